@@ -22,6 +22,11 @@ libs=$(dirname "$(find "$work/prefix" -name 'libkfrpe115.so' | head -n 1)")
 "$work/prefix/bin/recordpane" examples/tabular.rps --db "$work/shop.db" --retrieve --count >/dev/null
 LD_LIBRARY_PATH="$libs" "$work/embed/embed" "$work/shop.db"
 LD_LIBRARY_PATH="$libs" "$work/embed-pc" "$work/shop.db"
+# The graph engine's C99 host, built against the installed headers and library only.
+PKG_CONFIG_PATH=$(find "$work/prefix" -type d -name pkgconfig | head -n 1) \
+  sh -c 'cc -std=c99 -pedantic-errors -Wall -Werror tests/engine/graph/c99_graph.c $(pkg-config --cflags --libs recordpane) -o "$1/c99-graph"' \
+  sh "$work"
+LD_LIBRARY_PATH="$libs" "$work/c99-graph"
 
 # The README's embedding example, as it stands there (installed into the private prefix), run twice: each run
 # works, and the source tree is as clean afterwards as before.

@@ -1,0 +1,383 @@
+/* The Recordpane graph engine: graphs with series, categories and data points, made, filled, configured and
+ * destroyed by a host. C99.
+ *
+ * Every function takes a graph handle first, unless it says otherwise. A handle is checked against the live graphs:
+ * a destroyed or unknown handle gets the function's failure answer (-1, a null pointer or 0.0, as noted) and
+ * touches nothing. Results are 0 for success, 1 for "unchanged, clamped or not applicable" and negative for a
+ * refusal. Positions of series, data points and categories count from 1; position 0 appends.
+ *
+ * Data types: 1 string, 2 number, 3 date-time, 4 date, 5 time. Axes: 0 series, 1 category, 2 value. Text kinds:
+ * 1 title, 2-4 the series, category and value axis titles, 5-7 their value labels, 8 the legend (0 as well), 9 pie
+ * labels. Colour words are 0x00BBGGRR; their top byte may ask for a system colour, and 0x20000000 is transparent.
+ * Texts handed out stay owned by the graph and are valid until the graph next changes. */
+#ifndef RECORDPANE_GRAPH_H
+#define RECORDPANE_GRAPH_H
+
+#include <stdint.h>
+
+#include "recordpane/rows.h"
+#include "recordpane/types.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* A graph. Opaque. */
+typedef struct BGRGraphTag* BGRGraphHandle;
+
+/* The logical font of a graph text. */
+typedef struct BGRLogFont {
+  int32_t height;
+  int32_t width;
+  int32_t escapement; /* tenths of a degree */
+  int32_t orientation;
+  int32_t weight;
+  uint8_t italic;
+  uint8_t underline;
+  uint8_t strikeOut;
+  uint8_t charSet;
+  uint8_t outPrecision;
+  uint8_t clipPrecision;
+  uint8_t quality;
+  uint8_t pitchAndFamily;
+  RPChar faceName[32];
+} BGRLogFont;
+
+/* The attributes of a graph text, as the text-attribute functions read and write them. */
+typedef struct BGRTextAttributes {
+  uint8_t reserved[8]; /* neither read nor written */
+  uint32_t textColor;
+  uint32_t backColor; /* 0x20000000: transparent */
+  uint16_t pattern;
+  uint32_t autosize;  /* nonzero: the font height follows the graph size, and reads as 0 */
+  uint32_t alignment; /* 0 left, 1 centre, 2 right */
+  BGRLogFont font;
+  const RPChar* format;
+  const RPChar* displayExpression;
+} BGRTextAttributes;
+
+/* All the settings of an axis at once. */
+typedef struct BGRAxisValues {
+  const RPChar* title;
+  uint32_t autoScale;
+  double min;
+  double max;
+  double roundTo;
+  int16_t majorDivs;
+  int16_t minorDivs;
+  uint32_t valueType; /* 0 actual, 1 cumulative, 2 percentage, 3 cumulative percent */
+  uint32_t scaleType; /* 0 linear, 1 log 10, 2 log e */
+  uint32_t frame;     /* line styles: 0 solid ... 5 none */
+  uint32_t primaryLine;
+  uint32_t secondaryLine;
+  uint32_t majorGridLine;
+  uint32_t minorGridLine;
+  uint32_t dropLines;
+  uint32_t originLine;
+  uint32_t majorTic; /* 0 none, 1 inside, 2 outside, 3 straddle */
+  uint32_t minorTic;
+  uint32_t shadeBackEdge;
+  BGRTextAttributes labelAttributes;
+  BGRTextAttributes titleAttributes;
+  uint32_t dataType;
+  uint32_t roundToUnit; /* 0 default, 1 years ... 7 microseconds, 8 units, 9 default for texts */
+  uint16_t labelEveryN;
+  RPDateTime minDateTime;
+  RPDateTime maxDateTime;
+} BGRAxisValues;
+
+/* A host value: a value or a pointer to it, its flags and its type code. Types: 1 int16, 2 int32, 3 float,
+ * 4 pointer to double, 5 pointer to a 16-byte decimal, 6 pointer to a text, 9 uint16, 10 uint32, 12 pointer to
+ * a date, 13 to a time, 14 to a date-time (the record's other part is cleared in place before use). */
+#define BGR_HOST_VALUE_NULL 0x0001
+typedef struct BGRHostValue {
+  union {
+    int32_t int32Value;
+    uint32_t uint32Value;
+    float floatValue;
+    void* pointer;
+  } value;
+  uint16_t flags;
+  uint16_t type;
+} BGRHostValue;
+
+/* A stored description from which BGR_ReCreateGraph builds a graph. */
+typedef struct BGRGraphDescription {
+  int32_t useDefaults;
+  RPHwnd window;
+  int32_t type;
+  int32_t new3DRendering;
+  int32_t width;
+  int32_t height;
+  const RPChar* title;
+  uint32_t color;
+  uint32_t shadeColor;
+  uint32_t bkColor;
+  int32_t border;
+  int32_t nullDataPlotOption;
+  int16_t overlapPercent;
+  int16_t gapPercent;
+  int16_t elevation;
+  int16_t rotation;
+  int16_t perspective;
+  int16_t depthPercent;
+  BGRAxisValues seriesAxis;
+  BGRAxisValues categoryAxis;
+  BGRAxisValues valueAxis;
+  BGRTextAttributes titleAttributes;
+  int32_t legendPosition;
+  BGRTextAttributes textAttributes; /* the default text and the legend */
+  int32_t seriesSort;
+  int32_t categorySort;
+  BGRTextAttributes pieLabelAttributes;
+} BGRGraphDescription;
+
+/* Life cycle. The owner is kept for the caller; the heap arguments are accepted and not used. */
+RP_API int32_t BGR_Init(void* module);
+RP_API BGRGraphHandle BGR_CreateGraph(void* owner, void* heap, RPHwnd window, int32_t width, int32_t height);
+RP_API BGRGraphHandle BGR_CopyGraph(BGRGraphHandle graph);
+RP_API BGRGraphHandle BGR_CopyGraphAcrossStorage(BGRGraphHandle graph, void* owner, void* heap);
+RP_API BGRGraphHandle BGR_ReCreateGraph(void* owner, void* heap, const BGRGraphDescription* description);
+RP_API int32_t BGR_DestroyGraph(BGRGraphHandle graph);
+/* The graph made, copied or re-created last, while it lives; 0 once it is destroyed. */
+RP_API BGRGraphHandle BGR_GetLastGraph(void);
+RP_API int32_t BGR_GetHWND(BGRGraphHandle graph, RPHwnd* window);
+RP_API int32_t BGR_SetHWND(BGRGraphHandle graph, RPHwnd window);
+RP_API int32_t BGR_ForceNoCoprocessor(int32_t flag);
+/* Prints the graph's object counts to standard error. */
+RP_API int32_t BGR_DumpStorage(BGRGraphHandle graph, int32_t argument);
+/* Mode 0 destroys the series and removes the categories, 1 destroys the series, 2 empties the series and removes
+ * the categories, 3 empties the series. */
+RP_API int32_t BGR_Reset(BGRGraphHandle graph, int32_t mode);
+
+/* The graph as a whole. Types 0-16: 0 area, 1 bar, 2 3D bar, 3 bar with 3D objects, 4 stacked bar, 5 stacked bar
+ * with 3D objects, 6 column, 7 3D column, 8 column with 3D objects, 9 stacked column, 10 stacked column with 3D
+ * objects, 11 line, 12 pie, 13 scatter, 14 3D pie, 15 3D area, 16 3D line. */
+RP_API int32_t BGR_GetGraphType(BGRGraphHandle graph);
+RP_API int32_t BGR_SetGraphType(BGRGraphHandle graph, int32_t type);
+RP_API int32_t BGR_Get3D(BGRGraphHandle graph);
+RP_API int32_t BGR_Set3D(BGRGraphHandle graph, int32_t flag);
+RP_API int32_t BGR_Get3DObjects(BGRGraphHandle graph);
+RP_API int32_t BGR_Set3DObjects(BGRGraphHandle graph, int32_t flag);
+RP_API int32_t BGR_GetStacked(BGRGraphHandle graph);
+RP_API int32_t BGR_SetStacked(BGRGraphHandle graph, int32_t flag);
+RP_API int32_t BGR_GetBorder(BGRGraphHandle graph);
+RP_API int32_t BGR_SetBorder(BGRGraphHandle graph, int32_t flag);
+RP_API int32_t BGR_GetXisString(BGRGraphHandle graph);
+RP_API int32_t BGR_SetXisString(BGRGraphHandle graph, int32_t flag);
+/* Legend positions: 0 none, 1 left, 2 right, 3 top, 4 bottom. */
+RP_API int32_t BGR_GetLegend(BGRGraphHandle graph);
+RP_API int32_t BGR_SetLegend(BGRGraphHandle graph, int32_t position);
+RP_API int16_t BGR_GetElevation(BGRGraphHandle graph);
+RP_API int32_t BGR_SetElevation(BGRGraphHandle graph, int32_t degrees);
+RP_API int16_t BGR_GetRotation(BGRGraphHandle graph);
+RP_API int32_t BGR_SetRotation(BGRGraphHandle graph, int32_t degrees);
+RP_API int16_t BGR_GetPerspective(BGRGraphHandle graph);
+RP_API int32_t BGR_SetPerspective(BGRGraphHandle graph, int32_t value);
+RP_API int32_t BGR_GetDepth(BGRGraphHandle graph);
+RP_API int32_t BGR_SetDepth(BGRGraphHandle graph, int32_t percent);
+RP_API int32_t BGR_GetGap(BGRGraphHandle graph);
+RP_API int32_t BGR_SetGap(BGRGraphHandle graph, int16_t percent);
+RP_API int32_t BGR_GetOverlap(BGRGraphHandle graph);
+RP_API int32_t BGR_SetOverlap(BGRGraphHandle graph, int16_t percent);
+RP_API int32_t BGR_GetNew3DRendering(BGRGraphHandle graph);
+RP_API int32_t BGR_SetNew3DRendering(BGRGraphHandle graph, int32_t flag);
+RP_API int16_t BGR_GetNullDataPlotOption(BGRGraphHandle graph);
+RP_API int32_t BGR_SetNullDataPlotOption(BGRGraphHandle graph, int32_t option);
+RP_API int32_t BGR_SetAllowDataTypeChange(BGRGraphHandle graph, int32_t flag);
+RP_API const RPChar* BGR_GetTitle(BGRGraphHandle graph);
+RP_API int32_t BGR_SetTitle(BGRGraphHandle graph, const RPChar* text);
+
+/* The graph's colours and fill pattern (0 solid, 1-6 hatches). */
+RP_API uint32_t BGR_GetColor(BGRGraphHandle graph);
+RP_API uint32_t BGR_GetBkColor(BGRGraphHandle graph);
+RP_API uint32_t BGR_GetShadeColor(BGRGraphHandle graph);
+RP_API int32_t BGR_SetColor(BGRGraphHandle graph, uint32_t color);
+RP_API int32_t BGR_SetBkColor(BGRGraphHandle graph, uint32_t color);
+RP_API int32_t BGR_SetAllColors(BGRGraphHandle graph, uint32_t color);
+RP_API int32_t BGR_SetAllBkColors(BGRGraphHandle graph, uint32_t color);
+RP_API int32_t BGR_SetShadeColor(BGRGraphHandle graph, uint32_t color);
+RP_API int32_t BGR_GetFill(BGRGraphHandle graph);
+RP_API int32_t BGR_SetFill(BGRGraphHandle graph, int32_t pattern);
+
+/* Texts by text kind. */
+RP_API int32_t BGR_GetDisplayAttributes(BGRGraphHandle graph, int32_t kind, BGRTextAttributes* attributes);
+RP_API int32_t BGR_SetDisplayAttributes(BGRGraphHandle graph, int32_t kind, const BGRTextAttributes* attributes);
+RP_API int16_t BGR_GetFontHeight(BGRGraphHandle graph, int32_t kind);
+RP_API int32_t BGR_SetFontHeight(BGRGraphHandle graph, int32_t kind, int16_t height);
+
+/* Series. Sort modes: 0 unsorted, 1 ascending, 2 descending. A name that begins with "@OVERLAY" and a tab (any
+ * case) makes an overlay series; the prefix is not kept. */
+RP_API int32_t BGR_CreateSeries(BGRGraphHandle graph, const RPChar* name, int32_t position);
+RP_API int32_t BGR_DestroySeries(BGRGraphHandle graph, int32_t series);
+RP_API int32_t BGR_GetSeriesByName(BGRGraphHandle graph, const RPChar* name);
+RP_API int32_t BGR_GetSeriesCount(BGRGraphHandle graph);
+RP_API const RPChar* BGR_GetSeriesName(BGRGraphHandle graph, int32_t series);
+RP_API int32_t BGR_SetSeriesName(BGRGraphHandle graph, int32_t series, const RPChar* name);
+RP_API int32_t BGR_SetSeriesLabel(BGRGraphHandle graph, int32_t series, const RPChar* text);
+RP_API int32_t BGR_GetSeriesColor(BGRGraphHandle graph, int32_t series, uint32_t* color);
+RP_API int32_t BGR_GetSeriesBkColor(BGRGraphHandle graph, int32_t series, uint32_t* color);
+RP_API int32_t BGR_GetSeriesShadeColor(BGRGraphHandle graph, int32_t series, uint32_t* color);
+RP_API int32_t BGR_SetSeriesColor(BGRGraphHandle graph, int32_t series, uint32_t color);
+RP_API int32_t BGR_SetSeriesBkColor(BGRGraphHandle graph, int32_t series, uint32_t color);
+RP_API int32_t BGR_SetSeriesShadeColor(BGRGraphHandle graph, int32_t series, uint32_t color);
+RP_API int32_t BGR_GetSeriesFill(BGRGraphHandle graph, int32_t series, int16_t* pattern);
+RP_API int32_t BGR_SetSeriesFill(BGRGraphHandle graph, int32_t series, int32_t pattern);
+/* Line types: the style (0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot, 5 none) | width << 8. */
+RP_API int32_t BGR_GetSeriesLineType(BGRGraphHandle graph, int32_t series, int32_t* style);
+RP_API int32_t BGR_GetSeriesLineTypeEx(BGRGraphHandle graph, int32_t series, int32_t* style, int16_t* width);
+RP_API int32_t BGR_SetSeriesLineType(BGRGraphHandle graph, int32_t series, int32_t lineType);
+RP_API int32_t BGR_SetSeriesLineTypeEx(BGRGraphHandle graph, int32_t series, int32_t style, int16_t width);
+RP_API int32_t BGR_GetSeriesLineColor(BGRGraphHandle graph, int32_t series, uint32_t* color);
+RP_API int32_t BGR_SetSeriesLineColor(BGRGraphHandle graph, int32_t series, uint32_t color);
+RP_API int32_t BGR_GetSeriesOverlay(BGRGraphHandle graph, int32_t series, int32_t* flag);
+RP_API int32_t BGR_SetSeriesOverlay(BGRGraphHandle graph, int32_t series, int32_t flag);
+/* Markers: 0 none, 1-13 the built-in markers. */
+RP_API int32_t BGR_GetSeriesBitmapEnum(BGRGraphHandle graph, int32_t series, int32_t* number);
+RP_API int32_t BGR_SetSeriesBitmapEnum(BGRGraphHandle graph, int32_t series, int32_t number);
+RP_API int32_t BGR_GetSeriesSort(BGRGraphHandle graph, int32_t* mode);
+RP_API int32_t BGR_SetSeriesSort(BGRGraphHandle graph, int32_t mode);
+
+/* Data points of a series. */
+RP_API int32_t BGR_GetItemCount(BGRGraphHandle graph, int32_t series);
+RP_API int32_t BGR_InsertItem(BGRGraphHandle graph, int32_t series, int32_t point, double value,
+                              const RPChar* category);
+RP_API int32_t BGR_InsertItemDouble(BGRGraphHandle graph, int32_t series, int32_t point, const double* values,
+                                    int32_t count);
+RP_API int32_t BGR_InsertItemHostValue(BGRGraphHandle graph, int32_t series, int32_t point, BGRHostValue* values,
+                                       int32_t count);
+RP_API int32_t BGR_SetItem(BGRGraphHandle graph, int32_t series, int32_t point, double value, const RPChar* category);
+RP_API int32_t BGR_SetItemDouble(BGRGraphHandle graph, int32_t series, int32_t point, const double* values,
+                                 int32_t count);
+RP_API int32_t BGR_SetItemHostValue(BGRGraphHandle graph, int32_t series, int32_t point, BGRHostValue* values,
+                                    int32_t count);
+RP_API int32_t BGR_SetItemNull(BGRGraphHandle graph, int32_t series, int32_t point);
+RP_API int32_t BGR_DeleteItem(BGRGraphHandle graph, int32_t series, int32_t point);
+RP_API int32_t BGR_ItemIsNull(BGRGraphHandle graph, int32_t series, int32_t point);
+/* Part 0 the x or category value, 1 the value, 2 the series position. */
+RP_API double BGR_GetItemNumber(BGRGraphHandle graph, int32_t series, int32_t point, int32_t part);
+RP_API const RPChar* BGR_GetItemString(BGRGraphHandle graph, int32_t series, int32_t point, int32_t part);
+RP_API int32_t BGR_GetItemDateTime(BGRGraphHandle graph, int32_t series, int32_t point, int32_t part,
+                                   const RPDateTime** value);
+RP_API int32_t BGR_GetItemColor(BGRGraphHandle graph, int32_t series, int32_t point, uint32_t* color);
+RP_API int32_t BGR_GetItemBkColor(BGRGraphHandle graph, int32_t series, int32_t point, uint32_t* color);
+RP_API int32_t BGR_GetItemShadeColor(BGRGraphHandle graph, int32_t series, int32_t point, uint32_t* color);
+RP_API int32_t BGR_SetItemColor(BGRGraphHandle graph, int32_t series, int32_t point, uint32_t color);
+RP_API int32_t BGR_SetItemBkColor(BGRGraphHandle graph, int32_t series, int32_t point, uint32_t color);
+RP_API int32_t BGR_SetItemShadeColor(BGRGraphHandle graph, int32_t series, int32_t point, uint32_t color);
+RP_API int32_t BGR_GetItemFill(BGRGraphHandle graph, int32_t series, int32_t point, int16_t* pattern);
+RP_API int32_t BGR_SetItemFill(BGRGraphHandle graph, int32_t series, int32_t point, int32_t pattern);
+RP_API int32_t BGR_ResetItemColors(BGRGraphHandle graph, int32_t series, int32_t point);
+RP_API int32_t BGR_GetItemLineType(BGRGraphHandle graph, int32_t series, int32_t point, int32_t* style);
+RP_API int32_t BGR_GetItemLineTypeEx(BGRGraphHandle graph, int32_t series, int32_t point, int32_t* style,
+                                     int16_t* width);
+RP_API int32_t BGR_SetItemLineType(BGRGraphHandle graph, int32_t series, int32_t point, int32_t lineType);
+RP_API int32_t BGR_SetItemLineTypeEx(BGRGraphHandle graph, int32_t series, int32_t point, int32_t style, int16_t width);
+RP_API int32_t BGR_GetItemLineColor(BGRGraphHandle graph, int32_t series, int32_t point, uint32_t* color);
+RP_API int32_t BGR_SetItemLineColor(BGRGraphHandle graph, int32_t series, int32_t point, uint32_t color);
+RP_API int32_t BGR_GetItemBitmapEnum(BGRGraphHandle graph, int32_t series, int32_t point, int32_t* number);
+RP_API int32_t BGR_SetItemBitmapEnum(BGRGraphHandle graph, int32_t series, int32_t point, int32_t number);
+RP_API int32_t BGR_GetItemPieExplodePercent(BGRGraphHandle graph, int32_t series, int32_t point, int32_t* percent);
+RP_API int32_t BGR_SetItemPieExplodePercent(BGRGraphHandle graph, int32_t series, int32_t point, int32_t percent);
+RP_API int32_t BGR_GetItemTransparency(BGRGraphHandle graph, int32_t series, int32_t point, int32_t* percent);
+RP_API int32_t BGR_SetItemTransparency(BGRGraphHandle graph, int32_t series, int32_t point, int32_t percent);
+/* 1 when the data type suits the axis (adapting the axis and dropping data that no longer fits), else 0. */
+RP_API int32_t BGR_ValidItemDataType(BGRGraphHandle graph, int32_t axis, int32_t dataType);
+
+/* Categories. */
+RP_API int32_t BGR_GetCategoryCount(BGRGraphHandle graph);
+RP_API int32_t BGR_InsertCategory(BGRGraphHandle graph, int32_t position, const RPChar* text);
+RP_API int32_t BGR_InsertCategoryHostValue(BGRGraphHandle graph, int32_t position, BGRHostValue* value);
+RP_API int32_t BGR_FindCategory(BGRGraphHandle graph, const RPChar* text);
+RP_API int32_t BGR_FindCategoryHostValue(BGRGraphHandle graph, BGRHostValue* value);
+RP_API int32_t BGR_DeleteCategory(BGRGraphHandle graph, const RPChar* text);
+RP_API int32_t BGR_DeleteCategoryHostValue(BGRGraphHandle graph, BGRHostValue* value);
+RP_API int32_t BGR_SetCategoryLabel(BGRGraphHandle graph, int32_t position, const RPChar* text);
+/* A label that is not a text is written into one buffer shared by all graphs, valid until the next call. */
+RP_API const RPChar* BGR_GetCategoryLabel(BGRGraphHandle graph, int32_t position);
+RP_API int32_t BGR_GetCategorySort(BGRGraphHandle graph, int32_t* mode);
+RP_API int32_t BGR_SetCategorySort(BGRGraphHandle graph, int32_t mode);
+
+/* Data types of the axes. The setters need the allow flag (BGR_SetAllowDataTypeChange); an accepted change drops
+ * the data that no longer fits. */
+RP_API int32_t BGR_GetSeriesDataType(BGRGraphHandle graph, int32_t* type);
+RP_API int32_t BGR_GetCategoryDataType(BGRGraphHandle graph, int32_t* type);
+RP_API int32_t BGR_GetValueDataType(BGRGraphHandle graph, int32_t* type);
+RP_API int32_t BGR_SetSeriesDataType(BGRGraphHandle graph, int32_t type);
+RP_API int32_t BGR_SetCategoryDataType(BGRGraphHandle graph, int32_t type);
+RP_API int32_t BGR_SetValueDataType(BGRGraphHandle graph, int32_t type);
+
+/* Axes. An axis selector outside 0-2 is refused with -1. */
+RP_API int32_t BGR_GetAxisAutoScale(BGRGraphHandle graph, int32_t axis);
+RP_API int32_t BGR_SetAxisAutoScale(BGRGraphHandle graph, int32_t axis, int32_t flag);
+RP_API int32_t BGR_GetAxisDropLines(BGRGraphHandle graph, int32_t axis);
+RP_API int32_t BGR_SetAxisDropLines(BGRGraphHandle graph, int32_t axis, int32_t style);
+RP_API int32_t BGR_GetAxisFrame(BGRGraphHandle graph, int32_t axis);
+RP_API int32_t BGR_SetAxisFrame(BGRGraphHandle graph, int32_t axis, int32_t style);
+RP_API int32_t BGR_GetAxisPrimaryLine(BGRGraphHandle graph, int32_t axis);
+RP_API int32_t BGR_SetAxisPrimaryLine(BGRGraphHandle graph, int32_t axis, int32_t style);
+RP_API int32_t BGR_GetAxisSecondaryLine(BGRGraphHandle graph, int32_t axis);
+RP_API int32_t BGR_SetAxisSecondaryLine(BGRGraphHandle graph, int32_t axis, int32_t style);
+RP_API int32_t BGR_GetAxisOriginLine(BGRGraphHandle graph, int32_t axis);
+RP_API int32_t BGR_SetAxisOriginLine(BGRGraphHandle graph, int32_t axis, int32_t style);
+RP_API int32_t BGR_GetAxisMajorGridLine(BGRGraphHandle graph, int32_t axis);
+RP_API int32_t BGR_SetAxisMajorGridLine(BGRGraphHandle graph, int32_t axis, int32_t style);
+RP_API int32_t BGR_GetAxisMinorGridLine(BGRGraphHandle graph, int32_t axis);
+RP_API int32_t BGR_SetAxisMinorGridLine(BGRGraphHandle graph, int32_t axis, int32_t style);
+RP_API int32_t BGR_GetAxisMajorTic(BGRGraphHandle graph, int32_t axis);
+RP_API int32_t BGR_SetAxisMajorTic(BGRGraphHandle graph, int32_t axis, int32_t kind);
+RP_API int32_t BGR_GetAxisMinorTic(BGRGraphHandle graph, int32_t axis);
+RP_API int32_t BGR_SetAxisMinorTic(BGRGraphHandle graph, int32_t axis, int32_t kind);
+RP_API int32_t BGR_GetAxisMajorDivs(BGRGraphHandle graph, int32_t axis);
+RP_API int32_t BGR_SetAxisMajorDivs(BGRGraphHandle graph, int32_t axis, int16_t count);
+RP_API int32_t BGR_GetAxisMinorDivs(BGRGraphHandle graph, int32_t axis);
+RP_API int32_t BGR_SetAxisMinorDivs(BGRGraphHandle graph, int32_t axis, int16_t count);
+RP_API int32_t BGR_GetAxisScaleType(BGRGraphHandle graph, int32_t axis);
+RP_API int32_t BGR_SetAxisScaleType(BGRGraphHandle graph, int32_t axis, int32_t type);
+RP_API int32_t BGR_GetAxisValueType(BGRGraphHandle graph, int32_t axis);
+RP_API int32_t BGR_SetAxisValueType(BGRGraphHandle graph, int32_t axis, int32_t type);
+RP_API int32_t BGR_GetAxisShadeBackEdge(BGRGraphHandle graph, int32_t axis);
+RP_API int32_t BGR_SetAxisShadeBackEdge(BGRGraphHandle graph, int32_t axis, int32_t flag);
+RP_API int32_t BGR_GetAxisLabelEveryN(BGRGraphHandle graph, int32_t axis, uint16_t* every);
+RP_API int32_t BGR_SetAxisLabelEveryN(BGRGraphHandle graph, int32_t axis, uint16_t every);
+RP_API double BGR_GetAxisMinVal(BGRGraphHandle graph, int32_t axis);
+RP_API double BGR_GetAxisMaxVal(BGRGraphHandle graph, int32_t axis);
+RP_API int32_t BGR_SetAxisMinVal(BGRGraphHandle graph, int32_t axis, const double* value);
+RP_API int32_t BGR_SetAxisMaxVal(BGRGraphHandle graph, int32_t axis, const double* value);
+RP_API int32_t BGR_SetAxisMinMaxVal(BGRGraphHandle graph, int32_t axis, const double* minimum, const double* maximum);
+RP_API int32_t BGR_GetAxisMinValDateTime(BGRGraphHandle graph, int32_t axis, RPDateTime* value);
+RP_API int32_t BGR_GetAxisMaxValDateTime(BGRGraphHandle graph, int32_t axis, RPDateTime* value);
+RP_API int32_t BGR_SetAxisMinValDateTime(BGRGraphHandle graph, int32_t axis, const RPDateTime* value);
+RP_API int32_t BGR_SetAxisMaxValDateTime(BGRGraphHandle graph, int32_t axis, const RPDateTime* value);
+RP_API int32_t BGR_SetAxisMinMaxValDateTime(BGRGraphHandle graph, int32_t axis, const RPDateTime* minimum,
+                                            const RPDateTime* maximum);
+RP_API RPChar* BGR_GetAxisMinValString(BGRGraphHandle graph, int32_t axis, RPChar* buffer, int16_t capacity);
+RP_API RPChar* BGR_GetAxisMaxValString(BGRGraphHandle graph, int32_t axis, RPChar* buffer, int16_t capacity);
+RP_API int32_t BGR_SetAxisMinMaxValString(BGRGraphHandle graph, int32_t axis, const RPChar* minimum,
+                                          const RPChar* maximum);
+RP_API double BGR_GetAxisRoundTo(BGRGraphHandle graph, int32_t axis);
+RP_API int32_t BGR_SetAxisRoundTo(BGRGraphHandle graph, int32_t axis, double value);
+RP_API int32_t BGR_GetAxisRoundToUnit(BGRGraphHandle graph, int32_t axis, int32_t* unit);
+RP_API int32_t BGR_SetAxisRoundToUnit(BGRGraphHandle graph, int32_t axis, int32_t unit);
+RP_API const RPChar* BGR_GetAxisLabel(BGRGraphHandle graph, int32_t axis);
+RP_API int32_t BGR_SetAxisLabel(BGRGraphHandle graph, int32_t axis, const RPChar* text);
+RP_API int32_t BGR_GetAxisValues(BGRGraphHandle graph, int32_t axis, BGRAxisValues* values);
+RP_API int32_t BGR_SetAxisValues(BGRGraphHandle graph, int32_t axis, const BGRAxisValues* values);
+
+/* The hidden control that evaluates the graph's text expressions. */
+RP_API int32_t BGR_SetExpressionAnchor(BGRGraphHandle graph, RPHwnd parent, RPHwnd* anchor);
+RP_API int32_t BGR_SetExpressionAnchorEx(BGRGraphHandle graph, RPHwnd parent, RPHwnd* anchor, int32_t kind);
+RP_API int32_t BGR_GetExpressionAnchor(BGRGraphHandle graph, RPHwnd* anchor);
+RP_API int32_t BGR_ReleaseExpressionAnchor(BGRGraphHandle graph);
+RP_API int32_t BGR_DestroyExpressionAnchor(BGRGraphHandle graph);
+RP_API uint32_t BGR_GetExpressionComputeColumnNumber(BGRGraphHandle graph, int16_t kind);
+
+/* Test and sample data. */
+RP_API int32_t BGR_CreateTestData(BGRGraphHandle graph);
+RP_API int32_t BGR_CreateSampleData(BGRGraphHandle graph, int32_t flag);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* RECORDPANE_GRAPH_H */

@@ -1,0 +1,63 @@
+// Re-creation of a graph from the description record a host stored.
+
+#include "engine/api/graph_door.h"
+#include "engine/api/graph_kept_records.h"
+#include "engine/graph/axis.h"
+#include "engine/graph/category_list.h"
+#include "engine/graph/colour_word.h"
+#include "engine/graph/legend.h"
+#include "engine/graph/text.h"
+#include "engine/graph/value.h"
+
+namespace rp {
+
+namespace {
+
+std::unique_ptr<BGRGraph> ReCreate(void* owner, const BGRGraphDescription& record) {
+  auto graph = std::make_unique<BGRGraph>(owner, record.window, record.width, record.height);
+  std::uint32_t shade = record.useDefaults != 0 ? bgrHalvedColour(record.bkColor) : record.shadeColor;
+  graph->SetOwnDisplayAttributes(record.color, record.bkColor, shade, 0);
+  if (record.useDefaults == 0) {
+    graph->SetType(record.type);
+    graph->new3DRendering = record.new3DRendering;
+    graph->border = record.border;
+    graph->legend->position = static_cast<std::uint32_t>(record.legendPosition);
+    graph->overlapRatio = record.overlapPercent * 0.01;
+    graph->gapRatio = record.gapPercent * 0.01;
+    graph->depthRatio = record.depthPercent * 0.01;
+    // The angles are taken as stored, without the setters' clamps.
+    graph->elevation = record.elevation;
+    graph->rotation = record.rotation;
+    graph->perspective = record.perspective;
+    graph->nullDataPlotOption = record.nullDataPlotOption;
+    graph->SetTitleText(record.title ? std::u16string_view(reinterpret_cast<const char16_t*>(record.title))
+                                     : std::u16string_view());
+    graph->defaultText->SetDisplayAttributes(record.textAttributes, 0);
+    graph->legend->legendText.SetDisplayAttributes(record.textAttributes, 0);
+    graph->title->OwnText().SetDisplayAttributes(record.titleAttributes, 0);
+    graph->seriesAxis->SetValues(BGRKeptAxisValues(record.seriesAxis).record);
+    graph->categoryAxis->SetValues(BGRKeptAxisValues(record.categoryAxis).record);
+    graph->valueAxis->SetValues(BGRKeptAxisValues(record.valueAxis).record);
+    graph->Categories().SetSort(record.categorySort);
+    graph->SetSeriesSort(record.seriesSort);
+    graph->pieLabelText->SetDisplayAttributes(record.pieLabelAttributes, 0);
+  }
+  // TODO: empty texts take their default display expressions once the expression anchor exists.
+  graph->anchorReleasable = 1;
+  graph->dirty = true;
+  return graph;
+}
+
+}  // namespace
+}  // namespace rp
+
+using namespace rp;
+
+extern "C" RP_API BGRGraphHandle BGR_ReCreateGraph(void* owner, void*, const BGRGraphDescription* description) {
+  if (description == nullptr) return nullptr;
+  try {
+    return GraphHandleOf(bgrAdoptGraph(ReCreate(owner, *description)));
+  } catch (...) {
+    return nullptr;
+  }
+}

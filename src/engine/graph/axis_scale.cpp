@@ -1,0 +1,279 @@
+// Numeric and logarithmic scaling of an axis, the scale mapping, and the positions of numbers on an axis.
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/graph/axis_scale.h"
+
+namespace rp {
+
+namespace {
+
+// Rounded to seven decimals.
+double RoundTo7(double value) {
+  return std::floor(value * 10'000'000.0 + 0.5) / 10'000'000.0;
+}
+
+// The nominal unit of a range: a round figure near a tenth to a half of it.
+double NominalUnit(std::uint32_t scaleType, double range) {
+  if (scaleType == bgr_scale_type::kLog10) return 1.0;
+  const BGRFixedDigits fixed = bgrFixedDigits7(range);
+  const int p = fixed.point;
+  const int d = fixed.digits.empty() ? -1 : fixed.digits[0] - '0';
+  double unit = 1.0;
+  if (p > 1) {
+    unit = std::pow(10.0, p - 1);
+  } else if (p < -1) {
+    unit = std::pow(10.0, p + 1);
+  }
+  if (scaleType == bgr_scale_type::kLinear) {
+    if (p >= 1) {
+      if (d < 4) unit /= 2;
+    } else if (d == 1) {
+      unit *= 0.1;
+    } else if (d == 2) {
+      unit *= 0.2;
+    } else if (d == 3) {
+      unit *= 0.5;
+    }
+  }
+  return unit;
+}
+
+// A division count of 3 to 7 that divides the range into round steps. Counted in double: a fine round-to over a
+// large range gives more steps than an integer holds.
+int DivisionCount(double range, double unit) {
+  double n = std::trunc(range / unit + 0.5);
+  if (n == 1) n = 4;
+  while (n > 7) {
+    if (std::fmod(n, 2) == 0) {
+      n /= 2;
+    } else if (std::fmod(n, 3) == 0) {
+      n /= 3;
+    } else if (std::fmod(n, 5) == 0) {
+      n /= 5;
+    } else if (std::fmod(n, 7) == 0) {
+      n /= 7;
+    } else {
+      n = 5;
+    }
+    while (n == 1 || n == 2) n *= 2;
+  }
+  return static_cast<int>(n);
+}
+
+}  // namespace
+
+BGRFixedDigits bgrFixedDigits7(double value) {
+  char text[400];
+  std::snprintf(text, sizeof text, "%.7f", std::fabs(value));
+  BGRFixedDigits result;
+  const std::string written = text;
+  const auto point = written.find('.');
+  const std::string whole = written.substr(0, point);
+  const std::string decimals = point == std::string::npos ? std::string() : written.substr(point + 1);
+  if (whole != "0") {
+    result.digits = whole + decimals;
+    result.point = static_cast<int>(whole.size());
+    return result;
+  }
+  const auto first = decimals.find_first_not_of('0');
+  if (first == std::string::npos) {
+    result.point = -static_cast<int>(decimals.size());
+    return result;
+  }
+  result.digits = decimals.substr(first);
+  result.point = -static_cast<int>(first);
+  return result;
+}
+
+double bgrAxisValueToScale(std::uint32_t scaleType, double value) {
+  switch (scaleType) {
+    case bgr_scale_type::kLog10:
+      return value > 0 ? std::log10(value) : 0.0;
+    case bgr_scale_type::kLogE:
+      return value > 0 ? std::log(value) : 0.0;
+    default:
+      return value;
+  }
+}
+
+double bgrAxisScaleToValue(std::uint32_t scaleType, double value) {
+  switch (scaleType) {
+    case bgr_scale_type::kLinear:
+      return value;
+    case bgr_scale_type::kLog10:
+      return std::pow(10.0, value);
+    case bgr_scale_type::kLogE:
+      return std::exp(value);
+    default:
+      return 0.0;
+  }
+}
+
+int BGRAxisScale::ScaleNumbers(std::optional<double> dataMin, std::optional<double> dataMax) {
+  const bool linear = scaleType == bgr_scale_type::kLinear;
+  double lo = dataMin.value_or(0.0);
+  double hi = dataMax.value_or(0.0);
+  if (autoScale != 0) {
+    lo = bgrAxisValueToScale(scaleType, lo);
+    hi = bgrAxisValueToScale(scaleType, hi);
+    if (lo > 0) lo = 0;
+    if (hi < 0) hi = 0;
+    if (lo == hi) {
+      lo /= 2;
+      hi *= 2;
+    }
+    if (lo == 0 && hi == 0) hi = linear ? 10.0 : 1.0;
+  } else {
+    lo = bgrAxisValueToScale(scaleType, min);
+    hi = bgrAxisValueToScale(scaleType, max);
+  }
+  double range = hi - lo;
+
+  double unit = NominalUnit(scaleType, range);
+  if (autoScale != 0 && roundTo > 0) {
+    const double mapped = bgrAxisValueToScale(scaleType, roundTo);
+    unit = mapped != 0 ? mapped : roundTo;
+  }
+
+  if (autoScale != 0) {
+    // Truncated in double: a 32-bit integer would not hold the bounds of large data.
+    hi = std::trunc(hi / unit + 0.99999) * unit;
+    lo = std::trunc(lo / unit - 0.99999) * unit;
+    if (hi == 0 && lo == 0) hi = bgrAxisValueToScale(scaleType, 100.0);
+    range = hi - lo;
+  }
+
+  divisions = static_cast<std::int16_t>(majorDivs > 0 ? majorDivs : DivisionCount(range, unit));
+
+  if (autoScale == 0) {
+    majorStep = RoundTo7(range / (divisions > 0 ? divisions : 5) + 1e-12);
+  } else if (lo < 0 && hi > 0) {
+    // The origin falls on a division.
+    if (divisions < 2) divisions = 2;
+    const int n = divisions;
+    const double k = n / range * hi;
+    const int m = static_cast<int>(std::trunc(k + 0.5));
+    if (m == n) {
+      majorStep = hi / (n - 1);
+      lo = -majorStep;
+    } else if (m == 0) {
+      majorStep = -lo / (n - 1);
+      hi = majorStep;
+    } else if (m < k) {
+      majorStep = hi / m;
+      lo = -(n - m) * majorStep;
+    } else {
+      majorStep = -lo / (n - m);
+      hi = m * majorStep;
+    }
+  } else {
+    majorStep = divisions <= 0 ? 0.0 : RoundTo7(range / divisions + 1e-12);
+  }
+
+  if (autoScale != 0) {
+    max = bgrAxisScaleToValue(scaleType, hi);
+    min = bgrAxisScaleToValue(scaleType, lo);
+  }
+  minorStep = minorDivs > 0 ? RoundTo7(majorStep / minorDivs + 1e-12) : 0.0;
+  return 0;
+}
+
+namespace {
+
+bool IsLogarithmic(std::uint32_t scaleType) {
+  return scaleType == bgr_scale_type::kLog10 || scaleType == bgr_scale_type::kLogE;
+}
+
+// Integer positions round half away from the start.
+std::int32_t RoundedPosition(std::int32_t start, std::int32_t end, double share) {
+  const double r = start > end ? -0.5 : 0.5;
+  return start + static_cast<std::int32_t>(std::trunc(share * (end - start) + r));
+}
+
+}  // namespace
+
+std::int32_t BGRAxisScale::ValueToPosition(std::int32_t start, std::int32_t end, double value) const {
+  if (IsLogarithmic(scaleType) && value <= 0) {
+    const std::int32_t origin = OriginPosition(start, end);
+    return origin == -1 ? start : origin;
+  }
+  const double v = bgrAxisValueToScale(scaleType, value);
+  const double lo = bgrAxisValueToScale(scaleType, min);
+  const double hi = bgrAxisValueToScale(scaleType, max);
+  if (hi - lo == 0) return start;
+  const double clamped = std::fmin(std::fmax(v, lo), hi);
+  return RoundedPosition(start, end, (clamped - lo) / (hi - lo));
+}
+
+double BGRAxisScale::ValueToPositionExact(double start, double end, double value) const {
+  if (IsLogarithmic(scaleType) && value <= 0) {
+    double origin = 0;
+    return OriginPositionExact(start, end, origin) == 0 ? origin : start;
+  }
+  const double v = bgrAxisValueToScale(scaleType, value);
+  const double lo = bgrAxisValueToScale(scaleType, min);
+  const double hi = bgrAxisValueToScale(scaleType, max);
+  if (hi - lo == 0) return start;
+  const double clamped = std::fmin(std::fmax(v, lo), hi);
+  return start + (clamped - lo) / (hi - lo) * (end - start);
+}
+
+std::int32_t BGRAxisScale::OriginPosition(std::int32_t start, std::int32_t end) const {
+  if (bgrAxisValueToScale(scaleType, min) > 0 || bgrAxisValueToScale(scaleType, max) < 0) return -1;
+  return ValueToPosition(start, end, IsLogarithmic(scaleType) ? 1.0 : 0.0);
+}
+
+int BGRAxisScale::OriginPositionExact(double start, double end, double& position) const {
+  if (bgrAxisValueToScale(scaleType, min) > 0 || bgrAxisValueToScale(scaleType, max) < 0) return -1;
+  position = ValueToPositionExact(start, end, IsLogarithmic(scaleType) ? 1.0 : 0.0);
+  return 0;
+}
+
+namespace {
+
+// Removes the drift of repeated additions: a value within 1.5e-6 of a multiple of 0.001 snaps to it. Any other
+// value is kept as it is.
+double CleanDrift(double x) {
+  const double t = std::floor(x * 10'000'000.0) * 0.0001;
+  double whole = 0;
+  const double fraction = std::modf(t, &whole);
+  if (std::fabs(fraction) > 0.9985) return (t < 0 ? whole - 1 : whole + 1) * 0.001;
+  if (std::fabs(fraction) < 0.0015) return whole * 0.001;
+  return x;
+}
+
+}  // namespace
+
+std::optional<double> BGRAxisScale::FirstNumberLabel() const {
+  if (!(majorStep > 0) || !(min < max)) return std::nullopt;
+  if (min <= 0 && 0 <= max) return 0.0;
+  return min > 0 ? min : max;
+}
+
+std::optional<double> BGRAxisScale::NextNumberLabel(double current) const {
+  const double from = bgrAxisValueToScale(scaleType, current);
+  const double raw = from + majorStep;
+  double x = CleanDrift(raw);
+  // A step finer than the snapping would stand still: such steps keep their own figures.
+  if (!(x > from)) x = raw;
+  x = bgrAxisScaleToValue(scaleType, x);
+  const double distance = max >= 0 ? (max - x) / max : (x - max) / max;
+  if (distance < -0.00001) return std::nullopt;
+  return x;
+}
+
+std::optional<double> BGRAxisScale::PreviousNumberLabel(double current) const {
+  const double from = bgrAxisValueToScale(scaleType, current);
+  const double raw = from - majorStep;
+  double x = CleanDrift(raw);
+  if (!(x < from)) x = raw;
+  x = bgrAxisScaleToValue(scaleType, x);
+  if (min == 0) return std::nullopt;
+  const double distance = min >= 0 ? (x - min) / min : (min - x) / min;
+  if (distance < -0.00001) return std::nullopt;
+  return x;
+}
+
+}  // namespace rp

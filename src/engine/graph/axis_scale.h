@@ -1,0 +1,118 @@
+#pragma once
+// The settings of a graph axis and its scaling: the codes of axis settings, numeric, logarithmic and date/time
+// scaling on a data range, the positions of values on an axis, and the walk of its number labels.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/graph/text.h"
+#include "runtime/value/date_time.h"
+
+namespace rp {
+
+enum class BGRAxisKind : std::uint32_t { Series = 0, Category = 1, Value = 2 };
+
+namespace bgr_scale_type {
+inline constexpr std::uint32_t kLinear = 0, kLog10 = 1, kLogE = 2;
+}
+namespace bgr_value_type {
+inline constexpr std::uint32_t kActual = 0, kCumulative = 1, kPercentage = 2, kCumPercent = 3;
+}
+namespace bgr_tic_type {
+inline constexpr std::uint32_t kNone = 0, kInside = 1, kOutside = 2, kStraddle = 3;
+}
+// Line styles of axis lines: 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot, 5 none.
+namespace bgr_axis_line {
+inline constexpr std::uint32_t kSolid = 0, kDash = 1, kDot = 2, kDashDot = 3, kDashDotDot = 4, kNone = 5;
+}
+// Round-to units; scaling of a date/time axis steps in units 1 to 7.
+namespace bgr_round_unit {
+inline constexpr std::uint32_t kDefault = 0, kYears = 1, kMonths = 2, kDays = 3, kHours = 4, kMinutes = 5, kSeconds = 6,
+                               kMicroseconds = 7, kUnits = 8, kDefaultForText = 9;
+}
+
+// The scalar settings and scaled state of an axis, with the scaling that works on them alone: what the paint
+// computes before each layout from the data range, and the positions and number labels that follow from it.
+struct BGRAxisScale {
+  BGRAxisKind kind = BGRAxisKind::Value;
+  std::uint32_t autoScale = 1;
+  double min = 0, max = 0;  // plain values on a logarithmic scale too
+  double majorStep = 0;     // decades on a logarithmic scale; step units on a date/time axis
+  double minorStep = 0;
+  double roundTo = 0;
+  std::int16_t majorDivs = 0, minorDivs = 0;
+  std::int16_t divisions = 0;
+  std::uint32_t valueType = bgr_value_type::kActual;  // kept for the renderers
+  std::uint32_t scaleType = bgr_scale_type::kLinear;
+  std::uint32_t frame = 0, primaryLine = 0, secondaryLine = bgr_axis_line::kNone, majorGridLine = bgr_axis_line::kNone,
+                minorGridLine = bgr_axis_line::kNone, dropLines = bgr_axis_line::kNone,
+                originLine = bgr_axis_line::kNone;
+  std::uint32_t majorTic = bgr_tic_type::kOutside, minorTic = bgr_tic_type::kNone;
+  std::int32_t majorTicLength = 0, minorTicLength = 0;
+  std::uint32_t shadeBackEdge = 0;
+  std::uint32_t dataType = bgr_data_type::kString;
+  std::uint32_t labelIndex = 0;  // 1-based: the series or category, or the upward steps, of the label walk
+  std::uint16_t labelEveryN = 0;
+  std::uint32_t roundToUnit = bgr_round_unit::kDefault;
+  std::uint32_t stepUnit = 0;  // the unit a date/time axis steps in (1 years ... 7 microseconds)
+
+  // The settings of a new axis of its kind.
+  void SetDefaults();
+
+  // The number bounds; each 1 (nothing changed) unless the data type is number, -1 for bounds out of order, else 0.
+  int SetMin(double value);
+  int SetMax(double value);
+  int SetMinMax(double minimum, double maximum);
+  int SetRoundTo(double value);
+  // A bound or the round-to typed as text: -1 not a number (or its parse code), -2 a bound out of order; 1 when
+  // the axis is not a number axis (bounds only); 0 stored.
+  int SetMinFromText(std::u16string_view text);
+  int SetMaxFromText(std::u16string_view text);
+  int SetNumberFromText(std::u16string_view text);
+  // 0 is always taken; else the unit must fit the data type (text 9, number 8, date-time 1-7, date 1-3, time
+  // 4-7): -1 when not; 0 done.
+  int SetRoundToUnit(std::uint32_t unit);
+
+  // Numeric scaling on the data range (none: 0). Always 0.
+  int ScaleNumbers(std::optional<double> dataMin, std::optional<double> dataMax);
+  // Date/time scaling once the bounds are chosen: `minimum` and `maximum` hold the bounds and are aligned in place
+  // to whole steps; the step unit, step count and divisions are set. Always 0.
+  int ScaleDateTimeBounds(runtime::DateTime& minimum, runtime::DateTime& maximum);
+
+  // The device position of a number between `start` (at min) and `end` (at max).
+  std::int32_t ValueToPosition(std::int32_t start, std::int32_t end, double value) const;
+  double ValueToPositionExact(double start, double end, double value) const;
+  // The position of the origin, or -1 when the range does not hold it.
+  std::int32_t OriginPosition(std::int32_t start, std::int32_t end) const;
+  int OriginPositionExact(double start, double end, double& position) const;
+  // The device position of a date/time between `start` (at `minimum`) and `end` (at `maximum`), counted in the
+  // step unit.
+  std::int32_t DateTimeToPosition(std::int32_t start, std::int32_t end, const runtime::DateTime& minimum,
+                                  const runtime::DateTime& maximum, const runtime::DateTime& value) const;
+
+  // The number labels of the walk: the first (0 when the range holds it, else the bound nearer to it), the next
+  // above `current` and the next below it; none at the end of the axis.
+  std::optional<double> FirstNumberLabel() const;
+  std::optional<double> NextNumberLabel(double current) const;
+  std::optional<double> PreviousNumberLabel(double current) const;
+  // Whether the label at `labelIndex` is drawn under label-every-N.
+  bool LabelIsShown() const { return labelEveryN == 0 || (labelIndex - 1) % labelEveryN == 0; }
+};
+
+// The scale mapping: log10 or ln for the logarithmic scales (0 for a value of 0 or below), unchanged on a linear
+// scale; back again (0 for an unknown scale type).
+double bgrAxisValueToScale(std::uint32_t scaleType, double value);
+double bgrAxisScaleToValue(std::uint32_t scaleType, double value);
+
+// The digits of a number written with seven decimals, and the position of the decimal point: the count of digits
+// before it for 1 or more, else minus the zeros after it. All seven decimals 0: no digits and point -7.
+struct BGRFixedDigits {
+  std::string digits;
+  int point = 0;
+};
+BGRFixedDigits bgrFixedDigits7(double value);
+
+}  // namespace rp

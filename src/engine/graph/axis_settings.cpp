@@ -1,0 +1,97 @@
+// The settings of an axis: defaults by kind, and the checked setters of bounds, rounding and round-to unit.
+
+#include "engine/graph/axis_scale.h"
+#include "engine/graph/parse_double.h"
+
+namespace rp {
+
+void BGRAxisScale::SetDefaults() {
+  const BGRAxisKind keptKind = kind;
+  *this = BGRAxisScale{};
+  kind = keptKind;
+  if (kind == BGRAxisKind::Category) shadeBackEdge = 1;
+  if (kind == BGRAxisKind::Value) {
+    dataType = bgr_data_type::kNumber;
+    max = 100.0;
+    majorDivs = 0;
+    originLine = bgr_axis_line::kSolid;
+  }
+}
+
+int BGRAxisScale::SetMin(double value) {
+  if (dataType != bgr_data_type::kNumber) return 1;
+  if (!(value < max)) return -1;
+  min = value;
+  return 0;
+}
+
+int BGRAxisScale::SetMax(double value) {
+  if (dataType != bgr_data_type::kNumber) return 1;
+  if (!(value > min)) return -1;
+  max = value;
+  return 0;
+}
+
+int BGRAxisScale::SetMinMax(double minimum, double maximum) {
+  if (dataType != bgr_data_type::kNumber) return 1;
+  if (!(minimum < maximum)) return -1;
+  min = minimum;
+  max = maximum;
+  return 0;
+}
+
+int BGRAxisScale::SetRoundTo(double value) {
+  roundTo = value;
+  return 0;
+}
+
+int BGRAxisScale::SetMinFromText(std::u16string_view text) {
+  if (dataType != bgr_data_type::kNumber) return 1;
+  double value = 0;
+  if (bgrParseDouble(value, text) != 0) return -1;
+  if (!(value < max)) return -2;
+  min = value;
+  return 0;
+}
+
+int BGRAxisScale::SetMaxFromText(std::u16string_view text) {
+  if (dataType != bgr_data_type::kNumber) return 1;
+  double value = 0;
+  if (bgrParseDouble(value, text) != 0) return -1;
+  if (!(value > min)) return -2;
+  max = value;
+  return 0;
+}
+
+int BGRAxisScale::SetNumberFromText(std::u16string_view text) {
+  return bgrParseDouble(roundTo, text);
+}
+
+int BGRAxisScale::SetRoundToUnit(std::uint32_t unit) {
+  bool fits = unit == bgr_round_unit::kDefault;
+  switch (dataType) {
+    case bgr_data_type::kString:
+      fits = fits || unit == bgr_round_unit::kDefaultForText;
+      break;
+    case bgr_data_type::kNumber:
+      fits = fits || unit == bgr_round_unit::kUnits;
+      break;
+    case bgr_data_type::kDateTime:
+      fits = fits || (unit >= bgr_round_unit::kYears && unit <= bgr_round_unit::kMicroseconds);
+      break;
+    case bgr_data_type::kDate:
+      fits = fits || (unit >= bgr_round_unit::kYears && unit <= bgr_round_unit::kDays);
+      break;
+    case bgr_data_type::kTime:
+      fits = fits || (unit >= bgr_round_unit::kHours && unit <= bgr_round_unit::kMicroseconds);
+      break;
+    default:
+      // A unit of 0 is taken on any axis.
+      break;
+  }
+  if (!fits) return -1;
+  roundToUnit = unit;
+  return 0;
+}
+
+}  // namespace rp

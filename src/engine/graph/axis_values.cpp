@@ -1,0 +1,149 @@
+// All the settings of an axis at once, as the host's axis-values record carries them.
+
+#include <optional>
+#include <string>
+
+#include "engine/graph/axis.h"
+#include "engine/graph/graph.h"
+#include "engine/graph/value.h"
+#include "recordpane/graph.h"
+
+namespace rp {
+
+namespace {
+
+runtime::DateTime FromHost(const RPDateTime& host) {
+  runtime::DateTime record;
+  record.microseconds = host.microseconds;
+  record.year = host.year;
+  record.month = host.month;
+  record.day = host.day;
+  record.hour = host.hour;
+  record.minute = host.minute;
+  record.second = host.second;
+  return record;
+}
+
+RPDateTime ToHost(const runtime::DateTime& record) {
+  RPDateTime host{};
+  host.microseconds = record.microseconds;
+  host.year = record.year;
+  host.month = record.month;
+  host.day = record.day;
+  host.hour = record.hour;
+  host.minute = record.minute;
+  host.second = record.second;
+  return host;
+}
+
+}  // namespace
+
+namespace {
+
+// A copy of a text the host hands in, which may point into the axis itself.
+std::optional<std::u16string> HostText(const RPChar* text) {
+  if (text == nullptr) return std::nullopt;
+  std::u16string copy;
+  for (; *text != 0; ++text) copy += static_cast<char16_t>(*text);
+  return copy;
+}
+
+// A text-attributes record whose texts point into `format` and `expression`.
+::BGRTextAttributes Pointing(const ::BGRTextAttributes& record, const std::optional<std::u16string>& format,
+                             const std::optional<std::u16string>& expression) {
+  ::BGRTextAttributes copy = record;
+  copy.format = format ? reinterpret_cast<const RPChar*>(format->c_str()) : nullptr;
+  copy.displayExpression = expression ? reinterpret_cast<const RPChar*>(expression->c_str()) : nullptr;
+  return copy;
+}
+
+}  // namespace
+
+int BGRAxis::SetValues(const ::BGRAxisValues& values) {
+  // A record read from this axis points into it: its texts are copied before anything changes.
+  const std::optional<std::u16string> titleText = HostText(values.title);
+  const std::optional<std::u16string> labelFormat = HostText(values.labelAttributes.format);
+  const std::optional<std::u16string> labelExpression = HostText(values.labelAttributes.displayExpression);
+  const std::optional<std::u16string> titleFormat = HostText(values.titleAttributes.format);
+  const std::optional<std::u16string> titleExpression = HostText(values.titleAttributes.displayExpression);
+  min = 0;
+  max = 0;
+  autoScale = values.autoScale;
+  minValue.reset();
+  maxValue.reset();
+  if (autoScale == 0) {
+    const bool numberAxis = kind == BGRAxisKind::Value || (kind == BGRAxisKind::Category && graph->IsScatter());
+    if (values.dataType == bgr_data_type::kNumber || (values.dataType == 0 && numberAxis)) {
+      SetMinMax(values.min, values.max);
+    } else if (values.dataType >= bgr_data_type::kDateTime && values.dataType <= bgr_data_type::kTime) {
+      SetMinMaxDateTime(FromHost(values.minDateTime), FromHost(values.maxDateTime));
+    }
+  }
+  roundTo = values.roundTo;
+  labelEveryN = values.labelEveryN;
+  majorDivs = values.majorDivs;
+  minorDivs = values.minorDivs;
+  valueType = values.valueType;
+  scaleType = values.scaleType;
+  frame = values.frame;
+  primaryLine = values.primaryLine;
+  secondaryLine = values.secondaryLine;
+  majorGridLine = values.majorGridLine;
+  minorGridLine = values.minorGridLine;
+  dropLines = values.dropLines;
+  originLine = values.originLine;
+  majorTic = values.majorTic;
+  minorTic = values.minorTic;
+  shadeBackEdge = values.shadeBackEdge;
+  SetDataType(values.dataType);
+  SetRoundToUnit(values.roundToUnit);
+
+  if (titleText) title->FromText(*titleText);
+  labelText->SetDisplayAttributes(Pointing(values.labelAttributes, labelFormat, labelExpression), dataType);
+  title->OwnText().SetDisplayAttributes(Pointing(values.titleAttributes, titleFormat, titleExpression),
+                                        bgr_data_type::kString);
+  return 0;
+}
+
+int BGRAxis::GetValues(::BGRAxisValues& values) const {
+  values.autoScale = autoScale;
+  values.min = 0;
+  values.max = 0;
+  values.minDateTime = ToHost(runtime::DateTime::Null());
+  values.maxDateTime = ToHost(runtime::DateTime::Null());
+  if (autoScale == 0) {
+    if (dataType == bgr_data_type::kNumber) {
+      values.min = min;
+      values.max = max;
+    } else if (dataType >= bgr_data_type::kDateTime && dataType <= bgr_data_type::kTime) {
+      runtime::DateTime record;
+      if (minValue && minValue->GetDateTime(record) == 0) values.minDateTime = ToHost(record);
+      if (maxValue && maxValue->GetDateTime(record) == 0) values.maxDateTime = ToHost(record);
+    }
+  }
+  values.roundTo = roundTo;
+  values.majorDivs = majorDivs;
+  values.minorDivs = minorDivs;
+  values.valueType = valueType;
+  values.scaleType = scaleType;
+  values.frame = frame;
+  values.primaryLine = primaryLine;
+  values.secondaryLine = secondaryLine;
+  values.majorGridLine = majorGridLine;
+  values.minorGridLine = minorGridLine;
+  values.dropLines = dropLines;
+  values.originLine = originLine;
+  values.majorTic = majorTic;
+  values.minorTic = minorTic;
+  values.shadeBackEdge = shadeBackEdge;
+  values.dataType = dataType;
+  values.labelEveryN = labelEveryN;
+  values.roundToUnit = roundToUnit;
+  const std::u16string* text = title ? title->GetText() : nullptr;
+  values.title = text ? reinterpret_cast<const RPChar*>(text->c_str()) : nullptr;
+  labelText->GetDisplayAttributes(values.labelAttributes);
+  if (title) title->Text().GetDisplayAttributes(values.titleAttributes);
+  return 0;
+}
+
+}  // namespace rp

@@ -1,0 +1,84 @@
+#include "engine/graph/data_item.h"
+
+#include "engine/graph/text.h"
+#include "engine/graph/value.h"
+
+namespace rp {
+
+BGRDataItem::BGRDataItem(std::shared_ptr<BGRDisplayAttributes> group) : BGRAttrObject(std::move(group)) {}
+
+BGRDataItem::BGRDataItem(const BGRDataItem& source)
+    : BGRAttrObject(source),
+      isNull(source.isNull),
+      x(source.x ? source.x->Clone() : nullptr),
+      y(source.y ? source.y->Clone() : nullptr),
+      explodePercent(source.explodePercent),
+      marker(source.marker),
+      markerName(source.markerName),
+      lineType(source.lineType),
+      transparency(source.transparency),
+      labelling(source.labelling) {
+  if (source.ownsLineAttributes && source.lineAttributes) {
+    lineAttributes = source.lineAttributes == source.Attributes()
+                         ? Attributes()
+                         : std::make_shared<BGRDisplayAttributes>(*source.lineAttributes);
+    ownsLineAttributes = true;
+  }
+}
+
+BGRDataItem::~BGRDataItem() = default;
+
+int BGRDataItem::MakeNull() {
+  x.reset();
+  y.reset();
+  isNull = true;
+  return 0;
+}
+
+int BGRDataItem::SetX(const BGRValue* value) {
+  x = value ? value->Clone() : nullptr;
+  if (value) isNull = false;
+  return 0;
+}
+
+int BGRDataItem::SetY(const BGRValue* value) {
+  y = value ? value->Clone() : nullptr;
+  if (value) {
+    isNull = false;
+  } else if (!x) {
+    isNull = true;
+  }
+  return 0;
+}
+
+namespace {
+
+void StoreNumber(std::unique_ptr<BGRValue>& slot, const std::shared_ptr<BGRText>& format, double value) {
+  if (slot && slot->DataType() == bgr_data_type::kNumber) {
+    slot->SetDouble(value);
+  } else {
+    slot = std::make_unique<BGRNumberValue>(format, value);
+  }
+}
+
+}  // namespace
+
+int BGRDataItem::SetXDouble(const std::shared_ptr<BGRText>& format, double value) {
+  StoreNumber(x, format, value);
+  isNull = false;
+  return 0;
+}
+
+int BGRDataItem::SetYDouble(const std::shared_ptr<BGRText>& format, double value) {
+  StoreNumber(y, format, value);
+  isNull = false;
+  return 0;
+}
+
+int BGRDataItem::SetTransparency(std::int32_t value) {
+  if (value < -1 || value > 100) return -1;
+  transparency = value;
+  return 0;
+}
+
+}  // namespace rp

@@ -1,0 +1,280 @@
+#include "engine/graph/graph.h"
+
+#include "engine/graph/axis.h"
+#include "engine/graph/category_list.h"
+#include "engine/graph/legend.h"
+#include "engine/graph/merge_sort.h"
+#include "engine/graph/series.h"
+#include "engine/graph/text.h"
+#include "engine/graph/value.h"
+#include "runtime/text/string_table.h"
+
+namespace rp {
+namespace {
+
+constexpr std::uint32_t kClearBackground = 0x20000000;
+
+std::int32_t Margin(std::int32_t size) {
+  return static_cast<std::int32_t>(size * 0.08 + 0.5);
+}
+
+// The text "(None)" that new titles show.
+std::u16string NoneText() {
+  return std::u16string(runtime::StringTableText(runtime::string_id::kNone1008).value_or(u"(None)"));
+}
+
+// A text object on a copy of `look` whose background is clear, with the given alignment and anchoring.
+std::shared_ptr<BGRText> ClearText(const BGRDisplayAttributes& look, std::uint32_t alignment, std::uint32_t anchoring) {
+  auto attributes = std::make_shared<BGRDisplayAttributes>(look);
+  attributes->SetColor(BGRColourRole::Background, kClearBackground);
+  auto text = std::make_shared<BGRText>(attributes);
+  text->attributes = attributes;
+  text->alignment = alignment;
+  text->verticalAnchoring = anchoring;
+  return text;
+}
+
+}  // namespace
+
+std::int32_t bgrFamilyOfType(std::int32_t type) {
+  using namespace bgr_graph_type;
+  switch (type) {
+    case kArea:
+    case k3DArea:
+      return bgr_family::kArea;
+    case kBar:
+    case k3DBar:
+    case kBar3DObjects:
+    case kStackedBar:
+    case kStackedBar3DObjects:
+      return bgr_family::kBar;
+    case kColumn:
+    case k3DColumn:
+    case kColumn3DObjects:
+    case kStackedColumn:
+    case kStackedColumn3DObjects:
+      return bgr_family::kColumn;
+    case kLine:
+    case k3DLine:
+      return bgr_family::kLine;
+    case kPie:
+    case k3DPie:
+      return bgr_family::kPie;
+    case kScatter:
+      return bgr_family::kScatter;
+    default:
+      return -1;
+  }
+}
+
+BGRGraph::BGRGraph(void* graphOwner, std::uint64_t graphWindow, std::int32_t graphWidth, std::int32_t graphHeight)
+    : window(graphWindow),
+      owner(graphOwner),
+      width(graphWidth),
+      height(graphHeight),
+      horizontalMargin(Margin(graphWidth)),
+      verticalMargin(Margin(graphHeight)) {
+  bgrGetDefaultFont().height = static_cast<std::int16_t>(graphHeight / 20);
+  SetOwnDisplayAttributes(0x000000, 0xFFFFFF, 0x7F7F7F, 0);
+  MakeSubObjects();
+  // The defaults run through the type setter from a blank type, so that the view of a Column graph applies.
+  type = bgr_graph_type::kArea;
+  family = bgr_family::kArea;
+  ApplyDefaults();
+  dirty = true;
+}
+
+void BGRGraph::MakeSubObjects() {
+  defaultText = ClearText(*Attributes(), bgr_alignment::kLeft, bgr_anchoring::kBottom);
+  pieLabelText = ClearText(*Attributes(), bgr_alignment::kLeft, bgr_anchoring::kBottom);
+  legend = std::make_unique<BGRLegend>(*defaultText);
+  categoryAxis = std::make_unique<BGRAxis>(*this, BGRAxisKind::Category, Attributes(), *defaultText);
+  valueAxis = std::make_unique<BGRAxis>(*this, BGRAxisKind::Value, Attributes(), *defaultText);
+  seriesAxis = std::make_unique<BGRAxis>(*this, BGRAxisKind::Series, Attributes(), *defaultText);
+  categories = std::make_unique<BGRCategoryList>(*this);
+  auto titleText = ClearText(*Attributes(), bgr_alignment::kCentre, bgr_anchoring::kTop);
+  titleText->font.height = static_cast<std::int32_t>(titleText->font.height * 1.5);
+  titleText->font.weight = 700;
+  title = std::make_unique<BGRStringValue>(titleText, u"");
+}
+
+BGRGraph::BGRGraph(const BGRGraph& source, void* graphOwner)
+    : BGRAttrObject(),
+      window(source.window),
+      owner(graphOwner != nullptr ? graphOwner : source.owner),
+      type(source.type),
+      family(source.family),
+      width(source.width),
+      height(source.height),
+      border(source.border),
+      horizontalMargin(source.horizontalMargin),
+      verticalMargin(source.verticalMargin),
+      is3D(source.is3D),
+      objects3D(source.objects3D),
+      stacked(source.stacked),
+      overlapRatio(source.overlapRatio),
+      gapRatio(source.gapRatio),
+      elevation(source.elevation),
+      rotation(source.rotation),
+      perspective(source.perspective),
+      depthRatio(source.depthRatio),
+      allowDataTypeChange(source.allowDataTypeChange),
+      anchorReleasable(0) {
+  SetOwnDisplayAttributes(source.Color(BGRColourRole::Foreground), source.Color(BGRColourRole::Background),
+                          source.Color(BGRColourRole::Shade), source.Pattern());
+  defaultText = std::make_shared<BGRText>(*source.defaultText);
+  pieLabelText = std::make_shared<BGRText>(*source.pieLabelText);
+  legend = std::make_unique<BGRLegend>(*source.legend);
+  categoryAxis = std::make_unique<BGRAxis>(*source.categoryAxis, *this);
+  valueAxis = std::make_unique<BGRAxis>(*source.valueAxis, *this);
+  seriesAxis = std::make_unique<BGRAxis>(*source.seriesAxis, *this);
+  categories = std::make_unique<BGRCategoryList>(*source.categories, *this);
+  title = std::make_unique<BGRStringValue>(*source.title);
+  seriesSort = source.seriesSort;
+  for (std::int32_t n = 1; n <= source.SeriesCount(); ++n) {
+    if (const BGRSeries* one = source.Series(n)) series.SetAt(n, std::make_unique<BGRSeries>(*one, *this, n));
+  }
+  dataMode = source.dataMode;
+  dirty = true;
+  painted = false;
+}
+
+BGRGraph::~BGRGraph() {
+  // The series and categories hold values made on the axes' and the graph's text objects: they go first.
+  series.Clear();
+  categories.reset();
+}
+
+void BGRGraph::ApplyDefaults() {
+  bool wasPainted = painted;
+  painted = false;
+  SetType(bgr_graph_type::kColumn);
+  if (legend->position != bgr_legend_position::kNone) {
+    legend->position = IsPie() ? bgr_legend_position::kLeft : bgr_legend_position::kBottom;
+  }
+  overlapRatio = 0.0;
+  gapRatio = 1.0;
+  border = 1;
+  seriesSort = bgr_sort::kAscending;
+  categories->SetSort(bgr_sort::kAscending);
+  std::u16string none = NoneText();
+  title->FromText(none);
+  for (std::int32_t selector = 0; selector <= 2; ++selector) SetAxisTitleText(selector, none);
+  // TODO: the texts' default display expressions come with the expression anchor.
+  auto look = std::make_shared<BGRDisplayAttributes>(*Attributes());
+  look->SetColor(BGRColourRole::Background, kClearBackground);
+  pieLabelText->attributes = look;
+  pieLabelText->verticalAnchoring = bgr_anchoring::kBottom;
+  pieLabelText->alignment = bgr_alignment::kLeft;
+  painted = wasPainted;
+}
+
+int BGRGraph::SetType(std::int32_t newType, bool newTestData) {
+  if (newType == type) return 1;
+  MarkDirty();
+  DropD3DChart();
+  // TODO: the hidden expression control is destroyed here once the expression anchor exists.
+  anchorWindow = 0;
+  if ((newType == bgr_graph_type::kScatter) != (type == bgr_graph_type::kScatter) && categoryAxis) {
+    std::u16string general(runtime::StringTableText(runtime::string_id::kGeneral1006).value_or(u"[General]"));
+    categoryAxis->labelText->SetValueFormat(&general, 0, true);
+  }
+  type = newType;
+  if (std::int32_t newFamily = bgrFamilyOfType(newType); newFamily != -1) family = newFamily;
+  bgrApplyTypeDefaults(*this);
+  for (std::int32_t n = 1; n <= SeriesCount(); ++n) {
+    if (BGRSeries* one = Series(n)) one->SetUp(n);
+  }
+  (void)newTestData;  // TODO: the graph dialog's fresh test data come with the sample-data functions.
+  RefreshSampleData();
+  return 0;
+}
+
+int BGRGraph::RefreshSampleData() {
+  if (dataMode == BGRDataMode::Real) return 1;
+  // TODO: test and sample data are made again by the sample-data functions, which are not built yet.
+  return 1;
+}
+
+BGRText* BGRGraph::TextObject(std::int32_t kind) {
+  using namespace bgr_text_kind;
+  switch (kind) {
+    case kGraph:
+    case kLegend:
+      return &legend->legendText;
+    case kTitle:
+      return &title->Text();
+    case kSeriesAxisTitle:
+    case kCategoryAxisTitle:
+    case kValueAxisTitle: {
+      BGRAxis* axis = Axis(kind - kSeriesAxisTitle);
+      return axis && axis->title ? &axis->title->Text() : nullptr;
+    }
+    case kSeriesAxisText:
+    case kCategoryAxisText:
+    case kValueAxisText: {
+      BGRAxis* axis = Axis(kind - kSeriesAxisText);
+      return axis ? axis->labelText.get() : nullptr;
+    }
+    case kPieLabels:
+      return pieLabelText.get();
+    default:
+      return nullptr;
+  }
+}
+
+BGRAxis* BGRGraph::Axis(std::int32_t selector) const {
+  switch (selector) {
+    case 0:
+      return seriesAxis.get();
+    case 1:
+      return categoryAxis.get();
+    case 2:
+      return valueAxis.get();
+    default:
+      return nullptr;
+  }
+}
+
+const std::u16string& BGRGraph::TitleText() const {
+  return title->Value();
+}
+
+int BGRGraph::SetTitleText(std::u16string_view text) {
+  return title->FromText(text);
+}
+
+int BGRGraph::SetAxisTitleText(std::int32_t selector, std::u16string_view text) {
+  BGRAxis* axis = Axis(selector);
+  if (axis == nullptr) return -1;
+  if (!axis->title) axis->title = std::make_unique<BGRStringValue>(std::make_shared<BGRText>(*defaultText), text);
+  return axis->title->FromText(text);
+}
+
+int BGRGraph::SetSeriesSort(std::int32_t mode) {
+  if (mode == seriesSort) return 0;
+  MarkDirty();
+  DropD3DChart();
+  seriesSort = mode;
+  if (RefreshSampleData() == 1 && (mode == bgr_sort::kAscending || mode == bgr_sort::kDescending)) {
+    bgrMergeSort(series.Slots(),
+                 [&](const std::unique_ptr<BGRSeries>& later, const std::unique_ptr<BGRSeries>& earlier) {
+                   return later && earlier && bgrCompareSeriesByName(*this, *later, *earlier) < 0;
+                 });
+  }
+  return 0;
+}
+
+void BGRGraph::SetWidth(std::int32_t pixels) {
+  width = pixels;
+  horizontalMargin = Margin(pixels);
+  MarkDirty();
+}
+
+void BGRGraph::SetHeight(std::int32_t pixels) {
+  height = pixels;
+  verticalMargin = Margin(pixels);
+  MarkDirty();
+}
+
+}  // namespace rp

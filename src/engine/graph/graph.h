@@ -1,0 +1,144 @@
+#pragma once
+// The graph: its type and three-dimensional view, its colours, title, legend position, axes, categories and
+// series, and the links to the window and the object that own it. A host reaches it only through the exported
+// graph functions, by a handle checked against the table of live graphs (graph_table.h).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/graph/display_attributes.h"
+#include "engine/graph/slot_array.h"
+
+namespace rp {
+
+class BGRAxis;
+class BGRLegend;
+class BGRCategoryList;
+class BGRSeries;
+class BGRStringValue;
+class BGRText;
+class BGRValue;
+
+// Graph types 0-16 and the families they belong to.
+namespace bgr_graph_type {
+inline constexpr std::int32_t kArea = 0, kBar = 1, k3DBar = 2, kBar3DObjects = 3, kStackedBar = 4,
+                              kStackedBar3DObjects = 5, kColumn = 6, k3DColumn = 7, kColumn3DObjects = 8,
+                              kStackedColumn = 9, kStackedColumn3DObjects = 10, kLine = 11, kPie = 12, kScatter = 13,
+                              k3DPie = 14, k3DArea = 15, k3DLine = 16, kLast = 16;
+}
+namespace bgr_family {
+inline constexpr std::int32_t kArea = 0, kBar = 1, kColumn = 6, kLine = 11, kPie = 12, kScatter = 13;
+}
+// The family of a type; -1 for a type outside 0-16.
+std::int32_t bgrFamilyOfType(std::int32_t type);
+
+// Sort modes of the series and the categories: 1 ascending, 2 descending, anything else unsorted.
+namespace bgr_sort {
+inline constexpr std::int32_t kUnsorted = 0, kAscending = 1, kDescending = 2;
+}
+
+// Text kinds: the graph's text slots.
+namespace bgr_text_kind {
+inline constexpr std::int32_t kGraph = 0, kTitle = 1, kSeriesAxisTitle = 2, kCategoryAxisTitle = 3, kValueAxisTitle = 4,
+                              kSeriesAxisText = 5, kCategoryAxisText = 6, kValueAxisText = 7, kLegend = 8,
+                              kPieLabels = 9;
+}
+
+// Where the data come from: 0 real data, 1 test data, 2 and 3 sample data of two kinds.
+enum class BGRDataMode : std::int32_t { Real = 0, Test = 1, Sample = 2, SampleOther = 3 };
+
+class BGRGraph final : public BGRAttrObject {
+ public:
+  // A new graph with the defaults of a Column graph.
+  BGRGraph(void* owner, std::uint64_t window, std::int32_t width, std::int32_t height);
+  // The copy of a graph; `owner` null keeps the source's.
+  BGRGraph(const BGRGraph& source, void* owner);
+  BGRGraph& operator=(const BGRGraph&) = delete;
+  ~BGRGraph() override;
+
+  int ClickedObjectType() const override { return 0; }
+
+  // Sets the type and its family, with the view defaults of the type and every series' set-up again. 1 when the
+  // type equals the current one (nothing happens), else 0. A type outside 0-16 keeps the family.
+  int SetType(std::int32_t newType, bool newTestData = false);
+  bool IsScatter() const { return family == bgr_family::kScatter; }
+  // The families that draw overlay series and own axes: all but Line, Pie and Scatter, all but Pie.
+  bool AllowsOverlays() const { return family != bgr_family::kLine && !IsPie() && !IsScatter(); }
+  bool IsPie() const { return family == bgr_family::kPie; }
+  bool HasAxes() const { return !IsPie(); }
+
+  void MarkDirty() { dirty = true; }
+  // The three-dimensional scene changed: the chart of a three-dimensional renderer is built again.
+  void DropD3DChart() {}  // TODO: the three-dimensional chart comes with the graph's drawing.
+  // In test or sample mode makes the data again and answers 0; in real-data mode does nothing and answers 1.
+  int RefreshSampleData();
+
+  // The text object of a text kind, or null.
+  BGRText* TextObject(std::int32_t kind);
+  // The axis of a selector (0 series, 1 category, 2 value), or null.
+  BGRAxis* Axis(std::int32_t selector) const;
+
+  std::int32_t SeriesCount() const { return series.Count(); }
+  BGRSeries* Series(std::int32_t position) const { return series.At(position); }
+  BGRCategoryList& Categories() const { return *categories; }
+
+  // Series sort mode: an unchanged mode does nothing; else stores it and sorts the series unless sample data
+  // were made again instead. Sorting keeps the palette colours with the series.
+  int SetSeriesSort(std::int32_t mode);
+  // The title's text; the title of an axis (selector 0-2).
+  const std::u16string& TitleText() const;
+  int SetTitleText(std::u16string_view text);
+  int SetAxisTitleText(std::int32_t selector, std::u16string_view text);
+
+  // Sets the size; the margins follow.
+  void SetWidth(std::int32_t pixels);
+  void SetHeight(std::int32_t pixels);
+
+  // The defaults of a graph as it is built: type, legend, ratios, border, sorts, titles.
+  void ApplyDefaults();
+
+  std::uint64_t window = 0;
+  void* owner = nullptr;
+  std::int32_t type = bgr_graph_type::kColumn;
+  std::int32_t family = bgr_family::kColumn;
+  std::int32_t width = 0, height = 0;
+  std::int32_t plotSize = 0;
+  std::int32_t plotCentreX = 0, plotCentreY = 0;
+  std::unique_ptr<BGRLegend> legend;
+  std::int32_t border = 1;
+  std::int32_t horizontalMargin = 0, verticalMargin = 0;
+  std::int32_t xIsString = 0;
+  BGRDataMode dataMode = BGRDataMode::Real;
+  std::unique_ptr<BGRStringValue> title;
+  std::shared_ptr<BGRText> defaultText;
+  std::shared_ptr<BGRText> pieLabelText;
+  std::int32_t is3D = 0, objects3D = 0, stacked = 0;
+  double overlapRatio = 0.0, gapRatio = 1.0;
+  std::int16_t elevation = 20, rotation = -20, perspective = 2;
+  double depthRatio = 1.0;
+  std::int32_t seriesSort = bgr_sort::kAscending;
+  std::unique_ptr<BGRAxis> categoryAxis, valueAxis, seriesAxis;
+  std::unique_ptr<BGRCategoryList> categories;
+  BGRSlotArray<BGRSeries> series;
+  std::int32_t nullDataPlotOption = 0;
+  std::int32_t allowDataTypeChange = 1;
+  std::uint64_t anchorWindow = 0;
+  std::int32_t anchorReleasable = 1;
+  std::int32_t new3DRendering = 0;
+  bool dirty = true;
+  bool painted = false;
+
+ private:
+  void MakeSubObjects();
+};
+
+// Empties a graph by mode: 0 series and categories, 1 every series, 2 the series' data points and the
+// categories, 3 the series' data points. -1 for another mode; else 0.
+int bgrResetGraph(BGRGraph& graph, std::int32_t mode);
+
+// Applies the view of the graph's type: elevation, rotation, perspective, depth, the 3D, 3D-objects and stacked
+// flags, the legend's text and the axes' defaults for the family. 0; -1 for a type above 16 (nothing changes).
+int bgrApplyTypeDefaults(BGRGraph& graph);
+
+}  // namespace rp

@@ -1,0 +1,67 @@
+#include "engine/graph/graph_table.h"
+
+#include <unordered_map>
+
+#include "engine/graph/graph.h"
+
+namespace rp {
+namespace {
+
+struct GraphTable {
+  std::unordered_map<BGRHandleValue, std::unique_ptr<BGRGraph>> graphs;
+  std::unordered_map<const BGRGraph*, BGRHandleValue> handles;
+  // Handles count up from an odd start in steps of 16, so that a handle never looks like a small number.
+  BGRHandleValue next = 0x10001;
+  BGRHandleValue last = 0;
+};
+
+GraphTable& Table() {
+  static GraphTable table;
+  return table;
+}
+
+}  // namespace
+
+BGRHandleValue bgrAdoptGraph(std::unique_ptr<BGRGraph> graph) {
+  if (!graph) return 0;
+  GraphTable& table = Table();
+  BGRHandleValue handle = table.next;
+  table.next += 16;
+  table.handles.emplace(graph.get(), handle);
+  table.graphs.emplace(handle, std::move(graph));
+  table.last = handle;
+  return handle;
+}
+
+BGRGraph* bgrResolveGraph(BGRHandleValue handle) {
+  GraphTable& table = Table();
+  auto found = table.graphs.find(handle);
+  return found == table.graphs.end() ? nullptr : found->second.get();
+}
+
+BGRHandleValue bgrHandleOfGraph(const BGRGraph* graph) {
+  GraphTable& table = Table();
+  auto found = table.handles.find(graph);
+  return found == table.handles.end() ? 0 : found->second;
+}
+
+bool bgrDestroyGraphHandle(BGRHandleValue handle) {
+  GraphTable& table = Table();
+  auto found = table.graphs.find(handle);
+  if (found == table.graphs.end()) return false;
+  std::unique_ptr<BGRGraph> graph = std::move(found->second);
+  table.graphs.erase(found);
+  table.handles.erase(graph.get());
+  if (table.last == handle) table.last = 0;
+  return true;
+}
+
+BGRHandleValue bgrLastGraph() {
+  return Table().last;
+}
+
+std::size_t bgrLiveGraphCount() {
+  return Table().graphs.size();
+}
+
+}  // namespace rp

@@ -1,0 +1,61 @@
+#pragma once
+// The legend of a graph: what the colours stand for, one entry per series or, in pie graphs, per category. The
+// model holds the position and the text object of the entries; the entries' geometry follows from the box the
+// plot layout reserves for them.
+
+#include <cstdint>
+
+#include "engine/graph/text.h"
+
+namespace rp {
+
+class BGRExpressionAnchor;
+class BGRGraph;
+
+// Legend positions: 0 none, 1 left, 2 right, 3 top, 4 bottom.
+namespace bgr_legend_position {
+inline constexpr std::uint32_t kNone = 0, kLeft = 1, kRight = 2, kTop = 3, kBottom = 4;
+}
+
+// Where the keys and texts of the entries of a legend go, in device units.
+struct BGRLegendGeometry {
+  int margin = 0;          // m
+  int padding = 0;         // t
+  int keyWidth = 0;        // kw
+  int keyHeight = 0;       // kh
+  int rowStep = 0;         // r: each entry moves down by it (vertical lists)
+  int columnStep = 0;      // c: each entry moves right by it (horizontal lists)
+  int firstRowBottom = 0;  // the baseline of the first entry
+  int keyX = 0;            // the first key box: keyX, firstRowBottom - keyHeight, keyWidth x keyHeight
+  int textX = 0;           // the first text anchor: textX, firstRowBottom
+  int textWidth = 0;       // the room of a text, keyHeight high
+};
+
+class BGRLegend {
+ public:
+  // A legend at the bottom whose text is a copy of the graph's default text object.
+  explicit BGRLegend(const BGRText& defaultText);
+  BGRLegend(const BGRLegend& other) = default;
+  BGRLegend& operator=(const BGRLegend& other) = default;
+
+  // The clicked-object type of the legend ("Legend").
+  static constexpr int kClickedObjectType = 8;
+
+  // The largest width and height of the entry texts of `graph` as the anchor computes them, measured with the
+  // legend text: one entry per series, per category in pie graphs. 0; 1 (0, 0) without legend; -1 when the
+  // anchor gives no text.
+  int Measure(const BGRGraph& graph, BGRExpressionAnchor* anchor, int& width, int& height);
+
+  // Stores the font height of the entries while their text sizes itself.
+  void SetFontHeight(std::int32_t height);
+
+  // The geometry of `entries` entries in the box (left, top, width, height) of a graph `graphWidth` by
+  // `graphHeight` with horizontal margin `graphMargin`; `smallKeys` for line and scatter keys.
+  BGRLegendGeometry Geometry(int left, int top, int width, int height, int entries, int graphWidth, int graphHeight,
+                             int graphMargin, bool smallKeys) const;
+
+  BGRText legendText;
+  std::uint32_t position = bgr_legend_position::kBottom;
+};
+
+}  // namespace rp

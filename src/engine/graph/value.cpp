@@ -1,0 +1,335 @@
+#include "engine/graph/value.h"
+
+#include <cerrno>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "engine/graph/calendar_step.h"
+#include "runtime/format/format_calls.h"
+#include "runtime/text/case_mapping.h"
+#include "runtime/value/number_text.h"
+
+namespace rp {
+namespace {
+
+// At most `capacity` - 1 units of `text`.
+std::u16string CutToCapacity(std::u16string text, std::int32_t capacity) {
+  runtime::CutToLimit(text, capacity < 1 ? 0 : capacity - 1);
+  return text;
+}
+
+std::u16string Widen(const std::string& text) {
+  return std::u16string(text.begin(), text.end());
+}
+
+bool EqualsIgnoringCase(std::u16string_view a, std::u16string_view b) {
+  return runtime::shFoldText(a) == runtime::shFoldText(b);
+}
+
+template <class T>
+int Order(const T& a, const T& b) {
+  return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+}  // namespace
+
+BGRValue::BGRValue(std::shared_ptr<BGRText> text, bool ownsText) : text_(std::move(text)), ownsText_(ownsText) {
+  if (!text_) {
+    text_ = std::make_shared<BGRText>();
+    ownsText_ = true;
+  }
+}
+
+BGRValue::BGRValue(const BGRValue& source)
+    : text_(source.ownsText_ ? std::make_shared<BGRText>(*source.text_) : source.text_), ownsText_(source.ownsText_) {}
+
+BGRValue::~BGRValue() = default;
+
+int BGRValue::GetDateTime(runtime::DateTime& out) const {
+  out.year = runtime::kNoDate;
+  out.hour = runtime::kNoTime;
+  return -1;
+}
+
+int BGRValue::GetDouble(double& out) const {
+  out = 0.0;
+  return -1;
+}
+
+BGRText& BGRValue::OwnText() {
+  if (!ownsText_) {
+    text_ = std::make_shared<BGRText>(*text_);
+    ownsText_ = true;
+  }
+  return *text_;
+}
+
+int BGRValue::SetDisplayFormat(const std::u16string& format, bool store) {
+  return OwnText().SetValueFormat(&format, DataType(), store);
+}
+
+const runtime::DisplayFormat* BGRValue::PreparedFormat() const {
+  return text_->PreparedFormat();
+}
+
+void BGRValue::CarryDataType(std::uint32_t type) {
+  if (text_->dataType == type) return;
+  OwnText().SetValueFormat(&bgrGetDefaultFormatText(), type, true);
+}
+
+// String values.
+
+BGRStringValue::BGRStringValue(std::shared_ptr<BGRText> text, std::u16string_view value)
+    : BGRValue(std::move(text)), value_(value) {}
+
+std::unique_ptr<BGRStringValue> BGRStringValue::WithOwnText(std::shared_ptr<const BGRDisplayAttributes> attributes,
+                                                            std::u16string_view value) {
+  auto result = std::make_unique<BGRStringValue>(nullptr, value);
+  result->OwnText().attributes = std::move(attributes);
+  return result;
+}
+
+BGRStringValue::BGRStringValue(const BGRStringValue& source) : BGRValue(source), value_(source.value_) {
+  CarryDataType(bgr_data_type::kString);
+}
+
+int BGRStringValue::Compare(const BGRValue& other) const {
+  const std::u16string* theirs = other.GetText();
+  if (other.DataType() != DataType() || theirs == nullptr) return -1;
+  return Order(value_, *theirs);
+}
+
+std::u16string BGRStringValue::ToText(std::int32_t capacity, std::int32_t* formatResult) {
+  if (formatResult != nullptr) *formatResult = 0;
+  if (const runtime::DisplayFormat* format = PreparedFormat()) {
+    std::u16string text;
+    int colour = runtime::shFormatString(text, capacity < 1 ? 0 : capacity - 1, *format, value_, 0);
+    if (formatResult != nullptr) *formatResult = colour;
+    return text;
+  }
+  return CutToCapacity(value_, capacity);
+}
+
+int BGRStringValue::FromText(std::u16string_view text) {
+  value_ = text;
+  return 0;
+}
+
+int BGRStringValue::Assign(const BGRValue& other) {
+  const std::u16string* text = other.GetText();
+  if (other.DataType() != bgr_data_type::kString || text == nullptr) return -1;
+  value_ = *text;
+  return 0;
+}
+
+std::unique_ptr<BGRValue> BGRStringValue::Clone() const {
+  return std::make_unique<BGRStringValue>(*this);
+}
+
+// Number values.
+
+BGRNumberValue::BGRNumberValue(std::shared_ptr<BGRText> text, double value) : BGRValue(std::move(text)), value_(value) {
+  CarryDataType(bgr_data_type::kNumber);
+}
+
+BGRNumberValue::BGRNumberValue(const BGRNumberValue& source) : BGRValue(source), value_(source.value_) {
+  CarryDataType(bgr_data_type::kNumber);
+}
+
+int BGRNumberValue::Compare(const BGRValue& other) const {
+  double theirs = 0;
+  if (other.DataType() != DataType() || other.GetDouble(theirs) != 0) return -1;
+  return Order(value_, theirs);
+}
+
+std::u16string BGRNumberValue::ToText(std::int32_t capacity, std::int32_t* formatResult) {
+  if (formatResult != nullptr) *formatResult = 0;
+  if (const runtime::DisplayFormat* format = PreparedFormat()) {
+    std::u16string text;
+    int colour = runtime::shFormatNumber(text, capacity < 1 ? 0 : capacity - 1, *format, value_, 0);
+    if (formatResult != nullptr) *formatResult = colour;
+    return text;
+  }
+  // Without a format the number is rounded half up to a whole number, whatever its size.
+  return CutToCapacity(Widen(fmt::format("{:.0f}", std::floor(value_ + 0.5) + 0.0)), capacity);
+}
+
+int BGRNumberValue::FromText(std::u16string_view text) {
+  const char16_t* end = nullptr;
+  int savedErrno = errno;
+  errno = 0;
+  double number = runtime::shStrToDouble(text, &end);
+  bool overflow = errno == ERANGE && std::isinf(number);
+  errno = savedErrno;
+  if (end == nullptr) return -1;
+  if (end != text.data() + text.size()) return -2;
+  if (overflow) return -3;
+  value_ = number;
+  return 0;
+}
+
+int BGRNumberValue::Assign(const BGRValue& other) {
+  double number = 0;
+  if (other.DataType() != bgr_data_type::kNumber || other.GetDouble(number) != 0) return -1;
+  value_ = number;
+  return 0;
+}
+
+std::unique_ptr<BGRValue> BGRNumberValue::Clone() const {
+  return std::make_unique<BGRNumberValue>(*this);
+}
+
+int BGRNumberValue::SetDouble(double value) {
+  value_ = value;
+  return 0;
+}
+
+int BGRNumberValue::GetDouble(double& out) const {
+  out = value_;
+  return 0;
+}
+
+// Date-time values.
+
+BGRDateTimeValue::BGRDateTimeValue(std::shared_ptr<BGRText> text, const runtime::DateTime* value)
+    : BGRValue(std::move(text)) {
+  CarryDataType(bgr_data_type::kDateTime);
+  if (value != nullptr) value_ = *value;
+  UpdateKind();
+}
+
+BGRDateTimeValue::BGRDateTimeValue(const BGRDateTimeValue& source)
+    : BGRValue(source), value_(source.value_), kind_(source.kind_) {
+  CarryDataType(kind_);
+  UpdateKind();
+}
+
+int BGRDateTimeValue::Compare(const BGRValue& other) const {
+  if (other.DataType() != DataType()) return -1;
+  runtime::DateTime theirs;
+  if (other.GetDateTime(theirs) != 0) return -1;
+  return bgrCompareDateTime(value_, theirs);
+}
+
+std::u16string BGRDateTimeValue::ToText(std::int32_t capacity, std::int32_t* formatResult) {
+  if (formatResult != nullptr) *formatResult = 0;
+  if (const runtime::DisplayFormat* format = PreparedFormat()) {
+    std::u16string text;
+    int colour = runtime::shFormatDateTime(text, capacity < 1 ? 0 : capacity - 1, *format, value_, 0);
+    if (formatResult != nullptr) *formatResult = colour;
+    return text;
+  }
+  return CutToCapacity(Widen(fmt::format("{}/{}/{} {}:{} {}.{}", value_.year + 1900, value_.month + 1, value_.day,
+                                         value_.hour, value_.minute, value_.second, value_.microseconds)),
+                       capacity);
+}
+
+int BGRDateTimeValue::FromText(std::u16string_view text) {
+  value_ = runtime::DateTime::Null();
+  runtime::DateTime parsed = runtime::DateTime::Null();
+  for (runtime::DateTimeKind kind :
+       {runtime::DateTimeKind::Time, runtime::DateTimeKind::Date, runtime::DateTimeKind::DateTime}) {
+    parsed = runtime::DateTime::Null();
+    if (runtime::shParseDateTime(parsed, text, kind) == 0) {
+      value_ = parsed;
+      UpdateKind();
+      return 0;
+    }
+  }
+  return -1;
+}
+
+int BGRDateTimeValue::Assign(const BGRValue& other) {
+  runtime::DateTime record;
+  std::uint32_t type = other.DataType();
+  if (type < bgr_data_type::kDateTime || type > bgr_data_type::kTime || other.GetDateTime(record) != 0) return -1;
+  value_ = record;
+  UpdateKind();
+  return 0;
+}
+
+std::unique_ptr<BGRValue> BGRDateTimeValue::Clone() const {
+  return std::make_unique<BGRDateTimeValue>(*this);
+}
+
+int BGRDateTimeValue::SetDateTime(const runtime::DateTime& value) {
+  value_ = value;
+  UpdateKind();
+  return 0;
+}
+
+int BGRDateTimeValue::GetDateTime(runtime::DateTime& out) const {
+  out = value_;
+  return 0;
+}
+
+void BGRDateTimeValue::UpdateKind() {
+  if (value_.HasDate() && !value_.HasTime()) {
+    kind_ = bgr_data_type::kDate;
+  } else if (!value_.HasDate() && value_.HasTime()) {
+    kind_ = bgr_data_type::kTime;
+  } else {
+    kind_ = bgr_data_type::kDateTime;
+  }
+  // A general format shows times as "[TIME]" does, and "[TIME]" dates as "[General]" does.
+  const std::u16string& format = Text().format;
+  std::u16string wanted = format;
+  if (kind_ == bgr_data_type::kTime && EqualsIgnoringCase(format, u"[general]")) wanted = u"[TIME]";
+  if (kind_ != bgr_data_type::kTime && EqualsIgnoringCase(format, u"[time]")) wanted = u"[General]";
+  if (wanted == format && Text().dataType == kind_) return;
+  OwnText().SetValueFormat(&wanted, kind_, true);
+}
+
+int BGRDateTimeValue::AddYears(std::int32_t n) {
+  bgrAddYears(value_, n);
+  return 0;
+}
+
+int BGRDateTimeValue::AddMonths(std::int32_t n) {
+  bgrAddMonths(value_, n);
+  return 0;
+}
+
+int BGRDateTimeValue::AddDays(std::int32_t n) {
+  bgrAddDays(value_, n);
+  return 0;
+}
+
+int BGRDateTimeValue::AddHours(std::int32_t n) {
+  return bgrAddHours(value_, n);
+}
+int BGRDateTimeValue::AddMinutes(std::int32_t n) {
+  return bgrAddMinutes(value_, n);
+}
+int BGRDateTimeValue::AddSeconds(std::int32_t n) {
+  return bgrAddSeconds(value_, n);
+}
+int BGRDateTimeValue::AddMicroseconds(std::int64_t n) {
+  return bgrAddMicroseconds(value_, n);
+}
+
+std::unique_ptr<BGRValue> bgrValueFromText(std::shared_ptr<BGRText> text, std::u16string_view input,
+                                           std::uint32_t wantedType) {
+  bool anyType = wantedType == 0;
+  if (anyType || (wantedType >= bgr_data_type::kDateTime && wantedType <= bgr_data_type::kTime)) {
+    runtime::DateTime record = runtime::DateTime::Null();
+    bool read = input.find(u':') != std::u16string_view::npos &&
+                runtime::shParseDateTime(record, input, runtime::DateTimeKind::Time) == 0;
+    for (runtime::DateTimeKind kind : {runtime::DateTimeKind::Date, runtime::DateTimeKind::DateTime}) {
+      if (read) break;
+      record = runtime::DateTime::Null();
+      read = runtime::shParseDateTime(record, input, kind) == 0;
+    }
+    if (read) return std::make_unique<BGRDateTimeValue>(std::move(text), &record);
+    if (!anyType) return nullptr;
+  }
+  if (anyType || wantedType == bgr_data_type::kNumber) {
+    auto number = std::make_unique<BGRNumberValue>(text, 0.0);
+    if (!input.empty() && number->FromText(input) == 0) return number;
+    if (!anyType) return nullptr;
+  }
+  return std::make_unique<BGRStringValue>(std::move(text), input);
+}
+
+}  // namespace rp

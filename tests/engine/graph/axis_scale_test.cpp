@@ -1,0 +1,246 @@
+// Numeric scaling of an axis, positions on it, and the walk of its number labels.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+#include "engine/graph/axis_scale.h"
+
+namespace rp {
+namespace {
+
+BGRAxisScale ValueAxis() {
+  BGRAxisScale axis;
+  axis.kind = BGRAxisKind::Value;
+  axis.SetDefaults();
+  return axis;
+}
+
+struct ScaleCase {
+  const char* name;
+  double lo, hi;
+  std::uint32_t scaleType;
+  double roundTo;
+  double min, max, step;
+  int divisions;
+};
+
+TEST(AxisScale, AutomaticScalingOfTheWorkedRanges) {
+  const ScaleCase cases[] = {
+      {"all zero", 0, 0, bgr_scale_type::kLinear, 0, 0, 10, 5, 2},
+      {"single value", 12, 12, bgr_scale_type::kLinear, 0, 0, 15, 5, 3},
+      {"3 to 87", 3, 87, bgr_scale_type::kLinear, 0, 0, 90, 30, 3},
+      {"origin on a division", -40, 95, bgr_scale_type::kLinear, 0, -50, 100, 50, 3},
+      {"small range", 0.12, 0.37, bgr_scale_type::kLinear, 0, 0, 0.5, 0.125, 4},
+      {"coarse unit of a tiny range", 0, 0.05, bgr_scale_type::kLinear, 0, 0, 1, 0.25, 4},
+      {"widened to the origin", -5, -1, bgr_scale_type::kLinear, 0, -5, 0, 1, 5},
+      {"decades", 5, 5000, bgr_scale_type::kLog10, 0, 1, 10000, 1, 4},
+      {"round to 25", 0, 130, bgr_scale_type::kLinear, 25, 0, 150, 25, 6},
+  };
+  for (const ScaleCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    BGRAxisScale axis = ValueAxis();
+    axis.scaleType = c.scaleType;
+    axis.roundTo = c.roundTo;
+    EXPECT_EQ(axis.ScaleNumbers(c.lo, c.hi), 0);
+    EXPECT_NEAR(axis.min, c.min, 1e-9);
+    EXPECT_NEAR(axis.max, c.max, 1e-9 * (1 + c.max));
+    EXPECT_NEAR(axis.majorStep, c.step, 1e-9);
+    EXPECT_EQ(axis.divisions, c.divisions);
+  }
+}
+
+TEST(AxisScale, FixedBoundsKeepTheirValuesAndRoundTheStep) {
+  BGRAxisScale axis = ValueAxis();
+  axis.autoScale = 0;
+  ASSERT_EQ(axis.SetMinMax(0, 1), 0);
+  axis.majorDivs = 3;
+  axis.minorDivs = 2;
+  axis.ScaleNumbers(std::nullopt, std::nullopt);
+  EXPECT_EQ(axis.min, 0);
+  EXPECT_EQ(axis.max, 1);
+  EXPECT_EQ(axis.divisions, 3);
+  EXPECT_DOUBLE_EQ(axis.majorStep, 0.3333333);
+  EXPECT_DOUBLE_EQ(axis.minorStep, 0.1666667);
+}
+
+TEST(AxisScale, LargeBoundsAreNotCutToThirtyTwoBits) {
+  BGRAxisScale axis = ValueAxis();
+  axis.roundTo = 1;
+  axis.ScaleNumbers(0, 5e9);
+  EXPECT_EQ(axis.max, 5e9);
+  EXPECT_EQ(axis.min, 0);
+  EXPECT_GT(axis.majorStep, 0);
+}
+
+TEST(AxisScale, SettersRefuseBoundsOutOfOrderAndOtherTypes) {
+  BGRAxisScale axis = ValueAxis();  // 0 to 100
+  EXPECT_EQ(axis.SetMin(100), -1);
+  EXPECT_EQ(axis.SetMax(0), -1);
+  EXPECT_EQ(axis.SetMinMax(5, 5), -1);
+  EXPECT_EQ(axis.SetMin(-3), 0);
+  EXPECT_EQ(axis.min, -3);
+  axis.dataType = bgr_data_type::kString;
+  EXPECT_EQ(axis.SetMin(-10), 1);
+  EXPECT_EQ(axis.min, -3);
+
+  struct UnitCase {
+    std::uint32_t dataType, unit;
+    int result;
+  };
+  const UnitCase units[] = {{bgr_data_type::kNumber, bgr_round_unit::kDays, -1},
+                            {bgr_data_type::kNumber, bgr_round_unit::kUnits, 0},
+                            {bgr_data_type::kString, bgr_round_unit::kDefault, 0},
+                            {bgr_data_type::kString, bgr_round_unit::kDefaultForText, 0},
+                            {bgr_data_type::kDate, bgr_round_unit::kHours, -1},
+                            {bgr_data_type::kTime, bgr_round_unit::kHours, 0},
+                            {bgr_data_type::kTime, bgr_round_unit::kDays, -1},
+                            {bgr_data_type::kDateTime, bgr_round_unit::kMicroseconds, 0},
+                            {9, bgr_round_unit::kUnits, -1}};
+  for (const UnitCase& c : units) {
+    axis.dataType = c.dataType;
+    axis.roundToUnit = 77;
+    EXPECT_EQ(axis.SetRoundToUnit(c.unit), c.result) << c.dataType << " " << c.unit;
+    EXPECT_EQ(axis.roundToUnit, c.result == 0 ? c.unit : 77u);
+  }
+}
+
+TEST(AxisScale, BoundsAndRoundingTypedAsText) {
+  BGRAxisScale axis = ValueAxis();  // 0 to 100
+  struct Case {
+    const char16_t* text;
+    int minResult, roundResult;
+  };
+  const Case cases[] = {{u"-12.5", 0, 0}, {u"12abc", -1, -2}, {u"", -1, -1}, {u"1e999", -1, -3}, {u"150", -2, 0}};
+  for (const Case& c : cases) {
+    axis.min = 0;
+    axis.roundTo = 7;
+    EXPECT_EQ(axis.SetMinFromText(c.text), c.minResult);
+    EXPECT_EQ(axis.SetNumberFromText(c.text), c.roundResult);
+    if (c.roundResult != 0) {
+      EXPECT_EQ(axis.roundTo, 7);
+    }
+  }
+  EXPECT_EQ(axis.SetMaxFromText(u"-20"), -2);
+  EXPECT_EQ(axis.SetMaxFromText(u"250"), 0);
+  EXPECT_EQ(axis.max, 250);
+  axis.dataType = bgr_data_type::kDate;
+  EXPECT_EQ(axis.SetMinFromText(u"5"), 1);
+}
+
+TEST(AxisScale, FixedDigitsAsTheNominalUnitReadsThem) {
+  struct DigitsCase {
+    double value;
+    const char* digits;
+    int point;
+  };
+  const DigitsCase cases[] = {{135, "1350000000", 3}, {0.37, "3700000", 0},        {0.05, "500000", -1},
+                              {0.00012, "1200", -3},  {0.99999999, "10000000", 1}, {0, "", -7},
+                              {3e-8, "", -7}};
+  for (const DigitsCase& c : cases) {
+    const BGRFixedDigits fixed = bgrFixedDigits7(c.value);
+    EXPECT_EQ(fixed.digits, c.digits) << c.value;
+    EXPECT_EQ(fixed.point, c.point) << c.value;
+  }
+}
+
+TEST(AxisScale, PositionsOnLinearAndLogarithmicScales) {
+  BGRAxisScale axis = ValueAxis();
+  axis.ScaleNumbers(-40, 95);  // -50 to 100
+  EXPECT_EQ(axis.ValueToPosition(0, 150, 0), 50);
+  EXPECT_EQ(axis.ValueToPosition(0, 150, 500), 150);  // clamped
+  EXPECT_EQ(axis.ValueToPosition(300, 0, -50), 300);  // upward
+  EXPECT_EQ(axis.ValueToPosition(300, 0, 25), 150);
+  EXPECT_EQ(axis.OriginPosition(300, 0), 200);
+  EXPECT_DOUBLE_EQ(axis.ValueToPositionExact(0, 100, 0), 100.0 / 3);
+
+  axis.scaleType = bgr_scale_type::kLog10;
+  axis.ScaleNumbers(5, 5000);  // 1 to 10000
+  EXPECT_EQ(axis.ValueToPosition(0, 400, 100), 200);
+  EXPECT_EQ(axis.ValueToPosition(0, 400, 0), 0);  // 0 and below sit where 1 sits
+  EXPECT_EQ(axis.ValueToPosition(0, 400, -7), axis.ValueToPosition(0, 400, 1));
+
+  axis.scaleType = bgr_scale_type::kLinear;
+  axis.autoScale = 0;
+  axis.SetMinMax(10, 20);
+  EXPECT_EQ(axis.OriginPosition(0, 100), -1);
+  double exact = 0;
+  EXPECT_EQ(axis.OriginPositionExact(0, 100, exact), -1);
+}
+
+std::vector<double> WalkUp(const BGRAxisScale& axis) {
+  std::vector<double> labels;
+  for (std::optional<double> x = axis.FirstNumberLabel(); x && labels.size() < 1000; x = axis.NextNumberLabel(*x)) {
+    labels.push_back(*x);
+  }
+  return labels;
+}
+
+std::vector<double> WalkDown(const BGRAxisScale& axis) {
+  std::vector<double> labels;
+  std::optional<double> x = axis.FirstNumberLabel();
+  if (!x) return labels;
+  for (x = axis.PreviousNumberLabel(*x); x && labels.size() < 1000; x = axis.PreviousNumberLabel(*x)) {
+    labels.push_back(*x);
+  }
+  return labels;
+}
+
+TEST(AxisScale, LabelWalksFromTheOriginBothWays) {
+  BGRAxisScale axis = ValueAxis();
+  axis.ScaleNumbers(-40, 95);
+  EXPECT_EQ(WalkUp(axis), (std::vector<double>{0, 50, 100}));
+  EXPECT_EQ(WalkDown(axis), (std::vector<double>{-50}));
+
+  axis.ScaleNumbers(3, 87);  // min 0: nothing below the first label
+  EXPECT_EQ(WalkUp(axis), (std::vector<double>{0, 30, 60, 90}));
+  EXPECT_TRUE(WalkDown(axis).empty());
+
+  axis.autoScale = 0;
+  axis.SetMinMax(-12, -2);  // all below the origin: the walk starts at max
+  axis.majorDivs = 5;
+  axis.ScaleNumbers(std::nullopt, std::nullopt);
+  EXPECT_TRUE(WalkUp(axis).size() == 1 && WalkUp(axis)[0] == -2);
+  EXPECT_EQ(WalkDown(axis), (std::vector<double>{-4, -6, -8, -10, -12}));
+}
+
+TEST(AxisScale, LabelWalkRemovesAdditionDrift) {
+  BGRAxisScale axis = ValueAxis();
+  axis.autoScale = 0;
+  axis.SetMinMax(0, 1);
+  axis.majorDivs = 10;
+  axis.ScaleNumbers(std::nullopt, std::nullopt);
+  const std::vector<double> labels = WalkUp(axis);
+  ASSERT_EQ(labels.size(), 11u);
+  EXPECT_EQ(labels[3], 0.3);  // 0.1 + 0.1 + 0.1, not 0.30000000000000004
+  EXPECT_EQ(labels[10], 1.0);
+}
+
+TEST(AxisScale, LabelWalkAdvancesOnStepsFinerThanTheSnapping) {
+  BGRAxisScale axis = ValueAxis();
+  axis.autoScale = 0;
+  axis.SetMinMax(0, 0.000005);
+  axis.majorDivs = 5;
+  axis.ScaleNumbers(std::nullopt, std::nullopt);
+  const std::vector<double> labels = WalkUp(axis);
+  ASSERT_EQ(labels.size(), 6u);
+  EXPECT_NEAR(labels[5], 0.000005, 1e-12);
+}
+
+TEST(AxisScale, LabelEveryNSkipsUpwardStepsOnly) {
+  BGRAxisScale axis = ValueAxis();
+  axis.ScaleNumbers(-40, 95);
+  axis.labelEveryN = 2;
+  std::vector<double> shown;
+  axis.labelIndex = 1;
+  for (std::optional<double> x = axis.FirstNumberLabel(); x; x = axis.NextNumberLabel(*x), ++axis.labelIndex) {
+    if (axis.LabelIsShown()) shown.push_back(*x);
+  }
+  EXPECT_EQ(shown, (std::vector<double>{0, 100}));
+  axis.labelIndex = 1;  // the downward walk keeps the first index: every label below is drawn
+  EXPECT_TRUE(axis.LabelIsShown());
+}
+
+}  // namespace
+}  // namespace rp

@@ -1,0 +1,302 @@
+// The axis object inside a graph: kind defaults, data-type changes, scaling on data values, the label walk through
+// the expression anchor, and the settings record.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+#include "engine/graph/axis.h"
+#include "engine/graph/category_list.h"
+#include "engine/graph/expression_anchor.h"
+#include "engine/graph/graph.h"
+#include "engine/graph/legend.h"
+#include "engine/graph/series.h"
+#include "engine/graph/value.h"
+#include "recordpane/graph.h"
+
+namespace rp {
+namespace {
+
+// An anchor whose computed fields give back what was written into the value columns: numbers as they are, texts
+// prefixed by the row's series or category number.
+class EchoAnchor final : public BGRExpressionAnchor {
+ public:
+  void SetSeries(std::int32_t position) override { row = position; }
+  void SetCategory(std::int32_t position) override { row = position; }
+  int WriteValue(std::uint16_t column, const BGRValue& value) override {
+    written[column] = value.Clone();
+    return 0;
+  }
+  std::uint16_t ComputeColumn(int displayKind) override { return static_cast<std::uint16_t>(20 + displayKind); }
+  std::unique_ptr<BGRValue> ReadComputed(std::uint16_t column, std::shared_ptr<BGRText> format) override {
+    auto shown = written.find(static_cast<std::uint16_t>(column - 20));
+    if (shown == written.end()) return nullptr;
+    double number = 0;
+    if (shown->second->GetDouble(number) == 0) return std::make_unique<BGRNumberValue>(format, number);
+    std::u16string text = shown->second->ToText(100);
+    if (row != 0) text = std::u16string(1, static_cast<char16_t>(u'0' + row)) + u":" + text;
+    return std::make_unique<BGRStringValue>(format, text);
+  }
+
+  std::int32_t row = 0;
+  std::map<std::uint16_t, std::unique_ptr<BGRValue>> written;
+};
+
+std::vector<std::u16string> Labels(BGRAxis& axis, BGRExpressionAnchor* anchor) {
+  std::vector<std::u16string> labels;
+  std::unique_ptr<BGRValue> label;
+  for (int step = axis.GetFirstLabel(anchor, label); step == 0; step = axis.GetNextLabel(anchor, label)) {
+    labels.push_back(label->ToText(100));
+  }
+  if (axis.GetFirstLabel(anchor, label) == 0) {
+    while (axis.GetPreviousLabel(anchor, label) == 0) labels.insert(labels.begin(), label->ToText(100));
+  }
+  axis.EndLabels();
+  return labels;
+}
+
+TEST(GraphAxis, KindDefaultsFollowTheFamily) {
+  BGRGraph graph(nullptr, 0, 400, 300);  // a Column graph
+  BGRAxis& values = *graph.valueAxis;
+  BGRAxis& categories = *graph.categoryAxis;
+  EXPECT_EQ(values.dataType, bgr_data_type::kNumber);
+  EXPECT_EQ(values.max, 100);
+  EXPECT_EQ(values.originLine, bgr_axis_line::kSolid);
+  EXPECT_EQ(values.labelText->alignment, bgr_alignment::kRight);  // upright
+  EXPECT_EQ(values.title->Text().font.escapement, 900);
+  EXPECT_EQ(categories.dataType, bgr_data_type::kString);
+  EXPECT_EQ(categories.shadeBackEdge, 1u);
+  EXPECT_EQ(categories.labelText->alignment, bgr_alignment::kCentre);
+  EXPECT_EQ(graph.seriesAxis->labelText->verticalAnchoring, bgr_anchoring::kBaseline);
+  EXPECT_EQ(values.ClickedObjectType(), 11);
+  EXPECT_EQ(values.labelText->attributes->Color(BGRColourRole::Background), 0x20000000u);
+
+  graph.SetType(bgr_graph_type::kBar);  // horizontal bars: the value axis lies across
+  EXPECT_EQ(values.labelText->alignment, bgr_alignment::kCentre);
+  EXPECT_EQ(values.title->Text().font.escapement, 0);
+  EXPECT_EQ(categories.title->Text().font.escapement, 900);
+
+  graph.SetType(bgr_graph_type::kScatter);
+  EXPECT_EQ(categories.dataType, bgr_data_type::kNumber);
+  EXPECT_EQ(categories.labelText->dataType, bgr_data_type::kNumber);
+  EXPECT_EQ(graph.legend->legendText.displayExpression, u"series");
+  graph.SetType(bgr_graph_type::kPie);
+  EXPECT_EQ(graph.legend->legendText.displayExpression, u"category");
+
+  graph.type = 17;
+  EXPECT_EQ(bgrApplyTypeDefaults(graph), -1);
+}
+
+TEST(GraphAxis, DataTypeChangesClearWhatNoLongerFits) {
+  BGRGraph graph(nullptr, 0, 400, 300);
+  ASSERT_EQ(bgrCreateSeries(graph, u"Nord", 0), 1);
+  graph.Series(1)->SetItem(0, u"Äpfel", 5);
+  graph.Series(1)->SetItem(0, u"Birnen", 7);
+  ASSERT_EQ(graph.categories->Count(), 2);
+
+  EXPECT_EQ(graph.valueAxis->SetDataType(bgr_data_type::kNumber), 1);
+  EXPECT_EQ(graph.valueAxis->SetDataType(bgr_data_type::kString), -1);
+  EXPECT_EQ(graph.valueAxis->SetDataType(9), -1);
+  EXPECT_EQ(graph.valueAxis->SetDataType(bgr_data_type::kTime), 0);
+  EXPECT_EQ(graph.Series(1)->PointCount(), 0);
+  EXPECT_EQ(graph.categories->Count(), 2);
+  EXPECT_EQ(graph.valueAxis->labelText->format, u"[TIME]");
+  EXPECT_EQ(graph.valueAxis->roundToUnit, bgr_round_unit::kDefault);
+  EXPECT_EQ(graph.valueAxis->SetDataType(0), 0);  // 0 is number again
+  EXPECT_EQ(graph.valueAxis->labelText->format, u"[General]");
+  EXPECT_EQ(graph.valueAxis->roundToUnit, bgr_round_unit::kUnits);
+
+  EXPECT_EQ(graph.categoryAxis->SetDataType(bgr_data_type::kDate), 0);
+  EXPECT_EQ(graph.categories->Count(), 0);
+  EXPECT_EQ(graph.seriesAxis->SetDataType(bgr_data_type::kNumber), -1);
+  EXPECT_EQ(graph.SeriesCount(), 1);
+
+  graph.SetType(bgr_graph_type::kPie);
+  EXPECT_EQ(graph.valueAxis->SetDataType(bgr_data_type::kDateTime), -1);
+  graph.SetType(bgr_graph_type::kScatter);
+  EXPECT_EQ(graph.categoryAxis->SetDataType(bgr_data_type::kString), -1);
+}
+
+TEST(GraphAxis, ScalingOnDataValues) {
+  BGRGraph graph(nullptr, 0, 400, 300);
+  auto numbers = std::make_shared<BGRText>();
+  BGRNumberValue low(numbers, -40), high(numbers, 95);
+  EXPECT_EQ(graph.valueAxis->Scale(&low, &high), 0);
+  EXPECT_EQ(graph.valueAxis->min, -50);
+  EXPECT_EQ(graph.valueAxis->max, 100);
+
+  // The category axis of a Column graph starts at the first category.
+  BGRAxis& categories = *graph.categoryAxis;
+  EXPECT_EQ(categories.Scale(nullptr, nullptr), 1);
+  BGRStringValue a(numbers, u"a");
+  EXPECT_EQ(categories.Scale(&a, &a), -4);
+  graph.categories->InsertText(u"Zürich", 0, true);
+  EXPECT_EQ(categories.Scale(&a, &a), 0);
+  ASSERT_NE(categories.minValue, nullptr);
+  EXPECT_EQ(*categories.minValue->GetText(), u"Zürich");
+  EXPECT_EQ(graph.seriesAxis->Scale(&a, &a), -2);
+
+  // A date value axis on a Line graph.
+  graph.SetType(bgr_graph_type::kLine);
+  ASSERT_EQ(graph.valueAxis->SetDataType(bgr_data_type::kDate), 0);
+  runtime::DateTime first, last;
+  runtime::shDateTimeBuild(first, 1990, 5, 10, runtime::kNoTime, 0, 0, 0);
+  runtime::shDateTimeBuild(last, 2010, 2, 1, runtime::kNoTime, 0, 0, 0);
+  BGRDateTimeValue from(numbers, &first), to(numbers, &last);
+  EXPECT_EQ(graph.valueAxis->Scale(&from, &to), 0);
+  EXPECT_EQ(graph.valueAxis->stepUnit, bgr_round_unit::kYears);
+  EXPECT_EQ(graph.valueAxis->divisions, 5);
+  runtime::DateTime bound;
+  graph.valueAxis->maxValue->GetDateTime(bound);
+  EXPECT_EQ(bound.year, 115);
+  EXPECT_EQ(graph.valueAxis->DateTimeToPosition(0, 9131, &from), 129);  // by days from 1990-01-01 to 2015-01-01
+}
+
+TEST(GraphAxis, LabelsAreReadThroughTheAnchor) {
+  BGRGraph graph(nullptr, 0, 400, 300);
+  BGRAxis& values = *graph.valueAxis;
+  auto numbers = std::make_shared<BGRText>();
+  BGRNumberValue low(numbers, -40), high(numbers, 95);
+  values.Scale(&low, &high);
+
+  std::unique_ptr<BGRValue> label;
+  EXPECT_EQ(values.GetFirstLabel(nullptr, label), -2);
+  EchoAnchor anchor;
+  EXPECT_EQ(Labels(values, &anchor), (std::vector<std::u16string>{u"-50", u"0", u"50", u"100"}));
+  EXPECT_EQ(values.PreviousLabel(&anchor), -2);  // the walk was ended
+
+  bgrCreateSeries(graph, u"Nord", 0);
+  bgrCreateSeries(graph, u"Süd", 0);
+  graph.seriesAxis->Scale(&low, &high);
+  EXPECT_EQ(Labels(*graph.seriesAxis, &anchor), (std::vector<std::u16string>{u"1:Nord", u"2:Süd"}));
+  graph.seriesAxis->FirstLabel(&anchor);
+  EXPECT_EQ(graph.seriesAxis->PreviousLabel(&anchor), -3);
+
+  int width = -1, height = -1;
+  values.primaryLine = bgr_axis_line::kNone;
+  EXPECT_EQ(values.MeasureLabels(&anchor, width, height), 1);
+  EXPECT_EQ(width, 0);
+  EXPECT_EQ(height, 0);
+  values.primaryLine = bgr_axis_line::kSolid;
+  EXPECT_EQ(values.MeasureLabels(&anchor, width, height), 0);
+  EXPECT_GT(width, 0);
+  EXPECT_GT(height, 0);
+}
+
+TEST(GraphAxis, DateLabelsStepInTheScaledUnit) {
+  BGRGraph graph(nullptr, 0, 400, 300);
+  graph.SetType(bgr_graph_type::kLine);
+  BGRAxis& values = *graph.valueAxis;
+  ASSERT_EQ(values.SetDataType(bgr_data_type::kDate), 0);
+  runtime::DateTime first, last;
+  runtime::shDateTimeBuild(first, 2001, 1, 10, runtime::kNoTime, 0, 0, 0);
+  runtime::shDateTimeBuild(last, 2001, 7, 20, runtime::kNoTime, 0, 0, 0);
+  auto text = std::make_shared<BGRText>();
+  BGRDateTimeValue from(text, &first), to(text, &last);
+  values.Scale(&from, &to);  // months, 2001-01-01 to 2001-08-01
+  EchoAnchor anchor;
+  const std::vector<std::u16string> labels = Labels(values, &anchor);
+  ASSERT_EQ(labels.size(), 8u);
+  EXPECT_NE(labels.front(), labels.back());
+}
+
+TEST(GraphAxis, AutomaticFontHeightsOfTheAxisTexts) {
+  BGRGraph graph(nullptr, 0, 400, 300);
+  BGRAxis& values = *graph.valueAxis;
+  bgrSetAxisTextHeight(values, -14);
+  EXPECT_EQ(values.title->Text().font.height, -14);
+  EXPECT_EQ(values.labelText->font.height, -14);
+  bgrScaleAxisLabelHeight(values, 0.5);
+  EXPECT_EQ(values.labelText->font.height, -6);  // trunc(-7 + 0.5)
+  values.labelText->autosize = 0;
+  bgrScaleAxisLabelHeight(values, 2);
+  bgrSetAxisTextHeight(values, -30);
+  EXPECT_EQ(values.labelText->font.height, -6);
+  EXPECT_EQ(values.title->Text().font.height, -30);
+  int width = 0, height = 0;
+  EXPECT_EQ(bgrMeasureAxisTitle(values, nullptr, width, height), -1);
+}
+
+TEST(GraphAxis, DateLabelWalkStopsWhereNoPictureCouldShowMore) {
+  BGRGraph graph(nullptr, 0, 40, 30);
+  graph.SetType(bgr_graph_type::kLine);
+  BGRAxis& values = *graph.valueAxis;
+  ASSERT_EQ(values.SetDataType(bgr_data_type::kDateTime), 0);
+  values.roundTo = 1;
+  values.roundToUnit = bgr_round_unit::kSeconds;
+  runtime::DateTime first, last;
+  runtime::shDateTimeBuild(first, 1990, 1, 1, 0, 0, 0, 0);
+  runtime::shDateTimeBuild(last, 2010, 1, 1, 0, 0, 0, 0);
+  auto text = std::make_shared<BGRText>();
+  BGRDateTimeValue from(text, &first), to(text, &last);
+  values.Scale(&from, &to);
+  EchoAnchor anchor;
+  EXPECT_EQ(Labels(values, &anchor).size(), 70u);
+}
+
+TEST(GraphAxis, DateBoundsAndTheSettingsRecord) {
+  BGRGraph graph(nullptr, 0, 400, 300);
+  BGRAxis& values = *graph.valueAxis;
+  runtime::DateTime early, late;
+  runtime::shDateTimeBuild(early, 2001, 3, 15, runtime::kNoTime, 0, 0, 0);
+  runtime::shDateTimeBuild(late, 2001, 9, 15, runtime::kNoTime, 0, 0, 0);
+  EXPECT_EQ(values.SetMaxDateTime(late), -1);  // no minimum yet
+  EXPECT_EQ(values.SetMinDateTime(runtime::DateTime::Null()), -2);
+  EXPECT_EQ(values.SetMinDateTime(late), 0);
+  EXPECT_EQ(values.SetMaxDateTime(early), -4);
+  EXPECT_EQ(values.SetMinMaxDateTime(late, early), -3);
+  EXPECT_EQ(values.SetMinMaxDateTime(early, late), 0);
+  EXPECT_EQ(values.SetMinMaxFromText(u"10", u"5"), 1 - 4);  // a number axis: out of order
+  EXPECT_EQ(values.SetMinMaxFromText(u"x", u"5"), -1);
+  EXPECT_EQ(values.SetMinMaxFromText(u"-5", u"12.5"), 0);
+  EXPECT_EQ(values.min, -5);
+  EXPECT_EQ(values.max, 12.5);
+  EXPECT_EQ(graph.seriesAxis->SetMinMaxFromText(u"1", u"2"), -1);
+  EXPECT_EQ(graph.seriesAxis->SetMinFromText(u"1"), 1);
+  EXPECT_EQ(values.SetMaxFromText(u"-7"), -2);
+
+  graph.SetType(bgr_graph_type::kLine);
+  ASSERT_EQ(values.SetDataType(bgr_data_type::kDate), 0);
+  values.minValue.reset();  // the number bounds typed above
+  values.maxValue.reset();
+  EXPECT_EQ(values.SetMinFromText(u"2001-03-01"), 0);
+  EXPECT_EQ(values.SetMaxFromText(u"2001-02-01"), -2);
+  EXPECT_EQ(values.SetMaxFromText(u"not a date"), -1);
+  EXPECT_EQ(values.SetMaxFromText(u"2001-12-24"), 0);
+  runtime::DateTime bound;
+  values.maxValue->GetDateTime(bound);
+  EXPECT_EQ(bound.month, 11);
+  ASSERT_EQ(values.SetDataType(bgr_data_type::kNumber), 0);
+
+  BGRAxisValues record{};
+  values.autoScale = 0;
+  values.labelEveryN = 3;
+  values.majorGridLine = bgr_axis_line::kDot;
+  values.labelText->font.faceName = u"Liberation Serif";
+  ASSERT_EQ(values.GetValues(record), 0);
+  EXPECT_EQ(record.min, -5);
+  EXPECT_EQ(record.max, 12.5);
+  EXPECT_EQ(record.labelEveryN, 3);
+  EXPECT_EQ(record.dataType, bgr_data_type::kNumber);
+  EXPECT_EQ(record.labelAttributes.font.height, 0);  // sizes itself
+
+  BGRAxis& categories = *graph.categoryAxis;
+  const RPChar title[] = {u'M', u'o', u'n', u'a', u't', 0};
+  record.title = title;
+  record.dataType = bgr_data_type::kString;
+  ASSERT_EQ(categories.SetValues(record), 0);
+  EXPECT_EQ(categories.labelEveryN, 3);
+  EXPECT_EQ(categories.majorGridLine, bgr_axis_line::kDot);
+  EXPECT_EQ(categories.labelText->font.faceName, u"Liberation Serif");
+  EXPECT_EQ(*categories.title->GetText(), u"Monat");
+  EXPECT_EQ(categories.min, 0);  // number bounds only on a number axis
+
+  BGRGraph copy(graph, nullptr);
+  EXPECT_EQ(copy.valueAxis->labelEveryN, 3);
+  EXPECT_EQ(copy.valueAxis->divisions, 0);
+  EXPECT_NE(copy.valueAxis->labelText, values.labelText);
+}
+
+}  // namespace
+}  // namespace rp

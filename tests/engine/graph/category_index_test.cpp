@@ -1,0 +1,148 @@
+// The category list's index answers what a scan from position 1 answers, whatever the keys and the order.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <string>
+
+#include "engine/graph/category_list.h"
+#include "engine/graph/graph.h"
+#include "engine/graph/series.h"
+#include "engine/graph/value.h"
+
+namespace rp {
+namespace {
+
+// A random key: texts, numbers (-0 and a NaN among them), dates, times and empty date-times.
+std::unique_ptr<BGRValue> RandomKey(std::mt19937& random) {
+  int kind = static_cast<int>(random() % 10);
+  int pick = static_cast<int>(random() % 6);
+  if (kind < 4) return std::make_unique<BGRStringValue>(nullptr, std::u16string(1, u"abBAéZ"[pick]));
+  if (kind < 7) {
+    const double numbers[] = {-0.0, 0.0, 1.5, -3, 1e9, std::nan("")};
+    return std::make_unique<BGRNumberValue>(nullptr, numbers[pick]);
+  }
+  runtime::DateTime moment = runtime::DateTime::Null();
+  if (kind == 7 || kind == 8) {
+    moment.year = static_cast<std::int16_t>(120 + pick % 3);
+    moment.day = 1;
+  }
+  if (kind == 8 || kind == 9) moment.hour = static_cast<std::uint8_t>(pick % 2 == 0 ? runtime::kNoTime : pick);
+  return std::make_unique<BGRDateTimeValue>(nullptr, &moment);
+}
+
+std::int32_t ScanFind(const BGRCategoryList& list, const BGRValue& value) {
+  for (std::int32_t n = 1; n <= list.Count(); ++n) {
+    if (list.At(n) != nullptr && list.At(n)->Compare(value) == 0) return n;
+  }
+  return -1;
+}
+
+TEST(GraphCategoryIndex, AnswersAsAScanDoes) {
+  for (unsigned seed = 1; seed <= 40; ++seed) {
+    std::mt19937 random(seed);
+    BGRGraph graph(nullptr, 0, 400, 300);
+    bgrCreateSeries(graph, u"S", 0);
+    BGRCategoryList& list = graph.Categories();
+    list.SetSort(static_cast<std::int32_t>(random() % 3));
+    for (int step = 0; step < 300; ++step) {
+      std::unique_ptr<BGRValue> key = RandomKey(random);
+      switch (random() % 8) {
+        case 0:
+        case 1:
+        case 2: {
+          std::int32_t found = ScanFind(list, *key);
+          bool unique = random() % 2 == 0;
+          std::int32_t n = list.InsertValue(*key, static_cast<std::int32_t>(random() % 5), unique);
+          ASSERT_GE(n, 1);
+          if (!list.Sorted() && unique && found != -1) {
+            EXPECT_EQ(n, found);
+          }
+          graph.Series(1)->SetItem(n, {}, step);
+          break;
+        }
+        case 3:
+          list.SetValueAt(static_cast<std::int32_t>(random() % 8) + 1, *key);
+          break;
+        case 4:
+          list.DeleteValue(*key);
+          break;
+        case 5:
+          list.SetSort(static_cast<std::int32_t>(random() % 3));
+          break;
+        case 6:
+          list.InsertText(u"x", static_cast<std::int32_t>(random() % 3), true);
+          break;
+        default:
+          break;
+      }
+      ASSERT_EQ(list.FindValue(*key), ScanFind(list, *key)) << "seed " << seed << " step " << step;
+      BGRStringValue text(nullptr, u"b");
+      ASSERT_EQ(list.FindText(u"b"), ScanFind(list, text)) << "seed " << seed << " step " << step;
+    }
+  }
+}
+
+TEST(GraphCategoryIndex, SortingMovesThePointsWithTheirKeys) {
+  BGRGraph graph(nullptr, 0, 400, 300);
+  graph.Categories().SetSort(0);
+  bgrCreateSeries(graph, u"Long", 0);
+  bgrCreateSeries(graph, u"Short", 0);
+  const char16_t* cities[] = {u"Zürich", u"Aachen", u"Köln", u"Bonn"};
+  for (int i = 0; i < 4; ++i) graph.Series(1)->SetItem(0, cities[i], i + 1);
+  graph.Series(2)->SetItem(0, u"Aachen", 20);  // a series with fewer points than categories
+  graph.Categories().SetSort(1);
+  std::u16string order;
+  for (std::int32_t n = 1; n <= 4; ++n) order += *graph.Categories().At(n)->GetText() + u" ";
+  EXPECT_EQ(order, u"Aachen Bonn Köln Zürich ");
+  EXPECT_EQ(graph.Series(1)->ItemNumber(1), 2);
+  EXPECT_EQ(graph.Series(1)->ItemNumber(4), 1);
+  // The shorter series comes out as long as the list, its new slots empty, its point under its category.
+  EXPECT_EQ(graph.Series(2)->PointCount(), 4);
+  EXPECT_EQ(graph.Series(2)->ItemNumber(1), 20);
+  EXPECT_EQ(graph.Series(2)->Point(3), nullptr);
+}
+
+}  // namespace
+}  // namespace rp
+
+namespace rp {
+namespace {
+
+TEST(GraphSeriesSums, ValuesWithoutNumbersCountByPosition) {
+  BGRGraph graph(nullptr, 0, 400, 300);
+  bgrCreateSeries(graph, u"@OVERLAY\tPlan", 0);
+  bgrCreateSeries(graph, u"Actual", 0);
+  bgrCreateSeries(graph, u"@overlay\tZiel", 0);
+  // Each name is placed as given, prefix included: "@overlay" sorts first, so the overlays stand around Actual.
+  EXPECT_EQ(graph.Series(1)->name, u"Ziel");
+  EXPECT_EQ(graph.Series(3)->name, u"Plan");
+  EXPECT_EQ(bgrCountOverlaySeries(graph), 1);
+  BGRSeries& actual = *graph.Series(2);
+  actual.SetItem(0, u"Q1", 4);
+  actual.SetItem(0, u"Q2", -6);
+  runtime::DateTime day = runtime::DateTime::Null();
+  day.year = 124;
+  day.day = 1;
+  BGRDateTimeValue date(nullptr, &day);
+  actual.SetItemValues(3, nullptr, &date);  // a date counts as its position, 3
+  EXPECT_EQ(actual.Total(), 7);
+  EXPECT_EQ(actual.Sum(), 1);
+  EXPECT_EQ(actual.NegativeSum(), -6);
+  EXPECT_EQ(bgrGraphMinStackedSum(graph), -6);
+  EXPECT_EQ(bgrGraphMaxStackedSum(graph), 4);
+  graph.Series(1)->SetItem(2, {}, 10);
+  EXPECT_EQ(bgrGraphMaxCategorySum(graph), 4);  // Q2: -6 + 10
+  EXPECT_EQ(bgrGetMaxDataCount(graph), 3);
+  // Only positive values: the smallest stacked sum is 0.
+  BGRGraph positive(nullptr, 0, 400, 300);
+  bgrCreateSeries(positive, u"S", 0);
+  positive.Series(1)->SetItem(0, u"A", 5);
+  EXPECT_EQ(bgrGraphMinStackedSum(positive), 0.0);
+  // The least used palette colour skips the colours that other series wear.
+  EXPECT_EQ(bgrLeastUsedSeriesColor(graph, actual, 1), 0x00FF00u);
+}
+
+}  // namespace
+}  // namespace rp

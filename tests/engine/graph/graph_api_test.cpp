@@ -1,0 +1,607 @@
+// The graph exports, as a host drives them: graph settings, series and points, categories, axes and handles.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "recordpane/graph.h"
+
+namespace {
+
+const RPChar* T(const std::u16string& text) {
+  return reinterpret_cast<const RPChar*>(text.c_str());
+}
+std::u16string S(const RPChar* text) {
+  return text ? std::u16string(reinterpret_cast<const char16_t*>(text)) : u"<null>";
+}
+
+class GraphApi : public ::testing::Test {
+ protected:
+  void SetUp() override { graph = BGR_CreateGraph(nullptr, nullptr, 0, 500, 300); }
+  void TearDown() override { BGR_DestroyGraph(graph); }
+
+  // The category labels, in position order.
+  std::vector<std::u16string> Categories() const {
+    std::vector<std::u16string> labels;
+    for (int n = 1; n <= BGR_GetCategoryCount(graph); ++n) labels.push_back(S(BGR_GetCategoryLabel(graph, n)));
+    return labels;
+  }
+  // The values of a series' points, 0 for a missing or null point.
+  std::vector<double> Values(int series) const {
+    std::vector<double> values;
+    for (int n = 1; n <= BGR_GetItemCount(graph, series); ++n) values.push_back(BGR_GetItemNumber(graph, series, n, 1));
+    return values;
+  }
+  std::uint32_t SeriesColour(int series) const {
+    std::uint32_t colour = 0;
+    BGR_GetSeriesColor(graph, series, &colour);
+    return colour;
+  }
+
+  BGRGraphHandle graph = nullptr;
+};
+
+TEST_F(GraphApi, ANewGraphIsAColumnGraphWithItsDefaults) {
+  ASSERT_NE(graph, nullptr);
+  EXPECT_EQ(BGR_GetGraphType(graph), 6);
+  EXPECT_EQ(BGR_GetLegend(graph), 4);
+  EXPECT_EQ(BGR_GetOverlap(graph), 0);
+  EXPECT_EQ(BGR_GetGap(graph), 100);
+  EXPECT_EQ(BGR_GetDepth(graph), 100);
+  EXPECT_EQ(BGR_GetElevation(graph), 20);
+  EXPECT_EQ(BGR_GetRotation(graph), -20);
+  EXPECT_EQ(BGR_GetPerspective(graph), 2);
+  EXPECT_EQ(BGR_GetBorder(graph), 1);
+  int sort = 0;
+  BGR_GetSeriesSort(graph, &sort);
+  EXPECT_EQ(sort, 1);
+  BGR_GetCategorySort(graph, &sort);
+  EXPECT_EQ(sort, 1);
+  EXPECT_EQ(S(BGR_GetTitle(graph)), u"(None)");
+  for (int axis = 0; axis <= 2; ++axis) EXPECT_EQ(S(BGR_GetAxisLabel(graph, axis)), u"(None)");
+  EXPECT_EQ(BGR_GetColor(graph), 0x000000u);
+  EXPECT_EQ(BGR_GetBkColor(graph), 0xFFFFFFu);
+  EXPECT_EQ(BGR_GetShadeColor(graph), 0x7F7F7Fu);
+  // The fonts start at a twentieth of the height; the title's is half as large again and bold.
+  BGRTextAttributes title{}, legend{};
+  ASSERT_EQ(BGR_GetDisplayAttributes(graph, 1, &title), 0);
+  ASSERT_EQ(BGR_GetDisplayAttributes(graph, 8, &legend), 0);
+  EXPECT_EQ(title.font.weight, 700);
+  EXPECT_EQ(title.alignment, 1u);
+  EXPECT_EQ(title.backColor, 0x20000000u);
+  EXPECT_EQ(BGR_GetFontHeight(graph, 1), 22);
+  EXPECT_EQ(BGR_GetFontHeight(graph, 8), 15);
+  EXPECT_EQ(BGR_GetFontHeight(graph, 10), -1);
+  EXPECT_EQ(BGR_SetFontHeight(graph, 0, 9), 0);
+  EXPECT_EQ(BGR_GetFontHeight(graph, 8), 9);  // kinds 0 and 8 are the legend's text
+}
+
+TEST_F(GraphApi, SettersClampOrRefuse) {
+  struct Case {
+    const char* what;
+    int result, expected, after, expectedAfter;
+  };
+  const Case cases[] = {
+      {"elevation -91", BGR_SetElevation(graph, -91), 1, BGR_GetElevation(graph), -90},
+      {"elevation 90", BGR_SetElevation(graph, 90), 0, BGR_GetElevation(graph), 90},
+      {"rotation 91", BGR_SetRotation(graph, 91), 1, BGR_GetRotation(graph), 90},
+      {"perspective 0", BGR_SetPerspective(graph, 0), 1, BGR_GetPerspective(graph), 1},
+      {"depth 9", BGR_SetDepth(graph, 9), 1, BGR_GetDepth(graph), 10},
+      {"depth 500", BGR_SetDepth(graph, 500), 0, BGR_GetDepth(graph), 500},
+      {"depth 501", BGR_SetDepth(graph, 501), 1, BGR_GetDepth(graph), 500},
+      {"gap 1000", BGR_SetGap(graph, 1000), 1, BGR_GetGap(graph), 999},
+      {"gap -1", BGR_SetGap(graph, -1), 1, BGR_GetGap(graph), 0},
+      {"overlap 150 on a column graph", BGR_SetOverlap(graph, 150), 1, BGR_GetOverlap(graph), 100},
+      {"3D on a column graph", BGR_Set3D(graph, 1), -1, BGR_Get3D(graph), 0},
+      {"3D off", BGR_Set3D(graph, 0), 0, BGR_Get3D(graph), 0},
+      {"reset mode 4", BGR_Reset(graph, 4), -1, BGR_GetCategoryCount(graph), 0},
+      {"null-data option", BGR_SetNullDataPlotOption(graph, 0x10005), 1, BGR_GetNullDataPlotOption(graph), 5},
+      {"same type", BGR_SetGraphType(graph, 6), 1, BGR_GetGraphType(graph), 6},
+      {"3D bar", BGR_SetGraphType(graph, 2), 0, BGR_Get3D(graph), 1},
+      {"overlap on a 3D bar", BGR_SetOverlap(graph, 50), -1, BGR_GetOverlap(graph), 100},
+      {"3D pie", BGR_SetGraphType(graph, 14), 0, BGR_GetElevation(graph), -60},
+      {"pie", BGR_SetGraphType(graph, 12), 0, BGR_Set3D(graph, 1), -1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.result, c.expected) << c.what;
+    EXPECT_EQ(c.after, c.expectedAfter) << c.what;
+  }
+}
+
+TEST_F(GraphApi, ColoursResolveAndReportChanges) {
+  EXPECT_EQ(BGR_SetColor(graph, 0x000000), 1);
+  EXPECT_EQ(BGR_SetAllColors(graph, 0x000000), 1);
+  EXPECT_EQ(BGR_SetColor(graph, 0x123456), 0);
+  EXPECT_EQ(BGR_GetColor(graph), 0x123456u);
+  EXPECT_EQ(BGR_SetFill(graph, 0), 1);
+  EXPECT_EQ(BGR_SetFill(graph, 4), 0);
+  EXPECT_EQ(BGR_GetFill(graph), 4);
+  // A system colour keeps its flag and resolves to the colour of the window system's table.
+  EXPECT_EQ(BGR_SetBkColor(graph, 0x40000000), 0);
+  EXPECT_EQ(BGR_GetBkColor(graph) & 0xFF000000u, 0x40000000u);
+}
+
+TEST_F(GraphApi, SeriesArePlacedByNameAndColouredByPosition) {
+  EXPECT_EQ(BGR_CreateSeries(graph, T(u"B"), 0), 1);
+  EXPECT_EQ(BGR_CreateSeries(graph, T(u"A"), 0), 1);
+  EXPECT_EQ(S(BGR_GetSeriesName(graph, 1)), u"A");
+  EXPECT_EQ(SeriesColour(1), 0x0000FFu);  // red
+  EXPECT_EQ(SeriesColour(2), 0x00FF00u);  // green
+  std::uint32_t shade = 0;
+  BGR_GetSeriesShadeColor(graph, 1, &shade);
+  EXPECT_EQ(shade, 0x00007Fu);
+  EXPECT_EQ(BGR_CreateSeries(graph, T(u"B"), 0), 2);  // an existing name creates nothing
+  EXPECT_EQ(BGR_GetSeriesCount(graph), 2);
+  EXPECT_EQ(BGR_CreateSeries(graph, T(u"C"), 10), 3);
+  EXPECT_EQ(BGR_CreateSeries(graph, T(u"D"), -1), -1);
+
+  // Unsorted: a series put first recolours every series by its new position.
+  BGR_SetSeriesSort(graph, 0);
+  EXPECT_EQ(BGR_CreateSeries(graph, T(u"Zürich"), 1), 1);
+  EXPECT_EQ(SeriesColour(1), 0x0000FFu);
+  EXPECT_EQ(SeriesColour(4), 0x00FFFFu);
+  EXPECT_EQ(BGR_DestroySeries(graph, 1), 0);
+  EXPECT_EQ(S(BGR_GetSeriesName(graph, 1)), u"A");
+  EXPECT_EQ(SeriesColour(1), 0x0000FFu);
+  EXPECT_EQ(BGR_DestroySeries(graph, 9), -1);
+
+  // Sorting the series ignores case and keeps their colours with them.
+  BGR_CreateSeries(graph, T(u"b"), 0);
+  BGR_SetSeriesSort(graph, 2);
+  EXPECT_EQ(S(BGR_GetSeriesName(graph, 1)), u"C");
+  EXPECT_EQ(SeriesColour(1), 0xFF0000u);
+}
+
+TEST_F(GraphApi, OverlaySeriesAndNames) {
+  std::u16string prefixed = u"@overlay\tBudget";
+  EXPECT_EQ(BGR_CreateSeries(graph, T(prefixed), 0), 1);
+  EXPECT_EQ(S(BGR_GetSeriesName(graph, 1)), u"Budget");
+  int flag = 0;
+  BGR_GetSeriesOverlay(graph, 1, &flag);
+  EXPECT_EQ(flag, 1);
+  EXPECT_EQ(BGR_GetSeriesByName(graph, T(u"Budget")), 1);
+  EXPECT_EQ(BGR_GetSeriesByName(graph, T(u"@OVERLAY\tBudget")), 1);
+  EXPECT_EQ(BGR_GetSeriesByName(graph, T(u"budget")), -1);
+  int style = 0;
+  BGR_GetSeriesLineType(graph, 1, &style);
+  EXPECT_EQ(style, 0);  // an overlay draws as a line
+  // Long names compare whole: two that differ only at their end are two series.
+  std::u16string longA(200, u'x'), longB(200, u'x');
+  longB.back() = u'y';
+  int a = BGR_CreateSeries(graph, T(longA), 0);
+  int b = BGR_CreateSeries(graph, T(longB), 0);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(BGR_GetSeriesByName(graph, T(longA)), a);
+  // Line graphs have no overlays, and their series start with a solid line and the marker of their position.
+  BGR_SetGraphType(graph, 11);
+  EXPECT_EQ(BGR_SetSeriesOverlay(graph, 1, 1), 1);
+  BGR_GetSeriesOverlay(graph, 1, &flag);
+  EXPECT_EQ(flag, 0);
+  int marker = 0;
+  BGR_GetSeriesBitmapEnum(graph, 2, &marker);
+  EXPECT_EQ(marker, 2);
+  // A type outside 0-16 keeps the family: still no overlays.
+  BGR_SetGraphType(graph, 17);
+  EXPECT_EQ(BGR_SetSeriesOverlay(graph, 1, 1), 1);
+  BGR_SetGraphType(graph, 6);
+  BGR_GetSeriesBitmapEnum(graph, 2, &marker);
+  EXPECT_EQ(marker, 0);
+  BGR_GetSeriesLineType(graph, 2, &style);
+  EXPECT_EQ(style, 5);
+}
+
+TEST_F(GraphApi, LineTypesAndMarkers) {
+  BGR_CreateSeries(graph, T(u"S"), 0);
+  struct Case {
+    int style;
+    std::int16_t width;
+    int expectedStyle;
+    std::int16_t expectedWidth;
+  };
+  const Case cases[] = {{5, 3, 5, 0}, {1, 3, 1, 3}, {88, 2, 88, 0}, {99, 7, 99, 0}, {0, 0, 0, 0}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(BGR_SetSeriesLineTypeEx(graph, 1, c.style, c.width), 0);
+    int style = -1;
+    std::int16_t width = -1;
+    BGR_GetSeriesLineTypeEx(graph, 1, &style, &width);
+    EXPECT_EQ(style, c.expectedStyle);
+    EXPECT_EQ(width, c.expectedWidth);
+  }
+  EXPECT_EQ(BGR_SetSeriesBitmapEnum(graph, 1, 77), -1);
+  EXPECT_EQ(BGR_SetSeriesBitmapEnum(graph, 1, 14), -2);
+  EXPECT_EQ(BGR_SetSeriesBitmapEnum(graph, 1, 13), 0);
+  int style = 0;
+  EXPECT_EQ(BGR_GetSeriesLineType(graph, 5, &style), -2);
+}
+
+TEST_F(GraphApi, PointsFollowTheirCategories) {
+  BGR_CreateSeries(graph, T(u"Sales"), 0);
+  BGR_CreateSeries(graph, T(u"Tax"), 0);
+  EXPECT_EQ(BGR_SetItem(graph, 1, 0, 5.0, T(u"Q1")), 0);
+  EXPECT_EQ(Categories(), (std::vector<std::u16string>{u"Q1"}));
+  EXPECT_EQ(BGR_InsertItem(graph, 1, 0, 7.0, T(u"Q3")), 2);
+  EXPECT_EQ(BGR_InsertItem(graph, 2, 0, 70.0, T(u"Q3")), 2);
+  EXPECT_EQ(BGR_InsertItem(graph, 1, 0, 6.0, T(u"Q2")), 2);  // ascending: between Q1 and Q3
+  EXPECT_EQ(Categories(), (std::vector<std::u16string>{u"Q1", u"Q2", u"Q3"}));
+  EXPECT_EQ(Values(1), (std::vector<double>{5, 6, 7}));
+  EXPECT_EQ(Values(2), (std::vector<double>{0, 0, 70}));
+  EXPECT_EQ(BGR_ItemIsNull(graph, 2, 2), 1);
+  EXPECT_EQ(BGR_ItemIsNull(graph, 2, 9), 1);
+  EXPECT_EQ(BGR_InsertCategory(graph, 0, T(u"Q3")), 3);  // an existing category keeps its place
+
+  // Descending order reverses the keys and every series' points with them.
+  EXPECT_EQ(BGR_SetCategorySort(graph, 2), 0);
+  EXPECT_EQ(Categories(), (std::vector<std::u16string>{u"Q3", u"Q2", u"Q1"}));
+  EXPECT_EQ(Values(1), (std::vector<double>{7, 6, 5}));
+  EXPECT_EQ(Values(2), (std::vector<double>{70, 0, 0}));
+
+  // Deleting a category removes its slot in every series, a gap included, so the later points stay in place.
+  EXPECT_EQ(BGR_DeleteCategory(graph, T(u"Q2")), 0);
+  EXPECT_EQ(Categories(), (std::vector<std::u16string>{u"Q3", u"Q1"}));
+  EXPECT_EQ(Values(1), (std::vector<double>{7, 5}));
+  EXPECT_EQ(Values(2), (std::vector<double>{70, 0}));
+  EXPECT_EQ(BGR_DeleteCategory(graph, T(u"Q9")), -1);
+
+  EXPECT_EQ(BGR_SetCategoryLabel(graph, 0, T(u"X")), 0);
+  EXPECT_EQ(BGR_SetCategoryLabel(graph, 7, T(u"X")), 3);
+  EXPECT_EQ(BGR_FindCategory(graph, T(u"X")), 3);
+
+  EXPECT_EQ(BGR_Reset(graph, 3), 0);  // the series stay, emptied; the categories stay
+  EXPECT_EQ(BGR_GetSeriesCount(graph), 2);
+  EXPECT_EQ(BGR_GetItemCount(graph, 1), 0);
+  EXPECT_EQ(BGR_GetCategoryCount(graph), 3);
+  EXPECT_EQ(BGR_Reset(graph, 0), 0);
+  EXPECT_EQ(BGR_GetSeriesCount(graph), 0);
+  EXPECT_EQ(BGR_GetCategoryCount(graph), 0);
+}
+
+TEST_F(GraphApi, CategoryOrderByKeyType) {
+  struct Case {
+    int sort;
+    std::vector<double> keys;
+    double inserted;
+    int position;
+  };
+  const Case cases[] = {
+      {2, {30, 10}, 20, 2}, {2, {30, 10}, 40, 1}, {2, {30, 10}, 5, 3}, {1, {10, 30}, 20, 2}, {1, {10, 30}, 30, 2},
+  };
+  for (const Case& c : cases) {
+    BGRGraphHandle g = BGR_CreateGraph(nullptr, nullptr, 0, 200, 100);
+    BGR_SetCategorySort(g, c.sort);
+    for (double key : c.keys) {
+      BGRHostValue value{};
+      value.type = 4;
+      value.value.pointer = &key;
+      BGR_InsertCategoryHostValue(g, 0, &value);
+    }
+    double inserted = c.inserted;
+    BGRHostValue value{};
+    value.type = 4;
+    value.value.pointer = &inserted;
+    EXPECT_EQ(BGR_InsertCategoryHostValue(g, 0, &value), c.position) << c.inserted;
+    EXPECT_EQ(BGR_FindCategoryHostValue(g, &value), c.position);
+    BGR_DestroyGraph(g);
+  }
+  // Case counts: "b" comes after "B" and "A".
+  BGR_InsertCategory(graph, 0, T(u"b"));
+  BGR_InsertCategory(graph, 0, T(u"B"));
+  BGR_InsertCategory(graph, 0, T(u"A"));
+  EXPECT_EQ(Categories(), (std::vector<std::u16string>{u"A", u"B", u"b"}));
+  // A number among texts answers "before" and "after" alike: it goes last in ascending order.
+  double number = 5;
+  BGRHostValue value{};
+  value.type = 4;
+  value.value.pointer = &number;
+  EXPECT_EQ(BGR_InsertCategoryHostValue(graph, 0, &value), 4);
+  EXPECT_EQ(S(BGR_GetCategoryLabel(graph, 4)), u"5");
+  value.flags = BGR_HOST_VALUE_NULL;
+  EXPECT_EQ(BGR_InsertCategoryHostValue(graph, 0, &value), -2);
+  // Unsorted lists insert where asked, and find an equal key only when asked to be unique.
+  BGR_SetCategorySort(graph, 0);
+  EXPECT_EQ(BGR_InsertCategory(graph, 1, T(u"B")), 2);
+}
+
+TEST_F(GraphApi, PointOperations) {
+  BGR_CreateSeries(graph, T(u"S"), 0);
+  for (int i = 1; i <= 3; ++i) BGR_InsertItem(graph, 1, 0, i, nullptr);
+  EXPECT_EQ(BGR_InsertItem(graph, 1, 2, 7.0, nullptr), 2);
+  EXPECT_EQ(Values(1), (std::vector<double>{1, 7, 2, 3}));
+  EXPECT_EQ(BGR_SetItem(graph, 1, 0, 1.0, nullptr), 0);  // no point below 1 without a category: stores nothing
+  EXPECT_EQ(BGR_SetItem(graph, 1, -2, 1.0, nullptr), -2);
+  double xy[3] = {1, 2, 3};
+  EXPECT_EQ(BGR_InsertItemDouble(graph, 1, 1, xy, 3), -3);
+  EXPECT_EQ(BGR_InsertItemDouble(graph, 1, 1, xy, 1), -2);
+  EXPECT_EQ(BGR_SetItemDouble(graph, 1, 1, xy, 3), 0);
+  EXPECT_EQ(Values(1)[0], 2);
+  EXPECT_EQ(BGR_SetItemNull(graph, 1, 2), 0);
+  EXPECT_EQ(BGR_ItemIsNull(graph, 1, 2), 1);
+  EXPECT_EQ(BGR_SetItemNull(graph, 1, 0), -1);
+  EXPECT_EQ(BGR_SetItemNull(graph, 1, 99), 0);
+  EXPECT_EQ(BGR_DeleteItem(graph, 1, 1), 0);
+  EXPECT_EQ(BGR_DeleteItem(graph, 1, 9), -1);
+  EXPECT_EQ(BGR_GetItemNumber(graph, 1, 9, 2), 1.0);  // part 2: the series position, with or without a point
+  EXPECT_EQ(BGR_SetItemPieExplodePercent(graph, 1, 1, 501), -1);
+  EXPECT_EQ(BGR_SetItemPieExplodePercent(graph, 1, 1, 50), 0);
+  int percent = 0;
+  BGR_GetItemPieExplodePercent(graph, 1, 1, &percent);
+  EXPECT_EQ(percent, 50);
+  EXPECT_EQ(BGR_SetItemTransparency(graph, 1, 1, 40), 0);
+  EXPECT_EQ(BGR_SetItemTransparency(graph, 1, 1, 101), -1);
+  EXPECT_EQ(BGR_SetItemTransparency(graph, 1, 1, -1), 0);
+  BGR_GetItemTransparency(graph, 1, 1, &percent);
+  EXPECT_EQ(percent, 0);  // the series' own
+  // A point's colour is its series' until it is given its own.
+  std::uint32_t colour = 0;
+  BGR_GetItemColor(graph, 1, 1, &colour);
+  EXPECT_EQ(colour, SeriesColour(1));
+  EXPECT_EQ(BGR_SetItemColor(graph, 1, 1, 0x445566), 0);
+  BGR_SetSeriesColor(graph, 1, 0x111111);
+  BGR_GetItemColor(graph, 1, 1, &colour);
+  EXPECT_EQ(colour, 0x445566u);
+  BGR_GetItemColor(graph, 1, 2, &colour);
+  EXPECT_EQ(colour, 0x111111u);
+  EXPECT_EQ(BGR_ResetItemColors(graph, 1, 1), 0);
+  BGR_GetItemColor(graph, 1, 1, &colour);
+  EXPECT_EQ(colour, 0x111111u);
+  int marker = 0;
+  BGR_GetItemBitmapEnum(graph, 1, 1, &marker);
+  EXPECT_EQ(marker, 0);  // 88 on the point: the series' marker
+  BGR_GetItemBitmapEnum(graph, 1, 40, &marker);
+  EXPECT_EQ(marker, 99);
+}
+
+TEST_F(GraphApi, HostValuesAndDataTypes) {
+  BGR_CreateSeries(graph, T(u"S"), 0);
+  std::u16string region = u"Köln";
+  double amount = 12.5;
+  BGRHostValue pair[2] = {};
+  pair[0].type = 6;
+  pair[0].value.pointer = const_cast<char16_t*>(region.c_str());
+  pair[1].type = 4;
+  pair[1].value.pointer = &amount;
+  EXPECT_EQ(BGR_SetItemHostValue(graph, 1, 0, pair, 2), 0);
+  EXPECT_EQ(Categories(), (std::vector<std::u16string>{u"Köln"}));
+  EXPECT_EQ(Values(1), (std::vector<double>{12.5}));
+  EXPECT_EQ(BGR_SetItemHostValue(graph, 1, 0, pair, 3), -2);
+  pair[1].type = 15;
+  EXPECT_EQ(BGR_SetItemHostValue(graph, 1, 0, pair, 2), -4);
+  pair[1].flags = BGR_HOST_VALUE_NULL;
+  EXPECT_EQ(BGR_SetItemHostValue(graph, 1, 1, pair, 2), 0);
+  EXPECT_EQ(BGR_ItemIsNull(graph, 1, 1), 1);
+  // Texts do not go on the value axis.
+  EXPECT_EQ(BGR_InsertItemHostValue(graph, 1, 0, pair, 1), -1);
+
+  // A date on the value axis switches the axis, emptying the series and keeping the categories...
+  BGR_SetItem(graph, 1, 1, 3.0, T(u"Köln"));
+  EXPECT_EQ(BGR_ValidItemDataType(graph, 2, 3), 1);
+  int type = 0;
+  BGR_GetValueDataType(graph, &type);
+  EXPECT_EQ(type, 3);
+  EXPECT_EQ(BGR_GetItemCount(graph, 1), 0);
+  EXPECT_EQ(BGR_GetCategoryCount(graph), 1);
+  // ... unless the graph does not allow a change: then nothing goes.
+  BGR_SetItem(graph, 1, 1, 3.0, T(u"Köln"));
+  BGR_SetAllowDataTypeChange(graph, 0);
+  EXPECT_EQ(BGR_ValidItemDataType(graph, 2, 2), 0);
+  EXPECT_EQ(BGR_GetItemCount(graph, 1), 1);
+  EXPECT_EQ(BGR_SetValueDataType(graph, 2), -1);
+  BGR_SetAllowDataTypeChange(graph, 1);
+  EXPECT_EQ(BGR_SetCategoryDataType(graph, 1), 1);
+  EXPECT_EQ(BGR_SetCategoryDataType(graph, 6), -1);
+  EXPECT_EQ(BGR_ValidItemDataType(graph, 0, 1), 1);
+  EXPECT_EQ(BGR_ValidItemDataType(graph, 0, 2), 0);
+  // A type change gives the axes the types of the new family: a pie's values are numbers, and stay numbers.
+  BGR_SetGraphType(graph, 12);
+  BGR_GetValueDataType(graph, &type);
+  EXPECT_EQ(type, 2);
+  EXPECT_EQ(BGR_SetValueDataType(graph, 2), 1);
+  EXPECT_EQ(BGR_SetValueDataType(graph, 3), -1);
+}
+
+TEST_F(GraphApi, AxisSettings) {
+  EXPECT_EQ(BGR_SetAxisRoundToUnit(graph, 2, 3), -1);  // days on a number axis
+  EXPECT_EQ(BGR_SetAxisRoundToUnit(graph, 2, 0), 0);
+  EXPECT_EQ(BGR_SetAxisRoundToUnit(graph, 2, 8), 0);
+  RPChar buffer[32] = {'x', 0};
+  EXPECT_EQ(BGR_GetAxisMinValString(graph, 1, buffer, 32), nullptr);  // a text axis
+  EXPECT_EQ(buffer[0], 0);
+  double low = 10, high = 5;
+  EXPECT_EQ(BGR_SetAxisMinMaxVal(graph, 2, &low, &high), -1);
+  high = 250;
+  EXPECT_EQ(BGR_SetAxisMinMaxVal(graph, 2, &low, &high), 0);
+  EXPECT_EQ(BGR_GetAxisMaxVal(graph, 2), 250);
+  EXPECT_EQ(S(BGR_GetAxisMaxValString(graph, 2, buffer, 32)), u"250");
+  EXPECT_EQ(BGR_SetAxisMajorDivs(graph, 2, 4), 0);
+  EXPECT_EQ(BGR_GetAxisMajorDivs(graph, 2), 4);
+  EXPECT_EQ(BGR_SetAxisLabelEveryN(graph, 2, 3), 0);
+  std::uint16_t every = 0;
+  BGR_GetAxisLabelEveryN(graph, 2, &every);
+  EXPECT_EQ(every, 3);
+  EXPECT_EQ(BGR_GetAxisFrame(graph, 3), -1);  // no such axis
+  EXPECT_EQ(BGR_SetAxisLabel(graph, 1, T(u"Städte")), 0);
+  EXPECT_EQ(S(BGR_GetAxisLabel(graph, 1)), u"Städte");
+
+  BGRAxisValues values{};
+  ASSERT_EQ(BGR_GetAxisValues(graph, 2, &values), 0);
+  EXPECT_EQ(values.majorDivs, 4);
+  EXPECT_EQ(values.dataType, 2u);
+  values.autoScale = 0;
+  values.min = -5;
+  values.max = 5;
+  values.majorTic = 3;
+  ASSERT_EQ(BGR_SetAxisValues(graph, 2, &values), 0);
+  EXPECT_EQ(BGR_GetAxisMinVal(graph, 2), -5);
+  EXPECT_EQ(BGR_GetAxisMajorTic(graph, 2), 3);
+  EXPECT_EQ(BGR_GetAxisAutoScale(graph, 2), 0);
+
+  // Date bounds on a date-time axis.
+  ASSERT_EQ(BGR_SetCategoryDataType(graph, 3), 0);
+  RPDateTime first{0, 124, 0, 1, 0, 0, 0, 0}, last{0, 124, 11, 31, 23, 0, 0, 0};
+  EXPECT_EQ(BGR_SetAxisMinMaxValDateTime(graph, 1, &last, &first), -3);
+  EXPECT_EQ(BGR_SetAxisMinMaxValDateTime(graph, 1, &first, &last), 0);
+  RPDateTime read{};
+  EXPECT_EQ(BGR_GetAxisMaxValDateTime(graph, 1, &read), 0);
+  EXPECT_EQ(read.month, 11);
+  EXPECT_EQ(BGR_SetAxisMinMaxValString(graph, 1, T(u"2024-03-01"), T(u"2024-02-01")), -3);
+  EXPECT_EQ(BGR_SetAxisMinMaxValString(graph, 1, T(u"2024-03-01"), T(u"nonsense")), -2);
+}
+
+TEST_F(GraphApi, CopiesKeepOrderAndDeadHandlesAreRefused) {
+  BGR_SetSeriesSort(graph, 2);
+  BGR_SetSeriesSort(graph, 0);
+  for (const char16_t* name : {u"M", u"Z", u"A"}) BGR_CreateSeries(graph, T(name), 0);
+  BGR_SetSeriesSort(graph, 2);  // the sort runs now: Z, M, A
+  BGR_SetItem(graph, 2, 0, 4.0, T(u"Q1"));
+  BGRGraphHandle copy = BGR_CopyGraph(graph);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy, graph);
+  EXPECT_EQ(BGR_GetLastGraph(), copy);
+  ASSERT_EQ(BGR_GetSeriesCount(copy), 3);
+  for (int n = 1; n <= 3; ++n) EXPECT_EQ(S(BGR_GetSeriesName(copy, n)), S(BGR_GetSeriesName(graph, n)));
+  EXPECT_EQ(BGR_GetItemNumber(copy, 2, 1, 1), 4.0);
+  BGR_SetItem(graph, 2, 1, 8.0, T(u"Q1"));
+  EXPECT_EQ(BGR_GetItemNumber(copy, 2, 1, 1), 4.0);
+
+  EXPECT_EQ(BGR_DestroyGraph(copy), 0);
+  // The destroyed graph is no longer the last graph, and its handle is refused everywhere.
+  EXPECT_EQ(BGR_GetLastGraph(), nullptr);
+  EXPECT_EQ(BGR_DestroyGraph(copy), -1);
+  EXPECT_EQ(BGR_GetSeriesCount(copy), 0);
+  EXPECT_EQ(BGR_CreateSeries(copy, T(u"X"), 0), -1);
+  EXPECT_EQ(BGR_GetTitle(copy), nullptr);
+  EXPECT_EQ(BGR_GetItemNumber(copy, 1, 1, 1), 0.0);
+  EXPECT_EQ(BGR_CopyGraph(copy), nullptr);
+  EXPECT_EQ(BGR_DestroyGraph(nullptr), -1);
+  EXPECT_EQ(BGR_DumpStorage(copy, 0), -1);
+  EXPECT_EQ(BGR_DumpStorage(graph, 0), 0);
+}
+
+TEST_F(GraphApi, ReCreatedFromADescription) {
+  BGRGraphDescription description{};
+  description.useDefaults = 1;
+  description.width = 640;
+  description.height = 480;
+  description.color = 0x102030;
+  description.bkColor = 0xF0E0D0;
+  description.type = 12;
+  BGRGraphHandle made = BGR_ReCreateGraph(nullptr, nullptr, &description);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(BGR_GetGraphType(made), 6);  // the defaults, not the record's type
+  EXPECT_EQ(BGR_GetColor(made), 0x102030u);
+  EXPECT_EQ(BGR_GetShadeColor(made), 0x787068u);
+  EXPECT_EQ(BGR_GetFontHeight(made, 8), 24);
+  BGR_DestroyGraph(made);
+
+  description.useDefaults = 0;
+  description.shadeColor = 0x010203;
+  description.elevation = 120;  // taken as stored
+  description.depthPercent = 50;
+  description.gapPercent = 30;
+  description.legendPosition = 2;
+  std::u16string title = u"Umsatz";
+  description.title = T(title);
+  description.categorySort = 2;
+  description.seriesSort = 0;
+  description.valueAxis.dataType = 2;
+  description.categoryAxis.dataType = 1;
+  description.seriesAxis.dataType = 1;
+  made = BGR_ReCreateGraph(nullptr, nullptr, &description);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(BGR_GetGraphType(made), 12);
+  EXPECT_EQ(BGR_GetShadeColor(made), 0x010203u);
+  EXPECT_EQ(BGR_GetElevation(made), 120);
+  EXPECT_EQ(BGR_GetDepth(made), 50);
+  EXPECT_EQ(BGR_GetGap(made), 30);
+  EXPECT_EQ(BGR_GetLegend(made), 2);
+  EXPECT_EQ(S(BGR_GetTitle(made)), u"Umsatz");
+  int sort = 0;
+  BGR_GetCategorySort(made, &sort);
+  EXPECT_EQ(sort, 2);
+  BGR_DestroyGraph(made);
+  EXPECT_EQ(BGR_ReCreateGraph(nullptr, nullptr, nullptr), nullptr);
+}
+
+// Seeded random calls on live and dead handles: every answer comes back without a fault.
+TEST(GraphHandles, RandomCallsOnLiveAndDeadHandles) {
+  std::mt19937 random(20261230);
+  std::vector<BGRGraphHandle> handles;
+  std::u16string names[] = {u"Nord", u"Süd", u"@OVERLAY\tPlan", u"", u"Ost"};
+  for (int step = 0; step < 4000; ++step) {
+    int choice = static_cast<int>(random() % 16);
+    BGRGraphHandle g = handles.empty() ? nullptr : handles[random() % handles.size()];
+    int a = static_cast<int>(random() % 7) - 1, b = static_cast<int>(random() % 7) - 1;
+    const std::u16string& name = names[random() % 5];
+    switch (choice) {
+      case 0:
+        handles.push_back(BGR_CreateGraph(nullptr, nullptr, 0, 300, 200));
+        break;
+      case 1:
+        BGR_DestroyGraph(g);
+        break;  // may leave a dead handle in the list
+      case 2:
+        handles.push_back(BGR_CopyGraph(g));
+        break;
+      case 3:
+        BGR_CreateSeries(g, T(name), a);
+        break;
+      case 4:
+        BGR_DestroySeries(g, a);
+        break;
+      case 5:
+        BGR_SetItem(g, a, b, step, T(name));
+        break;
+      case 6:
+        BGR_InsertItem(g, a, b, -step, random() % 2 ? T(name) : nullptr);
+        break;
+      case 7:
+        BGR_DeleteCategory(g, T(name));
+        break;
+      case 8:
+        BGR_SetCategorySort(g, a);
+        break;
+      case 9:
+        BGR_SetSeriesSort(g, b);
+        break;
+      case 10:
+        BGR_SetGraphType(g, static_cast<int>(random() % 19) - 1);
+        break;
+      case 11:
+        BGR_Reset(g, a);
+        break;
+      case 12:
+        BGR_SetItemNull(g, a, b);
+        break;
+      case 13:
+        BGR_DeleteItem(g, a, b);
+        break;
+      case 14:
+        BGR_GetItemNumber(g, a, b, static_cast<int>(random() % 3));
+        break;
+      case 15: {
+        // A record of a random type whose pointer names what that type points to: a double, a decimal, a text or
+        // a date-time record all fit in the storage.
+        alignas(8) unsigned char storage[16] = {};
+        double value = step;
+        std::memcpy(storage, &value, sizeof value);
+        BGRHostValue record{};
+        record.type = static_cast<std::uint16_t>(random() % 16);
+        record.value.pointer =
+            record.type == 6 ? static_cast<void*>(const_cast<char16_t*>(name.c_str())) : static_cast<void*>(storage);
+        if (record.type == 1 || record.type == 2 || record.type == 3 || record.type == 9 || record.type == 10) {
+          record.value.int32Value = step;
+        }
+        BGR_SetCategoryDataType(g, static_cast<int>(random() % 6));
+        BGR_SetItemHostValue(g, a, b, &record, 1);
+        BGR_InsertCategoryHostValue(g, b, &record);
+        break;
+      }
+    }
+    for (int n = 1; n <= BGR_GetCategoryCount(g); ++n) BGR_GetCategoryLabel(g, n);
+  }
+  for (BGRGraphHandle g : handles) BGR_DestroyGraph(g);
+}
+
+}  // namespace
