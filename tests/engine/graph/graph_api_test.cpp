@@ -524,6 +524,22 @@ TEST_F(GraphApi, ReCreatedFromADescription) {
   EXPECT_EQ(BGR_ReCreateGraph(nullptr, nullptr, nullptr), nullptr);
 }
 
+// Positions are whole numbers past 32767 as well.
+TEST_F(GraphApi, PositionsPastSixteenBits) {
+  for (int i = 1; i <= 33000; ++i) {
+    double key = i;
+    BGRHostValue value{};
+    value.type = 4;
+    value.value.pointer = &key;
+    ASSERT_EQ(BGR_InsertCategoryHostValue(graph, 0, &value), i);
+  }
+  double last = 33000;
+  BGRHostValue value{};
+  value.type = 4;
+  value.value.pointer = &last;
+  EXPECT_EQ(BGR_FindCategoryHostValue(graph, &value), 33000);
+}
+
 // Seeded random calls on live and dead handles: every answer comes back without a fault.
 TEST(GraphHandles, RandomCallsOnLiveAndDeadHandles) {
   std::mt19937 random(20261230);
