@@ -7,6 +7,7 @@
 #include "engine/graph/category_list.h"
 #include "engine/graph/graph_settings.h"
 #include "engine/graph/legend.h"
+#include "engine/graph/object_counts.h"
 #include "engine/graph/series.h"
 #include "engine/graph/text.h"
 #include "engine/graph/value.h"
@@ -50,23 +51,6 @@ bool Is3DType(std::int32_t type) {
 }
 
 }  // namespace
-
-// Resets the series and categories of a graph by mode (see BGR_Reset).
-int bgrResetGraph(BGRGraph& graph, std::int32_t mode) {
-  if (mode < 0 || mode > 3) return -1;
-  bool destroySeries = mode == 0 || mode == 1;
-  for (std::int32_t n = graph.SeriesCount(); n >= 1; --n) {
-    if (destroySeries) {
-      bgrDestroySeries(graph, n);
-    } else if (BGRSeries* series = graph.Series(n)) {
-      series->DeleteAllItems();
-    }
-  }
-  if (mode == 0 || mode == 2) graph.Categories().Clear();
-  graph.MarkDirty();
-  graph.DropD3DChart();
-  return 0;
-}
 
 }  // namespace rp
 
@@ -129,20 +113,7 @@ RP_API std::int32_t BGR_ForceNoCoprocessor(std::int32_t) {
 }
 
 RP_API std::int32_t BGR_DumpStorage(BGRGraphHandle handle, std::int32_t) {
-  return GraphDoor(handle, kRefused, [&](BGRGraph& graph) {
-    long points = 0, values = 0;
-    for (const auto& series : graph.series) {
-      if (!series) continue;
-      for (const auto& point : series->points) {
-        if (!point) continue;
-        ++points;
-        values += (point->x ? 1 : 0) + (point->y ? 1 : 0);
-      }
-    }
-    std::fprintf(stderr, "graph: %d series, %ld data points, %ld values, %d categories\n", graph.SeriesCount(), points,
-                 values, graph.Categories().Count());
-    return 0;
-  });
+  return GraphDoor(handle, kRefused, [&](BGRGraph& graph) { return bgrDumpObjectCounts(graph, stderr); });
 }
 
 RP_API std::int32_t BGR_Reset(BGRGraphHandle handle, std::int32_t mode) {

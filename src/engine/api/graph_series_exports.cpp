@@ -11,7 +11,6 @@
 
 namespace rp {
 
-int bgrResetGraph(BGRGraph& graph, std::int32_t mode);
 int bgrSetAxisDataType(BGRGraph& graph, std::int32_t selector, std::int32_t type);
 
 namespace {

@@ -60,20 +60,6 @@ void SetTextFormatType(BGRText& text, std::uint32_t type) {
   text.SetValueFormat(&format, type, true);
 }
 
-// Empties what a change of an axis' data type leaves without meaning: 1 every series, 2 the data of every series
-// and the categories, 3 the data of every series.
-void ClearDataOfType(BGRGraph& graph, int mode) {
-  if (mode == 1) {
-    graph.series.Clear();
-  } else {
-    for (std::int32_t n = 1; n <= graph.SeriesCount(); ++n) {
-      if (BGRSeries* one = graph.Series(n)) one->DeleteAllItems();
-    }
-    if (mode == 2 && graph.categories) graph.categories->Clear();
-  }
-  graph.MarkDirty();
-}
-
 }  // namespace
 
 BGRAxis::BGRAxis(BGRGraph& owner, BGRAxisKind axisKind, std::shared_ptr<BGRDisplayAttributes> group,
@@ -177,21 +163,21 @@ int BGRAxis::SetDataType(std::uint32_t type) {
       if (type == 0) type = bgr_data_type::kString;
       if (type != bgr_data_type::kString) return -1;
       if (type == dataType) return 1;
-      ClearDataOfType(*graph, 1);
+      bgrResetGraph(*graph, 1);
       break;
     case BGRAxisKind::Category:
       if (type == 0) type = graph->IsScatter() ? bgr_data_type::kNumber : bgr_data_type::kString;
       if (type == bgr_data_type::kString && graph->IsScatter()) return -1;
       if (type < 1 || type > 5) return -1;
       if (type == dataType) return 1;
-      ClearDataOfType(*graph, 2);
+      bgrResetGraph(*graph, 2);
       break;
     case BGRAxisKind::Value:
       if (type == 0) type = bgr_data_type::kNumber;
       if (type == bgr_data_type::kString || type > 5) return -1;
       if ((graph->IsPie() || graph->stacked != 0) && type != bgr_data_type::kNumber) return -1;
       if (type == dataType) return 1;
-      ClearDataOfType(*graph, 3);
+      bgrResetGraph(*graph, 3);
       break;
   }
   dataType = type;
@@ -257,6 +243,24 @@ int BGRAxis::SetMinMaxDateTime(const runtime::DateTime& minimum, const runtime::
   if (!(high->Compare(*low) > 0)) return -3;
   minValue = std::move(low);
   maxValue = std::move(high);
+  return 0;
+}
+
+int BGRAxis::SetMinFromText(std::u16string_view text) {
+  if (!IsDateTimeType(dataType)) return BGRAxisScale::SetMinFromText(text);
+  auto made = std::make_unique<BGRDateTimeValue>(labelText);
+  if (made->FromText(text) != 0) return -1;
+  if (maxValue && !(maxValue->Compare(*made) > 0)) return -2;
+  minValue = std::move(made);
+  return 0;
+}
+
+int BGRAxis::SetMaxFromText(std::u16string_view text) {
+  if (!IsDateTimeType(dataType)) return BGRAxisScale::SetMaxFromText(text);
+  auto made = std::make_unique<BGRDateTimeValue>(labelText);
+  if (made->FromText(text) != 0) return -1;
+  if (minValue && !(made->Compare(*minValue) > 0)) return -2;
+  maxValue = std::move(made);
   return 0;
 }
 

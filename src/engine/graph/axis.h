@@ -49,6 +49,10 @@ class BGRAxis final : public BGRAxisScale, public BGRAttrObject {
   int SetMinDateTime(const runtime::DateTime& value);
   int SetMaxDateTime(const runtime::DateTime& value);
   int SetMinMaxDateTime(const runtime::DateTime& minimum, const runtime::DateTime& maximum);
+  // One bound typed as text: a number axis as the scale's setters; a date/time axis parses a new bound value
+  // (-1 unreadable) that must stay below the maximum / above the minimum (-2); a text axis answers 1. 0 stored.
+  int SetMinFromText(std::u16string_view text);
+  int SetMaxFromText(std::u16string_view text);
   // The bounds from two texts by the data type: -1 / -2 the first / second text unreadable, -3 out of order;
   // -1 for a text axis.
   int SetMinMaxFromText(std::u16string_view minimum, std::u16string_view maximum);

@@ -1,5 +1,8 @@
 // All the settings of an axis at once, as the host's axis-values record carries them.
 
+#include <optional>
+#include <string>
+
 #include "engine/graph/axis.h"
 #include "engine/graph/graph.h"
 #include "engine/graph/value.h"
@@ -35,7 +38,34 @@ RPDateTime ToHost(const runtime::DateTime& record) {
 
 }  // namespace
 
+namespace {
+
+// A copy of a text the host hands in, which may point into the axis itself.
+std::optional<std::u16string> HostText(const RPChar* text) {
+  if (text == nullptr) return std::nullopt;
+  std::u16string copy;
+  for (; *text != 0; ++text) copy += static_cast<char16_t>(*text);
+  return copy;
+}
+
+// A text-attributes record whose texts point into `format` and `expression`.
+::BGRTextAttributes Pointing(const ::BGRTextAttributes& record, const std::optional<std::u16string>& format,
+                             const std::optional<std::u16string>& expression) {
+  ::BGRTextAttributes copy = record;
+  copy.format = format ? reinterpret_cast<const RPChar*>(format->c_str()) : nullptr;
+  copy.displayExpression = expression ? reinterpret_cast<const RPChar*>(expression->c_str()) : nullptr;
+  return copy;
+}
+
+}  // namespace
+
 int BGRAxis::SetValues(const ::BGRAxisValues& values) {
+  // A record read from this axis points into it: its texts are copied before anything changes.
+  const std::optional<std::u16string> titleText = HostText(values.title);
+  const std::optional<std::u16string> labelFormat = HostText(values.labelAttributes.format);
+  const std::optional<std::u16string> labelExpression = HostText(values.labelAttributes.displayExpression);
+  const std::optional<std::u16string> titleFormat = HostText(values.titleAttributes.format);
+  const std::optional<std::u16string> titleExpression = HostText(values.titleAttributes.displayExpression);
   min = 0;
   max = 0;
   autoScale = values.autoScale;
@@ -68,13 +98,10 @@ int BGRAxis::SetValues(const ::BGRAxisValues& values) {
   SetDataType(values.dataType);
   SetRoundToUnit(values.roundToUnit);
 
-  if (values.title != nullptr) {
-    std::u16string text;
-    for (const RPChar* c = values.title; *c != 0; ++c) text += static_cast<char16_t>(*c);
-    title->FromText(text);
-  }
-  labelText->SetDisplayAttributes(values.labelAttributes, dataType);
-  title->OwnText().SetDisplayAttributes(values.titleAttributes, bgr_data_type::kString);
+  if (titleText) title->FromText(*titleText);
+  labelText->SetDisplayAttributes(Pointing(values.labelAttributes, labelFormat, labelExpression), dataType);
+  title->OwnText().SetDisplayAttributes(Pointing(values.titleAttributes, titleFormat, titleExpression),
+                                        bgr_data_type::kString);
   return 0;
 }
 

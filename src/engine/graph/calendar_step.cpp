@@ -57,7 +57,7 @@ int bgrAddSeconds(runtime::DateTime& value, std::int32_t n) {
   return bgrAddMinutes(value, seconds / 60);
 }
 
-int bgrAddMicroseconds(runtime::DateTime& value, std::int32_t n) {
+int bgrAddMicroseconds(runtime::DateTime& value, std::int64_t n) {
   const std::int64_t microseconds = static_cast<std::int64_t>(value.microseconds) + n;
   if (microseconds < 1'000'000) {
     value.microseconds = static_cast<std::uint32_t>(microseconds);
@@ -79,8 +79,8 @@ int bgrCompareDateTime(const runtime::DateTime& a, const runtime::DateTime& b) {
     if (int c = Order(a.year, b.year)) return c;
     if (int c = Order(a.month, b.month)) return c;
     if (int c = Order(a.day, b.day)) return c;
-    if (!a.HasTime() || !b.HasTime()) return 0;
   }
+  if (!a.HasTime() || !b.HasTime()) return 0;
   if (int c = Order(a.hour, b.hour)) return c;
   if (int c = Order(a.minute, b.minute)) return c;
   if (int c = Order(a.second, b.second)) return c;

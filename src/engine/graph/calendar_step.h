@@ -20,10 +20,10 @@ int bgrAddHours(runtime::DateTime& value, std::int32_t n);
 // Each carries into the next unit; 0 even when the hours at the end refuse.
 int bgrAddMinutes(runtime::DateTime& value, std::int32_t n);
 int bgrAddSeconds(runtime::DateTime& value, std::int32_t n);
-int bgrAddMicroseconds(runtime::DateTime& value, std::int32_t n);
+int bgrAddMicroseconds(runtime::DateTime& value, std::int64_t n);
 
-// -1, 0 or 1. Dates compare by year, month and day; when both have a time, the time decides after that. A pair of
-// which one has no date compares by the times alone.
+// -1, 0 or 1. Dates compare by year, month and day when both have one; then, when both have a time, the time
+// decides; a pair of which one has no time is equal once the dates are.
 int bgrCompareDateTime(const runtime::DateTime& a, const runtime::DateTime& b);
 
 // The step of an axis unit (1 years ... 7 microseconds); -1 for another unit.

@@ -133,6 +133,10 @@ class BGRGraph final : public BGRAttrObject {
   void MakeSubObjects();
 };
 
+// Empties a graph by mode: 0 series and categories, 1 every series, 2 the series' data points and the
+// categories, 3 the series' data points. -1 for another mode; else 0.
+int bgrResetGraph(BGRGraph& graph, std::int32_t mode);
+
 // Applies the view of the graph's type: elevation, rotation, perspective, depth, the 3D, 3D-objects and stacked
 // flags, the legend's text and the axes' defaults for the family. 0; -1 for a type above 16 (nothing changes).
 int bgrApplyTypeDefaults(BGRGraph& graph);

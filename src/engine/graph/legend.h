@@ -9,6 +9,9 @@
 
 namespace rp {
 
+class BGRExpressionAnchor;
+class BGRGraph;
+
 // Legend positions: 0 none, 1 left, 2 right, 3 top, 4 bottom.
 namespace bgr_legend_position {
 inline constexpr std::uint32_t kNone = 0, kLeft = 1, kRight = 2, kTop = 3, kBottom = 4;
@@ -37,6 +40,11 @@ class BGRLegend {
 
   // The clicked-object type of the legend ("Legend").
   static constexpr int kClickedObjectType = 8;
+
+  // The largest width and height of the entry texts of `graph` as the anchor computes them, measured with the
+  // legend text: one entry per series, per category in pie graphs. 0; 1 (0, 0) without legend; -1 when the
+  // anchor gives no text.
+  int Measure(const BGRGraph& graph, BGRExpressionAnchor* anchor, int& width, int& height);
 
   // Stores the font height of the entries while their text sizes itself.
   void SetFontHeight(std::int32_t height);

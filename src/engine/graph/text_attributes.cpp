@@ -1,6 +1,8 @@
 // The exchange record of a text object.
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "engine/graph/display_attributes.h"
 #include "engine/graph/text.h"
@@ -51,6 +53,11 @@ int BGRText::GetDisplayAttributes(::BGRTextAttributes& record) const {
 }
 
 int BGRText::SetDisplayAttributes(const ::BGRTextAttributes& record, std::uint32_t newDataType) {
+  // The record's texts may point into this very text object (a record read, changed and given back): copied first.
+  const std::optional<std::u16string> newFormat =
+      record.format ? std::optional<std::u16string>(FromHostText(record.format)) : std::nullopt;
+  const std::optional<std::u16string> expression =
+      record.displayExpression ? std::optional<std::u16string>(FromHostText(record.displayExpression)) : std::nullopt;
   alignment = record.alignment <= bgr_alignment::kRight ? record.alignment : bgr_alignment::kLeft;
   autosize = record.autosize;
   font.height = record.font.height;
@@ -70,14 +77,8 @@ int BGRText::SetDisplayAttributes(const ::BGRTextAttributes& record, std::uint32
   for (int i = 0; i < BGRLogFont::kFaceNameLength - 1 && record.font.faceName[i] != 0; ++i) {
     font.faceName += static_cast<char16_t>(record.font.faceName[i]);
   }
-  if (record.format != nullptr) {
-    const std::u16string newFormat = FromHostText(record.format);
-    SetValueFormat(&newFormat, newDataType, true);
-  }
-  if (record.displayExpression != nullptr) {
-    const std::u16string expression = FromHostText(record.displayExpression);
-    SetDisplayExpression(&expression);
-  }
+  if (newFormat) SetValueFormat(&*newFormat, newDataType, true);
+  if (expression && *expression != displayExpression) SetDisplayExpression(&*expression);
   attributes = std::make_shared<BGRDisplayAttributes>(
       record.textColor, record.backColor, attributes ? attributes->Color(BGRColourRole::Shade) : 0, record.pattern);
   return 0;

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/graph/calendar_step.h"
 #include "runtime/format/format_calls.h"
 #include "runtime/text/case_mapping.h"
 #include "runtime/value/number_text.h"
@@ -208,17 +209,7 @@ int BGRDateTimeValue::Compare(const BGRValue& other) const {
   if (other.DataType() != DataType()) return -1;
   runtime::DateTime theirs;
   if (other.GetDateTime(theirs) != 0) return -1;
-  const runtime::DateTime& mine = value_;
-  if (mine.HasDate() && theirs.HasDate()) {
-    if (int c = Order(mine.year, theirs.year)) return c;
-    if (int c = Order(mine.month, theirs.month)) return c;
-    if (int c = Order(mine.day, theirs.day)) return c;
-  }
-  if (!mine.HasTime() || !theirs.HasTime()) return 0;
-  if (int c = Order(mine.hour, theirs.hour)) return c;
-  if (int c = Order(mine.minute, theirs.minute)) return c;
-  if (int c = Order(mine.second, theirs.second)) return c;
-  return Order(mine.microseconds, theirs.microseconds);
+  return bgrCompareDateTime(value_, theirs);
 }
 
 std::u16string BGRDateTimeValue::ToText(std::int32_t capacity, std::int32_t* formatResult) {
@@ -291,68 +282,31 @@ void BGRDateTimeValue::UpdateKind() {
 }
 
 int BGRDateTimeValue::AddYears(std::int32_t n) {
-  value_.year = static_cast<std::int16_t>(value_.year + n);
+  bgrAddYears(value_, n);
   return 0;
 }
 
 int BGRDateTimeValue::AddMonths(std::int32_t n) {
-  std::int32_t m = value_.month + n;
-  if (m < 12) {
-    value_.month = static_cast<std::uint8_t>(m);
-    return 0;
-  }
-  value_.month = static_cast<std::uint8_t>(m % 12);
-  value_.year = static_cast<std::int16_t>(value_.year + m / 12);
+  bgrAddMonths(value_, n);
   return 0;
 }
 
 int BGRDateTimeValue::AddDays(std::int32_t n) {
-  runtime::DateTime later;
-  runtime::shDateAddDays(later, value_, n);
-  value_ = later;
+  bgrAddDays(value_, n);
   return 0;
 }
 
 int BGRDateTimeValue::AddHours(std::int32_t n) {
-  std::int32_t h = value_.hour + n;
-  if (h >= 24 && value_.HasDate()) {
-    value_.hour = static_cast<std::uint8_t>(h % 24);
-    return AddDays(h / 24);
-  }
-  if (h > 128) return -1;
-  value_.hour = static_cast<std::uint8_t>(h);
-  return 0;
+  return bgrAddHours(value_, n);
 }
-
 int BGRDateTimeValue::AddMinutes(std::int32_t n) {
-  std::int32_t m = value_.minute + n;
-  if (m < 60) {
-    value_.minute = static_cast<std::uint8_t>(m);
-    return 0;
-  }
-  value_.minute = static_cast<std::uint8_t>(m % 60);
-  AddHours(m / 60);
-  return 0;
+  return bgrAddMinutes(value_, n);
 }
-
 int BGRDateTimeValue::AddSeconds(std::int32_t n) {
-  std::int32_t s = value_.second + n;
-  if (s < 60) {
-    value_.second = static_cast<std::uint8_t>(s);
-    return 0;
-  }
-  value_.second = static_cast<std::uint8_t>(s % 60);
-  return AddMinutes(s / 60);
+  return bgrAddSeconds(value_, n);
 }
-
 int BGRDateTimeValue::AddMicroseconds(std::int64_t n) {
-  std::int64_t u = static_cast<std::int64_t>(value_.microseconds) + n;
-  if (u < 1000000) {
-    value_.microseconds = static_cast<std::uint32_t>(u);
-    return 0;
-  }
-  value_.microseconds = static_cast<std::uint32_t>(u % 1000000);
-  return AddSeconds(static_cast<std::int32_t>(u / 1000000));
+  return bgrAddMicroseconds(value_, n);
 }
 
 std::unique_ptr<BGRValue> bgrValueFromText(std::shared_ptr<BGRText> text, std::u16string_view input,

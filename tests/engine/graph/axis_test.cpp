@@ -253,6 +253,21 @@ TEST(GraphAxis, DateBoundsAndTheSettingsRecord) {
   EXPECT_EQ(values.min, -5);
   EXPECT_EQ(values.max, 12.5);
   EXPECT_EQ(graph.seriesAxis->SetMinMaxFromText(u"1", u"2"), -1);
+  EXPECT_EQ(graph.seriesAxis->SetMinFromText(u"1"), 1);
+  EXPECT_EQ(values.SetMaxFromText(u"-7"), -2);
+
+  graph.SetType(bgr_graph_type::kLine);
+  ASSERT_EQ(values.SetDataType(bgr_data_type::kDate), 0);
+  values.minValue.reset();  // the number bounds typed above
+  values.maxValue.reset();
+  EXPECT_EQ(values.SetMinFromText(u"2001-03-01"), 0);
+  EXPECT_EQ(values.SetMaxFromText(u"2001-02-01"), -2);
+  EXPECT_EQ(values.SetMaxFromText(u"not a date"), -1);
+  EXPECT_EQ(values.SetMaxFromText(u"2001-12-24"), 0);
+  runtime::DateTime bound;
+  values.maxValue->GetDateTime(bound);
+  EXPECT_EQ(bound.month, 11);
+  ASSERT_EQ(values.SetDataType(bgr_data_type::kNumber), 0);
 
   BGRAxisValues record{};
   values.autoScale = 0;

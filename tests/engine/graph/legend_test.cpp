@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/graph/category_list.h"
+#include "engine/graph/expression_anchor.h"
+#include "engine/graph/graph.h"
 #include "engine/graph/legend.h"
+#include "engine/graph/series.h"
+#include "engine/graph/text_measure.h"
+#include "engine/graph/value.h"
 
 namespace rp {
 namespace {
@@ -46,6 +52,49 @@ TEST(GraphLegend, EntryGeometryOfAListOnTheLeftAndAlongTheBottom) {
   g = legend.Geometry(0, 250, 100, 50, 10, 400, 300, 32, false);  // narrow columns: narrow keys
   EXPECT_EQ(g.columnStep, 7);
   EXPECT_EQ(g.keyWidth, 1);
+}
+
+// An anchor whose legend text names the series or category number: "entry 1", "entry 22".
+class NumberingAnchor final : public BGRExpressionAnchor {
+ public:
+  void SetSeries(std::int32_t position) override { row = position; }
+  void SetCategory(std::int32_t position) override { row = position * 11; }
+  int WriteValue(std::uint16_t, const BGRValue&) override { return 0; }
+  std::uint16_t ComputeColumn(int displayKind) override { return static_cast<std::uint16_t>(displayKind); }
+  std::unique_ptr<BGRValue> ReadComputed(std::uint16_t column, std::shared_ptr<BGRText> format) override {
+    if (column != bgr_display_kind::kLegend) return nullptr;
+    std::u16string text = u"entry ";
+    for (char c : std::to_string(row)) text += static_cast<char16_t>(c);
+    return std::make_unique<BGRStringValue>(format, text);
+  }
+  std::int32_t row = 0;
+};
+
+TEST(GraphLegend, MeasuresTheWidestEntryAsTheAnchorComputesIt) {
+  BGRGraph graph(nullptr, 0, 400, 300);
+  bgrCreateSeries(graph, u"Nord", 0);
+  bgrCreateSeries(graph, u"Süd", 0);
+  graph.categories->InsertText(u"a", 0, true);
+  graph.categories->InsertText(u"b", 0, true);
+  NumberingAnchor anchor;
+  int width = -1, height = -1;
+  EXPECT_EQ(graph.legend->Measure(graph, nullptr, width, height), -1);
+  ASSERT_EQ(graph.legend->Measure(graph, &anchor, width, height), 0);
+  BGRStringValue widest(std::make_shared<BGRText>(graph.legend->legendText), u"entry 2");
+  int w = 0, h = 0;
+  bgrMeasureText(widest, w, h);
+  EXPECT_EQ(width, w);
+  EXPECT_EQ(height, h);
+
+  graph.SetType(bgr_graph_type::kPie);  // one entry per category
+  ASSERT_EQ(graph.legend->Measure(graph, &anchor, width, height), 0);
+  BGRStringValue pieWidest(std::make_shared<BGRText>(graph.legend->legendText), u"entry 22");
+  bgrMeasureText(pieWidest, w, h);
+  EXPECT_EQ(width, w);
+
+  graph.legend->position = bgr_legend_position::kNone;
+  EXPECT_EQ(graph.legend->Measure(graph, &anchor, width, height), 1);
+  EXPECT_EQ(width, 0);
 }
 
 }  // namespace

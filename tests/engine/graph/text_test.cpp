@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "engine/graph/display_attributes.h"
@@ -10,6 +11,9 @@
 #include "engine/graph/text_output.h"
 #include "platform/text/font.h"
 #include "recordpane/graph.h"
+#include "runtime/files/atomic_file.h"
+#include "runtime/files/temp_file.h"
+#include "runtime/settings/settings.h"
 
 namespace rp {
 namespace {
@@ -231,6 +235,24 @@ TEST(GraphText, TheDefaultFaceIsDrawnByItsStandIn) {
   BGRText text;
   EXPECT_EQ(bgrMakeTextFont(text)->Family(), platform::ResolveFontFamily(u"Tahoma"));
   EXPECT_NE(bgrMakeTextFont(text)->Family(), "");
+}
+
+TEST(GraphText, TheGraphSettingsNameTheDefaultFace) {
+  auto dir = runtime::TempDirectory::Create();
+  ASSERT_TRUE(dir);
+  const std::string path = dir->Path() + "/settings.ini";
+  ASSERT_TRUE(runtime::WriteFileAtomically(path, "[Graph]\nFontName=Times New Roman With A Very Long Face Name\n"));
+  ::setenv(runtime::kSettingsFileVariable, path.c_str(), 1);
+  runtime::ReloadSettings();
+  bgrInitDefaultFont(true);
+  const std::u16string face = bgrGetDefaultFont().faceName;
+  ::unsetenv(runtime::kSettingsFileVariable);
+  runtime::ReloadSettings();
+  bgrInitDefaultFont(true);
+  EXPECT_EQ(face, u"Times New Roman With A Very Lon");  // 31 units kept
+  BGRText text;
+  text.font.faceName = u"Times New Roman";
+  EXPECT_EQ(bgrMakeTextFont(text)->Family(), platform::ResolveFontFamily(u"Times New Roman"));
 }
 
 }  // namespace
