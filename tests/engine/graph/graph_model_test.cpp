@@ -261,6 +261,15 @@ TEST(GraphCodeNames, NamesAndCodes) {
 namespace rp {
 namespace {
 
+TEST(GraphSettingsCopy, ACopyKeepsOrTakesTheOwner) {
+  int source = 0, other = 0;
+  BGRGraph graph(&source, 7, 500, 300);
+  EXPECT_EQ(BGRGraph(graph, nullptr).owner, &source);
+  EXPECT_EQ(BGRGraph(graph, &other).owner, &other);
+  EXPECT_EQ(BGRGraph(graph, nullptr).window, 7u);
+  EXPECT_TRUE(BGRGraph(graph, nullptr).dirty);
+}
+
 TEST(GraphSettingsCopy, AnEditedCopyIsAppliedBack) {
   BGRGraph graph(nullptr, 0, 500, 300);
   BGRGraph edited(graph, nullptr);
