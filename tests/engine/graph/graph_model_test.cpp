@@ -197,6 +197,23 @@ TEST(GraphValues, ReadFromText) {
   EXPECT_EQ(amount->DataType(), bgr_data_type::kNumber);
 }
 
+TEST(GraphValues, ADateTimeValueFitsItsFormatToItsKind) {
+  auto general = std::make_shared<BGRText>();
+  general->format = u"[general]";
+  runtime::DateTime time = Moment(-1, 1, 1, 16, 30);
+  BGRDateTimeValue value(general, &time);
+  EXPECT_EQ(value.DataType(), bgr_data_type::kTime);
+  EXPECT_EQ(value.Text().format, u"[TIME]");
+  EXPECT_EQ(general->format, u"[general]");  // the lender keeps its own
+  runtime::DateTime date = Moment(2024, 2, 29);
+  value.SetDateTime(date);
+  EXPECT_EQ(value.DataType(), bgr_data_type::kDate);
+  EXPECT_EQ(value.Text().format, u"[General]");
+  // Without a format the parts are written as numbers.
+  value.OwnText().SetValueFormat(&kNoFormat, kNoType, true);
+  EXPECT_EQ(value.ToText(64), u"2024/2/29 255:0 0.0");
+}
+
 TEST(GraphValues, AFormatChangeGivesTheValueItsOwnTextObject) {
   auto shared = std::make_shared<BGRText>();
   BGRStringValue value(shared, u"x");
