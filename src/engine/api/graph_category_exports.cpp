@@ -70,7 +70,7 @@ RP_API std::int32_t BGR_FindCategoryHostValue(BGRGraphHandle handle, BGRHostValu
   return GraphDoor(handle, kRefused, [&](BGRGraph& graph) -> std::int32_t {
     std::unique_ptr<BGRValue> key;
     if (CategoryKey(graph, value, key) != 0) return -2;
-    return static_cast<std::int16_t>(graph.Categories().FindValue(*key));
+    return graph.Categories().FindValue(*key);
   });
 }
 

@@ -610,12 +610,8 @@ RP_API std::int32_t BGR_SetItemPieExplodePercent(BGRGraphHandle handle, std::int
 RP_API std::int32_t BGR_GetItemTransparency(BGRGraphHandle handle, std::int32_t position, std::int32_t point,
                                             std::int32_t* percent) {
   if (percent == nullptr) return -1;
-  return SeriesDoor(handle, position, -2, [&](BGRGraph&, BGRSeries& series) {
-    const BGRDataItem* item = series.Point(point);
-    if (item == nullptr) return -1;
-    *percent = item->transparency > -1 ? item->transparency : series.transparency;
-    return 0;
-  });
+  return SeriesDoor(handle, position, -2,
+                    [&](BGRGraph&, BGRSeries& series) { return series.ItemTransparency(point, *percent); });
 }
 
 RP_API std::int32_t BGR_SetItemTransparency(BGRGraphHandle handle, std::int32_t position, std::int32_t point,

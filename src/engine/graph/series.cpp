@@ -300,6 +300,47 @@ int BGRSeries::DeleteAllItems() {
   return 0;
 }
 
+int BGRSeries::ItemTransparency(std::int32_t n, std::int32_t& out) const {
+  const BGRDataItem* point = Point(n);
+  if (point == nullptr) return -1;
+  out = point->transparency > -1 ? point->transparency : transparency;
+  return 0;
+}
+
+int BGRSeries::ItemLabelling(std::int32_t n, std::int32_t& out) const {
+  const BGRDataItem* point = Point(n);
+  if (point == nullptr) return -1;
+  out = point->labelling > -1 ? point->labelling : labelling;
+  return 0;
+}
+
+int BGRSeries::SetItemLabelling(std::int32_t n, std::int32_t flag) {
+  std::int32_t before = 0;
+  if (ItemLabelling(n, before) != 0) return -1;
+  Point(n)->labelling = flag != 0 ? 1 : 0;
+  if (Point(n)->labelling != before) graph_->DropD3DChart();
+  graph_->MarkDirty();
+  return 0;
+}
+
+int BGRSeries::ResetItemTransparency(std::int32_t n) {
+  BGRDataItem* point = Point(n);
+  if (point == nullptr) return -1;
+  point->transparency = -1;
+  graph_->MarkDirty();
+  graph_->DropD3DChart();
+  return 0;
+}
+
+int BGRSeries::ResetItemLabelling(std::int32_t n) {
+  BGRDataItem* point = Point(n);
+  if (point == nullptr) return -1;
+  point->labelling = -1;
+  graph_->MarkDirty();
+  graph_->DropD3DChart();
+  return 0;
+}
+
 std::int32_t BGRSeries::ItemMarker(std::int32_t n) const {
   const BGRDataItem* point = Point(n);
   if (point == nullptr) return bgr_marker::kInvalid;
@@ -431,7 +472,7 @@ std::int32_t bgrCreateSeries(BGRGraph& graph, const char16_t* name, std::int32_t
   if (position < 0) return -1;
   std::u16string_view given = name != nullptr ? std::u16string_view(name) : std::u16string_view();
   if (name != nullptr) {
-    if (std::int32_t found = bgrFindSeriesByName(graph, given); found != -1) return static_cast<std::int16_t>(found);
+    if (std::int32_t found = bgrFindSeriesByName(graph, given); found != -1) return found;
   }
   std::int32_t count = graph.SeriesCount();
   if (position > count) position = count + 1;

@@ -69,6 +69,15 @@ class BGRSeries final : public BGRAttrObject {
   int MakeItemNull(std::int32_t n);
   int SwapItems(std::int32_t a, std::int32_t b) { return points.Swap(a, b); }
   int DeleteAllItems();
+  // A point's own transparency and labelling, or the series' where the point holds -1. -1 without a point.
+  int ItemTransparency(std::int32_t n, std::int32_t& out) const;
+  int ItemLabelling(std::int32_t n, std::int32_t& out) const;
+  // Stores 1 for any non-zero flag, else 0. -1 without a point.
+  int SetItemLabelling(std::int32_t n, std::int32_t flag);
+  // The point follows the series again. -1 without a point.
+  int ResetItemTransparency(std::int32_t n);
+  int ResetItemLabelling(std::int32_t n);
+
   // The marker number point n draws with: its own, the series' for 88, 99 without a point.
   std::int32_t ItemMarker(std::int32_t n) const;
   // The line-type word point n draws with; 99 without a point.
@@ -108,7 +117,7 @@ class BGRSeries final : public BGRAttrObject {
 
 // The series list of a graph.
 
-// Creates a series (see the exported BGR_CreateSeries): the position used, the existing position (as 16 bits)
+// Creates a series (see the exported BGR_CreateSeries): the position used, the existing position
 // for a name already there, -1 for a negative position.
 std::int32_t bgrCreateSeries(BGRGraph& graph, const char16_t* name, std::int32_t position);
 // -1 when there is no series at the position; else destroys it and recolours the rest. 0.

@@ -146,3 +146,36 @@ TEST(GraphSeriesSums, ValuesWithoutNumbersCountByPosition) {
 
 }  // namespace
 }  // namespace rp
+
+namespace rp {
+namespace {
+
+TEST(GraphSeriesLook, PointsFollowTheSeriesUntilGivenTheirOwn) {
+  BGRGraph graph(nullptr, 0, 400, 300);
+  bgrCreateSeries(graph, u"S", 0);
+  BGRSeries& series = *graph.Series(1);
+  for (int i = 1; i <= 3; ++i) series.SetItem(i, {}, i);
+  std::int32_t value = 0;
+  EXPECT_EQ(series.SetItemLabelling(2, 7), 0);
+  EXPECT_EQ(series.ItemLabelling(2, value), 0);
+  EXPECT_EQ(value, 1);
+  series.SetLabelling(0);  // every point follows the series again
+  series.ItemLabelling(2, value);
+  EXPECT_EQ(value, 0);
+  EXPECT_EQ(series.SetItemLabelling(9, 1), -1);
+
+  series.Point(1)->SetTransparency(30);
+  series.Point(2)->SetTransparency(0);
+  series.SetTransparency(50);  // a point whose own value differs from the series' old one follows the new one
+  series.ItemTransparency(1, value);
+  EXPECT_EQ(value, 50);
+  series.ItemTransparency(2, value);
+  EXPECT_EQ(value, 0);
+  EXPECT_EQ(series.ResetItemTransparency(2), 0);
+  series.ItemTransparency(2, value);
+  EXPECT_EQ(value, 50);
+  EXPECT_EQ(series.ItemTransparency(9, value), -1);
+}
+
+}  // namespace
+}  // namespace rp

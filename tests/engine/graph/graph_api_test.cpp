@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/graph/graph.h"
+#include "engine/graph/graph_table.h"
 #include "recordpane/graph.h"
 
 namespace {
@@ -299,6 +301,14 @@ TEST_F(GraphApi, CategoryOrderByKeyType) {
   EXPECT_EQ(S(BGR_GetCategoryLabel(graph, 4)), u"5");
   value.flags = BGR_HOST_VALUE_NULL;
   EXPECT_EQ(BGR_InsertCategoryHostValue(graph, 0, &value), -2);
+  // In descending order the other kind goes first.
+  BGRGraphHandle descending = BGR_CreateGraph(nullptr, nullptr, 0, 200, 100);
+  BGR_SetCategorySort(descending, 2);
+  BGR_InsertCategory(descending, 0, T(u"B"));
+  BGR_InsertCategory(descending, 0, T(u"A"));
+  value.flags = 0;
+  EXPECT_EQ(BGR_InsertCategoryHostValue(descending, 0, &value), 1);
+  BGR_DestroyGraph(descending);
   // Unsorted lists insert where asked, and find an equal key only when asked to be unique.
   BGR_SetCategorySort(graph, 0);
   EXPECT_EQ(BGR_InsertCategory(graph, 1, T(u"B")), 2);
@@ -522,6 +532,48 @@ TEST_F(GraphApi, ReCreatedFromADescription) {
   EXPECT_EQ(sort, 2);
   BGR_DestroyGraph(made);
   EXPECT_EQ(BGR_ReCreateGraph(nullptr, nullptr, nullptr), nullptr);
+}
+
+// Which calls make the picture stale: a change does, an unchanged value mostly does not.
+TEST_F(GraphApi, CallsThatLeaveThePictureClean) {
+  rp::BGRGraph& model = *rp::bgrResolveGraph(reinterpret_cast<rp::BGRHandleValue>(graph));
+  struct Case {
+    const char* what;
+    std::int32_t (*call)(BGRGraphHandle);
+    bool dirty;
+  };
+  const Case cases[] = {
+      {"same type", [](BGRGraphHandle g) { return BGR_SetGraphType(g, 6); }, false},
+      {"same colour", [](BGRGraphHandle g) { return BGR_SetColor(g, 0); }, false},
+      {"same colour for all", [](BGRGraphHandle g) { return BGR_SetAllColors(g, 0); }, true},
+      {"same category sort", [](BGRGraphHandle g) { return BGR_SetCategorySort(g, 1); }, false},
+      {"label every n", [](BGRGraphHandle g) { return BGR_SetAxisLabelEveryN(g, 2, 3); }, false},
+      {"fill", [](BGRGraphHandle g) { return BGR_SetFill(g, 2); }, false},
+      {"new colour", [](BGRGraphHandle g) { return BGR_SetColor(g, 0x010101); }, true},
+      {"elevation", [](BGRGraphHandle g) { return BGR_SetElevation(g, 10); }, true},
+      {"round-to unit", [](BGRGraphHandle g) { return BGR_SetAxisRoundToUnit(g, 2, 8); }, false},
+  };
+  for (const Case& c : cases) {
+    model.dirty = false;
+    c.call(graph);
+    EXPECT_EQ(model.dirty, c.dirty) << c.what;
+  }
+}
+
+// Positions are whole numbers past 32767 as well.
+TEST_F(GraphApi, PositionsPastSixteenBits) {
+  for (int i = 1; i <= 33000; ++i) {
+    double key = i;
+    BGRHostValue value{};
+    value.type = 4;
+    value.value.pointer = &key;
+    ASSERT_EQ(BGR_InsertCategoryHostValue(graph, 0, &value), i);
+  }
+  double last = 33000;
+  BGRHostValue value{};
+  value.type = 4;
+  value.value.pointer = &last;
+  EXPECT_EQ(BGR_FindCategoryHostValue(graph, &value), 33000);
 }
 
 // Seeded random calls on live and dead handles: every answer comes back without a fault.

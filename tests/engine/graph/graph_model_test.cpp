@@ -197,6 +197,23 @@ TEST(GraphValues, ReadFromText) {
   EXPECT_EQ(amount->DataType(), bgr_data_type::kNumber);
 }
 
+TEST(GraphValues, ADateTimeValueFitsItsFormatToItsKind) {
+  auto general = std::make_shared<BGRText>();
+  general->format = u"[general]";
+  runtime::DateTime time = Moment(-1, 1, 1, 16, 30);
+  BGRDateTimeValue value(general, &time);
+  EXPECT_EQ(value.DataType(), bgr_data_type::kTime);
+  EXPECT_EQ(value.Text().format, u"[TIME]");
+  EXPECT_EQ(general->format, u"[general]");  // the lender keeps its own
+  runtime::DateTime date = Moment(2024, 2, 29);
+  value.SetDateTime(date);
+  EXPECT_EQ(value.DataType(), bgr_data_type::kDate);
+  EXPECT_EQ(value.Text().format, u"[General]");
+  // Without a format the parts are written as numbers.
+  value.OwnText().SetValueFormat(&kNoFormat, kNoType, true);
+  EXPECT_EQ(value.ToText(64), u"2024/2/29 255:0 0.0");
+}
+
 TEST(GraphValues, AFormatChangeGivesTheValueItsOwnTextObject) {
   auto shared = std::make_shared<BGRText>();
   BGRStringValue value(shared, u"x");
@@ -260,6 +277,15 @@ TEST(GraphCodeNames, NamesAndCodes) {
 
 namespace rp {
 namespace {
+
+TEST(GraphSettingsCopy, ACopyKeepsOrTakesTheOwner) {
+  int source = 0, other = 0;
+  BGRGraph graph(&source, 7, 500, 300);
+  EXPECT_EQ(BGRGraph(graph, nullptr).owner, &source);
+  EXPECT_EQ(BGRGraph(graph, &other).owner, &other);
+  EXPECT_EQ(BGRGraph(graph, nullptr).window, 7u);
+  EXPECT_TRUE(BGRGraph(graph, nullptr).dirty);
+}
 
 TEST(GraphSettingsCopy, AnEditedCopyIsAppliedBack) {
   BGRGraph graph(nullptr, 0, 500, 300);
