@@ -238,9 +238,10 @@ int RPRetrieveWS::CallMethod(RPInstance& instance, const RPRetrieveArgValues& ar
     return kReported;
   }
   if (BindArguments(instance, arguments) != 0) {
-    // Reported by the bind. The parameters set before the failure must not go with the next call: choosing the
-    // method again clears them.
+    // The bind reported the parameter that failed; the call reports that it did not take place. The parameters
+    // set before the failure must not go with the next call: choosing the method again clears them.
     if (runtime::ws::IWSEngine* engine = connection_->Engine()) engine->SetMethodDefinition(methodDefinition_);
+    Report(instance, u"Retrieve");
     return kReported;
   }
   if (PrepareResultParameter() != 0 || connection_->Invoke() != 0) {

@@ -147,13 +147,14 @@ TEST_F(WSRetrieve, AFailureIsReportedAndLeavesTheRowsAsTheyWere) {
   state_.resultValues[-1] = {WSVariant::OfInteger(WSVariantKind::Int32, 1),
                              WSVariant::OfInteger(WSVariantKind::Int32, 2)};
   const std::vector<RPArgValue> arguments{{ArgumentType::Number, false, {1.0}}};
-  // A number has no form in a date-time parameter: nothing is called.
+  // A number has no form in a date-time parameter: nothing is called. The bind reports the parameter, and the
+  // call that it did not take place.
   EXPECT_EQ(Retrieve(arguments), -17);
   EXPECT_FALSE(Called("Invoke"));
-  ASSERT_EQ(reports.size(), 1u);
-  EXPECT_EQ(reports[0],
-            "Retrieve|0|Primary|http://127.0.0.1/shop?wsdl|Find|The retrieval argument for the parameter when cannot "
-            "be passed as System.DateTime.");
+  const std::string refused =
+      "Retrieve|0|Primary|http://127.0.0.1/shop?wsdl|Find|The retrieval argument for the parameter when cannot be "
+      "passed as System.DateTime.";
+  EXPECT_EQ(reports, (std::vector<std::string>{refused, refused}));
 
   instance_->table->webService->inputParameters = u"System.Int32:when";
   instance_->table->table->ReplaceDriver();
