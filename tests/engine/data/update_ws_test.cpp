@@ -155,6 +155,19 @@ TEST_F(WSUpdate, AFailureKeepsTheRowsWrittenBeforeItSavedAndTheRestAsTheyWere) {
   EXPECT_EQ(sent.front(), "SetInt64Parameter 0 2");
 }
 
+TEST_F(WSUpdate, AFailedCallStoresNoOutputs) {
+  Prepare();
+  state_.failInvokeNumber = state_.invokes + 3;  // the new row's insert, whose id comes back from the service
+  state_.errorText = "SOAP fault soap:Client: the name is taken";
+  EXPECT_EQ(rpTableUpdate(*instance_, false, true), -17);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0],
+            "Insert|3|Primary|http://127.0.0.1/shop?wsdl|AddItem|SOAP fault soap:Client: the name is taken");
+  EXPECT_EQ(Rows()[2], "null|d|40|null");
+  EXPECT_EQ(Status(2), kNew | kModified);
+  EXPECT_EQ(Status(1), 0);  // written before the failure
+}
+
 TEST_F(WSUpdate, AValueThatDoesNotFitItsParameterFailsTheRowBeforeTheCall) {
   Prepare();
   ASSERT_EQ(instance_->table->primary->ModifyItem(1, 3, std::int32_t{200}), ItemAccess::Done);  // 400 for a Byte
