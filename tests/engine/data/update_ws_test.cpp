@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/core/recordpane.h"
 #include "engine/data/delete_buffer.h"
+#include "engine/data/table.h"
 #include "engine/data/table_update.h"
+#include "engine/data/ws_connection.h"
 #include "fake_ws_engine.h"
 
 namespace rp {
@@ -166,6 +169,26 @@ TEST_F(WSUpdate, AFailedCallStoresNoOutputs) {
   EXPECT_EQ(Rows()[2], "null|d|40|null");
   EXPECT_EQ(Status(2), kNew | kModified);
   EXPECT_EQ(Status(1), 0);  // written before the failure
+}
+
+TEST_F(WSUpdate, EachMethodCallsWithTheHostsOptionsAndAnOptionRefusedIsTheSourcesFailure) {
+  Prepare();
+  RPWSConnectionInfo info;
+  info.text1 = u"http://127.0.0.1:8080/shop";
+  ASSERT_EQ(instance_->table->table->SetWSConnectionInfo(info), 0);
+  ASSERT_EQ(rpTableUpdate(*instance_, false, true), 0);
+  // The delete, update and insert connections.
+  EXPECT_EQ(std::count(state_.calls.begin(), state_.calls.end(), "SetOptionA http://127.0.0.1:8080/shop"), 3);
+  EXPECT_EQ(std::count(state_.calls.begin(), state_.calls.end(), "SetOptionA -"), 0);
+
+  // The options are the source's: a refused one is reported with the source's description and method.
+  ASSERT_EQ(instance_->table->primary->ModifyItem(0, 2, TextRef(u"A")), ItemAccess::Done);
+  state_.failing = {"SetOptionA"};
+  state_.errorText = "The option 1 is not valid: no http URL";
+  EXPECT_EQ(rpTableUpdate(*instance_, false, true), -17);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0], "Connect|0|Primary|http://127.0.0.1/shop?wsdl|Find|The option 1 is not valid: no http URL");
+  EXPECT_EQ(Status(0), kModified);
 }
 
 TEST_F(WSUpdate, AValueThatDoesNotFitItsParameterFailsTheRowBeforeTheCall) {
