@@ -158,6 +158,20 @@ TEST_F(WSUpdate, AFailureKeepsTheRowsWrittenBeforeItSavedAndTheRestAsTheyWere) {
   EXPECT_EQ(sent.front(), "SetInt64Parameter 0 2");
 }
 
+TEST_F(WSUpdate, ARowWhoseKeyChangedIsUpdatedOnceByItsOriginalKey) {
+  Prepare();
+  ASSERT_EQ(instance_->table->primary->ModifyItem(0, 1, std::int32_t{9}), ItemAccess::Done);
+  ASSERT_EQ(Status(0), kModified | 0x1000);  // the key changed
+  ASSERT_EQ(rpTableUpdate(*instance_, false, true), 0);
+  const std::vector<std::string> sent = Sent();
+  EXPECT_EQ(std::vector<std::string>(sent.begin() + 2, sent.begin() + 7),
+            (std::vector<std::string>{"SetInt64Parameter 0 1", "SetStringParameter 1 a", "SetByteParameter 2 20",
+                                      "Invoke", "SetInt64Parameter 0 2"}));
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), "Invoke"), 4);
+  EXPECT_EQ(updateEnds, (std::vector<std::string>{"1 2 1"}));
+  EXPECT_EQ(Status(0), 0);
+}
+
 TEST_F(WSUpdate, AFailedCallStoresNoOutputs) {
   Prepare();
   state_.failInvokeNumber = state_.invokes + 3;  // the new row's insert, whose id comes back from the service
