@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -104,7 +105,8 @@ TEST_F(WSRetrieve, EachShapeOfResultBecomesRows) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
     state_ = {};
-    const std::string descriptor = c.array ? "<return name='r' ArrayDim='1'>" : "<return name='r'>";
+    // Only a parameter is handed an empty array before the call, never the return value, in-out or not.
+    const std::string descriptor = c.array ? "<return name='r' ArrayDim='1' dir='inout'>" : "<return name='r'>";
     Make(c.columns, "methoddefinition=\"<method name='Find'>" + descriptor +
                         "</method>\" structurename=\"Item(System.Int32 id,System.String name,System.Decimal price\"");
     instance_->table->flags.Set(TableFlag::RetrieveAsNeeded);
@@ -114,6 +116,8 @@ TEST_F(WSRetrieve, EachShapeOfResultBecomesRows) {
     state_.structures[-1] = c.structures;
     EXPECT_EQ(Retrieve(), static_cast<std::int32_t>(c.rows.size()));
     EXPECT_EQ(Rows(), c.rows);
+    EXPECT_FALSE(std::any_of(state_.calls.begin(), state_.calls.end(),
+                             [](const std::string& call) { return call.starts_with("SetArrayParameter"); }));
     RetireInstance(instance_);
     instance_ = nullptr;
   }
