@@ -111,13 +111,13 @@ int RPRetrieveWS::Retrieve(RPInstance& instance, const RPRetrieveArgValues* argu
     Disconnect(instance);
     return kReported;
   }
+  // The call succeeded: the rows that the retrieve discards go now, also when it is stopped here and adds none.
+  if (discard) rpResetRows(table);
   if (interactive && (rpPumpHostMessages(events) || (events.table != nullptr && CancelRequested(*events.table)))) {
     DropResult();
     Disconnect(instance);
     return 1;
   }
-  // The rows go only now that there are new ones to take their place.
-  if (discard) rpResetRows(table);
   const bool asNeeded = table.flags.Has(TableFlag::RetrieveAsNeeded) && rpNestedParent(instance) == nullptr;
   const std::int32_t limit = asNeeded ? rpRowsForFirstFetch(instance, table) : kAllRows;
   const int fetched = FetchRows(instance, limit, refresh, interactive);

@@ -18,6 +18,7 @@
 #include "engine/data/ws_connection.h"
 #include "fake_ws_engine.h"
 #include "platform/window/message_box.h"
+#include "platform/window/message_queue.h"
 #include "platform/window/messages.h"
 #include "support/compile_fixture.h"
 
@@ -140,6 +141,35 @@ TEST_F(WSRetrieve, RepeatedRetrievesSendOnlyWhatChangedAndAppendWhenAsked) {
     if (message == platform::WM_COMMAND && platform::HiWord(wParam) == 768) watched->events.answer = 2;
   };
   EXPECT_EQ(Retrieve(), 2);
+}
+
+// A quit seen before the call stops the retrieve as failed and calls nothing; one seen after it ends the retrieve
+// without rows. Either way the quit stays queued for the host's own loop.
+TEST_F(WSRetrieve, AQuitStopsTheRetrieveBeforeOrAfterTheCall) {
+  Make("column=(type=long name=n dbname=\"n\")", "methoddefinition=\"<method name='Find'><return name='r'>\"");
+  instance_->style.Set(InstanceStyle::Windowless);
+  state_.typeNames[-1] = u"System.Int32";
+  state_.results[-1] = WSVariant::OfInteger(WSVariantKind::Int32, 5);
+  ASSERT_EQ(Retrieve(), 1);
+  const auto quitStaysQueued = [] {
+    platform::Msg msg;
+    ASSERT_TRUE(platform::PeekMessage(msg, {}, 0, 0, platform::PM_REMOVE));
+    EXPECT_EQ(msg.message, platform::WM_QUIT);
+    EXPECT_FALSE(platform::PeekMessage(msg, {}, 0, 0, platform::PM_REMOVE));
+  };
+  state_.calls.clear();
+  platform::PostThreadMessage(platform::WM_QUIT, 7);
+  EXPECT_EQ(rpTableRetrieve(*instance_, true, nullptr), -1);
+  EXPECT_FALSE(Called("Invoke"));
+  EXPECT_EQ(Rows(), std::vector<std::string>{"5"});
+  quitStaysQueued();
+
+  state_.onInvoke = [] { platform::PostThreadMessage(platform::WM_QUIT, 7); };
+  EXPECT_EQ(rpTableRetrieve(*instance_, true, nullptr), 0);
+  EXPECT_TRUE(Called("Invoke"));
+  EXPECT_TRUE(Rows().empty());
+  quitStaysQueued();
+  EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(WSRetrieve, AFailureIsReportedAndLeavesTheRowsAsTheyWere) {
