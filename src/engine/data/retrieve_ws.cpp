@@ -111,13 +111,13 @@ int RPRetrieveWS::Retrieve(RPInstance& instance, const RPRetrieveArgValues* argu
     Disconnect(instance);
     return kReported;
   }
+  // The call succeeded: the rows that the retrieve discards go now, also when it is stopped here and adds none.
+  if (discard) rpResetRows(table);
   if (interactive && (rpPumpHostMessages(events) || (events.table != nullptr && CancelRequested(*events.table)))) {
     DropResult();
     Disconnect(instance);
     return 1;
   }
-  // The rows go only now that there are new ones to take their place.
-  if (discard) rpResetRows(table);
   const bool asNeeded = table.flags.Has(TableFlag::RetrieveAsNeeded) && rpNestedParent(instance) == nullptr;
   const std::int32_t limit = asNeeded ? rpRowsForFirstFetch(instance, table) : kAllRows;
   const int fetched = FetchRows(instance, limit, refresh, interactive);
@@ -238,9 +238,10 @@ int RPRetrieveWS::CallMethod(RPInstance& instance, const RPRetrieveArgValues& ar
     return kReported;
   }
   if (BindArguments(instance, arguments) != 0) {
-    // Reported by the bind. The parameters set before the failure must not go with the next call: choosing the
-    // method again clears them.
+    // The bind reported the parameter that failed; the call reports that it did not take place. The parameters
+    // set before the failure must not go with the next call: choosing the method again clears them.
     if (runtime::ws::IWSEngine* engine = connection_->Engine()) engine->SetMethodDefinition(methodDefinition_);
+    Report(instance, u"Retrieve");
     return kReported;
   }
   if (PrepareResultParameter() != 0 || connection_->Invoke() != 0) {

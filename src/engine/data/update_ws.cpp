@@ -197,6 +197,8 @@ bool UpdateWS::DeleteRows(RPDataBuffer& buffer) {
 bool UpdateWS::WriteRows(RPDataBuffer& buffer) {
   const RPUpdateMethod* insert = Callable(table_.insertMethod);
   const RPUpdateMethod* update = Callable(table_.updateMethod);
+  // Each pass attaches its connections again at their first use.
+  connected_[RPWSRuntime::kInsertSlot] = connected_[RPWSRuntime::kUpdateSlot] = false;
   for (std::int32_t r = 0; r < buffer.RowCount(); ++r) {
     RPRowRecord* record = buffer.Row(r);
     // A row never changed, a new one among them, has nothing to send.

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -40,6 +41,8 @@ struct FakeWSState {
   // Fails the n-th Invoke (from 1); 0 none.
   int failInvokeNumber = 0;
   bool throwOnInvoke = false;
+  // Runs in every Invoke, as the host's code may while the call waits.
+  std::function<void()> onInvoke;
   int invokes = 0;
   std::map<int, std::u16string> typeNames;
   std::map<int, runtime::ws::WSVariant> results;
@@ -86,6 +89,7 @@ class FakeWSEngine : public runtime::ws::IWSEngine {
   int Invoke() override {
     if (state_.throwOnInvoke) throw std::runtime_error("the fake engine broke");
     ++state_.invokes;
+    if (state_.onInvoke) state_.onInvoke();
     const bool fail = state_.invokes == state_.failInvokeNumber;
     const int result = Log("Invoke", "");
     if (fail) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "engine/data/ws_connection.h"
 #include "fake_ws_engine.h"
 #include "platform/window/message_box.h"
+#include "platform/window/message_queue.h"
 #include "platform/window/messages.h"
 #include "support/compile_fixture.h"
 
@@ -104,7 +106,8 @@ TEST_F(WSRetrieve, EachShapeOfResultBecomesRows) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
     state_ = {};
-    const std::string descriptor = c.array ? "<return name='r' ArrayDim='1'>" : "<return name='r'>";
+    // Only a parameter is handed an empty array before the call, never the return value, in-out or not.
+    const std::string descriptor = c.array ? "<return name='r' ArrayDim='1' dir='inout'>" : "<return name='r'>";
     Make(c.columns, "methoddefinition=\"<method name='Find'>" + descriptor +
                         "</method>\" structurename=\"Item(System.Int32 id,System.String name,System.Decimal price\"");
     instance_->table->flags.Set(TableFlag::RetrieveAsNeeded);
@@ -114,6 +117,8 @@ TEST_F(WSRetrieve, EachShapeOfResultBecomesRows) {
     state_.structures[-1] = c.structures;
     EXPECT_EQ(Retrieve(), static_cast<std::int32_t>(c.rows.size()));
     EXPECT_EQ(Rows(), c.rows);
+    EXPECT_FALSE(std::any_of(state_.calls.begin(), state_.calls.end(),
+                             [](const std::string& call) { return call.starts_with("SetArrayParameter"); }));
     RetireInstance(instance_);
     instance_ = nullptr;
   }
@@ -138,6 +143,35 @@ TEST_F(WSRetrieve, RepeatedRetrievesSendOnlyWhatChangedAndAppendWhenAsked) {
   EXPECT_EQ(Retrieve(), 2);
 }
 
+// A quit seen before the call stops the retrieve as failed and calls nothing; one seen after it ends the retrieve
+// without rows. Either way the quit stays queued for the host's own loop.
+TEST_F(WSRetrieve, AQuitStopsTheRetrieveBeforeOrAfterTheCall) {
+  Make("column=(type=long name=n dbname=\"n\")", "methoddefinition=\"<method name='Find'><return name='r'>\"");
+  instance_->style.Set(InstanceStyle::Windowless);
+  state_.typeNames[-1] = u"System.Int32";
+  state_.results[-1] = WSVariant::OfInteger(WSVariantKind::Int32, 5);
+  ASSERT_EQ(Retrieve(), 1);
+  const auto quitStaysQueued = [] {
+    platform::Msg msg;
+    ASSERT_TRUE(platform::PeekMessage(msg, {}, 0, 0, platform::PM_REMOVE));
+    EXPECT_EQ(msg.message, platform::WM_QUIT);
+    EXPECT_FALSE(platform::PeekMessage(msg, {}, 0, 0, platform::PM_REMOVE));
+  };
+  state_.calls.clear();
+  platform::PostThreadMessage(platform::WM_QUIT, 7);
+  EXPECT_EQ(rpTableRetrieve(*instance_, true, nullptr), -1);
+  EXPECT_FALSE(Called("Invoke"));
+  EXPECT_EQ(Rows(), std::vector<std::string>{"5"});
+  quitStaysQueued();
+
+  state_.onInvoke = [] { platform::PostThreadMessage(platform::WM_QUIT, 7); };
+  EXPECT_EQ(rpTableRetrieve(*instance_, true, nullptr), 0);
+  EXPECT_TRUE(Called("Invoke"));
+  EXPECT_TRUE(Rows().empty());
+  quitStaysQueued();
+  EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(WSRetrieve, AFailureIsReportedAndLeavesTheRowsAsTheyWere) {
   Make("column=(type=long name=n dbname=\"n\")",
        "methoddefinition=\"<method name='Find'><param name='when'><return name='r' ArrayDim='1'>\" "
@@ -147,13 +181,14 @@ TEST_F(WSRetrieve, AFailureIsReportedAndLeavesTheRowsAsTheyWere) {
   state_.resultValues[-1] = {WSVariant::OfInteger(WSVariantKind::Int32, 1),
                              WSVariant::OfInteger(WSVariantKind::Int32, 2)};
   const std::vector<RPArgValue> arguments{{ArgumentType::Number, false, {1.0}}};
-  // A number has no form in a date-time parameter: nothing is called.
+  // A number has no form in a date-time parameter: nothing is called. The bind reports the parameter, and the
+  // call that it did not take place.
   EXPECT_EQ(Retrieve(arguments), -17);
   EXPECT_FALSE(Called("Invoke"));
-  ASSERT_EQ(reports.size(), 1u);
-  EXPECT_EQ(reports[0],
-            "Retrieve|0|Primary|http://127.0.0.1/shop?wsdl|Find|The retrieval argument for the parameter when cannot "
-            "be passed as System.DateTime.");
+  const std::string refused =
+      "Retrieve|0|Primary|http://127.0.0.1/shop?wsdl|Find|The retrieval argument for the parameter when cannot be "
+      "passed as System.DateTime.";
+  EXPECT_EQ(reports, (std::vector<std::string>{refused, refused}));
 
   instance_->table->webService->inputParameters = u"System.Int32:when";
   instance_->table->table->ReplaceDriver();

@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/core/recordpane.h"
 #include "engine/data/delete_buffer.h"
+#include "engine/data/table.h"
 #include "engine/data/table_update.h"
+#include "engine/data/ws_connection.h"
 #include "fake_ws_engine.h"
 
 namespace rp {
@@ -153,6 +156,53 @@ TEST_F(WSUpdate, AFailureKeepsTheRowsWrittenBeforeItSavedAndTheRestAsTheyWere) {
   const std::vector<std::string> sent = Sent();
   EXPECT_EQ(std::count(sent.begin(), sent.end(), "Invoke"), 2);
   EXPECT_EQ(sent.front(), "SetInt64Parameter 0 2");
+}
+
+TEST_F(WSUpdate, ARowWhoseKeyChangedIsUpdatedOnceByItsOriginalKey) {
+  Prepare();
+  ASSERT_EQ(instance_->table->primary->ModifyItem(0, 1, std::int32_t{9}), ItemAccess::Done);
+  ASSERT_EQ(Status(0), kModified | 0x1000);  // the key changed
+  ASSERT_EQ(rpTableUpdate(*instance_, false, true), 0);
+  const std::vector<std::string> sent = Sent();
+  EXPECT_EQ(std::vector<std::string>(sent.begin() + 2, sent.begin() + 7),
+            (std::vector<std::string>{"SetInt64Parameter 0 1", "SetStringParameter 1 a", "SetByteParameter 2 20",
+                                      "Invoke", "SetInt64Parameter 0 2"}));
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), "Invoke"), 4);
+  EXPECT_EQ(updateEnds, (std::vector<std::string>{"1 2 1"}));
+  EXPECT_EQ(Status(0), 0);
+}
+
+TEST_F(WSUpdate, AFailedCallStoresNoOutputs) {
+  Prepare();
+  state_.failInvokeNumber = state_.invokes + 3;  // the new row's insert, whose id comes back from the service
+  state_.errorText = "SOAP fault soap:Client: the name is taken";
+  EXPECT_EQ(rpTableUpdate(*instance_, false, true), -17);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0],
+            "Insert|3|Primary|http://127.0.0.1/shop?wsdl|AddItem|SOAP fault soap:Client: the name is taken");
+  EXPECT_EQ(Rows()[2], "null|d|40|null");
+  EXPECT_EQ(Status(2), kNew | kModified);
+  EXPECT_EQ(Status(1), 0);  // written before the failure
+}
+
+TEST_F(WSUpdate, EachMethodCallsWithTheHostsOptionsAndAnOptionRefusedIsTheSourcesFailure) {
+  Prepare();
+  RPWSConnectionInfo info;
+  info.text1 = u"http://127.0.0.1:8080/shop";
+  ASSERT_EQ(instance_->table->table->SetWSConnectionInfo(info), 0);
+  ASSERT_EQ(rpTableUpdate(*instance_, false, true), 0);
+  // The delete, update and insert connections.
+  EXPECT_EQ(std::count(state_.calls.begin(), state_.calls.end(), "SetOptionA http://127.0.0.1:8080/shop"), 3);
+  EXPECT_EQ(std::count(state_.calls.begin(), state_.calls.end(), "SetOptionA -"), 0);
+
+  // The options are the source's: a refused one is reported with the source's description and method.
+  ASSERT_EQ(instance_->table->primary->ModifyItem(0, 2, TextRef(u"A")), ItemAccess::Done);
+  state_.failing = {"SetOptionA"};
+  state_.errorText = "The option 1 is not valid: no http URL";
+  EXPECT_EQ(rpTableUpdate(*instance_, false, true), -17);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0], "Connect|0|Primary|http://127.0.0.1/shop?wsdl|Find|The option 1 is not valid: no http URL");
+  EXPECT_EQ(Status(0), kModified);
 }
 
 TEST_F(WSUpdate, AValueThatDoesNotFitItsParameterFailsTheRowBeforeTheCall) {

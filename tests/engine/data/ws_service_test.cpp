@@ -170,9 +170,10 @@ TEST_F(WSService, EveryArgumentTypeGoesAndComesBackInItsColumn) {
     Echo(c.method, c.type, c.column, argument);
     const std::int32_t rows = Retrieve({c.value});
     if (std::string(c.back).empty()) {
-      // 2^64 - 1 is no Int64: it is refused before anything is sent.
+      // 2^64 - 1 is no Int64: it is refused before anything is sent, reported by the bind and by the call.
       EXPECT_EQ(rows, -17);
-      ASSERT_EQ(errors.size(), 1u);
+      ASSERT_EQ(errors.size(), 2u);
+      EXPECT_EQ(errors[0], errors[1]);
       errors.clear();
       continue;
     }
