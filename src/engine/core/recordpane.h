@@ -44,6 +44,7 @@ struct RPInstance;
 struct RPPaintContext;
 class RPTable;
 struct RPRetrieveArgValues;
+struct RPSaveAsChoice;
 class RPGob;
 class RPSettingsObjects;
 namespace runtime {
@@ -120,6 +121,9 @@ class RPRecordpane : public RPVisualObject {
   // Prints with the print dialog; a window-less object that has no window prints through a print proxy instead
   // (without the dialog). -1 for a nested report's child. Defined beside the print proxy.
   int PrintOrProxy(bool cancelDialog, platform::DeviceContext* callerDc);
+  // Asks the user for the file, the type and the encoding to save the rows to. True when a file was chosen, which
+  // `choice` then holds; false when the dialog was cancelled or could not run. Defined beside the dialog.
+  bool SaveAsDialog(RPSaveAsChoice& choice);
 
   // After a change of the current row, the scroll position or the tree: lays out again, recomputes the rows on
   // screen and repaints the whole window (a nested child's parent instead). Defined beside the tree operations.

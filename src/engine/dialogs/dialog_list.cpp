@@ -3,9 +3,9 @@
 #include "engine/core/instance.h"
 #include "engine/core/instance_lookup.h"
 #include "engine/core/recordpane.h"
+#include "engine/core/text_ref.h"
 #include "engine/data/item_operations.h"
 #include "engine/data/table_record.h"
-#include "engine/core/text_ref.h"
 #include "platform/window/window_system.h"
 #include "recordpane/messages.h"
 
