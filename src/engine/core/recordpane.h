@@ -124,6 +124,11 @@ class RPRecordpane : public RPVisualObject {
   // Asks the user for the file, the type and the encoding to save the rows to. True when a file was chosen, which
   // `choice` then holds; false when the dialog was cancelled or could not run. Defined beside the dialog.
   bool SaveAsDialog(RPSaveAsChoice& choice);
+  // The sort and filter texts asked of the user in the built-in dialogs of the control, for a sort or filter set
+  // without a text: none when there is no control, the user cancelled or (sort only) prompts are suppressed.
+  // Defined beside the dialogs.
+  std::optional<std::u16string> AskSortText();
+  std::optional<std::u16string> AskFilterText();
 
   // After a change of the current row, the scroll position or the tree: lays out again, recomputes the rows on
   // screen and repaints the whole window (a nested child's parent instead). Defined beside the tree operations.
