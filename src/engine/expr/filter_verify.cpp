@@ -1,0 +1,40 @@
+#include "engine/expr/filter_verify.h"
+
+#include "engine/expr/compile_expression.h"
+#include "engine/expr/expr_tree.h"
+#include "engine/expr/opcode.h"
+#include "runtime/text/message_text.h"
+#include "runtime/text/string_table.h"
+
+namespace rp {
+namespace {
+
+constexpr std::size_t kLongestErrorText = 256;
+
+int Refuse(RPExprError& error, int id) {
+  if (!error.IsSet() || error.text.empty()) {
+    error.id = id;
+    error.text = runtime::MessageText(id).value_or(std::u16string());
+  }
+  if (error.text.size() > kLongestErrorText) error.text.resize(kLongestErrorText);
+  error.position = 0;
+  return 0;
+}
+
+}  // namespace
+
+int rpVerifyFilterExpression(RPExprContext& context, RPExprError& error) {
+  error = {};
+  const AttrRef compiled = rpCompileExpression(context, op::kHolderBoolean, false, &error);
+  if (!compiled) return Refuse(error, runtime::string_id::kExpressionIsNotValid8);
+  error = {};
+  if (compiled->opcode != op::kHolderBoolean) {
+    return Refuse(error, runtime::string_id::kExpressionDoesNotEvaluateToTrueFalse);
+  }
+  if (rpExprHasAggregate(compiled.get()) || rpExprHasAggregate(compiled->expression.get())) {
+    return Refuse(error, runtime::string_id::kExpressionCannotContainAnAggregateFunction);
+  }
+  return 1;
+}
+
+}  // namespace rp
