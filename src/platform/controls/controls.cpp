@@ -1,8 +1,10 @@
 #include "platform/controls/controls.h"
 
 #include "platform/controls/button_control.h"
+#include "platform/controls/combo_box_control.h"
 #include "platform/controls/dialog.h"
 #include "platform/controls/edit_control.h"
+#include "platform/controls/list_box_control.h"
 #include "platform/controls/mask_edit_control.h"
 #include "platform/controls/message_box_dialog.h"
 #include "platform/controls/scroll_bar_control.h"
@@ -15,7 +17,7 @@ bool RegisterControlClasses() {
   SetMessageBoxPrompt(ShowMessageBoxDialog);
   const bool registered[] = {RegisterEditClass(),      RegisterButtonClass(),  RegisterStaticClass(),
                              RegisterScrollBarClass(), RegisterTooltipClass(), RegisterDialogClass(),
-                             RegisterMaskEditClass()};
+                             RegisterMaskEditClass(),  RegisterListBoxClass(), RegisterComboBoxClass()};
   for (bool ok : registered) {
     if (!ok) {
       return false;

@@ -1,10 +1,12 @@
 #include "platform/controls/static_control.h"
 
 #include <memory>
+#include <utility>
 
 #include "platform/controls/control_font.h"
 #include "platform/controls/control_states.h"
 #include "platform/draw/device_context.h"
+#include "platform/draw/picture.h"
 #include "platform/draw/system_colour.h"
 #include "platform/text/font.h"
 #include "platform/window/paint.h"
@@ -16,6 +18,7 @@ namespace {
 
 struct Static {
   std::shared_ptr<const Font> font = DefaultControlFont();
+  const Picture* picture = nullptr;
 };
 
 ControlStates<Static>& Statics() {
@@ -42,6 +45,18 @@ void Paint(Hwnd hwnd, const Static& state) {
   const std::uint32_t type = style & SS_TYPEMASK;
   const Rect client = GetClientRect(hwnd);
   switch (type) {
+    case SS_BITMAP:
+      if (state.picture) {
+        const Size size = state.picture->SourceSize();
+        Rect at{0, 0, size.cx, size.cy};
+        if (style & SS_REALSIZECONTROL) {
+          at = client;
+        } else if (style & SS_CENTERIMAGE) {
+          at = at.Offset((client.Width() - size.cx) / 2, (client.Height() - size.cy) / 2);
+        }
+        dc->DrawPicture(*state.picture, at);
+      }
+      break;
     case SS_BLACKRECT:
     case SS_GRAYRECT:
     case SS_WHITERECT:
@@ -121,6 +136,20 @@ LResult StaticProc(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) {
     case WM_PAINT:
       Paint(hwnd, *state);
       return 0;
+    case STM_GETIMAGE:
+      return wParam == IMAGE_BITMAP ? reinterpret_cast<LResult>(state->picture) : 0;
+    case STM_SETIMAGE: {
+      if (wParam != IMAGE_BITMAP || (style & SS_TYPEMASK) != SS_BITMAP) {
+        return 0;
+      }
+      const Picture* previous = std::exchange(state->picture, reinterpret_cast<const Picture*>(lParam));
+      if (state->picture && !(style & (SS_CENTERIMAGE | SS_REALSIZECONTROL))) {
+        const Size size = state->picture->SourceSize();
+        SetWindowPos(hwnd, Hwnd(), 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+      }
+      InvalidateRect(hwnd, nullptr, true);
+      return reinterpret_cast<LResult>(previous);
+    }
     default:
       break;
   }

@@ -3,6 +3,11 @@
 #include "control_test_fixture.h"
 #include "platform/controls/static_control.h"
 
+#include <cstdlib>
+#include <string>
+
+#include "platform/draw/picture.h"
+
 namespace rp::platform::testing {
 namespace {
 
@@ -56,6 +61,94 @@ TEST_F(ButtonControl, StaticsPassClicksThroughUnlessTheyNotify) {
   Click(notifying, {3, 3});
   EXPECT_EQ(TakeNotifications(), (std::vector<Notification>{{21, STN_CLICKED}}));
   EXPECT_EQ(GetWindowText(label), u"Name:");
+}
+
+}  // namespace
+}  // namespace rp::platform::testing
+
+namespace rp::platform::testing {
+namespace {
+
+class CheckBoxes : public ControlTest {};
+
+TEST_F(CheckBoxes, AutomaticKindsTurnTheirCheckAndPlainOnesOnlyReport) {
+  struct Case {
+    const char* name;
+    std::uint32_t style;
+    std::vector<unsigned> checks;  // BM_GETCHECK after each of three clicks
+  };
+  const Case cases[] = {
+      {"auto check box", BS_AUTOCHECKBOX, {BST_CHECKED, BST_UNCHECKED, BST_CHECKED}},
+      {"auto three states", BS_AUTO3STATE, {BST_CHECKED, BST_INDETERMINATE, BST_UNCHECKED}},
+      {"plain check box", BS_CHECKBOX, {BST_UNCHECKED, BST_UNCHECKED, BST_UNCHECKED}},
+  };
+  int id = 20;
+  for (const Case& c : cases) {
+    const Hwnd box = MakeControl(kButtonClassName, c.style | WS_TABSTOP, {10, 10, 150, 30}, u"&Null", ++id);
+    std::vector<unsigned> seen;
+    clock_->Advance(1000);
+    Click(box, {5, 10});
+    seen.push_back(static_cast<unsigned>(SendMessage(box, BM_GETCHECK)));
+    Key(VK_SPACE);
+    seen.push_back(static_cast<unsigned>(SendMessage(box, BM_GETCHECK)));
+    Key(VK_RETURN);  // Enter belongs to the dialog's default button, not to a check box
+    SendMessage(box, BM_CLICK);
+    seen.push_back(static_cast<unsigned>(SendMessage(box, BM_GETCHECK)));
+    EXPECT_EQ(seen, c.checks) << c.name;
+    EXPECT_EQ(TakeNotifications(), (std::vector<Notification>{{id, BN_CLICKED}, {id, BN_CLICKED}, {id, BN_CLICKED}}))
+        << c.name;
+    DestroyWindow(box);
+  }
+  const Hwnd plain = MakeControl(kButtonClassName, BS_CHECKBOX, {10, 10, 150, 30}, u"x");
+  SendMessage(plain, BM_SETCHECK, BST_INDETERMINATE);  // only three-state boxes take the third state
+  EXPECT_EQ(SendMessage(plain, BM_GETCHECK), BST_CHECKED);
+  const std::vector<std::uint32_t> checked = PixelsOf(plain);
+  SendMessage(plain, BM_SETCHECK, BST_UNCHECKED);
+  EXPECT_NE(PixelsOf(plain), checked);
+}
+
+TEST_F(CheckBoxes, RadioButtonsOfAGroupExcludeEachOther) {
+  const Hwnd a = MakeControl(kButtonClassName, BS_AUTORADIOBUTTON | WS_GROUP, {10, 10, 100, 25}, u"a", 31);
+  const Hwnd b = MakeControl(kButtonClassName, BS_AUTORADIOBUTTON, {10, 30, 100, 45}, u"b", 32);
+  const Hwnd other = MakeControl(kButtonClassName, BS_AUTORADIOBUTTON | WS_GROUP, {10, 50, 100, 65}, u"c", 33);
+  // Groups run in window order, which a dialog makes its template's order.
+  SetWindowPos(b, a, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  SetWindowPos(other, b, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  SendMessage(other, BM_SETCHECK, BST_CHECKED);
+  Click(a, {3, 5});
+  clock_->Advance(1000);
+  Click(b, {3, 5});
+  EXPECT_EQ(SendMessage(a, BM_GETCHECK), BST_UNCHECKED);
+  EXPECT_EQ(SendMessage(b, BM_GETCHECK), BST_CHECKED);
+  EXPECT_EQ(SendMessage(other, BM_GETCHECK), BST_CHECKED);  // another group
+  EXPECT_EQ(SendMessage(b, WM_GETDLGCODE), DLGC_BUTTON | DLGC_RADIOBUTTON);
+}
+
+TEST_F(CheckBoxes, AGroupBoxLetsClicksThroughToWhatLiesUnderIt) {
+  const Hwnd group = MakeControl(kButtonClassName, BS_GROUPBOX, {5, 5, 200, 150}, u"Argument", 40);
+  SetFocus(host_);
+  clock_->Advance(1000);
+  Click(group, {50, 50});
+  EXPECT_TRUE(TakeNotifications().empty());
+  EXPECT_NE(GetFocus(), group);
+  EXPECT_EQ(SendMessage(group, WM_GETDLGCODE), DLGC_STATIC);
+}
+
+TEST_F(CheckBoxes, ABitmapStaticShowsItsPictureAtItsSize) {
+  auto raster = DeviceContext::CreateRaster(12, 8);
+  raster->FillSolidRect({0, 0, 12, 8}, 0x0000FF);  // red
+  const std::string path = std::string(std::getenv("TEST_TMPDIR")) + "/marker.png";
+  ASSERT_TRUE(raster->WritePng(path));
+  const std::shared_ptr<const Picture> picture = Picture::LoadFile(path);
+  ASSERT_TRUE(picture);
+  const Hwnd marker = MakeControl(kStaticClassName, SS_BITMAP, {10, 10, 40, 40});
+  EXPECT_EQ(SendMessage(marker, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LParam>(picture.get())), 0);
+  EXPECT_EQ(GetClientRect(marker), (Rect{0, 0, 12, 8}));
+  EXPECT_EQ(SendMessage(marker, STM_GETIMAGE, IMAGE_BITMAP), reinterpret_cast<LResult>(picture.get()));
+  for (const std::uint32_t pixel : PixelsOf(marker)) {
+    ASSERT_EQ(pixel & 0xFFFFFF, 0xFF0000u);  // the back buffer holds 0xRRGGBB
+  }
+  EXPECT_EQ(SendMessage(marker, STM_SETIMAGE, IMAGE_BITMAP, 0), reinterpret_cast<LResult>(picture.get()));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -132,6 +133,20 @@ class ControlTest : public ::testing::Test {
       }
     }
     return out;
+  }
+
+  // Paints a top-level window and writes what it shows into NAME.png: into the folder RP_SNAPSHOT_DIR names when it
+  // is set (to look at), else into the test's own temporary folder.
+  static void Snapshot(Hwnd topLevel, const std::string& name) {
+    PumpMessages();
+    UpdateWindow(topLevel);
+    const char* folder = std::getenv("RP_SNAPSHOT_DIR");
+    if (folder == nullptr || *folder == 0) {
+      folder = std::getenv("TEST_TMPDIR");
+    }
+    DeviceContext* buffer = BackBuffer(topLevel);
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_TRUE(buffer->WritePng(std::string(folder != nullptr ? folder : "/tmp") + "/" + name + ".png"));
   }
 
   std::shared_ptr<ManualClock> clock_;

@@ -1,0 +1,505 @@
+#include "platform/controls/combo_box_control.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "platform/controls/control_font.h"
+#include "platform/controls/control_states.h"
+#include "platform/controls/list_box_control.h"
+#include "platform/draw/device_context.h"
+#include "platform/draw/system_colour.h"
+#include "platform/text/font.h"
+#include "platform/window/input.h"
+#include "platform/window/keys.h"
+#include "platform/window/paint.h"
+#include "platform/window/system_metrics.h"
+#include "platform/window/window_scroll_bars.h"
+#include "platform/window/window_system.h"
+
+namespace rp::platform {
+namespace {
+
+struct ComboBox {
+  std::shared_ptr<const Font> font = DefaultControlFont();
+  Hwnd list;              // the items live in the list, a pop-up shown while dropped down
+  int droppedHeight = 0;  // the height given at creation: field and list together
+  int droppedWidth = 0;
+  bool dropped = false;
+  bool focused = false;
+  bool openingClick = false;  // the button press that dropped the list is still held
+  int selectionAtDrop = -1;
+  int notifiedSelection = -1;  // what the parent last heard through CBN_SELCHANGE
+};
+
+ControlStates<ComboBox>& ComboBoxes() {
+  static ControlStates<ComboBox> states;
+  return states;
+}
+
+void Notify(Hwnd hwnd, unsigned code) {
+  if (const Hwnd parent = GetParent(hwnd)) {
+    SendMessage(parent, WM_COMMAND, MakeWParam(static_cast<unsigned>(GetDlgCtrlID(hwnd)), code),
+                static_cast<LParam>(hwnd.ToParam()));
+  }
+}
+
+int ItemHeight(const ComboBox& combo) {
+  return std::max(1, combo.font->Metrics().height);
+}
+
+int FieldHeight(const ComboBox& combo) {
+  return ItemHeight(combo) + 6;
+}
+
+int Selection(const ComboBox& combo) {
+  return static_cast<int>(SendMessage(combo.list, LB_GETCURSEL));
+}
+
+int Count(const ComboBox& combo) {
+  return static_cast<int>(SendMessage(combo.list, LB_GETCOUNT));
+}
+
+// Keeps the field one line high; the height asked for at creation stays the dropped height.
+void FitField(Hwnd hwnd, const ComboBox& combo) {
+  const Rect r = GetWindowRect(hwnd);
+  if (r.Height() != FieldHeight(combo)) {
+    SetWindowPos(hwnd, Hwnd(), 0, 0, r.Width(), FieldHeight(combo), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+// Tells the parent of a selection the user made, once per change.
+void SelectionMade(Hwnd hwnd, ComboBox& combo) {
+  const int now = Selection(combo);
+  if (now != combo.notifiedSelection) {
+    combo.notifiedSelection = now;
+    InvalidateRect(hwnd, nullptr, true);
+    Notify(hwnd, CBN_SELCHANGE);
+  }
+}
+
+Rect DroppedRect(Hwnd hwnd, const ComboBox& combo) {
+  const Rect field = GetWindowRect(hwnd);
+  const int rows = std::max(1, Count(combo));
+  const int room = std::max(ItemHeight(combo), combo.droppedHeight - FieldHeight(combo));
+  const int height = std::min(room, rows * ItemHeight(combo) + 2);
+  const int width = std::max(field.Width(), combo.droppedWidth);
+  const Rect work = GetWorkArea();
+  int top = field.bottom;
+  if (top + height > work.bottom && field.top - height >= work.top) {
+    top = field.top - height;
+  }
+  const int left = std::clamp(field.left, work.left, std::max(work.left, work.right - width));
+  return {left, top, left + width, top + height};
+}
+
+void DropDown(Hwnd hwnd, ComboBox& combo) {
+  if (combo.dropped || !IsWindowEnabled(hwnd)) {
+    return;
+  }
+  Notify(hwnd, CBN_DROPDOWN);
+  if (!IsWindow(hwnd)) {
+    return;
+  }
+  combo.dropped = true;
+  combo.selectionAtDrop = Selection(combo);
+  const Rect r = DroppedRect(hwnd, combo);
+  SetWindowPos(combo.list, Hwnd(), r.left, r.top, r.Width(), r.Height(), SWP_SHOWWINDOW | SWP_NOACTIVATE);
+  const int selection = Selection(combo);
+  if (selection >= 0) {
+    SendMessage(combo.list, LB_SETCURSEL, static_cast<WParam>(selection));
+  }
+  SetCapture(hwnd);
+  InvalidateRect(hwnd, nullptr, true);
+}
+
+void CloseUp(Hwnd hwnd, ComboBox& combo, bool take) {
+  if (!combo.dropped) {
+    return;
+  }
+  combo.dropped = false;
+  combo.openingClick = false;
+  ShowWindow(combo.list, SW_HIDE);
+  if (GetCapture() == hwnd) {
+    ReleaseCapture();
+  }
+  if (!take) {
+    SendMessage(combo.list, LB_SETCURSEL, static_cast<WParam>(combo.selectionAtDrop));
+  }
+  InvalidateRect(hwnd, nullptr, true);
+  SelectionMade(hwnd, combo);
+  if (!IsWindow(hwnd)) {
+    return;
+  }
+  Notify(hwnd, take ? CBN_SELENDOK : CBN_SELENDCANCEL);
+  if (IsWindow(hwnd)) {
+    Notify(hwnd, CBN_CLOSEUP);
+  }
+}
+
+// The user moves the selection to `index` (clamped); answers whether it moved.
+void MoveSelection(Hwnd hwnd, ComboBox& combo, int index) {
+  const int count = Count(combo);
+  if (count == 0) {
+    return;
+  }
+  index = std::clamp(index, 0, count - 1);
+  SendMessage(combo.list, LB_SETCURSEL, static_cast<WParam>(index));
+  SelectionMade(hwnd, combo);
+}
+
+void Paint(Hwnd hwnd, ComboBox& combo) {
+  PaintStruct paint;
+  DeviceContext* dc = BeginPaint(hwnd, paint);
+  if (!dc) {
+    EndPaint(hwnd, paint);
+    return;
+  }
+  const int saved = dc->Save();
+  const Rect client = GetClientRect(hwnd);
+  const bool enabled = IsWindowEnabled(hwnd);
+  const Brush shadow{BrushStyle::Solid, GetSysColor(COLOR_BTNSHADOW)};
+  dc->FillSolidRect(client, GetSysColor(enabled ? COLOR_WINDOW : COLOR_BTNFACE));
+  dc->FrameRect(client, shadow);
+  const int buttonWidth = std::min(GetSystemMetrics(SM_CXVSCROLL), client.Width() / 2);
+  const Rect button{client.right - 1 - buttonWidth, client.top + 1, client.right - 1, client.bottom - 1};
+  dc->FillSolidRect(button, GetSysColor(combo.dropped ? COLOR_3DLIGHT : COLOR_BTNFACE));
+  dc->FrameRect(button, shadow);
+  const int cx = (button.left + button.right) / 2, cy = (button.top + button.bottom) / 2;
+  dc->SelectPen(Pen{PenStyle::Null, 0, kNoColour});
+  dc->SelectBrush(Brush{BrushStyle::Solid, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT)});
+  dc->Polygon({{cx - 4, cy - 2}, {cx + 4, cy - 2}, {cx, cy + 2}});
+  Rect field{client.left + 2, client.top + 2, button.left - 1, client.bottom - 2};
+  const bool highlight = combo.focused && !combo.dropped && enabled;
+  if (highlight) {
+    dc->FillSolidRect(field, GetSysColor(COLOR_HIGHLIGHT));
+  }
+  const int selection = Selection(combo);
+  if (selection >= 0) {
+    dc->SelectFont(combo.font);
+    dc->SetBackgroundMode(BackgroundMode::Transparent);
+    dc->SetTextColour(GetSysColor(!enabled ? COLOR_GRAYTEXT : highlight ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    Rect text{field.left + 1, field.top, field.right - 1, field.bottom};
+    dc->DrawText(ListBoxText(combo.list, selection), text,
+                 draw_text::kSingleLine | draw_text::kVCenter | draw_text::kNoPrefix | draw_text::kEndEllipsis);
+  }
+  if (highlight) {
+    dc->DrawFocusRect(field);
+  }
+  dc->Restore(saved);
+  EndPaint(hwnd, paint);
+}
+
+// The message of the list that a CB_ message stands for; 0 for none.
+unsigned ListMessage(unsigned message) {
+  switch (message) {
+    case CB_ADDSTRING:
+      return LB_ADDSTRING;
+    case CB_DELETESTRING:
+      return LB_DELETESTRING;
+    case CB_GETCOUNT:
+      return LB_GETCOUNT;
+    case CB_GETCURSEL:
+      return LB_GETCURSEL;
+    case CB_GETLBTEXT:
+      return LB_GETTEXT;
+    case CB_GETLBTEXTLEN:
+      return LB_GETTEXTLEN;
+    case CB_INSERTSTRING:
+      return LB_INSERTSTRING;
+    case CB_RESETCONTENT:
+      return LB_RESETCONTENT;
+    case CB_FINDSTRING:
+      return LB_FINDSTRING;
+    case CB_FINDSTRINGEXACT:
+      return LB_FINDSTRINGEXACT;
+    case CB_SELECTSTRING:
+      return LB_SELECTSTRING;
+    case CB_SETCURSEL:
+      return LB_SETCURSEL;
+    case CB_GETITEMDATA:
+      return LB_GETITEMDATA;
+    case CB_SETITEMDATA:
+      return LB_SETITEMDATA;
+    case CB_GETTOPINDEX:
+      return LB_GETTOPINDEX;
+    case CB_SETTOPINDEX:
+      return LB_SETTOPINDEX;
+    case CB_GETHORIZONTALEXTENT:
+      return LB_GETHORIZONTALEXTENT;
+    case CB_SETHORIZONTALEXTENT:
+      return LB_SETHORIZONTALEXTENT;
+    default:
+      return 0;
+  }
+}
+
+bool InList(Hwnd hwnd, const ComboBox& combo, LParam lParam, Point& inList) {
+  inList = MapWindowPoint(hwnd, combo.list, PointFromLParam(lParam));
+  return GetClientRect(combo.list).Contains(inList);
+}
+
+LResult ComboBoxProc(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) {
+  const std::shared_ptr<ComboBox> state =
+      ComboBoxes().ForMessage(hwnd, message, [] { return std::make_shared<ComboBox>(); });
+  if (!state) {
+    return DefWindowProc(hwnd, message, wParam, lParam);
+  }
+  ComboBox& combo = *state;
+  if (const unsigned listMessage = ListMessage(message)) {
+    const LResult answer = SendMessage(combo.list, listMessage, wParam, lParam);
+    if (message == CB_SETCURSEL || message == CB_SELECTSTRING || message == CB_RESETCONTENT ||
+        message == CB_DELETESTRING) {
+      combo.notifiedSelection = Selection(combo);
+      InvalidateRect(hwnd, nullptr, true);
+    }
+    return answer;
+  }
+  switch (message) {
+    case WM_CREATE: {
+      const auto* create = reinterpret_cast<const CreateStruct*>(lParam);
+      combo.droppedHeight = create->cy;
+      const auto style = static_cast<std::uint32_t>(GetWindowLongPtr(hwnd, GWL_STYLE));
+      // The scroll bars asked for belong to the dropped list, not to the field.
+      combo.list = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kListBoxClassName, u"",
+                                  WS_POPUP | WS_BORDER | (style & (WS_VSCROLL | WS_HSCROLL)) |
+                                      ((style & CBS_SORT) ? LBS_SORT : 0) |
+                                      ((style & CBS_DISABLENOSCROLL) ? LBS_DISABLENOSCROLL : 0),
+                                  0, 0, create->cx, std::max(1, create->cy), hwnd);
+      if (!combo.list) {
+        return -1;
+      }
+      if (style & (WS_VSCROLL | WS_HSCROLL)) {
+        ShowScrollBar(hwnd, SB_BOTH, false);
+      }
+      FitField(hwnd, combo);
+      return 0;
+    }
+    case WM_SETFONT:
+      combo.font = FontOfSetFont(wParam);
+      SendMessage(combo.list, WM_SETFONT, wParam, 0);
+      FitField(hwnd, combo);
+      if (lParam) {
+        InvalidateRect(hwnd, nullptr, true);
+      }
+      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LResult>(combo.font.get());
+    case WM_GETTEXTLENGTH:
+      return static_cast<LResult>(ListBoxText(combo.list, Selection(combo)).size());
+    case WM_GETTEXT: {
+      auto* buffer = reinterpret_cast<char16_t*>(lParam);
+      if (!buffer || wParam == 0) {
+        return 0;
+      }
+      const std::u16string text = ListBoxText(combo.list, Selection(combo));
+      const std::size_t n = std::min<std::size_t>(text.size(), wParam - 1);
+      std::copy_n(text.data(), n, buffer);
+      buffer[n] = 0;
+      return static_cast<LResult>(n);
+    }
+    case WM_GETDLGCODE:
+      return DLGC_WANTARROWS | DLGC_WANTCHARS | (combo.dropped ? DLGC_WANTALLKEYS : 0);
+    case WM_SETFOCUS:
+      combo.focused = true;
+      InvalidateRect(hwnd, nullptr, true);
+      Notify(hwnd, CBN_SETFOCUS);
+      return 0;
+    case WM_KILLFOCUS:
+      CloseUp(hwnd, combo, false);
+      if (!IsWindow(hwnd)) {
+        return 0;
+      }
+      combo.focused = false;
+      InvalidateRect(hwnd, nullptr, true);
+      Notify(hwnd, CBN_KILLFOCUS);
+      return 0;
+    case WM_ENABLE:
+      if (!wParam) {
+        CloseUp(hwnd, combo, false);
+      }
+      InvalidateRect(hwnd, nullptr, true);
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT:
+      Paint(hwnd, combo);
+      return 0;
+    case CB_SHOWDROPDOWN:
+      if (wParam) {
+        DropDown(hwnd, combo);
+      } else {
+        CloseUp(hwnd, combo, true);
+      }
+      return 1;
+    case CB_GETDROPPEDSTATE:
+      return combo.dropped ? 1 : 0;
+    case CB_GETDROPPEDCONTROLRECT: {
+      auto* r = reinterpret_cast<Rect*>(lParam);
+      if (r) {
+        const Rect field = GetWindowRect(hwnd);
+        *r = {field.left, field.top, field.right, field.top + std::max(field.Height(), combo.droppedHeight)};
+      }
+      return r ? 1 : 0;
+    }
+    case CB_GETDROPPEDWIDTH:
+      return std::max(combo.droppedWidth, GetWindowRect(hwnd).Width());
+    case CB_SETDROPPEDWIDTH:
+      combo.droppedWidth = static_cast<int>(wParam);
+      return std::max(combo.droppedWidth, GetWindowRect(hwnd).Width());
+    case CB_GETITEMHEIGHT:
+      return static_cast<std::intptr_t>(wParam) == -1 ? FieldHeight(combo)
+                                                      : SendMessage(combo.list, LB_GETITEMHEIGHT, 0, 0);
+    case CB_SETITEMHEIGHT:
+      return static_cast<std::intptr_t>(wParam) == -1 ? CB_ERR : SendMessage(combo.list, LB_SETITEMHEIGHT, 0, lParam);
+    case WM_SYSKEYDOWN:
+      if (wParam == VK_DOWN || wParam == VK_UP) {
+        if (combo.dropped) {
+          CloseUp(hwnd, combo, true);
+        } else {
+          DropDown(hwnd, combo);
+        }
+        return 0;
+      }
+      break;
+    case WM_KEYDOWN: {
+      const int selection = Selection(combo);
+      const int page = combo.dropped ? std::max(1, GetClientRect(combo.list).Height() / ItemHeight(combo) - 1) : 1;
+      switch (wParam) {
+        case VK_F4:
+          if (combo.dropped) {
+            CloseUp(hwnd, combo, true);
+          } else {
+            DropDown(hwnd, combo);
+          }
+          return 0;
+        case VK_RETURN:
+          CloseUp(hwnd, combo, true);
+          return 0;
+        case VK_ESCAPE:
+          CloseUp(hwnd, combo, false);
+          return 0;
+        case VK_UP:
+        case VK_LEFT:
+          MoveSelection(hwnd, combo, selection < 0 ? 0 : selection - 1);
+          return 0;
+        case VK_DOWN:
+        case VK_RIGHT:
+          MoveSelection(hwnd, combo, selection < 0 ? 0 : selection + 1);
+          return 0;
+        case VK_PRIOR:
+          MoveSelection(hwnd, combo, selection - page);
+          return 0;
+        case VK_NEXT:
+          MoveSelection(hwnd, combo, selection + page);
+          return 0;
+        case VK_HOME:
+          MoveSelection(hwnd, combo, 0);
+          return 0;
+        case VK_END:
+          MoveSelection(hwnd, combo, Count(combo) - 1);
+          return 0;
+        default:
+          return 0;
+      }
+    }
+    case WM_CHAR: {
+      const auto key = static_cast<char16_t>(wParam);
+      if (key <= u' ') {
+        return 0;
+      }
+      const char16_t text[] = {key, 0};
+      const LResult found =
+          SendMessage(combo.list, LB_FINDSTRING, static_cast<WParam>(Selection(combo)), reinterpret_cast<LParam>(text));
+      if (found != LB_ERR) {
+        MoveSelection(hwnd, combo, static_cast<int>(found));
+      }
+      return 0;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+      if (combo.dropped) {
+        Point inList;
+        if (!InList(hwnd, combo, lParam, inList)) {
+          CloseUp(hwnd, combo, GetClientRect(hwnd).Contains(PointFromLParam(lParam)));
+        }
+        return 0;
+      }
+      if (GetFocus() != hwnd) {
+        SetFocus(hwnd);
+        if (!IsWindow(hwnd)) {
+          return 0;
+        }
+      }
+      DropDown(hwnd, combo);
+      combo.openingClick = combo.dropped;
+      return 0;
+    }
+    case WM_MOUSEMOVE:
+      if (combo.dropped) {
+        Point inList;
+        if (InList(hwnd, combo, lParam, inList)) {
+          const auto answer =
+              static_cast<std::uintptr_t>(SendMessage(combo.list, LB_ITEMFROMPOINT, 0, PointToLParam(inList)));
+          if (HiWord(answer) == 0) {
+            SendMessage(combo.list, LB_SETCURSEL, LoWord(answer));
+          }
+        }
+      }
+      return 0;
+    case WM_LBUTTONUP:
+      if (combo.dropped) {
+        Point inList;
+        if (InList(hwnd, combo, lParam, inList)) {
+          const auto answer =
+              static_cast<std::uintptr_t>(SendMessage(combo.list, LB_ITEMFROMPOINT, 0, PointToLParam(inList)));
+          if (HiWord(answer) == 0) {
+            SendMessage(combo.list, LB_SETCURSEL, LoWord(answer));
+            CloseUp(hwnd, combo, true);
+          }
+        } else if (!combo.openingClick) {
+          CloseUp(hwnd, combo, GetClientRect(hwnd).Contains(PointFromLParam(lParam)));
+        }
+        combo.openingClick = false;
+      }
+      return 0;
+    case WM_CAPTURECHANGED:
+      if (combo.dropped && Hwnd::FromParam(static_cast<std::uintptr_t>(lParam)) != hwnd) {
+        CloseUp(hwnd, combo, false);
+      }
+      return 0;
+    case WM_MOUSEWHEEL:
+      if (combo.dropped) {
+        return SendMessage(combo.list, message, wParam, lParam);
+      }
+      MoveSelection(hwnd, combo, Selection(combo) - static_cast<std::int16_t>(HiWord(wParam)) / WHEEL_DELTA);
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+}  // namespace
+
+bool RegisterComboBoxClass() {
+  if (GetClassInfo(kComboBoxClassName)) {
+    return true;
+  }
+  WindowClass windowClass{std::u16string(kComboBoxClassName), ComboBoxProc};
+  windowClass.style = CS_DBLCLKS;
+  return RegisterClass(windowClass);
+}
+
+std::u16string ComboBoxText(Hwnd combo, int index) {
+  const LResult length = SendMessage(combo, CB_GETLBTEXTLEN, static_cast<WParam>(index));
+  if (length < 0) {
+    return {};
+  }
+  std::u16string text(static_cast<std::size_t>(length) + 1, u'\0');
+  const LResult copied =
+      SendMessage(combo, CB_GETLBTEXT, static_cast<WParam>(index), reinterpret_cast<LParam>(text.data()));
+  text.resize(copied < 0 ? 0 : static_cast<std::size_t>(copied));
+  return text;
+}
+
+}  // namespace rp::platform
