@@ -561,6 +561,21 @@ class RPRecordpane : public RPVisualObject {
   // rpQuerySetCriterion does; 0 when it is accepted, nonzero when it is refused.
   int AddQueryCriterion(int column, std::int32_t row, std::u16string_view text);
 
+  // The built-in dialogs of the control (defined in engine/dialogs). Each opens nothing and answers nothing while the
+  // instance suppresses user prompts, without a control window, or when the user cancels.
+
+  // Asks the user for the values of the table's retrieval arguments; "Cancel All" also gives up the retrieves of
+  // the whole nested tree (the prompt owner's RetrievePromptCancelled).
+  std::optional<RPRetrieveArgValues> RetrievalArgumentsDialog();
+  // Asks the user for retrieval criteria in a grid of the columns that ask for them, and answers `statement` with
+  // the criteria as conditions (with `keepData`, the criteria as they were typed, tab-separated, instead). An
+  // `initialCriteria` text replaces the remembered criteria first when `keepData` is set.
+  std::optional<std::u16string> QueryCriteriaDialog(std::u16string_view statement, bool keepData,
+                                                    const std::u16string* initialCriteria,
+                                                    std::int32_t generationArgument);
+  // Asks the user for a file to import: its path.
+  std::optional<std::u16string> ImportDialog();
+
   // Makes the child of nested report `report` for parent row `row` (0-based) when the row has none: the first row
   // loads the report's definition into the one child instance that serves every row; each row then retrieves it
   // with its own arguments (with `retrieve`) and keeps the rows in its entry. 1 when the row's entry has a child
