@@ -18,6 +18,7 @@
 #include "platform/window/input.h"
 #include "platform/window/keys.h"
 #include "platform/window/message_box.h"
+#include "platform/window/message_queue.h"
 #include "platform/window/messages.h"
 #include "platform/window/styles.h"
 #include "platform/window/window_scroll_bars.h"
