@@ -25,7 +25,9 @@
 #include "platform/window/message_queue.h"
 #include "platform/window/paint.h"
 #include "platform/window/window_system.h"
+#include "recordpane/help.h"
 #include "recordpane/messages.h"
+#include "recordpane/recordpane.h"
 #include "recordpane/window.h"
 #include "runtime/files/atomic_file.h"
 #include "runtime/files/temp_file.h"
@@ -248,6 +250,50 @@ TEST_F(SaveAsDialog, TheShortListAndACancelledDialog) {
   EXPECT_EQ(SaveAs(block, 3, 8, false), -2) << "cancelled: no file chosen";
   platform::SetPromptsEnabled(false);
   EXPECT_EQ(SaveAs(block, 3, 8, false), -2) << "nothing can be asked while prompts are off";
+}
+
+struct HelpAsked {
+  std::u16string file;
+  std::int32_t kind = -1;
+  std::u16string keyword;
+};
+HelpAsked g_help;
+
+std::int32_t RecordHelp(RPHwnd, const RPChar* file, std::int32_t kind, std::int32_t, const RPChar* keyword) {
+  g_help = {reinterpret_cast<const char16_t*>(file), kind, reinterpret_cast<const char16_t*>(keyword)};
+  return 1;
+}
+
+TEST_F(SaveAsDialog, HelpAsksTheHostsViewerForTheSaveTopic) {
+  // Without a help file the dialog has no Help button: Alt+H does nothing there.
+  g_help = {};
+  const RPHelpViewerFunc previous = rpSetHelpViewer(&RecordHelp);
+  Then([] {
+    platform::InjectKey(platform::VK_MENU, true);
+    Press('H');
+    platform::InjectKey(platform::VK_MENU, false);
+    Press(platform::VK_ESCAPE);
+  });
+  RPSaveAsBlock block;
+  EXPECT_EQ(SaveAs(block, 3, 8, true), -2);
+  EXPECT_EQ(g_help.kind, -1) << "help without a help file";
+
+  const auto* settings =
+      u"recordpane.help.file='Lager.chm' recordpane.help.command=2 "
+      u"recordpane.help.typeid.saveas='Zeilen speichern'";
+  RPChar* failed = ::rpModify(static_cast<RPHwnd>(control_.ToParam()), reinterpret_cast<const RPChar*>(settings));
+  EXPECT_EQ(failed, nullptr);
+  Then([] {
+    platform::InjectKey(platform::VK_MENU, true);
+    Press('H');
+    platform::InjectKey(platform::VK_MENU, false);
+    Press(platform::VK_ESCAPE);
+  });
+  EXPECT_EQ(SaveAs(block, 3, 8, true), -2);
+  rpSetHelpViewer(previous);
+  EXPECT_EQ(g_help.file, u"Lager.chm");
+  EXPECT_EQ(g_help.kind, RP_HELP_KEYWORD);
+  EXPECT_EQ(g_help.keyword, u"Zeilen speichern");
 }
 
 }  // namespace
