@@ -364,6 +364,35 @@ Hwnd GetNextDlgTabItem(Hwnd dialog, Hwnd control, bool previous) {
   return {};
 }
 
+Hwnd GetNextDlgGroupItem(Hwnd dialog, Hwnd control, bool previous) {
+  std::vector<Hwnd> controls;
+  CollectControls(dialog, controls);
+  const auto at = std::find(controls.begin(), controls.end(), control);
+  if (at == controls.end()) {
+    return {};
+  }
+  const auto startsGroup = [](Hwnd hwnd) { return (GetWindowLongPtr(hwnd, GWL_STYLE) & WS_GROUP) != 0; };
+  // The group: from the last control with WS_GROUP at or before it to the one before the next WS_GROUP.
+  auto first = at;
+  while (first != controls.begin() && !startsGroup(*first)) {
+    --first;
+  }
+  auto last = at + 1;
+  while (last != controls.end() && !startsGroup(*last)) {
+    ++last;
+  }
+  const std::vector<Hwnd> group(first, last);
+  const std::size_t index = static_cast<std::size_t>(at - first);
+  for (std::size_t step = 1; step < group.size(); ++step) {
+    const Hwnd candidate =
+        group[previous ? (index + group.size() - step) % group.size() : (index + step) % group.size()];
+    if (IsWindowVisible(candidate) && IsWindowEnabled(candidate)) {
+      return candidate;
+    }
+  }
+  return control;
+}
+
 LResult SendDlgItemMessage(Hwnd dialog, int id, unsigned message, WParam wParam, LParam lParam) {
   return SendMessage(GetDlgItem(dialog, id), message, wParam, lParam);
 }
@@ -401,6 +430,20 @@ bool IsDialogMessage(Hwnd dialog, const Msg& msg) {
         case VK_ESCAPE:
           if (!(code & DLGC_WANTALLKEYS)) {
             Command(dialog, IDCANCEL, GetDlgItem(dialog, IDCANCEL));
+            return true;
+          }
+          break;
+        case VK_LEFT:
+        case VK_UP:
+        case VK_RIGHT:
+        case VK_DOWN:
+          if ((code & DLGC_RADIOBUTTON) && !(code & (DLGC_WANTARROWS | DLGC_WANTALLKEYS))) {
+            const bool back = msg.wParam == VK_LEFT || msg.wParam == VK_UP;
+            const Hwnd next = GetNextDlgGroupItem(dialog, ChildOf(dialog, msg.hwnd), back);
+            if (next && next != ChildOf(dialog, msg.hwnd)) {
+              SetFocus(next);
+              SendMessage(next, BM_CLICK);
+            }
             return true;
           }
           break;

@@ -8,7 +8,8 @@
 // Navigation (IsDialogMessage): Tab and Shift+Tab move the focus among the WS_TABSTOP controls in template order
 // (an edit that gets the focus this way has its text selected), Enter clicks the default button (the focused push
 // button, else the one DM_SETDEFID named, else IDOK), Escape sends IDCANCEL, Alt+letter (or the letter alone, where
-// the focus takes no characters) clicks the button whose text marks it as mnemonic. A control that answers
+// the focus takes no characters) clicks the button whose text marks it as mnemonic, and the arrows move among the
+// radio buttons of a group (from one WS_GROUP to the next), checking the one they reach. A control that answers
 // WM_GETDLGCODE with DLGC_WANTALLKEYS (a multi-line edit) keeps Enter and Escape, with DLGC_WANTTAB it keeps Tab.
 //
 // A template with WS_CHILD makes a child dialog inside its parent (a property page, the part that a file dialog's
@@ -76,6 +77,8 @@ bool EndDialog(Hwnd dialog, std::intptr_t result);
 // Handles navigation keys for the dialog and dispatches its other messages; false for a message of another window.
 bool IsDialogMessage(Hwnd dialog, const Msg& msg);
 Hwnd GetNextDlgTabItem(Hwnd dialog, Hwnd control, bool previous);
+// The next (or previous) visible, enabled control of `control`'s group, wrapping within it; itself when alone.
+Hwnd GetNextDlgGroupItem(Hwnd dialog, Hwnd control, bool previous);
 LResult SendDlgItemMessage(Hwnd dialog, int id, unsigned message, WParam wParam = 0, LParam lParam = 0);
 
 bool RegisterDialogClass();

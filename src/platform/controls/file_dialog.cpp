@@ -12,6 +12,7 @@
 #include "platform/controls/list_box_control.h"
 #include "platform/controls/static_control.h"
 #include "platform/window/beep.h"
+#include "platform/window/input.h"
 #include "platform/window/message_box.h"
 #include "platform/window/window_system.h"
 #include "runtime/files/text_encoding.h"
@@ -400,6 +401,13 @@ bool RunFileDialog(FileDialogRequest& request, bool save) {
               return 0;
             }
             Notify(hwnd, dialog, CDN_INITDONE);
+            if (!IsWindow(hwnd)) {
+              return 0;
+            }
+            // A hook that took the mouse at its start gives it back: the lists and buttons take the clicks.
+            if (dialog.child && GetCapture() == dialog.child) {
+              ReleaseCapture();
+            }
             SetFocus(GetDlgItem(hwnd, kFileNameId));
             SendDlgItemMessage(hwnd, kFileNameId, EM_SETSEL, 0, -1);
             return 0;

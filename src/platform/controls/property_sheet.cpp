@@ -309,7 +309,6 @@ LResult SheetProc(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) {
   if (message == WM_INITDIALOG) {
     auto sheet = std::shared_ptr<Sheet>(reinterpret_cast<Sheet*>(lParam), [](Sheet*) {});  // the runner owns it
     Sheets()[hwnd.ToParam()] = sheet;
-    SendDlgItemMessage(hwnd, kSheetTabsId, WM_SETFONT, SendMessage(hwnd, WM_GETFONT));
     EnableWindow(GetDlgItem(hwnd, kSheetApplyId), false);
     const int start = std::clamp(sheet->header->startPage, 0, static_cast<int>(sheet->pages.size()) - 1);
     if (!ShowPage(hwnd, *sheet, start) && IsWindow(hwnd)) {

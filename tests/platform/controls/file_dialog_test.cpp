@@ -152,13 +152,23 @@ TEST_F(FileDialogs, TypedNamesOpenFoldersAndTheFileMustExist) {
 TEST_F(FileDialogs, TheMouseGoesThroughFoldersAndPicksAFile) {
   FileDialogRequest request = Request();
   request.flags = OFN_ENABLEHOOK;
+  request.title = u"Select Import File";
+  std::u16string caption;
+  bool help = true;
   std::vector<std::u16string> seen;  // the name box at each selection
   request.hook = [&](Hwnd hook, unsigned message, WParam wParam, LParam lParam) -> LResult {
     const Hwnd dialog = GetParent(hook);
+    if (message == WM_INITDIALOG) {
+      SetCapture(hook);  // as a hook that watches the mouse at its start does
+    }
     if (message == WM_NOTIFY) {
       const auto* notify = reinterpret_cast<const OFNOTIFY*>(lParam);
       if (notify->hdr.code == CDN_INITDONE || notify->hdr.code == CDN_FOLDERCHANGE) {
         PostMessage(hook, kRunScript, notify->hdr.code == CDN_INITDONE ? 0 : 1);
+      }
+      if (notify->hdr.code == CDN_INITDONE) {
+        caption = GetWindowText(dialog);
+        help = static_cast<bool>(GetDlgItem(dialog, kFileHelpId));  // only with OFN_SHOWHELP
       }
       if (notify->hdr.code == CDN_SELCHANGE) {
         seen.push_back(GetWindowText(GetDlgItem(dialog, kFileNameId)));
@@ -177,6 +187,8 @@ TEST_F(FileDialogs, TheMouseGoesThroughFoldersAndPicksAFile) {
   ASSERT_TRUE(GetOpenFileName(request));
   EXPECT_EQ(request.file, Root() + u"/Reports/q1.csv");
   EXPECT_EQ(seen, (std::vector<std::u16string>{u"q1.csv"}));
+  EXPECT_EQ(caption, u"Select Import File");
+  EXPECT_FALSE(help);
 }
 
 // A caller's part as the save-rows dialog adds one: a label and a combo placed under the type row by the hook.
@@ -185,6 +197,7 @@ TEST_F(FileDialogs, TheHookPlacesItsControlsUnderTheTypeRowAndHearsTheTypeAndThe
   request.flags = OFN_OVERWRITEPROMPT | OFN_ENABLEHOOK | OFN_ENABLETEMPLATE | OFN_SHOWHELP;
   request.filterIndex = 1;
   request.defaultExtension = u"*.*";
+  request.initialDir.clear();  // the proposed name's folder is shown
   request.file = Root() + u"/proposed";
   DialogTemplate part;
   part.rect = {0, 0, 200, 16};
