@@ -108,6 +108,12 @@ void RPDialogList::FocusCell(std::int32_t row, int column) const {
   if (Exists()) platform::SetFocus(window_);
 }
 
+void RPDialogList::Refresh() const {
+  if (!Exists()) return;
+  platform::SendMessage(window_, RPM_RECALC);
+  if (platform::IsWindow(window_)) platform::InvalidateRect(window_, nullptr, true);
+}
+
 int RPDialogList::ClientWidth() const {
   return platform::IsWindow(window_) ? platform::GetClientRect(window_).Width() : 0;
 }

@@ -47,6 +47,8 @@ class RPDialogList {
   std::intptr_t AcceptText() const;
   // Makes (row, column) the current cell and gives the list the focus.
   void FocusCell(std::int32_t row, int column) const;
+  // Lays the rows out again and repaints the list, after rows were filled in.
+  void Refresh() const;
   // The client width in pixels.
   int ClientWidth() const;
 

@@ -29,12 +29,9 @@ namespace {
 constexpr std::u16string_view kProperty = u"CMPDILOG";
 constexpr int kEdit = 110, kVerify = 111, kColumns = 112, kFunctions = 113, kHelp = 122;
 
-struct Operator {
-  int id;
-  std::u16string_view label, text;
-};
-constexpr Operator kOperators[] = {{114, u"+", u" + "}, {115, u"-", u" - "}, {116, u"(", u" ( "},
-                                   {117, u"*", u" * "}, {118, u"/", u" / "}, {119, u")", u" ) "}};
+// In the order they stand, two a row.
+constexpr RPOperatorButton kOperators[] = {{114, u"+", u" + "}, {115, u"-", u" - "}, {117, u"*", u" * "},
+                                           {118, u"/", u" / "}, {116, u"(", u" ( "}, {119, u")", u" ) "}};
 
 struct RPExprDlgBlock {
   RPInstance* instance = nullptr;
@@ -71,12 +68,7 @@ platform::DialogTemplate ExpressionTemplate() {
       {list, u"", kColumns, WS_TABSTOP | WS_BORDER | WS_VSCROLL | WS_HSCROLL | LBS_NOTIFY, {181, 103, 283, 174}},
   };
   // Two operator buttons a row, below the command buttons.
-  for (std::size_t i = 0; i < std::size(kOperators); ++i) {
-    const int left = i % 2 == 0 ? 290 : 319;
-    const int top = 103 + static_cast<int>(i / 2) * 18;
-    t.items.push_back(
-        {button, std::u16string(kOperators[i].label), kOperators[i].id, WS_TABSTOP, {left, top, left + 24, top + 14}});
-  }
+  rpAddOperatorButtons(t, kOperators, 290, 103);
   return t;
 }
 
@@ -136,6 +128,7 @@ platform::LResult ExpressionProcedure(platform::Hwnd dialog, unsigned message, p
     auto* block = reinterpret_cast<RPExprDlgBlock*>(lParam);
     rpAttachDialogBlock(dialog, kProperty, block);
     Initialise(dialog, *block);
+    rpPlaceBuiltInDialog(dialog);
     return 1;
   }
   RPExprDlgBlock* block = rpDialogBlock<RPExprDlgBlock>(dialog, kProperty);
@@ -181,13 +174,7 @@ platform::LResult ExpressionProcedure(platform::Hwnd dialog, unsigned message, p
       if (code == LBN_SELCHANGE) rpInsertSelectedColumn(dialog, kColumns, kEdit);
       return 1;
     default:
-      for (const Operator& each : kOperators) {
-        if (each.id == id && code == BN_CLICKED) {
-          rpDlgInsertText(dialog, kEdit, each.text);
-          return 1;
-        }
-      }
-      return 0;
+      return rpInsertOperator(dialog, kEdit, kOperators, id, code) ? 1 : 0;
   }
 }
 

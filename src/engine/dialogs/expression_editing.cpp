@@ -4,9 +4,11 @@
 #include "engine/data/column_type.h"
 #include "engine/data/table_record.h"
 #include "engine/expr/function_templates.h"
+#include "platform/controls/button_control.h"
 #include "platform/controls/edit_messages.h"
 #include "platform/controls/list_box_control.h"
 #include "platform/text/font_alias.h"
+#include "platform/window/styles.h"
 #include "platform/window/window_system.h"
 
 namespace rp {
@@ -90,6 +92,30 @@ void rpInsertSelectedColumn(platform::Hwnd dialog, int listId, int editId) {
 std::u16string rpDialogItemText(platform::Hwnd dialog, int id) {
   const platform::Hwnd item = platform::GetDlgItem(dialog, id);
   return platform::IsWindow(item) ? platform::GetWindowText(item) : std::u16string();
+}
+
+void rpAddOperatorButtons(platform::DialogTemplate& dialogTemplate, std::span<const RPOperatorButton> buttons, int left,
+                          int top) {
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    const int x = left + (i % 2 == 0 ? 0 : 29);
+    const int y = top + static_cast<int>(i / 2) * 18;
+    dialogTemplate.items.push_back({std::u16string(platform::kButtonClassName),
+                                    std::u16string(buttons[i].label),
+                                    buttons[i].id,
+                                    platform::WS_TABSTOP,
+                                    {x, y, x + 24, y + 14}});
+  }
+}
+
+bool rpInsertOperator(platform::Hwnd dialog, int editId, std::span<const RPOperatorButton> buttons, int id,
+                      unsigned code) {
+  for (const RPOperatorButton& button : buttons) {
+    if (button.id == id && code == platform::BN_CLICKED) {
+      rpDlgInsertText(dialog, editId, button.text);
+      return true;
+    }
+  }
+  return false;
 }
 
 bool rpIsBlank(std::u16string_view text) {

@@ -4,10 +4,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/controls/dialog.h"
 #include "platform/text/font.h"
 #include "platform/window/window_types.h"
 
@@ -36,6 +38,18 @@ void rpInsertSelectedColumn(platform::Hwnd dialog, int listId, int editId);
 
 // The edit's text.
 std::u16string rpDialogItemText(platform::Hwnd dialog, int id);
+
+// An operator button: its id, its label and the text it inserts (with a blank on each side).
+struct RPOperatorButton {
+  int id;
+  std::u16string_view label, text;
+};
+// Adds the buttons two a row, 24 by 14 dialog units, from (left, top).
+void rpAddOperatorButtons(platform::DialogTemplate& dialogTemplate, std::span<const RPOperatorButton> buttons, int left,
+                          int top);
+// A click on one of the buttons inserts its text into edit `editId`; false for another command.
+bool rpInsertOperator(platform::Hwnd dialog, int editId, std::span<const RPOperatorButton> buttons, int id,
+                      unsigned code);
 
 // Whether a text is empty or only blanks.
 bool rpIsBlank(std::u16string_view text);

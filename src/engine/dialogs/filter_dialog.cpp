@@ -28,12 +28,8 @@ namespace {
 constexpr std::u16string_view kProperty = u"FLTDILOG";
 constexpr int kEdit = 103, kVerify = 104, kFunctions = 105, kColumns = 106, kHelp = 114;
 
-struct Operator {
-  int id;
-  std::u16string_view label, text;
-};
-constexpr Operator kOperators[] = {{107, u"<", u" < "},   {108, u">", u" > "}, {110, u"<=", u" <= "},
-                                   {109, u">=", u" >= "}, {112, u"(", u" ( "}, {113, u")", u" ) "}};
+constexpr RPOperatorButton kOperators[] = {{107, u"<", u" < "},   {108, u">", u" > "}, {110, u"<=", u" <= "},
+                                           {109, u">=", u" >= "}, {112, u"(", u" ( "}, {113, u")", u" ) "}};
 
 struct RPFilterDlgBlock {
   RPInstance* instance = nullptr;
@@ -65,12 +61,7 @@ platform::DialogTemplate FilterTemplate() {
       {label, u"Columns:", -1, SS_LEFT, {181, 77, 283, 86}},
       {list, u"", kColumns, WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY, {181, 87, 283, 156}},
   };
-  for (std::size_t i = 0; i < std::size(kOperators); ++i) {
-    const int left = i % 2 == 0 ? 290 : 319;
-    const int top = 87 + static_cast<int>(i / 2) * 18;
-    t.items.push_back(
-        {button, std::u16string(kOperators[i].label), kOperators[i].id, WS_TABSTOP, {left, top, left + 24, top + 14}});
-  }
+  rpAddOperatorButtons(t, kOperators, 290, 87);
   return t;
 }
 
@@ -122,6 +113,7 @@ platform::LResult FilterProcedure(platform::Hwnd dialog, unsigned message, platf
     auto* block = reinterpret_cast<RPFilterDlgBlock*>(lParam);
     rpAttachDialogBlock(dialog, kProperty, block);
     Initialise(dialog, *block);
+    rpPlaceBuiltInDialog(dialog);
     return 1;
   }
   RPFilterDlgBlock* block = rpDialogBlock<RPFilterDlgBlock>(dialog, kProperty);
@@ -165,13 +157,7 @@ platform::LResult FilterProcedure(platform::Hwnd dialog, unsigned message, platf
       if (code == LBN_SELCHANGE) rpInsertSelectedColumn(dialog, kColumns, kEdit);
       return 1;
     default:
-      for (const Operator& each : kOperators) {
-        if (each.id == id && code == BN_CLICKED) {
-          rpDlgInsertText(dialog, kEdit, each.text);
-          return 1;
-        }
-      }
-      return 0;
+      return rpInsertOperator(dialog, kEdit, kOperators, id, code) ? 1 : 0;
   }
 }
 

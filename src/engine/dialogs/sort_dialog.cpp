@@ -41,8 +41,8 @@ constexpr int kLists[] = {kColumnsList, kSourceList};
 constexpr int kDropLists[] = {kColumnsList};
 // A window-style bit of the list controls: the window text names the object they show.
 constexpr std::uint32_t kShowsNamedObject = 0x80;
-// Where the Ascending box of a key stands in its row, in thousandths of an inch.
-constexpr int kAscendingBoxX = 1560;
+// The width of the Ascending box of a key, in thousandths of an inch, as the list object holds it.
+constexpr int kAscendingBoxWidth = 300;
 // The longest item text that a drop out of Source Data takes.
 constexpr std::size_t kLongestDroppedItem = 389;
 constexpr int kBlobType = 7;
@@ -58,7 +58,9 @@ struct RPSortDlgBlock {
 platform::DialogTemplate SortTemplate() {
   using namespace platform;
   const std::u16string button(kButtonClassName), label(kStaticClassName), control(kControlClass);
-  const std::uint32_t listStyle = WS_TABSTOP | WS_BORDER | WS_VSCROLL | kShowsNamedObject;
+  // The lists take no focus from the keyboard: a Recordpane control that takes the focus before its dialog is
+  // shown is not painted when the dialog shows.
+  const std::uint32_t listStyle = WS_BORDER | WS_VSCROLL | kShowsNamedObject;
   DialogTemplate t;
   t.caption = u"Specify Sort Columns";
   t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_CENTER;
@@ -99,17 +101,16 @@ void AppendItem(const RPDialogList& list, std::u16string_view text) {
   if (row > 0) list.SetItem(row, 1, text);
 }
 
-// The Ascending label stands over the boxes of the Columns list.
-void AlignAscendingLabel(platform::Hwnd dialog, int pixelsPerInch) {
+// The Ascending boxes of the Columns list stand centred under their label.
+void AlignAscendingBoxes(platform::Hwnd dialog, const RPDialogList& columns, int pixelsPerInch) {
   using namespace platform;
   const Hwnd label = GetDlgItem(dialog, kAscendingLabel);
-  const Hwnd list = GetDlgItem(dialog, kColumnsList);
-  if (!IsWindow(label) || !IsWindow(list)) return;
-  const Point listAt = ScreenToClient(dialog, ClientToScreen(list, {0, 0}));
+  if (!IsWindow(label) || !columns.Exists() || pixelsPerInch <= 0) return;
   const Rect labelRect = GetWindowRect(label);
-  const Point labelAt = ScreenToClient(dialog, {labelRect.left, labelRect.top});
-  const int x = listAt.x + kAscendingBoxX * pixelsPerInch / 1000;
-  MoveWindow(label, x, labelAt.y, labelRect.Width(), labelRect.Height(), true);
+  const Point listOrigin = ClientToScreen(columns.Window(), {0, 0});
+  const int centre = (labelRect.left + labelRect.right) / 2 - listOrigin.x;
+  const long x = static_cast<long>(centre) * 1000 / pixelsPerInch - kAscendingBoxWidth / 2;
+  columns.Modify(u"ascending.x=" + Number(x > 0 ? x : 0));
 }
 
 void Initialise(platform::Hwnd dialog, RPSortDlgBlock& block) {
@@ -149,7 +150,9 @@ void Initialise(platform::Hwnd dialog, RPSortDlgBlock& block) {
     SendMessage(GetDlgItem(dialog, hint), WM_SETFONT, reinterpret_cast<WParam>(block.font.get()), 1);
   }
   rpPrepareDropMarks(dialog, kLists, kDropLists, kColumnsList, block.drag.pixelsPerInch);
-  AlignAscendingLabel(dialog, block.drag.pixelsPerInch);
+  AlignAscendingBoxes(dialog, columns, block.drag.pixelsPerInch);
+  columns.Refresh();
+  source.Refresh();
 }
 
 void Drop(platform::Hwnd dialog, RPSortDlgBlock& block) {
@@ -187,6 +190,19 @@ void EditKey(platform::Hwnd dialog, RPSortDlgBlock& block) {
   columns.SelectRow(row, false);
 }
 
+// A key's expression: its text without the trailing comment that names an unnamed column's database name, and
+// without trailing blanks.
+std::u16string KeyExpression(std::u16string text) {
+  runtime::shTrimRight(text);
+  if (text.size() >= 4 && text.ends_with(u"*/")) {
+    if (const std::size_t open = text.rfind(u"/*", text.size() - 2); open != std::u16string::npos) {
+      text.resize(open);
+      runtime::shTrimRight(text);
+    }
+  }
+  return text;
+}
+
 // Reads the keys into the block; false (the key in error made current) when one does not compile.
 bool ReadKeys(platform::Hwnd dialog, RPSortDlgBlock& block) {
   const RPDialogList columns(dialog, kColumnsList);
@@ -195,7 +211,7 @@ bool ReadKeys(platform::Hwnd dialog, RPSortDlgBlock& block) {
   for (std::int32_t row = 1; row <= rows; ++row) {
     std::u16string text = columns.Item(row, 1);
     if (text.empty()) continue;
-    runtime::shTrimRight(text);
+    text = KeyExpression(std::move(text));
     if (text.empty()) {
       columns.SetItem(row, 1, u"");
       continue;
@@ -211,9 +227,8 @@ bool ReadKeys(platform::Hwnd dialog, RPSortDlgBlock& block) {
   block.keys.clear();
   block.orders.clear();
   for (std::int32_t row = 1; row <= rows; ++row) {
-    std::u16string text = columns.Item(row, 1);
+    std::u16string text = KeyExpression(columns.Item(row, 1));
     if (text.empty()) continue;
-    runtime::shTrimRight(text);
     const std::u16string order = columns.Item(row, 2);
     block.keys.push_back(std::move(text));
     block.orders.push_back(order.empty() ? u'a' : order.front());
@@ -228,6 +243,7 @@ platform::LResult SortProcedure(platform::Hwnd dialog, unsigned message, platfor
     auto* block = reinterpret_cast<RPSortDlgBlock*>(lParam);
     rpAttachDialogBlock(dialog, kProperty, block);
     Initialise(dialog, *block);
+    rpPlaceBuiltInDialog(dialog);
     return 1;
   }
   RPSortDlgBlock* block = rpDialogBlock<RPSortDlgBlock>(dialog, kProperty);

@@ -7,7 +7,7 @@ namespace {
 // under the pointer (r1 at the slot's top edge, r2 and r3 centred on it).
 constexpr std::u16string_view kCrosstabList =
     u"release 11.5;\n"
-    u"recordpane(units=2 color=16777215 processing=1 selected.mouse=no)\n"
+    u"recordpane(units=2 color=16777215 processing=0 selected.mouse=no)\n"
     u"header(height=0)\n"
     u"detail(height=166)\n"
     u"summary(height=0)\n"
@@ -15,7 +15,7 @@ constexpr std::u16string_view kCrosstabList =
     u"table(column=(type=char(400) name=item dbname=\"item\"))\n"
     u"column(name=item band=detail id=1 x=\"21\" y=\"10\" width=\"4000\" height=\"146\" tabsequence=32766"
     u" font.face=\"Tahoma\" font.height=\"-8\" font.weight=\"400\" background.mode=\"1\")\n"
-    u"rectangle(name=r1 band=foreground x=\"0\" y=\"0\" width=\"2000\" height=\"10\" visible=\"0\""
+    u"rectangle(name=r1 band=foreground x=\"0\" y=\"0\" width=\"2000\" height=\"21\" visible=\"0\""
     u" pen.style=\"5\" brush.hatch=\"6\" brush.color=\"0\" background.mode=\"2\")\n"
     u"rectangle(name=r2 band=foreground x=\"0\" y=\"0\" width=\"41\" height=\"104\" visible=\"0\""
     u" pen.style=\"5\" brush.hatch=\"6\" brush.color=\"0\" background.mode=\"2\")\n"
@@ -24,7 +24,7 @@ constexpr std::u16string_view kCrosstabList =
 
 constexpr std::u16string_view kSortList =
     u"release 11.5;\n"
-    u"recordpane(units=2 color=16777215 processing=1 selected.mouse=no)\n"
+    u"recordpane(units=2 color=16777215 processing=0 selected.mouse=no)\n"
     u"header(height=0)\n"
     u"detail(height=166)\n"
     u"summary(height=0)\n"
@@ -36,7 +36,7 @@ constexpr std::u16string_view kSortList =
     u"column(name=ascending band=detail id=2 x=\"1560\" y=\"10\" width=\"300\" height=\"146\" tabsequence=10"
     u" checkbox.text=\"\" checkbox.on=\"a\" checkbox.off=\"d\" checkbox.scale=no"
     u" font.face=\"Tahoma\" font.height=\"-8\" font.weight=\"400\" background.mode=\"1\")\n"
-    u"rectangle(name=r1 band=foreground x=\"0\" y=\"0\" width=\"2000\" height=\"10\" visible=\"0\""
+    u"rectangle(name=r1 band=foreground x=\"0\" y=\"0\" width=\"2000\" height=\"21\" visible=\"0\""
     u" pen.style=\"5\" brush.hatch=\"6\" brush.color=\"0\" background.mode=\"2\")\n"
     u"rectangle(name=r2 band=foreground x=\"0\" y=\"0\" width=\"41\" height=\"104\" visible=\"0\""
     u" pen.style=\"5\" brush.hatch=\"6\" brush.color=\"0\" background.mode=\"2\")\n"
