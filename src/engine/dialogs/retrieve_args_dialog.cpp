@@ -10,6 +10,7 @@
 #include "engine/data/retrieve_arg_texts.h"
 #include "engine/dialogs/dialog_conventions.h"
 #include "platform/controls/button_control.h"
+#include "platform/controls/controls.h"
 #include "platform/controls/edit_control.h"
 #include "platform/controls/edit_messages.h"
 #include "platform/controls/scroll_bar_control.h"
@@ -251,8 +252,10 @@ void Accept(Hwnd dialog, RPArgsDlgBlock& block) {
     if (index < block.firstShown || index >= block.firstShown + kArgsRows) ScrollTo(dialog, block, index);
     if (missing) {
       platform::MessageBox(
-          Hwnd(), runtime::MessageText(runtime::string_id::kPleaseSupplyArgumentWithAValue, {argument.name}).value_or(u""),
-          !instance.messageTitle.empty() ? instance.messageTitle : rpDialogText(runtime::string_id::kRecordpaneError159),
+          Hwnd(),
+          runtime::MessageText(runtime::string_id::kPleaseSupplyArgumentWithAValue, {argument.name}).value_or(u""),
+          !instance.messageTitle.empty() ? instance.messageTitle
+                                         : rpDialogText(runtime::string_id::kRecordpaneError159),
           platform::MB_TASKMODAL | platform::MB_ICONEXCLAMATION);
       if (!platform::IsWindow(dialog)) return;
     } else {
@@ -278,8 +281,10 @@ LResult ArgEditProcedure(Hwnd edit, unsigned message, WParam wParam, LParam lPar
     return classProcedure ? platform::CallWindowProc(classProcedure, edit, message, wParam, lParam)
                           : platform::DefWindowProc(edit, message, wParam, lParam);
   };
-  auto isValueEdit = [&](Hwnd other) { return other && other != edit && RowOfValue(platform::GetDlgCtrlID(other)) >= 0 &&
-                                              platform::GetParent(other) == dialog; };
+  auto isValueEdit = [&](Hwnd other) {
+    return other && other != edit && RowOfValue(platform::GetDlgCtrlID(other)) >= 0 &&
+           platform::GetParent(other) == dialog;
+  };
   switch (message) {
     case platform::WM_SETFOCUS: {
       const Hwnd from = Hwnd::FromParam(static_cast<std::uintptr_t>(wParam));
@@ -461,16 +466,16 @@ platform::DialogTemplate rpArgsDialogTemplate() {
       edit(platform::kEditClassName), bar(platform::kScrollBarClassName);
   platform::DialogTemplate t;
   t.caption = u"Specify Retrieval Arguments";
-  t.style = platform::WS_POPUP | platform::WS_CAPTION | platform::WS_SYSMENU | platform::DS_MODALFRAME |
-            platform::DS_SETFONT;
+  t.style =
+      platform::WS_POPUP | platform::WS_CAPTION | platform::WS_SYSMENU | platform::DS_MODALFRAME | platform::DS_SETFONT;
   t.rect = {0, 0, 367, 170};
   t.fontFace = u"Tahoma";
   t.pointSize = 8;
   // The columns of a row, in dialog units.
-  constexpr int kMarkerX = 12, kPositionX = 22, kNameX = 50, kTypeX = 126, kValueX = 192, kNullX = 268,
-                kBarX = 296, kTop = 30, kPitch = 26, kHeight = 12;
-  t.items.push_back({button, u"Argument", kArgsGroupId, platform::BS_GROUPBOX, Rect{6, 4, 306, 134}});
-  t.items.push_back({stat, u"Position", -1, platform::SS_LEFT, Rect{kPositionX - 6, 16, kNameX - 4, 25}});
+  constexpr int kMarkerX = 10, kPositionX = 20, kNameX = 56, kTypeX = 128, kValueX = 192, kNullX = 264, kBarX = 300,
+                kTop = 30, kPitch = 26, kHeight = 12;
+  t.items.push_back({button, u"Argument", kArgsGroupId, platform::BS_GROUPBOX, Rect{6, 4, 312, 134}});
+  t.items.push_back({stat, u"Position", -1, platform::SS_LEFT, Rect{kPositionX - 8, 16, kNameX - 2, 25}});
   t.items.push_back({stat, u"Name", -1, platform::SS_LEFT, Rect{kNameX, 16, kTypeX - 4, 25}});
   t.items.push_back({stat, u"Type", -1, platform::SS_LEFT, Rect{kTypeX, 16, kValueX - 4, 25}});
   t.items.push_back({stat, u"Value", -1, platform::SS_LEFT, Rect{kValueX, 16, kNullX - 4, 25}});
@@ -480,12 +485,13 @@ platform::DialogTemplate rpArgsDialogTemplate() {
     t.items.push_back({stat, u"", kArgsMarkerId + step, platform::SS_BITMAP | platform::SS_CENTERIMAGE,
                        Rect{kMarkerX, y, kPositionX, y + kHeight}});
     t.items.push_back({stat, u"", kArgsPositionId + step, platform::SS_RIGHT | platform::SS_NOPREFIX,
-                       Rect{kPositionX, y + 2, kNameX - 8, y + kHeight}});
+                       Rect{kPositionX, y + 2, kNameX - 12, y + kHeight}});
     t.items.push_back({stat, u"", kArgsNameId + step, platform::SS_LEFTNOWORDWRAP | platform::SS_NOPREFIX,
                        Rect{kNameX, y + 2, kTypeX - 4, y + kHeight}});
     t.items.push_back({stat, u"", kArgsTypeId + step, platform::SS_LEFTNOWORDWRAP | platform::SS_NOPREFIX,
                        Rect{kTypeX, y + 2, kValueX - 4, y + kHeight}});
-    t.items.push_back({edit, u"", kArgsValueId + step, platform::WS_TABSTOP | platform::WS_BORDER | platform::ES_AUTOHSCROLL,
+    t.items.push_back({edit, u"", kArgsValueId + step,
+                       platform::WS_TABSTOP | platform::WS_BORDER | platform::ES_AUTOHSCROLL,
                        Rect{kValueX, y, kNullX - 6, y + kHeight}});
     t.items.push_back({button, u"Null", kArgsNullId + step, platform::BS_AUTOCHECKBOX | platform::WS_TABSTOP,
                        Rect{kNullX, y + 1, kBarX - 4, y + kHeight - 1}});
@@ -494,11 +500,11 @@ platform::DialogTemplate rpArgsDialogTemplate() {
                      Rect{kBarX, kTop, kBarX + 8, kTop + kPitch * (kArgsRows - 1) + kHeight}});
   t.items.push_back({button, u"&Remember retrieval arguments", kArgsRememberId,
                      platform::BS_AUTOCHECKBOX | platform::WS_TABSTOP, Rect{8, 144, 200, 156}});
-  t.items.push_back({button, u"OK", platform::IDOK, platform::BS_DEFPUSHBUTTON | platform::WS_TABSTOP,
-                     Rect{312, 8, 360, 22}});
-  t.items.push_back({button, u"Cancel", platform::IDCANCEL, platform::WS_TABSTOP, Rect{312, 26, 360, 40}});
-  t.items.push_back({button, u"Cancel All", kArgsCancelAllId, platform::WS_TABSTOP, Rect{312, 44, 360, 58}});
-  t.items.push_back({button, u"&Help", kArgsHelpId, platform::WS_TABSTOP, Rect{312, 62, 360, 76}});
+  t.items.push_back(
+      {button, u"OK", platform::IDOK, platform::BS_DEFPUSHBUTTON | platform::WS_TABSTOP, Rect{316, 8, 362, 22}});
+  t.items.push_back({button, u"Cancel", platform::IDCANCEL, platform::WS_TABSTOP, Rect{316, 26, 362, 40}});
+  t.items.push_back({button, u"Cancel All", kArgsCancelAllId, platform::WS_TABSTOP, Rect{316, 44, 362, 58}});
+  t.items.push_back({button, u"&Help", kArgsHelpId, platform::WS_TABSTOP, Rect{316, 62, 362, 76}});
   return t;
 }
 
@@ -601,6 +607,7 @@ std::optional<RPRetrieveArgValues> RPRecordpane::RetrievalArgumentsDialog() {
     owner = instance.nestedLink->parent;
   }
   if (!platform::IsWindow(owner->window)) return std::nullopt;
+  platform::RegisterControlClasses();  // a control never shown has registered only its own classes
   RPArgsDlgBlock block = rpArgsDialogBlock(instance);
   const platform::DialogTemplate dialogTemplate = rpArgsDialogTemplate();
   RPDialogRun run{instance, dialogTemplate, &rpSelectArgDlgProc, &block, rpControlTopLevelParent(*owner), false};

@@ -43,8 +43,8 @@ struct RPArgsDlgBlock {
   };
   std::vector<Argument> arguments;
   std::shared_ptr<const platform::Picture> marker;
-  int firstShown = 0;  // index of the argument in row 0
-  int markedRow = -1;  // the row whose marker shows; -1 none
+  int firstShown = 0;     // index of the argument in row 0
+  int markedRow = -1;     // the row whose marker shows; -1 none
   bool updating = false;  // the dialog itself writes the edits: their change notifications are ignored
   std::array<platform::WindowProc, kArgsRows> editProcedures;
 };
