@@ -13,6 +13,7 @@
 #include "platform/controls/combo_box_control.h"
 #include "platform/controls/file_dialog.h"
 #include "platform/controls/static_control.h"
+#include "platform/window/input.h"
 #include "platform/window/message_box.h"
 #include "platform/window/messages.h"
 #include "platform/window/styles.h"
@@ -153,6 +154,8 @@ platform::LResult rpSaveAsDialogHook(Hwnd hook, unsigned message, WParam wParam,
       HookState& kept = *state.release();
       PlaceControls(hook);
       FillEncodings(hook, kept, false);
+      // The part takes the mouse at its start, as the save dialog's hook always has; the file dialog takes it back.
+      platform::SetCapture(hook);
       return 0;
     }
     case platform::WM_NOTIFY: {
