@@ -14,7 +14,9 @@
 
 #include "engine/api/engine_fixture.h"
 #include "engine/core/instance.h"
+#include "engine/core/recordpane.h"
 #include "engine/data/stored_rows.h"
+#include "engine/files/render/save_as.h"
 #include "platform/controls/combo_box_control.h"
 #include "platform/controls/controls.h"
 #include "platform/controls/file_dialog.h"
@@ -250,6 +252,26 @@ TEST_F(SaveAsDialog, TheShortListAndACancelledDialog) {
   EXPECT_EQ(SaveAs(block, 3, 8, false), -2) << "cancelled: no file chosen";
   platform::SetPromptsEnabled(false);
   EXPECT_EQ(SaveAs(block, 3, 8, false), -2) << "nothing can be asked while prompts are off";
+}
+
+TEST_F(SaveAsDialog, AProposedNameOpensItsFolderWithTheWholeNameInTheNameBox) {
+  const std::u16string proposed = Path("Vorschläge.csv");
+  std::u16string folder, name;
+  Then([&] {
+    folder = platform::GetWindowText(platform::GetDlgItem(FileDialog(), platform::kFileFolderPathId));
+    name = platform::GetWindowText(platform::GetDlgItem(FileDialog(), platform::kFileNameId));
+    Press(platform::VK_RETURN);
+  });
+  RPSaveAsChoice choice;
+  choice.fileName = proposed;
+  choice.type = 10;  // SQL
+  choice.encoding = 2;
+  ASSERT_TRUE(instance_->presentation->SaveAsDialog(choice));
+  EXPECT_EQ(folder, runtime::Utf8ToUtf16(directory_->Path())) << "the folder of the proposed name";
+  EXPECT_EQ(name, proposed);
+  EXPECT_EQ(choice.fileName, proposed);
+  EXPECT_EQ(choice.type, 10);
+  EXPECT_EQ(choice.encoding, 2) << "ANSI/DBCS selected and kept";
 }
 
 struct HelpAsked {
