@@ -101,6 +101,11 @@ class SaveAsDialog : public EngineFixture {
       platform::InjectKey(vk, false);
     }
   }
+  static void ClickAt(platform::Point screen) {
+    platform::InjectMouseMove(screen);
+    platform::InjectMouseButton(platform::MouseButton::Left, true, screen);
+    platform::InjectMouseButton(platform::MouseButton::Left, false, screen);
+  }
   // The file dialog and the encoding combo of its hook's part, while it runs.
   static Hwnd FileDialog() { return platform::GetActiveWindow(); }
   static Hwnd EncodingCombo() {
@@ -254,13 +259,20 @@ TEST_F(SaveAsDialog, TheShortListAndACancelledDialog) {
   EXPECT_EQ(SaveAs(block, 3, 8, false), -2) << "nothing can be asked while prompts are off";
 }
 
-TEST_F(SaveAsDialog, AProposedNameOpensItsFolderWithTheWholeNameInTheNameBox) {
+TEST_F(SaveAsDialog, AProposedNameOpensItsFolderAndTheMousePicksAnEncoding) {
   const std::u16string proposed = Path("Vorschläge.csv");
   std::u16string folder, name;
   Then([&] {
     folder = platform::GetWindowText(platform::GetDlgItem(FileDialog(), platform::kFileFolderPathId));
     name = platform::GetWindowText(platform::GetDlgItem(FileDialog(), platform::kFileNameId));
-    Press(platform::VK_RETURN);
+    // The mouse drops the encoding list down and picks its last line, UTF8.
+    const platform::Rect field = platform::GetWindowRect(EncodingCombo());
+    ClickAt({field.left + 8, field.top + field.Height() / 2});
+    Then([this, field] {
+      const auto line = static_cast<int>(platform::SendMessage(EncodingCombo(), platform::CB_GETITEMHEIGHT));
+      ClickAt({field.left + 8, field.bottom + 1 + 3 * line + line / 2});
+      Then([] { Press(platform::VK_RETURN); });
+    });
   });
   RPSaveAsChoice choice;
   choice.fileName = proposed;
@@ -271,7 +283,7 @@ TEST_F(SaveAsDialog, AProposedNameOpensItsFolderWithTheWholeNameInTheNameBox) {
   EXPECT_EQ(name, proposed);
   EXPECT_EQ(choice.fileName, proposed);
   EXPECT_EQ(choice.type, 10);
-  EXPECT_EQ(choice.encoding, 2) << "ANSI/DBCS selected and kept";
+  EXPECT_EQ(choice.encoding, 4) << "UTF8, picked from the list";
 }
 
 struct HelpAsked {
