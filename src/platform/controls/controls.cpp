@@ -7,14 +7,20 @@
 #include "platform/controls/list_box_control.h"
 #include "platform/controls/mask_edit_control.h"
 #include "platform/controls/message_box_dialog.h"
+#include "platform/controls/print_dialog.h"
+#include "platform/controls/printer_properties_dialog.h"
 #include "platform/controls/scroll_bar_control.h"
 #include "platform/controls/static_control.h"
 #include "platform/controls/tooltip_control.h"
+#include "platform/print/print_spool.h"
+#include "platform/print/printers.h"
 
 namespace rp::platform {
 
 bool RegisterControlClasses() {
   SetMessageBoxPrompt(ShowMessageBoxDialog);
+  SetPrinterPropertiesDialog(PromptPrinterProperties);
+  SetPrintFilePrompt(PromptPrintFile);
   const bool registered[] = {RegisterEditClass(),      RegisterButtonClass(),  RegisterStaticClass(),
                              RegisterScrollBarClass(), RegisterTooltipClass(), RegisterDialogClass(),
                              RegisterMaskEditClass(),  RegisterListBoxClass(), RegisterComboBoxClass()};

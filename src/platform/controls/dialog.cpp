@@ -66,12 +66,30 @@ unsigned DialogCode(Hwnd hwnd, const Msg& msg) {
   return static_cast<unsigned>(SendMessage(hwnd, WM_GETDLGCODE, msg.wParam, reinterpret_cast<LParam>(&msg)));
 }
 
-// The direct child of the dialog that holds `hwnd` (itself when it is one).
+bool IsControlParent(Hwnd hwnd) {
+  return (GetWindowLongPtr(hwnd, GWL_EXSTYLE) & WS_EX_CONTROLPARENT) != 0;
+}
+
+// The control of the dialog's navigation that holds `hwnd` (itself when it is one): a child of the dialog, or of
+// a child dialog inside it.
 Hwnd ChildOf(Hwnd dialog, Hwnd hwnd) {
-  while (hwnd && GetParent(hwnd) != dialog) {
+  while (hwnd && GetParent(hwnd) != dialog && !IsControlParent(GetParent(hwnd))) {
     hwnd = GetParent(hwnd);
   }
   return hwnd;
+}
+
+// The controls of the navigation in window order, child dialogs opened up in place.
+void CollectControls(Hwnd parent, std::vector<Hwnd>& out) {
+  for (Hwnd child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (IsControlParent(child)) {
+      if (GetWindowLongPtr(child, GWL_STYLE) & WS_VISIBLE) {  // a page of a sheet that is not shown has none
+        CollectControls(child, out);
+      }
+    } else {
+      out.push_back(child);
+    }
+  }
 }
 
 void FocusControl(Hwnd control) {
@@ -92,7 +110,9 @@ int DefaultId(Hwnd dialog) {
 }
 
 Hwnd MnemonicTarget(Hwnd dialog, char16_t key) {
-  for (Hwnd child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+  std::vector<Hwnd> controls;
+  CollectControls(dialog, controls);
+  for (const Hwnd child : controls) {
     if (IsWindowVisible(child) && IsWindowEnabled(child) && MnemonicOf(GetWindowText(child)) == key &&
         (SendMessage(child, WM_GETDLGCODE) & DLGC_BUTTON)) {
       return child;
@@ -185,10 +205,12 @@ Hwnd Create(const DialogTemplate& t, Hwnd owner, WindowProc proc, LParam initPar
   state->font = TemplateFont(t);
   state->modal = modal;
   const Rect client = ToPixels(*state->font, t.rect);
-  const std::uint32_t style = (t.style & ~WS_VISIBLE & ~WS_CHILD) | WS_POPUP;
+  const bool child = (t.style & WS_CHILD) != 0 && owner;
+  const std::uint32_t style =
+      child ? (t.style & ~WS_VISIBLE & ~WS_POPUP) : (t.style & ~WS_VISIBLE & ~WS_CHILD) | WS_POPUP;
   Pending() = state;
-  const Hwnd dialog = CreateWindowEx(WS_EX_DLGMODALFRAME, kDialogClassName, t.caption, style, client.left, client.top,
-                                     client.Width(), client.Height(), owner);
+  const Hwnd dialog = CreateWindowEx(child ? WS_EX_CONTROLPARENT : WS_EX_DLGMODALFRAME, kDialogClassName, t.caption,
+                                     style, client.left, client.top, client.Width(), client.Height(), owner);
   Pending() = nullptr;
   if (!dialog) {
     return {};
@@ -198,12 +220,10 @@ Hwnd Create(const DialogTemplate& t, Hwnd owner, WindowProc proc, LParam initPar
   const Rect inside = GetClientRect(dialog);
   const int width = client.Width() + window.Width() - inside.Width();
   const int height = client.Height() + window.Height() - inside.Height();
-  Point at{window.left, window.top};
-  if ((t.style & DS_CENTER) && owner) {
-    const Rect o = GetWindowRect(owner);
-    at = {o.left + (o.Width() - width) / 2, o.top + (o.Height() - height) / 2};
+  SetWindowPos(dialog, Hwnd(), 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  if ((t.style & DS_CENTER) && !child) {
+    PositionDialog(dialog);
   }
-  SetWindowPos(dialog, Hwnd(), at.x, at.y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 
   Hwnd previous;
   for (const DialogItem& item : t.items) {
@@ -255,6 +275,21 @@ Rect DialogUnitsToPixels(const DialogTemplate& dialogTemplate, const Rect& units
   return ToPixels(*TemplateFont(dialogTemplate), units);
 }
 
+void PositionDialog(Hwnd dialog) {
+  if (!IsWindow(dialog) || (GetWindowLongPtr(dialog, GWL_STYLE) & WS_CHILD)) {
+    return;
+  }
+  const Rect r = GetWindowRect(dialog);
+  const Rect work = GetWorkArea();
+  const Hwnd owner = GetParent(dialog);
+  const Rect over = owner ? GetWindowRect(owner) : work;
+  int x = over.left + (over.Width() - r.Width()) / 2;
+  int y = over.top + (over.Height() - r.Height()) / 2;
+  x = std::max(work.left, std::min(x, work.right - r.Width()));
+  y = std::max(work.top, std::min(y, work.bottom - r.Height()));
+  SetWindowPos(dialog, Hwnd(), x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 Hwnd CreateDialogIndirectParam(const DialogTemplate& dialogTemplate, Hwnd owner, WindowProc dialogProc,
                                LParam initParam) {
   std::shared_ptr<Dialog> state;
@@ -304,8 +339,10 @@ bool EndDialog(Hwnd dialog, std::intptr_t result) {
 }
 
 Hwnd GetNextDlgTabItem(Hwnd dialog, Hwnd control, bool previous) {
+  std::vector<Hwnd> controls;
+  CollectControls(dialog, controls);
   std::vector<Hwnd> stops;
-  for (Hwnd child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+  for (const Hwnd child : controls) {
     if (IsTabStop(child) || child == control) {
       stops.push_back(child);
     }
@@ -325,6 +362,35 @@ Hwnd GetNextDlgTabItem(Hwnd dialog, Hwnd control, bool previous) {
     }
   }
   return {};
+}
+
+Hwnd GetNextDlgGroupItem(Hwnd dialog, Hwnd control, bool previous) {
+  std::vector<Hwnd> controls;
+  CollectControls(dialog, controls);
+  const auto at = std::find(controls.begin(), controls.end(), control);
+  if (at == controls.end()) {
+    return {};
+  }
+  const auto startsGroup = [](Hwnd hwnd) { return (GetWindowLongPtr(hwnd, GWL_STYLE) & WS_GROUP) != 0; };
+  // The group: from the last control with WS_GROUP at or before it to the one before the next WS_GROUP.
+  auto first = at;
+  while (first != controls.begin() && !startsGroup(*first)) {
+    --first;
+  }
+  auto last = at + 1;
+  while (last != controls.end() && !startsGroup(*last)) {
+    ++last;
+  }
+  const std::vector<Hwnd> group(first, last);
+  const std::size_t index = static_cast<std::size_t>(at - first);
+  for (std::size_t step = 1; step < group.size(); ++step) {
+    const Hwnd candidate =
+        group[previous ? (index + group.size() - step) % group.size() : (index + step) % group.size()];
+    if (IsWindowVisible(candidate) && IsWindowEnabled(candidate)) {
+      return candidate;
+    }
+  }
+  return control;
 }
 
 LResult SendDlgItemMessage(Hwnd dialog, int id, unsigned message, WParam wParam, LParam lParam) {
@@ -364,6 +430,20 @@ bool IsDialogMessage(Hwnd dialog, const Msg& msg) {
         case VK_ESCAPE:
           if (!(code & DLGC_WANTALLKEYS)) {
             Command(dialog, IDCANCEL, GetDlgItem(dialog, IDCANCEL));
+            return true;
+          }
+          break;
+        case VK_LEFT:
+        case VK_UP:
+        case VK_RIGHT:
+        case VK_DOWN:
+          if ((code & DLGC_RADIOBUTTON) && !(code & (DLGC_WANTARROWS | DLGC_WANTALLKEYS))) {
+            const bool back = msg.wParam == VK_LEFT || msg.wParam == VK_UP;
+            const Hwnd next = GetNextDlgGroupItem(dialog, ChildOf(dialog, msg.hwnd), back);
+            if (next && next != ChildOf(dialog, msg.hwnd)) {
+              SetFocus(next);
+              SendMessage(next, BM_CLICK);
+            }
             return true;
           }
           break;

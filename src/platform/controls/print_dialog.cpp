@@ -8,6 +8,7 @@
 #include "platform/controls/button_control.h"
 #include "platform/controls/edit_control.h"
 #include "platform/controls/edit_messages.h"
+#include "platform/controls/file_dialog.h"
 #include "platform/controls/static_control.h"
 #include "platform/window/message_box.h"
 #include "platform/window/styles.h"
@@ -175,6 +176,26 @@ bool ShowPrintToFileDialog(Hwnd owner, PrintToFileChoice& choice) {
   choice.fileName = name;
   choice.type = type;
   return true;
+}
+
+std::optional<std::string> PromptPrintFile(std::u16string_view documentName) {
+  if (!ArePromptsEnabled()) {
+    return std::nullopt;
+  }
+  FileDialogRequest request;
+  request.owner = GetActiveWindow();
+  request.title = u"Print to File";
+  request.filters = {{u"Print files(*.prn)", u"*.prn"}, {u"All Files(*.*)", u"*.*"}};
+  request.flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST;
+  request.defaultExtension = u"prn";
+  // The document's name, without what cannot stand in a file name.
+  for (const char16_t c : documentName) {
+    request.file.push_back(c == u'/' || c < u' ' ? u'_' : c);
+  }
+  if (!GetSaveFileName(request)) {
+    return std::nullopt;
+  }
+  return runtime::Utf16ToUtf8(request.file);
 }
 
 }  // namespace rp::platform

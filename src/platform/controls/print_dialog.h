@@ -5,7 +5,9 @@
 // Cancel (Escape). The "Print to file" dialog asks for the name of the file and its type.
 // Both answer false when cancelled, while prompts are off, or when no input can ever arrive (headless).
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/controls/dialog.h"
@@ -40,6 +42,12 @@ struct PrintToFileChoice {
 
 // The name of a print file of `type` for the name typed.
 std::u16string PrintFileName(std::u16string typed, PrintFileType type);
+
+// Asks for the file of a document printed to a "FILE:" port through the save dialog ("Print files(*.prn)" or
+// "All Files(*.*)", the name proposed from the document's, ".prn" added to a name without an extension, a file
+// that exists replaced only when the user says so). The path chosen in UTF-8; nothing when cancelled or while
+// prompts are off.
+std::optional<std::string> PromptPrintFile(std::u16string_view documentName);
 
 // Shows the "Print to file" dialog. An empty name keeps the dialog open, as do a folder that does not exist and a
 // read-only file; a file that exists already is replaced only when the user says so. Answers false when cancelled.

@@ -10,6 +10,11 @@
 namespace rp::platform {
 namespace {
 
+PrintFilePrompt& FilePrompt() {
+  static PrintFilePrompt prompt;
+  return prompt;
+}
+
 bool IsQueueNameValid(std::string_view name) {
   if (name.empty() || name.front() == '-' || name.size() > 127) {
     return false;
@@ -34,6 +39,10 @@ std::string CleanTitle(std::u16string_view title) {
 }
 
 }  // namespace
+
+PrintFilePrompt SetPrintFilePrompt(PrintFilePrompt prompt) {
+  return std::exchange(FilePrompt(), std::move(prompt));
+}
 
 std::optional<PortTarget> ParsePort(std::u16string_view port) {
   if (port.empty()) {
@@ -92,9 +101,18 @@ std::optional<std::string> PrintSpool::Begin(std::u16string_view port, std::stri
     return file_;
   }
   const std::optional<PortTarget> target = ParsePort(port);
-  if (!target || target->kind == PortTarget::Kind::AskForFile) {
-    // TODO: ask for the file with the save dialog once the dialogs exist; until then the job needs a file name.
+  if (!target) {
     return std::nullopt;
+  }
+  if (target->kind == PortTarget::Kind::AskForFile) {
+    const PrintFilePrompt prompt = FilePrompt();
+    std::optional<std::string> chosen = prompt ? prompt(job.title) : std::nullopt;
+    if (!chosen || chosen->empty()) {
+      return std::nullopt;
+    }
+    state_ = State::ToFile;
+    file_ = std::move(*chosen);
+    return file_;
   }
   if (target->kind == PortTarget::Kind::File) {
     state_ = State::ToFile;

@@ -5,6 +5,7 @@
 // a file name, which the job must then give; any other text is the path of the file to write. A queued document is
 // written into a private temporary directory and handed to lp when it is complete.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +37,11 @@ struct SpoolJob {
   std::string media;             // the paper as lp names it ("A4", "Custom.100x150mm"); empty: the queue's
 };
 
+// What asks the user for the file of a document whose port is "FILE:"; the dialog layer installs it. It answers
+// the path chosen (UTF-8), or nothing when the user cancels or cannot be asked. Answers the previous one.
+using PrintFilePrompt = std::function<std::optional<std::string>(std::u16string_view documentName)>;
+PrintFilePrompt SetPrintFilePrompt(PrintFilePrompt prompt);
+
 // The argument vector that hands `file` to lp: the queue, copies, collation, sides, media and title.
 std::vector<std::string> LpArguments(const std::string& queue, const SpoolJob& job, const std::string& file);
 
@@ -48,8 +54,9 @@ class PrintSpool {
   ~PrintSpool() = default;
 
   // Starts a document: answers the path that the document is to be written to, `outputPath` when it is given, else
-  // the port's file or, for a queue, a file of a new private directory. Nothing, with no file touched, when a
-  // document is already under way, the port is not valid, or the port asks for a file name and none was given.
+  // the port's file, the file the user names through the file prompt for "FILE:", or, for a queue, a file of a new
+  // private directory. Nothing, with no file touched, when a document is already under way, the port is not valid,
+  // or the port asks for a file name and none was given.
   std::optional<std::string> Begin(std::u16string_view port, std::string_view outputPath, SpoolJob job);
   // Ends the document once its file is complete: a queued one is handed to lp (RunCommand) and its temporary file
   // removed. Answers 1, or -1 when lp failed or no document was under way.

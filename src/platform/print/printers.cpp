@@ -331,8 +331,7 @@ std::optional<DeviceMode> MergeDeviceMode(std::u16string_view device, const Devi
     std::lock_guard lock(table.mutex);
     dialog = table.dialog;
   }
-  // TODO: the dialogs layer installs the properties dialog; until it does, no dialog is shown and the merged mode
-  // stands as it is.
+  // Without a properties dialog installed the merged mode stands as it is.
   if (!dialog) {
     return mode;
   }

@@ -146,6 +146,13 @@ inline constexpr unsigned TME_LEAVE = 0x2, TME_CANCEL = 0x80000000;
 inline constexpr unsigned UIS_SET = 1, UIS_CLEAR = 2, UIS_INITIALIZE = 3;
 inline constexpr LParam OBJID_CLIENT = -4;
 
+// What WM_NOTIFY's lParam points to first: the control that tells, its id and the notification code.
+struct NMHDR {
+  Hwnd hwndFrom;
+  std::uintptr_t idFrom = 0;
+  int code = 0;
+};
+
 // WM_GETDLGCODE answers.
 inline constexpr unsigned DLGC_WANTARROWS = 0x1, DLGC_WANTTAB = 0x2, DLGC_WANTALLKEYS = 0x4, DLGC_WANTCHARS = 0x80;
 

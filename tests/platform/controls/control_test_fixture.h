@@ -136,9 +136,9 @@ class ControlTest : public ::testing::Test {
   }
 
   // Paints a top-level window and writes what it shows into NAME.png: into the folder RP_SNAPSHOT_DIR names when it
-  // is set (to look at), else into the test's own temporary folder.
+  // is set (to look at), else into the test's own temporary folder. The queue is left alone, so that a dialog's
+  // procedure may take a snapshot while the input meant for it waits.
   static void Snapshot(Hwnd topLevel, const std::string& name) {
-    PumpMessages();
     UpdateWindow(topLevel);
     const char* folder = std::getenv("RP_SNAPSHOT_DIR");
     if (folder == nullptr || *folder == 0) {

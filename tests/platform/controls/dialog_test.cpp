@@ -5,7 +5,11 @@
 #include "platform/controls/edit_control.h"
 #include "platform/controls/edit_messages.h"
 #include "platform/controls/message_box_dialog.h"
+#include "platform/window/beep.h"
 #include "platform/window/message_box.h"
+#include "platform/window/system_metrics.h"
+
+#include <cstdlib>
 
 namespace rp::platform::testing {
 namespace {
@@ -176,6 +180,53 @@ TEST_F(Dialogs, MessageBoxesAnswerFromTheSinkOrThePromptDialog) {
   ASSERT_EQ(t.items.size(), 4u);
   EXPECT_EQ(t.items[0].text, u"Row 3 has errors.");
   EXPECT_EQ(t.items[3].id, IDCANCEL);
+}
+
+TEST_F(Dialogs, ACentredDialogStandsOverItsOwnerAndOnTheScreen) {
+  const Rect work = GetWorkArea();
+  struct Case {
+    const char* name;
+    Rect owner;        // screen rectangle of the owner
+    bool clampedLeft;  // pushed right onto the screen
+    bool clampedBottom;
+  };
+  const Case cases[] = {
+      {"inside", {300, 200, 700, 600}, false, false},
+      {"off the left", {-500, 100, -100, 300}, true, false},
+      {"below the work area", {100, work.bottom - 20, 500, work.bottom + 200}, false, true},
+  };
+  for (const Case& c : cases) {
+    const Hwnd owner = CreateWindowEx(0, u"host", u"", WS_POPUP | WS_VISIBLE, c.owner.left, c.owner.top,
+                                      c.owner.Width(), c.owner.Height(), Hwnd());
+    DialogTemplate t = Form();
+    t.style |= DS_CENTER;
+    const Hwnd dialog = CreateDialogIndirectParam(t, owner, nullptr);
+    ASSERT_TRUE(dialog) << c.name;
+    const Rect r = GetWindowRect(dialog);
+    EXPECT_GE(r.left, work.left) << c.name;
+    EXPECT_LE(r.bottom, work.bottom) << c.name;
+    if (c.clampedLeft) {
+      EXPECT_EQ(r.left, work.left) << c.name;
+    } else {
+      EXPECT_LE(std::abs((r.left + r.right) / 2 - (c.owner.left + c.owner.right) / 2), 1) << c.name;
+    }
+    if (c.clampedBottom) {
+      EXPECT_EQ(r.bottom, work.bottom) << c.name;
+    } else {
+      EXPECT_LE(std::abs((r.top + r.bottom) / 2 - (c.owner.top + c.owner.bottom) / 2), 1) << c.name;
+    }
+    DestroyWindow(owner);
+  }
+}
+
+TEST_F(Dialogs, BeepsGoToTheSink) {
+  std::vector<unsigned> beeps;
+  SetBeepSink([&](unsigned type) { beeps.push_back(type); });
+  EXPECT_TRUE(MessageBeep(0));
+  EXPECT_TRUE(MessageBeep(MB_ICONEXCLAMATION));
+  SetBeepSink(nullptr);
+  EXPECT_TRUE(MessageBeep(0));  // heard by nobody
+  EXPECT_EQ(beeps, (std::vector<unsigned>{0, MB_ICONEXCLAMATION}));
 }
 
 }  // namespace
