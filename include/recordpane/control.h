@@ -161,8 +161,12 @@ RP_API int16_t rpDragObjectDestroy(RPHwnd window, void* objectReference);
 
 /* ---- Dialogs and expressions ---- */
 
-/* The built-in dialogs are not part of this engine yet: the crosstab dialog answers 0, the two expression dialogs -9
- * (the answer of a dialog that was not confirmed); -5 without an object or a text pointer. */
+/* The crosstab dialog is not part of this engine yet and answers 0. The expression dialogs edit the text that
+ * `*expression` points to (null: none) in the expression editor, owned by `owner` (0: the control's top-level
+ * window); rpValidationExprDialog takes only true/false expressions. A non-zero `argument` allows an empty text.
+ * 1 OK: `*expression` then points to a new text that the host frees with rpStgFree (null for an allowed empty
+ * text), and the old one stays the host's; 0 Cancel, or the object suppresses user prompts; -1 the dialog could
+ * not run; -5 without an object or a text pointer. */
 RP_API int32_t rpCrosstabDLG(RPHwnd window);
 RP_API int16_t rpExprDialog(RPHwnd window, RPHwnd owner, intptr_t ignored, RPChar** expression, intptr_t argument);
 RP_API int16_t rpValidationExprDialog(RPHwnd window, RPHwnd owner, intptr_t ignored, RPChar** expression,

@@ -9,17 +9,10 @@
 #include "engine/dialogs/filter_check.h"
 #include "engine/dialogs/help_viewer.h"
 #include "engine/expr/function_templates.h"
+#include "platform/controls/list_box_control.h"
 #include "platform/window/window_system.h"
 #include "recordpane/help.h"
 #include "recordpane/info.h"
-
-namespace rp {
-namespace {
-
-constexpr unsigned kListBoxInsertString = 0x0181;  // LB_INSERTSTRING
-
-}  // namespace
-}  // namespace rp
 
 using namespace rp;
 
@@ -32,7 +25,7 @@ RP_API void rpInfoFunctions(void* /*pool*/, RPHwnd listBox, int16_t range, int32
     const std::vector<std::u16string> templates = rpFunctionTemplates(range);
     for (std::size_t i = 0; i < templates.size(); ++i) {
       if (listBox != 0) {
-        platform::SendMessage(box, kListBoxInsertString, static_cast<platform::WParam>(-1),
+        platform::SendMessage(box, platform::LB_INSERTSTRING, static_cast<platform::WParam>(-1),
                               reinterpret_cast<platform::LParam>(templates[i].c_str()));
       } else {
         list[i] = reinterpret_cast<RPChar*>(HandOutText(templates[i]));

@@ -51,6 +51,25 @@ std::u16string Digits(std::int64_t value) {
   return {ascii.begin(), ascii.end()};
 }
 
+// The expression editor of the control object on the host's text: on OK the host's pointer receives a new text
+// (rpStgFree frees it; null for an allowed empty one) and the old text stays the host's. -9 when no control object
+// stands behind the window.
+std::int16_t ExpressionDialogDoor(RPHwnd window, RPHwnd owner, RPChar** expression, bool nullAllowed,
+                                  bool booleanOnly) {
+  return WindowDoor<std::int16_t>(window, [&](RPInstance& instance, RPRecordpane&) -> std::int16_t {
+    RPRecordpaneCtrl* control = instance.control.get();
+    if (control == nullptr) return -9;
+    std::optional<std::u16string> text;
+    if (*expression != nullptr) text.emplace(HostText(*expression));
+    const platform::Hwnd ownerWindow = WindowOf(owner);
+    const std::int16_t answer = booleanOnly
+                                    ? control->ModifyExpressionDialog2(ownerWindow, std::nullopt, text, nullAllowed)
+                                    : control->ModifyExpressionDialog(ownerWindow, std::nullopt, text, nullAllowed);
+    if (answer > 0) *expression = text ? reinterpret_cast<RPChar*>(HandOutText(*text)) : nullptr;
+    return answer;
+  });
+}
+
 }  // namespace
 
 extern "C" {
@@ -209,17 +228,14 @@ RP_API int32_t rpCrosstabDLG(RPHwnd window) {
   static_cast<void>(window);
   return 0;
 }
-RP_API int16_t rpExprDialog(RPHwnd window, RPHwnd /*owner*/, intptr_t /*ignored*/, RPChar** expression,
-                            intptr_t /*argument*/) {
+RP_API int16_t rpExprDialog(RPHwnd window, RPHwnd owner, intptr_t /*ignored*/, RPChar** expression, intptr_t argument) {
   if (expression == nullptr) return kDoorNoObject;
-  // TODO: the expression dialog of the control object waits with the built-in dialogs.
-  return UnbuiltDoor<std::int16_t>(window, -9);
+  return ExpressionDialogDoor(window, owner, expression, argument != 0, false);
 }
-RP_API int16_t rpValidationExprDialog(RPHwnd window, RPHwnd /*owner*/, intptr_t /*ignored*/, RPChar** expression,
-                                      intptr_t /*argument*/) {
+RP_API int16_t rpValidationExprDialog(RPHwnd window, RPHwnd owner, intptr_t /*ignored*/, RPChar** expression,
+                                      intptr_t argument) {
   if (expression == nullptr) return kDoorNoObject;
-  // TODO: the validation-rule expression dialog of the control object waits with the built-in dialogs.
-  return UnbuiltDoor<std::int16_t>(window, -9);
+  return ExpressionDialogDoor(window, owner, expression, argument != 0, true);
 }
 RP_API int32_t rpBuildXHTMLTemplate(RPHwnd window, RPChar** text, int32_t* length) {
   if (text != nullptr) *text = nullptr;

@@ -5,6 +5,7 @@
 #include "engine/control/engine_startup.h"
 #include "engine/control/scroll/scroll_service.h"
 #include "engine/control/win_proc.h"
+#include "engine/core/compile.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
 #include "engine/core/recordpane.h"
@@ -17,6 +18,7 @@
 #include "engine/expr/format_cache.h"
 #include "engine/files/compiled/library_load.h"
 #include "engine/layout/dependencies.h"
+#include "engine/resources/builtin_lists.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/messages.h"
 #include "platform/window/styles.h"
@@ -42,9 +44,7 @@ void StartObjectTimer(platform::Hwnd window, RPInstance& instance) {
 }
 
 // The compiled object that a window text "type(name)" names: entry `name` of the library `type`, where the type
-// words "rpo" and "typ" stand for the engine's own library and the script machine's. Null when nothing loads.
-// TODO: "rpo" and "typ" name the library of the built-in dialogs, which arrives with those dialogs; until then
-// they are looked for as libraries of those names.
+// words "rpo" and "typ" stand for the engine's own library of built-in lists. Null when nothing loads.
 RPInstance* LoadNamedObject(std::u16string_view text) {
   const std::size_t open = text.find(u'(');
   const std::u16string_view type = text.substr(0, open);
@@ -53,13 +53,19 @@ RPInstance* LoadNamedObject(std::u16string_view text) {
     name = text.substr(open + 1);
     name = name.substr(0, name.find(u')'));
   }
-  const std::u16string library = type == u"rpo"   ? std::u16string(u"kfrpo115.dll")
-                                 : type == u"typ" ? std::u16string(u"kfvm115.dll")
-                                                  : std::u16string(type);
-  if (library.empty() || name.empty()) return nullptr;
-  std::unique_ptr<RPInstance> loaded = rpLoadFromLibraries({library}, name, nullptr);
-  if (loaded == nullptr) return nullptr;
-  loaded->librarySearch = {library};
+  if (type.empty() || name.empty()) return nullptr;
+  std::unique_ptr<RPInstance> loaded;
+  if (type == u"rpo" || type == u"typ") {
+    const std::optional<std::u16string_view> definition = rpBuiltInListDefinition(name);
+    if (!definition) return nullptr;
+    loaded = rpCompile(*definition);
+    if (loaded == nullptr) return nullptr;
+  } else {
+    const std::u16string library(type);
+    loaded = rpLoadFromLibraries({library}, name, nullptr);
+    if (loaded == nullptr) return nullptr;
+    loaded->librarySearch = {library};
+  }
   loaded->loadedEntry = std::u16string(name);
   return ResolveInstance(AdoptInstance(std::move(loaded)));
 }

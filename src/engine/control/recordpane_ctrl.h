@@ -110,6 +110,19 @@ class RPRecordpaneCtrl {
   // The three windows, which the instance keeps (null where one does not exist).
   RPQuerySortWindows QuerySortWindows() const;
 
+  // The built-in dialogs (defined in the dialogs' folder). The sort dialog answers the sort text the user built;
+  // none when the instance suppresses prompts or the user cancelled. The filter dialog, which asks nothing about
+  // prompts, answers the checked filter text (empty: no filter), none when cancelled.
+  std::optional<std::u16string> SortDialog();
+  std::optional<std::u16string> FilterDialog();
+  // The expression editor, owned by `owner` (null: the control's top-level parent), captioned by `caption` when
+  // given, editing `text` in place: 1 OK (`text` holds the new text, none for an allowed empty one), 0 Cancel or
+  // prompts suppressed, -1 when the dialog could not run. The second form takes only true/false expressions.
+  std::int16_t ModifyExpressionDialog(platform::Hwnd owner, std::optional<std::u16string_view> caption,
+                                      std::optional<std::u16string>& text, bool nullAllowed);
+  std::int16_t ModifyExpressionDialog2(platform::Hwnd owner, std::optional<std::u16string_view> caption,
+                                       std::optional<std::u16string>& text, bool nullAllowed);
+
   // WM_MOUSEWHEEL: the visible line count from the detail band's height and the area the rows are shown in, then
   // ZoomByWheel. Answers 0.
   platform::LResult OnMouseWheel(platform::WParam wParam, platform::LParam lParam);

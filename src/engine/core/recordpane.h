@@ -120,6 +120,11 @@ class RPRecordpane : public RPVisualObject {
   // Prints with the print dialog; a window-less object that has no window prints through a print proxy instead
   // (without the dialog). -1 for a nested report's child. Defined beside the print proxy.
   int PrintOrProxy(bool cancelDialog, platform::DeviceContext* callerDc);
+  // The sort and filter texts asked of the user in the built-in dialogs of the control, for a sort or filter set
+  // without a text: none when there is no control, the user cancelled or (sort only) prompts are suppressed.
+  // Defined beside the dialogs.
+  std::optional<std::u16string> AskSortText();
+  std::optional<std::u16string> AskFilterText();
 
   // After a change of the current row, the scroll position or the tree: lays out again, recomputes the rows on
   // screen and repaints the whole window (a nested child's parent instead). Defined beside the tree operations.

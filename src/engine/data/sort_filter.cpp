@@ -117,9 +117,13 @@ std::optional<RPSortList> ParseSimpleForm(const RPTableRecord& table, const RPEx
 
 int rpParseColumnList(RPInstance& instance, RPExprContext& context, std::optional<std::u16string_view> text,
                       RPSortList& target, bool keep) {
+  std::optional<std::u16string> asked;
   if (!text) {
-    // TODO: ask the control object's sort dialog for a text once it is built.
-    return -1;
+    // Without a text the user is asked for one; a cancelled dialog sets nothing.
+    if (instance.presentation == nullptr) return -1;
+    asked = instance.presentation->AskSortText();
+    if (!asked) return -1;
+    text = *asked;
   }
   RPTableRecord* table = instance.table.get();
   if (table == nullptr) return -1;
@@ -148,10 +152,14 @@ int rpSetSort(RPInstance& instance, std::optional<std::u16string_view> text) {
 int rpSetFilterText(RPInstance& instance, std::optional<std::u16string_view> text) {
   RPTableRecord* table = instance.table.get();
   if (table == nullptr) return -1;
+  std::optional<std::u16string> asked;
   if (!text) {
-    // TODO: ask the control object's filter dialog for a text once it is built (never on a quiet instance). A
+    // Without a text the user is asked for one (also on a quiet instance); a cancelled dialog sets nothing, and a
     // dialog text that does not compile answers -1 and keeps the old filter, like any other text.
-    return -1;
+    if (instance.presentation == nullptr) return -1;
+    asked = instance.presentation->AskFilterText();
+    if (!asked) return -1;
+    text = *asked;
   }
   AttrRef compiled;
   bool marker = false;

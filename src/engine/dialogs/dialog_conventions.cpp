@@ -2,11 +2,17 @@
 
 #include <string>
 
+#include "engine/control/engine_startup.h"
 #include "engine/core/help_request.h"
 #include "engine/core/instance.h"
 #include "engine/dialogs/help_viewer.h"
 #include "engine/layout/pointer.h"
+#include "platform/controls/button_control.h"
+#include "platform/controls/edit_control.h"
+#include "platform/controls/list_box_control.h"
+#include "platform/controls/static_control.h"
 #include "platform/draw/device_context.h"
+#include "platform/window/beep.h"
 #include "platform/window/message_box.h"
 #include "platform/window/messages.h"
 #include "platform/window/styles.h"
@@ -57,6 +63,13 @@ platform::Hwnd rpControlPopupAncestor(const RPInstance& instance) {
 }
 
 std::intptr_t rpRunBuiltInDialog(const RPDialogRun& run) {
+  // The classes of the templates' controls, registered again after a reset of the window system.
+  EngineState();
+  platform::RegisterDialogClass();
+  platform::RegisterButtonClass();
+  platform::RegisterEditClass();
+  platform::RegisterStaticClass();
+  platform::RegisterListBoxClass();
   RPCursor wait;
   const platform::Hwnd owner = run.owner ? run.owner : rpControlTopLevelParent(run.instance);
   platform::Hwnd ancestor;
@@ -104,7 +117,11 @@ void rpShowDialogHelp(const RPInstance& instance, platform::Hwnd dialog, DialogH
 }
 
 void rpDialogBeep() {
-  // TODO: the beep goes to the window system's beep sink once the controls have one.
+  platform::MessageBeep(0);
+}
+
+void rpPlaceBuiltInDialog(platform::Hwnd dialog) {
+  if (platform::IsWindow(dialog)) platform::PositionDialog(dialog);
 }
 
 }  // namespace rp

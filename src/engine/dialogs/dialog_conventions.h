@@ -83,4 +83,7 @@ void rpShowDialogHelp(const RPInstance& instance, platform::Hwnd dialog, DialogH
 // The beep of an OK whose apply failed without a message of its own.
 void rpDialogBeep();
 
+// The placement that ends a dialog's initialisation: centred over its owner and kept on the screen.
+void rpPlaceBuiltInDialog(platform::Hwnd dialog);
+
 }  // namespace rp

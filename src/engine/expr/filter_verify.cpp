@@ -25,7 +25,9 @@ int Refuse(RPExprError& error, int id) {
 
 int rpVerifyFilterExpression(RPExprContext& context, RPExprError& error) {
   error = {};
-  const AttrRef compiled = rpCompileExpression(context, op::kHolderBoolean, false, &error);
+  // Compiled for its own kind first, so that a valid expression of another kind is told apart from one that does
+  // not compile: the root must then be a true/false holder.
+  const AttrRef compiled = rpCompileExpression(context, op::kAnyKind, false, &error);
   if (!compiled) return Refuse(error, runtime::string_id::kExpressionIsNotValid8);
   error = {};
   if (compiled->opcode != op::kHolderBoolean) {

@@ -186,6 +186,10 @@ TEST_F(LibraryExports, AControlNamedByItsWindowTextLoadsItsObject) {
       {Library("Reports") + u"(nosuch)", false},
       {Library("Reports"), false},
       {u"(orders)", false},
+      // The engine's own lists, under either library word.
+      {u"typ(sort_expr)", true},
+      {u"rpo(crosstab)", true},
+      {u"typ(orders)", false},
   };
   for (const auto& c : cases) {
     const RPHwnd control =
@@ -193,7 +197,8 @@ TEST_F(LibraryExports, AControlNamedByItsWindowTextLoadsItsObject) {
     RPObject object = rpGetProgram(control);
     EXPECT_EQ(object != nullptr, c.loads) << std::string(c.text.begin(), c.text.end());
     if (object != nullptr) {
-      EXPECT_EQ(ResolveInstance(reinterpret_cast<InstanceHandle>(object))->loadedEntry, u"orders");
+      const std::u16string entry = c.text.substr(c.text.find(u'(') + 1, c.text.size() - c.text.find(u'(') - 2);
+      EXPECT_EQ(ResolveInstance(reinterpret_cast<InstanceHandle>(object))->loadedEntry, entry);
     }
     rpwDestroyWindow(control);
     if (object != nullptr) {
