@@ -400,9 +400,14 @@ TEST(ShowUnderXvfb, TheDialogsRetrieveSortFilterAndSaveWhatTheUserChose) {
   };
   // The buttons of the header: Retrieve at x 12 to 102, Sort 110 to 200, Filter 208 to 298, Save Rows As 306 to
   // 416, all at y 6 to 30.
-  play({"windowactivate", "--sync", window});
-  click(window, 50, 18);
-  const std::string arguments = ShownWindow("^Specify Retrieval Arguments$", scratch, std::chrono::seconds(20));
+  // The window manager may still be placing the window: the click is repeated until the dialog shows.
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  std::string arguments;
+  for (int attempt = 0; attempt < 3 && arguments.empty(); ++attempt) {
+    play({"windowactivate", "--sync", window});
+    click(window, 50, 18);
+    arguments = ShownWindow("^Specify Retrieval Arguments$", scratch, std::chrono::seconds(10));
+  }
   ASSERT_FALSE(arguments.empty()) << "Retrieve did not ask for its argument";
   play({"type", "--delay", "80", "40"});  // into the value of the first argument, which has the focus
   play({"key", "Return"});
