@@ -367,5 +367,122 @@ TEST(ShowUnderXvfb, ASignalOrALostDisplayEndsTheProgramPromptly) {
   EXPECT_LT(std::chrono::steady_clock::now() - lost, std::chrono::seconds(15));
 }
 
+// A session with the built-in dialogs: Retrieve asks for the least stock, typed into the arguments dialog; Sort takes
+// a column dragged into its list; Filter takes an expression that its Verify button found good; Save Rows As writes
+// the rows shown as CSV with headers in the encoding chosen in its dialog, which Python's csv module reads back.
+TEST(ShowUnderXvfb, TheDialogsRetrieveSortFilterAndSaveWhatTheUserChose) {
+  if (!DesktopToolsThere() || !OnPath("python3"))
+    GTEST_SKIP() << "Xvfb, xdotool, sqlite3, openbox and python3 are needed";
+  Desktop desktop;
+  ASSERT_TRUE(desktop.Start());
+  const std::string& scratch = desktop.scratch;
+  ASSERT_EQ(Finish(Start({"sqlite3", desktop.database,
+                          "insert into product values (16, 3, 'Crème fraîche', '200 g', 2.10, 45, 0)"}),
+                   std::chrono::seconds(20)),
+            0);
+  const pid_t shown =
+      Start({"sh", "-c", "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" exec \"$0\" \"$@\"", RECORDPANE_PROGRAM,
+             std::string(RECORDPANE_SOURCE_DIR) + "/examples/product-finder.rps", "--db", desktop.database, "--show"});
+  const std::string window = ShownWindow("^product-finder\\.rps$", scratch, std::chrono::seconds(60));
+  ASSERT_FALSE(window.empty()) << "no window titled product-finder.rps";
+  int played = 0;
+  const auto play = [&](std::vector<std::string> step) {
+    std::vector<std::string> argv = {"xdotool"};
+    argv.insert(argv.end(), step.begin(), step.end());
+    played |= Finish(Start(argv), std::chrono::seconds(30));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  };
+  // A click at (x, y) of a window's client area.
+  const auto click = [&](const std::string& target, int x, int y) {
+    const int left = WindowFact(target, "Absolute upper-left X", scratch);
+    const int top = WindowFact(target, "Absolute upper-left Y", scratch);
+    play({"mousemove", std::to_string(left + x), std::to_string(top + y), "click", "1"});
+  };
+  // The buttons of the header: Retrieve at x 12 to 102, Sort 110 to 200, Filter 208 to 298, Save Rows As 306 to
+  // 416, all at y 6 to 30.
+  // The window manager may still be placing the window: the click is repeated until the dialog shows.
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  std::string arguments;
+  for (int attempt = 0; attempt < 3 && arguments.empty(); ++attempt) {
+    play({"windowactivate", "--sync", window});
+    click(window, 50, 18);
+    arguments = ShownWindow("^Specify Retrieval Arguments$", scratch, std::chrono::seconds(10));
+  }
+  ASSERT_FALSE(arguments.empty()) << "Retrieve did not ask for its argument";
+  play({"type", "--delay", "80", "40"});  // into the value of the first argument, which has the focus
+  play({"key", "Return"});
+
+  // The sort dialog: "name", the second source column, at (25, 71); the sort list right of it, with room at
+  // (299, 60); OK at (437, 44).
+  click(window, 150, 18);
+  const std::string sort = ShownWindow("^Specify Sort Columns$", scratch, std::chrono::seconds(20));
+  ASSERT_FALSE(sort.empty()) << "Sort did not ask for the columns";
+  {
+    const int left = WindowFact(sort, "Absolute upper-left X", scratch);
+    const int top = WindowFact(sort, "Absolute upper-left Y", scratch);
+    const auto at = [&](int x, int y) {
+      return std::vector<std::string>{"mousemove", std::to_string(left + x), std::to_string(top + y), "sleep", "0.3"};
+    };
+    std::vector<std::string> drag = at(25, 71);  // "name"
+    drag.insert(drag.end(), {"mousedown", "1", "sleep", "0.3"});
+    for (const auto& step : {at(100, 80), at(280, 60), at(299, 60)}) drag.insert(drag.end(), step.begin(), step.end());
+    drag.insert(drag.end(), {"mouseup", "1"});
+    play(drag);
+    click(sort, 437, 44);
+  }
+
+  // The filter dialog: its expression box has the focus; Verify (Alt+V) confirms it in a box of its own; OK at
+  // (385, 42).
+  click(window, 250, 18);
+  const std::string filter = ShownWindow("^Specify Filter$", scratch, std::chrono::seconds(20));
+  ASSERT_FALSE(filter.empty()) << "Filter did not ask for the expression";
+  play({"type", "--delay", "80", "price < 3"});
+  play({"key", "alt+v"});
+  EXPECT_FALSE(ShownWindow("^Recordpane$", scratch, std::chrono::seconds(20)).empty()) << "Verify said nothing";
+  play({"key", "Return"});
+  click(filter, 385, 42);
+
+  // The save dialog: the name box has the focus; then the type box, and past Save and Cancel the encoding box.
+  const std::string file = scratch + "/Auswahl";
+  click(window, 360, 18);
+  ASSERT_FALSE(ShownWindow("^Save As$", scratch, std::chrono::seconds(20)).empty()) << "Save Rows As asked nothing";
+  play({"type", "--delay", "60", file});
+  play({"key", "Tab", "Home", "Down", "Tab", "Tab", "Tab", "Home", "Down", "Down"});  // CSV with headers, Unicode BE
+  play({"key", "Return"});
+
+  std::string bom;
+  for (int attempt = 0; attempt < 50 && bom.size() < 2; ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::ifstream in(file + ".csv", std::ios::binary);
+    bom.assign(2, '\0');
+    if (!in.read(bom.data(), 2)) bom.clear();
+  }
+  // Debian's own Python, not one a user installed in front of it.
+  const std::string python = std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+  const std::string read =
+      Output({python, "-c",
+              "import csv, sys\n"
+              "with open(sys.argv[1], newline='', encoding='utf-16') as f:\n"
+              "    for row in csv.reader(f): sys.stdout.buffer.write(('|'.join(row) + '\\n').encode('utf-8'))\n",
+              file + ".csv"},
+             scratch, std::chrono::seconds(20));
+  kill(shown, SIGTERM);
+  const int ended = EndedBy(shown, std::chrono::seconds(20));
+  EXPECT_EQ(played, 0) << "xdotool did not play the session";
+  EXPECT_EQ(bom, "\xFE\xFF") << "not UTF-16 big-endian";
+  EXPECT_EQ(read,
+            "id|name|unit|price|stock\n"
+            "3|Apple juice|1 l|2.15|64\n"
+            "6|Butter croissant|each|1.35|42\n"
+            "16|Crème fraîche|200 g|2.10|45\n"
+            "10|Greek yoghurt|500 g|2.49|40\n"
+            "14|Red apples|1 kg|2.70|88\n"
+            "7|Rye crackers|250 g|2.80|57\n"
+            "12|Vine tomatoes|500 g|2.30|75\n"
+            "8|Whole milk|1 l|1.29|96\n")
+      << "the stock of at least 40, by name, below 3";
+  EXPECT_EQ(ended, SIGTERM);
+}
+
 }  // namespace
 }  // namespace rp::testing

@@ -752,6 +752,8 @@ LResult RPRecordpaneCtrl::CustomMessage(unsigned message, WParam wParam, LParam 
     }
     case RPM_ISOBJECTNAMED:
       return IsObjectNamed(lParam);
+    case RPM_QAHOOK:
+      return QAHook(static_cast<int>(wParam));
     case RPM_GETTABLEWORD333:
       return rpTableColumnCount(*instance_);
     case RPM_GETTABLEWORD334:

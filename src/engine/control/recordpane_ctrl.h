@@ -327,6 +327,14 @@ class RPRecordpaneCtrl {
   platform::LResult CustomMessage(unsigned message, platform::WParam wParam, platform::LParam lParam);
   platform::LResult IsObjectNamed(platform::LParam lParam);
   platform::LResult CopyObjectText(platform::WParam wParam, platform::LParam lParam);
+  // RPM_QAHOOK: runs action 1 (describe the "Command" of section "Describe"), 2 (the text of the item at "Row" and
+  // "Column" of "Item") or 3 (save the rows to "Filename" of "Save" as "Type" + 1, with a header row when
+  // "Headings" is not 0, in Unicode) read from the settings file "tnqarpi.ini", and writes the result text (empty
+  // for any other action) into the file named by "Filename" of "Output" as UTF-16 little-endian behind its
+  // byte-order mark. 0 when written; -5 when the action's input is missing; -1 without an output name, a save name
+  // (or one of 256 characters or more) or when the output could not be written; the item's or the save's
+  // negative code as it came (nothing is written then).
+  platform::LResult QAHook(int action);
   bool ChildStyle() const;
   // Brings the window up to date with a new style: invalidates it whole, without erasing.
   void RefreshAfterStyleChange();

@@ -44,6 +44,7 @@ struct RPInstance;
 struct RPPaintContext;
 class RPTable;
 struct RPRetrieveArgValues;
+struct RPSaveAsChoice;
 class RPGob;
 class RPSettingsObjects;
 namespace runtime {
@@ -120,6 +121,9 @@ class RPRecordpane : public RPVisualObject {
   // Prints with the print dialog; a window-less object that has no window prints through a print proxy instead
   // (without the dialog). -1 for a nested report's child. Defined beside the print proxy.
   int PrintOrProxy(bool cancelDialog, platform::DeviceContext* callerDc);
+  // Asks the user for the file, the type and the encoding to save the rows to. True when a file was chosen, which
+  // `choice` then holds; false when the dialog was cancelled or could not run. Defined beside the dialog.
+  bool SaveAsDialog(RPSaveAsChoice& choice);
   // The sort and filter texts asked of the user in the built-in dialogs of the control, for a sort or filter set
   // without a text: none when there is no control, the user cancelled or (sort only) prompts are suppressed.
   // Defined beside the dialogs.
@@ -556,6 +560,21 @@ class RPRecordpane : public RPVisualObject {
   // Query mode: stores the criterion typed into criteria cell (`row` from 0, table column `column`) as
   // rpQuerySetCriterion does; 0 when it is accepted, nonzero when it is refused.
   int AddQueryCriterion(int column, std::int32_t row, std::u16string_view text);
+
+  // The built-in dialogs of the control (defined in engine/dialogs). Each opens nothing and answers nothing while the
+  // instance suppresses user prompts, without a control window, or when the user cancels.
+
+  // Asks the user for the values of the table's retrieval arguments; "Cancel All" also gives up the retrieves of
+  // the whole nested tree (the prompt owner's RetrievePromptCancelled).
+  std::optional<RPRetrieveArgValues> RetrievalArgumentsDialog();
+  // Asks the user for retrieval criteria in a grid of the columns that ask for them, and answers `statement` with
+  // the criteria as conditions (with `keepData`, the criteria as they were typed, tab-separated, instead). An
+  // `initialCriteria` text replaces the remembered criteria first when `keepData` is set.
+  std::optional<std::u16string> QueryCriteriaDialog(std::u16string_view statement, bool keepData,
+                                                    const std::u16string* initialCriteria,
+                                                    std::int32_t generationArgument);
+  // Asks the user for a file to import: its path.
+  std::optional<std::u16string> ImportDialog();
 
   // Makes the child of nested report `report` for parent row `row` (0-based) when the row has none: the first row
   // loads the report's definition into the one child instance that serves every row; each row then retrieves it

@@ -5,6 +5,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/nested_link.h"
 #include "engine/data/nested_report.h"
+#include "engine/data/retrieve_arg_texts.h"
 #include "engine/expr/attr_eval.h"
 #include "engine/expr/opcode_table.h"
 #include "platform/window/message_box.h"
@@ -46,7 +47,9 @@ bool KindFits(ValueKind kind, ArgumentType type) {
 
 // One argument's value for the parent's current row, or nothing on a mismatch.
 std::optional<RPArgValue> ArgumentValue(RPInstance& parent, const RPRetrieveArg& definition, RPAttrValue& holder) {
-  if (!KindFits(rpExprResultKind(&holder), definition.type)) {
+  // A list argument also takes a text that lists its values.
+  const bool listText = definition.isList && rpExprResultKind(&holder) == ValueKind::String;
+  if (!listText && !KindFits(rpExprResultKind(&holder), definition.type)) {
     return std::nullopt;
   }
   RPArgValue value{definition.type, definition.isList, {}};
@@ -57,6 +60,10 @@ std::optional<RPArgValue> ArgumentValue(RPInstance& parent, const RPRetrieveArg&
     return value;
   }
   const std::u16string text = rpEvalToText(parent, &holder);
+  // A list argument's text gives its several values, read as the arguments dialog reads them.
+  if (definition.isList) {
+    return rpArgConvert(definition, text, parent.decimalSeparator);
+  }
   if (text.empty() && definition.type != ArgumentType::String) {
     value.elements.emplace_back(std::monostate{});
     return value;
@@ -82,8 +89,6 @@ std::optional<RPArgValue> ArgumentValue(RPInstance& parent, const RPRetrieveArg&
       break;
     }
   }
-  // TODO: a list argument's text gives the argument's several values once the built-in retrieval-arguments dialog,
-  // whose list conversion reads that form, exists; until then the text is the list's one value.
   return value;
 }
 

@@ -341,11 +341,12 @@ std::optional<std::u16string> rpProcedureCallText(std::u16string_view statement)
 }
 
 std::optional<std::u16string> rpCriteriaDialogStatement(RPInstance& instance, std::u16string_view statement) {
-  // TODO: offer the statement to the host's criteria callback, else to the control object's criteria dialog, once
-  // the host can install the one and the control has the other; until then no criteria can be given.
-  (void)instance;
-  (void)statement;
-  return std::nullopt;
+  // TODO: the host's criteria callback is offered the statement first, once the external call-in interface can
+  // install one.
+  if (!instance.presentation) return std::nullopt;
+  std::optional<std::u16string> replaced = instance.presentation->QueryCriteriaDialog(statement, false, nullptr, 0);
+  if (!rpSurvivedMessagePump(instance)) return std::nullopt;
+  return replaced;
 }
 
 void rpShareDropDownConnection(RPInstance& instance, RPTransaction* transaction) {

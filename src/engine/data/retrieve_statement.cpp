@@ -228,8 +228,7 @@ RPExpandedStatement rpExpandStatement(const RPTableRecord& table, std::u16string
   }
   result.procedure = rpIsProcedureCall(text);
   if (values.size() < table.retrieveArgs.size()) {
-    // TODO: the built-in retrieval-arguments dialog prompts for the missing values; until it exists they are
-    // incomplete.
+    // A retrieve without values asked the user for them before it came here: values still missing are an error.
     result.error = runtime::MessageText(runtime::string_id::kArgumentsForSelectAreInvalidOrIncomplete).value_or(u"");
     return result;
   }

@@ -1,6 +1,7 @@
 #include "engine/data/table_retrieve.h"
 
 #include "engine/core/edit_record.h"
+#include "engine/core/host_events.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
 #include "engine/core/nested_link.h"
@@ -278,10 +279,16 @@ std::int32_t rpTableRetrieve(RPInstance& instance, bool redraw, const RPRetrieve
     return -9;
   }
   if (!table->retrieveArgs.empty() && (values == nullptr || values->empty())) {
-    // TODO: the built-in retrieval-arguments dialog prompts for the values (skipped once a prompt of the same nested
-    // tree was cancelled); until it exists the retrieve has no values and fails.
-    rpRaiseRetrieveEnd(instance, *table);
-    return -1;
+    // The user is asked for the values, unless a prompt of the same nested tree was given up with "Cancel All".
+    std::optional<RPRetrieveArgValues> asked;
+    if (!PromptOwner(instance).state3.Has(State3::RetrievePromptCancelled) && instance.presentation) {
+      asked = instance.presentation->RetrievalArgumentsDialog();
+      if (!rpSurvivedMessagePump(instance)) return -1;
+    }
+    if (!asked || !driver->SetRetrieveArgs(instance, *asked)) {
+      rpRaiseRetrieveEnd(instance, *table);
+      return -1;
+    }
   }
   if (start == 0) {
     // A web-service source keeps its rows until its call has succeeded: a failed call leaves them as they were.

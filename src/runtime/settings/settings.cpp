@@ -141,7 +141,9 @@ std::optional<std::u16string> LookupLocale(std::u16string_view locale, std::u16s
   return Lookup(kRegionalSection, key);
 }
 
-std::string PrivatePath(std::string_view file) {
+}  // namespace
+
+std::string PrivateSettingsPath(std::string_view file) {
   if (file.find('/') != std::string_view::npos) {
     return std::string(file);
   }
@@ -150,8 +152,6 @@ std::string PrivatePath(std::string_view file) {
   const std::string directory = slash == std::string::npos ? DefaultDirectory() : settings.substr(0, slash);
   return directory.empty() ? std::string(file) : directory + "/" + std::string(file);
 }
-
-}  // namespace
 
 std::string SettingsFilePath() {
   const char* named = std::getenv(kSettingsFileVariable);
@@ -197,14 +197,14 @@ int shReadLocaleInt(std::u16string_view locale, std::u16string_view key, int def
 
 std::u16string shReadPrivateProfileString(std::string_view file, std::u16string_view section, std::u16string_view key,
                                           std::u16string_view defaultValue, std::size_t capacity) {
-  const auto profile = Profile::Load(PrivatePath(file));
+  const auto profile = Profile::Load(PrivateSettingsPath(file));
   auto value = profile ? profile->Find(section, key) : std::nullopt;
   return Cut(value.value_or(std::u16string(defaultValue)), capacity);
 }
 
 int shReadPrivateProfileInt(std::string_view file, std::u16string_view section, std::u16string_view key,
                             int defaultValue) {
-  const auto profile = Profile::Load(PrivatePath(file));
+  const auto profile = Profile::Load(PrivateSettingsPath(file));
   const auto value = profile ? profile->Find(section, key) : std::nullopt;
   return value ? ParseLeadingInt(*value) : defaultValue;
 }

@@ -42,6 +42,8 @@ std::u16string shReadLocaleString(std::u16string_view locale, std::u16string_vie
 // The same as a number (rules of shReadProfileInt). Answers 0 and stores the value or the default in `value`.
 int shReadLocaleInt(std::u16string_view locale, std::u16string_view key, int defaultValue, int& value);
 
+// The path of a separate settings file: a `file` without "/" lies in the directory of the default settings file.
+std::string PrivateSettingsPath(std::string_view file);
 // Reads a separate settings file afresh on every call (no cache). A `file` without "/" names a file in the
 // directory of the default settings file.
 std::u16string shReadPrivateProfileString(std::string_view file, std::u16string_view section, std::u16string_view key,

@@ -136,8 +136,27 @@ constexpr StringTableEntry kEntries[] = {
     RP_STRING(kDescending, u"Descending"),
     RP_STRING(kNotSorted, u"(not sorted)"),
     RP_STRING(kError, u"error"),
+    RP_STRING(kSaveAsTypes285,
+              u"CSV|*.csv|CSV with headers|*.csv|Dbase 2|*.dbf|Dbase 3|*.dbf|DIF|*.dif|"
+              u"Enhanced Metafile|*.emf|Excel|*.xls|Excel with headers|*.xls|"),
+    RP_STRING(kSaveAsTypes286,
+              u"Excel5|*.xls|Excel5 with headers|*.xls|Excel8 (97 / 2000 / XP / 2003)|*.xls|"
+              u"Excel8 (97 / 2000 / XP / 2003) with headers|*.xls|HTML Table|*.html;*.htm|PDF|*.pdf|"),
+    RP_STRING(kSaveAsTypes287,
+              u"Tarnquill Report|*.tqr|SQL|*.sql|SYLK|*.xls|SYLK with headers|*.xls|Text|*.txt|"
+              u"Text with headers|*.txt|"),
+    RP_STRING(kSaveAsTypes288,
+              u"WKS|*.wks|WKS with headers|*.wks|WK1|*.wk1|WK1 with headers|*.wk1|"
+              u"Windows Metafile|*.wmf|XML|*.xml|XSL-FO|*.fo|"),
+    RP_STRING(kSaveAsShortTypes,
+              u"CSV|*.csv|CSV with headers|*.csv|Enhanced Metafile|*.emf|Excel8 (97 / 2000 / XP / 2003)|*.xls|"
+              u"Excel8 (97 / 2000 / XP / 2003) with headers|*.xls|HTML Table|*.html;*.htm|PDF|*.pdf|"
+              u"Tarnquill Report|*.tqr|SQL|*.sql|Text|*.txt|Text with headers|*.txt|XML|*.xml|"),
     RP_STRING(kArgumentTypeDecimal, u"Decimal"),
     RP_STRING(kArgumentTypeDecimalArray, u"Decimal Array"),
+    RP_STRING(kSaveAsTypes295,
+              u"Excel12(*.xlsx)|*.xlsx|Excel12(*.xlsx) with headers|*.xlsx|Excel12(*.xlsb)|*.xlsb|"
+              u"Excel12(*.xlsb) with headers|*.xlsb|"),
     RP_STRING(kAltKeyPrefix, u"Alt+"),
     RP_STRING(kActionPress, u"Press"),
     RP_STRING(kActionCheck, u"Check"),

@@ -124,8 +124,16 @@ inline constexpr std::uint16_t kAscending = 281;
 inline constexpr std::uint16_t kDescending = 282;
 inline constexpr std::uint16_t kNotSorted = 283;
 inline constexpr std::uint16_t kError = 284;
+// The save-as types as a file filter: names and patterns, each followed by "|". The full list is 285, 286, 287,
+// 288 and 295 joined, the short list 291.
+inline constexpr std::uint16_t kSaveAsTypes285 = 285;
+inline constexpr std::uint16_t kSaveAsTypes286 = 286;
+inline constexpr std::uint16_t kSaveAsTypes287 = 287;
+inline constexpr std::uint16_t kSaveAsTypes288 = 288;
+inline constexpr std::uint16_t kSaveAsShortTypes = 291;
 inline constexpr std::uint16_t kArgumentTypeDecimal = 292;
 inline constexpr std::uint16_t kArgumentTypeDecimalArray = 293;
+inline constexpr std::uint16_t kSaveAsTypes295 = 295;
 inline constexpr std::uint16_t kAltKeyPrefix = 375;
 inline constexpr std::uint16_t kActionPress = 376;
 inline constexpr std::uint16_t kActionCheck = 377;

@@ -67,6 +67,28 @@ TEST_F(NestedChildren, ArgumentsTakeTheirDefinitionsTypes) {
   EXPECT_TRUE(boxes_.empty());
 }
 
+// A list argument's text lists its values as the arguments dialog reads them; a value of the type is a list of one.
+TEST_F(NestedChildren, AListArgumentReadsItsValuesFromAText) {
+  RPRetrieveArg numbers = Arg(ArgumentType::Number), names = Arg(ArgumentType::String);
+  numbers.isList = names.isList = true;
+  const auto values =
+      rpBuildNestedRetrieveArgs(Parent(), {numbers, names, numbers}, Arguments({"'1, 2 3'", "\"'a b','c'\"", "7"}));
+  ASSERT_TRUE(values);
+  ASSERT_EQ(values->size(), 3u);
+  auto numbersOf = [](const RPArgValue& value) {
+    std::vector<double> numbers;
+    for (const runtime::DbValue& element : value.elements) numbers.push_back(std::get<double>(element));
+    return numbers;
+  };
+  EXPECT_EQ(numbersOf((*values)[0]), (std::vector<double>{1, 2, 3}));
+  ASSERT_EQ((*values)[1].elements.size(), 2u);
+  EXPECT_EQ(std::get<std::u16string>((*values)[1].elements[0]), u"a b");
+  EXPECT_EQ(std::get<std::u16string>((*values)[1].elements[1]), u"c");
+  EXPECT_EQ(numbersOf((*values)[2]), (std::vector<double>{7}));
+  EXPECT_TRUE((*values)[2].isList);
+  EXPECT_FALSE(rpBuildNestedRetrieveArgs(Parent(), {numbers}, Arguments({"'1, two'"})));
+}
+
 // A parent row whose text is null asks for the child rows of a null argument, not of an empty text.
 TEST_F(NestedChildren, ANullTextGivesANullArgument) {
   const std::int32_t row = rpAppendNewRow(*Parent().table, 0);

@@ -12,6 +12,7 @@
 #include "engine/data/query_mode.h"
 #include "engine/data/table.h"
 #include "engine/data/table_record.h"
+#include "engine/dialogs/save_as_types.h"
 #include "engine/expr/attr_eval.h"
 #include "engine/files/data/save_rows.h"
 #include "engine/files/pdf/postscript_pdf_export.h"
@@ -138,9 +139,22 @@ std::int32_t rpSaveAs(RPInstance& instance, RPSaveAsRequest& request) {
     if (instance.state2.Has(State2::NoMessageBoxes)) {
       return kNoFileChosen;
     }
-    // TODO: the control's save dialog chooses the file, the type and the header row (a type 0 starting as text
-    // with a header row), once the control's dialogs exist; until then no file is chosen.
-    return kNoFileChosen;
+    RPSaveAsChoice choice;
+    choice.fileName = state.fileName;
+    choice.type = state.type;  // a type 0 opens on text with a header row
+    choice.flags = state.headerRow ? kSaveAsHeaderRow : 0;
+    choice.encoding = state.encoding;
+    choice.shortList = state.shortList;
+    choice.instance = &instance;
+    if (!instance.presentation || !instance.presentation->SaveAsDialog(choice) || choice.fileName.empty()) {
+      return kNoFileChosen;
+    }
+    state.fileName = choice.fileName;
+    state.type = choice.type;
+    state.headerRow = (choice.flags & kSaveAsHeaderRow) != 0;
+    if (choice.encoding >= 0) {
+      state.encoding = choice.encoding;
+    }
   }
   if (onlyAsk) {
     request.fileName = state.fileName;

@@ -23,10 +23,21 @@ struct RPSaveAsRequest {
   std::int32_t encoding = 8;  // the encoding code in the low 15 bits; kOnlyAskBit: only record the choice
 };
 
+// What the save-rows-as dialog starts from and what it answers.
+struct RPSaveAsChoice {
+  RPInstance* instance = nullptr;  // whose help the dialog shows
+  std::u16string fileName;         // in: the proposed name; out: the chosen one (at most 259 characters)
+  std::int32_t type = 2;           // a save type
+  std::uint32_t flags = 0;         // kSaveAsHeaderRow, kSaveAsBinarySpreadsheet (engine/dialogs/save_as_types.h)
+  std::int32_t encoding = 8;       // a text encoding code; out: -1 when the type takes none
+  bool shortList = false;          // offer only the short list of types
+};
+
 // Saves the rows of the instance's Primary buffer as the request says. The row count of the Primary buffer when
 // saved (1 for XML); 1 after a choice only, with the request holding the file, the type (negated for a header
-// row) and the encoding; -2 when no file was chosen; -5 without a table; -1 on any failure, which leaves an
-// earlier file whole. The data types leave query mode and accept the pending edit first (a refused edit fails
+// row) and the encoding; -2 when no file was chosen (the user is asked when the request names none: the dialog's
+// choice of a type that takes no encoding keeps the request's encoding); -5 without a table; -1 on any failure, which
+// leaves an earlier file whole. The data types leave query mode and accept the pending edit first (a refused edit fails
 // the save), and return to query mode at the end.
 std::int32_t rpSaveAs(RPInstance& instance, RPSaveAsRequest& request);
 
