@@ -146,9 +146,7 @@ void PaintFrame(Hwnd hwnd) {
       CloseBox(*dc, *box);
       bar.right = box->left - 2;
     }
-    // The caption font: 8 points of the dialog face, bold.
-    static const FontDescription kCaptionFont{u"Tahoma", -11, 0, 700};
-    dc->SelectFont(Font::Create(kCaptionFont));
+    dc->SelectFont(Font::Create(CaptionFont()));
     dc->SetTextColour(GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
     dc->SetBackgroundMode(BackgroundMode::Transparent);
     Rect text = bar.Inflate(-4, 0);
@@ -175,6 +173,11 @@ void PaintFrame(Hwnd hwnd) {
 }
 
 }  // namespace
+
+const FontDescription& CaptionFont() {
+  static const FontDescription kCaptionFont{u"Tahoma", -11, 0, 700};
+  return kCaptionFont;
+}
 
 namespace detail {
 
