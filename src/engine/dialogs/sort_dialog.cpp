@@ -58,8 +58,8 @@ struct RPSortDlgBlock {
 platform::DialogTemplate SortTemplate() {
   using namespace platform;
   const std::u16string button(kButtonClassName), label(kStaticClassName), control(kControlClass);
-  // The lists take no focus from the keyboard: a Recordpane control that takes the focus before its dialog is
-  // shown is not painted when the dialog shows.
+  // The lists take no focus from the keyboard: a Recordpane control takes every key, Tab, Enter and Escape
+  // included, so that the dialog's own keys would stop working while one of them holds the focus.
   const std::uint32_t listStyle = WS_BORDER | WS_VSCROLL | kShowsNamedObject;
   DialogTemplate t;
   t.caption = u"Specify Sort Columns";

@@ -114,6 +114,22 @@ void Changed(Hwnd hwnd, ListBox& list) {
   InvalidateRect(hwnd, nullptr, true);
 }
 
+// Without LBS_NOINTEGRALHEIGHT, setting a font makes a list as high as a whole number of its rows, so that no row
+// shows cut at its foot.
+void FitWholeRows(Hwnd hwnd, const ListBox& list) {
+  if (StyleOf(hwnd) & LBS_NOINTEGRALHEIGHT) {
+    return;
+  }
+  const int height = GetClientRect(hwnd).Height();
+  const int row = ItemHeight(list);
+  const int extra = height % row;
+  if (height <= row || extra == 0) {
+    return;
+  }
+  const Rect r = GetWindowRect(hwnd);
+  SetWindowPos(hwnd, Hwnd(), 0, 0, r.Width(), r.Height() - extra, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void SetTop(Hwnd hwnd, ListBox& list, int top) {
   list.top = top;
   Changed(hwnd, list);
@@ -376,6 +392,7 @@ LResult ListBoxProc(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) {
     }
     case WM_SETFONT:
       list.font = FontOfSetFont(wParam);
+      FitWholeRows(hwnd, list);
       Changed(hwnd, list);
       return 0;
     case WM_GETFONT:

@@ -8,7 +8,9 @@
 #include "platform/controls/static_control.h"
 #include "platform/draw/device_context.h"
 #include "platform/text/font.h"
+#include "platform/window/paint.h"
 #include "platform/window/styles.h"
+#include "platform/window/system_metrics.h"
 #include "platform/window/window_system.h"
 
 namespace rp::platform {
@@ -61,7 +63,12 @@ DialogTemplate MessageBoxTemplate(const MessageBoxRequest& request) {
   const int textHeight = std::max(8, (textRect.Height() * 8 + units.y - 1) / units.y);
   constexpr int kButtonWidth = 50, kButtonHeight = 14, kGap = 6, kMargin = 10;
   const int rowWidth = static_cast<int>(buttons.size()) * (kButtonWidth + kGap) - kGap;
-  const int width = std::max(textWidth, rowWidth) + 2 * kMargin;
+  // The caption is read whole: its text, the bar's inner margins and the close box.
+  measure->SelectFont(Font::Create(CaptionFont()));
+  const int captionPixels = measure->GetTextExtent(request.caption.empty() ? u"Error" : request.caption).cx + 8 +
+                            GetSystemMetrics(SM_CXSIZE) + 4;
+  const int captionWidth = (captionPixels * 4 + units.x - 1) / units.x;
+  const int width = std::max({textWidth + 2 * kMargin, rowWidth + 2 * kMargin, captionWidth});
   const int buttonsTop = kMargin + textHeight + kMargin;
 
   DialogTemplate t;

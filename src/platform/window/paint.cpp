@@ -146,9 +146,7 @@ void PaintFrame(Hwnd hwnd) {
       CloseBox(*dc, *box);
       bar.right = box->left - 2;
     }
-    // The caption font: 8 points of the dialog face, bold.
-    static const FontDescription kCaptionFont{u"Tahoma", -11, 0, 700};
-    dc->SelectFont(Font::Create(kCaptionFont));
+    dc->SelectFont(Font::Create(CaptionFont()));
     dc->SetTextColour(GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
     dc->SetBackgroundMode(BackgroundMode::Transparent);
     Rect text = bar.Inflate(-4, 0);
@@ -175,6 +173,11 @@ void PaintFrame(Hwnd hwnd) {
 }
 
 }  // namespace
+
+const FontDescription& CaptionFont() {
+  static const FontDescription kCaptionFont{u"Tahoma", -11, 0, 700};
+  return kCaptionFont;
+}
 
 namespace detail {
 
@@ -266,6 +269,32 @@ bool TakeBackBufferChanged(Hwnd topLevel) {
   return true;
 }
 
+namespace {
+
+// A window that does not clip its children paints over them. A child that painted before it, and is valid by
+// now, paints again after it wherever `region` (the parent's client coordinates) covers it, its frame included.
+void RepaintChildrenUnder(const Window& parent, const Region& region) {
+  for (Hwnd child : parent.children) {
+    Window* c = Find(child);
+    if (!c || !c->Visible() || !detail::Drawable(*c)) {
+      continue;
+    }
+    const Region covered = region.Intersect(Region(c->rect));
+    if (covered.IsEmpty()) {
+      continue;
+    }
+    const Rect client = detail::ClientRectInWindow(*c);
+    const Point origin{c->rect.left + client.left, c->rect.top + client.top};
+    const Rect clientInParent{origin.x, origin.y, origin.x + client.Width(), origin.y + client.Height()};
+    if (!covered.Subtract(Region(clientInParent)).IsEmpty()) {
+      detail::SetUpdate(*c, c->update, true);
+    }
+    detail::InvalidateTree(*c, covered.Offset(-origin.x, -origin.y), true);
+  }
+}
+
+}  // namespace
+
 DeviceContext* BeginPaint(Hwnd hwnd, PaintStruct& paint) {
   paint = PaintStruct();
   Window* w = Find(hwnd);
@@ -290,6 +319,9 @@ DeviceContext* BeginPaint(Hwnd hwnd, PaintStruct& paint) {
   paint.region = w->update;
   paint.paint = paint.region.Bounds();
   const bool erase = w->erase;
+  if (!(w->style & WS_CLIPCHILDREN)) {
+    RepaintChildrenUnder(*w, paint.region);
+  }
   detail::SetUpdate(*w, Region(), false);
   paint.savedLevel = Prepare(*dc, *w, false, paint.region.Intersect(VisibleClientRegion(hwnd)));
   paint.dc = dc;

@@ -12,6 +12,7 @@
 
 #include "platform/draw/device_context.h"
 #include "platform/draw/region.h"
+#include "platform/text/font.h"
 #include "platform/window/scroll_bar.h"
 #include "platform/window/window_system.h"
 
@@ -43,6 +44,9 @@ bool TakeBackBufferChanged(Hwnd topLevel);
 // `update` (when given) with the part of the area that the move left stale, and `updateRect` with its bounds.
 bool ScrollDC(DeviceContext& dc, int dx, int dy, const Rect& scroll, const Rect* clip, Region* update,
               Rect* updateRect);
+
+// The font of a window's caption: 8 points of the dialog face, bold.
+const FontDescription& CaptionFont();
 
 // Paints a scroll bar in the system colours onto `dc` at the layout's coordinates.
 void PaintScrollBar(DeviceContext& dc, const ScrollBarLayout& layout, bool enabled, int pressedPart);

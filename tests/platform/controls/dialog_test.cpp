@@ -7,6 +7,7 @@
 #include "platform/controls/message_box_dialog.h"
 #include "platform/window/beep.h"
 #include "platform/window/message_box.h"
+#include "platform/window/paint.h"
 #include "platform/window/system_metrics.h"
 
 #include <cstdlib>
@@ -180,6 +181,18 @@ TEST_F(Dialogs, MessageBoxesAnswerFromTheSinkOrThePromptDialog) {
   ASSERT_EQ(t.items.size(), 4u);
   EXPECT_EQ(t.items[0].text, u"Row 3 has errors.");
   EXPECT_EQ(t.items[3].id, IDCANCEL);
+}
+
+TEST_F(Dialogs, AMessageBoxIsWideEnoughForItsCaption) {
+  // A short text under a long caption: the box widens so that the caption is read whole beside the close box.
+  const DialogTemplate t = MessageBoxTemplate({host_, u"Done.", u"Recordpane Error", MB_OK | MB_ICONEXCLAMATION});
+  const Hwnd box = CreateDialogIndirectParam(t, host_, nullptr);
+  ASSERT_TRUE(box);
+  auto measure = DeviceContext::CreateMeasure(96);
+  measure->SelectFont(Font::Create(CaptionFont()));
+  const int caption = measure->GetTextExtent(u"Recordpane Error").cx;
+  EXPECT_GE(GetClientRect(box).Width(), caption + 8 + GetSystemMetrics(SM_CXSIZE)) << caption;
+  DestroyWindow(box);
 }
 
 TEST_F(Dialogs, ACentredDialogStandsOverItsOwnerAndOnTheScreen) {

@@ -163,6 +163,22 @@ TEST_F(ListBoxes, HorizontalExtentScrollsTheTexts) {
   EXPECT_EQ(GetClientRect(list).Height(), before.Height());
 }
 
+TEST_F(ListBoxes, AFontMakesTheListAWholeNumberOfRowsHigh) {
+  // A font set on a list (as a dialog does on each) shrinks it to whole rows unless it asks to keep its height;
+  // the fixture's lists are 98 pixels high inside their border.
+  for (const bool keep : {false, true}) {
+    const Hwnd list = MakeList(WS_BORDER | (keep ? LBS_NOINTEGRALHEIGHT : 0), {u"one", u"two"});
+    const int row = static_cast<int>(SendMessage(list, LB_GETITEMHEIGHT));
+    ASSERT_NE(98 % row, 0) << "the fixture's list must not already fit whole rows";
+    const int height = GetClientRect(list).Height();
+    if (keep) {
+      EXPECT_EQ(height, 98) << "LBS_NOINTEGRALHEIGHT";
+    } else {
+      EXPECT_EQ(height, 98 / row * row);
+    }
+  }
+}
+
 class ComboBoxes : public ControlTest {
  protected:
   Hwnd MakeCombo(std::uint32_t style = CBS_DROPDOWNLIST) {

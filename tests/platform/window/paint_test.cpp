@@ -62,6 +62,27 @@ TEST_F(Painting, WindowsEraseIntoTheTopLevelBackBufferClippedToTheirVisibleParts
   (void)child;
 }
 
+TEST_F(Painting, AChildThatPaintedBeforeItsParentPaintsAgainOverIt) {
+  // A parent that does not clip its children, shown with a bordered child that paints first (as a control that
+  // takes the focus while its dialog is shown does): the parent's paint must not leave the child blank.
+  const Hwnd top = CreateWindowEx(0, u"white", u"", WS_POPUP, 0, 0, 100, 80, {});
+  const Hwnd child = CreateWindowEx(0, u"red", u"", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 20, 20, top);
+  ShowWindow(top, SW_SHOW);
+  UpdateWindow(child);
+  EXPECT_EQ(PixelAt(top, {20, 20}), kRed);
+  On(top, WM_PAINT, [](Hwnd h, WParam, LParam) -> std::optional<LResult> {
+    PaintStruct paint;
+    DeviceContext* dc = BeginPaint(h, paint);
+    dc->FillSolidRect(GetClientRect(h), kBlue);
+    EndPaint(h, paint);
+    return 0;
+  });
+  PumpMessages();
+  EXPECT_EQ(PixelAt(top, {5, 5}), kBlue);
+  EXPECT_EQ(PixelAt(top, {20, 20}), kRed);
+  EXPECT_EQ(PixelAt(top, {10, 10}), GetSysColor(COLOR_WINDOWFRAME));  // the child's border
+}
+
 TEST_F(Painting, APaintThatThrowsGivesItsContextBack) {
   const Hwnd top = CreateWindowEx(0, u"white", u"", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 50, 50, {});
   PumpMessages();
