@@ -131,7 +131,7 @@ void SetDouble(const BGRGraph& graph, int column, double value) {
   rpSetItemDouble(Window(graph), kRow, column, &value);
 }
 void SetNull(const BGRGraph& graph, int column) {
-  rpSetItemDouble(Window(graph), kRow, column, nullptr);
+  rpSetItemFromText(Window(graph), kRow, column, nullptr, 0);
 }
 // The number in row 1 of `column`; 0 for a null item.
 double ReadDouble(const BGRGraph& graph, int column) {
@@ -146,7 +146,7 @@ void SetQuotient(const BGRGraph& graph, int column, double numerator, double div
 
 int WriteValueInto(const BGRGraph& graph, int column, const BGRValue* value) {
   const RPHwnd window = Window(graph);
-  if (value == nullptr) return rpSetItemString(window, kRow, column, nullptr);
+  if (value == nullptr) return rpSetItemFromText(window, kRow, column, nullptr, 0);
   switch (value->DataType()) {
     case bgr_data_type::kString: {
       const std::u16string* text = value->GetText();
