@@ -288,6 +288,11 @@ int bgrCreateExpressionAnchor(BGRGraph& graph, int kind) {
   return 0;
 }
 
+void bgrWriteAnchorTitle(BGRGraph& graph, int column, const std::u16string& text) {
+  if (graph.anchorWindow == 0 || rpwIsWindow(Window(graph)) == 0 || column < 1 || column > 4) return;
+  rpSetItemString(Window(graph), kRow, column, Host(text));
+}
+
 int bgrLoadAnchorGraph(BGRGraph& graph) {
   if (!EnsureAnchor(graph)) return -1;
   const RPHwnd window = Window(graph);

@@ -29,6 +29,8 @@ int bgrCreateExpressionAnchor(BGRGraph& graph, int kind);
 // Destroys the anchor's control, handed out or not, and forgets it.
 void bgrDestroyAnchorControl(BGRGraph& graph);
 
+// Writes `text` into row 1 of a title column (1 the title, 2-4 the axis titles) when the anchor exists.
+void bgrWriteAnchorTitle(BGRGraph& graph, int column, const std::u16string& text);
 // Row 1 from the graph: titles, the sum of all values, the counts and the graph type. 0; -1 without anchor.
 int bgrLoadAnchorGraph(BGRGraph& graph);
 // Row 1 from series `n`: 0; -1 without anchor; -2 no such series.

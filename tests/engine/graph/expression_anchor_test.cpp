@@ -203,6 +203,27 @@ TEST_F(ExpressionAnchor, HandedOutAnchorsStayReleasedOnesGo) {
   EXPECT_EQ(BGR_GetExpressionComputeColumnNumber(dead, 1), 0u);
 }
 
+TEST_F(ExpressionAnchor, TitlesReachAnExistingAnchorAndEmptyExpressionsTakeTheirDefaults) {
+  RPHwnd window = 0;
+  ASSERT_EQ(BGR_GetExpressionAnchor(handle, &window), 0);
+  const std::u16string title = u"Sales ~ \"2026\"", axis = u"Größe";
+  BGR_SetTitle(handle, T(title));
+  BGR_SetAxisLabel(handle, 2, T(axis));
+  EXPECT_EQ(Item(1), title);
+  EXPECT_EQ(Item(4), axis);
+  EXPECT_EQ(Computed(1), title);
+
+  // A new graph has the default expressions; a record whose expression is empty gets the default again.
+  EXPECT_EQ(graph->TextObject(9)->displayExpression, u"if(seriescount > 1, series,string(percentofseries,\"0.00%\"))");
+  EXPECT_EQ(graph->TextObject(8)->displayExpression, u"series");
+  BGRTextAttributes record{};
+  ASSERT_EQ(BGR_GetDisplayAttributes(handle, 7, &record), 0);
+  const std::u16string none;
+  record.displayExpression = T(none);
+  ASSERT_EQ(BGR_SetDisplayAttributes(handle, 7, &record), 0);
+  EXPECT_EQ(graph->TextObject(7)->displayExpression, u"value");
+}
+
 TEST_F(ExpressionAnchor, GraphTypeNumbers) {
   const std::pair<int, double> types[] = {{0, 1}, {6, 7}, {12, 13}, {13, 14}, {14, 17}, {15, 15}, {16, 16}};
   for (const auto& [type, shown] : types) {
