@@ -276,5 +276,42 @@ TEST_F(ExpressionAnchor, LabelsLegendAndTitlesThroughTheAnchor) {
   EXPECT_EQ(Computed(9), u"30.12%");  // 250 of 830
 }
 
+// A host control prints; while a page is drawn, its event answer makes a graph anchor and reads a text through it.
+struct PaintingHost {
+  static inline BGRGraphHandle graph = nullptr;
+  static inline std::u16string computed;
+  static inline int pagesSeen = 0;
+  static void Notify(RPHwnd, unsigned, RPWParam wParam, RPLParam, void*, uintptr_t) {
+    if (((wParam >> 16) & 0xFFFF) != 2324 || pagesSeen++ != 0) return;
+    BGRGraph* model = bgrResolveGraph(reinterpret_cast<BGRHandleValue>(graph));
+    BGRAnchorControl anchor(*model);
+    bgrLoadAnchorGraph(*model);
+    anchor.SetSeries(1);
+    const auto text = anchor.ReadComputed(anchor.ComputeColumn(5), model->defaultText);
+    computed = text ? text->ToText(100) : u"<none>";
+  }
+};
+
+TEST_F(ExpressionAnchor, MadeAndUsedWhileAnotherControlPrints) {
+  BGR_CreateTestData(handle);
+  const std::u16string definition =
+      u"release 11.5;\nrecordpane(units=1)\ndetail(height=20)\n"
+      u"table(column=(type=long name=a dbname=\"a\"))\n"
+      u"column(name=a band=detail id=1 x=\"2\" y=\"2\" width=\"50\" height=\"16\")\ndata(1, 2, 3)\n";
+  RPChar error[256] = {};
+  RPObject host = rpCompile(T(definition), error, 256, nullptr);
+  ASSERT_NE(host, nullptr);
+  const RPHwnd window = rpCreateWindow(nullptr, nullptr, 0, 0, 0, 200, 100, 0, 0, nullptr, host);
+  ASSERT_NE(window, 0u);
+  ASSERT_EQ(DS_SetNotifyFunc(host, &PaintingHost::Notify), 0);
+  PaintingHost::graph = handle;
+  const std::string pdf = ::testing::TempDir() + "anchor-while-printing.pdf";
+  rpPrintToPdf(window, pdf.c_str());
+  EXPECT_EQ(PaintingHost::pagesSeen, 1);
+  EXPECT_EQ(PaintingHost::computed, u"Mac");
+  rpwDestroyWindow(window);
+  rpFree(host);
+}
+
 }  // namespace
 }  // namespace rp
