@@ -3,6 +3,7 @@
 #include "engine/api/graph_door.h"
 #include "engine/graph/anchor_control.h"
 #include "engine/graph/sample_data.h"
+#include "platform/window/window_system.h"
 #include "recordpane/window.h"
 
 using namespace rp;
@@ -24,9 +25,9 @@ std::int32_t HandOutAnchor(BGRGraphHandle handle, RPHwnd parent, RPHwnd* anchor,
   if (anchor != nullptr) *anchor = 0;
   return GraphDoor(handle, kRefused, [&](BGRGraph& graph) {
     if (!EnsureAnchor(graph, kind)) return kRefused;
-    // TODO: the window system has no reparenting yet: the anchor stays a hidden top-level window and `parent` is
-    // not made its parent.
-    (void)parent;
+    // The anchor is a hidden top-level window: the parent becomes its owner, with which it is destroyed.
+    platform::SetOwner(platform::Hwnd::FromParam(static_cast<std::uintptr_t>(graph.anchorWindow)),
+                       platform::Hwnd::FromParam(static_cast<std::uintptr_t>(parent)));
     graph.anchorReleasable = 0;
     if (anchor != nullptr) *anchor = static_cast<RPHwnd>(graph.anchorWindow);
     return 0;

@@ -192,6 +192,22 @@ TEST_F(ExpressionAnchor, HandedOutAnchorsStayReleasedOnesGo) {
   BGR_SetGraphType(handle, 6);
   EXPECT_EQ(rpwIsWindow(window), 0);
 
+  // Handed out to a parent, the anchor goes with it; the graph then makes a new one.
+  const std::u16string definition =
+      u"release 11.5;\nrecordpane(units=1)\ndetail(height=20)\ntable(column=(type=long name=a dbname=\"a\"))\n";
+  RPChar error[256] = {};
+  RPObject host = rpCompile(T(definition), error, 256, nullptr);
+  const RPHwnd parent = rpCreateWindow(nullptr, nullptr, 0, 0, 0, 100, 100, 0, 0, nullptr, host);
+  ASSERT_NE(parent, 0u);
+  ASSERT_EQ(BGR_SetExpressionAnchor(handle, parent, &window), 0);
+  EXPECT_EQ(rpwGetParent(window), parent);
+  rpwDestroyWindow(parent);
+  rpFree(host);
+  EXPECT_EQ(rpwIsWindow(window), 0);
+  ASSERT_EQ(BGR_GetExpressionAnchor(handle, &same), 0);
+  EXPECT_NE(rpwIsWindow(same), 0);
+  EXPECT_EQ(bgrLoadAnchorGraph(*graph), 0);
+
   // Dead handles.
   BGRGraphHandle dead = BGR_CreateGraph(nullptr, nullptr, 0, 10, 10);
   BGR_DestroyGraph(dead);
