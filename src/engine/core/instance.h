@@ -188,6 +188,8 @@ struct RPInstance {
   std::u16string messageTitle;
   // The criteria the user typed last into the criteria dialog (tab-separated rows); none when none were typed.
   std::optional<std::u16string> rememberedCriteria;
+  // The file the import dialog answered an ask-only import request with; the request points at it.
+  std::u16string chosenImportFile;
   std::u16string messageText;  // the text of the last failure that an operation reports as a message; empty none
   // Help: the command and file, and the type ids of the whole object and of its dialogs, in the order of the
   // "HELP.TYPEID" keywords.

@@ -33,8 +33,6 @@ using platform::LResult;
 using platform::WParam;
 
 constexpr std::u16string_view kBlockProperty = u"PQRYDLG";
-// The grid's events that the dialog takes over: Tab on the last cell, Shift+Tab on the first, Enter.
-constexpr unsigned kNoNextCell = 2304, kNoPriorCell = 2305, kEnterPressed = 2308;
 // The grid window: child, visible, clipping siblings and children, with a border and both scroll bars.
 constexpr std::uint32_t kGridStyle = 0x56B00003;
 
@@ -147,7 +145,11 @@ LResult rpQryDlgProc(Hwnd dialog, unsigned message, WParam wParam, LParam lParam
   if (message == platform::WM_INITDIALOG) {
     auto* block = reinterpret_cast<RPCriteriaDlgBlock*>(lParam);
     rpAttachDialogBlock(dialog, kBlockProperty, block);
-    if (!rpCriteriaGridCreate(dialog, *block)) rpEndBuiltInDialog(dialog, kBlockProperty, 0);
+    if (!rpCriteriaGridCreate(dialog, *block)) {
+      rpEndBuiltInDialog(dialog, kBlockProperty, 0);
+      return 0;
+    }
+    rpPlaceBuiltInDialog(dialog);
     return 0;
   }
   RPCriteriaDlgBlock* block = rpDialogBlock<RPCriteriaDlgBlock>(dialog, kBlockProperty);
@@ -160,11 +162,11 @@ LResult rpQryDlgProc(Hwnd dialog, unsigned message, WParam wParam, LParam lParam
       const int id = static_cast<int>(platform::LoWord(wParam));
       const unsigned code = platform::HiWord(wParam);
       if (id == kCriteriaGridId) {
-        if (code == kNoNextCell) {
+        if (code == kGridNoNextCell) {
           platform::SetFocus(platform::GetDlgItem(dialog, platform::IDOK));
-        } else if (code == kNoPriorCell) {
+        } else if (code == kGridNoPriorCell) {
           platform::SetFocus(platform::GetDlgItem(dialog, platform::IDCANCEL));
-        } else if (code == kEnterPressed) {
+        } else if (code == kGridEnterPressed) {
           if (RPInstance* grid = GridOf(*block)) grid->events.answer = 1;
           if (rpCriteriaApply(dialog, *block)) rpEndBuiltInDialog(dialog, kBlockProperty, 1);
         }

@@ -14,6 +14,8 @@ namespace rp {
 struct RPInstance;
 
 inline constexpr int kCriteriaFrameId = 110, kCriteriaGridId = 111, kCriteriaHelpId = 112;
+// The grid's events that the dialog and the page take over: Tab on the last cell, Shift+Tab on the first, Enter.
+inline constexpr unsigned kGridNoNextCell = 2304, kGridNoPriorCell = 2305, kGridEnterPressed = 2308;
 
 // One run of the dialog or one property page.
 struct RPCriteriaDlgBlock {

@@ -527,6 +527,7 @@ LResult rpSelectArgDlgProc(Hwnd dialog, unsigned message, WParam wParam, LParam 
     auto* block = reinterpret_cast<RPArgsDlgBlock*>(lParam);
     rpAttachDialogBlock(dialog, kBlockProperty, block);
     Initialise(dialog, *block);
+    rpPlaceBuiltInDialog(dialog);
     return 0;  // the focus is placed
   }
   RPArgsDlgBlock* block = rpDialogBlock<RPArgsDlgBlock>(dialog, kBlockProperty);

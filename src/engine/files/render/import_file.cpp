@@ -58,15 +58,33 @@ bool FileExists(std::u16string_view name) {
 }  // namespace
 
 std::int32_t rpImportFile(RPInstance& instance, RPImportRequest* request) {
-  if (request == nullptr) {
-    // TODO: the import dialog asks for a request once the control's dialogs exist.
-    return 0;
+  // Without a request the user chooses the file: its kind comes from its extension, all of it is imported.
+  RPImportRequest asked{};
+  std::u16string chosen;
+  const bool askOnly = request != nullptr && (request->type & 0x8000u) != 0;
+  if (request == nullptr || askOnly) {
+    std::optional<std::u16string> file =
+        instance.presentation ? instance.presentation->ImportDialog() : std::optional<std::u16string>();
+    if (!file) return 0;
+    chosen = std::move(*file);
+    asked.type = RP_IMPORT_BY_EXTENSION;
+    asked.startRow = 1;
+    asked.endRow = 0;
+    asked.startColumn = 1;
+    asked.endColumn = 0;
+    asked.destinationColumn = 1;
+    if (askOnly) {
+      // The answer goes back in the caller's request; its name lives with the instance (the caller's text is
+      // not written to: its room is not known).
+      instance.chosenImportFile = std::move(chosen);
+      *request = asked;
+      request->source = reinterpret_cast<const RPChar*>(instance.chosenImportFile.c_str());
+      return 1;
+    }
+    asked.source = reinterpret_cast<const RPChar*>(chosen.c_str());
+    request = &asked;
   }
   const std::uint16_t type = request->type;
-  if ((type & 0x8000u) != 0) {
-    // TODO: an ask-only request shows the import dialog once the control's dialogs exist.
-    return 0;
-  }
   const std::uint16_t high = type >> 8;
   std::uint16_t kind = type;
   if (high & 0x01) {
