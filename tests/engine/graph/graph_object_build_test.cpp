@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -75,13 +76,13 @@ class GraphObjects : public EngineFixture {
     EXPECT_GE(rpRetrieve(window, nullptr, 0), 0);
     return window;
   }
-  RPHwnd OpenSales(const std::string& graph) {
+  RPHwnd OpenSales(const std::string& graph, const std::string& order = "id", const std::string& more = "") {
     return Open(
         "column=(type=long name=id dbname=\"sale.id\") column=(type=char(20) name=city dbname=\"sale.city\") "
         "column=(type=char(20) name=product dbname=\"sale.product\") "
         "column=(type=number name=qty dbname=\"sale.qty\") column=(type=date name=sold dbname=\"sale.sold\")",
-        "select id, city, product, qty, sold from sale order by id",
-        "graph(name=g band=summary x=\"1\" y=\"2\" width=\"300\" height=\"200\" " + graph + ")\n");
+        "select id, city, product, qty, sold from sale order by " + order,
+        more + "graph(name=g band=summary x=\"1\" y=\"2\" width=\"300\" height=\"200\" " + graph + ")\n");
   }
   // What SQLite computes: the rows of a two-column query, key as text and value as text.
   std::vector<std::pair<std::string, std::string>> Query(const std::string& select) {
@@ -173,6 +174,31 @@ TEST_F(GraphObjects, ADateCategoryAxisSumsPerDay) {
   const auto points = Points(graph, 1);
   ASSERT_EQ(points.size(), expected.size());
   for (std::size_t i = 0; i < points.size(); ++i) EXPECT_EQ(points[i].second, expected[i].second) << i;
+}
+
+TEST_F(GraphObjects, RangeOneTakesTheRowsOfTheCurrentRowsOutermostGroup) {
+  const RPHwnd window = OpenSales("category=\"product\" values=\"sum(qty for graph)\" range=1", "city, id",
+                                  "group(level=1 header.height=10 trailer.height=10 by=(\"city\"))\n");
+  // The rows stand by city: the current row, the first, is Lyon's.
+  const BGRGraphHandle graph = Graph(window);
+  std::map<std::string, std::string> sums;
+  for (const auto& [label, value] : Points(graph, 1)) sums[label] = value;
+  EXPECT_EQ(sums, (std::map<std::string, std::string>{{"Apple", "2.5"}, {"fig", "0"}, {"pear", "9"}}));
+}
+
+TEST_F(GraphObjects, EachBuildIsReportedToTheHostOnce) {
+  const RPHwnd window = OpenSales("category=\"product\" values=\"sum(qty for graph)\"");
+  const auto built = [&] {
+    return std::count_if(events.begin(), events.end(), [](const ReceivedEvent& e) { return e.code == 2328; });
+  };
+  events.clear();
+  Graph(window);
+  EXPECT_EQ(built(), 1);
+  Graph(window);
+  EXPECT_EQ(built(), 1) << "a kept graph is not built again";
+  rpRetrieve(window, nullptr, 0);
+  Graph(window);
+  EXPECT_EQ(built(), 2);
 }
 
 TEST_F(GraphObjects, TheGraphIsKeptUntilTheDataChangeAndTheOldHandleIsThenRefused) {
