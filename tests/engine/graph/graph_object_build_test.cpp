@@ -14,6 +14,10 @@
 #include <vector>
 
 #include "engine/api/engine_fixture.h"
+#include "engine/core/band_walk.h"
+#include "engine/core/graph_cache.h"
+#include "engine/core/instance_lookup.h"
+#include "engine/gobs/object_record.h"
 #include "recordpane/control.h"
 #include "recordpane/database.h"
 #include "recordpane/graph.h"
@@ -241,6 +245,31 @@ TEST_F(GraphObjects, TheGraphIsKeptUntilTheDataChangeAndTheOldHandleIsThenRefuse
   std::map<std::string, std::string> counts;
   for (const auto& [label, value] : Points(graph, 1)) counts[label] = value;
   EXPECT_EQ(counts, (std::map<std::string, std::string>{{"Apple", "1"}, {"fig", "0"}, {"pear", "2"}}));
+}
+
+// A change while the graph is shown (an answer to the built event, say) destroys the graph once the painter is
+// done with it, so that the next read builds from the changed rows.
+TEST_F(GraphObjects, AChangeDuringThePaintDropsTheGraphWhenThePaintEnds) {
+  const RPHwnd window = OpenSales("category=\"product\" values=\"sum(qty for graph)\"");
+  RPInstance* instance = rpWindowInstance(platform::Hwnd::FromParam(window));
+  ASSERT_NE(instance, nullptr);
+  RPObjectRecord* object = nullptr;
+  rpForEachBandRecord(*instance, [&](RPBandRecord& band) {
+    for (const auto& record : band.objects) {
+      if (record->kind == ObjectKind::Graph) object = record.get();
+    }
+  });
+  ASSERT_NE(object, nullptr);
+  const BGRGraphHandle shown = Graph(window);
+  rpBeginGraphPaint(*object);
+  rpRetrieve(window, nullptr, 0);
+  EXPECT_EQ(Graph(window), shown) << "the graph being painted stays";
+  EXPECT_EQ(BGR_GetGraphType(shown), 1);
+  rpEndGraphPaint(*instance, *object);
+  EXPECT_EQ(BGR_GetGraphType(shown), -1) << "the destruction asked for meanwhile is carried out";
+  const BGRGraphHandle rebuilt = Graph(window);
+  EXPECT_NE(rebuilt, nullptr);
+  EXPECT_NE(rebuilt, shown);
 }
 
 }  // namespace
