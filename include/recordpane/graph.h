@@ -364,7 +364,11 @@ RP_API int32_t BGR_SetAxisLabel(BGRGraphHandle graph, int32_t axis, const RPChar
 RP_API int32_t BGR_GetAxisValues(BGRGraphHandle graph, int32_t axis, BGRAxisValues* values);
 RP_API int32_t BGR_SetAxisValues(BGRGraphHandle graph, int32_t axis, const BGRAxisValues* values);
 
-/* The hidden control that evaluates the graph's text expressions. */
+/* The expression anchor: a hidden one-row control whose columns hold the facts of what the graph labels (title,
+ * series, category, value, sums, shares, counts) and whose computed fields, one per text kind 1-9, compute the
+ * graph's texts. Get makes it when missing; Set/SetEx hand it out (kind 0 all columns; 5 the series, 6 the
+ * category columns only), after which Destroy answers 1 and keeps it until Release gives it back. A handed-out
+ * window lives until the graph makes its anchor again. */
 RP_API int32_t BGR_SetExpressionAnchor(BGRGraphHandle graph, RPHwnd parent, RPHwnd* anchor);
 RP_API int32_t BGR_SetExpressionAnchorEx(BGRGraphHandle graph, RPHwnd parent, RPHwnd* anchor, int32_t kind);
 RP_API int32_t BGR_GetExpressionAnchor(BGRGraphHandle graph, RPHwnd* anchor);
@@ -372,7 +376,8 @@ RP_API int32_t BGR_ReleaseExpressionAnchor(BGRGraphHandle graph);
 RP_API int32_t BGR_DestroyExpressionAnchor(BGRGraphHandle graph);
 RP_API uint32_t BGR_GetExpressionComputeColumnNumber(BGRGraphHandle graph, int16_t kind);
 
-/* Test and sample data. */
+/* Test data (series "Unix", "Mac", "Windows"; one series in Pie graphs) and sample data (one series, or three
+ * with a non-zero flag) replace the graph's data; a change of type or colours makes them again. */
 RP_API int32_t BGR_CreateTestData(BGRGraphHandle graph);
 RP_API int32_t BGR_CreateSampleData(BGRGraphHandle graph, int32_t flag);
 

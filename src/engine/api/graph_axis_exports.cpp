@@ -5,6 +5,7 @@
 #include "engine/api/graph_door.h"
 #include "engine/api/graph_host_value.h"
 #include "engine/api/graph_kept_records.h"
+#include "engine/graph/anchor_control.h"
 #include "engine/graph/axis.h"
 #include "engine/graph/general_number.h"
 #include "engine/graph/value.h"
@@ -208,10 +209,12 @@ RP_API const RPChar* BGR_GetAxisLabel(BGRGraphHandle handle, std::int32_t select
   });
 }
 RP_API std::int32_t BGR_SetAxisLabel(BGRGraphHandle handle, std::int32_t selector, const RPChar* text) {
-  return AxisDoor(handle, selector, kRefused, [&](BGRGraph& graph, BGRAxis&) {
+  return AxisDoor(handle, selector, kRefused, [&](BGRGraph& graph, BGRAxis& axis) {
     int result = graph.SetAxisTitleText(
         selector, text ? std::u16string_view(reinterpret_cast<const char16_t*>(text)) : std::u16string_view());
-    // TODO: the expression control's axis title item takes the text once the expression anchor exists.
+    if (result == 0 && axis.title != nullptr && axis.title->GetText() != nullptr) {
+      bgrWriteAnchorTitle(graph, selector + 2, *axis.title->GetText());
+    }
     graph.MarkDirty();
     graph.DropD3DChart();
     return result;

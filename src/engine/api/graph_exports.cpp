@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/api/graph_door.h"
+#include "engine/graph/anchor_control.h"
 #include "engine/graph/axis.h"
 #include "engine/graph/category_list.h"
 #include "engine/graph/graph_settings.h"
@@ -266,8 +267,8 @@ RP_API std::int32_t BGR_SetTitle(BGRGraphHandle handle, const RPChar* text) {
     bool sameLayout = (old.empty() && title.empty()) ||
                       (!old.empty() && !title.empty() && bgrCountTextLines(old) == bgrCountTextLines(title));
     graph.SetTitleText(title);
-    // TODO: with the same layout the cached picture has its title drawn again, and the expression control's title
-    // item takes the text, once the graph is painted.
+    bgrWriteAnchorTitle(graph, 1, graph.TitleText());
+    // TODO: with the same layout the cached picture has its title drawn again once the graph is painted.
     graph.MarkDirty();
     (void)sameLayout;
     return 0;
@@ -326,7 +327,7 @@ RP_API std::int32_t BGR_SetDisplayAttributes(BGRGraphHandle handle, std::int32_t
     graph.painted = false;
     text->SetDisplayAttributes(*attributes, 0);
     graph.painted = wasPainted;
-    // TODO: empty display expressions take their defaults once the expression anchor exists.
+    bgrDefaultTextExpressions(graph);
     graph.MarkDirty();
     if ((kind >= bgr_text_kind::kSeriesAxisTitle && kind <= bgr_text_kind::kValueAxisText) ||
         kind == bgr_text_kind::kPieLabels) {

@@ -2,6 +2,7 @@
 
 #include "engine/api/graph_door.h"
 #include "engine/api/graph_kept_records.h"
+#include "engine/graph/anchor_control.h"
 #include "engine/graph/axis.h"
 #include "engine/graph/category_list.h"
 #include "engine/graph/colour_word.h"
@@ -42,7 +43,7 @@ std::unique_ptr<BGRGraph> ReCreate(void* owner, const BGRGraphDescription& recor
     graph->SetSeriesSort(record.seriesSort);
     graph->pieLabelText->SetDisplayAttributes(record.pieLabelAttributes, 0);
   }
-  // TODO: empty texts take their default display expressions once the expression anchor exists.
+  bgrDefaultTextExpressions(*graph);
   graph->anchorReleasable = 1;
   graph->dirty = true;
   return graph;

@@ -1,9 +1,11 @@
 #include "engine/graph/graph.h"
 
+#include "engine/graph/anchor_control.h"
 #include "engine/graph/axis.h"
 #include "engine/graph/category_list.h"
 #include "engine/graph/legend.h"
 #include "engine/graph/merge_sort.h"
+#include "engine/graph/sample_data.h"
 #include "engine/graph/series.h"
 #include "engine/graph/text.h"
 #include "engine/graph/value.h"
@@ -140,6 +142,7 @@ BGRGraph::BGRGraph(const BGRGraph& source, void* graphOwner)
 }
 
 BGRGraph::~BGRGraph() {
+  bgrDestroyAnchorControl(*this);
   // The series and categories hold values made on the axes' and the graph's text objects: they go first.
   series.Clear();
   categories.reset();
@@ -160,7 +163,7 @@ void BGRGraph::ApplyDefaults() {
   std::u16string none = NoneText();
   title->FromText(none);
   for (std::int32_t selector = 0; selector <= 2; ++selector) SetAxisTitleText(selector, none);
-  // TODO: the texts' default display expressions come with the expression anchor.
+  bgrResetTextExpressions(*this);
   auto look = std::make_shared<BGRDisplayAttributes>(*Attributes());
   look->SetColor(BGRColourRole::Background, kClearBackground);
   pieLabelText->attributes = look;
@@ -173,8 +176,7 @@ int BGRGraph::SetType(std::int32_t newType, bool newTestData) {
   if (newType == type) return 1;
   MarkDirty();
   DropD3DChart();
-  // TODO: the hidden expression control is destroyed here once the expression anchor exists.
-  anchorWindow = 0;
+  if (anchorReleasable != 0) bgrDestroyAnchorControl(*this);
   if ((newType == bgr_graph_type::kScatter) != (type == bgr_graph_type::kScatter) && categoryAxis) {
     std::u16string general(runtime::StringTableText(runtime::string_id::kGeneral1006).value_or(u"[General]"));
     categoryAxis->labelText->SetValueFormat(&general, 0, true);
@@ -185,15 +187,26 @@ int BGRGraph::SetType(std::int32_t newType, bool newTestData) {
   for (std::int32_t n = 1; n <= SeriesCount(); ++n) {
     if (BGRSeries* one = Series(n)) one->SetUp(n);
   }
-  (void)newTestData;  // TODO: the graph dialog's fresh test data come with the sample-data functions.
-  RefreshSampleData();
+  if (newTestData) {
+    bgrCreateTestData(*this);
+  } else {
+    RefreshSampleData();
+  }
   return 0;
 }
 
 int BGRGraph::RefreshSampleData() {
-  if (dataMode == BGRDataMode::Real) return 1;
-  // TODO: test and sample data are made again by the sample-data functions, which are not built yet.
-  return 1;
+  switch (dataMode) {
+    case BGRDataMode::Test:
+      bgrCreateTestData(*this);
+      return 0;
+    case BGRDataMode::Sample:
+    case BGRDataMode::SampleOther:
+      bgrCreateSampleData(*this, dataMode == BGRDataMode::SampleOther);
+      return 0;
+    default:
+      return 1;
+  }
 }
 
 BGRText* BGRGraph::TextObject(std::int32_t kind) {

@@ -3,6 +3,7 @@
 // series, and the links to the window and the object that own it. A host reaches it only through the exported
 // graph functions, by a handle checked against the table of live graphs (graph_table.h).
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -123,8 +124,12 @@ class BGRGraph final : public BGRAttrObject {
   BGRSlotArray<BGRSeries> series;
   std::int32_t nullDataPlotOption = 0;
   std::int32_t allowDataTypeChange = 1;
+  // The expression anchor: its control window and compiled object, whether the graph may destroy it (0 once
+  // handed out to a host), and the column of each display kind's computed field (1-9) as last made.
   std::uint64_t anchorWindow = 0;
+  void* anchorObject = nullptr;
   std::int32_t anchorReleasable = 1;
+  std::array<std::uint16_t, 10> anchorComputeColumns{};
   std::int32_t new3DRendering = 0;
   bool dirty = true;
   bool painted = false;

@@ -13,6 +13,15 @@ struct GraphTable {
   // Handles count up from an odd start in steps of 16, so that a handle never looks like a small number.
   BGRHandleValue next = 0x10001;
   BGRHandleValue last = 0;
+
+  // At the end of the process the windows and objects of the graphs' expression anchors may be gone already: the
+  // graphs that a host left behind forget them instead of destroying them.
+  ~GraphTable() {
+    for (auto& [handle, graph] : graphs) {
+      graph->anchorWindow = 0;
+      graph->anchorObject = nullptr;
+    }
+  }
 };
 
 GraphTable& Table() {

@@ -854,6 +854,23 @@ WindowProc GetWindowProc(Hwnd hwnd) {
 
 // ---- Relations ----
 
+bool SetOwner(Hwnd hwnd, Hwnd owner) {
+  Window* w = Find(hwnd);
+  if (!w || w->IsChild() || w->destroying || hwnd == owner) {
+    return false;
+  }
+  if (owner.IsNull()) {
+    w->owner = Hwnd();
+    return true;
+  }
+  const Hwnd root = GetAncestor(owner, GA_ROOT);
+  if (root.IsNull() || root == hwnd) {
+    return false;
+  }
+  w->owner = root;
+  return true;
+}
+
 Hwnd GetParent(Hwnd hwnd) {
   const Window* w = Find(hwnd);
   if (!w) {

@@ -123,6 +123,9 @@ Hwnd GetDlgItem(Hwnd parent, int id);
 
 // Relations. GetParent answers the parent of a child and the owner of a top-level window.
 Hwnd GetParent(Hwnd hwnd);
+// Gives a top-level window a new owner, the top-level window of `owner` (null: none); it is destroyed with its
+// owner. False for a child window, a window of its own or one that is not alive.
+bool SetOwner(Hwnd hwnd, Hwnd owner);
 inline constexpr unsigned GA_PARENT = 1, GA_ROOT = 2, GA_ROOTOWNER = 3;
 Hwnd GetAncestor(Hwnd hwnd, unsigned flags);
 Hwnd GetWindow(Hwnd hwnd, unsigned relation);  // GW_ relations; children run from the top of the z-order

@@ -135,7 +135,8 @@ static void Axes(BGRGraphHandle graph) {
 }
 
 int main(void) {
-  BGRGraphHandle graph, copy, made;
+  BGRGraphHandle graph, copy, made, left;
+  RPHwnd anchor = 0;
   BGRGraphDescription description;
   RPChar name[16];
   RecordLayouts();
@@ -170,11 +171,22 @@ int main(void) {
   CHECK(BGR_GetShadeColor(made) == 0x7F7F7Fu);
   CHECK(BGR_DestroyGraph(made) == 0);
 
-  /* The expression anchor and sample data answer their failure codes. */
-  CHECK(BGR_CreateTestData(graph) == -1);
+  /* Test data, and the expression anchor handed out and given back. */
+  CHECK(BGR_CreateTestData(graph) == 0);
+  CHECK(BGR_GetSeriesCount(graph) == 3);
+  CHECK(BGR_SetExpressionAnchor(graph, 0, &anchor) == 0 && anchor != 0);
+  CHECK(BGR_GetExpressionComputeColumnNumber(graph, 9) != 0);
+  CHECK(BGR_DestroyExpressionAnchor(graph) == 1);
+  CHECK(BGR_ReleaseExpressionAnchor(graph) == 0);
+  CHECK(BGR_DestroyExpressionAnchor(graph) == 0);
+  CHECK(BGR_CreateSampleData(graph, 1) == 0);
+  CHECK(BGR_GetSeriesCount(graph) == 3);
 
   CHECK(BGR_DestroyGraph(graph) == 0);
   CHECK(BGR_DestroyGraph(NULL) == -1);
+  /* A graph left with its anchor to the end of the process. */
+  left = BGR_CreateGraph(NULL, NULL, 0, 100, 100);
+  CHECK(BGR_GetExpressionAnchor(left, &anchor) == 0);
   if (failures != 0) fprintf(stderr, "%d checks failed\n", failures);
   return failures == 0 ? 0 : 1;
 }
