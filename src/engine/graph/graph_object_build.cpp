@@ -604,9 +604,10 @@ void rpBuildMissingGraphs(RPInstance& instance) {
     // Width and height are evaluated afresh for this build.
     const std::int32_t width = rpEvalNumAttr(instance, part.width.get());
     const std::int32_t height = rpEvalNumAttr(instance, part.height.get());
-    const std::uintptr_t graph = rpGetObjectGraph(instance, object, width, height);
-    // TODO: the graph's hidden expression control is destroyed here once the expression anchor exists.
-    (void)graph;
+    // The graph's hidden expression control is not kept for a graph built outside painting.
+    if (const std::uintptr_t graph = rpGetObjectGraph(instance, object, width, height); graph != 0) {
+      BGR_DestroyExpressionAnchor(HandleOf(graph));
+    }
   });
 }
 

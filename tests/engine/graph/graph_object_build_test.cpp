@@ -16,6 +16,7 @@
 #include "engine/api/engine_fixture.h"
 #include "engine/core/band_walk.h"
 #include "engine/core/graph_cache.h"
+#include "engine/core/instance_flags.h"
 #include "engine/core/instance_lookup.h"
 #include "engine/gobs/object_record.h"
 #include "recordpane/control.h"
@@ -245,6 +246,17 @@ TEST_F(GraphObjects, TheGraphIsKeptUntilTheDataChangeAndTheOldHandleIsThenRefuse
   std::map<std::string, std::string> counts;
   for (const auto& [label, value] : Points(graph, 1)) counts[label] = value;
   EXPECT_EQ(counts, (std::map<std::string, std::string>{{"Apple", "1"}, {"fig", "0"}, {"pear", "2"}}));
+}
+
+TEST_F(GraphObjects, SampleDataStandInForTheRowsWhileTheInstanceShowsThem) {
+  const RPHwnd window = OpenSales("series=\"city\" category=\"product\" values=\"sum(qty for graph)\"");
+  RPInstance* instance = rpWindowInstance(platform::Hwnd::FromParam(window));
+  ASSERT_NE(instance, nullptr);
+  instance->state.Set(State::GraphSampleData);
+  const BGRGraphHandle graph = Graph(window);
+  ASSERT_NE(graph, nullptr);
+  ASSERT_GT(BGR_GetSeriesCount(graph), 0);
+  EXPECT_NE(Narrow(BGR_GetSeriesName(graph, 1)), "Lyon") << "the rows do not feed it";
 }
 
 // A change while the graph is shown (an answer to the built event, say) destroys the graph once the painter is
