@@ -183,6 +183,15 @@ std::int32_t rpFireItemChanged(RPInstance& instance, std::int32_t row, int colum
   return NotifyHost(instance, static_cast<std::uint16_t>(HostEvent::ItemChanged), args);
 }
 
+void rpFireGraphBuilt(RPInstance& instance, RPObjectRecord& object) {
+  if (!Enabled(instance, FirstMaskBit::GraphBuilt)) return;
+  const auto reference = rpNewObjectRef(instance, &object, 0);
+  instance.events.pendingObjectRef = reference;
+  RPEventArgs args{};
+  args[0] = static_cast<std::intptr_t>(reference);
+  NotifyHost(instance, static_cast<std::uint16_t>(HostEvent::GraphBuilt), args);
+}
+
 bool rpSurvivedMessagePump(RPInstance& instance) {
   if (Survived(instance)) {
     return true;

@@ -2,6 +2,7 @@
 
 #include "engine/control/child_controls.h"
 #include "engine/control/win_proc.h"
+#include "engine/graph/text.h"
 #include "platform/controls/edit_control.h"
 #include "platform/controls/scroll_bar_control.h"
 #include "platform/controls/static_control.h"
@@ -48,6 +49,8 @@ RPEngineState& StartOnce() {
     // The thin border is always on once the engine runs, whatever "HTMLThinBorder" says.
     s.thinBorder = true;
     s.defaultKeyboardLayout = platform::GetKeyboardLayout();
+    // The graph's default text face, from the settings, as the graph functions start.
+    bgrInitDefaultFont();
     return s;
   }();
   return state;

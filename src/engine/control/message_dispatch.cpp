@@ -16,6 +16,7 @@
 #include "engine/control/scroll/scroll_service.h"
 #include "engine/control/win_proc.h"
 #include "engine/core/edit_record.h"
+#include "engine/core/graph_cache.h"
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
@@ -816,6 +817,11 @@ LResult RPRecordpaneCtrl::CustomMessage(unsigned message, WParam wParam, LParam 
         block->encoding = request.encoding;
       }
       return result;
+    }
+    case RPM_GETGRAPH: {
+      // lParam: the name of a graph object; the answer is its graph, built first when it has none.
+      const char16_t* name = TextParam(lParam);
+      return name != nullptr ? static_cast<LResult>(rpGetNamedGraph(*instance_, name)) : 0;
     }
     case RPM_ACCEPTTEXT: {
       // lParam: a text to accept in place of the editor's (0: the editor's); wParam: the drop-down entry.

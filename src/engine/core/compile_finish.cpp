@@ -24,6 +24,7 @@
 #include "engine/gobs/compute_gob.h"
 #include "engine/gobs/crosstab_gob.h"
 #include "engine/gobs/gob.h"
+#include "engine/gobs/graph_gob.h"
 #include "engine/gobs/object_record.h"
 
 namespace rp {
@@ -157,8 +158,9 @@ void RemapCompiledValues(RPInstance& instance, const std::vector<std::int16_t>& 
 
 // Binds the aggregates of every object's attribute values into the instance's lists, band by band in binding
 // order: the computed fields' values first, then every other attribute value.
+// A graph's values list binds after its other attribute values and records the object-list entries it took.
 // (The dependency lists are filled when the presentation object is rebuilt.)
-// TODO: the aggregate ranges of graph, crosstab and OLE objects are recorded once those objects are built.
+// TODO: the aggregate ranges of crosstab and OLE objects are recorded once those objects are built.
 void BindObjectAggregates(RPInstance& instance) {
   for (const AggregateBinding which : {AggregateBinding::ComputedValue, AggregateBinding::Attributes}) {
     ForEachBand(instance, [&](RPBandRecord* band) {
@@ -167,6 +169,9 @@ void BindObjectAggregates(RPInstance& instance) {
       }
       for (const auto& record : band->objects) {
         rpBindObjectAggregates(instance, *record, which);
+        if (which == AggregateBinding::Attributes) {
+          rpBindGraphValueAggregates(instance, *record);
+        }
       }
     });
   }

@@ -48,7 +48,8 @@ enum class HostEvent : std::uint16_t {
   SqlPreview = 2319,
   SystemKey = 2322,
   KeyDown = 2326,
-  DropDown = 2327,  // a drop-down list is about to open; a non-zero answer keeps it closed
+  DropDown = 2327,    // a drop-down list is about to open; a non-zero answer keeps it closed
+  GraphBuilt = 2328,  // a graph object built its graph; argument: a reference to the object
   EditChanged = 2316,
   LineBreakQuery = 2308,
   LostFocus = 2309,
@@ -96,6 +97,7 @@ enum class FirstMaskBit : std::uint32_t {
   DropDown = 0x1000000,
   ItemFocusChanged = 0x100000,
   HScrolled = 0x400000,
+  GraphBuilt = 0x800000,
 };
 enum class SecondMaskBit : std::uint32_t {
   TreeNodeSelected = 0x8000,
@@ -137,6 +139,9 @@ bool rpPumpHostMessages(RPInstance& instance, platform::Hwnd dialog = {});
 // column's object, the new text and the column's number, while the item-changed event is enabled (otherwise 0).
 // Answers the host's answer: 1 refuses the value, 2 keeps the old one without a refusal.
 std::int32_t rpFireItemChanged(RPInstance& instance, std::int32_t row, int column, const std::u16string& text);
+
+// A graph object built its graph: event 2328 with a reference to the object, while the event is enabled.
+void rpFireGraphBuilt(RPInstance& instance, RPObjectRecord& object);
 
 // After a message pump that ran the host's code (a message box): when the host destroyed the instance meanwhile,
 // abandons the engine operation through the recovery point (value 1536). Answers false when it was destroyed and

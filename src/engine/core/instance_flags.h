@@ -44,7 +44,7 @@ enum class State : std::uint32_t {
   RedrawOff = 0x800,
   PrintPreview = 0x1000,
   SyntaxModified = 0x2000,  // the definition changed since it was compiled (the user moved columns, a modify ran)
-  ForceRecompute = 0x4000,  // recompute even while redraw is off
+  HoldsGraphs = 0x4000,     // the definition holds graph objects; their items redraw even while redraw is off
   QueryCriteriaKept = 0x8000,
   SecondPane = 0x10000,
   PointerTracking = 0x20000,  // objects with pointers, movable or resizable objects

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/graph_cache.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/changed_rows.h"
@@ -274,7 +275,8 @@ int RPRecordpane::SetChanges(const std::uint8_t* blob, std::uint32_t length) {
   rpArrangeRetrievedRows(instance_, table);
   rpRefreshShareClients(table);
   rpViewFollowsRows(&instance_, false);
-  // TODO: the graphs are rebuilt and the OLE objects refreshed once graphs and OLE objects exist.
+  rpDestroyGraphs(instance_);
+  // TODO: the OLE objects are refreshed once OLE objects exist.
   return 0;
 }
 

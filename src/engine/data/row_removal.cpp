@@ -1,4 +1,5 @@
 #include "engine/data/row_removal.h"
+#include "engine/core/graph_cache.h"
 
 #include <algorithm>
 #include <vector>
@@ -179,7 +180,8 @@ void rpResetRows(RPTableRecord& table) {
     instance->presentation->RefreshEditControl(-1, -1, false, false, -1, false);
     if (instance->window) platform::InvalidateRect(instance->window, nullptr, true);
   }
-  // TODO: the view drops its cached graphs and refreshes its OLE objects once graphs and OLE objects exist.
+  if (owner.instance != nullptr) rpDestroyGraphs(*owner.instance);
+  // TODO: the view refreshes its OLE objects once OLE objects exist.
   for (std::size_t k = 0; k < clients.size(); ++k) {
     RPTableRecord& client = *clients[k];
     if (!nested[k]) {

@@ -1,4 +1,5 @@
 #include "engine/data/row_sharing.h"
+#include "engine/core/graph_cache.h"
 
 #include <algorithm>
 #include <optional>
@@ -254,7 +255,8 @@ void rpRefreshShareClient(RPTableRecord& client, RPTableRecord& master) {
     rpRegroupNow(*client.instance);
   }
   rpViewFollowsRows(client.instance, true);
-  // TODO: the client's graphs and OLE objects are refreshed once graphs and OLE objects exist.
+  if (client.instance != nullptr) rpDestroyGraphs(*client.instance);
+  // TODO: the client's OLE objects are refreshed once OLE objects exist.
 }
 
 void rpRefreshShareClients(RPTableRecord& master) {

@@ -1,4 +1,5 @@
 #include "engine/data/row_sort.h"
+#include "engine/core/graph_cache.h"
 
 #include <algorithm>
 #include <cstring>
@@ -543,6 +544,7 @@ int rpSortPrimaryAndRedraw(RPInstance& instance) {
   std::optional<RPCursor> hourglass;
   if (instance.window) hourglass.emplace();
   const int sorted = rpSortPrimary(instance);
+  rpDestroyGraphs(instance);
   if (pane != nullptr && !richText) {
     pane->CatchUpRows(true, false);
     pane->RefreshEditControl(0, 0, true, true, -1, false);

@@ -1,4 +1,5 @@
 #include "engine/data/sort_filter.h"
+#include "engine/core/graph_cache.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -312,7 +313,8 @@ std::int32_t rpReapplyFilterSortGroup(RPInstance& instance, bool accept, bool re
   rpRefreshShareClients(*table);
   // The rows on screen start again from the first.
   if (!queryMode && !richText && pane != nullptr) pane->CatchUpRows(true, false);
-  // TODO: the graph caches are destroyed and the OLE objects refreshed once graphs and OLE objects exist.
+  rpDestroyGraphs(instance);
+  // TODO: the OLE objects are refreshed once OLE objects exist.
   if (filtered == nullptr) return 0;
   filtered->filterPending = false;
   return filtered->RowCount();

@@ -1,4 +1,5 @@
 #include "engine/data/stored_rows.h"
+#include "engine/core/graph_cache.h"
 
 #include <algorithm>
 
@@ -53,6 +54,8 @@ bool LoadSortAndFilter(RPInstance& instance, RPTableRecord& table) {
     rpReapplyFilterSortGroup(instance, false, false);
   }
   rpMarkAggregatesDirty(instance);
+  // The graphs built from the rows they replaced are stale.
+  rpDestroyGraphs(instance);
   return true;
 }
 

@@ -1,4 +1,5 @@
 #include "engine/data/table_retrieve.h"
+#include "engine/core/graph_cache.h"
 
 #include "engine/core/edit_record.h"
 #include "engine/core/host_events.h"
@@ -314,7 +315,8 @@ std::int32_t rpTableRetrieve(RPInstance& instance, bool redraw, const RPRetrieve
       if (client->instance != nullptr) ShowFromTheTop(*client->instance);
     }
   }
-  // TODO: the graphs are rebuilt and the OLE objects refreshed once graphs and OLE objects exist.
+  rpDestroyGraphs(instance);
+  // TODO: the OLE objects are refreshed once OLE objects exist.
   RedrawDropDownOwner(instance);
   if (!table->flags.Has(TableFlag::Retrieving)) {
     rpRaiseRetrieveEnd(instance, *table);

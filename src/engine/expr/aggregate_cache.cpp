@@ -243,13 +243,26 @@ const RPAggregateCell* RPAggregateCache::Cell(const RPExprNode& reference, std::
     if (PageRows() != pageUsed_) EvaluatePage(rpEvalRowCount(Base()));
     return Read(page_, reference, row);
   }
-  // TODO: the object list is evaluated per category by the graph, crosstab and OLE loaders, which do not exist yet.
+  if (range == -3) return Read(object_, reference, row);
   if (range < 0 || static_cast<std::size_t>(range) >= levels_.size()) return nullptr;
   if (row < 0 || row >= rpEvalRowCount(Base())) return nullptr;
   const Level& level = levels_[static_cast<std::size_t>(range)];
   const auto run = std::upper_bound(level.starts.begin(), level.starts.end(), row) - level.starts.begin() - 1;
   if (run < 0) return nullptr;
   return Read(level.runs[static_cast<std::size_t>(run)], reference, row);
+}
+
+void RPAggregateCache::EvaluateObjectSlice(const RPEvalContext& rows, std::size_t sliceFirst, std::size_t sliceEnd,
+                                           std::int32_t first, std::int32_t end) {
+  const RPAggregateList* list = List(-3);
+  if (list == nullptr) return;
+  if (object_.byIndex.size() != list->aggregates.size()) object_.byIndex.assign(list->aggregates.size(), {});
+  sliceEnd = std::min(sliceEnd, list->aggregates.size());
+  for (std::size_t i = sliceFirst; i < sliceEnd; ++i) {
+    if (const RPExprNode* aggregate = list->aggregates[i].get(); aggregate != nullptr) {
+      rpEvalAggregate(rows, *aggregate, first, end, object_.byIndex[i]);
+    }
+  }
 }
 
 RPAggregateCache& rpInstanceAggregates(RPInstance& instance) {

@@ -54,6 +54,12 @@ class RPAggregateCache : public RPAggregateCells {
 
   const RPAggregateCell* Cell(const RPExprNode& reference, std::int32_t row) const override;
 
+  // Evaluates the entries [sliceFirst, sliceEnd) of the object list over rows first to end - 1 of `rows` into the
+  // object results, which references of range -3 read. The results keep their cells while the list keeps its
+  // size; entries outside the slice keep their values. Nothing happens when there is no object list.
+  void EvaluateObjectSlice(const RPEvalContext& rows, std::size_t sliceFirst, std::size_t sliceEnd, std::int32_t first,
+                           std::int32_t end);
+
  private:
   struct Results {
     std::vector<RPAggregateResult> byIndex;
@@ -89,6 +95,7 @@ class RPAggregateCache : public RPAggregateCells {
   mutable std::int64_t recomputes_ = 0;
   mutable std::int64_t groupStamp_ = 0;
   mutable Results table_, page_;
+  Results object_;  // the object list's results, as the last object load left them
   mutable std::vector<Level> levels_;
 };
 

@@ -1,4 +1,5 @@
 #include "engine/gobs/gob.h"
+#include "engine/gobs/graph_gob.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -354,11 +355,14 @@ int rpLinkGobRecord(RPCompileContext& context, RPBandRecord* band, std::unique_p
   for (const AggregateBinding which : {AggregateBinding::ComputedValue, AggregateBinding::Attributes}) {
     bound += rpBindObjectAggregates(instance, linked, which);
   }
+  if (rpBindGraphValueAggregates(instance, linked)) {
+    ++bound;
+  }
   if (bound > 0) {
     rpMarkAggregatesDirty(instance);
   }
-  // TODO: graphs, crosstab definitions and OLE objects take the instance's nest number around the binding of their
-  // source expression, and every object registers its dependencies, once those are kept for created objects.
+  // TODO: crosstab definitions and OLE objects take the instance's nest number around the binding of their source
+  // expression, and every object registers its dependencies, once those are kept for created objects.
   return 0;
 }
 

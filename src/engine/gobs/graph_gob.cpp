@@ -7,6 +7,7 @@
 #include "engine/core/clause_parsers.h"
 #include "engine/core/compile_context.h"
 #include "engine/core/instance.h"
+#include "engine/core/instance_flags.h"
 #include "engine/core/kept_text.h"
 #include "engine/core/modify_context.h"
 #include "engine/core/syntax_output.h"
@@ -222,31 +223,6 @@ std::size_t ObjectAggregateCount(const RPInstance& instance) {
   return instance.objectAggregates ? instance.objectAggregates->aggregates.size() : 0;
 }
 
-// Binds the aggregates of the values list and records the entries they took in the object aggregate list as the
-// graph's aggregate range; an empty range for a list without aggregates.
-void BindValueAggregates(RPInstance& instance, P& part, RPModifyContext& context) {
-  part.firstAggregate = part.endAggregate = 0;
-  if (!part.values) {
-    return;
-  }
-  std::vector<RPAttrValue*> bound;
-  for (ExprPtr& element : part.values->children) {
-    auto* holder = dynamic_cast<RPAttrValue*>(element.get());
-    if (holder != nullptr && holder->expression && rpExprHasAggregate(holder->expression.get())) {
-      bound.push_back(holder);
-    }
-  }
-  if (bound.empty()) {
-    return;
-  }
-  context.after.recomputeAggregates = true;
-  part.firstAggregate = static_cast<std::uint32_t>(ObjectAggregateCount(instance));
-  for (RPAttrValue* holder : bound) {
-    rpExprRebind(instance, holder->expression);
-  }
-  part.endAggregate = static_cast<std::uint32_t>(ObjectAggregateCount(instance));
-}
-
 }  // namespace
 
 const GobKindTable kGraphKind = {
@@ -265,7 +241,36 @@ const GobKindTable kGraphKind = {
 };
 
 int rpParseGraphClause(RPCompileContext& context, RPObjectRecord* /*parent*/) {
-  return rpParseGobClause(context, kGraphKind);
+  const int result = rpParseGobClause(context, kGraphKind);
+  if (result == 0 && context.instance != nullptr) {
+    context.instance->state.Set(State::HoldsGraphs);
+  }
+  return result;
+}
+
+bool rpBindGraphValueAggregates(RPInstance& instance, RPObjectRecord& record) {
+  if (record.kind != ObjectKind::Graph) return false;
+  P& part = record.KindPart<P>();
+  part.firstAggregate = part.endAggregate = 0;
+  if (!part.values) {
+    return false;
+  }
+  std::vector<RPAttrValue*> bound;
+  for (ExprPtr& element : part.values->children) {
+    auto* holder = dynamic_cast<RPAttrValue*>(element.get());
+    if (holder != nullptr && holder->expression && rpExprHasAggregate(holder->expression.get())) {
+      bound.push_back(holder);
+    }
+  }
+  if (bound.empty()) {
+    return false;
+  }
+  part.firstAggregate = static_cast<std::uint32_t>(ObjectAggregateCount(instance));
+  for (RPAttrValue* holder : bound) {
+    rpExprRebind(instance, holder->expression);
+  }
+  part.endAggregate = static_cast<std::uint32_t>(ObjectAggregateCount(instance));
+  return true;
 }
 
 std::int32_t rpGraphTypeFromSyntax(std::int32_t value) {
@@ -344,7 +349,7 @@ int RPGraphGob::Modify(RPModifyContext& context, std::u16string_view attribute) 
   }
   const int result = RPGob::Modify(context, attribute);
   if (result == 0 && rpCompareKeyword(attribute, u"VALUES") == 0 && context.instance != nullptr) {
-    BindValueAggregates(*context.instance, record->KindPart<P>(), context);
+    if (rpBindGraphValueAggregates(*context.instance, *record)) context.after.recomputeAggregates = true;
   }
   return result;
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/core/graph_cache.h"
 #include "engine/gobs/gob.h"
 
 namespace rp {
@@ -42,7 +43,8 @@ struct RPGraphPart final : RPGobKindPart {
   std::array<RPGraphDispPart, kGraphDispGroupCount> display;  // by GraphDispGroup
   // The entries of the instance's aggregate table that belong to the values list: [first, end).
   std::uint32_t firstAggregate = 0, endAggregate = 0;
-  // TODO: the graph built from the rows is cached here once graphs are built.
+  RPCachedGraph graph;          // the graph built from the rows, kept until the data change
+  bool destroyPending = false;  // a destruction was asked for while the graph was being painted
   std::int32_t range = 0;
   std::uint16_t runFlags = 0;  // run time: 0x4000 being painted, 0x8000 font heights last applied in preview
   AttrRef accessibleName, accessibleDescription;
@@ -61,11 +63,14 @@ class RPGraphGob final : public RPGob {
   int Modify(RPModifyContext& context, std::u16string_view attribute) override;
   void WriteSyntax(RPSyntaxOutput& output) override;
   int Accept(IRPVisitor& visitor) override;
-  // TODO: the graph is built from the rows for painting and export once the graph engine exists.
 
  private:
   std::array<std::unique_ptr<RPGraphDisp>, kGraphDispGroupCount> display_;
 };
+
+// Binds the aggregates of a graph's values list into the instance's lists and records the entries they took in the
+// object list as the graph's aggregate range (empty without aggregates). True when any were bound.
+bool rpBindGraphValueAggregates(RPInstance& instance, RPObjectRecord& record);
 
 // The graph type a graphtype value stands for: 1 area (0), 2 bar (1), 3 to 14 one less, 15 and 16 as they are, 17
 // the 3D pie (14); any other value bar.

@@ -1,4 +1,6 @@
 #include "engine/layout/dependencies.h"
+#include "engine/core/graph_cache.h"
+#include "engine/expr/aggregate_list.h"
 
 #include <algorithm>
 
@@ -66,6 +68,7 @@ struct Walk {
     } else if (op == kPageCount || op == kRowCount || op == kAggregateRef || op == kCumSumRef || op == 323 ||
                op == 336) {
       Add(lists.rowSet);
+      ObjectAggregate(*node);
     } else if (op == kCurrentRow) {
       Add(lists.rowNumber);
     } else if (op == kIsSelected) {
@@ -85,6 +88,17 @@ struct Walk {
       Node(holder->expression.get());
     }
     --depth;
+  }
+
+  // A reference into the object list (a graph's values): what its aggregate reads, since the object builds from
+  // those rows.
+  void ObjectAggregate(const RPExprNode& reference) {
+    const RPAggregateList* list = instance.objectAggregates.get();
+    if (reference.rangeCode != -3 || list == nullptr || reference.aggregateIndex < 0 ||
+        static_cast<std::size_t>(reference.aggregateIndex) >= list->aggregates.size()) {
+      return;
+    }
+    Node(list->aggregates[static_cast<std::size_t>(reference.aggregateIndex)].get());
   }
 
   // A reference to another computed field by name: its expression, once.
@@ -193,7 +207,7 @@ platform::Rect rpInflateRectByBorder(RPInstance& instance, platform::Rect rect, 
 }
 
 void rpRedrawChangedItems(RPInstance& instance, const RPDependencyList& list, std::int32_t row) {
-  if (instance.state.Has(State::RedrawOff) && !instance.state.Has(State::ForceRecompute)) return;
+  if (instance.state.Has(State::RedrawOff) && !instance.state.Has(State::HoldsGraphs)) return;
   for (const RPDependency& entry : list) {
     if ((entry.flags & static_cast<std::uint16_t>(DependencyFlag::OtherRow)) != 0)
       rpInvalidate(instance, nullptr, true);
@@ -204,7 +218,9 @@ void rpRedrawChangedItems(RPInstance& instance, const RPDependencyList& list, st
 void rpRedrawObject(RPInstance& instance, RPObjectRecord* object, std::int32_t row, bool withBorder) {
   if (object == nullptr || instance.presentationStyle == PresentationStyle::RichText) return;
   // A tooltip that the control shows goes when a modify changes its object (RPRecordpane::ControlObjectChanged).
-  // TODO: a graph drops its graphs and an OLE object is refreshed; both wait with graphs and OLE.
+  // A graph drops its graph: the next paint builds it from the rows as they are now.
+  // TODO: an OLE object is refreshed once OLE objects exist.
+  rpDestroyObjectGraphs(instance, *object);
   if (instance.state.Has(State::RedrawOff) || instance.table == nullptr) return;
   const RPTableRecord& table = *instance.table;
   // A gradient spread over its neighbours repaints with them: the whole window.

@@ -1,4 +1,5 @@
 #include "engine/files/import/import_data.h"
+#include "engine/core/graph_cache.h"
 
 #include <fmt/format.h>
 
@@ -643,6 +644,7 @@ int RPImportData::ImportRows() {
       rpRegroupNow(*instance);
     }
   }
+  if (!criteria) rpDestroyGraphs(*instance);
   CatchUpView(*instance, wasEmpty);
   if (result != 0 && result != import_code::kEndOfRows) {
     return result;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/graph_cache.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
@@ -62,6 +63,7 @@ void BringUpToDate(RPInstance& instance, bool rowState) {
     ++instance.rowChanges;
     rpRefreshShareClients(*instance.table);
   }
+  rpDestroyGraphs(instance);
   if (instance.presentation != nullptr) instance.presentation->InvalidateLayout();
   instance.view.vScrollPos = 0;
   instance.view.vScrollPos2 = 0;

@@ -1,0 +1,630 @@
+// A graph object's graph, built from its presentation's rows through the graph's exported functions: the object's
+// settings, then series and data points from its series, category and values lists over the rows of its range.
+// The graph is kept in the object until the data change.
+
+#include <algorithm>
+#include <cfloat>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/band_walk.h"
+#include "engine/core/graph_cache.h"
+#include "engine/core/host_events.h"
+#include "engine/core/instance.h"
+#include "engine/core/instance_flags.h"
+#include "engine/data/nested_report.h"
+#include "engine/data/table_record.h"
+#include "engine/expr/aggregate_cache.h"
+#include "engine/expr/attr_eval.h"
+#include "engine/expr/eval_context.h"
+#include "engine/expr/evaluator.h"
+#include "engine/expr/expr_tree.h"
+#include "engine/expr/text_case.h"
+#include "engine/gobs/graph_gob.h"
+#include "engine/graph/graph.h"
+#include "engine/graph/graph_table.h"
+#include "engine/graph/merge_sort.h"
+#include "engine/graph/series.h"
+#include "engine/paint/stored_colour.h"
+#include "recordpane/graph.h"
+
+namespace rp {
+
+void RPCachedGraph::Reset(std::uintptr_t handle) {
+  if (handle_ != 0 && handle_ != handle) bgrDestroyGraphHandle(handle_);
+  handle_ = handle;
+}
+
+namespace {
+
+using P = RPGraphPart;
+constexpr std::uint16_t kBeingPainted = 0x4000;
+constexpr std::uint16_t kPreviewFonts = 0x8000;
+constexpr std::uint16_t kHostValueFlags = 0x0D00;
+constexpr std::uint16_t kHostDouble = 4, kHostText = 6, kHostTime = 13, kHostDateTime = 14;
+constexpr std::int32_t kCategoryAxis = 1, kValueAxis = 2, kSeriesAxis = 0;
+
+BGRGraphHandle HandleOf(std::uintptr_t value) {
+  return reinterpret_cast<BGRGraphHandle>(value);
+}
+const RPChar* Chars(const char16_t* text) {
+  return reinterpret_cast<const RPChar*>(text);
+}
+
+// The rows of a build: row i reads the Primary row order[i].
+class RangeRows final : public RPEvalRows {
+ public:
+  RangeRows(const RPEvalContext& primary, std::vector<std::int32_t> order)
+      : primary_(primary), order(std::move(order)) {
+    primary_.rows = nullptr;
+  }
+  std::int32_t RowCount() const override { return static_cast<std::int32_t>(order.size()); }
+  bool ReadItem(std::int32_t row, int column, bool original, RPEvalItem& item) const override {
+    return Inside(row) && rpEvalReadItem(primary_, column, order[static_cast<std::size_t>(row)], original, item);
+  }
+  std::uint16_t RowStatus(std::int32_t row) const override {
+    return Inside(row) ? rpEvalRowStatus(primary_, order[static_cast<std::size_t>(row)]) : 0;
+  }
+  std::uint16_t ViewFlags(std::int32_t row) const override {
+    return Inside(row) ? rpEvalViewFlags(primary_, order[static_cast<std::size_t>(row)]) : 0;
+  }
+
+ private:
+  bool Inside(std::int32_t row) const { return row >= 0 && static_cast<std::size_t>(row) < order.size(); }
+  RPEvalContext primary_;
+
+ public:
+  std::vector<std::int32_t> order;
+};
+
+// The value of one expression at one row, typed by the expression's result kind, and the host value record that
+// hands it to the graph.
+struct RowValue {
+  ValueKind kind = ValueKind::String;
+  bool null = true;
+  double number = 0.0;
+  runtime::DateTime moment;
+  TextRef text;
+
+  static RowValue Of(const RPExprNode* expression, ValueKind kind, const RPEvalContext& context) {
+    RowValue value;
+    value.kind = kind;
+    switch (kind) {
+      case ValueKind::Number:
+      case ValueKind::Decimal:
+        value.number = rpEvalNumber(expression, context);
+        value.null = value.number == DBL_MAX;
+        break;
+      case ValueKind::Time:
+        value.moment = rpEvalDateTime(expression, context);
+        value.null = value.moment.hour == runtime::kNoTime;
+        break;
+      case ValueKind::DateTime:
+        value.moment = rpEvalDateTime(expression, context);
+        value.null = value.moment.year == runtime::kNoDate;
+        break;
+      default:
+        value.text = rpEvalAnyToText(expression, context);
+        value.null = value.text.IsNull();
+        break;
+    }
+    return value;
+  }
+
+  // Ascending; nulls first; texts by code units.
+  friend int Compare(const RowValue& a, const RowValue& b) {
+    if (a.null || b.null) return a.null == b.null ? 0 : (a.null ? -1 : 1);
+    switch (a.kind) {
+      case ValueKind::Number:
+      case ValueKind::Decimal:
+        return a.number < b.number ? -1 : (b.number < a.number ? 1 : 0);
+      case ValueKind::Time:
+      case ValueKind::DateTime: {
+        const auto key = [](const runtime::DateTime& d) {
+          return std::tuple(d.year, d.month, d.day, d.hour, d.minute, d.second, d.microseconds);
+        };
+        const auto ka = key(a.moment), kb = key(b.moment);
+        return ka < kb ? -1 : (kb < ka ? 1 : 0);
+      }
+      default: {
+        const int c = a.text.View().compare(b.text.View());
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+      }
+    }
+  }
+};
+
+// The host value record of a value; `hostMoment` holds a date-time it points to.
+BGRHostValue HostRecord(RowValue& value, RPDateTime& hostMoment) {
+  BGRHostValue record{};
+  record.flags = static_cast<std::uint16_t>(kHostValueFlags | (value.null ? BGR_HOST_VALUE_NULL : 0));
+  switch (value.kind) {
+    case ValueKind::Number:
+    case ValueKind::Decimal:
+      record.type = kHostDouble;
+      record.value.pointer = &value.number;
+      break;
+    case ValueKind::Time:
+    case ValueKind::DateTime:
+      record.type = value.kind == ValueKind::Time ? kHostTime : kHostDateTime;
+      hostMoment = RPDateTime{value.moment.microseconds, value.moment.year,   value.moment.month,  value.moment.day,
+                              value.moment.hour,         value.moment.minute, value.moment.second, 0};
+      record.value.pointer = &hostMoment;
+      break;
+    default:
+      record.type = kHostText;
+      record.value.pointer = const_cast<char16_t*>(value.text.CStr());
+      break;
+  }
+  return record;
+}
+
+// The axis data type of an expression's result kind: text and boolean String (1), numbers Number (2), time Time
+// (5), date-time DateTime (3); anything else 0.
+std::int32_t AxisDataType(ValueKind kind) {
+  switch (kind) {
+    case ValueKind::String:
+    case ValueKind::Boolean:
+      return 1;
+    case ValueKind::Number:
+    case ValueKind::Decimal:
+      return 2;
+    case ValueKind::Time:
+      return 5;
+    case ValueKind::DateTime:
+      return 3;
+    default:
+      return 0;
+  }
+}
+
+// Expression `index` of an expression list; null when the list or the element is missing.
+const RPExprNode* ListExpression(const AttrRef& list, std::size_t index) {
+  if (!list || index >= list->children.size()) return nullptr;
+  const auto* holder = dynamic_cast<const RPAttrValue*>(list->children[index].get());
+  return holder != nullptr ? holder->expression.get() : nullptr;
+}
+std::size_t ListCount(const AttrRef& list) {
+  return list ? list->children.size() : 0;
+}
+
+// Puts a value back when the scope ends, whichever way.
+template <class T>
+class Restore {
+ public:
+  explicit Restore(T& slot) : slot_(slot), saved_(slot) {}
+  Restore(const Restore&) = delete;
+  Restore& operator=(const Restore&) = delete;
+  ~Restore() { slot_ = saved_; }
+
+ private:
+  T& slot_;
+  T saved_;
+};
+
+bool Set(const AttrRef& value) {
+  return value != nullptr;
+}
+std::int32_t Number(RPInstance& instance, const AttrRef& value) {
+  return rpEvalNumAttr(instance, value.get());
+}
+// A background or shade colour: as it is when transparent, else resolved.
+std::uint32_t BackColour(RPInstance& instance, const AttrRef& value) {
+  const auto colour = static_cast<std::uint32_t>(Number(instance, value));
+  return (colour & 0x20000000u) != 0 ? colour : rpResolveColour(colour);
+}
+
+class GraphBuild {
+ public:
+  GraphBuild(RPInstance& instance, RPObjectRecord& object)
+      : instance_(instance), object_(object), part_(object.KindPart<P>()) {}
+
+  std::uintptr_t Run(std::int32_t width, std::int32_t height);
+
+ private:
+  bool Reusable() const;
+  std::pair<std::int32_t, std::int32_t> RangeRowsOf(std::int32_t count) const;
+  void ApplySettings(BGRGraphHandle graph);
+  void SetupAxis(BGRGraphHandle graph, std::int32_t selector);
+  void LoadData(BGRGraphHandle graph, RangeRows& rows, std::size_t series);
+
+  RPInstance& instance_;
+  RPObjectRecord& object_;
+  P& part_;
+};
+
+bool GraphBuild::Reusable() const {
+  if (part_.range != 0) return false;
+  const RPInstance* parent = rpNestedParent(instance_);
+  return parent == nullptr ||
+         (parent->presentationStyle == PresentationStyle::Composite && rpNestedParent(*parent) == nullptr);
+}
+
+// The first row and the count of the range's rows.
+std::pair<std::int32_t, std::int32_t> GraphBuild::RangeRowsOf(std::int32_t count) const {
+  if (count <= 0) return {0, 0};
+  if (part_.range < 0) {
+    const RPTableRecord& table = *instance_.table;
+    if (table.firstRowOnScreen < 0) return {0, 0};
+    const std::int32_t first = std::min(table.firstRowOnScreen, count);
+    const std::int32_t last = std::clamp(table.lastRowOnScreen, first - 1, count - 1);
+    return {first, last - first + 1};
+  }
+  if (part_.range == 0) return {0, count};
+  // The run of group level range - 1 that holds the current row; a current row outside the rows stands at the
+  // nearest row.
+  const std::int32_t current = std::clamp(instance_.evaluationRow, 0, count - 1);
+  const auto& starts = rpInstanceAggregates(instance_).GroupStarts(static_cast<std::size_t>(part_.range - 1));
+  if (starts.empty()) return {0, count};
+  const auto after = std::upper_bound(starts.begin(), starts.end(), current);
+  const std::int32_t first = after == starts.begin() ? 0 : *(after - 1);
+  const std::int32_t end = after == starts.end() ? count : *after;
+  return {first, end - first};
+}
+
+void GraphBuild::ApplySettings(BGRGraphHandle graph) {
+  RPInstance& in = instance_;
+  const P& p = part_;
+  BGR_SetGraphType(graph, rpGraphTypeFromSyntax(Number(in, p.graphType)));
+  BGR_SetBorder(graph, 0);
+  BGR_SetAllColors(graph, rpResolveColour(static_cast<std::uint32_t>(Number(in, p.colour))));
+  BGR_SetAllBkColors(graph, BackColour(in, p.backColour));
+  BGR_SetShadeColor(graph, BackColour(in, p.shadeColour));
+  if (Set(p.perspective)) BGR_SetPerspective(graph, static_cast<std::int16_t>(Number(in, p.perspective)));
+  if (Set(p.rotation)) BGR_SetRotation(graph, static_cast<std::int16_t>(Number(in, p.rotation)));
+  if (Set(p.depth)) BGR_SetDepth(graph, static_cast<std::int16_t>(Number(in, p.depth)));
+  if (Set(p.elevation)) BGR_SetElevation(graph, static_cast<std::int16_t>(Number(in, p.elevation)));
+  if (Set(p.spacing)) BGR_SetGap(graph, static_cast<std::int16_t>(Number(in, p.spacing)));
+  if (Set(p.overlapPercent)) BGR_SetOverlap(graph, static_cast<std::int16_t>(Number(in, p.overlapPercent)));
+  if (Set(p.title)) BGR_SetTitle(graph, Chars(rpEvalStrAttr(in, p.title.get()).CStr()));
+  BGR_SetNullDataPlotOption(graph, static_cast<std::int16_t>(Number(in, p.plotNullData)) != 0 ? 1 : 0);
+  BGR_SetNew3DRendering(graph, static_cast<std::int16_t>(Number(in, p.render3d)) != 0 ? 1 : 0);
+  SetupAxis(graph, kSeriesAxis);
+  SetupAxis(graph, kCategoryAxis);
+  SetupAxis(graph, kValueAxis);
+  if (Set(p.legend)) {
+    const std::int32_t legend = Number(in, p.legend);
+    BGR_SetLegend(graph, legend >= 0 && legend <= 3 ? legend : 4);
+  }
+  // TODO: the nine text groups (colours, alignment, format, display expression and the font that the paint
+  // service makes for the device context) and their font heights reach the graph's texts once graph fonts are made.
+}
+
+void GraphBuild::SetupAxis(BGRGraphHandle graph, std::int32_t selector) {
+  RPInstance& in = instance_;
+  const AttrRef& list = selector == kSeriesAxis     ? part_.series
+                        : selector == kCategoryAxis ? part_.category
+                                                    : part_.values;
+  const RPExprNode* first = ListExpression(list, 0);
+  if (first == nullptr) return;
+  const RPGraphAxis& axis = selector == kSeriesAxis     ? part_.seriesAxis
+                            : selector == kCategoryAxis ? part_.categoryAxis
+                                                        : part_.valuesAxis;
+  const std::int32_t type = AxisDataType(rpEvalKindOf(rpEvalContextFor(in), first));
+  if (selector == kSeriesAxis) BGR_SetSeriesDataType(graph, type);
+  if (selector == kCategoryAxis) BGR_SetCategoryDataType(graph, type);
+  if (selector == kValueAxis) BGR_SetValueDataType(graph, type);
+
+  const auto& v = axis.values;
+  const auto number = [&](std::size_t at) { return Number(in, v[at]); };
+  const auto line = [&](std::size_t at) { return rpGraphLineStyleFromSyntax(number(at)); };
+  const auto tic = [&](std::size_t at) { return rpGraphTicFromSyntax(number(at)); };
+  if (Set(v[0])) BGR_SetAxisAutoScale(graph, selector, static_cast<std::int16_t>(number(0)));
+  if (Set(v[2])) BGR_SetAxisDropLines(graph, selector, line(2));
+  if (Set(v[3])) BGR_SetAxisFrame(graph, selector, line(3));
+  if (Set(v[4])) BGR_SetAxisLabel(graph, selector, Chars(rpEvalStrAttr(in, v[4].get()).CStr()));
+  if (Set(v[5])) BGR_SetAxisMajorDivs(graph, selector, static_cast<std::int16_t>(number(5)));
+  if (Set(v[6])) BGR_SetAxisMajorGridLine(graph, selector, line(6));
+  if (Set(v[7])) BGR_SetAxisMajorTic(graph, selector, tic(7));
+  const auto bound = [&](std::size_t at) {
+    const double value = rpEvalDoubleAttr(in, v[at].get());
+    return value == DBL_MAX ? 0.0 : value;
+  };
+  if (Set(v[8]) && Set(v[9])) {
+    const double minimum = bound(9), maximum = bound(8);
+    BGR_SetAxisMinMaxVal(graph, selector, &minimum, &maximum);
+  } else if (Set(v[8])) {
+    const double maximum = bound(8);
+    BGR_SetAxisMaxVal(graph, selector, &maximum);
+  } else if (Set(v[9])) {
+    const double minimum = bound(9);
+    BGR_SetAxisMinVal(graph, selector, &minimum);
+  }
+  if (Set(v[10]) || Set(v[11])) {
+    const auto moment = [&](std::size_t at) {
+      const runtime::DateTime d = Set(v[at]) ? rpEvalDateTimeAttr(in, v[at].get()) : runtime::DateTime{};
+      return RPDateTime{d.microseconds, d.year, d.month, d.day, d.hour, d.minute, d.second, 0};
+    };
+    const RPDateTime maximum = moment(10), minimum = moment(11);
+    const bool hasMaximum = maximum.year != runtime::kNoDate, hasMinimum = minimum.year != runtime::kNoDate;
+    if (hasMaximum && hasMinimum) {
+      BGR_SetAxisMinMaxValDateTime(graph, selector, &minimum, &maximum);
+    } else if (hasMaximum) {
+      BGR_SetAxisMaxValDateTime(graph, selector, &maximum);
+    } else if (hasMinimum) {
+      BGR_SetAxisMinValDateTime(graph, selector, &minimum);
+    }
+  }
+  if (Set(v[12])) BGR_SetAxisMinorDivs(graph, selector, static_cast<std::int16_t>(number(12)));
+  if (Set(v[13])) BGR_SetAxisMinorGridLine(graph, selector, line(13));
+  if (Set(v[14])) BGR_SetAxisMinorTic(graph, selector, tic(14));
+  if (Set(v[15])) BGR_SetAxisOriginLine(graph, selector, line(15));
+  if (Set(v[16])) BGR_SetAxisPrimaryLine(graph, selector, line(16));
+  if (Set(v[17])) {
+    const double roundTo = rpEvalDoubleAttr(in, v[17].get());
+    BGR_SetAxisRoundTo(graph, selector, roundTo == DBL_MAX ? 0.0 : roundTo);
+  }
+  if (Set(v[18])) {
+    const std::int32_t unit = number(18);
+    BGR_SetAxisRoundToUnit(graph, selector, unit >= 1 && unit <= 7 ? unit : 0);
+  }
+  if (Set(v[19])) {
+    const std::int32_t scale = number(19);
+    BGR_SetAxisScaleType(graph, selector, scale == 2 ? 1 : scale == 3 ? 2 : 0);
+  }
+  if (Set(v[20])) {
+    const std::int32_t scale = number(20);
+    BGR_SetAxisValueType(graph, selector, scale >= 2 && scale <= 4 ? scale - 1 : 0);
+  }
+  if (Set(v[21])) BGR_SetAxisSecondaryLine(graph, selector, line(21));
+  if (Set(v[22])) BGR_SetAxisShadeBackEdge(graph, selector, static_cast<std::int16_t>(number(22)));
+  if (Set(v[1])) BGR_SetAxisLabelEveryN(graph, selector, static_cast<std::uint16_t>(number(1)));
+  const auto sortOf = [&](const AttrRef& sort) {
+    const std::int32_t mode = Number(in, sort);
+    return mode == 1 || mode == 2 ? mode : 0;
+  };
+  if (selector == kSeriesAxis) BGR_SetSeriesSort(graph, sortOf(part_.seriesSort));
+  if (selector == kCategoryAxis) BGR_SetCategorySort(graph, sortOf(part_.categorySort));
+}
+
+// Fills the data of series number `s` from the rows, which it may reorder.
+void GraphBuild::LoadData(BGRGraphHandle graph, RangeRows& rows, std::size_t s) {
+  const std::size_t categories = ListCount(part_.category), values = ListCount(part_.values);
+  if (categories == 0 || values == 0) return;
+  const RPExprNode* category = ListExpression(part_.category, std::min(s, categories - 1));
+  const RPExprNode* value = ListExpression(part_.values, std::min(s, values - 1));
+  if (category == nullptr || value == nullptr) return;
+  const RPExprNode* series = ListExpression(part_.series, s);
+
+  RPEvalContext context = rpEvalContextFor(instance_);
+  context.rows = &rows;
+  const ValueKind categoryKind = rpEvalKindOf(context, category);
+  const ValueKind valueKind = rpEvalKindOf(context, value);
+  const ValueKind seriesKind = series != nullptr ? rpEvalKindOf(context, series) : ValueKind::String;
+  const bool aggregates = rpExprHasAggregate(value);
+  const bool onePerPoint = !aggregates && !part_.series;
+  const bool scatter = rpGraphTypeFromSyntax(Number(instance_, part_.graphType)) == 13;
+  const auto n = static_cast<std::int32_t>(rows.order.size());
+
+  // The keys of every row, evaluated once: the category, and the series where the list has expression s.
+  std::vector<RowValue> categoryKeys(static_cast<std::size_t>(n)), seriesKeys;
+  for (std::int32_t i = 0; i < n; ++i) {
+    context.row = i;
+    categoryKeys[static_cast<std::size_t>(i)] = RowValue::Of(category, categoryKind, context);
+  }
+  if (series != nullptr) {
+    seriesKeys.resize(static_cast<std::size_t>(n));
+    for (std::int32_t i = 0; i < n; ++i) {
+      context.row = i;
+      seriesKeys[static_cast<std::size_t>(i)] = RowValue::Of(series, seriesKind, context);
+    }
+  }
+  // The row compare: the series key first (deciding a new series), then the category; a Scatter graph never
+  // finds two rows equal.
+  bool bySeries = false;
+  const auto compare = [&](std::int32_t a, std::int32_t b) {
+    if (series != nullptr) {
+      const int c = Compare(seriesKeys[static_cast<std::size_t>(a)], seriesKeys[static_cast<std::size_t>(b)]);
+      if (c != 0) {
+        bySeries = true;
+        return c;
+      }
+    }
+    bySeries = false;
+    const int c = Compare(categoryKeys[static_cast<std::size_t>(a)], categoryKeys[static_cast<std::size_t>(b)]);
+    return c != 0 ? c : (scatter ? -1 : 0);
+  };
+  if (aggregates) {
+    std::vector<std::int32_t> positions(static_cast<std::size_t>(n));
+    for (std::int32_t i = 0; i < n; ++i) positions[static_cast<std::size_t>(i)] = i;
+    bgrMergeSort(positions, [&](std::int32_t later, std::int32_t earlier) { return compare(later, earlier) < 0; });
+    std::vector<std::int32_t> order(positions.size());
+    std::vector<RowValue> sortedCategories(positions.size()), sortedSeries(seriesKeys.empty() ? 0 : positions.size());
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+      const auto from = static_cast<std::size_t>(positions[i]);
+      order[i] = rows.order[from];
+      sortedCategories[i] = std::move(categoryKeys[from]);
+      if (!seriesKeys.empty()) sortedSeries[i] = std::move(seriesKeys[from]);
+    }
+    rows.order = std::move(order);
+    categoryKeys = std::move(sortedCategories);
+    seriesKeys = std::move(sortedSeries);
+  }
+
+  const auto name = [&](std::int32_t row) {
+    context.row = row;
+    instance_.evaluationRow = row;
+    return rpEvalAnyToText(series, context);
+  };
+  std::int32_t seriesNumber = BGR_CreateSeries(graph, Chars(series != nullptr && n > 0 ? name(0).CStr() : u""), 0);
+  const P& part = part_;
+  RPAggregateCache& cache = rpInstanceAggregates(instance_);
+  RPEvalContext aggregateRows = context;
+  aggregateRows.aggregates = nullptr;
+  // The null points of groups without a category, by series: appended once the series' points stand.
+  std::map<std::int32_t, std::int32_t> nullCategories;
+  const auto insert = [&](std::int32_t start, std::int32_t end) {
+    if (aggregates) cache.EvaluateObjectSlice(aggregateRows, part.firstAggregate, part.endAggregate, start, end);
+    context.row = start;
+    instance_.evaluationRow = start;
+    RowValue x = categoryKeys[static_cast<std::size_t>(start)];
+    RowValue y = RowValue::Of(value, valueKind, context);
+    RPDateTime xMoment{}, yMoment{};
+    BGRHostValue records[2] = {HostRecord(x, xMoment), HostRecord(y, yMoment)};
+    if (x.null || y.null) {
+      // A null keeps its place: a null value goes under its category, a null category after the series' points.
+      records[0].flags &= static_cast<std::uint16_t>(~BGR_HOST_VALUE_NULL);
+      records[1].flags &= static_cast<std::uint16_t>(~BGR_HOST_VALUE_NULL);
+      double zero = 0.0;
+      if (y.null) {
+        records[1].type = kHostDouble;
+        records[1].value.pointer = &zero;
+      }
+      if (x.null) {
+        ++nullCategories[seriesNumber];
+        return;
+      }
+      const std::int32_t point = BGR_InsertItemHostValue(graph, seriesNumber, 0, records, 2);
+      if (point > 0) BGR_SetItemNull(graph, seriesNumber, point);
+      return;
+    }
+    BGR_InsertItemHostValue(graph, seriesNumber, 0, records, 2);
+  };
+  std::int32_t start = 0;
+  for (std::int32_t i = 1; i < n; ++i) {
+    if (!onePerPoint && compare(i - 1, i) == 0) continue;
+    const bool newSeries = !onePerPoint && bySeries;
+    insert(start, i);
+    start = i;
+    if (newSeries) seriesNumber = BGR_CreateSeries(graph, Chars(name(i).CStr()), 0);
+  }
+  if (n > 0) insert(start, n);
+  BGRGraph* model = bgrResolveGraph(reinterpret_cast<std::uintptr_t>(graph));
+  for (const auto& [number, count] : nullCategories) {
+    BGRSeries* target = model != nullptr ? model->Series(number) : nullptr;
+    for (std::int32_t k = 0; target != nullptr && k < count; ++k) target->PointMade(target->PointCount() + 1);
+  }
+}
+
+std::uintptr_t GraphBuild::Run(std::int32_t width, std::int32_t height) {
+  Restore<std::int32_t> row(instance_.evaluationRow);
+  const bool preview = instance_.state.Has(State::Printing);
+  if (Reusable() && !part_.graph.Empty()) {
+    // TODO: the font heights are applied again here in and after preview once graph fonts are made.
+    if (preview) {
+      part_.runFlags |= kPreviewFonts;
+    } else {
+      part_.runFlags &= static_cast<std::uint16_t>(~kPreviewFonts);
+    }
+    return part_.graph.Handle();
+  }
+  if (!Reusable() && !part_.graph.Empty()) rpDestroyObjectGraphs(instance_, object_);
+  const RPDataBuffer* primary = instance_.table ? instance_.table->primary.get() : nullptr;
+  const std::int32_t count = primary != nullptr ? rpEvalRowCount(rpEvalContextFor(instance_)) : 0;
+  const auto [first, rowCount] = RangeRowsOf(count);
+  if (preview) {
+    part_.runFlags |= kPreviewFonts;
+  } else {
+    part_.runFlags &= static_cast<std::uint16_t>(~kPreviewFonts);
+  }
+
+  BGRGraphHandle graph = nullptr;
+  const bool reused = part_.range == 1 && (part_.runFlags & kBeingPainted) != 0 && !part_.graph.Empty();
+  if (reused) {
+    graph = HandleOf(part_.graph.Handle());
+    BGR_Reset(graph, 0);
+  } else {
+    graph = BGR_CreateGraph(instance_.presentation.get(), nullptr, instance_.window.ToParam(), width, height);
+    // A graph kept from an earlier build that this one displaces is freed here.
+    part_.graph.Reset(reinterpret_cast<std::uintptr_t>(graph));
+    part_.destroyPending = false;
+    if (graph == nullptr) return 0;
+  }
+  ApplySettings(graph);
+
+  RPInstance* parent = rpNestedParent(instance_);
+  const RPInstance& sampleOwner = parent != nullptr ? *parent : instance_;
+  const bool sample = (parent == nullptr || count == 0) && sampleOwner.state.Has(State::GraphSampleData);
+  if (sample) {
+    BGR_CreateSampleData(graph, ListCount(part_.series) > 0 ? 1 : 0);
+  } else if (rowCount > 0 && part_.category && part_.values) {
+    std::vector<std::int32_t> order(static_cast<std::size_t>(rowCount));
+    for (std::int32_t i = 0; i < rowCount; ++i) order[static_cast<std::size_t>(i)] = first + i;
+    RangeRows rows(rpEvalContextFor(instance_), std::move(order));
+    const std::size_t seriesCount = std::max<std::size_t>(ListCount(part_.series), 1);
+    for (std::size_t s = 0; s < seriesCount; ++s) LoadData(graph, rows, s);
+  }
+  const std::uintptr_t handle = reinterpret_cast<std::uintptr_t>(graph);
+  if (!reused) rpFireGraphBuilt(instance_, object_);
+  // The host may have changed the data in its answer: the graph it was told of is the one answered.
+  return bgrResolveGraph(handle) != nullptr ? handle : 0;
+}
+
+template <class Visit>
+void ForEachGraphObject(RPInstance& instance, Visit&& visit) {
+  std::vector<RPObjectRecord*> graphs;
+  rpForEachBandRecord(instance, [&](RPBandRecord& band) {
+    for (const auto& object : band.objects) {
+      if (object && object->kind == ObjectKind::Graph) graphs.push_back(object.get());
+    }
+  });
+  for (RPObjectRecord* object : graphs) visit(*object);
+}
+
+}  // namespace
+
+void rpDestroyObjectGraphs(RPInstance& /*instance*/, RPObjectRecord& object) {
+  if (object.kind != ObjectKind::Graph) return;
+  P& part = object.KindPart<P>();
+  if ((part.runFlags & kBeingPainted) != 0) {
+    part.destroyPending = !part.graph.Empty();
+    return;
+  }
+  part.graph.Reset();
+  part.destroyPending = false;
+}
+
+void rpDestroyGraphs(RPInstance& instance) {
+  if (!instance.state.Has(State::HoldsGraphs)) return;
+  ForEachGraphObject(instance, [&](RPObjectRecord& object) { rpDestroyObjectGraphs(instance, object); });
+}
+
+void rpBeginGraphPaint(RPObjectRecord& object) {
+  if (object.kind == ObjectKind::Graph) object.KindPart<P>().runFlags |= kBeingPainted;
+}
+
+void rpEndGraphPaint(RPInstance& instance, RPObjectRecord& object) {
+  if (object.kind != ObjectKind::Graph) return;
+  P& part = object.KindPart<P>();
+  part.runFlags &= static_cast<std::uint16_t>(~kBeingPainted);
+  if (part.destroyPending) rpDestroyObjectGraphs(instance, object);
+}
+
+std::uintptr_t rpGetObjectGraph(RPInstance& instance, RPObjectRecord& object, std::int32_t width, std::int32_t height) {
+  if (object.kind != ObjectKind::Graph) return 0;
+  return GraphBuild(instance, object).Run(width, height);
+}
+
+void rpBuildMissingGraphs(RPInstance& instance) {
+  ForEachGraphObject(instance, [&](RPObjectRecord& object) {
+    P& part = object.KindPart<P>();
+    if (!part.graph.Empty()) return;
+    // Width and height are evaluated afresh for this build.
+    const std::int32_t width = rpEvalNumAttr(instance, part.width.get());
+    const std::int32_t height = rpEvalNumAttr(instance, part.height.get());
+    // The graph's hidden expression control is not kept for a graph built outside painting.
+    if (const std::uintptr_t graph = rpGetObjectGraph(instance, object, width, height); graph != 0) {
+      BGR_DestroyExpressionAnchor(HandleOf(graph));
+    }
+  });
+}
+
+std::uintptr_t rpGetNamedGraph(RPInstance& instance, std::u16string_view name) {
+  if (name.empty() || rpNestedParent(instance) != nullptr) return 0;
+  RPObjectRecord* found = nullptr;
+  rpForEachBandRecord(instance, [&](RPBandRecord& band) {
+    for (const auto& object : band.objects) {
+      if (found == nullptr && object && !object->name.empty() && rpEqualsNoCase(object->name, name)) {
+        found = object.get();
+      }
+    }
+  });
+  if (found == nullptr || found->kind != ObjectKind::Graph) return 0;
+  P& part = found->KindPart<P>();
+  if (part.graph.Empty()) rpBuildMissingGraphs(instance);
+  return part.graph.Handle();
+}
+
+}  // namespace rp

@@ -1,0 +1,288 @@
+// Graph objects filled from the rows, read as a host reads them: the graph handle that RPM_GETGRAPH answers and
+// the graph's exported functions.
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/api/engine_fixture.h"
+#include "engine/core/band_walk.h"
+#include "engine/core/graph_cache.h"
+#include "engine/core/instance_flags.h"
+#include "engine/core/instance_lookup.h"
+#include "engine/gobs/object_record.h"
+#include "recordpane/control.h"
+#include "recordpane/database.h"
+#include "recordpane/graph.h"
+#include "recordpane/messages.h"
+#include "recordpane/recordpane.h"
+#include "recordpane/rows.h"
+#include "recordpane/window.h"
+
+namespace rp::testing {
+namespace {
+
+std::u16string U(std::string_view text) {
+  return std::u16string(text.begin(), text.end());
+}
+const RPChar* R(const std::u16string& text) {
+  return reinterpret_cast<const RPChar*>(text.c_str());
+}
+std::string Narrow(const RPChar* text) {
+  std::string out;
+  for (const RPChar* c = text; c != nullptr && *c != 0; ++c) out.push_back(static_cast<char>(*c));
+  return out;
+}
+
+// A shop: sales of products in cities, with a null quantity, a null product and names of mixed case.
+constexpr const char* kShop =
+    "create table sale (id integer primary key, city varchar(20), product varchar(20), qty double, sold date);\n"
+    "insert into sale values (1, 'Lyon', 'pear', 3, '2026-01-05'), (2, 'Oslo', 'Apple', 4, '2026-01-05'),\n"
+    " (3, 'Lyon', 'Apple', 2.5, '2026-01-06'), (4, 'Oslo', 'pear', 1, '2026-01-07'),\n"
+    " (5, 'Lyon', 'pear', 6, '2026-01-07'), (6, 'Lyon', 'fig', null, '2026-01-08'),\n"
+    " (7, 'Oslo', null, 2, '2026-01-08'), (8, 'Oslo', 'Apple', 10, '2026-01-09');\n";
+
+class GraphObjects : public EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    script = ::testing::TempDir() + "rp-graph-objects-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" + std::to_string(::getpid()) +
+             ".sql";
+    std::ofstream(script) << kShop;
+    const std::u16string target = U(script);
+    transaction = rpOpenTransaction(R(target), nullptr, 0);
+    ASSERT_NE(transaction, nullptr);
+  }
+  void TearDown() override {
+    rpCloseTransaction(transaction);
+    std::remove(script.c_str());
+    EngineFixture::TearDown();
+  }
+
+  // A control over `select`, with the objects of `objects`, retrieved.
+  RPHwnd Open(const std::string& columns, const std::string& select, const std::string& objects) {
+    const std::u16string text =
+        U("release 11.5;\ndetail(height=80)\ntable(" + columns + " retrieve=\"" + select + "\")\n" + objects);
+    RPChar error[256] = {0};
+    ::RPObject object = rpCompile(R(text), error, 256, nullptr);
+    EXPECT_NE(object, nullptr) << Narrow(error);
+    handles.push_back(reinterpret_cast<InstanceHandle>(object));
+    const RPHwnd window = rpCreateWindow(nullptr, nullptr, RP_WS_CHILD, 0, 0, 400, 300, H(parent), 7, nullptr, object);
+    EXPECT_EQ(rpSetTrans(window, transaction), 0);
+    EXPECT_GE(rpRetrieve(window, nullptr, 0), 0);
+    return window;
+  }
+  RPHwnd OpenSales(const std::string& graph, const std::string& order = "id", const std::string& more = "") {
+    return Open(
+        "column=(type=long name=id dbname=\"sale.id\") column=(type=char(20) name=city dbname=\"sale.city\") "
+        "column=(type=char(20) name=product dbname=\"sale.product\") "
+        "column=(type=number name=qty dbname=\"sale.qty\") column=(type=date name=sold dbname=\"sale.sold\")",
+        "select id, city, product, qty, sold from sale order by " + order,
+        more + "graph(name=g band=summary x=\"1\" y=\"2\" width=\"300\" height=\"200\" " + graph + ")\n");
+  }
+  // What SQLite computes: the rows of a two-column query, key as text and value as text.
+  std::vector<std::pair<std::string, std::string>> Query(const std::string& select) {
+    const RPHwnd window =
+        Open("column=(type=char(20) name=k dbname=\"k\") column=(type=number name=v dbname=\"v\")", select, "");
+    std::vector<std::pair<std::string, std::string>> rows;
+    const auto count = static_cast<int>(rpwSendMessage(window, RPM_ROWCOUNT, 0, 0));
+    for (int row = 1; row <= count; ++row) {
+      RPChar key[64] = {0}, value[64] = {0};
+      rpGetItemString(window, row, 1, key, 64, RP_BUFFER_PRIMARY, 0);
+      rpGetItemString(window, row, 2, value, 64, RP_BUFFER_PRIMARY, 0);
+      rows.emplace_back(Narrow(key), Narrow(value));
+    }
+    return rows;
+  }
+
+  static BGRGraphHandle Graph(RPHwnd window, const char16_t* name = u"g") {
+    return reinterpret_cast<BGRGraphHandle>(rpwSendMessage(window, RPM_GETGRAPH, 0, reinterpret_cast<RPLParam>(name)));
+  }
+  // The points of a series: category label and value ("null" for a null point).
+  static std::vector<std::pair<std::string, std::string>> Points(BGRGraphHandle graph, int series) {
+    std::vector<std::pair<std::string, std::string>> points;
+    for (int point = 1; point <= BGR_GetItemCount(graph, series); ++point) {
+      const std::string label = Narrow(BGR_GetCategoryLabel(graph, point));
+      const bool null = BGR_ItemIsNull(graph, series, point) != 0;
+      points.emplace_back(label, null ? "null" : Figure(BGR_GetItemNumber(graph, series, point, 1)));
+    }
+    return points;
+  }
+  static std::string Figure(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+  }
+
+  std::string script;
+  RPDbTransaction transaction = nullptr;
+};
+
+TEST_F(GraphObjects, SumsByCategoryEqualWhatTheDatabaseGroups) {
+  const RPHwnd window = OpenSales("category=\"product\" values=\"sum(qty for graph)\"");
+  const BGRGraphHandle graph = Graph(window);
+  ASSERT_NE(graph, nullptr);
+  ASSERT_EQ(BGR_GetSeriesCount(graph), 1);
+  EXPECT_EQ(Narrow(BGR_GetSeriesName(graph, 1)), "");
+  // Code-unit order puts capitals first; a sum over no quantity is 0 (the fig's only one is null), as total() is.
+  auto expected = Query(
+      "select product as k, total(qty) as v from sale where product is not null group by product order by product");
+  auto points = Points(graph, 1);
+  ASSERT_EQ(points.size(), expected.size() + 1);
+  EXPECT_EQ(points.back(), (std::pair<std::string, std::string>{"", "null"})) << "the null product's point";
+  points.pop_back();
+  EXPECT_EQ(points, expected);
+}
+
+TEST_F(GraphObjects, ASeriesPerCityHoldsThatCitysSums) {
+  const BGRGraphHandle graph = Graph(OpenSales("series=\"city\" category=\"product\" values=\"sum(qty for graph)\""));
+  ASSERT_EQ(BGR_GetSeriesCount(graph), 2);
+  for (int series = 1; series <= 2; ++series) {
+    const std::string city = Narrow(BGR_GetSeriesName(graph, series));
+    std::map<std::string, std::string> byProduct;
+    for (const auto& [label, value] : Points(graph, series)) {
+      if (value != "null") byProduct[label] = value;
+    }
+    std::map<std::string, std::string> expected;
+    for (const auto& [product, sum] :
+         Query("select product as k, total(qty) as v from sale where product is not null and city = '" + city +
+               "' group by product")) {
+      expected[product] = sum;
+    }
+    EXPECT_EQ(byProduct, expected) << city;
+  }
+  EXPECT_EQ(Narrow(BGR_GetSeriesName(graph, 1)), "Lyon");
+}
+
+TEST_F(GraphObjects, WithoutAggregatesEveryRowIsAPointAndNullsKeepTheirPlace) {
+  const BGRGraphHandle graph = Graph(OpenSales("graphtype=\"13\" category=\"id\" values=\"qty\""));
+  ASSERT_EQ(BGR_GetSeriesCount(graph), 1);
+  ASSERT_EQ(BGR_GetItemCount(graph, 1), 8);
+  EXPECT_EQ(BGR_ItemIsNull(graph, 1, 6), 1) << "the fig's null quantity";
+  EXPECT_EQ(BGR_ItemIsNull(graph, 1, 5), 0);
+  EXPECT_EQ(BGR_GetItemNumber(graph, 1, 8, 1), 10.0);
+  EXPECT_EQ(BGR_GetItemNumber(graph, 1, 8, 0), 8.0);
+}
+
+TEST_F(GraphObjects, ADateCategoryAxisSumsPerDay) {
+  const BGRGraphHandle graph = Graph(OpenSales("category=\"sold\" values=\"sum(qty for graph)\""));
+  const auto expected = Query("select cast(sold as text) as k, total(qty) as v from sale group by sold order by sold");
+  const auto points = Points(graph, 1);
+  ASSERT_EQ(points.size(), expected.size());
+  for (std::size_t i = 0; i < points.size(); ++i) EXPECT_EQ(points[i].second, expected[i].second) << i;
+}
+
+TEST_F(GraphObjects, RangeOneTakesTheRowsOfTheCurrentRowsOutermostGroup) {
+  const RPHwnd window = OpenSales("category=\"product\" values=\"sum(qty for graph)\" range=1", "city, id",
+                                  "group(level=1 header.height=10 trailer.height=10 by=(\"city\"))\n");
+  // The rows stand by city: the current row, the first, is Lyon's.
+  const BGRGraphHandle graph = Graph(window);
+  std::map<std::string, std::string> sums;
+  for (const auto& [label, value] : Points(graph, 1)) sums[label] = value;
+  EXPECT_EQ(sums, (std::map<std::string, std::string>{{"Apple", "2.5"}, {"fig", "0"}, {"pear", "9"}}));
+}
+
+TEST_F(GraphObjects, EachBuildIsReportedToTheHostOnce) {
+  const RPHwnd window = OpenSales("category=\"product\" values=\"sum(qty for graph)\"");
+  const auto built = [&] {
+    return std::count_if(events.begin(), events.end(), [](const ReceivedEvent& e) { return e.code == 2328; });
+  };
+  events.clear();
+  Graph(window);
+  EXPECT_EQ(built(), 1);
+  Graph(window);
+  EXPECT_EQ(built(), 1) << "a kept graph is not built again";
+  rpRetrieve(window, nullptr, 0);
+  Graph(window);
+  EXPECT_EQ(built(), 2);
+}
+
+TEST_F(GraphObjects, TheGraphIsKeptUntilTheDataChangeAndTheOldHandleIsThenRefused) {
+  const RPHwnd window = OpenSales("category=\"product\" values=\"sum(qty for graph)\"");
+  BGRGraphHandle graph = Graph(window);
+  ASSERT_NE(graph, nullptr);
+  EXPECT_EQ(Graph(window), graph) << "a second read builds nothing";
+  EXPECT_EQ(Graph(window, u"G"), graph) << "names compare without case";
+  EXPECT_EQ(Graph(window, u"nosuch"), nullptr);
+
+  const std::u16string filter = u"city = 'Lyon'", sort = u"qty d";
+  const std::u16string modify = u"g.values=\"count(qty for graph)\"";
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+  } changes[] = {
+      {"filter",
+       [&] {
+         rpwSendMessage(window, RPM_SETFILTER, 0, reinterpret_cast<RPLParam>(filter.c_str()));
+         rpwSendMessage(window, RPM_FILTER, 0, 0);
+       }},
+      {"sort",
+       [&] {
+         rpwSendMessage(window, RPM_SETSORT, 0, reinterpret_cast<RPLParam>(sort.c_str()));
+         rpwSendMessage(window, RPM_SORT, 0, 0);
+       }},
+      {"row change", [&] { rpSetItemDouble(window, 1, 4, std::array<double, 1>{100.0}.data()); }},
+      {"retrieve", [&] { rpRetrieve(window, nullptr, 0); }},
+      {"modify of values", [&] { rpStgFree(rpModify(window, R(modify))); }},
+  };
+  for (const Change& change : changes) {
+    change.apply();
+    const BGRGraphHandle next = Graph(window);
+    ASSERT_NE(next, nullptr) << change.what;
+    EXPECT_NE(next, graph) << change.what;
+    EXPECT_EQ(BGR_GetGraphType(graph), -1) << change.what << ": the old graph is gone";
+    graph = next;
+  }
+  // The filter keeps Lyon's rows, the row change made row 1's quantity 100, the modify counts.
+  std::map<std::string, std::string> counts;
+  for (const auto& [label, value] : Points(graph, 1)) counts[label] = value;
+  EXPECT_EQ(counts, (std::map<std::string, std::string>{{"Apple", "1"}, {"fig", "0"}, {"pear", "2"}}));
+}
+
+TEST_F(GraphObjects, SampleDataStandInForTheRowsWhileTheInstanceShowsThem) {
+  const RPHwnd window = OpenSales("series=\"city\" category=\"product\" values=\"sum(qty for graph)\"");
+  RPInstance* instance = rpWindowInstance(platform::Hwnd::FromParam(window));
+  ASSERT_NE(instance, nullptr);
+  instance->state.Set(State::GraphSampleData);
+  const BGRGraphHandle graph = Graph(window);
+  ASSERT_NE(graph, nullptr);
+  ASSERT_GT(BGR_GetSeriesCount(graph), 0);
+  EXPECT_NE(Narrow(BGR_GetSeriesName(graph, 1)), "Lyon") << "the rows do not feed it";
+}
+
+// A change while the graph is shown (an answer to the built event, say) destroys the graph once the painter is
+// done with it, so that the next read builds from the changed rows.
+TEST_F(GraphObjects, AChangeDuringThePaintDropsTheGraphWhenThePaintEnds) {
+  const RPHwnd window = OpenSales("category=\"product\" values=\"sum(qty for graph)\"");
+  RPInstance* instance = rpWindowInstance(platform::Hwnd::FromParam(window));
+  ASSERT_NE(instance, nullptr);
+  RPObjectRecord* object = nullptr;
+  rpForEachBandRecord(*instance, [&](RPBandRecord& band) {
+    for (const auto& record : band.objects) {
+      if (record->kind == ObjectKind::Graph) object = record.get();
+    }
+  });
+  ASSERT_NE(object, nullptr);
+  const BGRGraphHandle shown = Graph(window);
+  rpBeginGraphPaint(*object);
+  rpRetrieve(window, nullptr, 0);
+  EXPECT_EQ(Graph(window), shown) << "the graph being painted stays";
+  EXPECT_EQ(BGR_GetGraphType(shown), 1);
+  rpEndGraphPaint(*instance, *object);
+  EXPECT_EQ(BGR_GetGraphType(shown), -1) << "the destruction asked for meanwhile is carried out";
+  const BGRGraphHandle rebuilt = Graph(window);
+  EXPECT_NE(rebuilt, nullptr);
+  EXPECT_NE(rebuilt, shown);
+}
+
+}  // namespace
+}  // namespace rp::testing
