@@ -61,9 +61,11 @@ bool ValueTypeFits(BGRGraph& graph, std::int32_t type) {
   return bgrSetAxisDataType(graph, 2, type) == 0;
 }
 
-// The checks and conversions of the host-value doors. Answers 0 with the values, or the failure code.
-int HostValues(BGRGraph& graph, BGRSeries& series, std::int32_t point, BGRHostValue* records, std::int32_t count,
-               std::unique_ptr<BGRValue>& x, std::unique_ptr<BGRValue>& y, bool& madeNull) {
+// The checks and conversions of the host-value doors. Answers 0 with the values, or the failure code. An accepted
+// change of an axis' type may make the graph's test or sample data again, so the series is found again by its
+// position afterwards: `series` is the one to write to (null with -1 when the position holds none any more).
+int HostValues(BGRGraph& graph, BGRSeries*& series, std::int32_t position, std::int32_t point, BGRHostValue* records,
+               std::int32_t count, std::unique_ptr<BGRValue>& x, std::unique_ptr<BGRValue>& y, bool& madeNull) {
   madeNull = false;
   if (point < 0) return -1;
   if (count != 1 && count != 2) return -2;
@@ -72,25 +74,26 @@ int HostValues(BGRGraph& graph, BGRSeries& series, std::int32_t point, BGRHostVa
   bool nullSecond = count == 2 && (records[1].flags & BGR_HOST_VALUE_NULL) != 0;
   if (nullFirst || nullSecond) {
     madeNull = true;
-    return point < 1 ? -1 : series.MakeItemNull(point);
+    return point < 1 ? -1 : series->MakeItemNull(point);
   }
   std::unique_ptr<BGRValue> first;
-  if (bgrValueFromHostValue(series.labelText, &records[0], &first) != 0) return -3;
+  if (bgrValueFromHostValue(series->labelText, &records[0], &first) != 0) return -3;
   if (count == 1) {
     if (!ValueTypeFits(graph, static_cast<std::int32_t>(first->DataType()))) return -5;
     y = std::move(first);
-    return 0;
+  } else {
+    std::unique_ptr<BGRValue> second;
+    if (bgrValueFromHostValue(series->labelText, &records[1], &second) != 0) return -4;
+    auto xType = static_cast<std::int32_t>(first->DataType());
+    auto yType = static_cast<std::int32_t>(second->DataType());
+    bool same = xType == static_cast<std::int32_t>(graph.categoryAxis->dataType) &&
+                yType == static_cast<std::int32_t>(graph.valueAxis->dataType);
+    if (!same && !(CategoryTypeFits(graph, xType) && ValueTypeFits(graph, yType))) return -5;
+    x = std::move(first);
+    y = std::move(second);
   }
-  std::unique_ptr<BGRValue> second;
-  if (bgrValueFromHostValue(series.labelText, &records[1], &second) != 0) return -4;
-  auto xType = static_cast<std::int32_t>(first->DataType());
-  auto yType = static_cast<std::int32_t>(second->DataType());
-  bool same = xType == static_cast<std::int32_t>(graph.categoryAxis->dataType) &&
-              yType == static_cast<std::int32_t>(graph.valueAxis->dataType);
-  if (!same && !(CategoryTypeFits(graph, xType) && ValueTypeFits(graph, yType))) return -5;
-  x = std::move(first);
-  y = std::move(second);
-  return 0;
+  series = graph.Series(position);
+  return series == nullptr ? -1 : 0;
 }
 
 }  // namespace
@@ -314,25 +317,27 @@ RP_API std::int32_t BGR_SetItemDouble(BGRGraphHandle handle, std::int32_t positi
 
 RP_API std::int32_t BGR_InsertItemHostValue(BGRGraphHandle handle, std::int32_t position, std::int32_t point,
                                             BGRHostValue* values, std::int32_t count) {
-  return SeriesDoor(handle, position, kRefused, [&](BGRGraph& graph, BGRSeries& series) {
+  return SeriesDoor(handle, position, kRefused, [&](BGRGraph& graph, BGRSeries& found) {
+    BGRSeries* series = &found;
     std::unique_ptr<BGRValue> x, y;
     bool madeNull = false;
-    int result = HostValues(graph, series, point, values, count, x, y, madeNull);
+    int result = HostValues(graph, series, position, point, values, count, x, y, madeNull);
     if (madeNull) return result;
     if (result != 0) return -1;
-    std::int32_t used = series.InsertItemValues(point, x.get(), y.get());
+    std::int32_t used = series->InsertItemValues(point, x.get(), y.get());
     return used > 0 ? used : -1;
   });
 }
 
 RP_API std::int32_t BGR_SetItemHostValue(BGRGraphHandle handle, std::int32_t position, std::int32_t point,
                                          BGRHostValue* values, std::int32_t count) {
-  return SeriesDoor(handle, position, kRefused, [&](BGRGraph& graph, BGRSeries& series) {
+  return SeriesDoor(handle, position, kRefused, [&](BGRGraph& graph, BGRSeries& found) {
+    BGRSeries* series = &found;
     std::unique_ptr<BGRValue> x, y;
     bool madeNull = false;
-    int result = HostValues(graph, series, point, values, count, x, y, madeNull);
+    int result = HostValues(graph, series, position, point, values, count, x, y, madeNull);
     if (madeNull || result != 0) return result;
-    std::int32_t used = series.SetItemValues(point, x.get(), y.get());
+    std::int32_t used = series->SetItemValues(point, x.get(), y.get());
     return used > 0 ? 0 : used;
   });
 }
