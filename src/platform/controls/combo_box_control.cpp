@@ -491,15 +491,7 @@ bool RegisterComboBoxClass() {
 }
 
 std::u16string ComboBoxText(Hwnd combo, int index) {
-  const LResult length = SendMessage(combo, CB_GETLBTEXTLEN, static_cast<WParam>(index));
-  if (length < 0) {
-    return {};
-  }
-  std::u16string text(static_cast<std::size_t>(length) + 1, u'\0');
-  const LResult copied =
-      SendMessage(combo, CB_GETLBTEXT, static_cast<WParam>(index), reinterpret_cast<LParam>(text.data()));
-  text.resize(copied < 0 ? 0 : static_cast<std::size_t>(copied));
-  return text;
+  return ItemTextOf(combo, CB_GETLBTEXTLEN, CB_GETLBTEXT, index);
 }
 
 }  // namespace rp::platform

@@ -764,16 +764,20 @@ bool RegisterListBoxClass() {
   return RegisterClass(windowClass);
 }
 
-std::u16string ListBoxText(Hwnd list, int index) {
-  const LResult length = SendMessage(list, LB_GETTEXTLEN, static_cast<WParam>(index));
+std::u16string ItemTextOf(Hwnd control, unsigned lengthMessage, unsigned textMessage, int index) {
+  const LResult length = SendMessage(control, lengthMessage, static_cast<WParam>(index));
   if (length < 0) {
     return {};
   }
   std::u16string text(static_cast<std::size_t>(length) + 1, u'\0');
   const LResult copied =
-      SendMessage(list, LB_GETTEXT, static_cast<WParam>(index), reinterpret_cast<LParam>(text.data()));
+      SendMessage(control, textMessage, static_cast<WParam>(index), reinterpret_cast<LParam>(text.data()));
   text.resize(copied < 0 ? 0 : static_cast<std::size_t>(copied));
   return text;
+}
+
+std::u16string ListBoxText(Hwnd list, int index) {
+  return ItemTextOf(list, LB_GETTEXTLEN, LB_GETTEXT, index);
 }
 
 }  // namespace rp::platform

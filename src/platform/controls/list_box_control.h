@@ -49,5 +49,7 @@ bool RegisterListBoxClass();
 // The text of item `index` of a list box, empty when there is none: a reading aid for callers that would
 // otherwise size a buffer.
 std::u16string ListBoxText(Hwnd list, int index);
+// The text of an item of a list or combo box, asked for with the control's own length and text messages.
+std::u16string ItemTextOf(Hwnd control, unsigned lengthMessage, unsigned textMessage, int index);
 
 }  // namespace rp::platform
