@@ -140,6 +140,10 @@ struct RPInstance {
   // The shared child instances of the nested reports, one per report object that has made one. Declared first so
   // that they outlive the rows whose entries hold their rows.
   std::vector<std::unique_ptr<RPInstance>> nestedChildren;
+  // The crosstab's second instance, compiled from the crosstab's own written syntax by whichever needs it first:
+  // the templates of a dynamic crosstab's result objects, the definition copy that describe and modify are
+  // redirected to, and the crosstab dialog's model. It has its own hidden window and lives as long as this one.
+  std::unique_ptr<RPInstance> crosstabSource;
 
   // Window and style.
   platform::Hwnd window;           // null for a window-less object

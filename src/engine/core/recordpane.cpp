@@ -39,6 +39,12 @@ RPRecordpane::~RPRecordpane() {
   }
 }
 
+void RPRecordpane::CrosstabCalcData(std::unique_ptr<RPTableRecord> /*result*/) {}
+
+std::unique_ptr<RPTableRecord> RPRecordpane::DescribeCrosstabSource() {
+  return nullptr;
+}
+
 void RPRecordpane::Create() {
   RPInstance& instance = instance_;
   for (const auto& header : instance.headers) {

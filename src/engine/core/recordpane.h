@@ -54,6 +54,7 @@ class RPStorage;
 class RPObjectNameLookup;
 enum class RPSection : std::int16_t;
 struct RPObjectRecord;
+struct RPTableRecord;
 struct RPTransaction;
 
 // The table's own connection settings, in their stored order.
@@ -595,6 +596,34 @@ class RPRecordpane : public RPVisualObject {
   virtual AttrRef* OwnVisibility(const RPObjectRecord& /*record*/) { return nullptr; }
   // Called by the detail walk for the label style, in print preview or off-screen, after each row.
   virtual void PaintLabelRow(std::int32_t /*row*/, RPPaintContext& /*context*/) {}
+
+  // Crosstab hooks. The crosstab presentation (defined with the crosstab) answers them; every other style keeps
+  // these defaults.
+  // Turns the rows just retrieved into the table `result` (whose columns are the result columns) and installs it as
+  // the instance's table.
+  virtual void CrosstabCalcData(std::unique_ptr<RPTableRecord> result);
+  // 1 when `column` (from 1) of the current table and `valueNumber` are nonzero and the column carries that
+  // crosstab value number, else 0.
+  virtual int IsCrosstabColumnKind(std::int32_t /*column*/, std::int32_t /*valueNumber*/) const { return 0; }
+  // 1 when the column carries `valueNumber` and its header values of `levels` levels read `text`, else 0.
+  virtual int MatchColumnValueText(std::int32_t /*column*/, std::int32_t /*valueNumber*/, std::int32_t /*levels*/,
+                                   std::u16string_view /*text*/) const {
+    return 0;
+  }
+  // `text` with every "@" word replaced by `replacement`; nothing when the style substitutes no placeholders.
+  virtual std::optional<std::u16string> SubstitutePlaceholder(std::u16string_view /*replacement*/,
+                                                              std::u16string_view /*text*/) const {
+    return std::nullopt;
+  }
+  // A new table record describing the result columns of the retrieve statement, for the crosstab dialog; null
+  // when it cannot be described.
+  virtual std::unique_ptr<RPTableRecord> DescribeCrosstabSource();
+  // Gives `result` the current attributes of its template `source`; `reference` is the first result object made
+  // from the same template, or null for that first one.
+  virtual void ModifyCrosstabGob(RPObjectRecord& /*result*/, RPObjectRecord& /*source*/,
+                                 RPObjectRecord* /*reference*/) {}
+  // Tells the host (event 2338) which step of a crosstab calculation starts: the string-table text `id`.
+  virtual void NotifyProgress(std::int32_t /*id*/) {}
 
   RPBand* BackgroundBand() const { return background_.get(); }
   RPBand* ForegroundBand() const { return foreground_.get(); }
