@@ -3,6 +3,7 @@
 #include "engine/graph/anchor_control.h"
 #include "engine/graph/axis.h"
 #include "engine/graph/category_list.h"
+#include "engine/graph/chart_handle.h"
 #include "engine/graph/legend.h"
 #include "engine/graph/merge_sort.h"
 #include "engine/graph/sample_data.h"
@@ -142,10 +143,15 @@ BGRGraph::BGRGraph(const BGRGraph& source, void* graphOwner)
 }
 
 BGRGraph::~BGRGraph() {
+  bgrReleaseD3DChart(*this);
   bgrDestroyAnchorControl(*this);
   // The series and categories hold values made on the axes' and the graph's text objects: they go first.
   series.Clear();
   categories.reset();
+}
+
+void BGRGraph::DropD3DChart() {
+  bgrDestroyD3DChart(*this);
 }
 
 void BGRGraph::ApplyDefaults() {
@@ -175,7 +181,7 @@ void BGRGraph::ApplyDefaults() {
 int BGRGraph::SetType(std::int32_t newType, bool newTestData) {
   if (newType == type) return 1;
   MarkDirty();
-  DropD3DChart();
+  bgrReleaseD3DChart(*this);
   if (anchorReleasable != 0) bgrDestroyAnchorControl(*this);
   if ((newType == bgr_graph_type::kScatter) != (type == bgr_graph_type::kScatter) && categoryAxis) {
     std::u16string general(runtime::StringTableText(runtime::string_id::kGeneral1006).value_or(u"[General]"));

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/graph/chart_handle.h"
 #include "engine/graph/display_attributes.h"
 #include "engine/graph/slot_array.h"
 
@@ -70,8 +71,9 @@ class BGRGraph final : public BGRAttrObject {
   bool HasAxes() const { return !IsPie(); }
 
   void MarkDirty() { dirty = true; }
-  // The three-dimensional scene changed: the chart of a three-dimensional renderer is built again.
-  void DropD3DChart() {}  // TODO: the three-dimensional chart comes with the graph's drawing.
+  // The three-dimensional scene changed: the chart of the chart library is dropped and built again by the next
+  // paint (chart_handle.h).
+  void DropD3DChart();
   // In test or sample mode makes the data again and answers 0; in real-data mode does nothing and answers 1.
   int RefreshSampleData();
 
@@ -130,7 +132,10 @@ class BGRGraph final : public BGRAttrObject {
   void* anchorObject = nullptr;
   std::int32_t anchorReleasable = 1;
   std::array<std::uint16_t, 10> anchorComputeColumns{};
+  // Whether three-dimensional families are drawn through the chart library, and the library's chart of this graph
+  // (null when none; never copied).
   std::int32_t new3DRendering = 0;
+  BGRChartHandle d3dChart = nullptr;
   bool dirty = true;
   bool painted = false;
 

@@ -57,6 +57,8 @@ BGRSeries::BGRSeries(const BGRSeries& source, BGRGraph& graph, std::int32_t posi
     if (!point->OwnsAttributes()) copy->BorrowAttributes(Attributes());
     points.SetAt(n, std::move(copy));
   }
+  // Empty slots at the end count too: the copy has as many points as its source.
+  if (PointCount() < source.PointCount()) points.SetAt(source.PointCount(), nullptr);
   marker = source.marker;
   markerName = source.markerName;
   lineType = source.lineType;
@@ -177,6 +179,7 @@ BGRDataItem* BGRSeries::PointMade(std::int32_t n) {
 std::int32_t BGRSeries::InsertEmptyItem(std::int32_t n) {
   if (n < 0) return -1;
   std::int32_t used = points.Insert(std::make_unique<BGRDataItem>(Attributes()), n);
+  if (used < 1) return -1;
   graph_->MarkDirty();
   return used;
 }
@@ -198,14 +201,16 @@ std::int32_t BGRSeries::SetItem(std::int32_t n, std::u16string_view category, do
   } else if (n < 1) {
     return n;
   }
-  PointMade(position)->SetYDouble(labelText, y);
+  BGRDataItem* point = PointMade(position);
+  if (point == nullptr) return -1;
+  point->SetYDouble(labelText, y);
   graph_->MarkDirty();
   return position;
 }
 
 std::int32_t BGRSeries::SetItemXY(std::int32_t n, double x, double y) {
-  if (n < 1) return -1;
   BGRDataItem* point = PointMade(n);
+  if (point == nullptr) return -1;
   point->SetXDouble(labelText, x);
   point->SetYDouble(labelText, y);
   graph_->MarkDirty();
@@ -219,6 +224,7 @@ std::int32_t BGRSeries::SetItemValues(std::int32_t n, const BGRValue* x, const B
   if (graph_->IsScatter() || x == nullptr) {
     if (position == 0) position = PointCount() + 1;
     point = PointMade(position);
+    if (point == nullptr) return -1;
     if (x != nullptr) point->SetX(x);
   } else {
     BGRCategoryList& categories = graph_->Categories();
@@ -230,6 +236,7 @@ std::int32_t BGRSeries::SetItemValues(std::int32_t n, const BGRValue* x, const B
       if (position < 1) return -1;
     }
     point = PointMade(position);
+    if (point == nullptr) return -1;
   }
   point->SetY(y);
   graph_->MarkDirty();
@@ -244,6 +251,7 @@ std::int32_t BGRSeries::InsertItem(std::int32_t n, std::u16string_view category,
     return SetItem(0, category, y);
   }
   std::int32_t used = InsertEmptyItem(n);
+  if (used < 1) return -1;
   points.At(used)->SetYDouble(labelText, y);
   graph_->MarkDirty();
   return used;
@@ -253,7 +261,7 @@ std::int32_t BGRSeries::InsertItemXY(std::int32_t n, double x, double y) {
   if (n < 0) return -1;
   if (n == 0) return SetItemXY(PointCount() + 1, x, y);
   if (n > PointCount()) return SetItemXY(n, x, y);
-  InsertEmptyItem(n);
+  if (InsertEmptyItem(n) < 1) return -1;
   return SetItemXY(n, x, y);
 }
 
@@ -266,16 +274,19 @@ std::int32_t BGRSeries::InsertItemValues(std::int32_t n, const BGRValue* x, cons
       position = graph_->Categories().InsertValue(*x, n, true);
       if (position < 1) return -1;
     } else if (n > 0) {
-      InsertEmptyItem(n);
+      if (InsertEmptyItem(n) < 1) return -1;
     } else {
       position = PointCount() + 1;
     }
   } else {
     if (x == nullptr) return -1;
     position = InsertEmptyItem(n);
+    if (position < 1) return -1;
     points.At(position)->SetX(x);
   }
-  PointMade(position)->SetY(y);
+  BGRDataItem* point = PointMade(position);
+  if (point == nullptr) return -1;
+  point->SetY(y);
   graph_->MarkDirty();
   return position;
 }

@@ -576,6 +576,49 @@ TEST_F(GraphApi, PositionsPastSixteenBits) {
   EXPECT_EQ(BGR_FindCategoryHostValue(graph, &value), 33000);
 }
 
+// A position that no array can hold is refused with the call's failure answer, and nothing is made.
+TEST_F(GraphApi, PositionsThatCannotBeHeldAreRefused) {
+  BGR_CreateSeries(graph, T(u"S"), 0);
+  const double xy[2] = {1.0, 2.0};
+  double key = 5;
+  BGRHostValue values[2]{};
+  values[0].type = 4;
+  values[0].value.pointer = &key;
+  values[1].type = 4;
+  values[1].value.pointer = &key;
+  for (std::int32_t point : {0x7FFFFFFF, 0x40000000, (1 << 24) + 1}) {
+    SCOPED_TRACE(point);
+    EXPECT_EQ(BGR_SetItem(graph, 1, point, 3.0, nullptr), -1);
+    EXPECT_EQ(BGR_InsertItem(graph, 1, point, 3.0, nullptr), -1);
+    EXPECT_EQ(BGR_SetItemDouble(graph, 1, point, xy, 2), -1);
+    EXPECT_EQ(BGR_InsertItemDouble(graph, 1, point, xy, 2), -1);
+    EXPECT_EQ(BGR_SetItemHostValue(graph, 1, point, &values[1], 1), -1);
+    EXPECT_EQ(BGR_InsertItemHostValue(graph, 1, point, &values[1], 1), -1);
+    EXPECT_EQ(BGR_GetItemCount(graph, 1), 0);
+  }
+  BGR_SetGraphType(graph, 13);
+  EXPECT_EQ(BGR_SetItemHostValue(graph, 1, 0x7FFFFFFF, values, 2), -1);
+  EXPECT_EQ(BGR_GetItemCount(graph, 1), 0);
+  // Positions a graph can show stay as they are.
+  EXPECT_EQ(BGR_SetItemDouble(graph, 1, 100000, xy, 2), 0);
+  EXPECT_EQ(BGR_GetItemCount(graph, 1), 100000);
+}
+
+// A copy has as many points as its source, empty slots at the end included.
+TEST_F(GraphApi, CopiesKeepTrailingEmptyPoints) {
+  BGR_CreateSeries(graph, T(u"S"), 0);
+  for (const char16_t* name : {u"A", u"B", u"C"}) BGR_InsertCategory(graph, 0, T(name));
+  BGR_SetItem(graph, 1, 0, 5.0, T(u"C"));  // points 1 and 2 stay empty
+  BGR_SetCategorySort(graph, 2);           // C's point moves to 1; the empty slots to 2 and 3
+  ASSERT_EQ(BGR_GetItemCount(graph, 1), 3);
+  BGRGraphHandle copy = BGR_CopyGraph(graph);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(BGR_GetItemCount(copy, 1), 3);
+  EXPECT_EQ(BGR_GetItemNumber(copy, 1, 1, 1), 5.0);
+  EXPECT_EQ(BGR_ItemIsNull(copy, 1, 3), 1);
+  BGR_DestroyGraph(copy);
+}
+
 // Seeded random calls on live and dead handles: every answer comes back without a fault.
 TEST(GraphHandles, RandomCallsOnLiveAndDeadHandles) {
   std::mt19937 random(20261230);
