@@ -604,6 +604,37 @@ TEST_F(GraphApi, PositionsThatCannotBeHeldAreRefused) {
   EXPECT_EQ(BGR_GetItemCount(graph, 1), 100000);
 }
 
+// The answers that the header gives for a destroyed graph.
+TEST(GraphHandles, DeadHandlesGetTheDocumentedAnswers) {
+  BGRGraphHandle dead = BGR_CreateGraph(nullptr, nullptr, 0, 100, 100);
+  BGR_DestroyGraph(dead);
+  std::int32_t style = 0;
+  std::uint32_t colour = 0;
+  struct Case {
+    const char* what;
+    double answer, expected;
+  };
+  const Case cases[] = {
+      {"series count", double(BGR_GetSeriesCount(dead)), 0},
+      {"colour", double(BGR_GetColor(dead)), 0},
+      {"shade", double(BGR_GetShadeColor(dead)), 0},
+      {"item is null", double(BGR_ItemIsNull(dead, 1, 1)), 1},
+      {"series line type", double(BGR_GetSeriesLineType(dead, 1, &style)), -2},
+      {"series line colour", double(BGR_GetSeriesLineColor(dead, 1, &colour)), -2},
+      {"item transparency", double(BGR_GetItemTransparency(dead, 1, 1, &style)), -2},
+      {"item marker", double(BGR_GetItemBitmapEnum(dead, 1, 1, &style)), -2},
+      {"valid data type", double(BGR_ValidItemDataType(dead, 1, 1)), -1},
+      {"compute column", double(BGR_GetExpressionComputeColumnNumber(dead, 1)), 0},
+      {"item number", BGR_GetItemNumber(dead, 1, 1, 1), 0.0},
+      {"elevation", double(BGR_GetElevation(dead)), -1},
+      {"category count", double(BGR_GetCategoryCount(dead)), -1},
+      {"graph type", double(BGR_GetGraphType(dead)), -1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.answer, c.expected) << c.what;
+  EXPECT_EQ(BGR_GetTitle(dead), nullptr);
+  EXPECT_EQ(BGR_CopyGraph(dead), nullptr);
+}
+
 // A copy has as many points as its source, empty slots at the end included.
 TEST_F(GraphApi, CopiesKeepTrailingEmptyPoints) {
   BGR_CreateSeries(graph, T(u"S"), 0);
