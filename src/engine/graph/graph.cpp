@@ -123,8 +123,7 @@ BGRGraph::BGRGraph(const BGRGraph& source, void* graphOwner)
       depthRatio(source.depthRatio),
       allowDataTypeChange(source.allowDataTypeChange),
       anchorReleasable(0) {
-  SetOwnDisplayAttributes(source.Color(BGRColourRole::Foreground), source.Color(BGRColourRole::Background),
-                          source.Color(BGRColourRole::Shade), source.Pattern());
+  AssignDisplayAttributes(*source.Attributes());
   defaultText = std::make_shared<BGRText>(*source.defaultText);
   pieLabelText = std::make_shared<BGRText>(*source.pieLabelText);
   legend = std::make_unique<BGRLegend>(*source.legend);

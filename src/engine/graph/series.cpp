@@ -45,11 +45,9 @@ BGRSeries::BGRSeries(const BGRSeries& source, BGRGraph& graph, std::int32_t posi
     : BGRAttrObject(source), name(source.name), graph_(&graph) {
   key = std::make_unique<BGRStringValue>(TextOnGraphLook(source.key->Text(), graph), source.key->Value());
   labelText = TextOnGraphLook(*source.labelText, graph);
-  std::uint32_t foreground = source.Color(BGRColourRole::Foreground);
-  std::uint32_t background = source.Color(BGRColourRole::Background);
-  std::uint32_t shade = source.Color(BGRColourRole::Shade);
+  // The series' own group: the source's look, on the new graph.
   BorrowAttributes(graph.Attributes());
-  SetOwnDisplayAttributes(foreground, background, shade, source.Pattern());
+  if (source.Attributes()) AssignDisplayAttributes(*source.Attributes());
   for (std::int32_t n = source.PointCount(); n >= 1; --n) {
     const BGRDataItem* point = source.Point(n);
     if (point == nullptr) continue;
@@ -473,7 +471,9 @@ void GivePaletteColours(BGRGraph& graph, BGRSeries& series, std::int32_t positio
   std::uint32_t colour = bgrDefaultSeriesColor(position);
   series.SetColor(BGRColourRole::Foreground, colour);
   series.SetColor(BGRColourRole::Shade, bgrHalvedColour(colour));
-  series.SetColor(BGRColourRole::Background, graph.Color(BGRColourRole::Foreground));
+  if (graph.Attributes()) {
+    series.Attributes()->Part(BGRColourRole::Background).SetFrom(graph.Attributes()->Part(BGRColourRole::Foreground));
+  }
   series.SetUp(position);
 }
 

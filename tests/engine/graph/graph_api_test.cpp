@@ -9,6 +9,7 @@
 
 #include "engine/graph/graph.h"
 #include "engine/graph/graph_table.h"
+#include "platform/window/system_metrics.h"
 #include "recordpane/graph.h"
 
 namespace {
@@ -124,6 +125,31 @@ TEST_F(GraphApi, ColoursResolveAndReportChanges) {
   // A system colour keeps its flag and resolves to the colour of the window system's table.
   EXPECT_EQ(BGR_SetBkColor(graph, 0x40000000), 0);
   EXPECT_EQ(BGR_GetBkColor(graph) & 0xFF000000u, 0x40000000u);
+}
+
+// A colour that names its system colour by index keeps naming it: on every read, in a copy, and where a series
+// takes the graph's colour as its background.
+TEST_F(GraphApi, IndexedSystemColoursKeepTheirIndex) {
+  const std::uint32_t indexed = 0x08000000 | rp::platform::COLOR_HIGHLIGHT;
+  const std::uint32_t highlight = (rp::platform::GetSysColor(rp::platform::COLOR_HIGHLIGHT) & 0xFFFFFF) | 0x08000000;
+  BGR_CreateSeries(graph, T(u"S"), 0);
+  EXPECT_EQ(BGR_SetSeriesColor(graph, 1, indexed), 0);
+  EXPECT_EQ(BGR_SetColor(graph, indexed), 0);
+  EXPECT_EQ(SeriesColour(1), highlight);
+  EXPECT_EQ(SeriesColour(1), highlight);
+  EXPECT_EQ(BGR_GetColor(graph), highlight);
+  BGR_CreateSeries(graph, T(u"T"), 0);  // the series take the graph's colour as their background
+  std::uint32_t background = 0;
+  BGR_GetSeriesBkColor(graph, 2, &background);
+  EXPECT_EQ(background, highlight);
+  BGR_SetSeriesColor(graph, 1, indexed);
+  BGRGraphHandle copy = BGR_CopyGraph(graph);
+  ASSERT_NE(copy, nullptr);
+  std::uint32_t copied = 0;
+  BGR_GetSeriesColor(copy, 1, &copied);
+  EXPECT_EQ(copied, highlight);
+  EXPECT_EQ(BGR_GetColor(copy), highlight);
+  BGR_DestroyGraph(copy);
 }
 
 TEST_F(GraphApi, SeriesArePlacedByNameAndColouredByPosition) {
