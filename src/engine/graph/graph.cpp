@@ -70,7 +70,8 @@ std::int32_t bgrFamilyOfType(std::int32_t type) {
   }
 }
 
-BGRGraph::BGRGraph(void* graphOwner, std::uint64_t graphWindow, std::int32_t graphWidth, std::int32_t graphHeight)
+BGRGraph::BGRGraph(void* graphOwner, std::uint64_t graphWindow, std::int32_t graphWidth, std::int32_t graphHeight,
+                   const BGRGraphColours& colours)
     : window(graphWindow),
       owner(graphOwner),
       width(graphWidth),
@@ -78,7 +79,7 @@ BGRGraph::BGRGraph(void* graphOwner, std::uint64_t graphWindow, std::int32_t gra
       horizontalMargin(Margin(graphWidth)),
       verticalMargin(Margin(graphHeight)) {
   bgrGetDefaultFont().height = static_cast<std::int16_t>(graphHeight / 20);
-  SetOwnDisplayAttributes(0x000000, 0xFFFFFF, 0x7F7F7F, 0);
+  SetOwnDisplayAttributes(colours.foreground, colours.background, colours.shade, 0);
   MakeSubObjects();
   // The defaults run through the type setter from a blank type, so that the view of a Column graph applies.
   type = bgr_graph_type::kArea;

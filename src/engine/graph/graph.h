@@ -50,10 +50,16 @@ inline constexpr std::int32_t kGraph = 0, kTitle = 1, kSeriesAxisTitle = 2, kCat
 // Where the data come from: 0 real data, 1 test data, 2 and 3 sample data of two kinds.
 enum class BGRDataMode : std::int32_t { Real = 0, Test = 1, Sample = 2, SampleOther = 3 };
 
+// The colours of a whole picture: lines and text, the area, and the shade of three-dimensional sides.
+struct BGRGraphColours {
+  std::uint32_t foreground = 0x000000, background = 0xFFFFFF, shade = 0x7F7F7F;
+};
+
 class BGRGraph final : public BGRAttrObject {
  public:
-  // A new graph with the defaults of a Column graph.
-  BGRGraph(void* owner, std::uint64_t window, std::int32_t width, std::int32_t height);
+  // A new graph with the defaults of a Column graph. Its texts, axes and legend start from `colours`.
+  BGRGraph(void* owner, std::uint64_t window, std::int32_t width, std::int32_t height,
+           const BGRGraphColours& colours = {});
   // The copy of a graph; `owner` null keeps the source's.
   BGRGraph(const BGRGraph& source, void* owner);
   BGRGraph& operator=(const BGRGraph&) = delete;

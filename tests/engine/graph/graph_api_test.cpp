@@ -529,6 +529,12 @@ TEST_F(GraphApi, ReCreatedFromADescription) {
   EXPECT_EQ(BGR_GetColor(made), 0x102030u);
   EXPECT_EQ(BGR_GetShadeColor(made), 0x787068u);
   EXPECT_EQ(BGR_GetFontHeight(made, 8), 24);
+  // The texts are made on the record's colours.
+  for (int kind : {1, 2, 8}) {
+    BGRTextAttributes text{};
+    ASSERT_EQ(BGR_GetDisplayAttributes(made, kind, &text), 0);
+    EXPECT_EQ(text.textColor, 0x102030u) << kind;
+  }
   BGR_DestroyGraph(made);
 
   description.useDefaults = 0;
