@@ -493,6 +493,7 @@ std::int32_t bgrCreateSeries(BGRGraph& graph, const char16_t* name, std::int32_t
     position = count + 1;
   }
   std::int32_t used = graph.series.Insert(std::make_unique<BGRSeries>(graph, given, position), position);
+  if (used < 1) return -1;
   if (used >= graph.SeriesCount()) {
     GivePaletteColours(graph, *graph.Series(used), used);
   } else {
