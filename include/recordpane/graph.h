@@ -4,8 +4,9 @@
  * Every function takes a graph handle first, unless it says otherwise. A handle is checked against the live graphs:
  * a destroyed or unknown handle gets the function's failure answer and touches nothing. That answer is -1, a null
  * pointer for functions that answer a text or a graph, and 0.0 for those that answer a double, except where a
- * function notes "Dead handle:" with its own answer. Results are 0 for success, 1 for "unchanged, clamped or not applicable" and negative for a
- * refusal. Positions of series, data points and categories count from 1; position 0 appends.
+ * function notes "Dead handle:" with its own answer. Results are 0 for success, 1 for "unchanged, clamped or not
+ * applicable" and negative for a refusal. Positions of series, data points and categories count from 1; position 0
+ * appends.
  *
  * Data types: 1 string, 2 number, 3 date-time, 4 date, 5 time. Axes: 0 series, 1 category, 2 value. Text kinds:
  * 1 title, 2-4 the series, category and value axis titles, 5-7 their value labels, 8 the legend (0 as well), 9 pie

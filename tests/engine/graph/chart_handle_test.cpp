@@ -103,7 +103,7 @@ TEST_F(ChartHandle, OnlyThreeDimensionalFamiliesOtherThanScatterUseTheLibrary) {
     int uses;
   };
   const Case cases[] = {
-      {7, 1, false, 1},  {7, 0, false, 0},  {6, 1, false, 0},  {2, 1, false, 1},  {14, 1, false, 1},
+      {7, 1, false, 1},  {7, 0, false, 0},  {6, 1, false, 0},  {2, 1, false, 1}, {14, 1, false, 1},
       {15, 1, false, 1}, {16, 1, false, 1}, {12, 1, false, 0}, {13, 1, true, 0},
   };
   for (const Case& c : cases) {
