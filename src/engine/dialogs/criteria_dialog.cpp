@@ -76,8 +76,8 @@ platform::DialogTemplate rpCriteriaDialogTemplate() {
   t.pointSize = 8;
   t.items = {
       {stat, u"Column:", -1, platform::SS_LEFT, Rect{6, 8, 44, 17}},
-      {stat, u"Criteria:", -1, platform::SS_LEFT, Rect{6, 22, 44, 31}},
-      {stat, u"Or:", -1, platform::SS_LEFT, Rect{6, 34, 44, 43}},
+      {stat, u"Criteria:", -1, platform::SS_LEFT, Rect{6, 18, 44, 27}},
+      {stat, u"Or:", -1, platform::SS_LEFT, Rect{6, 30, 44, 39}},
       {stat, u"", kCriteriaFrameId, platform::SS_BLACKFRAME, Rect{46, 5, 254, 92}},
       {button, u"OK", platform::IDOK, platform::BS_DEFPUSHBUTTON | platform::WS_TABSTOP, Rect{260, 5, 308, 19}},
       {button, u"Cancel", platform::IDCANCEL, platform::WS_TABSTOP, Rect{260, 23, 308, 37}},

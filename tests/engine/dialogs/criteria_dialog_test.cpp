@@ -7,11 +7,13 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "engine/api/engine_fixture.h"
 #include "engine/core/compile.h"
 #include "engine/core/instance.h"
+#include "engine/core/instance_lookup.h"
 #include "engine/core/recordpane.h"
 #include "engine/dialogs/criteria_grid.h"
 #include "engine/generate/grid_from_columns.h"
@@ -25,6 +27,7 @@
 #include "platform/window/message_queue.h"
 #include "platform/window/paint.h"
 #include "recordpane/control.h"
+#include "recordpane/criteria.h"
 #include "recordpane/database.h"
 #include "runtime/files/temp_file.h"
 #include "runtime/files/text_encoding.h"
@@ -65,19 +68,24 @@ class CriteriaDialog : public EngineFixture {
   void TearDown() override {
     platform::SetPromptsEnabled(false);
     platform::SetMessageSink(nullptr);
+    platform::SetMessageBoxPrompt(nullptr);
     rpCloseTransaction(transaction_);
     EngineFixture::TearDown();
     platform::SetClock(nullptr);
   }
-  RPHwnd NewObject(const std::string& customerColumn, const std::string& statement =
-                                                          "select id, customer, total "
-                                                          "from orders order by id") {
+  RPHwnd NewObject(const std::string& customerColumn,
+                   const std::string& statement =
+                       "select id, customer, total "
+                       "from orders order by id",
+                   const std::string& customerObject = "") {
     const std::string text =
         "release 11.5;\ndetail(height=80)\ntable(column=(type=long name=id dbname=\"orders.id\") " + customerColumn +
         " column=(type=number name=total dbname=\"orders.total\" criteria.dialog=yes) retrieve=\"" + statement +
         "\")\n"
         "column(band=detail id=1 x=\"0\" y=\"4\" height=\"64\" width=\"100\" name=id)\n"
-        "column(band=detail id=2 x=\"100\" y=\"4\" height=\"64\" width=\"200\" name=customer)\n"
+        "column(band=detail id=2 x=\"100\" y=\"4\" height=\"64\" width=\"200\" name=customer " +
+        customerObject +
+        ")\n"
         "column(band=detail id=3 x=\"300\" y=\"4\" height=\"64\" width=\"200\" name=total)\n";
     ::RPObject object = ::rpCompile(C(U(text)), nullptr, 0, nullptr);
     EXPECT_NE(object, nullptr);
@@ -118,8 +126,27 @@ class CriteriaDialog : public EngineFixture {
     EXPECT_TRUE(buffer->WritePng(std::string(folder != nullptr ? folder : "/tmp") + "/" + name + ".png"));
   }
 
+  // A window whose timer runs `step` with the active window (the dialog) until it answers false.
+  Hwnd StepWindow(std::function<bool(Hwnd)> step) {
+    step_ = std::move(step);
+    platform::WindowClass steps;
+    steps.name = u"criteria.steps";
+    steps.proc = [this](Hwnd window, unsigned message, platform::WParam wParam, platform::LParam lParam) {
+      if (message == platform::WM_TIMER) {
+        if (!step_ || !step_(platform::GetActiveWindow())) platform::KillTimer(window, 1);
+        return platform::LResult{0};
+      }
+      return platform::DefWindowProc(window, message, wParam, lParam);
+    };
+    if (!platform::GetClassInfo(steps.name)) platform::RegisterClass(steps);
+    const Hwnd window = platform::CreateWindowEx(0, u"criteria.steps", u"", platform::WS_POPUP, 0, 0, 1, 1, {});
+    platform::SetTimer(window, 1, 0);
+    return window;
+  }
+
   std::optional<runtime::TempDirectory> directory_;
   RPDbTransaction transaction_ = nullptr;
+  std::function<bool(Hwnd)> step_;
 };
 
 TEST_F(CriteriaDialog, NamesFromTheDefinitionAreEscapedInTheGridsModifyText) {
@@ -213,6 +240,159 @@ TEST_F(CriteriaDialog, AUnionRefusesCriteria) {
   EXPECT_EQ(Ids(window), u"");
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0], u"Cannot apply criteria to a select statement with a union or nested select or nested report.");
+}
+
+// A person's paths through the modal loop of a retrieve: criteria typed into the grid, Enter or OK, and the
+// retrieve runs the statement with them.
+TEST_F(CriteriaDialog, EnterOrOkInTheModalLoopRetrievesWithTheTypedCriteria) {
+  const RPHwnd window =
+      NewObject("column=(type=char(20) name=customer dbname=\"orders.customer\" criteria.dialog=yes)");
+  platform::SetPromptsEnabled(true);
+  platform::ShowWindow(parent, platform::SW_SHOW);
+  struct Path {
+    const char* name;
+    std::function<void(Hwnd dialog)> type;  // what the person does before the last key
+    std::function<void(Hwnd dialog)> end;
+    std::u16string ids;
+  };
+  const auto enter = [](Hwnd) { Key(platform::VK_RETURN); };
+  const Path paths[] = {
+      {"one criterion, Enter", [](Hwnd) { platform::InjectText(u"Ann"); }, enter, u"1,4"},
+      {"two criteria, Enter",
+       [](Hwnd) {
+         platform::InjectText(u"Ann");
+         Key(platform::VK_TAB);
+         platform::InjectText(u"> 20");
+       },
+       enter, u"4"},
+      {"an Or: row, OK clicked",
+       [](Hwnd) {
+         platform::InjectText(u"Bo");
+         Key(platform::VK_DOWN);
+         platform::InjectText(u"Zoë");
+       },
+       [](Hwnd dialog) { platform::SendDlgItemMessage(dialog, platform::IDOK, platform::BM_CLICK); }, u"2,3"},
+      {"nothing typed, Enter", [](Hwnd) {}, enter, u"1,2,3,4"},
+      {"typed and Enter at once",
+       [](Hwnd) {
+         platform::InjectText(u"Bo");
+         Key(platform::VK_RETURN);
+       },
+       nullptr, u"3"},
+  };
+  for (const Path& path : paths) {
+    InstanceOf(window).rememberedCriteria.reset();
+    int steps = 0;
+    std::string caption;
+    const Hwnd stepper = StepWindow([&](Hwnd dialog) {
+      ++steps;
+      if (steps == 1) {
+        caption = runtime::Utf16ToUtf8(platform::GetWindowText(dialog));
+        path.type(dialog);
+      } else if (steps == 2 && path.end) {
+        path.end(dialog);
+      }
+      return steps < 3;  // a third step would mean the dialog is still open
+    });
+    rpRetrieve(window, nullptr, 0);
+    platform::DestroyWindow(stepper);
+    EXPECT_EQ(caption, "Specify Retrieval Criteria") << path.name;
+    EXPECT_EQ(steps, path.end ? 2 : 1) << path.name;
+    EXPECT_EQ(Ids(window), path.ids) << path.name;
+    // Typed criteria are remembered; a grid left empty leaves nothing remembered.
+    EXPECT_EQ(InstanceOf(window).rememberedCriteria.has_value(), path.ids != u"1,2,3,4") << path.name;
+  }
+}
+
+// A required column: its heading is underlined, Enter without it shows the box that names the column and keeps
+// the dialog on its cell; Tab past the last cell reaches OK and Shift+Tab before the first reaches Cancel.
+TEST_F(CriteriaDialog, ARequiredColumnKeepsTheDialogOpenUntilItHasACriterion) {
+  const RPHwnd window = NewObject("column=(type=char(20) name=customer dbname=\"orders.customer\" criteria.dialog=yes)",
+                                  "select id, customer, total from orders order by id", "criteria.required=yes");
+  platform::SetPromptsEnabled(true);
+  int steps = 0;
+  std::string underline, boxCaption, boxText, focusAfterTab, focusAfterBackTab;
+  int currentColumn = 0;
+  std::int32_t criteriaRows = 0;
+  const auto focusedId = [] { return platform::GetDlgCtrlID(platform::GetFocus()); };
+  const Hwnd stepper = StepWindow([&](Hwnd dialog) {
+    ++steps;
+    const Hwnd grid = platform::GetDlgItem(dialog, kCriteriaGridId);
+    switch (steps) {
+      case 1:
+        underline = runtime::Utf16ToUtf8(rpDescribe(grid, u"column_2_t.font.underline").value_or(u""));
+        Snapshot(dialog, "retrieve-criteria-required");
+        Key(platform::VK_RETURN);  // nothing typed
+        break;
+      case 2:  // the message box
+        boxCaption = runtime::Utf16ToUtf8(platform::GetWindowText(dialog));
+        for (Hwnd child = platform::GetWindow(dialog, platform::GW_CHILD); child;
+             child = platform::GetWindow(child, platform::GW_HWNDNEXT)) {
+          if (platform::GetWindowText(child).size() > boxText.size()) {
+            boxText = runtime::Utf16ToUtf8(platform::GetWindowText(child));
+          }
+        }
+        Key(platform::VK_RETURN);
+        break;
+      case 3:
+        currentColumn = rpWindowInstance(grid)->table->currentColumn;
+        platform::InjectText(u"Ann");
+        Key(platform::VK_TAB);  // on to the total
+        break;
+      case 4: {
+        // The last cell is the total of the last "Or:" row.
+        criteriaRows = rpWindowInstance(grid)->presentation->RowCount();
+        rpSetCurrentRowCol(H(grid), criteriaRows, 3);
+        Key(platform::VK_TAB);
+        break;
+      }
+      case 5:
+        focusAfterTab = std::to_string(focusedId());
+        platform::SetFocus(grid);
+        rpSetCurrentRowCol(H(grid), 1, 2);
+        Key(platform::VK_TAB, platform::VK_SHIFT);  // before the first criteria cell
+        break;
+      case 6:
+        focusAfterBackTab = std::to_string(focusedId());
+        platform::SendDlgItemMessage(dialog, platform::IDOK, platform::BM_CLICK);
+        break;
+    }
+    return steps < 7;
+  });
+  rpRetrieve(window, nullptr, 0);
+  platform::DestroyWindow(stepper);
+  EXPECT_EQ(steps, 6);
+  EXPECT_GT(criteriaRows, 1);
+  EXPECT_EQ(underline, "1");
+  EXPECT_EQ(boxCaption, "Recordpane Error");
+  EXPECT_EQ(boxText, "One or more values for 'customer' must be provided. Only equality (=) is allowed.");
+  EXPECT_EQ(currentColumn, 2);
+  EXPECT_EQ(focusAfterTab, "1");
+  EXPECT_EQ(focusAfterBackTab, "2");
+  EXPECT_EQ(Ids(window), u"1,4");
+}
+
+// With the keep-data flag the door answers the criteria as typed, starting from the host's, not a statement.
+TEST_F(CriteriaDialog, TheKeepDataDoorAnswersTheTypedCriteria) {
+  const RPHwnd window =
+      NewObject("column=(type=char(20) name=customer dbname=\"orders.customer\" criteria.dialog=yes)");
+  platform::SetPromptsEnabled(true);
+  int steps = 0;
+  const Hwnd stepper = StepWindow([&](Hwnd) {
+    if (++steps == 1) {
+      platform::InjectText(u"> 2");  // the id column shows too: its cell is the first
+      Key(platform::VK_RETURN);
+    }
+    return steps < 2;
+  });
+  const std::u16string statement = u"select id, customer, total from orders";
+  const std::u16string initial = u"\tBo\t";
+  RPChar* answer = rpQryDialog(window, C(statement), 1, C(initial), 0);
+  platform::DestroyWindow(stepper);
+  ASSERT_NE(answer, nullptr);
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(answer)), u"> 2\tBo\t");
+  rpStgFree(answer);
+  EXPECT_EQ(steps, 1);
 }
 
 }  // namespace
