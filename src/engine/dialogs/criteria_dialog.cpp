@@ -129,7 +129,7 @@ bool rpCriteriaApply(Hwnd dialog, RPCriteriaDlgBlock& block) {
     const std::u16string text =
         runtime::MessageText(runtime::string_id::kValuesMustBeProvided, {RequiredLabel(*grid, required.name)})
             .value_or(u"");
-    rpDialogErrorBox(*block.instance, text);
+    rpDialogErrorBox(*block.instance, text, dialog);
     if (!platform::IsWindow(dialog) || (grid = GridOf(block)) == nullptr) return false;
     grid->presentation->SetCurrentRowCol(required.row, required.column);
     platform::SetFocus(block.grid);

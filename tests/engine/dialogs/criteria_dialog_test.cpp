@@ -311,7 +311,7 @@ TEST_F(CriteriaDialog, ARequiredColumnKeepsTheDialogOpenUntilItHasACriterion) {
                                   "select id, customer, total from orders order by id", "criteria.required=yes");
   platform::SetPromptsEnabled(true);
   int steps = 0;
-  std::string underline, boxCaption, boxText, focusAfterTab, focusAfterBackTab;
+  std::string underline, boxCaption, boxOwner, boxText, focusAfterTab, focusAfterBackTab;
   int currentColumn = 0;
   std::int32_t criteriaRows = 0;
   const auto focusedId = [] { return platform::GetDlgCtrlID(platform::GetFocus()); };
@@ -324,8 +324,9 @@ TEST_F(CriteriaDialog, ARequiredColumnKeepsTheDialogOpenUntilItHasACriterion) {
         Snapshot(dialog, "retrieve-criteria-required");
         Key(platform::VK_RETURN);  // nothing typed
         break;
-      case 2:  // the message box
+      case 2:  // the message box, over the dialog
         boxCaption = runtime::Utf16ToUtf8(platform::GetWindowText(dialog));
+        boxOwner = runtime::Utf16ToUtf8(platform::GetWindowText(platform::GetWindow(dialog, platform::GW_OWNER)));
         for (Hwnd child = platform::GetWindow(dialog, platform::GW_CHILD); child;
              child = platform::GetWindow(child, platform::GW_HWNDNEXT)) {
           if (platform::GetWindowText(child).size() > boxText.size()) {
@@ -365,6 +366,7 @@ TEST_F(CriteriaDialog, ARequiredColumnKeepsTheDialogOpenUntilItHasACriterion) {
   EXPECT_GT(criteriaRows, 1);
   EXPECT_EQ(underline, "1");
   EXPECT_EQ(boxCaption, "Recordpane Error");
+  EXPECT_EQ(boxOwner, "Specify Retrieval Criteria");
   EXPECT_EQ(boxText, "One or more values for 'customer' must be provided. Only equality (=) is allowed.");
   EXPECT_EQ(currentColumn, 2);
   EXPECT_EQ(focusAfterTab, "1");
