@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/api/engine_fixture.h"
+#include "dialog_fixture.h"
 #include "engine/core/compile.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_lookup.h"
@@ -50,12 +50,11 @@ void Key(unsigned vk, unsigned modifier = 0) {
   if (modifier) platform::InjectKey(modifier, false);
 }
 
-class CriteriaDialog : public EngineFixture {
+class CriteriaDialog : public DialogFixture {
  protected:
   void SetUp() override {
-    EngineFixture::SetUp();
+    DialogFixture::SetUp();
     platform::SetClock(std::make_shared<platform::ManualClock>());
-    platform::RegisterControlClasses();
     directory_ = runtime::TempDirectory::Create("critdlg");
     ASSERT_TRUE(directory_);
     const std::string script = directory_->Path() + "/orders.sql";
@@ -66,11 +65,8 @@ class CriteriaDialog : public EngineFixture {
     ASSERT_NE(transaction_, nullptr);
   }
   void TearDown() override {
-    platform::SetPromptsEnabled(false);
-    platform::SetMessageSink(nullptr);
-    platform::SetMessageBoxPrompt(nullptr);
     rpCloseTransaction(transaction_);
-    EngineFixture::TearDown();
+    DialogFixture::TearDown();
     platform::SetClock(nullptr);
   }
   RPHwnd NewObject(const std::string& customerColumn,
@@ -116,37 +112,9 @@ class CriteriaDialog : public EngineFixture {
       }
     }
   }
-  static void Snapshot(Hwnd dialog, const std::string& name) {
-    Pump(dialog);
-    platform::UpdateWindow(dialog);
-    const char* folder = std::getenv("RP_SNAPSHOT_DIR");
-    if (folder == nullptr || *folder == 0) folder = std::getenv("TEST_TMPDIR");
-    platform::DeviceContext* buffer = platform::BackBuffer(dialog);
-    ASSERT_NE(buffer, nullptr);
-    EXPECT_TRUE(buffer->WritePng(std::string(folder != nullptr ? folder : "/tmp") + "/" + name + ".png"));
-  }
-
-  // A window whose timer runs `step` with the active window (the dialog) until it answers false.
-  Hwnd StepWindow(std::function<bool(Hwnd)> step) {
-    step_ = std::move(step);
-    platform::WindowClass steps;
-    steps.name = u"criteria.steps";
-    steps.proc = [this](Hwnd window, unsigned message, platform::WParam wParam, platform::LParam lParam) {
-      if (message == platform::WM_TIMER) {
-        if (!step_ || !step_(platform::GetActiveWindow())) platform::KillTimer(window, 1);
-        return platform::LResult{0};
-      }
-      return platform::DefWindowProc(window, message, wParam, lParam);
-    };
-    if (!platform::GetClassInfo(steps.name)) platform::RegisterClass(steps);
-    const Hwnd window = platform::CreateWindowEx(0, u"criteria.steps", u"", platform::WS_POPUP, 0, 0, 1, 1, {});
-    platform::SetTimer(window, 1, 0);
-    return window;
-  }
 
   std::optional<runtime::TempDirectory> directory_;
   RPDbTransaction transaction_ = nullptr;
-  std::function<bool(Hwnd)> step_;
 };
 
 TEST_F(CriteriaDialog, NamesFromTheDefinitionAreEscapedInTheGridsModifyText) {
@@ -231,15 +199,10 @@ TEST_F(CriteriaDialog, AUnionRefusesCriteria) {
   const RPHwnd window =
       NewObject("column=(type=char(20) name=customer dbname=\"orders.customer\" criteria.dialog=yes)",
                 "select id, customer, total from orders union select id, customer, total from orders");
-  std::vector<std::u16string> boxes;
-  platform::SetMessageSink([&](const platform::MessageBoxRequest& box) {
-    boxes.emplace_back(box.text);
-    return platform::IDOK;
-  });
   EXPECT_LE(rpRetrieve(window, nullptr, 0), 0);
   EXPECT_EQ(Ids(window), u"");
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0], u"Cannot apply criteria to a select statement with a union or nested select or nested report.");
+  EXPECT_EQ(boxes, std::vector<std::string>{
+                       "Cannot apply criteria to a select statement with a union or nested select or nested report."});
 }
 
 // A person's paths through the modal loop of a retrieve: criteria typed into the grid, Enter or OK, and the
@@ -247,61 +210,56 @@ TEST_F(CriteriaDialog, AUnionRefusesCriteria) {
 TEST_F(CriteriaDialog, EnterOrOkInTheModalLoopRetrievesWithTheTypedCriteria) {
   const RPHwnd window =
       NewObject("column=(type=char(20) name=customer dbname=\"orders.customer\" criteria.dialog=yes)");
-  platform::SetPromptsEnabled(true);
-  platform::ShowWindow(parent, platform::SW_SHOW);
   struct Path {
     const char* name;
-    std::function<void(Hwnd dialog)> type;  // what the person does before the last key
-    std::function<void(Hwnd dialog)> end;
+    std::vector<Step> steps;
     std::u16string ids;
   };
-  const auto enter = [](Hwnd) { Key(platform::VK_RETURN); };
+  const Step enter = [](Hwnd) { Key(platform::VK_RETURN); };
+  std::string caption;
+  const Step first = [&](Hwnd dialog) {
+    caption = A(platform::GetWindowText(dialog));
+    platform::InjectText(u"Ann");
+  };
   const Path paths[] = {
-      {"one criterion, Enter", [](Hwnd) { platform::InjectText(u"Ann"); }, enter, u"1,4"},
+      {"one criterion, Enter", {first, enter}, u"1,4"},
       {"two criteria, Enter",
-       [](Hwnd) {
-         platform::InjectText(u"Ann");
-         Key(platform::VK_TAB);
-         platform::InjectText(u"> 20");
-       },
-       enter, u"4"},
+       {first,
+        [](Hwnd) {
+          Key(platform::VK_TAB);
+          platform::InjectText(u"> 20");
+        },
+        enter},
+       u"4"},
       {"an Or: row, OK clicked",
-       [](Hwnd) {
-         platform::InjectText(u"Bo");
-         Key(platform::VK_DOWN);
-         platform::InjectText(u"Zoë");
-       },
-       [](Hwnd dialog) { platform::SendDlgItemMessage(dialog, platform::IDOK, platform::BM_CLICK); }, u"2,3"},
-      {"nothing typed, Enter", [](Hwnd) {}, enter, u"1,2,3,4"},
+       {[](Hwnd) {
+          platform::InjectText(u"Bo");
+          Key(platform::VK_DOWN);
+          platform::InjectText(u"Zoë");
+        },
+        [](Hwnd dialog) { ClickItem(dialog, platform::IDOK); }},
+       u"2,3"},
+      {"nothing typed, Enter", {enter}, u"1,2,3,4"},
       {"typed and Enter at once",
-       [](Hwnd) {
+       {[](Hwnd) {
          platform::InjectText(u"Bo");
          Key(platform::VK_RETURN);
-       },
-       nullptr, u"3"},
+       }},
+       u"3"},
   };
   for (const Path& path : paths) {
     InstanceOf(window).rememberedCriteria.reset();
-    int steps = 0;
-    std::string caption;
-    const Hwnd stepper = StepWindow([&](Hwnd dialog) {
-      ++steps;
-      if (steps == 1) {
-        caption = runtime::Utf16ToUtf8(platform::GetWindowText(dialog));
-        path.type(dialog);
-      } else if (steps == 2 && path.end) {
-        path.end(dialog);
-      }
-      return steps < 3;  // a third step would mean the dialog is still open
-    });
+    bool stillOpen = false;
+    std::vector<Step> steps = path.steps;
+    steps.push_back(StillOpen(stillOpen));
+    Script(steps);
     rpRetrieve(window, nullptr, 0);
-    platform::DestroyWindow(stepper);
-    EXPECT_EQ(caption, "Specify Retrieval Criteria") << path.name;
-    EXPECT_EQ(steps, path.end ? 2 : 1) << path.name;
+    EXPECT_FALSE(stillOpen) << path.name;
     EXPECT_EQ(Ids(window), path.ids) << path.name;
     // Typed criteria are remembered; a grid left empty leaves nothing remembered.
     EXPECT_EQ(InstanceOf(window).rememberedCriteria.has_value(), path.ids != u"1,2,3,4") << path.name;
   }
+  EXPECT_EQ(caption, "Specify Retrieval Criteria");
 }
 
 // A required column: its heading is underlined, Enter without it shows the box that names the column and keeps
@@ -309,68 +267,60 @@ TEST_F(CriteriaDialog, EnterOrOkInTheModalLoopRetrievesWithTheTypedCriteria) {
 TEST_F(CriteriaDialog, ARequiredColumnKeepsTheDialogOpenUntilItHasACriterion) {
   const RPHwnd window = NewObject("column=(type=char(20) name=customer dbname=\"orders.customer\" criteria.dialog=yes)",
                                   "select id, customer, total from orders order by id", "criteria.required=yes");
-  platform::SetPromptsEnabled(true);
-  int steps = 0;
-  std::string underline, boxCaption, boxOwner, boxText, focusAfterTab, focusAfterBackTab;
-  int currentColumn = 0;
+  std::string underline, boxCaption, boxOwner, boxText;
+  int currentColumn = 0, focusAfterTab = 0, focusAfterBackTab = 0;
   std::int32_t criteriaRows = 0;
+  bool stillOpen = false;
+  const auto grid = [](Hwnd dialog) { return platform::GetDlgItem(dialog, kCriteriaGridId); };
   const auto focusedId = [] { return platform::GetDlgCtrlID(platform::GetFocus()); };
-  const Hwnd stepper = StepWindow([&](Hwnd dialog) {
-    ++steps;
-    const Hwnd grid = platform::GetDlgItem(dialog, kCriteriaGridId);
-    switch (steps) {
-      case 1:
-        underline = runtime::Utf16ToUtf8(rpDescribe(grid, u"column_2_t.font.underline").value_or(u""));
+  Script({
+      [&](Hwnd dialog) {
+        underline = A(rpDescribe(grid(dialog), u"column_2_t.font.underline").value_or(u""));
         Snapshot(dialog, "retrieve-criteria-required");
         Key(platform::VK_RETURN);  // nothing typed
-        break;
-      case 2:  // the message box, over the dialog
-        boxCaption = runtime::Utf16ToUtf8(platform::GetWindowText(dialog));
-        boxOwner = runtime::Utf16ToUtf8(platform::GetWindowText(platform::GetWindow(dialog, platform::GW_OWNER)));
-        for (Hwnd child = platform::GetWindow(dialog, platform::GW_CHILD); child;
+      },
+      [&](Hwnd box) {  // the message box, over the dialog
+        boxCaption = A(platform::GetWindowText(box));
+        boxOwner = A(platform::GetWindowText(platform::GetWindow(box, platform::GW_OWNER)));
+        for (Hwnd child = platform::GetWindow(box, platform::GW_CHILD); child;
              child = platform::GetWindow(child, platform::GW_HWNDNEXT)) {
-          if (platform::GetWindowText(child).size() > boxText.size()) {
-            boxText = runtime::Utf16ToUtf8(platform::GetWindowText(child));
-          }
+          if (platform::GetWindowText(child).size() > boxText.size()) boxText = A(platform::GetWindowText(child));
         }
         Key(platform::VK_RETURN);
-        break;
-      case 3:
-        currentColumn = rpWindowInstance(grid)->table->currentColumn;
+      },
+      [&](Hwnd dialog) {
+        currentColumn = rpWindowInstance(grid(dialog))->table->currentColumn;
         platform::InjectText(u"Ann");
         Key(platform::VK_TAB);  // on to the total
-        break;
-      case 4: {
+      },
+      [&](Hwnd dialog) {
         // The last cell is the total of the last "Or:" row.
-        criteriaRows = rpWindowInstance(grid)->presentation->RowCount();
-        rpSetCurrentRowCol(H(grid), criteriaRows, 3);
+        criteriaRows = rpWindowInstance(grid(dialog))->presentation->RowCount();
+        rpSetCurrentRowCol(H(grid(dialog)), criteriaRows, 3);
         Key(platform::VK_TAB);
-        break;
-      }
-      case 5:
-        focusAfterTab = std::to_string(focusedId());
-        platform::SetFocus(grid);
-        rpSetCurrentRowCol(H(grid), 1, 2);
+      },
+      [&](Hwnd dialog) {
+        focusAfterTab = focusedId();
+        platform::SetFocus(grid(dialog));
+        rpSetCurrentRowCol(H(grid(dialog)), 1, 2);
         Key(platform::VK_TAB, platform::VK_SHIFT);  // before the first criteria cell
-        break;
-      case 6:
-        focusAfterBackTab = std::to_string(focusedId());
-        platform::SendDlgItemMessage(dialog, platform::IDOK, platform::BM_CLICK);
-        break;
-    }
-    return steps < 7;
+      },
+      [&](Hwnd dialog) {
+        focusAfterBackTab = focusedId();
+        ClickItem(dialog, platform::IDOK);
+      },
+      StillOpen(stillOpen),
   });
   rpRetrieve(window, nullptr, 0);
-  platform::DestroyWindow(stepper);
-  EXPECT_EQ(steps, 6);
+  EXPECT_FALSE(stillOpen);
   EXPECT_GT(criteriaRows, 1);
   EXPECT_EQ(underline, "1");
   EXPECT_EQ(boxCaption, "Recordpane Error");
   EXPECT_EQ(boxOwner, "Specify Retrieval Criteria");
   EXPECT_EQ(boxText, "One or more values for 'customer' must be provided. Only equality (=) is allowed.");
   EXPECT_EQ(currentColumn, 2);
-  EXPECT_EQ(focusAfterTab, "1");
-  EXPECT_EQ(focusAfterBackTab, "2");
+  EXPECT_EQ(focusAfterTab, platform::IDOK);
+  EXPECT_EQ(focusAfterBackTab, platform::IDCANCEL);
   EXPECT_EQ(Ids(window), u"1,4");
 }
 
@@ -378,23 +328,21 @@ TEST_F(CriteriaDialog, ARequiredColumnKeepsTheDialogOpenUntilItHasACriterion) {
 TEST_F(CriteriaDialog, TheKeepDataDoorAnswersTheTypedCriteria) {
   const RPHwnd window =
       NewObject("column=(type=char(20) name=customer dbname=\"orders.customer\" criteria.dialog=yes)");
-  platform::SetPromptsEnabled(true);
-  int steps = 0;
-  const Hwnd stepper = StepWindow([&](Hwnd) {
-    if (++steps == 1) {
-      platform::InjectText(u"> 2");  // the id column shows too: its cell is the first
-      Key(platform::VK_RETURN);
-    }
-    return steps < 2;
+  bool stillOpen = false;
+  Script({
+      [](Hwnd) {
+        platform::InjectText(u"> 2");  // the id column shows too: its cell is the first
+        Key(platform::VK_RETURN);
+      },
+      StillOpen(stillOpen),
   });
   const std::u16string statement = u"select id, customer, total from orders";
   const std::u16string initial = u"\tBo\t";
   RPChar* answer = rpQryDialog(window, C(statement), 1, C(initial), 0);
-  platform::DestroyWindow(stepper);
+  EXPECT_FALSE(stillOpen);
   ASSERT_NE(answer, nullptr);
   EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(answer)), u"> 2\tBo\t");
   rpStgFree(answer);
-  EXPECT_EQ(steps, 1);
 }
 
 }  // namespace

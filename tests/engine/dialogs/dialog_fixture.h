@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -111,6 +112,14 @@ class DialogFixture : public ShownControlFixture {
     platform::SetTimer(stepWindow, 1, 0);
   }
   bool ScriptDone() const { return next_ >= steps_.size(); }
+  // A last step for a script whose steps before it should have ended the dialog: when it runs, the dialog was
+  // still open, and it cancels it, so that the test goes on to fail instead of waiting.
+  static Step StillOpen(bool& open) {
+    return [&open](platform::Hwnd dialog) {
+      open = true;
+      platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDCANCEL, 0);
+    };
+  }
 
   // Input, in screen coordinates of a child of the dialog.
   static platform::Point CentreOf(platform::Hwnd window) {
@@ -152,7 +161,11 @@ class DialogFixture : public ShownControlFixture {
     platform::UpdateWindow(dialog);
     platform::DeviceContext* buffer = platform::BackBuffer(dialog);
     ASSERT_NE(buffer, nullptr);
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "recordpane-dialogs";
+    // The folder that RP_SNAPSHOT_DIR names, to look at the pictures; else one of the temporary folder.
+    const char* chosen = std::getenv("RP_SNAPSHOT_DIR");
+    const std::filesystem::path folder = chosen != nullptr && *chosen != 0
+                                             ? std::filesystem::path(chosen)
+                                             : std::filesystem::temp_directory_path() / "recordpane-dialogs";
     std::filesystem::create_directories(folder);
     EXPECT_TRUE(buffer->WritePng((folder / (name + ".png")).string()));
     ExpectLaidOut(dialog);
