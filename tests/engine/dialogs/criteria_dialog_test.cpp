@@ -214,9 +214,10 @@ TEST_F(CriteriaDialog, EnterOrOkInTheModalLoopRetrievesWithTheTypedCriteria) {
     const char* name;
     std::vector<Step> steps;
     std::u16string ids;
+    bool offeredAgain = false;  // the criteria of the path before stay remembered
   };
   const Step enter = [](Hwnd) { Key(platform::VK_RETURN); };
-  std::string caption;
+  std::string caption, offered;
   const Step first = [&](Hwnd dialog) {
     caption = A(platform::GetWindowText(dialog));
     platform::InjectText(u"Ann");
@@ -246,9 +247,20 @@ TEST_F(CriteriaDialog, EnterOrOkInTheModalLoopRetrievesWithTheTypedCriteria) {
          Key(platform::VK_RETURN);
        }},
        u"3"},
+      // The criterion of the path before comes back, and cleared it is remembered no more.
+      {"the remembered criterion cleared",
+       {[&](Hwnd dialog) {
+         offered = A(platform::GetWindowText(platform::GetFocus()));
+         Key(platform::VK_END);
+         Key(platform::VK_BACK);
+         Key(platform::VK_BACK);
+         Key(platform::VK_RETURN);
+       }},
+       u"1,2,3,4",
+       true},
   };
   for (const Path& path : paths) {
-    InstanceOf(window).rememberedCriteria.reset();
+    if (!path.offeredAgain) InstanceOf(window).rememberedCriteria.reset();
     bool stillOpen = false;
     std::vector<Step> steps = path.steps;
     steps.push_back(StillOpen(stillOpen));
@@ -260,6 +272,7 @@ TEST_F(CriteriaDialog, EnterOrOkInTheModalLoopRetrievesWithTheTypedCriteria) {
     EXPECT_EQ(InstanceOf(window).rememberedCriteria.has_value(), path.ids != u"1,2,3,4") << path.name;
   }
   EXPECT_EQ(caption, "Specify Retrieval Criteria");
+  EXPECT_EQ(offered, "Bo");
 }
 
 // A required column: its heading is underlined, Enter without it shows the box that names the column and keeps
