@@ -241,6 +241,12 @@ TEST_F(CriteriaDialog, EnterOrOkInTheModalLoopRetrievesWithTheTypedCriteria) {
         [](Hwnd dialog) { ClickItem(dialog, platform::IDOK); }},
        u"2,3"},
       {"nothing typed, Enter", {enter}, u"1,2,3,4"},
+      {"a quote stays inside its literal",
+       {[](Hwnd) {
+         platform::InjectText(u"Ann' or 'a' = 'a");
+         Key(platform::VK_RETURN);
+       }},
+       u""},
       {"typed and Enter at once",
        {[](Hwnd) {
          platform::InjectText(u"Bo");
@@ -265,7 +271,7 @@ TEST_F(CriteriaDialog, EnterOrOkInTheModalLoopRetrievesWithTheTypedCriteria) {
     std::vector<Step> steps = path.steps;
     steps.push_back(StillOpen(stillOpen));
     Script(steps);
-    rpRetrieve(window, nullptr, 0);
+    EXPECT_GE(rpRetrieve(window, nullptr, 0), 0) << path.name;  // the statement ran
     EXPECT_FALSE(stillOpen) << path.name;
     EXPECT_EQ(Ids(window), path.ids) << path.name;
     // Typed criteria are remembered; a grid left empty leaves nothing remembered.
