@@ -281,12 +281,13 @@ TEST_F(CriteriaDialog, EnterOrOkInTheModalLoopRetrievesWithTheTypedCriteria) {
   EXPECT_EQ(offered, "Bo");
 }
 
-// A required column: its heading is underlined, Enter without it shows the box that names the column and keeps
-// the dialog on its cell; Tab past the last cell reaches OK and Shift+Tab before the first reaches Cancel.
+// A required column: its heading is underlined, Enter without it shows the box that names the column over the
+// dialog, which stays on its cell; Tab past the last cell reaches OK and Shift+Tab before the first reaches Cancel.
 TEST_F(CriteriaDialog, ARequiredColumnKeepsTheDialogOpenUntilItHasACriterion) {
   const RPHwnd window = NewObject("column=(type=char(20) name=customer dbname=\"orders.customer\" criteria.dialog=yes)",
                                   "select id, customer, total from orders order by id", "criteria.required=yes");
-  std::string underline, boxCaption, boxOwner, boxText;
+  std::string underline;
+  std::vector<std::string> boxesAfterEnter;
   int currentColumn = 0, focusAfterTab = 0, focusAfterBackTab = 0;
   std::int32_t criteriaRows = 0;
   bool stillOpen = false;
@@ -298,16 +299,9 @@ TEST_F(CriteriaDialog, ARequiredColumnKeepsTheDialogOpenUntilItHasACriterion) {
         Snapshot(dialog, "retrieve-criteria-required");
         Key(platform::VK_RETURN);  // nothing typed
       },
-      [&](Hwnd box) {  // the message box, over the dialog
-        boxCaption = A(platform::GetWindowText(box));
-        boxOwner = A(platform::GetWindowText(platform::GetWindow(box, platform::GW_OWNER)));
-        for (Hwnd child = platform::GetWindow(box, platform::GW_CHILD); child;
-             child = platform::GetWindow(child, platform::GW_HWNDNEXT)) {
-          if (platform::GetWindowText(child).size() > boxText.size()) boxText = A(platform::GetWindowText(child));
-        }
-        Key(platform::VK_RETURN);
-      },
       [&](Hwnd dialog) {
+        boxesAfterEnter = boxes;
+        ASSERT_NE(rpWindowInstance(grid(dialog)), nullptr) << "the box did not go to the test";
         currentColumn = rpWindowInstance(grid(dialog))->table->currentColumn;
         platform::InjectText(u"Ann");
         Key(platform::VK_TAB);  // on to the total
@@ -334,9 +328,9 @@ TEST_F(CriteriaDialog, ARequiredColumnKeepsTheDialogOpenUntilItHasACriterion) {
   EXPECT_FALSE(stillOpen);
   EXPECT_GT(criteriaRows, 1);
   EXPECT_EQ(underline, "1");
-  EXPECT_EQ(boxCaption, "Recordpane Error");
-  EXPECT_EQ(boxOwner, "Specify Retrieval Criteria");
-  EXPECT_EQ(boxText, "One or more values for 'customer' must be provided. Only equality (=) is allowed.");
+  EXPECT_EQ(boxesAfterEnter, std::vector<std::string>{
+                                 "One or more values for 'customer' must be provided. Only equality (=) is allowed."});
+  EXPECT_EQ(boxOwners, std::vector<std::string>{"Specify Retrieval Criteria"});
   EXPECT_EQ(currentColumn, 2);
   EXPECT_EQ(focusAfterTab, platform::IDOK);
   EXPECT_EQ(focusAfterBackTab, platform::IDCANCEL);

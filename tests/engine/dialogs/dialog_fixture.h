@@ -1,7 +1,8 @@
 #pragma once
 // A control of a compiled definition with rows, and a script of steps that run inside a built-in dialog's modal
 // loop: each step runs when the queue has worked off the input and the painting of the step before it, with the
-// dialog that is active then. Prompts are on; message boxes are recorded and answered with OK.
+// dialog that is active then. Prompts are on; message boxes are recorded (also while a dialog runs) and answered with
+// OK.
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,7 @@ class DialogFixture : public ShownControlFixture {
     platform::SetPromptsEnabled(true);
     platform::SetMessageBoxPrompt([this](const platform::MessageBoxRequest& request) {
       boxes.emplace_back(A(request.text));
+      boxOwners.emplace_back(A(platform::GetWindowText(request.owner)));
       return platform::IDOK;
     });
     platform::SetBeepSink([this](unsigned) { ++beeps; });
@@ -205,6 +207,7 @@ class DialogFixture : public ShownControlFixture {
   }
 
   std::vector<std::string> boxes;
+  std::vector<std::string> boxOwners;  // the caption of each box's owner, empty for none
   int beeps = 0;
   platform::Hwnd stepWindow;
 
