@@ -29,6 +29,8 @@
 #include "recordpane/control.h"
 #include "recordpane/criteria.h"
 #include "recordpane/database.h"
+#include "recordpane/help.h"
+#include "recordpane/recordpane.h"
 #include "runtime/files/temp_file.h"
 #include "runtime/files/text_encoding.h"
 
@@ -356,6 +358,37 @@ TEST_F(CriteriaDialog, TheKeepDataDoorAnswersTheTypedCriteria) {
   ASSERT_NE(answer, nullptr);
   EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(answer)), u"> 2\tBo\t");
   rpStgFree(answer);
+}
+
+std::u16string g_helpTopic;
+int32_t RecordHelp(RPHwnd, const RPChar*, int32_t, int32_t, const RPChar* keyword) {
+  g_helpTopic = reinterpret_cast<const char16_t*>(keyword);
+  return 1;
+}
+
+// With a help file the dialog shows Help, which asks the host's viewer for the criteria topic.
+TEST_F(CriteriaDialog, HelpAsksForTheCriteriaTopic) {
+  const RPHwnd window =
+      NewObject("column=(type=char(20) name=customer dbname=\"orders.customer\" criteria.dialog=yes)");
+  const std::u16string settings =
+      u"recordpane.help.file='orders.chm' recordpane.help.command=2 "
+      u"recordpane.help.typeid.retrieve.criteria='Kriterien'";
+  ASSERT_EQ(::rpModify(window, C(settings)), nullptr);
+  const RPHelpViewerFunc before = rpSetHelpViewer(&RecordHelp);
+  bool stillOpen = false;
+  Script({
+      [&](Hwnd dialog) {
+        Snapshot(dialog, "retrieve-criteria-help");
+        ClickItem(dialog, kCriteriaHelpId);
+      },
+      [](Hwnd dialog) { ClickItem(dialog, platform::IDCANCEL); },
+      StillOpen(stillOpen),
+  });
+  rpRetrieve(window, nullptr, 0);
+  rpSetHelpViewer(before);
+  EXPECT_FALSE(stillOpen);
+  EXPECT_EQ(g_helpTopic, u"Kriterien");
+  EXPECT_EQ(Ids(window), u"");  // cancelled: nothing retrieved
 }
 
 }  // namespace
