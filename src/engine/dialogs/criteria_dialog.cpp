@@ -122,7 +122,8 @@ bool rpCriteriaGridCreate(Hwnd dialog, RPCriteriaDlgBlock& block) {
 bool rpCriteriaApply(Hwnd dialog, RPCriteriaDlgBlock& block) {
   RPInstance* grid = GridOf(block);
   if (grid == nullptr || !platform::IsWindow(block.grid)) return false;
-  if (platform::SendMessage(block.grid, RPM_ACCEPTTEXT, 0, 0) < 0) return false;
+  // The pending criterion first: one the grid refuses (0) keeps the dialog on it, as a failure does.
+  if (platform::SendMessage(block.grid, RPM_ACCEPTTEXT, 0, 0) <= 0) return false;
   if (!platform::IsWindow(dialog) || (grid = GridOf(block)) == nullptr) return false;
   const RPQueryRequiredColumn required = rpQueryFindRequired(*grid, 1);
   if (required.column != 0) {

@@ -283,6 +283,34 @@ TEST_F(CriteriaDialog, EnterOrOkInTheModalLoopRetrievesWithTheTypedCriteria) {
   EXPECT_EQ(offered, "Bo");
 }
 
+// A criterion that is no criterion of its column is refused: the box says so once, the dialog stays, and the
+// corrected criterion retrieves.
+TEST_F(CriteriaDialog, ARefusedCriterionKeepsTheDialogOpen) {
+  const RPHwnd window =
+      NewObject("column=(type=char(20) name=customer dbname=\"orders.customer\" criteria.dialog=yes)");
+  std::vector<std::string> boxesAfterEnter;
+  bool stillOpen = false;
+  Script({
+      [](Hwnd) {
+        Key(platform::VK_TAB);  // the total, a number
+        platform::InjectText(u"abc");
+        Key(platform::VK_RETURN);
+      },
+      [&](Hwnd dialog) {
+        boxesAfterEnter = boxes;
+        EXPECT_EQ(A(platform::GetWindowText(dialog)), "Specify Retrieval Criteria");
+        Key('A', platform::VK_CONTROL);
+        platform::InjectText(u"> 20");
+        Key(platform::VK_RETURN);
+      },
+      StillOpen(stillOpen),
+  });
+  EXPECT_GE(rpRetrieve(window, nullptr, 0), 0);
+  EXPECT_FALSE(stillOpen);
+  EXPECT_EQ(boxesAfterEnter, std::vector<std::string>{"Specified criterion is invalid."});
+  EXPECT_EQ(Ids(window), u"2,4");
+}
+
 // A required column: its heading is underlined, Enter without it shows the box that names the column over the
 // dialog, which stays on its cell; Tab past the last cell reaches OK and Shift+Tab before the first reaches Cancel.
 TEST_F(CriteriaDialog, ARequiredColumnKeepsTheDialogOpenUntilItHasACriterion) {
