@@ -76,8 +76,8 @@ platform::DialogTemplate rpCriteriaDialogTemplate() {
   t.pointSize = 8;
   t.items = {
       {stat, u"Column:", -1, platform::SS_LEFT, Rect{6, 8, 44, 17}},
-      {stat, u"Criteria:", -1, platform::SS_LEFT, Rect{6, 22, 44, 31}},
-      {stat, u"Or:", -1, platform::SS_LEFT, Rect{6, 34, 44, 43}},
+      {stat, u"Criteria:", -1, platform::SS_LEFT, Rect{6, 18, 44, 27}},
+      {stat, u"Or:", -1, platform::SS_LEFT, Rect{6, 30, 44, 39}},
       {stat, u"", kCriteriaFrameId, platform::SS_BLACKFRAME, Rect{46, 5, 254, 92}},
       {button, u"OK", platform::IDOK, platform::BS_DEFPUSHBUTTON | platform::WS_TABSTOP, Rect{260, 5, 308, 19}},
       {button, u"Cancel", platform::IDCANCEL, platform::WS_TABSTOP, Rect{260, 23, 308, 37}},
@@ -122,14 +122,15 @@ bool rpCriteriaGridCreate(Hwnd dialog, RPCriteriaDlgBlock& block) {
 bool rpCriteriaApply(Hwnd dialog, RPCriteriaDlgBlock& block) {
   RPInstance* grid = GridOf(block);
   if (grid == nullptr || !platform::IsWindow(block.grid)) return false;
-  if (platform::SendMessage(block.grid, RPM_ACCEPTTEXT, 0, 0) < 0) return false;
+  // The pending criterion first: one the grid refuses (0) keeps the dialog on it, as a failure does.
+  if (platform::SendMessage(block.grid, RPM_ACCEPTTEXT, 0, 0) <= 0) return false;
   if (!platform::IsWindow(dialog) || (grid = GridOf(block)) == nullptr) return false;
   const RPQueryRequiredColumn required = rpQueryFindRequired(*grid, 1);
   if (required.column != 0) {
     const std::u16string text =
         runtime::MessageText(runtime::string_id::kValuesMustBeProvided, {RequiredLabel(*grid, required.name)})
             .value_or(u"");
-    rpDialogErrorBox(*block.instance, text);
+    rpDialogErrorBox(*block.instance, text, dialog);
     if (!platform::IsWindow(dialog) || (grid = GridOf(block)) == nullptr) return false;
     grid->presentation->SetCurrentRowCol(required.row, required.column);
     platform::SetFocus(block.grid);

@@ -88,9 +88,9 @@ std::u16string rpDialogText(int id) {
   return runtime::MessageText(id).value_or(std::u16string());
 }
 
-void rpDialogErrorBox(RPInstance& instance, std::u16string_view text) {
+void rpDialogErrorBox(RPInstance& instance, std::u16string_view text, platform::Hwnd owner) {
   if (rpDialogPromptsRefused(instance)) return;
-  platform::MessageBox(platform::Hwnd(), text, Caption(instance, runtime::string_id::kRecordpaneError159),
+  platform::MessageBox(owner, text, Caption(instance, runtime::string_id::kRecordpaneError159),
                        platform::MB_TASKMODAL | platform::MB_ICONEXCLAMATION);
 }
 

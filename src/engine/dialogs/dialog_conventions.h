@@ -51,9 +51,10 @@ std::intptr_t rpRunBuiltInDialog(const RPDialogRun& run);
 platform::Hwnd rpControlTopLevelParent(const RPInstance& instance);
 platform::Hwnd rpControlPopupAncestor(const RPInstance& instance);
 
-// An error found by a runner or an apply step: task-modal with the exclamation icon and no owner, captioned by the
-// instance's title or "Recordpane Error". Nothing on an instance that suppresses prompts.
-void rpDialogErrorBox(RPInstance& instance, std::u16string_view text);
+// An error found by a runner or an apply step: task-modal with the exclamation icon, captioned by the instance's
+// title or "Recordpane Error"; `owner` is the dialog where the error keeps it open, else none. Nothing on an instance
+// that suppresses prompts.
+void rpDialogErrorBox(RPInstance& instance, std::u16string_view text, platform::Hwnd owner = {});
 // A confirmation or an error found inside the filter and expression dialogs: owned by the dialog, captioned by the
 // instance's title or "Recordpane".
 void rpDialogNoticeBox(RPInstance& instance, platform::Hwnd dialog, std::u16string_view text);

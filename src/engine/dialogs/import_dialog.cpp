@@ -13,7 +13,7 @@ namespace rp {
 namespace {
 
 constexpr std::u16string_view kBlockProperty = u"PIMPORTDLG";
-// The open-file flags: the file must exist, no read-only box, the hook.
+// The open-file flags: the file must exist, the hook, and 0x400, which asks nothing of the dialog.
 constexpr std::uint32_t kImportFlags = 0x1420;
 
 struct ImportHookBlock {

@@ -264,8 +264,9 @@ void Accept(Hwnd dialog, RPArgsDlgBlock& block) {
     FocusRow(dialog, index - block.firstShown);
     return;
   }
+  // A box disabled for the untitled preview keeps its check: the values are kept all the same.
   const bool remember =
-      RememberShown(block) && platform::IsWindowEnabled(platform::GetDlgItem(dialog, kArgsRememberId)) &&
+      RememberShown(block) &&
       platform::SendDlgItemMessage(dialog, kArgsRememberId, platform::BM_GETCHECK) == platform::BST_CHECKED;
   if (RememberShown(block)) StoreRemembered(block, remember);
   End(dialog, block, 1);

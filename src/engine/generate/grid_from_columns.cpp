@@ -9,6 +9,7 @@
 #include "engine/generate/generation_context.h"
 #include "engine/generate/syntax_generation.h"
 #include "platform/text/font.h"
+#include "platform/text/font_alias.h"
 #include "platform/window/system_metrics.h"
 #include "runtime/files/text_encoding.h"
 
@@ -23,7 +24,8 @@ struct StyleFont {
   int height = -8;  // points
   bool italic = false, underline = false;
   int charset = 0;
-  int pitchAndFamily = 0x22;
+  int pitch = 2;   // 1 fixed, 2 variable
+  int family = 2;  // 1 roman, 2 swiss, 3 modern, 4 script, 5 decorative, 0 none
 };
 
 StyleFont FontOf(const platform::Font* font) {
@@ -39,24 +41,28 @@ StyleFont FontOf(const platform::Font* font) {
   style.italic = description.italic;
   style.underline = description.underline;
   style.charset = description.charset;
-  style.pitchAndFamily = description.pitchAndFamily;
+  // The font as drawn: what the description asks for, else what the face that draws it is.
+  const std::string& drawn = font->Family();
+  const bool monospaced = drawn.find("Mono") != std::string::npos;
+  const int pitch = description.pitchAndFamily & 0x3;
+  style.pitch = pitch == platform::font_pitch::kFixed      ? 1
+                : pitch == platform::font_pitch::kVariable ? 2
+                : monospaced                               ? 1
+                                                           : 2;
+  const int family = description.pitchAndFamily & platform::font_pitch::kFamilyMask;
+  if (family >= platform::font_pitch::kRoman && family <= platform::font_pitch::kDecorative) {
+    style.family = family >> 4;
+  } else {
+    style.family = monospaced ? 3 : drawn.find("Serif") != std::string::npos ? 1 : 2;
+  }
   return style;
-}
-
-int Pitch(const StyleFont& font) {
-  return (font.pitchAndFamily & 0x1) != 0 ? 2 : 1;
-}
-
-int Family(const StyleFont& font) {
-  const int family = font.pitchAndFamily & 0xF0;
-  return family >= 0x10 && family <= 0x50 ? family >> 4 : 0;
 }
 
 std::string FontPart(const StyleFont& font) {
   return fmt::format(
       "font.height={} font.weight=400 font.italic={} font.underline={} font.charset={} font.pitch={} "
       "font.family={} font.face=\"{}\"",
-      font.height, font.italic ? 1 : 0, font.underline ? 1 : 0, font.charset, Pitch(font), Family(font), font.face);
+      font.height, font.italic ? 1 : 0, font.underline ? 1 : 0, font.charset, font.pitch, font.family, font.face);
 }
 
 }  // namespace

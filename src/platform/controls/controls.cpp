@@ -14,11 +14,14 @@
 #include "platform/controls/tooltip_control.h"
 #include "platform/print/print_spool.h"
 #include "platform/print/printers.h"
+#include "platform/window/message_box.h"
 
 namespace rp::platform {
 
 bool RegisterControlClasses() {
-  SetMessageBoxPrompt(ShowMessageBoxDialog);
+  // A prompt installed before (the host's, a test's) stays: a dialog that registers the classes again before it
+  // runs must not take the boxes away from it.
+  if (!HasMessageBoxPrompt()) SetMessageBoxPrompt(ShowMessageBoxDialog);
   SetPrinterPropertiesDialog(PromptPrinterProperties);
   SetPrintFilePrompt(PromptPrintFile);
   const bool registered[] = {RegisterEditClass(),      RegisterButtonClass(),  RegisterStaticClass(),

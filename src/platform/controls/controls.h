@@ -4,8 +4,9 @@
 
 namespace rp::platform {
 
-// Registers every control class (again after ResetWindowSystem) and installs the prompts of message boxes, of the
-// printer's properties and of the file a "FILE:" port prints to. Answers whether all of them are registered.
+// Registers every control class (again after ResetWindowSystem) and installs the prompts of message boxes (unless
+// one is installed), of the printer's properties and of the file a "FILE:" port prints to. Answers whether all of
+// them are registered.
 bool RegisterControlClasses();
 
 }  // namespace rp::platform

@@ -26,6 +26,10 @@ void SetMessageBoxPrompt(MessageBoxPrompt prompt) {
   Current().prompt = std::move(prompt);
 }
 
+bool HasMessageBoxPrompt() {
+  return static_cast<bool>(Current().prompt);
+}
+
 void SetPromptsEnabled(bool enabled) {
   Current().prompts = enabled;
 }

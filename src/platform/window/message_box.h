@@ -38,6 +38,8 @@ bool ArePromptsEnabled();
 // prompt cannot be shown and MessageBox answers 0.
 using MessageBoxPrompt = std::function<int(const MessageBoxRequest&)>;
 void SetMessageBoxPrompt(MessageBoxPrompt prompt);
+// Whether a prompt is installed.
+bool HasMessageBoxPrompt();
 
 // The answer of the default button of a box of this type.
 int DefaultMessageBoxAnswer(unsigned type);

@@ -7,11 +7,13 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
 
-#include "engine/api/engine_fixture.h"
+#include "dialog_fixture.h"
 #include "engine/core/compile.h"
 #include "engine/core/instance.h"
+#include "engine/core/instance_lookup.h"
 #include "engine/core/recordpane.h"
 #include "engine/dialogs/criteria_grid.h"
 #include "engine/generate/grid_from_columns.h"
@@ -25,7 +27,10 @@
 #include "platform/window/message_queue.h"
 #include "platform/window/paint.h"
 #include "recordpane/control.h"
+#include "recordpane/criteria.h"
 #include "recordpane/database.h"
+#include "recordpane/help.h"
+#include "recordpane/recordpane.h"
 #include "runtime/files/temp_file.h"
 #include "runtime/files/text_encoding.h"
 
@@ -47,12 +52,11 @@ void Key(unsigned vk, unsigned modifier = 0) {
   if (modifier) platform::InjectKey(modifier, false);
 }
 
-class CriteriaDialog : public EngineFixture {
+class CriteriaDialog : public DialogFixture {
  protected:
   void SetUp() override {
-    EngineFixture::SetUp();
+    DialogFixture::SetUp();
     platform::SetClock(std::make_shared<platform::ManualClock>());
-    platform::RegisterControlClasses();
     directory_ = runtime::TempDirectory::Create("critdlg");
     ASSERT_TRUE(directory_);
     const std::string script = directory_->Path() + "/orders.sql";
@@ -63,21 +67,23 @@ class CriteriaDialog : public EngineFixture {
     ASSERT_NE(transaction_, nullptr);
   }
   void TearDown() override {
-    platform::SetPromptsEnabled(false);
-    platform::SetMessageSink(nullptr);
     rpCloseTransaction(transaction_);
-    EngineFixture::TearDown();
+    DialogFixture::TearDown();
     platform::SetClock(nullptr);
   }
-  RPHwnd NewObject(const std::string& customerColumn, const std::string& statement =
-                                                          "select id, customer, total "
-                                                          "from orders order by id") {
+  RPHwnd NewObject(const std::string& customerColumn,
+                   const std::string& statement =
+                       "select id, customer, total "
+                       "from orders order by id",
+                   const std::string& customerObject = "") {
     const std::string text =
         "release 11.5;\ndetail(height=80)\ntable(column=(type=long name=id dbname=\"orders.id\") " + customerColumn +
         " column=(type=number name=total dbname=\"orders.total\" criteria.dialog=yes) retrieve=\"" + statement +
         "\")\n"
         "column(band=detail id=1 x=\"0\" y=\"4\" height=\"64\" width=\"100\" name=id)\n"
-        "column(band=detail id=2 x=\"100\" y=\"4\" height=\"64\" width=\"200\" name=customer)\n"
+        "column(band=detail id=2 x=\"100\" y=\"4\" height=\"64\" width=\"200\" name=customer " +
+        customerObject +
+        ")\n"
         "column(band=detail id=3 x=\"300\" y=\"4\" height=\"64\" width=\"200\" name=total)\n";
     ::RPObject object = ::rpCompile(C(U(text)), nullptr, 0, nullptr);
     EXPECT_NE(object, nullptr);
@@ -107,15 +113,6 @@ class CriteriaDialog : public EngineFixture {
         platform::DispatchMessage(msg);
       }
     }
-  }
-  static void Snapshot(Hwnd dialog, const std::string& name) {
-    Pump(dialog);
-    platform::UpdateWindow(dialog);
-    const char* folder = std::getenv("RP_SNAPSHOT_DIR");
-    if (folder == nullptr || *folder == 0) folder = std::getenv("TEST_TMPDIR");
-    platform::DeviceContext* buffer = platform::BackBuffer(dialog);
-    ASSERT_NE(buffer, nullptr);
-    EXPECT_TRUE(buffer->WritePng(std::string(folder != nullptr ? folder : "/tmp") + "/" + name + ".png"));
   }
 
   std::optional<runtime::TempDirectory> directory_;
@@ -204,15 +201,222 @@ TEST_F(CriteriaDialog, AUnionRefusesCriteria) {
   const RPHwnd window =
       NewObject("column=(type=char(20) name=customer dbname=\"orders.customer\" criteria.dialog=yes)",
                 "select id, customer, total from orders union select id, customer, total from orders");
-  std::vector<std::u16string> boxes;
-  platform::SetMessageSink([&](const platform::MessageBoxRequest& box) {
-    boxes.emplace_back(box.text);
-    return platform::IDOK;
-  });
   EXPECT_LE(rpRetrieve(window, nullptr, 0), 0);
   EXPECT_EQ(Ids(window), u"");
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0], u"Cannot apply criteria to a select statement with a union or nested select or nested report.");
+  EXPECT_EQ(boxes, std::vector<std::string>{
+                       "Cannot apply criteria to a select statement with a union or nested select or nested report."});
+}
+
+// A person's paths through the modal loop of a retrieve: criteria typed into the grid, Enter or OK, and the
+// retrieve runs the statement with them.
+TEST_F(CriteriaDialog, EnterOrOkInTheModalLoopRetrievesWithTheTypedCriteria) {
+  const RPHwnd window =
+      NewObject("column=(type=char(20) name=customer dbname=\"orders.customer\" criteria.dialog=yes)");
+  struct Path {
+    const char* name;
+    std::vector<Step> steps;
+    std::u16string ids;
+    bool offeredAgain = false;  // the criteria of the path before stay remembered
+  };
+  const Step enter = [](Hwnd) { Key(platform::VK_RETURN); };
+  std::string caption, offered;
+  const Step first = [&](Hwnd dialog) {
+    caption = A(platform::GetWindowText(dialog));
+    platform::InjectText(u"Ann");
+  };
+  const Path paths[] = {
+      {"one criterion, Enter", {first, enter}, u"1,4"},
+      {"two criteria, Enter",
+       {first,
+        [](Hwnd) {
+          Key(platform::VK_TAB);
+          platform::InjectText(u"> 20");
+        },
+        enter},
+       u"4"},
+      {"an Or: row, OK clicked",
+       {[](Hwnd) {
+          platform::InjectText(u"Bo");
+          Key(platform::VK_DOWN);
+          platform::InjectText(u"Zoë");
+        },
+        [](Hwnd dialog) { ClickItem(dialog, platform::IDOK); }},
+       u"2,3"},
+      {"nothing typed, Enter", {enter}, u"1,2,3,4"},
+      {"a quote stays inside its literal",
+       {[](Hwnd) {
+         platform::InjectText(u"Ann' or 'a' = 'a");
+         Key(platform::VK_RETURN);
+       }},
+       u""},
+      {"typed and Enter at once",
+       {[](Hwnd) {
+         platform::InjectText(u"Bo");
+         Key(platform::VK_RETURN);
+       }},
+       u"3"},
+      // The criterion of the path before comes back, and cleared it is remembered no more.
+      {"the remembered criterion cleared",
+       {[&](Hwnd dialog) {
+         offered = A(platform::GetWindowText(platform::GetFocus()));
+         Key(platform::VK_END);
+         Key(platform::VK_BACK);
+         Key(platform::VK_BACK);
+         Key(platform::VK_RETURN);
+       }},
+       u"1,2,3,4",
+       true},
+  };
+  for (const Path& path : paths) {
+    if (!path.offeredAgain) InstanceOf(window).rememberedCriteria.reset();
+    bool stillOpen = false;
+    std::vector<Step> steps = path.steps;
+    steps.push_back(StillOpen(stillOpen));
+    Script(steps);
+    EXPECT_GE(rpRetrieve(window, nullptr, 0), 0) << path.name;  // the statement ran
+    EXPECT_FALSE(stillOpen) << path.name;
+    EXPECT_EQ(Ids(window), path.ids) << path.name;
+    // Typed criteria are remembered; a grid left empty leaves nothing remembered.
+    EXPECT_EQ(InstanceOf(window).rememberedCriteria.has_value(), path.ids != u"1,2,3,4") << path.name;
+  }
+  EXPECT_EQ(caption, "Specify Retrieval Criteria");
+  EXPECT_EQ(offered, "Bo");
+}
+
+// A criterion that is no criterion of its column is refused: the box says so once, the dialog stays, and the
+// corrected criterion retrieves.
+TEST_F(CriteriaDialog, ARefusedCriterionKeepsTheDialogOpen) {
+  const RPHwnd window =
+      NewObject("column=(type=char(20) name=customer dbname=\"orders.customer\" criteria.dialog=yes)");
+  std::vector<std::string> boxesAfterEnter;
+  bool stillOpen = false;
+  Script({
+      [](Hwnd) {
+        Key(platform::VK_TAB);  // the total, a number
+        platform::InjectText(u"abc");
+        Key(platform::VK_RETURN);
+      },
+      [&](Hwnd dialog) {
+        boxesAfterEnter = boxes;
+        EXPECT_EQ(A(platform::GetWindowText(dialog)), "Specify Retrieval Criteria");
+        Key('A', platform::VK_CONTROL);
+        platform::InjectText(u"> 20");
+        Key(platform::VK_RETURN);
+      },
+      StillOpen(stillOpen),
+  });
+  EXPECT_GE(rpRetrieve(window, nullptr, 0), 0);
+  EXPECT_FALSE(stillOpen);
+  EXPECT_EQ(boxesAfterEnter, std::vector<std::string>{"Specified criterion is invalid."});
+  EXPECT_EQ(Ids(window), u"2,4");
+}
+
+// A required column: its heading is underlined, Enter without it shows the box that names the column over the
+// dialog, which stays on its cell; Tab past the last cell reaches OK and Shift+Tab before the first reaches Cancel.
+TEST_F(CriteriaDialog, ARequiredColumnKeepsTheDialogOpenUntilItHasACriterion) {
+  const RPHwnd window = NewObject("column=(type=char(20) name=customer dbname=\"orders.customer\" criteria.dialog=yes)",
+                                  "select id, customer, total from orders order by id", "criteria.required=yes");
+  std::string underline;
+  std::vector<std::string> boxesAfterEnter;
+  int currentColumn = 0, focusAfterTab = 0, focusAfterBackTab = 0;
+  std::int32_t criteriaRows = 0;
+  bool stillOpen = false;
+  const auto grid = [](Hwnd dialog) { return platform::GetDlgItem(dialog, kCriteriaGridId); };
+  const auto focusedId = [] { return platform::GetDlgCtrlID(platform::GetFocus()); };
+  Script({
+      [&](Hwnd dialog) {
+        underline = A(rpDescribe(grid(dialog), u"column_2_t.font.underline").value_or(u""));
+        Snapshot(dialog, "retrieve-criteria-required");
+        Key(platform::VK_RETURN);  // nothing typed
+      },
+      [&](Hwnd dialog) {
+        boxesAfterEnter = boxes;
+        ASSERT_NE(rpWindowInstance(grid(dialog)), nullptr) << "the box did not go to the test";
+        currentColumn = rpWindowInstance(grid(dialog))->table->currentColumn;
+        platform::InjectText(u"Ann");
+        Key(platform::VK_TAB);  // on to the total
+      },
+      [&](Hwnd dialog) {
+        // The last cell is the total of the last "Or:" row.
+        criteriaRows = rpWindowInstance(grid(dialog))->presentation->RowCount();
+        rpSetCurrentRowCol(H(grid(dialog)), criteriaRows, 3);
+        Key(platform::VK_TAB);
+      },
+      [&](Hwnd dialog) {
+        focusAfterTab = focusedId();
+        platform::SetFocus(grid(dialog));
+        rpSetCurrentRowCol(H(grid(dialog)), 1, 2);
+        Key(platform::VK_TAB, platform::VK_SHIFT);  // before the first criteria cell
+      },
+      [&](Hwnd dialog) {
+        focusAfterBackTab = focusedId();
+        ClickItem(dialog, platform::IDOK);
+      },
+      StillOpen(stillOpen),
+  });
+  rpRetrieve(window, nullptr, 0);
+  EXPECT_FALSE(stillOpen);
+  EXPECT_GT(criteriaRows, 1);
+  EXPECT_EQ(underline, "1");
+  EXPECT_EQ(boxesAfterEnter, std::vector<std::string>{
+                                 "One or more values for 'customer' must be provided. Only equality (=) is allowed."});
+  EXPECT_EQ(boxOwners, std::vector<std::string>{"Specify Retrieval Criteria"});
+  EXPECT_EQ(currentColumn, 2);
+  EXPECT_EQ(focusAfterTab, platform::IDOK);
+  EXPECT_EQ(focusAfterBackTab, platform::IDCANCEL);
+  EXPECT_EQ(Ids(window), u"1,4");
+}
+
+// With the keep-data flag the door answers the criteria as typed, starting from the host's, not a statement.
+TEST_F(CriteriaDialog, TheKeepDataDoorAnswersTheTypedCriteria) {
+  const RPHwnd window =
+      NewObject("column=(type=char(20) name=customer dbname=\"orders.customer\" criteria.dialog=yes)");
+  bool stillOpen = false;
+  Script({
+      [](Hwnd) {
+        platform::InjectText(u"> 2");  // the id column shows too: its cell is the first
+        Key(platform::VK_RETURN);
+      },
+      StillOpen(stillOpen),
+  });
+  const std::u16string statement = u"select id, customer, total from orders";
+  const std::u16string initial = u"\tBo\t";
+  RPChar* answer = rpQryDialog(window, C(statement), 1, C(initial), 0);
+  EXPECT_FALSE(stillOpen);
+  ASSERT_NE(answer, nullptr);
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(answer)), u"> 2\tBo\t");
+  rpStgFree(answer);
+}
+
+std::u16string g_helpTopic;
+int32_t RecordHelp(RPHwnd, const RPChar*, int32_t, int32_t, const RPChar* keyword) {
+  g_helpTopic = reinterpret_cast<const char16_t*>(keyword);
+  return 1;
+}
+
+// With a help file the dialog shows Help, which asks the host's viewer for the criteria topic.
+TEST_F(CriteriaDialog, HelpAsksForTheCriteriaTopic) {
+  const RPHwnd window =
+      NewObject("column=(type=char(20) name=customer dbname=\"orders.customer\" criteria.dialog=yes)");
+  const std::u16string settings =
+      u"recordpane.help.file='orders.chm' recordpane.help.command=2 "
+      u"recordpane.help.typeid.retrieve.criteria='Kriterien'";
+  ASSERT_EQ(::rpModify(window, C(settings)), nullptr);
+  const RPHelpViewerFunc before = rpSetHelpViewer(&RecordHelp);
+  bool stillOpen = false;
+  Script({
+      [&](Hwnd dialog) {
+        Snapshot(dialog, "retrieve-criteria-help");
+        ClickItem(dialog, kCriteriaHelpId);
+      },
+      [](Hwnd dialog) { ClickItem(dialog, platform::IDCANCEL); },
+      StillOpen(stillOpen),
+  });
+  rpRetrieve(window, nullptr, 0);
+  rpSetHelpViewer(before);
+  EXPECT_FALSE(stillOpen);
+  EXPECT_EQ(g_helpTopic, u"Kriterien");
+  EXPECT_EQ(Ids(window), u"");  // cancelled: nothing retrieved
 }
 
 }  // namespace

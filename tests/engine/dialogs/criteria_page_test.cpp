@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "dialog_fixture.h"
 #include "engine/api/engine_fixture.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
@@ -119,6 +120,78 @@ TEST(CriteriaPage, ThePageRunsInASheetAndTheHostTakesItsCriteria) {
   EXPECT_EQ(rpInvokeCriteriaUpdate(&gone), -5);
   rpCloseTransaction(transaction);
   platform::ResetWindowSystem();
+  platform::SetClock(nullptr);
+}
+
+// A person's path through the page: a criterion typed into the grid and Enter, which presses the sheet's OK.
+class CriteriaPageShown : public DialogFixture {};
+
+TEST_F(CriteriaPageShown, EnterInTheGridPressesTheSheetsOk) {
+  platform::SetClock(std::make_shared<platform::ManualClock>());
+  std::optional<runtime::TempDirectory> directory = runtime::TempDirectory::Create("critpage");
+  ASSERT_TRUE(directory);
+  const std::string script = directory->Path() + "/orders.sql";
+  std::ofstream(script) << "create table orders (id integer primary key, customer varchar(20));\n"
+                           "insert into orders values (1, 'Ann'), (2, 'Bo');\n";
+  const std::u16string target(script.begin(), script.end());
+  RPDbTransaction transaction = rpOpenTransaction(reinterpret_cast<const RPChar*>(target.c_str()), nullptr, 0);
+  ASSERT_NE(transaction, nullptr);
+  const std::u16string definition =
+      u"release 11.5;\ndetail(height=80)\ntable(column=(type=long name=id dbname=\"orders.id\") "
+      u"column=(type=char(20) name=customer dbname=\"orders.customer\" criteria.dialog=yes) "
+      u"retrieve=\"select id, customer from orders\")\n"
+      u"column(band=detail id=1 x=\"0\" y=\"4\" height=\"64\" width=\"100\" name=id)\n"
+      u"column(band=detail id=2 x=\"100\" y=\"4\" height=\"64\" width=\"200\" name=customer)\n";
+  ::RPObject object = ::rpCompile(reinterpret_cast<const RPChar*>(definition.c_str()), nullptr, 0, nullptr);
+  ASSERT_NE(object, nullptr);
+  handles.push_back(reinterpret_cast<InstanceHandle>(object));
+  const RPHwnd control = rpCreateWindow(nullptr, nullptr, 0x40000000u, 0, 0, 300, 100, H(parent), 7, nullptr, object);
+  ASSERT_EQ(rpSetTrans(control, transaction), 0);
+
+  const std::u16string statement = u"select id, customer from orders";
+  RPChar* taken = nullptr;
+  RPCriteriaPageRecord record{};
+  record.control = control;
+  record.statement = reinterpret_cast<const RPChar*>(statement.c_str());
+  record.criteria = &taken;
+  platform::PropertySheetPage page;
+  page.dialogTemplate = rpCriteriaDialogTemplate();
+  page.dialogTemplate.items.resize(4);  // the labels and the frame: the sheet has the buttons
+  page.title = u"Criteria";
+  page.param = reinterpret_cast<platform::LParam>(&record);
+  page.proc = [](Hwnd window, unsigned message, platform::WParam wParam, platform::LParam lParam) {
+    return RP_PSXcritDlgProc(static_cast<RPHwnd>(window.ToParam()), message, wParam, lParam);
+  };
+  platform::PropertySheetHeader header;
+  header.owner = parent;
+  header.caption = u"Orders";
+  header.pages.push_back(page);
+  bool stillOpen = false;
+  Script({
+      [&](Hwnd sheet) {
+        Snapshot(sheet, "criteria-page");
+        // The tab has the focus: a click into the criteria row's cell takes it to the grid.
+        const Hwnd pageWindow = platform::GetWindow(sheet, platform::GW_CHILD);
+        Hwnd grid;
+        for (Hwnd child = pageWindow; child && !grid; child = platform::GetWindow(child, platform::GW_HWNDNEXT)) {
+          grid = platform::GetDlgItem(child, kCriteriaGridId);
+        }
+        ASSERT_TRUE(grid);
+        Click(ClientPoint(grid, 60, 28));
+      },
+      [](Hwnd) {
+        platform::InjectText(u"Bo");
+        Press(platform::VK_RETURN);
+      },
+      StillOpen(stillOpen),
+  });
+  EXPECT_EQ(platform::PropertySheet(header), 1);
+  EXPECT_FALSE(stillOpen);
+  EXPECT_EQ(rpInvokeCriteriaUpdate(&record), 0);
+  ASSERT_NE(taken, nullptr);
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(taken)), u"\tBo");
+  rpStgFree(taken);
+  rpCloseTransaction(transaction);
   platform::SetClock(nullptr);
 }
 

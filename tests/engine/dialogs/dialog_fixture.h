@@ -1,10 +1,12 @@
 #pragma once
 // A control of a compiled definition with rows, and a script of steps that run inside a built-in dialog's modal
 // loop: each step runs when the queue has worked off the input and the painting of the step before it, with the
-// dialog that is active then. Prompts are on; message boxes are recorded and answered with OK.
+// dialog that is active then. Prompts are on; message boxes are recorded (also while a dialog runs) and answered with
+// OK.
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -53,6 +55,7 @@ class DialogFixture : public ShownControlFixture {
     platform::SetPromptsEnabled(true);
     platform::SetMessageBoxPrompt([this](const platform::MessageBoxRequest& request) {
       boxes.emplace_back(A(request.text));
+      boxOwners.emplace_back(A(platform::GetWindowText(request.owner)));
       return platform::IDOK;
     });
     platform::SetBeepSink([this](unsigned) { ++beeps; });
@@ -111,6 +114,14 @@ class DialogFixture : public ShownControlFixture {
     platform::SetTimer(stepWindow, 1, 0);
   }
   bool ScriptDone() const { return next_ >= steps_.size(); }
+  // A last step for a script whose steps before it should have ended the dialog: when it runs, the dialog was
+  // still open, and it cancels it, so that the test goes on to fail instead of waiting.
+  static Step StillOpen(bool& open) {
+    return [&open](platform::Hwnd dialog) {
+      open = true;
+      platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDCANCEL, 0);
+    };
+  }
 
   // Input, in screen coordinates of a child of the dialog.
   static platform::Point CentreOf(platform::Hwnd window) {
@@ -152,7 +163,11 @@ class DialogFixture : public ShownControlFixture {
     platform::UpdateWindow(dialog);
     platform::DeviceContext* buffer = platform::BackBuffer(dialog);
     ASSERT_NE(buffer, nullptr);
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "recordpane-dialogs";
+    // The folder that RP_SNAPSHOT_DIR names, to look at the pictures; else one of the temporary folder.
+    const char* chosen = std::getenv("RP_SNAPSHOT_DIR");
+    const std::filesystem::path folder = chosen != nullptr && *chosen != 0
+                                             ? std::filesystem::path(chosen)
+                                             : std::filesystem::temp_directory_path() / "recordpane-dialogs";
     std::filesystem::create_directories(folder);
     EXPECT_TRUE(buffer->WritePng((folder / (name + ".png")).string()));
     ExpectLaidOut(dialog);
@@ -192,6 +207,7 @@ class DialogFixture : public ShownControlFixture {
   }
 
   std::vector<std::string> boxes;
+  std::vector<std::string> boxOwners;  // the caption of each box's owner, empty for none
   int beeps = 0;
   platform::Hwnd stepWindow;
 

@@ -17,8 +17,10 @@
 #include "platform/window/message_box.h"
 #include "recordpane/control.h"
 #include "recordpane/dialogs.h"
+#include "recordpane/help.h"
 #include "recordpane/import.h"
 #include "recordpane/messages.h"
+#include "recordpane/recordpane.h"
 #include "recordpane/window.h"
 #include "runtime/files/temp_file.h"
 #include "runtime/files/text_encoding.h"
@@ -101,6 +103,37 @@ TEST_F(ImportDialog, AnImportWithoutARequestAsksForTheFile) {
   ASSERT_NE(ask.source, nullptr);
   EXPECT_EQ(runtime::Utf16ToUtf8(reinterpret_cast<const char16_t*>(ask.source)), directory_->Path() + "/People.CSV");
   EXPECT_EQ(rpGetRowCount(rpGetProgram(window_), 0), 2);
+}
+
+std::u16string g_helpKeyword;
+std::int32_t RecordHelp(RPHwnd, const RPChar*, std::int32_t, std::int32_t, const RPChar* keyword) {
+  g_helpKeyword = reinterpret_cast<const char16_t*>(keyword);
+  return 1;
+}
+
+// Help in the open-file dialog shows the import's help topic; without a help file there is no Help button.
+TEST_F(ImportDialog, HelpShowsTheImportTopic) {
+  const RPHelpViewerFunc previous = rpSetHelpViewer(&RecordHelp);
+  platform::SetPromptsEnabled(true);
+  const auto helpThenCancel = [] {
+    platform::InjectKey(platform::VK_MENU, true);
+    platform::InjectKey('H', true);
+    platform::InjectKey('H', false);
+    platform::InjectKey(platform::VK_MENU, false);
+    platform::InjectKey(platform::VK_ESCAPE, true);
+    platform::InjectKey(platform::VK_ESCAPE, false);
+  };
+  helpThenCancel();
+  EXPECT_EQ(rpwSendMessage(window_, RPM_IMPORTFILE, 0, 0), 0);
+  EXPECT_EQ(g_helpKeyword, u"");
+
+  const std::u16string settings =
+      u"recordpane.help.file='Lager.chm' recordpane.help.command=2 recordpane.help.typeid.importfile='Einlesen'";
+  EXPECT_EQ(::rpModify(window_, reinterpret_cast<const RPChar*>(settings.c_str())), nullptr);
+  helpThenCancel();
+  EXPECT_EQ(rpwSendMessage(window_, RPM_IMPORTFILE, 0, 0), 0);
+  rpSetHelpViewer(previous);
+  EXPECT_EQ(g_helpKeyword, u"Einlesen");
 }
 
 TEST(DialogExports, TheControlStyleDoorsAndThePrintFileHookDoNothing) {

@@ -299,6 +299,20 @@ TEST_F(ArgumentsDialog, ThePreviewWindowRemembersTheValuesTyped) {
   EXPECT_EQ(
       runtime::shReadPrivateProfileString(kRememberedArgumentsFile, u"RetrieveArg\\Preview - Orders", u"0", u"(gone)"),
       u"(gone)");
+
+  // The untitled preview's box is checked but cannot be changed: its values are kept.
+  const RPHwnd untitled = NewObject("(\"low\", number)", "id >= :low", "Preview - (untitled)");
+  const Hwnd shown = OpenModeless(InstanceOf(untitled));
+  platform::ShowWindow(shown, platform::SW_SHOW);
+  EXPECT_TRUE(platform::IsWindowVisible(platform::GetDlgItem(shown, kArgsRememberId)));
+  EXPECT_FALSE(platform::IsWindowEnabled(platform::GetDlgItem(shown, kArgsRememberId)));
+  platform::DestroyWindow(shown);
+  platform::InjectText(u"4");
+  Key(platform::VK_RETURN);
+  EXPECT_EQ(rpRetrieve(untitled, nullptr, 0), 1);
+  EXPECT_EQ(
+      runtime::shReadPrivateProfileString(kRememberedArgumentsFile, u"RetrieveArg\\Preview - (untitled)", u"0", u""),
+      u"4");
 }
 
 }  // namespace

@@ -57,9 +57,41 @@ TEST(GridFromColumns, TheTextsAndColumnsTakeTheGivenFont) {
   ASSERT_TRUE(made);
   const std::string text = A(*made);
   for (const char* expected : {"font.face=\"Liberation Serif\"", "font.height=\"-12\"", "font.italic=\"1\"",
-                               "font.family=\"1\"", "font.pitch=\"1\""}) {
+                               "font.family=\"1\"", "font.pitch=\"2\""}) {
     EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
   }
+}
+
+// Pitch (1 fixed, 2 variable) and family (1 roman, 2 swiss, 3 modern) are those of the font as drawn: the
+// description's bits, else the face that draws it.
+TEST(GridFromColumns, PitchAndFamilyAreThoseOfTheFontAsDrawn) {
+  testing::Compiled source = testing::Compile("release 11.5;\ntable(column=(type=long name=id dbname=\"id\"))\n");
+  ASSERT_TRUE(source.instance) << source.error;
+  const struct {
+    const char16_t* face;
+    int pitchAndFamily;
+    const char* pitch;
+    const char* family;
+  } cases[] = {
+      {u"Tahoma", 0, "2", "2"},           // a dialog's font, asking for nothing
+      {u"Courier New", 0, "1", "3"},      // drawn by a monospaced face
+      {u"Times New Roman", 0, "2", "1"},  // drawn by a serif face
+      {u"Tahoma", 0x31, "1", "3"},        // fixed pitch, modern asked for
+  };
+  const std::u16string statement = u"select id from t";
+  for (const auto& c : cases) {
+    platform::FontDescription description;
+    description.face = c.face;
+    description.height = -11;
+    description.pitchAndFamily = c.pitchAndFamily;
+    const auto font = platform::Font::Create(description);
+    const std::string text = A(rpGridSyntaxFromColumns(*source.instance, &statement, font.get()).value_or(u""));
+    EXPECT_NE(text.find(std::string("font.pitch=\"") + c.pitch + "\""), std::string::npos) << A(c.face) << text;
+    EXPECT_NE(text.find(std::string("font.family=\"") + c.family + "\""), std::string::npos) << A(c.face) << text;
+  }
+  // Without a font: Tahoma, variable and swiss.
+  const std::string plain = A(rpGridSyntaxFromColumns(*source.instance, &statement, nullptr).value_or(u""));
+  EXPECT_NE(plain.find("font.pitch=\"2\" font.family=\"2\""), std::string::npos) << plain;
 }
 
 }  // namespace
