@@ -284,5 +284,118 @@ TEST_F(GraphObjects, AChangeDuringThePaintDropsTheGraphWhenThePaintEnds) {
   EXPECT_NE(rebuilt, shown);
 }
 
+// Each display group reaches its text kind as the clauses write them: colours, alignment (right and centre swap),
+// the font the presentation's font service makes, format and display expression.
+TEST_F(GraphObjects, DisplayGroupsReachTheirTexts) {
+  const BGRGraphHandle graph = Graph(
+      OpenSales("series=\"city\" category=\"product\" values=\"sum(qty for graph)\" "
+                "title.dispattr.font.face=\"Liberation Serif\" title.dispattr.font.height=\"-10\" "
+                "title.dispattr.font.weight=\"700\" title.dispattr.font.italic=\"1\" title.dispattr.alignment=\"1\" "
+                "title.dispattr.textcolor=\"255\" title.dispattr.backcolor=\"536870912\" "
+                "legend.dispattr.alignment=\"2\" legend.dispattr.autosize=\"1\" "
+                "category.labeldispattr.displayexpression=\"'Goods'\" values.dispattr.format=\"0.00\" "
+                "series.dispattr.font.height=\"-20\""));
+  ASSERT_NE(graph, nullptr);
+  struct Expected {
+    int kind;
+    std::uint32_t textColor, backColor, alignment, autosize;
+    int height, weight, italic;
+    const char* face;
+  } table[] = {
+      {1, 255, 0x20000000, 2, 0, -13, 700, 1, "Liberation Serif"},
+      {8, 0, 0, 1, 1, 0, 400, 0, ""},
+      {5, 0, 0, 0, 0, -26, 400, 0, ""},
+  };
+  for (const Expected& e : table) {
+    BGRTextAttributes record{};
+    ASSERT_EQ(BGR_GetDisplayAttributes(graph, e.kind, &record), 0) << e.kind;
+    EXPECT_EQ(record.textColor, e.textColor) << e.kind;
+    EXPECT_EQ(record.backColor, e.backColor) << e.kind;
+    EXPECT_EQ(record.alignment, e.alignment) << e.kind;
+    EXPECT_EQ(record.autosize, e.autosize) << e.kind;
+    EXPECT_EQ(record.font.height, e.height) << e.kind;
+    EXPECT_EQ(record.font.weight, e.weight) << e.kind;
+    EXPECT_EQ(record.font.italic, e.italic) << e.kind;
+    EXPECT_EQ(Narrow(record.font.faceName), e.face) << e.kind;
+  }
+  BGRTextAttributes labels{}, values{};
+  BGR_GetDisplayAttributes(graph, 3, &labels);
+  EXPECT_EQ(Narrow(labels.displayExpression), "'Goods'");
+  BGR_GetDisplayAttributes(graph, 7, &values);
+  EXPECT_EQ(Narrow(values.format), "0.00");
+  EXPECT_EQ(BGR_GetFontHeight(graph, 5), -26);
+}
+
+// Pie labels take the pie group when a pie graph gives it a colour; otherwise the legend group, with a 3D pie's
+// own display expression.
+TEST_F(GraphObjects, PieLabelsTakeThePieGroupOnlyWhenItHasAColour) {
+  struct Case {
+    const char* clauses;
+    std::uint32_t textColor;
+    const char* expression;
+  } cases[] = {
+      {"graphtype=\"13\" pie.dispattr.textcolor=\"255\" legend.dispattr.textcolor=\"65280\"", 255, nullptr},
+      {"graphtype=\"2\" pie.dispattr.textcolor=\"255\" legend.dispattr.textcolor=\"65280\"", 65280, nullptr},
+      {"graphtype=\"17\" pie.dispattr.displayexpression=\"'slice'\" legend.dispattr.textcolor=\"65280\"", 65280,
+       "'slice'"},
+  };
+  for (const Case& c : cases) {
+    const BGRGraphHandle graph =
+        Graph(OpenSales(std::string("category=\"product\" values=\"sum(qty for graph)\" ") + c.clauses));
+    ASSERT_NE(graph, nullptr) << c.clauses;
+    BGRTextAttributes pie{}, legend{};
+    BGR_GetDisplayAttributes(graph, 9, &pie);
+    EXPECT_EQ(pie.textColor, c.textColor) << c.clauses;
+    if (c.expression != nullptr) {
+      EXPECT_EQ(Narrow(pie.displayExpression), c.expression) << c.clauses;
+      BGR_GetDisplayAttributes(graph, 8, &legend);
+      EXPECT_NE(Narrow(legend.displayExpression), c.expression) << "the legend keeps its own";
+    }
+  }
+}
+
+// Font heights in points follow the zoom and the preview's zoom; a large zoom does not wrap. A kept graph, as the
+// painter reads it, has its heights made again while the instance prints, and once more when it stops.
+TEST_F(GraphObjects, FontHeightsFollowTheZoomAndThePrintingState) {
+  const RPHwnd window = OpenSales(
+      "category=\"product\" values=\"sum(qty for graph)\" title.dispattr.font.height=\"-72\" "
+      "values.labeldispattr.font.height=\"-10\"");
+  RPInstance* instance = rpWindowInstance(platform::Hwnd::FromParam(window));
+  ASSERT_NE(instance, nullptr);
+  instance->zoom = 400;
+  const BGRGraphHandle graph = Graph(window);
+  ASSERT_NE(graph, nullptr);
+  EXPECT_EQ(BGR_GetFontHeight(graph, 1), -384) << "96 pixels at 400 %";
+  EXPECT_EQ(BGR_GetFontHeight(graph, 4), -52);
+
+  RPObjectRecord* object = nullptr;
+  rpForEachBandRecord(*instance, [&](RPBandRecord& band) {
+    for (const auto& record : band.objects) {
+      if (record->kind == ObjectKind::Graph) object = record.get();
+    }
+  });
+  ASSERT_NE(object, nullptr);
+  const auto paintRead = [&] {
+    return reinterpret_cast<BGRGraphHandle>(rpGetObjectGraph(*instance, *object, 300, 200));
+  };
+  instance->zoom = 100;
+  BGR_SetFontHeight(graph, 1, 5);
+  EXPECT_EQ(paintRead(), graph);
+  EXPECT_EQ(BGR_GetFontHeight(graph, 1), 5) << "outside printing a kept graph keeps its heights";
+  instance->previewZoom = 300;
+  instance->state.Set(State::PrintPreview);
+  instance->state.Set(State::Printing);
+  EXPECT_EQ(paintRead(), graph);
+  EXPECT_EQ(BGR_GetFontHeight(graph, 1), -288) << "96 pixels at the preview's 300 %";
+  instance->state.Clear(State::Printing);
+  instance->state.Clear(State::PrintPreview);
+  BGR_SetFontHeight(graph, 1, 5);
+  EXPECT_EQ(paintRead(), graph);
+  EXPECT_EQ(BGR_GetFontHeight(graph, 1), -96) << "once more after printing";
+  BGR_SetFontHeight(graph, 1, 5);
+  EXPECT_EQ(paintRead(), graph);
+  EXPECT_EQ(BGR_GetFontHeight(graph, 1), 5);
+}
+
 }  // namespace
 }  // namespace rp::testing
