@@ -397,5 +397,31 @@ TEST_F(GraphObjects, FontHeightsFollowTheZoomAndThePrintingState) {
   EXPECT_EQ(BGR_GetFontHeight(graph, 1), 5);
 }
 
+// A new table definition compiles the objects again: the graph's sums are bound and found again, next to a
+// computed field's own sum, and the graph is built from the new columns.
+TEST_F(GraphObjects, ANewTableKeepsTheGraphsSums) {
+  const RPHwnd window = OpenSales("category=\"product\" values=\"sum(qty for graph)\"", "id",
+                                  "compute(name=total band=summary x=\"1\" y=\"1\" width=\"50\" height=\"10\" "
+                                  "expression=\"count(id for all)\")\n");
+  const BGRGraphHandle before = Graph(window);
+  ASSERT_NE(before, nullptr);
+  const std::u16string table =
+      u"table(column=(type=number name=qty dbname=\"sale.qty\") column=(type=char(20) name=product "
+      u"dbname=\"sale.product\") column=(type=long name=id dbname=\"sale.id\") "
+      u"retrieve=\"select qty, product, id from sale order by id\")";
+  RPChar* error = rpModify(window, R(table));
+  EXPECT_EQ(error, nullptr) << Narrow(error);
+  rpStgFree(error);
+  EXPECT_EQ(BGR_GetGraphType(before), -1) << "built from the old rows";
+  ASSERT_GE(rpRetrieve(window, nullptr, 0), 0);
+  const BGRGraphHandle graph = Graph(window);
+  ASSERT_NE(graph, nullptr);
+  auto points = Points(graph, 1);
+  ASSERT_FALSE(points.empty());
+  points.pop_back();  // the null product's
+  EXPECT_EQ(points, Query("select product as k, total(qty) as v from sale where product is not null group by "
+                          "product order by product"));
+}
+
 }  // namespace
 }  // namespace rp::testing
