@@ -22,8 +22,10 @@
 #include "recordpane/control.h"
 #include "recordpane/database.h"
 #include "recordpane/graph.h"
+#include "recordpane/import.h"
 #include "recordpane/messages.h"
 #include "recordpane/recordpane.h"
+#include "recordpane/report.h"
 #include "recordpane/rows.h"
 #include "recordpane/window.h"
 
@@ -216,6 +218,8 @@ TEST_F(GraphObjects, TheGraphIsKeptUntilTheDataChangeAndTheOldHandleIsThenRefuse
 
   const std::u16string filter = u"city = 'Lyon'", sort = u"qty d";
   const std::u16string modify = u"g.values=\"count(qty for graph)\"";
+  const std::u16string imported = u"9\tLyon\tfig\t5\t2026-01-10\n";
+  const std::string report = script + ".rpf";
   struct Change {
     const char* what;
     std::function<void()> apply;
@@ -233,6 +237,20 @@ TEST_F(GraphObjects, TheGraphIsKeptUntilTheDataChangeAndTheOldHandleIsThenRefuse
       {"row change", [&] { rpSetItemDouble(window, 1, 4, std::array<double, 1>{100.0}.data()); }},
       {"retrieve", [&] { rpRetrieve(window, nullptr, 0); }},
       {"modify of values", [&] { rpStgFree(rpModify(window, R(modify))); }},
+      {"import",
+       [&] {
+         RPImportRequest request{R(imported), RP_IMPORT_TEXT | RP_IMPORT_TAB, 1, 0, 1, 5, 1};
+         ASSERT_EQ(rpwSendMessage(window, RPM_IMPORTFILE, 0, reinterpret_cast<RPLParam>(&request)), 1);
+       }},
+      {"load from a report file",
+       [&] {
+         RPStorageHandle storage = rpCreateStorage(R(U(report)), 0);
+         ASSERT_NE(storage, nullptr);
+         EXPECT_EQ(rpSaveDataStorage(storage, window), 0);
+         EXPECT_EQ(rpCommitStorage(storage), 0);
+         rpReleaseStorage(storage);
+         ASSERT_EQ(rpLoadData(R(U(report)), window), 0);
+       }},
   };
   for (const Change& change : changes) {
     change.apply();
@@ -242,10 +260,12 @@ TEST_F(GraphObjects, TheGraphIsKeptUntilTheDataChangeAndTheOldHandleIsThenRefuse
     EXPECT_EQ(BGR_GetGraphType(graph), -1) << change.what << ": the old graph is gone";
     graph = next;
   }
-  // The filter keeps Lyon's rows, the row change made row 1's quantity 100, the modify counts.
+  // The filter keeps Lyon's rows, the row change made row 1's quantity 100, the modify counts, the import adds a
+  // fig, and the report file gives back the same rows.
   std::map<std::string, std::string> counts;
   for (const auto& [label, value] : Points(graph, 1)) counts[label] = value;
-  EXPECT_EQ(counts, (std::map<std::string, std::string>{{"Apple", "1"}, {"fig", "0"}, {"pear", "2"}}));
+  EXPECT_EQ(counts, (std::map<std::string, std::string>{{"Apple", "1"}, {"fig", "1"}, {"pear", "2"}}));
+  std::remove(report.c_str());
 }
 
 TEST_F(GraphObjects, SampleDataStandInForTheRowsWhileTheInstanceShowsThem) {
