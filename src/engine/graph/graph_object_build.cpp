@@ -237,8 +237,8 @@ std::int32_t ScaleTruncated(std::int64_t a, std::int64_t b, std::int64_t c) {
 
 // The logical font of a display group for `dc`, made by the presentation's font service from the group's font
 // attributes at the current row.
-BGRLogFont MakeGraphFont(RPInstance& instance, const RPGraphDispPart& group, const platform::DeviceContext& dc) {
-  BGRLogFont font{};
+::BGRLogFont MakeGraphFont(RPInstance& instance, const RPGraphDispPart& group, const platform::DeviceContext& dc) {
+  ::BGRLogFont font{};
   if (!instance.presentation) return font;
   instance.presentation->EnsureHelperObjects();
   IRPPaintService* service = instance.presentation->PaintService();

@@ -193,6 +193,28 @@ TEST_F(GraphObjects, RangeOneTakesTheRowsOfTheCurrentRowsOutermostGroup) {
   EXPECT_EQ(sums, (std::map<std::string, std::string>{{"Apple", "2.5"}, {"fig", "0"}, {"pear", "9"}}));
 }
 
+TEST_F(GraphObjects, RangeMinusOneTakesTheRowsOfTheCurrentPage) {
+  const RPHwnd window = OpenSales("category=\"id\" values=\"sum(qty for graph)\" range=-1");
+  // Rows taller than a third of the window: a page holds a few of them.
+  rpStgFree(rpModify(window, R(u"recordpane.detail.height=400")));
+  rpwSendMessage(window, RPM_SCROLLTOROW, 0, 3);
+  const BGRGraphHandle graph = Graph(window);
+  ASSERT_NE(graph, nullptr);
+  const RPInstance* instance = rpWindowInstance(platform::Hwnd::FromParam(window));
+  ASSERT_NE(instance, nullptr);
+  const std::int32_t first = instance->table->firstRowOnScreen, last = instance->table->lastRowOnScreen;
+  ASSERT_GT(first, 0) << "scrolled";
+  ASSERT_LT(last, 7) << "a page of fewer rows than the table";
+  std::vector<std::pair<std::string, std::string>> expected;
+  for (std::int32_t row = first; row <= last; ++row) {
+    RPChar id[16] = {0}, qty[16] = {0};
+    rpGetItemString(window, row + 1, 1, id, 16, RP_BUFFER_PRIMARY, 0);
+    rpGetItemString(window, row + 1, 4, qty, 16, RP_BUFFER_PRIMARY, 0);
+    expected.emplace_back(Narrow(id), Narrow(qty)[0] == 0 ? "0" : Narrow(qty));
+  }
+  EXPECT_EQ(Points(graph, 1), expected);
+}
+
 TEST_F(GraphObjects, EachBuildIsReportedToTheHostOnce) {
   const RPHwnd window = OpenSales("category=\"product\" values=\"sum(qty for graph)\"");
   const auto built = [&] {
