@@ -672,6 +672,8 @@ std::uintptr_t GraphBuild::Run(std::int32_t width, std::int32_t height) {
   if (reused) {
     graph = HandleOf(part_.graph.Handle());
     BGR_Reset(graph, 0);
+    // Refilled from the rows as they are now: a destruction asked for meanwhile is done with.
+    part_.destroyPending = false;
   } else {
     graph = BGR_CreateGraph(instance_.presentation.get(), nullptr, instance_.window.ToParam(), width, height);
     // A graph kept from an earlier build that this one displaces is freed here.

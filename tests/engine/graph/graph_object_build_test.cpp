@@ -465,5 +465,39 @@ TEST_F(GraphObjects, ANewTableKeepsTheGraphsSums) {
                           "product order by product"));
 }
 
+// While the graph is being painted, a build of range 1 empties and refills the graph shown; a build of another
+// range makes a new graph and frees the one it displaces.
+TEST_F(GraphObjects, ABuildDuringThePaintReusesOrFreesTheGraphShown) {
+  for (const int range : {1, -1}) {
+    const RPHwnd window =
+        OpenSales("category=\"product\" values=\"sum(qty for graph)\" range=" + std::to_string(range));
+    RPInstance* instance = rpWindowInstance(platform::Hwnd::FromParam(window));
+    ASSERT_NE(instance, nullptr);
+    RPObjectRecord* object = nullptr;
+    rpForEachBandRecord(*instance, [&](RPBandRecord& band) {
+      for (const auto& record : band.objects) {
+        if (record->kind == ObjectKind::Graph) object = record.get();
+      }
+    });
+    ASSERT_NE(object, nullptr);
+    const auto build = [&] { return reinterpret_cast<BGRGraphHandle>(rpGetObjectGraph(*instance, *object, 300, 200)); };
+    const BGRGraphHandle shown = build();
+    ASSERT_NE(shown, nullptr);
+    const int points = BGR_GetItemCount(shown, 1);
+    rpBeginGraphPaint(*object);
+    const BGRGraphHandle next = build();
+    rpEndGraphPaint(*instance, *object);
+    ASSERT_NE(next, nullptr) << range;
+    EXPECT_EQ(BGR_GetSeriesCount(next), 1) << range;
+    EXPECT_EQ(BGR_GetItemCount(next, 1), points) << range << ": filled once, not twice";
+    if (range == 1) {
+      EXPECT_EQ(next, shown);
+    } else {
+      EXPECT_NE(next, shown);
+      EXPECT_EQ(BGR_GetGraphType(shown), -1) << "the displaced graph is freed";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace rp::testing
