@@ -499,5 +499,34 @@ TEST_F(GraphObjects, ABuildDuringThePaintReusesOrFreesTheGraphShown) {
   }
 }
 
+// A definition read back from its compiled form keeps its graph object's sums and drops its graph when the rows
+// change.
+TEST_F(GraphObjects, ACompiledDefinitionKeepsItsGraphsSumsAndDropsTheGraphOnChange) {
+  const RPHwnd source = OpenSales("category=\"product\" values=\"sum(qty for graph)\"", "id",
+                                  "compute(name=total band=summary x=\"1\" y=\"1\" width=\"50\" height=\"10\" "
+                                  "expression=\"count(id for all)\")\n");
+  const std::string library = script + ".library";
+  ASSERT_EQ(rpSaveLibrary(rpGetProgram(source), R(U(library)), R(u"shop")), 1);
+  const std::u16string folder = U(library);
+  const RPChar* folders[] = {R(folder)};
+  RPObject object = rpLoadLibrary(folders, 1, R(u"shop"), nullptr);
+  ASSERT_NE(object, nullptr);
+  handles.push_back(reinterpret_cast<InstanceHandle>(object));
+  const RPHwnd window = rpCreateWindow(nullptr, nullptr, RP_WS_CHILD, 0, 0, 400, 300, H(parent), 8, nullptr, object);
+  ASSERT_EQ(rpSetTrans(window, transaction), 0);
+  ASSERT_GE(rpRetrieve(window, nullptr, 0), 0);
+  const BGRGraphHandle graph = Graph(window);
+  ASSERT_NE(graph, nullptr);
+  auto points = Points(graph, 1);
+  ASSERT_FALSE(points.empty());
+  points.pop_back();  // the null product's
+  EXPECT_EQ(points, Query("select product as k, total(qty) as v from sale where product is not null group by "
+                          "product order by product"));
+  ASSERT_GE(rpRetrieve(window, nullptr, 0), 0);
+  EXPECT_EQ(BGR_GetGraphType(graph), -1) << "the rows changed";
+  std::remove((library + "/shop.rpo").c_str());
+  std::remove(library.c_str());
+}
+
 }  // namespace
 }  // namespace rp::testing
