@@ -28,6 +28,8 @@
 #include "recordpane/report.h"
 #include "recordpane/rows.h"
 #include "recordpane/window.h"
+#include "runtime/db/db_transaction.h"
+#include "runtime/db/postgres_server.h"
 
 namespace rp::testing {
 namespace {
@@ -143,6 +145,50 @@ TEST_F(GraphObjects, SumsByCategoryEqualWhatTheDatabaseGroups) {
   EXPECT_EQ(points.back(), (std::pair<std::string, std::string>{"", "null"})) << "the null product's point";
   points.pop_back();
   EXPECT_EQ(points, expected);
+}
+
+// The same sums over PostgreSQL through ODBC: 64-bit keys, NUMERIC quantities, a null and non-ASCII names.
+TEST_F(GraphObjects, SumsOverPostgresEqualWhatTheServerGroups) {
+  std::string why;
+  const runtime::testing::PostgresServer* server = runtime::testing::SharedPostgres(why);
+  if (server == nullptr) GTEST_SKIP() << "PostgreSQL cannot be started: " << why;
+  const std::u16string target = u"odbc:" + U(server->connectionString);
+  {
+    std::unique_ptr<runtime::DbTransaction> db = runtime::DbTransaction::Open(target);
+    ASSERT_TRUE(db->Connected());
+    ASSERT_TRUE(db->ExecSql(u"drop table if exists graph_sale"));
+    ASSERT_TRUE(
+        db->ExecSql(u"create table graph_sale (id bigint primary key, product varchar(20), qty numeric(10,2))"));
+    ASSERT_TRUE(
+        db->ExecSql(u"insert into graph_sale values (9000000001, 'Äpfel', 2.25), (9000000002, 'pear', 1.50), "
+                    u"(9000000003, 'Äpfel', 10.00), (9000000004, 'Zwetschgen', null), (9000000005, 'pear', 0.75), "
+                    u"(9000000006, null, 4.00), (9000000007, 'apple', 3.10)"));
+    ASSERT_TRUE(db->Commit());
+  }
+  rpCloseTransaction(transaction);
+  transaction = rpOpenTransaction(R(target), nullptr, 0);
+  ASSERT_NE(transaction, nullptr);
+  const RPHwnd window = Open(
+      "column=(type=decimal(0) name=id dbname=\"graph_sale.id\") column=(type=char(20) name=product "
+      "dbname=\"graph_sale.product\") column=(type=decimal(2) name=qty dbname=\"graph_sale.qty\")",
+      "select id, product, qty from graph_sale",
+      "graph(name=g band=summary x=\"1\" y=\"2\" width=\"300\" height=\"200\" category=\"product\" "
+      "values=\"sum(qty for graph)\")\n");
+  const BGRGraphHandle graph = Graph(window);
+  ASSERT_NE(graph, nullptr);
+  auto points = Points(graph, 1);
+  ASSERT_FALSE(points.empty());
+  EXPECT_EQ(points.back(), (std::pair<std::string, std::string>{"", "null"})) << "the null product's point";
+  points.pop_back();
+  // The server's sums, in code-unit order.
+  const auto expected = Query(
+      "select product as k, coalesce(sum(qty), 0) as v from graph_sale where product is not null group by product "
+      "order by product collate ~\"C~\"");
+  ASSERT_EQ(points.size(), expected.size());
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    EXPECT_EQ(points[i].first, expected[i].first) << i;
+    EXPECT_DOUBLE_EQ(std::stod(points[i].second), std::stod(expected[i].second)) << points[i].first;
+  }
 }
 
 TEST_F(GraphObjects, ASeriesPerCityHoldsThatCitysSums) {
