@@ -2,9 +2,11 @@
  * destroyed by a host. C99.
  *
  * Every function takes a graph handle first, unless it says otherwise. A handle is checked against the live graphs:
- * a destroyed or unknown handle gets the function's failure answer (-1, a null pointer or 0.0, as noted) and
- * touches nothing. Results are 0 for success, 1 for "unchanged, clamped or not applicable" and negative for a
- * refusal. Positions of series, data points and categories count from 1; position 0 appends.
+ * a destroyed or unknown handle gets the function's failure answer and touches nothing. That answer is -1, a null
+ * pointer for functions that answer a text or a graph, and 0.0 for those that answer a double, except where a
+ * function notes "Dead handle:" with its own answer. Results are 0 for success, 1 for "unchanged, clamped or not
+ * applicable" and negative for a refusal. Positions of series, data points and categories count from 1; position 0
+ * appends.
  *
  * Data types: 1 string, 2 number, 3 date-time, 4 date, 5 time. Axes: 0 series, 1 category, 2 value. Text kinds:
  * 1 title, 2-4 the series, category and value axis titles, 5-7 their value labels, 8 the legend (0 as well), 9 pie
@@ -188,7 +190,7 @@ RP_API int32_t BGR_SetAllowDataTypeChange(BGRGraphHandle graph, int32_t flag);
 RP_API const RPChar* BGR_GetTitle(BGRGraphHandle graph);
 RP_API int32_t BGR_SetTitle(BGRGraphHandle graph, const RPChar* text);
 
-/* The graph's colours and fill pattern (0 solid, 1-6 hatches). */
+/* The graph's colours and fill pattern (0 solid, 1-6 hatches). Dead handle: the three colour getters answer 0. */
 RP_API uint32_t BGR_GetColor(BGRGraphHandle graph);
 RP_API uint32_t BGR_GetBkColor(BGRGraphHandle graph);
 RP_API uint32_t BGR_GetShadeColor(BGRGraphHandle graph);
@@ -211,6 +213,7 @@ RP_API int32_t BGR_SetFontHeight(BGRGraphHandle graph, int32_t kind, int16_t hei
 RP_API int32_t BGR_CreateSeries(BGRGraphHandle graph, const RPChar* name, int32_t position);
 RP_API int32_t BGR_DestroySeries(BGRGraphHandle graph, int32_t series);
 RP_API int32_t BGR_GetSeriesByName(BGRGraphHandle graph, const RPChar* name);
+/* Dead handle: 0. */
 RP_API int32_t BGR_GetSeriesCount(BGRGraphHandle graph);
 RP_API const RPChar* BGR_GetSeriesName(BGRGraphHandle graph, int32_t series);
 RP_API int32_t BGR_SetSeriesName(BGRGraphHandle graph, int32_t series, const RPChar* name);
@@ -223,7 +226,8 @@ RP_API int32_t BGR_SetSeriesBkColor(BGRGraphHandle graph, int32_t series, uint32
 RP_API int32_t BGR_SetSeriesShadeColor(BGRGraphHandle graph, int32_t series, uint32_t color);
 RP_API int32_t BGR_GetSeriesFill(BGRGraphHandle graph, int32_t series, int16_t* pattern);
 RP_API int32_t BGR_SetSeriesFill(BGRGraphHandle graph, int32_t series, int32_t pattern);
-/* Line types: the style (0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot, 5 none) | width << 8. */
+/* Line types: the style (0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot, 5 none) | width << 8.
+ * Dead handle, or no such series: the series getters of line type, line colour, overlay and marker answer -2. */
 RP_API int32_t BGR_GetSeriesLineType(BGRGraphHandle graph, int32_t series, int32_t* style);
 RP_API int32_t BGR_GetSeriesLineTypeEx(BGRGraphHandle graph, int32_t series, int32_t* style, int16_t* width);
 RP_API int32_t BGR_SetSeriesLineType(BGRGraphHandle graph, int32_t series, int32_t lineType);
@@ -253,6 +257,7 @@ RP_API int32_t BGR_SetItemHostValue(BGRGraphHandle graph, int32_t series, int32_
                                     int32_t count);
 RP_API int32_t BGR_SetItemNull(BGRGraphHandle graph, int32_t series, int32_t point);
 RP_API int32_t BGR_DeleteItem(BGRGraphHandle graph, int32_t series, int32_t point);
+/* 1 for a null point, and for no such point or series. Dead handle: 1. */
 RP_API int32_t BGR_ItemIsNull(BGRGraphHandle graph, int32_t series, int32_t point);
 /* Part 0 the x or category value, 1 the value, 2 the series position. */
 RP_API double BGR_GetItemNumber(BGRGraphHandle graph, int32_t series, int32_t point, int32_t part);
@@ -268,6 +273,8 @@ RP_API int32_t BGR_SetItemShadeColor(BGRGraphHandle graph, int32_t series, int32
 RP_API int32_t BGR_GetItemFill(BGRGraphHandle graph, int32_t series, int32_t point, int16_t* pattern);
 RP_API int32_t BGR_SetItemFill(BGRGraphHandle graph, int32_t series, int32_t point, int32_t pattern);
 RP_API int32_t BGR_ResetItemColors(BGRGraphHandle graph, int32_t series, int32_t point);
+/* Dead handle, or no such series: the point getters of line type, line colour, marker, explode percent and
+ * transparency answer -2; no such point -1. */
 RP_API int32_t BGR_GetItemLineType(BGRGraphHandle graph, int32_t series, int32_t point, int32_t* style);
 RP_API int32_t BGR_GetItemLineTypeEx(BGRGraphHandle graph, int32_t series, int32_t point, int32_t* style,
                                      int16_t* width);
@@ -281,7 +288,8 @@ RP_API int32_t BGR_GetItemPieExplodePercent(BGRGraphHandle graph, int32_t series
 RP_API int32_t BGR_SetItemPieExplodePercent(BGRGraphHandle graph, int32_t series, int32_t point, int32_t percent);
 RP_API int32_t BGR_GetItemTransparency(BGRGraphHandle graph, int32_t series, int32_t point, int32_t* percent);
 RP_API int32_t BGR_SetItemTransparency(BGRGraphHandle graph, int32_t series, int32_t point, int32_t percent);
-/* 1 when the data type suits the axis (adapting the axis and dropping data that no longer fits), else 0. */
+/* 1 when the data type suits the axis (adapting the axis and dropping data that no longer fits), else 0. Dead
+ * handle: -1. */
 RP_API int32_t BGR_ValidItemDataType(BGRGraphHandle graph, int32_t axis, int32_t dataType);
 
 /* Categories. */
@@ -374,6 +382,7 @@ RP_API int32_t BGR_SetExpressionAnchorEx(BGRGraphHandle graph, RPHwnd parent, RP
 RP_API int32_t BGR_GetExpressionAnchor(BGRGraphHandle graph, RPHwnd* anchor);
 RP_API int32_t BGR_ReleaseExpressionAnchor(BGRGraphHandle graph);
 RP_API int32_t BGR_DestroyExpressionAnchor(BGRGraphHandle graph);
+/* Dead handle, or a kind outside 1-9: 0. */
 RP_API uint32_t BGR_GetExpressionComputeColumnNumber(BGRGraphHandle graph, int16_t kind);
 
 /* Test data (series "Unix", "Mac", "Windows"; one series in Pie graphs) and sample data (one series, or three

@@ -15,9 +15,10 @@ namespace rp {
 namespace {
 
 std::unique_ptr<BGRGraph> ReCreate(void* owner, const BGRGraphDescription& record) {
-  auto graph = std::make_unique<BGRGraph>(owner, record.window, record.width, record.height);
+  // The record's colours come first: the texts, axes and legend are made on them.
   std::uint32_t shade = record.useDefaults != 0 ? bgrHalvedColour(record.bkColor) : record.shadeColor;
-  graph->SetOwnDisplayAttributes(record.color, record.bkColor, shade, 0);
+  auto graph = std::make_unique<BGRGraph>(owner, record.window, record.width, record.height,
+                                          BGRGraphColours{record.color, record.bkColor, shade});
   if (record.useDefaults == 0) {
     graph->SetType(record.type);
     graph->new3DRendering = record.new3DRendering;

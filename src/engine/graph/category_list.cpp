@@ -179,6 +179,7 @@ void BGRCategoryList::Stored(std::int32_t n) {
 std::int32_t BGRCategoryList::SetValueAt(std::int32_t n, const BGRValue& value) {
   if (n < 1) return 0;
   if (n > Count()) n = Count() + 1;
+  if (n > BGRSlotArray<BGRValue>::kMaxCount) return 0;
   if (const BGRValue* old = keys_.At(n)) {
     Counted(*old, -1);
     indexed_ = false;

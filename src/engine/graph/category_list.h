@@ -39,7 +39,7 @@ class BGRCategoryList {
   std::int32_t FindText(std::u16string_view text) const;
 
   // Replaces the key at n with a copy of `value` (past the end: appends at count + 1). The points stay as they
-  // are. Answers the position, 0 for n < 1.
+  // are. Answers the position; 0 for n < 1, or when the list holds as many keys as an array can.
   std::int32_t SetValueAt(std::int32_t n, const BGRValue& value);
   std::int32_t SetLabelAt(std::int32_t n, std::u16string_view text);
 

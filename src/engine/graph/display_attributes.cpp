@@ -22,6 +22,14 @@ int BGRColorPart::Set(std::uint32_t word) {
   return 0;
 }
 
+int BGRColorPart::SetFrom(const BGRColorPart& other) {
+  std::uint32_t resolved = other.Color();
+  if (resolved == Color() && other.keptIndex_ == keptIndex_) return 1;
+  word_ = resolved;
+  keptIndex_ = other.keptIndex_;
+  return 0;
+}
+
 BGRDisplayAttributes::BGRDisplayAttributes(std::uint32_t foreground, std::uint32_t background, std::uint32_t shade,
                                            BGRFillPattern pattern)
     : foreground_(foreground), background_(background), shade_(shade), pattern_(pattern) {}
@@ -81,7 +89,7 @@ void BGRAttrObject::AssignDisplayAttributes(const BGRDisplayAttributes& source) 
     return;
   }
   for (BGRColourRole role : {BGRColourRole::Foreground, BGRColourRole::Background, BGRColourRole::Shade}) {
-    attributes_->SetColor(role, source.Color(role));
+    attributes_->Part(role).SetFrom(source.Part(role));
   }
   attributes_->SetFill(source.Pattern());
 }

@@ -26,6 +26,8 @@ class BGRColorPart {
   std::uint32_t Color() const;
   // Resolves `word` and stores it. 1 when the result equals the stored word (nothing changes), else 0.
   int Set(std::uint32_t word);
+  // Takes the other part's colour as it stands, with the system-colour index it keeps. 1 unchanged, else 0.
+  int SetFrom(const BGRColorPart& other);
 
  private:
   mutable std::uint32_t word_;
@@ -77,6 +79,7 @@ class BGRAttrObject {
   // Borrows `group` (dropping an own one). 1 when the group is null, else 0.
   int BorrowAttributes(std::shared_ptr<BGRDisplayAttributes> group);
   // Without an own group: takes a copy of `source` as its own. With one: takes the source's colours and pattern.
+  // Colours that name a system colour keep naming it.
   void AssignDisplayAttributes(const BGRDisplayAttributes& source);
   // Without an own group: makes one from the values. With one: stores the values in it.
   void SetOwnDisplayAttributes(std::uint32_t foreground, std::uint32_t background, std::uint32_t shade,

@@ -3,6 +3,7 @@
 #include "engine/graph/anchor_control.h"
 #include "engine/graph/axis.h"
 #include "engine/graph/category_list.h"
+#include "engine/graph/chart_handle.h"
 #include "engine/graph/legend.h"
 #include "engine/graph/merge_sort.h"
 #include "engine/graph/sample_data.h"
@@ -69,7 +70,8 @@ std::int32_t bgrFamilyOfType(std::int32_t type) {
   }
 }
 
-BGRGraph::BGRGraph(void* graphOwner, std::uint64_t graphWindow, std::int32_t graphWidth, std::int32_t graphHeight)
+BGRGraph::BGRGraph(void* graphOwner, std::uint64_t graphWindow, std::int32_t graphWidth, std::int32_t graphHeight,
+                   const BGRGraphColours& colours)
     : window(graphWindow),
       owner(graphOwner),
       width(graphWidth),
@@ -77,7 +79,7 @@ BGRGraph::BGRGraph(void* graphOwner, std::uint64_t graphWindow, std::int32_t gra
       horizontalMargin(Margin(graphWidth)),
       verticalMargin(Margin(graphHeight)) {
   bgrGetDefaultFont().height = static_cast<std::int16_t>(graphHeight / 20);
-  SetOwnDisplayAttributes(0x000000, 0xFFFFFF, 0x7F7F7F, 0);
+  SetOwnDisplayAttributes(colours.foreground, colours.background, colours.shade, 0);
   MakeSubObjects();
   // The defaults run through the type setter from a blank type, so that the view of a Column graph applies.
   type = bgr_graph_type::kArea;
@@ -122,8 +124,7 @@ BGRGraph::BGRGraph(const BGRGraph& source, void* graphOwner)
       depthRatio(source.depthRatio),
       allowDataTypeChange(source.allowDataTypeChange),
       anchorReleasable(0) {
-  SetOwnDisplayAttributes(source.Color(BGRColourRole::Foreground), source.Color(BGRColourRole::Background),
-                          source.Color(BGRColourRole::Shade), source.Pattern());
+  AssignDisplayAttributes(*source.Attributes());
   defaultText = std::make_shared<BGRText>(*source.defaultText);
   pieLabelText = std::make_shared<BGRText>(*source.pieLabelText);
   legend = std::make_unique<BGRLegend>(*source.legend);
@@ -142,10 +143,15 @@ BGRGraph::BGRGraph(const BGRGraph& source, void* graphOwner)
 }
 
 BGRGraph::~BGRGraph() {
+  bgrReleaseD3DChart(*this);
   bgrDestroyAnchorControl(*this);
   // The series and categories hold values made on the axes' and the graph's text objects: they go first.
   series.Clear();
   categories.reset();
+}
+
+void BGRGraph::DropD3DChart() {
+  bgrDestroyD3DChart(*this);
 }
 
 void BGRGraph::ApplyDefaults() {
@@ -175,7 +181,7 @@ void BGRGraph::ApplyDefaults() {
 int BGRGraph::SetType(std::int32_t newType, bool newTestData) {
   if (newType == type) return 1;
   MarkDirty();
-  DropD3DChart();
+  bgrReleaseD3DChart(*this);
   if (anchorReleasable != 0) bgrDestroyAnchorControl(*this);
   if ((newType == bgr_graph_type::kScatter) != (type == bgr_graph_type::kScatter) && categoryAxis) {
     std::u16string general(runtime::StringTableText(runtime::string_id::kGeneral1006).value_or(u"[General]"));

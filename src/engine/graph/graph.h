@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/graph/chart_handle.h"
 #include "engine/graph/display_attributes.h"
 #include "engine/graph/slot_array.h"
 
@@ -49,10 +50,16 @@ inline constexpr std::int32_t kGraph = 0, kTitle = 1, kSeriesAxisTitle = 2, kCat
 // Where the data come from: 0 real data, 1 test data, 2 and 3 sample data of two kinds.
 enum class BGRDataMode : std::int32_t { Real = 0, Test = 1, Sample = 2, SampleOther = 3 };
 
+// The colours of a whole picture: lines and text, the area, and the shade of three-dimensional sides.
+struct BGRGraphColours {
+  std::uint32_t foreground = 0x000000, background = 0xFFFFFF, shade = 0x7F7F7F;
+};
+
 class BGRGraph final : public BGRAttrObject {
  public:
-  // A new graph with the defaults of a Column graph.
-  BGRGraph(void* owner, std::uint64_t window, std::int32_t width, std::int32_t height);
+  // A new graph with the defaults of a Column graph. Its texts, axes and legend start from `colours`.
+  BGRGraph(void* owner, std::uint64_t window, std::int32_t width, std::int32_t height,
+           const BGRGraphColours& colours = {});
   // The copy of a graph; `owner` null keeps the source's.
   BGRGraph(const BGRGraph& source, void* owner);
   BGRGraph& operator=(const BGRGraph&) = delete;
@@ -70,8 +77,9 @@ class BGRGraph final : public BGRAttrObject {
   bool HasAxes() const { return !IsPie(); }
 
   void MarkDirty() { dirty = true; }
-  // The three-dimensional scene changed: the chart of a three-dimensional renderer is built again.
-  void DropD3DChart() {}  // TODO: the three-dimensional chart comes with the graph's drawing.
+  // The three-dimensional scene changed: the chart of the chart library is dropped and built again by the next
+  // paint (chart_handle.h).
+  void DropD3DChart();
   // In test or sample mode makes the data again and answers 0; in real-data mode does nothing and answers 1.
   int RefreshSampleData();
 
@@ -130,7 +138,10 @@ class BGRGraph final : public BGRAttrObject {
   void* anchorObject = nullptr;
   std::int32_t anchorReleasable = 1;
   std::array<std::uint16_t, 10> anchorComputeColumns{};
+  // Whether three-dimensional families are drawn through the chart library, and the library's chart of this graph
+  // (null when none; never copied).
   std::int32_t new3DRendering = 0;
+  BGRChartHandle d3dChart = nullptr;
   bool dirty = true;
   bool painted = false;
 

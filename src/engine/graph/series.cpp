@@ -45,11 +45,9 @@ BGRSeries::BGRSeries(const BGRSeries& source, BGRGraph& graph, std::int32_t posi
     : BGRAttrObject(source), name(source.name), graph_(&graph) {
   key = std::make_unique<BGRStringValue>(TextOnGraphLook(source.key->Text(), graph), source.key->Value());
   labelText = TextOnGraphLook(*source.labelText, graph);
-  std::uint32_t foreground = source.Color(BGRColourRole::Foreground);
-  std::uint32_t background = source.Color(BGRColourRole::Background);
-  std::uint32_t shade = source.Color(BGRColourRole::Shade);
+  // The series' own group: the source's look, on the new graph.
   BorrowAttributes(graph.Attributes());
-  SetOwnDisplayAttributes(foreground, background, shade, source.Pattern());
+  if (source.Attributes()) AssignDisplayAttributes(*source.Attributes());
   for (std::int32_t n = source.PointCount(); n >= 1; --n) {
     const BGRDataItem* point = source.Point(n);
     if (point == nullptr) continue;
@@ -57,6 +55,8 @@ BGRSeries::BGRSeries(const BGRSeries& source, BGRGraph& graph, std::int32_t posi
     if (!point->OwnsAttributes()) copy->BorrowAttributes(Attributes());
     points.SetAt(n, std::move(copy));
   }
+  // Empty slots at the end count too: the copy has as many points as its source.
+  if (PointCount() < source.PointCount()) points.SetAt(source.PointCount(), nullptr);
   marker = source.marker;
   markerName = source.markerName;
   lineType = source.lineType;
@@ -177,6 +177,7 @@ BGRDataItem* BGRSeries::PointMade(std::int32_t n) {
 std::int32_t BGRSeries::InsertEmptyItem(std::int32_t n) {
   if (n < 0) return -1;
   std::int32_t used = points.Insert(std::make_unique<BGRDataItem>(Attributes()), n);
+  if (used < 1) return -1;
   graph_->MarkDirty();
   return used;
 }
@@ -198,14 +199,16 @@ std::int32_t BGRSeries::SetItem(std::int32_t n, std::u16string_view category, do
   } else if (n < 1) {
     return n;
   }
-  PointMade(position)->SetYDouble(labelText, y);
+  BGRDataItem* point = PointMade(position);
+  if (point == nullptr) return -1;
+  point->SetYDouble(labelText, y);
   graph_->MarkDirty();
   return position;
 }
 
 std::int32_t BGRSeries::SetItemXY(std::int32_t n, double x, double y) {
-  if (n < 1) return -1;
   BGRDataItem* point = PointMade(n);
+  if (point == nullptr) return -1;
   point->SetXDouble(labelText, x);
   point->SetYDouble(labelText, y);
   graph_->MarkDirty();
@@ -219,6 +222,7 @@ std::int32_t BGRSeries::SetItemValues(std::int32_t n, const BGRValue* x, const B
   if (graph_->IsScatter() || x == nullptr) {
     if (position == 0) position = PointCount() + 1;
     point = PointMade(position);
+    if (point == nullptr) return -1;
     if (x != nullptr) point->SetX(x);
   } else {
     BGRCategoryList& categories = graph_->Categories();
@@ -230,6 +234,7 @@ std::int32_t BGRSeries::SetItemValues(std::int32_t n, const BGRValue* x, const B
       if (position < 1) return -1;
     }
     point = PointMade(position);
+    if (point == nullptr) return -1;
   }
   point->SetY(y);
   graph_->MarkDirty();
@@ -244,6 +249,7 @@ std::int32_t BGRSeries::InsertItem(std::int32_t n, std::u16string_view category,
     return SetItem(0, category, y);
   }
   std::int32_t used = InsertEmptyItem(n);
+  if (used < 1) return -1;
   points.At(used)->SetYDouble(labelText, y);
   graph_->MarkDirty();
   return used;
@@ -253,7 +259,7 @@ std::int32_t BGRSeries::InsertItemXY(std::int32_t n, double x, double y) {
   if (n < 0) return -1;
   if (n == 0) return SetItemXY(PointCount() + 1, x, y);
   if (n > PointCount()) return SetItemXY(n, x, y);
-  InsertEmptyItem(n);
+  if (InsertEmptyItem(n) < 1) return -1;
   return SetItemXY(n, x, y);
 }
 
@@ -266,16 +272,19 @@ std::int32_t BGRSeries::InsertItemValues(std::int32_t n, const BGRValue* x, cons
       position = graph_->Categories().InsertValue(*x, n, true);
       if (position < 1) return -1;
     } else if (n > 0) {
-      InsertEmptyItem(n);
+      if (InsertEmptyItem(n) < 1) return -1;
     } else {
       position = PointCount() + 1;
     }
   } else {
     if (x == nullptr) return -1;
     position = InsertEmptyItem(n);
+    if (position < 1) return -1;
     points.At(position)->SetX(x);
   }
-  PointMade(position)->SetY(y);
+  BGRDataItem* point = PointMade(position);
+  if (point == nullptr) return -1;
+  point->SetY(y);
   graph_->MarkDirty();
   return position;
 }
@@ -462,7 +471,9 @@ void GivePaletteColours(BGRGraph& graph, BGRSeries& series, std::int32_t positio
   std::uint32_t colour = bgrDefaultSeriesColor(position);
   series.SetColor(BGRColourRole::Foreground, colour);
   series.SetColor(BGRColourRole::Shade, bgrHalvedColour(colour));
-  series.SetColor(BGRColourRole::Background, graph.Color(BGRColourRole::Foreground));
+  if (graph.Attributes()) {
+    series.Attributes()->Part(BGRColourRole::Background).SetFrom(graph.Attributes()->Part(BGRColourRole::Foreground));
+  }
   series.SetUp(position);
 }
 
@@ -482,6 +493,7 @@ std::int32_t bgrCreateSeries(BGRGraph& graph, const char16_t* name, std::int32_t
     position = count + 1;
   }
   std::int32_t used = graph.series.Insert(std::make_unique<BGRSeries>(graph, given, position), position);
+  if (used < 1) return -1;
   if (used >= graph.SeriesCount()) {
     GivePaletteColours(graph, *graph.Series(used), used);
   } else {

@@ -160,6 +160,17 @@ int main(void) {
   CHECK(BGR_GetSeriesCount(copy) == 0);
   CHECK(BGR_CreateSeries(copy, Text("X", name, 16), 0) == -1);
   CHECK(BGR_GetTitle(copy) == NULL);
+  CHECK(BGR_ItemIsNull(copy, 1, 1) == 1);
+  CHECK(BGR_GetColor(copy) == 0u);
+  {
+    int32_t style = 0;
+    CHECK(BGR_GetSeriesLineType(copy, 1, &style) == -2);
+  }
+  /* A position that no series can hold is refused, and nothing grows. */
+  CHECK(BGR_GetSeriesCount(graph) >= 1);
+  CHECK(BGR_SetItem(graph, 1, 2147483647, 1.0, NULL) == -1);
+  CHECK(BGR_InsertItem(graph, 1, 2147483647, 1.0, NULL) == -1);
+  CHECK(BGR_GetItemCount(graph, 1) < 1000);
 
   memset(&description, 0, sizeof description);
   description.useDefaults = 1;

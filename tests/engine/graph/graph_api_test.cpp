@@ -9,6 +9,7 @@
 
 #include "engine/graph/graph.h"
 #include "engine/graph/graph_table.h"
+#include "platform/window/system_metrics.h"
 #include "recordpane/graph.h"
 
 namespace {
@@ -124,6 +125,31 @@ TEST_F(GraphApi, ColoursResolveAndReportChanges) {
   // A system colour keeps its flag and resolves to the colour of the window system's table.
   EXPECT_EQ(BGR_SetBkColor(graph, 0x40000000), 0);
   EXPECT_EQ(BGR_GetBkColor(graph) & 0xFF000000u, 0x40000000u);
+}
+
+// A colour that names its system colour by index keeps naming it: on every read, in a copy, and where a series
+// takes the graph's colour as its background.
+TEST_F(GraphApi, IndexedSystemColoursKeepTheirIndex) {
+  const std::uint32_t indexed = 0x08000000 | rp::platform::COLOR_HIGHLIGHT;
+  const std::uint32_t highlight = (rp::platform::GetSysColor(rp::platform::COLOR_HIGHLIGHT) & 0xFFFFFF) | 0x08000000;
+  BGR_CreateSeries(graph, T(u"S"), 0);
+  EXPECT_EQ(BGR_SetSeriesColor(graph, 1, indexed), 0);
+  EXPECT_EQ(BGR_SetColor(graph, indexed), 0);
+  EXPECT_EQ(SeriesColour(1), highlight);
+  EXPECT_EQ(SeriesColour(1), highlight);
+  EXPECT_EQ(BGR_GetColor(graph), highlight);
+  BGR_CreateSeries(graph, T(u"T"), 0);  // the series take the graph's colour as their background
+  std::uint32_t background = 0;
+  BGR_GetSeriesBkColor(graph, 2, &background);
+  EXPECT_EQ(background, highlight);
+  BGR_SetSeriesColor(graph, 1, indexed);
+  BGRGraphHandle copy = BGR_CopyGraph(graph);
+  ASSERT_NE(copy, nullptr);
+  std::uint32_t copied = 0;
+  BGR_GetSeriesColor(copy, 1, &copied);
+  EXPECT_EQ(copied, highlight);
+  EXPECT_EQ(BGR_GetColor(copy), highlight);
+  BGR_DestroyGraph(copy);
 }
 
 TEST_F(GraphApi, SeriesArePlacedByNameAndColouredByPosition) {
@@ -503,6 +529,12 @@ TEST_F(GraphApi, ReCreatedFromADescription) {
   EXPECT_EQ(BGR_GetColor(made), 0x102030u);
   EXPECT_EQ(BGR_GetShadeColor(made), 0x787068u);
   EXPECT_EQ(BGR_GetFontHeight(made, 8), 24);
+  // The texts are made on the record's colours.
+  for (int kind : {1, 2, 8}) {
+    BGRTextAttributes text{};
+    ASSERT_EQ(BGR_GetDisplayAttributes(made, kind, &text), 0);
+    EXPECT_EQ(text.textColor, 0x102030u) << kind;
+  }
   BGR_DestroyGraph(made);
 
   description.useDefaults = 0;
@@ -574,6 +606,80 @@ TEST_F(GraphApi, PositionsPastSixteenBits) {
   value.type = 4;
   value.value.pointer = &last;
   EXPECT_EQ(BGR_FindCategoryHostValue(graph, &value), 33000);
+}
+
+// A position that no array can hold is refused with the call's failure answer, and nothing is made.
+TEST_F(GraphApi, PositionsThatCannotBeHeldAreRefused) {
+  BGR_CreateSeries(graph, T(u"S"), 0);
+  const double xy[2] = {1.0, 2.0};
+  double key = 5;
+  BGRHostValue values[2]{};
+  values[0].type = 4;
+  values[0].value.pointer = &key;
+  values[1].type = 4;
+  values[1].value.pointer = &key;
+  for (std::int32_t point : {0x7FFFFFFF, 0x40000000, (1 << 24) + 1}) {
+    SCOPED_TRACE(point);
+    EXPECT_EQ(BGR_SetItem(graph, 1, point, 3.0, nullptr), -1);
+    EXPECT_EQ(BGR_InsertItem(graph, 1, point, 3.0, nullptr), -1);
+    EXPECT_EQ(BGR_SetItemDouble(graph, 1, point, xy, 2), -1);
+    EXPECT_EQ(BGR_InsertItemDouble(graph, 1, point, xy, 2), -1);
+    EXPECT_EQ(BGR_SetItemHostValue(graph, 1, point, &values[1], 1), -1);
+    EXPECT_EQ(BGR_InsertItemHostValue(graph, 1, point, &values[1], 1), -1);
+    EXPECT_EQ(BGR_GetItemCount(graph, 1), 0);
+  }
+  BGR_SetGraphType(graph, 13);
+  EXPECT_EQ(BGR_SetItemHostValue(graph, 1, 0x7FFFFFFF, values, 2), -1);
+  EXPECT_EQ(BGR_GetItemCount(graph, 1), 0);
+  // Positions a graph can show stay as they are.
+  EXPECT_EQ(BGR_SetItemDouble(graph, 1, 100000, xy, 2), 0);
+  EXPECT_EQ(BGR_GetItemCount(graph, 1), 100000);
+}
+
+// The answers that the header gives for a destroyed graph.
+TEST(GraphHandles, DeadHandlesGetTheDocumentedAnswers) {
+  BGRGraphHandle dead = BGR_CreateGraph(nullptr, nullptr, 0, 100, 100);
+  BGR_DestroyGraph(dead);
+  std::int32_t style = 0;
+  std::uint32_t colour = 0;
+  struct Case {
+    const char* what;
+    double answer, expected;
+  };
+  const Case cases[] = {
+      {"series count", double(BGR_GetSeriesCount(dead)), 0},
+      {"colour", double(BGR_GetColor(dead)), 0},
+      {"shade", double(BGR_GetShadeColor(dead)), 0},
+      {"item is null", double(BGR_ItemIsNull(dead, 1, 1)), 1},
+      {"series line type", double(BGR_GetSeriesLineType(dead, 1, &style)), -2},
+      {"series line colour", double(BGR_GetSeriesLineColor(dead, 1, &colour)), -2},
+      {"item transparency", double(BGR_GetItemTransparency(dead, 1, 1, &style)), -2},
+      {"item marker", double(BGR_GetItemBitmapEnum(dead, 1, 1, &style)), -2},
+      {"valid data type", double(BGR_ValidItemDataType(dead, 1, 1)), -1},
+      {"compute column", double(BGR_GetExpressionComputeColumnNumber(dead, 1)), 0},
+      {"item number", BGR_GetItemNumber(dead, 1, 1, 1), 0.0},
+      {"elevation", double(BGR_GetElevation(dead)), -1},
+      {"category count", double(BGR_GetCategoryCount(dead)), -1},
+      {"graph type", double(BGR_GetGraphType(dead)), -1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.answer, c.expected) << c.what;
+  EXPECT_EQ(BGR_GetTitle(dead), nullptr);
+  EXPECT_EQ(BGR_CopyGraph(dead), nullptr);
+}
+
+// A copy has as many points as its source, empty slots at the end included.
+TEST_F(GraphApi, CopiesKeepTrailingEmptyPoints) {
+  BGR_CreateSeries(graph, T(u"S"), 0);
+  for (const char16_t* name : {u"A", u"B", u"C"}) BGR_InsertCategory(graph, 0, T(name));
+  BGR_SetItem(graph, 1, 0, 5.0, T(u"C"));  // points 1 and 2 stay empty
+  BGR_SetCategorySort(graph, 2);           // C's point moves to 1; the empty slots to 2 and 3
+  ASSERT_EQ(BGR_GetItemCount(graph, 1), 3);
+  BGRGraphHandle copy = BGR_CopyGraph(graph);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(BGR_GetItemCount(copy, 1), 3);
+  EXPECT_EQ(BGR_GetItemNumber(copy, 1, 1, 1), 5.0);
+  EXPECT_EQ(BGR_ItemIsNull(copy, 1, 3), 1);
+  BGR_DestroyGraph(copy);
 }
 
 // Seeded random calls on live and dead handles: every answer comes back without a fault.

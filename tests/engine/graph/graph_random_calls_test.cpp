@@ -54,10 +54,12 @@ class Chooser {
   int Below(int n) { return static_cast<int>(random_() % static_cast<unsigned>(n)); }
   bool OneIn(int n) { return Below(n) == 0; }
   // Positions and selectors: mostly small, in and just out of range, now and then far out. A position far past
-  // the end grows the series or category list to it, so the far ones stay within a few thousand.
+  // the end grows the series or category list to it, so the far ones stay within a few thousand, but for the
+  // largest, which no list can hold and every call refuses.
   std::int32_t Int() {
-    static const std::int32_t extremes[] = {-1, 0, std::numeric_limits<std::int32_t>::min(), 32767, 4000, -65536};
-    if (OneIn(8)) return extremes[Below(6)];
+    static const std::int32_t extremes[] = {-1,   0,      std::numeric_limits<std::int32_t>::min(), 32767,
+                                            4000, -65536, std::numeric_limits<std::int32_t>::max()};
+    if (OneIn(8)) return extremes[Below(7)];
     return Below(12) - 2;
   }
   // A setting: as Int, or the largest 32-bit value.

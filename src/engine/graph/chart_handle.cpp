@@ -1,0 +1,44 @@
+#include "engine/graph/chart_handle.h"
+
+#include "engine/graph/graph.h"
+
+namespace rp {
+
+BGRChartLibrary& bgrChartLibrary() {
+  static BGRChartLibrary library;
+  return library;
+}
+
+std::intptr_t bgrResetD3DChart(BGRGraph& graph) {
+  BGRChartHandle chart = graph.d3dChart;
+  if (chart == nullptr) return 0;
+  graph.d3dChart = nullptr;
+  // A library without the entry cannot destroy its chart; the handle is dropped all the same.
+  auto destroy = bgrChartLibrary().destroyChart;
+  return destroy != nullptr ? destroy(chart) : 0;
+}
+
+int bgrDestroyD3DChart(BGRGraph& graph) {
+  bgrResetD3DChart(graph);
+  return 0;
+}
+
+int bgrReleaseD3DChart(BGRGraph& graph) {
+  return bgrDestroyD3DChart(graph);
+}
+
+int bgrUsesD3DRendering(const BGRGraph& graph) {
+  if (graph.new3DRendering == 0 || graph.is3D == 0) return 0;
+  switch (graph.family) {
+    case bgr_family::kArea:
+    case bgr_family::kBar:
+    case bgr_family::kColumn:
+    case bgr_family::kLine:
+    case bgr_family::kPie:
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace rp
