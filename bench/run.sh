@@ -13,7 +13,7 @@
 #   -R ROUNDS rounds of the large table's measures, of the XML and of the PDF (2)
 #   -s, -l    rows of the small and the large sales table (1000000 and 10000000)
 #   -p ROWS   rows of the XML and PDF measures (500000)
-# MEASURE is any of retrieve sort filter sum save import grow odbc xml pdf edits programs (default: all). grow
+# MEASURE is any of retrieve sort filter sum save import grow odbc xml pdf graphs edits programs (default: all). grow
 # runs the chosen ones of retrieve, sort, filter, sum and save (all five when none is chosen) at both sizes.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -32,7 +32,7 @@ while getopts b:d:r:R:s:l:p:h option; do
   esac
 done
 shift $((OPTIND - 1))
-all="retrieve sort filter sum save import grow odbc xml pdf edits programs"
+all="retrieve sort filter sum save import grow odbc xml pdf graphs edits programs"
 chosen=${*:-$all}
 for measure in $chosen; do
   case " $all " in *" $measure "*) ;; *) echo "bench: unknown measure \"$measure\" (one of: $all)" >&2; exit 2 ;; esac
@@ -262,6 +262,37 @@ if wanted pdf; then
   rm -f "$work/saved.pdf" "$work/printed.pdf"
 fi
 
+# Graph objects over the sales rows, as a host reads them (RPM_GETGRAPH): qty summed by product, the same with a
+# series per region, and one point per row over the small table and over a tenth of it; each against a sort of the
+# same rows by product, and every graph's counts and sum checked against sqlite3.
+if wanted graphs; then
+  graph_object=$build/bin/graph_object
+  [ -x "$graph_object" ] || { echo "bench: build $build first (cmake --preset bench)" >&2; exit 2; }
+  tenth=$((small / 10))
+  for rows in "$small" "$tenth"; do
+    db=$(database "$rows")
+    products=$(sqlite3 "$db" "select count(distinct product) from sales")
+    regions=$(sqlite3 "$db" "select count(distinct region) from sales")
+    total=$(sqlite3 "$db" "select printf('%.0f', total(qty)) from sales")
+    round=1
+    while [ "$round" -le "$rounds" ]; do
+      echo "bench: graph objects over $rows rows, round $round of $rounds" >&2
+      if [ "$rows" = "$small" ]; then
+        clocked "graphsort.$rows" "$graph_object" sort "$here/sales.rps" "$db"
+        expect "graph baseline sort of $rows" "graphsort.$rows" "sorted $rows rows"
+        clocked "graphcategories.$rows" "$graph_object" categories "$here/sales.rps" "$db"
+        expect "graph of qty by product over $rows" "graphcategories.$rows" "1 series, $products points, sum $total"
+        clocked "graphseries.$rows" "$graph_object" series "$here/sales.rps" "$db"
+        expect "graph of qty by product and region over $rows" "graphseries.$rows" \
+          "$regions series, $((regions * products)) points, sum $total"
+      fi
+      clocked "graphpoints.$rows" "$graph_object" points "$here/sales.rps" "$db"
+      expect "graph of one point per row over $rows" "graphpoints.$rows" "1 series, $rows points, sum $total"
+      round=$((round + 1))
+    done
+  done
+fi
+
 # The in-process programs: each one's CSV rows become "program/name real_time" lines
 # (CSV columns: name,iterations,real_time,cpu_time,time_unit,...).
 programs=''
@@ -319,6 +350,10 @@ awk -v small="$small" -v large="$large" -v part="$part" '
     if ("xml" in peak) row(group(part) " sales: XML export, peak memory (MB)", peak["xml"] / 1024, "<= 300", 300)
     row(group(part) " sales as a tabular report: save as PDF / print to PDF", ratio("savepdf", "printpdf"), "<= 2.0", 2.0)
     if ("printpdf" in time) row(group(part) " sales as a tabular report: print to PDF (seconds)", time["printpdf"], "(reference)", "")
+
+    row(s " sales: graph object, qty by product / sort of the rows", ratio("graphcategories." small, "graphsort." small), "<= 1.5", 1.5)
+    row(s " sales: graph object, a series per region / sort of the rows", ratio("graphseries." small, "graphsort." small), "<= 2.0", 2.0)
+    row("graph object of one point per row: " s " / " group(small / 10) " sales", ratio("graphpoints." small, "graphpoints." small / 10), "<= 13", 13)
 
     # Edits on a shown grouped control: every measure the program has at 20,000 rows against 2,000. Edits (n
     # inserts each followed by a set, then n deletes) and Inserts have targets; the other measures are their parts.

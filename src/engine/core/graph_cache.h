@@ -7,6 +7,10 @@
 
 namespace rp {
 
+namespace platform {
+class DeviceContext;
+}
+
 struct RPInstance;
 struct RPObjectRecord;
 
@@ -37,8 +41,10 @@ void rpBeginGraphPaint(RPObjectRecord& object);
 void rpEndGraphPaint(RPInstance& instance, RPObjectRecord& object);
 
 // The graph of a graph object, built from the rows when it has none (or when its range asks for a build each
-// time); 0 for another object or when no graph could be made. Width and height are the object's size in pixels.
-std::uintptr_t rpGetObjectGraph(RPInstance& instance, RPObjectRecord& object, std::int32_t width, std::int32_t height);
+// time); 0 for another object or when no graph could be made. Width and height are the object's size in pixels;
+// the graph's fonts are made for `dc`, the context it will be drawn into (null: a screen context).
+std::uintptr_t rpGetObjectGraph(RPInstance& instance, RPObjectRecord& object, std::int32_t width, std::int32_t height,
+                                const platform::DeviceContext* dc = nullptr);
 // Builds the graph of every graph object that has none.
 void rpBuildMissingGraphs(RPInstance& instance);
 // The graph of the graph object of that name (compared without case), built with every missing graph when it has

@@ -5,6 +5,7 @@
 
 #include "engine/core/band_walk.h"
 #include "engine/core/compile_context.h"
+#include "engine/core/graph_cache.h"
 #include "engine/core/grid_column_order.h"
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
@@ -32,6 +33,7 @@
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/compute_gob.h"
 #include "engine/gobs/gob.h"
+#include "engine/gobs/graph_gob.h"
 #include "engine/gobs/object_record.h"
 #include "runtime/syntax/tokenizer.h"
 
@@ -675,13 +677,17 @@ int RPTable::ModifyDefinition(RPModifyContext& context) {
     for (RPObjectRecord* record : lost) {
       instance.presentation->DestroyObject(record, context);
     }
+    // A graph's values list binds after the graph's other values and records the entries it took.
     for (const AggregateBinding which : {AggregateBinding::ComputedValue, AggregateBinding::Attributes}) {
       rpForEachBandRecord(instance, [&](RPBandRecord& band) {
         for (const auto& record : band.objects) {
           rpBindObjectAggregates(instance, *record, which);
+          if (which == AggregateBinding::Attributes) rpBindGraphValueAggregates(instance, *record);
         }
       });
     }
+    // The graphs were built from the old record's rows.
+    rpDestroyGraphs(instance);
     instance.presentation->Rebuild();
   }
   rpQueryAdoptCriteria(instance, std::move(criteria));

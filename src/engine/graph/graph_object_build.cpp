@@ -14,6 +14,8 @@
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_flags.h"
+#include "engine/core/recordpane.h"
+#include "engine/core/units.h"
 #include "engine/data/nested_report.h"
 #include "engine/data/table_record.h"
 #include "engine/expr/aggregate_cache.h"
@@ -22,12 +24,17 @@
 #include "engine/expr/evaluator.h"
 #include "engine/expr/expr_tree.h"
 #include "engine/expr/text_case.h"
+#include "engine/gobs/attribute_values.h"
 #include "engine/gobs/graph_gob.h"
 #include "engine/graph/graph.h"
 #include "engine/graph/graph_table.h"
 #include "engine/graph/merge_sort.h"
 #include "engine/graph/series.h"
+#include "engine/paint/paint_service.h"
 #include "engine/paint/stored_colour.h"
+#include "platform/draw/device_context.h"
+#include "platform/text/font.h"
+#include "platform/window/system_metrics.h"
 #include "recordpane/graph.h"
 
 namespace rp {
@@ -216,10 +223,73 @@ std::uint32_t BackColour(RPInstance& instance, const AttrRef& value) {
   return (colour & 0x20000000u) != 0 ? colour : rpResolveColour(colour);
 }
 
+// The text kinds of the graph and the display group each one takes its font height from.
+constexpr std::pair<std::int32_t, GraphDispGroup> kFontHeightGroups[] = {
+    {1, GraphDispGroup::Title},       {2, GraphDispGroup::SeriesLabel}, {3, GraphDispGroup::CategoryLabel},
+    {4, GraphDispGroup::ValuesLabel}, {5, GraphDispGroup::Series},      {6, GraphDispGroup::Category},
+    {7, GraphDispGroup::Values},      {8, GraphDispGroup::Legend},      {9, GraphDispGroup::Pie},
+};
+
+// a * b / c in 64 bits, truncated toward zero, as the paint service scales font heights.
+std::int32_t ScaleTruncated(std::int64_t a, std::int64_t b, std::int64_t c) {
+  return c == 0 ? 0 : static_cast<std::int32_t>(a * b / c);
+}
+
+// The logical font of a display group for `dc`, made by the presentation's font service from the group's font
+// attributes at the current row.
+::BGRLogFont MakeGraphFont(RPInstance& instance, const RPGraphDispPart& group, const platform::DeviceContext& dc) {
+  ::BGRLogFont font{};
+  if (!instance.presentation) return font;
+  instance.presentation->EnsureHelperObjects();
+  IRPPaintService* service = instance.presentation->PaintService();
+  if (service == nullptr) return font;
+  RPFontRecord record;
+  record.charset = group.charset;
+  record.face = group.face;
+  record.family = group.family;
+  record.height = group.height;
+  record.italic = group.italic;
+  record.pitch = group.pitch;
+  record.strikethrough = group.strikethrough;
+  record.weight = group.weight;
+  record.width = group.width;
+  record.underline = group.underline;
+  record.orientation = group.orientation;
+  record.escapement = group.escapement;
+  platform::FontDescription description;
+  service->DescribeFont(record, description, dc);
+  font.height = description.height;
+  font.width = description.width;
+  font.escapement = description.escapement;
+  font.orientation = description.orientation;
+  font.weight = description.weight;
+  font.italic = description.italic ? 1 : 0;
+  font.underline = description.underline ? 1 : 0;
+  font.strikeOut = description.strikeOut ? 1 : 0;
+  font.charSet = static_cast<std::uint8_t>(description.charset);
+  font.pitchAndFamily = static_cast<std::uint8_t>(description.pitchAndFamily);
+  const std::size_t length = std::min<std::size_t>(description.face.size(), std::size(font.faceName) - 1);
+  for (std::size_t i = 0; i < length; ++i) font.faceName[i] = static_cast<RPChar>(description.face[i]);
+  return font;
+}
+
+// A display group's font.height in pixels of `dc`: negative heights are points, scaled by the zoom and, in print
+// preview, by the preview's zoom; others are in the instance's units. Products are taken in 32 bits at least, so
+// that printer resolutions and large zooms do not wrap.
+std::int32_t rpGraphFontHeightToPixels(RPInstance& instance, std::int32_t height, const platform::DeviceContext& dc) {
+  if (height >= 0) return rpUnitsToPixelsY(instance, height);
+  std::int32_t pixels = -ScaleTruncated(-static_cast<std::int64_t>(height), dc.DpiY(), 72);
+  if (instance.zoom != 0) pixels = ScaleTruncated(pixels, instance.zoom, 100);
+  if (instance.state.Has(State::PrintPreview) && instance.previewZoom != 0) {
+    pixels = ScaleTruncated(pixels, instance.previewZoom, 100);
+  }
+  return pixels;
+}
+
 class GraphBuild {
  public:
-  GraphBuild(RPInstance& instance, RPObjectRecord& object)
-      : instance_(instance), object_(object), part_(object.KindPart<P>()) {}
+  GraphBuild(RPInstance& instance, RPObjectRecord& object, const platform::DeviceContext& dc)
+      : instance_(instance), object_(object), part_(object.KindPart<P>()), dc_(dc) {}
 
   std::uintptr_t Run(std::int32_t width, std::int32_t height);
 
@@ -229,10 +299,23 @@ class GraphBuild {
   void ApplySettings(BGRGraphHandle graph);
   void SetupAxis(BGRGraphHandle graph, std::int32_t selector);
   void LoadData(BGRGraphHandle graph, RangeRows& rows, std::size_t series);
+  std::int32_t ApplyDisplayAttributes(BGRGraphHandle graph, const RPGraphDispPart& group, std::int32_t kind);
+  void ApplyFontHeights(BGRGraphHandle graph);
+  void ApplyPieLabels(BGRGraphHandle graph);
+  // Keeps the preview-fonts flag in step with the instance's printing state.
+  void RecordPreview(bool preview) {
+    if (preview) {
+      part_.runFlags |= kPreviewFonts;
+    } else {
+      part_.runFlags &= static_cast<std::uint16_t>(~kPreviewFonts);
+    }
+  }
+  const RPGraphDispPart& Group(GraphDispGroup which) const { return part_.display[static_cast<std::size_t>(which)]; }
 
   RPInstance& instance_;
   RPObjectRecord& object_;
   P& part_;
+  const platform::DeviceContext& dc_;
 };
 
 bool GraphBuild::Reusable() const {
@@ -288,8 +371,63 @@ void GraphBuild::ApplySettings(BGRGraphHandle graph) {
     const std::int32_t legend = Number(in, p.legend);
     BGR_SetLegend(graph, legend >= 0 && legend <= 3 ? legend : 4);
   }
-  // TODO: the nine text groups (colours, alignment, format, display expression and the font that the paint
-  // service makes for the device context) and their font heights reach the graph's texts once graph fonts are made.
+  ApplyDisplayAttributes(graph, Group(GraphDispGroup::Title), 1);
+  ApplyDisplayAttributes(graph, Group(GraphDispGroup::Legend), 8);
+  ApplyPieLabels(graph);
+}
+
+// Pie labels take the pie group where a pie graph gives it a colour, else the legend group; a 3D pie's own display
+// expression still shows through the legend group.
+void GraphBuild::ApplyPieLabels(BGRGraphHandle graph) {
+  constexpr std::int32_t kPie = 12, kPie3d = 14, kPieLabels = 9;
+  const std::int32_t type = rpGraphTypeFromSyntax(Number(instance_, part_.graphType));
+  const RPGraphDispPart& pie = Group(GraphDispGroup::Pie);
+  if ((type == kPie || type == kPie3d) && (Set(pie.backColour) || Set(pie.textColour))) {
+    ApplyDisplayAttributes(graph, pie, kPieLabels);
+    return;
+  }
+  if (type == kPie3d && Set(pie.displayExpression)) {
+    RPGraphDispPart legend = Group(GraphDispGroup::Legend);
+    legend.displayExpression = pie.displayExpression;
+    ApplyDisplayAttributes(graph, legend, kPieLabels);
+    return;
+  }
+  ApplyDisplayAttributes(graph, Group(GraphDispGroup::Legend), kPieLabels);
+}
+
+std::int32_t GraphBuild::ApplyDisplayAttributes(BGRGraphHandle graph, const RPGraphDispPart& group, std::int32_t kind) {
+  RPInstance& in = instance_;
+  BGRTextAttributes record{};
+  record.textColor = rpResolveColour(static_cast<std::uint32_t>(Number(in, group.textColour)));
+  record.backColor = BackColour(in, group.backColour);
+  record.autosize = static_cast<std::uint32_t>(static_cast<std::int16_t>(Number(in, group.autosize)));
+  // The definition numbers right 1 and centre 2; the graph the other way round.
+  switch (Number(in, group.alignment)) {
+    case 1:
+      record.alignment = 2;
+      break;
+    case 2:
+      record.alignment = 1;
+      break;
+    default:
+      record.alignment = 0;
+      break;
+  }
+  record.font = MakeGraphFont(in, group, dc_);
+  // An unset format leaves the text its default format.
+  const TextRef format = Set(group.format) ? rpEvalStrAttr(in, group.format.get()) : TextRef();
+  const TextRef expression =
+      Set(group.displayExpression) ? rpEvalStrAttr(in, group.displayExpression.get()) : TextRef();
+  record.format = Set(group.format) ? Chars(format.CStr()) : nullptr;
+  record.displayExpression = Set(group.displayExpression) ? Chars(expression.CStr()) : nullptr;
+  return BGR_SetDisplayAttributes(graph, kind, &record);
+}
+
+void GraphBuild::ApplyFontHeights(BGRGraphHandle graph) {
+  for (const auto& [kind, which] : kFontHeightGroups) {
+    const std::int32_t height = rpGraphFontHeightToPixels(instance_, Number(instance_, Group(which).height), dc_);
+    BGR_SetFontHeight(graph, kind, static_cast<std::int16_t>(std::clamp<std::int32_t>(height, INT16_MIN, INT16_MAX)));
+  }
 }
 
 void GraphBuild::SetupAxis(BGRGraphHandle graph, std::int32_t selector) {
@@ -298,7 +436,13 @@ void GraphBuild::SetupAxis(BGRGraphHandle graph, std::int32_t selector) {
                         : selector == kCategoryAxis ? part_.category
                                                     : part_.values;
   const RPExprNode* first = ListExpression(list, 0);
-  if (first == nullptr) return;
+  if (first == nullptr) {
+    // A 3D graph has a series axis even without a series list: its title still takes its group.
+    if (selector == kSeriesAxis && !part_.series && BGR_Get3D(graph) == 1) {
+      ApplyDisplayAttributes(graph, Group(GraphDispGroup::SeriesLabel), 2);
+    }
+    return;
+  }
   const RPGraphAxis& axis = selector == kSeriesAxis     ? part_.seriesAxis
                             : selector == kCategoryAxis ? part_.categoryAxis
                                                         : part_.valuesAxis;
@@ -375,8 +519,18 @@ void GraphBuild::SetupAxis(BGRGraphHandle graph, std::int32_t selector) {
     const std::int32_t mode = Number(in, sort);
     return mode == 1 || mode == 2 ? mode : 0;
   };
-  if (selector == kSeriesAxis) BGR_SetSeriesSort(graph, sortOf(part_.seriesSort));
-  if (selector == kCategoryAxis) BGR_SetCategorySort(graph, sortOf(part_.categorySort));
+  if (selector == kSeriesAxis) {
+    ApplyDisplayAttributes(graph, Group(GraphDispGroup::Series), 5);
+    ApplyDisplayAttributes(graph, Group(GraphDispGroup::SeriesLabel), 2);
+    BGR_SetSeriesSort(graph, sortOf(part_.seriesSort));
+  } else if (selector == kCategoryAxis) {
+    ApplyDisplayAttributes(graph, Group(GraphDispGroup::Category), 6);
+    ApplyDisplayAttributes(graph, Group(GraphDispGroup::CategoryLabel), 3);
+    BGR_SetCategorySort(graph, sortOf(part_.categorySort));
+  } else {
+    ApplyDisplayAttributes(graph, Group(GraphDispGroup::Values), 7);
+    ApplyDisplayAttributes(graph, Group(GraphDispGroup::ValuesLabel), 4);
+  }
 }
 
 // Fills the data of series number `s` from the rows, which it may reorder.
@@ -502,29 +656,24 @@ std::uintptr_t GraphBuild::Run(std::int32_t width, std::int32_t height) {
   Restore<std::int32_t> row(instance_.evaluationRow);
   const bool preview = instance_.state.Has(State::Printing);
   if (Reusable() && !part_.graph.Empty()) {
-    // TODO: the font heights are applied again here in and after preview once graph fonts are made.
-    if (preview) {
-      part_.runFlags |= kPreviewFonts;
-    } else {
-      part_.runFlags &= static_cast<std::uint16_t>(~kPreviewFonts);
-    }
+    // The font heights follow the printing state: redone at every reuse while printing and once after it.
+    if (preview || (part_.runFlags & kPreviewFonts) != 0) ApplyFontHeights(HandleOf(part_.graph.Handle()));
+    RecordPreview(preview);
     return part_.graph.Handle();
   }
   if (!Reusable() && !part_.graph.Empty()) rpDestroyObjectGraphs(instance_, object_);
   const RPDataBuffer* primary = instance_.table ? instance_.table->primary.get() : nullptr;
   const std::int32_t count = primary != nullptr ? rpEvalRowCount(rpEvalContextFor(instance_)) : 0;
   const auto [first, rowCount] = RangeRowsOf(count);
-  if (preview) {
-    part_.runFlags |= kPreviewFonts;
-  } else {
-    part_.runFlags &= static_cast<std::uint16_t>(~kPreviewFonts);
-  }
+  RecordPreview(preview);
 
   BGRGraphHandle graph = nullptr;
   const bool reused = part_.range == 1 && (part_.runFlags & kBeingPainted) != 0 && !part_.graph.Empty();
   if (reused) {
     graph = HandleOf(part_.graph.Handle());
     BGR_Reset(graph, 0);
+    // Refilled from the rows as they are now: a destruction asked for meanwhile is done with.
+    part_.destroyPending = false;
   } else {
     graph = BGR_CreateGraph(instance_.presentation.get(), nullptr, instance_.window.ToParam(), width, height);
     // A graph kept from an earlier build that this one displaces is freed here.
@@ -592,9 +741,13 @@ void rpEndGraphPaint(RPInstance& instance, RPObjectRecord& object) {
   if (part.destroyPending) rpDestroyObjectGraphs(instance, object);
 }
 
-std::uintptr_t rpGetObjectGraph(RPInstance& instance, RPObjectRecord& object, std::int32_t width, std::int32_t height) {
+std::uintptr_t rpGetObjectGraph(RPInstance& instance, RPObjectRecord& object, std::int32_t width, std::int32_t height,
+                                const platform::DeviceContext* dc) {
   if (object.kind != ObjectKind::Graph) return 0;
-  return GraphBuild(instance, object).Run(width, height);
+  if (dc != nullptr) return GraphBuild(instance, object, *dc).Run(width, height);
+  // Outside painting the fonts are made for the screen.
+  const auto screen = platform::DeviceContext::CreateMeasure(platform::kScreenDpi);
+  return GraphBuild(instance, object, *screen).Run(width, height);
 }
 
 void rpBuildMissingGraphs(RPInstance& instance) {

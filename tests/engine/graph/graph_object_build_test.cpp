@@ -22,10 +22,14 @@
 #include "recordpane/control.h"
 #include "recordpane/database.h"
 #include "recordpane/graph.h"
+#include "recordpane/import.h"
 #include "recordpane/messages.h"
 #include "recordpane/recordpane.h"
+#include "recordpane/report.h"
 #include "recordpane/rows.h"
 #include "recordpane/window.h"
+#include "runtime/db/db_transaction.h"
+#include "runtime/db/postgres_server.h"
 
 namespace rp::testing {
 namespace {
@@ -143,6 +147,50 @@ TEST_F(GraphObjects, SumsByCategoryEqualWhatTheDatabaseGroups) {
   EXPECT_EQ(points, expected);
 }
 
+// The same sums over PostgreSQL through ODBC: 64-bit keys, NUMERIC quantities, a null and non-ASCII names.
+TEST_F(GraphObjects, SumsOverPostgresEqualWhatTheServerGroups) {
+  std::string why;
+  const runtime::testing::PostgresServer* server = runtime::testing::SharedPostgres(why);
+  if (server == nullptr) GTEST_SKIP() << "PostgreSQL cannot be started: " << why;
+  const std::u16string target = u"odbc:" + U(server->connectionString);
+  {
+    std::unique_ptr<runtime::DbTransaction> db = runtime::DbTransaction::Open(target);
+    ASSERT_TRUE(db->Connected());
+    ASSERT_TRUE(db->ExecSql(u"drop table if exists graph_sale"));
+    ASSERT_TRUE(
+        db->ExecSql(u"create table graph_sale (id bigint primary key, product varchar(20), qty numeric(10,2))"));
+    ASSERT_TRUE(
+        db->ExecSql(u"insert into graph_sale values (9000000001, 'Äpfel', 2.25), (9000000002, 'pear', 1.50), "
+                    u"(9000000003, 'Äpfel', 10.00), (9000000004, 'Zwetschgen', null), (9000000005, 'pear', 0.75), "
+                    u"(9000000006, null, 4.00), (9000000007, 'apple', 3.10)"));
+    ASSERT_TRUE(db->Commit());
+  }
+  rpCloseTransaction(transaction);
+  transaction = rpOpenTransaction(R(target), nullptr, 0);
+  ASSERT_NE(transaction, nullptr);
+  const RPHwnd window = Open(
+      "column=(type=decimal(0) name=id dbname=\"graph_sale.id\") column=(type=char(20) name=product "
+      "dbname=\"graph_sale.product\") column=(type=decimal(2) name=qty dbname=\"graph_sale.qty\")",
+      "select id, product, qty from graph_sale",
+      "graph(name=g band=summary x=\"1\" y=\"2\" width=\"300\" height=\"200\" category=\"product\" "
+      "values=\"sum(qty for graph)\")\n");
+  const BGRGraphHandle graph = Graph(window);
+  ASSERT_NE(graph, nullptr);
+  auto points = Points(graph, 1);
+  ASSERT_FALSE(points.empty());
+  EXPECT_EQ(points.back(), (std::pair<std::string, std::string>{"", "null"})) << "the null product's point";
+  points.pop_back();
+  // The server's sums, in code-unit order.
+  const auto expected = Query(
+      "select product as k, coalesce(sum(qty), 0) as v from graph_sale where product is not null group by product "
+      "order by product collate ~\"C~\"");
+  ASSERT_EQ(points.size(), expected.size());
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    EXPECT_EQ(points[i].first, expected[i].first) << i;
+    EXPECT_DOUBLE_EQ(std::stod(points[i].second), std::stod(expected[i].second)) << points[i].first;
+  }
+}
+
 TEST_F(GraphObjects, ASeriesPerCityHoldsThatCitysSums) {
   const BGRGraphHandle graph = Graph(OpenSales("series=\"city\" category=\"product\" values=\"sum(qty for graph)\""));
   ASSERT_EQ(BGR_GetSeriesCount(graph), 2);
@@ -191,6 +239,28 @@ TEST_F(GraphObjects, RangeOneTakesTheRowsOfTheCurrentRowsOutermostGroup) {
   EXPECT_EQ(sums, (std::map<std::string, std::string>{{"Apple", "2.5"}, {"fig", "0"}, {"pear", "9"}}));
 }
 
+TEST_F(GraphObjects, RangeMinusOneTakesTheRowsOfTheCurrentPage) {
+  const RPHwnd window = OpenSales("category=\"id\" values=\"sum(qty for graph)\" range=-1");
+  // Rows taller than a third of the window: a page holds a few of them.
+  rpStgFree(rpModify(window, R(u"recordpane.detail.height=400")));
+  rpwSendMessage(window, RPM_SCROLLTOROW, 0, 3);
+  const BGRGraphHandle graph = Graph(window);
+  ASSERT_NE(graph, nullptr);
+  const RPInstance* instance = rpWindowInstance(platform::Hwnd::FromParam(window));
+  ASSERT_NE(instance, nullptr);
+  const std::int32_t first = instance->table->firstRowOnScreen, last = instance->table->lastRowOnScreen;
+  ASSERT_GT(first, 0) << "scrolled";
+  ASSERT_LT(last, 7) << "a page of fewer rows than the table";
+  std::vector<std::pair<std::string, std::string>> expected;
+  for (std::int32_t row = first; row <= last; ++row) {
+    RPChar id[16] = {0}, qty[16] = {0};
+    rpGetItemString(window, row + 1, 1, id, 16, RP_BUFFER_PRIMARY, 0);
+    rpGetItemString(window, row + 1, 4, qty, 16, RP_BUFFER_PRIMARY, 0);
+    expected.emplace_back(Narrow(id), Narrow(qty)[0] == 0 ? "0" : Narrow(qty));
+  }
+  EXPECT_EQ(Points(graph, 1), expected);
+}
+
 TEST_F(GraphObjects, EachBuildIsReportedToTheHostOnce) {
   const RPHwnd window = OpenSales("category=\"product\" values=\"sum(qty for graph)\"");
   const auto built = [&] {
@@ -216,6 +286,8 @@ TEST_F(GraphObjects, TheGraphIsKeptUntilTheDataChangeAndTheOldHandleIsThenRefuse
 
   const std::u16string filter = u"city = 'Lyon'", sort = u"qty d";
   const std::u16string modify = u"g.values=\"count(qty for graph)\"";
+  const std::u16string imported = u"9\tLyon\tfig\t5\t2026-01-10\n";
+  const std::string report = script + ".rpf";
   struct Change {
     const char* what;
     std::function<void()> apply;
@@ -233,6 +305,20 @@ TEST_F(GraphObjects, TheGraphIsKeptUntilTheDataChangeAndTheOldHandleIsThenRefuse
       {"row change", [&] { rpSetItemDouble(window, 1, 4, std::array<double, 1>{100.0}.data()); }},
       {"retrieve", [&] { rpRetrieve(window, nullptr, 0); }},
       {"modify of values", [&] { rpStgFree(rpModify(window, R(modify))); }},
+      {"import",
+       [&] {
+         RPImportRequest request{R(imported), RP_IMPORT_TEXT | RP_IMPORT_TAB, 1, 0, 1, 5, 1};
+         ASSERT_EQ(rpwSendMessage(window, RPM_IMPORTFILE, 0, reinterpret_cast<RPLParam>(&request)), 1);
+       }},
+      {"load from a report file",
+       [&] {
+         RPStorageHandle storage = rpCreateStorage(R(U(report)), 0);
+         ASSERT_NE(storage, nullptr);
+         EXPECT_EQ(rpSaveDataStorage(storage, window), 0);
+         EXPECT_EQ(rpCommitStorage(storage), 0);
+         rpReleaseStorage(storage);
+         ASSERT_EQ(rpLoadData(R(U(report)), window), 0);
+       }},
   };
   for (const Change& change : changes) {
     change.apply();
@@ -242,10 +328,12 @@ TEST_F(GraphObjects, TheGraphIsKeptUntilTheDataChangeAndTheOldHandleIsThenRefuse
     EXPECT_EQ(BGR_GetGraphType(graph), -1) << change.what << ": the old graph is gone";
     graph = next;
   }
-  // The filter keeps Lyon's rows, the row change made row 1's quantity 100, the modify counts.
+  // The filter keeps Lyon's rows, the row change made row 1's quantity 100, the modify counts, the import adds a
+  // fig, and the report file gives back the same rows.
   std::map<std::string, std::string> counts;
   for (const auto& [label, value] : Points(graph, 1)) counts[label] = value;
-  EXPECT_EQ(counts, (std::map<std::string, std::string>{{"Apple", "1"}, {"fig", "0"}, {"pear", "2"}}));
+  EXPECT_EQ(counts, (std::map<std::string, std::string>{{"Apple", "1"}, {"fig", "1"}, {"pear", "2"}}));
+  std::remove(report.c_str());
 }
 
 TEST_F(GraphObjects, SampleDataStandInForTheRowsWhileTheInstanceShowsThem) {
@@ -282,6 +370,208 @@ TEST_F(GraphObjects, AChangeDuringThePaintDropsTheGraphWhenThePaintEnds) {
   const BGRGraphHandle rebuilt = Graph(window);
   EXPECT_NE(rebuilt, nullptr);
   EXPECT_NE(rebuilt, shown);
+}
+
+// Each display group reaches its text kind as the clauses write them: colours, alignment (right and centre swap),
+// the font the presentation's font service makes, format and display expression.
+TEST_F(GraphObjects, DisplayGroupsReachTheirTexts) {
+  const BGRGraphHandle graph = Graph(
+      OpenSales("series=\"city\" category=\"product\" values=\"sum(qty for graph)\" "
+                "title.dispattr.font.face=\"Liberation Serif\" title.dispattr.font.height=\"-10\" "
+                "title.dispattr.font.weight=\"700\" title.dispattr.font.italic=\"1\" title.dispattr.alignment=\"1\" "
+                "title.dispattr.textcolor=\"255\" title.dispattr.backcolor=\"536870912\" "
+                "legend.dispattr.alignment=\"2\" legend.dispattr.autosize=\"1\" "
+                "category.labeldispattr.displayexpression=\"'Goods'\" values.dispattr.format=\"0.00\" "
+                "series.dispattr.font.height=\"-20\""));
+  ASSERT_NE(graph, nullptr);
+  struct Expected {
+    int kind;
+    std::uint32_t textColor, backColor, alignment, autosize;
+    int height, weight, italic;
+    const char* face;
+  } table[] = {
+      {1, 255, 0x20000000, 2, 0, -13, 700, 1, "Liberation Serif"},
+      {8, 0, 0, 1, 1, 0, 400, 0, ""},
+      {5, 0, 0, 0, 0, -26, 400, 0, ""},
+  };
+  for (const Expected& e : table) {
+    BGRTextAttributes record{};
+    ASSERT_EQ(BGR_GetDisplayAttributes(graph, e.kind, &record), 0) << e.kind;
+    EXPECT_EQ(record.textColor, e.textColor) << e.kind;
+    EXPECT_EQ(record.backColor, e.backColor) << e.kind;
+    EXPECT_EQ(record.alignment, e.alignment) << e.kind;
+    EXPECT_EQ(record.autosize, e.autosize) << e.kind;
+    EXPECT_EQ(record.font.height, e.height) << e.kind;
+    EXPECT_EQ(record.font.weight, e.weight) << e.kind;
+    EXPECT_EQ(record.font.italic, e.italic) << e.kind;
+    EXPECT_EQ(Narrow(record.font.faceName), e.face) << e.kind;
+  }
+  BGRTextAttributes labels{}, values{};
+  BGR_GetDisplayAttributes(graph, 3, &labels);
+  EXPECT_EQ(Narrow(labels.displayExpression), "'Goods'");
+  BGR_GetDisplayAttributes(graph, 7, &values);
+  EXPECT_EQ(Narrow(values.format), "0.00");
+  EXPECT_EQ(BGR_GetFontHeight(graph, 5), -26);
+}
+
+// Pie labels take the pie group when a pie graph gives it a colour; otherwise the legend group, with a 3D pie's
+// own display expression.
+TEST_F(GraphObjects, PieLabelsTakeThePieGroupOnlyWhenItHasAColour) {
+  struct Case {
+    const char* clauses;
+    std::uint32_t textColor;
+    const char* expression;
+  } cases[] = {
+      {"graphtype=\"13\" pie.dispattr.textcolor=\"255\" legend.dispattr.textcolor=\"65280\"", 255, nullptr},
+      {"graphtype=\"2\" pie.dispattr.textcolor=\"255\" legend.dispattr.textcolor=\"65280\"", 65280, nullptr},
+      {"graphtype=\"17\" pie.dispattr.displayexpression=\"'slice'\" legend.dispattr.textcolor=\"65280\"", 65280,
+       "'slice'"},
+  };
+  for (const Case& c : cases) {
+    const BGRGraphHandle graph =
+        Graph(OpenSales(std::string("category=\"product\" values=\"sum(qty for graph)\" ") + c.clauses));
+    ASSERT_NE(graph, nullptr) << c.clauses;
+    BGRTextAttributes pie{}, legend{};
+    BGR_GetDisplayAttributes(graph, 9, &pie);
+    EXPECT_EQ(pie.textColor, c.textColor) << c.clauses;
+    if (c.expression != nullptr) {
+      EXPECT_EQ(Narrow(pie.displayExpression), c.expression) << c.clauses;
+      BGR_GetDisplayAttributes(graph, 8, &legend);
+      EXPECT_NE(Narrow(legend.displayExpression), c.expression) << "the legend keeps its own";
+    }
+  }
+}
+
+// Font heights in points follow the zoom and the preview's zoom; a large zoom does not wrap. A kept graph, as the
+// painter reads it, has its heights made again while the instance prints, and once more when it stops.
+TEST_F(GraphObjects, FontHeightsFollowTheZoomAndThePrintingState) {
+  const RPHwnd window = OpenSales(
+      "category=\"product\" values=\"sum(qty for graph)\" title.dispattr.font.height=\"-72\" "
+      "values.labeldispattr.font.height=\"-10\"");
+  RPInstance* instance = rpWindowInstance(platform::Hwnd::FromParam(window));
+  ASSERT_NE(instance, nullptr);
+  instance->zoom = 400;
+  const BGRGraphHandle graph = Graph(window);
+  ASSERT_NE(graph, nullptr);
+  EXPECT_EQ(BGR_GetFontHeight(graph, 1), -384) << "96 pixels at 400 %";
+  EXPECT_EQ(BGR_GetFontHeight(graph, 4), -52);
+
+  RPObjectRecord* object = nullptr;
+  rpForEachBandRecord(*instance, [&](RPBandRecord& band) {
+    for (const auto& record : band.objects) {
+      if (record->kind == ObjectKind::Graph) object = record.get();
+    }
+  });
+  ASSERT_NE(object, nullptr);
+  const auto paintRead = [&] {
+    return reinterpret_cast<BGRGraphHandle>(rpGetObjectGraph(*instance, *object, 300, 200));
+  };
+  instance->zoom = 100;
+  BGR_SetFontHeight(graph, 1, 5);
+  EXPECT_EQ(paintRead(), graph);
+  EXPECT_EQ(BGR_GetFontHeight(graph, 1), 5) << "outside printing a kept graph keeps its heights";
+  instance->previewZoom = 300;
+  instance->state.Set(State::PrintPreview);
+  instance->state.Set(State::Printing);
+  EXPECT_EQ(paintRead(), graph);
+  EXPECT_EQ(BGR_GetFontHeight(graph, 1), -288) << "96 pixels at the preview's 300 %";
+  instance->state.Clear(State::Printing);
+  instance->state.Clear(State::PrintPreview);
+  BGR_SetFontHeight(graph, 1, 5);
+  EXPECT_EQ(paintRead(), graph);
+  EXPECT_EQ(BGR_GetFontHeight(graph, 1), -96) << "once more after printing";
+  BGR_SetFontHeight(graph, 1, 5);
+  EXPECT_EQ(paintRead(), graph);
+  EXPECT_EQ(BGR_GetFontHeight(graph, 1), 5);
+}
+
+// A new table definition compiles the objects again: the graph's sums are bound and found again, next to a
+// computed field's own sum, and the graph is built from the new columns.
+TEST_F(GraphObjects, ANewTableKeepsTheGraphsSums) {
+  const RPHwnd window = OpenSales("category=\"product\" values=\"sum(qty for graph)\"", "id",
+                                  "compute(name=total band=summary x=\"1\" y=\"1\" width=\"50\" height=\"10\" "
+                                  "expression=\"count(id for all)\")\n");
+  const BGRGraphHandle before = Graph(window);
+  ASSERT_NE(before, nullptr);
+  const std::u16string table =
+      u"table(column=(type=number name=qty dbname=\"sale.qty\") column=(type=char(20) name=product "
+      u"dbname=\"sale.product\") column=(type=long name=id dbname=\"sale.id\") "
+      u"retrieve=\"select qty, product, id from sale order by id\")";
+  RPChar* error = rpModify(window, R(table));
+  EXPECT_EQ(error, nullptr) << Narrow(error);
+  rpStgFree(error);
+  EXPECT_EQ(BGR_GetGraphType(before), -1) << "built from the old rows";
+  ASSERT_GE(rpRetrieve(window, nullptr, 0), 0);
+  const BGRGraphHandle graph = Graph(window);
+  ASSERT_NE(graph, nullptr);
+  auto points = Points(graph, 1);
+  ASSERT_FALSE(points.empty());
+  points.pop_back();  // the null product's
+  EXPECT_EQ(points, Query("select product as k, total(qty) as v from sale where product is not null group by "
+                          "product order by product"));
+}
+
+// While the graph is being painted, a build of range 1 empties and refills the graph shown; a build of another
+// range makes a new graph and frees the one it displaces.
+TEST_F(GraphObjects, ABuildDuringThePaintReusesOrFreesTheGraphShown) {
+  for (const int range : {1, -1}) {
+    const RPHwnd window =
+        OpenSales("category=\"product\" values=\"sum(qty for graph)\" range=" + std::to_string(range));
+    RPInstance* instance = rpWindowInstance(platform::Hwnd::FromParam(window));
+    ASSERT_NE(instance, nullptr);
+    RPObjectRecord* object = nullptr;
+    rpForEachBandRecord(*instance, [&](RPBandRecord& band) {
+      for (const auto& record : band.objects) {
+        if (record->kind == ObjectKind::Graph) object = record.get();
+      }
+    });
+    ASSERT_NE(object, nullptr);
+    const auto build = [&] { return reinterpret_cast<BGRGraphHandle>(rpGetObjectGraph(*instance, *object, 300, 200)); };
+    const BGRGraphHandle shown = build();
+    ASSERT_NE(shown, nullptr);
+    const int points = BGR_GetItemCount(shown, 1);
+    rpBeginGraphPaint(*object);
+    const BGRGraphHandle next = build();
+    rpEndGraphPaint(*instance, *object);
+    ASSERT_NE(next, nullptr) << range;
+    EXPECT_EQ(BGR_GetSeriesCount(next), 1) << range;
+    EXPECT_EQ(BGR_GetItemCount(next, 1), points) << range << ": filled once, not twice";
+    if (range == 1) {
+      EXPECT_EQ(next, shown);
+    } else {
+      EXPECT_NE(next, shown);
+      EXPECT_EQ(BGR_GetGraphType(shown), -1) << "the displaced graph is freed";
+    }
+  }
+}
+
+// A definition read back from its compiled form keeps its graph object's sums and drops its graph when the rows
+// change.
+TEST_F(GraphObjects, ACompiledDefinitionKeepsItsGraphsSumsAndDropsTheGraphOnChange) {
+  const RPHwnd source = OpenSales("category=\"product\" values=\"sum(qty for graph)\"", "id",
+                                  "compute(name=total band=summary x=\"1\" y=\"1\" width=\"50\" height=\"10\" "
+                                  "expression=\"count(id for all)\")\n");
+  const std::string library = script + ".library";
+  ASSERT_EQ(rpSaveLibrary(rpGetProgram(source), R(U(library)), R(u"shop")), 1);
+  const std::u16string folder = U(library);
+  const RPChar* folders[] = {R(folder)};
+  RPObject object = rpLoadLibrary(folders, 1, R(u"shop"), nullptr);
+  ASSERT_NE(object, nullptr);
+  handles.push_back(reinterpret_cast<InstanceHandle>(object));
+  const RPHwnd window = rpCreateWindow(nullptr, nullptr, RP_WS_CHILD, 0, 0, 400, 300, H(parent), 8, nullptr, object);
+  ASSERT_EQ(rpSetTrans(window, transaction), 0);
+  ASSERT_GE(rpRetrieve(window, nullptr, 0), 0);
+  const BGRGraphHandle graph = Graph(window);
+  ASSERT_NE(graph, nullptr);
+  auto points = Points(graph, 1);
+  ASSERT_FALSE(points.empty());
+  points.pop_back();  // the null product's
+  EXPECT_EQ(points, Query("select product as k, total(qty) as v from sale where product is not null group by "
+                          "product order by product"));
+  ASSERT_GE(rpRetrieve(window, nullptr, 0), 0);
+  EXPECT_EQ(BGR_GetGraphType(graph), -1) << "the rows changed";
+  std::remove((library + "/shop.rpo").c_str());
+  std::remove(library.c_str());
 }
 
 }  // namespace
