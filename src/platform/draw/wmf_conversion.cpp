@@ -272,7 +272,8 @@ void Converter::SetClip(Reader& r) {
   }
   // The clip is its bounds less every part of them it does not hold.
   out_.Record(wmf::kIntersectClipRect, {W(bounds.bottom), W(bounds.right), W(bounds.top), W(bounds.left)});
-  for (const Rect& hole : Region(bounds).Subtract(Region::FromRects(rects)).Rects()) {
+  const Region holes = Region(bounds).Subtract(Region::FromRects(rects));
+  for (const Rect& hole : holes.Rects()) {
     out_.Record(wmf::kExcludeClipRect, {W(hole.bottom), W(hole.right), W(hole.top), W(hole.left)});
   }
 }

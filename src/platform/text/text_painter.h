@@ -44,11 +44,11 @@ class TextRunSink {
 // selected font (none: the default font) and the device resolution.
 struct TextCanvas {
   cairo_t* cairo = nullptr;
-  TextRunSink* sink = nullptr;
   std::shared_ptr<const Font> font;
   int dpiX = 96;
   int dpiY = 96;
   TextStyle style;
+  TextRunSink* sink = nullptr;
 };
 
 class TextPainter {
