@@ -381,6 +381,13 @@ RP_API uint32_t BGR_GetExpressionComputeColumnNumber(BGRGraphHandle graph, int16
 RP_API int32_t BGR_CreateTestData(BGRGraphHandle graph);
 RP_API int32_t BGR_CreateSampleData(BGRGraphHandle graph, int32_t flag);
 
+/* Saves the graph object `graphName` (compared without case) of an object alone as a PDF into `path` (UTF-8): a
+ * copy of the object with its rows, every other object hidden, printed by the object's PDF settings. The object
+ * itself is not touched. Answers the Primary row count of the copy; -1, with the file untouched, when no graph has
+ * that name, the copy cannot be made, the graph cannot be painted or the PDF cannot be written; -5 when no object
+ * stands behind the handle. */
+RP_API int32_t rpGraphSaveAsPdf(RPObject object, const RPChar* graphName, const char* path);
+
 /* A Windows metafile picture of a whole control, every row and every band, as the clipboard's metafile format
  * holds one: the mapping mode (8, anisotropic), the picture's width and height in 0.1 mm of the screen (both
  * positive), and the metafile's bytes (a memory metafile, without a placeable header, its window extent the
