@@ -2499,6 +2499,17 @@ TEST(RecordpaneProgram, MetafilesOfTheWholeReportAreReadByOtherPrograms) {
     }
   }
 
+  // Rows whose nested reports make them taller than designed are all in the picture, the last customer too.
+  const ProgramRun nested = RunProgram(
+      {examples + "customer-orders.rps", "--db", examples + "shop.sql", "--retrieve", "--save-as", "emf", emf});
+  ASSERT_EQ(nested.exitCode, 0) << nested.err;
+  const std::string nestedSvg = emf + ".nested.svg";
+  if (RunCommand("emf2svg-conv", {"-i", emf, "-o", nestedSvg}).exitCode == 0) {
+    const std::string svg = ReadFile(nestedSvg);
+    EXPECT_NE(svg.find("Elif Yilmaz"), std::string::npos);
+    EXPECT_NE(svg.find("5.07"), std::string::npos);
+  }
+
   // A report beyond the largest picture is refused and the file stays.
   const std::string tall = ::testing::TempDir() + "cli_tall.rps";
   std::ofstream(tall) << "release 10;\nrecordpane(units=1)\ndetail(height=33000)\n"

@@ -54,7 +54,16 @@ std::optional<std::int32_t> SizeToDisplayGraphHeight(RPInstance& instance) {
 // Every band and every row, stacked: the headers, the rows with their group bands, the footer and a summary that
 // holds objects.
 std::int64_t WholeHeight(RPInstance& instance) {
-  std::int64_t height = rpSumHeaderHeights(instance) + rpRowGeometry(instance).TotalHeight();
+  RPRowGeometry& rows = rpRowGeometry(instance);
+  if (rpDetailHasVariableHeight(instance)) {
+    // A line counts with the design height until it is measured: every line is measured, as the paint will, up to
+    // the first that reaches beyond the largest picture.
+    const std::int32_t count = rows.RowCount(), across = std::max(rows.RowsAcross(), 1);
+    for (std::int32_t row = 0; row < count; row += across) {
+      if (rows.Span(row).Bottom() > kMaxPictureSide) break;
+    }
+  }
+  std::int64_t height = rpSumHeaderHeights(instance) + rows.TotalHeight();
   height += rpBandHeightPixels(instance, instance.footer.get());
   if (instance.summary && !instance.summary->objects.empty()) {
     height += rpBandHeightPixels(instance, instance.summary.get());
