@@ -404,7 +404,7 @@ typedef struct RPMetaFilePict {
  * is not used. The control is as it was afterwards. Answers the picture, to be freed with rpFreeMetaFilePict; 0 for
  * a window that is no control with an object, and for a picture whose larger side exceeds 32767 pixels. */
 RP_API RPMetaFilePict* rpMetaFile(RPHwnd control, intptr_t unused, int32_t width, int32_t height);
-/* Frees a picture of rpMetaFile (0 is allowed). */
+/* Frees a picture of rpMetaFile; 0, a picture freed already and any other pointer are ignored. */
 RP_API void rpFreeMetaFilePict(RPMetaFilePict* picture);
 
 #ifdef __cplusplus

@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <set>
 
 #include "engine/api/window_door.h"
 #include "engine/paint/metafile_picture.h"
@@ -15,6 +17,16 @@ struct MetaFileBlock {
   RPMetaFilePict picture{};
   std::unique_ptr<unsigned char[]> bytes;
 };
+
+// The pictures handed out and not yet freed: a free of anything else is ignored.
+std::mutex& LiveLock() {
+  static std::mutex lock;
+  return lock;
+}
+std::set<const RPMetaFilePict*>& Live() {
+  static std::set<const RPMetaFilePict*> live;
+  return live;
+}
 
 // Screen pixels in 0.1 mm.
 std::int32_t TenthsOfMillimetre(std::int32_t pixels) {
@@ -41,11 +53,18 @@ RP_API RPMetaFilePict* rpMetaFile(RPHwnd control, intptr_t /*unused*/, int32_t w
                                        block->picture.yExtent = TenthsOfMillimetre(bits->height);
                                        block->picture.size = static_cast<std::uint32_t>(bits->bytes.size());
                                        block->picture.bits = block->bytes.get();
-                                       return &block.release()->picture;
+                                       RPMetaFilePict* picture = &block.release()->picture;
+                                       const std::lock_guard<std::mutex> hold(LiveLock());
+                                       Live().insert(picture);
+                                       return picture;
                                      });
 }
 
 RP_API void rpFreeMetaFilePict(RPMetaFilePict* picture) {
+  {
+    const std::lock_guard<std::mutex> hold(rp::LiveLock());
+    if (rp::Live().erase(picture) == 0) return;
+  }
   // The picture is the block's first member.
   delete reinterpret_cast<rp::MetaFileBlock*>(picture);
 }

@@ -57,6 +57,7 @@ static void MetafilePicture(RPHwnd control, RPHwnd parent) {
     }
   }
   rpFreeMetaFilePict(picture);
+  rpFreeMetaFilePict(picture); /* freed already: ignored */
   rpFreeMetaFilePict(NULL);
   /* Computed extents when either side is 0; too large a side, or a window without an object, gives none. */
   picture = rpMetaFile(control, 0, 400, 0);
