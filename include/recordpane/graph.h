@@ -390,6 +390,32 @@ RP_API uint32_t BGR_GetExpressionComputeColumnNumber(BGRGraphHandle graph, int16
 RP_API int32_t BGR_CreateTestData(BGRGraphHandle graph);
 RP_API int32_t BGR_CreateSampleData(BGRGraphHandle graph, int32_t flag);
 
+/* Saves the graph object `graphName` (compared without case) of an object alone as a PDF into `path` (UTF-8): a
+ * copy of the object with its rows, every other object hidden, printed by the object's PDF settings. The object
+ * itself is not touched. Answers the Primary row count of the copy; -1, with the file untouched, when no graph has
+ * that name, the copy cannot be made, the graph cannot be painted or the PDF cannot be written; -5 when no object
+ * stands behind the handle. */
+RP_API int32_t rpGraphSaveAsPdf(RPObject object, const RPChar* graphName, const char* path);
+
+/* A Windows metafile picture of a whole control, every row and every band, as the clipboard's metafile format
+ * holds one: the mapping mode (8, anisotropic), the picture's width and height in 0.1 mm of the screen (both
+ * positive), and the metafile's bytes (a memory metafile, without a placeable header, its window extent the
+ * picture's size in pixels). */
+typedef struct RPMetaFilePict {
+  int32_t mappingMode;
+  int32_t xExtent;
+  int32_t yExtent;
+  uint32_t size;
+  const unsigned char* bits;
+} RPMetaFilePict;
+/* Paints the control's object into a Windows metafile of `width` x `height` pixels (both nonzero), else as wide as
+ * its report plus 8 and as high as its bands and rows, or as a graph that sizes to the display. The second argument
+ * is not used. The control is as it was afterwards. Answers the picture, to be freed with rpFreeMetaFilePict; 0 for
+ * a window that is no control with an object, and for a picture whose larger side exceeds 32767 pixels. */
+RP_API RPMetaFilePict* rpMetaFile(RPHwnd control, intptr_t unused, int32_t width, int32_t height);
+/* Frees a picture of rpMetaFile; 0, a picture freed already and any other pointer are ignored. */
+RP_API void rpFreeMetaFilePict(RPMetaFilePict* picture);
+
 #ifdef __cplusplus
 }
 #endif

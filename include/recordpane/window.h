@@ -38,6 +38,28 @@ RP_API int rpwRunShown(RPHwnd window);
 /* Shows (`show` nonzero) or hides a window. Answers 1, or 0 for a dead handle. */
 RP_API int rpwShowWindow(RPHwnd window, int show);
 
+/* A device context of a window, for the calls that draw into one (the graph's show calls). */
+typedef struct RPDeviceContextTag* RPHdc;
+/* What rpwBeginPaint hands over: the context, whether the background is still to be erased, and the bounds of the
+ * update region in client coordinates. */
+typedef struct RPPaintStruct {
+  RPHdc dc;
+  int32_t erase;
+  int32_t left, top, right, bottom;
+} RPPaintStruct;
+/* In a window's RP_WM_PAINT: takes over its update region (the window is valid from then on) and answers the
+ * context set up for it, clipped to that region; 0 for a dead or hidden window. Every context it answers is given
+ * back by rpwEndPaint. */
+RP_API RPHdc rpwBeginPaint(RPHwnd window, RPPaintStruct* paint);
+/* Ends the paint of rpwBeginPaint: the context's state goes back and its handle is dead. Answers 1, or 0 for a
+ * paint this window did not begin. */
+RP_API int rpwEndPaint(RPHwnd window, const RPPaintStruct* paint);
+/* A context of the window's client area outside a paint, clipped to its visible part; 0 for a dead or hidden
+ * window. Given back by rpwReleaseDC. */
+RP_API RPHdc rpwGetDC(RPHwnd window);
+/* Gives back a context of rpwGetDC. Answers 1, or 0 for a context this window did not hand out. */
+RP_API int rpwReleaseDC(RPHwnd window, RPHdc dc);
+
 /* Buttons, icon and answers of rpwMessageBox. */
 #define RP_MB_OK 0x0u
 #define RP_MB_YESNO 0x4u

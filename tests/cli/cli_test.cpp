@@ -2430,7 +2430,6 @@ TEST(RecordpaneProgram, SaveAsWritesTheRowsOrFailsAndKeepsTheEarlierFile) {
        0,
        "id,name,price,born,amt\r\n1,one,1.5,2020-01-02,4.50\r\n2,two,0.1,,3.00\r\n3,three,,1999-03-04,0.25\r\n"},
       {{"--save-as", "3", out}, 0, "1,one,1.5,2020-01-02,4.50\r\n2,two,0.1,,3.00\r\n3,three,,1999-03-04,0.25\r\n"},
-      {{"--save-as", "13", out}, 1, "earlier"},  // metafiles come later
       {{"--save-as", "14", out}, 1, "earlier"},  // HTML tables come later
   };
   for (const auto& c : cases) {
@@ -2451,6 +2450,74 @@ TEST(RecordpaneProgram, SaveAsWritesTheRowsOrFailsAndKeepsTheEarlierFile) {
       EXPECT_EQ(ReadFile(out).substr(0, 8), "%PDF-1.3") << type;
     }
   }
+}
+
+// The shop's products by category saved as Windows and enhanced metafiles, read by programs of other makers: the
+// pictures hold the report's texts where they stand, and a failed save leaves the earlier file whole.
+TEST(RecordpaneProgram, MetafilesOfTheWholeReportAreReadByOtherPrograms) {
+  const std::string examples = std::string(RECORDPANE_SOURCE_DIR) + "/examples/";
+  const std::string emf = ::testing::TempDir() + "cli_shop.emf";
+  const std::string wmf = ::testing::TempDir() + "cli_shop.wmf";
+  const ProgramRun run = RunProgram({examples + "group.rps", "--db", examples + "shop.sql", "--retrieve", "--save-as",
+                                     "emf", emf, "--save-as", "wmf", wmf});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string enhanced = ReadFile(emf), windows = ReadFile(wmf);
+  ASSERT_GT(enhanced.size(), 108u);
+  EXPECT_EQ(enhanced.substr(40, 4), " EMF");
+  ASSERT_GT(windows.size(), 40u);
+  EXPECT_EQ(windows.substr(0, 4), "\xD7\xCD\xC6\x9A") << "the placeable header";
+  EXPECT_EQ(windows.substr(22, 6), std::string("\x01\x00\x09\x00\x00\x03", 6));
+
+  struct Reader {
+    const char* program;
+    std::vector<std::string> args;
+    std::string svg;
+  };
+  const std::string emfSvg = emf + ".svg", wmfSvg = wmf + ".svg";
+  const std::vector<Reader> readers = {{"emf2svg-conv", {"-i", emf, "-o", emfSvg}, emfSvg},
+                                       {"wmf2svg", {"-o", wmfSvg, wmf}, wmfSvg}};
+  for (const Reader& reader : readers) {
+    if (std::system((std::string("command -v ") + reader.program + " >/dev/null 2>&1").c_str()) != 0) {
+      ADD_FAILURE() << reader.program << " is missing: the test packages install it";
+      continue;
+    }
+    std::filesystem::remove(reader.svg);
+    const ProgramRun converted = RunCommand(reader.program, reader.args);
+    EXPECT_EQ(converted.exitCode, 0) << reader.program << converted.err;
+    // The characters of every text element in order (one reader writes a character an element).
+    const std::string content = ReadFile(reader.svg);
+    std::string svg;
+    for (std::size_t at = content.find("<text"); at != std::string::npos; at = content.find("<text", at + 1)) {
+      const std::size_t begin = content.find('>', at), end = content.find("</text>", at);
+      if (begin != std::string::npos && end != std::string::npos && begin < end) {
+        svg += content.substr(begin + 1, end - begin - 1);
+      }
+    }
+    // A product of the first group, the grand total in the summary and the page footer.
+    for (const char* text : {"Butter croissant", "Vine tomatoes", "927", "Page 1 of 1"}) {
+      EXPECT_NE(svg.find(text), std::string::npos) << reader.program << " finds no " << text;
+    }
+  }
+
+  // Rows whose nested reports make them taller than designed are all in the picture, the last customer too.
+  const ProgramRun nested = RunProgram(
+      {examples + "customer-orders.rps", "--db", examples + "shop.sql", "--retrieve", "--save-as", "emf", emf});
+  ASSERT_EQ(nested.exitCode, 0) << nested.err;
+  const std::string nestedSvg = emf + ".nested.svg";
+  if (RunCommand("emf2svg-conv", {"-i", emf, "-o", nestedSvg}).exitCode == 0) {
+    const std::string svg = ReadFile(nestedSvg);
+    EXPECT_NE(svg.find("Elif Yilmaz"), std::string::npos);
+    EXPECT_NE(svg.find("5.07"), std::string::npos);
+  }
+
+  // A report beyond the largest picture is refused and the file stays.
+  const std::string tall = ::testing::TempDir() + "cli_tall.rps";
+  std::ofstream(tall) << "release 10;\nrecordpane(units=1)\ndetail(height=33000)\n"
+                         "table(column=(type=long name=id dbname=\"id\"))\n";
+  std::ofstream(emf, std::ios::binary | std::ios::trunc) << "earlier";
+  const ProgramRun refused = RunProgram({tall, "--insert", "0", "--save-as", "emf", emf});
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_EQ(ReadFile(emf), "earlier");
 }
 
 TEST(RecordpaneProgram, QueriesByTheCriteriaTypedInQueryMode) {

@@ -195,6 +195,7 @@ void DeviceContext::StretchBlt(const Rect& destination, const DeviceContext& sou
       {fmt::format("{}", destination.left), fmt::format("{}", destination.top), fmt::format("{}", destination.right),
        fmt::format("{}", destination.bottom), fmt::format("{}", sourceRect.left), fmt::format("{}", sourceRect.top),
        fmt::format("{}", sourceRect.right), fmt::format("{}", sourceRect.bottom), fmt::format("{:#x}", rop)});
+  if (rop == kSourceCopy) WriteBlitToMetafile(*impl_, destination, source.impl(), sourceRect, std::nullopt);
   if (!impl_->Draws()) return;
   const Transfer t = MakeTransfer(*impl_, destination, source.impl(), sourceRect);
   SourcePixels pixels;
@@ -228,6 +229,7 @@ void DeviceContext::TransparentBlt(const Rect& destination, const DeviceContext&
       {fmt::format("{}", destination.left), fmt::format("{}", destination.top), fmt::format("{}", destination.right),
        fmt::format("{}", destination.bottom), fmt::format("{}", sourceRect.left), fmt::format("{}", sourceRect.top),
        fmt::format("{}", sourceRect.right), fmt::format("{}", sourceRect.bottom), fmt::format("{:#x}", key)});
+  WriteBlitToMetafile(*impl_, destination, source.impl(), sourceRect, key);
   if (!impl_->Draws()) return;
   const Transfer t = MakeTransfer(*impl_, destination, source.impl(), sourceRect);
   const Rect s = source.impl().ToDevice(sourceRect);
@@ -249,9 +251,27 @@ void DeviceContext::PaintMask(Point origin, int width, int height, const std::ve
                               Colour colour) {
   impl_->Record("PaintMask", {fmt::format("{}", origin.x), fmt::format("{}", origin.y), fmt::format("{}", width),
                               fmt::format("{}", height), fmt::format("{:#x}", colour)});
-  if (!impl_->Draws() || width <= 0 || height <= 0 || colour == kNoColour) return;
+  if ((!impl_->Draws() && !impl_->Metafile()) || width <= 0 || height <= 0 || colour == kNoColour) return;
   const size_t rowBytes = (static_cast<size_t>(width) + 7) / 8;
   if (maskBits.size() / rowBytes < static_cast<size_t>(height)) return;  // too short: nothing is trusted
+  if (EmfWriter* emf = impl_->Metafile()) {
+    // The mask as a picture: its set pixels in the colour, the others clear.
+    const std::uint32_t colourPixel = ToPixel(ResolveColour(colour)) | 0xFF000000u;
+    std::vector<std::uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int my = 0; my < height; ++my) {
+      for (int mx = 0; mx < width; ++mx) {
+        const bool set =
+            (maskBits[static_cast<size_t>(my) * rowBytes + static_cast<size_t>(mx) / 8] >> (7 - (mx & 7))) & 1;
+        const int px = impl_->state.rightToLeft ? width - 1 - mx : mx;
+        if (set) pixels[static_cast<size_t>(my) * width + px] = colourPixel;
+      }
+    }
+    const Point o = impl_->ToDevice(origin);
+    const Rect box = impl_->state.rightToLeft ? Rect{o.x - width + 1, o.y, o.x + 1, o.y + height}
+                                              : Rect{o.x, o.y, o.x + width, o.y + height};
+    emf->Bitmap(impl_->MetafileState(), box, width, height, pixels, true);
+  }
+  if (!impl_->Draws()) return;
   const Point o = impl_->ToDevice(origin);
   const bool mirrored = impl_->state.rightToLeft;
   // Device rectangle of the mask; a mirrored context draws it to the left of the origin, mirrored.

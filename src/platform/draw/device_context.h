@@ -109,7 +109,7 @@ struct TextMetrics {
   char16_t lastChar = 0xFFFD;
 };
 
-enum class TargetKind { Raster, Paged, Recorder, Measure };
+enum class TargetKind { Raster, Paged, Recorder, Measure, Metafile };
 
 // One recorded call of a recorder target: its name and its arguments as text, in order ("Rectangle 0 0 10 10").
 struct RecordedCall {
@@ -130,12 +130,22 @@ class DeviceContext {
   // A recorder: draws nothing and keeps every drawing call (Recorded()).
   static std::unique_ptr<DeviceContext> CreateRecorder(int dpi = 96);
   // Paged targets come from the printers (platform/print/printer.h).
+  // A metafile of width x height device pixels: draws nothing, and writes every drawing call as enhanced metafile
+  // records as it arrives (FinishMetafile()). Text keeps its font and runs; pictures, block transfers and what is
+  // drawn inside a transparency layer become bitmaps. `description` goes into the header as it stands. An empty
+  // size or one beyond 32767 a side gives a context that writes no picture (FinishMetafile() answers nothing).
+  static std::unique_ptr<DeviceContext> CreateMetafile(int width, int height, int dpi = 96,
+                                                       std::u16string description = {});
 
   virtual ~DeviceContext();
   DeviceContext(const DeviceContext&) = delete;
   DeviceContext& operator=(const DeviceContext&) = delete;
 
   TargetKind Target() const;
+  // Whether the context is a two-colour device: paged contexts of a printer set to monochrome, or a context that
+  // claims it (tests). Drawing itself is not changed; painters that choose their tools by it do.
+  bool IsMonochrome() const;
+  void SetMonochrome(bool monochrome);
   int DpiX() const;
   int DpiY() const;
   Size DeviceSize() const;  // pixels of the surface (for paged targets, of the current page)
@@ -248,6 +258,11 @@ class DeviceContext {
   bool WritePng(const std::string& path) const;
   // Recorder targets: the calls made so far.
   const std::vector<RecordedCall>& Recorded() const;
+  // Metafile targets: the picture is anisotropic, its window extent as given (written at once, before drawing).
+  void SetMetafileAnisotropic(Size windowExtent);
+  // Metafile targets: ends the picture and answers its enhanced metafile bytes; nothing for other targets, a
+  // picture already finished or one that could not be made. Drawing afterwards writes nothing.
+  std::optional<std::string> FinishMetafile();
 
   // Paged targets: pages and documents (see platform/print/printer.h). Answers > 0 on success, <= 0 on failure.
   int StartDocument(std::u16string_view documentName, const std::string& outputPath);

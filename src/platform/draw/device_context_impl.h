@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/draw/device_context.h"
+#include "platform/draw/emf_writer.h"
 #include "platform/draw/paged_target.h"
 #include "runtime/files/atomic_file.h"
 
@@ -72,6 +73,9 @@ struct DeviceContext::Impl {
   std::vector<DeviceContextState> saved;
   std::vector<DeviceContextLayer> layers;
   std::vector<RecordedCall> recorded;
+  bool monochrome = false;
+  // Metafile targets: the picture being written; null once finished.
+  std::unique_ptr<EmfWriter> metafile;
 
   // Paged targets.
   PagedFormat pagedFormat = PagedFormat::Pdf;
@@ -98,6 +102,11 @@ struct DeviceContext::Impl {
   // Appends a call to the recorder's list; does nothing on other targets.
   void Record(std::string name, std::vector<std::string> arguments);
   bool Records() const { return kind == TargetKind::Recorder; }
+  // The metafile that drawing calls write into now: none on other targets, once finished, and inside a
+  // transparency layer (whose pixels are written when it ends).
+  EmfWriter* Metafile() const { return metafile && layers.empty() ? metafile.get() : nullptr; }
+  // The drawing state as the metafile records it.
+  EmfDrawState MetafileState() const;
 
   // Logical to device and back, with the origins and the right-to-left mirror.
   Point ToDevice(Point p) const;
@@ -124,5 +133,13 @@ struct DeviceContext::Impl {
 // measuring context made, and the context that wraps it.
 std::unique_ptr<DeviceContext::Impl> MakeDeviceContextImpl(TargetKind kind, int dpiX, int dpiY);
 std::unique_ptr<DeviceContext> MakeDeviceContext(std::unique_ptr<DeviceContext::Impl> impl);
+
+// Metafile targets: a block transfer's source pixels (without those of `key`), a picture scaled into a device
+// box, and the pixels a transparency layer received, each written as a bitmap. Nothing on other targets.
+void WriteBlitToMetafile(DeviceContext::Impl& target, const Rect& destination, const DeviceContext::Impl& source,
+                         const Rect& sourceRect, std::optional<Colour> key);
+void WritePictureToMetafile(DeviceContext::Impl& target, cairo_surface_t* picture, Size pictureSize,
+                            const Rect& deviceBox);
+void WriteLayerToMetafile(DeviceContext::Impl& target, cairo_surface_t* layer, int opacity);
 
 }  // namespace rp::platform

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/draw/device_context.h"
+#include "platform/draw/device_context_impl.h"
 #include "platform/draw/device_paint.h"
 
 namespace rp::platform {
@@ -25,7 +26,8 @@ void DeviceContext::BeginLayer(int opacity, int blurRadius) {
   DeviceContextLayer layer;
   layer.opacity = std::clamp(opacity, 0, 255);
   layer.blurRadius = std::clamp(blurRadius, 0, 256);
-  if (impl_->kind == TargetKind::Raster && impl_->surface) {
+  if ((impl_->kind == TargetKind::Raster && impl_->surface) || impl_->Metafile()) {
+    // A metafile receives the layer as pixels when it ends.
     layer.surface =
         cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(impl_->size.cx, 1), std::max(impl_->size.cy, 1));
     layer.cr = cairo_create(layer.surface);
@@ -43,7 +45,22 @@ void DeviceContext::EndLayer() {
   if (impl_->layers.empty()) return;
   DeviceContextLayer layer = impl_->layers.back();
   impl_->layers.pop_back();
-  if (layer.surface) {
+  if (layer.surface && impl_->kind == TargetKind::Metafile) {
+    if (impl_->layers.empty()) {
+      WriteLayerToMetafile(*impl_, layer.surface, layer.opacity);
+      impl_->cr = nullptr;
+    } else {
+      cairo_t* below = impl_->layers.back().cr;
+      cairo_save(below);
+      cairo_reset_clip(below);
+      cairo_set_source_surface(below, layer.surface, 0, 0);
+      cairo_paint_with_alpha(below, layer.opacity / 255.0);
+      cairo_restore(below);
+      impl_->cr = below;
+    }
+    cairo_destroy(layer.cr);
+    cairo_surface_destroy(layer.surface);
+  } else if (layer.surface) {
     cairo_t* below = impl_->layers.empty() ? impl_->baseCr : impl_->layers.back().cr;
     if (layer.blurRadius > 0 && cairo_surface_status(layer.surface) == CAIRO_STATUS_SUCCESS) {
       cairo_surface_flush(layer.surface);

@@ -20,6 +20,7 @@ void DeviceContext::DrawPicture(const Picture& picture, const Rect& destination,
   const Rect box{std::min(d.left, d.right), std::min(d.top, d.bottom), std::max(d.left, d.right),
                  std::max(d.top, d.bottom)};
   if (box.IsEmpty()) return;
+  WritePictureToMetafile(*impl_, source->surface, picture.SourceSize(), box);
   // Only the visible part reaches Cairo, whose fixed-point coordinates cannot hold huge ones.
   const Rect visible = impl_->DrawableArea().Bounds().Intersect(box);
   if (visible.IsEmpty()) return;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/draw/device_context.h"
+#include "platform/draw/device_context_impl.h"
 #include "platform/draw/device_paint.h"
 #include "platform/draw/raster_ops.h"
 #include "platform/draw/shape_mask.h"
@@ -32,6 +33,19 @@ std::vector<std::string> PointList(const std::vector<Point>& points) {
     out.push_back(fmt::format("{}", p.y));
   }
   return out;
+}
+
+// The metafile that a pen or brush drawing writes into: raster modes other than copying act on pixels already
+// there, which a picture does not hold, and are not written.
+EmfWriter* MetafileFor(const DeviceContext::Impl& impl) {
+  return impl.state.rasterMode == RasterMode::CopyPen ? impl.Metafile() : nullptr;
+}
+
+std::vector<Point> DevicePoints(const DeviceContext::Impl& impl, const std::vector<Point>& points) {
+  std::vector<Point> device;
+  device.reserve(points.size());
+  for (const Point& p : points) device.push_back(impl.ToDevice(p));
+  return device;
 }
 
 Rect Normalised(const Rect& r) {
@@ -180,12 +194,15 @@ Point DeviceContext::CurrentPosition() const {
 void DeviceContext::LineTo(Point p) {
   impl_->Record("LineTo", Numbers({p.x, p.y}));
   const Point from = std::exchange(impl_->state.currentPosition, p);
+  if (EmfWriter* emf = MetafileFor(*impl_))
+    emf->Line(impl_->MetafileState(), impl_->ToDevice(from), impl_->ToDevice(p));
   if (!impl_->Draws()) return;
   DrawDeviceLines(*impl_, {impl_->ToDevice(from), impl_->ToDevice(p)});
 }
 
 void DeviceContext::Polyline(const std::vector<Point>& points) {
   impl_->Record("Polyline", PointList(points));
+  if (EmfWriter* emf = MetafileFor(*impl_)) emf->Polyline(impl_->MetafileState(), DevicePoints(*impl_, points));
   if (!impl_->Draws()) return;
   std::vector<Point> device;
   device.reserve(points.size());
@@ -195,6 +212,7 @@ void DeviceContext::Polyline(const std::vector<Point>& points) {
 
 void DeviceContext::Rectangle(const Rect& rect) {
   impl_->Record("Rectangle", Numbers({rect.left, rect.top, rect.right, rect.bottom}));
+  if (EmfWriter* emf = MetafileFor(*impl_)) emf->Rectangle(impl_->MetafileState(), Normalised(impl_->ToDevice(rect)));
   const PenShape pen(impl_->state.pen);
   if (pen.visible && pen.dash != DashWalker::Kind::Solid && impl_->Draws()) {
     // A dashed frame walks the edge from the top-left corner clockwise, its pattern running on round corners.
@@ -226,6 +244,9 @@ void DeviceContext::Rectangle(const Rect& rect) {
 
 void DeviceContext::RoundRect(const Rect& rect, int ellipseWidth, int ellipseHeight) {
   impl_->Record("RoundRect", Numbers({rect.left, rect.top, rect.right, rect.bottom, ellipseWidth, ellipseHeight}));
+  if (EmfWriter* emf = MetafileFor(*impl_)) {
+    emf->RoundRect(impl_->MetafileState(), Normalised(impl_->ToDevice(rect)), ellipseWidth, ellipseHeight);
+  }
   DrawFramedShape(*impl_, rect, [&](ShapeMask& mask, const Rect& box, std::uint8_t role) {
     mask.FillRoundRect(box, ellipseWidth, ellipseHeight, role);
   });
@@ -233,6 +254,7 @@ void DeviceContext::RoundRect(const Rect& rect, int ellipseWidth, int ellipseHei
 
 void DeviceContext::Ellipse(const Rect& rect) {
   impl_->Record("Ellipse", Numbers({rect.left, rect.top, rect.right, rect.bottom}));
+  if (EmfWriter* emf = MetafileFor(*impl_)) emf->Ellipse(impl_->MetafileState(), Normalised(impl_->ToDevice(rect)));
   DrawFramedShape(*impl_, rect,
                   [](ShapeMask& mask, const Rect& box, std::uint8_t role) { mask.FillEllipse(box, role); });
 }
@@ -241,6 +263,7 @@ void DeviceContext::Polygon(const std::vector<Point>& points, bool winding) {
   auto arguments = PointList(points);
   arguments.push_back(winding ? "winding" : "alternate");
   impl_->Record("Polygon", std::move(arguments));
+  if (EmfWriter* emf = MetafileFor(*impl_)) emf->Polygon(impl_->MetafileState(), DevicePoints(*impl_, points), winding);
   if (!impl_->Draws() || points.size() < 2) return;
   std::vector<Point> device;
   device.reserve(points.size() + 1);
@@ -260,17 +283,31 @@ void DeviceContext::Polygon(const std::vector<Point>& points, bool winding) {
 
 void DeviceContext::Arc(const Rect& bounds, Point start, Point end) {
   impl_->Record("Arc", Numbers({bounds.left, bounds.top, bounds.right, bounds.bottom, start.x, start.y, end.x, end.y}));
+  if (EmfWriter* emf = MetafileFor(*impl_)) {
+    // The sweep runs counter-clockwise on the device; a mirror turns it round.
+    const bool mirrored = impl_->state.rightToLeft;
+    const Point s = impl_->ToDevice(mirrored ? end : start), e = impl_->ToDevice(mirrored ? start : end);
+    emf->Arc(impl_->MetafileState(), Normalised(impl_->ToDevice(bounds)), s, e);
+  }
   DrawArcOrPie(*impl_, bounds, start, end, false);
 }
 
 void DeviceContext::Pie(const Rect& bounds, Point start, Point end) {
   impl_->Record("Pie", Numbers({bounds.left, bounds.top, bounds.right, bounds.bottom, start.x, start.y, end.x, end.y}));
+  if (EmfWriter* emf = MetafileFor(*impl_)) {
+    const bool mirrored = impl_->state.rightToLeft;
+    const Point s = impl_->ToDevice(mirrored ? end : start), e = impl_->ToDevice(mirrored ? start : end);
+    emf->Pie(impl_->MetafileState(), Normalised(impl_->ToDevice(bounds)), s, e);
+  }
   DrawArcOrPie(*impl_, bounds, start, end, true);
 }
 
 void DeviceContext::FillRect(const Rect& rect, const Brush& brush) {
   impl_->Record("FillRect", Numbers({rect.left, rect.top, rect.right, rect.bottom, static_cast<int>(brush.style),
                                      static_cast<long long>(brush.colour)}));
+  if (EmfWriter* emf = impl_->Metafile()) {
+    emf->FillRects(impl_->MetafileState(), {Normalised(impl_->ToDevice(rect))}, brush);
+  }
   if (!impl_->Draws()) return;
   FillDeviceRects(*impl_, {Normalised(impl_->ToDevice(rect))}, brush, kPatternCopy);
 }
@@ -278,6 +315,9 @@ void DeviceContext::FillRect(const Rect& rect, const Brush& brush) {
 void DeviceContext::FillSolidRect(const Rect& rect, Colour colour) {
   impl_->Record("FillSolidRect",
                 Numbers({rect.left, rect.top, rect.right, rect.bottom, static_cast<long long>(colour)}));
+  if (EmfWriter* emf = impl_->Metafile(); emf && colour != kNoColour) {
+    emf->FillRects(impl_->MetafileState(), {Normalised(impl_->ToDevice(rect))}, Brush{BrushStyle::Solid, colour});
+  }
   if (!impl_->Draws() || colour == kNoColour) return;
   FillDeviceRects(*impl_, {Normalised(impl_->ToDevice(rect))}, Brush{BrushStyle::Solid, colour}, kPatternCopy);
 }
@@ -285,6 +325,12 @@ void DeviceContext::FillSolidRect(const Rect& rect, Colour colour) {
 void DeviceContext::FrameRect(const Rect& rect, const Brush& brush) {
   impl_->Record("FrameRect", Numbers({rect.left, rect.top, rect.right, rect.bottom, static_cast<int>(brush.style),
                                       static_cast<long long>(brush.colour)}));
+  if (EmfWriter* emf = impl_->Metafile()) {
+    const Rect box = Normalised(impl_->ToDevice(rect));
+    if (!box.IsEmpty()) {
+      emf->FillRects(impl_->MetafileState(), Region(box).Subtract(Region(box.Inflate(-1, -1))).Rects(), brush);
+    }
+  }
   if (!impl_->Draws()) return;
   const Rect box = Normalised(impl_->ToDevice(rect));
   if (box.IsEmpty()) return;
@@ -323,6 +369,11 @@ void DeviceContext::DrawFocusRect(const Rect& rect) {
 void DeviceContext::FillRegion(const Region& region, const Brush& brush) {
   impl_->Record("FillRegion", Numbers({static_cast<long long>(region.Rects().size()), static_cast<int>(brush.style),
                                        static_cast<long long>(brush.colour)}));
+  if (EmfWriter* emf = impl_->Metafile()) {
+    std::vector<Rect> rects;
+    for (const Rect& r : region.Rects()) rects.push_back(Normalised(impl_->ToDevice(r)));
+    emf->FillRects(impl_->MetafileState(), rects, brush);
+  }
   if (!impl_->Draws()) return;
   std::vector<Rect> rects;
   for (const Rect& r : region.Rects()) rects.push_back(impl_->ToDevice(r));
@@ -331,15 +382,17 @@ void DeviceContext::FillRegion(const Region& region, const Brush& brush) {
 
 void DeviceContext::FrameRegion(const Region& region, const Brush& brush, int width, int height) {
   impl_->Record("FrameRegion", Numbers({static_cast<long long>(region.Rects().size()), width, height}));
-  if (!impl_->Draws() || width <= 0 || height <= 0) return;
+  if ((!impl_->Draws() && !impl_->Metafile()) || width <= 0 || height <= 0) return;
   std::vector<Rect> rects;
-  for (const Rect& r : region.Rects()) rects.push_back(impl_->ToDevice(r));
+  for (const Rect& r : region.Rects()) rects.push_back(Normalised(impl_->ToDevice(r)));
   const Region device = Region::FromRects(rects);
   // The frame is the region less the pixels that lie at least width (height) pixels inside it each way.
   const Region inner = device.Intersect(device.Offset(width, 0))
                            .Intersect(device.Offset(-width, 0))
                            .Intersect(device.Offset(0, height))
                            .Intersect(device.Offset(0, -height));
+  if (EmfWriter* emf = impl_->Metafile()) emf->FillRects(impl_->MetafileState(), device.Subtract(inner).Rects(), brush);
+  if (!impl_->Draws()) return;
   FillDeviceRects(*impl_, device.Subtract(inner).Rects(), brush, kPatternCopy);
 }
 
@@ -353,12 +406,19 @@ void DeviceContext::InvertRegion(const Region& region) {
 
 void DeviceContext::PatBlt(const Rect& rect, std::uint32_t rop) {
   impl_->Record("PatBlt", Numbers({rect.left, rect.top, rect.right, rect.bottom, static_cast<long long>(rop)}));
+  if (EmfWriter* emf = impl_->Metafile(); emf && rop == kPatternCopy) {
+    emf->FillRects(impl_->MetafileState(), {Normalised(impl_->ToDevice(rect))}, impl_->state.brush);
+  }
   if (!impl_->Draws()) return;
   FillDeviceRects(*impl_, {Normalised(impl_->ToDevice(rect))}, impl_->state.brush, rop);
 }
 
 void DeviceContext::SetPixel(Point p, Colour colour) {
   impl_->Record("SetPixel", Numbers({p.x, p.y, static_cast<long long>(colour)}));
+  if (EmfWriter* emf = impl_->Metafile(); emf && colour != kNoColour) {
+    const Point d = impl_->ToDevice(p);
+    emf->FillRects(impl_->MetafileState(), {Rect{d.x, d.y, d.x + 1, d.y + 1}}, Brush{BrushStyle::Solid, colour});
+  }
   if (!impl_->Draws() || colour == kNoColour) return;
   const Point d = impl_->ToDevice(p);
   FillDeviceRects(*impl_, {Rect{d.x, d.y, d.x + 1, d.y + 1}}, Brush{BrushStyle::Solid, colour}, kPatternCopy);

@@ -69,6 +69,7 @@ std::unique_ptr<PrinterContext> PrinterContext::Create(std::u16string_view drive
   if (!dc) {
     return nullptr;
   }
+  dc->SetMonochrome(metrics->monochrome);
   return std::unique_ptr<PrinterContext>(
       new PrinterContext(std::move(*printer), std::move(chosenPort), *merged, *metrics, std::move(dc)));
 }

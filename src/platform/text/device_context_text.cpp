@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <optional>
 
 #include "platform/draw/device_context.h"
@@ -10,9 +11,41 @@
 #include "platform/draw/system_colour.h"
 #include "platform/text/text_painter.h"
 #include "platform/text/utf8_conversion.h"
+#include "runtime/files/text_encoding.h"
 
 namespace rp::platform {
 namespace {
+
+// A metafile's receiver of text runs: each run becomes a text record with its font, each cell background a fill.
+class MetafileTextSink final : public TextRunSink {
+ public:
+  MetafileTextSink(EmfWriter& writer, const DeviceContext::Impl& impl) : writer_(writer), impl_(impl) {}
+
+  void Fill(const Rect& rect, Colour colour) override {
+    writer_.FillRects(impl_.MetafileState(), {rect}, Brush{BrushStyle::Solid, colour});
+  }
+
+  void Run(const Font& font, Point origin, int escapement, std::u16string_view text, const std::vector<int>& advances,
+           const std::optional<Rect>& clip) override {
+    const FontDescription& d = font.Description();
+    EmfFont out;
+    out.face = d.face.empty() ? runtime::Utf8ToUtf16(font.Family()) : d.face;
+    out.height = -static_cast<int>(std::lround(font.EmPixels()));
+    out.width = d.width;
+    out.escapement = escapement;
+    out.weight = d.weight == 0 ? 400 : d.weight;
+    out.italic = d.italic;
+    out.underline = d.underline;
+    out.strikeOut = d.strikeOut;
+    out.charset = d.charset;
+    out.pitchAndFamily = d.pitchAndFamily;
+    writer_.Text(impl_.MetafileState(), out, origin, text, advances, clip);
+  }
+
+ private:
+  EmfWriter& writer_;
+  const DeviceContext::Impl& impl_;
+};
 
 // The painter's view of a context. `cairo` is where the text goes, or null to measure only.
 TextCanvas CanvasOf(const DeviceContext::Impl& impl, cairo_t* cairo) {
@@ -69,6 +102,10 @@ void DeviceContext::ExtTextOut(Point p, unsigned options, const Rect* rect, std:
   }
 
   TextCanvas canvas = CanvasOf(impl, impl.PrepareDraw());
+  std::optional<MetafileTextSink> sink;
+  if (EmfWriter* emf = impl.Metafile()) {
+    canvas.sink = &sink.emplace(*emf, impl);
+  }
   Point device = impl.ToDevice(start);
   if (impl.state.rightToLeft) {
     canvas.style.align = MirroredAlign(canvas.style.align);
@@ -97,6 +134,10 @@ int DeviceContext::DrawText(std::u16string_view text, Rect& rect, unsigned flags
   Impl& impl = *impl_;
   const bool measureOnly = flags & draw_text::kCalcRect;
   TextCanvas canvas = CanvasOf(impl, measureOnly ? nullptr : impl.PrepareDraw());
+  std::optional<MetafileTextSink> sink;
+  if (EmfWriter* emf = impl.Metafile(); emf && !measureOnly) {
+    canvas.sink = &sink.emplace(*emf, impl);
+  }
   if (impl.state.rightToLeft) {
     flags = MirroredDrawFlags(flags);
   }
@@ -134,6 +175,10 @@ void DeviceContext::TextOutRotated(Point p, std::u16string_view text, int tenths
                 {fmt::format("{}", p.x), fmt::format("{}", p.y), fmt::format("{}", tenthsOfDegree), ToUtf8(text)});
   }
   TextCanvas canvas = CanvasOf(impl, impl.PrepareDraw());
+  std::optional<MetafileTextSink> sink;
+  if (EmfWriter* emf = impl.Metafile()) {
+    canvas.sink = &sink.emplace(*emf, impl);
+  }
   Point device = impl.ToDevice(p);
   if (impl.state.rightToLeft) {
     canvas.style.align = MirroredAlign(canvas.style.align);

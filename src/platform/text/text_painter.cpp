@@ -118,15 +118,27 @@ Size TextPainter::Extent(std::u16string_view text) const {
 }
 
 void TextPainter::SetSource(Colour colour) const {
+  if (!canvas_.cairo) {
+    return;
+  }
   cairo_set_source_rgb(canvas_.cairo, RedOf(colour) / 255.0, GreenOf(colour) / 255.0, BlueOf(colour) / 255.0);
 }
 
 void TextPainter::FillBackground(double left, double top, double right, double bottom) const {
-  if (!canvas_.cairo || right <= left || bottom <= top) {
+  if (!Paints() || right <= left || bottom <= top) {
     return;
   }
   left = Near(left), top = Near(top), right = Near(right), bottom = Near(bottom);
   if (right <= left || bottom <= top || canvas_.style.backgroundColour == kNoColour) {
+    return;
+  }
+  if (!canvas_.cairo) {
+    // The sink takes axis-aligned cells only: the background of turned text is left out.
+    if (turn_ % 3600 == 0) {
+      canvas_.sink->Fill({static_cast<int>(std::floor(left)), static_cast<int>(std::floor(top)),
+                          static_cast<int>(std::ceil(right)), static_cast<int>(std::ceil(bottom))},
+                         canvas_.style.backgroundColour);
+    }
     return;
   }
   SetSource(canvas_.style.backgroundColour);
@@ -134,8 +146,38 @@ void TextPainter::FillBackground(double left, double top, double right, double b
   cairo_fill(canvas_.cairo);
 }
 
+Point TextPainter::Turned(double x, double y) const {
+  if (turn_ % 3600 == 0) {
+    return {static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))};
+  }
+  const double angle = turn_ / 10.0 * std::numbers::pi / 180.0;
+  const double c = std::cos(angle), s = std::sin(angle);
+  return {static_cast<int>(std::lround(pivot_.x + x * c + y * s)),
+          static_cast<int>(std::lround(pivot_.y - x * s + y * c))};
+}
+
+void TextPainter::SinkRun(std::u16string_view text, double x, double baseline, bool rightToLeft) const {
+  // One advance a code unit, rounded so that the ends of the characters fall where they fall on the pixels.
+  std::vector<int> advances(text.size(), 0);
+  double at = 0;
+  int placed = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const std::size_t length = (text[i] >= 0xD800 && text[i] < 0xDC00 && i + 1 < text.size()) ? 2 : 1;
+    at += ShapedAdvance(*font_, text.substr(i, length), rightToLeft, canvas_.style.characterExtra);
+    const int end = static_cast<int>(std::lround(at));
+    advances[i] = end - placed;
+    placed = end;
+    i += length - 1;
+  }
+  canvas_.sink->Run(*font_, Turned(x, baseline), turn_, text, advances, sinkClip_);
+}
+
 void TextPainter::DrawRun(std::u16string_view text, double x, double baseline, bool rightToLeft) const {
-  if (!canvas_.cairo || text.empty() || IsFarAway(x, baseline) || canvas_.style.textColour == kNoColour) {
+  if (!Paints() || text.empty() || IsFarAway(x, baseline) || canvas_.style.textColour == kNoColour) {
+    return;
+  }
+  if (!canvas_.cairo) {
+    SinkRun(text, x, baseline, rightToLeft);
     return;
   }
   std::shared_ptr<const ShapedText> keep;
@@ -255,7 +297,7 @@ int TextPainter::Lay(std::u16string_view text, Rect& rect, unsigned flags, const
   const int answer = (singleLine && (flags & (dt::kVCenter | dt::kBottom)))
                          ? Saturated(static_cast<long long>(top) - rect.top + textHeight)
                          : textHeight;
-  if (!canvas_.cairo) {
+  if (!Paints()) {
     return answer;
   }
 
@@ -274,9 +316,10 @@ int TextPainter::Lay(std::u16string_view text, Rect& rect, unsigned flags, const
   }
   const bool clip = overflows && !(flags & dt::kNoClip);
   CairoScope scope(clip ? canvas_.cairo : nullptr);
-  if (clip) {
+  if (clip && canvas_.cairo) {
     ClipTo(canvas_.cairo, rect);
   }
+  sinkClip_ = clip ? std::optional<Rect>(rect) : std::nullopt;
   const bool opaque = canvas_.style.backgroundMode == BackgroundMode::Opaque;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const long long y = top + lineOffset(i);
@@ -307,12 +350,20 @@ int TextPainter::Lay(std::u16string_view text, Rect& rect, unsigned flags, const
         if (IsFarAway(from, baseline) || canvas_.style.textColour == kNoColour) {
           continue;
         }
+        if (!canvas_.cairo) {
+          const int top = static_cast<int>(std::round(baseline + impl.underlineOffset));
+          canvas_.sink->Fill({static_cast<int>(std::floor(from)), top, static_cast<int>(std::ceil(to)),
+                              top + static_cast<int>(std::max(1.0, std::round(impl.underlineThickness)))},
+                             canvas_.style.textColour);
+          continue;
+        }
         cairo_rectangle(canvas_.cairo, from, std::round(baseline + impl.underlineOffset), to - from,
                         std::max(1.0, std::round(impl.underlineThickness)));
         cairo_fill(canvas_.cairo);
       }
     }
   }
+  sinkClip_.reset();
   return answer;
 }
 
@@ -330,7 +381,7 @@ int TextPainter::TextOut(Point p, unsigned options, const Rect* rect, std::u16st
     width = font_->Advance(text, style.characterExtra);
   }
   const int advance = CeilPixels(width);
-  if (!canvas_.cairo) {
+  if (!Paints()) {
     return advance;
   }
 
@@ -343,12 +394,19 @@ int TextPainter::TextOut(Point p, unsigned options, const Rect* rect, std::u16st
   }
   CairoScope scope(canvas_.cairo);
   if ((options & ext_text_out::kClipped) && rect) {
-    ClipTo(canvas_.cairo, *rect);
+    if (canvas_.cairo) {
+      ClipTo(canvas_.cairo, *rect);
+    }
+    sinkClip_ = *rect;
   }
   double x = p.x, y = p.y;
   if (tenthsOfDegree % 3600 != 0) {
-    cairo_translate(canvas_.cairo, p.x, p.y);
-    cairo_rotate(canvas_.cairo, -tenthsOfDegree / 10.0 * std::numbers::pi / 180.0);
+    if (canvas_.cairo) {
+      cairo_translate(canvas_.cairo, p.x, p.y);
+      cairo_rotate(canvas_.cairo, -tenthsOfDegree / 10.0 * std::numbers::pi / 180.0);
+    }
+    pivot_ = p;
+    turn_ = tenthsOfDegree;
     x = 0;
     y = 0;
   }
@@ -385,6 +443,8 @@ int TextPainter::TextOut(Point p, unsigned options, const Rect* rect, std::u16st
     DrawRun(text, x, baseline, rightToLeft);
   }
   DrawDecorations(x, width, baseline);
+  sinkClip_.reset();
+  turn_ = 0;
   return advance;
 }
 

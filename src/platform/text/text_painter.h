@@ -5,6 +5,7 @@
 #include <cairo.h>
 
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -27,14 +28,27 @@ struct TextStyle {
   int characterExtra = 0;
 };
 
-// Where text is measured and drawn: a cairo context in device pixels (none: measure only), the selected font (none:
-// the default font) and the device resolution.
+// Where the text of a target that keeps runs rather than pixels (a metafile) goes, in device pixels.
+class TextRunSink {
+ public:
+  virtual ~TextRunSink() = default;
+  // The background of text cells in opaque mode, and the underline of a mnemonic.
+  virtual void Fill(const Rect& rect, Colour colour) = 0;
+  // One run of one line: its left end on the baseline at `origin`, the baseline turned by `escapement` tenths of a
+  // degree counter-clockwise; one advance a code unit. The font draws its own underline and strike-out.
+  virtual void Run(const Font& font, Point origin, int escapement, std::u16string_view text,
+                   const std::vector<int>& advances, const std::optional<Rect>& clip) = 0;
+};
+
+// Where text is measured and drawn: a cairo context in device pixels or a run sink (neither: measure only), the
+// selected font (none: the default font) and the device resolution.
 struct TextCanvas {
   cairo_t* cairo = nullptr;
   std::shared_ptr<const Font> font;
   int dpiX = 96;
   int dpiY = 96;
   TextStyle style;
+  TextRunSink* sink = nullptr;
 };
 
 class TextPainter {
@@ -62,9 +76,17 @@ class TextPainter {
   void DrawDecorations(double x, double width, double baseline) const;
   void FillBackground(double left, double top, double right, double bottom) const;
   void SetSource(Colour colour) const;
+  bool Paints() const { return canvas_.cairo != nullptr || canvas_.sink != nullptr; }
+  // The device point of a point of the run's own space (turned about the pivot while rotated text is drawn).
+  Point Turned(double x, double y) const;
+  void SinkRun(std::u16string_view text, double x, double baseline, bool rightToLeft) const;
 
   const TextCanvas& canvas_;
   std::shared_ptr<const Font> font_;
+  // While a sink receives the text: the clip of the runs, and the pivot and angle of rotated text.
+  mutable std::optional<Rect> sinkClip_;
+  mutable Point pivot_;
+  mutable int turn_ = 0;
 };
 
 // The font of `description` scaled from one resolution to another (height and width by the vertical and horizontal

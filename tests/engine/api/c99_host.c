@@ -2,6 +2,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "recordpane/graph.h"
 #include "recordpane/messages.h"
 #include "recordpane/recordpane.h"
 #include "recordpane/templates.h"
@@ -42,6 +43,61 @@ static const RPChar* Text(const char* ascii, RPChar* units, size_t capacity) {
   return units;
 }
 
+/* The control as a Windows metafile picture: anisotropic, its extents in 0.1 mm, a memory metafile's header. */
+static void MetafilePicture(RPHwnd control, RPHwnd parent) {
+  RPMetaFilePict* picture = rpMetaFile(control, 0, 400, 300);
+  CHECK(picture != NULL);
+  if (picture != NULL) {
+    CHECK(picture->mappingMode == 8);
+    CHECK(picture->xExtent == 1058 && picture->yExtent == 794);
+    CHECK(picture->size > 18 && picture->bits != NULL);
+    if (picture->bits != NULL && picture->size > 18) {
+      CHECK(picture->bits[0] == 1 && picture->bits[2] == 9 && picture->bits[5] == 3);
+      CHECK((uint32_t)(picture->bits[6] | picture->bits[7] << 8 | picture->bits[8] << 16) * 2 == picture->size);
+    }
+  }
+  rpFreeMetaFilePict(picture);
+  rpFreeMetaFilePict(picture); /* freed already: ignored */
+  rpFreeMetaFilePict(NULL);
+  /* Computed extents when either side is 0; too large a side, or a window without an object, gives none. */
+  picture = rpMetaFile(control, 0, 400, 0);
+  CHECK(picture != NULL && picture->xExtent != 1058);
+  rpFreeMetaFilePict(picture);
+  CHECK(rpMetaFile(control, 0, 32768, 10) == NULL);
+  CHECK(rpMetaFile(parent, 0, 400, 300) == NULL);
+  CHECK(rpMetaFile(0, 0, 400, 300) == NULL);
+}
+
+/* A window's device context for the host: in its paint and outside it, each given back once, by its own door. */
+static void WindowDoors(const RPChar* className) {
+  RPPaintStruct paint;
+  RPHdc dc;
+  RPHwnd shown = rpwCreateWindow(0, className, NULL, RP_WS_POPUP | RP_WS_VISIBLE, 0, 0, 120, 80, 0, 0, 0);
+  RPHwnd hidden = rpwCreateWindow(0, className, NULL, RP_WS_POPUP, 0, 0, 120, 80, 0, 0, 0);
+  CHECK(shown != 0 && hidden != 0);
+  dc = rpwGetDC(shown);
+  CHECK(dc != NULL);
+  CHECK(rpwReleaseDC(hidden, dc) == 0); /* not the window's */
+  CHECK(rpwReleaseDC(shown, dc) == 1);
+  CHECK(rpwReleaseDC(shown, dc) == 0); /* given back already */
+  dc = rpwBeginPaint(shown, &paint);
+  CHECK(dc != NULL && paint.dc == dc);
+  CHECK(paint.left == 0 && paint.top == 0 && paint.right == 120 && paint.bottom == 80);
+  CHECK(rpwReleaseDC(shown, dc) == 0); /* a paint's context ends with the paint */
+  CHECK(rpwEndPaint(shown, &paint) == 1);
+  CHECK(rpwEndPaint(shown, &paint) == 0);
+  /* Validated by the paint: a second one finds nothing to update. */
+  dc = rpwBeginPaint(shown, &paint);
+  CHECK(dc != NULL && paint.right == paint.left);
+  CHECK(rpwEndPaint(shown, &paint) == 1);
+  CHECK(rpwBeginPaint(hidden, &paint) == NULL && paint.dc == NULL);
+  CHECK(rpwGetDC(0) == NULL);
+  CHECK(rpwEndPaint(shown, NULL) == 0);
+  CHECK(rpwDestroyWindow(hidden) == 1);
+  CHECK(rpwDestroyWindow(shown) == 1);
+  CHECK(rpwGetDC(shown) == NULL);
+}
+
 static void ChecksOnAnObject(RPObject object, RPHwnd parent) {
   RPChar request[64];
   RPHwnd control;
@@ -52,6 +108,7 @@ static void ChecksOnAnObject(RPObject object, RPHwnd parent) {
   CHECK(rpValidateInstance(object, control) == 1);
   CHECK(rpwSendMessage(control, RPM_NOOP316, 0, 0) == -1);
   CHECK(rpSetEventFlags(control, 0xFFFFFFFFu, 0xFFFFFFFFu, NULL) == 0);
+  MetafilePicture(control, parent);
   CHECK(rpFree(object) == 1);
   /* The window outlives the object and answers without it; the handle is refused from now on. */
   CHECK(rpwIsWindow(control) == 1);
@@ -151,6 +208,7 @@ int main(void) {
   }
 
   TemplateLists();
+  WindowDoors(name);
 
   CHECK(rpwDestroyWindow(parent) == 1);
   CHECK(rpwDestroyWindow(parent) == 0);

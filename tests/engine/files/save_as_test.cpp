@@ -74,11 +74,9 @@ TEST_F(SaveAs, DispatchesOnTheType) {
       {0, 2, "1\tAnn\r\n2\tBo & Cy\r\n"},   // a file is given: no question, text
       {77, 2, "1\tAnn\r\n2\tBo & Cy\r\n"},  // outside the types: text
       {12, 2, ""},                          // a report file: the object and its rows, in the flat form
-      {13, -1, nullptr},                    // the outputs that come later fail
-      {14, -1, nullptr},
+      {14, -1, nullptr},                    // the outputs that come later fail
       {16, -1, nullptr},
       {18, -1, nullptr},
-      {21, -1, nullptr},
   };
   for (const auto& c : cases) {
     const std::string path = PathOf("out" + std::to_string(c.type));
@@ -92,6 +90,21 @@ TEST_F(SaveAs, DispatchesOnTheType) {
       EXPECT_EQ(content->substr(0, 4), std::string("\x82\0\0\0", 4)) << c.type;
     }
   }
+}
+
+TEST_F(SaveAs, MetafilesHoldThePictureOfTheWholeObject) {
+  RPSaveAsRequest windows{PathOf16("rows.wmf"), 13, 4};
+  EXPECT_EQ(rpSaveAs(Instance(), windows), 2);
+  const std::optional<std::string> wmf = runtime::ReadWholeFile(PathOf("rows.wmf"));
+  ASSERT_TRUE(wmf);
+  EXPECT_EQ(wmf->substr(0, 4), "\xD7\xCD\xC6\x9A") << "the placeable header";
+  RPSaveAsRequest enhanced{PathOf16("rows.emf"), 21, 4};
+  EXPECT_EQ(rpSaveAs(Instance(), enhanced), 2);
+  const std::optional<std::string> emf = runtime::ReadWholeFile(PathOf("rows.emf"));
+  ASSERT_TRUE(emf && emf->size() > 44);
+  EXPECT_EQ(emf->substr(40, 4), " EMF");
+  RPSaveAsRequest nowhere{u"/no/such/folder/rows.emf", 21, 4};
+  EXPECT_EQ(rpSaveAs(Instance(), nowhere), -1);
 }
 
 TEST_F(SaveAs, AReportFileHoldsTheObjectAndItsRows) {

@@ -97,6 +97,19 @@ TEST_F(PrinterContextTest, TheDefaultPrinterIsCheapToOpenAndPrintsSelectableText
   EXPECT_TRUE(TmpIsEmpty());
 }
 
+TEST_F(PrinterContextTest, APrinterSetToMonochromeGivesATwoColourDevice) {
+  auto colour = PrinterContext::Create({}, kDefaultPrinterName, {}, nullptr);
+  ASSERT_TRUE(colour);
+  EXPECT_FALSE(colour->Dc().IsMonochrome());
+  DeviceMode mode;
+  mode.fields = device_mode_field::kColour;
+  mode.colour = ColourMode::Monochrome;
+  auto monochrome = PrinterContext::Create({}, kDefaultPrinterName, {}, &mode);
+  ASSERT_TRUE(monochrome);
+  EXPECT_TRUE(monochrome->Metrics().monochrome);
+  EXPECT_TRUE(monochrome->Dc().IsMonochrome());
+}
+
 TEST_F(PrinterContextTest, AJobWithoutAFileGoesToLpAndLeavesNothingBehind) {
   std::vector<std::vector<std::string>> calls;
   std::string printed;

@@ -18,11 +18,14 @@
 #include "engine/files/pdf/postscript_pdf_export.h"
 #include "engine/files/render/xml_output.h"
 #include "engine/files/report/report_files.h"
+#include "engine/paint/metafile_picture.h"
 #include "engine/paint/print_document.h"
 #include "engine/settings/settings_object.h"
 #include "engine/settings/template_lists.h"
+#include "platform/draw/wmf_conversion.h"
 #include "platform/print/printers.h"
 #include "platform/window/clipboard.h"
+#include "runtime/files/atomic_file.h"
 #include "runtime/files/text_encoding.h"
 
 namespace rp {
@@ -44,6 +47,29 @@ struct SaveAsState {
 
 std::int32_t PrimaryRows(const RPInstance& instance) {
   return instance.table && instance.table->primary ? instance.table->primary->RowCount() : 0;
+}
+
+// Windows (13) and enhanced (21) metafiles of the whole object; a Windows metafile file begins with its placeable
+// header, whose box is the enhanced picture's frame.
+std::int32_t SaveMetafile(RPInstance& instance, const SaveAsState& state) {
+  constexpr std::int32_t kMaxExtent = 32767;
+  constexpr int kUnitsPerInch = 1000;
+  const std::optional<RPMetafileBits> picture = rpEnhancedMetaFile(instance, 0, 0);
+  if (!picture) {
+    return kFailed;
+  }
+  std::string bytes = picture->bytes;
+  if (state.type == static_cast<std::int32_t>(SaveType::Metafile)) {
+    const std::optional<platform::Rect> frame = platform::EnhancedMetafileFrame(picture->bytes);
+    std::optional<std::string> windows = platform::ConvertToWindowsMetafile(picture->bytes);
+    if (!frame || !windows) {
+      return kFailed;
+    }
+    const auto extent = [](std::int32_t v) { return v < 0 || v > kMaxExtent ? kMaxExtent : v; };
+    const platform::Rect box{0, 0, extent(frame->Width()), extent(frame->Height())};
+    bytes = platform::PlaceableHeader(box, kUnitsPerInch) + *windows;
+  }
+  return runtime::WriteFileAtomically(runtime::Utf16ToUtf8(state.fileName), bytes) ? PrimaryRows(instance) : kFailed;
 }
 
 // The types that the row writers save, after leaving query mode and accepting the pending edit.
@@ -187,8 +213,7 @@ std::int32_t rpSaveAs(RPInstance& instance, RPSaveAsRequest& request) {
       return kFailed;
     case SaveType::Metafile:
     case SaveType::EnhancedMetafile:
-      // TODO: Windows and enhanced metafiles, once pictures of the object can be recorded as metafiles.
-      return kFailed;
+      return SaveMetafile(instance, state);
     default:
       return SaveRowsOfType(instance, state);
   }

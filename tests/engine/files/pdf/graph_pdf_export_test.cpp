@@ -1,0 +1,74 @@
+// One graph of an object saved alone as a PDF, through the host's door.
+
+#include "engine/files/pdf/graph_pdf_export.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "recordpane/graph.h"
+#include "recordpane/messages.h"
+#include "recordpane/recordpane.h"
+#include "recordpane/window.h"
+#include "runtime/files/temp_file.h"
+
+namespace rp {
+namespace {
+
+const RPChar* Units(const std::u16string& text) {
+  return reinterpret_cast<const RPChar*>(text.c_str());
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Two columns and a graph named gr_1 over them.
+const std::u16string kDefinition =
+    u"release 11.5;\nrecordpane(units=1)\ndetail(height=120)\n"
+    u"table(column=(type=long name=id dbname=\"t.id\") column=(type=char(10) name=name dbname=\"t.name\"))\n"
+    u"column(band=detail id=1 x=\"0\" y=\"0\" width=\"40\" height=\"16\" name=id)\n"
+    u"column(band=detail id=2 x=\"50\" y=\"0\" width=\"80\" height=\"16\" name=name)\n"
+    u"graph(name=gr_1 band=detail x=\"140\" y=\"0\" width=\"200\" height=\"110\" graphtype=\"2\" category=\"name\" "
+    u"values=\"sum(id for graph)\" series=\"'ids'\")\n";
+
+TEST(GraphPdfExport, LeavesTheTargetAndTheSourceUntouchedWhenNoPdfCanBeMade) {
+  const auto directory = runtime::TempDirectory::Create("graphpdf");
+  ASSERT_TRUE(directory);
+  const std::string target = directory->Path() + "/graph.pdf";
+  RPChar message[256] = {0};
+  RPObject object = rpCompile(Units(kDefinition), message, 256, nullptr);
+  ASSERT_NE(object, nullptr);
+  constexpr RPChar kHostClass[] = {'g', 'r', 'a', 'p', 'h', '.', 'h', 'o', 's', 't', 0};
+  rpwRegisterClass(kHostClass, &rpwDefWindowProc);
+  const RPHwnd parent = rpwCreateWindow(0, kHostClass, nullptr, RP_WS_POPUP, 0, 0, 640, 480, 0, 0, 0);
+  const RPHwnd control = rpCreateWindow(nullptr, nullptr, RP_WS_CHILD, 0, 0, 640, 480, parent, 1, nullptr, object);
+  ASSERT_NE(control, 0u);
+  ASSERT_EQ(rpwSendMessage(control, RPM_INSERTROW, 0, 0), 1);
+  RPChar* before = rpDescribe(control, Units(u"recordpane.syntax"));
+  // Until graphs can be painted no PDF of one is written, whatever the case of its name; a name that is no graph's
+  // is refused as well. The earlier file stays whole.
+  for (const std::u16string name : {u"gr_1", u"GR_1", u"id", u"nothing"}) {
+    std::ofstream(target, std::ios::binary | std::ios::trunc) << "earlier";
+    EXPECT_EQ(rpGraphSaveAsPdf(object, Units(name), target.c_str()), -1);
+    EXPECT_EQ(ReadFile(target), "earlier");
+  }
+  RPChar* after = rpDescribe(control, Units(u"recordpane.syntax"));
+  ASSERT_NE(before, nullptr);
+  ASSERT_NE(after, nullptr);
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(before)),
+            std::u16string(reinterpret_cast<const char16_t*>(after)))
+      << "the source keeps every object visible";
+  rpStgFree(before);
+  rpStgFree(after);
+  EXPECT_EQ(rpGraphSaveAsPdf(object, nullptr, target.c_str()), -1);
+  EXPECT_EQ(rpFree(object), 1);
+  EXPECT_EQ(rpGraphSaveAsPdf(object, Units(u"gr_1"), target.c_str()), -5);
+  rpwDestroyWindow(parent);
+}
+
+}  // namespace
+}  // namespace rp
