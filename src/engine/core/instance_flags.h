@@ -66,6 +66,7 @@ enum class State : std::uint32_t {
 enum class State2 : std::uint32_t {
   ThumbTracking = 0x2,  // the vertical thumb is being dragged
   CrosstabTableSwap = 0x8,
+  CrosstabStaticMode = 0x40,  // "CROSSTAB.STATICMODE": describe and modify go to the crosstab, not its definition copy
   InRowFocusChanged = 0x10,
   InItemChanged = 0x800,  // the item-changed event runs
   PlatformVersion4 = 0x20,

@@ -12,6 +12,8 @@
 #include "engine/core/nested_link.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
+#include "engine/data/delete_buffer.h"
+#include "engine/data/filter_buffer.h"
 #include "engine/data/nested_report.h"
 #include "engine/data/table.h"
 #include "engine/files/report/data_block.h"
@@ -157,7 +159,17 @@ bool rpCrosstabTakeLoadedSource(RPInstance& instance, std::unique_ptr<RPTableRec
     data.loadedSource = std::move(source);
     return true;
   }
-  // A loaded crosstab pivots its source rows again; the result keeps the arguments they were retrieved with.
+  // A loaded crosstab pivots its source rows again; the result keeps the arguments they were retrieved with. The
+  // result table's rows of the last calculation go first.
+  if (instance.table != nullptr) {
+    RPTableRecord& old = *instance.table;
+    for (RPDataBuffer* buffer : {old.primary.get(), static_cast<RPDataBuffer*>(old.filter.get()),
+                                 static_cast<RPDataBuffer*>(old.deleted.get())}) {
+      if (buffer == nullptr) continue;
+      buffer->FreeAllRows();
+      buffer->Reset();
+    }
+  }
   std::unique_ptr<RPTableRecord> result = rpInstallTableRecord(instance, std::move(source));
   instance.presentation->CrosstabCalcData(std::move(result));
   if (!arguments.empty() && instance.table != nullptr && instance.table->table != nullptr &&
@@ -165,6 +177,20 @@ bool rpCrosstabTakeLoadedSource(RPInstance& instance, std::unique_ptr<RPTableRec
     instance.table->table->Driver()->SetRetrieveArgs(instance, arguments);
   }
   return true;
+}
+
+bool RPRecordpane::ReloadCrosstabSource() {
+  RPInstance& instance = instance_;
+  if (instance.presentationStyle != PresentationStyle::Crosstab || instance.crosstabSourceData == nullptr ||
+      instance.crosstabSourceData->sourceTable == nullptr || instance.crosstabSourceData->holdingTemporarily) {
+    return false;
+  }
+  const std::optional<std::vector<std::uint8_t>> bytes =
+      rpCrosstabSourceBlock(instance, rpCrosstabSourceStreamName(instance));
+  if (!bytes) return false;
+  RPStream stream{std::u16string(kSourceStream)};
+  stream.Assign(*bytes);
+  return rpReadDataBlock(stream, instance, BufferId::Primary, false, TQRTextForm::Unicode) == kReportOk;
 }
 
 RPCrosstabSourceScope::RPCrosstabSourceScope(RPInstance& instance) : instance_(instance) {

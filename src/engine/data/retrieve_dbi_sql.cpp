@@ -54,14 +54,7 @@ class CrosstabSourceFill {
 
   void Begin(RPInstance& instance, RPTableRecord& current, const std::vector<runtime::ColumnDescription>& columns,
              std::int16_t nameMode) {
-    std::vector<RPDescribedColumn> described;
-    described.reserve(columns.size());
-    for (const runtime::ColumnDescription& column : columns) {
-      // A text of no declared length is kept whole.
-      const int length = column.type == runtime::DbType::Char && column.length <= 0 ? 32766 : column.length;
-      described.push_back({column.name, length + 1, static_cast<std::int16_t>(column.type),
-                           static_cast<std::int16_t>(column.scale), column.type == runtime::DbType::Binary});
-    }
+    const std::vector<RPDescribedColumn> described = rpDescribedColumns(columns);
     const std::optional<std::vector<std::u16string>> names = rpCrosstabSourceNames(instance);
     std::unique_ptr<RPTableRecord> source =
         rpTableFromDescription(&current, &instance, described, nameMode, names ? &*names : nullptr);
