@@ -32,8 +32,8 @@ using runtime::Utf8ToUtf16;
 
 // Sales of two products in three regions; "north" comes first, so it is the first result row.
 constexpr const char* kSales[] = {
-    "('north', 'pear', 3)", "('south', 'apple', 5)", "('north', 'apple', 2)", "('north', 'pear', 4)",
-    "('east', 'apple', 1)", "('south', 'pear', 7)",
+    "('north', 'pear', 3)", "('south', 'apple', 5)", "('north', 'apple', 2)",
+    "('north', 'pear', 4)", "('east', 'apple', 1)",  "('south', 'pear', 7)",
 };
 
 // A static crosstab of the sum of qty by region (rows) and product (columns), its value columns named by the
@@ -42,8 +42,7 @@ std::string StaticDefinition(const std::string& valueType = "number", const std:
   return "release 11.5;\nrecordpane(units=1 processing=4)\nheader(height=20)\ndetail(height=20)\n"
          "table(column=(type=char(20) name=region dbname=\"region\") "
          "column=(type=" +
-         valueType +
-         " name=qty dbname=\"qty\") column=(type=" + valueType +
+         valueType + " name=qty dbname=\"qty\") column=(type=" + valueType +
          " name=qty_1 dbname=\"qty\") retrieve=\"select region, product, qty from sale\" crosstabdata=\"" + headers +
          "\")\ncrosstab(band=foreground crosstabonly=yes columns=\"product\" rows=\"region\" "
          "values=\"sum(qty for crosstab)\" sourcenames=\"region, product, qty\")\n";
