@@ -11,8 +11,12 @@
 #include "engine/api/engine_fixture.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
+#include "engine/crosstab/crosstab_model.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/table_record.h"
+#include "engine/expr/compile_expression.h"
+#include "engine/expr/expr_context.h"
+#include "engine/gobs/column_gob.h"
 #include "engine/gobs/crosstab_gob.h"
 #include "recordpane/crosstab.h"
 #include "recordpane/recordpane.h"
@@ -235,6 +239,101 @@ TEST_F(CrosstabGeneration, NothingIsGeneratedWithoutAUsableDefinition) {
   EXPECT_EQ(rpCrosstabDef(plain, &untouched), 0u);
   EXPECT_EQ(rpCrosstabDefDynamic(plain, &untouched), 0u);
   EXPECT_EQ(untouched, unknown);
+}
+
+}  // namespace
+}  // namespace rp::testing
+
+namespace rp::testing {
+namespace {
+
+// A model as the crosstab dialog builds it from new list texts: compiled against `compileOver`'s table, with the
+// previous counts, and the crosstab value numbers of the previous result's row columns and first column group.
+std::unique_ptr<RPCrosstabModel> Model(RPInstance& previous, RPInstance& compileOver, std::u16string_view columns,
+                                       std::u16string_view rows, std::u16string_view values,
+                                       const std::vector<std::pair<int, int>>& valueNumbers, int rowCount,
+                                       int valueCount) {
+  auto model = std::make_unique<RPCrosstabModel>();
+  model->instance = &previous;
+  model->previousRowCount = static_cast<std::int16_t>(rowCount);
+  model->previousValueCount = static_cast<std::int16_t>(valueCount);
+  auto compile = [&](std::u16string_view text) {
+    RPExprContext& context = rpBuildExprContext(compileOver);
+    context.currentText = std::u16string(text);
+    AttrRef list = rpCompileExpression(context, 182, false);
+    context.currentText.reset();
+    EXPECT_TRUE(list) << S(std::u16string(text));
+    return list;
+  };
+  model->columns = compile(columns);
+  model->rows = compile(rows);
+  model->values = compile(values);
+  for (const auto& [column, number] : valueNumbers) {
+    previous.table->columns[static_cast<std::size_t>(column)].crosstabValue = static_cast<std::int16_t>(number);
+  }
+  return model;
+}
+
+std::u16string ObjectColour(const RPInstance& instance, int column) {
+  const RPObjectRecord* object = instance.table->columns[static_cast<std::size_t>(column)].columnObject;
+  const AttrRef& colour = static_cast<const RPColumnPart&>(*object->part).colour;
+  return colour ? colour->source : u"";
+}
+
+// A regenerated static crosstab: every value column of every group that stands for a value of the previous
+// definition takes the look and the decimal places of that value's previous column.
+TEST_F(CrosstabGeneration, AModifiedStaticCrosstabKeepsTheLookAndPlacesOfItsValues) {
+  ::RPObject definition =
+      Open(Definition("columns=\"region\" rows=\"product\" values=\"sum(price for crosstab)\"", kRows));
+  const Generated previous = Generate(definition, false);
+  ASSERT_NE(previous.instance, nullptr);
+  RPInstance& source = *ResolveInstance(reinterpret_cast<InstanceHandle>(definition));
+  previous.instance->table->columns[2].columnObject->KindPart<RPColumnPart>().colour.reset();
+  ASSERT_EQ(rpModify(previous.window, R(u"price.color=\"255\"")), nullptr);
+  // The value stays; a second value comes after it.
+  auto model = Model(*previous.instance, source, u"region", u"product",
+                     u"sum(price for crosstab), sum(qty for crosstab)", {{1, 1}, {2, 2}}, 1, 1);
+  ::RPObject made = nullptr;
+  const RPHwnd window =
+      rpCrosstabModifyStatic(definition, &made, reinterpret_cast<RPCrosstabModelRef>(model.get()), definition);
+  ASSERT_NE(made, nullptr);
+  handles.push_back(reinterpret_cast<InstanceHandle>(made));
+  const RPInstance& regenerated = *ResolveInstance(reinterpret_cast<InstanceHandle>(made));
+  EXPECT_EQ(ColumnNames(regenerated), (std::vector<std::string>{"product", "price", "qty", "price_1", "qty_1"}));
+  for (int c : {2, 4}) {
+    EXPECT_EQ(regenerated.table->columns[c].type, ColumnType::Decimal) << c;
+    EXPECT_EQ(regenerated.table->columns[c].decimals, 2) << c;
+    EXPECT_EQ(S(ObjectColour(regenerated, c)), "255") << c;
+  }
+  EXPECT_EQ(S(ObjectColour(regenerated, 3)), "");
+  // The crosstab object took over the model's lists.
+  EXPECT_EQ(static_cast<RPCrosstabPart&>(*rpFindCrosstabRecord(source)->part).values, model->values);
+  const std::string syntax = Syntax(window);
+  EXPECT_EQ(WrittenAgain(syntax), syntax);
+}
+
+// A regenerated dynamic crosstab: value columns that stand for previous values keep their previous names, in the
+// new order; the regeneration writes no dynamic setting of its own (its style text carries it).
+TEST_F(CrosstabGeneration, AModifiedDynamicCrosstabKeepsTheNamesOfItsValues) {
+  ::RPObject definition = Open(
+      Definition("columns=\"region\" rows=\"product\" values=\"sum(qty for crosstab), sum(price for crosstab)\"", ""));
+  const Generated previous = Generate(definition, true);
+  ASSERT_NE(previous.instance, nullptr);
+  previous.instance->table->columns[2].name = u"units";
+  previous.instance->table->columns[3].name = u"money";
+  RPInstance& source = *ResolveInstance(reinterpret_cast<InstanceHandle>(definition));
+  auto model = Model(*previous.instance, source, u"region", u"product",
+                     u"sum(price for crosstab), sum(qty for crosstab)", {{1, 1}, {2, 3}, {3, 2}}, 1, 2);
+  ::RPObject made = nullptr;
+  const RPHwnd window = rpCrosstabModifyDynamic(definition, &made, reinterpret_cast<RPCrosstabModelRef>(model.get()));
+  ASSERT_NE(made, nullptr);
+  handles.push_back(reinterpret_cast<InstanceHandle>(made));
+  const RPInstance& regenerated = *ResolveInstance(reinterpret_cast<InstanceHandle>(made));
+  EXPECT_EQ(ColumnNames(regenerated), (std::vector<std::string>{"product", "money", "units"}));
+  EXPECT_EQ(regenerated.table->columns[2].type, ColumnType::Decimal);
+  const std::string syntax = Syntax(window);
+  EXPECT_NE(syntax.find("crosstab.dynamic=yes"), std::string::npos);
+  EXPECT_EQ(WrittenAgain(syntax), syntax);
 }
 
 }  // namespace
