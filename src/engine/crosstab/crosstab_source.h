@@ -32,6 +32,9 @@ struct RPCrosstabSourceData {
   // The source table record (its columns and settings, no rows) while the result table is shown; null before the
   // first calculation.
   std::unique_ptr<RPTableRecord> sourceTable;
+  // The source columns that the crosstab dialog lists, described from the retrieve statement by its first run and
+  // kept for later runs.
+  std::unique_ptr<RPTableRecord> dialogSource;
   // The private temporary storage file that holds the saved source rows, one stream per name ("data",
   // or the name of a nested crosstab's parent row); empty until it is made, and when it cannot be made.
   std::u16string storagePath;
