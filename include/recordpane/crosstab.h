@@ -18,8 +18,8 @@
 extern "C" {
 #endif
 
-/* A crosstab model: the new lists of a crosstab together with what matched in its previous definition. */
-typedef struct RPCrosstabModel RPCrosstabModel;
+/* A crosstab model: the new lists of a crosstab together with what matched in its previous definition. Opaque. */
+typedef struct RPCrosstabModelTag* RPCrosstabModelRef;
 
 /* A static crosstab from the rows `object` holds: the window of the new crosstab, or 0 when nothing was generated
  * (no object, no crosstab clause, a list that does not compile or has no items, no rows). `newObject` receives the
@@ -34,10 +34,11 @@ RP_API RPHwnd rpCrosstabDefDynamic(RPObject object, RPObject* newObject);
 /* The static crosstab `object` written again from `model` and pivoted over the rows of `rowsObject`'s table; the
  * columns that stand where columns of the previous result stood keep their look. The crosstab object takes over the
  * model's lists. 0 when nothing was generated, as rpCrosstabDef. */
-RP_API RPHwnd rpCrosstabModifyStatic(RPObject object, RPObject* newObject, RPCrosstabModel* model, RPObject rowsObject);
+RP_API RPHwnd rpCrosstabModifyStatic(RPObject object, RPObject* newObject, RPCrosstabModelRef model,
+                                     RPObject rowsObject);
 
 /* The dynamic crosstab `object` written again from `model`; matched columns keep their look and their names. */
-RP_API RPHwnd rpCrosstabModifyDynamic(RPObject object, RPObject* newObject, RPCrosstabModel* model);
+RP_API RPHwnd rpCrosstabModifyDynamic(RPObject object, RPObject* newObject, RPCrosstabModelRef model);
 
 #ifdef __cplusplus
 }
