@@ -632,6 +632,10 @@ class RPRecordpane : public RPVisualObject {
                                  RPObjectRecord* /*reference*/) {}
   // Tells the host (event 2338) which step of a crosstab calculation starts: the string-table text `id`.
   virtual void NotifyProgress(std::int32_t /*id*/) {}
+  // A crosstab loads its saved source rows again and pivots them into its result, as after a change of its
+  // definition. False, and the crosstab as it was, when it keeps no source rows or they cannot be read. Defined with
+  // the crosstab.
+  bool ReloadCrosstabSource();
 
   RPBand* BackgroundBand() const { return background_.get(); }
   RPBand* ForegroundBand() const { return foreground_.get(); }

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/data/retrieve_statement.h"
 #include "engine/data/table_record.h"
 
 namespace rp {
@@ -32,6 +33,9 @@ struct RPCrosstabSourceData {
   // The source table record (its columns and settings, no rows) while the result table is shown; null before the
   // first calculation.
   std::unique_ptr<RPTableRecord> sourceTable;
+  // The source columns that the crosstab dialog lists, described from the retrieve statement by its first run and
+  // kept for later runs.
+  std::unique_ptr<RPTableRecord> dialogSource;
   // The private temporary storage file that holds the saved source rows, one stream per name ("data",
   // or the name of a nested crosstab's parent row); empty until it is made, and when it cannot be made.
   std::u16string storagePath;
@@ -39,6 +43,10 @@ struct RPCrosstabSourceData {
   std::vector<std::pair<std::u16string, std::vector<std::uint8_t>>> heldBlocks;
   // Cleared on every swap into the result; set while a definition copy is made from the source side.
   std::int16_t flag = 0;
+  // While a caller holds the source rows temporarily (RPCrosstabSourceScope), a loaded source block goes here
+  // instead of being pivoted.
+  bool holdingTemporarily = false;
+  std::unique_ptr<RPTableRecord> loadedSource;
 };
 
 // The instance's source-data record, made (empty) on first use.
@@ -52,6 +60,9 @@ RPCrosstabSourceData& rpCrosstabSourceData(RPInstance& instance);
 // compile.
 RPInstance* rpEnsureCrosstabSource(RPInstance& instance);
 
+// Ends the crosstab's second instance: its hidden window, then the instance.
+void rpFreeCrosstabSource(RPInstance& instance);
+
 // The stream name under which the source rows of `instance` are saved: "data", or for a nested crosstab
 // "crossnest_<parent row + 1>_<entry number>" with the nested index path and the parent's row path appended.
 std::u16string rpCrosstabSourceStreamName(RPInstance& instance);
@@ -62,6 +73,30 @@ bool rpCrosstabKeepSourceRows(RPInstance& instance, std::u16string_view name);
 
 // The data block saved under `name` (the storage first, then the held blocks); nothing when none was saved.
 std::optional<std::vector<std::uint8_t>> rpCrosstabSourceBlock(RPInstance& instance, std::u16string_view name);
+
+// A source block has been read into `source` (a table of the block's columns with its rows). While the rows are
+// held temporarily the holder takes it; otherwise the crosstab pivots it into its result table, which then gets
+// the retrieval-argument values read with the block. False when the instance is no crosstab.
+bool rpCrosstabTakeLoadedSource(RPInstance& instance, std::unique_ptr<RPTableRecord> source,
+                                const RPRetrieveArgValues& arguments);
+
+// For the life of the scope the crosstab's table is its source table with the saved source rows, so that the rows
+// can be written to a report file; afterwards the result table is back and the loaded rows are freed. Nothing is
+// switched when the instance is no crosstab, or its source table is installed already (during a retrieval).
+class RPCrosstabSourceScope {
+ public:
+  explicit RPCrosstabSourceScope(RPInstance& instance);
+  RPCrosstabSourceScope(const RPCrosstabSourceScope&) = delete;
+  RPCrosstabSourceScope& operator=(const RPCrosstabSourceScope&) = delete;
+  ~RPCrosstabSourceScope();
+  // False for a crosstab that has no source rows to show (never calculated, or its saved rows cannot be read).
+  bool Ready() const { return ready_; }
+
+ private:
+  RPInstance& instance_;
+  std::unique_ptr<RPTableRecord> result_;  // the result table, put aside while the source shows
+  bool ready_ = true;
+};
 
 // Drops every saved source block (the storage file is removed, the held blocks freed), as when the crosstab gets a
 // new source.

@@ -1,0 +1,121 @@
+// The crosstab presentation's hooks: its column tests, the table teardown and swap, the "@" placeholders of
+// copied expressions and the progress events of a calculation.
+
+#include <string>
+
+#include "engine/core/host_events.h"
+#include "engine/core/instance.h"
+#include "engine/core/instance_flags.h"
+#include "engine/core/recordpane_variants.h"
+#include "engine/crosstab/crosstab_source.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/table.h"
+#include "engine/expr/aggregate_list.h"
+#include "runtime/text/string_table.h"
+
+namespace rp {
+namespace {
+
+// The column descriptor of `column` (from 1) of the instance's table; null when there is none.
+const RPColumnDef* ColumnOf(const RPInstance& instance, std::int32_t column) {
+  if (instance.table == nullptr || column < 1 || column >= instance.table->ColumnCount()) return nullptr;
+  return &instance.table->columns[static_cast<std::size_t>(column)];
+}
+
+}  // namespace
+
+RPCrosstabRP::~RPCrosstabRP() {
+  rpFreeCrosstabSource(Instance());
+}
+
+int RPCrosstabRP::IsCrosstabColumnKind(std::int32_t column, std::int32_t valueNumber) const {
+  if (column == 0 || valueNumber == 0) return 0;
+  const RPColumnDef* def = ColumnOf(Instance(), column);
+  return def != nullptr && def->crosstabValue == valueNumber ? 1 : 0;
+}
+
+int RPCrosstabRP::MatchColumnValueText(std::int32_t column, std::int32_t valueNumber, std::int32_t levels,
+                                       std::u16string_view text) const {
+  if (column == 0 || valueNumber == 0 || levels == 0) return 0;
+  const RPColumnDef* def = ColumnOf(Instance(), column);
+  if (def == nullptr || def->crosstabValue != valueNumber || def->headerValues.empty()) return 0;
+  const auto& values = def->headerValues;
+  const std::int32_t last = static_cast<std::int32_t>(values.size()) - levels;
+  if (values.size() < 3) {
+    return last >= 0 && values[static_cast<std::size_t>(last)] == text ? 1 : 0;
+  }
+  // Three levels or more compare against the outer values joined, up to the level asked for.
+  std::u16string joined;
+  for (std::int32_t i = 0; i <= last; ++i) joined += values[static_cast<std::size_t>(i)];
+  return joined == text ? 1 : 0;
+}
+
+void RPCrosstabRP::FreeResultRows() {
+  RPInstance& instance = Instance();
+  if (instance.table == nullptr || instance.table->primary == nullptr) return;
+  RPTableRecord& table = *instance.table;
+  table.primary->FreeAllRows();
+  table.primary->Reset();
+  table.flags.Clear(TableFlag::CancelRequested);
+}
+
+void RPCrosstabRP::FreeCrosstabTable() {
+  RPInstance& instance = Instance();
+  if (instance.table == nullptr) return;
+  FreeResultRows();
+  instance.table.reset();
+}
+
+RPTableRecord* RPCrosstabRP::SwapTable(std::unique_ptr<RPTableRecord>& table, bool back) {
+  RPInstance& instance = Instance();
+  if (instance.table != nullptr) instance.table->currentEntry = kNoCurrentEntry;
+  if (back) {
+    FreeCrosstabTable();
+    rpInstallTableRecord(instance, std::move(table));
+    return instance.table.get();
+  }
+  const bool existed = instance.crosstabSourceData != nullptr;
+  RPCrosstabSourceData& data = rpCrosstabSourceData(instance);
+  if (existed) {
+    instance.state2.Set(State2::CrosstabTableSwap, instance.crosstabSource != nullptr && data.flag == 0);
+  }
+  data.flag = 0;
+  if (instance.table != nullptr) {
+    instance.table->aggregates.reset();
+    // The source rows go aside, into the private storage or, when it fails, into memory.
+    rpCrosstabKeepSourceRows(instance, rpCrosstabSourceStreamName(instance));
+  }
+  FreeResultRows();
+  data.sourceTable = rpInstallTableRecord(instance, std::move(table));
+  return instance.table.get();
+}
+
+std::optional<std::u16string> RPCrosstabRP::SubstitutePlaceholder(std::u16string_view replacement,
+                                                                  std::u16string_view text) const {
+  std::u16string result;
+  result.reserve(text.size() + replacement.size());
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] != u'@') {
+      result.push_back(text[i++]);
+      continue;
+    }
+    // The "@" word, up to the next blank, stands for the replacement; the blank stays.
+    result += replacement;
+    const std::size_t blank = text.find(u' ', i);
+    if (blank == std::u16string_view::npos) break;
+    i = blank;
+  }
+  return result;
+}
+
+void RPCrosstabRP::NotifyProgress(std::int32_t id) {
+  RPInstance& instance = Instance();
+  if (!Enabled(instance, FirstMaskBit::CrosstabProgress)) return;
+  const std::optional<std::u16string_view> found = runtime::StringTableText(id);
+  // The text lives for the event only: the host reads it from the first argument while the event runs, and the
+  // argument is cleared again when the event returns.
+  const std::u16string text(found.value_or(u""));
+  NotifyHost(instance, HostEvent::CrosstabProgress, {reinterpret_cast<std::intptr_t>(text.c_str())});
+}
+
+}  // namespace rp
