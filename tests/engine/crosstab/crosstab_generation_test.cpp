@@ -192,6 +192,9 @@ TEST_F(CrosstabGeneration, EachTotalTakesTheAggregateOfItsValue) {
       EXPECT_EQ(function, "min") << name;
     }
   }
+  // The rows sort on both row columns, and the outer one is sparse.
+  EXPECT_NE(syntax.find("sort=\"region A, product A\""), std::string::npos) << syntax;
+  EXPECT_NE(syntax.find("sparse(names=\"region\")"), std::string::npos) << syntax;
   EXPECT_FALSE(seen.contains("price")) << syntax;
   EXPECT_FALSE(seen.contains("price_2")) << syntax;
   EXPECT_TRUE(seen.contains("grand_max_qty")) << syntax;
@@ -212,7 +215,7 @@ TEST_F(CrosstabGeneration, HeaderValuesStayData) {
   std::vector<std::vector<std::u16string>> headers;
   for (int c = 2; c < table.ColumnCount(); ++c) headers.push_back(table.columns[c].headerValues);
   EXPECT_EQ(headers, (std::vector<std::vector<std::u16string>>{
-                         {u"q", u"t\tab"}, {u"say \"hi\"", u"@x )=\"y"}, {u"say \"hi\"", u"a~b"}}));
+                         {u"q", u"t ab"}, {u"say \"hi\"", u"@x )=\"y"}, {u"say \"hi\"", u"a~b"}}));
   ASSERT_EQ(table.crosstabData.size(), 2u);
   EXPECT_EQ(table.crosstabData[0], u"t ab\t@x )=\"y\ta~b");
   EXPECT_EQ(table.crosstabData[1], u"q 1\tsay \"hi\" 2");
