@@ -31,6 +31,15 @@ RP_API RPHwnd rpCrosstabDef(RPObject object, RPObject* newObject);
 /* A dynamic crosstab: as rpCrosstabDef, with one group of placeholder columns; no rows are needed. */
 RP_API RPHwnd rpCrosstabDefDynamic(RPObject object, RPObject* newObject);
 
+/* A crosstab model for a changed definition of `object`'s crosstab (the crosstab's source instance): the new
+ * column fields, row fields and values, compiled over the columns of `tableObject`'s table (0: `object`'s own) with
+ * the names of `compileObject` (0: `object`), and what of the present definition they keep. Each column of
+ * `object`'s table that stands for a kept row field or value is given its new position as crosstab value number.
+ * 0 when a text does not compile or has no item, or `object` has no crosstab; the model lives as long as `object`.
+ * The modifications below take it. */
+RP_API RPCrosstabModelRef rpCrosstabBuildModel(RPObject object, const RPChar* columns, const RPChar* rows,
+                                               const RPChar* values, RPObject tableObject, RPObject compileObject);
+
 /* The static crosstab `object` written again from `model` and pivoted over the rows of `rowsObject`'s table; the
  * columns that stand where columns of the previous result stood keep their look. The crosstab object takes over the
  * model's lists. 0 when nothing was generated, as rpCrosstabDef. */

@@ -9,6 +9,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
 #include "engine/core/recordpane.h"
+#include "engine/crosstab/crosstab_redefine.h"
 #include "engine/crosstab/crosstab_source.h"
 #include "engine/data/column_name_list.h"
 #include "engine/data/table_record.h"
@@ -345,9 +346,9 @@ int rpCrosstabApplyDefinition(RPCrosstabDlgBlock& block, std::u16string_view col
   AttrRef valuesList = CompileList(instance, values);
   if (valuesList == nullptr) return 1;
   RPCursor wait;
-  // TODO: regenerate the crosstab from the three lists (through its model when it has a source instance) and
-  // pivot its source rows again, once the generation and the reload of the crosstab exist.
-  return 1;
+  if (block.sourceTable == nullptr) return 1;
+  return rpCrosstabRedefine(instance, std::move(columnsList), std::move(rowsList), std::move(valuesList),
+                            *block.sourceTable);
 }
 
 std::int32_t RPRecordpaneCtrl::CrosstabDialog() {
@@ -370,26 +371,32 @@ std::int32_t RPRecordpaneCtrl::CrosstabDialog() {
     // The source columns go by the names the crosstab knows them by.
     if (auto names = rpCrosstabSourceNames(*instance)) rpApplyColumnNameList(source->columns, std::move(*names));
   }
-  SourceCompileContext compileOverSource(*instance, *source);
-  const RPCrosstabPart& part = PartOf(*crosstab);
-  block.columnsList = CompileList(*instance, part.columns != nullptr ? part.columns->source : u"");
-  block.rowsList = CompileList(*instance, part.rows != nullptr ? part.rows->source : u"");
-  block.valuesList = CompileList(*instance, part.values != nullptr ? part.values->source : u"");
-  if (block.columnsList == nullptr || block.rowsList == nullptr || block.valuesList == nullptr) {
-    rpDialogErrorBox(*instance, rpDialogText(runtime::string_id::kCannotRecreateBaseEnvironment));
-    return 0;
+  std::int32_t result = 0;
+  {
+    SourceCompileContext compileOverSource(*instance, *source);
+    const RPCrosstabPart& part = PartOf(*crosstab);
+    block.columnsList = CompileList(*instance, part.columns != nullptr ? part.columns->source : u"");
+    block.rowsList = CompileList(*instance, part.rows != nullptr ? part.rows->source : u"");
+    block.valuesList = CompileList(*instance, part.values != nullptr ? part.values->source : u"");
+    if (block.columnsList == nullptr || block.rowsList == nullptr || block.valuesList == nullptr) {
+      rpDialogErrorBox(*instance, rpDialogText(runtime::string_id::kCannotRecreateBaseEnvironment));
+      return 0;
+    }
+    block.drag.pixelsPerInch = instance->resolution.screenDpiY;
+    block.font = rpDialogFont(*instance);
+    const platform::DialogTemplate dialogTemplate = CrosstabTemplate();
+    const std::intptr_t answer =
+        rpRunBuiltInDialog({*instance, dialogTemplate, rpCrosstabDlgProc, &block, platform::Hwnd(), true});
+    if (!IsLiveInstance(instance)) return 0;
+    if (answer < 1) {
+      rpInvalidate(*instance, nullptr, true);
+      return 0;
+    }
+    result = rpCrosstabApplyDefinition(block, *block.columns, *block.values, *block.rows);
   }
-  block.drag.pixelsPerInch = instance->resolution.screenDpiY;
-  block.font = rpDialogFont(*instance);
-  const platform::DialogTemplate dialogTemplate = CrosstabTemplate();
-  const std::intptr_t answer =
-      rpRunBuiltInDialog({*instance, dialogTemplate, rpCrosstabDlgProc, &block, platform::Hwnd(), true});
-  if (!IsLiveInstance(instance)) return 0;
-  if (answer < 1) {
-    rpInvalidate(*instance, nullptr, true);
-    return 0;
-  }
-  const int result = rpCrosstabApplyDefinition(block, *block.columns, *block.values, *block.rows);
+  if (!IsLiveInstance(instance)) return result;
+  // The crosstab compiles against its own columns again, as they now stand.
+  if (instance->table != nullptr) rpBuildExprContext(*instance);
   if (platform::IsWindow(instance->window)) {
     rpInvalidate(*instance, nullptr, true);
     platform::UpdateWindow(instance->window);
