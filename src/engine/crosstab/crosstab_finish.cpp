@@ -12,6 +12,7 @@
 #include "engine/core/modify_context.h"
 #include "engine/core/recordpane.h"
 #include "engine/crosstab/crosstab_build.h"
+#include "engine/crosstab/crosstab_header_texts.h"
 #include "engine/crosstab/crosstab_model.h"
 #include "engine/crosstab/crosstab_names.h"
 #include "engine/crosstab/crosstab_syntax.h"
@@ -166,8 +167,7 @@ platform::Hwnd rpCrosstabFinish(RPInstance& definition, RPCrosstabBuild& build, 
   if (model == nullptr) {
     CopyCodeTables(codeSource, table, build);
   }
-  // TODO: the header texts over the column groups (labels, header values, subtotal and grand-total labels) wait
-  // for the header-text service of the crosstab result objects.
+  rpCrosstabAddHeaderTexts(made, definition, build, written);
   CleanupHeader(definition);
   made.gridLayout.reset();
   table.tabOrderedCount = 0;

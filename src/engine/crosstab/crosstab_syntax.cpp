@@ -107,6 +107,7 @@ class CrosstabWriter {
   std::vector<const RPAttrValue*> columns_, rows_, values_;
   RPGenDescription description_;
   RPCrosstabNameSet names_;
+  std::vector<std::int32_t> entryColumns_;
   std::int32_t R_ = 0;
 };
 
@@ -316,6 +317,7 @@ RPCrosstabSyntax CrosstabWriter::Write() {
   const std::int32_t N = build_.EntryCount();
   const std::int32_t A = build_.headerIncrement;
   const std::int32_t D = N + build_.headerIncrementTotal + A;
+  entryColumns_.assign(static_cast<std::size_t>(N), -1);
   RPGenDescSettings& settings = description_.settings;
   settings.sourceInstance = model_ != nullptr ? model_->instance : &definition_;
   if (model_ != nullptr) {
@@ -334,6 +336,7 @@ RPCrosstabSyntax CrosstabWriter::Write() {
   for (std::int32_t k = 0; k < N && static_cast<std::int32_t>(description_.entries.size()) < D - A; ++k) {
     RPCrosstabEntry& entry = build_.entries[static_cast<std::size_t>(k)];
     entry.sourceColumn = 0;
+    entryColumns_[static_cast<std::size_t>(k)] = static_cast<std::int32_t>(description_.entries.size());
     if (k < R_) {
       RowEntry(k, entry);
     } else {
@@ -356,6 +359,7 @@ RPCrosstabSyntax CrosstabWriter::Write() {
   result.syntax =
       rpSynGenerateFromDescription(description_, retrieve ? &*retrieve : nullptr, arguments, &result.style, error);
   result.description = std::move(description_);
+  result.entryColumns = std::move(entryColumns_);
   return result;
 }
 

@@ -18,6 +18,7 @@
 #include "engine/expr/expr_context.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/crosstab_gob.h"
+#include "engine/gobs/text_gob.h"
 #include "recordpane/crosstab.h"
 #include "recordpane/recordpane.h"
 #include "recordpane/window.h"
@@ -98,6 +99,15 @@ class CrosstabGeneration : public EngineFixture {
     std::vector<std::string> names;
     for (int c = 1; c < instance.table->ColumnCount(); ++c) names.push_back(S(instance.table->columns[c].name));
     return names;
+  }
+
+  // The texts of header band `band` (from 0), in object order.
+  static std::vector<std::u16string> HeaderTexts(const RPInstance& instance, std::size_t band) {
+    std::vector<std::u16string> texts;
+    for (const auto& object : instance.headers.at(band)->objects) {
+      if (object->kind == ObjectKind::Text) texts.push_back(object->KindPart<RPTextPart>().text->source);
+    }
+    return texts;
   }
 
   static RPHwnd H(platform::Hwnd window) { return static_cast<RPHwnd>(window.ToParam()); }
@@ -219,6 +229,11 @@ TEST_F(CrosstabGeneration, HeaderValuesStayData) {
   ASSERT_EQ(table.crosstabData.size(), 2u);
   EXPECT_EQ(table.crosstabData[0], u"t ab\t@x )=\"y\ta~b");
   EXPECT_EQ(table.crosstabData[1], u"q 1\tsay \"hi\" 2");
+  // Band 1 labels the value and the column fields; band 2 heads each run of columns of one region once, and labels
+  // the subtotal behind each region.
+  EXPECT_EQ(HeaderTexts(*made.instance, 0), (std::vector<std::u16string>{u"Sum Of Price", u"Region", u"Product"}));
+  EXPECT_EQ(HeaderTexts(*made.instance, 1),
+            (std::vector<std::u16string>{u"q", u"say \"hi\"", u"q Sum Of Price", u"say \"hi\" Sum Of Price"}));
   const std::string syntax = Syntax(made.window);
   EXPECT_NE(syntax.find("crosstabsum(1, 2, ~\"say ~~~\"hi~~~\"~\")"), std::string::npos) << syntax;
   EXPECT_EQ(WrittenAgain(syntax), syntax);
