@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "engine/api/engine_fixture.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
@@ -19,6 +21,7 @@
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/crosstab_gob.h"
 #include "engine/gobs/text_gob.h"
+#include "platform/window/message_box.h"
 #include "recordpane/crosstab.h"
 #include "recordpane/recordpane.h"
 #include "recordpane/window.h"
@@ -237,6 +240,34 @@ TEST_F(CrosstabGeneration, HeaderValuesStayData) {
   const std::string syntax = Syntax(made.window);
   EXPECT_NE(syntax.find("crosstabsum(1, 2, ~\"say ~~~\"hi~~~\"~\")"), std::string::npos) << syntax;
   EXPECT_EQ(WrittenAgain(syntax), syntax);
+}
+
+// More column groups than 300 columns hold: the crosstab keeps the groups that fit and warns afterwards, unless
+// the definition shows no message boxes.
+TEST_F(CrosstabGeneration, TooManyColumnGroupsWarnUnlessQuiet) {
+  std::string rows = "data(";
+  for (int g = 0; g < 160; ++g) {
+    rows += (g > 0 ? ", " : "") + fmt::format("\"r{:03}\", \"Pen\", {}, 1.00", g, g);
+  }
+  rows += ")";
+  std::vector<std::string> boxes;
+  platform::SetMessageSink([&](const platform::MessageBoxRequest& request) {
+    boxes.push_back(S(std::u16string(request.text)));
+    return platform::IDOK;
+  });
+  for (const bool quiet : {false, true}) {
+    boxes.clear();
+    ::RPObject definition =
+        Open(Definition("columns=\"region\" rows=\"product\" values=\"sum(qty for crosstab), sum(price for crosstab)\"",
+                        rows, quiet ? "nouserprompt=yes" : ""));
+    const Generated made = Generate(definition, false);
+    ASSERT_NE(made.instance, nullptr);
+    // One row column and 149 groups of two values fit into 300 entries.
+    EXPECT_EQ(made.instance->table->ColumnCount(), 300);
+    EXPECT_EQ(boxes, quiet ? std::vector<std::string>{}
+                           : std::vector<std::string>{"Warning: Crosstab can hold only up to 300 columns."});
+  }
+  platform::SetMessageSink(nullptr);
 }
 
 TEST_F(CrosstabGeneration, ADecimalValueKeepsTheSourceColumnsPlaces) {
