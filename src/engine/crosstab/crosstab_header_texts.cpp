@@ -1,5 +1,6 @@
 #include "engine/crosstab/crosstab_header_texts.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -74,8 +75,11 @@ class HeaderWriter {
     const RPTextPart& left = *labels_[static_cast<std::size_t>(first)];
     const std::int64_t x = NumberOf(left.x);
     const std::int64_t width = NumberOf(left.width);
+    // A text attribute reads a tab as the start of an expression: in a header a tab is a blank.
+    std::u16string shown = text;
+    std::replace(shown.begin(), shown.end(), u'\t', u' ');
     std::u16string request = u"create text(band=header[" + Number(band) + u"] text=\"" +
-                             runtime::EscapeSyntaxText(text) + u"\" x=\"" + Number(x) + u"\" y=\"" + Source(left.y) +
+                             runtime::EscapeSyntaxText(shown) + u"\" x=\"" + Number(x) + u"\" y=\"" + Source(left.y) +
                              u"\" width=\"" + Number(width) + u"\" height=\"" + Source(left.height) +
                              u"\" alignment=\"2\"";
     if (left.font) {

@@ -1,5 +1,6 @@
 #include "engine/crosstab/crosstab_syntax.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/instance.h"
@@ -220,7 +221,9 @@ void CrosstabWriter::Subtotals(std::int32_t k, const RPCrosstabEntry& entry, std
       break;
     }
     const RPCrosstabHeaderItem& header = entry.items[static_cast<std::size_t>(level)];
-    const std::u16string& headerText = !header.joined.empty() ? header.joined : header.text;
+    // The columns keep their header values with a tab made a blank, and the subtotal compares against them.
+    std::u16string headerText = !header.joined.empty() ? header.joined : header.text;
+    std::replace(headerText.begin(), headerText.end(), u'\t', u' ');
     for (std::int32_t v = 0; v < V; ++v) {
       const std::u16string& text = values_[static_cast<std::size_t>(v)]->source;
       if (!rpCrosstabIsAggregateValue(text)) {

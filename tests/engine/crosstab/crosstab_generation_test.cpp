@@ -221,24 +221,25 @@ TEST_F(CrosstabGeneration, HeaderValuesStayData) {
   ::RPObject definition =
       Open(Definition("columns=\"region, product\" rows=\"qty\" values=\"sum(price for crosstab)\"",
                       "data(\"say ~\"hi~\"\", \"a~~b\", 1, 1.00, \"say ~\"hi~\"\", \"@x )=~\"y\", 2, 1.00, "
-                      "\"q\", \"t~tab\", 3, 1.00)"));
+                      "\"q~tz\", \"t~tab\", 3, 1.00)"));
   const Generated made = Generate(definition, false);
   ASSERT_NE(made.instance, nullptr);
   const RPTableRecord& table = *made.instance->table;
   std::vector<std::vector<std::u16string>> headers;
   for (int c = 2; c < table.ColumnCount(); ++c) headers.push_back(table.columns[c].headerValues);
   EXPECT_EQ(headers, (std::vector<std::vector<std::u16string>>{
-                         {u"q", u"t ab"}, {u"say \"hi\"", u"@x )=\"y"}, {u"say \"hi\"", u"a~b"}}));
+                         {u"q z", u"t ab"}, {u"say \"hi\"", u"@x )=\"y"}, {u"say \"hi\"", u"a~b"}}));
   ASSERT_EQ(table.crosstabData.size(), 2u);
   EXPECT_EQ(table.crosstabData[0], u"t ab\t@x )=\"y\ta~b");
-  EXPECT_EQ(table.crosstabData[1], u"q 1\tsay \"hi\" 2");
+  EXPECT_EQ(table.crosstabData[1], u"q z 1\tsay \"hi\" 2");
   // Band 1 labels the value and the column fields; band 2 heads each run of columns of one region once, and labels
   // the subtotal behind each region.
   EXPECT_EQ(HeaderTexts(*made.instance, 0), (std::vector<std::u16string>{u"Sum Of Price", u"Region", u"Product"}));
   EXPECT_EQ(HeaderTexts(*made.instance, 1),
-            (std::vector<std::u16string>{u"q", u"say \"hi\"", u"q Sum Of Price", u"say \"hi\" Sum Of Price"}));
+            (std::vector<std::u16string>{u"q z", u"say \"hi\"", u"q z Sum Of Price", u"say \"hi\" Sum Of Price"}));
   const std::string syntax = Syntax(made.window);
   EXPECT_NE(syntax.find("crosstabsum(1, 2, ~\"say ~~~\"hi~~~\"~\")"), std::string::npos) << syntax;
+  EXPECT_NE(syntax.find("crosstabsum(1, 2, ~\"q z~\")"), std::string::npos) << syntax;
   EXPECT_EQ(WrittenAgain(syntax), syntax);
 }
 
