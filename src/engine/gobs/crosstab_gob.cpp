@@ -60,9 +60,9 @@ bool IsLetter(char16_t c) {
 }
 
 bool IsSourceName(std::u16string_view name) {
-  if (name.empty() || name.size() >= 391 || !IsLetter(name.front())) return false;
+  if (name.empty() || name.size() > 391 || !IsLetter(name.front())) return false;
   for (const char16_t c : name) {
-    if (!IsLetter(c) && !(c >= u'0' && c <= u'9') && c != u'_') return false;
+    if (!IsLetter(c) && !(c >= u'0' && c <= u'9') && c != u'_' && c != u'$') return false;
   }
   for (const std::u16string_view word : {u"column", u"recordpane", u"data"}) {
     if (rpCompareKeyword(name, word) == 0) return false;
@@ -101,9 +101,15 @@ std::optional<std::vector<std::u16string>> rpCrosstabSourceNames(const RPInstanc
     const std::size_t comma = text.find(u',', start);
     const std::u16string_view name = text.substr(start, comma == std::u16string_view::npos ? comma : comma - start);
     if (!IsSourceName(name)) return std::nullopt;
+    // Names are compared without regard to case: a name given twice names no column.
+    for (const std::u16string& earlier : names) {
+      if (rpCompareKeyword(earlier, name) == 0) return std::nullopt;
+    }
     names.emplace_back(name);
     if (comma == std::u16string_view::npos) break;
-    start = comma + 1;
+    // Blanks after a comma are skipped; a text that ends there ends the list.
+    start = text.find_first_not_of(u' ', comma + 1);
+    if (start == std::u16string_view::npos) break;
   }
   return names;
 }

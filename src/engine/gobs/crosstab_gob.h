@@ -32,9 +32,10 @@ RPObjectRecord* rpFindCrosstabRecord(const RPInstance& instance);
 // The crosstab object that a crosstab pivots by: the first crosstab object of the foreground band that is marked
 // crosstab-only; null when there is none (a crosstab clause that is not marked only defines one for generation).
 RPObjectRecord* rpCrosstabDefinition(const RPInstance& instance);
-// The source names of the instance's crosstab definition, split at commas. Nothing without a crosstab definition or
-// source names, or when one of the names cannot name a column: it must begin with a letter, hold only letters,
-// digits and underscores, be shorter than 391 characters and be none of the words column, recordpane and data.
+// The source names of the instance's crosstab definition, split at commas, blanks after a comma skipped. Nothing
+// without a crosstab definition or source names, or when one of the names cannot name a column: it must begin with
+// a letter, hold only letters, digits, "_" and "$", have at most 391 characters, be none of the words column,
+// recordpane and data, and not repeat an earlier name (case aside).
 std::optional<std::vector<std::u16string>> rpCrosstabSourceNames(const RPInstance& instance);
 
 class RPCrosstabGob final : public RPGob {
