@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/crosstab/crosstab_model.h"
 #include "engine/data/retrieve_statement.h"
 #include "engine/data/table_record.h"
 
@@ -33,6 +34,11 @@ struct RPCrosstabSourceData {
   // The source table record (its columns and settings, no rows) while the result table is shown; null before the
   // first calculation.
   std::unique_ptr<RPTableRecord> sourceTable;
+  // The source columns that the crosstab dialog lists, described from the retrieve statement by its first run and
+  // kept for later runs.
+  std::unique_ptr<RPTableRecord> dialogSource;
+  // The crosstab models built over this crosstab for a host; they live as long as the crosstab.
+  std::vector<std::unique_ptr<RPCrosstabModel>> models;
   // The private temporary storage file that holds the saved source rows, one stream per name ("data",
   // or the name of a nested crosstab's parent row); empty until it is made, and when it cannot be made.
   std::u16string storagePath;
