@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/core/instance.h"
-#include "engine/core/recordpane_variants.h"
 #include "engine/data/table_record.h"
 #include "engine/expr/expr_tree.h"
 #include "engine/gobs/attribute_slots.h"
@@ -56,10 +55,6 @@ void rpCrosstabShareAttributes(RPInstance& crosstab, RPObjectRecord& result, RPO
     if (KeepsOwn(*from[i], rowColumns) || KeepsOwn(*to[i], rowColumns)) continue;
     *to[i] = *from[i];
   }
-}
-
-void RPCrosstabRP::ModifyCrosstabGob(RPObjectRecord& result, RPObjectRecord& source, RPObjectRecord* /*reference*/) {
-  rpCrosstabShareAttributes(Instance(), result, source);
 }
 
 }  // namespace rp
