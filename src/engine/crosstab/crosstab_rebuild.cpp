@@ -124,6 +124,7 @@ class Rebuild {
     MakeObjects();
     instance_.gridLayout.reset();
     presentation_.Rebuild();
+    WidenSpanningHeaders();
     Order();
     return filled ? 0 : 2;
   }
@@ -489,6 +490,32 @@ class Rebuild {
     return out;
   }
 
+  // Whether two result columns show the same values of the given column fields and of every field outside them.
+  bool SameOuter(std::int32_t a, std::int32_t b, const std::vector<std::size_t>& fields) const {
+    return std::all_of(fields.begin(), fields.end(), [&](std::size_t f) {
+      for (std::size_t k = 0; k <= f; ++k) {
+        if (HeaderValue(a, k) != HeaderValue(b, k)) return false;
+      }
+      return true;
+    });
+  }
+
+  // Widens the header texts over outer column fields to the value columns they span, once the grid stands.
+  void WidenSpanningHeaders() {
+    const ScopedFlag rebuilding(instance_.state3, State3::CrosstabRebuilding);
+    const ScopedFlag building(instance_.state2, State2::BuildInProgress);
+    for (const auto& [name, last] : spans_) {
+      RPObjectRecord* header = name.empty() ? nullptr : presentation_.LookupRecord(name);
+      if (header == nullptr || last >= instance_.table->ColumnCount()) continue;
+      RPObjectRecord* column = instance_.table->columns[static_cast<std::size_t>(last)].columnObject;
+      if (column == nullptr) continue;
+      const auto [x, width] = XAndWidth(*header);
+      const auto [lastX, lastWidth] = XAndWidth(*column);
+      const std::int32_t spanned = lastX + lastWidth - x;
+      if (spanned > width) presentation_.ModifyRequest(name + u".width=" + Number(spanned));
+    }
+  }
+
   // Copies the objects stacked in a template grid column under the copy `leading` of its leading object.
   void CopyStacked(const RPGridLayout::Entry& column, RPObjectRecord& leading, std::int32_t group,
                    std::int32_t resultColumn, bool firstCopy) {
@@ -513,17 +540,14 @@ class Rebuild {
           const bool outerOnly = !fields.empty() && std::all_of(fields.begin(), fields.end(), [&](std::size_t f) {
             return static_cast<std::int32_t>(f) < F_ - 1;
           });
-          if (outerOnly && group > 0) {
-            const std::int32_t previous = resultColumn - V_;
-            const bool same = std::all_of(fields.begin(), fields.end(), [&](std::size_t f) {
-              for (std::size_t k = 0; k <= f; ++k) {
-                if (HeaderValue(previous, k) != HeaderValue(resultColumn, k)) return false;
-              }
-              return true;
-            });
-            if (same) continue;
-          }
+          if (outerOnly && group > 0 && SameOuter(resultColumn - V_, resultColumn, fields)) continue;
           copy.text = Substituted(source, level, resultColumn);
+          if (outerOnly) {
+            // It spans the value columns of every following group with the same values.
+            std::int32_t last = R_ + (group + 1) * V_;
+            while (last + V_ < instance_.table->ColumnCount() && SameOuter(resultColumn, last + V_, fields)) last += V_;
+            if (last > R_ + (group + 1) * V_ || V_ > 1) spans_.push_back({copy.name, last});
+          }
         }
       }
       copy.group = group;
@@ -602,6 +626,8 @@ class Rebuild {
   std::vector<std::u16string> fieldNames_;
   std::vector<PlanEntry> plan_, trailing_;
   std::int32_t cursor_ = 0;
+  // The header texts over outer fields by name, with the last result column each spans.
+  std::vector<std::pair<std::u16string, std::int32_t>> spans_;
 };
 
 }  // namespace
