@@ -161,7 +161,10 @@ RP_API int16_t rpDragObjectDestroy(RPHwnd window, void* objectReference);
 
 /* ---- Dialogs and expressions ---- */
 
-/* The crosstab dialog is not part of this engine yet and answers 0. The expression dialogs edit the text that
+/* rpCrosstabDLG opens the crosstab definition dialog of a crosstab: 0 when it did not run (no object or window,
+ * no crosstab, the object suppresses user prompts, its source cannot be described, its definition no longer
+ * compiles against the source) or was cancelled; else 0 when the new definition was applied and 1 when it was
+ * not. The expression dialogs edit the text that
  * `*expression` points to (null: none) in the expression editor, owned by `owner` (0: the control's top-level
  * window); rpValidationExprDialog takes only true/false expressions. A non-zero `argument` allows an empty text.
  * 1 OK: `*expression` then points to a new text that the host frees with rpStgFree (null for an allowed empty

@@ -99,6 +99,10 @@ enum {
   RP_EVENT_KEY_DOWN = 2326,
   RP_EVENT_HIT_TEST = 2336,
   RP_EVENT_NC_RBUTTON_DOWN = 2337,
+  /* A step of a crosstab calculation starts ("Calculating crosstab columns.", "Calculating crosstab rows.",
+   * "Populating crosstab.", "Building crosstab."). Argument: the step's text, valid while the event runs. Raised
+   * while bit 0x2000 of the first event mask is set. */
+  RP_EVENT_CROSSTAB_PROGRESS = 2338,
   RP_EVENT_NC_LBUTTON_DOWN = 2339,
   RP_EVENT_NC_LBUTTON_DBLCLK = 2340,
   RP_EVENT_BUTTON_CLICKING = 2355,

@@ -224,9 +224,11 @@ RP_API int16_t rpDragObjectDestroy(RPHwnd window, void* objectReference) {
   });
 }
 RP_API int32_t rpCrosstabDLG(RPHwnd window) {
-  // TODO: the crosstab dialog of the control object; without it the answer is that of no control object.
-  static_cast<void>(window);
-  return 0;
+  // Whatever stops the dialog from running answers 0, as a cancelled dialog does.
+  return WindowDoor<std::int32_t>(window, 0, 0, [&](RPInstance& instance, RPRecordpane&) -> std::int32_t {
+    RPRecordpaneCtrl* control = instance.control.get();
+    return control != nullptr ? control->CrosstabDialog() : 0;
+  });
 }
 RP_API int16_t rpExprDialog(RPHwnd window, RPHwnd owner, intptr_t /*ignored*/, RPChar** expression, intptr_t argument) {
   if (expression == nullptr) return kDoorNoObject;

@@ -114,6 +114,9 @@ class RPRecordpaneCtrl {
   // none when the instance suppresses prompts or the user cancelled. The filter dialog, which asks nothing about
   // prompts, answers the checked filter text (empty: no filter), none when cancelled.
   std::optional<std::u16string> SortDialog();
+  // The crosstab definition dialog of a crosstab: 0 when it did not run (no window, no crosstab, prompts
+  // suppressed, no source to show) or was cancelled; else the apply step's answer (0 success, 1 failure).
+  std::int32_t CrosstabDialog();
   std::optional<std::u16string> FilterDialog();
   // The expression editor, owned by `owner` (null: the control's top-level parent), captioned by `caption` when
   // given, editing `text` in place: 1 OK (`text` holds the new text, none for an allowed empty one), 0 Cancel or

@@ -148,7 +148,8 @@ class AggregateListsMark {
 // first). The aggregates the expression binds are recomputed for it and removed again afterwards; the current row
 // is restored. 0 answered, 1 when the text does not compile.
 int AnswerEvaluate(RPSyntaxOutput& output, std::u16string_view text, std::u16string_view rowText) {
-  RPInstance& instance = *output.instance;
+  // Expressions are evaluated over the crosstab's own rows, not its definition copy's.
+  RPInstance& instance = output.crosstabOwner != nullptr ? *output.crosstabOwner : *output.instance;
   AttrRef holder = rpCompileExprReport(instance, text, op::kAnyKind, true);
   if (holder == nullptr) {
     return 1;
@@ -263,10 +264,22 @@ std::optional<std::u16string> RPRecordpane::GetDescribe(RPInstance* instance, st
   if (instance == nullptr) {
     return std::nullopt;
   }
+  // A crosstab with a compiled definition copy answers from the copy; when the copy cannot answer, the whole
+  // request is answered again on the crosstab itself.
+  RPInstance* copy = instance->presentationStyle == PresentationStyle::Crosstab &&
+                             !instance->state2.Has(State2::CrosstabStaticMode)
+                         ? instance->crosstabSource.get()
+                         : nullptr;
+  if (copy != nullptr && copy->presentation) {
+    RPSyntaxOutput redirected;
+    redirected.instance = copy;
+    redirected.crosstabOwner = instance;
+    runtime::Tokenizer lexer{std::u16string(request)};
+    redirected.tokenizer = &lexer;
+    if (copy->presentation->DescribeItem(redirected) == 0) return std::move(redirected.text);
+  }
   RPSyntaxOutput output;
   output.instance = instance;
-  // TODO: the crosstab rule (answer on the crosstab's compiled definition copy, then once more on the crosstab
-  // when that fails) arrives with the crosstab presentation, which makes the copy.
   runtime::Tokenizer lexer{std::u16string(request)};
   output.tokenizer = &lexer;
   if (instance->presentation) {

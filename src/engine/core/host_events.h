@@ -48,8 +48,9 @@ enum class HostEvent : std::uint16_t {
   SqlPreview = 2319,
   SystemKey = 2322,
   KeyDown = 2326,
-  DropDown = 2327,    // a drop-down list is about to open; a non-zero answer keeps it closed
-  GraphBuilt = 2328,  // a graph object built its graph; argument: a reference to the object
+  DropDown = 2327,          // a drop-down list is about to open; a non-zero answer keeps it closed
+  GraphBuilt = 2328,        // a graph object built its graph; argument: a reference to the object
+  CrosstabProgress = 2338,  // a step of a crosstab calculation starts; argument: its text, while the event runs
   EditChanged = 2316,
   LineBreakQuery = 2308,
   LostFocus = 2309,
@@ -87,6 +88,7 @@ enum class FirstMaskBit : std::uint32_t {
   PrintingPage = 0x200,
   PrintEnded = 0x800,
   MouseMove = 0x1000,
+  CrosstabProgress = 0x2000,
   LButtonUp = 0x4000,
   DoubleClicked = 0x8000,
   Clicked = 0x10000,

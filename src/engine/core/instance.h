@@ -50,6 +50,7 @@ struct RPPaintState;
 class RPScreenRenderer;
 class RPRenderingEngine;
 struct RPLayoutState;
+struct RPCrosstabSourceData;
 
 namespace runtime {
 class DisplayFormat;
@@ -72,6 +73,10 @@ struct std::default_delete<rp::RPGridLayout> {
 template <>
 struct std::default_delete<rp::RPLayoutState> {
   void operator()(rp::RPLayoutState* layout) const noexcept;
+};
+template <>
+struct std::default_delete<rp::RPCrosstabSourceData> {
+  void operator()(rp::RPCrosstabSourceData* data) const noexcept;
 };
 template <>
 struct std::default_delete<rp::RPPageTable> {
@@ -144,6 +149,9 @@ struct RPInstance {
   // the templates of a dynamic crosstab's result objects, the definition copy that describe and modify are
   // redirected to, and the crosstab dialog's model. It has its own hidden window and lives as long as this one.
   std::unique_ptr<RPInstance> crosstabSource;
+  // A crosstab's source side: the source table and its saved rows while the result table is shown; made by the
+  // first swap into the result.
+  std::unique_ptr<RPCrosstabSourceData> crosstabSourceData;
 
   // Window and style.
   platform::Hwnd window;           // null for a window-less object

@@ -66,6 +66,7 @@ enum class State : std::uint32_t {
 enum class State2 : std::uint32_t {
   ThumbTracking = 0x2,  // the vertical thumb is being dragged
   CrosstabTableSwap = 0x8,
+  CrosstabStaticMode = 0x40,  // "CROSSTAB.STATICMODE": describe and modify go to the crosstab, not its definition copy
   InRowFocusChanged = 0x10,
   InItemChanged = 0x800,  // the item-changed event runs
   PlatformVersion4 = 0x20,
@@ -111,6 +112,10 @@ enum class State3 : std::uint32_t {
   HideGrayLine = 0x200000,        // "HIDEGRAYLINE"
   ScrollBarsUpdating = 0x800000,  // the scroll bars are being brought up to date (re-entry guard)
   HtmlRp = 0x4000000,             // "HTMLRP"
+  // A crosstab's definition is being regenerated (a change of its CROSSTAB.* properties, the crosstab dialog): the
+  // next calculation rebuilds it as a dynamic one; the rebuild clears it.
+  CrosstabDefinitionRebuild = 0x1000,
+  CrosstabRebuilding = 0x2000,       // a calculation rebuilds a dynamic crosstab's columns and objects
   PrintPreviewButtons = 0x40000000,  // "PRINT.PREVIEW.BUTTONS"
   PrintButtons = 0x80000000,         // "PRINT.BUTTONS"
 };

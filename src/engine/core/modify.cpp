@@ -23,6 +23,7 @@
 #include "engine/data/filter_buffer.h"
 #include "engine/data/nested_report.h"
 #include "engine/data/table.h"
+#include "engine/data/table_retrieve.h"
 #include "engine/expr/aggregate_cache.h"
 #include "engine/expr/expr_context.h"
 #include "engine/gobs/column_gob.h"
@@ -346,7 +347,9 @@ class RPModifyItems {
     if (!lexer_.Accept(TokenKind::OpenParen)) {
       return 1;
     }
-    const bool crosstab = target_.presentationStyle == PresentationStyle::Crosstab;
+    // A crosstab makes its own columns only while it rebuilds its result objects.
+    const bool crosstab =
+        target_.presentationStyle == PresentationStyle::Crosstab && !target_.state3.Has(State3::CrosstabRebuilding);
     if (crosstab && (clause == CreateClause::Column || clause == CreateClause::InkPic ||
                      clause == CreateClause::Report || clause == CreateClause::TableBlob)) {
       return 1;
@@ -516,8 +519,15 @@ namespace {
 // The work that the items asked for, once, in its fixed order.
 void RunAfterModifyWork(RPInstance& instance, RPModifyContext& context, std::u16string_view request) {
   const RPAfterModifyFlags& after = context.after;
-  if (after.reloadCrosstabData) {
-    // TODO: reload the crosstab's data from its stored block once the crosstab presentation exists.
+  if (after.reloadCrosstabData && instance.presentation) {
+    // The changed definition pivots the kept source rows again; rows that cannot be read leave it as it was.
+    instance.presentation->NotifyProgress(runtime::string_id::kReadingData);
+    if (instance.presentation->ReloadCrosstabSource() && instance.table) {
+      rpArrangeRetrievedRows(instance, *instance.table);
+    } else {
+      instance.presentation->NotifyProgress(runtime::string_id::kReady);
+    }
+    instance.state2.Clear(State2::BuildInProgress);
   }
   // A change of alignment or background leaves a drop-down's rows as they are; any other change may need them.
   const bool keepDropDownRows = request.find(u"alignment") != std::u16string_view::npos ||
@@ -577,22 +587,33 @@ std::optional<std::u16string> RPRecordpane::ModifyRequest(std::u16string_view re
   }
   RPInstance& instance = *target;
   instance.state.Set(State::SyntaxModified);
-  // TODO: the crosstab redirect to the compiled definition copy arrives with the crosstab presentation.
+  // A crosstab with a compiled definition copy changes the copy, which its result is made from; the changes that
+  // the copy cannot carry over in place make the crosstab pivot its source rows again afterwards.
+  RPInstance* copy = instance.presentationStyle == PresentationStyle::Crosstab &&
+                             !instance.state2.Has(State2::BuildInProgress) &&
+                             !instance.state2.Has(State2::CrosstabStaticMode)
+                         ? instance.crosstabSource.get()
+                         : nullptr;
+  if (copy != nullptr && !copy->presentation) copy = nullptr;
+  RPInstance& modified = copy != nullptr ? *copy : instance;
+  if (copy != nullptr) copy->state.Set(State::SyntaxModified);
 
-  if (!instance.exprContext && instance.table) {
-    rpBuildExprContext(instance);
+  if (!modified.exprContext && modified.table) {
+    rpBuildExprContext(modified);
   }
   runtime::Tokenizer lexer{std::u16string(request)};
   RPModifyContext context;
   context.tokenizer = &lexer;
-  context.instance = &instance;
+  context.instance = &modified;
   context.resultOwner = &instance;
-  context.exprContext = instance.exprContext.get();
+  context.crosstabOwner = copy != nullptr ? &instance : nullptr;
+  context.crosstabSecond = instance.crosstabSource.get();
+  context.exprContext = modified.exprContext.get();
   context.compile.tokenizer = &lexer;
-  context.compile.instance = &instance;
+  context.compile.instance = &modified;
   context.compile.exprContext = context.exprContext;
 
-  ModifyVerb(context);
+  (copy != nullptr ? *copy->presentation : *this).ModifyVerb(context);
   RunAfterModifyWork(instance, context, request);
   if (nested) {
     // The child's buffers go back into the parent row before the scope's release empties them.

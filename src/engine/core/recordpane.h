@@ -610,6 +610,14 @@ class RPRecordpane : public RPVisualObject {
                                    std::u16string_view /*text*/) const {
     return 0;
   }
+  // Frees the instance's current table record (a crosstab result table) with its rows and everything it owns.
+  virtual void FreeCrosstabTable() {}
+  // Frees every row of the current table's Primary buffer.
+  virtual void FreeResultRows() {}
+  // Swaps `table` in as the instance's table. Into the result (`back` false): the current (source) table and its
+  // rows are put aside first. Back (`back` true): the current table is freed. Answers the installed record; a
+  // style without crosstab leaves `table` with the caller and answers null.
+  virtual RPTableRecord* SwapTable(std::unique_ptr<RPTableRecord>& /*table*/, bool /*back*/) { return nullptr; }
   // `text` with every "@" word replaced by `replacement`; nothing when the style substitutes no placeholders.
   virtual std::optional<std::u16string> SubstitutePlaceholder(std::u16string_view /*replacement*/,
                                                               std::u16string_view /*text*/) const {
@@ -624,6 +632,10 @@ class RPRecordpane : public RPVisualObject {
                                  RPObjectRecord* /*reference*/) {}
   // Tells the host (event 2338) which step of a crosstab calculation starts: the string-table text `id`.
   virtual void NotifyProgress(std::int32_t /*id*/) {}
+  // A crosstab loads its saved source rows again and pivots them into its result, as after a change of its
+  // definition. False, and the crosstab as it was, when it keeps no source rows or they cannot be read. Defined with
+  // the crosstab.
+  bool ReloadCrosstabSource();
 
   RPBand* BackgroundBand() const { return background_.get(); }
   RPBand* ForegroundBand() const { return foreground_.get(); }

@@ -630,7 +630,10 @@ int RPRecordpane::DescribeProperty(RPSyntaxOutput& output, std::u16string_view p
       WriteSyntax(output);  // starts its own answer
       return 0;
     case K(u"SYNTAX.DATA"):
-      // TODO: a crosstab presentation answers from its crosstab once the crosstab presentation exists.
+      // The rows are the crosstab's own, also when its definition copy answers.
+      if (output.crosstabOwner != nullptr && output.crosstabOwner->presentation) {
+        return output.crosstabOwner->presentation->DescribeDataSyntax(output) == 0 ? 0 : 1;
+      }
       return DescribeDataSyntax(output) == 0 ? 0 : 1;
     case K(u"ATTRIBUTES"):
       rpDescribeAttributeNames(output, kRecordpaneKeywords, true, u"");
@@ -735,9 +738,15 @@ int RPRecordpane::DescribeProperty(RPSyntaxOutput& output, std::u16string_view p
       }
       return 0;
     }
-    case K(u"CROSSTAB.STATICMODE"):
-      // TODO: answered from the crosstab's compiled definition copy, which the crosstab presentation makes.
-      return 1;
+    case K(u"CROSSTAB.STATICMODE"): {
+      // Of the crosstab whose definition copy answers, else of a crosstab that holds a definition copy.
+      const RPInstance* crosstab = output.crosstabOwner != nullptr ? output.crosstabOwner
+                                   : instance.crosstabSource != nullptr ? &instance
+                                                                        : nullptr;
+      if (crosstab == nullptr) return 1;
+      rpSyntaxWriteYesNo(output, crosstab->state2.Has(State2::CrosstabStaticMode));
+      return 0;
+    }
     default:
       break;
   }

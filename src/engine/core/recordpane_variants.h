@@ -50,11 +50,26 @@ class RPLabelRP final : public RPRecordpane {
   std::vector<HiddenSource> hiddenSources_;
 };
 
+// Pivots its retrieved source rows into its result table after every retrieval, and answers the crosstab hooks.
+// Defined with the crosstab.
 class RPCrosstabRP final : public RPRecordpane {
  public:
   using RPRecordpane::RPRecordpane;
-  // TODO: the crosstab data calculation, sort and retrieve-source work replace the crosstab hooks once crosstabs
-  // are built.
+  // Ends the crosstab's second instance with its hidden window.
+  ~RPCrosstabRP() override;
+
+  void CrosstabCalcData(std::unique_ptr<RPTableRecord> result) override;
+  int IsCrosstabColumnKind(std::int32_t column, std::int32_t valueNumber) const override;
+  int MatchColumnValueText(std::int32_t column, std::int32_t valueNumber, std::int32_t levels,
+                           std::u16string_view text) const override;
+  void FreeCrosstabTable() override;
+  void FreeResultRows() override;
+  RPTableRecord* SwapTable(std::unique_ptr<RPTableRecord>& table, bool back) override;
+  std::optional<std::u16string> SubstitutePlaceholder(std::u16string_view replacement,
+                                                      std::u16string_view text) const override;
+  std::unique_ptr<RPTableRecord> DescribeCrosstabSource() override;
+  void ModifyCrosstabGob(RPObjectRecord& result, RPObjectRecord& source, RPObjectRecord* reference) override;
+  void NotifyProgress(std::int32_t id) override;
 };
 
 class RPRichTextRP final : public RPRecordpane {

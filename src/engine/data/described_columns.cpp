@@ -64,6 +64,18 @@ std::u16string MadeName(const RPDescribedColumn& column, std::int16_t nameMode, 
 
 }  // namespace
 
+std::vector<RPDescribedColumn> rpDescribedColumns(const std::vector<runtime::ColumnDescription>& columns) {
+  constexpr int kUndeclaredLength = 32766;
+  std::vector<RPDescribedColumn> described;
+  described.reserve(columns.size());
+  for (const runtime::ColumnDescription& column : columns) {
+    const int length = column.type == runtime::DbType::Char && column.length <= 0 ? kUndeclaredLength : column.length;
+    described.push_back({column.name, length + 1, static_cast<std::int16_t>(column.type),
+                         static_cast<std::int16_t>(column.scale), column.type == runtime::DbType::Binary});
+  }
+  return described;
+}
+
 ColumnType rpColumnTypeFromDbType(std::int16_t dbType, bool isBlob) {
   switch (dbType) {
     case 1:

@@ -11,6 +11,7 @@
 
 #include "engine/data/column_type.h"
 #include "engine/data/table_record.h"
+#include "runtime/db/column_description.h"
 
 namespace rp {
 
@@ -22,6 +23,10 @@ struct RPDescribedColumn {
   std::int16_t scale = 0;
   bool isBlob = false;
 };
+
+// The described columns of a database result as a table is made from them; a text of no declared length is kept
+// whole.
+std::vector<RPDescribedColumn> rpDescribedColumns(const std::vector<runtime::ColumnDescription>& columns);
 
 // The column type a described column gets: a string type wins over the blob flag; unknown types are blobs.
 ColumnType rpColumnTypeFromDbType(std::int16_t dbType, bool isBlob);

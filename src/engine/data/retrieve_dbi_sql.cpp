@@ -13,6 +13,7 @@
 #include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/database_error_box.h"
+#include "engine/data/described_columns.h"
 #include "engine/data/filter_buffer.h"
 #include "engine/data/nested_children.h"
 #include "engine/data/nested_report.h"
@@ -24,6 +25,7 @@
 #include "engine/data/table_retrieve.h"
 #include "engine/data/view_metrics.h"
 #include "engine/expr/aggregate_list.h"
+#include "engine/gobs/crosstab_gob.h"
 #include "runtime/text/message_text.h"
 #include "runtime/text/string_table.h"
 
@@ -35,6 +37,47 @@ constexpr std::int32_t kAllRows = 0x7FFFFFFF;
 std::int32_t Raise(RPInstance& instance, std::uint16_t event, std::initializer_list<std::intptr_t> args = {}) {
   return NotifyHost(instance, static_cast<HostEvent>(event), args);
 }
+
+// The table of a crosstab's source rows, made from the described result, stands in the instance's place for the
+// retrieval; the result table waits. Unless the rows reach the crosstab's calculation (Calculate), the result
+// table comes back when the retrieval ends.
+class CrosstabSourceFill {
+ public:
+  CrosstabSourceFill() = default;
+  CrosstabSourceFill(const CrosstabSourceFill&) = delete;
+  CrosstabSourceFill& operator=(const CrosstabSourceFill&) = delete;
+  ~CrosstabSourceFill() {
+    if (result_ == nullptr) return;
+    rpInstallTableRecord(*instance_, std::move(result_));
+    instance_->table->activeTransaction = nullptr;  // the retrieval's connection has ended
+  }
+
+  void Begin(RPInstance& instance, RPTableRecord& current, const std::vector<runtime::ColumnDescription>& columns,
+             std::int16_t nameMode) {
+    const std::vector<RPDescribedColumn> described = rpDescribedColumns(columns);
+    const std::optional<std::vector<std::u16string>> names = rpCrosstabSourceNames(instance);
+    std::unique_ptr<RPTableRecord> source =
+        rpTableFromDescription(&current, &instance, described, nameMode, names ? &*names : nullptr);
+    source->hostTransaction = current.hostTransaction;
+    source->activeTransaction = current.activeTransaction;
+    source->sourceKind = current.sourceKind;
+    instance_ = &instance;
+    result_ = rpInstallTableRecord(instance, std::move(source));
+  }
+  bool Active() const { return result_ != nullptr; }
+  // The source table holds every row: the crosstab pivots it into the result table, which it installs.
+  void Calculate() {
+    if (result_ == nullptr || instance_->presentation == nullptr) return;
+    // The source rows outlive the retrieval's connection; the result table forgets it when the retrieval ends.
+    instance_->table->activeTransaction = nullptr;
+    instance_->table->hostTransaction = nullptr;
+    instance_->presentation->CrosstabCalcData(std::move(result_));
+  }
+
+ private:
+  RPInstance* instance_ = nullptr;
+  std::unique_ptr<RPTableRecord> result_;
+};
 
 bool FirstEnabled(const RPInstance& instance, std::uint32_t bit) {
   return (instance.events.firstMask & bit) != 0;
@@ -631,6 +674,8 @@ void RPRetrieveDbiSql::EndOfRetrieve(int code) {
 
 int RPRetrieveDbiSql::Retrieve(RPInstance& instance, const RPRetrieveArgValues* arguments, bool refresh,
                                bool interactive, bool crosstabPass) {
+  // Declared first, so that a crosstab's result table is back before the retrieval's own clean-up runs.
+  CrosstabSourceFill crosstab;
   RPTableRecord& table = Table();
   if (CursorOpen()) {
     CloseCursor(instance);
@@ -689,17 +734,21 @@ int RPRetrieveDbiSql::Retrieve(RPInstance& instance, const RPRetrieveArgValues* 
     statement.sql = std::move(slot.sql);
     db_.statement = statement.sql;
   }
+  // A crosstab retrieves its source rows into a table of their own. An object of the crosstab style whose crosstab
+  // clause only defines one (not marked crosstab-only) keeps its rows as any grid does.
+  const bool crosstabBuild = instance.presentationStyle == PresentationStyle::Crosstab &&
+                             rpCrosstabDefinition(instance) != nullptr && !crosstabPass;
+  // A crosstab pivots every row at once.
   const bool asNeeded = !statement.sql.empty() && table.hostTransaction != nullptr &&
-                        table.flags.Has(TableFlag::RetrieveAsNeeded) && !nested;
+                        table.flags.Has(TableFlag::RetrieveAsNeeded) && !nested && !crosstabBuild;
   if (asNeeded) {
     cursor_ = transaction.OpenCursor();
     db_.cursor = cursor_.get();
   } else {
     transaction.Begin();
   }
-  // TODO: in the crosstab style the drop-down children are left alone when the crosstab's source column is marked,
-  // and on the crosstab pass, once crosstab retrieval exists.
-  if (!nested && !crosstabPass) {
+  // The drop-down children share the connection, but not those of a crosstab, whose columns come and go.
+  if (!nested && !crosstabPass && instance.presentationStyle != PresentationStyle::Crosstab) {
     rpShareDropDownConnection(instance, db_.transaction);
   }
   runtime::DbWork& work = *db_.WorkRecord();
@@ -730,6 +779,12 @@ int RPRetrieveDbiSql::Retrieve(RPInstance& instance, const RPRetrieveArgValues* 
     EndOfRetrieve();
     return result;
   }
+  if (crosstabBuild) {
+    // The rows go into a table of the described columns; a procedure's columns are named by position.
+    const std::int16_t nameMode =
+        GetKind() == RetrieveDriverKind::Procedure || statement.procedure ? 1 : static_cast<std::int16_t>(interactive);
+    crosstab.Begin(instance, table, work.Columns(), nameMode);
+  }
   if (!BindResultColumns(work.Columns())) {
     const int result = ReportError(runtime::string_id::kSelectErrorColumnListsDoNotMatch);
     EndOfRetrieve();
@@ -746,7 +801,7 @@ int RPRetrieveDbiSql::Retrieve(RPInstance& instance, const RPRetrieveArgValues* 
     EndOfRetrieve(runtime::kDbEndOfData);
     return 1;
   }
-  const std::int32_t limit = asNeeded ? rpRowsForFirstFetch(instance, table) : kAllRows;
+  const std::int32_t limit = asNeeded ? rpRowsForFirstFetch(instance, Table()) : kAllRows;
   const int code = FetchRows(instance, limit, refresh, interactive);
   if (code == runtime::kDbOk && asNeeded) {
     SetCursorOpen(true);
@@ -757,6 +812,8 @@ int RPRetrieveDbiSql::Retrieve(RPInstance& instance, const RPRetrieveArgValues* 
     EndOfRetrieve();
     return result;
   }
+  // Every row is in: a crosstab turns them into its result, which becomes the table the driver stands over.
+  crosstab.Calculate();
   EndOfRetrieve(code);
   return 1;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/instance.h"
+#include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
 #include "engine/expr/expr_context.h"
 
@@ -59,6 +60,29 @@ std::optional<std::u16string> RPTable::DescribeWebService(const RPWebServiceSett
 bool rpTableObjectOf(const RPTableRecord* record, RPTable*& table) {
   table = record != nullptr ? record->table : nullptr;
   return record != nullptr;
+}
+
+void RPTable::Repoint(RPTableRecord& record) {
+  record_ = &record;
+  record.table = this;
+  record.instance = &instance_;
+  if (driver_ != nullptr) driver_->SetTable(record);
+}
+
+std::unique_ptr<RPTableRecord> rpInstallTableRecord(RPInstance& instance, std::unique_ptr<RPTableRecord> record) {
+  std::unique_ptr<RPTableRecord> previous = std::move(instance.table);
+  // The record put aside no longer has the table object standing over it.
+  if (previous != nullptr && instance.presentation != nullptr && previous->table == instance.presentation->Table()) {
+    previous->table = nullptr;
+  }
+  instance.table = std::move(record);
+  if (instance.table != nullptr) {
+    instance.table->instance = &instance;
+    if (instance.presentation != nullptr && instance.presentation->Table() != nullptr) {
+      instance.presentation->Table()->Repoint(*instance.table);
+    }
+  }
+  return previous;
 }
 
 void rpFreeTableRecord(RPTable* table, RPInstance& instance, std::unique_ptr<RPTableRecord> record) {

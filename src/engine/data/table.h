@@ -48,6 +48,9 @@ class RPTable : public RPObject {
   RPRetrieveBase* Driver() const { return driver_.get(); }
   // Makes the driver again for the record's source kind, as after a change of the source.
   void ReplaceDriver();
+  // Stands over another record of the same source (a crosstab switching between its source and result tables):
+  // the record points back here and the driver, running or not, fills it from now on.
+  void Repoint(RPTableRecord& record);
 
   // Sets the options of the retrieval connection of a web-service source (sent when a retrieve or an update
   // applies them): 0; -5 when the table's source is no web service.
@@ -75,6 +78,10 @@ int rpAddTableColumn(RPCompileContext& context);
 // Frees a table record with everything it owns and points the instance and the table object at the instance's
 // table record again.
 void rpFreeTableRecord(RPTable* table, RPInstance& instance, std::unique_ptr<RPTableRecord> record);
+
+// Installs `record` as the instance's table, with the instance's table object standing over it (RPTable::Repoint),
+// and answers the record it replaces: a crosstab switches between its source and result tables this way.
+std::unique_ptr<RPTableRecord> rpInstallTableRecord(RPInstance& instance, std::unique_ptr<RPTableRecord> record);
 
 // The two table words that the control's messages answer (RPM_GETTABLEWORD333 and 334): the number of table columns
 // that are not removed, and the number of rows in the Primary buffer. 0 for an instance without a table.

@@ -140,6 +140,10 @@ struct RPColumnDef {
   // Chains kept with the column for the compiled form.
   std::vector<RPObjectRecord*> objectChain;
   std::vector<std::pair<std::int16_t, std::int16_t>> pairChain;
+  // Crosstab result columns: the value number (1 .. value count) of a value column, 0 for any other column, and
+  // its header values, item 0 for the outermost column field, the last for the innermost.
+  std::int16_t crosstabValue = 0;
+  std::vector<std::u16string> headerValues;
 
   bool IsDropped() const { return flagsB.Has(ColumnFlagB::FreeSlot); }
 };

@@ -84,6 +84,13 @@ std::intptr_t rpRunBuiltInDialog(const RPDialogRun& run) {
   return answer;
 }
 
+RPInstance& rpDialogSubject(RPInstance& instance) {
+  if (instance.presentationStyle == PresentationStyle::Crosstab && instance.crosstabSource != nullptr) {
+    return *instance.crosstabSource;
+  }
+  return instance;
+}
+
 std::u16string rpDialogText(int id) {
   return runtime::MessageText(id).value_or(std::u16string());
 }

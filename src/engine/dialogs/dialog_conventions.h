@@ -47,6 +47,10 @@ struct RPDialogRun {
 // run or was cancelled. The ancestor is enabled again only when it still exists.
 std::intptr_t rpRunBuiltInDialog(const RPDialogRun& run);
 
+// The instance whose table and computed fields the sort, filter and expression dialogs offer: for a crosstab that
+// holds its crosstab model instance, that instance; else the instance itself.
+RPInstance& rpDialogSubject(RPInstance& instance);
+
 // The top-level parent of the control window (its root), or its first popup ancestor; null without a window.
 platform::Hwnd rpControlTopLevelParent(const RPInstance& instance);
 platform::Hwnd rpControlPopupAncestor(const RPInstance& instance);

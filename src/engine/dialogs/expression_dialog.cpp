@@ -183,8 +183,7 @@ std::int16_t RunExpressionDialog(RPInstance* instance, platform::Hwnd owner, std
   if (instance == nullptr || rpDialogPromptsRefused(*instance)) return 0;
   RPExprDlgBlock block;
   block.instance = instance;
-  // TODO: a crosstab presentation with a crosstab model edits over the model's table, once crosstabs exist.
-  block.table = instance->table.get();
+  block.table = rpDialogSubject(*instance).table.get();
   if (caption) block.caption.emplace(*caption);
   block.text = text;
   block.nullAllowed = nullAllowed;

@@ -167,8 +167,7 @@ std::optional<std::u16string> RPRecordpaneCtrl::FilterDialog() {
   if (instance_ == nullptr) return std::nullopt;
   RPFilterDlgBlock block;
   block.instance = instance_;
-  // TODO: a crosstab presentation with a crosstab model filters over the model's table, once crosstabs exist.
-  block.table = instance_->table.get();
+  block.table = rpDialogSubject(*instance_).table.get();
   const platform::DialogTemplate dialogTemplate = FilterTemplate();
   const std::intptr_t answer =
       rpRunBuiltInDialog({*instance_, dialogTemplate, FilterProcedure, &block, platform::Hwnd(), true});

@@ -117,9 +117,8 @@ void Initialise(platform::Hwnd dialog, RPSortDlgBlock& block) {
   using namespace platform;
   RPInstance& instance = *block.instance;
   rpHideHelpWithoutFile(instance, dialog, kHelp);
-  // TODO: a crosstab presentation with a crosstab model sorts over the model's table and lists the model's
-  // computed fields, once crosstabs exist.
-  RPTableRecord* table = instance.table.get();
+  RPInstance& subject = rpDialogSubject(instance);
+  RPTableRecord* table = subject.table.get();
   const RPDialogList columns(dialog, kColumnsList);
   const RPDialogList source(dialog, kSourceList);
   columns.Modify(u"recordpane.color=67108864");
@@ -138,7 +137,7 @@ void Initialise(platform::Hwnd dialog, RPSortDlgBlock& block) {
       AppendItem(source, SourceLine(column, number));
     }
   }
-  rpForEachBandRecord(instance, [&](RPBandRecord& band) {
+  rpForEachBandRecord(subject, [&](RPBandRecord& band) {
     for (const auto& object : band.objects) {
       if (object->kind == ObjectKind::Compute && !object->name.empty() && IsWindow(dialog)) {
         AppendItem(source, object->name);

@@ -129,8 +129,7 @@ Decimal rpEvalDecimal(const RPExprNode* node, const RPEvalContext& context) {
     case op::kCrosstabAvgDecLong:
     case op::kCrosstabMinDecLong:
     case op::kCrosstabMaxDecLong:
-      // TODO: the crosstab functions read the crosstab's cells once the crosstab presentation is in the tree.
-      return Decimal::Null();
+      return rpEvalCrosstabDecimal(*node, context);
     default:
       break;
   }

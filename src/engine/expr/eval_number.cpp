@@ -336,6 +336,7 @@ double rpEvalNumber(const RPExprNode* node, const RPEvalContext& context) {
     case op::kCaseNumber:
       return rpEvalNumber(rpEvalChosenBranch(*node, context), context);
     default:
+      if (rpIsCrosstabRowFunction(node->opcode)) return rpEvalCrosstabNumber(*node, context);
       return kNullNumber;
   }
 }

@@ -49,6 +49,14 @@ std::int16_t rpEvalScriptCallBool(const RPExprNode& node, const RPEvalContext& c
 double rpEvalScriptCallNumber(const RPExprNode& node, const RPEvalContext& context);
 runtime::Decimal rpEvalScriptCallDecimal(const RPExprNode& node, const RPEvalContext& context);
 
+// The crosstab row functions (191 to 194, 198, 228 to 231, 235, 311 to 314, 327 to 330): an aggregate across the
+// columns of the context row that carry the node's crosstab value number (and header text, long forms), as the
+// presentation of the instance whose rows the table shows answers. Null for a row outside the rows.
+bool rpIsCrosstabRowFunction(int opcode);
+double rpEvalCrosstabNumber(const RPExprNode& node, const RPEvalContext& context);
+// The DEC forms; null for any other opcode.
+runtime::Decimal rpEvalCrosstabDecimal(const RPExprNode& node, const RPEvalContext& context);
+
 // Text to number as the attribute text nodes read it: regional separators made canonical, the leading number
 // read, 0 when there is none. The work text is sized from the text.
 double rpReadLeadingNumber(std::u16string_view text);

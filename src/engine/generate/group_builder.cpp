@@ -223,6 +223,31 @@ bool rpSynGenGroupFromDesc(RPSynGenContext& context) {
   return true;
 }
 
+namespace {
+
+// The computations entry of a crosstab column. When the list names one aggregate per value, a value column takes
+// the one of the value it shows (value columns come in groups of one per value) and a total column the one of the
+// value it totals (the first argument of its crosstab call); a shorter list is used in turn, as hosts write it.
+std::size_t CrosstabAggregate(const RPGenOptions& o, const RPGenDescEntry& entry, std::size_t inTurn,
+                              std::size_t valueColumns) {
+  const std::size_t values = o.computations.size();
+  if (o.crosstabValueCount <= 0 || values != static_cast<std::size_t>(o.crosstabValueCount)) {
+    return inTurn;
+  }
+  if (!entry.expression) {
+    return valueColumns % values;
+  }
+  const std::u16string& expression = *entry.expression;
+  std::size_t at = expression.find(u'(');
+  std::size_t number = 0;
+  for (++at; at < expression.size() && expression[at] >= u'0' && expression[at] <= u'9'; ++at) {
+    number = number * 10 + static_cast<std::size_t>(expression[at] - u'0');
+  }
+  return number >= 1 && number <= values ? number - 1 : inTurn;
+}
+
+}  // namespace
+
 bool rpSynGenCrosstabFromDesc(RPSynGenContext& context) {
   if (!rpSynGenTabularFromDesc(context)) {
     return false;
@@ -268,6 +293,7 @@ bool rpSynGenCrosstabFromDesc(RPSynGenContext& context) {
     }
     std::int32_t x = lm;
     std::size_t value = 0;
+    std::size_t valueColumns = 0;
     for (std::size_t j = 0; j < description.entries.size(); ++j) {
       const RPGenDescEntry& entry = description.entries[j];
       const std::u16string_view name = context.tableNames[j];
@@ -304,8 +330,11 @@ bool rpSynGenCrosstabFromDesc(RPSynGenContext& context) {
         context.Append(u")");
       }
       if (static_cast<std::int32_t>(j) >= rows) {
-        const std::u16string& aggregate = o.computations[value];
+        const std::u16string& aggregate = o.computations[CrosstabAggregate(o, entry, value, valueColumns)];
         value = (value + 1) % o.computations.size();
+        if (!entry.expression) {
+          ++valueColumns;
+        }
         const bool known = aggregate == u"sum" || aggregate == u"max" || aggregate == u"min" || aggregate == u"count" ||
                            aggregate == u"avg";
         auto attributes = [&](bool summaryBand) {

@@ -1,5 +1,7 @@
 #include "engine/gobs/crosstab_gob.h"
 
+#include "engine/expr/opcode.h"
+
 #include <array>
 
 #include "engine/core/clause_parsers.h"
@@ -32,8 +34,20 @@ constexpr std::array<GobRow, 9> kRows = {{
 }};
 constexpr auto kNames = rpGobNames<9>(kRows);
 
+// A list names the columns of the crosstab's source, which only a calculation has: it keeps its text, and the
+// calculation compiles it against the source table.
+void KeepListText(AttrRef& list) {
+  if (list == nullptr) return;
+  auto kept = std::make_shared<RPAttrValue>(op::kExpressionList);
+  kept->source = list->source;
+  kept->text = list->source;
+  list = std::move(kept);
+}
+
 int FinishClause(RPCompileContext& context, RPObjectRecord& record, RPBandRecord*& /*band*/) {
-  record.KindPart<P>().dynamic = context.dynamicCrosstab;
+  P& part = record.KindPart<P>();
+  part.dynamic = context.dynamicCrosstab;
+  for (AttrRef* list : {&part.columns, &part.rows, &part.values}) KeepListText(*list);
   return 0;
 }
 
@@ -46,9 +60,9 @@ bool IsLetter(char16_t c) {
 }
 
 bool IsSourceName(std::u16string_view name) {
-  if (name.empty() || name.size() >= 391 || !IsLetter(name.front())) return false;
+  if (name.empty() || name.size() > 391 || !IsLetter(name.front())) return false;
   for (const char16_t c : name) {
-    if (!IsLetter(c) && !(c >= u'0' && c <= u'9') && c != u'_') return false;
+    if (!IsLetter(c) && !(c >= u'0' && c <= u'9') && c != u'_' && c != u'$') return false;
   }
   for (const std::u16string_view word : {u"column", u"recordpane", u"data"}) {
     if (rpCompareKeyword(name, word) == 0) return false;
@@ -66,6 +80,17 @@ RPObjectRecord* rpFindCrosstabRecord(const RPInstance& instance) {
   return nullptr;
 }
 
+RPObjectRecord* rpCrosstabDefinition(const RPInstance& instance) {
+  if (instance.foreground == nullptr) return nullptr;
+  for (const auto& record : instance.foreground->objects) {
+    if (record->kind == ObjectKind::Crosstab && record->part != nullptr &&
+        static_cast<P&>(*record->part).crosstabOnly != 0) {
+      return record.get();
+    }
+  }
+  return nullptr;
+}
+
 std::optional<std::vector<std::u16string>> rpCrosstabSourceNames(const RPInstance& instance) {
   const RPObjectRecord* record = rpFindCrosstabRecord(instance);
   if (record == nullptr) return std::nullopt;
@@ -76,9 +101,15 @@ std::optional<std::vector<std::u16string>> rpCrosstabSourceNames(const RPInstanc
     const std::size_t comma = text.find(u',', start);
     const std::u16string_view name = text.substr(start, comma == std::u16string_view::npos ? comma : comma - start);
     if (!IsSourceName(name)) return std::nullopt;
+    // Names are compared without regard to case: a name given twice names no column.
+    for (const std::u16string& earlier : names) {
+      if (rpCompareKeyword(earlier, name) == 0) return std::nullopt;
+    }
     names.emplace_back(name);
     if (comma == std::u16string_view::npos) break;
-    start = comma + 1;
+    // Blanks after a comma are skipped; a text that ends there ends the list.
+    start = text.find_first_not_of(u' ', comma + 1);
+    if (start == std::u16string_view::npos) break;
   }
   return names;
 }

@@ -332,7 +332,9 @@ TEST(CompileFinish, ACrosstabNamesItsColumnsAfterItsSourceNames) {
       {"sourcenames=\"region,amount,extra\"", "c1\tc2"},
       {"sourcenames=\"region,2nd\"", "c1\tc2"},
       {"sourcenames=\"region,data\"", "c1\tc2"},
-      {"sourcenames=\"region, amount\"", "c1\tc2"},
+      {"sourcenames=\"region, amount\"", "region\tamount"},
+      {"sourcenames=\"region ,amount\"", "c1\tc2"},
+      {"sourcenames=\"region,Region\"", "c1\tc2"},
       {"sourcenames=\"region,amount\" crosstabonly=yes", "c1\tc2"},
   };
   for (const Case& c : cases) {

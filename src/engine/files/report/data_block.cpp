@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/instance.h"
+#include "engine/crosstab/crosstab_source.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/retrieve_driver.h"
 #include "engine/data/retrieve_statement.h"
@@ -26,6 +27,8 @@ constexpr std::size_t kDescriptionNameUnits = 262;
 constexpr std::size_t kOldDescriptionNameUnits = 41;
 constexpr std::size_t kTimestampBytes = 64;
 constexpr std::int32_t kRowColumnSize = 26;
+// The most columns a crosstab's source block may describe.
+constexpr std::uint32_t kMaxBlockColumns = 32767;
 // The last version whose decimal items are texts.
 constexpr int kLastTextDecimalVersion = 104;
 
@@ -475,9 +478,90 @@ std::vector<int> BlockColumns(const RPTableRecord& table) {
   return columns;
 }
 
+// A crosstab's blocks hold the rows of its source table: whoever writes one installs the source table first
+// (RPCrosstabSourceScope), and a crosstab reads a Primary block into a table of the block's own columns.
 bool UsableTable(RPInstance& instance) {
-  // TODO: a crosstab's blocks hold the rows of its source table, which arrive with the crosstab's source rows.
-  return TableOf(instance) != nullptr && instance.presentationStyle != PresentationStyle::Crosstab;
+  return TableOf(instance) != nullptr;
+}
+
+// Puts `stand` in the place of `table` for the life of the scope (nothing when `stand` is null). Release ends the
+// swap early and hands the stand-in back.
+class ScopedSwap {
+ public:
+  ScopedSwap(std::unique_ptr<RPTableRecord>& table, std::unique_ptr<RPTableRecord>& stand)
+      : table_(table), stand_(stand), active_(stand != nullptr) {
+    if (active_) std::swap(table_, stand_);
+  }
+  ScopedSwap(const ScopedSwap&) = delete;
+  ScopedSwap& operator=(const ScopedSwap&) = delete;
+  ~ScopedSwap() {
+    if (active_) std::swap(table_, stand_);
+  }
+  std::unique_ptr<RPTableRecord> Release() const {
+    if (!active_) return nullptr;
+    std::swap(table_, stand_);
+    active_ = false;
+    return std::move(stand_);
+  }
+
+ private:
+  std::unique_ptr<RPTableRecord>& table_;
+  std::unique_ptr<RPTableRecord>& stand_;
+  mutable bool active_;
+};
+
+// A column type that a block may describe.
+bool DescribableType(std::uint8_t type) {
+  switch (static_cast<ColumnType>(type)) {
+    case ColumnType::Char:
+    case ColumnType::Number:
+    case ColumnType::DateTime:
+    case ColumnType::Date:
+    case ColumnType::Time:
+    case ColumnType::Timestamp:
+    case ColumnType::Blob:
+    case ColumnType::Decimal:
+    case ColumnType::Real:
+    case ColumnType::Long:
+    case ColumnType::ULong:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A new table of the block's described columns (their names, lengths, types and places) that keeps the settings of
+// `current` that do not depend on the columns; null when a description is damaged or names a column twice.
+std::unique_ptr<RPTableRecord> TableOfDescriptions(const std::vector<std::span<const std::uint8_t>>& descriptions,
+                                                   std::size_t nameBytes, TQRTextForm form, RPInstance& instance,
+                                                   const RPTableRecord& current) {
+  auto fresh = std::make_unique<RPTableRecord>();
+  fresh->instance = &instance;
+  fresh->hostTransaction = current.hostTransaction;
+  fresh->retrieveArgs = current.retrieveArgs;
+  fresh->placeholders = current.placeholders;
+  fresh->retrieveStatement = current.retrieveStatement;
+  fresh->sourceKind = current.sourceKind;
+  fresh->columns.resize(descriptions.size());
+  fresh->columns[0].type = ColumnType::Row;
+  fresh->columns[0].size = kRowColumnSize;
+  std::unordered_set<std::u16string> names;
+  for (std::size_t c = 1; c < descriptions.size(); ++c) {
+    const std::span<const std::uint8_t> description = descriptions[c];
+    std::optional<std::u16string> name = FieldText(description.first(nameBytes), form);
+    const std::uint8_t type = description[nameBytes + 4];
+    if (!name || name->empty() || !names.insert(*name).second || !DescribableType(type)) return nullptr;
+    RPColumnDef& column = fresh->columns[c];
+    column.name = std::move(*name);
+    column.dbName = column.name;
+    column.number = static_cast<std::int32_t>(c);
+    column.size = static_cast<std::int32_t>(FromBytes<std::uint32_t>(description.subspan(nameBytes, 4), false));
+    column.type = static_cast<ColumnType>(type);
+    column.decimals = std::min<std::uint8_t>(description[nameBytes + 5], 30);
+    if (IsBlobType(column.type)) ++fresh->blobColumns;
+  }
+  rpMakeBuffers(*fresh);
+  return fresh;
 }
 
 }  // namespace
@@ -538,14 +622,28 @@ std::int16_t rpWriteDataBlock(runtime::RPStream& stream, RPInstance& instance, B
 std::int16_t rpReadDataBlock(runtime::RPStream& stream, RPInstance& instance, BufferId kind, bool rowState,
                              TQRTextForm form) {
   if (!UsableTable(instance)) return kReportFailed;
-  RPTableRecord& table = *TableOf(instance);
+  const bool crosstab = instance.presentationStyle == PresentationStyle::Crosstab;
+  // A crosstab keeps only the source rows of its Primary buffer.
+  if (crosstab && kind != BufferId::Primary) return kReportOk;
+  std::unique_ptr<RPTableRecord> source;  // a crosstab's table of the block's columns
   BlockReader reader(stream.Bytes());
   ParsedHeader header;
   if (!ReadHeader(reader, header)) return kReportFailed;
+  if (crosstab) {
+    const std::size_t size = DescriptionSize(header.version, form);
+    if (header.columns < 1 || header.columns > kMaxBlockColumns) return kReportFailed;
+    std::vector<std::span<const std::uint8_t>> descriptions(header.columns);
+    for (auto& description : descriptions) {
+      if (!reader.Bytes(size, description)) return kReportFailed;
+    }
+    source = TableOfDescriptions(descriptions, size - 6, form, instance, *TableOf(instance));
+    if (source == nullptr) return kReportFailed;
+  }
+  RPTableRecord& table = source != nullptr ? *source : *TableOf(instance);
   const std::vector<int> live = BlockColumns(table);
   const int columns = static_cast<int>(live.size());
   if (columns < 1 || header.columns != static_cast<std::uint32_t>(columns)) return kReportFailed;
-  if (kind == BufferId::Primary) {
+  if (kind == BufferId::Primary && source == nullptr) {
     const std::size_t size = DescriptionSize(header.version, form);
     const std::size_t nameBytes = size - 6;
     for (const int c : live) {
@@ -607,6 +705,8 @@ std::int16_t rpReadDataBlock(runtime::RPStream& stream, RPInstance& instance, Bu
     }
   }
 
+  // Rows are made for the instance's table: a crosstab's table of the block's columns stands there while they are.
+  const ScopedSwap standIn(instance.table, source);
   RPDataBuffer* buffer = rpBufferByNumber(table, static_cast<int>(kind), true);
   if (buffer == nullptr) return kReportFailed;
   std::uint32_t largestId = 0;
@@ -628,6 +728,10 @@ std::int16_t rpReadDataBlock(runtime::RPStream& stream, RPInstance& instance, Bu
     }
   }
   table.nextRowId = std::max(table.nextRowId, largestId);
+  if (crosstab) {
+    std::unique_ptr<RPTableRecord> filled = standIn.Release();
+    return rpCrosstabTakeLoadedSource(instance, std::move(filled), arguments) ? kReportOk : kReportFailed;
+  }
   if (!arguments.empty() && table.table != nullptr && table.table->Driver() != nullptr) {
     // Values that no longer match the definition's arguments are not kept.
     table.table->Driver()->SetRetrieveArgs(instance, arguments);
@@ -667,6 +771,8 @@ std::int16_t rpWriteOriginalValues(runtime::RPStream& stream, RPInstance& instan
 
 std::int16_t rpReadOriginalValues(runtime::RPStream& stream, RPInstance& instance, BufferId kind, TQRTextForm form) {
   if (!UsableTable(instance)) return kReportFailed;
+  // A crosstab's rows are pivoted again from its source rows, which keep no originals.
+  if (instance.presentationStyle == PresentationStyle::Crosstab) return kReportOk;
   RPTableRecord& table = *TableOf(instance);
   BlockReader reader(stream.Bytes());
   ParsedHeader header;

@@ -9,6 +9,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
 #include "engine/core/recordpane.h"
+#include "engine/crosstab/crosstab_source.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/delete_buffer.h"
 #include "engine/data/filter_buffer.h"
@@ -222,6 +223,9 @@ std::int16_t RPTQRFile::SaveChildObjectsToStorage(RPStorage& storage, RPInstance
 }
 
 std::int16_t RPTQRFile::SaveRowsToStorage(RPStorage& storage, RPInstance& instance, bool rowState) {
+  // A crosstab saves its source rows, not its result: it pivots them again when it is loaded.
+  const RPCrosstabSourceScope source(instance);
+  if (!source.Ready()) return kReportFailed;
   if (std::int16_t saved = SaveBlock(storage, u"data", u"neststg", instance, BufferId::Primary, rowState);
       saved != kReportOk) {
     return saved;
@@ -261,6 +265,8 @@ std::int16_t RPTQRFile::SaveRowsToStorage(RPStorage& storage, RPInstance& instan
 }
 
 std::int16_t RPTQRFile::SavePrimaryRowsToStorage(RPStorage& storage, RPInstance& instance) {
+  const RPCrosstabSourceScope source(instance);
+  if (!source.Ready()) return kReportFailed;
   return SaveBlock(storage, u"data", u"neststg", instance, BufferId::Primary, false);
 }
 

@@ -1,0 +1,39 @@
+// The door of the crosstab model: a changed definition compared with a crosstab's present one.
+
+#include "engine/api/export_support.h"
+#include "engine/control/engine_startup.h"
+#include "engine/core/instance.h"
+#include "engine/core/instance_table.h"
+#include "engine/crosstab/crosstab_model.h"
+#include "engine/crosstab/crosstab_source.h"
+#include "recordpane/crosstab.h"
+
+using namespace rp;
+
+extern "C" {
+
+RP_API RPCrosstabModelRef rpCrosstabBuildModel(RPObject object, const RPChar* columns, const RPChar* rows,
+                                               const RPChar* values, RPObject tableObject, RPObject compileObject) {
+  return Guarded(RPCrosstabModelRef{nullptr}, [&]() -> RPCrosstabModelRef {
+    EngineState();
+    if (columns == nullptr || rows == nullptr || values == nullptr) return nullptr;
+    InstanceEntry entry(ResolveInstance(reinterpret_cast<InstanceHandle>(object)));
+    RPInstance* instance = entry.Instance();
+    if (instance == nullptr) return nullptr;
+    RPInstance* tables =
+        tableObject != nullptr ? ResolveInstance(reinterpret_cast<InstanceHandle>(tableObject)) : nullptr;
+    if (tableObject != nullptr && tables == nullptr) return nullptr;
+    RPInstance* compiler =
+        compileObject != nullptr ? ResolveInstance(reinterpret_cast<InstanceHandle>(compileObject)) : nullptr;
+    if (compileObject != nullptr && compiler == nullptr) return nullptr;
+    std::unique_ptr<RPCrosstabModel> model =
+        rp::rpCrosstabBuildModel(*instance, HostText(columns), HostText(rows), HostText(values),
+                                 tables != nullptr ? tables->table.get() : nullptr, compiler);
+    if (model == nullptr) return nullptr;
+    RPCrosstabModel* handed = model.get();
+    rpCrosstabSourceData(*instance).models.push_back(std::move(model));
+    return reinterpret_cast<RPCrosstabModelRef>(handed);
+  });
+}
+
+}  // extern "C"

@@ -1,0 +1,20 @@
+#pragma once
+// A crosstab given a new definition by its user: the crosstab is regenerated as a dynamic crosstab from the new
+// lists, the regenerated definition becomes the crosstab's definition copy, and the kept source rows are pivoted
+// again into the new result.
+
+#include "engine/expr/expr_node.h"
+
+namespace rp {
+
+struct RPInstance;
+struct RPTableRecord;
+
+// The lists are compiled over the crosstab's source columns (`source`). With the crosstab's source instance the
+// regeneration goes through a crosstab model, so that kept row fields and values keep their columns' look and
+// names. 0 when the crosstab was regenerated and its rows pivoted again; 1 otherwise: when the regeneration fails
+// the old definition (lists and dynamic mark) stands; when the source rows cannot be read again the progress text
+// says "Ready".
+int rpCrosstabRedefine(RPInstance& instance, AttrRef columns, AttrRef rows, AttrRef values, RPTableRecord& source);
+
+}  // namespace rp

@@ -1,0 +1,103 @@
+// The columns of a crosstab's retrieve statement, described by the database without fetching a row: what the
+// crosstab dialog offers as the source columns of a definition.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/instance.h"
+#include "engine/core/recordpane_variants.h"
+#include "engine/data/default_arguments.h"
+#include "engine/data/described_columns.h"
+#include "engine/data/host_database.h"
+#include "engine/data/retrieve_clause_edit.h"
+#include "engine/data/table.h"
+#include "engine/gobs/crosstab_gob.h"
+#include "runtime/db/db_transaction.h"
+
+namespace rp {
+namespace {
+
+// The type code of an argument as the default-argument builder reads it: the single and the list form of each type.
+int DefaultArgumentType(const RPRetrieveArg& argument) {
+  int single = 0;
+  switch (argument.type) {
+    case ArgumentType::String:
+      single = 3;
+      break;
+    case ArgumentType::Number:
+      single = 1;
+      break;
+    case ArgumentType::DateTime:
+      single = 5;
+      break;
+    case ArgumentType::Date:
+      single = 7;
+      break;
+    case ArgumentType::Time:
+      single = 9;
+      break;
+    case ArgumentType::Decimal:
+      single = 11;
+      break;
+  }
+  return argument.isList ? single + 1 : single;
+}
+
+bool StartsNoCase(std::u16string_view text, std::u16string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    char16_t c = text[i];
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+    if (c != prefix[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<RPTableRecord> RPCrosstabRP::DescribeCrosstabSource() {
+  RPInstance& instance = Instance();
+  RPTableRecord* table = instance.table.get();
+  if (table == nullptr || table->hostTransaction == nullptr || table->hostTransaction->db == nullptr) return nullptr;
+  runtime::DbTransaction& db = table->hostTransaction->Db();
+  const std::optional<std::u16string> expanded =
+      table->table != nullptr ? table->table->ExpandRetrieveText() : std::nullopt;
+  std::u16string statement = expanded.value_or(table->retrieveStatement);
+  if (rpIsStructuredSelect(statement)) {
+    std::optional<std::u16string> sql = db.KfSelectToSql(statement);
+    if (!sql) return nullptr;
+    statement = std::move(*sql);
+  }
+  // The line breaks stay: a "--" comment ends at its line and takes nothing after it along.
+  std::vector<RPDefaultArgument> arguments;
+  for (const RPRetrieveArg& argument : table->retrieveArgs) {
+    arguments.push_back({argument.name.substr(0, 128), DefaultArgumentType(argument)});
+  }
+  const RPDefaultedStatement defaulted =
+      rpDefaultArgs(statement, db.Dialect(), arguments.empty() ? nullptr : &arguments);
+  if (!defaulted.text) return nullptr;
+  std::u16string_view text = *defaulted.text;
+  const bool procedure = StartsNoCase(text, u"execute") || StartsNoCase(text, u"exec ") ||
+                         (!text.empty() && text.front() >= u'0' && text.front() <= u'9');
+  std::unique_ptr<runtime::DbWork> work = db.OpenCursor();
+  bool prepared = false;
+  if (procedure) {
+    // Leading digits (at most five) choose the result set; the call follows after the blanks.
+    std::size_t digits = 0;
+    while (digits < text.size() && digits < 5 && text[digits] >= u'0' && text[digits] <= u'9') ++digits;
+    std::size_t start = digits;
+    while (start < text.size() && text[start] == u' ') ++start;
+    prepared = work->PrepareProcedure(text.substr(start));
+  } else {
+    prepared = work->Prepare(text);
+  }
+  if (!prepared || !work->Describe()) return nullptr;
+  const std::vector<RPDescribedColumn> described = rpDescribedColumns(work->Columns());
+  work->Reset();
+  const std::optional<std::vector<std::u16string>> names = rpCrosstabSourceNames(instance);
+  return rpTableFromDescription(table, &instance, described, procedure ? 1 : 0, names ? &*names : nullptr);
+}
+
+}  // namespace rp

@@ -1,0 +1,155 @@
+// The texts of a crosstab build and the text operations of its result columns.
+
+#include "engine/crosstab/crosstab_texts.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/data/table_record.h"
+
+namespace rp {
+
+namespace {
+
+// A value as a data text holds it: the tab separates the values, so it becomes a blank.
+std::u16string DataValue(std::u16string_view value) {
+  std::u16string out(value);
+  std::replace(out.begin(), out.end(), u'\t', u' ');
+  return out;
+}
+
+// The header value of an entry at field k: the innermost field's is the entry's value text.
+std::u16string_view HeaderValue(const RPCrosstabEntry& entry, std::size_t k, std::size_t F) {
+  if (k + 1 == F && entry.hasText) return entry.valueText;
+  return k < entry.items.size() ? std::u16string_view(entry.items[k].text) : std::u16string_view();
+}
+
+std::size_t FieldCount(const RPCrosstabBuild& build) {
+  return rpCrosstabListsOf(build).columns.size();
+}
+
+}  // namespace
+
+std::vector<std::u16string> rpCrosstabDataTexts(const RPCrosstabBuild& build) {
+  const std::size_t F = std::max<std::size_t>(FieldCount(build), 1);
+  const auto first = static_cast<std::size_t>(std::max(build.firstValueEntry, 0));
+  std::vector<std::u16string> texts(F);
+  for (std::size_t e = first; e < build.entries.size(); ++e) {
+    if (e > first) texts[0] += u'\t';
+    texts[0] += DataValue(HeaderValue(build.entries[e], F - 1, F));
+  }
+  for (std::size_t k = 1; k < F; ++k) {
+    std::u16string& text = texts[k];
+    std::int32_t skipped = 0;
+    for (std::size_t e = first; e < build.entries.size(); ++e) {
+      const RPCrosstabEntry& entry = build.entries[e];
+      if (entry.groupEnds >= 1 && entry.groupEnds >= static_cast<std::int32_t>(k) - 1) {
+        if (!text.empty()) text += u'\t';
+        text += DataValue(HeaderValue(entry, F - 1 - k, F));
+        text += u' ';
+        const std::string span = std::to_string(skipped + 1);
+        text.append(span.begin(), span.end());
+        skipped = 0;
+      } else {
+        ++skipped;
+      }
+    }
+  }
+  return texts;
+}
+
+void rpCrosstabSetDataTexts(RPTableRecord& table, const RPCrosstabBuild& build) {
+  table.crosstabData = rpCrosstabDataTexts(build);
+  const std::size_t F = FieldCount(build);
+  const auto first = static_cast<std::size_t>(std::max(build.firstValueEntry, 0));
+  for (std::size_t c = first + 1; c < table.columns.size(); ++c) {
+    std::vector<std::u16string>& values = table.columns[c].headerValues;
+    values.clear();
+    if (c - 1 >= build.entries.size()) continue;
+    for (std::size_t k = 0; k < F; ++k) values.push_back(DataValue(HeaderValue(build.entries[c - 1], k, F)));
+  }
+}
+
+void rpCrosstabWriteSortText(RPCrosstabBuild& build, const std::vector<std::u16string>& rowColumns) {
+  build.text += u" recordpane.table.sort = \"";
+  for (const std::u16string& name : rowColumns) build.text += name + u" A";
+  build.text += u'"';
+}
+
+void rpCrosstabWriteSparseText(RPCrosstabBuild& build, const std::vector<std::u16string>& rowColumns) {
+  if (rowColumns.size() < 2) return;
+  build.text += u" recordpane.sparse = \"";
+  for (std::size_t i = 0; i + 1 < rowColumns.size(); ++i) {
+    if (i > 0) build.text += u'\t';
+    build.text += rowColumns[i];
+  }
+  build.text += u'"';
+}
+
+std::optional<std::u16string> rpCrosstabColumnValueText(const RPTableRecord& table, std::int32_t column,
+                                                        std::int32_t levels) {
+  if (column <= 0 || column >= table.ColumnCount() || levels <= 0) return std::nullopt;
+  const std::vector<std::u16string>& values = table.columns[static_cast<std::size_t>(column)].headerValues;
+  const auto L = static_cast<std::int32_t>(values.size());
+  if (L == 0 || levels > L) return std::nullopt;
+  const std::int32_t d = L - levels;
+  if (L < 3) return values[static_cast<std::size_t>(d)];
+  std::u16string joined;
+  for (std::int32_t i = 0; i <= d; ++i) joined += values[static_cast<std::size_t>(i)];
+  return joined;
+}
+
+bool rpCrosstabMatchColumnValueText(const RPTableRecord& table, std::int32_t column, std::int32_t valueNumber,
+                                    std::int32_t levels, std::u16string_view text) {
+  if (column <= 0 || column >= table.ColumnCount() || valueNumber == 0 || levels <= 0) return false;
+  if (table.columns[static_cast<std::size_t>(column)].crosstabValue != valueNumber) return false;
+  const std::vector<std::u16string>& values = table.columns[static_cast<std::size_t>(column)].headerValues;
+  if (values.empty()) return false;
+  const auto L = static_cast<std::int32_t>(values.size());
+  const std::int32_t d = L - levels;
+  if (L < 3) return d >= 0 && values[static_cast<std::size_t>(d)] == text;
+  std::u16string joined;
+  for (std::int32_t i = 0; i <= d; ++i) joined += values[static_cast<std::size_t>(i)];
+  return joined == text;
+}
+
+std::u16string rpCrosstabEscapeExprText(std::u16string_view value) {
+  std::u16string out;
+  out.reserve(value.size());
+  for (const char16_t c : value) {
+    if (c == u'"' || c == u'\'' || c == u'~') out += u'~';
+    out += c;
+  }
+  return out;
+}
+
+std::u16string rpCrosstabSubstitutePlaceholders(std::u16string_view replacement, std::u16string_view text) {
+  if (text.find(u'@') == std::u16string_view::npos) return std::u16string(text);
+  const std::u16string escaped = rpCrosstabEscapeExprText(replacement);
+  std::u16string out;
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] != u'@') {
+      out += text[i++];
+      continue;
+    }
+    out += escaped;
+    while (i < text.size() && text[i] != u' ') ++i;
+  }
+  return out;
+}
+
+std::u16string rpCrosstabHeaderText(std::u16string_view header, std::u16string_view value) {
+  const std::u16string escaped = rpCrosstabEscapeExprText(value);
+  std::u16string out;
+  for (std::size_t i = 0; i < header.size();) {
+    if (header[i] != u'@') {
+      out += header[i++];
+      continue;
+    }
+    out += escaped;
+    while (i < header.size() && header[i] != u'"') i += header[i] == u'~' ? 2 : 1;
+  }
+  return out;
+}
+
+}  // namespace rp

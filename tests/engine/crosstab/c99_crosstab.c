@@ -1,0 +1,167 @@
+/* A C99 host of crosstab generation: generates static and dynamic crosstabs from a definition object, checks that
+ * each generated definition compiles and writes itself back unchanged, and rebuilds the dynamic one by retrieving
+ * it. Through the public headers only; exits 0 when every check holds. */
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "recordpane/crosstab.h"
+#include "recordpane/database.h"
+#include "recordpane/recordpane.h"
+#include "recordpane/window.h"
+
+static int failures = 0;
+
+#define CHECK(condition)                                              \
+  do {                                                                \
+    if (!(condition)) {                                               \
+      fprintf(stderr, "%s:%d: %s\n", __FILE__, __LINE__, #condition); \
+      ++failures;                                                     \
+    }                                                                 \
+  } while (0)
+
+/* ASCII as a new UTF-16 text; free it with free(). */
+static RPChar* Units(const char* ascii) {
+  size_t n = strlen(ascii), i;
+  RPChar* units = (RPChar*)malloc((n + 1) * sizeof(RPChar));
+  for (i = 0; i < n; ++i) units[i] = (RPChar)(unsigned char)ascii[i];
+  units[n] = 0;
+  return units;
+}
+
+/* The answer of a describe as a new ASCII text (each unit taken as one character); free it with free(). */
+static char* Describe(RPHwnd window, const char* request) {
+  RPChar* asked = Units(request);
+  RPChar* answer = rpDescribe(window, asked);
+  size_t n = 0, i;
+  char* text;
+  free(asked);
+  while (answer != NULL && answer[n] != 0) ++n;
+  text = (char*)malloc(n + 1);
+  for (i = 0; i < n; ++i) text[i] = (char)answer[i];
+  text[n] = 0;
+  rpStgFree(answer);
+  return text;
+}
+
+static RPObject Compile(const char* definition) {
+  RPChar error[256];
+  RPChar* text = Units(definition);
+  RPObject object = rpCompile(text, error, 256, NULL);
+  free(text);
+  return object;
+}
+
+/* The definition that `window` writes compiles, and the compiled one writes the same text. */
+static void WritesItselfBack(RPHwnd window) {
+  char* written = Describe(window, "recordpane.syntax");
+  RPObject again = Compile(written);
+  CHECK(again != NULL);
+  if (again != NULL) {
+    RPHwnd copy = rpCreateWindow(NULL, NULL, RP_WS_POPUP, 0, 0, 300, 200, 0, 0, NULL, again);
+    char* rewritten = Describe(copy, "recordpane.syntax");
+    CHECK(strcmp(written, rewritten) == 0);
+    free(rewritten);
+    rpFree(again);
+    rpwDestroyWindow(copy);
+  }
+  free(written);
+}
+
+static const char definition[] =
+    "release 11.5;\n"
+    "recordpane(units=1 processing=4)\n"
+    "header(height=20)\ndetail(height=20)\n"
+    "table(column=(type=char(20) name=region dbname=\"sales.region\") column=(type=char(20) name=product "
+    "dbname=\"sales.product\") column=(type=long name=qty dbname=\"sales.qty\") "
+    "retrieve=\"select region, product, qty from sales\")\n"
+    "column(band=detail id=1 x=\"1\" y=\"1\" height=\"16\" width=\"60\" name=region)\n"
+    "column(band=detail id=2 x=\"70\" y=\"1\" height=\"16\" width=\"60\" name=product)\n"
+    "column(band=detail id=3 x=\"140\" y=\"1\" height=\"16\" width=\"60\" name=qty)\n"
+    "crosstab(band=foreground columns=\"region\" rows=\"product\" values=\"sum(qty for crosstab), count(qty for "
+    "crosstab)\")\n"
+    "data(\"East\", \"Pen\", 3, \"West\", \"Pen\", 4, \"North\", \"Ink\", 5)\n";
+
+static const char script[] =
+    "create table sales(region varchar(20), product varchar(20), qty integer);\n"
+    "insert into sales values('East', 'Pen', 3), ('West', 'Ink', 4), ('South', 'Pen', 5), ('East', 'Ink', 6);\n";
+
+int main(void) {
+  RPObject source = Compile(definition);
+  RPObject generated = NULL;
+  RPHwnd window;
+  char* text;
+  CHECK(source != NULL);
+  if (source == NULL) return 1;
+  /* The definition's rows arrive with its window. */
+  CHECK(rpCreateWindow(NULL, NULL, RP_WS_POPUP, 0, 0, 300, 200, 0, 0, NULL, source) != 0);
+  CHECK(rpCrosstabDef(NULL, &generated) == 0 && generated == NULL);
+
+  /* Static: three regions, two values each, and a grand total per value. */
+  window = rpCrosstabDef(source, &generated);
+  CHECK(window != 0 && generated != NULL);
+  text = Describe(window, "recordpane.syntax");
+  CHECK(strstr(text, "crosstabsum(2)") != NULL);
+  CHECK(strstr(text, "name=qty_5 ") != NULL);
+  free(text);
+  WritesItselfBack(window);
+  rpFree(generated);
+  rpwDestroyWindow(window);
+
+  /* Dynamic: one group of placeholder columns, remade from the data by a retrieve. */
+  generated = NULL;
+  window = rpCrosstabDefDynamic(source, &generated);
+  CHECK(window != 0 && generated != NULL);
+  WritesItselfBack(window);
+  text = Describe(window, "#2.name");
+  CHECK(strcmp(text, "qty") == 0);
+  free(text);
+  {
+    /* The two values change places: each value column keeps its name, in the new order. */
+    RPChar* columns = Units("region");
+    RPChar* rows = Units("product");
+    RPChar* values = Units("count(qty for crosstab), sum(qty for crosstab)");
+    RPCrosstabModelRef model = rpCrosstabBuildModel(generated, columns, rows, values, source, source);
+    RPObject modified = NULL;
+    RPHwnd again;
+    CHECK(model != NULL);
+    again = rpCrosstabModifyDynamic(source, &modified, model);
+    CHECK(again != 0 && modified != NULL);
+    if (again != 0) {
+      text = Describe(again, "#2.name");
+      CHECK(strcmp(text, "qty_1") == 0);
+      free(text);
+      WritesItselfBack(again);
+    }
+    rpFree(modified);
+    rpwDestroyWindow(again);
+    free(columns);
+    free(rows);
+    free(values);
+  }
+  {
+    FILE* file = fopen("c99_crosstab.sql", "w");
+    RPChar* target = Units("c99_crosstab.sql");
+    RPChar error[256];
+    RPDbTransaction transaction;
+    CHECK(file != NULL);
+    if (file != NULL) {
+      fputs(script, file);
+      fclose(file);
+    }
+    transaction = rpOpenTransaction(target, error, 256);
+    free(target);
+    CHECK(transaction != NULL);
+    CHECK(rpSetTransaction(generated, transaction) == 1);
+    /* The retrieve rebuilds the columns from the data, and a second one rebuilds them again. */
+    CHECK(rpRetrieveRows(generated, 0, NULL, 0) >= 0);
+    CHECK(rpRetrieveRows(generated, 0, NULL, 0) >= 0);
+    rpSetTransaction(generated, NULL);
+    rpCloseTransaction(transaction);
+    remove("c99_crosstab.sql");
+  }
+  rpFree(generated);
+  rpwDestroyWindow(window);
+  rpFree(source);
+  return failures == 0 ? 0 : 1;
+}
