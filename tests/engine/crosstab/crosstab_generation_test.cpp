@@ -12,6 +12,7 @@
 
 #include "engine/api/engine_fixture.h"
 #include "engine/core/instance.h"
+#include "engine/core/instance_flags.h"
 #include "engine/core/instance_table.h"
 #include "engine/crosstab/crosstab_model.h"
 #include "engine/data/data_buffer.h"
@@ -384,6 +385,34 @@ TEST_F(CrosstabGeneration, AModifiedDynamicCrosstabKeepsTheNamesOfItsValues) {
   const std::string syntax = Syntax(window);
   EXPECT_NE(syntax.find("crosstab.dynamic=yes"), std::string::npos);
   EXPECT_EQ(WrittenAgain(syntax), syntax);
+}
+
+// A window-less definition regenerates a window-less crosstab: while window-less objects get no window, there is
+// no window, but the new object is handed over.
+TEST_F(CrosstabGeneration, AWindowlessDefinitionRegeneratesAWindowlessCrosstab) {
+  struct NoWindowlessWindows {
+    int32_t before = rpSetDataStoreHWndBehavior(0);
+    ~NoWindowlessWindows() { rpSetDataStoreHWndBehavior(before); }
+  } noWindows;
+  const std::u16string text = U(Definition("columns=\"region\" rows=\"product\" values=\"sum(qty for crosstab)\"", ""));
+  ::RPObject definition = rpCompile(R(text), nullptr, 0, nullptr);
+  ASSERT_NE(definition, nullptr);
+  handles.push_back(reinterpret_cast<InstanceHandle>(definition));
+  EXPECT_EQ(rpCreateWindow(nullptr, nullptr, RP_WS_CHILD | RP_STYLE_WINDOWLESS, 0, 0, 400, 300, H(parent), 7, nullptr,
+                           definition),
+            0u);
+  const Generated previous = Generate(definition, true);
+  ASSERT_NE(previous.instance, nullptr);
+  RPInstance& source = *ResolveInstance(reinterpret_cast<InstanceHandle>(definition));
+  auto model =
+      Model(*previous.instance, source, u"region", u"product", u"sum(qty for crosstab)", {{1, 1}, {2, 2}}, 1, 1);
+  ::RPObject made = nullptr;
+  EXPECT_EQ(rpCrosstabModifyDynamic(definition, &made, reinterpret_cast<RPCrosstabModelRef>(model.get())), 0u);
+  ASSERT_NE(made, nullptr);
+  handles.push_back(reinterpret_cast<InstanceHandle>(made));
+  const RPInstance& regenerated = *ResolveInstance(reinterpret_cast<InstanceHandle>(made));
+  EXPECT_TRUE(regenerated.style.Has(InstanceStyle::Windowless));
+  EXPECT_EQ(ColumnNames(regenerated), (std::vector<std::string>{"product", "qty"}));
 }
 
 }  // namespace
