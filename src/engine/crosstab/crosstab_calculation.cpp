@@ -10,6 +10,7 @@
 #include "engine/core/instance_flags.h"
 #include "engine/core/recordpane_variants.h"
 #include "engine/crosstab/crosstab_build.h"
+#include "engine/crosstab/crosstab_rebuild.h"
 #include "engine/crosstab/crosstab_source.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/recompute_schedule.h"
@@ -120,17 +121,6 @@ std::uint16_t CheckStaticColumns(RPInstance& instance, RPCrosstabBuild& build, s
 }
 
 }  // namespace
-
-RPObjectRecord* rpCrosstabDefinition(const RPInstance& instance) {
-  if (instance.foreground == nullptr) return nullptr;
-  for (const auto& record : instance.foreground->objects) {
-    if (record->kind == ObjectKind::Crosstab && record->part != nullptr &&
-        record->KindPart<RPCrosstabPart>().crosstabOnly != 0) {
-      return record.get();
-    }
-  }
-  return nullptr;
-}
 
 int rpCrosstabReadDataTexts(RPInstance& instance, const RPCrosstabBuild& build) {
   RPTableRecord& table = *instance.table;
@@ -248,9 +238,7 @@ void RPCrosstabRP::CrosstabCalcData(std::unique_ptr<RPTableRecord> result) {
       build.textMode = false;
       const bool dynamic = part->dynamic || instance.state3.Has(State3::CrosstabDefinitionRebuild);
       if (dynamic) {
-        // TODO: the dynamic rebuild of the result columns and objects; until it is in, a dynamic crosstab asks
-        // for a new definition.
-        message = runtime::string_id::kPleaseRefreshYourCrosstabDefinition;
+        if (rpCrosstabRebuild(*this, build) != 0) message = runtime::string_id::kPleaseRefreshYourCrosstabDefinition;
       } else {
         build.textMode = true;
         message = CheckStaticColumns(instance, build, values.size());

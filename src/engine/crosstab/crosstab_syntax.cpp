@@ -1,5 +1,6 @@
 #include "engine/crosstab/crosstab_syntax.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/instance.h"
@@ -107,6 +108,7 @@ class CrosstabWriter {
   std::vector<const RPAttrValue*> columns_, rows_, values_;
   RPGenDescription description_;
   RPCrosstabNameSet names_;
+  std::vector<std::int32_t> entryColumns_;
   std::int32_t R_ = 0;
 };
 
@@ -219,7 +221,9 @@ void CrosstabWriter::Subtotals(std::int32_t k, const RPCrosstabEntry& entry, std
       break;
     }
     const RPCrosstabHeaderItem& header = entry.items[static_cast<std::size_t>(level)];
-    const std::u16string& headerText = !header.joined.empty() ? header.joined : header.text;
+    // The columns keep their header values with a tab made a blank, and the subtotal compares against them.
+    std::u16string headerText = !header.joined.empty() ? header.joined : header.text;
+    std::replace(headerText.begin(), headerText.end(), u'\t', u' ');
     for (std::int32_t v = 0; v < V; ++v) {
       const std::u16string& text = values_[static_cast<std::size_t>(v)]->source;
       if (!rpCrosstabIsAggregateValue(text)) {
@@ -316,6 +320,7 @@ RPCrosstabSyntax CrosstabWriter::Write() {
   const std::int32_t N = build_.EntryCount();
   const std::int32_t A = build_.headerIncrement;
   const std::int32_t D = N + build_.headerIncrementTotal + A;
+  entryColumns_.assign(static_cast<std::size_t>(N), -1);
   RPGenDescSettings& settings = description_.settings;
   settings.sourceInstance = model_ != nullptr ? model_->instance : &definition_;
   if (model_ != nullptr) {
@@ -334,6 +339,7 @@ RPCrosstabSyntax CrosstabWriter::Write() {
   for (std::int32_t k = 0; k < N && static_cast<std::int32_t>(description_.entries.size()) < D - A; ++k) {
     RPCrosstabEntry& entry = build_.entries[static_cast<std::size_t>(k)];
     entry.sourceColumn = 0;
+    entryColumns_[static_cast<std::size_t>(k)] = static_cast<std::int32_t>(description_.entries.size());
     if (k < R_) {
       RowEntry(k, entry);
     } else {
@@ -356,6 +362,7 @@ RPCrosstabSyntax CrosstabWriter::Write() {
   result.syntax =
       rpSynGenerateFromDescription(description_, retrieve ? &*retrieve : nullptr, arguments, &result.style, error);
   result.description = std::move(description_);
+  result.entryColumns = std::move(entryColumns_);
   return result;
 }
 

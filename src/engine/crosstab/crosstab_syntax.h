@@ -19,6 +19,8 @@ struct RPCrosstabModel;
 struct RPCrosstabSyntax {
   RPGenDescription description;
   std::u16string style;
+  // The description entry (the grid column) of each build entry; -1 for an entry left out.
+  std::vector<std::int32_t> entryColumns;
   // The object syntax; nothing when the generator failed.
   std::optional<std::u16string> syntax;
 };

@@ -113,6 +113,32 @@ int main(void) {
   window = rpCrosstabDefDynamic(source, &generated);
   CHECK(window != 0 && generated != NULL);
   WritesItselfBack(window);
+  text = Describe(window, "#2.name");
+  CHECK(strcmp(text, "qty") == 0);
+  free(text);
+  {
+    /* The two values change places: each value column keeps its name, in the new order. */
+    RPChar* columns = Units("region");
+    RPChar* rows = Units("product");
+    RPChar* values = Units("count(qty for crosstab), sum(qty for crosstab)");
+    RPCrosstabModelRef model = rpCrosstabBuildModel(generated, columns, rows, values, source, source);
+    RPObject modified = NULL;
+    RPHwnd again;
+    CHECK(model != NULL);
+    again = rpCrosstabModifyDynamic(source, &modified, model);
+    CHECK(again != 0 && modified != NULL);
+    if (again != 0) {
+      text = Describe(again, "#2.name");
+      CHECK(strcmp(text, "qty_1") == 0);
+      free(text);
+      WritesItselfBack(again);
+    }
+    rpFree(modified);
+    rpwDestroyWindow(again);
+    free(columns);
+    free(rows);
+    free(values);
+  }
   {
     FILE* file = fopen("c99_crosstab.sql", "w");
     RPChar* target = Units("c99_crosstab.sql");
@@ -127,11 +153,8 @@ int main(void) {
     free(target);
     CHECK(transaction != NULL);
     CHECK(rpSetTransaction(generated, transaction) == 1);
-    /* Two products as rows; four regions, so eight value columns behind the product column. */
+    /* The retrieve rebuilds the columns from the data, and a second one rebuilds them again. */
     CHECK(rpRetrieveRows(generated, 0, NULL, 0) >= 0);
-    text = Describe(window, "#9.name");
-    CHECK(strcmp(text, "!") != 0 && strcmp(text, "?") != 0);
-    free(text);
     CHECK(rpRetrieveRows(generated, 0, NULL, 0) >= 0);
     rpSetTransaction(generated, NULL);
     rpCloseTransaction(transaction);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "engine/api/engine_fixture.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
@@ -18,6 +20,8 @@
 #include "engine/expr/expr_context.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/crosstab_gob.h"
+#include "engine/gobs/text_gob.h"
+#include "platform/window/message_box.h"
 #include "recordpane/crosstab.h"
 #include "recordpane/recordpane.h"
 #include "recordpane/window.h"
@@ -98,6 +102,15 @@ class CrosstabGeneration : public EngineFixture {
     std::vector<std::string> names;
     for (int c = 1; c < instance.table->ColumnCount(); ++c) names.push_back(S(instance.table->columns[c].name));
     return names;
+  }
+
+  // The texts of header band `band` (from 0), in object order.
+  static std::vector<std::u16string> HeaderTexts(const RPInstance& instance, std::size_t band) {
+    std::vector<std::u16string> texts;
+    for (const auto& object : instance.headers.at(band)->objects) {
+      if (object->kind == ObjectKind::Text) texts.push_back(object->KindPart<RPTextPart>().text->source);
+    }
+    return texts;
   }
 
   static RPHwnd H(platform::Hwnd window) { return static_cast<RPHwnd>(window.ToParam()); }
@@ -192,6 +205,9 @@ TEST_F(CrosstabGeneration, EachTotalTakesTheAggregateOfItsValue) {
       EXPECT_EQ(function, "min") << name;
     }
   }
+  // The rows sort on both row columns, and the outer one is sparse.
+  EXPECT_NE(syntax.find("sort=\"region A, product A\""), std::string::npos) << syntax;
+  EXPECT_NE(syntax.find("sparse(names=\"region\")"), std::string::npos) << syntax;
   EXPECT_FALSE(seen.contains("price")) << syntax;
   EXPECT_FALSE(seen.contains("price_2")) << syntax;
   EXPECT_TRUE(seen.contains("grand_max_qty")) << syntax;
@@ -205,20 +221,54 @@ TEST_F(CrosstabGeneration, HeaderValuesStayData) {
   ::RPObject definition =
       Open(Definition("columns=\"region, product\" rows=\"qty\" values=\"sum(price for crosstab)\"",
                       "data(\"say ~\"hi~\"\", \"a~~b\", 1, 1.00, \"say ~\"hi~\"\", \"@x )=~\"y\", 2, 1.00, "
-                      "\"q\", \"t~tab\", 3, 1.00)"));
+                      "\"q~tz\", \"t~tab\", 3, 1.00)"));
   const Generated made = Generate(definition, false);
   ASSERT_NE(made.instance, nullptr);
   const RPTableRecord& table = *made.instance->table;
   std::vector<std::vector<std::u16string>> headers;
   for (int c = 2; c < table.ColumnCount(); ++c) headers.push_back(table.columns[c].headerValues);
   EXPECT_EQ(headers, (std::vector<std::vector<std::u16string>>{
-                         {u"q", u"t\tab"}, {u"say \"hi\"", u"@x )=\"y"}, {u"say \"hi\"", u"a~b"}}));
+                         {u"q z", u"t ab"}, {u"say \"hi\"", u"@x )=\"y"}, {u"say \"hi\"", u"a~b"}}));
   ASSERT_EQ(table.crosstabData.size(), 2u);
   EXPECT_EQ(table.crosstabData[0], u"t ab\t@x )=\"y\ta~b");
-  EXPECT_EQ(table.crosstabData[1], u"q 1\tsay \"hi\" 2");
+  EXPECT_EQ(table.crosstabData[1], u"q z 1\tsay \"hi\" 2");
+  // Band 1 labels the value and the column fields; band 2 heads each run of columns of one region once, and labels
+  // the subtotal behind each region.
+  EXPECT_EQ(HeaderTexts(*made.instance, 0), (std::vector<std::u16string>{u"Sum Of Price", u"Region", u"Product"}));
+  EXPECT_EQ(HeaderTexts(*made.instance, 1),
+            (std::vector<std::u16string>{u"q z", u"say \"hi\"", u"q z Sum Of Price", u"say \"hi\" Sum Of Price"}));
   const std::string syntax = Syntax(made.window);
   EXPECT_NE(syntax.find("crosstabsum(1, 2, ~\"say ~~~\"hi~~~\"~\")"), std::string::npos) << syntax;
+  EXPECT_NE(syntax.find("crosstabsum(1, 2, ~\"q z~\")"), std::string::npos) << syntax;
   EXPECT_EQ(WrittenAgain(syntax), syntax);
+}
+
+// More column groups than 300 columns hold: the crosstab keeps the groups that fit and warns afterwards, unless
+// the definition shows no message boxes.
+TEST_F(CrosstabGeneration, TooManyColumnGroupsWarnUnlessQuiet) {
+  std::string rows = "data(";
+  for (int g = 0; g < 160; ++g) {
+    rows += (g > 0 ? ", " : "") + fmt::format("\"r{:03}\", \"Pen\", {}, 1.00", g, g);
+  }
+  rows += ")";
+  std::vector<std::string> boxes;
+  platform::SetMessageSink([&](const platform::MessageBoxRequest& request) {
+    boxes.push_back(S(std::u16string(request.text)));
+    return platform::IDOK;
+  });
+  for (const bool quiet : {false, true}) {
+    boxes.clear();
+    ::RPObject definition =
+        Open(Definition("columns=\"region\" rows=\"product\" values=\"sum(qty for crosstab), sum(price for crosstab)\"",
+                        rows, quiet ? "nouserprompt=yes" : ""));
+    const Generated made = Generate(definition, false);
+    ASSERT_NE(made.instance, nullptr);
+    // One row column and 149 groups of two values fit into 300 entries.
+    EXPECT_EQ(made.instance->table->ColumnCount(), 300);
+    EXPECT_EQ(boxes, quiet ? std::vector<std::string>{}
+                           : std::vector<std::string>{"Warning: Crosstab can hold only up to 300 columns."});
+  }
+  platform::SetMessageSink(nullptr);
 }
 
 TEST_F(CrosstabGeneration, ADecimalValueKeepsTheSourceColumnsPlaces) {

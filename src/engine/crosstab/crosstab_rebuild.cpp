@@ -1,0 +1,560 @@
+// The dynamic crosstab rebuild: a new result table and new result objects after every pivot.
+
+#include "engine/crosstab/crosstab_rebuild.h"
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/band_walk.h"
+#include "engine/core/group_record.h"
+#include "engine/core/instance.h"
+#include "engine/core/modify_context.h"
+#include "engine/core/recordpane.h"
+#include "engine/core/syntax_output.h"
+#include "engine/core/units.h"
+#include "engine/crosstab/crosstab_build.h"
+#include "engine/crosstab/crosstab_source.h"
+#include "engine/crosstab/crosstab_texts.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/recompute_schedule.h"
+#include "engine/data/regroup.h"
+#include "engine/data/row_sort.h"
+#include "engine/data/sort_filter.h"
+#include "engine/data/table.h"
+#include "engine/data/table_record.h"
+#include "engine/expr/expr_tree.h"
+#include "engine/expr/opcode.h"
+#include "engine/gobs/attribute_slots.h"
+#include "engine/gobs/column_gob.h"
+#include "engine/gobs/compute_gob.h"
+#include "engine/gobs/gob.h"
+#include "engine/gobs/object_record.h"
+#include "engine/gobs/text_gob.h"
+#include "engine/layout/grid_layout.h"
+
+namespace rp {
+
+namespace {
+
+constexpr std::int32_t kBuildingProgress = 171;  // "Building crosstab."
+constexpr std::int32_t kPopulatingProgress = 170;  // "Populating crosstab."
+constexpr std::size_t kLongestColumnName = 390;
+
+std::u16string Number(std::int64_t value) {
+  const std::string digits = std::to_string(value);
+  return {digits.begin(), digits.end()};
+}
+
+// The kinds that have a result copy: table blobs, crosstabs, OLE objects, group boxes and ink pictures have none.
+bool HasCopy(ObjectKind kind) {
+  switch (kind) {
+    case ObjectKind::TableBlob:
+    case ObjectKind::Crosstab:
+    case ObjectKind::Ole:
+    case ObjectKind::GroupBox:
+    case ObjectKind::InkPicture:
+      return false;
+    default:
+      return true;
+  }
+}
+
+// Calls `visit` once for every distinct attribute value of the record.
+template <class Visit>
+void ForEachHolder(RPObjectRecord& record, Visit&& visit) {
+  std::set<const RPAttrValue*> seen;
+  rpForEachAttributeSlot(record, [&](AttrRef& slot) {
+    if (slot && seen.insert(slot.get()).second) visit(*slot);
+  });
+}
+
+std::vector<const RPExprNode*> ColumnRefs(const RPAttrValue& holder) {
+  std::vector<const RPExprNode*> refs;
+  if (holder.expression) rpExprCollectColumnRefs(refs, holder.expression.get());
+  return refs;
+}
+
+// The largest index argument of the crosstab functions of a holder; -1 without crosstab functions.
+std::int32_t CrosstabFunctionIndex(const RPAttrValue* holder) {
+  if (holder == nullptr || !holder->expression) return -1;
+  std::vector<const RPExprNode*> functions;
+  rpExprCollectCrosstabFunctions(functions, holder->expression.get());
+  if (functions.empty()) return -1;
+  // The long forms carry the number of column-field levels they total over as their second number.
+  std::int32_t largest = 0;
+  for (const RPExprNode* node : functions) {
+    const bool longForm = (node->opcode >= op::kCrosstabSumLong && node->opcode <= op::kCrosstabMaxTimeLong) ||
+                          (node->opcode >= op::kCrosstabSumDecLong && node->opcode <= op::kCrosstabMaxDecLong);
+    if (longForm) largest = std::max<std::int32_t>(largest, node->original);
+  }
+  return largest;
+}
+
+// One grid column of the template, as the rebuild copies it.
+struct PlanEntry {
+  enum class Part { Row, Value, Trailing } part = Part::Row;
+  const RPGridLayout::Entry* column = nullptr;
+  std::int32_t functionIndex = 0;  // a repeated computed field with crosstab functions: made after groups of field
+                                   // F - index only
+  std::int32_t copies = 0;
+};
+
+class Rebuild {
+ public:
+  Rebuild(RPRecordpane& presentation, RPInstance& source, RPCrosstabBuild& build)
+      : presentation_(presentation), instance_(presentation.Instance()), source_(source), build_(build) {
+    const RPCrosstabLists lists = rpCrosstabListsOf(build);
+    R_ = build.firstValueEntry;
+    V_ = static_cast<std::int32_t>(std::max<std::size_t>(lists.values.size(), 1));
+    F_ = static_cast<std::int32_t>(lists.columns.size());
+    G_ = std::max(0, (build.EntryCount() - R_) / V_);
+    for (const RPAttrValue* field : lists.columns) fieldNames_.push_back(field != nullptr ? field->source : u"");
+  }
+
+  int Run() {
+    Plan();
+    DestroyResultObjects();
+    presentation_.NotifyProgress(kPopulatingProgress);
+    const bool filled = InstallResultTable();
+    presentation_.NotifyProgress(kBuildingProgress);
+    MakeObjects();
+    instance_.gridLayout.reset();
+    presentation_.Rebuild();
+    Order();
+    return filled ? 0 : 2;
+  }
+
+ private:
+  // The grid columns of the template in their three parts.
+  void Plan() {
+    if (source_.gridLayout == nullptr) rpBuildGridLayout(source_);
+    if (source_.gridLayout == nullptr) return;
+    std::vector<PlanEntry> repeated, indexed;
+    for (std::size_t i = 0; i < source_.gridLayout->InUse(); ++i) {
+      const RPGridLayout::Entry& column = source_.gridLayout->EntryAt(i);
+      RPObjectRecord* leading = column.leading;
+      if (leading == nullptr) continue;
+      PlanEntry entry;
+      entry.column = &column;
+      if (leading->kind == ObjectKind::Column) {
+        if (leading->KindPart<RPColumnPart>().column > R_) entry.part = PlanEntry::Part::Value;
+        plan_.push_back(entry);
+        continue;
+      }
+      const AttrRef& expression = leading->KindPart<RPComputePart>().expression;
+      const std::int32_t index = CrosstabFunctionIndex(expression.get());
+      if (index > 0) {
+        entry.part = PlanEntry::Part::Value;
+        entry.functionIndex = index;
+        indexed.push_back(entry);
+      } else if (index == 0) {
+        entry.part = PlanEntry::Part::Trailing;
+        trailing_.push_back(entry);
+      } else if (expression && ReadsValueColumn(*expression)) {
+        entry.part = PlanEntry::Part::Value;
+        repeated.push_back(entry);
+      } else {
+        plan_.push_back(entry);
+      }
+    }
+    std::stable_sort(indexed.begin(), indexed.end(),
+                     [](const PlanEntry& a, const PlanEntry& b) { return a.functionIndex < b.functionIndex; });
+    // Row part first, then the value part in grid order, the repeated fields after the value columns.
+    std::stable_partition(plan_.begin(), plan_.end(), [](const PlanEntry& e) { return e.part == PlanEntry::Part::Row; });
+    plan_.insert(plan_.end(), repeated.begin(), repeated.end());
+    plan_.insert(plan_.end(), indexed.begin(), indexed.end());
+  }
+
+  bool ReadsValueColumn(const RPAttrValue& holder) const {
+    for (const RPExprNode* ref : ColumnRefs(holder)) {
+      if (ref->column > R_) return true;
+    }
+    return false;
+  }
+
+  // Every result object of the previous rebuild goes, with the editors of its columns.
+  void DestroyResultObjects() {
+    instance_.gridLayout.reset();
+    std::vector<RPObjectRecord*> doomed;
+    rpForEachBandRecord(instance_, [&](RPBandRecord& band) {
+      for (const auto& record : band.objects) {
+        if (HasCopy(record->kind)) doomed.push_back(record.get());
+      }
+    });
+    RPModifyContext context;
+    context.instance = &instance_;
+    context.resultOwner = &instance_;
+    for (RPObjectRecord* record : doomed) {
+      if (instance_.hitObject == record) instance_.hitObject = nullptr;
+      presentation_.DestroyObject(record, context);
+    }
+    instance_.edit.currentEditor = {};
+    instance_.editRecords.clear();
+  }
+
+  // The result columns: the template's row and first-group value columns, then one copy of the template's value
+  // column per later group, named after it with the group number.
+  bool InstallResultTable() {
+    const RPTableRecord& model = *source_.table;
+    auto table = std::make_unique<RPTableRecord>();
+    table->instance = &instance_;
+    if (const RPTableRecord* current = instance_.table.get()) {
+      table->sortKeys = current->sortKeys;
+      table->hasSortKeys = current->hasSortKeys;
+      table->retrieveStatement = current->retrieveStatement;
+      table->sortSequence = current->sortSequence;
+    }
+    const auto count = static_cast<std::size_t>(build_.EntryCount()) + 1;
+    table->columns.resize(count);
+    if (!model.columns.empty()) table->columns[0] = model.columns[0];
+    for (std::size_t c = 1; c < count; ++c) {
+      const auto index = static_cast<std::int32_t>(c);
+      const std::int32_t s =
+          index <= R_ + V_ ? index : build_.entries[c - 1].valueColumn;
+      RPColumnDef column;
+      if (s >= 1 && s < model.ColumnCount()) column = model.columns[static_cast<std::size_t>(s)];
+      if (index > R_ + V_) {
+        const std::int32_t group = (index - R_ - 1) / V_;
+        std::u16string name = column.name + u"_" + Number(group);
+        if (name.size() > kLongestColumnName) name = u"column_" + Number(s) + u"_" + Number(group);
+        column.name = name;
+        column.dbName = name;
+      } else if (index > static_cast<std::int32_t>(model.columns.size()) - 1) {
+        column.name = u"column_" + Number(index);
+        column.type = build_.entries[c - 1].kind;
+      }
+      column.columnObject = nullptr;
+      column.objectChain.clear();
+      column.pairChain.clear();
+      column.number = index;
+      column.crosstabValue = index > R_ ? rpCrosstabValueIndex(build_, index) : 0;
+      if (column.size == 0) column.size = IsTextType(column.type) ? 256 : FixedValueSize(column.type);
+      table->columns[c] = std::move(column);
+    }
+    rpMakeBuffers(*table);
+    std::unique_ptr<RPTableRecord> previous = rpInstallTableRecord(instance_, std::move(table));
+    if (previous != nullptr && previous->primary != nullptr) previous->primary->FreeAllRows();
+    previous.reset();
+    const bool filled = rpCrosstabFillResultInOrder(instance_, build_);
+    rpCrosstabSetDataTexts(*instance_.table, build_);
+    return filled;
+  }
+
+  void Order() {
+    rpSortPrimary(instance_);
+    rpReapplyFilterSortGroup(instance_, false, false);
+    rpRecomputeAggregatesDeferred(instance_);
+    if (!instance_.groups.empty()) rpRegroupNow(instance_);
+  }
+
+  RPBandRecord* MapBand(const RPBandRecord* band) const {
+    if (band == nullptr) return nullptr;
+    const auto same = [&](const std::unique_ptr<RPBandRecord>& a, const std::unique_ptr<RPBandRecord>& b) {
+      return a.get() == band ? b.get() : nullptr;
+    };
+    for (const auto& [from, to] :
+         {std::pair{&source_.detail, &instance_.detail}, std::pair{&source_.footer, &instance_.footer},
+          std::pair{&source_.summary, &instance_.summary}, std::pair{&source_.background, &instance_.background},
+          std::pair{&source_.foreground, &instance_.foreground}}) {
+      if (RPBandRecord* mapped = same(*from, *to)) return mapped;
+    }
+    for (std::size_t i = 0; i < source_.headers.size(); ++i) {
+      if (source_.headers[i].get() == band) return i < instance_.headers.size() ? instance_.headers[i].get() : nullptr;
+    }
+    for (std::size_t i = 0; i < source_.groups.size() && i < instance_.groups.size(); ++i) {
+      if (RPBandRecord* mapped = same(source_.groups[i]->header, instance_.groups[i]->header)) return mapped;
+      if (RPBandRecord* mapped = same(source_.groups[i]->trailer, instance_.groups[i]->trailer)) return mapped;
+    }
+    return nullptr;
+  }
+
+  // The header band level of a band of the source (1 for the first header band), 0 for any other band.
+  std::int32_t HeaderLevel(const RPBandRecord* band) const {
+    for (std::size_t i = 0; i < source_.headers.size(); ++i) {
+      if (source_.headers[i].get() == band) return static_cast<std::int32_t>(i) + 1;
+    }
+    return 0;
+  }
+
+  // How a template object is copied.
+  struct Copy {
+    std::u16string name;
+    std::int16_t column = 0;  // a column's new number
+    std::optional<std::int32_t> x;
+    std::optional<std::u16string> text;  // a text's new source
+  };
+
+  // Makes the copy through the definition's own create request, so that it compiles against the result table.
+  RPObjectRecord* Create(RPObjectRecord& model, const Copy& copy) {
+    RPBandRecord* band = MapBand(model.band);
+    RPGob* gob = source_.presentation != nullptr ? source_.presentation->FindObjectRecord(&model) : nullptr;
+    if (band == nullptr || gob == nullptr || !HasCopy(model.kind)) return nullptr;
+    std::u16string clause;
+    {
+      const std::u16string name = std::exchange(model.name, copy.name);
+      std::int16_t* column = model.kind == ObjectKind::Column ? &model.KindPart<RPColumnPart>().column : nullptr;
+      const std::int16_t number = column != nullptr ? std::exchange(*column, copy.column) : 0;
+      AttrRef* text = model.kind == ObjectKind::Text ? &model.KindPart<RPTextPart>().text : nullptr;
+      AttrRef ownText;
+      if (text != nullptr && copy.text) {
+        auto replaced = std::make_shared<RPAttrValue>((*text) ? (*text)->opcode : std::int16_t{37});
+        replaced->source = *copy.text;
+        ownText = std::exchange(*text, replaced);
+      }
+      RPSyntaxOutput output;
+      output.instance = &source_;
+      gob->WriteSyntax(output);
+      clause = std::move(output.text);
+      model.name = name;
+      if (column != nullptr) *column = number;
+      if (text != nullptr && copy.text) *text = std::move(ownText);
+    }
+    while (!clause.empty() && (clause.back() == u'\n' || clause.back() == u'\r' || clause.back() == u' ')) {
+      clause.pop_back();
+    }
+    if (clause.empty() || clause.back() != u')') return nullptr;
+    if (copy.x && model.kind != ObjectKind::Line) {
+      clause.insert(clause.size() - 1, u" x=\"" + Number(*copy.x) + u"\"");
+    }
+    const std::size_t before = band->objects.size();
+    if (presentation_.ModifyRequest(u"create " + clause).has_value() || band->objects.size() != before + 1) {
+      return nullptr;
+    }
+    return band->objects.back().get();
+  }
+
+  static std::int32_t ConstantOf(const AttrRef& attribute) { return attribute ? attribute->constantLong : 0; }
+
+  static std::pair<std::int32_t, std::int32_t> XAndWidth(RPObjectRecord& record) {
+    switch (record.kind) {
+      case ObjectKind::Column: {
+        auto& part = record.KindPart<RPColumnPart>();
+        return {ConstantOf(part.x), ConstantOf(part.width)};
+      }
+      case ObjectKind::Compute: {
+        auto& part = record.KindPart<RPComputePart>();
+        return {ConstantOf(part.x), ConstantOf(part.width)};
+      }
+      case ObjectKind::Text: {
+        auto& part = record.KindPart<RPTextPart>();
+        return {ConstantOf(part.x), ConstantOf(part.width)};
+      }
+      default:
+        return {0, 0};
+    }
+  }
+
+  // The name of copy `group` of a template: its own name in the first group (or a single copy), else a free name
+  // made of it and the group number; no name for a template without one.
+  std::u16string NameFor(const RPObjectRecord& model, std::int32_t group) {
+    if (model.name.empty()) return {};
+    if (group <= 0) return model.name;
+    return rpCrosstabUniqueName(presentation_, static_cast<std::uint32_t>(group),
+                                model.name + u"_" + Number(group));
+  }
+
+  // Points the copy's references to value columns of the first group at the same values of group `group`.
+  void ShiftValueRefs(RPObjectRecord& record, std::int32_t group) {
+    if (group <= 0) return;
+    ForEachHolder(record, [&](RPAttrValue& holder) {
+      for (const RPExprNode* ref : ColumnRefs(holder)) {
+        if (ref->column > R_ && ref->column <= R_ + V_) {
+          const_cast<RPExprNode*>(ref)->column = static_cast<std::int16_t>(ref->column + group * V_);
+        }
+      }
+    });
+  }
+
+  // The header value of `field` (0 the outermost) for result column `column`.
+  std::u16string HeaderValue(std::int32_t column, std::size_t field) const {
+    const auto& values = instance_.table->columns[static_cast<std::size_t>(column)].headerValues;
+    return field < values.size() ? values[field] : std::u16string();
+  }
+
+  // The column field a placeholder word names: the field with that source text, else the one of the header level
+  // (the first header band the outermost field), else the innermost.
+  std::size_t FieldOf(std::u16string_view word, std::int32_t level) const {
+    for (std::size_t f = 0; f < fieldNames_.size(); ++f) {
+      if (fieldNames_[f] == word) return f;
+    }
+    if (level >= 1 && level <= F_) return static_cast<std::size_t>(level - 1);
+    return fieldNames_.empty() ? 0 : fieldNames_.size() - 1;
+  }
+
+  // The fields the "@" words of a text name.
+  std::vector<std::size_t> PlaceholderFields(std::u16string_view source, std::int32_t level) const {
+    std::vector<std::size_t> fields;
+    for (std::size_t at = source.find(u'@'); at != std::u16string_view::npos; at = source.find(u'@', at + 1)) {
+      std::size_t end = at + 1;
+      while (end < source.size() && source[end] != u' ' && source[end] != u'"' && source[end] != u'\'' &&
+             source[end] != u'\t') {
+        ++end;
+      }
+      fields.push_back(FieldOf(source.substr(at + 1, end - at - 1), level));
+    }
+    return fields;
+  }
+
+  // A text's source with each "@" word replaced by its field's header value for result column `column`: raw in
+  // the constant part, escaped for the expression language in the expression part (after the tab).
+  std::u16string Substituted(std::u16string_view source, std::int32_t level, std::int32_t column) const {
+    std::u16string out;
+    const std::size_t tab = source.find(u'\t');
+    for (std::size_t i = 0; i < source.size();) {
+      if (source[i] != u'@') {
+        out += source[i++];
+        continue;
+      }
+      const bool inExpression = tab != std::u16string_view::npos && i > tab;
+      std::size_t end = i + 1;
+      while (end < source.size() && source[end] != u' ' && source[end] != u'"' && source[end] != u'\'' &&
+             source[end] != u'\t') {
+        ++end;
+      }
+      const std::u16string value = HeaderValue(column, FieldOf(source.substr(i + 1, end - i - 1), level));
+      out += inExpression ? rpCrosstabEscapeExprText(value) : value;
+      i = end;
+    }
+    return out;
+  }
+
+  // Copies the objects stacked in a template grid column under the copy `leading` of its leading object.
+  void CopyStacked(const RPGridLayout::Entry& column, RPObjectRecord& leading, std::int32_t group,
+                   std::int32_t resultColumn, bool firstCopy) {
+    const std::int32_t templateX = XAndWidth(*column.leading).first;
+    const std::int32_t leadingX = XAndWidth(leading).first;
+    for (RPObjectRecord* stacked : column.stacked) {
+      if (stacked == column.leading || stacked == nullptr || !HasCopy(stacked->kind)) continue;
+      const bool repeats = stacked->kind == ObjectKind::Compute || stacked->kind == ObjectKind::Text ||
+                           stacked->kind == ObjectKind::Column;
+      if (!repeats && !firstCopy) continue;  // pictures, lines and shapes come once, with the first copy
+      Copy copy;
+      copy.name = NameFor(*stacked, group);
+      copy.x = leadingX + (XAndWidth(*stacked).first - templateX);
+      if (stacked->kind == ObjectKind::Column) copy.column = stacked->KindPart<RPColumnPart>().column;
+      if (stacked->kind == ObjectKind::Text && resultColumn > R_) {
+        const AttrRef& text = stacked->KindPart<RPTextPart>().text;
+        const std::u16string source = text ? text->source : std::u16string();
+        const std::int32_t level = HeaderLevel(stacked->band);
+        if (source.find(u'@') != std::u16string::npos) {
+          // A header over outer fields stands once over all the groups whose values it shows.
+          const std::vector<std::size_t> fields = PlaceholderFields(source, level);
+          const bool outerOnly = !fields.empty() && std::all_of(fields.begin(), fields.end(), [&](std::size_t f) {
+            return static_cast<std::int32_t>(f) < F_ - 1;
+          });
+          if (outerOnly && group > 0) {
+            const std::int32_t previous = resultColumn - V_;
+            const bool same = std::all_of(fields.begin(), fields.end(), [&](std::size_t f) {
+              for (std::size_t k = 0; k <= f; ++k) {
+                if (HeaderValue(previous, k) != HeaderValue(resultColumn, k)) return false;
+              }
+              return true;
+            });
+            if (same) continue;
+          }
+          copy.text = Substituted(source, level, resultColumn);
+        }
+      }
+      if (RPObjectRecord* made = Create(*stacked, copy)) ShiftValueRefs(*made, group);
+    }
+  }
+
+  // Makes the copy of one plan entry for a group; answers it (null when nothing was made).
+  RPObjectRecord* MakeLeading(PlanEntry& entry, std::int32_t group, std::int32_t& nextColumn, bool countsColumn) {
+    RPObjectRecord& model = *entry.column->leading;
+    Copy copy;
+    copy.name = NameFor(model, entry.copies);
+    copy.x = cursor_;
+    std::int32_t resultColumn = 0;
+    if (model.kind == ObjectKind::Column) {
+      const std::int16_t templateColumn = model.KindPart<RPColumnPart>().column;
+      resultColumn = templateColumn <= R_ ? templateColumn : templateColumn + group * V_;
+      copy.column = static_cast<std::int16_t>(resultColumn);
+      if (countsColumn) ++nextColumn;
+    } else {
+      resultColumn = R_ + group * V_ + 1;
+    }
+    RPObjectRecord* made = Create(model, copy);
+    if (made == nullptr) return nullptr;
+    ++entry.copies;
+    ShiftValueRefs(*made, entry.part == PlanEntry::Part::Value ? group : 0);
+    const auto [x, width] = XAndWidth(*made);
+    cursor_ = x + width + rpPixelsToUnitsX(instance_, 1);
+    CopyStacked(*entry.column, *made, entry.part == PlanEntry::Part::Value ? group : 0,
+                std::min(resultColumn, instance_.table->ColumnCount() - 1), entry.copies == 1);
+    return made;
+  }
+
+  void MakeObjects() {
+    if (source_.gridLayout == nullptr) return;
+    const ScopedFlag rebuilding(instance_.state3, State3::CrosstabRebuilding);
+    std::int32_t nextColumn = 1;
+    cursor_ = plan_.empty() ? 0 : XAndWidth(*plan_.front().column->leading).first;
+    for (PlanEntry& entry : plan_) {
+      if (entry.part == PlanEntry::Part::Row) MakeLeading(entry, 0, nextColumn, true);
+    }
+    for (std::int32_t group = 0; group < G_; ++group) {
+      for (PlanEntry& entry : plan_) {
+        if (entry.part != PlanEntry::Part::Value) continue;
+        if (entry.functionIndex > 0) {
+          // After each group of the field `index` places out from the innermost.
+          const auto last = static_cast<std::size_t>(R_ + (group + 1) * V_ - 1);
+          if (last >= build_.entries.size() || build_.entries[last].groupEnds < entry.functionIndex - 1) continue;
+          if (entry.functionIndex > 1 && build_.entries[last].groupEnds < 1) continue;
+        }
+        MakeLeading(entry, group, nextColumn, true);
+      }
+    }
+    for (PlanEntry& entry : trailing_) MakeLeading(entry, 0, nextColumn, false);
+    // The objects outside the grid columns (the background and foreground bands) are copied once.
+    for (RPBandRecord* band : {source_.background.get(), source_.foreground.get()}) {
+      if (band == nullptr) continue;
+      std::vector<RPObjectRecord*> models;
+      for (const auto& record : band->objects) models.push_back(record.get());
+      for (RPObjectRecord* model : models) {
+        Copy copy;
+        copy.name = model->name;
+        if (model->kind == ObjectKind::Column) copy.column = model->KindPart<RPColumnPart>().column;
+        Create(*model, copy);
+      }
+    }
+  }
+
+  RPRecordpane& presentation_;
+  RPInstance& instance_;
+  RPInstance& source_;
+  RPCrosstabBuild& build_;
+  std::int32_t R_ = 0, V_ = 1, F_ = 0, G_ = 0;
+  std::vector<std::u16string> fieldNames_;
+  std::vector<PlanEntry> plan_, trailing_;
+  std::int32_t cursor_ = 0;
+};
+
+}  // namespace
+
+std::u16string rpCrosstabUniqueName(RPRecordpane& presentation, std::uint32_t start, std::u16string_view base) {
+  RPInstance& instance = presentation.Instance();
+  const RPInstance* source = instance.crosstabSource.get();
+  const auto taken = [&](std::u16string_view name) {
+    return presentation.LookupRecord(name) != nullptr ||
+           (source != nullptr && source->presentation != nullptr && source->presentation->LookupRecord(name) != nullptr);
+  };
+  if (!base.empty() && base.size() < 41 && !taken(base)) return std::u16string(base);
+  const std::u16string prefix = base.empty() ? std::u16string(u"obj") : std::u16string(base.substr(0, 34));
+  for (std::uint64_t n = start;; ++n) {
+    std::u16string name = prefix + u"_" + Number(static_cast<std::int64_t>(n));
+    if (!taken(name)) return name;
+  }
+}
+
+int rpCrosstabRebuild(RPRecordpane& presentation, RPCrosstabBuild& build) {
+  RPInstance& instance = presentation.Instance();
+  RPInstance* source = rpEnsureCrosstabSource(instance);
+  if (source == nullptr || source->table == nullptr || source->presentation == nullptr) return 1;
+  return Rebuild(presentation, *source, build).Run();
+}
+
+}  // namespace rp

@@ -1,0 +1,33 @@
+#pragma once
+// The dynamic crosstab rebuild: after every pivot a dynamic crosstab gets a new result table, with one column per
+// build entry, and new result objects made from the template objects of its source instance (the second instance
+// compiled from its own definition). Each rebuild destroys the result objects and editors of the previous one, so a
+// retrieve with fewer column groups leaves nothing of the dropped ones.
+//
+// The template's grid columns fall into three parts: the row part (row columns and computed fields that use no
+// value column), made once; the value part (value columns and the computed fields that use them), made once per
+// column group; and the trailing part (computed fields with crosstab functions), made once after them. The objects
+// stacked in a grid column (header texts, totals) follow the copy of its leading object; a header text's "@"
+// placeholders become the header values of its column group, escaped for the expression language.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace rp {
+
+class RPRecordpane;
+struct RPCrosstabBuild;
+struct RPInstance;
+struct RPObjectRecord;
+
+// Rebuilds the result table and objects of the presentation's instance from the build, after the pivot. 0 when
+// done; 1 when the crosstab has no source instance (nothing has been changed then).
+int rpCrosstabRebuild(RPRecordpane& presentation, RPCrosstabBuild& build);
+
+// A name for a result object: `base` when it is shorter than 41 characters and neither the instance nor its
+// source instance has an object of that name; otherwise the base cut to 34 characters (or "obj" without one)
+// followed by "_" and the first of start, start + 1, ... that makes it free.
+std::u16string rpCrosstabUniqueName(RPRecordpane& presentation, std::uint32_t start, std::u16string_view base);
+
+}  // namespace rp
