@@ -122,17 +122,6 @@ std::uint16_t CheckStaticColumns(RPInstance& instance, RPCrosstabBuild& build, s
 
 }  // namespace
 
-RPObjectRecord* rpCrosstabDefinition(const RPInstance& instance) {
-  if (instance.foreground == nullptr) return nullptr;
-  for (const auto& record : instance.foreground->objects) {
-    if (record->kind == ObjectKind::Crosstab && record->part != nullptr &&
-        record->KindPart<RPCrosstabPart>().crosstabOnly != 0) {
-      return record.get();
-    }
-  }
-  return nullptr;
-}
-
 int rpCrosstabReadDataTexts(RPInstance& instance, const RPCrosstabBuild& build) {
   RPTableRecord& table = *instance.table;
   const std::vector<std::u16string>& texts = table.crosstabData;

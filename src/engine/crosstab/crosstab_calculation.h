@@ -12,10 +12,6 @@ struct RPInstance;
 struct RPObjectRecord;
 struct RPCrosstabBuild;
 
-// The crosstab object of an instance: the first crosstab object of the foreground band that is marked crosstab-only;
-// null when there is none.
-RPObjectRecord* rpCrosstabDefinition(const RPInstance& instance);
-
 // Gives each value column of the current (result) table its header values from the table's crosstab data texts:
 // text 0 holds the innermost values, one per value column, separated by tabs; text k holds the values of level k,
 // each followed by a blank and the number of columns it spans. 0 when the texts fit the columns, 1 when a span is

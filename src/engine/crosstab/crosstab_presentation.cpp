@@ -8,9 +8,11 @@
 #include "engine/core/instance_flags.h"
 #include "engine/core/recordpane_variants.h"
 #include "engine/crosstab/crosstab_source.h"
+#include "engine/crosstab/crosstab_texts.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/table.h"
 #include "engine/expr/aggregate_list.h"
+#include "engine/gobs/object_record.h"
 #include "runtime/text/string_table.h"
 
 namespace rp {
@@ -36,18 +38,10 @@ int RPCrosstabRP::IsCrosstabColumnKind(std::int32_t column, std::int32_t valueNu
 
 int RPCrosstabRP::MatchColumnValueText(std::int32_t column, std::int32_t valueNumber, std::int32_t levels,
                                        std::u16string_view text) const {
-  if (column == 0 || valueNumber == 0 || levels == 0) return 0;
-  const RPColumnDef* def = ColumnOf(Instance(), column);
-  if (def == nullptr || def->crosstabValue != valueNumber || def->headerValues.empty()) return 0;
-  const auto& values = def->headerValues;
-  const std::int32_t last = static_cast<std::int32_t>(values.size()) - levels;
-  if (values.size() < 3) {
-    return last >= 0 && values[static_cast<std::size_t>(last)] == text ? 1 : 0;
-  }
-  // Three levels or more compare against the outer values joined, up to the level asked for.
-  std::u16string joined;
-  for (std::int32_t i = 0; i <= last; ++i) joined += values[static_cast<std::size_t>(i)];
-  return joined == text ? 1 : 0;
+  const RPInstance& instance = Instance();
+  return instance.table != nullptr && rpCrosstabMatchColumnValueText(*instance.table, column, valueNumber, levels, text)
+             ? 1
+             : 0;
 }
 
 void RPCrosstabRP::FreeResultRows() {
@@ -92,20 +86,15 @@ RPTableRecord* RPCrosstabRP::SwapTable(std::unique_ptr<RPTableRecord>& table, bo
 
 std::optional<std::u16string> RPCrosstabRP::SubstitutePlaceholder(std::u16string_view replacement,
                                                                   std::u16string_view text) const {
-  std::u16string result;
-  result.reserve(text.size() + replacement.size());
-  for (std::size_t i = 0; i < text.size();) {
-    if (text[i] != u'@') {
-      result.push_back(text[i++]);
-      continue;
-    }
-    // The "@" word, up to the next blank, stands for the replacement; the blank stays.
-    result += replacement;
-    const std::size_t blank = text.find(u' ', i);
-    if (blank == std::u16string_view::npos) break;
-    i = blank;
-  }
-  return result;
+  return rpCrosstabSubstitutePlaceholders(replacement, text);
+}
+
+void RPCrosstabRP::ModifyCrosstabGob(RPObjectRecord& result, RPObjectRecord& source, RPObjectRecord* reference) {
+  // The pointer expression follows the template: shared, as attribute values are copied before they change.
+  result.pointer = reference != nullptr ? reference->pointer : source.pointer;
+  // TODO: the attribute groups that each kind of result object copies, shares or re-points to its own column
+  // (fonts, colours, backgrounds, tooltips, effects, borders, formats, edit styles), through the result objects'
+  // copy operations.
 }
 
 void RPCrosstabRP::NotifyProgress(std::int32_t id) {

@@ -734,7 +734,10 @@ int RPRetrieveDbiSql::Retrieve(RPInstance& instance, const RPRetrieveArgValues* 
     statement.sql = std::move(slot.sql);
     db_.statement = statement.sql;
   }
-  const bool crosstabBuild = instance.presentationStyle == PresentationStyle::Crosstab && !crosstabPass;
+  // A crosstab retrieves its source rows into a table of their own. An object of the crosstab style whose crosstab
+  // clause only defines one (not marked crosstab-only) keeps its rows as any grid does.
+  const bool crosstabBuild = instance.presentationStyle == PresentationStyle::Crosstab &&
+                             rpCrosstabDefinition(instance) != nullptr && !crosstabPass;
   // A crosstab pivots every row at once.
   const bool asNeeded = !statement.sql.empty() && table.hostTransaction != nullptr &&
                         table.flags.Has(TableFlag::RetrieveAsNeeded) && !nested && !crosstabBuild;

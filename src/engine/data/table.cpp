@@ -71,6 +71,10 @@ void RPTable::Repoint(RPTableRecord& record) {
 
 std::unique_ptr<RPTableRecord> rpInstallTableRecord(RPInstance& instance, std::unique_ptr<RPTableRecord> record) {
   std::unique_ptr<RPTableRecord> previous = std::move(instance.table);
+  // The record put aside no longer has the table object standing over it.
+  if (previous != nullptr && instance.presentation != nullptr && previous->table == instance.presentation->Table()) {
+    previous->table = nullptr;
+  }
   instance.table = std::move(record);
   if (instance.table != nullptr) {
     instance.table->instance = &instance;

@@ -328,7 +328,8 @@ bool ModifyRetrieveSource(RPTableRecord& record, const std::u16string& text, Sou
     return false;
   }
   record.sourceKind = kind;
-  // TODO: a crosstab's stored source data is dropped once the crosstab presentation exists.
+  // The source rows a crosstab kept came from the old source.
+  if (record.instance != nullptr) record.instance->crosstabSourceData.reset();
   return true;
 }
 
@@ -362,7 +363,9 @@ int RPTable::Modify(RPModifyContext& context, std::u16string_view attribute) {
         return 0;
       }
       rpReadCrosstabData(static_cast<std::size_t>(crosstabIndex), std::move(*text), record.crosstabData);
-      // TODO: bring the crosstab up to date (layout, visible rows, scroll bars) once the crosstab exists.
+      // The crosstab is laid out again, with its visible rows and scroll bars.
+      context.after.relayout = true;
+      context.after.scrollBars = true;
       return 1;
     }
     case TableWord::DataStorage: {

@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include <string>
 
 #include "engine/core/instance.h"
@@ -5,6 +7,7 @@
 #include "engine/data/filter_buffer.h"
 #include "engine/data/table.h"
 #include "engine/gobs/column_gob.h"
+#include "engine/gobs/crosstab_gob.h"
 #include "engine/gobs/edit_style_options.h"
 #include "engine/gobs/object_record.h"
 
@@ -307,8 +310,14 @@ void RPTable::WriteSyntax(RPSyntaxOutput& output) {
     }
     WriteColumn(output, i - skipped, column);
   }
-  // TODO: the crosstab texts are written for a crosstab presentation whose definition object is present and not
-  // generated; crosstab objects arrive with the crosstab.
+  // A crosstab keeps the header texts of its result columns with its table.
+  if (instance_.presentationStyle == PresentationStyle::Crosstab && rpFindCrosstabRecord(instance_) != nullptr) {
+    for (std::size_t k = 0; k < table.crosstabData.size(); ++k) {
+      output.AppendAscii(k == 0 ? std::string(" crosstabdata=") : fmt::format(" crosstabdata({})=", k));
+      output.AppendQuoted(table.crosstabData[k]);
+      output.Append(u' ');
+    }
+  }
   if (auto statement = ExpandRetrieveText();
       statement && (table.sourceKind == SourceKind::Sql || table.sourceKind == SourceKind::Procedure)) {
     output.AppendAscii(table.sourceKind == SourceKind::Sql ? " retrieve=" : " procedure=");

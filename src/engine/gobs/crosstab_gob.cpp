@@ -1,5 +1,7 @@
 #include "engine/gobs/crosstab_gob.h"
 
+#include "engine/expr/opcode.h"
+
 #include <array>
 
 #include "engine/core/clause_parsers.h"
@@ -32,8 +34,20 @@ constexpr std::array<GobRow, 9> kRows = {{
 }};
 constexpr auto kNames = rpGobNames<9>(kRows);
 
+// A list names the columns of the crosstab's source, which only a calculation has: it keeps its text, and the
+// calculation compiles it against the source table.
+void KeepListText(AttrRef& list) {
+  if (list == nullptr) return;
+  auto kept = std::make_shared<RPAttrValue>(op::kExpressionList);
+  kept->source = list->source;
+  kept->text = list->source;
+  list = std::move(kept);
+}
+
 int FinishClause(RPCompileContext& context, RPObjectRecord& record, RPBandRecord*& /*band*/) {
-  record.KindPart<P>().dynamic = context.dynamicCrosstab;
+  P& part = record.KindPart<P>();
+  part.dynamic = context.dynamicCrosstab;
+  for (AttrRef* list : {&part.columns, &part.rows, &part.values}) KeepListText(*list);
   return 0;
 }
 
@@ -62,6 +76,17 @@ RPObjectRecord* rpFindCrosstabRecord(const RPInstance& instance) {
   if (instance.foreground == nullptr) return nullptr;
   for (const auto& record : instance.foreground->objects) {
     if (record->kind == ObjectKind::Crosstab && record->part != nullptr) return record.get();
+  }
+  return nullptr;
+}
+
+RPObjectRecord* rpCrosstabDefinition(const RPInstance& instance) {
+  if (instance.foreground == nullptr) return nullptr;
+  for (const auto& record : instance.foreground->objects) {
+    if (record->kind == ObjectKind::Crosstab && record->part != nullptr &&
+        static_cast<P&>(*record->part).crosstabOnly != 0) {
+      return record.get();
+    }
   }
   return nullptr;
 }

@@ -29,6 +29,9 @@ extern const GobKindTable kCrosstabKind;
 
 // The crosstab definition of an instance: the crosstab object of its foreground band; null when there is none.
 RPObjectRecord* rpFindCrosstabRecord(const RPInstance& instance);
+// The crosstab object that a crosstab pivots by: the first crosstab object of the foreground band that is marked
+// crosstab-only; null when there is none (a crosstab clause that is not marked only defines one for generation).
+RPObjectRecord* rpCrosstabDefinition(const RPInstance& instance);
 // The source names of the instance's crosstab definition, split at commas, blanks after a comma skipped. Nothing
 // without a crosstab definition or source names, or when one of the names cannot name a column: it must begin with
 // a letter, hold only letters, digits, "_" and "$", have at most 391 characters, be none of the words column,
@@ -44,7 +47,6 @@ class RPCrosstabGob final : public RPGob {
   int Accept(IRPVisitor& visitor) override;
   // No position: the rectangle is left as it is.
   std::int32_t GetRect(RPInstance& instance, std::int32_t out[4]) override;
-  // TODO: the crosstab builder reads the definition (and its dynamic setting and source names) when it exists.
 };
 
 }  // namespace rp

@@ -30,10 +30,10 @@ namespace {
 using runtime::Utf16ToUtf8;
 using runtime::Utf8ToUtf16;
 
-// Sales of two products in three regions; "north" comes first, so it is the first result row.
+// Sales of two products in three regions.
 constexpr const char* kSales[] = {
-    "('north', 'pear', 3)", "('south', 'apple', 5)", "('north', 'apple', 2)", "('north', 'pear', 4)",
-    "('east', 'apple', 1)", "('south', 'pear', 7)",
+    "('north', 'pear', 3)", "('south', 'apple', 5)", "('north', 'apple', 2)",
+    "('north', 'pear', 4)", "('east', 'apple', 1)",  "('south', 'pear', 7)",
 };
 
 // A static crosstab of the sum of qty by region (rows) and product (columns), its value columns named by the
@@ -42,11 +42,17 @@ std::string StaticDefinition(const std::string& valueType = "number", const std:
   return "release 11.5;\nrecordpane(units=1 processing=4)\nheader(height=20)\ndetail(height=20)\n"
          "table(column=(type=char(20) name=region dbname=\"region\") "
          "column=(type=" +
-         valueType +
-         " name=qty dbname=\"qty\") column=(type=" + valueType +
+         valueType + " name=qty dbname=\"qty\") column=(type=" + valueType +
          " name=qty_1 dbname=\"qty\") retrieve=\"select region, product, qty from sale\" crosstabdata=\"" + headers +
          "\")\ncrosstab(band=foreground crosstabonly=yes columns=\"product\" rows=\"region\" "
          "values=\"sum(qty for crosstab)\" sourcenames=\"region, product, qty\")\n";
+}
+
+std::string Replace(std::string text, const std::string& what, const std::string& with) {
+  const std::size_t at = text.find(what);
+  EXPECT_NE(at, std::string::npos) << what;
+  if (at != std::string::npos) text.replace(at, what.size(), with);
+  return text;
 }
 
 class Crosstab : public ::testing::Test {
@@ -111,8 +117,8 @@ class Crosstab : public ::testing::Test {
 TEST_F(Crosstab, StaticCrosstabFillsItsColumnsByHeaderText) {
   RPInstance& instance = Define(StaticDefinition());
   EXPECT_EQ(rpTableRetrieve(instance, false, nullptr), 3);
-  // Rows in first-seen order; a region without pears has an empty cell.
-  EXPECT_EQ(Cells(instance), "north 2 7\nsouth 5 7\neast 1 -\n");
+  // One row per region, in the order of the row field; a region without pears has an empty cell.
+  EXPECT_EQ(Cells(instance), "east 1 -\nnorth 2 7\nsouth 5 7\n");
   EXPECT_TRUE(messages_.empty());
   // The columns carry their value number and header values; the source rows are kept aside.
   EXPECT_EQ(instance.table->columns[2].crosstabValue, 1);
@@ -127,7 +133,7 @@ TEST_F(Crosstab, StaticCrosstabFillsItsColumnsByHeaderText) {
   ASSERT_TRUE(transaction_->Db().ExecSql(u"delete from sale where region = 'north'"));
   ASSERT_TRUE(rpDbCommitChanges(*transaction_));
   EXPECT_EQ(rpTableRetrieve(instance, false, nullptr), 2);
-  EXPECT_EQ(Cells(instance), "south 5 7\neast 1 -\n");
+  EXPECT_EQ(Cells(instance), "east 1 -\nsouth 5 7\n");
 }
 
 TEST_F(Crosstab, StaticColumnsThatNoLongerFitAskForANewDefinition) {
@@ -137,8 +143,10 @@ TEST_F(Crosstab, StaticColumnsThatNoLongerFitAskForANewDefinition) {
     const char* why;
   } cases[] = {
       {StaticDefinition("char(10)"), "a value column of another type than its value"},
-      {StaticDefinition("number", "apple 1~tpear"), "a header list that is no header list"},
-      {StaticDefinition("number", ""), "no header texts"},
+      {Replace(StaticDefinition(), " crosstabdata=\"apple~tpear\"", ""), "no header texts"},
+      {Replace(StaticDefinition(), "values=\"sum(qty for crosstab)\"",
+               "values=\"sum(qty for crosstab), count(qty for crosstab), max(qty for crosstab)\""),
+       "value columns that are no multiple of the values"},
   };
   for (const Case& c : cases) {
     messages_.clear();
@@ -154,6 +162,16 @@ TEST_F(Crosstab, StaticColumnsThatNoLongerFitAskForANewDefinition) {
   quiet.state2.Set(State2::NoMessageBoxes);
   rpTableRetrieve(quiet, false, nullptr);
   EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(Crosstab, ColumnGroupsBeyondTheCapacityWarnAStaticCrosstabToo) {
+  ASSERT_TRUE(
+      transaction_->Db().ExecSql(u"with recursive n(i) as (select 1 union all select i + 1 from n where i < 310) "
+                                 u"insert into sale select 'west', 'p' || i, i from n"));
+  ASSERT_TRUE(rpDbCommitChanges(*transaction_));
+  RPInstance& instance = Define(StaticDefinition());
+  rpTableRetrieve(instance, false, nullptr);
+  EXPECT_EQ(messages_, std::vector<std::string>{"Warning: Crosstab can hold only up to 300 columns."});
 }
 
 TEST_F(Crosstab, ReadDataTextsSpreadsOuterHeadersOverTheirSpans) {
@@ -178,20 +196,6 @@ TEST_F(Crosstab, ReadDataTextsSpreadsOuterHeadersOverTheirSpans) {
   EXPECT_EQ(read({u"Q1\tQ2", u"2001 x"}), 1);
 }
 
-TEST_F(Crosstab, PlaceholdersAreReplacedUpToTheNextBlank) {
-  RPInstance& instance = Define(StaticDefinition());
-  const auto substitute = [&](std::u16string_view text) {
-    return Utf16ToUtf8(instance.presentation->SubstitutePlaceholder(u"pear", text).value_or(u"<none>"));
-  };
-  EXPECT_EQ(substitute(u"sum(@qty for crosstab)"), "sum(pear");
-  EXPECT_EQ(substitute(u"a @b c"), "a pear c");
-  EXPECT_EQ(substitute(u"no placeholder"), "no placeholder");
-  // Other styles substitute nothing.
-  auto tabular = testing::Compile("release 11.5;\ntable(column=(type=char(10) name=a))");
-  ASSERT_TRUE(tabular.instance);
-  EXPECT_FALSE(tabular.instance->presentation->SubstitutePlaceholder(u"x", u"@a").has_value());
-}
-
 TEST_F(Crosstab, ProgressEventsCarryTheirTextOnlyWhileTheyRun) {
   RPInstance& instance = Define(StaticDefinition());
   std::vector<std::string> steps;
@@ -201,7 +205,9 @@ TEST_F(Crosstab, ProgressEventsCarryTheirTextOnlyWhileTheyRun) {
   seen = &steps;
   static RPInstance* running = nullptr;
   running = &instance;
-  instance.events.callback = [](std::uint64_t, unsigned, std::uintptr_t, std::intptr_t, void*, std::uintptr_t) {
+  instance.events.secondMask = 0;
+  instance.events.callback = [](std::uint64_t, unsigned, std::uintptr_t wParam, std::intptr_t, void*, std::uintptr_t) {
+    if (((wParam >> 16) & 0xFFFF) != 2338) return;
     const auto* text = reinterpret_cast<const char16_t*>(running->events.args[0]);
     seen->push_back(text != nullptr ? Utf16ToUtf8(text) : "<null>");
   };
@@ -220,12 +226,15 @@ TEST_F(Crosstab, AReportFileKeepsTheSourceRowsAndPivotsThemAgain) {
   RPInstance& instance = Define(StaticDefinition());
   ASSERT_EQ(rpTableRetrieve(instance, false, nullptr), 3);
   const std::string file = fmt::format("{}/rp-crosstab-{}.tqr", ::testing::TempDir(), getpid());
+  const std::string syntax = Utf16ToUtf8(RPRecordpane::GetDescribe(&instance, u"recordpane.syntax").value_or(u""));
+  EXPECT_NE(testing::Compile(syntax).instance, nullptr) << syntax;
   ASSERT_EQ(rpSaveReportFile(instance, Utf8ToUtf16(file)), 3);
   // The file holds the six source rows, which the loaded crosstab pivots again.
   RPInstance* loaded = ResolveInstance(AdoptInstance(rpLoadFile(Utf8ToUtf16(file), nullptr)));
   ASSERT_NE(loaded, nullptr);
   ASSERT_EQ(rpLoadDataFromFile(*loaded, Utf8ToUtf16(file)), 0);
-  EXPECT_EQ(Cells(*loaded), "north 2 7\nsouth 5 7\neast 1 -\n");
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_EQ(Cells(*loaded), "east 1 -\nnorth 2 7\nsouth 5 7\n");
   ASSERT_TRUE(rpCrosstabSourceBlock(*loaded, u"data").has_value());
   RetireInstance(loaded);
   std::remove(file.c_str());

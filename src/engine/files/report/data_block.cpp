@@ -484,6 +484,32 @@ bool UsableTable(RPInstance& instance) {
   return TableOf(instance) != nullptr;
 }
 
+// Puts `stand` in the place of `table` for the life of the scope (nothing when `stand` is null). Release ends the
+// swap early and hands the stand-in back.
+class ScopedSwap {
+ public:
+  ScopedSwap(std::unique_ptr<RPTableRecord>& table, std::unique_ptr<RPTableRecord>& stand)
+      : table_(table), stand_(stand), active_(stand != nullptr) {
+    if (active_) std::swap(table_, stand_);
+  }
+  ScopedSwap(const ScopedSwap&) = delete;
+  ScopedSwap& operator=(const ScopedSwap&) = delete;
+  ~ScopedSwap() {
+    if (active_) std::swap(table_, stand_);
+  }
+  std::unique_ptr<RPTableRecord> Release() const {
+    if (!active_) return nullptr;
+    std::swap(table_, stand_);
+    active_ = false;
+    return std::move(stand_);
+  }
+
+ private:
+  std::unique_ptr<RPTableRecord>& table_;
+  std::unique_ptr<RPTableRecord>& stand_;
+  mutable bool active_;
+};
+
 // A column type that a block may describe.
 bool DescribableType(std::uint8_t type) {
   switch (static_cast<ColumnType>(type)) {
@@ -679,6 +705,8 @@ std::int16_t rpReadDataBlock(runtime::RPStream& stream, RPInstance& instance, Bu
     }
   }
 
+  // Rows are made for the instance's table: a crosstab's table of the block's columns stands there while they are.
+  const ScopedSwap standIn(instance.table, source);
   RPDataBuffer* buffer = rpBufferByNumber(table, static_cast<int>(kind), true);
   if (buffer == nullptr) return kReportFailed;
   std::uint32_t largestId = 0;
@@ -700,8 +728,10 @@ std::int16_t rpReadDataBlock(runtime::RPStream& stream, RPInstance& instance, Bu
     }
   }
   table.nextRowId = std::max(table.nextRowId, largestId);
-  if (source != nullptr)
-    return rpCrosstabTakeLoadedSource(instance, std::move(source), arguments) ? kReportOk : kReportFailed;
+  if (crosstab) {
+    std::unique_ptr<RPTableRecord> filled = standIn.Release();
+    return rpCrosstabTakeLoadedSource(instance, std::move(filled), arguments) ? kReportOk : kReportFailed;
+  }
   if (!arguments.empty() && table.table != nullptr && table.table->Driver() != nullptr) {
     // Values that no longer match the definition's arguments are not kept.
     table.table->Driver()->SetRetrieveArgs(instance, arguments);
