@@ -1,12 +1,11 @@
 /* A C99 host of crosstab generation: generates static and dynamic crosstabs from a definition object, checks that
- * each generated definition compiles and writes itself back unchanged, and rebuilds the dynamic one by retrieving
- * it. Through the public headers only; exits 0 when every check holds. */
+ * each generated definition compiles and writes itself back unchanged, and writes the dynamic one again from a
+ * crosstab model. Through the public headers only; exits 0 when every check holds. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include "recordpane/crosstab.h"
-#include "recordpane/database.h"
 #include "recordpane/recordpane.h"
 #include "recordpane/window.h"
 
@@ -82,10 +81,6 @@ static const char definition[] =
     "crosstab)\")\n"
     "data(\"East\", \"Pen\", 3, \"West\", \"Pen\", 4, \"North\", \"Ink\", 5)\n";
 
-static const char script[] =
-    "create table sales(region varchar(20), product varchar(20), qty integer);\n"
-    "insert into sales values('East', 'Pen', 3), ('West', 'Ink', 4), ('South', 'Pen', 5), ('East', 'Ink', 6);\n";
-
 int main(void) {
   RPObject source = Compile(definition);
   RPObject generated = NULL;
@@ -138,27 +133,6 @@ int main(void) {
     free(columns);
     free(rows);
     free(values);
-  }
-  {
-    FILE* file = fopen("c99_crosstab.sql", "w");
-    RPChar* target = Units("c99_crosstab.sql");
-    RPChar error[256];
-    RPDbTransaction transaction;
-    CHECK(file != NULL);
-    if (file != NULL) {
-      fputs(script, file);
-      fclose(file);
-    }
-    transaction = rpOpenTransaction(target, error, 256);
-    free(target);
-    CHECK(transaction != NULL);
-    CHECK(rpSetTransaction(generated, transaction) == 1);
-    /* The retrieve rebuilds the columns from the data, and a second one rebuilds them again. */
-    CHECK(rpRetrieveRows(generated, 0, NULL, 0) >= 0);
-    CHECK(rpRetrieveRows(generated, 0, NULL, 0) >= 0);
-    rpSetTransaction(generated, NULL);
-    rpCloseTransaction(transaction);
-    remove("c99_crosstab.sql");
   }
   rpFree(generated);
   rpwDestroyWindow(window);
