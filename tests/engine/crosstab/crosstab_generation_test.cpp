@@ -272,6 +272,24 @@ TEST_F(CrosstabGeneration, TooManyColumnGroupsWarnUnlessQuiet) {
   platform::SetMessageSink(nullptr);
 }
 
+// The generated crosstab retrieves with the definition's statement, its argument references back in place, and
+// the definition's arguments.
+TEST_F(CrosstabGeneration, TheCrosstabRetrievesWithTheDefinitionsArguments) {
+  std::string text = Definition("columns=\"region\" rows=\"product\" values=\"sum(qty for crosstab)\"", kRows);
+  const std::string from = "retrieve=\"select region, product, qty, price from t\"";
+  text.replace(text.find(from), from.size(),
+               "retrieve=\"select region, product, qty, price from t where qty > :low and region in (:names)\" "
+               "arguments=((\"low\", number) (\"names\", stringlist))");
+  for (const bool dynamic : {false, true}) {
+    const Generated made = Generate(Open(text), dynamic);
+    ASSERT_NE(made.instance, nullptr);
+    const std::string syntax = Syntax(made.window);
+    EXPECT_NE(syntax.find("where qty > :low and region in (:names)"), std::string::npos) << syntax;
+    EXPECT_NE(syntax.find("arguments=((\"low\", number), (\"names\", stringlist))"), std::string::npos) << syntax;
+    EXPECT_EQ(syntax.find('\x01'), std::string::npos);
+  }
+}
+
 TEST_F(CrosstabGeneration, ADecimalValueKeepsTheSourceColumnsPlaces) {
   ::RPObject definition =
       Open(Definition("columns=\"region\" rows=\"product\" values=\"sum(price for crosstab)\"", kRows));
