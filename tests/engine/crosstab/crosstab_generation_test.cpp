@@ -290,6 +290,17 @@ TEST_F(CrosstabGeneration, TheCrosstabRetrievesWithTheDefinitionsArguments) {
   }
 }
 
+// A row or value column takes over the code table of its source column.
+TEST_F(CrosstabGeneration, ColumnsTakeTheCodeTablesOfTheirSourceColumns) {
+  std::string text = Definition("columns=\"region\" rows=\"product\" values=\"sum(qty for crosstab)\"", kRows);
+  const std::string product = "name=product dbname=\"t.product\"";
+  text.replace(text.find(product), product.size(), product + " values=\"Pen~tP/Ink~tI/\"");
+  const Generated made = Generate(Open(text), false);
+  ASSERT_NE(made.instance, nullptr);
+  EXPECT_EQ(made.instance->table->columns[1].values, u"Pen\tP/Ink\tI/");
+  EXPECT_TRUE(made.instance->table->columns[2].values.empty());
+}
+
 TEST_F(CrosstabGeneration, ADecimalValueKeepsTheSourceColumnsPlaces) {
   ::RPObject definition =
       Open(Definition("columns=\"region\" rows=\"product\" values=\"sum(price for crosstab)\"", kRows));
