@@ -347,7 +347,9 @@ class RPModifyItems {
     if (!lexer_.Accept(TokenKind::OpenParen)) {
       return 1;
     }
-    const bool crosstab = target_.presentationStyle == PresentationStyle::Crosstab;
+    // A crosstab makes its own columns only while it rebuilds its result objects.
+    const bool crosstab =
+        target_.presentationStyle == PresentationStyle::Crosstab && !target_.state3.Has(State3::CrosstabRebuilding);
     if (crosstab && (clause == CreateClause::Column || clause == CreateClause::InkPic ||
                      clause == CreateClause::Report || clause == CreateClause::TableBlob)) {
       return 1;

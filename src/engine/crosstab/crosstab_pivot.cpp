@@ -1,6 +1,7 @@
 // The crosstab pivot: column groups, result rows and cells of a crosstab build.
 
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/core/instance.h"
@@ -51,6 +52,41 @@ class SortedRows final : public RPEvalRows {
   const std::vector<std::int32_t>& rows_;
 };
 
+// Texts in code-point order: UTF-16 units compare as code points once the surrogates sort above U+FFFF's units.
+int CompareCodePoints(std::u16string_view a, std::u16string_view b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    if (a[i] == b[i]) continue;
+    const auto rank = [](char16_t u) -> std::uint32_t {
+      if (u >= 0xE000) return u - 0x800u;
+      if (u >= 0xD800) return u + 0x2000u;
+      return u;
+    };
+    return rank(a[i]) < rank(b[i]) ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+bool IsNullKey(const RPEvalItem& key) {
+  if (std::holds_alternative<std::monostate>(key)) return true;
+  const auto* text = std::get_if<TextRef>(&key);
+  return text != nullptr && text->IsNull();
+}
+
+// Two keys of one field: nulls first, texts by code point, numbers by value; the other kinds as the column compare
+// orders them.
+int CompareKeys(const RPEvalItem& a, const RPEvalItem& b, ColumnType type) {
+  const bool aNull = IsNullKey(a), bNull = IsNullKey(b);
+  if (aNull || bNull) return aNull == bNull ? 0 : (aNull ? -1 : 1);
+  if (const auto* x = std::get_if<TextRef>(&a)) {
+    if (const auto* y = std::get_if<TextRef>(&b)) return CompareCodePoints(x->View(), y->View());
+  }
+  if (const auto* x = std::get_if<double>(&a)) {
+    if (const auto* y = std::get_if<double>(&b)) return *x < *y ? -1 : (*y < *x ? 1 : 0);
+  }
+  return rpCompareColumnItems(type, a, b, true).order;
+}
+
 // The column type by which two keys of a field's root compare.
 ColumnType KeyType(const RPAttrValue* field) {
   if (field == nullptr) return ColumnType::Char;
@@ -70,6 +106,12 @@ RPEvalItem ToEvalItem(const RPItemValue& value) {
       },
       value);
 }
+
+// A field's keys as ranks, by Primary row.
+struct Ranks {
+  std::vector<std::int32_t> rank;
+  std::int32_t distinct = 0;
+};
 
 class Pivot {
  public:
@@ -121,18 +163,82 @@ class Pivot {
     primary_.row = row;
   }
 
-  std::vector<std::vector<RPEvalItem>> Keys(const std::vector<const RPAttrValue*>& fields) {
-    std::vector<std::vector<RPEvalItem>> keys(fields.size());
-    const std::int32_t count = rpEvalRowCount(primary_);
+  // Each field's key at every row as its rank among the field's distinct values: equal keys share a rank and
+  // ranks follow the key order, so the sorts and the neighbour comparisons compare whole numbers.
+  std::vector<Ranks> Keys(const std::vector<const RPAttrValue*>& fields) {
+    std::vector<Ranks> ranks(fields.size());
+    const std::int32_t count = std::max(rpEvalRowCount(primary_), 0);
     for (std::size_t f = 0; f < fields.size(); ++f) {
-      keys[f].resize(static_cast<std::size_t>(std::max(count, 0)));
+      const ColumnType type = KeyType(fields[f]);
+      std::vector<RPEvalItem> keys(static_cast<std::size_t>(count));
       for (const std::int32_t row : rows_) {
         if (row < 0 || row >= count) continue;
         At(row);
-        keys[f][static_cast<std::size_t>(row)] = ToEvalItem(Typed(fields[f]));
+        keys[static_cast<std::size_t>(row)] = ToEvalItem(Typed(fields[f]));
+      }
+      // The distinct keys, each by the first row that has it; texts and numbers are found by value.
+      std::vector<std::int32_t> distinct;
+      std::vector<std::int32_t> id(static_cast<std::size_t>(count), -1);
+      std::unordered_map<std::u16string_view, std::int32_t> texts;
+      std::unordered_map<double, std::int32_t> numbers;
+      std::int32_t nullId = -1;
+      bool byValue = true;
+      for (const std::int32_t row : rows_) {
+        if (row < 0 || row >= count) continue;
+        const RPEvalItem& key = keys[static_cast<std::size_t>(row)];
+        std::int32_t* slot = nullptr;
+        if (IsNullKey(key)) {
+          slot = &nullId;
+        } else if (const auto* text = std::get_if<TextRef>(&key)) {
+          slot = &texts.try_emplace(text->View(), -1).first->second;
+        } else if (const auto* number = std::get_if<double>(&key)) {
+          slot = &numbers.try_emplace(*number == 0.0 ? 0.0 : *number, -1).first->second;
+        } else {
+          byValue = false;
+          break;
+        }
+        if (*slot < 0) {
+          *slot = static_cast<std::int32_t>(distinct.size());
+          distinct.push_back(row);
+        }
+        id[static_cast<std::size_t>(row)] = *slot;
+      }
+      if (!byValue) {
+        // Dates, times and decimals: every row is its own candidate and equal neighbours share a rank.
+        distinct.clear();
+        for (const std::int32_t row : rows_) {
+          if (row >= 0 && row < count) distinct.push_back(row);
+        }
+      }
+      std::vector<std::int32_t> order(distinct.size());
+      for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::int32_t>(i);
+      std::stable_sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {
+        return CompareKeys(keys[static_cast<std::size_t>(distinct[static_cast<std::size_t>(a)])],
+                           keys[static_cast<std::size_t>(distinct[static_cast<std::size_t>(b)])], type) < 0;
+      });
+      std::vector<std::int32_t> rankOf(distinct.size());
+      std::int32_t rank = -1;
+      for (std::size_t i = 0; i < order.size(); ++i) {
+        const auto at = static_cast<std::size_t>(order[i]);
+        if (i == 0 || CompareKeys(keys[static_cast<std::size_t>(distinct[static_cast<std::size_t>(order[i - 1])])],
+                                  keys[static_cast<std::size_t>(distinct[at])], type) != 0) {
+          ++rank;
+        }
+        rankOf[at] = rank;
+      }
+      Ranks& out = ranks[f];
+      out.distinct = rank + 1;
+      out.rank.assign(static_cast<std::size_t>(count), 0);
+      if (byValue) {
+        for (const std::int32_t row : rows_) {
+          if (row < 0 || row >= count) continue;
+          out.rank[static_cast<std::size_t>(row)] = rankOf[static_cast<std::size_t>(id[static_cast<std::size_t>(row)])];
+        }
+      } else {
+        for (std::size_t i = 0; i < distinct.size(); ++i) out.rank[static_cast<std::size_t>(distinct[i])] = rankOf[i];
       }
     }
-    return keys;
+    return ranks;
   }
 
   // The value of a holder at the evaluation row in typed form; a null value is empty (monostate).
@@ -193,18 +299,31 @@ class Pivot {
     return text;
   }
 
-  // Stable sort of rows [start, start + count) on one field's keys; equal keys keep their order.
-  void Sort(std::int32_t start, std::int32_t count, const std::vector<RPEvalItem>& keys, ColumnType type) {
+  // Stable sort of rows [start, start + count) on one field's ranks; equal keys keep their order. A range with
+  // few distinct keys for its size is sorted by counting.
+  void Sort(std::int32_t start, std::int32_t count, const Ranks& keys) {
     auto first = rows_.begin() + start;
+    if (count < 2) return;
+    if (keys.distinct <= 4 * count) {
+      std::vector<std::int32_t> offsets(static_cast<std::size_t>(keys.distinct) + 1, 0);
+      for (auto it = first; it != first + count; ++it)
+        ++offsets[static_cast<std::size_t>(keys.rank[static_cast<std::size_t>(*it)]) + 1];
+      for (std::size_t k = 1; k < offsets.size(); ++k) offsets[k] += offsets[k - 1];
+      std::vector<std::int32_t> sorted(static_cast<std::size_t>(count));
+      for (auto it = first; it != first + count; ++it) {
+        sorted[static_cast<std::size_t>(
+            offsets[static_cast<std::size_t>(keys.rank[static_cast<std::size_t>(*it)])]++)] = *it;
+      }
+      std::copy(sorted.begin(), sorted.end(), first);
+      return;
+    }
     std::stable_sort(first, first + count, [&](std::int32_t a, std::int32_t b) {
-      return rpCompareColumnItems(type, keys[static_cast<std::size_t>(a)], keys[static_cast<std::size_t>(b)], true)
-                 .order < 0;
+      return keys.rank[static_cast<std::size_t>(a)] < keys.rank[static_cast<std::size_t>(b)];
     });
   }
 
-  static bool Same(const std::vector<RPEvalItem>& keys, ColumnType type, std::int32_t a, std::int32_t b) {
-    return rpCompareColumnItems(type, keys[static_cast<std::size_t>(a)], keys[static_cast<std::size_t>(b)], true)
-               .order == 0;
+  static bool Same(const Ranks& keys, std::int32_t a, std::int32_t b) {
+    return keys.rank[static_cast<std::size_t>(a)] == keys.rank[static_cast<std::size_t>(b)];
   }
 
   bool Full(std::int32_t F, std::int32_t V) const {
@@ -216,9 +335,8 @@ class Pivot {
     const auto V = static_cast<std::int32_t>(lists_.values.size());
     const std::int32_t begin = build_.start;
     const std::int32_t end = begin + count;
-    const ColumnType type = KeyType(lists_.columns[level]);
-    const std::vector<RPEvalItem>& keys = columnKeys_[level];
-    Sort(begin, count, keys, type);
+    const Ranks& keys = columnKeys_[level];
+    Sort(begin, count, keys);
     const bool innermost = static_cast<std::int32_t>(level) == F - 1;
     for (std::int32_t i = begin; i + 1 < end; ++i) {
       if (Full(F, V)) {
@@ -226,7 +344,7 @@ class Pivot {
         return;
       }
       const std::int32_t row = rows_[static_cast<std::size_t>(i)];
-      if (Same(keys, type, row, rows_[static_cast<std::size_t>(i) + 1])) continue;
+      if (Same(keys, row, rows_[static_cast<std::size_t>(i) + 1])) continue;
       if (innermost) {
         build_.spans.push_back(i + 1 - build_.start);
         AddValueEntries(row);
@@ -301,14 +419,13 @@ class Pivot {
     const auto V = static_cast<std::int32_t>(lists_.values.size());
     const std::int32_t begin = build_.start;
     const std::int32_t end = begin + count;
-    const ColumnType type = KeyType(lists_.rows[level]);
-    const std::vector<RPEvalItem>& keys = rowKeys_[level];
-    Sort(begin, count, keys, type);
+    const Ranks& keys = rowKeys_[level];
+    Sort(begin, count, keys);
     std::int32_t added = 0;
     std::int32_t runStart = begin;
     for (std::int32_t i = begin; i < end; ++i) {
       const std::int32_t row = rows_[static_cast<std::size_t>(i)];
-      if (i + 1 < end && Same(keys, type, row, rows_[static_cast<std::size_t>(i) + 1])) continue;
+      if (i + 1 < end && Same(keys, row, rows_[static_cast<std::size_t>(i) + 1])) continue;
       if (level + 1 == R) {
         EvaluateAggregates(runStart, i + 1);
         const std::int32_t firstEntry = (build_.currentSpan - 1) * V + build_.firstValueEntry;
@@ -391,7 +508,7 @@ class Pivot {
   RPCrosstabLists lists_;
   bool typed_;
   RPEvalContext primary_;
-  std::vector<std::vector<RPEvalItem>> columnKeys_, rowKeys_;
+  std::vector<Ranks> columnKeys_, rowKeys_;
 };
 
 const RPAttrValue* Element(const AttrRef& list, std::size_t index) {

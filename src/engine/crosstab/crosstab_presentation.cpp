@@ -7,6 +7,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/instance_flags.h"
 #include "engine/core/recordpane_variants.h"
+#include "engine/crosstab/crosstab_attributes.h"
 #include "engine/crosstab/crosstab_source.h"
 #include "engine/crosstab/crosstab_texts.h"
 #include "engine/data/data_buffer.h"
@@ -89,12 +90,8 @@ std::optional<std::u16string> RPCrosstabRP::SubstitutePlaceholder(std::u16string
   return rpCrosstabSubstitutePlaceholders(replacement, text);
 }
 
-void RPCrosstabRP::ModifyCrosstabGob(RPObjectRecord& result, RPObjectRecord& source, RPObjectRecord* reference) {
-  // The pointer expression follows the template: shared, as attribute values are copied before they change.
-  result.pointer = reference != nullptr ? reference->pointer : source.pointer;
-  // TODO: the attribute groups that each kind of result object copies, shares or re-points to its own column
-  // (fonts, colours, backgrounds, tooltips, effects, borders, formats, edit styles), through the result objects'
-  // copy operations.
+void RPCrosstabRP::ModifyCrosstabGob(RPObjectRecord& result, RPObjectRecord& source, RPObjectRecord* /*reference*/) {
+  rpCrosstabShareAttributes(Instance(), result, source);
 }
 
 void RPCrosstabRP::NotifyProgress(std::int32_t id) {

@@ -25,6 +25,7 @@
 #include "engine/data/sort_filter.h"
 #include "engine/data/table.h"
 #include "engine/data/table_record.h"
+#include "engine/expr/expr_context.h"
 #include "engine/expr/expr_tree.h"
 #include "engine/expr/opcode.h"
 #include "engine/gobs/attribute_slots.h"
@@ -39,7 +40,7 @@ namespace rp {
 
 namespace {
 
-constexpr std::int32_t kBuildingProgress = 171;  // "Building crosstab."
+constexpr std::int32_t kBuildingProgress = 171;    // "Building crosstab."
 constexpr std::int32_t kPopulatingProgress = 170;  // "Populating crosstab."
 constexpr std::size_t kLongestColumnName = 390;
 
@@ -123,6 +124,7 @@ class Rebuild {
     MakeObjects();
     instance_.gridLayout.reset();
     presentation_.Rebuild();
+    WidenSpanningHeaders();
     Order();
     return filled ? 0 : 2;
   }
@@ -163,7 +165,8 @@ class Rebuild {
     std::stable_sort(indexed.begin(), indexed.end(),
                      [](const PlanEntry& a, const PlanEntry& b) { return a.functionIndex < b.functionIndex; });
     // Row part first, then the value part in grid order, the repeated fields after the value columns.
-    std::stable_partition(plan_.begin(), plan_.end(), [](const PlanEntry& e) { return e.part == PlanEntry::Part::Row; });
+    std::stable_partition(plan_.begin(), plan_.end(),
+                          [](const PlanEntry& e) { return e.part == PlanEntry::Part::Row; });
     plan_.insert(plan_.end(), repeated.begin(), repeated.end());
     plan_.insert(plan_.end(), indexed.begin(), indexed.end());
   }
@@ -196,24 +199,21 @@ class Rebuild {
   }
 
   // The result columns: the template's row and first-group value columns, then one copy of the template's value
-  // column per later group, named after it with the group number.
+  // column per later group, named after it with the group number. The result table record stays the one the
+  // retrieval works on; only its columns and rows are new.
   bool InstallResultTable() {
     const RPTableRecord& model = *source_.table;
-    auto table = std::make_unique<RPTableRecord>();
-    table->instance = &instance_;
-    if (const RPTableRecord* current = instance_.table.get()) {
-      table->sortKeys = current->sortKeys;
-      table->hasSortKeys = current->hasSortKeys;
-      table->retrieveStatement = current->retrieveStatement;
-      table->sortSequence = current->sortSequence;
+    RPTableRecord& table = *instance_.table;
+    if (table.primary != nullptr) {
+      table.primary->FreeAllRows();
+      table.primary->Reset();
     }
     const auto count = static_cast<std::size_t>(build_.EntryCount()) + 1;
-    table->columns.resize(count);
-    if (!model.columns.empty()) table->columns[0] = model.columns[0];
+    std::vector<RPColumnDef> columns(count);
+    columns[0] = !model.columns.empty() ? model.columns[0] : table.columns[0];
     for (std::size_t c = 1; c < count; ++c) {
       const auto index = static_cast<std::int32_t>(c);
-      const std::int32_t s =
-          index <= R_ + V_ ? index : build_.entries[c - 1].valueColumn;
+      const std::int32_t s = index <= R_ + V_ ? index : build_.entries[c - 1].valueColumn;
       RPColumnDef column;
       if (s >= 1 && s < model.ColumnCount()) column = model.columns[static_cast<std::size_t>(s)];
       if (index > R_ + V_) {
@@ -222,7 +222,7 @@ class Rebuild {
         if (name.size() > kLongestColumnName) name = u"column_" + Number(s) + u"_" + Number(group);
         column.name = name;
         column.dbName = name;
-      } else if (index > static_cast<std::int32_t>(model.columns.size()) - 1) {
+      } else if (s >= model.ColumnCount()) {
         column.name = u"column_" + Number(index);
         column.type = build_.entries[c - 1].kind;
       }
@@ -232,14 +232,24 @@ class Rebuild {
       column.number = index;
       column.crosstabValue = index > R_ ? rpCrosstabValueIndex(build_, index) : 0;
       if (column.size == 0) column.size = IsTextType(column.type) ? 256 : FixedValueSize(column.type);
-      table->columns[c] = std::move(column);
+      columns[c] = std::move(column);
     }
-    rpMakeBuffers(*table);
-    std::unique_ptr<RPTableRecord> previous = rpInstallTableRecord(instance_, std::move(table));
-    if (previous != nullptr && previous->primary != nullptr) previous->primary->FreeAllRows();
-    previous.reset();
+    table.columns = std::move(columns);
+    table.computedColumns = 0;
+    table.blobColumns = 0;
+    for (const RPColumnDef& column : table.columns) {
+      if (column.compute) ++table.computedColumns;
+      if (IsBlobType(column.type)) ++table.blobColumns;
+    }
+    table.crosstabData.clear();
+    table.tabOrder.clear();
+    table.currentColumn = 0;
+    table.currentEntry = kNoCurrentEntry;
+    rpEnsureRowLayout(table);
+    // Expressions compile against the new columns from here on.
+    rpBuildExprContext(instance_);
     const bool filled = rpCrosstabFillResultInOrder(instance_, build_);
-    rpCrosstabSetDataTexts(*instance_.table, build_);
+    rpCrosstabSetDataTexts(table, build_);
     return filled;
   }
 
@@ -285,6 +295,7 @@ class Rebuild {
     std::int16_t column = 0;  // a column's new number
     std::optional<std::int32_t> x;
     std::optional<std::u16string> text;  // a text's new source
+    std::int32_t group = 0;              // the column group whose value columns its expressions read
   };
 
   // Makes the copy through the definition's own create request, so that it compiles against the result table.
@@ -295,8 +306,19 @@ class Rebuild {
     std::u16string clause;
     {
       const std::u16string name = std::exchange(model.name, copy.name);
-      std::int16_t* column = model.kind == ObjectKind::Column ? &model.KindPart<RPColumnPart>().column : nullptr;
-      const std::int16_t number = column != nullptr ? std::exchange(*column, copy.column) : 0;
+      // The expressions are written reading the group's value columns, and compile against them.
+      std::vector<std::pair<RPAttrValue*, std::u16string>> sources;
+      if (copy.group > 0) {
+        ForEachHolder(model, [&](RPAttrValue& holder) {
+          if (!holder.expression) return;  // a constant reads no column
+          // A value written as "constant<TAB>expression" has its names in the expression.
+          const std::size_t tab = holder.source.find(u'\t');
+          const std::size_t from = tab == std::u16string::npos ? 0 : tab + 1;
+          std::u16string renamed = holder.source.substr(0, from) +
+                                   RenameValueColumns(std::u16string_view(holder.source).substr(from), copy.group);
+          if (renamed != holder.source) sources.emplace_back(&holder, std::exchange(holder.source, renamed));
+        });
+      }
       AttrRef* text = model.kind == ObjectKind::Text ? &model.KindPart<RPTextPart>().text : nullptr;
       AttrRef ownText;
       if (text != nullptr && copy.text) {
@@ -309,13 +331,20 @@ class Rebuild {
       gob->WriteSyntax(output);
       clause = std::move(output.text);
       model.name = name;
-      if (column != nullptr) *column = number;
       if (text != nullptr && copy.text) *text = std::move(ownText);
+      for (auto& [holder, source] : sources) holder->source = std::move(source);
     }
     while (!clause.empty() && (clause.back() == u'\n' || clause.back() == u'\r' || clause.back() == u' ')) {
       clause.pop_back();
     }
     if (clause.empty() || clause.back() != u')') return nullptr;
+    // A column's number is written as the template's, which its table knows, and then given the copy's.
+    if (model.kind == ObjectKind::Column && copy.column != 0) {
+      const std::u16string written = u" id=" + Number(model.KindPart<RPColumnPart>().column) + u" ";
+      const std::size_t at = clause.find(written);
+      if (at == std::u16string::npos) return nullptr;
+      clause.replace(at, written.size(), u" id=" + Number(copy.column) + u" ");
+    }
     if (copy.x && model.kind != ObjectKind::Line) {
       clause.insert(clause.size() - 1, u" x=\"" + Number(*copy.x) + u"\"");
     }
@@ -352,20 +381,60 @@ class Rebuild {
   std::u16string NameFor(const RPObjectRecord& model, std::int32_t group) {
     if (model.name.empty()) return {};
     if (group <= 0) return model.name;
-    return rpCrosstabUniqueName(presentation_, static_cast<std::uint32_t>(group),
-                                model.name + u"_" + Number(group));
+    return rpCrosstabUniqueName(presentation_, static_cast<std::uint32_t>(group), model.name + u"_" + Number(group));
   }
 
-  // Points the copy's references to value columns of the first group at the same values of group `group`.
-  void ShiftValueRefs(RPObjectRecord& record, std::int32_t group) {
-    if (group <= 0) return;
-    ForEachHolder(record, [&](RPAttrValue& holder) {
-      for (const RPExprNode* ref : ColumnRefs(holder)) {
-        if (ref->column > R_ && ref->column <= R_ + V_) {
-          const_cast<RPExprNode*>(ref)->column = static_cast<std::int16_t>(ref->column + group * V_);
+  // `text` with every name of a value column of the first group (outside quotes) replaced by the name of the same
+  // value's column in group `group`.
+  std::u16string RenameValueColumns(std::u16string_view text, std::int32_t group) const {
+    const RPTableRecord& model = *source_.table;
+    const auto isName = [](char16_t c) {
+      return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' ||
+             c == u'$' || c == u'#' || c == u'%';
+    };
+    std::u16string out;
+    char16_t quote = 0;
+    for (std::size_t i = 0; i < text.size();) {
+      const char16_t c = text[i];
+      if (quote != 0) {
+        out += c;
+        if (c == u'~' && i + 1 < text.size()) {
+          out += text[++i];
+        } else if (c == quote) {
+          quote = 0;
+        }
+        ++i;
+        continue;
+      }
+      if (c == u'"' || c == u'\'') {
+        quote = c;
+        out += c;
+        ++i;
+        continue;
+      }
+      if (!isName(c)) {
+        out += c;
+        ++i;
+        continue;
+      }
+      std::size_t end = i;
+      while (end < text.size() && isName(text[end])) ++end;
+      std::u16string word(text.substr(i, end - i));
+      std::u16string lower = word;
+      for (char16_t& ch : lower) {
+        if (ch >= u'A' && ch <= u'Z') ch = static_cast<char16_t>(ch - u'A' + u'a');
+      }
+      for (std::int32_t s = R_ + 1; s <= R_ + V_ && s < model.ColumnCount(); ++s) {
+        const std::size_t result = static_cast<std::size_t>(s + group * V_);
+        if (model.columns[static_cast<std::size_t>(s)].name == lower && result < instance_.table->columns.size()) {
+          word = instance_.table->columns[result].name;
+          break;
         }
       }
-    });
+      out += word;
+      i = end;
+    }
+    return out;
   }
 
   // The header value of `field` (0 the outermost) for result column `column`.
@@ -421,6 +490,32 @@ class Rebuild {
     return out;
   }
 
+  // Whether two result columns show the same values of the given column fields and of every field outside them.
+  bool SameOuter(std::int32_t a, std::int32_t b, const std::vector<std::size_t>& fields) const {
+    return std::all_of(fields.begin(), fields.end(), [&](std::size_t f) {
+      for (std::size_t k = 0; k <= f; ++k) {
+        if (HeaderValue(a, k) != HeaderValue(b, k)) return false;
+      }
+      return true;
+    });
+  }
+
+  // Widens the header texts over outer column fields to the value columns they span, once the grid stands.
+  void WidenSpanningHeaders() {
+    const ScopedFlag rebuilding(instance_.state3, State3::CrosstabRebuilding);
+    const ScopedFlag building(instance_.state2, State2::BuildInProgress);
+    for (const auto& [name, last] : spans_) {
+      RPObjectRecord* header = name.empty() ? nullptr : presentation_.LookupRecord(name);
+      if (header == nullptr || last >= instance_.table->ColumnCount()) continue;
+      RPObjectRecord* column = instance_.table->columns[static_cast<std::size_t>(last)].columnObject;
+      if (column == nullptr) continue;
+      const auto [x, width] = XAndWidth(*header);
+      const auto [lastX, lastWidth] = XAndWidth(*column);
+      const std::int32_t spanned = lastX + lastWidth - x;
+      if (spanned > width) presentation_.ModifyRequest(name + u".width=" + Number(spanned));
+    }
+  }
+
   // Copies the objects stacked in a template grid column under the copy `leading` of its leading object.
   void CopyStacked(const RPGridLayout::Entry& column, RPObjectRecord& leading, std::int32_t group,
                    std::int32_t resultColumn, bool firstCopy) {
@@ -445,20 +540,18 @@ class Rebuild {
           const bool outerOnly = !fields.empty() && std::all_of(fields.begin(), fields.end(), [&](std::size_t f) {
             return static_cast<std::int32_t>(f) < F_ - 1;
           });
-          if (outerOnly && group > 0) {
-            const std::int32_t previous = resultColumn - V_;
-            const bool same = std::all_of(fields.begin(), fields.end(), [&](std::size_t f) {
-              for (std::size_t k = 0; k <= f; ++k) {
-                if (HeaderValue(previous, k) != HeaderValue(resultColumn, k)) return false;
-              }
-              return true;
-            });
-            if (same) continue;
-          }
+          if (outerOnly && group > 0 && SameOuter(resultColumn - V_, resultColumn, fields)) continue;
           copy.text = Substituted(source, level, resultColumn);
+          if (outerOnly) {
+            // It spans the value columns of every following group with the same values.
+            std::int32_t last = R_ + (group + 1) * V_;
+            while (last + V_ < instance_.table->ColumnCount() && SameOuter(resultColumn, last + V_, fields)) last += V_;
+            if (last > R_ + (group + 1) * V_ || V_ > 1) spans_.push_back({copy.name, last});
+          }
         }
       }
-      if (RPObjectRecord* made = Create(*stacked, copy)) ShiftValueRefs(*made, group);
+      copy.group = group;
+      Create(*stacked, copy);
     }
   }
 
@@ -477,10 +570,10 @@ class Rebuild {
     } else {
       resultColumn = R_ + group * V_ + 1;
     }
+    copy.group = entry.part == PlanEntry::Part::Value ? group : 0;
     RPObjectRecord* made = Create(model, copy);
     if (made == nullptr) return nullptr;
     ++entry.copies;
-    ShiftValueRefs(*made, entry.part == PlanEntry::Part::Value ? group : 0);
     const auto [x, width] = XAndWidth(*made);
     cursor_ = x + width + rpPixelsToUnitsX(instance_, 1);
     CopyStacked(*entry.column, *made, entry.part == PlanEntry::Part::Value ? group : 0,
@@ -490,7 +583,9 @@ class Rebuild {
 
   void MakeObjects() {
     if (source_.gridLayout == nullptr) return;
+    // Modify requests apply to the crosstab itself while its result objects are made.
     const ScopedFlag rebuilding(instance_.state3, State3::CrosstabRebuilding);
+    const ScopedFlag building(instance_.state2, State2::BuildInProgress);
     std::int32_t nextColumn = 1;
     cursor_ = plan_.empty() ? 0 : XAndWidth(*plan_.front().column->leading).first;
     for (PlanEntry& entry : plan_) {
@@ -531,6 +626,8 @@ class Rebuild {
   std::vector<std::u16string> fieldNames_;
   std::vector<PlanEntry> plan_, trailing_;
   std::int32_t cursor_ = 0;
+  // The header texts over outer fields by name, with the last result column each spans.
+  std::vector<std::pair<std::u16string, std::int32_t>> spans_;
 };
 
 }  // namespace
@@ -539,8 +636,8 @@ std::u16string rpCrosstabUniqueName(RPRecordpane& presentation, std::uint32_t st
   RPInstance& instance = presentation.Instance();
   const RPInstance* source = instance.crosstabSource.get();
   const auto taken = [&](std::u16string_view name) {
-    return presentation.LookupRecord(name) != nullptr ||
-           (source != nullptr && source->presentation != nullptr && source->presentation->LookupRecord(name) != nullptr);
+    return presentation.LookupRecord(name) != nullptr || (source != nullptr && source->presentation != nullptr &&
+                                                          source->presentation->LookupRecord(name) != nullptr);
   };
   if (!base.empty() && base.size() < 41 && !taken(base)) return std::u16string(base);
   const std::u16string prefix = base.empty() ? std::u16string(u"obj") : std::u16string(base.substr(0, 34));

@@ -1,0 +1,208 @@
+// A dynamic crosstab after its retrieves: the result columns and objects remade from the data every time, the
+// header values that stay data, and the capacity warning.
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/core/instance.h"
+#include "engine/core/instance_flags.h"
+#include "engine/core/instance_table.h"
+#include "engine/core/recordpane.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/host_database.h"
+#include "engine/data/item_value.h"
+#include "engine/data/table_retrieve.h"
+#include "engine/expr/attr_eval.h"
+#include "engine/gobs/column_gob.h"
+#include "engine/gobs/compute_gob.h"
+#include "engine/gobs/object_record.h"
+#include "engine/gobs/text_gob.h"
+#include "platform/window/message_box.h"
+#include "runtime/files/text_encoding.h"
+#include "support/compile_fixture.h"
+
+namespace rp {
+namespace {
+
+using runtime::Utf16ToUtf8;
+using runtime::Utf8ToUtf16;
+
+// The sum of qty by region (rows) and product (column groups); a header text names each group by its product and
+// a total under each value column sums it.
+constexpr const char* kDynamic =
+    "release 11.5;\nrecordpane(units=1 processing=4 crosstab.dynamic=yes)\nheader(height=40)\ndetail(height=20)\n"
+    "summary(height=20)\n"
+    "table(column=(type=char(20) name=region dbname=\"region\") column=(type=number name=qty dbname=\"qty\") "
+    "retrieve=\"select region, product, qty from sale\")\n"
+    "text(name=region_t band=header x=\"4\" y=\"22\" width=\"100\" height=\"16\" text=\"Region\")\n"
+    "text(name=product_t band=header x=\"110\" y=\"4\" width=\"60\" height=\"16\" text=\"@product\")\n"
+    "text(name=label_t band=header x=\"110\" y=\"22\" width=\"60\" height=\"16\" text=\"'[' + ~\"@product~\" + ']'~t"
+    "'[' + ~\"@product~\" + ']'\")\n"
+    "column(name=region band=detail id=1 x=\"4\" y=\"2\" width=\"100\" height=\"16\")\n"
+    "column(name=qty band=detail id=2 x=\"110\" y=\"2\" width=\"60\" height=\"16\")\n"
+    "compute(name=total band=summary x=\"110\" y=\"2\" width=\"60\" height=\"16\" expression=\"sum(qty for all)\")\n"
+    "crosstab(band=foreground crosstabonly=yes columns=\"product\" rows=\"region\" values=\"sum(qty for crosstab)\" "
+    "sourcenames=\"region, product, qty\")\n";
+
+class DynamicCrosstab : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::remove(Path().c_str());
+    transaction_ = rpOpenHostTransaction(Utf8ToUtf16(Path()));
+    ASSERT_TRUE(transaction_->Db().Connected());
+    Exec("create table sale (region varchar(20), product varchar(40), qty integer)");
+    platform::SetMessageSink([this](const platform::MessageBoxRequest& request) {
+      messages_.push_back(Utf16ToUtf8(request.text));
+      return platform::IDOK;
+    });
+    auto compiled = testing::Compile(kDynamic);
+    ASSERT_TRUE(compiled.instance) << compiled.error;
+    instance_ = ResolveInstance(AdoptInstance(std::move(compiled.instance)));
+    rpSetTableTransaction(*instance_, transaction_.get());
+  }
+  void TearDown() override {
+    platform::SetMessageSink(nullptr);
+    if (instance_ != nullptr) RetireInstance(instance_);
+    transaction_.reset();
+    std::remove(Path().c_str());
+  }
+  static std::string Path() { return fmt::format("{}/rp-dynamic-crosstab-{}.db", ::testing::TempDir(), getpid()); }
+  void Exec(const std::string& sql) {
+    ASSERT_TRUE(transaction_->Db().ExecSql(Utf8ToUtf16(sql))) << sql;
+    ASSERT_TRUE(rpDbCommitChanges(*transaction_));
+  }
+  void Sales(const std::vector<std::string>& rows) {
+    Exec("delete from sale");
+    for (const std::string& row : rows) Exec("insert into sale values " + row);
+  }
+
+  // The result table's column names and, per row, its items separated by blanks.
+  std::string Columns() const {
+    std::string names;
+    for (int c = 1; c < instance_->table->ColumnCount(); ++c) {
+      names += (c > 1 ? " " : "") + Utf16ToUtf8(instance_->table->columns[static_cast<std::size_t>(c)].name);
+    }
+    return names;
+  }
+  std::string Cells() const {
+    std::string cells;
+    const RPTableRecord& table = *instance_->table;
+    for (std::int32_t r = 0; r < table.primary->RowCount(); ++r) {
+      for (int c = 1; c < table.ColumnCount(); ++c) {
+        RPItemValue value;
+        table.primary->GetItem(r, c, value);
+        if (c > 1) cells += ' ';
+        if (const auto* text = std::get_if<TextRef>(&value)) {
+          cells += Utf16ToUtf8(text->View());
+        } else if (const auto* number = std::get_if<double>(&value)) {
+          cells += fmt::format("{}", *number);
+        } else {
+          cells += '-';
+        }
+      }
+      cells += '\n';
+    }
+    return cells;
+  }
+  RPObjectRecord* Object(const char* name) const { return instance_->presentation->LookupRecord(Utf8ToUtf16(name)); }
+  // How many objects of a kind the instance's bands hold.
+  int Count(ObjectKind kind) const {
+    int count = 0;
+    for (RPBandRecord* band : {instance_->headers.empty() ? nullptr : instance_->headers[0].get(),
+                               instance_->detail.get(), instance_->summary.get()}) {
+      if (band == nullptr) continue;
+      for (const auto& record : band->objects) count += record->kind == kind ? 1 : 0;
+    }
+    return count;
+  }
+  std::string Text(const char* name) const {
+    RPObjectRecord* record = Object(name);
+    if (record == nullptr || record->kind != ObjectKind::Text) return "<none>";
+    instance_->evaluationRow = 0;
+    return Utf16ToUtf8(rpEvalStrAttr(*instance_, record->KindPart<RPTextPart>().text.get()).View());
+  }
+  std::string Total(const char* name) const {
+    RPObjectRecord* record = Object(name);
+    if (record == nullptr || record->kind != ObjectKind::Compute) return "<none>";
+    instance_->evaluationRow = 0;
+    return Utf16ToUtf8(rpEvalToText(*instance_, record->KindPart<RPComputePart>().expression.get()));
+  }
+
+  std::unique_ptr<RPTransaction> transaction_;
+  RPInstance* instance_ = nullptr;
+  std::vector<std::string> messages_;
+};
+
+TEST_F(DynamicCrosstab, RetrievesRemakeColumnsAndObjectsAsTheGroupsGrowAndShrink) {
+  Sales({"('north', 'pear', 3)", "('south', 'apple', 5)", "('north', 'apple', 2)", "('north', 'pear', 4)"});
+  EXPECT_EQ(rpTableRetrieve(*instance_, false, nullptr), 2);
+  EXPECT_EQ(Columns(), "region qty qty_1");
+  EXPECT_EQ(Cells(), "north 2 7\nsouth 5 -\n");
+  EXPECT_EQ(Text("product_t"), "apple");
+  EXPECT_EQ(Text("product_t_1"), "pear");
+  EXPECT_EQ(Total("total"), "7");
+  EXPECT_EQ(Total("total_1"), "7");
+  ASSERT_NE(Object("qty_1"), nullptr);
+  EXPECT_EQ(Object("qty_1")->KindPart<RPColumnPart>().column, 3);
+  EXPECT_EQ(instance_->table->columns[3].crosstabValue, 1);
+  EXPECT_TRUE(messages_.empty());
+
+  // A third group: one more column, header text and total.
+  Exec("insert into sale values ('south', 'plum', 1)");
+  EXPECT_EQ(rpTableRetrieve(*instance_, false, nullptr), 2);
+  EXPECT_EQ(Columns(), "region qty qty_1 qty_2");
+  EXPECT_EQ(Text("product_t_2"), "plum");
+  EXPECT_EQ(Total("total_2"), "1");
+  EXPECT_EQ(Count(ObjectKind::Column), 4);
+
+  // One group left: nothing of the dropped ones stays.
+  Sales({"('east', 'fig', 9)"});
+  EXPECT_EQ(rpTableRetrieve(*instance_, false, nullptr), 1);
+  EXPECT_EQ(Columns(), "region qty");
+  EXPECT_EQ(Cells(), "east 9\n");
+  EXPECT_EQ(Text("product_t"), "fig");
+  for (const char* gone : {"qty_1", "qty_2", "product_t_1", "product_t_2", "total_1", "label_t_2"}) {
+    EXPECT_EQ(Object(gone), nullptr) << gone;
+  }
+  EXPECT_EQ(Count(ObjectKind::Column), 2);
+  EXPECT_EQ(Count(ObjectKind::Text), 3);
+}
+
+TEST_F(DynamicCrosstab, HeaderValuesStayDataInTextsAndExpressions) {
+  const std::vector<std::string> hostile = {"say \"hi\"", "a~b", "tab\there", "@x", "x)=\"y\" z", "it''s"};
+  std::vector<std::string> rows;
+  for (const std::string& product : hostile) rows.push_back("('north', '" + product + "', 1)");
+  Sales(rows);
+  EXPECT_EQ(rpTableRetrieve(*instance_, false, nullptr), 1);
+  EXPECT_TRUE(messages_.empty());
+  // Sorted by code point: "@x", "a~b", "it's", "say "hi"", "tab here", "x)="y" z".
+  const std::vector<std::string> shown = {"@x", "a~b", "it's", "say \"hi\"", "tab here", "x)=\"y\" z"};
+  for (std::size_t g = 0; g < shown.size(); ++g) {
+    const std::string suffix = g == 0 ? "" : "_" + std::to_string(g);
+    EXPECT_EQ(Text(("product_t" + suffix).c_str()), shown[g]) << g;
+    EXPECT_EQ(Text(("label_t" + suffix).c_str()), "[" + shown[g] + "]") << g;
+  }
+  ASSERT_EQ(instance_->table->crosstabData.size(), 1u);
+  EXPECT_EQ(Utf16ToUtf8(instance_->table->crosstabData[0]), "@x\ta~b\tit's\tsay \"hi\"\ttab here\tx)=\"y\" z");
+}
+
+TEST_F(DynamicCrosstab, MoreGroupsThanTheCapacityWarnUnlessQuiet) {
+  std::vector<std::string> rows;
+  for (int i = 0; i < 305; ++i) rows.push_back(fmt::format("('north', 'p{:03}', 1)", i));
+  Sales(rows);
+  rpTableRetrieve(*instance_, false, nullptr);
+  EXPECT_EQ(messages_, std::vector<std::string>{"Warning: Crosstab can hold only up to 300 columns."});
+  EXPECT_EQ(instance_->table->ColumnCount(), 301);  // the row column and 299 groups
+
+  messages_.clear();
+  instance_->state2.Set(State2::NoMessageBoxes);
+  rpTableRetrieve(*instance_, false, nullptr);
+  EXPECT_TRUE(messages_.empty());
+}
+
+}  // namespace
+}  // namespace rp
