@@ -13,8 +13,9 @@
 #   -R ROUNDS rounds of the large table's measures, of the XML and of the PDF (2)
 #   -s, -l    rows of the small and the large sales table (1000000 and 10000000)
 #   -p ROWS   rows of the XML and PDF measures (500000)
-# MEASURE is any of retrieve sort filter sum save import grow odbc xml pdf graphs edits programs (default: all). grow
-# runs the chosen ones of retrieve, sort, filter, sum and save (all five when none is chosen) at both sizes.
+# MEASURE is any of retrieve sort filter sum save crosstab import grow odbc xml pdf graphs edits programs (default:
+# all). grow runs the chosen ones of retrieve, sort, filter, sum, save and crosstab (all six when none is chosen) at
+# both sizes.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 build=build/bench data='' rounds=5 large_rounds=2 small=1000000 large=10000000 part=500000
@@ -32,15 +33,15 @@ while getopts b:d:r:R:s:l:p:h option; do
   esac
 done
 shift $((OPTIND - 1))
-all="retrieve sort filter sum save import grow odbc xml pdf graphs edits programs"
+all="retrieve sort filter sum save crosstab import grow odbc xml pdf graphs edits programs"
 chosen=${*:-$all}
 for measure in $chosen; do
   case " $all " in *" $measure "*) ;; *) echo "bench: unknown measure \"$measure\" (one of: $all)" >&2; exit 2 ;; esac
 done
 wanted() { case " $chosen " in *" $1 "*) return 0 ;; esac; return 1; }
 sized=''
-for measure in retrieve sort filter sum save; do wanted "$measure" && sized="$sized $measure"; done
-[ -z "$sized" ] && wanted grow && sized=' retrieve sort filter sum save'
+for measure in retrieve sort filter sum save crosstab; do wanted "$measure" && sized="$sized $measure"; done
+[ -z "$sized" ] && wanted grow && sized=' retrieve sort filter sum save crosstab'
 
 recordpane=$build/bin/recordpane
 clock=$build/bin/process_clock
@@ -126,6 +127,12 @@ sized_round() {
       'BEGIN { d = got - want; exit !(got != "" && (d < 0 ? -d : d) <= 1e-9 * (want < 0 ? -want : want)) }' ||
       fail "sum of $rows: got \"$(cat "$work/sum.$rows.out")\", sqlite3 says $(cat "$work/sum.$rows")"
   fi
+  if wanted_sized crosstab; then
+    # Product by region, the sum of qty: one row per product, one column per region.
+    clocked "crosstab.$rows" "$recordpane" "$here/crosstab.rps" --db "$db" --retrieve --count --get 1 product \
+      --get 1 qty --get 1 qty_19
+    expect "crosstab of $rows" "crosstab.$rows" "$(cat "$work/crosstab.$rows")"
+  fi
   if wanted_sized save || { wanted import && [ "$rows" = "$small" ]; }; then
     rm -f "$work/saved.csv"
     clocked "save.$rows" "$recordpane" "$definition" --db "$db" --retrieve --save-as csv "$work/saved.csv"
@@ -154,6 +161,10 @@ answers() {
     >"$work/first.$rows"
   sqlite3 "$db" "select count(*) from sales where qty > 25 and price < 500" >"$work/kept.$rows"
   sqlite3 "$db" "select printf('%.17g', sum(qty * price)) from sales" >"$work/sum.$rows"
+  sqlite3 -separator ' ' "$db" "select (select count(distinct product) from sales), 0, 0, p, \
+    ifnull((select sum(qty) from sales where product = p and region = 'Region A'), 'null!'), \
+    ifnull((select sum(qty) from sales where product = p and region = 'Region T'), 'null!') \
+    from (select min(product) as p from sales)" >"$work/crosstab.$rows"
   [ "$(sqlite3 "$db" "select count(*) from sales")" -eq "$rows" ] || fail "the table of $rows rows has another count"
 }
 
@@ -340,11 +351,13 @@ awk -v small="$small" -v large="$large" -v part="$part" '
     row(s " sales: filter, beyond the retrieve / dump", over(beyond("filter", small), has(dump) ? time[dump] : NONE), "<= 0.15", 0.15)
     row(s " sales: sum of an expression, beyond the retrieve / dump", over(beyond("sum", small), has(dump) ? time[dump] : NONE), "<= 0.1", 0.1)
     row(s " sales: save as CSV, beyond the retrieve / dump", over(beyond("save", small), has(dump) ? time[dump] : NONE), "<= 0.5", 0.5)
+    row(s " sales: crosstab of product by region, beyond the retrieve / dump", over(beyond("crosstab", small), has(dump) ? time[dump] : NONE), "<= 1.5", 1.5)
     row(s " sales: import that CSV / dump", ratio("import." small, dump), "<= 1.0", 1.0)
     row(l " / " s " sales: retrieve", ratio("retrieve." large, "retrieve." small), "<= 11", 11)
     split("sort filter sum save", grown, " ")
     for (i = 1; i <= 4; i++)
       row(l " / " s " sales: " grown[i] ", beyond the retrieve", over(beyond(grown[i], large), beyond(grown[i], small)), "<= 11", 11)
+    row(l " / " s " sales: crosstab of product by region", ratio("crosstab." large, "crosstab." small), "<= 13", 13)
     row(l " / " s " sales: the dump", ratio("dump." large, dump), "(reference)", "")
     row(s " sales from PostgreSQL: retrieve over ODBC / psql --csv", ratio("odbc", "psql"), "<= 1.2", 1.2)
     if ("xml" in peak) row(group(part) " sales: XML export, peak memory (MB)", peak["xml"] / 1024, "<= 300", 300)

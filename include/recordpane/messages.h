@@ -7,6 +7,7 @@
 #define RP_WM_DESTROY 0x0002u
 #define RP_WM_SETFOCUS 0x0007u
 #define RP_WM_CLOSE 0x0010u
+#define RP_WM_SHOWWINDOW 0x0018u
 #define RP_WM_COMMAND 0x0111u
 #define RP_WM_USER 0x0400u
 

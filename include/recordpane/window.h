@@ -25,6 +25,8 @@ RP_API int rpwDestroyWindow(RPHwnd window);
 RP_API int rpwIsWindow(RPHwnd window);
 /* Calls the window's procedure at once; 0 for a dead handle. */
 RP_API RPLResult rpwSendMessage(RPHwnd window, unsigned message, RPWParam wParam, RPLParam lParam);
+/* Queues the message for the window, to be handled once the messages before it are; 1, or 0 for a dead handle. */
+RP_API int rpwPostMessage(RPHwnd window, unsigned message, RPWParam wParam, RPLParam lParam);
 /* The default handling of a message. */
 RP_API RPLResult rpwDefWindowProc(RPHwnd window, unsigned message, RPWParam wParam, RPLParam lParam);
 RP_API RPHwnd rpwGetParent(RPHwnd window);

@@ -42,6 +42,9 @@ const std::vector<StepForm>& Steps() {
        "writes the object's compiled form as LIBRARY/ENTRY.rpo (LIBRARY is a directory), and beside it those of "
        "the nested reports and drop-downs it names"},
       {StepKind::Show, "--show", "", 0, "opens the control in a real window, prompts on, until it is closed"},
+      {StepKind::CrosstabDialog, "--crosstab-dialog", "", 0,
+       "opens the crosstab definition dialog over the control in a real window, prompts on; a definition that "
+       "cannot be applied is a failure"},
   };
   return steps;
 }

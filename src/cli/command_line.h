@@ -41,6 +41,7 @@ enum class StepKind {
   Snapshot,
   SaveLibrary,
   Show,
+  CrosstabDialog,
 };
 
 struct StepForm {

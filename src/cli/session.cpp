@@ -75,6 +75,11 @@ void Print(std::string_view text) {
 // The control in the host window.
 RPHwnd hostedControl = 0;
 
+// The crosstab dialog waits for the host window to be shown; its answer (-1 while it has not run).
+bool crosstabDialogWaits = false;
+constexpr unsigned kRunCrosstabDialog = RP_WM_USER + 1;
+std::int32_t crosstabDialogAnswer = -1;
+
 // The text of the last database-error event (its second argument): an update clears the control's own copy
 // once the event is over, so the host keeps it to name the reason of the failure.
 std::string lastDatabaseError;
@@ -120,6 +125,17 @@ void CloseShown(RPHwnd window) {
 RPLResult HostWindowProc(RPHwnd window, unsigned message, RPWParam wParam, RPLParam lParam) {
   if (message == RP_WM_CLOSE) {
     CloseShown(window);
+    return 0;
+  }
+  if (message == RP_WM_SHOWWINDOW && wParam != 0 && crosstabDialogWaits) {
+    // The dialog opens over the window once the window is on the screen.
+    crosstabDialogWaits = false;
+    rpwPostMessage(window, kRunCrosstabDialog, 0, 0);
+  }
+  if (message == kRunCrosstabDialog) {
+    // When it ends, so does the window's turn.
+    crosstabDialogAnswer = hostedControl != 0 ? rpCrosstabDLG(hostedControl) : 0;
+    rpwShowWindow(window, 0);
     return 0;
   }
   if (message == RP_WM_SETFOCUS && hostedControl != 0 && rpwIsWindow(hostedControl) &&
@@ -1041,6 +1057,23 @@ bool Session::SaveAs(const std::string& type, const std::string& path, std::stri
 }
 
 bool Session::Show(std::string& error) {
+  return RunShown(error);
+}
+
+bool Session::CrosstabDialog(std::string& error) {
+  crosstabDialogWaits = true;
+  crosstabDialogAnswer = -1;
+  const bool shown = RunShown(error);
+  crosstabDialogWaits = false;
+  if (!shown) return false;
+  if (crosstabDialogAnswer == 1) {
+    error = "the crosstab definition could not be applied";
+    return false;
+  }
+  return true;
+}
+
+bool Session::RunShown(std::string& error) {
   constexpr uint32_t kScrollBars = 0x00300000u;  // WS_HSCROLL and WS_VSCROLL
   const std::u16string prompts = u"recordpane.nouserprompt=no";
   EngineText refused(ModifyKeepingSyntaxState(control_, prompts));
@@ -1151,6 +1184,8 @@ bool Session::Run(const Step& step, std::string& error) {
       return SaveAs(step.operands[0], step.operands[1], error);
     case StepKind::Show:
       return Show(error);
+    case StepKind::CrosstabDialog:
+      return CrosstabDialog(error);
     case StepKind::Print:
       // A range the engine would print wrongly or as a blank document stops the run before the file is touched.
       if (error = PageRangeFault(control_); !error.empty()) return false;

@@ -47,6 +47,9 @@ class Session {
   int Column(const std::string& name, std::string& error);
   // Shows the control in a window on the screen, with its scroll bars and prompts on, until the window is closed.
   bool Show(std::string& error);
+  bool CrosstabDialog(std::string& error);
+  // Shows the control in a real window, prompts on, until the window is hidden again.
+  bool RunShown(std::string& error);
   // Paints the control into a PNG file.
   bool Snapshot(const std::string& path, std::string& error);
   bool Import(const std::string& path, std::string& error);

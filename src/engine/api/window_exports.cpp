@@ -80,6 +80,10 @@ RP_API RPLResult rpwSendMessage(RPHwnd window, unsigned message, RPWParam wParam
   return Guarded(RPLResult{-1}, [&] { return rp::platform::SendMessage(Window(window), message, wParam, lParam); });
 }
 
+RP_API int rpwPostMessage(RPHwnd window, unsigned message, RPWParam wParam, RPLParam lParam) {
+  return Guarded(0, [&] { return rp::platform::PostMessage(Window(window), message, wParam, lParam) ? 1 : 0; });
+}
+
 RP_API RPLResult rpwDefWindowProc(RPHwnd window, unsigned message, RPWParam wParam, RPLParam lParam) {
   return Guarded(RPLResult{0}, [&] { return rp::platform::DefWindowProc(Window(window), message, wParam, lParam); });
 }

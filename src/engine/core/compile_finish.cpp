@@ -160,7 +160,8 @@ void RemapCompiledValues(RPInstance& instance, const std::vector<std::int16_t>& 
 // order: the computed fields' values first, then every other attribute value.
 // A graph's values list binds after its other attribute values and records the object-list entries it took.
 // (The dependency lists are filled when the presentation object is rebuilt.)
-// TODO: the aggregate ranges of crosstab and OLE objects are recorded once those objects are built.
+// A crosstab's lists keep their texts: each calculation binds their aggregates afresh.
+// TODO: the aggregate ranges of OLE objects are recorded once those objects are built.
 void BindObjectAggregates(RPInstance& instance) {
   for (const AggregateBinding which : {AggregateBinding::ComputedValue, AggregateBinding::Attributes}) {
     ForEachBand(instance, [&](RPBandRecord* band) {
@@ -304,7 +305,7 @@ int rpCompileFinish(RPCompileContext& context) {
     rpStampComputeType(*record);
   }
   context.computesAwaitingType.clear();
-  // TODO: a dynamic crosstab binds no band here once its builder binds its objects over the source.
+  // TODO: a dynamic crosstab binds no band here once its rebuild binds every result object it makes.
   BindObjectAggregates(instance);
   for (const auto& group : instance.groups) {
     ParseSortText(context, group->sortKeys);

@@ -636,6 +636,10 @@ class RPRecordpane : public RPVisualObject {
   // definition. False, and the crosstab as it was, when it keeps no source rows or they cannot be read. Defined with
   // the crosstab.
   bool ReloadCrosstabSource();
+  // A crosstab given new column-field, row-field and value lists (texts over its source columns) is regenerated
+  // as a dynamic crosstab and pivots its kept rows again: 0; 1 when a list does not compile or the regeneration
+  // fails, the old definition then standing. Defined with the crosstab.
+  int RedefineCrosstab(std::u16string_view columns, std::u16string_view rows, std::u16string_view values);
 
   RPBand* BackgroundBand() const { return background_.get(); }
   RPBand* ForegroundBand() const { return foreground_.get(); }

@@ -692,12 +692,53 @@ int RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view p
       context.after.handledInPlace = true;
       return 0;
     }
+    case K(u"CROSSTAB.STATICMODE"): {
+      // Of the crosstab whose definition copy is modified, else of a crosstab that holds a definition copy; no
+      // further items are applied.
+      RPInstance* crosstab = context.crosstabOwner != nullptr     ? context.crosstabOwner
+                             : instance.crosstabSource != nullptr ? &instance
+                                                                  : nullptr;
+      const bool on = rpSyntaxReadBoolWord(context, error);
+      if (crosstab == nullptr || error) return 1;
+      crosstab->state2.Set(State2::CrosstabStaticMode, on);
+      context.after.stop = true;
+      context.after.handledInPlace = true;
+      return 0;
+    }
+    case K(u"CROSSTAB.COLUMNS"):
+    case K(u"CROSSTAB.ROWS"):
+    case K(u"CROSSTAB.VALUES"):
+    case K(u"CROSSTAB.DYNAMIC"):
+    case K(u"CROSSTAB.IGNORENEW"): {
+      // The crosstab itself is regenerated, also when its definition copy takes the request.
+      RPInstance& crosstab = context.crosstabOwner != nullptr ? *context.crosstabOwner : instance;
+      RPObjectRecord* record =
+          crosstab.presentationStyle == PresentationStyle::Crosstab ? rpCrosstabDefinition(crosstab) : nullptr;
+      if (record == nullptr || crosstab.presentation == nullptr) return 1;
+      const RPCrosstabPart& part = record->KindPart<RPCrosstabPart>();
+      const auto textOf = [](const AttrRef& list) { return list != nullptr ? list->source : std::u16string(); };
+      std::u16string columns = textOf(part.columns), rows = textOf(part.rows), values = textOf(part.values);
+      if (code == K(u"CROSSTAB.DYNAMIC") || code == K(u"CROSSTAB.IGNORENEW")) {
+        // Only a static crosstab becomes dynamic; the same value again, or back to static, fails.
+        const bool yes = rpSyntaxReadBoolWord(context, error);
+        const bool dynamic = code == K(u"CROSSTAB.DYNAMIC") ? yes : !yes;
+        if (error || !dynamic || part.dynamic) return 1;
+      } else {
+        std::optional<std::u16string> text = rpSyntaxModifyReadString(context);
+        if (!text) return 1;
+        (code == K(u"CROSSTAB.COLUMNS") ? columns : code == K(u"CROSSTAB.ROWS") ? rows : values) = std::move(*text);
+      }
+      if (crosstab.presentation->RedefineCrosstab(columns, rows, values) != 0) return 1;
+      // The regenerated crosstab is in place with its rows: nothing of the old definition is to be reloaded.
+      context.after.handledInPlace = true;
+      context.after.stop = context.crosstabOwner != nullptr;
+      return 0;
+    }
     default:
       break;
   }
   // The keywords that a modify refuses, and those that are not listed, fail the item.
-  // TODO: the other crosstab properties (CROSSTAB.*) wait with the crosstab presentation, which builds the crosstab
-  // and its compiled definition copy; the rich-text properties (RICHTEXT.*) wait with rich text.
+  // TODO: the rich-text properties (RICHTEXT.*) wait with rich text.
   return 1;
 }
 

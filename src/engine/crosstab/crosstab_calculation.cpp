@@ -238,7 +238,14 @@ void RPCrosstabRP::CrosstabCalcData(std::unique_ptr<RPTableRecord> result) {
       build.textMode = false;
       const bool dynamic = part->dynamic || instance.state3.Has(State3::CrosstabDefinitionRebuild);
       if (dynamic) {
-        if (rpCrosstabRebuild(*this, build) != 0) message = runtime::string_id::kPleaseRefreshYourCrosstabDefinition;
+        // While the rebuild changes the crosstab, its changes go to the crosstab itself, not its definition copy.
+        const ScopedFlag building(instance.state2, State2::BuildInProgress);
+        const ScopedFlag rebuilding(instance.state3, State3::CrosstabRebuilding);
+        if (rpCrosstabRebuild(*this, build) != 0) {
+          message = runtime::string_id::kPleaseRefreshYourCrosstabDefinition;
+        } else {
+          scope.KeepNewAggregates();
+        }
       } else {
         build.textMode = true;
         message = CheckStaticColumns(instance, build, values.size());

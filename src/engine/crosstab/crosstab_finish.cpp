@@ -67,13 +67,9 @@ std::vector<std::u16string> RowColumns(const RPTableRecord& table, std::int32_t 
 // A dynamic crosstab's value columns head their group with the placeholders "@field" (or "@col" for a field that
 // is no plain name), item 0 for the outermost column field.
 void SetPlaceholderHeaders(RPTableRecord& table, const RPCrosstabBuild& build) {
-  const auto& part = static_cast<const RPCrosstabPart&>(*build.crosstab->part);
   std::vector<std::u16string> placeholders;
-  if (part.columns) {
-    for (const ExprPtr& child : part.columns->children) {
-      const std::u16string& text = static_cast<const RPAttrValue&>(*child).source;
-      placeholders.push_back(rpCrosstabIsComplexName(text) ? u"@col" : u"@" + text);
-    }
+  for (const RPAttrValue* field : rpCrosstabListsOf(build).columns) {
+    placeholders.push_back(rpCrosstabPlaceholder(field->source));
   }
   for (int c = build.firstValueEntry + 1; c < table.ColumnCount(); ++c) {
     table.columns[static_cast<std::size_t>(c)].headerValues = placeholders;

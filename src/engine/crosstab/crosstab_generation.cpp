@@ -29,16 +29,6 @@ RPCrosstabPart& PartOf(RPObjectRecord& record) {
   return record.KindPart<RPCrosstabPart>();
 }
 
-std::vector<const RPAttrValue*> Items(const AttrRef& list) {
-  std::vector<const RPAttrValue*> items;
-  if (list) {
-    for (const ExprPtr& child : list->children) {
-      items.push_back(static_cast<const RPAttrValue*>(child.get()));
-    }
-  }
-  return items;
-}
-
 // Compiles the list's own text again against the instance's table; the new list replaces the old one. False when
 // there is no list, or its text does not compile or gives no item.
 bool Recompile(RPInstance& instance, AttrRef& list) {
@@ -61,9 +51,9 @@ bool RecompileLists(RPInstance& instance, RPCrosstabPart& part) {
   return Recompile(instance, part.columns) && Recompile(instance, part.values) && Recompile(instance, part.rows);
 }
 
-std::int32_t AggregateCount(const RPCrosstabPart& part) {
+std::int32_t AggregateCount(const RPCrosstabLists& lists) {
   std::int32_t count = 0;
-  for (const RPAttrValue* value : Items(part.values)) {
+  for (const RPAttrValue* value : lists.values) {
     count += rpCrosstabIsAggregateValue(value->source) ? 1 : 0;
   }
   return count;
@@ -72,13 +62,13 @@ std::int32_t AggregateCount(const RPCrosstabPart& part) {
 // The build record with its row entries: a row field that is a plain name names its column, any other gives
 // "row_column".
 RPCrosstabBuild MakeBuild(RPObjectRecord& record, bool evaluatedTexts) {
-  RPCrosstabPart& part = PartOf(record);
   RPCrosstabBuild build;
   build.mode = CrosstabBuildMode::Columns;
   build.crosstab = &record;
   build.textMode = evaluatedTexts;
-  build.headerIncrement = AggregateCount(part);
-  const std::vector<const RPAttrValue*> rows = Items(part.rows);
+  const RPCrosstabLists lists = rpCrosstabListsOf(build);
+  build.headerIncrement = AggregateCount(lists);
+  const std::vector<const RPAttrValue*>& rows = lists.rows;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     RPCrosstabEntry& entry = build.entries[static_cast<std::size_t>(rpCrosstabAddEntry(build))];
     const bool complex = rpCrosstabIsComplexName(rows[i]->source);
@@ -92,16 +82,12 @@ RPCrosstabBuild MakeBuild(RPObjectRecord& record, bool evaluatedTexts) {
   return build;
 }
 
-std::u16string Placeholder(const RPAttrValue& field) {
-  return rpCrosstabIsComplexName(field.source) ? u"@col" : u"@" + field.source;
-}
-
 // One column group of placeholder value entries: every header item is "@" and its field's text, and the value text
 // names the innermost field ("@col" for one that is no plain name). The last entry ends every outer column group.
 void AddPlaceholderEntries(RPCrosstabBuild& build) {
-  const RPCrosstabPart& part = PartOf(*build.crosstab);
-  const std::vector<const RPAttrValue*> columns = Items(part.columns);
-  const std::vector<const RPAttrValue*> values = Items(part.values);
+  const RPCrosstabLists lists = rpCrosstabListsOf(build);
+  const std::vector<const RPAttrValue*>& columns = lists.columns;
+  const std::vector<const RPAttrValue*>& values = lists.values;
   const auto F = static_cast<std::int32_t>(columns.size());
   for (std::size_t v = 0; v < values.size(); ++v) {
     RPCrosstabEntry& entry = build.entries[static_cast<std::size_t>(rpCrosstabAddEntry(build))];
@@ -118,7 +104,7 @@ void AddPlaceholderEntries(RPCrosstabBuild& build) {
       }
       entry.items.push_back(std::move(item));
     }
-    entry.valueText = Placeholder(*columns.back());
+    entry.valueText = rpCrosstabPlaceholder(columns.back()->source);
     entry.hasText = true;
   }
   if (build.EntryCount() > build.firstValueEntry) {

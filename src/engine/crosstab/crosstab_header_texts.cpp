@@ -127,12 +127,11 @@ class HeaderWriter {
 };
 
 void HeaderWriter::Write() {
-  const auto& part = static_cast<const RPCrosstabPart&>(*build_.crosstab->part);
-  std::vector<const RPAttrValue*> columns, values;
-  for (const AttrRef* list : {&part.columns, &part.values}) {
-    for (const ExprPtr& child : (*list)->children) {
-      (list == &part.columns ? columns : values).push_back(static_cast<const RPAttrValue*>(child.get()));
-    }
+  const RPCrosstabLists lists = rpCrosstabListsOf(build_);
+  const std::vector<const RPAttrValue*>& columns = lists.columns;
+  const std::vector<const RPAttrValue*>& values = lists.values;
+  if (columns.empty() || values.empty()) {
+    return;
   }
   const auto F = static_cast<std::int32_t>(columns.size());
   const auto V = static_cast<std::int32_t>(values.size());

@@ -118,6 +118,10 @@ std::u16string rpCrosstabTotalFunction(std::u16string_view value) {
   return function == u"count" ? u"sum" : std::u16string(function);
 }
 
+std::u16string rpCrosstabPlaceholder(std::u16string_view field) {
+  return rpCrosstabIsComplexName(field) ? u"@col" : u"@" + std::u16string(field);
+}
+
 std::u16string rpCrosstabComputationsList(const std::vector<std::u16string>& values) {
   bool any = false;
   std::u16string list;

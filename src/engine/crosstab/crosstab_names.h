@@ -36,6 +36,10 @@ bool rpCrosstabIsAggregateValue(std::u16string_view value);
 // the value's function name.
 std::u16string rpCrosstabTotalFunction(std::u16string_view value);
 
+// The placeholder that heads a dynamic crosstab's columns for a column field: "@" and its text, or "@col" for a
+// field that is no plain name.
+std::u16string rpCrosstabPlaceholder(std::u16string_view field);
+
 // The computations list of the style text: one quoted name per value, in list order: its function name for an
 // aggregate value, "none" for any other (no totals); two double quotes when no value is an aggregate value.
 std::u16string rpCrosstabComputationsList(const std::vector<std::u16string>& values);

@@ -84,7 +84,8 @@ int rpCrosstabRedefine(RPInstance& instance, AttrRef columns, AttrRef rows, Attr
     instance.state2.Clear(State2::BuildInProgress);
     return 1;
   }
-  // The regeneration leaves the crosstab object holding what it was written from.
+  // The regeneration leaves the crosstab object holding what it was written from; the rebuild under way ends with
+  // the reload.
   part.dynamic = true;
   instance.presentation->NotifyProgress(runtime::string_id::kReadingData);
   const bool reloaded = instance.presentation->ReloadCrosstabSource() && instance.table != nullptr;

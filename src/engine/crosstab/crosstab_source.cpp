@@ -15,6 +15,7 @@
 #include "engine/data/delete_buffer.h"
 #include "engine/data/filter_buffer.h"
 #include "engine/data/nested_report.h"
+#include "engine/data/row_sort.h"
 #include "engine/data/table.h"
 #include "engine/files/report/data_block.h"
 #include "platform/window/window_system.h"
@@ -172,6 +173,8 @@ bool rpCrosstabTakeLoadedSource(RPInstance& instance, std::unique_ptr<RPTableRec
   }
   std::unique_ptr<RPTableRecord> result = rpInstallTableRecord(instance, std::move(source));
   instance.presentation->CrosstabCalcData(std::move(result));
+  // Only the table's sort orders the result rows, as after a retrieve.
+  if (instance.table != nullptr && instance.table->hasSortKeys) rpSortPrimary(instance);
   if (!arguments.empty() && instance.table != nullptr && instance.table->table != nullptr &&
       instance.table->table->Driver() != nullptr) {
     instance.table->table->Driver()->SetRetrieveArgs(instance, arguments);
@@ -182,7 +185,8 @@ bool rpCrosstabTakeLoadedSource(RPInstance& instance, std::unique_ptr<RPTableRec
 bool RPRecordpane::ReloadCrosstabSource() {
   RPInstance& instance = instance_;
   if (instance.presentationStyle != PresentationStyle::Crosstab || instance.crosstabSourceData == nullptr ||
-      instance.crosstabSourceData->sourceTable == nullptr || instance.crosstabSourceData->holdingTemporarily) {
+      instance.crosstabSourceData->sourceTable == nullptr || instance.crosstabSourceData->holdingTemporarily ||
+      instance.state2.Has(State2::BuildInProgress)) {
     return false;
   }
   const std::optional<std::vector<std::uint8_t>> bytes =

@@ -34,8 +34,7 @@ struct RPCrosstabSourceData {
   // The source table record (its columns and settings, no rows) while the result table is shown; null before the
   // first calculation.
   std::unique_ptr<RPTableRecord> sourceTable;
-  // The source columns that the crosstab dialog lists, described from the retrieve statement by its first run and
-  // kept for later runs.
+  // The source columns that the crosstab dialog lists while it runs, described from the retrieve statement.
   std::unique_ptr<RPTableRecord> dialogSource;
   // The crosstab models built over this crosstab for a host; they live as long as the crosstab.
   std::vector<std::unique_ptr<RPCrosstabModel>> models;

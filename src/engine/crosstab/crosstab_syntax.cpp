@@ -19,16 +19,6 @@
 namespace rp {
 namespace {
 
-std::vector<const RPAttrValue*> Items(const AttrRef& list) {
-  std::vector<const RPAttrValue*> items;
-  if (list) {
-    for (const ExprPtr& child : list->children) {
-      items.push_back(static_cast<const RPAttrValue*>(child.get()));
-    }
-  }
-  return items;
-}
-
 std::u16string SourceText(const AttrRef& list) {
   return list ? list->source : std::u16string();
 }
@@ -82,9 +72,10 @@ class CrosstabWriter {
         build_(build),
         model_(model),
         part_(static_cast<RPCrosstabPart&>(*build.crosstab->part)),
-        columns_(Items(part_.columns)),
-        rows_(Items(part_.rows)),
-        values_(Items(part_.values)) {}
+        lists_(rpCrosstabListsOf(build)),
+        columns_(lists_.columns),
+        rows_(lists_.rows),
+        values_(lists_.values) {}
 
   RPCrosstabSyntax Write();
 
@@ -105,7 +96,8 @@ class CrosstabWriter {
   RPCrosstabBuild& build_;
   const RPCrosstabModel* model_;
   RPCrosstabPart& part_;
-  std::vector<const RPAttrValue*> columns_, rows_, values_;
+  const RPCrosstabLists lists_;
+  const std::vector<const RPAttrValue*>&columns_, &rows_, &values_;
   RPGenDescription description_;
   RPCrosstabNameSet names_;
   std::vector<std::int32_t> entryColumns_;

@@ -77,13 +77,16 @@ class PromptScope {
 // Marks the table's retrieve as running for the lifetime of the scope, whichever way it ends.
 class RunningRetrieve {
  public:
-  explicit RunningRetrieve(RPTableRecord& table) : table_(table) { table_.retrieveRunning = true; }
+  explicit RunningRetrieve(RPInstance& instance) : instance_(instance) { instance_.table->retrieveRunning = true; }
   RunningRetrieve(const RunningRetrieve&) = delete;
   RunningRetrieve& operator=(const RunningRetrieve&) = delete;
-  ~RunningRetrieve() { table_.retrieveRunning = false; }
+  // A dynamic crosstab puts a new result table in place of the one that began the retrieve.
+  ~RunningRetrieve() {
+    if (instance_.table != nullptr) instance_.table->retrieveRunning = false;
+  }
 
  private:
-  RPTableRecord& table_;
+  RPInstance& instance_;
 };
 
 // A nested child retrieves the rows of the parent row it is installed for. The row's entry lets go of its saved
@@ -269,7 +272,7 @@ std::int32_t rpTableRetrieve(RPInstance& instance, bool redraw, const RPRetrieve
   const BackToQueryMode backToQueryMode(instance, fromQueryMode, redraw);
   // The data rows are not shown while they arrive: the criteria come back over them.
   const bool drawn = redraw && !fromQueryMode;
-  const RunningRetrieve running(*table);
+  const RunningRetrieve running(instance);
   const NestedChildRetrieve nested(instance);
   if (values != nullptr && !driver->SetRetrieveArgs(instance, *values)) {
     return -1;
@@ -306,6 +309,9 @@ std::int32_t rpTableRetrieve(RPInstance& instance, bool redraw, const RPRetrieve
   } else {
     result = driver->Retrieve(instance, nullptr, drawn, redraw, false);
   }
+  // A crosstab's retrieve ends in its result table, which a dynamic crosstab makes anew.
+  table = instance.table.get();
+  if (table == nullptr) return -1;
   if (result >= 1) rpArrangeRetrievedRows(instance, *table);
   rpPushRowsToClients(*table);
   // A nested child is shown by its parent, which lays out the rows stored for it.

@@ -380,6 +380,7 @@ std::int32_t RPRecordpaneCtrl::CrosstabDialog() {
     block.valuesList = CompileList(*instance, part.values != nullptr ? part.values->source : u"");
     if (block.columnsList == nullptr || block.rowsList == nullptr || block.valuesList == nullptr) {
       rpDialogErrorBox(*instance, rpDialogText(runtime::string_id::kCannotRecreateBaseEnvironment));
+      rpCrosstabSourceData(*instance).dialogSource.reset();
       return 0;
     }
     block.drag.pixelsPerInch = instance->resolution.screenDpiY;
@@ -389,12 +390,15 @@ std::int32_t RPRecordpaneCtrl::CrosstabDialog() {
         rpRunBuiltInDialog({*instance, dialogTemplate, rpCrosstabDlgProc, &block, platform::Hwnd(), true});
     if (!IsLiveInstance(instance)) return 0;
     if (answer < 1) {
+      rpCrosstabSourceData(*instance).dialogSource.reset();
       rpInvalidate(*instance, nullptr, true);
       return 0;
     }
     result = rpCrosstabApplyDefinition(block, *block.columns, *block.values, *block.rows);
   }
   if (!IsLiveInstance(instance)) return result;
+  // The source is described afresh for the next run: the retrieve statement may change meanwhile.
+  rpCrosstabSourceData(*instance).dialogSource.reset();
   // The crosstab compiles against its own columns again, as they now stand.
   if (instance->table != nullptr) rpBuildExprContext(*instance);
   if (platform::IsWindow(instance->window)) {

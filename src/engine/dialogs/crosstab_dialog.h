@@ -49,8 +49,8 @@ platform::LResult rpCrosstabDlgProc(platform::Hwnd dialog, unsigned message, pla
 int rpCrosstabApplyDefinition(RPCrosstabDlgBlock& block, std::u16string_view columns, std::u16string_view values,
                               std::u16string_view rows);
 
-// The crosstab's source table as the dialog lists it: kept by the instance from the first run on, described from
-// the retrieve statement by the crosstab presentation when there is none yet. Null when it cannot be described.
+// The crosstab's source table as the dialog lists it, described from the retrieve statement by the crosstab
+// presentation for each run (and kept by the instance while the run lasts). Null when it cannot be described.
 RPTableRecord* rpCrosstabDialogSource(RPInstance& instance);
 
 // What a source column dropped on Values becomes: "sum(" + item + " for crosstab)" when the item compiles to a

@@ -1,6 +1,7 @@
 /* A C99 host of crosstab generation: generates static and dynamic crosstabs from a definition object, checks that
- * each generated definition compiles and writes itself back unchanged, and rebuilds the dynamic one by retrieving
- * it. Through the public headers only; exits 0 when every check holds. */
+ * each generated definition compiles and writes itself back unchanged, writes the dynamic one again from a crosstab
+ * model, and retrieves both, the dynamic one remaking its columns each time. Through the public headers only; exits 0
+ * when every check holds. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -8,6 +9,7 @@
 #include "recordpane/crosstab.h"
 #include "recordpane/database.h"
 #include "recordpane/recordpane.h"
+#include "recordpane/rows.h"
 #include "recordpane/window.h"
 
 static int failures = 0;
@@ -42,6 +44,17 @@ static char* Describe(RPHwnd window, const char* request) {
   text[n] = 0;
   rpStgFree(answer);
   return text;
+}
+
+/* Whether the Primary item at `row` and `column` (from 1) reads `expected`. */
+static int Item(RPHwnd window, int32_t row, int column, const char* expected) {
+  RPChar text[64];
+  size_t i = 0;
+  if (rpGetItemStringLong(window, row, column, text, 64, 0, 0) != 0) return 0;
+  for (; expected[i] != 0; ++i) {
+    if (text[i] != (RPChar)(unsigned char)expected[i]) return 0;
+  }
+  return text[i] == 0;
 }
 
 static RPObject Compile(const char* definition) {
@@ -86,6 +99,24 @@ static const char script[] =
     "create table sales(region varchar(20), product varchar(20), qty integer);\n"
     "insert into sales values('East', 'Pen', 3), ('West', 'Ink', 4), ('South', 'Pen', 5), ('East', 'Ink', 6);\n";
 
+/* A private database of the sales, made from a script. */
+static RPDbTransaction OpenSales(void) {
+  FILE* file = fopen("c99_crosstab.sql", "w");
+  RPChar* target = Units("c99_crosstab.sql");
+  RPChar error[256];
+  RPDbTransaction transaction;
+  CHECK(file != NULL);
+  if (file != NULL) {
+    fputs(script, file);
+    fclose(file);
+  }
+  transaction = rpOpenTransaction(target, error, 256);
+  free(target);
+  remove("c99_crosstab.sql");
+  CHECK(transaction != NULL);
+  return transaction;
+}
+
 int main(void) {
   RPObject source = Compile(definition);
   RPObject generated = NULL;
@@ -105,6 +136,16 @@ int main(void) {
   CHECK(strstr(text, "name=qty_5 ") != NULL);
   free(text);
   WritesItselfBack(window);
+  {
+    /* Retrieved, the static crosstab fills the columns of the groups it has by their header values: East, North
+     * and West (South, which it has no columns for, is left out). */
+    RPDbTransaction transaction = OpenSales();
+    CHECK(rpSetTransaction(generated, transaction) == 1);
+    CHECK(rpRetrieveRows(generated, 0, NULL, 0) == 2);
+    CHECK(Item(window, 1, 2, "6") && Item(window, 1, 6, "4") && Item(window, 2, 2, "3"));
+    rpSetTransaction(generated, NULL);
+    rpCloseTransaction(transaction);
+  }
   rpFree(generated);
   rpwDestroyWindow(window);
 
@@ -140,25 +181,20 @@ int main(void) {
     free(values);
   }
   {
-    FILE* file = fopen("c99_crosstab.sql", "w");
-    RPChar* target = Units("c99_crosstab.sql");
-    RPChar error[256];
-    RPDbTransaction transaction;
-    CHECK(file != NULL);
-    if (file != NULL) {
-      fputs(script, file);
-      fclose(file);
-    }
-    transaction = rpOpenTransaction(target, error, 256);
-    free(target);
-    CHECK(transaction != NULL);
+    RPDbTransaction transaction = OpenSales();
     CHECK(rpSetTransaction(generated, transaction) == 1);
-    /* The retrieve rebuilds the columns from the data, and a second one rebuilds them again. */
-    CHECK(rpRetrieveRows(generated, 0, NULL, 0) >= 0);
-    CHECK(rpRetrieveRows(generated, 0, NULL, 0) >= 0);
+    /* The retrieve remakes the columns from the data: two products as rows (in order), three regions of two values
+     * each behind the product column; a second retrieve makes the same. */
+    {
+      int pass;
+      for (pass = 0; pass < 2; ++pass) {
+        CHECK(rpRetrieveRows(generated, 0, NULL, 0) == 2);
+        CHECK(Item(window, 1, 1, "Ink") && Item(window, 1, 2, "6") && Item(window, 1, 3, "1"));
+        CHECK(Item(window, 1, 6, "4") && Item(window, 2, 4, "5") && Item(window, 2, 2, "3"));
+      }
+    }
     rpSetTransaction(generated, NULL);
     rpCloseTransaction(transaction);
-    remove("c99_crosstab.sql");
   }
   rpFree(generated);
   rpwDestroyWindow(window);

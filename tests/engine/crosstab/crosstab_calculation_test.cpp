@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,58 @@ TEST_F(Crosstab, ColumnGroupsBeyondTheCapacityWarnAStaticCrosstabToo) {
   RPInstance& instance = Define(StaticDefinition());
   rpTableRetrieve(instance, false, nullptr);
   EXPECT_EQ(messages_, std::vector<std::string>{"Warning: Crosstab can hold only up to 300 columns."});
+}
+
+TEST_F(Crosstab, SourceRowsStayInMemoryWhenTheirStorageCannotBeMade) {
+  const char* before = std::getenv("TMPDIR");
+  const std::string saved = before != nullptr ? before : "";
+  ::setenv("TMPDIR", "/nonexistent/nowhere", 1);
+  RPInstance& instance = Define(StaticDefinition());
+  EXPECT_EQ(rpTableRetrieve(instance, false, nullptr), 3);
+  if (before != nullptr) {
+    ::setenv("TMPDIR", saved.c_str(), 1);
+  } else {
+    ::unsetenv("TMPDIR");
+  }
+  ASSERT_NE(instance.crosstabSourceData, nullptr);
+  EXPECT_TRUE(instance.crosstabSourceData->storagePath.empty());
+  // The rows are still there for a report file, which pivots them again.
+  const std::string file = fmt::format("{}/rp-crosstab-held-{}.tqr", ::testing::TempDir(), getpid());
+  ASSERT_EQ(rpSaveReportFile(instance, Utf8ToUtf16(file)), 3);
+  RPInstance* loaded = ResolveInstance(AdoptInstance(rpLoadFile(Utf8ToUtf16(file), nullptr)));
+  ASSERT_NE(loaded, nullptr);
+  ASSERT_EQ(rpLoadDataFromFile(*loaded, Utf8ToUtf16(file)), 0);
+  EXPECT_EQ(Cells(*loaded), Cells(instance));
+  RetireInstance(loaded);
+  std::remove(file.c_str());
+}
+
+TEST_F(Crosstab, TheSourceStorageGoesWithTheInstance) {
+  RPInstance& instance = Define(StaticDefinition());
+  ASSERT_EQ(rpTableRetrieve(instance, false, nullptr), 3);
+  ASSERT_NE(instance.crosstabSourceData, nullptr);
+  const std::string path = Utf16ToUtf8(instance.crosstabSourceData->storagePath);
+  ASSERT_FALSE(path.empty());
+  EXPECT_EQ(::access(path.c_str(), F_OK), 0);
+  // A second retrieve keeps its rows in the same file.
+  ASSERT_EQ(rpTableRetrieve(instance, false, nullptr), 3);
+  EXPECT_EQ(Utf16ToUtf8(instance.crosstabSourceData->storagePath), path);
+  RetireInstance(instance_);
+  instance_ = nullptr;
+  EXPECT_NE(::access(path.c_str(), F_OK), 0);
+}
+
+TEST_F(Crosstab, TheSourceColumnsAreDescribedWithTheStatementsLineBreaks) {
+  // A "--" comment ends at its line: the columns after it are still described.
+  RPInstance& instance = Define(Replace(StaticDefinition(), "retrieve=\"select region, product, qty from sale\"",
+                                        "retrieve=\"select region, -- where it was sold~r~n product, qty from sale\""));
+  const std::unique_ptr<RPTableRecord> source = instance.presentation->DescribeCrosstabSource();
+  ASSERT_NE(source, nullptr);
+  ASSERT_EQ(source->ColumnCount(), 4);
+  EXPECT_EQ(source->columns[2].name, u"product");
+  // Without a transaction nothing is described.
+  rpSetTableTransaction(instance, nullptr);
+  EXPECT_EQ(instance.presentation->DescribeCrosstabSource(), nullptr);
 }
 
 TEST_F(Crosstab, ReadDataTextsSpreadsOuterHeadersOverTheirSpans) {

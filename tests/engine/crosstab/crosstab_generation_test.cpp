@@ -12,6 +12,7 @@
 
 #include "engine/api/engine_fixture.h"
 #include "engine/core/instance.h"
+#include "engine/core/instance_flags.h"
 #include "engine/core/instance_table.h"
 #include "engine/crosstab/crosstab_model.h"
 #include "engine/data/data_buffer.h"
@@ -271,6 +272,35 @@ TEST_F(CrosstabGeneration, TooManyColumnGroupsWarnUnlessQuiet) {
   platform::SetMessageSink(nullptr);
 }
 
+// The generated crosstab retrieves with the definition's statement, its argument references back in place, and
+// the definition's arguments.
+TEST_F(CrosstabGeneration, TheCrosstabRetrievesWithTheDefinitionsArguments) {
+  std::string text = Definition("columns=\"region\" rows=\"product\" values=\"sum(qty for crosstab)\"", kRows);
+  const std::string from = "retrieve=\"select region, product, qty, price from t\"";
+  text.replace(text.find(from), from.size(),
+               "retrieve=\"select region, product, qty, price from t where qty > :low and region in (:names)\" "
+               "arguments=((\"low\", number) (\"names\", stringlist))");
+  for (const bool dynamic : {false, true}) {
+    const Generated made = Generate(Open(text), dynamic);
+    ASSERT_NE(made.instance, nullptr);
+    const std::string syntax = Syntax(made.window);
+    EXPECT_NE(syntax.find("where qty > :low and region in (:names)"), std::string::npos) << syntax;
+    EXPECT_NE(syntax.find("arguments=((\"low\", number), (\"names\", stringlist))"), std::string::npos) << syntax;
+    EXPECT_EQ(syntax.find('\x01'), std::string::npos);
+  }
+}
+
+// A row or value column takes over the code table of its source column.
+TEST_F(CrosstabGeneration, ColumnsTakeTheCodeTablesOfTheirSourceColumns) {
+  std::string text = Definition("columns=\"region\" rows=\"product\" values=\"sum(qty for crosstab)\"", kRows);
+  const std::string product = "name=product dbname=\"t.product\"";
+  text.replace(text.find(product), product.size(), product + " values=\"Pen~tP/Ink~tI/\"");
+  const Generated made = Generate(Open(text), false);
+  ASSERT_NE(made.instance, nullptr);
+  EXPECT_EQ(made.instance->table->columns[1].values, u"Pen\tP/Ink\tI/");
+  EXPECT_TRUE(made.instance->table->columns[2].values.empty());
+}
+
 TEST_F(CrosstabGeneration, ADecimalValueKeepsTheSourceColumnsPlaces) {
   ::RPObject definition =
       Open(Definition("columns=\"region\" rows=\"product\" values=\"sum(price for crosstab)\"", kRows));
@@ -384,6 +414,34 @@ TEST_F(CrosstabGeneration, AModifiedDynamicCrosstabKeepsTheNamesOfItsValues) {
   const std::string syntax = Syntax(window);
   EXPECT_NE(syntax.find("crosstab.dynamic=yes"), std::string::npos);
   EXPECT_EQ(WrittenAgain(syntax), syntax);
+}
+
+// A window-less definition regenerates a window-less crosstab: while window-less objects get no window, there is
+// no window, but the new object is handed over.
+TEST_F(CrosstabGeneration, AWindowlessDefinitionRegeneratesAWindowlessCrosstab) {
+  struct NoWindowlessWindows {
+    int32_t before = rpSetDataStoreHWndBehavior(0);
+    ~NoWindowlessWindows() { rpSetDataStoreHWndBehavior(before); }
+  } noWindows;
+  const std::u16string text = U(Definition("columns=\"region\" rows=\"product\" values=\"sum(qty for crosstab)\"", ""));
+  ::RPObject definition = rpCompile(R(text), nullptr, 0, nullptr);
+  ASSERT_NE(definition, nullptr);
+  handles.push_back(reinterpret_cast<InstanceHandle>(definition));
+  EXPECT_EQ(rpCreateWindow(nullptr, nullptr, RP_WS_CHILD | RP_STYLE_WINDOWLESS, 0, 0, 400, 300, H(parent), 7, nullptr,
+                           definition),
+            0u);
+  const Generated previous = Generate(definition, true);
+  ASSERT_NE(previous.instance, nullptr);
+  RPInstance& source = *ResolveInstance(reinterpret_cast<InstanceHandle>(definition));
+  auto model =
+      Model(*previous.instance, source, u"region", u"product", u"sum(qty for crosstab)", {{1, 1}, {2, 2}}, 1, 1);
+  ::RPObject made = nullptr;
+  EXPECT_EQ(rpCrosstabModifyDynamic(definition, &made, reinterpret_cast<RPCrosstabModelRef>(model.get())), 0u);
+  ASSERT_NE(made, nullptr);
+  handles.push_back(reinterpret_cast<InstanceHandle>(made));
+  const RPInstance& regenerated = *ResolveInstance(reinterpret_cast<InstanceHandle>(made));
+  EXPECT_TRUE(regenerated.style.Has(InstanceStyle::Windowless));
+  EXPECT_EQ(ColumnNames(regenerated), (std::vector<std::string>{"product", "qty"}));
 }
 
 }  // namespace

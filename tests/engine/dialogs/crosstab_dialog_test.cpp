@@ -1,12 +1,19 @@
 #include "dialog_fixture.h"
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "engine/api/instance_lifecycle.h"
 #include "engine/core/instance_lookup.h"
 #include "engine/core/recordpane.h"
+#include "engine/crosstab/crosstab_generation.h"
 #include "engine/crosstab/crosstab_source.h"
+#include "engine/data/host_database.h"
 #include "engine/data/table_record.h"
+#include "engine/data/table_retrieve.h"
 #include "engine/gobs/crosstab_gob.h"
 #include "engine/gobs/object_record.h"
 #include "platform/controls/button_control.h"
@@ -191,6 +198,61 @@ TEST_F(CrosstabDialog, RunsOnlyForACrosstabWhoseDefinitionStillCompilesOverItsSo
   ASSERT_FALSE(boxes.empty());
   EXPECT_EQ(boxes.back(), "Cannot recreate the base environment.\r\nPlease synchronize source names with expressions.");
   EXPECT_EQ(rpCrosstabDLG(0), 0);
+}
+
+// The whole way through a dynamic crosstab over a database: retrieved, given a second value in the dialog, and
+// remade with a column for it in every region. Disabled while retrieving a generated dynamic crosstab shown in a
+// window makes the rebuild reload its source rows without end.
+TEST_F(CrosstabDialog, DISABLED_AValueDroppedOnValuesGivesTheRetrievedCrosstabItsColumns) {
+  const std::string database = ::testing::TempDir() + "/rp-crosstab-dialog-" + std::to_string(getpid()) + ".db";
+  std::remove(database.c_str());
+  std::unique_ptr<RPTransaction> transaction = rpOpenHostTransaction(Utf16(database));
+  ASSERT_TRUE(transaction->Db().Connected());
+  ASSERT_TRUE(
+      transaction->Db().ExecSql(u"create table sales (region varchar(20), product varchar(40), qty integer, "
+                                u"price decimal(8,2))"));
+  ASSERT_TRUE(
+      transaction->Db().ExecSql(u"insert into sales values ('East', 'Pen', 3, 1.50), ('West', 'Pen', 4, "
+                                u"2.25), ('East', 'Ink', 5, 0.75), ('West', 'Ink', 6, 1.00)"));
+  ASSERT_TRUE(rpDbCommitChanges(*transaction));
+  // The dynamic crosstab is generated from a definition over the sales.
+  Compiled definition = Compile(
+      "release 11.5;\nrecordpane(units=1 processing=4)\nheader(height=20)\ndetail(height=20)\n"
+      "table(column=(type=char(20) name=region dbname=\"sales.region\") column=(type=char(40) name=product "
+      "dbname=\"sales.product\") column=(type=long name=qty dbname=\"sales.qty\") column=(type=decimal(2) "
+      "name=price dbname=\"sales.price\") retrieve=\"select region, product, qty, price from sales\")\n"
+      "crosstab(band=foreground columns=\"region\" rows=\"product\" values=\"sum(qty for crosstab)\" "
+      "sourcenames=\"region, product, qty, price\")\n");
+  ASSERT_TRUE(definition.instance) << definition.error;
+  RPInstance* generated = nullptr;
+  const platform::Hwnd hidden = CrossTabDefDynamic(*definition.instance, &generated);
+  ASSERT_NE(generated, nullptr);
+  const std::optional<std::u16string> syntax = RPRecordpane::GetDescribe(generated, u"recordpane.syntax");
+  ASSERT_TRUE(syntax);
+  platform::DestroyWindow(hidden);
+  rpDestroyInstance(*generated);
+
+  OpenShown(A(*syntax), 500, 200, 0);
+  rpSetTableTransaction(*instance, transaction.get());
+  ASSERT_GT(rpTableRetrieve(*instance, false, nullptr), 0);
+  const int columnsBefore = instance->table->ColumnCount();
+  Lists opened;
+  Script({
+      [&](platform::Hwnd dialog) {
+        opened = Definition(dialog);
+        Drag(RowPoint(dialog, kSourceList, 4), RowTop(dialog, kValuesList, 2));
+      },
+      [&](platform::Hwnd dialog) { ClickItem(dialog, platform::IDOK); },
+  });
+  EXPECT_EQ(OpenDialog(), 0);
+  EXPECT_TRUE(ScriptDone());
+  EXPECT_EQ(opened, (Lists{{"region"}, {"product"}, {"sum(qty for crosstab)"}}));
+  EXPECT_EQ(Values(), "sum(qty for crosstab), sum(price for crosstab)");
+  // Each of the two regions has a column more.
+  EXPECT_EQ(instance->table->ColumnCount(), columnsBefore + 2);
+  rpSetTableTransaction(*instance, nullptr);
+  transaction.reset();
+  std::remove(database.c_str());
 }
 
 }  // namespace

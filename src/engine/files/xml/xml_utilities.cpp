@@ -102,11 +102,14 @@ bool rpIsDoubleByteCodePage() {
 }
 
 RPXMLExportList* rpXmlExportSettings(RPInstance& instance) {
-  // TODO: a crosstab presentation reads its source instance's list, once crosstabs keep a source instance.
-  if (instance.templates == nullptr || instance.templates->exportChain == nullptr) {
+  // A crosstab with a source instance keeps its export settings there, with the rest of its definition.
+  RPInstance& holder = instance.presentationStyle == PresentationStyle::Crosstab && instance.crosstabSource != nullptr
+                           ? *instance.crosstabSource
+                           : instance;
+  if (holder.templates == nullptr || holder.templates->exportChain == nullptr) {
     return nullptr;
   }
-  return instance.templates->exportChain->FindAs<RPXMLExportList>(TemplateListKind::XMLExport);
+  return holder.templates->exportChain->FindAs<RPXMLExportList>(TemplateListKind::XMLExport);
 }
 
 const RPXMLExportTemplate* rpXmlCurrentTemplate(RPInstance& instance) {
