@@ -186,7 +186,7 @@ bool RPRecordpane::ReloadCrosstabSource() {
   RPInstance& instance = instance_;
   if (instance.presentationStyle != PresentationStyle::Crosstab || instance.crosstabSourceData == nullptr ||
       instance.crosstabSourceData->sourceTable == nullptr || instance.crosstabSourceData->holdingTemporarily ||
-      instance.state2.Has(State2::BuildInProgress)) {
+      instance.state3.Has(State3::CrosstabRebuilding)) {
     return false;
   }
   const std::optional<std::vector<std::uint8_t>> bytes =

@@ -227,6 +227,23 @@ TEST_F(Crosstab, TheSourceColumnsAreDescribedWithTheStatementsLineBreaks) {
   EXPECT_EQ(instance.presentation->DescribeCrosstabSource(), nullptr);
 }
 
+TEST_F(Crosstab, ANewValuesListRemakesTheColumnsFromTheKeptRows) {
+  RPInstance& instance = Define(StaticDefinition());
+  ASSERT_EQ(rpTableRetrieve(instance, false, nullptr), 3);
+  // A list that does not compile leaves the crosstab as it was.
+  EXPECT_FALSE(instance.presentation->ModifyRequest(u"recordpane.crosstab.values=\"nosuch(\"").value_or(u"").empty());
+  EXPECT_EQ(instance.table->ColumnCount(), 4);
+  // Two values for each product: the sum and the count of the kept source rows, without a new retrieve.
+  ASSERT_TRUE(transaction_->Db().ExecSql(u"delete from sale"));
+  ASSERT_TRUE(rpDbCommitChanges(*transaction_));
+  EXPECT_EQ(instance.presentation
+                ->ModifyRequest(u"recordpane.crosstab.values=\"sum(qty for crosstab), count(qty for crosstab)\"")
+                .value_or(u""),
+            u"");
+  EXPECT_EQ(instance.table->ColumnCount(), 6);
+  EXPECT_EQ(Cells(instance), "east 1 1 - -\nnorth 2 1 7 2\nsouth 5 1 7 1\n");
+}
+
 TEST_F(Crosstab, ReadDataTextsSpreadsOuterHeadersOverTheirSpans) {
   // Two column fields (year, quarter): level 1 holds each year with the columns it spans.
   RPInstance& instance = Define(StaticDefinition());
