@@ -581,7 +581,7 @@ RP_API std::int32_t BGR_SetItemBitmapEnum(BGRGraphHandle handle, std::int32_t po
   return PointDoor(handle, position, point, [&](BGRGraph& graph, BGRSeries&, BGRDataItem& item) {
     if (number == bgr_marker::kNamed) return -1;
     graph.MarkDirty();
-    item.markerName.clear();
+    item.markerName.reset();
     item.marker = number;
     bool builtIn = number == bgr_marker::kNone || number == bgr_marker::kInherit ||
                    (number >= 1 && number <= bgr_marker::kLastBuiltIn);

@@ -17,7 +17,7 @@ BGRDataItem::BGRDataItem(const BGRDataItem& source)
       labelling(source.labelling),
       x(source.x ? source.x->Clone() : nullptr),
       y(source.y ? source.y->Clone() : nullptr),
-      markerName(source.markerName) {
+      markerName(source.markerName ? std::make_unique<std::u16string>(*source.markerName) : nullptr) {
   if (source.ownsLineAttributes && source.lineAttributes) {
     lineAttributes = source.lineAttributes == source.Attributes()
                          ? Attributes()

@@ -46,7 +46,8 @@ class BGRDataItem final : public BGRAttrObject {
   std::int32_t labelling = -1;
   std::unique_ptr<BGRValue> x, y;
   std::shared_ptr<BGRDisplayAttributes> lineAttributes;
-  std::u16string markerName;
+  // The resource name of the point's own marker bitmap (marker 77); none for nearly every point.
+  std::unique_ptr<std::u16string> markerName;
 };
 
 }  // namespace rp
