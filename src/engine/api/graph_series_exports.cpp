@@ -581,7 +581,7 @@ RP_API std::int32_t BGR_SetItemBitmapEnum(BGRGraphHandle handle, std::int32_t po
   return PointDoor(handle, position, point, [&](BGRGraph& graph, BGRSeries&, BGRDataItem& item) {
     if (number == bgr_marker::kNamed) return -1;
     graph.MarkDirty();
-    item.markerName.clear();
+    item.markerName.reset();
     item.marker = number;
     bool builtIn = number == bgr_marker::kNone || number == bgr_marker::kInherit ||
                    (number >= 1 && number <= bgr_marker::kLastBuiltIn);
@@ -621,11 +621,14 @@ RP_API std::int32_t BGR_GetItemTransparency(BGRGraphHandle handle, std::int32_t 
 
 RP_API std::int32_t BGR_SetItemTransparency(BGRGraphHandle handle, std::int32_t position, std::int32_t point,
                                             std::int32_t percent) {
-  return PointDoor(handle, position, point, [&](BGRGraph& graph, BGRSeries& series, BGRDataItem& item) {
+  // The picture is marked stale before the point is looked for, as by the colour setters.
+  return SeriesDoor(handle, position, kRefused, [&](BGRGraph& graph, BGRSeries& series) {
     graph.MarkDirty();
-    std::int32_t before = item.transparency > -1 ? item.transparency : series.transparency;
-    if (item.SetTransparency(percent) != 0) return -1;
-    std::int32_t after = item.transparency > -1 ? item.transparency : series.transparency;
+    BGRDataItem* item = series.Point(point);
+    if (item == nullptr) return -1;
+    std::int32_t before = item->transparency > -1 ? item->transparency : series.transparency;
+    if (item->SetTransparency(percent) != 0) return -1;
+    std::int32_t after = item->transparency > -1 ? item->transparency : series.transparency;
     if (after != before) graph.DropD3DChart();
     return 0;
   });

@@ -10,14 +10,14 @@ BGRDataItem::BGRDataItem(std::shared_ptr<BGRDisplayAttributes> group) : BGRAttrO
 BGRDataItem::BGRDataItem(const BGRDataItem& source)
     : BGRAttrObject(source),
       isNull(source.isNull),
-      x(source.x ? source.x->Clone() : nullptr),
-      y(source.y ? source.y->Clone() : nullptr),
       explodePercent(source.explodePercent),
       marker(source.marker),
-      markerName(source.markerName),
       lineType(source.lineType),
       transparency(source.transparency),
-      labelling(source.labelling) {
+      labelling(source.labelling),
+      x(source.x ? source.x->Clone() : nullptr),
+      y(source.y ? source.y->Clone() : nullptr),
+      markerName(source.markerName ? std::make_unique<std::u16string>(*source.markerName) : nullptr) {
   if (source.ownsLineAttributes && source.lineAttributes) {
     lineAttributes = source.lineAttributes == source.Attributes()
                          ? Attributes()

@@ -36,16 +36,18 @@ class BGRDataItem final : public BGRAttrObject {
   // -1 outside -1..100, else stores it and answers 0.
   int SetTransparency(std::int32_t value);
 
+  // A graph may hold millions of points: the small fields stand together so that none is padded out.
   bool isNull = true;
-  std::unique_ptr<BGRValue> x, y;
+  bool ownsLineAttributes = false;
   std::int32_t explodePercent = 0;
   std::int32_t marker = bgr_marker::kInherit;
-  std::u16string markerName;
   std::int32_t lineType = bgr_line_style::kInherit;
-  std::shared_ptr<BGRDisplayAttributes> lineAttributes;
-  bool ownsLineAttributes = false;
   std::int32_t transparency = -1;
   std::int32_t labelling = -1;
+  std::unique_ptr<BGRValue> x, y;
+  std::shared_ptr<BGRDisplayAttributes> lineAttributes;
+  // The resource name of the point's own marker bitmap (marker 77); none for nearly every point.
+  std::unique_ptr<std::u16string> markerName;
 };
 
 }  // namespace rp

@@ -148,6 +148,7 @@ int BGRSeries::SetMarkerByName(const char16_t* bitmapName) {
 }
 
 std::int32_t BGRSeries::SetTransparency(std::int32_t value) {
+  graph_->MarkDirty();
   for (const auto& point : points) {
     if (!point) continue;
     std::int32_t effective = point->transparency > -1 ? point->transparency : transparency;
@@ -159,6 +160,7 @@ std::int32_t BGRSeries::SetTransparency(std::int32_t value) {
 }
 
 std::int32_t BGRSeries::SetLabelling(std::int32_t flag) {
+  graph_->MarkDirty();
   for (const auto& point : points) {
     if (point) point->labelling = -1;
   }
@@ -540,6 +542,52 @@ std::int32_t bgrGetMaxDataCount(const BGRGraph& graph) {
     if (series && series->PointCount() > most) most = series->PointCount();
   }
   return most;
+}
+
+int bgrGetSeriesTransparency(const BGRGraph& graph, std::int32_t series, std::int32_t* out) {
+  const BGRSeries* found = graph.Series(series);
+  if (found == nullptr || out == nullptr) return -1;
+  *out = found->transparency;
+  return 0;
+}
+
+int bgrGetSeriesLabelling(const BGRGraph& graph, std::int32_t series, std::int32_t* out) {
+  const BGRSeries* found = graph.Series(series);
+  if (found == nullptr || out == nullptr) return -1;
+  *out = found->labelling;
+  return 0;
+}
+
+std::int32_t bgrSetSeriesTransparency(BGRGraph& graph, std::int32_t series, std::int32_t value) {
+  BGRSeries* found = graph.Series(series);
+  return found != nullptr ? found->SetTransparency(value) : -1;
+}
+
+std::int32_t bgrSetSeriesLabelling(BGRGraph& graph, std::int32_t series, std::int32_t flag) {
+  BGRSeries* found = graph.Series(series);
+  return found != nullptr ? found->SetLabelling(flag) : -1;
+}
+
+int bgrGetItemLabelling(const BGRGraph& graph, std::int32_t series, std::int32_t point, std::int32_t* out) {
+  if (out == nullptr) return -1;
+  const BGRSeries* found = graph.Series(series);
+  if (found == nullptr) return -2;
+  return found->ItemLabelling(point, *out);
+}
+
+int bgrSetItemLabelling(BGRGraph& graph, std::int32_t series, std::int32_t point, std::int32_t flag) {
+  BGRSeries* found = graph.Series(series);
+  return found != nullptr ? found->SetItemLabelling(point, flag) : -1;
+}
+
+int bgrResetItemTransparency(BGRGraph& graph, std::int32_t series, std::int32_t point) {
+  BGRSeries* found = graph.Series(series);
+  return found != nullptr ? found->ResetItemTransparency(point) : -1;
+}
+
+int bgrResetItemLabelling(BGRGraph& graph, std::int32_t series, std::int32_t point) {
+  BGRSeries* found = graph.Series(series);
+  return found != nullptr ? found->ResetItemLabelling(point) : -1;
 }
 
 std::uint32_t bgrLeastUsedSeriesColor(const BGRGraph& graph, const BGRSeries& series, std::int32_t start) {

@@ -133,6 +133,24 @@ std::int32_t bgrGetMaxDataCount(const BGRGraph& graph);
 // The series order of a graph's series sort: the names without overlay prefix, without regard to case.
 int bgrCompareSeriesByName(const BGRGraph& graph, const BGRSeries& a, const BGRSeries& b);
 
+// Transparency and labelling by position (series 1-based, point 1-based), for the script functions and the
+// host's graph interface. A point holding -1 follows its series.
+// 0 with the series' value; -1 without a series or an out-pointer.
+int bgrGetSeriesTransparency(const BGRGraph& graph, std::int32_t series, std::int32_t* out);
+int bgrGetSeriesLabelling(const BGRGraph& graph, std::int32_t series, std::int32_t* out);
+// -1 without a series; else the value stored. A point whose transparency differs from the series' old value
+// follows the series from now on; every point's labelling follows the series.
+std::int32_t bgrSetSeriesTransparency(BGRGraph& graph, std::int32_t series, std::int32_t value);
+std::int32_t bgrSetSeriesLabelling(BGRGraph& graph, std::int32_t series, std::int32_t flag);
+// The point's flag (0 or 1), or the series' where it holds -1: 0; -1 without an out-pointer or a point, -2
+// without a series.
+int bgrGetItemLabelling(const BGRGraph& graph, std::int32_t series, std::int32_t point, std::int32_t* out);
+// Stores 1 for any non-zero flag, else 0: 0; -1 without a series or a point.
+int bgrSetItemLabelling(BGRGraph& graph, std::int32_t series, std::int32_t point, std::int32_t flag);
+// The point follows its series again: 0; -1 without a series or a point.
+int bgrResetItemTransparency(BGRGraph& graph, std::int32_t series, std::int32_t point);
+int bgrResetItemLabelling(BGRGraph& graph, std::int32_t series, std::int32_t point);
+
 // The palette colour, from index `start` on over one round of the palette, that the fewest other series (and the
 // graph's own foreground and background) use: the first unused one, else the first of the least used.
 std::uint32_t bgrLeastUsedSeriesColor(const BGRGraph& graph, const BGRSeries& series, std::int32_t start);

@@ -97,6 +97,28 @@ BGRText::BGRText(const BGRText& other) = default;
 BGRText& BGRText::operator=(const BGRText& other) = default;
 BGRText::~BGRText() = default;
 
+bool BGRText::SameLook(const BGRText& copy) const {
+  return alignment == copy.alignment && verticalAnchoring == copy.verticalAnchoring && autosize == copy.autosize &&
+         font == copy.font && displayExpression == copy.displayExpression &&
+         textColourOverride == copy.textColourOverride && attributes == copy.attributes;
+}
+
+std::shared_ptr<BGRText> BGRText::TypedCopy(std::uint32_t type) const {
+  const std::u16string& defaultFormat = bgrGetDefaultFormatText();
+  const bool cacheable = type < std::size(typedCopies_);
+  if (cacheable) {
+    const std::shared_ptr<BGRText>& kept = typedCopies_[type];
+    if (kept && kept->dataType == type && kept->format == defaultFormat && SameLook(*kept)) return kept;
+  }
+  auto copy = std::make_shared<BGRText>(*this);
+  for (auto& nested : copy->typedCopies_) nested.reset();
+  // Only a copy whose default format could be prepared stands for every value of the type.
+  if (copy->SetValueFormat(&defaultFormat, type, true) >= 0 && copy->format == defaultFormat && cacheable) {
+    typedCopies_[type] = copy;
+  }
+  return copy;
+}
+
 int BGRText::SetValueFormat(const std::u16string* newFormat, std::uint32_t newDataType, bool store) {
   if (newFormat == nullptr) return -1;
   if (*newFormat == format && (newDataType == 0 || newDataType == dataType)) return 1;

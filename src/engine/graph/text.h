@@ -98,8 +98,18 @@ class BGRText {
   // Brings the escapement into 0..3599 and sets the output precision to match (7 when rotated, else 0).
   void NormalizeRotation();
 
+  // A text with this one's look that carries `type` with the default format: what a value of that type made on
+  // this text formats with. Made once and handed to every such value while this text's look stays as it was, so
+  // that a million numbers on one series' text share one prepared format. Callers must copy it before changing it.
+  std::shared_ptr<BGRText> TypedCopy(std::uint32_t type) const;
+
  private:
+  // Whether `copy` has this text's look: everything but the format and the data type.
+  bool SameLook(const BGRText& copy) const;
+
   std::optional<runtime::DisplayFormat> prepared_;
+  // The typed copies by data type (1-5).
+  mutable std::shared_ptr<BGRText> typedCopies_[6];
 };
 
 // The engine-wide text defaults, made on first use (again when `force` is set): the default font (face from the

@@ -41,8 +41,11 @@ BGRValue::BGRValue(std::shared_ptr<BGRText> text, bool ownsText) : text_(std::mo
   }
 }
 
+// A copy shares the text; whichever of the two changes its own text first takes a copy of it then.
 BGRValue::BGRValue(const BGRValue& source)
-    : text_(source.ownsText_ ? std::make_shared<BGRText>(*source.text_) : source.text_), ownsText_(source.ownsText_) {}
+    : text_(source.text_), ownsText_(source.ownsText_), textShared_(source.ownsText_) {
+  if (ownsText_) source.textShared_ = true;
+}
 
 BGRValue::~BGRValue() = default;
 
@@ -58,9 +61,10 @@ int BGRValue::GetDouble(double& out) const {
 }
 
 BGRText& BGRValue::OwnText() {
-  if (!ownsText_) {
+  if (!ownsText_ || textShared_) {
     text_ = std::make_shared<BGRText>(*text_);
     ownsText_ = true;
+    textShared_ = false;
   }
   return *text_;
 }
@@ -75,7 +79,9 @@ const runtime::DisplayFormat* BGRValue::PreparedFormat() const {
 
 void BGRValue::CarryDataType(std::uint32_t type) {
   if (text_->dataType == type) return;
-  OwnText().SetValueFormat(&bgrGetDefaultFormatText(), type, true);
+  text_ = text_->TypedCopy(type);
+  ownsText_ = true;
+  textShared_ = true;
 }
 
 // String values.

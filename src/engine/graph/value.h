@@ -66,7 +66,11 @@ class BGRValue {
 
  private:
   std::shared_ptr<BGRText> text_;
+  // The text is this value's own, not its series' or axis'.
   bool ownsText_;
+  // The own text is shared with copies of this value or with values of its type on the same text: it is copied
+  // before it is changed.
+  mutable bool textShared_ = false;
 };
 
 class BGRStringValue final : public BGRValue {

@@ -9,6 +9,7 @@
 
 #include "engine/graph/graph.h"
 #include "engine/graph/graph_table.h"
+#include "engine/graph/series.h"
 #include "platform/window/system_metrics.h"
 #include "recordpane/graph.h"
 
@@ -387,6 +388,81 @@ TEST_F(GraphApi, PointOperations) {
   EXPECT_EQ(marker, 0);  // 88 on the point: the series' marker
   BGR_GetItemBitmapEnum(graph, 1, 40, &marker);
   EXPECT_EQ(marker, 99);
+}
+
+// Transparency and labelling by position, as the script functions ask for them: a point holding -1 follows its
+// series, and a change of the series decides which points follow it from then on.
+TEST_F(GraphApi, SeriesAndPointTransparencyAndLabelling) {
+  rp::BGRGraph& model = *rp::bgrResolveGraph(reinterpret_cast<rp::BGRHandleValue>(graph));
+  BGR_CreateSeries(graph, T(u"S"), 0);
+  for (int i = 1; i <= 3; ++i) BGR_InsertItem(graph, 1, 0, i, nullptr);
+  std::int32_t out = 0;
+
+  struct Case {
+    const char* what;
+    std::int32_t result;
+    std::int32_t expected;
+  };
+  const Case refusals[] = {
+      {"series transparency of no series", rp::bgrGetSeriesTransparency(model, 2, &out), -1},
+      {"series transparency into no out", rp::bgrGetSeriesTransparency(model, 1, nullptr), -1},
+      {"series labelling of no series", rp::bgrGetSeriesLabelling(model, 0, &out), -1},
+      {"set transparency of no series", rp::bgrSetSeriesTransparency(model, 2, 30), -1},
+      {"set labelling of no series", rp::bgrSetSeriesLabelling(model, 2, 1), -1},
+      {"point labelling into no out", rp::bgrGetItemLabelling(model, 1, 1, nullptr), -1},
+      {"point labelling of no series", rp::bgrGetItemLabelling(model, 2, 1, &out), -2},
+      {"point labelling of no point", rp::bgrGetItemLabelling(model, 1, 9, &out), -1},
+      {"set labelling of no series", rp::bgrSetItemLabelling(model, 2, 1, 1), -1},
+      {"set labelling of no point", rp::bgrSetItemLabelling(model, 1, 9, 1), -1},
+      {"reset transparency of no point", rp::bgrResetItemTransparency(model, 1, 0), -1},
+      {"reset labelling of no series", rp::bgrResetItemLabelling(model, 3, 1), -1},
+      {"point transparency of no series", BGR_GetItemTransparency(graph, 2, 1, &out), -2},
+      {"point transparency of no point", BGR_GetItemTransparency(graph, 1, 9, &out), -1},
+  };
+  for (const Case& c : refusals) EXPECT_EQ(c.result, c.expected) << c.what;
+
+  // Point 1 has a value of its own that differs from the series', point 2 one equal to it, point 3 follows.
+  EXPECT_EQ(BGR_SetItemTransparency(graph, 1, 1, 40), 0);
+  EXPECT_EQ(BGR_SetItemTransparency(graph, 1, 2, 0), 0);
+  model.dirty = false;
+  EXPECT_EQ(rp::bgrSetSeriesTransparency(model, 1, 70), 70);
+  EXPECT_TRUE(model.dirty);
+  ASSERT_EQ(rp::bgrGetSeriesTransparency(model, 1, &out), 0);
+  EXPECT_EQ(out, 70);
+  const std::int32_t afterSeries[] = {70, 0, 70};
+  for (int n = 1; n <= 3; ++n) {
+    ASSERT_EQ(BGR_GetItemTransparency(graph, 1, n, &out), 0);
+    EXPECT_EQ(out, afterSeries[n - 1]) << "point " << n;
+  }
+  model.dirty = false;
+  EXPECT_EQ(rp::bgrResetItemTransparency(model, 1, 2), 0);
+  EXPECT_TRUE(model.dirty);
+  BGR_GetItemTransparency(graph, 1, 2, &out);
+  EXPECT_EQ(out, 70) << "a reset point follows its series";
+
+  // Any non-zero flag is 1; a change of the series' labelling makes every point follow it.
+  EXPECT_EQ(rp::bgrSetItemLabelling(model, 1, 1, 5), 0);
+  ASSERT_EQ(rp::bgrGetItemLabelling(model, 1, 1, &out), 0);
+  EXPECT_EQ(out, 1);
+  EXPECT_EQ(rp::bgrGetItemLabelling(model, 1, 2, &out), 0);
+  EXPECT_EQ(out, 0) << "the series' flag";
+  EXPECT_EQ(rp::bgrSetItemLabelling(model, 1, 3, 0), 0);
+  model.dirty = false;
+  EXPECT_EQ(rp::bgrSetSeriesLabelling(model, 1, 1), 1);
+  EXPECT_TRUE(model.dirty);
+  for (int n = 1; n <= 3; ++n) {
+    rp::bgrGetItemLabelling(model, 1, n, &out);
+    EXPECT_EQ(out, 1) << "point " << n << " follows the series";
+  }
+  rp::bgrSetItemLabelling(model, 1, 2, 0);
+  EXPECT_EQ(rp::bgrResetItemLabelling(model, 1, 2), 0);
+  rp::bgrGetItemLabelling(model, 1, 2, &out);
+  EXPECT_EQ(out, 1);
+
+  // The point setter marks the picture stale before it looks for the point.
+  model.dirty = false;
+  EXPECT_EQ(BGR_SetItemTransparency(graph, 1, 9, 10), -1);
+  EXPECT_TRUE(model.dirty);
 }
 
 TEST_F(GraphApi, HostValuesAndDataTypes) {

@@ -224,6 +224,34 @@ TEST(GraphValues, AFormatChangeGivesTheValueItsOwnTextObject) {
   EXPECT_EQ(value.Text().format, u"@@@");
 }
 
+// Numbers made on a string-typed text (a series' label text) share one number-typed copy of it, yet each behaves
+// as though it had its own: a change reaches no other value, and a lender whose look changed lends afresh.
+TEST(GraphValues, NumbersOnOneTextShareItsTypedCopyUntilOneChanges) {
+  auto lender = std::make_shared<BGRText>();
+  lender->font.height = 12;
+  BGRNumberValue first(lender, 1.5);
+  BGRNumberValue second(lender, 2.5);
+  EXPECT_EQ(&first.Text(), &second.Text()) << "one typed copy for both";
+  EXPECT_NE(&first.Text(), lender.get());
+  EXPECT_EQ(first.Text().dataType, bgr_data_type::kNumber);
+  EXPECT_EQ(lender->dataType, bgr_data_type::kString) << "the lender keeps its type";
+
+  std::unique_ptr<BGRValue> clone = first.Clone();
+  first.SetDisplayFormat(u"0.000", true);
+  EXPECT_EQ(first.ToText(64), u"1.500");
+  EXPECT_EQ(second.Text().format, u"[General]");
+  EXPECT_EQ(clone->Text().format, u"[General]") << "the clone keeps the format it was made with";
+  clone->SetDisplayFormat(u"0.0", true);
+  EXPECT_EQ(clone->ToText(64), u"1.5");
+  EXPECT_EQ(first.ToText(64), u"1.500");
+  EXPECT_EQ(second.ToText(64), u"2.5");
+
+  lender->font.height = 20;
+  BGRNumberValue third(lender, 3.0);
+  EXPECT_EQ(third.Text().font.height, 20) << "made on the lender as it is now";
+  EXPECT_EQ(second.Text().font.height, 12);
+}
+
 TEST(GraphMergeSort, DefinedWhereComparisonsAreNoOrder) {
   // "Before" both ways, as values of two kinds answer: every run gives the same order, each element once.
   std::vector<int> items = {5, 1, 4, 2, 3};
