@@ -266,10 +266,10 @@ std::optional<std::u16string> RPRecordpane::GetDescribe(RPInstance* instance, st
   }
   // A crosstab with a compiled definition copy answers from the copy; when the copy cannot answer, the whole
   // request is answered again on the crosstab itself.
-  RPInstance* copy = instance->presentationStyle == PresentationStyle::Crosstab &&
-                             !instance->state2.Has(State2::CrosstabStaticMode)
-                         ? instance->crosstabSource.get()
-                         : nullptr;
+  RPInstance* copy =
+      instance->presentationStyle == PresentationStyle::Crosstab && !instance->state2.Has(State2::CrosstabStaticMode)
+          ? instance->crosstabSource.get()
+          : nullptr;
   if (copy != nullptr && copy->presentation) {
     RPSyntaxOutput redirected;
     redirected.instance = copy;

@@ -740,7 +740,7 @@ int RPRecordpane::DescribeProperty(RPSyntaxOutput& output, std::u16string_view p
     }
     case K(u"CROSSTAB.STATICMODE"): {
       // Of the crosstab whose definition copy answers, else of a crosstab that holds a definition copy.
-      const RPInstance* crosstab = output.crosstabOwner != nullptr ? output.crosstabOwner
+      const RPInstance* crosstab = output.crosstabOwner != nullptr      ? output.crosstabOwner
                                    : instance.crosstabSource != nullptr ? &instance
                                                                         : nullptr;
       if (crosstab == nullptr) return 1;
