@@ -221,6 +221,23 @@ TEST_F(GraphObjects, WithoutAggregatesEveryRowIsAPointAndNullsKeepTheirPlace) {
   EXPECT_EQ(BGR_GetItemNumber(graph, 1, 8, 0), 8.0);
 }
 
+TEST_F(GraphObjects, WithASeriesButNoAggregatesEqualNeighboursShareTheirFirstRowsPoint) {
+  // Rows in city, product order: Lyon's two pears (3, 6) and Oslo's two apples (4, 10) are neighbours.
+  const BGRGraphHandle graph =
+      Graph(OpenSales("series=\"city\" category=\"product\" values=\"qty\"", "city, product, id"));
+  ASSERT_EQ(BGR_GetSeriesCount(graph), 2);
+  EXPECT_EQ(Narrow(BGR_GetSeriesName(graph, 1)), "Lyon");
+  EXPECT_EQ(Narrow(BGR_GetSeriesName(graph, 2)), "Oslo");
+  std::map<std::string, std::string> lyon, oslo;
+  for (const auto& [label, value] : Points(graph, 1)) lyon[label] = value;
+  for (const auto& [label, value] : Points(graph, 2)) oslo[label] = value;
+  EXPECT_EQ(lyon["pear"], "3");
+  EXPECT_EQ(lyon["Apple"], "2.5");
+  EXPECT_EQ(lyon["fig"], "null");
+  EXPECT_EQ(oslo["Apple"], "4");
+  EXPECT_EQ(oslo["pear"], "1");
+}
+
 TEST_F(GraphObjects, ADateCategoryAxisSumsPerDay) {
   const BGRGraphHandle graph = Graph(OpenSales("category=\"sold\" values=\"sum(qty for graph)\""));
   const auto expected = Query("select cast(sold as text) as k, total(qty) as v from sale group by sold order by sold");
