@@ -238,6 +238,33 @@ TEST_F(GraphObjects, WithASeriesButNoAggregatesEqualNeighboursShareTheirFirstRow
   EXPECT_EQ(oslo["pear"], "1");
 }
 
+TEST_F(GraphObjects, AxisAndLegendCodesOfTheDefinitionMapToTheGraphs) {
+  struct Case {
+    const char* clause;
+    int legend, scaleType, valueType, roundToUnit;
+  };
+  // A text category would take round-to unit 9 as it stands: the definition's 9 must arrive as 0.
+  const Case cases[] = {
+      {"legend=\"7\" category=\"product\" category.roundtounit=\"9\" values.scaletype=\"3\" "
+       "values.scalevalue=\"1\"",
+       4, 2, 0, 0},
+      {"legend=\"2\" category=\"product\" category.roundtounit=\"0\" values.scaletype=\"2\" "
+       "values.scalevalue=\"4\"",
+       2, 1, 3, 0},
+      {"legend=\"0\" category=\"product\" values.scaletype=\"1\" values.scalevalue=\"2\"", 0, 0, 1, 0},
+  };
+  for (const Case& c : cases) {
+    const BGRGraphHandle graph = Graph(OpenSales(std::string(c.clause) + " values=\"sum(qty for graph)\""));
+    ASSERT_NE(graph, nullptr) << c.clause;
+    EXPECT_EQ(BGR_GetLegend(graph), c.legend) << c.clause;
+    EXPECT_EQ(BGR_GetAxisScaleType(graph, 2), c.scaleType) << c.clause;
+    EXPECT_EQ(BGR_GetAxisValueType(graph, 2), c.valueType) << c.clause;
+    std::int32_t unit = -1;
+    BGR_GetAxisRoundToUnit(graph, 1, &unit);
+    EXPECT_EQ(unit, c.roundToUnit) << c.clause;
+  }
+}
+
 TEST_F(GraphObjects, ADateCategoryAxisSumsPerDay) {
   const BGRGraphHandle graph = Graph(OpenSales("category=\"sold\" values=\"sum(qty for graph)\""));
   const auto expected = Query("select cast(sold as text) as k, total(qty) as v from sale group by sold order by sold");
