@@ -265,6 +265,12 @@ TEST_F(GraphObjects, AxisAndLegendCodesOfTheDefinitionMapToTheGraphs) {
   }
 }
 
+TEST_F(GraphObjects, AScatterGraphNeverMergesRowsEvenWhenItsValuesAggregate) {
+  const BGRGraphHandle graph = Graph(OpenSales("graphtype=\"14\" category=\"1\" values=\"sum(qty for graph)\""));
+  ASSERT_EQ(BGR_GetSeriesCount(graph), 1);
+  EXPECT_EQ(BGR_GetItemCount(graph, 1), 8) << "one point per row, though all share one category";
+}
+
 TEST_F(GraphObjects, ADateCategoryAxisSumsPerDay) {
   const BGRGraphHandle graph = Graph(OpenSales("category=\"sold\" values=\"sum(qty for graph)\""));
   const auto expected = Query("select cast(sold as text) as k, total(qty) as v from sale group by sold order by sold");
