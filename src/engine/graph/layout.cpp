@@ -16,10 +16,10 @@ namespace rp {
 
 using namespace bgr_layout_area;
 
-int bgrShrinkFontHeight(std::int16_t& height, BGRShrinkMode mode, int limit, const std::function<int()>& measure) {
+int bgrShrinkFontHeight(std::int32_t& height, BGRShrinkMode mode, int limit, const std::function<int()>& measure) {
   int measured = measure();
   while (measured > limit && (mode == BGRShrinkMode::Magnitude ? std::abs(height) >= 5 : height >= 5)) {
-    height = static_cast<std::int16_t>(height > 0 ? height - 1 : height + 1);
+    height += height > 0 ? -1 : 1;
     measured = measure();
   }
   return measured;

@@ -71,7 +71,7 @@ enum class BGRShrinkMode { Magnitude, PositiveOnly };
 
 // Moves `height` one unit toward zero at a time while `measure` answers more than `limit` and the height is 5 or
 // more (by magnitude, or as it stands). Answers the last measure.
-int bgrShrinkFontHeight(std::int16_t& height, BGRShrinkMode mode, int limit, const std::function<int()>& measure);
+int bgrShrinkFontHeight(std::int32_t& height, BGRShrinkMode mode, int limit, const std::function<int()>& measure);
 
 // Fills the graph's layout and its plot centre and size. 0, -1 or 1001.
 int bgrLayoutGraph(BGRGraph& graph, BGRLayoutTexts& texts);

@@ -6,10 +6,16 @@
 
 #include <cstdlib>
 
+#include "engine/graph/axis.h"
 #include "engine/graph/category_list.h"
+#include "engine/graph/expression_anchor.h"
 #include "engine/graph/graph.h"
+#include "engine/graph/layout_texts.h"
 #include "engine/graph/legend.h"
 #include "engine/graph/series.h"
+#include "engine/graph/text.h"
+#include "engine/graph/text_measure.h"
+#include "engine/graph/value.h"
 
 namespace rp {
 namespace {
@@ -20,8 +26,8 @@ using namespace bgr_layout_area;
 class FixedTexts final : public BGRLayoutTexts {
  public:
   bool titleReadable = true, titleMeasurable = true;
-  std::int16_t titleFont = -20;
-  std::int16_t pieFont = -10;
+  std::int32_t titleFont = -20;
+  std::int32_t pieFont = -10;
   int legendWidth = 50, legendEntry = 10;
   int labelWidth[3] = {20, 40, 30}, labelHeight[3] = {12, 12, 12};
   int titleWidth[3] = {0, 60, 16}, titleHeight[3] = {0, 14, 60};
@@ -199,10 +205,10 @@ TEST(GraphLayout, TitleShrinksToTheWidthOrTakesAHeightFromTheMargin) {
 
 TEST(GraphLayout, ShrinkStopsAtFiveAndLeavesCharacterHeightsOnlyByMagnitude) {
   struct Case {
-    std::int16_t height;
+    std::int32_t height;
     BGRShrinkMode mode;
     int limit;
-    std::int16_t after;
+    std::int32_t after;
   };
   const Case cases[] = {
       {-20, BGRShrinkMode::Magnitude, 150, -15}, {20, BGRShrinkMode::Magnitude, 150, 15},
@@ -211,7 +217,7 @@ TEST(GraphLayout, ShrinkStopsAtFiveAndLeavesCharacterHeightsOnlyByMagnitude) {
       {-20, BGRShrinkMode::Magnitude, 500, -20},
   };
   for (const Case& c : cases) {
-    std::int16_t height = c.height;
+    std::int32_t height = c.height;
     bgrShrinkFontHeight(height, c.mode, c.limit, [&] { return 10 * std::abs(height); });
     EXPECT_EQ(height, c.after) << c.height << " to " << c.limit;
   }
@@ -267,6 +273,54 @@ TEST(GraphLayout, PieFillsTheBodyLessItsLabels) {
   EXPECT_EQ(graph.plotCentreY, 40 + 122);
   texts.pieFont = -19;  // a character height is left as it is: 380 - 380 leaves no pie
   EXPECT_EQ(bgrLayoutGraph(graph, texts), kBgrLayoutNoRoom);
+}
+
+// An anchor that computes only the title.
+class TitleAnchor final : public BGRExpressionAnchor {
+ public:
+  void SetSeries(std::int32_t) override {}
+  void SetCategory(std::int32_t) override {}
+  int WriteValue(std::uint16_t, const BGRValue&) override { return 0; }
+  std::uint16_t ComputeColumn(int displayKind) override { return static_cast<std::uint16_t>(displayKind); }
+  std::unique_ptr<BGRValue> ReadComputed(std::uint16_t column, std::shared_ptr<BGRText> format) override {
+    if (column != bgr_display_kind::kTitle) return nullptr;
+    return std::make_unique<BGRStringValue>(format, title);
+  }
+  std::u16string title = u"Umsätze der Filialen im ganzen Jahr, Monat für Monat";
+};
+
+TEST(GraphLayout, AnchorTextsShrinkAnAutomaticTitleInItsTextObjectAndCountTheTicks) {
+  BGRGraph graph(nullptr, 0, 300, 200);
+  graph.horizontalMargin = 20;
+  graph.verticalMargin = 20;
+  bgrCreateSeries(graph, u"North", 0);
+  BGRText& title = graph.title->Text();
+  title.autosize = 1;
+  title.font.height = -30;
+  TitleAnchor anchor;
+  BGRAnchorLayoutTexts texts(graph, &anchor);
+  ASSERT_EQ(bgrLayoutGraph(graph, texts), 0);
+  EXPECT_GT(title.font.height, -30);  // kept for the next layout
+  int width = 0, height = 0;
+  ASSERT_TRUE(texts.MeasureTitle(width, height));
+  EXPECT_LE(width, 300 - 40);
+  EXPECT_EQ(graph.layout.cy[kTitle], height);
+
+  // A title of fixed size stays as it is and is cut to its box later.
+  title.autosize = 0;
+  title.font.height = -30;
+  ASSERT_EQ(bgrLayoutGraph(graph, texts), 0);
+  EXPECT_EQ(title.font.height, -30);
+
+  // The major ticks widen the label bands by half again.
+  const std::int32_t plotHeight = graph.layout.cy[kPlot];
+  graph.categoryAxis->majorTickLength = 4;
+  ASSERT_EQ(bgrLayoutGraph(graph, texts), 0);
+  EXPECT_EQ(graph.layout.cy[kPlot], plotHeight - 6);
+
+  // Without an anchor the title cannot be read.
+  BGRAnchorLayoutTexts none(graph, nullptr);
+  EXPECT_EQ(bgrLayoutGraph(graph, none), -1);
 }
 
 }  // namespace
