@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "engine/graph/graph.h"
 #include "engine/graph/layout.h"
@@ -122,6 +123,22 @@ BGRPoint3 BGRViewProjection::Project(const BGRPoint3& world) const {
   const double k = q >= 1.0 ? 1.0 / q : 1.0;
   const std::array<double, 4> device = Transform({v[0] * k, v[1] * k, v[2], v[3]}, n_);
   return {std::trunc(device[0] + 0.5), std::trunc(device[1] + 0.5), std::trunc(device[2] + 0.5)};
+}
+
+int bgrSetUpProjection(BGRPainterContext& context) {
+  const BGRGraph* graph = context.Graph();
+  if (!graph) return -1;
+  if (graph->is3D == 0) {
+    context.projection.reset();
+    return 0;
+  }
+  auto* view = dynamic_cast<BGRViewProjection*>(context.projection.get());
+  if (!view) {
+    auto made = std::make_unique<BGRViewProjection>();
+    view = made.get();
+    context.projection = std::move(made);
+  }
+  return view->SetUp(bgrViewOf(*graph));
 }
 
 }  // namespace rp

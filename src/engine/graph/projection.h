@@ -52,4 +52,9 @@ class BGRViewProjection final : public BGRProjection {
   double scale_ = 0;
 };
 
+// Sets up the projection of a paint in `context` from its graph's view, after the layout: a three-dimensional graph
+// gets its view projection (made on first use), a flat one none, so that its points stay where they are. 0; -1
+// when the context has no graph.
+int bgrSetUpProjection(BGRPainterContext& context);
+
 }  // namespace rp

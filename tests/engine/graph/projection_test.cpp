@@ -141,5 +141,29 @@ TEST(GraphProjection, ThreeDimensionalLayoutTurnsForViewsFromBelowAndFromTheRigh
   EXPECT_EQ(l.y, flat.y);
 }
 
+TEST(GraphProjection, APaintProjectsThroughTheViewOnlyWhenTheGraphIsThreeDimensional) {
+  BGRGraph graph(nullptr, 0, 400, 300);
+  graph.SetType(bgr_graph_type::k3DColumn);
+  graph.layout.SetArea(2, 0, 0, 400, 300);
+  graph.layout.SetArea(9, 50, 50, 300, 200);
+  graph.plotCentreX = 200;
+  graph.plotCentreY = 150;
+  BGRPainterContext context(&graph);
+  ASSERT_EQ(bgrSetUpProjection(context), 0);
+  ASSERT_NE(context.projection, nullptr);
+  BGRViewProjection expected;
+  expected.SetUp(bgrViewOf(graph));
+  EXPECT_EQ(bgrViewOf(graph).depthPixels, 300);
+  const BGRPoint3 world{300, 100, 150};
+  EXPECT_EQ(context.projection->Project(world).x, expected.Project(world).x);
+  EXPECT_NE(context.projection->Project(world).x, 300);
+
+  graph.SetType(bgr_graph_type::kColumn);
+  ASSERT_EQ(bgrSetUpProjection(context), 0);
+  EXPECT_EQ(context.projection, nullptr);
+  BGRPainterContext orphan;
+  EXPECT_EQ(bgrSetUpProjection(orphan), -1);
+}
+
 }  // namespace
 }  // namespace rp
