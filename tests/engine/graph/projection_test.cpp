@@ -58,6 +58,14 @@ TEST(GraphProjection, FacingTheViewerPointsShrinkTowardTheCentreWithDepth) {
     EXPECT_EQ(none.Project(world).y, full.Project(world).y);
   }
 
+  // A scene without depth is drawn without perspective, rather than collapsing deeper points onto the centre.
+  BGRView flat = FrontView(2);
+  flat.depthPixels = 0;
+  BGRViewProjection shallow;
+  shallow.SetUp(flat);
+  EXPECT_EQ(shallow.Project({300, 100, 10}).x, 280);
+  EXPECT_EQ(shallow.Project({300, 100, 10}).y, 110);
+
   // Rounding adds a half and truncates toward zero.
   BGRView origin = FrontView(0);
   origin.centreX = origin.centreY = 0;
