@@ -86,6 +86,8 @@ class BGRAxis final : public BGRAxisScale, public BGRAttrObject {
   std::unique_ptr<BGRValue> currentLabel;  // the label last made by the walk
   std::unique_ptr<BGRValue> stepValue;     // the walk's working value
   std::uint16_t labelValueColumn = 0, labelComputeColumn = 0;
+  // Tick lengths in device units, set from the graph's height by every paint.
+  std::int32_t majorTickLength = 0, minorTickLength = 0;
   std::unique_ptr<BGRValue> minValue, maxValue;
 
  private:

@@ -10,6 +10,7 @@
 
 #include "engine/graph/chart_handle.h"
 #include "engine/graph/display_attributes.h"
+#include "engine/graph/layout.h"
 #include "engine/graph/slot_array.h"
 
 namespace rp {
@@ -112,6 +113,8 @@ class BGRGraph final : public BGRAttrObject {
   std::int32_t type = bgr_graph_type::kColumn;
   std::int32_t family = bgr_family::kColumn;
   std::int32_t width = 0, height = 0;
+  // The areas of the last layout, and the plot centre and size it found.
+  BGRLayout layout;
   std::int32_t plotSize = 0;
   std::int32_t plotCentreX = 0, plotCentreY = 0;
   std::unique_ptr<BGRLegend> legend;
