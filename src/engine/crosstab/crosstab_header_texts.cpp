@@ -8,6 +8,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/name_generation.h"
 #include "engine/core/recordpane.h"
+#include "engine/core/units.h"
 #include "engine/crosstab/crosstab_build.h"
 #include "engine/crosstab/crosstab_names.h"
 #include "engine/crosstab/crosstab_syntax.h"
@@ -70,11 +71,15 @@ class HeaderWriter {
         static_cast<std::size_t>(last) >= labels_.size()) {
       return;
     }
-    // The text stands over the first column of the run, as wide as that column: the grid lays out every text of
-    // an upper header band over the column it starts in.
+    // The text starts over the first column of the run and reaches one pixel past the right end of its last: the
+    // grid keeps the widths of upper header bands and puts each text in the column it starts in.
     const RPTextPart& left = *labels_[static_cast<std::size_t>(first)];
     const std::int64_t x = NumberOf(left.x);
-    const std::int64_t width = NumberOf(left.width);
+    std::int64_t width = NumberOf(left.width);
+    if (last > first) {
+      const RPTextPart& right = *labels_[static_cast<std::size_t>(last)];
+      width = NumberOf(right.x) + NumberOf(right.width) - x + rpPixelsToUnitsX(generated_, 1);
+    }
     // A text attribute reads a tab as the start of an expression: in a header a tab is a blank.
     std::u16string shown = text;
     std::replace(shown.begin(), shown.end(), u'\t', u' ');

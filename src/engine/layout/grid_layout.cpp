@@ -191,17 +191,17 @@ void RPGridLayout::Assign(RPBandRecord& band, bool stackOfHeaders) {
       const std::int32_t own = ColumnOf(&object);
       chosen = own > 0 ? static_cast<std::size_t>(own) : 0;
     } else if (stackOfHeaders) {
-      // Upper header bands of a stack compare in the definition's units.
+      // Upper header bands of a stack compare in the definition's units. Their texts may head a run of columns
+      // (a crosstab's column headers), so an object belongs to the column in which it starts: the first whose right
+      // end reaches its left edge. An object in the gap before a column belongs to that column.
       const std::int64_t ux = object.kind == ObjectKind::Line || rpGeometrySlot(object, GobGeometry::X) == nullptr
                                   ? rpPixelsToUnitsX(instance, static_cast<std::int32_t>(x))
                                   : (*rpGeometrySlot(object, GobGeometry::X))->constantLong;
-      const std::int64_t uh = rpPixelsToUnitsX(instance, static_cast<std::int32_t>(half));
       chosen = inUse_ == 0 ? 0 : inUse_ - 1;
       for (std::size_t i = 0; i + 1 < inUse_; ++i) {
         const std::int64_t left = rpPixelsToUnitsX(instance, ColumnX(i));
         const std::int64_t right = left + rpPixelsToUnitsX(instance, ColumnWidth(i));
-        const std::int64_t centre = ux + uh;
-        if ((ux >= left && ux <= right && centre >= left && centre <= right) || (right > ux && centre <= left)) {
+        if (ux <= right) {
           chosen = i;
           break;
         }

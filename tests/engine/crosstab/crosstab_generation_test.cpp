@@ -22,6 +22,7 @@
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/crosstab_gob.h"
 #include "engine/gobs/text_gob.h"
+#include "engine/layout/object_geometry.h"
 #include "platform/window/message_box.h"
 #include "recordpane/crosstab.h"
 #include "recordpane/recordpane.h"
@@ -238,6 +239,21 @@ TEST_F(CrosstabGeneration, HeaderValuesStayData) {
   EXPECT_EQ(HeaderTexts(*made.instance, 0), (std::vector<std::u16string>{u"Sum Of Price", u"Region", u"Product"}));
   EXPECT_EQ(HeaderTexts(*made.instance, 1),
             (std::vector<std::u16string>{u"q z", u"say \"hi\"", u"q z Sum Of Price", u"say \"hi\" Sum Of Price"}));
+  // A region's header stands over the whole run of its columns, one pixel past the last, in the grid laid out.
+  RPInstance& generated = *made.instance;
+  RPObjectRecord* run = nullptr;
+  for (const auto& object : generated.headers.at(1)->objects) {
+    if (object->kind == ObjectKind::Text && object->KindPart<RPTextPart>().text->source == u"say \"hi\"") {
+      run = object.get();
+    }
+  }
+  ASSERT_NE(run, nullptr);
+  RPObjectRecord& first = *table.columns[3].columnObject;
+  RPObjectRecord& last = *table.columns[4].columnObject;
+  EXPECT_EQ(rpGeometryValue(generated, *run, GobGeometry::X), rpGeometryValue(generated, first, GobGeometry::X));
+  EXPECT_EQ(rpGeometryValue(generated, *run, GobGeometry::Width),
+            rpGeometryValue(generated, last, GobGeometry::X) + rpGeometryValue(generated, last, GobGeometry::Width) -
+                rpGeometryValue(generated, first, GobGeometry::X) + 1);
   const std::string syntax = Syntax(made.window);
   EXPECT_NE(syntax.find("crosstabsum(1, 2, ~\"say ~~~\"hi~~~\"~\")"), std::string::npos) << syntax;
   EXPECT_NE(syntax.find("crosstabsum(1, 2, ~\"q z~\")"), std::string::npos) << syntax;

@@ -255,5 +255,46 @@ tree(type=0 indent=20)
   EXPECT_EQ(x(u"w"), x(u"v") + width(u"v") + 2);
 }
 
+TEST(StackedHeaderLayout, AnUpperHeaderBelongsToTheColumnItStartsIn) {
+  // Upper header bands head runs of columns: a text as wide as three columns, one that starts near the end of a
+  // column, and one in the gap before a column each stand in the column where they start and keep their widths.
+  const testing::Compiled compiled = testing::Compile(R"(release 11.5;
+recordpane(units=1 processing=1)
+header[1](height=20)
+header[2](height=20)
+detail(height=20)
+table(column=(type=char(10) name=a dbname="t.a") column=(type=char(10) name=b dbname="t.b")
+ column=(type=char(10) name=c dbname="t.c") column=(type=char(10) name=d dbname="t.d"))
+text(name=run band=header[1] x="2" y="2" width="160" height="16" text="Run")
+text(name=late band=header[1] x="100" y="2" width="50" height="16" text="Late")
+text(name=gap band=header[1] x="110" y="2" width="40" height="16" text="Gap")
+text(name=d_t band=header[2] x="170" y="2" width="50" height="16" text="D")
+column(name=a band=detail id=1 x="2" y="2" width="50" height="16")
+column(name=b band=detail id=2 x="54" y="2" width="50" height="16")
+column(name=c band=detail id=3 x="112" y="2" width="50" height="16")
+column(name=d band=detail id=4 x="170" y="2" width="50" height="16")
+)");
+  ASSERT_NE(compiled.instance, nullptr) << compiled.error;
+  RPInstance& instance = *compiled.instance;
+  ASSERT_NE(instance.gridLayout, nullptr);
+  const auto column = [&](std::size_t i) {
+    std::vector<std::u16string> names;
+    for (const RPObjectRecord* object : instance.gridLayout->EntryAt(i).stacked) names.push_back(object->name);
+    return names;
+  };
+  const auto geometry = [&](std::u16string_view name, GobGeometry which) {
+    return rpGeometryValue(instance, *instance.presentation->LookupRecord(name), which);
+  };
+  EXPECT_EQ(column(0), (std::vector<std::u16string>{u"run", u"a"}));
+  EXPECT_EQ(column(1), (std::vector<std::u16string>{u"late", u"b"}));
+  EXPECT_EQ(column(2), (std::vector<std::u16string>{u"gap", u"c"}));
+  EXPECT_EQ(column(3), (std::vector<std::u16string>{u"d_t", u"d"}));
+  EXPECT_EQ(geometry(u"run", GobGeometry::X), 2);
+  EXPECT_EQ(geometry(u"run", GobGeometry::Width), 160);
+  EXPECT_EQ(geometry(u"late", GobGeometry::X), 54);
+  EXPECT_EQ(geometry(u"gap", GobGeometry::X), geometry(u"c", GobGeometry::X));
+  EXPECT_EQ(geometry(u"gap", GobGeometry::Width), 40);
+}
+
 }  // namespace
 }  // namespace rp
