@@ -294,8 +294,11 @@ class Rebuild {
     std::u16string name;
     std::int16_t column = 0;  // a column's new number
     std::optional<std::int32_t> x;
-    std::optional<std::u16string> text;  // a text's new source
-    std::int32_t group = 0;              // the column group whose value columns its expressions read
+    std::optional<std::u16string> text;         // a text's new source
+    std::int32_t group = 0;                     // the column group whose value columns its expressions read
+    std::optional<std::u16string> placeholder;  // the header values that a subtotal's "@" placeholder stands for
+    std::pair<std::u16string, std::u16string> leading;  // the leading template's name and its copy's, for the
+                                                        // objects stacked under a repeated computed field
   };
 
   // Makes the copy through the definition's own create request, so that it compiles against the result table.
@@ -308,16 +311,30 @@ class Rebuild {
       const std::u16string name = std::exchange(model.name, copy.name);
       // The expressions are written reading the group's value columns, and compile against them.
       std::vector<std::pair<RPAttrValue*, std::u16string>> sources;
-      if (copy.group > 0) {
+      if (copy.group > 0 || !copy.leading.first.empty()) {
         ForEachHolder(model, [&](RPAttrValue& holder) {
           if (!holder.expression) return;  // a constant reads no column
           // A value written as "constant<TAB>expression" has its names in the expression.
           const std::size_t tab = holder.source.find(u'\t');
           const std::size_t from = tab == std::u16string::npos ? 0 : tab + 1;
-          std::u16string renamed = holder.source.substr(0, from) +
-                                   RenameValueColumns(std::u16string_view(holder.source).substr(from), copy.group);
+          std::u16string renamed =
+              holder.source.substr(0, from) +
+              RenameValueColumns(std::u16string_view(holder.source).substr(from), copy.group, copy.leading);
           if (renamed != holder.source) sources.emplace_back(&holder, std::exchange(holder.source, renamed));
         });
+      }
+      if (copy.placeholder && model.kind == ObjectKind::Compute) {
+        RPAttrValue* expression = model.KindPart<RPComputePart>().expression.get();
+        if (expression != nullptr && expression->source.find(u'@') != std::u16string::npos) {
+          const bool renamed =
+              std::any_of(sources.begin(), sources.end(), [&](const auto& held) { return held.first == expression; });
+          std::u16string substituted = rpCrosstabHeaderText(expression->source, *copy.placeholder);
+          if (renamed) {
+            expression->source = std::move(substituted);
+          } else {
+            sources.emplace_back(expression, std::exchange(expression->source, std::move(substituted)));
+          }
+        }
       }
       AttrRef* text = model.kind == ObjectKind::Text ? &model.KindPart<RPTextPart>().text : nullptr;
       AttrRef ownText;
@@ -386,7 +403,8 @@ class Rebuild {
 
   // `text` with every name of a value column of the first group (outside quotes) replaced by the name of the same
   // value's column in group `group`.
-  std::u16string RenameValueColumns(std::u16string_view text, std::int32_t group) const {
+  std::u16string RenameValueColumns(std::u16string_view text, std::int32_t group,
+                                    const std::pair<std::u16string, std::u16string>& leading) const {
     const RPTableRecord& model = *source_.table;
     const auto isName = [](char16_t c) {
       return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' ||
@@ -424,7 +442,8 @@ class Rebuild {
       for (char16_t& ch : lower) {
         if (ch >= u'A' && ch <= u'Z') ch = static_cast<char16_t>(ch - u'A' + u'a');
       }
-      for (std::int32_t s = R_ + 1; s <= R_ + V_ && s < model.ColumnCount(); ++s) {
+      if (!leading.first.empty() && lower == leading.first) word = leading.second;
+      for (std::int32_t s = R_ + 1; s <= R_ + V_ && s < model.ColumnCount() && group > 0; ++s) {
         const std::size_t result = static_cast<std::size_t>(s + group * V_);
         if (model.columns[static_cast<std::size_t>(s)].name == lower && result < instance_.table->columns.size()) {
           word = instance_.table->columns[result].name;
@@ -526,6 +545,8 @@ class Rebuild {
       const bool repeats = stacked->kind == ObjectKind::Compute || stacked->kind == ObjectKind::Text ||
                            stacked->kind == ObjectKind::Column;
       if (!repeats && !firstCopy) continue;  // pictures, lines and shapes come once, with the first copy
+      // The titles of the first header band stand once, over the first copy.
+      if (stacked->kind == ObjectKind::Text && HeaderLevel(stacked->band) == 1 && !firstCopy) continue;
       Copy copy;
       copy.name = NameFor(*stacked, group);
       copy.x = leadingX + (XAndWidth(*stacked).first - templateX);
@@ -537,9 +558,9 @@ class Rebuild {
         if (source.find(u'@') != std::u16string::npos) {
           // A header over outer fields stands once over all the groups whose values it shows.
           const std::vector<std::size_t> fields = PlaceholderFields(source, level);
-          const bool outerOnly = !fields.empty() && std::all_of(fields.begin(), fields.end(), [&](std::size_t f) {
-            return static_cast<std::int32_t>(f) < F_ - 1;
-          });
+          const bool outerOnly = column.leading->kind == ObjectKind::Column && !fields.empty() &&
+                                 std::all_of(fields.begin(), fields.end(),
+                                             [&](std::size_t f) { return static_cast<std::int32_t>(f) < F_ - 1; });
           if (outerOnly && group > 0 && SameOuter(resultColumn - V_, resultColumn, fields)) continue;
           copy.text = Substituted(source, level, resultColumn);
           if (outerOnly) {
@@ -551,6 +572,13 @@ class Rebuild {
         }
       }
       copy.group = group;
+      if (column.leading->kind == ObjectKind::Compute && leading.name != column.leading->name) {
+        std::u16string lower = column.leading->name;
+        for (char16_t& ch : lower) {
+          if (ch >= u'A' && ch <= u'Z') ch = static_cast<char16_t>(ch - u'A' + u'a');
+        }
+        copy.leading = {std::move(lower), leading.name};
+      }
       Create(*stacked, copy);
     }
   }
@@ -569,6 +597,12 @@ class Rebuild {
       if (countsColumn) ++nextColumn;
     } else {
       resultColumn = R_ + group * V_ + 1;
+      if (entry.functionIndex > 0) {
+        // A subtotal totals the groups that share its group's header values from its level out.
+        const std::int32_t last = R_ + (group + 1) * V_;
+        resultColumn = std::min(last, instance_.table->ColumnCount() - 1);
+        copy.placeholder = rpCrosstabColumnValueText(*instance_.table, resultColumn, entry.functionIndex);
+      }
     }
     copy.group = entry.part == PlanEntry::Part::Value ? group : 0;
     RPObjectRecord* made = Create(model, copy);
