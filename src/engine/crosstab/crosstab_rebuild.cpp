@@ -289,6 +289,13 @@ class Rebuild {
     return 0;
   }
 
+  bool IsTitleAboveGroups(RPObjectRecord& text) const {
+    const std::int32_t level = HeaderLevel(text.band);
+    if (level == 0 || level >= static_cast<std::int32_t>(source_.headers.size())) return false;
+    const AttrRef& source = text.KindPart<RPTextPart>().text;
+    return !source || source->source.find(u'@') == std::u16string::npos;
+  }
+
   // How a template object is copied.
   struct Copy {
     std::u16string name;
@@ -545,8 +552,9 @@ class Rebuild {
       const bool repeats = stacked->kind == ObjectKind::Compute || stacked->kind == ObjectKind::Text ||
                            stacked->kind == ObjectKind::Column;
       if (!repeats && !firstCopy) continue;  // pictures, lines and shapes come once, with the first copy
-      // The titles of the first header band stand once, over the first copy.
-      if (stacked->kind == ObjectKind::Text && HeaderLevel(stacked->band) == 1 && !firstCopy) continue;
+      // A title without placeholders above the last header band (the field names over the column groups) stands
+      // once, over the first copy.
+      if (stacked->kind == ObjectKind::Text && !firstCopy && IsTitleAboveGroups(*stacked)) continue;
       Copy copy;
       copy.name = NameFor(*stacked, group);
       copy.x = leadingX + (XAndWidth(*stacked).first - templateX);
