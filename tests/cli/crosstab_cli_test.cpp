@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -143,6 +145,27 @@ TEST(DynamicCrosstab, ASecondRetrieveWithFewerGroupsLeavesNothingOfTheDroppedOne
   EXPECT_EQ(lines[3], "7");
   EXPECT_EQ(lines[4], "7");
   EXPECT_NE(run.err.find("qty_2"), std::string::npos) << run.err;
+}
+
+TEST(DynamicCrosstab, NewValuesRemakeTheColumnsUnderNamesOfTheirOwnAndADefinitionThatLooksRight) {
+  const std::string csv = ::testing::TempDir() + "crosstab_cli_values.csv";
+  const ProgramRun run =
+      RunProgram({kExamples + "crosstab-dynamic.rps", "--db", kExamples + "shop.sql", "--retrieve", "--modify",
+                  "recordpane.crosstab.values=\"sum(qty for crosstab), count(qty for crosstab)\"", "--describe",
+                  "recordpane.syntax", "--save-as", "csv", csv});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  // An empty colour or font paints as black or as nothing: a generated definition leaves such attributes out.
+  EXPECT_EQ(run.out.find("=\"\""), std::string::npos) << run.out;
+  std::ifstream in(csv);
+  std::string header;
+  std::getline(in, header);
+  std::vector<std::string> names;
+  std::istringstream fields(header);
+  for (std::string name; std::getline(fields, name, ',');) names.push_back(name);
+  // The category, then a sum and a count for each of the three column groups, each under a name of its own.
+  EXPECT_EQ(names.size(), 7u) << header;
+  EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size()) << header;
+  std::remove(csv.c_str());
 }
 
 }  // namespace

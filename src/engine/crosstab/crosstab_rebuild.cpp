@@ -49,6 +49,14 @@ std::u16string Number(std::int64_t value) {
   return {digits.begin(), digits.end()};
 }
 
+bool SameName(std::u16string_view a, std::u16string_view b) {
+  const auto lower = [](char16_t ch) {
+    return ch >= u'A' && ch <= u'Z' ? static_cast<char16_t>(ch - u'A' + u'a') : ch;
+  };
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [&](char16_t x, char16_t y) { return lower(x) == lower(y); });
+}
+
 // The kinds that have a result copy: table blobs, crosstabs, OLE objects, group boxes and ink pictures have none.
 bool HasCopy(ObjectKind kind) {
   switch (kind) {
@@ -220,6 +228,16 @@ class Rebuild {
         const std::int32_t group = (index - R_ - 1) / V_;
         std::u16string name = column.name + u"_" + Number(group);
         if (name.size() > kLongestColumnName) name = u"column_" + Number(s) + u"_" + Number(group);
+        // A name that an earlier column holds already (a second value of the same source column is named with a
+        // number too) is numbered on until it is free.
+        const auto taken = [&](const std::u16string& candidate) {
+          return std::any_of(columns.begin() + 1, columns.begin() + static_cast<std::ptrdiff_t>(c),
+                             [&](const RPColumnDef& earlier) { return SameName(earlier.name, candidate); });
+        };
+        if (taken(name)) {
+          const std::u16string base = name;
+          for (std::int64_t n = 1; taken(name); ++n) name = base + u"_" + Number(n);
+        }
         column.name = name;
         column.dbName = name;
       } else if (s >= model.ColumnCount()) {
@@ -602,6 +620,11 @@ class Rebuild {
       const std::int16_t templateColumn = model.KindPart<RPColumnPart>().column;
       resultColumn = templateColumn <= R_ ? templateColumn : templateColumn + group * V_;
       copy.column = static_cast<std::int16_t>(resultColumn);
+      // A value column's copy goes by its result column's name when that is free.
+      if (group > 0 && !model.name.empty() && resultColumn < instance_.table->ColumnCount()) {
+        copy.name = rpCrosstabUniqueName(presentation_, 1,
+                                         instance_.table->columns[static_cast<std::size_t>(resultColumn)].name);
+      }
       if (countsColumn) ++nextColumn;
     } else {
       resultColumn = R_ + group * V_ + 1;
