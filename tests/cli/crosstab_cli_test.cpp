@@ -168,4 +168,15 @@ TEST(DynamicCrosstab, NewValuesRemakeTheColumnsUnderNamesOfTheirOwnAndADefinitio
   std::remove(csv.c_str());
 }
 
+// A change of the definition's objects after a retrieve reaches every remade copy, and the retrieves before and
+// after it remake the crosstab once each (a change never sets off another rebuild of its own).
+TEST(DynamicCrosstab, AChangedTemplateObjectReachesEveryCopyAcrossRetrieves) {
+  const ProgramRun run =
+      RunProgram({kExamples + "crosstab-dynamic.rps", "--db", kExamples + "shop.sql", "--retrieve", "--modify",
+                  "qty.format='0.0' revenue.color='255'", "--describe", "qty_1.format qty_2.format revenue_1.color",
+                  "--get", "2", "qty_1", "--retrieve", "--describe", "qty_2.format", "--count"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "0.0\n0.0\n255\n7\n0.0\n4 0 0\n");
+}
+
 }  // namespace
