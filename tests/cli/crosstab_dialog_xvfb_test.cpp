@@ -24,16 +24,15 @@ constexpr const char* kOrdersByCategory =
     "release 11.5;\n"
     "recordpane(units=1 processing=4 crosstab.dynamic=yes)\n"
     "header(height=20)\ndetail(height=20)\n"
-    "table(column=(type=char(20) name=category dbname=\"category.name\")\n"
-    " column=(type=char(30) name=product dbname=\"product.name\")\n"
-    " column=(type=long name=qty dbname=\"orders.qty\")\n"
-    " column=(type=decimal(2) name=price dbname=\"product.price\")\n"
-    " retrieve=\"select c.name, p.name, o.qty, p.price from orders o join product p on p.id = o.product "
-    "join category c on c.id = p.category\")\n"
-    "column(band=detail id=2 x=\"2\" y=\"1\" height=\"16\" width=\"100\" name=product)\n"
-    "column(band=detail id=3 x=\"104\" y=\"1\" height=\"16\" width=\"60\" name=qty)\n"
+    "table(column=(type=char(30) name=product dbname=\"product\")\n"
+    " column=(type=long name=qty dbname=\"qty\")\n"
+    " retrieve=\"select c.name as category, p.name as product, o.qty as qty, p.price as price from orders o join "
+    "product p on p.id = o.product join category c on c.id = p.category\")\n"
+    "text(band=header x=\"104\" y=\"1\" height=\"16\" width=\"60\" text=\"@category\" name=qty_t)\n"
+    "column(band=detail id=1 x=\"2\" y=\"1\" height=\"16\" width=\"100\" name=product)\n"
+    "column(band=detail id=2 x=\"104\" y=\"1\" height=\"16\" width=\"60\" name=qty crosstab.repeat=yes)\n"
     "crosstab(band=foreground columns=\"category\" rows=\"product\" values=\"sum(qty for crosstab)\" "
-    "sourcenames=\"category, product, qty, price\")\n";
+    "sourcenames=\"category, product, qty, price\" crosstabonly=yes)\n";
 
 // The header line of a saved CSV file; empty when there is none.
 std::string HeaderOf(const std::string& file) {
@@ -47,8 +46,7 @@ int Fields(const std::string& line) {
   return line.empty() ? 0 : 1 + static_cast<int>(std::count(line.begin(), line.end(), ','));
 }
 
-// Disabled while the reload after a new definition finds no kept source rows of a dynamic crosstab.
-TEST(CrosstabDialogUnderXvfb, DISABLED_AValueDraggedOntoValuesGivesEveryCategoryAColumn) {
+TEST(CrosstabDialogUnderXvfb, AValueDraggedOntoValuesGivesEveryCategoryAColumn) {
   if (!OnPath("Xvfb") || !OnPath("xdotool")) {
     GTEST_SKIP() << "Xvfb and xdotool are needed";
   }

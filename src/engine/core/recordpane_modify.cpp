@@ -389,8 +389,14 @@ int RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view p
       return 0;
     case K(u"SHOWBACKCOLORONXP"):
       return done(setFlag(instance.state3, State3::ShowBackColorOnXp));
-    case K(u"NOUSERPROMPT"):
-      return done(setFlag(instance.state2, State2::NoMessageBoxes));
+    case K(u"NOUSERPROMPT"): {
+      const int answer = done(setFlag(instance.state2, State2::NoMessageBoxes));
+      // The crosstab whose definition copy takes the request asks its user, or not, as the copy does.
+      if (answer == 0 && context.crosstabOwner != nullptr) {
+        context.crosstabOwner->state2.Set(State2::NoMessageBoxes, instance.state2.Has(State2::NoMessageBoxes));
+      }
+      return answer;
+    }
     case K(u"POINTER"): {
       if (!instance.exprContext && instance.table) {
         rpBuildExprContext(instance);

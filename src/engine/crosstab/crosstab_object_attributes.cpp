@@ -5,6 +5,7 @@
 #include "engine/data/table_record.h"
 #include "engine/generate/generation_writers.h"
 #include "engine/gobs/column_gob.h"
+#include "engine/gobs/compute_gob.h"
 #include "engine/gobs/text_gob.h"
 
 namespace rp {
@@ -32,7 +33,8 @@ std::int32_t HeightNumber(const AttrRef& height) {
 }
 
 // The look a column object and a computed field share.
-RPGenSourceAttributes SharedAttributes(const RPColumnPart& part) {
+template <class Part>
+RPGenSourceAttributes SharedAttributes(const Part& part) {
   RPGenSourceAttributes a;
   a.y = Source(part.y);
   a.height = Source(part.height);
@@ -104,8 +106,10 @@ RPGenSourceAttributes rpCrosstabColumnAttributes(const RPObjectRecord& column) {
   return a;
 }
 
-RPGenSourceAttributes rpCrosstabComputeAttributes(const RPObjectRecord& column) {
-  return SharedAttributes(static_cast<const RPColumnPart&>(*column.part));
+RPGenSourceAttributes rpCrosstabComputeAttributes(const RPObjectRecord& compute) {
+  if (compute.part == nullptr) return {};
+  if (compute.kind == ObjectKind::Compute) return SharedAttributes(static_cast<const RPComputePart&>(*compute.part));
+  return SharedAttributes(static_cast<const RPColumnPart&>(*compute.part));
 }
 
 void rpCrosstabFillSettings(RPGenDescSettings& settings, const RPInstance& instance, bool withTextBorder) {

@@ -49,6 +49,14 @@ std::u16string Number(std::int64_t value) {
   return {digits.begin(), digits.end()};
 }
 
+bool SameName(std::u16string_view a, std::u16string_view b) {
+  const auto lower = [](char16_t ch) {
+    return ch >= u'A' && ch <= u'Z' ? static_cast<char16_t>(ch - u'A' + u'a') : ch;
+  };
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [&](char16_t x, char16_t y) { return lower(x) == lower(y); });
+}
+
 // The kinds that have a result copy: table blobs, crosstabs, OLE objects, group boxes and ink pictures have none.
 bool HasCopy(ObjectKind kind) {
   switch (kind) {
@@ -220,6 +228,16 @@ class Rebuild {
         const std::int32_t group = (index - R_ - 1) / V_;
         std::u16string name = column.name + u"_" + Number(group);
         if (name.size() > kLongestColumnName) name = u"column_" + Number(s) + u"_" + Number(group);
+        // A name that an earlier column holds already (a second value of the same source column is named with a
+        // number too) is numbered on until it is free.
+        const auto taken = [&](const std::u16string& candidate) {
+          return std::any_of(columns.begin() + 1, columns.begin() + static_cast<std::ptrdiff_t>(c),
+                             [&](const RPColumnDef& earlier) { return SameName(earlier.name, candidate); });
+        };
+        if (taken(name)) {
+          const std::u16string base = name;
+          for (std::int64_t n = 1; taken(name); ++n) name = base + u"_" + Number(n);
+        }
         column.name = name;
         column.dbName = name;
       } else if (s >= model.ColumnCount()) {
@@ -289,13 +307,23 @@ class Rebuild {
     return 0;
   }
 
+  bool IsTitleAboveGroups(RPObjectRecord& text) const {
+    const std::int32_t level = HeaderLevel(text.band);
+    if (level == 0 || level >= static_cast<std::int32_t>(source_.headers.size())) return false;
+    const AttrRef& source = text.KindPart<RPTextPart>().text;
+    return !source || source->source.find(u'@') == std::u16string::npos;
+  }
+
   // How a template object is copied.
   struct Copy {
     std::u16string name;
     std::int16_t column = 0;  // a column's new number
     std::optional<std::int32_t> x;
-    std::optional<std::u16string> text;  // a text's new source
-    std::int32_t group = 0;              // the column group whose value columns its expressions read
+    std::optional<std::u16string> text;         // a text's new source
+    std::int32_t group = 0;                     // the column group whose value columns its expressions read
+    std::optional<std::u16string> placeholder;  // the header values that a subtotal's "@" placeholder stands for
+    std::pair<std::u16string, std::u16string> leading;  // the leading template's name and its copy's, for the
+                                                        // objects stacked under a repeated computed field
   };
 
   // Makes the copy through the definition's own create request, so that it compiles against the result table.
@@ -308,16 +336,30 @@ class Rebuild {
       const std::u16string name = std::exchange(model.name, copy.name);
       // The expressions are written reading the group's value columns, and compile against them.
       std::vector<std::pair<RPAttrValue*, std::u16string>> sources;
-      if (copy.group > 0) {
+      if (copy.group > 0 || !copy.leading.first.empty()) {
         ForEachHolder(model, [&](RPAttrValue& holder) {
           if (!holder.expression) return;  // a constant reads no column
           // A value written as "constant<TAB>expression" has its names in the expression.
           const std::size_t tab = holder.source.find(u'\t');
           const std::size_t from = tab == std::u16string::npos ? 0 : tab + 1;
-          std::u16string renamed = holder.source.substr(0, from) +
-                                   RenameValueColumns(std::u16string_view(holder.source).substr(from), copy.group);
+          std::u16string renamed =
+              holder.source.substr(0, from) +
+              RenameValueColumns(std::u16string_view(holder.source).substr(from), copy.group, copy.leading);
           if (renamed != holder.source) sources.emplace_back(&holder, std::exchange(holder.source, renamed));
         });
+      }
+      if (copy.placeholder && model.kind == ObjectKind::Compute) {
+        RPAttrValue* expression = model.KindPart<RPComputePart>().expression.get();
+        if (expression != nullptr && expression->source.find(u'@') != std::u16string::npos) {
+          const bool renamed =
+              std::any_of(sources.begin(), sources.end(), [&](const auto& held) { return held.first == expression; });
+          std::u16string substituted = rpCrosstabHeaderText(expression->source, *copy.placeholder);
+          if (renamed) {
+            expression->source = std::move(substituted);
+          } else {
+            sources.emplace_back(expression, std::exchange(expression->source, std::move(substituted)));
+          }
+        }
       }
       AttrRef* text = model.kind == ObjectKind::Text ? &model.KindPart<RPTextPart>().text : nullptr;
       AttrRef ownText;
@@ -386,7 +428,8 @@ class Rebuild {
 
   // `text` with every name of a value column of the first group (outside quotes) replaced by the name of the same
   // value's column in group `group`.
-  std::u16string RenameValueColumns(std::u16string_view text, std::int32_t group) const {
+  std::u16string RenameValueColumns(std::u16string_view text, std::int32_t group,
+                                    const std::pair<std::u16string, std::u16string>& leading) const {
     const RPTableRecord& model = *source_.table;
     const auto isName = [](char16_t c) {
       return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' ||
@@ -424,7 +467,8 @@ class Rebuild {
       for (char16_t& ch : lower) {
         if (ch >= u'A' && ch <= u'Z') ch = static_cast<char16_t>(ch - u'A' + u'a');
       }
-      for (std::int32_t s = R_ + 1; s <= R_ + V_ && s < model.ColumnCount(); ++s) {
+      if (!leading.first.empty() && lower == leading.first) word = leading.second;
+      for (std::int32_t s = R_ + 1; s <= R_ + V_ && s < model.ColumnCount() && group > 0; ++s) {
         const std::size_t result = static_cast<std::size_t>(s + group * V_);
         if (model.columns[static_cast<std::size_t>(s)].name == lower && result < instance_.table->columns.size()) {
           word = instance_.table->columns[result].name;
@@ -526,6 +570,9 @@ class Rebuild {
       const bool repeats = stacked->kind == ObjectKind::Compute || stacked->kind == ObjectKind::Text ||
                            stacked->kind == ObjectKind::Column;
       if (!repeats && !firstCopy) continue;  // pictures, lines and shapes come once, with the first copy
+      // A title without placeholders above the last header band (the field names over the column groups) stands
+      // once, over the first copy.
+      if (stacked->kind == ObjectKind::Text && !firstCopy && IsTitleAboveGroups(*stacked)) continue;
       Copy copy;
       copy.name = NameFor(*stacked, group);
       copy.x = leadingX + (XAndWidth(*stacked).first - templateX);
@@ -537,9 +584,9 @@ class Rebuild {
         if (source.find(u'@') != std::u16string::npos) {
           // A header over outer fields stands once over all the groups whose values it shows.
           const std::vector<std::size_t> fields = PlaceholderFields(source, level);
-          const bool outerOnly = !fields.empty() && std::all_of(fields.begin(), fields.end(), [&](std::size_t f) {
-            return static_cast<std::int32_t>(f) < F_ - 1;
-          });
+          const bool outerOnly = column.leading->kind == ObjectKind::Column && !fields.empty() &&
+                                 std::all_of(fields.begin(), fields.end(),
+                                             [&](std::size_t f) { return static_cast<std::int32_t>(f) < F_ - 1; });
           if (outerOnly && group > 0 && SameOuter(resultColumn - V_, resultColumn, fields)) continue;
           copy.text = Substituted(source, level, resultColumn);
           if (outerOnly) {
@@ -551,6 +598,13 @@ class Rebuild {
         }
       }
       copy.group = group;
+      if (column.leading->kind == ObjectKind::Compute && leading.name != column.leading->name) {
+        std::u16string lower = column.leading->name;
+        for (char16_t& ch : lower) {
+          if (ch >= u'A' && ch <= u'Z') ch = static_cast<char16_t>(ch - u'A' + u'a');
+        }
+        copy.leading = {std::move(lower), leading.name};
+      }
       Create(*stacked, copy);
     }
   }
@@ -566,9 +620,20 @@ class Rebuild {
       const std::int16_t templateColumn = model.KindPart<RPColumnPart>().column;
       resultColumn = templateColumn <= R_ ? templateColumn : templateColumn + group * V_;
       copy.column = static_cast<std::int16_t>(resultColumn);
+      // A value column's copy goes by its result column's name when that is free.
+      if (group > 0 && !model.name.empty() && resultColumn < instance_.table->ColumnCount()) {
+        copy.name = rpCrosstabUniqueName(presentation_, 1,
+                                         instance_.table->columns[static_cast<std::size_t>(resultColumn)].name);
+      }
       if (countsColumn) ++nextColumn;
     } else {
       resultColumn = R_ + group * V_ + 1;
+      if (entry.functionIndex > 0) {
+        // A subtotal totals the groups that share its group's header values from its level out.
+        const std::int32_t last = R_ + (group + 1) * V_;
+        resultColumn = std::min(last, instance_.table->ColumnCount() - 1);
+        copy.placeholder = rpCrosstabColumnValueText(*instance_.table, resultColumn, entry.functionIndex);
+      }
     }
     copy.group = entry.part == PlanEntry::Part::Value ? group : 0;
     RPObjectRecord* made = Create(model, copy);

@@ -399,9 +399,9 @@ bool rpSynGenEditStyle(RPSynGenContext& context, std::u16string_view name) {
 }
 
 void rpSynGenFontFromTexts(RPSynGenContext& context, const RPGenFontTexts& texts, bool bold) {
-  // A missing text leaves its attribute out, so the definition stays well formed.
+  // A missing or empty text leaves its attribute out, so the definition stays well formed and the font inherited.
   auto attribute = [&](std::u16string_view key, const std::optional<std::u16string>& text) {
-    if (text) {
+    if (text && !text->empty()) {
       Quoted(context, key, *text);
     }
   };

@@ -147,25 +147,27 @@ void SourceEditStyle(RPSynGenContext& context, const RPGenSourceAttributes& s) {
   }
 }
 
-void SourceFont(RPSynGenContext& context, const RPGenSourceAttributes& s, bool bold) {
-  context.Append(u"font.face=\"");
-  rpAppendSyntaxString(context, TextOf(s.fontFace));
-  context.Append(u"\" font.height=\"");
-  rpAppendSyntaxString(context, TextOf(s.fontHeight));
-  context.Append(u"\" font.weight=\"");
-  rpAppendSyntaxString(context, bold ? std::u16string_view(u"700") : TextOf(s.fontWeight));
-  context.Append(u"\" font.charset=\"");
-  rpAppendSyntaxString(context, TextOf(s.fontCharset));
-  context.Append(u"\" font.pitch=\"");
-  rpAppendSyntaxString(context, TextOf(s.fontPitch));
-  context.Append(u"\" font.family=\"");
-  rpAppendSyntaxString(context, TextOf(s.fontFamily));
+// Writes `key` with its value, only when there is a value: an empty one would paint as black or as nothing.
+void OptionalAttribute(RPSynGenContext& context, std::u16string_view key, std::u16string_view value) {
+  if (value.empty()) return;
+  context.Append(key);
+  context.Append(u"=\"");
+  rpAppendSyntaxString(context, value);
   context.Append(u"\" ");
+}
+
+void SourceFont(RPSynGenContext& context, const RPGenSourceAttributes& s, bool bold) {
+  OptionalAttribute(context, u"font.face", TextOf(s.fontFace));
+  OptionalAttribute(context, u"font.height", TextOf(s.fontHeight));
+  OptionalAttribute(context, u"font.weight", bold ? std::u16string_view(u"700") : TextOf(s.fontWeight));
+  OptionalAttribute(context, u"font.charset", TextOf(s.fontCharset));
+  OptionalAttribute(context, u"font.pitch", TextOf(s.fontPitch));
+  OptionalAttribute(context, u"font.family", TextOf(s.fontFamily));
   if (s.fontUnderline && !s.fontUnderline->starts_with(u"0")) {
-    context.Append(u"font.underline=\"1\"");
+    context.Append(u"font.underline=\"1\" ");
   }
   if (s.fontItalic && !s.fontItalic->starts_with(u"0")) {
-    context.Append(u"font.italic=\"1\"");
+    context.Append(u"font.italic=\"1\" ");
   }
 }
 
@@ -214,17 +216,11 @@ std::int32_t rpSynGenSourceCompute(RPSynGenContext& context, std::size_t entry, 
     EscapedEditText(context, u"format=\"", *s.format);
   }
   SourceFont(context, s, bold);
-  context.Append(u"border=\"");
-  rpAppendSyntaxString(context, TextOf(s.border));
-  context.Append(u"\" alignment=\"");
-  rpAppendSyntaxString(context, TextOf(s.alignment));
-  context.Append(u"\" color=\"");
-  rpAppendSyntaxString(context, TextOf(s.colour));
-  context.Append(u"\" background.mode=\"");
-  rpAppendSyntaxString(context, TextOf(s.backgroundMode));
-  context.Append(u"\" background.color=\"");
-  rpAppendSyntaxString(context, TextOf(s.backgroundColour));
-  context.Append(u"\" ");
+  OptionalAttribute(context, u"border", TextOf(s.border));
+  OptionalAttribute(context, u"alignment", TextOf(s.alignment));
+  OptionalAttribute(context, u"color", TextOf(s.colour));
+  OptionalAttribute(context, u"background.mode", TextOf(s.backgroundMode));
+  OptionalAttribute(context, u"background.color", TextOf(s.backgroundColour));
   context.AppendF(u" name=%s )", {std::u16string_view(context.tableNames[entry])});
   return width;
 }

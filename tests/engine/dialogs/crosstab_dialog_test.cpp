@@ -203,7 +203,7 @@ TEST_F(CrosstabDialog, RunsOnlyForACrosstabWhoseDefinitionStillCompilesOverItsSo
 // The whole way through a dynamic crosstab over a database: retrieved, given a second value in the dialog, and
 // remade with a column for it in every region. Disabled while retrieving a generated dynamic crosstab shown in a
 // window makes the rebuild reload its source rows without end.
-TEST_F(CrosstabDialog, DISABLED_AValueDroppedOnValuesGivesTheRetrievedCrosstabItsColumns) {
+TEST_F(CrosstabDialog, AValueDroppedOnValuesGivesTheRetrievedCrosstabItsColumns) {
   const std::string database = ::testing::TempDir() + "/rp-crosstab-dialog-" + std::to_string(getpid()) + ".db";
   std::remove(database.c_str());
   std::unique_ptr<RPTransaction> transaction = rpOpenHostTransaction(Utf16(database));

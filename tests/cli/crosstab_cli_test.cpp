@@ -1,0 +1,182 @@
+// A dynamic crosstab run through the program: its cells after a retrieve are the database's own totals, and a
+// second retrieve over fewer column groups leaves nothing of the dropped ones.
+
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct ProgramRun {
+  int exitCode = -1;
+  std::string out, err;
+};
+
+std::string ReadAll(int fd) {
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+  return text;
+}
+
+ProgramRun RunProgram(std::vector<std::string> args) {
+  std::string program = RECORDPANE_PROGRAM;
+  std::vector<char*> argv{program.data()};
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  int out[2], err[2];
+  EXPECT_EQ(pipe(out), 0);
+  EXPECT_EQ(pipe(err), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  posix_spawn_file_actions_addclose(&actions, err[0]);
+  pid_t pid = 0;
+  ProgramRun run;
+  const int spawned = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  close(err[1]);
+  if (spawned == 0) {
+    run.out = ReadAll(out[0]);
+    run.err = ReadAll(err[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  close(out[0]);
+  close(err[0]);
+  return run;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+const std::string kExamples = std::string(RECORDPANE_SOURCE_DIR) + "/examples/";
+
+// Per category: the value columns of the three column groups (month by shipped state), the subtotal of each
+// month and the grand totals, as the database computes them. Nulls print as the program prints them.
+const char* const kTotalsQuery =
+    "with o as (select c.name as category, substr(o.ordered, 1, 7) as month, o.shipped as shipped, o.qty as qty "
+    "from orders o join product p on p.id = o.product join category c on c.id = p.category) "
+    "select category, "
+    "coalesce(cast(sum(case when month = '2026-11' and shipped = 0 then qty end) as text), 'null!'), "
+    "coalesce(cast(sum(case when month = '2026-11' and shipped = 1 then qty end) as text), 'null!'), "
+    "coalesce(cast(sum(case when month = '2026-12' and shipped = 0 then qty end) as text), 'null!'), "
+    "coalesce(sum(case when month = '2026-11' then qty end), 0), "
+    "coalesce(sum(case when month = '2026-12' then qty end), 0), sum(qty) "
+    "from o group by category order by category";
+
+TEST(DynamicCrosstab, CellsSubtotalsAndTotalsAreTheDatabasesTotals) {
+  const std::vector<std::string> cells = {"category", "qty", "qty_1", "qty_2", "sum_qty", "sum_qty_1", "grand_sum_qty"};
+  std::vector<std::string> args = {kExamples + "crosstab-dynamic.rps",
+                                   "--db",
+                                   kExamples + "shop.sql",
+                                   "--retrieve",
+                                   "--query",
+                                   kTotalsQuery,
+                                   "--count"};
+  for (int row = 1; row <= 4; ++row) {
+    for (const std::string& cell : cells) {
+      args.insert(args.end(), {"--get", std::to_string(row), cell});
+    }
+  }
+  const ProgramRun run = RunProgram(args);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 4u + 1u + 4u * cells.size()) << run.out;
+  EXPECT_EQ(lines[4], "4 0 0");
+  for (std::size_t row = 0; row < 4; ++row) {
+    std::string got;
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+      if (c > 0) got += '\t';
+      got += lines[5 + row * cells.size() + c];
+    }
+    EXPECT_EQ(got, lines[row]) << "row " << row + 1;
+  }
+}
+
+TEST(DynamicCrosstab, ASecondRetrieveWithFewerGroupsLeavesNothingOfTheDroppedOnes) {
+  const ProgramRun run = RunProgram({kExamples + "crosstab-dynamic.rps",
+                                     "--db",
+                                     kExamples + "shop.sql",
+                                     "--retrieve",
+                                     "--get",
+                                     "2",
+                                     "qty_2",
+                                     "--get",
+                                     "2",
+                                     "sum_qty_1",
+                                     "--query",
+                                     "delete from orders where ordered >= '2026-12'",
+                                     "--retrieve",
+                                     "--count",
+                                     "--get",
+                                     "2",
+                                     "sum_qty",
+                                     "--get",
+                                     "2",
+                                     "grand_sum_qty",
+                                     "--get",
+                                     "2",
+                                     "qty_2"});
+  // The last step fails: the third group's column is gone with its objects.
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 5u) << run.out << run.err;
+  EXPECT_EQ(lines[0], "3");
+  EXPECT_EQ(lines[1], "3");
+  EXPECT_EQ(lines[2], "4 0 0");
+  EXPECT_EQ(lines[3], "7");
+  EXPECT_EQ(lines[4], "7");
+  EXPECT_NE(run.err.find("qty_2"), std::string::npos) << run.err;
+}
+
+TEST(DynamicCrosstab, NewValuesRemakeTheColumnsUnderNamesOfTheirOwnAndADefinitionThatLooksRight) {
+  const std::string csv = ::testing::TempDir() + "crosstab_cli_values.csv";
+  const ProgramRun run =
+      RunProgram({kExamples + "crosstab-dynamic.rps", "--db", kExamples + "shop.sql", "--retrieve", "--modify",
+                  "recordpane.crosstab.values=\"sum(qty for crosstab), count(qty for crosstab)\"", "--describe",
+                  "recordpane.syntax", "--save-as", "csv", csv});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  // An empty colour or font paints as black or as nothing: a generated definition leaves such attributes out.
+  EXPECT_EQ(run.out.find("=\"\""), std::string::npos) << run.out;
+  std::ifstream in(csv);
+  std::string header;
+  std::getline(in, header);
+  std::vector<std::string> names;
+  std::istringstream fields(header);
+  for (std::string name; std::getline(fields, name, ',');) names.push_back(name);
+  // The category, then a sum and a count for each of the three column groups, each under a name of its own.
+  EXPECT_EQ(names.size(), 7u) << header;
+  EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size()) << header;
+  std::remove(csv.c_str());
+}
+
+// A change of the definition's objects after a retrieve reaches every remade copy, and the retrieves before and
+// after it remake the crosstab once each (a change never sets off another rebuild of its own).
+TEST(DynamicCrosstab, AChangedTemplateObjectReachesEveryCopyAcrossRetrieves) {
+  const ProgramRun run =
+      RunProgram({kExamples + "crosstab-dynamic.rps", "--db", kExamples + "shop.sql", "--retrieve", "--modify",
+                  "qty.format='0.0' revenue.color='255'", "--describe", "qty_1.format qty_2.format revenue_1.color",
+                  "--get", "2", "qty_1", "--retrieve", "--describe", "qty_2.format", "--count"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "0.0\n0.0\n255\n7\n0.0\n4 0 0\n");
+}
+
+}  // namespace
