@@ -22,70 +22,22 @@
 #include <vector>
 
 #include "platform/draw/picture.h"
+#include "program_run.h"
 #include "support/ws_service.h"
 
 extern char** environ;
 
 namespace {
 
-struct ProgramRun {
-  int exitCode = -1;
-  std::string out, err;
-};
-
-std::string ReadAll(int fd) {
-  std::string text;
-  char buffer[4096];
-  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) {
-    text.append(buffer, static_cast<std::size_t>(n));
-  }
-  return text;
-}
+using rp::test::ProgramRun;
+using rp::test::ReadAll;
+using rp::test::RunCommand;
+using rp::test::RunProgram;
 
 // The whole content of a file; empty when it cannot be read.
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// Runs a program with the arguments as given (no shell), collecting both outputs.
-ProgramRun RunCommand(std::string program, const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  argv.push_back(program.data());
-  std::vector<std::string> copies = args;
-  for (std::string& arg : copies) {
-    argv.push_back(arg.data());
-  }
-  argv.push_back(nullptr);
-  int out[2], err[2];
-  EXPECT_EQ(pipe(out), 0);
-  EXPECT_EQ(pipe(err), 0);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  posix_spawn_file_actions_addclose(&actions, err[0]);
-  pid_t pid = 0;
-  ProgramRun run;
-  const int spawned = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  close(err[1]);
-  if (spawned == 0) {
-    run.out = ReadAll(out[0]);
-    run.err = ReadAll(err[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  close(out[0]);
-  close(err[0]);
-  return run;
-}
-
-ProgramRun RunProgram(const std::vector<std::string>& args) {
-  return RunCommand(RECORDPANE_PROGRAM, args);
 }
 
 std::string Definition() {

@@ -1,0 +1,21 @@
+#pragma once
+// Runs a program as a host runs it: by argument vector, no shell, both outputs collected.
+
+#include <string>
+#include <vector>
+
+namespace rp::test {
+
+struct ProgramRun {
+  int exitCode = -1;  // -1 when the program could not be started or did not exit by itself
+  std::string out, err;
+};
+
+// Everything that can still be read from `fd`, until its end.
+std::string ReadAll(int fd);
+// Runs `program` with the arguments as given.
+ProgramRun RunCommand(std::string program, const std::vector<std::string>& args);
+// Runs the recordpane program of this build.
+ProgramRun RunProgram(const std::vector<std::string>& args);
+
+}  // namespace rp::test
