@@ -305,10 +305,7 @@ void EmfWriter::Polyline(const EmfDrawState& state, const std::vector<Point>& po
 
 void EmfWriter::Polygon(const EmfDrawState& state, const std::vector<Point>& points, bool winding) {
   if (points.size() < 2) return;
-  SyncClip(state);
-  SyncPen(state.pen);
-  SyncBrush(state.brush, state);
-  SyncBackground(state);
+  SyncFilledShape(state);
   SyncFillMode(winding);
   const Rect bounds = BoundsOf(points);
   Begin(kPolygon);
@@ -322,11 +319,15 @@ void EmfWriter::Polygon(const EmfDrawState& state, const std::vector<Point>& poi
   Touch(bounds);
 }
 
-void EmfWriter::Rectangle(const EmfDrawState& state, const Rect& box) {
+void EmfWriter::SyncFilledShape(const EmfDrawState& state) {
   SyncClip(state);
   SyncPen(state.pen);
   SyncBrush(state.brush, state);
   SyncBackground(state);
+}
+
+void EmfWriter::Rectangle(const EmfDrawState& state, const Rect& box) {
+  SyncFilledShape(state);
   Begin(kRectangle);
   RectL(Inclusive(box));
   End();
@@ -334,10 +335,7 @@ void EmfWriter::Rectangle(const EmfDrawState& state, const Rect& box) {
 }
 
 void EmfWriter::RoundRect(const EmfDrawState& state, const Rect& box, int ellipseWidth, int ellipseHeight) {
-  SyncClip(state);
-  SyncPen(state.pen);
-  SyncBrush(state.brush, state);
-  SyncBackground(state);
+  SyncFilledShape(state);
   Begin(kRoundRect);
   RectL(Inclusive(box));
   I32(ellipseWidth);
@@ -347,10 +345,7 @@ void EmfWriter::RoundRect(const EmfDrawState& state, const Rect& box, int ellips
 }
 
 void EmfWriter::Ellipse(const EmfDrawState& state, const Rect& box) {
-  SyncClip(state);
-  SyncPen(state.pen);
-  SyncBrush(state.brush, state);
-  SyncBackground(state);
+  SyncFilledShape(state);
   Begin(kEllipse);
   RectL(Inclusive(box));
   End();
@@ -373,10 +368,7 @@ void EmfWriter::Arc(const EmfDrawState& state, const Rect& box, Point start, Poi
 }
 
 void EmfWriter::Pie(const EmfDrawState& state, const Rect& box, Point start, Point end) {
-  SyncClip(state);
-  SyncPen(state.pen);
-  SyncBrush(state.brush, state);
-  SyncBackground(state);
+  SyncFilledShape(state);
   Begin(kPie);
   RectL(Inclusive(box));
   I32(start.x);

@@ -88,6 +88,8 @@ class EmfWriter {
   void SyncPen(const Pen& pen);
   void SyncBrush(const Brush& brush, const EmfDrawState& state);
   void SyncBackground(const EmfDrawState& state);
+  // The clip, pen, brush and background that an outlined, filled shape is drawn with.
+  void SyncFilledShape(const EmfDrawState& state);
   void SyncFillMode(bool winding);
   void SyncTextColour(Colour colour);
   void SyncTextAlign(std::uint32_t align);
