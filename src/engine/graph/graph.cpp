@@ -143,6 +143,8 @@ BGRGraph::BGRGraph(const BGRGraph& source, void* graphOwner)
 }
 
 BGRGraph::~BGRGraph() {
+  // Elements and shapes point into the series and axes: they go before them.
+  painter.Reset();
   bgrReleaseD3DChart(*this);
   bgrDestroyAnchorControl(*this);
   // The series and categories hold values made on the axes' and the graph's text objects: they go first.

@@ -11,6 +11,7 @@
 #include "engine/graph/chart_handle.h"
 #include "engine/graph/display_attributes.h"
 #include "engine/graph/layout.h"
+#include "engine/graph/painter_context.h"
 #include "engine/graph/slot_array.h"
 
 namespace rp {
@@ -147,6 +148,11 @@ class BGRGraph final : public BGRAttrObject {
   BGRChartHandle d3dChart = nullptr;
   bool dirty = true;
   bool painted = false;
+  // The painter context of the paints: the renderers add their elements to it, and its shapes of the last paint
+  // answer hit tests (never copied).
+  BGRPainterContext painter{this};
+  // The picture of the last paint, width x height, kept while the graph stays clean (never copied; null when none).
+  std::unique_ptr<platform::DeviceContext> bitmap;
 
  private:
   void MakeSubObjects();
