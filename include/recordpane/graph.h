@@ -19,6 +19,7 @@
 
 #include "recordpane/rows.h"
 #include "recordpane/types.h"
+#include "recordpane/window.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -415,6 +416,19 @@ typedef struct RPMetaFilePict {
 RP_API RPMetaFilePict* rpMetaFile(RPHwnd control, intptr_t unused, int32_t width, int32_t height);
 /* Frees a picture of rpMetaFile; 0, a picture freed already and any other pointer are ignored. */
 RP_API void rpFreeMetaFilePict(RPMetaFilePict* picture);
+
+/* Showing a graph. BGR_ShowGraph shows the graph at (x, y) of the context with size (cx, cy): a clean graph by one
+ * block transfer of the picture it keeps, a changed one painted into a new picture first, and drawn straight into
+ * the context when no picture can be kept (paper, metafiles). BGR_ShowGraphDirect always draws straight into
+ * `target`, measuring with `reference`. BGR_UpdateGraph paints the kept picture anew: 0, or -1 when no picture can
+ * be made. The contexts are those of rpwBeginPaint and rpwGetDC; another handle answers -1. */
+RP_API int32_t BGR_ShowGraph(BGRGraphHandle graph, RPHdc dc, int32_t x, int32_t y, int32_t cx, int32_t cy);
+RP_API int32_t BGR_ShowGraphDirect(BGRGraphHandle graph, RPHdc reference, RPHdc target, int32_t x, int32_t y,
+                                   int32_t cx, int32_t cy);
+RP_API int32_t BGR_UpdateGraph(BGRGraphHandle graph, RPHdc dc);
+/* Copies the graph's picture to the clipboard as a PNG: kept in the process when headless, handed to xclip with a
+ * display. 0; -1 when the picture cannot be painted; -2 when the clipboard cannot take it (no xclip, or it failed). */
+RP_API int32_t BGR_Clipboard(BGRGraphHandle graph);
 
 #ifdef __cplusplus
 }

@@ -734,6 +734,10 @@ void rpBeginGraphPaint(RPObjectRecord& object) {
   if (object.kind == ObjectKind::Graph) object.KindPart<P>().runFlags |= kBeingPainted;
 }
 
+bool rpGraphPaintGuarded(const RPObjectRecord& object) {
+  return object.kind == ObjectKind::Graph && (object.KindPart<P>().runFlags & kBeingPainted) != 0;
+}
+
 void rpEndGraphPaint(RPInstance& instance, RPObjectRecord& object) {
   if (object.kind != ObjectKind::Graph) return;
   P& part = object.KindPart<P>();
