@@ -185,6 +185,9 @@ RP_API int32_t BGR_GetOverlap(BGRGraphHandle graph);
 RP_API int32_t BGR_SetOverlap(BGRGraphHandle graph, int16_t percent);
 RP_API int32_t BGR_GetNew3DRendering(BGRGraphHandle graph);
 RP_API int32_t BGR_SetNew3DRendering(BGRGraphHandle graph, int32_t flag);
+/* After the chart library for the new 3D rendering was not found, lets the next paint of such a graph look for it
+ * again; otherwise changes nothing. Takes no graph: the argument is not used. 0. */
+RP_API int32_t BGR_ResetDirectXInstaller(intptr_t unused);
 RP_API int16_t BGR_GetNullDataPlotOption(BGRGraphHandle graph);
 RP_API int32_t BGR_SetNullDataPlotOption(BGRGraphHandle graph, int32_t option);
 RP_API int32_t BGR_SetAllowDataTypeChange(BGRGraphHandle graph, int32_t flag);
