@@ -735,7 +735,8 @@ void rpBeginGraphPaint(RPObjectRecord& object) {
 }
 
 bool rpGraphPaintGuarded(const RPObjectRecord& object) {
-  return object.kind == ObjectKind::Graph && (object.KindPart<P>().runFlags & kBeingPainted) != 0;
+  if (object.kind != ObjectKind::Graph || !object.part) return false;
+  return (static_cast<const P&>(*object.part).runFlags & kBeingPainted) != 0;
 }
 
 void rpEndGraphPaint(RPInstance& instance, RPObjectRecord& object) {

@@ -7,6 +7,8 @@
 #include "engine/graph/anchor_control.h"
 #include "engine/graph/axis.h"
 #include "engine/graph/axis_scale.h"
+#include "engine/graph/category_list.h"
+#include "engine/graph/chart_bridge.h"
 #include "engine/graph/chart_handle.h"
 #include "engine/graph/graph.h"
 #include "engine/graph/layout_texts.h"
@@ -28,13 +30,6 @@ namespace area = bgr_layout_area;
 // Margins of a graph of that size.
 std::int32_t MarginOf(std::int32_t size) {
   return static_cast<std::int32_t>(size * 0.08 + 0.5);
-}
-
-// The smaller of two values by the value order, either may be null.
-const BGRValue* Lesser(const BGRValue* a, const BGRValue* b) {
-  if (a == nullptr) return b;
-  if (b == nullptr) return a;
-  return bgrValueLess(*b, *a) ? b : a;
 }
 
 // Step 4: every axis scaled on the data it shows.
@@ -86,41 +81,34 @@ bool ChartDraws(const BGRGraph& graph) {
   return bgrUsesD3DRendering(graph) != 0;
 }
 
-// Step 1: the chart library for a graph drawn through it.
-void EnsureChartLibrary(BGRGraph& graph) {
-  if (!ChartDraws(graph)) return;
-  // TODO: the chart bridge's loader; until it exists no chart library is ever found, so the graph's own
-  // three-dimensional renderers draw, as they do when the library is missing.
-  graph.new3DRendering = 0;
-}
 
 // Step 18: the renderer of the family and the axis front pass, in the order of the family.
 void RenderFamily(BGRGraph& graph) {
   const bool solid = graph.is3D != 0;
+  platform::DeviceContext& target = *graph.painter.targetDc;
   const bool chart = ChartDraws(graph);
   switch (graph.family) {
     case kArea:
-      // TODO: the chart bridge's area chart where the chart library draws the graph.
-      if (!chart) solid ? bgrRenderArea3D(graph) : bgrRenderArea2D(graph);
+      chart ? bgrRenderAreaD3D(graph, target) : solid ? bgrRenderArea3D(graph) : bgrRenderArea2D(graph);
       bgrPaintAxesFront(graph);
       break;
     case kBar:
-      if (!chart) {
-        solid ? bgrRenderBar3D(graph) : graph.stacked != 0 ? bgrRenderStackedBar(graph) : bgrRenderBar(graph);
-      }
+      chart                ? bgrRenderBarD3D(graph, target)
+      : solid              ? bgrRenderBar3D(graph)
+      : graph.stacked != 0 ? bgrRenderStackedBar(graph)
+                           : bgrRenderBar(graph);
       bgrPaintAxesFront(graph);
       break;
     case kColumn:
-      if (!chart) {
-        solid            ? bgrRenderColumn3D(graph)
-        : graph.stacked != 0 ? bgrRenderStackedColumn(graph)
-                             : bgrRenderColumn(graph);
-      }
+      chart                ? bgrRenderColumnD3D(graph, target)
+      : solid              ? bgrRenderColumn3D(graph)
+      : graph.stacked != 0 ? bgrRenderStackedColumn(graph)
+                           : bgrRenderColumn(graph);
       bgrPaintAxesFront(graph);
       break;
     case kLine:
       if (solid) {
-        if (!chart) bgrRenderLine3D(graph, 0);
+        chart ? bgrRenderLineD3D(graph, target) : bgrRenderLine3D(graph, 0);
         bgrPaintAxesFront(graph);
       } else {
         // Flat lines lie over their axes.
@@ -129,7 +117,7 @@ void RenderFamily(BGRGraph& graph) {
       }
       break;
     case kPie:
-      if (!chart) solid ? bgrRenderPie3D(graph) : bgrRenderPie2D(graph);
+      chart ? bgrRenderPieD3D(graph, target) : solid ? bgrRenderPie3D(graph) : bgrRenderPie2D(graph);
       break;
     case kScatter:
       bgrPaintAxesFront(graph);
@@ -177,7 +165,7 @@ class PaintScope {
 int bgrPaint(BGRGraph& graph) {
   BGRPainterContext& painter = graph.painter;
   if (painter.targetDc == nullptr || painter.referenceDc == nullptr) return 0;
-  EnsureChartLibrary(graph);
+  bgrEnsureD3DAvailable(graph);
   graph.painted = false;
   const PaintScope scope(graph);
   graph.horizontalMargin = MarginOf(graph.width);

@@ -26,6 +26,9 @@ int bgrLayoutTitle(BGRGraph& graph);
 int bgrLayoutHorizontalAxisLabel(BGRGraph& graph);
 int bgrLayoutVerticalAxisLabel(BGRGraph& graph);
 int bgrLayoutSeriesAxisLabel(BGRGraph& graph);
+// Draws a changed title into the kept picture of a clean, painted graph, in place. 0; -1 when the graph has to be
+// painted again instead (no picture, or it is dirty).
+int bgrRepaintTitle(BGRGraph& graph);
 
 // Shows the graph at (x, y) of `dc` with size (cx, cy): the kept picture when the graph is clean, else a new one
 // painted first; without a picture the graph is drawn straight into `dc`. 0.

@@ -21,7 +21,7 @@ Rect rpSizeToDisplayRect(RPPaintService& service, RPGob& gob, bool oleObject) {
   const RPViewOffsets& view = instance.view;
   const int left = view.marginLeft;
   const int top = view.marginTop;
-  if (service.NestedChild() || gob.Record() == nullptr) {
+  if (service.Instance().state2.Has(State2::NestedChildInstance) || gob.Record() == nullptr) {
     // A nested child lays its graph out in the box of its report object.
     return service.ObjectWindowRect(gob);
   }
@@ -58,7 +58,7 @@ class RPGraphPainter final : public IRPObjectPainter {
     if (!fills) service.DrawBorder(context, record, rect, border, nullptr);
     if ((!offscreen && !context.NeedsPaint(rect)) || rpGraphPaintGuarded(*record)) return 1;
     // A nested child shows another parent row each time: its graph is built anew for it.
-    if (service.NestedChild()) rpDestroyObjectGraphs(instance, *record);
+    if (service.Instance().state2.Has(State2::NestedChildInstance)) rpDestroyObjectGraphs(instance, *record);
     RPPainterStateScope keep(context);
     rpPaintGraphObject(instance, *record, *context.dc, rect, offscreen ? context.referenceDc : nullptr);
     return 1;
