@@ -18,6 +18,7 @@ namespace rp {
 
 class BGRAxis;
 class BGRLegend;
+class BGRPainterContext;
 class BGRCategoryList;
 class BGRSeries;
 class BGRStringValue;
@@ -148,9 +149,10 @@ class BGRGraph final : public BGRAttrObject {
   BGRChartHandle d3dChart = nullptr;
   bool dirty = true;
   bool painted = false;
-  // The painter context of the paints: the renderers add their elements to it, and its shapes of the last paint
-  // answer hit tests (never copied).
-  BGRPainterContext painter{this};
+  // The painter context of the last paint: its elements and shapes answer hit tests until the next paint. Made on
+  // first use; never copied.
+  BGRPainterContext& Painter();
+  std::unique_ptr<BGRPainterContext> painter;
   // The picture of the last paint, width x height, kept while the graph stays clean (never copied; null when none).
   std::unique_ptr<platform::DeviceContext> bitmap;
 

@@ -33,7 +33,7 @@ class WaitCursor {
 class PainterTargets {
  public:
   PainterTargets(BGRGraph& graph, DeviceContext* reference, DeviceContext* target)
-      : painter_(graph.painter), reference_(painter_.referenceDc), target_(painter_.targetDc) {
+      : painter_(graph.Painter()), reference_(painter_.referenceDc), target_(painter_.targetDc) {
     painter_.referenceDc = reference;
     painter_.targetDc = target;
   }
@@ -158,14 +158,14 @@ int bgrCopyGraphToClipboard(BGRGraph& graph) {
 
 int bgrBeginBitmapPaint(BGRGraph& graph) {
   if (!graph.bitmap) return -1;
-  graph.painter.referenceDc = graph.bitmap.get();
-  graph.painter.targetDc = graph.bitmap.get();
+  graph.Painter().referenceDc = graph.bitmap.get();
+  graph.Painter().targetDc = graph.bitmap.get();
   return 0;
 }
 
 int bgrEndBitmapPaint(BGRGraph& graph) {
-  graph.painter.referenceDc = nullptr;
-  graph.painter.targetDc = nullptr;
+  graph.Painter().referenceDc = nullptr;
+  graph.Painter().targetDc = nullptr;
   return 0;
 }
 

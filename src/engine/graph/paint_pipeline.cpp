@@ -85,7 +85,7 @@ bool ChartDraws(const BGRGraph& graph) {
 // Step 18: the renderer of the family and the axis front pass, in the order of the family.
 void RenderFamily(BGRGraph& graph) {
   const bool solid = graph.is3D != 0;
-  platform::DeviceContext& target = *graph.painter.targetDc;
+  platform::DeviceContext& target = *graph.Painter().targetDc;
   const bool chart = ChartDraws(graph);
   switch (graph.family) {
     case kArea:
@@ -163,7 +163,7 @@ class PaintScope {
 }  // namespace
 
 int bgrPaint(BGRGraph& graph) {
-  BGRPainterContext& painter = graph.painter;
+  BGRPainterContext& painter = graph.Painter();
   if (painter.targetDc == nullptr || painter.referenceDc == nullptr) return 0;
   bgrEnsureD3DAvailable(graph);
   graph.painted = false;
@@ -219,9 +219,9 @@ int bgrSetDefaultTextHeight(BGRGraph& graph) {
 }
 
 int bgrClearLayoutArea(BGRGraph& graph, int index) {
-  if (graph.painter.targetDc == nullptr || index < 0 || index >= area::kCount) return 0;
+  if (graph.Painter().targetDc == nullptr || index < 0 || index >= area::kCount) return 0;
   const BGRLayout& layout = graph.layout;
-  bgrFillRectAttrs(*graph.Attributes(), *graph.painter.targetDc, layout.x[index], layout.y[index], layout.cx[index],
+  bgrFillRectAttrs(*graph.Attributes(), *graph.Painter().targetDc, layout.x[index], layout.y[index], layout.cx[index],
                    layout.cy[index] + 1, false);
   return 0;
 }

@@ -74,7 +74,7 @@ std::unique_ptr<BGRValue> MakeValue(const std::shared_ptr<BGRText>& format, std:
 void ClearData(BGRGraph& graph) {
   if (graph.SeriesCount() == 0) return;
   // The elements of the last paint point into the series about to go.
-  graph.painter.Reset();
+  if (graph.painter) graph.painter->Reset();
   for (std::int32_t n = graph.SeriesCount(); n >= 1; --n) bgrDestroySeries(graph, n);
   if (graph.categories) graph.categories->Clear();
   graph.MarkDirty();
