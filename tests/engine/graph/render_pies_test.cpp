@@ -1,4 +1,5 @@
-// The slices and labels of the flat and three-dimensional pies, on a plot of 200 centred at (150, 120).
+// The pie renderers: the slices and labels of the flat and three-dimensional pies, on a plot of 200 centred at
+// (150, 120), and the elements made of them.
 
 #include "engine/graph/pie_placement.h"
 
@@ -12,10 +13,14 @@
 #include "engine/graph/colour_word.h"
 #include "engine/graph/data_item.h"
 #include "engine/graph/display_attributes.h"
+#include "engine/graph/elements.h"
 #include "engine/graph/graph.h"
 #include "engine/graph/graph_table.h"
+#include "engine/graph/painter_context.h"
+#include "engine/graph/renderers.h"
 #include "engine/graph/series.h"
 #include "engine/graph/value.h"
+#include "platform/draw/device_context.h"
 #include "recordpane/graph.h"
 
 namespace rp {
@@ -209,6 +214,80 @@ TEST_F(PiePlacement, WithoutSeries) {
   EXPECT_EQ(bgrPlacePie2D(*graph, got), 1);
   EXPECT_EQ(bgrPlacePie3D(*graph, got), 0);
   EXPECT_TRUE(got.order.empty());
+  EXPECT_EQ(bgrRenderPie2D(*graph), 1);
+  EXPECT_EQ(bgrRenderPie3D(*graph), 0);
+  EXPECT_TRUE(graph->Painter().Elements().empty());
+}
+
+// The class codes of the elements, in the order they were made.
+std::vector<int> Classes(const BGRPainterContext& painter) {
+  std::vector<int> codes;
+  for (const BGRElement* element : painter.Elements()) codes.push_back(element->ClassCode());
+  return codes;
+}
+
+TEST_F(PiePlacement, RenderersMakeASliceElementPerSliceAndALeaderAndTextPerLabel) {
+  using namespace bgr_element_class;
+  BGRSeries& series = AddSeries(u"Obst", {1, 1, 2});
+  BGRPainterContext& painter = graph->Painter();
+  ASSERT_EQ(bgrRenderPie2D(*graph), 0);
+  EXPECT_EQ(Classes(painter),
+            (std::vector<int>{kPieSlice, kLine, kText, kPieSlice, kLine, kText, kPieSlice, kLine, kText}));
+  const std::vector<BGRElement*> elements = painter.Elements();
+  const auto& slice = dynamic_cast<const BGRPieSliceElement&>(*elements[6]);
+  EXPECT_EQ(slice.Tag().model, series.Point(3));
+  EXPECT_EQ(slice.Tag().series, &series);
+  EXPECT_EQ(slice.Tag().dataIndex, 3);
+  EXPECT_EQ(slice.Tag().objectType, 2);
+  EXPECT_EQ(slice.Tag().key, 99999);
+  EXPECT_EQ(slice.radius, 100);
+  EXPECT_NEAR(slice.endAngle - slice.startAngle, kBgrPiePi, 1e-9);
+  ASSERT_NE(slice.Attrs(), nullptr);
+  EXPECT_EQ(slice.Attrs()->Color(BGRColourRole::Foreground), bgrDefaultSeriesColor(3));
+  const auto& leader = dynamic_cast<const BGRLineElement&>(*elements[7]);
+  EXPECT_EQ(leader.Tag().model, graph);
+  EXPECT_EQ(leader.Tag().key, -1);
+  EXPECT_EQ((std::vector<int>{leader.x1, leader.y1, leader.x2, leader.y2}), (std::vector<int>{101, 120, 41, 120}));
+  const auto& text = dynamic_cast<const BGRTextElement&>(*elements[8]);
+  EXPECT_EQ(text.Tag().painterType, 12);
+  EXPECT_EQ(text.Tag().objectType, 2);
+  EXPECT_EQ(text.Tag().dataIndex, 3);
+  EXPECT_EQ(text.horizontal, 2u);
+  EXPECT_EQ(text.text->ToText(100), u"50.00%");
+  EXPECT_GT(text.textWidth, 0);
+
+  painter.Reset();
+  BGR_SetGraphType(handle, bgr_graph_type::k3DPie);
+  ASSERT_EQ(bgrRenderPie3D(*graph), 0);
+  EXPECT_EQ(Classes(painter), (std::vector<int>{kPieSlice3D, kLeader3D, kText, kPieSlice3D, kLeader3D, kText,
+                                                kPieSlice3D, kLeader3D, kText}));
+}
+
+TEST_F(PiePlacement, DrawnRingsAnswerTheClickForTheirSlices) {
+  BGRSeries& inner = AddSeries(u"Nord", {3});
+  BGRSeries& outer = AddSeries(u"Süd", {1, 1});
+  BGRPainterContext& painter = graph->Painter();
+  auto reference = platform::DeviceContext::CreateRecorder();
+  auto target = platform::DeviceContext::CreateRecorder();
+  painter.referenceDc = reference.get();
+  painter.targetDc = target.get();
+  ASSERT_EQ(bgrRenderPie2D(*graph), 0);
+  painter.Flush(BGRPaintState::Build);
+  struct Case {
+    int x, y;
+    const BGRSeries* series;
+    std::int32_t index;
+  };
+  // The inner disc is a full wedge over the middle of the outer ring's slices: the right half, then the left.
+  const Case cases[] = {{150, 110, &inner, 1}, {140, 130, &inner, 1}, {220, 100, &outer, 1}, {80, 140, &outer, 2}};
+  for (const Case& c : cases) {
+    BGRElement* hit = nullptr;
+    ASSERT_EQ(painter.FindShapeElementAt({c.x, c.y}, hit), 0) << c.x << ", " << c.y;
+    EXPECT_EQ(hit->Tag().series, c.series) << c.x << ", " << c.y;
+    EXPECT_EQ(hit->Tag().dataIndex, c.index) << c.x << ", " << c.y;
+  }
+  painter.referenceDc = nullptr;
+  painter.targetDc = nullptr;
 }
 
 }  // namespace

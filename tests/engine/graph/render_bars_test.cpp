@@ -1,4 +1,5 @@
-// Where the plain, stacked and three-dimensional columns and bars stand, on a plot of 100 x 100 at (40, 20).
+// The column and bar renderers: where the plain, stacked and three-dimensional bars stand, on a plot of 100 x 100
+// at (40, 20), and the elements they make of it.
 
 #include "engine/graph/bar_placement.h"
 
@@ -11,14 +12,19 @@
 
 #include "engine/graph/axis.h"
 #include "engine/graph/category_list.h"
+#include "engine/graph/elements.h"
 #include "engine/graph/graph.h"
 #include "engine/graph/layout.h"
+#include "engine/graph/painter_context.h"
+#include "engine/graph/renderers.h"
 #include "engine/graph/series.h"
+#include "platform/draw/device_context.h"
 
 namespace rp {
 namespace {
 
 using Values = std::vector<std::optional<double>>;
+using Placer = int (*)(const BGRGraph&, BGRBarOrientation, std::vector<BGRBarPlacement>&);
 
 // What a placement says, in the order x, y, z, width, height, depth, key, series, index.
 struct Box {
@@ -58,8 +64,7 @@ class BarPlacement : public ::testing::Test {
     axis.max = high;
   }
 
-  std::vector<Box> Place(int (*place)(const BGRGraph&, BGRBarOrientation, std::vector<BGRBarPlacement>&),
-                         BGRBarOrientation orientation, int expected = 0) {
+  std::vector<Box> Place(Placer place, BGRBarOrientation orientation, int expected = 0) {
     std::vector<BGRBarPlacement> placements;
     EXPECT_EQ(place(graph, orientation, placements), expected);
     std::vector<Box> boxes;
@@ -193,7 +198,6 @@ TEST_F(BarPlacement, ThreeDimensionalPointsKeepTheirCategorySlot) {
 }
 
 TEST_F(BarPlacement, NothingToPlace) {
-  using Placer = int (*)(const BGRGraph&, BGRBarOrientation, std::vector<BGRBarPlacement>&);
   const Placer all[] = {bgrPlacePlainBars, bgrPlaceStackedBars, bgrPlaceBars3D};
   for (Placer place : all) EXPECT_TRUE(Place(place, Columns, -1).empty());
   // Categories without series: no data slots for the plain and 3D renderers, nothing for the stacked ones.
@@ -201,6 +205,88 @@ TEST_F(BarPlacement, NothingToPlace) {
   EXPECT_TRUE(Place(bgrPlacePlainBars, Bars, -2).empty());
   EXPECT_TRUE(Place(bgrPlaceBars3D, Bars, -2).empty());
   EXPECT_TRUE(Place(bgrPlaceStackedBars, Bars, 0).empty());
+  // The renderers answer the same and add nothing.
+  EXPECT_EQ(bgrRenderColumn(graph), -2);
+  EXPECT_EQ(bgrRenderBar3D(graph), -2);
+  EXPECT_EQ(bgrRenderStackedBar(graph), 0);
+  EXPECT_TRUE(graph.Painter().Elements().empty());
+}
+
+TEST_F(BarPlacement, RenderersMakeOneTaggedElementPerPlacement) {
+  Make(kColumn, {{10, -20, 30}, {40, std::nullopt, 60}}, -50, 100);
+  struct Case {
+    const char* what;
+    int (*render)(BGRGraph&);
+    Placer place;
+    BGRBarOrientation orientation;
+  };
+  const Case cases[] = {
+      {"column", bgrRenderColumn, bgrPlacePlainBars, Columns},
+      {"bar", bgrRenderBar, bgrPlacePlainBars, Bars},
+      {"stacked column", bgrRenderStackedColumn, bgrPlaceStackedBars, Columns},
+      {"stacked bar", bgrRenderStackedBar, bgrPlaceStackedBars, Bars},
+      {"3D column", bgrRenderColumn3D, bgrPlaceBars3D, Columns},
+      {"3D bar", bgrRenderBar3D, bgrPlaceBars3D, Bars},
+  };
+  for (const Case& c : cases) {
+    BGRPainterContext& painter = graph.Painter();
+    painter.Reset();
+    std::vector<BGRBarPlacement> placed;
+    c.place(graph, c.orientation, placed);
+    ASSERT_EQ(c.render(graph), 0) << c.what;
+    const std::vector<BGRElement*> elements = painter.Elements();
+    ASSERT_EQ(elements.size(), placed.size()) << c.what;
+    ASSERT_EQ(elements.size(), 5u) << c.what;
+    for (std::size_t n = 0; n < placed.size(); ++n) {
+      const BGRBarPlacement& p = placed[n];
+      const BGRElementTag& tag = elements[n]->Tag();
+      EXPECT_EQ(tag.model, p.point) << c.what;
+      EXPECT_EQ(tag.series, graph.Series(p.series)) << c.what;
+      EXPECT_EQ(tag.dataIndex, p.index) << c.what;
+      EXPECT_EQ(tag.objectType, 2) << c.what;
+      EXPECT_EQ(tag.painterType, 2) << c.what;
+      EXPECT_EQ(tag.key, p.orderKey) << c.what;
+      EXPECT_FALSE(tag.hidden) << c.what;
+      if (c.place == bgrPlaceBars3D) {
+        const auto* box = dynamic_cast<const BGRBar3DElement*>(elements[n]);
+        ASSERT_NE(box, nullptr) << c.what;
+        EXPECT_EQ((Box{box->x, box->y, box->z, box->width, box->height, box->depth, p.orderKey, p.series, p.index}),
+                  (Box{p.x, p.y, p.z, p.width, p.height, p.depth, p.orderKey, p.series, p.index}))
+            << c.what;
+      } else {
+        const auto* bar = dynamic_cast<const BGRBarElement*>(elements[n]);
+        ASSERT_NE(bar, nullptr) << c.what;
+        EXPECT_EQ((Box{bar->x, bar->y, 0, bar->width, bar->height, bar->boxDepth, p.orderKey, p.series, p.index}),
+                  (Box{p.x, p.y, 0, p.width, p.height, p.depth, p.orderKey, p.series, p.index}))
+            << c.what;
+        EXPECT_FALSE(bar->objects3D) << c.what;
+      }
+    }
+  }
+}
+
+TEST_F(BarPlacement, ADrawnColumnAnswersTheClickForItsPoint) {
+  Make(kColumn, {{10, 20, 30}, {40, std::nullopt, 60}});
+  BGRPainterContext& painter = graph.Painter();
+  auto reference = platform::DeviceContext::CreateRecorder();
+  auto target = platform::DeviceContext::CreateRecorder();
+  painter.referenceDc = reference.get();
+  painter.targetDc = target.get();
+  ASSERT_EQ(bgrRenderColumn(graph), 0);
+  painter.Flush(BGRPaintState::Build);
+  // Series 2's third column spans x 120-130 and y 60-120; series 1's first x 50-60, y 110-120.
+  BGRElement* hit = nullptr;
+  ASSERT_EQ(painter.FindShapeElementAt({125, 90}, hit), 0);
+  EXPECT_EQ(hit->Tag().series, graph.Series(2));
+  EXPECT_EQ(hit->Tag().dataIndex, 3);
+  ASSERT_EQ(painter.FindShapeElementAt({55, 115}, hit), 0);
+  EXPECT_EQ(hit->Tag().series, graph.Series(1));
+  EXPECT_EQ(hit->Tag().dataIndex, 1);
+  // Above the short column, and in the null point's empty slot, nothing is hit.
+  EXPECT_EQ(painter.FindShapeElementAt({55, 100}, hit), -1);
+  EXPECT_EQ(painter.FindShapeElementAt({95, 115}, hit), -1);
+  painter.referenceDc = nullptr;
+  painter.targetDc = nullptr;
 }
 
 }  // namespace
