@@ -390,6 +390,27 @@ RP_API uint32_t BGR_GetExpressionComputeColumnNumber(BGRGraphHandle graph, int16
 RP_API int32_t BGR_CreateTestData(BGRGraphHandle graph);
 RP_API int32_t BGR_CreateSampleData(BGRGraphHandle graph, int32_t flag);
 
+/* Hit tests of the last paint. A point is in client coordinates of the graph. Object types: 0 graph, 1 series,
+ * 2 data point, 3 category, 4 title, 5-7 the series, category and value labels, 8 legend, 9-11 the series, category
+ * and value axes, 50 display definition. */
+typedef struct BGRPoint {
+  int32_t x;
+  int32_t y;
+} BGRPoint;
+/* The part under the point: its object type, the number of its series (0 for none) and its data index. `series` and
+ * `index` become 0 first; `type` is written only when a part or an axis band is hit, so a host presets it to 0
+ * (the graph). Answers 0; -1 for a null out-pointer. */
+RP_API int32_t BGR_GetClickedObject(BGRGraphHandle graph, BGRPoint point, int32_t* type, int32_t* series,
+                                    int32_t* index);
+/* The name of an object type ("Value Axis" for 11, "Owner" for 51), in one buffer of the process that the next call
+ * overwrites; a code without a name leaves it as it was. */
+RP_API const RPChar* BGR_GetClickedObjectTypeName(int32_t type);
+/* The painter-object type of the part under the point, written only on a hit. Answers 0; -1 for a null pointer. */
+RP_API int32_t BGR_GetPainterObject(BGRGraphHandle graph, BGRPoint point, int32_t* type);
+/* Inverts the outline of the part of an object type (4-11) in `window`, the graph's origin at (x, y) there; type 12
+ * does nothing. Answers 0; -1 for another type, a part without an outline, or a window without a context. */
+RP_API int32_t BGR_InvertPainterObject(BGRGraphHandle graph, RPHwnd window, int32_t x, int32_t y, int32_t type);
+
 /* Saves the graph object `graphName` (compared without case) of an object alone as a PDF into `path` (UTF-8): a
  * copy of the object with its rows, every other object hidden, printed by the object's PDF settings. The object
  * itself is not touched. Answers the Primary row count of the copy; -1, with the file untouched, when no graph has
