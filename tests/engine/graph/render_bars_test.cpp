@@ -37,7 +37,7 @@ std::ostream& operator<<(std::ostream& out, const Box& b) {
              << ", " << b.key << ", s" << b.series << " #" << b.index << "}";
 }
 
-class BarPlacement : public ::testing::Test {
+class BarRenderers : public ::testing::Test {
  protected:
   // A graph of `type` whose series hold `data` (nullopt: a null point), on a value axis from `low` to `high`.
   void Make(std::int32_t type, const std::vector<Values>& data, double low = 0, double high = 100) {
@@ -82,7 +82,7 @@ using enum BGRBarOrientation;
 using namespace bgr_graph_type;
 
 // Three categories of two bars: bars 10 wide, the groups 20, the gaps and the bars' own distance 10, pitch 30.
-TEST_F(BarPlacement, PlainColumnsAndBarsByTheirSeriesSlot) {
+TEST_F(BarRenderers, PlainColumnsAndBarsByTheirSeriesSlot) {
   Make(kColumn, {{10, 20, 30}, {40, std::nullopt, 60}});
   // The last series first; a null point leaves its slot empty but still takes its key.
   EXPECT_EQ(Place(bgrPlacePlainBars, Columns), (std::vector<Box>{{60, 80, 0, 10, 40, 10, 75010, 2, 1},
@@ -98,7 +98,7 @@ TEST_F(BarPlacement, PlainColumnsAndBarsByTheirSeriesSlot) {
                                                               {40, 40, 0, 30, 10, 10, 74998, 1, 3}}));
 }
 
-TEST_F(BarPlacement, AnOverlayAnywhereInTheListLeavesNoEmptySlot) {
+TEST_F(BarRenderers, AnOverlayAnywhereInTheListLeavesNoEmptySlot) {
   Make(kColumn, {{10}, {50}, {30}});
   // A sorted list may put the overlay between the bars: the third series still takes the second slot.
   graph.Series(2)->overlay = true;
@@ -111,7 +111,7 @@ TEST_F(BarPlacement, AnOverlayAnywhereInTheListLeavesNoEmptySlot) {
             (std::vector<Box>{{90, 90, 0, 25, 30, 25, 75010, 3, 1}, {65, 70, 0, 25, 50, 25, 75007, 2, 1}}));
 }
 
-TEST_F(BarPlacement, BaseLineFollowsTheValueAxis) {
+TEST_F(BarRenderers, BaseLineFollowsTheValueAxis) {
   struct Case {
     const char* what;
     double low, high, value;
@@ -134,7 +134,7 @@ TEST_F(BarPlacement, BaseLineFollowsTheValueAxis) {
   }
 }
 
-TEST_F(BarPlacement, ThreeDimensionalObjectsNeverOverlapAndCountKeysUp) {
+TEST_F(BarRenderers, ThreeDimensionalObjectsNeverOverlapAndCountKeysUp) {
   Make(kColumn3DObjects, {{10}, {20}});
   graph.overlapRatio = 0.5;
   // Bars 100 / (2 + 2) = 25 side by side, whatever the overlap, with gaps of 25.
@@ -142,7 +142,7 @@ TEST_F(BarPlacement, ThreeDimensionalObjectsNeverOverlapAndCountKeysUp) {
             (std::vector<Box>{{90, 100, 0, 25, 20, 25, 75010, 2, 1}, {65, 110, 0, 25, 10, 25, 75013, 1, 1}}));
 }
 
-TEST_F(BarPlacement, StackedSumsGrowBothWaysFromTheBaseLine) {
+TEST_F(BarRenderers, StackedSumsGrowBothWaysFromTheBaseLine) {
   // Two categories of one bar 20 wide, gaps 20, pitch 40; 0 stands at 70.
   Make(kStackedColumn, {{10, -20}, {30, -10}, {0, 5}}, -50, 50);
   EXPECT_EQ(Place(bgrPlaceStackedBars, Columns), (std::vector<Box>{{60, 60, 0, 20, 10, 20, 74996, 1, 1},
@@ -165,7 +165,7 @@ TEST_F(BarPlacement, StackedSumsGrowBothWaysFromTheBaseLine) {
   for (const Box& b : logarithmic) EXPECT_LT(b.key, 75000) << b;
 }
 
-TEST_F(BarPlacement, ThreeDimensionalPointsKeepTheirCategorySlot) {
+TEST_F(BarRenderers, ThreeDimensionalPointsKeepTheirCategorySlot) {
   // Bars 100 / 7 (14 drawn), gaps 14.5, pitch 28.5; rows 98 / 5 = 19.6 deep, 39 apart, the back one at 57.
   Make(k3DColumn, {{10, 20, 30}, {40}});
   graph.rotation = 20;
@@ -197,7 +197,7 @@ TEST_F(BarPlacement, ThreeDimensionalPointsKeepTheirCategorySlot) {
   EXPECT_EQ(bars[1], (Box{40, 63, 18, 30, 14, 20, 74994, 1, 3}));
 }
 
-TEST_F(BarPlacement, NothingToPlace) {
+TEST_F(BarRenderers, NothingToPlace) {
   const Placer all[] = {bgrPlacePlainBars, bgrPlaceStackedBars, bgrPlaceBars3D};
   for (Placer place : all) EXPECT_TRUE(Place(place, Columns, -1).empty());
   // Categories without series: no data slots for the plain and 3D renderers, nothing for the stacked ones.
@@ -212,7 +212,7 @@ TEST_F(BarPlacement, NothingToPlace) {
   EXPECT_TRUE(graph.Painter().Elements().empty());
 }
 
-TEST_F(BarPlacement, RenderersMakeOneTaggedElementPerPlacement) {
+TEST_F(BarRenderers, RenderersMakeOneTaggedElementPerPlacement) {
   Make(kColumn, {{10, -20, 30}, {40, std::nullopt, 60}}, -50, 100);
   struct Case {
     const char* what;
@@ -265,7 +265,7 @@ TEST_F(BarPlacement, RenderersMakeOneTaggedElementPerPlacement) {
   }
 }
 
-TEST_F(BarPlacement, ADrawnColumnAnswersTheClickForItsPoint) {
+TEST_F(BarRenderers, ADrawnColumnAnswersTheClickForItsPoint) {
   Make(kColumn, {{10, 20, 30}, {40, std::nullopt, 60}});
   BGRPainterContext& painter = graph.Painter();
   auto reference = platform::DeviceContext::CreateRecorder();

@@ -63,7 +63,7 @@ class Recorder final : public BGRPieSink {
 
 constexpr double kQuarter = kBgrPiePi / 2;
 
-class PiePlacement : public ::testing::Test {
+class PieRenderers : public ::testing::Test {
  protected:
   void SetUp() override {
     handle = BGR_CreateGraph(nullptr, nullptr, 0, 500, 300);
@@ -90,7 +90,7 @@ class PiePlacement : public ::testing::Test {
   BGRGraph* graph = nullptr;
 };
 
-TEST_F(PiePlacement, SlicesOfOneTwoAndFourQuartersRunClockwiseFromTwelve) {
+TEST_F(PieRenderers, SlicesOfOneTwoAndFourQuartersRunClockwiseFromTwelve) {
   BGRSeries& series = AddSeries(u"Obst", {1, 1, 2});
   series.Point(2)->SetColor(BGRColourRole::Foreground, 0x123456);
   Recorder got;
@@ -133,7 +133,7 @@ TEST_F(PiePlacement, SlicesOfOneTwoAndFourQuartersRunClockwiseFromTwelve) {
   EXPECT_EQ(got.labels[2].text, u"50.00%");
 }
 
-TEST_F(PiePlacement, ZeroNegativeAndNullPointsGetNoSliceAndTheRestCloseTheRing) {
+TEST_F(PieRenderers, ZeroNegativeAndNullPointsGetNoSliceAndTheRestCloseTheRing) {
   BGRSeries& series = AddSeries(u"Saldo", {0, 3, -2, 5, 1});
   series.MakeItemNull(4);
   Recorder got;
@@ -146,7 +146,7 @@ TEST_F(PiePlacement, ZeroNegativeAndNullPointsGetNoSliceAndTheRestCloseTheRing) 
   EXPECT_EQ(got.labels.size(), 2u);
 }
 
-TEST_F(PiePlacement, AnExplodedSliceMovesOutAndTheRingShrinksToLeaveItRoom) {
+TEST_F(PieRenderers, AnExplodedSliceMovesOutAndTheRingShrinksToLeaveItRoom) {
   BGRSeries& series = AddSeries(u"Obst", {1, 1, 2});
   series.Point(3)->explodePercent = 20;
   // The ring radius leaves room for a fifth more: 100 * 100 / 120.
@@ -162,7 +162,7 @@ TEST_F(PiePlacement, AnExplodedSliceMovesOutAndTheRingShrinksToLeaveItRoom) {
   EXPECT_EQ(bgrGetPieRadius(*graph, 0), 1.0);
 }
 
-TEST_F(PiePlacement, TwoRingsOfEqualWidthWithTheirSeriesLabels) {
+TEST_F(PieRenderers, TwoRingsOfEqualWidthWithTheirSeriesLabels) {
   AddSeries(u"Nord", {3});
   AddSeries(u"Süd", {1, 1});
   Recorder got;
@@ -184,7 +184,7 @@ TEST_F(PiePlacement, TwoRingsOfEqualWidthWithTheirSeriesLabels) {
   EXPECT_FALSE(got.labels[1].text.empty());
 }
 
-TEST_F(PiePlacement, ThreeDimensionalRingsOfEqualAreaStackInDepth) {
+TEST_F(PieRenderers, ThreeDimensionalRingsOfEqualAreaStackInDepth) {
   BGR_SetGraphType(handle, bgr_graph_type::k3DPie);
   graph->gapRatio = 1.0;
   graph->depthRatio = 1.0;
@@ -209,7 +209,7 @@ TEST_F(PiePlacement, ThreeDimensionalRingsOfEqualAreaStackInDepth) {
   EXPECT_EQ(got.labels[1].objectType, 1);
 }
 
-TEST_F(PiePlacement, WithoutSeries) {
+TEST_F(PieRenderers, WithoutSeries) {
   Recorder got;
   EXPECT_EQ(bgrPlacePie2D(*graph, got), 1);
   EXPECT_EQ(bgrPlacePie3D(*graph, got), 0);
@@ -226,7 +226,7 @@ std::vector<int> Classes(const BGRPainterContext& painter) {
   return codes;
 }
 
-TEST_F(PiePlacement, RenderersMakeASliceElementPerSliceAndALeaderAndTextPerLabel) {
+TEST_F(PieRenderers, RenderersMakeASliceElementPerSliceAndALeaderAndTextPerLabel) {
   using namespace bgr_element_class;
   BGRSeries& series = AddSeries(u"Obst", {1, 1, 2});
   BGRPainterContext& painter = graph->Painter();
@@ -263,7 +263,7 @@ TEST_F(PiePlacement, RenderersMakeASliceElementPerSliceAndALeaderAndTextPerLabel
                                                 kPieSlice3D, kLeader3D, kText}));
 }
 
-TEST_F(PiePlacement, DrawnRingsAnswerTheClickForTheirSlices) {
+TEST_F(PieRenderers, DrawnRingsAnswerTheClickForTheirSlices) {
   BGRSeries& inner = AddSeries(u"Nord", {3});
   BGRSeries& outer = AddSeries(u"Süd", {1, 1});
   BGRPainterContext& painter = graph->Painter();
