@@ -17,6 +17,7 @@ namespace rp {
 
 class BGRAxis;
 class BGRLegend;
+class BGRPainterContext;
 class BGRCategoryList;
 class BGRSeries;
 class BGRStringValue;
@@ -147,6 +148,10 @@ class BGRGraph final : public BGRAttrObject {
   BGRChartHandle d3dChart = nullptr;
   bool dirty = true;
   bool painted = false;
+  // The painter context of the last paint: its elements and shapes answer hit tests until the next paint. Made on
+  // first use; never copied.
+  BGRPainterContext& Painter();
+  std::unique_ptr<BGRPainterContext> painter;
 
  private:
   void MakeSubObjects();
