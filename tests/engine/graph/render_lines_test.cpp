@@ -21,6 +21,7 @@
 #include "engine/graph/painter_context.h"
 #include "engine/graph/renderers.h"
 #include "engine/graph/series.h"
+#include "engine/graph/value.h"
 #include "runtime/settings/settings.h"
 
 namespace rp {
@@ -322,6 +323,35 @@ TEST(LineRenderer, ThreeDimensionalLonePointsGetShortPieces) {
   EXPECT_EQ(ribbons[0].points, (Points{{10, 120}, {48, 120}}));
   EXPECT_EQ(ribbons[0].objectType, 2);
   EXPECT_EQ(ribbons[0].index, 1);
+}
+
+TEST(LineRenderer, DateCategoriesStandWhereTheCategoryAxisPutsTheirDates) {
+  // The 1st, 2nd and 11th of a month on a day axis from the 1st to the 11th: 30 pixels a day, not an even pitch.
+  LineGraph g(bgr_graph_type::kLine, 0);
+  BGRAxis& axis = *g.graph.categoryAxis;
+  axis.dataType = bgr_data_type::kDate;
+  axis.stepUnit = bgr_round_unit::kDays;
+  auto date = [&](int day) {
+    runtime::DateTime at;
+    at.year = 126;
+    at.day = static_cast<std::uint8_t>(day);
+    return BGRDateTimeValue(g.graph.defaultText, &at);
+  };
+  for (int day : {1, 2, 11}) g.graph.Categories().InsertAt(date(day), 0, false);
+  axis.minValue = std::make_unique<BGRDateTimeValue>(date(1));
+  axis.maxValue = std::make_unique<BGRDateTimeValue>(date(11));
+  g.Add(u"North", {10, 20, 30});
+  // Lines run over the whole plot width, areas one pixel less.
+  const std::vector<std::pair<int (*)(BGRGraph&), std::vector<int>>> cases = {{Line2D, {10, 40, 310}},
+                                                                              {bgrRenderArea2D, {10, 40, 309}}};
+  for (const auto& [renderer, expected] : cases) {
+    g.graph.Painter().Reset();
+    std::vector<int> xs;
+    for (const Drawn& d : g.Render(renderer)) {
+      if (d.kind == ElementKind::Marker || (d.kind == ElementKind::Line && d.hidden)) xs.push_back(d.points[0].x);
+    }
+    EXPECT_EQ(xs, expected);
+  }
 }
 
 TEST(BarOverlayRenderer, ThreeDimensionalPointsStandAtTheirBarsFromAboveAndBelow) {
