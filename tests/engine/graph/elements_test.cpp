@@ -171,6 +171,22 @@ TEST_F(Elements, PolygonsAreOutlinedInTheBackgroundColourAndHatchesDrawTheirLine
   EXPECT_GT(gaps, lines);
 }
 
+TEST_F(Elements, AMarkerDrawsItsSymbolInTheColourOfItsPart) {
+  auto raster = platform::DeviceContext::CreateRaster(60, 60);
+  context.referenceDc = context.targetDc = raster.get();
+  constexpr std::int32_t kSolidBox = 8;
+  // Without a group of its own: the model object's foreground; with one: the part it names.
+  context.Make<BGRMarkerElement>(Tag(), 15, 15, 10, 10, 2, kSolidBox);
+  context.Make<BGRMarkerElement>(Tag(), 45, 45, 10, 10, 2, kSolidBox,
+                                 std::make_unique<BGRDisplayAttributes>(kRed, kGreen, kBlue, 0));
+  context.Make<BGRMarkerElement>(Tag(), 45, 15, 10, 10, 0, 0);  // no symbol: nothing
+  context.Flush(BGRPaintState::Build);
+  EXPECT_EQ(Pixel(*raster, 15, 15), kRed);
+  EXPECT_EQ(Pixel(*raster, 45, 45), kBlue);
+  EXPECT_EQ(Pixel(*raster, 45, 15), 0xFFFFFFu);
+  EXPECT_EQ(Pixel(*raster, 30, 30), 0xFFFFFFu);
+}
+
 TEST_F(Elements, FlatLinesScaleTheirWidthByTheTargetsResolutionAndOmitTheirLastPixel) {
   // Height of the line drawn across x = 20 on a target of `dpi`.
   auto thickness = [&](int dpi, bool threeD, std::int32_t style = 0 | (2 << 8)) {
