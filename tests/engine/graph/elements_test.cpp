@@ -243,6 +243,26 @@ TEST_F(Elements, AValueIsDrawnLineByLineUntilAnEmptyLine) {
   EXPECT_EQ(line, u"");
 }
 
+TEST_F(Elements, ATextWithABoxIsPlacedInsideItAndOneWithoutIsDrawnAtItsAnchor) {
+  auto textAt = [&](int width, int height, std::uint32_t horizontal) {
+    auto dc = platform::DeviceContext::CreateRecorder();
+    BGRPainterContext painter{&graph};
+    painter.referenceDc = painter.targetDc = dc.get();
+    auto value = std::make_unique<BGRStringValue>(nullptr, u"Sales");
+    value->OwnText().alignment = bgr_alignment::kCentre;
+    painter.Make<BGRTextElement>(Tag(), std::move(value), 0, 0, horizontal, 0, 100, 20, width, height);
+    painter.Flush(BGRPaintState::Build);
+    for (const auto& call : dc->Recorded()) {
+      if (call.name.find("Text") != std::string::npos)
+        return Point{std::stoi(call.arguments.at(0)), std::stoi(call.arguments.at(1))};
+    }
+    return Point{-1, -1};
+  };
+  EXPECT_EQ(textAt(-1, -1, 88), (Point{100, 20}));
+  EXPECT_EQ(textAt(200, 30, 88).x, 200) << "centred in a box 200 wide from x = 100";
+  EXPECT_EQ(textAt(200, 30, 0).x, 101) << "left in the box";
+}
+
 TEST_F(Elements, AValueThatFitsReportsTheBoxAndOneThatDoesNotItsOwnSizeOrARefusal) {
   BGRStringValue value(nullptr, u"Sales");
   value.OwnText().autosize = 0;
