@@ -95,6 +95,14 @@ TEST_F(GraphHits, AClickReportsTheTypeSeriesAndIndexOfTheUppermostPart) {
   EXPECT_EQ(BGR_GetClickedObject(handle, BGRPoint{20, 20}, &t, &s, nullptr), -1);
 }
 
+TEST_F(GraphHits, APartWhoseSeriesWasDestroyedSinceThePaintStillAnswers) {
+  BGRSeries* south = graph->Series(2);
+  context().Make<BGRLegendKeyElement>(BGRElementTag{south, 51, 51, south, 0, false, std::nullopt}, 0, 0, 20, 20, 0);
+  Paint();
+  ASSERT_EQ(BGR_DestroySeries(handle, 2), 0);
+  EXPECT_EQ(Click(10, 10), (Clicked{1, 0, 0})) << "the type it was painted with; no series of that number now";
+}
+
 TEST_F(GraphHits, PolylinesAreHitOnTheirSegmentsInsideTheirPolygon) {
   // Three collinear points: an empty polygon, never hit.
   context().Make<BGRPolylineElement>(BGRElementTag{graph, 1, 1, graph->Series(1), 0, false, std::nullopt},
