@@ -123,6 +123,36 @@ TEST_F(Elements, SeenFromAboveABoxShowsItsFrontAndTopAndCullsItsBackAndBottom) {
   EXPECT_NE(listed[2], listed[3]);
 }
 
+TEST_F(Elements, SeenFromAboveAPieWedgeShowsItsFaceAndOnlyTheRimOfItsUpperHalf) {
+  auto projection = std::make_unique<BGRViewProjection>();
+  BGRView view;
+  view.bodyWidth = 400, view.bodyHeight = 300, view.depthPixels = 40, view.centreX = 200, view.centreY = 150;
+  view.elevation = 20, view.rotation = 0, view.perspective = 0, view.notPie = false;
+  projection->SetUp(view);
+  context.projection = std::move(projection);
+  constexpr double kPi = std::numbers::pi;
+  // Angle 0 points left, a quarter turn up: the first wedge is the upper half, the second the lower.
+  auto& upper = context.Make<BGRPieSlice3DElement>(Tag(4), 200, 150, 0, 20, 100, 0.0, kPi);
+  auto& lower = context.Make<BGRPieSlice3DElement>(Tag(4), 200, 150, 0, 20, 100, kPi, 2 * kPi);
+  context.Flush(BGRPaintState::Build);
+  auto listed = [&](const BGRShape* shape) {
+    return std::find(context.DepthList().begin(), context.DepthList().end(), shape) != context.DepthList().end();
+  };
+  auto rimsListed = [&](const BGRElement& wedge) {
+    int count = 0;
+    for (std::size_t i = 4; i < wedge.Shapes().size(); ++i) count += listed(wedge.Shapes()[i]);
+    return count;
+  };
+  // The compound, the face, two walls, then the rim.
+  EXPECT_TRUE(listed(upper.Shapes()[1]));
+  EXPECT_TRUE(listed(lower.Shapes()[1]));
+  EXPECT_GT(rimsListed(upper), 0);
+  EXPECT_EQ(rimsListed(lower), 0);
+  EXPECT_EQ(upper.Shapes()[1]->OrderKey(), 4);
+  EXPECT_EQ(upper.Shapes()[4]->OrderKey(), 5) << "rims one above the face";
+  EXPECT_EQ(upper.Shapes()[2]->OrderKey(), std::nullopt) << "walls have no key";
+}
+
 TEST_F(Elements, DrawingAgainReplacesTheShapesWithoutDuplicatingThemInTheDrawLists) {
   auto& line = context.Make<BGRLineElement>(Tag(3), 0, 0, 10, 10, 0, 0);
   auto& key = context.Make<BGRLegendKeyElement>(Tag(), 5, 5, 10, 10, 1);
