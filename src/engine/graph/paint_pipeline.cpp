@@ -81,7 +81,6 @@ bool ChartDraws(const BGRGraph& graph) {
   return bgrUsesD3DRendering(graph) != 0;
 }
 
-
 // Step 18: the renderer of the family and the axis front pass, in the order of the family.
 void RenderFamily(BGRGraph& graph) {
   const bool solid = graph.is3D != 0;
