@@ -139,6 +139,10 @@ int BGRPainterContext::FindShapeElementAt(platform::Point p, BGRElement*& elemen
   return FindElementAt(p, element);
 }
 
+BGRPainterContext::~BGRPainterContext() {
+  Reset();
+}
+
 int BGRPainterContext::Reset() {
   flat_.clear();
   depth_.clear();

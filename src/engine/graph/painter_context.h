@@ -209,6 +209,9 @@ enum class BGRPaintState : std::int32_t { Done = 0, Draw = 1, Sort = 2, Build = 
 class BGRPainterContext {
  public:
   explicit BGRPainterContext(BGRGraph* graph = nullptr) : graph_(graph) {}
+  ~BGRPainterContext();
+  BGRPainterContext(const BGRPainterContext&) = delete;
+  BGRPainterContext& operator=(const BGRPainterContext&) = delete;
 
   BGRGraph* Graph() const { return graph_; }
   platform::DeviceContext* referenceDc = nullptr;
