@@ -5,6 +5,7 @@
 
 #include "engine/graph/colour_word.h"
 #include "engine/graph/graph.h"
+#include "engine/graph/text_measure.h"
 #include "engine/graph/value.h"
 
 namespace rp {
@@ -109,6 +110,12 @@ int BGRPolylineElement::Draw(bool paintNow) {
 
 // Text elements.
 
+namespace {
+// The alignment code that stands for the text's own alignment, and the longest text placed.
+constexpr std::uint32_t kOwnAlignment = 88;
+constexpr std::int32_t kPlaceCapacity = 1025;
+}  // namespace
+
 BGRTextElement::BGRTextElement(BGRPainterContext& context, const BGRElementTag& tag, std::unique_ptr<BGRValue> text,
                                int textWidth, int textHeight, std::uint32_t horizontal, std::uint32_t vertical, int x,
                                int y, int width, int height)
@@ -127,8 +134,17 @@ BGRTextElement::~BGRTextElement() = default;
 
 int BGRTextElement::Draw(bool paintNow) {
   return Redraw(paintNow, [&] {
+    // The text's own alignment (titles, axis labels) places the text inside the element's area.
+    int ax = x, ay = y;
+    if (horizontal == kOwnAlignment && text) {
+      int dx = 0, dy = 0;
+      if (bgrPlaceText(text->Text(), text->ToText(kPlaceCapacity), width, height, dx, dy) == 0) {
+        ax = x + dx;
+        ay = y + dy;
+      }
+    }
     auto& shape =
-        NewShape<BGRTextShape>(StyleOf(88, nullptr), text.get(), x, y, horizontal, vertical, x, y, width, height);
+        NewShape<BGRTextShape>(StyleOf(88, nullptr), text.get(), ax, ay, horizontal, vertical, x, y, width, height);
     shape.polygon = polygon;
   });
 }

@@ -209,7 +209,8 @@ enum class BGRPaintState : std::int32_t { Done = 0, Draw = 1, Sort = 2, Build = 
 class BGRPainterContext {
  public:
   explicit BGRPainterContext(BGRGraph* graph = nullptr) : graph_(graph) {}
-  ~BGRPainterContext();
+  // The elements go before the lists that their shapes are unlisted from.
+  ~BGRPainterContext() { Reset(); }
   BGRPainterContext(const BGRPainterContext&) = delete;
   BGRPainterContext& operator=(const BGRPainterContext&) = delete;
 
@@ -232,6 +233,8 @@ class BGRPainterContext {
     AddElement(std::move(element));
     return made;
   }
+  // Deletes the elements of a clicked-object type made for `model`, with their shapes. Answers how many went.
+  int RemoveElements(std::int32_t objectType, const BGRAttrObject* model);
   // Deletes a shape: out of both draw lists and the shape list.
   void RemoveShape(BGRShape& shape);
   // Takes a shape out of both draw lists.
