@@ -197,7 +197,7 @@ int bgrPaint(BGRGraph& graph) {
   }
   bgrFillOriginRect(*graph.Attributes(), *painter.targetDc, graph.width, graph.height, graph.border != 0);
   bgrLayoutTitle(graph);
-  // TODO: the legend's elements (its painting), once the legend paints.
+  bgrPaintLegend(graph);
   if (status >= 0 && status != kBgrLayoutNoRoom) {
     bgrPaintAxesBack(graph);
     if (!graph.IsPie()) {
