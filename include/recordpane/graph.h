@@ -19,6 +19,7 @@
 
 #include "recordpane/rows.h"
 #include "recordpane/types.h"
+#include "recordpane/window.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -393,6 +394,27 @@ RP_API uint32_t BGR_GetExpressionComputeColumnNumber(BGRGraphHandle graph, int16
 RP_API int32_t BGR_CreateTestData(BGRGraphHandle graph);
 RP_API int32_t BGR_CreateSampleData(BGRGraphHandle graph, int32_t flag);
 
+/* Hit tests of the last paint. A point is in client coordinates of the graph. Object types: 0 graph, 1 series,
+ * 2 data point, 3 category, 4 title, 5-7 the series, category and value labels, 8 legend, 9-11 the series, category
+ * and value axes, 50 display definition. */
+typedef struct BGRPoint {
+  int32_t x;
+  int32_t y;
+} BGRPoint;
+/* The part under the point: its object type, the number of its series (0 for none) and its data index. `series` and
+ * `index` become 0 first; `type` is written only when a part or an axis band is hit, so a host presets it to 0
+ * (the graph). Answers 0; -1 for a null out-pointer. */
+RP_API int32_t BGR_GetClickedObject(BGRGraphHandle graph, BGRPoint point, int32_t* type, int32_t* series,
+                                    int32_t* index);
+/* The name of an object type ("Value Axis" for 11, "Owner" for 51), in one buffer of the process that the next call
+ * overwrites; a code without a name leaves it as it was. */
+RP_API const RPChar* BGR_GetClickedObjectTypeName(int32_t type);
+/* The painter-object type of the part under the point, written only on a hit. Answers 0; -1 for a null pointer. */
+RP_API int32_t BGR_GetPainterObject(BGRGraphHandle graph, BGRPoint point, int32_t* type);
+/* Inverts the outline of the part of an object type (4-11) in `window`, the graph's origin at (x, y) there; type 12
+ * does nothing. Answers 0; -1 for another type, a part without an outline, or a window without a context. */
+RP_API int32_t BGR_InvertPainterObject(BGRGraphHandle graph, RPHwnd window, int32_t x, int32_t y, int32_t type);
+
 /* Saves the graph object `graphName` (compared without case) of an object alone as a PDF into `path` (UTF-8): a
  * copy of the object with its rows, every other object hidden, printed by the object's PDF settings. The object
  * itself is not touched. Answers the Primary row count of the copy; -1, with the file untouched, when no graph has
@@ -418,6 +440,19 @@ typedef struct RPMetaFilePict {
 RP_API RPMetaFilePict* rpMetaFile(RPHwnd control, intptr_t unused, int32_t width, int32_t height);
 /* Frees a picture of rpMetaFile; 0, a picture freed already and any other pointer are ignored. */
 RP_API void rpFreeMetaFilePict(RPMetaFilePict* picture);
+
+/* Showing a graph. BGR_ShowGraph shows the graph at (x, y) of the context with size (cx, cy): a clean graph by one
+ * block transfer of the picture it keeps, a changed one painted into a new picture first, and drawn straight into
+ * the context when no picture can be kept (paper, metafiles). BGR_ShowGraphDirect always draws straight into
+ * `target`, measuring with `reference`. BGR_UpdateGraph paints the kept picture anew: 0, or -1 when no picture can
+ * be made. The contexts are those of rpwBeginPaint and rpwGetDC; another handle answers -1. */
+RP_API int32_t BGR_ShowGraph(BGRGraphHandle graph, RPHdc dc, int32_t x, int32_t y, int32_t cx, int32_t cy);
+RP_API int32_t BGR_ShowGraphDirect(BGRGraphHandle graph, RPHdc reference, RPHdc target, int32_t x, int32_t y,
+                                   int32_t cx, int32_t cy);
+RP_API int32_t BGR_UpdateGraph(BGRGraphHandle graph, RPHdc dc);
+/* Copies the graph's picture to the clipboard as a PNG: kept in the process when headless, handed to xclip with a
+ * display. 0; -1 when the picture cannot be painted; -2 when the clipboard cannot take it (no xclip, or it failed). */
+RP_API int32_t BGR_Clipboard(BGRGraphHandle graph);
 
 #ifdef __cplusplus
 }

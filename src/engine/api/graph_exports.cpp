@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/api/graph_door.h"
+#include "engine/graph/paint_pipeline.h"
 #include "engine/graph/anchor_control.h"
 #include "engine/graph/axis.h"
 #include "engine/graph/category_list.h"
@@ -268,9 +269,8 @@ RP_API std::int32_t BGR_SetTitle(BGRGraphHandle handle, const RPChar* text) {
                       (!old.empty() && !title.empty() && bgrCountTextLines(old) == bgrCountTextLines(title));
     graph.SetTitleText(title);
     bgrWriteAnchorTitle(graph, 1, graph.TitleText());
-    // TODO: with the same layout the cached picture has its title drawn again once the graph is painted.
-    graph.MarkDirty();
-    (void)sameLayout;
+    // With the same layout the kept picture has its title drawn again and stays clean.
+    if (!sameLayout || bgrRepaintTitle(graph) != 0) graph.MarkDirty();
     return 0;
   });
 }

@@ -6,6 +6,7 @@
 #include "engine/graph/chart_handle.h"
 #include "engine/graph/legend.h"
 #include "engine/graph/merge_sort.h"
+#include "engine/graph/painter_context.h"
 #include "engine/graph/sample_data.h"
 #include "engine/graph/series.h"
 #include "engine/graph/text.h"
@@ -142,9 +143,16 @@ BGRGraph::BGRGraph(const BGRGraph& source, void* graphOwner)
   painted = false;
 }
 
+BGRPainterContext& BGRGraph::Painter() {
+  if (!painter) painter = std::make_unique<BGRPainterContext>(this);
+  return *painter;
+}
+
 BGRGraph::~BGRGraph() {
   bgrReleaseD3DChart(*this);
   bgrDestroyAnchorControl(*this);
+  // The elements of the last paint hold values made on the texts.
+  painter.reset();
   // The series and categories hold values made on the axes' and the graph's text objects: they go first.
   series.Clear();
   categories.reset();

@@ -11,12 +11,14 @@
 #include "engine/graph/chart_handle.h"
 #include "engine/graph/display_attributes.h"
 #include "engine/graph/layout.h"
+#include "engine/graph/painter_context.h"
 #include "engine/graph/slot_array.h"
 
 namespace rp {
 
 class BGRAxis;
 class BGRLegend;
+class BGRPainterContext;
 class BGRCategoryList;
 class BGRSeries;
 class BGRStringValue;
@@ -147,6 +149,12 @@ class BGRGraph final : public BGRAttrObject {
   BGRChartHandle d3dChart = nullptr;
   bool dirty = true;
   bool painted = false;
+  // The painter context of the last paint: its elements and shapes answer hit tests until the next paint. Made on
+  // first use; never copied.
+  BGRPainterContext& Painter();
+  std::unique_ptr<BGRPainterContext> painter;
+  // The picture of the last paint, width x height, kept while the graph stays clean (never copied; null when none).
+  std::unique_ptr<platform::DeviceContext> bitmap;
 
  private:
   void MakeSubObjects();

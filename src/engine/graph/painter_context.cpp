@@ -1,9 +1,88 @@
 #include "engine/graph/painter_context.h"
 
+#include "engine/graph/display_attributes.h"
+
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace rp {
+
+platform::Point BGRVertex::DevicePoint() const {
+  return {static_cast<int>(std::lround(point.x)), static_cast<int>(std::lround(point.y))};
+}
+
+void BGRShapeGeometry::Add(std::int32_t x, std::int32_t y, std::int32_t z) {
+  if (points == 0) {
+    minX = maxX = x;
+    minY = maxY = y;
+    minZ = maxZ = z;
+  } else {
+    minX = std::min(minX, x), maxX = std::max(maxX, x);
+    minY = std::min(minY, y), maxY = std::max(maxY, y);
+    minZ = std::min(minZ, z), maxZ = std::max(maxZ, z);
+  }
+  sumX += x, sumY += y, sumZ += z;
+  ++points;
+}
+
+void BGRShapeGeometry::SetPlane(std::int32_t na, std::int32_t nb, std::int32_t nc, std::int32_t px, std::int32_t py,
+                                std::int32_t pz) {
+  a = na, b = nb, c = nc;
+  d = static_cast<std::int32_t>(-(std::int64_t{na} * px + std::int64_t{nb} * py + std::int64_t{nc} * pz));
+  const double length = std::sqrt(double(na) * na + double(nb) * nb + double(nc) * nc);
+  inverseNormalLength = length == 0 ? 0.0 : 1.0 / length;
+}
+
+BGRElement::BGRElement(BGRPainterContext& context, const BGRElementTag& tag) : context_(&context), tag_(tag) {}
+
+BGRElement::~BGRElement() {
+  if (context_ != nullptr) {
+    for (BGRShape* shape : shapes_) context_->RemoveShape(*shape);
+  }
+}
+
+namespace {
+std::int32_t Resolved(std::int32_t type, const BGRAttrObject* model) {
+  return type == BGRElement::kOwnerType && model != nullptr ? model->ClickedObjectType() : type;
+}
+}  // namespace
+
+std::int32_t BGRElement::ClickedType() const {
+  return Resolved(tag_.objectType, tag_.model);
+}
+
+std::int32_t BGRElement::PainterType() const {
+  return Resolved(tag_.painterType, tag_.model);
+}
+
+int bgrFreeElementShapes(BGRElement& element) {
+  if (element.context_ != nullptr) {
+    for (BGRShape* shape : element.shapes_) element.context_->RemoveShape(*shape);
+  }
+  element.shapes_.clear();
+  return 0;
+}
+
+int bgrPaintElementShapes(BGRElement& element) {
+  BGRPainterContext* context = element.Context();
+  if (context == nullptr || context->referenceDc == nullptr || context->targetDc == nullptr) return -1;
+  BGRDCSaveRecord save;
+  for (BGRShape* shape : element.Shapes()) {
+    context->Unlist(*shape);
+    shape->Transform(context->projection.get());
+    shape->ComputeBounds();
+    if (shape->DepthSorted()) {
+      // A facet that faces away is neither drawn nor hit.
+      if (shape->Kind() == BGRShape::kFaceted && shape->NormalZ() >= 1) continue;
+      context->AddDepthShape(*shape);
+    } else {
+      context->AddFlatShape(*shape);
+    }
+    if (!shape->Hidden()) shape->Draw(*context->referenceDc, *context->targetDc, save);
+  }
+  return 0;
+}
 
 BGRElement& BGRPainterContext::AddElement(std::unique_ptr<BGRElement> element) {
   elements_.push_back(std::move(element));
@@ -20,9 +99,51 @@ BGRVertex& BGRPainterContext::AddVertex(const BGRPoint3& world) {
   return *vertices_.back();
 }
 
+void BGRPainterContext::Unlist(const BGRShape& shape) {
+  std::erase(flat_, &shape);
+  std::erase(depth_, &shape);
+}
+
+void BGRPainterContext::RemoveShape(BGRShape& shape) {
+  Unlist(shape);
+  // Freed shapes are most often the newest.
+  for (auto it = shapes_.rbegin(); it != shapes_.rend(); ++it) {
+    if (it->get() == &shape) {
+      shapes_.erase(std::next(it).base());
+      return;
+    }
+  }
+}
+
+std::vector<BGRElement*> BGRPainterContext::Elements() const {
+  std::vector<BGRElement*> all;
+  all.reserve(elements_.size());
+  for (const auto& element : elements_) all.push_back(element.get());
+  return all;
+}
+
+int BGRPainterContext::FindElementAt(platform::Point p, BGRElement*& element) const {
+  for (const std::vector<BGRShape*>* list : {&flat_, &depth_}) {
+    for (auto it = list->rbegin(); it != list->rend(); ++it) {
+      if ((*it)->HitTest(p)) {
+        element = (*it)->Owner();
+        return 0;
+      }
+    }
+  }
+  return -1;
+}
+
+int BGRPainterContext::FindShapeElementAt(platform::Point p, BGRElement*& element) const {
+  element = nullptr;
+  return FindElementAt(p, element);
+}
+
 int BGRPainterContext::Reset() {
   flat_.clear();
   depth_.clear();
+  // The shapes go with the context's list, not one by one with their elements.
+  for (auto& element : elements_) element->shapes_.clear();
   elements_.clear();
   shapes_.clear();
   vertices_.clear();
@@ -35,7 +156,7 @@ int BGRPainterContext::Flush(BGRPaintState state) {
     switch (state_) {
       case BGRPaintState::Build:
         // Elements in the order of their list: the newest first.
-        for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) (*it)->Build(*this);
+        for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) (*it)->Draw(false);
         state_ = BGRPaintState::Sort;
         break;
       case BGRPaintState::Sort:
@@ -124,8 +245,11 @@ void BGRPainterContext::AddDepthShape(BGRShape& shape) {
 void BGRPainterContext::DrawAll() {
   BGRDCSaveRecord save;
   if (referenceDc != nullptr && targetDc != nullptr) {
-    for (BGRShape* shape : depth_) shape->Draw(*referenceDc, *targetDc, save);
-    for (BGRShape* shape : flat_) shape->Draw(*referenceDc, *targetDc, save);
+    for (const std::vector<BGRShape*>* list : {&depth_, &flat_}) {
+      for (BGRShape* shape : *list) {
+        if (!shape->Hidden()) shape->Draw(*referenceDc, *targetDc, save);
+      }
+    }
   }
   state_ = BGRPaintState::Done;
 }

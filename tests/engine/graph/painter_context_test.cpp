@@ -140,9 +140,11 @@ struct LoggedShape final : BGRShape {
 
 // An element that makes the shapes it was given when built.
 struct ShapeMaker final : BGRElement {
+  explicit ShapeMaker(BGRPainterContext& context) : BGRElement(context, {}) {}
   std::vector<std::function<std::unique_ptr<BGRShape>()>> makes;
-  void Build(BGRPainterContext& context) override {
-    for (auto& make : makes) context.AddShape(make());
+  int Draw(bool) override {
+    for (auto& make : makes) Context()->AddShape(make());
+    return 0;
   }
 };
 
@@ -152,7 +154,7 @@ TEST(PainterContext, APaintBuildsSortsAndDrawsDepthBeforeFlatThenResets) {
   BGRPainterContext context;
   context.referenceDc = context.targetDc = reference.get();
   EXPECT_EQ(context.State(), BGRPaintState::Reset);
-  auto element = std::make_unique<ShapeMaker>();
+  auto element = std::make_unique<ShapeMaker>(context);
   // Made in this order; the list holds the newest first.
   const std::vector<std::tuple<const char*, std::optional<std::int32_t>, bool, double, double>> shapes = {
       {"a3", 3, false, 0, 0},

@@ -1,0 +1,42 @@
+#pragma once
+// The text of a value drawn into a device context and measured there: data-point values, pie labels, marker
+// labels, drawn with the font, alignment, rotation and colours of the value's text object.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/draw/device_context.h"
+
+namespace rp {
+
+class BGRText;
+class BGRValue;
+
+// Copies the line at `cursor` of an expanded text (up to a line feed or the end) into `line` and moves the cursor
+// past the line feed. 0.
+int bgrNextTextLine(std::u16string_view expanded, std::size_t& cursor, std::u16string& line);
+// Draws the value's text at (x, y) with the horizontal and vertical codes (88: the text's own), line after line
+// until an empty one; with boxWidth above 0 each line is cut to what fits in the box from its start. The colour
+// its display format names becomes the text's colour override. 0.
+int bgrDrawShapeText(BGRValue& value, platform::DeviceContext& reference, platform::DeviceContext& target, int x, int y,
+                     std::uint32_t horizontal, std::uint32_t vertical, int boxX, int boxY, int boxWidth, int boxHeight);
+// The same drawing, glyphs turned with the baseline: what a text shape's preparation step uses.
+int bgrPrepareShapeText(BGRValue& value, platform::DeviceContext& reference, platform::DeviceContext& target, int x,
+                        int y, std::uint32_t horizontal, std::uint32_t vertical, int boxX, int boxY, int boxWidth,
+                        int boxHeight);
+// The block that the value's text occupies when drawn at (x, y). 0; -1 when it cannot be measured.
+int bgrMeasureTextBlock(BGRValue& value, platform::DeviceContext& reference, platform::DeviceContext& target, int x,
+                        int y, int& left, int& top, int& width, int& height);
+// Whether the text fits width x height: 0 with the box's size; a text that follows the graph size has its font
+// scaled down to the box (that result); else -1 when it exceeds the largest size, or 0 with its own size. -2 when
+// it cannot be measured.
+int bgrFitValueText(BGRValue& value, platform::DeviceContext& reference, platform::DeviceContext& target, int width,
+                    int height, int largestWidth, int largestHeight, int& outWidth, int& outHeight);
+// The value's text measured with its text object.
+int bgrMeasureValueText(BGRValue& value, platform::DeviceContext& reference, platform::DeviceContext& target,
+                        int& width, int& height);
+// Stores the colour override of a text object. 0.
+int bgrSetTextColorOverride(BGRText& text, std::uint32_t colour);
+
+}  // namespace rp
