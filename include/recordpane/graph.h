@@ -19,6 +19,7 @@
 
 #include "recordpane/rows.h"
 #include "recordpane/types.h"
+#include "recordpane/window.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -184,6 +185,9 @@ RP_API int32_t BGR_GetOverlap(BGRGraphHandle graph);
 RP_API int32_t BGR_SetOverlap(BGRGraphHandle graph, int16_t percent);
 RP_API int32_t BGR_GetNew3DRendering(BGRGraphHandle graph);
 RP_API int32_t BGR_SetNew3DRendering(BGRGraphHandle graph, int32_t flag);
+/* After the chart library for the new 3D rendering was not found, lets the next paint of such a graph look for it
+ * again; otherwise changes nothing. Takes no graph: the argument is not used. 0. */
+RP_API int32_t BGR_ResetDirectXInstaller(intptr_t unused);
 RP_API int16_t BGR_GetNullDataPlotOption(BGRGraphHandle graph);
 RP_API int32_t BGR_SetNullDataPlotOption(BGRGraphHandle graph, int32_t option);
 RP_API int32_t BGR_SetAllowDataTypeChange(BGRGraphHandle graph, int32_t flag);
@@ -436,6 +440,19 @@ typedef struct RPMetaFilePict {
 RP_API RPMetaFilePict* rpMetaFile(RPHwnd control, intptr_t unused, int32_t width, int32_t height);
 /* Frees a picture of rpMetaFile; 0, a picture freed already and any other pointer are ignored. */
 RP_API void rpFreeMetaFilePict(RPMetaFilePict* picture);
+
+/* Showing a graph. BGR_ShowGraph shows the graph at (x, y) of the context with size (cx, cy): a clean graph by one
+ * block transfer of the picture it keeps, a changed one painted into a new picture first, and drawn straight into
+ * the context when no picture can be kept (paper, metafiles). BGR_ShowGraphDirect always draws straight into
+ * `target`, measuring with `reference`. BGR_UpdateGraph paints the kept picture anew: 0, or -1 when no picture can
+ * be made. The contexts are those of rpwBeginPaint and rpwGetDC; another handle answers -1. */
+RP_API int32_t BGR_ShowGraph(BGRGraphHandle graph, RPHdc dc, int32_t x, int32_t y, int32_t cx, int32_t cy);
+RP_API int32_t BGR_ShowGraphDirect(BGRGraphHandle graph, RPHdc reference, RPHdc target, int32_t x, int32_t y,
+                                   int32_t cx, int32_t cy);
+RP_API int32_t BGR_UpdateGraph(BGRGraphHandle graph, RPHdc dc);
+/* Copies the graph's picture to the clipboard as a PNG: kept in the process when headless, handed to xclip with a
+ * display. 0; -1 when the picture cannot be painted; -2 when the clipboard cannot take it (no xclip, or it failed). */
+RP_API int32_t BGR_Clipboard(BGRGraphHandle graph);
 
 #ifdef __cplusplus
 }

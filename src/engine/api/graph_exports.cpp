@@ -9,6 +9,7 @@
 #include "engine/graph/graph_settings.h"
 #include "engine/graph/legend.h"
 #include "engine/graph/object_counts.h"
+#include "engine/graph/paint_pipeline.h"
 #include "engine/graph/series.h"
 #include "engine/graph/text.h"
 #include "engine/graph/value.h"
@@ -268,9 +269,8 @@ RP_API std::int32_t BGR_SetTitle(BGRGraphHandle handle, const RPChar* text) {
                       (!old.empty() && !title.empty() && bgrCountTextLines(old) == bgrCountTextLines(title));
     graph.SetTitleText(title);
     bgrWriteAnchorTitle(graph, 1, graph.TitleText());
-    // TODO: with the same layout the cached picture has its title drawn again once the graph is painted.
-    graph.MarkDirty();
-    (void)sameLayout;
+    // With the same layout the kept picture has its title drawn again and stays clean.
+    if (!sameLayout || bgrRepaintTitle(graph) != 0) graph.MarkDirty();
     return 0;
   });
 }

@@ -39,6 +39,8 @@ void rpDestroyGraphs(RPInstance& instance);
 // Marks a graph object as being painted, or clears the mark and carries out a destruction asked for meanwhile.
 void rpBeginGraphPaint(RPObjectRecord& object);
 void rpEndGraphPaint(RPInstance& instance, RPObjectRecord& object);
+// Whether a graph object is being painted (its paint guard is set).
+bool rpGraphPaintGuarded(const RPObjectRecord& object);
 
 // The graph of a graph object, built from the rows when it has none (or when its range asks for a build each
 // time); 0 for another object or when no graph could be made. Width and height are the object's size in pixels;

@@ -6,18 +6,14 @@
 
 #include <cstdint>
 
+#include "engine/graph/chart_library.h"
+
 namespace rp {
 
 class BGRGraph;
 
-// A chart of the chart library; null when a graph has none.
-using BGRChartHandle = void*;
-
-// The entry points of the chart library that the handle needs, for the whole process; null until the library is
-// loaded. The library's loader fills them in; nothing here loads it.
-struct BGRChartLibrary {
-  std::intptr_t (*destroyChart)(BGRChartHandle chart) = nullptr;
-};
+// The entry points of the chart library that the handle needs, for the whole process; empty until the library is
+// loaded. The library's loader fills them in (chart_bridge.h); nothing here loads it.
 BGRChartLibrary& bgrChartLibrary();
 
 // Destroys the graph's chart through the library and clears the handle; without a chart nothing happens. 0.

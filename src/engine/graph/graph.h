@@ -11,6 +11,7 @@
 #include "engine/graph/chart_handle.h"
 #include "engine/graph/display_attributes.h"
 #include "engine/graph/layout.h"
+#include "engine/graph/painter_context.h"
 #include "engine/graph/slot_array.h"
 
 namespace rp {
@@ -152,6 +153,8 @@ class BGRGraph final : public BGRAttrObject {
   // first use; never copied.
   BGRPainterContext& Painter();
   std::unique_ptr<BGRPainterContext> painter;
+  // The picture of the last paint, width x height, kept while the graph stays clean (never copied; null when none).
+  std::unique_ptr<platform::DeviceContext> bitmap;
 
  private:
   void MakeSubObjects();

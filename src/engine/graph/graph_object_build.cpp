@@ -734,6 +734,11 @@ void rpBeginGraphPaint(RPObjectRecord& object) {
   if (object.kind == ObjectKind::Graph) object.KindPart<P>().runFlags |= kBeingPainted;
 }
 
+bool rpGraphPaintGuarded(const RPObjectRecord& object) {
+  if (object.kind != ObjectKind::Graph || !object.part) return false;
+  return (static_cast<const P&>(*object.part).runFlags & kBeingPainted) != 0;
+}
+
 void rpEndGraphPaint(RPInstance& instance, RPObjectRecord& object) {
   if (object.kind != ObjectKind::Graph) return;
   P& part = object.KindPart<P>();

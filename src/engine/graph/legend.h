@@ -4,13 +4,17 @@
 // plot layout reserves for them.
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/graph/text.h"
 
 namespace rp {
 
+class BGRDisplayAttributes;
 class BGRExpressionAnchor;
 class BGRGraph;
+class BGRSeries;
+class BGRValue;
 
 // Legend positions: 0 none, 1 left, 2 right, 3 top, 4 bottom.
 namespace bgr_legend_position {
@@ -31,6 +35,32 @@ struct BGRLegendGeometry {
   int textWidth = 0;       // the room of a text, keyHeight high
 };
 
+// What a legend entry is made of, for the sink that makes its painter elements. Boxes are left, top, width, height.
+struct BGRLegendBox {
+  int left = 0, top = 0, width = 0, height = 0;
+};
+
+// Where the legend puts its parts. Entries name their series (null in pie graphs) and their number: the series
+// position, or the category number in pie graphs.
+class BGRLegendElementSink {
+ public:
+  virtual ~BGRLegendElementSink() = default;
+  // The box under the whole legend (object types 8 and 8).
+  virtual void AddLegendBox(const BGRLegendBox& box, const BGRDisplayAttributes& attrs) = 0;
+  // An entry's text, anchored at (x, y) left-aligned on its baseline inside `box`; `itemType` 1 series, 3 category.
+  virtual void AddEntryText(std::unique_ptr<BGRValue> text, int x, int y, const BGRLegendBox& box, int itemType,
+                            BGRSeries* series, std::int32_t number) = 0;
+  // A filled key: the series' (object type 1) or the category's (object type 3) colours.
+  virtual void AddKeyBox(const BGRLegendBox& box, const BGRDisplayAttributes& attrs, int objectType, BGRSeries* series,
+                         std::int32_t number) = 0;
+  // The series' marker centred at (x, y), `size` wide and high.
+  virtual void AddKeyMarker(BGRSeries& series, int x, int y, int size, std::int32_t number) = 0;
+  // A line across the key box with the series' line style and line colours.
+  // `attrs` null: the series' own colours.
+  virtual void AddKeyLine(BGRSeries& series, int x1, int x2, int y, std::int32_t lineStyle,
+                          const BGRDisplayAttributes* attrs, std::int32_t number) = 0;
+};
+
 class BGRLegend {
  public:
   // A legend at the bottom whose text is a copy of the graph's default text object.
@@ -46,6 +76,10 @@ class BGRLegend {
   // anchor gives no text.
   int Measure(const BGRGraph& graph, BGRExpressionAnchor* anchor, int& width, int& height);
 
+  // Adds the legend's parts into the legend box of the graph's layout. 0; 1 without legend; 2 a pie graph without
+  // categories; 3 fewer than two series; -1 when the anchor gives no entry text.
+  int Paint(BGRGraph& graph, BGRExpressionAnchor* anchor, BGRLegendElementSink& sink);
+
   // Stores the font height of the entries while their text sizes itself.
   void SetFontHeight(std::int32_t height);
 
@@ -57,5 +91,9 @@ class BGRLegend {
   BGRText legendText;
   std::uint32_t position = bgr_legend_position::kBottom;
 };
+
+// The legend of a paint: its elements in the graph's painter context, the texts read through the graph's anchor.
+// BGRLegend::Paint's results.
+int bgrPaintLegend(BGRGraph& graph);
 
 }  // namespace rp

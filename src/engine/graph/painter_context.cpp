@@ -135,6 +135,15 @@ int BGRPainterContext::FindShapeElementAt(platform::Point p, BGRElement*& elemen
   return FindElementAt(p, element);
 }
 
+int BGRPainterContext::RemoveElements(std::int32_t objectType, const BGRAttrObject* model) {
+  const auto gone = std::remove_if(elements_.begin(), elements_.end(), [&](const std::unique_ptr<BGRElement>& e) {
+    return e->Tag().objectType == objectType && e->Model() == model;
+  });
+  const auto count = static_cast<int>(elements_.end() - gone);
+  elements_.erase(gone, elements_.end());
+  return count;
+}
+
 BGRPainterContext::~BGRPainterContext() {
   Reset();
 }

@@ -234,6 +234,8 @@ class BGRPainterContext {
     AddElement(std::move(element));
     return made;
   }
+  // Deletes the elements of a clicked-object type made for `model`, with their shapes. Answers how many went.
+  int RemoveElements(std::int32_t objectType, const BGRAttrObject* model);
   // Deletes a shape: out of both draw lists and the shape list.
   void RemoveShape(BGRShape& shape);
   // Takes a shape out of both draw lists.

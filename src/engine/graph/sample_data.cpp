@@ -73,7 +73,8 @@ std::unique_ptr<BGRValue> MakeValue(const std::shared_ptr<BGRText>& format, std:
 
 void ClearData(BGRGraph& graph) {
   if (graph.SeriesCount() == 0) return;
-  // TODO: the painter context's element lists are emptied here once the graph is drawn.
+  // The elements of the last paint point into the series about to go.
+  if (graph.painter) graph.painter->Reset();
   for (std::int32_t n = graph.SeriesCount(); n >= 1; --n) bgrDestroySeries(graph, n);
   if (graph.categories) graph.categories->Clear();
   graph.MarkDirty();

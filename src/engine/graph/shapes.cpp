@@ -202,6 +202,9 @@ void BGRTextShape::ComputeBounds() {
     geometry_.Add(boxLeft + boxWidth, boxTop + boxHeight, -1);
     geometry_.SetPlane(0, 0, boxWidth * boxHeight, boxLeft, boxTop, -1);
   } else {
+    // Bounds are computed before the first draw: measure with the context's reference until then.
+    if (measure == nullptr && owner_ != nullptr && owner_->Context() != nullptr)
+      measure = owner_->Context()->referenceDc;
     TextBlockGeometry(geometry_, text, measure, x, y);
   }
 }
@@ -401,6 +404,7 @@ void BGR3DTextShape::ComputeBounds() {
   geometry_ = BGRShapeGeometry{};
   if (anchor == nullptr) return;
   const platform::Point at = anchor->DevicePoint();
+  if (measure == nullptr && owner_ != nullptr && owner_->Context() != nullptr) measure = owner_->Context()->referenceDc;
   TextBlockGeometry(geometry_, text, measure, at.x + dx, at.y + dy);
   if (polygon.size() >= 2 && geometry_.points > 0) {
     BGRShapeGeometry box;

@@ -2,6 +2,7 @@
 // band's objects; with the separator, tree-line and detail-area helpers that the detail walk uses.
 
 #include <algorithm>
+#include "engine/core/graph_cache.h"
 
 #include "engine/core/band.h"
 #include "engine/core/instance.h"
@@ -35,6 +36,18 @@ bool ForegroundHas(RPRecordpane& presentation, ObjectKind kind) {
   return foreground->CountGobsOfKind(kind) > 0;
 }
 
+// Whether a graph object of the foreground band that fills the display is being painted.
+// TODO: OLE objects that fill the display join the test once they paint (their own paint guard).
+bool ForegroundPaintsDisplayGraph(RPRecordpane& presentation) {
+  RPBand* foreground = presentation.ForegroundBand();
+  const RPBandRecord* band = foreground != nullptr ? foreground->Record() : nullptr;
+  if (band == nullptr) return false;
+  for (const auto& object : band->objects) {
+    if (object && object->flags.Has(ObjectFlag::SizeToDisplay) && rpGraphPaintGuarded(*object)) return true;
+  }
+  return false;
+}
+
 std::int32_t RowCount(const RPInstance& instance) {
   return instance.table && instance.table->primary ? instance.table->primary->RowCount() : 0;
 }
@@ -62,8 +75,8 @@ int RPPaintService::VisitRecordpane(RPRecordpane& presentation) {
   if (paint && instance.presentationStyle == PresentationStyle::Crosstab && RowCount(instance) == 0) {
     paint = ForegroundHas(presentation, ObjectKind::Crosstab);
   }
-  // TODO: a graph or OLE object with sizetodisplay in the foreground band that is being painted (its paint guard)
-  // stops a paint entered again from inside it, once those objects paint.
+  // A graph that fills the display and is being painted has led back into this paint: nothing is painted again.
+  if (paint && !nested && ForegroundPaintsDisplayGraph(presentation)) paint = false;
   if (paint) {
     if (!preview && !nested) {
       MakeBandRegions();

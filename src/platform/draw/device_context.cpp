@@ -384,6 +384,18 @@ bool DeviceContext::WritePng(const std::string& path) const {
   return cairo_surface_write_to_png_stream(impl_->surface, write, &*file) == CAIRO_STATUS_SUCCESS && file->Commit();
 }
 
+std::optional<std::string> DeviceContext::EncodePng() const {
+  if (impl_->kind != TargetKind::Raster || !impl_->surface) return std::nullopt;
+  cairo_surface_flush(impl_->surface);
+  std::string bytes;
+  const auto write = [](void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+  };
+  if (cairo_surface_write_to_png_stream(impl_->surface, write, &bytes) != CAIRO_STATUS_SUCCESS) return std::nullopt;
+  return bytes;
+}
+
 const std::vector<RecordedCall>& DeviceContext::Recorded() const {
   return impl_->recorded;
 }

@@ -256,6 +256,8 @@ class DeviceContext {
   // Raster targets: the pixels, row-major, 0x00RRGGBB, stride DeviceSize().cx. Empty for other targets.
   std::vector<std::uint32_t> Pixels() const;
   bool WritePng(const std::string& path) const;
+  // Raster targets: the pixels as PNG bytes; nothing for other targets.
+  std::optional<std::string> EncodePng() const;
   // Recorder targets: the calls made so far.
   const std::vector<RecordedCall>& Recorded() const;
   // Metafile targets: the picture is anisotropic, its window extent as given (written at once, before drawing).

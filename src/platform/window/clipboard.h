@@ -12,4 +12,10 @@ bool SetClipboardText(std::u16string_view text);
 std::optional<std::u16string> GetClipboardText();
 bool IsClipboardTextAvailable();
 
+// A picture on the clipboard as PNG bytes. Headless it is kept in the process; with a display (one open, or a
+// DISPLAY named) it is handed to xclip. False when it could not be placed: no xclip, or xclip failed.
+bool SetClipboardPicture(std::string_view png);
+// The picture kept in the process by the last headless SetClipboardPicture; none when there is none.
+std::optional<std::string> GetClipboardPicture();
+
 }  // namespace rp::platform

@@ -5,6 +5,7 @@
 #include "engine/paint/objects/auto_height_measure.h"
 #include "engine/paint/objects/column_painter.h"
 #include "engine/paint/objects/edit_style_painter.h"
+#include "engine/paint/objects/graph_painter.h"
 #include "engine/paint/objects/group_box_painter.h"
 #include "engine/paint/objects/picture_painters.h"
 #include "engine/paint/objects/shape_painters.h"
@@ -26,6 +27,7 @@ RPPainterKit rpMakePainterKit(RPRecordpane& presentation) {
   put(ObjectKind::Compute, rpMakeComputePainter());
   put(ObjectKind::Text, rpMakeTextPainter());
   put(ObjectKind::GroupBox, rpMakeGroupBoxPainter());
+  put(ObjectKind::Graph, rpMakeGraphPainter());
   for (const ObjectKind shape :
        {ObjectKind::Rectangle, ObjectKind::RoundRectangle, ObjectKind::Ellipse, ObjectKind::Line}) {
     put(shape, rpMakeShapePainter(shape));

@@ -1,0 +1,146 @@
+// The title and the axis labels of a graph: their computed texts laid out in their layout areas as text elements.
+
+#include <memory>
+
+#include "engine/graph/anchor_control.h"
+#include "engine/graph/axis.h"
+#include "engine/graph/chart_handle.h"
+#include "engine/graph/colour_word.h"
+#include "engine/graph/elements.h"
+#include "engine/graph/expression_anchor.h"
+#include "engine/graph/graph.h"
+#include "engine/graph/layout.h"
+#include "engine/graph/paint_pipeline.h"
+#include "engine/graph/text_measure.h"
+#include "engine/graph/value.h"
+
+namespace rp {
+namespace {
+
+namespace area = bgr_layout_area;
+
+// The clicked-object types of the title and the axis labels.
+constexpr std::int32_t kTitleType = 4, kSeriesLabelType = 5, kCategoryLabelType = 6, kValueLabelType = 7;
+// The alignment code of titles and labels: placed by the text's own alignment.
+constexpr std::uint32_t kOwnAlignment = 88;
+
+// The key of titles and flat labels; the labels of a three-dimensional graph come after every keyed shape.
+constexpr std::int32_t kTextKey = -1, kLabelKey = -99999;
+
+BGRElementTag TagOf(BGRGraph& graph, std::int32_t objectType, std::int32_t key) {
+  return BGRElementTag{&graph, objectType, objectType, nullptr, 0, false, key};
+}
+
+// What one axis label is made of.
+struct AxisLabel {
+  BGRAxis* axis;
+  int displayKind;
+  std::int32_t objectType;
+  int layoutArea;
+};
+
+// The computed text of a display kind, shown with `format`; null when it cannot be read.
+std::unique_ptr<BGRValue> ReadComputed(BGRGraph& graph, int displayKind, std::shared_ptr<BGRText> format) {
+  BGRAnchorControl anchor(graph);
+  return anchor.ReadComputed(anchor.ComputeColumn(displayKind), std::move(format));
+}
+
+bool HasAxisLabels(const BGRGraph& graph) {
+  return !graph.IsPie() &&
+         (graph.family == bgr_family::kArea || graph.family == bgr_family::kBar ||
+          graph.family == bgr_family::kColumn || graph.family == bgr_family::kLine || graph.IsScatter());
+}
+
+int LayoutAxisLabel(BGRGraph& graph, const AxisLabel& label) {
+  if (!HasAxisLabels(graph) || bgrUsesD3DRendering(graph) != 0 || label.axis == nullptr || !label.axis->title) {
+    return 0;
+  }
+  std::unique_ptr<BGRValue> text = ReadComputed(graph, label.displayKind, label.axis->title->SharedText());
+  if (!text) return -1;
+  int width = 0, height = 0;
+  bgrMeasureText(*text, width, height);
+  BGRPainterContext& painter = graph.Painter();
+  painter.RemoveElements(label.objectType, &graph);
+  const BGRLayout& layout = graph.layout;
+  const int a = label.layoutArea;
+  const bool flat = graph.is3D == 0;
+  if (flat) {
+    // A label with a clear background is laid over its band cleared first.
+    if (graph.painted && (label.axis->title->Text().attributes &&
+                          (label.axis->title->Text().attributes->Color(BGRColourRole::Background) &
+                           bgr_colour_flag::kTransparent) != 0)) {
+      bgrClearLayoutArea(graph, a);
+    }
+    auto& element = painter.Make<BGRTextElement>(TagOf(graph, label.objectType, kTextKey), std::move(text), width,
+                                                 height, kOwnAlignment, kOwnAlignment, layout.x[a], layout.y[a],
+                                                 layout.cx[a], layout.cy[a]);
+    if (graph.painted) element.Draw(true);
+    return 0;
+  }
+  // Three-dimensional: the label stands along its axis in the scene, its base line on the plot's top edge (moved
+  // below the x-axis wall when the graph is seen from below).
+  const bool fromBelow = !bgrBackShiftsUp(graph) && graph.elevation < 0;
+  const int plot = bgr_layout_area::kPlot;
+  const double z = a == area::kSeriesTitle ? bgrDepthPixelsInner(graph) / 2.0 : 0.0;
+  const BGRPoint3 anchor{layout.x[a] + layout.cx[a] / 2.0,
+                         fromBelow ? double(layout.y[plot] + layout.cy[plot]) : double(layout.y[a] + layout.cy[a] / 2),
+                         z};
+  painter.Make<BGRLabelElement>(TagOf(graph, label.objectType, kLabelKey), std::move(text), width, height,
+                                kOwnAlignment, kOwnAlignment, layout.x[a], layout.y[a], layout.cx[a], layout.cy[a],
+                                anchor, 0, 0, 0, layout.y[plot]);
+  return 0;
+}
+
+}  // namespace
+
+int bgrLayoutTitle(BGRGraph& graph) {
+  std::unique_ptr<BGRValue> text = ReadComputed(graph, bgr_display_kind::kTitle, graph.title->SharedText());
+  if (!text) return -1;
+  int width = 0, height = 0;
+  bgrMeasureText(*text, width, height);
+  BGRPainterContext& painter = graph.Painter();
+  painter.RemoveElements(kTitleType, &graph);
+  const BGRLayout& layout = graph.layout;
+  auto& element = painter.Make<BGRTextElement>(TagOf(graph, kTitleType, kTextKey), std::move(text), width, height,
+                                               kOwnAlignment, 0, layout.x[area::kTitle], layout.y[area::kTitle],
+                                               layout.cx[area::kTitle], layout.cy[area::kTitle]);
+  if (graph.painted) {
+    bgrClearLayoutArea(graph, area::kTitle);
+    element.Draw(true);
+  }
+  return 0;
+}
+
+int bgrLayoutHorizontalAxisLabel(BGRGraph& graph) {
+  const bool bar = graph.family == bgr_family::kBar;
+  return LayoutAxisLabel(graph, {bar ? graph.valueAxis.get() : graph.categoryAxis.get(),
+                                 bar ? bgr_display_kind::kValueAxisTitle : bgr_display_kind::kCategoryAxisTitle,
+                                 bar ? kValueLabelType : kCategoryLabelType, area::kHorizontalTitle});
+}
+
+int bgrLayoutVerticalAxisLabel(BGRGraph& graph) {
+  const bool bar = graph.family == bgr_family::kBar;
+  return LayoutAxisLabel(graph, {bar ? graph.categoryAxis.get() : graph.valueAxis.get(),
+                                 bar ? bgr_display_kind::kCategoryAxisTitle : bgr_display_kind::kValueAxisTitle,
+                                 bar ? kCategoryLabelType : kValueLabelType, area::kVerticalTitle});
+}
+
+int bgrLayoutSeriesAxisLabel(BGRGraph& graph) {
+  if (graph.is3D == 0) return 0;
+  return LayoutAxisLabel(
+      graph, {graph.seriesAxis.get(), bgr_display_kind::kSeriesAxisTitle, kSeriesLabelType, area::kSeriesTitle});
+}
+
+int bgrRepaintTitle(BGRGraph& graph) {
+  if (!graph.bitmap || graph.dirty || !graph.painted) return -1;
+  if (bgrBeginBitmapPaint(graph) != 0) return -1;
+  // The anchor of the paint is gone: one is made for the title and goes again.
+  const bool made = graph.anchorWindow == 0;
+  if (made && bgrCreateExpressionAnchor(graph, 0) == 0) bgrLoadAnchorGraph(graph);
+  const int result = bgrLayoutTitle(graph);
+  if (made && graph.anchorReleasable != 0) bgrDestroyAnchorControl(graph);
+  bgrEndBitmapPaint(graph);
+  return result;
+}
+
+}  // namespace rp

@@ -1,0 +1,76 @@
+#pragma once
+// How a graph becomes a picture: the paint pipeline, which lays the graph out, lets the title, the legend, the axes
+// and the renderer of its family make their painter elements and then draws them all into the painter context's
+// target; and the off-screen picture that a graph keeps between paints, so that a clean graph is shown again by one
+// block transfer.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/draw/device_context.h"
+
+namespace rp {
+
+class BGRAxis;
+class BGRGraph;
+
+// The pipeline: draws the whole graph into its painter context's target context, measuring with its reference
+// context. 0.
+int bgrPaint(BGRGraph& graph);
+
+// The title element in layout area 0, from the computed title. 0; -1 when the title cannot be read. After a paint
+// (the painted flag set) the title is drawn at once over a cleared area 0.
+int bgrLayoutTitle(BGRGraph& graph);
+// The label elements of the horizontal, the vertical and (three-dimensional graphs) the series axis. 0; -1 when the
+// computed label cannot be read. Nothing for families without axis labels and while the chart library draws.
+int bgrLayoutHorizontalAxisLabel(BGRGraph& graph);
+int bgrLayoutVerticalAxisLabel(BGRGraph& graph);
+int bgrLayoutSeriesAxisLabel(BGRGraph& graph);
+// Draws a changed title into the kept picture of a clean, painted graph, in place. 0; -1 when the graph has to be
+// painted again instead (no picture, or it is dirty).
+int bgrRepaintTitle(BGRGraph& graph);
+
+// Shows the graph at (x, y) of `dc` with size (cx, cy): the kept picture when the graph is clean, else a new one
+// painted first; without a picture the graph is drawn straight into `dc`. 0.
+int bgrShowGraph(BGRGraph& graph, platform::DeviceContext& dc, int x, int y, int cx, int cy);
+// Draws the graph straight into `target` with its origin at (x, y), measuring with `reference`; no picture is made
+// or used. 0.
+int bgrShowGraphDirect(BGRGraph& graph, platform::DeviceContext& reference, platform::DeviceContext& target, int x,
+                       int y, int cx, int cy);
+// Paints the kept picture anew, as a memory context compatible with `dc`. 0; -1 when no picture can be made (the
+// graph then stays dirty). A paged target never gets a picture.
+int bgrUpdateGraph(BGRGraph& graph, platform::DeviceContext& dc);
+// The kept picture as a PNG: painted first when there is none or the graph is dirty (for a screen context, when
+// `dc` is null). Empty when it cannot be painted.
+std::string bgrGraphPicturePng(BGRGraph& graph, platform::DeviceContext* dc = nullptr);
+// Puts a copy of the picture on the clipboard as a PNG. 0; -1 when the picture cannot be painted; -2 when the
+// clipboard cannot take it.
+int bgrCopyGraphToClipboard(BGRGraph& graph);
+
+// Makes the kept picture the reference and target of the painter context, to draw one text into it in place. 0;
+// -1 without a picture. bgrEndBitmapPaint gives the contexts back. 0.
+int bgrBeginBitmapPaint(BGRGraph& graph);
+int bgrEndBitmapPaint(BGRGraph& graph);
+// Drops the kept picture and marks the graph dirty. 0.
+int bgrDropBitmap(BGRGraph& graph);
+
+// Store a size, recompute the automatic text sizes and drop the picture. 0.
+int bgrSetGraphWidth(BGRGraph& graph, std::int32_t width);
+int bgrSetGraphHeight(BGRGraph& graph, std::int32_t height);
+// The engine-wide default text height: the graph's height / 20. 0.
+int bgrSetDefaultTextHeight(BGRGraph& graph);
+// Fills layout area `area` (one pixel taller) with the graph's own look, unframed. 0.
+int bgrClearLayoutArea(BGRGraph& graph, int area);
+
+// The name of a graph type 0-17 ("Area" ... "3D Line", "Invalid"); null for another.
+const char16_t* bgrGraphTypeName(std::int32_t type);
+// The type for 0-16, else 88.
+std::int32_t bgrCheckGraphType(std::int32_t type);
+// The axis of a selector: 0 series, 1 category, 2 value; null for another.
+BGRAxis* bgrGetAxis(const BGRGraph& graph, std::int32_t selector);
+// The axis drawn upright: the value axis, the category axis in the bar family.
+BGRAxis* bgrVerticalAxis(const BGRGraph& graph);
+// The depth in pixels less 2.
+std::int32_t bgrDepthPixelsInner(const BGRGraph& graph);
+
+}  // namespace rp

@@ -1,0 +1,484 @@
+// The line, area and scatter renderers and the overlay lines: the painter elements each makes, where it puts
+// them, and what a click on each reports.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/graph/axis.h"
+#include "engine/graph/bar_geometry.h"
+#include "engine/graph/category_list.h"
+#include "engine/graph/elements.h"
+#include "engine/graph/graph.h"
+#include "engine/graph/painter_context.h"
+#include "engine/graph/renderers.h"
+#include "engine/graph/series.h"
+#include "engine/graph/value.h"
+#include "runtime/settings/settings.h"
+
+namespace rp {
+namespace {
+
+using platform::Point;
+using Points = std::vector<Point>;
+
+enum class ElementKind { Polyline, Line, Marker, Area, Ribbon, Line3D, AreaProfile3D, Other };
+
+// What an element says, whatever its class: its points (x and y; z apart), its line style and colour part, and
+// what a click on it reports.
+struct Drawn {
+  ElementKind kind = ElementKind::Other;
+  std::vector<Point> points;
+  std::vector<int> z;
+  std::int32_t style = -1, which = -1, size = 0, thickness = 0;
+  std::int32_t objectType = -1, index = 0;
+  const BGRAttrObject* series = nullptr;
+  bool hidden = false;
+  std::optional<std::int32_t> key;
+  std::uint32_t foreground = 0, background = 0;
+};
+
+Point Flat(const BGRPoint3& p) {
+  return {static_cast<int>(p.x), static_cast<int>(p.y)};
+}
+
+Drawn Describe(const BGRElement& element) {
+  Drawn d;
+  const BGRElementTag& tag = element.Tag();
+  d.objectType = tag.objectType;
+  d.index = tag.dataIndex;
+  d.series = tag.series;
+  d.hidden = tag.hidden;
+  d.key = tag.key;
+  if (const auto* painted = dynamic_cast<const BGRPaintedElement*>(&element); painted && painted->Attrs()) {
+    d.foreground = painted->Attrs()->Color(BGRColourRole::Foreground);
+    d.background = painted->Attrs()->Color(BGRColourRole::Background);
+  }
+  if (const auto* e = dynamic_cast<const BGRPolylineElement*>(&element)) {
+    d.kind = ElementKind::Polyline;
+    d.points = e->points;
+    d.style = e->lineStyle;
+    d.which = e->which;
+  } else if (const auto* e = dynamic_cast<const BGRLineElement*>(&element)) {
+    d.kind = ElementKind::Line;
+    d.points = {{e->x1, e->y1}, {e->x2, e->y2}};
+    d.style = e->lineStyle;
+    d.which = e->which;
+  } else if (const auto* e = dynamic_cast<const BGRMarkerElement*>(&element)) {
+    d.kind = ElementKind::Marker;
+    d.points = {{e->x, e->y}};
+    d.size = e->width;
+    d.which = e->which;
+  } else if (const auto* e = dynamic_cast<const BGRAreaElement*>(&element)) {
+    d.kind = ElementKind::Area;
+    d.points = e->points;
+    d.which = e->which;
+  } else if (const auto* e = dynamic_cast<const BGRRibbonElement*>(&element)) {
+    d.kind = ElementKind::Ribbon;
+    d.points = {{e->x1, e->y1}, {e->x2, e->y2}};
+    d.z = {e->z};
+    d.thickness = e->thickness;
+  } else if (const auto* e = dynamic_cast<const BGRLine3DElement*>(&element)) {
+    d.kind = ElementKind::Line3D;
+    d.points = {Flat(e->from), Flat(e->to)};
+    d.z = {static_cast<int>(e->from.z), static_cast<int>(e->to.z)};
+    d.style = e->lineStyle;
+    d.which = e->which;
+  } else if (const auto* e = dynamic_cast<const BGRAreaProfile3DElement*>(&element)) {
+    d.kind = ElementKind::AreaProfile3D;
+    d.points = e->points;
+    // The element closes its outline itself: compare what the renderer gave.
+    if (d.points.size() > 2 && d.points.front() == d.points.back()) d.points.pop_back();
+    d.z = {e->z};
+    d.thickness = e->thickness;
+  }
+  return d;
+}
+
+// The elements of the graph's painter context in the order they were made.
+std::vector<Drawn> Collect(BGRGraph& graph) {
+  std::vector<Drawn> drawn;
+  for (const BGRElement* element : graph.Painter().Elements()) drawn.push_back(Describe(*element));
+  return drawn;
+}
+
+std::vector<Drawn> Of(const std::vector<Drawn>& drawn, ElementKind kind) {
+  std::vector<Drawn> chosen;
+  for (const Drawn& d : drawn) {
+    if (d.kind == kind) chosen.push_back(d);
+  }
+  return chosen;
+}
+
+bool Find(const std::vector<Drawn>& drawn, ElementKind kind, std::int32_t index) {
+  for (const Drawn& d : drawn) {
+    if (d.kind == kind && d.index == index) return true;
+  }
+  return false;
+}
+
+// A graph of 400 x 300 (markers 7 pixels) whose plot runs from (10, 20) to (310, 220), over a value axis of
+// 0 .. 100.
+struct LineGraph {
+  explicit LineGraph(std::int32_t type, int categories = 4) : graph(nullptr, 0, 400, 300) {
+    graph.SetType(type);
+    graph.layout.SetArea(bgr_layout_area::kPlot, 10, 20, 300, 200);
+    graph.valueAxis->min = 0;
+    graph.valueAxis->max = 100;
+    const char16_t* months[] = {u"Jan", u"Feb", u"Mär", u"Apr", u"Mai", u"Jun"};
+    for (int c = 0; c < categories; ++c) graph.Categories().InsertText(months[c], 0, false);
+  }
+  // A series of the values; NaN makes a null point.
+  BGRSeries& Add(const char16_t* name, const std::vector<double>& values) {
+    const std::int32_t position = bgrCreateSeries(graph, name, 0);
+    BGRSeries& series = *graph.Series(position);
+    for (std::size_t j = 0; j < values.size(); ++j) {
+      const auto n = static_cast<std::int32_t>(j + 1);
+      series.SetItem(n, {}, std::isnan(values[j]) ? 0.0 : values[j]);
+      if (std::isnan(values[j])) series.MakeItemNull(n);
+    }
+    return series;
+  }
+  std::vector<Drawn> Render(int (*renderer)(BGRGraph&)) {
+    EXPECT_EQ(renderer(graph), 0);
+    return Collect(graph);
+  }
+  BGRGraph graph;
+};
+
+constexpr double kNull = std::numeric_limits<double>::quiet_NaN();
+constexpr std::int32_t kSolidWidth1 = 1 << 8;
+
+int Line2D(BGRGraph& graph) {
+  return bgrRenderLine2D(graph, 0);
+}
+int Line3D(BGRGraph& graph) {
+  return bgrRenderLine3D(graph, 0);
+}
+
+TEST(LineRenderer, NullPointsBreakTheLineUnlessTheyAreToBeJoined) {
+  // x: 10, 85, 160, 235, 310; y: 200, 180, -, 140, 120.
+  struct Case {
+    const char* what;
+    std::int32_t option;
+    std::vector<Points> polylines;
+  };
+  const std::vector<Case> cases = {
+      {"broken", 0, {{{10, 200}, {85, 180}}, {{235, 140}, {310, 120}}}},
+      {"joined", 1, {{{10, 200}, {85, 180}, {235, 140}, {310, 120}}}},
+  };
+  for (const Case& c : cases) {
+    LineGraph g(bgr_graph_type::kLine, 5);
+    g.Add(u"North", {10, 20, kNull, 40, 50});
+    g.graph.nullDataPlotOption = c.option;
+    const std::vector<Drawn> drawn = g.Render(Line2D);
+    std::vector<Points> polylines;
+    for (const Drawn& d : Of(drawn, ElementKind::Polyline)) {
+      polylines.push_back(d.points);
+      EXPECT_EQ(d.style, kSolidWidth1) << c.what;
+      EXPECT_EQ(d.key, -1) << c.what;
+      EXPECT_EQ(d.objectType, 1) << c.what;
+      EXPECT_EQ(d.index, -1) << c.what;
+    }
+    EXPECT_EQ(polylines, c.polylines) << c.what;
+    // Every valid point has its marker, the null one none.
+    std::vector<int> marked;
+    for (const Drawn& d : Of(drawn, ElementKind::Marker)) {
+      marked.push_back(d.index);
+      EXPECT_EQ(d.size, 7);
+      EXPECT_EQ(d.key, -101);
+      EXPECT_EQ(d.objectType, 2);
+    }
+    EXPECT_EQ(marked, (std::vector<int>{1, 2, 4, 5})) << c.what;
+  }
+}
+
+TEST(LineRenderer, OwnLooksStartNewPolylinesAndAPointWithoutLineIsPassedOver) {
+  // x: 10, 110, 210, 310; y: 200, 180, 160, 140.
+  {
+    LineGraph g(bgr_graph_type::kLine);
+    BGRSeries& series = g.Add(u"North", {10, 20, 30, 40});
+    series.Point(3)->SetColor(BGRColourRole::Foreground, 0x00FF00);
+    std::vector<Points> polylines;
+    for (const Drawn& d : Of(g.Render(Line2D), ElementKind::Polyline)) polylines.push_back(d.points);
+    EXPECT_EQ(polylines,
+              (std::vector<Points>{{{10, 200}, {110, 180}}, {{110, 180}, {210, 160}}, {{210, 160}, {310, 140}}}));
+  }
+  {
+    LineGraph g(bgr_graph_type::kLine);
+    BGRSeries& series = g.Add(u"North", {10, 20, 30, 40});
+    series.Point(3)->lineType = bgr_line_style::kNone;
+    g.graph.categoryAxis->dropLines = bgr_axis_line::kSolid;
+    const std::vector<Drawn> drawn = g.Render(Line2D);
+    const std::vector<Drawn> polylines = Of(drawn, ElementKind::Polyline);
+    ASSERT_EQ(polylines.size(), 1u);
+    EXPECT_EQ(polylines[0].points, (Points{{10, 200}, {110, 180}, {310, 140}}));
+    // The point keeps its marker and its drop line.
+    EXPECT_EQ(Of(drawn, ElementKind::Marker).size(), 4u);
+    EXPECT_TRUE(Find(drawn, ElementKind::Line, 3));
+  }
+}
+
+TEST(LineRenderer, DropLinesLeaveOutTheFirstPointAndTheLastBesideASecondaryLine) {
+  for (const std::uint32_t secondary : {bgr_axis_line::kNone, bgr_axis_line::kSolid}) {
+    LineGraph g(bgr_graph_type::kLine);
+    g.Add(u"North", {10, 20, 30, 40});
+    g.graph.categoryAxis->dropLines = bgr_axis_line::kSolid;
+    g.graph.categoryAxis->secondaryLine = secondary;
+    g.graph.valueAxis->dropLines = bgr_axis_line::kDash;
+    std::vector<Drawn> down, across;
+    for (const Drawn& d : Of(g.Render(Line2D), ElementKind::Line)) (d.key == 25000 ? down : across).push_back(d);
+    std::vector<int> downIndexes, acrossIndexes;
+    for (const Drawn& d : down) downIndexes.push_back(d.index);
+    for (const Drawn& d : across) acrossIndexes.push_back(d.index);
+    EXPECT_EQ(downIndexes, secondary == bgr_axis_line::kNone ? (std::vector<int>{2, 3, 4}) : (std::vector<int>{2, 3}));
+    EXPECT_EQ(acrossIndexes, (std::vector<int>{2, 3, 4}));
+    ASSERT_FALSE(down.empty());
+    EXPECT_EQ(down.front().points, (Points{{110, 180}, {110, 220}}));
+    EXPECT_EQ(down.front().style, 0);
+    EXPECT_EQ(across.front().points, (Points{{10, 180}, {111, 180}}));
+    EXPECT_EQ(across.front().style, 1);
+    EXPECT_EQ(across.front().key, -51);
+  }
+}
+
+// Points the settings at a file holding `text` for the while of a test.
+struct ScopedSettings {
+  explicit ScopedSettings(const std::string& text) {
+    path = std::filesystem::temp_directory_path() / ("render_lines_" + std::to_string(::getpid()) + ".ini");
+    std::ofstream(path) << text;
+    ::setenv(runtime::kSettingsFileVariable, path.c_str(), 1);
+    runtime::ReloadSettings();
+  }
+  ~ScopedSettings() {
+    ::unsetenv(runtime::kSettingsFileVariable);
+    runtime::ReloadSettings();
+    std::filesystem::remove(path);
+  }
+  std::filesystem::path path;
+};
+
+TEST(LineRenderer, OverlaysOnColumnsStandOverTheirCategoriesWithTheSetLineWidth) {
+  ScopedSettings settings("[Record Pane]\nOverlayLineWidth=3\n");
+  LineGraph g(bgr_graph_type::kColumn, 3);
+  g.Add(u"Bars", {10, 20, 30});
+  BGRSeries& overlay = g.Add(u"Target", {15, 25, 35});
+  overlay.SetOverlay(true, 2);
+  // Mode 0 draws only the bars' series, which a column graph has none of as lines.
+  ASSERT_EQ(bgrRenderLine2D(g.graph, 1), 0);
+  const std::vector<Drawn> drawn = Collect(g.graph);
+  const std::vector<Drawn> polylines = Of(drawn, ElementKind::Polyline);
+  ASSERT_EQ(polylines.size(), 1u);
+  EXPECT_EQ(polylines[0].style, 3 << 8);
+  const double gap = bgrGetCategoryGapWidth(g.graph, 300), pitch = bgrGetCategoryPitch(g.graph, 300);
+  const double group = bgrGetCategoryGroupWidth(g.graph, 300);
+  ASSERT_EQ(polylines[0].points.size(), 3u);
+  for (int j = 0; j < 3; ++j) {
+    EXPECT_NEAR(polylines[0].points[j].x, 10 + gap + j * pitch + group / 2, 1.0) << "category " << j + 1;
+  }
+  // No drop lines for overlays.
+  EXPECT_TRUE(Of(drawn, ElementKind::Line).empty());
+}
+
+TEST(LineRenderer, ThreeDimensionalPointsStandInTheirOwnSlotsFromEitherSide) {
+  for (const std::int16_t rotation : {-20, 30}) {
+    // Four slots a hundred apart; a series of two points.
+    LineGraph g(bgr_graph_type::k3DLine);
+    g.graph.rotation = rotation;
+    g.Add(u"North", {10, 20});
+    const std::vector<Drawn> drawn = g.Render(Line3D);
+    std::vector<int> xs(3, -1);
+    for (const Drawn& d : drawn) {
+      if (d.kind == ElementKind::Line3D && d.hidden) xs[d.index] = d.points[0].x;
+    }
+    if (rotation > 0) {
+      EXPECT_EQ(xs[1], 310) << "point 1 stands in slot 1, seen from the right";
+      EXPECT_EQ(xs[2], 211);  // trunc(-100 + 0.5) from the right edge
+    } else {
+      EXPECT_EQ(xs[1], 10);
+      EXPECT_EQ(xs[2], 110);
+    }
+    const std::vector<Drawn> ribbons = Of(drawn, ElementKind::Ribbon);
+    ASSERT_EQ(ribbons.size(), 1u);
+    EXPECT_LT(ribbons[0].points[0].x, ribbons[0].points[1].x) << "left to right";
+    EXPECT_EQ(ribbons[0].key, 75000);
+    EXPECT_EQ(ribbons[0].objectType, 1);
+  }
+}
+
+TEST(LineRenderer, ThreeDimensionalLonePointsGetShortPieces) {
+  LineGraph g(bgr_graph_type::k3DLine, 1);
+  g.Add(u"North", {50});
+  const std::vector<Drawn> ribbons = Of(g.Render(Line3D), ElementKind::Ribbon);
+  ASSERT_EQ(ribbons.size(), 1u);
+  // One slot: a step of the plot width, the piece an eighth of it.
+  EXPECT_EQ(ribbons[0].points, (Points{{10, 120}, {48, 120}}));
+  EXPECT_EQ(ribbons[0].objectType, 2);
+  EXPECT_EQ(ribbons[0].index, 1);
+}
+
+TEST(LineRenderer, DateCategoriesStandWhereTheCategoryAxisPutsTheirDates) {
+  // The 1st, 2nd and 11th of a month on a day axis from the 1st to the 11th: 30 pixels a day, not an even pitch.
+  LineGraph g(bgr_graph_type::kLine, 0);
+  BGRAxis& axis = *g.graph.categoryAxis;
+  axis.dataType = bgr_data_type::kDate;
+  axis.stepUnit = bgr_round_unit::kDays;
+  auto date = [&](int day) {
+    runtime::DateTime at;
+    at.year = 126;
+    at.day = static_cast<std::uint8_t>(day);
+    return BGRDateTimeValue(g.graph.defaultText, &at);
+  };
+  for (int day : {1, 2, 11}) g.graph.Categories().InsertAt(date(day), 0, false);
+  axis.minValue = std::make_unique<BGRDateTimeValue>(date(1));
+  axis.maxValue = std::make_unique<BGRDateTimeValue>(date(11));
+  g.Add(u"North", {10, 20, 30});
+  // Lines run over the whole plot width, areas one pixel less.
+  const std::vector<std::pair<int (*)(BGRGraph&), std::vector<int>>> cases = {{Line2D, {10, 40, 310}},
+                                                                              {bgrRenderArea2D, {10, 40, 309}}};
+  for (const auto& [renderer, expected] : cases) {
+    g.graph.Painter().Reset();
+    std::vector<int> xs;
+    for (const Drawn& d : g.Render(renderer)) {
+      if (d.kind == ElementKind::Marker || (d.kind == ElementKind::Line && d.hidden)) xs.push_back(d.points[0].x);
+    }
+    EXPECT_EQ(xs, expected);
+  }
+}
+
+TEST(BarOverlayRenderer, ThreeDimensionalPointsStandAtTheirBarsFromAboveAndBelow) {
+  for (const std::int16_t elevation : {20, -20}) {
+    LineGraph g(bgr_graph_type::k3DBar, 3);
+    g.graph.elevation = elevation;
+    g.Add(u"Bars", {10, 20, 30});
+    g.Add(u"Target", {15, 25, 35}).SetOverlay(true, 2);
+    const std::vector<Drawn> drawn = g.Render(bgrRenderBarOverlay3D);
+    std::vector<int> ys(4, -1);
+    for (const Drawn& d : drawn) {
+      if (d.kind == ElementKind::Line3D && d.hidden) ys[d.index] = d.points[0].y;
+    }
+    // Bar 1 stands at the bottom, each next one a pitch higher.
+    const double pitch = bgrGetCategoryPitch(g.graph, 200);
+    EXPECT_GT(ys[1], ys[2]) << elevation;
+    EXPECT_NEAR(ys[1] - ys[2], pitch, 1.0) << elevation;
+    EXPECT_NEAR(ys[2] - ys[3], pitch, 1.0) << elevation;
+    EXPECT_GT(ys[1], 220 - pitch) << elevation;
+  }
+}
+
+TEST(BarOverlayRenderer, FlatSegmentsJoinValidNeighboursOnly) {
+  LineGraph g(bgr_graph_type::kBar, 4);
+  g.Add(u"Bars", {10, 20, 30, 40});
+  g.Add(u"Target", {10, 20, kNull, 40}).SetOverlay(true, 2);
+  const std::vector<Drawn> drawn = g.Render(bgrRenderBarOverlay2D);
+  const std::vector<Drawn> lines = Of(drawn, ElementKind::Line);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].style, 0) << "the style as stored, without the width setting";
+  EXPECT_EQ(lines[0].key, 50000);
+  EXPECT_GT(lines[0].points[0].y, lines[0].points[1].y) << "point 2 above point 1";
+  EXPECT_EQ(lines[0].points[1].x - lines[0].points[0].x, 30) << "10 more of 100 over 300 pixels";
+  EXPECT_EQ(Of(drawn, ElementKind::Marker).size(), 3u);
+}
+
+TEST(AreaRenderer, SegmentsStripsAndClickableLines) {
+  // x: 10, 160, 309 (steps of 149.5); y on 219 .. 21: 10 -> 199, 30 -> 160, 20 -> 179; base 0 -> 219.
+  LineGraph g(bgr_graph_type::kArea, 3);
+  g.Add(u"North", {10, 30, 20});
+  const std::vector<Drawn> drawn = g.Render(bgrRenderArea2D);
+  const std::vector<Drawn> areas = Of(drawn, ElementKind::Area);
+  ASSERT_EQ(areas.size(), 2u);
+  EXPECT_EQ(areas[0].points, (Points{{11, 219}, {11, 199}, {160, 160}, {160, 219}, {11, 219}}));
+  EXPECT_EQ(areas[1].points, (Points{{161, 219}, {161, 160}, {309, 179}, {309, 219}, {161, 219}}));
+  for (const Drawn& area : areas) {
+    EXPECT_EQ(area.key, 75000);
+    EXPECT_EQ(area.objectType, 1);
+    EXPECT_EQ(area.index, 0);
+    EXPECT_EQ(area.background, area.foreground) << "filled in its foreground colour";
+  }
+  std::vector<int> hidden;
+  for (const Drawn& d : Of(drawn, ElementKind::Line)) {
+    if (d.hidden) hidden.push_back(d.index);
+  }
+  EXPECT_EQ(hidden, (std::vector<int>{1, 2, 3}));
+
+  // Lone points get narrow strips: the first one right of it, the last one left of it.
+  LineGraph lone(bgr_graph_type::kArea, 3);
+  lone.Add(u"North", {10, kNull, 20});
+  const std::vector<Drawn> strips = Of(lone.Render(bgrRenderArea2D), ElementKind::Area);
+  ASSERT_EQ(strips.size(), 2u);
+  EXPECT_EQ(strips[0].points, (Points{{11, 219}, {11, 199}, {13, 199}, {13, 219}, {11, 219}}));
+  EXPECT_EQ(strips[1].points, (Points{{307, 219}, {307, 179}, {309, 179}, {309, 219}, {307, 219}}));
+}
+
+TEST(AreaRenderer, ThreeDimensionalProfilesMeetWhereTheValueCrossesTheBase) {
+  // Axis -10 .. 10 over 220 .. 21: base 0 -> 120, +5 -> 71, -5 -> 170; x 10 and 310.
+  LineGraph g(bgr_graph_type::k3DArea, 2);
+  g.graph.valueAxis->min = -10;
+  g.graph.valueAxis->max = 10;
+  g.Add(u"North", {5, -5});
+  const std::vector<Drawn> drawn = g.Render(bgrRenderArea3D);
+  std::vector<Points> profiles;
+  std::vector<int> tabs;
+  for (const Drawn& d : Of(drawn, ElementKind::AreaProfile3D)) {
+    if (d.hidden) {
+      tabs.push_back(d.index);
+    } else {
+      profiles.push_back(d.points);
+      EXPECT_EQ(d.objectType, 1);
+    }
+  }
+  // The crossing: 10 + trunc(49 / 99 * 300 + 0.5) = 158.
+  EXPECT_EQ(profiles, (std::vector<Points>{{{10, 120}, {10, 71}, {158, 120}}, {{158, 120}, {310, 170}, {310, 120}}}));
+  EXPECT_EQ(tabs, (std::vector<int>{1, 2}));
+}
+
+TEST(ScatterRenderer, LinesJoinConsecutiveValidPointsAndDropLinesFollowEachPoint) {
+  LineGraph g(bgr_graph_type::kScatter, 0);
+  g.graph.categoryAxis->min = 0;
+  g.graph.categoryAxis->max = 4;
+  const std::int32_t position = bgrCreateSeries(g.graph, u"North", 0);
+  BGRSeries& series = *g.graph.Series(position);
+  series.lineType = bgr_line_style::kSolid;
+  series.SetItemXY(1, 1, 10);
+  series.SetItemXY(2, 2, 20);
+  series.MakeItemNull(2);
+  series.SetItemXY(3, 3, 30);
+  series.SetItemXY(4, 4, 40);
+  g.graph.valueAxis->dropLines = bgr_axis_line::kDot;
+  const std::vector<Drawn> drawn = g.Render(bgrRenderScatter);
+  std::vector<Drawn> joins, drops;
+  for (const Drawn& d : Of(drawn, ElementKind::Line)) (d.objectType == 1 ? joins : drops).push_back(d);
+  ASSERT_EQ(joins.size(), 1u);
+  // x on 10 .. 310 for 0 .. 4, y on 219 .. 20.
+  EXPECT_EQ(joins[0].points, (Points{{235, 159}, {310, 139}}));
+  EXPECT_EQ(joins[0].key, 50000);
+  EXPECT_EQ(drops.size(), 3u);
+  EXPECT_EQ(drops[0].points, (Points{{10, 199}, {86, 199}}));
+  EXPECT_EQ(Of(drawn, ElementKind::Marker).size(), 3u);
+}
+
+TEST(LineRenderers, WithoutDataSlotsOrSeries) {
+  LineGraph empty(bgr_graph_type::kLine, 0);
+  EXPECT_EQ(bgrRenderLine2D(empty.graph, 0), 1);
+  EXPECT_EQ(bgrRenderLine3D(empty.graph, 1), 1);
+  EXPECT_EQ(bgrRenderBarOverlay2D(empty.graph), 1);
+  EXPECT_EQ(bgrRenderBarOverlay3D(empty.graph), 1);
+  EXPECT_EQ(bgrRenderArea2D(empty.graph), -1);
+  EXPECT_EQ(bgrRenderArea3D(empty.graph), -1);
+  EXPECT_EQ(bgrRenderScatter(empty.graph), 0);
+  LineGraph noSeries(bgr_graph_type::k3DArea, 3);
+  EXPECT_EQ(bgrRenderArea3D(noSeries.graph), -2);
+  EXPECT_TRUE(Collect(empty.graph).empty());
+  EXPECT_TRUE(Collect(noSeries.graph).empty());
+}
+
+}  // namespace
+}  // namespace rp
