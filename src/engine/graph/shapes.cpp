@@ -79,6 +79,23 @@ void TextBlockGeometry(BGRShapeGeometry& geometry, BGRValue* text, platform::Dev
   geometry.SetPlane(0, 0, width * height, left, top, -1);
 }
 
+// Narrows the target's clip to a polygon (of logical points) while it lives; the clip it had comes back.
+class ClipToPolygon {
+ public:
+  ClipToPolygon(platform::DeviceContext& target, const BGRPoints& polygon)
+      : target_(target), previous_(target.ClipRegion()) {
+    const platform::Region region = platform::Region::Polygon(polygon, true);
+    target.SelectClipRegion(previous_ ? previous_->Intersect(region) : region);
+  }
+  ~ClipToPolygon() { target_.SelectClipRegion(previous_); }
+  ClipToPolygon(const ClipToPolygon&) = delete;
+  ClipToPolygon& operator=(const ClipToPolygon&) = delete;
+
+ private:
+  platform::DeviceContext& target_;
+  std::optional<platform::Region> previous_;
+};
+
 }  // namespace
 
 int bgrLineHit(int px, int py, int x1, int y1, int x2, int y2) {
@@ -214,13 +231,8 @@ void BGRTextShape::Draw(platform::DeviceContext& reference, platform::DeviceCont
   measure = &reference;
   if (text == nullptr) return;
   if (polygon.size() >= 3) {
-    BGRPoints device;
-    device.reserve(polygon.size());
-    for (const platform::Point& p : polygon) device.push_back(reference.LogicalToDevice(p));
-    const std::optional<platform::Region> previous = target.ClipRegion();
-    target.SelectClipRegion(platform::Region::Polygon(device, true));
+    const ClipToPolygon clip(target, polygon);
     bgrDrawShapeText(*text, reference, target, x, y, horizontal, vertical, 0, 0, 0, 0);
-    target.SelectClipRegion(previous);
     return;
   }
   bgrDrawShapeText(*text, reference, target, x, y, horizontal, vertical, boxLeft, boxTop, boxWidth, boxHeight);
@@ -423,12 +435,8 @@ void BGR3DTextShape::Draw(platform::DeviceContext& reference, platform::DeviceCo
   const platform::Point at = anchor->DevicePoint();
   const int tx = at.x + dx, ty = at.y + dy;
   if (polygon.size() >= 3) {
-    BGRPoints device;
-    for (const platform::Point& p : MovedPolygon()) device.push_back(reference.LogicalToDevice(p));
-    const std::optional<platform::Region> previous = target.ClipRegion();
-    target.SelectClipRegion(platform::Region::Polygon(device, true));
+    const ClipToPolygon clip(target, MovedPolygon());
     bgrDrawShapeText(*text, reference, target, tx, ty, horizontal, vertical, 0, 0, 0, 0);
-    target.SelectClipRegion(previous);
     return;
   }
   int bx = boxX, by = boxY;

@@ -293,6 +293,40 @@ TEST_F(Elements, ATextWithABoxIsPlacedInsideItAndOneWithoutIsDrawnAtItsAnchor) {
   EXPECT_EQ(textAt(200, 30, 0).x, 101) << "left in the box";
 }
 
+TEST_F(Elements, ATextWithAPolygonIsClippedByItWithinTheClipTheTargetHad) {
+  // Dark pixels of a big text drawn at (5, 5) in the columns [from, to).
+  auto inked = [](const platform::DeviceContext& dc, int from, int to) {
+    int count = 0;
+    for (int y = 0; y < 60; ++y) {
+      for (int x = from; x < to; ++x) count += (Pixel(dc, x, y) & 0xFF) < 0x80;
+    }
+    return count;
+  };
+  auto draw = [&](const BGRPoints& polygon, std::optional<platform::Rect> clip) {
+    auto raster = platform::DeviceContext::CreateRaster(200, 60);
+    if (clip) raster->IntersectClipRect(*clip);
+    BGRPainterContext painter{&graph};
+    painter.referenceDc = painter.targetDc = raster.get();
+    auto value = std::make_unique<BGRStringValue>(nullptr, u"WWWWWWWW");
+    value->OwnText().font.height = -30;
+    value->OwnText().alignment = bgr_alignment::kLeft;
+    auto& label = painter.Make<BGRTextElement>(Tag(), std::move(value), 0, 0, 0, 0, 5, 5, -1, -1);
+    bgrSetTextElementPolygon(label, polygon);
+    painter.Flush(BGRPaintState::Build);
+    EXPECT_EQ(raster->ClipRegion().has_value(), clip.has_value()) << "the clip comes back";
+    return raster;
+  };
+  const auto whole = draw({}, std::nullopt);
+  ASSERT_GT(inked(*whole, 60, 120), 0);
+  const BGRPoints left{{0, 0}, {60, 0}, {60, 60}, {0, 60}, {0, 0}};
+  const auto cut = draw(left, std::nullopt);
+  EXPECT_GT(inked(*cut, 0, 60), 0);
+  EXPECT_EQ(inked(*cut, 60, 200), 0);
+  const auto within = draw(left, platform::Rect{0, 0, 30, 60});
+  EXPECT_GT(inked(*within, 0, 30), 0);
+  EXPECT_EQ(inked(*within, 30, 200), 0) << "the polygon never widens the clip";
+}
+
 TEST_F(Elements, AValueThatFitsReportsTheBoxAndOneThatDoesNotItsOwnSizeOrARefusal) {
   BGRStringValue value(nullptr, u"Sales");
   value.OwnText().autosize = 0;
