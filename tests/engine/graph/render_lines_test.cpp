@@ -18,10 +18,13 @@
 #include "engine/graph/category_list.h"
 #include "engine/graph/elements.h"
 #include "engine/graph/graph.h"
+#include "engine/graph/graph_table.h"
+#include "engine/graph/paint_pipeline.h"
 #include "engine/graph/painter_context.h"
 #include "engine/graph/renderers.h"
 #include "engine/graph/series.h"
 #include "engine/graph/value.h"
+#include "recordpane/graph.h"
 #include "runtime/settings/settings.h"
 
 namespace rp {
@@ -463,6 +466,42 @@ TEST(ScatterRenderer, LinesJoinConsecutiveValidPointsAndDropLinesFollowEachPoint
   EXPECT_EQ(drops.size(), 3u);
   EXPECT_EQ(drops[0].points, (Points{{10, 199}, {86, 199}}));
   EXPECT_EQ(Of(drawn, ElementKind::Marker).size(), 3u);
+}
+
+// A painted line graph, through the host's doors: markers in the series' colour (black on a two-colour device),
+// and a click on one reports its data point.
+TEST(LineRenderer, PaintedMarkersShowTheirSeriesColourAndAnswerClicks) {
+  for (const bool monochrome : {false, true}) {
+    BGRGraphHandle handle = BGR_CreateGraph(nullptr, nullptr, 0, 400, 300);
+    ASSERT_NE(handle, nullptr);
+    ASSERT_EQ(BGR_SetGraphType(handle, bgr_graph_type::kLine), 0);
+    const auto name = reinterpret_cast<const RPChar*>(u"Nord");
+    const std::int32_t series = BGR_CreateSeries(handle, name, 0);
+    ASSERT_EQ(series, 1);
+    const char16_t* months[] = {u"Jan", u"Feb", u"Mär"};
+    const double values[] = {120, 80, 150};
+    for (int j = 0; j < 3; ++j) {
+      BGR_SetItem(handle, series, j + 1, values[j], reinterpret_cast<const RPChar*>(months[j]));
+    }
+    BGRGraph& graph = *bgrResolveGraph(reinterpret_cast<BGRHandleValue>(handle));
+    auto dc = platform::DeviceContext::CreateRaster(400, 300);
+    dc->SetMonochrome(monochrome);
+    ASSERT_EQ(bgrShowGraphDirect(graph, *dc, *dc, 0, 0, 400, 300), 0);
+    std::vector<Drawn> markers = Of(Collect(graph), ElementKind::Marker);
+    ASSERT_EQ(markers.size(), 3u);
+    for (const Drawn& marker : markers) {
+      // Series 1 draws the first marker, a hollow box, in red: its edge, not its middle.
+      const Point edge{marker.points[0].x - marker.size / 2, marker.points[0].y};
+      EXPECT_EQ(dc->GetPixel(edge), monochrome ? 0x000000u : 0x0000FFu) << marker.index;
+      std::int32_t type = 0, clickedSeries = 0, index = 0;
+      ASSERT_EQ(BGR_GetClickedObject(handle, {marker.points[0].x, marker.points[0].y}, &type, &clickedSeries, &index),
+                0);
+      EXPECT_EQ(type, 2);
+      EXPECT_EQ(clickedSeries, 1);
+      EXPECT_EQ(index, marker.index);
+    }
+    BGR_DestroyGraph(handle);
+  }
 }
 
 TEST(LineRenderers, WithoutDataSlotsOrSeries) {
