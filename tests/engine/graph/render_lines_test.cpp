@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -314,6 +315,36 @@ TEST(LineRenderer, ThreeDimensionalPointsStandInTheirOwnSlotsFromEitherSide) {
     EXPECT_LT(ribbons[0].points[0].x, ribbons[0].points[1].x) << "left to right";
     EXPECT_EQ(ribbons[0].key, 75000);
     EXPECT_EQ(ribbons[0].objectType, 1);
+  }
+}
+
+TEST(LineRenderer, ThreeDimensionalDropLinesRunToBothAxesInTheBackgroundColour) {
+  // Category drops stand at the inner points only, value drops at every point but the first; both are drawn in
+  // the point's background part and sorted by depth alone.
+  struct Case {
+    const char* what;
+    std::int32_t type;
+    int (*renderer)(BGRGraph&);
+  };
+  const std::vector<Case> cases = {{"3D line", bgr_graph_type::k3DLine, Line3D},
+                                   {"3D area", bgr_graph_type::k3DArea, bgrRenderArea3D},
+                                   {"3D bar overlay", bgr_graph_type::k3DBar, bgrRenderBarOverlay3D}};
+  for (const Case& c : cases) {
+    LineGraph g(c.type);
+    g.Add(u"North", {10, 20, 30, 40}).SetOverlay(c.type == bgr_graph_type::k3DBar, 1);
+    g.graph.categoryAxis->dropLines = bgr_axis_line::kDot;
+    g.graph.valueAxis->dropLines = bgr_axis_line::kDash;
+    std::vector<int> dotted, dashed;
+    for (const Drawn& d : g.Render(c.renderer)) {
+      if (d.kind != ElementKind::Line3D || d.hidden) continue;
+      EXPECT_EQ(d.which, 1) << c.what;
+      EXPECT_FALSE(d.key.has_value()) << c.what;
+      (d.style == bgr_axis_line::kDot ? dotted : dashed).push_back(d.index);
+    }
+    std::sort(dotted.begin(), dotted.end());
+    std::sort(dashed.begin(), dashed.end());
+    EXPECT_EQ(dotted, (std::vector<int>{2, 3})) << c.what;
+    EXPECT_EQ(dashed, (std::vector<int>{2, 3, 4})) << c.what;
   }
 }
 
