@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/graph/display_attributes.h"
+#include "engine/graph/marker_symbols.h"
 #include "engine/graph/painter_tools.h"
 #include "engine/graph/value_text.h"
 #include "platform/draw/region.h"
@@ -78,6 +79,23 @@ void TextBlockGeometry(BGRShapeGeometry& geometry, BGRValue* text, platform::Dev
   geometry.SetPlane(0, 0, width * height, left, top, -1);
 }
 
+// Narrows the target's clip to a polygon (of logical points) while it lives; the clip it had comes back.
+class ClipToPolygon {
+ public:
+  ClipToPolygon(platform::DeviceContext& target, const BGRPoints& polygon)
+      : target_(target), previous_(target.ClipRegion()) {
+    const platform::Region region = platform::Region::Polygon(polygon, true);
+    target.SelectClipRegion(previous_ ? previous_->Intersect(region) : region);
+  }
+  ~ClipToPolygon() { target_.SelectClipRegion(previous_); }
+  ClipToPolygon(const ClipToPolygon&) = delete;
+  ClipToPolygon& operator=(const ClipToPolygon&) = delete;
+
+ private:
+  platform::DeviceContext& target_;
+  std::optional<platform::Region> previous_;
+};
+
 }  // namespace
 
 int bgrLineHit(int px, int py, int x1, int y1, int x2, int y2) {
@@ -146,9 +164,18 @@ void BGRMarkerShape::ComputeBounds() {
   geometry_.SetPlane(0, 0, width * height, left, top, -1);
 }
 
-void BGRMarkerShape::Draw(platform::DeviceContext& /*reference*/, platform::DeviceContext& /*target*/,
+void BGRMarkerShape::Draw(platform::DeviceContext& reference, platform::DeviceContext& target,
                           BGRDCSaveRecord& /*save*/) {
-  // TODO: draw the marker symbol through the marker drawing of the line renderers once it lands.
+  std::uint32_t colour = 0;
+  if (const BGRDisplayAttributes* attrs = style_.attrs) {
+    const BGRColourRole role = Which() == 1   ? BGRColourRole::Background
+                               : Which() == 2 ? BGRColourRole::Shade
+                                              : BGRColourRole::Foreground;
+    colour = attrs->Color(role);
+  } else if (const BGRAttrObject* model = ModelOf(*this)) {
+    colour = model->Color(BGRColourRole::Foreground);
+  }
+  bgrDrawMarkerSymbol(reference, target, symbol, x, y, width, height, colour);
 }
 
 // Polyline.
@@ -192,6 +219,9 @@ void BGRTextShape::ComputeBounds() {
     geometry_.Add(boxLeft + boxWidth, boxTop + boxHeight, -1);
     geometry_.SetPlane(0, 0, boxWidth * boxHeight, boxLeft, boxTop, -1);
   } else {
+    // Bounds are computed before the first draw: measure with the context's reference until then.
+    if (measure == nullptr && owner_ != nullptr && owner_->Context() != nullptr)
+      measure = owner_->Context()->referenceDc;
     TextBlockGeometry(geometry_, text, measure, x, y);
   }
 }
@@ -201,13 +231,8 @@ void BGRTextShape::Draw(platform::DeviceContext& reference, platform::DeviceCont
   measure = &reference;
   if (text == nullptr) return;
   if (polygon.size() >= 3) {
-    BGRPoints device;
-    device.reserve(polygon.size());
-    for (const platform::Point& p : polygon) device.push_back(reference.LogicalToDevice(p));
-    const std::optional<platform::Region> previous = target.ClipRegion();
-    target.SelectClipRegion(platform::Region::Polygon(device, true));
+    const ClipToPolygon clip(target, polygon);
     bgrDrawShapeText(*text, reference, target, x, y, horizontal, vertical, 0, 0, 0, 0);
-    target.SelectClipRegion(previous);
     return;
   }
   bgrDrawShapeText(*text, reference, target, x, y, horizontal, vertical, boxLeft, boxTop, boxWidth, boxHeight);
@@ -391,6 +416,7 @@ void BGR3DTextShape::ComputeBounds() {
   geometry_ = BGRShapeGeometry{};
   if (anchor == nullptr) return;
   const platform::Point at = anchor->DevicePoint();
+  if (measure == nullptr && owner_ != nullptr && owner_->Context() != nullptr) measure = owner_->Context()->referenceDc;
   TextBlockGeometry(geometry_, text, measure, at.x + dx, at.y + dy);
   if (polygon.size() >= 2 && geometry_.points > 0) {
     BGRShapeGeometry box;
@@ -409,12 +435,8 @@ void BGR3DTextShape::Draw(platform::DeviceContext& reference, platform::DeviceCo
   const platform::Point at = anchor->DevicePoint();
   const int tx = at.x + dx, ty = at.y + dy;
   if (polygon.size() >= 3) {
-    BGRPoints device;
-    for (const platform::Point& p : MovedPolygon()) device.push_back(reference.LogicalToDevice(p));
-    const std::optional<platform::Region> previous = target.ClipRegion();
-    target.SelectClipRegion(platform::Region::Polygon(device, true));
+    const ClipToPolygon clip(target, MovedPolygon());
     bgrDrawShapeText(*text, reference, target, tx, ty, horizontal, vertical, 0, 0, 0, 0);
-    target.SelectClipRegion(previous);
     return;
   }
   int bx = boxX, by = boxY;
