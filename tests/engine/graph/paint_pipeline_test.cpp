@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -151,6 +152,41 @@ TEST_F(PaintPipeline, PaperAndMetafilesAreDrawnOnDirectlyWithoutAPicture) {
   EXPECT_EQ(graph->bitmap, nullptr);
 }
 
+// The elements of a paint in the order they were made: the title, the legend, the axes and the data.
+TEST_F(PaintPipeline, TheTitleAndLegendComeFirstAndFlatLinesLieOverTheirAxes) {
+  const auto isAxis = [](std::int32_t type) { return type >= 9 && type <= 11; };
+  const auto isData = [](std::int32_t type) { return type == 2; };
+  struct Case {
+    std::int32_t type;
+    bool axesAfterData;  // the front pass of the axes follows the data
+  };
+  for (const Case& c :
+       {Case{bgr_graph_type::kLine, false}, Case{bgr_graph_type::k3DLine, true}, Case{bgr_graph_type::kColumn, true}}) {
+    SCOPED_TRACE(c.type);
+    BGR_SetGraphType(handle, c.type);
+    BGR_CreateTestData(handle);
+    auto screen = DeviceContext::CreateRaster(400, 300);
+    bgrShowGraph(*graph, *screen, 0, 0, 400, 300);
+    const std::vector<BGRElement*> elements = graph->Painter().Elements();
+    ASSERT_FALSE(elements.empty());
+    EXPECT_EQ(elements.front()->Tag().objectType, 4) << "the title first";
+    std::size_t firstData = elements.size(), lastData = 0, lastAxis = 0, firstLegend = elements.size();
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+      const std::int32_t type = elements[i]->Tag().objectType;
+      if (isData(type)) firstData = std::min(firstData, i), lastData = i;
+      if (isAxis(type)) lastAxis = i;
+      if (type == 8) firstLegend = std::min(firstLegend, i);
+    }
+    ASSERT_LT(firstData, elements.size());
+    EXPECT_LT(firstLegend, firstData) << "the legend before the data";
+    if (c.axesAfterData) {
+      EXPECT_GT(lastAxis, lastData);
+    } else {
+      EXPECT_LT(lastAxis, firstData);
+    }
+  }
+}
+
 TEST_F(PaintPipeline, WithoutRoomForAPlotOnlyTheTitleBackgroundAndLegendArePainted) {
   auto screen = DeviceContext::CreateRaster(400, 300);
   bgrShowGraph(*graph, *screen, 0, 0, 400, 300);
@@ -159,8 +195,10 @@ TEST_F(PaintPipeline, WithoutRoomForAPlotOnlyTheTitleBackgroundAndLegendArePaint
   BGR_SetLegend(handle, 2);
   bgrShowGraph(*graph, *screen, 0, 0, 10, 300);
   ASSERT_TRUE(ElementTypes().contains(4));
+  ASSERT_TRUE(ElementTypes().contains(8));
+  // The title, the legend's box and its keys (which report their series); no axis and no data point.
   for (const std::int32_t type : ElementTypes()) {
-    EXPECT_TRUE(type == 4 || type == 8) << "object type " << type;
+    EXPECT_TRUE(type == 4 || type == 8 || type == 1) << "object type " << type;
   }
 }
 
@@ -242,6 +280,18 @@ TEST_F(PaintPipeline, UnderAnXServerTheClipboardGivesTheSnapshotBack) {
   ASSERT_EQ(RunInto({"xclip", "-o", "-selection", "clipboard", "-t", "image/png"}, out), 0);
   EXPECT_EQ(ReadFile(out), snapshot);
   std::filesystem::remove(out);
+}
+
+TEST_F(PaintPipeline, Look) {
+  const char* out = std::getenv("RP_LOOK");
+  if (out == nullptr) GTEST_SKIP();
+  for (int type : {0, 1, 2, 6, 7, 9, 11, 12, 13, 14, 15, 16}) {
+    BGR_SetGraphType(handle, type);
+    BGR_CreateTestData(handle);
+    auto dc = platform::DeviceContext::CreateRaster(400, 300);
+    bgrShowGraph(*graph, *dc, 0, 0, 400, 300);
+    dc->WritePng(std::string(out) + "/type" + std::to_string(type) + ".png");
+  }
 }
 
 }  // namespace
