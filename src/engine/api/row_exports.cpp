@@ -112,11 +112,12 @@ RP_API int32_t rpGetItemLength(RPHwnd window, int32_t row, int column, int buffe
 
 RP_API int rpGetItemDouble(RPHwnd window, int32_t row, int column, double* value, int buffer, int original) {
   return OnTable<int>(window, [&](RPTableRecord& table) {
-    double read = 0;
-    const int code = tblGetItemNumber(table, static_cast<std::int16_t>(buffer), row, static_cast<std::int16_t>(column),
-                                      read, original != 0);
+    // Computed fields are evaluated for the row, as their texts are.
+    RPItemValue read;
+    const int code = rpGetItemValue(table, row, static_cast<std::int16_t>(column), 2, static_cast<std::int16_t>(buffer),
+                                    original != 0, read);
     if (code == 0 && value != nullptr) {
-      *value = read;
+      *value = std::get<double>(read);
     }
     return value == nullptr ? kNoInstance : Short(code);
   });
@@ -124,10 +125,11 @@ RP_API int rpGetItemDouble(RPHwnd window, int32_t row, int column, double* value
 
 RP_API int rpGetItemDateTime(RPHwnd window, int32_t row, int column, RPDateTime* value, int buffer, int original) {
   return OnTable<int>(window, [&](RPTableRecord& table) {
-    runtime::DateTime read;
-    const int code = tblGetItemDateTime(table, static_cast<std::int16_t>(buffer), row,
-                                        static_cast<std::int16_t>(column), read, original != 0);
+    RPItemValue item;
+    const int code = rpGetItemValue(table, row, static_cast<std::int16_t>(column), 3, static_cast<std::int16_t>(buffer),
+                                    original != 0, item);
     if (code == 0 && value != nullptr) {
+      const runtime::DateTime read = std::get<runtime::DateTime>(item);
       *value = RPDateTime{read.microseconds, read.year, read.month, read.day, read.hour, read.minute, read.second, 0};
     }
     return value == nullptr ? kNoInstance : Short(code);
