@@ -12,6 +12,9 @@ namespace rp {
 namespace {
 
 constexpr int kForeground = 0, kBackground = 1, kShade = 2;
+// Text shapes take their colours from their text object.
+constexpr BGRWhichPart kTextWhich = 88;
+constexpr std::int32_t kTextCapacity = 2048;
 
 BGROrderKey Offset(BGROrderKey key, int by) {
   return key ? BGROrderKey(*key + by) : std::nullopt;
@@ -110,12 +113,6 @@ int BGRPolylineElement::Draw(bool paintNow) {
 
 // Text elements.
 
-namespace {
-// The alignment code that stands for the text's own alignment, and the longest text placed.
-constexpr std::uint32_t kOwnAlignment = 88;
-constexpr std::int32_t kPlaceCapacity = 1025;
-}  // namespace
-
 BGRTextElement::BGRTextElement(BGRPainterContext& context, const BGRElementTag& tag, std::unique_ptr<BGRValue> text,
                                int textWidth, int textHeight, std::uint32_t horizontal, std::uint32_t vertical, int x,
                                int y, int width, int height)
@@ -133,18 +130,17 @@ BGRTextElement::BGRTextElement(BGRPainterContext& context, const BGRElementTag& 
 BGRTextElement::~BGRTextElement() = default;
 
 int BGRTextElement::Draw(bool paintNow) {
+  int anchorX = x, anchorY = y;
+  if (text && width > 0 && height > 0) {
+    // The output point in the box, by the codes the text is drawn with.
+    BGRText placed = text->Text();
+    if (horizontal != bgr_alignment::kOwn) placed.alignment = horizontal;
+    if (vertical != bgr_alignment::kOwn) placed.verticalAnchoring = vertical;
+    bgrPlaceText(placed, text->ToText(kTextCapacity), width, height, anchorX, anchorY);
+  }
   return Redraw(paintNow, [&] {
-    // The text's own alignment (titles, axis labels) places the text inside the element's area.
-    int ax = x, ay = y;
-    if (horizontal == kOwnAlignment && text) {
-      int dx = 0, dy = 0;
-      if (bgrPlaceText(text->Text(), text->ToText(kPlaceCapacity), width, height, dx, dy) == 0) {
-        ax = x + dx;
-        ay = y + dy;
-      }
-    }
-    auto& shape =
-        NewShape<BGRTextShape>(StyleOf(88, nullptr), text.get(), ax, ay, horizontal, vertical, x, y, width, height);
+    auto& shape = NewShape<BGRTextShape>(StyleOf(kTextWhich, nullptr), text.get(), anchorX, anchorY, horizontal,
+                                         vertical, x, y, width, height);
     shape.polygon = polygon;
   });
 }
@@ -183,8 +179,8 @@ int BGRLabelElement::Draw(bool paintNow) {
   return Redraw(paintNow, [&] {
     BGRVertex& vertex = Context()->AddVertex(anchor);
     vertex.Project(Context()->projection.get());
-    auto& shape = NewShape<BGR3DTextShape>(StyleOf(88, nullptr), &vertex, dx, dy, text.get(), horizontal, vertical, x,
-                                           y, width, height);
+    auto& shape = NewShape<BGR3DTextShape>(StyleOf(kTextWhich, nullptr), &vertex, dx, dy, text.get(), horizontal,
+                                           vertical, x, y, width, height);
     shape.polygon = polygon;
   });
 }

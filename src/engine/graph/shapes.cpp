@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/graph/display_attributes.h"
+#include "engine/graph/marker_symbols.h"
 #include "engine/graph/painter_tools.h"
 #include "engine/graph/value_text.h"
 #include "platform/draw/region.h"
@@ -146,9 +147,18 @@ void BGRMarkerShape::ComputeBounds() {
   geometry_.SetPlane(0, 0, width * height, left, top, -1);
 }
 
-void BGRMarkerShape::Draw(platform::DeviceContext& /*reference*/, platform::DeviceContext& /*target*/,
+void BGRMarkerShape::Draw(platform::DeviceContext& reference, platform::DeviceContext& target,
                           BGRDCSaveRecord& /*save*/) {
-  // TODO: draw the marker symbol through the marker drawing of the line renderers once it lands.
+  std::uint32_t colour = 0;
+  if (const BGRDisplayAttributes* attrs = style_.attrs) {
+    const BGRColourRole role = Which() == 1   ? BGRColourRole::Background
+                               : Which() == 2 ? BGRColourRole::Shade
+                                              : BGRColourRole::Foreground;
+    colour = attrs->Color(role);
+  } else if (const BGRAttrObject* model = ModelOf(*this)) {
+    colour = model->Color(BGRColourRole::Foreground);
+  }
+  bgrDrawMarkerSymbol(reference, target, symbol, x, y, width, height, colour);
 }
 
 // Polyline.

@@ -171,6 +171,22 @@ TEST_F(Elements, PolygonsAreOutlinedInTheBackgroundColourAndHatchesDrawTheirLine
   EXPECT_GT(gaps, lines);
 }
 
+TEST_F(Elements, AMarkerDrawsItsSymbolInTheColourOfItsPart) {
+  auto raster = platform::DeviceContext::CreateRaster(60, 60);
+  context.referenceDc = context.targetDc = raster.get();
+  constexpr std::int32_t kSolidBox = 8;
+  // Without a group of its own: the model object's foreground; with one: the part it names.
+  context.Make<BGRMarkerElement>(Tag(), 15, 15, 10, 10, 2, kSolidBox);
+  context.Make<BGRMarkerElement>(Tag(), 45, 45, 10, 10, 2, kSolidBox,
+                                 std::make_unique<BGRDisplayAttributes>(kRed, kGreen, kBlue, 0));
+  context.Make<BGRMarkerElement>(Tag(), 45, 15, 10, 10, 0, 0);  // no symbol: nothing
+  context.Flush(BGRPaintState::Build);
+  EXPECT_EQ(Pixel(*raster, 15, 15), kRed);
+  EXPECT_EQ(Pixel(*raster, 45, 45), kBlue);
+  EXPECT_EQ(Pixel(*raster, 45, 15), 0xFFFFFFu);
+  EXPECT_EQ(Pixel(*raster, 30, 30), 0xFFFFFFu);
+}
+
 TEST_F(Elements, FlatLinesScaleTheirWidthByTheTargetsResolutionAndOmitTheirLastPixel) {
   // Height of the line drawn across x = 20 on a target of `dpi`.
   auto thickness = [&](int dpi, bool threeD, std::int32_t style = 0 | (2 << 8)) {
@@ -225,6 +241,26 @@ TEST_F(Elements, AValueIsDrawnLineByLineUntilAnEmptyLine) {
   EXPECT_EQ(line, u"cd");
   bgrNextTextLine(u"ab\ncd", cursor, line);
   EXPECT_EQ(line, u"");
+}
+
+TEST_F(Elements, ATextWithABoxIsPlacedInsideItAndOneWithoutIsDrawnAtItsAnchor) {
+  auto textAt = [&](int width, int height, std::uint32_t horizontal) {
+    auto dc = platform::DeviceContext::CreateRecorder();
+    BGRPainterContext painter{&graph};
+    painter.referenceDc = painter.targetDc = dc.get();
+    auto value = std::make_unique<BGRStringValue>(nullptr, u"Sales");
+    value->OwnText().alignment = bgr_alignment::kCentre;
+    painter.Make<BGRTextElement>(Tag(), std::move(value), 0, 0, horizontal, 0, 100, 20, width, height);
+    painter.Flush(BGRPaintState::Build);
+    for (const auto& call : dc->Recorded()) {
+      if (call.name.find("Text") != std::string::npos)
+        return Point{std::stoi(call.arguments.at(0)), std::stoi(call.arguments.at(1))};
+    }
+    return Point{-1, -1};
+  };
+  EXPECT_EQ(textAt(-1, -1, 88), (Point{100, 20}));
+  EXPECT_EQ(textAt(200, 30, 88).x, 200) << "centred in a box 200 wide from x = 100";
+  EXPECT_EQ(textAt(200, 30, 0).x, 101) << "left in the box";
 }
 
 TEST_F(Elements, AValueThatFitsReportsTheBoxAndOneThatDoesNotItsOwnSizeOrARefusal) {

@@ -12,7 +12,9 @@
 #include "engine/graph/graph.h"
 #include "engine/graph/graph_table.h"
 #include "engine/graph/series.h"
+#include "platform/window/paint.h"
 #include "recordpane/graph.h"
+#include "recordpane/window.h"
 
 namespace rp {
 namespace {
@@ -93,6 +95,14 @@ TEST_F(GraphHits, AClickReportsTheTypeSeriesAndIndexOfTheUppermostPart) {
   EXPECT_EQ(BGR_GetClickedObject(handle, BGRPoint{20, 20}, &t, &s, nullptr), -1);
 }
 
+TEST_F(GraphHits, APartWhoseSeriesWasDestroyedSinceThePaintStillAnswers) {
+  BGRSeries* south = graph->Series(2);
+  context().Make<BGRLegendKeyElement>(BGRElementTag{south, 51, 51, south, 0, false, std::nullopt}, 0, 0, 20, 20, 0);
+  Paint();
+  ASSERT_EQ(BGR_DestroySeries(handle, 2), 0);
+  EXPECT_EQ(Click(10, 10), (Clicked{1, 0, 0})) << "the type it was painted with; no series of that number now";
+}
+
 TEST_F(GraphHits, PolylinesAreHitOnTheirSegmentsInsideTheirPolygon) {
   // Three collinear points: an empty polygon, never hit.
   context().Make<BGRPolylineElement>(BGRElementTag{graph, 1, 1, graph->Series(1), 0, false, std::nullopt},
@@ -164,6 +174,27 @@ TEST_F(GraphHits, OutlinesFollowTheObjectTypeAndTheFamily) {
   EXPECT_EQ(BGR_InvertPainterObject(handle, 0, 0, 0, 13), -1);
   EXPECT_EQ(BGR_InvertPainterObject(handle, 0, 0, 0, 3), -1);
   EXPECT_EQ(BGR_InvertPainterObject(handle, 0, 0, 0, 10), -1) << "no window, no context";
+}
+
+TEST_F(GraphHits, InvertingAnAxisOfABarGraphInvertsItsBandInTheWindow) {
+  constexpr RPChar kHostClass[] = {'g', 'r', 'a', 'p', 'h', '.', 'i', 'n', 'v', 0};
+  rpwRegisterClass(kHostClass, &rpwDefWindowProc);
+  const RPHwnd window = rpwCreateWindow(0, kHostClass, nullptr, RP_WS_POPUP | RP_WS_VISIBLE, 0, 0, 200, 200, 0, 0, 0);
+  ASSERT_NE(window, 0u);
+  BGR_SetGraphType(handle, bgr_graph_type::kBar);
+  // The category axis of a Bar graph labels the vertical band, area 7.
+  graph->layout.SetArea(bgr_layout_area::kVerticalLabels, 10, 20, 30, 40);
+  graph->layout.SetArea(bgr_layout_area::kHorizontalLabels, 60, 150, 100, 20);
+  platform::DeviceContext* buffer = platform::BackBuffer(platform::Hwnd::FromParam(window));
+  ASSERT_NE(buffer, nullptr);
+  const std::vector<std::uint32_t> before = buffer->Pixels();
+  ASSERT_EQ(BGR_InvertPainterObject(handle, window, 5, 5, bgr_object_type::kCategoryAxis), 0);
+  const std::vector<std::uint32_t> after = buffer->Pixels();
+  auto at = [&](const std::vector<std::uint32_t>& pixels, int x, int y) { return pixels[y * 200 + x] & 0xFFFFFF; };
+  EXPECT_EQ(at(after, 30, 40), ~at(before, 30, 40) & 0xFFFFFF) << "inside the band, moved by the origin";
+  EXPECT_EQ(at(after, 12, 22), at(before, 12, 22)) << "before the origin's offset";
+  EXPECT_EQ(at(after, 100, 160), at(before, 100, 160)) << "the value axis' band stays";
+  rpwDestroyWindow(window);
 }
 
 TEST(GraphHitNames, TypeNamesComeFromTheStringTable) {
