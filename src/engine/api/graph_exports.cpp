@@ -3,13 +3,13 @@
 #include <cstdio>
 
 #include "engine/api/graph_door.h"
-#include "engine/graph/paint_pipeline.h"
 #include "engine/graph/anchor_control.h"
 #include "engine/graph/axis.h"
 #include "engine/graph/category_list.h"
 #include "engine/graph/graph_settings.h"
 #include "engine/graph/legend.h"
 #include "engine/graph/object_counts.h"
+#include "engine/graph/paint_pipeline.h"
 #include "engine/graph/series.h"
 #include "engine/graph/text.h"
 #include "engine/graph/value.h"

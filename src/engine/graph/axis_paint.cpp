@@ -3,15 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/graph/anchor_control.h"
 #include "engine/graph/axis.h"
 #include "engine/graph/bar_geometry.h"
 #include "engine/graph/chart_handle.h"
+#include "engine/graph/elements.h"
 #include "engine/graph/expression_anchor.h"
 #include "engine/graph/graph.h"
 #include "engine/graph/layout.h"
 #include "engine/graph/projection.h"
 #include "engine/graph/renderers.h"
 #include "engine/graph/series.h"
+#include "engine/graph/text_measure.h"
 #include "engine/graph/value.h"
 
 namespace rp {
@@ -650,14 +653,71 @@ int bgrPaintAxesFrontTo(BGRGraph& graph, BGRAxisElementSink& sink, BGRExpression
   return BGRAxisPainter(graph, sink, anchor, projection).PaintFront();
 }
 
-int bgrPaintAxesBack(BGRGraph& /*graph*/) {
-  // TODO: the painter elements of the paint in progress; until the pipeline hands them over nothing is painted.
-  return -1;
+namespace {
+
+// The sink of a paint: painter elements in the graph's painter context, reporting their axis when clicked.
+class AxisElementMaker final : public BGRAxisElementSink {
+ public:
+  explicit AxisElementMaker(BGRPainterContext& context) : context_(context) {}
+
+  void AddLine(BGRAxis& owner, const BGRPoint3& from, const BGRPoint3& to, bool threeD, std::int32_t lineStyle,
+               std::int32_t tag) override {
+    const BGRElementTag elementTag = Tag(owner, owner.ClickedObjectType(), tag);
+    if (threeD) {
+      context_.Make<BGRLine3DElement>(elementTag, from, to, lineStyle, 0);
+      return;
+    }
+    context_.Make<BGRLineElement>(elementTag, Trunc(from.x), Trunc(from.y), Trunc(to.x), Trunc(to.y), lineStyle, 0);
+  }
+
+  void AddWall(BGRAxis& owner, const std::array<BGRPoint3, 4>& corners, std::int32_t frameStyle, bool shaded) override {
+    const BGRElementTag tag = Tag(owner, kBgrOwnerObjectType, kBgrAxisLineTag);
+    if (shaded) context_.Make<BGRQuad3DElement>(tag, corners, 2);
+    context_.Make<BGRQuadOutline3DElement>(tag, corners, frameStyle, 0);
+  }
+
+  void AddLabel(BGRAxis& owner, BGRAxisLabel label, bool threeD) override {
+    int width = 0, height = 0;
+    bgrMeasureText(*label.text, width, height);
+    const BGRElementTag tag = Tag(owner, owner.ClickedObjectType(), std::nullopt);
+    const int x = Trunc(label.anchor.x), y = Trunc(label.anchor.y);
+    BGRPoints outline;
+    for (const auto& [px, py] : label.outline) outline.push_back({px, py});
+    // The text is not cut to its box: its hit box is the text itself.
+    BGRElement* element = nullptr;
+    if (threeD) {
+      element =
+          &context_.Make<BGRLabelElement>(tag, std::move(label.text), width, height, label.alignment, label.anchoring,
+                                          -1, -1, -1, -1, label.anchor, 0, 0, owner.labelText->font.escapement);
+    } else {
+      element = &context_.Make<BGRTextElement>(tag, std::move(label.text), width, height, label.alignment,
+                                               label.anchoring, x, y, -1, -1);
+    }
+    if (!outline.empty()) bgrSetTextElementPolygon(*element, outline);
+  }
+
+ private:
+  static BGRElementTag Tag(BGRAxis& owner, std::int32_t objectType, BGROrderKey key) {
+    return BGRElementTag{&owner, objectType, owner.ClickedObjectType(), nullptr, 0, false, key};
+  }
+
+  BGRPainterContext& context_;
+};
+
+}  // namespace
+
+int bgrPaintAxesBack(BGRGraph& graph) {
+  BGRPainterContext& painter = graph.Painter();
+  AxisElementMaker sink(painter);
+  BGRAnchorControl anchor(graph);
+  return bgrPaintAxesBackTo(graph, sink, &anchor, painter.projection.get());
 }
 
-int bgrPaintAxesFront(BGRGraph& /*graph*/) {
-  // TODO: the painter elements of the paint in progress; until the pipeline hands them over nothing is painted.
-  return -1;
+int bgrPaintAxesFront(BGRGraph& graph) {
+  BGRPainterContext& painter = graph.Painter();
+  AxisElementMaker sink(painter);
+  BGRAnchorControl anchor(graph);
+  return bgrPaintAxesFrontTo(graph, sink, &anchor, painter.projection.get());
 }
 
 }  // namespace rp

@@ -5,12 +5,16 @@
 
 #include "engine/graph/colour_word.h"
 #include "engine/graph/graph.h"
+#include "engine/graph/text_measure.h"
 #include "engine/graph/value.h"
 
 namespace rp {
 namespace {
 
 constexpr int kForeground = 0, kBackground = 1, kShade = 2;
+// Text shapes take their colours from their text object.
+constexpr BGRWhichPart kTextWhich = 88;
+constexpr std::int32_t kTextCapacity = 2048;
 
 BGROrderKey Offset(BGROrderKey key, int by) {
   return key ? BGROrderKey(*key + by) : std::nullopt;
@@ -126,9 +130,17 @@ BGRTextElement::BGRTextElement(BGRPainterContext& context, const BGRElementTag& 
 BGRTextElement::~BGRTextElement() = default;
 
 int BGRTextElement::Draw(bool paintNow) {
+  int anchorX = x, anchorY = y;
+  if (text && width > 0 && height > 0) {
+    // The output point in the box, by the codes the text is drawn with.
+    BGRText placed = text->Text();
+    if (horizontal != bgr_alignment::kOwn) placed.alignment = horizontal;
+    if (vertical != bgr_alignment::kOwn) placed.verticalAnchoring = vertical;
+    bgrPlaceText(placed, text->ToText(kTextCapacity), width, height, anchorX, anchorY);
+  }
   return Redraw(paintNow, [&] {
-    auto& shape =
-        NewShape<BGRTextShape>(StyleOf(88, nullptr), text.get(), x, y, horizontal, vertical, x, y, width, height);
+    auto& shape = NewShape<BGRTextShape>(StyleOf(kTextWhich, nullptr), text.get(), anchorX, anchorY, horizontal,
+                                         vertical, x, y, width, height);
     shape.polygon = polygon;
   });
 }
@@ -167,8 +179,8 @@ int BGRLabelElement::Draw(bool paintNow) {
   return Redraw(paintNow, [&] {
     BGRVertex& vertex = Context()->AddVertex(anchor);
     vertex.Project(Context()->projection.get());
-    auto& shape = NewShape<BGR3DTextShape>(StyleOf(88, nullptr), &vertex, dx, dy, text.get(), horizontal, vertical, x,
-                                           y, width, height);
+    auto& shape = NewShape<BGR3DTextShape>(StyleOf(kTextWhich, nullptr), &vertex, dx, dy, text.get(), horizontal,
+                                           vertical, x, y, width, height);
     shape.polygon = polygon;
   });
 }

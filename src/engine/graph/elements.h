@@ -178,8 +178,10 @@ class BGRPolylineElement final : public BGRPaintedElement {
   BGRWhichPart which;
 };
 
-// The text of a value (owned) in an area: titles, axis labels, value labels. Its hook lets the text shape lay
-// out its text before the paint.
+// The text of a value (owned): titles, axis labels, value labels. Without a box (width or height below 1) the text
+// is drawn at (x, y) with its alignment codes. With a box at (x, y) (a title's area) it is placed inside the box
+// by those codes (88: the text's own alignment and anchoring) and its lines are cut to the box. Its hook lets the
+// text shape lay out its text before the paint.
 class BGRTextElement : public BGRPaintedElement {
  public:
   BGRTextElement(BGRPainterContext& context, const BGRElementTag& tag, std::unique_ptr<BGRValue> text, int textWidth,

@@ -108,8 +108,7 @@ int bgrUpdateGraph(BGRGraph& graph, DeviceContext& dc) {
   return 0;
 }
 
-int bgrShowGraphDirect(BGRGraph& graph, DeviceContext& reference, DeviceContext& target, int x, int y, int cx,
-                       int cy) {
+int bgrShowGraphDirect(BGRGraph& graph, DeviceContext& reference, DeviceContext& target, int x, int y, int cx, int cy) {
   bgrDestroyD3DChart(graph);
   AdoptSize(graph, cx, cy);
   const platform::Point origin = target.ViewportOrigin();

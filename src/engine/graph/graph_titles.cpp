@@ -5,8 +5,11 @@
 #include "engine/graph/anchor_control.h"
 #include "engine/graph/axis.h"
 #include "engine/graph/chart_handle.h"
+#include "engine/graph/colour_word.h"
+#include "engine/graph/elements.h"
 #include "engine/graph/expression_anchor.h"
 #include "engine/graph/graph.h"
+#include "engine/graph/layout.h"
 #include "engine/graph/paint_pipeline.h"
 #include "engine/graph/text_measure.h"
 #include "engine/graph/value.h"
@@ -20,6 +23,13 @@ namespace area = bgr_layout_area;
 constexpr std::int32_t kTitleType = 4, kSeriesLabelType = 5, kCategoryLabelType = 6, kValueLabelType = 7;
 // The alignment code of titles and labels: placed by the text's own alignment.
 constexpr std::uint32_t kOwnAlignment = 88;
+
+// The key of titles and flat labels; the labels of a three-dimensional graph come after every keyed shape.
+constexpr std::int32_t kTextKey = -1, kLabelKey = -99999;
+
+BGRElementTag TagOf(BGRGraph& graph, std::int32_t objectType, std::int32_t key) {
+  return BGRElementTag{&graph, objectType, objectType, nullptr, 0, false, key};
+}
 
 // What one axis label is made of.
 struct AxisLabel {
@@ -36,9 +46,9 @@ std::unique_ptr<BGRValue> ReadComputed(BGRGraph& graph, int displayKind, std::sh
 }
 
 bool HasAxisLabels(const BGRGraph& graph) {
-  return !graph.IsPie() && (graph.family == bgr_family::kArea || graph.family == bgr_family::kBar ||
-                            graph.family == bgr_family::kColumn || graph.family == bgr_family::kLine ||
-                            graph.IsScatter());
+  return !graph.IsPie() &&
+         (graph.family == bgr_family::kArea || graph.family == bgr_family::kBar ||
+          graph.family == bgr_family::kColumn || graph.family == bgr_family::kLine || graph.IsScatter());
 }
 
 int LayoutAxisLabel(BGRGraph& graph, const AxisLabel& label) {
@@ -49,8 +59,35 @@ int LayoutAxisLabel(BGRGraph& graph, const AxisLabel& label) {
   if (!text) return -1;
   int width = 0, height = 0;
   bgrMeasureText(*text, width, height);
-  // TODO: the label's text element (flat) or label element (three-dimensional) once the elements exist.
-  (void)kOwnAlignment;
+  BGRPainterContext& painter = graph.Painter();
+  painter.RemoveElements(label.objectType, &graph);
+  const BGRLayout& layout = graph.layout;
+  const int a = label.layoutArea;
+  const bool flat = graph.is3D == 0;
+  if (flat) {
+    // A label with a clear background is laid over its band cleared first.
+    if (graph.painted && (label.axis->title->Text().attributes &&
+                          (label.axis->title->Text().attributes->Color(BGRColourRole::Background) &
+                           bgr_colour_flag::kTransparent) != 0)) {
+      bgrClearLayoutArea(graph, a);
+    }
+    auto& element = painter.Make<BGRTextElement>(TagOf(graph, label.objectType, kTextKey), std::move(text), width,
+                                                 height, kOwnAlignment, kOwnAlignment, layout.x[a], layout.y[a],
+                                                 layout.cx[a], layout.cy[a]);
+    if (graph.painted) element.Draw(true);
+    return 0;
+  }
+  // Three-dimensional: the label stands along its axis in the scene, its base line on the plot's top edge (moved
+  // below the x-axis wall when the graph is seen from below).
+  const bool fromBelow = !bgrBackShiftsUp(graph) && graph.elevation < 0;
+  const int plot = bgr_layout_area::kPlot;
+  const double z = a == area::kSeriesTitle ? bgrDepthPixelsInner(graph) / 2.0 : 0.0;
+  const BGRPoint3 anchor{layout.x[a] + layout.cx[a] / 2.0,
+                         fromBelow ? double(layout.y[plot] + layout.cy[plot]) : double(layout.y[a] + layout.cy[a] / 2),
+                         z};
+  painter.Make<BGRLabelElement>(TagOf(graph, label.objectType, kLabelKey), std::move(text), width, height,
+                                kOwnAlignment, kOwnAlignment, layout.x[a], layout.y[a], layout.cx[a], layout.cy[a],
+                                anchor, 0, 0, 0, layout.y[plot]);
   return 0;
 }
 
@@ -61,9 +98,16 @@ int bgrLayoutTitle(BGRGraph& graph) {
   if (!text) return -1;
   int width = 0, height = 0;
   bgrMeasureText(*text, width, height);
-  // TODO: the title's text element once the elements exist.
-  (void)kTitleType;
-  if (graph.painted) bgrClearLayoutArea(graph, area::kTitle);
+  BGRPainterContext& painter = graph.Painter();
+  painter.RemoveElements(kTitleType, &graph);
+  const BGRLayout& layout = graph.layout;
+  auto& element = painter.Make<BGRTextElement>(TagOf(graph, kTitleType, kTextKey), std::move(text), width, height,
+                                               kOwnAlignment, 0, layout.x[area::kTitle], layout.y[area::kTitle],
+                                               layout.cx[area::kTitle], layout.cy[area::kTitle]);
+  if (graph.painted) {
+    bgrClearLayoutArea(graph, area::kTitle);
+    element.Draw(true);
+  }
   return 0;
 }
 
@@ -83,8 +127,8 @@ int bgrLayoutVerticalAxisLabel(BGRGraph& graph) {
 
 int bgrLayoutSeriesAxisLabel(BGRGraph& graph) {
   if (graph.is3D == 0) return 0;
-  return LayoutAxisLabel(graph, {graph.seriesAxis.get(), bgr_display_kind::kSeriesAxisTitle, kSeriesLabelType,
-                                 area::kSeriesTitle});
+  return LayoutAxisLabel(
+      graph, {graph.seriesAxis.get(), bgr_display_kind::kSeriesAxisTitle, kSeriesLabelType, area::kSeriesTitle});
 }
 
 int bgrRepaintTitle(BGRGraph& graph) {

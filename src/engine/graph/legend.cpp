@@ -4,9 +4,11 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/graph/anchor_control.h"
 #include "engine/graph/category_list.h"
 #include "engine/graph/colour_word.h"
 #include "engine/graph/data_item.h"
+#include "engine/graph/elements.h"
 #include "engine/graph/expression_anchor.h"
 #include "engine/graph/graph.h"
 #include "engine/graph/line_type.h"
@@ -94,9 +96,9 @@ int BGRLegend::Paint(BGRGraph& graph, BGRExpressionAnchor* anchor, BGRLegendElem
                                  graph.Color(BGRColourRole::Shade), 0);
   std::uint32_t boxForeground = textColours.Color(BGRColourRole::Background);
   if (boxForeground & bgr_colour_flag::kTransparent) boxForeground = graph.Color(BGRColourRole::Background);
-  sink.AddLegendBox({left, top, width, height}, std::make_shared<BGRDisplayAttributes>(
-                                                    boxForeground, textColours.Color(BGRColourRole::Foreground),
-                                                    textColours.Color(BGRColourRole::Shade), textColours.Pattern()));
+  sink.AddLegendBox({left, top, width, height},
+                    BGRDisplayAttributes(boxForeground, textColours.Color(BGRColourRole::Foreground),
+                                         textColours.Color(BGRColourRole::Shade), textColours.Pattern()));
   if (!anchor) return -1;
   const std::uint16_t column = anchor->ComputeColumn(bgr_display_kind::kLegend);
   const auto format = std::make_shared<BGRText>(legendText);
@@ -115,10 +117,9 @@ int BGRLegend::Paint(BGRGraph& graph, BGRExpressionAnchor* anchor, BGRLegendElem
       if (!text) return -1;
       sink.AddEntryText(std::move(text), textX, rowBottom, textBox, 3, nullptr, i);
       const std::uint32_t colour = PieKeyColour(graph, i);
-      sink.AddKeyBox(key,
-                     std::make_shared<BGRDisplayAttributes>(colour, textColours.Color(BGRColourRole::Foreground),
-                                                            bgrHalvedColour(colour), 0),
-                     3, nullptr, i);
+      sink.AddKeyBox(
+          key, BGRDisplayAttributes(colour, textColours.Color(BGRColourRole::Foreground), bgrHalvedColour(colour), 0),
+          3, nullptr, i);
       continue;
     }
     const std::int32_t s = listed[static_cast<std::size_t>(e)];
@@ -130,20 +131,75 @@ int BGRLegend::Paint(BGRGraph& graph, BGRExpressionAnchor* anchor, BGRLegendElem
     const bool drawnAsLine = static_cast<std::size_t>(e) < overlays || graph.type == bgr_graph_type::kLine ||
                              graph.type == bgr_graph_type::kScatter;
     if (!drawnAsLine) {
-      if (series.Attributes())
-        sink.AddKeyBox(key, std::make_shared<BGRDisplayAttributes>(*series.Attributes()), 1, &series, s);
+      if (series.Attributes()) sink.AddKeyBox(key, *series.Attributes(), 1, &series, s);
       continue;
     }
     if (series.marker != bgr_marker::kNone) {
       sink.AddKeyMarker(series, key.left + key.width / 2, key.top + key.height / 2, std::min(g.keyWidth, g.keyHeight),
                         s);
     } else if ((series.lineType & 0xFF) != bgr_line_style::kNone) {
-      const auto& lineColours = series.lineAttributes ? series.lineAttributes : series.Attributes();
-      sink.AddKeyLine(series, g.keyX + e * g.columnStep, g.keyX + e * g.columnStep + g.keyWidth,
-                      key.top + key.height / 2, series.lineType, lineColours, s);
+      const BGRDisplayAttributes* lineColours =
+          series.lineAttributes ? series.lineAttributes.get() : series.Attributes().get();
+      sink.AddKeyLine(series, key.left, key.left + g.keyWidth, key.top + key.height / 2, series.lineType, lineColours,
+                      s);
     }
   }
   return 0;
+}
+
+namespace {
+
+// The legend's elements in a painter context. Entries report the legend; their painter-object type says whether
+// they stand for a series or a category.
+class LegendElementMaker final : public BGRLegendElementSink {
+ public:
+  LegendElementMaker(BGRGraph& graph, BGRPainterContext& context) : graph_(graph), context_(context) {}
+
+  void AddLegendBox(const BGRLegendBox& box, const BGRDisplayAttributes& attrs) override {
+    context_.Make<BGRLegendKeyElement>(BGRElementTag{&graph_, 8, 8, nullptr, 0, false, 99999}, box.left, box.top,
+                                       box.width, box.height, 0, std::make_unique<BGRDisplayAttributes>(attrs));
+  }
+  void AddEntryText(std::unique_ptr<BGRValue> text, int x, int y, const BGRLegendBox& /*box*/, int itemType,
+                    BGRSeries* series, std::int32_t number) override {
+    int width = 0, height = 0;
+    bgrMeasureText(*text, width, height);
+    const BGRElementTag tag{Model(series), BGRLegend::kClickedObjectType, itemType, series, series ? 0 : number, false,
+                            std::nullopt};
+    // Not cut to its box: the entry's hit box is its text.
+    context_.Make<BGRTextElement>(tag, std::move(text), width, height, bgr_alignment::kLeft, bgr_anchoring::kBaseline,
+                                  x, y, -1, -1);
+  }
+  void AddKeyBox(const BGRLegendBox& box, const BGRDisplayAttributes& attrs, int objectType, BGRSeries* series,
+                 std::int32_t number) override {
+    const BGRElementTag tag{Model(series), objectType, 8, series, series ? 0 : number, false, std::nullopt};
+    context_.Make<BGRLegendKeyElement>(tag, box.left, box.top, box.width, box.height, 0,
+                                       std::make_unique<BGRDisplayAttributes>(attrs));
+  }
+  void AddKeyMarker(BGRSeries& series, int x, int y, int size, std::int32_t /*number*/) override {
+    const BGRElementTag tag{&series, 1, 8, &series, 0, false, std::nullopt};
+    context_.Make<BGRMarkerElement>(tag, x, y, size, size, 0, series.marker);
+  }
+  void AddKeyLine(BGRSeries& series, int x1, int x2, int y, std::int32_t lineStyle, const BGRDisplayAttributes* attrs,
+                  std::int32_t /*number*/) override {
+    const BGRElementTag tag{&series, 1, 8, &series, 0, false, std::nullopt};
+    context_.Make<BGRLineElement>(tag, x1, y, x2, y, lineStyle, 0,
+                                  attrs ? std::make_unique<BGRDisplayAttributes>(*attrs) : nullptr);
+  }
+
+ private:
+  BGRAttrObject* Model(BGRSeries* series) const { return series ? static_cast<BGRAttrObject*>(series) : &graph_; }
+
+  BGRGraph& graph_;
+  BGRPainterContext& context_;
+};
+
+}  // namespace
+
+int bgrPaintLegend(BGRGraph& graph) {
+  if (!graph.legend) return 1;
+  LegendElementMaker sink(graph, graph.Painter());
+  BGRAnchorControl anchor(graph);
+  return graph.legend->Paint(graph, &anchor, sink);
 }
 
 void BGRLegend::SetFontHeight(std::int32_t height) {

@@ -46,18 +46,19 @@ class BGRLegendElementSink {
  public:
   virtual ~BGRLegendElementSink() = default;
   // The box under the whole legend (object types 8 and 8).
-  virtual void AddLegendBox(const BGRLegendBox& box, std::shared_ptr<BGRDisplayAttributes> attrs) = 0;
+  virtual void AddLegendBox(const BGRLegendBox& box, const BGRDisplayAttributes& attrs) = 0;
   // An entry's text, anchored at (x, y) left-aligned on its baseline inside `box`; `itemType` 1 series, 3 category.
   virtual void AddEntryText(std::unique_ptr<BGRValue> text, int x, int y, const BGRLegendBox& box, int itemType,
                             BGRSeries* series, std::int32_t number) = 0;
   // A filled key: the series' (object type 1) or the category's (object type 3) colours.
-  virtual void AddKeyBox(const BGRLegendBox& box, std::shared_ptr<BGRDisplayAttributes> attrs, int objectType,
-                         BGRSeries* series, std::int32_t number) = 0;
+  virtual void AddKeyBox(const BGRLegendBox& box, const BGRDisplayAttributes& attrs, int objectType, BGRSeries* series,
+                         std::int32_t number) = 0;
   // The series' marker centred at (x, y), `size` wide and high.
   virtual void AddKeyMarker(BGRSeries& series, int x, int y, int size, std::int32_t number) = 0;
   // A line across the key box with the series' line style and line colours.
+  // `attrs` null: the series' own colours.
   virtual void AddKeyLine(BGRSeries& series, int x1, int x2, int y, std::int32_t lineStyle,
-                          std::shared_ptr<BGRDisplayAttributes> attrs, std::int32_t number) = 0;
+                          const BGRDisplayAttributes* attrs, std::int32_t number) = 0;
 };
 
 class BGRLegend {
@@ -90,5 +91,9 @@ class BGRLegend {
   BGRText legendText;
   std::uint32_t position = bgr_legend_position::kBottom;
 };
+
+// The legend of a paint: its elements in the graph's painter context, the texts read through the graph's anchor.
+// BGRLegend::Paint's results.
+int bgrPaintLegend(BGRGraph& graph);
 
 }  // namespace rp

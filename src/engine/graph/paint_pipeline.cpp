@@ -81,7 +81,6 @@ bool ChartDraws(const BGRGraph& graph) {
   return bgrUsesD3DRendering(graph) != 0;
 }
 
-
 // Step 18: the renderer of the family and the axis front pass, in the order of the family.
 void RenderFamily(BGRGraph& graph) {
   const bool solid = graph.is3D != 0;
@@ -198,7 +197,7 @@ int bgrPaint(BGRGraph& graph) {
   }
   bgrFillOriginRect(*graph.Attributes(), *painter.targetDc, graph.width, graph.height, graph.border != 0);
   bgrLayoutTitle(graph);
-  // TODO: the legend's elements (its painting), once the legend paints.
+  bgrPaintLegend(graph);
   if (status >= 0 && status != kBgrLayoutNoRoom) {
     bgrPaintAxesBack(graph);
     if (!graph.IsPie()) {

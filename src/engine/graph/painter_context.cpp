@@ -34,26 +34,22 @@ void BGRShapeGeometry::SetPlane(std::int32_t na, std::int32_t nb, std::int32_t n
   inverseNormalLength = length == 0 ? 0.0 : 1.0 / length;
 }
 
-BGRElement::BGRElement(BGRPainterContext& context, const BGRElementTag& tag) : context_(&context), tag_(tag) {}
-
-BGRElement::~BGRElement() {
-  if (context_ != nullptr) {
-    for (BGRShape* shape : shapes_) context_->RemoveShape(*shape);
-  }
-}
-
 namespace {
 std::int32_t Resolved(std::int32_t type, const BGRAttrObject* model) {
   return type == BGRElement::kOwnerType && model != nullptr ? model->ClickedObjectType() : type;
 }
 }  // namespace
 
-std::int32_t BGRElement::ClickedType() const {
-  return Resolved(tag_.objectType, tag_.model);
-}
+BGRElement::BGRElement(BGRPainterContext& context, const BGRElementTag& tag)
+    : context_(&context),
+      tag_(tag),
+      clickedType_(Resolved(tag.objectType, tag.model)),
+      painterType_(Resolved(tag.painterType, tag.model)) {}
 
-std::int32_t BGRElement::PainterType() const {
-  return Resolved(tag_.painterType, tag_.model);
+BGRElement::~BGRElement() {
+  if (context_ != nullptr) {
+    for (BGRShape* shape : shapes_) context_->RemoveShape(*shape);
+  }
 }
 
 int bgrFreeElementShapes(BGRElement& element) {
@@ -137,6 +133,19 @@ int BGRPainterContext::FindElementAt(platform::Point p, BGRElement*& element) co
 int BGRPainterContext::FindShapeElementAt(platform::Point p, BGRElement*& element) const {
   element = nullptr;
   return FindElementAt(p, element);
+}
+
+int BGRPainterContext::RemoveElements(std::int32_t objectType, const BGRAttrObject* model) {
+  const auto gone = std::remove_if(elements_.begin(), elements_.end(), [&](const std::unique_ptr<BGRElement>& e) {
+    return e->Tag().objectType == objectType && e->Model() == model;
+  });
+  const auto count = static_cast<int>(elements_.end() - gone);
+  elements_.erase(gone, elements_.end());
+  return count;
+}
+
+BGRPainterContext::~BGRPainterContext() {
+  Reset();
 }
 
 int BGRPainterContext::Reset() {

@@ -171,9 +171,10 @@ class BGRElement {
   BGRPainterContext* Context() const { return context_; }
   BGRAttrObject* Model() const { return tag_.model; }
   const BGRElementTag& Tag() const { return tag_; }
-  // The clicked-object and painter-object types, 51 resolved through the model object.
-  std::int32_t ClickedType() const;
-  std::int32_t PainterType() const;
+  // The clicked-object and painter-object types, 51 resolved through the model object when the element was made:
+  // hit tests after the model object is gone answer what was painted.
+  std::int32_t ClickedType() const { return clickedType_; }
+  std::int32_t PainterType() const { return painterType_; }
   BGRAttrObject* SeriesObject() const { return tag_.series; }
   std::int32_t DataIndex() const { return tag_.dataIndex; }
   const std::vector<BGRShape*>& Shapes() const { return shapes_; }
@@ -194,6 +195,7 @@ class BGRElement {
 
   BGRPainterContext* context_ = nullptr;
   BGRElementTag tag_;
+  std::int32_t clickedType_ = 0, painterType_ = 0;
   std::vector<BGRShape*> shapes_;
 };
 
@@ -209,8 +211,7 @@ enum class BGRPaintState : std::int32_t { Done = 0, Draw = 1, Sort = 2, Build = 
 class BGRPainterContext {
  public:
   explicit BGRPainterContext(BGRGraph* graph = nullptr) : graph_(graph) {}
-  // The elements go before the lists that their shapes are unlisted from.
-  ~BGRPainterContext() { Reset(); }
+  ~BGRPainterContext();
   BGRPainterContext(const BGRPainterContext&) = delete;
   BGRPainterContext& operator=(const BGRPainterContext&) = delete;
 
@@ -233,6 +234,8 @@ class BGRPainterContext {
     AddElement(std::move(element));
     return made;
   }
+  // Deletes the elements of a clicked-object type made for `model`, with their shapes. Answers how many went.
+  int RemoveElements(std::int32_t objectType, const BGRAttrObject* model);
   // Deletes a shape: out of both draw lists and the shape list.
   void RemoveShape(BGRShape& shape);
   // Takes a shape out of both draw lists.

@@ -23,7 +23,6 @@ namespace {
 // The longest label text a pie shows.
 constexpr std::int32_t kLabelCapacity = 2049;
 constexpr std::int32_t kSliceKey = 99999;
-constexpr std::int32_t kNoKey = -99999;
 
 std::int32_t Trunc(double value) {
   return static_cast<std::int32_t>(value);
@@ -153,7 +152,7 @@ int WalkPie(BGRGraph& graph, const PieStyle& style, std::int32_t firstZ, BGRPieS
           label.fromZ = z - 1;
           label.anchorX = cx - Trunc(std::cos(angle) * outer);
           label.anchorY = cy - Trunc(std::sin(angle) * outer);
-          label.leaderKey = kNoKey;
+          label.leaderKey = std::nullopt;
           label.vertical = label.anchorY <= cy ? 1 : 0;
         } else {
           const BGRPiePoint at = bgrPiePoint(cx, cy, angle, 1.1 * outer);

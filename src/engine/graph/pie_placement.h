@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace rp {
 
@@ -49,7 +50,8 @@ struct BGRPieLabelPlacement {
   std::int32_t series = 0, index = -1, objectType = 2;
   std::int32_t fromX = 0, fromY = 0, fromZ = 0;
   std::int32_t anchorX = 0, anchorY = 0;
-  std::int32_t leaderKey = -1;
+  // The leader's order key; none for the rings' leaders of the 3D pie, drawn after every keyed shape.
+  std::optional<std::int32_t> leaderKey = -1;
   // Alignment codes of the text at its anchor: horizontal 0 left or 2 right, vertical 1 bottom or 0 top.
   std::int32_t horizontal = 0, vertical = 0;
   std::unique_ptr<BGRValue> text;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/graph/display_attributes.h"
+#include "engine/graph/marker_symbols.h"
 #include "engine/graph/painter_tools.h"
 #include "engine/graph/value_text.h"
 #include "platform/draw/region.h"
@@ -146,9 +147,18 @@ void BGRMarkerShape::ComputeBounds() {
   geometry_.SetPlane(0, 0, width * height, left, top, -1);
 }
 
-void BGRMarkerShape::Draw(platform::DeviceContext& /*reference*/, platform::DeviceContext& /*target*/,
+void BGRMarkerShape::Draw(platform::DeviceContext& reference, platform::DeviceContext& target,
                           BGRDCSaveRecord& /*save*/) {
-  // TODO: draw the marker symbol through the marker drawing of the line renderers once it lands.
+  std::uint32_t colour = 0;
+  if (const BGRDisplayAttributes* attrs = style_.attrs) {
+    const BGRColourRole role = Which() == 1   ? BGRColourRole::Background
+                               : Which() == 2 ? BGRColourRole::Shade
+                                              : BGRColourRole::Foreground;
+    colour = attrs->Color(role);
+  } else if (const BGRAttrObject* model = ModelOf(*this)) {
+    colour = model->Color(BGRColourRole::Foreground);
+  }
+  bgrDrawMarkerSymbol(reference, target, symbol, x, y, width, height, colour);
 }
 
 // Polyline.
@@ -192,6 +202,9 @@ void BGRTextShape::ComputeBounds() {
     geometry_.Add(boxLeft + boxWidth, boxTop + boxHeight, -1);
     geometry_.SetPlane(0, 0, boxWidth * boxHeight, boxLeft, boxTop, -1);
   } else {
+    // Bounds are computed before the first draw: measure with the context's reference until then.
+    if (measure == nullptr && owner_ != nullptr && owner_->Context() != nullptr)
+      measure = owner_->Context()->referenceDc;
     TextBlockGeometry(geometry_, text, measure, x, y);
   }
 }
@@ -391,6 +404,7 @@ void BGR3DTextShape::ComputeBounds() {
   geometry_ = BGRShapeGeometry{};
   if (anchor == nullptr) return;
   const platform::Point at = anchor->DevicePoint();
+  if (measure == nullptr && owner_ != nullptr && owner_->Context() != nullptr) measure = owner_->Context()->referenceDc;
   TextBlockGeometry(geometry_, text, measure, at.x + dx, at.y + dy);
   if (polygon.size() >= 2 && geometry_.points > 0) {
     BGRShapeGeometry box;

@@ -1,8 +1,8 @@
 // The whole-pane paint: the order of the bands, the bands painted once per screen or page and the walk over a
 // band's objects; with the separator, tree-line and detail-area helpers that the detail walk uses.
 
-#include "engine/core/graph_cache.h"
 #include <algorithm>
+#include "engine/core/graph_cache.h"
 
 #include "engine/core/band.h"
 #include "engine/core/instance.h"

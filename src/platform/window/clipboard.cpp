@@ -1,7 +1,7 @@
 #include "platform/window/clipboard.h"
 
-#include "platform/display/display.h"
 #include <cstdlib>
+#include "platform/display/display.h"
 
 #include "platform/print/command_runner.h"
 #include "platform/window/window_state.h"

@@ -16,6 +16,7 @@
 #include "engine/graph/projection.h"
 #include "engine/graph/series.h"
 #include "engine/graph/value.h"
+#include "runtime/value/date_time.h"
 #include "support/graph_echo_anchor.h"
 
 namespace rp {
@@ -329,6 +330,61 @@ TEST(GraphAxisPaint, ThreeDimensionalWallsBelongToTheirAxesAndTheSeriesLabelsSta
   EXPECT_EQ(painter.PaintSeries(*p.graph.valueAxis, 50, 350, 220, 20, 0, depth), -1);
   EXPECT_EQ(painter.PaintSeriesBack(*p.graph.categoryAxis, 50, 350, 220, 20, 0, depth), -1);
   EXPECT_EQ(painter.PaintVertical(*p.graph.seriesAxis, 50, 350, 220, 20, 0, depth), -1);
+}
+
+TEST(GraphAxisPaint, DateLabelsStandWhereTheirDatesFall) {
+  PaintedGraph p;
+  p.graph.SetType(bgr_graph_type::kLine);
+  p.graph.layout.SetArea(kPlot, 50, 20, 300, 200);
+  BGRAxis& values = *p.graph.valueAxis;
+  ASSERT_EQ(values.SetDataType(bgr_data_type::kDate), 0);
+  runtime::DateTime first, last;
+  runtime::shDateTimeBuild(first, 2026, 1, 1, runtime::kNoTime, 0, 0, 0);
+  runtime::shDateTimeBuild(last, 2026, 11, 20, runtime::kNoTime, 0, 0, 0);
+  auto dates = std::make_shared<BGRText>();
+  BGRDateTimeValue from(dates, &first), to(dates, &last);
+  ASSERT_EQ(values.SetRoundToUnit(bgr_round_unit::kMonths), 0);
+  ASSERT_EQ(values.Scale(&from, &to), 0);
+  ASSERT_EQ(values.stepUnit, bgr_round_unit::kMonths);
+  ASSERT_EQ(values.majorStep, 2);
+  ASSERT_EQ(p.Front(), 0);
+  std::vector<int> ticsY;
+  for (const LineRecord& l : p.sink.Lines(kValueAxis, kBgrAxisTicTag)) ticsY.push_back(static_cast<int>(l.from.y));
+  ASSERT_GE(ticsY.size(), 4u);
+  // Two months from January are 59 days, from March 61: the steps differ, as their data do.
+  const int fromJanuary = ticsY[0] - ticsY[1], fromMarch = ticsY[1] - ticsY[2];
+  EXPECT_LT(fromJanuary, fromMarch);
+  std::vector<int> expected;
+  for (int month = 1; month <= 7; month += 2) {
+    runtime::DateTime at;
+    runtime::shDateTimeBuild(at, 2026, month, 1, runtime::kNoTime, 0, 0, 0);
+    BGRDateTimeValue value(dates, &at);
+    expected.push_back(values.DateTimeToPosition(220, 20, &value));
+  }
+  EXPECT_EQ(std::vector<int>(ticsY.begin(), ticsY.begin() + 4), expected);
+}
+
+TEST(GraphAxisPaint, AScatterGraphsXAxisIsANumberAxisWithItsOriginLineOnTheValueAxis) {
+  PaintedGraph p;
+  p.graph.SetType(bgr_graph_type::kScatter);
+  p.graph.layout.SetArea(kPlot, 50, 20, 300, 200);
+  BGRAxis& x = *p.graph.categoryAxis;
+  ASSERT_EQ(x.dataType, bgr_data_type::kNumber);
+  auto numbers = std::make_shared<BGRText>();
+  BGRNumberValue low(numbers, -10), high(numbers, 20);
+  x.Scale(&low, &high);
+  x.originLine = bgr_axis_line::kDash;
+  ASSERT_EQ(p.Front(), 0);
+  std::vector<std::u16string> labels;
+  for (const LabelRecord& l : p.sink.labels)
+    if (l.owner == kCategoryAxis) labels.push_back(l.text);
+  ASSERT_FALSE(labels.empty());
+  EXPECT_EQ(labels.front(), u"0");  // the walk starts at the origin
+  // The x axis' origin line runs up the plot and is the value axis' part.
+  bool found = false;
+  for (const LineRecord& l : p.sink.Lines(kValueAxis, kBgrAxisTicTag, false))
+    if (l.style == bgr_axis_line::kDash && l.from.y == 220 && l.to.y == 20) found = true;
+  EXPECT_TRUE(found);
 }
 
 }  // namespace

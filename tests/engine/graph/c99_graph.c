@@ -134,6 +134,22 @@ static void Axes(BGRGraphHandle graph) {
   CHECK(Equals(BGR_GetAxisLabel(graph, 2), "Amount"));
 }
 
+/* A graph never painted finds no part; the out-values follow the header. */
+static void HitTests(BGRGraphHandle graph) {
+  BGRPoint point;
+  int32_t type = 0, series = -1, index = -1;
+  point.x = 10;
+  point.y = 10;
+  CHECK(BGR_GetClickedObject(graph, point, &type, &series, &index) == 0);
+  CHECK(type == 0 && series == 0 && index == 0);
+  CHECK(BGR_GetClickedObject(graph, point, &type, &series, NULL) == -1);
+  CHECK(BGR_GetPainterObject(graph, point, &type) == 0);
+  CHECK(Equals(BGR_GetClickedObjectTypeName(11), "Value Axis"));
+  CHECK(Equals(BGR_GetClickedObjectTypeName(51), "Owner"));
+  CHECK(BGR_InvertPainterObject(graph, 0, 0, 0, 12) == 0);
+  CHECK(BGR_InvertPainterObject(graph, 0, 0, 0, 13) == -1);
+}
+
 int main(void) {
   BGRGraphHandle graph, copy, made, left;
   RPHwnd anchor = 0;
@@ -148,6 +164,7 @@ int main(void) {
   Settings(graph);
   SeriesAndPoints(graph);
   Axes(graph);
+  HitTests(graph);
 
   copy = BGR_CopyGraph(graph);
   CHECK(copy != NULL && copy != graph);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/graph/category_list.h"
+#include "engine/graph/colour_word.h"
+#include "engine/graph/data_item.h"
 #include "engine/graph/expression_anchor.h"
 #include "engine/graph/graph.h"
 #include "engine/graph/legend.h"
@@ -95,6 +97,214 @@ TEST(GraphLegend, MeasuresTheWidestEntryAsTheAnchorComputesIt) {
   graph.legend->position = bgr_legend_position::kNone;
   EXPECT_EQ(graph.legend->Measure(graph, &anchor, width, height), 1);
   EXPECT_EQ(width, 0);
+}
+
+struct LegendPart {
+  std::string kind;  // "box", "text", "key", "marker", "line"
+  int x = 0, y = 0, width = 0, height = 0;
+  int type = 0;  // the key's object type, the text's item type
+  BGRSeries* series = nullptr;
+  std::int32_t number = 0;
+  std::uint32_t foreground = 0, background = 0;
+  std::u16string text;
+};
+
+class RecordingLegendSink final : public BGRLegendElementSink {
+ public:
+  void AddLegendBox(const BGRLegendBox& box, const BGRDisplayAttributes& attrs) override {
+    parts.push_back({"box",
+                     box.left,
+                     box.top,
+                     box.width,
+                     box.height,
+                     8,
+                     nullptr,
+                     0,
+                     attrs.Color(BGRColourRole::Foreground),
+                     attrs.Color(BGRColourRole::Background),
+                     {}});
+  }
+  void AddEntryText(std::unique_ptr<BGRValue> text, int x, int y, const BGRLegendBox& box, int itemType,
+                    BGRSeries* series, std::int32_t number) override {
+    parts.push_back({"text", x, y, box.width, box.height, itemType, series, number, 0, 0, text->ToText(100)});
+  }
+  void AddKeyBox(const BGRLegendBox& box, const BGRDisplayAttributes& attrs, int objectType, BGRSeries* series,
+                 std::int32_t number) override {
+    parts.push_back({"key",
+                     box.left,
+                     box.top,
+                     box.width,
+                     box.height,
+                     objectType,
+                     series,
+                     number,
+                     attrs.Color(BGRColourRole::Foreground),
+                     attrs.Color(BGRColourRole::Background),
+                     {}});
+  }
+  void AddKeyMarker(BGRSeries& series, int x, int y, int size, std::int32_t number) override {
+    parts.push_back({"marker", x, y, size, size, 1, &series, number, 0, 0, {}});
+  }
+  void AddKeyLine(BGRSeries& series, int x1, int x2, int y, std::int32_t lineStyle, const BGRDisplayAttributes*,
+                  std::int32_t number) override {
+    parts.push_back({"line", x1, y, x2 - x1, 0, lineStyle, &series, number, 0, 0, {}});
+  }
+  std::vector<LegendPart> Of(const std::string& kind) const {
+    std::vector<LegendPart> out;
+    for (const LegendPart& p : parts)
+      if (p.kind == kind) out.push_back(p);
+    return out;
+  }
+  std::vector<LegendPart> parts;
+};
+
+// A graph 400 by 300 with four series and a legend box of 100 by 200 at (10, 50).
+struct LegendGraph {
+  explicit LegendGraph(int series = 4) : graph(nullptr, 0, 400, 300) {
+    for (int s = 1; s <= series; ++s) bgrCreateSeries(graph, std::u16string(1, char16_t(u'A' + s - 1)).c_str(), 0);
+    graph.horizontalMargin = 30;
+    graph.layout.SetArea(bgr_layout_area::kLegend, 10, 50, 100, 200);
+    graph.legend->position = bgr_legend_position::kLeft;
+  }
+  int Paint() { return graph.legend->Paint(graph, &anchor, sink); }
+  BGRGraph graph;
+  NumberingAnchor anchor;
+  RecordingLegendSink sink;
+};
+
+TEST(GraphLegendPaint, EntriesOfAListOnTheLeftFollowTheWorkedExample) {
+  LegendGraph g;
+  ASSERT_EQ(g.Paint(), 0);
+  // t 16, r (200 - 24) / 4 = 44, kw 16, kh 12, m 10.
+  const std::vector<LegendPart> keys = g.sink.Of("key"), texts = g.sink.Of("text");
+  ASSERT_EQ(keys.size(), 4u);
+  ASSERT_EQ(texts.size(), 4u);
+  for (int e = 0; e < 4; ++e) {
+    EXPECT_EQ(keys[e].x, 20);
+    EXPECT_EQ(keys[e].y, 50 + 44 * (e + 1) - 12);
+    EXPECT_EQ(keys[e].width, 16);
+    EXPECT_EQ(keys[e].height, 12);
+    EXPECT_EQ(keys[e].type, 1);
+    EXPECT_EQ(keys[e].series, g.graph.Series(e + 1));
+    EXPECT_EQ(texts[e].x, 10 + 20 + 16);
+    EXPECT_EQ(texts[e].y, 50 + 44 * (e + 1));
+    EXPECT_EQ(texts[e].type, 1);
+    EXPECT_EQ(texts[e].series, g.graph.Series(e + 1));
+  }
+  EXPECT_EQ(texts[2].text, u"entry 3");
+  // The box under it all, in the entries' colours the other way round.
+  const std::vector<LegendPart> box = g.sink.Of("box");
+  ASSERT_EQ(box.size(), 1u);
+  EXPECT_EQ(g.sink.parts.front().kind, "box");
+  EXPECT_EQ(box[0].x, 10);
+  EXPECT_EQ(box[0].height, 200);
+}
+
+TEST(GraphLegendPaint, EachPositionListsDownOrAcross) {
+  struct Case {
+    std::uint32_t position;
+    int dx, dy;
+  };
+  // Across: c = (100 - 30) / 4 = 17.
+  const Case cases[] = {{bgr_legend_position::kLeft, 0, 44},
+                        {bgr_legend_position::kRight, 0, 44},
+                        {bgr_legend_position::kTop, 17, 0},
+                        {bgr_legend_position::kBottom, 17, 0}};
+  for (const Case& c : cases) {
+    LegendGraph g;
+    g.graph.legend->position = c.position;
+    ASSERT_EQ(g.Paint(), 0) << c.position;
+    const std::vector<LegendPart> keys = g.sink.Of("key"), texts = g.sink.Of("text");
+    ASSERT_EQ(keys.size(), 4u);
+    EXPECT_EQ(keys[1].x - keys[0].x, c.dx) << c.position;
+    EXPECT_EQ(keys[1].y - keys[0].y, c.dy) << c.position;
+    EXPECT_EQ(texts[3].x - texts[0].x, 3 * c.dx) << c.position;
+    // A row along the bottom of the box stands 3 t above its bottom edge.
+    if (c.dy == 0) {
+      EXPECT_EQ(texts[0].y, 50 + 200 - 3 * 16) << c.position;
+    }
+  }
+  LegendGraph none;
+  none.graph.legend->position = bgr_legend_position::kNone;
+  EXPECT_EQ(none.Paint(), 1);
+  EXPECT_TRUE(none.sink.parts.empty());
+}
+
+TEST(GraphLegendPaint, FewEntriesAndMissingTexts) {
+  LegendGraph line(1);
+  line.graph.SetType(bgr_graph_type::kLine);
+  EXPECT_EQ(line.Paint(), 3);  // one series: no legend
+  EXPECT_TRUE(line.sink.parts.empty());
+
+  LegendGraph pie(1);
+  pie.graph.SetType(bgr_graph_type::kPie);
+  EXPECT_EQ(pie.Paint(), 2);  // no category
+  pie.graph.categories->InsertText(u"Jan", 0, true);
+  ASSERT_EQ(pie.Paint(), 0);
+  EXPECT_EQ(pie.sink.Of("key").size(), 1u);
+  EXPECT_EQ(pie.sink.Of("text").back().text, u"entry 11");  // the category's text
+  EXPECT_EQ(pie.sink.Of("text").back().type, 3);
+
+  // An anchor that computes no legend text.
+  class SilentAnchor final : public BGRExpressionAnchor {
+    void SetSeries(std::int32_t) override {}
+    void SetCategory(std::int32_t) override {}
+    int WriteValue(std::uint16_t, const BGRValue&) override { return 0; }
+    std::uint16_t ComputeColumn(int) override { return 1; }
+    std::unique_ptr<BGRValue> ReadComputed(std::uint16_t, std::shared_ptr<BGRText>) override { return nullptr; }
+  } silent;
+  LegendGraph g;
+  EXPECT_EQ(g.graph.legend->Paint(g.graph, &silent, g.sink), -1);
+  EXPECT_TRUE(g.sink.Of("text").empty());
+}
+
+TEST(GraphLegendPaint, OverlaysComeFirstWithLineOrMarkerKeys) {
+  LegendGraph g(3);
+  g.graph.SetType(bgr_graph_type::kBar);
+  g.graph.legend->position = bgr_legend_position::kLeft;
+  BGRSeries& overlay = *g.graph.Series(3);
+  ASSERT_EQ(overlay.SetOverlay(true, 3), 0);
+  ASSERT_EQ(g.Paint(), 0);
+  const std::vector<LegendPart> texts = g.sink.Of("text");
+  ASSERT_EQ(texts.size(), 3u);
+  EXPECT_EQ(texts[0].series, &overlay);
+  EXPECT_EQ(texts[1].series, g.graph.Series(1));
+  EXPECT_EQ(texts[2].series, g.graph.Series(2));
+  // The overlay's marker in the middle of the first key box, the bars' series as filled boxes below it.
+  const std::vector<LegendPart> markers = g.sink.Of("marker"), keys = g.sink.Of("key");
+  ASSERT_EQ(markers.size(), 1u);
+  EXPECT_EQ(markers[0].series, &overlay);
+  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_LT(markers[0].y, keys[0].y);
+  EXPECT_EQ(keys[0].series, g.graph.Series(1));
+
+  // Without a marker the overlay's key is its line across the key box.
+  overlay.SetMarker(bgr_marker::kNone);
+  RecordingLegendSink again;
+  ASSERT_EQ(g.graph.legend->Paint(g.graph, &g.anchor, again), 0);
+  const std::vector<LegendPart> lines = again.Of("line");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].series, &overlay);
+  EXPECT_EQ(lines[0].x, keys[0].x);
+  EXPECT_EQ(lines[0].width, keys[0].width);
+}
+
+TEST(GraphLegendPaint, PieKeysTakeAPointsOwnColourElseThePalettes) {
+  LegendGraph g(1);
+  g.graph.SetType(bgr_graph_type::kPie);
+  g.graph.legend->position = bgr_legend_position::kLeft;
+  BGRSeries& series = *g.graph.Series(1);
+  for (const char16_t* name : {u"a", u"b", u"c", u"d"}) g.graph.categories->InsertText(name, 0, true);
+  for (int n = 1; n <= 4; ++n) series.PointMade(n);
+  series.Point(3)->SetColor(BGRColourRole::Foreground, 0x123456);
+  ASSERT_EQ(g.Paint(), 0);
+  const std::vector<LegendPart> keys = g.sink.Of("key");
+  ASSERT_EQ(keys.size(), 4u);
+  for (int i = 1; i <= 4; ++i) {
+    EXPECT_EQ(keys[i - 1].type, 3);
+    EXPECT_EQ(keys[i - 1].number, i);
+    EXPECT_EQ(keys[i - 1].foreground, i == 3 ? 0x123456u : bgrDefaultSeriesColor(i)) << i;
+  }
 }
 
 }  // namespace

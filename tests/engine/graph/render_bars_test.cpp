@@ -14,11 +14,15 @@
 #include "engine/graph/category_list.h"
 #include "engine/graph/elements.h"
 #include "engine/graph/graph.h"
+#include "engine/graph/graph_table.h"
 #include "engine/graph/layout.h"
 #include "engine/graph/painter_context.h"
+#include "engine/graph/pie_placement.h"
 #include "engine/graph/renderers.h"
 #include "engine/graph/series.h"
 #include "platform/draw/device_context.h"
+#include "recordpane/graph.h"
+#include "recordpane/window.h"
 
 namespace rp {
 namespace {
@@ -287,6 +291,61 @@ TEST_F(BarRenderers, ADrawnColumnAnswersTheClickForItsPoint) {
   EXPECT_EQ(painter.FindShapeElementAt({95, 115}, hit), -1);
   painter.referenceDc = nullptr;
   painter.targetDc = nullptr;
+}
+
+const RPChar* T(const char16_t* text) {
+  return reinterpret_cast<const RPChar*>(text);
+}
+
+// Through the host's doors: a graph shown in a window's context answers a click on a column or a pie slice with
+// the item, its series and its index.
+TEST(BarAndPieClicks, AClickOnAShownColumnOrSliceReportsItsItem) {
+  rpwRegisterClass(T(u"graph.clicks"), &rpwDefWindowProc);
+  const RPHwnd window =
+      rpwCreateWindow(0, T(u"graph.clicks"), nullptr, RP_WS_POPUP | RP_WS_VISIBLE, 0, 0, 400, 300, 0, 0, 0);
+  ASSERT_NE(window, 0u);
+  BGRGraphHandle handle = BGR_CreateGraph(nullptr, nullptr, window, 400, 300);
+  BGRGraph& graph = *bgrResolveGraph(reinterpret_cast<BGRHandleValue>(handle));
+  BGR_SetGraphType(handle, kColumn);
+  ASSERT_EQ(BGR_CreateSeries(handle, T(u"Nord"), 0), 1);
+  ASSERT_EQ(BGR_CreateSeries(handle, T(u"Süd"), 0), 2);
+  const double values[2][3] = {{120.5, 80, 150}, {90, 130, 60}};
+  const char16_t* months[] = {u"Jan", u"Feb", u"Mär"};
+  for (int s = 0; s < 2; ++s) {
+    for (int j = 0; j < 3; ++j) BGR_SetItem(handle, s + 1, j + 1, values[s][j], T(months[j]));
+  }
+  RPHdc dc = rpwGetDC(window);
+  ASSERT_NE(dc, nullptr);
+  ASSERT_EQ(BGR_ShowGraph(handle, dc, 0, 0, 400, 300), 0);
+  std::vector<BGRBarPlacement> bars;
+  ASSERT_EQ(bgrPlacePlainBars(graph, Columns, bars), 0);
+  ASSERT_EQ(bars.size(), 6u);
+  for (const BGRBarPlacement& bar : bars) {
+    std::int32_t type = 0, series = 0, index = 0;
+    ASSERT_EQ(BGR_GetClickedObject(handle, {bar.x + bar.width / 2, bar.y + bar.height / 2}, &type, &series, &index), 0);
+    EXPECT_EQ(type, 2);
+    EXPECT_EQ(series, bar.series);
+    EXPECT_EQ(index, bar.index);
+  }
+
+  // The pie of the first series: a click half-way out in the middle of each slice.
+  BGR_SetGraphType(handle, kPie);
+  ASSERT_EQ(BGR_DestroySeries(handle, 2), 0);
+  ASSERT_EQ(BGR_ShowGraph(handle, dc, 0, 0, 400, 300), 0);
+  double start = kBgrPieTwelveOClock;
+  for (int j = 0; j < 3; ++j) {
+    const double end = start + values[0][j] / (120.5 + 80 + 150) * 2 * kBgrPiePi;
+    const BGRPiePoint at = bgrPiePoint(graph.plotCentreX, graph.plotCentreY, (start + end) / 2, graph.plotSize / 4);
+    std::int32_t type = 0, series = 0, index = 0;
+    ASSERT_EQ(BGR_GetClickedObject(handle, {at.x, at.y}, &type, &series, &index), 0);
+    EXPECT_EQ(type, 2) << j;
+    EXPECT_EQ(series, 1) << j;
+    EXPECT_EQ(index, j + 1) << j;
+    start = end;
+  }
+  rpwReleaseDC(window, dc);
+  BGR_DestroyGraph(handle);
+  rpwDestroyWindow(window);
 }
 
 }  // namespace

@@ -26,6 +26,9 @@
 namespace rp {
 namespace {
 
+// What the recorder writes for a leader without an order key.
+constexpr std::int32_t kNoKey = -99999;
+
 struct Slice {
   std::int32_t series, index, centreX, centreY, z, thickness, radius, key;
   double start, end;
@@ -52,8 +55,8 @@ class Recorder final : public BGRPieSink {
     order.push_back('s');
   }
   void Label(BGRPieLabelPlacement& l) override {
-    labels.push_back({l.series, l.index, l.objectType, l.fromX, l.fromY, l.fromZ, l.anchorX, l.anchorY, l.leaderKey,
-                      l.horizontal, l.vertical, l.text->ToText(100)});
+    labels.push_back({l.series, l.index, l.objectType, l.fromX, l.fromY, l.fromZ, l.anchorX, l.anchorY,
+                      l.leaderKey.value_or(kNoKey), l.horizontal, l.vertical, l.text->ToText(100)});
     order.push_back('l');
   }
   std::vector<rp::Slice> slices;
@@ -205,7 +208,7 @@ TEST_F(PieRenderers, ThreeDimensionalRingsOfEqualAreaStackInDepth) {
   EXPECT_EQ(front.key, 38);
   ASSERT_EQ(got.labels.size(), 2u);
   EXPECT_EQ(got.labels[1].fromZ, 37);
-  EXPECT_EQ(got.labels[1].key, -99999);
+  EXPECT_EQ(got.labels[1].key, kNoKey);
   EXPECT_EQ(got.labels[1].objectType, 1);
 }
 
