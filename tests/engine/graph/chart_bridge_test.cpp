@@ -547,10 +547,9 @@ TEST_F(ChartBridge, TheHitTestWritesTheSeriesOnlyWhenTheLibraryNamesOne) {
 // own bars nor axes; a flat graph that asks for the new rendering never reaches the library.
 TEST_F(ChartBridge, APaintHandsTheSceneToTheLibraryInPlaceOfTheGraphsOwnBarsAndAxes) {
   auto paint = [&](BGRGraphHandle g) {
-    auto reference = rp::platform::DeviceContext::CreateRecorder();
-    auto target = rp::platform::DeviceContext::CreateRecorder();
+    auto screen = rp::platform::DeviceContext::CreateRecorder();
     rp::BGRGraph& graph = *rp::bgrResolveGraph(reinterpret_cast<rp::BGRHandleValue>(g));
-    EXPECT_EQ(rp::bgrShowGraphDirect(graph, *reference, *target, 0, 0, 400, 300), 0);
+    EXPECT_EQ(rp::bgrShowGraph(graph, *screen, 0, 0, 400, 300), 0);
     std::set<std::int32_t> types;
     for (const rp::BGRElement* element : graph.Painter().Elements()) types.insert(element->Tag().objectType);
     return types;
@@ -572,6 +571,21 @@ TEST_F(ChartBridge, APaintHandsTheSceneToTheLibraryInPlaceOfTheGraphsOwnBarsAndA
   EXPECT_EQ(library.Named("CreateColumnChart").size(), 1u);
   EXPECT_EQ(library.Named("ShowChart").size(), 1u);
   EXPECT_FALSE(library.Named("CreateColumn").empty());
+
+  // A click that meets nothing of the graph's own asks the library, whose answer the host gets.
+  library.clickedType = 2;
+  library.clickedSeries = 3;
+  library.clickedPoint = 4;
+  const rp::BGRGraph& graph = *rp::bgrResolveGraph(reinterpret_cast<rp::BGRHandleValue>(graphs.back()));
+  const rp::BGRLayout& layout = graph.layout;
+  const BGRPoint inside{layout.x[rp::bgr_layout_area::kPlot] + layout.cx[rp::bgr_layout_area::kPlot] / 2,
+                        layout.y[rp::bgr_layout_area::kPlot] + layout.cy[rp::bgr_layout_area::kPlot] / 2};
+  std::int32_t type = 0, series = 0, point = 0;
+  ASSERT_EQ(BGR_GetClickedObject(graphs.back(), inside, &type, &series, &point), 0);
+  EXPECT_EQ(std::vector<std::int32_t>({type, series, point}), std::vector<std::int32_t>({2, 3, 4}));
+  const std::vector<Call> asked = library.Named("GetClickedObject");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].numbers[0], inside.x);
 }
 
 }  // namespace
