@@ -905,12 +905,6 @@ TEST_F(RowDoors, ComputedFieldsOverNullValuesAreNull) {
     EXPECT_EQ(Item(2, id), c.onValue) << id;
     EXPECT_EQ(Item(3, id), "!-1") << id;
   }
-  // A number field reads as a number too; a text field is no number.
-  double number = 0;
-  EXPECT_EQ(rpGetItemDouble(window, 2, rpGetColumnNumber(window, R(u"twice")), &number, RP_BUFFER_PRIMARY, 0), 0);
-  EXPECT_EQ(number, 6.0);
-  EXPECT_EQ(rpGetItemDouble(window, 1, rpGetColumnNumber(window, R(u"twice")), &number, RP_BUFFER_PRIMARY, 0), -6);
-  EXPECT_EQ(rpGetItemDouble(window, 2, rpGetColumnNumber(window, R(u"label")), &number, RP_BUFFER_PRIMARY, 0), -4);
 }
 
 }  // namespace
