@@ -5,6 +5,7 @@
 
 #include "engine/core/compile.h"
 #include "engine/core/instance.h"
+#include "engine/core/instance_flags.h"
 #include "engine/core/recordpane.h"
 #include "engine/expr/expr_node.h"
 #include "engine/files/render/save_as.h"
@@ -53,6 +54,8 @@ std::int32_t rpGraphSaveAsPdf(RPInstance& instance, std::u16string_view graphNam
     return kFailed;
   }
   if (storage && rpLoadDataStorage(storage, *copy, true) < 0) return kFailed;
+  // The copy has no window of its own: its print runs as a windowless control's, which no pump abandons.
+  copy->style.Set(InstanceStyle::Windowless, true);
 
   // Every object but the graph is hidden; names are lower-cased when compiled.
   const std::u16string name = runtime::shLowerText(graphName);

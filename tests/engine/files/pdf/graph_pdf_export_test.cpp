@@ -3,16 +3,21 @@
 #include "engine/files/pdf/graph_pdf_export.h"
 
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "recordpane/graph.h"
 #include "recordpane/messages.h"
 #include "recordpane/recordpane.h"
 #include "recordpane/window.h"
 #include "runtime/files/temp_file.h"
+
+extern char** environ;
 
 namespace rp {
 namespace {
@@ -32,10 +37,23 @@ const std::u16string kDefinition =
     u"table(column=(type=long name=id dbname=\"t.id\") column=(type=char(10) name=name dbname=\"t.name\"))\n"
     u"column(band=detail id=1 x=\"0\" y=\"0\" width=\"40\" height=\"16\" name=id)\n"
     u"column(band=detail id=2 x=\"50\" y=\"0\" width=\"80\" height=\"16\" name=name)\n"
-    u"graph(name=gr_1 band=detail x=\"140\" y=\"0\" width=\"200\" height=\"110\" graphtype=\"2\" category=\"name\" "
-    u"values=\"sum(id for graph)\" series=\"'ids'\")\n";
+    u"graph(name=gr_1 band=detail x=\"140\" y=\"0\" width=\"200\" height=\"110\" graphtype=\"2\" category=\"'Alle'\" "
+    u"values=\"sum(id for graph)\" series=\"'ids'\" "
+    u"title=\"Ids by name\" backcolor=\"16777215\")\n";
 
-TEST(GraphPdfExport, LeavesTheTargetAndTheSourceUntouchedWhenNoPdfCanBeMade) {
+// Runs a program by argument vector and waits for it: its exit status, or -1.
+int RunToFile(const std::vector<std::string>& argv) {
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(GraphPdfExport, GivesTheGraphAloneAndLeavesTheTargetUntouchedWhenNoPdfCanBeMade) {
   const auto directory = runtime::TempDirectory::Create("graphpdf");
   ASSERT_TRUE(directory);
   const std::string target = directory->Path() + "/graph.pdf";
@@ -48,13 +66,26 @@ TEST(GraphPdfExport, LeavesTheTargetAndTheSourceUntouchedWhenNoPdfCanBeMade) {
   const RPHwnd control = rpCreateWindow(nullptr, nullptr, RP_WS_CHILD, 0, 0, 640, 480, parent, 1, nullptr, object);
   ASSERT_NE(control, 0u);
   ASSERT_EQ(rpwSendMessage(control, RPM_INSERTROW, 0, 0), 1);
+  const double id = 7;
+  ASSERT_GE(rpSetItemDouble(control, 1, 1, &id), 0);
+  ASSERT_GE(rpSetItemString(control, 1, 2, Units(u"Zoë")), 0);
   RPChar* before = rpDescribe(control, Units(u"recordpane.syntax"));
-  // Until graphs can be painted no PDF of one is written, whatever the case of its name; a name that is no graph's
-  // is refused as well. The earlier file stays whole.
-  for (const std::u16string name : {u"gr_1", u"GR_1", u"id", u"nothing"}) {
+  // A name that is no graph's is refused, and the earlier file stays whole.
+  for (const std::u16string name : {u"id", u"nothing"}) {
     std::ofstream(target, std::ios::binary | std::ios::trunc) << "earlier";
     EXPECT_EQ(rpGraphSaveAsPdf(object, Units(name), target.c_str()), -1);
     EXPECT_EQ(ReadFile(target), "earlier");
+  }
+  // The graph alone, whatever the case of its name: its title is on the page, the column's text is not.
+  for (const std::u16string name : {u"gr_1", u"GR_1"}) {
+    std::remove(target.c_str());
+    EXPECT_EQ(rpGraphSaveAsPdf(object, Units(name), target.c_str()), 1);
+    EXPECT_EQ(ReadFile(target).substr(0, 5), "%PDF-");
+    const std::string text = directory->Path() + "/graph.txt";
+    ASSERT_EQ(RunToFile({"pdftotext", target, text}), 0);
+    const std::string words = ReadFile(text);
+    EXPECT_NE(words.find("Ids by name"), std::string::npos) << words;
+    EXPECT_EQ(words.find("Zoë"), std::string::npos) << words;
   }
   RPChar* after = rpDescribe(control, Units(u"recordpane.syntax"));
   ASSERT_NE(before, nullptr);
