@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/band_match.h"
 #include "engine/core/band_walk.h"
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
@@ -140,6 +141,10 @@ class Rebuild {
  private:
   // The grid columns of the template in their three parts.
   void Plan() {
+    // The templates' lists name the objects of this rebuild only.
+    rpForEachBandRecord(source_, [](RPBandRecord& band) {
+      for (const auto& record : band.objects) record->crosstabResults.clear();
+    });
     if (source_.gridLayout == nullptr) rpBuildGridLayout(source_);
     if (source_.gridLayout == nullptr) return;
     std::vector<PlanEntry> repeated, indexed;
@@ -278,27 +283,6 @@ class Rebuild {
     if (!instance_.groups.empty()) rpRegroupNow(instance_);
   }
 
-  RPBandRecord* MapBand(const RPBandRecord* band) const {
-    if (band == nullptr) return nullptr;
-    const auto same = [&](const std::unique_ptr<RPBandRecord>& a, const std::unique_ptr<RPBandRecord>& b) {
-      return a.get() == band ? b.get() : nullptr;
-    };
-    for (const auto& [from, to] :
-         {std::pair{&source_.detail, &instance_.detail}, std::pair{&source_.footer, &instance_.footer},
-          std::pair{&source_.summary, &instance_.summary}, std::pair{&source_.background, &instance_.background},
-          std::pair{&source_.foreground, &instance_.foreground}}) {
-      if (RPBandRecord* mapped = same(*from, *to)) return mapped;
-    }
-    for (std::size_t i = 0; i < source_.headers.size(); ++i) {
-      if (source_.headers[i].get() == band) return i < instance_.headers.size() ? instance_.headers[i].get() : nullptr;
-    }
-    for (std::size_t i = 0; i < source_.groups.size() && i < instance_.groups.size(); ++i) {
-      if (RPBandRecord* mapped = same(source_.groups[i]->header, instance_.groups[i]->header)) return mapped;
-      if (RPBandRecord* mapped = same(source_.groups[i]->trailer, instance_.groups[i]->trailer)) return mapped;
-    }
-    return nullptr;
-  }
-
   // The header band level of a band of the source (1 for the first header band), 0 for any other band.
   std::int32_t HeaderLevel(const RPBandRecord* band) const {
     for (std::size_t i = 0; i < source_.headers.size(); ++i) {
@@ -328,7 +312,7 @@ class Rebuild {
 
   // Makes the copy through the definition's own create request, so that it compiles against the result table.
   RPObjectRecord* Create(RPObjectRecord& model, const Copy& copy) {
-    RPBandRecord* band = MapBand(model.band);
+    RPBandRecord* band = rpMatchingBand(source_, model.band, instance_);
     RPGob* gob = source_.presentation != nullptr ? source_.presentation->FindObjectRecord(&model) : nullptr;
     if (band == nullptr || gob == nullptr || !HasCopy(model.kind)) return nullptr;
     std::u16string clause;
@@ -394,7 +378,9 @@ class Rebuild {
     if (presentation_.ModifyRequest(u"create " + clause).has_value() || band->objects.size() != before + 1) {
       return nullptr;
     }
-    return band->objects.back().get();
+    RPObjectRecord* made = band->objects.back().get();
+    model.crosstabResults.push_back({made, copy.group});
+    return made;
   }
 
   static std::int32_t ConstantOf(const AttrRef& attribute) { return attribute ? attribute->constantLong : 0; }
@@ -426,59 +412,9 @@ class Rebuild {
     return rpCrosstabUniqueName(presentation_, static_cast<std::uint32_t>(group), model.name + u"_" + Number(group));
   }
 
-  // `text` with every name of a value column of the first group (outside quotes) replaced by the name of the same
-  // value's column in group `group`.
   std::u16string RenameValueColumns(std::u16string_view text, std::int32_t group,
                                     const std::pair<std::u16string, std::u16string>& leading) const {
-    const RPTableRecord& model = *source_.table;
-    const auto isName = [](char16_t c) {
-      return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' ||
-             c == u'$' || c == u'#' || c == u'%';
-    };
-    std::u16string out;
-    char16_t quote = 0;
-    for (std::size_t i = 0; i < text.size();) {
-      const char16_t c = text[i];
-      if (quote != 0) {
-        out += c;
-        if (c == u'~' && i + 1 < text.size()) {
-          out += text[++i];
-        } else if (c == quote) {
-          quote = 0;
-        }
-        ++i;
-        continue;
-      }
-      if (c == u'"' || c == u'\'') {
-        quote = c;
-        out += c;
-        ++i;
-        continue;
-      }
-      if (!isName(c)) {
-        out += c;
-        ++i;
-        continue;
-      }
-      std::size_t end = i;
-      while (end < text.size() && isName(text[end])) ++end;
-      std::u16string word(text.substr(i, end - i));
-      std::u16string lower = word;
-      for (char16_t& ch : lower) {
-        if (ch >= u'A' && ch <= u'Z') ch = static_cast<char16_t>(ch - u'A' + u'a');
-      }
-      if (!leading.first.empty() && lower == leading.first) word = leading.second;
-      for (std::int32_t s = R_ + 1; s <= R_ + V_ && s < model.ColumnCount() && group > 0; ++s) {
-        const std::size_t result = static_cast<std::size_t>(s + group * V_);
-        if (model.columns[static_cast<std::size_t>(s)].name == lower && result < instance_.table->columns.size()) {
-          word = instance_.table->columns[result].name;
-          break;
-        }
-      }
-      out += word;
-      i = end;
-    }
-    return out;
+    return rpCrosstabRenameValueColumns(text, *source_.table, *instance_.table, R_, V_, group, leading);
   }
 
   // The header value of `field` (0 the outermost) for result column `column`.
