@@ -16,6 +16,7 @@
 #include "engine/data/host_database.h"
 #include "engine/data/item_value.h"
 #include "engine/data/table_retrieve.h"
+#include "engine/expr/aggregate_list.h"
 #include "engine/expr/attr_eval.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/compute_gob.h"
@@ -139,6 +140,8 @@ class DynamicCrosstab : public ::testing::Test {
 };
 
 TEST_F(DynamicCrosstab, RetrievesRemakeColumnsAndObjectsAsTheGroupsGrowAndShrink) {
+  // Its objects are templates: the compile binds none of their aggregates, the rebuild binds those it makes.
+  EXPECT_TRUE(instance_->objectAggregates == nullptr || instance_->objectAggregates->aggregates.empty());
   Sales({"('north', 'pear', 3)", "('south', 'apple', 5)", "('north', 'apple', 2)", "('north', 'pear', 4)"});
   EXPECT_EQ(rpTableRetrieve(*instance_, false, nullptr), 2);
   EXPECT_EQ(Columns(), "region qty qty_1");
