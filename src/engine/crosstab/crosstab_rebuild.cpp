@@ -3,6 +3,7 @@
 #include "engine/crosstab/crosstab_rebuild.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -35,6 +36,7 @@
 #include "engine/gobs/gob.h"
 #include "engine/gobs/object_record.h"
 #include "engine/gobs/text_gob.h"
+#include "engine/layout/dependencies.h"
 #include "engine/layout/grid_layout.h"
 
 namespace rp {
@@ -131,6 +133,7 @@ class Rebuild {
     const bool filled = InstallResultTable();
     presentation_.NotifyProgress(kBuildingProgress);
     MakeObjects();
+    RepointNameReferences();
     instance_.gridLayout.reset();
     presentation_.Rebuild();
     WidenSpanningHeaders();
@@ -493,6 +496,55 @@ class Rebuild {
       const auto [lastX, lastWidth] = XAndWidth(*column);
       const std::int32_t spanned = lastX + lastWidth - x;
       if (spanned > width) presentation_.ModifyRequest(name + u".width=" + Number(spanned));
+    }
+  }
+
+  // The copies of one column group name the computed fields of their own group: a reference to a computed field
+  // whose copy in the group took another name is pointed at that copy, in the compiled expression and its text.
+  void RepointNameReferences() {
+    std::map<std::int32_t, std::vector<std::pair<std::u16string, std::u16string>>> renamed;  // by group
+    std::vector<RPCrosstabResult> made;
+    rpForEachBandRecord(source_, [&](RPBandRecord& band) {
+      for (const auto& model : band.objects) {
+        for (const RPCrosstabResult& result : model->crosstabResults) {
+          made.push_back(result);
+          if (model->kind == ObjectKind::Compute && !model->name.empty() && result.record->name != model->name) {
+            renamed[result.group].emplace_back(model->name, result.record->name);
+          }
+        }
+      }
+    });
+    for (const RPCrosstabResult& result : made) {
+      const auto names = renamed.find(result.group);
+      if (names == renamed.end()) continue;
+      bool changed = false;
+      ForEachHolder(*result.record, [&](RPAttrValue& holder) {
+        if (!holder.expression) return;
+        std::vector<const RPExprNode*> references;
+        rpExprCollectCrosstabRefs(references, holder.expression.get());
+        bool named = false;
+        for (const RPExprNode* reference : references) {
+          for (const auto& [from, to] : names->second) {
+            if (reference->text != from) continue;
+            const_cast<RPExprNode*>(reference)->text = to;  // the node belongs to this copy's expression
+            named = true;
+            break;
+          }
+        }
+        if (!named) return;
+        const std::size_t tab = holder.source.find(u'\t');
+        const std::size_t from = tab == std::u16string::npos ? 0 : tab + 1;
+        std::u16string text = holder.source.substr(from);
+        for (const auto& pair : names->second) {
+          text = rpCrosstabRenameValueColumns(text, *source_.table, *instance_.table, R_, V_, 0, pair);
+        }
+        holder.source = holder.source.substr(0, from) + text;
+        changed = true;
+      });
+      if (changed) {
+        rpUnregisterObjectDependencies(instance_, *result.record);
+        rpRegisterObjectDependencies(instance_, *result.record);
+      }
     }
   }
 

@@ -208,6 +208,30 @@ TEST_F(DynamicCrosstab, MoreGroupsThanTheCapacityWarnUnlessQuiet) {
   EXPECT_TRUE(messages_.empty());
 }
 
+// Computed fields over the value column, one of them naming the other: each group's copy names its own group's.
+class ComputingDynamicCrosstab : public DynamicCrosstab {
+ protected:
+  std::string Syntax() const override {
+    std::string syntax = kDynamic;
+    return syntax.insert(syntax.find("crosstab("),
+                         "compute(name=dbl band=detail x=\"180\" y=\"2\" width=\"60\" height=\"16\" "
+                         "expression=\"qty * 2\")\n"
+                         "compute(name=more band=detail x=\"250\" y=\"2\" width=\"60\" height=\"16\" "
+                         "expression=\"qty + dbl\")\n");
+  }
+};
+
+TEST_F(ComputingDynamicCrosstab, ACopyNamesTheComputedFieldsOfItsOwnGroup) {
+  Sales({"('north', 'apple', 2)", "('north', 'pear', 7)"});
+  ASSERT_EQ(rpTableRetrieve(*instance_, false, nullptr), 1);
+  EXPECT_EQ(Total("dbl"), "4");
+  EXPECT_EQ(Total("more"), "6");
+  EXPECT_EQ(Total("dbl_1"), "14");
+  EXPECT_EQ(Total("more_1"), "21");
+  ASSERT_NE(Object("more_1"), nullptr);
+  EXPECT_EQ(Utf16ToUtf8(Object("more_1")->KindPart<RPComputePart>().expression->source), "qty_1 + dbl_1");
+}
+
 // The same crosstab grouped by region, its group bands in the definition.
 class GroupedDynamicCrosstab : public DynamicCrosstab {
  protected:
