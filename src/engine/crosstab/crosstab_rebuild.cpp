@@ -31,6 +31,7 @@
 #include "engine/expr/expr_tree.h"
 #include "engine/expr/opcode.h"
 #include "engine/gobs/attribute_slots.h"
+#include "engine/gobs/band_background.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/compute_gob.h"
 #include "engine/gobs/gob.h"
@@ -129,8 +130,11 @@ class Rebuild {
   int Run() {
     Plan();
     DestroyResultObjects();
+    const bool redefined = instance_.state3.Has(State3::CrosstabDefinitionRebuild);
+    if (redefined) CopyHeaderBands();
     presentation_.NotifyProgress(kPopulatingProgress);
     const bool filled = InstallResultTable();
+    if (redefined) CopySortAndSparse();
     presentation_.NotifyProgress(kBuildingProgress);
     MakeObjects();
     RepointNameReferences();
@@ -212,6 +216,55 @@ class Rebuild {
     }
     instance_.edit.currentEditor = {};
     instance_.editRecords.clear();
+  }
+
+  // A regenerated definition brings its own header bands (one per column field level and one for the labels):
+  // the crosstab's header bands, and what stays in them, give way to copies of the definition's, with their
+  // pointers and backgrounds. A band that the crosstab had already keeps the height it showed, and a further band
+  // takes that of the crosstab's last one (the generator gives every band of a changed definition the first band's
+  // height, which may hide them); the definition takes the heights too, so that what it writes is what the
+  // crosstab shows.
+  void CopyHeaderBands() {
+    std::vector<std::unique_ptr<RPBandRecord>> headers;
+    for (std::size_t i = 0; i < source_.headers.size(); ++i) {
+      RPBandRecord* model = source_.headers[i].get();
+      if (!instance_.headers.empty()) {
+        const RPBandRecord& shown = *instance_.headers[std::min(i, instance_.headers.size() - 1)];
+        model->height = shown.height;
+        model->heightAutosize = shown.heightAutosize;
+      }
+      auto band = std::make_unique<RPBandRecord>();
+      band->height = model->height;
+      band->heightAutosize = model->heightAutosize;
+      band->headerIndex = model->headerIndex;
+      band->madeByCompile = model->madeByCompile;
+      band->pointer = rpMatchingValue(instance_, model->pointer);
+      for (const auto& row : kBandBackgroundAttributes) {
+        band->background.*row.slot = rpMatchingValue(instance_, model->background.*row.slot);
+      }
+      headers.push_back(std::move(band));
+    }
+    for (std::size_t i = 0; i < headers.size(); ++i) {
+      headers[i]->previous = i > 0 ? headers[i - 1].get() : nullptr;
+      headers[i]->next = i + 1 < headers.size() ? headers[i + 1].get() : nullptr;
+    }
+    for (const auto& old : instance_.headers) {
+      for (const auto& record : old->objects) {
+        if (instance_.hitObject == record.get()) instance_.hitObject = nullptr;
+      }
+    }
+    instance_.headers = std::move(headers);
+    presentation_.RemakeHeaderBands();
+    presentation_.RebuildNameTables();
+  }
+
+  // The sort keys and sparse columns that the regenerated definition names.
+  void CopySortAndSparse() {
+    // The keys are read again from their text, against the result columns.
+    RPSyntaxOutput keys;
+    if (source_.table->hasSortKeys) rpWriteSortKeys(keys, source_.table->sortKeys);
+    rpSetSort(instance_, keys.text);
+    instance_.sparseNames = source_.sparseNames;
   }
 
   // The result columns: the template's row and first-group value columns, then one copy of the template's value
