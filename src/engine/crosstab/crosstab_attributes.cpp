@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/instance.h"
+#include "engine/core/instance_flags.h"
 #include "engine/core/recordpane.h"
 #include "engine/crosstab/crosstab_texts.h"
 #include "engine/data/table_record.h"
@@ -133,6 +134,7 @@ void rpCrosstabModifyResult(RPInstance& crosstab, RPObjectRecord& result, RPObje
     rpAttrExprRecompile(context, own, true);
     *to[i] = std::move(own);
   }
+  if (result.pointer) crosstab.state.Set(State::PointerTracking);
   const RPGobParts parts = static_cast<RPGobKindPart&>(*result.part).Parts();
   if (parts.font != nullptr && *parts.font) (*parts.font)->recreate = true;  // painted with the new values
   if (gob != nullptr) {
