@@ -135,4 +135,32 @@ TEST(DynamicCrosstab, AChangedTemplateObjectReachesEveryCopyAcrossRetrieves) {
   EXPECT_EQ(run.out, "0.0\n0.0\n255\n7\n0.0\n4 0 0\n");
 }
 
+// A static crosstab given other column fields takes the header bands of its regenerated definition: no band is
+// left over or missing, the bands it had keep the heights they showed, and the rows keep the definition's sort.
+TEST(StaticCrosstab, OtherColumnFieldsBringTheirOwnHeaderBands) {
+  const auto headers = [](const std::string& syntax) {
+    std::vector<std::string> bands;
+    for (const std::string& line : Lines(syntax)) {
+      if (line.rfind("header[", 0) == 0) bands.push_back(line.substr(0, line.find_last_not_of('\r') + 1));
+    }
+    return bands;
+  };
+  const ProgramRun fewer = RunProgram({kExamples + "crosstab-static.rps", "--db", kExamples + "shop.sql", "--retrieve",
+                                       "--modify", "recordpane.crosstab.columns=\"month\"", "--describe",
+                                       "recordpane.syntax", "--get", "1", "category", "--get", "4", "category"});
+  ASSERT_EQ(fewer.exitCode, 0) << fewer.err;
+  EXPECT_EQ(headers(fewer.out),
+            (std::vector<std::string>{"header[1](height=0 )", "header[2](height=20 )", "header[3](height=20 )"}));
+  EXPECT_NE(fewer.out.find("\nBakery\nProduce\n"), std::string::npos) << fewer.out;
+
+  const ProgramRun more =
+      RunProgram({kExamples + "crosstab-static.rps", "--db", kExamples + "shop.sql", "--retrieve", "--modify",
+                  "recordpane.crosstab.columns=\"month\"", "--modify", "recordpane.crosstab.columns=\"month, state\"",
+                  "--describe", "recordpane.syntax", "--get", "1", "category"});
+  ASSERT_EQ(more.exitCode, 0) << more.err;
+  EXPECT_EQ(headers(more.out), (std::vector<std::string>{"header[1](height=0 )", "header[2](height=20 )",
+                                                         "header[3](height=20 )", "header[4](height=20 )"}));
+  EXPECT_NE(more.out.find("\nBakery\n"), std::string::npos) << more.out;
+}
+
 }  // namespace

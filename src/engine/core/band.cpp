@@ -1,4 +1,5 @@
 #include "engine/core/band.h"
+#include "engine/core/band_match.h"
 #include "engine/core/visitor.h"
 
 #include <algorithm>
@@ -144,15 +145,20 @@ int RPBand::Describe(RPSyntaxOutput& output, std::u16string_view attribute) {
   if (code < 0 || record_ == nullptr) {
     return -1;
   }
+  // A crosstab's definition copy answers with the crosstab's own band.
+  const RPBandRecord* record = record_;
+  if (output.crosstabOwner != nullptr && instance_.presentationStyle == PresentationStyle::Crosstab) {
+    if (const RPBandRecord* owned = rpMatchingBand(instance_, record_, *output.crosstabOwner)) record = owned;
+  }
   switch (rpBandAttributeOf(Kind() == BandKind::Header, code)) {
     case BandAttribute::Height:
-      rpSyntaxWriteLong(output, record_->height);
+      rpSyntaxWriteLong(output, record->height);
       break;
     case BandAttribute::HeightAutosize:
-      rpSyntaxWriteYesNo(output, record_->heightAutosize);
+      rpSyntaxWriteYesNo(output, record->heightAutosize);
       break;
     case BandAttribute::Pointer:
-      rpSyntaxWriteExpression(output, record_->pointer.get());
+      rpSyntaxWriteExpression(output, record->pointer.get());
       break;
     case BandAttribute::Text: {
       // TODO: the text is the rich-text window's section text once that window exists; until then the text the
@@ -184,8 +190,11 @@ int RPBand::Modify(RPModifyContext& context, std::u16string_view attribute) {
   if (!rpSyntaxSkipEquals(context) || record_ == nullptr) {
     return 0;
   }
-  // TODO: in the crosstab style the change goes to the crosstab owner's band of the same kind (and header
-  // index), once the crosstab presentation exists.
+  // A change through a crosstab's definition copy goes to the crosstab's band of the same kind (and header
+  // index) as well, so that the crosstab shows it at once and a rebuild from the copy keeps it.
+  RPInstance* crosstab = instance_.presentationStyle == PresentationStyle::Crosstab ? context.crosstabOwner : nullptr;
+  RPBandRecord* owned = crosstab != nullptr ? rpMatchingBand(instance_, record_, *crosstab) : nullptr;
+  if (owned != nullptr) context.after.handledInPlace = true;
   bool error = false;
   switch (rpBandAttributeOf(Kind() == BandKind::Header, code)) {
     case BandAttribute::Height: {
@@ -194,6 +203,7 @@ int RPBand::Modify(RPModifyContext& context, std::u16string_view attribute) {
         return 0;
       }
       record_->height = height;
+      if (owned != nullptr) owned->height = height;
       context.after.relayout = true;
       break;
     }
@@ -201,6 +211,7 @@ int RPBand::Modify(RPModifyContext& context, std::u16string_view attribute) {
       const bool autosize = rpSyntaxReadBoolWord(context, error);
       if (!error) {
         record_->heightAutosize = autosize;
+        if (owned != nullptr) owned->heightAutosize = autosize;
         context.after.relayout = true;
       }
       break;
@@ -211,6 +222,11 @@ int RPBand::Modify(RPModifyContext& context, std::u16string_view attribute) {
         return 0;
       }
       instance_.state.Set(State::PointerTracking);
+      if (owned != nullptr) {
+        crosstab->state.Set(State::PointerTracking);
+        owned->pointer = rpMatchingValue(*crosstab, pointer);
+        rpUpdatePointerAtCursor(*crosstab);
+      }
       record_->pointer = std::move(pointer);
       rpUpdatePointerAtCursor(instance_);
       break;

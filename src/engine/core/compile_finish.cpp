@@ -172,6 +172,7 @@ void BindObjectAggregates(RPInstance& instance) {
         rpBindObjectAggregates(instance, *record, which);
         if (which == AggregateBinding::Attributes) {
           rpBindGraphValueAggregates(instance, *record);
+          rpBindCrosstabValues(instance, *record);
         }
       }
     });
@@ -305,8 +306,11 @@ int rpCompileFinish(RPCompileContext& context) {
     rpStampComputeType(*record);
   }
   context.computesAwaitingType.clear();
-  // TODO: a dynamic crosstab binds no band here once its rebuild binds every result object it makes.
-  BindObjectAggregates(instance);
+  // The objects of a dynamic crosstab are the templates of the objects its rebuild makes after every retrieve,
+  // each bound as it is made: they bind nothing here.
+  if (crosstab == nullptr || !crosstab->KindPart<RPCrosstabPart>().dynamic) {
+    BindObjectAggregates(instance);
+  }
   for (const auto& group : instance.groups) {
     ParseSortText(context, group->sortKeys);
   }

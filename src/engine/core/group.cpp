@@ -1,4 +1,5 @@
 #include "engine/core/group.h"
+#include "engine/core/band_match.h"
 #include "engine/core/visitor.h"
 
 #include "engine/gobs/band_background.h"
@@ -36,8 +37,14 @@ int RPGroup::Describe(RPSyntaxOutput& output, std::u16string_view attribute) {
   if (code < 0) {
     return -1;
   }
-  const RPBandRecord* header = record_.header.get();
-  const RPBandRecord* trailer = record_.trailer.get();
+  // A crosstab's definition copy answers with the crosstab's own group of the same position; the header's
+  // suppression is the copy's own.
+  const RPGroupRecord* group = &record_;
+  if (output.crosstabOwner != nullptr && instance_.presentationStyle == PresentationStyle::Crosstab) {
+    if (const RPGroupRecord* owned = rpMatchingGroup(instance_, &record_, *output.crosstabOwner)) group = owned;
+  }
+  const RPBandRecord* header = group->header.get();
+  const RPBandRecord* trailer = group->trailer.get();
   switch (static_cast<GroupWord>(code)) {
     case GroupWord::HeaderHeight:
       rpSyntaxWriteLong(output, header != nullptr ? header->height : 0);
@@ -85,55 +92,69 @@ int RPGroup::Modify(RPModifyContext& context, std::u16string_view attribute) {
   if (!equals || header == nullptr || trailer == nullptr) {
     return 0;
   }
-  // TODO: in the crosstab style the crosstab owner's group of the same position changes instead, once the
-  // crosstab presentation exists.
+  // A change through a crosstab's definition copy goes to the crosstab's group of the same position as well, so
+  // that the crosstab shows it at once and a rebuild from the copy keeps it.
+  RPInstance* crosstab = instance_.presentationStyle == PresentationStyle::Crosstab ? context.crosstabOwner : nullptr;
+  RPGroupRecord* owned = crosstab != nullptr ? rpMatchingGroup(instance_, &record_, *crosstab) : nullptr;
+  if (owned != nullptr && (!owned->header || !owned->trailer)) owned = nullptr;
+  if (owned != nullptr) context.after.handledInPlace = true;
   bool error = false;
-  auto height = [&](RPBandRecord& band) {
+  auto height = [&](RPBandRecord& band, RPBandRecord* mirror) {
     std::int32_t value = 0;
     if (!RPObject::ReadCoordinate(context, value)) {
       return false;
     }
     band.height = value;
+    if (mirror != nullptr) mirror->height = value;
     context.after.bandChanged = true;
     return true;
   };
-  auto pointer = [&](RPBandRecord& band) {
+  auto pointer = [&](RPBandRecord& band, RPBandRecord* mirror) {
     AttrRef value = rpModifyReadAttribute(context, attr_kind::kPointer);
     if (!value) {
       return false;
     }
     instance_.state.Set(State::PointerTracking);
+    if (mirror != nullptr) {
+      crosstab->state.Set(State::PointerTracking);
+      mirror->pointer = rpMatchingValue(*crosstab, value);
+      rpUpdatePointerAtCursor(*crosstab);
+    }
     band.pointer = std::move(value);
     rpUpdatePointerAtCursor(instance_);
     return true;
   };
-  auto flag = [&](bool& field) {
+  auto flag = [&](bool& field, bool* mirror) {
     const bool value = rpSyntaxReadBoolWord(context, error);
     if (!error) {
       field = value;
+      if (mirror != nullptr) *mirror = value;
       context.after.relayout = true;
     }
     return !error;
   };
+  RPBandRecord* ownedHeader = owned != nullptr ? owned->header.get() : nullptr;
+  RPBandRecord* ownedTrailer = owned != nullptr ? owned->trailer.get() : nullptr;
   switch (static_cast<GroupWord>(code)) {
     case GroupWord::HeaderHeight:
-      if (!height(*header)) {
+      if (!height(*header, ownedHeader)) {
         return 0;
       }
       rpSumGroupHeaderHeights(instance_);
+      if (crosstab != nullptr) rpSumGroupHeaderHeights(*crosstab);
       return 1;
     case GroupWord::TrailerHeight:
-      return height(*trailer) ? 1 : 0;
+      return height(*trailer, ownedTrailer) ? 1 : 0;
     case GroupWord::HeaderHeightAutosize:
-      return flag(header->heightAutosize) ? 1 : 0;
+      return flag(header->heightAutosize, ownedHeader != nullptr ? &ownedHeader->heightAutosize : nullptr) ? 1 : 0;
     case GroupWord::TrailerHeightAutosize:
-      return flag(trailer->heightAutosize) ? 1 : 0;
+      return flag(trailer->heightAutosize, ownedTrailer != nullptr ? &ownedTrailer->heightAutosize : nullptr) ? 1 : 0;
     case GroupWord::HeaderSuppress:
-      return flag(record_.headerSuppress) ? 1 : 0;
+      return flag(record_.headerSuppress, owned != nullptr ? &owned->headerSuppress : nullptr) ? 1 : 0;
     case GroupWord::HeaderPointer:
-      return pointer(*header) ? 1 : 0;
+      return pointer(*header, ownedHeader) ? 1 : 0;
     case GroupWord::TrailerPointer:
-      return pointer(*trailer) ? 1 : 0;
+      return pointer(*trailer, ownedTrailer) ? 1 : 0;
     default:
       return 0;  // by, level, newpage, resetpagecount and sort are fixed once compiled
   }

@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 #include <unordered_set>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -226,9 +227,14 @@ class RPModifyItems {
         context_.after.labelRelayout = true;
       }
       RPGob* gob = presentation_.LookupName(name);
-      // TODO: with a crosstab redirect, a change that the object handled in place is handed on to the crosstab's
-      // generated objects, once the crosstab presentation exists.
-      return gob != nullptr && gob->Modify(context_, path) == 0 ? 0 : 1;
+      context_.passToDisplay = false;
+      if (gob == nullptr || gob->Modify(context_, path) != 0) {
+        return 1;
+      }
+      if (context_.crosstabOwner != nullptr && context_.passToDisplay && gob->Record() != nullptr) {
+        HandOnToCrosstab(*gob->Record());
+      }
+      return 0;
     }
     if (!target_.exprContext && target_.table) {
       rpBuildExprContext(target_);
@@ -502,6 +508,27 @@ class RPModifyItems {
       return 1;
     }
     return table->ModifyDefinition(context_) == 0 ? 0 : 1;
+  }
+
+  // A change of a template object of a crosstab's definition copy that the object can carry over reaches the
+  // crosstab's result objects made from it, in the order they were made, and the crosstab is not pivoted again.
+  void HandOnToCrosstab(RPObjectRecord& record) {
+    RPInstance& crosstab = *context_.crosstabOwner;
+    if (!crosstab.presentation) return;
+    RPObjectRecord* first = nullptr;
+    for (const RPCrosstabResult& made : record.crosstabResults) {
+      if (crosstab.presentation->FindObjectRecord(made.record) == nullptr) continue;  // gone since the rebuild
+      if (made.record->kind == ObjectKind::Column) {
+        // The result's editor is made again; the crosstab's own requests queue it, so the redirect is lifted.
+        RPInstance* const owner = std::exchange(context_.crosstabOwner, nullptr);
+        context_.QueueEditorUpdate(made.record);
+        context_.crosstabOwner = owner;
+      }
+      crosstab.presentation->ModifyCrosstabGob(*made.record, record, first);
+      if (first == nullptr) first = made.record;
+    }
+    context_.after.handledInPlace = true;
+    rpInvalidate(crosstab, nullptr, true);
   }
 
   RPRecordpane& presentation_;

@@ -70,6 +70,13 @@ void RPRecordpane::Create() {
   rpShowNestedReportsInPreview(instance);
 }
 
+void RPRecordpane::RemakeHeaderBands() {
+  headers_.clear();
+  for (const auto& header : instance_.headers) {
+    headers_.push_back(std::make_unique<RPHeaderBand>(instance_, header.get()));
+  }
+}
+
 void RPRecordpane::Destroy() {
   FreeNameTables();
   settings_.reset();

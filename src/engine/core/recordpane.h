@@ -157,6 +157,8 @@ class RPRecordpane : public RPVisualObject {
   // Makes the band, group and table objects over the instance's records, and the name tables; Destroy drops them.
   void Create();
   void Destroy();
+  // Makes the header band objects again, over the instance's header band records as they now stand.
+  void RemakeHeaderBands();
   // After the definition changed: makes the name tables again, resolves the sparse names, and resets the table's
   // current entry, tab order and rows on screen.
   void Rebuild();

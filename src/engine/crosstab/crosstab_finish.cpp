@@ -165,8 +165,10 @@ platform::Hwnd rpCrosstabFinish(RPInstance& definition, RPCrosstabBuild& build, 
   }
   rpCrosstabAddHeaderTexts(made, definition, build, written);
   CleanupHeader(definition);
+  // The view is reset for the objects as they now stand: name tables, tab order and a new grid layout.
   made.gridLayout.reset();
   table.tabOrderedCount = 0;
+  made.presentation->Rebuild();
   *generated = &made;
   return window;
 }

@@ -91,7 +91,8 @@ std::optional<std::u16string> RPCrosstabRP::SubstitutePlaceholder(std::u16string
 }
 
 void RPCrosstabRP::ModifyCrosstabGob(RPObjectRecord& result, RPObjectRecord& source, RPObjectRecord* /*reference*/) {
-  rpCrosstabShareAttributes(Instance(), result, source);
+  // Every result is made from the template itself, so a first result to take the values from adds nothing.
+  rpCrosstabModifyResult(Instance(), result, source);
 }
 
 void RPCrosstabRP::NotifyProgress(std::int32_t id) {

@@ -3,11 +3,13 @@
 #include "engine/crosstab/crosstab_rebuild.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/core/band_match.h"
 #include "engine/core/band_walk.h"
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
@@ -29,11 +31,13 @@
 #include "engine/expr/expr_tree.h"
 #include "engine/expr/opcode.h"
 #include "engine/gobs/attribute_slots.h"
+#include "engine/gobs/band_background.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/compute_gob.h"
 #include "engine/gobs/gob.h"
 #include "engine/gobs/object_record.h"
 #include "engine/gobs/text_gob.h"
+#include "engine/layout/dependencies.h"
 #include "engine/layout/grid_layout.h"
 
 namespace rp {
@@ -126,10 +130,14 @@ class Rebuild {
   int Run() {
     Plan();
     DestroyResultObjects();
+    const bool redefined = instance_.state3.Has(State3::CrosstabDefinitionRebuild);
+    if (redefined) CopyHeaderBands();
     presentation_.NotifyProgress(kPopulatingProgress);
     const bool filled = InstallResultTable();
+    if (redefined) CopySortAndSparse();
     presentation_.NotifyProgress(kBuildingProgress);
     MakeObjects();
+    RepointNameReferences();
     instance_.gridLayout.reset();
     presentation_.Rebuild();
     WidenSpanningHeaders();
@@ -140,6 +148,10 @@ class Rebuild {
  private:
   // The grid columns of the template in their three parts.
   void Plan() {
+    // The templates' lists name the objects of this rebuild only.
+    rpForEachBandRecord(source_, [](RPBandRecord& band) {
+      for (const auto& record : band.objects) record->crosstabResults.clear();
+    });
     if (source_.gridLayout == nullptr) rpBuildGridLayout(source_);
     if (source_.gridLayout == nullptr) return;
     std::vector<PlanEntry> repeated, indexed;
@@ -204,6 +216,55 @@ class Rebuild {
     }
     instance_.edit.currentEditor = {};
     instance_.editRecords.clear();
+  }
+
+  // A regenerated definition brings its own header bands (one per column field level and one for the labels):
+  // the crosstab's header bands, and what stays in them, give way to copies of the definition's, with their
+  // pointers and backgrounds. A band that the crosstab had already keeps the height it showed, and a further band
+  // takes that of the crosstab's last one (the generator gives every band of a changed definition the first band's
+  // height, which may hide them); the definition takes the heights too, so that what it writes is what the
+  // crosstab shows.
+  void CopyHeaderBands() {
+    std::vector<std::unique_ptr<RPBandRecord>> headers;
+    for (std::size_t i = 0; i < source_.headers.size(); ++i) {
+      RPBandRecord* model = source_.headers[i].get();
+      if (!instance_.headers.empty()) {
+        const RPBandRecord& shown = *instance_.headers[std::min(i, instance_.headers.size() - 1)];
+        model->height = shown.height;
+        model->heightAutosize = shown.heightAutosize;
+      }
+      auto band = std::make_unique<RPBandRecord>();
+      band->height = model->height;
+      band->heightAutosize = model->heightAutosize;
+      band->headerIndex = model->headerIndex;
+      band->madeByCompile = model->madeByCompile;
+      band->pointer = rpMatchingValue(instance_, model->pointer);
+      for (const auto& row : kBandBackgroundAttributes) {
+        band->background.*row.slot = rpMatchingValue(instance_, model->background.*row.slot);
+      }
+      headers.push_back(std::move(band));
+    }
+    for (std::size_t i = 0; i < headers.size(); ++i) {
+      headers[i]->previous = i > 0 ? headers[i - 1].get() : nullptr;
+      headers[i]->next = i + 1 < headers.size() ? headers[i + 1].get() : nullptr;
+    }
+    for (const auto& old : instance_.headers) {
+      for (const auto& record : old->objects) {
+        if (instance_.hitObject == record.get()) instance_.hitObject = nullptr;
+      }
+    }
+    instance_.headers = std::move(headers);
+    presentation_.RemakeHeaderBands();
+    presentation_.RebuildNameTables();
+  }
+
+  // The sort keys and sparse columns that the regenerated definition names.
+  void CopySortAndSparse() {
+    // The keys are read again from their text, against the result columns.
+    RPSyntaxOutput keys;
+    if (source_.table->hasSortKeys) rpWriteSortKeys(keys, source_.table->sortKeys);
+    rpSetSort(instance_, keys.text);
+    instance_.sparseNames = source_.sparseNames;
   }
 
   // The result columns: the template's row and first-group value columns, then one copy of the template's value
@@ -278,27 +339,6 @@ class Rebuild {
     if (!instance_.groups.empty()) rpRegroupNow(instance_);
   }
 
-  RPBandRecord* MapBand(const RPBandRecord* band) const {
-    if (band == nullptr) return nullptr;
-    const auto same = [&](const std::unique_ptr<RPBandRecord>& a, const std::unique_ptr<RPBandRecord>& b) {
-      return a.get() == band ? b.get() : nullptr;
-    };
-    for (const auto& [from, to] :
-         {std::pair{&source_.detail, &instance_.detail}, std::pair{&source_.footer, &instance_.footer},
-          std::pair{&source_.summary, &instance_.summary}, std::pair{&source_.background, &instance_.background},
-          std::pair{&source_.foreground, &instance_.foreground}}) {
-      if (RPBandRecord* mapped = same(*from, *to)) return mapped;
-    }
-    for (std::size_t i = 0; i < source_.headers.size(); ++i) {
-      if (source_.headers[i].get() == band) return i < instance_.headers.size() ? instance_.headers[i].get() : nullptr;
-    }
-    for (std::size_t i = 0; i < source_.groups.size() && i < instance_.groups.size(); ++i) {
-      if (RPBandRecord* mapped = same(source_.groups[i]->header, instance_.groups[i]->header)) return mapped;
-      if (RPBandRecord* mapped = same(source_.groups[i]->trailer, instance_.groups[i]->trailer)) return mapped;
-    }
-    return nullptr;
-  }
-
   // The header band level of a band of the source (1 for the first header band), 0 for any other band.
   std::int32_t HeaderLevel(const RPBandRecord* band) const {
     for (std::size_t i = 0; i < source_.headers.size(); ++i) {
@@ -328,7 +368,7 @@ class Rebuild {
 
   // Makes the copy through the definition's own create request, so that it compiles against the result table.
   RPObjectRecord* Create(RPObjectRecord& model, const Copy& copy) {
-    RPBandRecord* band = MapBand(model.band);
+    RPBandRecord* band = rpMatchingBand(source_, model.band, instance_);
     RPGob* gob = source_.presentation != nullptr ? source_.presentation->FindObjectRecord(&model) : nullptr;
     if (band == nullptr || gob == nullptr || !HasCopy(model.kind)) return nullptr;
     std::u16string clause;
@@ -394,7 +434,9 @@ class Rebuild {
     if (presentation_.ModifyRequest(u"create " + clause).has_value() || band->objects.size() != before + 1) {
       return nullptr;
     }
-    return band->objects.back().get();
+    RPObjectRecord* made = band->objects.back().get();
+    model.crosstabResults.push_back({made, copy.group});
+    return made;
   }
 
   static std::int32_t ConstantOf(const AttrRef& attribute) { return attribute ? attribute->constantLong : 0; }
@@ -426,59 +468,9 @@ class Rebuild {
     return rpCrosstabUniqueName(presentation_, static_cast<std::uint32_t>(group), model.name + u"_" + Number(group));
   }
 
-  // `text` with every name of a value column of the first group (outside quotes) replaced by the name of the same
-  // value's column in group `group`.
   std::u16string RenameValueColumns(std::u16string_view text, std::int32_t group,
                                     const std::pair<std::u16string, std::u16string>& leading) const {
-    const RPTableRecord& model = *source_.table;
-    const auto isName = [](char16_t c) {
-      return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' ||
-             c == u'$' || c == u'#' || c == u'%';
-    };
-    std::u16string out;
-    char16_t quote = 0;
-    for (std::size_t i = 0; i < text.size();) {
-      const char16_t c = text[i];
-      if (quote != 0) {
-        out += c;
-        if (c == u'~' && i + 1 < text.size()) {
-          out += text[++i];
-        } else if (c == quote) {
-          quote = 0;
-        }
-        ++i;
-        continue;
-      }
-      if (c == u'"' || c == u'\'') {
-        quote = c;
-        out += c;
-        ++i;
-        continue;
-      }
-      if (!isName(c)) {
-        out += c;
-        ++i;
-        continue;
-      }
-      std::size_t end = i;
-      while (end < text.size() && isName(text[end])) ++end;
-      std::u16string word(text.substr(i, end - i));
-      std::u16string lower = word;
-      for (char16_t& ch : lower) {
-        if (ch >= u'A' && ch <= u'Z') ch = static_cast<char16_t>(ch - u'A' + u'a');
-      }
-      if (!leading.first.empty() && lower == leading.first) word = leading.second;
-      for (std::int32_t s = R_ + 1; s <= R_ + V_ && s < model.ColumnCount() && group > 0; ++s) {
-        const std::size_t result = static_cast<std::size_t>(s + group * V_);
-        if (model.columns[static_cast<std::size_t>(s)].name == lower && result < instance_.table->columns.size()) {
-          word = instance_.table->columns[result].name;
-          break;
-        }
-      }
-      out += word;
-      i = end;
-    }
-    return out;
+    return rpCrosstabRenameValueColumns(text, *source_.table, *instance_.table, R_, V_, group, leading);
   }
 
   // The header value of `field` (0 the outermost) for result column `column`.
@@ -557,6 +549,55 @@ class Rebuild {
       const auto [lastX, lastWidth] = XAndWidth(*column);
       const std::int32_t spanned = lastX + lastWidth - x;
       if (spanned > width) presentation_.ModifyRequest(name + u".width=" + Number(spanned));
+    }
+  }
+
+  // The copies of one column group name the computed fields of their own group: a reference to a computed field
+  // whose copy in the group took another name is pointed at that copy, in the compiled expression and its text.
+  void RepointNameReferences() {
+    std::map<std::int32_t, std::vector<std::pair<std::u16string, std::u16string>>> renamed;  // by group
+    std::vector<RPCrosstabResult> made;
+    rpForEachBandRecord(source_, [&](RPBandRecord& band) {
+      for (const auto& model : band.objects) {
+        for (const RPCrosstabResult& result : model->crosstabResults) {
+          made.push_back(result);
+          if (model->kind == ObjectKind::Compute && !model->name.empty() && result.record->name != model->name) {
+            renamed[result.group].emplace_back(model->name, result.record->name);
+          }
+        }
+      }
+    });
+    for (const RPCrosstabResult& result : made) {
+      const auto names = renamed.find(result.group);
+      if (names == renamed.end()) continue;
+      bool changed = false;
+      ForEachHolder(*result.record, [&](RPAttrValue& holder) {
+        if (!holder.expression) return;
+        std::vector<const RPExprNode*> references;
+        rpExprCollectCrosstabRefs(references, holder.expression.get());
+        bool named = false;
+        for (const RPExprNode* reference : references) {
+          for (const auto& [from, to] : names->second) {
+            if (reference->text != from) continue;
+            const_cast<RPExprNode*>(reference)->text = to;  // the node belongs to this copy's expression
+            named = true;
+            break;
+          }
+        }
+        if (!named) return;
+        const std::size_t tab = holder.source.find(u'\t');
+        const std::size_t from = tab == std::u16string::npos ? 0 : tab + 1;
+        std::u16string text = holder.source.substr(from);
+        for (const auto& pair : names->second) {
+          text = rpCrosstabRenameValueColumns(text, *source_.table, *instance_.table, R_, V_, 0, pair);
+        }
+        holder.source = holder.source.substr(0, from) + text;
+        changed = true;
+      });
+      if (changed) {
+        rpUnregisterObjectDependencies(instance_, *result.record);
+        rpRegisterObjectDependencies(instance_, *result.record);
+      }
     }
   }
 

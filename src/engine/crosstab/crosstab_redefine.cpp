@@ -9,6 +9,7 @@
 #include "engine/api/instance_lifecycle.h"
 #include "engine/core/compile.h"
 #include "engine/core/instance.h"
+#include "engine/core/instance_flags.h"
 #include "engine/core/instance_table.h"
 #include "engine/core/recordpane.h"
 #include "engine/crosstab/crosstab_generation.h"
@@ -88,7 +89,12 @@ int rpCrosstabRedefine(RPInstance& instance, AttrRef columns, AttrRef rows, Attr
   // the reload.
   part.dynamic = true;
   instance.presentation->NotifyProgress(runtime::string_id::kReadingData);
-  const bool reloaded = instance.presentation->ReloadCrosstabSource() && instance.table != nullptr;
+  // The rebuild takes the regenerated definition's header bands, sort and sparse columns along.
+  bool reloaded = false;
+  {
+    const ScopedFlag redefining(instance.state3, State3::CrosstabDefinitionRebuild);
+    reloaded = instance.presentation->ReloadCrosstabSource() && instance.table != nullptr;
+  }
   if (reloaded) {
     rpArrangeRetrievedRows(instance, *instance.table);
   } else {

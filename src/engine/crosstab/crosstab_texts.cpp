@@ -152,4 +152,58 @@ std::u16string rpCrosstabHeaderText(std::u16string_view header, std::u16string_v
   return out;
 }
 
+std::u16string rpCrosstabRenameValueColumns(std::u16string_view text, const RPTableRecord& model,
+                                            const RPTableRecord& result, std::int32_t rowColumns, std::int32_t values,
+                                            std::int32_t group,
+                                            const std::pair<std::u16string, std::u16string>& leading) {
+  const auto isName = [](char16_t c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' || c == u'$' ||
+           c == u'#' || c == u'%';
+  };
+  std::u16string out;
+  char16_t quote = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const char16_t c = text[i];
+    if (quote != 0) {
+      out += c;
+      if (c == u'~' && i + 1 < text.size()) {
+        out += text[++i];
+      } else if (c == quote) {
+        quote = 0;
+      }
+      ++i;
+      continue;
+    }
+    if (c == u'"' || c == u'\'') {
+      quote = c;
+      out += c;
+      ++i;
+      continue;
+    }
+    if (!isName(c)) {
+      out += c;
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < text.size() && isName(text[end])) ++end;
+    std::u16string word(text.substr(i, end - i));
+    std::u16string lower = word;
+    for (char16_t& ch : lower) {
+      if (ch >= u'A' && ch <= u'Z') ch = static_cast<char16_t>(ch - u'A' + u'a');
+    }
+    if (!leading.first.empty() && lower == leading.first) word = leading.second;
+    for (std::int32_t s = rowColumns + 1; s <= rowColumns + values && s < model.ColumnCount() && group > 0; ++s) {
+      const std::size_t at = static_cast<std::size_t>(s + group * values);
+      if (model.columns[static_cast<std::size_t>(s)].name == lower && at < result.columns.size()) {
+        word = result.columns[at].name;
+        break;
+      }
+    }
+    out += word;
+    i = end;
+  }
+  return out;
+}
+
 }  // namespace rp

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/crosstab/crosstab_build.h"
@@ -52,5 +53,14 @@ std::u16string rpCrosstabSubstitutePlaceholders(std::u16string_view replacement,
 // `header` with every "@" placeholder (up to the next double quote, a tilde taking the character after it along)
 // replaced by `value`, escaped for the expression language; the closing quote stays.
 std::u16string rpCrosstabHeaderText(std::u16string_view header, std::u16string_view value);
+
+// `text` (an expression) with every name of a value column of the first column group, outside quotes, replaced by
+// the name of the same value's column in group `group` of `result`; `model` names the first group's columns, the
+// value columns of a group being columns rowColumns + 1 .. rowColumns + values. A name equal to `leading.first`
+// becomes `leading.second` (the copy of a computed field that objects stacked under it name).
+std::u16string rpCrosstabRenameValueColumns(std::u16string_view text, const RPTableRecord& model,
+                                            const RPTableRecord& result, std::int32_t rowColumns, std::int32_t values,
+                                            std::int32_t group,
+                                            const std::pair<std::u16string, std::u16string>& leading = {});
 
 }  // namespace rp

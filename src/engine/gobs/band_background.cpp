@@ -1,6 +1,7 @@
 #include "engine/gobs/band_background.h"
 
 #include "engine/core/band_background_reader.h"
+#include "engine/core/band_match.h"
 #include "engine/core/compile_context.h"
 #include "engine/core/instance.h"
 #include "engine/core/kept_text.h"
@@ -50,6 +51,11 @@ int rpParseBandBackground(RPCompileContext& context, RPBandBackground& backgroun
   return 1;
 }
 
+RPBandRecord* RPBandBackgroundObject::OwnerBand(const RPInstance* copy, const RPInstance* crosstab) const {
+  if (copy == nullptr || crosstab == nullptr || copy->presentationStyle != PresentationStyle::Crosstab) return nullptr;
+  return rpMatchingBand(*copy, band_, *crosstab);
+}
+
 std::optional<std::u16string_view> RPBandBackgroundObject::Unprefixed(std::u16string_view attribute) const {
   return StripPrefix(attribute, prefix_);
 }
@@ -63,8 +69,10 @@ int RPBandBackgroundObject::Describe(RPSyntaxOutput& output, std::u16string_view
     rpSyntaxWriteText(output, u"?");
     return 1;
   }
-  // TODO: in the crosstab style a band answers from the matching band of the crosstab's display instance.
-  return rpDescribeAttributeGroup(output, band_ != nullptr ? &band_->background : nullptr,
+  // A band of a crosstab's definition copy answers from the crosstab's own band.
+  const RPBandRecord* band = band_;
+  if (RPBandRecord* owned = OwnerBand(output.instance, output.crosstabOwner)) band = owned;
+  return rpDescribeAttributeGroup(output, band != nullptr ? &band->background : nullptr,
                                   rpRows(kBandBackgroundAttributes), *rest);
 }
 
@@ -83,10 +91,17 @@ int RPBandBackgroundObject::Modify(RPModifyContext& context, std::u16string_view
   if (prefix_.empty()) {
     rpSyntaxSkipEquals(context);  // a band's own form also takes the item with its "=" still in front
   }
-  // TODO: in the crosstab style the change goes to the display instance's band, with a copy kept here.
   const int done = rpModifyAttributeGroup(context, &band_->background, rpRows(kBandBackgroundAttributes), *rest);
   if (done == 1) {
     context.repaint = true;
+    // Through a crosstab's definition copy the crosstab's own band takes the new value; the copy keeps it too.
+    if (RPBandRecord* owned = OwnerBand(context.instance, context.crosstabOwner)) {
+      const auto slot = kBandBackgroundAttributes[static_cast<std::size_t>(
+                                                      rpAttributeRowOf(rpRows(kBandBackgroundAttributes), *rest))]
+                            .slot;
+      owned->background.*slot = rpMatchingValue(*context.crosstabOwner, band_->background.*slot);
+      context.after.handledInPlace = true;
+    }
   }
   return done;
 }

@@ -13,6 +13,8 @@
 
 namespace rp {
 
+struct RPInstance;
+
 // In writing order, without prefix.
 inline constexpr std::array<AttributeRow<RPBandBackground>, 12> kBandBackgroundAttributes = {{
     {u"COLOR", &RPBandBackground::colour},
@@ -42,6 +44,9 @@ class RPBandBackgroundObject final : public RPObject {
   void WriteSyntax(RPSyntaxOutput& output) override;
 
  private:
+  // The band of `crosstab` that matches this band of its definition copy `copy`; null outside a redirected
+  // request.
+  RPBandRecord* OwnerBand(const RPInstance* copy, const RPInstance* crosstab) const;
   // The attribute without the prefix, or nothing when it does not carry it.
   std::optional<std::u16string_view> Unprefixed(std::u16string_view attribute) const;
 

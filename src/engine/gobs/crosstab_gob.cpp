@@ -10,6 +10,8 @@
 #include "engine/core/keyword_table.h"
 #include "engine/core/syntax_output.h"
 #include "engine/core/visitor.h"
+#include "engine/expr/aggregate_list.h"
+#include "engine/expr/expr_tree.h"
 
 namespace rp {
 
@@ -168,6 +170,24 @@ void RPCrosstabGob::WriteSyntax(RPSyntaxOutput& output) {
   rpSyntaxWriteQuoted(output, part.accessibleName, u"accessiblename");
   rpWriteNumberItem(output, u"accessiblerole", part.accessibleRole, true);
   output.AppendAscii(")\r\n");
+}
+
+void rpBindCrosstabValues(RPInstance& instance, RPObjectRecord& record) {
+  if (record.kind != ObjectKind::Crosstab || !record.part) return;
+  P& part = record.KindPart<P>();
+  if (part.crosstabOnly != 0) return;
+  const auto count = [&instance] {
+    return static_cast<std::int32_t>(instance.objectAggregates ? instance.objectAggregates->aggregates.size() : 0);
+  };
+  part.nestBefore = count();
+  // A list that kept only its text (until a calculation compiles it) binds nothing.
+  if (part.values) {
+    for (ExprPtr& element : part.values->children) {
+      auto* holder = dynamic_cast<RPAttrValue*>(element.get());
+      if (holder != nullptr && holder->expression) rpExprRebind(instance, holder->expression);
+    }
+  }
+  part.nestAfter = count();
 }
 
 }  // namespace rp

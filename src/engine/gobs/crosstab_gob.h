@@ -37,6 +37,10 @@ RPObjectRecord* rpCrosstabDefinition(const RPInstance& instance);
 // a letter, hold only letters, digits, "_" and "$", have at most 391 characters, be none of the words column,
 // recordpane and data, and not repeat an earlier name (case aside).
 std::optional<std::vector<std::u16string>> rpCrosstabSourceNames(const RPInstance& instance);
+// A crosstab object that is not marked crosstab-only binds its values to the instance's table: its nest numbers
+// are the count of the instance's object aggregates before and after the values list is bound. Nothing for any
+// other object.
+void rpBindCrosstabValues(RPInstance& instance, RPObjectRecord& record);
 
 class RPCrosstabGob final : public RPGob {
  public:

@@ -1,4 +1,5 @@
 #include "engine/gobs/gob.h"
+#include "engine/gobs/crosstab_gob.h"
 #include "engine/gobs/graph_gob.h"
 
 #include <algorithm>
@@ -358,11 +359,12 @@ int rpLinkGobRecord(RPCompileContext& context, RPBandRecord* band, std::unique_p
   if (rpBindGraphValueAggregates(instance, linked)) {
     ++bound;
   }
+  rpBindCrosstabValues(instance, linked);
   if (bound > 0) {
     rpMarkAggregatesDirty(instance);
   }
-  // TODO: crosstab definitions and OLE objects take the instance's nest number around the binding of their source
-  // expression, and every object registers its dependencies, once those are kept for created objects.
+  // TODO: OLE objects take the instance's nest number around the binding of their source expression once OLE
+  // objects keep one, and every object registers its dependencies once those are kept for created objects.
   return 0;
 }
 

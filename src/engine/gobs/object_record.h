@@ -14,6 +14,7 @@
 namespace rp {
 
 struct RPBandRecord;
+struct RPObjectRecord;
 
 // The kinds of object, with their stored numbers.
 enum class ObjectKind : std::uint16_t {
@@ -65,6 +66,13 @@ struct RPHtmlLink {
   std::vector<std::pair<std::u16string, AttrRef>> pairs;
 };
 
+// An object that a crosstab made from a template object of its definition copy, with the column group whose value
+// columns it reads (0 for an object made once).
+struct RPCrosstabResult {
+  RPObjectRecord* record = nullptr;
+  std::int32_t group = 0;
+};
+
 // The part of a record that only its kind has; each kind derives its own.
 struct RPObjectKindPart {
   virtual ~RPObjectKindPart() = default;
@@ -85,6 +93,9 @@ struct RPObjectRecord {
   FlagWord<ObjectFlag, std::uint16_t> flags;
   RPTooltipPart tooltip;
   std::unique_ptr<RPObjectKindPart> part;
+  // A template of a crosstab's definition copy: the result objects of the crosstab's latest rebuild made from it,
+  // in the order they were made. Not owned; the rebuild that destroys them empties the list.
+  std::vector<RPCrosstabResult> crosstabResults;
 
   template <class Part>
   Part& KindPart() {

@@ -22,6 +22,7 @@
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/crosstab_gob.h"
 #include "engine/gobs/text_gob.h"
+#include "engine/layout/grid_layout.h"
 #include "engine/layout/object_geometry.h"
 #include "platform/window/message_box.h"
 #include "recordpane/crosstab.h"
@@ -131,6 +132,18 @@ TEST_F(CrosstabGeneration, AStaticCrosstabHasAColumnPerGroupWithTotalsAndWritesI
   EXPECT_EQ(table.columns[2].headerValues, std::vector<std::u16string>{u"East"});
   EXPECT_EQ(table.columns[3].headerValues, std::vector<std::u16string>{u"West"});
   EXPECT_EQ(table.crosstabData, std::vector<std::u16string>{u"East\tWest"});
+  // Its view is reset for what it holds: a grid column per result column, its header texts stacked in it.
+  ASSERT_NE(made.instance->gridLayout, nullptr);
+  for (int c = 2; c <= 3; ++c) {
+    const RPObjectRecord* column = table.columns[static_cast<std::size_t>(c)].columnObject;
+    bool headed = false;
+    for (std::size_t i = 0; i < made.instance->gridLayout->InUse(); ++i) {
+      const auto& entry = made.instance->gridLayout->EntryAt(i);
+      if (entry.leading != column) continue;
+      for (const RPObjectRecord* stacked : entry.stacked) headed = headed || stacked->kind == ObjectKind::Text;
+    }
+    EXPECT_TRUE(headed) << c;
+  }
   const std::string syntax = Syntax(made.window);
   EXPECT_NE(syntax.find("crosstabsum(1)"), std::string::npos) << syntax;
   EXPECT_NE(syntax.find("sum(qty for all )"), std::string::npos) << syntax;

@@ -16,6 +16,7 @@
 #include "engine/data/host_database.h"
 #include "engine/data/item_value.h"
 #include "engine/data/table_retrieve.h"
+#include "engine/expr/aggregate_list.h"
 #include "engine/expr/attr_eval.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/compute_gob.h"
@@ -59,11 +60,12 @@ class DynamicCrosstab : public ::testing::Test {
       messages_.push_back(Utf16ToUtf8(request.text));
       return platform::IDOK;
     });
-    auto compiled = testing::Compile(kDynamic);
+    auto compiled = testing::Compile(Syntax());
     ASSERT_TRUE(compiled.instance) << compiled.error;
     instance_ = ResolveInstance(AdoptInstance(std::move(compiled.instance)));
     rpSetTableTransaction(*instance_, transaction_.get());
   }
+  virtual std::string Syntax() const { return kDynamic; }
   void TearDown() override {
     platform::SetMessageSink(nullptr);
     if (instance_ != nullptr) RetireInstance(instance_);
@@ -138,6 +140,8 @@ class DynamicCrosstab : public ::testing::Test {
 };
 
 TEST_F(DynamicCrosstab, RetrievesRemakeColumnsAndObjectsAsTheGroupsGrowAndShrink) {
+  // Its objects are templates: the compile binds none of their aggregates, the rebuild binds those it makes.
+  EXPECT_TRUE(instance_->objectAggregates == nullptr || instance_->objectAggregates->aggregates.empty());
   Sales({"('north', 'pear', 3)", "('south', 'apple', 5)", "('north', 'apple', 2)", "('north', 'pear', 4)"});
   EXPECT_EQ(rpTableRetrieve(*instance_, false, nullptr), 2);
   EXPECT_EQ(Columns(), "region qty qty_1");
@@ -202,6 +206,119 @@ TEST_F(DynamicCrosstab, MoreGroupsThanTheCapacityWarnUnlessQuiet) {
   instance_->state2.Set(State2::NoMessageBoxes);
   rpTableRetrieve(*instance_, false, nullptr);
   EXPECT_TRUE(messages_.empty());
+}
+
+// Computed fields over the value column, one of them naming the other: each group's copy names its own group's.
+class ComputingDynamicCrosstab : public DynamicCrosstab {
+ protected:
+  std::string Syntax() const override {
+    std::string syntax = kDynamic;
+    return syntax.insert(syntax.find("crosstab("),
+                         "compute(name=dbl band=detail x=\"180\" y=\"2\" width=\"60\" height=\"16\" "
+                         "expression=\"qty * 2\")\n"
+                         "compute(name=more band=detail x=\"250\" y=\"2\" width=\"60\" height=\"16\" "
+                         "expression=\"qty + dbl\")\n");
+  }
+};
+
+TEST_F(ComputingDynamicCrosstab, ACopyNamesTheComputedFieldsOfItsOwnGroup) {
+  Sales({"('north', 'apple', 2)", "('north', 'pear', 7)"});
+  ASSERT_EQ(rpTableRetrieve(*instance_, false, nullptr), 1);
+  EXPECT_EQ(Total("dbl"), "4");
+  EXPECT_EQ(Total("more"), "6");
+  EXPECT_EQ(Total("dbl_1"), "14");
+  EXPECT_EQ(Total("more_1"), "21");
+  ASSERT_NE(Object("more_1"), nullptr);
+  EXPECT_EQ(Utf16ToUtf8(Object("more_1")->KindPart<RPComputePart>().expression->source), "qty_1 + dbl_1");
+}
+
+// The same crosstab grouped by region, its group bands in the definition.
+class GroupedDynamicCrosstab : public DynamicCrosstab {
+ protected:
+  std::string Syntax() const override {
+    std::string syntax = kDynamic;
+    const std::size_t at = syntax.find("text(");
+    return syntax.insert(at, "group(level=1 header.height=10 trailer.height=12 by=(\"region\"))\n");
+  }
+  std::string Describe(const char* request) const {
+    return Utf16ToUtf8(instance_->presentation->DescribeRequest(Utf8ToUtf16(request)).value_or(u"<none>"));
+  }
+  // The error text of the request; empty when it applied.
+  std::string Modify(const char* request) const {
+    return Utf16ToUtf8(instance_->presentation->ModifyRequest(Utf8ToUtf16(request)).value_or(u""));
+  }
+  std::int32_t Number(const AttrRef& value) const { return value ? rpEvalNumAttr(*instance_, value.get()) : -1; }
+};
+
+TEST_F(GroupedDynamicCrosstab, BandAndGroupChangesReachTheCrosstabsOwnBands) {
+  Sales({"('north', 'pear', 3)", "('south', 'apple', 5)"});
+  ASSERT_EQ(rpTableRetrieve(*instance_, false, nullptr), 2);
+  ASSERT_NE(instance_->crosstabSource, nullptr);
+  RPInstance& copy = *instance_->crosstabSource;
+  RPObjectRecord* const result = Object("qty_1");
+  ASSERT_NE(result, nullptr);
+
+  ASSERT_EQ("", Modify("recordpane.detail.height=30 recordpane.summary.height.autosize=yes "
+                       "recordpane.header.1.height=15 recordpane.trailer.1.height=17 recordpane.header.1.suppress=yes "
+                       "recordpane.detail.color=255 recordpane.trailer.1.color=\"0~trgb(0, 128, 0)\" "
+                       "recordpane.header.pointer='HyperLink!'"));
+  // The crosstab shows the changes, and its definition copy, from which it is made again, keeps them.
+  for (RPInstance* instance : {instance_, &copy}) {
+    EXPECT_EQ(instance->detail->height, 30);
+    EXPECT_TRUE(instance->summary->heightAutosize);
+    EXPECT_EQ(instance->groups[0]->header->height, 15);
+    EXPECT_EQ(instance->groups[0]->trailer->height, 17);
+    EXPECT_TRUE(instance->groups[0]->headerSuppress);
+    EXPECT_EQ(instance->groupHeaderHeights, 15);
+    ASSERT_TRUE(instance->headers[0]->pointer);
+    EXPECT_EQ(Utf16ToUtf8(instance->headers[0]->pointer->source), "HyperLink!");
+  }
+  EXPECT_EQ(Number(instance_->detail->background.colour), 255);
+  EXPECT_EQ(Number(instance_->groups[0]->trailer->background.colour), 0x008000);
+  EXPECT_EQ(Describe("recordpane.detail.height recordpane.trailer.1.height recordpane.trailer.1.color"),
+            "30\n17\n\"0\trgb(0, 128, 0)\"");
+  // Handled in place: the result objects were not made again.
+  EXPECT_EQ(Object("qty_1"), result);
+  EXPECT_EQ(Cells(), "south 5 -\nnorth - 3\n");
+}
+
+TEST_F(GroupedDynamicCrosstab, ObjectChangesReachEveryResultObjectInPlace) {
+  Sales({"('north', 'pear', 7)", "('north', 'apple', 2)", "('south', 'apple', 5)"});
+  ASSERT_EQ(rpTableRetrieve(*instance_, false, nullptr), 2);
+  RPObjectRecord* const first = Object("qty");
+  RPObjectRecord* const second = Object("qty_1");
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+
+  // A colour that reads the value column reads each result column's own group.
+  ASSERT_EQ("", Modify("qty.background.color=\"0~tif(qty > 4, 255, 65280)\" product_t.color=\"0~trgb(0, 0, 128)\" "
+                       "product_t.font.weight=700"));
+  EXPECT_EQ(Object("qty"), first);
+  EXPECT_EQ(Object("qty_1"), second);
+  const auto colour = [&](RPObjectRecord* column, std::int32_t row) {
+    instance_->evaluationRow = row;
+    return Number(column->KindPart<RPColumnPart>().background.colour);
+  };
+  EXPECT_EQ(colour(first, 0), 65280);  // north: 2 apples, 7 pears
+  EXPECT_EQ(colour(second, 0), 255);
+  EXPECT_EQ(colour(first, 1), 255);  // south: 5 apples
+  for (const char* name : {"product_t", "product_t_1"}) {
+    RPObjectRecord* text = Object(name);
+    ASSERT_NE(text, nullptr) << name;
+    EXPECT_EQ(Number(text->KindPart<RPTextPart>().colour), 0x800000) << name;
+    ASSERT_TRUE(text->KindPart<RPTextPart>().font) << name;
+    EXPECT_EQ(Number(text->KindPart<RPTextPart>().font->weight), 700) << name;
+  }
+  EXPECT_EQ(Text("product_t"), "apple");  // each keeps its own header value
+  EXPECT_EQ(Text("product_t_1"), "pear");
+
+  // A change the results cannot take over makes the crosstab again, and the new results take it from the
+  // template.
+  ASSERT_EQ("", Modify("qty.width=80"));
+  ASSERT_NE(Object("qty_1"), nullptr);
+  EXPECT_EQ(Number(Object("qty_1")->KindPart<RPColumnPart>().width), 80);
+  instance_->evaluationRow = 0;
+  EXPECT_EQ(Number(Object("qty_1")->KindPart<RPColumnPart>().background.colour), 255);
 }
 
 }  // namespace

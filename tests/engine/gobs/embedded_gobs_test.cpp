@@ -8,6 +8,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "engine/core/compile_context.h"
 #include "engine/core/instance.h"
@@ -203,6 +204,21 @@ TEST(CrosstabDefinition, WritesItselfIntoTheForegroundAndRefusesModify) {
   EXPECT_EQ(gob->Describe(output, u"rows"), 0);
   EXPECT_EQ(A(output.text), "a, 'x'");
   EXPECT_FALSE(Fixture("crosstab(band=detail columns=\"a\" name=x)\n").Ok());
+}
+
+TEST(CrosstabDefinition, OneThatIsNotCrosstabOnlyTakesTheAggregateCountAroundItsValues) {
+  for (const auto& [only, expected] : {std::pair{"no", 1}, std::pair{"yes", 0}}) {
+    // The graph in the summary binds one aggregate of the object list before the foreground is bound.
+    Fixture fixture(std::string("graph(name=g band=summary x=\"1\" y=\"2\" width=\"30\" height=\"20\" "
+                                "category=\"a\" values=\"count(a for graph)\")\n") +
+                    "crosstab(band=foreground columns=\"a\" rows=\"a\" values=\"count(a for crosstab)\" "
+                    "crosstabonly=" +
+                    only + ")\n");
+    ASSERT_TRUE(fixture.Ok()) << fixture.compiled.error;
+    const auto& part = rpFindCrosstabRecord(*fixture.compiled.instance)->KindPart<RPCrosstabPart>();
+    EXPECT_EQ(part.nestBefore, expected) << only;
+    EXPECT_EQ(part.nestAfter, expected) << only;
+  }
 }
 
 constexpr std::string_view kOle = "ole(name=o band=detail x=\"1\" y=\"2\" width=\"30\" height=\"20\")\n";
