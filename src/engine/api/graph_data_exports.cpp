@@ -6,6 +6,7 @@
 #include "engine/graph/graph_import.h"
 #include "engine/graph/graph_save.h"
 #include "engine/graph/save_data_dialog.h"
+#include "runtime/text/string_table.h"
 
 using namespace rp;
 
@@ -19,8 +20,10 @@ RP_API std::int32_t BGR_SaveAs(BGRGraphHandle handle, const RPChar* fileName, st
                                std::int16_t encoding) {
   return GraphDoor(handle, -1, [&](BGRGraph& graph) {
     const std::u16string name = fileName ? std::u16string(reinterpret_cast<const char16_t*>(fileName)) : u"";
-    return bgrSaveAs(graph, name, type, headings, encoding,
-                     [&](BGRSaveRequest& request) { return bgrRunSaveDataDialog(graph.window, request); });
+    return bgrSaveAs(graph, name, type, headings, encoding, [&](BGRSaveRequest& request) {
+      return bgrRunSaveDataDialog(platform::Hwnd::FromParam(graph.window), request,
+                                  runtime::string_id::kSaveGraphDataAs, runtime::string_id::kSaveGraphDataFilter);
+    });
   });
 }
 
