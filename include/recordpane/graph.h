@@ -422,7 +422,7 @@ RP_API int32_t BGR_Import(BGRGraphHandle graph, RPImportRequest* request);
 #define BGR_SAVE_CLIPBOARD 15
 #define BGR_SAVE_XLSX 16
 #define BGR_SAVE_XLSB 17
-/* Encodings of BGR_SaveAs. */
+/* Encodings of BGR_SaveAs; another code writes UTF-8. */
 #define BGR_ENCODING_ANSI 2
 #define BGR_ENCODING_UTF8 4
 #define BGR_ENCODING_UTF16LE 8

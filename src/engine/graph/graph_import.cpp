@@ -9,6 +9,7 @@
 #include "engine/graph/graph.h"
 #include "engine/graph/series.h"
 #include "engine/graph/value.h"
+#include "engine/layout/pointer.h"
 
 namespace rp {
 
@@ -21,7 +22,7 @@ constexpr int kUnknownExtension = -8;
 constexpr char16_t kEndOfFileMark = 26;
 
 // The reader of a type word, or nothing with the code of the refusal. A word chosen by the extension is written
-// back into the request and the spec.
+// back into the request and into what the reader is given.
 std::unique_ptr<RPImportData> MakeReader(RPImportRequest& request, RPImportSpec& spec, int& failure) {
   const std::uint16_t type = request.type;
   if ((type & (import_flag::kTab | import_flag::kCsv)) != 0) {
@@ -136,6 +137,7 @@ int ImportRows(BGRGraph& graph, RPImportData& reader, int& stored) {
 }  // namespace
 
 std::int32_t bgrImport(BGRGraph& graph, RPImportRequest& request) {
+  RPCursor wait;
   request.destinationColumn = 1;
   request.endColumn = static_cast<std::int16_t>(request.startColumn <= 1 ? 3 : request.startColumn + 2);
   RPImportSpec spec;
