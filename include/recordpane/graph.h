@@ -17,6 +17,7 @@
 
 #include <stdint.h>
 
+#include "recordpane/import.h"
 #include "recordpane/rows.h"
 #include "recordpane/types.h"
 #include "recordpane/window.h"
@@ -415,6 +416,49 @@ RP_API int32_t BGR_GetPainterObject(BGRGraphHandle graph, BGRPoint point, int32_
  * does nothing. Answers 0; -1 for another type, a part without an outline, or a window without a context. */
 RP_API int32_t BGR_InvertPainterObject(BGRGraphHandle graph, RPHwnd window, int32_t x, int32_t y, int32_t type);
 
+/* Import and save of a graph's data: three fields per row, the series, the category (for a scatter graph the x
+ * value) and the value.
+ *
+ * BGR_Import reads rows through the import readers (recordpane/import.h): the request's type word chooses the
+ * reader as for RPM_IMPORTFILE; RP_IMPORT_BY_EXTENSION alone takes it from the extension of the name's last path
+ * component (.txt, .dbf, .xml, .csv, in any case) and writes the chosen word back into the request. The import
+ * writes the request's last column (first column + 2) and destination column (1). A row whose series field begins
+ * with the end-of-file mark (26) ends the import. Answers the number of rows imported, or: -3 an unknown type
+ * word, -8 a missing or unknown extension, -2 a field that its axis cannot take, -4 a series or data point that
+ * cannot be stored, or the reader's own code (no such file, a damaged file). Rows read before a failure stay. A
+ * date without a time on an axis of dates with times is taken as midnight. */
+RP_API int32_t BGR_Import(BGRGraphHandle graph, RPImportRequest* request);
+/* Save types of BGR_SaveAs: the data formats of the row writers. 14 is no save type here (a graph object's PDF is
+ * rpGraphSaveAsPdf's) and answers -1. 15 puts tab-separated text on the clipboard and needs no name. */
+#define BGR_SAVE_EXCEL 1
+#define BGR_SAVE_TEXT 2
+#define BGR_SAVE_CSV 3
+#define BGR_SAVE_SYLK 4
+#define BGR_SAVE_WKS 5
+#define BGR_SAVE_WK1 6
+#define BGR_SAVE_DIF 7
+#define BGR_SAVE_DBASE2 8
+#define BGR_SAVE_DBASE3 9
+#define BGR_SAVE_SQL 10
+#define BGR_SAVE_EXCEL5 11
+#define BGR_SAVE_XML 12
+#define BGR_SAVE_EXCEL8 13
+#define BGR_SAVE_PDF 14
+#define BGR_SAVE_CLIPBOARD 15
+#define BGR_SAVE_XLSX 16
+#define BGR_SAVE_XLSB 17
+/* Encodings of BGR_SaveAs; another code writes UTF-8. */
+#define BGR_ENCODING_ANSI 2
+#define BGR_ENCODING_UTF8 4
+#define BGR_ENCODING_UTF16LE 8
+#define BGR_ENCODING_UTF16BE 9
+/* Saves the graph's data into `fileName` (UTF-16) as save type `type`, one row per data point that is not null,
+ * series by series; `headings` negative (bit 15 set) writes a heading row of the three axis titles. A null or empty
+ * name (but for type 15) asks for the file, type, encoding and headings in the "Save Graph As" dialog. Answers 1
+ * when written, or when the dialog was not completed (nothing written); -1 when the file cannot be written or a
+ * row cannot be formed, an earlier file of that name then kept whole. */
+RP_API int32_t BGR_SaveAs(BGRGraphHandle graph, const RPChar* fileName, int16_t type, int16_t headings,
+                          int16_t encoding);
 /* Saves the graph object `graphName` (compared without case) of an object alone as a PDF into `path` (UTF-8): a
  * copy of the object with its rows, every other object hidden, printed by the object's PDF settings. The object
  * itself is not touched. Answers the Primary row count of the copy; -1, with the file untouched, when no graph has

@@ -335,7 +335,41 @@ void MakeChild(Hwnd hwnd, FileDialog& dialog, const DialogTemplate& fileTemplate
 struct Layout {
   DialogTemplate dialogTemplate;
   Rect childPlace;  // dialog units
+  bool classic = false;
 };
+
+// Whether the request asks for the classic form: a template of the whole dialog that holds the name box.
+bool IsClassic(const FileDialogRequest& request) {
+  if (!(request.flags & OFN_ENABLETEMPLATE) || (request.flags & OFN_EXPLORER) || !request.childTemplate) {
+    return false;
+  }
+  return std::any_of(request.childTemplate->items.begin(), request.childTemplate->items.end(),
+                     [](const DialogItem& item) { return item.id == kFileNameId; });
+}
+
+Layout ClassicLayout(const FileDialogRequest& request) {
+  Layout layout;
+  layout.classic = true;
+  layout.dialogTemplate = *request.childTemplate;
+  if (!request.title.empty()) {
+    layout.dialogTemplate.caption = request.title;
+  }
+  return layout;
+}
+
+// The classic form's own parts: the drives (the root alone), Help and the read-only box as the flags ask.
+void InitialiseClassic(Hwnd hwnd, const FileDialogRequest& request) {
+  if (const Hwnd drives = GetDlgItem(hwnd, kFileDrivesId)) {
+    SendMessage(drives, CB_ADDSTRING, 0, reinterpret_cast<LParam>(u"/"));
+    SendMessage(drives, CB_SETCURSEL, 0);
+  }
+  if (!(request.flags & OFN_SHOWHELP)) {
+    ShowWindow(GetDlgItem(hwnd, kFileHelpId), SW_HIDE);
+  }
+  if (request.flags & OFN_HIDEREADONLY) {
+    ShowWindow(GetDlgItem(hwnd, kFileReadOnlyId), SW_HIDE);
+  }
+}
 
 Layout MakeLayout(const FileDialogRequest& request, bool save) {
   Layout layout;
@@ -389,14 +423,29 @@ bool RunFileDialog(FileDialogRequest& request, bool save) {
   dialog.request = &request;
   dialog.save = save;
   dialog.filterIndexAtStart = request.filterIndex;
-  const Layout layout = MakeLayout(request, save);
+  const Layout layout = IsClassic(request) ? ClassicLayout(request) : MakeLayout(request, save);
+  const bool hooked = layout.classic && (request.flags & OFN_ENABLEHOOK) && request.hook;
   const std::intptr_t answer = DialogBoxIndirectParam(
       layout.dialogTemplate, request.owner,
-      [&dialog, &layout](Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) -> LResult {
+      [&dialog, &layout, hooked](Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) -> LResult {
+        LResult hookAnswer = 0;
+        if (hooked && message != WM_INITDIALOG) {
+          hookAnswer = dialog.request->hook(hwnd, message, wParam, lParam);
+          if (!IsWindow(hwnd) || (message == WM_COMMAND && hookAnswer != 0)) {
+            return 1;
+          }
+        }
         switch (message) {
           case WM_INITDIALOG:
             Initialise(hwnd, dialog);
-            MakeChild(hwnd, dialog, layout.dialogTemplate, layout.childPlace);
+            if (layout.classic) {
+              InitialiseClassic(hwnd, *dialog.request);
+              if (hooked) {
+                dialog.request->hook(hwnd, WM_INITDIALOG, 0, reinterpret_cast<LParam>(dialog.request));
+              }
+            } else {
+              MakeChild(hwnd, dialog, layout.dialogTemplate, layout.childPlace);
+            }
             if (!IsWindow(hwnd)) {
               return 0;
             }
@@ -452,6 +501,10 @@ bool RunFileDialog(FileDialogRequest& request, bool save) {
               }
               return 1;
             }
+            if (id == kFileDrivesId && code == CBN_SELCHANGE) {
+              OpenFolder(hwnd, dialog, dialog.folder.root_path());
+              return 1;
+            }
             if (id == kFileTypeId && code == CBN_SELCHANGE) {
               dialog.request->filterIndex = static_cast<int>(SendDlgItemMessage(hwnd, kFileTypeId, CB_GETCURSEL)) + 1;
               dialog.typedPattern.clear();
@@ -477,7 +530,7 @@ bool RunFileDialog(FileDialogRequest& request, bool save) {
             ShowWindow(GetDlgItem(hwnd, static_cast<int>(wParam)), SW_HIDE);
             return 1;
           default:
-            return 0;
+            return hookAnswer;
         }
       });
   if (answer != 1) {

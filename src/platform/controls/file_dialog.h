@@ -17,6 +17,15 @@
 // request's filterIndex is the new type's), CDN_HELP and CDN_FILEOK. The file dialog's controls keep their ids, so
 // that the hook may place its own controls by them.
 //
+// The classic form: with OFN_ENABLETEMPLATE, without OFN_EXPLORER, and a template that holds the name box (id
+// 1152), the template is the whole dialog and holds the standard parts by their ids: the name box, the files
+// (1120), the folders (1121) and the folder shown (1088), the types (1136) and the drives (1137: the file system's
+// root), with Help (1038, hidden without OFN_SHOWHELP) and the read-only box (1040, hidden with OFN_HIDEREADONLY).
+// Its caption is the title, or the template's without one. With OFN_ENABLEHOOK the hook is the dialog's own: it
+// hears WM_INITDIALOG (lParam pointing to the request) once the standard parts are filled, then every message
+// first; a non-zero answer to WM_COMMAND keeps the dialog from handling the command. There are no CDN_
+// notifications in this form.
+//
 // Paths are the machine's: "/" separates. Both dialogs answer false when cancelled, while prompts are off, or when
 // no input can ever arrive (headless).
 
@@ -49,7 +58,7 @@ inline constexpr unsigned CDM_GETSPEC = 0x0464, CDM_GETFILEPATH = 0x0465, CDM_GE
 // The ids of the file dialog's controls.
 inline constexpr int kFileFolderLabelId = 1091, kFileFolderPathId = 1088, kFileFolderListId = 1121, kFileListId = 1120,
                      kFileNameLabelId = 1090, kFileNameId = 1152, kFileTypeLabelId = 1089, kFileTypeId = 1136,
-                     kFileHelpId = 1038;
+                     kFileHelpId = 1038, kFileReadOnlyId = 1040, kFileDrivesId = 1137;
 
 struct FileFilter {
   std::u16string name;     // "CSV with headers"
@@ -72,7 +81,8 @@ struct FileDialogRequest {
   std::u16string defaultExtension;              // see above; empty: none
   LParam customData = 0;                        // for the hook
   WindowProc hook;                              // with OFN_ENABLEHOOK
-  std::optional<DialogTemplate> childTemplate;  // with OFN_ENABLETEMPLATE; its position is the file dialog's
+  std::optional<DialogTemplate> childTemplate;  // with OFN_ENABLETEMPLATE; its position is the file dialog's, or
+                                                // the whole dialog of the classic form
 };
 
 // What WM_NOTIFY's lParam points to for the hook.

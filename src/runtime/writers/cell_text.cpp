@@ -120,6 +120,20 @@ void AppendNumberText(std::u16string& out, double value) {
   AppendAsciiText(out, std::string_view(laid, at));
 }
 
+NumberShape ShapeOfNumber(double value) {
+  const std::string rounded = fmt::format("{:.15g}", value);
+  double back = 0;
+  std::from_chars(rounded.data(), rounded.data() + rounded.size(), back);
+  char buffer[512];
+  const std::to_chars_result written = std::to_chars(buffer, buffer + sizeof buffer, back, std::chars_format::fixed);
+  if (written.ec != std::errc()) {
+    return {};
+  }
+  const std::string_view text(buffer, static_cast<std::size_t>(written.ptr - buffer));
+  const std::size_t point = std::min(text.find('.'), text.size());
+  return {point == text.size() ? 0 : static_cast<int>(text.size() - point - 1), static_cast<int>(point)};
+}
+
 void AppendCellText(std::u16string& out, const CellValue& value, ColumnKind kind) {
   if (const auto* text = std::get_if<std::u16string_view>(&value)) {
     out.append(*text);

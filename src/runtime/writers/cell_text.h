@@ -16,6 +16,14 @@ void AppendCellText(std::u16string& out, const CellValue& value, ColumnKind kind
 // Appends the shortest text that reads back as `value`, in fixed notation where that is not absurdly long.
 void AppendNumberText(std::u16string& out, double value);
 
+// The places a number needs in fixed notation at 15 significant digits, and the characters before its point: what
+// a field of fixed places must keep for it.
+struct NumberShape {
+  int places = 0;
+  int whole = 0;
+};
+NumberShape ShapeOfNumber(double value);
+
 // Whether `value` is acceptable in a column of `kind`: a text for a string column, a number for a number column,
 // a decimal or a number for a decimal column, a date-time record holding the parts the kind needs.
 bool ValueSuitsKind(const CellValue& value, ColumnKind kind);

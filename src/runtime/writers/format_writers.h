@@ -13,6 +13,7 @@ std::unique_ptr<RowWriter> MakeDelimitedWriter(DataFormat format, WriterSetup se
 std::unique_ptr<RowWriter> MakeSqlWriter(WriterSetup setup);
 std::unique_ptr<RowWriter> MakeSylkWriter(WriterSetup setup);
 std::unique_ptr<RowWriter> MakeDifWriter(WriterSetup setup);
+std::unique_ptr<RowWriter> MakeXmlWriter(WriterSetup setup);
 // dBASE II and III.
 std::unique_ptr<RowWriter> MakeDBaseWriter(DataFormat format, WriterSetup setup);
 // Lotus WKS and WK1.

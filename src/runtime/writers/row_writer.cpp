@@ -114,6 +114,8 @@ std::unique_ptr<RowWriter> BeginRowWriter(DataFormat format, WriterSetup setup) 
       return MakeSylkWriter(std::move(setup));
     case DataFormat::Dif:
       return MakeDifWriter(std::move(setup));
+    case DataFormat::Xml:
+      return MakeXmlWriter(std::move(setup));
     case DataFormat::DBase2:
     case DataFormat::DBase3:
       return MakeDBaseWriter(format, std::move(setup));

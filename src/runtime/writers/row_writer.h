@@ -39,6 +39,7 @@ enum class DataFormat : int {
   DBase3 = 9,      // dBASE III table
   Sql = 10,        // CREATE TABLE and INSERT statements
   Excel5 = 11,     // Excel 5 workbook (BIFF5 in a compound file)
+  Xml = 12,        // an XML document of one element per row
   Excel8 = 13,     // Excel 97 workbook (BIFF8 in a compound file)
   Clipboard = 15,  // tab-separated text handed to the setup's text sink
   Xlsx = 16,       // Excel 2007 workbook (Office Open XML)

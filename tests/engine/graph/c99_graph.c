@@ -210,6 +210,25 @@ int main(void) {
   CHECK(BGR_CreateSampleData(graph, 1) == 0);
   CHECK(BGR_GetSeriesCount(graph) == 3);
 
+  /* Data from a text in memory, and the save types that are no save of the data. */
+  {
+    RPChar text[32];
+    RPImportRequest request;
+    request.source = Text("Z\tq\t5\n", text, 32);
+    request.type = RP_IMPORT_TEXT;
+    request.startRow = 1;
+    request.endRow = 0;
+    request.startColumn = 1;
+    request.endColumn = 0;
+    request.destinationColumn = 0;
+    CHECK(BGR_Import(graph, &request) == 1);
+    CHECK(request.endColumn == 3 && request.destinationColumn == 1);
+    request.type = 3;
+    CHECK(BGR_Import(graph, &request) == -3);
+    CHECK(BGR_SaveAs(graph, Text("x.pdf", text, 32), BGR_SAVE_PDF, BGR_SAVE_PDF, BGR_ENCODING_UTF8) == -1);
+    CHECK(BGR_SaveAs(graph, NULL, BGR_SAVE_CLIPBOARD, BGR_SAVE_CLIPBOARD, BGR_ENCODING_UTF8) == 1);
+  }
+
   CHECK(BGR_DestroyGraph(graph) == 0);
   CHECK(BGR_DestroyGraph(NULL) == -1);
   /* A graph left with its anchor to the end of the process. */

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <limits>
 #include <optional>
 #include <string>
@@ -118,6 +119,25 @@ class RowWriters : public ::testing::Test {
 };
 
 constexpr std::uint32_t kHeader = static_cast<std::uint32_t>(WriterOption::HeaderRow);
+
+TEST_F(RowWriters, XmlNamesItsElementsByTheHeadingsAndKeepsEveryText) {
+  const Table table{
+      {{u"2nd col", 20, ColumnKind::String},
+       {u"XMLish", 8, ColumnKind::Number},
+       {u"", 0, ColumnKind::DateTime},
+       {u"pr\u00eas", 20, ColumnKind::String}},
+      {{std::u16string_view(u"<&>\r\n\u03a9"), 2.5, MakeDateTime(2004, 2, 9, 13, 5, 0), std::monostate{}}}};
+  EXPECT_EQ(SaveToBytes(DataFormat::Xml, table, 0, TextEncoding::Ansi),
+            "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<graphdata>\n  <row>\n"
+            "    <_2nd_col>&lt;&amp;&gt;&#13;\n&#x3A9;</_2nd_col>\n    <_XMLish>2.5</_XMLish>\n"
+            "    <column3>2004-02-09 13:05:00</column3>\n    <pr\xeas/>\n  </row>\n</graphdata>\n");
+  // A control character that XML cannot hold refuses the save; the earlier file stays.
+  const std::string path = PathOf("kept.xml");
+  std::ofstream(path) << "earlier";
+  EXPECT_FALSE(Save(DataFormat::Xml, path, {{{u"t", 9, ColumnKind::String}}, {{std::u16string_view(u"a\x01")}}}));
+  EXPECT_EQ(ReadWholeFile(path).value_or(""), "earlier");
+  EXPECT_NE(Utf16ToUtf8(failure_).find("U+0001"), std::string::npos) << Utf16ToUtf8(failure_);
+}
 
 TEST_F(RowWriters, DelimitedTextQuotesOnlyWhatNeedsIt) {
   const Table texts{{{u"a,b", 20, ColumnKind::String}, {u"t", 20, ColumnKind::String}},

@@ -10,6 +10,7 @@
 #include "engine/data/table_record.h"
 #include "runtime/text/case_mapping.h"
 #include "runtime/value/number_text.h"
+#include "runtime/writers/cell_text.h"
 #include "runtime/writers/row_writer.h"
 
 namespace rp {
@@ -114,25 +115,6 @@ CellValue CellOf(const RPItemValue& item) {
       item);
 }
 
-// The places a number needs in fixed notation at 15 significant digits, and the characters before its point.
-struct NumberShape {
-  int places = 0;
-  int whole = 0;
-};
-NumberShape ShapeOf(double value) {
-  const std::string rounded = fmt::format("{:.15g}", value);
-  double back = 0;
-  std::from_chars(rounded.data(), rounded.data() + rounded.size(), back);
-  char buffer[512];
-  const std::to_chars_result written = std::to_chars(buffer, buffer + sizeof buffer, back, std::chars_format::fixed);
-  if (written.ec != std::errc()) {
-    return {};
-  }
-  const std::string_view text(buffer, static_cast<std::size_t>(written.ptr - buffer));
-  const std::size_t point = std::min(text.find('.'), text.size());
-  return {point == text.size() ? 0 : static_cast<int>(text.size() - point - 1), static_cast<int>(point)};
-}
-
 bool SqlSourceOfTheSameDbms(const RPTableRecord& table) {
   return (table.sourceKind == SourceKind::Sql || table.sourceKind == SourceKind::Procedure) &&
          runtime::shFoldText(table.connection.dbms) == runtime::shFoldText(u"zelvix");
@@ -193,7 +175,7 @@ std::int32_t rpSaveRows(RPTableRecord& table, const RPSaveRowsRequest& request, 
         if (table.primary->GetItem(r, c, item) == ItemAccess::Done) {
           const CellValue cell = CellOf(item);
           if (const auto* number = std::get_if<double>(&cell)) {
-            const NumberShape shape = ShapeOf(*number);
+            const runtime::NumberShape shape = runtime::ShapeOfNumber(*number);
             described.places = std::max(described.places, shape.places);
             whole = std::max(whole, shape.whole);
           }

@@ -35,6 +35,7 @@
 #include "runtime/files/atomic_file.h"
 #include "runtime/files/text_encoding.h"
 #include "runtime/settings/regional_settings.h"
+#include "runtime/text/case_mapping.h"
 #include "runtime/text/message_text.h"
 #include "runtime/text/string_table.h"
 
@@ -147,6 +148,33 @@ std::string RefusalReason(std::int32_t sourceRow, const RPColumnDef& column, con
 }
 
 }  // namespace
+
+std::u16string_view rpLastPathComponent(std::u16string_view name) {
+  const std::size_t slash = name.rfind(u'/');
+  return slash == std::u16string_view::npos ? name : name.substr(slash + 1);
+}
+
+std::uint16_t rpImportKindOfExtension(std::u16string_view name) {
+  const std::u16string_view last = rpLastPathComponent(name);
+  const std::size_t dot = last.rfind(u'.');
+  if (dot == std::u16string_view::npos) {
+    return 0;
+  }
+  const std::u16string extension = runtime::shLowerText(last.substr(dot));
+  if (extension == u".txt") {
+    return 0x0108;
+  }
+  if (extension == u".dbf") {
+    return 0x0208;
+  }
+  if (extension == u".xml") {
+    return 0x0408;
+  }
+  if (extension == u".csv") {
+    return 0x0808;
+  }
+  return 0;
+}
 
 bool rpIsImportableColumn(const RPInstance& instance, int column) {
   if (instance.table == nullptr || column < 1 || column >= instance.table->ColumnCount()) {

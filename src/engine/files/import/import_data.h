@@ -6,6 +6,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "runtime/files/text_encoding.h"
 
@@ -39,6 +40,12 @@ inline constexpr int kTooLarge = -15, kNewRow = -100;
 // A file that cannot be opened or read, or a clipboard without text.
 inline constexpr int kNoSource = -2;
 }  // namespace import_code
+
+// The last component of a path.
+std::u16string_view rpLastPathComponent(std::u16string_view name);
+// The type word that a file's extension asks for (the last component's text from its last period, in any case:
+// .txt 0x0108, .dbf 0x0208, .xml 0x0408, .csv 0x0808); 0 for another or no extension.
+std::uint16_t rpImportKindOfExtension(std::u16string_view name);
 
 // The number of columns of the instance's table that take imported values (no computed column, no blob column,
 // no dropped column); 3 without an instance.

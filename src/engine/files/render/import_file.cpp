@@ -21,35 +21,6 @@
 namespace rp {
 namespace {
 
-// The last component of a path.
-std::u16string_view LastComponent(std::u16string_view name) {
-  const std::size_t slash = name.rfind(u'/');
-  return slash == std::u16string_view::npos ? name : name.substr(slash + 1);
-}
-
-// The kind of a file from its extension (the last component's text from its last period), in any case.
-std::uint16_t KindOfExtension(std::u16string_view name) {
-  const std::u16string_view last = LastComponent(name);
-  const std::size_t dot = last.rfind(u'.');
-  if (dot == std::u16string_view::npos) {
-    return 0;
-  }
-  const std::u16string extension = runtime::shLowerText(last.substr(dot));
-  if (extension == u".txt") {
-    return 0x0108;
-  }
-  if (extension == u".dbf") {
-    return 0x0208;
-  }
-  if (extension == u".xml") {
-    return 0x0408;
-  }
-  if (extension == u".csv") {
-    return 0x0808;
-  }
-  return 0;
-}
-
 bool FileExists(std::u16string_view name) {
   std::ifstream file(runtime::Utf16ToUtf8(name), std::ios::binary);
   return static_cast<bool>(file);
@@ -108,7 +79,7 @@ std::int32_t rpImportFile(RPInstance& instance, RPImportRequest* request) {
   spec.destinationColumn = request->destinationColumn;
   // A file named without an extension that does not exist as named is looked for with the kind's extension.
   if ((type & 0x08) != 0 && kind != 4 && spec.source &&
-      LastComponent(*spec.source).find(u'.') == std::u16string_view::npos && !FileExists(*spec.source)) {
+      rpLastPathComponent(*spec.source).find(u'.') == std::u16string_view::npos && !FileExists(*spec.source)) {
     static constexpr std::pair<std::uint16_t, std::u16string_view> kExtensions[] = {
         {1024, u".xml"}, {256, u".txt"}, {512, u".dbf"}, {2048, u".csv"}};
     for (const auto& [code, extension] : kExtensions) {
@@ -133,7 +104,7 @@ std::int32_t rpImportFile(RPInstance& instance, RPImportRequest* request) {
       reader = std::make_unique<RPImportDataTXT>(&instance, spec);
       break;
     case 4: {
-      const std::uint16_t byExtension = spec.source ? KindOfExtension(*spec.source) : 0;
+      const std::uint16_t byExtension = spec.source ? rpImportKindOfExtension(*spec.source) : 0;
       if (byExtension == 0) {
         return -8;
       }

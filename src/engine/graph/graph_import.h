@@ -1,0 +1,21 @@
+#pragma once
+// The import of a graph's data: each row of a source gives one data point from three fields, the series, the
+// category (the x value of a scatter graph) and the value.
+
+#include <cstdint>
+
+#include "recordpane/import.h"
+
+namespace rp {
+
+class BGRGraph;
+
+// Whether a value of data type `type` suits the axis (see BGR_ValidItemDataType): 1 or 0.
+std::int32_t bgrValidItemDataType(BGRGraph& graph, std::int32_t axis, std::int32_t type);
+
+// Imports the rows of `request` into the graph (see BGR_Import): the rows imported, or a negative code. The
+// request's type word is rewritten when it is chosen by the extension, and its last and destination columns are
+// set.
+std::int32_t bgrImport(BGRGraph& graph, RPImportRequest& request);
+
+}  // namespace rp
