@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/graph/axis.h"
+#include "engine/graph/chart_bridge.h"
 #include "engine/graph/graph.h"
 #include "engine/graph/painter_context.h"
 #include "engine/graph/projection.h"
@@ -126,7 +127,7 @@ int bgrHitTestAxes(const BGRGraph& graph, int x, int y, std::int32_t& type) {
   return 0;
 }
 
-int bgrGetClickedObject(const BGRGraph& graph, Point p, std::int32_t& type, std::int32_t& series, std::int32_t& index) {
+int bgrGetClickedObject(BGRGraph& graph, Point p, std::int32_t& type, std::int32_t& series, std::int32_t& index) {
   series = 0;
   index = 0;
   BGRElement* element = nullptr;
@@ -143,8 +144,8 @@ int bgrGetClickedObject(const BGRGraph& graph, Point p, std::int32_t& type, std:
     return 0;
   }
   bgrHitTestAxes(graph, p.x, p.y, type);
-  // TODO: a point that hits nothing goes to the chart library's own hit test once the chart bridge answers one;
-  // while no library is loaded no graph has a chart.
+  // Nothing of ours: what the chart library drew, when it drew the graph.
+  if (type == bgr_object_type::kGraph) return bgrGetClickedObjectD3D(graph, p.x, p.y, &type, &series, &index);
   return 0;
 }
 

@@ -68,16 +68,33 @@ bool SameWorld(const BGRVertex* a, const BGRVertex* b) {
   return a->world.x == b->world.x && a->world.y == b->world.y && a->world.z == b->world.z;
 }
 
-// The text block at (x, y) measured on `dc`, as a box record.
-void TextBlockGeometry(BGRShapeGeometry& geometry, BGRValue* text, platform::DeviceContext* dc, int x, int y) {
+// The text block at (x, y), as a box record.
+void TextBlockGeometry(BGRShapeGeometry& geometry, BGRValue* text, int x, int y) {
   geometry = BGRShapeGeometry{};
-  if (text == nullptr || dc == nullptr) return;
+  if (text == nullptr) return;
   int left = 0, top = 0, width = 0, height = 0;
-  if (bgrMeasureTextBlock(*text, *dc, *dc, x, y, left, top, width, height) != 0) return;
+  if (bgrMeasureTextBlock(*text, x, y, left, top, width, height) != 0) return;
   geometry.Add(left, top, -1);
   geometry.Add(left + width, top + height, -1);
   geometry.SetPlane(0, 0, width * height, left, top, -1);
 }
+
+// Narrows the target's clip to a polygon (of logical points) while it lives; the clip it had comes back.
+class ClipToPolygon {
+ public:
+  ClipToPolygon(platform::DeviceContext& target, const BGRPoints& polygon)
+      : target_(target), previous_(target.ClipRegion()) {
+    const platform::Region region = platform::Region::Polygon(polygon, true);
+    target.SelectClipRegion(previous_ ? previous_->Intersect(region) : region);
+  }
+  ~ClipToPolygon() { target_.SelectClipRegion(previous_); }
+  ClipToPolygon(const ClipToPolygon&) = delete;
+  ClipToPolygon& operator=(const ClipToPolygon&) = delete;
+
+ private:
+  platform::DeviceContext& target_;
+  std::optional<platform::Region> previous_;
+};
 
 }  // namespace
 
@@ -202,32 +219,23 @@ void BGRTextShape::ComputeBounds() {
     geometry_.Add(boxLeft + boxWidth, boxTop + boxHeight, -1);
     geometry_.SetPlane(0, 0, boxWidth * boxHeight, boxLeft, boxTop, -1);
   } else {
-    // Bounds are computed before the first draw: measure with the context's reference until then.
-    if (measure == nullptr && owner_ != nullptr && owner_->Context() != nullptr)
-      measure = owner_->Context()->referenceDc;
-    TextBlockGeometry(geometry_, text, measure, x, y);
+    // Measured with the text's own font: the bounds are computed before the first draw.
+    TextBlockGeometry(geometry_, text, x, y);
   }
 }
 
 void BGRTextShape::Draw(platform::DeviceContext& reference, platform::DeviceContext& target,
                         BGRDCSaveRecord& /*save*/) {
-  measure = &reference;
   if (text == nullptr) return;
   if (polygon.size() >= 3) {
-    BGRPoints device;
-    device.reserve(polygon.size());
-    for (const platform::Point& p : polygon) device.push_back(reference.LogicalToDevice(p));
-    const std::optional<platform::Region> previous = target.ClipRegion();
-    target.SelectClipRegion(platform::Region::Polygon(device, true));
+    const ClipToPolygon clip(target, polygon);
     bgrDrawShapeText(*text, reference, target, x, y, horizontal, vertical, 0, 0, 0, 0);
-    target.SelectClipRegion(previous);
     return;
   }
   bgrDrawShapeText(*text, reference, target, x, y, horizontal, vertical, boxLeft, boxTop, boxWidth, boxHeight);
 }
 
 int BGRTextShape::Prepare(platform::DeviceContext& reference, platform::DeviceContext& target) {
-  measure = &reference;
   if (text == nullptr) return 0;
   return bgrPrepareShapeText(*text, reference, target, x, y, horizontal, vertical, boxLeft, boxTop, boxWidth,
                              boxHeight);
@@ -404,8 +412,7 @@ void BGR3DTextShape::ComputeBounds() {
   geometry_ = BGRShapeGeometry{};
   if (anchor == nullptr) return;
   const platform::Point at = anchor->DevicePoint();
-  if (measure == nullptr && owner_ != nullptr && owner_->Context() != nullptr) measure = owner_->Context()->referenceDc;
-  TextBlockGeometry(geometry_, text, measure, at.x + dx, at.y + dy);
+  TextBlockGeometry(geometry_, text, at.x + dx, at.y + dy);
   if (polygon.size() >= 2 && geometry_.points > 0) {
     BGRShapeGeometry box;
     bgrFlatGeometry(box, MovedPolygon());
@@ -418,17 +425,12 @@ void BGR3DTextShape::ComputeBounds() {
 
 void BGR3DTextShape::Draw(platform::DeviceContext& reference, platform::DeviceContext& target,
                           BGRDCSaveRecord& /*save*/) {
-  measure = &reference;
   if (anchor == nullptr || text == nullptr) return;
   const platform::Point at = anchor->DevicePoint();
   const int tx = at.x + dx, ty = at.y + dy;
   if (polygon.size() >= 3) {
-    BGRPoints device;
-    for (const platform::Point& p : MovedPolygon()) device.push_back(reference.LogicalToDevice(p));
-    const std::optional<platform::Region> previous = target.ClipRegion();
-    target.SelectClipRegion(platform::Region::Polygon(device, true));
+    const ClipToPolygon clip(target, MovedPolygon());
     bgrDrawShapeText(*text, reference, target, tx, ty, horizontal, vertical, 0, 0, 0, 0);
-    target.SelectClipRegion(previous);
     return;
   }
   int bx = boxX, by = boxY;

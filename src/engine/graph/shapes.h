@@ -118,8 +118,6 @@ class BGRTextShape final : public BGRFlatShape {
   std::uint32_t horizontal, vertical;
   int boxLeft, boxTop, boxWidth, boxHeight;
   BGRPoints polygon;
-  // The reference context of the last paint, for measuring the bounds.
-  platform::DeviceContext* measure = nullptr;
 };
 
 // Gives a text shape (flat or three-dimensional) its clipping polygon. 0; -1 for another shape.
@@ -241,7 +239,6 @@ class BGR3DTextShape final : public BGRDepthShape {
   std::uint32_t horizontal, vertical;
   int boxX, boxY, boxWidth, boxHeight;
   BGRPoints polygon;
-  platform::DeviceContext* measure = nullptr;
 };
 
 }  // namespace rp

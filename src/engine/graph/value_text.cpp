@@ -66,6 +66,10 @@ int bgrMeasureValueText(BGRValue& value, platform::DeviceContext& /*reference*/,
 
 int bgrMeasureTextBlock(BGRValue& value, platform::DeviceContext& /*reference*/, platform::DeviceContext& /*target*/,
                         int x, int y, int& left, int& top, int& width, int& height) {
+  return bgrMeasureTextBlock(value, x, y, left, top, width, height);
+}
+
+int bgrMeasureTextBlock(BGRValue& value, int x, int y, int& left, int& top, int& width, int& height) {
   int w = 0, h = 0;
   if (bgrMeasureText(value, w, h) < 0) return -1;
   const std::u16string text = value.ToText(kMeasureCapacity + 1);

@@ -25,9 +25,11 @@ int bgrDrawShapeText(BGRValue& value, platform::DeviceContext& reference, platfo
 int bgrPrepareShapeText(BGRValue& value, platform::DeviceContext& reference, platform::DeviceContext& target, int x,
                         int y, std::uint32_t horizontal, std::uint32_t vertical, int boxX, int boxY, int boxWidth,
                         int boxHeight);
-// The block that the value's text occupies when drawn at (x, y). 0; -1 when it cannot be measured.
+// The block that the value's text occupies when drawn at (x, y). 0; -1 when it cannot be measured. Texts are
+// measured with their own font, whatever the contexts.
 int bgrMeasureTextBlock(BGRValue& value, platform::DeviceContext& reference, platform::DeviceContext& target, int x,
                         int y, int& left, int& top, int& width, int& height);
+int bgrMeasureTextBlock(BGRValue& value, int x, int y, int& left, int& top, int& width, int& height);
 // Whether the text fits width x height: 0 with the box's size; a text that follows the graph size has its font
 // scaled down to the box (that result); else -1 when it exceeds the largest size, or 0 with its own size. -2 when
 // it cannot be measured.

@@ -508,6 +508,19 @@ TEST_F(ChartBridge, WidePlotsAreShownLowerThanTheyAreHitTested) {
   }
 }
 
+TEST_F(ChartBridge, AHostsClickThatHitsNoShapeAsksTheLibrary) {
+  rp::BGRGraph& graph = MakeGraph(7);
+  BGR_CreateSeries(Handle(graph), T(u"Sales"), 0);
+  BGR_SetItem(Handle(graph), 1, 0, 3.0, T(u"Jan"));
+  ASSERT_EQ(Paint(graph, rp::bgrRenderColumnD3D), 0);
+  library.clickedType = 2;
+  library.clickedSeries = 1;
+  library.clickedPoint = 1;
+  std::int32_t type = 0, series = 0, point = 0;
+  EXPECT_EQ(BGR_GetClickedObject(Handle(graph), BGRPoint{5, 6}, &type, &series, &point), 0);
+  EXPECT_EQ(std::vector<std::int32_t>({type, series, point}), std::vector<std::int32_t>({2, 1, 1}));
+}
+
 TEST_F(ChartBridge, TheHitTestWritesTheSeriesOnlyWhenTheLibraryNamesOne) {
   rp::BGRGraph& graph = MakeGraph(7);
   std::int32_t type = 5, series = 5, point = 5;

@@ -123,6 +123,36 @@ TEST_F(Elements, SeenFromAboveABoxShowsItsFrontAndTopAndCullsItsBackAndBottom) {
   EXPECT_NE(listed[2], listed[3]);
 }
 
+TEST_F(Elements, SeenFromAboveAPieWedgeShowsItsFaceAndOnlyTheRimOfItsUpperHalf) {
+  auto projection = std::make_unique<BGRViewProjection>();
+  BGRView view;
+  view.bodyWidth = 400, view.bodyHeight = 300, view.depthPixels = 40, view.centreX = 200, view.centreY = 150;
+  view.elevation = 20, view.rotation = 0, view.perspective = 0, view.notPie = false;
+  projection->SetUp(view);
+  context.projection = std::move(projection);
+  constexpr double kPi = std::numbers::pi;
+  // Angle 0 points left, a quarter turn up: the first wedge is the upper half, the second the lower.
+  auto& upper = context.Make<BGRPieSlice3DElement>(Tag(4), 200, 150, 0, 20, 100, 0.0, kPi);
+  auto& lower = context.Make<BGRPieSlice3DElement>(Tag(4), 200, 150, 0, 20, 100, kPi, 2 * kPi);
+  context.Flush(BGRPaintState::Build);
+  auto listed = [&](const BGRShape* shape) {
+    return std::find(context.DepthList().begin(), context.DepthList().end(), shape) != context.DepthList().end();
+  };
+  auto rimsListed = [&](const BGRElement& wedge) {
+    int count = 0;
+    for (std::size_t i = 4; i < wedge.Shapes().size(); ++i) count += listed(wedge.Shapes()[i]);
+    return count;
+  };
+  // The compound, the face, two walls, then the rim.
+  EXPECT_TRUE(listed(upper.Shapes()[1]));
+  EXPECT_TRUE(listed(lower.Shapes()[1]));
+  EXPECT_GT(rimsListed(upper), 0);
+  EXPECT_EQ(rimsListed(lower), 0);
+  EXPECT_EQ(upper.Shapes()[1]->OrderKey(), 4);
+  EXPECT_EQ(upper.Shapes()[4]->OrderKey(), 5) << "rims one above the face";
+  EXPECT_EQ(upper.Shapes()[2]->OrderKey(), std::nullopt) << "walls have no key";
+}
+
 TEST_F(Elements, DrawingAgainReplacesTheShapesWithoutDuplicatingThemInTheDrawLists) {
   auto& line = context.Make<BGRLineElement>(Tag(3), 0, 0, 10, 10, 0, 0);
   auto& key = context.Make<BGRLegendKeyElement>(Tag(), 5, 5, 10, 10, 1);
@@ -231,7 +261,10 @@ TEST_F(Elements, AValueIsDrawnLineByLineUntilAnEmptyLine) {
   EXPECT_GT(std::stoi(two[1].arguments.at(1)), 20) << "the second line one line further down";
   EXPECT_TRUE(textOuts(u"", 0).empty());
   EXPECT_EQ(textOuts(u"one~n~nthree", 0).size(), 1u) << "an empty line ends the output";
-  EXPECT_EQ(textOuts(u"a rather long line of text", 0).size(), 1u);
+  // A box 0 wide cuts nothing; a narrow one cuts the line to what fits.
+  EXPECT_EQ(textOuts(u"a rather long line of text", 0).at(0).arguments.back(), "a rather long line of text");
+  const std::string cut = textOuts(u"a rather long line of text", 30).at(0).arguments.back();
+  EXPECT_LT(cut.size(), std::string("a rather long line of text").size());
 
   std::u16string line;
   std::size_t cursor = 0;
@@ -261,6 +294,40 @@ TEST_F(Elements, ATextWithABoxIsPlacedInsideItAndOneWithoutIsDrawnAtItsAnchor) {
   EXPECT_EQ(textAt(-1, -1, 88), (Point{100, 20}));
   EXPECT_EQ(textAt(200, 30, 88).x, 200) << "centred in a box 200 wide from x = 100";
   EXPECT_EQ(textAt(200, 30, 0).x, 101) << "left in the box";
+}
+
+TEST_F(Elements, ATextWithAPolygonIsClippedByItWithinTheClipTheTargetHad) {
+  // Dark pixels of a big text drawn at (5, 5) in the columns [from, to).
+  auto inked = [](const platform::DeviceContext& dc, int from, int to) {
+    int count = 0;
+    for (int y = 0; y < 60; ++y) {
+      for (int x = from; x < to; ++x) count += (Pixel(dc, x, y) & 0xFF) < 0x80;
+    }
+    return count;
+  };
+  auto draw = [&](const BGRPoints& polygon, std::optional<platform::Rect> clip) {
+    auto raster = platform::DeviceContext::CreateRaster(200, 60);
+    if (clip) raster->IntersectClipRect(*clip);
+    BGRPainterContext painter{&graph};
+    painter.referenceDc = painter.targetDc = raster.get();
+    auto value = std::make_unique<BGRStringValue>(nullptr, u"WWWWWWWW");
+    value->OwnText().font.height = -30;
+    value->OwnText().alignment = bgr_alignment::kLeft;
+    auto& label = painter.Make<BGRTextElement>(Tag(), std::move(value), 0, 0, 0, 0, 5, 5, -1, -1);
+    bgrSetTextElementPolygon(label, polygon);
+    painter.Flush(BGRPaintState::Build);
+    EXPECT_EQ(raster->ClipRegion().has_value(), clip.has_value()) << "the clip comes back";
+    return raster;
+  };
+  const auto whole = draw({}, std::nullopt);
+  ASSERT_GT(inked(*whole, 60, 120), 0);
+  const BGRPoints left{{0, 0}, {60, 0}, {60, 60}, {0, 60}, {0, 0}};
+  const auto cut = draw(left, std::nullopt);
+  EXPECT_GT(inked(*cut, 0, 60), 0);
+  EXPECT_EQ(inked(*cut, 60, 200), 0);
+  const auto within = draw(left, platform::Rect{0, 0, 30, 60});
+  EXPECT_GT(inked(*within, 0, 30), 0);
+  EXPECT_EQ(inked(*within, 30, 200), 0) << "the polygon never widens the clip";
 }
 
 TEST_F(Elements, AValueThatFitsReportsTheBoxAndOneThatDoesNotItsOwnSizeOrARefusal) {
