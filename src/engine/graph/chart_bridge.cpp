@@ -161,8 +161,8 @@ int bgrShowD3DChart(BGRGraph& graph, platform::DeviceContext& target) {
   return 0;
 }
 
-int bgrGetClickedObjectD3D(BGRGraph& graph, std::int32_t x, std::int32_t y, std::int32_t* type, std::int32_t* series,
-                           std::int32_t* point) {
+int bgrGetClickedObjectD3D(const BGRGraph& graph, std::int32_t x, std::int32_t y, std::int32_t* type,
+                           std::int32_t* series, std::int32_t* point) {
   if (graph.d3dChart == nullptr || !State().held) return 0;
   ChartRect rect = ChartRectangle(graph, false);
   SetChartView(graph);

@@ -74,7 +74,7 @@ int bgrShowD3DChart(BGRGraph& graph, platform::DeviceContext& target);
 
 // What the graph's chart shows at the client point (x, y): writes the clicked-object type, and the series and
 // data point when it names a series. Without a chart nothing is written. 0.
-int bgrGetClickedObjectD3D(BGRGraph& graph, std::int32_t x, std::int32_t y, std::int32_t* type, std::int32_t* series,
-                           std::int32_t* point);
+int bgrGetClickedObjectD3D(const BGRGraph& graph, std::int32_t x, std::int32_t y, std::int32_t* type,
+                           std::int32_t* series, std::int32_t* point);
 
 }  // namespace rp

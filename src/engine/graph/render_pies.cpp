@@ -22,13 +22,18 @@ namespace {
 // Pie labels answer the painter-object question with the pie-label text kind.
 constexpr std::int32_t kPieLabelPainterType = 12;
 constexpr std::int32_t kTextKey = -1;
+// A slice reports itself as an item of its series.
+constexpr std::int32_t kItem = 2;
+// Leaders are solid lines in the foreground colour of the graph.
+constexpr std::int32_t kSolid = 0;
+constexpr BGRWhichPart kForeground = 0;
 
 class PieElements final : public BGRPieSink {
  public:
   PieElements(BGRGraph& graph, bool threeD) : graph_(graph), painter_(graph.Painter()), threeD_(threeD) {}
 
   void Slice(BGRPieSlicePlacement& slice) override {
-    const BGRElementTag tag{slice.point, 2, 2, graph_.Series(slice.series), slice.index, false, slice.orderKey};
+    const BGRElementTag tag{slice.point, kItem, kItem, graph_.Series(slice.series), slice.index, false, slice.orderKey};
     if (threeD_) {
       painter_.Make<BGRPieSlice3DElement>(tag, slice.centreX, slice.centreY, slice.z, slice.thickness, slice.radius,
                                           slice.start, slice.end, std::move(slice.attributes));
@@ -46,9 +51,10 @@ class PieElements final : public BGRPieSink {
       painter_.Make<BGRLeader3DElement>(leader, label.anchorX, label.anchorY,
                                         BGRPoint3{static_cast<double>(label.fromX), static_cast<double>(label.fromY),
                                                   static_cast<double>(label.fromZ)},
-                                        0, 0);
+                                        kSolid, kForeground);
     } else {
-      painter_.Make<BGRLineElement>(leader, label.fromX, label.fromY, label.anchorX, label.anchorY, 0, 0);
+      painter_.Make<BGRLineElement>(leader, label.fromX, label.fromY, label.anchorX, label.anchorY, kSolid,
+                                    kForeground);
     }
     int width = 0, height = 0;
     if (painter_.referenceDc != nullptr && painter_.targetDc != nullptr) {

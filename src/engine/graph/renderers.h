@@ -7,7 +7,8 @@ namespace rp {
 
 class BGRGraph;
 
-// Column and bar families, flat, stacked and three-dimensional (render_bars.cpp).
+// Column and bar families, flat, stacked and three-dimensional (render_bars.cpp): -1 without data slots, and the
+// flat and three-dimensional ones -2 without series.
 int bgrRenderColumn(BGRGraph& graph);
 int bgrRenderStackedColumn(BGRGraph& graph);
 int bgrRenderColumn3D(BGRGraph& graph);
@@ -25,7 +26,7 @@ int bgrRenderArea2D(BGRGraph& graph);
 int bgrRenderArea3D(BGRGraph& graph);
 int bgrRenderScatter(BGRGraph& graph);
 
-// Pie family (render_pies.cpp).
+// Pie family (render_pies.cpp): the flat pie answers 1 without series, the three-dimensional one 0.
 int bgrRenderPie2D(BGRGraph& graph);
 int bgrRenderPie3D(BGRGraph& graph);
 

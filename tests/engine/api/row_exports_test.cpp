@@ -905,12 +905,6 @@ TEST_F(RowDoors, ComputedFieldsOverNullValuesAreNull) {
     EXPECT_EQ(Item(2, id), c.onValue) << id;
     EXPECT_EQ(Item(3, id), "!-1") << id;
   }
-  // A number field reads as a number too; a text field is no number.
-  double number = 0;
-  EXPECT_EQ(rpGetItemDouble(window, 2, rpGetColumnNumber(window, R(u"twice")), &number, RP_BUFFER_PRIMARY, 0), 0);
-  EXPECT_EQ(number, 6.0);
-  EXPECT_EQ(rpGetItemDouble(window, 1, rpGetColumnNumber(window, R(u"twice")), &number, RP_BUFFER_PRIMARY, 0), -6);
-  EXPECT_EQ(rpGetItemDouble(window, 2, rpGetColumnNumber(window, R(u"label")), &number, RP_BUFFER_PRIMARY, 0), -4);
 }
 
 }  // namespace
@@ -918,6 +912,33 @@ TEST_F(RowDoors, ComputedFieldsOverNullValuesAreNull) {
 
 namespace rp::testing {
 namespace {
+
+TEST_F(RowDoors, ComputedFieldsAnswerTheNumberAndDateDoors) {
+  Open(
+      "release 11.5;\ndetail(height=20)\n"
+      "table(column=(type=number name=qty dbname=\"t.qty\") column=(type=date name=due dbname=\"t.due\") "
+      "retrieve=\"select qty, due from t\")\n"
+      "compute(band=detail x=\"1\" y=\"2\" height=\"16\" width=\"40\" name=twice expression=\"qty * 2\")\n"
+      "compute(band=detail x=\"1\" y=\"2\" height=\"16\" width=\"40\" name=later"
+      " expression=\"relativedate(due, 1)\")\n"
+      "data(2.5, 2026-02-28, null, null)\n");
+  const int twice = rpGetColumnNumber(window, R(u"twice")), later = rpGetColumnNumber(window, R(u"later"));
+  ASSERT_GT(twice, 1000);
+  double number = 0;
+  EXPECT_EQ(rpGetItemDouble(window, 1, twice, &number, RP_BUFFER_PRIMARY, 0), 0);
+  EXPECT_EQ(number, 5.0);
+  // A changed item is seen at once.
+  const double four = 4;
+  ASSERT_EQ(rpSetItemDouble(window, 1, 1, &four), 0);
+  EXPECT_EQ(rpGetItemDouble(window, 1, twice, &number, RP_BUFFER_PRIMARY, 0), 0);
+  EXPECT_EQ(number, 8.0);
+  EXPECT_EQ(rpGetItemDouble(window, 2, twice, &number, RP_BUFFER_PRIMARY, 0), -6);  // null
+  RPDateTime moment{};
+  EXPECT_EQ(rpGetItemDateTime(window, 1, later, &moment, RP_BUFFER_PRIMARY, 0), 0);
+  EXPECT_EQ(moment.month, 2);  // March 1, months counted from 0
+  EXPECT_EQ(moment.day, 1);
+  EXPECT_LT(rpGetItemDouble(window, 1, later, &number, RP_BUFFER_PRIMARY, 0), 0);  // not a number
+}
 
 TEST_F(RowDoors, AnAutosizedRowAnswersTheHeightItIsLaidOutWith) {
   // A computed field that reads its own row's height does not measure the row again: it sees null meanwhile.

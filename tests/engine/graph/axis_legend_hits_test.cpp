@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/graph/axis.h"
 #include "engine/graph/category_list.h"
+#include "engine/graph/elements.h"
 #include "engine/graph/graph.h"
 #include "engine/graph/graph_table.h"
 #include "engine/graph/legend.h"
@@ -89,6 +92,15 @@ TEST_F(AxisHits, FlatAxesAndLegendEntriesReportWhatTheyBelongTo) {
   EXPECT_EQ(Click(g.textX + g.columnStep + 2, g.firstRowBottom - 3), (Clicked{8, 2, 0}));
   // Between the entries: the legend box.
   EXPECT_EQ(Click(2, 262), (Clicked{8, 0, 0}));
+}
+
+TEST_F(AxisHits, ValueLabelsAreTheAnchorsTextsOfTheirNumbers) {
+  Paint(bgr_graph_type::kColumn);
+  std::vector<std::u16string> texts;
+  for (BGRElement* element : graph->Painter().Elements())
+    if (auto* text = dynamic_cast<BGRTextElement*>(element); text && element->ClickedType() == 11)
+      texts.push_back(text->text->ToText(100));
+  EXPECT_EQ(texts, (std::vector<std::u16string>{u"0", u"50", u"100", u"-50"}));
 }
 
 TEST_F(AxisHits, WallsOfAThreeDimensionalPlotReportTheirAxes) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "engine/graph/chart_handle.h"
 #include "engine/graph/graph.h"
 #include "engine/graph/graph_table.h"
+#include "engine/graph/paint_pipeline.h"
 #include "engine/graph/series.h"
 #include "platform/draw/device_context.h"
 #include "recordpane/graph.h"
@@ -539,6 +541,51 @@ TEST_F(ChartBridge, TheHitTestWritesTheSeriesOnlyWhenTheLibraryNamesOne) {
   library.clickedPoint = 1;
   rp::bgrGetClickedObjectD3D(graph, 1, 1, &type, &series, &point);
   EXPECT_EQ(std::vector<std::int32_t>({type, series, point}), std::vector<std::int32_t>({2, 1, 1}));
+}
+
+// Through a whole paint: the library draws the scene of a three-dimensional graph, and the graph adds neither its
+// own bars nor axes; a flat graph that asks for the new rendering never reaches the library.
+TEST_F(ChartBridge, APaintHandsTheSceneToTheLibraryInPlaceOfTheGraphsOwnBarsAndAxes) {
+  auto paint = [&](BGRGraphHandle g) {
+    auto screen = rp::platform::DeviceContext::CreateRecorder();
+    rp::BGRGraph& graph = *rp::bgrResolveGraph(reinterpret_cast<rp::BGRHandleValue>(g));
+    EXPECT_EQ(rp::bgrShowGraph(graph, *screen, 0, 0, 400, 300), 0);
+    std::set<std::int32_t> types;
+    for (const rp::BGRElement* element : graph.Painter().Elements()) types.insert(element->Tag().objectType);
+    return types;
+  };
+  auto make = [&](std::int32_t type) {
+    BGRGraphHandle g = BGR_CreateGraph(nullptr, nullptr, 0, 400, 300);
+    graphs.push_back(g);
+    BGR_SetGraphType(g, type);
+    BGR_CreateTestData(g);
+    BGR_SetNew3DRendering(g, 1);
+    return g;
+  };
+  const std::set<std::int32_t> flat = paint(make(6));
+  EXPECT_EQ(library.loads, 0);
+  EXPECT_TRUE(flat.count(2) == 1 && flat.count(11) == 1) << "a flat graph draws its bars and value axis";
+
+  const std::set<std::int32_t> solid = paint(make(7));
+  for (std::int32_t type : {2, 9, 10, 11}) EXPECT_EQ(solid.count(type), 0u) << type;
+  EXPECT_EQ(library.Named("CreateColumnChart").size(), 1u);
+  EXPECT_EQ(library.Named("ShowChart").size(), 1u);
+  EXPECT_FALSE(library.Named("CreateColumn").empty());
+
+  // A click that meets nothing of the graph's own asks the library, whose answer the host gets.
+  library.clickedType = 2;
+  library.clickedSeries = 3;
+  library.clickedPoint = 4;
+  const rp::BGRGraph& graph = *rp::bgrResolveGraph(reinterpret_cast<rp::BGRHandleValue>(graphs.back()));
+  const rp::BGRLayout& layout = graph.layout;
+  const BGRPoint inside{layout.x[rp::bgr_layout_area::kPlot] + layout.cx[rp::bgr_layout_area::kPlot] / 2,
+                        layout.y[rp::bgr_layout_area::kPlot] + layout.cy[rp::bgr_layout_area::kPlot] / 2};
+  std::int32_t type = 0, series = 0, point = 0;
+  ASSERT_EQ(BGR_GetClickedObject(graphs.back(), inside, &type, &series, &point), 0);
+  EXPECT_EQ(std::vector<std::int32_t>({type, series, point}), std::vector<std::int32_t>({2, 3, 4}));
+  const std::vector<Call> asked = library.Named("GetClickedObject");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].numbers[0], inside.x);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -18,10 +19,13 @@
 #include "engine/graph/category_list.h"
 #include "engine/graph/elements.h"
 #include "engine/graph/graph.h"
+#include "engine/graph/graph_table.h"
+#include "engine/graph/paint_pipeline.h"
 #include "engine/graph/painter_context.h"
 #include "engine/graph/renderers.h"
 #include "engine/graph/series.h"
 #include "engine/graph/value.h"
+#include "recordpane/graph.h"
 #include "runtime/settings/settings.h"
 
 namespace rp {
@@ -314,6 +318,36 @@ TEST(LineRenderer, ThreeDimensionalPointsStandInTheirOwnSlotsFromEitherSide) {
   }
 }
 
+TEST(LineRenderer, ThreeDimensionalDropLinesRunToBothAxesInTheBackgroundColour) {
+  // Category drops stand at the inner points only, value drops at every point but the first; both are drawn in
+  // the point's background part and sorted by depth alone.
+  struct Case {
+    const char* what;
+    std::int32_t type;
+    int (*renderer)(BGRGraph&);
+  };
+  const std::vector<Case> cases = {{"3D line", bgr_graph_type::k3DLine, Line3D},
+                                   {"3D area", bgr_graph_type::k3DArea, bgrRenderArea3D},
+                                   {"3D bar overlay", bgr_graph_type::k3DBar, bgrRenderBarOverlay3D}};
+  for (const Case& c : cases) {
+    LineGraph g(c.type);
+    g.Add(u"North", {10, 20, 30, 40}).SetOverlay(c.type == bgr_graph_type::k3DBar, 1);
+    g.graph.categoryAxis->dropLines = bgr_axis_line::kDot;
+    g.graph.valueAxis->dropLines = bgr_axis_line::kDash;
+    std::vector<int> dotted, dashed;
+    for (const Drawn& d : g.Render(c.renderer)) {
+      if (d.kind != ElementKind::Line3D || d.hidden) continue;
+      EXPECT_EQ(d.which, 1) << c.what;
+      EXPECT_FALSE(d.key.has_value()) << c.what;
+      (d.style == bgr_axis_line::kDot ? dotted : dashed).push_back(d.index);
+    }
+    std::sort(dotted.begin(), dotted.end());
+    std::sort(dashed.begin(), dashed.end());
+    EXPECT_EQ(dotted, (std::vector<int>{2, 3})) << c.what;
+    EXPECT_EQ(dashed, (std::vector<int>{2, 3, 4})) << c.what;
+  }
+}
+
 TEST(LineRenderer, ThreeDimensionalLonePointsGetShortPieces) {
   LineGraph g(bgr_graph_type::k3DLine, 1);
   g.Add(u"North", {50});
@@ -463,6 +497,42 @@ TEST(ScatterRenderer, LinesJoinConsecutiveValidPointsAndDropLinesFollowEachPoint
   EXPECT_EQ(drops.size(), 3u);
   EXPECT_EQ(drops[0].points, (Points{{10, 199}, {86, 199}}));
   EXPECT_EQ(Of(drawn, ElementKind::Marker).size(), 3u);
+}
+
+// A painted line graph, through the host's doors: markers in the series' colour (black on a two-colour device),
+// and a click on one reports its data point.
+TEST(LineRenderer, PaintedMarkersShowTheirSeriesColourAndAnswerClicks) {
+  for (const bool monochrome : {false, true}) {
+    BGRGraphHandle handle = BGR_CreateGraph(nullptr, nullptr, 0, 400, 300);
+    ASSERT_NE(handle, nullptr);
+    ASSERT_EQ(BGR_SetGraphType(handle, bgr_graph_type::kLine), 0);
+    const auto name = reinterpret_cast<const RPChar*>(u"Nord");
+    const std::int32_t series = BGR_CreateSeries(handle, name, 0);
+    ASSERT_EQ(series, 1);
+    const char16_t* months[] = {u"Jan", u"Feb", u"Mär"};
+    const double values[] = {120, 80, 150};
+    for (int j = 0; j < 3; ++j) {
+      BGR_SetItem(handle, series, j + 1, values[j], reinterpret_cast<const RPChar*>(months[j]));
+    }
+    BGRGraph& graph = *bgrResolveGraph(reinterpret_cast<BGRHandleValue>(handle));
+    auto dc = platform::DeviceContext::CreateRaster(400, 300);
+    dc->SetMonochrome(monochrome);
+    ASSERT_EQ(bgrShowGraphDirect(graph, *dc, *dc, 0, 0, 400, 300), 0);
+    std::vector<Drawn> markers = Of(Collect(graph), ElementKind::Marker);
+    ASSERT_EQ(markers.size(), 3u);
+    for (const Drawn& marker : markers) {
+      // Series 1 draws the first marker, a hollow box, in red: its edge, not its middle.
+      const Point edge{marker.points[0].x - marker.size / 2, marker.points[0].y};
+      EXPECT_EQ(dc->GetPixel(edge), monochrome ? 0x000000u : 0x0000FFu) << marker.index;
+      std::int32_t type = 0, clickedSeries = 0, index = 0;
+      ASSERT_EQ(BGR_GetClickedObject(handle, {marker.points[0].x, marker.points[0].y}, &type, &clickedSeries, &index),
+                0);
+      EXPECT_EQ(type, 2);
+      EXPECT_EQ(clickedSeries, 1);
+      EXPECT_EQ(index, marker.index);
+    }
+    BGR_DestroyGraph(handle);
+  }
 }
 
 TEST(LineRenderers, WithoutDataSlotsOrSeries) {

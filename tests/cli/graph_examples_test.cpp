@@ -1,0 +1,95 @@
+// The graph examples over the sample sales database, run through the program as a user runs them.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "program_run.h"
+
+namespace {
+
+using rp::test::ProgramRun;
+using rp::test::RunProgram;
+
+const std::string kExamples = std::string(RECORDPANE_SOURCE_DIR) + "/examples/";
+const std::string kSales = kExamples + "sales.sql";
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+struct GraphExample {
+  std::string path, name, graph;  // the file, its stem and the name of its graph object
+};
+
+std::vector<GraphExample> GraphExamples() {
+  std::vector<GraphExample> examples;
+  const std::regex graphName(R"(graph\(name=(\w+))");
+  for (const auto& file : std::filesystem::directory_iterator(kExamples + "graphs/")) {
+    if (file.path().extension() != ".rps") continue;
+    std::smatch match;
+    const std::string text = ReadFile(file.path().string());
+    EXPECT_TRUE(std::regex_search(text, match, graphName)) << file.path();
+    examples.push_back({file.path().string(), file.path().stem().string(), match[1]});
+  }
+  return examples;
+}
+
+// The picture of an example after its rows are retrieved, with `modify` applied first when given; `describe`, when
+// given, is answered into `answer`.
+std::string Snapshot(const GraphExample& example, const std::string& modify = {}, const std::string& describe = {},
+                     std::string* answer = nullptr) {
+  const std::string png = ::testing::TempDir() + "graph_example_" + example.name + ".png";
+  std::remove(png.c_str());
+  std::vector<std::string> args = {example.path, "--db", kSales, "--retrieve"};
+  if (!modify.empty()) args.insert(args.end(), {"--modify", modify});
+  if (!describe.empty()) args.insert(args.end(), {"--describe", describe});
+  args.insert(args.end(), {"--snapshot", png});
+  const ProgramRun run = RunProgram(args);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  if (answer != nullptr) *answer = run.out;
+  return ReadFile(png);
+}
+
+// Every example draws its graph: its picture differs from the same page with the graph hidden. Between them the
+// examples show all seventeen graph types.
+TEST(GraphExamples, EachDrawsItsGraphAndTogetherTheyShowEveryType) {
+  std::set<int> types;
+  const std::vector<GraphExample> examples = GraphExamples();
+  ASSERT_GE(examples.size(), 17u);
+  for (const GraphExample& example : examples) {
+    SCOPED_TRACE(example.name);
+    std::string type;
+    const std::string shown = Snapshot(example, {}, example.graph + ".graphtype", &type);
+    ASSERT_GT(shown.size(), 1000u);
+    EXPECT_TRUE(shown != Snapshot(example, example.graph + ".visible=0")) << "the graph draws nothing";
+    types.insert(std::stoi(type));
+  }
+  std::set<int> all;
+  for (int type = 1; type <= 17; ++type) all.insert(type);
+  EXPECT_EQ(types, all);
+}
+
+// No chart library comes with the product: a three-dimensional graph that asks for the new rendering draws itself,
+// exactly as it does without asking.
+TEST(GraphExamples, AskingForTheNewThreeDimensionalRenderingChangesNoPixel) {
+  const GraphExample plain{kExamples + "graphs/pie-3d.rps", "pie-3d", "share"};
+  const GraphExample asking{kExamples + "graphs/pie-3d-render3d.rps", "pie-3d-render3d", "share"};
+  const ProgramRun described = RunProgram({asking.path, "--describe", "share.render3d"});
+  EXPECT_EQ(described.out, "1\n");
+  const std::string picture = Snapshot(plain);
+  ASSERT_GT(picture.size(), 1000u);
+  EXPECT_TRUE(picture == Snapshot(asking)) << "the pictures differ";
+  // The same holds for a column graph switched over by a modify.
+  const GraphExample column{kExamples + "graphs/column-3d.rps", "column-3d", "revenue"};
+  EXPECT_TRUE(Snapshot(column) == Snapshot(column, "revenue.render3d=1")) << "the pictures differ";
+}
+
+}  // namespace
