@@ -4,8 +4,8 @@
 //
 // Every element is made in a painter context with the tag of what it draws:
 //
-//   context.Make<BGRBarElement>(BGRElementTag{point, 2, 2, series, j, false, key}, x, y, w, h, depth, 0, flag,
-//   nullptr);
+//   const BGRElementTag tag{point, 2, 2, series, j, false, key};
+//   context.Make<BGRBarElement>(tag, x, y, w, h, depth, 0, objects3D);
 //
 // `which` picks the colour part (0 foreground, 1 background, 2 shade); `attrs` is a group the element owns, null
 // for the model object's. Points are copied. Coordinates are device units of the layout; three-dimensional

@@ -261,7 +261,10 @@ TEST_F(Elements, AValueIsDrawnLineByLineUntilAnEmptyLine) {
   EXPECT_GT(std::stoi(two[1].arguments.at(1)), 20) << "the second line one line further down";
   EXPECT_TRUE(textOuts(u"", 0).empty());
   EXPECT_EQ(textOuts(u"one~n~nthree", 0).size(), 1u) << "an empty line ends the output";
-  EXPECT_EQ(textOuts(u"a rather long line of text", 0).size(), 1u);
+  // A box 0 wide cuts nothing; a narrow one cuts the line to what fits.
+  EXPECT_EQ(textOuts(u"a rather long line of text", 0).at(0).arguments.back(), "a rather long line of text");
+  const std::string cut = textOuts(u"a rather long line of text", 30).at(0).arguments.back();
+  EXPECT_LT(cut.size(), std::string("a rather long line of text").size());
 
   std::u16string line;
   std::size_t cursor = 0;
