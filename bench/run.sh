@@ -304,6 +304,29 @@ if wanted graphs; then
   done
 fi
 
+# Graph pictures: a clean graph shown again against copies of its kept picture, a line graph of 200,000 points
+# against one of 20,000, a pie of 2,000 labelled slices against one of 200. Each prints the shapes it painted.
+if wanted graphs; then
+  graph_show=$build/bin/graph_show
+  [ -x "$graph_show" ] || { echo "bench: build $build first (cmake --preset bench)" >&2; exit 2; }
+  round=1
+  while [ "$round" -le "$rounds" ]; do
+    echo "bench: graph pictures, round $round of $rounds" >&2
+    clocked "graphblit" "$graph_show" blit 2000
+    clocked "graphagain" "$graph_show" again 2000
+    expect "a clean graph shown again" "graphagain" "$(cat "$work/graphblit.out")"
+    for points in 20000 200000; do
+      clocked "graphline.$points" "$graph_show" line "$points"
+      [ "$(cat "$work/graphline.$points.out")" -gt "$points" ] || fail "line graph of $points points: too few shapes"
+    done
+    for slices in 200 2000; do
+      clocked "graphpie.$slices" "$graph_show" pie "$slices"
+      [ "$(cat "$work/graphpie.$slices.out")" -gt "$slices" ] || fail "pie graph of $slices slices: too few shapes"
+    done
+    round=$((round + 1))
+  done
+fi
+
 # The in-process programs: each one's CSV rows become "program/name real_time" lines
 # (CSV columns: name,iterations,real_time,cpu_time,time_unit,...).
 programs=''
@@ -367,6 +390,9 @@ awk -v small="$small" -v large="$large" -v part="$part" '
     row(s " sales: graph object, qty by product / sort of the rows", ratio("graphcategories." small, "graphsort." small), "<= 1.5", 1.5)
     row(s " sales: graph object, a series per region / sort of the rows", ratio("graphseries." small, "graphsort." small), "<= 2.0", 2.0)
     row("graph object of one point per row: " s " / " group(small / 10) " sales", ratio("graphpoints." small, "graphpoints." small / 10), "<= 13", 13)
+    row("clean graph shown again / copies of its picture", ratio("graphagain", "graphblit"), "<= 1.2", 1.2)
+    row("line graph: 200,000 / 20,000 points", ratio("graphline.200000", "graphline.20000"), "<= 13", 13)
+    row("pie graph: 2,000 / 200 labelled slices", ratio("graphpie.2000", "graphpie.200"), "<= 13", 13)
 
     # Edits on a shown grouped control: every measure the program has at 20,000 rows against 2,000. Edits (n
     # inserts each followed by a set, then n deletes) and Inserts have targets; the other measures are their parts.

@@ -13,6 +13,7 @@
 #include "engine/data/item_operations.h"
 #include "engine/data/item_primitives.h"
 #include "engine/data/query_mode.h"
+#include "recordpane/database.h"
 #include "recordpane/rows.h"
 
 namespace rp {
@@ -57,6 +58,20 @@ std::int16_t Short(int value) {
 }
 
 }  // namespace
+// A computed field's value of the kind asked for (2 number, 3 date-time), as the item operations read it: the codes
+// of rpGetItemValue.
+constexpr int kComputedNumber = 2, kComputedDateTime = 3;
+template <class Value>
+int ComputedItem(RPTableRecord& table, std::int32_t row, int column, int kind, Value& out) {
+  RPItemValue item;
+  const int code = rpGetItemValue(table, row, column, kind, RP_BUFFER_PRIMARY, false, item);
+  if (code != 0) return code;
+  const Value* read = std::get_if<Value>(&item);
+  if (read == nullptr) return -4;
+  out = *read;
+  return 0;
+}
+
 }  // namespace rp
 
 using namespace rp;
@@ -112,12 +127,13 @@ RP_API int32_t rpGetItemLength(RPHwnd window, int32_t row, int column, int buffe
 
 RP_API int rpGetItemDouble(RPHwnd window, int32_t row, int column, double* value, int buffer, int original) {
   return OnTable<int>(window, [&](RPTableRecord& table) {
-    // Computed fields are evaluated for the row, as their texts are.
-    RPItemValue read;
-    const int code = rpGetItemValue(table, row, static_cast<std::int16_t>(column), 2, static_cast<std::int16_t>(buffer),
-                                    original != 0, read);
+    double read = 0;
+    const int code = rpIsComputedFieldId(column)
+                         ? ComputedItem(table, row, column, kComputedNumber, read)
+                         : tblGetItemNumber(table, static_cast<std::int16_t>(buffer), row,
+                                            static_cast<std::int16_t>(column), read, original != 0);
     if (code == 0 && value != nullptr) {
-      *value = std::get<double>(read);
+      *value = read;
     }
     return value == nullptr ? kNoInstance : Short(code);
   });
@@ -125,11 +141,12 @@ RP_API int rpGetItemDouble(RPHwnd window, int32_t row, int column, double* value
 
 RP_API int rpGetItemDateTime(RPHwnd window, int32_t row, int column, RPDateTime* value, int buffer, int original) {
   return OnTable<int>(window, [&](RPTableRecord& table) {
-    RPItemValue item;
-    const int code = rpGetItemValue(table, row, static_cast<std::int16_t>(column), 3, static_cast<std::int16_t>(buffer),
-                                    original != 0, item);
+    runtime::DateTime read;
+    const int code = rpIsComputedFieldId(column)
+                         ? ComputedItem(table, row, column, kComputedDateTime, read)
+                         : tblGetItemDateTime(table, static_cast<std::int16_t>(buffer), row,
+                                              static_cast<std::int16_t>(column), read, original != 0);
     if (code == 0 && value != nullptr) {
-      const runtime::DateTime read = std::get<runtime::DateTime>(item);
       *value = RPDateTime{read.microseconds, read.year, read.month, read.day, read.hour, read.minute, read.second, 0};
     }
     return value == nullptr ? kNoInstance : Short(code);

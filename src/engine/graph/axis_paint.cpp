@@ -79,7 +79,8 @@ struct BGRAxisPainter::Walk {
   int labelWidth = 0, labelHeight = 0, across = 0;
   int escapement = 0;
   std::uint32_t alignment = bgr_alignment::kLeft, anchoring = bgr_anchoring::kTop;
-  int offset = 0;
+  int offset = 0;  // how far an upright axis' label is lifted
+  int shift = 0;   // how far a lying axis' label is moved along it
   // The positions of the minor tics and grid lines that follow a division at `at`.
   std::vector<int> MinorPositions(const BGRAxis& axis, int at, double pitch) const;
 };
@@ -364,7 +365,7 @@ void BGRAxisPainter::AddLabel(BGRAxis& axis, const Walk& walk, int at, double pi
                                                             : walk.labelAt;
     label.boxWidth = w;
   } else {
-    label.anchor = {double(at), double(walk.labelAt), double(walk.z)};
+    label.anchor = {double(at + walk.shift), double(walk.labelAt), double(walk.z)};
     label.boxLeft = centred ? at - along / 2 : walk.alignment == bgr_alignment::kRight ? at - along : at;
     label.boxWidth = along;
     label.boxTop = lyingOnTop_ ? walk.labelAt - walk.across : walk.labelAt;
@@ -419,14 +420,18 @@ BGRAxisPainter::Walk BGRAxisPainter::MakeWalk(BGRAxis& axis, const Plot& plot, b
         axis.labelText->alignment <= bgr_alignment::kRight ? axis.labelText->alignment : bgr_alignment::kCentre;
     walk.across = std::max(graph_.layout.cy[bgr_layout_area::kHorizontalLabels], labelHeight);
   }
-  SetRotation(walk, axis.labelText->font.escapement);
+  SetRotation(walk, *axis.labelText);
   return walk;
 }
 
-void BGRAxisPainter::SetRotation(Walk& walk, int escapement) const {
-  int e = escapement % 3600;
+void BGRAxisPainter::SetRotation(Walk& walk, const BGRText& labels) const {
+  int e = labels.font.escapement % 3600;
   if (e < 0) e += 3600;
   walk.escapement = e;
+  if (!walk.upright && e != 0) {
+    SetLyingRotation(walk, std::abs(labels.font.height) / 2);
+    return;
+  }
   const bool right = walk.alignment == bgr_alignment::kRight, left = walk.alignment == bgr_alignment::kLeft;
   if (e == 900) {
     walk.alignment = bgr_alignment::kCentre;
@@ -444,6 +449,30 @@ void BGRAxisPainter::SetRotation(Walk& walk, int escapement) const {
     walk.offset = walk.labelHeight / 2;
   } else {
     walk.anchoring = lyingOnTop_ ? bgr_anchoring::kBottom : bgr_anchoring::kTop;
+  }
+}
+
+void BGRAxisPainter::SetLyingRotation(Walk& walk, int halfLine) const {
+  // A turned label under (or over) a lying axis keeps clear of the plot: its end nearest the axis stands at the
+  // label line, and a label turned upright is centred on its division.
+  const int e = walk.escapement;
+  const bool below = !lyingOnTop_;
+  const std::uint32_t towardAxis = below ? bgr_alignment::kRight : bgr_alignment::kLeft;
+  const std::uint32_t awayFromAxis = below ? bgr_alignment::kLeft : bgr_alignment::kRight;
+  walk.offset = 0;
+  if (e == 900 || e == 2700) {
+    walk.alignment = e == 900 ? towardAxis : awayFromAxis;
+    walk.anchoring = bgr_anchoring::kBottom;
+    walk.shift = e == 900 ? halfLine : -halfLine;
+  } else if (e == 1800) {
+    walk.alignment = bgr_alignment::kCentre;
+    walk.anchoring = below ? bgr_anchoring::kBottom : bgr_anchoring::kTop;
+  } else if (e < 1800) {
+    walk.alignment = towardAxis;
+    walk.anchoring = below ? bgr_anchoring::kTop : bgr_anchoring::kBottom;
+  } else {
+    walk.alignment = awayFromAxis;
+    walk.anchoring = below ? bgr_anchoring::kTop : bgr_anchoring::kBottom;
   }
 }
 
@@ -609,7 +638,7 @@ int BGRAxisPainter::PaintSeries(BGRAxis& axis, int left, int right, int bottom, 
   walk.direction = labelsRight ? 1 : -1;
   walk.labelAt = labelsRight ? right + reach : left - reach;
   walk.alignment = labelsRight ? bgr_alignment::kLeft : bgr_alignment::kRight;
-  SetRotation(walk, axis.labelText->font.escapement);
+  SetRotation(walk, *axis.labelText);
   const int y = lyingOnTop_ ? top : bottom;
 
   std::vector<std::int32_t> order;
@@ -681,19 +710,15 @@ class AxisElementMaker final : public BGRAxisElementSink {
     bgrMeasureText(*label.text, width, height);
     const BGRElementTag tag = Tag(owner, owner.ClickedObjectType(), std::nullopt);
     const int x = Trunc(label.anchor.x), y = Trunc(label.anchor.y);
-    BGRPoints outline;
-    for (const auto& [px, py] : label.outline) outline.push_back({px, py});
-    // The text is not cut to its box: its hit box is the text itself.
-    BGRElement* element = nullptr;
+    // The text is not cut to its box, nor clipped by a turned label's outline, which the glyphs of a turned text
+    // reach past: its hit box is the text itself.
     if (threeD) {
-      element =
-          &context_.Make<BGRLabelElement>(tag, std::move(label.text), width, height, label.alignment, label.anchoring,
-                                          -1, -1, -1, -1, label.anchor, 0, 0, owner.labelText->font.escapement);
+      context_.Make<BGRLabelElement>(tag, std::move(label.text), width, height, label.alignment, label.anchoring, -1,
+                                     -1, -1, -1, label.anchor, 0, 0, owner.labelText->font.escapement);
     } else {
-      element = &context_.Make<BGRTextElement>(tag, std::move(label.text), width, height, label.alignment,
-                                               label.anchoring, x, y, -1, -1);
+      context_.Make<BGRTextElement>(tag, std::move(label.text), width, height, label.alignment, label.anchoring, x, y,
+                                    -1, -1);
     }
-    if (!outline.empty()) bgrSetTextElementPolygon(*element, outline);
   }
 
  private:

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/graph/painter_context.h"
+#include "engine/graph/text.h"
 
 namespace rp {
 
@@ -87,7 +88,8 @@ class BGRAxisPainter {
   struct Walk;
 
   Walk MakeWalk(BGRAxis& axis, const Plot& plot, bool upright, int labelWidth, int labelHeight) const;
-  void SetRotation(Walk& walk, int escapement) const;
+  void SetRotation(Walk& walk, const BGRText& labels) const;
+  void SetLyingRotation(Walk& walk, int halfLine) const;
   // How much the view shrinks the label boxes along the axis.
   double BoxScale(const Walk& walk) const;
   bool UsesCategoryPainter(const BGRAxis& axis) const;

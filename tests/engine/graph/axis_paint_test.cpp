@@ -225,6 +225,37 @@ TEST(GraphAxisPaint, RotatedLabelsChangeAlignmentAndAnchoring) {
   }
 }
 
+TEST(GraphAxisPaint, TurnedLabelsUnderALyingAxisEndAtTheLabelLine) {
+  struct Case {
+    int escapement;
+    std::uint32_t alignment, anchoring;
+    bool moved;  // a label turned upright is centred on its division
+  };
+  const Case cases[] = {
+      {450, bgr_alignment::kRight, bgr_anchoring::kTop, false},
+      {900, bgr_alignment::kRight, bgr_anchoring::kBottom, true},
+      {2700, bgr_alignment::kLeft, bgr_anchoring::kBottom, true},
+      {3150, bgr_alignment::kLeft, bgr_anchoring::kTop, false},
+  };
+  for (const Case& c : cases) {
+    PaintedGraph p;
+    p.graph.categoryAxis->labelText->font.escapement = c.escapement;
+    p.graph.categoryAxis->labelText->font.height = -12;
+    ASSERT_EQ(p.Front(), 0);
+    std::vector<int> xs;
+    for (const LabelRecord& l : p.sink.labels) {
+      if (l.owner != kCategoryAxis) continue;
+      EXPECT_EQ(l.label.alignment, c.alignment) << c.escapement;
+      EXPECT_EQ(l.label.anchoring, c.anchoring) << c.escapement;
+      EXPECT_EQ(l.label.anchor.y, 220 + 6) << c.escapement;
+      xs.push_back(static_cast<int>(l.label.anchor.x));
+    }
+    ASSERT_EQ(xs.size(), 3u);
+    const int shift = c.moved ? (c.escapement == 900 ? 6 : -6) : 0;
+    EXPECT_EQ(xs[0], 110 + shift) << c.escapement;
+  }
+}
+
 TEST(GraphAxisPaint, LogAxisMinorTicsFallOnTheDecadeFractions) {
   PaintedGraph p;
   BGRAxis& values = *p.graph.valueAxis;

@@ -27,6 +27,7 @@
 #include "engine/graph/text.h"
 #include "platform/window/clipboard.h"
 #include "recordpane/graph.h"
+#include "recordpane/window.h"
 #include "support/virtual_screen.h"
 
 extern char** environ;
@@ -227,6 +228,48 @@ TEST_F(PaintPipeline, ATitleOfAsManyLinesIsDrawnIntoTheKeptPictureInPlace) {
   EXPECT_TRUE(graph->dirty);
 }
 
+TEST_F(PaintPipeline, TheShowDoorsTakeTheContextsOfTheWindowDoorsOnly) {
+  constexpr RPChar kClass[] = {'g', 'r', 'a', 'p', 'h', '.', 's', 'h', 'o', 'w', 0};
+  rpwRegisterClass(kClass, &rpwDefWindowProc);
+  const RPHwnd window = rpwCreateWindow(0, kClass, nullptr, RP_WS_POPUP, 0, 0, 500, 400, 0, 0, 0);
+  ASSERT_NE(window, 0u);
+  const RPHdc dc = rpwGetDC(window);
+  ASSERT_NE(dc, nullptr);
+  EXPECT_EQ(BGR_UpdateGraph(handle, dc), 0);
+  EXPECT_FALSE(graph->dirty);
+  EXPECT_EQ(BGR_ShowGraph(handle, dc, 5, 5, 400, 300), 0);
+  EXPECT_EQ(BGR_ShowGraphDirect(handle, dc, dc, 5, 5, 400, 300), 0);
+  // A context that no window door handed out, or one given back, is refused.
+  auto stray = DeviceContext::CreateRaster(10, 10);
+  const auto strayHandle = reinterpret_cast<RPHdc>(stray.get());
+  EXPECT_EQ(BGR_ShowGraph(handle, strayHandle, 0, 0, 400, 300), -1);
+  EXPECT_EQ(BGR_ShowGraphDirect(handle, dc, strayHandle, 0, 0, 400, 300), -1);
+  EXPECT_EQ(rpwReleaseDC(window, dc), 1);
+  EXPECT_EQ(BGR_UpdateGraph(handle, dc), -1);
+  EXPECT_EQ(BGR_ShowGraph(nullptr, dc, 0, 0, 400, 300), -1);
+  rpwDestroyWindow(window);
+}
+
+TEST(GraphPaintNames, TypeNamesAndChecks) {
+  const struct {
+    std::int32_t type;
+    const char16_t* name;  // null: none
+    std::int32_t checked;
+  } cases[] = {{0, u"Area", 0},      {12, u"Pie", 12},  {16, u"3D Line", 16},
+               {17, u"Invalid", 88}, {18, nullptr, 88}, {-1, nullptr, 88}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    const char16_t* name = bgrGraphTypeName(c.type);
+    if (c.name == nullptr) {
+      EXPECT_EQ(name, nullptr);
+    } else {
+      ASSERT_NE(name, nullptr);
+      EXPECT_EQ(std::u16string(name), std::u16string(c.name));
+    }
+    EXPECT_EQ(bgrCheckGraphType(c.type), c.checked);
+  }
+}
+
 // Runs `argv` with its standard output into `path`; its exit status, or -1.
 int RunInto(const std::vector<std::string>& argv, const std::string& path) {
   posix_spawn_file_actions_t actions;
@@ -280,18 +323,6 @@ TEST_F(PaintPipeline, UnderAnXServerTheClipboardGivesTheSnapshotBack) {
   ASSERT_EQ(RunInto({"xclip", "-o", "-selection", "clipboard", "-t", "image/png"}, out), 0);
   EXPECT_EQ(ReadFile(out), snapshot);
   std::filesystem::remove(out);
-}
-
-TEST_F(PaintPipeline, Look) {
-  const char* out = std::getenv("RP_LOOK");
-  if (out == nullptr) GTEST_SKIP();
-  for (int type : {0, 1, 2, 6, 7, 9, 11, 12, 13, 14, 15, 16}) {
-    BGR_SetGraphType(handle, type);
-    BGR_CreateTestData(handle);
-    auto dc = platform::DeviceContext::CreateRaster(400, 300);
-    bgrShowGraph(*graph, *dc, 0, 0, 400, 300);
-    dc->WritePng(std::string(out) + "/type" + std::to_string(type) + ".png");
-  }
 }
 
 }  // namespace
