@@ -72,12 +72,14 @@ std::unique_ptr<DeviceContext> ScreenContext() {
 
 int bgrSetGraphWidth(BGRGraph& graph, std::int32_t width) {
   graph.SetWidth(width);
+  bgrSizeAutomaticTexts(graph);
   bgrDropBitmap(graph);
   return 0;
 }
 
 int bgrSetGraphHeight(BGRGraph& graph, std::int32_t height) {
   graph.SetHeight(height);
+  bgrSizeAutomaticTexts(graph);
   bgrDropBitmap(graph);
   return 0;
 }

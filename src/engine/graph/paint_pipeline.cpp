@@ -57,8 +57,9 @@ void ScaleAxes(BGRGraph& graph) {
   if (graph.is3D != 0 && graph.seriesAxis) graph.seriesAxis->Scale(bgrFirstSeriesKey(graph), bgrLastSeriesKey(graph));
 }
 
-// Step 5: the sizes of the texts that size themselves, and the tick lengths.
-void SizeTexts(BGRGraph& graph) {
+}  // namespace
+
+int bgrSizeAutomaticTexts(BGRGraph& graph) {
   const std::int32_t base = static_cast<std::int16_t>(std::min(graph.width, graph.height)) / 20;
   if (bgrGetDefaultAutosize() != 0) bgrGetDefaultFont().height = base;
   if (BGRText* title = graph.TextObject(bgr_text_kind::kTitle); title && title->autosize != 0) {
@@ -74,7 +75,10 @@ void SizeTexts(BGRGraph& graph) {
     axis->majorTickLength = graph.height / 75;
     axis->minorTickLength = graph.height / 150;
   }
+  return 0;
 }
+
+namespace {
 
 // Whether the graph draws three-dimensionally through the chart library at this paint.
 bool ChartDraws(const BGRGraph& graph) {
@@ -170,7 +174,7 @@ int bgrPaint(BGRGraph& graph) {
   graph.horizontalMargin = MarginOf(graph.width);
   graph.verticalMargin = MarginOf(graph.height);
   ScaleAxes(graph);
-  SizeTexts(graph);
+  bgrSizeAutomaticTexts(graph);
   painter.Reset();
   painter.pieFamily = graph.IsPie();
   // A fresh anchor for the texts of this paint, whether the last one was handed out or not.

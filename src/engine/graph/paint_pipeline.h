@@ -57,6 +57,8 @@ int bgrDropBitmap(BGRGraph& graph);
 // Store a size, recompute the automatic text sizes and drop the picture. 0.
 int bgrSetGraphWidth(BGRGraph& graph, std::int32_t width);
 int bgrSetGraphHeight(BGRGraph& graph, std::int32_t height);
+// The heights of the texts that size themselves and the axes' tick lengths, from the graph's size. 0.
+int bgrSizeAutomaticTexts(BGRGraph& graph);
 // The engine-wide default text height: the graph's height / 20. 0.
 int bgrSetDefaultTextHeight(BGRGraph& graph);
 // Fills layout area `area` (one pixel taller) with the graph's own look, unframed. 0.

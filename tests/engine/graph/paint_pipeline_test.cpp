@@ -17,6 +17,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/graph/axis.h"
@@ -226,6 +227,30 @@ TEST_F(PaintPipeline, ATitleOfAsManyLinesIsDrawnIntoTheKeptPictureInPlace) {
   // Another count of lines changes the layout: the graph is painted again at the next show.
   ASSERT_EQ(BGR_SetTitle(handle, Chars(u"Monthly sales~nZürich")), 0);
   EXPECT_TRUE(graph->dirty);
+}
+
+// Scatter x values below zero are left out of the x axis' range only when that axis is logarithmic; a logarithmic
+// value axis does not change the x axis.
+TEST_F(PaintPipeline, ScatterXAxesLeaveOutNegativeXOnlyWhenTheyAreLogarithmic) {
+  BGR_SetGraphType(handle, bgr_graph_type::kScatter);
+  BGR_Reset(handle, 1);
+  ASSERT_GE(BGR_CreateSeries(handle, Chars(u"Messung"), 0), 1);
+  for (const auto& [x, y] : {std::pair{-40.0, 12.0}, std::pair{5.0, 30.0}, std::pair{60.0, 250.0}}) {
+    const double values[2] = {x, y};
+    ASSERT_GE(BGR_InsertItemDouble(handle, 1, 0, values, 2), 0);
+  }
+  struct Case {
+    std::int32_t categoryScale, valueScale;
+    bool negativeShown;
+  };
+  for (const Case& c : {Case{0, 0, true}, Case{0, 1, true}, Case{1, 0, false}}) {
+    SCOPED_TRACE(std::to_string(c.categoryScale) + " " + std::to_string(c.valueScale));
+    BGR_SetAxisScaleType(handle, 1, c.categoryScale);
+    BGR_SetAxisScaleType(handle, 2, c.valueScale);
+    auto screen = DeviceContext::CreateRaster(400, 300);
+    bgrShowGraph(*graph, *screen, 0, 0, 400, 300);
+    EXPECT_EQ(graph->categoryAxis->min <= -40.0, c.negativeShown) << "x axis from " << graph->categoryAxis->min;
+  }
 }
 
 TEST_F(PaintPipeline, TheShowDoorsTakeTheContextsOfTheWindowDoorsOnly) {
