@@ -243,6 +243,26 @@ TEST_F(GraphScriptFunctions, AddDataKeepsTheScriptOrderOnlyOnAScatterGraph) {
   EXPECT_DOUBLE_EQ(BGR_GetItemNumber(graph, 1, 1, 1), 9);
 }
 
+TEST_F(GraphScriptFunctions, ADateComesBackIntoADateVariable) {
+  ASSERT_EQ(BGR_SetGraphType(graph, 13), 0);
+  scatter = true;
+  ASSERT_EQ(BGR_SetAllowDataTypeChange(graph, 1), 0);
+  ASSERT_EQ(BGR_SetCategoryDataType(graph, 4), 0);
+  runtime::DateTime day;
+  day.year = 2026 - 1900;
+  day.month = 11;
+  day.day = 31;
+  ASSERT_EQ(Whole(Call(&fngrAddSeries, kGraphControl, {T(u"days")})), 1);
+  ASSERT_GE(Whole(Call(&fngrAddData, kGraphControl, {N(1), ScriptValue::OfDateTime(ScriptType::Date, day), D(3)})), 1);
+  Outcome read = Call(&fngrGetDataValue, kGraphControl, {N(1), N(1), Variable(ScriptType::Date), L(0)});
+  EXPECT_EQ(Whole(read), 1);
+  EXPECT_EQ(read.arguments[3].type, ScriptType::Date) << "the declared type stays";
+  ASSERT_NE(read.arguments[3].DateTimeValue(), nullptr);
+  EXPECT_EQ(read.arguments[3].DateTimeValue()->year, day.year);
+  EXPECT_EQ(read.arguments[3].DateTimeValue()->month, 11);
+  EXPECT_EQ(read.arguments[3].DateTimeValue()->day, 31);
+}
+
 TEST_F(GraphScriptFunctions, OnAControlTheGraphIsNamedAndCountsAsAnArgument) {
   EXPECT_EQ(Whole(Call(&fngrSeriesCount, kControl, {T(u"GR_1")})), 1);
   EXPECT_EQ(Whole(Call(&fngrFindSeries, kControl, {T(u"gr_1"), T(u"ids")})), 1);
@@ -559,13 +579,20 @@ TEST_F(GraphScriptFunctions, ThePictureGoesToTheClipboardAndThePartUnderThePoint
   EXPECT_EQ(unknown.arguments[3].WholeValue(), -7);
 
   // The pointer over the graph control: the variables take the series and the point found there.
-  platform::InjectMouseMove(platform::ClientToScreen(platform::Hwnd::FromParam(graphWindow), {150, 100}));
-  const Outcome hit = Call(&fngrObjectAtPointer, kGraphControl, {N(-7), N(-7)});
-  EXPECT_EQ(hit.result->type, ScriptType::ClickedObject);
-  EXPECT_FALSE(IsNull(hit));
-  EXPECT_EQ(hit.arguments[1].type, ScriptType::Integer);
-  EXPECT_NE(hit.arguments[1].WholeValue(), -7) << "stored";
-  EXPECT_NE(hit.arguments[2].WholeValue(), -7);
+  struct Case {
+    platform::Point at;
+    std::int32_t type, series, point;
+  };
+  for (const Case& c : {Case{{100, 120}, 2, 1, 1}, Case{{200, 60}, 2, 1, 2}, Case{{150, 30}, 0, 0, 0}}) {
+    platform::InjectMouseMove(platform::ClientToScreen(platform::Hwnd::FromParam(graphWindow), c.at));
+    const Outcome hit = Call(&fngrObjectAtPointer, kGraphControl, {N(-7), N(-7)});
+    EXPECT_EQ(hit.result->type, ScriptType::ClickedObject);
+    EXPECT_FALSE(IsNull(hit));
+    EXPECT_EQ(Whole(hit), c.type) << c.at.x << "," << c.at.y;
+    EXPECT_EQ(hit.arguments[1].type, ScriptType::Integer);
+    EXPECT_EQ(hit.arguments[1].WholeValue(), c.series);
+    EXPECT_EQ(hit.arguments[2].WholeValue(), c.point);
+  }
 }
 
 }  // namespace
