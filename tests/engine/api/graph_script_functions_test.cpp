@@ -45,6 +45,7 @@ struct GraphControlState {
   std::map<RPHwnd, BGRGraphHandle> graphs;
   std::vector<std::string> log;  // "paint", "drop chart" in the order they happen
   std::optional<RPLResult> graphAnswer;
+  int graphRequests = 0;
 };
 GraphControlState* state = nullptr;
 
@@ -58,6 +59,7 @@ RPLResult GraphControlProc(RPHwnd window, unsigned message, RPWParam wParam, RPL
     state->log.push_back(shown != nullptr && shown->d3dChart != nullptr ? "paint with the old chart" : "paint");
     return 0;
   }
+  if (message == RPM_GETGRAPH) ++state->graphRequests;
   if (message == RPM_GETGRAPH && state->graphAnswer) return *state->graphAnswer;
   return rpwDefWindowProc(window, message, wParam, lParam);
 }
@@ -287,6 +289,9 @@ TEST_F(GraphScriptFunctions, OnAControlTheGraphIsNamedAndCountsAsAnArgument) {
     context.SetObjectWindowCallback([this](ScriptObject) { return graphWindow; });
     EXPECT_EQ(Whole(Call(&fngrSeriesCount, kControl, {T(u"gr_1")})), -1) << answer;
   }
+  controls.graphRequests = 0;
+  EXPECT_TRUE(IsNull(Call(&fngrSeriesCount, kControl, {ScriptValue::Null(ScriptType::String)})));
+  EXPECT_EQ(controls.graphRequests, 0) << "a null name is not asked for";
 }
 
 TEST_F(GraphScriptFunctions, EveryFunctionFailsPlainlyWithoutAGraphAndWithANullTarget) {
