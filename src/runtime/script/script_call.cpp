@@ -77,6 +77,43 @@ ScriptValue* ScriptCall::NextReference() {
   return &arguments_[next_++];
 }
 
+std::optional<ScriptType> ScriptCall::NextType() const {
+  if (next_ >= arguments_.size()) {
+    return std::nullopt;
+  }
+  return arguments_[next_].type;
+}
+
+void ScriptCall::SetReferenceShort(ScriptValue& reference, std::int16_t value) {
+  reference = ScriptValue::Whole(ScriptType::Integer, value);
+}
+
+void ScriptCall::SetReferenceLong(ScriptValue& reference, std::int32_t value) {
+  reference = ScriptValue::Whole(ScriptType::Long, value);
+}
+
+void ScriptCall::SetReferenceDouble(ScriptValue& reference, double value) {
+  reference = ScriptValue::Number(value);
+}
+
+void ScriptCall::SetReferenceBool(ScriptValue& reference, bool value) {
+  reference = ScriptValue::Boolean(value ? 1 : 0);
+}
+
+void ScriptCall::SetReferenceEnum(ScriptValue& reference, std::int32_t value, ScriptType type) {
+  reference = ScriptValue::Whole(type, value);
+}
+
+void ScriptCall::SetReferenceText(ScriptValue& reference, std::u16string value) {
+  reference = ScriptValue::Text(std::move(value));
+}
+
+void ScriptCall::SetReferenceDateTime(ScriptValue& reference, const DateTime& value) {
+  const bool dated = reference.type == ScriptType::Date || reference.type == ScriptType::Time ||
+                     reference.type == ScriptType::DateTime;
+  reference = ScriptValue::OfDateTime(dated ? reference.type : ScriptType::DateTime, value);
+}
+
 void ScriptCall::SignalError(int number, std::u16string function_name) {
   if (error_number_) {
     return;

@@ -31,9 +31,26 @@ class ScriptCall {
   // vmGetArgRef, vmGetArgRecord: the next argument itself, to read and to store into when it is passed by
   // reference; nothing when no argument is left. Stored values are seen in Arguments() after the call.
   ScriptValue* NextReference();
+  // The position of the next argument (0 the first), which the host's type references name.
+  std::size_t NextPosition() const { return next_; }
+  // The type of the next argument, read without taking it; nothing when no argument is left.
+  std::optional<ScriptType> NextType() const;
+
+  // vmSetRefArgInt, vmSetRefArgLong, vmSetRefArgDouble, vmSetRefArgBool, vmSetRefArgEnum, vmSetRefArgString,
+  // vmSetRefArgDateTime: store a value of that kind into a by-reference argument, which takes the value and its
+  // type (a date-time keeps a declared date or time type).
+  static void SetReferenceShort(ScriptValue& reference, std::int16_t value);
+  static void SetReferenceLong(ScriptValue& reference, std::int32_t value);
+  static void SetReferenceDouble(ScriptValue& reference, double value);
+  static void SetReferenceBool(ScriptValue& reference, bool value);
+  static void SetReferenceEnum(ScriptValue& reference, std::int32_t value, ScriptType type);
+  static void SetReferenceText(ScriptValue& reference, std::u16string value);
+  static void SetReferenceDateTime(ScriptValue& reference, const DateTime& value);
 
   // vmSetReturnValue.
   void SetReturnValue(ScriptValue value) { result_ = std::move(value); }
+  // vmCallOp1020: a double result, null or not; a null result keeps its value.
+  void SetReturnDouble(double value, bool null) { result_ = ScriptValue{ScriptType::Double, null, value}; }
   const std::optional<ScriptValue>& ReturnValue() const { return result_; }
 
   // vmSignalError: records the first error of the call, with the number and the function's name.

@@ -37,6 +37,31 @@ class ScriptContext {
     object_window_ = std::move(callback);
   }
 
+  // What the host tells of a script object that a graph function is called on (vmArgIsControlTarget,
+  // vmTargetGraph, vmTargetIsScatter, vmObjectOp1796): whether it is a control (else a stand-alone graph control),
+  // the graph of a graph control, whether that graph shows a scatter graph, and the object of a control. Without
+  // a callback: no, 0, no, 0.
+  struct TargetCallbacks {
+    std::function<bool(ScriptObject)> isControl;
+    std::function<std::uintptr_t(ScriptObject)> graph;
+    std::function<bool(ScriptObject)> isScatter;
+    std::function<std::uintptr_t(ScriptObject)> instance;
+  };
+  void SetTargetCallbacks(TargetCallbacks callbacks) { targets_ = std::move(callbacks); }
+  bool IsControlTarget(ScriptObject object) const { return targets_.isControl && targets_.isControl(object); }
+  std::uintptr_t TargetGraph(ScriptObject object) const { return targets_.graph ? targets_.graph(object) : 0; }
+  bool TargetIsScatter(ScriptObject object) const { return targets_.isScatter && targets_.isScatter(object); }
+  std::uintptr_t TargetInstance(ScriptObject object) const { return targets_.instance ? targets_.instance(object) : 0; }
+
+  // vmResolveEnumType: the type word that a pair (type reference in the low half, type word in the high half)
+  // resolves to; the pair's own type word (its high half) when the host resolves nothing.
+  std::uint32_t ResolveEnumType(std::uint32_t pair) const {
+    return resolve_enum_type_ ? resolve_enum_type_(pair) : pair;
+  }
+  void SetEnumTypeResolver(std::function<std::uint32_t(std::uint32_t)> resolver) {
+    resolve_enum_type_ = std::move(resolver);
+  }
+
   // vmGetLibraryList: the object libraries the host's script machine searches, in order; empty when it names none.
   const std::vector<std::u16string>& Libraries() const { return libraries_; }
   void SetLibraries(std::vector<std::u16string> libraries) { libraries_ = std::move(libraries); }
@@ -50,6 +75,8 @@ class ScriptContext {
   std::function<void(void*)> module_callback_;
   std::function<std::uintptr_t(ScriptObject)> object_window_;
   GlobalFunctionRegistry global_functions_;
+  TargetCallbacks targets_;
+  std::function<std::uint32_t(std::uint32_t)> resolve_enum_type_;
   std::vector<std::u16string> libraries_;
 };
 

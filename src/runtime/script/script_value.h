@@ -15,6 +15,7 @@ namespace rp::runtime {
 // The host script's type codes. The numbers are fixed; a value may carry a code not named here.
 enum class ScriptType : std::uint16_t {
   Integer = 1,  // a 16-bit whole number
+  Long = 2,     // a 32-bit whole number
   Double = 4,   // every number of the expression language is handed over as a double
   Decimal = 5,
   String = 6,
@@ -24,7 +25,19 @@ enum class ScriptType : std::uint16_t {
   DateTime = 14,
   Character = 18,  // one UTF-16 unit
   Object = 100,    // a script object: a control or a graph (a code of this library's own)
+  // Enumerated types: 0x4000 | the enumeration's id. Their values are whole numbers.
+  FillPattern = 0x401A,
+  ColourType = 0x4021,  // 0 foreground, 1 background, 2 shade, any other the line colour
+  ClickedObject = 0x4025,
+  MarkerSymbol = 0x402B,
+  LineStyle = 0x403E,
+  SaveAsType = 0x4059,
 };
+
+// True for the type words of enumerated types: the class bits 0xC000 hold 0x4000.
+constexpr bool IsEnumeratedType(std::uint16_t word) {
+  return (word & 0xC000) == 0x4000;
+}
 
 // True for the codes that the expression language reads as a number: 1, 2, 3, 4, 9, 10 and 21 (the script's
 // whole numbers and reals of every width).
