@@ -20,7 +20,7 @@ struct RPGraphDataTransfer {
       saveAs;
 };
 
-// The calls in force for the process. Until the graph's import and save-as are built both answer -1.
+// The calls in force for the process: the graph exports BGR_Import and BGR_SaveAs; tests may replace them.
 RPGraphDataTransfer& rpGraphDataTransfer();
 
 }  // namespace rp

@@ -12,6 +12,7 @@
 #include "platform/window/input.h"
 #include "platform/window/window_system.h"
 #include "recordpane/control.h"
+#include "recordpane/graph.h"
 #include "runtime/files/text_encoding.h"
 #include "runtime/text/string_table.h"
 
@@ -149,10 +150,22 @@ std::int16_t EncodingCode(std::int32_t encoding) {
 }  // namespace
 
 RPGraphDataTransfer& rpGraphDataTransfer() {
-  // TODO: the graph's own import and save-as (BGR_Import, BGR_SaveAs) are not built yet; until then both refuse.
   static RPGraphDataTransfer transfer{
-      [](BGRGraphHandle, RPImportSpec&) { return std::int32_t{-1}; },
-      [](BGRGraphHandle, const RPChar*, std::int16_t, std::int16_t, std::int16_t) { return std::int32_t{-1}; },
+      [](BGRGraphHandle graph, RPImportSpec& spec) {
+        RPImportRequest request{};
+        request.source = spec.source ? reinterpret_cast<const RPChar*>(spec.source->c_str()) : nullptr;
+        request.type = spec.flags;
+        request.startRow = spec.startRow;
+        request.endRow = spec.endRow;
+        request.startColumn = spec.startColumn;
+        request.endColumn = spec.endColumn;
+        request.destinationColumn = spec.destinationColumn;
+        const std::int32_t result = BGR_Import(graph, &request);
+        spec.flags = request.type;  // an import by extension writes the kind it chose back
+        return result;
+      },
+      [](BGRGraphHandle graph, const RPChar* fileName, std::int16_t type, std::int16_t headings,
+         std::int16_t encoding) { return BGR_SaveAs(graph, fileName, type, headings, encoding); },
   };
   return transfer;
 }

@@ -600,5 +600,27 @@ TEST_F(GraphScriptFunctions, ThePictureGoesToTheClipboardAndThePartUnderThePoint
   }
 }
 
+TEST_F(GraphScriptFunctions, ImportedTextBecomesTheGraphsDataAndASaveWritesItBack) {
+  // Text of tab-separated series, category and value reaches the graph itself, not only a request.
+  EXPECT_EQ(Whole(Call(&fngrImportString, kGraphControl, {T(u"Nord\tQ1\t5\nNord\tQ2\t7.5\nSüd\tQ1\t2")})), 3);
+  EXPECT_EQ(Whole(Call(&fngrSeriesCount, kGraphControl)), 2);
+  EXPECT_EQ(Whole(Call(&fngrCategoryCount, kGraphControl)), 2);
+
+  const auto directory = runtime::TempDirectory::Create("fngrsave");
+  ASSERT_TRUE(directory);
+  const std::string path = directory->Path() + "/data.csv";
+  const std::u16string name(path.begin(), path.end());
+  EXPECT_EQ(Whole(Call(&fngrSaveAs, kGraphControl, {T(name), E(ScriptType::SaveAsType, 2), ScriptValue::Boolean(0)})),
+            1);
+  std::ifstream in(path, std::ios::binary);
+  const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(written.find("Nord"), std::string::npos) << written;
+  EXPECT_NE(written.find("7.5"), std::string::npos) << written;
+  EXPECT_NE(written.find("S\xFC"
+                         "d"),
+            std::string::npos)
+      << "the script's default encoding is the ANSI code page";
+}
+
 }  // namespace
 }  // namespace rp::testing
