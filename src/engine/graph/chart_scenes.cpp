@@ -13,6 +13,7 @@
 #include "engine/graph/chart_handle.h"
 #include "engine/graph/colour_word.h"
 #include "engine/graph/graph.h"
+#include "engine/graph/pie_placement.h"
 #include "engine/graph/series.h"
 #include "engine/graph/text.h"
 #include "engine/graph/value.h"
@@ -264,24 +265,6 @@ int RenderCartesian(BGRGraph& graph, platform::DeviceContext& target, CartesianK
   return bgrShowD3DChart(graph, target);
 }
 
-// The radius of the outer ring that leaves room for the most exploded slice of any ring.
-double PieRadius(const BGRGraph& graph, std::int32_t r0) {
-  const std::int32_t count = graph.SeriesCount();
-  double most = 0;
-  for (std::int32_t i = count; i >= 1; --i) {
-    const BGRSeries* series = graph.Series(i);
-    if (series == nullptr) continue;
-    const double r = std::sqrt(static_cast<double>(i) * r0 * r0 / count);
-    std::int32_t percent = 0, largest = 0;
-    for (std::int32_t j = 1; j <= series->PointCount(); ++j) {
-      if (const BGRDataItem* point = series->Point(j)) percent = point->explodePercent;
-      if (percent > largest) largest = percent;
-    }
-    most = std::fmax(most, r * largest * 0.01);
-  }
-  return r0 > 0 ? static_cast<double>(r0) * r0 / (most + r0) : 1.0;
-}
-
 // The pie label of the point loaded into the anchor: its text, its text object's font and colours. The label's
 // text is set where it is used, from `text`.
 struct PieLabel {
@@ -306,7 +289,7 @@ PieLabel ReadPieLabel(BGRGraph& graph) {
 void BuildPieSeries(BGRGraph& graph, BGRChartHandle chart) {
   BGRChartLibrary& library = bgrChartLibrary();
   const std::int32_t n = graph.SeriesCount();
-  const double radius = PieRadius(graph, graph.plotSize / 2);
+  const double radius = bgrGetPieRadius(graph, graph.plotSize / 2);
   const double depth = 2 * radius * graph.depthRatio;
   const double unit = bgrGetSeriesDepthUnit(graph, Trunc(depth));
   const std::int32_t step = bgrScaleByGap(graph, unit);
