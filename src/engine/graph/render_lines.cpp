@@ -327,28 +327,23 @@ int bgrRenderLine3D(BGRGraph& graph, int overlayMode) {
   const BGRAxis& valueAxis = *graph.valueAxis;
   const bool fromRight = graph.rotation > 0;
 
+  // Point j stands in slot j, under its own category (and over its own column), whichever way the scene is seen:
+  // only the order in which the points are visited turns with the view.
   double x0 = plot.left;
   double step = 0;
+  // The end the value drop lines run to: the left edge, or the right one seen from the right.
+  std::int32_t dropEnd = plot.left;
   const bool onColumns = overlayMode != 0 && graph.family == bgr_family::kColumn;
   if (onColumns) {
     step = bgrGetCategoryPitch(graph, plot.width);
     const std::int32_t half = Trunc(step + bgrGetCategoryGapWidth(graph, plot.width)) / 2;
-    if (fromRight) {
-      x0 = plot.left + plot.width - half;
-      step = -step;
-    } else {
-      x0 = plot.left + half;
-    }
+    x0 = plot.left + half;
+    dropEnd = fromRight ? plot.left + plot.width - half : plot.left + half;
   } else {
     step = n == 1 ? plot.width : static_cast<double>(plot.width) / (n - 1);
-    if (fromRight) {
-      x0 = plot.left + plot.width;
-      step = -step;
-    }
+    if (fromRight) dropEnd = plot.left + plot.width;
   }
-  // Point j stands in slot j whichever way the scene is seen, under its own category.
   const SlotPlacement slots(graph, x0, step, n, !onColumns);
-  const auto X0 = static_cast<std::int32_t>(x0);
 
   Depth depth = DepthOf(graph, (plot.width - 2) * graph.depthRatio);
   if (overlayMode != 0) depth.z -= (graph.SeriesCount() - OverlaySeriesCount(graph)) * depth.spacing;
@@ -394,7 +389,7 @@ int bgrRenderLine3D(BGRGraph& graph, int overlayMode) {
                      nullptr, kItemObject, series, idx, false, kNoKey);
         }
         if (HasLine(valueAxis.dropLines) && idx >= 2) {
-          out.Line3D(*point, {X0, y, z - 1}, {x + 1, y, z - 1}, static_cast<std::int32_t>(valueAxis.dropLines), 1,
+          out.Line3D(*point, {dropEnd, y, z - 1}, {x + 1, y, z - 1}, static_cast<std::int32_t>(valueAxis.dropLines), 1,
                      nullptr, kItemObject, series, idx, false, kNoKey);
         }
       }

@@ -16,6 +16,7 @@
 
 #include "engine/graph/axis.h"
 #include "engine/graph/bar_geometry.h"
+#include "engine/graph/bar_placement.h"
 #include "engine/graph/category_list.h"
 #include "engine/graph/elements.h"
 #include "engine/graph/graph.h"
@@ -303,18 +304,38 @@ TEST(LineRenderer, ThreeDimensionalPointsStandInTheirOwnSlotsFromEitherSide) {
     for (const Drawn& d : drawn) {
       if (d.kind == ElementKind::Line3D && d.hidden) xs[d.index] = d.points[0].x;
     }
-    if (rotation > 0) {
-      EXPECT_EQ(xs[1], 310) << "point 1 stands in slot 1, seen from the right";
-      EXPECT_EQ(xs[2], 211);  // trunc(-100 + 0.5) from the right edge
-    } else {
-      EXPECT_EQ(xs[1], 10);
-      EXPECT_EQ(xs[2], 110);
-    }
+    // Under categories 1 and 2, from either side: only the order of the visit turns with the view.
+    EXPECT_EQ(xs[1], 10) << rotation;
+    EXPECT_EQ(xs[2], 110) << rotation;
     const std::vector<Drawn> ribbons = Of(drawn, ElementKind::Ribbon);
     ASSERT_EQ(ribbons.size(), 1u);
     EXPECT_LT(ribbons[0].points[0].x, ribbons[0].points[1].x) << "left to right";
     EXPECT_EQ(ribbons[0].key, 75000);
     EXPECT_EQ(ribbons[0].objectType, 1);
+  }
+}
+
+TEST(LineRenderer, ThreeDimensionalOverlaysStandOverTheirColumnsFromEitherSide) {
+  for (const std::int16_t rotation : {-20, 30}) {
+    // Four categories, a short bar series of three and an overlay of two.
+    LineGraph g(bgr_graph_type::k3DColumn, 4);
+    g.graph.rotation = rotation;
+    g.Add(u"Bars", {10, 20, 30});
+    g.Add(u"Target", {15, 25}).SetOverlay(true, 2);
+    std::vector<BGRBarPlacement> boxes;
+    ASSERT_EQ(bgrPlaceBars3D(g.graph, BGRBarOrientation::Columns, boxes), 0);
+    std::vector<int> middles(5, -1);
+    for (const BGRBarPlacement& box : boxes) middles[box.index] = box.x + box.width / 2;
+    std::vector<int> xs(3, -1);
+    std::vector<std::int32_t> visited;
+    for (const Drawn& d : g.Render([](BGRGraph& graph) { return bgrRenderLine3D(graph, 1); })) {
+      if (d.kind != ElementKind::Line3D || !d.hidden) continue;
+      xs[d.index] = d.points[0].x;
+      visited.push_back(d.index);
+    }
+    for (int j = 1; j <= 2; ++j) EXPECT_NEAR(xs[j], middles[j], 1.0) << "point " << j << ", rotation " << rotation;
+    // Seen from the right the points are still visited from the last.
+    EXPECT_EQ(visited, rotation > 0 ? (std::vector<std::int32_t>{2, 1}) : (std::vector<std::int32_t>{1, 2}));
   }
 }
 
