@@ -104,9 +104,11 @@ int bgrLineHit(int px, int py, int x1, int y1, int x2, int y2) {
     return 0;
   }
   if (x1 == x2) return 1;
-  const double m = static_cast<double>(y2 - y1) / (x2 - x1);
-  const double d = y2 - x2 * m + px * m - py;
-  return d >= -kLineSlack && d <= kLineSlack ? 1 : 0;
+  // The distance from the line through the two points, whatever its slope: measured upright, a steep line would
+  // leave a target narrower than a pixel.
+  const double dx = x2 - x1, dy = y2 - y1;
+  const double cross = dx * (py - y1) - dy * (px - x1);
+  return cross * cross <= kLineSlack * kLineSlack * (dx * dx + dy * dy) ? 1 : 0;
 }
 
 bool bgrPointInPolygon(const BGRPoints& points, platform::Point p) {
@@ -190,8 +192,9 @@ void BGRPolylineShape::Draw(platform::DeviceContext& reference, platform::Device
 }
 
 bool BGRPolylineShape::HitTest(platform::Point p) const {
-  if (points.size() == 2) return bgrLineHit(p.x, p.y, points[0].x, points[0].y, points[1].x, points[1].y) != 0;
-  return geometry_.BoxContains(p.x, p.y) && bgrPointInPolygon(points, p) && HitsSegments(points, p);
+  // A line is hit near any of its segments, also where the closed polygon of its points would be empty or on the
+  // other side of the line.
+  return HitsSegments(points, p);
 }
 
 // Polygon.
