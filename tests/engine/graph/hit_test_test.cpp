@@ -14,6 +14,8 @@
 #include "engine/graph/graph_table.h"
 #include "engine/graph/paint_pipeline.h"
 #include "engine/graph/series.h"
+#include "engine/graph/text.h"
+#include "engine/graph/value.h"
 #include "platform/window/paint.h"
 #include "recordpane/graph.h"
 #include "recordpane/window.h"
@@ -243,6 +245,32 @@ TEST(GraphHitNames, TypeNamesComeFromTheStringTable) {
   EXPECT_EQ(S(BGR_GetClickedObjectTypeName(0)), u"Graph");
   EXPECT_EQ(S(BGR_GetClickedObjectTypeName(50)), u"Display Definition");
   EXPECT_EQ(S(BGR_GetClickedObjectTypeName(99)), u"Display Definition") << "no name: the buffer as it was";
+}
+
+TEST_F(GraphHits, APieLabelIsHitWhereItIsDrawnOnEitherSideOfThePie) {
+  BGR_SetGraphType(handle, bgr_graph_type::kPie);
+  ASSERT_EQ(BGR_CreateTestData(handle), 0);
+  auto screen = platform::DeviceContext::CreateRaster(400, 300);
+  ASSERT_EQ(bgrShowGraph(*graph, *screen, 0, 0, 400, 300), 0);
+  int left = 0, right = 0;
+  for (const BGRElement* e : graph->Painter().Elements()) {
+    const auto* label = dynamic_cast<const BGRTextElement*>(e);
+    if (label == nullptr || e->ClickedType() != bgr_object_type::kItem) continue;
+    // Right-aligned labels stand left of their anchor, left-aligned ones right of it; bottom-anchored ones above.
+    const bool leftSide = label->horizontal == bgr_alignment::kRight;
+    (leftSide ? left : right) += 1;
+    const int x = label->x + (leftSide ? -4 : 4);
+    const int y =
+        label->y + (label->vertical == bgr_anchoring::kBottom ? -label->textHeight / 2 : label->textHeight / 2);
+    std::int32_t series = 0;
+    for (std::int32_t n = 1; n <= graph->SeriesCount(); ++n) {
+      if (static_cast<const BGRAttrObject*>(graph->Series(n)) == e->SeriesObject()) series = n;
+    }
+    EXPECT_EQ(Click(x, y), (Clicked{bgr_object_type::kItem, series, e->DataIndex()}))
+        << "label " << e->DataIndex() << (leftSide ? " left" : " right") << " of the pie";
+  }
+  EXPECT_GT(left, 0);
+  EXPECT_GT(right, 0);
 }
 
 }  // namespace
