@@ -7,6 +7,9 @@
 #include "engine/graph/display_attributes.h"
 #include "engine/graph/marker_symbols.h"
 #include "engine/graph/painter_tools.h"
+#include "engine/graph/text.h"
+#include "engine/graph/text_measure.h"
+#include "engine/graph/value.h"
 #include "engine/graph/value_text.h"
 #include "platform/draw/region.h"
 #include "platform/window/system_metrics.h"
@@ -15,6 +18,7 @@ namespace rp {
 namespace {
 
 constexpr int kLineSlack = 2;
+constexpr std::int32_t kMeasureCapacity = 1024;
 constexpr std::int32_t kStyleOwn = 88, kStyleInvalid = 99, kStyleNone = 5;
 
 const BGRAttrObject* ModelOf(const BGRShape& shape) {
@@ -68,12 +72,27 @@ bool SameWorld(const BGRVertex* a, const BGRVertex* b) {
   return a->world.x == b->world.x && a->world.y == b->world.y && a->world.z == b->world.z;
 }
 
-// The text block at (x, y), as a box record.
-void TextBlockGeometry(BGRShapeGeometry& geometry, BGRValue* text, int x, int y) {
+// The text block at (x, y) as the text is drawn there, with the alignment codes of its shape (88: the text's
+// own), as a box record. A text drawn on its baseline stands above the point, as a bottom-anchored one does.
+void TextBlockGeometry(BGRShapeGeometry& geometry, BGRValue* text, int x, int y, std::uint32_t horizontal,
+                       std::uint32_t vertical) {
   geometry = BGRShapeGeometry{};
   if (text == nullptr) return;
   int left = 0, top = 0, width = 0, height = 0;
-  if (bgrMeasureTextBlock(*text, x, y, left, top, width, height) != 0) return;
+  if (horizontal == bgr_alignment::kOwn && vertical == bgr_alignment::kOwn) {
+    if (bgrMeasureTextBlock(*text, x, y, left, top, width, height) != 0) return;
+  } else {
+    BGRText placed = text->Text();
+    if (horizontal != bgr_alignment::kOwn) placed.alignment = horizontal;
+    if (vertical != bgr_alignment::kOwn) {
+      placed.verticalAnchoring = vertical == bgr_anchoring::kBaseline ? bgr_anchoring::kBottom : vertical;
+    }
+    const std::u16string line = text->ToText(kMeasureCapacity);
+    if (bgrMeasureRotatedText(placed, line, width, height) < 0) return;
+    int dx = 0, dy = 0;
+    bgrPlaceText(placed, line, width, height, dx, dy);
+    left = x - dx, top = y - dy;
+  }
   geometry.Add(left, top, -1);
   geometry.Add(left + width, top + height, -1);
   geometry.SetPlane(0, 0, width * height, left, top, -1);
@@ -104,9 +123,11 @@ int bgrLineHit(int px, int py, int x1, int y1, int x2, int y2) {
     return 0;
   }
   if (x1 == x2) return 1;
-  const double m = static_cast<double>(y2 - y1) / (x2 - x1);
-  const double d = y2 - x2 * m + px * m - py;
-  return d >= -kLineSlack && d <= kLineSlack ? 1 : 0;
+  // The distance from the line through the two points, whatever its slope: measured upright, a steep line would
+  // leave a target narrower than a pixel.
+  const double dx = x2 - x1, dy = y2 - y1;
+  const double cross = dx * (py - y1) - dy * (px - x1);
+  return cross * cross <= kLineSlack * kLineSlack * (dx * dx + dy * dy) ? 1 : 0;
 }
 
 bool bgrPointInPolygon(const BGRPoints& points, platform::Point p) {
@@ -190,8 +211,9 @@ void BGRPolylineShape::Draw(platform::DeviceContext& reference, platform::Device
 }
 
 bool BGRPolylineShape::HitTest(platform::Point p) const {
-  if (points.size() == 2) return bgrLineHit(p.x, p.y, points[0].x, points[0].y, points[1].x, points[1].y) != 0;
-  return geometry_.BoxContains(p.x, p.y) && bgrPointInPolygon(points, p) && HitsSegments(points, p);
+  // A line is hit near any of its segments, also where the closed polygon of its points would be empty or on the
+  // other side of the line.
+  return HitsSegments(points, p);
 }
 
 // Polygon.
@@ -220,7 +242,7 @@ void BGRTextShape::ComputeBounds() {
     geometry_.SetPlane(0, 0, boxWidth * boxHeight, boxLeft, boxTop, -1);
   } else {
     // Measured with the text's own font: the bounds are computed before the first draw.
-    TextBlockGeometry(geometry_, text, x, y);
+    TextBlockGeometry(geometry_, text, x, y, horizontal, vertical);
   }
 }
 
@@ -412,7 +434,7 @@ void BGR3DTextShape::ComputeBounds() {
   geometry_ = BGRShapeGeometry{};
   if (anchor == nullptr) return;
   const platform::Point at = anchor->DevicePoint();
-  TextBlockGeometry(geometry_, text, at.x + dx, at.y + dy);
+  TextBlockGeometry(geometry_, text, at.x + dx, at.y + dy, horizontal, vertical);
   if (polygon.size() >= 2 && geometry_.points > 0) {
     BGRShapeGeometry box;
     bgrFlatGeometry(box, MovedPolygon());

@@ -27,7 +27,7 @@ using BGRPoints = std::vector<platform::Point>;
 using BGRVertexList = std::vector<BGRVertex*>;
 
 // Whether (px, py) lies within 2 units of the segment: outside its box enlarged by 2 never; a vertical segment
-// anywhere in that box; else when the vertical distance from the line at px is at most 2. 1 hit, 0 not.
+// anywhere in that box; else when its distance from the line through the segment is at most 2. 1 hit, 0 not.
 int bgrLineHit(int px, int py, int x1, int y1, int x2, int y2);
 // Whether `p` lies inside the polygon of `points` filled with the winding rule.
 bool bgrPointInPolygon(const BGRPoints& points, platform::Point p);
@@ -70,8 +70,7 @@ class BGRPolylineShape final : public BGRFlatShape {
   int Kind() const override { return bgr_shape_kind::kPolyline; }
   void ComputeBounds() override;
   void Draw(platform::DeviceContext& reference, platform::DeviceContext& target, BGRDCSaveRecord& save) override;
-  // Two points: within 2 of the segment. More: inside the box and the polygon of the points, and within 2 of one
-  // of the segments.
+  // Within 2 of one of the segments.
   bool HitTest(platform::Point p) const override;
 
   std::int32_t lineStyle;

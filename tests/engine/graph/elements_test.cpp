@@ -266,6 +266,30 @@ TEST_F(Elements, AValueIsDrawnLineByLineUntilAnEmptyLine) {
   const std::string cut = textOuts(u"a rather long line of text", 30).at(0).arguments.back();
   EXPECT_LT(cut.size(), std::string("a rather long line of text").size());
 
+  // A display format that names a colour draws the value in it; a value without one in the text's own colour.
+  auto reddish = [&](BGRValue& value) {
+    auto raster = platform::DeviceContext::CreateRaster(120, 50);
+    raster->SetTextColour(0x00FF00);
+    value.OwnText().font.height = -30;
+    bgrDrawShapeText(value, *raster, *raster, 5, 5, 0, 0, 0, 0, 0, 0);
+    EXPECT_EQ(raster->TextColour(), 0x00FF00u) << "the colour the context had comes back";
+    int count = 0;
+    for (int y = 0; y < 50; ++y) {
+      for (int x = 0; x < 120; ++x) {
+        const std::uint32_t p = Pixel(*raster, x, y);
+        count += p == kRed;
+      }
+    }
+    return count;
+  };
+  // Black on white.
+  auto text = std::make_shared<BGRText>(std::make_shared<BGRDisplayAttributes>(0x000000, 0xFFFFFF, 0x808080, 0));
+  BGRNumberValue loss(text, -5), gain(text, 7);
+  ASSERT_EQ(loss.SetDisplayFormat(u"#,##0;[RED]-#,##0", false), 0);
+  ASSERT_EQ(gain.SetDisplayFormat(u"#,##0;[RED]-#,##0", false), 0);
+  EXPECT_GT(reddish(loss), 20);
+  EXPECT_EQ(reddish(gain), 0);
+
   std::u16string line;
   std::size_t cursor = 0;
   bgrNextTextLine(u"ab\ncd", cursor, line);

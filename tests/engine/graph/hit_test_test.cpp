@@ -5,13 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/graph/elements.h"
 #include "engine/graph/graph.h"
 #include "engine/graph/graph_table.h"
+#include "engine/graph/paint_pipeline.h"
 #include "engine/graph/series.h"
+#include "engine/graph/text.h"
+#include "engine/graph/value.h"
 #include "platform/window/paint.h"
 #include "recordpane/graph.h"
 #include "recordpane/window.h"
@@ -32,8 +36,10 @@ TEST(GraphHitTest, ALineIsHitWithinTwoUnits) {
   const std::vector<Case> cases = {
       {50, 52, 0, 50, 100, 50, 1}, {50, 53, 0, 50, 100, 50, 0},  {50, 48, 0, 50, 100, 50, 1},
       {50, 47, 0, 50, 100, 50, 0}, {102, 50, 0, 50, 100, 50, 1}, {103, 50, 0, 50, 100, 50, 0},
-      {10, 12, 0, 0, 20, 20, 1},   {10, 13, 0, 0, 20, 20, 0},   // slanted: the vertical distance counts
-      {12, 50, 10, 0, 10, 100, 1}, {8, -2, 10, 0, 10, 100, 1},  // vertical: anywhere in the box enlarged by 2
+      {10, 12, 0, 0, 20, 20, 1},   {10, 13, 0, 0, 20, 20, 0},  // slanted: the distance from the line counts
+      {3, 10, 0, 0, 2, 20, 1},     {4, 10, 0, 0, 2, 20, 0},    // steep: 2 beside it still hits, 3 not
+      {-1, 10, 0, 0, 2, 20, 1},    {-2, 10, 0, 0, 2, 20, 0},     {12, 50, 10, 0, 10, 100, 1},
+      {8, -2, 10, 0, 10, 100, 1},  // vertical: anywhere in the box enlarged by 2
       {13, 50, 10, 0, 10, 100, 0}, {10, 103, 10, 0, 10, 100, 0},
   };
   for (const Case& c : cases) {
@@ -103,13 +109,49 @@ TEST_F(GraphHits, APartWhoseSeriesWasDestroyedSinceThePaintStillAnswers) {
   EXPECT_EQ(Click(10, 10), (Clicked{1, 0, 0})) << "the type it was painted with; no series of that number now";
 }
 
-TEST_F(GraphHits, PolylinesAreHitOnTheirSegmentsInsideTheirPolygon) {
-  // Three collinear points: an empty polygon, never hit.
+TEST_F(GraphHits, PolylinesAreHitNearTheirSegmentsOnEitherSide) {
+  // Three collinear points (an empty polygon) and a zigzag whose closed polygon lies on one side of each segment.
   context().Make<BGRPolylineElement>(BGRElementTag{graph, 1, 1, graph->Series(1), 0, false, std::nullopt},
                                      BGRPoints{{0, 50}, {50, 50}, {100, 50}}, 0, 0);
+  context().Make<BGRPolylineElement>(BGRElementTag{graph, 1, 1, graph->Series(2), 0, false, std::nullopt},
+                                     BGRPoints{{0, 200}, {50, 150}, {100, 200}, {150, 150}}, 0, 0);
   Paint();
-  EXPECT_EQ(Click(50, 50).type, 0);
-  EXPECT_EQ(Click(25, 50).type, 0);
+  for (int y : {48, 50, 52}) EXPECT_EQ(Click(25, y), (Clicked{1, 1, 0})) << y;
+  EXPECT_EQ(Click(25, 47).type, 0);
+  EXPECT_EQ(Click(75, 53).type, 0);
+  for (int d : {-2, 0, 2}) {
+    EXPECT_EQ(Click(25, 175 + d), (Clicked{1, 2, 0})) << d;
+    EXPECT_EQ(Click(75, 175 + d), (Clicked{1, 2, 0})) << d;
+    EXPECT_EQ(Click(125, 175 + d), (Clicked{1, 2, 0})) << d;
+  }
+  EXPECT_EQ(Click(75, 171).type, 0) << "3 units from the line";
+}
+
+TEST_F(GraphHits, APaintedLineGraphIsHitAlongItsLine) {
+  BGR_SetGraphType(handle, bgr_graph_type::kLine);
+  BGR_DestroySeries(handle, 2);
+  const double values[] = {10, 30, 20, 20, 20};
+  const char16_t* months[] = {u"Jan", u"Feb", u"Mär", u"Apr", u"Mai"};
+  for (int j = 0; j < 5; ++j) BGR_InsertItem(handle, 1, 0, values[j], reinterpret_cast<const RPChar*>(months[j]));
+  auto screen = platform::DeviceContext::CreateRaster(400, 300);
+  ASSERT_EQ(bgrShowGraph(*graph, *screen, 0, 0, 400, 300), 0);
+  const BGRPolylineElement* line = nullptr;
+  for (const BGRElement* e : graph->Painter().Elements()) {
+    if (e->ClassCode() == bgr_element_class::kPolyline) line = static_cast<const BGRPolylineElement*>(e);
+  }
+  ASSERT_NE(line, nullptr);
+  ASSERT_EQ(line->points.size(), 5u);
+  for (std::size_t i = 1; i < line->points.size(); ++i) {
+    const Point a = line->points[i - 1], b = line->points[i];
+    const int x = (a.x + b.x) / 2;
+    const int y = static_cast<int>(std::lround(a.y + double(b.y - a.y) * (x - a.x) / (b.x - a.x)));
+    for (int d : {-2, 0, 2}) EXPECT_EQ(Click(x, y + d), (Clicked{1, 1, -1})) << "segment " << i << " by " << d;
+  }
+  // The flat end: 2 above it hits, 3 does not.
+  const Point last = line->points.back();
+  EXPECT_EQ(Click(last.x - 20, last.y - 2).type, 1);
+  EXPECT_EQ(Click(last.x - 20, last.y - 3).type, 0);
+  EXPECT_EQ(Click(last.x - 20, last.y + 3).type, 0);
 }
 
 TEST_F(GraphHits, FacesTurnedAwayAreNeitherListedNorHit) {
@@ -203,6 +245,32 @@ TEST(GraphHitNames, TypeNamesComeFromTheStringTable) {
   EXPECT_EQ(S(BGR_GetClickedObjectTypeName(0)), u"Graph");
   EXPECT_EQ(S(BGR_GetClickedObjectTypeName(50)), u"Display Definition");
   EXPECT_EQ(S(BGR_GetClickedObjectTypeName(99)), u"Display Definition") << "no name: the buffer as it was";
+}
+
+TEST_F(GraphHits, APieLabelIsHitWhereItIsDrawnOnEitherSideOfThePie) {
+  BGR_SetGraphType(handle, bgr_graph_type::kPie);
+  ASSERT_EQ(BGR_CreateTestData(handle), 0);
+  auto screen = platform::DeviceContext::CreateRaster(400, 300);
+  ASSERT_EQ(bgrShowGraph(*graph, *screen, 0, 0, 400, 300), 0);
+  int left = 0, right = 0;
+  for (const BGRElement* e : graph->Painter().Elements()) {
+    const auto* label = dynamic_cast<const BGRTextElement*>(e);
+    if (label == nullptr || e->ClickedType() != bgr_object_type::kItem) continue;
+    // Right-aligned labels stand left of their anchor, left-aligned ones right of it; bottom-anchored ones above.
+    const bool leftSide = label->horizontal == bgr_alignment::kRight;
+    (leftSide ? left : right) += 1;
+    const int x = label->x + (leftSide ? -4 : 4);
+    const int y =
+        label->y + (label->vertical == bgr_anchoring::kBottom ? -label->textHeight / 2 : label->textHeight / 2);
+    std::int32_t series = 0;
+    for (std::int32_t n = 1; n <= graph->SeriesCount(); ++n) {
+      if (static_cast<const BGRAttrObject*>(graph->Series(n)) == e->SeriesObject()) series = n;
+    }
+    EXPECT_EQ(Click(x, y), (Clicked{bgr_object_type::kItem, series, e->DataIndex()}))
+        << "label " << e->DataIndex() << (leftSide ? " left" : " right") << " of the pie";
+  }
+  EXPECT_GT(left, 0);
+  EXPECT_GT(right, 0);
 }
 
 }  // namespace
