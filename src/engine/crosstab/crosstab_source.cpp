@@ -18,6 +18,7 @@
 #include "engine/data/row_sort.h"
 #include "engine/data/table.h"
 #include "engine/files/report/data_block.h"
+#include "engine/gobs/crosstab_gob.h"
 #include "platform/window/window_system.h"
 #include "runtime/files/text_encoding.h"
 #include "runtime/storage/storage_files.h"
@@ -65,6 +66,28 @@ RPCrosstabSourceData::~RPCrosstabSourceData() {
 RPCrosstabSourceData& rpCrosstabSourceData(RPInstance& instance) {
   if (instance.crosstabSourceData == nullptr) instance.crosstabSourceData = std::make_unique<RPCrosstabSourceData>();
   return *instance.crosstabSourceData;
+}
+
+RPCrosstabSourceNameList* rpHandOutCrosstabSourceNames(RPInstance& instance) {
+  std::optional<std::vector<std::u16string>> names = rpCrosstabSourceNames(instance);
+  if (!names) return nullptr;
+  auto list = std::make_unique<RPCrosstabSourceNameList>();
+  list->texts = std::move(*names);
+  for (const std::u16string& text : list->texts) list->pointers.push_back(text.c_str());
+  list->count = static_cast<std::int32_t>(list->pointers.size());
+  list->names = list->pointers.data();
+  RPCrosstabSourceNameList* handed = list.get();
+  rpCrosstabSourceData(instance).nameLists.push_back(std::move(list));
+  return handed;
+}
+
+bool rpDeleteCrosstabSourceNameList(RPInstance& instance, const void* list) {
+  if (list == nullptr || instance.crosstabSourceData == nullptr) return false;
+  auto& lists = instance.crosstabSourceData->nameLists;
+  const auto found = std::find_if(lists.begin(), lists.end(), [&](const auto& kept) { return kept.get() == list; });
+  if (found == lists.end()) return false;
+  lists.erase(found);
+  return true;
 }
 
 RPInstance* rpEnsureCrosstabSource(RPInstance& instance) {
