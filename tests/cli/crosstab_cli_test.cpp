@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -133,6 +135,46 @@ TEST(DynamicCrosstab, AChangedTemplateObjectReachesEveryCopyAcrossRetrieves) {
                   "--get", "2", "qty_1", "--retrieve", "--describe", "qty_2.format", "--count"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out, "0.0\n0.0\n255\n7\n0.0\n4 0 0\n");
+}
+
+// The dynamic example over a decimal price as well, written beside the test's other files.
+std::string DefinitionWithPrice() {
+  std::ifstream in(kExamples + "crosstab-dynamic.rps");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (const auto& [from, to] :
+       {std::pair<std::string, std::string>{"o.qty * p.price as revenue from",
+                                            "o.qty * p.price as revenue, p.price as price from"},
+        {"sourcenames = \"category, month, state, qty, revenue\"",
+         "sourcenames = \"category, month, state, qty, revenue, price\""}}) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+  }
+  const std::string path = ::testing::TempDir() + "crosstab_cli_price.rps";
+  std::ofstream(path) << text;
+  return path;
+}
+
+// A value that the previous definition did not have gets its source column's decimal places; each subtotal looks
+// like the column of the value it totals, not like the group's last value column.
+TEST(DynamicCrosstab, NewValuesKeepTheirPlacesAndEachSubtotalTheLookOfItsValue) {
+  const std::string definition = DefinitionWithPrice();
+  const ProgramRun run = RunProgram(
+      {definition, "--db", kExamples + "shop.sql", "--retrieve", "--modify",
+       "recordpane.crosstab.values=\"sum(qty for crosstab), sum(revenue for crosstab), sum(price for crosstab)\"",
+       "--get", "2", "price", "--describe", "price.coltype sum_qty.format sum_qty.font.weight sum_revenue.format",
+       "--query",
+       "select sum(p.price) from orders o join product p on p.id = o.product join category c on c.id = p.category "
+       "where c.name = 'Beverages' and o.ordered like '2026-11%' and o.shipped = 0"});
+  std::remove(definition.c_str());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 6u) << run.out;
+  EXPECT_EQ(lines[0], lines[5]);
+  EXPECT_EQ(lines[1], "decimal(2)");
+  EXPECT_EQ(lines[2], "#,##0");
+  EXPECT_NE(lines[3], "700");
+  EXPECT_EQ(lines[4], "#,##0.00");
 }
 
 }  // namespace
