@@ -28,7 +28,8 @@ std::vector<std::string> Lines(const std::string& text) {
 const std::string kExamples = std::string(RECORDPANE_SOURCE_DIR) + "/examples/";
 
 // Per category: the value columns of the three column groups (month by shipped state), the subtotal of each
-// month and the grand totals, as the database computes them. Nulls print as the program prints them.
+// month and the grand totals, as the database computes them. Nulls print as the program prints them; a month
+// without orders shows an empty subtotal (its format has an empty section for zero).
 const char* const kTotalsQuery =
     "with o as (select c.name as category, substr(o.ordered, 1, 7) as month, o.shipped as shipped, o.qty as qty "
     "from orders o join product p on p.id = o.product join category c on c.id = p.category) "
@@ -36,8 +37,8 @@ const char* const kTotalsQuery =
     "coalesce(cast(sum(case when month = '2026-11' and shipped = 0 then qty end) as text), 'null!'), "
     "coalesce(cast(sum(case when month = '2026-11' and shipped = 1 then qty end) as text), 'null!'), "
     "coalesce(cast(sum(case when month = '2026-12' and shipped = 0 then qty end) as text), 'null!'), "
-    "coalesce(sum(case when month = '2026-11' then qty end), 0), "
-    "coalesce(sum(case when month = '2026-12' then qty end), 0), sum(qty) "
+    "coalesce(cast(sum(case when month = '2026-11' then qty end) as text), ''), "
+    "coalesce(cast(sum(case when month = '2026-12' then qty end) as text), ''), sum(qty) "
     "from o group by category order by category";
 
 TEST(DynamicCrosstab, CellsSubtotalsAndTotalsAreTheDatabasesTotals) {
@@ -175,6 +176,19 @@ TEST(DynamicCrosstab, NewValuesKeepTheirPlacesAndEachSubtotalTheLookOfItsValue) 
   EXPECT_EQ(lines[2], "#,##0");
   EXPECT_NE(lines[3], "700");
   EXPECT_EQ(lines[4], "#,##0.00");
+}
+
+// A title over the subtotal columns stands over every month's subtotal, where the field names over the column
+// groups stand once.
+TEST(DynamicCrosstab, ATitleOverTheSubtotalsStandsOverEachOfThem) {
+  const ProgramRun run =
+      RunProgram({kExamples + "crosstab-dynamic.rps", "--db", kExamples + "shop.sql", "--retrieve", "--describe",
+                  "heading_5_2.text", "--describe", "heading_5_2.x", "--describe", "sum_qty_1.x"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 3u) << run.out;
+  EXPECT_EQ(lines[0], "Total");
+  EXPECT_EQ(lines[1], lines[2]);
 }
 
 }  // namespace
