@@ -132,7 +132,8 @@ bool rpCrosstabKeepSourceRows(RPInstance& instance, std::u16string_view name) {
   RPCrosstabSourceData& data = rpCrosstabSourceData(instance);
   RPStream block{std::u16string(name)};
   if (rpWriteDataBlock(block, instance, BufferId::Primary, false) != kReportOk) return false;
-  std::vector<std::uint8_t> bytes(block.Bytes().begin(), block.Bytes().end());
+  // The block moves on whole: the rows of a large crosstab make a block of many megabytes.
+  std::vector<std::uint8_t> bytes = block.TakeBytes();
   ForgetHeldBlock(data, name);
   // Into the private storage file: made on first use, beside nothing, removed with the instance.
   std::shared_ptr<RPStorage> root = OpenSourceStorage(data);
@@ -141,8 +142,10 @@ bool rpCrosstabKeepSourceRows(RPInstance& instance, std::u16string_view name) {
   }
   std::shared_ptr<RPStream> stream;
   if (root != nullptr && StgSucceeded(root->CreateStream(name, stream)) &&
-      StgSucceeded(stream->Append(std::vector<std::uint8_t>(bytes))) && StgSucceeded(root->Commit())) {
-    return true;
+      StgSucceeded(stream->Append(std::move(bytes)))) {
+    if (StgSucceeded(root->Commit())) return true;
+    // The stream took the bytes but the file could not be written: they stay in memory as well.
+    bytes.assign(stream->Bytes().begin(), stream->Bytes().end());
   }
   // The storage cannot take them: the rows stay in memory, so later saves and rebuilds still have them.
   data.heldBlocks.emplace_back(std::u16string(name), std::move(bytes));
