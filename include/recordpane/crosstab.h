@@ -49,6 +49,18 @@ RP_API RPHwnd rpCrosstabModifyStatic(RPObject object, RPObject* newObject, RPCro
 /* The dynamic crosstab `object` written again from `model`; matched columns keep their look and their names. */
 RP_API RPHwnd rpCrosstabModifyDynamic(RPObject object, RPObject* newObject, RPCrosstabModelRef model);
 
+/* The source names of a crosstab (its sourcenames setting split at its commas), as the crosstab's object
+ * information hands them out: `count` names, each terminated. The list belongs to the object that handed it out
+ * and stays valid until rpDeleteCrosstabSourceList deletes it or the object is freed. */
+typedef struct RPCrosstabSourceList {
+  int32_t count;
+  const RPChar* const* names;
+} RPCrosstabSourceList;
+
+/* Deletes a source-name list that `object` handed out, with its names. A null list, one handed out by another
+ * object and one already deleted are left alone. */
+RP_API void rpDeleteCrosstabSourceList(RPObject object, RPCrosstabSourceList* list);
+
 #ifdef __cplusplus
 }
 #endif

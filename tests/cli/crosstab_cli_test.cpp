@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -26,7 +28,8 @@ std::vector<std::string> Lines(const std::string& text) {
 const std::string kExamples = std::string(RECORDPANE_SOURCE_DIR) + "/examples/";
 
 // Per category: the value columns of the three column groups (month by shipped state), the subtotal of each
-// month and the grand totals, as the database computes them. Nulls print as the program prints them.
+// month and the grand totals, as the database computes them. Nulls print as the program prints them; a month
+// without orders shows an empty subtotal (its format has an empty section for zero).
 const char* const kTotalsQuery =
     "with o as (select c.name as category, substr(o.ordered, 1, 7) as month, o.shipped as shipped, o.qty as qty "
     "from orders o join product p on p.id = o.product join category c on c.id = p.category) "
@@ -34,8 +37,8 @@ const char* const kTotalsQuery =
     "coalesce(cast(sum(case when month = '2026-11' and shipped = 0 then qty end) as text), 'null!'), "
     "coalesce(cast(sum(case when month = '2026-11' and shipped = 1 then qty end) as text), 'null!'), "
     "coalesce(cast(sum(case when month = '2026-12' and shipped = 0 then qty end) as text), 'null!'), "
-    "coalesce(sum(case when month = '2026-11' then qty end), 0), "
-    "coalesce(sum(case when month = '2026-12' then qty end), 0), sum(qty) "
+    "coalesce(cast(sum(case when month = '2026-11' then qty end) as text), ''), "
+    "coalesce(cast(sum(case when month = '2026-12' then qty end) as text), ''), sum(qty) "
     "from o group by category order by category";
 
 TEST(DynamicCrosstab, CellsSubtotalsAndTotalsAreTheDatabasesTotals) {
@@ -161,6 +164,59 @@ TEST(StaticCrosstab, OtherColumnFieldsBringTheirOwnHeaderBands) {
   EXPECT_EQ(headers(more.out), (std::vector<std::string>{"header[1](height=0 )", "header[2](height=20 )",
                                                          "header[3](height=20 )", "header[4](height=20 )"}));
   EXPECT_NE(more.out.find("\nBakery\n"), std::string::npos) << more.out;
+}
+
+// The dynamic example over a decimal price as well, written beside the test's other files.
+std::string DefinitionWithPrice() {
+  std::ifstream in(kExamples + "crosstab-dynamic.rps");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (const auto& [from, to] :
+       {std::pair<std::string, std::string>{"o.qty * p.price as revenue from",
+                                            "o.qty * p.price as revenue, p.price as price from"},
+        {"sourcenames = \"category, month, state, qty, revenue\"",
+         "sourcenames = \"category, month, state, qty, revenue, price\""}}) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+  }
+  const std::string path = ::testing::TempDir() + "crosstab_cli_price.rps";
+  std::ofstream(path) << text;
+  return path;
+}
+
+// A value that the previous definition did not have gets its source column's decimal places; each subtotal looks
+// like the column of the value it totals, not like the group's last value column.
+TEST(DynamicCrosstab, NewValuesKeepTheirPlacesAndEachSubtotalTheLookOfItsValue) {
+  const std::string definition = DefinitionWithPrice();
+  const ProgramRun run = RunProgram(
+      {definition, "--db", kExamples + "shop.sql", "--retrieve", "--modify",
+       "recordpane.crosstab.values=\"sum(qty for crosstab), sum(revenue for crosstab), sum(price for crosstab)\"",
+       "--get", "2", "price", "--describe", "price.coltype sum_qty.format sum_qty.font.weight sum_revenue.format",
+       "--query",
+       "select sum(p.price) from orders o join product p on p.id = o.product join category c on c.id = p.category "
+       "where c.name = 'Beverages' and o.ordered like '2026-11%' and o.shipped = 0"});
+  std::remove(definition.c_str());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 6u) << run.out;
+  EXPECT_EQ(lines[0], lines[5]);
+  EXPECT_EQ(lines[1], "decimal(2)");
+  EXPECT_EQ(lines[2], "#,##0");
+  EXPECT_NE(lines[3], "700");
+  EXPECT_EQ(lines[4], "#,##0.00");
+}
+
+// A title over the subtotal columns stands over every month's subtotal, where the field names over the column
+// groups stand once.
+TEST(DynamicCrosstab, ATitleOverTheSubtotalsStandsOverEachOfThem) {
+  const ProgramRun run =
+      RunProgram({kExamples + "crosstab-dynamic.rps", "--db", kExamples + "shop.sql", "--retrieve", "--describe",
+                  "heading_5_2.text", "--describe", "heading_5_2.x", "--describe", "sum_qty_1.x"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 3u) << run.out;
+  EXPECT_EQ(lines[0], "Total");
+  EXPECT_EQ(lines[1], lines[2]);
 }
 
 }  // namespace

@@ -82,10 +82,12 @@ TEST(CrosstabDialogUnderXvfb, AValueDraggedOntoValuesGivesEveryCategoryAColumn) 
                      "sleep",     "0.3",      "mousemove", "--window", "%1",  "150",   "150", "sleep",     "0.3",
                      "mousemove", "--window", "%1",        "300",      "205", "sleep", "0.3", "mouseup",   "1"});
   played |= play({"mousemove", "--window", "%1", "423", "45", "click", "1"});
-  Finish(program, std::chrono::seconds(60));
+  // The program ends cleanly, also under the leak checker.
+  const int ended = Finish(program, std::chrono::seconds(60));
   const std::string header = HeaderOf(after);
   std::filesystem::remove_all(scratch);
   EXPECT_EQ(played, 0) << "xdotool did not play the session";
+  EXPECT_EQ(ended, 0);
   // Four categories, each with a price column beside its quantity.
   EXPECT_GT(Fields(header), columnsBefore) << header;
   EXPECT_NE(header.find("price"), std::string::npos) << header;

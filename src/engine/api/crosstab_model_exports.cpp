@@ -1,4 +1,7 @@
-// The door of the crosstab model: a changed definition compared with a crosstab's present one.
+// The doors of the crosstab model (a changed definition compared with a crosstab's present one) and of the
+// crosstab's source-name lists.
+
+#include <cstddef>
 
 #include "engine/api/export_support.h"
 #include "engine/control/engine_startup.h"
@@ -9,6 +12,10 @@
 #include "recordpane/crosstab.h"
 
 using namespace rp;
+
+static_assert(offsetof(RPCrosstabSourceNameList, count) == offsetof(RPCrosstabSourceList, count) &&
+                  offsetof(RPCrosstabSourceNameList, names) == offsetof(RPCrosstabSourceList, names),
+              "a handed-out source-name list begins as the public list");
 
 extern "C" {
 
@@ -33,6 +40,15 @@ RP_API RPCrosstabModelRef rpCrosstabBuildModel(RPObject object, const RPChar* co
     RPCrosstabModel* handed = model.get();
     rpCrosstabSourceData(*instance).models.push_back(std::move(model));
     return reinterpret_cast<RPCrosstabModelRef>(handed);
+  });
+}
+
+RP_API void rpDeleteCrosstabSourceList(RPObject object, RPCrosstabSourceList* list) {
+  Guarded(0, [&] {
+    if (list == nullptr) return 0;
+    InstanceEntry entry(ResolveInstance(reinterpret_cast<InstanceHandle>(object)));
+    if (entry.Instance() != nullptr) rpDeleteCrosstabSourceNameList(*entry.Instance(), list);
+    return 0;
   });
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/instance.h"
+#include "engine/crosstab/crosstab_names.h"
 #include "engine/data/table_record.h"
 #include "engine/expr/compile_expression.h"
 #include "engine/expr/expr_context.h"
@@ -53,6 +54,18 @@ std::u16string_view SourceOf(const AttrRef& list) {
   return list != nullptr ? std::u16string_view(list->source) : std::u16string_view();
 }
 
+// The decimal places of each item's source column in `table`.
+std::vector<std::int16_t> SourceDecimals(const AttrRef& list, const RPTableRecord& table) {
+  std::vector<std::int16_t> places;
+  for (const auto& child : list->children) {
+    const auto* item = dynamic_cast<const RPAttrValue*>(child.get());
+    const std::int16_t column = item != nullptr ? rpCrosstabSourceColumn(table, *item) : 0;
+    places.push_back(column > 0 ? static_cast<std::int16_t>(table.columns[static_cast<std::size_t>(column)].decimals)
+                                : std::int16_t{0});
+  }
+  return places;
+}
+
 void SetValueNumber(RPTableRecord* table, std::size_t column, std::size_t number) {
   if (table != nullptr && column < table->columns.size()) {
     table->columns[column].crosstabValue = static_cast<std::int16_t>(number);
@@ -78,6 +91,8 @@ std::unique_ptr<RPCrosstabModel> rpCrosstabBuildModel(RPInstance& instance, std:
   model->values = CompileList(context, values);
   model->columns = CompileList(context, columns);
   if (model->rows == nullptr || model->values == nullptr || model->columns == nullptr) return nullptr;
+  model->rowDecimals = SourceDecimals(model->rows, *over);
+  model->valueDecimals = SourceDecimals(model->values, *over);
 
   // The previous definition, compiled again from its texts over the same columns.
   // A list that no longer compiles leaves the definition as it stands, and nothing is carried over.

@@ -41,6 +41,9 @@ struct RPCrosstabModel {
   std::optional<std::size_t> lastColumnMatch;
   // The new definition: compiled expression lists (opcode 182) whose items keep their texts.
   AttrRef columns, rows, values;
+  // Per new row field and value: the decimal places of the source column it stands for (0 for none), which a
+  // column made for it takes when no previous result column matches it.
+  std::vector<std::int16_t> rowDecimals, valueDecimals;
 };
 
 // Compares the new lists with the definition of `instance`'s crosstab object. The lists are compiled, with the

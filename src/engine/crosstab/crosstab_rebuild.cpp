@@ -611,9 +611,13 @@ class Rebuild {
       const bool repeats = stacked->kind == ObjectKind::Compute || stacked->kind == ObjectKind::Text ||
                            stacked->kind == ObjectKind::Column;
       if (!repeats && !firstCopy) continue;  // pictures, lines and shapes come once, with the first copy
-      // A title without placeholders above the last header band (the field names over the column groups) stands
-      // once, over the first copy.
-      if (stacked->kind == ObjectKind::Text && !firstCopy && IsTitleAboveGroups(*stacked)) continue;
+      // A title without placeholders above the last header band over value columns (the field names over the
+      // column groups) stands once, over the first copy.
+      // A subtotal's title stands over every subtotal, each closing its own group.
+      if (stacked->kind == ObjectKind::Text && !firstCopy && column.leading->kind != ObjectKind::Compute &&
+          IsTitleAboveGroups(*stacked)) {
+        continue;
+      }
       Copy copy;
       copy.name = NameFor(*stacked, group);
       copy.x = leadingX + (XAndWidth(*stacked).first - templateX);

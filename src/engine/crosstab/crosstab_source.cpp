@@ -18,6 +18,7 @@
 #include "engine/data/row_sort.h"
 #include "engine/data/table.h"
 #include "engine/files/report/data_block.h"
+#include "engine/gobs/crosstab_gob.h"
 #include "platform/window/window_system.h"
 #include "runtime/files/text_encoding.h"
 #include "runtime/storage/storage_files.h"
@@ -67,6 +68,28 @@ RPCrosstabSourceData& rpCrosstabSourceData(RPInstance& instance) {
   return *instance.crosstabSourceData;
 }
 
+RPCrosstabSourceNameList* rpHandOutCrosstabSourceNames(RPInstance& instance) {
+  std::optional<std::vector<std::u16string>> names = rpCrosstabSourceNames(instance);
+  if (!names) return nullptr;
+  auto list = std::make_unique<RPCrosstabSourceNameList>();
+  list->texts = std::move(*names);
+  for (const std::u16string& text : list->texts) list->pointers.push_back(text.c_str());
+  list->count = static_cast<std::int32_t>(list->pointers.size());
+  list->names = list->pointers.data();
+  RPCrosstabSourceNameList* handed = list.get();
+  rpCrosstabSourceData(instance).nameLists.push_back(std::move(list));
+  return handed;
+}
+
+bool rpDeleteCrosstabSourceNameList(RPInstance& instance, const void* list) {
+  if (list == nullptr || instance.crosstabSourceData == nullptr) return false;
+  auto& lists = instance.crosstabSourceData->nameLists;
+  const auto found = std::find_if(lists.begin(), lists.end(), [&](const auto& kept) { return kept.get() == list; });
+  if (found == lists.end()) return false;
+  lists.erase(found);
+  return true;
+}
+
 RPInstance* rpEnsureCrosstabSource(RPInstance& instance) {
   if (instance.crosstabSource != nullptr) return instance.crosstabSource.get();
   if (instance.presentationStyle != PresentationStyle::Crosstab || instance.presentation == nullptr) return nullptr;
@@ -109,7 +132,8 @@ bool rpCrosstabKeepSourceRows(RPInstance& instance, std::u16string_view name) {
   RPCrosstabSourceData& data = rpCrosstabSourceData(instance);
   RPStream block{std::u16string(name)};
   if (rpWriteDataBlock(block, instance, BufferId::Primary, false) != kReportOk) return false;
-  std::vector<std::uint8_t> bytes(block.Bytes().begin(), block.Bytes().end());
+  // The block moves on whole: the rows of a large crosstab make a block of many megabytes.
+  std::vector<std::uint8_t> bytes = block.TakeBytes();
   ForgetHeldBlock(data, name);
   // Into the private storage file: made on first use, beside nothing, removed with the instance.
   std::shared_ptr<RPStorage> root = OpenSourceStorage(data);
@@ -118,8 +142,10 @@ bool rpCrosstabKeepSourceRows(RPInstance& instance, std::u16string_view name) {
   }
   std::shared_ptr<RPStream> stream;
   if (root != nullptr && StgSucceeded(root->CreateStream(name, stream)) &&
-      StgSucceeded(stream->Append(std::vector<std::uint8_t>(bytes))) && StgSucceeded(root->Commit())) {
-    return true;
+      StgSucceeded(stream->Append(std::move(bytes)))) {
+    if (StgSucceeded(root->Commit())) return true;
+    // The stream took the bytes but the file could not be written: they stay in memory as well.
+    bytes.assign(stream->Bytes().begin(), stream->Bytes().end());
   }
   // The storage cannot take them: the rows stay in memory, so later saves and rebuilds still have them.
   data.heldBlocks.emplace_back(std::u16string(name), std::move(bytes));

@@ -23,6 +23,15 @@ namespace rp {
 
 struct RPInstance;
 
+// A list of the crosstab's source names handed to a host; it lives until the host deletes it or the crosstab ends.
+// `count` and `names` come first, in the layout of the list of the public interface.
+struct RPCrosstabSourceNameList {
+  std::int32_t count = 0;
+  const char16_t* const* names = nullptr;
+  std::vector<std::u16string> texts;
+  std::vector<const char16_t*> pointers;
+};
+
 // The source side of a crosstab instance; one per instance (RPInstance::crosstabSourceData), made on first use.
 struct RPCrosstabSourceData {
   RPCrosstabSourceData() = default;
@@ -38,6 +47,8 @@ struct RPCrosstabSourceData {
   std::unique_ptr<RPTableRecord> dialogSource;
   // The crosstab models built over this crosstab for a host; they live as long as the crosstab.
   std::vector<std::unique_ptr<RPCrosstabModel>> models;
+  // The source-name lists handed to a host and not deleted yet.
+  std::vector<std::unique_ptr<RPCrosstabSourceNameList>> nameLists;
   // The private temporary storage file that holds the saved source rows, one stream per name ("data",
   // or the name of a nested crosstab's parent row); empty until it is made, and when it cannot be made.
   std::u16string storagePath;
@@ -53,6 +64,14 @@ struct RPCrosstabSourceData {
 
 // The instance's source-data record, made (empty) on first use.
 RPCrosstabSourceData& rpCrosstabSourceData(RPInstance& instance);
+
+// A new list of the crosstab's source names (rpCrosstabSourceNames), kept for a host until
+// rpDeleteCrosstabSourceNameList; null when the crosstab gives none.
+// TODO: the object-information record of a crosstab hands this list to its caller once that interface exists.
+RPCrosstabSourceNameList* rpHandOutCrosstabSourceNames(RPInstance& instance);
+// Deletes a list that rpHandOutCrosstabSourceNames made for the instance: true; false (nothing freed) for a null
+// list and for one the instance did not hand out, or that is gone already.
+bool rpDeleteCrosstabSourceNameList(RPInstance& instance, const void* list);
 
 // The crosstab's second instance (RPInstance::crosstabSource): the source instance whose objects are the templates
 // of a dynamic crosstab's result objects, the compiled definition copy that describe and modify are redirected to,

@@ -84,6 +84,9 @@ class CrosstabWriter {
   // The holder of a source column's object, in column or computed-field form.
   std::optional<RPGenSourceAttributes> Holder(std::int16_t column, bool compute) const;
   std::int16_t DecimalsOf(std::int16_t column) const;
+  static std::int16_t ModelPlaces(const std::vector<std::int16_t>& places, std::size_t index) {
+    return index < places.size() ? places[index] : std::int16_t{0};
+  }
   // Regeneration: the previous result column that entry k stands for; sets the entry's source column.
   const RPColumnDef* Match(std::int32_t k, RPCrosstabEntry& entry);
   void RowEntry(std::int32_t k, RPCrosstabEntry& entry);
@@ -152,12 +155,16 @@ void CrosstabWriter::RowEntry(std::int32_t k, RPCrosstabEntry& entry) {
                                  : nullptr;
   RPGenDescEntry out;
   std::u16string name = entry.valueText;
+  // A new row field of a regeneration takes the places of its source column.
+  std::optional<std::int16_t> places;
   if (model_ != nullptr) {
     if (const RPColumnDef* previous = Match(k, entry)) {
       out.source = Holder(entry.sourceColumn, false);
       if (part_.dynamic) {
         name = previous->name;
       }
+    } else {
+      places = ModelPlaces(model_->rowDecimals, static_cast<std::size_t>(entry.valueColumn));
     }
   } else if (field != nullptr) {
     entry.sourceColumn = rpCrosstabSourceColumn(*definition_.table, *field);
@@ -172,7 +179,7 @@ void CrosstabWriter::RowEntry(std::int32_t k, RPCrosstabEntry& entry) {
   out.type = static_cast<std::uint8_t>(entry.kind);
   out.length = LengthOf(out.type);
   if (entry.kind == ColumnType::Decimal) {
-    out.decimals = DecimalsOf(entry.sourceColumn);
+    out.decimals = places.value_or(DecimalsOf(entry.sourceColumn));
   }
   description_.entries.push_back(std::move(out));
 }
@@ -183,12 +190,16 @@ void CrosstabWriter::ValueEntry(std::int32_t k, RPCrosstabEntry& entry) {
   const std::u16string text = value != nullptr ? value->source : std::u16string();
   RPGenDescEntry out;
   std::optional<std::u16string> previousName;
+  // A new value of a regeneration takes the places of its source column.
+  std::optional<std::int16_t> places;
   if (model_ != nullptr) {
     if (const RPColumnDef* previous = Match(k, entry)) {
       out.source = Holder(entry.sourceColumn, false);
       if (part_.dynamic) {
         previousName = previous->name;
       }
+    } else {
+      places = ModelPlaces(model_->valueDecimals, valueIndex);
     }
   } else if (value != nullptr) {
     entry.sourceColumn = rpCrosstabSourceColumn(*definition_.table, *value);
@@ -199,7 +210,7 @@ void CrosstabWriter::ValueEntry(std::int32_t k, RPCrosstabEntry& entry) {
   out.type = static_cast<std::uint8_t>(entry.kind);
   out.length = LengthOf(out.type);
   if (entry.kind == ColumnType::Decimal) {
-    out.decimals = DecimalsOf(entry.sourceColumn);
+    out.decimals = places.value_or(DecimalsOf(entry.sourceColumn));
   }
   description_.entries.push_back(std::move(out));
 }
@@ -232,7 +243,12 @@ void CrosstabWriter::Subtotals(std::int32_t k, const RPCrosstabEntry& entry, std
       out.type = static_cast<std::uint8_t>(source.kind);
       out.length = 30;
       if (model_ != nullptr) {
-        if (const auto& holder = description_.entries[valueIndex].source) {
+        // A subtotal looks like the column of the value it totals in this group (not like the group's last value
+        // column, which would lend every subtotal its format and font).
+        const std::size_t totalled = sameGroup >= R_ && sameGroup <= k
+                                         ? static_cast<std::size_t>(entryColumns_[static_cast<std::size_t>(sameGroup)])
+                                         : valueIndex;
+        if (const auto& holder = description_.entries[totalled].source) {
           out.source = *holder;
           out.source->editFlags = 0;
         }

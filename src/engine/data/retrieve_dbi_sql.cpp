@@ -11,6 +11,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/nested_link.h"
 #include "engine/core/recordpane.h"
+#include "engine/data/crosstab_source_fill.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/database_error_box.h"
 #include "engine/data/described_columns.h"
@@ -37,47 +38,6 @@ constexpr std::int32_t kAllRows = 0x7FFFFFFF;
 std::int32_t Raise(RPInstance& instance, std::uint16_t event, std::initializer_list<std::intptr_t> args = {}) {
   return NotifyHost(instance, static_cast<HostEvent>(event), args);
 }
-
-// The table of a crosstab's source rows, made from the described result, stands in the instance's place for the
-// retrieval; the result table waits. Unless the rows reach the crosstab's calculation (Calculate), the result
-// table comes back when the retrieval ends.
-class CrosstabSourceFill {
- public:
-  CrosstabSourceFill() = default;
-  CrosstabSourceFill(const CrosstabSourceFill&) = delete;
-  CrosstabSourceFill& operator=(const CrosstabSourceFill&) = delete;
-  ~CrosstabSourceFill() {
-    if (result_ == nullptr) return;
-    rpInstallTableRecord(*instance_, std::move(result_));
-    instance_->table->activeTransaction = nullptr;  // the retrieval's connection has ended
-  }
-
-  void Begin(RPInstance& instance, RPTableRecord& current, const std::vector<runtime::ColumnDescription>& columns,
-             std::int16_t nameMode) {
-    const std::vector<RPDescribedColumn> described = rpDescribedColumns(columns);
-    const std::optional<std::vector<std::u16string>> names = rpCrosstabSourceNames(instance);
-    std::unique_ptr<RPTableRecord> source =
-        rpTableFromDescription(&current, &instance, described, nameMode, names ? &*names : nullptr);
-    source->hostTransaction = current.hostTransaction;
-    source->activeTransaction = current.activeTransaction;
-    source->sourceKind = current.sourceKind;
-    instance_ = &instance;
-    result_ = rpInstallTableRecord(instance, std::move(source));
-  }
-  bool Active() const { return result_ != nullptr; }
-  // The source table holds every row: the crosstab pivots it into the result table, which it installs.
-  void Calculate() {
-    if (result_ == nullptr || instance_->presentation == nullptr) return;
-    // The source rows outlive the retrieval's connection; the result table forgets it when the retrieval ends.
-    instance_->table->activeTransaction = nullptr;
-    instance_->table->hostTransaction = nullptr;
-    instance_->presentation->CrosstabCalcData(std::move(result_));
-  }
-
- private:
-  RPInstance* instance_ = nullptr;
-  std::unique_ptr<RPTableRecord> result_;
-};
 
 bool FirstEnabled(const RPInstance& instance, std::uint32_t bit) {
   return (instance.events.firstMask & bit) != 0;
@@ -675,7 +635,7 @@ void RPRetrieveDbiSql::EndOfRetrieve(int code) {
 int RPRetrieveDbiSql::Retrieve(RPInstance& instance, const RPRetrieveArgValues* arguments, bool refresh,
                                bool interactive, bool crosstabPass) {
   // Declared first, so that a crosstab's result table is back before the retrieval's own clean-up runs.
-  CrosstabSourceFill crosstab;
+  RPCrosstabSourceFill crosstab;
   RPTableRecord& table = Table();
   if (CursorOpen()) {
     CloseCursor(instance);
@@ -783,7 +743,7 @@ int RPRetrieveDbiSql::Retrieve(RPInstance& instance, const RPRetrieveArgValues* 
     // The rows go into a table of the described columns; a procedure's columns are named by position.
     const std::int16_t nameMode =
         GetKind() == RetrieveDriverKind::Procedure || statement.procedure ? 1 : static_cast<std::int16_t>(interactive);
-    crosstab.Begin(instance, table, work.Columns(), nameMode);
+    crosstab.Begin(instance, table, rpDescribedColumns(work.Columns()), nameMode);
   }
   if (!BindResultColumns(work.Columns())) {
     const int result = ReportError(runtime::string_id::kSelectErrorColumnListsDoNotMatch);

@@ -5,6 +5,8 @@
 
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
+#include "engine/core/recordpane.h"
+#include "engine/data/crosstab_source_fill.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/database_error_box.h"
 #include "engine/data/nested_report.h"
@@ -15,6 +17,7 @@
 #include "engine/data/ws_connection.h"
 #include "engine/data/ws_descriptors.h"
 #include "engine/data/ws_values.h"
+#include "engine/gobs/crosstab_gob.h"
 
 namespace rp {
 namespace {
@@ -87,48 +90,117 @@ void RPRetrieveWS::DropResult() {
   held_ = Held::None;
 }
 
+std::optional<std::vector<RPDescribedColumn>> RPRetrieveWS::DescribeStructure() const {
+  const std::optional<std::vector<RPWSField>> fields = rpWSStructureFields(structureName_);
+  if (!fields || fields->empty()) return std::nullopt;
+  std::vector<RPDescribedColumn> described;
+  described.reserve(fields->size());
+  for (const RPWSField& field : *fields) {
+    // Database type code, declared length and decimals, as a database would describe such a column.
+    std::int16_t type = 0, scale = 0;
+    std::int32_t length = 80;
+    switch (field.column) {
+      case ColumnType::Char:
+        type = 1;
+        length = 64;
+        break;
+      case ColumnType::Number:
+        type = 3;
+        break;
+      case ColumnType::DateTime:
+        type = 9;
+        break;
+      case ColumnType::Date:
+        type = 7;
+        break;
+      case ColumnType::Time:
+        type = 8;
+        break;
+      case ColumnType::Timestamp:
+        type = 18;
+        length = 64;
+        break;
+      case ColumnType::Decimal:
+        type = 4;
+        length = 160;
+        scale = 2;
+        break;
+      case ColumnType::Real:
+        type = 21;
+        break;
+      case ColumnType::Long:
+        type = 22;
+        break;
+      case ColumnType::ULong:
+        type = 20;
+        break;
+      default:
+        return std::nullopt;
+    }
+    described.push_back({std::u16string(field.name), length + 1, type, scale, false});
+  }
+  return described;
+}
+
 int RPRetrieveWS::Retrieve(RPInstance& instance, const RPRetrieveArgValues* arguments, bool refresh, bool interactive,
-                           bool /*crosstabPass*/) {
-  RPTableRecord& table = Table();
+                           bool crosstabPass) {
+  // Declared first, so that a crosstab's result table is back before anything else of the retrieve ends.
+  RPCrosstabSourceFill crosstab;
+  RPTableRecord* table = &Table();
   const bool discard = discardRows_;
   discardRows_ = false;
-  if (table.flags.Has(TableFlag::Retrieving)) {
+  if (table->flags.Has(TableFlag::Retrieving)) {
     CloseCursor(instance);
-    table.flags.Set(TableFlag::Interactive, interactive);
+    table->flags.Set(TableFlag::Interactive, interactive);
   }
-  table.flags.Clear(TableFlag::CancelRequested);
+  table->flags.Clear(TableFlag::CancelRequested);
   if (Connect(instance) != 0) {
     Report(instance, u"Connect");
     Disconnect(instance);
     return kReported;
   }
   RPInstance& events = rpEventInstance(instance);
-  if (interactive && (rpPumpHostMessages(events) || CancelRequested(table))) return 0;
-  // TODO: in the crosstab style (not on the crosstab pass) the structure's fields (rpWSStructureFields) describe the
-  // crosstab's source table, which the instance takes for the call (with the arguments, the settings and the
-  // connections), and the crosstab is built from it afterwards, once crosstab retrieval exists.
+  if (interactive && (rpPumpHostMessages(events) || CancelRequested(*table))) return 0;
+  if (instance.presentationStyle == PresentationStyle::Crosstab && rpCrosstabDefinition(instance) != nullptr &&
+      !crosstabPass) {
+    // A crosstab's source rows are the structure's fields: they fill a table of their own, which the crosstab
+    // pivots into its result once every row is in.
+    const std::optional<std::vector<RPDescribedColumn>> described = DescribeStructure();
+    if (!described) {
+      connection_->SetErrorText(u"The structure definition " + structureName_ +
+                                u" does not describe the crosstab's source columns.");
+      Report(instance, u"Retrieve");
+      Disconnect(instance);
+      return kReported;
+    }
+    crosstab.Begin(instance, *table, *described, 0);
+    table = &Table();
+  }
   if (CallMethod(instance, arguments != nullptr ? *arguments : RetrieveArgs()) != 0) {
     Disconnect(instance);
     return kReported;
   }
   // The call succeeded: the rows that the retrieve discards go now, also when it is stopped here and adds none.
-  if (discard) rpResetRows(table);
+  // A crosstab's source table is new: the rows that go are those of its result.
+  if (discard) rpResetRows(crosstab.Active() ? *crosstab.Result() : *table);
   if (interactive && (rpPumpHostMessages(events) || (events.table != nullptr && CancelRequested(*events.table)))) {
     DropResult();
     Disconnect(instance);
     return 1;
   }
-  const bool asNeeded = table.flags.Has(TableFlag::RetrieveAsNeeded) && rpNestedParent(instance) == nullptr;
-  const std::int32_t limit = asNeeded ? rpRowsForFirstFetch(instance, table) : kAllRows;
+  const bool asNeeded = table->flags.Has(TableFlag::RetrieveAsNeeded) && rpNestedParent(instance) == nullptr;
+  const std::int32_t limit = asNeeded ? rpRowsForFirstFetch(instance, *table) : kAllRows;
   const int fetched = FetchRows(instance, limit, refresh, interactive);
-  table.flags.Clear(TableFlag::CancelRequested);
-  table.flags.Clear(TableFlag::Retrieving);
+  table->flags.Clear(TableFlag::CancelRequested);
+  table->flags.Clear(TableFlag::Retrieving);
   Disconnect(instance);
   if (fetched != 0) {
     connection_->SetErrorText(u"The result of the web-service call cannot be stored in the rows.");
     Report(instance, u"Retrieve");
     return kReported;
   }
+  // Every row is in: the crosstab's result becomes the table the driver stands over.
+  crosstab.Calculate();
   return 1;
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/data/column_type.h"
+#include "engine/data/described_columns.h"
 #include "engine/data/retrieve_driver.h"
 #include "runtime/ws/ws_value.h"
 
@@ -59,6 +60,9 @@ class RPRetrieveWS : public RPRetrieveBase {
   int BindArguments(RPInstance& instance, const RPRetrieveArgValues& arguments);
   // Finds the result's type once, and before each call hands an in-out array result an empty array: 0 or -17.
   int PrepareResultParameter();
+  // The source columns of a crosstab: one per field of the structure definition; nothing when the definition has
+  // no fields or a field's type has no column.
+  std::optional<std::vector<RPDescribedColumn>> DescribeStructure() const;
   std::int32_t Report(RPInstance& instance, std::u16string_view operation);
   void DropResult();
 

@@ -450,6 +450,10 @@ std::unique_ptr<Display> CreateSdlDisplay() {
   }
   // Closing the last window is a request to close it, not to quit as well.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // The windows are painted in memory, and their pixels go to the display as they stand: no graphics context in
+  // between, which on a display without a graphics card would load a software rasteriser that keeps blocks of
+  // every window it served past its unloading.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     return nullptr;
   }

@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace rp::runtime {
@@ -74,6 +75,11 @@ class RPStream {
   void Assign(std::vector<std::uint8_t> bytes) {
     bytes_ = std::move(bytes);
     position_ = 0;
+  }
+  // Hands the whole byte block over, leaving the stream empty.
+  std::vector<std::uint8_t> TakeBytes() {
+    position_ = 0;
+    return std::exchange(bytes_, {});
   }
 
  private:

@@ -8,10 +8,13 @@
 #include <vector>
 
 #include "engine/core/instance.h"
+#include "engine/core/instance_table.h"
 #include "engine/crosstab/crosstab_model.h"
+#include "engine/crosstab/crosstab_source.h"
 #include "engine/data/table_record.h"
 #include "engine/gobs/crosstab_gob.h"
 #include "engine/gobs/object_record.h"
+#include "recordpane/crosstab.h"
 #include "support/compile_fixture.h"
 
 namespace rp::testing {
@@ -180,6 +183,41 @@ TEST(CrosstabSourceNames, SplitAtCommasAndRefuseNamesThatCannotNameAColumn) {
       {longest + "n", "null"},
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(names(text), expected) << text;
+}
+
+// A list handed to a host holds the names until the host deletes it; deleting what the object did not hand out,
+// or deleting twice, frees nothing.
+TEST(CrosstabSourceNames, AHandedOutListLivesUntilTheHostDeletesIt) {
+  const auto make = [](const std::string& names) {
+    return Compile(
+        "release 11.5;\nrecordpane(units=1 processing=4)\ndetail(height=20)\n"
+        "table(column=(type=char(10) name=a dbname=\"a\"))\n"
+        "crosstab(band=foreground columns=\"a\" rows=\"a\" values=\"count(a for crosstab)\" sourcenames=\"" +
+        names + "\")\n");
+  };
+  Compiled made = make("Region, product"), foreign = make("a");
+  ASSERT_TRUE(made.instance && foreign.instance);
+  EXPECT_EQ(rpHandOutCrosstabSourceNames(*make("region, 2x").instance), nullptr);
+  const InstanceHandle handle = AdoptInstance(std::move(made.instance)),
+                       other = AdoptInstance(std::move(foreign.instance));
+  RPInstance& instance = *ResolveInstance(handle);
+  RPCrosstabSourceNameList* first = rpHandOutCrosstabSourceNames(instance);
+  RPCrosstabSourceNameList* second = rpHandOutCrosstabSourceNames(instance);
+  ASSERT_TRUE(first != nullptr && second != nullptr);
+  auto* list = reinterpret_cast<RPCrosstabSourceList*>(first);
+  ASSERT_EQ(list->count, 2);
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(list->names[0])), u"Region");
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(list->names[1])), u"product");
+  const auto object = reinterpret_cast<::RPObject>(handle);
+  rpDeleteCrosstabSourceList(reinterpret_cast<::RPObject>(other), list);
+  rpDeleteCrosstabSourceList(object, nullptr);
+  EXPECT_EQ(instance.crosstabSourceData->nameLists.size(), 2u);
+  rpDeleteCrosstabSourceList(object, list);
+  rpDeleteCrosstabSourceList(object, list);
+  ASSERT_EQ(instance.crosstabSourceData->nameLists.size(), 1u);
+  EXPECT_EQ(instance.crosstabSourceData->nameLists.front().get(), second);
+  RetireInstance(&instance);
+  RetireInstance(ResolveInstance(other));
 }
 
 }  // namespace

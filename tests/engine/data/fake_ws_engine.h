@@ -195,10 +195,15 @@ class WSTableTest : public ::testing::Test {
 
   // A table of the columns with a web-service source of the settings.
   RPInstance& Make(const std::string& columns, const std::string& settings, const std::string& arguments = "") {
-    auto compiled = Compile("release 11.5;\ntable(" + columns +
+    return MakeFrom("release 11.5;\n", columns, settings, arguments, "");
+  }
+  // The same table between the clauses before and after it.
+  RPInstance& MakeFrom(const std::string& before, const std::string& columns, const std::string& settings,
+                       const std::string& arguments, const std::string& after) {
+    auto compiled = Compile(before + "table(" + columns +
                             " webservice=(wsdl=\"http://127.0.0.1/shop?wsdl\" assembly=\"shop.wsdl\" "
                             "namespace=\"Shop\" classname=\"ShopService\" method=\"Find\" " +
-                            settings + ")" + arguments + ")");
+                            settings + ")" + arguments + ")\n" + after);
     EXPECT_TRUE(compiled.instance) << compiled.error;
     instance_ = ResolveInstance(AdoptInstance(std::move(compiled.instance)));
     instance_->state2.Set(State2::NoMessageBoxes);

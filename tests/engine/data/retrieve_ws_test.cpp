@@ -274,5 +274,61 @@ TEST_F(WSRetrieve, TheHostsOptionsReachTheEngine) {
   EXPECT_EQ(sql.instance->table->table->SetWSConnectionInfo(info), -5);
 }
 
+// A static crosstab of the sum of qty by region and product whose source rows are the structures a method returns.
+TEST_F(WSRetrieve, ACrosstabPivotsTheStructuresTheMethodReturns) {
+  const auto sale = [](const char16_t* region, const char16_t* product, double qty) {
+    return runtime::ws::WSStructure{WSVariant::OfText(WSVariantKind::Text, region),
+                                    WSVariant::OfText(WSVariantKind::Text, product),
+                                    WSVariant::OfNumber(WSVariantKind::Double, qty)};
+  };
+  const std::string settings =
+      "methoddefinition=\"<method name='Find'><return name='r' ArrayDim='1'></method>\" "
+      "structurename=\"Sale(System.String region,System.String product,System.Double qty\"";
+  const auto make = [&](const std::string& structure) -> RPInstance& {
+    if (instance_ != nullptr) RetireInstance(instance_);
+    instance_ = nullptr;
+    RPInstance& made =
+        MakeFrom("release 11.5;\nrecordpane(units=1 processing=4)\nheader(height=20)\ndetail(height=20)\n",
+                 "column=(type=char(20) name=region dbname=\"region\") column=(type=number name=qty dbname=\"qty\") "
+                 "column=(type=number name=qty_1 dbname=\"qty\")",
+                 structure, " crosstabdata=\"apple~tpear\"",
+                 "crosstab(band=foreground crosstabonly=yes columns=\"product\" rows=\"region\" "
+                 "values=\"sum(qty for crosstab)\" sourcenames=\"region, product, qty\")");
+    state_.typeNames[-1] = u"Shop.Sale";
+    return made;
+  };
+  make(settings);
+  state_.structures[-1] = {sale(u"north", u"pear", 3), sale(u"south", u"apple", 5), sale(u"north", u"apple", 2),
+                           sale(u"north", u"pear", 4), sale(u"east", u"apple", 1),  sale(u"south", u"pear", 7)};
+  ASSERT_EQ(Retrieve(), 3);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"east|1|null", "north|2|7", "south|5|7"}));
+  EXPECT_EQ(instance_->table->columns[1].name, u"region");
+  // The connection stays with the instance's table: a second retrieve attaches it again and sends nothing twice.
+  state_.calls.clear();
+  state_.structures[-1] = {sale(u"west", u"pear", 9)};
+  ASSERT_EQ(Retrieve(), 1);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"west|null|9"}));
+  EXPECT_FALSE(Called("LoadAssembly shop.wsdl"));
+  EXPECT_EQ(state_.engines, 1);
+  EXPECT_TRUE(reports.empty());
+
+  // A failing call, and a structure whose fields cannot be columns, report the failure and leave the crosstab.
+  state_.failing.insert("Invoke");
+  EXPECT_EQ(Retrieve(), -17);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"west|null|9"}));
+  EXPECT_EQ(instance_->table->ColumnCount(), 4);
+  state_.failing.clear();
+  reports.clear();
+  make(
+      "methoddefinition=\"<method name='Find'><return name='r' ArrayDim='1'></method>\" "
+      "structurename=\"Sale(System.String region,System.Object product,System.Double qty\"");
+  state_.calls.clear();
+  EXPECT_EQ(Retrieve(), -17);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_FALSE(Called("Invoke"));
+  EXPECT_EQ(instance_->table->columns[1].name, u"region");
+  EXPECT_EQ(instance_->table->ColumnCount(), 4);
+}
+
 }  // namespace
 }  // namespace rp
