@@ -6,6 +6,7 @@
 #include "platform/controls/control_font.h"
 #include "platform/controls/control_states.h"
 #include "platform/controls/list_box_control.h"
+#include "platform/controls/owner_draw.h"
 #include "platform/draw/device_context.h"
 #include "platform/draw/system_colour.h"
 #include "platform/text/font.h"
@@ -24,6 +25,7 @@ struct ComboBox {
   Hwnd list;              // the items live in the list, a pop-up shown while dropped down
   int droppedHeight = 0;  // the height given at creation: field and list together
   int droppedWidth = 0;
+  int itemHeight = 0;  // an owner-drawn list's, as its parent measured it; 0: the font's height
   bool dropped = false;
   bool focused = false;
   bool openingClick = false;  // the button press that dropped the list is still held
@@ -44,7 +46,7 @@ void Notify(Hwnd hwnd, unsigned code) {
 }
 
 int ItemHeight(const ComboBox& combo) {
-  return std::max(1, combo.font->Metrics().height);
+  return combo.itemHeight > 0 ? combo.itemHeight : std::max(1, combo.font->Metrics().height);
 }
 
 int FieldHeight(const ComboBox& combo) {
@@ -170,6 +172,24 @@ void Paint(Hwnd hwnd, ComboBox& combo) {
   dc->Polygon({{cx - 4, cy - 2}, {cx + 4, cy - 2}, {cx, cy + 2}});
   Rect field{client.left + 2, client.top + 2, button.left - 1, client.bottom - 2};
   const bool highlight = combo.focused && !combo.dropped && enabled;
+  if (GetWindowLongPtr(hwnd, GWL_STYLE) & CBS_OWNERDRAWFIXED) {
+    const int selection = Selection(combo);
+    DRAWITEMSTRUCT draw{ODT_COMBOBOX,
+                        static_cast<unsigned>(GetDlgCtrlID(hwnd)),
+                        selection,
+                        ODA_DRAWENTIRE,
+                        ODS_COMBOBOXEDIT | (highlight ? ODS_SELECTED | ODS_FOCUS : 0u) | (enabled ? 0u : ODS_DISABLED),
+                        hwnd,
+                        dc,
+                        field,
+                        selection >= 0 ? SendMessage(combo.list, LB_GETITEMDATA, static_cast<WParam>(selection)) : 0};
+    SendMessage(GetParent(hwnd), WM_DRAWITEM, draw.CtlID, reinterpret_cast<LParam>(&draw));
+    if (IsWindow(hwnd)) {
+      dc->Restore(saved);
+    }
+    EndPaint(hwnd, paint);
+    return;
+  }
   if (highlight) {
     dc->FillSolidRect(field, GetSysColor(COLOR_HIGHLIGHT));
   }
@@ -245,6 +265,15 @@ LResult ComboBoxProc(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) 
     return DefWindowProc(hwnd, message, wParam, lParam);
   }
   ComboBox& combo = *state;
+  if (message == WM_DRAWITEM && lParam) {
+    // The owner-drawn list's items go to the parent as the combo box's own.
+    const unsigned id = static_cast<unsigned>(GetDlgCtrlID(hwnd));
+    auto* draw = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+    draw->CtlType = ODT_COMBOBOX;
+    draw->CtlID = id;
+    draw->hwndItem = hwnd;
+    return SendMessage(GetParent(hwnd), message, id, lParam);
+  }
   if (const unsigned listMessage = ListMessage(message)) {
     const LResult answer = SendMessage(combo.list, listMessage, wParam, lParam);
     if (message == CB_SETCURSEL || message == CB_SELECTSTRING || message == CB_RESETCONTENT ||
@@ -263,10 +292,32 @@ LResult ComboBoxProc(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) 
       combo.list = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kListBoxClassName, u"",
                                   WS_POPUP | WS_BORDER | (style & (WS_VSCROLL | WS_HSCROLL)) |
                                       ((style & CBS_SORT) ? LBS_SORT : 0) |
+
                                       ((style & CBS_DISABLENOSCROLL) ? LBS_DISABLENOSCROLL : 0),
                                   0, 0, create->cx, std::max(1, create->cy), hwnd);
       if (!combo.list) {
         return -1;
+      }
+      if (style & CBS_OWNERDRAWFIXED) {
+        // The list paints through the combo box, which measures its items itself.
+        SetProp(combo.list, kOwnerDrawTargetProp, static_cast<std::intptr_t>(hwnd.ToParam()));
+        SetWindowLongPtr(combo.list, GWL_STYLE,
+                         GetWindowLongPtr(combo.list, GWL_STYLE) | LBS_OWNERDRAWFIXED |
+                             ((style & CBS_HASSTRINGS) ? LBS_HASSTRINGS : 0));
+        MEASUREITEMSTRUCT measure{ODT_COMBOBOX,
+                                  static_cast<unsigned>(GetDlgCtrlID(hwnd)),
+                                  0,
+                                  static_cast<unsigned>(std::max(0, create->cx)),
+                                  static_cast<unsigned>(ItemHeight(combo)),
+                                  0};
+        SendMessage(GetParent(hwnd), WM_MEASUREITEM, measure.CtlID, reinterpret_cast<LParam>(&measure));
+        if (!IsWindow(hwnd)) {
+          return -1;
+        }
+        if (measure.itemHeight > 0 && measure.itemHeight < 256) {
+          combo.itemHeight = static_cast<int>(measure.itemHeight);
+          SendMessage(combo.list, LB_SETITEMHEIGHT, 0, combo.itemHeight);
+        }
       }
       if (style & (WS_VSCROLL | WS_HSCROLL)) {
         ShowScrollBar(hwnd, SB_BOTH, false);

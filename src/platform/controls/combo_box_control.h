@@ -9,7 +9,8 @@
 // mouse move through it, and Enter, a click on an item or Alt+Up take the item while Escape or a click elsewhere
 // puts the earlier selection back. The parent hears CBN_SELCHANGE after each selection the user makes (never after
 // a CB_ message), CBN_DROPDOWN and CBN_CLOSEUP, CBN_SELENDOK or CBN_SELENDCANCEL, and the focus changes. Texts
-// travel as for the list box (platform/controls/list_box_control.h).
+// travel as for the list box (platform/controls/list_box_control.h). With CBS_OWNERDRAWFIXED the parent measures
+// and paints the items and the field (platform/controls/owner_draw.h).
 
 #include <cstdint>
 #include <string>
@@ -21,8 +22,8 @@ namespace rp::platform {
 
 inline constexpr std::u16string_view kComboBoxClassName = u"combobox";
 
-inline constexpr std::uint32_t CBS_SIMPLE = 0x1, CBS_DROPDOWN = 0x2, CBS_DROPDOWNLIST = 0x3, CBS_AUTOHSCROLL = 0x40,
-                               CBS_OEMCONVERT = 0x80, CBS_SORT = 0x100, CBS_HASSTRINGS = 0x200,
+inline constexpr std::uint32_t CBS_SIMPLE = 0x1, CBS_DROPDOWN = 0x2, CBS_DROPDOWNLIST = 0x3, CBS_OWNERDRAWFIXED = 0x10,
+                               CBS_AUTOHSCROLL = 0x40, CBS_OEMCONVERT = 0x80, CBS_SORT = 0x100, CBS_HASSTRINGS = 0x200,
                                CBS_NOINTEGRALHEIGHT = 0x400, CBS_DISABLENOSCROLL = 0x800;
 
 inline constexpr unsigned CB_GETEDITSEL = 0x0140, CB_LIMITTEXT = 0x0141, CB_SETEDITSEL = 0x0142, CB_ADDSTRING = 0x0143,

@@ -1,6 +1,7 @@
 // The list box and the drop-down list combo box, driven by their messages, injected keys and the mouse.
 
 #include "platform/controls/list_box_control.h"
+#include "platform/controls/owner_draw.h"
 
 #include "control_test_fixture.h"
 #include "platform/controls/button_control.h"
@@ -287,6 +288,70 @@ TEST_F(ComboBoxes, TheMouseDropsTheListAndPicksAnItem) {
   const std::vector<Notification> told = TakeNotifications();
   EXPECT_EQ(std::count(told.begin(), told.end(), Notification{7, CBN_SELCHANGE}), 1);
   EXPECT_EQ(told.back(), (Notification{7, CBN_CLOSEUP}));
+}
+
+// The parent measures and paints the items of an owner-drawn combo box and its field; without strings an item's
+// lParam is its data, kept in the order given even when the style asks for sorting.
+TEST_F(ComboBoxes, OwnerDrawnFixedItemsArePaintedByTheParent) {
+  std::vector<MEASUREITEMSTRUCT> measured;
+  std::vector<DRAWITEMSTRUCT> drawn;
+  onMessage_ = [&](Hwnd, unsigned m, WParam, LParam l, LResult& answer) {
+    if (m == WM_MEASUREITEM) {
+      auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(l);
+      measured.push_back(*measure);
+      measure->itemHeight = 18;
+    } else if (m == WM_DRAWITEM) {
+      const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(l);
+      drawn.push_back(*draw);
+      const auto colour = static_cast<Colour>(draw->itemData);
+      draw->hDC->FillSolidRect(draw->rcItem.Inflate(-2, -2), colour);
+      if (draw->itemState & ODS_SELECTED) {
+        draw->hDC->FrameRect(draw->rcItem, Brush{BrushStyle::Solid, 0x000000});
+      }
+    } else {
+      return false;
+    }
+    answer = 1;
+    return true;
+  };
+  const Hwnd combo =
+      MakeControl(kComboBoxClassName, CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_SORT | WS_VSCROLL, {10, 10, 90, 120});
+  ASSERT_EQ(measured.size(), 1u);
+  EXPECT_EQ(measured[0].CtlType, ODT_COMBOBOX);
+  EXPECT_EQ(measured[0].CtlID, 7u);
+  EXPECT_EQ(SendMessage(combo, CB_GETITEMHEIGHT, 0), 18);
+  EXPECT_EQ(GetWindowRect(combo).Height(), 18 + 6);
+  for (const LParam colour : {0x0000FF, 0x00FF00, 0xFF0000}) {
+    SendMessage(combo, CB_ADDSTRING, 0, colour);
+  }
+  EXPECT_EQ(SendMessage(combo, CB_GETITEMDATA, 0), 0x0000FF);
+  EXPECT_EQ(SendMessage(combo, CB_GETITEMDATA, 2), 0xFF0000);
+  SendMessage(combo, CB_SETCURSEL, 1);
+  SetFocus(combo);
+  PixelsOf(combo);
+  ASSERT_FALSE(drawn.empty());
+  EXPECT_EQ(drawn.back().CtlType, ODT_COMBOBOX);
+  EXPECT_EQ(drawn.back().itemID, 1);
+  EXPECT_EQ(drawn.back().itemData, 0x00FF00);
+  EXPECT_EQ(drawn.back().itemState, ODS_COMBOBOXEDIT | ODS_SELECTED | ODS_FOCUS);
+  EXPECT_EQ(drawn.back().hwndItem, combo);
+
+  drawn.clear();
+  Key(VK_F4);
+  Snapshot(host_, "combo-owner-drawn");
+  Key(VK_DOWN);
+  Key(VK_RETURN);
+  EXPECT_EQ(SendMessage(combo, CB_GETITEMDATA, static_cast<WParam>(SendMessage(combo, CB_GETCURSEL))), 0xFF0000);
+  std::vector<int> listItems;
+  for (const DRAWITEMSTRUCT& d : drawn) {
+    if (!(d.itemState & ODS_COMBOBOXEDIT)) {
+      EXPECT_EQ(d.CtlType, ODT_COMBOBOX);
+      EXPECT_EQ(d.rcItem.Height(), 18);
+      listItems.push_back(d.itemID);
+    }
+  }
+  EXPECT_EQ(listItems.size() % 3, 0u);  // the dropped list paints its three items each time
+  ASSERT_FALSE(listItems.empty());
 }
 
 }  // namespace
