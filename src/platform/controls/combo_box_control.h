@@ -1,6 +1,9 @@
 #pragma once
-// The "combobox" window class, as a drop-down list (CBS_DROPDOWNLIST; the other kinds behave the same): a field
-// showing the selected text and a button that drops down a list of the texts, each with a pointer-sized item value.
+// The "combobox" window class, as a drop-down list (CBS_DROPDOWNLIST): a field showing the selected text and a
+// button that drops down a list of the texts, each with a pointer-sized item value. CBS_DROPDOWN makes the field an
+// edit that takes any text, CBS_SIMPLE an edit over a list that is always shown (the window keeps the height given);
+// in both the edit's text is the combo box's, a selection writes the item's text into it, the list follows what is
+// typed (the first item that begins with it) and the parent hears CBN_EDITUPDATE and CBN_EDITCHANGE.
 // The height given at creation is the height of the field and the dropped list together; the window itself is as
 // high as one line of its font.
 //

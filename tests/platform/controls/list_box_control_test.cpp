@@ -290,6 +290,62 @@ TEST_F(ComboBoxes, TheMouseDropsTheListAndPicksAnItem) {
   EXPECT_EQ(told.back(), (Notification{7, CBN_CLOSEUP}));
 }
 
+// Editable kinds: the text is the edit's, typing finds the item that begins with it, and a choice from the list
+// writes its text into the edit. A simple combo box shows its list always, under the field.
+TEST_F(ComboBoxes, EditableAndSimpleCombosTypeTextAndChooseFromTheList) {
+  for (const std::uint32_t kind : {CBS_DROPDOWN, CBS_SIMPLE}) {
+    SCOPED_TRACE(kind);
+    const Hwnd combo = MakeControl(kComboBoxClassName, kind | CBS_SORT | WS_VSCROLL, {10, 10, 150, 120});
+    for (const char16_t* face : {u"Times", u"Arial", u"Tahoma", u"Courier"}) {
+      SendMessage(combo, CB_ADDSTRING, 0, Text(face));
+    }
+    EXPECT_EQ(GetWindowRect(combo).Height(), kind == CBS_SIMPLE ? 110 : GetWindowRect(combo).Height());
+    SetFocus(combo);
+    EXPECT_EQ(TakeNotifications(), (std::vector<Notification>{{7, CBN_SETFOCUS}}));
+    Type("ta");
+    EXPECT_EQ(GetWindowText(combo), u"ta");
+    EXPECT_EQ(SendMessage(combo, CB_GETCURSEL), 2);  // Arial, Courier, Tahoma, Times: Tahoma
+    std::vector<Notification> told = TakeNotifications();
+    EXPECT_EQ(std::count(told.begin(), told.end(), Notification{7, CBN_EDITCHANGE}), 2);
+    EXPECT_EQ(std::count(told.begin(), told.end(), Notification{7, CBN_EDITUPDATE}), 2);
+    Type("x");  // no item begins with it: the text stays and nothing is selected
+    EXPECT_EQ(GetWindowText(combo), u"tax");
+    EXPECT_EQ(SendMessage(combo, CB_GETCURSEL), CB_ERR);
+
+    Key(VK_DOWN);  // chooses the first item, written into the field
+    EXPECT_EQ(GetWindowText(combo), u"Arial");
+    SendMessage(combo, CB_SETCURSEL, 3);
+    EXPECT_EQ(GetWindowText(combo), u"Times");
+    TakeNotifications();
+    if (kind == CBS_SIMPLE) {
+      const int itemHeight = static_cast<int>(SendMessage(combo, CB_GETITEMHEIGHT, 0));
+      const int fieldHeight = static_cast<int>(SendMessage(combo, CB_GETITEMHEIGHT, static_cast<WParam>(-1)));
+      Click(combo, {20, fieldHeight + itemHeight + itemHeight / 2});  // Courier, in the list under the field
+      Snapshot(host_, "combo-simple");
+    } else {
+      Key(VK_F4);
+      ASSERT_EQ(SendMessage(combo, CB_GETDROPPEDSTATE), 1);
+      Key(VK_UP);
+      Key(VK_UP);
+      Key(VK_RETURN);
+      EXPECT_EQ(SendMessage(combo, CB_GETDROPPEDSTATE), 0);
+      Snapshot(host_, "combo-dropdown");
+    }
+    EXPECT_EQ(GetWindowText(combo), u"Courier");
+    told = TakeNotifications();
+    // One per item passed: the dropped list told of each step up.
+    EXPECT_EQ(std::count(told.begin(), told.end(), Notification{7, CBN_SELCHANGE}), kind == CBS_SIMPLE ? 1 : 2);
+    EXPECT_EQ(std::count(told.begin(), told.end(), Notification{7, CBN_EDITCHANGE}), 0);  // not typed
+    EXPECT_EQ(std::count(told.begin(), told.end(), Notification{7, CBN_KILLFOCUS}), 0);
+    SetWindowText(combo, u"Größe");
+    char16_t buffer[4];
+    EXPECT_EQ(SendMessage(combo, WM_GETTEXT, 4, reinterpret_cast<LParam>(buffer)), 3);
+    EXPECT_EQ(std::u16string(buffer), u"Grö");
+    DestroyWindow(combo);
+    TakeNotifications();
+  }
+}
+
 // The parent measures and paints the items of an owner-drawn combo box and its field; without strings an item's
 // lParam is its data, kept in the order given even when the style asks for sorting.
 TEST_F(ComboBoxes, OwnerDrawnFixedItemsArePaintedByTheParent) {
