@@ -408,6 +408,28 @@ TEST_F(ComboBoxes, OwnerDrawnFixedItemsArePaintedByTheParent) {
   }
   EXPECT_EQ(listItems.size() % 3, 0u);  // the dropped list paints its three items each time
   ASSERT_FALSE(listItems.empty());
+
+  // A simple owner-drawn list with strings sorts its texts, paints them through the parent and types in its edit.
+  drawn.clear();
+  const Hwnd faces =
+      MakeControl(kComboBoxClassName, CBS_SIMPLE | CBS_OWNERDRAWFIXED | CBS_SORT | CBS_HASSTRINGS | WS_VSCROLL,
+                  {100, 10, 240, 120}, u"", 8);
+  for (const char16_t* face : {u"Verdana", u"Arial"}) {
+    SendMessage(faces, CB_ADDSTRING, 0, Text(face));
+  }
+  EXPECT_EQ(ComboBoxText(faces, 0), u"Arial");
+  SendMessage(faces, CB_SETCURSEL, 1);
+  EXPECT_EQ(GetWindowText(faces), u"Verdana");
+  PixelsOf(faces);
+  std::vector<int> faceItems;
+  for (const DRAWITEMSTRUCT& d : drawn) {
+    if (d.CtlID == 8) {
+      EXPECT_EQ(d.hwndItem, faces);
+      EXPECT_EQ(d.itemState & ODS_COMBOBOXEDIT, 0u);  // the field is the edit's
+      faceItems.push_back(d.itemID);
+    }
+  }
+  EXPECT_EQ(faceItems, (std::vector<int>{0, 1}));
 }
 
 }  // namespace
