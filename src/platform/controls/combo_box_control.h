@@ -1,6 +1,9 @@
 #pragma once
-// The "combobox" window class, as a drop-down list (CBS_DROPDOWNLIST; the other kinds behave the same): a field
-// showing the selected text and a button that drops down a list of the texts, each with a pointer-sized item value.
+// The "combobox" window class, as a drop-down list (CBS_DROPDOWNLIST): a field showing the selected text and a
+// button that drops down a list of the texts, each with a pointer-sized item value. CBS_DROPDOWN makes the field an
+// edit that takes any text, CBS_SIMPLE an edit over a list that is always shown (the window keeps the height given);
+// in both the edit's text is the combo box's, a selection writes the item's text into it, the list follows what is
+// typed (the first item that begins with it) and the parent hears CBN_EDITUPDATE and CBN_EDITCHANGE.
 // The height given at creation is the height of the field and the dropped list together; the window itself is as
 // high as one line of its font.
 //
@@ -9,7 +12,8 @@
 // mouse move through it, and Enter, a click on an item or Alt+Up take the item while Escape or a click elsewhere
 // puts the earlier selection back. The parent hears CBN_SELCHANGE after each selection the user makes (never after
 // a CB_ message), CBN_DROPDOWN and CBN_CLOSEUP, CBN_SELENDOK or CBN_SELENDCANCEL, and the focus changes. Texts
-// travel as for the list box (platform/controls/list_box_control.h).
+// travel as for the list box (platform/controls/list_box_control.h). With CBS_OWNERDRAWFIXED the parent measures
+// and paints the items and the field (platform/controls/owner_draw.h).
 
 #include <cstdint>
 #include <string>
@@ -21,8 +25,8 @@ namespace rp::platform {
 
 inline constexpr std::u16string_view kComboBoxClassName = u"combobox";
 
-inline constexpr std::uint32_t CBS_SIMPLE = 0x1, CBS_DROPDOWN = 0x2, CBS_DROPDOWNLIST = 0x3, CBS_AUTOHSCROLL = 0x40,
-                               CBS_OEMCONVERT = 0x80, CBS_SORT = 0x100, CBS_HASSTRINGS = 0x200,
+inline constexpr std::uint32_t CBS_SIMPLE = 0x1, CBS_DROPDOWN = 0x2, CBS_DROPDOWNLIST = 0x3, CBS_OWNERDRAWFIXED = 0x10,
+                               CBS_AUTOHSCROLL = 0x40, CBS_OEMCONVERT = 0x80, CBS_SORT = 0x100, CBS_HASSTRINGS = 0x200,
                                CBS_NOINTEGRALHEIGHT = 0x400, CBS_DISABLENOSCROLL = 0x800;
 
 inline constexpr unsigned CB_GETEDITSEL = 0x0140, CB_LIMITTEXT = 0x0141, CB_SETEDITSEL = 0x0142, CB_ADDSTRING = 0x0143,

@@ -5,6 +5,7 @@
 #include "platform/controls/dialog.h"
 #include "platform/controls/edit_control.h"
 #include "platform/controls/list_box_control.h"
+#include "platform/controls/list_view_control.h"
 #include "platform/controls/mask_edit_control.h"
 #include "platform/controls/message_box_dialog.h"
 #include "platform/controls/print_dialog.h"
@@ -26,7 +27,8 @@ bool RegisterControlClasses() {
   SetPrintFilePrompt(PromptPrintFile);
   const bool registered[] = {RegisterEditClass(),      RegisterButtonClass(),  RegisterStaticClass(),
                              RegisterScrollBarClass(), RegisterTooltipClass(), RegisterDialogClass(),
-                             RegisterMaskEditClass(),  RegisterListBoxClass(), RegisterComboBoxClass()};
+                             RegisterMaskEditClass(),  RegisterListBoxClass(), RegisterComboBoxClass(),
+                             RegisterListViewClass()};
   for (bool ok : registered) {
     if (!ok) {
       return false;

@@ -1,6 +1,6 @@
 #pragma once
 // The standard controls of the window system: "edit", "button", "static", "scrollbar", "listbox", "combobox",
-// "tooltips_class32" and the dialog class, and the prompts of message boxes.
+// "tooltips_class32", the icon list view and the dialog class, and the prompts of message boxes.
 
 namespace rp::platform {
 

@@ -7,6 +7,7 @@
 
 #include "platform/controls/control_font.h"
 #include "platform/controls/control_states.h"
+#include "platform/controls/owner_draw.h"
 #include "platform/draw/device_context.h"
 #include "platform/draw/system_colour.h"
 #include "platform/text/font.h"
@@ -63,6 +64,20 @@ int Count(const ListBox& list) {
 
 bool Valid(const ListBox& list, std::intptr_t index) {
   return index >= 0 && index < Count(list);
+}
+
+bool OwnerDrawn(Hwnd hwnd) {
+  return (StyleOf(hwnd) & LBS_OWNERDRAWFIXED) != 0;
+}
+
+// An owner-drawn list without strings keeps the lParam of an added item as its data, in the order given.
+bool KeepsData(Hwnd hwnd) {
+  return OwnerDrawn(hwnd) && !(StyleOf(hwnd) & LBS_HASSTRINGS);
+}
+
+Hwnd OwnerDrawTarget(Hwnd hwnd) {
+  const std::intptr_t target = GetProp(hwnd, kOwnerDrawTargetProp);
+  return target ? Hwnd::FromParam(static_cast<std::uintptr_t>(target)) : GetParent(hwnd);
 }
 
 int ItemHeight(const ListBox& list) {
@@ -316,9 +331,29 @@ void Paint(Hwnd hwnd, ListBox& list) {
   const bool enabled = IsWindowEnabled(hwnd);
   const unsigned flags = draw_text::kSingleLine | draw_text::kVCenter | draw_text::kNoPrefix |
                          ((StyleOf(hwnd) & LBS_USETABSTOPS) ? draw_text::kExpandTabs : 0);
+  const bool ownerDrawn = OwnerDrawn(hwnd);
   for (int i = list.top, y = 0; i < Count(list) && y < client.bottom; ++i, y += height) {
     const Rect row{0, y, client.right, y + height};
     const bool selected = IsSelected(hwnd, list, i);
+    if (ownerDrawn) {
+      DRAWITEMSTRUCT draw{ODT_LISTBOX,
+                          static_cast<unsigned>(GetDlgCtrlID(hwnd)),
+                          i,
+                          ODA_DRAWENTIRE,
+                          (selected ? ODS_SELECTED : 0u) | (enabled ? 0u : ODS_DISABLED) |
+                              (list.focused && i == list.caret ? ODS_FOCUS : 0u),
+                          hwnd,
+                          dc,
+                          row,
+                          list.items[static_cast<std::size_t>(i)].data};
+      const int itemSaved = dc->Save();
+      SendMessage(OwnerDrawTarget(hwnd), WM_DRAWITEM, draw.CtlID, reinterpret_cast<LParam>(&draw));
+      if (!IsWindow(hwnd)) {
+        break;
+      }
+      dc->Restore(itemSaved);
+      continue;
+    }
     if (selected && enabled) {
       dc->FillSolidRect(row, GetSysColor(COLOR_HIGHLIGHT));
     }
@@ -387,6 +422,21 @@ LResult ListBoxProc(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) {
       const auto* create = reinterpret_cast<const CreateStruct*>(lParam);
       list.verticalBar = (create->style & WS_VSCROLL) != 0;
       list.horizontalBar = (create->style & WS_HSCROLL) != 0;
+      if (create->style & LBS_OWNERDRAWFIXED) {
+        MEASUREITEMSTRUCT measure{ODT_LISTBOX,
+                                  static_cast<unsigned>(GetDlgCtrlID(hwnd)),
+                                  0,
+                                  static_cast<unsigned>(std::max(0, create->cx)),
+                                  static_cast<unsigned>(ItemHeight(list)),
+                                  0};
+        SendMessage(GetParent(hwnd), WM_MEASUREITEM, measure.CtlID, reinterpret_cast<LParam>(&measure));
+        if (!IsWindow(hwnd)) {
+          return -1;
+        }
+        if (measure.itemHeight > 0 && measure.itemHeight < 256) {
+          list.itemHeight = static_cast<int>(measure.itemHeight);
+        }
+      }
       UpdateScrollBars(hwnd, list);
       return 0;
     }
@@ -421,6 +471,11 @@ LResult ListBoxProc(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) {
       return 0;
 
     case LB_ADDSTRING: {
+      if (KeepsData(hwnd)) {
+        const int at = InsertAt(hwnd, list, Count(list), u"");
+        list.items[static_cast<std::size_t>(at)].data = lParam;
+        return at;
+      }
       const std::u16string_view text = TextParam(lParam);
       const int at = (StyleOf(hwnd) & LBS_SORT) ? SortedPosition(list, text) : Count(list);
       return InsertAt(hwnd, list, at, std::u16string(text));
@@ -429,6 +484,11 @@ LResult ListBoxProc(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) {
       const auto index = static_cast<std::intptr_t>(wParam);
       if (index != -1 && (index < 0 || index > Count(list))) {
         return LB_ERR;
+      }
+      if (KeepsData(hwnd)) {
+        const int at = InsertAt(hwnd, list, static_cast<int>(index), u"");
+        list.items[static_cast<std::size_t>(at)].data = lParam;
+        return at;
       }
       return InsertAt(hwnd, list, static_cast<int>(index), std::u16string(TextParam(lParam)));
     }

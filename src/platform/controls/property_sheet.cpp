@@ -24,16 +24,42 @@ namespace rp::platform {
 namespace {
 
 constexpr std::u16string_view kTabsClassName = u"rp_sheet_tabs";
-// The tabs ask their sheet to show page wParam.
-constexpr unsigned kShowPageMessage = WM_USER + 200;
+// The tabs ask their sheet to show page wParam (a message of the window class, so that it stays clear of the
+// WM_USER range that pages send to the sheet).
+constexpr unsigned kShowPageMessage = 0x8000 + 0x120;
 
 struct Sheet {
   const PropertySheetHeader* header = nullptr;
   std::vector<Hwnd> pages;  // null until shown once
   std::vector<bool> changed;
+  std::vector<bool> disabled;  // tabs that the user cannot choose
   int current = -1;
-  Rect pageArea;  // in the sheet's client pixels
+  Rect pageArea;           // in the sheet's client pixels
+  int namingPage = -1;     // the page that last sent kSheetNamePageMessage
+  int firstPosition = -1;  // the first tab position it sent since then
 };
+
+// The page that a tab position sent by a page stands for: after a page named itself, the first position it sends
+// is the tab after that page and the others count on from there; otherwise the position is the tab's index.
+int TabOfPosition(Sheet& sheet, int position) {
+  if (sheet.namingPage < 0) {
+    return position;
+  }
+  if (sheet.firstPosition < 0) {
+    sheet.firstPosition = position;
+  }
+  return sheet.namingPage + 1 + (position - sheet.firstPosition);
+}
+
+// The nearest tab from `from` in steps of `step` that the user may choose, or -1.
+int NextEnabledTab(const Sheet& sheet, int from, int step) {
+  for (int i = from + step; i >= 0 && i < static_cast<int>(sheet.disabled.size()); i += step) {
+    if (!sheet.disabled[static_cast<std::size_t>(i)]) {
+      return i;
+    }
+  }
+  return -1;
+}
 
 std::unordered_map<WParam, std::shared_ptr<Sheet>>& Sheets() {
   static std::unordered_map<WParam, std::shared_ptr<Sheet>> sheets;
@@ -111,6 +137,7 @@ void PaintTabs(Hwnd tabs, Tabs& state) {
       const Rect r = selected ? rects[i] : Rect{rects[i].left, rects[i].top + 2, rects[i].right, rects[i].bottom};
       dc->FillSolidRect(r, GetSysColor(selected ? COLOR_WINDOW : COLOR_BTNFACE));
       dc->FrameRect({r.left, r.top, r.right, r.bottom + 1}, frame);
+      dc->SetTextColour(GetSysColor(sheet->disabled[i] ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
       Rect text = r;
       dc->DrawText(TitleOf(sheet->header->pages[i]), text,
                    draw_text::kCenter | draw_text::kVCenter | draw_text::kSingleLine);
@@ -150,9 +177,8 @@ LResult TabsProc(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) {
       return 0;
     case WM_KEYDOWN:
       if (sheet && (wParam == VK_LEFT || wParam == VK_RIGHT)) {
-        const int count = static_cast<int>(sheet->header->pages.size());
-        const int next = sheet->current + (wParam == VK_LEFT ? -1 : 1);
-        if (next >= 0 && next < count) {
+        const int next = NextEnabledTab(*sheet, sheet->current, wParam == VK_LEFT ? -1 : 1);
+        if (next >= 0) {
           SendMessage(sheetWindow, kShowPageMessage, static_cast<WParam>(next));
         }
       }
@@ -161,6 +187,9 @@ LResult TabsProc(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) {
       const std::vector<Rect> rects = TabRects(hwnd, *state);
       for (std::size_t i = 0; i < rects.size(); ++i) {
         if (rects[i].Contains(PointFromLParam(lParam))) {
+          if (sheet->disabled[i]) {
+            return 0;
+          }
           SendMessage(sheetWindow, kShowPageMessage, i);
           if (IsWindow(hwnd)) {
             SetFocus(hwnd);
@@ -362,6 +391,20 @@ LResult SheetProc(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) {
     case kShowPageMessage:
       ShowPage(hwnd, *sheet, static_cast<int>(wParam));
       return 1;
+    case kSheetNamePageMessage:
+      sheet->namingPage = IndexOf(*sheet, Hwnd::FromParam(wParam));
+      sheet->firstPosition = -1;
+      return sheet->namingPage >= 0 ? 1 : 0;
+    case kSheetEnableTabMessage:
+    case kSheetDisableTabMessage: {
+      const int tab = TabOfPosition(*sheet, static_cast<int>(wParam));
+      if (tab < 0 || tab >= static_cast<int>(sheet->disabled.size())) {
+        return 0;
+      }
+      sheet->disabled[static_cast<std::size_t>(tab)] = message == kSheetDisableTabMessage;
+      InvalidateRect(GetDlgItem(hwnd, kSheetTabsId), nullptr, true);
+      return 1;
+    }
     case PSM_SETCURSEL:
       return ShowPage(hwnd, *sheet,
                       lParam ? IndexOf(*sheet, Hwnd::FromParam(static_cast<std::uintptr_t>(lParam)))
@@ -467,6 +510,7 @@ std::intptr_t PropertySheet(const PropertySheetHeader& header) {
   sheet.header = &header;
   sheet.pages.assign(header.pages.size(), Hwnd());
   sheet.changed.assign(header.pages.size(), false);
+  sheet.disabled.assign(header.pages.size(), false);
   const Rect area = DialogUnitsToPixels(t, {7, pageTop + 3, sheetWidth - 7, buttonTop - 3});
   sheet.pageArea = area;
   return DialogBoxIndirectParam(t, header.owner, SheetProc, reinterpret_cast<LParam>(&sheet));

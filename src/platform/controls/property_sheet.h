@@ -11,6 +11,12 @@
 // A page that the user changed sends PSM_CHANGED (wParam the page) and Apply is enabled; PSM_UNCHANGED takes that
 // back, and Apply is disabled once no page counts as changed. A successful Apply disables it too. The tabs take
 // the focus as one control: Left and Right (and a click) show the neighbouring page.
+//
+// A page may disable tabs: it names itself with kSheetNamePageMessage (wParam the page window) and then sends
+// kSheetEnableTabMessage or kSheetDisableTabMessage with a tab position in wParam. The first position it sends
+// after naming itself stands for the tab after that page, and the others count on from it; a position sent before
+// any page named itself is the tab's index. A disabled tab is drawn greyed and neither a click nor the arrows
+// choose it (PSM_SETCURSEL still does).
 
 #include <cstdint>
 #include <string>
@@ -26,6 +32,9 @@ inline constexpr unsigned PSM_SETCURSEL = 0x0465, PSM_CHANGED = 0x0468, PSM_CANC
                           PSM_PRESSBUTTON = 0x0471, PSM_ISDIALOGMESSAGE = 0x0475, PSM_GETCURRENTPAGEHWND = 0x0476,
                           PSM_SETTITLE = 0x0478, PSM_HWNDTOINDEX = 0x0481, PSM_INDEXTOHWND = 0x0482,
                           PSM_GETRESULT = 0x0487;
+// The sheet's own messages, for its pages.
+inline constexpr unsigned kSheetEnableTabMessage = WM_USER + 200, kSheetDisableTabMessage = WM_USER + 201,
+                          kSheetNamePageMessage = WM_USER + 204;
 // PSM_PRESSBUTTON's buttons.
 inline constexpr unsigned PSBTN_OK = 3, PSBTN_APPLYNOW = 4, PSBTN_CANCEL = 5, PSBTN_HELP = 6;
 // Notification codes of WM_NOTIFY to a page.

@@ -79,6 +79,7 @@ TEST_F(CheckBoxes, AutomaticKindsTurnTheirCheckAndPlainOnesOnlyReport) {
   };
   const Case cases[] = {
       {"auto check box", BS_AUTOCHECKBOX, {BST_CHECKED, BST_UNCHECKED, BST_CHECKED}},
+      {"left-text check box", BS_AUTOCHECKBOX | BS_LEFTTEXT, {BST_CHECKED, BST_UNCHECKED, BST_CHECKED}},
       {"auto three states", BS_AUTO3STATE, {BST_CHECKED, BST_INDETERMINATE, BST_UNCHECKED}},
       {"plain check box", BS_CHECKBOX, {BST_UNCHECKED, BST_UNCHECKED, BST_UNCHECKED}},
   };
@@ -105,6 +106,22 @@ TEST_F(CheckBoxes, AutomaticKindsTurnTheirCheckAndPlainOnesOnlyReport) {
   const std::vector<std::uint32_t> checked = PixelsOf(plain);
   SendMessage(plain, BM_SETCHECK, BST_UNCHECKED);
   EXPECT_NE(PixelsOf(plain), checked);
+}
+
+// With BS_LEFTTEXT the box stands at the right edge and the text, right-aligned, before it.
+TEST_F(CheckBoxes, ALeftTextCheckBoxDrawsItsBoxAtTheRight) {
+  const Hwnd left = MakeControl(kButtonClassName, BS_AUTOCHECKBOX | BS_LEFTTEXT, {10, 10, 150, 30}, u"&3D");
+  const Hwnd right = MakeControl(kButtonClassName, BS_AUTOCHECKBOX, {10, 40, 150, 60}, u"&3D", 8);
+  SendMessage(left, BM_SETCHECK, BST_CHECKED);
+  SendMessage(right, BM_SETCHECK, BST_CHECKED);
+  const std::vector<std::uint32_t> a = PixelsOf(left), b = PixelsOf(right);
+  // The box's frame stands where the plain box has its ground, and the other way round.
+  constexpr int kWidth = 140, kRow = 10;
+  const auto at = [&](const std::vector<std::uint32_t>& p, int x) { return p[kRow * kWidth + x]; };
+  EXPECT_EQ(at(a, 2), at(b, kWidth - 3));   // the background where the other has its box
+  EXPECT_EQ(at(a, kWidth - 13), at(b, 0));  // the box's left frame
+  EXPECT_NE(at(a, kWidth - 13), at(a, 2));
+  Snapshot(host_, "check-box-left-text");
 }
 
 TEST_F(CheckBoxes, RadioButtonsOfAGroupExcludeEachOther) {

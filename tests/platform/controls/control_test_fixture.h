@@ -54,6 +54,12 @@ class ControlTest : public ::testing::Test {
                          }
                          return 0;
                        }
+                       if (onMessage_) {
+                         LResult answer = 0;
+                         if (onMessage_(h, m, w, l, answer)) {
+                           return answer;
+                         }
+                       }
                        return DefWindowProc(h, m, w, l);
                      }};
     host.background = kSystemColourFlag | 5;  // the window colour
@@ -155,6 +161,8 @@ class ControlTest : public ::testing::Test {
   std::vector<Notification> notifications_;
   std::vector<ScrollRequest> scrolls_;
   std::function<void(Hwnd, WParam, LParam)> onCommand_;
+  // Any other message to the host: answers whether it took it, with its answer.
+  std::function<bool(Hwnd, unsigned, WParam, LParam, LResult&)> onMessage_;
 };
 
 }  // namespace rp::platform::testing

@@ -1,6 +1,7 @@
 // The list box and the drop-down list combo box, driven by their messages, injected keys and the mouse.
 
 #include "platform/controls/list_box_control.h"
+#include "platform/controls/owner_draw.h"
 
 #include "control_test_fixture.h"
 #include "platform/controls/button_control.h"
@@ -287,6 +288,148 @@ TEST_F(ComboBoxes, TheMouseDropsTheListAndPicksAnItem) {
   const std::vector<Notification> told = TakeNotifications();
   EXPECT_EQ(std::count(told.begin(), told.end(), Notification{7, CBN_SELCHANGE}), 1);
   EXPECT_EQ(told.back(), (Notification{7, CBN_CLOSEUP}));
+}
+
+// Editable kinds: the text is the edit's, typing finds the item that begins with it, and a choice from the list
+// writes its text into the edit. A simple combo box shows its list always, under the field.
+TEST_F(ComboBoxes, EditableAndSimpleCombosTypeTextAndChooseFromTheList) {
+  for (const std::uint32_t kind : {CBS_DROPDOWN, CBS_SIMPLE}) {
+    SCOPED_TRACE(kind);
+    const Hwnd combo = MakeControl(kComboBoxClassName, kind | CBS_SORT | WS_VSCROLL, {10, 10, 150, 120});
+    for (const char16_t* face : {u"Times", u"Arial", u"Tahoma", u"Courier"}) {
+      SendMessage(combo, CB_ADDSTRING, 0, Text(face));
+    }
+    EXPECT_EQ(GetWindowRect(combo).Height(), kind == CBS_SIMPLE ? 110 : GetWindowRect(combo).Height());
+    SetFocus(combo);
+    EXPECT_EQ(TakeNotifications(), (std::vector<Notification>{{7, CBN_SETFOCUS}}));
+    Type("ta");
+    EXPECT_EQ(GetWindowText(combo), u"ta");
+    EXPECT_EQ(SendMessage(combo, CB_GETCURSEL), 2);  // Arial, Courier, Tahoma, Times: Tahoma
+    std::vector<Notification> told = TakeNotifications();
+    EXPECT_EQ(std::count(told.begin(), told.end(), Notification{7, CBN_EDITCHANGE}), 2);
+    EXPECT_EQ(std::count(told.begin(), told.end(), Notification{7, CBN_EDITUPDATE}), 2);
+    Type("x");  // no item begins with it: the text stays and nothing is selected
+    EXPECT_EQ(GetWindowText(combo), u"tax");
+    EXPECT_EQ(SendMessage(combo, CB_GETCURSEL), CB_ERR);
+
+    Key(VK_DOWN);  // chooses the first item, written into the field
+    EXPECT_EQ(GetWindowText(combo), u"Arial");
+    SendMessage(combo, CB_SETCURSEL, 3);
+    EXPECT_EQ(GetWindowText(combo), u"Times");
+    TakeNotifications();
+    if (kind == CBS_SIMPLE) {
+      const int itemHeight = static_cast<int>(SendMessage(combo, CB_GETITEMHEIGHT, 0));
+      const int fieldHeight = static_cast<int>(SendMessage(combo, CB_GETITEMHEIGHT, static_cast<WParam>(-1)));
+      Click(combo, {20, fieldHeight + itemHeight + itemHeight / 2});  // Courier, in the list under the field
+      Snapshot(host_, "combo-simple");
+    } else {
+      Key(VK_F4);
+      ASSERT_EQ(SendMessage(combo, CB_GETDROPPEDSTATE), 1);
+      Key(VK_UP);
+      Key(VK_UP);
+      Key(VK_RETURN);
+      EXPECT_EQ(SendMessage(combo, CB_GETDROPPEDSTATE), 0);
+      Snapshot(host_, "combo-dropdown");
+    }
+    EXPECT_EQ(GetWindowText(combo), u"Courier");
+    told = TakeNotifications();
+    // One per item passed: the dropped list told of each step up.
+    EXPECT_EQ(std::count(told.begin(), told.end(), Notification{7, CBN_SELCHANGE}), kind == CBS_SIMPLE ? 1 : 2);
+    EXPECT_EQ(std::count(told.begin(), told.end(), Notification{7, CBN_EDITCHANGE}), 0);  // not typed
+    EXPECT_EQ(std::count(told.begin(), told.end(), Notification{7, CBN_KILLFOCUS}), 0);
+    SetWindowText(combo, u"Größe");
+    char16_t buffer[4];
+    EXPECT_EQ(SendMessage(combo, WM_GETTEXT, 4, reinterpret_cast<LParam>(buffer)), 3);
+    EXPECT_EQ(std::u16string(buffer), u"Grö");
+    DestroyWindow(combo);
+    TakeNotifications();
+  }
+}
+
+// The parent measures and paints the items of an owner-drawn combo box and its field; without strings an item's
+// lParam is its data, kept in the order given even when the style asks for sorting.
+TEST_F(ComboBoxes, OwnerDrawnFixedItemsArePaintedByTheParent) {
+  std::vector<MEASUREITEMSTRUCT> measured;
+  std::vector<DRAWITEMSTRUCT> drawn;
+  onMessage_ = [&](Hwnd, unsigned m, WParam, LParam l, LResult& answer) {
+    if (m == WM_MEASUREITEM) {
+      auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(l);
+      measured.push_back(*measure);
+      measure->itemHeight = 18;
+    } else if (m == WM_DRAWITEM) {
+      const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(l);
+      drawn.push_back(*draw);
+      const auto colour = static_cast<Colour>(draw->itemData);
+      draw->hDC->FillSolidRect(draw->rcItem.Inflate(-2, -2), colour);
+      if (draw->itemState & ODS_SELECTED) {
+        draw->hDC->FrameRect(draw->rcItem, Brush{BrushStyle::Solid, 0x000000});
+      }
+    } else {
+      return false;
+    }
+    answer = 1;
+    return true;
+  };
+  const Hwnd combo =
+      MakeControl(kComboBoxClassName, CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_SORT | WS_VSCROLL, {10, 10, 90, 120});
+  ASSERT_EQ(measured.size(), 1u);
+  EXPECT_EQ(measured[0].CtlType, ODT_COMBOBOX);
+  EXPECT_EQ(measured[0].CtlID, 7u);
+  EXPECT_EQ(SendMessage(combo, CB_GETITEMHEIGHT, 0), 18);
+  EXPECT_EQ(GetWindowRect(combo).Height(), 18 + 6);
+  for (const LParam colour : {0x0000FF, 0x00FF00, 0xFF0000}) {
+    SendMessage(combo, CB_ADDSTRING, 0, colour);
+  }
+  EXPECT_EQ(SendMessage(combo, CB_GETITEMDATA, 0), 0x0000FF);
+  EXPECT_EQ(SendMessage(combo, CB_GETITEMDATA, 2), 0xFF0000);
+  SendMessage(combo, CB_SETCURSEL, 1);
+  SetFocus(combo);
+  PixelsOf(combo);
+  ASSERT_FALSE(drawn.empty());
+  EXPECT_EQ(drawn.back().CtlType, ODT_COMBOBOX);
+  EXPECT_EQ(drawn.back().itemID, 1);
+  EXPECT_EQ(drawn.back().itemData, 0x00FF00);
+  EXPECT_EQ(drawn.back().itemState, ODS_COMBOBOXEDIT | ODS_SELECTED | ODS_FOCUS);
+  EXPECT_EQ(drawn.back().hwndItem, combo);
+
+  drawn.clear();
+  Key(VK_F4);
+  Snapshot(host_, "combo-owner-drawn");
+  Key(VK_DOWN);
+  Key(VK_RETURN);
+  EXPECT_EQ(SendMessage(combo, CB_GETITEMDATA, static_cast<WParam>(SendMessage(combo, CB_GETCURSEL))), 0xFF0000);
+  std::vector<int> listItems;
+  for (const DRAWITEMSTRUCT& d : drawn) {
+    if (!(d.itemState & ODS_COMBOBOXEDIT)) {
+      EXPECT_EQ(d.CtlType, ODT_COMBOBOX);
+      EXPECT_EQ(d.rcItem.Height(), 18);
+      listItems.push_back(d.itemID);
+    }
+  }
+  EXPECT_EQ(listItems.size() % 3, 0u);  // the dropped list paints its three items each time
+  ASSERT_FALSE(listItems.empty());
+
+  // A simple owner-drawn list with strings sorts its texts, paints them through the parent and types in its edit.
+  drawn.clear();
+  const Hwnd faces =
+      MakeControl(kComboBoxClassName, CBS_SIMPLE | CBS_OWNERDRAWFIXED | CBS_SORT | CBS_HASSTRINGS | WS_VSCROLL,
+                  {100, 10, 240, 120}, u"", 8);
+  for (const char16_t* face : {u"Verdana", u"Arial"}) {
+    SendMessage(faces, CB_ADDSTRING, 0, Text(face));
+  }
+  EXPECT_EQ(ComboBoxText(faces, 0), u"Arial");
+  SendMessage(faces, CB_SETCURSEL, 1);
+  EXPECT_EQ(GetWindowText(faces), u"Verdana");
+  PixelsOf(faces);
+  std::vector<int> faceItems;
+  for (const DRAWITEMSTRUCT& d : drawn) {
+    if (d.CtlID == 8) {
+      EXPECT_EQ(d.hwndItem, faces);
+      EXPECT_EQ(d.itemState & ODS_COMBOBOXEDIT, 0u);  // the field is the edit's
+      faceItems.push_back(d.itemID);
+    }
+  }
+  EXPECT_EQ(faceItems, (std::vector<int>{0, 1}));
 }
 
 }  // namespace

@@ -198,5 +198,60 @@ TEST_F(PropertySheets, APageKeepsTheSheetWhileItRefusesAndApplyFollowsItsChanges
   EXPECT_EQ(applyEnabled, (std::vector<bool>{true, true, false}));  // no page counts as changed at the last
 }
 
+TEST_F(PropertySheets, APageThatNamesItselfDisablesTheTabsAfterItByPosition) {
+  Record records[4] = {{u"graph"}, {u"series"}, {u"category"}, {u"value"}};
+  PropertySheetHeader header;
+  header.owner = host_;
+  header.caption = u"Graph";
+  header.pages = {Page(u"Graph", records[0]), Page(u"Series", records[1]), Page(u"Category", records[2]),
+                  Page(u"Value", records[3])};
+  std::vector<LResult> answers;
+  std::vector<int> shown;
+  constexpr unsigned kRunScript = WM_USER + 1;
+  header.pages[0].proc = [&, step = 0](Hwnd page, unsigned message, WParam wParam, LParam lParam) mutable -> LResult {
+    const LResult answer = PageProc(page, message, wParam, lParam);
+    const Hwnd sheet = GetParent(page);
+    if (message == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == PSN_SETACTIVE) {
+      shown.push_back(0);
+    }
+    if (message == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == PSN_SETACTIVE && step++ == 0) {
+      // Positions from a base of 4: the first one sent stands for the tab after this page.
+      answers.push_back(SendMessage(sheet, kSheetDisableTabMessage, 1));  // before naming: the tab's index
+      answers.push_back(SendMessage(sheet, kSheetNamePageMessage, page.ToParam()));
+      answers.push_back(SendMessage(sheet, kSheetEnableTabMessage, 5));
+      answers.push_back(SendMessage(sheet, kSheetDisableTabMessage, 6));
+      answers.push_back(SendMessage(sheet, kSheetDisableTabMessage, 7));
+      answers.push_back(SendMessage(sheet, kSheetEnableTabMessage, 9));               // past the last tab
+      answers.push_back(SendMessage(sheet, kSheetNamePageMessage, host_.ToParam()));  // not a page
+      PostMessage(page, kRunScript);
+    }
+    if (message == kRunScript) {
+      const Hwnd tabs = GetDlgItem(sheet, kSheetTabsId);
+      ClickAt(tabs, {GetClientRect(tabs).right - 4, 8});  // past the tabs: nothing
+      ClickAt(tabs, {120, 8});                            // "Category": disabled
+      SetFocus(tabs);
+      Press(VK_RIGHT);  // "Series", enabled again
+    }
+    return answer;
+  };
+  header.pages[1].proc = [&](Hwnd page, unsigned message, WParam wParam, LParam lParam) -> LResult {
+    const LResult answer = PageProc(page, message, wParam, lParam);
+    if (message == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == PSN_SETACTIVE) {
+      const Hwnd sheet = GetParent(page);
+      shown.push_back(static_cast<int>(SendMessage(sheet, PSM_HWNDTOINDEX, page.ToParam())));
+      Snapshot(sheet, "property-sheet-disabled-tabs");
+      Press(VK_RIGHT);  // "Category" and "Value" are disabled: stays
+      Press(VK_LEFT);   // back to "Graph"
+      Press(VK_ESCAPE);
+    }
+    return answer;
+  };
+  EXPECT_EQ(PropertySheet(header), 0);
+  EXPECT_EQ(answers, (std::vector<LResult>{1, 1, 1, 1, 1, 0, 0}));
+  EXPECT_EQ(shown, (std::vector<int>{0, 1, 0}));
+  EXPECT_TRUE(records[2].heard.empty());
+  EXPECT_TRUE(records[3].heard.empty());
+}
+
 }  // namespace
 }  // namespace rp::platform::testing

@@ -55,5 +55,28 @@ TEST_F(ScrollBarControl, RangesThroughScrollInfoAndRequestsWhilePressed) {
   EXPECT_TRUE(scrolls_.empty());
 }
 
+// A bar too short for a thumb is a spin: its two halves are the arrows, and the parent moves the position.
+TEST_F(ScrollBarControl, AShortBarIsASpinOfTwoArrows) {
+  const Hwnd spin = MakeControl(kScrollBarClassName, SBS_VERT, {40, 10, 54, 30});
+  SendMessage(spin, SBM_SETRANGE, 0, 999);
+  EXPECT_EQ(SendMessage(spin, SBM_SETPOS, 20, 1), 0);
+  const ScrollBarLayout layout = LayoutScrollBar(GetClientRect(spin), true, ScrollBarModel{});
+  EXPECT_EQ(layout.lineUp, (Rect{0, 0, 14, 10}));
+  EXPECT_EQ(layout.lineDown, (Rect{0, 10, 14, 20}));
+  Click(spin, {7, 3});
+  Click(spin, {7, 16});
+  EXPECT_EQ(scrolls_, (std::vector<ScrollRequest>{{WM_VSCROLL, SB_LINEUP, 0},
+                                                  {WM_VSCROLL, SB_ENDSCROLL, 0},
+                                                  {WM_VSCROLL, SB_LINEDOWN, 0},
+                                                  {WM_VSCROLL, SB_ENDSCROLL, 0}}));
+  EXPECT_EQ(SendMessage(spin, SBM_GETPOS), 20);
+  Snapshot(host_, "spin-scroll-bar");
+
+  scrolls_.clear();
+  EnableWindow(spin, false);
+  Click(spin, {7, 3});
+  EXPECT_TRUE(scrolls_.empty());
+}
+
 }  // namespace
 }  // namespace rp::platform::testing
