@@ -146,11 +146,20 @@ int BGRAxisPainter::PaintBack() {
   const int left = l.x[p], right = l.x[p] + l.cx[p], top = l.y[p], bottom = l.y[p] + l.cy[p];
   const int depth = bgrDepthPixels(graph_);
   const bool bars = graph_.family == bgr_family::kBar;
+  // Series, category, then value axis: the category axis lies along the bottom, or stands upright in bar graphs.
   if (graph_.seriesAxis) PaintSeriesBack(*graph_.seriesAxis, left, right, bottom, top, 0, depth);
-  if (BGRAxis* upright = bars ? graph_.categoryAxis.get() : graph_.valueAxis.get())
-    PaintVerticalBack(*upright, left, right, bottom, top, 0, depth);
-  if (BGRAxis* lying = bars ? graph_.valueAxis.get() : graph_.categoryAxis.get())
-    PaintHorizontalBack(*lying, left, right, bottom, top, 0, depth);
+  if (BGRAxis* category = graph_.categoryAxis.get()) {
+    if (bars)
+      PaintVerticalBack(*category, left, right, bottom, top, 0, depth);
+    else
+      PaintHorizontalBack(*category, left, right, bottom, top, 0, depth);
+  }
+  if (BGRAxis* value = graph_.valueAxis.get()) {
+    if (bars)
+      PaintHorizontalBack(*value, left, right, bottom, top, 0, depth);
+    else
+      PaintVerticalBack(*value, left, right, bottom, top, 0, depth);
+  }
   if (graph_.seriesAxis) PaintSeriesGrid(*graph_.seriesAxis, left, right, bottom, top, 0, depth);
   return 0;
 }
@@ -163,10 +172,18 @@ int BGRAxisPainter::PaintFront() {
   const int depth = bgrDepthPixels(graph_);
   const bool bars = graph_.family == bgr_family::kBar;
   if (graph_.seriesAxis) PaintSeries(*graph_.seriesAxis, left, right, bottom, top, 0, depth);
-  if (BGRAxis* lying = bars ? graph_.valueAxis.get() : graph_.categoryAxis.get())
-    PaintHorizontal(*lying, left, right, bottom, top, 0, depth);
-  if (BGRAxis* upright = bars ? graph_.categoryAxis.get() : graph_.valueAxis.get())
-    PaintVertical(*upright, left, right, bottom, top, 0, depth);
+  if (BGRAxis* category = graph_.categoryAxis.get()) {
+    if (bars)
+      PaintVertical(*category, left, right, bottom, top, 0, depth);
+    else
+      PaintHorizontal(*category, left, right, bottom, top, 0, depth);
+  }
+  if (BGRAxis* value = graph_.valueAxis.get()) {
+    if (bars)
+      PaintHorizontal(*value, left, right, bottom, top, 0, depth);
+    else
+      PaintVertical(*value, left, right, bottom, top, 0, depth);
+  }
   return 0;
 }
 
@@ -215,7 +232,8 @@ int BGRAxisPainter::PaintSeriesBack(BGRAxis& axis, int left, int right, int bott
 int BGRAxisPainter::PaintSeriesGrid(BGRAxis& axis, int left, int right, int bottom, int top, int front, int depth) {
   if (axis.kind != BGRAxisKind::Series) return -1;
   const int n = graph_.SeriesCount();
-  if (!threeD_ || n < 1 || axis.majorGridLine == kNone) return 1;
+  // A series axis that is not shown draws no grid either.
+  if (!threeD_ || n < 1 || axis.primaryLine == kNone || axis.majorGridLine == kNone) return 1;
   const bool bars = graph_.family == bgr_family::kBar;
   const BGRAxis* floorAxis = bars ? graph_.valueAxis.get() : graph_.categoryAxis.get();
   const BGRAxis* wallAxis = bars ? graph_.categoryAxis.get() : graph_.valueAxis.get();

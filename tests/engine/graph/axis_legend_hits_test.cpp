@@ -92,6 +92,11 @@ TEST_F(AxisHits, FlatAxesAndLegendEntriesReportWhatTheyBelongTo) {
   EXPECT_EQ(Click(g.textX + g.columnStep + 2, g.firstRowBottom - 3), (Clicked{8, 2, 0}));
   // Between the entries: the legend box.
   EXPECT_EQ(Click(2, 262), (Clicked{8, 0, 0}));
+  // The box is ordered first, the keys with the last keyed parts (before the unkeyed texts).
+  std::vector<BGROrderKey> keys;
+  for (BGRElement* element : graph->Painter().Elements())
+    if (dynamic_cast<BGRLegendKeyElement*>(element)) keys.push_back(element->Tag().key);
+  EXPECT_EQ(keys, (std::vector<BGROrderKey>{99999, -99999, -99999, -99999}));
 }
 
 TEST_F(AxisHits, ValueLabelsAreTheAnchorsTextsOfTheirNumbers) {

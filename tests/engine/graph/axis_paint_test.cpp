@@ -363,6 +363,41 @@ TEST(GraphAxisPaint, ThreeDimensionalWallsBelongToTheirAxesAndTheSeriesLabelsSta
   EXPECT_EQ(painter.PaintVertical(*p.graph.seriesAxis, 50, 350, 220, 20, 0, depth), -1);
 }
 
+TEST(GraphAxisPaint, ThePassesGoFromTheSeriesToTheCategoryToTheValueAxis) {
+  // Equal order keys paint in the order they were made: the category axis comes before the value axis also where
+  // it stands upright.
+  for (std::int32_t type : {bgr_graph_type::k3DColumn, bgr_graph_type::k3DBar}) {
+    PaintedGraph p;
+    p.graph.SetType(type);
+    p.graph.layout.SetArea(kPlot, 50, 20, 300, 200);
+    BGRViewProjection projection;
+    projection.SetUp(bgrViewOf(p.graph));
+    ASSERT_EQ(bgrPaintAxesBackTo(p.graph, p.sink, &p.anchor, &projection), 0);
+    std::vector<int> walls;
+    for (const WallRecord& w : p.sink.walls) walls.push_back(w.owner);
+    EXPECT_EQ(walls, (std::vector<int>{kSeriesAxis, kCategoryAxis, kValueAxis})) << type;
+
+    RecordingSink front;
+    ASSERT_EQ(bgrPaintAxesFrontTo(p.graph, front, &p.anchor, &projection), 0);
+    std::vector<int> owners;
+    for (const LabelRecord& l : front.labels)
+      if (owners.empty() || owners.back() != l.owner) owners.push_back(l.owner);
+    EXPECT_EQ(owners, (std::vector<int>{kSeriesAxis, kCategoryAxis, kValueAxis})) << type;
+  }
+  // A series axis that is not shown has no grid either.
+  PaintedGraph hidden;
+  hidden.graph.SetType(bgr_graph_type::k3DColumn);
+  hidden.graph.layout.SetArea(kPlot, 50, 20, 300, 200);
+  hidden.graph.seriesAxis->primaryLine = bgr_axis_line::kNone;
+  hidden.graph.seriesAxis->majorGridLine = bgr_axis_line::kSolid;
+  BGRViewProjection projection;
+  projection.SetUp(bgrViewOf(hidden.graph));
+  ASSERT_EQ(bgrPaintAxesBackTo(hidden.graph, hidden.sink, &hidden.anchor, &projection), 0);
+  ASSERT_EQ(bgrPaintAxesFrontTo(hidden.graph, hidden.sink, &hidden.anchor, &projection), 0);
+  EXPECT_EQ(hidden.sink.Count(kSeriesAxis), 0u);
+  EXPECT_GT(hidden.sink.Count(kValueAxis), 0u);
+}
+
 TEST(GraphAxisPaint, DateLabelsStandWhereTheirDatesFall) {
   PaintedGraph p;
   p.graph.SetType(bgr_graph_type::kLine);
