@@ -430,6 +430,30 @@ TEST(GraphAxisPaint, DateLabelsStandWhereTheirDatesFall) {
   EXPECT_EQ(std::vector<int>(ticsY.begin(), ticsY.begin() + 4), expected);
 }
 
+TEST(GraphAxisPaint, DateCategoriesOfALineGraphStandOnTheDivisionsAsTheirData) {
+  // Scaled as a paint scales it, the category axis keeps only its first key: its months stand where the line's
+  // points do, on the division points, and not all at the left edge.
+  PaintedGraph p;
+  p.graph.SetType(bgr_graph_type::kLine);
+  p.graph.layout.SetArea(kPlot, 50, 20, 300, 200);
+  BGRAxis& months = *p.graph.categoryAxis;
+  ASSERT_EQ(months.SetDataType(bgr_data_type::kDate), 0);
+  p.graph.categories->Clear();
+  auto dates = std::make_shared<BGRText>();
+  for (int month : {1, 2, 4}) {
+    runtime::DateTime at;
+    runtime::shDateTimeBuild(at, 2026, month, 1, runtime::kNoTime, 0, 0, 0);
+    p.graph.categories->InsertValue(BGRDateTimeValue(dates, &at), 0, true);
+  }
+  ASSERT_EQ(p.graph.categories->Count(), 3);
+  months.Scale(p.graph.categories->At(1), p.graph.categories->At(3));
+  ASSERT_EQ(p.Front(), 0);
+  std::vector<int> xs;
+  for (const LabelRecord& l : p.sink.labels)
+    if (l.owner == kCategoryAxis) xs.push_back(static_cast<int>(l.label.anchor.x));
+  EXPECT_EQ(xs, (std::vector<int>{50, 200, 350}));
+}
+
 TEST(GraphAxisPaint, AScatterGraphsXAxisIsANumberAxisWithItsOriginLineOnTheValueAxis) {
   PaintedGraph p;
   p.graph.SetType(bgr_graph_type::kScatter);
