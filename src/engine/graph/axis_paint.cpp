@@ -434,8 +434,9 @@ BGRAxisPainter::Walk BGRAxisPainter::MakeWalk(BGRAxis& axis, const Plot& plot, b
     walk.far = lyingOnTop_ ? plot.bottom : plot.top;
     walk.direction = lyingOnTop_ ? -1 : 1;
     walk.labelAt = lyingOnTop_ ? plot.top - reach : plot.bottom + reach;
-    walk.alignment =
-        axis.labelText->alignment <= bgr_alignment::kRight ? axis.labelText->alignment : bgr_alignment::kCentre;
+    // Labels along a lying axis are centred on their divisions, as those beside an upright axis are, whatever
+    // alignment their text object keeps for other uses.
+    walk.alignment = bgr_alignment::kCentre;
     walk.across = std::max(graph_.layout.cy[bgr_layout_area::kHorizontalLabels], labelHeight);
   }
   SetRotation(walk, *axis.labelText);

@@ -225,6 +225,27 @@ TEST(GraphAxisPaint, RotatedLabelsChangeAlignmentAndAnchoring) {
   }
 }
 
+TEST(GraphAxisPaint, LabelsAlongALyingAxisAreCentredOnTheirDivisions) {
+  // A text object that is left-aligned (as one read from a definition is) still centres the labels under their
+  // tics, in the column and the bar family alike.
+  for (std::int32_t type : {bgr_graph_type::kColumn, bgr_graph_type::kBar}) {
+    PaintedGraph p;
+    p.graph.SetType(type);
+    p.graph.layout.SetArea(kPlot, 50, 20, 300, 200);
+    BGRAxis& lying = type == bgr_graph_type::kBar ? *p.graph.valueAxis : *p.graph.categoryAxis;
+    lying.labelText->alignment = bgr_alignment::kLeft;
+    ASSERT_EQ(p.Front(), 0);
+    int seen = 0;
+    for (const LabelRecord& l : p.sink.labels)
+      if (l.owner == lying.ClickedObjectType()) {
+        ++seen;
+        EXPECT_EQ(l.label.alignment, bgr_alignment::kCentre) << type;
+        EXPECT_EQ(l.label.boxLeft + l.label.boxWidth / 2, static_cast<int>(l.label.anchor.x)) << type;
+      }
+    EXPECT_GE(seen, 3) << type;
+  }
+}
+
 TEST(GraphAxisPaint, TurnedLabelsUnderALyingAxisEndAtTheLabelLine) {
   struct Case {
     int escapement;
