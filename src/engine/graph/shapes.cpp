@@ -18,7 +18,6 @@ namespace rp {
 namespace {
 
 constexpr int kLineSlack = 2;
-constexpr std::int32_t kMeasureCapacity = 1024;
 constexpr std::int32_t kStyleOwn = 88, kStyleInvalid = 99, kStyleNone = 5;
 
 const BGRAttrObject* ModelOf(const BGRShape& shape) {
@@ -72,27 +71,13 @@ bool SameWorld(const BGRVertex* a, const BGRVertex* b) {
   return a->world.x == b->world.x && a->world.y == b->world.y && a->world.z == b->world.z;
 }
 
-// The text block at (x, y) as the text is drawn there, with the alignment codes of its shape (88: the text's
-// own), as a box record. A text drawn on its baseline stands above the point, as a bottom-anchored one does.
+// The text block at (x, y), placed by the codes it is drawn with, as a box record.
 void TextBlockGeometry(BGRShapeGeometry& geometry, BGRValue* text, int x, int y, std::uint32_t horizontal,
                        std::uint32_t vertical) {
   geometry = BGRShapeGeometry{};
   if (text == nullptr) return;
   int left = 0, top = 0, width = 0, height = 0;
-  if (horizontal == bgr_alignment::kOwn && vertical == bgr_alignment::kOwn) {
-    if (bgrMeasureTextBlock(*text, x, y, left, top, width, height) != 0) return;
-  } else {
-    BGRText placed = text->Text();
-    if (horizontal != bgr_alignment::kOwn) placed.alignment = horizontal;
-    if (vertical != bgr_alignment::kOwn) {
-      placed.verticalAnchoring = vertical == bgr_anchoring::kBaseline ? bgr_anchoring::kBottom : vertical;
-    }
-    const std::u16string line = text->ToText(kMeasureCapacity);
-    if (bgrMeasureRotatedText(placed, line, width, height) < 0) return;
-    int dx = 0, dy = 0;
-    bgrPlaceText(placed, line, width, height, dx, dy);
-    left = x - dx, top = y - dy;
-  }
+  if (bgrMeasureTextBlock(*text, x, y, horizontal, vertical, left, top, width, height) != 0) return;
   geometry.Add(left, top, -1);
   geometry.Add(left + width, top + height, -1);
   geometry.SetPlane(0, 0, width * height, left, top, -1);
