@@ -17,6 +17,11 @@ namespace bgr_format_kind {
 inline constexpr int kString = 80, kNumber = 81, kDateTime = 82, kDate = 83, kTime = 84;
 }
 
+// The format kind of a value's data type (1 string, 2 number, 3 date-time, 4 date, 5 time); -1 for another type.
+constexpr int bgrFormatKindOfDataType(int dataType) {
+  return dataType >= 1 && dataType <= 5 ? bgr_format_kind::kString + dataType - 1 : -1;
+}
+
 // Control ids of the format dialog.
 inline constexpr int kFormatListId = 100, kFormatEditId = 101, kFormatSampleId = 102;
 

@@ -16,6 +16,15 @@ namespace rp {
 
 // Line styles. Item data: 0 none, 1-5 the pen styles solid, dash, dot, dash-dot and dash-dot-dot (style + 1).
 
+// The item of a pen style: style + 1 for styles 0-4, 0 for none (5) and any other style.
+constexpr std::intptr_t bgrLineStyleItem(std::int32_t style) {
+  return style >= 0 && style <= 4 ? style + 1 : 0;
+}
+// The pen style of an item: items 1-5 give styles 0-4, any other item none (5).
+constexpr std::int32_t bgrLineStyleOfItem(std::intptr_t item) {
+  return item >= 1 && item <= 5 ? static_cast<std::int32_t>(item - 1) : 5;
+}
+
 // Empties `combo`, adds the five styles and "(None)" and selects the item whose data is `selectItem` (none
 // selected when no item has it). Answers the number of items, or -1 when the combo box refused one.
 int shFillLineStyleCombo(platform::Hwnd combo, std::intptr_t selectItem);

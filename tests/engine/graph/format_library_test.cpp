@@ -98,6 +98,7 @@ TEST_F(FormatLibrary, EachKindFillsItsFormatsAfterWhatTheComboHolds) {
       {84, {u"[Time]", u"hh:mm", u"hh:mm:ss", u"h:mm AM/PM"}},
   };
   for (const auto& c : cases) {
+    EXPECT_EQ(bgrFormatKindOfDataType(c.kind - 79), c.kind);
     platform::SendMessage(combo, platform::CB_RESETCONTENT);
     EXPECT_EQ(shFormatLoad(combo, c.kind), static_cast<int>(c.texts.size())) << c.kind;
     EXPECT_EQ(ComboTexts(combo), c.texts) << c.kind;
@@ -107,6 +108,8 @@ TEST_F(FormatLibrary, EachKindFillsItsFormatsAfterWhatTheComboHolds) {
   EXPECT_EQ(ComboTexts(combo).size(), 5u);
   EXPECT_EQ(shFormatLoad(combo, 79), -1);
   EXPECT_EQ(shFormatLoad(combo, 85), -1);
+  EXPECT_EQ(bgrFormatKindOfDataType(0), -1);
+  EXPECT_EQ(bgrFormatKindOfDataType(6), -1);
   EXPECT_EQ(ComboTexts(combo).size(), 5u);
 }
 

@@ -68,6 +68,18 @@ TEST_F(PageLists, LineStylesCarryStylePlusOneAndNoneZero) {
   EXPECT_EQ(SelectedData(), 0);
   EXPECT_EQ(shFillLineStyleCombo(combo_, 9), 6);
   EXPECT_EQ(SelectedData(), -1);
+
+  // Styles and items, both ways: whatever is not one of the five styles is none.
+  const struct {
+    std::int32_t style;
+    std::intptr_t item;
+    std::int32_t back;
+  } cases[] = {{0, 1, 0}, {4, 5, 4}, {5, 0, 5}, {88, 0, 5}, {-1, 0, 5}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(bgrLineStyleItem(c.style), c.item) << c.style;
+    EXPECT_EQ(bgrLineStyleOfItem(c.item), c.back) << c.style;
+  }
+  EXPECT_EQ(bgrLineStyleOfItem(6), 5);
 }
 
 TEST_F(PageLists, ColourListsCarryTheirWordsAndOnlyTheBackgroundOffersTransparent) {
