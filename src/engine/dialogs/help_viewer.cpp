@@ -26,6 +26,10 @@ bool rpShowHelpTopic(platform::Hwnd owner, std::u16string_view helpFile, const R
   return viewer(static_cast<RPHwnd>(owner.ToParam()), Units(file), kind, request.context, Units(request.keyword)) != 0;
 }
 
+bool rpHasHelpViewer() {
+  return InstalledViewer() != nullptr;
+}
+
 RPHelpViewerFunc rpInstallHelpViewer(RPHelpViewerFunc viewer) {
   const RPHelpViewerFunc previous = InstalledViewer();
   InstalledViewer() = viewer;

@@ -1,5 +1,7 @@
 #include "platform/controls/image_list.h"
 
+#include <algorithm>
+
 #include "platform/window/system_metrics.h"
 
 namespace rp::platform {
@@ -11,10 +13,25 @@ std::unique_ptr<ImageList> ImageList::Create(int width, int height) {
   return std::unique_ptr<ImageList>(new ImageList(width, height));
 }
 
+std::unique_ptr<ImageList> ImageList::Create(int width, int height, int initial, int grow) {
+  auto list = Create(width, height);
+  if (list) {
+    list->capacity_ = std::max(initial, 0);
+    list->grow_ = std::max(grow, 0);
+  }
+  return list;
+}
+
 int ImageList::Add(const DeviceContext& picture, Colour transparent) {
   const Size size = picture.DeviceSize();
   if (size.cx < width_ || size.cy < height_) {
     return -1;
+  }
+  if (capacity_ >= 0 && Count() >= capacity_) {
+    if (grow_ == 0) {
+      return -1;
+    }
+    capacity_ += grow_;
   }
   Image image{DeviceContext::CreateRaster(width_, height_), transparent};
   if (!image.pixels) {

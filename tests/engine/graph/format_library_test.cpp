@@ -1,0 +1,169 @@
+// The display-format library of the graph's Text page: the formats offered for each kind of value, and the format
+// dialog driven by injected input, its sample following what is typed.
+
+#include "engine/graph/format_library.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/api/engine_fixture.h"
+#include "platform/controls/combo_box_control.h"
+#include "platform/controls/controls.h"
+#include "platform/controls/list_box_control.h"
+#include "platform/window/input.h"
+#include "platform/window/keys.h"
+#include "platform/window/message_box.h"
+#include "platform/window/message_queue.h"
+#include "platform/window/paint.h"
+#include "platform/window/styles.h"
+#include "platform/window/window_system.h"
+
+namespace rp::testing {
+namespace {
+
+using platform::Hwnd;
+
+class FormatLibrary : public EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    ASSERT_TRUE(platform::RegisterControlClasses());
+    platform::SetPromptsEnabled(true);
+    platform::ShowWindow(parent, platform::SW_SHOW);
+  }
+  void TearDown() override {
+    platform::SetPromptsEnabled(false);
+    EngineFixture::TearDown();
+  }
+
+  // Runs `step` inside the dialog's loop once the input injected before it has been handled.
+  void Then(std::function<void()> step) {
+    steps_.push_back(std::move(step));
+    if (steps_.size() == 1) Arm();
+  }
+  void Arm() {
+    platform::SetTimer(parent, 79, 1, [this](Hwnd, std::uintptr_t, std::uint32_t) {
+      platform::KillTimer(parent, 79);
+      if (steps_.empty()) return;
+      std::function<void()> step = std::move(steps_.front());
+      steps_.pop_front();
+      step();
+      if (!steps_.empty()) Arm();
+    });
+  }
+  static void Press(unsigned vk, int times = 1) {
+    for (int i = 0; i < times; ++i) {
+      platform::InjectKey(vk, true);
+      platform::InjectKey(vk, false);
+    }
+  }
+  static Hwnd Dialog() { return platform::GetActiveWindow(); }
+  static std::u16string Sample() { return platform::GetWindowText(platform::GetDlgItem(Dialog(), kFormatSampleId)); }
+  static void Snapshot(const std::string& name) {
+    platform::UpdateWindow(Dialog());
+    const char* folder = std::getenv("RP_SNAPSHOT_DIR");
+    if (folder == nullptr || *folder == 0) folder = std::getenv("TEST_TMPDIR");
+    platform::DeviceContext* buffer = platform::BackBuffer(Dialog());
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_TRUE(buffer->WritePng(std::string(folder != nullptr ? folder : "/tmp") + "/" + name + ".png"));
+  }
+
+  std::deque<std::function<void()>> steps_;
+};
+
+std::vector<std::u16string> ComboTexts(Hwnd combo) {
+  std::vector<std::u16string> texts;
+  const auto count = platform::SendMessage(combo, platform::CB_GETCOUNT);
+  for (int i = 0; i < count; ++i) texts.push_back(platform::ComboBoxText(combo, i));
+  return texts;
+}
+
+TEST_F(FormatLibrary, EachKindFillsItsFormatsAfterWhatTheComboHolds) {
+  const Hwnd combo = platform::CreateWindowEx(0, platform::kComboBoxClassName, u"",
+                                              platform::WS_CHILD | platform::CBS_DROPDOWN, 0, 0, 120, 200, parent, 7);
+  ASSERT_TRUE(combo);
+  const struct {
+    int kind;
+    std::vector<std::u16string> texts;
+  } cases[] = {
+      {80, {u"[General]"}},
+      {81, {u"[General]", u"0", u"0.00", u"#,##0", u"#,##0.00", u"0%", u"0.00%", u"[Currency]"}},
+      {82, {u"[ShortDate] [Time]", u"yyyy-mm-dd hh:mm:ss"}},
+      {83, {u"[ShortDate]", u"[LongDate]", u"yyyy-mm-dd", u"mmm yyyy"}},
+      {84, {u"[Time]", u"hh:mm", u"hh:mm:ss", u"h:mm AM/PM"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(bgrFormatKindOfDataType(c.kind - 79), c.kind);
+    platform::SendMessage(combo, platform::CB_RESETCONTENT);
+    EXPECT_EQ(shFormatLoad(combo, c.kind), static_cast<int>(c.texts.size())) << c.kind;
+    EXPECT_EQ(ComboTexts(combo), c.texts) << c.kind;
+  }
+  // Loading adds to what is there; an unknown kind adds nothing.
+  EXPECT_EQ(shFormatLoad(combo, 80), 1);
+  EXPECT_EQ(ComboTexts(combo).size(), 5u);
+  EXPECT_EQ(shFormatLoad(combo, 79), -1);
+  EXPECT_EQ(shFormatLoad(combo, 85), -1);
+  EXPECT_EQ(bgrFormatKindOfDataType(0), -1);
+  EXPECT_EQ(bgrFormatKindOfDataType(6), -1);
+  EXPECT_EQ(ComboTexts(combo).size(), 5u);
+}
+
+TEST_F(FormatLibrary, TheSampleIsTheKindsValueWrittenWithTheFormat) {
+  EXPECT_EQ(bgrFormatSample(81, u"0.00"), u"1234.57");
+  EXPECT_EQ(bgrFormatSample(81, u"#,##0"), u"1,235");
+  EXPECT_EQ(bgrFormatSample(82, u"yyyy-mm-dd hh:mm:ss"), u"2026-12-31 13:45:30");
+  EXPECT_EQ(bgrFormatSample(83, u"yyyy-mm-dd"), u"2026-12-31");
+  EXPECT_EQ(bgrFormatSample(84, u"hh:mm"), u"13:45");
+  EXPECT_EQ(bgrFormatSample(80, u"[General]"), u"Sample text");
+  EXPECT_FALSE(bgrFormatSample(99, u"0"));
+}
+
+TEST_F(FormatLibrary, TheDialogAnswersTheChosenOrTypedFormat) {
+  std::vector<std::u16string> listed;
+  std::u16string opened, picked, typed;
+  Then([&] {
+    const Hwnd list = platform::GetDlgItem(Dialog(), kFormatListId);
+    for (int i = 0; i < platform::SendMessage(list, platform::LB_GETCOUNT); ++i) {
+      listed.push_back(platform::ListBoxText(list, i));
+    }
+    opened = Sample();
+    // Into the list, then two formats down: "0.00".
+    platform::SetFocus(list);
+    Press(platform::VK_HOME);
+    Press(platform::VK_DOWN, 2);
+    Then([&] {
+      picked = Sample();
+      platform::SetFocus(platform::GetDlgItem(Dialog(), kFormatEditId));
+      Press(platform::VK_END);
+      platform::InjectText(u"0");
+      Then([&] {
+        typed = Sample();
+        Snapshot("graph_format_dialog");
+        Press(platform::VK_RETURN);
+      });
+    });
+  });
+  const std::optional<std::u16string> answer = shFormatDlg(parent, u"#,##0", 81);
+  EXPECT_EQ(listed.size(), 8u);
+  EXPECT_EQ(opened, u"1,235");
+  EXPECT_EQ(picked, u"1234.57");
+  EXPECT_EQ(typed, u"1234.568");
+  EXPECT_EQ(answer, u"0.000");
+}
+
+TEST_F(FormatLibrary, CancelAndUnknownKindsAnswerNothing) {
+  Then([this] {
+    platform::InjectText(u"hh");
+    Then([] { Press(platform::VK_ESCAPE); });
+  });
+  EXPECT_FALSE(shFormatDlg(parent, u"[Time]", 84));
+  EXPECT_FALSE(shFormatDlg(parent, u"0", 12));
+}
+
+}  // namespace
+}  // namespace rp::testing
