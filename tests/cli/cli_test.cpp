@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -2470,6 +2471,31 @@ TEST(RecordpaneProgram, MetafilesOfTheWholeReportAreReadByOtherPrograms) {
   const ProgramRun refused = RunProgram({tall, "--insert", "0", "--save-as", "emf", emf});
   EXPECT_EQ(refused.exitCode, 1);
   EXPECT_EQ(ReadFile(emf), "earlier");
+}
+
+// A graph-style object's enhanced picture holds its graph as wide as the screen (and as high as the graph's own
+// height), not squeezed into the width of objects it has none of.
+TEST(RecordpaneProgram, TheEnhancedPictureOfAGraphStyleObjectIsScreenWide) {
+  const std::string dir = ::testing::TempDir();
+  const std::string script = dir + "cli_graph_style.sql", definition = dir + "cli_graph_style.rps";
+  const std::string emf = dir + "cli_graph_style.emf";
+  std::ofstream(script) << "create table t (id integer primary key, m varchar(10), v integer);\n"
+                           "insert into t values (1, 'Jan', 10);\ninsert into t values (2, 'Feb', 25);\n";
+  std::ofstream(definition)
+      << "release 11.5;\nrecordpane(units=1 processing=3)\ndetail(height=20)\n"
+         "table(column=(type=long name=id dbname=\"t.id\") column=(type=char(10) name=m dbname=\"t.m\") "
+         "column=(type=long name=v dbname=\"t.v\") retrieve=\"select id, m, v from t order by id\")\n"
+         "graph(name=Sales band=foreground x=\"0\" y=\"0\" width=\"300\" height=\"200\" graphtype=\"7\" "
+         "sizetodisplay=1 category=\"m\" values=\"sum(v for graph)\" series=\"'Sales'\")\n";
+  const ProgramRun run = RunProgram({definition, "--db", script, "--retrieve", "--save-as", "emf", emf});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string picture = ReadFile(emf);
+  ASSERT_GT(picture.size(), 24u);
+  std::int32_t bounds[4] = {};
+  std::memcpy(bounds, picture.data() + 8, sizeof bounds);
+  EXPECT_EQ(bounds[2] - bounds[0] + 1, 1920 + 8) << "the screen's width and the report's margin";
+  EXPECT_EQ(bounds[3] - bounds[1] + 1, 200);
+  EXPECT_GT(picture.size(), 1000u) << "the bars are drawn";
 }
 
 TEST(RecordpaneProgram, QueriesByTheCriteriaTypedInQueryMode) {
