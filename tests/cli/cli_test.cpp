@@ -2536,6 +2536,16 @@ TEST(RecordpaneProgram, TheEnhancedPictureOfAGraphStyleObjectIsScreenWide) {
   EXPECT_EQ(bounds[2] - bounds[0] + 1, 1920 + 8) << "the screen's width and the report's margin";
   EXPECT_EQ(bounds[3] - bounds[1] + 1, 200);
   EXPECT_GT(picture.size(), 1000u) << "the bars are drawn";
+
+  // The Windows metafile is as wide: its placeable header's frame has the same proportions.
+  const std::string wmf = dir + "cli_graph_style.wmf";
+  const ProgramRun windows = RunProgram({definition, "--db", script, "--retrieve", "--save-as", "wmf", wmf});
+  ASSERT_EQ(windows.exitCode, 0) << windows.err;
+  const std::string placeable = ReadFile(wmf);
+  ASSERT_GT(placeable.size(), 22u);
+  std::int16_t frame[4] = {};
+  std::memcpy(frame, placeable.data() + 6, sizeof frame);
+  EXPECT_NEAR(static_cast<double>(frame[2] - frame[0]) / (frame[3] - frame[1]), 1928.0 / 200.0, 0.1);
 }
 
 TEST(RecordpaneProgram, QueriesByTheCriteriaTypedInQueryMode) {

@@ -104,8 +104,10 @@ std::optional<RPMetafileBits> PaintPicture(RPInstance& instance, std::int32_t wi
     } else {
       h = WholeHeight(instance);
     }
-    // An enhanced picture of a graph-style object shows its graph as wide as the screen: the report is that wide.
-    const bool screenWide = !windows && instance.presentationStyle == PresentationStyle::Graph;
+    // A picture of a graph-style object shows its graph as wide as the screen: the report is that wide. (Both
+    // kinds of metafile: a Windows metafile held to the objects' width would be a sliver, as a graph-style object
+    // has no other objects.)
+    const bool screenWide = instance.presentationStyle == PresentationStyle::Graph;
     const int screenWidth = platform::GetSystemMetrics(platform::SM_CXSCREEN);
     if (screenWide && screenWidth > 0) instance.widestObjectExtent = rpPixelsToUnitsX(instance, screenWidth);
     std::int64_t w = std::int64_t{rpUnitsToPixelsX(instance, instance.widestObjectExtent)} + kReportWidthMargin;

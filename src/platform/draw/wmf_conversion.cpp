@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -573,7 +574,18 @@ std::optional<Rect> EnhancedMetafileFrame(std::string_view emf) {
   return frame;
 }
 
-std::string PlaceableHeader(const Rect& box, int unitsPerInch) {
+std::string PlaceableHeader(const Rect& frame, int unitsPerInch) {
+  // The header holds 16-bit coordinates. A frame beyond them is divided, with its units per inch, by one factor:
+  // clamping each side on its own would change the picture's proportions.
+  Rect box = frame;
+  const std::int64_t widest =
+      std::max({std::llabs(box.left), std::llabs(box.top), std::llabs(box.right), std::llabs(box.bottom)});
+  if (widest > 32767) {
+    const std::int64_t factor = (widest + 32766) / 32767;
+    box = {static_cast<int>(box.left / factor), static_cast<int>(box.top / factor),
+           static_cast<int>(box.right / factor), static_cast<int>(box.bottom / factor)};
+    unitsPerInch = static_cast<int>(std::max<std::int64_t>(1, unitsPerInch / factor));
+  }
   std::vector<std::uint16_t> words{static_cast<std::uint16_t>(kPlaceableKey & 0xFFFF),
                                    static_cast<std::uint16_t>(kPlaceableKey >> 16),
                                    0,

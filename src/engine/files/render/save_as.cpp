@@ -52,7 +52,6 @@ std::int32_t PrimaryRows(const RPInstance& instance) {
 // Windows (13) and enhanced (21) metafiles of the whole object; a Windows metafile file begins with its placeable
 // header, whose box is the enhanced picture's frame.
 std::int32_t SaveMetafile(RPInstance& instance, const SaveAsState& state) {
-  constexpr std::int32_t kMaxExtent = 32767;
   constexpr int kUnitsPerInch = 1000;
   const std::optional<RPMetafileBits> picture = rpEnhancedMetaFile(instance, 0, 0);
   if (!picture) {
@@ -65,7 +64,8 @@ std::int32_t SaveMetafile(RPInstance& instance, const SaveAsState& state) {
     if (!frame || !windows) {
       return kFailed;
     }
-    const auto extent = [](std::int32_t v) { return v < 0 || v > kMaxExtent ? kMaxExtent : v; };
+    // A frame wider than the header's 16 bits is scaled down whole by the header, keeping its proportions.
+    const auto extent = [](std::int32_t v) { return std::max(v, 0); };
     const platform::Rect box{0, 0, extent(frame->Width()), extent(frame->Height())};
     bytes = platform::PlaceableHeader(box, kUnitsPerInch) + *windows;
   }
