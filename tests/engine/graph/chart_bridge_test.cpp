@@ -588,4 +588,32 @@ TEST_F(ChartBridge, APaintHandsTheSceneToTheLibraryInPlaceOfTheGraphsOwnBarsAndA
   EXPECT_EQ(asked[0].numbers[0], inside.x);
 }
 
+// Without a chart library the new rendering is only a wish: every family that could be drawn through one paints
+// exactly as it does without the wish, from the first paint on.
+TEST_F(ChartBridge, WithoutALibraryTheNewRenderingPaintsPixelForPixelAsWithoutIt) {
+  rp::bgrSetChartLibrarySource({});
+  auto picture = [&](std::int32_t type, bool newRendering) {
+    BGRGraphHandle g = BGR_CreateGraph(nullptr, nullptr, 0, 400, 300);
+    graphs.push_back(g);
+    BGR_SetGraphType(g, type);
+    BGR_CreateTestData(g);
+    BGR_SetNew3DRendering(g, newRendering ? 1 : 0);
+    rp::BGRGraph& graph = *rp::bgrResolveGraph(reinterpret_cast<rp::BGRHandleValue>(g));
+    auto screen = rp::platform::DeviceContext::CreateRaster(400, 300);
+    EXPECT_EQ(rp::bgrShowGraph(graph, *screen, 0, 0, 400, 300), 0);
+    EXPECT_EQ(graph.new3DRendering, 0);
+    return screen->Pixels();
+  };
+  for (std::int32_t type : {rp::bgr_graph_type::k3DColumn, rp::bgr_graph_type::k3DBar, rp::bgr_graph_type::k3DLine,
+                            rp::bgr_graph_type::k3DArea, rp::bgr_graph_type::k3DPie}) {
+    SCOPED_TRACE(type);
+    const std::vector<std::uint32_t> plain = picture(type, false);
+    // The graph's own three-dimensional renderers drew something to compare.
+    EXPECT_GT(std::count_if(plain.begin(), plain.end(), [](std::uint32_t pixel) { return pixel != 0xFFFFFFu; }), 1000);
+    EXPECT_TRUE(picture(type, true) == plain);
+  }
+  EXPECT_EQ(rp::bgrChartAvailability(), BGRChartAvailability::NoLibrary);
+  EXPECT_TRUE(library.calls.empty());
+}
+
 }  // namespace
