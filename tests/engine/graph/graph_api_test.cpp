@@ -115,6 +115,58 @@ TEST_F(GraphApi, SettersClampOrRefuse) {
   }
 }
 
+// Every type brings its view: the three-dimensional, stacked and 3D-objects flags and the angles and depth, over
+// whatever view the graph had before.
+TEST_F(GraphApi, EachTypeBringsItsView) {
+  struct View {
+    int32_t is3D, stacked, objects3D;
+    int16_t elevation, perspective;
+    int32_t depth;
+  };
+  const View flat{0, 0, 0, 20, 2, 100}, solid{1, 0, 0, 20, 2, 100};
+  const View views[17] = {
+      flat,
+      flat,
+      solid,
+      {0, 0, 1, 20, 2, 100},
+      {0, 1, 0, 20, 2, 100},
+      {0, 1, 1, 20, 2, 100},
+      flat,
+      solid,
+      {0, 0, 1, 20, 2, 100},
+      {0, 1, 0, 20, 2, 100},
+      {0, 1, 1, 20, 2, 100},
+      flat,
+      flat,
+      flat,
+      {1, 0, 0, -60, 1, 50},
+      solid,
+      solid,
+  };
+  for (int32_t type = 0; type <= 16; ++type) {
+    BGR_SetGraphType(graph, type == 6 ? 0 : 6);
+    BGR_SetElevation(graph, 45);
+    BGR_SetRotation(graph, 30);
+    BGR_SetNullDataPlotOption(graph, 2);
+    ASSERT_EQ(BGR_SetGraphType(graph, type), 0) << type;
+    const View& v = views[type];
+    EXPECT_EQ(BGR_Get3D(graph), v.is3D) << type;
+    EXPECT_EQ(BGR_GetStacked(graph), v.stacked) << type;
+    EXPECT_EQ(BGR_Get3DObjects(graph), v.objects3D) << type;
+    EXPECT_EQ(BGR_GetElevation(graph), v.elevation) << type;
+    EXPECT_EQ(BGR_GetRotation(graph), -20) << type;
+    EXPECT_EQ(BGR_GetPerspective(graph), v.perspective) << type;
+    EXPECT_EQ(BGR_GetDepth(graph), v.depth) << type;
+    // A line graph starts by leaving gaps for missing data.
+    EXPECT_EQ(BGR_GetNullDataPlotOption(graph), type == 11 ? 0 : 2) << type;
+  }
+  // A type beyond the table is stored, but brings no view.
+  BGR_SetElevation(graph, 45);
+  EXPECT_EQ(BGR_SetGraphType(graph, 17), 0);
+  EXPECT_EQ(BGR_GetElevation(graph), 45);
+  EXPECT_EQ(BGR_Get3D(graph), 1);
+}
+
 TEST_F(GraphApi, ColoursResolveAndReportChanges) {
   EXPECT_EQ(BGR_SetColor(graph, 0x000000), 1);
   EXPECT_EQ(BGR_SetAllColors(graph, 0x000000), 1);
