@@ -503,9 +503,10 @@ int BGRAxisPainter::PaintHorizontal(BGRAxis& axis, int left, int right, int bott
 
 bool BGRAxisPainter::UsesCategoryPainter(const BGRAxis& axis) const {
   if (axis.kind != BGRAxisKind::Category || graph_.IsScatter()) return false;
-  // Dates and times of a category axis between division points stand where their data stand.
+  // Dates and times of a category axis between division points stand where their data stand (a single category,
+  // without a span, in the middle).
   const bool slots = graph_.family == bgr_family::kColumn || graph_.family == bgr_family::kBar;
-  return slots || !IsDateTimeType(axis.dataType);
+  return slots || !IsDateTimeType(axis.dataType) || !axis.maxValue;
 }
 
 int BGRAxisPainter::PaintNumbers(BGRAxis& axis, const Plot& plot, bool upright) {

@@ -200,7 +200,11 @@ int BGRNumberValue::GetDouble(double& out) const {
 
 BGRDateTimeValue::BGRDateTimeValue(std::shared_ptr<BGRText> text, const runtime::DateTime* value)
     : BGRValue(std::move(text)) {
-  CarryDataType(bgr_data_type::kDateTime);
+  // A text already formatting dates or times keeps its format: the kind below only retypes it.
+  const std::uint32_t type = Text().dataType;
+  if (type != bgr_data_type::kDateTime && type != bgr_data_type::kDate && type != bgr_data_type::kTime) {
+    CarryDataType(bgr_data_type::kDateTime);
+  }
   if (value != nullptr) value_ = *value;
   UpdateKind();
 }
