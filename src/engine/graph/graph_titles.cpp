@@ -1,5 +1,6 @@
 // The title and the axis labels of a graph: their computed texts laid out in their layout areas as text elements.
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -94,7 +95,9 @@ int LayoutAxisLabel(BGRGraph& graph, const AxisLabel& label) {
     // its band, projected, would fall among the labels.
     BGRViewProjection projection;
     projection.SetUp(bgrViewOf(graph));
-    const double edge = projection.Project({anchor.x, double(layout.y[plot]), 0}).y;
+    const double top = layout.y[plot];
+    const double left = layout.x[plot], right = left + layout.cx[plot];
+    const double edge = std::min(projection.Project({left, top, 0}).y, projection.Project({right, top, 0}).y);
     const double box = projection.Project({anchor.x, double(layout.y[a]), 0}).y;
     dy = static_cast<int>(std::lround(edge - layout.cy[bgr_layout_area::kHorizontalLabels] - layout.cy[a] - box));
   }
