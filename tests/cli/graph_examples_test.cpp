@@ -167,4 +167,30 @@ TEST(GraphExamples, SeenFromBelowTheCategoryTitleStandsOverItsLabels) {
   }
 }
 
+// A graph that fills the display is drawn whole, not cut at its band's bottom: on paper its lowest value label and
+// its category labels stand, and its metafiles, as wide as the graph, hold every label.
+TEST(GraphExamples, AGraphThatFillsTheDisplayIsDrawnWholeOnPaperAndInMetafiles) {
+  const std::vector<PrintedWord> words = PrintedWords("column-fit");
+  for (const std::string text : {"Revenue", "0", "Jan", "Dec", "2026"}) {
+    EXPECT_NE(Find(words, text), nullptr) << text;
+  }
+  const std::string example = kExamples + "graphs/column-fit.rps";
+  for (const std::string type : {"emf", "wmf"}) {
+    SCOPED_TRACE(type);
+    const std::string file = ::testing::TempDir() + "graph_fit." + type;
+    const ProgramRun run = RunProgram({example, "--db", kSales, "--retrieve", "--save-as", type, file});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string bytes = ReadFile(file);
+    for (const std::string label : {"Jan", "Dec", "3500"}) {
+      std::string wanted = label;
+      if (type == "emf") {
+        // Enhanced metafiles hold their texts in UTF-16.
+        wanted.clear();
+        for (char c : label) wanted += std::string{c, '\0'};
+      }
+      EXPECT_NE(bytes.find(wanted), std::string::npos) << label;
+    }
+  }
+}
+
 }  // namespace
