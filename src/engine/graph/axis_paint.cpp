@@ -146,11 +146,20 @@ int BGRAxisPainter::PaintBack() {
   const int left = l.x[p], right = l.x[p] + l.cx[p], top = l.y[p], bottom = l.y[p] + l.cy[p];
   const int depth = bgrDepthPixels(graph_);
   const bool bars = graph_.family == bgr_family::kBar;
+  // Series, category, then value axis: the category axis lies along the bottom, or stands upright in bar graphs.
   if (graph_.seriesAxis) PaintSeriesBack(*graph_.seriesAxis, left, right, bottom, top, 0, depth);
-  if (BGRAxis* upright = bars ? graph_.categoryAxis.get() : graph_.valueAxis.get())
-    PaintVerticalBack(*upright, left, right, bottom, top, 0, depth);
-  if (BGRAxis* lying = bars ? graph_.valueAxis.get() : graph_.categoryAxis.get())
-    PaintHorizontalBack(*lying, left, right, bottom, top, 0, depth);
+  if (BGRAxis* category = graph_.categoryAxis.get()) {
+    if (bars)
+      PaintVerticalBack(*category, left, right, bottom, top, 0, depth);
+    else
+      PaintHorizontalBack(*category, left, right, bottom, top, 0, depth);
+  }
+  if (BGRAxis* value = graph_.valueAxis.get()) {
+    if (bars)
+      PaintHorizontalBack(*value, left, right, bottom, top, 0, depth);
+    else
+      PaintVerticalBack(*value, left, right, bottom, top, 0, depth);
+  }
   if (graph_.seriesAxis) PaintSeriesGrid(*graph_.seriesAxis, left, right, bottom, top, 0, depth);
   return 0;
 }
@@ -163,10 +172,18 @@ int BGRAxisPainter::PaintFront() {
   const int depth = bgrDepthPixels(graph_);
   const bool bars = graph_.family == bgr_family::kBar;
   if (graph_.seriesAxis) PaintSeries(*graph_.seriesAxis, left, right, bottom, top, 0, depth);
-  if (BGRAxis* lying = bars ? graph_.valueAxis.get() : graph_.categoryAxis.get())
-    PaintHorizontal(*lying, left, right, bottom, top, 0, depth);
-  if (BGRAxis* upright = bars ? graph_.categoryAxis.get() : graph_.valueAxis.get())
-    PaintVertical(*upright, left, right, bottom, top, 0, depth);
+  if (BGRAxis* category = graph_.categoryAxis.get()) {
+    if (bars)
+      PaintVertical(*category, left, right, bottom, top, 0, depth);
+    else
+      PaintHorizontal(*category, left, right, bottom, top, 0, depth);
+  }
+  if (BGRAxis* value = graph_.valueAxis.get()) {
+    if (bars)
+      PaintHorizontal(*value, left, right, bottom, top, 0, depth);
+    else
+      PaintVertical(*value, left, right, bottom, top, 0, depth);
+  }
   return 0;
 }
 
@@ -215,7 +232,8 @@ int BGRAxisPainter::PaintSeriesBack(BGRAxis& axis, int left, int right, int bott
 int BGRAxisPainter::PaintSeriesGrid(BGRAxis& axis, int left, int right, int bottom, int top, int front, int depth) {
   if (axis.kind != BGRAxisKind::Series) return -1;
   const int n = graph_.SeriesCount();
-  if (!threeD_ || n < 1 || axis.majorGridLine == kNone) return 1;
+  // A series axis that is not shown draws no grid either.
+  if (!threeD_ || n < 1 || axis.primaryLine == kNone || axis.majorGridLine == kNone) return 1;
   const bool bars = graph_.family == bgr_family::kBar;
   const BGRAxis* floorAxis = bars ? graph_.valueAxis.get() : graph_.categoryAxis.get();
   const BGRAxis* wallAxis = bars ? graph_.categoryAxis.get() : graph_.valueAxis.get();
@@ -416,8 +434,9 @@ BGRAxisPainter::Walk BGRAxisPainter::MakeWalk(BGRAxis& axis, const Plot& plot, b
     walk.far = lyingOnTop_ ? plot.bottom : plot.top;
     walk.direction = lyingOnTop_ ? -1 : 1;
     walk.labelAt = lyingOnTop_ ? plot.top - reach : plot.bottom + reach;
-    walk.alignment =
-        axis.labelText->alignment <= bgr_alignment::kRight ? axis.labelText->alignment : bgr_alignment::kCentre;
+    // Labels along a lying axis are centred on their divisions, as those beside an upright axis are, whatever
+    // alignment their text object keeps for other uses.
+    walk.alignment = bgr_alignment::kCentre;
     walk.across = std::max(graph_.layout.cy[bgr_layout_area::kHorizontalLabels], labelHeight);
   }
   SetRotation(walk, *axis.labelText);
@@ -503,10 +522,10 @@ int BGRAxisPainter::PaintHorizontal(BGRAxis& axis, int left, int right, int bott
 
 bool BGRAxisPainter::UsesCategoryPainter(const BGRAxis& axis) const {
   if (axis.kind != BGRAxisKind::Category || graph_.IsScatter()) return false;
-  // Dates and times of a category axis between division points stand where their data stand (a single category,
-  // without a span, in the middle).
+  // Dates and times of a category axis that spans a range of dates stand where their dates fall, as the lines and
+  // areas put their data; without that range (a single category) they stand on the division points, as the data do.
   const bool slots = graph_.family == bgr_family::kColumn || graph_.family == bgr_family::kBar;
-  return slots || !IsDateTimeType(axis.dataType) || !axis.maxValue;
+  return slots || !IsDateTimeType(axis.dataType) || !axis.minValue || !axis.maxValue;
 }
 
 int BGRAxisPainter::PaintNumbers(BGRAxis& axis, const Plot& plot, bool upright) {

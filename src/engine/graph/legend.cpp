@@ -171,7 +171,7 @@ class LegendElementMaker final : public BGRLegendElementSink {
   }
   void AddKeyBox(const BGRLegendBox& box, const BGRDisplayAttributes& attrs, int objectType, BGRSeries* series,
                  std::int32_t number) override {
-    const BGRElementTag tag{Model(series), objectType, 8, series, series ? 0 : number, false, std::nullopt};
+    const BGRElementTag tag{Model(series), objectType, 8, series, series ? 0 : number, false, -99999};
     context_.Make<BGRLegendKeyElement>(tag, box.left, box.top, box.width, box.height, 0,
                                        std::make_unique<BGRDisplayAttributes>(attrs));
   }

@@ -68,12 +68,13 @@ bool SameWorld(const BGRVertex* a, const BGRVertex* b) {
   return a->world.x == b->world.x && a->world.y == b->world.y && a->world.z == b->world.z;
 }
 
-// The text block at (x, y), as a box record.
-void TextBlockGeometry(BGRShapeGeometry& geometry, BGRValue* text, int x, int y) {
+// The text block at (x, y), placed by the codes it is drawn with, as a box record.
+void TextBlockGeometry(BGRShapeGeometry& geometry, BGRValue* text, int x, int y, std::uint32_t horizontal,
+                       std::uint32_t vertical) {
   geometry = BGRShapeGeometry{};
   if (text == nullptr) return;
   int left = 0, top = 0, width = 0, height = 0;
-  if (bgrMeasureTextBlock(*text, x, y, left, top, width, height) != 0) return;
+  if (bgrMeasureTextBlock(*text, x, y, horizontal, vertical, left, top, width, height) != 0) return;
   geometry.Add(left, top, -1);
   geometry.Add(left + width, top + height, -1);
   geometry.SetPlane(0, 0, width * height, left, top, -1);
@@ -220,7 +221,7 @@ void BGRTextShape::ComputeBounds() {
     geometry_.SetPlane(0, 0, boxWidth * boxHeight, boxLeft, boxTop, -1);
   } else {
     // Measured with the text's own font: the bounds are computed before the first draw.
-    TextBlockGeometry(geometry_, text, x, y);
+    TextBlockGeometry(geometry_, text, x, y, horizontal, vertical);
   }
 }
 
@@ -412,7 +413,7 @@ void BGR3DTextShape::ComputeBounds() {
   geometry_ = BGRShapeGeometry{};
   if (anchor == nullptr) return;
   const platform::Point at = anchor->DevicePoint();
-  TextBlockGeometry(geometry_, text, at.x + dx, at.y + dy);
+  TextBlockGeometry(geometry_, text, at.x + dx, at.y + dy, horizontal, vertical);
   if (polygon.size() >= 2 && geometry_.points > 0) {
     BGRShapeGeometry box;
     bgrFlatGeometry(box, MovedPolygon());

@@ -70,11 +70,21 @@ int bgrMeasureTextBlock(BGRValue& value, platform::DeviceContext& /*reference*/,
 }
 
 int bgrMeasureTextBlock(BGRValue& value, int x, int y, int& left, int& top, int& width, int& height) {
+  return bgrMeasureTextBlock(value, x, y, bgr_alignment::kOwn, bgr_alignment::kOwn, left, top, width, height);
+}
+
+int bgrMeasureTextBlock(BGRValue& value, int x, int y, std::uint32_t horizontal, std::uint32_t vertical, int& left,
+                        int& top, int& width, int& height) {
   int w = 0, h = 0;
   if (bgrMeasureText(value, w, h) < 0) return -1;
   const std::u16string text = value.ToText(kMeasureCapacity + 1);
+  BGRText placed = value.Text();
+  if (horizontal <= bgr_alignment::kRight) placed.alignment = horizontal;
+  // A text on its base line stands above it, as one anchored at its bottom does (its descenders aside).
+  if (vertical <= bgr_anchoring::kBaseline)
+    placed.verticalAnchoring = vertical == bgr_anchoring::kBaseline ? bgr_anchoring::kBottom : vertical;
   int dx = 0, dy = 0;
-  bgrPlaceText(value.Text(), text, w, h, dx, dy);
+  bgrPlaceText(placed, text, w, h, dx, dy);
   left = x - dx;
   top = y - dy;
   width = w;

@@ -30,6 +30,9 @@ int bgrPrepareShapeText(BGRValue& value, platform::DeviceContext& reference, pla
 int bgrMeasureTextBlock(BGRValue& value, platform::DeviceContext& reference, platform::DeviceContext& target, int x,
                         int y, int& left, int& top, int& width, int& height);
 int bgrMeasureTextBlock(BGRValue& value, int x, int y, int& left, int& top, int& width, int& height);
+// The same block placed by the codes it is drawn with (88 and 99: the text's own alignment and anchoring).
+int bgrMeasureTextBlock(BGRValue& value, int x, int y, std::uint32_t horizontal, std::uint32_t vertical, int& left,
+                        int& top, int& width, int& height);
 // Whether the text fits width x height: 0 with the box's size; a text that follows the graph size has its font
 // scaled down to the box (that result); else -1 when it exceeds the largest size, or 0 with its own size. -2 when
 // it cannot be measured.

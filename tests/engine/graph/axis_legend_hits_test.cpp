@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,8 +39,10 @@ class AxisHits : public ::testing::Test {
   void TearDown() override { BGR_DestroyGraph(handle); }
 
   // Lays the graph out by hand: the plot from (60, 30) to (360, 230), the legend along the bottom.
-  void Paint(std::int32_t type) {
+  // `adjust` changes the graph once its type has set its defaults.
+  void Paint(std::int32_t type, const std::function<void()>& adjust = {}) {
     graph->SetType(type);
+    if (adjust) adjust();
     graph->horizontalMargin = 30;
     graph->layout.SetArea(bgr_layout_area::kBody, 10, 10, 380, 240);
     graph->layout.SetArea(bgr_layout_area::kPlot, 60, 30, 300, 200);
@@ -92,6 +95,28 @@ TEST_F(AxisHits, FlatAxesAndLegendEntriesReportWhatTheyBelongTo) {
   EXPECT_EQ(Click(g.textX + g.columnStep + 2, g.firstRowBottom - 3), (Clicked{8, 2, 0}));
   // Between the entries: the legend box.
   EXPECT_EQ(Click(2, 262), (Clicked{8, 0, 0}));
+  // The box is ordered first, the keys with the last keyed parts (before the unkeyed texts).
+  std::vector<BGROrderKey> keys;
+  for (BGRElement* element : graph->Painter().Elements())
+    if (dynamic_cast<BGRLegendKeyElement*>(element)) keys.push_back(element->Tag().key);
+  EXPECT_EQ(keys, (std::vector<BGROrderKey>{99999, -99999, -99999, -99999}));
+}
+
+TEST_F(AxisHits, CategoryLabelsAreHitOnBothSidesOfTheirDivision) {
+  // Centred under the middle of their group though their text object is left-aligned.
+  Paint(bgr_graph_type::kColumn, [&] {
+    graph->categoryAxis->labelText->alignment = bgr_alignment::kLeft;
+    graph->categoryAxis->Scale(graph->categories->At(1), graph->categories->At(2));
+  });
+  int seen = 0;
+  for (BGRElement* element : graph->Painter().Elements())
+    if (auto* text = dynamic_cast<BGRTextElement*>(element); text && element->ClickedType() == 10) {
+      ++seen;
+      const int y = text->y + text->textHeight / 2;
+      EXPECT_EQ(Click(text->x - text->textWidth / 3, y).type, 10);
+      EXPECT_EQ(Click(text->x + text->textWidth / 3, y).type, 10);
+    }
+  EXPECT_EQ(seen, 2);
 }
 
 TEST_F(AxisHits, ValueLabelsAreTheAnchorsTextsOfTheirNumbers) {

@@ -225,6 +225,27 @@ TEST(GraphAxisPaint, RotatedLabelsChangeAlignmentAndAnchoring) {
   }
 }
 
+TEST(GraphAxisPaint, LabelsAlongALyingAxisAreCentredOnTheirDivisions) {
+  // A text object that is left-aligned (as one read from a definition is) still centres the labels under their
+  // tics, in the column and the bar family alike.
+  for (std::int32_t type : {bgr_graph_type::kColumn, bgr_graph_type::kBar}) {
+    PaintedGraph p;
+    p.graph.SetType(type);
+    p.graph.layout.SetArea(kPlot, 50, 20, 300, 200);
+    BGRAxis& lying = type == bgr_graph_type::kBar ? *p.graph.valueAxis : *p.graph.categoryAxis;
+    lying.labelText->alignment = bgr_alignment::kLeft;
+    ASSERT_EQ(p.Front(), 0);
+    int seen = 0;
+    for (const LabelRecord& l : p.sink.labels)
+      if (l.owner == lying.ClickedObjectType()) {
+        ++seen;
+        EXPECT_EQ(l.label.alignment, bgr_alignment::kCentre) << type;
+        EXPECT_EQ(l.label.boxLeft + l.label.boxWidth / 2, static_cast<int>(l.label.anchor.x)) << type;
+      }
+    EXPECT_GE(seen, 3) << type;
+  }
+}
+
 TEST(GraphAxisPaint, TurnedLabelsUnderALyingAxisEndAtTheLabelLine) {
   struct Case {
     int escapement;
@@ -363,6 +384,41 @@ TEST(GraphAxisPaint, ThreeDimensionalWallsBelongToTheirAxesAndTheSeriesLabelsSta
   EXPECT_EQ(painter.PaintVertical(*p.graph.seriesAxis, 50, 350, 220, 20, 0, depth), -1);
 }
 
+TEST(GraphAxisPaint, ThePassesGoFromTheSeriesToTheCategoryToTheValueAxis) {
+  // Equal order keys paint in the order they were made: the category axis comes before the value axis also where
+  // it stands upright.
+  for (std::int32_t type : {bgr_graph_type::k3DColumn, bgr_graph_type::k3DBar}) {
+    PaintedGraph p;
+    p.graph.SetType(type);
+    p.graph.layout.SetArea(kPlot, 50, 20, 300, 200);
+    BGRViewProjection projection;
+    projection.SetUp(bgrViewOf(p.graph));
+    ASSERT_EQ(bgrPaintAxesBackTo(p.graph, p.sink, &p.anchor, &projection), 0);
+    std::vector<int> walls;
+    for (const WallRecord& w : p.sink.walls) walls.push_back(w.owner);
+    EXPECT_EQ(walls, (std::vector<int>{kSeriesAxis, kCategoryAxis, kValueAxis})) << type;
+
+    RecordingSink front;
+    ASSERT_EQ(bgrPaintAxesFrontTo(p.graph, front, &p.anchor, &projection), 0);
+    std::vector<int> owners;
+    for (const LabelRecord& l : front.labels)
+      if (owners.empty() || owners.back() != l.owner) owners.push_back(l.owner);
+    EXPECT_EQ(owners, (std::vector<int>{kSeriesAxis, kCategoryAxis, kValueAxis})) << type;
+  }
+  // A series axis that is not shown has no grid either.
+  PaintedGraph hidden;
+  hidden.graph.SetType(bgr_graph_type::k3DColumn);
+  hidden.graph.layout.SetArea(kPlot, 50, 20, 300, 200);
+  hidden.graph.seriesAxis->primaryLine = bgr_axis_line::kNone;
+  hidden.graph.seriesAxis->majorGridLine = bgr_axis_line::kSolid;
+  BGRViewProjection projection;
+  projection.SetUp(bgrViewOf(hidden.graph));
+  ASSERT_EQ(bgrPaintAxesBackTo(hidden.graph, hidden.sink, &hidden.anchor, &projection), 0);
+  ASSERT_EQ(bgrPaintAxesFrontTo(hidden.graph, hidden.sink, &hidden.anchor, &projection), 0);
+  EXPECT_EQ(hidden.sink.Count(kSeriesAxis), 0u);
+  EXPECT_GT(hidden.sink.Count(kValueAxis), 0u);
+}
+
 TEST(GraphAxisPaint, DateLabelsStandWhereTheirDatesFall) {
   PaintedGraph p;
   p.graph.SetType(bgr_graph_type::kLine);
@@ -393,6 +449,30 @@ TEST(GraphAxisPaint, DateLabelsStandWhereTheirDatesFall) {
     expected.push_back(values.DateTimeToPosition(220, 20, &value));
   }
   EXPECT_EQ(std::vector<int>(ticsY.begin(), ticsY.begin() + 4), expected);
+}
+
+TEST(GraphAxisPaint, DateCategoriesOfALineGraphStandOnTheDivisionsAsTheirData) {
+  // Scaled as a paint scales it, the category axis keeps only its first key: its months stand where the line's
+  // points do, on the division points, and not all at the left edge.
+  PaintedGraph p;
+  p.graph.SetType(bgr_graph_type::kLine);
+  p.graph.layout.SetArea(kPlot, 50, 20, 300, 200);
+  BGRAxis& months = *p.graph.categoryAxis;
+  ASSERT_EQ(months.SetDataType(bgr_data_type::kDate), 0);
+  p.graph.categories->Clear();
+  auto dates = std::make_shared<BGRText>();
+  for (int month : {1, 2, 4}) {
+    runtime::DateTime at;
+    runtime::shDateTimeBuild(at, 2026, month, 1, runtime::kNoTime, 0, 0, 0);
+    p.graph.categories->InsertValue(BGRDateTimeValue(dates, &at), 0, true);
+  }
+  ASSERT_EQ(p.graph.categories->Count(), 3);
+  months.Scale(p.graph.categories->At(1), p.graph.categories->At(3));
+  ASSERT_EQ(p.Front(), 0);
+  std::vector<int> xs;
+  for (const LabelRecord& l : p.sink.labels)
+    if (l.owner == kCategoryAxis) xs.push_back(static_cast<int>(l.label.anchor.x));
+  EXPECT_EQ(xs, (std::vector<int>{50, 200, 350}));
 }
 
 TEST(GraphAxisPaint, AScatterGraphsXAxisIsANumberAxisWithItsOriginLineOnTheValueAxis) {
