@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -1555,6 +1556,46 @@ TEST(RecordpaneProgram, ANestedReportShowsItsChildsBackgroundWhenAsked) {
   }
 }
 
+// A graph that fills the display of a nested child fills the child's rectangle in the parent, not its own box.
+TEST(RecordpaneProgram, AGraphFillingANestedChildsDisplayFillsTheChildsRectangle) {
+  const std::string name = "cli_nested_filling_graph";
+  const std::string paths = NestedReport(2, name);
+  const std::string dir = ::testing::TempDir();
+  std::ofstream(dir + name + "-graph.rps")
+      << "release 11.5;\nrecordpane(units=1)\ndetail(height=0)\nsummary(height=150)\n"
+         "table(column=(type=long name=id dbname=\"orders.id\") column=(type=long name=amount "
+         "dbname=\"orders.amount\") retrieve=\"select id, amount from orders where customer = :c order by id\" "
+         "arguments=((\"c\", number)))\n"
+         "graph(name=g band=summary x=\"0\" y=\"0\" width=\"100\" height=\"60\" graphtype=\"7\" sizetodisplay=1 "
+         "category=\"id\" values=\"sum(amount for graph)\" series=\"'Orders'\" color=\"0\" backcolor=\"16777215\")\n";
+  const std::string definition = dir + name + "-parent.rps";
+  std::ofstream(definition) << "release 11.5;\nrecordpane(units=1)\ndetail(height=200)\n"
+                               "table(column=(type=long name=id dbname=\"customer.id\") "
+                               "retrieve=\"select id from customer order by id\")\n"
+                               "report(name=chart band=detail x=\"30\" y=\"20\" width=\"400\" height=\"160\" "
+                               "dataobject=\""
+                            << name << "-graph\" nest_arguments=((\"id\")))\n";
+  ASSERT_FALSE(PrintPages(definition, paths.substr(paths.find('\n') + 1), name).empty());
+  const std::string prefix = dir + name;
+  const ProgramRun raster = RunCommand("pdftoppm", {"-r", "72", "-f", "1", "-l", "1", prefix + ".pdf", prefix});
+  ASSERT_EQ(raster.exitCode, 0) << raster.err;
+  std::ifstream ppm(prefix + "-1.ppm", std::ios::binary);
+  std::string magic;
+  int width = 0, height = 0, maximum = 0;
+  ppm >> magic >> width >> height >> maximum;
+  ppm.get();
+  int left = width, right = -1;
+  for (int i = 0; i < width * height && ppm; ++i) {
+    const int r = ppm.get(), g = ppm.get(), b = ppm.get();
+    if (r > 200 && g < 60 && b < 60) {
+      left = std::min(left, i % width);
+      right = std::max(right, i % width);
+    }
+  }
+  // 400 pixels of the child are 300 points; the graph's own box would be 75.
+  EXPECT_GT(right - left, 150) << "the bars spread over the child's width";
+}
+
 // The report's criteria select the child's rows, for every parent row, together with the nest arguments.
 TEST(RecordpaneProgram, NestedReportCriteriaSelectTheChildRows) {
   const std::string name = "cli_nested_criteria";
@@ -2470,6 +2511,31 @@ TEST(RecordpaneProgram, MetafilesOfTheWholeReportAreReadByOtherPrograms) {
   const ProgramRun refused = RunProgram({tall, "--insert", "0", "--save-as", "emf", emf});
   EXPECT_EQ(refused.exitCode, 1);
   EXPECT_EQ(ReadFile(emf), "earlier");
+}
+
+// A graph-style object's enhanced picture holds its graph as wide as the screen (and as high as the graph's own
+// height), not squeezed into the width of objects it has none of.
+TEST(RecordpaneProgram, TheEnhancedPictureOfAGraphStyleObjectIsScreenWide) {
+  const std::string dir = ::testing::TempDir();
+  const std::string script = dir + "cli_graph_style.sql", definition = dir + "cli_graph_style.rps";
+  const std::string emf = dir + "cli_graph_style.emf";
+  std::ofstream(script) << "create table t (id integer primary key, m varchar(10), v integer);\n"
+                           "insert into t values (1, 'Jan', 10);\ninsert into t values (2, 'Feb', 25);\n";
+  std::ofstream(definition)
+      << "release 11.5;\nrecordpane(units=1 processing=3)\ndetail(height=20)\n"
+         "table(column=(type=long name=id dbname=\"t.id\") column=(type=char(10) name=m dbname=\"t.m\") "
+         "column=(type=long name=v dbname=\"t.v\") retrieve=\"select id, m, v from t order by id\")\n"
+         "graph(name=Sales band=foreground x=\"0\" y=\"0\" width=\"300\" height=\"200\" graphtype=\"7\" "
+         "sizetodisplay=1 category=\"m\" values=\"sum(v for graph)\" series=\"'Sales'\")\n";
+  const ProgramRun run = RunProgram({definition, "--db", script, "--retrieve", "--save-as", "emf", emf});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string picture = ReadFile(emf);
+  ASSERT_GT(picture.size(), 24u);
+  std::int32_t bounds[4] = {};
+  std::memcpy(bounds, picture.data() + 8, sizeof bounds);
+  EXPECT_EQ(bounds[2] - bounds[0] + 1, 1920 + 8) << "the screen's width and the report's margin";
+  EXPECT_EQ(bounds[3] - bounds[1] + 1, 200);
+  EXPECT_GT(picture.size(), 1000u) << "the bars are drawn";
 }
 
 TEST(RecordpaneProgram, QueriesByTheCriteriaTypedInQueryMode) {

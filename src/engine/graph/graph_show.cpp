@@ -10,6 +10,7 @@
 #include "engine/graph/painter_tools.h"
 #include "platform/window/clipboard.h"
 #include "platform/window/input.h"
+#include "platform/window/paint.h"
 #include "platform/window/window_system.h"
 
 namespace rp {
@@ -151,7 +152,11 @@ std::string bgrGraphPicturePng(BGRGraph& graph, DeviceContext* dc) {
 }
 
 int bgrCopyGraphToClipboard(BGRGraph& graph) {
-  const std::string png = bgrGraphPicturePng(graph);
+  // The picture is made for the context of the graph's window when it has one.
+  const platform::Hwnd window = platform::Hwnd::FromParam(static_cast<std::uintptr_t>(graph.window));
+  DeviceContext* windowDc = graph.window != 0 ? platform::GetDC(window) : nullptr;
+  const std::string png = bgrGraphPicturePng(graph, windowDc);
+  if (windowDc != nullptr) platform::ReleaseDC(window, windowDc);
   if (png.empty()) return -1;
   // Placing the picture can fail after the clipboard was reached: that is a failure too.
   return platform::SetClipboardPicture(png) ? 0 : -2;

@@ -21,6 +21,7 @@
 #include "engine/paint/paint_context.h"
 #include "platform/draw/device_context.h"
 #include "platform/draw/wmf_conversion.h"
+#include "platform/window/system_metrics.h"
 #include "platform/window/window_system.h"
 
 namespace rp {
@@ -104,6 +105,10 @@ std::optional<RPMetafileBits> PaintPicture(RPInstance& instance, std::int32_t wi
 
     const std::optional<DisplayGraphSize> graph = SizeToDisplayGraph(instance);
     std::int64_t h = graph ? graph->height : WholeHeight(instance);
+    // An enhanced picture of a graph-style object shows its graph as wide as the screen: the report is that wide.
+    const bool screenWide = !windows && instance.presentationStyle == PresentationStyle::Graph;
+    const int screenWidth = platform::GetSystemMetrics(platform::SM_CXSCREEN);
+    if (screenWide && screenWidth > 0) instance.widestObjectExtent = rpPixelsToUnitsX(instance, screenWidth);
     std::int64_t w = std::int64_t{rpUnitsToPixelsX(instance, instance.widestObjectExtent)} + kReportWidthMargin;
     // The report's width leaves out a graph that fills the display: the picture is at least as wide as the graph,
     // which would otherwise fill a sliver.
@@ -118,7 +123,9 @@ std::optional<RPMetafileBits> PaintPicture(RPInstance& instance, std::int32_t wi
     }
     if (w > 0 && h > 0 && std::max(w, h) <= kMaxPictureSide) {
       const int pw = static_cast<int>(w), ph = static_cast<int>(h);
-      rpPaintPrepareView(instance, pw, ph);
+      // The graph of a graph-style object fills the screen's width, and the picture's height so that none of it is
+      // cut off.
+      rpPaintPrepareView(instance, screenWide ? screenWidth : pw, ph);
       // Every row of the Primary buffer is painted.
       const std::int32_t rows = rpTableRowCount(instance);
       if (instance.table) rpSetRowsOnScreen(instance, rows > 0 ? 0 : -1, rows - 1);

@@ -546,6 +546,9 @@ int RPNestedReportPainter::Paint(RPInstance& parent, RPObjectRecord& report, std
     if (footer > 0 && footerBottom - footer >= visible.top) under.bottom = std::max(under.bottom, footerBottom);
     rpPaintInstanceBackground(*child, dc, under);
   }
+  // The child's rectangle in the parent is known to its objects while it paints (a graph that fills the display
+  // fills it) and frames it afterwards.
+  child->nestedLink->visible = rect;
   // Continued on this page, the child shows its header bands first, in the room the page left above its rows.
   const bool repeat = continued && headers > 0 && visible.top + headers < visible.bottom;
   // Draws the child's part from child y `from` on into `area` (window pixels), only what shows; `request` is the
@@ -583,7 +586,6 @@ int RPNestedReportPainter::Paint(RPInstance& parent, RPObjectRecord& report, std
     draw({visible.left, footerBottom - footer, visible.right, footerBottom}, extent - footer,
          {0, extent - footer, width, extent});
   }
-  child->nestedLink->visible = rect;
   return 1;
 }
 

@@ -44,6 +44,16 @@ std::int32_t rpGraphSaveAsPdf(RPInstance& instance, std::u16string_view graphNam
   std::u16string error;
   std::unique_ptr<RPInstance> compiled = rpCompile(*syntax, &error, instance.script);
   if (!compiled) return kFailed;
+  // The copy runs as the source does: its style, its state and the host's event settings, which a load of the same
+  // layout carries over from the compiled instance.
+  compiled->style = instance.style;
+  compiled->state = instance.state;
+  compiled->state2 = instance.state2;
+  compiled->state3 = instance.state3;
+  compiled->events.callback = instance.events.callback;
+  compiled->events.firstMask = instance.events.firstMask;
+  compiled->events.secondMask = instance.events.secondMask;
+  compiled->events.noParentNotification = instance.events.noParentNotification;
   std::string image;
   int saved = 0;
   if (presentation->SaveStateToBlob(image, saved) < 0) return kFailed;
@@ -54,6 +64,8 @@ std::int32_t rpGraphSaveAsPdf(RPInstance& instance, std::u16string_view graphNam
     return kFailed;
   }
   if (storage && rpLoadDataStorage(storage, *copy, true) < 0) return kFailed;
+  // The host hears the copy's print as it would the source's.
+  copy->events.callback = instance.events.callback;
   // The copy has no window of its own: its print runs as a windowless control's, which no pump abandons.
   copy->style.Set(InstanceStyle::Windowless, true);
 

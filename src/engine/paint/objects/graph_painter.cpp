@@ -3,6 +3,7 @@
 #include "engine/core/graph_cache.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_flags.h"
+#include "engine/core/nested_link.h"
 #include "engine/core/units.h"
 #include "engine/gobs/gob.h"
 #include "engine/gobs/graph_gob.h"
@@ -21,9 +22,12 @@ Rect rpSizeToDisplayRect(RPPaintService& service, RPGob& gob, bool oleObject) {
   const RPViewOffsets& view = instance.view;
   const int left = view.marginLeft;
   const int top = view.marginTop;
-  if (service.Instance().state2.Has(State2::NestedChildInstance) || gob.Record() == nullptr) {
-    // A nested child lays its graph out in the box of its report object.
-    return service.ObjectWindowRect(gob);
+  if (gob.Record() == nullptr) return service.ObjectWindowRect(gob);
+  if (instance.state2.Has(State2::NestedChildInstance)) {
+    // A nested child's display is its rectangle in the parent; the child paints from its own top-left corner.
+    if (instance.nestedLink == nullptr || instance.nestedLink->visible.Width() <= 0)
+      return service.ObjectWindowRect(gob);
+    return {0, 0, instance.nestedLink->visible.Width(), instance.nestedLink->visible.Height()};
   }
   const RPObjectRecord& object = *gob.Record();
   if (instance.state.Has(State::PrintPreview)) {

@@ -6,6 +6,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -53,6 +54,12 @@ int RunToFile(const std::vector<std::string>& argv) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// The events the copy's print raises, by code.
+std::vector<unsigned> gEvents;
+void RecordEvent(RPHwnd, unsigned, RPWParam wParam, RPLParam, void*, uintptr_t) {
+  gEvents.push_back(static_cast<unsigned>(wParam >> 16) & 0xFFFFu);
+}
+
 TEST(GraphPdfExport, GivesTheGraphAloneAndLeavesTheTargetUntouchedWhenNoPdfCanBeMade) {
   const auto directory = runtime::TempDirectory::Create("graphpdf");
   ASSERT_TRUE(directory);
@@ -76,6 +83,8 @@ TEST(GraphPdfExport, GivesTheGraphAloneAndLeavesTheTargetUntouchedWhenNoPdfCanBe
     EXPECT_EQ(rpGraphSaveAsPdf(object, Units(name), target.c_str()), -1);
     EXPECT_EQ(ReadFile(target), "earlier");
   }
+  // The host's callback hears the print of the copy.
+  ASSERT_EQ(DS_SetNotifyFunc(object, &RecordEvent), 0);
   // The graph alone, whatever the case of its name: its title is on the page, the column's text is not.
   for (const std::u16string name : {u"gr_1", u"GR_1"}) {
     std::remove(target.c_str());
@@ -86,6 +95,9 @@ TEST(GraphPdfExport, GivesTheGraphAloneAndLeavesTheTargetUntouchedWhenNoPdfCanBe
     const std::string words = ReadFile(text);
     EXPECT_NE(words.find("Ids by name"), std::string::npos) << words;
     EXPECT_EQ(words.find("Zoë"), std::string::npos) << words;
+    constexpr unsigned kPrintStarted = 2323;
+    EXPECT_NE(std::find(gEvents.begin(), gEvents.end(), kPrintStarted), gEvents.end()) << "the print started";
+    gEvents.clear();
   }
   RPChar* after = rpDescribe(control, Units(u"recordpane.syntax"));
   ASSERT_NE(before, nullptr);
