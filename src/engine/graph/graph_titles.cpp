@@ -101,9 +101,25 @@ int LayoutAxisLabel(BGRGraph& graph, const AxisLabel& label) {
     const double box = projection.Project({anchor.x, double(layout.y[a]), 0}).y;
     dy = static_cast<int>(std::lround(edge - layout.cy[bgr_layout_area::kHorizontalLabels] - layout.cy[a] - box));
   }
+  int dx = 0;
+  if (a == area::kSeriesTitle && layout.cx[a] > 0) {
+    // The series labels stand along the plot's depth, beside its side edge: the title stands beside the middle of
+    // them, away from the plot, where its band, projected, would fall on the plot's walls.
+    BGRViewProjection projection;
+    projection.SetUp(bgrViewOf(graph));
+    const bool labelsRight = bgrBackShiftsRight(graph) || graph.rotation <= 0;
+    const double side = labelsRight ? layout.x[plot] + layout.cx[plot] : layout.x[plot];
+    const double edge = seenFromBelow ? layout.y[plot] : layout.y[plot] + layout.cy[plot];
+    const BGRPoint3 middle = projection.Project({side, edge, z});
+    const BGRPoint3 box = projection.Project({double(layout.x[a]), double(layout.y[a]), z});
+    const double wide = layout.cx[bgr_layout_area::kSeriesLabels];
+    const double left = labelsRight ? middle.x + wide : middle.x - wide - layout.cx[a];
+    dx = static_cast<int>(std::lround(left - box.x));
+    dy = static_cast<int>(std::lround(middle.y - layout.cy[a] / 2.0 - box.y));
+  }
   painter.Make<BGRLabelElement>(TagOf(graph, label.objectType, kLabelKey), std::move(text), width, height,
                                 kOwnAlignment, kOwnAlignment, layout.x[a], layout.y[a], layout.cx[a], layout.cy[a],
-                                anchor, 0, dy, 0, layout.y[plot]);
+                                anchor, dx, dy, 0, layout.y[plot]);
   return 0;
 }
 
