@@ -155,15 +155,38 @@ TEST(GraphExamples, DateCategoryLabelsStandInOrderAndTheAxisTitleClearsThem) {
   EXPECT_GT(last->left, first->left + 100);
 }
 
-// Seen from below, the lying axis' labels stand over the plot and its title over them.
-TEST(GraphExamples, SeenFromBelowTheCategoryTitleStandsOverItsLabels) {
-  const std::vector<PrintedWord> words = PrintedWords("column-3d-below");
-  const PrintedWord* title = Find(words, "Category");
+// The axis titles of three-dimensional graphs stand off the plot: seen from below, the lying axis' title over its
+// labels, which stand over the plot; the series axis' title beside the series labels, away from the plot.
+TEST(GraphExamples, ThreeDimensionalAxisTitlesStandBesideTheirLabels) {
+  const std::vector<PrintedWord> below = PrintedWords("column-3d-below");
+  const PrintedWord* title = Find(below, "Category");
   ASSERT_NE(title, nullptr);
   for (const std::string label : {"Bakery", "Beverages", "Dairy", "Produce"}) {
-    const PrintedWord* word = Find(words, label);
+    const PrintedWord* word = Find(below, label);
     ASSERT_NE(word, nullptr) << label;
     EXPECT_LE(title->bottom, word->top + 0.5) << label;
+  }
+  for (const std::string example : {"column-3d", "column-3d-right", "area-3d"}) {
+    SCOPED_TRACE(example);
+    const std::vector<PrintedWord> words = PrintedWords(example);
+    const PrintedWord* series = Find(words, "Branch");
+    ASSERT_NE(series, nullptr);
+    for (const PrintedWord& w : words) {
+      if (&w == series || w.text == "Revenue" || w.text == "by" || w.text == "branch") continue;
+      const bool apart = w.right <= series->left + 0.5 || w.left >= series->right - 0.5 ||
+                         w.bottom <= series->top + 0.5 || w.top >= series->bottom - 0.5;
+      EXPECT_TRUE(apart) << "the series title overlaps " << w.text;
+    }
+    // Right of the series labels, which stand right of the plot (left of it, in the view from the right); the
+    // legend's entry of the same name stands right of everything.
+    if (example != "column-3d-right") {
+      const PrintedWord* label = nullptr;
+      for (const PrintedWord& w : words) {
+        if (w.text == "Nordstadt" && (label == nullptr || w.left < label->left)) label = &w;
+      }
+      ASSERT_NE(label, nullptr);
+      EXPECT_GE(series->left, label->right - 0.5);
+    }
   }
 }
 
