@@ -7,6 +7,7 @@
 #include <iterator>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 namespace {
 
 using rp::test::ProgramRun;
+using rp::test::RunCommand;
 using rp::test::RunProgram;
 
 const std::string kExamples = std::string(RECORDPANE_SOURCE_DIR) + "/examples/";
@@ -90,6 +92,128 @@ TEST(GraphExamples, AskingForTheNewThreeDimensionalRenderingChangesNoPixel) {
   // The same holds for a column graph switched over by a modify.
   const GraphExample column{kExamples + "graphs/column-3d.rps", "column-3d", "revenue"};
   EXPECT_TRUE(Snapshot(column) == Snapshot(column, "revenue.render3d=1")) << "the pictures differ";
+}
+
+struct PrintedWord {
+  std::string text;
+  double left, top, right, bottom;
+};
+
+// The words of the printed example, with their boxes as pdftotext finds them.
+std::vector<PrintedWord> PrintedWords(const std::string& example, const std::string& modify = {}) {
+  const std::string pdf = ::testing::TempDir() + "graph_words_" + example + ".pdf";
+  std::vector<std::string> args = {kExamples + "graphs/" + example + ".rps", "--db", kSales, "--retrieve"};
+  if (!modify.empty()) args.insert(args.end(), {"--modify", modify});
+  args.insert(args.end(), {"--print", pdf});
+  const ProgramRun run = RunProgram(args);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  const ProgramRun boxes = RunCommand("pdftotext", {"-bbox", pdf, "-"});
+  EXPECT_EQ(boxes.exitCode, 0) << boxes.err;
+  std::vector<PrintedWord> words;
+  std::istringstream lines(boxes.out);
+  const std::regex word(R"re(xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch m;
+    if (!std::regex_search(line, m, word)) continue;
+    words.push_back({m[5], std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4])});
+  }
+  return words;
+}
+
+const PrintedWord* Find(const std::vector<PrintedWord>& words, const std::string& text) {
+  for (const PrintedWord& w : words) {
+    if (w.text == text) return &w;
+  }
+  return nullptr;
+}
+
+// Date categories of line graphs stand at their dates, one after the other along the axis, in the axis' own date
+// format; the axis title below a lying axis clears its labels, also for labels that a display expression makes.
+TEST(GraphExamples, DateCategoryLabelsStandInOrderAndTheAxisTitleClearsThem) {
+  const std::vector<std::string> months = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  for (const std::string example : {"line", "area", "column"}) {
+    SCOPED_TRACE(example);
+    const std::vector<PrintedWord> words = PrintedWords(example);
+    double previous = -1;
+    for (const std::string& month : months) {
+      const PrintedWord* label = Find(words, month);
+      ASSERT_NE(label, nullptr) << month;
+      EXPECT_GT(label->left, previous + 5) << month << " does not follow the month before it";
+      previous = label->left;
+    }
+    const PrintedWord* title = Find(words, "2026");
+    ASSERT_NE(title, nullptr);
+    EXPECT_GE(title->top, Find(words, "Jan")->bottom - 0.5) << "the title overlaps the labels";
+  }
+  // Upright labels in the axis' format "dd.mm.yyyy".
+  const std::vector<PrintedWord> dates = PrintedWords("line-dates", "revenue.category.dispattr.font.escapement=0");
+  const PrintedWord* first = Find(dates, "01.01.2026");
+  const PrintedWord* last = Find(dates, "01.12.2026");
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(last, nullptr);
+  EXPECT_GT(last->left, first->left + 100);
+}
+
+// The axis titles of three-dimensional graphs stand off the plot: seen from below, the lying axis' title over its
+// labels, which stand over the plot; the series axis' title beside the series labels, away from the plot.
+TEST(GraphExamples, ThreeDimensionalAxisTitlesStandBesideTheirLabels) {
+  const std::vector<PrintedWord> below = PrintedWords("column-3d-below");
+  const PrintedWord* title = Find(below, "Category");
+  ASSERT_NE(title, nullptr);
+  for (const std::string label : {"Bakery", "Beverages", "Dairy", "Produce"}) {
+    const PrintedWord* word = Find(below, label);
+    ASSERT_NE(word, nullptr) << label;
+    EXPECT_LE(title->bottom, word->top + 0.5) << label;
+  }
+  for (const std::string example : {"column-3d", "column-3d-right", "area-3d"}) {
+    SCOPED_TRACE(example);
+    const std::vector<PrintedWord> words = PrintedWords(example);
+    const PrintedWord* series = Find(words, "Branch");
+    ASSERT_NE(series, nullptr);
+    for (const PrintedWord& w : words) {
+      if (&w == series || w.text == "Revenue" || w.text == "by" || w.text == "branch") continue;
+      const bool apart = w.right <= series->left + 0.5 || w.left >= series->right - 0.5 ||
+                         w.bottom <= series->top + 0.5 || w.top >= series->bottom - 0.5;
+      EXPECT_TRUE(apart) << "the series title overlaps " << w.text;
+    }
+    // Right of the series labels, which stand right of the plot (left of it, in the view from the right); the
+    // legend's entry of the same name stands right of everything.
+    if (example != "column-3d-right") {
+      const PrintedWord* label = nullptr;
+      for (const PrintedWord& w : words) {
+        if (w.text == "Nordstadt" && (label == nullptr || w.left < label->left)) label = &w;
+      }
+      ASSERT_NE(label, nullptr);
+      EXPECT_GE(series->left, label->right - 0.5);
+    }
+  }
+}
+
+// A graph that fills the display is drawn whole, not cut at its band's bottom: on paper its lowest value label and
+// its category labels stand, and its metafiles, as wide as the graph, hold every label.
+TEST(GraphExamples, AGraphThatFillsTheDisplayIsDrawnWholeOnPaperAndInMetafiles) {
+  const std::vector<PrintedWord> words = PrintedWords("column-fit");
+  for (const std::string text : {"Revenue", "0", "Jan", "Dec", "2026"}) {
+    EXPECT_NE(Find(words, text), nullptr) << text;
+  }
+  const std::string example = kExamples + "graphs/column-fit.rps";
+  for (const std::string type : {"emf", "wmf"}) {
+    SCOPED_TRACE(type);
+    const std::string file = ::testing::TempDir() + "graph_fit." + type;
+    const ProgramRun run = RunProgram({example, "--db", kSales, "--retrieve", "--save-as", type, file});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string bytes = ReadFile(file);
+    for (const std::string label : {"Jan", "Dec", "3500"}) {
+      std::string wanted = label;
+      if (type == "emf") {
+        // Enhanced metafiles hold their texts in UTF-16.
+        wanted.clear();
+        for (char c : label) wanted += std::string{c, '\0'};
+      }
+      EXPECT_NE(bytes.find(wanted), std::string::npos) << label;
+    }
+  }
 }
 
 }  // namespace

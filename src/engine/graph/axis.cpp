@@ -316,11 +316,27 @@ int BGRAxis::ScaleNonNumeric(const BGRValue* dataMin, const BGRValue* dataMax) {
     const BGRValue* key = graph->categories->At(1);
     if (!key) return -4;
     minValue = CloneOnText(*key, labelText);
+    if (IsDateTimeType(dataType)) ScaleDateCategories();
     return 0;
   }
   if (dataType == bgr_data_type::kNumber) return Scale(dataMin, dataMax);
   if (IsDateTimeType(dataType)) return ScaleDateTime(dataMin, dataMax);
   return -1;
+}
+
+// Dates and times of a category axis stand where their values fall between the first and the last category, labels
+// and data alike; the step unit is the one that a date scale over that span would walk in. The bounds stay at the
+// two categories, so that the first and the last stand on the axis ends. A single category has no span and keeps
+// the even placement.
+void BGRAxis::ScaleDateCategories() {
+  maxValue.reset();
+  const BGRValue* last = graph->categories->At(graph->categories->Count());
+  if (!last || last->DataType() != minValue->DataType() || last->Compare(*minValue) <= 0) return;
+  runtime::DateTime low, high;
+  minValue->GetDateTime(low);
+  last->GetDateTime(high);
+  ScaleDateTimeBounds(low, high);
+  maxValue = CloneOnText(*last, labelText);
 }
 
 int BGRAxis::ScaleDateTime(const BGRValue* dataMin, const BGRValue* dataMax) {

@@ -93,6 +93,7 @@ class BGRAxis final : public BGRAxisScale, public BGRAttrObject {
  private:
   int ScaleNonNumeric(const BGRValue* dataMin, const BGRValue* dataMax);
   int ScaleDateTime(const BGRValue* dataMin, const BGRValue* dataMax);
+  void ScaleDateCategories();
   int ReadLabel(BGRExpressionAnchor& anchor);
 };
 

@@ -523,8 +523,7 @@ int BGRAxisPainter::PaintHorizontal(BGRAxis& axis, int left, int right, int bott
 bool BGRAxisPainter::UsesCategoryPainter(const BGRAxis& axis) const {
   if (axis.kind != BGRAxisKind::Category || graph_.IsScatter()) return false;
   // Dates and times of a category axis that spans a range of dates stand where their dates fall, as the lines and
-  // areas put their data; without that range (a category axis keeps only its first key) they stand on the division
-  // points, as the data do.
+  // areas put their data; without that range (a single category) they stand on the division points, as the data do.
   const bool slots = graph_.family == bgr_family::kColumn || graph_.family == bgr_family::kBar;
   return slots || !IsDateTimeType(axis.dataType) || !axis.minValue || !axis.maxValue;
 }

@@ -1,5 +1,7 @@
 // The title and the axis labels of a graph: their computed texts laid out in their layout areas as text elements.
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "engine/graph/anchor_control.h"
@@ -11,6 +13,7 @@
 #include "engine/graph/graph.h"
 #include "engine/graph/layout.h"
 #include "engine/graph/paint_pipeline.h"
+#include "engine/graph/projection.h"
 #include "engine/graph/text_measure.h"
 #include "engine/graph/value.h"
 
@@ -79,15 +82,44 @@ int LayoutAxisLabel(BGRGraph& graph, const AxisLabel& label) {
   }
   // Three-dimensional: the label stands along its axis in the scene, its base line on the plot's top edge (moved
   // below the x-axis wall when the graph is seen from below).
-  const bool fromBelow = !bgrBackShiftsUp(graph) && graph.elevation < 0;
+  const bool seenFromBelow = !bgrBackShiftsUp(graph) && graph.elevation < 0;
+  const bool fromBelow = seenFromBelow && a != area::kHorizontalTitle;
   const int plot = bgr_layout_area::kPlot;
   const double z = a == area::kSeriesTitle ? bgrDepthPixelsInner(graph) / 2.0 : 0.0;
   const BGRPoint3 anchor{layout.x[a] + layout.cx[a] / 2.0,
                          fromBelow ? double(layout.y[plot] + layout.cy[plot]) : double(layout.y[a] + layout.cy[a] / 2),
                          z};
+  int dy = 0;
+  if (seenFromBelow && a == area::kHorizontalTitle) {
+    // Seen from below, the horizontal labels stand over the plot's projected top edge and the title over them:
+    // its band, projected, would fall among the labels.
+    BGRViewProjection projection;
+    projection.SetUp(bgrViewOf(graph));
+    const double top = layout.y[plot];
+    const double left = layout.x[plot], right = left + layout.cx[plot];
+    const double edge = std::min(projection.Project({left, top, 0}).y, projection.Project({right, top, 0}).y);
+    const double box = projection.Project({anchor.x, double(layout.y[a]), 0}).y;
+    dy = static_cast<int>(std::lround(edge - layout.cy[bgr_layout_area::kHorizontalLabels] - layout.cy[a] - box));
+  }
+  int dx = 0;
+  if (a == area::kSeriesTitle && layout.cx[a] > 0) {
+    // The series labels stand along the plot's depth, beside its side edge: the title stands beside the middle of
+    // them, away from the plot, where its band, projected, would fall on the plot's walls.
+    BGRViewProjection projection;
+    projection.SetUp(bgrViewOf(graph));
+    const bool labelsRight = bgrBackShiftsRight(graph) || graph.rotation <= 0;
+    const double side = labelsRight ? layout.x[plot] + layout.cx[plot] : layout.x[plot];
+    const double edge = seenFromBelow ? layout.y[plot] : layout.y[plot] + layout.cy[plot];
+    const BGRPoint3 middle = projection.Project({side, edge, z});
+    const BGRPoint3 box = projection.Project({double(layout.x[a]), double(layout.y[a]), z});
+    const double wide = layout.cx[bgr_layout_area::kSeriesLabels];
+    const double left = labelsRight ? middle.x + wide : middle.x - wide - layout.cx[a];
+    dx = static_cast<int>(std::lround(left - box.x));
+    dy = static_cast<int>(std::lround(middle.y - layout.cy[a] / 2.0 - box.y));
+  }
   painter.Make<BGRLabelElement>(TagOf(graph, label.objectType, kLabelKey), std::move(text), width, height,
                                 kOwnAlignment, kOwnAlignment, layout.x[a], layout.y[a], layout.cx[a], layout.cy[a],
-                                anchor, 0, 0, 0, layout.y[plot]);
+                                anchor, dx, dy, 0, layout.y[plot]);
   return 0;
 }
 

@@ -108,7 +108,11 @@ int BGRStringValue::Compare(const BGRValue& other) const {
 
 std::u16string BGRStringValue::ToText(std::int32_t capacity, std::int32_t* formatResult) {
   if (formatResult != nullptr) *formatResult = 0;
-  if (const runtime::DisplayFormat* format = PreparedFormat()) {
+  // A text that formats numbers or dates (a label expression answering a string on such an axis) has no format for
+  // a string: the string stands as it is.
+  const std::uint32_t type = Text().dataType;
+  const bool stringFormat = type == 0 || type == bgr_data_type::kString;
+  if (const runtime::DisplayFormat* format = stringFormat ? PreparedFormat() : nullptr) {
     std::u16string text;
     int colour = runtime::shFormatString(text, capacity < 1 ? 0 : capacity - 1, *format, value_, 0);
     if (formatResult != nullptr) *formatResult = colour;
@@ -200,7 +204,11 @@ int BGRNumberValue::GetDouble(double& out) const {
 
 BGRDateTimeValue::BGRDateTimeValue(std::shared_ptr<BGRText> text, const runtime::DateTime* value)
     : BGRValue(std::move(text)) {
-  CarryDataType(bgr_data_type::kDateTime);
+  // A text already formatting dates or times keeps its format: the kind below only retypes it.
+  const std::uint32_t type = Text().dataType;
+  if (type != bgr_data_type::kDateTime && type != bgr_data_type::kDate && type != bgr_data_type::kTime) {
+    CarryDataType(bgr_data_type::kDateTime);
+  }
   if (value != nullptr) value_ = *value;
   UpdateKind();
 }

@@ -34,22 +34,27 @@ const std::u16string kDescription =
 constexpr std::int32_t kMaxPictureSide = 32767;
 constexpr std::int32_t kReportWidthMargin = 8;
 
-// The height of the first graph that sizes to the display, in pixels; nothing when no graph does.
-std::optional<std::int32_t> SizeToDisplayGraphHeight(RPInstance& instance) {
+// The first graph that sizes to the display: its height, in pixels, and its width, in the Recordpane's units.
+struct DisplayGraphSize {
+  std::int32_t height = 0, width = 0;
+};
+
+std::optional<DisplayGraphSize> SizeToDisplayGraph(RPInstance& instance) {
   struct Found {
     RPInstance* instance;
-    std::optional<std::int32_t> height;
+    std::optional<DisplayGraphSize> size;
   } found{&instance, std::nullopt};
   instance.presentation->ForEachGobOfKind(
       [](RPRecordpane&, RPGob& gob, void* argument) {
         auto& out = *static_cast<Found*>(argument);
         RPObjectRecord* record = gob.Record();
         if (record == nullptr || !record->flags.Has(ObjectFlag::SizeToDisplay)) return 0;
-        out.height = rpGeometryValue(*out.instance, *record, GobGeometry::Height);
+        out.size = DisplayGraphSize{rpGeometryValue(*out.instance, *record, GobGeometry::Height),
+                                    rpGeometryValue(*out.instance, *record, GobGeometry::Width)};
         return 1;
       },
       &found, static_cast<int>(ObjectKind::Graph));
-  return found.height;
+  return found.size;
 }
 
 // Every band and every row, stacked: the headers, the rows with their group bands, the footer and a summary that
@@ -98,12 +103,8 @@ std::optional<RPMetafileBits> PaintPicture(RPInstance& instance, std::int32_t wi
     instance.view.previewScrollX = instance.view.previewScrollY = instance.view.pageOffsetY = 0;
     instance.view.splitX = 0;
 
-    std::int64_t h = 0;
-    if (const std::optional<std::int32_t> graph = SizeToDisplayGraphHeight(instance)) {
-      h = *graph;
-    } else {
-      h = WholeHeight(instance);
-    }
+    const std::optional<DisplayGraphSize> graph = SizeToDisplayGraph(instance);
+    std::int64_t h = graph ? graph->height : WholeHeight(instance);
     // A picture of a graph-style object shows its graph as wide as the screen: the report is that wide. (Both
     // kinds of metafile: a Windows metafile held to the objects' width would be a sliver, as a graph-style object
     // has no other objects.)
@@ -111,6 +112,9 @@ std::optional<RPMetafileBits> PaintPicture(RPInstance& instance, std::int32_t wi
     const int screenWidth = platform::GetSystemMetrics(platform::SM_CXSCREEN);
     if (screenWide && screenWidth > 0) instance.widestObjectExtent = rpPixelsToUnitsX(instance, screenWidth);
     std::int64_t w = std::int64_t{rpUnitsToPixelsX(instance, instance.widestObjectExtent)} + kReportWidthMargin;
+    // The report's width leaves out a graph that fills the display: the picture is at least as wide as the graph,
+    // which would otherwise fill a sliver.
+    if (graph) w = std::max<std::int64_t>(w, rpUnitsToPixelsX(instance, graph->width));
     if (width != 0 && height != 0) {
       w = width;
       h = height;

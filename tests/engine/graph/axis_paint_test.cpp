@@ -451,9 +451,9 @@ TEST(GraphAxisPaint, DateLabelsStandWhereTheirDatesFall) {
   EXPECT_EQ(std::vector<int>(ticsY.begin(), ticsY.begin() + 4), expected);
 }
 
-TEST(GraphAxisPaint, DateCategoriesOfALineGraphStandOnTheDivisionsAsTheirData) {
-  // Scaled as a paint scales it, the category axis keeps only its first key: its months stand where the line's
-  // points do, on the division points, and not all at the left edge.
+TEST(GraphAxisPaint, DateCategoriesOfALineGraphStandAtTheirDatesAsTheirData) {
+  // Scaled as a paint scales it, the category axis spans its first to its last date: its months stand where the
+  // line's points do, at their dates (1 February is 31 of the 90 days in), and not all at the left edge.
   PaintedGraph p;
   p.graph.SetType(bgr_graph_type::kLine);
   p.graph.layout.SetArea(kPlot, 50, 20, 300, 200);
@@ -472,7 +472,7 @@ TEST(GraphAxisPaint, DateCategoriesOfALineGraphStandOnTheDivisionsAsTheirData) {
   std::vector<int> xs;
   for (const LabelRecord& l : p.sink.labels)
     if (l.owner == kCategoryAxis) xs.push_back(static_cast<int>(l.label.anchor.x));
-  EXPECT_EQ(xs, (std::vector<int>{50, 200, 350}));
+  EXPECT_EQ(xs, (std::vector<int>{50, 153, 350}));
 }
 
 TEST(GraphAxisPaint, AScatterGraphsXAxisIsANumberAxisWithItsOriginLineOnTheValueAxis) {

@@ -64,7 +64,15 @@ class RPGraphPainter final : public IRPObjectPainter {
     // A nested child shows another parent row each time: its graph is built anew for it.
     if (service.Instance().state2.Has(State2::NestedChildInstance)) rpDestroyObjectGraphs(instance, *record);
     RPPainterStateScope keep(context);
+    // A graph that fills the display is not held to its band: it keeps to its own rectangle.
+    std::optional<platform::Region> bandClip;
+    if (fills) {
+      bandClip = context.dc->ClipRegion();
+      platform::Region own(rect);
+      context.dc->SelectClipRegion(context.updateRegion ? own.Intersect(*context.updateRegion) : own);
+    }
     rpPaintGraphObject(instance, *record, *context.dc, rect, offscreen ? context.referenceDc : nullptr);
+    if (fills) context.dc->SelectClipRegion(bandClip);
     return 1;
   }
 };
