@@ -106,6 +106,62 @@ std::optional<std::int32_t> FurtherOf(GraphScriptCall& c, const StyleArgument& s
   return c.Long();
 }
 
+// How a getter judges: the style getters take any variable and fail on a negative answer of the model; the
+// transparency, labelling and explode getters want a variable that is not null, and fail on any answer but 0.
+enum class Getter { Style, Strict };
+
+// The end of a getter, with all its arguments read: a null argument, no graph or no variable answers -1; else
+// `fetch` fills a value from the model and `store` puts a good one into the variable.
+template <class T, class Fetch, class Store>
+int GetInto(GraphScriptCall& c, Getter kind, BGRGraphHandle graph, ScriptValue* variable, Fetch fetch, Store store) {
+  if (kind == Getter::Strict) c.AddNull(variable == nullptr || variable->null);
+  if (c.Null() || !graph || variable == nullptr) return c.ReturnShort(-1);
+  T value{};
+  const std::int32_t result = fetch(&value);
+  if (kind == Getter::Strict ? result != 0 : result < 0) return c.ReturnShort(-1);
+  store(*variable, value);
+  return c.ReturnShort(1);
+}
+
+// A getter whose only argument after the data point is the variable; `fetch` takes graph, series, point, value.
+template <class T, class Fetch, class Store>
+int GetOfPoint(ScriptCall& call, Getter kind, Fetch fetch, Store store) {
+  GraphScriptCall c(call);
+  const PointArguments p = PointOf(c);
+  ScriptValue* variable = c.Reference();
+  return GetInto<T>(
+      c, kind, p.graph, variable, [&](T* value) { return fetch(p.graph, p.series, p.point, value); }, store);
+}
+
+// A getter whose only argument after the series name is the variable; `fetch` takes graph, position (below 1
+// where no series has the name) and value.
+template <class T, class Fetch, class Store>
+int GetOfSeries(ScriptCall& call, Getter kind, Fetch fetch, Store store) {
+  GraphScriptCall c(call);
+  const SeriesArguments s = SeriesOf(c);
+  ScriptValue* variable = c.Reference();
+  return GetInto<T>(
+      c, kind, s.graph, variable, [&](T* value) { return fetch(s.graph, SeriesByName(s.graph, *s.name), value); },
+      store);
+}
+
+// What the getters store, by the kind of value.
+void StoreColour(ScriptValue& variable, std::uint32_t colour) {
+  ScriptCall::SetReferenceLong(variable, static_cast<std::int32_t>(colour));
+}
+void StoreFill(ScriptValue& variable, std::int16_t pattern) {
+  ScriptCall::SetReferenceEnum(variable, pattern, ScriptType::FillPattern);
+}
+void StoreSymbol(ScriptValue& variable, std::int32_t symbol) {
+  ScriptCall::SetReferenceEnum(variable, static_cast<std::int16_t>(symbol), ScriptType::MarkerSymbol);
+}
+void StorePercent(ScriptValue& variable, std::int32_t percent) {
+  ScriptCall::SetReferenceShort(variable, static_cast<std::int16_t>(percent));
+}
+void StoreFlag(ScriptValue& variable, std::int32_t flag) {
+  ScriptCall::SetReferenceBool(variable, flag != 0);
+}
+
 }  // namespace
 
 // ---- Getters of a data point ----
@@ -115,37 +171,23 @@ int fngrDataStyleColor(ScriptCall& call) {
   const PointArguments p = PointOf(c);
   const std::int32_t colourType = c.Long();
   ScriptValue* variable = c.Reference();
-  if (c.Null() || !p.graph || variable == nullptr) return c.ReturnShort(-1);
-  std::uint32_t colour = 0;
-  const std::int32_t result = colourType == kForeground   ? BGR_GetItemColor(p.graph, p.series, p.point, &colour)
-                              : colourType == kBackground ? BGR_GetItemBkColor(p.graph, p.series, p.point, &colour)
-                              : colourType == kShade      ? BGR_GetItemShadeColor(p.graph, p.series, p.point, &colour)
-                                                          : BGR_GetItemLineColor(p.graph, p.series, p.point, &colour);
-  if (result < 0) return c.ReturnShort(-1);
-  ScriptCall::SetReferenceLong(*variable, static_cast<std::int32_t>(colour));
-  return c.ReturnShort(1);
+  return GetInto<std::uint32_t>(
+      c, Getter::Style, p.graph, variable,
+      [&](std::uint32_t* colour) {
+        return colourType == kForeground   ? BGR_GetItemColor(p.graph, p.series, p.point, colour)
+               : colourType == kBackground ? BGR_GetItemBkColor(p.graph, p.series, p.point, colour)
+               : colourType == kShade      ? BGR_GetItemShadeColor(p.graph, p.series, p.point, colour)
+                                           : BGR_GetItemLineColor(p.graph, p.series, p.point, colour);
+      },
+      StoreColour);
 }
 
 int fngrDataStyleFillPat(ScriptCall& call) {
-  GraphScriptCall c(call);
-  const PointArguments p = PointOf(c);
-  ScriptValue* variable = c.Reference();
-  if (c.Null() || !p.graph || variable == nullptr) return c.ReturnShort(-1);
-  std::int16_t pattern = 0;
-  if (BGR_GetItemFill(p.graph, p.series, p.point, &pattern) < 0) return c.ReturnShort(-1);
-  ScriptCall::SetReferenceEnum(*variable, pattern, ScriptType::FillPattern);
-  return c.ReturnShort(1);
+  return GetOfPoint<std::int16_t>(call, Getter::Style, BGR_GetItemFill, StoreFill);
 }
 
 int fngrDataStyleSymType(ScriptCall& call) {
-  GraphScriptCall c(call);
-  const PointArguments p = PointOf(c);
-  ScriptValue* variable = c.Reference();
-  if (c.Null() || !p.graph || variable == nullptr) return c.ReturnShort(-1);
-  std::int32_t symbol = 0;
-  if (BGR_GetItemBitmapEnum(p.graph, p.series, p.point, &symbol) < 0) return c.ReturnShort(-1);
-  ScriptCall::SetReferenceEnum(*variable, static_cast<std::int16_t>(symbol), ScriptType::MarkerSymbol);
-  return c.ReturnShort(1);
+  return GetOfPoint<std::int32_t>(call, Getter::Style, BGR_GetItemBitmapEnum, StoreSymbol);
 }
 
 int fngrDataStyleLine(ScriptCall& call) {
@@ -165,55 +207,31 @@ int fngrDataStyleLine(ScriptCall& call) {
 }
 
 int fngrGetDataTransparency(ScriptCall& call) {
-  GraphScriptCall c(call);
-  const PointArguments p = PointOf(c);
-  ScriptValue* variable = c.Reference();
-  c.AddNull(variable == nullptr || variable->null);
-  if (c.Null() || !p.graph) return c.ReturnShort(-1);
-  std::int32_t percent = 0;
-  if (BGR_GetItemTransparency(p.graph, p.series, p.point, &percent) != 0) return c.ReturnShort(-1);
-  ScriptCall::SetReferenceShort(*variable, static_cast<std::int16_t>(percent));
-  return c.ReturnShort(1);
+  return GetOfPoint<std::int32_t>(call, Getter::Strict, BGR_GetItemTransparency, StorePercent);
 }
 
 int fngrGetDataLabelling(ScriptCall& call) {
-  GraphScriptCall c(call);
-  const PointArguments p = PointOf(c);
-  ScriptValue* variable = c.Reference();
-  c.AddNull(variable == nullptr || variable->null);
-  if (c.Null() || !p.graph) return c.ReturnShort(-1);
-  std::int32_t flag = 0;
-  if (ModelCall(p.graph, [&](BGRGraph& g) { return bgrGetItemLabelling(g, p.series, p.point, &flag); }) != 0) {
-    return c.ReturnShort(-1);
-  }
-  ScriptCall::SetReferenceBool(*variable, flag != 0);
-  return c.ReturnShort(1);
+  return GetOfPoint<std::int32_t>(
+      call, Getter::Strict,
+      [](BGRGraphHandle graph, std::int16_t series, std::int16_t point, std::int32_t* flag) {
+        return ModelCall(graph, [&](BGRGraph& g) { return bgrGetItemLabelling(g, series, point, flag); });
+      },
+      StoreFlag);
 }
 
 int fngrGetDataPieExplode(ScriptCall& call) {
-  GraphScriptCall c(call);
-  const PointArguments p = PointOf(c);
-  ScriptValue* variable = c.Reference();
-  c.AddNull(variable == nullptr || variable->null);
-  if (c.Null() || !p.graph) return c.ReturnShort(-1);
-  std::int32_t percent = 0;
-  if (BGR_GetItemPieExplodePercent(p.graph, p.series, p.point, &percent) != 0) return c.ReturnShort(-1);
-  ScriptCall::SetReferenceShort(*variable, static_cast<std::int16_t>(percent));
-  return c.ReturnShort(1);
+  return GetOfPoint<std::int32_t>(call, Getter::Strict, BGR_GetItemPieExplodePercent, StorePercent);
 }
 
 // ---- Getters of a series ----
 
 int fngrSeriesStyleBool(ScriptCall& call) {
-  GraphScriptCall c(call);
-  const SeriesArguments s = SeriesOf(c);
-  ScriptValue* variable = c.Reference();
-  if (c.Null() || !s.graph || variable == nullptr) return c.ReturnShort(-1);
-  const std::int16_t position = SeriesByName(s.graph, *s.name);
-  std::int32_t flag = 0;
-  if (position < 1 || BGR_GetSeriesOverlay(s.graph, position, &flag) < 0) return c.ReturnShort(-1);
-  ScriptCall::SetReferenceBool(*variable, flag != 0);
-  return c.ReturnShort(1);
+  return GetOfSeries<std::int32_t>(
+      call, Getter::Style,
+      [](BGRGraphHandle graph, std::int16_t position, std::int32_t* flag) {
+        return position < 1 ? -1 : BGR_GetSeriesOverlay(graph, position, flag);
+      },
+      StoreFlag);
 }
 
 int fngrSeriesStyleColor(ScriptCall& call) {
@@ -221,41 +239,35 @@ int fngrSeriesStyleColor(ScriptCall& call) {
   const SeriesArguments s = SeriesOf(c);
   const std::int32_t colourType = c.Long();
   ScriptValue* variable = c.Reference();
-  if (c.Null() || !s.graph || variable == nullptr) return c.ReturnShort(-1);
-  const std::int16_t position = SeriesByName(s.graph, *s.name);
-  if (position < 1) return c.ReturnShort(-1);
-  std::uint32_t colour = 0;
-  const std::int32_t result = colourType == kForeground   ? BGR_GetSeriesColor(s.graph, position, &colour)
-                              : colourType == kBackground ? BGR_GetSeriesBkColor(s.graph, position, &colour)
-                              : colourType == kShade      ? BGR_GetSeriesShadeColor(s.graph, position, &colour)
-                                                          : BGR_GetSeriesLineColor(s.graph, position, &colour);
-  if (result < 0) return c.ReturnShort(-1);
-  ScriptCall::SetReferenceLong(*variable, static_cast<std::int32_t>(colour));
-  return c.ReturnShort(1);
+  return GetInto<std::uint32_t>(
+      c, Getter::Style, s.graph, variable,
+      [&](std::uint32_t* colour) {
+        const std::int16_t position = SeriesByName(s.graph, *s.name);
+        if (position < 1) return -1;
+        return colourType == kForeground   ? BGR_GetSeriesColor(s.graph, position, colour)
+               : colourType == kBackground ? BGR_GetSeriesBkColor(s.graph, position, colour)
+               : colourType == kShade      ? BGR_GetSeriesShadeColor(s.graph, position, colour)
+                                           : BGR_GetSeriesLineColor(s.graph, position, colour);
+      },
+      StoreColour);
 }
 
 int fngrSeriesStyleFillPat(ScriptCall& call) {
-  GraphScriptCall c(call);
-  const SeriesArguments s = SeriesOf(c);
-  ScriptValue* variable = c.Reference();
-  if (c.Null() || !s.graph || variable == nullptr) return c.ReturnShort(-1);
-  const std::int16_t position = SeriesByName(s.graph, *s.name);
-  std::int16_t pattern = 0;
-  if (position < 1 || BGR_GetSeriesFill(s.graph, position, &pattern) < 0) return c.ReturnShort(-1);
-  ScriptCall::SetReferenceEnum(*variable, pattern, ScriptType::FillPattern);
-  return c.ReturnShort(1);
+  return GetOfSeries<std::int16_t>(
+      call, Getter::Style,
+      [](BGRGraphHandle graph, std::int16_t position, std::int16_t* pattern) {
+        return position < 1 ? -1 : BGR_GetSeriesFill(graph, position, pattern);
+      },
+      StoreFill);
 }
 
 int fngrSeriesStyleSymType(ScriptCall& call) {
-  GraphScriptCall c(call);
-  const SeriesArguments s = SeriesOf(c);
-  ScriptValue* variable = c.Reference();
-  if (c.Null() || !s.graph || variable == nullptr) return c.ReturnShort(-1);
-  const std::int16_t position = SeriesByName(s.graph, *s.name);
-  std::int32_t symbol = 0;
-  if (position < 1 || BGR_GetSeriesBitmapEnum(s.graph, position, &symbol) < 0) return c.ReturnShort(-1);
-  ScriptCall::SetReferenceEnum(*variable, static_cast<std::int16_t>(symbol), ScriptType::MarkerSymbol);
-  return c.ReturnShort(1);
+  return GetOfSeries<std::int32_t>(
+      call, Getter::Style,
+      [](BGRGraphHandle graph, std::int16_t position, std::int32_t* symbol) {
+        return position < 1 ? -1 : BGR_GetSeriesBitmapEnum(graph, position, symbol);
+      },
+      StoreSymbol);
 }
 
 int fngrSeriesStyleLine(ScriptCall& call) {
@@ -276,33 +288,21 @@ int fngrSeriesStyleLine(ScriptCall& call) {
 }
 
 int fngrGetSeriesTransparency(ScriptCall& call) {
-  GraphScriptCall c(call);
-  const SeriesArguments s = SeriesOf(c);
-  ScriptValue* variable = c.Reference();
-  c.AddNull(variable == nullptr || variable->null);
-  if (c.Null() || !s.graph) return c.ReturnShort(-1);
-  const std::int16_t position = SeriesByName(s.graph, *s.name);
-  std::int32_t percent = 0;
-  if (ModelCall(s.graph, [&](BGRGraph& g) { return bgrGetSeriesTransparency(g, position, &percent); }) != 0) {
-    return c.ReturnShort(-1);
-  }
-  ScriptCall::SetReferenceShort(*variable, static_cast<std::int16_t>(percent));
-  return c.ReturnShort(1);
+  return GetOfSeries<std::int32_t>(
+      call, Getter::Strict,
+      [](BGRGraphHandle graph, std::int16_t position, std::int32_t* percent) {
+        return ModelCall(graph, [&](BGRGraph& g) { return bgrGetSeriesTransparency(g, position, percent); });
+      },
+      StorePercent);
 }
 
 int fngrGetSeriesLabelling(ScriptCall& call) {
-  GraphScriptCall c(call);
-  const SeriesArguments s = SeriesOf(c);
-  ScriptValue* variable = c.Reference();
-  c.AddNull(variable == nullptr || variable->null);
-  if (c.Null() || !s.graph) return c.ReturnShort(-1);
-  const std::int16_t position = SeriesByName(s.graph, *s.name);
-  std::int32_t flag = 0;
-  if (ModelCall(s.graph, [&](BGRGraph& g) { return bgrGetSeriesLabelling(g, position, &flag); }) != 0) {
-    return c.ReturnShort(-1);
-  }
-  ScriptCall::SetReferenceBool(*variable, flag != 0);
-  return c.ReturnShort(1);
+  return GetOfSeries<std::int32_t>(
+      call, Getter::Strict,
+      [](BGRGraphHandle graph, std::int16_t position, std::int32_t* flag) {
+        return ModelCall(graph, [&](BGRGraph& g) { return bgrGetSeriesLabelling(g, position, flag); });
+      },
+      StoreFlag);
 }
 
 // ---- Setters of a data point ----

@@ -298,8 +298,8 @@ int bgrRenderLine2D(BGRGraph& graph, int overlayMode) {
 namespace {
 
 // The shared walk of the three-dimensional lines: ribbons between consecutive valid points, end pieces for points
-// standing alone, and the cross line that makes every point clickable. `along` places a point's own coordinate
-// (x for lines, y for the bar overlay); `value` its other one.
+// standing alone, and the cross line that makes every point clickable. The lines run along x, the bar overlay along
+// y.
 struct Ribbon3D {
   LineElements& out;
   std::int32_t key;
@@ -313,6 +313,57 @@ struct Ribbon3D {
     if (swap) std::swap(a, b);
     out.Ribbon(owner, a, b, z, thickness, CopyOf(group), objectType, series, index, key);
     key -= 4;
+  }
+
+  // Walks the series drawn (the overlay ones, or the others), last first, each one depth spacing further to the
+  // front, and their points in the order the view gives (`reversed`: the last first). `at(series, idx)` places a
+  // valid point, `step` is the distance to the next point along the series, and `drops(point, at, series, idx,
+  // z)` draws its drop lines.
+  template <class At, class Drops>
+  void Walk(BGRGraph& graph, bool overlay, Depth depth, std::int32_t thickness, double step, bool vertical,
+            bool reversed, At at, Drops drops) {
+    const auto pieceLength = [&](double divisor) { return Trunc(step / divisor + 0.5); };
+    for (std::int32_t s = graph.SeriesCount(); s >= 1; --s) {
+      BGRSeries* series = graph.Series(s);
+      if (series == nullptr || series->overlay != overlay) continue;
+      const std::int32_t count = series->PointCount();
+      const std::int32_t z = depth.z;
+      bool first = true;
+      Point previous{};
+      for (std::int32_t visit = 0; visit < count; ++visit) {
+        const std::int32_t idx = reversed ? count - visit : visit + 1;
+        const std::int32_t towardPrevious = reversed ? idx + 1 : idx - 1;
+        BGRDataItem* point = series->Point(idx);
+        if (point != nullptr && !point->isNull) {
+          const Point here = at(*series, idx);
+          const std::shared_ptr<BGRDisplayAttributes>& group = PointGroup(*series, *point);
+          if (!first && IsValid(*series, towardPrevious)) {
+            Piece(*series, series, previous, here, z, thickness, group, kSeriesObject, -1, vertical);
+          }
+          if (!IsValid(*series, idx - 1) && !IsValid(*series, idx + 1)) {
+            // A point standing alone: a short piece toward where its neighbours would be.
+            Point a = here, b = here;
+            std::int32_t& from = vertical ? a.y : a.x;
+            std::int32_t& to = vertical ? b.y : b.x;
+            if (idx == 1) {
+              to += pieceLength(8);
+            } else if (idx == count) {
+              from -= pieceLength(8);
+            } else {
+              from -= pieceLength(16);
+              to += pieceLength(16);
+            }
+            Piece(*point, series, a, b, z, thickness, group, kItemObject, idx, vertical);
+          }
+          out.Line3D(*point, {here.x, here.y, z - 1}, {here.x, here.y, z + thickness}, 0, 0, nullptr, kItemObject,
+                     series, idx, true, kNoKey);
+          drops(*point, here, series, idx, count, z);
+          previous = here;
+        }
+        first = false;
+      }
+      depth.z -= depth.spacing;
+    }
   }
 };
 
@@ -348,56 +399,25 @@ int bgrRenderLine3D(BGRGraph& graph, int overlayMode) {
   Depth depth = DepthOf(graph, (plot.width - 2) * graph.depthRatio);
   if (overlayMode != 0) depth.z -= (graph.SeriesCount() - OverlaySeriesCount(graph)) * depth.spacing;
   const std::int32_t thickness = Trunc(depth.unit);
-  const auto pieceLength = [&](double divisor) { return Trunc(step / divisor + 0.5); };
 
   Ribbon3D ribbons{out, overlayMode == 0 ? 75000 : 25000};
-  for (std::int32_t s = graph.SeriesCount(); s >= 1; --s) {
-    BGRSeries* series = graph.Series(s);
-    if (series == nullptr || series->overlay != (overlayMode != 0)) continue;
-    const std::int32_t count = series->PointCount();
-    const std::int32_t z = depth.z;
-    bool first = true;
-    Point previous{};
-    for (std::int32_t visit = 0; visit < count; ++visit) {
-      const std::int32_t idx = fromRight ? count - visit : visit + 1;
-      const std::int32_t towardPrevious = fromRight ? idx + 1 : idx - 1;
-      BGRDataItem* point = series->Point(idx);
-      const std::int32_t x = slots.X(idx);
-      const bool valid = point != nullptr && !point->isNull;
-      const std::int32_t y = valid ? valueAxis.DateTimeToPosition(plot.Bottom(), plot.top, point->y.get()) : 0;
-      if (valid) {
-        const std::shared_ptr<BGRDisplayAttributes>& group = PointGroup(*series, *point);
-        if (!first && IsValid(*series, towardPrevious)) {
-          ribbons.Piece(*series, series, previous, {x, y}, z, thickness, group, kSeriesObject, -1, false);
-        }
-        if (!IsValid(*series, idx - 1) && !IsValid(*series, idx + 1)) {
-          // A point standing alone: a short piece toward where its neighbours would be.
-          Point a{x, y}, b{x, y};
-          if (idx == 1) {
-            b.x = x + pieceLength(8);
-          } else if (idx == count) {
-            a.x = x - pieceLength(8);
-          } else {
-            a.x = x - pieceLength(16);
-            b.x = x + pieceLength(16);
-          }
-          ribbons.Piece(*point, series, a, b, z, thickness, group, kItemObject, idx, false);
-        }
-        out.Line3D(*point, {x, y, z - 1}, {x, y, z + thickness}, 0, 0, nullptr, kItemObject, series, idx, true, kNoKey);
+  ribbons.Walk(
+      graph, overlayMode != 0, depth, thickness, step, false, fromRight,
+      [&](const BGRSeries& series, std::int32_t idx) {
+        return Point{slots.X(idx), valueAxis.DateTimeToPosition(plot.Bottom(), plot.top, series.Point(idx)->y.get())};
+      },
+      [&](BGRDataItem& point, Point at, BGRSeries* series, std::int32_t idx, std::int32_t count, std::int32_t z) {
         if (HasLine(categoryAxis.dropLines) && count >= 3 && idx >= 2 && idx <= count - 1) {
-          out.Line3D(*point, {x, y, z}, {x, plot.Bottom() + 1, z}, static_cast<std::int32_t>(categoryAxis.dropLines), 1,
-                     nullptr, kItemObject, series, idx, false, kNoKey);
+          out.Line3D(point, {at.x, at.y, z}, {at.x, plot.Bottom() + 1, z},
+                     static_cast<std::int32_t>(categoryAxis.dropLines), 1, nullptr, kItemObject, series, idx, false,
+                     kNoKey);
         }
         if (HasLine(valueAxis.dropLines) && idx >= 2) {
-          out.Line3D(*point, {dropEnd, y, z - 1}, {x + 1, y, z - 1}, static_cast<std::int32_t>(valueAxis.dropLines), 1,
-                     nullptr, kItemObject, series, idx, false, kNoKey);
+          out.Line3D(point, {dropEnd, at.y, z - 1}, {at.x + 1, at.y, z - 1},
+                     static_cast<std::int32_t>(valueAxis.dropLines), 1, nullptr, kItemObject, series, idx, false,
+                     kNoKey);
         }
-      }
-      previous = {x, y};
-      first = false;
-    }
-    depth.z -= depth.spacing;
-  }
+      });
   return 0;
 }
 
@@ -458,56 +478,25 @@ int bgrRenderBarOverlay3D(BGRGraph& graph) {
   };
   // Along y the next point stands one pitch higher.
   const double step = -pitch;
-  const auto pieceLength = [&](double divisor) { return Trunc(step / divisor + 0.5); };
 
   Ribbon3D ribbons{out, 50000};
-  for (std::int32_t s = graph.SeriesCount(); s >= 1; --s) {
-    BGRSeries* series = graph.Series(s);
-    if (series == nullptr || !series->overlay) continue;
-    const std::int32_t count = series->PointCount();
-    const std::int32_t z = depth.z;
-    bool first = true;
-    Point previous{};
-    for (std::int32_t visit = 0; visit < count; ++visit) {
-      const std::int32_t idx = fromAbove ? count - visit : visit + 1;
-      const std::int32_t towardPrevious = fromAbove ? idx + 1 : idx - 1;
-      BGRDataItem* point = series->Point(idx);
-      const std::int32_t y = barMiddle(idx);
-      const std::int32_t x = valueAxis.ValueToPosition(plot.left, plot.Right(), PointNumber(*series, idx));
-      if (point != nullptr && !point->isNull) {
-        const std::shared_ptr<BGRDisplayAttributes>& group = PointGroup(*series, *point);
-        if (!first && IsValid(*series, towardPrevious)) {
-          ribbons.Piece(*series, series, previous, {x, y}, z, thickness, group, kSeriesObject, -1, true);
-        }
-        if (!IsValid(*series, idx - 1) && !IsValid(*series, idx + 1)) {
-          Point a{x, y}, b{x, y};
-          if (idx == 1) {
-            b.y = y + pieceLength(8);
-          } else if (idx == count) {
-            a.y = y - pieceLength(8);
-          } else {
-            a.y = y - pieceLength(16);
-            b.y = y + pieceLength(16);
-          }
-          ribbons.Piece(*point, series, a, b, z, thickness, group, kItemObject, idx, true);
-        }
-        out.Line3D(*point, {x, y, z - 1}, {x, y, z + thickness}, 0, 0, nullptr, kItemObject, series, idx, true, kNoKey);
+  ribbons.Walk(
+      graph, true, depth, thickness, step, true, fromAbove,
+      [&](const BGRSeries& series, std::int32_t idx) {
+        return Point{valueAxis.ValueToPosition(plot.left, plot.Right(), PointNumber(series, idx)), barMiddle(idx)};
+      },
+      [&](BGRDataItem& point, Point at, BGRSeries* series, std::int32_t idx, std::int32_t count, std::int32_t z) {
         if (HasLine(categoryAxis.dropLines) && count >= 3 && idx >= 2 && idx <= count - 1) {
-          out.Line3D(*point, {plot.left, y, z - 1}, {x + 1, y, z - 1},
+          out.Line3D(point, {plot.left, at.y, z - 1}, {at.x + 1, at.y, z - 1},
                      static_cast<std::int32_t>(categoryAxis.dropLines), 1, nullptr, kItemObject, series, idx, false,
                      kNoKey);
         }
         if (HasLine(valueAxis.dropLines) && idx >= 2) {
-          out.Line3D(*point, {x, y, z - 1}, {x, plot.Bottom() + 1, z - 1},
+          out.Line3D(point, {at.x, at.y, z - 1}, {at.x, plot.Bottom() + 1, z - 1},
                      static_cast<std::int32_t>(valueAxis.dropLines), 1, nullptr, kItemObject, series, idx, false,
                      kNoKey);
         }
-      }
-      previous = {x, y};
-      first = false;
-    }
-    depth.z -= depth.spacing;
-  }
+      });
   return 0;
 }
 

@@ -420,6 +420,32 @@ TEST_F(GraphScriptFunctions, ASeriesStyleCountsAsSetOnlyOnceTheGraphWasLaidOut) 
   EXPECT_EQ(Whole(Call(&fngrSetSeriesStyle, kGraphControl, {T(u"Nobody"), E(ScriptType::FillPattern, 2)})), -1);
 }
 
+TEST_F(GraphScriptFunctions, GettersRefuseAnUnknownSeriesAndAMissingAnswer) {
+  FillGraph();
+  const ScriptValue nullShort = ScriptValue::Null(ScriptType::Integer);
+  const struct {
+    RPGraphScriptFunction function;
+    std::vector<ScriptValue> arguments;
+    const char* what;
+  } refused[] = {
+      {&fngrSeriesStyleBool, {T(u"Nobody"), ScriptValue::Boolean(0)}, "overlay of no series"},
+      {&fngrSeriesStyleColor, {T(u"Nobody"), E(ScriptType::ColourType, 0), L(0)}, "colour of no series"},
+      {&fngrSeriesStyleFillPat, {T(u"Nobody"), N(0)}, "fill of no series"},
+      {&fngrSeriesStyleSymType, {T(u"Nobody"), N(0)}, "symbol of no series"},
+      {&fngrGetSeriesTransparency, {T(u"Nobody"), N(0)}, "transparency of no series"},
+      {&fngrDataStyleFillPat, {N(1), N(99), N(0)}, "fill of no point"},
+      {&fngrGetDataTransparency, {N(1), N(1), nullShort}, "a null variable for the transparency"},
+      {&fngrGetDataPieExplode, {N(1), N(1), nullShort}, "a null variable for the explode"},
+  };
+  for (const auto& c : refused) {
+    const Outcome outcome = Call(c.function, kGraphControl, c.arguments);
+    EXPECT_EQ(Whole(outcome), -1) << c.what;
+  }
+  Outcome symbol = Call(&fngrSeriesStyleSymType, kGraphControl, {T(u"Umsatz"), N(0)});
+  EXPECT_EQ(Whole(symbol), 1);
+  EXPECT_EQ(symbol.arguments[2].type, ScriptType::MarkerSymbol);
+}
+
 TEST_F(GraphScriptFunctions, FileFunctionsAreRefusedWhileTheScriptMayNotTouchFiles) {
   std::vector<std::int32_t> saves;
   rpGraphDataTransfer().saveAs = [&](BGRGraphHandle, const RPChar*, std::int16_t type, std::int16_t, std::int16_t) {

@@ -12,7 +12,10 @@
 #include <string>
 #include <string_view>
 
-#include "engine/api/engine_fixture.h"
+// Ahead of the engine's internal headers: the fixture's handles are the public interface's RPObject, which an
+// internal class of that name would hide.
+#include "engine/dialogs/modal_input_fixture.h"
+
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/stored_rows.h"
@@ -51,12 +54,11 @@ column(band=detail id=2 x="40" y="2" height="16" width="200" name=name)
 data(1, "Crème brûlée", 2, "Smørrebrød")
 )";
 
-class SaveAsDialog : public EngineFixture {
+class SaveAsDialog : public ModalInputFixture {
  protected:
   void SetUp() override {
-    EngineFixture::SetUp();
-    ASSERT_TRUE(platform::RegisterControlClasses());
-    platform::SetPromptsEnabled(true);
+    ModalInputFixture::SetUp();
+    if (HasFatalFailure()) return;
     directory_ = runtime::TempDirectory::Create("saveasdialog");
     ASSERT_TRUE(directory_);
     std::u16string error;
@@ -69,38 +71,11 @@ class SaveAsDialog : public EngineFixture {
     control_ = NewControl(*instance_, platform::WS_CHILD | platform::WS_VISIBLE);
     ASSERT_TRUE(control_);
   }
-  void TearDown() override {
-    platform::SetPromptsEnabled(false);
-    EngineFixture::TearDown();
-  }
 
   std::u16string Path(std::string_view name) const {
     return runtime::Utf8ToUtf16(directory_->Path() + "/" + std::string(name));
   }
 
-  // Runs `step` once the input injected before it has been handled, inside the dialog's loop: a timer fires only
-  // when nothing else waits.
-  void Then(std::function<void()> step) {
-    steps_.push_back(std::move(step));
-    if (steps_.size() == 1) Arm();
-  }
-  void Arm() {
-    platform::SetTimer(parent, 77, 1, [this](Hwnd, std::uintptr_t, std::uint32_t) {
-      platform::KillTimer(parent, 77);
-      if (steps_.empty()) return;
-      std::function<void()> step = std::move(steps_.front());
-      steps_.pop_front();
-      step();
-      if (!steps_.empty()) Arm();
-    });
-  }
-
-  static void Press(unsigned vk, int times = 1) {
-    for (int i = 0; i < times; ++i) {
-      platform::InjectKey(vk, true);
-      platform::InjectKey(vk, false);
-    }
-  }
   static void ClickAt(platform::Point screen) {
     platform::InjectMouseMove(screen);
     platform::InjectMouseButton(platform::MouseButton::Left, true, screen);
@@ -130,18 +105,6 @@ class SaveAsDialog : public EngineFixture {
     return platform::ComboBoxText(types, static_cast<int>(platform::SendMessage(types, platform::CB_GETCURSEL)));
   }
 
-  // Paints the dialog and writes it into NAME.png, in the folder RP_SNAPSHOT_DIR names (to look at) or the test's
-  // temporary folder.
-  static void Snapshot(const std::string& name) {
-    const Hwnd dialog = FileDialog();
-    platform::UpdateWindow(dialog);
-    const char* folder = std::getenv("RP_SNAPSHOT_DIR");
-    if (folder == nullptr || *folder == 0) folder = std::getenv("TEST_TMPDIR");
-    platform::DeviceContext* buffer = platform::BackBuffer(dialog);
-    ASSERT_NE(buffer, nullptr);
-    EXPECT_TRUE(buffer->WritePng(std::string(folder != nullptr ? folder : "/tmp") + "/" + name + ".png"));
-  }
-
   // RPM_SAVEAS with a block of an empty name (a choice only with `onlyAsk`).
   std::int32_t SaveAs(RPSaveAsBlock& block, std::int32_t type, std::int32_t encoding, bool onlyAsk) {
     block = {};
@@ -157,7 +120,6 @@ class SaveAsDialog : public EngineFixture {
   std::optional<runtime::TempDirectory> directory_;
   RPInstance* instance_ = nullptr;
   Hwnd control_;
-  std::deque<std::function<void()>> steps_;
 };
 
 TEST_F(SaveAsDialog, TheChosenFileTypeAndEncodingAreSavedWith) {
@@ -174,7 +136,7 @@ TEST_F(SaveAsDialog, TheChosenFileTypeAndEncodingAreSavedWith) {
     Press(platform::VK_HOME);
     Press(platform::VK_DOWN, 2);  // Unicode BE
     Then([] {
-      Snapshot("save_rows_as_dialog");
+      Snapshot(FileDialog(), "save_rows_as_dialog");
       Press(platform::VK_RETURN);  // Save
     });
   });

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/api/engine_fixture.h"
+#include "engine/dialogs/modal_input_fixture.h"
 #include "platform/controls/combo_box_control.h"
 #include "platform/controls/controls.h"
 #include "platform/controls/list_box_control.h"
@@ -28,52 +28,16 @@ namespace {
 
 using platform::Hwnd;
 
-class FormatLibrary : public EngineFixture {
+class FormatLibrary : public ModalInputFixture {
  protected:
   void SetUp() override {
-    EngineFixture::SetUp();
-    ASSERT_TRUE(platform::RegisterControlClasses());
-    platform::SetPromptsEnabled(true);
+    ModalInputFixture::SetUp();
+    if (HasFatalFailure()) return;
     platform::ShowWindow(parent, platform::SW_SHOW);
   }
-  void TearDown() override {
-    platform::SetPromptsEnabled(false);
-    EngineFixture::TearDown();
-  }
 
-  // Runs `step` inside the dialog's loop once the input injected before it has been handled.
-  void Then(std::function<void()> step) {
-    steps_.push_back(std::move(step));
-    if (steps_.size() == 1) Arm();
-  }
-  void Arm() {
-    platform::SetTimer(parent, 79, 1, [this](Hwnd, std::uintptr_t, std::uint32_t) {
-      platform::KillTimer(parent, 79);
-      if (steps_.empty()) return;
-      std::function<void()> step = std::move(steps_.front());
-      steps_.pop_front();
-      step();
-      if (!steps_.empty()) Arm();
-    });
-  }
-  static void Press(unsigned vk, int times = 1) {
-    for (int i = 0; i < times; ++i) {
-      platform::InjectKey(vk, true);
-      platform::InjectKey(vk, false);
-    }
-  }
   static Hwnd Dialog() { return platform::GetActiveWindow(); }
   static std::u16string Sample() { return platform::GetWindowText(platform::GetDlgItem(Dialog(), kFormatSampleId)); }
-  static void Snapshot(const std::string& name) {
-    platform::UpdateWindow(Dialog());
-    const char* folder = std::getenv("RP_SNAPSHOT_DIR");
-    if (folder == nullptr || *folder == 0) folder = std::getenv("TEST_TMPDIR");
-    platform::DeviceContext* buffer = platform::BackBuffer(Dialog());
-    ASSERT_NE(buffer, nullptr);
-    EXPECT_TRUE(buffer->WritePng(std::string(folder != nullptr ? folder : "/tmp") + "/" + name + ".png"));
-  }
-
-  std::deque<std::function<void()>> steps_;
 };
 
 std::vector<std::u16string> ComboTexts(Hwnd combo) {
@@ -143,7 +107,7 @@ TEST_F(FormatLibrary, TheDialogAnswersTheChosenOrTypedFormat) {
       platform::InjectText(u"0");
       Then([&] {
         typed = Sample();
-        Snapshot("graph_format_dialog");
+        Snapshot(Dialog(), "graph_format_dialog");
         Press(platform::VK_RETURN);
       });
     });

@@ -380,6 +380,47 @@ TEST(LineRenderer, ThreeDimensionalLonePointsGetShortPieces) {
   EXPECT_EQ(ribbons[0].index, 1);
 }
 
+TEST(LineRenderer, LonePiecesRunAlongTheSeriesOfLinesAndOfBarOverlays) {
+  // Points 1, 3 and 5 stand alone: the first reaches an eighth of a step forward, the last an eighth back, the
+  // inner one a sixteenth both ways; lines step along x, bar overlays along y.
+  struct Case {
+    const char* what;
+    std::int32_t type;
+    int (*renderer)(BGRGraph&);
+    bool vertical;
+  };
+  const std::vector<Case> cases = {{"3D line", bgr_graph_type::k3DLine, Line3D, false},
+                                   {"3D bar overlay", bgr_graph_type::k3DBar, bgrRenderBarOverlay3D, true}};
+  for (const Case& c : cases) {
+    LineGraph g(c.type, 5);
+    g.Add(u"North", {10, kNull, 30, kNull, 50}).SetOverlay(c.vertical, 1);
+    const std::vector<Drawn> drawn = g.Render(c.renderer);
+    std::vector<Drawn> pieces = Of(drawn, ElementKind::Ribbon);
+    ASSERT_EQ(pieces.size(), 3u) << c.what;
+    std::sort(pieces.begin(), pieces.end(), [](const Drawn& a, const Drawn& b) { return a.index < b.index; });
+    const auto along = [&](Point p) { return c.vertical ? p.y : p.x; };
+    const auto across = [&](Point p) { return c.vertical ? p.x : p.y; };
+    std::vector<int> at(6, -1), lengths;
+    for (const Drawn& d : drawn) {
+      if (d.kind == ElementKind::Line3D && d.hidden) at[d.index] = along(d.points[0]);
+    }
+    for (const Drawn& d : pieces) {
+      EXPECT_EQ(d.objectType, 2) << c.what;
+      EXPECT_EQ(across(d.points[0]), across(d.points[1])) << c.what;
+      lengths.push_back(along(d.points[1]) - along(d.points[0]));
+    }
+    EXPECT_EQ((std::vector<int>{pieces[0].index, pieces[1].index, pieces[2].index}), (std::vector<int>{1, 3, 5}));
+    EXPECT_GT(lengths[0], 0) << c.what;
+    EXPECT_NEAR(lengths[1], lengths[0], 2) << c.what << ": two sixteenths";
+    EXPECT_NEAR(lengths[2], lengths[0], 1) << c.what;
+    // Each piece reaches from its point toward where its neighbours would be.
+    const int first = along(pieces[0].points[0]) == at[1] ? 0 : 1;
+    EXPECT_EQ(along(pieces[0].points[first]), at[1]) << c.what;
+    EXPECT_EQ(along(pieces[2].points[1 - first]), at[5]) << c.what;
+    EXPECT_NEAR(along(pieces[1].points[0]) + along(pieces[1].points[1]), 2 * at[3], 1) << c.what;
+  }
+}
+
 TEST(LineRenderer, DateCategoriesStandWhereTheCategoryAxisPutsTheirDates) {
   // The 1st, 2nd and 11th of a month on a day axis from the 1st to the 11th: 30 pixels a day, not an even pitch.
   LineGraph g(bgr_graph_type::kLine, 0);

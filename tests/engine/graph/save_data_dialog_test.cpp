@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/api/engine_fixture.h"
+#include "engine/dialogs/modal_input_fixture.h"
 #include "platform/controls/button_control.h"
 #include "platform/controls/combo_box_control.h"
 #include "platform/controls/controls.h"
@@ -33,12 +33,11 @@ namespace {
 
 using platform::Hwnd;
 
-class SaveGraphDialog : public EngineFixture {
+class SaveGraphDialog : public ModalInputFixture {
  protected:
   void SetUp() override {
-    EngineFixture::SetUp();
-    ASSERT_TRUE(platform::RegisterControlClasses());
-    platform::SetPromptsEnabled(true);
+    ModalInputFixture::SetUp();
+    if (HasFatalFailure()) return;
     directory_ = runtime::TempDirectory::Create("savegraphdialog");
     ASSERT_TRUE(directory_);
     platform::ShowWindow(parent, platform::SW_SHOW);
@@ -50,52 +49,20 @@ class SaveGraphDialog : public EngineFixture {
   }
   void TearDown() override {
     BGR_DestroyGraph(graph_);
-    platform::SetPromptsEnabled(false);
-    EngineFixture::TearDown();
+    ModalInputFixture::TearDown();
   }
 
   std::string Path(const std::string& name) const { return directory_->Path() + "/" + name; }
 
-  // Runs `step` once the input injected before it has been handled, inside the dialog's loop.
-  void Then(std::function<void()> step) {
-    steps_.push_back(std::move(step));
-    if (steps_.size() == 1) Arm();
-  }
-  void Arm() {
-    platform::SetTimer(parent, 78, 1, [this](Hwnd, std::uintptr_t, std::uint32_t) {
-      platform::KillTimer(parent, 78);
-      if (steps_.empty()) return;
-      std::function<void()> step = std::move(steps_.front());
-      steps_.pop_front();
-      step();
-      if (!steps_.empty()) Arm();
-    });
-  }
-  static void Press(unsigned vk, int times = 1) {
-    for (int i = 0; i < times; ++i) {
-      platform::InjectKey(vk, true);
-      platform::InjectKey(vk, false);
-    }
-  }
   static Hwnd Dialog() { return platform::GetActiveWindow(); }
   static std::u16string Selected(int id) {
     const Hwnd combo = platform::GetDlgItem(Dialog(), id);
     return platform::ComboBoxText(combo, static_cast<int>(platform::SendMessage(combo, platform::CB_GETCURSEL)));
   }
-  static void Snapshot(const std::string& name) {
-    const Hwnd dialog = Dialog();
-    platform::UpdateWindow(dialog);
-    const char* folder = std::getenv("RP_SNAPSHOT_DIR");
-    if (folder == nullptr || *folder == 0) folder = std::getenv("TEST_TMPDIR");
-    platform::DeviceContext* buffer = platform::BackBuffer(dialog);
-    ASSERT_NE(buffer, nullptr);
-    EXPECT_TRUE(buffer->WritePng(std::string(folder != nullptr ? folder : "/tmp") + "/" + name + ".png"));
-  }
   int SaveWithDialog() { return BGR_SaveAs(graph_, nullptr, BGR_SAVE_TEXT, BGR_SAVE_TEXT, BGR_ENCODING_UTF8); }
 
   std::optional<runtime::TempDirectory> directory_;
   BGRGraphHandle graph_ = nullptr;
-  std::deque<std::function<void()>> steps_;
 };
 
 TEST_F(SaveGraphDialog, TheChosenTypeEncodingAndHeadingsAreSavedWith) {
@@ -119,7 +86,7 @@ TEST_F(SaveGraphDialog, TheChosenTypeEncodingAndHeadingsAreSavedWith) {
     Press(platform::VK_DOWN, 3);  // UTF8
     Then([] {
       platform::SendDlgItemMessage(Dialog(), kSaveDataHeadingsId, platform::BM_CLICK);
-      Snapshot("save_graph_data_dialog");
+      Snapshot(Dialog(), "save_graph_data_dialog");
       Press(platform::VK_RETURN);
     });
   });
