@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -187,6 +188,41 @@ TEST(GraphExamples, ThreeDimensionalAxisTitlesStandBesideTheirLabels) {
       ASSERT_NE(label, nullptr);
       EXPECT_GE(series->left, label->right - 0.5);
     }
+  }
+}
+
+// The value axis' title of a three-dimensional graph stands left of the whole column of its value labels, which
+// the view slants, and beside their middle, from above and from below alike.
+TEST(GraphExamples, ThreeDimensionalValueTitleStandsLeftOfItsLabels) {
+  const struct {
+    std::string example, modify;
+  } views[] = {{"column-3d", ""},
+               {"column-3d-below", ""},
+               {"area-3d", ""},
+               {"column-3d", "revenue.elevation=-30"},
+               {"area-3d", "revenue.elevation=-30"}};
+  for (const auto& view : views) {
+    SCOPED_TRACE(view.example + " " + view.modify);
+    const std::vector<PrintedWord> words = PrintedWords(view.example, view.modify);
+    // The graph's own title begins with the same word, above the plot.
+    const PrintedWord* title = nullptr;
+    for (const PrintedWord& w : words) {
+      if (w.text == "Revenue" && (title == nullptr || w.top > title->top)) title = &w;
+    }
+    ASSERT_NE(title, nullptr);
+    double top = 1e9, bottom = -1e9;
+    int labels = 0;
+    for (const PrintedWord& w : words) {
+      // The year is the category axis' title.
+      if (w.text.empty() || w.text == "2026" || w.text.find_first_not_of("0123456789") != std::string::npos) continue;
+      ++labels;
+      EXPECT_LE(title->right, w.left + 0.5) << "the title reaches into the label " << w.text;
+      top = std::min(top, w.top), bottom = std::max(bottom, w.bottom);
+    }
+    EXPECT_GE(labels, 4);
+    const double middle = (title->top + title->bottom) / 2;
+    EXPECT_GT(middle, top + (bottom - top) / 4);
+    EXPECT_LT(middle, bottom - (bottom - top) / 4);
   }
 }
 

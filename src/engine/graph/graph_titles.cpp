@@ -29,6 +29,8 @@ constexpr std::uint32_t kOwnAlignment = 88;
 
 // The key of titles and flat labels; the labels of a three-dimensional graph come after every keyed shape.
 constexpr std::int32_t kTextKey = -1, kLabelKey = -99999;
+// The longest text that placing a label reads.
+constexpr int kPlaceCapacity = 2048;
 
 BGRElementTag TagOf(BGRGraph& graph, std::int32_t objectType, std::int32_t key) {
   return BGRElementTag{&graph, objectType, objectType, nullptr, 0, false, key};
@@ -46,6 +48,27 @@ struct AxisLabel {
 std::unique_ptr<BGRValue> ReadComputed(BGRGraph& graph, int displayKind, std::shared_ptr<BGRText> format) {
   BGRAnchorControl anchor(graph);
   return anchor.ReadComputed(anchor.ComputeColumn(displayKind), std::move(format));
+}
+
+// The point of the plane at depth z that the view shows at (x, y). Over one plane the view is nearly affine, so a
+// few corrections, each from the view's slope around the last guess, settle it within the view's rounding.
+BGRPoint3 WorldAtScreen(const BGRViewProjection& projection, double x, double y, double z) {
+  constexpr double kStep = 100.0;  // wide enough that the rounded projection gives a true slope
+  BGRPoint3 world{x, y, z};
+  for (int pass = 0; pass < 6; ++pass) {
+    const BGRPoint3 at = projection.Project(world);
+    const BGRPoint3 ax = projection.Project({world.x + kStep, world.y, z});
+    const BGRPoint3 ay = projection.Project({world.x, world.y + kStep, z});
+    const double a = (ax.x - at.x) / kStep, b = (ay.x - at.x) / kStep;
+    const double c = (ax.y - at.y) / kStep, d = (ay.y - at.y) / kStep;
+    const double det = a * d - b * c;
+    if (std::abs(det) < 1e-9) break;
+    const double ex = x - at.x, ey = y - at.y;
+    if (std::abs(ex) < 0.5 && std::abs(ey) < 0.5) break;
+    world.x += (d * ex - b * ey) / det;
+    world.y += (a * ey - c * ex) / det;
+  }
+  return world;
 }
 
 bool HasAxisLabels(const BGRGraph& graph) {
@@ -117,9 +140,34 @@ int LayoutAxisLabel(BGRGraph& graph, const AxisLabel& label) {
     dx = static_cast<int>(std::lround(left - box.x));
     dy = static_cast<int>(std::lround(middle.y - layout.cy[a] / 2.0 - box.y));
   }
+  int boxX = layout.x[a], boxY = layout.y[a];
+  BGRPoint3 at = anchor;
+  if (a == area::kVerticalTitle && layout.cx[a] > 0 && !(graph.rotation > 0 && !bgrBackShiftsRight(graph))) {
+    // The value labels stand beside the plot's projected front edge, right-aligned at the tic reach: the title stands
+    // left of their column, in the middle of the edge's height. Its band, projected, would fall among the labels.
+    // The paint's own view places the labels; a view set up afresh from the laid-out graph would stand apart.
+    BGRViewProjection fresh;
+    const auto* view = dynamic_cast<const BGRViewProjection*>(painter.projection.get());
+    if (view == nullptr) fresh.SetUp(bgrViewOf(graph));
+    const BGRViewProjection& projection = view != nullptr ? *view : fresh;
+    const double reach = label.axis->majorTickLength * 3 / 2;
+    const double left = layout.x[plot] - reach;
+    const double top = layout.y[plot], bottom = top + layout.cy[plot];
+    const BGRPoint3 high = projection.Project({left, top, 0}), low = projection.Project({left, bottom, 0});
+    const double labels = std::min(high.x, low.x) - layout.cx[bgr_layout_area::kVerticalLabels];
+    const double boxLeft = labels - layout.cx[a], boxTop = (high.y + low.y - layout.cy[a]) / 2.0;
+    const BGRPoint3 corner = WorldAtScreen(projection, boxLeft, boxTop, 0);
+    boxX = static_cast<int>(std::lround(corner.x)), boxY = static_cast<int>(std::lround(corner.y));
+    // The text stands at its output point in that box, by its own alignment and anchoring, as a flat title does.
+    int outX = static_cast<int>(std::lround(boxLeft)), outY = static_cast<int>(std::lround(boxTop));
+    BGRText placed = text->Text();
+    bgrPlaceText(placed, text->ToText(kPlaceCapacity), layout.cx[a], layout.cy[a], outX, outY);
+    at = WorldAtScreen(projection, outX, outY, 0);
+    dx = dy = 0;
+  }
   painter.Make<BGRLabelElement>(TagOf(graph, label.objectType, kLabelKey), std::move(text), width, height,
-                                kOwnAlignment, kOwnAlignment, layout.x[a], layout.y[a], layout.cx[a], layout.cy[a],
-                                anchor, dx, dy, 0, layout.y[plot]);
+                                kOwnAlignment, kOwnAlignment, boxX, boxY, layout.cx[a], layout.cy[a], at, dx, dy, 0,
+                                layout.y[plot]);
   return 0;
 }
 
