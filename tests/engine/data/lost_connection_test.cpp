@@ -121,6 +121,8 @@ class LostConnection : public ::testing::TestWithParam<Backend> {
       ASSERT_TRUE(check.Execute());
       ASSERT_TRUE(check.Fetch(row));
       check.Close();
+      // The server shows a transaction one picture of its sessions: end it so that the next look is fresh.
+      rpDbCommitChanges(*other);
       if (std::get<std::int64_t>(row[0]) == 0) return;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
