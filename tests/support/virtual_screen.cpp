@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 namespace rp::testing {
@@ -71,12 +72,19 @@ VirtualScreen::VirtualScreen() {
     pid_ = Start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
                  fds[1]);
     close(fds[1]);
-    pollfd wait{fds[0], POLLIN, 0};
-    char buffer[16] = {};
-    if (poll(&wait, 1, 10000) == 1 && read(fds[0], buffer, sizeof buffer - 1) > 0) {
-      const std::string number(buffer);
-      name_ = ":" + number.substr(0, number.find('\n'));
+    // The server writes its number and the line end apart, and dies if the pipe is gone before the second: read
+    // up to the line end before closing.
+    std::string number;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (number.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+      pollfd wait{fds[0], POLLIN, 0};
+      char buffer[16];
+      if (poll(&wait, 1, 200) != 1) continue;
+      const ssize_t got = read(fds[0], buffer, sizeof buffer);
+      if (got <= 0) break;
+      number.append(buffer, static_cast<std::size_t>(got));
     }
+    if (number.find('\n') != std::string::npos) name_ = ":" + number.substr(0, number.find('\n'));
     close(fds[0]);
     if (name_.empty() && pid_ > 0) {
       kill(pid_, SIGTERM);
