@@ -170,7 +170,10 @@ LResult BGR_TextSampleWindowProc(Hwnd sample, unsigned message, WParam wParam, L
   const LResult answer = previous ? platform::CallWindowProc(previous, sample, message, wParam, lParam)
                                   : platform::DefWindowProc(sample, message, wParam, lParam);
   if (message == platform::WM_PAINT) {
-    platform::SetWindowPos(sample, Hwnd(), 0, 0, 0, 0, platform::SWP_NOMOVE | platform::SWP_NOSIZE | platform::SWP_NOREDRAW);
+    if (platform::GetWindow(page, platform::GW_CHILD) != sample) {
+      platform::SetWindowPos(sample, Hwnd(), 0, 0, 0, 0,
+                             platform::SWP_NOMOVE | platform::SWP_NOSIZE | platform::SWP_NOREDRAW);
+    }
     if (platform::DeviceContext* dc = platform::GetDC(sample)) {
       const platform::Rect client = platform::GetClientRect(sample);
       bgrDrawTextSample(page, *state, *dc, client.Width(), client.Height());
