@@ -644,6 +644,7 @@ platform::DialogTemplate bgrTextPageTemplate() {
   const std::uint32_t dropList = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
   const std::uint32_t colours = CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP;
   const std::uint32_t check = BS_AUTOCHECKBOX | WS_TABSTOP;
+  // The positions of the classic layout, with the labels widened where the engine's dialog font needs it.
   t.items = {
       Item(kStaticClassName, u"&Text Object:", -1, label, 7, 5, 60, 10),
       Item(kListBoxClassName, u"", id::kTextObjects, LBS_SORT | LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 7, 15,
@@ -652,12 +653,12 @@ platform::DialogTemplate bgrTextPageTemplate() {
       Item(kComboBoxClassName, u"", id::kFont,
            CBS_SIMPLE | CBS_OWNERDRAWFIXED | CBS_SORT | CBS_HASSTRINGS | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP, 97,
            15, 80, 60),
-      Item(kStaticClassName, u"Font St&yle:", -1, label, 186, 5, 40, 10),
-      Item(kComboBoxClassName, u"", id::kFontStyle, CBS_SIMPLE | CBS_HASSTRINGS | WS_TABSTOP, 186, 15, 41, 50),
+      Item(kStaticClassName, u"Font St&yle:", -1, label, 186, 5, 52, 10),
+      Item(kComboBoxClassName, u"", id::kFontStyle, CBS_SIMPLE | CBS_HASSTRINGS | WS_TABSTOP, 186, 15, 48, 50),
       Item(kStaticClassName, u"&Height", id::kHeightLabel, label, 240, 5, 35, 10),
       Item(kComboBoxClassName, u"", id::kHeight, CBS_SIMPLE | CBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP, 240, 15, 35, 48),
-      Item(kButtonClassName, u"&Underline", id::kUnderline, check, 186, 66, 44, 12),
-      Item(kButtonClassName, u"Auto&size", id::kAutosize, check, 240, 66, 44, 12),
+      Item(kButtonClassName, u"&Underline", id::kUnderline, check, 186, 66, 52, 12),
+      Item(kButtonClassName, u"Auto&size", id::kAutosize, check, 240, 66, 46, 12),
       Item(kStaticClassName, u"A&lignment:", -1, label, 7, 81, 60, 10),
       Item(kComboBoxClassName, u"", id::kAlignment, dropList, 7, 91, 80, 40),
       Item(kStaticClassName, u"&Rotation:", -1, label, 7, 108, 60, 10),
@@ -668,7 +669,7 @@ platform::DialogTemplate bgrTextPageTemplate() {
       Item(kComboBoxClassName, u"", id::kBackColour, colours, 7, 177, 80, 80),
       Item(kStaticClassName, u"Display &Expression:", -1, label, 97, 136, 110, 10),
       Item(kEditClassName, u"", id::kExpression, ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 97, 146, 135, 12),
-      Item(kStaticClassName, u"&Display Format:", -1, label, 97, 167, 60, 10),
+      Item(kStaticClassName, u"&Display Format:", -1, label, 97, 167, 110, 10),
       Item(kComboBoxClassName, u"", id::kFormat, CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP, 97, 177, 135,
            80),
       Item(kButtonClassName, u"&More...", id::kMore, BS_PUSHBUTTON | WS_TABSTOP, 238, 145, 40, 14),

@@ -130,7 +130,9 @@ int bgrDrawTextSample(Hwnd page, BGRTextPageState& state, platform::DeviceContex
       break;
   }
 
-  // The text: the kind's computed column read once, written with the format that the page shows.
+  // The text: the kind's computed column read once, written with the format that the page shows. Without a value
+  // the sample stays empty.
+  dc.FillSolidRect({0, 0, width, height}, background);
   if (!state.sample) {
     const BGRGraph& working = *graph;
     std::unique_ptr<BGRValue> value;
@@ -146,7 +148,6 @@ int bgrDrawTextSample(Hwnd page, BGRTextPageState& state, platform::DeviceContex
   const std::uint32_t named = bgrResolveColor(static_cast<std::uint32_t>(formatColour));
   if ((named & 0xFFFFFF) != 0) textColour = named & 0xFFFFFF;
 
-  dc.FillSolidRect({0, 0, width, height}, background);
   const auto previousFont = dc.SelectFont(platform::Font::Create(description));
   const platform::Colour previousText = dc.SetTextColour(textColour);
   const platform::Colour previousBack = dc.SetBackgroundColour(background);

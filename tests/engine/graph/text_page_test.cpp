@@ -58,7 +58,7 @@ TEST_F(TextPage, AFontAndAnExpressionReachTheEditedGraphOnlyWhenApplied) {
   const std::u16string faceBefore = Face(Attributes(bgr_text_kind::kTitle));
   const std::u16string expressionBefore = FromHost(Attributes(bgr_text_kind::kTitle).displayExpression);
 
-  std::u16string shownHeight, chosenFace, faceWhileEditing, expressionWhileEditing;
+  std::u16string shownHeight, sampleText, chosenFace, faceWhileEditing, expressionWhileEditing;
   bool changedAfterLoad = true, changedAfterSwitch = true, changedAfterEdit = false;
   Then([&] {
     changedAfterLoad = platform::shPageIsChanged(Page());
@@ -74,12 +74,15 @@ TEST_F(TextPage, AFontAndAnExpressionReachTheEditedGraphOnlyWhenApplied) {
     Choose(id::kFont, chosenFace);
     Choose(id::kHeight, u"10");
     Choose(id::kFontStyle, u"Bold Italic");
-    Type(id::kExpression, u"'Umsatz ' + string(seriescount)");
+    Type(id::kExpression, u"'Umsatz ' + string(2026)");
     Then([&] {
       changedAfterEdit = platform::shPageIsChanged(Page());
       faceWhileEditing = Face(Attributes(bgr_text_kind::kTitle));
       expressionWhileEditing = FromHost(Attributes(bgr_text_kind::kTitle).displayExpression);
       Snapshot(Sheet(), "graph_text_page");
+      if (const auto* state = bgrPageStateAs<BGRTextPageState>(Page()); state != nullptr && state->sample) {
+        sampleText = state->sample->ToText(100);
+      }
       PressApply();
       Then([&] { PressCancel(); });
     });
@@ -89,6 +92,7 @@ TEST_F(TextPage, AFontAndAnExpressionReachTheEditedGraphOnlyWhenApplied) {
   EXPECT_FALSE(changedAfterSwitch);
   EXPECT_TRUE(changedAfterEdit);
   EXPECT_EQ(shownHeight, u"12");
+  EXPECT_EQ(sampleText, u"Umsatz 2026");
   // Nothing reached the edited graph before the apply.
   EXPECT_EQ(faceWhileEditing, faceBefore);
   EXPECT_EQ(expressionWhileEditing, expressionBefore);
@@ -98,7 +102,7 @@ TEST_F(TextPage, AFontAndAnExpressionReachTheEditedGraphOnlyWhenApplied) {
   EXPECT_EQ(after.font.height, -13);
   EXPECT_EQ(after.font.weight, 700);
   EXPECT_EQ(after.font.italic, 1);
-  EXPECT_EQ(FromHost(after.displayExpression), u"'Umsatz ' + string(seriescount)");
+  EXPECT_EQ(FromHost(after.displayExpression), u"'Umsatz ' + string(2026)");
   EXPECT_TRUE(boxes.empty());
 }
 
