@@ -2,13 +2,13 @@
 // value axis. Each edits one axis of the working copy; applying copies that axis into the edited graph.
 
 #include <array>
-#include <span>
-#include <utility>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/graph/axis.h"
 #include "engine/graph/code_names.h"
@@ -215,8 +215,8 @@ void RefreshRoundToAndBounds(Hwnd page, BGRAxisPageState& state, BGRAxis& axis) 
   }
   const auto last = static_cast<WParam>(offered.size() - 1);
   platform::SendMessage(units, platform::CB_SETCURSEL, last);
-  platform::EnableWindow(units, state.shownDataType != bgr_data_type::kString &&
-                                    state.shownDataType != bgr_data_type::kNumber);
+  platform::EnableWindow(
+      units, state.shownDataType != bgr_data_type::kString && state.shownDataType != bgr_data_type::kNumber);
   state.roundToListDataType = state.shownDataType;
 
   // This one test reads the family of the edited graph, not of the working copy.
@@ -282,7 +282,9 @@ void Refresh(Hwnd page, BGRAxisPageState& state) {
 
   const bool allow = state.allowDataTypeChange != 0;
   Enable(page, kDataTypeId,
-         selector == 1 ? allow : selector == 2 ? allow && !graph->IsPie() && graph->stacked == 0 : false);
+         selector == 1   ? allow
+         : selector == 2 ? allow && !graph->IsPie() && graph->stacked == 0
+                         : false);
 
   if (selector == 2) {
     for (int id : {kMajorDivsId, kMinorDivsId, kMinorTicId, kMinorGridId}) Enable(page, id, true);
@@ -292,9 +294,9 @@ void Refresh(Hwnd page, BGRAxisPageState& state) {
     }
   }
   const std::int32_t family = graph->family;
-  Enable(page, kDropLinesId,
-         selector != 0 && (family == bgr_family::kArea || family == bgr_family::kLine ||
-                           family == bgr_family::kScatter));
+  Enable(
+      page, kDropLinesId,
+      selector != 0 && (family == bgr_family::kArea || family == bgr_family::kLine || family == bgr_family::kScatter));
   Enable(page, kFrameId, graph->is3D != 0);
   Enable(page, kShadeBackEdgeId, graph->is3D != 0);
 }
@@ -302,8 +304,8 @@ void Refresh(Hwnd page, BGRAxisPageState& state) {
 int SetUp(Hwnd page, LParam initParam) {
   const BGRPageContext* context = bgrPageContextOf(initParam);
   if (context == nullptr || context->working == nullptr) return -1;
-  auto* state = static_cast<BGRAxisPageState*>(
-      bgrAttachPageState(page, *context, std::make_unique<BGRAxisPageState>()));
+  auto* state =
+      static_cast<BGRAxisPageState*>(bgrAttachPageState(page, *context, std::make_unique<BGRAxisPageState>()));
   if (state == nullptr) return -2;
   state->axisSelector = context->kind - bgr_page_kind::kSeriesAxis;
   state->previewId = 0;
@@ -318,8 +320,7 @@ int SetUp(Hwnd page, LParam initParam) {
   // "String" only where an axis may hold texts: the series axis, and the category axis outside scatter graphs.
   const bool offersText = state->axisSelector == 0 || (state->axisSelector == 1 && !graph->IsScatter());
   std::array<std::int32_t, 5> types = {1, 2, 4, 5, 3};
-  FillNames(page, kDataTypeId, BGRCodeList::DataType,
-            std::span<const std::int32_t>(types).subspan(offersText ? 0 : 1));
+  FillNames(page, kDataTypeId, BGRCodeList::DataType, std::span<const std::int32_t>(types).subspan(offersText ? 0 : 1));
   SelectName(page, kDataTypeId, BGRCodeList::DataType, static_cast<std::int32_t>(axis->dataType));
   state->shownDataType = axis->dataType;
   Enable(page, kDataTypeId, state->allowDataTypeChange != 0 && state->axisSelector != 0);
@@ -533,7 +534,7 @@ platform::DialogTemplate bgrAxisPageTemplate() {
   t.rect = {12, 10, 12 + 285, 10 + 163};
   t.fontFace = u"Tahoma";
   t.pointSize = 8;
-  const std::uint32_t label = SS_LEFT;
+  const std::uint32_t label = SS_LEFTNOWORDWRAP;
   const std::uint32_t edit = ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
   const std::uint32_t leftCheck = BS_AUTOCHECKBOX | BS_LEFTTEXT | WS_TABSTOP;
   const std::uint32_t list = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
@@ -547,7 +548,7 @@ platform::DialogTemplate bgrAxisPageTemplate() {
       Item(kButtonClassName, u"A&utoscale", kAutoScaleId, leftCheck, 10, 37, 58, 12),
       Item(kStaticClassName, u"Data &Type:", -1, label, 10, 54, 41, 8),
       Item(kComboBoxClassName, u"", kDataTypeId, list, 52, 52, 45, 80),
-      Item(kStaticClassName, u"&Round Maximum To:", 1790, label, 10, 69, 41, 26),
+      Item(kStaticClassName, u"&Round Maximum To:", 1790, SS_LEFT, 10, 69, 41, 26),
       Item(kEditClassName, u"", kRoundToId, edit, 52, 68, 45, 12),
       Item(kComboBoxClassName, u"", kRoundToUnitId, list, 52, 85, 45, 80),
       Item(kStaticClassName, u"Mi&nimum:", 1785, label, 10, 105, 41, 8),
@@ -569,21 +570,21 @@ platform::DialogTemplate bgrAxisPageTemplate() {
       Item(kEditClassName, u"", kLabelEveryId, edit, 237, 43, 40, 12),
       Item(kButtonClassName, u"Minor Divisions", 1730, group, 105, 72, 80, 65),
       Item(kStaticClassName, u"Num&ber:", -1, label, 110, 85, 37, 8),
-      Item(kEditClassName, u"", kMinorDivsId, edit, 148, 84, 30, 12),
+      Item(kEditClassName, u"", kMinorDivsId, edit, 148, 84, 36, 12),
       Item(kStaticClassName, u"Ti&cks:", -1, label, 110, 101, 37, 8),
-      Item(kComboBoxClassName, u"", kMinorTicId, list, 148, 100, 34, 46),
+      Item(kComboBoxClassName, u"", kMinorTicId, list, 148, 100, 36, 46),
       Item(kStaticClassName, u"Gr&id:", 1786, label, 110, 119, 37, 8),
-      Item(kComboBoxClassName, u"", kMinorGridId, lines, 148, 116, 34, 62),
-      Item(kButtonClassName, u"Shade Back &Edge", kShadeBackEdgeId, leftCheck, 108, 143, 76, 12),
-      Item(kButtonClassName, u"Line Style", 1740, group, 188, 72, 92, 84),
-      Item(kStaticClassName, u"&Primary:", 1789, label, 192, 85, 44, 8),
-      Item(kComboBoxClassName, u"", kPrimaryLineId, lines, 237, 82, 40, 62),
-      Item(kStaticClassName, u"Secondar&y:", 1792, label, 192, 103, 44, 8),
-      Item(kComboBoxClassName, u"", kSecondaryLineId, lines, 237, 100, 40, 62),
-      Item(kStaticClassName, u"&Origin:", 1788, label, 192, 121, 44, 8),
-      Item(kComboBoxClassName, u"", kOriginLineId, lines, 237, 118, 40, 62),
-      Item(kStaticClassName, u"&Frame:", 1780, label, 192, 139, 44, 8),
-      Item(kComboBoxClassName, u"", kFrameId, lines, 237, 136, 40, 62),
+      Item(kComboBoxClassName, u"", kMinorGridId, lines, 148, 116, 36, 62),
+      Item(kButtonClassName, u"Shade Back &Edge", kShadeBackEdgeId, leftCheck, 104, 143, 86, 12),
+      Item(kButtonClassName, u"Line Style", 1740, group, 191, 72, 89, 84),
+      Item(kStaticClassName, u"&Primary:", 1789, label, 194, 85, 43, 8),
+      Item(kComboBoxClassName, u"", kPrimaryLineId, lines, 238, 82, 39, 62),
+      Item(kStaticClassName, u"Secondar&y:", 1792, label, 194, 103, 43, 8),
+      Item(kComboBoxClassName, u"", kSecondaryLineId, lines, 238, 100, 39, 62),
+      Item(kStaticClassName, u"&Origin:", 1788, label, 194, 121, 43, 8),
+      Item(kComboBoxClassName, u"", kOriginLineId, lines, 238, 118, 39, 62),
+      Item(kStaticClassName, u"&Frame:", 1780, label, 194, 139, 43, 8),
+      Item(kComboBoxClassName, u"", kFrameId, lines, 238, 136, 39, 62),
   };
   return t;
 }

@@ -132,8 +132,8 @@ void AddString(Hwnd page, int controlId, std::uint16_t stringId, unsigned messag
 // Selects the entry of a combo box that shows `text` exactly: its index, or -1 (nothing selected).
 LResult SelectExact(Hwnd page, int controlId, std::u16string_view text) {
   const std::u16string item(text);
-  const LResult at =
-      SendTo(page, controlId, platform::CB_FINDSTRINGEXACT, static_cast<WParam>(-1), reinterpret_cast<LParam>(item.c_str()));
+  const LResult at = SendTo(page, controlId, platform::CB_FINDSTRINGEXACT, static_cast<WParam>(-1),
+                            reinterpret_cast<LParam>(item.c_str()));
   SendTo(page, controlId, platform::CB_SETCURSEL, static_cast<WParam>(at));
   return at;
 }
@@ -206,7 +206,8 @@ int RefreshFormatList(Hwnd page, BGRTextPageState& state) {
   const int kind = bgrFormatKindOfDataType(dataType);
   shFormatLoad(combo, kind >= 0 ? kind : bgr_format_kind::kString);
   if (SelectExact(page, id::kFormat, remembered) < 0) {
-    platform::SetWindowText(combo, dataType == static_cast<std::int16_t>(bgr_data_type::kTime) ? u"[TIME]" : u"[General]");
+    platform::SetWindowText(combo,
+                            dataType == static_cast<std::int16_t>(bgr_data_type::kTime) ? u"[TIME]" : u"[General]");
   }
   const std::u16string chosen = platform::GetWindowText(combo);
   bgrSetAnchorFormat(*graph, state.textKind, &chosen);
@@ -257,7 +258,8 @@ void LoadTextKind(Hwnd page, BGRTextPageState& state) {
   state.PointRecord();
 
   std::u16string face;
-  for (int i = 0; i < 32 && state.record.font.faceName[i] != 0; ++i) face += static_cast<char16_t>(state.record.font.faceName[i]);
+  for (int i = 0; i < 32 && state.record.font.faceName[i] != 0; ++i)
+    face += static_cast<char16_t>(state.record.font.faceName[i]);
   if (state.fonts) face = shFontListCheckFace(*state.fonts, face);
   platform::SetWindowText(Control(page, id::kFont), face);
   SelectExact(page, id::kFont, face);
@@ -281,8 +283,10 @@ void LoadTextKind(Hwnd page, BGRTextPageState& state) {
     SendTo(page, id::kAlignment, platform::CB_SETCURSEL, 0);
     platform::EnableWindow(Control(page, id::kAlignment), false);
   } else {
-    for (std::uint16_t name : {sid::kAlignCenter, sid::kAlignLeft, sid::kAlignRight}) AddString(page, id::kAlignment, name);
-    SelectExact(page, id::kAlignment, bgrAlignmentName(static_cast<std::int32_t>(state.record.alignment)).value_or(u""));
+    for (std::uint16_t name : {sid::kAlignCenter, sid::kAlignLeft, sid::kAlignRight})
+      AddString(page, id::kAlignment, name);
+    SelectExact(page, id::kAlignment,
+                bgrAlignmentName(static_cast<std::int32_t>(state.record.alignment)).value_or(u""));
     platform::EnableWindow(Control(page, id::kAlignment), true);
   }
 
@@ -362,7 +366,8 @@ int ApplyToWorkingCopy(Hwnd page, BGRTextPageState& state) {
   for (const auto& [controlId, colour] :
        {std::pair{id::kTextColour, &record.textColor}, std::pair{id::kBackColour, &record.backColor}}) {
     const LResult at = SendTo(page, controlId, platform::CB_GETCURSEL);
-    if (at >= 0) *colour = static_cast<std::uint32_t>(SendTo(page, controlId, platform::CB_GETITEMDATA, static_cast<WParam>(at)));
+    if (at >= 0)
+      *colour = static_cast<std::uint32_t>(SendTo(page, controlId, platform::CB_GETITEMDATA, static_cast<WParam>(at)));
   }
   record.autosize = IsChecked(page, id::kAutosize) ? 1 : 0;
   if (platform::IsWindowEnabled(Control(page, id::kAlignment))) {
@@ -400,7 +405,8 @@ void SetUp(Hwnd page, LParam initParam) {
   const platform::TextMetrics metrics = font != nullptr ? font->Metrics() : platform::TextMetrics{};
   state->fonts = shFontListCreate(metrics.averageCharWidth, metrics.height);
   if (state->fonts) shFontListFillCombo(*state->fonts, Control(page, id::kFont));
-  for (std::uint16_t name : {sid::kFontStyleNormal, sid::kFontStyleItalic, sid::kFontStyleBold, sid::kFontStyleBoldItalic}) {
+  for (std::uint16_t name :
+       {sid::kFontStyleNormal, sid::kFontStyleItalic, sid::kFontStyleBold, sid::kFontStyleBoldItalic}) {
     AddString(page, id::kFontStyle, name);
   }
   shColorComboFill(Control(page, id::kTextColour), 0, false);
@@ -422,7 +428,8 @@ void OnCommand(Hwnd page, BGRTextPageState& state, int controlId, unsigned code)
       if (code != platform::LBN_SELCHANGE) return;
       const Hwnd list = Control(page, id::kTextObjects);
       const LResult at = platform::SendMessage(list, platform::LB_GETCURSEL);
-      const std::int32_t kind = bgrCodeFromName(BGRCodeList::TextKind, platform::ListBoxText(list, static_cast<int>(at)));
+      const std::int32_t kind =
+          bgrCodeFromName(BGRCodeList::TextKind, platform::ListBoxText(list, static_cast<int>(at)));
       if (kind == kNoKind || kind == state.textKind) return;
       if (const int bad = ApplyToWorkingCopy(page, state); bad != 0) {
         bgrPostEntryError(page, bad);
@@ -564,7 +571,7 @@ LResult OnMeasureItem(Hwnd page, platform::MEASUREITEMSTRUCT& item) {
   if (item.CtlID == static_cast<unsigned>(id::kFont)) {
     const BGRTextPageState* state = StateOf(page);
     item.itemHeight = static_cast<unsigned>(state != nullptr && state->fonts ? shFontListMeasureItem(*state->fonts)
-                                                                            : BGRFontList(0, height).ItemHeight());
+                                                                             : BGRFontList(0, height).ItemHeight());
     return 1;
   }
   if (item.CtlID == static_cast<unsigned>(id::kTextColour) || item.CtlID == static_cast<unsigned>(id::kBackColour)) {
@@ -640,7 +647,7 @@ platform::DialogTemplate bgrTextPageTemplate() {
   t.rect = {0, 0, 288, 188};
   t.fontFace = u"Tahoma";
   t.pointSize = 8;
-  const std::uint32_t label = SS_LEFT;
+  const std::uint32_t label = SS_LEFTNOWORDWRAP;
   const std::uint32_t dropList = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
   const std::uint32_t colours = CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP;
   const std::uint32_t check = BS_AUTOCHECKBOX | WS_TABSTOP;
@@ -656,7 +663,8 @@ platform::DialogTemplate bgrTextPageTemplate() {
       Item(kStaticClassName, u"Font St&yle:", -1, label, 186, 5, 52, 10),
       Item(kComboBoxClassName, u"", id::kFontStyle, CBS_SIMPLE | CBS_HASSTRINGS | WS_TABSTOP, 186, 15, 48, 50),
       Item(kStaticClassName, u"&Height", id::kHeightLabel, label, 240, 5, 35, 10),
-      Item(kComboBoxClassName, u"", id::kHeight, CBS_SIMPLE | CBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP, 240, 15, 35, 48),
+      Item(kComboBoxClassName, u"", id::kHeight, CBS_SIMPLE | CBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP, 240, 15, 35,
+           48),
       Item(kButtonClassName, u"&Underline", id::kUnderline, check, 186, 66, 52, 12),
       Item(kButtonClassName, u"Auto&size", id::kAutosize, check, 240, 66, 46, 12),
       Item(kStaticClassName, u"A&lignment:", -1, label, 7, 81, 60, 10),

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/graph/axis.h"
-#include "platform/controls/button_control.h"
 #include "graph_pages_fixture.h"
+#include "platform/controls/button_control.h"
 
 namespace rp::testing {
 namespace {

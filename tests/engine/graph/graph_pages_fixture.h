@@ -101,7 +101,9 @@ class GraphPagesFixture : public ModalInputFixture {
   }
   static void PressApply() { platform::SendMessage(Sheet(), platform::WM_COMMAND, platform::kSheetApplyId); }
   static void PressCancel() { platform::SendMessage(Sheet(), platform::WM_COMMAND, platform::IDCANCEL); }
-  static void ShowPage(int index) { platform::SendMessage(Sheet(), platform::PSM_SETCURSEL, static_cast<platform::WParam>(index)); }
+  static void ShowPage(int index) {
+    platform::SendMessage(Sheet(), platform::PSM_SETCURSEL, static_cast<platform::WParam>(index));
+  }
 
   BGRGraphHandle graph = nullptr;
   std::vector<std::u16string> boxes;

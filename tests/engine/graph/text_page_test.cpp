@@ -39,8 +39,9 @@ class TextPage : public GraphPagesFixture {
   // Picks a text in the list as a click would.
   static void PickText(std::u16string_view name) {
     const std::u16string item(name);
-    const auto at = platform::SendMessage(Control(id::kTextObjects), platform::LB_FINDSTRINGEXACT,
-                                          static_cast<platform::WParam>(-1), reinterpret_cast<platform::LParam>(item.c_str()));
+    const auto at =
+        platform::SendMessage(Control(id::kTextObjects), platform::LB_FINDSTRINGEXACT,
+                              static_cast<platform::WParam>(-1), reinterpret_cast<platform::LParam>(item.c_str()));
     ASSERT_GE(at, 0);
     platform::SendMessage(Control(id::kTextObjects), platform::LB_SETCURSEL, static_cast<platform::WParam>(at));
     platform::SendMessage(Page(), platform::WM_COMMAND,
