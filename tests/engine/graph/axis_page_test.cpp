@@ -138,6 +138,7 @@ TEST_F(AxisPage, ADateAxisOffersCalendarUnitsEndingWithDefault) {
     Choose(kDataType, u"Date");
     units = Entries(kRoundToUnit);
     selected = platform::GetWindowText(Control(kRoundToUnit));
+    Snapshot(Sheet(), "graph_category_axis_page");
     PressCancel();
   });
   RunSheet(bgr_page_kind::kCategoryAxis);

@@ -4,13 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
 #include "engine/graph/text_page.h"
 #include "graph_pages_fixture.h"
+#include "platform/controls/button_control.h"
 #include "platform/controls/list_box_control.h"
+#include "platform/window/keys.h"
+#include "platform/window/message_queue.h"
 #include "platform/window/paint.h"
+#include "recordpane/control.h"
+#include "recordpane/rows.h"
 
 namespace rp::testing {
 namespace {
@@ -141,15 +147,31 @@ TEST_F(TextPage, EachTextAllowsItsOwnAlignmentAndRotation) {
 TEST_F(TextPage, APieListsItsOwnTextsAndAnAxisTextFallsBackToTheTitle) {
   ASSERT_GE(BGR_SetGraphType(graph, bgr_graph_type::kPie), 0);
   std::vector<std::u16string> texts;
-  std::u16string selected;
+  std::u16string selected, formatAfterCancel;
+  bool formatDialogShown = false, changedAfterCancel = true;
+  Hwnd sheet;
   Then([&] {
+    sheet = Sheet();
     texts = TextObjects();
     selected = SelectedTextObject();
-    PressCancel();
+    // "Formats..." cancelled: nothing changes and no change is reported.
+    platform::PostMessage(Control(id::kFormats), platform::BM_CLICK);
+    Then([&] {
+      formatDialogShown = platform::GetActiveWindow() != sheet;
+      Press(platform::VK_ESCAPE);
+      Then([&] {
+        formatAfterCancel = Text(id::kFormat);
+        changedAfterCancel = platform::shPageIsChanged(Page());
+        PressCancel();
+      });
+    });
   });
   RunSheet(bgr_page_kind::kValueAxisText);
   EXPECT_EQ(texts, (std::vector<std::u16string>{u"Legend", u"Pie Graph Labels", u"Title"}));
   EXPECT_EQ(selected, u"Title");
+  EXPECT_TRUE(formatDialogShown);
+  EXPECT_EQ(formatAfterCancel, u"[General]");
+  EXPECT_FALSE(changedAfterCancel);
 }
 
 TEST_F(TextPage, ATextThatIsNoExpressionIsStoredQuotedAndATransparentSampleIsSilver) {
@@ -174,6 +196,10 @@ TEST_F(TextPage, ATextThatIsNoExpressionIsStoredQuotedAndATransparentSampleIsSil
   EXPECT_EQ(FromHost(after.displayExpression), u"\"Umsatz ~\"Nord~\" 2026\"");
   RPHwnd anchor = 0;
   ASSERT_EQ(BGR_GetExpressionAnchor(graph, &anchor), 0);
+  std::array<RPChar, 64> shown{};
+  const auto column = static_cast<int>(BGR_GetExpressionComputeColumnNumber(graph, bgr_text_kind::kTitle));
+  ASSERT_GE(rpGetItemString(anchor, 1, column, shown.data(), static_cast<std::int16_t>(shown.size()), 0, 0), 0);
+  EXPECT_EQ(FromHost(shown.data()), u"Umsatz \"Nord\" 2026");
   EXPECT_TRUE(boxes.empty());
 }
 
