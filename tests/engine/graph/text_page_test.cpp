@@ -118,18 +118,21 @@ TEST_F(TextPage, EachTextAllowsItsOwnAlignmentAndRotation) {
     std::u16string text;
     std::vector<std::u16string> alignments;
     bool alignmentEnabled, rotationEnabled;
+    std::vector<std::u16string> formats;
   };
   std::vector<Row> rows;
   Then([&] {
-    for (const std::u16string name : {u"Legend", u"Title", u"Value Axis Label", u"Category Axis Text"}) {
+    for (const std::u16string name :
+         {u"Legend", u"Title", u"Value Axis Label", u"Category Axis Text", u"Value Axis Text"}) {
       PickText(name);
-      rows.push_back({SelectedTextObject(), Entries(id::kAlignment), Enabled(id::kAlignment), Enabled(id::kRotation)});
+      rows.push_back({SelectedTextObject(), Entries(id::kAlignment), Enabled(id::kAlignment), Enabled(id::kRotation),
+                      Entries(id::kFormat)});
     }
     PressCancel();
   });
   RunSheet(bgr_page_kind::kLegend);
   const std::vector<std::u16string> own = {u"Center", u"Left", u"Right"};
-  ASSERT_EQ(rows.size(), 4u);
+  ASSERT_EQ(rows.size(), 5u);
   EXPECT_EQ(rows[0].text, u"Legend");
   EXPECT_EQ(rows[0].alignments, std::vector<std::u16string>{u"Auto"});
   EXPECT_FALSE(rows[0].alignmentEnabled);
@@ -142,6 +145,10 @@ TEST_F(TextPage, EachTextAllowsItsOwnAlignmentAndRotation) {
   EXPECT_TRUE(rows[2].rotationEnabled);
   EXPECT_EQ(rows[3].alignments, std::vector<std::u16string>{u"Auto"});
   EXPECT_TRUE(rows[3].rotationEnabled);
+  // The formats follow the type of the text's value: the category texts are texts, the value texts numbers.
+  EXPECT_EQ(rows[3].formats, std::vector<std::u16string>{u"[General]"});
+  EXPECT_EQ(rows[4].formats, (std::vector<std::u16string>{u"[General]", u"0", u"0.00", u"#,##0", u"#,##0.00", u"0%",
+                                                          u"0.00%", u"[Currency]"}));
 }
 
 TEST_F(TextPage, APieListsItsOwnTextsAndAnAxisTextFallsBackToTheTitle) {
