@@ -67,6 +67,8 @@ constexpr std::array<std::int32_t, 5> kLegendOrder = {0, 4, 3, 1, 2};
 
 constexpr int kGapSpinMax = 999, kOverlapSpinMax = 100, kDepthMin = 10, kDepthMax = 500, kSpinStep = 5;
 constexpr platform::Colour kTypeListBackground = 0xC0C0C0;
+// The preview shows the working copy drawn this many times as large as the control, shrunk to fit.
+constexpr int kPreviewScale = 2;
 
 struct GraphPageState final : BGRDialogPageState {
   std::unique_ptr<platform::ImageList> typeImages;
@@ -206,8 +208,16 @@ LResult GraphWindowProc(const platform::WindowProc& previous, Hwnd window, unsig
   if (message == platform::WM_PAINT) {
     platform::PaintStruct paint;
     if (platform::DeviceContext* dc = platform::BeginPaint(window, paint)) {
+      // The graph is drawn at the size it was given and shrunk into the control: a miniature of the whole graph,
+      // its texts as large against it as they are on the graph itself.
       const platform::Rect client = platform::GetClientRect(window);
-      bgrShowGraph(*graph, *dc, 0, 0, client.Width(), client.Height());
+      const std::unique_ptr<platform::DeviceContext> full = dc->CreateCompatible(graph->width, graph->height);
+      if (full) {
+        bgrShowGraph(*graph, *full, 0, 0, graph->width, graph->height);
+        dc->StretchBlt(client, *full, {0, 0, graph->width, graph->height});
+      } else {
+        bgrShowGraph(*graph, *dc, 0, 0, client.Width(), client.Height());
+      }
       platform::EndPaint(window, paint);
     }
     // The picture is the control's whole face: its own paint would clear it again.
@@ -233,8 +243,8 @@ int InitPage(Hwnd page, LParam lParam) {
         return GraphWindowProc(previous, window, message, wParam, lParam);
       });
   const platform::Rect client = platform::GetClientRect(preview);
-  bgrSetGraphWidth(*graph, client.Width());
-  bgrSetGraphHeight(*graph, client.Height());
+  bgrSetGraphWidth(*graph, client.Width() * kPreviewScale);
+  bgrSetGraphHeight(*graph, client.Height() * kPreviewScale);
   BGR_SetBorder(handle, 1);
 
   using namespace runtime::string_id;

@@ -138,8 +138,7 @@ TEST_F(GraphSheet, ATypeChangeShowsInThePreviewAndReachesTheGraphOnlyWhenApplied
       Then([&] {
         editedAfterApply = BGR_GetGraphType(graph);
         focusAfterApply = platform::GetFocus();
-        // The axis and text pages' steps go here: a minimum above the maximum on the value axis page, a font and
-        // an expression on the Text page, each seen in the edited graph only after its apply.
+        // The axis and Text pages are driven in this same sheet by their own tests.
         Press(platform::VK_LEFT);  // Line, in the working copy only
         Then([] { Press(platform::VK_ESCAPE); });
       });
