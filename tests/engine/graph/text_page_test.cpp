@@ -16,6 +16,7 @@
 #include "platform/window/message_queue.h"
 #include "platform/window/paint.h"
 #include "recordpane/control.h"
+#include "recordpane/recordpane.h"
 #include "recordpane/rows.h"
 
 namespace rp::testing {
@@ -179,6 +180,44 @@ TEST_F(TextPage, APieListsItsOwnTextsAndAnAxisTextFallsBackToTheTitle) {
   EXPECT_TRUE(formatDialogShown);
   EXPECT_EQ(formatAfterCancel, u"[General]");
   EXPECT_FALSE(changedAfterCancel);
+}
+
+TEST_F(TextPage, MoreEditsTheExpressionInTheExpressionDialog) {
+  std::u16string caption, opened, expression;
+  bool changed = false;
+  Hwnd sheet;
+  Then([&] {
+    sheet = Sheet();
+    Type(id::kExpression, u"'Jahr'");
+    Then([&] {
+      platform::PostMessage(Control(id::kMore), platform::BM_CLICK);
+      Then([&] {
+        const Hwnd dialog = platform::GetActiveWindow();
+        const Hwnd page = Hwnd::FromParam(
+            static_cast<std::uintptr_t>(platform::SendMessage(sheet, platform::PSM_GETCURRENTPAGEHWND)));
+        const auto anchor = static_cast<RPHwnd>(bgrWorkingGraph(*bgrPageState(page))->anchorWindow);
+        if (RPChar* title = rpDescribe(anchor, T(u"recordpane.message.title"))) {
+          caption = FromHost(title);
+          rpStgFree(title);
+        }
+        opened = platform::GetWindowText(platform::GetDlgItem(dialog, 110));
+        platform::SetWindowText(platform::GetDlgItem(dialog, 110), u"'Jahr ' + string(2026)");
+        platform::SendMessage(dialog, platform::WM_COMMAND, platform::IDOK);
+        Then([&] {
+          expression = Text(id::kExpression);
+          changed = platform::shPageIsChanged(Page());
+          PressApply();
+          Then([&] { PressCancel(); });
+        });
+      });
+    });
+  });
+  RunSheet(bgr_page_kind::kTitle);
+  EXPECT_EQ(caption, u"Graph Expression for Graph Text");
+  EXPECT_EQ(opened, u"'Jahr'");
+  EXPECT_EQ(expression, u"'Jahr ' + string(2026)");
+  EXPECT_TRUE(changed);
+  EXPECT_EQ(FromHost(Attributes(bgr_text_kind::kTitle).displayExpression), u"'Jahr ' + string(2026)");
 }
 
 TEST_F(TextPage, ATextThatIsNoExpressionIsStoredQuotedAndATransparentSampleIsSilver) {
