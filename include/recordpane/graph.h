@@ -498,6 +498,71 @@ RP_API int32_t BGR_UpdateGraph(BGRGraphHandle graph, RPHdc dc);
  * display. 0; -1 when the picture cannot be painted; -2 when the clipboard cannot take it (no xclip, or it failed). */
 RP_API int32_t BGR_Clipboard(BGRGraphHandle graph);
 
+/* The graph's property sheet: five pages (Graph, the series, category and value axes, Text) that edit a working
+ * copy of the graph; a page's apply copies that page's settings into the edited graph, and Cancel keeps what was
+ * applied.
+ *
+ * A host that shows the pages in a sheet of its own fills a request and calls BGR_GetPropertyPages, which hands
+ * back the five page descriptions and the working copy, and BGR_FreePropertyPages once its sheet is gone. */
+typedef void (*BGRApplyCallback)(intptr_t argument);
+/* One page: its template (1500 Graph, 1700 axis, 1900 Text), its tab's title, its dialog procedure and the
+ * parameter that the procedure gets with WM_INITDIALOG. */
+#define BGR_PAGE_USETITLE 0x8u
+#define BGR_PAGE_HASHELP 0x20u
+typedef struct BGRPropertyPage {
+  uint32_t size; /* sizeof(BGRPropertyPage) */
+  uint32_t flags;
+  int32_t templateId;
+  const RPChar* title;
+  RPWindowProc proc;
+  RPLParam param;
+} BGRPropertyPage;
+/* Start kinds: 1 the Graph page, 2 an axis page (detail: 0 series, 1 category, 2 value axis), 3 the Text page
+ * (detail: a text kind 1-9 below). */
+#define BGR_SHEET_START_GRAPH 1
+#define BGR_SHEET_START_AXIS 2
+#define BGR_SHEET_START_TEXT 3
+/* Text kinds of the dialogs: 1 title, 2-4 the series, category and value axis labels, 5-7 the series, category and
+ * value axis texts, 8 legend, 9 pie graph labels. */
+typedef struct BGRPropertyPageRequest {
+  BGRGraphHandle graph;           /* in: the edited graph */
+  intptr_t hostValue;             /* in: passed on to the host's help */
+  int32_t startKind;              /* in */
+  int32_t startDetail;            /* in */
+  int32_t pageCount;              /* out: 5 */
+  int32_t startPage;              /* out: 0-4, -1 for an unknown start kind */
+  const BGRPropertyPage* pages;   /* out: the five pages */
+  BGRGraphHandle workingGraph;    /* out: the working copy; 0 after BGR_FreePropertyPages */
+  int32_t applied;                /* out: 0, and 1 after any page's successful apply */
+  void* block;                    /* out: the engine's; 0 after BGR_FreePropertyPages */
+  BGRApplyCallback applyCallback; /* in, may be 0: called after each successful apply */
+  intptr_t callbackArg;           /* in */
+} BGRPropertyPageRequest;
+/* 0; -1 a null request or a text detail outside 1-9; -2 no graph; -3 no memory; -4 the copy failed; -5 a page
+ * title cannot be made. An edited graph without data gives a working copy with test data. */
+RP_API int32_t BGR_GetPropertyPages(BGRPropertyPageRequest* request);
+/* Destroys the working copy and the pages: 0. */
+RP_API int32_t BGR_FreePropertyPages(BGRPropertyPageRequest* request);
+
+/* The modal sheet. `request` is the host's graph-dialog record, of which these fields are read: the graph handle,
+ * the axis selector, the host value and the text kind at their byte offsets. The Graph page opens first for the
+ * first three; BGR_GraphAXDlg opens the axis page of selector 0-2 (else -1), BGR_GraphTextDlg the Text page on
+ * text kind 1-9 (else -1). Answers 1 after OK, 0 after Cancel, -1 when the sheet cannot run or the working copy
+ * cannot be made, -11 when a page title cannot be made. */
+#define BGR_DIALOG_GRAPH_OFFSET 276
+#define BGR_DIALOG_AXIS_OFFSET 284
+#define BGR_DIALOG_HOST_VALUE_OFFSET 288
+#define BGR_DIALOG_TEXT_KIND_OFFSET 304
+#define BGR_DIALOG_REQUEST_SIZE 308
+RP_API int32_t BGR_GraphDefDlg(RPHwnd parent, const void* request);
+RP_API int32_t BGR_Graph3DDlg(RPHwnd parent, const void* request);
+RP_API int32_t BGR_GraphGalleryDlg(RPHwnd parent, const void* request);
+RP_API int32_t BGR_GraphAXDlg(RPHwnd parent, const void* request);
+RP_API int32_t BGR_GraphTextDlg(RPHwnd parent, const void* request);
+/* Child-window enumeration callback: a window of class "static" (any case) is left alone, any other is enabled
+ * when `flag` is nonzero and disabled otherwise. Always 1. */
+RP_API int32_t BGR_EnableChildWindowProc(RPHwnd window, RPLParam flag);
+
 #ifdef __cplusplus
 }
 #endif

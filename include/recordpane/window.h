@@ -39,6 +39,9 @@ RP_API RPHwnd rpwSetFocus(RPHwnd window);
 RP_API int rpwRunShown(RPHwnd window);
 /* Shows (`show` nonzero) or hides a window. Answers 1, or 0 for a dead handle. */
 RP_API int rpwShowWindow(RPHwnd window, int show);
+/* Marks the whole client area of a window to be painted again, with `erase` nonzero its background too. Answers 1,
+ * or 0 for a dead handle. */
+RP_API int rpwInvalidateRect(RPHwnd window, int erase);
 
 /* A device context of a window, for the calls that draw into one (the graph's show calls). */
 typedef struct RPDeviceContextTag* RPHdc;

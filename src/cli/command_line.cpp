@@ -45,6 +45,9 @@ const std::vector<StepForm>& Steps() {
       {StepKind::CrosstabDialog, "--crosstab-dialog", "", 0,
        "opens the crosstab definition dialog over the control in a real window, prompts on; a definition that "
        "cannot be applied is a failure"},
+      {StepKind::GraphProperties, "--graph-properties", "NAME", 1,
+       "opens the property sheet of the graph object NAME over the control in a real window, prompts on; the "
+       "control is painted again when the sheet closes and stays shown until it is closed"},
   };
   return steps;
 }
@@ -207,6 +210,7 @@ std::string HelpText() {
       "  recordpane orders.rps --db orders.sqlite --retrieve --sort \"total d\" --filter \"total > 100\" --get 1 "
       "total\n"
       "  recordpane orders.tqr --count --snapshot orders.png\n"
+      "  recordpane sales.rps --db sales.sqlite --retrieve --graph-properties revenue --snapshot revenue.png\n"
       "  recordpane orders.rps --db orders.sqlite --retrieve --modify \"recordpane.print.preview=yes "
       "recordpane.print.preview.zoom=75\"\n"
       "      --snapshot preview.png --print orders.pdf\n"

@@ -42,6 +42,7 @@ enum class StepKind {
   SaveLibrary,
   Show,
   CrosstabDialog,
+  GraphProperties,
 };
 
 struct StepForm {

@@ -1,9 +1,11 @@
 #include "session.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +16,7 @@
 #include "progress.h"
 #include "recordpane/control.h"
 #include "recordpane/generation.h"
+#include "recordpane/graph.h"
 #include "recordpane/import.h"
 #include "recordpane/messages.h"
 #include "recordpane/update.h"
@@ -80,6 +83,27 @@ bool crosstabDialogWaits = false;
 constexpr unsigned kRunCrosstabDialog = RP_WM_USER + 1;
 std::int32_t crosstabDialogAnswer = -1;
 
+// The graph object whose property sheet opens over the host window once it is shown (empty: none), and whether
+// the control had a graph of that name.
+std::u16string graphSheetWaits;
+bool graphSheetFound = false;
+constexpr unsigned kRunGraphSheet = RP_WM_USER + 2;
+
+// The property sheet of the graph object `name` over `window`; the control is painted again afterwards, whatever
+// was applied. False when the control has no graph of that name.
+bool RunGraphSheet(RPHwnd window, const std::u16string& name) {
+  if (hostedControl == 0) return false;
+  const auto graph = reinterpret_cast<BGRGraphHandle>(
+      rpwSendMessage(hostedControl, RPM_GETGRAPH, 0, reinterpret_cast<RPLParam>(Units(name))));
+  if (graph == nullptr) return false;
+  // The host's graph-dialog record: the graph at its place, the rest zero (no axis, no text kind).
+  std::array<unsigned char, BGR_DIALOG_REQUEST_SIZE> record{};
+  std::memcpy(record.data() + BGR_DIALOG_GRAPH_OFFSET, &graph, sizeof graph);
+  BGR_GraphDefDlg(window, record.data());
+  rpwInvalidateRect(hostedControl, 1);
+  return true;
+}
+
 // The text of the last database-error event (its second argument): an update clears the control's own copy
 // once the event is over, so the host keeps it to name the reason of the failure.
 std::string lastDatabaseError;
@@ -131,6 +155,17 @@ RPLResult HostWindowProc(RPHwnd window, unsigned message, RPWParam wParam, RPLPa
     // The dialog opens over the window once the window is on the screen.
     crosstabDialogWaits = false;
     rpwPostMessage(window, kRunCrosstabDialog, 0, 0);
+  }
+  if (message == RP_WM_SHOWWINDOW && wParam != 0 && !graphSheetWaits.empty()) {
+    rpwPostMessage(window, kRunGraphSheet, 0, 0);
+  }
+  if (message == kRunGraphSheet) {
+    const std::u16string name = std::move(graphSheetWaits);
+    graphSheetWaits.clear();
+    graphSheetFound = RunGraphSheet(window, name);
+    // Without such a graph there is nothing to show the window for.
+    if (!graphSheetFound) rpwShowWindow(window, 0);
+    return 0;
   }
   if (message == kRunCrosstabDialog) {
     // When it ends, so does the window's turn.
@@ -1073,6 +1108,25 @@ bool Session::CrosstabDialog(std::string& error) {
   return true;
 }
 
+bool Session::GraphProperties(const std::string& name, std::string& error) {
+  const auto units = Operand(name, error);
+  if (!units) return false;
+  if (units->empty()) {
+    error = "the graph object's name is empty";
+    return false;
+  }
+  graphSheetWaits = *units;
+  graphSheetFound = false;
+  const bool shown = RunShown(error);
+  graphSheetWaits.clear();
+  if (!shown) return false;
+  if (!graphSheetFound) {
+    error = "the control has no graph object named " + name;
+    return false;
+  }
+  return true;
+}
+
 bool Session::RunShown(std::string& error) {
   constexpr uint32_t kScrollBars = 0x00300000u;  // WS_HSCROLL and WS_VSCROLL
   const std::u16string prompts = u"recordpane.nouserprompt=no";
@@ -1186,6 +1240,8 @@ bool Session::Run(const Step& step, std::string& error) {
       return Show(error);
     case StepKind::CrosstabDialog:
       return CrosstabDialog(error);
+    case StepKind::GraphProperties:
+      return GraphProperties(step.operands[0], error);
     case StepKind::Print:
       // A range the engine would print wrongly or as a blank document stops the run before the file is touched.
       if (error = PageRangeFault(control_); !error.empty()) return false;

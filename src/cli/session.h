@@ -48,6 +48,7 @@ class Session {
   // Shows the control in a window on the screen, with its scroll bars and prompts on, until the window is closed.
   bool Show(std::string& error);
   bool CrosstabDialog(std::string& error);
+  bool GraphProperties(const std::string& name, std::string& error);
   // Shows the control in a real window, prompts on, until the window is hidden again.
   bool RunShown(std::string& error);
   // Paints the control into a PNG file.

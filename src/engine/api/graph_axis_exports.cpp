@@ -1,13 +1,14 @@
 // The graph exports of the axes' settings: select the axis, read or store its field, or call the axis operation.
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "engine/api/graph_door.h"
 #include "engine/api/graph_host_value.h"
 #include "engine/api/graph_kept_records.h"
 #include "engine/graph/anchor_control.h"
 #include "engine/graph/axis.h"
-#include "engine/graph/general_number.h"
 #include "engine/graph/value.h"
 
 namespace rp {
@@ -25,25 +26,13 @@ Result AxisDoor(BGRGraphHandle handle, std::int32_t selector, Result failure, Wo
   });
 }
 
-bool IsDateKind(std::uint32_t type) {
-  return type >= bgr_data_type::kDateTime && type <= bgr_data_type::kTime;
-}
-
 RPChar* BoundText(BGRAxis& axis, bool ofMax, RPChar* buffer, std::int16_t capacity) {
   if (buffer == nullptr || capacity < 1) return nullptr;
   buffer[0] = 0;
-  std::u16string text;
-  if (axis.dataType == bgr_data_type::kNumber) {
-    text = bgrFormatGeneralNumber(ofMax ? axis.max : axis.min, capacity - 1).value_or(u"");
-  } else if (IsDateKind(axis.dataType)) {
-    BGRValue* bound = (ofMax ? axis.maxValue : axis.minValue).get();
-    if (bound != nullptr) text = bound->ToText(capacity);
-  } else {
-    return nullptr;
-  }
-  std::size_t length = std::min<std::size_t>(text.size(), static_cast<std::size_t>(capacity - 1));
-  std::copy_n(text.begin(), length, buffer);
-  buffer[length] = 0;
+  const std::optional<std::u16string> text = axis.BoundText(ofMax, capacity);
+  if (!text) return nullptr;
+  std::copy(text->begin(), text->end(), buffer);
+  buffer[text->size()] = 0;
   return buffer;
 }
 

@@ -144,6 +144,17 @@ RP_API int rpwShowWindow(RPHwnd window, int show) {
   });
 }
 
+RP_API int rpwInvalidateRect(RPHwnd window, int erase) {
+  return Guarded(0, [&] {
+    const Hwnd target = Window(window);
+    if (!rp::platform::IsWindow(target)) {
+      return 0;
+    }
+    rp::platform::InvalidateRect(target, nullptr, erase != 0);
+    return 1;
+  });
+}
+
 RP_API int rpwMessageBox(RPHwnd owner, const RPChar* text, const RPChar* caption, unsigned type) {
   return Guarded(0, [&] { return rp::platform::MessageBox(Window(owner), View(text), View(caption), type); });
 }

@@ -8,6 +8,7 @@
 #include "engine/graph/calendar_step.h"
 #include "engine/graph/category_list.h"
 #include "engine/graph/expression_anchor.h"
+#include "engine/graph/general_number.h"
 #include "engine/graph/graph.h"
 #include "engine/graph/series.h"
 #include "engine/graph/text_measure.h"
@@ -262,6 +263,21 @@ int BGRAxis::SetMaxFromText(std::u16string_view text) {
   if (minValue && !(made->Compare(*minValue) > 0)) return -2;
   maxValue = std::move(made);
   return 0;
+}
+
+std::optional<std::u16string> BGRAxis::BoundText(bool ofMax, std::int32_t capacity) const {
+  if (capacity < 1) return std::nullopt;
+  std::u16string text;
+  if (dataType == bgr_data_type::kNumber) {
+    text = bgrFormatGeneralNumber(ofMax ? max : min, capacity - 1).value_or(u"");
+  } else if (IsDateTimeType(dataType)) {
+    BGRValue* bound = (ofMax ? maxValue : minValue).get();
+    if (bound != nullptr) text = bound->ToText(capacity);
+  } else {
+    return std::nullopt;
+  }
+  if (text.size() > static_cast<std::size_t>(capacity - 1)) text.resize(static_cast<std::size_t>(capacity - 1));
+  return text;
 }
 
 int BGRAxis::SetMinMaxFromText(std::u16string_view minimum, std::u16string_view maximum) {

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "engine/graph/axis_scale.h"
 #include "engine/graph/display_attributes.h"
@@ -56,6 +58,9 @@ class BGRAxis final : public BGRAxisScale, public BGRAttrObject {
   // The bounds from two texts by the data type: -1 / -2 the first / second text unreadable, -3 out of order;
   // -1 for a text axis.
   int SetMinMaxFromText(std::u16string_view minimum, std::u16string_view maximum);
+  // The text of a bound, at most `capacity` - 1 units: a number axis writes it in the general number format, a
+  // date/time axis through its label format (empty before a bound is set); nothing for a text axis.
+  std::optional<std::u16string> BoundText(bool ofMax, std::int32_t capacity) const;
 
   // Scales the axis on the smallest and largest data values (either may be null). 0; 1 when automatic scaling
   // lacks a bound of a non-numeric axis; -2 / -3 / -4 no first series, no key, no category; -1 another type.

@@ -231,7 +231,10 @@ std::intptr_t NotifyPage(Hwnd sheetWindow, Hwnd page, int code, LParam lParam = 
 
 void UpdateApply(Hwnd sheetWindow, const Sheet& sheet) {
   const bool any = std::find(sheet.changed.begin(), sheet.changed.end(), true) != sheet.changed.end();
-  EnableWindow(GetDlgItem(sheetWindow, kSheetApplyId), any);
+  const Hwnd apply = GetDlgItem(sheetWindow, kSheetApplyId);
+  // A disabled Apply cannot keep the focus: OK takes it, so the keys go on reaching the sheet.
+  if (!any && GetFocus() == apply) SetFocus(GetDlgItem(sheetWindow, IDOK));
+  EnableWindow(apply, any);
 }
 
 Hwnd MakePage(Hwnd sheetWindow, Sheet& sheet, int index) {

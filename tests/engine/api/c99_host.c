@@ -210,8 +210,10 @@ int main(void) {
   TemplateLists();
   WindowDoors(name);
 
+  CHECK(rpwInvalidateRect(parent, 1) == 1);
   CHECK(rpwDestroyWindow(parent) == 1);
   CHECK(rpwDestroyWindow(parent) == 0);
+  CHECK(rpwInvalidateRect(parent, 0) == 0);
   CHECK(rpwIsWindow(parent) == 0);
   if (failures != 0) {
     fprintf(stderr, "%d checks failed\n", failures);

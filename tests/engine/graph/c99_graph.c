@@ -229,6 +229,24 @@ int main(void) {
     CHECK(BGR_SaveAs(graph, NULL, BGR_SAVE_CLIPBOARD, BGR_SAVE_CLIPBOARD, BGR_ENCODING_UTF8) == 1);
   }
 
+  /* The property pages for a host's own sheet: the working copy is the graph's until the pages are freed. */
+  {
+    BGRPropertyPageRequest pages;
+    memset(&pages, 0, sizeof pages);
+    CHECK(BGR_GetPropertyPages(NULL) == -1);
+    CHECK(BGR_GetPropertyPages(&pages) == -2);
+    pages.graph = graph;
+    pages.startKind = BGR_SHEET_START_TEXT;
+    pages.startDetail = 10;
+    CHECK(BGR_GetPropertyPages(&pages) == -1 && pages.block == NULL);
+    pages.startDetail = 8;
+    CHECK(BGR_GetPropertyPages(&pages) == 0);
+    CHECK(pages.pageCount == 5 && pages.startPage == 4 && pages.workingGraph != NULL && pages.workingGraph != graph);
+    CHECK(pages.pages[0].templateId == 1500 && pages.pages[4].templateId == 1900 && pages.pages[1].proc != NULL);
+    CHECK(pages.pages[0].size == sizeof(BGRPropertyPage) && pages.pages[2].title[0] == 'C');
+    CHECK(BGR_FreePropertyPages(&pages) == 0 && pages.workingGraph == NULL && pages.block == NULL);
+  }
+
   CHECK(BGR_DestroyGraph(graph) == 0);
   CHECK(BGR_DestroyGraph(NULL) == -1);
   /* A graph left with its anchor to the end of the process. */

@@ -198,6 +198,22 @@ TEST_F(PropertySheets, APageKeepsTheSheetWhileItRefusesAndApplyFollowsItsChanges
   EXPECT_EQ(applyEnabled, (std::vector<bool>{true, true, false}));  // no page counts as changed at the last
 }
 
+TEST_F(PropertySheets, AnApplyByItsMnemonicLeavesTheKeysReachingTheSheet) {
+  // Apply takes the focus when pressed by Alt+A and is disabled once applied: the focus goes to OK, so Enter ends
+  // the sheet instead of going nowhere.
+  Record only{u"only"};
+  PropertySheetHeader header;
+  header.owner = host_;
+  header.caption = u"Sheet";
+  header.pages = {Page(u"Only", only)};
+  InjectText(u"x");
+  Press('A', VK_MENU);
+  Press(VK_RETURN);
+  EXPECT_EQ(PropertySheet(header), 1);
+  EXPECT_EQ(only.heard, (std::vector<std::string>{"init", "setactive", "killactive", "apply", "changed", "killactive",
+                                                  "apply ok", "unchanged"}));
+}
+
 TEST_F(PropertySheets, APageThatNamesItselfDisablesTheTabsAfterItByPosition) {
   Record records[4] = {{u"graph"}, {u"series"}, {u"category"}, {u"value"}};
   PropertySheetHeader header;

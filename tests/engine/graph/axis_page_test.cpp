@@ -1,0 +1,213 @@
+// The axis pages of the graph's property sheet, driven inside the running sheet: which controls a graph's family
+// allows, what the lists offer, the entry errors of bad bounds and numbers, and an apply that copies one axis.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/graph/axis.h"
+#include "graph_pages_fixture.h"
+#include "platform/controls/button_control.h"
+
+namespace rp::testing {
+namespace {
+
+constexpr int kLabel = 1710, kAutoScale = 1712, kScale = 1713, kMaximum = 1715, kMinimum = 1716, kRoundTo = 1717,
+              kMajorDivs = 1721, kMajorTic = 1722, kDropLines = 1723, kMinorDivs = 1731, kFrame = 1743,
+              kShadeBackEdge = 1745, kRoundToUnit = 1795, kDataType = 1796, kLabelEvery = 1797;
+constexpr int kSeriesPage = 1, kCategoryPage = 2, kValuePage = 3;
+
+class AxisPage : public GraphPagesFixture {};
+
+TEST_F(AxisPage, AMinimumAboveTheMaximumIsOneEntryErrorAndNothingIsApplied) {
+  ASSERT_EQ(BGR_SetAxisAutoScale(graph, 2, 0), 0);
+  const double low = 0, high = 500;
+  ASSERT_EQ(BGR_SetAxisMinMaxVal(graph, 2, &low, &high), 0);
+  std::u16string shownMinimum, shownMaximum;
+  bool boundsEnabled = false;
+  double workingMinimum = -1;
+  Then([&] {
+    shownMinimum = Text(kMinimum);
+    shownMaximum = Text(kMaximum);
+    boundsEnabled = Enabled(kMinimum) && Enabled(kMaximum);
+    Type(kMinimum, u"900");
+    Then([&] {
+      // The focus leaves the edit and Apply follows at once: one entry error for the two.
+      platform::SetFocus(Control(kMaximum));
+      PressApply();
+      Then([&] {
+        workingMinimum = Working()->Axis(2)->min;
+        Snapshot(Sheet(), "graph_value_axis_page");
+        PressCancel();
+      });
+    });
+  });
+  EXPECT_EQ(RunSheet(bgr_page_kind::kValueAxis), 0);
+  EXPECT_EQ(shownMinimum, u"0");
+  EXPECT_EQ(shownMaximum, u"500");
+  EXPECT_TRUE(boundsEnabled);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], u"Entry '900' not valid!\n\nMinimum Value must be a valid value less than Maximum Value.");
+  EXPECT_EQ(workingMinimum, 0.0);
+  EXPECT_EQ(BGR_GetAxisMinVal(graph, 2), 0.0);
+  EXPECT_EQ(BGR_GetAxisMaxVal(graph, 2), 500.0);
+}
+
+TEST_F(AxisPage, TheFamilyAndTheAxisDecideWhichControlsAreUsable) {
+  struct Shown {
+    bool label, autoScale, dataType, scale, majorDivs, dropLines, frame, shade;
+  };
+  const struct {
+    std::int32_t type;
+    int page;
+    Shown expected;
+  } cases[] = {
+      // A pie: every axis page is disabled.
+      {bgr_graph_type::kPie, kValuePage, {false, false, false, false, false, false, false, false}},
+      {bgr_graph_type::kPie, kCategoryPage, {false, false, false, false, false, false, false, false}},
+      // A flat column graph: the series axis is not there; the value axis has no drop lines, frame or shading.
+      {bgr_graph_type::kColumn, kSeriesPage, {false, false, false, false, false, false, false, false}},
+      {bgr_graph_type::kColumn, kValuePage, {true, true, true, true, true, false, false, false}},
+      {bgr_graph_type::kColumn, kCategoryPage, {true, false, true, false, false, false, false, false}},
+      // A three-dimensional area graph: drop lines, the frame and the back edge's shade.
+      {bgr_graph_type::k3DArea, kValuePage, {true, true, true, true, true, true, true, true}},
+      {bgr_graph_type::k3DArea, kSeriesPage, {true, false, false, false, false, false, true, true}},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(BGR_SetGraphType(graph, c.type) >= 0, true);
+    Shown seen{};
+    Then([&] {
+      seen = {Enabled(kLabel),     Enabled(kAutoScale), Enabled(kDataType), Enabled(kScale),
+              Enabled(kMajorDivs), Enabled(kDropLines), Enabled(kFrame),    Enabled(kShadeBackEdge)};
+      PressCancel();
+    });
+    RunSheet(c.page);
+    const auto row = [](const Shown& s) {
+      return std::vector<bool>{s.label, s.autoScale, s.dataType, s.scale, s.majorDivs, s.dropLines, s.frame, s.shade};
+    };
+    EXPECT_EQ(row(seen), row(c.expected)) << "type " << c.type << " page " << c.page;
+  }
+}
+
+TEST_F(AxisPage, AutomaticScalingHidesTheTypedBoundsAndGivesThemBack) {
+  std::vector<std::u16string> units;
+  bool unitsEnabled = true, emptyWhileAuto = false, roundToEnabled = false;
+  std::u16string minimumBack, maximumBack;
+  bool editsBack = false;
+  Then([&] {
+    units = Entries(kRoundToUnit);
+    // Off, bounds typed, on again, off again.
+    platform::SendMessage(Control(kAutoScale), platform::BM_CLICK);
+    unitsEnabled = Enabled(kRoundToUnit);
+    Type(kMinimum, u"0");
+    Then([&] {
+      Type(kMaximum, u"500");
+      Then([&] {
+        platform::SetFocus(Control(kLabel));
+        platform::SendMessage(Control(kAutoScale), platform::BM_CLICK);
+        emptyWhileAuto = Text(kMinimum).empty() && Text(kMaximum).empty() && !Enabled(kMinimum);
+        roundToEnabled = Enabled(kRoundTo);
+        platform::SendMessage(Control(kAutoScale), platform::BM_CLICK);
+        minimumBack = Text(kMinimum);
+        maximumBack = Text(kMaximum);
+        editsBack = Enabled(kMinimum) && Enabled(kMaximum);
+        PressCancel();
+      });
+    });
+  });
+  RunSheet(bgr_page_kind::kValueAxis);
+  EXPECT_EQ(units, std::vector<std::u16string>{u"Units"});
+  EXPECT_FALSE(unitsEnabled);
+  EXPECT_TRUE(emptyWhileAuto);
+  EXPECT_TRUE(roundToEnabled);
+  EXPECT_EQ(minimumBack, u"0");
+  EXPECT_EQ(maximumBack, u"500");
+  EXPECT_TRUE(editsBack);
+  EXPECT_TRUE(boxes.empty());
+  // Cancel: the edited graph kept its automatic scaling.
+  EXPECT_EQ(BGR_GetAxisAutoScale(graph, 2), 1);
+}
+
+TEST_F(AxisPage, ADateAxisOffersCalendarUnitsEndingWithDefault) {
+  ASSERT_EQ(BGR_SetGraphType(graph, bgr_graph_type::kScatter) >= 0, true);
+  std::vector<std::u16string> types, units;
+  std::u16string selected;
+  bool unitsEnabled = false;
+  Then([&] {
+    types = Entries(kDataType);
+    Choose(kDataType, u"Date");
+    units = Entries(kRoundToUnit);
+    unitsEnabled = Enabled(kRoundToUnit);
+    selected = platform::GetWindowText(Control(kRoundToUnit));
+    Snapshot(Sheet(), "graph_category_axis_page");
+    PressCancel();
+  });
+  RunSheet(bgr_page_kind::kCategoryAxis);
+  // No texts on the category axis of a scatter graph.
+  EXPECT_EQ(types, (std::vector<std::u16string>{u"Number", u"Date", u"Time", u"DateTime"}));
+  EXPECT_EQ(units, (std::vector<std::u16string>{u"Years", u"Months", u"Days", u"Default"}));
+  EXPECT_EQ(selected, u"Default");
+  EXPECT_TRUE(unitsEnabled);
+}
+
+TEST_F(AxisPage, AfterATypeChangeTheBoundsFollowTheEditedGraphsFamily) {
+  // The working copy becomes a scatter graph before the category page is first shown; the edited graph stays a
+  // column graph. The lists follow the working copy; a new data type shows bounds only as the edited graph has them.
+  std::vector<std::u16string> types;
+  std::u16string minimum = u"?";
+  bool unitsEnabled = true;
+  Then([&] {
+    ASSERT_GE(Working()->SetType(bgr_graph_type::kScatter), 0);
+    ShowPage(kCategoryPage);
+    types = Entries(kDataType);
+    Choose(kDataType, u"Date");
+    minimum = Text(kMinimum);
+    unitsEnabled = Enabled(kRoundToUnit);
+    PressCancel();
+  });
+  RunSheet(bgr_page_kind::kGraph);
+  EXPECT_EQ(types, (std::vector<std::u16string>{u"Number", u"Date", u"Time", u"DateTime"}));
+  EXPECT_EQ(minimum, u"");
+  EXPECT_FALSE(unitsEnabled);
+  EXPECT_EQ(BGR_GetGraphType(graph), bgr_graph_type::kColumn);
+}
+
+TEST_F(AxisPage, ApplyCopiesOnlyThisAxisAndRefusesASignedCount) {
+  const std::u16string valueTitle = FromHost(BGR_GetAxisLabel(graph, 2));
+  // A text axis without automatic scaling has no bounds to check: its empty bound edits are no bad entry.
+  ASSERT_EQ(BGR_SetAxisAutoScale(graph, 1, 0), 0);
+  std::u16string errorBeforeFix;
+  Then([&] {
+    Type(kLabel, u"Monat");
+    Then([&] {
+      Choose(kMajorTic, u"Inside");
+      Type(kLabelEvery, u"-3");
+      Then([&] {
+        PressApply();
+        Then([&] {
+          errorBeforeFix = boxes.empty() ? u"" : boxes.back();
+          Type(kLabelEvery, u"2");
+          Then([&] {
+            PressApply();
+            Then([&] { PressCancel(); });
+          });
+        });
+      });
+    });
+  });
+  RunSheet(bgr_page_kind::kCategoryAxis);
+  EXPECT_EQ(errorBeforeFix, u"Entry '-3' not valid!");
+  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(FromHost(BGR_GetAxisLabel(graph, 1)), u"Monat");
+  EXPECT_EQ(BGR_GetAxisMajorTic(graph, 1), 1);
+  std::uint16_t every = 0;
+  BGR_GetAxisLabelEveryN(graph, 1, &every);
+  EXPECT_EQ(every, 2);
+  // The other axes are as they were; Cancel after the apply keeps it.
+  EXPECT_EQ(FromHost(BGR_GetAxisLabel(graph, 2)), valueTitle);
+  EXPECT_EQ(BGR_GetAxisMajorTic(graph, 2), 2);
+}
+
+}  // namespace
+}  // namespace rp::testing

@@ -1,0 +1,296 @@
+// The graph's property sheet, driven by injected input while it runs: its pages change only the working copy (the
+// preview follows), an apply copies the page's settings into the edited graph, and Cancel keeps what was applied.
+
+#include "engine/graph/graph_sheet.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/dialogs/modal_input_fixture.h"
+#include "platform/controls/combo_box_control.h"
+#include "platform/controls/edit_messages.h"
+#include "platform/controls/property_sheet.h"
+#include "platform/window/input.h"
+#include "platform/window/keys.h"
+#include "platform/window/message_box.h"
+#include "platform/window/messages.h"
+#include "platform/window/window_scroll_bars.h"
+#include "platform/window/window_system.h"
+#include "recordpane/graph.h"
+
+namespace rp::testing {
+namespace {
+
+using platform::Hwnd;
+
+constexpr int kTypeList = 1557, kPreview = 1547, kGapEdit = 1528, kDepthEdit = 1619, kTitleEdit = 1529,
+              kLegendCombo = 1517, kSeriesSortCombo = 1554, kPerspectiveBar = 1616, kElevationBar = 1614;
+
+const RPChar* T(const std::u16string& text) {
+  return reinterpret_cast<const RPChar*>(text.c_str());
+}
+
+class GraphSheet : public ModalInputFixture {
+ protected:
+  void SetUp() override {
+    ModalInputFixture::SetUp();
+    if (HasFatalFailure()) return;
+    platform::SetMessageBoxPrompt([this](const platform::MessageBoxRequest& request) {
+      boxes.emplace_back(request.text);
+      return platform::IDOK;
+    });
+    platform::ShowWindow(parent, platform::SW_SHOW);
+    graph = BGR_CreateGraph(nullptr, nullptr, static_cast<RPHwnd>(parent.ToParam()), 300, 200);
+    ASSERT_NE(graph, nullptr);
+    const std::array<std::u16string, 2> series = {u"Nord", u"Süd"};
+    const std::array<std::u16string, 3> months = {u"Jan", u"Feb", u"Mär"};
+    for (int s = 0; s < 2; ++s) {
+      ASSERT_EQ(BGR_CreateSeries(graph, T(series[static_cast<std::size_t>(s)]), 0), s + 1);
+      for (int m = 0; m < 3; ++m) {
+        ASSERT_GT(BGR_InsertItem(graph, s + 1, 0, 10.0 * (s + 1) + m, T(months[static_cast<std::size_t>(m)])), 0);
+      }
+    }
+  }
+  void TearDown() override {
+    BGR_DestroyGraph(graph);
+    platform::SetMessageBoxPrompt(nullptr);
+    ModalInputFixture::TearDown();
+  }
+
+  // The host's graph-dialog record, with the graph and the text kind at their places.
+  std::vector<unsigned char> DialogRecord(std::int32_t textKind = 0) const {
+    std::vector<unsigned char> record(BGR_DIALOG_REQUEST_SIZE, 0);
+    std::memcpy(record.data() + BGR_DIALOG_GRAPH_OFFSET, &graph, sizeof graph);
+    std::memcpy(record.data() + BGR_DIALOG_TEXT_KIND_OFFSET, &textKind, sizeof textKind);
+    return record;
+  }
+
+  static Hwnd Sheet() { return platform::GetActiveWindow(); }
+  static Hwnd Page() {
+    return Hwnd::FromParam(
+        static_cast<std::uintptr_t>(platform::SendMessage(Sheet(), platform::PSM_GETCURRENTPAGEHWND)));
+  }
+  static Hwnd Control(int id) { return platform::GetDlgItem(Page(), id); }
+  static BGRGraphHandle Working() {
+    const BGRDialogPageState* state = bgrPageState(Page());
+    return state != nullptr ? state->working : nullptr;
+  }
+  static void Click(Hwnd window) {
+    const platform::Rect box = platform::GetWindowRect(window);
+    const platform::Point centre{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+    platform::InjectMouseMove(centre);
+    platform::InjectMouseButton(platform::MouseButton::Left, true, centre);
+    platform::InjectMouseButton(platform::MouseButton::Left, false, centre);
+  }
+  static void AltKey(unsigned letter) {
+    platform::InjectKey(platform::VK_MENU, true);
+    Press(letter);
+    platform::InjectKey(platform::VK_MENU, false);
+  }
+  // Replaces an edit's text as a user does: all of it selected, then typed over.
+  static void TypeInto(int id, std::u16string_view text) {
+    platform::SetFocus(Control(id));
+    platform::SendMessage(Control(id), platform::EM_SETSEL, 0, -1);
+    platform::InjectText(text);
+  }
+  // The preview's pixels as the sheet shows them.
+  static std::vector<platform::Colour> PreviewPixels() {
+    platform::UpdateWindow(Sheet());
+    std::vector<platform::Colour> pixels;
+    platform::DeviceContext* buffer = platform::BackBuffer(Sheet());
+    if (buffer == nullptr) return pixels;
+    const platform::Rect sheet = platform::GetWindowRect(Sheet());
+    const platform::Rect preview = platform::GetWindowRect(Control(kPreview));
+    for (int y = preview.top; y < preview.bottom; y += 2) {
+      for (int x = preview.left; x < preview.right; x += 2) {
+        pixels.push_back(buffer->GetPixel({x - sheet.left, y - sheet.top}));
+      }
+    }
+    return pixels;
+  }
+
+  BGRGraphHandle graph = nullptr;
+  std::vector<std::u16string> boxes;
+};
+
+TEST_F(GraphSheet, ATypeChangeShowsInThePreviewAndReachesTheGraphOnlyWhenApplied) {
+  std::vector<platform::Colour> before, after;
+  std::int32_t workingType = -1, editedWhileEditing = -1, editedAfterApply = -1;
+  bool gapEnabled = true, legendEnabled = false;
+  Hwnd focusAfterApply;
+  Then([&] {
+    before = PreviewPixels();
+    ASSERT_EQ(platform::GetFocus(), Control(kTypeList));
+    Press(platform::VK_RIGHT, 2);  // Column, Line, Pie
+    Then([&] {
+      after = PreviewPixels();
+      workingType = BGR_GetGraphType(Working());
+      editedWhileEditing = BGR_GetGraphType(graph);
+      gapEnabled = platform::IsWindowEnabled(Control(kGapEdit));
+      legendEnabled = platform::IsWindowEnabled(Control(kLegendCombo));
+      Snapshot(Sheet(), "graph_sheet_graph_page_pie");
+      AltKey('A');  // Apply
+      Then([&] {
+        editedAfterApply = BGR_GetGraphType(graph);
+        focusAfterApply = platform::GetFocus();
+        // The axis and Text pages are driven in this same sheet by their own tests.
+        Press(platform::VK_LEFT);  // Line, in the working copy only
+        Then([] { Press(platform::VK_ESCAPE); });
+      });
+    });
+  });
+  std::vector<unsigned char> record = DialogRecord();
+  EXPECT_EQ(BGR_GraphDefDlg(static_cast<RPHwnd>(parent.ToParam()), record.data()), 0);
+  EXPECT_EQ(workingType, 12);
+  EXPECT_EQ(editedWhileEditing, 6) << "the edited graph changed before the apply";
+  ASSERT_FALSE(before.empty());
+  EXPECT_NE(before, after) << "the preview did not follow the type";
+  EXPECT_FALSE(gapEnabled);
+  EXPECT_TRUE(legendEnabled);
+  EXPECT_EQ(editedAfterApply, 12);
+  EXPECT_TRUE(focusAfterApply) << "the apply left the focus nowhere";
+  EXPECT_EQ(BGR_GetGraphType(graph), 12) << "Cancel took back what was applied";
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(GraphSheet, ABurstOfBadEntriesShowsOneErrorAndApplyTakesNothing) {
+  const std::u16string title(reinterpret_cast<const char16_t*>(BGR_GetTitle(graph)));
+  std::int32_t workingGap = -1;
+  std::size_t boxesAfterBurst = 0;
+  Then([&] {
+    // Two edits left with bad entries before the first error can be shown.
+    for (const auto& [id, text] : {std::pair{kGapEdit, u"1000"}, std::pair{kDepthEdit, u"5"}}) {
+      platform::SetWindowText(Control(id), text);
+      platform::SendMessage(Control(id), platform::EM_SETMODIFY, 1);
+      platform::SetFocus(Control(id));
+    }
+    platform::SetFocus(Control(kTitleEdit));
+    Then([&] {
+      boxesAfterBurst = boxes.size();
+      workingGap = BGR_GetGap(Working());
+      TypeInto(kGapEdit, u"abc");
+      Then([&] {
+        platform::SetFocus(Control(kTitleEdit));
+        platform::SetWindowText(Control(kTitleEdit), u"Umsatz");
+        AltKey('A');  // refused: the gap is no number
+        Then([] { Press(platform::VK_ESCAPE); });
+      });
+    });
+  });
+  std::vector<unsigned char> record = DialogRecord();
+  EXPECT_EQ(BGR_GraphDefDlg(static_cast<RPHwnd>(parent.ToParam()), record.data()), 0);
+  ASSERT_EQ(boxesAfterBurst, 1u) << "a burst of focus changes showed more than one error";
+  EXPECT_EQ(boxes[0], u"Entry '1000' not valid!\n\nGap must be a whole percentage.");
+  EXPECT_EQ(workingGap, 999) << "the clamped gap is stored and still reported";
+  ASSERT_GE(boxes.size(), 2u);
+  EXPECT_EQ(boxes[1], u"Entry 'abc' not valid!\n\nGap must be a whole percentage.");
+  EXPECT_EQ(BGR_GetGap(graph), 100) << "a refused apply changed the graph";
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(BGR_GetTitle(graph))), title);
+}
+
+TEST_F(GraphSheet, TheViewBarsStoreWhatTheSettersKeep) {
+  // Elevation line up at -90 asks for -95 and stays at -90; the perspective bar is upside down.
+  ASSERT_EQ(BGR_SetGraphType(graph, 7), 0);  // 3D Column
+  ASSERT_EQ(BGR_SetElevation(graph, -90), 0);
+  std::int32_t elevation = 0, perspective = 0, perspectiveAfterLineUp = 0;
+  int elevationBar = 0, perspectiveBar = 0;
+  Then([&] {
+    const Hwnd page = Page();
+    const auto scroll = [&](int id, unsigned request, int thumb = 0) {
+      platform::SendMessage(page, platform::WM_VSCROLL,
+                            platform::MakeWParam(request, static_cast<std::uint16_t>(thumb)),
+                            static_cast<platform::LParam>(Control(id).ToParam()));
+    };
+    scroll(kElevationBar, platform::SB_LINEUP);
+    elevation = BGR_GetElevation(Working());
+    elevationBar = platform::GetScrollPos(Control(kElevationBar), platform::SB_CTL);
+    scroll(kPerspectiveBar, platform::SB_THUMBPOSITION, 30);
+    perspective = BGR_GetPerspective(Working());
+    scroll(kPerspectiveBar, platform::SB_LINEUP);
+    perspectiveAfterLineUp = BGR_GetPerspective(Working());
+    perspectiveBar = platform::GetScrollPos(Control(kPerspectiveBar), platform::SB_CTL);
+    Snapshot(Sheet(), "graph_sheet_graph_page_3d");
+    Press(platform::VK_RETURN);  // OK
+  });
+  std::vector<unsigned char> record = DialogRecord();
+  EXPECT_EQ(BGR_GraphDefDlg(static_cast<RPHwnd>(parent.ToParam()), record.data()), 1);
+  EXPECT_EQ(elevation, -90);
+  EXPECT_EQ(elevationBar, -90);
+  EXPECT_EQ(perspective, 70);
+  EXPECT_EQ(perspectiveAfterLineUp, 71);
+  EXPECT_EQ(perspectiveBar, 29);
+  EXPECT_EQ(BGR_GetPerspective(graph), 71) << "OK applied the view";
+}
+
+int g_applyCalls = 0;
+intptr_t g_applyArgument = 0;
+void Applied(intptr_t argument) {
+  ++g_applyCalls;
+  g_applyArgument = argument;
+}
+
+TEST_F(GraphSheet, AHostsOwnSheetAppliesThroughThePageDescriptionsAndCallsBack) {
+  // An empty graph: the working copy shows test data, the edited graph stays empty.
+  BGRGraphHandle empty = BGR_CreateGraph(nullptr, nullptr, static_cast<RPHwnd>(parent.ToParam()), 300, 200);
+  ASSERT_NE(empty, nullptr);
+  BGRPropertyPageRequest request{};
+  request.graph = empty;
+  request.startKind = BGR_SHEET_START_GRAPH;
+  request.applyCallback = &Applied;
+  request.callbackArg = 41;
+  ASSERT_EQ(BGR_GetPropertyPages(&request), 0);
+  EXPECT_GT(BGR_GetSeriesCount(request.workingGraph), 0);
+  EXPECT_EQ(BGR_GetSeriesCount(empty), 0);
+  EXPECT_EQ(request.startPage, 0);
+
+  platform::PropertySheetHeader header;
+  header.owner = parent;
+  header.caption = u"Graph";
+  for (int i = 0; i < request.pageCount; ++i) header.pages.push_back(bgrPlatformPage(request.pages[i]));
+  std::u16string titles;
+  for (const auto& page : header.pages) titles += page.title + u"|";
+  g_applyCalls = 0;
+  Then([&] {
+    platform::SetFocus(Control(kSeriesSortCombo));
+    Press(platform::VK_END);  // Descending
+    Then([] { Press(platform::VK_RETURN); });
+  });
+  EXPECT_EQ(platform::PropertySheet(header), 1);
+  EXPECT_EQ(titles, u"Graph|Series Axis|Category Axis|Value Axis|Text|");
+  EXPECT_EQ(request.applied, 1);
+  EXPECT_EQ(g_applyCalls, 1);
+  EXPECT_EQ(g_applyArgument, 41);
+  std::int32_t sort = -1;
+  ASSERT_EQ(BGR_GetSeriesSort(empty, &sort), 0);
+  EXPECT_EQ(sort, 2);
+  EXPECT_EQ(BGR_FreePropertyPages(&request), 0);
+  EXPECT_EQ(request.workingGraph, nullptr);
+  BGR_DestroyGraph(empty);
+}
+
+TEST_F(GraphSheet, TheDialogsRefuseAStartTheyHaveNoPageFor) {
+  // Text kinds outside 1-9 show nothing; a text kind opens the Text page.
+  for (const std::int32_t kind : {0, 10}) {
+    std::vector<unsigned char> record = DialogRecord(kind);
+    EXPECT_EQ(BGR_GraphTextDlg(static_cast<RPHwnd>(parent.ToParam()), record.data()), -1) << kind;
+  }
+  std::u16string caption;
+  Then([&] {
+    caption = platform::GetWindowText(Sheet());
+    Press(platform::VK_ESCAPE);
+  });
+  std::vector<unsigned char> record = DialogRecord(8);
+  EXPECT_EQ(BGR_GraphTextDlg(static_cast<RPHwnd>(parent.ToParam()), record.data()), 0);
+  EXPECT_EQ(caption, u"Text");
+  const std::int32_t axis = 3;
+  std::memcpy(record.data() + BGR_DIALOG_AXIS_OFFSET, &axis, sizeof axis);
+  EXPECT_EQ(BGR_GraphAXDlg(static_cast<RPHwnd>(parent.ToParam()), record.data()), -1);
+}
+
+}  // namespace
+}  // namespace rp::testing
