@@ -26,6 +26,7 @@
 #include "engine/gobs/gob.h"
 #include "engine/gobs/graph_gob.h"
 #include "engine/gobs/object_record.h"
+#include "engine/gobs/ole_gob.h"
 
 namespace rp {
 
@@ -160,8 +161,8 @@ void RemapCompiledValues(RPInstance& instance, const std::vector<std::int16_t>& 
 // order: the computed fields' values first, then every other attribute value.
 // A graph's values list binds after its other attribute values and records the object-list entries it took.
 // (The dependency lists are filled when the presentation object is rebuilt.)
-// A crosstab's lists keep their texts: each calculation binds their aggregates afresh.
-// TODO: the aggregate ranges of OLE objects are recorded once those objects are built.
+// A crosstab's lists keep their texts: each calculation binds their aggregates afresh. An OLE object's target
+// expressions bind after its other attribute values, as a graph's values do.
 void BindObjectAggregates(RPInstance& instance) {
   for (const AggregateBinding which : {AggregateBinding::ComputedValue, AggregateBinding::Attributes}) {
     ForEachBand(instance, [&](RPBandRecord* band) {
@@ -173,6 +174,7 @@ void BindObjectAggregates(RPInstance& instance) {
         if (which == AggregateBinding::Attributes) {
           rpBindGraphValueAggregates(instance, *record);
           rpBindCrosstabValues(instance, *record);
+          rpBindOleTargetAggregates(instance, *record);
         }
       }
     });

@@ -639,9 +639,10 @@ class RPRecordpane : public RPVisualObject {
   // the crosstab.
   bool ReloadCrosstabSource();
   // A crosstab given new column-field, row-field and value lists (texts over its source columns) is regenerated
-  // as a dynamic crosstab and pivots its kept rows again: 0; 1 when a list does not compile or the regeneration
-  // fails, the old definition then standing. Defined with the crosstab.
-  int RedefineCrosstab(std::u16string_view columns, std::u16string_view rows, std::u16string_view values);
+  // and pivots its kept rows again, a dynamic one (`dynamic`) or one that stays static with the columns of those
+  // rows: 0; 1 when a list does not compile or the regeneration fails, the old definition then standing. Defined
+  // with the crosstab.
+  int RedefineCrosstab(std::u16string_view columns, std::u16string_view rows, std::u16string_view values, bool dynamic);
 
   RPBand* BackgroundBand() const { return background_.get(); }
   RPBand* ForegroundBand() const { return foreground_.get(); }

@@ -724,17 +724,19 @@ int RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view p
       const RPCrosstabPart& part = record->KindPart<RPCrosstabPart>();
       const auto textOf = [](const AttrRef& list) { return list != nullptr ? list->source : std::u16string(); };
       std::u16string columns = textOf(part.columns), rows = textOf(part.rows), values = textOf(part.values);
+      // A list change keeps the crosstab's kind.
+      bool dynamic = part.dynamic;
       if (code == K(u"CROSSTAB.DYNAMIC") || code == K(u"CROSSTAB.IGNORENEW")) {
         // Only a static crosstab becomes dynamic; the same value again, or back to static, fails.
         const bool yes = rpSyntaxReadBoolWord(context, error);
-        const bool dynamic = code == K(u"CROSSTAB.DYNAMIC") ? yes : !yes;
+        dynamic = code == K(u"CROSSTAB.DYNAMIC") ? yes : !yes;
         if (error || !dynamic || part.dynamic) return 1;
       } else {
         std::optional<std::u16string> text = rpSyntaxModifyReadString(context);
         if (!text) return 1;
         (code == K(u"CROSSTAB.COLUMNS") ? columns : code == K(u"CROSSTAB.ROWS") ? rows : values) = std::move(*text);
       }
-      if (crosstab.presentation->RedefineCrosstab(columns, rows, values) != 0) return 1;
+      if (crosstab.presentation->RedefineCrosstab(columns, rows, values, dynamic) != 0) return 1;
       // The regenerated crosstab is in place with its rows: nothing of the old definition is to be reloaded.
       context.after.handledInPlace = true;
       context.after.stop = context.crosstabOwner != nullptr;

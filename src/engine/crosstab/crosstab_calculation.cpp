@@ -10,6 +10,7 @@
 #include "engine/core/instance_flags.h"
 #include "engine/core/recordpane_variants.h"
 #include "engine/crosstab/crosstab_build.h"
+#include "engine/crosstab/crosstab_names.h"
 #include "engine/crosstab/crosstab_rebuild.h"
 #include "engine/crosstab/crosstab_source.h"
 #include "engine/data/data_buffer.h"
@@ -26,9 +27,6 @@
 
 namespace rp {
 namespace {
-
-// The functions whose values count towards the header increment, as a value's text begins with them.
-constexpr std::u16string_view kAggregatePrefixes[] = {u"sum(", u"max(", u"min(", u"count(", u"avg("};
 
 std::u16string TableText(std::uint16_t id) {
   const auto text = runtime::StringTableText(id);
@@ -53,14 +51,6 @@ std::vector<RPAttrValue*> ItemsOf(const AttrRef& list) {
     if (auto* holder = dynamic_cast<RPAttrValue*>(child.get())) items.push_back(holder);
   }
   return items;
-}
-
-bool CountsTowardsHeaders(std::u16string_view value) {
-  if (value.size() < 6) return false;
-  for (const std::u16string_view prefix : kAggregatePrefixes) {
-    if (value.starts_with(prefix)) return true;
-  }
-  return false;
 }
 
 // What the calculation switches for its length and puts back on every path: the crosstab object's own three list
@@ -227,7 +217,7 @@ void RPCrosstabRP::CrosstabCalcData(std::unique_ptr<RPTableRecord> result) {
       }
       build.firstValueEntry = static_cast<std::int32_t>(rows.size());
       for (const RPAttrValue* value : values) {
-        if (CountsTowardsHeaders(value->source)) ++build.headerIncrement;
+        if (rpCrosstabIsAggregateValue(value->source)) ++build.headerIncrement;
       }
       // The pivot sorts a copy of the row order: the source rows keep theirs.
       std::vector<std::int32_t> order(static_cast<std::size_t>(source->primary->RowCount()));

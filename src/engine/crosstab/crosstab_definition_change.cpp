@@ -1,5 +1,5 @@
 // A crosstab's lists changed through its properties (CROSSTAB.COLUMNS, .ROWS, .VALUES, .DYNAMIC): the lists are
-// compiled over the crosstab's source columns and the crosstab is regenerated from them.
+// compiled over the crosstab's source columns and the crosstab is regenerated from them, dynamic or static.
 
 #include <string>
 
@@ -30,7 +30,8 @@ AttrRef CompileOverSource(RPInstance& instance, const RPTableRecord& source, std
 
 }  // namespace
 
-int RPRecordpane::RedefineCrosstab(std::u16string_view columns, std::u16string_view rows, std::u16string_view values) {
+int RPRecordpane::RedefineCrosstab(std::u16string_view columns, std::u16string_view rows, std::u16string_view values,
+                                   bool dynamic) {
   RPInstance& instance = instance_;
   RPTableRecord* source = rpCrosstabDialogSource(instance);
   if (source == nullptr) return 1;
@@ -38,7 +39,8 @@ int RPRecordpane::RedefineCrosstab(std::u16string_view columns, std::u16string_v
   AttrRef rowList = CompileOverSource(instance, *source, rows);
   AttrRef valueList = CompileOverSource(instance, *source, values);
   if (columnList == nullptr || rowList == nullptr || valueList == nullptr) return 1;
-  return rpCrosstabRedefine(instance, std::move(columnList), std::move(rowList), std::move(valueList), *source);
+  return rpCrosstabRedefine(instance, std::move(columnList), std::move(rowList), std::move(valueList), *source,
+                            dynamic);
 }
 
 }  // namespace rp

@@ -49,7 +49,8 @@ bool InstallDefinitionCopy(RPInstance& instance, std::u16string_view syntax) {
 
 }  // namespace
 
-int rpCrosstabRedefine(RPInstance& instance, AttrRef columns, AttrRef rows, AttrRef values, RPTableRecord& source) {
+int rpCrosstabRedefine(RPInstance& instance, AttrRef columns, AttrRef rows, AttrRef values, RPTableRecord& source,
+                       bool dynamic) {
   RPObjectRecord* record = rpFindCrosstabRecord(instance);
   if (record == nullptr || instance.presentation == nullptr || columns == nullptr || rows == nullptr ||
       values == nullptr) {
@@ -99,6 +100,14 @@ int rpCrosstabRedefine(RPInstance& instance, AttrRef columns, AttrRef rows, Attr
     rpArrangeRetrievedRows(instance, *instance.table);
   } else {
     instance.presentation->NotifyProgress(runtime::string_id::kReady);
+  }
+  if (!dynamic) {
+    // A static crosstab keeps the columns that its kept rows gave: it is written, and fills its later retrieves,
+    // from its own objects and crosstab data texts, with no definition copy to be made again from. When its rows
+    // could not be read, it stays as it was.
+    if (!reloaded) restore();
+    part.dynamic = false;
+    rpFreeCrosstabSource(instance);
   }
   instance.state2.Clear(State2::BuildInProgress);
   return reloaded ? 0 : 1;

@@ -1,7 +1,7 @@
 #pragma once
-// A crosstab given a new definition by its user: the crosstab is regenerated as a dynamic crosstab from the new
-// lists, the regenerated definition becomes the crosstab's definition copy, and the kept source rows are pivoted
-// again into the new result.
+// A crosstab given a new definition by its user: the crosstab is regenerated from the new lists as a dynamic
+// crosstab, the regenerated definition becomes the crosstab's definition copy, and the kept source rows are pivoted
+// again into the new result. A crosstab that is to stay static then keeps that result as its own columns and objects.
 
 #include "engine/expr/expr_node.h"
 
@@ -14,7 +14,9 @@ struct RPTableRecord;
 // regeneration goes through a crosstab model, so that kept row fields and values keep their columns' look and
 // names. 0 when the crosstab was regenerated and its rows pivoted again; 1 otherwise: when the regeneration fails
 // the old definition (lists and dynamic mark) stands; when the source rows cannot be read again the progress text
-// says "Ready".
-int rpCrosstabRedefine(RPInstance& instance, AttrRef columns, AttrRef rows, AttrRef values, RPTableRecord& source);
+// says "Ready" (and a static crosstab keeps its old lists). Without `dynamic` the crosstab stays static: its columns
+// are those of the kept rows' column groups, and later retrieves fill them by their header values.
+int rpCrosstabRedefine(RPInstance& instance, AttrRef columns, AttrRef rows, AttrRef values, RPTableRecord& source,
+                       bool dynamic);
 
 }  // namespace rp

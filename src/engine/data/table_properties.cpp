@@ -35,6 +35,7 @@
 #include "engine/gobs/gob.h"
 #include "engine/gobs/graph_gob.h"
 #include "engine/gobs/object_record.h"
+#include "engine/gobs/ole_gob.h"
 #include "runtime/syntax/tokenizer.h"
 
 // The describe and modify of the table's properties ("recordpane.table." paths) and the replacement of the whole
@@ -680,12 +681,16 @@ int RPTable::ModifyDefinition(RPModifyContext& context) {
     for (RPObjectRecord* record : lost) {
       instance.presentation->DestroyObject(record, context);
     }
-    // A graph's values list binds after the graph's other values and records the entries it took.
+    // A graph's values list and an OLE object's targets bind after the object's other values and record the
+    // entries they took.
     for (const AggregateBinding which : {AggregateBinding::ComputedValue, AggregateBinding::Attributes}) {
       rpForEachBandRecord(instance, [&](RPBandRecord& band) {
         for (const auto& record : band.objects) {
           rpBindObjectAggregates(instance, *record, which);
-          if (which == AggregateBinding::Attributes) rpBindGraphValueAggregates(instance, *record);
+          if (which == AggregateBinding::Attributes) {
+            rpBindGraphValueAggregates(instance, *record);
+            rpBindOleTargetAggregates(instance, *record);
+          }
         }
       });
     }

@@ -348,7 +348,7 @@ int rpCrosstabApplyDefinition(RPCrosstabDlgBlock& block, std::u16string_view col
   RPCursor wait;
   if (block.sourceTable == nullptr) return 1;
   return rpCrosstabRedefine(instance, std::move(columnsList), std::move(rowsList), std::move(valuesList),
-                            *block.sourceTable);
+                            *block.sourceTable, block.dynamic);
 }
 
 std::int32_t RPRecordpaneCtrl::CrosstabDialog() {

@@ -1,6 +1,7 @@
 #include "engine/gobs/gob.h"
 #include "engine/gobs/crosstab_gob.h"
 #include "engine/gobs/graph_gob.h"
+#include "engine/gobs/ole_gob.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -360,11 +361,13 @@ int rpLinkGobRecord(RPCompileContext& context, RPBandRecord* band, std::unique_p
     ++bound;
   }
   rpBindCrosstabValues(instance, linked);
+  if (rpBindOleTargetAggregates(instance, linked)) {
+    ++bound;
+  }
   if (bound > 0) {
     rpMarkAggregatesDirty(instance);
   }
-  // TODO: OLE objects take the instance's nest number around the binding of their source expression once OLE
-  // objects keep one, and every object registers its dependencies once those are kept for created objects.
+  // TODO: every object registers its dependencies once those are kept for created objects.
   return 0;
 }
 
@@ -1173,6 +1176,32 @@ int rpBindObjectAggregates(RPInstance& instance, RPObjectRecord& record, Aggrega
     }
   });
   return bound;
+}
+
+bool rpBindListAggregates(RPInstance& instance, const AttrRef& list, std::uint32_t& first, std::uint32_t& end) {
+  first = end = 0;
+  if (!list) {
+    return false;
+  }
+  std::vector<RPAttrValue*> bound;
+  for (ExprPtr& element : list->children) {
+    auto* holder = dynamic_cast<RPAttrValue*>(element.get());
+    if (holder != nullptr && holder->expression && rpExprHasAggregate(holder->expression.get())) {
+      bound.push_back(holder);
+    }
+  }
+  if (bound.empty()) {
+    return false;
+  }
+  const auto count = [&instance] {
+    return static_cast<std::uint32_t>(instance.objectAggregates ? instance.objectAggregates->aggregates.size() : 0);
+  };
+  first = count();
+  for (RPAttrValue* holder : bound) {
+    rpExprRebind(instance, holder->expression);
+  }
+  end = count();
+  return true;
 }
 
 void RPGob::RebindExpressions(RPInstance& instance) {

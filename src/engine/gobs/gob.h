@@ -193,6 +193,10 @@ enum class AggregateBinding : std::uint8_t {
 // leaving references in their place. Answers how many values held aggregates; a value whose aggregates could not
 // all be bound keeps the rest, which evaluate as null.
 int rpBindObjectAggregates(RPInstance& instance, RPObjectRecord& record, AggregateBinding which);
+// Binds the aggregates of the items of an expression list (a graph's values, an OLE object's targets) into the
+// instance's object list and sets [first, end) to the entries they took: empty, at 0, without a list or without
+// aggregates. True when any were bound.
+bool rpBindListAggregates(RPInstance& instance, const AttrRef& list, std::uint32_t& first, std::uint32_t& end);
 
 class RPGob : public RPVisualObject {
  public:

@@ -219,10 +219,6 @@ void WriteAxis(RPSyntaxOutput& output, const RPGraphAxis& axis, std::u16string_v
   }
 }
 
-std::size_t ObjectAggregateCount(const RPInstance& instance) {
-  return instance.objectAggregates ? instance.objectAggregates->aggregates.size() : 0;
-}
-
 }  // namespace
 
 const GobKindTable kGraphKind = {
@@ -251,26 +247,7 @@ int rpParseGraphClause(RPCompileContext& context, RPObjectRecord* /*parent*/) {
 bool rpBindGraphValueAggregates(RPInstance& instance, RPObjectRecord& record) {
   if (record.kind != ObjectKind::Graph) return false;
   P& part = record.KindPart<P>();
-  part.firstAggregate = part.endAggregate = 0;
-  if (!part.values) {
-    return false;
-  }
-  std::vector<RPAttrValue*> bound;
-  for (ExprPtr& element : part.values->children) {
-    auto* holder = dynamic_cast<RPAttrValue*>(element.get());
-    if (holder != nullptr && holder->expression && rpExprHasAggregate(holder->expression.get())) {
-      bound.push_back(holder);
-    }
-  }
-  if (bound.empty()) {
-    return false;
-  }
-  part.firstAggregate = static_cast<std::uint32_t>(ObjectAggregateCount(instance));
-  for (RPAttrValue* holder : bound) {
-    rpExprRebind(instance, holder->expression);
-  }
-  part.endAggregate = static_cast<std::uint32_t>(ObjectAggregateCount(instance));
-  return true;
+  return rpBindListAggregates(instance, part.values, part.firstAggregate, part.endAggregate);
 }
 
 std::int32_t rpGraphTypeFromSyntax(std::int32_t value) {

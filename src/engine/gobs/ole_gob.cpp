@@ -143,7 +143,17 @@ int RPOleGob::Modify(RPModifyContext& context, std::u16string_view attribute) {
     P& part = Record()->KindPart<P>();
     part.range = static_cast<std::int16_t>(part.range);
   }
+  if (result == 0 && rpCompareKeyword(attribute, u"TARGET") == 0 && context.instance != nullptr &&
+      rpBindOleTargetAggregates(*context.instance, *Record())) {
+    context.after.recomputeAggregates = true;
+  }
   return result;
+}
+
+bool rpBindOleTargetAggregates(RPInstance& instance, RPObjectRecord& record) {
+  if (record.kind != ObjectKind::Ole || !record.part) return false;
+  P& part = record.KindPart<P>();
+  return rpBindListAggregates(instance, part.target, part.firstAggregate, part.endAggregate);
 }
 
 void RPOleGob::Destroy(RPModifyContext& context) {

@@ -36,6 +36,8 @@ struct RPOlePart final : RPGobKindPart {
   std::int32_t range = 0;  // 0 all rows, -1 the page, -2 the current row, n > 0 the current row's group of level n
   std::int32_t type = 0;
   std::int32_t dragTarget = 0;  // read from the clause; kept in the state word
+  // The entries of the instance's object aggregate list that the target expressions took: [first, end).
+  std::uint32_t firstAggregate = 0, endAggregate = 0;
   FlagWord<OleState, std::uint16_t> state;
   std::u16string clientName;
   std::vector<RPOleServerEntry> servers;
@@ -58,6 +60,10 @@ class RPOleGob final : public RPGob {
   // The base destroy after the server objects are released.
   void Destroy(RPModifyContext& context) override;
 };
+
+// Binds the aggregates of an OLE object's target expressions into the instance's object list and records the
+// entries they took. True when any were bound; nothing for any other object.
+bool rpBindOleTargetAggregates(RPInstance& instance, RPObjectRecord& record);
 
 // With `release`, releases the object's server objects and empties its table; without, sets the refresh mark.
 // Returns 0.

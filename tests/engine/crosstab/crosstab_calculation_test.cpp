@@ -21,6 +21,7 @@
 #include "engine/data/item_value.h"
 #include "engine/data/table_retrieve.h"
 #include "engine/files/report/report_files.h"
+#include "engine/gobs/crosstab_gob.h"
 #include "platform/window/message_box.h"
 #include "runtime/files/text_encoding.h"
 #include "support/compile_fixture.h"
@@ -242,6 +243,23 @@ TEST_F(Crosstab, ANewValuesListRemakesTheColumnsFromTheKeptRows) {
             u"");
   EXPECT_EQ(instance.table->ColumnCount(), 6);
   EXPECT_EQ(Cells(instance), "east 1 1 - -\nnorth 2 1 7 2\nsouth 5 1 7 1\n");
+
+  // It stays static: written as such, with the columns and header texts of its kept rows, and a later retrieve
+  // fills those columns by their header values.
+  EXPECT_FALSE(rpCrosstabDefinition(instance)->KindPart<RPCrosstabPart>().dynamic);
+  EXPECT_EQ(instance.crosstabSource, nullptr);
+  const std::string written = testing::Write(instance);
+  EXPECT_EQ(written.find("crosstab.dynamic=yes"), std::string::npos) << written;
+  EXPECT_NE(written.find("values=\"sum(qty for crosstab), count(qty for crosstab)\""), std::string::npos) << written;
+  EXPECT_TRUE(testing::Compile(written).instance) << written;
+  for (const char* row : {"('north', 'pear', 6)", "('west', 'apple', 4)", "('west', 'fig', 9)"}) {
+    ASSERT_TRUE(transaction_->Db().ExecSql(Utf8ToUtf16(fmt::format("insert into sale values {}", row))));
+  }
+  ASSERT_TRUE(rpDbCommitChanges(*transaction_));
+  ASSERT_EQ(rpTableRetrieve(instance, false, nullptr), 2);
+  EXPECT_EQ(instance.table->ColumnCount(), 6);  // no column for the figs
+  EXPECT_EQ(Cells(instance), "north - - 6 1\nwest 4 1 - -\n");
+  EXPECT_TRUE(messages_.empty());
 }
 
 TEST_F(Crosstab, ReadDataTextsSpreadsOuterHeadersOverTheirSpans) {

@@ -18,6 +18,7 @@
 #include "engine/files/compiled/compiled_object.h"
 #include "engine/files/compiled/library_entry.h"
 #include "engine/files/compiled/library_listing.h"
+#include "engine/gobs/ole_gob.h"
 #include "engine/gobs/text_gob.h"
 #include "runtime/library/object_library.h"
 #include "support/compile_fixture.h"
@@ -258,6 +259,27 @@ TEST(CompiledForm, AnInstanceReadBackWritesTheSameDefinition) {
   std::unique_ptr<RPInstance> again = rpReadCompiledObject(*rpWriteCompiledObject(*compiled.instance), nullptr);
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(again->table->storedRows.size(), 2u);
+}
+
+TEST(CompiledForm, AnOleObjectKeepsTheSliceOfTheObjectAggregatesItsTargetsTook) {
+  std::string definition(kOrders);
+  definition +=
+      "graph(name=g band=summary x=\"1\" y=\"2\" width=\"30\" height=\"20\" category=\"who\" "
+      "values=\"count(who for graph)\")\n"
+      "ole(name=o band=summary x=\"1\" y=\"2\" width=\"30\" height=\"20\" groupby=\"who\" "
+      "target=\"who, sum(total for object)\")\n";
+  testing::Compiled compiled = Compile(definition);
+  ASSERT_NE(compiled.instance, nullptr) << compiled.error;
+  std::unique_ptr<RPInstance> read = rpReadCompiledObject(*rpWriteCompiledObject(*compiled.instance), nullptr);
+  ASSERT_NE(read, nullptr);
+  const auto slice = [](RPInstance& instance) {
+    RPObjectRecord* record = instance.presentation->LookupRecord(u"o");
+    return record != nullptr
+               ? std::pair{record->KindPart<RPOlePart>().firstAggregate, record->KindPart<RPOlePart>().endAggregate}
+               : std::pair{0U, 0U};
+  };
+  EXPECT_EQ(slice(*compiled.instance), (std::pair{1U, 2U}));  // after the graph's entry
+  EXPECT_EQ(slice(*read), slice(*compiled.instance));
 }
 
 // The print page range is a text of the instance block (at 466) like the other print texts, never an address.

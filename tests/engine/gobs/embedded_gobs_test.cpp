@@ -17,6 +17,7 @@
 #include "engine/data/data_buffer.h"
 #include "engine/data/nested_report.h"
 #include "engine/data/new_row.h"
+#include "engine/expr/aggregate_list.h"
 #include "engine/gobs/crosstab_gob.h"
 #include "engine/gobs/graph_gob.h"
 #include "engine/gobs/ink_picture_gob.h"
@@ -265,6 +266,27 @@ TEST(OleObject, DefaultsRangesAndTheDragTarget) {
   rpOleGobReleaseOrMark(o, false);
   EXPECT_TRUE(o.state.Has(OleState::RefreshRows));
   EXPECT_FALSE(Fixture("ole(name=o band=detail x=\"1\" y=\"2\" width=\"30\")\n").Ok());
+}
+
+TEST(OleObject, ItsTargetsTakeTheirSliceOfTheObjectAggregates) {
+  // The detail's OLE object binds its two aggregates before the summary's graph binds its one.
+  Fixture fixture(std::string("graph(name=g band=summary x=\"1\" y=\"2\" width=\"30\" height=\"20\" "
+                              "category=\"a\" values=\"count(a for graph)\")\n") +
+                  "ole(name=o band=detail x=\"1\" y=\"2\" width=\"30\" height=\"20\" groupby=\"a\" "
+                  "target=\"a, count(a for object), max(a for object)\")\n");
+  ASSERT_TRUE(fixture.Ok()) << fixture.compiled.error;
+  RPInstance& instance = *fixture.compiled.instance;
+  RPOlePart& part = fixture.Record(u"o")->KindPart<RPOlePart>();
+  ASSERT_NE(instance.objectAggregates, nullptr);
+  EXPECT_EQ(part.firstAggregate, 0U);
+  EXPECT_EQ(part.endAggregate, 2U);
+  EXPECT_EQ(instance.objectAggregates->aggregates.size(), 3U);
+
+  // New targets take a new slice; targets without aggregates an empty one.
+  EXPECT_EQ(fixture.Modify("o.target=\"count(a for object)\""), "");
+  EXPECT_EQ(part.endAggregate - part.firstAggregate, 1U);
+  EXPECT_EQ(fixture.Modify("o.target=\"a\""), "");
+  EXPECT_EQ(part.endAggregate, part.firstAggregate);
 }
 
 TEST(Button, EnabledByDefaultAndFlagsDescribedAsDigits) {

@@ -489,6 +489,16 @@ void OlePart(Archive& a, RPOlePart& p) {
   a.Int32(140, p.linkUpdateOptions);
   a.Int32(144, p.binaryIndex);
   a.Int32(148, p.dragTarget);  // a reserved word
+  // The slice of the object aggregate list that the targets took: first (unsigned) and end, 16 bits each. Images
+  // written before the targets bound their aggregates hold zeros here, an empty slice.
+  std::uint16_t firstAggregate = static_cast<std::uint16_t>(p.firstAggregate);
+  std::int16_t endAggregate = static_cast<std::int16_t>(p.endAggregate);
+  a.Int16(152, firstAggregate);
+  a.Int16(154, endAggregate);
+  if constexpr (Archive::kReading) {
+    p.firstAggregate = firstAggregate;
+    p.endAggregate = endAggregate > 0 ? static_cast<std::uint32_t>(endAggregate) : firstAggregate;
+  }
   // 156 server-object count and 160 table: run time, stored as 0.
   a.Int16(164, p.range);
   FlagWord<OleState, std::uint16_t> stored = p.state;
