@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/core/band.h"
 #include "engine/core/band_match.h"
 #include "engine/core/band_walk.h"
 #include "engine/core/group_record.h"
@@ -16,8 +18,10 @@
 #include "engine/core/modify_context.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/syntax_output.h"
+#include "engine/core/tab_order.h"
 #include "engine/core/units.h"
 #include "engine/crosstab/crosstab_build.h"
+#include "engine/crosstab/crosstab_result_record.h"
 #include "engine/crosstab/crosstab_source.h"
 #include "engine/crosstab/crosstab_texts.h"
 #include "engine/data/data_buffer.h"
@@ -27,6 +31,7 @@
 #include "engine/data/sort_filter.h"
 #include "engine/data/table.h"
 #include "engine/data/table_record.h"
+#include "engine/expr/attr_expr.h"
 #include "engine/expr/expr_context.h"
 #include "engine/expr/expr_tree.h"
 #include "engine/expr/opcode.h"
@@ -36,6 +41,7 @@
 #include "engine/gobs/compute_gob.h"
 #include "engine/gobs/gob.h"
 #include "engine/gobs/object_record.h"
+#include "engine/gobs/report_gob.h"
 #include "engine/gobs/text_gob.h"
 #include "engine/layout/dependencies.h"
 #include "engine/layout/grid_layout.h"
@@ -366,77 +372,115 @@ class Rebuild {
                                                         // objects stacked under a repeated computed field
   };
 
-  // Makes the copy through the definition's own create request, so that it compiles against the result table.
+  // Makes the copy: the template's record copied by kind (see crosstab_result_record.h) with a name of its own,
+  // its values that hold expressions compiled again against the result table, their names of value columns
+  // pointed at the copy's column group, and the copy's own position, text or header values; linked at the end of
+  // the matching band, with its live object, aggregates and dependencies. Null when the template's band has no
+  // counterpart, its kind has no copy, or one of its values does not compile against the result.
   RPObjectRecord* Create(RPObjectRecord& model, const Copy& copy) {
     RPBandRecord* band = rpMatchingBand(source_, model.band, instance_);
-    RPGob* gob = source_.presentation != nullptr ? source_.presentation->FindObjectRecord(&model) : nullptr;
-    if (band == nullptr || gob == nullptr || !HasCopy(model.kind)) return nullptr;
-    std::u16string clause;
-    {
-      const std::u16string name = std::exchange(model.name, copy.name);
-      // The expressions are written reading the group's value columns, and compile against them.
-      std::vector<std::pair<RPAttrValue*, std::u16string>> sources;
-      if (copy.group > 0 || !copy.leading.first.empty()) {
-        ForEachHolder(model, [&](RPAttrValue& holder) {
-          if (!holder.expression) return;  // a constant reads no column
-          // A value written as "constant<TAB>expression" has its names in the expression.
-          const std::size_t tab = holder.source.find(u'\t');
-          const std::size_t from = tab == std::u16string::npos ? 0 : tab + 1;
-          std::u16string renamed =
-              holder.source.substr(0, from) +
-              RenameValueColumns(std::u16string_view(holder.source).substr(from), copy.group, copy.leading);
-          if (renamed != holder.source) sources.emplace_back(&holder, std::exchange(holder.source, renamed));
-        });
+    const GobKindTable* table = rpGobKindTable(model.kind);
+    if (band == nullptr || table == nullptr || !HasCopy(model.kind)) return nullptr;
+    std::unique_ptr<RPObjectRecord> record = rpCrosstabCopyRecord(model);
+    if (record == nullptr) return nullptr;
+    record->name = copy.name;
+    for (char16_t& ch : record->name) ch = rpFoldKeywordChar(ch);
+    if (model.kind == ObjectKind::Column && copy.column != 0) record->KindPart<RPColumnPart>().column = copy.column;
+    if (!GiveOwnValues(*record, *table, copy)) return nullptr;
+
+    RPModifyContext modify;
+    modify.instance = &instance_;
+    modify.resultOwner = &instance_;
+    modify.exprContext = instance_.exprContext.get();
+    modify.compile.instance = &instance_;
+    modify.compile.exprContext = modify.exprContext;
+    RPObjectRecord* made = record.get();
+    if (made->kind == ObjectKind::Compute) {
+      auto& part = made->KindPart<RPComputePart>();
+      rpStampComputeType(*made);
+      if (instance_.computedFieldCounter < 32000) part.sequence = ++instance_.computedFieldCounter;
+    }
+    if (made->kind == ObjectKind::Report) instance_.state2.Set(State2::HasNestedReports);
+    const std::int32_t extent = rpGobRecordExtent(modify.compile, *table, *made);
+    if (rpLinkGobRecord(modify.compile, band, std::move(record), extent) != 0) return nullptr;
+    if (made->kind == ObjectKind::Column) {
+      const auto column = static_cast<std::size_t>(made->KindPart<RPColumnPart>().column);
+      if (column >= 1 && column < instance_.table->columns.size() &&
+          instance_.table->columns[column].columnObject == nullptr) {
+        instance_.table->columns[column].columnObject = made;
       }
-      if (copy.placeholder && model.kind == ObjectKind::Compute) {
-        RPAttrValue* expression = model.KindPart<RPComputePart>().expression.get();
-        if (expression != nullptr && expression->source.find(u'@') != std::u16string::npos) {
-          const bool renamed =
-              std::any_of(sources.begin(), sources.end(), [&](const auto& held) { return held.first == expression; });
-          std::u16string substituted = rpCrosstabHeaderText(expression->source, *copy.placeholder);
-          if (renamed) {
-            expression->source = std::move(substituted);
-          } else {
-            sources.emplace_back(expression, std::exchange(expression->source, std::move(substituted)));
-          }
-        }
-      }
-      AttrRef* text = model.kind == ObjectKind::Text ? &model.KindPart<RPTextPart>().text : nullptr;
-      AttrRef ownText;
-      if (text != nullptr && copy.text) {
-        auto replaced = std::make_shared<RPAttrValue>((*text) ? (*text)->opcode : std::int16_t{37});
-        replaced->source = *copy.text;
-        ownText = std::exchange(*text, replaced);
-      }
-      RPSyntaxOutput output;
-      output.instance = &source_;
-      gob->WriteSyntax(output);
-      clause = std::move(output.text);
-      model.name = name;
-      if (text != nullptr && copy.text) *text = std::move(ownText);
-      for (auto& [holder, source] : sources) holder->source = std::move(source);
     }
-    while (!clause.empty() && (clause.back() == u'\n' || clause.back() == u'\r' || clause.back() == u' ')) {
-      clause.pop_back();
+    RPBand* live = presentation_.FindBandById(made->band);
+    presentation_.RegisterObject(*made, live != nullptr ? live->CreateGob(*made) : nullptr);
+    if (made->kind == ObjectKind::Report) rpReportObjectCreated(instance_, *made);
+    if (made->kind == ObjectKind::Column) {
+      rpBuildColumnTabOrder(instance_);
+      presentation_.CreateEditControl(*made, true);
     }
-    if (clause.empty() || clause.back() != u')') return nullptr;
-    // A column's number is written as the template's, which its table knows, and then given the copy's.
-    if (model.kind == ObjectKind::Column && copy.column != 0) {
-      const std::u16string written = u" id=" + Number(model.KindPart<RPColumnPart>().column) + u" ";
-      const std::size_t at = clause.find(written);
-      if (at == std::u16string::npos) return nullptr;
-      clause.replace(at, written.size(), u" id=" + Number(copy.column) + u" ");
-    }
-    if (copy.x && model.kind != ObjectKind::Line) {
-      clause.insert(clause.size() - 1, u" x=\"" + Number(*copy.x) + u"\"");
-    }
-    const std::size_t before = band->objects.size();
-    if (presentation_.ModifyRequest(u"create " + clause).has_value() || band->objects.size() != before + 1) {
-      return nullptr;
-    }
-    RPObjectRecord* made = band->objects.back().get();
+    rpRegisterObjectDependencies(instance_, *made);
     model.crosstabResults.push_back({made, copy.group});
     return made;
+  }
+
+  // The copy's values that differ from its template's: each value with an expression, or whose text the copy
+  // changes, becomes the copy's own, compiled against the result table. A value that several attributes of the
+  // template share stays shared among the copy's. False when one does not compile there.
+  bool GiveOwnValues(RPObjectRecord& record, const GobKindTable& table, const Copy& copy) {
+    RPExprContext& context = instance_.exprContext != nullptr ? *instance_.exprContext : rpBuildExprContext(instance_);
+    const RPGobParts parts = record.part ? static_cast<RPGobKindPart&>(*record.part).Parts() : RPGobParts{};
+    AttrRef* computed = record.kind == ObjectKind::Compute ? &record.KindPart<RPComputePart>().expression : nullptr;
+    AttrRef* text = record.kind == ObjectKind::Text ? &record.KindPart<RPTextPart>().text : nullptr;
+    AttrRef* x = nullptr;
+    if (copy.x && record.kind != ObjectKind::Line) {
+      for (const GobRow& row : table.rows) {
+        if (row.geometry == GobGeometry::X && row.slot != nullptr) x = row.slot(record, false);
+      }
+    }
+    const bool renames = copy.group > 0 || !copy.leading.first.empty();
+    std::map<const RPAttrValue*, AttrRef> owned;  // by the template's value
+    bool compiled = true;
+    rpForEachAttributeSlot(record, [&](AttrRef& slot) {
+      if (!slot || !compiled) return;
+      const bool special = &slot == x || (&slot == text && copy.text) || (&slot == computed && copy.placeholder);
+      if (!special) {
+        if (const auto known = owned.find(slot.get()); known != owned.end()) {
+          slot = known->second;
+          return;
+        }
+      }
+      const RPAttrValue& value = *slot;
+      std::u16string source = value.source;
+      if (value.expression && renames) {
+        // A value written as "constant<TAB>expression" has its names in the expression.
+        const std::size_t tab = source.find(u'\t');
+        const std::size_t from = tab == std::u16string::npos ? 0 : tab + 1;
+        source = source.substr(0, from) +
+                 RenameValueColumns(std::u16string_view(source).substr(from), copy.group, copy.leading);
+      }
+      if (&slot == x) source = Number(*copy.x);
+      if (&slot == text && copy.text) source = *copy.text;
+      if (&slot == computed && copy.placeholder && source.find(u'@') != std::u16string::npos) {
+        source = rpCrosstabHeaderText(source, *copy.placeholder);
+      }
+      const bool uncompiled = value.flags.Has(ExprNodeFlag::LiteralPlaceholder);
+      if (!value.expression && !uncompiled && source == value.source) return;  // a constant stays shared
+      AttrRef own = rpExprCopyHolder(value);
+      if (!own) {
+        compiled = false;
+        return;
+      }
+      own->source = std::move(source);
+      const UnitKind dataType = value.unitKind;
+      rpAttrExprRecompile(context, own, &slot != computed);
+      if (!own) {
+        compiled = false;
+        return;
+      }
+      if (&slot == parts.format) own->unitKind = dataType;  // the format goes on formatting the type it did
+      if (!special) owned.emplace(slot.get(), own);
+      slot = std::move(own);
+    });
+    return compiled;
   }
 
   static std::int32_t ConstantOf(const AttrRef& attribute) { return attribute ? attribute->constantLong : 0; }
