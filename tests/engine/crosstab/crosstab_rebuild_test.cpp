@@ -232,6 +232,68 @@ TEST_F(ComputingDynamicCrosstab, ACopyNamesTheComputedFieldsOfItsOwnGroup) {
   EXPECT_EQ(Utf16ToUtf8(Object("more_1")->KindPart<RPComputePart>().expression->source), "qty_1 + dbl_1");
 }
 
+// Shapes, a line and a button among the template objects, and a group box, which has no copy.
+class DecoratedDynamicCrosstab : public DynamicCrosstab {
+ protected:
+  std::string Syntax() const override {
+    std::string syntax = kDynamic;
+    return syntax.insert(syntax.find("crosstab("),
+                         "rectangle(name=under_t band=header x=\"112\" y=\"38\" width=\"56\" height=\"1\" "
+                         "brush.hatch=\"6\" brush.color=\"255\" pen.style=\"5\" pen.width=\"1\" pen.color=\"0\")\n"
+                         "line(name=rule band=summary x1=\"112\" y1=\"1\" x2=\"168\" y2=\"1\" pen.style=\"0\" "
+                         "pen.width=\"2\" pen.color=\"65280\")\n"
+                         "button(name=go band=summary x=\"4\" y=\"2\" width=\"60\" height=\"16\" text=\"Go ~\"on~\"\" "
+                         "action=\"0\")\n"
+                         "groupbox(name=box band=detail x=\"300\" y=\"0\" width=\"50\" height=\"20\" text=\"Box\")\n");
+  }
+  int CountAll(ObjectKind kind) const {
+    int count = Count(kind);
+    for (std::size_t h = 1; h < instance_->headers.size(); ++h) {
+      for (const auto& record : instance_->headers[h]->objects) count += record->kind == kind ? 1 : 0;
+    }
+    return count;
+  }
+};
+
+TEST_F(DecoratedDynamicCrosstab, EachKindIsCopiedWithItsOwnValuesOnceOrPerGroup) {
+  Sales({"('north', 'pear', 3)", "('south', 'apple', 5)", "('east', 'plum', 1)"});
+  ASSERT_EQ(rpTableRetrieve(*instance_, false, nullptr), 3);
+  EXPECT_EQ(Columns(), "region qty qty_1 qty_2");
+  // Texts and computed fields over the value column come once per group; the shapes, lines and buttons once.
+  EXPECT_EQ(CountAll(ObjectKind::Text), 1 + 2 * 3);
+  EXPECT_EQ(CountAll(ObjectKind::Compute), 3);
+  EXPECT_EQ(CountAll(ObjectKind::Rectangle), 1);
+  EXPECT_EQ(CountAll(ObjectKind::Line), 1);
+  EXPECT_EQ(CountAll(ObjectKind::Button), 1);
+  // The group box has no copy: the crosstab keeps the one compiled with it, through every rebuild.
+  RPObjectRecord* const box = Object("box");
+  EXPECT_EQ(CountAll(ObjectKind::GroupBox), 1);
+  const auto describe = [&](const char* request) {
+    return Utf16ToUtf8(instance_->presentation->DescribeRequest(Utf8ToUtf16(request)).value_or(u"<none>"));
+  };
+  EXPECT_EQ(describe("under_t.brush.color under_t.brush.hatch under_t.pen.style rule.pen.width rule.pen.color "
+                     "rule.x2 go.text"),
+            "255\n6\n5\n2\n65280\n168\nGo \"on\"");
+  // The copies are the crosstab's own: they do not hold the template's records.
+  RPInstance& copy = *instance_->crosstabSource;
+  for (const char* name : {"under_t", "rule", "go", "qty_1", "product_t_2"}) {
+    RPObjectRecord* made = Object(name);
+    ASSERT_NE(made, nullptr) << name;
+    EXPECT_NE(copy.presentation->LookupRecord(Utf8ToUtf16(name)), made) << name;
+    EXPECT_NE(instance_->presentation->FindObjectRecord(made), nullptr) << name;
+  }
+
+  // A second retrieve remakes them all, and leaves no copy of a copy.
+  Sales({"('north', 'pear', 3)"});
+  ASSERT_EQ(rpTableRetrieve(*instance_, false, nullptr), 1);
+  EXPECT_EQ(CountAll(ObjectKind::Rectangle), 1);
+  EXPECT_EQ(CountAll(ObjectKind::Line), 1);
+  EXPECT_EQ(CountAll(ObjectKind::Button), 1);
+  EXPECT_EQ(CountAll(ObjectKind::Text), 3);
+  EXPECT_EQ(CountAll(ObjectKind::GroupBox), 1);
+  EXPECT_EQ(Object("box"), box);
+}
+
 // The same crosstab grouped by region, its group bands in the definition.
 class GroupedDynamicCrosstab : public DynamicCrosstab {
  protected:
