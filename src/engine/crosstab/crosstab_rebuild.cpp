@@ -146,7 +146,7 @@ class Rebuild {
     RepointNameReferences();
     instance_.gridLayout.reset();
     presentation_.Rebuild();
-    WidenSpanningHeaders();
+    FitSpanningHeaders();
     Order();
     return filled ? 0 : 2;
   }
@@ -580,8 +580,8 @@ class Rebuild {
     });
   }
 
-  // Widens the header texts over outer column fields to the value columns they span, once the grid stands.
-  void WidenSpanningHeaders() {
+  // Makes each header text over outer column fields as wide as the value columns it spans, once the grid stands.
+  void FitSpanningHeaders() {
     const ScopedFlag rebuilding(instance_.state3, State3::CrosstabRebuilding);
     const ScopedFlag building(instance_.state2, State2::BuildInProgress);
     for (const auto& [name, last] : spans_) {
@@ -589,10 +589,12 @@ class Rebuild {
       if (header == nullptr || last >= instance_.table->ColumnCount()) continue;
       RPObjectRecord* column = instance_.table->columns[static_cast<std::size_t>(last)].columnObject;
       if (column == nullptr) continue;
-      const auto [x, width] = XAndWidth(*header);
+      // From its own left edge to one pixel past the right edge of the last column it heads, narrower than its
+      // template too.
+      const std::int32_t x = XAndWidth(*header).first;
       const auto [lastX, lastWidth] = XAndWidth(*column);
-      const std::int32_t spanned = lastX + lastWidth - x;
-      if (spanned > width) presentation_.ModifyRequest(name + u".width=" + Number(spanned));
+      const std::int32_t spanned = lastX + lastWidth - x + rpPixelsToUnitsX(instance_, 1);
+      if (spanned != XAndWidth(*header).second) presentation_.ModifyRequest(name + u".width=" + Number(spanned));
     }
   }
 

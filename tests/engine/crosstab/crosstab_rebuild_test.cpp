@@ -12,6 +12,7 @@
 #include "engine/core/instance_flags.h"
 #include "engine/core/instance_table.h"
 #include "engine/core/recordpane.h"
+#include "engine/core/units.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/host_database.h"
 #include "engine/data/item_value.h"
@@ -205,6 +206,60 @@ TEST_F(DynamicCrosstab, MoreGroupsThanTheCapacityWarnUnlessQuiet) {
   messages_.clear();
   instance_->state2.Set(State2::NoMessageBoxes);
   rpTableRetrieve(*instance_, false, nullptr);
+  EXPECT_TRUE(messages_.empty());
+}
+
+// Sales by year and product: a year's header stands over the columns of all its products.
+class YearlyDynamicCrosstab : public DynamicCrosstab {
+ protected:
+  std::string Syntax() const override {
+    std::string syntax = kDynamic;
+    const auto replace = [&](const std::string& from, const std::string& to) {
+      syntax.replace(syntax.find(from), from.size(), to);
+    };
+    replace("header(height=40)", "header(height=20)\nheader[2](height=40)");
+    for (std::size_t at = syntax.find("band=header "); at != std::string::npos; at = syntax.find("band=header ", at)) {
+      syntax.replace(at, 12, "band=header[2] ");
+    }
+    replace("column=(type=char(20) name=region dbname=\"region\")",
+            "column=(type=char(20) name=region dbname=\"region\") column=(type=number name=year dbname=\"year\")");
+    replace("select region, product", "select region, year, product");
+    replace("columns=\"product\"", "columns=\"year, product\"");
+    replace("sourcenames=\"region, product, qty\"", "sourcenames=\"region, year, product, qty\"");
+    // Wider than two columns and narrower than three.
+    return syntax.insert(syntax.find("text(name=region_t"),
+                         "text(name=year_t band=header[1] x=\"110\" y=\"2\" width=\"150\" height=\"16\" "
+                         "text=\"@year\")\n");
+  }
+  std::int32_t Width(const char* name) const {
+    RPObjectRecord* record = Object(name);
+    return record != nullptr && record->KindPart<RPTextPart>().width
+               ? record->KindPart<RPTextPart>().width->constantLong
+               : -1;
+  }
+};
+
+TEST_F(YearlyDynamicCrosstab, AYearsHeaderIsExactlyAsWideAsItsColumns) {
+  // Value columns 60 wide and one pixel apart from x 104: the right edge of two lies 122 units to the right of it,
+  // of three 184. The header reaches one pixel past its last column, also when its template is wider; a year with
+  // one product keeps the template's width.
+  Exec("drop table sale");
+  Exec("create table sale (region varchar(20), year integer, product varchar(40), qty integer)");
+  const std::int32_t pixel = rpPixelsToUnitsX(*instance_, 1);
+  const struct {
+    std::vector<std::string> rows;
+    std::int32_t width;
+  } cases[] = {
+      {{"('north', 2001, 'apple', 1)", "('north', 2001, 'pear', 2)", "('north', 2002, 'fig', 3)"}, 122 + pixel},
+      {{"('north', 2001, 'apple', 1)", "('north', 2001, 'pear', 2)", "('south', 2001, 'plum', 3)"}, 184 + pixel},
+      {{"('north', 2001, 'apple', 1)", "('north', 2002, 'pear', 2)"}, 150},
+  };
+  for (const auto& c : cases) {
+    Sales(c.rows);
+    ASSERT_GT(rpTableRetrieve(*instance_, false, nullptr), 0);
+    EXPECT_EQ(Text("year_t"), "2001");
+    EXPECT_EQ(Width("year_t"), c.width) << c.rows.size();
+  }
   EXPECT_TRUE(messages_.empty());
 }
 
