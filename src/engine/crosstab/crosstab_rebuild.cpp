@@ -13,6 +13,7 @@
 #include "engine/core/band.h"
 #include "engine/core/band_match.h"
 #include "engine/core/band_walk.h"
+#include "engine/core/group.h"
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
 #include "engine/core/modify_context.h"
@@ -31,6 +32,7 @@
 #include "engine/data/sort_filter.h"
 #include "engine/data/table.h"
 #include "engine/data/table_record.h"
+#include "engine/expr/aggregate_cache.h"
 #include "engine/expr/attr_expr.h"
 #include "engine/expr/expr_context.h"
 #include "engine/expr/expr_tree.h"
@@ -112,6 +114,21 @@ std::int32_t CrosstabFunctionIndex(const RPAttrValue* holder) {
   return largest;
 }
 
+// A band record of the definition copy as the crosstab holds it: its height, pointer and background, each value
+// compiled against the crosstab's columns; no objects.
+std::unique_ptr<RPBandRecord> CopyBandRecord(RPInstance& instance, const RPBandRecord& model) {
+  auto band = std::make_unique<RPBandRecord>();
+  band->height = model.height;
+  band->heightAutosize = model.heightAutosize;
+  band->headerIndex = model.headerIndex;
+  band->madeByCompile = model.madeByCompile;
+  band->pointer = rpMatchingValue(instance, model.pointer);
+  for (const auto& row : kBandBackgroundAttributes) {
+    band->background.*row.slot = rpMatchingValue(instance, model.background.*row.slot);
+  }
+  return band;
+}
+
 // One grid column of the template, as the rebuild copies it.
 struct PlanEntry {
   enum class Part { Row, Value, Trailing } part = Part::Row;
@@ -140,7 +157,10 @@ class Rebuild {
     if (redefined) CopyHeaderBands();
     presentation_.NotifyProgress(kPopulatingProgress);
     const bool filled = InstallResultTable();
-    if (redefined) CopySortAndSparse();
+    if (redefined) {
+      rpCrosstabCopyGroups(presentation_, source_);
+      CopySortAndSparse();
+    }
     presentation_.NotifyProgress(kBuildingProgress);
     MakeObjects();
     RepointNameReferences();
@@ -239,16 +259,7 @@ class Rebuild {
         model->height = shown.height;
         model->heightAutosize = shown.heightAutosize;
       }
-      auto band = std::make_unique<RPBandRecord>();
-      band->height = model->height;
-      band->heightAutosize = model->heightAutosize;
-      band->headerIndex = model->headerIndex;
-      band->madeByCompile = model->madeByCompile;
-      band->pointer = rpMatchingValue(instance_, model->pointer);
-      for (const auto& row : kBandBackgroundAttributes) {
-        band->background.*row.slot = rpMatchingValue(instance_, model->background.*row.slot);
-      }
-      headers.push_back(std::move(band));
+      headers.push_back(CopyBandRecord(instance_, *model));
     }
     for (std::size_t i = 0; i < headers.size(); ++i) {
       headers[i]->previous = i > 0 ? headers[i - 1].get() : nullptr;
@@ -801,6 +812,50 @@ std::u16string rpCrosstabUniqueName(RPRecordpane& presentation, std::uint32_t st
     std::u16string name = prefix + u"_" + Number(static_cast<std::int64_t>(n));
     if (!taken(name)) return name;
   }
+}
+
+void rpCrosstabCopyGroups(RPRecordpane& presentation, RPInstance& source) {
+  RPInstance& instance = presentation.Instance();
+  // What the old group bands still hold goes with them.
+  std::vector<RPObjectRecord*> doomed;
+  for (const auto& group : instance.groups) {
+    for (RPBandRecord* band : {group->header.get(), group->trailer.get()}) {
+      if (band == nullptr) continue;
+      for (const auto& record : band->objects) doomed.push_back(record.get());
+    }
+  }
+  RPModifyContext context;
+  context.instance = &instance;
+  context.resultOwner = &instance;
+  for (RPObjectRecord* record : doomed) {
+    if (instance.hitObject == record) instance.hitObject = nullptr;
+    presentation.DestroyObject(record, context);
+  }
+  std::vector<std::unique_ptr<RPGroupRecord>> groups;
+  for (const auto& model : source.groups) {
+    auto group = std::make_unique<RPGroupRecord>();
+    group->level = model->level;
+    for (const RPGroupBy& by : model->by) group->by.push_back({by.column, rpMatchingValue(instance, by.expression)});
+    if (model->header) group->header = CopyBandRecord(instance, *model->header);
+    if (model->trailer) group->trailer = CopyBandRecord(instance, *model->trailer);
+    group->newPage = model->newPage;
+    group->resetPageCount = model->resetPageCount;
+    group->headerSuppress = model->headerSuppress;
+    group->hasSort = model->hasSort;
+    for (const RPSortKey& key : model->sortKeys) {
+      group->sortKeys.push_back({rpMatchingValue(instance, key.key), key.direction});
+    }
+    // Before the first group whose level is not lower: ascending levels.
+    const auto at = std::find_if(groups.begin(), groups.end(),
+                                 [&](const auto& placed) { return placed->level >= group->level; });
+    groups.insert(at, std::move(group));
+  }
+  instance.groups = std::move(groups);
+  // The group runs break on the new by-expressions.
+  if (instance.aggregateCache != nullptr) instance.aggregateCache->SetGroupKeysOf(instance);
+  rpSumGroupHeaderHeights(instance);
+  presentation.RemakeGroups();
+  presentation.RebuildNameTables();
 }
 
 int rpCrosstabRebuild(RPRecordpane& presentation, RPCrosstabBuild& build) {

@@ -438,5 +438,33 @@ TEST_F(GroupedDynamicCrosstab, ObjectChangesReachEveryResultObjectInPlace) {
   EXPECT_EQ(Number(Object("qty_1")->KindPart<RPColumnPart>().background.colour), 255);
 }
 
+// A regenerated definition brings its own groups: the crosstab shows the groups of the definition it is made from
+// and written as, with their by-expressions read against its new columns.
+TEST_F(GroupedDynamicCrosstab, ARegeneratedDefinitionBringsItsGroups) {
+  Sales({"('north', 'pear', 3)", "('south', 'apple', 5)", "('north', 'apple', 1)"});
+  ASSERT_EQ(rpTableRetrieve(*instance_, false, nullptr), 2);
+  ASSERT_EQ(instance_->groups.size(), 1u);
+  ASSERT_EQ(instance_->presentation->Groups().size(), 1u);
+
+  ASSERT_EQ("", Modify("recordpane.crosstab.values=\"sum(qty for crosstab), count(qty for crosstab)\""));
+  RPInstance& copy = *instance_->crosstabSource;
+  ASSERT_EQ(instance_->groups.size(), copy.groups.size());
+  ASSERT_EQ(instance_->presentation->Groups().size(), copy.groups.size());
+  for (std::size_t g = 0; g < copy.groups.size(); ++g) {
+    EXPECT_EQ(instance_->groups[g]->level, copy.groups[g]->level) << g;
+    ASSERT_EQ(instance_->groups[g]->by.size(), copy.groups[g]->by.size()) << g;
+    EXPECT_NE(instance_->groups[g]->header.get(), copy.groups[g]->header.get()) << g;
+  }
+  const std::string syntax = Describe("recordpane.syntax");
+  EXPECT_EQ(syntax.find("group(") != std::string::npos, !copy.groups.empty()) << syntax;
+  EXPECT_EQ(instance_->table->ColumnCount(), 6);  // the region, then a sum and a count for each product
+
+  // It retrieves and describes its bands as it now stands.
+  Sales({"('east', 'fig', 9)"});
+  ASSERT_EQ(rpTableRetrieve(*instance_, false, nullptr), 1);
+  EXPECT_EQ(Cells(), "east 9 1\n");
+  EXPECT_EQ(Describe("recordpane.detail.height"), "20");
+}
+
 }  // namespace
 }  // namespace rp
