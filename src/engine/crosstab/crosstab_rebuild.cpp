@@ -163,6 +163,7 @@ class Rebuild {
     }
     presentation_.NotifyProgress(kBuildingProgress);
     MakeObjects();
+    CompilePendingComputes();
     RepointNameReferences();
     instance_.gridLayout.reset();
     presentation_.Rebuild();
@@ -397,7 +398,8 @@ class Rebuild {
     record->name = copy.name;
     for (char16_t& ch : record->name) ch = rpFoldKeywordChar(ch);
     if (model.kind == ObjectKind::Column && copy.column != 0) record->KindPart<RPColumnPart>().column = copy.column;
-    if (!GiveOwnValues(*record, *table, copy)) return nullptr;
+    std::optional<std::u16string> pending;
+    if (!GiveOwnValues(*record, *table, copy, pending)) return nullptr;
 
     RPModifyContext modify;
     modify.instance = &instance_;
@@ -430,13 +432,49 @@ class Rebuild {
     }
     rpRegisterObjectDependencies(instance_, *made);
     model.crosstabResults.push_back({made, copy.group});
+    if (pending) pendingComputes_.push_back({made, &model, std::move(*pending)});
     return made;
+  }
+
+  // The computed fields whose expressions name objects made after them compile once every copy exists; one that
+  // still does not compile has no copy.
+  void CompilePendingComputes() {
+    if (pendingComputes_.empty()) return;
+    RPExprContext& context = instance_.exprContext != nullptr ? *instance_.exprContext : rpBuildExprContext(instance_);
+    bool bound = false;
+    for (auto& [record, model, source] : pendingComputes_) {
+      if (presentation_.FindObjectRecord(record) == nullptr) continue;
+      AttrRef& expression = record->KindPart<RPComputePart>().expression;
+      AttrRef own = rpExprCopyHolder(*expression);
+      if (own) {
+        own->source = source;
+        own->flags.Clear(ExprNodeFlag::LiteralPlaceholder);
+        rpAttrExprRecompile(context, own, false);
+      }
+      if (!own) {
+        std::erase_if(model->crosstabResults, [&](const RPCrosstabResult& made) { return made.record == record; });
+        RPModifyContext modify;
+        modify.instance = &instance_;
+        modify.resultOwner = &instance_;
+        if (instance_.hitObject == record) instance_.hitObject = nullptr;
+        presentation_.DestroyObject(record, modify);
+        continue;
+      }
+      rpUnregisterObjectDependencies(instance_, *record);
+      expression = std::move(own);
+      rpStampComputeType(*record);
+      if (rpBindObjectAggregates(instance_, *record, AggregateBinding::ComputedValue) > 0) bound = true;
+      rpRegisterObjectDependencies(instance_, *record);
+    }
+    pendingComputes_.clear();
+    if (bound) rpMarkAggregatesDirty(instance_);
   }
 
   // The copy's values that differ from its template's: each value with an expression, or whose text the copy
   // changes, becomes the copy's own, compiled against the result table. A value that several attributes of the
   // template share stays shared among the copy's. False when one does not compile there.
-  bool GiveOwnValues(RPObjectRecord& record, const GobKindTable& table, const Copy& copy) {
+  bool GiveOwnValues(RPObjectRecord& record, const GobKindTable& table, const Copy& copy,
+                     std::optional<std::u16string>& pending) {
     RPExprContext& context = instance_.exprContext != nullptr ? *instance_.exprContext : rpBuildExprContext(instance_);
     const RPGobParts parts = record.part ? static_cast<RPGobKindPart&>(*record.part).Parts() : RPGobParts{};
     AttrRef* computed = record.kind == ObjectKind::Compute ? &record.KindPart<RPComputePart>().expression : nullptr;
@@ -482,7 +520,15 @@ class Rebuild {
       }
       own->source = std::move(source);
       const UnitKind dataType = value.unitKind;
+      std::u16string text = own->source;
       rpAttrExprRecompile(context, own, &slot != computed);
+      if (!own && &slot == computed) {
+        // It may name a computed field made after it: compiled again once every copy exists.
+        own = rpExprNewConstant(context, op::kAnyKind);
+        own->flags.Set(ExprNodeFlag::LiteralPlaceholder);
+        own->source = text;
+        pending = std::move(text);
+      }
       if (!own) {
         compiled = false;
         return;
@@ -793,6 +839,13 @@ class Rebuild {
   std::vector<std::u16string> fieldNames_;
   std::vector<PlanEntry> plan_, trailing_;
   std::int32_t cursor_ = 0;
+  // The computed fields whose expressions compile once every copy exists, with their templates and texts.
+  struct PendingCompute {
+    RPObjectRecord* record;
+    RPObjectRecord* model;
+    std::u16string source;
+  };
+  std::vector<PendingCompute> pendingComputes_;
   // The header texts over outer fields by name, with the last result column each spans.
   std::vector<std::pair<std::u16string, std::int32_t>> spans_;
 };
@@ -846,8 +899,8 @@ void rpCrosstabCopyGroups(RPRecordpane& presentation, RPInstance& source) {
       group->sortKeys.push_back({rpMatchingValue(instance, key.key), key.direction});
     }
     // Before the first group whose level is not lower: ascending levels.
-    const auto at = std::find_if(groups.begin(), groups.end(),
-                                 [&](const auto& placed) { return placed->level >= group->level; });
+    const auto at =
+        std::find_if(groups.begin(), groups.end(), [&](const auto& placed) { return placed->level >= group->level; });
     groups.insert(at, std::move(group));
   }
   instance.groups = std::move(groups);

@@ -287,6 +287,33 @@ TEST_F(ComputingDynamicCrosstab, ACopyNamesTheComputedFieldsOfItsOwnGroup) {
   EXPECT_EQ(Utf16ToUtf8(Object("more_1")->KindPart<RPComputePart>().expression->source), "qty_1 + dbl_1");
 }
 
+// The same fields the other way round: the first names the second, made after it.
+class ForwardComputingDynamicCrosstab : public DynamicCrosstab {
+ protected:
+  std::string Syntax() const override {
+    std::string syntax = kDynamic;
+    return syntax.insert(syntax.find("crosstab("),
+                         "compute(name=more band=detail x=\"180\" y=\"2\" width=\"60\" height=\"16\" "
+                         "expression=\"qty + dbl\")\n"
+                         "compute(name=dbl band=detail x=\"250\" y=\"2\" width=\"60\" height=\"16\" "
+                         "expression=\"qty * 2\")\n");
+  }
+};
+
+TEST_F(ForwardComputingDynamicCrosstab, AFieldNamingALaterFieldIsCopiedForEveryGroup) {
+  Sales({"('north', 'apple', 2)", "('north', 'pear', 7)"});
+  ASSERT_EQ(rpTableRetrieve(*instance_, false, nullptr), 1);
+  EXPECT_EQ(Total("more"), "6");
+  EXPECT_EQ(Total("dbl"), "4");
+  EXPECT_EQ(Total("more_1"), "21");
+  EXPECT_EQ(Total("dbl_1"), "14");
+  ASSERT_NE(Object("more"), nullptr);
+  EXPECT_EQ(Utf16ToUtf8(Object("more")->KindPart<RPComputePart>().expression->source), "qty + dbl");
+  ASSERT_NE(Object("more_1"), nullptr);
+  EXPECT_EQ(Utf16ToUtf8(Object("more_1")->KindPart<RPComputePart>().expression->source), "qty_1 + dbl_1");
+  EXPECT_EQ(Count(ObjectKind::Compute), 6);  // both fields and the total, per group
+}
+
 // Shapes, a line and a button among the template objects, and a group box, which has no copy.
 class DecoratedDynamicCrosstab : public DynamicCrosstab {
  protected:
