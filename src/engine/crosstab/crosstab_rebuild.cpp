@@ -711,9 +711,10 @@ class Rebuild {
     const std::int32_t leadingX = XAndWidth(leading).first;
     for (RPObjectRecord* stacked : column.stacked) {
       if (stacked == column.leading || stacked == nullptr || !HasCopy(stacked->kind)) continue;
-      const bool repeats = stacked->kind == ObjectKind::Compute || stacked->kind == ObjectKind::Text ||
-                           stacked->kind == ObjectKind::Column;
-      if (!repeats && !firstCopy) continue;  // pictures, lines and shapes come once, with the first copy
+      // Computed fields and texts come with every copy; columns, pictures, lines and shapes once, with the first
+      // (a stacked column keeps its template's number, so further copies would only show it again).
+      const bool repeats = stacked->kind == ObjectKind::Compute || stacked->kind == ObjectKind::Text;
+      if (!repeats && !firstCopy) continue;
       // A title without placeholders above the last header band over value columns (the field names over the
       // column groups) stands once, over the first copy.
       // A subtotal's title stands over every subtotal, each closing its own group.
@@ -787,6 +788,12 @@ class Rebuild {
     RPObjectRecord* made = Create(model, copy);
     if (made == nullptr) return nullptr;
     ++entry.copies;
+    // The copies of the value part carry the repeat mark: they stand once per column group.
+    if (entry.part == PlanEntry::Part::Value && made->kind == ObjectKind::Compute) {
+      made->KindPart<RPComputePart>().crosstabRepeat = true;
+    } else if (entry.part == PlanEntry::Part::Value && made->kind == ObjectKind::Column) {
+      made->KindPart<RPColumnPart>().columnFlags.Set(ColumnFlag::CrosstabRepeat);
+    }
     const auto [x, width] = XAndWidth(*made);
     cursor_ = x + width + rpPixelsToUnitsX(instance_, 1);
     CopyStacked(*entry.column, *made, entry.part == PlanEntry::Part::Value ? group : 0,

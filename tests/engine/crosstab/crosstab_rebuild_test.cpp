@@ -312,6 +312,15 @@ TEST_F(ForwardComputingDynamicCrosstab, AFieldNamingALaterFieldIsCopiedForEveryG
   ASSERT_NE(Object("more_1"), nullptr);
   EXPECT_EQ(Utf16ToUtf8(Object("more_1")->KindPart<RPComputePart>().expression->source), "qty_1 + dbl_1");
   EXPECT_EQ(Count(ObjectKind::Compute), 6);  // both fields and the total, per group
+  // The fields and columns made per group carry the repeat mark; their templates keep what the definition says.
+  for (const char* name : {"more", "dbl_1"}) {
+    ASSERT_NE(Object(name), nullptr) << name;
+    EXPECT_TRUE(Object(name)->KindPart<RPComputePart>().crosstabRepeat) << name;
+  }
+  EXPECT_TRUE(Object("qty_1")->KindPart<RPColumnPart>().columnFlags.Has(ColumnFlag::CrosstabRepeat));
+  EXPECT_FALSE(Object("region")->KindPart<RPColumnPart>().columnFlags.Has(ColumnFlag::CrosstabRepeat));
+  EXPECT_FALSE(
+      instance_->crosstabSource->presentation->LookupRecord(u"more")->KindPart<RPComputePart>().crosstabRepeat);
 }
 
 // Shapes, a line and a button among the template objects, and a group box, which has no copy.
@@ -326,6 +335,7 @@ class DecoratedDynamicCrosstab : public DynamicCrosstab {
                          "pen.width=\"2\" pen.color=\"65280\")\n"
                          "button(name=go band=summary x=\"4\" y=\"2\" width=\"60\" height=\"16\" text=\"Go ~\"on~\"\" "
                          "action=\"0\")\n"
+                         "column(name=note band=summary id=1 x=\"112\" y=\"2\" width=\"56\" height=\"16\")\n"
                          "groupbox(name=box band=detail x=\"300\" y=\"0\" width=\"50\" height=\"20\" text=\"Box\")\n");
   }
   int CountAll(ObjectKind kind) const {
@@ -341,7 +351,11 @@ TEST_F(DecoratedDynamicCrosstab, EachKindIsCopiedWithItsOwnValuesOnceOrPerGroup)
   Sales({"('north', 'pear', 3)", "('south', 'apple', 5)", "('east', 'plum', 1)"});
   ASSERT_EQ(rpTableRetrieve(*instance_, false, nullptr), 3);
   EXPECT_EQ(Columns(), "region qty qty_1 qty_2");
-  // Texts and computed fields over the value column come once per group; the shapes, lines and buttons once.
+  // Texts and computed fields over the value column come once per group; the shapes, lines, buttons and the
+  // column stacked under it once.
+  EXPECT_EQ(CountAll(ObjectKind::Column), 1 + 3 + 1);
+  EXPECT_NE(Object("note"), nullptr);
+  EXPECT_EQ(Object("note_1"), nullptr);
   EXPECT_EQ(CountAll(ObjectKind::Text), 1 + 2 * 3);
   EXPECT_EQ(CountAll(ObjectKind::Compute), 3);
   EXPECT_EQ(CountAll(ObjectKind::Rectangle), 1);
