@@ -498,8 +498,10 @@ class Rebuild {
         }
       }
       const RPAttrValue& value = *slot;
+      // An expression list (a graph's series, categories and values) holds its items as children.
+      const bool reads = value.expression != nullptr || !value.children.empty();
       std::u16string source = value.source;
-      if (value.expression && renames) {
+      if (reads && renames) {
         // A value written as "constant<TAB>expression" has its names in the expression.
         const std::size_t tab = source.find(u'\t');
         const std::size_t from = tab == std::u16string::npos ? 0 : tab + 1;
@@ -512,7 +514,7 @@ class Rebuild {
         source = rpCrosstabHeaderText(source, *copy.placeholder);
       }
       const bool uncompiled = value.flags.Has(ExprNodeFlag::LiteralPlaceholder);
-      if (!value.expression && !uncompiled && source == value.source) return;  // a constant stays shared
+      if (!reads && !uncompiled && source == value.source) return;  // a constant stays shared
       AttrRef own = rpExprCopyHolder(value);
       if (!own) {
         compiled = false;

@@ -21,6 +21,7 @@
 #include "engine/expr/attr_eval.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/compute_gob.h"
+#include "engine/gobs/graph_gob.h"
 #include "engine/gobs/object_record.h"
 #include "engine/gobs/text_gob.h"
 #include "platform/window/message_box.h"
@@ -335,6 +336,8 @@ class DecoratedDynamicCrosstab : public DynamicCrosstab {
                          "pen.width=\"2\" pen.color=\"65280\")\n"
                          "button(name=go band=summary x=\"4\" y=\"2\" width=\"60\" height=\"16\" text=\"Go ~\"on~\"\" "
                          "action=\"0\")\n"
+                         "graph(name=chart band=summary x=\"4\" y=\"2\" width=\"100\" height=\"16\" "
+                         "category=\"region\" values=\"sum(qty for graph)\")\n"
                          "column(name=note band=summary id=1 x=\"112\" y=\"2\" width=\"56\" height=\"16\")\n"
                          "groupbox(name=box band=detail x=\"300\" y=\"0\" width=\"50\" height=\"20\" text=\"Box\")\n");
   }
@@ -361,6 +364,7 @@ TEST_F(DecoratedDynamicCrosstab, EachKindIsCopiedWithItsOwnValuesOnceOrPerGroup)
   EXPECT_EQ(CountAll(ObjectKind::Rectangle), 1);
   EXPECT_EQ(CountAll(ObjectKind::Line), 1);
   EXPECT_EQ(CountAll(ObjectKind::Button), 1);
+  EXPECT_EQ(CountAll(ObjectKind::Graph), 1);
   // The group box has no copy: the crosstab keeps the one compiled with it, through every rebuild.
   RPObjectRecord* const box = Object("box");
   EXPECT_EQ(CountAll(ObjectKind::GroupBox), 1);
@@ -368,11 +372,17 @@ TEST_F(DecoratedDynamicCrosstab, EachKindIsCopiedWithItsOwnValuesOnceOrPerGroup)
     return Utf16ToUtf8(instance_->presentation->DescribeRequest(Utf8ToUtf16(request)).value_or(u"<none>"));
   };
   EXPECT_EQ(describe("under_t.brush.color under_t.brush.hatch under_t.pen.style rule.pen.width rule.pen.color "
-                     "rule.x2 go.text"),
-            "255\n6\n5\n2\n65280\n168\nGo \"on\"");
+                     "rule.x2 go.text chart.category chart.values"),
+            "255\n6\n5\n2\n65280\n168\nGo \"on\"\nregion\nsum(qty for graph)");
   // The copies are the crosstab's own: they do not hold the template's records.
   RPInstance& copy = *instance_->crosstabSource;
-  for (const char* name : {"under_t", "rule", "go", "qty_1", "product_t_2"}) {
+  // The graph's lists read the result table: its values are the first group's sums by region.
+  RPObjectRecord* const chart = Object("chart");
+  ASSERT_NE(chart, nullptr);
+  ASSERT_TRUE(chart->KindPart<RPGraphPart>().values);
+  EXPECT_NE(chart->KindPart<RPGraphPart>().values.get(),
+            copy.presentation->LookupRecord(u"chart")->KindPart<RPGraphPart>().values.get());
+  for (const char* name : {"under_t", "rule", "go", "chart", "qty_1", "product_t_2"}) {
     RPObjectRecord* made = Object(name);
     ASSERT_NE(made, nullptr) << name;
     EXPECT_NE(copy.presentation->LookupRecord(Utf8ToUtf16(name)), made) << name;
@@ -385,6 +395,7 @@ TEST_F(DecoratedDynamicCrosstab, EachKindIsCopiedWithItsOwnValuesOnceOrPerGroup)
   EXPECT_EQ(CountAll(ObjectKind::Rectangle), 1);
   EXPECT_EQ(CountAll(ObjectKind::Line), 1);
   EXPECT_EQ(CountAll(ObjectKind::Button), 1);
+  EXPECT_EQ(CountAll(ObjectKind::Graph), 1);
   EXPECT_EQ(CountAll(ObjectKind::Text), 3);
   EXPECT_EQ(CountAll(ObjectKind::GroupBox), 1);
   EXPECT_EQ(Object("box"), box);
