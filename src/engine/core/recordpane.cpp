@@ -77,6 +77,13 @@ void RPRecordpane::RemakeHeaderBands() {
   }
 }
 
+void RPRecordpane::RemakeGroups() {
+  groups_.clear();
+  for (const auto& group : instance_.groups) {
+    groups_.push_back(std::make_unique<RPGroup>(instance_, *group));
+  }
+}
+
 void RPRecordpane::Destroy() {
   FreeNameTables();
   settings_.reset();

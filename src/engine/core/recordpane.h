@@ -159,6 +159,8 @@ class RPRecordpane : public RPVisualObject {
   void Destroy();
   // Makes the header band objects again, over the instance's header band records as they now stand.
   void RemakeHeaderBands();
+  // Makes the group objects again, over the instance's group records as they now stand.
+  void RemakeGroups();
   // After the definition changed: makes the name tables again, resolves the sparse names, and resets the table's
   // current entry, tab order and rows on screen.
   void Rebuild();

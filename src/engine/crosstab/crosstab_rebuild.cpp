@@ -4,20 +4,25 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/core/band.h"
 #include "engine/core/band_match.h"
 #include "engine/core/band_walk.h"
+#include "engine/core/group.h"
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
 #include "engine/core/modify_context.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/syntax_output.h"
+#include "engine/core/tab_order.h"
 #include "engine/core/units.h"
 #include "engine/crosstab/crosstab_build.h"
+#include "engine/crosstab/crosstab_result_record.h"
 #include "engine/crosstab/crosstab_source.h"
 #include "engine/crosstab/crosstab_texts.h"
 #include "engine/data/data_buffer.h"
@@ -27,6 +32,8 @@
 #include "engine/data/sort_filter.h"
 #include "engine/data/table.h"
 #include "engine/data/table_record.h"
+#include "engine/expr/aggregate_cache.h"
+#include "engine/expr/attr_expr.h"
 #include "engine/expr/expr_context.h"
 #include "engine/expr/expr_tree.h"
 #include "engine/expr/opcode.h"
@@ -36,6 +43,7 @@
 #include "engine/gobs/compute_gob.h"
 #include "engine/gobs/gob.h"
 #include "engine/gobs/object_record.h"
+#include "engine/gobs/report_gob.h"
 #include "engine/gobs/text_gob.h"
 #include "engine/layout/dependencies.h"
 #include "engine/layout/grid_layout.h"
@@ -106,6 +114,21 @@ std::int32_t CrosstabFunctionIndex(const RPAttrValue* holder) {
   return largest;
 }
 
+// A band record of the definition copy as the crosstab holds it: its height, pointer and background, each value
+// compiled against the crosstab's columns; no objects.
+std::unique_ptr<RPBandRecord> CopyBandRecord(RPInstance& instance, const RPBandRecord& model) {
+  auto band = std::make_unique<RPBandRecord>();
+  band->height = model.height;
+  band->heightAutosize = model.heightAutosize;
+  band->headerIndex = model.headerIndex;
+  band->madeByCompile = model.madeByCompile;
+  band->pointer = rpMatchingValue(instance, model.pointer);
+  for (const auto& row : kBandBackgroundAttributes) {
+    band->background.*row.slot = rpMatchingValue(instance, model.background.*row.slot);
+  }
+  return band;
+}
+
 // One grid column of the template, as the rebuild copies it.
 struct PlanEntry {
   enum class Part { Row, Value, Trailing } part = Part::Row;
@@ -134,9 +157,13 @@ class Rebuild {
     if (redefined) CopyHeaderBands();
     presentation_.NotifyProgress(kPopulatingProgress);
     const bool filled = InstallResultTable();
-    if (redefined) CopySortAndSparse();
+    if (redefined) {
+      rpCrosstabCopyGroups(presentation_, source_);
+      CopySortAndSparse();
+    }
     presentation_.NotifyProgress(kBuildingProgress);
     MakeObjects();
+    CompilePendingComputes();
     RepointNameReferences();
     instance_.gridLayout.reset();
     presentation_.Rebuild();
@@ -233,16 +260,7 @@ class Rebuild {
         model->height = shown.height;
         model->heightAutosize = shown.heightAutosize;
       }
-      auto band = std::make_unique<RPBandRecord>();
-      band->height = model->height;
-      band->heightAutosize = model->heightAutosize;
-      band->headerIndex = model->headerIndex;
-      band->madeByCompile = model->madeByCompile;
-      band->pointer = rpMatchingValue(instance_, model->pointer);
-      for (const auto& row : kBandBackgroundAttributes) {
-        band->background.*row.slot = rpMatchingValue(instance_, model->background.*row.slot);
-      }
-      headers.push_back(std::move(band));
+      headers.push_back(CopyBandRecord(instance_, *model));
     }
     for (std::size_t i = 0; i < headers.size(); ++i) {
       headers[i]->previous = i > 0 ? headers[i - 1].get() : nullptr;
@@ -366,77 +384,162 @@ class Rebuild {
                                                         // objects stacked under a repeated computed field
   };
 
-  // Makes the copy through the definition's own create request, so that it compiles against the result table.
+  // Makes the copy: the template's record copied by kind (see crosstab_result_record.h) with a name of its own,
+  // its values that hold expressions compiled again against the result table, their names of value columns
+  // pointed at the copy's column group, and the copy's own position, text or header values; linked at the end of
+  // the matching band, with its live object, aggregates and dependencies. Null when the template's band has no
+  // counterpart, its kind has no copy, or one of its values does not compile against the result.
   RPObjectRecord* Create(RPObjectRecord& model, const Copy& copy) {
     RPBandRecord* band = rpMatchingBand(source_, model.band, instance_);
-    RPGob* gob = source_.presentation != nullptr ? source_.presentation->FindObjectRecord(&model) : nullptr;
-    if (band == nullptr || gob == nullptr || !HasCopy(model.kind)) return nullptr;
-    std::u16string clause;
-    {
-      const std::u16string name = std::exchange(model.name, copy.name);
-      // The expressions are written reading the group's value columns, and compile against them.
-      std::vector<std::pair<RPAttrValue*, std::u16string>> sources;
-      if (copy.group > 0 || !copy.leading.first.empty()) {
-        ForEachHolder(model, [&](RPAttrValue& holder) {
-          if (!holder.expression) return;  // a constant reads no column
-          // A value written as "constant<TAB>expression" has its names in the expression.
-          const std::size_t tab = holder.source.find(u'\t');
-          const std::size_t from = tab == std::u16string::npos ? 0 : tab + 1;
-          std::u16string renamed =
-              holder.source.substr(0, from) +
-              RenameValueColumns(std::u16string_view(holder.source).substr(from), copy.group, copy.leading);
-          if (renamed != holder.source) sources.emplace_back(&holder, std::exchange(holder.source, renamed));
-        });
+    const GobKindTable* table = rpGobKindTable(model.kind);
+    if (band == nullptr || table == nullptr || !HasCopy(model.kind)) return nullptr;
+    std::unique_ptr<RPObjectRecord> record = rpCrosstabCopyRecord(model);
+    if (record == nullptr) return nullptr;
+    record->name = copy.name;
+    for (char16_t& ch : record->name) ch = rpFoldKeywordChar(ch);
+    if (model.kind == ObjectKind::Column && copy.column != 0) record->KindPart<RPColumnPart>().column = copy.column;
+    std::optional<std::u16string> pending;
+    if (!GiveOwnValues(*record, *table, copy, pending)) return nullptr;
+
+    RPModifyContext modify;
+    modify.instance = &instance_;
+    modify.resultOwner = &instance_;
+    modify.exprContext = instance_.exprContext.get();
+    modify.compile.instance = &instance_;
+    modify.compile.exprContext = modify.exprContext;
+    RPObjectRecord* made = record.get();
+    if (made->kind == ObjectKind::Compute) {
+      auto& part = made->KindPart<RPComputePart>();
+      rpStampComputeType(*made);
+      if (instance_.computedFieldCounter < 32000) part.sequence = ++instance_.computedFieldCounter;
+    }
+    if (made->kind == ObjectKind::Report) instance_.state2.Set(State2::HasNestedReports);
+    const std::int32_t extent = rpGobRecordExtent(modify.compile, *table, *made);
+    if (rpLinkGobRecord(modify.compile, band, std::move(record), extent) != 0) return nullptr;
+    if (made->kind == ObjectKind::Column) {
+      const auto column = static_cast<std::size_t>(made->KindPart<RPColumnPart>().column);
+      if (column >= 1 && column < instance_.table->columns.size() &&
+          instance_.table->columns[column].columnObject == nullptr) {
+        instance_.table->columns[column].columnObject = made;
       }
-      if (copy.placeholder && model.kind == ObjectKind::Compute) {
-        RPAttrValue* expression = model.KindPart<RPComputePart>().expression.get();
-        if (expression != nullptr && expression->source.find(u'@') != std::u16string::npos) {
-          const bool renamed =
-              std::any_of(sources.begin(), sources.end(), [&](const auto& held) { return held.first == expression; });
-          std::u16string substituted = rpCrosstabHeaderText(expression->source, *copy.placeholder);
-          if (renamed) {
-            expression->source = std::move(substituted);
-          } else {
-            sources.emplace_back(expression, std::exchange(expression->source, std::move(substituted)));
-          }
+    }
+    RPBand* live = presentation_.FindBandById(made->band);
+    presentation_.RegisterObject(*made, live != nullptr ? live->CreateGob(*made) : nullptr);
+    if (made->kind == ObjectKind::Report) rpReportObjectCreated(instance_, *made);
+    if (made->kind == ObjectKind::Column) {
+      rpBuildColumnTabOrder(instance_);
+      presentation_.CreateEditControl(*made, true);
+    }
+    rpRegisterObjectDependencies(instance_, *made);
+    model.crosstabResults.push_back({made, copy.group});
+    if (pending) pendingComputes_.push_back({made, &model, std::move(*pending)});
+    return made;
+  }
+
+  // The computed fields whose expressions name objects made after them compile once every copy exists; one that
+  // still does not compile has no copy.
+  void CompilePendingComputes() {
+    if (pendingComputes_.empty()) return;
+    RPExprContext& context = instance_.exprContext != nullptr ? *instance_.exprContext : rpBuildExprContext(instance_);
+    bool bound = false;
+    for (auto& [record, model, source] : pendingComputes_) {
+      if (presentation_.FindObjectRecord(record) == nullptr) continue;
+      AttrRef& expression = record->KindPart<RPComputePart>().expression;
+      AttrRef own = rpExprCopyHolder(*expression);
+      if (own) {
+        own->source = source;
+        own->flags.Clear(ExprNodeFlag::LiteralPlaceholder);
+        rpAttrExprRecompile(context, own, false);
+      }
+      if (!own) {
+        std::erase_if(model->crosstabResults, [&](const RPCrosstabResult& made) { return made.record == record; });
+        RPModifyContext modify;
+        modify.instance = &instance_;
+        modify.resultOwner = &instance_;
+        if (instance_.hitObject == record) instance_.hitObject = nullptr;
+        presentation_.DestroyObject(record, modify);
+        continue;
+      }
+      rpUnregisterObjectDependencies(instance_, *record);
+      expression = std::move(own);
+      rpStampComputeType(*record);
+      if (rpBindObjectAggregates(instance_, *record, AggregateBinding::ComputedValue) > 0) bound = true;
+      rpRegisterObjectDependencies(instance_, *record);
+    }
+    pendingComputes_.clear();
+    if (bound) rpMarkAggregatesDirty(instance_);
+  }
+
+  // The copy's values that differ from its template's: each value with an expression, or whose text the copy
+  // changes, becomes the copy's own, compiled against the result table. A value that several attributes of the
+  // template share stays shared among the copy's. False when one does not compile there.
+  bool GiveOwnValues(RPObjectRecord& record, const GobKindTable& table, const Copy& copy,
+                     std::optional<std::u16string>& pending) {
+    RPExprContext& context = instance_.exprContext != nullptr ? *instance_.exprContext : rpBuildExprContext(instance_);
+    const RPGobParts parts = record.part ? static_cast<RPGobKindPart&>(*record.part).Parts() : RPGobParts{};
+    AttrRef* computed = record.kind == ObjectKind::Compute ? &record.KindPart<RPComputePart>().expression : nullptr;
+    AttrRef* text = record.kind == ObjectKind::Text ? &record.KindPart<RPTextPart>().text : nullptr;
+    AttrRef* x = nullptr;
+    if (copy.x && record.kind != ObjectKind::Line) {
+      for (const GobRow& row : table.rows) {
+        if (row.geometry == GobGeometry::X && row.slot != nullptr) x = row.slot(record, false);
+      }
+    }
+    const bool renames = copy.group > 0 || !copy.leading.first.empty();
+    std::map<const RPAttrValue*, AttrRef> owned;  // by the template's value
+    bool compiled = true;
+    rpForEachAttributeSlot(record, [&](AttrRef& slot) {
+      if (!slot || !compiled) return;
+      const bool special = &slot == x || (&slot == text && copy.text) || (&slot == computed && copy.placeholder);
+      if (!special) {
+        if (const auto known = owned.find(slot.get()); known != owned.end()) {
+          slot = known->second;
+          return;
         }
       }
-      AttrRef* text = model.kind == ObjectKind::Text ? &model.KindPart<RPTextPart>().text : nullptr;
-      AttrRef ownText;
-      if (text != nullptr && copy.text) {
-        auto replaced = std::make_shared<RPAttrValue>((*text) ? (*text)->opcode : std::int16_t{37});
-        replaced->source = *copy.text;
-        ownText = std::exchange(*text, replaced);
+      const RPAttrValue& value = *slot;
+      // An expression list (a graph's series, categories and values) holds its items as children.
+      const bool reads = value.expression != nullptr || !value.children.empty();
+      std::u16string source = value.source;
+      if (reads && renames) {
+        // A value written as "constant<TAB>expression" has its names in the expression.
+        const std::size_t tab = source.find(u'\t');
+        const std::size_t from = tab == std::u16string::npos ? 0 : tab + 1;
+        source = source.substr(0, from) +
+                 RenameValueColumns(std::u16string_view(source).substr(from), copy.group, copy.leading);
       }
-      RPSyntaxOutput output;
-      output.instance = &source_;
-      gob->WriteSyntax(output);
-      clause = std::move(output.text);
-      model.name = name;
-      if (text != nullptr && copy.text) *text = std::move(ownText);
-      for (auto& [holder, source] : sources) holder->source = std::move(source);
-    }
-    while (!clause.empty() && (clause.back() == u'\n' || clause.back() == u'\r' || clause.back() == u' ')) {
-      clause.pop_back();
-    }
-    if (clause.empty() || clause.back() != u')') return nullptr;
-    // A column's number is written as the template's, which its table knows, and then given the copy's.
-    if (model.kind == ObjectKind::Column && copy.column != 0) {
-      const std::u16string written = u" id=" + Number(model.KindPart<RPColumnPart>().column) + u" ";
-      const std::size_t at = clause.find(written);
-      if (at == std::u16string::npos) return nullptr;
-      clause.replace(at, written.size(), u" id=" + Number(copy.column) + u" ");
-    }
-    if (copy.x && model.kind != ObjectKind::Line) {
-      clause.insert(clause.size() - 1, u" x=\"" + Number(*copy.x) + u"\"");
-    }
-    const std::size_t before = band->objects.size();
-    if (presentation_.ModifyRequest(u"create " + clause).has_value() || band->objects.size() != before + 1) {
-      return nullptr;
-    }
-    RPObjectRecord* made = band->objects.back().get();
-    model.crosstabResults.push_back({made, copy.group});
-    return made;
+      if (&slot == x) source = Number(*copy.x);
+      if (&slot == text && copy.text) source = *copy.text;
+      if (&slot == computed && copy.placeholder && source.find(u'@') != std::u16string::npos) {
+        source = rpCrosstabHeaderText(source, *copy.placeholder);
+      }
+      const bool uncompiled = value.flags.Has(ExprNodeFlag::LiteralPlaceholder);
+      if (!reads && !uncompiled && source == value.source) return;  // a constant stays shared
+      AttrRef own = rpExprCopyHolder(value);
+      if (!own) {
+        compiled = false;
+        return;
+      }
+      own->source = std::move(source);
+      const UnitKind dataType = value.unitKind;
+      std::u16string text = own->source;
+      rpAttrExprRecompile(context, own, &slot != computed);
+      if (!own && &slot == computed) {
+        // It may name a computed field made after it: compiled again once every copy exists.
+        own = rpExprNewConstant(context, op::kAnyKind);
+        own->flags.Set(ExprNodeFlag::LiteralPlaceholder);
+        own->source = text;
+        pending = std::move(text);
+      }
+      if (!own) {
+        compiled = false;
+        return;
+      }
+      if (&slot == parts.format) own->unitKind = dataType;  // the format goes on formatting the type it did
+      if (!special) owned.emplace(slot.get(), own);
+      slot = std::move(own);
+    });
+    return compiled;
   }
 
   static std::int32_t ConstantOf(const AttrRef& attribute) { return attribute ? attribute->constantLong : 0; }
@@ -610,9 +713,10 @@ class Rebuild {
     const std::int32_t leadingX = XAndWidth(leading).first;
     for (RPObjectRecord* stacked : column.stacked) {
       if (stacked == column.leading || stacked == nullptr || !HasCopy(stacked->kind)) continue;
-      const bool repeats = stacked->kind == ObjectKind::Compute || stacked->kind == ObjectKind::Text ||
-                           stacked->kind == ObjectKind::Column;
-      if (!repeats && !firstCopy) continue;  // pictures, lines and shapes come once, with the first copy
+      // Computed fields and texts come with every copy; columns, pictures, lines and shapes once, with the first
+      // (a stacked column keeps its template's number, so further copies would only show it again).
+      const bool repeats = stacked->kind == ObjectKind::Compute || stacked->kind == ObjectKind::Text;
+      if (!repeats && !firstCopy) continue;
       // A title without placeholders above the last header band over value columns (the field names over the
       // column groups) stands once, over the first copy.
       // A subtotal's title stands over every subtotal, each closing its own group.
@@ -686,6 +790,12 @@ class Rebuild {
     RPObjectRecord* made = Create(model, copy);
     if (made == nullptr) return nullptr;
     ++entry.copies;
+    // The copies of the value part carry the repeat mark: they stand once per column group.
+    if (entry.part == PlanEntry::Part::Value && made->kind == ObjectKind::Compute) {
+      made->KindPart<RPComputePart>().crosstabRepeat = true;
+    } else if (entry.part == PlanEntry::Part::Value && made->kind == ObjectKind::Column) {
+      made->KindPart<RPColumnPart>().columnFlags.Set(ColumnFlag::CrosstabRepeat);
+    }
     const auto [x, width] = XAndWidth(*made);
     cursor_ = x + width + rpPixelsToUnitsX(instance_, 1);
     CopyStacked(*entry.column, *made, entry.part == PlanEntry::Part::Value ? group : 0,
@@ -738,6 +848,13 @@ class Rebuild {
   std::vector<std::u16string> fieldNames_;
   std::vector<PlanEntry> plan_, trailing_;
   std::int32_t cursor_ = 0;
+  // The computed fields whose expressions compile once every copy exists, with their templates and texts.
+  struct PendingCompute {
+    RPObjectRecord* record;
+    RPObjectRecord* model;
+    std::u16string source;
+  };
+  std::vector<PendingCompute> pendingComputes_;
   // The header texts over outer fields by name, with the last result column each spans.
   std::vector<std::pair<std::u16string, std::int32_t>> spans_;
 };
@@ -757,6 +874,50 @@ std::u16string rpCrosstabUniqueName(RPRecordpane& presentation, std::uint32_t st
     std::u16string name = prefix + u"_" + Number(static_cast<std::int64_t>(n));
     if (!taken(name)) return name;
   }
+}
+
+void rpCrosstabCopyGroups(RPRecordpane& presentation, RPInstance& source) {
+  RPInstance& instance = presentation.Instance();
+  // What the old group bands still hold goes with them.
+  std::vector<RPObjectRecord*> doomed;
+  for (const auto& group : instance.groups) {
+    for (RPBandRecord* band : {group->header.get(), group->trailer.get()}) {
+      if (band == nullptr) continue;
+      for (const auto& record : band->objects) doomed.push_back(record.get());
+    }
+  }
+  RPModifyContext context;
+  context.instance = &instance;
+  context.resultOwner = &instance;
+  for (RPObjectRecord* record : doomed) {
+    if (instance.hitObject == record) instance.hitObject = nullptr;
+    presentation.DestroyObject(record, context);
+  }
+  std::vector<std::unique_ptr<RPGroupRecord>> groups;
+  for (const auto& model : source.groups) {
+    auto group = std::make_unique<RPGroupRecord>();
+    group->level = model->level;
+    for (const RPGroupBy& by : model->by) group->by.push_back({by.column, rpMatchingValue(instance, by.expression)});
+    if (model->header) group->header = CopyBandRecord(instance, *model->header);
+    if (model->trailer) group->trailer = CopyBandRecord(instance, *model->trailer);
+    group->newPage = model->newPage;
+    group->resetPageCount = model->resetPageCount;
+    group->headerSuppress = model->headerSuppress;
+    group->hasSort = model->hasSort;
+    for (const RPSortKey& key : model->sortKeys) {
+      group->sortKeys.push_back({rpMatchingValue(instance, key.key), key.direction});
+    }
+    // Before the first group whose level is not lower: ascending levels.
+    const auto at =
+        std::find_if(groups.begin(), groups.end(), [&](const auto& placed) { return placed->level >= group->level; });
+    groups.insert(at, std::move(group));
+  }
+  instance.groups = std::move(groups);
+  // The group runs break on the new by-expressions.
+  if (instance.aggregateCache != nullptr) instance.aggregateCache->SetGroupKeysOf(instance);
+  rpSumGroupHeaderHeights(instance);
+  presentation.RemakeGroups();
+  presentation.RebuildNameTables();
 }
 
 int rpCrosstabRebuild(RPRecordpane& presentation, RPCrosstabBuild& build) {

@@ -25,6 +25,12 @@ struct RPObjectRecord;
 // done; 1 when the crosstab has no source instance (nothing has been changed then).
 int rpCrosstabRebuild(RPRecordpane& presentation, RPCrosstabBuild& build);
 
+// A regenerated definition's groups for the crosstab: the crosstab's groups, with what their bands hold, give
+// way to copies of the groups of `source` (its definition copy), their by-expressions and sort keys compiled
+// against the crosstab's columns, in ascending level order; the group objects are made again. Result objects for
+// the new group bands come with the rebuild that follows.
+void rpCrosstabCopyGroups(RPRecordpane& presentation, RPInstance& source);
+
 // A name for a result object: `base` when it is shorter than 41 characters and neither the instance nor its
 // source instance has an object of that name; otherwise the base cut to 34 characters (or "obj" without one)
 // followed by "_" and the first of start, start + 1, ... that makes it free.

@@ -371,6 +371,41 @@ int rpLinkGobRecord(RPCompileContext& context, RPBandRecord* band, std::unique_p
   return 0;
 }
 
+std::int32_t rpGobRecordExtent(RPCompileContext& context, const GobKindTable& table, RPObjectRecord& record) {
+  // The extent is x plus width (the larger x end for a line), or what the kind computes; the kinds with a border
+  // add its allowance.
+  std::int64_t extent = 0;
+  std::int32_t border = 0;
+  for (const GobRow& row : table.rows) {
+    const AttrRef* slot = row.slot != nullptr ? row.slot(record, false) : nullptr;
+    if (slot == nullptr) {
+      continue;
+    }
+    const std::int32_t value = rpAttrConstant(*slot);
+    switch (row.geometry) {
+      case GobGeometry::X:
+      case GobGeometry::Width:
+        extent += value;
+        break;
+      case GobGeometry::EndX:
+        extent = std::max<std::int64_t>(extent, value);
+        break;
+      case GobGeometry::Border:
+        border = value;
+        break;
+      default:
+        break;
+    }
+  }
+  if (table.clauseExtent != nullptr) {
+    extent = table.clauseExtent(context, record);
+  }
+  if (table.borderWidens) {
+    extent += BorderAllowance(context.instance, border);
+  }
+  return rpSaturate32(extent);
+}
+
 int rpParseGobClause(RPCompileContext& context, const GobKindTable& table) {
   auto record = std::make_unique<RPObjectRecord>();
   record->kind = table.kind;
@@ -544,38 +579,8 @@ int rpParseGobClause(RPCompileContext& context, const GobKindTable& table) {
   if (table.finishClause != nullptr && table.finishClause(context, *record, band) != 0) {
     return 1;
   }
-  // The extent is x plus width (the larger x end for a line), or what the kind computes; the kinds with a border
-  // add its allowance.
-  std::int64_t extent = 0;
-  std::int32_t border = 0;
-  for (const GobRow& row : table.rows) {
-    const AttrRef* slot = row.slot != nullptr ? row.slot(*record, false) : nullptr;
-    if (slot == nullptr) {
-      continue;
-    }
-    const std::int32_t value = rpAttrConstant(*slot);
-    switch (row.geometry) {
-      case GobGeometry::X:
-      case GobGeometry::Width:
-        extent += value;
-        break;
-      case GobGeometry::EndX:
-        extent = std::max<std::int64_t>(extent, value);
-        break;
-      case GobGeometry::Border:
-        border = value;
-        break;
-      default:
-        break;
-    }
-  }
-  if (table.clauseExtent != nullptr) {
-    extent = table.clauseExtent(context, *record);
-  }
-  if (table.borderWidens) {
-    extent += BorderAllowance(context.instance, border);
-  }
-  return rpLinkGobRecord(context, band, std::move(record), rpSaturate32(extent));
+  const std::int32_t extent = rpGobRecordExtent(context, table, *record);
+  return rpLinkGobRecord(context, band, std::move(record), extent);
 }
 
 // ---- The live gob ----

@@ -290,6 +290,9 @@ class RPGob : public RPVisualObject {
 // unknown, unreadable or refused, a required attribute is missing or no band was given (no record is kept).
 int rpParseGobClause(RPCompileContext& context, const GobKindTable& table);
 
+// How far right the record reaches: x plus width (the larger x end for a line), or what the kind computes, with
+// the border allowance of the kinds whose border widens them.
+std::int32_t rpGobRecordExtent(RPCompileContext& context, const GobKindTable& table, RPObjectRecord& record);
 // Links a newly parsed record into `band` (appended; in the label style before the first label copy), widens the
 // instance's widest object extent by `extent` plus the border allowance, counts and registers its name. Without a
 // band the compile's syntax error is stored and 1 returned.

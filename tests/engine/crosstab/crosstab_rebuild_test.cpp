@@ -21,6 +21,7 @@
 #include "engine/expr/attr_eval.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/compute_gob.h"
+#include "engine/gobs/graph_gob.h"
 #include "engine/gobs/object_record.h"
 #include "engine/gobs/text_gob.h"
 #include "platform/window/message_box.h"
@@ -287,6 +288,119 @@ TEST_F(ComputingDynamicCrosstab, ACopyNamesTheComputedFieldsOfItsOwnGroup) {
   EXPECT_EQ(Utf16ToUtf8(Object("more_1")->KindPart<RPComputePart>().expression->source), "qty_1 + dbl_1");
 }
 
+// The same fields the other way round: the first names the second, made after it.
+class ForwardComputingDynamicCrosstab : public DynamicCrosstab {
+ protected:
+  std::string Syntax() const override {
+    std::string syntax = kDynamic;
+    return syntax.insert(syntax.find("crosstab("),
+                         "compute(name=more band=detail x=\"180\" y=\"2\" width=\"60\" height=\"16\" "
+                         "expression=\"qty + dbl\")\n"
+                         "compute(name=dbl band=detail x=\"250\" y=\"2\" width=\"60\" height=\"16\" "
+                         "expression=\"qty * 2\")\n");
+  }
+};
+
+TEST_F(ForwardComputingDynamicCrosstab, AFieldNamingALaterFieldIsCopiedForEveryGroup) {
+  Sales({"('north', 'apple', 2)", "('north', 'pear', 7)"});
+  ASSERT_EQ(rpTableRetrieve(*instance_, false, nullptr), 1);
+  EXPECT_EQ(Total("more"), "6");
+  EXPECT_EQ(Total("dbl"), "4");
+  EXPECT_EQ(Total("more_1"), "21");
+  EXPECT_EQ(Total("dbl_1"), "14");
+  ASSERT_NE(Object("more"), nullptr);
+  EXPECT_EQ(Utf16ToUtf8(Object("more")->KindPart<RPComputePart>().expression->source), "qty + dbl");
+  ASSERT_NE(Object("more_1"), nullptr);
+  EXPECT_EQ(Utf16ToUtf8(Object("more_1")->KindPart<RPComputePart>().expression->source), "qty_1 + dbl_1");
+  EXPECT_EQ(Count(ObjectKind::Compute), 6);  // both fields and the total, per group
+  // The fields and columns made per group carry the repeat mark; their templates keep what the definition says.
+  for (const char* name : {"more", "dbl_1"}) {
+    ASSERT_NE(Object(name), nullptr) << name;
+    EXPECT_TRUE(Object(name)->KindPart<RPComputePart>().crosstabRepeat) << name;
+  }
+  EXPECT_TRUE(Object("qty_1")->KindPart<RPColumnPart>().columnFlags.Has(ColumnFlag::CrosstabRepeat));
+  EXPECT_FALSE(Object("region")->KindPart<RPColumnPart>().columnFlags.Has(ColumnFlag::CrosstabRepeat));
+  EXPECT_FALSE(
+      instance_->crosstabSource->presentation->LookupRecord(u"more")->KindPart<RPComputePart>().crosstabRepeat);
+}
+
+// Shapes, a line and a button among the template objects, and a group box, which has no copy.
+class DecoratedDynamicCrosstab : public DynamicCrosstab {
+ protected:
+  std::string Syntax() const override {
+    std::string syntax = kDynamic;
+    return syntax.insert(syntax.find("crosstab("),
+                         "rectangle(name=under_t band=header x=\"112\" y=\"38\" width=\"56\" height=\"1\" "
+                         "brush.hatch=\"6\" brush.color=\"255\" pen.style=\"5\" pen.width=\"1\" pen.color=\"0\")\n"
+                         "line(name=rule band=summary x1=\"112\" y1=\"1\" x2=\"168\" y2=\"1\" pen.style=\"0\" "
+                         "pen.width=\"2\" pen.color=\"65280\")\n"
+                         "button(name=go band=summary x=\"4\" y=\"2\" width=\"60\" height=\"16\" text=\"Go ~\"on~\"\" "
+                         "action=\"0\")\n"
+                         "graph(name=chart band=summary x=\"4\" y=\"2\" width=\"100\" height=\"16\" "
+                         "category=\"region\" values=\"sum(qty for graph)\")\n"
+                         "column(name=note band=summary id=1 x=\"112\" y=\"2\" width=\"56\" height=\"16\")\n"
+                         "groupbox(name=box band=detail x=\"300\" y=\"0\" width=\"50\" height=\"20\" text=\"Box\")\n");
+  }
+  int CountAll(ObjectKind kind) const {
+    int count = Count(kind);
+    for (std::size_t h = 1; h < instance_->headers.size(); ++h) {
+      for (const auto& record : instance_->headers[h]->objects) count += record->kind == kind ? 1 : 0;
+    }
+    return count;
+  }
+};
+
+TEST_F(DecoratedDynamicCrosstab, EachKindIsCopiedWithItsOwnValuesOnceOrPerGroup) {
+  Sales({"('north', 'pear', 3)", "('south', 'apple', 5)", "('east', 'plum', 1)"});
+  ASSERT_EQ(rpTableRetrieve(*instance_, false, nullptr), 3);
+  EXPECT_EQ(Columns(), "region qty qty_1 qty_2");
+  // Texts and computed fields over the value column come once per group; the shapes, lines, buttons and the
+  // column stacked under it once.
+  EXPECT_EQ(CountAll(ObjectKind::Column), 1 + 3 + 1);
+  EXPECT_NE(Object("note"), nullptr);
+  EXPECT_EQ(Object("note_1"), nullptr);
+  EXPECT_EQ(CountAll(ObjectKind::Text), 1 + 2 * 3);
+  EXPECT_EQ(CountAll(ObjectKind::Compute), 3);
+  EXPECT_EQ(CountAll(ObjectKind::Rectangle), 1);
+  EXPECT_EQ(CountAll(ObjectKind::Line), 1);
+  EXPECT_EQ(CountAll(ObjectKind::Button), 1);
+  EXPECT_EQ(CountAll(ObjectKind::Graph), 1);
+  // The group box has no copy: the crosstab keeps the one compiled with it, through every rebuild.
+  RPObjectRecord* const box = Object("box");
+  EXPECT_EQ(CountAll(ObjectKind::GroupBox), 1);
+  const auto describe = [&](const char* request) {
+    return Utf16ToUtf8(instance_->presentation->DescribeRequest(Utf8ToUtf16(request)).value_or(u"<none>"));
+  };
+  EXPECT_EQ(describe("under_t.brush.color under_t.brush.hatch under_t.pen.style rule.pen.width rule.pen.color "
+                     "rule.x2 go.text chart.category chart.values"),
+            "255\n6\n5\n2\n65280\n168\nGo \"on\"\nregion\nsum(qty for graph)");
+  // The copies are the crosstab's own: they do not hold the template's records.
+  RPInstance& copy = *instance_->crosstabSource;
+  // The graph's lists read the result table: its values are the first group's sums by region.
+  RPObjectRecord* const chart = Object("chart");
+  ASSERT_NE(chart, nullptr);
+  ASSERT_TRUE(chart->KindPart<RPGraphPart>().values);
+  EXPECT_NE(chart->KindPart<RPGraphPart>().values.get(),
+            copy.presentation->LookupRecord(u"chart")->KindPart<RPGraphPart>().values.get());
+  for (const char* name : {"under_t", "rule", "go", "chart", "qty_1", "product_t_2"}) {
+    RPObjectRecord* made = Object(name);
+    ASSERT_NE(made, nullptr) << name;
+    EXPECT_NE(copy.presentation->LookupRecord(Utf8ToUtf16(name)), made) << name;
+    EXPECT_NE(instance_->presentation->FindObjectRecord(made), nullptr) << name;
+  }
+
+  // A second retrieve remakes them all, and leaves no copy of a copy.
+  Sales({"('north', 'pear', 3)"});
+  ASSERT_EQ(rpTableRetrieve(*instance_, false, nullptr), 1);
+  EXPECT_EQ(CountAll(ObjectKind::Rectangle), 1);
+  EXPECT_EQ(CountAll(ObjectKind::Line), 1);
+  EXPECT_EQ(CountAll(ObjectKind::Button), 1);
+  EXPECT_EQ(CountAll(ObjectKind::Graph), 1);
+  EXPECT_EQ(CountAll(ObjectKind::Text), 3);
+  EXPECT_EQ(CountAll(ObjectKind::GroupBox), 1);
+  EXPECT_EQ(Object("box"), box);
+}
+
 // The same crosstab grouped by region, its group bands in the definition.
 class GroupedDynamicCrosstab : public DynamicCrosstab {
  protected:
@@ -374,6 +488,34 @@ TEST_F(GroupedDynamicCrosstab, ObjectChangesReachEveryResultObjectInPlace) {
   EXPECT_EQ(Number(Object("qty_1")->KindPart<RPColumnPart>().width), 80);
   instance_->evaluationRow = 0;
   EXPECT_EQ(Number(Object("qty_1")->KindPart<RPColumnPart>().background.colour), 255);
+}
+
+// A regenerated definition brings its own groups: the crosstab shows the groups of the definition it is made from
+// and written as, with their by-expressions read against its new columns.
+TEST_F(GroupedDynamicCrosstab, ARegeneratedDefinitionBringsItsGroups) {
+  Sales({"('north', 'pear', 3)", "('south', 'apple', 5)", "('north', 'apple', 1)"});
+  ASSERT_EQ(rpTableRetrieve(*instance_, false, nullptr), 2);
+  ASSERT_EQ(instance_->groups.size(), 1u);
+  ASSERT_EQ(instance_->presentation->Groups().size(), 1u);
+
+  ASSERT_EQ("", Modify("recordpane.crosstab.values=\"sum(qty for crosstab), count(qty for crosstab)\""));
+  RPInstance& copy = *instance_->crosstabSource;
+  ASSERT_EQ(instance_->groups.size(), copy.groups.size());
+  ASSERT_EQ(instance_->presentation->Groups().size(), copy.groups.size());
+  for (std::size_t g = 0; g < copy.groups.size(); ++g) {
+    EXPECT_EQ(instance_->groups[g]->level, copy.groups[g]->level) << g;
+    ASSERT_EQ(instance_->groups[g]->by.size(), copy.groups[g]->by.size()) << g;
+    EXPECT_NE(instance_->groups[g]->header.get(), copy.groups[g]->header.get()) << g;
+  }
+  const std::string syntax = Describe("recordpane.syntax");
+  EXPECT_EQ(syntax.find("group(") != std::string::npos, !copy.groups.empty()) << syntax;
+  EXPECT_EQ(instance_->table->ColumnCount(), 6);  // the region, then a sum and a count for each product
+
+  // It retrieves and describes its bands as it now stands.
+  Sales({"('east', 'fig', 9)"});
+  ASSERT_EQ(rpTableRetrieve(*instance_, false, nullptr), 1);
+  EXPECT_EQ(Cells(), "east 9 1\n");
+  EXPECT_EQ(Describe("recordpane.detail.height"), "20");
 }
 
 }  // namespace
