@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -106,6 +107,29 @@ TEST(DynamicCrosstab, ASecondRetrieveWithFewerGroupsLeavesNothingOfTheDroppedOne
   EXPECT_NE(run.err.find("qty_2"), std::string::npos) << run.err;
 }
 
+// A dynamic crosstab answers a describe from its definition, but what it shows (its rows and the rows on its
+// page) from its pivoted rows.
+TEST(DynamicCrosstab, ItsRowsAndPageAreDescribedFromThePivotedRowsAndItsColumnsFromTheDefinition) {
+  const ProgramRun run =
+      RunProgram({kExamples + "crosstab-dynamic.rps", "--db", kExamples + "shop.sql", "--retrieve", "--describe",
+                  "recordpane.data", "--describe", "recordpane.firstrowonpage recordpane.lastrowonpage", "--describe",
+                  "recordpane.column.count"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 7u) << run.out;
+  const char* const categories[] = {"Bakery", "Beverages", "Dairy", "Produce"};
+  for (std::size_t row = 0; row < 4; ++row) {
+    const std::string& line = lines[row];
+    // The category, then qty and revenue of each of the three column groups, TAB between them.
+    EXPECT_EQ(line.substr(0, line.find('\t')), categories[row]) << line;
+    EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 6) << line;
+  }
+  EXPECT_EQ(lines[4], "1");
+  EXPECT_EQ(lines[5], "4");
+  // The definition names three columns: the row field and the two values.
+  EXPECT_EQ(lines[6], "3");
+}
+
 TEST(DynamicCrosstab, NewValuesRemakeTheColumnsUnderNamesOfTheirOwnAndADefinitionThatLooksRight) {
   const std::string csv = ::testing::TempDir() + "crosstab_cli_values.csv";
   const ProgramRun run =
@@ -198,7 +222,7 @@ TEST(DynamicCrosstab, NewValuesKeepTheirPlacesAndEachSubtotalTheLookOfItsValue) 
   std::remove(definition.c_str());
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::vector<std::string> lines = Lines(run.out);
-  ASSERT_EQ(lines.size(), 6u) << run.out;
+  ASSERT_EQ(lines.size(), 7u) << run.out;
   EXPECT_EQ(lines[0], lines[5]);
   EXPECT_EQ(lines[1], "decimal(2)");
   EXPECT_EQ(lines[2], "#,##0");
