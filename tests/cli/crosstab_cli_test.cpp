@@ -130,6 +130,29 @@ TEST(DynamicCrosstab, ItsRowsAndPageAreDescribedFromThePivotedRowsAndItsColumnsF
   EXPECT_EQ(lines[6], "3");
 }
 
+// The crosstab's own settings, changed while its definition takes the request, are the crosstab's too: they are
+// what it prints and scrolls with, and they stand once its definition no longer answers.
+TEST(DynamicCrosstab, ItsOwnSettingsChangeInTheCrosstabItselfAndItsScrollingThereAlone) {
+  const ProgramRun run =
+      RunProgram({kExamples + "crosstab-dynamic.rps", "--db", kExamples + "shop.sql", "--retrieve", "--modify",
+                  "recordpane.print.orientation=2 recordpane.color=255 recordpane.message.title='Sales' "
+                  "recordpane.horizontalscrollposition=10000",
+                  "--describe", "recordpane.horizontalscrollposition recordpane.horizontalscrollmaximum", "--modify",
+                  "recordpane.crosstab.staticmode=yes", "--describe",
+                  "recordpane.print.orientation recordpane.color recordpane.message.title", "--count"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 6u) << run.out;
+  // Scrolled as far right as the crosstab goes.
+  EXPECT_NE(lines[0], "0");
+  EXPECT_EQ(lines[0], lines[1]);
+  EXPECT_EQ(lines[2], "2");
+  EXPECT_EQ(lines[3], "255");
+  EXPECT_EQ(lines[4], "Sales");
+  // The rows were not pivoted away.
+  EXPECT_EQ(lines[5], "4 0 0");
+}
+
 TEST(DynamicCrosstab, NewValuesRemakeTheColumnsUnderNamesOfTheirOwnAndADefinitionThatLooksRight) {
   const std::string csv = ::testing::TempDir() + "crosstab_cli_values.csv";
   const ProgramRun run =
