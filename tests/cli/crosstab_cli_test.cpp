@@ -153,6 +153,23 @@ TEST(DynamicCrosstab, ItsOwnSettingsChangeInTheCrosstabItselfAndItsScrollingTher
   EXPECT_EQ(lines[5], "4 0 0");
 }
 
+// Cells are selected in the crosstab as shown; a new definition remakes its objects and leaves nothing selected.
+TEST(DynamicCrosstab, SelectedCellsAreTheCrosstabsAndANewDefinitionClearsThem) {
+  const ProgramRun run =
+      RunProgram({kExamples + "crosstab-dynamic.rps", "--db", kExamples + "shop.sql", "--retrieve", "--modify",
+                  "recordpane.selected='1/2/qty_1'", "--describe", "recordpane.selected recordpane.selected.data",
+                  "--modify", "recordpane.crosstab.values=\"sum(qty for crosstab), count(qty for crosstab)\"",
+                  "--describe", "recordpane.selected"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 4u) << run.out;
+  EXPECT_EQ(lines[0], "1/2/qty_1");
+  // Bakery and Beverages in the second column group.
+  EXPECT_EQ(lines[1], "7\r");
+  EXPECT_EQ(lines[2], "7");
+  EXPECT_EQ(lines[3], "");
+}
+
 TEST(DynamicCrosstab, NewValuesRemakeTheColumnsUnderNamesOfTheirOwnAndADefinitionThatLooksRight) {
   const std::string csv = ::testing::TempDir() + "crosstab_cli_values.csv";
   const ProgramRun run =

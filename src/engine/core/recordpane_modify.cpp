@@ -77,7 +77,7 @@ bool QueryPropertiesAllowed(const RPInstance& instance, bool labelAllowed) {
 
 // Where a crosstab's own property changes while its definition copy takes the request: in both (the copy is what
 // the crosstab is remade from, the crosstab is what is shown and printed), in the crosstab alone (what it shows
-// now: its scrolling and its preview), or in the copy alone.
+// now: its scrolling, its preview and its selected cells), or in the copy alone.
 enum class CrosstabShare : std::uint8_t { CopyOnly, Both, CrosstabOnly };
 
 CrosstabShare CrosstabShareOf(std::int16_t code) {
@@ -85,6 +85,7 @@ CrosstabShare CrosstabShareOf(std::int16_t code) {
     case K(u"VERTICALSCROLLPOSITION"):
     case K(u"HORIZONTALSCROLLPOSITION"):
     case K(u"PRINT.PREVIEW"):
+    case K(u"SELECTED"):
       return CrosstabShare::CrosstabOnly;
     case K(u"COLOR"):
     case K(u"GRADIENT.COLOR"):
