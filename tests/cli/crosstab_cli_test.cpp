@@ -138,19 +138,21 @@ TEST(DynamicCrosstab, ItsOwnSettingsChangeInTheCrosstabItselfAndItsScrollingTher
                   "recordpane.print.orientation=2 recordpane.color=255 recordpane.message.title='Sales' "
                   "recordpane.horizontalscrollposition=10000",
                   "--describe", "recordpane.horizontalscrollposition recordpane.horizontalscrollmaximum", "--modify",
+                  "recordpane.print.preview=yes", "--describe", "recordpane.print.preview", "--modify",
                   "recordpane.crosstab.staticmode=yes", "--describe",
                   "recordpane.print.orientation recordpane.color recordpane.message.title", "--count"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::vector<std::string> lines = Lines(run.out);
-  ASSERT_EQ(lines.size(), 6u) << run.out;
-  // Scrolled as far right as the crosstab goes.
+  ASSERT_EQ(lines.size(), 7u) << run.out;
+  // Scrolled as far right as the crosstab goes, and showing its pages.
   EXPECT_NE(lines[0], "0");
   EXPECT_EQ(lines[0], lines[1]);
-  EXPECT_EQ(lines[2], "2");
-  EXPECT_EQ(lines[3], "255");
-  EXPECT_EQ(lines[4], "Sales");
+  EXPECT_EQ(lines[2], "yes");
+  EXPECT_EQ(lines[3], "2");
+  EXPECT_EQ(lines[4], "255");
+  EXPECT_EQ(lines[5], "Sales");
   // The rows were not pivoted away.
-  EXPECT_EQ(lines[5], "4 0 0");
+  EXPECT_EQ(lines[6], "4 0 0");
 }
 
 // Cells are selected in the crosstab as shown; a new definition remakes its objects and leaves nothing selected.

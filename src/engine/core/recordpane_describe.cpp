@@ -39,10 +39,12 @@ consteval std::int16_t K(std::u16string_view name) {
   return rpRecordpaneProperty(name);
 }
 
-// The properties of what a crosstab shows (its rows, their page and selection, its scrolling, its help texts)
-// are the crosstab's own, also while its definition copy answers the rest of a describe.
+// The properties of what a crosstab shows (its rows, their page and selection, its scrolling, its help texts,
+// whether it shows its pages) are the crosstab's own, also while its definition copy answers the rest of a
+// describe.
 bool AnsweredByTheCrosstab(std::int16_t code) {
   switch (code) {
+    case K(u"PRINT.PREVIEW"):
     case K(u"DATA"):
     case K(u"DATA.HTML"):
     case K(u"DATA.HTMLTABLE"):
