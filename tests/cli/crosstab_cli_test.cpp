@@ -264,7 +264,7 @@ TEST(DynamicCrosstab, NewValuesKeepTheirPlacesAndEachSubtotalTheLookOfItsValue) 
   std::remove(definition.c_str());
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::vector<std::string> lines = Lines(run.out);
-  ASSERT_EQ(lines.size(), 7u) << run.out;
+  ASSERT_EQ(lines.size(), 6u) << run.out;
   EXPECT_EQ(lines[0], lines[5]);
   EXPECT_EQ(lines[1], "decimal(2)");
   EXPECT_EQ(lines[2], "#,##0");
