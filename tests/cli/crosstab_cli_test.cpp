@@ -172,6 +172,24 @@ TEST(DynamicCrosstab, SelectedCellsAreTheCrosstabsAndANewDefinitionClearsThem) {
   EXPECT_EQ(lines[3], "");
 }
 
+// A new retrieve statement is the one the crosstab retrieves with next, and its definition is written with it.
+TEST(DynamicCrosstab, ANewStatementIsTheOneItRetrievesWith) {
+  const std::string statement =
+      "select c.name as category, substr(o.ordered, 1, 7) as month, case when o.shipped = 1 then 'Shipped' else "
+      "'Open' end as state, o.qty as qty, o.qty * p.price as revenue from orders o join product p on p.id = "
+      "o.product join category c on c.id = p.category where c.name = 'Dairy'";
+  const ProgramRun run =
+      RunProgram({kExamples + "crosstab-dynamic.rps", "--db", kExamples + "shop.sql", "--retrieve", "--modify",
+                  "recordpane.table.select=\"" + statement + "\"", "--retrieve", "--count", "--get", "1", "category",
+                  "--modify", "recordpane.crosstab.staticmode=yes", "--describe", "recordpane.table.select"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 3u) << run.out;
+  EXPECT_EQ(lines[0], "1 0 0");
+  EXPECT_EQ(lines[1], "Dairy");
+  EXPECT_EQ(lines[2], statement);
+}
+
 TEST(DynamicCrosstab, NewValuesRemakeTheColumnsUnderNamesOfTheirOwnAndADefinitionThatLooksRight) {
   const std::string csv = ::testing::TempDir() + "crosstab_cli_values.csv";
   const ProgramRun run =

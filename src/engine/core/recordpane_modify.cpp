@@ -243,6 +243,11 @@ int RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view p
     return rpModifyTreeSetting(context, instance_, rest) == 1 ? 0 : 1;
   }
   RPObject* member = SectionMember(section, path, rest);
+  // A crosstab retrieves with its own statement: a new one reaches the crosstab as well as its definition copy.
+  if (member != nullptr && section == RPSection::Table && (rest == u"select" || rest == u"procedure") &&
+      context.crosstabOwner != nullptr && context.crosstabOwner != &instance && context.crosstabOwner->presentation) {
+    return ModifyCrosstabProperty(context, path, true);
+  }
   // Member objects read the "=" themselves, so that an attribute that is not theirs (-1) can still be one of the
   // presentation's own.
   if (member != nullptr) {
