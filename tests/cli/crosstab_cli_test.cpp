@@ -190,6 +190,20 @@ TEST(DynamicCrosstab, ANewStatementIsTheOneItRetrievesWith) {
   EXPECT_EQ(lines[2], statement);
 }
 
+// So are a new sort and filter: the next retrieve sorts and filters the crosstab's rows with them.
+TEST(DynamicCrosstab, ANewSortAndFilterAreTheOnesItsNextRetrieveApplies) {
+  const ProgramRun run =
+      RunProgram({kExamples + "crosstab-dynamic.rps", "--db", kExamples + "shop.sql", "--retrieve", "--modify",
+                  "recordpane.table.sort='category D' recordpane.table.filter=\"category <> 'Dairy'\"", "--retrieve",
+                  "--count", "--get", "1", "category", "--get", "3", "category"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 3u) << run.out;
+  EXPECT_EQ(lines[0], "3 0 1");
+  EXPECT_EQ(lines[1], "Produce");
+  EXPECT_EQ(lines[2], "Bakery");
+}
+
 TEST(DynamicCrosstab, NewValuesRemakeTheColumnsUnderNamesOfTheirOwnAndADefinitionThatLooksRight) {
   const std::string csv = ::testing::TempDir() + "crosstab_cli_values.csv";
   const ProgramRun run =

@@ -243,8 +243,10 @@ int RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view p
     return rpModifyTreeSetting(context, instance_, rest) == 1 ? 0 : 1;
   }
   RPObject* member = SectionMember(section, path, rest);
-  // A crosstab retrieves with its own statement: a new one reaches the crosstab as well as its definition copy.
-  if (member != nullptr && section == RPSection::Table && (rest == u"select" || rest == u"procedure") &&
+  // A crosstab retrieves with its own statement and sorts and filters its own rows: a new statement, sort or
+  // filter reaches the crosstab as well as its definition copy.
+  if (member != nullptr && section == RPSection::Table &&
+      (rest == u"select" || rest == u"procedure" || rest == u"sort" || rest == u"filter") &&
       context.crosstabOwner != nullptr && context.crosstabOwner != &instance && context.crosstabOwner->presentation) {
     return ModifyCrosstabProperty(context, path, true);
   }
