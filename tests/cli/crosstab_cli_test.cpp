@@ -133,17 +133,17 @@ TEST(DynamicCrosstab, ItsRowsAndPageAreDescribedFromThePivotedRowsAndItsColumnsF
 // The crosstab's own settings, changed while its definition takes the request, are the crosstab's too: they are
 // what it prints and scrolls with, and they stand once its definition no longer answers.
 TEST(DynamicCrosstab, ItsOwnSettingsChangeInTheCrosstabItselfAndItsScrollingThereAlone) {
-  const ProgramRun run =
-      RunProgram({kExamples + "crosstab-dynamic.rps", "--db", kExamples + "shop.sql", "--retrieve", "--modify",
-                  "recordpane.print.orientation=2 recordpane.color=255 recordpane.message.title='Sales' "
-                  "recordpane.horizontalscrollposition=10000",
-                  "--describe", "recordpane.horizontalscrollposition recordpane.horizontalscrollmaximum", "--modify",
-                  "recordpane.print.preview=yes", "--describe", "recordpane.print.preview", "--modify",
-                  "recordpane.crosstab.staticmode=yes", "--describe",
-                  "recordpane.print.orientation recordpane.color recordpane.message.title", "--count"});
+  const ProgramRun run = RunProgram(
+      {kExamples + "crosstab-dynamic.rps", "--db", kExamples + "shop.sql", "--retrieve", "--modify",
+       "recordpane.print.orientation=2 recordpane.color=255 recordpane.message.title='Sales' recordpane.font.bias=1 "
+       "recordpane.horizontalscrollposition=10000",
+       "--describe", "recordpane.horizontalscrollposition recordpane.horizontalscrollmaximum", "--modify",
+       "recordpane.print.preview=yes", "--describe", "recordpane.print.preview", "--modify",
+       "recordpane.crosstab.staticmode=yes", "--describe",
+       "recordpane.print.orientation recordpane.color recordpane.message.title recordpane.font.bias", "--count"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::vector<std::string> lines = Lines(run.out);
-  ASSERT_EQ(lines.size(), 7u) << run.out;
+  ASSERT_EQ(lines.size(), 8u) << run.out;
   // Scrolled as far right as the crosstab goes, and showing its pages.
   EXPECT_NE(lines[0], "0");
   EXPECT_EQ(lines[0], lines[1]);
@@ -151,8 +151,9 @@ TEST(DynamicCrosstab, ItsOwnSettingsChangeInTheCrosstabItselfAndItsScrollingTher
   EXPECT_EQ(lines[3], "2");
   EXPECT_EQ(lines[4], "255");
   EXPECT_EQ(lines[5], "Sales");
+  EXPECT_EQ(lines[6], "1");
   // The rows were not pivoted away.
-  EXPECT_EQ(lines[6], "4 0 0");
+  EXPECT_EQ(lines[7], "4 0 0");
 }
 
 // Cells are selected in the crosstab as shown; a new definition remakes its objects and leaves nothing selected.

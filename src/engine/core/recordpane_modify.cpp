@@ -157,6 +157,7 @@ CrosstabShare CrosstabShareOf(std::int16_t code) {
     case K(u"MESSAGE.TITLE"):
     case K(u"HTMLRP"):
     case K(u"NOUSERPROMPT"):
+    case K(u"FONT.BIAS"):
       return CrosstabShare::Both;
     default:
       return CrosstabShare::CopyOnly;
