@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -104,6 +105,104 @@ TEST(DynamicCrosstab, ASecondRetrieveWithFewerGroupsLeavesNothingOfTheDroppedOne
   EXPECT_EQ(lines[3], "7");
   EXPECT_EQ(lines[4], "7");
   EXPECT_NE(run.err.find("qty_2"), std::string::npos) << run.err;
+}
+
+// A dynamic crosstab answers a describe from its definition, but what it shows (its rows and the rows on its
+// page) from its pivoted rows.
+TEST(DynamicCrosstab, ItsRowsAndPageAreDescribedFromThePivotedRowsAndItsColumnsFromTheDefinition) {
+  const ProgramRun run =
+      RunProgram({kExamples + "crosstab-dynamic.rps", "--db", kExamples + "shop.sql", "--retrieve", "--describe",
+                  "recordpane.data", "--describe", "recordpane.firstrowonpage recordpane.lastrowonpage", "--describe",
+                  "recordpane.column.count"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 7u) << run.out;
+  const char* const categories[] = {"Bakery", "Beverages", "Dairy", "Produce"};
+  for (std::size_t row = 0; row < 4; ++row) {
+    const std::string& line = lines[row];
+    // The category, then qty and revenue of each of the three column groups, TAB between them.
+    EXPECT_EQ(line.substr(0, line.find('\t')), categories[row]) << line;
+    EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 6) << line;
+  }
+  EXPECT_EQ(lines[4], "1");
+  EXPECT_EQ(lines[5], "4");
+  // The definition names three columns: the row field and the two values.
+  EXPECT_EQ(lines[6], "3");
+}
+
+// The crosstab's own settings, changed while its definition takes the request, are the crosstab's too: they are
+// what it prints and scrolls with, and they stand once its definition no longer answers.
+TEST(DynamicCrosstab, ItsOwnSettingsChangeInTheCrosstabItselfAndItsScrollingThereAlone) {
+  const ProgramRun run = RunProgram(
+      {kExamples + "crosstab-dynamic.rps", "--db", kExamples + "shop.sql", "--retrieve", "--modify",
+       "recordpane.print.orientation=2 recordpane.color=255 recordpane.message.title='Sales' recordpane.font.bias=1 "
+       "recordpane.horizontalscrollposition=10000",
+       "--describe", "recordpane.horizontalscrollposition recordpane.horizontalscrollmaximum", "--modify",
+       "recordpane.print.preview=yes", "--describe", "recordpane.print.preview", "--modify",
+       "recordpane.crosstab.staticmode=yes", "--describe",
+       "recordpane.print.orientation recordpane.color recordpane.message.title recordpane.font.bias", "--count"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 8u) << run.out;
+  // Scrolled as far right as the crosstab goes, and showing its pages.
+  EXPECT_NE(lines[0], "0");
+  EXPECT_EQ(lines[0], lines[1]);
+  EXPECT_EQ(lines[2], "yes");
+  EXPECT_EQ(lines[3], "2");
+  EXPECT_EQ(lines[4], "255");
+  EXPECT_EQ(lines[5], "Sales");
+  EXPECT_EQ(lines[6], "1");
+  // The rows were not pivoted away.
+  EXPECT_EQ(lines[7], "4 0 0");
+}
+
+// Cells are selected in the crosstab as shown; a new definition remakes its objects and leaves nothing selected.
+TEST(DynamicCrosstab, SelectedCellsAreTheCrosstabsAndANewDefinitionClearsThem) {
+  const ProgramRun run =
+      RunProgram({kExamples + "crosstab-dynamic.rps", "--db", kExamples + "shop.sql", "--retrieve", "--modify",
+                  "recordpane.selected='1/2/qty_1'", "--describe", "recordpane.selected recordpane.selected.data",
+                  "--modify", "recordpane.crosstab.values=\"sum(qty for crosstab), count(qty for crosstab)\"",
+                  "--describe", "recordpane.selected"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 4u) << run.out;
+  EXPECT_EQ(lines[0], "1/2/qty_1");
+  // Bakery and Beverages in the second column group.
+  EXPECT_EQ(lines[1], "7\r");
+  EXPECT_EQ(lines[2], "7");
+  EXPECT_EQ(lines[3], "");
+}
+
+// A new retrieve statement is the one the crosstab retrieves with next, and its definition is written with it.
+TEST(DynamicCrosstab, ANewStatementIsTheOneItRetrievesWith) {
+  const std::string statement =
+      "select c.name as category, substr(o.ordered, 1, 7) as month, case when o.shipped = 1 then 'Shipped' else "
+      "'Open' end as state, o.qty as qty, o.qty * p.price as revenue from orders o join product p on p.id = "
+      "o.product join category c on c.id = p.category where c.name = 'Dairy'";
+  const ProgramRun run =
+      RunProgram({kExamples + "crosstab-dynamic.rps", "--db", kExamples + "shop.sql", "--retrieve", "--modify",
+                  "recordpane.table.select=\"" + statement + "\"", "--retrieve", "--count", "--get", "1", "category",
+                  "--modify", "recordpane.crosstab.staticmode=yes", "--describe", "recordpane.table.select"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 3u) << run.out;
+  EXPECT_EQ(lines[0], "1 0 0");
+  EXPECT_EQ(lines[1], "Dairy");
+  EXPECT_EQ(lines[2], statement);
+}
+
+// So are a new sort and filter: the next retrieve sorts and filters the crosstab's rows with them.
+TEST(DynamicCrosstab, ANewSortAndFilterAreTheOnesItsNextRetrieveApplies) {
+  const ProgramRun run =
+      RunProgram({kExamples + "crosstab-dynamic.rps", "--db", kExamples + "shop.sql", "--retrieve", "--modify",
+                  "recordpane.table.sort='category D' recordpane.table.filter=\"category <> 'Dairy'\"", "--retrieve",
+                  "--count", "--get", "1", "category", "--get", "3", "category"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 3u) << run.out;
+  EXPECT_EQ(lines[0], "3 0 1");
+  EXPECT_EQ(lines[1], "Produce");
+  EXPECT_EQ(lines[2], "Bakery");
 }
 
 TEST(DynamicCrosstab, NewValuesRemakeTheColumnsUnderNamesOfTheirOwnAndADefinitionThatLooksRight) {

@@ -39,6 +39,51 @@ consteval std::int16_t K(std::u16string_view name) {
   return rpRecordpaneProperty(name);
 }
 
+// The properties of what a crosstab shows (its rows, their page and selection, its scrolling, its help texts,
+// whether it shows its pages) are the crosstab's own, also while its definition copy answers the rest of a
+// describe.
+bool AnsweredByTheCrosstab(std::int16_t code) {
+  switch (code) {
+    case K(u"PRINT.PREVIEW"):
+    case K(u"DATA"):
+    case K(u"DATA.HTML"):
+    case K(u"DATA.HTMLTABLE"):
+    case K(u"DATA.XHTML"):
+    case K(u"DATA.XMLWEB"):
+    case K(u"DATA.XML"):
+    case K(u"DATA.XMLDTD"):
+    case K(u"DATA.XMLSCHEMA"):
+    case K(u"DATA.XSLFO"):
+    case K(u"SYNTAX.DATA"):
+    case K(u"SELECTED"):
+    case K(u"SELECTED.DATA"):
+    case K(u"FIRSTROWONPAGE"):
+    case K(u"LASTROWONPAGE"):
+    case K(u"FONT.BIAS"):
+    case K(u"HORIZONTALSCROLLPOSITION"):
+    case K(u"HORIZONTALSCROLLPOSITION2"):
+    case K(u"HORIZONTALSCROLLSPLIT"):
+    case K(u"HORIZONTALSCROLLMAXIMUM"):
+    case K(u"HORIZONTALSCROLLMAXIMUM2"):
+    case K(u"VERTICALSCROLLMAXIMUM"):
+    case K(u"VERTICALSCROLLPOSITION"):
+    case K(u"STORAGE"):
+    case K(u"STORAGEFULL"):
+    case K(u"HELP.TYPEID"):
+    case K(u"HELP.TYPEID.IMPORTFILE"):
+    case K(u"HELP.TYPEID.RETRIEVE.ARGUMENT"):
+    case K(u"HELP.TYPEID.RETRIEVE.CRITERIA"):
+    case K(u"HELP.TYPEID.SAVEAS"):
+    case K(u"HELP.TYPEID.SETCROSSTAB"):
+    case K(u"HELP.TYPEID.SETFILTER"):
+    case K(u"HELP.TYPEID.SETSORT"):
+    case K(u"HELP.TYPEID.SETSORTEXPR"):
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool IsDigit(char16_t c) {
   return c >= u'0' && c <= u'9';
 }
@@ -251,6 +296,10 @@ int RPRecordpane::DescribeProperty(RPSyntaxOutput& output, std::u16string_view p
   const std::int16_t code = rpKeywordLookup(path, kRecordpaneKeywords);
   if (code < 0) {
     return 1;
+  }
+  RPInstance* crosstab = output.crosstabOwner;
+  if (crosstab != nullptr && crosstab != &instance && crosstab->presentation && AnsweredByTheCrosstab(code)) {
+    return crosstab->presentation->DescribeProperty(output, path);
   }
   const RPBackgroundRecord& background = instance.backgroundSettings;
   const RPPrintSettings& print = instance.print;
@@ -630,10 +679,6 @@ int RPRecordpane::DescribeProperty(RPSyntaxOutput& output, std::u16string_view p
       WriteSyntax(output);  // starts its own answer
       return 0;
     case K(u"SYNTAX.DATA"):
-      // The rows are the crosstab's own, also when its definition copy answers.
-      if (output.crosstabOwner != nullptr && output.crosstabOwner->presentation) {
-        return output.crosstabOwner->presentation->DescribeDataSyntax(output) == 0 ? 0 : 1;
-      }
       return DescribeDataSyntax(output) == 0 ? 0 : 1;
     case K(u"ATTRIBUTES"):
       rpDescribeAttributeNames(output, kRecordpaneKeywords, true, u"");

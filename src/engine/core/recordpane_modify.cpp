@@ -75,6 +75,95 @@ bool QueryPropertiesAllowed(const RPInstance& instance, bool labelAllowed) {
   return instance.rowsPerDetail <= 1 && instance.table != nullptr && instance.table->sourceKind == SourceKind::Sql;
 }
 
+// Where a crosstab's own property changes while its definition copy takes the request: in both (the copy is what
+// the crosstab is remade from, the crosstab is what is shown and printed), in the crosstab alone (what it shows
+// now: its scrolling, its preview and its selected cells), or in the copy alone.
+enum class CrosstabShare : std::uint8_t { CopyOnly, Both, CrosstabOnly };
+
+CrosstabShare CrosstabShareOf(std::int16_t code) {
+  switch (code) {
+    case K(u"VERTICALSCROLLPOSITION"):
+    case K(u"HORIZONTALSCROLLPOSITION"):
+    case K(u"PRINT.PREVIEW"):
+    case K(u"SELECTED"):
+      return CrosstabShare::CrosstabOnly;
+    case K(u"COLOR"):
+    case K(u"GRADIENT.COLOR"):
+    case K(u"GRADIENT.REPETITION.COUNT"):
+    case K(u"GRADIENT.REPETITION.LENGTH"):
+    case K(u"GRADIENT.ANGLE"):
+    case K(u"GRADIENT.REPETITION.MODE"):
+    case K(u"GRADIENT.TRANSPARENCY"):
+    case K(u"TRANSPARENCY"):
+    case K(u"GRADIENT.FOCUS"):
+    case K(u"GRADIENT.SCALE"):
+    case K(u"GRADIENT.SPREAD"):
+    case K(u"PICTURE.BLUR"):
+    case K(u"PICTURE.CLIP.BOTTOM"):
+    case K(u"PICTURE.CLIP.LEFT"):
+    case K(u"PICTURE.CLIP.RIGHT"):
+    case K(u"PICTURE.CLIP.TOP"):
+    case K(u"PICTURE.SCALE.X"):
+    case K(u"PICTURE.SCALE.Y"):
+    case K(u"PICTURE.TRANSPARENCY"):
+    case K(u"PICTURE.MODE"):
+    case K(u"PICTURE.FILE"):
+    case K(u"BRUSHMODE"):
+    case K(u"GRID.COLUMNMOVE"):
+    case K(u"GRID.LINES"):
+    case K(u"HELP.COMMAND"):
+    case K(u"HELP.FILE"):
+    case K(u"HELP.TYPEID"):
+    case K(u"HELP.TYPEID.IMPORTFILE"):
+    case K(u"HELP.TYPEID.RETRIEVE.ARGUMENT"):
+    case K(u"HELP.TYPEID.RETRIEVE.CRITERIA"):
+    case K(u"HELP.TYPEID.SAVEAS"):
+    case K(u"HELP.TYPEID.SETCROSSTAB"):
+    case K(u"HELP.TYPEID.SETFILTER"):
+    case K(u"HELP.TYPEID.SETSORT"):
+    case K(u"HELP.TYPEID.SETSORTEXPR"):
+    case K(u"OLE.CLIENT.CLASS"):
+    case K(u"OLE.CLIENT.NAME"):
+    case K(u"PRINT.DOCUMENTNAME"):
+    case K(u"PRINT.FILENAME"):
+    case K(u"PRINT.PAGE.RANGE"):
+    case K(u"PRINT.PAGE.RANGEINCLUDE"):
+    case K(u"PRINT.COLLATE"):
+    case K(u"PRINT.MARGIN.LEFT"):
+    case K(u"PRINT.MARGIN.RIGHT"):
+    case K(u"PRINT.MARGIN.TOP"):
+    case K(u"PRINT.MARGIN.BOTTOM"):
+    case K(u"PRINT.ORIENTATION"):
+    case K(u"PRINT.CUSTOMPAGE.WIDTH"):
+    case K(u"PRINT.CUSTOMPAGE.LENGTH"):
+    case K(u"PRINT.PREVIEW.RULERS"):
+    case K(u"PRINT.PREVIEW.ZOOM"):
+    case K(u"ZOOM"):
+    case K(u"PRINT.PROMPT"):
+    case K(u"PRINT.BACKGROUND"):
+    case K(u"PRINT.PREVIEW.BACKGROUND"):
+    case K(u"PRINT.PAPER.SIZE"):
+    case K(u"PRINT.PAPER.SOURCE"):
+    case K(u"PRINT.COLOR"):
+    case K(u"PRINT.COLUMNS"):
+    case K(u"PRINT.COLUMNS.WIDTH"):
+    case K(u"PRINT.COPIES"):
+    case K(u"PRINT.DUPLEX"):
+    case K(u"PRINT.QUALITY"):
+    case K(u"PRINT.SCALE"):
+    case K(u"ROW.RESIZE"):
+    case K(u"SHOWDEFINITION"):
+    case K(u"SELECTED.MOUSE"):
+    case K(u"MESSAGE.TITLE"):
+    case K(u"HTMLRP"):
+    case K(u"NOUSERPROMPT"):
+    case K(u"FONT.BIAS"):
+      return CrosstabShare::Both;
+    default:
+      return CrosstabShare::CopyOnly;
+  }
+}
+
 }  // namespace
 
 int RPRecordpane::Modify(RPModifyContext& context, std::u16string_view attribute) {
@@ -86,6 +175,30 @@ int RPRecordpane::Modify(RPModifyContext& context, std::u16string_view attribute
     context.after.relayout = true;
   }
   return 1;
+}
+
+int RPRecordpane::ModifyCrosstabProperty(RPModifyContext& context, std::u16string_view path, bool inCopyToo) {
+  RPInstance* const crosstab = std::exchange(context.crosstabOwner, nullptr);
+  RPRecordpane& shown = *crosstab->presentation;
+  int result = 0;
+  if (inCopyToo) {
+    // The copy reads the value; the crosstab reads the same text again.
+    runtime::Tokenizer& lexer = *context.tokenizer;
+    const std::size_t start = lexer.Position();
+    result = ModifyProperty(context, path);
+    if (result == 0) {
+      runtime::Tokenizer value{std::u16string(lexer.Text().substr(start, lexer.Position() - start))};
+      context.tokenizer = &value;
+      result = shown.ModifyProperty(context, path);
+      context.tokenizer = &lexer;
+    }
+  } else {
+    result = shown.ModifyProperty(context, path);
+  }
+  context.crosstabOwner = crosstab;
+  // Changed where it is shown: the crosstab's rows need not be pivoted again.
+  if (result == 0) context.after.handledInPlace = true;
+  return result;
 }
 
 int RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view path) {
@@ -131,6 +244,13 @@ int RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view p
     return rpModifyTreeSetting(context, instance_, rest) == 1 ? 0 : 1;
   }
   RPObject* member = SectionMember(section, path, rest);
+  // A crosstab retrieves with its own statement and sorts and filters its own rows: a new statement, sort or
+  // filter reaches the crosstab as well as its definition copy.
+  if (member != nullptr && section == RPSection::Table &&
+      (rest == u"select" || rest == u"procedure" || rest == u"sort" || rest == u"filter") &&
+      context.crosstabOwner != nullptr && context.crosstabOwner != &instance && context.crosstabOwner->presentation) {
+    return ModifyCrosstabProperty(context, path, true);
+  }
   // Member objects read the "=" themselves, so that an attribute that is not theirs (-1) can still be one of the
   // presentation's own.
   if (member != nullptr) {
@@ -144,6 +264,12 @@ int RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view p
   }
 
   const std::int16_t code = rpKeywordLookup(path, kRecordpaneKeywords);
+  if (code >= 0 && context.crosstabOwner != nullptr && context.crosstabOwner != &instance &&
+      context.crosstabOwner->presentation) {
+    if (const CrosstabShare share = CrosstabShareOf(code); share != CrosstabShare::CopyOnly) {
+      return ModifyCrosstabProperty(context, path, share == CrosstabShare::Both);
+    }
+  }
   if (code < 0 || !rpSyntaxSkipEquals(context)) {
     return 1;
   }
@@ -389,14 +515,8 @@ int RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view p
       return 0;
     case K(u"SHOWBACKCOLORONXP"):
       return done(setFlag(instance.state3, State3::ShowBackColorOnXp));
-    case K(u"NOUSERPROMPT"): {
-      const int answer = done(setFlag(instance.state2, State2::NoMessageBoxes));
-      // The crosstab whose definition copy takes the request asks its user, or not, as the copy does.
-      if (answer == 0 && context.crosstabOwner != nullptr) {
-        context.crosstabOwner->state2.Set(State2::NoMessageBoxes, instance.state2.Has(State2::NoMessageBoxes));
-      }
-      return answer;
-    }
+    case K(u"NOUSERPROMPT"):
+      return done(setFlag(instance.state2, State2::NoMessageBoxes));
     case K(u"POINTER"): {
       if (!instance.exprContext && instance.table) {
         rpBuildExprContext(instance);

@@ -7,6 +7,7 @@
 
 #include "engine/api/create_window.h"
 #include "engine/api/instance_lifecycle.h"
+#include "engine/control/cell_selection.h"
 #include "engine/core/compile.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_flags.h"
@@ -87,8 +88,9 @@ int rpCrosstabRedefine(RPInstance& instance, AttrRef columns, AttrRef rows, Attr
     return 1;
   }
   // The regeneration leaves the crosstab object holding what it was written from; the rebuild under way ends with
-  // the reload.
+  // the reload. Selected cells were cells of the objects the rebuild replaces.
   part.dynamic = true;
+  rpClearSelection(instance);
   instance.presentation->NotifyProgress(runtime::string_id::kReadingData);
   // The rebuild takes the regenerated definition's header bands, sort and sparse columns along.
   bool reloaded = false;

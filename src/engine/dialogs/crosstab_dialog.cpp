@@ -6,6 +6,7 @@
 
 #include "engine/control/engine_startup.h"
 #include "engine/control/recordpane_ctrl.h"
+#include "engine/control/scroll/scroll_service.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
 #include "engine/core/recordpane.h"
@@ -24,6 +25,7 @@
 #include "engine/gobs/object_record.h"
 #include "engine/layout/object_walk.h"
 #include "engine/layout/pointer.h"
+#include "engine/layout/rows_on_screen.h"
 #include "platform/controls/button_control.h"
 #include "platform/controls/static_control.h"
 #include "platform/window/message_box.h"
@@ -401,6 +403,22 @@ std::int32_t RPRecordpaneCtrl::CrosstabDialog() {
   rpCrosstabSourceData(*instance).dialogSource.reset();
   // The crosstab compiles against its own columns again, as they now stand.
   if (instance->table != nullptr) rpBuildExprContext(*instance);
+  if (instance->presentation != nullptr) {
+    // The view starts again at the left edge of the crosstab as it now stands, its editor on the current cell.
+    RPRecordpane& pane = *instance->presentation;
+    pane.InvalidateLayout();
+    rpComputeVisibleRows(*instance);
+    RPScrollService scroll(*instance);
+    scroll.UpdateScrollBars();
+    rpComputeVisibleRows(*instance);
+    if (platform::IsWindow(instance->window)) scroll.OnHScroll(platform::Hwnd(), 0, platform::SB_LEFT);
+    rpComputeVisibleRows(*instance);
+    if (const RPTableRecord* table = instance->table.get();
+        table != nullptr && table->currentEntry != kNoCurrentEntry) {
+      pane.RefreshEditControl(table->currentRow, static_cast<std::int16_t>(table->currentEntry), false, false, -1,
+                              false);
+    }
+  }
   if (platform::IsWindow(instance->window)) {
     rpInvalidate(*instance, nullptr, true);
     platform::UpdateWindow(instance->window);

@@ -232,10 +232,14 @@ TEST_F(CrosstabDialog, AValueDroppedOnValuesGivesTheRetrievedCrosstabItsColumns)
   platform::DestroyWindow(hidden);
   rpDestroyInstance(*generated);
 
-  OpenShown(A(*syntax), 500, 200, 0);
+  // A window narrower than the crosstab, scrolled to its right.
+  OpenShown(A(*syntax), 120, 200, 0);
   rpSetTableTransaction(*instance, transaction.get());
   ASSERT_GT(rpTableRetrieve(*instance, false, nullptr), 0);
   const int columnsBefore = instance->table->ColumnCount();
+  const auto describe = [&](std::u16string_view request) { return A(rpDescribe(control, request).value_or(u"!")); };
+  ASSERT_EQ(rpModify(control, u"recordpane.horizontalscrollposition=100").value_or(u""), u"");
+  ASSERT_NE(describe(u"recordpane.horizontalscrollposition"), "0");
   Lists opened;
   Script({
       [&](platform::Hwnd dialog) {
@@ -248,8 +252,10 @@ TEST_F(CrosstabDialog, AValueDroppedOnValuesGivesTheRetrievedCrosstabItsColumns)
   EXPECT_TRUE(ScriptDone());
   EXPECT_EQ(opened, (Lists{{"region"}, {"product"}, {"sum(qty for crosstab)"}}));
   EXPECT_EQ(Values(), "sum(qty for crosstab), sum(price for crosstab)");
-  // Each of the two regions has a column more.
+  // Each of the two regions has a column more, and the view starts again at the crosstab's left edge.
   EXPECT_EQ(instance->table->ColumnCount(), columnsBefore + 2);
+  EXPECT_EQ(describe(u"recordpane.horizontalscrollposition"), "0");
+  EXPECT_NE(describe(u"recordpane.horizontalscrollmaximum"), "0");
   rpSetTableTransaction(*instance, nullptr);
   transaction.reset();
   std::remove(database.c_str());
