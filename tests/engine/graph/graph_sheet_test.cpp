@@ -292,5 +292,17 @@ TEST_F(GraphSheet, TheDialogsRefuseAStartTheyHaveNoPageFor) {
   EXPECT_EQ(BGR_GraphAXDlg(static_cast<RPHwnd>(parent.ToParam()), record.data()), -1);
 }
 
+TEST_F(GraphSheet, TheChildWindowCallbackLeavesStaticsAlone) {
+  const Hwnd label = platform::CreateWindowEx(0, u"Static", u"Label", platform::WS_CHILD, 0, 0, 50, 10, parent);
+  const Hwnd edit = platform::CreateWindowEx(0, u"edit", u"", platform::WS_CHILD, 0, 20, 50, 10, parent);
+  for (const Hwnd child : {label, edit}) {
+    EXPECT_EQ(BGR_EnableChildWindowProc(static_cast<RPHwnd>(child.ToParam()), 0), 1);
+  }
+  EXPECT_TRUE(platform::IsWindowEnabled(label));
+  EXPECT_FALSE(platform::IsWindowEnabled(edit));
+  EXPECT_EQ(BGR_EnableChildWindowProc(static_cast<RPHwnd>(edit.ToParam()), 7), 1);
+  EXPECT_TRUE(platform::IsWindowEnabled(edit));
+}
+
 }  // namespace
 }  // namespace rp::testing
