@@ -133,10 +133,12 @@ TEST_F(AxisPage, ADateAxisOffersCalendarUnitsEndingWithDefault) {
   ASSERT_EQ(BGR_SetGraphType(graph, bgr_graph_type::kScatter) >= 0, true);
   std::vector<std::u16string> types, units;
   std::u16string selected;
+  bool unitsEnabled = false;
   Then([&] {
     types = Entries(kDataType);
     Choose(kDataType, u"Date");
     units = Entries(kRoundToUnit);
+    unitsEnabled = Enabled(kRoundToUnit);
     selected = platform::GetWindowText(Control(kRoundToUnit));
     Snapshot(Sheet(), "graph_category_axis_page");
     PressCancel();
@@ -146,6 +148,29 @@ TEST_F(AxisPage, ADateAxisOffersCalendarUnitsEndingWithDefault) {
   EXPECT_EQ(types, (std::vector<std::u16string>{u"Number", u"Date", u"Time", u"DateTime"}));
   EXPECT_EQ(units, (std::vector<std::u16string>{u"Years", u"Months", u"Days", u"Default"}));
   EXPECT_EQ(selected, u"Default");
+  EXPECT_TRUE(unitsEnabled);
+}
+
+TEST_F(AxisPage, AfterATypeChangeTheBoundsFollowTheEditedGraphsFamily) {
+  // The working copy becomes a scatter graph before the category page is first shown; the edited graph stays a
+  // column graph. The lists follow the working copy; a new data type shows bounds only as the edited graph has them.
+  std::vector<std::u16string> types;
+  std::u16string minimum = u"?";
+  bool unitsEnabled = true;
+  Then([&] {
+    ASSERT_GE(Working()->SetType(bgr_graph_type::kScatter), 0);
+    ShowPage(kCategoryPage);
+    types = Entries(kDataType);
+    Choose(kDataType, u"Date");
+    minimum = Text(kMinimum);
+    unitsEnabled = Enabled(kRoundToUnit);
+    PressCancel();
+  });
+  RunSheet(bgr_page_kind::kGraph);
+  EXPECT_EQ(types, (std::vector<std::u16string>{u"Number", u"Date", u"Time", u"DateTime"}));
+  EXPECT_EQ(minimum, u"");
+  EXPECT_FALSE(unitsEnabled);
+  EXPECT_EQ(BGR_GetGraphType(graph), bgr_graph_type::kColumn);
 }
 
 TEST_F(AxisPage, ApplyCopiesOnlyThisAxisAndRefusesASignedCount) {

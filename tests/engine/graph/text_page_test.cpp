@@ -16,6 +16,7 @@
 #include "platform/window/message_queue.h"
 #include "platform/window/paint.h"
 #include "recordpane/control.h"
+#include "recordpane/recordpane.h"
 #include "recordpane/rows.h"
 
 namespace rp::testing {
@@ -118,18 +119,21 @@ TEST_F(TextPage, EachTextAllowsItsOwnAlignmentAndRotation) {
     std::u16string text;
     std::vector<std::u16string> alignments;
     bool alignmentEnabled, rotationEnabled;
+    std::vector<std::u16string> formats;
   };
   std::vector<Row> rows;
   Then([&] {
-    for (const std::u16string name : {u"Legend", u"Title", u"Value Axis Label", u"Category Axis Text"}) {
+    for (const std::u16string name :
+         {u"Legend", u"Title", u"Value Axis Label", u"Category Axis Text", u"Value Axis Text"}) {
       PickText(name);
-      rows.push_back({SelectedTextObject(), Entries(id::kAlignment), Enabled(id::kAlignment), Enabled(id::kRotation)});
+      rows.push_back({SelectedTextObject(), Entries(id::kAlignment), Enabled(id::kAlignment), Enabled(id::kRotation),
+                      Entries(id::kFormat)});
     }
     PressCancel();
   });
   RunSheet(bgr_page_kind::kLegend);
   const std::vector<std::u16string> own = {u"Center", u"Left", u"Right"};
-  ASSERT_EQ(rows.size(), 4u);
+  ASSERT_EQ(rows.size(), 5u);
   EXPECT_EQ(rows[0].text, u"Legend");
   EXPECT_EQ(rows[0].alignments, std::vector<std::u16string>{u"Auto"});
   EXPECT_FALSE(rows[0].alignmentEnabled);
@@ -142,6 +146,10 @@ TEST_F(TextPage, EachTextAllowsItsOwnAlignmentAndRotation) {
   EXPECT_TRUE(rows[2].rotationEnabled);
   EXPECT_EQ(rows[3].alignments, std::vector<std::u16string>{u"Auto"});
   EXPECT_TRUE(rows[3].rotationEnabled);
+  // The formats follow the type of the text's value: the category texts are texts, the value texts numbers.
+  EXPECT_EQ(rows[3].formats, std::vector<std::u16string>{u"[General]"});
+  EXPECT_EQ(rows[4].formats, (std::vector<std::u16string>{u"[General]", u"0", u"0.00", u"#,##0", u"#,##0.00", u"0%",
+                                                          u"0.00%", u"[Currency]"}));
 }
 
 TEST_F(TextPage, APieListsItsOwnTextsAndAnAxisTextFallsBackToTheTitle) {
@@ -172,6 +180,44 @@ TEST_F(TextPage, APieListsItsOwnTextsAndAnAxisTextFallsBackToTheTitle) {
   EXPECT_TRUE(formatDialogShown);
   EXPECT_EQ(formatAfterCancel, u"[General]");
   EXPECT_FALSE(changedAfterCancel);
+}
+
+TEST_F(TextPage, MoreEditsTheExpressionInTheExpressionDialog) {
+  std::u16string caption, opened, expression;
+  bool changed = false;
+  Hwnd sheet;
+  Then([&] {
+    sheet = Sheet();
+    Type(id::kExpression, u"'Jahr'");
+    Then([&] {
+      platform::PostMessage(Control(id::kMore), platform::BM_CLICK);
+      Then([&] {
+        const Hwnd dialog = platform::GetActiveWindow();
+        const Hwnd page = Hwnd::FromParam(
+            static_cast<std::uintptr_t>(platform::SendMessage(sheet, platform::PSM_GETCURRENTPAGEHWND)));
+        const auto anchor = static_cast<RPHwnd>(bgrWorkingGraph(*bgrPageState(page))->anchorWindow);
+        if (RPChar* title = rpDescribe(anchor, T(u"recordpane.message.title"))) {
+          caption = FromHost(title);
+          rpStgFree(title);
+        }
+        opened = platform::GetWindowText(platform::GetDlgItem(dialog, 110));
+        platform::SetWindowText(platform::GetDlgItem(dialog, 110), u"'Jahr ' + string(2026)");
+        platform::SendMessage(dialog, platform::WM_COMMAND, platform::IDOK);
+        Then([&] {
+          expression = Text(id::kExpression);
+          changed = platform::shPageIsChanged(Page());
+          PressApply();
+          Then([&] { PressCancel(); });
+        });
+      });
+    });
+  });
+  RunSheet(bgr_page_kind::kTitle);
+  EXPECT_EQ(caption, u"Graph Expression for Graph Text");
+  EXPECT_EQ(opened, u"'Jahr'");
+  EXPECT_EQ(expression, u"'Jahr ' + string(2026)");
+  EXPECT_TRUE(changed);
+  EXPECT_EQ(FromHost(Attributes(bgr_text_kind::kTitle).displayExpression), u"'Jahr ' + string(2026)");
 }
 
 TEST_F(TextPage, ATextThatIsNoExpressionIsStoredQuotedAndATransparentSampleIsSilver) {
