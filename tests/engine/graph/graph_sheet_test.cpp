@@ -123,6 +123,7 @@ TEST_F(GraphSheet, ATypeChangeShowsInThePreviewAndReachesTheGraphOnlyWhenApplied
   std::int32_t workingType = -1, editedWhileEditing = -1, editedAfterApply = -1;
   bool gapEnabled = true, legendEnabled = false;
   Hwnd focusAfterApply;
+  std::int32_t kindAfterRight = -1, workingBeforeCancel = -1;
   Then([&] {
     before = PreviewPixels();
     ASSERT_EQ(platform::GetFocus(), Control(kTypeList));
@@ -138,9 +139,23 @@ TEST_F(GraphSheet, ATypeChangeShowsInThePreviewAndReachesTheGraphOnlyWhenApplied
       Then([&] {
         editedAfterApply = BGR_GetGraphType(graph);
         focusAfterApply = platform::GetFocus();
-        // The axis and Text pages are driven in this same sheet by their own tests.
-        Press(platform::VK_LEFT);  // Line, in the working copy only
-        Then([] { Press(platform::VK_ESCAPE); });
+        // A pie has no axis pages: from the Graph tab the arrow goes on to the Text tab. (The axis and Text pages
+        // are driven in this same sheet by their own tests.)
+        platform::SetFocus(platform::GetDlgItem(Sheet(), platform::kSheetTabsId));
+        Press(platform::VK_RIGHT);
+        Then([&] {
+          const BGRDialogPageState* shown = bgrPageState(Page());
+          kindAfterRight = shown != nullptr ? shown->kind : -1;
+          Press(platform::VK_LEFT);
+          Then([&] {
+            platform::SetFocus(Control(kTypeList));
+            Press(platform::VK_LEFT);  // Line, in the working copy only
+            Then([&] {
+              workingBeforeCancel = BGR_GetGraphType(Working());
+              Press(platform::VK_ESCAPE);
+            });
+          });
+        });
       });
     });
   });
@@ -154,6 +169,8 @@ TEST_F(GraphSheet, ATypeChangeShowsInThePreviewAndReachesTheGraphOnlyWhenApplied
   EXPECT_TRUE(legendEnabled);
   EXPECT_EQ(editedAfterApply, 12);
   EXPECT_TRUE(focusAfterApply) << "the apply left the focus nowhere";
+  EXPECT_EQ(kindAfterRight, bgr_page_kind::kTitle) << "an axis tab of the pie could be chosen";
+  EXPECT_EQ(workingBeforeCancel, 11);
   EXPECT_EQ(BGR_GetGraphType(graph), 12) << "Cancel took back what was applied";
   EXPECT_TRUE(boxes.empty());
 }
