@@ -136,7 +136,12 @@ TEST(GraphPropertiesUnderXvfb, PieChosenInTheSheetIsWhatTheControlShowsAfterOk) 
   const std::string stillShown = Output({"xdotool", "search", "--onlyvisible", "--name", "^Graph$"}, scratch);
   kill(program, SIGTERM);
   Finish(program, std::chrono::seconds(20));
+  // A name that no graph object has is a failure, and the window does not wait for anyone.
+  const int unknown = Finish(Start({RECORDPANE_PROGRAM, examples + "graphs/column.rps", "--db", sales, "--retrieve",
+                                    "--graph-properties", "no_such_graph"}),
+                             std::chrono::seconds(60));
   std::filesystem::remove_all(scratch);
+  EXPECT_EQ(unknown, 1);
   EXPECT_EQ(played, 0) << "xdotool did not play the session";
   ASSERT_GT(left, -1);
   ASSERT_FALSE(before.pixels.empty()) << "no screen dump";

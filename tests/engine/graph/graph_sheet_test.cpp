@@ -123,6 +123,7 @@ TEST_F(GraphSheet, ATypeChangeShowsInThePreviewAndReachesTheGraphOnlyWhenApplied
   std::int32_t workingType = -1, editedWhileEditing = -1, editedAfterApply = -1;
   bool gapEnabled = true, legendEnabled = false;
   Hwnd focusAfterApply;
+  std::int32_t kindAfterRight = -1, workingBeforeCancel = -1;
   Then([&] {
     before = PreviewPixels();
     ASSERT_EQ(platform::GetFocus(), Control(kTypeList));
@@ -138,9 +139,23 @@ TEST_F(GraphSheet, ATypeChangeShowsInThePreviewAndReachesTheGraphOnlyWhenApplied
       Then([&] {
         editedAfterApply = BGR_GetGraphType(graph);
         focusAfterApply = platform::GetFocus();
-        // The axis and Text pages are driven in this same sheet by their own tests.
-        Press(platform::VK_LEFT);  // Line, in the working copy only
-        Then([] { Press(platform::VK_ESCAPE); });
+        // A pie has no axis pages: from the Graph tab the arrow goes on to the Text tab. (The axis and Text pages
+        // are driven in this same sheet by their own tests.)
+        platform::SetFocus(platform::GetDlgItem(Sheet(), platform::kSheetTabsId));
+        Press(platform::VK_RIGHT);
+        Then([&] {
+          const BGRDialogPageState* shown = bgrPageState(Page());
+          kindAfterRight = shown != nullptr ? shown->kind : -1;
+          Press(platform::VK_LEFT);
+          Then([&] {
+            platform::SetFocus(Control(kTypeList));
+            Press(platform::VK_LEFT);  // Line, in the working copy only
+            Then([&] {
+              workingBeforeCancel = BGR_GetGraphType(Working());
+              Press(platform::VK_ESCAPE);
+            });
+          });
+        });
       });
     });
   });
@@ -154,6 +169,8 @@ TEST_F(GraphSheet, ATypeChangeShowsInThePreviewAndReachesTheGraphOnlyWhenApplied
   EXPECT_TRUE(legendEnabled);
   EXPECT_EQ(editedAfterApply, 12);
   EXPECT_TRUE(focusAfterApply) << "the apply left the focus nowhere";
+  EXPECT_EQ(kindAfterRight, bgr_page_kind::kTitle) << "an axis tab of the pie could be chosen";
+  EXPECT_EQ(workingBeforeCancel, 11);
   EXPECT_EQ(BGR_GetGraphType(graph), 12) << "Cancel took back what was applied";
   EXPECT_TRUE(boxes.empty());
 }
@@ -290,6 +307,18 @@ TEST_F(GraphSheet, TheDialogsRefuseAStartTheyHaveNoPageFor) {
   const std::int32_t axis = 3;
   std::memcpy(record.data() + BGR_DIALOG_AXIS_OFFSET, &axis, sizeof axis);
   EXPECT_EQ(BGR_GraphAXDlg(static_cast<RPHwnd>(parent.ToParam()), record.data()), -1);
+}
+
+TEST_F(GraphSheet, TheChildWindowCallbackLeavesStaticsAlone) {
+  const Hwnd label = platform::CreateWindowEx(0, u"Static", u"Label", platform::WS_CHILD, 0, 0, 50, 10, parent);
+  const Hwnd edit = platform::CreateWindowEx(0, u"edit", u"", platform::WS_CHILD, 0, 20, 50, 10, parent);
+  for (const Hwnd child : {label, edit}) {
+    EXPECT_EQ(BGR_EnableChildWindowProc(static_cast<RPHwnd>(child.ToParam()), 0), 1);
+  }
+  EXPECT_TRUE(platform::IsWindowEnabled(label));
+  EXPECT_FALSE(platform::IsWindowEnabled(edit));
+  EXPECT_EQ(BGR_EnableChildWindowProc(static_cast<RPHwnd>(edit.ToParam()), 7), 1);
+  EXPECT_TRUE(platform::IsWindowEnabled(edit));
 }
 
 }  // namespace
