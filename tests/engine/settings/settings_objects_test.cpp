@@ -177,10 +177,10 @@ TEST_F(Settings, ModifiesAndRefusesAsEachAttributeAllows) {
 
 TEST_F(Settings, RunTimeRowsOfTheHtmlGeneratorAreNeverWritten) {
   const RPHTMLGenSettings& html = *instance_->generators->htmlGen;
-  EXPECT_EQ(html.runtime->generatorWords[2], -1);
-  html.runtime->generatorWords[2] = 7;
+  EXPECT_EQ(html.runtime->cachedPageSize, -1);
+  html.runtime->cachedPageSize = 7;
   ASSERT_EQ(Modify("recordpane.htmlgen.pagesize=30 recordpane.htmlgen.rendergobsinzeroheightband=no"), "");
-  EXPECT_EQ(html.runtime->generatorWords[2], -1);  // a new page size resets the generator's page word
+  EXPECT_EQ(html.runtime->cachedPageSize, -1);  // a new page size resets the generator's page word
   EXPECT_TRUE(html.runtime->skipZeroHeightBandObjects);
   ASSERT_EQ(Modify("recordpane.htmlgen.hostedweb=yes recordpane.htmlgen.treeviewplusiconurl='plus.png'"), "");
   EXPECT_EQ(*html.runtime->treeViewPlusIconUrl, u"plus.png");
