@@ -15,6 +15,7 @@
 #include "engine/core/band.h"
 #include "engine/core/group.h"
 #include "engine/core/object.h"
+#include "engine/core/web_host_callbacks.h"
 #include "platform/draw/geometry.h"
 #include "platform/window/window_types.h"
 
@@ -653,6 +654,10 @@ class RPRecordpane : public RPVisualObject {
   RPSettingsObjects& SettingsObjects() const { return *settings_; }
   const std::vector<std::unique_ptr<RPHeaderBand>>& HeaderBands() const { return headers_; }
   const std::vector<std::unique_ptr<RPGroup>>& Groups() const { return groups_; }
+
+  // The host's callbacks of web generation (set through the external interface).
+  RPWebHostCallbacks webHost;
+  bool HasResourceCallback() const { return static_cast<bool>(webHost.resource); }
 
  private:
   void WriteRecordpaneClause(RPSyntaxOutput& output) const;

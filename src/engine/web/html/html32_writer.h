@@ -12,8 +12,10 @@
 // Markup fragments (attributes, events, lead attributes, extra) are written as they stand: the renderers build
 // them. Values, titles, alternative texts, names of targets and addresses are escaped here.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,9 +58,9 @@ class RPHTML32 {
                           std::int32_t width, std::u16string_view attributes, RPCellStyle* style, bool noClass);
   virtual void WriteInputButton(std::u16string_view name, std::u16string_view value, std::u16string_view events,
                                 RPCellStyle& style, std::u16string_view leadAttributes);
-  // A tab index of 65535 or more writes none.
+  // Without a tab index none is written.
   virtual void WriteInputCheckbox(std::u16string_view name, std::u16string_view value, bool checked,
-                                  std::u16string_view events, std::int32_t tabIndex, bool disabled,
+                                  std::u16string_view events, std::optional<std::int32_t> tabIndex, bool disabled,
                                   std::u16string_view extra, std::u16string_view leadAttributes,
                                   std::u16string_view disabledEvents, RPCellStyle* style);
   // The value is escaped for the attribute when `htmlEscape` is set, else as a script string.
@@ -70,7 +72,7 @@ class RPHTML32 {
                                   std::u16string_view value, std::u16string_view attributes, RPCellStyle* style,
                                   std::u16string_view extra, std::u16string_view leadAttributes);
   virtual void WriteInputRadio(std::u16string_view name, std::u16string_view value, bool checked,
-                               std::u16string_view events, std::int32_t tabIndex, bool disabled,
+                               std::u16string_view events, std::optional<std::int32_t> tabIndex, bool disabled,
                                std::u16string_view extra, std::u16string_view leadAttributes, RPCellStyle* style,
                                std::u16string_view disabledEvents);
   virtual void WriteInputReset(std::u16string_view name, std::u16string_view value, RPCellStyle* style,
@@ -157,6 +159,17 @@ class RPHTML32 {
   // Replaces every occurrence of `oldText` in the body; the absolute-position region patches sizes with it.
   void ReplaceInBody(std::u16string_view oldText, std::u16string_view newText);
 
+  // How far the body and the style element are written: two marks bound what one element wrote.
+  struct WrittenMark {
+    std::size_t body = 0;
+    std::size_t styleSheet = 0;
+  };
+  WrittenMark Mark() const;
+  // Replaces the first occurrence of `oldText` written between two marks, in the body, else in the style element.
+  // False when neither holds one there.
+  bool ReplaceWritten(const WrittenMark& from, const WrittenMark& to, std::u16string_view oldText,
+                      std::u16string_view newText);
+
   const std::u16string& Body() const { return body_; }
   std::u16string& MutableBody() { return body_; }
   const std::u16string& Head() const { return head_; }
@@ -179,6 +192,11 @@ class RPHTML32 {
   void WriteAttributeValue(std::u16string_view text);
   // The text controls' clean-up of a window-coloured inset border.
   void ClearWindowColour(RPCellStyle& style);
+  // The style element under construction, where a writer keeps one.
+  virtual std::u16string* StyleSheetPart() { return nullptr; }
+  virtual std::size_t StyleSheetLength() const { return 0; }
+  void WriteCellStart(std::u16string_view tag, std::u16string_view attributes, RPCellStyle* style,
+                      std::int32_t columnSpan, std::int32_t rowSpan, std::int32_t width, bool noWrap, bool headerCell);
   static void WriteBlocks(const std::vector<std::unique_ptr<ScriptBlock>>& blocks, std::u16string& output);
 
   bool isInternetExplorer_;

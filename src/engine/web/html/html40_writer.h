@@ -45,6 +45,7 @@ class RPHTML40 : public RPHTML32WithStyleSheet {
   // Vertical screen, horizontal screen, vertical device and horizontal device resolution before the switch;
   // 65535 each until saved.
   std::array<std::uint16_t, 4> savedResolution_{65535, 65535, 65535, 65535};
+  bool applied_ = false;  // the instance converts to output units
 };
 
 }  // namespace rp

@@ -9,16 +9,17 @@ namespace rp {
 
 // Element content. Every "&", "<", ">" and '"' is escaped, an entity already spelled in the text included, so the
 // page shows the text as it stands. Line feeds become "<BR>" unless `keepLineBreaks` is set; a carriage return
-// beside a line feed is dropped, a lone one is treated as a line feed. With `keepSpaces`, a blank between two
-// blanks becomes "&nbsp;", so a run of three or more keeps its width.
+// beside a line feed is dropped, a lone one becomes "<BR>" too (or stays, with `keepLineBreaks`). With `keepSpaces`, a
+// blank between two blanks becomes "&nbsp;", so a run of three or more keeps its width.
 void rpAppendHtmlEscaped(std::u16string& out, std::u16string_view text, bool keepLineBreaks, bool keepSpaces);
 
 // A double-quoted attribute value: "&", "<", ">", '"' and "'" as entities, and line feeds, carriage returns and
 // tabs as character references, so that a form field posts back the text it was given.
 void rpAppendAttributeEscaped(std::u16string& out, std::u16string_view text);
 
-// A URL part: every character but letters, digits and "-", ".", "_", "!", "*", "'", "(", ")", "," and "$" is
-// percent-encoded, characters above U+007F as the bytes of their UTF-8 form.
+// A URL part: blank, '"', "#", "%", "&", "+", "/", ":", ";", "<", "=", ">", "?", "@", "[", "\\", "]", "^", "`",
+// "{", "|", "}", "~" and control characters are percent-encoded ("%2B"), characters above U+007F as the bytes of
+// their UTF-8 form; other characters are copied.
 void rpAppendUrlEscaped(std::u16string& out, std::u16string_view text);
 
 // A script string in either kind of quotes: "\\", '"', line feed and carriage return escaped with a backslash;

@@ -34,6 +34,8 @@ class RPHTML32WithStyleSheet : public RPHTML32 {
   static std::u16string ClassKey(const RPCellStyle& style);
 
  protected:
+  std::u16string* StyleSheetPart() override { return &styleSheet_; }
+  std::size_t StyleSheetLength() const override { return styleSheet_.size(); }
   // Gives the style its class, writing the class rule when the look is new.
   void MakeClass(RPCellStyle& style);
   void WriteClassRule(RPCellStyle& style);
