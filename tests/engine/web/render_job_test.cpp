@@ -9,6 +9,7 @@
 
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
+#include "engine/data/regroup.h"
 #include "engine/data/stored_rows.h"
 #include "engine/web/render_job.h"
 #include "engine/web/text_renderer.h"
@@ -106,12 +107,15 @@ std::unique_ptr<RPInstance> Make(std::string_view rows = "data(1, \"a\", 2, \"a\
       std::string(rows) + "\n";
   Compiled compiled = Compile(text);
   EXPECT_NE(compiled.instance, nullptr) << compiled.error;
-  if (compiled.instance != nullptr) rpBringUpRows(*compiled.instance);
+  if (compiled.instance != nullptr) {
+    rpBringUpRows(*compiled.instance);
+    rpRegroup(*compiled.instance, false);
+  }
   return std::move(compiled.instance);
 }
 
 std::vector<std::string> RunJob(RPInstance& instance, std::int32_t first, std::int32_t end, bool web = false,
-                             bool summaryFixed = false) {
+                                bool summaryFixed = false) {
   instance.state3.Set(State3::GeneratingWeb, web);
   instance.evaluationRow = 7;
   Recording renderer(instance, first, end, 1);
@@ -136,26 +140,51 @@ TEST(RenderJob, CallsTheRendererInTheLoopOrder) {
        0,
        3,
        false,
-       {"begin", "open", "set 0 pass", "band header1 0 fixed", "band header2 0 fixed", "end 0 pass", "set 0",
-        "region gh1 0", "region detail 0 to 3", "region gt2 0", "end 0", "set 1", "region detail 1 to 3",
-        "region gt2 1", "region gt1 1", "band detail -99999", "end 1", "set 2", "region gh1 2",
-        "region detail 2 to 3", "region gt2 2", "region gt1 2", "end 2", "set 2 pass", "band summary 2",
-        "band footer 2", "end 2 pass", "close"}},
+       {"begin",
+        "open",
+        "set 0 pass",
+        "band header1 0 fixed",
+        "band header2 0 fixed",
+        "end 0 pass",
+        "set 0",
+        "region gh1 0",
+        "region detail 0 to 3",
+        "region gt2 0",
+        "end 0",
+        "set 1",
+        "region detail 1 to 3",
+        "region gt2 1",
+        "region gt1 1",
+        "band detail -99999",
+        "end 1",
+        "set 2",
+        "region gh1 2",
+        "region detail 2 to 3",
+        "region gt2 2",
+        "region gt1 2",
+        "end 2",
+        "set 2 pass",
+        "band summary 2",
+        "band footer 2",
+        "end 2 pass",
+        "close"}},
       {"a web page has no page-break marks",
        0,
        3,
        true,
-       {"begin", "open", "set 0 pass", "band header1 0 fixed", "band header2 0 fixed", "end 0 pass", "set 0",
-        "region gh1 0", "region detail 0 to 3", "region gt2 0", "end 0", "set 1", "region detail 1 to 3",
-        "region gt2 1", "region gt1 1", "end 1", "set 2", "region gh1 2", "region detail 2 to 3", "region gt2 2",
-        "region gt1 2", "end 2", "set 2 pass", "band summary 2", "band footer 2", "end 2 pass", "close"}},
+       {"begin",        "open",  "set 0 pass",           "band header1 0 fixed", "band header2 0 fixed",
+        "end 0 pass",   "set 0", "region gh1 0",         "region detail 0 to 3", "region gt2 0",
+        "end 0",        "set 1", "region detail 1 to 3", "region gt2 1",         "region gt1 1",
+        "end 1",        "set 2", "region gh1 2",         "region detail 2 to 3", "region gt2 2",
+        "region gt1 2", "end 2", "set 2 pass",           "band summary 2",       "band footer 2",
+        "end 2 pass",   "close"}},
       {"a second page opens with every group header and has no summary",
        1,
        2,
        false,
        {"begin", "open", "set 1 pass", "band header1 1 fixed", "band header2 1 fixed", "end 1 pass", "set 1",
-        "region gh1 1", "region detail 1 to 2", "region gt2 1", "region gt1 1", "end 1", "set 1 pass",
-        "band footer 1", "end 1 pass", "close"}},
+        "region gh1 1", "region detail 1 to 2", "region gt2 1", "region gt1 1", "end 1", "set 1 pass", "band footer 1",
+        "end 1 pass", "close"}},
   };
   for (const Case& c : cases) {
     auto instance = Make();
@@ -167,8 +196,9 @@ TEST(RenderJob, CallsTheRendererInTheLoopOrder) {
 TEST(RenderJob, AnEmptyBufferRendersHeadersAndFooterOnly) {
   auto instance = Make("");
   ASSERT_NE(instance, nullptr);
-  const Calls expected = {"begin", "open", "set 0 pass", "band header1 0 fixed", "band header2 0 fixed",
-                          "end 0 pass", "set -1 pass", "band footer -1 fixed", "end -1 pass", "close"};
+  const Calls expected = {
+      "begin",      "open",        "set 0 pass",           "band header1 0 fixed", "band header2 0 fixed",
+      "end 0 pass", "set -1 pass", "band footer -1 fixed", "end -1 pass",          "close"};
   EXPECT_EQ(RunJob(*instance, 0, 0, false, true), expected);
 }
 

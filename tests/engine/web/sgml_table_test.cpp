@@ -27,11 +27,21 @@ class Region : public RPSGMLTableRegion {
       if (r > 0) picture += "/";
       for (std::int32_t c = 0; c < matrixColumns; ++c) {
         switch (At(r, c).mark) {
-          case MatrixMark::Cell: picture += A(CellAt(r, c)->object->name); break;
-          case MatrixMark::ColumnSpan: picture += "-"; break;
-          case MatrixMark::RowSpan: picture += "|"; break;
-          case MatrixMark::EmptyFirstColumn: picture += "_"; break;
-          case MatrixMark::Empty: picture += "."; break;
+          case MatrixMark::Cell:
+            picture += A(CellAt(r, c)->object->name);
+            break;
+          case MatrixMark::ColumnSpan:
+            picture += "-";
+            break;
+          case MatrixMark::RowSpan:
+            picture += "|";
+            break;
+          case MatrixMark::EmptyFirstColumn:
+            picture += "_";
+            break;
+          case MatrixMark::Empty:
+            picture += ".";
+            break;
         }
       }
     }
@@ -47,8 +57,7 @@ struct Box {
 
 std::unique_ptr<RPInstance> Make(const std::vector<Box>& boxes, int detailHeight = 10) {
   std::string text = "release 11.5;\nrecordpane(units=2)\nheader[1](height=1000)\ndetail(height=" +
-                     std::to_string(detailHeight * 125) +
-                     ")\ntable(column=(type=long name=id dbname=\"t.id\"))\n";
+                     std::to_string(detailHeight * 125) + ")\ntable(column=(type=long name=id dbname=\"t.id\"))\n";
   for (const Box& b : boxes) {
     text += "text(band=detail x=\"" + std::to_string(b.x * 125) + "\" y=\"" + std::to_string(b.y * 125) +
             "\" width=\"" + std::to_string(b.width * 125) + "\" height=\"" + std::to_string(b.height * 125) +

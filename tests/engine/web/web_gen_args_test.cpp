@@ -20,7 +20,8 @@ std::unique_ptr<RPInstance> Make(std::string_view htmlgen = "", std::string_view
       "release 11.5;\ndetail(height=20)\n"
       "table(column=(type=long name=id dbname=\"t.id\"))\n"
       "column(band=detail id=1 x=\"0\" y=\"0\" height=\"20\" width=\"50\" name=id)\n"
-      "htmltable(" + std::string(htmltable) + ")\nhtmlgen(" + std::string(htmlgen) + ")\n";
+      "htmltable(" +
+      std::string(htmltable) + ")\nhtmlgen(" + std::string(htmlgen) + ")\n";
   Compiled compiled = Compile(text);
   EXPECT_NE(compiled.instance, nullptr) << compiled.error;
   return std::move(compiled.instance);
@@ -58,8 +59,8 @@ TEST(WebGenArgs, RecognisesTheBrowserAndSetsItsSwitches) {
     auto instance = Make("browser=\"" + std::string(c.agent) + "\"");
     ASSERT_NE(instance, nullptr);
     RPHTMLGenArgs args(*instance, false);
-    const Identity got{args.isInternetExplorer, args.isNetscape, args.isOpera, args.browserVersion,
-                       args.javaScript40,       args.useStyleSheet, args.html40, args.generateJavaScript};
+    const Identity got{args.isInternetExplorer, args.isNetscape,    args.isOpera, args.browserVersion,
+                       args.javaScript40,       args.useStyleSheet, args.html40,  args.generateJavaScript};
     const Identity& e = c.expected;
     EXPECT_EQ(got.ie, e.ie) << c.agent;
     EXPECT_EQ(got.netscape, e.netscape) << c.agent;
@@ -83,8 +84,9 @@ TEST(WebGenArgs, AnUnknownBrowserWithVersion40WritesHtml40) {
 }
 
 TEST(WebGenArgs, NamesAndScriptUrls) {
-  auto instance = Make("objectName=\"my-pane\" resourceBase=\"http://h/js\" commonJSFile=\"c.js\" "
-                       "dateJSFile=\"http://cdn//d.js\" numberJSFile=\"/n.js\"");
+  auto instance = Make(
+      "objectName=\"my-pane\" resourceBase=\"http://h/js\" commonJSFile=\"c.js\" "
+      "dateJSFile=\"http://cdn//d.js\" numberJSFile=\"/n.js\"");
   ASSERT_NE(instance, nullptr);
   RPHTMLGenArgs args(*instance, false);
   EXPECT_EQ(args.objectName, u"my_pane");
@@ -151,8 +153,9 @@ TEST(TemplateArgs, AnswersConditionsAndArguments) {
     const char* name;
     std::int32_t answer;
   };
-  const Condition conditions[] = {{"DynamicEventHook", 0}, {"NOTHOSTEDWEB$N.dataForm", 1}, {"notxmlevents", 0},
-                                  {"CLIENTVALIDATION", 1}, {"NOTTREEVIEW", 1},             {"UNKNOWN", 0},
+  const Condition conditions[] = {{"DynamicEventHook", 0}, {"NOTHOSTEDWEB$N.dataForm", 1},
+                                  {"notxmlevents", 0},     {"CLIENTVALIDATION", 1},
+                                  {"NOTTREEVIEW", 1},      {"UNKNOWN", 0},
                                   {"AUTOSELECT", 0}};
   for (const Condition& c : conditions) EXPECT_EQ(args.AnswerCondition(U(c.name)), c.answer) << c.name;
 
@@ -170,7 +173,8 @@ TEST(TemplateArgs, AnswersConditionsAndArguments) {
 
   runtime::TemplateExpander expander;
   std::u16string out;
-  ASSERT_TRUE(expander.ExpandSection(u"#s Cell ID=\"$N_$R_$C\" $$#if CLIENTEVENTS on#eif$# #es\r\n", u"Cell", out, args));
+  ASSERT_TRUE(
+      expander.ExpandSection(u"#s Cell ID=\"$N_$R_$C\" $$#if CLIENTEVENTS on#eif$# #es\r\n", u"Cell", out, args));
   EXPECT_EQ(out, u" ID=\"pane_4_2\" $# ");
 }
 
