@@ -334,7 +334,7 @@ int RPHTMLRenderer::WriteRadioButtons(RPObjectRecord* object, RPCellStyle* cell,
   RPColumnPart* column = rpWebColumnPart(object);
   if (column == nullptr) return 0;
   const RPWebObjectParts parts = rpWebObjectParts(*object);
-  const RPCodeTable* codes = CodeTableOf(*instance_, *column);
+  const RPCodeTable* codes = rpWebCodeTable(*instance_, *column);
   const std::size_t count = codes != nullptr ? codes->entries.size() : 0;
   const bool callback = presentation_ != nullptr && presentation_->HasResourceCallback();
   if ((callback && count <= 1) || count == 0) {

@@ -99,7 +99,7 @@ int RPHTMLRenderer::WriteDropDownListBox(RPObjectRecord* object, RPCellStyle* ce
       instance_->state.Has(State::ReadOnly)) {
     return WriteValueText(object, cell, text, parts.link, parts.valueIsHtml, parts.appendedHtml, false);
   }
-  const RPCodeTable* codes = CodeTableOf(*instance_, *column);
+  const RPCodeTable* codes = rpWebCodeTable(*instance_, *column);
   if (codes == nullptr || codes->entries.empty()) return WriteEdit(object, cell, text);
   const bool frames = genArgs_->webControl && genArgs_->generateJavaScript && UsesDropDownFrames();
   std::u16string events, lead;

@@ -259,6 +259,26 @@ TEST(HtmlRenderer, PageStateWritesEveryTypeAsTheParserReadsIt) {
   EXPECT_EQ(A(items), "(2 1 )(3 0 '2024-03-09')");
 }
 
+TEST(HtmlRenderer, PageStateLeavesBlobItemsOut) {
+  auto instance = Make(
+      "release 11.5;\nrecordpane(units=1)\ndetail(height=20)\n"
+      "table(column=(type=long name=id dbname=\"t.id\" key=yes) column=(type=blob name=pic dbname=\"t.pic\") "
+      "column=(type=char(5) name=note dbname=\"t.note\"))\n"
+      "column(band=detail id=1 x=\"0\" y=\"0\" height=\"20\" width=\"60\" name=id)\n");
+  ASSERT_EQ(instance->presentation->InsertRow(0, 0, 0), 1);
+  RPTableRecord& table = *instance->table;
+  ASSERT_EQ(tblSetItem(table, 0, 1, 1, 12, RPItemValue(std::int32_t{5})), 0);
+  auto blob = std::make_shared<RPBlobValue>();
+  blob->bytes = {1, 2, 3};
+  ASSERT_EQ(table.primary->PutItem(0, 2, RPItemValue(blob)), ItemAccess::Done);
+  auto renderer = Bound(*instance, [](RPHTMLGenArgs& a) { a.disableRowSelectedState = true; });
+  std::u16string state;
+  renderer->WriteRowChanges(state);
+  const std::string unique = std::to_string(renderer->Arguments()->uniqueNumber);
+  // The new row lists its key and its null note; the blob is left out, so the posted state parses.
+  EXPECT_EQ(A(state), "(" + unique + " (InsertRow 0 ((1 0 '5')(3 1 ))))");
+}
+
 TEST(HtmlRenderer, ClientRowLiteralsCountFromTheStoredYearAndMonth) {
   auto instance = Make(kOrders);
   auto renderer = Bound(*instance);
