@@ -38,13 +38,6 @@ bool RequiredFlag(std::uint32_t style) {
   return RequiresValue(style);
 }
 
-const RPCodeTable* CodeTableOf(const RPInstance& instance, const RPColumnPart& column) {
-  if (instance.table == nullptr || column.column < 1 || column.column >= instance.table->ColumnCount()) {
-    return nullptr;
-  }
-  return instance.table->columns[static_cast<std::size_t>(column.column)].codeTable.get();
-}
-
 std::u16string_view StringOf(int id, std::u16string_view fallback) {
   const std::optional<std::u16string_view> text = runtime::StringTableText(id);
   return text ? *text : fallback;

@@ -26,13 +26,6 @@ namespace {
 
 using namespace edit_options;
 
-const RPCodeTable* CodeTableOf(const RPInstance& instance, const RPColumnPart& column) {
-  if (instance.table == nullptr || column.column < 1 || column.column >= instance.table->ColumnCount()) {
-    return nullptr;
-  }
-  return instance.table->columns[static_cast<std::size_t>(column.column)].codeTable.get();
-}
-
 RPInstance* DropDownChild(const RPInstance& instance, const RPColumnPart& column) {
   if (column.editRecord < 0 || static_cast<std::size_t>(column.editRecord) >= instance.editRecords.size()) {
     return nullptr;
