@@ -132,6 +132,9 @@ void RPHTMLRenderer::SetRow(std::int32_t row, bool bandPass) {
   currentRow_ = row == 0 && PrimaryRowCount(*instance_) == 0 ? -1 : row;
   bandPass_ = bandPass;
   if (bandPass) return;
+  // TODO: the row script needs the client script template, which comes with the live page: its statements open
+  // with template sections, so without the template no row script is written.
+  if (templateText_ == nullptr) return;
   RPHTMLGenArgs& a = *genArgs_;
   RPTableRecord* table = instance_->table.get();
   if (table == nullptr) return;

@@ -305,6 +305,37 @@ TEST(HtmlRenderer, ClientRowLiteralsCountFromTheStoredYearAndMonth) {
   }
 }
 
+// A template of the test's own for the sections the row script and the events use.
+constexpr char16_t kTemplate[] =
+    u"#s RowCreation $N.rows[$R] = new HTRP_RowClass(#es\n"
+    u"#s RowInfoCreationWithKey $N.rowInfos[$R] = new HTRP_RowInfoClass($N.rows[$R][0].rowId#es\n";
+
+TEST(HtmlRenderer, EveryRowGetsItsScript) {
+  auto instance = Make(kOrders);
+  const Adjust control = [](RPHTMLGenArgs& a) {
+    a.webControl = true;
+    a.inputForm = true;
+    a.clientScriptable = true;
+    a.objectName = u"orders";
+  };
+  // Without the client script template no row script is written.
+  EXPECT_EQ(Page(*instance, control).find("HTRP_RowClass"), std::string::npos);
+  auto args = std::make_unique<RPHTMLGenArgs>(*instance, true);
+  control(*args);
+  FlowRenderer renderer(std::move(args));
+  renderer.SetTemplateText(kTemplate);
+  std::u16string out;
+  RPRenderJob(renderer, *instance).Run(&out, false);
+  const std::string page = A(out);
+  const std::size_t row1 = page.find("orders.rows[1] = new HTRP_RowClass(\"((1 0 \\u0027500000\\u0027))\",0,500000,");
+  ASSERT_NE(row1, std::string::npos) << page;
+  EXPECT_NE(page.find("orders.rowInfos[1] = new HTRP_RowInfoClass(orders.rows[1][0].rowId,2);"), std::string::npos)
+      << page;
+  // The writer collects the row scripts ahead of the markup, in row order.
+  EXPECT_LT(page.find("orders.rows[0]"), row1);
+  EXPECT_LT(row1, page.find("Ann &amp; &lt;Bo&gt;"));
+}
+
 TEST(HtmlRenderer, FormRowsAreCutToTheRowsThereAre) {
   auto instance = Make(kOrders);
   struct Case {
