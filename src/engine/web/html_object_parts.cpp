@@ -1,7 +1,7 @@
 #include "engine/web/html_object_parts.h"
 
 #include "engine/core/instance.h"
-#include "engine/data/table_record.h"
+#include "engine/data/code_table.h"
 #include "engine/expr/opcode.h"
 #include "engine/gobs/bitmap_gob.h"
 #include "engine/gobs/button_gob.h"
@@ -125,11 +125,8 @@ std::uint32_t rpWebEditStyle(const RPInstance& instance, const RPColumnPart& col
   return column.editStyle;
 }
 
-const RPCodeTable* rpWebCodeTable(const RPInstance& instance, const RPColumnPart& column) {
-  if (instance.table == nullptr || column.column < 1 || column.column >= instance.table->ColumnCount()) {
-    return nullptr;
-  }
-  return instance.table->columns[static_cast<std::size_t>(column.column)].codeTable.get();
+const RPCodeTable* rpWebCodeTable(RPInstance& instance, const RPColumnPart& column) {
+  return rpColumnCodeTable(instance, column.column);
 }
 
 bool rpWebCallsBitmap(const RPObjectRecord& compute) {

@@ -415,6 +415,9 @@ TEST(HtmlRenderer, CellFontsNameACssFamily) {
                           0x20000000u, nullptr);
     EXPECT_EQ(A(cell.fontText), c.font);
     EXPECT_EQ(cell.fontHeight, c.object == 0 ? 13 : 12);  // points at 96 pixels per inch
+    // Without a background colour of its own an object is white, as it is painted.
+    EXPECT_EQ(cell.backgroundColour, 0xFFFFFF);
+    EXPECT_FALSE(cell.transparentBackground);
   }
 }
 
