@@ -230,7 +230,9 @@ void rpParseUserAgent(RPWebGenArgs& args) {
   }
 }
 
-RPHTMLGenArgs::RPHTMLGenArgs(RPInstance& in, bool stampsInstance) : RPWebGenArgs(in, stampsInstance) {
+RPHTMLGenArgs::RPHTMLGenArgs(RPInstance& in, bool stampsInstance, bool readsBrowser)
+    : RPWebGenArgs(in, stampsInstance) {
+  if (!readsBrowser) userAgent = TextRef();
   webControl = in.state3.Has(State3::HtmlRp);
   RPHTMLGenSettings* html = in.generators ? in.generators->htmlGen.get() : nullptr;
   RPHTMLTableSettings* table = in.generators ? in.generators->htmlTable.get() : nullptr;

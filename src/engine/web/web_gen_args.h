@@ -105,7 +105,8 @@ class RPWebGenArgs {
 
 class RPHTMLGenArgs : public RPWebGenArgs {
  public:
-  RPHTMLGenArgs(RPInstance& instance, bool stampsInstance);
+  // `readsBrowser` false writes for no browser in particular (the text export): the "browser" setting is not read.
+  RPHTMLGenArgs(RPInstance& instance, bool stampsInstance, bool readsBrowser = true);
   ~RPHTMLGenArgs() override;
 
   void ApplyMSIE(std::u16string_view text) override;
