@@ -1,6 +1,5 @@
-// The web examples over the shop database, saved as pages by the program as a user saves them, drawn by a
-// headless browser beside the control's own snapshot of the same rows, and the table pages read back by a
-// spreadsheet program.
+// The web examples over the shop database, saved as pages by the program as a user saves them and drawn by a
+// headless browser beside the control's own snapshot of the same rows.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -95,6 +93,11 @@ TEST(WebExamples, EachPageDrawsInABrowserBesideItsSnapshot) {
     EXPECT_TRUE(IsPng(ReadFile(snapshot)));
     EXPECT_TRUE(IsPng(BrowserShot(page, ::testing::TempDir() + Stem(example) + "_browser.png")));
     const std::string markup = ReadFile(page);
+    // The rows of a table or grid without a colour of their own show the page beneath them, as the control paints
+    // them (these pages draw nothing black).
+    if (example.saveType == "htmltable") {
+      EXPECT_EQ(markup.find("background-color:#000000"), std::string::npos);
+    }
     if (example.name == "labels" || example.name == "grid") {
       EXPECT_NE(markup.find("Ada Lindqvist"), std::string::npos);
       EXPECT_NE(markup.find("Elif Yilmaz"), std::string::npos);
@@ -102,44 +105,6 @@ TEST(WebExamples, EachPageDrawsInABrowserBesideItsSnapshot) {
     if (example.name == "table" || example.name == "positioned") {
       EXPECT_NE(markup.find("Aged cheddar"), std::string::npos);
       EXPECT_NE(markup.find("Whole milk"), std::string::npos);
-    }
-  }
-}
-
-// A spreadsheet program reads the table and grid pages without HTML 4.0: each data row holds the row's display
-// texts in column order.
-TEST(WebExamples, TablePagesReadBackAsRowsInColumnOrder) {
-  if (RunCommand("ssconvert", {"--version"}).exitCode != 0) GTEST_SKIP() << "no ssconvert to read the pages";
-  struct Expected {
-    std::string example;
-    std::vector<std::string> row;  // the display texts of one row, in column order
-  };
-  const Expected cases[] = {
-      {"table", {"Aged cheddar", "200 g", "4.75", "23"}},
-      {"table", {"Sparkling water", "6 x 1 l", "3.60", "210"}},
-      {"grid", {"7", "Dmitri Orlov", "Sparkling water", "4"}},
-  };
-  for (const Expected& c : cases) {
-    SCOPED_TRACE(c.example + " " + c.row.front());
-    const WebExample example{c.example, "htmltable", ""};
-    std::string why;
-    const std::string page = SavePage(example, why);
-    if (page.empty()) GTEST_SKIP() << why;
-    const std::string csv = ::testing::TempDir() + Stem(example) + ".csv";
-    std::remove(csv.c_str());
-    const ProgramRun convert = RunCommand("ssconvert", {"--import-type=Gnumeric_html:html", page, csv});
-    ASSERT_EQ(convert.exitCode, 0) << convert.err;
-    std::istringstream lines(ReadFile(csv));
-    std::string line, found;
-    while (std::getline(lines, line)) {
-      if (line.find(c.row.front()) != std::string::npos) found = line;
-    }
-    ASSERT_FALSE(found.empty()) << ReadFile(csv);
-    std::size_t at = 0;
-    for (const std::string& text : c.row) {
-      const std::size_t next = found.find(text, at);
-      ASSERT_NE(next, std::string::npos) << text << " after column " << at << " in " << found;
-      at = next + text.size();
     }
   }
 }

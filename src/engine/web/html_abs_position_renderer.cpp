@@ -36,10 +36,8 @@ bool IsGridLike(PresentationStyle style) {
 }
 
 // Whether the host resolves the names of pictures and files of the page.
-// TODO: the host's resource callback is set through the external interface, which does not keep it yet; until
-// it does, no presentation has one.
-bool HasResourceCallback(const RPInstance&) {
-  return false;
+bool HasResourceCallback(const RPInstance& instance) {
+  return instance.presentation != nullptr && instance.presentation->HasResourceCallback();
 }
 
 }  // namespace

@@ -190,7 +190,9 @@ RPCellStyle RPHTMLTableRegion::BandStyle(std::int32_t row, bool& selected) {
   RPCellStyle style;
   rpInitCellStyle(style);
   const AttrRef& colour = band.background.colour;
-  const std::uint32_t word = colour ? static_cast<std::uint32_t>(rpEvalNumAttr(instance, colour.get())) : 0;
+  // A band without a colour shows what lies beneath it, as it is painted.
+  const std::uint32_t word =
+      colour ? static_cast<std::uint32_t>(rpEvalNumAttr(instance, colour.get())) : kTransparentColour;
   style.backgroundColour = static_cast<std::int32_t>(word);
   style.transparentBackground = band.height == 0 || (word & kTransparentColour) != 0;
   style.height = rpUnitsToPixelsY(instance, band.height);

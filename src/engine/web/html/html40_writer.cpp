@@ -27,11 +27,9 @@ void AppendDecimal(std::u16string& out, std::int64_t value) {
   out.append(digits.begin(), digits.end());
 }
 
-// Whether the host resolves the names of pictures and files: positions are then written for grid pages too.
-// TODO: the host's resource callback is set through the external interface, which does not keep it yet; until
-// it does, no presentation has one.
-bool PresentationHasResourceCallback(const RPInstance&) {
-  return false;
+// Whether the host resolves the names of pictures and files of the page.
+bool PresentationHasResourceCallback(const RPInstance& instance) {
+  return instance.presentation != nullptr && instance.presentation->HasResourceCallback();
 }
 
 }  // namespace
