@@ -108,6 +108,7 @@ RPHTML32WithStyleSheet::RPHTML32WithStyleSheet(RPInstance& instance, std::u16str
 RPHTML32WithStyleSheet::~RPHTML32WithStyleSheet() = default;
 
 void RPHTML32WithStyleSheet::WriteDocument(std::u16string& output) {
+  output.reserve(output.size() + styleSheet_.size() + head_.size() + body_.size() + tail_.size() + 64);
   output += styleSheet_;
   output += u"-->\r\n</STYLE>\r\n\r\n";
   RPHTML32::WriteDocument(output);
