@@ -79,5 +79,15 @@ TEST(HtmlTablePage, PageNumbersCountWebPagesWhileAPageIsWritten) {
   EXPECT_NE(page.find(">2/2<"), std::string::npos) << page;
 }
 
+TEST(HtmlTablePage, TheStyleSheetIsThatOfThePage) {
+  auto styled = Make("", "htmltable(generateCSS=\"1\")\n");
+  ASSERT_NE(styled, nullptr);
+  const std::string sheet = Page(*styled, "recordpane.htmltable.stylesheet");
+  EXPECT_NE(sheet.find("{"), std::string::npos) << sheet;
+  auto plain = Make("");
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(Page(*plain, "recordpane.htmltable.stylesheet"), "");
+}
+
 }  // namespace
 }  // namespace rp::testing
