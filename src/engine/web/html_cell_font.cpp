@@ -59,7 +59,10 @@ void RPHTMLRenderer::SetCellFont(RPCellStyle& cell, const RPFontRecord* font, co
   // instance's background when that is transparent too.
   bool transparent = background == nullptr || EvaluateNumber(background->mode.get()) == 1;
   if (!transparent) {
-    const auto colour = static_cast<std::uint32_t>(EvaluateNumber(background->colour.get()));
+    // An object without a background colour has a white one, as it is painted.
+    const std::uint32_t colour = background->colour != nullptr
+                                     ? static_cast<std::uint32_t>(EvaluateNumber(background->colour.get()))
+                                     : 0xFFFFFFu;
     if (rpIsTransparentColour(colour)) {
       transparent = true;
     } else {

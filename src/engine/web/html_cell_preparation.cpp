@@ -3,6 +3,7 @@
 // itself, columns and computed fields raise the band's running height to the bottom of their measured text.
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/core/band_record.h"
 #include "engine/core/instance.h"
@@ -251,7 +252,9 @@ void RPHTMLRenderer::PrepareCell(RPObjectRecord* object, RPCellStyle& cell, std:
       auto& part = object->KindPart<RPTextPart>();
       const std::u16string value = EvaluateText(part.text.get());
       if (genArgs_->isNetscape && genArgs_->freeLayout) {
-        rpSpacesToNbsp(scratchText_, value, value.size(), TextLimit());
+        // The label's accelerator marks go first: the result is markup.
+        const std::u16string label = rpLabelToPlainText(value);
+        rpSpacesToNbsp(scratchText_, label, label.size(), TextLimit());
       } else {
         SetScratchText(value);
       }
@@ -412,10 +415,23 @@ void RPHTMLRenderer::PrepareColumnCell(RPObjectRecord* object, RPCellStyle& cell
     std::int64_t position = 0;
     std::int64_t length = 0;
     bool found = false;
-    if (table != nullptr) {
-      for (RPObjectRecord* other : table->tabOrder) {
+    // The tab sequence: the table's, or, before one was built, the detail band's columns by their tab order.
+    std::vector<RPObjectRecord*> sequence;
+    if (table != nullptr && !table->tabOrder.empty()) {
+      sequence = table->tabOrder;
+    } else if (instance_->detail != nullptr) {
+      for (const auto& record : instance_->detail->objects) sequence.push_back(record.get());
+      std::stable_sort(sequence.begin(), sequence.end(), [](RPObjectRecord* l, RPObjectRecord* r) {
+        RPColumnPart* a = rpWebColumnPart(l);
+        RPColumnPart* b = rpWebColumnPart(r);
+        return (a != nullptr ? a->tabSequence : kOutsideTabSequence) <
+               (b != nullptr ? b->tabSequence : kOutsideTabSequence);
+      });
+    }
+    {
+      for (RPObjectRecord* other : sequence) {
         RPColumnPart* part = rpWebColumnPart(other);
-        if (part == nullptr || part->tabSequence == 0 || part->tabSequence == kOutsideTabSequence) continue;
+        if (part == nullptr || part->tabSequence <= 0 || part->tabSequence == kOutsideTabSequence) continue;
         ++length;
         if (found) continue;
         if (other == object) {

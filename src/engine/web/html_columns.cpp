@@ -38,13 +38,6 @@ bool RequiredFlag(std::uint32_t style) {
   return RequiresValue(style);
 }
 
-const RPCodeTable* CodeTableOf(const RPInstance& instance, const RPColumnPart& column) {
-  if (instance.table == nullptr || column.column < 1 || column.column >= instance.table->ColumnCount()) {
-    return nullptr;
-  }
-  return instance.table->columns[static_cast<std::size_t>(column.column)].codeTable.get();
-}
-
 std::u16string_view StringOf(int id, std::u16string_view fallback) {
   const std::optional<std::u16string_view> text = runtime::StringTableText(id);
   return text ? *text : fallback;
@@ -334,7 +327,7 @@ int RPHTMLRenderer::WriteRadioButtons(RPObjectRecord* object, RPCellStyle* cell,
   RPColumnPart* column = rpWebColumnPart(object);
   if (column == nullptr) return 0;
   const RPWebObjectParts parts = rpWebObjectParts(*object);
-  const RPCodeTable* codes = CodeTableOf(*instance_, *column);
+  const RPCodeTable* codes = rpWebCodeTable(*instance_, *column);
   const std::size_t count = codes != nullptr ? codes->entries.size() : 0;
   const bool callback = presentation_ != nullptr && presentation_->HasResourceCallback();
   if ((callback && count <= 1) || count == 0) {

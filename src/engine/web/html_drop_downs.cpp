@@ -26,13 +26,6 @@ namespace {
 
 using namespace edit_options;
 
-const RPCodeTable* CodeTableOf(const RPInstance& instance, const RPColumnPart& column) {
-  if (instance.table == nullptr || column.column < 1 || column.column >= instance.table->ColumnCount()) {
-    return nullptr;
-  }
-  return instance.table->columns[static_cast<std::size_t>(column.column)].codeTable.get();
-}
-
 RPInstance* DropDownChild(const RPInstance& instance, const RPColumnPart& column) {
   if (column.editRecord < 0 || static_cast<std::size_t>(column.editRecord) >= instance.editRecords.size()) {
     return nullptr;
@@ -99,7 +92,7 @@ int RPHTMLRenderer::WriteDropDownListBox(RPObjectRecord* object, RPCellStyle* ce
       instance_->state.Has(State::ReadOnly)) {
     return WriteValueText(object, cell, text, parts.link, parts.valueIsHtml, parts.appendedHtml, false);
   }
-  const RPCodeTable* codes = CodeTableOf(*instance_, *column);
+  const RPCodeTable* codes = rpWebCodeTable(*instance_, *column);
   if (codes == nullptr || codes->entries.empty()) return WriteEdit(object, cell, text);
   const bool frames = genArgs_->webControl && genArgs_->generateJavaScript && UsesDropDownFrames();
   std::u16string events, lead;

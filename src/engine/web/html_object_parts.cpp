@@ -1,6 +1,7 @@
 #include "engine/web/html_object_parts.h"
 
 #include "engine/core/instance.h"
+#include "engine/data/code_table.h"
 #include "engine/expr/opcode.h"
 #include "engine/gobs/bitmap_gob.h"
 #include "engine/gobs/button_gob.h"
@@ -122,6 +123,10 @@ std::uint32_t rpWebEditStyle(const RPInstance& instance, const RPColumnPart& col
     return instance.editRecords[static_cast<std::size_t>(column.editRecord)].flags;
   }
   return column.editStyle;
+}
+
+const RPCodeTable* rpWebCodeTable(RPInstance& instance, const RPColumnPart& column) {
+  return rpColumnCodeTable(instance, column.column);
 }
 
 bool rpWebCallsBitmap(const RPObjectRecord& compute) {

@@ -14,6 +14,7 @@ struct RPHtmlLink;
 struct RPFontRecord;
 struct RPGobBackground;
 struct RPColumnPart;
+struct RPCodeTable;
 
 struct RPWebObjectParts {
   RPHtmlLink* link = nullptr;
@@ -33,6 +34,8 @@ RPWebObjectParts rpWebObjectParts(RPObjectRecord& object);
 RPColumnPart* rpWebColumnPart(RPObjectRecord* object);
 // The edit-style word a column is edited with: its editor record's, else its own.
 std::uint32_t rpWebEditStyle(const RPInstance& instance, const RPColumnPart& column);
+// The code table of a column object's table column; null without one.
+const RPCodeTable* rpWebCodeTable(RPInstance& instance, const RPColumnPart& column);
 // Whether a computed field's expression is a call of bitmap(): it is written as a picture.
 bool rpWebCallsBitmap(const RPObjectRecord& compute);
 

@@ -3,13 +3,14 @@
 
 #include "engine/web/html_renderer.h"
 
-#include <fmt/format.h>
+#include <algorithm>
 
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/units.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/table_record.h"
+#include "engine/data/view_metrics.h"
 #include "engine/expr/attr_eval.h"
 #include "engine/paint/paint_state.h"
 #include "engine/web/html/html32_writer.h"
@@ -88,7 +89,7 @@ std::int32_t RPHTMLRenderer::OutputToPixelsY(std::int32_t output) {
 
 void RPHTMLRenderer::GetRowRange(std::int32_t& first, std::int32_t& end, std::int32_t& step) {
   const std::int32_t count = PrimaryRowCount(*instance_);
-  const std::int32_t across = instance_->rowsPerDetail > 0 ? instance_->rowsPerDetail : 1;
+  const std::int32_t across = std::max<std::int32_t>(1, rpRowsAcross(instance_));
   step = across;
   if (genArgs_->webControl && genArgs_->pageSize != 0) {
     first = genArgs_->firstRow;
@@ -131,6 +132,9 @@ void RPHTMLRenderer::SetRow(std::int32_t row, bool bandPass) {
   currentRow_ = row == 0 && PrimaryRowCount(*instance_) == 0 ? -1 : row;
   bandPass_ = bandPass;
   if (bandPass) return;
+  // TODO: the row script needs the client script template, which comes with the live page: its statements open
+  // with template sections, so without the template no row script is written.
+  if (templateText_ == nullptr) return;
   RPHTMLGenArgs& a = *genArgs_;
   RPTableRecord* table = instance_->table.get();
   if (table == nullptr) return;

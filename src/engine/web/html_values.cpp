@@ -158,7 +158,11 @@ int RPHTMLRenderer::WriteValueText(RPObjectRecord* object, RPCellStyle* cell, co
     }
   }
   if (!html) html = EvaluateNumber(valueIsHtml) != 0;
-  if (html) {
+  // The positioned texts of Netscape pages had their blanks made "&nbsp;" by the cell preparation: markup already.
+  const bool preparedMarkup = a.isNetscape && a.freeLayout && object != nullptr &&
+                              (object->kind == ObjectKind::Text ||
+                               (object->kind == ObjectKind::Compute && !instance_->state.Has(State::ShowNames)));
+  if (html || preparedMarkup) {
     Writer().WriteText(value);  // the host's markup, as it stands
   } else if (textObject) {
     std::u16string markup;
