@@ -84,7 +84,7 @@ TEST(HtmlTablePage, TheStyleSheetIsThatOfThePage) {
   ASSERT_NE(styled, nullptr);
   const std::string sheet = Page(*styled, "recordpane.htmltable.stylesheet");
   EXPECT_NE(sheet.find("{"), std::string::npos) << sheet;
-  auto plain = Make("");
+  auto plain = Make("", "htmltable(generateCSS=\"0\")\n");
   ASSERT_NE(plain, nullptr);
   EXPECT_EQ(Page(*plain, "recordpane.htmltable.stylesheet"), "");
 }
