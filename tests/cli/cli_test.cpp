@@ -2424,7 +2424,7 @@ TEST(RecordpaneProgram, SaveAsWritesTheRowsOrFailsAndKeepsTheEarlierFile) {
        0,
        "id,name,price,born,amt\r\n1,one,1.5,2020-01-02,4.50\r\n2,two,0.1,,3.00\r\n3,three,,1999-03-04,0.25\r\n"},
       {{"--save-as", "3", out}, 0, "1,one,1.5,2020-01-02,4.50\r\n2,two,0.1,,3.00\r\n3,three,,1999-03-04,0.25\r\n"},
-      {{"--save-as", "14", out}, 1, "earlier"},  // HTML tables come later
+      {{"--save-as", "18", out}, 1, "earlier"},  // the XSL-FO document comes later
   };
   for (const auto& c : cases) {
     std::ofstream(out, std::ios::binary | std::ios::trunc) << "earlier";

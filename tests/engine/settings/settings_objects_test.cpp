@@ -100,13 +100,14 @@ TEST_F(Settings, DescribesEveryObjectsAttributes) {
       {"recordpane.export.pdf.distill.custompostscript", "\"1\tsome text\""},
       {"recordpane.export.xhtml.templatecount recordpane.export.xhtml.template[1].xhtml", "2\n<p/>"},
       {"recordpane.export.xhtml.template[2].name recordpane.export.xhtml.usetemplate", "\npage"},
-      // Not answered: names the tables do not hold, a malformed or missing template, the style sheet (HTML
-      // generation) and the run-time rows that give no answer.
+      // The style sheet is the one the HTML page writes: none for a page of plain HTML 3.2.
+      {"recordpane.htmltable.stylesheet", ""},
+      // Not answered: names the tables do not hold, a malformed or missing template and the run-time rows that
+      // give no answer.
       {"recordpane.export.pdf.color", "!"},
       {"recordpane.export.xml.template[3].name", "!"},
       {"recordpane.export.xml.template[1].colour", "!"},
       {"recordpane.export.xml.template(", "!"},
-      {"recordpane.htmltable.stylesheet", "!"},
       {"recordpane.htmlgen.rendergobsinzeroheightband recordpane.htmlgen.browser", "!"},
       {"recordpane.htmlgen.treeviewplusiconurl", "!"},
   };
