@@ -8,6 +8,7 @@
 #include "engine/core/label_settings.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/units.h"
+#include "engine/data/view_metrics.h"
 #include "engine/expr/attr_eval.h"
 #include "engine/gobs/bitmap_gob.h"
 #include "engine/gobs/button_gob.h"
@@ -502,7 +503,9 @@ void RPHTMLRenderer::WriteLabelFrames(std::int32_t& pageWidth) {
   frame.borderWidth = 1;
   frame.borderKind = 2;
   frame.fontText = u"8pt \"MS Sans Serif\", sans-serif";
-  for (std::int32_t i = 0; i < instance_->rowsPerDetail; ++i) {
+  // One frame for every label of the sheet that a detail band shows.
+  const std::int32_t labels = rpRowsAcross(instance_);
+  for (std::int32_t i = 0; i < labels; ++i) {
     frame.x = (i % across) * (w + gx);
     frame.y = (i / across) * (h + gy);
     WriteRectangle(nullptr, &frame, {});

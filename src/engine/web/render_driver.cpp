@@ -1,4 +1,5 @@
 #include "engine/web/render_driver.h"
+#include "engine/web/html_abs_position_renderer.h"
 
 #include <utility>
 
@@ -154,9 +155,8 @@ std::unique_ptr<RPHTMLRenderer> rpChooseHTMLRenderer(RPInstance& in, std::unique
   return TableRenderer(std::move(args), firstTab, lastTab);
 }
 
-std::unique_ptr<RPHTMLRenderer> rpMakeHTMLAbsPositionRenderer(std::unique_ptr<RPHTMLGenArgs> /*arguments*/) {
-  // TODO: the absolute-position renderer of HTML 4.0 pages; until it exists such a page is not rendered.
-  return nullptr;
+std::unique_ptr<RPHTMLRenderer> rpMakeHTMLAbsPositionRenderer(std::unique_ptr<RPHTMLGenArgs> arguments) {
+  return std::make_unique<RPHTMLAbsPositionRenderer>(std::move(arguments));
 }
 
 void rpGenerateHTML(RPInstance& in, bool tableOnly, bool plainPage, std::u16string& head, std::u16string& body) {
