@@ -2,6 +2,7 @@
 // Explorer page with drop-down frames and a host resource callback, a read-only input with an arrow, an option
 // array written once per column and page, and a hidden division with its frame behind the page.
 
+#include "engine/control/engine_startup.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/code_table.h"
@@ -19,7 +20,6 @@
 #include "engine/web/render_driver.h"
 #include "engine/web/text_buffer.h"
 #include "engine/web/web_gen_args.h"
-#include "runtime/settings/settings.h"
 #include "runtime/text/case_mapping.h"
 
 namespace rp {
@@ -62,7 +62,7 @@ bool RPHTMLRenderer::UsesDropDownFrames() const {
 
 // The arrow box of a read-only drop-down input inside a thin border.
 void RPHTMLRenderer::ArrowBorderCorrection(RPCellStyle& cell) {
-  if (!runtime::ReadEngineStartupSettings().htmlThinBorder || cell.borderKind < 1 || cell.borderKind > 10) return;
+  if (!EngineState().thinBorder || cell.borderKind < 1 || cell.borderKind > 10) return;
   const std::int32_t p = onePixel_;
   switch (cell.borderKind) {
     case 1:

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/control/engine_startup.h"
 #include "engine/core/graph_cache.h"
 #include "engine/core/instance.h"
 #include "engine/core/label_settings.h"
@@ -23,13 +24,12 @@
 #include "engine/web/html_renderer.h"
 #include "engine/web/web_gen_args.h"
 #include "runtime/script/host_runtime.h"
-#include "runtime/settings/settings.h"
 
 namespace rp {
 namespace {
 
 bool ClipText() {
-  return runtime::ReadEngineStartupSettings().htmlClipText;
+  return EngineState().clipText;
 }
 
 // The action a button posts, by its action code; null for none. `k` and `q` say whether the actions of the
