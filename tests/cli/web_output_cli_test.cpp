@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -69,8 +71,38 @@ std::vector<std::vector<std::string>> Rows(const std::string& text, bool dropEmp
 
 const std::string kExamples = std::string(RECORDPANE_SOURCE_DIR) + "/examples/";
 
+// A cell as the spreadsheet program shows it: numbers without trailing zeros, dates with "/" or "-".
+std::string Normalized(std::string cell) {
+  char* end = nullptr;
+  const double number = std::strtod(cell.c_str(), &end);
+  if (!cell.empty() && end == cell.c_str() + cell.size()) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.10g", number);
+    return text;
+  }
+  std::replace(cell.begin(), cell.end(), '/', '-');
+  return cell;
+}
+
+// Whether the sheet row holds the laid-out row's texts in their order; a text the sheet shows as a control (a
+// check box holds no text) may be missing, once.
+bool HoldsInOrder(const std::vector<std::string>& sheet, const std::vector<std::string>& texts) {
+  if (sheet.empty()) return false;
+  std::size_t t = 0;
+  int skipped = 0;
+  for (const std::string& cell : sheet) {
+    while (t < texts.size() && Normalized(texts[t]) != Normalized(cell)) {
+      ++t;
+      ++skipped;
+    }
+    if (t == texts.size()) return false;
+    ++t;
+  }
+  return skipped + static_cast<int>(texts.size() - t) <= 1;
+}
+
 // Each data row of the HTML table holds the row's display texts in column order: the laid-out text gives the
-// same texts per row, and every one of its detail lines must stand as a row of the sheet.
+// texts of every row, and each of its lines must stand as a row of the sheet.
 TEST(WebOutput, ASpreadsheetProgramReadsTheHtmlTableOfTableAndGridDefinitions) {
   if (!HasProgram("ssconvert")) GTEST_SKIP() << "ssconvert is not installed (package gnumeric)";
   const std::string dir = ::testing::TempDir();
@@ -92,16 +124,15 @@ TEST(WebOutput, ASpreadsheetProgramReadsTheHtmlTableOfTableAndGridDefinitions) {
     ASSERT_GT(primary, 2);
     int matched = 0;
     for (const auto& line : laidOut) {
-      if (line.empty()) continue;
       for (const auto& row : sheet) {
-        if (row == line) {
+        if (HoldsInOrder(row, line)) {
           ++matched;
           break;
         }
       }
     }
-    // Every data row and the heading row stand in the sheet as the laid-out text has them.
-    EXPECT_GE(matched, primary) << ReadFile(csv);
+    // The heading and every data row, at least.
+    EXPECT_GE(matched, primary + 1) << ReadFile(csv) << ReadFile(text);
   }
 }
 

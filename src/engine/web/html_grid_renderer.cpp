@@ -7,6 +7,7 @@
 #include "engine/core/band_record.h"
 #include "engine/core/instance.h"
 #include "engine/core/units.h"
+#include "engine/expr/attr_eval.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/edit_style_options.h"
 #include "engine/gobs/object_record.h"
@@ -293,8 +294,9 @@ void RPHTMLGridRegion::WriteGridRow(std::int32_t row, bool fixedBand, bool selec
           if (!plainText && (style.readOnly || style.tabStop == TabStop::NotInSequence)) {
             const bool older = a.isNetscape ? a.browserVersion <= 4 : !a.javaScript40;
             const RPWebObjectParts parts = rpWebObjectParts(object);
-            const bool linkOrHtml =
-                object.kind == ObjectKind::Column && (parts.link != nullptr || parts.valueIsHtml != nullptr);
+            const bool linkOrHtml = object.kind == ObjectKind::Column &&
+                                    (parts.link != nullptr ||
+                                     (parts.valueIsHtml != nullptr && rpEvalNumAttr(instance, parts.valueIsHtml) != 0));
             plainText = older || linkOrHtml;
           }
           if (plainText) content = u"\u00A0";

@@ -146,6 +146,16 @@ void NameAfterParent(RPHTMLGenArgs& args, const RPInstance& child, std::u16strin
   rpNameToIdentifier(args.objectName);
 }
 
+// Object names are kept in lower case; a host may name them in any case.
+bool NamesMatch(std::u16string_view stored, std::u16string_view asked) {
+  if (stored.size() != asked.size()) return false;
+  for (std::size_t i = 0; i < stored.size(); ++i) {
+    const char16_t c = asked[i] >= u'A' && asked[i] <= u'Z' ? static_cast<char16_t>(asked[i] + 32) : asked[i];
+    if (c != stored[i]) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::unique_ptr<RPHTMLRenderer> rpChooseHTMLRenderer(RPInstance& in, std::unique_ptr<RPHTMLGenArgs> args,
@@ -263,7 +273,7 @@ std::optional<std::u16string> rpGenerateDropDownHTML(RPInstance& in, std::u16str
   for (const RPBandRecord* band : {in.detail.get(), in.footer.get(), in.summary.get()}) {
     if (band == nullptr) continue;
     for (const auto& object : band->objects) {
-      if (object->kind == ObjectKind::Column && object->name == objectName) column = object.get();
+      if (object->kind == ObjectKind::Column && NamesMatch(object->name, objectName)) column = object.get();
     }
   }
   RPInstance* child = nullptr;
