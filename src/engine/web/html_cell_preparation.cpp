@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/control/engine_startup.h"
 #include "engine/core/band_record.h"
 #include "engine/core/instance.h"
 #include "engine/data/data_buffer.h"
@@ -28,7 +29,6 @@
 #include "engine/web/html_object_parts.h"
 #include "engine/web/html_renderer.h"
 #include "engine/web/web_gen_args.h"
-#include "runtime/settings/settings.h"
 
 namespace rp {
 namespace {
@@ -36,10 +36,10 @@ namespace {
 using namespace edit_options;
 
 bool ThinBorder() {
-  return runtime::ReadEngineStartupSettings().htmlThinBorder;
+  return EngineState().thinBorder;
 }
 bool ClipText() {
-  return runtime::ReadEngineStartupSettings().htmlClipText;
+  return EngineState().clipText;
 }
 
 // Puts a value back when the scope ends, on every path.

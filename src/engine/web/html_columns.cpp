@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/control/engine_startup.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/code_table.h"
@@ -19,7 +20,6 @@
 #include "engine/web/text_buffer.h"
 #include "engine/web/web_gen_args.h"
 #include "runtime/script/host_runtime.h"
-#include "runtime/settings/settings.h"
 #include "runtime/text/string_table.h"
 
 namespace rp {
@@ -30,7 +30,7 @@ using namespace edit_options;
 constexpr std::int32_t kNoTabIndex = 65535;  // the tag writers write no tab index
 
 bool OnKeyPress() {
-  return runtime::ReadEngineStartupSettings().htmlGenOnKeyPress;
+  return EngineState().generateOnKeyPress;
 }
 
 // Whether the style demands a value ($5 of the templates).

@@ -2,6 +2,7 @@
 // Explorer page with drop-down frames and a host resource callback, a read-only input with an arrow, an option
 // array written once per column and page, and a hidden division with its frame behind the page.
 
+#include "engine/control/engine_startup.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/code_table.h"
@@ -16,9 +17,9 @@
 #include "engine/web/html/html32_writer.h"
 #include "engine/web/html_object_parts.h"
 #include "engine/web/html_renderer.h"
+#include "engine/web/render_driver.h"
 #include "engine/web/text_buffer.h"
 #include "engine/web/web_gen_args.h"
-#include "runtime/settings/settings.h"
 #include "runtime/text/case_mapping.h"
 
 namespace rp {
@@ -61,7 +62,7 @@ bool RPHTMLRenderer::UsesDropDownFrames() const {
 
 // The arrow box of a read-only drop-down input inside a thin border.
 void RPHTMLRenderer::ArrowBorderCorrection(RPCellStyle& cell) {
-  if (!runtime::ReadEngineStartupSettings().htmlThinBorder || cell.borderKind < 1 || cell.borderKind > 10) return;
+  if (!EngineState().thinBorder || cell.borderKind < 1 || cell.borderKind > 10) return;
   const std::int32_t p = onePixel_;
   switch (cell.borderKind) {
     case 1:
@@ -107,6 +108,7 @@ int RPHTMLRenderer::WriteDropDownListBox(RPObjectRecord* object, RPCellStyle* ce
   OpenLayerForm(cell, false);
   SelectBorderCorrection(cell);
   if (frames && cell != nullptr) {
+    bool pendingListFrame = false;
     if (!optionArrays_.contains(object->name)) {
       optionArrays_.emplace(object->name);
       std::u16string script = genArgs_->objectName + u"." + object->name + u"_options = [";
@@ -126,8 +128,7 @@ int RPHTMLRenderer::WriteDropDownListBox(RPObjectRecord* object, RPCellStyle* ce
       Writer().WriteScriptText(script);
       Writer().WriteNewLine();
       Writer().WriteScriptEnd();
-      // TODO: the hidden division of the list, rendered by the driver's code-table drop-down on a renderer of its
-      // own and appended to the trailing text, once the driver offers it.
+      pendingListFrame = true;
     }
     std::u16string arrowEvents = events;
     Expand(u"DDRPCellControlId", &arrowEvents);
@@ -137,6 +138,15 @@ int RPHTMLRenderer::WriteDropDownListBox(RPObjectRecord* object, RPCellStyle* ce
     ArrowBorderCorrection(*cell);
     Writer().WriteDropDownArrow(id, arrowEvents, *cell, 0, 0);
     CloseLayerForm(false);
+    if (pendingListFrame) {
+      // The hidden division of the list, rendered on a page of its own, goes behind this page.
+      std::u16string markup, script;
+      const auto count = static_cast<std::int32_t>(codes->entries.size());
+      rpRenderDropDownChildRows(*instance_, *object, markup, script, genArgs_->objectName, object->name, cell->width,
+                                (count + 1) * cell->height, 5, *cell, count);
+      trailingText_ += markup;
+      frameScriptText_ += script;
+    }
     return 1;
   }
   Writer().WriteSelectBegin(GetObjectId(object, -1), events, cell, extra, lead);
@@ -199,6 +209,7 @@ int RPHTMLRenderer::WriteDropDownRecordpane(RPObjectRecord* object, RPCellStyle*
   SelectBorderCorrection(cell);
   const bool wantsEmpty = (allowEdit && nilIsNull) || text.empty();
   if (frames && cell != nullptr) {
+    bool pendingChildFrame = false;
     if (!optionArrays_.contains(object->name)) {
       optionArrays_.emplace(object->name);
       std::u16string script = genArgs_->objectName + u"." + object->name + u"_options = [";
@@ -226,8 +237,7 @@ int RPHTMLRenderer::WriteDropDownRecordpane(RPObjectRecord* object, RPCellStyle*
       Writer().WriteScriptText(script);
       Writer().WriteNewLine();
       Writer().WriteScriptEnd();
-      // TODO: the hidden division of the child's rows, rendered by the driver's child drop-down on a renderer of
-      // its own and appended to the trailing text, once the driver offers it.
+      pendingChildFrame = child != nullptr && ddrp != nullptr;
     }
     std::u16string arrowEvents = events;
     Expand(u"DDRPCellControlId", &arrowEvents);
@@ -237,6 +247,25 @@ int RPHTMLRenderer::WriteDropDownRecordpane(RPObjectRecord* object, RPCellStyle*
     ArrowBorderCorrection(*cell);
     Writer().WriteDropDownArrow(id, arrowEvents, *cell, 0, static_cast<std::int32_t>(instance_->units));
     CloseLayerForm(false);
+    if (pendingChildFrame) {
+      // The child's rows, rendered on a page of their own, go behind this page in a hidden division. The frame is
+      // as wide as the cell in the child's units, twice as high, narrowed by the column's percent width.
+      std::int32_t width = cell->width;
+      const bool childPixels = child->units == Units::Pixels, parentPixels = instance_->units == Units::Pixels;
+      const std::int32_t dpi = instance_->resolution.screenDpiX > 0 ? instance_->resolution.screenDpiX : 96;
+      if (childPixels && !parentPixels) {
+        width = (width * 96 - 96) / dpi;
+      } else if (!childPixels && parentPixels) {
+        width = dpi * width / 96;
+      }
+      const std::int32_t height = 2 * width;
+      if (ddrp->percentWidth > 0) width = width * ddrp->percentWidth / 100;
+      std::u16string markup, script;
+      rpRenderDropDownChildHTML(*child, markup, script, genArgs_->objectName, object->name, width, height, ddrp->lines,
+                                instance_);
+      trailingText_ += markup;
+      frameScriptText_ += script;
+    }
     return 1;
   }
   Writer().WriteSelectBegin(GetObjectId(object, -1), events, cell, extra, lead);

@@ -21,6 +21,7 @@
 #include "engine/web/cell_style.h"
 #include "engine/web/template_args.h"
 #include "engine/web/text_renderer.h"
+#include "platform/draw/device_context.h"
 #include "platform/text/font.h"
 
 namespace rp {
@@ -150,6 +151,7 @@ class RPHTMLRenderer : public RPTextRenderer {
                    std::uint32_t colourBeneath, std::int32_t* extent);
   // The font a cell's text is measured with: the face of its font text at its size; none without a face.
   std::optional<platform::FontDescription> MeasureFont(const RPCellStyle& cell);
+  platform::DeviceContext* MeasureContext();
   bool MeasureText(const RPCellStyle& cell, std::u16string_view text, std::int32_t& width, std::int32_t& height);
   bool MeasureWrappedText(const RPCellStyle& cell, std::u16string_view text, std::int32_t& width, std::int32_t& height,
                           std::int32_t& lines, std::int32_t& lineHeight);
@@ -258,6 +260,7 @@ class RPHTMLRenderer : public RPTextRenderer {
   // The objects whose client definition this page holds; every page writes them again.
   std::set<const RPObjectRecord*> clientDefinitions_;
   std::u16string scratchText_;
+  std::unique_ptr<platform::DeviceContext> measureContext_;
 };
 
 // Turns the "," and "." of a number format into the regional thousands and decimal separators, in one pass.

@@ -49,13 +49,19 @@ std::optional<platform::FontDescription> RPHTMLRenderer::MeasureFont(const RPCel
   return description;
 }
 
+// The measure-only context at the screen's 96 pixels per inch, made on first use and kept for the page.
+platform::DeviceContext* RPHTMLRenderer::MeasureContext() {
+  if (measureContext_ == nullptr) measureContext_ = platform::DeviceContext::CreateMeasure(96);
+  return measureContext_.get();
+}
+
 bool RPHTMLRenderer::MeasureText(const RPCellStyle& cell, std::u16string_view text, std::int32_t& width,
                                  std::int32_t& height) {
   width = height = 0;
   if (text.empty()) return true;
   const std::optional<platform::FontDescription> font = MeasureFont(cell);
   if (!font) return false;
-  const std::unique_ptr<platform::DeviceContext> dc = platform::DeviceContext::CreateMeasure(96);
+  platform::DeviceContext* dc = MeasureContext();
   if (dc == nullptr) return false;
   dc->SelectFont(platform::Font::Create(*font));
   const platform::Size size = dc->GetTextExtent(text);
@@ -70,7 +76,7 @@ bool RPHTMLRenderer::MeasureWrappedText(const RPCellStyle& cell, std::u16string_
   if (text.empty()) return true;
   const std::optional<platform::FontDescription> font = MeasureFont(cell);
   if (!font) return false;
-  const std::unique_ptr<platform::DeviceContext> dc = platform::DeviceContext::CreateMeasure(96);
+  platform::DeviceContext* dc = MeasureContext();
   if (dc == nullptr) return false;
   dc->SelectFont(platform::Font::Create(*font));
   const platform::Size line = dc->GetTextExtent(text);

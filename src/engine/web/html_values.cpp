@@ -3,11 +3,13 @@
 
 #include <algorithm>
 
+#include "engine/control/engine_startup.h"
 #include "engine/core/graph_cache.h"
 #include "engine/core/instance.h"
 #include "engine/core/label_settings.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/units.h"
+#include "engine/data/view_metrics.h"
 #include "engine/expr/attr_eval.h"
 #include "engine/gobs/bitmap_gob.h"
 #include "engine/gobs/button_gob.h"
@@ -22,13 +24,12 @@
 #include "engine/web/html_renderer.h"
 #include "engine/web/web_gen_args.h"
 #include "runtime/script/host_runtime.h"
-#include "runtime/settings/settings.h"
 
 namespace rp {
 namespace {
 
 bool ClipText() {
-  return runtime::ReadEngineStartupSettings().htmlClipText;
+  return EngineState().clipText;
 }
 
 // The action a button posts, by its action code; null for none. `k` and `q` say whether the actions of the
@@ -502,7 +503,9 @@ void RPHTMLRenderer::WriteLabelFrames(std::int32_t& pageWidth) {
   frame.borderWidth = 1;
   frame.borderKind = 2;
   frame.fontText = u"8pt \"MS Sans Serif\", sans-serif";
-  for (std::int32_t i = 0; i < instance_->rowsPerDetail; ++i) {
+  // One frame for every label of the sheet that a detail band shows.
+  const std::int32_t labels = rpRowsAcross(instance_);
+  for (std::int32_t i = 0; i < labels; ++i) {
     frame.x = (i % across) * (w + gx);
     frame.y = (i / across) * (h + gy);
     WriteRectangle(nullptr, &frame, {});

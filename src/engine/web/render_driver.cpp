@@ -1,4 +1,5 @@
 #include "engine/web/render_driver.h"
+#include "engine/web/html_abs_position_renderer.h"
 
 #include <utility>
 

@@ -482,6 +482,30 @@ TEST(HtmlRenderer, CheckValuesAreEscaped) {
   EXPECT_NE(page.find(">Paid<"), std::string::npos) << page;
 }
 
+TEST(HtmlRenderer, RadioButtonsListTheCodeTable) {
+  auto instance = Make(
+      "release 11.5;\nrecordpane(units=1)\ndetail(height=60)\n"
+      "table(column=(type=char(2) name=tier dbname=\"t.tier\" values=\"Gold\tG/Silver\tS/Bronze\tB/Tin\tT/"
+      "Lead\tL/\"))\n"
+      "column(band=detail id=1 x=\"0\" y=\"0\" height=\"60\" width=\"120\" name=tier tabsequence=10 "
+      "radiobuttons.columns=2)\n"
+      "data(\"B\")\n");
+  const std::string page = Page(*instance, [](RPHTMLGenArgs& a) {
+    a.webControl = false;
+    a.inputForm = true;
+  });
+  std::size_t radios = 0, breaks = 0;
+  for (std::size_t at = page.find("TYPE=\"radio\""); at != std::string::npos; at = page.find("TYPE=\"radio\"", at + 1)) {
+    ++radios;
+  }
+  for (std::size_t at = page.find("<BR>"); at != std::string::npos; at = page.find("<BR>", at + 1)) ++breaks;
+  EXPECT_EQ(radios, 5u) << page;
+  // Two to a line in flow layout: a break before the third and the fifth entry.
+  EXPECT_EQ(breaks, 2u) << page;
+  EXPECT_NE(page.find("CHECKED VALUE=\"B\""), std::string::npos) << page;
+  EXPECT_NE(page.find(">Bronze"), std::string::npos) << page;
+}
+
 TEST(HtmlRenderer, TablePageWritesEscapedValues) {
   auto instance = Make(kOrders);
   const std::string page = Page(*instance, [](RPHTMLGenArgs& a) {
