@@ -6,20 +6,22 @@
 # programs that measure what no whole process shows (layout, paint, text cells, report files, compiled forms,
 # web-service responses, edits on a shown control). Prints one table: each figure beside its target.
 #
-# Usage: sh bench/run.sh [-b BUILD] [-d DATA] [-r ROUNDS] [-R ROUNDS] [-s ROWS] [-l ROWS] [-p ROWS] [MEASURE...]
+# Usage: sh bench/run.sh [-b BUILD] [-d DATA] [-r ROUNDS] [-R ROUNDS] [-s ROWS] [-l ROWS] [-p ROWS] [-w ROWS]
+#                        [MEASURE...]
 #   -b BUILD  the optimised build tree (build/bench)
 #   -d DATA   where the sales databases are made once and kept (BUILD/bench-data)
 #   -r ROUNDS rounds of the small table's measures and of PostgreSQL's (5)
 #   -R ROUNDS rounds of the large table's measures, of the XML and of the PDF (2)
 #   -s, -l    rows of the small and the large sales table (1000000 and 10000000)
 #   -p ROWS   rows of the XML and PDF measures (500000)
-# MEASURE is any of retrieve sort filter sum save crosstab import grow odbc xml pdf graphs edits programs (default:
+#   -w ROWS   rows of the web pages; ten times as many make the grown page (100000)
+# MEASURE is any of retrieve sort filter sum save crosstab import grow odbc xml pdf web graphs edits programs (default:
 # all). grow runs the chosen ones of retrieve, sort, filter, sum, save and crosstab (all six when none is chosen) at
 # both sizes.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
-build=build/bench data='' rounds=5 large_rounds=2 small=1000000 large=10000000 part=500000
-while getopts b:d:r:R:s:l:p:h option; do
+build=build/bench data='' rounds=5 large_rounds=2 small=1000000 large=10000000 part=500000 web=100000
+while getopts b:d:r:R:s:l:p:w:h option; do
   case $option in
     b) build=$OPTARG ;;
     d) data=$OPTARG ;;
@@ -28,12 +30,13 @@ while getopts b:d:r:R:s:l:p:h option; do
     s) small=$OPTARG ;;
     l) large=$OPTARG ;;
     p) part=$OPTARG ;;
+    w) web=$OPTARG ;;
     h) sed -n '/^# Usage/,/^set -eu/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
     *) sed -n '/^# Usage/,/^set -eu/p' "$0" | sed '$d; s/^# \{0,1\}//' >&2; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
-all="retrieve sort filter sum save crosstab import grow odbc xml pdf graphs edits programs"
+all="retrieve sort filter sum save crosstab import grow odbc xml pdf web graphs edits programs"
 chosen=${*:-$all}
 for measure in $chosen; do
   case " $all " in *" $measure "*) ;; *) echo "bench: unknown measure \"$measure\" (one of: $all)" >&2; exit 2 ;; esac
@@ -273,6 +276,37 @@ if wanted pdf; then
   rm -f "$work/saved.pdf" "$work/printed.pdf"
 fi
 
+# The web pages of WEB sales rows, each against the CSV save of the same rows: the page laid out as a table, the
+# positioned page of HTML 4.0, and the table page of ten times the rows. Every page must hold one element per row.
+# page_text FILE: the page as UTF-8, whichever encoding it was saved in.
+page_text() {
+  if [ "$(head -c 2 "$1" | od -An -tx1 | tr -d ' ')" = "fffe" ]; then iconv -f UTF-16 -t UTF-8 "$1"; else cat "$1"; fi
+}
+if wanted web; then
+  positioned=$work/sales-web-positioned.rps
+  sed 's/^htmlgen(objectName="sales"/htmlgen(htmlVersion="4.0" objectName="sales"/' "$here/sales-web.rps" >"$positioned"
+  for rows in "$web" $((web * 10)); do
+    db=$(database "$rows")
+    round=1
+    while [ "$round" -le "$large_rounds" ]; do
+      echo "bench: web pages of $rows rows, round $round of $large_rounds" >&2
+      rm -f "$work/web.csv" "$work/web.html"
+      clocked "webcsv.$rows" "$recordpane" "$here/sales-web.rps" --db "$db" --retrieve --save-as csv "$work/web.csv"
+      clocked "webtable.$rows" "$recordpane" "$here/sales-web.rps" --db "$db" --retrieve --save-as htmltable "$work/web.html"
+      written=$(page_text "$work/web.html" | grep -o '<TR' | wc -l)
+      [ "$written" -gt "$rows" ] || fail "the table page of $rows rows holds $written table rows"
+      if [ "$rows" = "$web" ]; then
+        rm -f "$work/web.html"
+        clocked "webpositioned.$rows" "$recordpane" "$positioned" --db "$db" --retrieve --save-as html "$work/web.html"
+        written=$(page_text "$work/web.html" | grep -o 'width:100%' | wc -l)
+        [ "$written" -gt "$rows" ] || fail "the positioned page of $rows rows holds $written bands"
+      fi
+      round=$((round + 1))
+    done
+  done
+  rm -f "$work/web.csv" "$work/web.html"
+fi
+
 # Graph objects over the sales rows, as a host reads them (RPM_GETGRAPH): qty summed by product, the same with a
 # series per region, and one point per row over the small table and over a tenth of it; each against a sort of the
 # same rows by product, and every graph's counts and sum checked against sqlite3.
@@ -338,7 +372,7 @@ for program in $programs; do
     awk -F, -v program="$program" 'NR > 1 { gsub(/"/, "", $1); print program "/" $1, $3 }' >>"$times"
 done
 
-awk -v small="$small" -v large="$large" -v part="$part" '
+awk -v small="$small" -v large="$large" -v part="$part" -v web="$web" '
   # A count with its thousands grouped: 1000000 is "1,000,000".
   function group(n,   digits, grouped) {
     digits = sprintf("%d", n); grouped = ""
@@ -386,6 +420,9 @@ awk -v small="$small" -v large="$large" -v part="$part" '
     if ("xml" in peak) row(group(part) " sales: XML export, peak memory (MB)", peak["xml"] / 1024, "<= 300", 300)
     row(group(part) " sales as a tabular report: save as PDF / print to PDF", ratio("savepdf", "printpdf"), "<= 2.0", 2.0)
     if ("printpdf" in time) row(group(part) " sales as a tabular report: print to PDF (seconds)", time["printpdf"], "(reference)", "")
+    row(group(web) " sales: HTML table page / CSV save", ratio("webtable." web, "webcsv." web), "<= 3", 3)
+    row(group(web) " sales: positioned HTML page / CSV save", ratio("webpositioned." web, "webcsv." web), "<= 5", 5)
+    row(group(web * 10) " / " group(web) " sales: HTML table page", ratio("webtable." web * 10, "webtable." web), "<= 11", 11)
 
     row(s " sales: graph object, qty by product / sort of the rows", ratio("graphcategories." small, "graphsort." small), "<= 1.5", 1.5)
     row(s " sales: graph object, a series per region / sort of the rows", ratio("graphseries." small, "graphsort." small), "<= 2.0", 2.0)

@@ -180,12 +180,22 @@ RP_API int16_t rpExprValidate(RPHwnd window, const RPChar* expression);
 
 /* ---- Web generation and text output ---- */
 
-/* Web generation and plain-text output are not part of this engine yet: each clears its outputs and answers -1
- * for a live object (-5 without one; rpSaveAsAscii -1 in both cases). rpSetWebLoadCallback keeps the value for the
- * host: 0. */
+/* rpBuildXHTMLTemplate and rpSetHTMLAction are not part of this engine yet: each clears its outputs and answers -1
+ * for a live object (-5 without one). rpSetWebLoadCallback keeps the value for the host: 0.
+ *
+ * rpGenerateHTMLForm writes the input form of rows firstRow to lastRow (from 1; 0 or less: from the first, to the
+ * last) over the columns of tab positions firstTab to lastTab (0 or less: from the first, to the last), posted to
+ * `action`: *formText receives the form and *styleText its style text, both new texts that the host frees with
+ * rpStgFree. 0; -5 without an object or for an object that has no form (a graph).
+ *
+ * rpSaveAsAscii writes the laid-out report as separated text: one line per layout row of every band, `separator`
+ * after every field, `quote` around its text and `lineEnd` after every line (null texts write nothing).
+ * `headers` non-zero keeps line breaks inside values; 0 turns each into a blank. 1; -1 without an object or when
+ * the file cannot be written (a file there before stays whole). */
 RP_API int32_t rpBuildXHTMLTemplate(RPHwnd window, RPChar** text, int32_t* length);
-RP_API int32_t rpGenerateHTMLForm(RPHwnd window, RPChar** text, int32_t* length, intptr_t a1, intptr_t a2, intptr_t a3,
-                                  intptr_t a4, intptr_t a5, intptr_t a6);
+RP_API int32_t rpGenerateHTMLForm(RPHwnd window, RPChar** formText, RPChar** styleText, const RPChar* action,
+                                  int32_t firstRow, int32_t lastRow, int32_t firstTab, int32_t lastTab,
+                                  intptr_t reserved);
 RP_API int16_t rpSetHTMLAction(RPHwnd window, const RPChar* action, const RPChar* state);
 RP_API int32_t rpSaveAsAscii(RPHwnd window, const RPChar* fileName, const RPChar* separator, const RPChar* quote,
                              const RPChar* lineEnd, int32_t headers);

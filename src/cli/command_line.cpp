@@ -33,7 +33,11 @@ const std::vector<StepForm>& Steps() {
       {StepKind::EchoSql, "--echo-sql", "", 0, "from here on prints each previewed statement on a line"},
       {StepKind::Query, "--query", "SQL", 1, "runs SQL on the connection and prints its rows, tab-separated"},
       {StepKind::SaveAs, "--save-as", "TYPE FILE", 2,
-       "saves the rows; TYPE is a name (csv, text, xlsx, xml, pdf ...) or a number"},
+       "saves the rows; TYPE is a name (csv, text, xlsx, xml, pdf, html, htmltable ...) or a number"},
+      {StepKind::SaveText, "--save-text", "FILE SEPARATOR QUOTE LINE-END KEEP-BREAKS", 5,
+       "writes the laid-out report as separated text: a line per layout row of every band, SEPARATOR after every "
+       "field, QUOTE around its text, LINE-END after every line (\\t, \\r and \\n stand for tab, carriage return "
+       "and line feed); KEEP-BREAKS yes keeps line breaks inside values, no makes them blanks"},
       {StepKind::Print, "--print", "FILE", 1, "prints to a PDF file"},
       {StepKind::PrintPaper, "--print-paper", "", 0,
        "prints on the printer of the print settings (print.printername, print.filename)"},
@@ -54,10 +58,11 @@ const std::vector<StepForm>& Steps() {
 
 const std::vector<SaveTypeName>& SaveTypeNames() {
   static const std::vector<SaveTypeName> names = {
-      {"excel", 1, true},   {"text", 2, true},  {"csv", 3, true},     {"sylk", 4, true},    {"wks", 5, true},
-      {"wk1", 6, true},     {"dif", 7, true},   {"dbase2", 8, false}, {"dbase3", 9, false}, {"sql", 10, false},
-      {"tqr", 12, false},   {"wmf", 13, false}, {"excel5", 15, true}, {"xml", 17, false},   {"pdf", 19, false},
-      {"excel8", 20, true}, {"emf", 21, false}, {"xlsx", 22, true},   {"xlsb", 23, true},
+      {"excel", 1, true}, {"text", 2, true},  {"csv", 3, true},         {"sylk", 4, true},    {"wks", 5, true},
+      {"wk1", 6, true},   {"dif", 7, true},   {"dbase2", 8, false},     {"dbase3", 9, false}, {"sql", 10, false},
+      {"tqr", 12, false}, {"wmf", 13, false}, {"htmltable", 14, false}, {"excel5", 15, true}, {"html", 16, false},
+      {"xml", 17, false}, {"pdf", 19, false}, {"excel8", 20, true},     {"emf", 21, false},   {"xlsx", 22, true},
+      {"xlsb", 23, true},
   };
   return names;
 }

@@ -36,6 +36,7 @@ enum class StepKind {
   EchoSql,
   Query,
   SaveAs,
+  SaveText,
   Print,
   PrintPaper,
   Snapshot,

@@ -1091,6 +1091,52 @@ bool Session::SaveAs(const std::string& type, const std::string& path, std::stri
   return true;
 }
 
+namespace {
+
+// A separator, quote or line-end operand: "\t", "\r", "\n" and "\\" stand for tab, carriage return, line feed
+// and a backslash.
+std::string Unescaped(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 1 < text.size()) {
+      const char next = text[i + 1];
+      const char meant = next == 't' ? '\t' : next == 'r' ? '\r' : next == 'n' ? '\n' : next == '\\' ? '\\' : 0;
+      if (meant != 0) {
+        out.push_back(meant);
+        ++i;
+        continue;
+      }
+    }
+    out.push_back(text[i]);
+  }
+  return out;
+}
+
+}  // namespace
+
+bool Session::SaveText(const std::vector<std::string>& operands, std::string& error) {
+  const std::string& keep = operands[4];
+  if (keep != "yes" && keep != "no") {
+    error = "--save-text takes yes or no to keep line breaks, not " + keep;
+    return false;
+  }
+  std::array<std::u16string, 4> texts;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const std::optional<std::u16string> text = Utf8ToUtf16(i == 0 ? operands[i] : Unescaped(operands[i]));
+    if (!text) {
+      error = "the text cannot be used: " + operands[i];
+      return false;
+    }
+    texts[i] = *text;
+  }
+  auto host = [](const std::u16string& t) { return reinterpret_cast<const RPChar*>(t.c_str()); };
+  if (rpSaveAsAscii(control_, host(texts[0]), host(texts[1]), host(texts[2]), host(texts[3]), keep == "yes") != 1) {
+    error = "cannot write the laid-out text into " + operands[0] + WriteFailure(operands[0]);
+    return false;
+  }
+  return true;
+}
+
 bool Session::Show(std::string& error) {
   return RunShown(error);
 }
@@ -1170,6 +1216,7 @@ bool Session::Run(const Step& step, std::string& error) {
     case StepKind::Retrieve:
     case StepKind::Import:
     case StepKind::SaveAs:
+    case StepKind::SaveText:
     case StepKind::Print:
     case StepKind::PrintPaper:
     case StepKind::Update:
@@ -1236,6 +1283,8 @@ bool Session::Run(const Step& step, std::string& error) {
       return Import(step.operands[0], error);
     case StepKind::SaveAs:
       return SaveAs(step.operands[0], step.operands[1], error);
+    case StepKind::SaveText:
+      return SaveText(step.operands, error);
     case StepKind::Show:
       return Show(error);
     case StepKind::CrosstabDialog:

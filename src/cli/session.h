@@ -55,6 +55,8 @@ class Session {
   bool Snapshot(const std::string& path, std::string& error);
   bool Import(const std::string& path, std::string& error);
   bool SaveAs(const std::string& type, const std::string& path, std::string& error);
+  // The laid-out report as separated text (rpSaveAsAscii); the texts take \t, \r and \n escapes.
+  bool SaveText(const std::vector<std::string>& operands, std::string& error);
   // Writes the object's compiled form as an entry of the library, and beside it the child objects it names (its
   // nested reports and drop-down Recordpanes, and theirs), each under its own name, so that the entry shows from
   // the library as it shows here.

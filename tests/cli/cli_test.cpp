@@ -78,7 +78,8 @@ TEST(RecordpaneProgram, HelpExplainsWithExamples) {
           "--save-as TYPE FILE", "--show", "print.preview.zoom", "print.columns",
           // every save type by name
           "excel (1)", "text (2)", "csv (3)", "sylk (4)", "wks (5)", "wk1 (6)", "dif (7)", "dbase2 (8)", "dbase3 (9)",
-          "sql (10)", "tqr (12)", "excel5 (15)", "xml (17)", "pdf (19)", "excel8 (20)", "xlsx (22)", "xlsb (23)"}) {
+          "sql (10)", "tqr (12)", "htmltable (14)", "excel5 (15)", "html (16)", "xml (17)", "pdf (19)", "excel8 (20)",
+          "xlsx (22)", "xlsb (23)", "--save-text FILE SEPARATOR QUOTE LINE-END KEEP-BREAKS"}) {
       EXPECT_NE(run.out.find(step), std::string::npos) << step;
     }
   }
@@ -2423,7 +2424,7 @@ TEST(RecordpaneProgram, SaveAsWritesTheRowsOrFailsAndKeepsTheEarlierFile) {
        0,
        "id,name,price,born,amt\r\n1,one,1.5,2020-01-02,4.50\r\n2,two,0.1,,3.00\r\n3,three,,1999-03-04,0.25\r\n"},
       {{"--save-as", "3", out}, 0, "1,one,1.5,2020-01-02,4.50\r\n2,two,0.1,,3.00\r\n3,three,,1999-03-04,0.25\r\n"},
-      {{"--save-as", "14", out}, 1, "earlier"},  // HTML tables come later
+      {{"--save-as", "18", out}, 1, "earlier"},  // the XSL-FO document comes later
   };
   for (const auto& c : cases) {
     std::ofstream(out, std::ios::binary | std::ios::trunc) << "earlier";

@@ -20,6 +20,7 @@
 #include "engine/layout/object_geometry.h"
 #include "engine/layout/rows_on_screen.h"
 #include "engine/paint/objects/fit_column.h"
+#include "engine/web/render_driver.h"
 #include "platform/window/input.h"
 #include "recordpane/control.h"
 #include "recordpane/recordpane.h"
@@ -245,23 +246,33 @@ RP_API int32_t rpBuildXHTMLTemplate(RPHwnd window, RPChar** text, int32_t* lengt
   // TODO: the renderer's page template waits with web generation.
   return UnbuiltDoor<std::int32_t>(window);
 }
-RP_API int32_t rpGenerateHTMLForm(RPHwnd window, RPChar** text, int32_t* length, intptr_t, intptr_t, intptr_t, intptr_t,
-                                  intptr_t, intptr_t) {
-  if (text != nullptr) *text = nullptr;
-  if (length != nullptr) *length = 0;
-  // TODO: the renderer's HTML form waits with web generation.
-  return UnbuiltDoor<std::int32_t>(window);
+RP_API int32_t rpGenerateHTMLForm(RPHwnd window, RPChar** formText, RPChar** styleText, const RPChar* action,
+                                  int32_t firstRow, int32_t lastRow, int32_t firstTab, int32_t lastTab,
+                                  intptr_t /*reserved*/) {
+  if (formText != nullptr) *formText = nullptr;
+  if (styleText != nullptr) *styleText = nullptr;
+  return WindowDoor<std::int32_t>(window, [&](RPInstance& instance, RPRecordpane&) -> std::int32_t {
+    std::u16string form, style;
+    const std::int32_t status =
+        rpGenerateHTMLFormText(instance, form, style, action != nullptr ? HostText(action) : std::u16string_view(),
+                               firstRow, lastRow, firstTab, lastTab);
+    if (status != 0) return status;
+    if (formText != nullptr) *formText = reinterpret_cast<RPChar*>(HandOutText(form));
+    if (styleText != nullptr) *styleText = reinterpret_cast<RPChar*>(HandOutText(style));
+    return 0;
+  });
 }
 RP_API int16_t rpSetHTMLAction(RPHwnd window, const RPChar* /*action*/, const RPChar* /*state*/) {
   // TODO: the renderer's posted-back action waits with web generation.
   return UnbuiltDoor<std::int16_t>(window);
 }
-RP_API int32_t rpSaveAsAscii(RPHwnd window, const RPChar* /*fileName*/, const RPChar* /*separator*/,
-                             const RPChar* /*quote*/, const RPChar* /*lineEnd*/, int32_t /*headers*/) {
-  // TODO: the plain-text renderer of the laid-out report stands on the HTML table renderer and waits with web
-  // generation; the door fails as for no object.
-  static_cast<void>(window);
-  return -1;
+RP_API int32_t rpSaveAsAscii(RPHwnd window, const RPChar* fileName, const RPChar* separator, const RPChar* quote,
+                             const RPChar* lineEnd, int32_t headers) {
+  auto text = [](const RPChar* t) { return t != nullptr ? HostText(t) : std::u16string_view(); };
+  return WindowDoor<std::int32_t>(window, -1, -1, [&](RPInstance& instance, RPRecordpane&) -> std::int32_t {
+    if (fileName == nullptr) return -1;
+    return rpSaveAsFormattedText(instance, text(fileName), text(separator), text(quote), text(lineEnd), headers != 0);
+  });
 }
 RP_API int32_t rpSetWebLoadCallback(RPHwnd window, intptr_t callback) {
   return WindowDoor<std::int32_t>(window, [&](RPInstance& instance, RPRecordpane&) -> std::int32_t {

@@ -283,6 +283,9 @@ struct RPInstance {
 
   // Generation and export settings, and the renderers.
   std::unique_ptr<RPGeneratorSettings> generators;
+  // The unique number of the last web page handed out for the instance; a posted page that names another is
+  // foreign.
+  std::uint32_t webPageNumber = 0;
   std::unique_ptr<RPTemplateLists> templates;
 
   // Nesting and pages.

@@ -109,6 +109,8 @@ enum class State3 : std::uint32_t {
   ReplaceTabWithSpace = 0x40000,  // "REPLACETABWITHSPACE"
   LineCommandRunning = 0x80000,   // a line or page move of the scroll engine runs; a scroll-to-row meanwhile is dropped
   GeneratingXslFo = 0x100000,     // an XSL-FO document is being generated: page numbers become FO elements
+  GeneratingWeb = 0x1000000,      // an HTML or XHTML page is being generated: no page-break marks
+  ExportingText = 0x2000000,      // the laid-out text export runs
   HideGrayLine = 0x200000,        // "HIDEGRAYLINE"
   ScrollBarsUpdating = 0x800000,  // the scroll bars are being brought up to date (re-entry guard)
   HtmlRp = 0x4000000,             // "HTMLRP"

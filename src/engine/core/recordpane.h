@@ -15,6 +15,7 @@
 #include "engine/core/band.h"
 #include "engine/core/group.h"
 #include "engine/core/object.h"
+#include "engine/core/web_host_callbacks.h"
 #include "platform/draw/geometry.h"
 #include "platform/window/window_types.h"
 
@@ -562,6 +563,11 @@ class RPRecordpane : public RPVisualObject {
   // The XML document of the rows (kind 0), its XML Schema (1) or its DTD (2) in the encoding of the export
   // settings, appended to `text` (engine/files/render/xml_output.cpp); false, with `text` unchanged, on failure.
   bool GenerateXmlText(int metadataKind, std::u16string& text);
+  // The HTML page of the instance (or its plain table with `tableOnly`): the title into `head`, the markup into
+  // `body` (engine/web/render_driver.cpp).
+  void GenerateHTML(bool tableOnly, bool plainPage, std::u16string& head, std::u16string& body);
+  // The style sheet that the instance's HTML page writes (its class rules); empty for a page without one.
+  std::u16string HTMLStyleSheet();
   // Query mode: stores the criterion typed into criteria cell (`row` from 0, table column `column`) as
   // rpQuerySetCriterion does; 0 when it is accepted, nonzero when it is refused.
   int AddQueryCriterion(int column, std::int32_t row, std::u16string_view text);
@@ -656,6 +662,10 @@ class RPRecordpane : public RPVisualObject {
   RPSettingsObjects& SettingsObjects() const { return *settings_; }
   const std::vector<std::unique_ptr<RPHeaderBand>>& HeaderBands() const { return headers_; }
   const std::vector<std::unique_ptr<RPGroup>>& Groups() const { return groups_; }
+
+  // The host's callbacks of web generation (set through the external interface).
+  RPWebHostCallbacks webHost;
+  bool HasResourceCallback() const { return static_cast<bool>(webHost.resource); }
 
  private:
   void WriteRecordpaneClause(RPSyntaxOutput& output) const;

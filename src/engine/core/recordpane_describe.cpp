@@ -752,6 +752,13 @@ int RPRecordpane::DescribeProperty(RPSyntaxOutput& output, std::u16string_view p
       rpSyntaxWriteText(output, text);
       return 0;
     }
+    case K(u"DATA.HTML"):
+    case K(u"DATA.HTMLTABLE"): {
+      std::u16string head, body;
+      GenerateHTML(code == K(u"DATA.HTMLTABLE"), false, head, body);
+      rpSyntaxWriteText(output, body);
+      return 0;
+    }
     case K(u"DATA.XML"):
     case K(u"DATA.XMLSCHEMA"):
     case K(u"DATA.XMLDTD"): {
@@ -797,8 +804,8 @@ int RPRecordpane::DescribeProperty(RPSyntaxOutput& output, std::u16string_view p
   }
   // The storage statistics (STORAGE, STORAGEFULL) fail: an instance keeps no memory pool of its own to report on.
   // Keywords that are not listed fail too.
-  // TODO: the rich-text properties (RICHTEXT.*) and the generated web and XSL-FO documents (DATA.HTML,
-  // DATA.HTMLTABLE, DATA.XHTML, DATA.XMLWEB, DATA.XSLFO) wait with rich text, web generation and XSL-FO.
+  // TODO: the rich-text properties (RICHTEXT.*) and the generated XHTML and XSL-FO documents (DATA.XHTML,
+  // DATA.XMLWEB, DATA.XSLFO) wait with rich text, the XHTML pages and XSL-FO.
   return 1;
 }
 

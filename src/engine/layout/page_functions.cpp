@@ -20,6 +20,7 @@
 #include "engine/layout/paginator.h"
 #include "engine/layout/screen_pages.h"
 #include "engine/paint/page_table.h"
+#include "engine/settings/generator_records.h"
 
 namespace rp {
 
@@ -107,9 +108,20 @@ std::int64_t ReportEnd(const PageState& s) {
   return end + rpBandHeightPixels(s.instance, s.instance.summary.get());
 }
 
+// The rows of one generated web page; 0 when the page shows every row.
+std::int32_t WebPageSize(const RPInstance& instance) {
+  const RPHTMLGenSettings* html = instance.generators ? instance.generators->htmlGen.get() : nullptr;
+  const RPHTMLGenRuntime* words = html != nullptr ? html->runtime.get() : nullptr;
+  return words != nullptr && words->cachedPageSize > 0 ? words->cachedPageSize : 0;
+}
+
 std::int32_t PageCount(const PageState& s) {
-  // TODO: the plain-text and HTML renderers' generation bits answer 1 and the HTML page count once those
-  // renderers keep them in the instance.
+  // The laid-out text has no pages; a web page counts the pages of its paging.
+  if (s.instance.state3.Has(State3::ExportingText)) return 1;
+  if (s.instance.state3.Has(State3::GeneratingWeb)) {
+    const std::int32_t size = WebPageSize(s.instance);
+    return size > 0 && s.rows > 0 ? DivideRoundingUp(s.rows, size) : 1;
+  }
   if (s.instance.state3.Has(State3::GeneratingXslFo)) {
     const std::int32_t last = s.PageNumber(s.rows - 1);
     return s.rows > 0 && last != 0 ? last : 1;
@@ -139,6 +151,11 @@ std::int32_t PageCount(const PageState& s) {
 
 std::int32_t PageInGroup(const PageState& s) {
   // TODO: the rich-text presentation answers its control's current page once the rich-text control exists.
+  if (s.instance.state3.Has(State3::ExportingText)) return 1;
+  if (s.instance.state3.Has(State3::GeneratingWeb)) {
+    const std::int32_t size = WebPageSize(s.instance);
+    return size > 0 && s.row >= 0 ? s.row / size + 1 : 1;
+  }
   if (!s.Paged()) {
     if (s.instance.state.Has(State::InRowScroll))
       return (s.instance.table != nullptr ? s.instance.table->currentRow : 0) + 1;

@@ -6,9 +6,12 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <list>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -16,11 +19,33 @@
 
 namespace rp {
 
+struct RPInstance;
+struct RPObjectRecord;
+
 // The run-time settings of the HTML (and XHTML) generator: answered and changed by describe and modify only,
 // never written with the definition nor stored.
 struct RPHTMLGenRuntime {
-  // The generator's own words; the third is set back to -1 whenever the page size changes.
-  std::array<std::int32_t, 5> generatorWords{};
+  // The paging state that survives from one generated page to the next. The cached page size is set back to -1
+  // whenever the page size changes.
+  std::int32_t firstRow = 0;                 // the first row of the next page; -1 none (the kept block is then dropped)
+  std::int32_t firstRowCopy = 0;             // the first row of the page last generated
+  std::int32_t cachedPageSize = 0;           // -1 none
+  std::int32_t actionRow = 0;                // the row of the action a posted page asked for
+  std::optional<std::u16string> actionText;  // the action a posted page asked for
+  // The host's graph-image callback: turns a graph object at a row into the source name of its picture (stored in
+  // `source`); false when it stored none. Unset: graph pictures get an empty source.
+  std::function<bool(RPInstance& instance, RPObjectRecord& graph, std::u16string_view objectName, std::int32_t row,
+                     std::u16string& source)>
+      graphImageCallback;
+  // The page-set bookkeeping of the XHTML pages.
+  std::int32_t pageSetNumber = 0;
+  std::int32_t pageCounter = 0;
+  bool callbackStyle = false;
+  bool separateFilesRequest = false;
+  // The expanded tree nodes (row numbers) and the selected node, kept between pages.
+  std::unique_ptr<std::list<std::int32_t>> keptRowList;
+  std::optional<std::u16string> keptBlock;
+  bool resetRequest = false;
   bool hostedWeb = false;
   bool disableDataContext = false;
   bool disableRowSelectedState = false;
@@ -51,10 +76,10 @@ struct RPHTMLGenRuntime {
   bool scriptCallbackDDRP = false;
   std::optional<std::u16string> exemptedScriptCallbackDDRP;
 
-  // The state after a compile: the first three generator words -1, not hosted.
+  // The state after a compile: the first row, its copy and the cached page size -1, not hosted.
   static std::unique_ptr<RPHTMLGenRuntime> AfterCompile() {
     auto runtime = std::make_unique<RPHTMLGenRuntime>();
-    runtime->generatorWords = {-1, -1, -1, 0, 0};
+    runtime->firstRow = runtime->firstRowCopy = runtime->cachedPageSize = -1;
     return runtime;
   }
 };

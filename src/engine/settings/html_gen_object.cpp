@@ -193,7 +193,7 @@ class RPHTMLGen final : public RPSettingsObject<Settings> {
 
   void ValueModified(RPModifyContext& /*context*/, Settings& record, std::int16_t code) override {
     if (code == kPageSize && record.runtime) {
-      record.runtime->generatorWords[2] = -1;
+      record.runtime->cachedPageSize = -1;
     }
   }
 

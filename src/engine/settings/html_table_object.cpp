@@ -4,6 +4,9 @@
 #include <memory>
 
 #include "engine/core/clause_parsers.h"
+#include "engine/core/instance.h"
+#include "engine/core/recordpane.h"
+#include "engine/core/syntax_output.h"
 #include "engine/settings/generator_records.h"
 #include "engine/settings/settings_object.h"
 #include "engine/settings/settings_objects.h"
@@ -52,10 +55,10 @@ class RPHTMLTable final : public RPSettingsObject<RPHTMLTableSettings> {
     return instance.generators ? instance.generators->htmlTable.get() : nullptr;
   }
   // The style sheet is answered by the HTML generation, not from the stored text.
-  int DescribeOwn(RPSyntaxOutput& /*output*/, const RPHTMLTableSettings& /*record*/, std::int16_t /*code*/) override {
-    // TODO: append the style sheet that the presentation's HTML generation writes, once HTML generation exists;
-    // until then the attribute gives no answer.
-    return 0;
+  int DescribeOwn(RPSyntaxOutput& output, const RPHTMLTableSettings& /*record*/, std::int16_t /*code*/) override {
+    if (Instance().presentation == nullptr) return 0;
+    rpSyntaxWriteText(output, Instance().presentation->HTMLStyleSheet());
+    return 1;
   }
   // The style sheet cannot be changed by a modify.
   int ModifyOwn(RPModifyContext& /*context*/, RPHTMLTableSettings& /*record*/, std::int16_t /*code*/) override {

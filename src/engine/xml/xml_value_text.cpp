@@ -78,8 +78,12 @@ std::u16string ColumnValueText(RPTableRecord& table, int column, std::int32_t ro
 }
 
 std::u16string ComputeValueText(RPInstance& instance, RPComputePart& compute, std::int32_t row, bool separatorT) {
-  // TODO: while the instance is rendered as a web page the text is the field's expression text, once web
-  // generation exists.
+  // On a web page the client computes the field: the text is its expression.
+  if (instance.state3.Has(State3::GeneratingWeb) && compute.expression != nullptr) {
+    std::u16string_view source = compute.expression->source;
+    if (const auto tab = source.find(u'\t'); tab != std::u16string_view::npos) source = source.substr(tab + 1);
+    return std::u16string(source);
+  }
   return rpXmlHolderText(instance, compute.expression.get(), row, separatorT);
 }
 

@@ -26,6 +26,7 @@
 #include "engine/files/render/save_as.h"
 #include "engine/files/report/report_files.h"
 #include "engine/paint/print_document.h"
+#include "engine/web/render_driver.h"
 #include "platform/draw/paged_target.h"
 #include "recordpane/recordpane.h"
 #include "runtime/files/atomic_file.h"
@@ -123,12 +124,13 @@ std::vector<SaveCase> SaveCases() {
     const char* file;
     std::int32_t success;
   } rowTypes[] = {
-      {SaveType::Excel, "rows.xls", 3}, {SaveType::Text, "rows.txt", 3},   {SaveType::Csv, "rows.csv", 3},
-      {SaveType::Sylk, "rows.slk", 3},  {SaveType::Wks, "rows.wks", 3},    {SaveType::Wk1, "rows.wk1", 3},
-      {SaveType::Dif, "rows.dif", 3},   {SaveType::DBase2, "rows.db2", 3}, {SaveType::DBase3, "rows.dbf", 3},
-      {SaveType::Sql, "rows.sql", 3},   {SaveType::Excel5, "rows.xl5", 3}, {SaveType::Excel8, "rows.xl8", 3},
-      {SaveType::Xlsx, "rows.xlsx", 3}, {SaveType::Xlsb, "rows.xlsb", 3},  {SaveType::ReportFile, "rows.tqr", 3},
-      {SaveType::Xml, "rows.xml", 1},   {SaveType::Pdf, "rows.pdf", 3},
+      {SaveType::Excel, "rows.xls", 3},     {SaveType::Text, "rows.txt", 3},   {SaveType::Csv, "rows.csv", 3},
+      {SaveType::Sylk, "rows.slk", 3},      {SaveType::Wks, "rows.wks", 3},    {SaveType::Wk1, "rows.wk1", 3},
+      {SaveType::Dif, "rows.dif", 3},       {SaveType::DBase2, "rows.db2", 3}, {SaveType::DBase3, "rows.dbf", 3},
+      {SaveType::Sql, "rows.sql", 3},       {SaveType::Excel5, "rows.xl5", 3}, {SaveType::Excel8, "rows.xl8", 3},
+      {SaveType::Xlsx, "rows.xlsx", 3},     {SaveType::Xlsb, "rows.xlsb", 3},  {SaveType::ReportFile, "rows.tqr", 3},
+      {SaveType::Xml, "rows.xml", 1},       {SaveType::Pdf, "rows.pdf", 3},    {SaveType::HtmlTable, "rows.htm", 3},
+      {SaveType::HtmlPage, "rows.html", 3},
   };
   for (const auto& row : rowTypes) {
     const auto type = static_cast<std::int32_t>(row.type);
@@ -137,6 +139,10 @@ std::vector<SaveCase> SaveCases() {
                        return SaveAs(instance, path, type);
                      }});
   }
+  cases.push_back({"laid-out text", "layout.txt", 1, -1, false,
+                   [](RPInstance& instance, InstanceHandle, const std::string&, const std::string& path) {
+                     return rpSaveAsFormattedText(instance, runtime::Utf8ToUtf16(path), u",", u"\"", u"\r\n", false);
+                   }});
   cases.push_back({"report file", "whole.tqr", 3, -1, false,
                    [](RPInstance& instance, InstanceHandle, const std::string&, const std::string& path) {
                      return rpSaveReportFile(instance, runtime::Utf8ToUtf16(path));

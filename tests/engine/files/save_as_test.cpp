@@ -71,12 +71,12 @@ TEST_F(SaveAs, DispatchesOnTheType) {
   } cases[] = {
       {3, 2, "1,Ann\r\n2,Bo & Cy\r\n"},
       {-3, 2, "id,name\r\n1,Ann\r\n2,Bo & Cy\r\n"},
-      {0, 2, "1\tAnn\r\n2\tBo & Cy\r\n"},   // a file is given: no question, text
-      {77, 2, "1\tAnn\r\n2\tBo & Cy\r\n"},  // outside the types: text
-      {12, 2, ""},                          // a report file: the object and its rows, in the flat form
-      {14, -1, nullptr},                    // the outputs that come later fail
-      {16, -1, nullptr},
-      {18, -1, nullptr},
+      {0, 2, "1\tAnn\r\n2\tBo & Cy\r\n"},                // a file is given: no question, text
+      {77, 2, "1\tAnn\r\n2\tBo & Cy\r\n"},               // outside the types: text
+      {12, 2, ""},                                       // a report file: the object and its rows, in the flat form
+      {14, 2, "\xEF\xBB\xBF<title></title>\r\n<TABLE"},  // an HTML table in UTF-8: its start is checked
+      {16, 2, "\xEF\xBB\xBF<HTML>\n<BODY>\n<title>"},    // an HTML page
+      {18, -1, nullptr},                                 // the output that comes later fails
   };
   for (const auto& c : cases) {
     const std::string path = PathOf("out" + std::to_string(c.type));
@@ -84,7 +84,9 @@ TEST_F(SaveAs, DispatchesOnTheType) {
     EXPECT_EQ(rpSaveAs(Instance(), request), c.result) << c.type;
     const std::optional<std::string> content = runtime::ReadWholeFile(path);
     EXPECT_EQ(content.has_value(), c.content != nullptr) << c.type;
-    if (content && c.content && *c.content != 0) {
+    if (content && c.content && (c.type == 14 || c.type == 16)) {
+      EXPECT_EQ(content->substr(0, std::string_view(c.content).size()), c.content) << c.type;
+    } else if (content && c.content && *c.content != 0) {
       EXPECT_EQ(*content, c.content) << c.type;
     } else if (content && c.content) {
       EXPECT_EQ(content->substr(0, 4), std::string("\x82\0\0\0", 4)) << c.type;

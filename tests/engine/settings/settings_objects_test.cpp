@@ -100,13 +100,14 @@ TEST_F(Settings, DescribesEveryObjectsAttributes) {
       {"recordpane.export.pdf.distill.custompostscript", "\"1\tsome text\""},
       {"recordpane.export.xhtml.templatecount recordpane.export.xhtml.template[1].xhtml", "2\n<p/>"},
       {"recordpane.export.xhtml.template[2].name recordpane.export.xhtml.usetemplate", "\npage"},
-      // Not answered: names the tables do not hold, a malformed or missing template, the style sheet (HTML
-      // generation) and the run-time rows that give no answer.
+      // The style sheet is the one the HTML page writes: none for a page of plain HTML 3.2.
+      {"recordpane.htmltable.stylesheet", ""},
+      // Not answered: names the tables do not hold, a malformed or missing template and the run-time rows that
+      // give no answer.
       {"recordpane.export.pdf.color", "!"},
       {"recordpane.export.xml.template[3].name", "!"},
       {"recordpane.export.xml.template[1].colour", "!"},
       {"recordpane.export.xml.template(", "!"},
-      {"recordpane.htmltable.stylesheet", "!"},
       {"recordpane.htmlgen.rendergobsinzeroheightband recordpane.htmlgen.browser", "!"},
       {"recordpane.htmlgen.treeviewplusiconurl", "!"},
   };
@@ -177,10 +178,10 @@ TEST_F(Settings, ModifiesAndRefusesAsEachAttributeAllows) {
 
 TEST_F(Settings, RunTimeRowsOfTheHtmlGeneratorAreNeverWritten) {
   const RPHTMLGenSettings& html = *instance_->generators->htmlGen;
-  EXPECT_EQ(html.runtime->generatorWords[2], -1);
-  html.runtime->generatorWords[2] = 7;
+  EXPECT_EQ(html.runtime->cachedPageSize, -1);
+  html.runtime->cachedPageSize = 7;
   ASSERT_EQ(Modify("recordpane.htmlgen.pagesize=30 recordpane.htmlgen.rendergobsinzeroheightband=no"), "");
-  EXPECT_EQ(html.runtime->generatorWords[2], -1);  // a new page size resets the generator's page word
+  EXPECT_EQ(html.runtime->cachedPageSize, -1);  // a new page size resets the generator's page word
   EXPECT_TRUE(html.runtime->skipZeroHeightBandObjects);
   ASSERT_EQ(Modify("recordpane.htmlgen.hostedweb=yes recordpane.htmlgen.treeviewplusiconurl='plus.png'"), "");
   EXPECT_EQ(*html.runtime->treeViewPlusIconUrl, u"plus.png");

@@ -570,7 +570,8 @@ constexpr std::uint32_t kLiveState2 =
             State2::BuildInProgress, State2::HScrollRangeSet, State2::VScrollShown});
 constexpr std::uint32_t kLiveState3 =
     MaskOf({State3::NestedChildRetrieving, State3::RetrievePromptCancelled, State3::SwitchingLayout, State3::PageFilled,
-            State3::LineCommandRunning, State3::GeneratingXslFo, State3::ScrollBarsUpdating});
+            State3::LineCommandRunning, State3::GeneratingXslFo, State3::GeneratingWeb, State3::ExportingText,
+            State3::ScrollBarsUpdating});
 
 template <class Archive, class Flag>
 void StoredFlags(Archive& a, std::size_t at, FlagWord<Flag>& word, std::uint32_t live) {

@@ -22,11 +22,13 @@
 #include "engine/paint/print_document.h"
 #include "engine/settings/settings_object.h"
 #include "engine/settings/template_lists.h"
+#include "engine/web/render_driver.h"
 #include "platform/draw/wmf_conversion.h"
 #include "platform/print/printers.h"
 #include "platform/window/clipboard.h"
 #include "runtime/files/atomic_file.h"
 #include "runtime/files/text_encoding.h"
+#include "runtime/files/text_file.h"
 
 namespace rp {
 
@@ -94,6 +96,31 @@ std::int32_t SaveRowsOfType(RPInstance& instance, const SaveAsState& state) {
     instance.messageText = failure;
   }
   return saved;
+}
+
+// An HTML table (the rows only) or a whole HTML page. Written beside the target and renamed over it once whole, so
+// a failed save leaves an earlier file as it was.
+std::int32_t SaveHtml(RPInstance& instance, const SaveAsState& state, bool tableOnly) {
+  const std::optional<runtime::TextEncoding> encoding = runtime::TextEncodingFromCode(state.encoding);
+  if (!encoding) {
+    return kFailed;
+  }
+  std::u16string head, body;
+  rpGenerateHTML(instance, tableOnly, tableOnly, head, body);
+  if (body.empty()) {
+    return kFailed;
+  }
+  std::u16string text;
+  if (!tableOnly) {
+    text += u"<HTML>\n<BODY>\n";
+  }
+  text += head;
+  text += body;
+  if (!tableOnly) {
+    text += u"\n</BODY>\n</HTML>\n";
+  }
+  return runtime::shWriteTextToFile(runtime::Utf16ToUtf8(state.fileName), text, *encoding) ? PrimaryRows(instance)
+                                                                                           : kFailed;
 }
 
 // "distill.customPostScript": the value as it stands, or its expression's value for the current row.
@@ -205,9 +232,9 @@ std::int32_t rpSaveAs(RPInstance& instance, RPSaveAsRequest& request) {
       return rows >= 0 ? rows : kFailed;
     }
     case SaveType::HtmlTable:
+      return SaveHtml(instance, state, true);
     case SaveType::HtmlPage:
-      // TODO: HTML tables and pages, once the HTML output exists.
-      return kFailed;
+      return SaveHtml(instance, state, false);
     case SaveType::XslFo:
       // TODO: the XSL-FO document, once the XSL-FO output exists.
       return kFailed;

@@ -1,0 +1,222 @@
+#pragma once
+// RPHTML32, the tag writer of HTML pages. The HTML renderers never spell tags: for every element they call one
+// virtual operation here, which appends its markup to the page. The writer keeps the page in parts (leading script
+// blocks, head, body, tail, trailing script blocks), expands sections of the script template into it, escapes text
+// for markup, addresses and script strings, and joins the parts into the caller's buffer once, at the end.
+//
+// RPHTML32 writes plain HTML 3.2 without styles; RPHTML32WithStyleSheet (CSS classes) and RPHTML40 (HTML 4.0
+// elements and CSS positioning) derive from it.
+//
+// Text arguments are views; a default-constructed view (null data) is "not given" and is skipped where an
+// operation writes something only when a text is given. An empty text that is given still counts as given.
+// Markup fragments (attributes, events, lead attributes, extra) are written as they stand: the renderers build
+// them. Values, titles, alternative texts, names of targets and addresses are escaped here.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/text/template_expander.h"
+
+namespace rp {
+
+struct RPCellStyle;
+
+// Where script written while a block is open lands.
+enum class RPScriptPlacement : std::int32_t { Leading = 0, Inline = 1, Trailing = 2 };
+
+class RPHTML32 {
+ public:
+  RPHTML32(bool isInternetExplorer, bool isNetscape, bool gridStyle);
+  RPHTML32(const RPHTML32&) = delete;
+  RPHTML32& operator=(const RPHTML32&) = delete;
+  virtual ~RPHTML32();
+
+  // Set by the generation arguments after construction.
+  void SetBrowserVersion(std::int32_t version) { browserVersion_ = version; }
+  void SetControlsAsKfStyle(bool on) { controlsAsKfStyle_ = on; }
+
+  virtual void WriteAnchorBegin(std::u16string_view name, std::u16string_view href, std::u16string_view target,
+                                std::u16string_view attributes, std::u16string_view extra);
+  virtual void WriteAnchorEnd();
+  virtual void WriteLineBreak();
+  virtual void WriteDivBegin(std::u16string_view attributes, RPCellStyle* style, std::u16string_view id);
+  virtual void WriteDivEnd();
+  virtual void WriteFormBegin(std::u16string_view name, std::u16string_view method, std::u16string_view action,
+                              std::u16string_view attributes);
+  virtual void WriteFormEnd();
+  virtual void WriteHorizontalRule(RPCellStyle* style);
+  // The hidden frame of the client calendar, into `buffer`; nothing in HTML 3.2.
+  virtual void WriteCalendarFrame(std::u16string& buffer, std::u16string_view objectName);
+  // "<ILAYER" with a background colour when `colour` is not empty; the renderer closes the layer itself.
+  virtual void WriteLayerBegin(std::u16string_view colour);
+  virtual void WriteImage(std::u16string_view source, std::u16string_view alternative, std::int32_t height,
+                          std::int32_t width, std::u16string_view attributes, RPCellStyle* style, bool noClass);
+  virtual void WriteInputButton(std::u16string_view name, std::u16string_view value, std::u16string_view events,
+                                RPCellStyle& style, std::u16string_view leadAttributes);
+  // Without a tab index none is written.
+  virtual void WriteInputCheckbox(std::u16string_view name, std::u16string_view value, bool checked,
+                                  std::u16string_view events, std::optional<std::int32_t> tabIndex, bool disabled,
+                                  std::u16string_view extra, std::u16string_view leadAttributes,
+                                  std::u16string_view disabledEvents, RPCellStyle* style);
+  // The value is escaped for the attribute when `htmlEscape` is set, else as a script string.
+  virtual void WriteInputHidden(std::u16string_view name, std::u16string_view value, std::u16string_view attributes,
+                                RPCellStyle* style, bool htmlEscape, std::u16string_view leadAttributes);
+  virtual void WriteInputImage(std::u16string_view name, std::u16string_view source, std::u16string_view alternative,
+                               std::u16string_view events, RPCellStyle& style, std::u16string_view leadAttributes);
+  virtual void WriteInputPassword(std::u16string_view name, std::int32_t size, std::int32_t maxLength,
+                                  std::u16string_view value, std::u16string_view attributes, RPCellStyle* style,
+                                  std::u16string_view extra, std::u16string_view leadAttributes);
+  virtual void WriteInputRadio(std::u16string_view name, std::u16string_view value, bool checked,
+                               std::u16string_view events, std::optional<std::int32_t> tabIndex, bool disabled,
+                               std::u16string_view extra, std::u16string_view leadAttributes, RPCellStyle* style,
+                               std::u16string_view disabledEvents);
+  virtual void WriteInputReset(std::u16string_view name, std::u16string_view value, RPCellStyle* style,
+                               std::u16string_view leadAttributes);
+  virtual void WriteInputSubmit(std::u16string_view name, std::u16string_view value, RPCellStyle* style,
+                                std::u16string_view leadAttributes);
+  virtual void WriteInputText(std::u16string_view name, std::int32_t size, std::int32_t maxLength,
+                              std::u16string_view value, std::u16string_view attributes, RPCellStyle* style,
+                              bool readOnly, std::u16string_view extra, std::u16string_view leadAttributes);
+  virtual void WriteOption(std::u16string_view value, bool selected);
+  virtual void WriteScriptBegin(std::u16string_view language, std::u16string_view source);
+  virtual void WriteScriptEnd();
+  virtual void WriteSelectBegin(std::u16string_view name, std::u16string_view attributes, RPCellStyle* style,
+                                std::u16string_view extra, std::u16string_view leadAttributes);
+  // The button at the right edge of a drop-down column whose cell style is `column`; look code 1 is the XP look,
+  // units code 1 pixels (else thousandths of an inch).
+  virtual void WriteDropDownArrow(std::u16string_view name, std::u16string_view extraAttributes,
+                                  const RPCellStyle& column, std::int32_t lookCode, std::int32_t unitsCode);
+  virtual void WriteSelectEnd();
+  virtual void WriteSpanBegin(std::u16string_view attributes, RPCellStyle* style, std::u16string_view extra,
+                              std::u16string_view id);
+  virtual void WriteSpanEnd();
+  // Border, spacing, padding and width of -1 write nothing; rules 0 to 4 are ALL, COLS, GROUPS, NONE, ROWS.
+  virtual void WriteTableBegin(bool borderFlag, RPCellStyle* style, std::int32_t border, std::int32_t cellSpacing,
+                               std::int32_t cellPadding, std::int32_t width, std::int32_t rules,
+                               std::u16string_view id);
+  virtual void WriteTableEnd();
+  virtual void WriteCellBegin(std::u16string_view attributes, RPCellStyle* style, std::int32_t columnSpan,
+                              std::int32_t rowSpan, std::int32_t width, bool noWrap);
+  virtual void WriteCellEnd();
+  virtual void WriteTextAreaBegin(std::u16string_view name, std::int32_t rows, std::int32_t columns, bool wrap,
+                                  std::u16string_view attributes, RPCellStyle* style, std::u16string_view extra,
+                                  std::u16string_view leadAttributes);
+  virtual void WriteTextAreaEnd();
+  virtual void WriteHeaderCellBegin(std::u16string_view attributes, RPCellStyle* style, std::int32_t columnSpan,
+                                    std::int32_t rowSpan, std::int32_t width);
+  virtual void WriteHeaderCellEnd();
+  virtual void WriteRowBegin(std::u16string_view attributes, RPCellStyle* style, std::u16string_view id);
+  virtual void WriteRowEnd();
+  // HTML 3.2 has no button element: an input button, without the image.
+  virtual void WriteButton(std::u16string_view name, std::u16string_view title, std::u16string_view imageSource,
+                           std::u16string_view events, RPCellStyle& style, std::u16string_view leadAttributes);
+  virtual void WriteFieldSetBegin(std::u16string_view attributes, RPCellStyle* style, std::u16string_view id);
+  virtual void WriteFieldSetEnd();
+  virtual void WriteLegendBegin(std::u16string_view attributes, RPCellStyle* style, std::u16string_view id);
+  virtual void WriteLegendEnd();
+  virtual void WriteLabelBegin(std::u16string_view forId, std::u16string_view attributes, RPCellStyle* style,
+                               std::u16string_view extra, std::u16string_view id);
+  virtual void WriteLabelEnd();
+  // Switch the instance's conversions to output units and back; nothing in HTML 3.2, whose lengths are pixels.
+  virtual void ApplyOutputResolution();
+  virtual void RestoreDeviceResolution();
+
+  // Into the current target: the text of the open script block unless script is inline, else the body.
+  virtual void WriteComment(std::u16string_view text);
+  virtual void WriteEscapedText(std::u16string_view text, bool keepLineBreaks, bool keepSpaces);
+  virtual void WriteText(std::u16string_view text);
+  virtual void WriteScriptText(std::u16string_view text);
+  // Expands one section of the template into `buffer`, or into the current target when it is null. False when the
+  // template has no such section.
+  virtual bool ExpandSection(std::u16string_view templateText, std::u16string_view section,
+                             const runtime::TemplateArguments& arguments, std::u16string* buffer);
+  virtual void ExpandTemplate(std::u16string_view templateText, const runtime::TemplateArguments& arguments,
+                              std::u16string* buffer);
+  virtual void WriteNewLine();
+
+  virtual void AppendUrlEscaped(std::u16string& buffer, std::u16string_view text);
+  // For a script string in either kind of quotes, inside a script element or an event attribute's script.
+  virtual void AppendScriptEscaped(std::u16string& buffer, std::u16string_view text);
+  // Joins the page: leading script blocks, head, body, tail, trailing script blocks. The parts stay as they are.
+  virtual void WriteDocument(std::u16string& output);
+  // A colour word as CSS text; HTML 3.2 writes no colours and gives the empty text.
+  virtual void FormatColor(std::uint32_t colour, std::u16string& destination);
+  // A text put in front of a non-empty part when `prepend` is set, else appended.
+  virtual void AddHeadText(std::u16string_view text, bool prepend);
+  virtual void AddTailText(std::u16string_view text, bool prepend);
+  // Another placement forgets the open and the last script block. Answers the previous placement.
+  virtual RPScriptPlacement SetScriptPlacement(RPScriptPlacement placement);
+  // Class, direction, tab index and (HTML 4.0) positioning of an element; nothing in HTML 3.2.
+  virtual void WriteStyleAttributes(RPCellStyle& style, bool withTabIndex, bool noClass);
+  // " ID=..." in HTML 4.0; nothing in HTML 3.2.
+  virtual void WriteIdAttribute(std::u16string_view id);
+
+  // Replaces every occurrence of `oldText` in the body; the absolute-position region patches sizes with it.
+  void ReplaceInBody(std::u16string_view oldText, std::u16string_view newText);
+
+  // How far the body and the style element are written: two marks bound what one element wrote.
+  struct WrittenMark {
+    std::size_t body = 0;
+    std::size_t styleSheet = 0;
+  };
+  WrittenMark Mark() const;
+  // Replaces the first occurrence of `oldText` written between two marks, in the body, else in the style element.
+  // False when neither holds one there.
+  bool ReplaceWritten(const WrittenMark& from, const WrittenMark& to, std::u16string_view oldText,
+                      std::u16string_view newText);
+
+  const std::u16string& Body() const { return body_; }
+  std::u16string& MutableBody() { return body_; }
+  const std::u16string& Head() const { return head_; }
+  const std::u16string& Tail() const { return tail_; }
+  RPScriptPlacement ScriptPlacement() const { return scriptPlacement_; }
+
+ protected:
+  struct ScriptBlock {
+    std::u16string openTag;
+    std::u16string text;
+  };
+
+  // Where the text operations write.
+  std::u16string& Target();
+  // Controls may carry style attributes (not Netscape before version 6).
+  bool ControlsTakeStyle() const;
+  // Controls can be disabled (Internet Explorer from 4, Netscape from 6).
+  bool ControlsCanBeDisabled() const;
+  // A text escaped for a double-quoted attribute value, into the body.
+  void WriteAttributeValue(std::u16string_view text);
+  // The text controls' clean-up of a window-coloured inset border.
+  void ClearWindowColour(RPCellStyle& style);
+  // The style element under construction, where a writer keeps one.
+  virtual std::u16string* StyleSheetPart() { return nullptr; }
+  virtual std::size_t StyleSheetLength() const { return 0; }
+  void WriteCellStart(std::u16string_view tag, std::u16string_view attributes, RPCellStyle* style,
+                      std::int32_t columnSpan, std::int32_t rowSpan, std::int32_t width, bool noWrap, bool headerCell);
+  static void WriteBlocks(const std::vector<std::unique_ptr<ScriptBlock>>& blocks, std::u16string& output);
+
+  bool isInternetExplorer_;
+  bool isNetscape_;
+  bool gridStyle_;
+  std::int32_t browserVersion_ = 0;
+  bool controlsAsKfStyle_ = false;
+  std::u16string body_;
+  runtime::TemplateExpander expander_;
+  std::u16string head_;
+  std::u16string tail_;
+  std::vector<std::unique_ptr<ScriptBlock>> leadingScripts_;
+  std::vector<std::unique_ptr<ScriptBlock>> trailingScripts_;
+  ScriptBlock* currentScript_ = nullptr;
+  ScriptBlock* lastScript_ = nullptr;
+  RPScriptPlacement scriptPlacement_ = RPScriptPlacement::Leading;
+};
+
+// A length for CSS: units code 1 gives "12px"; any other code reads the value as thousandths of an inch and gives
+// "1.250in" (5 gives "0.005in", -5 "-.005in").
+void rpFormatPixels(std::int32_t value, std::int32_t unitsCode, std::u16string& destination);
+
+}  // namespace rp

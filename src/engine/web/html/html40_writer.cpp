@@ -1,0 +1,261 @@
+#include "engine/web/html/html40_writer.h"
+
+#include <cstdio>
+#include <string>
+
+#include "engine/core/instance.h"
+#include "engine/core/recordpane.h"
+#include "engine/core/units.h"
+#include "engine/paint/stored_colour.h"
+#include "engine/web/cell_style.h"
+#include "platform/window/system_metrics.h"
+#include "runtime/script/host_runtime.h"
+
+namespace rp {
+
+namespace {
+
+// The resolution the unit conversions use while the writer exists: thousandths of an inch are output units.
+constexpr std::int16_t kOutputResolution = 1000;
+
+void AppendAscii(std::u16string& out, const char* text) {
+  for (; *text != '\0'; ++text) out += static_cast<char16_t>(*text);
+}
+
+void AppendDecimal(std::u16string& out, std::int64_t value) {
+  const std::string digits = std::to_string(value);
+  out.append(digits.begin(), digits.end());
+}
+
+// Whether the host resolves the names of pictures and files of the page.
+bool PresentationHasResourceCallback(const RPInstance& instance) {
+  return instance.presentation != nullptr && instance.presentation->HasResourceCallback();
+}
+
+}  // namespace
+
+RPHTML40::RPHTML40(RPInstance& instance, std::u16string_view objectName, bool isInternetExplorer, bool isNetscape,
+                   bool gridStyle)
+    : RPHTML32WithStyleSheet(instance, objectName, isInternetExplorer, isNetscape, gridStyle) {
+  ApplyOutputResolution();
+  if (instance_.presentation) instance_.presentation->InvalidateAllAttributes();
+}
+
+RPHTML40::~RPHTML40() {
+  RestoreDeviceResolution();
+  if (instance_.presentation) instance_.presentation->InvalidateAllAttributes();
+}
+
+void RPHTML40::ApplyOutputResolution() {
+  // Applying twice would save the output resolution as the device's.
+  if (applied_) return;
+  RPResolution& resolution = instance_.resolution;
+  savedResolution_ = {
+      static_cast<std::uint16_t>(resolution.screenDpiY), static_cast<std::uint16_t>(resolution.screenDpiX),
+      static_cast<std::uint16_t>(resolution.printerDpiY), static_cast<std::uint16_t>(resolution.printerDpiX)};
+  resolution.screenDpiY = resolution.screenDpiX = resolution.printerDpiY = resolution.printerDpiX = kOutputResolution;
+  applied_ = true;
+}
+
+void RPHTML40::RestoreDeviceResolution() {
+  if (!applied_) return;
+  RPResolution& resolution = instance_.resolution;
+  resolution.screenDpiY = static_cast<std::int16_t>(savedResolution_[0]);
+  resolution.screenDpiX = static_cast<std::int16_t>(savedResolution_[1]);
+  resolution.printerDpiY = static_cast<std::int16_t>(savedResolution_[2]);
+  resolution.printerDpiX = static_cast<std::int16_t>(savedResolution_[3]);
+  applied_ = false;
+}
+
+std::int32_t RPHTML40::ScreenPixelsToOutput(std::int32_t pixels) {
+  const bool wasApplied = applied_;
+  RestoreDeviceResolution();
+  const std::int32_t units = rpPixelsToUnitsY(instance_, pixels);
+  ApplyOutputResolution();
+  const std::int32_t output = rpUnitsToPixelsY(instance_, units);
+  if (!wasApplied) RestoreDeviceResolution();
+  return output;
+}
+
+void RPHTML40::WriteIdAttribute(std::u16string_view id) {
+  if (id.data() == nullptr || UsesLayers()) return;
+  body_ += u" ID=\"";
+  body_ += id;
+  body_ += u'"';
+}
+
+void RPHTML40::WriteCalendarFrame(std::u16string& buffer, std::u16string_view objectName) {
+  buffer +=
+      u"<iframe src=\"javascript:false;\" "
+      u"style=\"display:none;position:absolute;width:172px;height:182px;z-index:32767;\" id=\"";
+  buffer += objectName.data() != nullptr ? objectName : std::u16string_view(u"htmlrp");
+  buffer +=
+      u"_calFrame\" marginheight=\"0\" marginwidth=\"0\" noresize frameborder=\"0\" scrolling=\"no\" "
+      u"onblur=\"{this.style.display='none';}\"></iframe>\r\n";
+}
+
+void RPHTML40::WriteFieldSetBegin(std::u16string_view attributes, RPCellStyle* style, std::u16string_view id) {
+  body_ += u"<FIELDSET";
+  WriteIdAttribute(id);
+  if (style != nullptr) WriteStyleAttributes(*style, false, false);
+  body_ += attributes;
+  body_ += u'>';
+  WriteNewLine();
+}
+
+void RPHTML40::WriteFieldSetEnd() {
+  body_ += u"</FIELDSET>";
+  WriteNewLine();
+}
+
+void RPHTML40::WriteLegendBegin(std::u16string_view attributes, RPCellStyle* style, std::u16string_view id) {
+  body_ += u"<LEGEND";
+  WriteIdAttribute(id);
+  if (style != nullptr) WriteStyleAttributes(*style, false, false);
+  body_ += attributes;
+  body_ += u'>';
+  WriteNewLine();
+}
+
+void RPHTML40::WriteLegendEnd() {
+  body_ += u"</LEGEND>";
+  WriteNewLine();
+}
+
+void RPHTML40::WriteLabelBegin(std::u16string_view forId, std::u16string_view attributes, RPCellStyle* style,
+                               std::u16string_view extra, std::u16string_view id) {
+  body_ += u"<LABEL";
+  WriteIdAttribute(id);
+  if (forId.data() != nullptr && !UsesLayers()) {
+    body_ += u" for=\"";
+    body_ += forId;
+    body_ += u'"';
+  }
+  if (style != nullptr) WriteStyleAttributes(*style, false, false);
+  body_ += attributes;
+  if (extra.data() != nullptr) {
+    body_ += u' ';
+    body_ += extra;
+  }
+  body_ += u'>';
+}
+
+void RPHTML40::WriteLabelEnd() {
+  body_ += u"</LABEL>";
+}
+
+void RPHTML40::WriteButton(std::u16string_view name, std::u16string_view title, std::u16string_view imageSource,
+                           std::u16string_view events, RPCellStyle& style, std::u16string_view leadAttributes) {
+  body_ += u"<BUTTON TYPE=\"button\" NAME=\"";
+  body_ += name;
+  body_ += u"\" ";
+  body_ += leadAttributes;
+  body_ += u" TITLE=\"";
+  WriteAttributeValue(title);
+  body_ += u'"';
+  if (ControlsTakeStyle()) {
+    if (static_cast<std::uint32_t>(style.backgroundColour) == platform::GetSysColor(platform::COLOR_BTNFACE) &&
+        !style.transparentBackground) {
+      style.backgroundColour = -1;
+    }
+    WriteStyleAttributes(style, true, false);
+  }
+  if (!style.enabled) {
+    if (ControlsCanBeDisabled()) {
+      body_ += u" DISABLED";
+    } else {
+      events = {};
+    }
+  }
+  body_ += events;
+  body_ += u'>';
+  if (!imageSource.empty()) {
+    RPCellStyle image = style;
+    image.uniqueNumber = runtime::shUniqueNumber();
+    if (isInternetExplorer_) {
+      image.x = 0;
+      image.y = 0;
+    } else {
+      const std::int32_t inset = ScreenPixelsToOutput(2);
+      image.x = style.x + inset;
+      image.y = style.y + inset;
+    }
+    const std::int32_t shrink = ScreenPixelsToOutput(5);
+    image.width = style.width - shrink;
+    image.height = style.height - shrink;
+    image.cursorKind = 10;
+    image.transparentBackground = 1;
+    WriteImage(imageSource, {}, -1, -1, {}, &image, false);
+  }
+  body_ += u"</BUTTON>";
+}
+
+void RPHTML40::AppendPosition(std::u16string& out, const RPCellStyle& style, bool withBackground) {
+  const std::int32_t units = static_cast<std::int32_t>(instance_.units);
+  std::u16string length;
+  const auto appendLength = [&](std::int32_t value) {
+    rpFormatPixels(value, units, length);
+    out += length;
+  };
+  const bool position = PresentationHasResourceCallback(instance_) || !gridStyle_;
+  if (position) {
+    out += style.absolutelyPositioned ? u"position:absolute" : u"position:relative";
+    if (style.x != -1) {
+      out += u"; left:";
+      appendLength(style.x);
+    }
+    if (style.y != -1) {
+      out += u"; top:";
+      appendLength(style.y);
+    }
+  }
+  const std::uint32_t background = instance_.backgroundSettings.colour;
+  if (withBackground && style.transparentBackground && (background & 0xFF000000) != 0) {
+    char rgb[16];
+    const std::uint32_t resolved = rpResolveColour(background);
+    std::snprintf(rgb, sizeof rgb, "#%02x%02x%02x", resolved & 0xFF, (resolved >> 8) & 0xFF, (resolved >> 16) & 0xFF);
+    out += u"; background-color:";
+    AppendAscii(out, rgb);
+  }
+  if (style.width != -1) {
+    out += u"; width:";
+    if (style.widthInPercent) {
+      AppendDecimal(out, style.width);
+      out += u'%';
+    } else {
+      appendLength(style.width);
+    }
+  }
+  if (style.height != -1) {
+    out += u"; height:";
+    appendLength(style.height);
+  }
+  if (style.collapseBorders) out += u"; border-collapse:collapse";
+}
+
+void RPHTML40::WriteStyleAttributes(RPCellStyle& style, bool withTabIndex, bool noClass) {
+  if (style.width != -1) style.widthGivenAsAttribute = 1;
+  RPHTML32WithStyleSheet::WriteStyleAttributes(style, withTabIndex, noClass);
+  if (UsesLayers()) {
+    std::u16string id = u"layer";
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%X", runtime::shUniqueNumber());
+    AppendAscii(id, digits);
+    styleSheet_ += u'#';
+    styleSheet_ += id;
+    styleSheet_ += u" {";
+    AppendPosition(styleSheet_, style, true);
+    styleSheet_ += u"}\r\n";
+    body_ += u" ID=";
+    body_ += id;
+  } else {
+    body_ += u" STYLE=\"";
+    AppendPosition(body_, style, false);
+    body_ += u'"';
+  }
+  if (withTabIndex && (style.readOnly || style.tabStop == TabStop::NotInSequence)) {
+    body_ += u" READONLY";
+  }
+}
+
+}  // namespace rp

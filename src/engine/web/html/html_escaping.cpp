@@ -1,0 +1,177 @@
+#include "engine/web/html/html_escaping.h"
+
+#include <cstdint>
+
+namespace rp {
+
+namespace {
+
+constexpr char16_t kHexDigits[] = u"0123456789ABCDEF";
+
+void AppendHexByte(std::u16string& out, unsigned byte) {
+  out += u'%';
+  out += kHexDigits[(byte >> 4) & 0xF];
+  out += kHexDigits[byte & 0xF];
+}
+
+bool IsUrlReserved(char16_t c) {
+  constexpr std::u16string_view kReserved = u" \"#%&+/:;<=>?@[\\]^`{|}~";
+  return c < 0x20 || c == 0x7F || kReserved.find(c) != std::u16string_view::npos;
+}
+
+}  // namespace
+
+void rpAppendHtmlEscaped(std::u16string& out, std::u16string_view text, bool keepLineBreaks, bool keepSpaces) {
+  const std::size_t n = text.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const char16_t c = text[i];
+    switch (c) {
+      case u'\n':
+        out += keepLineBreaks ? u"\n" : u"<BR>";
+        break;
+      case u'\r':
+        if ((i + 1 < n && text[i + 1] == u'\n') || (i > 0 && text[i - 1] == u'\n')) break;
+        out += keepLineBreaks ? u"\r" : u"<BR>";
+        break;
+      case u'"':
+        out += u"&quot;";
+        break;
+      case u'&':
+        out += u"&amp;";
+        break;
+      case u'<':
+        out += u"&lt;";
+        break;
+      case u'>':
+        out += u"&gt;";
+        break;
+      case u' ':
+        if (keepSpaces && i > 0 && text[i - 1] == u' ' && i + 1 < n && text[i + 1] == u' ') {
+          out += u"&nbsp;";
+        } else {
+          out += u' ';
+        }
+        break;
+      default:
+        out += c;
+    }
+  }
+}
+
+void rpAppendAttributeEscaped(std::u16string& out, std::u16string_view text) {
+  for (const char16_t c : text) {
+    switch (c) {
+      case u'&':
+        out += u"&amp;";
+        break;
+      case u'<':
+        out += u"&lt;";
+        break;
+      case u'>':
+        out += u"&gt;";
+        break;
+      case u'"':
+        out += u"&quot;";
+        break;
+      case u'\'':
+        out += u"&#39;";
+        break;
+      case u'\n':
+        out += u"&#10;";
+        break;
+      case u'\r':
+        out += u"&#13;";
+        break;
+      case u'\t':
+        out += u"&#9;";
+        break;
+      default:
+        out += c;
+    }
+  }
+}
+
+void rpAppendUrlEscaped(std::u16string& out, std::u16string_view text) {
+  const std::size_t n = text.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const char16_t c = text[i];
+    if (c < 0x80) {
+      if (IsUrlReserved(c)) {
+        AppendHexByte(out, c);
+      } else {
+        out += c;
+      }
+      continue;
+    }
+    std::uint32_t code = c;
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+      code = 0x10000 + ((c - 0xD800u) << 10) + (text[i + 1] - 0xDC00u);
+      ++i;
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      code = 0xFFFD;  // a lone surrogate has no UTF-8 form
+    }
+    if (code < 0x800) {
+      AppendHexByte(out, 0xC0 | (code >> 6));
+    } else if (code < 0x10000) {
+      AppendHexByte(out, 0xE0 | (code >> 12));
+      AppendHexByte(out, 0x80 | ((code >> 6) & 0x3F));
+    } else {
+      AppendHexByte(out, 0xF0 | (code >> 18));
+      AppendHexByte(out, 0x80 | ((code >> 12) & 0x3F));
+      AppendHexByte(out, 0x80 | ((code >> 6) & 0x3F));
+    }
+    AppendHexByte(out, 0x80 | (code & 0x3F));
+  }
+}
+
+void rpAppendScriptEscaped(std::u16string& out, std::u16string_view text) {
+  for (const char16_t c : text) {
+    switch (c) {
+      case u'\n':
+        out += u"\\n";
+        break;
+      case u'\r':
+        out += u"\\r";
+        break;
+      case u'"':
+        out += u"\\\"";
+        break;
+      case u'\\':
+        out += u"\\\\";
+        break;
+      case u'<':
+        out += u"\\u003C";
+        break;
+      case u'>':
+        out += u"\\u003E";
+        break;
+      case u'\'':
+        out += u"\\u0027";
+        break;
+      case u'\u2028':
+        out += u"\\u2028";
+        break;
+      case u'\u2029':
+        out += u"\\u2029";
+        break;
+      default:
+        out += c;
+    }
+  }
+}
+
+void rpAppendCssEscaped(std::u16string& out, std::u16string_view text) {
+  constexpr std::u16string_view kSpecial = u";{}<>\\'";
+  for (const char16_t c : text) {
+    if (c < 0x20 || c == 0x7F || kSpecial.find(c) != std::u16string_view::npos) {
+      out += u'\\';
+      if (c >= 0x10) out += kHexDigits[c >> 4];
+      out += kHexDigits[c & 0xF];
+      out += u' ';
+    } else {
+      out += c;
+    }
+  }
+}
+
+}  // namespace rp

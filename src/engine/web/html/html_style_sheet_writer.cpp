@@ -1,0 +1,312 @@
+#include "engine/web/html/html_style_sheet_writer.h"
+
+#include <cstdio>
+#include <string>
+
+#include "engine/web/cell_style.h"
+#include "engine/web/html/html_escaping.h"
+#include "platform/window/system_metrics.h"
+
+namespace rp {
+
+namespace {
+
+void AppendAscii(std::u16string& out, const char* text) {
+  for (; *text != '\0'; ++text) out += static_cast<char16_t>(*text);
+}
+
+void AppendHex(std::u16string& out, const char* format, std::uint32_t value) {
+  char digits[16];
+  std::snprintf(digits, sizeof digits, format, value);
+  AppendAscii(out, digits);
+}
+
+void AppendDecimal(std::u16string& out, std::int64_t value) {
+  const std::string digits = std::to_string(value);
+  out.append(digits.begin(), digits.end());
+}
+
+void AppendRgb(std::u16string& out, std::uint32_t rgb) {
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "#%02x%02x%02x", rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+  AppendAscii(out, digits);
+}
+
+// The RGB value of a colour word with flag bits, tested in the order the style sheet has always used.
+std::uint32_t ResolveFlaggedColour(std::uint32_t colour) {
+  using namespace platform;
+  if (colour & 0x40000000) return GetSysColor(COLOR_WINDOW);
+  if (colour & 0x02000000) return GetSysColor(COLOR_WINDOWTEXT);
+  if (colour & 0x10000000) return GetSysColor(COLOR_APPWORKSPACE);
+  if (colour & 0x04000000) return GetSysColor(COLOR_BTNFACE);
+  if (colour & 0x08000000) {
+    const std::uint32_t index = colour & 0xFFFFFF;
+    if (index < 128) return GetSysColor(static_cast<int>(index));
+    if (index == 128) return 0xFF0000;
+    if (index == 129) return 0x0000FF;
+    if (index == 130 || index == 131) return 0x800080;
+    return 0xFFFFFF;
+  }
+  return colour & 0xFFFFFF;
+}
+
+struct SystemColourName {
+  std::uint32_t colour;
+  std::u16string_view name;
+};
+
+constexpr SystemColourName kSystemColourNames[] = {
+    {0x02000000, u"windowtext"},     {0x04000000, u"buttonface"},  {0x08000000, u"scrollbar"},
+    {0x08000004, u"menu"},           {0x08000006, u"windowframe"}, {0x08000007, u"menutext"},
+    {0x10000000, u"appworkspace"},   {0x40000000, u"window"},      {0x0800000A, u"activeborder"},
+    {0x0800000B, u"inactiveborder"}, {0x0800000D, u"highlight"},   {0x0800000E, u"highlighttext"},
+    {0x08000010, u"buttonshadow"},   {0x08000012, u"buttontext"},  {0x08000014, u"buttonhighlight"},
+};
+
+constexpr std::u16string_view kCursors[] = {
+    u"",
+    u";cursor:all-scroll",
+    u";cursor:col-resize",
+    u";cursor:crosshair",
+    u";cursor:default",
+    u";cursor:hand",
+    u";cursor:help",
+    u";cursor:move",
+    u";cursor:no-drop",
+    u";cursor:not-allowed",
+    u";cursor:pointer",
+    u";cursor:progress",
+    u";cursor:row-resize",
+    u";cursor:text",
+    u";cursor:url",
+    u";cursor:vertical-text",
+    u";cursor:wait",
+    u";cursor:n-resize",
+    u";cursor:ne-resize",
+    u";cursor:nw-resize",
+    u";cursor:s-resize",
+    u";cursor:se-resize",
+    u";cursor:sw-resize",
+    u";cursor:e-resize",
+    u";cursor:w-resize",
+};
+
+char16_t Digit(std::int32_t value) {
+  return static_cast<char16_t>(u'0' + value);
+}
+
+}  // namespace
+
+RPHTML32WithStyleSheet::RPHTML32WithStyleSheet(RPInstance& instance, std::u16string_view objectName,
+                                               bool isInternetExplorer, bool isNetscape, bool gridStyle)
+    : RPHTML32(isInternetExplorer, isNetscape, gridStyle), objectName_(objectName), instance_(instance) {
+  styleSheet_ = u"<STYLE ID=\"";
+  styleSheet_ += objectName_;
+  styleSheet_ += u"_stylesheet\" TYPE=\"text/css\">\r\n<!--\r\n";
+}
+
+RPHTML32WithStyleSheet::~RPHTML32WithStyleSheet() = default;
+
+void RPHTML32WithStyleSheet::WriteDocument(std::u16string& output) {
+  output.reserve(output.size() + styleSheet_.size() + head_.size() + body_.size() + tail_.size() + 64);
+  output += styleSheet_;
+  output += u"-->\r\n</STYLE>\r\n\r\n";
+  RPHTML32::WriteDocument(output);
+}
+
+void RPHTML32WithStyleSheet::FormatColor(std::uint32_t colour, std::u16string& destination) {
+  destination.clear();
+  if ((colour & 0xFF000000) == 0) {
+    AppendRgb(destination, colour);
+    return;
+  }
+  if (isInternetExplorer_) {
+    for (const auto& entry : kSystemColourNames) {
+      if (entry.colour == colour) {
+        destination = entry.name;
+        return;
+      }
+    }
+  }
+  AppendRgb(destination, ResolveFlaggedColour(colour));
+}
+
+std::u16string RPHTML32WithStyleSheet::ClassKey(const RPCellStyle& style) {
+  std::u16string key(std::u16string_view(style.fontText));
+  key += style.italic ? u'I' : u'N';
+  key += style.underline ? u'U' : u'N';
+  key += style.strikeOut ? u'S' : u'N';
+  key += style.transparentBackground ? u'T' : u'O';
+  key += style.hidden ? u'H' : u'V';
+  key += Digit(style.alignment);
+  key += Digit(style.borderKind);
+  key += Digit(style.namedBorderWidth);
+  key += Digit(style.overflowKind);
+  key += Digit(style.wordBreakKind);
+  AppendHex(key, "%04X", static_cast<std::uint16_t>(style.fontWeight));
+  AppendHex(key, "%08X", static_cast<std::uint32_t>(style.textColour));
+  AppendHex(key, "%08X", static_cast<std::uint32_t>(style.backgroundColour));
+  AppendHex(key, "%08X", static_cast<std::uint32_t>(style.borderWidth));
+  key += Digit(style.cursorKind);
+  AppendHex(key, "%08X", static_cast<std::uint32_t>(style.borderColour));
+  return key;
+}
+
+void RPHTML32WithStyleSheet::MakeClass(RPCellStyle& style) {
+  auto [entry, inserted] = classTable_.try_emplace(ClassKey(style), static_cast<std::uint32_t>(style.uniqueNumber));
+  style.uniqueNumber = entry->second;
+  std::u16string name = objectName_;
+  AppendHex(name, "%X", static_cast<std::uint32_t>(style.uniqueNumber));
+  for (char16_t& c : name) {
+    if (c == u'_') c = u'-';
+  }
+  style.className = name;
+  if (inserted) WriteClassRule(style);
+}
+
+void RPHTML32WithStyleSheet::WriteClassRule(RPCellStyle& style) {
+  std::u16string& out = styleSheet_;
+  std::u16string colour;
+  const auto appendColour = [&](std::uint32_t value) {
+    FormatColor(value, colour);
+    out += colour;
+  };
+  out += u'.';
+  out += std::u16string_view(style.className);
+  out += u'{';
+  if (style.transparentBackground) {
+    if (isInternetExplorer_) out += u";background-color:transparent";
+  } else if (style.backgroundColour != -1) {
+    out += u";background-color:";
+    appendColour(static_cast<std::uint32_t>(style.backgroundColour));
+    if (!style.widthGivenAsAttribute) out += u"; width:100%";
+  }
+  constexpr std::u16string_view kOverflows[] = {u"",
+                                                u";OVERFLOW:scroll",
+                                                u";OVERFLOW:hidden",
+                                                u";OVERFLOW:auto",
+                                                u";OVERFLOW-X:scroll;OVERFLOW-Y:hidden",
+                                                u";OVERFLOW-X:hidden;OVERFLOW-Y:scroll"};
+  if (style.overflowKind >= 1 && style.overflowKind <= 5) out += kOverflows[style.overflowKind];
+  const std::u16string_view fontText(style.fontText);
+  if (!fontText.empty()) {
+    if (style.textColour != -1) {
+      out += u";COLOR:";
+      appendColour(static_cast<std::uint32_t>(style.textColour));
+    }
+    // The face comes from the definition or the data: it is escaped so that it stays inside its declaration.
+    if (isNetscape_) {
+      const std::size_t blank = fontText.find(u' ');
+      if (blank != std::u16string_view::npos) {
+        out += u";font-size:";
+        rpAppendCssEscaped(out, fontText.substr(0, blank));
+        out += u";font-family:";
+        rpAppendCssEscaped(out, fontText.substr(blank + 1));
+      }
+    } else {
+      out += u";FONT:";
+      rpAppendCssEscaped(out, fontText);
+    }
+    out += style.italic ? u";FONT-STYLE:italic" : u";FONT-STYLE:normal";
+    out += style.fontWeight < 501 ? u";FONT-WEIGHT:normal" : u";FONT-WEIGHT:bold";
+    if (style.underline) out += u";TEXT-DECORATION:underline";
+    if (style.strikeOut) out += u";TEXT-DECORATION:line-through";
+    if (!style.underline && !style.strikeOut) out += u";TEXT-DECORATION:none";
+    if (!style.rightToLeft) {
+      out += style.alignment == 1   ? u";TEXT-ALIGN:right"
+             : style.alignment == 2 ? u";TEXT-ALIGN:center"
+                                    : u";TEXT-ALIGN:left";
+    }
+    if (style.wordBreakKind == 1) out += u";WORD-BREAK:break-all";
+    if (style.wordBreakKind == 2) out += u";WORD-BREAK:keep-all";
+    if (fontText == u"DUMMY") out += u";FONT-SIZE:0;LINE-HEIGHT:0";
+  } else if (style.alwaysWriteTextColour) {
+    out += u";COLOR:";
+    appendColour(static_cast<std::uint32_t>(style.textColour));
+  }
+  const std::int32_t borderKind = style.borderKind;
+  if (borderKind == 0) {
+    out += u";BORDER-STYLE:none";
+  } else if (borderKind >= 1 && borderKind <= 10) {
+    switch (borderKind) {
+      case 1:
+      case 10:
+        out += u";BORDER-STYLE:groove";
+        break;
+      case 2:
+        out += u";BORDER-STYLE:solid";
+        break;
+      case 3:
+        out += u";BORDER-STYLE:double";
+        break;
+      case 4:
+        out += u";BORDER-STYLE:none none solid";
+        break;
+      case 5:
+      case 8:
+        if (controlsAsKfStyle_ && style.borderWidth < 0 && static_cast<std::int32_t>(style.borderColour) < 0) {
+          out += u";BORDER-STYLE:solid";
+          style.borderWidth = 1;
+          style.borderColour = 0xDF967A;
+        } else {
+          out += u";BORDER-STYLE:inset";
+        }
+        break;
+      case 6:
+      case 7:
+        out += u";BORDER-STYLE:outset";
+        break;
+      default:
+        out += u";BORDER-STYLE:ridge";
+        break;
+    }
+    if (style.borderWidth >= 0) {
+      out += u";BORDER-WIDTH:";
+      AppendDecimal(out, style.borderWidth);
+      out += u"px";
+    } else if (style.namedBorderWidth == 0) {
+      out += u";BORDER-WIDTH:medium";
+    } else if (style.namedBorderWidth == 1) {
+      out += u";BORDER-WIDTH:thin";
+    } else if (style.namedBorderWidth == 2) {
+      out += u";BORDER-WIDTH:thick";
+    }
+    if (static_cast<std::int32_t>(style.borderColour) >= 0) {
+      out += u";BORDER-COLOR:";
+      appendColour(static_cast<std::uint32_t>(style.borderColour));
+    }
+  }
+  if (style.hidden) out += u";VISIBILITY:hidden";
+  if (style.cursorKind >= 1 && style.cursorKind <= 24) out += kCursors[style.cursorKind];
+  out += u"}\r\n";
+}
+
+void RPHTML32WithStyleSheet::WriteStyleAttributes(RPCellStyle& style, bool withTabIndex, bool noClass) {
+  if (noClass) return;
+  MakeClass(style);
+  const std::u16string_view className(style.className);
+  if (!className.empty()) {
+    body_ += u" CLASS=";
+    body_ += className;
+  }
+  if (style.rightToLeft) body_ += u" DIR=RTL";
+  if (withTabIndex) {
+    // An element out of the tab sequence, or one whose client sets its tab index, gets a negative index.
+    switch (style.tabStop) {
+      case TabStop::Index:
+        body_ += u" TABINDEX=";
+        AppendDecimal(body_, style.tabOrder);
+        break;
+      case TabStop::NotInSequence:
+        body_ += u" TABINDEX=-32766";
+        break;
+      case TabStop::ClientDefined:
+        body_ += u" TABINDEX=-32765";
+        break;
+      case TabStop::None:
+        break;
+    }
+  }
+}
+
+}  // namespace rp

@@ -1,0 +1,121 @@
+// The font part of a cell: font attributes, text and background colours, alignment and the CSS font text.
+
+#include <fmt/format.h>
+
+#include "engine/core/instance.h"
+#include "engine/core/units.h"
+#include "engine/expr/attr_eval.h"
+#include "engine/gobs/attribute_values.h"
+#include "engine/paint/stored_colour.h"
+#include "engine/web/html/html32_writer.h"
+#include "engine/web/html_renderer.h"
+#include "engine/web/web_gen_args.h"
+
+namespace rp {
+namespace {
+
+// The generic family a family code names; fixed pitch without one gives the monospace family.
+std::u16string_view GenericFamily(std::int32_t family, std::int32_t pitch) {
+  switch (family) {
+    case 1:
+    case 3:
+      return u", serif";
+    case 2:
+      return u", sans-serif";
+    case 4:
+      return u", cursive";
+    case 5:
+      return u", fantasy";
+    default:
+      return pitch == 1 ? u", monospace" : u"";
+  }
+}
+
+}  // namespace
+
+void RPHTMLRenderer::SetCellFont(RPCellStyle& cell, const RPFontRecord* font, const RPGobBackground* background,
+                                 RPAttrValue* alignment, std::uint32_t textColour, std::uint32_t colourBeneath) {
+  RPInstance& instance = *instance_;
+  std::u16string face;
+  std::int32_t family = 0, height = 0, pitch = 0;
+  if (font != nullptr) {
+    face = EvaluateText(font->face.get());
+    family = EvaluateNumber(font->family.get());
+    height = static_cast<std::int16_t>(EvaluateNumber(font->height.get()));
+    pitch = EvaluateNumber(font->pitch.get());
+    cell.italic = static_cast<std::int16_t>(EvaluateNumber(font->italic.get()));
+    cell.underline = static_cast<std::int16_t>(EvaluateNumber(font->underline.get()));
+    cell.strikeOut = static_cast<std::int16_t>(EvaluateNumber(font->strikethrough.get()));
+    cell.fontWeight = static_cast<std::int16_t>(EvaluateNumber(font->weight.get()));
+  }
+
+  std::int32_t align = EvaluateNumber(alignment);
+  if (align > 3 || align < 0) align = 0;
+  cell.alignment = static_cast<std::int16_t>(align);
+
+  cell.textColour = rpResolveColour(textColour);
+
+  // The background: transparent, or the object's colour; a transparent one shows the colour beneath, or the
+  // instance's background when that is transparent too.
+  bool transparent = background == nullptr || EvaluateNumber(background->mode.get()) == 1;
+  if (!transparent) {
+    // An object without a background colour has a white one, as it is painted.
+    const std::uint32_t colour = background->colour != nullptr
+                                     ? static_cast<std::uint32_t>(EvaluateNumber(background->colour.get()))
+                                     : 0xFFFFFFu;
+    if (rpIsTransparentColour(colour)) {
+      transparent = true;
+    } else {
+      cell.backgroundColour = rpResolveColour(colour);
+    }
+  }
+  if (transparent) {
+    cell.backgroundColour = rpIsTransparentColour(colourBeneath) ? rpResolveColour(instance.backgroundSettings.colour)
+                                                                 : rpResolveColour(colourBeneath);
+  }
+  cell.transparentBackground = transparent ? 1 : 0;
+
+  // The size in points, then the font height in output units (screen pixels in pixel units).
+  std::int32_t points = 0;
+  if (height > 0) {
+    Writer().RestoreDeviceResolution();
+    const std::int32_t pixels = rpUnitsToPixelsY(instance, height);
+    const std::int32_t dpi = instance.resolution.screenDpiY > 0 ? instance.resolution.screenDpiY : 1;
+    points = pixels * 72 / dpi;
+    Writer().ApplyOutputResolution();
+  } else {
+    points = -height;
+  }
+  const bool pixelUnits = instance.units == Units::Pixels;
+  if (pixelUnits) Writer().RestoreDeviceResolution();
+  const std::int32_t resolution = instance.resolution.screenDpiY;
+  std::int32_t fontHeight = points * resolution / 72;
+  if (pixelUnits) Writer().ApplyOutputResolution();
+  // A height in units was converted with the zooms applied; a height in points is scaled here, once.
+  if (height <= 0 && instance.zoom != 0) {
+    points = points * instance.zoom / 100;
+    fontHeight = fontHeight * instance.zoom / 100;
+  }
+  if (height <= 0 && instance.state.Has(State::PrintPreview) && instance.previewZoom != 0) {
+    points = points * instance.previewZoom / 100;
+    fontHeight = fontHeight * instance.previewZoom / 100;
+  }
+  cell.fontHeight = fontHeight;
+  cell.averageCharWidth = fontHeight * (genArgs_->isNetscape ? 90 : 60) / 100;
+
+  // "10pt Arial, sans-serif" for Netscape, the face quoted for other browsers; the tag writer escapes the text for
+  // its style rule.
+  const std::string size = fmt::format("{}pt ", points);
+  std::u16string text(size.begin(), size.end());
+  if (genArgs_->isNetscape) {
+    text += face;
+  } else {
+    text += u'"';
+    text += face;
+    text += u'"';
+  }
+  text += GenericFamily(family, pitch);
+  cell.fontText = std::move(text);
+}
+
+}  // namespace rp

@@ -1,0 +1,469 @@
+// The preparation of an object's cell for the current row: position and size in output units, colours, border
+// kind with the thin-border corrections, font, tab index, and the text the cell shows. In a detail band that sizes
+// itself, columns and computed fields raise the band's running height to the bottom of their measured text.
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/control/engine_startup.h"
+#include "engine/core/band_record.h"
+#include "engine/core/instance.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/table_record.h"
+#include "engine/expr/attr_eval.h"
+#include "engine/gobs/bitmap_gob.h"
+#include "engine/gobs/button_gob.h"
+#include "engine/gobs/column_gob.h"
+#include "engine/gobs/compute_gob.h"
+#include "engine/gobs/edit_style_options.h"
+#include "engine/gobs/graph_gob.h"
+#include "engine/gobs/group_box_gob.h"
+#include "engine/gobs/line_gob.h"
+#include "engine/gobs/object_record.h"
+#include "engine/gobs/shape_gob.h"
+#include "engine/gobs/text_gob.h"
+#include "engine/paint/objects/column_painter.h"
+#include "engine/paint/stored_colour.h"
+#include "engine/web/html/html32_writer.h"
+#include "engine/web/html_label_text.h"
+#include "engine/web/html_object_parts.h"
+#include "engine/web/html_renderer.h"
+#include "engine/web/web_gen_args.h"
+
+namespace rp {
+namespace {
+
+using namespace edit_options;
+
+bool ThinBorder() {
+  return EngineState().thinBorder;
+}
+bool ClipText() {
+  return EngineState().clipText;
+}
+
+// Puts a value back when the scope ends, on every path.
+template <class T>
+class Restore {
+ public:
+  explicit Restore(T& slot) : slot_(slot), old_(slot) {}
+  Restore(const Restore&) = delete;
+  Restore& operator=(const Restore&) = delete;
+  ~Restore() { slot_ = old_; }
+
+ private:
+  T& slot_;
+  T old_;
+};
+
+}  // namespace
+
+int RPHTMLRenderer::GetBorderThickness(const RPCellStyle& cell) {
+  switch (cell.borderKind) {
+    case 1:
+    case 3:
+      return 3;
+    case 2:
+    case 4:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+      return 1;
+    case 5:
+    case 6:
+      return 2;
+    default:
+      return 0;
+  }
+}
+
+void RPHTMLRenderer::SetBorderFlags(RPCellStyle& cell) {
+  if (!ThinBorder()) return;
+  switch (cell.borderKind) {
+    case -1:
+    case 0:
+    case 1:
+    case 3:
+      return;
+    case 2:
+    case 4:
+      cell.borderWidth = 1;
+      return;
+    default:
+      if (genArgs_->isInternetExplorer) {
+        cell.namedBorderWidth = 1;
+      } else {
+        cell.borderWidth = 2;
+      }
+  }
+}
+
+void RPHTMLRenderer::MoveForBorder(RPCellStyle& cell, int sides) {
+  if (!genArgs_->freeLayout || !ThinBorder() || cell.borderKind < 1 || cell.borderKind > 10) return;
+  std::int32_t pixels = 0;
+  if (genArgs_->isInternetExplorer) {
+    switch (cell.borderKind) {
+      case 1:
+      case 3:
+      case 4:
+        return;
+      case 5:
+        pixels = GetBorderThickness(cell);
+        break;
+      default:
+        pixels = 1;
+        break;
+    }
+  } else {
+    if (cell.borderKind == 4) return;
+    pixels = 2;
+  }
+  const std::int32_t by = PixelsToOutputY(pixels);
+  auto move = [by](std::int32_t& at) {
+    if (at == -1) return;
+    at = std::max(at - by, 0);
+  };
+  if (sides == 1 || sides == 3) move(cell.x);
+  if (sides == 2 || sides == 3) move(cell.y);
+}
+
+void RPHTMLRenderer::GrowForBorder(RPCellStyle& cell, int sides) {
+  if (!genArgs_->freeLayout || !ThinBorder() || !genArgs_->isInternetExplorer || genArgs_->standardCompliant ||
+      cell.borderKind < 1 || cell.borderKind > 10) {
+    return;
+  }
+  std::int32_t pixels = 0;
+  bool widthToo = true;
+  switch (cell.borderKind) {
+    case 1:
+    case 3:
+      pixels = 6;
+      break;
+    case 4:
+      pixels = 1;
+      widthToo = false;
+      break;
+    case 5:
+      pixels = 2 * GetBorderThickness(cell);
+      break;
+    default:
+      pixels = 3;
+      break;
+  }
+  const std::int32_t by = PixelsToOutputY(pixels);
+  if (widthToo && (sides == 1 || sides == 3) && cell.width != -1) cell.width += by;
+  if ((sides == 2 || sides == 3) && cell.height != -1) cell.height += by;
+}
+
+// The thin-border corrections of a cell with a border.
+void RPHTMLRenderer::ThinBorderCorrections(RPCellStyle& cell) {
+  if (!ThinBorder() || cell.borderKind == -1 || cell.borderKind == 0) return;
+  SetBorderFlags(cell);
+  MoveForBorder(cell, 3);
+  GrowForBorder(cell, 3);
+}
+
+void RPHTMLRenderer::PrepareCell(RPObjectRecord* object, RPCellStyle& cell, std::u16string& text,
+                                 std::int32_t rowOffset, std::uint32_t colourBeneath, std::int32_t* extent) {
+  text.clear();
+  if (object == nullptr || object->part == nullptr) return;
+  const RPWebObjectParts parts = rpWebObjectParts(*object);
+  auto geometry = [&] {
+    cell.x = EvaluateNumber(parts.x);
+    cell.y = EvaluateNumber(parts.y);
+    cell.width = EvaluateNumber(parts.width);
+    cell.height = EvaluateNumber(parts.height);
+  };
+  auto borderKind = [&] { cell.borderKind = static_cast<std::int16_t>(EvaluateNumber(parts.border)); };
+  auto clearBorderColour = [&] {
+    if (cell.borderKind == 2 || cell.borderKind == 3 || cell.borderKind == 4) cell.borderColour = 0;
+  };
+  switch (object->kind) {
+    case ObjectKind::Bitmap: {
+      text = EvaluateText(object->KindPart<RPBitmapPart>().filename.get());
+      geometry();
+      cell.backgroundColour = -1;
+      cell.borderWidth = 1;
+      borderKind();
+      if (cell.borderKind == 1) cell.borderKind = 2;
+      if (cell.borderKind == 3) cell.borderKind = 6;
+      if (ThinBorder() && cell.borderKind != -1 && cell.borderKind != 0 && cell.borderKind != 2 &&
+          cell.borderKind != 4) {
+        cell.borderWidth = 2;
+        MoveForBorder(cell, 3);
+        cell.height -= onePixel_;
+      }
+      break;
+    }
+    case ObjectKind::Column:
+      PrepareColumnCell(object, cell, text, rowOffset, colourBeneath, extent);
+      break;
+    case ObjectKind::Compute:
+      PrepareComputeCell(object, cell, text, colourBeneath);
+      break;
+    case ObjectKind::Ellipse:
+    case ObjectKind::RoundRectangle:
+      geometry();
+      break;
+    case ObjectKind::Line: {
+      auto& line = object->KindPart<RPLinePart>();
+      const std::int32_t x1 = EvaluateNumber(line.x1.get()), x2 = EvaluateNumber(line.x2.get());
+      const std::int32_t y1 = EvaluateNumber(line.y1.get()), y2 = EvaluateNumber(line.y2.get());
+      cell.x = std::min(x1, x2);
+      cell.y = std::min(y1, y2);
+      cell.width = std::abs(x2 - x1);
+      cell.height = std::abs(y2 - y1);
+      cell.textColour = static_cast<std::int32_t>(rpResolveColour(EvaluateNumber(line.pen.colour.get())));
+      if (cell.width != 0 && cell.height != 0) {
+        cell.height = 0;
+      } else if (EvaluateNumber(line.pen.style.get()) == 0) {
+        const std::int32_t penWidth = std::max(EvaluateNumber(line.pen.width.get()), 1);
+        if (cell.width == 0) cell.width = penWidth;
+        if (cell.height == 0) cell.height = penWidth;
+      } else {
+        cell.height = 0;
+      }
+      break;
+    }
+    case ObjectKind::Rectangle: {
+      auto& shape = object->KindPart<RPShapePart>();
+      text = u"DUMMY";
+      geometry();
+      cell.textColour = static_cast<std::int32_t>(rpResolveColour(EvaluateNumber(shape.pen.colour.get())));
+      std::uint32_t background = rpResolveColour(EvaluateNumber(shape.brush.colour.get()));
+      if (EvaluateNumber(shape.brush.hatch.get()) == 7) cell.transparentBackground = true;
+      if (background == 0) background = 1;  // 0 would read as no colour
+      cell.backgroundColour = background > 0xFFFFFFFEu ? -2 : static_cast<std::int32_t>(background);
+      const std::int32_t penStyle = EvaluateNumber(shape.pen.style.get());
+      std::int32_t width = 0;
+      if (penStyle == 0) {
+        cell.borderKind = 2;
+        width = EvaluateNumber(shape.pen.width.get());
+      } else if (penStyle >= 1 && penStyle <= 4) {
+        cell.borderKind = 2;
+      } else {
+        cell.borderKind = 0;
+      }
+      cell.borderWidth = width >= 1 ? width : 1;
+      break;
+    }
+    case ObjectKind::Text: {
+      auto& part = object->KindPart<RPTextPart>();
+      const std::u16string value = EvaluateText(part.text.get());
+      if (genArgs_->isNetscape && genArgs_->freeLayout) {
+        // The label's accelerator marks go first: the result is markup.
+        const std::u16string label = rpLabelToPlainText(value);
+        rpSpacesToNbsp(scratchText_, label, label.size(), TextLimit());
+      } else {
+        SetScratchText(value);
+      }
+      text = scratchText_;
+      geometry();
+      borderKind();
+      ThinBorderCorrections(cell);
+      SetCellFont(cell, parts.font, parts.background, parts.alignment,
+                  static_cast<std::uint32_t>(EvaluateNumber(parts.colour)), colourBeneath);
+      clearBorderColour();
+      break;
+    }
+    case ObjectKind::Graph:
+      if (genArgs_->renderGraph) {
+        geometry();
+        borderKind();
+        ThinBorderCorrections(cell);
+      }
+      break;
+    case ObjectKind::Button: {
+      auto& button = object->KindPart<RPButtonPart>();
+      text = EvaluateText(button.text.get());
+      geometry();
+      SetCellFont(cell, parts.font, parts.background, parts.alignment,
+                  static_cast<std::uint32_t>(EvaluateNumber(parts.colour)), colourBeneath);
+      cell.alignment = cell.alignment == 1 ? 0 : cell.alignment == 2 ? 1 : 2;
+      break;
+    }
+    case ObjectKind::GroupBox: {
+      auto& box = object->KindPart<RPGroupBoxPart>();
+      text = EvaluateText(box.text.get());
+      geometry();
+      SetCellFont(cell, parts.font, parts.background, nullptr, static_cast<std::uint32_t>(EvaluateNumber(parts.colour)),
+                  colourBeneath);
+      cell.borderWidth = 1;
+      borderKind();
+      if (cell.borderKind == 5) cell.borderKind = 10;
+      if (cell.borderKind == 6) cell.borderKind = 9;
+      if (cell.borderKind != 2) {
+        cell.borderWidth = 2;
+        MoveForBorder(cell, 3);
+        GrowForBorder(cell, 3);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+std::size_t RPHTMLRenderer::TextLimit() const {
+  return 0;  // the texts of this engine have no fixed limit
+}
+
+void RPHTMLRenderer::PrepareComputeCell(RPObjectRecord* object, RPCellStyle& cell, std::u16string& text,
+                                        std::uint32_t colourBeneath) {
+  auto& part = object->KindPart<RPComputePart>();
+  const RPWebObjectParts parts = rpWebObjectParts(*object);
+  int colour = 0;
+  if (instance_->state.Has(State::ShowNames)) {
+    text = part.expression != nullptr ? part.expression->source : std::u16string();
+  } else {
+    const std::u16string value = rpEvalToDisplayText(*instance_, part.format.get(), part.expression.get(), &colour);
+    if (genArgs_->isNetscape && genArgs_->freeLayout) {
+      rpSpacesToNbsp(scratchText_, value, value.size(), TextLimit());
+    } else {
+      SetScratchText(value);
+    }
+    text = scratchText_;
+  }
+  cell.x = EvaluateNumber(parts.x);
+  cell.y = EvaluateNumber(parts.y);
+  cell.width = EvaluateNumber(parts.width);
+  cell.borderKind = static_cast<std::int16_t>(EvaluateNumber(parts.border));
+  if (ClipText() && !object->flags.Has(ObjectFlag::HeightAutosize)) cell.height = EvaluateNumber(parts.height);
+  ThinBorderCorrections(cell);
+  if (clientDefinitions_.contains(object)) cell.tabStop = TabStop::ClientDefined;
+  const std::uint32_t textColour =
+      colour > 0 ? static_cast<std::uint32_t>(colour) : static_cast<std::uint32_t>(EvaluateNumber(parts.colour));
+  SetCellFont(cell, parts.font, parts.background, parts.alignment, textColour, colourBeneath);
+  if (cell.borderKind == 2 || cell.borderKind == 3 || cell.borderKind == 4) cell.borderColour = 0;
+  if (genArgs_->isNetscape && genArgs_->freeLayout) return;
+  RaiseBandHeight(object, cell, text, false);
+}
+
+// In a detail band that sizes itself: the bottom of the cell's wrapped text raises the band's running height.
+void RPHTMLRenderer::RaiseBandHeight(RPObjectRecord* object, const RPCellStyle& cell, std::u16string_view text,
+                                     bool multiLine) {
+  const RPBandRecord* band = object->band;
+  if (band == nullptr || band != instance_->detail.get() || !band->heightAutosize ||
+      !object->flags.Has(ObjectFlag::HeightAutosize)) {
+    return;
+  }
+  std::int32_t width = 0, height = 0, lines = 0, lineHeight = 0;
+  if (!MeasureWrappedText(cell, text, width, height, lines, lineHeight)) return;
+  RPCellStyle scratch = cell;
+  scratch.height = height;
+  GrowForBorder(scratch, 2);
+  std::int32_t bottom = (cell.y > 0 ? cell.y : 0) + scratch.height;
+  if (multiLine) bottom = cell.y + PixelsToOutputY(band->height) + cell.height;
+  runningBandHeight = std::max(runningBandHeight, bottom);
+}
+
+void RPHTMLRenderer::PrepareColumnCell(RPObjectRecord* object, RPCellStyle& cell, std::u16string& text,
+                                       std::int32_t rowOffset, std::uint32_t colourBeneath, std::int32_t* /*extent*/) {
+  RPColumnPart& column = object->KindPart<RPColumnPart>();
+  const RPWebObjectParts parts = rpWebObjectParts(*object);
+  RPTableRecord* table = instance_->table.get();
+  const std::int32_t row = rowOffset + column.rowInDetail;
+  const std::int32_t count = table != nullptr && table->primary != nullptr ? table->primary->RowCount() : 0;
+  if (row < 0 || row >= count) {
+    text.clear();
+    return;
+  }
+  Restore<std::int32_t> keepRow(instance_->evaluationRow);
+  instance_->evaluationRow = row;
+  const std::uint32_t word = rpWebEditStyle(*instance_, column);
+  const bool queryMode = instance_->state.Has(State::QueryMode);
+  std::uint32_t colour = 0;
+  if (instance_->state.Has(State::ShowNames)) {
+    text = object->name;
+    if (text.empty() && column.column >= 1 && column.column < table->ColumnCount()) {
+      text = table->columns[static_cast<std::size_t>(column.column)].dbName;
+    }
+  } else if (queryMode) {
+    const std::int32_t itemRow = genArgs_->queryModeRendering ? row + 1 : row;
+    text = itemRow < count ? rpColumnItemText(*instance_, column.column, itemRow).value_or(std::u16string())
+                           : std::u16string();
+  } else {
+    // The value itself, also of a password: the writers show it as a password input or hide it.
+    Restore<std::uint32_t> keepStyle(column.editStyle);
+    column.editStyle &= ~kEditPassword;
+    const RPCellText display = rpColumnDisplayText(*instance_, column, row);
+    text = display.text;
+    colour = display.colour;
+  }
+  if (queryMode && instance_->state2.Has(State2::QuerySort) && row == 0 && text.starts_with(u"(")) text.clear();
+  SetScratchText(text);
+
+  cell.x = EvaluateNumber(parts.x);
+  cell.y = EvaluateNumber(parts.y);
+  cell.width = EvaluateNumber(parts.width);
+  cell.height = EvaluateNumber(parts.height);
+  cell.borderKind = static_cast<std::int16_t>(EvaluateNumber(parts.border));
+  ThinBorderCorrections(cell);
+
+  // The tab index: 32 bits, counted through the table's tab sequence; the cases without one are the cell's
+  // tab-stop state, never a number.
+  const bool olderBrowser = genArgs_->isNetscape ? genArgs_->browserVersion <= 4 : !genArgs_->javaScript40;
+  const bool displayOnly = Style(word) != kDdrp && (word & kEditDisplayOnly) != 0;
+  const bool protectedColumn = column.protect != nullptr && EvaluateNumber(column.protect.get()) != 0;
+  if (displayOnly || protectedColumn || (column.tabSequence == kOutsideTabSequence && olderBrowser)) {
+    cell.readOnly = true;
+  }
+  if (column.tabSequence == kOutsideTabSequence) {
+    if (olderBrowser) cell.tabStop = TabStop::NotInSequence;
+  } else {
+    std::int64_t position = 0;
+    std::int64_t length = 0;
+    bool found = false;
+    // The tab sequence: the table's, or, before one was built, the detail band's columns by their tab order.
+    std::vector<RPObjectRecord*> sequence;
+    if (table != nullptr && !table->tabOrder.empty()) {
+      sequence = table->tabOrder;
+    } else if (instance_->detail != nullptr) {
+      for (const auto& record : instance_->detail->objects) sequence.push_back(record.get());
+      std::stable_sort(sequence.begin(), sequence.end(), [](RPObjectRecord* l, RPObjectRecord* r) {
+        RPColumnPart* a = rpWebColumnPart(l);
+        RPColumnPart* b = rpWebColumnPart(r);
+        return (a != nullptr ? a->tabSequence : kOutsideTabSequence) <
+               (b != nullptr ? b->tabSequence : kOutsideTabSequence);
+      });
+    }
+    {
+      for (RPObjectRecord* other : sequence) {
+        RPColumnPart* part = rpWebColumnPart(other);
+        if (part == nullptr || part->tabSequence <= 0 || part->tabSequence == kOutsideTabSequence) continue;
+        ++length;
+        if (found) continue;
+        if (other == object) {
+          found = true;
+          continue;
+        }
+        position += 10;
+      }
+    }
+    if (!found) position = column.tabSequence;
+    const std::int64_t perDetail = instance_->rowsPerDetail > 0 ? instance_->rowsPerDetail : 1;
+    const std::int64_t index = (row / perDetail) * length * perDetail + position / 10 + genArgs_->tabIndexBase;
+    cell.tabOrder = static_cast<std::int32_t>(std::clamp<std::int64_t>(index, INT32_MIN, INT32_MAX));
+    cell.tabStop = TabStop::Index;
+  }
+
+  const std::uint32_t textColour = colour != 0 ? colour : static_cast<std::uint32_t>(EvaluateNumber(parts.colour));
+  SetCellFont(cell, parts.font, parts.background, parts.alignment, textColour, colourBeneath);
+  if (cell.borderKind == 2 || cell.borderKind == 3 || cell.borderKind == 4) cell.borderColour = 0;
+
+  std::int32_t spaceWidth = 0, lineHeight = 0;
+  if (!MeasureText(cell, u" ", spaceWidth, lineHeight) || lineHeight <= 0) lineHeight = cell.fontHeight;
+  if (lineHeight <= 0) lineHeight = 1;
+  if (cell.height >= 2 * lineHeight) {
+    cell.multiLine = true;
+    cell.lineCount = static_cast<std::int16_t>(cell.height / lineHeight - ((word & kEditAutoHScroll) != 0 ? 1 : 0));
+  } else {
+    cell.lineCount = 1;
+  }
+  // TODO: a rich-text column measures its height with the rich-text control, once it exists; its plain value is
+  // measured meanwhile.
+  RaiseBandHeight(object, cell, text, cell.multiLine);
+}
+
+}  // namespace rp

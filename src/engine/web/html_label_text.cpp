@@ -1,0 +1,72 @@
+#include "engine/web/html_label_text.h"
+
+namespace rp {
+namespace {
+
+// The entity of a character that markup reads; empty for any other character.
+std::u16string_view MarkupEntity(char16_t c) {
+  switch (c) {
+    case u'<':
+      return u"&lt;";
+    case u'>':
+      return u"&gt;";
+    case u'&':
+      return u"&amp;";
+    case u'"':
+      return u"&quot;";
+    default:
+      return {};
+  }
+}
+
+// Walks a label by the accelerator rules; `literal` receives what stays, the kept "&" of "&&" and "&nbsp;" as '&'.
+template <class Literal>
+void WalkLabel(std::u16string_view label, Literal&& literal) {
+  for (std::size_t i = 0; i < label.size(); ++i) {
+    const char16_t c = label[i];
+    if (c != u'&') {
+      literal(c, false);
+      continue;
+    }
+    if (i + 1 < label.size() && label[i + 1] == u'&') {
+      literal(u'&', false);  // the second "&" is looked at by itself on the next step
+    } else if (label.substr(i).starts_with(u"&nbsp;")) {
+      literal(u'&', true);  // the entity is kept; its other characters follow as they are
+    }
+    // Any other "&" marks the accelerator and is dropped.
+  }
+}
+
+}  // namespace
+
+void rpLabelToMarkup(std::u16string& buffer, std::u16string_view label) {
+  WalkLabel(label, [&buffer](char16_t c, bool entityStart) {
+    const std::u16string_view entity = MarkupEntity(c);
+    if (entityStart || entity.empty()) {
+      buffer.push_back(c);
+    } else {
+      buffer.append(entity);
+    }
+  });
+}
+
+std::u16string rpLabelToPlainText(std::u16string_view label) {
+  std::u16string text;
+  WalkLabel(label, [&text](char16_t c, bool) { text.push_back(c); });
+  return text;
+}
+
+void rpSpacesToNbsp(std::u16string& destination, std::u16string_view text, std::size_t count, std::size_t limit) {
+  destination.clear();
+  const std::size_t n = text.size() < count ? text.size() : count;
+  for (std::size_t i = 0; i < n; ++i) {
+    const char16_t c = text[i];
+    std::u16string_view piece = c == u' ' ? std::u16string_view(u"&nbsp;") : MarkupEntity(c);
+    const std::u16string_view single(&text[i], 1);
+    if (piece.empty()) piece = single;
+    if (limit != 0 && destination.size() + piece.size() + 1 > limit) continue;
+    destination.append(piece);
+  }
+}
+
+}  // namespace rp

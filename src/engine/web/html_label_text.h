@@ -1,0 +1,24 @@
+#pragma once
+// Texts made ready for a page: labels with accelerator marks and the blanks of positioned texts. Both results are
+// markup: the callers write them as they stand, so every character that markup would read ("<", ">", "&" and '"')
+// leaves here as its entity.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace rp {
+
+// Appends a label as markup text: "&&" gives one "&" (the second "&" is then read again by itself), "&nbsp;" stays,
+// any other "&" is an accelerator mark and is dropped; "<", ">" and '"' become their entities.
+void rpLabelToMarkup(std::u16string& buffer, std::u16string_view label);
+// The label with its accelerator marks dropped by the same rules, as plain text (for attribute values, which the
+// tag writer escapes).
+std::u16string rpLabelToPlainText(std::u16string_view label);
+
+// At most `count` characters of `text` as markup, blanks as "&nbsp;", into `destination` (emptied first). With a
+// `limit` other than 0 the result and its terminator stay within `limit` characters: a character whose markup no
+// longer fits is left out and copying goes on with the next one.
+void rpSpacesToNbsp(std::u16string& destination, std::u16string_view text, std::size_t count, std::size_t limit);
+
+}  // namespace rp

@@ -1,0 +1,309 @@
+// Whether an object is written at all, the events and data attributes of regions and objects, the ids of
+// bands, objects and the control, and the argument list of a hyperlink.
+
+#include <fmt/format.h>
+
+#include "engine/core/band_record.h"
+#include "engine/core/group_record.h"
+#include "engine/core/instance.h"
+#include "engine/expr/attr_eval.h"
+#include "engine/gobs/button_gob.h"
+#include "engine/gobs/column_gob.h"
+#include "engine/gobs/compute_gob.h"
+#include "engine/gobs/edit_style_options.h"
+#include "engine/gobs/object_record.h"
+#include "engine/web/html/html32_writer.h"
+#include "engine/web/html_object_parts.h"
+#include "engine/web/html_renderer.h"
+#include "engine/web/text_buffer.h"
+#include "engine/web/web_gen_args.h"
+#include "runtime/script/host_runtime.h"
+
+namespace rp {
+namespace {
+
+void AppendNumber(std::u16string& out, std::int32_t value) {
+  rpBufAppendInt(out, value);
+}
+
+std::u16string Ascii(std::string_view text) {
+  return std::u16string(text.begin(), text.end());
+}
+
+}  // namespace
+
+bool RPHTMLRenderer::HookedMode() const {
+  return genArgs_->dynamicEventHook && genArgs_->isInternetExplorer;
+}
+
+std::u16string RPHTMLRenderer::ObjectEventText(const RPObjectRecord* object, std::u16string_view section,
+                                               bool withColumn, bool withDoubleClick) {
+  std::u16string events;
+  if (HookedMode() && !genArgs_->forceElementEvents) {
+    events += u" rowno=";
+    AppendNumber(events, currentRow_);
+    if (withColumn) {
+      events += u" colno=";
+      AppendNumber(events, templateArgs_.column);
+    }
+    events += u" gobname=\"";
+    if (object != nullptr) events += object->name;
+    events += u"\" bandid=";
+    AppendNumber(events, templateArgs_.numbers[1]);
+    events += u" grouplevel=";
+    AppendNumber(events, templateArgs_.numbers[2]);
+    return events;
+  }
+  Expand(section, &events);
+  if (withDoubleClick) {
+    if (genArgs_->doubleClickedEvent) Expand(u"DoubleClickedEvent", &events);
+    if (genArgs_->rButtonDownEvent) Expand(u"RButtonDownEvent", &events);
+  }
+  return events;
+}
+
+bool RPHTMLRenderer::IsKindRendered(RPObjectRecord* object, const RPCellStyle* cell, const RPCellStyle* band) {
+  if (object == nullptr) return false;
+  if (cell != nullptr && band != nullptr && band->height >= 1 && cell->y > band->height) return false;
+  switch (object->kind) {
+    case ObjectKind::Bitmap:
+    case ObjectKind::Column:
+    case ObjectKind::Compute:
+    case ObjectKind::Text:
+    case ObjectKind::Rectangle:
+    case ObjectKind::GroupBox:
+      return true;
+    case ObjectKind::Line:
+      return cell != nullptr && cell->height != 0;
+    case ObjectKind::Graph:
+      return genArgs_->renderGraph;
+    case ObjectKind::Button: {
+      if (instance_->state.Has(State::PrintPreview) && !instance_->state3.Has(State3::PrintPreviewButtons)) {
+        return false;
+      }
+      const std::int32_t action = EvaluateNumber(object->KindPart<RPButtonPart>().action.get());
+      switch (action) {
+        case 3:
+        case 8:
+        case 9:
+        case 14:
+        case 15:
+        case 16:
+        case 17:
+          return genArgs_->kfNetButtonRendering;
+        case 10:
+        case 11:
+        case 12:
+        case 13:
+          return genArgs_->kfNetButtonRendering || genArgs_->inputForm;
+        case 18:
+        case 19:
+        case 20:
+          return genArgs_->queryModeRendering;
+        default:
+          return true;
+      }
+    }
+    default:
+      return false;
+  }
+}
+
+bool RPHTMLRenderer::IsObjectVisible(RPObjectRecord* object, const RPCellStyle* cell, const RPCellStyle* band) {
+  if (!IsKindRendered(object, cell, band)) return false;
+  if (object->visible == nullptr) return true;
+  return EvaluateNumber(object->visible.get()) != 0;
+}
+
+int RPHTMLRenderer::WriteObjectIfVisible(RPObjectRecord* object, RPCellStyle* cell, const RPCellStyle* band,
+                                         const std::u16string& text) {
+  if (!IsObjectVisible(object, cell, band)) return 0;
+  return WriteObject(object, cell, text);
+}
+
+void RPHTMLRenderer::WriteRegionAttributes(std::u16string& buffer, RPBandRecord& band) {
+  if (!genArgs_->generateJavaScript) return;
+  rpInitObjectInfo(templateArgs_, currentRow_, -1, u"recordpane", 0);
+  GetBandKind(&band, templateArgs_.numbers[1], templateArgs_.numbers[2]);
+  if (HookedMode()) {
+    if (genArgs_->forceElementEvents) return;
+    buffer += u" rowno=";
+    AppendNumber(buffer, currentRow_);
+    buffer += u" bandid=";
+    AppendNumber(buffer, templateArgs_.numbers[1]);
+    buffer += u" grouplevel=";
+    AppendNumber(buffer, templateArgs_.numbers[2]);
+    return;
+  }
+  Expand(u"RegionEvents", &buffer);
+  if (genArgs_->doubleClickedEvent) Expand(u"DoubleClickedEvent", &buffer);
+  if (genArgs_->rButtonDownEvent) Expand(u"RButtonDownEvent", &buffer);
+}
+
+// The events of an object's element and its appended markup.
+void RPHTMLRenderer::WriteObjectEventAttributes(std::u16string& buffer, RPObjectRecord* object,
+                                                RPAttrValue* appendedHtml) {
+  if (object == nullptr) return;
+  if (genArgs_->webControl && genArgs_->generateJavaScript) {
+    rpInitObjectInfo(templateArgs_, currentRow_, -1, object->name, 0);
+    GetObjectBandKind(object, templateArgs_.numbers[1], templateArgs_.numbers[2]);
+    buffer += ObjectEventText(object, u"TextEvents", false, true);
+  }
+  if (appendedHtml != nullptr) {
+    const std::u16string extra = EvaluateText(appendedHtml);
+    if (!extra.empty()) {
+      buffer.push_back(u' ');
+      buffer += extra;
+    }
+  }
+}
+
+bool RPHTMLRenderer::WriteObjectEvents(std::u16string& buffer, RPObjectRecord* object, RPCellStyle* cell) {
+  if (object == nullptr || !IsObjectVisible(object, cell, nullptr)) return false;
+  ObjectKind kind = object->kind;
+  if (!genArgs_->inputForm && kind == ObjectKind::Column) kind = ObjectKind::Text;
+  const RPWebObjectParts parts = rpWebObjectParts(*object);
+  switch (kind) {
+    case ObjectKind::Text:
+      WriteObjectEventAttributes(buffer, object, parts.appendedHtml);
+      return true;
+    case ObjectKind::Compute: {
+      if (rpWebCallsBitmap(*object) && !instance_->state.Has(State::ShowNames)) return false;
+      if (genArgs_->inputForm && genArgs_->webControl && clientDefinitions_.contains(object)) return false;
+      WriteObjectEventAttributes(buffer, object, parts.appendedHtml);
+      return true;
+    }
+    case ObjectKind::Column: {
+      if (cell == nullptr) return false;
+      if (!cell->readOnly && cell->tabStop != TabStop::NotInSequence) return false;
+      RPColumnPart& column = object->KindPart<RPColumnPart>();
+      bool textCapable = genArgs_->isNetscape ? genArgs_->browserVersion > 4 : genArgs_->javaScript40;
+      if (parts.link != nullptr || (parts.valueIsHtml != nullptr && EvaluateNumber(parts.valueIsHtml) != 0)) {
+        textCapable = false;
+      }
+      if (column.columnFlags.Has(ColumnFlag::BitmapName)) return false;
+      switch (static_cast<EditStyle>(edit_options::Style(rpWebEditStyle(*instance_, column)))) {
+        case EditStyle::RadioButtons:
+        case EditStyle::CheckBox:
+          return false;
+        case EditStyle::Edit:
+        case EditStyle::EditMask:
+          if (textCapable) return false;
+          break;
+        default:
+          break;
+      }
+      WriteObjectEventAttributes(buffer, object, parts.appendedHtml);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+const char16_t* RPHTMLRenderer::GetBandId(const RPBandRecord* band, std::int32_t number) {
+  idText_.clear();
+  const std::u16string& n = genArgs_->objectName;
+  RPInstance& i = *instance_;
+  if (band == nullptr) return nullptr;
+  if (band == i.detail.get()) {
+    idText_ = n + u"_detail_";
+    AppendNumber(idText_, number);
+    return idText_.c_str();
+  }
+  for (const auto& header : i.headers) {
+    if (header.get() != band) continue;
+    idText_ = n + u"_header";
+    if (band->headerIndex >= 1) AppendNumber(idText_, band->headerIndex);
+    return idText_.c_str();
+  }
+  const std::pair<const RPBandRecord*, std::u16string_view> fixed[] = {
+      {i.footer.get(), u"_footer"},
+      {i.summary.get(), u"_summary"},
+      {i.background.get(), u"_background"},
+      {i.foreground.get(), u"_foreground"},
+  };
+  for (const auto& [record, suffix] : fixed) {
+    if (record == band) {
+      idText_ = n + std::u16string(suffix);
+      return idText_.c_str();
+    }
+  }
+  for (const auto& group : i.groups) {
+    const bool header = group->header.get() == band;
+    if (!header && group->trailer.get() != band) continue;
+    idText_ = n + (header ? u"_groupheader" : u"_grouptrailer");
+    AppendNumber(idText_, group->level + 1);
+    idText_.push_back(u'_');
+    AppendNumber(idText_, number);
+    return idText_.c_str();
+  }
+  return nullptr;
+}
+
+const char16_t* RPHTMLRenderer::GetObjectId(const RPObjectRecord* object, std::int16_t repeat) {
+  if (object->name.empty()) {
+    objectIdText_ = Ascii(fmt::format("no_name_{}", runtime::shUniqueNumber()));
+  } else {
+    objectIdText_ = object->name;
+  }
+  if (object->band != nullptr && object->band == instance_->detail.get()) {
+    if (repeat >= 0) {
+      objectIdText_.push_back(u'_');
+      AppendNumber(objectIdText_, repeat);
+    }
+    objectIdText_.push_back(u'_');
+    AppendNumber(objectIdText_, currentRow_);
+  }
+  return objectIdText_.c_str();
+}
+
+const char16_t* RPHTMLRenderer::GetControlId() {
+  idText_ = genArgs_->objectName + u"_recordpane";
+  return idText_.c_str();
+}
+
+void RPHTMLRenderer::WriteArgumentList(std::u16string& buffer, const RPHtmlLink& link, bool first) {
+  WriteArgumentPairs(buffer, link.pairs, first);
+}
+
+// The kind and group level of a band, as the client script numbers them.
+void RPHTMLRenderer::GetBandKind(const RPBandRecord* band, std::int32_t& kind, std::int32_t& level) {
+  const RPInstance& i = *instance_;
+  if (band != nullptr && band == i.detail.get()) {
+    kind = static_cast<std::int32_t>(WebBandKind::Detail);
+    return;
+  }
+  bool header = band != nullptr && (band == i.background.get() || band == i.foreground.get());
+  for (const auto& h : i.headers) header = header || (band != nullptr && h.get() == band);
+  if (header) {
+    kind = static_cast<std::int32_t>(WebBandKind::Header);
+    return;
+  }
+  if (band != nullptr && band == i.footer.get()) {
+    kind = static_cast<std::int32_t>(WebBandKind::Footer);
+    return;
+  }
+  if (band != nullptr && band == i.summary.get()) {
+    kind = static_cast<std::int32_t>(WebBandKind::Summary);
+    return;
+  }
+  kind = static_cast<std::int32_t>(WebBandKind::GroupTrailer);
+  for (const auto& group : i.groups) {
+    if (band != nullptr && group->header.get() == band) {
+      kind = static_cast<std::int32_t>(WebBandKind::GroupHeader);
+      level = group->level;
+      return;
+    }
+    if (band != nullptr && group->trailer.get() == band) {
+      level = group->level;
+      return;
+    }
+  }
+}
+
+void RPHTMLRenderer::GetObjectBandKind(const RPObjectRecord* object, std::int32_t& kind, std::int32_t& level) {
+  GetBandKind(object != nullptr ? object->band : nullptr, kind, level);
+}
+
+}  // namespace rp

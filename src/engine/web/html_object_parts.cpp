@@ -1,0 +1,140 @@
+#include "engine/web/html_object_parts.h"
+
+#include "engine/core/instance.h"
+#include "engine/data/code_table.h"
+#include "engine/expr/opcode.h"
+#include "engine/gobs/bitmap_gob.h"
+#include "engine/gobs/button_gob.h"
+#include "engine/gobs/column_gob.h"
+#include "engine/gobs/compute_gob.h"
+#include "engine/gobs/graph_gob.h"
+#include "engine/gobs/group_box_gob.h"
+#include "engine/gobs/object_record.h"
+#include "engine/gobs/shape_gob.h"
+#include "engine/gobs/text_gob.h"
+
+namespace rp {
+namespace {
+
+template <class Part>
+void Geometry(RPWebObjectParts& parts, Part& part) {
+  parts.x = part.x.get();
+  parts.y = part.y.get();
+  parts.width = part.width.get();
+  parts.height = part.height.get();
+}
+
+template <class Part>
+void Look(RPWebObjectParts& parts, Part& part) {
+  parts.font = part.font.get();
+  parts.background = &part.background;
+  parts.colour = part.colour.get();
+}
+
+}  // namespace
+
+RPWebObjectParts rpWebObjectParts(RPObjectRecord& object) {
+  RPWebObjectParts parts;
+  if (object.part == nullptr) return parts;
+  switch (object.kind) {
+    case ObjectKind::Column: {
+      auto& p = object.KindPart<RPColumnPart>();
+      Geometry(parts, p);
+      Look(parts, p);
+      parts.link = p.htmlLink.get();
+      parts.valueIsHtml = p.valueIsHtml.get();
+      parts.appendedHtml = p.appendedHtml.get();
+      parts.border = p.border.get();
+      parts.alignment = p.alignment.get();
+      break;
+    }
+    case ObjectKind::Compute: {
+      auto& p = object.KindPart<RPComputePart>();
+      Geometry(parts, p);
+      Look(parts, p);
+      parts.link = p.htmlLink.get();
+      parts.valueIsHtml = p.valueIsHtml.get();
+      parts.appendedHtml = p.appendedHtml.get();
+      parts.border = p.border.get();
+      parts.alignment = p.alignment.get();
+      break;
+    }
+    case ObjectKind::Text: {
+      auto& p = object.KindPart<RPTextPart>();
+      Geometry(parts, p);
+      Look(parts, p);
+      parts.link = p.htmlLink.get();
+      parts.valueIsHtml = p.valueIsHtml.get();
+      parts.appendedHtml = p.appendedHtml.get();
+      parts.border = p.border.get();
+      parts.alignment = p.alignment.get();
+      break;
+    }
+    case ObjectKind::Bitmap: {
+      auto& p = object.KindPart<RPBitmapPart>();
+      Geometry(parts, p);
+      parts.link = p.htmlLink.get();
+      parts.appendedHtml = p.appendedHtml.get();
+      parts.border = p.border.get();
+      break;
+    }
+    case ObjectKind::Button: {
+      auto& p = object.KindPart<RPButtonPart>();
+      Geometry(parts, p);
+      Look(parts, p);
+      parts.border = p.border.get();
+      parts.alignment = p.hTextAlign.get();
+      break;
+    }
+    case ObjectKind::GroupBox: {
+      auto& p = object.KindPart<RPGroupBoxPart>();
+      Geometry(parts, p);
+      Look(parts, p);
+      parts.border = p.border.get();
+      break;
+    }
+    case ObjectKind::Rectangle:
+    case ObjectKind::RoundRectangle:
+    case ObjectKind::Ellipse: {
+      auto& p = object.KindPart<RPShapePart>();
+      Geometry(parts, p);
+      parts.background = &p.background;
+      break;
+    }
+    case ObjectKind::Graph: {
+      auto& p = object.KindPart<RPGraphPart>();
+      Geometry(parts, p);
+      parts.border = p.border.get();
+      break;
+    }
+    default:
+      break;
+  }
+  return parts;
+}
+
+RPColumnPart* rpWebColumnPart(RPObjectRecord* object) {
+  if (object == nullptr || object->kind != ObjectKind::Column || object->part == nullptr) return nullptr;
+  return &object->KindPart<RPColumnPart>();
+}
+
+std::uint32_t rpWebEditStyle(const RPInstance& instance, const RPColumnPart& column) {
+  if (column.editRecord >= 0 && static_cast<std::size_t>(column.editRecord) < instance.editRecords.size()) {
+    return instance.editRecords[static_cast<std::size_t>(column.editRecord)].flags;
+  }
+  return column.editStyle;
+}
+
+const RPCodeTable* rpWebCodeTable(RPInstance& instance, const RPColumnPart& column) {
+  return rpColumnCodeTable(instance, column.column);
+}
+
+bool rpWebCallsBitmap(const RPObjectRecord& compute) {
+  if (compute.kind != ObjectKind::Compute || compute.part == nullptr) return false;
+  const auto& part = static_cast<const RPComputePart&>(*compute.part);
+  if (part.expression == nullptr || part.expression->expression == nullptr) return false;
+  const RPExprNode& node = *part.expression->expression;
+  return node.opcode == op::kBitmap || node.valueKind == ValueKind::Bitmap;
+}
+
+}  // namespace rp

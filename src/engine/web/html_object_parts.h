@@ -1,0 +1,42 @@
+#pragma once
+// What the HTML writers read of an object record, whatever its kind: its hyperlink, its value-is-HTML and
+// appended-HTML attributes, its geometry attributes, its font, background and colour.
+
+#include <cstdint>
+
+#include "engine/expr/expr_node.h"
+
+namespace rp {
+
+struct RPInstance;
+struct RPObjectRecord;
+struct RPHtmlLink;
+struct RPFontRecord;
+struct RPGobBackground;
+struct RPColumnPart;
+struct RPCodeTable;
+
+struct RPWebObjectParts {
+  RPHtmlLink* link = nullptr;
+  RPAttrValue* valueIsHtml = nullptr;
+  RPAttrValue* appendedHtml = nullptr;
+  RPAttrValue *x = nullptr, *y = nullptr, *width = nullptr, *height = nullptr;
+  RPAttrValue* border = nullptr;
+  RPAttrValue* alignment = nullptr;
+  RPAttrValue* colour = nullptr;
+  const RPFontRecord* font = nullptr;
+  const RPGobBackground* background = nullptr;
+};
+
+// The parts of `object` that its kind has; the others stay null.
+RPWebObjectParts rpWebObjectParts(RPObjectRecord& object);
+// The column part of a column object; null for any other kind.
+RPColumnPart* rpWebColumnPart(RPObjectRecord* object);
+// The edit-style word a column is edited with: its editor record's, else its own.
+std::uint32_t rpWebEditStyle(const RPInstance& instance, const RPColumnPart& column);
+// The code table of a column object's table column; null without one.
+const RPCodeTable* rpWebCodeTable(RPInstance& instance, const RPColumnPart& column);
+// Whether a computed field's expression is a call of bitmap(): it is written as a picture.
+bool rpWebCallsBitmap(const RPObjectRecord& compute);
+
+}  // namespace rp

@@ -1,0 +1,269 @@
+#pragma once
+// RPHTMLRenderer: the renderer behind every HTML page made from an instance: the web control page, the form of the
+// form generator and the HTML table export. It writes everything that does not depend on the layout (the
+// document, the per-row script, every object kind, the page state and the client row data, the cell preparation
+// and the cell fonts) through the tag writer of its generation arguments. The table, grid and absolute-position
+// renderers derive from it and lay the objects of a band out; their regions call the per-object operations here.
+//
+// Lengths are output units: thousandths of an inch under the HTML 4.0 writer (which sets the instance's
+// resolutions to 1000 while it lives), screen pixels under the HTML 3.2 writers.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/data/item_value.h"
+#include "engine/expr/expr_node.h"
+#include "engine/web/cell_style.h"
+#include "engine/web/template_args.h"
+#include "engine/web/text_renderer.h"
+#include "platform/draw/device_context.h"
+#include "platform/text/font.h"
+
+namespace rp {
+
+struct RPInstance;
+class RPRecordpane;
+struct RPObjectRecord;
+struct RPBandRecord;
+struct RPTableRecord;
+struct RPRowRecord;
+struct RPHtmlLink;
+struct RPAttrValue;
+class RPDataBuffer;
+class RPHTMLGenArgs;
+class RPHTML32;
+struct RPFontRecord;
+struct RPGobBackground;
+
+// Band kinds the client script knows a band by.
+enum class WebBandKind : std::int32_t {
+  Detail = 0,
+  Header = 1,  // the header chain, the background and the foreground
+  Footer = 2,
+  Summary = 3,
+  GroupHeader = 4,
+  GroupTrailer = 5,  // and any band not found
+};
+
+// The tab-sequence value of an object that is not in the tab sequence.
+inline constexpr std::int16_t kOutsideTabSequence = 32766;
+
+class RPHTMLRenderer : public RPTextRenderer {
+ public:
+  // Takes ownership of the arguments (null: Begin makes them).
+  explicit RPHTMLRenderer(std::unique_ptr<RPHTMLGenArgs> arguments);
+  ~RPHTMLRenderer() override;
+
+  // The render job's operations.
+  void Begin(RPInstance& instance) override;
+  void GetRowRange(std::int32_t& first, std::int32_t& end, std::int32_t& step) override;
+  void OpenDocument() override;
+  void SetRow(std::int32_t row, bool bandPass) override;
+  void EndRow(std::int32_t row, bool bandPass) override;
+  void WriteRegionAttributes(std::u16string& buffer, RPBandRecord& band) override;
+  void CloseDocument(std::u16string* output) override;
+
+  // The host's web generation option word: 0 keeps the graphs of graph objects after they were drawn.
+  void SetWebGenOption(std::int32_t word) { webGenOption_ = word; }
+  // After the run: the calendar and drop-down frames behind the page, the frames' script to the host.
+  void FinishPage(std::u16string& output);
+
+  // Object visibility and the events and ids of elements.
+  virtual bool IsObjectVisible(RPObjectRecord* object, const RPCellStyle* cell, const RPCellStyle* band);
+  virtual bool IsKindRendered(RPObjectRecord* object, const RPCellStyle* cell, const RPCellStyle* band);
+  virtual int WriteObjectIfVisible(RPObjectRecord* object, RPCellStyle* cell, const RPCellStyle* band,
+                                   const std::u16string& text);
+  virtual bool WriteObjectEvents(std::u16string& buffer, RPObjectRecord* object, RPCellStyle* cell);
+  // The id of a band's region; null when the band is none of the instance's.
+  virtual const char16_t* GetBandId(const RPBandRecord* band, std::int32_t number);
+  virtual void WriteLabelFrames(std::int32_t& pageWidth);
+  virtual void WriteArgumentList(std::u16string& buffer, const RPHtmlLink& link, bool first);
+  virtual int WriteValueText(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text,
+                             const RPHtmlLink* link, RPAttrValue* valueIsHtml, RPAttrValue* appendedHtml,
+                             bool textObject);
+  // The element name of an object: with the row in the detail band, with a repeat index when it is 0 or more.
+  virtual const char16_t* GetObjectId(const RPObjectRecord* object, std::int16_t repeat);
+  virtual const char16_t* GetControlId();
+  virtual void WriteRowFocusIndicator();
+
+  // The per-kind writers; each answers 0 when it wrote nothing.
+  virtual int WriteQuerySortColumn(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  virtual int WriteDropDownListBox(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  virtual int WriteDropDownRecordpane(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  virtual int WriteRadioButtons(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text, bool readOnly);
+  virtual int WriteCheckBox(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text, bool readOnly);
+  virtual int WriteEditMask(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  virtual int WriteEdit(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  virtual int WriteInkEdit(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  virtual int WriteColumn(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  virtual int WriteColumnPicture(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  virtual int WriteCompute(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  virtual int WriteComputePicture(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  virtual int WriteText(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  virtual int WritePicture(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  virtual int WriteButton(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  virtual int WriteGroupBox(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  virtual int WriteEllipse(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  virtual int WriteLine(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  virtual int WriteRectangle(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  virtual int WriteRoundRectangle(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  virtual int WriteGraph(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  // Dispatches on the object kind to the writers above.
+  virtual int WriteObject(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+
+  // The page state text and the client row data. Rows are 0-based here.
+  virtual void WriteRowChanges(std::u16string& buffer);
+  virtual void WriteContextText(std::u16string& buffer, std::u16string_view text);
+  virtual void WriteContextItem(std::u16string& buffer, const RPTableRecord& table, std::int16_t column,
+                                const RPItemValue& value);
+  virtual void WriteScriptValue(std::u16string& buffer, const RPTableRecord& table, std::int16_t column,
+                                const RPItemValue& value);
+  virtual void WriteContextKey(std::u16string& buffer, RPTableRecord& table, std::int32_t index,
+                               const RPDataBuffer* rows);
+  virtual void WriteContext(std::u16string& buffer);
+  virtual void WriteRowCreation(std::u16string& buffer, RPTableRecord& table, std::int32_t index,
+                                const RPDataBuffer* rows);
+  virtual void WriteRowInfoCreation(std::u16string& buffer, RPTableRecord& table, std::int32_t index,
+                                    const RPDataBuffer* rows, bool withKey);
+
+  // The client definitions and the template sections.
+  virtual void GetObjectBandKind(const RPObjectRecord* object, std::int32_t& kind, std::int32_t& level);
+  virtual void GetBandKind(const RPBandRecord* band, std::int32_t& kind, std::int32_t& level);
+  virtual void WriteComputeDefinition(std::u16string& buffer, RPObjectRecord* object);
+  virtual void WriteColumnDefinition(std::u16string& buffer, RPObjectRecord* object);
+  virtual void WriteColumnCreation(std::u16string& buffer, RPObjectRecord* object);
+  virtual void WriteObjectDefinitions(std::u16string& buffer, const std::vector<RPObjectRecord*>& objects);
+  virtual void WriteControlScript();
+  virtual void WriteFormFieldAssign();
+  virtual void WriteLayerFormControl();
+  virtual void IncludeSection(std::u16string& buffer, std::u16string_view name);
+  virtual void IncludeSections(std::u16string& buffer, const std::vector<std::u16string_view>& names);
+  // Whether a section went into this page.
+  bool HasIncludedSection(std::u16string_view name) const;
+
+  // The cell preparation: fills the cell for the instance's current row and answers the cell's text.
+  void PrepareCell(RPObjectRecord* object, RPCellStyle& cell, std::u16string& text, std::int32_t rowOffset,
+                   std::uint32_t colourBeneath, std::int32_t* extent);
+  // The font a cell's text is measured with: the face of its font text at its size; none without a face.
+  std::optional<platform::FontDescription> MeasureFont(const RPCellStyle& cell);
+  platform::DeviceContext* MeasureContext();
+  bool MeasureText(const RPCellStyle& cell, std::u16string_view text, std::int32_t& width, std::int32_t& height);
+  bool MeasureWrappedText(const RPCellStyle& cell, std::u16string_view text, std::int32_t& width, std::int32_t& height,
+                          std::int32_t& lines, std::int32_t& lineHeight);
+  virtual std::int32_t CountWrappedLines(std::u16string_view text, std::int32_t width, bool wordWrap, std::int32_t cap);
+  virtual void GrowForBorder(RPCellStyle& cell, int sides);
+  virtual void MoveForBorder(RPCellStyle& cell, int sides);
+  virtual void SetBorderFlags(RPCellStyle& cell);
+  virtual int GetBorderThickness(const RPCellStyle& cell);
+  // The height rendered so far; 0 here, the absolute-position renderer's running height there.
+  virtual std::int32_t GetContentHeight() { return 0; }
+
+  // The cell fonts.
+  void SetCellFont(RPCellStyle& cell, const RPFontRecord* font, const RPGobBackground* background,
+                   RPAttrValue* alignment, std::uint32_t textColour, std::uint32_t colourBeneath);
+
+  // The regional formats of the client script and the column definitions, read afresh on every call.
+  static std::u16string GetClientDateFormat(bool longForm);
+  static std::u16string GetClientTimeFormat();
+  static void GetPositiveCurrencyFormat(std::u16string& destination);
+  static void GetNegativeCurrencyFormat(std::u16string& destination);
+  static std::u16string GetShortDateMask();
+  static std::u16string GetTimeMask(bool fractions);
+  static void BuildCurrencyMask(std::u16string_view editFormat, std::u16string& mask, std::u16string& suffix,
+                                bool& symbolLeads);
+
+  // The drop-down frames of drop-down columns (on the renderer of the drop-down page).
+  void WriteDropDownFrame(std::u16string& markup, const std::u16string& rows, std::u16string& script,
+                          std::u16string_view parentName, std::u16string_view columnName, std::int32_t width,
+                          std::int32_t height, std::int32_t unused, std::int32_t contentHeight, std::int16_t rowCount);
+  bool UsesDropDownFrames() const;
+
+  // One screen pixel vertically in output units, and back.
+  std::int32_t PixelsToOutputY(std::int32_t pixels);
+  std::int32_t OutputToPixelsY(std::int32_t units);
+  void SetScratchText(std::u16string_view text) { scratchText_.assign(text); }
+
+  RPHTMLGenArgs* Arguments() const { return genArgs_.get(); }
+  RPInstance* Instance() const { return instance_; }
+  std::int32_t CurrentRow() const { return currentRow_; }
+  RPHTMLTemplateArgs& TemplateArguments() { return templateArgs_; }
+  const char16_t* TemplateText() const { return templateText_; }
+  // The script template this page expands (not owned; it must outlive the renderer). Tests give their own.
+  void SetTemplateText(const char16_t* text) { templateText_ = text; }
+  // The template of the module: none until the client script comes (see the definition).
+  static const char16_t* LoadTemplateResource(std::int16_t id);
+  // The largest cell bottom met in the band being laid out (output units); the regions reset it per band.
+  std::int32_t runningBandHeight = 0;
+
+ protected:
+  RPHTML32& Writer() const;
+  // Expands a template section into the buffer (null: the writer's current target).
+  void Expand(std::u16string_view section, std::u16string* buffer);
+  // The events of a writer's element (rowno, gobname, bandid, grouplevel in hooked mode, else a section).
+  std::u16string ObjectEventText(const RPObjectRecord* object, std::u16string_view section, bool withColumn,
+                                 bool withDoubleClick);
+  bool HookedMode() const;
+  void WriteObjectEventAttributes(std::u16string& buffer, RPObjectRecord* object, RPAttrValue* appendedHtml);
+  // The events of a column control (hooked attributes in that order, or the section) and its lead id text.
+  std::u16string ColumnEvents(RPObjectRecord* object, std::u16string_view section, std::u16string_view middle,
+                              std::u16string_view late, std::u16string_view last, bool tabSequence);
+  std::u16string CellControlId();
+  std::u16string ReadOnlyChoiceEvents(const std::u16string& events, bool readOnly, std::u16string_view section);
+  int WriteTextControl(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text, bool ink);
+  void SelectBorderCorrection(RPCellStyle* cell);
+  void ArrowBorderCorrection(RPCellStyle& cell);
+  void ThinBorderCorrections(RPCellStyle& cell);
+  void PrepareColumnCell(RPObjectRecord* object, RPCellStyle& cell, std::u16string& text, std::int32_t rowOffset,
+                         std::uint32_t colourBeneath, std::int32_t* extent);
+  void PrepareComputeCell(RPObjectRecord* object, RPCellStyle& cell, std::u16string& text, std::uint32_t colourBeneath);
+  void RaiseBandHeight(RPObjectRecord* object, const RPCellStyle& cell, std::u16string_view text, bool multiLine);
+  // The most characters a cell text may hold (0: no limit).
+  std::size_t TextLimit() const;
+  void WriteArgumentPairs(std::u16string& buffer, const std::vector<std::pair<std::u16string, AttrRef>>& pairs,
+                          bool first);
+  void WriteImageOf(std::u16string_view name, RPCellStyle* cell, std::u16string_view events);
+  std::u16string EvaluateText(RPAttrValue* attribute);
+  std::int32_t EvaluateNumber(RPAttrValue* attribute);
+  int WritePictureObject(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& picture,
+                         const RPHtmlLink* link, RPAttrValue* appendedHtml);
+  std::u16string LinkHref(const RPHtmlLink& link);
+  void OpenLayerForm(RPCellStyle* cell, bool radioOrCheck);
+  void CloseLayerForm(bool radioOrCheck);
+  bool LayerFormInUse() const;
+  std::u16string RowKey(RPTableRecord& table, std::int32_t index, const RPDataBuffer* rows);
+
+  RPInstance* instance_ = nullptr;
+  RPRecordpane* presentation_ = nullptr;
+  std::unique_ptr<RPHTMLGenArgs> genArgs_;
+  std::int32_t currentRow_ = -1;
+  bool bandPass_ = false;
+  const char16_t* templateText_ = nullptr;
+  RPHTMLTemplateArgs templateArgs_;
+  std::int32_t firstRow_ = -1;
+  std::int32_t endRow_ = -1;
+  std::set<std::u16string, std::less<>> includedSections_;
+  std::u16string trailingText_;
+  std::u16string frameScriptText_;
+  std::u16string objectIdText_;
+  std::u16string idText_;
+  std::int32_t onePixel_ = 0;
+  std::int32_t webGenOption_ = 1;
+  bool calendarUsed_ = false;
+  std::u16string formName_;
+  std::int32_t layerFormCount_ = 0;
+  std::set<std::u16string, std::less<>> optionArrays_;
+  // The objects whose client definition this page holds; every page writes them again.
+  std::set<const RPObjectRecord*> clientDefinitions_;
+  std::u16string scratchText_;
+  std::unique_ptr<platform::DeviceContext> measureContext_;
+};
+
+// Turns the "," and "." of a number format into the regional thousands and decimal separators, in one pass.
+void rpLocalizeNumberFormat(std::u16string& format);
+
+}  // namespace rp

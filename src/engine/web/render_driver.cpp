@@ -1,0 +1,368 @@
+#include "engine/web/render_driver.h"
+#include "engine/web/html_abs_position_renderer.h"
+
+#include <utility>
+
+#include "engine/control/engine_startup.h"
+#include "engine/core/band_record.h"
+#include "engine/core/group_record.h"
+#include "engine/core/instance.h"
+#include "engine/core/recordpane.h"
+#include "engine/data/table.h"
+#include "engine/gobs/column_gob.h"
+#include "engine/gobs/object_record.h"
+#include "engine/settings/generator_records.h"
+#include "engine/web/ascii_renderer.h"
+#include "engine/web/html/html32_writer.h"
+#include "engine/web/html/html_escaping.h"
+#include "engine/web/html/html_style_sheet_writer.h"
+#include "engine/web/html_abs_position_renderer.h"
+#include "engine/web/html_grid_renderer.h"
+#include "engine/web/html_table_renderer.h"
+#include "engine/web/render_job.h"
+#include "engine/web/web_gen_args.h"
+#include "runtime/files/text_encoding.h"
+#include "runtime/files/text_file.h"
+
+namespace rp {
+
+namespace {
+
+// Sets one output state of the instance for the life of the scope.
+class OutputState {
+ public:
+  OutputState(RPInstance& instance, State3 bit) : instance_(instance), bit_(bit), was_(instance.state3.Has(bit)) {
+    instance.state3.Set(bit, true);
+  }
+  ~OutputState() { instance_.state3.Set(bit_, was_); }
+  OutputState(const OutputState&) = delete;
+  OutputState& operator=(const OutputState&) = delete;
+
+ private:
+  RPInstance& instance_;
+  State3 bit_;
+  bool was_;
+};
+
+std::int32_t ObjectCount(const RPInstance& in) {
+  std::size_t count = 0;
+  auto add = [&count](const std::unique_ptr<RPBandRecord>& band) {
+    if (band) count += band->objects.size();
+  };
+  for (const auto& header : in.headers) add(header);
+  add(in.detail);
+  add(in.footer);
+  add(in.summary);
+  add(in.background);
+  add(in.foreground);
+  for (const auto& group : in.groups) {
+    add(group->header);
+    add(group->trailer);
+  }
+  return static_cast<std::int32_t>(count);
+}
+
+// The only object of the instance, when it has exactly one.
+const RPObjectRecord* SingleObject(const RPInstance& in) {
+  if (ObjectCount(in) != 1) return nullptr;
+  for (const RPBandRecord* band :
+       {in.detail.get(), in.footer.get(), in.summary.get(), in.background.get(), in.foreground.get()}) {
+    if (band != nullptr && !band->objects.empty()) return band->objects.front().get();
+  }
+  for (const auto& header : in.headers) {
+    if (header && !header->objects.empty()) return header->objects.front().get();
+  }
+  for (const auto& group : in.groups) {
+    if (group->header && !group->header->objects.empty()) return group->header->objects.front().get();
+    if (group->trailer && !group->trailer->objects.empty()) return group->trailer->objects.front().get();
+  }
+  return nullptr;
+}
+
+// Styles a web page can show: not composite, OLE or rich text, and graphs only when asked for.
+bool StyleRenders(const RPInstance& in, const RPHTMLGenArgs& args) {
+  switch (in.presentationStyle) {
+    case PresentationStyle::Composite:
+    case PresentationStyle::Ole:
+    case PresentationStyle::RichText:
+      return false;
+    case PresentationStyle::Graph:
+      return args.renderGraph;
+    default:
+      return true;
+  }
+}
+
+bool HasResourceCallback(const RPInstance& in) {
+  return in.presentation != nullptr && in.presentation->HasResourceCallback();
+}
+
+std::unique_ptr<RPHTMLRenderer> TableRenderer(std::unique_ptr<RPHTMLGenArgs> args, std::int16_t firstTab,
+                                              std::int16_t lastTab) {
+  return std::make_unique<RPHTMLTableRenderer>(std::move(args), firstTab, lastTab, 8, 8, true);
+}
+
+// Runs a renderer over the instance: the page, with what follows it (calendar and drop-down frames).
+std::u16string RunPage(RPHTMLRenderer& renderer, RPInstance& in) {
+  std::u16string page;
+  RPRenderJob(renderer, in).Run(&page, false);
+  renderer.FinishPage(page);
+  return page;
+}
+
+// The header row of the data table alone, for a page that cannot show its objects.
+std::u16string ColumnHeaderRow(RPInstance& in) {
+  auto args = std::make_unique<RPHTMLGenArgs>(in, false);
+  args->useStyleSheet = false;
+  args->tagWriter = rpMakeHTMLTagWriter(*args);
+  RPHTMLTableRenderer table(std::move(args), -1, -1, 8, 8, true);
+  std::u16string row;
+  table.WriteColumnHeaderRow(in, row);
+  return row;
+}
+
+// A child's generator state as its parent's, but for its own master name; the child starts without XHTML pages.
+void CopyGeneratorState(RPInstance& child, const RPInstance* parent) {
+  if (parent == nullptr || !parent->generators || !parent->generators->htmlGen ||
+      !parent->generators->htmlGen->runtime || !child.generators || !child.generators->htmlGen ||
+      !child.generators->htmlGen->runtime) {
+    return;
+  }
+  const RPHTMLGenRuntime& from = *parent->generators->htmlGen->runtime;
+  RPHTMLGenRuntime& to = *child.generators->htmlGen->runtime;
+  to.firstRow = from.firstRow;
+  to.firstRowCopy = from.firstRowCopy;
+  to.cachedPageSize = from.cachedPageSize;
+  to.actionRow = from.actionRow;
+  to.actionText = from.actionText;
+  to.pageSetNumber = 0;
+}
+
+// The child names its elements after the parent's control and the column unless it names its own.
+void NameAfterParent(RPHTMLGenArgs& args, const RPInstance& child, std::u16string_view parentName,
+                     std::u16string_view columnName) {
+  const bool ownName = child.generators && child.generators->htmlGen && child.generators->htmlGen->objectName;
+  if (ownName) return;
+  args.objectName = std::u16string(parentName) + u"_" + std::u16string(columnName);
+  rpNameToIdentifier(args.objectName);
+}
+
+// Object names are kept in lower case; a host may name them in any case.
+bool NamesMatch(std::u16string_view stored, std::u16string_view asked) {
+  if (stored.size() != asked.size()) return false;
+  for (std::size_t i = 0; i < stored.size(); ++i) {
+    const char16_t c = asked[i] >= u'A' && asked[i] <= u'Z' ? static_cast<char16_t>(asked[i] + 32) : asked[i];
+    if (c != stored[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<RPHTMLRenderer> rpChooseHTMLRenderer(RPInstance& in, std::unique_ptr<RPHTMLGenArgs> args,
+                                                     std::int16_t firstTab, std::int16_t lastTab) {
+  if (args->gridStyle && !HasResourceCallback(in)) return std::make_unique<RPHTMLGridRenderer>(std::move(args));
+  if (args->html40) return rpMakeHTMLAbsPositionRenderer(std::move(args));
+  return TableRenderer(std::move(args), firstTab, lastTab);
+}
+
+std::unique_ptr<RPHTMLRenderer> rpMakeHTMLAbsPositionRenderer(std::unique_ptr<RPHTMLGenArgs> arguments) {
+  return std::make_unique<RPHTMLAbsPositionRenderer>(std::move(arguments));
+}
+
+void rpGenerateHTML(RPInstance& in, bool tableOnly, bool plainPage, std::u16string& head, std::u16string& body) {
+  OutputState web(in, State3::GeneratingWeb);
+  auto args = std::make_unique<RPHTMLGenArgs>(in, true);
+  if (tableOnly || plainPage) {
+    args->webControl = false;
+    if (tableOnly) args->inputForm = false;
+  }
+  if (!args->webControl) {
+    // The title is the object's own text: escaped, so that it cannot end the title element.
+    head += u"<title>";
+    rpAppendHtmlEscaped(head, in.messageTitle, true, false);
+    head += u"</title>\r\n";
+  }
+  std::u16string page;
+  if ((ObjectCount(in) != 0 || args->webControl) && StyleRenders(in, *args)) {
+    const RPHTMLGenArgs& a = *args;
+    const bool html40 = a.html40, grid = a.gridStyle, webControl = a.webControl;
+    std::unique_ptr<RPHTMLRenderer> renderer;
+    bool positioned = false;
+    if (HasResourceCallback(in)) {
+      positioned = html40 && (!grid || webControl);
+    } else if (grid) {
+      const RPObjectRecord* only = SingleObject(in);
+      if (only != nullptr && only->kind == ObjectKind::Graph) {
+        args->pageSize = -1;
+        renderer = rpMakeHTMLAbsPositionRenderer(std::move(args));
+      } else {
+        renderer = std::make_unique<RPHTMLGridRenderer>(std::move(args));
+      }
+    } else {
+      positioned = html40;
+    }
+    if (renderer == nullptr && args != nullptr) {
+      if (positioned) {
+        // Positioned pages clip their value texts to their cells from now on, for the process.
+        EngineState().clipText = true;
+        renderer = rpMakeHTMLAbsPositionRenderer(std::move(args));
+      } else {
+        renderer = TableRenderer(std::move(args), -1, -1);
+      }
+    }
+    if (renderer != nullptr) {
+      page = RunPage(*renderer, in);
+    }
+  } else {
+    page = ColumnHeaderRow(in);
+  }
+  body += page;
+}
+
+void RPRecordpane::GenerateHTML(bool tableOnly, bool plainPage, std::u16string& head, std::u16string& body) {
+  rpGenerateHTML(Instance(), tableOnly, plainPage, head, body);
+}
+
+std::u16string RPRecordpane::HTMLStyleSheet() {
+  RPInstance& in = Instance();
+  OutputState web(in, State3::GeneratingWeb);
+  auto args = std::make_unique<RPHTMLGenArgs>(in, false);
+  if (ObjectCount(in) == 0 || !StyleRenders(in, *args)) return {};
+  std::unique_ptr<RPHTMLRenderer> renderer = rpChooseHTMLRenderer(in, std::move(args));
+  if (renderer == nullptr) return {};
+  std::u16string page;
+  RPRenderJob(*renderer, in).Run(&page, false);
+  const auto* writer = dynamic_cast<const RPHTML32WithStyleSheet*>(renderer->Arguments()->tagWriter.get());
+  return writer != nullptr ? writer->StyleSheet() : std::u16string();
+}
+
+std::int32_t rpGenerateHTMLFormText(RPInstance& in, std::u16string& form, std::u16string& style,
+                                    std::u16string_view action, std::int32_t firstRow, std::int32_t lastRow,
+                                    std::int32_t firstTab, std::int32_t lastTab) {
+  form.clear();
+  style.clear();
+  if (in.presentationStyle == PresentationStyle::Graph) return -5;
+  OutputState web(in, State3::GeneratingWeb);
+  auto args = std::make_unique<RPHTMLGenArgs>(in, true);
+  args->formAction = TextRef(action);
+  args->webControl = false;
+  args->inputForm = true;
+  args->firstRowOverride = firstRow < 1 ? -1 : firstRow - 1;
+  args->endRowOverride = lastRow < 1 ? -1 : lastRow;
+  if (ObjectCount(in) == 0 || !StyleRenders(in, *args) || in.presentationStyle == PresentationStyle::Graph) {
+    return -5;
+  }
+  const auto first = static_cast<std::int16_t>(firstTab <= 0 ? 0 : firstTab);
+  const auto last = static_cast<std::int16_t>(lastTab <= 0 ? 1000 : lastTab);
+  std::unique_ptr<RPHTMLRenderer> renderer;
+  if (args->gridStyle && !HasResourceCallback(in)) {
+    renderer = std::make_unique<RPHTMLGridRenderer>(std::move(args));
+  } else if (args->html40) {
+    renderer = rpMakeHTMLAbsPositionRenderer(std::move(args));
+  } else {
+    renderer = TableRenderer(std::move(args), first, last);
+  }
+  if (renderer == nullptr) return -5;
+  form = RunPage(*renderer, in);
+  style = u"  ";
+  return 0;
+}
+
+std::optional<std::u16string> rpGenerateDropDownHTML(RPInstance& in, std::u16string_view objectName) {
+  RPObjectRecord* column = nullptr;
+  for (const RPBandRecord* band : {in.detail.get(), in.footer.get(), in.summary.get()}) {
+    if (band == nullptr) continue;
+    for (const auto& object : band->objects) {
+      if (object->kind == ObjectKind::Column && NamesMatch(object->name, objectName)) column = object.get();
+    }
+  }
+  RPInstance* child = nullptr;
+  if (column != nullptr) {
+    const RPColumnPart& part = column->KindPart<RPColumnPart>();
+    if (part.editRecord >= 0 && static_cast<std::size_t>(part.editRecord) < in.editRecords.size()) {
+      child = in.editRecords[part.editRecord].dropDownChild.get();
+    }
+  }
+  if (child == nullptr) return std::nullopt;
+  OutputState web(*child, State3::GeneratingWeb);
+  auto args = std::make_unique<RPHTMLGenArgs>(*child, false);
+  args->webControl = false;
+  args->inputForm = false;
+  RPHTMLGenArgs parentArgs(in, false);
+  NameAfterParent(*args, *child, parentArgs.objectName, objectName);
+  CopyGeneratorState(*child, &in);
+  std::u16string page;
+  if (ObjectCount(*child) != 0 && StyleRenders(*child, *args)) {
+    if (auto renderer = rpChooseHTMLRenderer(*child, std::move(args))) page = RunPage(*renderer, *child);
+  }
+  if (page.empty()) return std::nullopt;
+  return page;
+}
+
+std::int32_t rpSaveAsFormattedText(RPInstance& in, std::u16string_view path, std::u16string_view separator,
+                                   std::u16string_view quote, std::u16string_view lineEnd, bool keepLineBreaks,
+                                   runtime::TextEncoding encoding) {
+  OutputState text(in, State3::ExportingText);
+  // Written beside the target and renamed over it once whole: a failed export leaves an earlier file as it was.
+  runtime::TextFileWriter file;
+  if (path.empty() || !file.Open(runtime::Utf16ToUtf8(path), encoding, false)) return -1;
+  RPASCIIRenderer renderer(in, file, separator, quote, lineEnd, keepLineBreaks);
+  RPRenderJob(renderer, in).Run(nullptr, true);
+  if (renderer.WriteFailed()) return -1;
+  return file.Commit() ? 1 : -1;
+}
+
+std::int32_t rpRenderDropDownChildHTML(RPInstance& child, std::u16string& markup, std::u16string& script,
+                                       std::u16string_view parentName, std::u16string_view columnName,
+                                       std::int32_t width, std::int32_t height, std::int32_t lineCount,
+                                       const RPInstance* parent) {
+  OutputState web(child, State3::GeneratingWeb);
+  CopyGeneratorState(child, parent);
+  auto args = std::make_unique<RPHTMLGenArgs>(child, false);
+  args->webControl = false;
+  args->inputForm = false;
+  args->forceElementEvents = true;
+  NameAfterParent(*args, child, parentName, columnName);
+  if (ObjectCount(child) == 0 || !StyleRenders(child, *args)) {
+    RPHTMLTableRenderer table(std::move(args), -1, -1, 8, 8, true);
+    table.WriteDataTable(child, markup);
+    return 0;
+  }
+  std::unique_ptr<RPHTMLRenderer> renderer = rpChooseHTMLRenderer(child, std::move(args));
+  if (renderer == nullptr) return 0;
+  std::u16string page;
+  RPRenderJob(*renderer, child).Run(&page, false);
+  renderer->WriteDropDownFrame(markup, page, script, parentName, columnName, width, height, lineCount,
+                               renderer->GetContentHeight() + 300,
+                               static_cast<std::int16_t>(rpTableRowCount(child) - 1));
+  return 0;
+}
+
+std::int32_t rpRenderDropDownChildRows(RPInstance& in, RPObjectRecord& column, std::u16string& markup,
+                                       std::u16string& script, std::u16string_view parentName,
+                                       std::u16string_view columnName, std::int32_t width, std::int32_t height,
+                                       std::int32_t unused, const RPCellStyle& cell, std::int32_t entryCount) {
+  OutputState web(in, State3::GeneratingWeb);
+  auto makeArgs = [&] {
+    auto args = std::make_unique<RPHTMLGenArgs>(in, false);
+    args->forceElementEvents = true;
+    args->webControl = false;
+    args->inputForm = false;
+    args->objectName = std::u16string(parentName) + u"_" + std::u16string(columnName);
+    rpNameToIdentifier(args->objectName);
+    return args;
+  };
+  std::u16string rows;
+  RPHTMLTableRenderer table(makeArgs(), -1, -1, 8, 8, true);
+  table.Begin(in);
+  table.WriteCodeTable(column, rows, cell);
+  std::unique_ptr<RPHTMLRenderer> renderer = rpChooseHTMLRenderer(in, makeArgs());
+  if (renderer == nullptr) return 0;
+  renderer->Begin(in);
+  renderer->WriteDropDownFrame(markup, rows, script, parentName, columnName, width, height, unused,
+                               renderer->GetContentHeight(), static_cast<std::int16_t>(entryCount));
+  return 0;
+}
+
+}  // namespace rp

@@ -1,0 +1,63 @@
+#pragma once
+// The doors through which a Recordpane's data leaves as a web page or a laid-out text file: each builds the
+// generation arguments, chooses a renderer, runs it over the instance and delivers the text. The instance's web
+// output (or text output) state is set while one runs and cleared on every path.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "runtime/files/text_encoding.h"
+
+namespace rp {
+
+struct RPInstance;
+struct RPObjectRecord;
+struct RPCellStyle;
+class RPHTMLGenArgs;
+class RPHTMLRenderer;
+
+// The renderer of an HTML page by the rule every HTML door shares: the grid renderer for a grid-like style
+// without a host resource callback, else the absolute-position renderer in HTML 4.0 mode, else the table renderer
+// over the columns `firstTab` to `lastTab` (-1, -1: all). Null when the renderer chosen is not available.
+std::unique_ptr<RPHTMLRenderer> rpChooseHTMLRenderer(RPInstance& instance, std::unique_ptr<RPHTMLGenArgs> arguments,
+                                                     std::int16_t firstTab = -1, std::int16_t lastTab = -1);
+// The absolute-position renderer of HTML 4.0 pages over the arguments; null where it is not available.
+std::unique_ptr<RPHTMLRenderer> rpMakeHTMLAbsPositionRenderer(std::unique_ptr<RPHTMLGenArgs> arguments);
+
+// The HTML page (or, with `tableOnly`, the plain table) of the instance: the title (for a page that is no web
+// control) into `head`, the markup into `body`. `plainPage` also writes no web control.
+void rpGenerateHTML(RPInstance& instance, bool tableOnly, bool plainPage, std::u16string& head, std::u16string& body);
+
+// The input form of rows `firstRow` to `lastRow` (from 1; 0 or less: from the first, to the last) over the
+// columns of tab positions `firstTab` to `lastTab` (0 or less: from the first, to the last). The form text goes to
+// `form` and the style text to `style`. 0, or -5 for an instance that has no form.
+std::int32_t rpGenerateHTMLFormText(RPInstance& instance, std::u16string& form, std::u16string& style,
+                                    std::u16string_view action, std::int32_t firstRow, std::int32_t lastRow,
+                                    std::int32_t firstTab, std::int32_t lastTab);
+
+// The page of a drop-down column's child, for the host to show in a frame; none when nothing was rendered.
+std::optional<std::u16string> rpGenerateDropDownHTML(RPInstance& instance, std::u16string_view objectName);
+
+// The laid-out report as separated text in `path`: 1, or -1 when the file cannot be written (a file there before
+// stays whole). The texts are written as given: `separator` after every field, `quote` around its text,
+// `lineEnd` after every line; `keepLineBreaks` false turns line breaks inside values into blanks.
+std::int32_t rpSaveAsFormattedText(RPInstance& instance, std::u16string_view path, std::u16string_view separator,
+                                   std::u16string_view quote, std::u16string_view lineEnd, bool keepLineBreaks,
+                                   runtime::TextEncoding encoding = runtime::TextEncoding::Ansi);
+
+// The drop-down frame of a column whose list is a drop-down child's rows: the child page's hidden frame into
+// `markup`, its script into `script`. `parentWords` is the parent's generator state, copied into the child's.
+std::int32_t rpRenderDropDownChildHTML(RPInstance& child, std::u16string& markup, std::u16string& script,
+                                       std::u16string_view parentName, std::u16string_view columnName,
+                                       std::int32_t width, std::int32_t height, std::int32_t lineCount,
+                                       const RPInstance* parent);
+// The drop-down frame of a column whose list is its code table: the entries as table rows.
+std::int32_t rpRenderDropDownChildRows(RPInstance& instance, RPObjectRecord& column, std::u16string& markup,
+                                       std::u16string& script, std::u16string_view parentName,
+                                       std::u16string_view columnName, std::int32_t width, std::int32_t height,
+                                       std::int32_t unused, const RPCellStyle& cell, std::int32_t entryCount);
+
+}  // namespace rp

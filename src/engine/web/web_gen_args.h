@@ -1,0 +1,151 @@
+#pragma once
+// The generation arguments of one web page: every setting that shapes the page, read once from the "htmlgen" and
+// "htmltable" settings, the paging state that the previous page left, and the browser the page is written for.
+// The renderers and tag writers read these fields rather than the settings. The XHTML pages add their own class
+// later; RPWebGenArgs holds what both kinds share.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+#include "engine/core/text_ref.h"
+
+namespace rp {
+
+struct RPInstance;
+struct RPHTMLGenRuntime;
+struct RPNameValueList;
+class RPHTML32;
+
+// What the URL builders answer when their file setting is empty: no include is written.
+inline constexpr std::int32_t kNoScriptFile = static_cast<std::int32_t>(0x80000000u);
+// What MakeResourceUrl answers when the result does not fit the caller's room.
+inline constexpr std::int32_t kUrlDoesNotFit = static_cast<std::int32_t>(0x80004005u);
+
+class RPWebGenArgs {
+ public:
+  // Reads the settings shared by every page kind for the instance's current row. Only a page that is handed out
+  // stamps the instance with this page's unique number: `stampsInstance` is false for the arguments of a text
+  // export or a drop-down list, which must not make the next posted page look foreign.
+  RPWebGenArgs(RPInstance& instance, bool stampsInstance);
+  RPWebGenArgs(const RPWebGenArgs&) = delete;
+  RPWebGenArgs& operator=(const RPWebGenArgs&) = delete;
+  virtual ~RPWebGenArgs();
+
+  // Each builds the URL of its script file into lastUrl: 0, or kNoScriptFile when the file setting is empty
+  // (lastUrl untouched).
+  virtual std::int32_t MakeCommonJSUrl();
+  virtual std::int32_t MakeDateJSUrl();
+  virtual std::int32_t MakeNumberJSUrl();
+  virtual std::int32_t MakeStringJSUrl();
+  virtual std::int32_t MakeUserJSUrl();
+  // The browser rules, given the text behind "compatible;" (Internet Explorer, Opera) or the Mozilla version
+  // text (Netscape). The base sets the browser and its version; the page kinds add their switches.
+  virtual void ApplyMSIE(std::u16string_view text);
+  virtual void ApplyNetscape(std::u16string_view mozillaVersion);
+  virtual void ApplyOpera(std::u16string_view text);
+
+  // The URL of `file` under resourceBase into `out`, which has room for `capacity` characters (the terminator
+  // included): 0, or kUrlDoesNotFit.
+  std::int32_t MakeResourceUrl(std::u16string_view file, std::u16string& out, std::size_t capacity) const;
+
+  // Script files.
+  TextRef resourceBase, commonJSFile, dateJSFile, numberJSFile, stringJSFile, userJSFile;
+  std::u16string lastUrl;                              // built by the URL builders
+  std::unordered_set<std::u16string> includedScripts;  // URLs already referenced by this document
+  RPInstance* instance = nullptr;
+  std::uint32_t uniqueNumber = 0;
+  bool xmlWeb = false;
+  bool hostedWeb = false;
+  bool gridStyle = false;
+  bool inputForm = false;
+  bool forceElementEvents = false;  // set by the driver
+  bool rowFocusIndicator = false;
+  bool renderBackground = false, renderForeground = false, renderGraph = false, renderGobsInZeroHeightBand = false;
+  bool queryModeRendering = false, shareDataRendering = false, shareDataRenderingAsSlave = false;
+  bool kfNetButtonRendering = false, kfNetReadOnlyEvents = false;
+  bool suppressDynamicOptions = false, suppressEditEditFormat = false, highlightText = false;
+  bool disableDataContext = false, disableRowSelectedState = false, controlDisable = false;
+  bool standardCompliant = false, clientCallbackable = false, pageCallbackRendering = false;
+  std::int32_t pagingMethod = 0;       // 0 postback, 1 callback, 2 xmlclientside
+  TextRef formAction;                  // set by the driver
+  std::int32_t firstRowOverride = -1;  // set by the driver; -1 none
+  std::int32_t endRowOverride = -1;    // set by the driver; -1 none
+  bool generateJavaScript = true;
+  bool generateDDRPFrames = true;
+  bool clientEvents = true, clientValidation = true, clientScriptable = false, clientFormatting = true,
+       clientComputedFields = true;
+  bool firstOnPage = true;
+  bool javaScript40 = false;
+  bool dynamicEventHook = false;
+  bool isInternetExplorer = false, isNetscape = false, isOpera = false;
+  std::int32_t browserVersion = 0;
+  std::int32_t tabIndexBase = 0;
+  bool controlsAsKfStyle = false;
+  std::int32_t pageSize = 0;  // never negative
+  std::int32_t firstRow = 0;
+  std::int32_t pagingState1 = 0;
+  std::u16string objectName;  // every "-" turned into "_"
+  TextRef masterObjectName;
+  TextRef userAgent;
+  std::u16string treeMinusIconUrl = u"./fn1498minusxp.bmp";
+  std::u16string treePlusIconUrl = u"./fn1499plusxp.bmp";
+  const RPNameValueList* selfLink = nullptr;
+  bool encodeSelfLinkArgs = true;
+  bool doubleClickedEvent = false, rButtonDownEvent = false;
+
+  // The instance's kept generator state (null when the instance has no "htmlgen" settings).
+  RPHTMLGenRuntime* runtime = nullptr;
+
+ private:
+  std::int32_t MakeScriptUrl(const TextRef& file);
+};
+
+class RPHTMLGenArgs : public RPWebGenArgs {
+ public:
+  // `readsBrowser` false writes for no browser in particular (the text export): the "browser" setting is not read.
+  RPHTMLGenArgs(RPInstance& instance, bool stampsInstance, bool readsBrowser = true);
+  ~RPHTMLGenArgs() override;
+
+  void ApplyMSIE(std::u16string_view text) override;
+  void ApplyNetscape(std::u16string_view mozillaVersion) override;
+  void ApplyOpera(std::u16string_view text) override;
+
+  // The script-file includes; each writes nothing when its file is empty or already included. `placement` 1
+  // closes the open script block first and reopens a plain one afterwards.
+  void WriteCommonJSInclude(bool placement);
+  void WriteDateJSInclude(bool placement);
+  void WriteNumberJSInclude(bool placement);
+  void WriteStringJSInclude(bool placement);
+  void WriteUserJSInclude(bool placement);
+
+  bool netscapeLayers = false;
+  bool webControl = false;  // the instance's web-control flag; the driver may overwrite it
+  bool useStyleSheet = false;
+  bool html40 = false;
+  // Objects are placed at absolute positions; the table, grid and text renderers clear it.
+  bool freeLayout = true;
+  bool noWrap = false;
+  std::int32_t border = -1, cellSpacing = -1, cellPadding = -1;
+  std::int32_t width = 0;
+  std::unique_ptr<RPHTML32> tagWriter;
+
+ private:
+  void ApplyHTMLRule(std::int32_t javaScript40, std::int32_t useStyleSheet, std::int32_t html40,
+                     std::int32_t generateJavaScript);
+  void WriteScriptInclude(std::int32_t (RPWebGenArgs::*makeUrl)(), bool placement);
+};
+
+// The tag writer of a page: HTML 4.0, HTML 3.2 with a style sheet, or plain HTML 3.2, as the arguments ask.
+std::unique_ptr<RPHTML32> rpMakeHTMLTagWriter(const RPHTMLGenArgs& args);
+
+// Recognises the browser named by `args.userAgent` and applies the matching rule of `args`. An unrecognised
+// text leaves every browser field as it is, with browserVersion 0.
+void rpParseUserAgent(RPWebGenArgs& args);
+
+// Turns every "-" of `name` into "_" (a client identifier).
+void rpNameToIdentifier(std::u16string& name);
+
+}  // namespace rp

@@ -1,0 +1,91 @@
+// The web and text doors as a host calls them: the HTML form of a row range and the laid-out text export.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "engine_fixture.h"
+#include "recordpane/control.h"
+#include "recordpane/window.h"
+
+namespace rp::testing {
+namespace {
+
+std::u16string Ascii(std::string_view text) {
+  return std::u16string(text.begin(), text.end());
+}
+const RPChar* C(const std::u16string& text) {
+  return reinterpret_cast<const RPChar*>(text.c_str());
+}
+
+class WebExports : public EngineFixture {
+ protected:
+  RPHwnd NewObject() {
+    const std::u16string definition = Ascii(
+        "release 11.5;\ndetail(height=20)\n"
+        "table(column=(type=long name=id dbname=\"t.id\") column=(type=char(20) name=name dbname=\"t.name\"))\n"
+        "column(band=detail id=1 x=\"0\" y=\"0\" height=\"20\" width=\"50\" name=id)\n"
+        "column(band=detail id=2 x=\"60\" y=\"0\" height=\"20\" width=\"100\" name=name)\n"
+        "data(1, \"row-one\", 2, \"row-two\", 3, \"row-three\")");
+    RPObject object = rpCompile(C(definition), nullptr, 0, nullptr);
+    EXPECT_NE(object, nullptr);
+    handles.push_back(reinterpret_cast<InstanceHandle>(object));
+    return rpCreateWindow(nullptr, nullptr, 0x40000000u, 0, 0, 200, 100, H(parent), 7, nullptr, object);
+  }
+
+  // The form text of rows first to last, or the status.
+  std::string Form(RPHwnd window, int first, int last) {
+    RPChar* form = nullptr;
+    RPChar* style = nullptr;
+    const std::u16string action = u"post.cgi";
+    const int32_t status = rpGenerateHTMLForm(window, &form, &style, C(action), first, last, 0, 0, 0);
+    if (status != 0) return "status " + std::to_string(status);
+    std::string text;
+    for (const RPChar* c = form; c != nullptr && *c != 0; ++c) text.push_back(static_cast<char>(*c));
+    EXPECT_NE(style, nullptr);
+    rpStgFree(form);
+    rpStgFree(style);
+    return text;
+  }
+};
+
+TEST_F(WebExports, TheFormShowsItsRowsCutToTheRowsThereAre) {
+  const RPHwnd window = NewObject();
+  ASSERT_NE(window, 0u);
+  struct Case {
+    int first, last;
+    bool one, two, three;
+  };
+  const Case cases[] = {
+      {0, 0, true, true, true}, {2, 2, false, true, false}, {2, 99, false, true, true}, {9, 99, false, false, false}};
+  for (const Case& c : cases) {
+    const std::string form = Form(window, c.first, c.last);
+    EXPECT_EQ(form.find("row-one") != std::string::npos, c.one) << c.first << " " << c.last << "\n" << form;
+    EXPECT_EQ(form.find("row-two") != std::string::npos, c.two) << c.first << " " << c.last;
+    EXPECT_EQ(form.find("row-three") != std::string::npos, c.three) << c.first << " " << c.last;
+  }
+  EXPECT_EQ(Form(0, 0, 0), "status -5");
+}
+
+TEST_F(WebExports, TheTextExportWritesItsFileOrFails) {
+  const RPHwnd window = NewObject();
+  ASSERT_NE(window, 0u);
+  const std::string path = ::testing::TempDir() + "web-exports-" + std::to_string(::getpid()) + ".txt";
+  const std::u16string file = Ascii(path), missing = Ascii(::testing::TempDir() + "no/such/folder/x.txt");
+  const std::u16string tab = u"\t", none, lineEnd = u"\n";
+  EXPECT_EQ(rpSaveAsAscii(window, C(file), C(tab), C(none), C(lineEnd), 0), 1);
+  std::ifstream in(path, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "1\trow-one\t\n2\trow-two\t\n3\trow-three\t\n");
+  EXPECT_EQ(rpSaveAsAscii(window, C(missing), C(tab), C(none), C(lineEnd), 0), -1);
+  EXPECT_EQ(rpSaveAsAscii(window, nullptr, C(tab), C(none), C(lineEnd), 0), -1);
+  EXPECT_EQ(rpSaveAsAscii(0, C(file), C(tab), C(none), C(lineEnd), 0), -1);
+  std::remove(path.c_str());
+}
+
+}  // namespace
+}  // namespace rp::testing

@@ -1,0 +1,557 @@
+// The HTML renderer: the markup of pages, the page state and the client rows, the ids of bands and objects, cell
+// fonts and tab indexes, regional formats and the texts made ready for markup.
+
+#include "engine/web/html_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/instance.h"
+#include "engine/core/recordpane.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/item_operations.h"
+#include "engine/data/item_primitives.h"
+#include "engine/data/stored_rows.h"
+#include "engine/gobs/object_record.h"
+#include "engine/settings/generator_records.h"
+#include "engine/web/html/html32_writer.h"
+#include "engine/web/html_label_text.h"
+#include "engine/web/render_job.h"
+#include "engine/web/web_gen_args.h"
+#include "runtime/files/atomic_file.h"
+#include "runtime/files/temp_file.h"
+#include "runtime/settings/settings.h"
+#include "support/compile_fixture.h"
+
+namespace rp::testing {
+namespace {
+
+// A renderer that writes every object of a band in list order, the way the layout renderers' regions call it:
+// each object's cell prepared for the row, then written when visible.
+class FlowRenderer final : public RPHTMLRenderer {
+ public:
+  using RPHTMLRenderer::RPHTMLRenderer;
+
+  void RenderBand(RPBandRecord& band, std::int32_t row, bool fixedBand) override {
+    RenderBandThroughRegion(band, row, fixedBand);
+  }
+  std::unique_ptr<RPTextRegion> CreateRegion(RPBandRecord& band) override {
+    return std::make_unique<Region>(*this, band);
+  }
+
+ private:
+  class Region final : public RPTextRegion {
+   public:
+    Region(FlowRenderer& renderer, RPBandRecord& band) : renderer_(renderer), band_(band) {}
+    void Render(std::int32_t row, bool fixedBand, std::int32_t) override {
+      if (row == kPageBreakRow) return;
+      for (const auto& object : band_.objects) {
+        RPCellStyle cell;
+        rpInitCellStyle(cell);
+        std::u16string text;
+        renderer_.PrepareCell(object.get(), cell, text, fixedBand ? 0 : row, 0x20000000u, nullptr);
+        renderer_.WriteObjectIfVisible(object.get(), &cell, nullptr, text);
+      }
+    }
+
+   private:
+    FlowRenderer& renderer_;
+    RPBandRecord& band_;
+  };
+};
+
+// Orders: a long key, a customer name, a date, a time stamp (held as text) and an amount.
+constexpr std::string_view kOrders =
+    "release 11.5;\nrecordpane(units=1)\ndetail(height=24)\n"
+    "table(column=(type=long name=id dbname=\"o.id\" key=yes) column=(type=char(40) name=customer "
+    "dbname=\"o.customer\") column=(type=date name=due dbname=\"o.due\") column=(type=timestamp name=stamp "
+    "dbname=\"o.stamp\") column=(type=number name=amount dbname=\"o.amount\") retrieve=\"select * from o\" "
+    "update=\"o\" updatewhere=0)\n"
+    "column(band=detail id=1 x=\"0\" y=\"0\" height=\"20\" width=\"60\" name=id)\n"
+    "column(band=detail id=2 x=\"60\" y=\"0\" height=\"20\" width=\"200\" name=customer tabsequence=10 "
+    "font.face=\"Arial\" font.height=\"-10\" font.family=\"2\")\n"
+    "column(band=detail id=3 x=\"260\" y=\"0\" height=\"20\" width=\"100\" name=due)\n"
+    "column(band=detail id=4 x=\"360\" y=\"0\" height=\"20\" width=\"160\" name=stamp)\n"
+    "column(band=detail id=5 x=\"520\" y=\"0\" height=\"20\" width=\"80\" name=amount)\n"
+    "data(4294967, \"it's ~5\", 2024-03-09, \"2024-03-09 10:11:12.000013\", 1.5, "
+    "500000, \"Ann & <Bo>\", null, null, null, "
+    "7, \"Cy\", 2020-01-31, null, 2.25)\n";
+
+std::unique_ptr<RPInstance> Make(std::string_view definition) {
+  Compiled compiled = Compile(definition);
+  EXPECT_NE(compiled.instance, nullptr) << compiled.error;
+  if (compiled.instance != nullptr) rpBringUpRows(*compiled.instance);
+  return std::move(compiled.instance);
+}
+
+// A renderer bound to the instance, with arguments that its page switches can be set on.
+using Adjust = std::function<void(RPHTMLGenArgs&)>;
+
+std::unique_ptr<FlowRenderer> Bound(RPInstance& instance, const Adjust& adjust = nullptr) {
+  auto args = std::make_unique<RPHTMLGenArgs>(instance, true);
+  if (adjust != nullptr) adjust(*args);
+  auto renderer = std::make_unique<FlowRenderer>(std::move(args));
+  renderer->Begin(instance);
+  return renderer;
+}
+
+std::string Page(RPInstance& instance, const Adjust& adjust = nullptr) {
+  auto args = std::make_unique<RPHTMLGenArgs>(instance, true);
+  if (adjust != nullptr) adjust(*args);
+  FlowRenderer renderer(std::move(args));
+  std::u16string out;
+  RPRenderJob(renderer, instance).Run(&out, false);
+  renderer.FinishPage(out);
+  return A(out);
+}
+
+TEST(HtmlLabelText, LabelsAndBlanksLeaveAsMarkup) {
+  struct Case {
+    std::u16string_view label;
+    std::string markup;
+    std::string plain;
+  };
+  const Case cases[] = {
+      {u"Save && Exit", "Save &amp; Exit", "Save & Exit"},
+      {u"&Open", "Open", "Open"},
+      {u"a&nbsp;b", "a&nbsp;b", "a&nbsp;b"},
+      {u"<b>\"x\"</b>", "&lt;b&gt;&quot;x&quot;&lt;/b&gt;", "<b>\"x\"</b>"},
+  };
+  for (const Case& c : cases) {
+    std::u16string markup;
+    rpLabelToMarkup(markup, c.label);
+    EXPECT_EQ(A(markup), c.markup) << A(c.label);
+    EXPECT_EQ(A(rpLabelToPlainText(c.label)), c.plain) << A(c.label);
+  }
+  std::u16string out;
+  rpSpacesToNbsp(out, u"a b", 3, 0);
+  EXPECT_EQ(A(out), "a&nbsp;b");
+  rpSpacesToNbsp(out, u"a b", 1, 0);
+  EXPECT_EQ(A(out), "a");
+  rpSpacesToNbsp(out, u"<a> b", 5, 0);
+  EXPECT_EQ(A(out), "&lt;a&gt;&nbsp;b");
+  // Within a limit of 8 (terminator included): "a" fits, "&nbsp;" does not and is left out, "b" still fits.
+  rpSpacesToNbsp(out, u"a b", 3, 4);
+  EXPECT_EQ(A(out), "ab");
+}
+
+// Regional settings from a settings file of the test's own, dropped again at the end.
+class Regional : public ::testing::Test {
+ protected:
+  void Use(const std::string& intl) {
+    dir_ = runtime::TempDirectory::Create("rp-web-intl");
+    ASSERT_TRUE(dir_);
+    const std::string path = dir_->Path() + "/settings.ini";
+    ASSERT_TRUE(runtime::WriteFileAtomically(path, "[intl]\n" + intl));
+    ::setenv(runtime::kSettingsFileVariable, path.c_str(), 1);
+    runtime::ReloadSettings();
+  }
+  void TearDown() override {
+    ::unsetenv(runtime::kSettingsFileVariable);
+    runtime::ReloadSettings();
+  }
+  std::optional<runtime::TempDirectory> dir_;
+};
+
+TEST_F(Regional, CurrencyFormatsFollowTheSettings) {
+  Use("iCurrDigits=2\n");
+  std::u16string positive, negative;
+  RPHTMLRenderer::GetPositiveCurrencyFormat(positive);
+  RPHTMLRenderer::GetNegativeCurrencyFormat(negative);
+  EXPECT_EQ(A(positive), "$#,##0.00");
+  EXPECT_EQ(A(negative), "($#,##0.00)");
+  Use("sDecimal=,\nsThousand=.\niNegCurr=8\n");
+  positive.clear(), negative.clear();
+  RPHTMLRenderer::GetPositiveCurrencyFormat(positive);
+  RPHTMLRenderer::GetNegativeCurrencyFormat(negative);
+  EXPECT_EQ(A(positive), "$#.##0,00");
+  EXPECT_EQ(A(negative), "-#.##0,00 $");
+  Use("iCurrDigits=0\niNegCurr=16\n");
+  positive.clear(), negative.clear();
+  RPHTMLRenderer::GetPositiveCurrencyFormat(positive);
+  RPHTMLRenderer::GetNegativeCurrencyFormat(negative);
+  EXPECT_EQ(A(positive), "$#,##0");
+  EXPECT_EQ(A(negative), "($#,##0)");
+}
+
+TEST_F(Regional, EditMasks) {
+  struct Case {
+    std::string shortDate;
+    std::string mask;
+  };
+  for (const Case& c : {Case{"M/d/yyyy", "mm/dd/yyyy"}, Case{"d.M.yy", "dd.mm.yy"}, Case{"dd-MMM-yy", "dd-mmm-yy"},
+                        Case{"yyyy-M-d", "yyyy-mm-dd"}}) {
+    Use("sShortDate=" + c.shortDate + "\n");
+    EXPECT_EQ(A(RPHTMLRenderer::GetShortDateMask()), c.mask) << c.shortDate;
+  }
+  Use("iTime=0\n");
+  EXPECT_EQ(A(RPHTMLRenderer::GetTimeMask(false)), "hh:mm:ss AM/PM");
+  EXPECT_EQ(A(RPHTMLRenderer::GetTimeMask(true)), "hh:mm:ss:fff");
+  Use("iTime=1\nsTime=.\n");
+  EXPECT_EQ(A(RPHTMLRenderer::GetTimeMask(false)), "hh.mm.ss");
+  EXPECT_EQ(A(RPHTMLRenderer::GetClientTimeFormat()), "hh.mm.ss");
+
+  struct Currency {
+    std::u16string_view format;
+    std::string settings, mask, suffix;
+    bool leads;
+  };
+  const Currency currencies[] = {
+      {u"[currency(7)]", "", "$##,###.00", "$", true},
+      {u"[currency]", "", "$##,###.00", "$", true},
+      {u"[currency(8)]", "", "$###,###.00", "$", true},
+      {u"[currency(1)]", "", "$.00", "$", true},
+      {u"[currency]", "iCurrency=3\n", "##,###.00 $", " $", false},
+  };
+  for (const Currency& c : currencies) {
+    Use("sCurrency=$\n" + c.settings);
+    std::u16string mask, suffix;
+    bool leads = false;
+    RPHTMLRenderer::BuildCurrencyMask(c.format, mask, suffix, leads);
+    EXPECT_EQ(A(mask), c.mask) << A(c.format);
+    EXPECT_EQ(A(suffix), c.suffix) << A(c.format);
+    EXPECT_EQ(leads, c.leads) << A(c.format);
+  }
+}
+
+TEST(HtmlRenderer, CountsWrappedLines) {
+  auto instance = Make(kOrders);
+  auto renderer = Bound(*instance);
+  EXPECT_EQ(renderer->CountWrappedLines(u"abc def ghi", 5, true, -1), 3);
+  EXPECT_EQ(renderer->CountWrappedLines(u"abcdefghij", 4, false, -1), 3);
+  EXPECT_EQ(renderer->CountWrappedLines(u"", 4, true, -1), 1);
+  EXPECT_EQ(renderer->CountWrappedLines(u"abc def ghi", 5, true, 2), 3);
+  EXPECT_EQ(renderer->CountWrappedLines(u"ab\r\ncd\nef", 5, true, -1), 3);
+}
+
+TEST(HtmlRenderer, PageStateWritesEveryTypeAsTheParserReadsIt) {
+  auto instance = Make(kOrders);
+  auto renderer = Bound(*instance);
+  RPTableRecord& table = *instance->table;
+  std::u16string state;
+  renderer->WriteContext(state);
+  const std::string unique = std::to_string(renderer->Arguments()->uniqueNumber);
+  // Nothing changed: the header and an empty main part.
+  EXPECT_EQ(A(state), "(htmlrp 0)(" + unique + " )");
+
+  // A changed name lists only its own column; the key is the row's id.
+  const std::u16string name = u"Bo's \"shop\"\n";
+  ASSERT_EQ(rpSetItemFromText(table, 2, 2, &name, 0), 0);
+  const std::u16string stamp = u"2024-03-09 10:11:12.000013";
+  ASSERT_EQ(rpSetItemFromText(table, 2, 4, &stamp, 0), 0);
+  state.clear();
+  renderer->WriteRowChanges(state);
+  EXPECT_EQ(A(state), "(" + unique +
+                          " (ModifyRow 1 ((1 0 '500000')) ((2 0 'Bo~'s ~\"shop~\"~n')"
+                          "(4 0 '2024-03-09 10:11:12.000013'))))");
+
+  // Items by type, null, and the date and time stamp quoted.
+  std::u16string items;
+  renderer->WriteContextItem(items, table, 2, RPItemValue{});
+  RPItemValue date;
+  ColumnType type{};
+  tblGetItemValue(table, 0, 1, 3, false, date, type);
+  renderer->WriteContextItem(items, table, 3, date);
+  EXPECT_EQ(A(items), "(2 1 )(3 0 '2024-03-09')");
+}
+
+TEST(HtmlRenderer, PageStateLeavesBlobItemsOut) {
+  auto instance = Make(
+      "release 11.5;\nrecordpane(units=1)\ndetail(height=20)\n"
+      "table(column=(type=long name=id dbname=\"t.id\" key=yes) column=(type=blob name=pic dbname=\"t.pic\") "
+      "column=(type=char(5) name=note dbname=\"t.note\"))\n"
+      "column(band=detail id=1 x=\"0\" y=\"0\" height=\"20\" width=\"60\" name=id)\n");
+  ASSERT_EQ(instance->presentation->InsertRow(0, 0, 0), 1);
+  RPTableRecord& table = *instance->table;
+  ASSERT_EQ(tblSetItem(table, 0, 1, 1, 12, RPItemValue(std::int32_t{5})), 0);
+  auto blob = std::make_shared<RPBlobValue>();
+  blob->bytes = {1, 2, 3};
+  ASSERT_EQ(table.primary->PutItem(0, 2, RPItemValue(blob)), ItemAccess::Done);
+  auto renderer = Bound(*instance, [](RPHTMLGenArgs& a) { a.disableRowSelectedState = true; });
+  std::u16string state;
+  renderer->WriteRowChanges(state);
+  const std::string unique = std::to_string(renderer->Arguments()->uniqueNumber);
+  // The new row lists its key and its null note; the blob is left out, so the posted state parses.
+  EXPECT_EQ(A(state), "(" + unique + " (InsertRow 0 ((1 0 '5')(3 1 ))))");
+}
+
+TEST(HtmlRenderer, ClientRowLiteralsCountFromTheStoredYearAndMonth) {
+  auto instance = Make(kOrders);
+  auto renderer = Bound(*instance);
+  RPTableRecord& table = *instance->table;
+  struct Case {
+    int column;
+    std::int32_t row;
+    std::string literal;
+  };
+  const Case cases[] = {
+      {3, 1, "new RP_DateClass(124,2,9)"},
+      {4, 1, "\"2024-03-09 10:11:12.000013\""},  // a time stamp is text
+      {2, 2, "\"Ann & \\u003CBo\\u003E\""},
+      {3, 2, "null"},
+      {5, 3, "2.25"},
+  };
+  for (const Case& c : cases) {
+    RPItemValue value;
+    ColumnType type{};
+    tblGetItemValue(table, 0, c.row, c.column, false, value, type);
+    std::u16string out;
+    renderer->WriteScriptValue(out, table, static_cast<std::int16_t>(c.column), value);
+    EXPECT_EQ(A(out), c.literal) << c.column << " " << c.row;
+  }
+}
+
+// A template of the test's own for the sections the row script and the events use.
+constexpr char16_t kTemplate[] =
+    u"#s RowCreation $N.rows[$R] = new HTRP_RowClass(#es\n"
+    u"#s RowInfoCreationWithKey $N.rowInfos[$R] = new HTRP_RowInfoClass($N.rows[$R][0].rowId#es\n";
+
+TEST(HtmlRenderer, EveryRowGetsItsScript) {
+  auto instance = Make(kOrders);
+  const Adjust control = [](RPHTMLGenArgs& a) {
+    a.webControl = true;
+    a.inputForm = true;
+    a.clientScriptable = true;
+    a.objectName = u"orders";
+  };
+  // Without the client script template no row script is written.
+  EXPECT_EQ(Page(*instance, control).find("HTRP_RowClass"), std::string::npos);
+  auto args = std::make_unique<RPHTMLGenArgs>(*instance, true);
+  control(*args);
+  FlowRenderer renderer(std::move(args));
+  renderer.SetTemplateText(kTemplate);
+  std::u16string out;
+  RPRenderJob(renderer, *instance).Run(&out, false);
+  const std::string page = A(out);
+  const std::size_t row1 = page.find("orders.rows[1] = new HTRP_RowClass(\"((1 0 \\u0027500000\\u0027))\",0,500000,");
+  ASSERT_NE(row1, std::string::npos) << page;
+  EXPECT_NE(page.find("orders.rowInfos[1] = new HTRP_RowInfoClass(orders.rows[1][0].rowId,2);"), std::string::npos)
+      << page;
+  // The writer collects the row scripts ahead of the markup, in row order.
+  EXPECT_LT(page.find("orders.rows[0]"), row1);
+  EXPECT_LT(row1, page.find("Ann &amp; &lt;Bo&gt;"));
+}
+
+TEST(HtmlRenderer, FormRowsAreCutToTheRowsThereAre) {
+  auto instance = Make(kOrders);
+  struct Case {
+    std::int32_t first, end;
+    std::int32_t wantFirst, wantEnd;
+  };
+  for (const Case& c : {Case{1, -1, 1, 3}, Case{1, 50, 1, 3}, Case{0, 2, 0, 2}, Case{9, 12, 3, 3}}) {
+    auto args = std::make_unique<RPHTMLGenArgs>(*instance, true);
+    args->webControl = false;
+    args->inputForm = true;
+    args->firstRowOverride = c.first;
+    args->endRowOverride = c.end;
+    FlowRenderer renderer(std::move(args));
+    renderer.Begin(*instance);
+    std::int32_t first = 0, end = 0, step = 0;
+    renderer.GetRowRange(first, end, step);
+    EXPECT_EQ(first, c.wantFirst) << c.first << ".." << c.end;
+    EXPECT_EQ(end, c.wantEnd) << c.first << ".." << c.end;
+  }
+}
+
+TEST(HtmlRenderer, IdsOfBandsAndObjects) {
+  auto instance = Make(
+      "release 11.5;\nrecordpane(units=1)\nheader[1](height=20)\nheader[2](height=20)\ndetail(height=20)\n"
+      "table(column=(type=char(10) name=a dbname=\"t.a\"))\n"
+      "group(level=1 header.height=10 trailer.height=10 by=(\"a\"))\n"
+      "text(band=header[1] x=\"0\" y=\"0\" height=\"10\" width=\"40\" text=\"price\" name=price)\n"
+      "column(band=detail id=1 x=\"0\" y=\"0\" height=\"10\" width=\"40\" name=a)\n"
+      "data(\"x\", \"y\")\n");
+  auto renderer = Bound(*instance, [](RPHTMLGenArgs& a) { a.objectName = u"orders"; });
+  ASSERT_EQ(instance->headers.size(), 2u);
+  EXPECT_EQ(A(renderer->GetBandId(instance->headers[0].get(), 0)), "orders_header");
+  EXPECT_EQ(A(renderer->GetBandId(instance->headers[1].get(), 0)), "orders_header1");
+  EXPECT_EQ(A(renderer->GetBandId(instance->detail.get(), 4)), "orders_detail_4");
+  ASSERT_EQ(instance->groups.size(), 1u);
+  EXPECT_EQ(A(renderer->GetBandId(instance->groups[0]->header.get(), 3)), "orders_groupheader1_3");
+  EXPECT_EQ(renderer->GetBandId(nullptr, 0), nullptr);
+  renderer->SetRow(1, true);
+  RPObjectRecord* header = instance->headers[0]->objects[0].get();
+  RPObjectRecord* column = instance->detail->objects[0].get();
+  EXPECT_EQ(A(renderer->GetObjectId(header, -1)), "price");
+  EXPECT_EQ(A(renderer->GetObjectId(column, -1)), "a_1");
+  EXPECT_EQ(A(renderer->GetObjectId(column, 2)), "a_2_1");
+  std::int32_t kind = -1, level = -1;
+  renderer->GetBandKind(instance->groups[0]->trailer.get(), kind, level);
+  EXPECT_EQ(kind, 5);
+  EXPECT_EQ(level, 0);
+  renderer->GetObjectBandKind(header, kind, level);
+  EXPECT_EQ(kind, 1);
+}
+
+TEST(HtmlRenderer, CellFontsNameACssFamily) {
+  auto instance = Make(
+      "release 11.5;\nrecordpane(units=1)\ndetail(height=24)\n"
+      "table(column=(type=char(10) name=a dbname=\"t.a\") column=(type=char(10) name=b dbname=\"t.b\"))\n"
+      "column(band=detail id=1 x=\"0\" y=\"0\" height=\"20\" width=\"60\" name=a font.face=\"Arial\" "
+      "font.height=\"-10\" font.family=\"2\")\n"
+      "column(band=detail id=2 x=\"60\" y=\"0\" height=\"20\" width=\"60\" name=b font.face=\"Courier New\" "
+      "font.height=\"-9\" font.family=\"7\" font.pitch=\"1\")\n"
+      "data(\"x\", \"y\")\n");
+  struct Case {
+    Adjust adjust;
+    int object;
+    std::string font;
+  };
+  const Case cases[] = {
+      {nullptr, 0, "10pt \"Arial\", sans-serif"},
+      {[](RPHTMLGenArgs& a) { a.isNetscape = true; }, 0, "10pt Arial, sans-serif"},
+      {nullptr, 1, "9pt \"Courier New\", monospace"},
+  };
+  for (const Case& c : cases) {
+    auto renderer = Bound(*instance, c.adjust);
+    RPCellStyle cell;
+    rpInitCellStyle(cell);
+    std::u16string text;
+    renderer->PrepareCell(instance->detail->objects[static_cast<std::size_t>(c.object)].get(), cell, text, 0,
+                          0x20000000u, nullptr);
+    EXPECT_EQ(A(cell.fontText), c.font);
+    EXPECT_EQ(cell.fontHeight, c.object == 0 ? 13 : 12);  // points at 96 pixels per inch
+    // Without a background colour of its own an object is white, as it is painted.
+    EXPECT_EQ(cell.backgroundColour, 0xFFFFFF);
+    EXPECT_FALSE(cell.transparentBackground);
+  }
+}
+
+TEST(HtmlRenderer, TabIndexesKeepCountingOnLongPages) {
+  auto instance = Make(kOrders);
+  auto renderer = Bound(*instance, [](RPHTMLGenArgs& a) { a.tabIndexBase = 70000; });
+  RPObjectRecord* customer = instance->detail->objects[1].get();
+  RPCellStyle cell;
+  rpInitCellStyle(cell);
+  std::u16string text;
+  renderer->PrepareCell(customer, cell, text, 2, 0x20000000u, nullptr);
+  EXPECT_EQ(A(text), "Cy");
+  EXPECT_EQ(cell.tabStop, TabStop::Index);
+  // Row 2 of a one-column tab sequence, past what 16 bits hold.
+  EXPECT_EQ(cell.tabOrder, 70000 + 2);
+  RPObjectRecord* id = instance->detail->objects[0].get();  // outside the tab sequence
+  rpInitCellStyle(cell);
+  renderer->PrepareCell(id, cell, text, 0, 0x20000000u, nullptr);
+  EXPECT_NE(cell.tabStop, TabStop::Index);
+}
+
+// Edit styles: a password is never shown, check values reach attributes and script escaped.
+constexpr std::string_view kStyles =
+    "release 11.5;\nrecordpane(units=1)\ndetail(height=60)\n"
+    "table(column=(type=char(20) name=secret dbname=\"t.secret\") column=(type=char(5) name=flag dbname=\"t.flag\"))\n"
+    "column(band=detail id=1 x=\"0\" y=\"0\" height=\"50\" width=\"100\" name=secret tabsequence=10 "
+    "edit.password=yes font.face=\"Arial\" font.height=\"-8\")\n"
+    "column(band=detail id=2 x=\"100\" y=\"0\" height=\"20\" width=\"60\" name=flag tabsequence=20 "
+    "checkbox.text=\"&Paid\" checkbox.on=\"a~\"b\" checkbox.off=\"<n>\")\n"
+    "data(\"hunter2\", \"<n>\")\n";
+
+TEST(HtmlRenderer, PasswordsAreNeverShown) {
+  auto instance = Make(kStyles);
+  // An input page: a password input, although the cell is high enough for a text area.
+  const std::string input = Page(*instance, [](RPHTMLGenArgs& a) {
+    a.webControl = false;
+    a.inputForm = true;
+  });
+  EXPECT_NE(input.find("TYPE=\"password\""), std::string::npos) << input;
+  EXPECT_EQ(input.find("TEXTAREA"), std::string::npos) << input;
+  // A page without input shows one "*" per character.
+  const std::string table = Page(*instance, [](RPHTMLGenArgs& a) {
+    a.webControl = false;
+    a.inputForm = false;
+  });
+  EXPECT_EQ(table.find("hunter2"), std::string::npos) << table;
+  EXPECT_NE(table.find("*******"), std::string::npos) << table;
+}
+
+TEST(HtmlRenderer, CheckValuesAreEscaped) {
+  auto instance = Make(kStyles);
+  const std::string page = Page(*instance, [](RPHTMLGenArgs& a) {
+    a.webControl = true;
+    a.inputForm = true;
+    a.generateJavaScript = true;
+    a.dynamicEventHook = true;
+    a.isInternetExplorer = true;
+  });
+  EXPECT_NE(page.find(" checkvalue=\"a&quot;b\" uncheckvalue=\"&lt;n&gt;\""), std::string::npos) << page;
+  EXPECT_EQ(page.find("checkvalue=\"a\"b"), std::string::npos) << page;
+  // The label drops its accelerator mark; the box is unchecked for "<n>".
+  EXPECT_NE(page.find(">Paid<"), std::string::npos) << page;
+}
+
+TEST(HtmlRenderer, RadioButtonsListTheCodeTable) {
+  auto instance = Make(
+      "release 11.5;\nrecordpane(units=1)\ndetail(height=60)\n"
+      "table(column=(type=char(2) name=tier dbname=\"t.tier\" values=\"Gold\tG/Silver\tS/Bronze\tB/Tin\tT/"
+      "Lead\tL/\"))\n"
+      "column(band=detail id=1 x=\"0\" y=\"0\" height=\"60\" width=\"120\" name=tier tabsequence=10 "
+      "radiobuttons.columns=2)\n"
+      "data(\"B\")\n");
+  const std::string page = Page(*instance, [](RPHTMLGenArgs& a) {
+    a.webControl = false;
+    a.inputForm = true;
+  });
+  std::size_t radios = 0, breaks = 0;
+  for (std::size_t at = page.find("TYPE=\"radio\""); at != std::string::npos; at = page.find("TYPE=\"radio\"", at + 1)) {
+    ++radios;
+  }
+  for (std::size_t at = page.find("<BR>"); at != std::string::npos; at = page.find("<BR>", at + 1)) ++breaks;
+  EXPECT_EQ(radios, 5u) << page;
+  // Two to a line in flow layout: a break before the third and the fifth entry.
+  EXPECT_EQ(breaks, 2u) << page;
+  EXPECT_NE(page.find("CHECKED VALUE=\"B\""), std::string::npos) << page;
+  EXPECT_NE(page.find(">Bronze"), std::string::npos) << page;
+}
+
+TEST(HtmlRenderer, TablePageWritesEscapedValues) {
+  auto instance = Make(kOrders);
+  const std::string page = Page(*instance, [](RPHTMLGenArgs& a) {
+    a.webControl = false;
+    a.inputForm = false;
+  });
+  EXPECT_NE(page.find("Ann &amp; &lt;Bo&gt;"), std::string::npos) << page;
+  EXPECT_EQ(page.find("<Bo>"), std::string::npos) << page;
+  // The form of a page without input is written only with a form action.
+  EXPECT_EQ(page.find("<FORM"), std::string::npos) << page;
+  const std::string form = Page(*instance, [](RPHTMLGenArgs& a) {
+    a.webControl = false;
+    a.formAction = TextRef(u"post.cgi?a=1&b=2");
+  });
+  EXPECT_NE(form.find("METHOD=\"POST\" ACTION=\"post.cgi?a=1&amp;b=2\""), std::string::npos) << form;
+}
+
+TEST(HtmlRenderer, GraphPicturesComeFromTheHostsCallback) {
+  auto instance = Make(
+      "release 11.5;\nrecordpane(units=1)\ndetail(height=120)\n"
+      "table(column=(type=char(10) name=region dbname=\"t.region\") column=(type=number name=total "
+      "dbname=\"t.total\"))\n"
+      "graph(name=chart band=detail x=\"0\" y=\"0\" width=\"150\" height=\"100\" category=\"region\" "
+      "values=\"sum(total for graph)\")\n"
+      "data(\"North\", 10, \"South\", 20)\n");
+  const Adjust renderGraph = [](RPHTMLGenArgs& a) {
+    a.webControl = false;
+    a.renderGraph = true;
+  };
+  const std::string without = Page(*instance, renderGraph);
+  EXPECT_NE(without.find("SRC=\"\""), std::string::npos) << without;
+  RPHTMLGenRuntime runtime;
+  int calls = 0;
+  runtime.graphImageCallback = [&calls](RPInstance&, RPObjectRecord& graph, std::u16string_view name, std::int32_t row,
+                                        std::u16string& source) {
+    ++calls;
+    source = std::u16string(name) + u"_" + std::u16string(1, static_cast<char16_t>(u'0' + row)) + u".png";
+    return graph.kind == ObjectKind::Graph;
+  };
+  const std::string with = Page(*instance, [&](RPHTMLGenArgs& a) {
+    renderGraph(a);
+    a.runtime = &runtime;
+  });
+  EXPECT_GE(calls, 1);
+  EXPECT_NE(with.find("chart_0.png"), std::string::npos) << with;
+}
+
+}  // namespace
+}  // namespace rp::testing

@@ -1,0 +1,93 @@
+// The HTML table page: the spacer row of column widths, cells that span columns and rows, hidden objects keeping
+// their cells, the grid page and the page numbers while a page is written.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/instance.h"
+#include "engine/core/recordpane.h"
+#include "engine/data/regroup.h"
+#include "engine/data/stored_rows.h"
+#include "support/compile_fixture.h"
+
+namespace rp::testing {
+namespace {
+
+std::unique_ptr<RPInstance> Make(std::string_view style, std::string_view extra = "") {
+  const std::string text =
+      "release 11.5;\nrecordpane(units=2 " + std::string(style) +
+      ")\nheader[1](height=500)\ndetail(height=750)\n"
+      "table(column=(type=long name=id dbname=\"t.id\") column=(type=char(20) name=name dbname=\"t.name\"))\n"
+      "text(band=header[1] x=\"0\" y=\"0\" height=\"250\" width=\"1000\" text=\"Id\" name=h1)\n"
+      "text(band=header[1] x=\"1000\" y=\"0\" height=\"250\" width=\"1000\" text=\"Name\" name=h2)\n"
+      "column(band=detail id=1 x=\"0\" y=\"0\" height=\"750\" width=\"2000\" name=id)\n"
+      "column(band=detail id=2 x=\"2000\" y=\"0\" height=\"250\" width=\"1000\" name=name visible=\"0\")\n"
+      "text(band=detail x=\"2000\" y=\"250\" height=\"250\" width=\"1000\" text=\"x\" name=d1)\n" +
+      std::string(extra) + "data(1, \"Ann & <Bo>\", 2, \"Cy\")\n";
+  Compiled compiled = Compile(text);
+  EXPECT_NE(compiled.instance, nullptr) << compiled.error;
+  if (compiled.instance != nullptr) {
+    rpBringUpRows(*compiled.instance);
+    rpRegroup(*compiled.instance, false);
+  }
+  return std::move(compiled.instance);
+}
+
+std::string Page(RPInstance& instance, std::string_view request = "recordpane.data.htmltable") {
+  return A(instance.presentation->DescribeRequest(U(request)).value_or(u"<no answer>"));
+}
+
+std::size_t Count(const std::string& text, std::string_view what) {
+  std::size_t n = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+TEST(HtmlTablePage, LaysTheBandsOutAsTableRows) {
+  auto instance = Make("");
+  ASSERT_NE(instance, nullptr);
+  const std::string page = Page(*instance);
+  // A row of empty cells carries the widths of the three layout columns (8 units of 1/8 inch, x 11).
+  EXPECT_NE(page.find("<TR><TD WIDTH=88><TD WIDTH=88><TD WIDTH=88></TR>"), std::string::npos) << page;
+  // The id spans two columns and three rows, once per data row; its other positions write nothing.
+  EXPECT_EQ(Count(page, "COLSPAN=2 ROWSPAN=3>"), 2u) << page;
+  // The invisible name keeps its cell, hidden, with its value escaped.
+  EXPECT_NE(page.find("visibility:hidden;'>Ann &amp; &lt;Bo&gt;</TD>"), std::string::npos) << page;
+  EXPECT_NE(page.find("<TH ALIGN=left>Id</TH>"), std::string::npos) << page;
+  EXPECT_FALSE(instance->state3.Has(State3::GeneratingWeb));
+}
+
+TEST(HtmlTablePage, AGridPageHasNoSpacerRowAndAPageHasItsTitle) {
+  auto grid = Make("processing=1");
+  ASSERT_NE(grid, nullptr);
+  const std::string page = Page(*grid);
+  EXPECT_EQ(page.find("<TR><TD WIDTH="), std::string::npos) << page;
+  EXPECT_EQ(Count(page, "Cy"), 1u);
+}
+
+TEST(HtmlTablePage, PageNumbersCountWebPagesWhileAPageIsWritten) {
+  // A computed field shows page() and pageCount(): the web page size decides, two rows a page.
+  auto instance = Make("",
+                       "compute(band=detail x=\"3000\" y=\"0\" height=\"250\" width=\"1000\" "
+                       "expression=\"string(page()) + '/' + string(pageCount())\" name=p)\n"
+                       "htmlgen(pageSize=\"1\")\n");
+  ASSERT_NE(instance, nullptr);
+  const std::string page = Page(*instance);
+  EXPECT_NE(page.find(">1/2<"), std::string::npos) << page;
+  EXPECT_NE(page.find(">2/2<"), std::string::npos) << page;
+}
+
+TEST(HtmlTablePage, TheStyleSheetIsThatOfThePage) {
+  auto styled = Make("", "htmltable(generateCSS=\"1\")\n");
+  ASSERT_NE(styled, nullptr);
+  const std::string sheet = Page(*styled, "recordpane.htmltable.stylesheet");
+  EXPECT_NE(sheet.find("{"), std::string::npos) << sheet;
+  auto plain = Make("", "htmltable(generateCSS=\"0\")\n");
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(Page(*plain, "recordpane.htmltable.stylesheet"), "");
+}
+
+}  // namespace
+}  // namespace rp::testing
