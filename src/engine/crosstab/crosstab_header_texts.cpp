@@ -85,19 +85,29 @@ class HeaderWriter {
     std::replace(shown.begin(), shown.end(), u'\t', u' ');
     std::u16string request = u"create text(band=header[" + Number(band) + u"] text=\"" +
                              runtime::EscapeSyntaxText(shown) + u"\" x=\"" + Number(x) + u"\" y=\"" + Source(left.y) +
-                             u"\" width=\"" + Number(width) + u"\" height=\"" + Source(left.height) +
-                             u"\" alignment=\"2\"";
+                             u"\" width=\"" + Number(width) + u"\" height=\"" + Source(left.height) + u"\"";
+    // The text looks like the label under it: its font, colours, background and border.
+    const auto attribute = [&request](std::u16string_view key, const AttrRef& value) {
+      if (value) request += u" " + std::u16string(key) + u"=\"" + runtime::EscapeSyntaxText(value->source) + u"\"";
+    };
     if (left.font) {
-      const std::pair<std::u16string_view, const AttrRef*> font[] = {
-          {u"font.face", &left.font->face},     {u"font.height", &left.font->height},
-          {u"font.weight", &left.font->weight}, {u"font.family", &left.font->family},
-          {u"font.pitch", &left.font->pitch},   {u"font.charset", &left.font->charset}};
-      for (const auto& [key, value] : font) {
-        if (*value) {
-          request += u" " + std::u16string(key) + u"=\"" + runtime::EscapeSyntaxText((*value)->source) + u"\"";
-        }
-      }
+      const RPFontRecord& font = *left.font;
+      attribute(u"font.face", font.face);
+      attribute(u"font.height", font.height);
+      attribute(u"font.weight", font.weight);
+      attribute(u"font.family", font.family);
+      attribute(u"font.pitch", font.pitch);
+      attribute(u"font.charset", font.charset);
+      attribute(u"font.italic", font.italic);
+      attribute(u"font.underline", font.underline);
+      attribute(u"font.strikethrough", font.strikethrough);
     }
+    attribute(u"color", left.colour);
+    attribute(u"background.mode", left.background.mode);
+    attribute(u"background.color", left.background.colour);
+    attribute(u"border", left.border);
+    // Centred over the run of columns it heads, whichever way the label under it is aligned.
+    request += u" alignment=\"2\"";
     request += u")";
     generated_.presentation->ModifyRequest(request);
   }

@@ -169,6 +169,9 @@ class Rebuild {
     presentation_.Rebuild();
     FitSpanningHeaders();
     Order();
+    // The drop-down children of the new columns retrieve through the retrieval that brought the rows; a reload of
+    // the kept source rows has no connection open and leaves them as they are.
+    if (instance_.table != nullptr) presentation_.ShareDropDownConnection(nullptr, instance_.table->activeTransaction);
     return filled ? 0 : 2;
   }
 

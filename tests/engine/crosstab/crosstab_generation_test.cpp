@@ -154,6 +154,40 @@ TEST_F(CrosstabGeneration, AStaticCrosstabHasAColumnPerGroupWithTotalsAndWritesI
   EXPECT_EQ(source.table->primary->RowCount(), 4);
 }
 
+TEST_F(CrosstabGeneration, HeaderTextsOverColumnGroupsLookLikeTheLabelsUnderThem) {
+  std::string text = Definition(
+      "columns=\"region\" rows=\"product\" values=\"sum(qty for crosstab), sum(price for crosstab)\"", kRows);
+  text.replace(text.find("name=blank_t)"), 13,
+               "name=blank_t color=\"255\" border=\"2\" background.mode=\"0\" background.color=\"65535\" "
+               "font.face=\"Tahoma\" font.height=\"-9\" font.italic=\"1\" font.underline=\"1\")");
+  const Generated made = Generate(Open(text), false);
+  ASSERT_NE(made.instance, nullptr);
+  // Band 1 holds the field's label, band 2 the regions over their two value columns and the total labels, band 3
+  // the labels that the texts above take their look from.
+  ASSERT_EQ(made.instance->headers.size(), 3u);
+  const std::vector<std::u16string> over = HeaderTexts(*made.instance, 1);
+  EXPECT_EQ(over, (std::vector<std::u16string>{u"East", u"West", u"Total Sum Of Qty", u"Total Sum Of Price"}));
+  for (std::size_t band = 0; band < 2; ++band) {
+    for (const auto& object : made.instance->headers[band]->objects) {
+      if (object->kind != ObjectKind::Text) continue;
+      const RPTextPart& part = object->KindPart<RPTextPart>();
+      const std::string shown = S(part.text->source);
+      ASSERT_TRUE(part.font) << shown;
+      for (const auto& [value, expected] :
+           std::vector<std::pair<const AttrRef*, std::u16string>>{{&part.colour, u"255"},
+                                                                  {&part.border, u"2"},
+                                                                  {&part.background.colour, u"65535"},
+                                                                  {&part.alignment, u"2"},
+                                                                  {&part.font->italic, u"1"},
+                                                                  {&part.font->underline, u"1"},
+                                                                  {&part.font->face, u"Tahoma"}}) {
+        ASSERT_TRUE(*value) << shown << " " << S(expected);
+        EXPECT_EQ((*value)->source, expected) << shown;
+      }
+    }
+  }
+}
+
 TEST_F(CrosstabGeneration, WithoutRowsOnlyADynamicCrosstabIsGenerated) {
   const std::string text =
       Definition("columns=\"region\" rows=\"product\" values=\"sum(qty for crosstab), count(price for crosstab)\"", "");

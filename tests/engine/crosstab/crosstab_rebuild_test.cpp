@@ -5,9 +5,12 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "engine/core/edit_record.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_flags.h"
 #include "engine/core/instance_table.h"
@@ -516,6 +519,63 @@ TEST_F(GroupedDynamicCrosstab, ARegeneratedDefinitionBringsItsGroups) {
   ASSERT_EQ(rpTableRetrieve(*instance_, false, nullptr), 1);
   EXPECT_EQ(Cells(), "east 9 1\n");
   EXPECT_EQ(Describe("recordpane.detail.height"), "20");
+}
+
+// The region column shows each region's name from a drop-down child that retrieves by itself.
+class DropDownDynamicCrosstab : public DynamicCrosstab {
+ protected:
+  void SetUp() override {
+    library_ = std::filesystem::path(::testing::TempDir()) / fmt::format("rp-crosstab-dropdown-{}", getpid());
+    std::filesystem::create_directories(library_);
+    std::ofstream(library_ / "dd_region.rps")
+        << "release 11.5;\nrecordpane(units=1)\ndetail(height=18)\n"
+           "table(column=(type=char(20) name=code dbname=\"code\") column=(type=char(40) name=name "
+           "dbname=\"name\") retrieve=\"select code, name from region_name order by name\")\n"
+           "column(name=name band=detail id=2 x=\"0\" y=\"1\" width=\"150\" height=\"16\")\n";
+    DynamicCrosstab::SetUp();
+    if (instance_ == nullptr) return;
+    instance_->libraryList = library_.u16string();
+    instance_->presentation->EnsureHelperObjects();  // the editors of a shown control
+    Exec("create table region_name (code varchar(20), name varchar(40))");
+    Exec("insert into region_name values ('north', 'Nordland'), ('south', 'Sørland')");
+  }
+  void TearDown() override {
+    DynamicCrosstab::TearDown();
+    std::filesystem::remove_all(library_);
+  }
+  std::string Syntax() const override {
+    std::string syntax = kDynamic;
+    const std::string column = "column(name=region band=detail id=1 x=\"4\" y=\"2\" width=\"100\" height=\"16\"";
+    const std::size_t at = syntax.find(column) + column.size();
+    return syntax.insert(at, " ddrp.name=dd_region ddrp.displaycolumn=name ddrp.datacolumn=code ddrp.autoretrieve=yes");
+  }
+  // The rows of the region column's drop-down child; -1 without a child.
+  std::int32_t ChildRows() const {
+    for (RPEditRecord& record : instance_->editRecords) {
+      if (record.dropDownChild && record.dropDownChild->table && record.dropDownChild->table->primary) {
+        return record.dropDownChild->table->primary->RowCount();
+      }
+    }
+    return -1;
+  }
+  std::filesystem::path library_;
+};
+
+TEST_F(DropDownDynamicCrosstab, TheRetrieveSharesItsConnectionWithTheNewDropDownsAReloadDoesNot) {
+  Sales({"('north', 'pear', 3)", "('south', 'apple', 5)"});
+  ASSERT_EQ(rpTableRetrieve(*instance_, false, nullptr), 2);
+  EXPECT_EQ(ChildRows(), 2);
+  EXPECT_TRUE(messages_.empty());
+
+  // Pivoting the kept rows again opens no connection: the remade columns' children stay empty.
+  ASSERT_EQ(Utf16ToUtf8(instance_->presentation
+                            ->ModifyRequest(u"recordpane.crosstab.values=\"sum(qty for crosstab), "
+                                            u"count(qty for crosstab)\"")
+                            .value_or(u"")),
+            "");
+  EXPECT_EQ(instance_->table->ColumnCount(), 6);
+  EXPECT_LE(ChildRows(), 0);
+  EXPECT_TRUE(messages_.empty());
 }
 
 }  // namespace
