@@ -495,7 +495,8 @@ TEST(HtmlRenderer, RadioButtonsListTheCodeTable) {
     a.inputForm = true;
   });
   std::size_t radios = 0, breaks = 0;
-  for (std::size_t at = page.find("TYPE=\"radio\""); at != std::string::npos; at = page.find("TYPE=\"radio\"", at + 1)) {
+  for (std::size_t at = page.find("TYPE=\"radio\""); at != std::string::npos;
+       at = page.find("TYPE=\"radio\"", at + 1)) {
     ++radios;
   }
   for (std::size_t at = page.find("<BR>"); at != std::string::npos; at = page.find("<BR>", at + 1)) ++breaks;
