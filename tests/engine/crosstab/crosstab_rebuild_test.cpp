@@ -490,25 +490,48 @@ TEST_F(GroupedDynamicCrosstab, ObjectChangesReachEveryResultObjectInPlace) {
   EXPECT_EQ(Number(Object("qty_1")->KindPart<RPColumnPart>().background.colour), 255);
 }
 
-// A regenerated definition brings its own groups: the crosstab shows the groups of the definition it is made from
-// and written as, with their by-expressions read against its new columns.
-TEST_F(GroupedDynamicCrosstab, ARegeneratedDefinitionBringsItsGroups) {
+// A crosstab whose lists change keeps its groups: the regenerated definition it is made from and written as holds
+// them, with their by-items read against the new columns and their bands as they were, after the levels the
+// generation makes for outer row fields; those levels are not kept when the row fields change again.
+TEST_F(GroupedDynamicCrosstab, ARegenerationKeepsTheGroups) {
   Sales({"('north', 'pear', 3)", "('south', 'apple', 5)", "('north', 'apple', 1)"});
   ASSERT_EQ(rpTableRetrieve(*instance_, false, nullptr), 2);
   ASSERT_EQ(instance_->groups.size(), 1u);
-  ASSERT_EQ(instance_->presentation->Groups().size(), 1u);
-
-  ASSERT_EQ("", Modify("recordpane.crosstab.values=\"sum(qty for crosstab), count(qty for crosstab)\""));
-  RPInstance& copy = *instance_->crosstabSource;
-  ASSERT_EQ(instance_->groups.size(), copy.groups.size());
-  ASSERT_EQ(instance_->presentation->Groups().size(), copy.groups.size());
-  for (std::size_t g = 0; g < copy.groups.size(); ++g) {
-    EXPECT_EQ(instance_->groups[g]->level, copy.groups[g]->level) << g;
-    ASSERT_EQ(instance_->groups[g]->by.size(), copy.groups[g]->by.size()) << g;
-    EXPECT_NE(instance_->groups[g]->header.get(), copy.groups[g]->header.get()) << g;
+  const auto groupsBy = [](const RPInstance& instance) {
+    std::string by;
+    for (const auto& group : instance.groups) {
+      by += by.empty() ? "" : " ";
+      for (const RPGroupBy& item : group->by) {
+        by += item.expression ? Utf16ToUtf8(item.expression->source)
+                              : Utf16ToUtf8(instance.table->columns[static_cast<std::size_t>(item.column)].name);
+      }
+    }
+    return by;
+  };
+  struct Step {
+    const char* change;
+    const char* groups;
+  };
+  for (const Step& step :
+       {Step{"recordpane.crosstab.values=\"sum(qty for crosstab), count(qty for crosstab)\"", "region"},
+        Step{"recordpane.crosstab.rows=\"product, region\"", "product region"},
+        Step{"recordpane.crosstab.rows=\"region\"", "region"}}) {
+    ASSERT_EQ("", Modify(step.change)) << step.change;
+    RPInstance& copy = *instance_->crosstabSource;
+    for (RPInstance* instance : {instance_, &copy}) {
+      EXPECT_EQ(groupsBy(*instance), step.groups) << step.change;
+      ASSERT_FALSE(instance->groups.empty());
+      const RPGroupRecord& kept = *instance->groups.back();
+      ASSERT_TRUE(kept.header && kept.trailer);
+      EXPECT_EQ(kept.header->height, 10) << step.change;
+      EXPECT_EQ(kept.trailer->height, 12) << step.change;
+    }
+    EXPECT_EQ(instance_->presentation->Groups().size(), instance_->groups.size()) << step.change;
+    EXPECT_NE(instance_->groups[0]->header.get(), copy.groups[0]->header.get());
   }
   const std::string syntax = Describe("recordpane.syntax");
-  EXPECT_EQ(syntax.find("group(") != std::string::npos, !copy.groups.empty()) << syntax;
+  EXPECT_NE(syntax.find("group(level=1 header.height=10 trailer.height=12 by=(\"region\""), std::string::npos)
+      << syntax;
   EXPECT_EQ(instance_->table->ColumnCount(), 6);  // the region, then a sum and a count for each product
 
   // It retrieves and describes its bands as it now stands.
