@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -539,6 +540,24 @@ TEST_F(GroupedDynamicCrosstab, ARegenerationKeepsTheGroups) {
   ASSERT_EQ(rpTableRetrieve(*instance_, false, nullptr), 1);
   EXPECT_EQ(Cells(), "east 9 1\n");
   EXPECT_EQ(Describe("recordpane.detail.height"), "20");
+}
+
+// A property path is resolved as a describe answers it: from the definition copy, and on the crosstab itself
+// when the copy cannot answer.
+TEST_F(GroupedDynamicCrosstab, PropertyPathsResolveAsDescribeAnswers) {
+  Sales({"('north', 'pear', 3)", "('south', 'apple', 5)"});
+  ASSERT_EQ(rpTableRetrieve(*instance_, false, nullptr), 2);
+  for (const char* path : {"recordpane.syntax", "#3.name", "recordpane.trailer.1.height"}) {
+    const std::optional<RPPropertyPath> resolved = rpPropertyPathResolve(instance_, Utf8ToUtf16(path));
+    ASSERT_TRUE(resolved) << path;
+    EXPECT_EQ(resolved->status, 0) << path;
+    EXPECT_EQ(Utf16ToUtf8(resolved->answer), Describe(path)) << path;
+  }
+  // The definition is written without the result columns; the copy has no third column, the crosstab has.
+  EXPECT_EQ(Utf16ToUtf8(rpPropertyPathResolve(instance_, u"recordpane.syntax")->answer).find("qty_1"),
+            std::string::npos);
+  EXPECT_EQ(Utf16ToUtf8(rpPropertyPathResolve(instance_, u"#3.name")->answer), "qty_1");
+  EXPECT_NE(rpPropertyPathResolve(instance_, u"nosuch.x")->status, 0);
 }
 
 }  // namespace
