@@ -318,4 +318,27 @@ TEST(DynamicCrosstab, ATitleOverTheSubtotalsStandsOverEachOfThem) {
   EXPECT_EQ(lines[1], lines[2]);
 }
 
+// A print preview zoomed to fit the window draws the page as the zoom it works out draws it when asked for by
+// number, for a static and a dynamic crosstab alike.
+TEST(CrosstabPreview, AFitZoomDrawsThePageAsItsZoomDoes) {
+  for (const char* example : {"crosstab-static", "crosstab-dynamic"}) {
+    SCOPED_TRACE(example);
+    const auto snapshot = [&](const std::vector<std::string>& modifies, const char* name) {
+      const std::string png = ::testing::TempDir() + "crosstab_preview_" + example + name + ".png";
+      std::remove(png.c_str());
+      std::vector<std::string> args = {kExamples + example + ".rps", "--db", kExamples + "shop.sql", "--retrieve"};
+      for (const std::string& modify : modifies) args.insert(args.end(), {"--modify", modify});
+      args.insert(args.end(), {"--snapshot", png});
+      const ProgramRun run = RunProgram(args);
+      EXPECT_EQ(run.exitCode, 0) << run.err;
+      std::ifstream in(png, std::ios::binary);
+      return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const auto fit = snapshot({"recordpane.print.preview=yes recordpane.print.preview.zoom=-1"}, "fit");
+    const auto zoomed = snapshot({"recordpane.print.preview=yes", "recordpane.print.preview.zoom=73"}, "zoomed");
+    ASSERT_GT(fit.size(), 1000u);
+    EXPECT_TRUE(fit == zoomed) << "the fitted page differs";
+  }
+}
+
 }  // namespace
