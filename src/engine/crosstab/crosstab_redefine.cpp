@@ -43,8 +43,9 @@ bool InstallDefinitionCopy(RPInstance& instance, std::u16string_view syntax) {
   if (compiled == nullptr || compiled->presentation == nullptr) return false;
   compiled->state2.Set(State2::NoMessageBoxes, instance.state2.Has(State2::NoMessageBoxes));
   // The crosstab's groups stay, read against the new columns, after the ones the generation made.
-  if (const RPInstance* previous = instance.crosstabSource.get())
+  if (const RPInstance* previous = instance.crosstabSource.get()) {
     rpCrosstabKeepGroups(*compiled->presentation, *previous);
+  }
   rpFreeCrosstabSource(instance);
   RPInstance& copy = *compiled;
   instance.crosstabSource = std::move(compiled);
