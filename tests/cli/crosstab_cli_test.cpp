@@ -318,4 +318,49 @@ TEST(DynamicCrosstab, ATitleOverTheSubtotalsStandsOverEachOfThem) {
   EXPECT_EQ(lines[1], lines[2]);
 }
 
+// A static crosstab whose column fields change keeps its group, in what it draws from and in what it writes.
+TEST(StaticCrosstab, ItsGroupStaysWhenItsColumnFieldsChange) {
+  std::ifstream in(kExamples + "crosstab-static.rps", std::ios::binary);
+  std::string syntax(std::istreambuf_iterator<char>(in), {});
+  const char* const group = "group(level=1 header.height=9 trailer.height=11 by=(\"category\"  ) )";
+  syntax.insert(syntax.find("\ntext(") + 1, std::string(group) + "\n");
+  const std::string path = ::testing::TempDir() + "grouped_static_crosstab.rps";
+  std::ofstream(path, std::ios::binary) << syntax;
+  // As it stands, and made dynamic first.
+  for (const std::string& kind :
+       {std::string("recordpane.crosstab.columns=\"month, state\""), std::string("recordpane.crosstab.dynamic=yes")}) {
+    const ProgramRun run = RunProgram({path, "--db", kExamples + "shop.sql", "--retrieve", "--modify", kind, "--modify",
+                                       "recordpane.crosstab.columns=\"month\"", "--describe", "recordpane.syntax"});
+    const std::vector<std::string> lines = Lines(run.out);
+    EXPECT_EQ(
+        std::count_if(lines.begin(), lines.end(), [&](const std::string& line) { return line.rfind(group, 0) == 0; }),
+        1)
+        << kind << "\n"
+        << run.out << run.err;
+  }
+}
+
+// A print preview zoomed to fit the window draws the page as the zoom it works out draws it when asked for by
+// number, for a static and a dynamic crosstab alike.
+TEST(CrosstabPreview, AFitZoomDrawsThePageAsItsZoomDoes) {
+  for (const char* example : {"crosstab-static", "crosstab-dynamic"}) {
+    SCOPED_TRACE(example);
+    const auto snapshot = [&](const std::vector<std::string>& modifies, const char* name) {
+      const std::string png = ::testing::TempDir() + "crosstab_preview_" + example + name + ".png";
+      std::remove(png.c_str());
+      std::vector<std::string> args = {kExamples + example + ".rps", "--db", kExamples + "shop.sql", "--retrieve"};
+      for (const std::string& modify : modifies) args.insert(args.end(), {"--modify", modify});
+      args.insert(args.end(), {"--snapshot", png});
+      const ProgramRun run = RunProgram(args);
+      EXPECT_EQ(run.exitCode, 0) << run.err;
+      std::ifstream in(png, std::ios::binary);
+      return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const auto fit = snapshot({"recordpane.print.preview=yes recordpane.print.preview.zoom=-1"}, "fit");
+    const auto zoomed = snapshot({"recordpane.print.preview=yes", "recordpane.print.preview.zoom=73"}, "zoomed");
+    ASSERT_GT(fit.size(), 1000u);
+    EXPECT_TRUE(fit == zoomed) << "the fitted page differs";
+  }
+}
+
 }  // namespace

@@ -260,32 +260,42 @@ int RPRecordpane::DescribeItem(RPSyntaxOutput& output) {
   }
 }
 
-std::optional<std::u16string> RPRecordpane::GetDescribe(RPInstance* instance, std::u16string_view request) {
-  if (instance == nullptr) {
-    return std::nullopt;
-  }
-  // A crosstab with a compiled definition copy answers from the copy; when the copy cannot answer, the whole
-  // request is answered again on the crosstab itself.
+namespace {
+
+// Answers `request` on `instance` and hands the finished output and its status to `take`. A crosstab with a
+// compiled definition copy answers from the copy; when the copy cannot answer, the whole request is answered again
+// on the crosstab itself.
+template <class Take>
+auto DescribeAnswering(RPInstance& instance, std::u16string_view request, Take take) {
   RPInstance* copy =
-      instance->presentationStyle == PresentationStyle::Crosstab && !instance->state2.Has(State2::CrosstabStaticMode)
-          ? instance->crosstabSource.get()
+      instance.presentationStyle == PresentationStyle::Crosstab && !instance.state2.Has(State2::CrosstabStaticMode)
+          ? instance.crosstabSource.get()
           : nullptr;
   if (copy != nullptr && copy->presentation) {
     RPSyntaxOutput redirected;
     redirected.instance = copy;
-    redirected.crosstabOwner = instance;
+    redirected.crosstabOwner = &instance;
     runtime::Tokenizer lexer{std::u16string(request)};
     redirected.tokenizer = &lexer;
-    if (copy->presentation->DescribeItem(redirected) == 0) return std::move(redirected.text);
+    if (copy->presentation->DescribeItem(redirected) == 0) return take(redirected, 0);
   }
   RPSyntaxOutput output;
-  output.instance = instance;
+  output.instance = &instance;
   runtime::Tokenizer lexer{std::u16string(request)};
   output.tokenizer = &lexer;
-  if (instance->presentation) {
-    instance->presentation->DescribeItem(output);
+  const int status = instance.presentation ? instance.presentation->DescribeItem(output) : 0;
+  return take(output, status);
+}
+
+}  // namespace
+
+std::optional<std::u16string> RPRecordpane::GetDescribe(RPInstance* instance, std::u16string_view request) {
+  if (instance == nullptr) {
+    return std::nullopt;
   }
-  return std::move(output.text);
+  return DescribeAnswering(*instance, request, [](RPSyntaxOutput& output, int) {
+    return std::optional<std::u16string>(std::move(output.text));
+  });
 }
 
 std::optional<std::u16string> RPRecordpane::DescribeRequest(std::u16string_view request) {
@@ -328,18 +338,14 @@ std::optional<RPPropertyPath> rpPropertyPathResolve(RPInstance* instance, std::u
   if (instance == nullptr) {
     return std::nullopt;
   }
-  RPSyntaxOutput output;
-  output.instance = instance;
-  runtime::Tokenizer lexer{std::u16string(path)};
-  output.tokenizer = &lexer;
-  RPPropertyPath resolved;
-  if (instance->presentation) {
-    resolved.status = instance->presentation->DescribeItem(output);
-  }
-  resolved.answer = std::move(output.text);
-  resolved.object = output.currentObject;
-  resolved.column = output.currentColumn;
-  return resolved;
+  return DescribeAnswering(*instance, path, [](RPSyntaxOutput& output, int status) {
+    RPPropertyPath resolved;
+    resolved.status = status;
+    resolved.answer = std::move(output.text);
+    resolved.object = output.currentObject;
+    resolved.column = output.currentColumn;
+    return std::optional<RPPropertyPath>(std::move(resolved));
+  });
 }
 
 }  // namespace rp

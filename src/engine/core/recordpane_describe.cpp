@@ -447,7 +447,12 @@ int RPRecordpane::DescribeProperty(RPSyntaxOutput& output, std::u16string_view p
       rpSyntaxWriteLong(output, instance.print.copies);
       return 0;
     case K(u"PRINT.PREVIEW.ZOOM"):
-      rpSyntaxWriteLong(output, instance.previewZoom == 0 ? 100 : instance.previewZoom);
+      // A fit asked for outside the preview has no zoom worked out yet.
+      if (instance.previewZoomFits && !instance.state.Has(State::PrintPreview)) {
+        rpSyntaxWriteLong(output, -1);
+      } else {
+        rpSyntaxWriteLong(output, instance.previewZoom == 0 ? 100 : instance.previewZoom);
+      }
       return 0;
     case K(u"ZOOM"):
       rpSyntaxWriteLong(output, instance.zoom == 0 ? 100 : instance.zoom);

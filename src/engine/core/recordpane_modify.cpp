@@ -562,8 +562,10 @@ int RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view p
     }
     case K(u"PRINT.PREVIEW.ZOOM"):
       if (ReadNumber(context, number) && number <= 32000) {
-        instance.previewZoom = static_cast<std::int16_t>(number);
-        instance.previewZoomFits = number < 0;  // a negative zoom fits the whole page into the window
+        // A negative zoom fits the whole page into the window: the preview's layout works the fit out, and until
+        // then what is laid out and drawn keeps the zoom it had, never a negative scale.
+        instance.previewZoomFits = number < 0;
+        if (number >= 0) instance.previewZoom = static_cast<std::int16_t>(number);
         context.after.relayout = instance.state.Has(State::PrintPreview) || context.after.relayout;
       }
       return 0;

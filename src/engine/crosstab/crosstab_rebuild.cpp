@@ -26,6 +26,7 @@
 #include "engine/crosstab/crosstab_source.h"
 #include "engine/crosstab/crosstab_texts.h"
 #include "engine/data/data_buffer.h"
+#include "engine/data/drop_down_child_index.h"
 #include "engine/data/recompute_schedule.h"
 #include "engine/data/regroup.h"
 #include "engine/data/row_sort.h"
@@ -41,6 +42,7 @@
 #include "engine/gobs/band_background.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/compute_gob.h"
+#include "engine/gobs/crosstab_gob.h"
 #include "engine/gobs/gob.h"
 #include "engine/gobs/object_record.h"
 #include "engine/gobs/report_gob.h"
@@ -879,6 +881,61 @@ std::u16string rpCrosstabUniqueName(RPRecordpane& presentation, std::uint32_t st
   }
 }
 
+namespace {
+
+// A copy of `model`, a group of `source`, for `instance`: a by-column is the instance's column of the same name and
+// a by-expression is compiled against the instance's columns; null when none of its by-items stands there.
+std::unique_ptr<RPGroupRecord> CopyGroupRecord(RPInstance& instance, const RPInstance& source,
+                                               const RPGroupRecord& model) {
+  auto group = std::make_unique<RPGroupRecord>();
+  group->level = model.level;
+  for (const RPGroupBy& by : model.by) {
+    if (by.expression) {
+      if (AttrRef expression = rpMatchingValue(instance, by.expression)) group->by.push_back({0, expression});
+    } else if (source.table != nullptr && instance.table != nullptr && by.column > 0 &&
+               by.column < source.table->ColumnCount()) {
+      const int column =
+          rpTableColumnByName(*instance.table, source.table->columns[static_cast<std::size_t>(by.column)].name);
+      if (column > 0) group->by.push_back({static_cast<std::int16_t>(column), nullptr});
+    }
+  }
+  if (group->by.empty()) return nullptr;
+  if (model.header) group->header = CopyBandRecord(instance, *model.header);
+  if (model.trailer) group->trailer = CopyBandRecord(instance, *model.trailer);
+  group->newPage = model.newPage;
+  group->resetPageCount = model.resetPageCount;
+  group->headerSuppress = model.headerSuppress;
+  group->hasSort = model.hasSort;
+  for (const RPSortKey& key : model.sortKeys) {
+    group->sortKeys.push_back({rpMatchingValue(instance, key.key), key.direction});
+  }
+  return group;
+}
+
+// The group objects, group-break keys and band heights after the instance's group list changed.
+void GroupsChanged(RPRecordpane& presentation) {
+  RPInstance& instance = presentation.Instance();
+  if (instance.aggregateCache != nullptr) instance.aggregateCache->SetGroupKeysOf(instance);
+  rpSumGroupHeaderHeights(instance);
+  presentation.RemakeGroups();
+  presentation.RebuildNameTables();
+}
+
+// The source texts of a group's by-items, to tell two groups on the same items apart from others.
+std::vector<std::u16string> ByTexts(const RPInstance& instance, const RPGroupRecord& group) {
+  std::vector<std::u16string> texts;
+  for (const RPGroupBy& by : group.by) {
+    if (by.expression) {
+      texts.push_back(by.expression->source);
+    } else if (instance.table != nullptr && by.column > 0 && by.column < instance.table->ColumnCount()) {
+      texts.push_back(instance.table->columns[static_cast<std::size_t>(by.column)].name);
+    }
+  }
+  return texts;
+}
+
+}  // namespace
+
 void rpCrosstabCopyGroups(RPRecordpane& presentation, RPInstance& source) {
   RPInstance& instance = presentation.Instance();
   // What the old group bands still hold goes with them.
@@ -898,29 +955,38 @@ void rpCrosstabCopyGroups(RPRecordpane& presentation, RPInstance& source) {
   }
   std::vector<std::unique_ptr<RPGroupRecord>> groups;
   for (const auto& model : source.groups) {
-    auto group = std::make_unique<RPGroupRecord>();
-    group->level = model->level;
-    for (const RPGroupBy& by : model->by) group->by.push_back({by.column, rpMatchingValue(instance, by.expression)});
-    if (model->header) group->header = CopyBandRecord(instance, *model->header);
-    if (model->trailer) group->trailer = CopyBandRecord(instance, *model->trailer);
-    group->newPage = model->newPage;
-    group->resetPageCount = model->resetPageCount;
-    group->headerSuppress = model->headerSuppress;
-    group->hasSort = model->hasSort;
-    for (const RPSortKey& key : model->sortKeys) {
-      group->sortKeys.push_back({rpMatchingValue(instance, key.key), key.direction});
-    }
+    std::unique_ptr<RPGroupRecord> group = CopyGroupRecord(instance, source, *model);
+    if (group == nullptr) continue;
     // Before the first group whose level is not lower: ascending levels.
     const auto at =
         std::find_if(groups.begin(), groups.end(), [&](const auto& placed) { return placed->level >= group->level; });
     groups.insert(at, std::move(group));
   }
   instance.groups = std::move(groups);
-  // The group runs break on the new by-expressions.
-  if (instance.aggregateCache != nullptr) instance.aggregateCache->SetGroupKeysOf(instance);
-  rpSumGroupHeaderHeights(instance);
-  presentation.RemakeGroups();
-  presentation.RebuildNameTables();
+  GroupsChanged(presentation);
+}
+
+void rpCrosstabKeepGroups(RPRecordpane& presentation, const RPInstance& previous) {
+  RPInstance& instance = presentation.Instance();
+  std::vector<std::vector<std::u16string>> taken;
+  for (const auto& group : instance.groups) taken.push_back(ByTexts(instance, *group));
+  // The levels the generation made for the previous outer row columns are made again from the new rows, if at all.
+  RPCrosstabBuild outline;
+  outline.crosstab = rpFindCrosstabRecord(previous);
+  const std::vector<const RPAttrValue*> rows = rpCrosstabListsOf(outline).rows;
+  for (std::size_t i = 0; i + 1 < rows.size(); ++i) taken.push_back({rows[i]->source});
+  bool added = false;
+  for (const auto& model : previous.groups) {
+    std::unique_ptr<RPGroupRecord> group = CopyGroupRecord(instance, previous, *model);
+    if (group == nullptr) continue;
+    std::vector<std::u16string> by = ByTexts(instance, *group);
+    if (std::find(taken.begin(), taken.end(), by) != taken.end()) continue;
+    taken.push_back(std::move(by));
+    group->level = static_cast<std::int16_t>(instance.groups.size());
+    instance.groups.push_back(std::move(group));
+    added = true;
+  }
+  if (added) GroupsChanged(presentation);
 }
 
 int rpCrosstabRebuild(RPRecordpane& presentation, RPCrosstabBuild& build) {

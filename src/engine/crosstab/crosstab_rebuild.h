@@ -31,6 +31,11 @@ int rpCrosstabRebuild(RPRecordpane& presentation, RPCrosstabBuild& build);
 // the new group bands come with the rebuild that follows.
 void rpCrosstabCopyGroups(RPRecordpane& presentation, RPInstance& source);
 
+// A regenerated definition keeps the groups of `previous`, the definition it replaces: each group whose by-items
+// still stand among the new columns and that the definition does not already have follows the definition's own
+// groups, with its bands and sort as they were (the objects of its bands are not carried over).
+void rpCrosstabKeepGroups(RPRecordpane& presentation, const RPInstance& previous);
+
 // A name for a result object: `base` when it is shorter than 41 characters and neither the instance nor its
 // source instance has an object of that name; otherwise the base cut to 34 characters (or "obj" without one)
 // followed by "_" and the first of start, start + 1, ... that makes it free.

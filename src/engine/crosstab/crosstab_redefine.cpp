@@ -15,6 +15,7 @@
 #include "engine/core/recordpane.h"
 #include "engine/crosstab/crosstab_generation.h"
 #include "engine/crosstab/crosstab_model.h"
+#include "engine/crosstab/crosstab_rebuild.h"
 #include "engine/crosstab/crosstab_source.h"
 #include "engine/data/table_record.h"
 #include "engine/data/table_retrieve.h"
@@ -41,6 +42,10 @@ bool InstallDefinitionCopy(RPInstance& instance, std::u16string_view syntax) {
   std::unique_ptr<RPInstance> compiled = rpCompile(syntax, &error, instance.script);
   if (compiled == nullptr || compiled->presentation == nullptr) return false;
   compiled->state2.Set(State2::NoMessageBoxes, instance.state2.Has(State2::NoMessageBoxes));
+  // The crosstab's groups stay, read against the new columns, after the ones the generation made.
+  if (const RPInstance* previous = instance.crosstabSource.get()) {
+    rpCrosstabKeepGroups(*compiled->presentation, *previous);
+  }
   rpFreeCrosstabSource(instance);
   RPInstance& copy = *compiled;
   instance.crosstabSource = std::move(compiled);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -493,25 +494,48 @@ TEST_F(GroupedDynamicCrosstab, ObjectChangesReachEveryResultObjectInPlace) {
   EXPECT_EQ(Number(Object("qty_1")->KindPart<RPColumnPart>().background.colour), 255);
 }
 
-// A regenerated definition brings its own groups: the crosstab shows the groups of the definition it is made from
-// and written as, with their by-expressions read against its new columns.
-TEST_F(GroupedDynamicCrosstab, ARegeneratedDefinitionBringsItsGroups) {
+// A crosstab whose lists change keeps its groups: the regenerated definition it is made from and written as holds
+// them, with their by-items read against the new columns and their bands as they were, after the levels the
+// generation makes for outer row fields; those levels are not kept when the row fields change again.
+TEST_F(GroupedDynamicCrosstab, ARegenerationKeepsTheGroups) {
   Sales({"('north', 'pear', 3)", "('south', 'apple', 5)", "('north', 'apple', 1)"});
   ASSERT_EQ(rpTableRetrieve(*instance_, false, nullptr), 2);
   ASSERT_EQ(instance_->groups.size(), 1u);
-  ASSERT_EQ(instance_->presentation->Groups().size(), 1u);
-
-  ASSERT_EQ("", Modify("recordpane.crosstab.values=\"sum(qty for crosstab), count(qty for crosstab)\""));
-  RPInstance& copy = *instance_->crosstabSource;
-  ASSERT_EQ(instance_->groups.size(), copy.groups.size());
-  ASSERT_EQ(instance_->presentation->Groups().size(), copy.groups.size());
-  for (std::size_t g = 0; g < copy.groups.size(); ++g) {
-    EXPECT_EQ(instance_->groups[g]->level, copy.groups[g]->level) << g;
-    ASSERT_EQ(instance_->groups[g]->by.size(), copy.groups[g]->by.size()) << g;
-    EXPECT_NE(instance_->groups[g]->header.get(), copy.groups[g]->header.get()) << g;
+  const auto groupsBy = [](const RPInstance& instance) {
+    std::string by;
+    for (const auto& group : instance.groups) {
+      by += by.empty() ? "" : " ";
+      for (const RPGroupBy& item : group->by) {
+        by += item.expression ? Utf16ToUtf8(item.expression->source)
+                              : Utf16ToUtf8(instance.table->columns[static_cast<std::size_t>(item.column)].name);
+      }
+    }
+    return by;
+  };
+  struct Step {
+    const char* change;
+    const char* groups;
+  };
+  for (const Step& step :
+       {Step{"recordpane.crosstab.values=\"sum(qty for crosstab), count(qty for crosstab)\"", "region"},
+        Step{"recordpane.crosstab.rows=\"product, region\"", "product region"},
+        Step{"recordpane.crosstab.rows=\"region\"", "region"}}) {
+    ASSERT_EQ("", Modify(step.change)) << step.change;
+    RPInstance& copy = *instance_->crosstabSource;
+    for (RPInstance* instance : {instance_, &copy}) {
+      EXPECT_EQ(groupsBy(*instance), step.groups) << step.change;
+      ASSERT_FALSE(instance->groups.empty());
+      const RPGroupRecord& kept = *instance->groups.back();
+      ASSERT_TRUE(kept.header && kept.trailer);
+      EXPECT_EQ(kept.header->height, 10) << step.change;
+      EXPECT_EQ(kept.trailer->height, 12) << step.change;
+    }
+    EXPECT_EQ(instance_->presentation->Groups().size(), instance_->groups.size()) << step.change;
+    EXPECT_NE(instance_->groups[0]->header.get(), copy.groups[0]->header.get());
   }
   const std::string syntax = Describe("recordpane.syntax");
-  EXPECT_EQ(syntax.find("group(") != std::string::npos, !copy.groups.empty()) << syntax;
+  EXPECT_NE(syntax.find("group(level=1 header.height=10 trailer.height=12 by=(\"region\""), std::string::npos)
+      << syntax;
   EXPECT_EQ(instance_->table->ColumnCount(), 6);  // the region, then a sum and a count for each product
 
   // It retrieves and describes its bands as it now stands.
@@ -576,6 +600,24 @@ TEST_F(DropDownDynamicCrosstab, TheRetrieveSharesItsConnectionWithTheNewDropDown
   EXPECT_EQ(instance_->table->ColumnCount(), 6);
   EXPECT_LE(ChildRows(), 0);
   EXPECT_TRUE(messages_.empty());
+}
+
+// A property path is resolved as a describe answers it: from the definition copy, and on the crosstab itself
+// when the copy cannot answer.
+TEST_F(GroupedDynamicCrosstab, PropertyPathsResolveAsDescribeAnswers) {
+  Sales({"('north', 'pear', 3)", "('south', 'apple', 5)"});
+  ASSERT_EQ(rpTableRetrieve(*instance_, false, nullptr), 2);
+  for (const char* path : {"recordpane.syntax", "#3.name", "recordpane.trailer.1.height"}) {
+    const std::optional<RPPropertyPath> resolved = rpPropertyPathResolve(instance_, Utf8ToUtf16(path));
+    ASSERT_TRUE(resolved) << path;
+    EXPECT_EQ(resolved->status, 0) << path;
+    EXPECT_EQ(Utf16ToUtf8(resolved->answer), Describe(path)) << path;
+  }
+  // The definition is written without the result columns; the copy has no third column, the crosstab has.
+  EXPECT_EQ(Utf16ToUtf8(rpPropertyPathResolve(instance_, u"recordpane.syntax")->answer).find("qty_1"),
+            std::string::npos);
+  EXPECT_EQ(Utf16ToUtf8(rpPropertyPathResolve(instance_, u"#3.name")->answer), "qty_1");
+  EXPECT_NE(rpPropertyPathResolve(instance_, u"nosuch.x")->status, 0);
 }
 
 }  // namespace
