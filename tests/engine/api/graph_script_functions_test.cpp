@@ -17,13 +17,17 @@
 #include "engine/graph/chart_handle.h"
 #include "engine/graph/graph.h"
 #include "engine/graph/graph_table.h"
+#include "platform/controls/controls.h"
 #include "platform/window/input.h"
+#include "platform/window/keys.h"
+#include "platform/window/message_box.h"
 #include "recordpane/control.h"
 #include "recordpane/graph.h"
 #include "recordpane/messages.h"
 #include "recordpane/rows.h"
 #include "recordpane/window.h"
 #include "runtime/files/temp_file.h"
+#include "runtime/files/text_encoding.h"
 #include "runtime/script/script_call.h"
 #include "runtime/script/script_context.h"
 
@@ -595,6 +599,27 @@ TEST_F(GraphScriptFunctions, ImportsHandTheRequestOverWithTheKindOfTheirFileType
   EXPECT_TRUE(IsNull(Call(&fngrImportClipboard, kGraphControl, {L(1), ScriptValue::Null(ScriptType::Long)})));
   EXPECT_EQ(Whole(Call(&fngrImportFile, kGraphControl, {T(u"")})), -3) << "no file picked without a screen";
   EXPECT_TRUE(requests.empty());
+}
+
+TEST_F(GraphScriptFunctions, AFilePickedInTheImportDialogIsReadWholeByItsExtension) {
+  const auto directory = runtime::TempDirectory::Create("fngrimportdialog");
+  ASSERT_TRUE(directory);
+  const std::string path = directory->Path() + "/Umsatz.CSV";
+  std::ofstream(path) << "Nord,Q1,5\nNord,Q2,7.5\nS\xC3\xBC"
+                         "d,Q1,2\n";
+  ASSERT_TRUE(platform::RegisterControlClasses());
+  platform::SetPromptsEnabled(true);
+  platform::InjectText(runtime::Utf8ToUtf16(path));
+  platform::InjectKey(platform::VK_RETURN, true);
+  platform::InjectKey(platform::VK_RETURN, false);
+  // The script's tab-separated type and its range of one row give way to the picked file, read whole as CSV.
+  const Outcome picked = Call(&fngrImportFile, kGraphControl, {E(ScriptType::SaveAsType, 1), T(u""), L(2), L(2)});
+  platform::SetPromptsEnabled(false);
+  EXPECT_FALSE(IsNull(picked));
+  EXPECT_EQ(Whole(picked), 3);
+  EXPECT_EQ(Whole(Call(&fngrSeriesCount, kGraphControl)), 2);
+  EXPECT_EQ(Text(Call(&fngrSeriesName, kGraphControl, {N(2)})), u"S\u00fcd");
+  EXPECT_EQ(Whole(Call(&fngrDataCount, kGraphControl, {T(u"Nord")})), 2);
 }
 
 TEST_F(GraphScriptFunctions, ThePictureGoesToTheClipboardAndThePartUnderThePointerIsNamed) {
