@@ -394,6 +394,14 @@ TEST_F(GraphScriptFunctions, StylesAreStoredAndReadThroughTypedVariables) {
   EXPECT_EQ(Whole(Call(&fngrSetDataPieExplode, kGraphControl, {N(1), N(2), N(25)})), 1);
   Outcome explode = Call(&fngrGetDataPieExplode, kGraphControl, {N(1), N(2), N(0)});
   EXPECT_EQ(explode.arguments[3].WholeValue(), 25);
+
+  // Reading transparency and labelling leaves the drawn picture as it is.
+  BGRGraph* model = bgrResolveGraph(reinterpret_cast<BGRHandleValue>(graph));
+  model->dirty = false;
+  EXPECT_EQ(Whole(Call(&fngrGetSeriesTransparency, kGraphControl, {T(u"Umsatz"), N(0)})), 1);
+  EXPECT_EQ(Whole(Call(&fngrGetSeriesLabelling, kGraphControl, {T(u"Umsatz"), ScriptValue::Boolean(0)})), 1);
+  EXPECT_EQ(Whole(Call(&fngrGetDataLabelling, kGraphControl, {N(1), N(1), ScriptValue::Boolean(0)})), 1);
+  EXPECT_FALSE(model->dirty);
 }
 
 TEST_F(GraphScriptFunctions, ASeriesStyleCountsAsSetOnlyOnceTheGraphWasLaidOut) {
