@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -192,6 +193,16 @@ TEST_F(GraphData, ImportsXmlAndDbase) {
   other_ = BGR_CreateGraph(nullptr, nullptr, 0, 400, 300);
   EXPECT_EQ(ImportFile(other_, "sales.dbf", RP_IMPORT_BY_EXTENSION), 5);
   EXPECT_EQ(Points(other_), Points(graph_));
+  EXPECT_EQ(Points(other_), "Nord\xe9|Feb|11.5\nNord\xe9|Jan|10.5\nNord\xe9|Mar|12.5\nSouth|Jan|-2\nSouth|Mar|-4\n");
+
+  // The kinds that name their format read a file whatever its extension.
+  std::filesystem::copy_file(PathOf("sales.Xml"), PathOf("sales.feed"));
+  std::filesystem::copy_file(PathOf("sales.dbf"), PathOf("sales.table"));
+  BGR_Reset(graph_, 0);
+  EXPECT_EQ(ImportFile(graph_, "sales.feed", RP_IMPORT_FILE | RP_IMPORT_XML), 3);
+  EXPECT_EQ(Points(graph_), "Nord\xe9|Feb|11.5\nNord\xe9|Jan|10.5\nSouth|Jan|-2\n");
+  BGR_Reset(other_, 0);
+  EXPECT_EQ(ImportFile(other_, "sales.table", RP_IMPORT_FILE | RP_IMPORT_DBF), 5);
   EXPECT_EQ(Points(other_), "Nord\xe9|Feb|11.5\nNord\xe9|Jan|10.5\nNord\xe9|Mar|12.5\nSouth|Jan|-2\nSouth|Mar|-4\n");
 }
 
