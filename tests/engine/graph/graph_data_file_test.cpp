@@ -366,6 +366,19 @@ TEST_F(GraphData, ScatterSavesTheXValues) {
   EXPECT_EQ(ReadFile(PathOf("scatter.csv")), "S,2.5,7\r\nS,-1,8\r\n");
 }
 
+TEST_F(GraphData, TheSeriesColumnIsAsWideAsTheLongestSeriesName) {
+  Fill();
+  const std::u16string unsold = U("Without any sales");  // 17 characters, and no row of its own
+  const int series = BGR_CreateSeries(graph_, R(unsold), 0);
+  ASSERT_GT(BGR_InsertItem(graph_, series, 0, 1, R(U("Jan"))), 0);
+  ASSERT_EQ(BGR_SetItemNull(graph_, series, 1), 0);
+  ASSERT_EQ(Save(graph_, "wide.dbf", BGR_SAVE_DBASE3), 1);
+  const std::string file = ReadFile(PathOf("wide.dbf"));
+  ASSERT_GT(file.size(), 48u);
+  EXPECT_EQ(file[32 + 11], 'C');
+  EXPECT_EQ(static_cast<unsigned char>(file[32 + 16]), 18u) << "the first field's length";
+}
+
 TEST_F(GraphData, FailedSaveKeepsTheEarlierFile) {
   Fill();
   WriteFile(PathOf("keep.csv"), "earlier");
