@@ -496,7 +496,9 @@ TEST_F(GraphScriptFunctions, SaveAsMapsTheScriptTypeAndAsksOnlyWhereUsersMayBeAs
     int scriptType, encoding, format, encodingCode;
   };
   for (const Case& c :
-       {Case{0, 1, 1, 8}, Case{10, 2, 15, 4}, Case{15, 3, 12, 9}, Case{24, 7, 16, 2}, Case{99, 0, 2, 2}}) {
+       {Case{0, 1, 1, 8}, Case{9, 0, 10, 2}, Case{10, 2, 15, 4}, Case{12, 1, 2, 8}, Case{14, 1, 11, 8},
+        Case{15, 3, 12, 9}, Case{16, 1, 2, 8}, Case{18, 1, 13, 8}, Case{21, 1, 2, 8}, Case{24, 7, 16, 2},
+        Case{25, -1, 17, 2}, Case{26, 1, 2, 8}, Case{-1, 1, 2, 8}, Case{99, 0, 2, 2}}) {
     saves.clear();
     EXPECT_EQ(Whole(Call(&fngrSaveAs, kControl,
                          {T(u"gr_1"), T(u"/tmp/g.dat"), E(ScriptType::SaveAsType, c.scriptType),
