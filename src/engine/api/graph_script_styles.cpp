@@ -34,6 +34,12 @@ int ModelCall(BGRGraphHandle handle, Work work) {
   });
 }
 
+// A reading call of the model, which leaves the picture as it is.
+template <class Work>
+int ModelRead(BGRGraphHandle handle, Work work) {
+  return GraphDoor(handle, -1, [&](BGRGraph& graph) { return work(graph); });
+}
+
 // The data point that a call names: series number and point number, both counting.
 struct PointArguments {
   BGRGraphHandle graph;
@@ -214,7 +220,7 @@ int fngrGetDataLabelling(ScriptCall& call) {
   return GetOfPoint<std::int32_t>(
       call, Getter::Strict,
       [](BGRGraphHandle graph, std::int16_t series, std::int16_t point, std::int32_t* flag) {
-        return ModelCall(graph, [&](BGRGraph& g) { return bgrGetItemLabelling(g, series, point, flag); });
+        return ModelRead(graph, [&](BGRGraph& g) { return bgrGetItemLabelling(g, series, point, flag); });
       },
       StoreFlag);
 }
@@ -291,7 +297,7 @@ int fngrGetSeriesTransparency(ScriptCall& call) {
   return GetOfSeries<std::int32_t>(
       call, Getter::Strict,
       [](BGRGraphHandle graph, std::int16_t position, std::int32_t* percent) {
-        return ModelCall(graph, [&](BGRGraph& g) { return bgrGetSeriesTransparency(g, position, percent); });
+        return ModelRead(graph, [&](BGRGraph& g) { return bgrGetSeriesTransparency(g, position, percent); });
       },
       StorePercent);
 }
@@ -300,7 +306,7 @@ int fngrGetSeriesLabelling(ScriptCall& call) {
   return GetOfSeries<std::int32_t>(
       call, Getter::Strict,
       [](BGRGraphHandle graph, std::int16_t position, std::int32_t* flag) {
-        return ModelCall(graph, [&](BGRGraph& g) { return bgrGetSeriesLabelling(g, position, flag); });
+        return ModelRead(graph, [&](BGRGraph& g) { return bgrGetSeriesLabelling(g, position, flag); });
       },
       StoreFlag);
 }

@@ -82,7 +82,7 @@ void ImportFileDialog(GraphScriptCall& c, RPImportSpec& request) {
       runtime::StringTableText(runtime::string_id::kGraphImportFileFilter).value_or(u""), u'\t');
   dialog.filterIndex = 0;
   dialog.title = std::u16string(runtime::StringTableText(runtime::string_id::kSelectImportFile4551).value_or(u""));
-  dialog.flags = platform::OFN_HIDEREADONLY | platform::OFN_FILEMUSTEXIST;
+  dialog.flags = platform::OFN_EXTENSIONDIFFERENT | platform::OFN_FILEMUSTEXIST;
   dialog.defaultExtension = u"*.txt";
   if (!platform::GetOpenFileName(dialog)) return;
   request = RPImportSpec{};

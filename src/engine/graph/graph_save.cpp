@@ -156,8 +156,11 @@ std::int32_t bgrSaveAs(BGRGraph& graph, const std::u16string& fileName, std::int
   std::unique_ptr<runtime::RowWriter> writer = runtime::BeginRowWriter(*format, std::move(setup));
   if (!writer) return kFailed;
 
+  // The first column is as wide as the longest series key, also of a series whose points are all null.
   std::size_t widestKey = 0;
-  for (const SavedRow& row : rows) widestKey = std::max(widestKey, row.key->size());
+  for (std::int32_t s = 1; s <= graph.SeriesCount(); ++s) {
+    if (const BGRSeries* series = graph.Series(s)) widestKey = std::max(widestKey, series->name.size());
+  }
   const BGRAxis* axes[3] = {graph.seriesAxis.get(), graph.categoryAxis.get(), graph.valueAxis.get()};
   ColumnKind kinds[3] = {ColumnKind::String, KindOfAxis(*axes[1]), KindOfAxis(*axes[2])};
   for (int c = 0; c < 3; ++c) {

@@ -17,13 +17,17 @@
 #include "engine/graph/chart_handle.h"
 #include "engine/graph/graph.h"
 #include "engine/graph/graph_table.h"
+#include "platform/controls/controls.h"
 #include "platform/window/input.h"
+#include "platform/window/keys.h"
+#include "platform/window/message_box.h"
 #include "recordpane/control.h"
 #include "recordpane/graph.h"
 #include "recordpane/messages.h"
 #include "recordpane/rows.h"
 #include "recordpane/window.h"
 #include "runtime/files/temp_file.h"
+#include "runtime/files/text_encoding.h"
 #include "runtime/script/script_call.h"
 #include "runtime/script/script_context.h"
 
@@ -390,6 +394,14 @@ TEST_F(GraphScriptFunctions, StylesAreStoredAndReadThroughTypedVariables) {
   EXPECT_EQ(Whole(Call(&fngrSetDataPieExplode, kGraphControl, {N(1), N(2), N(25)})), 1);
   Outcome explode = Call(&fngrGetDataPieExplode, kGraphControl, {N(1), N(2), N(0)});
   EXPECT_EQ(explode.arguments[3].WholeValue(), 25);
+
+  // Reading transparency and labelling leaves the drawn picture as it is.
+  BGRGraph* model = bgrResolveGraph(reinterpret_cast<BGRHandleValue>(graph));
+  model->dirty = false;
+  EXPECT_EQ(Whole(Call(&fngrGetSeriesTransparency, kGraphControl, {T(u"Umsatz"), N(0)})), 1);
+  EXPECT_EQ(Whole(Call(&fngrGetSeriesLabelling, kGraphControl, {T(u"Umsatz"), ScriptValue::Boolean(0)})), 1);
+  EXPECT_EQ(Whole(Call(&fngrGetDataLabelling, kGraphControl, {N(1), N(1), ScriptValue::Boolean(0)})), 1);
+  EXPECT_FALSE(model->dirty);
 }
 
 TEST_F(GraphScriptFunctions, ASeriesStyleCountsAsSetOnlyOnceTheGraphWasLaidOut) {
@@ -484,7 +496,9 @@ TEST_F(GraphScriptFunctions, SaveAsMapsTheScriptTypeAndAsksOnlyWhereUsersMayBeAs
     int scriptType, encoding, format, encodingCode;
   };
   for (const Case& c :
-       {Case{0, 1, 1, 8}, Case{10, 2, 15, 4}, Case{15, 3, 12, 9}, Case{24, 7, 16, 2}, Case{99, 0, 2, 2}}) {
+       {Case{0, 1, 1, 8}, Case{9, 0, 10, 2}, Case{10, 2, 15, 4}, Case{12, 1, 2, 8}, Case{14, 1, 11, 8},
+        Case{15, 3, 12, 9}, Case{16, 1, 2, 8}, Case{18, 1, 13, 8}, Case{21, 1, 2, 8}, Case{24, 7, 16, 2},
+        Case{25, -1, 17, 2}, Case{26, 1, 2, 8}, Case{-1, 1, 2, 8}, Case{99, 0, 2, 2}}) {
     saves.clear();
     EXPECT_EQ(Whole(Call(&fngrSaveAs, kControl,
                          {T(u"gr_1"), T(u"/tmp/g.dat"), E(ScriptType::SaveAsType, c.scriptType),
@@ -595,6 +609,27 @@ TEST_F(GraphScriptFunctions, ImportsHandTheRequestOverWithTheKindOfTheirFileType
   EXPECT_TRUE(IsNull(Call(&fngrImportClipboard, kGraphControl, {L(1), ScriptValue::Null(ScriptType::Long)})));
   EXPECT_EQ(Whole(Call(&fngrImportFile, kGraphControl, {T(u"")})), -3) << "no file picked without a screen";
   EXPECT_TRUE(requests.empty());
+}
+
+TEST_F(GraphScriptFunctions, AFilePickedInTheImportDialogIsReadWholeByItsExtension) {
+  const auto directory = runtime::TempDirectory::Create("fngrimportdialog");
+  ASSERT_TRUE(directory);
+  const std::string path = directory->Path() + "/Umsatz.CSV";
+  std::ofstream(path) << "Nord,Q1,5\nNord,Q2,7.5\nS\xC3\xBC"
+                         "d,Q1,2\n";
+  ASSERT_TRUE(platform::RegisterControlClasses());
+  platform::SetPromptsEnabled(true);
+  platform::InjectText(runtime::Utf8ToUtf16(path));
+  platform::InjectKey(platform::VK_RETURN, true);
+  platform::InjectKey(platform::VK_RETURN, false);
+  // The script's tab-separated type and its range of one row give way to the picked file, read whole as CSV.
+  const Outcome picked = Call(&fngrImportFile, kGraphControl, {E(ScriptType::SaveAsType, 1), T(u""), L(2), L(2)});
+  platform::SetPromptsEnabled(false);
+  EXPECT_FALSE(IsNull(picked));
+  EXPECT_EQ(Whole(picked), 3);
+  EXPECT_EQ(Whole(Call(&fngrSeriesCount, kGraphControl)), 2);
+  EXPECT_EQ(Text(Call(&fngrSeriesName, kGraphControl, {N(2)})), u"S\u00fcd");
+  EXPECT_EQ(Whole(Call(&fngrDataCount, kGraphControl, {T(u"Nord")})), 2);
 }
 
 TEST_F(GraphScriptFunctions, ThePictureGoesToTheClipboardAndThePartUnderThePointerIsNamed) {

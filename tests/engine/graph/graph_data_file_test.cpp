@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -193,6 +194,16 @@ TEST_F(GraphData, ImportsXmlAndDbase) {
   EXPECT_EQ(ImportFile(other_, "sales.dbf", RP_IMPORT_BY_EXTENSION), 5);
   EXPECT_EQ(Points(other_), Points(graph_));
   EXPECT_EQ(Points(other_), "Nord\xe9|Feb|11.5\nNord\xe9|Jan|10.5\nNord\xe9|Mar|12.5\nSouth|Jan|-2\nSouth|Mar|-4\n");
+
+  // The kinds that name their format read a file whatever its extension.
+  std::filesystem::copy_file(PathOf("sales.Xml"), PathOf("sales.feed"));
+  std::filesystem::copy_file(PathOf("sales.dbf"), PathOf("sales.table"));
+  BGR_Reset(graph_, 0);
+  EXPECT_EQ(ImportFile(graph_, "sales.feed", RP_IMPORT_FILE | RP_IMPORT_XML), 3);
+  EXPECT_EQ(Points(graph_), "Nord\xe9|Feb|11.5\nNord\xe9|Jan|10.5\nSouth|Jan|-2\n");
+  BGR_Reset(other_, 0);
+  EXPECT_EQ(ImportFile(other_, "sales.table", RP_IMPORT_FILE | RP_IMPORT_DBF), 5);
+  EXPECT_EQ(Points(other_), "Nord\xe9|Feb|11.5\nNord\xe9|Jan|10.5\nNord\xe9|Mar|12.5\nSouth|Jan|-2\nSouth|Mar|-4\n");
 }
 
 TEST_F(GraphData, ImportRefusals) {
@@ -353,6 +364,19 @@ TEST_F(GraphData, ScatterSavesTheXValues) {
   ASSERT_GT(BGR_InsertItemDouble(graph_, 1, 0, second, 2), 0);
   ASSERT_EQ(Save(graph_, "scatter.csv", BGR_SAVE_CSV, false), 1);
   EXPECT_EQ(ReadFile(PathOf("scatter.csv")), "S,2.5,7\r\nS,-1,8\r\n");
+}
+
+TEST_F(GraphData, TheSeriesColumnIsAsWideAsTheLongestSeriesName) {
+  Fill();
+  const std::u16string unsold = U("Without any sales");  // 17 characters, and no row of its own
+  const int series = BGR_CreateSeries(graph_, R(unsold), 0);
+  ASSERT_GT(BGR_InsertItem(graph_, series, 0, 1, R(U("Jan"))), 0);
+  ASSERT_EQ(BGR_SetItemNull(graph_, series, 1), 0);
+  ASSERT_EQ(Save(graph_, "wide.dbf", BGR_SAVE_DBASE3), 1);
+  const std::string file = ReadFile(PathOf("wide.dbf"));
+  ASSERT_GT(file.size(), 48u);
+  EXPECT_EQ(file[32 + 11], 'C');
+  EXPECT_EQ(static_cast<unsigned char>(file[32 + 16]), 18u) << "the first field's length";
 }
 
 TEST_F(GraphData, FailedSaveKeepsTheEarlierFile) {
