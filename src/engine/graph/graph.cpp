@@ -195,9 +195,21 @@ int BGRGraph::SetType(std::int32_t newType, bool newTestData) {
     std::u16string general(runtime::StringTableText(runtime::string_id::kGeneral1006).value_or(u"[General]"));
     categoryAxis->labelText->SetValueFormat(&general, 0, true);
   }
+  // Categories already held keep their axis type across a change that neither enters nor leaves Scatter: the
+  // kind defaults would make an axis of dates a text axis while its categories stay dates, and every text drawn
+  // from them (the labels, a pie's legend) would come out empty.
+  const bool keepCategoryType = categoryAxis && categories && categories->Count() > 0 &&
+                                type != bgr_graph_type::kScatter && newType != bgr_graph_type::kScatter;
+  const std::uint32_t categoryType = categoryAxis ? categoryAxis->dataType : 0;
+  const std::uint32_t categoryLabelType = categoryAxis ? categoryAxis->labelText->dataType : 0;
   type = newType;
   if (std::int32_t newFamily = bgrFamilyOfType(newType); newFamily != -1) family = newFamily;
   bgrApplyTypeDefaults(*this);
+  if (keepCategoryType) {
+    categoryAxis->dataType = categoryType;
+    const std::u16string format = categoryAxis->labelText->format;
+    categoryAxis->labelText->SetValueFormat(&format, categoryLabelType, true);
+  }
   for (std::int32_t n = 1; n <= SeriesCount(); ++n) {
     if (BGRSeries* one = Series(n)) one->SetUp(n);
   }

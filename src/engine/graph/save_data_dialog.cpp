@@ -159,7 +159,8 @@ int bgrRunSaveDataDialog(Hwnd owner, BGRSaveRequest& request, std::uint16_t titl
   file.owner = owner;
   file.filterIndex = 2;  // "Text"
   file.file = copy.fileName.substr(0, kNameRoom - 1);
-  file.flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_ENABLEHOOK | OFN_ENABLETEMPLATE | OFN_PATHMUSTEXIST;
+  file.flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_ENABLEHOOK | OFN_ENABLETEMPLATE | OFN_PATHMUSTEXIST |
+               OFN_NOREADONLYRETURN;
   file.hook = bgrSaveDataDialogHook;
   file.childTemplate = bgrSaveDataTemplate();
   file.customData = reinterpret_cast<LParam>(&copy);

@@ -51,6 +51,14 @@ bool Exists(const fs::path& path) {
   return fs::exists(path, error);
 }
 
+// A file that nobody may write to: its permissions hold no write bit.
+bool IsReadOnly(const fs::path& path) {
+  std::error_code error;
+  const fs::perms perms = fs::status(path, error).permissions();
+  if (error) return false;
+  return (perms & (fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write)) == fs::perms::none;
+}
+
 void SetDlgItemText(Hwnd dialog, int id, std::u16string_view text) {
   SetWindowText(GetDlgItem(dialog, id), text);
 }
@@ -245,6 +253,10 @@ bool Choose(Hwnd hwnd, FileDialog& dialog) {
   const bool exists = Exists(path);
   if (!dialog.save && (dialog.request->flags & OFN_FILEMUSTEXIST) && !exists) {
     Warn(hwnd, dialog, shown + u"\nFile not found.\nCheck the file name and try again.", MB_OK);
+    return false;
+  }
+  if (dialog.save && (dialog.request->flags & OFN_NOREADONLYRETURN) && exists && IsReadOnly(path)) {
+    Warn(hwnd, dialog, shown + u"\nThis file is set to read-only.\nTry again with a different name.", MB_OK);
     return false;
   }
   if (dialog.save && (dialog.request->flags & OFN_OVERWRITEPROMPT) && exists &&

@@ -44,7 +44,7 @@ namespace rp::platform {
 inline constexpr std::uint32_t OFN_READONLY = 0x1, OFN_OVERWRITEPROMPT = 0x2, OFN_HIDEREADONLY = 0x4,
                                OFN_NOCHANGEDIR = 0x8, OFN_SHOWHELP = 0x10, OFN_ENABLEHOOK = 0x20,
                                OFN_ENABLETEMPLATE = 0x40, OFN_EXTENSIONDIFFERENT = 0x400, OFN_PATHMUSTEXIST = 0x800,
-                               OFN_FILEMUSTEXIST = 0x1000, OFN_EXPLORER = 0x80000;
+                               OFN_FILEMUSTEXIST = 0x1000, OFN_NOREADONLYRETURN = 0x8000, OFN_EXPLORER = 0x80000;
 
 // Notification codes of WM_NOTIFY to the hook.
 inline constexpr int CDN_INITDONE = -601, CDN_SELCHANGE = -602, CDN_FOLDERCHANGE = -603, CDN_HELP = -605,

@@ -292,6 +292,38 @@ TEST_F(ExpressionAnchor, LabelsLegendAndTitlesThroughTheAnchor) {
   EXPECT_EQ(Computed(9), u"30.12%");  // 250 of 830
 }
 
+// A graph over months, as a report's graph object builds it, switched to a pie: its legend lists the months.
+TEST_F(ExpressionAnchor, APieMadeFromAGraphOverDatesListsTheDatesInItsLegend) {
+  ASSERT_EQ(BGR_SetAllowDataTypeChange(handle, 1), 0);
+  ASSERT_EQ(BGR_SetCategoryDataType(handle, 4), 0);  // dates
+  for (int month = 0; month < 3; ++month) {
+    RPDateTime date{};
+    date.year = 126;
+    date.month = static_cast<std::uint8_t>(month);
+    date.day = 1;
+    BGRHostValue value{};
+    value.type = 12;
+    value.value.pointer = &date;
+    ASSERT_GT(BGR_InsertCategoryHostValue(handle, 0, &value), 0);
+  }
+  for (const std::u16string name : {u"Altstadt", u"Nordstadt"}) {
+    const std::int32_t series = BGR_CreateSeries(handle, T(name), 0);
+    for (int point = 1; point <= 3; ++point) ASSERT_GT(BGR_InsertItem(handle, series, 0, 10.0 * point, nullptr), 0);
+  }
+  ASSERT_EQ(BGR_SetGraphType(handle, 12), 0);
+  std::int32_t type = 0;
+  BGR_GetCategoryDataType(handle, &type);
+  EXPECT_EQ(type, 4) << "the type change made the axis of dates a text axis";
+
+  BGRAnchorControl anchor(*graph);
+  ASSERT_EQ(bgrLoadAnchorGraph(*graph), 0);
+  int width = 0, height = 0;
+  EXPECT_EQ(graph->legend->Measure(*graph, &anchor, width, height), 0);
+  EXPECT_GT(width, 0) << "the legend's entries are empty";
+  bgrSetAnchorCategory(*graph, 2);
+  EXPECT_NE(Computed(8), u"");
+}
+
 // A host control prints; while a page is drawn, its event answer makes a graph anchor and reads a text through it.
 struct PaintingHost {
   static inline BGRGraphHandle graph = nullptr;

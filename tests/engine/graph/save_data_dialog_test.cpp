@@ -7,9 +7,12 @@
 
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/dialogs/modal_input_fixture.h"
 #include "platform/controls/button_control.h"
@@ -122,6 +125,31 @@ TEST_F(SaveGraphDialog, TheLastTypesAreTheWorkbooksAndCancelWritesNothing) {
   });
   EXPECT_EQ(SaveWithDialog(), 1);
   EXPECT_FALSE(runtime::ReadWholeFile(cancelled));
+}
+
+TEST_F(SaveGraphDialog, AReadOnlyFileIsRefusedAndAnotherNameTaken) {
+  const std::string locked = Path("locked.txt"), other = Path("other.txt");
+  std::ofstream(locked) << "kept";
+  std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+  std::vector<std::u16string> boxes;
+  platform::SetMessageBoxPrompt([&](const platform::MessageBoxRequest& request) {
+    boxes.emplace_back(request.text);
+    return platform::IDOK;
+  });
+  Then([&] {
+    platform::InjectText(runtime::Utf8ToUtf16(locked));
+    Press(platform::VK_RETURN);
+    Then([&] {
+      platform::InjectText(runtime::Utf8ToUtf16(other));
+      Then([] { Press(platform::VK_RETURN); });
+    });
+  });
+  EXPECT_EQ(SaveWithDialog(), 1);
+  platform::SetMessageBoxPrompt(nullptr);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find(u"read-only"), std::u16string::npos);
+  EXPECT_EQ(runtime::ReadWholeFile(locked).value_or(""), "kept");
+  EXPECT_TRUE(runtime::ReadWholeFile(other)) << "the second name was not saved to";
 }
 
 TEST_F(SaveGraphDialog, MissingTextsAndAHookWithoutItsRequest) {
