@@ -592,7 +592,11 @@ platform::DialogTemplate bgrAxisPageTemplate() {
 LResult KFBGraphAXDlgProc(Hwnd page, unsigned message, WParam wParam, LParam lParam) {
   switch (message) {
     case platform::WM_INITDIALOG:
-      SetUp(page, lParam);
+      // A page that cannot be set up ends its dialog rather than edit nothing.
+      if (SetUp(page, lParam) != 0) {
+        bgrDestroyPageState(page);
+        platform::EndDialog(page, -1);
+      }
       return 0;
     case platform::WM_DESTROY:
       bgrDestroyPageState(page);

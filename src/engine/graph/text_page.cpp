@@ -393,12 +393,12 @@ void ApplyToEditedGraph(const BGRTextPageState& state) {
   BGR_DestroyExpressionAnchor(edited);
 }
 
-void SetUp(Hwnd page, LParam initParam) {
+int SetUp(Hwnd page, LParam initParam) {
   const BGRPageContext* context = bgrPageContextOf(initParam);
-  if (context == nullptr || context->working == nullptr) return;
+  if (context == nullptr || context->working == nullptr) return -1;
   auto* state =
       static_cast<BGRTextPageState*>(bgrAttachPageState(page, *context, std::make_unique<BGRTextPageState>()));
-  if (state == nullptr) return;
+  if (state == nullptr) return -2;
   state->textKind = bgrTextKindOfPageKind(context->kind).value_or(0);
 
   const auto* font = reinterpret_cast<const platform::Font*>(platform::SendMessage(page, platform::WM_GETFONT));
@@ -418,6 +418,7 @@ void SetUp(Hwnd page, LParam initParam) {
   state->previousPreviewProc = platform::SetWindowProc(sample, &BGR_TextSampleWindowProc);
   state->previewId = static_cast<std::uint16_t>(id::kSample);
   platform::SendMessage(platform::GetParent(page), platform::PSM_UNCHANGED, page.ToParam());
+  return 0;
 }
 
 void OnCommand(Hwnd page, BGRTextPageState& state, int controlId, unsigned code) {
@@ -691,7 +692,11 @@ platform::DialogTemplate bgrTextPageTemplate() {
 LResult KFBGraphTextDlgProc(Hwnd page, unsigned message, WParam wParam, LParam lParam) {
   switch (message) {
     case platform::WM_INITDIALOG:
-      SetUp(page, lParam);
+      // A page that cannot be set up ends its dialog rather than edit nothing.
+      if (SetUp(page, lParam) != 0) {
+        bgrDestroyPageState(page);
+        platform::EndDialog(page, -1);
+      }
       return 0;
     case platform::WM_DESTROY:
       bgrDestroyPageState(page);
