@@ -564,7 +564,7 @@ platform::DialogTemplate bgrAxisPageTemplate() {
       Item(kComboBoxClassName, u"", kMajorTicId, list, 141, 30, 48, 46),
       Item(kStaticClassName, u"&Grid:", 1783, label, 107, 50, 34, 8),
       Item(kComboBoxClassName, u"", kMajorGridId, lines, 141, 47, 48, 62),
-      Item(kStaticClassName, u"&Drop Lines:", 1782, label, 196, 16, 45, 8),
+      Item(kStaticClassName, u"&Drop Lines:", 1782, label, 193, 16, 48, 8),
       Item(kComboBoxClassName, u"", kDropLinesId, lines, 241, 15, 47, 62),
       Item(kStaticClassName, u"Label E&very:", -1, SS_LEFT, 196, 41, 45, 18),
       Item(kEditClassName, u"", kLabelEveryId, edit, 241, 43, 47, 12),
