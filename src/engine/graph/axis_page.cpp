@@ -531,7 +531,7 @@ platform::DialogTemplate bgrAxisPageTemplate() {
   DialogTemplate t;
   t.caption = u"Axis";
   t.style = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_3DLOOK;
-  t.rect = {12, 10, 12 + 285, 10 + 163};
+  t.rect = {12, 10, 12 + 292, 10 + 163};
   t.fontFace = u"Tahoma";
   t.pointSize = 8;
   const std::uint32_t label = SS_LEFTNOWORDWRAP;
@@ -540,51 +540,51 @@ platform::DialogTemplate bgrAxisPageTemplate() {
   const std::uint32_t list = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
   const std::uint32_t lines = CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP;
   const std::uint32_t group = BS_GROUPBOX;
-  // The positions of the classic layout, with the labels widened where the engine's dialog font needs it.
+  // The classic arrangement spread over the sheet's full width, so that every combo shows its longest entry.
   t.items = {
-      Item(kStaticClassName, u"&Label:", 1781, label, 5, 10, 21, 8),
-      Item(kEditClassName, u"", kLabelId, edit, 35, 8, 62, 12),
-      Item(kButtonClassName, u"Scale", 1711, group, 5, 26, 95, 130),
-      Item(kButtonClassName, u"A&utoscale", kAutoScaleId, leftCheck, 10, 37, 58, 12),
-      Item(kStaticClassName, u"Data &Type:", -1, label, 10, 54, 41, 8),
-      Item(kComboBoxClassName, u"", kDataTypeId, list, 52, 52, 45, 80),
-      Item(kStaticClassName, u"&Round Maximum To:", 1790, SS_LEFT, 10, 69, 41, 26),
-      Item(kEditClassName, u"", kRoundToId, edit, 52, 68, 45, 12),
-      Item(kComboBoxClassName, u"", kRoundToUnitId, list, 52, 85, 45, 80),
-      Item(kStaticClassName, u"Mi&nimum:", 1785, label, 10, 105, 41, 8),
-      Item(kEditClassName, u"", kMinimumId, edit, 52, 103, 45, 12),
-      Item(kStaticClassName, u"Ma&ximum:", 1784, label, 10, 122, 41, 8),
-      Item(kEditClassName, u"", kMaximumId, edit, 52, 119, 45, 12),
-      Item(kStaticClassName, u"&Scale:", 1791, label, 10, 139, 25, 8),
-      Item(kComboBoxClassName, u"", kScaleId, list, 52, 136, 45, 42),
-      Item(kButtonClassName, u"Major Divisions", 1720, group, 105, 3, 175, 64),
-      Item(kStaticClassName, u"Nu&mber:", 1787, label, 110, 16, 37, 8),
-      Item(kEditClassName, u"", kMajorDivsId, edit, 148, 14, 38, 12),
-      Item(kStaticClassName, u"Tic&ks:", 1793, label, 110, 32, 37, 8),
-      Item(kComboBoxClassName, u"", kMajorTicId, list, 148, 30, 40, 46),
-      Item(kStaticClassName, u"&Grid:", 1783, label, 110, 50, 37, 8),
-      Item(kComboBoxClassName, u"", kMajorGridId, lines, 148, 47, 40, 62),
-      Item(kStaticClassName, u"&Drop Lines:", 1782, label, 193, 16, 44, 8),
-      Item(kComboBoxClassName, u"", kDropLinesId, lines, 237, 15, 40, 62),
-      Item(kStaticClassName, u"Label E&very:", -1, label, 193, 45, 44, 8),
-      Item(kEditClassName, u"", kLabelEveryId, edit, 237, 43, 40, 12),
-      Item(kButtonClassName, u"Minor Divisions", 1730, group, 105, 72, 80, 65),
-      Item(kStaticClassName, u"Num&ber:", -1, label, 110, 85, 37, 8),
-      Item(kEditClassName, u"", kMinorDivsId, edit, 148, 84, 36, 12),
-      Item(kStaticClassName, u"Ti&cks:", -1, label, 110, 101, 37, 8),
-      Item(kComboBoxClassName, u"", kMinorTicId, list, 148, 100, 36, 46),
-      Item(kStaticClassName, u"Gr&id:", 1786, label, 110, 119, 37, 8),
-      Item(kComboBoxClassName, u"", kMinorGridId, lines, 148, 116, 36, 62),
-      Item(kButtonClassName, u"Shade Back &Edge", kShadeBackEdgeId, leftCheck, 104, 143, 86, 12),
-      Item(kButtonClassName, u"Line Style", 1740, group, 191, 72, 89, 84),
-      Item(kStaticClassName, u"&Primary:", 1789, label, 194, 85, 43, 8),
-      Item(kComboBoxClassName, u"", kPrimaryLineId, lines, 238, 82, 39, 62),
-      Item(kStaticClassName, u"Secondar&y:", 1792, label, 194, 103, 43, 8),
-      Item(kComboBoxClassName, u"", kSecondaryLineId, lines, 238, 100, 39, 62),
-      Item(kStaticClassName, u"&Origin:", 1788, label, 194, 121, 43, 8),
-      Item(kComboBoxClassName, u"", kOriginLineId, lines, 238, 118, 39, 62),
-      Item(kStaticClassName, u"&Frame:", 1780, label, 194, 139, 43, 8),
-      Item(kComboBoxClassName, u"", kFrameId, lines, 238, 136, 39, 62),
+      Item(kStaticClassName, u"&Label:", 1781, label, 5, 10, 28, 8),
+      Item(kEditClassName, u"", kLabelId, edit, 35, 8, 66, 12),
+      Item(kButtonClassName, u"Scale", 1711, group, 3, 26, 99, 130),
+      Item(kButtonClassName, u"A&utoscale", kAutoScaleId, leftCheck, 7, 37, 58, 12),
+      Item(kStaticClassName, u"Data &Type:", -1, label, 7, 54, 43, 8),
+      Item(kComboBoxClassName, u"", kDataTypeId, list, 50, 52, 50, 80),
+      Item(kStaticClassName, u"&Round Maximum To:", 1790, SS_LEFT, 7, 69, 43, 26),
+      Item(kEditClassName, u"", kRoundToId, edit, 50, 68, 50, 12),
+      Item(kComboBoxClassName, u"", kRoundToUnitId, list, 50, 85, 50, 80),
+      Item(kStaticClassName, u"Mi&nimum:", 1785, label, 7, 105, 43, 8),
+      Item(kEditClassName, u"", kMinimumId, edit, 50, 103, 50, 12),
+      Item(kStaticClassName, u"Ma&ximum:", 1784, label, 7, 122, 43, 8),
+      Item(kEditClassName, u"", kMaximumId, edit, 50, 119, 50, 12),
+      Item(kStaticClassName, u"&Scale:", 1791, label, 7, 139, 43, 8),
+      Item(kComboBoxClassName, u"", kScaleId, list, 50, 136, 50, 42),
+      Item(kButtonClassName, u"Major Divisions", 1720, group, 104, 3, 186, 64),
+      Item(kStaticClassName, u"Nu&mber:", 1787, label, 107, 16, 34, 8),
+      Item(kEditClassName, u"", kMajorDivsId, edit, 141, 14, 48, 12),
+      Item(kStaticClassName, u"Tic&ks:", 1793, label, 107, 32, 34, 8),
+      Item(kComboBoxClassName, u"", kMajorTicId, list, 141, 30, 48, 46),
+      Item(kStaticClassName, u"&Grid:", 1783, label, 107, 50, 34, 8),
+      Item(kComboBoxClassName, u"", kMajorGridId, lines, 141, 47, 48, 62),
+      Item(kStaticClassName, u"&Drop Lines:", 1782, label, 193, 16, 48, 8),
+      Item(kComboBoxClassName, u"", kDropLinesId, lines, 241, 15, 47, 62),
+      Item(kStaticClassName, u"Label E&very:", -1, SS_LEFT, 196, 41, 45, 18),
+      Item(kEditClassName, u"", kLabelEveryId, edit, 241, 43, 47, 12),
+      Item(kButtonClassName, u"Minor Divisions", 1730, group, 104, 72, 87, 65),
+      Item(kStaticClassName, u"Num&ber:", -1, label, 107, 85, 34, 8),
+      Item(kEditClassName, u"", kMinorDivsId, edit, 141, 84, 48, 12),
+      Item(kStaticClassName, u"Ti&cks:", -1, label, 107, 101, 34, 8),
+      Item(kComboBoxClassName, u"", kMinorTicId, list, 141, 100, 48, 46),
+      Item(kStaticClassName, u"Gr&id:", 1786, label, 107, 119, 34, 8),
+      Item(kComboBoxClassName, u"", kMinorGridId, lines, 141, 116, 48, 62),
+      Item(kButtonClassName, u"Shade Back &Edge", kShadeBackEdgeId, leftCheck, 104, 143, 87, 12),
+      Item(kButtonClassName, u"Line Style", 1740, group, 193, 72, 97, 84),
+      Item(kStaticClassName, u"&Primary:", 1789, label, 196, 85, 45, 8),
+      Item(kComboBoxClassName, u"", kPrimaryLineId, lines, 241, 82, 47, 62),
+      Item(kStaticClassName, u"Secondar&y:", 1792, label, 196, 103, 45, 8),
+      Item(kComboBoxClassName, u"", kSecondaryLineId, lines, 241, 100, 47, 62),
+      Item(kStaticClassName, u"&Origin:", 1788, label, 196, 121, 45, 8),
+      Item(kComboBoxClassName, u"", kOriginLineId, lines, 241, 118, 47, 62),
+      Item(kStaticClassName, u"&Frame:", 1780, label, 196, 139, 45, 8),
+      Item(kComboBoxClassName, u"", kFrameId, lines, 241, 136, 47, 62),
   };
   return t;
 }
@@ -592,7 +592,11 @@ platform::DialogTemplate bgrAxisPageTemplate() {
 LResult KFBGraphAXDlgProc(Hwnd page, unsigned message, WParam wParam, LParam lParam) {
   switch (message) {
     case platform::WM_INITDIALOG:
-      SetUp(page, lParam);
+      // A page that cannot be set up ends its dialog rather than edit nothing.
+      if (SetUp(page, lParam) != 0) {
+        bgrDestroyPageState(page);
+        platform::EndDialog(page, -1);
+      }
       return 0;
     case platform::WM_DESTROY:
       bgrDestroyPageState(page);

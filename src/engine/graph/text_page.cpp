@@ -393,12 +393,12 @@ void ApplyToEditedGraph(const BGRTextPageState& state) {
   BGR_DestroyExpressionAnchor(edited);
 }
 
-void SetUp(Hwnd page, LParam initParam) {
+int SetUp(Hwnd page, LParam initParam) {
   const BGRPageContext* context = bgrPageContextOf(initParam);
-  if (context == nullptr || context->working == nullptr) return;
+  if (context == nullptr || context->working == nullptr) return -1;
   auto* state =
       static_cast<BGRTextPageState*>(bgrAttachPageState(page, *context, std::make_unique<BGRTextPageState>()));
-  if (state == nullptr) return;
+  if (state == nullptr) return -2;
   state->textKind = bgrTextKindOfPageKind(context->kind).value_or(0);
 
   const auto* font = reinterpret_cast<const platform::Font*>(platform::SendMessage(page, platform::WM_GETFONT));
@@ -418,6 +418,7 @@ void SetUp(Hwnd page, LParam initParam) {
   state->previousPreviewProc = platform::SetWindowProc(sample, &BGR_TextSampleWindowProc);
   state->previewId = static_cast<std::uint16_t>(id::kSample);
   platform::SendMessage(platform::GetParent(page), platform::PSM_UNCHANGED, page.ToParam());
+  return 0;
 }
 
 void OnCommand(Hwnd page, BGRTextPageState& state, int controlId, unsigned code) {
@@ -644,46 +645,46 @@ platform::DialogTemplate bgrTextPageTemplate() {
   DialogTemplate t;
   t.caption = u"Graph Text";
   t.style = WS_CAPTION | DS_SETFONT | DS_3DLOOK;
-  t.rect = {0, 0, 288, 188};
+  t.rect = {0, 0, 292, 188};
   t.fontFace = u"Tahoma";
   t.pointSize = 8;
   const std::uint32_t label = SS_LEFTNOWORDWRAP;
   const std::uint32_t dropList = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
   const std::uint32_t colours = CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP;
   const std::uint32_t check = BS_AUTOCHECKBOX | WS_TABSTOP;
-  // The positions of the classic layout, with the labels widened where the engine's dialog font needs it.
+  // The classic arrangement spread over the sheet's full width, so that the longest names are shown whole.
   t.items = {
       Item(kStaticClassName, u"&Text Object:", -1, label, 7, 5, 60, 10),
       Item(kListBoxClassName, u"", id::kTextObjects, LBS_SORT | LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 7, 15,
-           80, 60),
-      Item(kStaticClassName, u"Fo&nt:", -1, label, 97, 5, 30, 10),
+           98, 60),
+      Item(kStaticClassName, u"Fo&nt:", -1, label, 109, 5, 30, 10),
       Item(kComboBoxClassName, u"", id::kFont,
-           CBS_SIMPLE | CBS_OWNERDRAWFIXED | CBS_SORT | CBS_HASSTRINGS | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP, 97,
-           15, 80, 60),
-      Item(kStaticClassName, u"Font St&yle:", -1, label, 186, 5, 52, 10),
-      Item(kComboBoxClassName, u"", id::kFontStyle, CBS_SIMPLE | CBS_HASSTRINGS | WS_TABSTOP, 186, 15, 48, 50),
-      Item(kStaticClassName, u"&Height", id::kHeightLabel, label, 240, 5, 35, 10),
-      Item(kComboBoxClassName, u"", id::kHeight, CBS_SIMPLE | CBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP, 240, 15, 35,
+           CBS_SIMPLE | CBS_OWNERDRAWFIXED | CBS_SORT | CBS_HASSTRINGS | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP, 109,
+           15, 70, 60),
+      Item(kStaticClassName, u"Font St&yle:", -1, label, 183, 5, 50, 10),
+      Item(kComboBoxClassName, u"", id::kFontStyle, CBS_SIMPLE | CBS_HASSTRINGS | WS_TABSTOP, 183, 15, 50, 50),
+      Item(kStaticClassName, u"&Height", id::kHeightLabel, label, 238, 5, 50, 10),
+      Item(kComboBoxClassName, u"", id::kHeight, CBS_SIMPLE | CBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP, 238, 15, 50,
            48),
-      Item(kButtonClassName, u"&Underline", id::kUnderline, check, 184, 66, 52, 12),
-      Item(kButtonClassName, u"Auto&size", id::kAutosize, check, 237, 66, 50, 12),
-      Item(kStaticClassName, u"A&lignment:", -1, label, 7, 81, 60, 10),
-      Item(kComboBoxClassName, u"", id::kAlignment, dropList, 7, 91, 80, 40),
-      Item(kStaticClassName, u"&Rotation:", -1, label, 7, 108, 60, 10),
-      Item(kComboBoxClassName, u"", id::kRotation, dropList, 7, 118, 80, 52),
-      Item(kStaticClassName, u"Text &Color:", -1, label, 7, 136, 79, 10),
-      Item(kComboBoxClassName, u"", id::kTextColour, colours, 7, 146, 80, 80),
-      Item(kStaticClassName, u"&Background Color:", -1, label, 7, 167, 79, 10),
-      Item(kComboBoxClassName, u"", id::kBackColour, colours, 7, 177, 80, 80),
-      Item(kStaticClassName, u"Display &Expression:", -1, label, 97, 136, 110, 10),
-      Item(kEditClassName, u"", id::kExpression, ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 97, 146, 135, 12),
-      Item(kStaticClassName, u"&Display Format:", -1, label, 97, 167, 110, 10),
-      Item(kComboBoxClassName, u"", id::kFormat, CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP, 97, 177, 135,
-           80),
-      Item(kButtonClassName, u"&More...", id::kMore, BS_PUSHBUTTON | WS_TABSTOP, 238, 145, 40, 14),
-      Item(kButtonClassName, u"&Formats...", id::kFormats, BS_PUSHBUTTON | WS_TABSTOP, 238, 176, 40, 14),
-      Item(kButtonClassName, u"Sample", id::kSampleGroup, BS_GROUPBOX, 97, 87, 181, 43),
-      Item(kStaticClassName, u"", id::kSample, SS_LEFT, 105, 101, 165, 22),
+      Item(kButtonClassName, u"&Underline", id::kUnderline, check, 183, 66, 53, 12),
+      Item(kButtonClassName, u"Auto&size", id::kAutosize, check, 238, 66, 50, 12),
+      Item(kStaticClassName, u"A&lignment:", -1, label, 7, 79, 60, 8),
+      Item(kComboBoxClassName, u"", id::kAlignment, dropList, 7, 88, 98, 40),
+      Item(kStaticClassName, u"&Rotation:", -1, label, 7, 104, 60, 8),
+      Item(kComboBoxClassName, u"", id::kRotation, dropList, 7, 113, 98, 52),
+      Item(kStaticClassName, u"Text &Color:", -1, label, 7, 129, 79, 8),
+      Item(kComboBoxClassName, u"", id::kTextColour, colours, 7, 138, 98, 80),
+      Item(kStaticClassName, u"&Background Color:", -1, label, 7, 154, 79, 8),
+      Item(kComboBoxClassName, u"", id::kBackColour, colours, 7, 163, 98, 80),
+      Item(kStaticClassName, u"Display &Expression:", -1, label, 109, 129, 110, 8),
+      Item(kEditClassName, u"", id::kExpression, ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 109, 138, 128, 12),
+      Item(kStaticClassName, u"&Display Format:", -1, label, 109, 154, 110, 8),
+      Item(kComboBoxClassName, u"", id::kFormat, CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP, 109, 163,
+           128, 80),
+      Item(kButtonClassName, u"&More...", id::kMore, BS_PUSHBUTTON | WS_TABSTOP, 241, 137, 47, 14),
+      Item(kButtonClassName, u"&Formats...", id::kFormats, BS_PUSHBUTTON | WS_TABSTOP, 241, 162, 47, 14),
+      Item(kButtonClassName, u"Sample", id::kSampleGroup, BS_GROUPBOX, 109, 83, 179, 41),
+      Item(kStaticClassName, u"", id::kSample, SS_LEFT, 117, 96, 163, 22),
   };
   return t;
 }
@@ -691,7 +692,11 @@ platform::DialogTemplate bgrTextPageTemplate() {
 LResult KFBGraphTextDlgProc(Hwnd page, unsigned message, WParam wParam, LParam lParam) {
   switch (message) {
     case platform::WM_INITDIALOG:
-      SetUp(page, lParam);
+      // A page that cannot be set up ends its dialog rather than edit nothing.
+      if (SetUp(page, lParam) != 0) {
+        bgrDestroyPageState(page);
+        platform::EndDialog(page, -1);
+      }
       return 0;
     case platform::WM_DESTROY:
       bgrDestroyPageState(page);

@@ -9,6 +9,7 @@
 #include "engine/graph/axis.h"
 #include "graph_pages_fixture.h"
 #include "platform/controls/button_control.h"
+#include "platform/controls/static_control.h"
 
 namespace rp::testing {
 namespace {
@@ -19,6 +20,44 @@ constexpr int kLabel = 1710, kAutoScale = 1712, kScale = 1713, kMaximum = 1715, 
 constexpr int kSeriesPage = 1, kCategoryPage = 2, kValuePage = 3;
 
 class AxisPage : public GraphPagesFixture {};
+
+// The controls of the shown page that lie outside it or on one another (group boxes frame others and are left out).
+std::vector<std::string> CrowdedControls(platform::Hwnd page) {
+  std::vector<std::pair<int, platform::Rect>> placed;
+  const platform::Rect area = platform::GetClientRect(page);
+  std::vector<std::string> faults;
+  platform::DeviceContext* dc = platform::GetDC(page);
+  const auto* font = reinterpret_cast<const platform::Font*>(platform::SendMessage(page, platform::WM_GETFONT));
+  if (dc == nullptr || font == nullptr) return {"no font"};
+  dc->SelectFont(platform::Font::Create(font->Description()));
+  for (platform::Hwnd child = platform::GetWindow(page, platform::GW_CHILD); child;
+       child = platform::GetWindow(child, platform::GW_HWNDNEXT)) {
+    const int id = platform::GetDlgCtrlID(child);
+    const platform::Rect r = platform::MapWindowRect(platform::Hwnd(), page, platform::GetWindowRect(child));
+    if (r.left < area.left || r.top < area.top || r.right > area.right || r.bottom > area.bottom) {
+      faults.push_back("outside: " + std::to_string(id));
+    }
+    const auto style = static_cast<std::uint32_t>(platform::GetWindowLongPtr(child, platform::GWL_STYLE));
+    if ((style & 0xF) == platform::BS_GROUPBOX && platform::GetClassName(child) == platform::kButtonClassName) {
+      continue;
+    }
+    for (const auto& [other, o] : placed) {
+      if (r.left < o.right && o.left < r.right && r.top < o.bottom && o.top < r.bottom) {
+        faults.push_back(std::to_string(other) + " on " + std::to_string(id));
+      }
+    }
+    placed.emplace_back(id, r);
+    // A label shows its whole text.
+    if (platform::GetClassName(child) == platform::kStaticClassName &&
+        (style & platform::SS_TYPEMASK) == platform::SS_LEFTNOWORDWRAP) {
+      std::u16string text = platform::GetWindowText(child);
+      std::erase(text, u'&');
+      if (dc->GetTextExtent(text).cx > r.right - r.left) faults.push_back("cut: " + std::to_string(id));
+    }
+  }
+  platform::ReleaseDC(page, dc);
+  return faults;
+}
 
 TEST_F(AxisPage, AMinimumAboveTheMaximumIsOneEntryErrorAndNothingIsApplied) {
   ASSERT_EQ(BGR_SetAxisAutoScale(graph, 2, 0), 0);
@@ -207,6 +246,25 @@ TEST_F(AxisPage, ApplyCopiesOnlyThisAxisAndRefusesASignedCount) {
   // The other axes are as they were; Cancel after the apply keeps it.
   EXPECT_EQ(FromHost(BGR_GetAxisLabel(graph, 2)), valueTitle);
   EXPECT_EQ(BGR_GetAxisMajorTic(graph, 2), 2);
+}
+
+}  // namespace
+}  // namespace rp::testing
+
+namespace rp::testing {
+namespace {
+
+TEST_F(AxisPage, EveryControlOfTheAxisAndTextPagesHasItsOwnPlaceWithinThePage) {
+  // The text page shares the sheet's width and is laid out the same way.
+  for (const int kind : {bgr_page_kind::kValueAxis, bgr_page_kind::kTitle}) {
+    std::vector<std::string> faults = {"not shown"};
+    Then([&] {
+      faults = CrowdedControls(platform::GetParent(Control(kind == bgr_page_kind::kTitle ? 1921 : kLabel)));
+      PressCancel();
+    });
+    EXPECT_EQ(RunSheet(kind), 0);
+    EXPECT_EQ(faults, std::vector<std::string>{}) << "page kind " << kind;
+  }
 }
 
 }  // namespace
