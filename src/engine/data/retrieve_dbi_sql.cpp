@@ -9,6 +9,7 @@
 
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
+#include "engine/core/instance_flags.h"
 #include "engine/core/nested_link.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/crosstab_source_fill.h"
@@ -27,6 +28,7 @@
 #include "engine/data/view_metrics.h"
 #include "engine/expr/aggregate_list.h"
 #include "engine/gobs/crosstab_gob.h"
+#include "engine/gobs/object_record.h"
 #include "runtime/text/message_text.h"
 #include "runtime/text/string_table.h"
 
@@ -707,8 +709,13 @@ int RPRetrieveDbiSql::Retrieve(RPInstance& instance, const RPRetrieveArgValues* 
   } else {
     transaction.Begin();
   }
-  // The drop-down children share the connection, but not those of a crosstab, whose columns come and go.
-  if (!nested && !crosstabPass && instance.presentationStyle != PresentationStyle::Crosstab) {
+  // The drop-down children share the connection, but not those of a crosstab that remakes its columns from the
+  // rows: its rebuild shares the connection with the new columns' children.
+  const RPObjectRecord* definition = crosstabBuild ? rpCrosstabDefinition(instance) : nullptr;
+  const bool remadeColumns = definition != nullptr && definition->part != nullptr &&
+                             (static_cast<const RPCrosstabPart&>(*definition->part).dynamic ||
+                              instance.state3.Has(State3::CrosstabDefinitionRebuild));
+  if (!nested && !crosstabPass && !remadeColumns) {
     rpShareDropDownConnection(instance, db_.transaction);
   }
   runtime::DbWork& work = *db_.WorkRecord();

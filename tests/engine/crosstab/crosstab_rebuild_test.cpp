@@ -620,5 +620,31 @@ TEST_F(GroupedDynamicCrosstab, PropertyPathsResolveAsDescribeAnswers) {
   EXPECT_NE(rpPropertyPathResolve(instance_, u"nosuch.x")->status, 0);
 }
 
+// A static crosstab keeps the columns its definition names: the retrieve shares its connection with their
+// drop-down children, which show their rows at once.
+class DropDownStaticCrosstab : public DropDownDynamicCrosstab {
+ protected:
+  std::string Syntax() const override {
+    return "release 11.5;\nrecordpane(units=1 processing=4)\nheader(height=20)\ndetail(height=20)\n"
+           "table(column=(type=char(20) name=region dbname=\"region\") column=(type=number name=qty dbname=\"qty\") "
+           "column=(type=number name=qty_1 dbname=\"qty\") retrieve=\"select region, product, qty from sale\" "
+           "crosstabdata=\"apple~tpear\")\n"
+           "column(name=region band=detail id=1 x=\"4\" y=\"2\" width=\"100\" height=\"16\" ddrp.name=dd_region "
+           "ddrp.displaycolumn=name ddrp.datacolumn=code ddrp.autoretrieve=yes)\n"
+           "column(name=qty band=detail id=2 x=\"110\" y=\"2\" width=\"60\" height=\"16\")\n"
+           "column(name=qty_1 band=detail id=3 x=\"180\" y=\"2\" width=\"60\" height=\"16\")\n"
+           "crosstab(band=foreground crosstabonly=yes columns=\"product\" rows=\"region\" "
+           "values=\"sum(qty for crosstab)\" sourcenames=\"region, product, qty\")\n";
+  }
+};
+
+TEST_F(DropDownStaticCrosstab, TheRetrieveFillsTheDropDownsOfItsColumns) {
+  Sales({"('north', 'pear', 3)", "('south', 'apple', 5)", "('north', 'apple', 2)"});
+  ASSERT_EQ(rpTableRetrieve(*instance_, false, nullptr), 2);
+  EXPECT_EQ(Cells(), "north 2 3\nsouth 5 -\n");
+  EXPECT_EQ(ChildRows(), 2);
+  EXPECT_TRUE(messages_.empty());
+}
+
 }  // namespace
 }  // namespace rp
