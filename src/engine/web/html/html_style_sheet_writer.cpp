@@ -25,7 +25,7 @@ void AppendHex(std::u16string& out, int width, std::uint32_t value) {
     digits[count++] = static_cast<char16_t>(kDigits[value & 0xF]);
     value >>= 4;
   } while (value != 0);
-  for (int pad = count; pad < width; ++pad) out += u'0';
+  if (count < width) out.append(static_cast<std::size_t>(width - count), u'0');
   while (count > 0) out += digits[--count];
 }
 
@@ -140,7 +140,10 @@ void RPHTML32WithStyleSheet::FormatColor(std::uint32_t colour, std::u16string& d
 }
 
 std::u16string RPHTML32WithStyleSheet::ClassKey(const RPCellStyle& style) {
-  std::u16string key(std::u16string_view(style.fontText));
+  // The key is made for every cell: its room is taken once (10 flags and digits, 4 + 5 * 8 hexadecimal digits).
+  std::u16string key;
+  key.reserve(std::u16string_view(style.fontText).size() + 56);
+  key += std::u16string_view(style.fontText);
   key += style.italic ? u'I' : u'N';
   key += style.underline ? u'U' : u'N';
   key += style.strikeOut ? u'S' : u'N';
