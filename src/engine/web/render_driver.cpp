@@ -217,7 +217,11 @@ void rpGenerateHTML(RPInstance& in, bool tableOnly, bool plainPage, std::u16stri
   } else {
     page = ColumnHeaderRow(in);
   }
-  body += page;
+  if (body.empty()) {
+    body = std::move(page);
+  } else {
+    body += page;
+  }
 }
 
 void RPRecordpane::GenerateHTML(bool tableOnly, bool plainPage, std::u16string& head, std::u16string& body) {

@@ -89,18 +89,19 @@ bool TextFileWriter::Write(std::u16string_view text) {
   if (!save_) {
     return false;
   }
-  std::u16string piece;
+  std::u16string joined;
   if (pendingHigh_ != 0) {
-    piece.push_back(pendingHigh_);
+    joined.push_back(pendingHigh_);
+    joined.append(text);
     pendingHigh_ = 0;
+    text = joined;
   }
-  piece.append(text);
   // A high surrogate at the end waits for its partner, so that the pair is encoded as one character.
-  if (!piece.empty() && piece.back() >= 0xD800 && piece.back() <= 0xDBFF) {
-    pendingHigh_ = piece.back();
-    piece.pop_back();
+  if (!text.empty() && text.back() >= 0xD800 && text.back() <= 0xDBFF) {
+    pendingHigh_ = text.back();
+    text.remove_suffix(1);
   }
-  return save_->Write(EncodeText(piece, encoding_));
+  return save_->Write(EncodeText(text, encoding_));
 }
 
 bool TextFileWriter::Commit() {

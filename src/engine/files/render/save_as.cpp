@@ -110,17 +110,24 @@ std::int32_t SaveHtml(RPInstance& instance, const SaveAsState& state, bool table
   if (body.empty()) {
     return kFailed;
   }
-  std::u16string text;
+  // The page runs to many megabytes: it is encoded and written in pieces rather than joined into one more copy.
+  runtime::TextFileWriter file;
+  bool written = file.Open(runtime::Utf16ToUtf8(state.fileName), *encoding);
+  const auto write = [&file, &written](std::u16string_view piece) {
+    constexpr std::size_t kPiece = std::size_t{1} << 20;
+    for (std::size_t at = 0; written && at < piece.size(); at += kPiece) {
+      written = file.Write(piece.substr(at, kPiece));
+    }
+  };
   if (!tableOnly) {
-    text += u"<HTML>\n<BODY>\n";
+    write(u"<HTML>\n<BODY>\n");
   }
-  text += head;
-  text += body;
+  write(head);
+  write(body);
   if (!tableOnly) {
-    text += u"\n</BODY>\n</HTML>\n";
+    write(u"\n</BODY>\n</HTML>\n");
   }
-  return runtime::shWriteTextToFile(runtime::Utf16ToUtf8(state.fileName), text, *encoding) ? PrimaryRows(instance)
-                                                                                           : kFailed;
+  return written && file.Commit() ? PrimaryRows(instance) : kFailed;
 }
 
 // "distill.customPostScript": the value as it stands, or its expression's value for the current row.

@@ -789,7 +789,8 @@ void RPHTML32::WriteBlocks(const std::vector<std::unique_ptr<ScriptBlock>>& bloc
 
 void RPHTML32::WriteDocument(std::u16string& output) {
   // A page runs to many megabytes: it is copied into the output once.
-  std::size_t size = output.size() + head_.size() + body_.size() + tail_.size();
+  // The room left over takes the few closing lines the renderers add after it without growing the page again.
+  std::size_t size = output.size() + head_.size() + body_.size() + tail_.size() + 256;
   for (const auto* blocks : {&leadingScripts_, &trailingScripts_}) {
     for (const auto& block : *blocks) size += block->openTag.size() + block->text.size() + 32;
   }

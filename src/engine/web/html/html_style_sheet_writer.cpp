@@ -15,10 +15,18 @@ void AppendAscii(std::u16string& out, const char* text) {
   for (; *text != '\0'; ++text) out += static_cast<char16_t>(*text);
 }
 
-void AppendHex(std::u16string& out, const char* format, std::uint32_t value) {
-  char digits[16];
-  std::snprintf(digits, sizeof digits, format, value);
-  AppendAscii(out, digits);
+// `value` in upper-case hexadecimal, padded with zeros to `width` digits (0: as few as it needs). Class keys are
+// made for every cell, so this stays off the formatted-print path.
+void AppendHex(std::u16string& out, int width, std::uint32_t value) {
+  constexpr char kDigits[] = "0123456789ABCDEF";
+  char16_t digits[8];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char16_t>(kDigits[value & 0xF]);
+    value >>= 4;
+  } while (value != 0);
+  if (count < width) out.append(static_cast<std::size_t>(width - count), u'0');
+  while (count > 0) out += digits[--count];
 }
 
 void AppendDecimal(std::u16string& out, std::int64_t value) {
@@ -132,7 +140,10 @@ void RPHTML32WithStyleSheet::FormatColor(std::uint32_t colour, std::u16string& d
 }
 
 std::u16string RPHTML32WithStyleSheet::ClassKey(const RPCellStyle& style) {
-  std::u16string key(std::u16string_view(style.fontText));
+  // The key is made for every cell: its room is taken once (10 flags and digits, 4 + 5 * 8 hexadecimal digits).
+  std::u16string key;
+  key.reserve(std::u16string_view(style.fontText).size() + 56);
+  key += std::u16string_view(style.fontText);
   key += style.italic ? u'I' : u'N';
   key += style.underline ? u'U' : u'N';
   key += style.strikeOut ? u'S' : u'N';
@@ -143,12 +154,12 @@ std::u16string RPHTML32WithStyleSheet::ClassKey(const RPCellStyle& style) {
   key += Digit(style.namedBorderWidth);
   key += Digit(style.overflowKind);
   key += Digit(style.wordBreakKind);
-  AppendHex(key, "%04X", static_cast<std::uint16_t>(style.fontWeight));
-  AppendHex(key, "%08X", static_cast<std::uint32_t>(style.textColour));
-  AppendHex(key, "%08X", static_cast<std::uint32_t>(style.backgroundColour));
-  AppendHex(key, "%08X", static_cast<std::uint32_t>(style.borderWidth));
+  AppendHex(key, 4, static_cast<std::uint16_t>(style.fontWeight));
+  AppendHex(key, 8, static_cast<std::uint32_t>(style.textColour));
+  AppendHex(key, 8, static_cast<std::uint32_t>(style.backgroundColour));
+  AppendHex(key, 8, static_cast<std::uint32_t>(style.borderWidth));
   key += Digit(style.cursorKind);
-  AppendHex(key, "%08X", static_cast<std::uint32_t>(style.borderColour));
+  AppendHex(key, 8, static_cast<std::uint32_t>(style.borderColour));
   return key;
 }
 
@@ -156,7 +167,7 @@ void RPHTML32WithStyleSheet::MakeClass(RPCellStyle& style) {
   auto [entry, inserted] = classTable_.try_emplace(ClassKey(style), static_cast<std::uint32_t>(style.uniqueNumber));
   style.uniqueNumber = entry->second;
   std::u16string name = objectName_;
-  AppendHex(name, "%X", static_cast<std::uint32_t>(style.uniqueNumber));
+  AppendHex(name, 0, static_cast<std::uint32_t>(style.uniqueNumber));
   for (char16_t& c : name) {
     if (c == u'_') c = u'-';
   }
