@@ -111,8 +111,9 @@ void RPHTML32::WriteLineBreak() {
   body_ += u"<BR>";
 }
 
-void RPHTML32::WriteDivBegin(std::u16string_view attributes, RPCellStyle* style, std::u16string_view id) {
-  body_ += u"<DIV";
+void RPHTML32::WriteBlockBegin(std::u16string_view openTag, std::u16string_view attributes, RPCellStyle* style,
+                               std::u16string_view id) {
+  body_ += openTag;
   WriteIdAttribute(id);
   if (style != nullptr) WriteStyleAttributes(*style, false, false);
   body_ += attributes;
@@ -120,9 +121,17 @@ void RPHTML32::WriteDivBegin(std::u16string_view attributes, RPCellStyle* style,
   WriteNewLine();
 }
 
-void RPHTML32::WriteDivEnd() {
-  body_ += u"</DIV>";
+void RPHTML32::WriteBlockEnd(std::u16string_view closeTag) {
+  body_ += closeTag;
   WriteNewLine();
+}
+
+void RPHTML32::WriteDivBegin(std::u16string_view attributes, RPCellStyle* style, std::u16string_view id) {
+  WriteBlockBegin(u"<DIV", attributes, style, id);
+}
+
+void RPHTML32::WriteDivEnd() {
+  WriteBlockEnd(u"</DIV>");
 }
 
 void RPHTML32::WriteFormBegin(std::u16string_view name, std::u16string_view method, std::u16string_view action,

@@ -190,6 +190,11 @@ class RPHTML32 {
   bool ControlsCanBeDisabled() const;
   // A text escaped for a double-quoted attribute value, into the body.
   void WriteAttributeValue(std::u16string_view text);
+  // A block element's start tag (its opening given without the closing bracket) with its id, style and
+  // attributes, and its end tag, each on a line of its own.
+  void WriteBlockBegin(std::u16string_view openTag, std::u16string_view attributes, RPCellStyle* style,
+                       std::u16string_view id);
+  void WriteBlockEnd(std::u16string_view closeTag);
   // The opening of an input control up to its lead attributes, into the body.
   void WriteInputStart(std::u16string_view type, std::u16string_view name, std::u16string_view leadAttributes);
   // A VALUE attribute, its text escaped.
