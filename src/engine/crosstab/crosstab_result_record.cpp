@@ -29,13 +29,41 @@ std::shared_ptr<RPFontRecord> OwnFont(const std::shared_ptr<RPFontRecord>& from)
   return font;
 }
 
+// The fields several kinds hold under the same names, copied alike.
+template <class Part>
+void CopyPlace(Part& p, const Part& m) {
+  p.x = m.x;
+  p.y = m.y;
+  p.height = m.height;
+  p.width = m.width;
+}
+
+template <class Part>
+void CopyAccessible(Part& p, const Part& m) {
+  p.accessibleName = m.accessibleName;
+  p.accessibleDescription = m.accessibleDescription;
+  p.accessibleRole = m.accessibleRole;
+}
+
+template <class Part>
+void CopyLook(Part& p, const Part& m) {
+  p.font = OwnFont(m.font);
+  p.background = m.background;
+  p.colour = m.colour;
+  p.effects = m.effects;
+}
+
+template <class Part>
+void CopyHtml(Part& p, const Part& m) {
+  p.htmlLink = Own(m.htmlLink);
+  p.valueIsHtml = m.valueIsHtml;
+  p.appendedHtml = m.appendedHtml;
+}
+
 std::unique_ptr<RPObjectKindPart> CopyBitmap(const RPBitmapPart& m) {
   auto p = std::make_unique<RPBitmapPart>();
   p->filename = m.filename;
-  p->x = m.x;
-  p->y = m.y;
-  p->height = m.height;
-  p->width = m.width;
+  CopyPlace(*p, m);
   p->stretch = m.stretch;
   p->invert = m.invert;
   p->border = m.border;
@@ -45,9 +73,7 @@ std::unique_ptr<RPObjectKindPart> CopyBitmap(const RPBitmapPart& m) {
   p->page = m.page;
   p->htmlLink = Own(m.htmlLink);
   p->appendedHtml = m.appendedHtml;
-  p->accessibleName = m.accessibleName;
-  p->accessibleDescription = m.accessibleDescription;
-  p->accessibleRole = m.accessibleRole;
+  CopyAccessible(*p, m);
   return p;
 }
 
@@ -65,14 +91,8 @@ RPColumnStyleRecords CopyStyleRecords(const RPColumnStyleRecords& m) {
 
 std::unique_ptr<RPObjectKindPart> CopyColumn(const RPColumnPart& m) {
   auto p = std::make_unique<RPColumnPart>();
-  p->font = OwnFont(m.font);
-  p->background = m.background;
-  p->colour = m.colour;
-  p->effects = m.effects;
-  p->x = m.x;
-  p->y = m.y;
-  p->height = m.height;
-  p->width = m.width;
+  CopyLook(*p, m);
+  CopyPlace(*p, m);
   p->alignment = m.alignment;
   p->border = m.border;
   p->format = m.format;
@@ -81,67 +101,43 @@ std::unique_ptr<RPObjectKindPart> CopyColumn(const RPColumnPart& m) {
   p->column = m.column;
   p->tabSequence = m.tabSequence;
   p->editStyle = m.editStyle;
-  p->htmlLink = Own(m.htmlLink);
-  p->valueIsHtml = m.valueIsHtml;
-  p->appendedHtml = m.appendedHtml;
+  CopyHtml(*p, m);
   p->editName = m.editName;
   p->styleRecord = CopyStyleRecords(m.styleRecord);
   p->limit = m.limit;
   p->imeMode = m.imeMode;
   p->accelerator = m.accelerator;
   p->columnFlags = m.columnFlags;
-  p->accessibleName = m.accessibleName;
-  p->accessibleDescription = m.accessibleDescription;
-  p->accessibleRole = m.accessibleRole;
+  CopyAccessible(*p, m);
   p->ink = Own(m.ink);
   return p;
 }
 
 std::unique_ptr<RPObjectKindPart> CopyCompute(const RPComputePart& m) {
   auto p = std::make_unique<RPComputePart>();
-  p->font = OwnFont(m.font);
-  p->background = m.background;
-  p->colour = m.colour;
-  p->effects = m.effects;
-  p->x = m.x;
-  p->y = m.y;
-  p->height = m.height;
-  p->width = m.width;
+  CopyLook(*p, m);
+  CopyPlace(*p, m);
   p->format = m.format;
   p->expression = m.expression;
   p->alignment = m.alignment;
   p->border = m.border;
-  p->htmlLink = Own(m.htmlLink);
-  p->valueIsHtml = m.valueIsHtml;
-  p->appendedHtml = m.appendedHtml;
+  CopyHtml(*p, m);
   p->crosstabRepeat = m.crosstabRepeat;
   p->lineRemove = m.lineRemove;
   p->multiline = m.multiline;
-  p->accessibleName = m.accessibleName;
-  p->accessibleDescription = m.accessibleDescription;
-  p->accessibleRole = m.accessibleRole;
+  CopyAccessible(*p, m);
   return p;
 }
 
 std::unique_ptr<RPObjectKindPart> CopyText(const RPTextPart& m) {
   auto p = std::make_unique<RPTextPart>();
-  p->font = OwnFont(m.font);
-  p->background = m.background;
-  p->colour = m.colour;
-  p->effects = m.effects;
+  CopyLook(*p, m);
   p->alignment = m.alignment;
   p->border = m.border;
-  p->x = m.x;
-  p->y = m.y;
-  p->height = m.height;
-  p->width = m.width;
+  CopyPlace(*p, m);
   p->text = m.text;
-  p->htmlLink = Own(m.htmlLink);
-  p->valueIsHtml = m.valueIsHtml;
-  p->appendedHtml = m.appendedHtml;
-  p->accessibleName = m.accessibleName;
-  p->accessibleDescription = m.accessibleDescription;
-  p->accessibleRole = m.accessibleRole;
+  CopyHtml(*p, m);
+  CopyAccessible(*p, m);
   return p;
 }
 
@@ -164,10 +160,7 @@ std::unique_ptr<RPObjectKindPart> CopyShape(const RPShapePart& m) {
   p->brush = m.brush;
   p->brush.recreate = true;
   p->background = m.background;
-  p->x = m.x;
-  p->y = m.y;
-  p->height = m.height;
-  p->width = m.width;
+  CopyPlace(*p, m);
   p->ellipseHeight = m.ellipseHeight;
   p->ellipseWidth = m.ellipseWidth;
   return p;
@@ -176,10 +169,7 @@ std::unique_ptr<RPObjectKindPart> CopyShape(const RPShapePart& m) {
 std::unique_ptr<RPObjectKindPart> CopyGraph(const RPGraphPart& m) {
   auto p = std::make_unique<RPGraphPart>();
   p->graphType = m.graphType;
-  p->x = m.x;
-  p->y = m.y;
-  p->height = m.height;
-  p->width = m.width;
+  CopyPlace(*p, m);
   p->colour = m.colour;
   p->backColour = m.backColour;
   p->shadeColour = m.shadeColour;
@@ -204,18 +194,13 @@ std::unique_ptr<RPObjectKindPart> CopyGraph(const RPGraphPart& m) {
   p->legend = m.legend;
   p->display = m.display;
   p->range = m.range;
-  p->accessibleName = m.accessibleName;
-  p->accessibleDescription = m.accessibleDescription;
-  p->accessibleRole = m.accessibleRole;
+  CopyAccessible(*p, m);
   return p;
 }
 
 std::unique_ptr<RPObjectKindPart> CopyReport(const RPReportPart& m) {
   auto p = std::make_unique<RPReportPart>();
-  p->x = m.x;
-  p->y = m.y;
-  p->height = m.height;
-  p->width = m.width;
+  CopyPlace(*p, m);
   p->border = m.border;
   p->criteria = m.criteria;
   p->dataObject = m.dataObject;
@@ -224,27 +209,19 @@ std::unique_ptr<RPObjectKindPart> CopyReport(const RPReportPart& m) {
   p->newPage = m.newPage;
   p->trailFooter = m.trailFooter;
   p->showBackground = m.showBackground;
-  p->accessibleName = m.accessibleName;
-  p->accessibleDescription = m.accessibleDescription;
-  p->accessibleRole = m.accessibleRole;
+  CopyAccessible(*p, m);
   return p;
 }
 
 std::unique_ptr<RPObjectKindPart> CopyButton(const RPButtonPart& m) {
   auto p = std::make_unique<RPButtonPart>();
-  p->font = OwnFont(m.font);
-  p->background = m.background;
-  p->colour = m.colour;
-  p->effects = m.effects;
+  CopyLook(*p, m);
   p->action = m.action;
   p->border = m.border;
   p->vTextAlign = m.vTextAlign;
   p->hTextAlign = m.hTextAlign;
   p->fileName = m.fileName;
-  p->x = m.x;
-  p->y = m.y;
-  p->height = m.height;
-  p->width = m.width;
+  CopyPlace(*p, m);
   p->text = m.text;
   p->transparentColour = m.transparentColour;
   p->rotation = m.rotation;
@@ -252,9 +229,7 @@ std::unique_ptr<RPObjectKindPart> CopyButton(const RPButtonPart& m) {
   p->defaultPicture = m.defaultPicture;
   p->suppressEvents = m.suppressEvents;
   p->enabled = m.enabled;
-  p->accessibleName = m.accessibleName;
-  p->accessibleDescription = m.accessibleDescription;
-  p->accessibleRole = m.accessibleRole;
+  CopyAccessible(*p, m);
   return p;
 }
 

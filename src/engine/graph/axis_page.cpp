@@ -503,18 +503,10 @@ LResult OnNotify(Hwnd page, BGRAxisPageState& state, BGRAxis& axis, const platfo
       return 1;
     case platform::PSN_KILLACTIVE:
     case platform::PSN_APPLY: {
-      const int bad = Validate(page, state, axis);
-      if (bad != 0) {
-        bgrPostEntryError(page, bad);
-        bgrSetPageAnswer(page, 1);
-        return 1;
-      }
-      if (header.code == platform::PSN_APPLY) {
+      return bgrAnswerLeaveOrApply(page, header.code == platform::PSN_APPLY, Validate(page, state, axis), [&] {
         Apply(state, axis);
-        bgrPageApplied(page);
-      }
-      bgrSetPageAnswer(page, 0);
-      return 1;
+        return true;
+      });
     }
     case platform::PSN_HELP:
       bgrShowPageHelp(page, kAxisPageHelpTopic);
@@ -590,20 +582,7 @@ platform::DialogTemplate bgrAxisPageTemplate() {
 }
 
 LResult KFBGraphAXDlgProc(Hwnd page, unsigned message, WParam wParam, LParam lParam) {
-  switch (message) {
-    case platform::WM_INITDIALOG:
-      // A page that cannot be set up ends its dialog rather than edit nothing.
-      if (SetUp(page, lParam) != 0) {
-        bgrDestroyPageState(page);
-        platform::EndDialog(page, -1);
-      }
-      return 0;
-    case platform::WM_DESTROY:
-      bgrDestroyPageState(page);
-      return 0;
-    default:
-      break;
-  }
+  if (bgrPageLifeMessage(page, message, lParam, SetUp)) return 0;
   BGRAxisPageState* state = StateOf(page);
   BGRAxis* axis = state != nullptr ? AxisOf(*state) : nullptr;
   if (axis == nullptr) return 0;

@@ -514,24 +514,15 @@ LResult OnNotify(Hwnd page, BGRDialogPageState& state, LParam lParam) {
       return 1;
     case platform::PSN_KILLACTIVE:
     case platform::PSN_APPLY: {
-      const int failed = Validate(page, state);
-      if (failed != 0) {
-        bgrPostEntryError(page, failed);
-        bgrSetPageAnswer(page, 1);
-        return 1;
-      }
-      if (header->code == platform::PSN_APPLY) {
+      return bgrAnswerLeaveOrApply(page, header->code == platform::PSN_APPLY, Validate(page, state), [&] {
         BGRGraph* working = bgrWorkingGraph(state);
         BGRGraph* edited = bgrEditedGraph(state);
-        if (working != nullptr && edited != nullptr) {
-          bgrCopyGraphSettings(*edited, *working);
-          bgrCopyViewSettings(*edited, *working);
-          for (std::int32_t axis = 0; axis <= 2; ++axis) bgrCopyAxisSettings(*edited, *working, axis);
-          bgrPageApplied(page);
-        }
-      }
-      bgrSetPageAnswer(page, 0);
-      return 1;
+        if (working == nullptr || edited == nullptr) return false;
+        bgrCopyGraphSettings(*edited, *working);
+        bgrCopyViewSettings(*edited, *working);
+        for (std::int32_t axis = 0; axis <= 2; ++axis) bgrCopyAxisSettings(*edited, *working, axis);
+        return true;
+      });
     }
     case platform::PSN_HELP:
       bgrShowPageHelp(page, kGraphPageHelpTopic);

@@ -259,6 +259,23 @@ void bgrSetPageAnswer(Hwnd page, LResult answer) {
   platform::SetWindowLongPtr(page, platform::DWLP_MSGRESULT, answer);
 }
 
+bool bgrPageLifeMessage(Hwnd page, unsigned message, LParam lParam, int (*setUp)(Hwnd, LParam)) {
+  switch (message) {
+    case platform::WM_INITDIALOG:
+      // A page that cannot be set up ends its dialog rather than edit nothing.
+      if (setUp(page, lParam) != 0) {
+        bgrDestroyPageState(page);
+        platform::EndDialog(page, -1);
+      }
+      return true;
+    case platform::WM_DESTROY:
+      bgrDestroyPageState(page);
+      return true;
+    default:
+      return false;
+  }
+}
+
 void bgrPostEntryError(Hwnd page, int controlId) {
   BGRDialogPageState* state = bgrPageState(page);
   if (state == nullptr || state->entryErrorPending != 0) return;

@@ -128,6 +128,23 @@ void bgrSetPageAnswer(platform::Hwnd page, platform::LResult answer);
 
 // Reports control `controlId` as a bad entry: posts the page kEntryErrorCommandId unless one is pending.
 void bgrPostEntryError(platform::Hwnd page, int controlId);
+// A page left or applied: `bad`, the id of the page's first bad entry (0 for none), is posted and keeps the page;
+// otherwise an Apply runs `apply`, and the sheet is told when it answers that it applied. Answers the notification.
+template <class Apply>
+platform::LResult bgrAnswerLeaveOrApply(platform::Hwnd page, bool applying, int bad, Apply&& apply) {
+  if (bad != 0) {
+    bgrPostEntryError(page, bad);
+    bgrSetPageAnswer(page, 1);
+    return 1;
+  }
+  if (applying && apply()) bgrPageApplied(page);
+  bgrSetPageAnswer(page, 0);
+  return 1;
+}
+// The first and last messages of a page: WM_INITDIALOG runs `setUp` and ends the dialog of a page it cannot set up
+// (`setUp` answers nonzero); WM_DESTROY frees the page's state. Answers whether `message` was one of them.
+bool bgrPageLifeMessage(platform::Hwnd page, unsigned message, platform::LParam lParam,
+                        int (*setUp)(platform::Hwnd, platform::LParam));
 // The posted command: shows the entry error, gives the control the focus, clears the pending flag. Answers
 // whether the command was the entry error's.
 bool bgrHandleEntryErrorCommand(platform::Hwnd page, platform::WParam wParam, platform::LParam lParam);

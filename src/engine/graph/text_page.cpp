@@ -544,17 +544,10 @@ LResult OnNotify(Hwnd page, BGRTextPageState& state, const platform::NMHDR& head
       return 1;
     case platform::PSN_KILLACTIVE:
     case platform::PSN_APPLY: {
-      if (const int bad = ApplyToWorkingCopy(page, state); bad != 0) {
-        bgrPostEntryError(page, bad);
-        bgrSetPageAnswer(page, 1);
-        return 1;
-      }
-      if (header.code == platform::PSN_APPLY) {
+      return bgrAnswerLeaveOrApply(page, header.code == platform::PSN_APPLY, ApplyToWorkingCopy(page, state), [&] {
         ApplyToEditedGraph(state);
-        bgrPageApplied(page);
-      }
-      bgrSetPageAnswer(page, 0);
-      return 1;
+        return true;
+      });
     }
     case platform::PSN_HELP:
       bgrShowPageHelp(page, kTextPageHelpTopic);
@@ -690,17 +683,8 @@ platform::DialogTemplate bgrTextPageTemplate() {
 }
 
 LResult KFBGraphTextDlgProc(Hwnd page, unsigned message, WParam wParam, LParam lParam) {
+  if (bgrPageLifeMessage(page, message, lParam, SetUp)) return 0;
   switch (message) {
-    case platform::WM_INITDIALOG:
-      // A page that cannot be set up ends its dialog rather than edit nothing.
-      if (SetUp(page, lParam) != 0) {
-        bgrDestroyPageState(page);
-        platform::EndDialog(page, -1);
-      }
-      return 0;
-    case platform::WM_DESTROY:
-      bgrDestroyPageState(page);
-      return 0;
     case platform::WM_MEASUREITEM:
       return lParam != 0 ? OnMeasureItem(page, *reinterpret_cast<platform::MEASUREITEMSTRUCT*>(lParam)) : 0;
     default:

@@ -31,6 +31,18 @@ void Look(RPWebObjectParts& parts, Part& part) {
   parts.colour = part.colour.get();
 }
 
+// Columns, computed fields and texts: placed, drawn, linked and aligned alike.
+template <class Part>
+void TextLike(RPWebObjectParts& parts, Part& part) {
+  Geometry(parts, part);
+  Look(parts, part);
+  parts.link = part.htmlLink.get();
+  parts.valueIsHtml = part.valueIsHtml.get();
+  parts.appendedHtml = part.appendedHtml.get();
+  parts.border = part.border.get();
+  parts.alignment = part.alignment.get();
+}
+
 }  // namespace
 
 RPWebObjectParts rpWebObjectParts(RPObjectRecord& object) {
@@ -39,35 +51,17 @@ RPWebObjectParts rpWebObjectParts(RPObjectRecord& object) {
   switch (object.kind) {
     case ObjectKind::Column: {
       auto& p = object.KindPart<RPColumnPart>();
-      Geometry(parts, p);
-      Look(parts, p);
-      parts.link = p.htmlLink.get();
-      parts.valueIsHtml = p.valueIsHtml.get();
-      parts.appendedHtml = p.appendedHtml.get();
-      parts.border = p.border.get();
-      parts.alignment = p.alignment.get();
+      TextLike(parts, p);
       break;
     }
     case ObjectKind::Compute: {
       auto& p = object.KindPart<RPComputePart>();
-      Geometry(parts, p);
-      Look(parts, p);
-      parts.link = p.htmlLink.get();
-      parts.valueIsHtml = p.valueIsHtml.get();
-      parts.appendedHtml = p.appendedHtml.get();
-      parts.border = p.border.get();
-      parts.alignment = p.alignment.get();
+      TextLike(parts, p);
       break;
     }
     case ObjectKind::Text: {
       auto& p = object.KindPart<RPTextPart>();
-      Geometry(parts, p);
-      Look(parts, p);
-      parts.link = p.htmlLink.get();
-      parts.valueIsHtml = p.valueIsHtml.get();
-      parts.appendedHtml = p.appendedHtml.get();
-      parts.border = p.border.get();
-      parts.alignment = p.alignment.get();
+      TextLike(parts, p);
       break;
     }
     case ObjectKind::Bitmap: {

@@ -42,7 +42,7 @@ class GraphPagesFixture : public ModalInputFixture {
     for (int s = 0; s < 2; ++s) {
       ASSERT_EQ(BGR_CreateSeries(graph, T(series[static_cast<std::size_t>(s)]), 0), s + 1);
       for (int m = 0; m < 3; ++m) {
-        ASSERT_GT(BGR_InsertItem(graph, s + 1, 0, 100.0 * (s + 1) + m, T(months[static_cast<std::size_t>(m)])), 0);
+        ASSERT_GT(BGR_InsertItem(graph, s + 1, 0, valueStep * (s + 1) + m, T(months[static_cast<std::size_t>(m)])), 0);
       }
     }
   }
@@ -105,6 +105,8 @@ class GraphPagesFixture : public ModalInputFixture {
     platform::SendMessage(Sheet(), platform::PSM_SETCURSEL, static_cast<platform::WParam>(index));
   }
 
+  // The step between the series' values: series s holds step * s plus the month's index.
+  double valueStep = 100.0;
   BGRGraphHandle graph = nullptr;
   std::vector<std::u16string> boxes;
 };

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/dialogs/modal_input_fixture.h"
+#include "graph_pages_fixture.h"
 #include "platform/controls/combo_box_control.h"
 #include "platform/controls/edit_messages.h"
 #include "platform/controls/property_sheet.h"
@@ -31,36 +31,9 @@ using platform::Hwnd;
 constexpr int kTypeList = 1557, kPreview = 1547, kGapEdit = 1528, kDepthEdit = 1619, kTitleEdit = 1529,
               kLegendCombo = 1517, kSeriesSortCombo = 1554, kPerspectiveBar = 1616, kElevationBar = 1614;
 
-const RPChar* T(const std::u16string& text) {
-  return reinterpret_cast<const RPChar*>(text.c_str());
-}
-
-class GraphSheet : public ModalInputFixture {
+class GraphSheet : public GraphPagesFixture {
  protected:
-  void SetUp() override {
-    ModalInputFixture::SetUp();
-    if (HasFatalFailure()) return;
-    platform::SetMessageBoxPrompt([this](const platform::MessageBoxRequest& request) {
-      boxes.emplace_back(request.text);
-      return platform::IDOK;
-    });
-    platform::ShowWindow(parent, platform::SW_SHOW);
-    graph = BGR_CreateGraph(nullptr, nullptr, static_cast<RPHwnd>(parent.ToParam()), 300, 200);
-    ASSERT_NE(graph, nullptr);
-    const std::array<std::u16string, 2> series = {u"Nord", u"Süd"};
-    const std::array<std::u16string, 3> months = {u"Jan", u"Feb", u"Mär"};
-    for (int s = 0; s < 2; ++s) {
-      ASSERT_EQ(BGR_CreateSeries(graph, T(series[static_cast<std::size_t>(s)]), 0), s + 1);
-      for (int m = 0; m < 3; ++m) {
-        ASSERT_GT(BGR_InsertItem(graph, s + 1, 0, 10.0 * (s + 1) + m, T(months[static_cast<std::size_t>(m)])), 0);
-      }
-    }
-  }
-  void TearDown() override {
-    BGR_DestroyGraph(graph);
-    platform::SetMessageBoxPrompt(nullptr);
-    ModalInputFixture::TearDown();
-  }
+  GraphSheet() { valueStep = 10.0; }
 
   // The host's graph-dialog record, with the graph and the text kind at their places.
   std::vector<unsigned char> DialogRecord(std::int32_t textKind = 0) const {
@@ -70,12 +43,6 @@ class GraphSheet : public ModalInputFixture {
     return record;
   }
 
-  static Hwnd Sheet() { return platform::GetActiveWindow(); }
-  static Hwnd Page() {
-    return Hwnd::FromParam(
-        static_cast<std::uintptr_t>(platform::SendMessage(Sheet(), platform::PSM_GETCURRENTPAGEHWND)));
-  }
-  static Hwnd Control(int id) { return platform::GetDlgItem(Page(), id); }
   static BGRGraphHandle Working() {
     const BGRDialogPageState* state = bgrPageState(Page());
     return state != nullptr ? state->working : nullptr;
@@ -92,12 +59,6 @@ class GraphSheet : public ModalInputFixture {
     Press(letter);
     platform::InjectKey(platform::VK_MENU, false);
   }
-  // Replaces an edit's text as a user does: all of it selected, then typed over.
-  static void TypeInto(int id, std::u16string_view text) {
-    platform::SetFocus(Control(id));
-    platform::SendMessage(Control(id), platform::EM_SETSEL, 0, -1);
-    platform::InjectText(text);
-  }
   // The preview's pixels as the sheet shows them.
   static std::vector<platform::Colour> PreviewPixels() {
     platform::UpdateWindow(Sheet());
@@ -113,9 +74,6 @@ class GraphSheet : public ModalInputFixture {
     }
     return pixels;
   }
-
-  BGRGraphHandle graph = nullptr;
-  std::vector<std::u16string> boxes;
 };
 
 TEST_F(GraphSheet, ATypeChangeShowsInThePreviewAndReachesTheGraphOnlyWhenApplied) {
@@ -190,7 +148,7 @@ TEST_F(GraphSheet, ABurstOfBadEntriesShowsOneErrorAndApplyTakesNothing) {
     Then([&] {
       boxesAfterBurst = boxes.size();
       workingGap = BGR_GetGap(Working());
-      TypeInto(kGapEdit, u"abc");
+      Type(kGapEdit, u"abc");
       Then([&] {
         platform::SetFocus(Control(kTitleEdit));
         platform::SetWindowText(Control(kTitleEdit), u"Umsatz");

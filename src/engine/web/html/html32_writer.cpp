@@ -100,11 +100,7 @@ void RPHTML32::WriteAnchorBegin(std::u16string_view name, std::u16string_view hr
     body_ += u'"';
   }
   body_ += attributes;
-  if (Given(extra)) {
-    body_ += u' ';
-    body_ += extra;
-  }
-  body_ += u'>';
+  WriteExtraAndClose(extra);
 }
 
 void RPHTML32::WriteAnchorEnd() {
@@ -115,8 +111,9 @@ void RPHTML32::WriteLineBreak() {
   body_ += u"<BR>";
 }
 
-void RPHTML32::WriteDivBegin(std::u16string_view attributes, RPCellStyle* style, std::u16string_view id) {
-  body_ += u"<DIV";
+void RPHTML32::WriteBlockBegin(std::u16string_view openTag, std::u16string_view attributes, RPCellStyle* style,
+                               std::u16string_view id) {
+  body_ += openTag;
   WriteIdAttribute(id);
   if (style != nullptr) WriteStyleAttributes(*style, false, false);
   body_ += attributes;
@@ -124,9 +121,17 @@ void RPHTML32::WriteDivBegin(std::u16string_view attributes, RPCellStyle* style,
   WriteNewLine();
 }
 
-void RPHTML32::WriteDivEnd() {
-  body_ += u"</DIV>";
+void RPHTML32::WriteBlockEnd(std::u16string_view closeTag) {
+  body_ += closeTag;
   WriteNewLine();
+}
+
+void RPHTML32::WriteDivBegin(std::u16string_view attributes, RPCellStyle* style, std::u16string_view id) {
+  WriteBlockBegin(u"<DIV", attributes, style, id);
+}
+
+void RPHTML32::WriteDivEnd() {
+  WriteBlockEnd(u"</DIV>");
 }
 
 void RPHTML32::WriteFormBegin(std::u16string_view name, std::u16string_view method, std::u16string_view action,
@@ -193,15 +198,45 @@ void RPHTML32::WriteImage(std::u16string_view source, std::u16string_view altern
   body_ += u'>';
 }
 
-void RPHTML32::WriteInputButton(std::u16string_view name, std::u16string_view value, std::u16string_view events,
-                                RPCellStyle& style, std::u16string_view leadAttributes) {
-  body_ += u"<INPUT TYPE=\"button\" NAME=\"";
+void RPHTML32::WriteInputStart(std::u16string_view type, std::u16string_view name, std::u16string_view leadAttributes) {
+  body_ += u"<INPUT TYPE=\"";
+  body_ += type;
+  body_ += u"\" NAME=\"";
   body_ += name;
   body_ += u"\" ";
   body_ += leadAttributes;
+}
+
+void RPHTML32::WriteValueAttribute(std::u16string_view value) {
   body_ += u" VALUE=\"";
   WriteAttributeValue(value);
   body_ += u'"';
+}
+
+void RPHTML32::WriteSizeAndValue(std::int32_t size, std::int32_t maxLength, std::u16string_view value) {
+  if (size > 0) {
+    body_ += u" SIZE=";
+    AppendInt(body_, size);
+  }
+  if (maxLength > 0) {
+    body_ += u" MAXLENGTH=";
+    AppendInt(body_, maxLength);
+  }
+  if (Given(value)) WriteValueAttribute(value);
+}
+
+void RPHTML32::WriteExtraAndClose(std::u16string_view extra) {
+  if (Given(extra)) {
+    body_ += u' ';
+    body_ += extra;
+  }
+  body_ += u'>';
+}
+
+void RPHTML32::WriteInputButton(std::u16string_view name, std::u16string_view value, std::u16string_view events,
+                                RPCellStyle& style, std::u16string_view leadAttributes) {
+  WriteInputStart(u"button", name, leadAttributes);
+  WriteValueAttribute(value);
   if (ControlsTakeStyle()) {
     ClearButtonFace(style);
     WriteStyleAttributes(style, true, false);
@@ -228,14 +263,9 @@ void RPHTML32::WriteInputCheckbox(std::u16string_view name, std::u16string_view 
                                   std::u16string_view events, std::optional<std::int32_t> tabIndex, bool disabled,
                                   std::u16string_view extra, std::u16string_view leadAttributes,
                                   std::u16string_view disabledEvents, RPCellStyle* style) {
-  body_ += u"<INPUT TYPE=\"checkbox\" NAME=\"";
-  body_ += name;
-  body_ += u"\" ";
-  body_ += leadAttributes;
+  WriteInputStart(u"checkbox", name, leadAttributes);
   if (checked) body_ += u" CHECKED";
-  body_ += u" VALUE=\"";
-  WriteAttributeValue(value);
-  body_ += u'"';
+  WriteValueAttribute(value);
   if (tabIndex) {
     body_ += u" TABINDEX=";
     AppendInt(body_, *tabIndex);
@@ -247,25 +277,16 @@ void RPHTML32::WriteInputCheckbox(std::u16string_view name, std::u16string_view 
     body_ += events;
   }
   if (style != nullptr) WriteStyleAttributes(*style, true, false);
-  if (Given(extra)) {
-    body_ += u' ';
-    body_ += extra;
-  }
-  body_ += u'>';
+  WriteExtraAndClose(extra);
 }
 
 void RPHTML32::WriteInputRadio(std::u16string_view name, std::u16string_view value, bool checked,
                                std::u16string_view events, std::optional<std::int32_t> tabIndex, bool disabled,
                                std::u16string_view extra, std::u16string_view leadAttributes, RPCellStyle* style,
                                std::u16string_view disabledEvents) {
-  body_ += u"<INPUT TYPE=\"radio\" NAME=\"";
-  body_ += name;
-  body_ += u"\" ";
-  body_ += leadAttributes;
+  WriteInputStart(u"radio", name, leadAttributes);
   if (checked) body_ += u" CHECKED";
-  body_ += u" VALUE=\"";
-  WriteAttributeValue(value);
-  body_ += u'"';
+  WriteValueAttribute(value);
   if (tabIndex) {
     body_ += u" TABINDEX=";
     AppendInt(body_, *tabIndex);
@@ -277,19 +298,12 @@ void RPHTML32::WriteInputRadio(std::u16string_view name, std::u16string_view val
   } else {
     body_ += events;
   }
-  if (Given(extra)) {
-    body_ += u' ';
-    body_ += extra;
-  }
-  body_ += u'>';
+  WriteExtraAndClose(extra);
 }
 
 void RPHTML32::WriteInputHidden(std::u16string_view name, std::u16string_view value, std::u16string_view attributes,
                                 RPCellStyle* style, bool htmlEscape, std::u16string_view leadAttributes) {
-  body_ += u"<INPUT TYPE=\"hidden\" NAME=\"";
-  body_ += name;
-  body_ += u"\" ";
-  body_ += leadAttributes;
+  WriteInputStart(u"hidden", name, leadAttributes);
   body_ += u" VALUE=\"";
   if (htmlEscape) {
     WriteAttributeValue(value);
@@ -361,57 +375,28 @@ void RPHTML32::WriteInputImage(std::u16string_view name, std::u16string_view sou
 void RPHTML32::WriteInputPassword(std::u16string_view name, std::int32_t size, std::int32_t maxLength,
                                   std::u16string_view value, std::u16string_view attributes, RPCellStyle* style,
                                   std::u16string_view extra, std::u16string_view leadAttributes) {
-  body_ += u"<INPUT TYPE=\"password\" NAME=\"";
-  body_ += name;
-  body_ += u"\" ";
-  body_ += leadAttributes;
-  if (size > 0) {
-    body_ += u" SIZE=";
-    AppendInt(body_, size);
-  }
-  if (maxLength > 0) {
-    body_ += u" MAXLENGTH=";
-    AppendInt(body_, maxLength);
-  }
-  if (Given(value)) {
-    body_ += u" VALUE=\"";
-    WriteAttributeValue(value);
-    body_ += u'"';
-  }
+  WriteInputStart(u"password", name, leadAttributes);
+  WriteSizeAndValue(size, maxLength, value);
   if (ControlsTakeStyle() && style != nullptr) {
     ClearWindowColour(*style);
     WriteStyleAttributes(*style, true, false);
   }
   body_ += attributes;
-  if (Given(extra)) {
-    body_ += u' ';
-    body_ += extra;
-  }
-  body_ += u'>';
+  WriteExtraAndClose(extra);
 }
 
 void RPHTML32::WriteInputReset(std::u16string_view name, std::u16string_view value, RPCellStyle* style,
                                std::u16string_view leadAttributes) {
-  body_ += u"<INPUT TYPE=\"reset\" NAME=\"";
-  body_ += name;
-  body_ += u"\" ";
-  body_ += leadAttributes;
-  body_ += u" VALUE=\"";
-  WriteAttributeValue(value);
-  body_ += u'"';
+  WriteInputStart(u"reset", name, leadAttributes);
+  WriteValueAttribute(value);
   if (ControlsTakeStyle() && style != nullptr) WriteStyleAttributes(*style, true, false);
   body_ += u'>';
 }
 
 void RPHTML32::WriteInputSubmit(std::u16string_view name, std::u16string_view value, RPCellStyle* style,
                                 std::u16string_view leadAttributes) {
-  body_ += u"<INPUT TYPE=\"submit\" NAME=\"";
-  body_ += name;
-  body_ += u"\" ";
-  body_ += leadAttributes;
-  body_ += u" VALUE=\"";
-  WriteAttributeValue(value);
-  body_ += u'"';
+  WriteInputStart(u"submit", name, leadAttributes);
+  WriteValueAttribute(value);
   if (ControlsTakeStyle() && style != nullptr) WriteStyleAttributes(*style, true, false);
   body_ += u'>';
 }
@@ -419,23 +404,8 @@ void RPHTML32::WriteInputSubmit(std::u16string_view name, std::u16string_view va
 void RPHTML32::WriteInputText(std::u16string_view name, std::int32_t size, std::int32_t maxLength,
                               std::u16string_view value, std::u16string_view attributes, RPCellStyle* style,
                               bool readOnly, std::u16string_view extra, std::u16string_view leadAttributes) {
-  body_ += u"<INPUT TYPE=\"text\" NAME=\"";
-  body_ += name;
-  body_ += u"\" ";
-  body_ += leadAttributes;
-  if (size > 0) {
-    body_ += u" SIZE=";
-    AppendInt(body_, size);
-  }
-  if (maxLength > 0) {
-    body_ += u" MAXLENGTH=";
-    AppendInt(body_, maxLength);
-  }
-  if (Given(value)) {
-    body_ += u" VALUE=\"";
-    WriteAttributeValue(value);
-    body_ += u'"';
-  }
+  WriteInputStart(u"text", name, leadAttributes);
+  WriteSizeAndValue(size, maxLength, value);
   if (readOnly) body_ += u" READONLY ";
   if (style != nullptr && !style->enabled) body_ += u" DISABLED";
   if (ControlsTakeStyle() && style != nullptr) {
@@ -443,11 +413,7 @@ void RPHTML32::WriteInputText(std::u16string_view name, std::int32_t size, std::
     WriteStyleAttributes(*style, true, false);
   }
   body_ += attributes;
-  if (Given(extra)) {
-    body_ += u' ';
-    body_ += extra;
-  }
-  body_ += u'>';
+  WriteExtraAndClose(extra);
 }
 
 void RPHTML32::WriteOption(std::u16string_view value, bool selected) {
@@ -548,11 +514,7 @@ void RPHTML32::WriteSpanBegin(std::u16string_view attributes, RPCellStyle* style
   WriteIdAttribute(id);
   if (style != nullptr) WriteStyleAttributes(*style, false, false);
   body_ += attributes;
-  if (Given(extra)) {
-    body_ += u' ';
-    body_ += extra;
-  }
-  body_ += u'>';
+  WriteExtraAndClose(extra);
 }
 
 void RPHTML32::WriteSpanEnd() {
@@ -678,11 +640,7 @@ void RPHTML32::WriteTextAreaBegin(std::u16string_view name, std::int32_t rows, s
     WriteStyleAttributes(*style, true, false);
   }
   body_ += attributes;
-  if (Given(extra)) {
-    body_ += u' ';
-    body_ += extra;
-  }
-  body_ += u'>';
+  WriteExtraAndClose(extra);
 }
 
 void RPHTML32::WriteTextAreaEnd() {

@@ -190,6 +190,19 @@ class RPHTML32 {
   bool ControlsCanBeDisabled() const;
   // A text escaped for a double-quoted attribute value, into the body.
   void WriteAttributeValue(std::u16string_view text);
+  // A block element's start tag (its opening given without the closing bracket) with its id, style and
+  // attributes, and its end tag, each on a line of its own.
+  void WriteBlockBegin(std::u16string_view openTag, std::u16string_view attributes, RPCellStyle* style,
+                       std::u16string_view id);
+  void WriteBlockEnd(std::u16string_view closeTag);
+  // The opening of an input control up to its lead attributes, into the body.
+  void WriteInputStart(std::u16string_view type, std::u16string_view name, std::u16string_view leadAttributes);
+  // A VALUE attribute, its text escaped.
+  void WriteValueAttribute(std::u16string_view value);
+  // The SIZE and MAXLENGTH of a text field where set, then its value where given.
+  void WriteSizeAndValue(std::int32_t size, std::int32_t maxLength, std::u16string_view value);
+  // The extra attributes where given, then the end of the tag.
+  void WriteExtraAndClose(std::u16string_view extra);
   // The text controls' clean-up of a window-coloured inset border.
   void ClearWindowColour(RPCellStyle& style);
   // The style element under construction, where a writer keeps one.

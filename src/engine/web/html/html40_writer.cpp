@@ -95,31 +95,19 @@ void RPHTML40::WriteCalendarFrame(std::u16string& buffer, std::u16string_view ob
 }
 
 void RPHTML40::WriteFieldSetBegin(std::u16string_view attributes, RPCellStyle* style, std::u16string_view id) {
-  body_ += u"<FIELDSET";
-  WriteIdAttribute(id);
-  if (style != nullptr) WriteStyleAttributes(*style, false, false);
-  body_ += attributes;
-  body_ += u'>';
-  WriteNewLine();
+  WriteBlockBegin(u"<FIELDSET", attributes, style, id);
 }
 
 void RPHTML40::WriteFieldSetEnd() {
-  body_ += u"</FIELDSET>";
-  WriteNewLine();
+  WriteBlockEnd(u"</FIELDSET>");
 }
 
 void RPHTML40::WriteLegendBegin(std::u16string_view attributes, RPCellStyle* style, std::u16string_view id) {
-  body_ += u"<LEGEND";
-  WriteIdAttribute(id);
-  if (style != nullptr) WriteStyleAttributes(*style, false, false);
-  body_ += attributes;
-  body_ += u'>';
-  WriteNewLine();
+  WriteBlockBegin(u"<LEGEND", attributes, style, id);
 }
 
 void RPHTML40::WriteLegendEnd() {
-  body_ += u"</LEGEND>";
-  WriteNewLine();
+  WriteBlockEnd(u"</LEGEND>");
 }
 
 void RPHTML40::WriteLabelBegin(std::u16string_view forId, std::u16string_view attributes, RPCellStyle* style,
