@@ -216,16 +216,21 @@ std::string MisbehavingServer::Url(const std::string& path) const {
 }
 
 int RefusingPort() {
-  int socket = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  int port = 0;
-  if (bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-      getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-    port = ntohs(address.sin_port);
-  close(socket);  // bound but never listening: the port refuses, and stays free for a while
+  // A socket bound and never listening holds its port for the life of the process: a connection to it is refused,
+  // and no server started meanwhile by another test can take the port.
+  static const int port = [] {
+    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (socket < 0 || bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+      if (socket >= 0) close(socket);
+      return 0;
+    }
+    return static_cast<int>(ntohs(address.sin_port));
+  }();
   return port;
 }
 
