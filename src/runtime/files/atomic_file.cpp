@@ -1,6 +1,8 @@
 #include "runtime/files/atomic_file.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,12 +67,20 @@ std::optional<AtomicFile> AtomicFile::Begin(std::string_view target) {
   const std::string directory = shPathDirectory(target);
   std::string temporary = directory.empty() ? std::string() : directory + (directory.back() == '/' ? "" : "/");
   temporary += "." + name + ".XXXXXX";
+  // A signal between making the hidden file and noting it for removal would leave it behind: hold signals until
+  // it is noted, and a signal that came meanwhile then removes it.
+  sigset_t all;
+  sigset_t before;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &before);
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  const int made = errno;
+  const int pending = fd >= 0 ? RegisterPendingFile(temporary) : -1;
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
   if (fd < 0) {
-    lastFailure = FileFailure{errno, std::string(target)};
+    lastFailure = FileFailure{made, std::string(target)};
     return std::nullopt;
   }
-  const int pending = RegisterPendingFile(temporary);
   return AtomicFile(std::string(target), std::move(temporary), fd, pending);
 }
 
