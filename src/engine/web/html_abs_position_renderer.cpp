@@ -175,7 +175,7 @@ void RPHTMLAbsPositionRenderer::CloseDocument(std::u16string* output) {
   out += u"\r\n";
   if (UsesLayers()) {
     if (a.webControl && a.generateJavaScript) WriteFormFieldAssign();
-    Writer().WriteDocument(out);
+    Writer().TakeDocument(out);
     out += u"</ILAYER>";
     out += u"\r\n";
     return;
@@ -215,7 +215,8 @@ void RPHTMLAbsPositionRenderer::CloseDocument(std::u16string* output) {
   container += u" >\r\n";
   Writer().AddHeadText(container, false);
   Writer().AddTailText(u"</DIV>\r\n", true);
-  RPHTMLRenderer::CloseDocument(&out);
+  RPHTMLRenderer::CloseDocument(nullptr);
+  Writer().TakeDocument(out);
   out += u"\r\n";
 }
 
