@@ -823,6 +823,10 @@ bool RPHTML32::ReplaceWritten(const WrittenMark& from, const WrittenMark& to, st
 
 void rpFormatPixels(std::int32_t value, std::int32_t unitsCode, std::u16string& destination) {
   destination.clear();
+  rpAppendPixels(value, unitsCode, destination);
+}
+
+void rpAppendPixels(std::int32_t value, std::int32_t unitsCode, std::u16string& destination) {
   if (unitsCode == 1) {
     AppendInt(destination, value);
     destination += u"px";

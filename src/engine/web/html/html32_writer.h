@@ -231,5 +231,7 @@ class RPHTML32 {
 // A length for CSS: units code 1 gives "12px"; any other code reads the value as thousandths of an inch and gives
 // "1.250in" (5 gives "0.005in", -5 "-.005in").
 void rpFormatPixels(std::int32_t value, std::int32_t unitsCode, std::u16string& destination);
+// The same length appended to `destination`.
+void rpAppendPixels(std::int32_t value, std::int32_t unitsCode, std::u16string& destination);
 
 }  // namespace rp

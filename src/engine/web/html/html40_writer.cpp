@@ -180,11 +180,7 @@ void RPHTML40::WriteButton(std::u16string_view name, std::u16string_view title, 
 
 void RPHTML40::AppendPosition(std::u16string& out, const RPCellStyle& style, bool withBackground) {
   const std::int32_t units = static_cast<std::int32_t>(instance_.units);
-  std::u16string length;
-  const auto appendLength = [&](std::int32_t value) {
-    rpFormatPixels(value, units, length);
-    out += length;
-  };
+  const auto appendLength = [&](std::int32_t value) { rpAppendPixels(value, units, out); };
   const bool position = PresentationHasResourceCallback(instance_) || !gridStyle_;
   if (position) {
     out += style.absolutelyPositioned ? u"position:absolute" : u"position:relative";
