@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engine/control/engine_startup.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/units.h"
@@ -68,6 +69,11 @@ void RPHTMLRenderer::Begin(RPInstance& instance) {
     templateArgs_.SetGenArgs(genArgs_.get());
   }
   if (genArgs_->tagWriter != nullptr) onePixel_ = PixelsToOutputY(1);
+  const RPEngineState& engine = EngineState();
+  thinBorder_ = engine.thinBorder;
+  clipText_ = engine.clipText;
+  cellFontTexts_.clear();
+  cellMeasureFonts_.clear();
 }
 
 std::int32_t RPHTMLRenderer::PixelsToOutputY(std::int32_t pixels) {
