@@ -831,18 +831,33 @@ void rpFormatPixels(std::int32_t value, std::int32_t unitsCode, std::u16string& 
 }
 
 void rpAppendPixels(std::int32_t value, std::int32_t unitsCode, std::u16string& destination) {
+  // Every positioned element writes several lengths: built on the stack, appended at once.
+  char16_t text[24];
+  std::size_t size = 0;
+  if (value < 0) text[size++] = u'-';
+  char16_t digits[10];
+  std::size_t count = 0;
+  for (std::uint32_t rest = value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+       count == 0 || rest != 0; rest /= 10) {
+    digits[count++] = static_cast<char16_t>(u'0' + rest % 10);
+  }
   if (unitsCode == 1) {
-    AppendInt(destination, value);
-    destination += u"px";
-    return;
+    while (count > 0) text[size++] = digits[--count];
+    text[size++] = u'p';
+    text[size++] = u'x';
+  } else {
+    // Thousandths of an inch: at least four characters with the sign, zero-padded, the point before the last three.
+    while (size + count < 4) text[size++] = u'0';
+    while (count > 0) text[size++] = digits[--count];
+    text[size] = text[size - 1];
+    text[size - 1] = text[size - 2];
+    text[size - 2] = text[size - 3];
+    text[size - 3] = u'.';
+    ++size;
+    text[size++] = u'i';
+    text[size++] = u'n';
   }
-  char digits[16];
-  const int n = std::snprintf(digits, sizeof digits, "%04d", value);
-  for (int i = 0; i < n; ++i) {
-    if (i == n - 3) destination += u'.';
-    destination += static_cast<char16_t>(digits[i]);
-  }
-  destination += u"in";
+  destination.append(text, size);
 }
 
 }  // namespace rp

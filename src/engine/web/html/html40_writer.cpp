@@ -179,17 +179,19 @@ void RPHTML40::WriteButton(std::u16string_view name, std::u16string_view title, 
 }
 
 void RPHTML40::AppendPosition(std::u16string& out, const RPCellStyle& style, bool withBackground) {
+  // Written for every positioned element: the literals are views, whose lengths are known.
+  using namespace std::string_view_literals;
   const std::int32_t units = static_cast<std::int32_t>(instance_.units);
   const auto appendLength = [&](std::int32_t value) { rpAppendPixels(value, units, out); };
   const bool position = PresentationHasResourceCallback(instance_) || !gridStyle_;
   if (position) {
-    out += style.absolutelyPositioned ? u"position:absolute" : u"position:relative";
+    out += style.absolutelyPositioned ? u"position:absolute"sv : u"position:relative"sv;
     if (style.x != -1) {
-      out += u"; left:";
+      out += u"; left:"sv;
       appendLength(style.x);
     }
     if (style.y != -1) {
-      out += u"; top:";
+      out += u"; top:"sv;
       appendLength(style.y);
     }
   }
@@ -198,11 +200,11 @@ void RPHTML40::AppendPosition(std::u16string& out, const RPCellStyle& style, boo
     char rgb[16];
     const std::uint32_t resolved = rpResolveColour(background);
     std::snprintf(rgb, sizeof rgb, "#%02x%02x%02x", resolved & 0xFF, (resolved >> 8) & 0xFF, (resolved >> 16) & 0xFF);
-    out += u"; background-color:";
+    out += u"; background-color:"sv;
     AppendAscii(out, rgb);
   }
   if (style.width != -1) {
-    out += u"; width:";
+    out += u"; width:"sv;
     if (style.widthInPercent) {
       AppendDecimal(out, style.width);
       out += u'%';
@@ -211,10 +213,10 @@ void RPHTML40::AppendPosition(std::u16string& out, const RPCellStyle& style, boo
     }
   }
   if (style.height != -1) {
-    out += u"; height:";
+    out += u"; height:"sv;
     appendLength(style.height);
   }
-  if (style.collapseBorders) out += u"; border-collapse:collapse";
+  if (style.collapseBorders) out += u"; border-collapse:collapse"sv;
 }
 
 void RPHTML40::WriteStyleAttributes(RPCellStyle& style, bool withTabIndex, bool noClass) {
@@ -233,7 +235,7 @@ void RPHTML40::WriteStyleAttributes(RPCellStyle& style, bool withTabIndex, bool 
     body_ += u" ID=";
     body_ += id;
   } else {
-    body_ += u" STYLE=\"";
+    body_ += std::u16string_view(u" STYLE=\"");
     AppendPosition(body_, style, false);
     body_ += u'"';
   }

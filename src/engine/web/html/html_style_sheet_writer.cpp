@@ -362,7 +362,7 @@ void RPHTML32WithStyleSheet::WriteStyleAttributes(RPCellStyle& style, bool withT
   MakeClass(style);
   const std::u16string_view className(style.className);
   if (!className.empty()) {
-    body_ += u" CLASS=";
+    body_ += std::u16string_view(u" CLASS=");
     body_ += className;
   }
   if (style.rightToLeft) body_ += u" DIR=RTL";
