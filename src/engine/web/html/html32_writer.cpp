@@ -1,5 +1,6 @@
 #include "engine/web/html/html32_writer.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -831,33 +832,40 @@ void rpFormatPixels(std::int32_t value, std::int32_t unitsCode, std::u16string& 
 }
 
 void rpAppendPixels(std::int32_t value, std::int32_t unitsCode, std::u16string& destination) {
-  // Every positioned element writes several lengths: built on the stack, appended at once.
-  char16_t text[24];
-  std::size_t size = 0;
-  if (value < 0) text[size++] = u'-';
-  char16_t digits[10];
-  std::size_t count = 0;
-  for (std::uint32_t rest = value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
-       count == 0 || rest != 0; rest /= 10) {
-    digits[count++] = static_cast<char16_t>(u'0' + rest % 10);
-  }
-  if (unitsCode == 1) {
-    while (count > 0) text[size++] = digits[--count];
-    text[size++] = u'p';
-    text[size++] = u'x';
-  } else {
+  char16_t text[kPixelsTextRoom];
+  destination.append(text, static_cast<std::size_t>(rpWritePixels(value, unitsCode, text) - text));
+}
+
+char16_t* rpWritePixels(std::int32_t value, std::int32_t unitsCode, char16_t* at) {
+  // Every positioned element writes several lengths: no formatted print, no intermediate text.
+  char16_t* const start = at;
+  std::uint32_t rest = value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+  if (value < 0) *at++ = u'-';
+  std::ptrdiff_t digits = 1;
+  for (std::uint32_t left = rest; left >= 10; left /= 10) ++digits;
+  if (unitsCode != 1) {
     // Thousandths of an inch: at least four characters with the sign, zero-padded, the point before the last three.
-    while (size + count < 4) text[size++] = u'0';
-    while (count > 0) text[size++] = digits[--count];
-    text[size] = text[size - 1];
-    text[size - 1] = text[size - 2];
-    text[size - 2] = text[size - 3];
-    text[size - 3] = u'.';
-    ++size;
-    text[size++] = u'i';
-    text[size++] = u'n';
+    while ((at - start) + digits < 4) *at++ = u'0';
   }
-  destination.append(text, size);
+  char16_t* digit = at + digits;
+  at = digit;
+  do {
+    *--digit = static_cast<char16_t>(u'0' + rest % 10);
+    rest /= 10;
+  } while (rest != 0);
+  if (unitsCode == 1) {
+    *at++ = u'p';
+    *at++ = u'x';
+    return at;
+  }
+  at[0] = at[-1];
+  at[-1] = at[-2];
+  at[-2] = at[-3];
+  at[-3] = u'.';
+  ++at;
+  *at++ = u'i';
+  *at++ = u'n';
+  return at;
 }
 
 }  // namespace rp

@@ -1,7 +1,9 @@
 #include "engine/web/html/html40_writer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
@@ -179,24 +181,38 @@ void RPHTML40::WriteButton(std::u16string_view name, std::u16string_view title, 
 }
 
 void RPHTML40::AppendPosition(std::u16string& out, const RPCellStyle& style, bool withBackground) {
-  // Written for every positioned element: the literals are views, whose lengths are known.
+  // Written for every positioned element: the declarations are put together on the stack and appended at once.
   using namespace std::string_view_literals;
+  constexpr std::size_t kLongestDeclarations = 160;  // of the declarations below but the background's
+  char16_t text[kLongestDeclarations + kPixelsTextRoom];
+  char16_t* at = text;
+  // Pieces of known length, copied without a call.
+  const auto put = [&at]<std::size_t N>(const char16_t(&piece)[N]) { at = std::copy(piece, piece + N - 1, at); };
+  const auto flush = [&] {
+    out.append(text, static_cast<std::size_t>(at - text));
+    at = text;
+  };
   const std::int32_t units = static_cast<std::int32_t>(instance_.units);
-  const auto appendLength = [&](std::int32_t value) { rpAppendPixels(value, units, out); };
+  const auto length = [&](std::int32_t value) { at = rpWritePixels(value, units, at); };
   const bool position = PresentationHasResourceCallback(instance_) || !gridStyle_;
   if (position) {
-    out += style.absolutelyPositioned ? u"position:absolute"sv : u"position:relative"sv;
+    if (style.absolutelyPositioned) {
+      put(u"position:absolute");
+    } else {
+      put(u"position:relative");
+    }
     if (style.x != -1) {
-      out += u"; left:"sv;
-      appendLength(style.x);
+      put(u"; left:");
+      length(style.x);
     }
     if (style.y != -1) {
-      out += u"; top:"sv;
-      appendLength(style.y);
+      put(u"; top:");
+      length(style.y);
     }
   }
   const std::uint32_t background = instance_.backgroundSettings.colour;
   if (withBackground && style.transparentBackground && (background & 0xFF000000) != 0) {
+    flush();
     char rgb[16];
     const std::uint32_t resolved = rpResolveColour(background);
     std::snprintf(rgb, sizeof rgb, "#%02x%02x%02x", resolved & 0xFF, (resolved >> 8) & 0xFF, (resolved >> 16) & 0xFF);
@@ -204,19 +220,21 @@ void RPHTML40::AppendPosition(std::u16string& out, const RPCellStyle& style, boo
     AppendAscii(out, rgb);
   }
   if (style.width != -1) {
-    out += u"; width:"sv;
+    put(u"; width:");
     if (style.widthInPercent) {
+      flush();
       AppendDecimal(out, style.width);
       out += u'%';
     } else {
-      appendLength(style.width);
+      length(style.width);
     }
   }
   if (style.height != -1) {
-    out += u"; height:"sv;
-    appendLength(style.height);
+    put(u"; height:");
+    length(style.height);
   }
-  if (style.collapseBorders) out += u"; border-collapse:collapse"sv;
+  if (style.collapseBorders) put(u"; border-collapse:collapse");
+  flush();
 }
 
 void RPHTML40::WriteStyleAttributes(RPCellStyle& style, bool withTabIndex, bool noClass) {

@@ -1,6 +1,7 @@
 #include "engine/web/html/html_style_sheet_writer.h"
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -194,7 +195,8 @@ bool RPHTML32WithStyleSheet::Look::Matches(const RPCellStyle& style) const {
          borderColour == static_cast<std::uint32_t>(style.borderColour) &&
          namedBorderWidth == Digit(style.namedBorderWidth) && cursorKind == Digit(style.cursorKind) &&
          italic == style.italic && underline == style.underline && strikeOut == style.strikeOut &&
-         hidden == style.hidden && fontText == std::u16string_view(style.fontText);
+         hidden == style.hidden && fontText.size() == style.fontText.size() &&
+         std::memcmp(fontText.data(), style.fontText.data(), fontText.size() * sizeof(char16_t)) == 0;
 }
 
 std::size_t RPHTML32WithStyleSheet::LookHash::operator()(const Look& look) const {
