@@ -44,8 +44,11 @@ void ClearEvaluateWithoutExpression(RPAttrValue& holder) {
 
 std::int32_t WholeValue(RPInstance& instance, RPAttrValue* holder, UnitTarget target) {
   if (holder == nullptr) return 0;
-  const double value = rpEvalNumber(holder->expression.get(), FrontEndContext(instance, false));
   std::int32_t current = holder->constantLong;
+  // A constant holder (the most of them) has no expression to evaluate.
+  const double value = holder->expression != nullptr
+                           ? rpEvalNumber(holder->expression.get(), FrontEndContext(instance, false))
+                           : kNullNumber;
   if (value != kNullNumber && std::isfinite(value) && std::abs(value) < 2147483648.0)
     current = static_cast<std::int32_t>(value);
   ClearEvaluateWithoutExpression(*holder);
@@ -117,7 +120,8 @@ runtime::DateTime rpEvalDateTimeAttr(RPInstance& instance, RPAttrValue* holder) 
 TextRef rpEvalStrAttr(RPInstance& instance, RPAttrValue* holder) {
   if (holder == nullptr) return nullptr;
   holder->lastText = nullptr;
-  TextRef value = rpEvalString(holder->expression.get(), FrontEndContext(instance, false));
+  TextRef value;
+  if (holder->expression != nullptr) value = rpEvalString(holder->expression.get(), FrontEndContext(instance, false));
   holder->lastText = value.IsNull() ? holder->constantText : value;
   ClearEvaluateWithoutExpression(*holder);
   return holder->lastText;

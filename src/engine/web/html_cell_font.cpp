@@ -9,6 +9,7 @@
 #include "engine/paint/stored_colour.h"
 #include "engine/web/html/html32_writer.h"
 #include "engine/web/html_renderer.h"
+#include "engine/web/text_buffer.h"
 #include "engine/web/web_gen_args.h"
 
 namespace rp {
@@ -111,7 +112,7 @@ void RPHTMLRenderer::SetCellFont(RPCellStyle& cell, const RPFontRecord* font, co
 const std::u16string& RPHTMLRenderer::CellFontTextOf(std::int32_t points, std::int32_t family, std::int32_t pitch,
                                                      std::u16string_view face) {
   for (const CellFontText& known : cellFontTexts_) {
-    if (known.points == points && known.family == family && known.pitch == pitch && known.face == face) {
+    if (known.points == points && known.family == family && known.pitch == pitch && rpSameText(known.face, face)) {
       return known.text;
     }
   }

@@ -289,6 +289,10 @@ class RPHTMLRenderer : public RPTextRenderer {
   std::vector<CellMeasureFont> cellMeasureFonts_;
   bool thinBorder_ = false;
   bool clipText_ = false;
+  // The rows a data row pass steps over, the data rows written so far, and the body's length before the first.
+  std::int32_t rowStep_ = 1;
+  std::int32_t rowsWritten_ = 0;
+  std::size_t bodyBeforeRows_ = 0;
 };
 
 // Turns the "," and "." of a number format into the regional thousands and decimal separators, in one pass.

@@ -6,6 +6,7 @@
 #include "engine/core/instance.h"
 #include "engine/web/html/html32_writer.h"
 #include "engine/web/html_renderer.h"
+#include "engine/web/text_buffer.h"
 #include "engine/web/web_gen_args.h"
 #include "platform/draw/device_context.h"
 #include "platform/text/font.h"
@@ -61,7 +62,8 @@ RPHTMLRenderer::CellMeasureFont& RPHTMLRenderer::CellMeasureFontOf(const RPCellS
   const std::u16string_view fontText(cell.fontText);
   for (CellMeasureFont& known : cellMeasureFonts_) {
     if (known.fontHeight == cell.fontHeight && known.weight == cell.fontWeight && known.italic == cell.italic &&
-        known.underline == cell.underline && known.strikeOut == cell.strikeOut && known.fontText == fontText) {
+        known.underline == cell.underline && known.strikeOut == cell.strikeOut &&
+        rpSameText(known.fontText, fontText)) {
       return known;
     }
   }

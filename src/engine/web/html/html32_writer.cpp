@@ -753,6 +753,20 @@ void RPHTML32::WriteDocument(std::u16string& output) {
   for (const auto* blocks : {&leadingScripts_, &trailingScripts_}) {
     for (const auto& block : *blocks) size += block->openTag.size() + block->text.size() + 32;
   }
+  constexpr std::size_t kHandedOver = std::size_t{1} << 20;
+  if (body_.size() >= kHandedOver && body_.capacity() >= size) {
+    // A long body with room for the whole page: what goes before it is moved in front of it in place, and the
+    // body becomes the page.
+    std::u16string front = std::move(output);
+    WriteBlocks(leadingScripts_, front);
+    if (!head_.empty()) front += head_;
+    body_.insert(0, front);
+    if (!tail_.empty()) body_ += tail_;
+    WriteBlocks(trailingScripts_, body_);
+    output = std::move(body_);
+    body_.clear();
+    return;
+  }
   output.reserve(size);
   WriteBlocks(leadingScripts_, output);
   if (!head_.empty()) output += head_;

@@ -142,7 +142,8 @@ class RPHTML32 {
   virtual void AppendUrlEscaped(std::u16string& buffer, std::u16string_view text);
   // For a script string in either kind of quotes, inside a script element or an event attribute's script.
   virtual void AppendScriptEscaped(std::u16string& buffer, std::u16string_view text);
-  // Joins the page: leading script blocks, head, body, tail, trailing script blocks. The parts stay as they are.
+  // Joins the page after what `output` holds: leading script blocks, head, body, tail, trailing script blocks. The
+  // parts stay as they are, but for a long body with room for the whole page: it becomes the page and is left empty.
   virtual void WriteDocument(std::u16string& output);
   // The same join for the page's end: where a writer can, the body's text moves into the page instead of being
   // copied, and the body is left empty.
