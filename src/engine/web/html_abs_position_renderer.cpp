@@ -1,7 +1,6 @@
 #include "engine/web/html_abs_position_renderer.h"
 
 #include <algorithm>
-#include <new>
 
 #include "engine/core/band_record.h"
 #include "engine/core/group_record.h"
@@ -102,8 +101,6 @@ void RPHTMLAbsPositionRenderer::OpenDocument() {
   }
   runningHeight_ = 0;
   contentWidth_ = 0;
-  dataBandsWritten_ = 0;
-  bodyBeforeData_ = 0;
   gridEdges_.reset();
   if (HasResourceCallback(*instance_) && a.gridStyle && instance_->gridLayout) {
     gridEdges_ = std::make_unique<RPHTMLGridColumnEdges>();
@@ -157,26 +154,6 @@ void RPHTMLAbsPositionRenderer::WriteGridColumnFrames(std::int32_t height) {
   gridEdges_->firstBand = false;
 }
 
-void RPHTMLAbsPositionRenderer::ReserveBodyFor(std::int32_t row, std::int32_t endRow) {
-  // A page of many rows grows its body by many megabytes: taken once, near its final size, the room is neither
-  // copied on every growth nor held twice meanwhile. Room that stays unwritten costs no memory.
-  constexpr std::int32_t kSampleBands = 16;
-  if (dataBandsWritten_ > kSampleBands || endRow == kOpenEndRow) return;
-  std::u16string& body = Writer().MutableBody();
-  if (dataBandsWritten_++ == 0) bodyBeforeData_ = body.size();
-  if (dataBandsWritten_ <= kSampleBands || row >= endRow) return;
-  const std::size_t perBand = (body.size() - bodyBeforeData_) / kSampleBands;
-  const std::size_t rowsLeft = static_cast<std::size_t>(endRow - row);
-  // An eighth more for rows that write longer texts, and room for the page's end.
-  const std::size_t wanted = body.size() + perBand * rowsLeft + perBand * rowsLeft / 8 + 4096;
-  if (wanted <= body.capacity()) return;
-  try {
-    body.reserve(wanted);
-  } catch (const std::bad_alloc&) {
-    // The room is only a hint: the body grows as it goes.
-  }
-}
-
 int RPHTMLAbsPositionRenderer::WriteObjectIfVisible(RPObjectRecord* object, RPCellStyle* cell, const RPCellStyle* band,
                                                     const std::u16string& text) {
   if (genArgs_->gridStyle && cell != nullptr && band != nullptr) {
@@ -198,7 +175,7 @@ void RPHTMLAbsPositionRenderer::CloseDocument(std::u16string* output) {
   out += u"\r\n";
   if (UsesLayers()) {
     if (a.webControl && a.generateJavaScript) WriteFormFieldAssign();
-    Writer().TakeDocument(out);
+    Writer().WriteDocument(out);
     out += u"</ILAYER>";
     out += u"\r\n";
     return;
@@ -238,8 +215,7 @@ void RPHTMLAbsPositionRenderer::CloseDocument(std::u16string* output) {
   container += u" >\r\n";
   Writer().AddHeadText(container, false);
   Writer().AddTailText(u"</DIV>\r\n", true);
-  RPHTMLRenderer::CloseDocument(nullptr);
-  Writer().TakeDocument(out);
+  RPHTMLRenderer::CloseDocument(&out);
   out += u"\r\n";
 }
 
@@ -308,7 +284,6 @@ void RPHTMLAbsPositionRegion::Render(std::int32_t row, bool fixedBand, std::int3
   bandStyle.overflowKind = 2;
   const char16_t* bandId = a.webControl || a.forceElementEvents ? r.GetBandId(&band_, row) : nullptr;
 
-  if (&band_ == instance_.detail.get() && !fixedBand) r.ReserveBodyFor(row, endRow);
   // A data row's band is written with its height negated: the placeholder that gets the grown height below.
   const RPHTML32::WrittenMark before = writer.Mark();
   if (!fixedBand) bandStyle.height = -bandStyle.height;

@@ -50,14 +50,9 @@ class RPHTMLAbsPositionRenderer : public RPHTMLRenderer {
   std::int32_t ClientHeightInOutputUnits();
   std::u16string Length(std::int32_t value) const;
 
-  // Takes room for the whole body once a few data rows show how much each one writes.
-  void ReserveBodyFor(std::int32_t row, std::int32_t endRow);
-
   std::int32_t runningHeight_ = 0;
   std::int32_t contentWidth_ = 0;  // the largest right edge of a visible object, or a label page's width
   std::unique_ptr<RPHTMLGridColumnEdges> gridEdges_;
-  std::int32_t dataBandsWritten_ = 0;  // detail bands, counted up to the estimate
-  std::size_t bodyBeforeData_ = 0;     // the body's length before the first detail band
 };
 
 // The region of one band of a positioned page.

@@ -775,10 +775,6 @@ void RPHTML32::WriteDocument(std::u16string& output) {
   WriteBlocks(trailingScripts_, output);
 }
 
-void RPHTML32::TakeDocument(std::u16string& output) {
-  WriteDocument(output);
-}
-
 void RPHTML32::FormatColor(std::uint32_t /*colour*/, std::u16string& destination) {
   destination.clear();
 }

@@ -145,9 +145,6 @@ class RPHTML32 {
   // Joins the page after what `output` holds: leading script blocks, head, body, tail, trailing script blocks. The
   // parts stay as they are, but for a long body with room for the whole page: it becomes the page and is left empty.
   virtual void WriteDocument(std::u16string& output);
-  // The same join for the page's end: where a writer can, the body's text moves into the page instead of being
-  // copied, and the body is left empty.
-  virtual void TakeDocument(std::u16string& output);
   // A colour word as CSS text; HTML 3.2 writes no colours and gives the empty text.
   virtual void FormatColor(std::uint32_t colour, std::u16string& destination);
   // A text put in front of a non-empty part when `prepend` is set, else appended.

@@ -115,34 +115,10 @@ RPHTML32WithStyleSheet::RPHTML32WithStyleSheet(RPInstance& instance, std::u16str
 
 RPHTML32WithStyleSheet::~RPHTML32WithStyleSheet() = default;
 
-void RPHTML32WithStyleSheet::AppendStyleElement(std::u16string& output) const {
+void RPHTML32WithStyleSheet::WriteDocument(std::u16string& output) {
   output += styleSheet_;
   output += u"-->\r\n</STYLE>\r\n\r\n";
-}
-
-void RPHTML32WithStyleSheet::WriteDocument(std::u16string& output) {
-  output.reserve(output.size() + styleSheet_.size() + head_.size() + body_.size() + tail_.size() + 64);
-  AppendStyleElement(output);
   RPHTML32::WriteDocument(output);
-}
-
-void RPHTML32WithStyleSheet::TakeDocument(std::u16string& output) {
-  // The parts in WriteDocument's order: what goes before the body, the body, what follows it.
-  std::u16string front = std::move(output);
-  AppendStyleElement(front);
-  WriteBlocks(leadingScripts_, front);
-  front += head_;
-  std::u16string back = tail_;
-  WriteBlocks(trailingScripts_, back);
-  // A page runs to many megabytes: the body is moved within its own room rather than copied into fresh memory.
-  // The room left over takes the few closing lines the renderers add after it.
-  constexpr std::size_t kClosingRoom = 256;
-  const std::size_t size = front.size() + body_.size() + back.size();
-  if (body_.capacity() < size + kClosingRoom) body_.reserve(size + kClosingRoom);
-  body_.insert(0, front);
-  body_ += back;
-  output = std::move(body_);
-  body_.clear();
 }
 
 void RPHTML32WithStyleSheet::FormatColor(std::uint32_t colour, std::u16string& destination) {

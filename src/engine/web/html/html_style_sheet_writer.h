@@ -25,8 +25,6 @@ class RPHTML32WithStyleSheet : public RPHTML32 {
 
   // The style element comes first.
   void WriteDocument(std::u16string& output) override;
-  // The body moves: the page is joined around it, in its own room.
-  void TakeDocument(std::u16string& output) override;
   // "#rrggbb"; Internet Explorer gets the CSS system colour names of the system colours that have one.
   void FormatColor(std::uint32_t colour, std::u16string& destination) override;
   // " CLASS=", " DIR=RTL" and " TABINDEX=": nothing at all with `noClass`.
@@ -62,8 +60,6 @@ class RPHTML32WithStyleSheet : public RPHTML32 {
   std::size_t StyleSheetLength() const override { return styleSheet_.size(); }
   // Gives the style its class, writing the class rule when the look is new.
   void MakeClass(RPCellStyle& style);
-  // The style element, closed.
-  void AppendStyleElement(std::u16string& output) const;
   void WriteClassRule(RPCellStyle& style);
 
   std::u16string objectName_;

@@ -52,37 +52,6 @@ TEST_F(StyleSheetWriter, EqualLooksShareTheRuleOfTheFirst) {
             "-->\r\n</STYLE>\r\n\r\n CLASS=my-obj2A CLASS=my-obj2A DIR=RTL");
 }
 
-TEST_F(StyleSheetWriter, TheTakenPageEqualsTheJoinedOne) {
-  // Both joins of a page with every part: leading and trailing script, head, body, tail and a class rule.
-  const auto fill = [](RPHTML32WithStyleSheet& writer) {
-    writer.WriteScriptBegin(u"JavaScript", u"");
-    writer.WriteScriptText(u"var a;");
-    writer.WriteScriptEnd();
-    RPCellStyle style = Style(7);
-    writer.WriteSpanBegin({}, &style, {}, {});
-    writer.WriteEscapedText(u"x < y", false, false);
-    writer.WriteSpanEnd();
-    writer.AddHeadText(u"<DIV>", false);
-    writer.AddTailText(u"</DIV>", false);
-    const RPScriptPlacement previous = writer.SetScriptPlacement(RPScriptPlacement::Trailing);
-    writer.WriteScriptBegin(u"JavaScript", u"");
-    writer.WriteScriptText(u"done();");
-    writer.WriteScriptEnd();
-    writer.SetScriptPlacement(previous);
-  };
-  RPHTML32WithStyleSheet joined(instance_, u"obj", true, false, false);
-  RPHTML32WithStyleSheet taken(instance_, u"obj", true, false, false);
-  fill(joined);
-  fill(taken);
-  std::u16string expected = u"\r\n", page = u"\r\n";  // the page may already hold text
-  joined.WriteDocument(expected);
-  taken.TakeDocument(page);
-  EXPECT_EQ(Utf8(page), Utf8(expected));
-  EXPECT_NE(Utf8(page).find("<DIV><SPAN CLASS=obj7>x &lt; y</SPAN></DIV>"), std::string::npos);
-  EXPECT_TRUE(taken.Body().empty());
-  EXPECT_EQ(Sheet(taken), Sheet(joined));  // the style element stays for those who read it after
-}
-
 TEST_F(StyleSheetWriter, DeclarationsFollowTheCellStyle) {
   struct Case {
     bool explorer, netscape, kfStyle;
