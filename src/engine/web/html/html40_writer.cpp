@@ -237,6 +237,51 @@ void RPHTML40::AppendPosition(std::u16string& out, const RPCellStyle& style, boo
   flush();
 }
 
+void RPHTML40::WriteStyleAttribute(const RPCellStyle& style) {
+  const PositionKey key{style.x,
+                        style.y,
+                        style.width,
+                        style.height,
+                        static_cast<std::int32_t>(instance_.units),
+                        PresentationHasResourceCallback(instance_) || !gridStyle_,
+                        style.absolutelyPositioned,
+                        style.widthInPercent,
+                        style.collapseBorders};
+  std::size_t index = kNoKeptPosition;
+  if (lastKeptPosition_ != kNoKeptPosition) {
+    const std::size_t next = keptPositions_[lastKeptPosition_].following;
+    if (next != kNoKeptPosition && keptPositions_[next].key == key) index = next;
+  }
+  for (std::size_t i = 0; index == kNoKeptPosition && i < keptPositionCount_; ++i) {
+    if (keptPositions_[i].key == key) index = i;
+  }
+  if (index == kNoKeptPosition) {
+    if (keptPositionCount_ < kKeptPositions) {
+      index = keptPositionCount_++;
+    } else {
+      index = 0;
+      for (std::size_t i = 1; i < kKeptPositions; ++i) {
+        const KeptPosition& candidate = keptPositions_[i];
+        const KeptPosition& least = keptPositions_[index];
+        if (candidate.uses < least.uses || (candidate.uses == least.uses && candidate.made < least.made)) index = i;
+      }
+    }
+    KeptPosition& made = keptPositions_[index];
+    made.key = key;
+    made.uses = 0;
+    made.made = ++positionsMade_;
+    made.following = kNoKeptPosition;
+    made.attribute = u" STYLE=\"";
+    AppendPosition(made.attribute, style, false);
+    made.attribute += u'"';
+  }
+  if (lastKeptPosition_ != kNoKeptPosition) keptPositions_[lastKeptPosition_].following = index;
+  lastKeptPosition_ = index;
+  KeptPosition* const kept = &keptPositions_[index];
+  ++kept->uses;
+  body_ += kept->attribute;
+}
+
 void RPHTML40::WriteStyleAttributes(RPCellStyle& style, bool withTabIndex, bool noClass) {
   if (style.width != -1) style.widthGivenAsAttribute = 1;
   RPHTML32WithStyleSheet::WriteStyleAttributes(style, withTabIndex, noClass);
@@ -253,9 +298,7 @@ void RPHTML40::WriteStyleAttributes(RPCellStyle& style, bool withTabIndex, bool 
     body_ += u" ID=";
     body_ += id;
   } else {
-    body_ += std::u16string_view(u" STYLE=\"");
-    AppendPosition(body_, style, false);
-    body_ += u'"';
+    WriteStyleAttribute(style);
   }
   if (withTabIndex && (style.readOnly || style.tabStop == TabStop::NotInSequence)) {
     body_ += u" READONLY";
