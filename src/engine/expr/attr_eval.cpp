@@ -12,7 +12,6 @@
 #include "engine/expr/opcode.h"
 #include "runtime/format/format_calls.h"
 #include "runtime/settings/regional_settings.h"
-#include "runtime/text/case_mapping.h"
 
 namespace rp {
 
@@ -45,8 +44,11 @@ void ClearEvaluateWithoutExpression(RPAttrValue& holder) {
 
 std::int32_t WholeValue(RPInstance& instance, RPAttrValue* holder, UnitTarget target) {
   if (holder == nullptr) return 0;
-  const double value = rpEvalNumber(holder->expression.get(), FrontEndContext(instance, false));
   std::int32_t current = holder->constantLong;
+  // A constant holder (the most of them) has no expression to evaluate.
+  const double value = holder->expression != nullptr
+                           ? rpEvalNumber(holder->expression.get(), FrontEndContext(instance, false))
+                           : kNullNumber;
   if (value != kNullNumber && std::isfinite(value) && std::abs(value) < 2147483648.0)
     current = static_cast<std::int32_t>(value);
   ClearEvaluateWithoutExpression(*holder);
@@ -56,8 +58,18 @@ std::int32_t WholeValue(RPInstance& instance, RPAttrValue* holder, UnitTarget ta
 }
 
 bool FollowsRegionalSettings(std::u16string_view format) {
-  const std::u16string lower = runtime::shLowerText(format);
-  return lower == u"[currency]" || lower == u"[shortdate]" || lower == u"[longdate]";
+  // Asked for every formatted value: compared without a lowered copy. No letter outside ASCII lowers to a letter
+  // of these names, so ASCII letters in any case are all that can match.
+  const auto namesFormat = [format](std::u16string_view name) {
+    if (format.size() != name.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+      char16_t c = format[i];
+      if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+      if (c != name[i]) return false;
+    }
+    return true;
+  };
+  return namesFormat(u"[currency]") || namesFormat(u"[shortdate]") || namesFormat(u"[longdate]");
 }
 
 std::u16string FractionOfSecond(std::uint32_t microseconds) {
@@ -108,7 +120,8 @@ runtime::DateTime rpEvalDateTimeAttr(RPInstance& instance, RPAttrValue* holder) 
 TextRef rpEvalStrAttr(RPInstance& instance, RPAttrValue* holder) {
   if (holder == nullptr) return nullptr;
   holder->lastText = nullptr;
-  TextRef value = rpEvalString(holder->expression.get(), FrontEndContext(instance, false));
+  TextRef value;
+  if (holder->expression != nullptr) value = rpEvalString(holder->expression.get(), FrontEndContext(instance, false));
   holder->lastText = value.IsNull() ? holder->constantText : value;
   ClearEvaluateWithoutExpression(*holder);
   return holder->lastText;

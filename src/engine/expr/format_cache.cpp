@@ -1,5 +1,6 @@
 #include "engine/expr/format_cache.h"
 
+#include <functional>
 #include <string>
 #include <unordered_map>
 
@@ -8,14 +9,43 @@
 
 namespace rp {
 
+namespace {
+
+// A format text and the type it is prepared for; looked up by a view, so that finding a known format (once for
+// every formatted value) copies nothing.
+struct FormatKey {
+  ColumnType type;
+  std::u16string text;
+};
+struct FormatKeyView {
+  ColumnType type;
+  std::u16string_view text;
+};
+struct FormatKeyHash {
+  using is_transparent = void;
+  std::size_t operator()(const FormatKeyView& key) const {
+    return std::hash<std::u16string_view>{}(key.text) * 31 + static_cast<std::size_t>(key.type);
+  }
+  std::size_t operator()(const FormatKey& key) const { return (*this)(FormatKeyView{key.type, key.text}); }
+};
+struct FormatKeyEqual {
+  using is_transparent = void;
+  static FormatKeyView View(const FormatKey& key) { return {key.type, key.text}; }
+  static FormatKeyView View(const FormatKeyView& key) { return key; }
+  template <class A, class B>
+  bool operator()(const A& a, const B& b) const {
+    return View(a).type == View(b).type && View(a).text == View(b).text;
+  }
+};
+
+}  // namespace
+
 std::shared_ptr<const runtime::DisplayFormat> rpPreparedFormat(std::u16string_view text, ColumnType type) {
-  thread_local std::unordered_map<std::u16string, std::shared_ptr<const runtime::DisplayFormat>> cache;
+  thread_local std::unordered_map<FormatKey, std::shared_ptr<const runtime::DisplayFormat>, FormatKeyHash,
+                                  FormatKeyEqual>
+      cache;
   constexpr std::size_t kMaxCached = 256;
-  std::u16string key;
-  key.reserve(text.size() + 1);
-  key.push_back(static_cast<char16_t>(type));
-  key.append(text);
-  if (auto found = cache.find(key); found != cache.end()) return found->second;
+  if (auto found = cache.find(FormatKeyView{type, text}); found != cache.end()) return found->second;
   auto format = std::make_shared<runtime::DisplayFormat>();
   int status = runtime::kFormatInvalid;
   switch (type) {
@@ -38,7 +68,7 @@ std::shared_ptr<const runtime::DisplayFormat> rpPreparedFormat(std::u16string_vi
   std::shared_ptr<const runtime::DisplayFormat> prepared;
   if (status == runtime::kFormatPrepared) prepared = std::move(format);
   if (cache.size() >= kMaxCached) cache.clear();
-  cache.emplace(std::move(key), prepared);
+  cache.emplace(FormatKey{type, std::u16string(text)}, prepared);
   return prepared;
 }
 

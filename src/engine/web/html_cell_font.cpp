@@ -9,6 +9,7 @@
 #include "engine/paint/stored_colour.h"
 #include "engine/web/html/html32_writer.h"
 #include "engine/web/html_renderer.h"
+#include "engine/web/text_buffer.h"
 #include "engine/web/web_gen_args.h"
 
 namespace rp {
@@ -36,10 +37,10 @@ std::u16string_view GenericFamily(std::int32_t family, std::int32_t pitch) {
 void RPHTMLRenderer::SetCellFont(RPCellStyle& cell, const RPFontRecord* font, const RPGobBackground* background,
                                  RPAttrValue* alignment, std::uint32_t textColour, std::uint32_t colourBeneath) {
   RPInstance& instance = *instance_;
-  std::u16string face;
+  TextRef faceText;
   std::int32_t family = 0, height = 0, pitch = 0;
   if (font != nullptr) {
-    face = EvaluateText(font->face.get());
+    if (font->face != nullptr) faceText = rpEvalStrAttr(instance, font->face.get());
     family = EvaluateNumber(font->family.get());
     height = static_cast<std::int16_t>(EvaluateNumber(font->height.get()));
     pitch = EvaluateNumber(font->pitch.get());
@@ -103,8 +104,20 @@ void RPHTMLRenderer::SetCellFont(RPCellStyle& cell, const RPFontRecord* font, co
   cell.fontHeight = fontHeight;
   cell.averageCharWidth = fontHeight * (genArgs_->isNetscape ? 90 : 60) / 100;
 
-  // "10pt Arial, sans-serif" for Netscape, the face quoted for other browsers; the tag writer escapes the text for
-  // its style rule.
+  cell.fontText = CellFontTextOf(points, family, pitch, faceText.View());
+}
+
+// "10pt Arial, sans-serif" for Netscape, the face quoted for other browsers; the tag writer escapes the text for
+// its style rule. A page has few fonts: each text is made once and found again by its parts.
+const std::u16string& RPHTMLRenderer::CellFontTextOf(std::int32_t points, std::int32_t family, std::int32_t pitch,
+                                                     std::u16string_view face) {
+  for (const CellFontText& known : cellFontTexts_) {
+    if (known.points == points && known.family == family && known.pitch == pitch && rpSameText(known.face, face)) {
+      return known.text;
+    }
+  }
+  constexpr std::size_t kMostKept = 64;
+  if (cellFontTexts_.size() >= kMostKept) cellFontTexts_.clear();
   const std::string size = fmt::format("{}pt ", points);
   std::u16string text(size.begin(), size.end());
   if (genArgs_->isNetscape) {
@@ -115,7 +128,8 @@ void RPHTMLRenderer::SetCellFont(RPCellStyle& cell, const RPFontRecord* font, co
     text += u'"';
   }
   text += GenericFamily(family, pitch);
-  cell.fontText = std::move(text);
+  cellFontTexts_.push_back({points, family, pitch, std::u16string(face), std::move(text)});
+  return cellFontTexts_.back().text;
 }
 
 }  // namespace rp

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/control/engine_startup.h"
 #include "engine/core/band_record.h"
 #include "engine/core/instance.h"
 #include "engine/data/data_buffer.h"
@@ -34,13 +33,6 @@ namespace rp {
 namespace {
 
 using namespace edit_options;
-
-bool ThinBorder() {
-  return EngineState().thinBorder;
-}
-bool ClipText() {
-  return EngineState().clipText;
-}
 
 // Puts a value back when the scope ends, on every path.
 template <class T>

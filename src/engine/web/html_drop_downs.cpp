@@ -2,7 +2,6 @@
 // Explorer page with drop-down frames and a host resource callback, a read-only input with an arrow, an option
 // array written once per column and page, and a hidden division with its frame behind the page.
 
-#include "engine/control/engine_startup.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/code_table.h"
@@ -62,7 +61,7 @@ bool RPHTMLRenderer::UsesDropDownFrames() const {
 
 // The arrow box of a read-only drop-down input inside a thin border.
 void RPHTMLRenderer::ArrowBorderCorrection(RPCellStyle& cell) {
-  if (!EngineState().thinBorder || cell.borderKind < 1 || cell.borderKind > 10) return;
+  if (!ThinBorder() || cell.borderKind < 1 || cell.borderKind > 10) return;
   const std::int32_t p = onePixel_;
   switch (cell.borderKind) {
     case 1:

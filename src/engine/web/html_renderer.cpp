@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engine/control/engine_startup.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/units.h"
@@ -68,6 +69,11 @@ void RPHTMLRenderer::Begin(RPInstance& instance) {
     templateArgs_.SetGenArgs(genArgs_.get());
   }
   if (genArgs_->tagWriter != nullptr) onePixel_ = PixelsToOutputY(1);
+  const RPEngineState& engine = EngineState();
+  thinBorder_ = engine.thinBorder;
+  clipText_ = engine.clipText;
+  cellFontTexts_.clear();
+  cellMeasureFonts_.clear();
 }
 
 std::int32_t RPHTMLRenderer::PixelsToOutputY(std::int32_t pixels) {
@@ -108,6 +114,9 @@ void RPHTMLRenderer::GetRowRange(std::int32_t& first, std::int32_t& end, std::in
   }
   firstRow_ = first;
   endRow_ = end;
+  rowStep_ = std::max<std::int32_t>(step, 1);
+  rowsWritten_ = 0;
+  bodyBeforeRows_ = 0;
 }
 
 void RPHTMLRenderer::OpenDocument() {
@@ -153,7 +162,22 @@ void RPHTMLRenderer::SetRow(std::int32_t row, bool bandPass) {
   Writer().WriteScriptEnd();
 }
 
-void RPHTMLRenderer::EndRow(std::int32_t /*row*/, bool /*bandPass*/) {}
+// A long page grows its body by many megabytes: once the first rows show how much a row writes, the body takes
+// the room of the remaining rows at once, instead of being copied again each time it outgrows its room.
+void RPHTMLRenderer::EndRow(std::int32_t row, bool bandPass) {
+  if (bandPass) {
+    if (rowsWritten_ == 0) bodyBeforeRows_ = Writer().Body().size();
+    return;
+  }
+  constexpr std::int32_t kMeasuredRows = 64;
+  if (++rowsWritten_ != kMeasuredRows) return;
+  std::u16string& body = Writer().MutableBody();
+  if (body.size() <= bodyBeforeRows_ || row + 1 >= endRow_) return;
+  const std::size_t perRow = (body.size() - bodyBeforeRows_) / kMeasuredRows + 1;
+  const auto remaining = static_cast<std::size_t>((endRow_ - row - 1 + rowStep_ - 1) / rowStep_);
+  // A quarter more than the rows written so far take: rows differ in length, and room never touched costs nothing.
+  body.reserve(body.size() + remaining * perRow / 4 * 5 + 4096);
+}
 
 void RPHTMLRenderer::CloseDocument(std::u16string* output) {
   RPHTMLGenArgs& a = *genArgs_;

@@ -261,6 +261,38 @@ class RPHTMLRenderer : public RPTextRenderer {
   std::set<const RPObjectRecord*> clientDefinitions_;
   std::u16string scratchText_;
   std::unique_ptr<platform::DeviceContext> measureContext_;
+
+  // What stays the same for every cell of a page, kept from Begin on: the cell fonts' CSS texts by their parts,
+  // the measuring fonts by the cell's font, and the process's border and clipping settings.
+  struct CellFontText {
+    std::int32_t points = 0, family = 0, pitch = 0;
+    std::u16string face;
+    std::u16string text;
+  };
+  struct CellMeasureFont {
+    std::u16string fontText;
+    std::int32_t fontHeight = 0;
+    std::int16_t weight = 0;
+    bool italic = false, underline = false, strikeOut = false;
+    std::optional<platform::FontDescription> description;
+    std::shared_ptr<const platform::Font> font;  // made on the first measure
+    std::optional<platform::Size> space;         // the extent of one blank
+  };
+  const std::u16string& CellFontTextOf(std::int32_t points, std::int32_t family, std::int32_t pitch,
+                                       std::u16string_view face);
+  CellMeasureFont& CellMeasureFontOf(const RPCellStyle& cell);
+  // Selects the cell's measuring font into the measuring context; null without a face or a context.
+  CellMeasureFont* SelectMeasureFont(const RPCellStyle& cell);
+  bool ThinBorder() const { return thinBorder_; }
+  bool ClipText() const { return clipText_; }
+  std::vector<CellFontText> cellFontTexts_;
+  std::vector<CellMeasureFont> cellMeasureFonts_;
+  bool thinBorder_ = false;
+  bool clipText_ = false;
+  // The rows a data row pass steps over, the data rows written so far, and the body's length before the first.
+  std::int32_t rowStep_ = 1;
+  std::int32_t rowsWritten_ = 0;
+  std::size_t bodyBeforeRows_ = 0;
 };
 
 // Turns the "," and "." of a number format into the regional thousands and decimal separators, in one pass.

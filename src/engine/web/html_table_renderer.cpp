@@ -231,6 +231,7 @@ void RPHTMLTableRegion::Render(std::int32_t row, bool fixedBand, std::int32_t /*
   const RPGridLayout* grid = gridLike ? instance.gridLayout.get() : nullptr;
   const auto& columns = renderer.Columns();
   std::u16string text, events;
+  RPCellStyle style;  // one for every cell, made afresh for each but keeping the room of its texts
   for (std::int32_t r = 0; r < rowCount; ++r) {
     writer.WriteRowBegin(a.forceElementEvents ? std::u16string_view(regionAttributes) : std::u16string_view(),
                          &bandStyle, bandIdText != nullptr ? std::u16string_view(bandId) : std::u16string_view());
@@ -250,7 +251,6 @@ void RPHTMLTableRegion::Render(std::int32_t row, bool fixedBand, std::int32_t /*
       } else if (entry.mark == MatrixMark::Cell) {
         RPTableCell& cell = renderer.Cells()[entry.cell];
         RPObjectRecord& object = *cell.object;
-        RPCellStyle style;
         rpInitCellStyle(style);
         style.fixedBand = fixedBand;
         text.clear();

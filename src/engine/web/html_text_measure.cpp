@@ -6,6 +6,7 @@
 #include "engine/core/instance.h"
 #include "engine/web/html/html32_writer.h"
 #include "engine/web/html_renderer.h"
+#include "engine/web/text_buffer.h"
 #include "engine/web/web_gen_args.h"
 #include "platform/draw/device_context.h"
 #include "platform/text/font.h"
@@ -55,16 +56,54 @@ platform::DeviceContext* RPHTMLRenderer::MeasureContext() {
   return measureContext_.get();
 }
 
+// The measuring font of a cell's font, found again by the cell's font fields: a page has few fonts, and its cells
+// measure with them again and again.
+RPHTMLRenderer::CellMeasureFont& RPHTMLRenderer::CellMeasureFontOf(const RPCellStyle& cell) {
+  const std::u16string_view fontText(cell.fontText);
+  for (CellMeasureFont& known : cellMeasureFonts_) {
+    if (known.fontHeight == cell.fontHeight && known.weight == cell.fontWeight && known.italic == cell.italic &&
+        known.underline == cell.underline && known.strikeOut == cell.strikeOut &&
+        rpSameText(known.fontText, fontText)) {
+      return known;
+    }
+  }
+  constexpr std::size_t kMostKept = 64;
+  if (cellMeasureFonts_.size() >= kMostKept) cellMeasureFonts_.clear();
+  CellMeasureFont& made = cellMeasureFonts_.emplace_back();
+  made.fontText = fontText;
+  made.fontHeight = cell.fontHeight;
+  made.weight = cell.fontWeight;
+  made.italic = cell.italic;
+  made.underline = cell.underline;
+  made.strikeOut = cell.strikeOut;
+  made.description = MeasureFont(cell);
+  return made;
+}
+
+RPHTMLRenderer::CellMeasureFont* RPHTMLRenderer::SelectMeasureFont(const RPCellStyle& cell) {
+  CellMeasureFont& font = CellMeasureFontOf(cell);
+  if (!font.description) return nullptr;
+  platform::DeviceContext* dc = MeasureContext();
+  if (dc == nullptr) return nullptr;
+  if (font.font == nullptr) font.font = platform::Font::Create(*font.description);
+  dc->SelectFont(font.font);
+  return &font;
+}
+
 bool RPHTMLRenderer::MeasureText(const RPCellStyle& cell, std::u16string_view text, std::int32_t& width,
                                  std::int32_t& height) {
   width = height = 0;
   if (text.empty()) return true;
-  const std::optional<platform::FontDescription> font = MeasureFont(cell);
-  if (!font) return false;
-  platform::DeviceContext* dc = MeasureContext();
-  if (dc == nullptr) return false;
-  dc->SelectFont(platform::Font::Create(*font));
-  const platform::Size size = dc->GetTextExtent(text);
+  CellMeasureFont* font = SelectMeasureFont(cell);
+  if (font == nullptr) return false;
+  platform::Size size;
+  if (text == u" ") {
+    // Every column cell measures one blank for its line height.
+    if (!font->space) font->space = MeasureContext()->GetTextExtent(text);
+    size = *font->space;
+  } else {
+    size = MeasureContext()->GetTextExtent(text);
+  }
   width = PixelsToOutputY(size.cx);
   height = PixelsToOutputY(size.cy);
   return true;
@@ -74,11 +113,8 @@ bool RPHTMLRenderer::MeasureWrappedText(const RPCellStyle& cell, std::u16string_
                                         std::int32_t& height, std::int32_t& lines, std::int32_t& lineHeight) {
   width = height = lines = lineHeight = 0;
   if (text.empty()) return true;
-  const std::optional<platform::FontDescription> font = MeasureFont(cell);
-  if (!font) return false;
+  if (SelectMeasureFont(cell) == nullptr) return false;
   platform::DeviceContext* dc = MeasureContext();
-  if (dc == nullptr) return false;
-  dc->SelectFont(platform::Font::Create(*font));
   const platform::Size line = dc->GetTextExtent(text);
   unsigned flags = platform::draw_text::kCalcRect | platform::draw_text::kWordBreak;
   if (cell.alignment == 0) {

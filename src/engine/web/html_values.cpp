@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "engine/control/engine_startup.h"
 #include "engine/core/graph_cache.h"
 #include "engine/core/instance.h"
 #include "engine/core/label_settings.h"
@@ -27,10 +26,6 @@
 
 namespace rp {
 namespace {
-
-bool ClipText() {
-  return EngineState().clipText;
-}
 
 // The action a button posts, by its action code; null for none. `k` and `q` say whether the actions of the
 // button rendering and of the query mode are written.
@@ -150,7 +145,7 @@ int RPHTMLRenderer::WriteValueText(RPObjectRecord* object, RPCellStyle* cell, co
       anchor = true;
     }
   }
-  std::u16string value = text;
+  const std::u16string& value = text;
   bool html = false;
   if (object != nullptr && object->kind == ObjectKind::Column && a.html40 && !a.webControl) {
     RPColumnPart* column = rpWebColumnPart(object);

@@ -1,5 +1,6 @@
 #include "engine/web/html/html32_writer.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -752,6 +753,20 @@ void RPHTML32::WriteDocument(std::u16string& output) {
   for (const auto* blocks : {&leadingScripts_, &trailingScripts_}) {
     for (const auto& block : *blocks) size += block->openTag.size() + block->text.size() + 32;
   }
+  constexpr std::size_t kHandedOver = std::size_t{1} << 20;
+  if (body_.size() >= kHandedOver && body_.capacity() >= size) {
+    // A long body with room for the whole page: what goes before it is moved in front of it in place, and the
+    // body becomes the page.
+    std::u16string front = std::move(output);
+    WriteBlocks(leadingScripts_, front);
+    if (!head_.empty()) front += head_;
+    body_.insert(0, front);
+    if (!tail_.empty()) body_ += tail_;
+    WriteBlocks(trailingScripts_, body_);
+    output = std::move(body_);
+    body_.clear();
+    return;
+  }
   output.reserve(size);
   WriteBlocks(leadingScripts_, output);
   if (!head_.empty()) output += head_;
@@ -823,18 +838,44 @@ bool RPHTML32::ReplaceWritten(const WrittenMark& from, const WrittenMark& to, st
 
 void rpFormatPixels(std::int32_t value, std::int32_t unitsCode, std::u16string& destination) {
   destination.clear();
+  rpAppendPixels(value, unitsCode, destination);
+}
+
+void rpAppendPixels(std::int32_t value, std::int32_t unitsCode, std::u16string& destination) {
+  char16_t text[kPixelsTextRoom];
+  destination.append(text, static_cast<std::size_t>(rpWritePixels(value, unitsCode, text) - text));
+}
+
+char16_t* rpWritePixels(std::int32_t value, std::int32_t unitsCode, char16_t* at) {
+  // Every positioned element writes several lengths: no formatted print, no intermediate text.
+  char16_t* const start = at;
+  std::uint32_t rest = value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+  if (value < 0) *at++ = u'-';
+  std::ptrdiff_t digits = 1;
+  for (std::uint32_t left = rest; left >= 10; left /= 10) ++digits;
+  if (unitsCode != 1) {
+    // Thousandths of an inch: at least four characters with the sign, zero-padded, the point before the last three.
+    while ((at - start) + digits < 4) *at++ = u'0';
+  }
+  char16_t* digit = at + digits;
+  at = digit;
+  do {
+    *--digit = static_cast<char16_t>(u'0' + rest % 10);
+    rest /= 10;
+  } while (rest != 0);
   if (unitsCode == 1) {
-    AppendInt(destination, value);
-    destination += u"px";
-    return;
+    *at++ = u'p';
+    *at++ = u'x';
+    return at;
   }
-  char digits[16];
-  const int n = std::snprintf(digits, sizeof digits, "%04d", value);
-  for (int i = 0; i < n; ++i) {
-    if (i == n - 3) destination += u'.';
-    destination += static_cast<char16_t>(digits[i]);
-  }
-  destination += u"in";
+  at[0] = at[-1];
+  at[-1] = at[-2];
+  at[-2] = at[-3];
+  at[-3] = u'.';
+  ++at;
+  *at++ = u'i';
+  *at++ = u'n';
+  return at;
 }
 
 }  // namespace rp

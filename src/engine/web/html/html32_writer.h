@@ -142,7 +142,8 @@ class RPHTML32 {
   virtual void AppendUrlEscaped(std::u16string& buffer, std::u16string_view text);
   // For a script string in either kind of quotes, inside a script element or an event attribute's script.
   virtual void AppendScriptEscaped(std::u16string& buffer, std::u16string_view text);
-  // Joins the page: leading script blocks, head, body, tail, trailing script blocks. The parts stay as they are.
+  // Joins the page after what `output` holds: leading script blocks, head, body, tail, trailing script blocks. The
+  // parts stay as they are, but for a long body with room for the whole page: it becomes the page and is left empty.
   virtual void WriteDocument(std::u16string& output);
   // A colour word as CSS text; HTML 3.2 writes no colours and gives the empty text.
   virtual void FormatColor(std::uint32_t colour, std::u16string& destination);
@@ -231,5 +232,11 @@ class RPHTML32 {
 // A length for CSS: units code 1 gives "12px"; any other code reads the value as thousandths of an inch and gives
 // "1.250in" (5 gives "0.005in", -5 "-.005in").
 void rpFormatPixels(std::int32_t value, std::int32_t unitsCode, std::u16string& destination);
+// The same length appended to `destination`.
+void rpAppendPixels(std::int32_t value, std::int32_t unitsCode, std::u16string& destination);
+// The room the longest length takes ("-2147483.648in").
+inline constexpr std::size_t kPixelsTextRoom = 16;
+// The same length written at `at`, which has kPixelsTextRoom characters of room; answers its end.
+char16_t* rpWritePixels(std::int32_t value, std::int32_t unitsCode, char16_t* at);
 
 }  // namespace rp

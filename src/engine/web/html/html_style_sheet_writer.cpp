@@ -1,6 +1,8 @@
 #include "engine/web/html/html_style_sheet_writer.h"
 
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <string>
 
 #include "engine/web/cell_style.h"
@@ -15,9 +17,8 @@ void AppendAscii(std::u16string& out, const char* text) {
   for (; *text != '\0'; ++text) out += static_cast<char16_t>(*text);
 }
 
-// `value` in upper-case hexadecimal, padded with zeros to `width` digits (0: as few as it needs). Class keys are
-// made for every cell, so this stays off the formatted-print path.
-void AppendHex(std::u16string& out, int width, std::uint32_t value) {
+// `value` in upper-case hexadecimal, as few digits as it needs.
+void AppendHex(std::u16string& out, std::uint32_t value) {
   constexpr char kDigits[] = "0123456789ABCDEF";
   char16_t digits[8];
   int count = 0;
@@ -25,7 +26,6 @@ void AppendHex(std::u16string& out, int width, std::uint32_t value) {
     digits[count++] = static_cast<char16_t>(kDigits[value & 0xF]);
     value >>= 4;
   } while (value != 0);
-  if (count < width) out.append(static_cast<std::size_t>(width - count), u'0');
   while (count > 0) out += digits[--count];
 }
 
@@ -116,7 +116,6 @@ RPHTML32WithStyleSheet::RPHTML32WithStyleSheet(RPInstance& instance, std::u16str
 RPHTML32WithStyleSheet::~RPHTML32WithStyleSheet() = default;
 
 void RPHTML32WithStyleSheet::WriteDocument(std::u16string& output) {
-  output.reserve(output.size() + styleSheet_.size() + head_.size() + body_.size() + tail_.size() + 64);
   output += styleSheet_;
   output += u"-->\r\n</STYLE>\r\n\r\n";
   RPHTML32::WriteDocument(output);
@@ -139,39 +138,83 @@ void RPHTML32WithStyleSheet::FormatColor(std::uint32_t colour, std::u16string& d
   AppendRgb(destination, ResolveFlaggedColour(colour));
 }
 
-std::u16string RPHTML32WithStyleSheet::ClassKey(const RPCellStyle& style) {
-  // The key is made for every cell: its room is taken once (10 flags and digits, 4 + 5 * 8 hexadecimal digits).
-  std::u16string key;
-  key.reserve(std::u16string_view(style.fontText).size() + 56);
-  key += std::u16string_view(style.fontText);
-  key += style.italic ? u'I' : u'N';
-  key += style.underline ? u'U' : u'N';
-  key += style.strikeOut ? u'S' : u'N';
-  key += style.transparentBackground ? u'T' : u'O';
-  key += style.hidden ? u'H' : u'V';
-  key += Digit(style.alignment);
-  key += Digit(style.borderKind);
-  key += Digit(style.namedBorderWidth);
-  key += Digit(style.overflowKind);
-  key += Digit(style.wordBreakKind);
-  AppendHex(key, 4, static_cast<std::uint16_t>(style.fontWeight));
-  AppendHex(key, 8, static_cast<std::uint32_t>(style.textColour));
-  AppendHex(key, 8, static_cast<std::uint32_t>(style.backgroundColour));
-  AppendHex(key, 8, static_cast<std::uint32_t>(style.borderWidth));
-  key += Digit(style.cursorKind);
-  AppendHex(key, 8, static_cast<std::uint32_t>(style.borderColour));
-  return key;
+RPHTML32WithStyleSheet::Look RPHTML32WithStyleSheet::Look::Of(const RPCellStyle& style) {
+  Look look;
+  look.fontText = style.fontText;
+  look.textColour = static_cast<std::uint32_t>(style.textColour);
+  look.backgroundColour = static_cast<std::uint32_t>(style.backgroundColour);
+  look.borderWidth = static_cast<std::uint32_t>(style.borderWidth);
+  look.borderColour = static_cast<std::uint32_t>(style.borderColour);
+  look.fontWeight = static_cast<std::uint16_t>(style.fontWeight);
+  look.alignment = Digit(style.alignment);
+  look.borderKind = Digit(style.borderKind);
+  look.namedBorderWidth = Digit(style.namedBorderWidth);
+  look.overflowKind = Digit(style.overflowKind);
+  look.wordBreakKind = Digit(style.wordBreakKind);
+  look.cursorKind = Digit(style.cursorKind);
+  look.italic = style.italic;
+  look.underline = style.underline;
+  look.strikeOut = style.strikeOut;
+  look.transparentBackground = style.transparentBackground;
+  look.hidden = style.hidden;
+  return look;
+}
+
+bool RPHTML32WithStyleSheet::Look::Matches(const RPCellStyle& style) const {
+  // The fields that tell a page's looks apart most often come first; the font text last.
+  return alignment == Digit(style.alignment) && fontWeight == static_cast<std::uint16_t>(style.fontWeight) &&
+         textColour == static_cast<std::uint32_t>(style.textColour) &&
+         backgroundColour == static_cast<std::uint32_t>(style.backgroundColour) &&
+         transparentBackground == style.transparentBackground && overflowKind == Digit(style.overflowKind) &&
+         wordBreakKind == Digit(style.wordBreakKind) && borderKind == Digit(style.borderKind) &&
+         borderWidth == static_cast<std::uint32_t>(style.borderWidth) &&
+         borderColour == static_cast<std::uint32_t>(style.borderColour) &&
+         namedBorderWidth == Digit(style.namedBorderWidth) && cursorKind == Digit(style.cursorKind) &&
+         italic == style.italic && underline == style.underline && strikeOut == style.strikeOut &&
+         hidden == style.hidden && fontText.size() == style.fontText.size() &&
+         std::memcmp(fontText.data(), style.fontText.data(), fontText.size() * sizeof(char16_t)) == 0;
+}
+
+std::size_t RPHTML32WithStyleSheet::LookHash::operator()(const Look& look) const {
+  std::size_t hash = std::hash<std::u16string>{}(look.fontText);
+  const auto mix = [&hash](std::uint64_t value) { hash = (hash ^ value) * 0x100000001B3ull; };
+  mix(look.textColour);
+  mix(look.backgroundColour);
+  mix(look.borderWidth);
+  mix(look.borderColour);
+  mix(look.fontWeight | std::uint64_t{look.alignment} << 16 | std::uint64_t{look.borderKind} << 32 |
+      std::uint64_t{look.namedBorderWidth} << 48);
+  mix(look.overflowKind | std::uint64_t{look.wordBreakKind} << 16 | std::uint64_t{look.cursorKind} << 32);
+  mix(std::uint64_t{look.italic} | std::uint64_t{look.underline} << 1 | std::uint64_t{look.strikeOut} << 2 |
+      std::uint64_t{look.transparentBackground} << 3 | std::uint64_t{look.hidden} << 4);
+  return hash;
 }
 
 void RPHTML32WithStyleSheet::MakeClass(RPCellStyle& style) {
-  auto [entry, inserted] = classTable_.try_emplace(ClassKey(style), static_cast<std::uint32_t>(style.uniqueNumber));
-  style.uniqueNumber = entry->second;
-  std::u16string name = objectName_;
-  AppendHex(name, 0, static_cast<std::uint32_t>(style.uniqueNumber));
-  for (char16_t& c : name) {
-    if (c == u'_') c = u'-';
+  // Every element asks for its class: the few looks used last answer without a key being made.
+  for (const auto* recent : recentClasses_) {
+    if (recent == nullptr) break;
+    if (recent->first.Matches(style)) {
+      style.uniqueNumber = recent->second.number;
+      style.className = recent->second.name;
+      return;
+    }
   }
-  style.className = name;
+  auto [entry, inserted] = classTable_.try_emplace(Look::Of(style));
+  if (inserted) {
+    // The first style of a look names its class.
+    StyleClass& made = entry->second;
+    made.number = static_cast<std::uint32_t>(style.uniqueNumber);
+    made.name = objectName_;
+    AppendHex(made.name, made.number);
+    for (char16_t& c : made.name) {
+      if (c == u'_') c = u'-';
+    }
+  }
+  recentClasses_[nextRecent_] = &*entry;
+  nextRecent_ = (nextRecent_ + 1) % kRecentClasses;
+  style.uniqueNumber = entry->second.number;
+  style.className = entry->second.name;
   if (inserted) WriteClassRule(style);
 }
 
@@ -297,7 +340,7 @@ void RPHTML32WithStyleSheet::WriteStyleAttributes(RPCellStyle& style, bool withT
   MakeClass(style);
   const std::u16string_view className(style.className);
   if (!className.empty()) {
-    body_ += u" CLASS=";
+    body_ += std::u16string_view(u" CLASS=");
     body_ += className;
   }
   if (style.rightToLeft) body_ += u" DIR=RTL";

@@ -3,10 +3,13 @@
 // writes the class rule into the page's style element, and every element with that look gets " CLASS=" and the
 // class name. Used when the page uses a style sheet and is not HTML 4.0.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/web/html/html32_writer.h"
 
@@ -30,8 +33,27 @@ class RPHTML32WithStyleSheet : public RPHTML32 {
   // The style element as far as it is written.
   const std::u16string& StyleSheet() const { return styleSheet_; }
 
-  // The key of a look: cell styles with equal keys share a class.
-  static std::u16string ClassKey(const RPCellStyle& style);
+  // The fields of a cell style that decide its class: cell styles with equal looks share one. The small numbers are
+  // kept as the single characters that have always named them, so that looks compare as those characters do.
+  struct Look {
+    std::u16string fontText;
+    std::uint32_t textColour = 0, backgroundColour = 0, borderWidth = 0, borderColour = 0;
+    std::uint16_t fontWeight = 0;
+    char16_t alignment = 0, borderKind = 0, namedBorderWidth = 0, overflowKind = 0, wordBreakKind = 0, cursorKind = 0;
+    bool italic = false, underline = false, strikeOut = false, transparentBackground = false, hidden = false;
+
+    static Look Of(const RPCellStyle& style);
+    // Whether `style` has this look; compares in place, without making a look of it.
+    bool Matches(const RPCellStyle& style) const;
+    bool operator==(const Look&) const = default;
+  };
+  struct LookHash {
+    std::size_t operator()(const Look& look) const;
+  };
+  struct StyleClass {
+    std::uint32_t number = 0;
+    std::u16string name;
+  };
 
  protected:
   std::u16string* StyleSheetPart() override { return &styleSheet_; }
@@ -43,7 +65,11 @@ class RPHTML32WithStyleSheet : public RPHTML32 {
   std::u16string objectName_;
   RPInstance& instance_;
   std::u16string styleSheet_;
-  std::unordered_map<std::u16string, std::uint32_t> classTable_;  // key -> class number
+  std::unordered_map<Look, StyleClass, LookHash> classTable_;
+  // The classes most recently given, tried before the table: a page's cells take turns among a few looks.
+  static constexpr std::size_t kRecentClasses = 8;
+  std::array<const std::pair<const Look, StyleClass>*, kRecentClasses> recentClasses_{};
+  std::size_t nextRecent_ = 0;
 };
 
 }  // namespace rp

@@ -67,6 +67,37 @@ TEST(Html32Writer, ScriptBlocksJoinWhereTheirTagsMatch) {
             "<SCRIPT LANGUAGE=\"JavaScript\">\r\n<!--\r\ndone();-->\r\n</SCRIPT>\r\n");
 }
 
+// A body of a megabyte and more with room for the whole page becomes the page, the parts before it moved in front
+// of it; one without that room is copied. The page is the same either way, after what the output held.
+TEST(Html32Writer, ALongBodyGivesTheSamePageWithOrWithoutRoom) {
+  const std::u16string rows(std::size_t{1} << 20, u'x');
+  for (const bool room : {false, true}) {
+    RPHTML32 writer(true, false, false);
+    writer.WriteScriptBegin(u"JavaScript", u"");
+    writer.WriteScriptText(u"var a;");
+    writer.WriteScriptEnd();
+    writer.WriteText(u"<P>");
+    writer.WriteText(rows);
+    writer.AddHeadText(u"<HEAD>", false);
+    writer.AddTailText(u"</BODY>", false);
+    writer.SetScriptPlacement(RPScriptPlacement::Trailing);
+    writer.WriteScriptBegin(u"JavaScript", u"");
+    writer.WriteScriptText(u"done();");
+    writer.WriteScriptEnd();
+    if (room) {
+      writer.MutableBody().reserve(rows.size() * 2);
+    } else {
+      writer.MutableBody().shrink_to_fit();
+    }
+    std::u16string page = u"<!-- before -->";
+    writer.WriteDocument(page);
+    EXPECT_EQ(page, u"<!-- before --><SCRIPT LANGUAGE=\"JavaScript\">\r\n<!--\r\nvar a;-->\r\n</SCRIPT>\r\n<HEAD><P>" +
+                        rows + u"</BODY><SCRIPT LANGUAGE=\"JavaScript\">\r\n<!--\r\ndone();-->\r\n</SCRIPT>\r\n")
+        << (room ? "with room" : "without room");
+    EXPECT_EQ(writer.Body().empty(), room);
+  }
+}
+
 TEST(Html32Writer, PlacementDecidesWhereTextLands) {
   RPHTML32 writer(true, false, false);
   writer.WriteScriptBegin(u"JavaScript", u"");
@@ -225,8 +256,19 @@ TEST(Html32Writer, FormatsLengthsForCss) {
     std::int32_t value, units;
     const char* text;
   };
-  const Case cases[] = {{7, 2, "0.007in"}, {123456, 3, "123.456in"}, {15, 1, "15px"},      {1250, 0, "1.250in"},
-                        {5, 2, "0.005in"}, {-5, 2, "-.005in"},       {-250, 2, "-.250in"}, {-3, 1, "-3px"}};
+  const Case cases[] = {{7, 2, "0.007in"},
+                        {123456, 3, "123.456in"},
+                        {15, 1, "15px"},
+                        {1250, 0, "1.250in"},
+                        {5, 2, "0.005in"},
+                        {-5, 2, "-.005in"},
+                        {-250, 2, "-.250in"},
+                        {-3, 1, "-3px"},
+                        {0, 2, "0.000in"},
+                        {0, 1, "0px"},
+                        {-1250, 2, "-1.250in"},
+                        {INT32_MIN, 1, "-2147483648px"},
+                        {INT32_MAX, 2, "2147483.647in"}};
   for (const Case& c : cases) {
     std::u16string text;
     rpFormatPixels(c.value, c.units, text);
