@@ -215,6 +215,11 @@ void RPHTMLRenderer::PrepareCell(RPObjectRecord* object, RPCellStyle& cell, std:
       cell.width = std::abs(x2 - x1);
       cell.height = std::abs(y2 - y1);
       cell.textColour = static_cast<std::int32_t>(rpResolveColour(EvaluateNumber(line.pen.colour.get())));
+      // The rule is drawn in its pen colour: its colour is written without a font, and it fills the rule without a
+      // border of its own.
+      cell.alwaysWriteTextColour = true;
+      cell.backgroundColour = cell.textColour;
+      cell.borderKind = 0;
       if (cell.width != 0 && cell.height != 0) {
         cell.height = 0;
       } else if (EvaluateNumber(line.pen.style.get()) == 0) {
@@ -366,7 +371,9 @@ void RPHTMLRenderer::PrepareColumnCell(RPObjectRecord* object, RPCellStyle& cell
   const std::int32_t row = rowOffset + column.rowInDetail;
   const std::int32_t count = table != nullptr && table->primary != nullptr ? table->primary->RowCount() : 0;
   if (row < 0 || row >= count) {
+    // No row to show (the later labels of a sheet past the last row): an empty cell over what lies beneath.
     text.clear();
+    cell.transparentBackground = true;
     return;
   }
   Restore<std::int32_t> keepRow(instance_->evaluationRow);

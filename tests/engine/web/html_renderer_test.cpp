@@ -114,16 +114,21 @@ TEST(HtmlLabelText, LabelsAndBlanksLeaveAsMarkup) {
     std::u16string_view label;
     std::string markup;
     std::string plain;
+    bool keepSpaces = false;
   };
   const Case cases[] = {
       {u"Save && Exit", "Save &amp; Exit", "Save & Exit"},
       {u"&Open", "Open", "Open"},
       {u"a&nbsp;b", "a&nbsp;b", "a&nbsp;b"},
       {u"<b>\"x\"</b>", "&lt;b&gt;&quot;x&quot;&lt;/b&gt;", "<b>\"x\"</b>"},
+      // Kept blanks: one between two blanks becomes "&nbsp;", the neighbours counted once the marks are gone.
+      {u"a   b  c", "a &nbsp; b  c", "a   b  c", true},
+      {u"a  & b", "a &nbsp; b", "a   b", true},
+      {u"a   b", "a   b", "a   b", false},
   };
   for (const Case& c : cases) {
     std::u16string markup;
-    rpLabelToMarkup(markup, c.label);
+    rpLabelToMarkup(markup, c.label, c.keepSpaces);
     EXPECT_EQ(A(markup), c.markup) << A(c.label);
     EXPECT_EQ(A(rpLabelToPlainText(c.label)), c.plain) << A(c.label);
   }

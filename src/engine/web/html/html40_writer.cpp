@@ -219,6 +219,13 @@ void RPHTML40::AppendPosition(std::u16string& out, const RPCellStyle& style, boo
     appendLength(style.height);
   }
   if (style.collapseBorders) out += u"; border-collapse:collapse";
+  if (writingRule_) out += u"; margin:0";
+}
+
+void RPHTML40::WriteHorizontalRule(RPCellStyle* style) {
+  writingRule_ = true;
+  RPHTML32WithStyleSheet::WriteHorizontalRule(style);
+  writingRule_ = false;
 }
 
 void RPHTML40::WriteStyleAttributes(RPCellStyle& style, bool withTabIndex, bool noClass) {
