@@ -176,13 +176,22 @@ void RPHTMLRenderer::PrepareCell(RPObjectRecord* object, RPCellStyle& cell, std:
     cell.height = EvaluateNumber(parts.height);
   };
   auto borderKind = [&] { cell.borderKind = static_cast<std::int16_t>(EvaluateNumber(parts.border)); };
+  // Netscape sizes pictures in screen pixels: their width and height are evaluated at the device's resolution.
+  auto pictureGeometry = [&] {
+    geometry();
+    if (!genArgs_->isNetscape) return;
+    Writer().RestoreDeviceResolution();
+    cell.width = EvaluateNumber(parts.width);
+    cell.height = EvaluateNumber(parts.height);
+    Writer().ApplyOutputResolution();
+  };
   auto clearBorderColour = [&] {
     if (cell.borderKind == 2 || cell.borderKind == 3 || cell.borderKind == 4) cell.borderColour = 0;
   };
   switch (object->kind) {
     case ObjectKind::Bitmap: {
       text = EvaluateText(object->KindPart<RPBitmapPart>().filename.get());
-      geometry();
+      pictureGeometry();
       cell.backgroundColour = -1;
       cell.borderWidth = 1;
       borderKind();
@@ -274,7 +283,7 @@ void RPHTMLRenderer::PrepareCell(RPObjectRecord* object, RPCellStyle& cell, std:
     }
     case ObjectKind::Graph:
       if (genArgs_->renderGraph) {
-        geometry();
+        pictureGeometry();
         borderKind();
         ThinBorderCorrections(cell);
       }
