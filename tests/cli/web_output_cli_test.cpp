@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -136,6 +137,71 @@ TEST(WebOutput, ASpreadsheetProgramReadsTheHtmlTableOfTableAndGridDefinitions) {
   }
 }
 
+// The page the program saves of an example, with the settings changes given.
+std::string SavedPage(const std::string& definition, const std::string& type,
+                      const std::vector<std::string>& modifies = {}) {
+  const std::string page = ::testing::TempDir() + "web_output_saved.html";
+  std::remove(page.c_str());
+  std::vector<std::string> arguments{kExamples + definition, "--db", kExamples + "shop.sql", "--retrieve"};
+  for (const std::string& modify : modifies) {
+    arguments.push_back("--modify");
+    arguments.push_back(modify);
+  }
+  for (const std::string& operand : {std::string("--save-as"), type, page}) arguments.push_back(operand);
+  const ProgramRun run = RunProgram(arguments);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  return ReadFile(page);
+}
+
+std::size_t Count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// A label sheet shows three labels across, one customer each, and the sheet's labels past the last customer stay
+// empty: nothing of them is drawn, in black or anywhere else, on the positioned page or in the table.
+TEST(WebOutput, ALabelSheetShowsEachCustomerOnceInItsOwnLabel) {
+  const std::string page = SavedPage("web/labels.rps", "html");
+  EXPECT_EQ(Count(page, "background-color:#000000"), 0u) << page;
+  const std::regex name(R"re(left:(\d+)px; top:(\d+)px; width:206px; height:20px" >([^<]+)<)re");
+  std::vector<std::string> names;
+  for (auto it = std::sregex_iterator(page.begin(), page.end(), name); it != std::sregex_iterator(); ++it) {
+    names.push_back((*it)[1].str() + "," + (*it)[2].str() + " " + (*it)[3].str());
+  }
+  const std::vector<std::string> expected{"12,14 Ada Lindqvist", "258,14 Bruno Keller", "504,14 Chiara Rossi",
+                                          "12,122 Dmitri Orlov", "258,122 Elif Yilmaz"};
+  EXPECT_EQ(names, expected);
+  EXPECT_EQ(Count(page, "STYLE=\"position:absolute; height:"), 0u) << "an object without a place";
+  // Every label frame, border included, lies within the page's width.
+  std::smatch container;
+  ASSERT_TRUE(std::regex_search(page, container, std::regex(R"re(position:relative; height:\d+px; width:(\d+)px)re")));
+  const int width = std::stoi(container[1]);
+  const std::regex frame(R"re(<DIV CLASS=\w+ STYLE="position:absolute; left:(\d+)px; top:\d+px; width:(\d+)px)re");
+  int frames = 0;
+  for (auto it = std::sregex_iterator(page.begin(), page.end(), frame); it != std::sregex_iterator(); ++it, ++frames) {
+    EXPECT_LE(std::stoi((*it)[1]) + std::stoi((*it)[2]) + 2, width) << (*it)[0];
+  }
+  EXPECT_EQ(frames, 24);
+
+  const std::string table = SavedPage("web/labels.rps", "htmltable", {"recordpane.htmlgen.htmlversion='3.2'"});
+  ASSERT_NE(table.find("<TABLE"), std::string::npos) << table.substr(0, 400);
+  EXPECT_EQ(Count(table, "background-color:#000000"), 0u) << table;
+  EXPECT_EQ(Count(table, "Elif Yilmaz"), 1u);
+}
+
+// The header's rule is drawn in its pen colour, a grey, where its line stands: a positioned rule takes no margin.
+TEST(WebOutput, TheHeaderRuleOfThePositionedPageIsGreyAndInPlace) {
+  const std::string page = SavedPage("web/positioned.rps", "html");
+  std::smatch rule;
+  ASSERT_TRUE(std::regex_search(page, rule, std::regex(R"re(<hr CLASS=(\w+) STYLE="([^"]*)">)re"))) << page;
+  EXPECT_NE(rule[2].str().find("top:33px"), std::string::npos) << rule[0];
+  EXPECT_NE(rule[2].str().find("margin:0"), std::string::npos) << rule[0];
+  std::smatch classRule;
+  ASSERT_TRUE(std::regex_search(page, classRule, std::regex("\\." + rule[1].str() + "\\{([^}]*)\\}")));
+  EXPECT_EQ(classRule[1], ";background-color:#a0a0a0;COLOR:#a0a0a0;BORDER-STYLE:none");
+}
+
 TEST(WebOutput, TheHtmlPageIsADocumentAndTheTextExportFailsIntoAMissingFolder) {
   const std::string dir = ::testing::TempDir();
   const std::string html = dir + "web_output_page.html";
@@ -143,7 +209,11 @@ TEST(WebOutput, TheHtmlPageIsADocumentAndTheTextExportFailsIntoAMissingFolder) {
       RunProgram({kExamples + "tabular.rps", "--db", kExamples + "shop.sql", "--retrieve", "--save-as", "html", html});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::string page = ReadFile(html);
-  EXPECT_NE(page.find("<HTML>\n<BODY>\n"), std::string::npos);
+  // The title stands in the page's head, in front of its body.
+  const std::size_t title = page.find("<title>"), body = page.find("<BODY>");
+  EXPECT_EQ(page.find("<HTML>\n<HEAD>\n"), 3u) << page.substr(0, 200);  // behind the byte-order mark
+  EXPECT_LT(title, page.find("</HEAD>\n<BODY>\n"));
+  EXPECT_EQ(page.find("<title>", body), std::string::npos);
   EXPECT_NE(page.find("\n</BODY>\n</HTML>\n"), std::string::npos);
 
   for (const char* type : {"html", "htmltable"}) {

@@ -7,6 +7,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/units.h"
+#include "engine/data/view_metrics.h"
 #include "engine/expr/attr_eval.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/object_record.h"
@@ -228,7 +229,7 @@ bool RPHTMLAbsPositionRegion::IsBackgroundOrForeground() const {
 }
 
 bool RPHTMLAbsPositionRegion::ShowsSelection(std::int32_t row) const {
-  return &band_ == instance_.detail.get() && band_.height != 0 && instance_.rowsPerDetail <= 1 &&
+  return &band_ == instance_.detail.get() && band_.height != 0 && rpRowsAcross(&instance_) == 1 &&
          !instance_.style.Has(InstanceStyle::NestedChild) && !instance_.state2.Has(State2::NestedChildInstance) &&
          renderer_.Arguments()->webControl && instance_.presentation &&
          instance_.presentation->IsRowSelected(row + 1) == 1;
@@ -298,7 +299,8 @@ void RPHTMLAbsPositionRegion::Render(std::int32_t row, bool fixedBand, std::int3
   }
   if (instance_.presentationStyle == PresentationStyle::Label) r.WriteLabelFrames(r.contentWidth_);
 
-  const std::int32_t across = instance_.rowsPerDetail;
+  // The rows one detail band shows side by side: a label sheet's labels, or the rows per detail.
+  const std::int32_t across = rpRowsAcross(&instance_);
   std::vector<bool> rowWritten;
   std::u16string text;
   for (const auto& owned : band_.objects) {

@@ -168,13 +168,22 @@ void RPHTMLRenderer::PrepareCell(RPObjectRecord* object, RPCellStyle& cell, std:
     cell.height = EvaluateNumber(parts.height);
   };
   auto borderKind = [&] { cell.borderKind = static_cast<std::int16_t>(EvaluateNumber(parts.border)); };
+  // Netscape sizes pictures in screen pixels: their width and height are evaluated at the device's resolution.
+  auto pictureGeometry = [&] {
+    geometry();
+    if (!genArgs_->isNetscape) return;
+    Writer().RestoreDeviceResolution();
+    cell.width = EvaluateNumber(parts.width);
+    cell.height = EvaluateNumber(parts.height);
+    Writer().ApplyOutputResolution();
+  };
   auto clearBorderColour = [&] {
     if (cell.borderKind == 2 || cell.borderKind == 3 || cell.borderKind == 4) cell.borderColour = 0;
   };
   switch (object->kind) {
     case ObjectKind::Bitmap: {
       text = EvaluateText(object->KindPart<RPBitmapPart>().filename.get());
-      geometry();
+      pictureGeometry();
       cell.backgroundColour = -1;
       cell.borderWidth = 1;
       borderKind();
@@ -207,6 +216,11 @@ void RPHTMLRenderer::PrepareCell(RPObjectRecord* object, RPCellStyle& cell, std:
       cell.width = std::abs(x2 - x1);
       cell.height = std::abs(y2 - y1);
       cell.textColour = static_cast<std::int32_t>(rpResolveColour(EvaluateNumber(line.pen.colour.get())));
+      // The rule is drawn in its pen colour: its colour is written without a font, and it fills the rule without a
+      // border of its own.
+      cell.alwaysWriteTextColour = true;
+      cell.backgroundColour = cell.textColour;
+      cell.borderKind = 0;
       if (cell.width != 0 && cell.height != 0) {
         cell.height = 0;
       } else if (EvaluateNumber(line.pen.style.get()) == 0) {
@@ -261,7 +275,7 @@ void RPHTMLRenderer::PrepareCell(RPObjectRecord* object, RPCellStyle& cell, std:
     }
     case ObjectKind::Graph:
       if (genArgs_->renderGraph) {
-        geometry();
+        pictureGeometry();
         borderKind();
         ThinBorderCorrections(cell);
       }
@@ -358,7 +372,9 @@ void RPHTMLRenderer::PrepareColumnCell(RPObjectRecord* object, RPCellStyle& cell
   const std::int32_t row = rowOffset + column.rowInDetail;
   const std::int32_t count = table != nullptr && table->primary != nullptr ? table->primary->RowCount() : 0;
   if (row < 0 || row >= count) {
+    // No row to show (the later labels of a sheet past the last row): an empty cell over what lies beneath.
     text.clear();
+    cell.transparentBackground = true;
     return;
   }
   Restore<std::int32_t> keepRow(instance_->evaluationRow);

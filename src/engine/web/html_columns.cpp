@@ -398,7 +398,7 @@ int RPHTMLRenderer::WriteRadioButtons(RPObjectRecord* object, RPCellStyle* cell,
     rpAppendAttributeEscaped(leadId, elementId);
     leadId += u"\"";
     std::u16string labelMarkup;
-    rpLabelToMarkup(labelMarkup, entry.display);
+    rpLabelToMarkup(labelMarkup, entry.display, false);
     if (positioned) {
       if (i > 0 && i % rows == 0) {
         x += columnWidth;
@@ -507,7 +507,7 @@ int RPHTMLRenderer::WriteCheckBox(RPObjectRecord* object, RPCellStyle* cell, con
     rpBufAppendInt(controlId, column->column);
   }
   std::u16string labelMarkup;
-  rpLabelToMarkup(labelMarkup, labelText);
+  rpLabelToMarkup(labelMarkup, labelText, false);
   const bool leftText = (rpWebEditStyle(*instance_, *column) & kCheckBoxLeftText) != 0;
   auto writeLabel = [&](std::u16string_view markup) {
     Writer().WriteSpanBegin({}, &label, {}, controlId + u"_t");

@@ -1,5 +1,7 @@
 #include "engine/web/html_label_text.h"
 
+#include <vector>
+
 namespace rp {
 namespace {
 
@@ -39,15 +41,27 @@ void WalkLabel(std::u16string_view label, Literal&& literal) {
 
 }  // namespace
 
-void rpLabelToMarkup(std::u16string& buffer, std::u16string_view label) {
-  WalkLabel(label, [&buffer](char16_t c, bool entityStart) {
+void rpLabelToMarkup(std::u16string& buffer, std::u16string_view label, bool keepSpaces) {
+  // The characters that stay, each with whether it starts a kept entity; blanks look at their neighbours here.
+  std::u16string kept;
+  std::vector<bool> entityStarts;
+  WalkLabel(label, [&](char16_t c, bool entityStart) {
+    kept.push_back(c);
+    entityStarts.push_back(entityStart);
+  });
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    const char16_t c = kept[i];
+    if (c == u' ' && keepSpaces && i > 0 && kept[i - 1] == u' ' && i + 1 < kept.size() && kept[i + 1] == u' ') {
+      buffer.append(u"&nbsp;");
+      continue;
+    }
     const std::u16string_view entity = MarkupEntity(c);
-    if (entityStart || entity.empty()) {
+    if (entityStarts[i] || entity.empty()) {
       buffer.push_back(c);
     } else {
       buffer.append(entity);
     }
-  });
+  }
 }
 
 std::u16string rpLabelToPlainText(std::u16string_view label) {

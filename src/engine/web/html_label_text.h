@@ -10,8 +10,9 @@
 namespace rp {
 
 // Appends a label as markup text: "&&" gives one "&" (the second "&" is then read again by itself), "&nbsp;" stays,
-// any other "&" is an accelerator mark and is dropped; "<", ">" and '"' become their entities.
-void rpLabelToMarkup(std::u16string& buffer, std::u16string_view label);
+// any other "&" is an accelerator mark and is dropped; "<", ">" and '"' become their entities. With `keepSpaces`,
+// a blank between two blanks becomes "&nbsp;", so that a run of blanks keeps its width.
+void rpLabelToMarkup(std::u16string& buffer, std::u16string_view label, bool keepSpaces);
 // The label with its accelerator marks dropped by the same rules, as plain text (for attribute values, which the
 // tag writer escapes).
 std::u16string rpLabelToPlainText(std::u16string_view label);

@@ -4,8 +4,11 @@
 #include <fmt/format.h>
 
 #include "engine/core/band_record.h"
+#include "engine/core/flag_word.h"
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/table_record.h"
 #include "engine/expr/attr_eval.h"
 #include "engine/gobs/button_gob.h"
 #include "engine/gobs/column_gob.h"
@@ -111,8 +114,23 @@ bool RPHTMLRenderer::IsKindRendered(RPObjectRecord* object, const RPCellStyle* c
 
 bool RPHTMLRenderer::IsObjectVisible(RPObjectRecord* object, const RPCellStyle* cell, const RPCellStyle* band) {
   if (!IsKindRendered(object, cell, band)) return false;
-  if (object->visible == nullptr) return true;
-  return EvaluateNumber(object->visible.get()) != 0;
+  return EvaluateVisibility(object);
+}
+
+bool RPHTMLRenderer::EvaluateVisibility(RPObjectRecord* object) {
+  std::int32_t offset = 0;
+  if (object->kind == ObjectKind::Column && object->band != nullptr && object->band == instance_->detail.get()) {
+    offset = object->KindPart<RPColumnPart>().rowInDetail;
+  }
+  if (offset > 0) {
+    const std::int32_t row = instance_->evaluationRow + offset;
+    const RPTableRecord* table = instance_->table.get();
+    if (table == nullptr || table->primary == nullptr || row >= table->primary->RowCount()) return false;
+    if (object->visible == nullptr) return true;
+    const ScopedValue<std::int32_t> ownRow(instance_->evaluationRow, row);
+    return EvaluateNumber(object->visible.get()) != 0;
+  }
+  return object->visible == nullptr || EvaluateNumber(object->visible.get()) != 0;
 }
 
 int RPHTMLRenderer::WriteObjectIfVisible(RPObjectRecord* object, RPCellStyle* cell, const RPCellStyle* band,

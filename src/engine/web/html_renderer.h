@@ -229,6 +229,9 @@ class RPHTMLRenderer : public RPTextRenderer {
   void WriteImageOf(std::u16string_view name, RPCellStyle* cell, std::u16string_view events);
   std::u16string EvaluateText(RPAttrValue* attribute);
   std::int32_t EvaluateNumber(RPAttrValue* attribute);
+  // The object's visible attribute as a flag. A column that shows a later row of its band (rows across, the labels
+  // of a sheet) is evaluated for that row, and one whose row is past the last row is not visible.
+  bool EvaluateVisibility(RPObjectRecord* object);
   int WritePictureObject(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& picture,
                          const RPHtmlLink* link, RPAttrValue* appendedHtml);
   std::u16string LinkHref(const RPHtmlLink& link);

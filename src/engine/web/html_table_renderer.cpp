@@ -104,7 +104,7 @@ bool RPHTMLTableRenderer::IsObjectVisible(RPObjectRecord* object, const RPCellSt
   if (rendered && cell != nullptr && object != nullptr) {
     // The cell styles a region hands in are its own, writable ones: an invisible object keeps its cell, hidden.
     auto* writable = const_cast<RPCellStyle*>(cell);
-    writable->hidden = object->visible && rpEvalNumAttr(*Instance(), object->visible.get()) == 0;
+    writable->hidden = !EvaluateVisibility(object);
   }
   return rendered;
 }

@@ -162,7 +162,8 @@ int RPHTMLRenderer::WriteValueText(RPObjectRecord* object, RPCellStyle* cell, co
     Writer().WriteText(value);  // the host's markup, as it stands
   } else if (textObject) {
     std::u16string markup;
-    rpLabelToMarkup(markup, value);  // escaped by the label rules: written as it stands
+    // Escaped by the label rules, blanks kept as the cell asks: written as it stands.
+    rpLabelToMarkup(markup, value, cell != nullptr && cell->keepSpaces);
     Writer().WriteText(markup);
   } else {
     Writer().WriteEscapedText(value, false, cell != nullptr && cell->keepSpaces);
@@ -498,13 +499,19 @@ void RPHTMLRenderer::WriteLabelFrames(std::int32_t& pageWidth) {
   frame.borderWidth = 1;
   frame.borderKind = 2;
   frame.fontText = u"8pt \"MS Sans Serif\", sans-serif";
+  // Where borders lie outside the box, the frame is that much smaller, so that it covers what it covers when
+  // borders lie inside: the sheet's last column stays within the page's width.
+  const bool bordersOutside = !genArgs_->isInternetExplorer || genArgs_->standardCompliant;
+  const std::int32_t borders = bordersOutside ? 2 * PixelsToOutputY(1) : 0;
+  frame.width -= borders;
+  frame.height -= borders;
   // One frame for every label of the sheet that a detail band shows.
   const std::int32_t labels = rpRowsAcross(instance_);
   for (std::int32_t i = 0; i < labels; ++i) {
     frame.x = (i % across) * (w + gx);
     frame.y = (i / across) * (h + gy);
     WriteRectangle(nullptr, &frame, {});
-    pageWidth = std::max(pageWidth, frame.x + frame.width);
+    pageWidth = std::max(pageWidth, frame.x + frame.width + borders);
   }
 }
 

@@ -212,6 +212,13 @@ void rpGenerateHTML(RPInstance& in, bool tableOnly, bool plainPage, std::u16stri
       }
     }
     if (renderer != nullptr) {
+      // What the host set for web generation: its option word and its output callback.
+      if (in.presentation != nullptr) {
+        const RPWebHostCallbacks& host = in.presentation->webHost;
+        if (host.webGenOption == 0) renderer->SetWebGenOption(0);
+        if (renderer->Arguments()->tagWriter != nullptr)
+          renderer->Arguments()->tagWriter->SetOutputCallback(host.output);
+      }
       page = RunPage(*renderer, in);
     }
   } else {

@@ -10,6 +10,7 @@
 
 #include "engine_fixture.h"
 #include "recordpane/control.h"
+#include "recordpane/rows.h"
 #include "recordpane/window.h"
 
 namespace rp::testing {
@@ -24,13 +25,23 @@ const RPChar* C(const std::u16string& text) {
 
 class WebExports : public EngineFixture {
  protected:
-  RPHwnd NewObject() {
+  // An engine text as ASCII, freed.
+  static std::string Text(RPChar* text) {
+    std::string out;
+    for (const RPChar* c = text; c != nullptr && *c != 0; ++c) out.push_back(static_cast<char>(*c));
+    rpStgFree(text);
+    return out;
+  }
+
+  RPHwnd NewObject(std::string_view settings = "") {
     const std::u16string definition = Ascii(
         "release 11.5;\ndetail(height=20)\n"
-        "table(column=(type=long name=id dbname=\"t.id\") column=(type=char(20) name=name dbname=\"t.name\"))\n"
+        "table(column=(type=long name=id dbname=\"t.id\") column=(type=char(20) name=name dbname=\"t.name\") "
+        "retrieve=\"select id, name from t\")\n"
         "column(band=detail id=1 x=\"0\" y=\"0\" height=\"20\" width=\"50\" name=id)\n"
         "column(band=detail id=2 x=\"60\" y=\"0\" height=\"20\" width=\"100\" name=name)\n"
-        "data(1, \"row-one\", 2, \"row-two\", 3, \"row-three\")");
+        "data(1, \"row-one\", 2, \"row-two\", 3, \"row-three\")\n" +
+        std::string(settings));
     RPObject object = rpCompile(C(definition), nullptr, 0, nullptr);
     EXPECT_NE(object, nullptr);
     handles.push_back(reinterpret_cast<InstanceHandle>(object));
@@ -85,6 +96,44 @@ TEST_F(WebExports, TheTextExportWritesItsFileOrFails) {
   EXPECT_EQ(rpSaveAsAscii(window, nullptr, C(tab), C(none), C(lineEnd), 0), -1);
   EXPECT_EQ(rpSaveAsAscii(0, C(file), C(tab), C(none), C(lineEnd), 0), -1);
   std::remove(path.c_str());
+}
+
+TEST_F(WebExports, AViewOfAMasterInQueryModeShowsTheDataRows) {
+  const RPHwnd master = NewObject();
+  const RPHwnd view = NewObject();
+  ASSERT_NE(master, 0u);
+  ASSERT_NE(view, 0u);
+  const RPHwnd lateView = NewObject();
+  ASSERT_NE(lateView, 0u);
+  // One view shares the rows before the master goes into query mode, the other after.
+  ASSERT_EQ(rpShareData(master, view), 0);
+  ASSERT_EQ(Text(rpModify(master, C(u"recordpane.querymode=yes"))), "");
+  ASSERT_EQ(rpShareData(master, lateView), 0);
+  for (const RPHwnd shown : {view, lateView}) {
+    const std::string page = Text(rpDescribe(shown, C(u"recordpane.data.htmltable")));
+    EXPECT_NE(page.find("row-two"), std::string::npos) << page;
+    EXPECT_NE(page.find("row-three"), std::string::npos) << page;
+    EXPECT_EQ(Text(rpDescribe(master, C(u"recordpane.querymode"))), "yes");
+  }
+}
+
+// A web control page marks the current row with the row indicator the host set: the focus rectangle, or its
+// picture by the name the host gave. The built-in pointing hand has no picture a page could name: no indicator.
+TEST_F(WebExports, TheRowIndicatorOfAPageIsTheHostsPicture) {
+  const RPHwnd window = NewObject("htmlgen(objectName=\"rows\" htmlVersion=\"4.0\" generateJavaScript=\"yes\")\n");
+  ASSERT_NE(window, 0u);
+  ASSERT_EQ(Text(rpModify(window, C(u"recordpane.htmlrp=yes"))), "");
+  const std::u16string picture = u"current row.gif";
+  ASSERT_EQ(rpSetRowIndicator(window, 0, 3, C(picture)), 1);
+  std::string page = Text(rpDescribe(window, C(u"recordpane.data.html")));
+  EXPECT_NE(page.find("SRC=\"current row.gif\""), std::string::npos) << page;
+  EXPECT_NE(page.find("id=\"rows_rowfocusindicator\""), std::string::npos);
+  ASSERT_EQ(rpSetRowIndicator(window, 0, 1, nullptr), 1);
+  page = Text(rpDescribe(window, C(u"recordpane.data.html")));
+  EXPECT_NE(page.find("rows_rowfocusindicator_left"), std::string::npos) << page;
+  ASSERT_EQ(rpSetRowIndicator(window, 0, 2, nullptr), 1);
+  page = Text(rpDescribe(window, C(u"recordpane.data.html")));
+  EXPECT_EQ(page.find("rowfocusindicator"), std::string::npos) << page;
 }
 
 }  // namespace

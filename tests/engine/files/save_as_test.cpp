@@ -75,8 +75,8 @@ TEST_F(SaveAs, DispatchesOnTheType) {
       {77, 2, "1\tAnn\r\n2\tBo & Cy\r\n"},               // outside the types: text
       {12, 2, ""},                                       // a report file: the object and its rows, in the flat form
       {14, 2, "\xEF\xBB\xBF<title></title>\r\n<TABLE"},  // an HTML table in UTF-8: its start is checked
-      {16, 2, "\xEF\xBB\xBF<HTML>\n<BODY>\n<title>"},    // an HTML page
-      {18, -1, nullptr},                                 // the output that comes later fails
+      {16, 2, "\xEF\xBB\xBF<HTML>\n<HEAD>\n<title></title>\r\n</HEAD>\n<BODY>\n"},  // a page: its title in its head
+      {18, -1, nullptr},                                                            // the output that comes later fails
   };
   for (const auto& c : cases) {
     const std::string path = PathOf("out" + std::to_string(c.type));

@@ -104,5 +104,30 @@ TEST(HtmlAbsPositionRenderer, BandsWithoutHeightOrObjects) {
   EXPECT_NE(page.find("height:44px;"), std::string::npos) << "header and footer alone: " << page;
 }
 
+// Netscape sizes a picture by its WIDTH and HEIGHT in screen pixels, also where the page is laid out in
+// thousandths of an inch; the other browsers take the size from the picture's positioned style.
+TEST(HtmlAbsPositionRenderer, NetscapeSizesPicturesInScreenPixels) {
+  Compiled compiled = Compile(
+      "release 11.5;\nrecordpane(units=2 color=16777215)\ndetail(height=1000)\n"
+      "table(column=(type=long name=id dbname=\"t.id\"))\nhtmlgen(htmlVersion=\"4.0\")\n"
+      "bitmap(band=detail x=\"0\" y=\"0\" width=\"1000\" height=\"500\" filename=\"logo.png\" name=logo)\n"
+      "data(1)\n");
+  ASSERT_NE(compiled.instance, nullptr) << compiled.error;
+  ASSERT_EQ(rpBringUpRows(*compiled.instance), 1);
+  auto netscape = std::make_unique<RPHTMLGenArgs>(*compiled.instance, false);
+  netscape->isNetscape = true;
+  netscape->isInternetExplorer = false;
+  netscape->browserVersion = 6;
+  netscape->tagWriter.reset();
+  netscape->tagWriter = rpMakeHTMLTagWriter(*netscape);
+  RPHTMLAbsPositionRenderer renderer(std::move(netscape));
+  std::u16string out;
+  RPRenderJob(renderer, *compiled.instance).Run(&out, false);
+  const std::string page = Utf8(out);
+  EXPECT_NE(page.find("HEIGHT=48 WIDTH=96"), std::string::npos) << page;
+  const std::string other = Render(*compiled.instance);
+  EXPECT_NE(other.find("width:1.000in; height:0.500in"), std::string::npos) << other;
+}
+
 }  // namespace
 }  // namespace rp::testing

@@ -10,12 +10,14 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/graph_cache.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/item_operations.h"
 #include "engine/data/item_primitives.h"
 #include "engine/data/stored_rows.h"
+#include "engine/gobs/graph_gob.h"
 #include "engine/gobs/object_record.h"
 #include "engine/settings/generator_records.h"
 #include "engine/web/html/html32_writer.h"
@@ -114,16 +116,21 @@ TEST(HtmlLabelText, LabelsAndBlanksLeaveAsMarkup) {
     std::u16string_view label;
     std::string markup;
     std::string plain;
+    bool keepSpaces = false;
   };
   const Case cases[] = {
       {u"Save && Exit", "Save &amp; Exit", "Save & Exit"},
       {u"&Open", "Open", "Open"},
       {u"a&nbsp;b", "a&nbsp;b", "a&nbsp;b"},
       {u"<b>\"x\"</b>", "&lt;b&gt;&quot;x&quot;&lt;/b&gt;", "<b>\"x\"</b>"},
+      // Kept blanks: one between two blanks becomes "&nbsp;", the neighbours counted once the marks are gone.
+      {u"a   b  c", "a &nbsp; b  c", "a   b  c", true},
+      {u"a  & b", "a &nbsp; b", "a   b", true},
+      {u"a   b", "a   b", "a   b", false},
   };
   for (const Case& c : cases) {
     std::u16string markup;
-    rpLabelToMarkup(markup, c.label);
+    rpLabelToMarkup(markup, c.label, c.keepSpaces);
     EXPECT_EQ(A(markup), c.markup) << A(c.label);
     EXPECT_EQ(A(rpLabelToPlainText(c.label)), c.plain) << A(c.label);
   }
@@ -552,6 +559,44 @@ TEST(HtmlRenderer, GraphPicturesComeFromTheHostsCallback) {
   });
   EXPECT_GE(calls, 1);
   EXPECT_NE(with.find("chart_0.png"), std::string::npos) << with;
+}
+
+// The host's web generation option word decides whether the graph a page drew is kept: 0 keeps it, the default
+// lets it go once its picture is written. The host's output callback reaches the page's writer and is not called.
+TEST(HtmlRenderer, TheHostsOptionWordKeepsTheGraphsOfAPage) {
+  auto instance = Make(
+      "release 11.5;\nrecordpane(units=1)\ndetail(height=120)\n"
+      "table(column=(type=char(10) name=region dbname=\"t.region\") column=(type=number name=total "
+      "dbname=\"t.total\"))\n"
+      "graph(name=chart band=detail x=\"0\" y=\"0\" width=\"150\" height=\"100\" category=\"region\" "
+      "values=\"sum(total for graph)\")\n"
+      "htmlgen(objectName=\"g\" htmlVersion=\"4.0\")\n"
+      "data(\"North\", 10, \"South\", 20)\n");
+  ASSERT_NE(instance, nullptr);
+  ASSERT_TRUE(instance->generators && instance->generators->htmlGen);
+  auto& runtime = instance->generators->htmlGen->runtime;
+  if (runtime == nullptr) runtime = std::make_unique<RPHTMLGenRuntime>();
+  runtime->renderGraph = true;
+  RPObjectRecord* chart = nullptr;
+  // The host's callback draws the graph (building it) and names its picture.
+  runtime->graphImageCallback = [&chart](RPInstance& in, RPObjectRecord& graph, std::u16string_view, std::int32_t,
+                                         std::u16string& source) {
+    chart = &graph;
+    source = u"chart.png";
+    return rpGetObjectGraph(in, graph, 150, 100) != 0;
+  };
+  int outputs = 0;
+  instance->presentation->webHost.output = [&outputs](std::intptr_t, std::intptr_t, std::u16string_view) { ++outputs; };
+  for (const std::int32_t option : {1, 0}) {
+    SCOPED_TRACE(option);
+    instance->presentation->webHost.webGenOption = option;
+    chart = nullptr;
+    const std::string page = A(instance->presentation->DescribeRequest(u"recordpane.data.html").value_or(u""));
+    EXPECT_NE(page.find("chart.png"), std::string::npos) << page;
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->KindPart<RPGraphPart>().graph.Empty(), option != 0);
+  }
+  EXPECT_EQ(outputs, 0);
 }
 
 }  // namespace

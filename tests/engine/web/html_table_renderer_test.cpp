@@ -89,5 +89,21 @@ TEST(HtmlTablePage, TheStyleSheetIsThatOfThePage) {
   EXPECT_EQ(Page(*plain, "recordpane.htmltable.stylesheet"), "");
 }
 
+// A text of a header band keeps its run of blanks ("&nbsp;" between two blanks); one of the detail band does not,
+// on the table page and on the positioned page alike.
+TEST(HtmlTablePage, HeaderTextsKeepTheirBlanks) {
+  const std::string texts =
+      "text(band=header[1] x=\"2000\" y=\"0\" height=\"250\" width=\"1000\" text=\"No.   &Total\" name=h3)\n"
+      "text(band=detail x=\"3000\" y=\"0\" height=\"250\" width=\"1000\" text=\"a   b\" name=d2)\n";
+  for (const std::string_view version : {"3.2", "4.0"}) {
+    SCOPED_TRACE(version);
+    auto instance = Make("", texts + "htmlgen(htmlVersion=\"" + std::string(version) + "\")\n");
+    ASSERT_NE(instance, nullptr);
+    const std::string page = Page(*instance, "recordpane.data.html");
+    EXPECT_NE(page.find(">No. &nbsp; Total<"), std::string::npos) << page;
+    EXPECT_EQ(Count(page, ">a   b<"), 2u) << page;
+  }
+}
+
 }  // namespace
 }  // namespace rp::testing

@@ -119,10 +119,18 @@ std::int32_t SaveHtml(RPInstance& instance, const SaveAsState& state, bool table
       written = file.Write(piece.substr(at, kPiece));
     }
   };
+  // A whole page holds its title in its head; a table is a piece of another page and starts with it.
   if (!tableOnly) {
-    write(u"<HTML>\n<BODY>\n");
+    write(u"<HTML>\n");
+    if (!head.empty()) {
+      write(u"<HEAD>\n");
+      write(head);
+      write(u"</HEAD>\n");
+    }
+    write(u"<BODY>\n");
+  } else {
+    write(head);
   }
-  write(head);
   write(body);
   if (!tableOnly) {
     write(u"\n</BODY>\n</HTML>\n");

@@ -18,8 +18,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "engine/core/web_host_callbacks.h"
 #include "runtime/text/template_expander.h"
 
 namespace rp {
@@ -39,6 +41,10 @@ class RPHTML32 {
   // Set by the generation arguments after construction.
   void SetBrowserVersion(std::int32_t version) { browserVersion_ = version; }
   void SetControlsAsKfStyle(bool on) { controlsAsKfStyle_ = on; }
+  // The host's output callback, handed over by the page's driver. The HTML writers join their page into the
+  // caller's buffer instead of flushing it, so none of them calls it.
+  void SetOutputCallback(RPHostTextCallback callback) { outputCallback_ = std::move(callback); }
+  const RPHostTextCallback& OutputCallback() const { return outputCallback_; }
 
   virtual void WriteAnchorBegin(std::u16string_view name, std::u16string_view href, std::u16string_view target,
                                 std::u16string_view attributes, std::u16string_view extra);
@@ -218,6 +224,7 @@ class RPHTML32 {
   bool gridStyle_;
   std::int32_t browserVersion_ = 0;
   bool controlsAsKfStyle_ = false;
+  RPHostTextCallback outputCallback_;
   std::u16string body_;
   runtime::TemplateExpander expander_;
   std::u16string head_;

@@ -234,6 +234,7 @@ void RPHTML40::AppendPosition(std::u16string& out, const RPCellStyle& style, boo
     length(style.height);
   }
   if (style.collapseBorders) put(u"; border-collapse:collapse");
+  if (writingRule_) put(u"; margin:0");
   flush();
 }
 
@@ -246,7 +247,8 @@ void RPHTML40::WriteStyleAttribute(const RPCellStyle& style) {
                         PresentationHasResourceCallback(instance_) || !gridStyle_,
                         style.absolutelyPositioned,
                         style.widthInPercent,
-                        style.collapseBorders};
+                        style.collapseBorders,
+                        writingRule_};
   std::size_t index = kNoKeptPosition;
   if (lastKeptPosition_ != kNoKeptPosition) {
     const std::size_t next = keptPositions_[lastKeptPosition_].following;
@@ -280,6 +282,12 @@ void RPHTML40::WriteStyleAttribute(const RPCellStyle& style) {
   KeptPosition* const kept = &keptPositions_[index];
   ++kept->uses;
   body_ += kept->attribute;
+}
+
+void RPHTML40::WriteHorizontalRule(RPCellStyle* style) {
+  writingRule_ = true;
+  RPHTML32WithStyleSheet::WriteHorizontalRule(style);
+  writingRule_ = false;
 }
 
 void RPHTML40::WriteStyleAttributes(RPCellStyle& style, bool withTabIndex, bool noClass) {

@@ -35,6 +35,8 @@ class RPHTML40 : public RPHTML32WithStyleSheet {
   // an id rule in the style element.
   void WriteStyleAttributes(RPCellStyle& style, bool withTabIndex, bool noClass) override;
   void WriteIdAttribute(std::u16string_view id) override;
+  // A positioned rule takes no margins: it stands where its line stands.
+  void WriteHorizontalRule(RPCellStyle* style) override;
 
  private:
   // Netscape before version 6 knows no ID attributes: positions go into layer rules.
@@ -49,7 +51,7 @@ class RPHTML40 : public RPHTML32WithStyleSheet {
   // What decides an element's position attribute.
   struct PositionKey {
     std::int32_t x = 0, y = 0, width = 0, height = 0, units = 0;
-    bool positioned = false, absolutely = false, widthInPercent = false, collapseBorders = false;
+    bool positioned = false, absolutely = false, widthInPercent = false, collapseBorders = false, rule = false;
     bool operator==(const PositionKey&) const = default;
   };
   struct KeptPosition {
@@ -73,6 +75,7 @@ class RPHTML40 : public RPHTML32WithStyleSheet {
   // 65535 each until saved.
   std::array<std::uint16_t, 4> savedResolution_{65535, 65535, 65535, 65535};
   bool applied_ = false;  // the instance converts to output units
+  bool writingRule_ = false;
 };
 
 }  // namespace rp
