@@ -357,6 +357,73 @@ TEST(HtmlRenderer, FormRowsAreCutToTheRowsThereAre) {
   }
 }
 
+// The forms and divisions that open and close a page, as its switches ask.
+TEST(HtmlRenderer, ThePageOpensAndClosesItsFormsAsItsSwitchesSay) {
+  auto instance = Make(kOrders);
+  struct Case {
+    const char* what;
+    Adjust adjust;
+    const char* starts;  // the page's first line
+    bool endsInDivision;
+    std::size_t forms;  // opened and closed
+  };
+  const auto control = [](bool hosted, bool callback) {
+    return [=](RPHTMLGenArgs& a) {
+      a.webControl = true;
+      a.generateJavaScript = false;
+      a.objectName = u"orders";
+      a.hostedWeb = hosted;
+      a.clientCallbackable = callback;
+    };
+  };
+  const Case cases[] = {
+      {"a control page has its data form", control(false, false),
+       "<FORM  NAME=\"orders_dataForm\" METHOD=\"\" ACTION=\"\" onSubmit=\"{return false;}\">", false, 1},
+      {"a hosted page leaves the form to its host", control(true, false), "<SPAN >4294967</SPAN>", false, 0},
+      {"a page that calls back sits in a division", control(false, true), "<DIV ID=\"orders\" >", true, 1},
+      {"a plain page with an action posts it",
+       [](RPHTMLGenArgs& a) {
+         a.webControl = false;
+         a.formAction = TextRef(u"post.cgi");
+       },
+       "<FORM  NAME=\"\" METHOD=\"POST\" ACTION=\"post.cgi\">", false, 1},
+      {"a plain page without one has no form", [](RPHTMLGenArgs& a) { a.webControl = false; }, "<SPAN >4294967</SPAN>",
+       false, 0},
+  };
+  for (const Case& c : cases) {
+    const std::string page = Page(*instance, c.adjust);
+    EXPECT_EQ(page.substr(0, page.find("\r\n")).substr(0, std::string(c.starts).size()), c.starts) << c.what;
+    EXPECT_EQ(page.size() >= 8 && page.compare(page.size() - 8, 8, "</DIV>\r\n") == 0, c.endsInDivision)
+        << c.what << ": " << page;
+    std::size_t opened = 0, closed = 0;
+    for (auto at = page.find("<FORM "); at != std::string::npos; at = page.find("<FORM ", at + 1)) ++opened;
+    for (auto at = page.find("</FORM>"); at != std::string::npos; at = page.find("</FORM>", at + 1)) ++closed;
+    EXPECT_EQ(opened, c.forms) << c.what;
+    EXPECT_EQ(closed, c.forms) << c.what;
+  }
+}
+
+// A control page shows one page of rows: from the kept first row, the page size long, cut to the rows there are.
+TEST(HtmlRenderer, AControlPageCoversOnePageOfRows) {
+  auto instance = Make(kOrders);
+  struct Case {
+    std::int32_t firstRow, pageSize;
+    std::int32_t wantFirst, wantEnd;
+  };
+  for (const Case& c : {Case{1, 1, 1, 2}, Case{1, 10, 1, 3}, Case{5, 2, 5, 3}, Case{0, 0, 0, 3}}) {
+    auto renderer = Bound(*instance, [&](RPHTMLGenArgs& a) {
+      a.webControl = true;
+      a.firstRow = c.firstRow;
+      a.pageSize = c.pageSize;
+    });
+    std::int32_t first = -1, end = -1, step = 0;
+    renderer->GetRowRange(first, end, step);
+    EXPECT_EQ(first, c.wantFirst) << c.firstRow << " by " << c.pageSize;
+    EXPECT_EQ(end, c.wantEnd) << c.firstRow << " by " << c.pageSize;
+    EXPECT_EQ(step, 1);
+  }
+}
+
 TEST(HtmlRenderer, IdsOfBandsAndObjects) {
   auto instance = Make(
       "release 11.5;\nrecordpane(units=1)\nheader[1](height=20)\nheader[2](height=20)\ndetail(height=20)\n"
