@@ -424,6 +424,107 @@ TEST(HtmlRenderer, AControlPageCoversOnePageOfRows) {
   }
 }
 
+// Which objects a page writes: by kind, a button by its action, a line by its height.
+TEST(HtmlRenderer, ObjectsAreWrittenByKindAndAButtonByItsAction) {
+  auto instance = Make(
+      "release 11.5;\nrecordpane(units=1)\ndetail(height=40)\n"
+      "table(column=(type=char(10) name=a dbname=\"t.a\"))\n"
+      "button(name=query band=detail x=\"0\" y=\"0\" width=\"30\" height=\"20\" text=\"Q\" action=\"18\")\n"
+      "button(name=plain band=detail x=\"40\" y=\"0\" width=\"30\" height=\"20\" text=\"P\" action=\"0\")\n"
+      "button(name=insert band=detail x=\"80\" y=\"0\" width=\"30\" height=\"20\" text=\"I\" action=\"10\")\n"
+      "line(band=detail name=flat x1=\"0\" y1=\"30\" x2=\"90\" y2=\"30\")\n"
+      "ellipse(band=detail name=round x=\"0\" y=\"0\" width=\"20\" height=\"20\")\n"
+      "data(\"x\")\n");
+  ASSERT_NE(instance, nullptr);
+  const auto named = [&](std::string_view name) -> RPObjectRecord* {
+    for (const auto& object : instance->detail->objects) {
+      if (A(object->name) == name) return object.get();
+    }
+    return nullptr;
+  };
+  struct Case {
+    const char* object;
+    bool queryMode, inputForm;
+    std::int32_t height;  // of the cell
+    bool rendered;
+  };
+  const Case cases[] = {
+      {"query", false, false, 20, false},  {"query", true, false, 20, true},   {"plain", false, false, 20, true},
+      {"insert", false, false, 20, false}, {"insert", false, true, 20, true},  {"flat", false, false, 0, false},
+      {"flat", false, false, 2, true},     {"round", false, false, 20, false},
+  };
+  for (const Case& c : cases) {
+    RPObjectRecord* object = named(c.object);
+    ASSERT_NE(object, nullptr) << c.object;
+    auto renderer = Bound(*instance, [&](RPHTMLGenArgs& a) {
+      a.queryModeRendering = c.queryMode;
+      a.inputForm = c.inputForm;
+    });
+    RPCellStyle cell;
+    rpInitCellStyle(cell);
+    cell.y = 0;
+    cell.height = c.height;
+    EXPECT_EQ(renderer->IsObjectVisible(object, &cell, nullptr), c.rendered)
+        << c.object << " query " << c.queryMode << " input " << c.inputForm << " height " << c.height;
+  }
+  // In print preview buttons are left out unless the preview shows them.
+  instance->state.Set(State::PrintPreview);
+  RPCellStyle cell;
+  rpInitCellStyle(cell);
+  EXPECT_FALSE(Bound(*instance)->IsObjectVisible(named("plain"), &cell, nullptr));
+}
+
+// Hooked pages carry data attributes that the client hooks its handlers onto; the pages of nested and drop-down
+// children force inline events, so their regions carry nothing.
+TEST(HtmlRenderer, HookedPagesCarryDataAttributes) {
+  auto instance = Make(kOrders);
+  const auto hooked = [](bool force) {
+    return [=](RPHTMLGenArgs& a) {
+      a.webControl = true;
+      a.generateJavaScript = true;
+      a.dynamicEventHook = true;
+      a.isInternetExplorer = true;
+      a.forceElementEvents = force;
+    };
+  };
+  auto renderer = Bound(*instance, hooked(false));
+  renderer->SetRow(1, false);
+  std::u16string region, object;
+  renderer->WriteRegionAttributes(region, *instance->detail);
+  EXPECT_EQ(A(region), " rowno=1 bandid=0 grouplevel=-1");
+  RPObjectRecord* customer = instance->detail->objects[1].get();
+  RPCellStyle cell;
+  rpInitCellStyle(cell);
+  cell.readOnly = true;
+  EXPECT_TRUE(renderer->WriteObjectEvents(object, customer, &cell));
+  EXPECT_EQ(A(object), " rowno=1 gobname=\"customer\" bandid=0 grouplevel=-1");
+
+  auto forced = Bound(*instance, hooked(true));
+  forced->SetRow(1, false);
+  region.clear();
+  forced->WriteRegionAttributes(region, *instance->detail);
+  EXPECT_EQ(A(region), "");
+}
+
+// An unnamed object gets a fresh name every time it is asked; a link argument without a value is written NULL.
+TEST(HtmlRenderer, UnnamedObjectsAndLinkArgumentsWithoutValue) {
+  auto instance = Make(
+      "release 11.5;\nrecordpane(units=1)\ndetail(height=20)\n"
+      "table(column=(type=char(10) name=a dbname=\"t.a\"))\n"
+      "text(band=detail x=\"1\" y=\"1\" width=\"50\" height=\"10\" text=\"t\" html.link=\"l\" "
+      "html.linkargs=\"id='a'|k='string(1 + 1)'\")\n"
+      "data(null)\n");
+  ASSERT_NE(instance, nullptr);
+  auto renderer = Bound(*instance);
+  RPObjectRecord* text = instance->detail->objects[0].get();
+  ASSERT_TRUE(text->name.empty());
+  const std::string first = A(renderer->GetObjectId(text, -1));
+  const std::string second = A(renderer->GetObjectId(text, -1));
+  EXPECT_EQ(first.rfind("no_name_", 0), 0u) << first;
+  EXPECT_NE(first, second);
+  EXPECT_NE(Page(*instance).find("HREF=\"l?id=NULL&amp;k=2\""), std::string::npos) << Page(*instance);
+}
+
 TEST(HtmlRenderer, IdsOfBandsAndObjects) {
   auto instance = Make(
       "release 11.5;\nrecordpane(units=1)\nheader[1](height=20)\nheader[2](height=20)\ndetail(height=20)\n"
