@@ -11,6 +11,7 @@
 #include <list>
 #include <memory>
 #include <optional>
+#include <string>
 #include <unordered_map>
 
 #include "platform/draw/device_context.h"
@@ -65,6 +66,7 @@ enum class RowIndicatorKind : std::int32_t { None = 0, FocusRect = 1, PointingHa
 struct RPRowIndicator {
   RowIndicatorKind kind = RowIndicatorKind::None;
   std::shared_ptr<const platform::DeviceContext> picture;  // the bitmap of kinds 2 and 3
+  std::u16string pictureName;                              // the host's name of the picture of kind 3
   platform::Colour transparentColour = 0xFF00FF;
   std::int32_t x = 0, y = 0;  // offset inside the row, pixels
   std::int32_t width = 0, height = 0;

@@ -48,6 +48,7 @@ int RPRecordpane::SetRowIndicator(std::int32_t offset, std::intptr_t kind, const
     indicator.picture = rpLoadBuiltInBitmap(kRowIndicatorHand);
   } else if (pictureName != nullptr && !pictureName->empty()) {
     indicator.kind = RowIndicatorKind::Picture;
+    indicator.pictureName = *pictureName;
     indicator.picture = LoadIndicatorPicture(*pictureName, instance_.libraryList);
   } else {
     // A host bitmap handle stands for nothing in this system: the row shows no indicator.

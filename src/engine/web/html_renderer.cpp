@@ -198,8 +198,7 @@ void RPHTMLRenderer::WriteRowFocusIndicator() {
   Writer().WriteDivBegin(
       u" style=\"POSITION:absolute;height:2in;width:32px;LEFT:0px; TOP:0px; OVERFLOW: hidden; VISIBILITY: hidden;\"",
       nullptr, n + u"_rowfocusindicator_wrapper");
-  // TODO: the indicator picture's name, once the row focus indicator keeps it; the picture is kept as a bitmap.
-  Writer().WriteImage(u"", u"Focus", -1, -1,
+  Writer().WriteImage(rpPaintState(*instance_).indicator.pictureName, u"Focus", -1, -1,
                       u" id=\"" + n + u"_rowfocusindicator\" style=\"POSITION:absolute; LEFT:0px; TOP:0px;\"", nullptr,
                       false);
   Writer().WriteNewLine();

@@ -141,7 +141,10 @@ RPWebGenArgs::RPWebGenArgs(RPInstance& in, bool stampsInstance) : instance(&in) 
   const bool printing = in.state.Has(State::Printing);
   const bool displayOnly = runtime != nullptr && runtime->displayOnly;
   inputForm = !printing && in.table && in.table->tabOrderedCount >= 1 && !displayOnly;
-  rowFocusIndicator = !printing && in.paintState && in.paintState->indicator.kind != RowIndicatorKind::None;
+  // A page shows the focus rectangle, or a picture it can name; the built-in hand has no name to write.
+  rowFocusIndicator =
+      !printing && in.paintState &&
+      (in.paintState->indicator.kind == RowIndicatorKind::FocusRect || !in.paintState->indicator.pictureName.empty());
   rpNameToIdentifier(objectName);
 }
 

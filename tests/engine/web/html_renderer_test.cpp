@@ -525,6 +525,45 @@ TEST(HtmlRenderer, UnnamedObjectsAndLinkArgumentsWithoutValue) {
   EXPECT_NE(Page(*instance).find("HREF=\"l?id=NULL&amp;k=2\""), std::string::npos) << Page(*instance);
 }
 
+// The row focus indicator of an HTML 4.0 control page: four dotted edges for the focus rectangle, the host's
+// picture by its name; the built-in hand has no name to write, so the page shows no indicator for it.
+TEST(HtmlRenderer, TheRowFocusIndicatorIsTheRectangleOrTheNamedPicture) {
+  auto instance = Make(
+      "release 11.5;\nrecordpane(units=1 htmlrp=yes)\ndetail(height=20)\n"
+      "table(column=(type=char(10) name=a dbname=\"t.a\"))\n"
+      "column(band=detail id=1 x=\"0\" y=\"0\" height=\"20\" width=\"40\" name=a)\n"
+      "htmlgen(objectName=\"orders\" htmlVersion=\"4.0\")\n"
+      "data(\"x\")\n");
+  ASSERT_NE(instance, nullptr);
+  const std::u16string picture = u"focus arrow.bmp";
+  struct Case {
+    std::intptr_t kind;
+    const std::u16string* picture;
+    std::size_t edges;
+    const char* image;  // the picture's element, or none
+  };
+  const Case cases[] = {
+      {1, nullptr, 4, nullptr},
+      {0, &picture, 0, "SRC=\"focus arrow.bmp\""},
+      {2, nullptr, 0, nullptr},
+      {0, nullptr, 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(instance->presentation->SetRowIndicator(0, c.kind, c.picture), 1);
+    const std::string page =
+        A(instance->presentation->DescribeRequest(u"recordpane.data.html").value_or(u"<no answer>"));
+    std::size_t edges = 0;
+    for (const char* edge : {"left", "top", "right", "bottom"}) {
+      if (page.find(std::string("orders_rowfocusindicator_") + edge + "\"") != std::string::npos) ++edges;
+    }
+    EXPECT_EQ(edges, c.edges) << c.kind;
+    EXPECT_EQ(page.find("orders_rowfocusindicator_wrapper") != std::string::npos, c.image != nullptr) << c.kind;
+    if (c.image != nullptr) {
+      EXPECT_NE(page.find(c.image), std::string::npos) << page;
+    }
+  }
+}
+
 TEST(HtmlRenderer, IdsOfBandsAndObjects) {
   auto instance = Make(
       "release 11.5;\nrecordpane(units=1)\nheader[1](height=20)\nheader[2](height=20)\ndetail(height=20)\n"
