@@ -104,5 +104,45 @@ TEST(HtmlAbsPositionRenderer, BandsWithoutHeightOrObjects) {
   EXPECT_NE(page.find("height:44px;"), std::string::npos) << "header and footer alone: " << page;
 }
 
+// A grid whose host resolves its resources is a positioned page that draws the grid's column lines itself: one
+// framed division per grid column in every band but the footer, the first band's at 0, later ones 2 pixels
+// higher and 2 pixels taller so that their borders meet.
+TEST(HtmlAbsPositionRenderer, AGridWithAResourceCallbackFramesItsColumns) {
+  Compiled compiled = Compile(
+      "release 11.5;\nrecordpane(units=1 processing=1 htmlrp=yes)\nheader(height=20)\ndetail(height=20)\n"
+      "footer(height=20)\nsummary(height=0)\n"
+      "table(column=(type=char(10) name=a dbname=\"t.a\") column=(type=char(10) name=b dbname=\"t.b\"))\n"
+      "text(band=header x=\"0\" y=\"0\" height=\"20\" width=\"40\" text=\"A\" name=a_t)\n"
+      "text(band=header x=\"40\" y=\"0\" height=\"20\" width=\"60\" text=\"B\" name=b_t)\n"
+      "column(band=detail id=1 x=\"0\" y=\"0\" height=\"20\" width=\"40\" name=a)\n"
+      "column(band=detail id=2 x=\"40\" y=\"0\" height=\"20\" width=\"60\" name=b)\n"
+      "text(band=footer x=\"0\" y=\"0\" height=\"20\" width=\"40\" text=\"F\" name=f_t)\n"
+      "htmlgen(objectName=\"g\" htmlVersion=\"4.0\" generateJavaScript=\"no\")\n"
+      "data(\"x\", \"y\", \"z\", \"w\")\n");
+  ASSERT_NE(compiled.instance, nullptr) << compiled.error;
+  RPInstance& instance = *compiled.instance;
+  rpBringUpRows(instance);
+  instance.presentation->webHost.resource = [](std::u16string_view name, std::u16string& resolved) {
+    resolved = name;
+    return true;
+  };
+  const std::string page = A(instance.presentation->DescribeRequest(u"recordpane.data.html").value_or(u"<no answer>"));
+  const auto frames = [&](const std::string& band) {
+    const auto from = page.find("<SPAN ID=\"g_" + band + "\"");
+    const auto to = page.find("     <SPAN", from);
+    const std::string part = page.substr(from, to - from);
+    static const std::regex kFrame(R"(<DIV [^>]*top:(-?\d+px); width:\d+px; height:(\d+px))");
+    std::string tops;
+    for (std::sregex_iterator m(part.begin(), part.end(), kFrame), end; m != end; ++m) {
+      tops += (*m)[1].str() + " " + (*m)[2].str() + " ";
+    }
+    return tops;
+  };
+  EXPECT_EQ(frames("header"), "0px 18px 0px 18px ") << page;
+  EXPECT_EQ(frames("detail_0"), "-2px 20px -2px 20px ") << page;
+  EXPECT_EQ(frames("detail_1"), "-2px 20px -2px 20px ") << page;
+  EXPECT_EQ(frames("footer"), "") << page;
+}
+
 }  // namespace
 }  // namespace rp::testing
