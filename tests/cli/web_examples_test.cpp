@@ -37,7 +37,7 @@ struct WebExample {
 };
 
 const WebExample kExamples[] = {
-    {"table", "htmltable", ""}, {"grid", "htmltable", ""}, {"grid", "htmltable", "enhanced-grid.ini"},
+    {"table", "htmltable", ""}, {"grid", "htmltable", ""}, {"enhanced-grid", "htmltable", "enhanced-grid.ini"},
     {"positioned", "html", ""}, {"labels", "html", ""},
 };
 
@@ -51,7 +51,7 @@ class SettingsFile {
 };
 
 std::string Stem(const WebExample& example) {
-  return "web_example_" + example.name + (example.settings.empty() ? "" : "_enhanced");
+  return "web_example_" + example.name;
 }
 
 // Saves the example's page; an empty text when the program does not save pages of that type.
@@ -98,7 +98,9 @@ TEST(WebExamples, EachPageDrawsInABrowserBesideItsSnapshot) {
     if (example.saveType == "htmltable") {
       EXPECT_EQ(markup.find("background-color:#000000"), std::string::npos);
     }
-    if (example.name == "labels" || example.name == "grid") {
+    // The enhanced grid gives every grid column an outer cell that holds a table of its own.
+    EXPECT_EQ(markup.find("<TD HEIGHT=100%><TABLE HEIGHT=100%") != std::string::npos, example.name == "enhanced-grid");
+    if (example.name == "labels" || example.name == "grid" || example.name == "enhanced-grid") {
       EXPECT_NE(markup.find("Ada Lindqvist"), std::string::npos);
       EXPECT_NE(markup.find("Elif Yilmaz"), std::string::npos);
     }

@@ -202,14 +202,16 @@ void RPASCIIRegion::BuildCellMatrix() {
       // Two shown objects in one row and column band: adjacent columns, by their left edges.
       std::int32_t p = c;
       std::int32_t insertAt = 0;
+      // Walk left past the cells that start right of this one; it goes in front of the first column only when
+      // even the cell there starts right of it.
       for (;;) {
-        if (p == 0) {
-          insertAt = 0;
-          break;
-        }
         const RPTableCell* held = At(r, p).mark == MatrixMark::Cell ? &cells[At(r, p).cell] : nullptr;
         if (held == nullptr || held->left <= cell.left) {
           insertAt = p + 1;
+          break;
+        }
+        if (p == 0) {
+          insertAt = 0;
           break;
         }
         --p;

@@ -203,9 +203,9 @@ void RPHTMLGridRegion::Render(std::int32_t row, bool fixedBand, std::int32_t end
     RPHTMLTableRegion::Render(row, fixedBand, endRow);
     return;
   }
+  // The table region's band style: a band without a colour is transparent, a selected row highlighted.
   bool selected = false;
   RPCellStyle bandStyle = BandStyle(row, selected);
-  if (!band.background.colour) bandStyle.backgroundColour = 0x20000000;
   if (lines) bandStyle.borderKind = 6;
   std::u16string attributes;
   if (a.forceElementEvents) grid_.WriteRegionAttributes(attributes, band);

@@ -198,7 +198,7 @@ RPCellStyle RPHTMLTableRegion::BandStyle(std::int32_t row, bool& selected) {
   style.height = rpUnitsToPixelsY(instance, band.height);
   const RPHTMLGenArgs* a = renderer.Arguments();
   selected = &band == instance.detail.get() && band.height > 0 && rpRowsAcross(&instance) == 1 &&
-             !instance.state2.Has(State2::NestedChildInstance) && !instance.state2.Has(State2::HasNestedReports) &&
+             !instance.style.Has(InstanceStyle::NestedChild) && !instance.state2.Has(State2::NestedChildInstance) &&
              a != nullptr && a->webControl && row >= 0 && rpIsRowSelected(instance, row);
   if (selected) {
     style.backgroundColour = static_cast<std::int32_t>(platform::GetSysColor(kHighlightColour));

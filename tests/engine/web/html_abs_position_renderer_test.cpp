@@ -129,5 +129,82 @@ TEST(HtmlAbsPositionRenderer, NetscapeSizesPicturesInScreenPixels) {
   EXPECT_NE(other.find("width:1.000in; height:0.500in"), std::string::npos) << other;
 }
 
+// A grid whose host resolves its resources is a positioned page that draws the grid's column lines itself: one
+// framed division per grid column in every band but the footer, the first band's at 0, later ones 2 pixels
+// higher and 2 pixels taller so that their borders meet.
+TEST(HtmlAbsPositionRenderer, AGridWithAResourceCallbackFramesItsColumns) {
+  Compiled compiled = Compile(
+      "release 11.5;\nrecordpane(units=1 processing=1 htmlrp=yes)\nheader(height=20)\ndetail(height=20)\n"
+      "footer(height=20)\nsummary(height=0)\n"
+      "table(column=(type=char(10) name=a dbname=\"t.a\") column=(type=char(10) name=b dbname=\"t.b\"))\n"
+      "text(band=header x=\"0\" y=\"0\" height=\"20\" width=\"40\" text=\"A\" name=a_t)\n"
+      "text(band=header x=\"40\" y=\"0\" height=\"20\" width=\"60\" text=\"B\" name=b_t)\n"
+      "column(band=detail id=1 x=\"0\" y=\"0\" height=\"20\" width=\"40\" name=a)\n"
+      "column(band=detail id=2 x=\"40\" y=\"0\" height=\"20\" width=\"60\" name=b)\n"
+      "text(band=footer x=\"0\" y=\"0\" height=\"20\" width=\"40\" text=\"F\" name=f_t)\n"
+      "htmlgen(objectName=\"g\" htmlVersion=\"4.0\" generateJavaScript=\"no\")\n"
+      "data(\"x\", \"y\", \"z\", \"w\")\n");
+  ASSERT_NE(compiled.instance, nullptr) << compiled.error;
+  RPInstance& instance = *compiled.instance;
+  rpBringUpRows(instance);
+  instance.presentation->webHost.resource = [](std::u16string_view name, std::u16string& resolved) {
+    resolved = name;
+    return true;
+  };
+  const std::string page = A(instance.presentation->DescribeRequest(u"recordpane.data.html").value_or(u"<no answer>"));
+  const auto frames = [&](const std::string& band) {
+    const auto from = page.find("<SPAN ID=\"g_" + band + "\"");
+    const auto to = page.find("     <SPAN", from);
+    const std::string part = page.substr(from, to - from);
+    static const std::regex kFrame(R"(<DIV [^>]*top:(-?\d+px); width:\d+px; height:(\d+px))");
+    std::string tops;
+    for (std::sregex_iterator m(part.begin(), part.end(), kFrame), end; m != end; ++m) {
+      tops += (*m)[1].str() + " " + (*m)[2].str() + " ";
+    }
+    return tops;
+  };
+  EXPECT_EQ(frames("header"), "0px 18px 0px 18px ") << page;
+  EXPECT_EQ(frames("detail_0"), "-2px 20px -2px 20px ") << page;
+  EXPECT_EQ(frames("detail_1"), "-2px 20px -2px 20px ") << page;
+  EXPECT_EQ(frames("footer"), "") << page;
+}
+
+// Three rows across: a column of across position n shows row + n. Past the end of the page's rows it is left
+// out; the row it shows gets its row script once, in front of its first column.
+TEST(HtmlAbsPositionRenderer, RowsAcrossShowTheirOwnRowsAndTheirScriptsOnce) {
+  Compiled compiled = Compile(
+      "release 11.5;\nrecordpane(units=1 rows_per_detail=3)\ndetail(height=20)\n"
+      "table(column=(type=char(10) name=a dbname=\"t.a\") column=(type=char(10) name=b dbname=\"t.b\"))\n"
+      "column(band=detail id=1 x=\"0\" y=\"0\" width=\"40\" height=\"20\" name=a1 row_in_detail=1)\n"
+      "column(band=detail id=1 x=\"50\" y=\"0\" width=\"40\" height=\"20\" name=a2 row_in_detail=2)\n"
+      "column(band=detail id=2 x=\"100\" y=\"0\" width=\"40\" height=\"20\" name=b2 row_in_detail=2)\n"
+      "column(band=detail id=1 x=\"150\" y=\"0\" width=\"40\" height=\"20\" name=a3 row_in_detail=3)\n"
+      "htmlgen(htmlVersion=\"4.0\" objectName=\"n\")\n"
+      "data(\"r0\", \"b0\", \"r1\", \"b1\", \"r2\", \"b2\", \"r3\", \"b3\", \"r4\", \"b4\")\n");
+  ASSERT_NE(compiled.instance, nullptr) << compiled.error;
+  ASSERT_EQ(rpBringUpRows(*compiled.instance), 5);
+  auto arguments = std::make_unique<RPHTMLGenArgs>(*compiled.instance, false);
+  arguments->webControl = arguments->inputForm = true;
+  RPHTMLAbsPositionRenderer renderer(std::move(arguments));
+  renderer.SetTemplateText(u"#s RowCreation $N.rows[$R] = new HTRP_RowClass(#es\n");
+  std::u16string out;
+  RPRenderJob(renderer, *compiled.instance).Run(&out, false);
+  const std::string page = Utf8(out);
+  const auto count = [&](const std::string& what) {
+    std::size_t n = 0;
+    for (auto at = page.find(what); at != std::string::npos; at = page.find(what, at + 1)) ++n;
+    return n;
+  };
+  for (int row = 0; row < 5; ++row) {
+    EXPECT_EQ(count("n.rows[" + std::to_string(row) + "] = "), 1u) << row << page;
+  }
+  // The first line shows rows 0 to 2; the second rows 3 and 4, and nothing for the third place.
+  for (const char* shown : {"a1_0", "a2_1", "b2_1", "a3_2", "a1_3", "a2_4", "b2_4"}) {
+    EXPECT_NE(page.find(std::string("NAME=\"") + shown + "\""), std::string::npos) << shown << page;
+  }
+  EXPECT_EQ(page.find("NAME=\"a3_5\""), std::string::npos) << page;
+  EXPECT_EQ(count("<INPUT "), 7u) << page;
+}
+
 }  // namespace
 }  // namespace rp::testing

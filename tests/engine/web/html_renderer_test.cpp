@@ -364,6 +364,213 @@ TEST(HtmlRenderer, FormRowsAreCutToTheRowsThereAre) {
   }
 }
 
+// The forms and divisions that open and close a page, as its switches ask.
+TEST(HtmlRenderer, ThePageOpensAndClosesItsFormsAsItsSwitchesSay) {
+  auto instance = Make(kOrders);
+  struct Case {
+    const char* what;
+    Adjust adjust;
+    const char* starts;  // the page's first line
+    bool endsInDivision;
+    std::size_t forms;  // opened and closed
+  };
+  const auto control = [](bool hosted, bool callback) {
+    return [=](RPHTMLGenArgs& a) {
+      a.webControl = true;
+      a.generateJavaScript = false;
+      a.objectName = u"orders";
+      a.hostedWeb = hosted;
+      a.clientCallbackable = callback;
+    };
+  };
+  const Case cases[] = {
+      {"a control page has its data form", control(false, false),
+       "<FORM  NAME=\"orders_dataForm\" METHOD=\"\" ACTION=\"\" onSubmit=\"{return false;}\">", false, 1},
+      {"a hosted page leaves the form to its host", control(true, false), "<SPAN >4294967</SPAN>", false, 0},
+      {"a page that calls back sits in a division", control(false, true), "<DIV ID=\"orders\" >", true, 1},
+      {"a plain page with an action posts it",
+       [](RPHTMLGenArgs& a) {
+         a.webControl = false;
+         a.formAction = TextRef(u"post.cgi");
+       },
+       "<FORM  NAME=\"\" METHOD=\"POST\" ACTION=\"post.cgi\">", false, 1},
+      {"a plain page without one has no form", [](RPHTMLGenArgs& a) { a.webControl = false; }, "<SPAN >4294967</SPAN>",
+       false, 0},
+  };
+  for (const Case& c : cases) {
+    const std::string page = Page(*instance, c.adjust);
+    EXPECT_EQ(page.substr(0, page.find("\r\n")).substr(0, std::string(c.starts).size()), c.starts) << c.what;
+    EXPECT_EQ(page.size() >= 8 && page.compare(page.size() - 8, 8, "</DIV>\r\n") == 0, c.endsInDivision)
+        << c.what << ": " << page;
+    std::size_t opened = 0, closed = 0;
+    for (auto at = page.find("<FORM "); at != std::string::npos; at = page.find("<FORM ", at + 1)) ++opened;
+    for (auto at = page.find("</FORM>"); at != std::string::npos; at = page.find("</FORM>", at + 1)) ++closed;
+    EXPECT_EQ(opened, c.forms) << c.what;
+    EXPECT_EQ(closed, c.forms) << c.what;
+  }
+}
+
+// A control page shows one page of rows: from the kept first row, the page size long, cut to the rows there are.
+TEST(HtmlRenderer, AControlPageCoversOnePageOfRows) {
+  auto instance = Make(kOrders);
+  struct Case {
+    std::int32_t firstRow, pageSize;
+    std::int32_t wantFirst, wantEnd;
+  };
+  for (const Case& c : {Case{1, 1, 1, 2}, Case{1, 10, 1, 3}, Case{5, 2, 5, 3}, Case{0, 0, 0, 3}}) {
+    auto renderer = Bound(*instance, [&](RPHTMLGenArgs& a) {
+      a.webControl = true;
+      a.firstRow = c.firstRow;
+      a.pageSize = c.pageSize;
+    });
+    std::int32_t first = -1, end = -1, step = 0;
+    renderer->GetRowRange(first, end, step);
+    EXPECT_EQ(first, c.wantFirst) << c.firstRow << " by " << c.pageSize;
+    EXPECT_EQ(end, c.wantEnd) << c.firstRow << " by " << c.pageSize;
+    EXPECT_EQ(step, 1);
+  }
+}
+
+// Which objects a page writes: by kind, a button by its action, a line by its height.
+TEST(HtmlRenderer, ObjectsAreWrittenByKindAndAButtonByItsAction) {
+  auto instance = Make(
+      "release 11.5;\nrecordpane(units=1)\ndetail(height=40)\n"
+      "table(column=(type=char(10) name=a dbname=\"t.a\"))\n"
+      "button(name=query band=detail x=\"0\" y=\"0\" width=\"30\" height=\"20\" text=\"Q\" action=\"18\")\n"
+      "button(name=plain band=detail x=\"40\" y=\"0\" width=\"30\" height=\"20\" text=\"P\" action=\"0\")\n"
+      "button(name=insert band=detail x=\"80\" y=\"0\" width=\"30\" height=\"20\" text=\"I\" action=\"10\")\n"
+      "line(band=detail name=flat x1=\"0\" y1=\"30\" x2=\"90\" y2=\"30\")\n"
+      "ellipse(band=detail name=round x=\"0\" y=\"0\" width=\"20\" height=\"20\")\n"
+      "data(\"x\")\n");
+  ASSERT_NE(instance, nullptr);
+  const auto named = [&](std::string_view name) -> RPObjectRecord* {
+    for (const auto& object : instance->detail->objects) {
+      if (A(object->name) == name) return object.get();
+    }
+    return nullptr;
+  };
+  struct Case {
+    const char* object;
+    bool queryMode, inputForm;
+    std::int32_t height;  // of the cell
+    bool rendered;
+  };
+  const Case cases[] = {
+      {"query", false, false, 20, false},  {"query", true, false, 20, true},   {"plain", false, false, 20, true},
+      {"insert", false, false, 20, false}, {"insert", false, true, 20, true},  {"flat", false, false, 0, false},
+      {"flat", false, false, 2, true},     {"round", false, false, 20, false},
+  };
+  for (const Case& c : cases) {
+    RPObjectRecord* object = named(c.object);
+    ASSERT_NE(object, nullptr) << c.object;
+    auto renderer = Bound(*instance, [&](RPHTMLGenArgs& a) {
+      a.queryModeRendering = c.queryMode;
+      a.inputForm = c.inputForm;
+    });
+    RPCellStyle cell;
+    rpInitCellStyle(cell);
+    cell.y = 0;
+    cell.height = c.height;
+    EXPECT_EQ(renderer->IsObjectVisible(object, &cell, nullptr), c.rendered)
+        << c.object << " query " << c.queryMode << " input " << c.inputForm << " height " << c.height;
+  }
+  // In print preview buttons are left out unless the preview shows them.
+  instance->state.Set(State::PrintPreview);
+  RPCellStyle cell;
+  rpInitCellStyle(cell);
+  EXPECT_FALSE(Bound(*instance)->IsObjectVisible(named("plain"), &cell, nullptr));
+}
+
+// Hooked pages carry data attributes that the client hooks its handlers onto; the pages of nested and drop-down
+// children force inline events, so their regions carry nothing.
+TEST(HtmlRenderer, HookedPagesCarryDataAttributes) {
+  auto instance = Make(kOrders);
+  const auto hooked = [](bool force) {
+    return [=](RPHTMLGenArgs& a) {
+      a.webControl = true;
+      a.generateJavaScript = true;
+      a.dynamicEventHook = true;
+      a.isInternetExplorer = true;
+      a.forceElementEvents = force;
+    };
+  };
+  auto renderer = Bound(*instance, hooked(false));
+  renderer->SetRow(1, false);
+  std::u16string region, object;
+  renderer->WriteRegionAttributes(region, *instance->detail);
+  EXPECT_EQ(A(region), " rowno=1 bandid=0 grouplevel=-1");
+  RPObjectRecord* customer = instance->detail->objects[1].get();
+  RPCellStyle cell;
+  rpInitCellStyle(cell);
+  cell.readOnly = true;
+  EXPECT_TRUE(renderer->WriteObjectEvents(object, customer, &cell));
+  EXPECT_EQ(A(object), " rowno=1 gobname=\"customer\" bandid=0 grouplevel=-1");
+
+  auto forced = Bound(*instance, hooked(true));
+  forced->SetRow(1, false);
+  region.clear();
+  forced->WriteRegionAttributes(region, *instance->detail);
+  EXPECT_EQ(A(region), "");
+}
+
+// An unnamed object gets a fresh name every time it is asked; a link argument without a value is written NULL.
+TEST(HtmlRenderer, UnnamedObjectsAndLinkArgumentsWithoutValue) {
+  auto instance = Make(
+      "release 11.5;\nrecordpane(units=1)\ndetail(height=20)\n"
+      "table(column=(type=char(10) name=a dbname=\"t.a\"))\n"
+      "text(band=detail x=\"1\" y=\"1\" width=\"50\" height=\"10\" text=\"t\" html.link=\"l\" "
+      "html.linkargs=\"id='a'|k='string(1 + 1)'\")\n"
+      "data(null)\n");
+  ASSERT_NE(instance, nullptr);
+  auto renderer = Bound(*instance);
+  RPObjectRecord* text = instance->detail->objects[0].get();
+  ASSERT_TRUE(text->name.empty());
+  const std::string first = A(renderer->GetObjectId(text, -1));
+  const std::string second = A(renderer->GetObjectId(text, -1));
+  EXPECT_EQ(first.rfind("no_name_", 0), 0u) << first;
+  EXPECT_NE(first, second);
+  EXPECT_NE(Page(*instance).find("HREF=\"l?id=NULL&amp;k=2\""), std::string::npos) << Page(*instance);
+}
+
+// The row focus indicator of an HTML 4.0 control page: four dotted edges for the focus rectangle, the host's
+// picture by its name; the built-in hand has no name to write, so the page shows no indicator for it.
+TEST(HtmlRenderer, TheRowFocusIndicatorIsTheRectangleOrTheNamedPicture) {
+  auto instance = Make(
+      "release 11.5;\nrecordpane(units=1 htmlrp=yes)\ndetail(height=20)\n"
+      "table(column=(type=char(10) name=a dbname=\"t.a\"))\n"
+      "column(band=detail id=1 x=\"0\" y=\"0\" height=\"20\" width=\"40\" name=a)\n"
+      "htmlgen(objectName=\"orders\" htmlVersion=\"4.0\")\n"
+      "data(\"x\")\n");
+  ASSERT_NE(instance, nullptr);
+  const std::u16string picture = u"focus arrow.bmp";
+  struct Case {
+    std::intptr_t kind;
+    const std::u16string* picture;
+    std::size_t edges;
+    const char* image;  // the picture's element, or none
+  };
+  const Case cases[] = {
+      {1, nullptr, 4, nullptr},
+      {0, &picture, 0, "SRC=\"focus arrow.bmp\""},
+      {2, nullptr, 0, nullptr},
+      {0, nullptr, 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(instance->presentation->SetRowIndicator(0, c.kind, c.picture), 1);
+    const std::string page =
+        A(instance->presentation->DescribeRequest(u"recordpane.data.html").value_or(u"<no answer>"));
+    std::size_t edges = 0;
+    for (const char* edge : {"left", "top", "right", "bottom"}) {
+      if (page.find(std::string("orders_rowfocusindicator_") + edge + "\"") != std::string::npos) ++edges;
+    }
+    EXPECT_EQ(edges, c.edges) << c.kind;
+    EXPECT_EQ(page.find("orders_rowfocusindicator_wrapper") != std::string::npos, c.image != nullptr) << c.kind;
+    if (c.image != nullptr) {
+      EXPECT_NE(page.find(c.image), std::string::npos) << page;
+    }
+  }
+}
+
 TEST(HtmlRenderer, IdsOfBandsAndObjects) {
   auto instance = Make(
       "release 11.5;\nrecordpane(units=1)\nheader[1](height=20)\nheader[2](height=20)\ndetail(height=20)\n"

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "engine/core/recordpane.h"
 #include "engine/data/regroup.h"
 #include "engine/data/stored_rows.h"
+#include "platform/window/system_metrics.h"
 #include "support/compile_fixture.h"
 
 namespace rp::testing {
@@ -102,6 +104,29 @@ TEST(HtmlTablePage, HeaderTextsKeepTheirBlanks) {
     const std::string page = Page(*instance, "recordpane.data.html");
     EXPECT_NE(page.find(">No. &nbsp; Total<"), std::string::npos) << page;
     EXPECT_EQ(Count(page, ">a   b<"), 2u) << page;
+  }
+}
+
+// A selected row of a control page shows the highlight colour, also in an instance that holds nested reports
+// (only a nested child's own rows do not).
+TEST(HtmlTablePage, ASelectedRowIsHighlightedInAnInstanceWithNestedReports) {
+  const platform::Colour colour = platform::GetSysColor(platform::COLOR_HIGHLIGHT);
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "#%02x%02x%02x", colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+  for (const bool nested : {false, true}) {
+    auto instance =
+        Make("htmlrp=yes", std::string(nested ? "report(band=detail dataobject=\"child\" x=\"3000\" y=\"0\" "
+                                                "height=\"250\" width=\"500\" name=r)\n"
+                                              : "") +
+                               "htmltable(generateCSS=\"1\")\n");
+    ASSERT_NE(instance, nullptr);
+    instance->presentation->SelectRow(2, true, false);
+    const std::string page = Page(*instance, "recordpane.data.html");
+    // The class whose rule carries the highlight colour, and the rows that name it: the three of the second row.
+    const auto rule = page.find(std::string("{;background-color:") + hex);
+    ASSERT_NE(rule, std::string::npos) << (nested ? "nested: " : "") << page;
+    const std::string name = page.substr(page.rfind('.', rule) + 1, rule - page.rfind('.', rule) - 1);
+    EXPECT_EQ(Count(page, "<TR CLASS=" + name + ">"), 3u) << page;
   }
 }
 

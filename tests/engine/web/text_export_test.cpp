@@ -90,5 +90,30 @@ TEST_F(TextExport, MarksNoPageAsHandedOut) {
   EXPECT_EQ(instance_->webPageNumber, 77u);
 }
 
+// Two headings inside the column band of one wide value, in one layout row, get two adjacent fields ordered by
+// their left edges, whichever column band they share (the first one too).
+TEST(TextExportColumns, HeadingsSharingAColumnBandKeepTheirLeftToRightOrder) {
+  Compiled compiled = Compile(
+      "release 11.5;\nrecordpane(units=2)\nheader[1](height=250)\nsummary(height=0)\nfooter(height=0)\n"
+      "detail(height=250)\n"
+      "table(column=(type=long name=id dbname=\"t.id\") column=(type=char(40) name=about dbname=\"t.about\"))\n"
+      "text(band=header[1] x=\"0\" y=\"0\" height=\"250\" width=\"500\" text=\"Code\" name=code_t)\n"
+      "text(band=header[1] x=\"625\" y=\"0\" height=\"250\" width=\"1000\" text=\"Name\" name=name_t)\n"
+      "text(band=header[1] x=\"4250\" y=\"0\" height=\"250\" width=\"500\" text=\"Id\" name=id_t)\n"
+      "text(band=header[1] x=\"4875\" y=\"0\" height=\"250\" width=\"500\" text=\"No\" name=no_t)\n"
+      "column(band=detail id=2 x=\"0\" y=\"0\" height=\"250\" width=\"4000\" name=about)\n"
+      "column(band=detail id=1 x=\"4250\" y=\"0\" height=\"250\" width=\"2000\" name=id)\n"
+      "data(7, \"Anvil\")\n");
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  ASSERT_EQ(rpBringUpRows(*compiled.instance), 1);
+  std::optional<runtime::TempDirectory> directory = runtime::TempDirectory::Create("textexport");
+  ASSERT_TRUE(directory);
+  const std::string path = directory->Path() + "/columns.txt";
+  ASSERT_EQ(rpSaveAsFormattedText(*compiled.instance, runtime::Utf8ToUtf16(path), u";", u"", u"\n", false,
+                                  runtime::TextEncoding::Utf8),
+            1);
+  EXPECT_EQ(runtime::ReadWholeFile(path).value_or("<no file>"), "Code;Name;Id;No;\nAnvil;7;\n");
+}
+
 }  // namespace
 }  // namespace rp::testing
