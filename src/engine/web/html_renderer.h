@@ -213,7 +213,10 @@ class RPHTMLRenderer : public RPTextRenderer {
   std::u16string ColumnEvents(RPObjectRecord* object, std::u16string_view section, std::u16string_view middle,
                               std::u16string_view late, std::u16string_view last, bool tabSequence);
   std::u16string CellControlId();
-  std::u16string ReadOnlyChoiceEvents(const std::u16string& events, bool readOnly, std::u16string_view section);
+  // None when the page writes no read-only events: the tag writer then gives the disabled control its own click
+  // handler.
+  std::optional<std::u16string> ReadOnlyChoiceEvents(const std::u16string& events, bool readOnly,
+                                                     std::u16string_view section);
   int WriteTextControl(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text, bool ink);
   void SelectBorderCorrection(RPCellStyle* cell);
   void ArrowBorderCorrection(RPCellStyle& cell);

@@ -482,6 +482,36 @@ TEST(HtmlRenderer, CheckValuesAreEscaped) {
   EXPECT_NE(page.find(">Paid<"), std::string::npos) << page;
 }
 
+// A check box and radio buttons on a page without input: disabled, and kept from taking the click; a column
+// outside the tab sequence is out of the tab order, or has no tab index at all.
+TEST(HtmlRenderer, ChoicesOfAPageWithoutInputAreDisabled) {
+  auto instance = Make(
+      "release 11.5;\nrecordpane(units=1)\ndetail(height=60)\n"
+      "table(column=(type=char(5) name=flag dbname=\"t.flag\") column=(type=char(2) name=tier dbname=\"t.tier\" "
+      "values=\"Gold\tG/Tin\tT/\"))\n"
+      "column(band=detail id=1 x=\"0\" y=\"0\" height=\"20\" width=\"60\" name=flag checkbox.text=\"Paid\" "
+      "checkbox.on=\"Y\" checkbox.off=\"N\")\n"
+      "column(band=detail id=2 x=\"70\" y=\"0\" height=\"40\" width=\"120\" name=tier radiobuttons.columns=2)\n"
+      "data(\"Y\", \"T\")\n");
+  const std::string page = Page(*instance, [](RPHTMLGenArgs& a) {
+    a.webControl = false;
+    a.inputForm = false;
+  });
+  const std::string click = " DISABLED onClick=\"{if (HTRP_RecordpaneClass.isNav4 == false) return false;}\"";
+  std::size_t disabled = 0;
+  for (std::size_t at = page.find(click); at != std::string::npos; at = page.find(click, at + 1)) ++disabled;
+  EXPECT_EQ(disabled, 3u) << page;  // the box and both buttons
+  // Outside the tab sequence on a browser without the newer script: out of the tab order.
+  EXPECT_NE(page.find("VALUE=\"Y\" TABINDEX=-1 DISABLED"), std::string::npos) << page;
+  // On a newer browser such a column has no tab index to write.
+  const std::string newer = Page(*instance, [](RPHTMLGenArgs& a) {
+    a.webControl = false;
+    a.inputForm = false;
+    a.javaScript40 = true;
+  });
+  EXPECT_EQ(newer.find("TABINDEX"), std::string::npos) << newer;
+}
+
 TEST(HtmlRenderer, RadioButtonsListTheCodeTable) {
   auto instance = Make(
       "release 11.5;\nrecordpane(units=1)\ndetail(height=60)\n"
