@@ -215,6 +215,8 @@ class RPHTMLRenderer : public RPTextRenderer {
   std::u16string CellControlId();
   // None when the page writes no read-only events: the tag writer then gives the disabled control its own click
   // handler.
+  void WriteSharedDropDownObject(const RPObjectRecord& object, std::int32_t columnNumber, const RPInstance& child,
+                                 int dataColumn, int displayColumn);
   std::optional<std::u16string> ReadOnlyChoiceEvents(const std::u16string& events, bool readOnly,
                                                      std::u16string_view section);
   int WriteTextControl(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text, bool ink);

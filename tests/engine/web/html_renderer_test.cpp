@@ -10,16 +10,19 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/edit_record.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/item_operations.h"
 #include "engine/data/item_primitives.h"
 #include "engine/data/stored_rows.h"
+#include "engine/gobs/column_gob.h"
 #include "engine/gobs/object_record.h"
 #include "engine/settings/generator_records.h"
 #include "engine/web/html/html32_writer.h"
 #include "engine/web/html_label_text.h"
+#include "engine/web/render_driver.h"
 #include "engine/web/render_job.h"
 #include "engine/web/web_gen_args.h"
 #include "runtime/files/atomic_file.h"
@@ -582,6 +585,95 @@ TEST(HtmlRenderer, GraphPicturesComeFromTheHostsCallback) {
   });
   EXPECT_GE(calls, 1);
   EXPECT_NE(with.find("chart_0.png"), std::string::npos) << with;
+}
+
+// A drop-down Recordpane column on an Internet Explorer page with drop-down frames: the child (products by id and
+// name) is attached to the column's editor record as the edit service would.
+class DropDownFrames : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    parent = Make(
+        "release 11.5;\nrecordpane(units=1)\ndetail(height=22)\n"
+        "table(column=(type=long name=id dbname=\"o.id\") column=(type=long name=product dbname=\"o.product\"))\n"
+        "htmlgen(browser=\"Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1)\")\n"
+        "column(band=detail id=1 x=\"0\" y=\"2\" width=\"40\" height=\"18\" name=id)\n"
+        "column(band=detail id=2 x=\"50\" y=\"2\" width=\"150\" height=\"18\" name=product tabsequence=10 "
+        "ddrp.name=dd_product ddrp.displaycolumn=name ddrp.datacolumn=id)\n"
+        "data(1, 3, 2, 1)\n");
+    child = Make(
+        "release 11.5;\nrecordpane(units=1)\ndetail(height=18)\n"
+        "table(column=(type=long name=id dbname=\"p.id\") column=(type=char(30) name=name dbname=\"p.name\"))\n"
+        "htmlgen(htmlVersion=\"4.0\")\n"
+        "column(band=detail id=2 x=\"0\" y=\"1\" width=\"150\" height=\"16\" name=name)\n"
+        "data(1, \"Green tea\", 3, \"Greek yoghurt\")\n");
+    ASSERT_NE(parent, nullptr);
+    ASSERT_NE(child, nullptr);
+    // The records of the generators' settings, as a shown control has them.
+    parent->presentation->EnsureHelperObjects();
+    child->presentation->EnsureHelperObjects();
+    RPObjectRecord* column = parent->detail->objects[1].get();
+    RPColumnPart& part = column->KindPart<RPColumnPart>();
+    parent->editRecords.emplace_back();
+    parent->editRecords.back().flags = part.editStyle;
+    parent->editRecords.back().dropDownChild.reset(child.get());
+    part.editRecord = 0;
+    parent->presentation->webHost.resource = [](std::u16string_view, std::u16string&) { return false; };
+  }
+  // The fixture owns the child; the record only lends it.
+  void TearDown() override {
+    if (parent != nullptr && !parent->editRecords.empty()) (void)parent->editRecords.back().dropDownChild.release();
+  }
+  RPInstance& Child() { return *child; }
+  RPHTMLGenRuntime& RuntimeOf(RPInstance& instance) { return *instance.generators->htmlGen->runtime; }
+  std::string FramePage() {
+    return Page(*parent, [](RPHTMLGenArgs& a) {
+      a.webControl = true;
+      a.inputForm = true;
+      a.generateJavaScript = true;
+      a.generateDDRPFrames = true;
+    });
+  }
+
+  std::unique_ptr<RPInstance> parent, child;
+};
+
+TEST_F(DropDownFrames, ASharedChildGetsItsClientObjectOnce) {
+  RuntimeOf(*parent).shareDataRendering = true;
+  RuntimeOf(Child()).masterObjectName = u"shop";
+  RuntimeOf(Child()).shareDataRenderingAsSlave = true;
+  const std::string page = FramePage();
+  const std::string object =
+      "htmlrp.product_DDRPObj = new HTRP_DDRPClass(htmlrp,htmlrp.product_options,1,2,\"product\",2);"
+      "htmlrp.product_DDRPObj.share(shop);";
+  const std::size_t at = page.find(object);
+  EXPECT_NE(at, std::string::npos) << page;
+  EXPECT_EQ(page.find("_DDRPObj =", at + object.size()), std::string::npos) << page;  // one per column and page
+  EXPECT_NE(page.find("htmlrp.product_options = [ [\"Green tea\",\"1\"], [\"Greek yoghurt\",\"3\"] ];"),
+            std::string::npos)
+      << page;
+  // Without a master name there is nothing to share.
+  RuntimeOf(Child()).masterObjectName.reset();
+  EXPECT_EQ(FramePage().find("_DDRPObj"), std::string::npos);
+}
+
+TEST_F(DropDownFrames, TheChildsFrameIsMadeForThePagesBrowserAndSwitches) {
+  // The page hooks its elements' events; the child's frame, rendered for the same browser, hooks them too.
+  RuntimeOf(*parent).dynamicEventHook = true;
+  const std::string page = FramePage();
+  EXPECT_NE(page.find("id=\"htmlrp_product_ddrp\""), std::string::npos) << page;
+  EXPECT_NE(page.find("htmlrp_product.hookElementsEvent();"), std::string::npos) << page;
+  // The child keeps its own master name.
+  RuntimeOf(*parent).masterObjectName = u"other";
+  RuntimeOf(Child()).masterObjectName = u"mine";
+  FramePage();
+  EXPECT_EQ(RuntimeOf(Child()).masterObjectName, std::optional<std::u16string>(u"mine"));
+}
+
+TEST_F(DropDownFrames, TheDropDownPageNamesItsBands) {
+  // Rendered as a drop-down child, the child's positioned bands carry their ids.
+  const std::optional<std::u16string> page = rpGenerateDropDownHTML(*parent, u"product");
+  ASSERT_TRUE(page.has_value());
+  EXPECT_NE(A(*page).find("htmlrp_product_detail_0"), std::string::npos) << A(*page);
 }
 
 }  // namespace
