@@ -141,6 +141,8 @@ class RPHTMLRenderer : public RPTextRenderer {
   virtual void WriteControlScript();
   virtual void WriteFormFieldAssign();
   virtual void WriteLayerFormControl();
+  // Adds the client date-and-time script to a finished control page that needs it.
+  void AppendDateTimeScript(std::u16string& page);
   virtual void IncludeSection(std::u16string& buffer, std::u16string_view name);
   virtual void IncludeSections(std::u16string& buffer, const std::vector<std::u16string_view>& names);
   // Whether a section went into this page.

@@ -213,6 +213,7 @@ void rpGenerateHTML(RPInstance& in, bool tableOnly, bool plainPage, std::u16stri
     }
     if (renderer != nullptr) {
       page = RunPage(*renderer, in);
+      if (webControl) renderer->AppendDateTimeScript(page);
     }
   } else {
     page = ColumnHeaderRow(in);
