@@ -540,6 +540,42 @@ TEST(HtmlRenderer, RadioButtonsListTheCodeTable) {
   EXPECT_NE(page.find(">Bronze"), std::string::npos) << page;
 }
 
+// Positioned, five entries two to a line fill three rows column by column; the checked button carries the
+// group id, every other one the group id and its index.
+TEST(HtmlRenderer, PositionedRadioButtonsFillColumnByColumn) {
+  auto instance = Make(
+      "release 11.5;\nrecordpane(units=1)\ndetail(height=60)\n"
+      "table(column=(type=char(2) name=tier dbname=\"t.tier\" values=\"Gold\tG/Silver\tS/Bronze\tB/Tin\tT/"
+      "Lead\tL/\"))\n"
+      "htmlgen(htmlVersion=\"4.0\")\n"
+      "column(band=detail id=1 x=\"0\" y=\"0\" height=\"60\" width=\"120\" name=tier tabsequence=10 "
+      "radiobuttons.columns=2)\n"
+      "data(\"S\")\n");
+  const std::string page = Page(*instance, [](RPHTMLGenArgs& a) {
+    a.webControl = true;
+    a.inputForm = true;
+  });
+  // Rows 20 pixels high, the 14-pixel circle centred in them; the second column 60 pixels to the right.
+  const struct {
+    const char* id;
+    const char* place;
+  } buttons[] = {
+      {"ID=\"htmlrp_tier_0_0\"", "left:0px; top:3px"},   {"ID=\"htmlrp_tier_0\"", "left:0px; top:23px"},
+      {"ID=\"htmlrp_tier_0_2\"", "left:0px; top:43px"},  {"ID=\"htmlrp_tier_0_3\"", "left:60px; top:3px"},
+      {"ID=\"htmlrp_tier_0_4\"", "left:60px; top:23px"},
+  };
+  std::size_t from = 0;
+  for (const auto& button : buttons) {
+    const std::size_t at = page.find(std::string("TYPE=\"radio\" NAME=\"htmlrp_tier_0\" ") + button.id, from);
+    ASSERT_NE(at, std::string::npos) << button.id << "\n" << page;
+    const std::size_t end = page.find('>', at);
+    EXPECT_NE(page.substr(at, end - at).find(button.place), std::string::npos) << button.id << "\n" << page;
+    from = end;
+  }
+  EXPECT_NE(page.find("ID=\"htmlrp_tier_0_t\""), std::string::npos) << page;  // the checked entry's label
+  EXPECT_NE(page.find("CHECKED VALUE=\"S\""), std::string::npos) << page;
+}
+
 TEST(HtmlRenderer, TablePageWritesEscapedValues) {
   auto instance = Make(kOrders);
   const std::string page = Page(*instance, [](RPHTMLGenArgs& a) {
