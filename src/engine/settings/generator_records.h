@@ -43,7 +43,7 @@ struct RPHTMLGenRuntime {
   bool callbackStyle = false;
   bool separateFilesRequest = false;
   // The expanded tree nodes (row numbers) and the selected node, kept between pages.
-  std::unique_ptr<std::list<std::int32_t>> keptRowList;
+  std::optional<std::list<std::int32_t>> keptRowList;
   std::optional<std::u16string> keptBlock;
   bool resetRequest = false;
   bool hostedWeb = false;

@@ -99,4 +99,8 @@ void RPHTMLRenderer::WriteLayerFormControl() {
   // TODO: the script that ties a layer form's control to the client control comes with the live page.
 }
 
+void RPHTMLRenderer::AppendDateTimeScript(std::u16string& /*page*/) {
+  // TODO: the client date-and-time section, for a page whose columns edit dates or times, comes with the live page.
+}
+
 }  // namespace rp

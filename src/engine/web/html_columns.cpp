@@ -27,8 +27,6 @@ namespace {
 
 using namespace edit_options;
 
-constexpr std::int32_t kNoTabIndex = 65535;  // the tag writers write no tab index
-
 bool OnKeyPress() {
   return EngineState().generateOnKeyPress;
 }
@@ -311,10 +309,12 @@ void RPHTMLRenderer::SelectBorderCorrection(RPCellStyle* cell) {
 }
 
 // The read-only events of a radio button or check box: the flag attribute when hooked, else the sections.
-std::u16string RPHTMLRenderer::ReadOnlyChoiceEvents(const std::u16string& events, bool readOnly,
-                                                    std::u16string_view section) {
+std::optional<std::u16string> RPHTMLRenderer::ReadOnlyChoiceEvents(const std::u16string& events, bool readOnly,
+                                                                   std::u16string_view section) {
+  if (!(genArgs_->webControl && genArgs_->generateJavaScript && genArgs_->kfNetReadOnlyEvents && readOnly)) {
+    return std::nullopt;
+  }
   std::u16string out;
-  if (!(genArgs_->webControl && genArgs_->generateJavaScript && genArgs_->kfNetReadOnlyEvents && readOnly)) return out;
   if (genArgs_->dynamicEventHook) return events + u" kfnetreadonly=1 ";
   Expand(section, &out);
   Expand(u"DoubleClickedEvent", &out);
@@ -344,7 +344,9 @@ int RPHTMLRenderer::WriteRadioButtons(RPObjectRecord* object, RPCellStyle* cell,
     if (genArgs_->shareDataRendering) lead = CellControlId();
   }
   const std::u16string extra = EvaluateText(parts.appendedHtml);
-  std::int32_t tab = cs.tabStop == TabStop::Index ? cs.tabOrder : kNoTabIndex;
+  // No tab index is written for a cell without one.
+  std::optional<std::int32_t> tab;
+  if (cs.tabStop == TabStop::Index) tab = cs.tabOrder;
   bool readOnly = readOnlyIn;
   if (!readOnly && cell != nullptr) readOnly = cs.readOnly || instance_->state.Has(State::ReadOnly);
   if (cs.tabStop == TabStop::NotInSequence) {
@@ -381,7 +383,9 @@ int RPHTMLRenderer::WriteRadioButtons(RPObjectRecord* object, RPCellStyle* cell,
   }
   const bool leftText = (rpWebEditStyle(*instance_, *column) & kRadioLeftText) != 0;
   const bool positioned = genArgs_->webControl && genArgs_->html40 && (callback || !genArgs_->gridStyle);
-  const std::u16string readOnlyEvents = ReadOnlyChoiceEvents(events, readOnly, u"ReadOnlyRadioEvents");
+  const std::optional<std::u16string> readOnlyEvents = ReadOnlyChoiceEvents(events, readOnly, u"ReadOnlyRadioEvents");
+  const std::u16string_view disabledEvents =
+      readOnlyEvents ? std::u16string_view(*readOnlyEvents) : std::u16string_view();
   std::int32_t x = 0, rowIndex = 0;
   for (std::int32_t i = 0; i < n; ++i) {
     const RPCodeTableEntry& entry = codes->entries[static_cast<std::size_t>(i)];
@@ -408,7 +412,7 @@ int RPHTMLRenderer::WriteRadioButtons(RPObjectRecord* object, RPCellStyle* cell,
       label.y = button.y + zero;
       button.x = leftText ? x + columnWidth - circle : x;
       label.x = leftText ? x : x + circle;
-      Writer().WriteInputRadio(name, value, checked, events, tab, readOnly, extra, leadId, &button, readOnlyEvents);
+      Writer().WriteInputRadio(name, value, checked, events, tab, readOnly, extra, leadId, &button, disabledEvents);
       Writer().WriteSpanBegin({}, &label, {}, elementId + u"_t");
       Writer().WriteText(labelMarkup);
       Writer().WriteSpanEnd();
@@ -420,7 +424,7 @@ int RPHTMLRenderer::WriteRadioButtons(RPObjectRecord* object, RPCellStyle* cell,
       Writer().WriteNewLine();
     }
     if (leftText) Writer().WriteText(labelMarkup);
-    Writer().WriteInputRadio(name, value, checked, events, tab, readOnly, extra, lead, nullptr, readOnlyEvents);
+    Writer().WriteInputRadio(name, value, checked, events, tab, readOnly, extra, lead, nullptr, disabledEvents);
     if (!leftText) Writer().WriteText(labelMarkup);
   }
   CloseLayerForm(true);
@@ -471,14 +475,19 @@ int RPHTMLRenderer::WriteCheckBox(RPObjectRecord* object, RPCellStyle* cell, con
     cs.height = height;
     if (LayerFormInUse()) Writer().WriteFormBegin(formName_, u"", u"", {});
   }
-  std::int32_t tab = cs.tabStop == TabStop::Index ? cs.tabOrder : kNoTabIndex;
+  // No tab index is written for a cell without one.
+  std::optional<std::int32_t> tab;
+  if (cs.tabStop == TabStop::Index) tab = cs.tabOrder;
   bool readOnly = readOnlyIn;
   if (!readOnly && cell != nullptr) readOnly = cs.readOnly || instance_->state.Has(State::ReadOnly);
   if (cs.tabStop == TabStop::NotInSequence) {
     tab = -1;  // out of the tab sequence
     readOnly = true;
   }
-  const std::u16string readOnlyEvents = ReadOnlyChoiceEvents(events, readOnly, u"ReadOnlyCheckboxEvents");
+  const std::optional<std::u16string> readOnlyEvents =
+      ReadOnlyChoiceEvents(events, readOnly, u"ReadOnlyCheckboxEvents");
+  const std::u16string_view disabledEvents =
+      readOnlyEvents ? std::u16string_view(*readOnlyEvents) : std::u16string_view();
   const std::int32_t boxSize = PixelsToOutputY(14);
   const std::int32_t two = PixelsToOutputY(2);
   const std::int32_t zero = PixelsToOutputY(0);
@@ -516,7 +525,7 @@ int RPHTMLRenderer::WriteCheckBox(RPObjectRecord* object, RPCellStyle* cell, con
   };
   auto writeBox = [&] {
     Writer().WriteInputCheckbox(GetObjectId(object, -1), text, checked, events, tab, readOnly, extra, lead,
-                                readOnlyEvents, &box);
+                                disabledEvents, &box);
   };
   if (leftText) {
     box.x = cs.width - box.width;

@@ -8,6 +8,7 @@
 #include "engine/data/data_buffer.h"
 #include "engine/data/item_operations.h"
 #include "engine/data/table_record.h"
+#include "engine/expr/expr_tree.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/edit_style_options.h"
 #include "engine/gobs/object_record.h"
@@ -237,6 +238,8 @@ int RPHTMLRenderer::WriteDropDownRecordpane(RPObjectRecord* object, RPCellStyle*
       Writer().WriteNewLine();
       Writer().WriteScriptEnd();
       pendingChildFrame = child != nullptr && ddrp != nullptr;
+      if (genArgs_->shareDataRendering && child != nullptr)
+        WriteSharedDropDownObject(*object, column->column, *child, dataColumn, displayColumn);
     }
     std::u16string arrowEvents = events;
     Expand(u"DDRPCellControlId", &arrowEvents);
@@ -259,6 +262,14 @@ int RPHTMLRenderer::WriteDropDownRecordpane(RPObjectRecord* object, RPCellStyle*
       }
       const std::int32_t height = 2 * width;
       if (ddrp->percentWidth > 0) width = width * ddrp->percentWidth / 100;
+      // The child's page is made for the browser of this one.
+      RPGeneratorSettings* childSettings = child->generators.get();
+      const RPGeneratorSettings* settings = instance_->generators.get();
+      if (childSettings != nullptr && childSettings->htmlGen != nullptr) {
+        const RPAttrValue* browser =
+            settings != nullptr && settings->htmlGen != nullptr ? settings->htmlGen->browser.get() : nullptr;
+        childSettings->htmlGen->browser = browser != nullptr ? rpExprCopyHolder(*browser) : nullptr;
+      }
       std::u16string markup, script;
       rpRenderDropDownChildHTML(*child, markup, script, genArgs_->objectName, object->name, width, height, ddrp->lines,
                                 instance_);
@@ -296,6 +307,34 @@ int RPHTMLRenderer::WriteDropDownRecordpane(RPObjectRecord* object, RPCellStyle*
   Writer().WriteSelectEnd();
   CloseLayerForm(false);
   return 1;
+}
+
+// The client object of a drop-down child whose rows a master control shares: made over the option array, and
+// joined to the master when the child renders as its slave.
+void RPHTMLRenderer::WriteSharedDropDownObject(const RPObjectRecord& object, std::int32_t columnNumber,
+                                               const RPInstance& child, int dataColumn, int displayColumn) {
+  const RPHTMLGenRuntime* settings =
+      child.generators && child.generators->htmlGen ? child.generators->htmlGen->runtime.get() : nullptr;
+  if (settings == nullptr || !settings->masterObjectName || settings->masterObjectName->empty()) return;
+  const std::u16string& name = genArgs_->objectName;
+  std::u16string script = name + u"." + object.name + u"_DDRPObj = new HTRP_DDRPClass(" + name + u"," + name + u"." +
+                          object.name + u"_options,";
+  rpBufAppendInt(script, dataColumn);
+  script.push_back(u',');
+  rpBufAppendInt(script, displayColumn);
+  script += u",\"" + object.name + u"\",";
+  rpBufAppendInt(script, columnNumber);
+  script += u");";
+  if (settings->shareDataRenderingAsSlave) {
+    script += name + u"." + object.name + u"_DDRPObj.share(" + *settings->masterObjectName + u");";
+  }
+  Writer().WriteNewLine();
+  Writer().WriteScriptBegin(u"JavaScript", {});
+  Writer().WriteNewLine();
+  Writer().WriteScriptText(script);
+  Writer().WriteNewLine();
+  Writer().WriteScriptEnd();
+  Writer().WriteNewLine();
 }
 
 void RPHTMLRenderer::WriteDropDownFrame(std::u16string& markup, const std::u16string& rows, std::u16string& script,

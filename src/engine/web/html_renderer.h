@@ -141,6 +141,8 @@ class RPHTMLRenderer : public RPTextRenderer {
   virtual void WriteControlScript();
   virtual void WriteFormFieldAssign();
   virtual void WriteLayerFormControl();
+  // Adds the client date-and-time script to a finished control page that needs it.
+  void AppendDateTimeScript(std::u16string& page);
   virtual void IncludeSection(std::u16string& buffer, std::u16string_view name);
   virtual void IncludeSections(std::u16string& buffer, const std::vector<std::u16string_view>& names);
   // Whether a section went into this page.
@@ -213,7 +215,12 @@ class RPHTMLRenderer : public RPTextRenderer {
   std::u16string ColumnEvents(RPObjectRecord* object, std::u16string_view section, std::u16string_view middle,
                               std::u16string_view late, std::u16string_view last, bool tabSequence);
   std::u16string CellControlId();
-  std::u16string ReadOnlyChoiceEvents(const std::u16string& events, bool readOnly, std::u16string_view section);
+  // None when the page writes no read-only events: the tag writer then gives the disabled control its own click
+  // handler.
+  void WriteSharedDropDownObject(const RPObjectRecord& object, std::int32_t columnNumber, const RPInstance& child,
+                                 int dataColumn, int displayColumn);
+  std::optional<std::u16string> ReadOnlyChoiceEvents(const std::u16string& events, bool readOnly,
+                                                     std::u16string_view section);
   int WriteTextControl(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text, bool ink);
   void SelectBorderCorrection(RPCellStyle* cell);
   void ArrowBorderCorrection(RPCellStyle& cell);

@@ -121,7 +121,8 @@ std::u16string ColumnHeaderRow(RPInstance& in) {
   return row;
 }
 
-// A child's generator state as its parent's, but for its own master name; the child starts without XHTML pages.
+// A drop-down child renders into its parent's page: its generator state becomes the parent's, but for its own
+// master name, and it starts without XHTML pages.
 void CopyGeneratorState(RPInstance& child, const RPInstance* parent) {
   if (parent == nullptr || !parent->generators || !parent->generators->htmlGen ||
       !parent->generators->htmlGen->runtime || !child.generators || !child.generators->htmlGen ||
@@ -130,11 +131,10 @@ void CopyGeneratorState(RPInstance& child, const RPInstance* parent) {
   }
   const RPHTMLGenRuntime& from = *parent->generators->htmlGen->runtime;
   RPHTMLGenRuntime& to = *child.generators->htmlGen->runtime;
-  to.firstRow = from.firstRow;
-  to.firstRowCopy = from.firstRowCopy;
-  to.cachedPageSize = from.cachedPageSize;
-  to.actionRow = from.actionRow;
-  to.actionText = from.actionText;
+  if (&from == &to) return;
+  std::optional<std::u16string> master = std::move(to.masterObjectName);
+  to = from;
+  to.masterObjectName = std::move(master);
   to.pageSetNumber = 0;
 }
 
@@ -220,6 +220,7 @@ void rpGenerateHTML(RPInstance& in, bool tableOnly, bool plainPage, std::u16stri
           renderer->Arguments()->tagWriter->SetOutputCallback(host.output);
       }
       page = RunPage(*renderer, in);
+      if (webControl) renderer->AppendDateTimeScript(page);
     }
   } else {
     page = ColumnHeaderRow(in);
@@ -300,6 +301,7 @@ std::optional<std::u16string> rpGenerateDropDownHTML(RPInstance& in, std::u16str
   auto args = std::make_unique<RPHTMLGenArgs>(*child, false);
   args->webControl = false;
   args->inputForm = false;
+  args->forceElementEvents = true;  // rendered as a drop-down child
   RPHTMLGenArgs parentArgs(in, false);
   NameAfterParent(*args, *child, parentArgs.objectName, objectName);
   CopyGeneratorState(*child, &in);

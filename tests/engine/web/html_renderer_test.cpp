@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/core/graph_cache.h"
+#include "engine/core/edit_record.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
@@ -18,10 +19,12 @@
 #include "engine/data/item_primitives.h"
 #include "engine/data/stored_rows.h"
 #include "engine/gobs/graph_gob.h"
+#include "engine/gobs/column_gob.h"
 #include "engine/gobs/object_record.h"
 #include "engine/settings/generator_records.h"
 #include "engine/web/html/html32_writer.h"
 #include "engine/web/html_label_text.h"
+#include "engine/web/render_driver.h"
 #include "engine/web/render_job.h"
 #include "engine/web/web_gen_args.h"
 #include "runtime/files/atomic_file.h"
@@ -696,6 +699,36 @@ TEST(HtmlRenderer, CheckValuesAreEscaped) {
   EXPECT_NE(page.find(">Paid<"), std::string::npos) << page;
 }
 
+// A check box and radio buttons on a page without input: disabled, and kept from taking the click; a column
+// outside the tab sequence is out of the tab order, or has no tab index at all.
+TEST(HtmlRenderer, ChoicesOfAPageWithoutInputAreDisabled) {
+  auto instance = Make(
+      "release 11.5;\nrecordpane(units=1)\ndetail(height=60)\n"
+      "table(column=(type=char(5) name=flag dbname=\"t.flag\") column=(type=char(2) name=tier dbname=\"t.tier\" "
+      "values=\"Gold\tG/Tin\tT/\"))\n"
+      "column(band=detail id=1 x=\"0\" y=\"0\" height=\"20\" width=\"60\" name=flag checkbox.text=\"Paid\" "
+      "checkbox.on=\"Y\" checkbox.off=\"N\")\n"
+      "column(band=detail id=2 x=\"70\" y=\"0\" height=\"40\" width=\"120\" name=tier radiobuttons.columns=2)\n"
+      "data(\"Y\", \"T\")\n");
+  const std::string page = Page(*instance, [](RPHTMLGenArgs& a) {
+    a.webControl = false;
+    a.inputForm = false;
+  });
+  const std::string click = " DISABLED onClick=\"{if (HTRP_RecordpaneClass.isNav4 == false) return false;}\"";
+  std::size_t disabled = 0;
+  for (std::size_t at = page.find(click); at != std::string::npos; at = page.find(click, at + 1)) ++disabled;
+  EXPECT_EQ(disabled, 3u) << page;  // the box and both buttons
+  // Outside the tab sequence on a browser without the newer script: out of the tab order.
+  EXPECT_NE(page.find("VALUE=\"Y\" TABINDEX=-1 DISABLED"), std::string::npos) << page;
+  // On a newer browser such a column has no tab index to write.
+  const std::string newer = Page(*instance, [](RPHTMLGenArgs& a) {
+    a.webControl = false;
+    a.inputForm = false;
+    a.javaScript40 = true;
+  });
+  EXPECT_EQ(newer.find("TABINDEX"), std::string::npos) << newer;
+}
+
 TEST(HtmlRenderer, RadioButtonsListTheCodeTable) {
   auto instance = Make(
       "release 11.5;\nrecordpane(units=1)\ndetail(height=60)\n"
@@ -719,6 +752,42 @@ TEST(HtmlRenderer, RadioButtonsListTheCodeTable) {
   EXPECT_EQ(breaks, 2u) << page;
   EXPECT_NE(page.find("CHECKED VALUE=\"B\""), std::string::npos) << page;
   EXPECT_NE(page.find(">Bronze"), std::string::npos) << page;
+}
+
+// Positioned, five entries two to a line fill three rows column by column; the checked button carries the
+// group id, every other one the group id and its index.
+TEST(HtmlRenderer, PositionedRadioButtonsFillColumnByColumn) {
+  auto instance = Make(
+      "release 11.5;\nrecordpane(units=1)\ndetail(height=60)\n"
+      "table(column=(type=char(2) name=tier dbname=\"t.tier\" values=\"Gold\tG/Silver\tS/Bronze\tB/Tin\tT/"
+      "Lead\tL/\"))\n"
+      "htmlgen(htmlVersion=\"4.0\")\n"
+      "column(band=detail id=1 x=\"0\" y=\"0\" height=\"60\" width=\"120\" name=tier tabsequence=10 "
+      "radiobuttons.columns=2)\n"
+      "data(\"S\")\n");
+  const std::string page = Page(*instance, [](RPHTMLGenArgs& a) {
+    a.webControl = true;
+    a.inputForm = true;
+  });
+  // Rows 20 pixels high, the 14-pixel circle centred in them; the second column 60 pixels to the right.
+  const struct {
+    const char* id;
+    const char* place;
+  } buttons[] = {
+      {"ID=\"htmlrp_tier_0_0\"", "left:0px; top:3px"},   {"ID=\"htmlrp_tier_0\"", "left:0px; top:23px"},
+      {"ID=\"htmlrp_tier_0_2\"", "left:0px; top:43px"},  {"ID=\"htmlrp_tier_0_3\"", "left:60px; top:3px"},
+      {"ID=\"htmlrp_tier_0_4\"", "left:60px; top:23px"},
+  };
+  std::size_t from = 0;
+  for (const auto& button : buttons) {
+    const std::size_t at = page.find(std::string("TYPE=\"radio\" NAME=\"htmlrp_tier_0\" ") + button.id, from);
+    ASSERT_NE(at, std::string::npos) << button.id << "\n" << page;
+    const std::size_t end = page.find('>', at);
+    EXPECT_NE(page.substr(at, end - at).find(button.place), std::string::npos) << button.id << "\n" << page;
+    from = end;
+  }
+  EXPECT_NE(page.find("ID=\"htmlrp_tier_0_t\""), std::string::npos) << page;  // the checked entry's label
+  EXPECT_NE(page.find("CHECKED VALUE=\"S\""), std::string::npos) << page;
 }
 
 TEST(HtmlRenderer, TablePageWritesEscapedValues) {
@@ -804,6 +873,95 @@ TEST(HtmlRenderer, TheHostsOptionWordKeepsTheGraphsOfAPage) {
     EXPECT_EQ(chart->KindPart<RPGraphPart>().graph.Empty(), option != 0);
   }
   EXPECT_EQ(outputs, 0);
+}
+
+// A drop-down Recordpane column on an Internet Explorer page with drop-down frames: the child (products by id and
+// name) is attached to the column's editor record as the edit service would.
+class DropDownFrames : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    parent = Make(
+        "release 11.5;\nrecordpane(units=1)\ndetail(height=22)\n"
+        "table(column=(type=long name=id dbname=\"o.id\") column=(type=long name=product dbname=\"o.product\"))\n"
+        "htmlgen(browser=\"Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1)\")\n"
+        "column(band=detail id=1 x=\"0\" y=\"2\" width=\"40\" height=\"18\" name=id)\n"
+        "column(band=detail id=2 x=\"50\" y=\"2\" width=\"150\" height=\"18\" name=product tabsequence=10 "
+        "ddrp.name=dd_product ddrp.displaycolumn=name ddrp.datacolumn=id)\n"
+        "data(1, 3, 2, 1)\n");
+    child = Make(
+        "release 11.5;\nrecordpane(units=1)\ndetail(height=18)\n"
+        "table(column=(type=long name=id dbname=\"p.id\") column=(type=char(30) name=name dbname=\"p.name\"))\n"
+        "htmlgen(htmlVersion=\"4.0\")\n"
+        "column(band=detail id=2 x=\"0\" y=\"1\" width=\"150\" height=\"16\" name=name)\n"
+        "data(1, \"Green tea\", 3, \"Greek yoghurt\")\n");
+    ASSERT_NE(parent, nullptr);
+    ASSERT_NE(child, nullptr);
+    // The records of the generators' settings, as a shown control has them.
+    parent->presentation->EnsureHelperObjects();
+    child->presentation->EnsureHelperObjects();
+    RPObjectRecord* column = parent->detail->objects[1].get();
+    RPColumnPart& part = column->KindPart<RPColumnPart>();
+    parent->editRecords.emplace_back();
+    parent->editRecords.back().flags = part.editStyle;
+    parent->editRecords.back().dropDownChild.reset(child.get());
+    part.editRecord = 0;
+    parent->presentation->webHost.resource = [](std::u16string_view, std::u16string&) { return false; };
+  }
+  // The fixture owns the child; the record only lends it.
+  void TearDown() override {
+    if (parent != nullptr && !parent->editRecords.empty()) (void)parent->editRecords.back().dropDownChild.release();
+  }
+  RPInstance& Child() { return *child; }
+  RPHTMLGenRuntime& RuntimeOf(RPInstance& instance) { return *instance.generators->htmlGen->runtime; }
+  std::string FramePage() {
+    return Page(*parent, [](RPHTMLGenArgs& a) {
+      a.webControl = true;
+      a.inputForm = true;
+      a.generateJavaScript = true;
+      a.generateDDRPFrames = true;
+    });
+  }
+
+  std::unique_ptr<RPInstance> parent, child;
+};
+
+TEST_F(DropDownFrames, ASharedChildGetsItsClientObjectOnce) {
+  RuntimeOf(*parent).shareDataRendering = true;
+  RuntimeOf(Child()).masterObjectName = u"shop";
+  RuntimeOf(Child()).shareDataRenderingAsSlave = true;
+  const std::string page = FramePage();
+  const std::string object =
+      "htmlrp.product_DDRPObj = new HTRP_DDRPClass(htmlrp,htmlrp.product_options,1,2,\"product\",2);"
+      "htmlrp.product_DDRPObj.share(shop);";
+  const std::size_t at = page.find(object);
+  EXPECT_NE(at, std::string::npos) << page;
+  EXPECT_EQ(page.find("_DDRPObj =", at + object.size()), std::string::npos) << page;  // one per column and page
+  EXPECT_NE(page.find("htmlrp.product_options = [ [\"Green tea\",\"1\"], [\"Greek yoghurt\",\"3\"] ];"),
+            std::string::npos)
+      << page;
+  // Without a master name there is nothing to share.
+  RuntimeOf(Child()).masterObjectName.reset();
+  EXPECT_EQ(FramePage().find("_DDRPObj"), std::string::npos);
+}
+
+TEST_F(DropDownFrames, TheChildsFrameIsMadeForThePagesBrowserAndSwitches) {
+  // The page hooks its elements' events; the child's frame, rendered for the same browser, hooks them too.
+  RuntimeOf(*parent).dynamicEventHook = true;
+  const std::string page = FramePage();
+  EXPECT_NE(page.find("id=\"htmlrp_product_ddrp\""), std::string::npos) << page;
+  EXPECT_NE(page.find("htmlrp_product.hookElementsEvent();"), std::string::npos) << page;
+  // The child keeps its own master name.
+  RuntimeOf(*parent).masterObjectName = u"other";
+  RuntimeOf(Child()).masterObjectName = u"mine";
+  FramePage();
+  EXPECT_EQ(RuntimeOf(Child()).masterObjectName, std::optional<std::u16string>(u"mine"));
+}
+
+TEST_F(DropDownFrames, TheDropDownPageNamesItsBands) {
+  // Rendered as a drop-down child, the child's positioned bands carry their ids.
+  const std::optional<std::u16string> page = rpGenerateDropDownHTML(*parent, u"product");
+  ASSERT_TRUE(page.has_value());
+  EXPECT_NE(A(*page).find("htmlrp_product_detail_0"), std::string::npos) << A(*page);
 }
 
 }  // namespace
