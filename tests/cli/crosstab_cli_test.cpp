@@ -363,4 +363,17 @@ TEST(CrosstabPreview, AFitZoomDrawsThePageAsItsZoomDoes) {
   }
 }
 
+// The zoom a fit works out is the one described, for a static and a dynamic crosstab alike (a host steps the zoom
+// from it); a fit asked for outside the preview has none worked out yet.
+TEST(CrosstabPreview, AFitZoomIsDescribedAsTheZoomItWorksOut) {
+  for (const char* example : {"crosstab-static", "crosstab-dynamic"}) {
+    const ProgramRun run =
+        RunProgram({kExamples + example + ".rps", "--db", kExamples + "shop.sql", "--retrieve", "--modify",
+                    "recordpane.print.preview.zoom=-1", "--describe", "recordpane.print.preview.zoom", "--modify",
+                    "recordpane.print.preview=yes", "--describe", "recordpane.print.preview.zoom"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Lines(run.out), (std::vector<std::string>{"-1", "73"})) << example;
+  }
+}
+
 }  // namespace
