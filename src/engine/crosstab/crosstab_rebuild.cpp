@@ -153,6 +153,7 @@ class Rebuild {
   }
 
   int Run() {
+    rpCrosstabSourceData(instance_).columnFields = fieldNames_;
     Plan();
     DestroyResultObjects();
     const bool redefined = instance_.state3.Has(State3::CrosstabDefinitionRebuild);
@@ -387,6 +388,8 @@ class Rebuild {
     std::optional<std::u16string> placeholder;  // the header values that a subtotal's "@" placeholder stands for
     std::pair<std::u16string, std::u16string> leading;  // the leading template's name and its copy's, for the
                                                         // objects stacked under a repeated computed field
+    std::int32_t headerColumn = 0;  // the result column whose header values fill its "@" placeholders, if any
+    std::int32_t headerLevel = 0;   // the header level of its band
   };
 
   // Makes the copy: the template's record copied by kind (see crosstab_result_record.h) with a name of its own,
@@ -436,7 +439,7 @@ class Rebuild {
       presentation_.CreateEditControl(*made, true);
     }
     rpRegisterObjectDependencies(instance_, *made);
-    model.crosstabResults.push_back({made, copy.group});
+    model.crosstabResults.push_back({made, copy.group, copy.headerColumn, copy.headerLevel});
     if (pending) pendingComputes_.push_back({made, &model, std::move(*pending)});
     return made;
   }
@@ -513,6 +516,9 @@ class Rebuild {
         source = source.substr(0, from) +
                  RenameValueColumns(std::u16string_view(source).substr(from), copy.group, copy.leading);
       }
+      if (copy.headerColumn > 0 && !special && source.find(u'@') != std::u16string::npos) {
+        source = rpCrosstabFillHeaderValues(source, *instance_.table, copy.headerColumn, copy.headerLevel, fieldNames_);
+      }
       if (&slot == x) source = Number(*copy.x);
       if (&slot == text && copy.text) source = *copy.text;
       if (&slot == computed && copy.placeholder && source.find(u'@') != std::u16string::npos) {
@@ -587,51 +593,14 @@ class Rebuild {
     return field < values.size() ? values[field] : std::u16string();
   }
 
-  // The column field a placeholder word names: the field with that source text, else the one of the header level
-  // (the first header band the outermost field), else the innermost.
-  std::size_t FieldOf(std::u16string_view word, std::int32_t level) const {
-    for (std::size_t f = 0; f < fieldNames_.size(); ++f) {
-      if (fieldNames_[f] == word) return f;
-    }
-    if (level >= 1 && level <= F_) return static_cast<std::size_t>(level - 1);
-    return fieldNames_.empty() ? 0 : fieldNames_.size() - 1;
-  }
-
   // The fields the "@" words of a text name.
   std::vector<std::size_t> PlaceholderFields(std::u16string_view source, std::int32_t level) const {
     std::vector<std::size_t> fields;
     for (std::size_t at = source.find(u'@'); at != std::u16string_view::npos; at = source.find(u'@', at + 1)) {
-      std::size_t end = at + 1;
-      while (end < source.size() && source[end] != u' ' && source[end] != u'"' && source[end] != u'\'' &&
-             source[end] != u'\t') {
-        ++end;
-      }
-      fields.push_back(FieldOf(source.substr(at + 1, end - at - 1), level));
+      const std::size_t end = rpCrosstabPlaceholderEnd(source, at);
+      fields.push_back(rpCrosstabPlaceholderField(source.substr(at + 1, end - at - 1), level, fieldNames_));
     }
     return fields;
-  }
-
-  // A text's source with each "@" word replaced by its field's header value for result column `column`: raw in
-  // the constant part, escaped for the expression language in the expression part (after the tab).
-  std::u16string Substituted(std::u16string_view source, std::int32_t level, std::int32_t column) const {
-    std::u16string out;
-    const std::size_t tab = source.find(u'\t');
-    for (std::size_t i = 0; i < source.size();) {
-      if (source[i] != u'@') {
-        out += source[i++];
-        continue;
-      }
-      const bool inExpression = tab != std::u16string_view::npos && i > tab;
-      std::size_t end = i + 1;
-      while (end < source.size() && source[end] != u' ' && source[end] != u'"' && source[end] != u'\'' &&
-             source[end] != u'\t') {
-        ++end;
-      }
-      const std::u16string value = HeaderValue(column, FieldOf(source.substr(i + 1, end - i - 1), level));
-      out += inExpression ? rpCrosstabEscapeExprText(value) : value;
-      i = end;
-    }
-    return out;
   }
 
   // Whether two result columns show the same values of the given column fields and of every field outside them.
@@ -733,10 +702,14 @@ class Rebuild {
       copy.name = NameFor(*stacked, group);
       copy.x = leadingX + (XAndWidth(*stacked).first - templateX);
       if (stacked->kind == ObjectKind::Column) copy.column = stacked->KindPart<RPColumnPart>().column;
+      if (resultColumn > R_) {
+        copy.headerColumn = resultColumn;
+        copy.headerLevel = HeaderLevel(stacked->band);
+      }
       if (stacked->kind == ObjectKind::Text && resultColumn > R_) {
         const AttrRef& text = stacked->KindPart<RPTextPart>().text;
         const std::u16string source = text ? text->source : std::u16string();
-        const std::int32_t level = HeaderLevel(stacked->band);
+        const std::int32_t level = copy.headerLevel;
         if (source.find(u'@') != std::u16string::npos) {
           // A header over outer fields stands once over all the groups whose values it shows.
           const std::vector<std::size_t> fields = PlaceholderFields(source, level);
@@ -744,7 +717,7 @@ class Rebuild {
                                  std::all_of(fields.begin(), fields.end(),
                                              [&](std::size_t f) { return static_cast<std::int32_t>(f) < F_ - 1; });
           if (outerOnly && group > 0 && SameOuter(resultColumn - V_, resultColumn, fields)) continue;
-          copy.text = Substituted(source, level, resultColumn);
+          copy.text = rpCrosstabFillHeaderValues(source, *instance_.table, resultColumn, level, fieldNames_);
           if (outerOnly) {
             // It spans the value columns of every following group with the same values.
             std::int32_t last = R_ + (group + 1) * V_;
@@ -792,6 +765,9 @@ class Rebuild {
       }
     }
     copy.group = entry.part == PlanEntry::Part::Value ? group : 0;
+    if (entry.part == PlanEntry::Part::Value && resultColumn > R_) {
+      copy.headerColumn = std::min(resultColumn, instance_.table->ColumnCount() - 1);
+    }
     RPObjectRecord* made = Create(model, copy);
     if (made == nullptr) return nullptr;
     ++entry.copies;

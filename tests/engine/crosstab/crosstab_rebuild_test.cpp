@@ -494,6 +494,35 @@ TEST_F(GroupedDynamicCrosstab, ObjectChangesReachEveryResultObjectInPlace) {
   EXPECT_EQ(Number(Object("qty_1")->KindPart<RPColumnPart>().background.colour), 255);
 }
 
+// A changed template value with "@" placeholders shows each copy's own header values, escaped as data, at once and
+// after the next retrieve alike; a copy over no column group takes it as it stands.
+TEST_F(GroupedDynamicCrosstab, PlaceholdersInAChangedTemplateValueShowEachCopysHeaderValues) {
+  Sales({"('north', 'it''s', 7)", "('north', 'a~b', 2)"});
+  for (int retrieve = 0; retrieve < 2; ++retrieve) {
+    ASSERT_EQ(rpTableRetrieve(*instance_, false, nullptr), 1);
+    if (retrieve == 0) {
+      ASSERT_EQ("", Modify("product_t.tooltip.tip='@product sales' region_t.tooltip.tip='@product' "
+                           "product_t.color=\"0~tif(len('@product') = 4, 255, 65280)\" "
+                           "qty.color=\"0~tif('@product' = 'it~~'s', 128, 0)\""));
+    }
+    SCOPED_TRACE(retrieve == 0 ? "changed" : "retrieved again");
+    instance_->evaluationRow = 0;
+    const auto tip = [&](const char* name) {
+      RPObjectRecord* record = Object(name);
+      return record != nullptr ? Utf16ToUtf8(rpEvalStrAttr(*instance_, record->tooltip.tip.get()).View())
+                               : std::string("<none>");
+    };
+    EXPECT_EQ(tip("product_t"), "a~b sales");  // code point order: "a~b" before "it's"
+    EXPECT_EQ(tip("product_t_1"), "it's sales");
+    EXPECT_EQ(tip("region_t"), "@product");
+    EXPECT_EQ(Number(Object("product_t")->KindPart<RPTextPart>().colour), 65280);
+    EXPECT_EQ(Number(Object("product_t_1")->KindPart<RPTextPart>().colour), 255);
+    EXPECT_EQ(Number(Object("qty")->KindPart<RPColumnPart>().colour), 0);
+    EXPECT_EQ(Number(Object("qty_1")->KindPart<RPColumnPart>().colour), 128);
+    EXPECT_EQ(Text("product_t_1"), "it's");
+  }
+}
+
 // A crosstab whose lists change keeps its groups: the regenerated definition it is made from and written as holds
 // them, with their by-items read against the new columns and their bands as they were, after the levels the
 // generation makes for outer row fields; those levels are not kept when the row fields change again.
