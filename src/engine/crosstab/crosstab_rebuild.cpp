@@ -859,26 +859,16 @@ std::u16string rpCrosstabUniqueName(RPRecordpane& presentation, std::uint32_t st
 
 namespace {
 
-// A by-expression or sort key of a group compiled again against `instance`'s columns, for the kind of value it gives
-// (compiled for its kind, a text key would read as the constant it spells); null when it does not compile there.
-AttrRef GroupKeyFor(RPInstance& instance, const AttrRef& key) {
-  if (!key || !key->expression) return key;
-  AttrRef copy = rpExprCopyHolder(*key);
-  if (!copy) return nullptr;
-  RPExprContext& context = instance.exprContext != nullptr ? *instance.exprContext : rpBuildExprContext(instance);
-  rpAttrExprRecompile(context, copy, false);
-  return copy;
-}
-
 // A copy of `model`, a group of `source`, for `instance`: a by-column is the instance's column of the same name and
-// a by-expression is compiled against the instance's columns; null when none of its by-items stands there.
+// a by-expression or sort key is compiled against the instance's columns for the kind its text gives; null when none
+// of its by-items stands there.
 std::unique_ptr<RPGroupRecord> CopyGroupRecord(RPInstance& instance, const RPInstance& source,
                                                const RPGroupRecord& model) {
   auto group = std::make_unique<RPGroupRecord>();
   group->level = model.level;
   for (const RPGroupBy& by : model.by) {
     if (by.expression) {
-      if (AttrRef expression = GroupKeyFor(instance, by.expression)) group->by.push_back({0, expression});
+      if (AttrRef expression = rpMatchingValue(instance, by.expression, false)) group->by.push_back({0, expression});
     } else if (source.table != nullptr && instance.table != nullptr && by.column > 0 &&
                by.column < source.table->ColumnCount()) {
       const int column =
@@ -894,7 +884,7 @@ std::unique_ptr<RPGroupRecord> CopyGroupRecord(RPInstance& instance, const RPIns
   group->headerSuppress = model.headerSuppress;
   group->hasSort = model.hasSort;
   for (const RPSortKey& key : model.sortKeys) {
-    group->sortKeys.push_back({GroupKeyFor(instance, key.key), key.direction});
+    group->sortKeys.push_back({rpMatchingValue(instance, key.key, false), key.direction});
   }
   return group;
 }
