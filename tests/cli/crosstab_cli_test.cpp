@@ -340,6 +340,36 @@ TEST(StaticCrosstab, ItsGroupStaysWhenItsColumnFieldsChange) {
   }
 }
 
+// A dynamic crosstab grouped by category, with a total of the first value in the group trailer: new values keep the
+// total under that value's columns, totalling each category.
+TEST(DynamicCrosstab, NewValuesKeepTheTotalsOfItsGroups) {
+  std::ifstream in(kExamples + "crosstab-dynamic.rps", std::ios::binary);
+  std::string syntax(std::istreambuf_iterator<char>(in), {});
+  syntax.insert(syntax.find("\ntext(") + 1, "group(level=1 header.height=0 trailer.height=16 by=(\"category\"))\n");
+  syntax.insert(syntax.find("\ncrosstab(") + 1,
+                "compute(name=category_qty band=trailer.1 font.weight=\"700\" x=\"94\" y=\"1\" height=\"14\" "
+                "width=\"48\" format=\"#,##0\" expression=\"sum(qty for group 1)\" alignment=\"1\")\n");
+  const std::string path = ::testing::TempDir() + "grouped_dynamic_crosstab.rps";
+  std::ofstream(path, std::ios::binary) << syntax;
+  const ProgramRun run = RunProgram(
+      {path, "--db", kExamples + "shop.sql", "--retrieve", "--modify",
+       "recordpane.crosstab.values=\"sum(qty for crosstab), count(qty for crosstab), sum(revenue for crosstab)\"",
+       "--describe", "category_qty.expression category_qty_1.expression", "--describe",
+       "evaluate('sum(qty for group 1)', 3) evaluate('sum(qty_1_1 for group 1)', 3)", "--get", "3", "qty", "--get", "3",
+       "qty_1_1"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 6u) << run.out;
+  // The second column group's sum of qty is qty_1_1 (qty_1 is the first group's count).
+  EXPECT_EQ(lines[0], "sum(qty for group 1)");
+  EXPECT_EQ(lines[1], "sum(qty_1_1 for group 1)");
+  // Each category is a group of its own row: Dairy's totals are its cells.
+  EXPECT_EQ(lines[2], "3");
+  EXPECT_EQ(lines[3], "2");
+  EXPECT_EQ(lines[4], "3");
+  EXPECT_EQ(lines[5], "2");
+}
+
 // A print preview zoomed to fit the window draws the page as the zoom it works out draws it when asked for by
 // number, for a static and a dynamic crosstab alike.
 TEST(CrosstabPreview, AFitZoomDrawsThePageAsItsZoomDoes) {
@@ -360,6 +390,19 @@ TEST(CrosstabPreview, AFitZoomDrawsThePageAsItsZoomDoes) {
     const auto zoomed = snapshot({"recordpane.print.preview=yes", "recordpane.print.preview.zoom=73"}, "zoomed");
     ASSERT_GT(fit.size(), 1000u);
     EXPECT_TRUE(fit == zoomed) << "the fitted page differs";
+  }
+}
+
+// The zoom a fit works out is the one described, for a static and a dynamic crosstab alike (a host steps the zoom
+// from it); a fit asked for outside the preview has none worked out yet.
+TEST(CrosstabPreview, AFitZoomIsDescribedAsTheZoomItWorksOut) {
+  for (const char* example : {"crosstab-static", "crosstab-dynamic"}) {
+    const ProgramRun run =
+        RunProgram({kExamples + example + ".rps", "--db", kExamples + "shop.sql", "--retrieve", "--modify",
+                    "recordpane.print.preview.zoom=-1", "--describe", "recordpane.print.preview.zoom", "--modify",
+                    "recordpane.print.preview=yes", "--describe", "recordpane.print.preview.zoom"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Lines(run.out), (std::vector<std::string>{"-1", "73"})) << example;
   }
 }
 

@@ -33,12 +33,12 @@ RPGroupRecord* rpMatchingGroup(const RPInstance& from, const RPGroupRecord* grou
   return nullptr;
 }
 
-AttrRef rpMatchingValue(RPInstance& to, const AttrRef& value) {
+AttrRef rpMatchingValue(RPInstance& to, const AttrRef& value, bool typed) {
   if (!value || !value->expression) return value;
   AttrRef copy = rpExprCopyHolder(*value);
   if (!copy) return nullptr;
   RPExprContext& context = to.exprContext != nullptr ? *to.exprContext : rpBuildExprContext(to);
-  rpAttrExprRecompile(context, copy, true);
+  rpAttrExprRecompile(context, copy, typed);
   return copy;
 }
 

@@ -19,7 +19,9 @@ RPBandRecord* rpMatchingBand(const RPInstance& from, const RPBandRecord* band, c
 RPGroupRecord* rpMatchingGroup(const RPInstance& from, const RPGroupRecord* group, const RPInstance& to);
 
 // A value of `from` as `to` holds it: the value itself when it is a constant, else its text compiled again against
-// `to`'s columns. Null for a null value or a text that does not compile there.
-AttrRef rpMatchingValue(RPInstance& to, const AttrRef& value);
+// `to`'s columns, for the value's own kind or, without `typed`, for the kind its text gives (a key or by-expression,
+// whose bare column name would read as a constant of a text kind). Null for a null value or a text that does not
+// compile there.
+AttrRef rpMatchingValue(RPInstance& to, const AttrRef& value, bool typed = true);
 
 }  // namespace rp

@@ -40,11 +40,12 @@ consteval std::int16_t K(std::u16string_view name) {
 }
 
 // The properties of what a crosstab shows (its rows, their page and selection, its scrolling, its help texts,
-// whether it shows its pages) are the crosstab's own, also while its definition copy answers the rest of a
-// describe.
+// whether it shows its pages and at which zoom, the fit to the window worked out) are the crosstab's own, also while
+// its definition copy answers the rest of a describe.
 bool AnsweredByTheCrosstab(std::int16_t code) {
   switch (code) {
     case K(u"PRINT.PREVIEW"):
+    case K(u"PRINT.PREVIEW.ZOOM"):
     case K(u"DATA"):
     case K(u"DATA.HTML"):
     case K(u"DATA.HTMLTABLE"):

@@ -8,6 +8,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/instance_flags.h"
 #include "engine/core/recordpane.h"
+#include "engine/crosstab/crosstab_source.h"
 #include "engine/crosstab/crosstab_texts.h"
 #include "engine/data/table_record.h"
 #include "engine/expr/attr_expr.h"
@@ -105,10 +106,11 @@ void rpCrosstabModifyResult(RPInstance& crosstab, RPObjectRecord& result, RPObje
   if (result.kind != source.kind || result.part == nullptr || source.part == nullptr) return;
   const RPInstance* copy = crosstab.crosstabSource.get();
   if (copy == nullptr || copy->table == nullptr || crosstab.table == nullptr) return;
-  std::int32_t group = 0;
-  for (const RPCrosstabResult& made : source.crosstabResults) {
-    if (made.record == &result) group = made.group;
+  RPCrosstabResult made;
+  for (const RPCrosstabResult& entry : source.crosstabResults) {
+    if (entry.record == &result) made = entry;
   }
+  const std::vector<std::u16string>& fields = rpCrosstabSourceData(crosstab).columnFields;
   std::vector<AttrRef*> from, to;
   rpForEachAttributeSlot(source, [&](AttrRef& slot) { from.push_back(&slot); });
   rpForEachAttributeSlot(result, [&](AttrRef& slot) { to.push_back(&slot); });
@@ -122,15 +124,22 @@ void rpCrosstabModifyResult(RPInstance& crosstab, RPObjectRecord& result, RPObje
         OwnValue(result, to[i], *to[i])) {
       continue;
     }
-    if (value && value->source.find(u'@') != std::u16string::npos) continue;
-    if (!value || !value->expression) {
+    // "@" placeholders show the header values of the result's own column group, as the rebuild fills them in.
+    const bool fills = value && made.headerColumn > 0 && value->source.find(u'@') != std::u16string::npos;
+    if (!value || (!value->expression && !fills)) {
       *to[i] = value;
       continue;
     }
     AttrRef own = rpExprCopyHolder(*value);
     if (!own) continue;
-    own->source = rpCrosstabRenameValueColumns(value->source, *copy->table, *crosstab.table, shape.rowColumns,
-                                               shape.values, group);
+    if (value->expression) {
+      own->source = rpCrosstabRenameValueColumns(value->source, *copy->table, *crosstab.table, shape.rowColumns,
+                                                 shape.values, made.group);
+    }
+    if (fills) {
+      own->source =
+          rpCrosstabFillHeaderValues(own->source, *crosstab.table, made.headerColumn, made.headerLevel, fields);
+    }
     rpAttrExprRecompile(context, own, true);
     *to[i] = std::move(own);
   }

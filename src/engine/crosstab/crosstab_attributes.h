@@ -9,7 +9,8 @@
 //   graph, nested report and the kinds without a result copy: nothing but the pointer
 // and the pointer of every kind. A constant value is shared; a value with an expression is compiled again against
 // the crosstab's columns, its names of value columns pointed at the value columns of the result's own column
-// group. A value holding "@" placeholders stays the result's own (its header values were filled in).
+// group. The "@" placeholders of a value are filled in with the header values of the result's column group, as the
+// rebuild fills them in.
 
 namespace rp {
 

@@ -153,6 +153,7 @@ class Rebuild {
   }
 
   int Run() {
+    rpCrosstabSourceData(instance_).columnFields = fieldNames_;
     Plan();
     DestroyResultObjects();
     const bool redefined = instance_.state3.Has(State3::CrosstabDefinitionRebuild);
@@ -387,6 +388,8 @@ class Rebuild {
     std::optional<std::u16string> placeholder;  // the header values that a subtotal's "@" placeholder stands for
     std::pair<std::u16string, std::u16string> leading;  // the leading template's name and its copy's, for the
                                                         // objects stacked under a repeated computed field
+    std::int32_t headerColumn = 0;  // the result column whose header values fill its "@" placeholders, if any
+    std::int32_t headerLevel = 0;   // the header level of its band
   };
 
   // Makes the copy: the template's record copied by kind (see crosstab_result_record.h) with a name of its own,
@@ -436,7 +439,7 @@ class Rebuild {
       presentation_.CreateEditControl(*made, true);
     }
     rpRegisterObjectDependencies(instance_, *made);
-    model.crosstabResults.push_back({made, copy.group});
+    model.crosstabResults.push_back({made, copy.group, copy.headerColumn, copy.headerLevel});
     if (pending) pendingComputes_.push_back({made, &model, std::move(*pending)});
     return made;
   }
@@ -513,6 +516,9 @@ class Rebuild {
         source = source.substr(0, from) +
                  RenameValueColumns(std::u16string_view(source).substr(from), copy.group, copy.leading);
       }
+      if (copy.headerColumn > 0 && !special && source.find(u'@') != std::u16string::npos) {
+        source = rpCrosstabFillHeaderValues(source, *instance_.table, copy.headerColumn, copy.headerLevel, fieldNames_);
+      }
       if (&slot == x) source = Number(*copy.x);
       if (&slot == text && copy.text) source = *copy.text;
       if (&slot == computed && copy.placeholder && source.find(u'@') != std::u16string::npos) {
@@ -587,51 +593,14 @@ class Rebuild {
     return field < values.size() ? values[field] : std::u16string();
   }
 
-  // The column field a placeholder word names: the field with that source text, else the one of the header level
-  // (the first header band the outermost field), else the innermost.
-  std::size_t FieldOf(std::u16string_view word, std::int32_t level) const {
-    for (std::size_t f = 0; f < fieldNames_.size(); ++f) {
-      if (fieldNames_[f] == word) return f;
-    }
-    if (level >= 1 && level <= F_) return static_cast<std::size_t>(level - 1);
-    return fieldNames_.empty() ? 0 : fieldNames_.size() - 1;
-  }
-
   // The fields the "@" words of a text name.
   std::vector<std::size_t> PlaceholderFields(std::u16string_view source, std::int32_t level) const {
     std::vector<std::size_t> fields;
     for (std::size_t at = source.find(u'@'); at != std::u16string_view::npos; at = source.find(u'@', at + 1)) {
-      std::size_t end = at + 1;
-      while (end < source.size() && source[end] != u' ' && source[end] != u'"' && source[end] != u'\'' &&
-             source[end] != u'\t') {
-        ++end;
-      }
-      fields.push_back(FieldOf(source.substr(at + 1, end - at - 1), level));
+      const std::size_t end = rpCrosstabPlaceholderEnd(source, at);
+      fields.push_back(rpCrosstabPlaceholderField(source.substr(at + 1, end - at - 1), level, fieldNames_));
     }
     return fields;
-  }
-
-  // A text's source with each "@" word replaced by its field's header value for result column `column`: raw in
-  // the constant part, escaped for the expression language in the expression part (after the tab).
-  std::u16string Substituted(std::u16string_view source, std::int32_t level, std::int32_t column) const {
-    std::u16string out;
-    const std::size_t tab = source.find(u'\t');
-    for (std::size_t i = 0; i < source.size();) {
-      if (source[i] != u'@') {
-        out += source[i++];
-        continue;
-      }
-      const bool inExpression = tab != std::u16string_view::npos && i > tab;
-      std::size_t end = i + 1;
-      while (end < source.size() && source[end] != u' ' && source[end] != u'"' && source[end] != u'\'' &&
-             source[end] != u'\t') {
-        ++end;
-      }
-      const std::u16string value = HeaderValue(column, FieldOf(source.substr(i + 1, end - i - 1), level));
-      out += inExpression ? rpCrosstabEscapeExprText(value) : value;
-      i = end;
-    }
-    return out;
   }
 
   // Whether two result columns show the same values of the given column fields and of every field outside them.
@@ -733,10 +702,14 @@ class Rebuild {
       copy.name = NameFor(*stacked, group);
       copy.x = leadingX + (XAndWidth(*stacked).first - templateX);
       if (stacked->kind == ObjectKind::Column) copy.column = stacked->KindPart<RPColumnPart>().column;
+      if (resultColumn > R_) {
+        copy.headerColumn = resultColumn;
+        copy.headerLevel = HeaderLevel(stacked->band);
+      }
       if (stacked->kind == ObjectKind::Text && resultColumn > R_) {
         const AttrRef& text = stacked->KindPart<RPTextPart>().text;
         const std::u16string source = text ? text->source : std::u16string();
-        const std::int32_t level = HeaderLevel(stacked->band);
+        const std::int32_t level = copy.headerLevel;
         if (source.find(u'@') != std::u16string::npos) {
           // A header over outer fields stands once over all the groups whose values it shows.
           const std::vector<std::size_t> fields = PlaceholderFields(source, level);
@@ -744,7 +717,7 @@ class Rebuild {
                                  std::all_of(fields.begin(), fields.end(),
                                              [&](std::size_t f) { return static_cast<std::int32_t>(f) < F_ - 1; });
           if (outerOnly && group > 0 && SameOuter(resultColumn - V_, resultColumn, fields)) continue;
-          copy.text = Substituted(source, level, resultColumn);
+          copy.text = rpCrosstabFillHeaderValues(source, *instance_.table, resultColumn, level, fieldNames_);
           if (outerOnly) {
             // It spans the value columns of every following group with the same values.
             std::int32_t last = R_ + (group + 1) * V_;
@@ -792,6 +765,9 @@ class Rebuild {
       }
     }
     copy.group = entry.part == PlanEntry::Part::Value ? group : 0;
+    if (entry.part == PlanEntry::Part::Value && resultColumn > R_) {
+      copy.headerColumn = std::min(resultColumn, instance_.table->ColumnCount() - 1);
+    }
     RPObjectRecord* made = Create(model, copy);
     if (made == nullptr) return nullptr;
     ++entry.copies;
@@ -884,14 +860,15 @@ std::u16string rpCrosstabUniqueName(RPRecordpane& presentation, std::uint32_t st
 namespace {
 
 // A copy of `model`, a group of `source`, for `instance`: a by-column is the instance's column of the same name and
-// a by-expression is compiled against the instance's columns; null when none of its by-items stands there.
+// a by-expression or sort key is compiled against the instance's columns for the kind its text gives; null when none
+// of its by-items stands there.
 std::unique_ptr<RPGroupRecord> CopyGroupRecord(RPInstance& instance, const RPInstance& source,
                                                const RPGroupRecord& model) {
   auto group = std::make_unique<RPGroupRecord>();
   group->level = model.level;
   for (const RPGroupBy& by : model.by) {
     if (by.expression) {
-      if (AttrRef expression = rpMatchingValue(instance, by.expression)) group->by.push_back({0, expression});
+      if (AttrRef expression = rpMatchingValue(instance, by.expression, false)) group->by.push_back({0, expression});
     } else if (source.table != nullptr && instance.table != nullptr && by.column > 0 &&
                by.column < source.table->ColumnCount()) {
       const int column =
@@ -907,7 +884,7 @@ std::unique_ptr<RPGroupRecord> CopyGroupRecord(RPInstance& instance, const RPIns
   group->headerSuppress = model.headerSuppress;
   group->hasSort = model.hasSort;
   for (const RPSortKey& key : model.sortKeys) {
-    group->sortKeys.push_back({rpMatchingValue(instance, key.key), key.direction});
+    group->sortKeys.push_back({rpMatchingValue(instance, key.key, false), key.direction});
   }
   return group;
 }
@@ -932,6 +909,163 @@ std::vector<std::u16string> ByTexts(const RPInstance& instance, const RPGroupRec
     }
   }
   return texts;
+}
+
+// The x value of a record through its kind's geometry rows; null for a line (its ends are its place) and for a kind
+// without one.
+AttrRef* XSlot(RPObjectRecord& record) {
+  const GobKindTable* table = rpGobKindTable(record.kind);
+  if (table == nullptr || record.kind == ObjectKind::Line) return nullptr;
+  for (const GobRow& row : table->rows) {
+    if (row.geometry == GobGeometry::X && row.slot != nullptr) return row.slot(record, false);
+  }
+  return nullptr;
+}
+
+// The object that leads the grid column of `instance` in which `object` stands; null when it stands in none.
+const RPObjectRecord* LeaderOf(const RPInstance& instance, const RPObjectRecord& object) {
+  if (instance.gridLayout == nullptr) return nullptr;
+  for (std::size_t i = 0; i < instance.gridLayout->InUse(); ++i) {
+    const RPGridLayout::Entry& entry = instance.gridLayout->EntryAt(i);
+    if (std::find(entry.stacked.begin(), entry.stacked.end(), &object) != entry.stacked.end()) return entry.leading;
+  }
+  return nullptr;
+}
+
+// `text` (an expression) with the number of every "group N" outside quotes as `numbers` gives it (old to new,
+// from 1); a number that `numbers` does not hold becomes 0, which names no group.
+std::u16string RenumberGroups(std::u16string_view text, const std::map<std::int32_t, std::int32_t>& numbers) {
+  const auto isName = [](char16_t c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' || c == u'$' ||
+           c == u'#' || c == u'%';
+  };
+  const auto isDigit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+  std::u16string out;
+  char16_t quote = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const char16_t c = text[i];
+    if (quote != 0 || c == u'"' || c == u'\'') {
+      if (quote == 0) {
+        quote = c;
+      } else if (c == u'~' && i + 1 < text.size()) {
+        out += text[i++];
+      } else if (c == quote) {
+        quote = 0;
+      }
+      out += text[i++];
+      continue;
+    }
+    if (!isName(c)) {
+      out += text[i++];
+      continue;
+    }
+    std::size_t end = i;
+    while (end < text.size() && isName(text[end])) ++end;
+    const std::u16string_view word = text.substr(i, end - i);
+    out += word;
+    i = end;
+    if (!SameName(word, u"group")) continue;
+    std::size_t digits = i;
+    while (digits < text.size() && (text[digits] == u' ' || text[digits] == u'\t')) ++digits;
+    std::size_t last = digits;
+    while (last < text.size() && isDigit(text[last]) && last - digits < 6) ++last;
+    if (last == digits || (last < text.size() && isName(text[last]))) continue;
+    std::int32_t number = 0;
+    for (std::size_t d = digits; d < last; ++d) number = number * 10 + (text[d] - u'0');
+    const auto found = numbers.find(number);
+    out += text.substr(i, digits - i);
+    out += Number(found != numbers.end() ? found->second : 0);
+    i = last;
+  }
+  return out;
+}
+
+// The values of a copy that hold expressions, compiled again against `instance`'s columns and groups (a value
+// several attributes share stays shared), the groups they name renumbered by `groups`, and its x moved by `shift`
+// when that is not 0. False when a value does not compile there: it names what the instance does not have.
+bool CompileCopyValues(RPInstance& instance, RPObjectRecord& record, std::int32_t shift,
+                       const std::map<std::int32_t, std::int32_t>& groups) {
+  RPExprContext& context = instance.exprContext != nullptr ? *instance.exprContext : rpBuildExprContext(instance);
+  const RPGobParts parts = record.part ? static_cast<RPGobKindPart&>(*record.part).Parts() : RPGobParts{};
+  AttrRef* computed = record.kind == ObjectKind::Compute ? &record.KindPart<RPComputePart>().expression : nullptr;
+  AttrRef* x = shift != 0 ? XSlot(record) : nullptr;
+  std::map<const RPAttrValue*, AttrRef> owned;  // by the template's value
+  bool compiled = true;
+  rpForEachAttributeSlot(record, [&](AttrRef& slot) {
+    if (!slot || !compiled) return;
+    const RPAttrValue& value = *slot;
+    const bool reads = value.expression != nullptr || !value.children.empty();
+    if (!reads && &slot != x) return;  // a constant stays shared
+    if (&slot != x) {
+      if (const auto known = owned.find(slot.get()); known != owned.end()) {
+        slot = known->second;
+        return;
+      }
+    }
+    AttrRef own = rpExprCopyHolder(value);
+    if (own && &slot == x) {
+      own->source = Number(value.constantLong + shift);
+    } else if (own) {
+      // A value written as "constant<TAB>expression" has its groups in the expression.
+      const std::size_t tab = own->source.find(u'\t');
+      const std::size_t from = tab == std::u16string::npos ? 0 : tab + 1;
+      own->source = own->source.substr(0, from) + RenumberGroups(std::u16string_view(own->source).substr(from), groups);
+    }
+    if (own) rpAttrExprRecompile(context, own, &slot != computed);
+    if (!own) {
+      compiled = false;
+      return;
+    }
+    if (&slot == parts.format) own->unitKind = value.unitKind;  // the format goes on formatting the type it did
+    if (&slot != x) owned.emplace(slot.get(), own);
+    slot = std::move(own);
+  });
+  return compiled;
+}
+
+// Copies the objects of `from`, a group band of `previous`, into `to`, the same group's band in the regenerated
+// definition `instance`. Each is copied by kind with a name of its own; a column object shows the column of the
+// same name; values with expressions are compiled again against the new columns, and an object under a column or
+// computed field of the old grid goes under the one of the same name in the new grid. An object that names what
+// the new definition no longer has is left out.
+void KeepBandObjects(RPInstance& instance, const RPInstance& previous, const RPBandRecord& from, RPBandRecord& to,
+                     const std::map<std::int32_t, std::int32_t>& groups, std::set<std::u16string>& names) {
+  RPRecordpane& presentation = *instance.presentation;
+  for (const auto& model : from.objects) {
+    std::unique_ptr<RPObjectRecord> record = rpCrosstabCopyRecord(*model);
+    if (record == nullptr) continue;
+    if (record->kind == ObjectKind::Column) {
+      auto& part = record->KindPart<RPColumnPart>();
+      const int column = previous.table != nullptr && instance.table != nullptr && part.column > 0 &&
+                                 part.column < previous.table->ColumnCount()
+                             ? rpTableColumnByName(*instance.table,
+                                                   previous.table->columns[static_cast<std::size_t>(part.column)].name)
+                             : 0;
+      if (column <= 0) continue;
+      part.column = static_cast<std::int16_t>(column);
+    }
+    std::int32_t shift = 0;
+    if (const RPObjectRecord* leader = LeaderOf(previous, *model); leader != nullptr && !leader->name.empty()) {
+      RPObjectRecord* now = presentation.LookupRecord(leader->name);
+      AttrRef* was = XSlot(const_cast<RPObjectRecord&>(*leader));
+      AttrRef* is = now != nullptr && now->kind == leader->kind ? XSlot(*now) : nullptr;
+      if (was != nullptr && *was && is != nullptr && *is) shift = (*is)->constantLong - (*was)->constantLong;
+    }
+    if (!CompileCopyValues(instance, *record, shift, groups)) continue;
+    if (!model->name.empty()) {
+      const auto taken = [&](const std::u16string& name) {
+        return names.count(name) > 0 || presentation.LookupRecord(name) != nullptr;
+      };
+      std::u16string name = model->name;
+      for (std::int64_t n = 1; taken(name); ++n) name = model->name + u"_" + Number(n);
+      names.insert(name);
+      record->name = std::move(name);
+      ++instance.namedObjectCount;
+    }
+    if (record->kind == ObjectKind::Compute) rpStampComputeType(*record);
+    record->band = &to;
+    to.objects.push_back(std::move(record));
+  }
 }
 
 }  // namespace
@@ -975,18 +1109,46 @@ void rpCrosstabKeepGroups(RPRecordpane& presentation, const RPInstance& previous
   outline.crosstab = rpFindCrosstabRecord(previous);
   const std::vector<const RPAttrValue*> rows = rpCrosstabListsOf(outline).rows;
   for (std::size_t i = 0; i + 1 < rows.size(); ++i) taken.push_back({rows[i]->source});
-  bool added = false;
-  for (const auto& model : previous.groups) {
-    std::unique_ptr<RPGroupRecord> group = CopyGroupRecord(instance, previous, *model);
+  // By-expressions compile against the new columns.
+  rpBuildExprContext(instance);
+  std::vector<std::pair<const RPGroupRecord*, RPGroupRecord*>> kept;  // the previous group and its copy
+  std::map<std::int32_t, std::int32_t> numbers;                       // their numbers in the two (from 1)
+  for (std::size_t i = 0; i < previous.groups.size(); ++i) {
+    const RPGroupRecord& model = *previous.groups[i];
+    std::unique_ptr<RPGroupRecord> group = CopyGroupRecord(instance, previous, model);
     if (group == nullptr) continue;
     std::vector<std::u16string> by = ByTexts(instance, *group);
     if (std::find(taken.begin(), taken.end(), by) != taken.end()) continue;
     taken.push_back(std::move(by));
     group->level = static_cast<std::int16_t>(instance.groups.size());
+    kept.emplace_back(&model, group.get());
     instance.groups.push_back(std::move(group));
-    added = true;
+    numbers[static_cast<std::int32_t>(i) + 1] = static_cast<std::int32_t>(instance.groups.size());
   }
-  if (added) GroupsChanged(presentation);
+  if (kept.empty()) return;
+  // The objects of the kept bands compile against the groups as they now stand.
+  rpBuildExprContext(instance);
+  std::set<std::u16string> names;
+  for (const auto& [model, group] : kept) {
+    if (model->header && group->header) {
+      KeepBandObjects(instance, previous, *model->header, *group->header, numbers, names);
+    }
+    if (model->trailer && group->trailer) {
+      KeepBandObjects(instance, previous, *model->trailer, *group->trailer, numbers, names);
+    }
+  }
+  GroupsChanged(presentation);
+  // The kept objects stand in the grid columns they were placed under.
+  if (instance.gridLayout != nullptr) {
+    instance.gridLayout.reset();
+    rpBuildGridLayout(instance);
+  }
+  for (const auto& group : instance.groups) {
+    for (RPBandRecord* band : {group->header.get(), group->trailer.get()}) {
+      if (band == nullptr) continue;
+      for (const auto& record : band->objects) rpRegisterObjectDependencies(instance, *record);
+    }
+  }
 }
 
 int rpCrosstabRebuild(RPRecordpane& presentation, RPCrosstabBuild& build) {

@@ -33,7 +33,8 @@ void rpCrosstabCopyGroups(RPRecordpane& presentation, RPInstance& source);
 
 // A regenerated definition keeps the groups of `previous`, the definition it replaces: each group whose by-items
 // still stand among the new columns and that the definition does not already have follows the definition's own
-// groups, with its bands and sort as they were (the objects of its bands are not carried over).
+// groups, with its bands and sort as they were, and the objects of its bands that name only what the new
+// definition has, compiled against its columns and placed under the new columns of the names they stood under.
 void rpCrosstabKeepGroups(RPRecordpane& presentation, const RPInstance& previous);
 
 // A name for a result object: `base` when it is shorter than 41 characters and neither the instance nor its

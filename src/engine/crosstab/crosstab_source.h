@@ -54,6 +54,9 @@ struct RPCrosstabSourceData {
   std::u16string storagePath;
   // The data blocks that could not go into the storage, by stream name: the rows are kept here instead.
   std::vector<std::pair<std::u16string, std::vector<std::uint8_t>>> heldBlocks;
+  // The texts of the column fields of the last rebuild, the outermost first: the fields whose header values the
+  // "@" placeholders of its result objects name.
+  std::vector<std::u16string> columnFields;
   // Cleared on every swap into the result; set while a definition copy is made from the source side.
   std::int16_t flag = 0;
   // While a caller holds the source rows temporarily (RPCrosstabSourceScope), a loaded source block goes here

@@ -152,6 +152,45 @@ std::u16string rpCrosstabHeaderText(std::u16string_view header, std::u16string_v
   return out;
 }
 
+std::size_t rpCrosstabPlaceholderField(std::u16string_view word, std::int32_t level,
+                                       const std::vector<std::u16string>& fields) {
+  for (std::size_t f = 0; f < fields.size(); ++f) {
+    if (fields[f] == word) return f;
+  }
+  if (level >= 1 && static_cast<std::size_t>(level) <= fields.size()) return static_cast<std::size_t>(level - 1);
+  return fields.empty() ? 0 : fields.size() - 1;
+}
+
+std::size_t rpCrosstabPlaceholderEnd(std::u16string_view text, std::size_t at) {
+  std::size_t end = at + 1;
+  while (end < text.size() && text[end] != u' ' && text[end] != u'"' && text[end] != u'\'' && text[end] != u'\t') {
+    ++end;
+  }
+  return end;
+}
+
+std::u16string rpCrosstabFillHeaderValues(std::u16string_view source, const RPTableRecord& table, std::int32_t column,
+                                          std::int32_t level, const std::vector<std::u16string>& fields) {
+  const std::vector<std::u16string>* values = column >= 1 && column < table.ColumnCount()
+                                                  ? &table.columns[static_cast<std::size_t>(column)].headerValues
+                                                  : nullptr;
+  std::u16string out;
+  const std::size_t tab = source.find(u'\t');
+  for (std::size_t i = 0; i < source.size();) {
+    if (source[i] != u'@') {
+      out += source[i++];
+      continue;
+    }
+    const bool inExpression = tab != std::u16string_view::npos && i > tab;
+    const std::size_t end = rpCrosstabPlaceholderEnd(source, i);
+    const std::size_t field = rpCrosstabPlaceholderField(source.substr(i + 1, end - i - 1), level, fields);
+    const std::u16string value = values != nullptr && field < values->size() ? (*values)[field] : std::u16string();
+    out += inExpression ? rpCrosstabEscapeExprText(value) : value;
+    i = end;
+  }
+  return out;
+}
+
 std::u16string rpCrosstabRenameValueColumns(std::u16string_view text, const RPTableRecord& model,
                                             const RPTableRecord& result, std::int32_t rowColumns, std::int32_t values,
                                             std::int32_t group,

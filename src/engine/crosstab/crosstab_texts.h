@@ -54,6 +54,18 @@ std::u16string rpCrosstabSubstitutePlaceholders(std::u16string_view replacement,
 // replaced by `value`, escaped for the expression language; the closing quote stays.
 std::u16string rpCrosstabHeaderText(std::u16string_view header, std::u16string_view value);
 
+// The column field (0 the outermost of `fields`, the column fields' texts) that a placeholder word names: the field
+// with that text, else the field of header level `level` (1 the outermost), else the innermost.
+std::size_t rpCrosstabPlaceholderField(std::u16string_view word, std::int32_t level,
+                                       const std::vector<std::u16string>& fields);
+// The end of the placeholder word that begins at `at` (an "@"): the next blank, quote, tab or the end.
+std::size_t rpCrosstabPlaceholderEnd(std::u16string_view text, std::size_t at);
+// An attribute value's text with each "@" word replaced by the header value, for result column `column` of
+// `table`, of the column field it names (rpCrosstabPlaceholderField): as it stands in a constant part, escaped for
+// the expression language in an expression part (after a tab).
+std::u16string rpCrosstabFillHeaderValues(std::u16string_view source, const RPTableRecord& table, std::int32_t column,
+                                          std::int32_t level, const std::vector<std::u16string>& fields);
+
 // `text` (an expression) with every name of a value column of the first column group, outside quotes, replaced by
 // the name of the same value's column in group `group` of `result`; `model` names the first group's columns, the
 // value columns of a group being columns rowColumns + 1 .. rowColumns + values. A name equal to `leading.first`

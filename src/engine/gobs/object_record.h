@@ -67,10 +67,13 @@ struct RPHtmlLink {
 };
 
 // An object that a crosstab made from a template object of its definition copy, with the column group whose value
-// columns it reads (0 for an object made once).
+// columns it reads (0 for an object made once), and the result column whose header values its "@" placeholders
+// show, with the header level of its band (0 for none).
 struct RPCrosstabResult {
   RPObjectRecord* record = nullptr;
   std::int32_t group = 0;
+  std::int32_t headerColumn = 0;
+  std::int32_t headerLevel = 0;
 };
 
 // The part of a record that only its kind has; each kind derives its own.

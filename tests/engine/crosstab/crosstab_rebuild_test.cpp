@@ -494,6 +494,35 @@ TEST_F(GroupedDynamicCrosstab, ObjectChangesReachEveryResultObjectInPlace) {
   EXPECT_EQ(Number(Object("qty_1")->KindPart<RPColumnPart>().background.colour), 255);
 }
 
+// A changed template value with "@" placeholders shows each copy's own header values, escaped as data, at once and
+// after the next retrieve alike; a copy over no column group takes it as it stands.
+TEST_F(GroupedDynamicCrosstab, PlaceholdersInAChangedTemplateValueShowEachCopysHeaderValues) {
+  Sales({"('north', 'it''s', 7)", "('north', 'a~b', 2)"});
+  for (int retrieve = 0; retrieve < 2; ++retrieve) {
+    ASSERT_EQ(rpTableRetrieve(*instance_, false, nullptr), 1);
+    if (retrieve == 0) {
+      ASSERT_EQ("", Modify("product_t.tooltip.tip='@product sales' region_t.tooltip.tip='@product' "
+                           "product_t.color=\"0~tif(len('@product') = 4, 255, 65280)\" "
+                           "qty.color=\"0~tif('@product' = 'it~~'s', 128, 0)\""));
+    }
+    SCOPED_TRACE(retrieve == 0 ? "changed" : "retrieved again");
+    instance_->evaluationRow = 0;
+    const auto tip = [&](const char* name) {
+      RPObjectRecord* record = Object(name);
+      return record != nullptr ? Utf16ToUtf8(rpEvalStrAttr(*instance_, record->tooltip.tip.get()).View())
+                               : std::string("<none>");
+    };
+    EXPECT_EQ(tip("product_t"), "a~b sales");  // code point order: "a~b" before "it's"
+    EXPECT_EQ(tip("product_t_1"), "it's sales");
+    EXPECT_EQ(tip("region_t"), "@product");
+    EXPECT_EQ(Number(Object("product_t")->KindPart<RPTextPart>().colour), 65280);
+    EXPECT_EQ(Number(Object("product_t_1")->KindPart<RPTextPart>().colour), 255);
+    EXPECT_EQ(Number(Object("qty")->KindPart<RPColumnPart>().colour), 0);
+    EXPECT_EQ(Number(Object("qty_1")->KindPart<RPColumnPart>().colour), 128);
+    EXPECT_EQ(Text("product_t_1"), "it's");
+  }
+}
+
 // A crosstab whose lists change keeps its groups: the regenerated definition it is made from and written as holds
 // them, with their by-items read against the new columns and their bands as they were, after the levels the
 // generation makes for outer row fields; those levels are not kept when the row fields change again.
@@ -543,6 +572,76 @@ TEST_F(GroupedDynamicCrosstab, ARegenerationKeepsTheGroups) {
   ASSERT_EQ(rpTableRetrieve(*instance_, false, nullptr), 1);
   EXPECT_EQ(Cells(), "east 9 1\n");
   EXPECT_EQ(Describe("recordpane.detail.height"), "20");
+}
+
+// The same crosstab with a total per region in its group trailer: under the value column a sum of it, under the
+// row column a title and the region.
+class GroupTotalsDynamicCrosstab : public GroupedDynamicCrosstab {
+ protected:
+  std::string Syntax() const override {
+    std::string syntax = GroupedDynamicCrosstab::Syntax();
+    return syntax.insert(syntax.find("crosstab("),
+                         "compute(name=region_sum band=trailer.1 x=\"110\" y=\"0\" width=\"60\" height=\"12\" "
+                         "expression=\"sum(qty for group 1)\" color=\"0~tif(sum(qty for group 1) > 4, 255, 0)\")\n"
+                         "text(name=region_total_t band=trailer.1 x=\"4\" y=\"0\" width=\"50\" height=\"12\" "
+                         "text=\"Total\")\n"
+                         "column(name=region_shown band=trailer.1 id=1 x=\"56\" y=\"0\" width=\"48\" "
+                         "height=\"12\")\n");
+  }
+  // The names of the objects in the first group's trailer, in band order.
+  static std::string TrailerObjects(const RPInstance& instance) {
+    std::string names;
+    if (instance.groups.empty() || !instance.groups[0]->trailer) return "<no trailer>";
+    for (const auto& record : instance.groups[0]->trailer->objects) {
+      names += (names.empty() ? "" : " ") + Utf16ToUtf8(record->name);
+    }
+    return names;
+  }
+  // A computed field's value and colour in the last row of each region (north first).
+  std::string Totals(const char* name) const {
+    RPObjectRecord* record = Object(name);
+    if (record == nullptr) return "<none>";
+    std::string out;
+    for (std::int32_t row : {1, 2}) {
+      instance_->evaluationRow = row - 1;
+      out += (out.empty() ? "" : " ") +
+             Utf16ToUtf8(rpEvalToText(*instance_, record->KindPart<RPComputePart>().expression.get())) + "/" +
+             std::to_string(Number(record->KindPart<RPComputePart>().colour));
+    }
+    return out;
+  }
+};
+
+// A regenerated definition keeps the objects of the group bands it keeps, read against its new columns and groups
+// (the group totals total each group again), and the crosstab makes their copies from it; an object that names a
+// column the new definition no longer has is left out.
+TEST_F(GroupTotalsDynamicCrosstab, ARegenerationKeepsTheObjectsOfItsGroupBands) {
+  Sales({"('north', 'pear', 3)", "('south', 'apple', 5)", "('north', 'apple', 1)"});
+  ASSERT_EQ(rpTableRetrieve(*instance_, false, nullptr), 2);
+  EXPECT_EQ(Totals("region_sum"), "1/0 5/255");  // the apples of each region
+  EXPECT_EQ(Totals("region_sum_1"), "3/0 0/0");  // the pears
+
+  // A second value: the totals stay with the first, under its column of each group.
+  ASSERT_EQ("", Modify("recordpane.crosstab.values=\"sum(qty for crosstab), count(qty for crosstab)\""));
+  EXPECT_EQ(TrailerObjects(*instance_->crosstabSource), "region_sum region_total_t region_shown");
+  EXPECT_EQ(Totals("region_sum"), "1/0 5/255");
+  EXPECT_EQ(Totals("region_sum_1"), "3/0 0/0");
+  for (const char* name : {"region_sum", "region_total_t", "region_shown"}) {
+    ASSERT_NE(Object(name), nullptr) << name;
+    EXPECT_EQ(Object(name)->band, instance_->groups[0]->trailer.get()) << name;
+  }
+  EXPECT_EQ(Object("region_shown")->KindPart<RPColumnPart>().column, 1);
+  EXPECT_EQ(Describe("region_sum.x qty.x"), "104\n104");  // under the value column where the generator put it
+
+  // A value named afresh: the total of the one it replaces goes.
+  ASSERT_EQ("", Modify("recordpane.crosstab.values=\"sum(qty * 2 for crosstab)\""));
+  EXPECT_EQ(TrailerObjects(*instance_->crosstabSource), "region_total_t region_shown");
+  EXPECT_EQ(Object("region_sum"), nullptr);
+  ASSERT_NE(Object("region_shown"), nullptr);
+  // What the definition writes keeps them.
+  const std::string syntax = Describe("recordpane.syntax");
+  EXPECT_NE(syntax.find("column(name=region_shown band=trailer.1 id=1 "), std::string::npos) << syntax;
+  EXPECT_EQ(syntax.find("region_sum"), std::string::npos) << syntax;
 }
 
 // The region column shows each region's name from a drop-down child that retrieves by itself.
