@@ -327,11 +327,18 @@ TEST_F(Crosstab, ProgressEventsCarryTheirTextOnlyWhileTheyRun) {
   instance.events.callback = [](std::uint64_t, unsigned, std::uintptr_t wParam, std::intptr_t, void*, std::uintptr_t) {
     if (((wParam >> 16) & 0xFFFF) != 2338) return;
     const auto* text = reinterpret_cast<const char16_t*>(running->events.args[0]);
-    seen->push_back(text != nullptr ? Utf16ToUtf8(text) : "<null>");
+    // An expression the host evaluates meanwhile names the columns of the table in place: the source's while the
+    // pivot runs, the result's once the result is installed.
+    const auto names = [](const char16_t* request) {
+      return RPRecordpane::GetDescribe(running, request).value_or(u"!") != u"!";
+    };
+    const bool source = names(u"evaluate('product', 0)"), result = names(u"evaluate('qty_1', 0)");
+    seen->push_back((text != nullptr ? Utf16ToUtf8(text) : "<null>") + (source ? " source" : "") +
+                    (result ? " result" : ""));
   };
   rpTableRetrieve(instance, false, nullptr);
-  ASSERT_FALSE(steps.empty());
-  EXPECT_EQ(steps.back(), "Populating crosstab.");
+  EXPECT_EQ(steps, (std::vector<std::string>{"Calculating crosstab columns. source",
+                                             "Calculating crosstab rows. source", "Populating crosstab. result"}));
   EXPECT_EQ(instance.events.args[0], 0);
   // Without the enable bit the host hears nothing.
   steps.clear();
