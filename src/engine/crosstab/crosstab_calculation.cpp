@@ -225,6 +225,9 @@ void RPCrosstabRP::CrosstabCalcData(std::unique_ptr<RPTableRecord> result) {
       rpCrosstabPivot(*this, build, order);
 
       SwapTable(result, false);
+      // Built for the source table: whatever compiles from here on (a host answering a progress event too) names
+      // the result's columns, and the context is made again for them on its next use.
+      instance.exprContext.reset();
       build.textMode = false;
       const bool dynamic = part->dynamic || instance.state3.Has(State3::CrosstabDefinitionRebuild);
       if (dynamic) {

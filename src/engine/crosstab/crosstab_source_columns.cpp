@@ -12,6 +12,7 @@
 #include "engine/data/described_columns.h"
 #include "engine/data/host_database.h"
 #include "engine/data/retrieve_clause_edit.h"
+#include "engine/data/retrieve_dbi_sql.h"
 #include "engine/data/table.h"
 #include "engine/gobs/crosstab_gob.h"
 #include "runtime/db/db_transaction.h"
@@ -79,17 +80,17 @@ std::unique_ptr<RPTableRecord> RPCrosstabRP::DescribeCrosstabSource() {
       rpDefaultArgs(statement, db.Dialect(), arguments.empty() ? nullptr : &arguments);
   if (!defaulted.text) return nullptr;
   std::u16string_view text = *defaulted.text;
-  const bool procedure = StartsNoCase(text, u"execute") || StartsNoCase(text, u"exec ") ||
+  // A statement that the retrieve runs as a procedure call is described as one.
+  const bool procedure = table->sourceKind == SourceKind::Procedure || StartsNoCase(text, u"execute") ||
+                         StartsNoCase(text, u"exec ") ||
                          (!text.empty() && text.front() >= u'0' && text.front() <= u'9');
   std::unique_ptr<runtime::DbWork> work = db.OpenCursor();
   bool prepared = false;
   if (procedure) {
-    // Leading digits (at most five) choose the result set; the call follows after the blanks.
-    std::size_t digits = 0;
-    while (digits < text.size() && digits < 5 && text[digits] >= u'0' && text[digits] <= u'9') ++digits;
-    std::size_t start = digits;
-    while (start < text.size() && text[start] == u' ') ++start;
-    prepared = work->PrepareProcedure(text.substr(start));
+    // The call as the retrieve makes it: the result-set number and the "execute" word go, and a result set the
+    // retrieve cannot read is not described either.
+    const std::optional<std::u16string> call = rpProcedureCallText(text);
+    prepared = call && work->PrepareProcedure(*call);
   } else {
     prepared = work->Prepare(text);
   }

@@ -138,6 +138,20 @@ TEST_F(Crosstab, StaticCrosstabFillsItsColumnsByHeaderText) {
   EXPECT_EQ(Cells(instance), "east 1 -\nsouth 5 7\n");
 }
 
+TEST_F(Crosstab, AColumnGroupTheRowsDoNotHaveStaysEmptyAndTheGroupsAfterItFill) {
+  // Two values per group; no row has plums, whose columns stand between the apples and the pears.
+  RPInstance& instance = Define(
+      Replace(Replace(StaticDefinition("number", "apple~tapple~tplum~tplum~tpear~tpear"),
+                      "values=\"sum(qty for crosstab)\"", "values=\"sum(qty for crosstab), count(qty for crosstab)\""),
+              "column=(type=number name=qty_1 dbname=\"qty\")",
+              "column=(type=number name=qty_1 dbname=\"qty\") column=(type=number name=qty_2 dbname=\"qty\") "
+              "column=(type=number name=qty_3 dbname=\"qty\") column=(type=number name=qty_4 dbname=\"qty\") "
+              "column=(type=number name=qty_5 dbname=\"qty\")"));
+  EXPECT_EQ(rpTableRetrieve(instance, false, nullptr), 3);
+  EXPECT_EQ(Cells(instance), "east 1 1 - - - -\nnorth 2 1 - - 7 2\nsouth 5 1 - - 7 1\n");
+  EXPECT_TRUE(messages_.empty());
+}
+
 TEST_F(Crosstab, StaticColumnsThatNoLongerFitAskForANewDefinition) {
   const std::string refresh = "Please refresh your crosstab definition.";
   struct Case {
@@ -219,13 +233,29 @@ TEST_F(Crosstab, TheSourceColumnsAreDescribedWithTheStatementsLineBreaks) {
   // A "--" comment ends at its line: the columns after it are still described.
   RPInstance& instance = Define(Replace(StaticDefinition(), "retrieve=\"select region, product, qty from sale\"",
                                         "retrieve=\"select region, -- where it was sold~r~n product, qty from sale\""));
-  const std::unique_ptr<RPTableRecord> source = instance.presentation->DescribeCrosstabSource();
+  std::unique_ptr<RPTableRecord> source = instance.presentation->DescribeCrosstabSource();
   ASSERT_NE(source, nullptr);
   ASSERT_EQ(source->ColumnCount(), 4);
   EXPECT_EQ(source->columns[2].name, u"product");
+  source.reset();
+  // The source names name the columns when there is one for each, else the described names do.
+  const std::pair<const char*, std::vector<std::u16string>> namings[] = {
+      {"sourcenames=\"Area, Item, Amount\"", {u"Area", u"Item", u"Amount"}},
+      {"sourcenames=\"Area, Item\"", {u"region", u"product", u"qty"}},
+      {"sourcenames=\"Area, Item, Amount, Extra\"", {u"region", u"product", u"qty"}},
+  };
+  for (const auto& [names, expected] : namings) {
+    RetireInstance(instance_);
+    Define(Replace(StaticDefinition(), "sourcenames=\"region, product, qty\"", names));
+    const std::unique_ptr<RPTableRecord> named = instance_->presentation->DescribeCrosstabSource();
+    ASSERT_NE(named, nullptr) << names;
+    std::vector<std::u16string> got;
+    for (int c = 1; c < named->ColumnCount(); ++c) got.push_back(named->columns[static_cast<std::size_t>(c)].name);
+    EXPECT_EQ(got, expected) << names;
+  }
   // Without a transaction nothing is described.
-  rpSetTableTransaction(instance, nullptr);
-  EXPECT_EQ(instance.presentation->DescribeCrosstabSource(), nullptr);
+  rpSetTableTransaction(*instance_, nullptr);
+  EXPECT_EQ(instance_->presentation->DescribeCrosstabSource(), nullptr);
 }
 
 TEST_F(Crosstab, ANewValuesListRemakesTheColumnsFromTheKeptRows) {
@@ -297,11 +327,18 @@ TEST_F(Crosstab, ProgressEventsCarryTheirTextOnlyWhileTheyRun) {
   instance.events.callback = [](std::uint64_t, unsigned, std::uintptr_t wParam, std::intptr_t, void*, std::uintptr_t) {
     if (((wParam >> 16) & 0xFFFF) != 2338) return;
     const auto* text = reinterpret_cast<const char16_t*>(running->events.args[0]);
-    seen->push_back(text != nullptr ? Utf16ToUtf8(text) : "<null>");
+    // An expression the host evaluates meanwhile names the columns of the table in place: the source's while the
+    // pivot runs, the result's once the result is installed.
+    const auto names = [](const char16_t* request) {
+      return RPRecordpane::GetDescribe(running, request).value_or(u"!") != u"!";
+    };
+    const bool source = names(u"evaluate('product', 0)"), result = names(u"evaluate('qty_1', 0)");
+    seen->push_back((text != nullptr ? Utf16ToUtf8(text) : "<null>") + (source ? " source" : "") +
+                    (result ? " result" : ""));
   };
   rpTableRetrieve(instance, false, nullptr);
-  ASSERT_FALSE(steps.empty());
-  EXPECT_EQ(steps.back(), "Populating crosstab.");
+  EXPECT_EQ(steps, (std::vector<std::string>{"Calculating crosstab columns. source",
+                                             "Calculating crosstab rows. source", "Populating crosstab. result"}));
   EXPECT_EQ(instance.events.args[0], 0);
   // Without the enable bit the host hears nothing.
   steps.clear();

@@ -18,6 +18,7 @@
 #include "engine/gobs/object_record.h"
 #include "platform/controls/button_control.h"
 #include "recordpane/control.h"
+#include "runtime/db/postgres_server.h"
 
 namespace rp::testing {
 namespace {
@@ -259,6 +260,53 @@ TEST_F(CrosstabDialog, AValueDroppedOnValuesGivesTheRetrievedCrosstabItsColumns)
   rpSetTableTransaction(*instance, nullptr);
   transaction.reset();
   std::remove(database.c_str());
+}
+
+// A crosstab over a stored procedure on a server lists the columns the call returns, as its retrieve calls it; a
+// result set the retrieve cannot read gives no source and no dialog.
+TEST_F(CrosstabDialog, ListsTheColumnsAStoredProcedureReturns) {
+  std::string why;
+  const runtime::testing::PostgresServer* server = runtime::testing::SharedPostgres(why);
+  if (server == nullptr) GTEST_SKIP() << "PostgreSQL cannot be started: " << why;
+  std::unique_ptr<RPTransaction> transaction = rpOpenHostTransaction(Utf16("odbc:" + server->connectionString));
+  runtime::DbTransaction& db = transaction->Db();
+  ASSERT_TRUE(db.Connected());
+  ASSERT_TRUE(db.ExecSql(u"drop table if exists dialog_sales cascade"));
+  ASSERT_TRUE(db.ExecSql(u"create table dialog_sales (region varchar(20), product varchar(40), qty integer)"));
+  ASSERT_TRUE(
+      db.ExecSql(u"create function dialog_sales_from(low integer) returns setof dialog_sales as "
+                 u"'select * from dialog_sales where qty >= low' language sql"));
+  ASSERT_TRUE(rpDbCommitChanges(*transaction));
+  const auto crosstab = [](std::string_view call) {
+    return "release 11.5;\nrecordpane(units=1 processing=4)\nheader(height=20)\ndetail(height=20)\n"
+           "table(column=(type=char(20) name=region dbname=\"region\") column=(type=long name=qty "
+           "dbname=\"qty\") procedure=\"" +
+           std::string(call) +
+           "\" arguments=((\"low\", number)))\n"
+           "crosstab(band=foreground columns=\"product\" rows=\"region\" values=\"sum(qty for crosstab)\")\n";
+  };
+  for (const char* call : {"1 execute dialog_sales_from(:low)", "EXEC dialog_sales_from(:low)"}) {
+    OpenShown(crosstab(call), 400, 200, 0);
+    rpSetTableTransaction(*instance, transaction.get());
+    std::vector<std::string> source;
+    Script({[&](platform::Hwnd dialog) {
+      source = Items(dialog, kSourceList);
+      ClickItem(dialog, platform::IDCANCEL);
+    }});
+    EXPECT_EQ(OpenDialog(), 0);
+    EXPECT_TRUE(ScriptDone()) << call;
+    EXPECT_EQ(source, (std::vector<std::string>{"region", "product", "qty"})) << call;
+    rpSetTableTransaction(*instance, nullptr);
+  }
+  OpenShown(crosstab("2 execute dialog_sales_from(:low)"), 400, 200, 0);
+  rpSetTableTransaction(*instance, transaction.get());
+  bool opened = false;
+  Script({[&](platform::Hwnd) { opened = true; }});
+  EXPECT_EQ(OpenDialog(), 0);
+  EXPECT_FALSE(opened);
+  rpSetTableTransaction(*instance, nullptr);
+  ASSERT_TRUE(db.ExecSql(u"drop table dialog_sales cascade"));
+  ASSERT_TRUE(rpDbCommitChanges(*transaction));
 }
 
 }  // namespace
