@@ -10,16 +10,16 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/graph_cache.h"
 #include "engine/core/edit_record.h"
+#include "engine/core/graph_cache.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/item_operations.h"
 #include "engine/data/item_primitives.h"
 #include "engine/data/stored_rows.h"
-#include "engine/gobs/graph_gob.h"
 #include "engine/gobs/column_gob.h"
+#include "engine/gobs/graph_gob.h"
 #include "engine/gobs/object_record.h"
 #include "engine/settings/generator_records.h"
 #include "engine/web/html/html32_writer.h"
