@@ -226,6 +226,30 @@ TEST(DynamicCrosstab, NewValuesRemakeTheColumnsUnderNamesOfTheirOwnAndADefinitio
   std::remove(csv.c_str());
 }
 
+// A condition as a value is a text column of true and false, static and dynamic alike, after the change and after
+// the next retrieve (each cell converted to its column's type, never its bytes copied).
+TEST(Crosstab, AConditionAsAValueShowsTrueOrFalseInEveryCell) {
+  for (const char* example : {"crosstab-dynamic.rps", "crosstab-static.rps"}) {
+    std::vector<std::string> args = {kExamples + example,
+                                     "--db",
+                                     kExamples + "shop.sql",
+                                     "--retrieve",
+                                     "--modify",
+                                     "recordpane.crosstab.values=\"sum(qty for crosstab) > 4, sum(qty for crosstab)\""};
+    for (int pass = 0; pass < 2; ++pass) {
+      if (pass == 1) args.push_back("--retrieve");
+      for (const char* row : {"2", "3"}) {
+        for (const char* column : {"val", "val_1", "val_2"}) args.insert(args.end(), {"--get", row, column});
+      }
+    }
+    const ProgramRun run = RunProgram(args);
+    ASSERT_EQ(run.exitCode, 0) << example << ": " << run.err;
+    // Beverages, then Dairy: November open and shipped, December open.
+    const std::string cells = "null!\ntrue\nfalse\nfalse\nfalse\nnull!\n";
+    EXPECT_EQ(run.out, cells + cells) << example;
+  }
+}
+
 // A change of the definition's objects after a retrieve reaches every remade copy, and the retrieves before and
 // after it remake the crosstab once each (a change never sets off another rebuild of its own).
 TEST(DynamicCrosstab, AChangedTemplateObjectReachesEveryCopyAcrossRetrieves) {
