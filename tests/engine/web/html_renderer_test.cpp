@@ -807,14 +807,18 @@ TEST(HtmlRenderer, TablePageWritesEscapedValues) {
   EXPECT_NE(form.find("METHOD=\"POST\" ACTION=\"post.cgi?a=1&amp;b=2\""), std::string::npos) << form;
 }
 
+// A graph of two regions' totals in the detail band, with the settings given.
+std::string ChartDefinition(std::string_view settings) {
+  return "release 11.5;\nrecordpane(units=1)\ndetail(height=120)\n"
+         "table(column=(type=char(10) name=region dbname=\"t.region\") column=(type=number name=total "
+         "dbname=\"t.total\"))\n"
+         "graph(name=chart band=detail x=\"0\" y=\"0\" width=\"150\" height=\"100\" category=\"region\" "
+         "values=\"sum(total for graph)\")\n" +
+         std::string(settings) + "data(\"North\", 10, \"South\", 20)\n";
+}
+
 TEST(HtmlRenderer, GraphPicturesComeFromTheHostsCallback) {
-  auto instance = Make(
-      "release 11.5;\nrecordpane(units=1)\ndetail(height=120)\n"
-      "table(column=(type=char(10) name=region dbname=\"t.region\") column=(type=number name=total "
-      "dbname=\"t.total\"))\n"
-      "graph(name=chart band=detail x=\"0\" y=\"0\" width=\"150\" height=\"100\" category=\"region\" "
-      "values=\"sum(total for graph)\")\n"
-      "data(\"North\", 10, \"South\", 20)\n");
+  auto instance = Make(ChartDefinition(""));
   const Adjust renderGraph = [](RPHTMLGenArgs& a) {
     a.webControl = false;
     a.renderGraph = true;
@@ -840,14 +844,7 @@ TEST(HtmlRenderer, GraphPicturesComeFromTheHostsCallback) {
 // The host's web generation option word decides whether the graph a page drew is kept: 0 keeps it, the default
 // lets it go once its picture is written. The host's output callback reaches the page's writer and is not called.
 TEST(HtmlRenderer, TheHostsOptionWordKeepsTheGraphsOfAPage) {
-  auto instance = Make(
-      "release 11.5;\nrecordpane(units=1)\ndetail(height=120)\n"
-      "table(column=(type=char(10) name=region dbname=\"t.region\") column=(type=number name=total "
-      "dbname=\"t.total\"))\n"
-      "graph(name=chart band=detail x=\"0\" y=\"0\" width=\"150\" height=\"100\" category=\"region\" "
-      "values=\"sum(total for graph)\")\n"
-      "htmlgen(objectName=\"g\" htmlVersion=\"4.0\")\n"
-      "data(\"North\", 10, \"South\", 20)\n");
+  auto instance = Make(ChartDefinition("htmlgen(objectName=\"g\" htmlVersion=\"4.0\")\n"));
   ASSERT_NE(instance, nullptr);
   ASSERT_TRUE(instance->generators && instance->generators->htmlGen);
   auto& runtime = instance->generators->htmlGen->runtime;
