@@ -7,8 +7,9 @@
 // The template's grid columns fall into three parts: the row part (row columns and computed fields that use no
 // value column), made once; the value part (value columns and the computed fields that use them), made once per
 // column group; and the trailing part (computed fields with crosstab functions), made once after them. The objects
-// stacked in a grid column (header texts, totals) follow the copy of its leading object; a header text's "@"
-// placeholders become the header values of its column group, escaped for the expression language.
+// stacked in a grid column (header texts, totals) follow the copy of its leading object; the "@" placeholders of a
+// copy made for a column group (a header text's text, and any other value of it) become the header values of
+// that group, escaped for the expression language.
 
 #include <cstdint>
 #include <string>
