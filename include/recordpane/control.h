@@ -185,7 +185,8 @@ RP_API int16_t rpExprValidate(RPHwnd window, const RPChar* expression);
  *
  * rpGenerateHTMLForm writes the input form of rows firstRow to lastRow (from 1; 0 or less: from the first, to the
  * last) over the columns of tab positions firstTab to lastTab (0 or less: from the first, to the last), posted to
- * `action`: *formText receives the form and *styleText its style text, both new texts that the host frees with
+ * `action` (an empty text posts to the page itself; null writes no form element around the fields): *formText
+ * receives the form and *styleText its style text, both new texts that the host frees with
  * rpStgFree. 0; -5 without an object or for an object that has no form (a graph).
  *
  * rpSaveAsAscii writes the laid-out report as separated text: one line per layout row of every band, `separator`

@@ -253,9 +253,9 @@ RP_API int32_t rpGenerateHTMLForm(RPHwnd window, RPChar** formText, RPChar** sty
   if (styleText != nullptr) *styleText = nullptr;
   return WindowDoor<std::int32_t>(window, [&](RPInstance& instance, RPRecordpane&) -> std::int32_t {
     std::u16string form, style;
-    const std::int32_t status =
-        rpGenerateHTMLFormText(instance, form, style, action != nullptr ? HostText(action) : std::u16string_view(),
-                               firstRow, lastRow, firstTab, lastTab);
+    const std::int32_t status = rpGenerateHTMLFormText(
+        instance, form, style, action != nullptr ? std::optional(HostText(action)) : std::nullopt, firstRow, lastRow,
+        firstTab, lastTab);
     if (status != 0) return status;
     if (formText != nullptr) *formText = reinterpret_cast<RPChar*>(HandOutText(form));
     if (styleText != nullptr) *styleText = reinterpret_cast<RPChar*>(HandOutText(style));

@@ -132,7 +132,7 @@ void RPHTMLRenderer::OpenDocument() {
       if (a.rowFocusIndicator) WriteRowFocusIndicator();
     }
     if (!a.hostedWeb) Writer().WriteFormBegin(formName_, u"", u"", u" onSubmit=\"{return false;}\"");
-  } else if (a.formAction.Length() != 0) {
+  } else if (!a.formAction.IsNull()) {
     Writer().WriteFormBegin(u"", u"POST", a.formAction.View(), {});
   }
 }
@@ -185,7 +185,7 @@ void RPHTMLRenderer::CloseDocument(std::u16string* output) {
     if (!a.hostedWeb) Writer().WriteFormEnd();
     if (a.clientCallbackable) Writer().AddTailText(u"</DIV>\r\n", false);
     if (a.generateJavaScript) WriteFormFieldAssign();
-  } else if (a.formAction.Length() != 0) {
+  } else if (!a.formAction.IsNull()) {
     Writer().WriteFormEnd();
   }
   if (output != nullptr) Writer().WriteDocument(*output);

@@ -250,14 +250,14 @@ std::u16string RPRecordpane::HTMLStyleSheet() {
 }
 
 std::int32_t rpGenerateHTMLFormText(RPInstance& in, std::u16string& form, std::u16string& style,
-                                    std::u16string_view action, std::int32_t firstRow, std::int32_t lastRow,
-                                    std::int32_t firstTab, std::int32_t lastTab) {
+                                    std::optional<std::u16string_view> action, std::int32_t firstRow,
+                                    std::int32_t lastRow, std::int32_t firstTab, std::int32_t lastTab) {
   form.clear();
   style.clear();
   if (in.presentationStyle == PresentationStyle::Graph) return -5;
   OutputState web(in, State3::GeneratingWeb);
   auto args = std::make_unique<RPHTMLGenArgs>(in, true);
-  args->formAction = TextRef(action);
+  if (action) args->formAction = TextRef(*action);
   args->webControl = false;
   args->inputForm = true;
   args->firstRowOverride = firstRow < 1 ? -1 : firstRow - 1;

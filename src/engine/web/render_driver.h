@@ -33,10 +33,11 @@ void rpGenerateHTML(RPInstance& instance, bool tableOnly, bool plainPage, std::u
 
 // The input form of rows `firstRow` to `lastRow` (from 1; 0 or less: from the first, to the last) over the
 // columns of tab positions `firstTab` to `lastTab` (0 or less: from the first, to the last). The form text goes to
-// `form` and the style text to `style`. 0, or -5 for an instance that has no form.
+// `form` and the style text to `style`. The form element posts to `action`, an empty one too; without an action
+// there is none. 0, or -5 for an instance that has no form.
 std::int32_t rpGenerateHTMLFormText(RPInstance& instance, std::u16string& form, std::u16string& style,
-                                    std::u16string_view action, std::int32_t firstRow, std::int32_t lastRow,
-                                    std::int32_t firstTab, std::int32_t lastTab);
+                                    std::optional<std::u16string_view> action, std::int32_t firstRow,
+                                    std::int32_t lastRow, std::int32_t firstTab, std::int32_t lastTab);
 
 // The page of a drop-down column's child, for the host to show in a frame; none when nothing was rendered.
 std::optional<std::u16string> rpGenerateDropDownHTML(RPInstance& instance, std::u16string_view objectName);

@@ -70,7 +70,7 @@ class RPWebGenArgs {
   bool disableDataContext = false, disableRowSelectedState = false, controlDisable = false;
   bool standardCompliant = false, clientCallbackable = false, pageCallbackRendering = false;
   std::int32_t pagingMethod = 0;       // 0 postback, 1 callback, 2 xmlclientside
-  TextRef formAction;                  // set by the driver
+  TextRef formAction;                  // set by the driver; null: no form element
   std::int32_t firstRowOverride = -1;  // set by the driver; -1 none
   std::int32_t endRowOverride = -1;    // set by the driver; -1 none
   bool generateJavaScript = true;

@@ -49,11 +49,10 @@ class WebExports : public EngineFixture {
   }
 
   // The form text of rows first to last, or the status.
-  std::string Form(RPHwnd window, int first, int last) {
+  std::string Form(RPHwnd window, int first, int last, const RPChar* action = C(u"post.cgi")) {
     RPChar* form = nullptr;
     RPChar* style = nullptr;
-    const std::u16string action = u"post.cgi";
-    const int32_t status = rpGenerateHTMLForm(window, &form, &style, C(action), first, last, 0, 0, 0);
+    const int32_t status = rpGenerateHTMLForm(window, &form, &style, action, first, last, 0, 0, 0);
     if (status != 0) return "status " + std::to_string(status);
     std::string text;
     for (const RPChar* c = form; c != nullptr && *c != 0; ++c) text.push_back(static_cast<char>(*c));
@@ -80,6 +79,21 @@ TEST_F(WebExports, TheFormShowsItsRowsCutToTheRowsThereAre) {
     EXPECT_EQ(form.find("row-three") != std::string::npos, c.three) << c.first << " " << c.last;
   }
   EXPECT_EQ(Form(0, 0, 0), "status -5");
+}
+
+// The fields are posted to the action the host names, an empty one (the page itself) too; without an action they
+// stand in no form element.
+TEST_F(WebExports, TheFormPostsToItsAction) {
+  const RPHwnd window = NewObject();
+  ASSERT_NE(window, 0u);
+  const std::u16string empty;
+  EXPECT_EQ(Form(window, 0, 0).find("<FORM  NAME=\"\" METHOD=\"POST\" ACTION=\"post.cgi\">"), 0u);
+  const std::string toItself = Form(window, 0, 0, C(empty));
+  EXPECT_EQ(toItself.find("<FORM  NAME=\"\" METHOD=\"POST\" ACTION=\"\">"), 0u) << toItself;
+  EXPECT_NE(toItself.find("</FORM>"), std::string::npos) << toItself;
+  const std::string none = Form(window, 0, 0, nullptr);
+  EXPECT_EQ(none.find("FORM"), std::string::npos) << none;
+  EXPECT_NE(none.find("row-one"), std::string::npos) << none;
 }
 
 TEST_F(WebExports, TheTextExportWritesItsFileOrFails) {
