@@ -8,6 +8,8 @@
 
 namespace rp::testing {
 
-inline std::string Utf8(std::u16string_view text) { return rp::runtime::Utf16ToUtf8(text); }
+inline std::string Utf8(std::u16string_view text) {
+  return rp::runtime::Utf16ToUtf8(text);
+}
 
 }  // namespace rp::testing
