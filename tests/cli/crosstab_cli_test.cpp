@@ -431,3 +431,28 @@ TEST(CrosstabPreview, AFitZoomIsDescribedAsTheZoomItWorksOut) {
 }
 
 }  // namespace
+
+// A crosstab whose first crosstab object only defines one for generation (not crosstab-only) pivots by the marked
+// one, and names its source columns, describes and changes its source names by that one too.
+TEST(Crosstab, ItsSourceNamesAreThoseOfTheObjectItPivotsBy) {
+  for (const char* example : {"crosstab-static", "crosstab-dynamic"}) {
+    SCOPED_TRACE(example);
+    std::ifstream in(kExamples + example + ".rps", std::ios::binary);
+    std::string syntax(std::istreambuf_iterator<char>(in), {});
+    syntax.insert(syntax.find("\ncrosstab(") + 1,
+                  "crosstab(columns=\"revenue\" rows=\"category\" values=\"sum(qty for crosstab)\" sourcenames = "
+                  "\"category, period, status, qty, revenue\" crosstabonly=no  band=foreground )\n");
+    const std::string path = ::testing::TempDir() + "two_crosstab_objects_" + example + ".rps";
+    std::ofstream(path, std::ios::binary) << syntax;
+    const ProgramRun run =
+        RunProgram({path, "--db", kExamples + "shop.sql", "--describe", "recordpane.crosstab.sourcenames", "--retrieve",
+                    "--count", "--get", "3", "qty_1", "--get", "3", "sum_qty", "--modify",
+                    "recordpane.crosstab.sourcenames=\"category, period, status, qty, revenue\"", "--describe",
+                    "recordpane.crosstab.sourcenames", "--retrieve", "--count"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    // Dairy: 2 shipped in the first month, 5 in all; renamed, the source has no month to pivot by.
+    EXPECT_EQ(Lines(run.out), (std::vector<std::string>{"category, month, state, qty, revenue", "4 0 0", "2", "5",
+                                                        "category, period, status, qty, revenue", "0 0 0"}))
+        << run.err;
+  }
+}

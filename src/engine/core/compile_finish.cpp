@@ -288,7 +288,7 @@ int rpCompileFinish(RPCompileContext& context) {
   RPObjectRecord* crosstab =
       instance.presentationStyle == PresentationStyle::Crosstab ? rpFindCrosstabRecord(instance) : nullptr;
   if (crosstab != nullptr && crosstab->KindPart<RPCrosstabPart>().crosstabOnly == 0 && instance.table) {
-    if (auto names = rpCrosstabSourceNames(instance);
+    if (auto names = rpCrosstabSourceNames(*crosstab);
         names && rpApplyColumnNameList(instance.table->columns, std::move(*names))) {
       rpBuildExprContext(instance);
       context.exprContext = instance.exprContext.get();

@@ -781,7 +781,7 @@ int RPRecordpane::DescribeProperty(RPSyntaxOutput& output, std::u16string_view p
     case K(u"CROSSTAB.SOURCENAMES"):
     case K(u"CROSSTAB.VALUES"): {
       RPObjectRecord* record =
-          instance.presentationStyle == PresentationStyle::Crosstab ? rpFindCrosstabRecord(instance) : nullptr;
+          instance.presentationStyle == PresentationStyle::Crosstab ? rpCrosstabObjectOf(instance) : nullptr;
       if (record == nullptr) {
         return 1;
       }

@@ -811,10 +811,16 @@ int RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view p
     }
     case K(u"CROSSTAB.SOURCENAMES"): {
       RPObjectRecord* record =
-          instance.presentationStyle == PresentationStyle::Crosstab ? rpFindCrosstabRecord(instance) : nullptr;
+          instance.presentationStyle == PresentationStyle::Crosstab ? rpCrosstabObjectOf(instance) : nullptr;
       auto text = record != nullptr ? rpSyntaxModifyReadString(context) : std::nullopt;
       if (!text) {
         return 1;
+      }
+      // In the definition copy and in the crosstab itself, whose retrieve describes its source by them.
+      if (context.crosstabOwner != nullptr && context.crosstabOwner != &instance) {
+        if (RPObjectRecord* own = rpCrosstabObjectOf(*context.crosstabOwner)) {
+          own->KindPart<RPCrosstabPart>().sourceNames = *text;
+        }
       }
       record->KindPart<RPCrosstabPart>().sourceNames = std::move(*text);
       context.after.handledInPlace = true;

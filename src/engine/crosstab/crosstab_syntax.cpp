@@ -298,7 +298,7 @@ std::u16string CrosstabWriter::StyleText() const {
     valueTexts.push_back(value->source);
   }
   std::u16string sourceNames;
-  if (const auto names = rpCrosstabSourceNames(definition_)) {
+  if (const auto names = rpCrosstabSourceNames(*build_.crosstab)) {
     for (const std::u16string& name : *names) {
       if (!sourceNames.empty()) {
         sourceNames += u", ";

@@ -371,7 +371,7 @@ std::int32_t RPRecordpaneCtrl::CrosstabDialog() {
   block.sourceTable = source;
   {
     // The source columns go by the names the crosstab knows them by.
-    if (auto names = rpCrosstabSourceNames(*instance)) rpApplyColumnNameList(source->columns, std::move(*names));
+    if (auto names = rpCrosstabSourceNames(*crosstab)) rpApplyColumnNameList(source->columns, std::move(*names));
   }
   std::int32_t result = 0;
   {

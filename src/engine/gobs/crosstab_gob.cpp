@@ -93,10 +93,21 @@ RPObjectRecord* rpCrosstabDefinition(const RPInstance& instance) {
   return nullptr;
 }
 
+RPObjectRecord* rpCrosstabObjectOf(const RPInstance& instance) {
+  RPObjectRecord* record = rpCrosstabDefinition(instance);
+  return record != nullptr ? record : rpFindCrosstabRecord(instance);
+}
+
 std::optional<std::vector<std::u16string>> rpCrosstabSourceNames(const RPInstance& instance) {
-  const RPObjectRecord* record = rpFindCrosstabRecord(instance);
+  // The names belong to the crosstab object the calculation pivots by: its lists name the source columns by them.
+  const RPObjectRecord* record = rpCrosstabObjectOf(instance);
   if (record == nullptr) return std::nullopt;
-  const std::u16string_view text = static_cast<const P&>(*record->part).sourceNames;
+  return rpCrosstabSourceNames(*record);
+}
+
+std::optional<std::vector<std::u16string>> rpCrosstabSourceNames(const RPObjectRecord& record) {
+  if (record.kind != ObjectKind::Crosstab || record.part == nullptr) return std::nullopt;
+  const std::u16string_view text = static_cast<const P&>(*record.part).sourceNames;
   if (text.empty()) return std::nullopt;
   std::vector<std::u16string> names;
   for (std::size_t start = 0;;) {

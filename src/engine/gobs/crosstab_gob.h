@@ -32,10 +32,15 @@ RPObjectRecord* rpFindCrosstabRecord(const RPInstance& instance);
 // The crosstab object that a crosstab pivots by: the first crosstab object of the foreground band that is marked
 // crosstab-only; null when there is none (a crosstab clause that is not marked only defines one for generation).
 RPObjectRecord* rpCrosstabDefinition(const RPInstance& instance);
-// The source names of the instance's crosstab definition, split at commas, blanks after a comma skipped. Nothing
-// without a crosstab definition or source names, or when one of the names cannot name a column: it must begin with
-// a letter, hold only letters, digits, "_" and "$", have at most 391 characters, be none of the words column,
-// recordpane and data, and not repeat an earlier name (case aside).
+// The crosstab object an instance's crosstab goes by: the one it pivots by (rpCrosstabDefinition), else, when no
+// object is marked crosstab-only, its first crosstab object (a definition made for generation).
+RPObjectRecord* rpCrosstabObjectOf(const RPInstance& instance);
+// The source names of a crosstab object, split at commas, blanks after a comma skipped. Nothing without source
+// names, or when one of the names cannot name a column: it must begin with a letter, hold only letters, digits, "_"
+// and "$", have at most 391 characters, be none of the words column, recordpane and data, and not repeat an earlier
+// name (case aside).
+std::optional<std::vector<std::u16string>> rpCrosstabSourceNames(const RPObjectRecord& record);
+// The source names of the instance's crosstab object (rpCrosstabObjectOf).
 std::optional<std::vector<std::u16string>> rpCrosstabSourceNames(const RPInstance& instance);
 // A crosstab object that is not marked crosstab-only binds its values to the instance's table: its nest numbers
 // are the count of the instance's object aggregates before and after the values list is bound. Nothing for any
