@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <new>
@@ -27,24 +28,26 @@ RPRowView::~RPRowView() = default;
 
 namespace {
 
-// Whether at most one slot in 64 holds a lower address than the slot before it.
-bool NearlySorted(RPRowRecord* const* first, RPRowRecord* const* end) {
+// Whether at most one slot in 64 breaks the order `before` with the slot before it.
+template <class Before>
+bool NearlyInOrder(RPRowRecord* const* first, RPRowRecord* const* end, Before before) {
   const std::size_t allowed = static_cast<std::size_t>(end - first) / 64;
-  std::size_t descents = 0;
+  std::size_t breaks = 0;
   for (RPRowRecord* const* at = first; at != end && at + 1 != end; ++at) {
-    if (std::less<>()(at[1], at[0]) && ++descents > allowed) return false;
+    if (before(at[1], at[0]) && ++breaks > allowed) return false;
   }
   return true;
 }
 
 // Puts the row pointers in the order of their addresses, or near enough, in time linear in their count: rows
-// still nearly in the order they were made stand as they are, a descending run is reversed, otherwise a radix
-// sort orders them over the bits in which the addresses differ, sixteen at a time. A comparison sort of ten
-// million rows would cost more than the freeing it speeds up; it serves only when there is no room for the radix
-// sort's second array.
+// still nearly in the order they were made stand as they are, rows nearly in the opposite order are reversed,
+// otherwise a radix sort orders them over the bits in which the addresses differ, sixteen at a time. A comparison
+// sort of ten million rows would cost more than the freeing it speeds up; it serves only when there is no room for
+// the radix sort's second array.
 void SortByAddress(RPRowRecord** first, RPRowRecord** end) {
-  if (NearlySorted(first, end)) return;
-  if (std::is_sorted(first, end, std::greater<>())) {
+  if (NearlyInOrder(first, end, std::less<>())) return;
+  // Rows that the filter moved out, the last first: descending but for the few blocks placed out of turn.
+  if (NearlyInOrder(first, end, std::greater<>())) {
     std::reverse(first, end);
     return;
   }
@@ -80,6 +83,16 @@ void SortByAddress(RPRowRecord** first, RPRowRecord** end) {
     std::swap(from, to);
   }
   if (from != first) std::copy(from, from + count, first);
+}
+
+// A slot array of `capacity` null slots. Its memory comes zeroed from the allocator: a large array is fresh pages
+// from the system, which are not touched (nor faulted in) until a slot is written, so room made ahead of the rows,
+// or grown by a tenth, costs only the slots used.
+std::shared_ptr<RPRowRecord* []> NullSlots(std::uint32_t capacity) {
+  void* slots = std::calloc(std::max<std::uint32_t>(capacity, 1), sizeof(RPRowRecord*));
+  if (slots == nullptr) throw std::bad_alloc();
+  return std::shared_ptr<RPRowRecord*[]>(static_cast<RPRowRecord**>(slots),
+                                         [](RPRowRecord** array) { std::free(array); });
 }
 
 bool HoldsRows(const RPTableRecord& table) {
@@ -120,7 +133,7 @@ void RPFilterBuffer::Reset() {
 
 void RPDataBuffer::AllocRows() {
   const std::uint32_t capacity = InitialCapacity();
-  rows_ = std::shared_ptr<RPRowRecord*[]>(new RPRowRecord*[capacity]());
+  rows_ = NullSlots(capacity);
   capacity_ = capacity;
 }
 
@@ -155,7 +168,7 @@ RPRowRecord* RPDataBuffer::Row(std::int32_t index) const {
 }
 
 void RPDataBuffer::ResizeArray(std::uint32_t capacity) {
-  std::shared_ptr<RPRowRecord*[]> grown(new RPRowRecord*[capacity]());
+  std::shared_ptr<RPRowRecord*[]> grown = NullSlots(capacity);
   if (rows_) {
     std::copy_n(rows_.get(), std::min(capacity_, capacity), grown.get());
   }

@@ -368,6 +368,7 @@ class OdbcStatement final : public DriverStatement {
         open_ = false;
         return false;
       }
+      GiveBack(std::move(block_.bound));
       block_ = NextBlock(columns);
       taken_ = 0;
       readAt_ = 0;
@@ -375,7 +376,7 @@ class OdbcStatement final : public DriverStatement {
     const std::size_t width = block_.columns;
     row.resize(width);
     for (std::size_t i = 0; i < width; ++i) {
-      row[i] = TakeValue(taken_, i, columns[i]);
+      TakeValue(taken_, i, columns[i], row[i]);
     }
     ++taken_;
     return true;
@@ -683,21 +684,49 @@ class OdbcStatement final : public DriverStatement {
     return value;
   }
 
+  // Eight bytes at a time: the texts of a long result are read twice, once here on the reader thread.
   static bool IsAscii(std::string_view bytes) {
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    std::size_t at = 0;
+    std::uint64_t high = 0;
+    for (; at + 8 <= bytes.size(); at += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes.data() + at, sizeof word);
+      high |= word;
+    }
+    for (; at < bytes.size(); ++at) {
+      high |= static_cast<unsigned char>(bytes[at]);
+    }
+    return (high & 0x8080808080808080u) == 0;
   }
   static bool IsUtf8(std::string_view bytes) { return IsAscii(bytes) || IsValidUtf8(bytes); }
 
-  // A text the driver gave as UTF-8, in UTF-16; nothing when its bytes are no UTF-8 (a driver that gave them in
-  // another encoding), so that the value is read again as UTF-16.
-  static std::optional<std::u16string> DecodedText(std::string_view bytes) {
-    if (IsAscii(bytes)) {
-      return std::u16string(bytes.begin(), bytes.end());
+  // A text the driver gave as UTF-8, in UTF-16, into the slot (whose text buffer is reused); false when its bytes
+  // are no UTF-8 (a driver that gave them in another encoding), so that the value is read again as UTF-16.
+  static bool DecodeText(std::string_view bytes, DbValue& slot) {
+    const bool ascii = IsAscii(bytes);
+    if (!ascii && !IsValidUtf8(bytes)) {
+      return false;
     }
-    if (!IsValidUtf8(bytes)) {
-      return std::nullopt;
+    std::u16string* text = std::get_if<std::u16string>(&slot);
+    if (text == nullptr) {
+      text = &slot.emplace<std::u16string>();
     }
-    return Utf8ToUtf16(bytes);
+    if (ascii) {
+      text->assign(bytes.begin(), bytes.end());
+    } else {
+      text->clear();
+      AppendUtf8ToUtf16(bytes, *text);
+    }
+    return true;
+  }
+
+  // A text of UTF-16 units into the slot, whose text buffer is reused.
+  static void PutText(std::u16string_view units, DbValue& slot) {
+    if (std::u16string* text = std::get_if<std::u16string>(&slot)) {
+      text->assign(units);
+    } else {
+      slot.emplace<std::u16string>(units);
+    }
   }
 
   DbValue Read(SQLUSMALLINT i, const ColumnDescription& column) {
@@ -745,15 +774,13 @@ class OdbcStatement final : public DriverStatement {
     return std::monostate{};
   }
 
-  // A result column bound for block reads: its C type, the bytes each row takes, and one buffer and one indicator per
-  // row. Binary values and texts of no known length stay unbound and are read in pieces, row by row.
+  // How a result column is bound for block reads: its C type and the bytes each row takes. Binary values and texts
+  // of no known length stay unbound and are read in pieces, row by row.
   struct BoundColumn {
     SQLSMALLINT cType = 0;  // 0: not bound
     SQLLEN width = 0;
-    std::unique_ptr<unsigned char[]> data;
-    std::unique_ptr<SQLLEN[]> indicators;
 
-    bool operator==(const BoundColumn& other) const { return cType == other.cType && width == other.width; }
+    bool operator==(const BoundColumn& other) const = default;
   };
 
   // How a column is bound: fixed types as themselves, decimals and times as their text (which keeps every digit and
@@ -764,27 +791,27 @@ class OdbcStatement final : public DriverStatement {
     switch (column.type) {
       case DbType::Long:
       case DbType::ULong:
-        return {SQL_C_SBIGINT, sizeof(std::int64_t), nullptr, nullptr};
+        return {SQL_C_SBIGINT, sizeof(std::int64_t)};
       case DbType::Number:
       case DbType::Real:
-        return {SQL_C_DOUBLE, sizeof(double), nullptr, nullptr};
+        return {SQL_C_DOUBLE, sizeof(double)};
       case DbType::Date:
-        return {SQL_C_TYPE_DATE, sizeof(SQL_DATE_STRUCT), nullptr, nullptr};
+        return {SQL_C_TYPE_DATE, sizeof(SQL_DATE_STRUCT)};
       case DbType::DateTime:
       case DbType::Timestamp:
-        return {SQL_C_TYPE_TIMESTAMP, sizeof(SQL_TIMESTAMP_STRUCT), nullptr, nullptr};
+        return {SQL_C_TYPE_TIMESTAMP, sizeof(SQL_TIMESTAMP_STRUCT)};
       case DbType::Decimal:
-        return {SQL_C_CHAR, kNumberTextRoom, nullptr, nullptr};
+        return {SQL_C_CHAR, kNumberTextRoom};
       case DbType::Time:
-        return {SQL_C_CHAR, kNumberTextRoom, nullptr, nullptr};
+        return {SQL_C_CHAR, kNumberTextRoom};
       case DbType::Char:
         if (column.length > 0 && column.length <= kBoundTextLength && textsAsUtf8_) {
           // A character may take four bytes; one more for the terminator.
-          return {SQL_C_CHAR, static_cast<SQLLEN>(4 * column.length + 1), nullptr, nullptr};
+          return {SQL_C_CHAR, static_cast<SQLLEN>(4 * column.length + 1)};
         }
         if (column.length > 0 && column.length <= kBoundTextLength) {
           // A character may take two UTF-16 units; one more for the terminator.
-          return {SQL_C_WCHAR, static_cast<SQLLEN>((2 * column.length + 1) * sizeof(char16_t)), nullptr, nullptr};
+          return {SQL_C_WCHAR, static_cast<SQLLEN>((2 * column.length + 1) * sizeof(char16_t))};
         }
         return bound;
       case DbType::Binary:
@@ -793,9 +820,26 @@ class OdbcStatement final : public DriverStatement {
     return bound;
   }
 
-  // Reads the next block of rows into the bound columns; false after the last row. The first block is small, so that
-  // a query of a few rows takes little memory; later ones grow up to a bounded size.
-  bool FetchBlock(const std::vector<ColumnDescription>& columns) {
+  // A column of a block: the buffer and indicators of its rows as the driver filled them; nothing when the column
+  // is not bound.
+  struct BlockColumn {
+    SQLSMALLINT cType = 0;
+    SQLLEN width = 0;
+    std::unique_ptr<unsigned char[]> data;
+    std::unique_ptr<SQLLEN[]> indicators;
+  };
+
+  // The buffers into which the driver reads a block, with room for `rows` rows. Each block is read into buffers of
+  // its own, which go with it to Fetch and come back for a later block once its rows are taken: the driver's work
+  // on one block and the caller's on another never share memory, and nothing is copied between them.
+  struct BlockBuffers {
+    std::vector<BlockColumn> columns;
+    SQLULEN rows = 0;
+  };
+
+  // Reads the next block of rows into `buffers`, bound for it; false after the last row. The first block is small,
+  // so that a query of a few rows takes little memory; later ones grow up to a bounded size.
+  bool FetchBlock(const std::vector<ColumnDescription>& columns, BlockBuffers& buffers) {
     if (!blockReady_) {
       std::vector<BoundColumn> layout;
       layout.reserve(columns.size());
@@ -805,15 +849,25 @@ class OdbcStatement final : public DriverStatement {
       if (layout != bound_) {
         SQLFreeStmt(stmt_, SQL_UNBIND);
         bound_ = std::move(layout);
-        capacity_ = 0;
       }
+      if (!rowStatus_) {
+        rowStatus_ = std::make_unique_for_overwrite<SQLUSMALLINT[]>(kMaxBlockRows);
+      }
+      Check(SQLSetStmtAttr(stmt_, SQL_ATTR_ROW_STATUS_PTR, rowStatus_.get(), 0), SQL_HANDLE_STMT, stmt_);
+      Check(SQLSetStmtAttr(stmt_, SQL_ATTR_ROWS_FETCHED_PTR, &fetched_, 0), SQL_HANDLE_STMT, stmt_);
       blockRows_ = kFirstBlockRows;
       blockReady_ = true;
     } else if (fetched_ == blockRows_ && blockRows_ < MaxBlockRows()) {
       blockRows_ = std::min(blockRows_ * kBlockGrowth, MaxBlockRows());
     }
-    if (blockRows_ > capacity_) {
-      Allocate(blockRows_);
+    MakeRoom(buffers, blockRows_);
+    for (std::size_t i = 0; i < bound_.size(); ++i) {
+      BlockColumn& column = buffers.columns[i];
+      if (column.cType != 0) {
+        Check(SQLBindCol(stmt_, static_cast<SQLUSMALLINT>(i + 1), column.cType, column.data.get(), column.width,
+                         column.indicators.get()),
+              SQL_HANDLE_STMT, stmt_);
+      }
     }
     Check(SQLSetStmtAttr(stmt_, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(blockRows_), 0), SQL_HANDLE_STMT,
           stmt_);
@@ -844,40 +898,58 @@ class OdbcStatement final : public DriverStatement {
     return std::clamp<SQLULEN>(kBlockBytes / static_cast<SQLULEN>(width), kFirstBlockRows, kMaxBlockRows);
   }
 
-  // Gives every bound column room for `rows` rows and binds it there; unbound columns get indicators only.
-  void Allocate(SQLULEN rows) {
+  // Gives the buffers room for `rows` rows of every column as the columns are bound now.
+  void MakeRoom(BlockBuffers& buffers, SQLULEN rows) const {
+    bool fits = buffers.rows >= rows && buffers.columns.size() == bound_.size();
+    for (std::size_t i = 0; fits && i < bound_.size(); ++i) {
+      fits = buffers.columns[i].cType == bound_[i].cType && buffers.columns[i].width == bound_[i].width;
+    }
+    if (fits) {
+      return;
+    }
+    buffers.columns.clear();
+    buffers.columns.resize(bound_.size());
     for (std::size_t i = 0; i < bound_.size(); ++i) {
-      BoundColumn& column = bound_[i];
+      BlockColumn& column = buffers.columns[i];
+      column.cType = bound_[i].cType;
+      column.width = bound_[i].width;
       if (column.cType == 0) {
         continue;
       }
       column.data = std::make_unique_for_overwrite<unsigned char[]>(rows * static_cast<SQLULEN>(column.width));
       column.indicators = std::make_unique_for_overwrite<SQLLEN[]>(rows);
-      Check(SQLBindCol(stmt_, static_cast<SQLUSMALLINT>(i + 1), column.cType, column.data.get(), column.width,
-                       column.indicators.get()),
-            SQL_HANDLE_STMT, stmt_);
     }
-    rowStatus_ = std::make_unique_for_overwrite<SQLUSMALLINT[]>(rows);
-    Check(SQLSetStmtAttr(stmt_, SQL_ATTR_ROW_STATUS_PTR, rowStatus_.get(), 0), SQL_HANDLE_STMT, stmt_);
-    Check(SQLSetStmtAttr(stmt_, SQL_ATTR_ROWS_FETCHED_PTR, &fetched_, 0), SQL_HANDLE_STMT, stmt_);
-    capacity_ = rows;
+    buffers.rows = rows;
   }
 
-  // A column of a block as the driver filled it: the bound buffer and indicators of its rows, or nothing when the
-  // column is not bound.
-  struct BlockColumn {
-    SQLSMALLINT cType = 0;
-    SQLLEN width = 0;
-    std::unique_ptr<unsigned char[]> data;
-    std::unique_ptr<SQLLEN[]> indicators;
-  };
+  // Buffers for the next block: ones that an earlier block gave back, or none yet.
+  BlockBuffers SpareBuffers() {
+    std::lock_guard lock(readerMutex_);
+    if (spare_.empty()) {
+      return {};
+    }
+    BlockBuffers buffers = std::move(spare_.back());
+    spare_.pop_back();
+    return buffers;
+  }
+
+  // Takes back the buffers of a block whose rows were taken.
+  void GiveBack(BlockBuffers&& buffers) {
+    if (buffers.rows == 0) {
+      return;
+    }
+    std::lock_guard lock(readerMutex_);
+    if (spare_.size() < kSpareBuffers) {
+      spare_.push_back(std::move(buffers));
+    }
+  }
 
   // A block of rows and how it ends: the last one says there are no more rows; a failure comes after the rows that
   // were read before it. The values are made by the caller of Fetch from the bound buffers (so that the reader
   // thread does no more than the driver's work); the values that had to be read from the driver, because their
   // column is not bound or they are longer than its room, come ready, in the order of their rows and columns.
   struct Block {
-    std::vector<BlockColumn> bound;
+    BlockBuffers bound;
     std::vector<std::pair<std::size_t, DbValue>> read;  // the item's place (row * columns + column) and its value
     std::size_t columns = 0;
     std::size_t rows = 0;
@@ -885,67 +957,83 @@ class OdbcStatement final : public DriverStatement {
     std::exception_ptr failure;
   };
 
-  // The value of an item of a bound column, or nothing when it is to be read from the driver: longer than its
-  // room, or a text whose bytes are no UTF-8. `decode` makes the value; without it only the question is answered.
-  static std::optional<DbValue> BoundValue(SQLSMALLINT cType, SQLLEN width, const unsigned char* data, SQLLEN indicator,
-                                           const ColumnDescription& column, bool decode) {
+  // Whether an item of a bound column holds its value: not when it is longer than its room, or a text whose bytes
+  // are no UTF-8; such a value is read from the driver.
+  static bool HoldsValue(SQLSMALLINT cType, SQLLEN width, const unsigned char* data, SQLLEN indicator,
+                         const ColumnDescription& column) {
     if (indicator == SQL_NULL_DATA) {
-      return DbValue{};
+      return true;
+    }
+    switch (cType) {
+      case SQL_C_SBIGINT:
+      case SQL_C_DOUBLE:
+      case SQL_C_TYPE_DATE:
+      case SQL_C_TYPE_TIMESTAMP:
+        return true;
+      case SQL_C_CHAR:
+        return indicator != SQL_NO_TOTAL && indicator < width &&
+               (column.type != DbType::Char ||
+                IsUtf8(std::string_view(reinterpret_cast<const char*>(data), static_cast<std::size_t>(indicator))));
+      case SQL_C_WCHAR:
+        return indicator != SQL_NO_TOTAL && indicator < width - static_cast<SQLLEN>(sizeof(char16_t));
+      default:
+        return false;
+    }
+  }
+
+  // Puts the value of an item of a bound column that holds it (HoldsValue) into the slot, reusing the slot's text
+  // buffer; null when it does not hold it.
+  static void PutValue(SQLSMALLINT cType, SQLLEN width, const unsigned char* data, SQLLEN indicator,
+                       const ColumnDescription& column, DbValue& slot) {
+    const bool cut = indicator == SQL_NO_TOTAL ||
+                     indicator >= width - (cType == SQL_C_WCHAR ? static_cast<SQLLEN>(sizeof(char16_t)) : 0);
+    if (indicator == SQL_NULL_DATA || ((cType == SQL_C_CHAR || cType == SQL_C_WCHAR) && cut)) {
+      slot = std::monostate{};
+      return;
     }
     switch (cType) {
       case SQL_C_SBIGINT: {
         std::int64_t value;
         std::memcpy(&value, data, sizeof value);
-        return DbValue{value};
+        slot = value;
+        return;
       }
       case SQL_C_DOUBLE: {
         double value;
         std::memcpy(&value, data, sizeof value);
-        return DbValue{value};
+        slot = value;
+        return;
       }
       case SQL_C_TYPE_DATE: {
-        if (!decode) {
-          return DbValue{};
-        }
         SQL_DATE_STRUCT date;
         std::memcpy(&date, data, sizeof date);
-        return FromDate(date);
+        slot = FromDate(date);
+        return;
       }
       case SQL_C_TYPE_TIMESTAMP: {
-        if (!decode) {
-          return DbValue{};
-        }
         SQL_TIMESTAMP_STRUCT stamp;
         std::memcpy(&stamp, data, sizeof stamp);
-        return FromTimestamp(stamp);
+        slot = FromTimestamp(stamp);
+        return;
       }
-      case SQL_C_CHAR:
-        if (indicator != SQL_NO_TOTAL && indicator < width) {
-          std::string_view text(reinterpret_cast<const char*>(data), static_cast<std::size_t>(indicator));
-          if (column.type != DbType::Char) {
-            return decode ? FromText(text, column) : DbValue{};
-          }
-          if (!decode) {
-            return IsUtf8(text) ? std::optional<DbValue>(DbValue{}) : std::nullopt;
-          }
-          if (std::optional<std::u16string> decoded = DecodedText(text)) {
-            return DbValue{std::move(*decoded)};
-          }
+      case SQL_C_CHAR: {
+        std::string_view text(reinterpret_cast<const char*>(data), static_cast<std::size_t>(indicator));
+        if (column.type != DbType::Char) {
+          slot = FromText(text, column);
+        } else if (!DecodeText(text, slot)) {
+          slot = std::monostate{};
         }
-        break;
+        return;
+      }
       case SQL_C_WCHAR:
-        if (indicator != SQL_NO_TOTAL && indicator < width - static_cast<SQLLEN>(sizeof(char16_t))) {
-          if (!decode) {
-            return DbValue{};
-          }
-          return DbValue{std::u16string(reinterpret_cast<const char16_t*>(data),
-                                        static_cast<std::size_t>(indicator) / sizeof(char16_t))};
-        }
-        break;
+        PutText(std::u16string_view(reinterpret_cast<const char16_t*>(data),
+                                    static_cast<std::size_t>(indicator) / sizeof(char16_t)),
+                slot);
+        return;
       default:
-        break;
+        slot = std::monostate{};
+        return;
     }
-    return std::nullopt;
   }
 
   // Reads the next block of rows from the driver: the bound buffers are handed over with the block, and the values
@@ -954,35 +1042,23 @@ class OdbcStatement final : public DriverStatement {
     Block block;
     block.columns = columns.size();
     try {
-      if (!FetchBlock(columns)) {
+      block.bound = SpareBuffers();
+      if (!FetchBlock(columns, block.bound)) {
         block.last = true;
         ended_ = true;
         return block;
       }
-      block.bound.resize(columns.size());
-      for (std::size_t i = 0; i < columns.size(); ++i) {
-        const BoundColumn& bound = bound_[i];
-        BlockColumn& copy = block.bound[i];
-        if (bound.cType == 0 || fetched_ == 0) {
-          continue;
-        }
-        copy.cType = bound.cType;
-        copy.width = bound.width;
-        copy.data = std::make_unique_for_overwrite<unsigned char[]>(fetched_ * static_cast<SQLULEN>(bound.width));
-        std::memcpy(copy.data.get(), bound.data.get(), fetched_ * static_cast<SQLULEN>(bound.width));
-        copy.indicators = std::make_unique_for_overwrite<SQLLEN[]>(fetched_);
-        std::memcpy(copy.indicators.get(), bound.indicators.get(), fetched_ * sizeof(SQLLEN));
-      }
+      const std::vector<BlockColumn>& bound = block.bound.columns;
       for (SQLULEN at = 0; at < fetched_; ++at) {
         if (rowStatus_[at] == SQL_ROW_ERROR) {
           block.failure = std::make_exception_ptr(rowFailure_);
           break;
         }
         for (std::size_t i = 0; i < columns.size(); ++i) {
-          const BoundColumn& bound = bound_[i];
-          if (bound.cType != 0 &&
-              BoundValue(bound.cType, bound.width, bound.data.get() + at * static_cast<SQLULEN>(bound.width),
-                         bound.indicators[at], columns[i], false)) {
+          const BlockColumn& column = bound[i];
+          if (column.cType != 0 &&
+              HoldsValue(column.cType, column.width, column.data.get() + at * static_cast<SQLULEN>(column.width),
+                         column.indicators[at], columns[i])) {
             continue;
           }
           if (fetched_ > 1 || blockRows_ > 1) {
@@ -1000,17 +1076,20 @@ class OdbcStatement final : public DriverStatement {
     return block;
   }
 
-  // The value of column `i` of row `row` of the current block.
-  DbValue TakeValue(std::size_t row, std::size_t i, const ColumnDescription& column) {
+  // Puts the value of column `i` of row `row` of the current block into the slot.
+  void TakeValue(std::size_t row, std::size_t i, const ColumnDescription& column, DbValue& slot) {
     const std::size_t place = row * block_.columns + i;
     if (readAt_ < block_.read.size() && block_.read[readAt_].first == place) {
-      return std::move(block_.read[readAt_++].second);
+      slot = std::move(block_.read[readAt_++].second);
+      return;
     }
-    const BlockColumn& bound = block_.bound[i];
-    std::optional<DbValue> value =
-        BoundValue(bound.cType, bound.width, bound.data.get() + row * static_cast<SQLULEN>(bound.width),
-                   bound.indicators[row], column, true);
-    return value ? std::move(*value) : DbValue{};
+    const BlockColumn& bound = block_.bound.columns[i];
+    if (bound.cType == 0) {
+      slot = std::monostate{};
+      return;
+    }
+    PutValue(bound.cType, bound.width, bound.data.get() + row * static_cast<SQLULEN>(bound.width),
+             bound.indicators[row], column, slot);
   }
 
   // The next block for Fetch. A long result is read ahead by a reader thread, a few blocks at most, so that the
@@ -1110,7 +1189,8 @@ class OdbcStatement final : public DriverStatement {
     EndBlock();
   }
 
-  // Ends the block reads of a result; the bindings stay for the next execution of the same statement.
+  // Ends the block reads of a result; the layout of the bindings stays for the next execution of the same statement.
+  // The columns stay bound to the buffers of the last block read, which may be gone: every fetch binds them first.
   void EndBlock() {
     blockReady_ = false;
     ended_ = false;
@@ -1125,13 +1205,17 @@ class OdbcStatement final : public DriverStatement {
     if (!bound_.empty()) {
       SQLFreeStmt(stmt_, SQL_UNBIND);
       bound_.clear();
-      capacity_ = 0;
     }
+    std::lock_guard lock(readerMutex_);
+    spare_.clear();
   }
 
   static constexpr SQLLEN kNumberTextRoom = 48;
   static constexpr int kBlocksBeforeReader = 2;
-  static constexpr std::size_t kBlocksAhead = 2;
+  // Blocks read ahead: enough that the reader, which does the driver's work and is the slower of the two, seldom
+  // waits for the caller to take a block while the caller stores rows or grows its arrays.
+  static constexpr std::size_t kBlocksAhead = 8;
+  static constexpr std::size_t kSpareBuffers = kBlocksAhead + 2;
   static constexpr int kBoundTextLength = 2000;
   static constexpr SQLULEN kFirstBlockRows = 16;
   static constexpr SQLULEN kBlockGrowth = 8;
@@ -1152,7 +1236,6 @@ class OdbcStatement final : public DriverStatement {
   std::shared_ptr<ReadAheads> readers_;
   std::vector<BoundColumn> bound_;
   std::unique_ptr<SQLUSMALLINT[]> rowStatus_;
-  SQLULEN capacity_ = 0;
   SQLULEN blockRows_ = 0;
   SQLULEN fetched_ = 0;
   SQLULEN next_ = 0;
@@ -1167,6 +1250,7 @@ class OdbcStatement final : public DriverStatement {
   std::mutex readerMutex_;
   std::condition_variable readerChanged_;
   std::deque<Block> ahead_;
+  std::vector<BlockBuffers> spare_;  // buffers given back, for later blocks
   std::vector<ColumnDescription> readerColumns_;
   bool stopReader_ = false;
   bool readerDone_ = false;

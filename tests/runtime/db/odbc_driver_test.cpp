@@ -13,7 +13,9 @@
 namespace rp::runtime {
 namespace {
 
-constexpr int kRows = 2500;  // several blocks, the last one partly filled
+// More blocks than are read ahead, so that later blocks come in the buffers that earlier ones gave back, into row
+// slots that held other values; the last block partly filled.
+constexpr int kRows = 12000;
 
 class OdbcBlocks : public ::testing::Test {
  protected:
