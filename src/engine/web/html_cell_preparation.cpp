@@ -183,7 +183,6 @@ void RPHTMLRenderer::PrepareCell(RPObjectRecord* object, RPCellStyle& cell, std:
     case ObjectKind::Bitmap: {
       text = EvaluateText(object->KindPart<RPBitmapPart>().filename.get());
       geometry();
-      if (genArgs_->isNetscape) DeviceSize(cell, parts);
       cell.backgroundColour = -1;
       cell.borderWidth = 1;
       borderKind();
@@ -271,7 +270,6 @@ void RPHTMLRenderer::PrepareCell(RPObjectRecord* object, RPCellStyle& cell, std:
     case ObjectKind::Graph:
       if (genArgs_->renderGraph) {
         geometry();
-        if (genArgs_->isNetscape) DeviceSize(cell, parts);
         borderKind();
         ThinBorderCorrections(cell);
       }
@@ -305,14 +303,6 @@ void RPHTMLRenderer::PrepareCell(RPObjectRecord* object, RPCellStyle& cell, std:
     default:
       break;
   }
-}
-
-// Netscape takes the size of a picture in screen pixels: the width and height at the device's resolution.
-void RPHTMLRenderer::DeviceSize(RPCellStyle& cell, const RPWebObjectParts& parts) {
-  Writer().RestoreDeviceResolution();
-  cell.width = EvaluateNumber(parts.width);
-  cell.height = EvaluateNumber(parts.height);
-  Writer().ApplyOutputResolution();
 }
 
 std::size_t RPHTMLRenderer::TextLimit() const {

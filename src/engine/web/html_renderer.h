@@ -38,7 +38,6 @@ class RPDataBuffer;
 class RPHTMLGenArgs;
 class RPHTML32;
 struct RPFontRecord;
-struct RPWebObjectParts;
 struct RPGobBackground;
 
 // Band kinds the client script knows a band by.
@@ -226,7 +225,6 @@ class RPHTMLRenderer : public RPTextRenderer {
   void SelectBorderCorrection(RPCellStyle* cell);
   void ArrowBorderCorrection(RPCellStyle& cell);
   void ThinBorderCorrections(RPCellStyle& cell);
-  void DeviceSize(RPCellStyle& cell, const RPWebObjectParts& parts);
   void PrepareColumnCell(RPObjectRecord* object, RPCellStyle& cell, std::u16string& text, std::int32_t rowOffset,
                          std::uint32_t colourBeneath, std::int32_t* extent);
   void PrepareComputeCell(RPObjectRecord* object, RPCellStyle& cell, std::u16string& text, std::uint32_t colourBeneath);

@@ -93,22 +93,6 @@ TEST(HtmlAbsPositionRenderer, Netscape4GetsALayerWhoseRulesTakeTheHeights) {
   EXPECT_NE(page.find(" {position:absolute; top:72px; width:100%; height:24px}"), std::string::npos) << page;
 }
 
-TEST(HtmlAbsPositionRenderer, Netscape4SizesPicturesInScreenPixels) {
-  // An inch by half an inch, in thousandths of an inch: 96 by 48 pixels on the screen.
-  Compiled compiled = Compile(
-      "release 11.5;\nrecordpane(units=2)\ndetail(height=600)\n"
-      "table(column=(type=long name=id dbname=\"t.id\"))\nhtmlgen(htmlVersion=\"4.0\")\n"
-      "bitmap(name=logo band=detail x=\"10\" y=\"10\" width=\"1000\" height=\"500\" filename=\"logo.png\")\n"
-      "data(1)\n");
-  ASSERT_NE(compiled.instance, nullptr) << compiled.error;
-  ASSERT_EQ(rpBringUpRows(*compiled.instance), 1);
-  const std::string netscape = Render(*compiled.instance, true);
-  EXPECT_NE(netscape.find("<IMG SRC=\"logo.png\" HEIGHT=48 WIDTH=96"), std::string::npos) << netscape;
-  // Other browsers take the size from the style, in the page's lengths.
-  const std::string other = Render(*compiled.instance);
-  EXPECT_NE(other.find("width:1.000in; height:0.500in"), std::string::npos) << other;
-}
-
 TEST(HtmlAbsPositionRenderer, BandsWithoutHeightOrObjects) {
   // A band below one pixel with objects is written hidden; one without objects is not written.
   Compiled compiled = Compile(Definition("detail(height=0)", kRows));
