@@ -790,6 +790,46 @@ TEST(HtmlRenderer, PositionedRadioButtonsFillColumnByColumn) {
   EXPECT_NE(page.find("CHECKED VALUE=\"S\""), std::string::npos) << page;
 }
 
+// A drop-down list box lists its code table; a value outside it is added as the selected option. On an Internet
+// Explorer page with frames it is a read-only input with an arrow in every row, and its option array and frame
+// are written once.
+TEST(HtmlRenderer, DropDownListBoxes) {
+  auto instance = Make(
+      "release 11.5;\nrecordpane(units=1)\ndetail(height=24)\n"
+      "table(column=(type=char(2) name=size dbname=\"t.size\" values=\"Small\tS/Large\tL/\"))\n"
+      "htmlgen(browser=\"Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1)\")\n"
+      "column(band=detail id=1 x=\"0\" y=\"2\" width=\"120\" height=\"20\" name=size tabsequence=10 ddlb.limit=0)\n"
+      "data(\"L\", \"X\")\n");
+  const std::string page = Page(*instance, [](RPHTMLGenArgs& a) {
+    a.webControl = false;
+    a.inputForm = true;
+  });
+  EXPECT_NE(page.find("<OPTION VALUE=\"S\">Small\r\n<OPTION VALUE=\"L\" SELECTED>Large\r\n</SELECT>"),
+            std::string::npos)
+      << page;
+  EXPECT_NE(page.find("<OPTION VALUE=\"L\">Large\r\n<OPTION VALUE=\"X\" SELECTED>X\r\n</SELECT>"), std::string::npos)
+      << page;
+
+  instance->presentation->webHost.resource = [](std::u16string_view, std::u16string&) { return false; };
+  const std::string frames = Page(*instance, [](RPHTMLGenArgs& a) {
+    a.webControl = true;
+    a.inputForm = true;
+    a.generateJavaScript = true;
+    a.generateDDRPFrames = true;
+  });
+  const auto count = [&frames](const std::string& text) {
+    std::size_t n = 0;
+    for (std::size_t at = frames.find(text); at != std::string::npos; at = frames.find(text, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("htmlrp.size_options = [ [\"Small\",\"S\"], [\"Large\",\"L\"] ];"), 1u) << frames;
+  EXPECT_EQ(count("id=\"htmlrp_size_ddrp\""), 1u) << frames;
+  EXPECT_EQ(count("TYPE=\"text\" NAME=\"size_"), 2u) << frames;
+  EXPECT_EQ(count("READONLY"), 2u) << frames;
+  EXPECT_EQ(count("_dArrow\""), 2u) << frames;
+  EXPECT_EQ(frames.find("<SELECT"), std::string::npos) << frames;
+}
+
 TEST(HtmlRenderer, TablePageWritesEscapedValues) {
   auto instance = Make(kOrders);
   const std::string page = Page(*instance, [](RPHTMLGenArgs& a) {
