@@ -74,6 +74,14 @@ void RPHTMLRenderer::Begin(RPInstance& instance) {
   clipText_ = engine.clipText;
   cellFontTexts_.clear();
   cellMeasureFonts_.clear();
+  objectParts_.clear();
+  tabPlaces_.clear();
+}
+
+const RPWebObjectParts& RPHTMLRenderer::ObjectParts(RPObjectRecord& object) {
+  auto [entry, added] = objectParts_.try_emplace(&object);
+  if (added) entry->second = rpWebObjectParts(object);
+  return entry->second;
 }
 
 std::int32_t RPHTMLRenderer::PixelsToOutputY(std::int32_t pixels) {
