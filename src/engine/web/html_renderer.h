@@ -298,6 +298,8 @@ class RPHTMLRenderer : public RPTextRenderer {
   std::vector<CellFontText> cellFontTexts_;
   std::vector<CellMeasureFont> cellMeasureFonts_;
   std::unordered_map<const RPObjectRecord*, RPWebObjectParts> objectParts_;
+  const RPObjectRecord* lastPartsObject_ = nullptr;
+  const RPWebObjectParts* lastParts_ = nullptr;
   std::unordered_map<const RPObjectRecord*, TabPlace> tabPlaces_;
   bool thinBorder_ = false;
   bool clipText_ = false;
