@@ -360,7 +360,12 @@ void RPHTMLAbsPositionRegion::Render(std::int32_t row, bool fixedBand, std::int3
     if (bandStyle.height < grown) r.runningHeight_ += grown - bandStyle.height;
     const std::int32_t final = grown > 0 && grown > bandStyle.height ? grown : bandStyle.height;
     // Only the height this band wrote changes: in its element, or in its layer rule.
-    writer.ReplaceWritten(before, after, u"height:" + r.Length(-bandStyle.height), u"height:" + r.Length(final));
+    const auto units = static_cast<std::int32_t>(instance_.units);
+    placeholderHeight_ = u"height:";
+    rpAppendPixels(-bandStyle.height, units, placeholderHeight_);
+    finalHeight_ = u"height:";
+    rpAppendPixels(final, units, finalHeight_);
+    writer.ReplaceWritten(before, after, placeholderHeight_, finalHeight_);
   }
   writer.WriteSpanEnd();
 }

@@ -73,6 +73,8 @@ class RPHTMLAbsPositionRegion : public RPTextRegion {
   RPInstance& instance_;
   RPBandRecord& band_;
   bool highlightText_;
+  // The height a data row's band is written with and the one it gets, kept for every row of the band.
+  std::u16string placeholderHeight_, finalHeight_;
 };
 
 }  // namespace rp

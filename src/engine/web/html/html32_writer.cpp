@@ -1,5 +1,6 @@
 #include "engine/web/html/html32_writer.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -841,18 +842,40 @@ void rpFormatPixels(std::int32_t value, std::int32_t unitsCode, std::u16string& 
 }
 
 void rpAppendPixels(std::int32_t value, std::int32_t unitsCode, std::u16string& destination) {
+  char16_t text[kPixelsTextRoom];
+  destination.append(text, static_cast<std::size_t>(rpWritePixels(value, unitsCode, text) - text));
+}
+
+char16_t* rpWritePixels(std::int32_t value, std::int32_t unitsCode, char16_t* at) {
+  // Every positioned element writes several lengths: no formatted print, no intermediate text.
+  char16_t* const start = at;
+  std::uint32_t rest = value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+  if (value < 0) *at++ = u'-';
+  std::ptrdiff_t digits = 1;
+  for (std::uint32_t left = rest; left >= 10; left /= 10) ++digits;
+  if (unitsCode != 1) {
+    // Thousandths of an inch: at least four characters with the sign, zero-padded, the point before the last three.
+    while ((at - start) + digits < 4) *at++ = u'0';
+  }
+  char16_t* digit = at + digits;
+  at = digit;
+  do {
+    *--digit = static_cast<char16_t>(u'0' + rest % 10);
+    rest /= 10;
+  } while (rest != 0);
   if (unitsCode == 1) {
-    AppendInt(destination, value);
-    destination += u"px";
-    return;
+    *at++ = u'p';
+    *at++ = u'x';
+    return at;
   }
-  char digits[16];
-  const int n = std::snprintf(digits, sizeof digits, "%04d", value);
-  for (int i = 0; i < n; ++i) {
-    if (i == n - 3) destination += u'.';
-    destination += static_cast<char16_t>(digits[i]);
-  }
-  destination += u"in";
+  at[0] = at[-1];
+  at[-1] = at[-2];
+  at[-2] = at[-3];
+  at[-3] = u'.';
+  ++at;
+  *at++ = u'i';
+  *at++ = u'n';
+  return at;
 }
 
 }  // namespace rp

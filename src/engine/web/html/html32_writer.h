@@ -234,5 +234,9 @@ class RPHTML32 {
 void rpFormatPixels(std::int32_t value, std::int32_t unitsCode, std::u16string& destination);
 // The same length appended to `destination`.
 void rpAppendPixels(std::int32_t value, std::int32_t unitsCode, std::u16string& destination);
+// The room the longest length takes ("-2147483.648in").
+inline constexpr std::size_t kPixelsTextRoom = 16;
+// The same length written at `at`, which has kPixelsTextRoom characters of room; answers its end.
+char16_t* rpWritePixels(std::int32_t value, std::int32_t unitsCode, char16_t* at);
 
 }  // namespace rp

@@ -1,7 +1,9 @@
 #include "engine/web/html/html40_writer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
@@ -179,42 +181,105 @@ void RPHTML40::WriteButton(std::u16string_view name, std::u16string_view title, 
 }
 
 void RPHTML40::AppendPosition(std::u16string& out, const RPCellStyle& style, bool withBackground) {
+  // Written for every positioned element: the declarations are put together on the stack and appended at once.
+  using namespace std::string_view_literals;
+  constexpr std::size_t kLongestDeclarations = 160;  // of the declarations below but the background's
+  char16_t text[kLongestDeclarations + kPixelsTextRoom];
+  char16_t* at = text;
+  // Pieces of known length, copied without a call.
+  const auto put = [&at]<std::size_t N>(const char16_t(&piece)[N]) { at = std::copy(piece, piece + N - 1, at); };
+  const auto flush = [&] {
+    out.append(text, static_cast<std::size_t>(at - text));
+    at = text;
+  };
   const std::int32_t units = static_cast<std::int32_t>(instance_.units);
-  const auto appendLength = [&](std::int32_t value) { rpAppendPixels(value, units, out); };
+  const auto length = [&](std::int32_t value) { at = rpWritePixels(value, units, at); };
   const bool position = PresentationHasResourceCallback(instance_) || !gridStyle_;
   if (position) {
-    out += style.absolutelyPositioned ? u"position:absolute" : u"position:relative";
+    if (style.absolutelyPositioned) {
+      put(u"position:absolute");
+    } else {
+      put(u"position:relative");
+    }
     if (style.x != -1) {
-      out += u"; left:";
-      appendLength(style.x);
+      put(u"; left:");
+      length(style.x);
     }
     if (style.y != -1) {
-      out += u"; top:";
-      appendLength(style.y);
+      put(u"; top:");
+      length(style.y);
     }
   }
   const std::uint32_t background = instance_.backgroundSettings.colour;
   if (withBackground && style.transparentBackground && (background & 0xFF000000) != 0) {
+    flush();
     char rgb[16];
     const std::uint32_t resolved = rpResolveColour(background);
     std::snprintf(rgb, sizeof rgb, "#%02x%02x%02x", resolved & 0xFF, (resolved >> 8) & 0xFF, (resolved >> 16) & 0xFF);
-    out += u"; background-color:";
+    out += u"; background-color:"sv;
     AppendAscii(out, rgb);
   }
   if (style.width != -1) {
-    out += u"; width:";
+    put(u"; width:");
     if (style.widthInPercent) {
+      flush();
       AppendDecimal(out, style.width);
       out += u'%';
     } else {
-      appendLength(style.width);
+      length(style.width);
     }
   }
   if (style.height != -1) {
-    out += u"; height:";
-    appendLength(style.height);
+    put(u"; height:");
+    length(style.height);
   }
-  if (style.collapseBorders) out += u"; border-collapse:collapse";
+  if (style.collapseBorders) put(u"; border-collapse:collapse");
+  flush();
+}
+
+void RPHTML40::WriteStyleAttribute(const RPCellStyle& style) {
+  const PositionKey key{style.x,
+                        style.y,
+                        style.width,
+                        style.height,
+                        static_cast<std::int32_t>(instance_.units),
+                        PresentationHasResourceCallback(instance_) || !gridStyle_,
+                        style.absolutelyPositioned,
+                        style.widthInPercent,
+                        style.collapseBorders};
+  std::size_t index = kNoKeptPosition;
+  if (lastKeptPosition_ != kNoKeptPosition) {
+    const std::size_t next = keptPositions_[lastKeptPosition_].following;
+    if (next != kNoKeptPosition && keptPositions_[next].key == key) index = next;
+  }
+  for (std::size_t i = 0; index == kNoKeptPosition && i < keptPositionCount_; ++i) {
+    if (keptPositions_[i].key == key) index = i;
+  }
+  if (index == kNoKeptPosition) {
+    if (keptPositionCount_ < kKeptPositions) {
+      index = keptPositionCount_++;
+    } else {
+      index = 0;
+      for (std::size_t i = 1; i < kKeptPositions; ++i) {
+        const KeptPosition& candidate = keptPositions_[i];
+        const KeptPosition& least = keptPositions_[index];
+        if (candidate.uses < least.uses || (candidate.uses == least.uses && candidate.made < least.made)) index = i;
+      }
+    }
+    KeptPosition& made = keptPositions_[index];
+    made.key = key;
+    made.uses = 0;
+    made.made = ++positionsMade_;
+    made.following = kNoKeptPosition;
+    made.attribute = u" STYLE=\"";
+    AppendPosition(made.attribute, style, false);
+    made.attribute += u'"';
+  }
+  if (lastKeptPosition_ != kNoKeptPosition) keptPositions_[lastKeptPosition_].following = index;
+  lastKeptPosition_ = index;
+  KeptPosition* const kept = &keptPositions_[index];
+  ++kept->uses;
+  body_ += kept->attribute;
 }
 
 void RPHTML40::WriteStyleAttributes(RPCellStyle& style, bool withTabIndex, bool noClass) {
@@ -233,9 +298,7 @@ void RPHTML40::WriteStyleAttributes(RPCellStyle& style, bool withTabIndex, bool 
     body_ += u" ID=";
     body_ += id;
   } else {
-    body_ += u" STYLE=\"";
-    AppendPosition(body_, style, false);
-    body_ += u'"';
+    WriteStyleAttribute(style);
   }
   if (withTabIndex && (style.readOnly || style.tabStop == TabStop::NotInSequence)) {
     body_ += u" READONLY";

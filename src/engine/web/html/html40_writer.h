@@ -4,6 +4,7 @@
 // of an inch, so that positions come out in output units; it puts the instance's resolutions back when it goes.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -41,6 +42,32 @@ class RPHTML40 : public RPHTML32WithStyleSheet {
   // The height of `pixels` screen pixels in output units.
   std::int32_t ScreenPixelsToOutput(std::int32_t pixels);
   void AppendPosition(std::u16string& out, const RPCellStyle& style, bool withBackground);
+  // " STYLE=" and the position of `style` in the body. The objects of a band stand where they stood in the row
+  // before: the attribute texts of the positions used most are kept and written again as they are.
+  void WriteStyleAttribute(const RPCellStyle& style);
+
+  // What decides an element's position attribute.
+  struct PositionKey {
+    std::int32_t x = 0, y = 0, width = 0, height = 0, units = 0;
+    bool positioned = false, absolutely = false, widthInPercent = false, collapseBorders = false;
+    bool operator==(const PositionKey&) const = default;
+  };
+  struct KeptPosition {
+    PositionKey key;
+    std::u16string attribute;
+    // The kept text that served least, the oldest of those, gives way to a new one: a text used once (a band's,
+    // whose top changes from row to row) goes before the texts of the band's objects.
+    std::uint64_t uses = 0;
+    std::uint64_t made = 0;
+    // The text written after this one the last time: rows write their objects in the same order.
+    std::size_t following = kNoKeptPosition;
+  };
+  static constexpr std::size_t kKeptPositions = 16;
+  static constexpr std::size_t kNoKeptPosition = kKeptPositions;
+  std::array<KeptPosition, kKeptPositions> keptPositions_;
+  std::size_t keptPositionCount_ = 0;
+  std::uint64_t positionsMade_ = 0;
+  std::size_t lastKeptPosition_ = kNoKeptPosition;
 
   // Vertical screen, horizontal screen, vertical device and horizontal device resolution before the switch;
   // 65535 each until saved.

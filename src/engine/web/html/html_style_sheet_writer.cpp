@@ -1,6 +1,7 @@
 #include "engine/web/html/html_style_sheet_writer.h"
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -115,7 +116,6 @@ RPHTML32WithStyleSheet::RPHTML32WithStyleSheet(RPInstance& instance, std::u16str
 RPHTML32WithStyleSheet::~RPHTML32WithStyleSheet() = default;
 
 void RPHTML32WithStyleSheet::WriteDocument(std::u16string& output) {
-  output.reserve(output.size() + styleSheet_.size() + head_.size() + body_.size() + tail_.size() + 64);
   output += styleSheet_;
   output += u"-->\r\n</STYLE>\r\n\r\n";
   RPHTML32::WriteDocument(output);
@@ -171,7 +171,8 @@ bool RPHTML32WithStyleSheet::Look::Matches(const RPCellStyle& style) const {
          borderColour == static_cast<std::uint32_t>(style.borderColour) &&
          namedBorderWidth == Digit(style.namedBorderWidth) && cursorKind == Digit(style.cursorKind) &&
          italic == style.italic && underline == style.underline && strikeOut == style.strikeOut &&
-         hidden == style.hidden && fontText == std::u16string_view(style.fontText);
+         hidden == style.hidden && fontText.size() == style.fontText.size() &&
+         std::memcmp(fontText.data(), style.fontText.data(), fontText.size() * sizeof(char16_t)) == 0;
 }
 
 std::size_t RPHTML32WithStyleSheet::LookHash::operator()(const Look& look) const {
@@ -339,7 +340,7 @@ void RPHTML32WithStyleSheet::WriteStyleAttributes(RPCellStyle& style, bool withT
   MakeClass(style);
   const std::u16string_view className(style.className);
   if (!className.empty()) {
-    body_ += u" CLASS=";
+    body_ += std::u16string_view(u" CLASS=");
     body_ += className;
   }
   if (style.rightToLeft) body_ += u" DIR=RTL";

@@ -256,8 +256,19 @@ TEST(Html32Writer, FormatsLengthsForCss) {
     std::int32_t value, units;
     const char* text;
   };
-  const Case cases[] = {{7, 2, "0.007in"}, {123456, 3, "123.456in"}, {15, 1, "15px"},      {1250, 0, "1.250in"},
-                        {5, 2, "0.005in"}, {-5, 2, "-.005in"},       {-250, 2, "-.250in"}, {-3, 1, "-3px"}};
+  const Case cases[] = {{7, 2, "0.007in"},
+                        {123456, 3, "123.456in"},
+                        {15, 1, "15px"},
+                        {1250, 0, "1.250in"},
+                        {5, 2, "0.005in"},
+                        {-5, 2, "-.005in"},
+                        {-250, 2, "-.250in"},
+                        {-3, 1, "-3px"},
+                        {0, 2, "0.000in"},
+                        {0, 1, "0px"},
+                        {-1250, 2, "-1.250in"},
+                        {INT32_MIN, 1, "-2147483648px"},
+                        {INT32_MAX, 2, "2147483.647in"}};
   for (const Case& c : cases) {
     std::u16string text;
     rpFormatPixels(c.value, c.units, text);

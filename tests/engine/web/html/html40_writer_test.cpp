@@ -53,6 +53,31 @@ TEST(Html40Writer, PositionsEveryElementInOutputUnits) {
   EXPECT_EQ(style.widthGivenAsAttribute, 1);
 }
 
+TEST(Html40Writer, RepeatedPositionsWriteTheirOwnAttributes) {
+  // Rows of more positions than the writer keeps texts of, in changing order, each element's attribute its own.
+  RPInstance instance;
+  instance.units = Units::Pixels;
+  RPHTML40 writer(instance, u"rp", true, false, false);
+  writer.SetBrowserVersion(6);
+  std::string expected;
+  for (int row = 0; row < 6; ++row) {
+    for (int object = 0; object < 24; ++object) {
+      const int column = row % 2 == 0 ? object : 23 - object;
+      RPCellStyle style = Style(1);
+      style.x = column * 10;
+      style.y = object == 0 ? row * 20 : 2;  // a band's top changes from row to row
+      style.width = 10;
+      style.height = (column + row) % 3 == 0 ? 16 : -1;  // the same place, another look
+      style.absolutelyPositioned = (column + row) % 5 != 0;
+      writer.WriteSpanBegin({}, &style, {}, {});
+      expected += "<SPAN CLASS=rp1 STYLE=\"position:" + std::string((column + row) % 5 != 0 ? "absolute" : "relative") +
+                  "; left:" + std::to_string(column * 10) + "px; top:" + std::to_string(style.y) + "px; width:10px" +
+                  ((column + row) % 3 == 0 ? "; height:16px" : "") + "\">";
+    }
+  }
+  EXPECT_EQ(Utf8(writer.Body()), expected);
+}
+
 TEST(Html40Writer, GridPagesGetSizesButNoPositions) {
   RPInstance instance;
   instance.units = Units::Pixels;
