@@ -3,6 +3,7 @@
 // itself, columns and computed fields raise the band's running height to the bottom of their measured text.
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "engine/core/band_record.h"
@@ -412,8 +413,8 @@ void RPHTMLRenderer::PrepareColumnCell(RPObjectRecord* object, RPCellStyle& cell
     // The value itself, also of a password: the writers show it as a password input or hide it.
     Restore<std::uint32_t> keepStyle(column.editStyle);
     column.editStyle &= ~kEditPassword;
-    const RPCellText display = rpColumnDisplayText(*instance_, column, row);
-    text = display.text;
+    RPCellText display = rpColumnDisplayText(*instance_, column, row);
+    text = std::move(display.text);
     colour = display.colour;
   }
   if (queryMode && instance_->state2.Has(State2::QuerySort) && row == 0 && text.starts_with(u"(")) text.clear();
