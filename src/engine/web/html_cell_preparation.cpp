@@ -3,6 +3,7 @@
 // itself, columns and computed fields raise the band's running height to the bottom of their measured text.
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "engine/core/band_record.h"
@@ -160,7 +161,7 @@ void RPHTMLRenderer::PrepareCell(RPObjectRecord* object, RPCellStyle& cell, std:
                                  std::int32_t rowOffset, std::uint32_t colourBeneath, std::int32_t* extent) {
   text.clear();
   if (object == nullptr || object->part == nullptr) return;
-  const RPWebObjectParts parts = rpWebObjectParts(*object);
+  const RPWebObjectParts& parts = ObjectParts(*object);
   auto geometry = [&] {
     cell.x = EvaluateNumber(parts.x);
     cell.y = EvaluateNumber(parts.y);
@@ -318,7 +319,7 @@ std::size_t RPHTMLRenderer::TextLimit() const {
 void RPHTMLRenderer::PrepareComputeCell(RPObjectRecord* object, RPCellStyle& cell, std::u16string& text,
                                         std::uint32_t colourBeneath) {
   auto& part = object->KindPart<RPComputePart>();
-  const RPWebObjectParts parts = rpWebObjectParts(*object);
+  const RPWebObjectParts& parts = ObjectParts(*object);
   int colour = 0;
   if (instance_->state.Has(State::ShowNames)) {
     text = part.expression != nullptr ? part.expression->source : std::u16string();
@@ -364,10 +365,67 @@ void RPHTMLRenderer::RaiseBandHeight(RPObjectRecord* object, const RPCellStyle& 
   runningBandHeight = std::max(runningBandHeight, bottom);
 }
 
+// The place, border and colour of a column whose holders have no expressions: the same on every row, evaluated
+// once for the page.
+const RPHTMLRenderer::CellPlace& RPHTMLRenderer::CellPlaceOf(RPObjectRecord& object, const RPWebObjectParts& parts) {
+  if (&object == lastPlaceObject_) return *lastPlace_;
+  auto [entry, added] = cellPlaces_.try_emplace(&object);
+  CellPlace& place = entry->second;
+  if (added) {
+    const auto constant = [](const RPAttrValue* holder) { return holder == nullptr || holder->expression == nullptr; };
+    place.constant = constant(parts.x) && constant(parts.y) && constant(parts.width) && constant(parts.height) &&
+                     constant(parts.border) && constant(parts.colour);
+    if (place.constant) {
+      place.x = EvaluateNumber(parts.x);
+      place.y = EvaluateNumber(parts.y);
+      place.width = EvaluateNumber(parts.width);
+      place.height = EvaluateNumber(parts.height);
+      place.border = static_cast<std::int16_t>(EvaluateNumber(parts.border));
+      place.colour = EvaluateNumber(parts.colour);
+    }
+  }
+  lastPlaceObject_ = &object;
+  lastPlace_ = &place;
+  return place;
+}
+
+// Where a column object stands in the tab sequence: the table's, or, before one was built, the detail band's
+// columns by their tab order. The same for every row of the page: found once for each object.
+const RPHTMLRenderer::TabPlace& RPHTMLRenderer::TabPlaceOf(RPObjectRecord* object, const RPTableRecord* table) {
+  auto [entry, added] = tabPlaces_.try_emplace(object);
+  if (!added) return entry->second;
+  std::vector<RPObjectRecord*> sorted;
+  const std::vector<RPObjectRecord*>* sequence = &sorted;
+  if (table != nullptr && !table->tabOrder.empty()) {
+    sequence = &table->tabOrder;
+  } else if (instance_->detail != nullptr) {
+    for (const auto& record : instance_->detail->objects) sorted.push_back(record.get());
+    std::stable_sort(sorted.begin(), sorted.end(), [](RPObjectRecord* l, RPObjectRecord* r) {
+      RPColumnPart* a = rpWebColumnPart(l);
+      RPColumnPart* b = rpWebColumnPart(r);
+      return (a != nullptr ? a->tabSequence : kOutsideTabSequence) <
+             (b != nullptr ? b->tabSequence : kOutsideTabSequence);
+    });
+  }
+  TabPlace& place = entry->second;
+  for (RPObjectRecord* other : *sequence) {
+    RPColumnPart* part = rpWebColumnPart(other);
+    if (part == nullptr || part->tabSequence <= 0 || part->tabSequence == kOutsideTabSequence) continue;
+    ++place.length;
+    if (place.found) continue;
+    if (other == object) {
+      place.found = true;
+      continue;
+    }
+    place.position += 10;
+  }
+  return place;
+}
+
 void RPHTMLRenderer::PrepareColumnCell(RPObjectRecord* object, RPCellStyle& cell, std::u16string& text,
                                        std::int32_t rowOffset, std::uint32_t colourBeneath, std::int32_t* /*extent*/) {
   RPColumnPart& column = object->KindPart<RPColumnPart>();
-  const RPWebObjectParts parts = rpWebObjectParts(*object);
+  const RPWebObjectParts& parts = ObjectParts(*object);
   RPTableRecord* table = instance_->table.get();
   const std::int32_t row = rowOffset + column.rowInDetail;
   const std::int32_t count = table != nullptr && table->primary != nullptr ? table->primary->RowCount() : 0;
@@ -395,18 +453,27 @@ void RPHTMLRenderer::PrepareColumnCell(RPObjectRecord* object, RPCellStyle& cell
     // The value itself, also of a password: the writers show it as a password input or hide it.
     Restore<std::uint32_t> keepStyle(column.editStyle);
     column.editStyle &= ~kEditPassword;
-    const RPCellText display = rpColumnDisplayText(*instance_, column, row);
-    text = display.text;
+    RPCellText display = rpColumnDisplayText(*instance_, column, row);
+    text = std::move(display.text);
     colour = display.colour;
   }
   if (queryMode && instance_->state2.Has(State2::QuerySort) && row == 0 && text.starts_with(u"(")) text.clear();
   SetScratchText(text);
 
-  cell.x = EvaluateNumber(parts.x);
-  cell.y = EvaluateNumber(parts.y);
-  cell.width = EvaluateNumber(parts.width);
-  cell.height = EvaluateNumber(parts.height);
-  cell.borderKind = static_cast<std::int16_t>(EvaluateNumber(parts.border));
+  const CellPlace& place = CellPlaceOf(*object, parts);
+  if (place.constant) {
+    cell.x = place.x;
+    cell.y = place.y;
+    cell.width = place.width;
+    cell.height = place.height;
+    cell.borderKind = place.border;
+  } else {
+    cell.x = EvaluateNumber(parts.x);
+    cell.y = EvaluateNumber(parts.y);
+    cell.width = EvaluateNumber(parts.width);
+    cell.height = EvaluateNumber(parts.height);
+    cell.borderKind = static_cast<std::int16_t>(EvaluateNumber(parts.border));
+  }
   ThinBorderCorrections(cell);
 
   // The tab index: 32 bits, counted through the table's tab sequence; the cases without one are the cell's
@@ -420,35 +487,10 @@ void RPHTMLRenderer::PrepareColumnCell(RPObjectRecord* object, RPCellStyle& cell
   if (column.tabSequence == kOutsideTabSequence) {
     if (olderBrowser) cell.tabStop = TabStop::NotInSequence;
   } else {
-    std::int64_t position = 0;
-    std::int64_t length = 0;
-    bool found = false;
-    // The tab sequence: the table's, or, before one was built, the detail band's columns by their tab order.
-    std::vector<RPObjectRecord*> sequence;
-    if (table != nullptr && !table->tabOrder.empty()) {
-      sequence = table->tabOrder;
-    } else if (instance_->detail != nullptr) {
-      for (const auto& record : instance_->detail->objects) sequence.push_back(record.get());
-      std::stable_sort(sequence.begin(), sequence.end(), [](RPObjectRecord* l, RPObjectRecord* r) {
-        RPColumnPart* a = rpWebColumnPart(l);
-        RPColumnPart* b = rpWebColumnPart(r);
-        return (a != nullptr ? a->tabSequence : kOutsideTabSequence) <
-               (b != nullptr ? b->tabSequence : kOutsideTabSequence);
-      });
-    }
-    {
-      for (RPObjectRecord* other : sequence) {
-        RPColumnPart* part = rpWebColumnPart(other);
-        if (part == nullptr || part->tabSequence <= 0 || part->tabSequence == kOutsideTabSequence) continue;
-        ++length;
-        if (found) continue;
-        if (other == object) {
-          found = true;
-          continue;
-        }
-        position += 10;
-      }
-    }
+    const TabPlace& place = TabPlaceOf(object, table);
+    std::int64_t position = place.position;
+    const std::int64_t length = place.length;
+    const bool found = place.found;
     if (!found) position = column.tabSequence;
     const std::int64_t perDetail = instance_->rowsPerDetail > 0 ? instance_->rowsPerDetail : 1;
     const std::int64_t index = (row / perDetail) * length * perDetail + position / 10 + genArgs_->tabIndexBase;
@@ -456,7 +498,8 @@ void RPHTMLRenderer::PrepareColumnCell(RPObjectRecord* object, RPCellStyle& cell
     cell.tabStop = TabStop::Index;
   }
 
-  const std::uint32_t textColour = colour != 0 ? colour : static_cast<std::uint32_t>(EvaluateNumber(parts.colour));
+  const std::uint32_t textColour =
+      colour != 0 ? colour : static_cast<std::uint32_t>(place.constant ? place.colour : EvaluateNumber(parts.colour));
   SetCellFont(cell, parts.font, parts.background, parts.alignment, textColour, colourBeneath);
   if (cell.borderKind == 2 || cell.borderKind == 3 || cell.borderKind == 4) cell.borderColour = 0;
 
