@@ -394,6 +394,32 @@ TEST(DynamicCrosstab, NewValuesKeepTheTotalsOfItsGroups) {
   EXPECT_EQ(lines[5], "2");
 }
 
+// An object created in a dynamic crosstab goes into its definition, and the crosstab is made again from it: a total
+// created in the group trailer under the first value stands under that value in every column group.
+TEST(DynamicCrosstab, AnObjectCreatedInItsGroupTrailerIsMadeForEveryColumnGroup) {
+  std::ifstream in(kExamples + "crosstab-dynamic.rps", std::ios::binary);
+  std::string syntax(std::istreambuf_iterator<char>(in), {});
+  syntax.insert(syntax.find("\ntext(") + 1, "group(level=1 header.height=0 trailer.height=16 by=(\"category\"))\n");
+  const std::string path = ::testing::TempDir() + "grouped_dynamic_crosstab_create.rps";
+  std::ofstream(path, std::ios::binary) << syntax;
+  const ProgramRun run =
+      RunProgram({path, "--db", kExamples + "shop.sql", "--retrieve", "--modify",
+                  "create compute(name=category_qty band=trailer.1 x=\"94\" y=\"1\" height=\"14\" width=\"48\" "
+                  "format=\"#,##0\" expression=\"sum(qty for group 1)\" alignment=\"1\")",
+                  "--describe", "category_qty.expression category_qty_1.expression category_qty_2.expression",
+                  "--describe", "category_qty_2.band", "--describe", "category_qty_2.x", "--describe", "qty_2.x",
+                  "--describe", "recordpane.syntax"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_GE(lines.size(), 6u) << run.out;
+  EXPECT_EQ(lines[0], "sum(qty for group 1)");
+  EXPECT_EQ(lines[1], "sum(qty_1 for group 1)");
+  EXPECT_EQ(lines[2], "sum(qty_2 for group 1)");
+  EXPECT_EQ(lines[3], "trailer.1");
+  EXPECT_EQ(lines[4], lines[5]);
+  EXPECT_NE(run.out.find("compute(name=category_qty band=trailer.1 "), std::string::npos) << run.out;
+}
+
 // A print preview zoomed to fit the window draws the page as the zoom it works out draws it when asked for by
 // number, for a static and a dynamic crosstab alike.
 TEST(CrosstabPreview, AFitZoomDrawsThePageAsItsZoomDoes) {

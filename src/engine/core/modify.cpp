@@ -401,6 +401,8 @@ class RPModifyItems {
       return 1;  // the object stays created
     }
     if (target_.gridLayout) {
+      // Stale, so that whoever reads it next (a crosstab's rebuild reads its definition copy's) builds it anew.
+      presentation_.MarkGridLayoutStale();
       context_.after.rebuildGridLayout = true;
     }
     if (hadBackground != (target_.background != nullptr) || hadForeground != (target_.foreground != nullptr) ||

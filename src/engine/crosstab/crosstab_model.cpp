@@ -109,6 +109,9 @@ std::unique_ptr<RPCrosstabModel> rpCrosstabBuildModel(RPInstance& instance, std:
   const std::vector<std::u16string_view> oldValues = ItemTexts(part.values), newValues = ItemTexts(model->values);
   const std::vector<std::u16string_view> oldColumns = ItemTexts(part.columns), newColumns = ItemTexts(model->columns);
   RPTableRecord* own = instance.table.get();
+  // The previous definition's row and value columns are numbered for this definition alone: what an earlier model
+  // gave them would take a new value for an old one.
+  for (std::size_t column = 1; column <= oldRows.size() + oldValues.size(); ++column) SetValueNumber(own, column, 0);
   bool matched = false;
   bool rowsChanged = oldRows.size() != newRows.size();
   for (std::size_t i = 0; i < newRows.size(); ++i) {

@@ -48,6 +48,7 @@
 #include "engine/gobs/report_gob.h"
 #include "engine/gobs/text_gob.h"
 #include "engine/layout/dependencies.h"
+#include "engine/layout/grid_columns.h"
 #include "engine/layout/grid_layout.h"
 
 namespace rp {
@@ -185,7 +186,7 @@ class Rebuild {
     rpForEachBandRecord(source_, [](RPBandRecord& band) {
       for (const auto& record : band.objects) record->crosstabResults.clear();
     });
-    if (source_.gridLayout == nullptr) rpBuildGridLayout(source_);
+    if (source_.gridLayout == nullptr || source_.gridLayout->stale) rpRebuildGridLayout(source_);
     if (source_.gridLayout == nullptr) return;
     std::vector<PlanEntry> repeated, indexed;
     for (std::size_t i = 0; i < source_.gridLayout->InUse(); ++i) {

@@ -467,8 +467,9 @@ int rpParseGobClause(RPCompileContext& context, const GobKindTable& table) {
         break;
       }
       case GobRead::Band: {
+        // A group number counts levels as written during a compile and from 1 afterwards (a created object).
         bool notFound = false;
-        band = rpSyntaxReadBandName(context, true, notFound);
+        band = rpSyntaxReadBandName(context, context.registerNames, notFound);
         break;
       }
       case GobRead::FlagNumber: {

@@ -467,6 +467,21 @@ TEST_F(DescribeModify, CreatesObjectsOnBandsMadeByTheRequest) {
   }
 }
 
+// A group band named in a created object counts the groups from 1, as describe and the written syntax name them.
+TEST_F(DescribeModify, CreatesObjectsOnGroupBandsByTheirNumber) {
+  for (const char* band : {"header.1", "trailer.1", "header.2", "trailer.2"}) {
+    SCOPED_TRACE(band);
+    std::string name = std::string("in_") + band;
+    name[name.find('.')] = '_';
+    EXPECT_EQ(Modify(std::string("create text(band=") + band + " name=" + name +
+                     " text=\"x\" x=\"1\" y=\"1\" width=\"9\" height=\"3\")"),
+              "");
+    EXPECT_EQ(Describe(name + ".band"), band);
+    EXPECT_NE(testing::Write(*instance_).find("band=" + std::string(band) + " "), std::string::npos);
+  }
+  EXPECT_NE(Modify("create text(band=trailer.3 name=nowhere text=\"x\")"), "");
+}
+
 TEST_F(DescribeModify, ACreatedColumnObjectTakesItsTabStop) {
   EXPECT_EQ(Modify("create column(band=detail id=2 x=\"90\" y=\"0\" height=\"20\" width=\"90\" tabsequence=20 name=n)"),
             "");

@@ -176,6 +176,22 @@ int main(void) {
     }
     rpFree(modified);
     rpwDestroyWindow(again);
+    /* A second change over the same crosstab: a value that none of its columns showed is named afresh, not after
+     * the column the first change renumbered. */
+    free(values);
+    values = Units("count(product for crosstab)");
+    model = rpCrosstabBuildModel(generated, columns, rows, values, source, source);
+    modified = NULL;
+    CHECK(model != NULL);
+    again = model != NULL ? rpCrosstabModifyDynamic(source, &modified, model) : 0;
+    CHECK(again != 0 && modified != NULL);
+    if (again != 0) {
+      text = Describe(again, "#2.name");
+      CHECK(strcmp(text, "product_1") == 0);
+      free(text);
+    }
+    rpFree(modified);
+    rpwDestroyWindow(again);
     free(columns);
     free(rows);
     free(values);
