@@ -190,6 +190,29 @@ TEST(WebOutput, ALabelSheetShowsEachCustomerOnceInItsOwnLabel) {
   EXPECT_EQ(Count(table, "Elif Yilmaz"), 1u);
 }
 
+// Each check box of the grid page is one element with one tab index: out of the tab sequence it is -1, in it the
+// row's place in the sequence.
+TEST(WebOutput, EachCheckBoxOfTheGridPageHasOneTabIndex) {
+  struct Case {
+    std::vector<std::string> modifies;
+    std::string secondRow;
+  };
+  const Case cases[] = {
+      {{}, "NAME=\"shipped_1\"  CHECKED VALUE=\"1\" TABINDEX=-1 DISABLED"},
+      {{"shipped.tabsequence=10", "qty.tabsequence=20"}, "NAME=\"shipped_1\"  CHECKED VALUE=\"1\" TABINDEX=2 "}};
+  const std::regex box(R"re(<INPUT TYPE="checkbox"[^>]*>)re");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.secondRow);
+    const std::string page = SavedPage("web/grid.rps", "html", c.modifies);
+    int boxes = 0;
+    for (auto it = std::sregex_iterator(page.begin(), page.end(), box); it != std::sregex_iterator(); ++it, ++boxes) {
+      EXPECT_EQ(Count(it->str(), "TABINDEX="), 1u) << it->str();
+    }
+    EXPECT_GT(boxes, 2);
+    EXPECT_NE(page.find(c.secondRow), std::string::npos) << page;
+  }
+}
+
 // The header's rule is drawn in its pen colour, a grey, where its line stands: a positioned rule takes no margin.
 TEST(WebOutput, TheHeaderRuleOfThePositionedPageIsGreyAndInPlace) {
   const std::string page = SavedPage("web/positioned.rps", "html");

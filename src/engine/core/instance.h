@@ -263,6 +263,8 @@ struct RPInstance {
   // Host.
   runtime::ScriptContext* script = nullptr;  // the host's script context given to the compile; may be null
   RPHostEventState events;
+  // Not 0: a computed field whose expression waits for the host's functions is never compiled again for a page.
+  std::int32_t keepHostExpressions = 0;
   std::int32_t recoveryDepth = 0;  // recovery points open on the instance; 0 when no engine operation can unwind
   std::u16string libraryList;      // where pictures are loaded from (rpSetLibrary)
   // Switches the host keeps in the instance for its own use: the drawing-object cache switch (a nested child takes

@@ -8,9 +8,13 @@
 
 #include "engine/core/band_record.h"
 #include "engine/core/instance.h"
+#include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/table_record.h"
+#include "engine/data/view_metrics.h"
 #include "engine/expr/attr_eval.h"
+#include "engine/expr/compile_expression.h"
+#include "engine/expr/opcode.h"
 #include "engine/gobs/bitmap_gob.h"
 #include "engine/gobs/button_gob.h"
 #include "engine/gobs/column_gob.h"
@@ -316,6 +320,23 @@ std::size_t RPHTMLRenderer::TextLimit() const {
   return 0;  // the texts of this engine have no fixed limit
 }
 
+void RPHTMLRenderer::CompileHostExpression(RPObjectRecord& object) {
+  auto& part = object.KindPart<RPComputePart>();
+  // An expression that did not compile stands for the host's functions; a host that serves the page may have them
+  // now. It is compiled once for any kind; a text that still does not compile keeps its holder.
+  if (part.expression == nullptr || part.expression->opcode != op::kHolderUntyped) return;
+  if (presentation_ == nullptr || !presentation_->HasResourceCallback() || instance_->events.callback == nullptr ||
+      instance_->keepHostExpressions != 0 || instance_->exprContext == nullptr) {
+    return;
+  }
+  if (!hostExpressionsTried_.insert(&object).second) return;
+  instance_->exprContext->currentText = part.expression->source;
+  AttrRef compiled = rpCompileExpression(*instance_->exprContext, op::kAnyKind, false);
+  if (compiled == nullptr) return;
+  part.expression = std::move(compiled);
+  rpStampComputeType(object);
+}
+
 void RPHTMLRenderer::PrepareComputeCell(RPObjectRecord* object, RPCellStyle& cell, std::u16string& text,
                                         std::uint32_t colourBeneath) {
   auto& part = object->KindPart<RPComputePart>();
@@ -324,6 +345,7 @@ void RPHTMLRenderer::PrepareComputeCell(RPObjectRecord* object, RPCellStyle& cel
   if (instance_->state.Has(State::ShowNames)) {
     text = part.expression != nullptr ? part.expression->source : std::u16string();
   } else {
+    CompileHostExpression(*object);
     const std::u16string value = rpEvalToDisplayText(*instance_, part.format.get(), part.expression.get(), &colour);
     if (genArgs_->isNetscape && genArgs_->freeLayout) {
       rpSpacesToNbsp(scratchText_, value, value.size(), TextLimit());
@@ -492,7 +514,8 @@ void RPHTMLRenderer::PrepareColumnCell(RPObjectRecord* object, RPCellStyle& cell
     const std::int64_t length = place.length;
     const bool found = place.found;
     if (!found) position = column.tabSequence;
-    const std::int64_t perDetail = instance_->rowsPerDetail > 0 ? instance_->rowsPerDetail : 1;
+    // The rows one detail block shows: a label sheet's labels, as the positioned page counts them.
+    const std::int64_t perDetail = rpRowsAcross(instance_);
     const std::int64_t index = (row / perDetail) * length * perDetail + position / 10 + genArgs_->tabIndexBase;
     cell.tabOrder = static_cast<std::int32_t>(std::clamp<std::int64_t>(index, INT32_MIN, INT32_MAX));
     cell.tabStop = TabStop::Index;

@@ -499,6 +499,8 @@ int RPHTMLRenderer::WriteCheckBox(RPObjectRecord* object, RPCellStyle* cell, con
   box.borderKind = 0;
   box.y = 1;
   box.width = box.height = std::min(h, boxSize);
+  // The box carries one tab index, the one handed to its writer: its style writes none of its own.
+  box.tabStop = TabStop::None;
   RPCellStyle label = cs;
   label.uniqueNumber = runtime::shUniqueNumber();
   label.alignment = 0;

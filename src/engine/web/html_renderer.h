@@ -230,6 +230,9 @@ class RPHTMLRenderer : public RPTextRenderer {
   void PrepareColumnCell(RPObjectRecord* object, RPCellStyle& cell, std::u16string& text, std::int32_t rowOffset,
                          std::uint32_t colourBeneath, std::int32_t* extent);
   void PrepareComputeCell(RPObjectRecord* object, RPCellStyle& cell, std::u16string& text, std::uint32_t colourBeneath);
+  // Compiles once more a computed field's expression that waits for the host's functions, when the host serves the
+  // page.
+  void CompileHostExpression(RPObjectRecord& object);
   void RaiseBandHeight(RPObjectRecord* object, const RPCellStyle& cell, std::u16string_view text, bool multiLine);
   // The most characters a cell text may hold (0: no limit).
   std::size_t TextLimit() const;
@@ -271,6 +274,8 @@ class RPHTMLRenderer : public RPTextRenderer {
   std::set<std::u16string, std::less<>> optionArrays_;
   // The objects whose client definition this page holds; every page writes them again.
   std::set<const RPObjectRecord*> clientDefinitions_;
+  // The computed fields whose host expression this page compiled again; each is tried once a page.
+  std::set<const RPObjectRecord*> hostExpressionsTried_;
   std::u16string scratchText_;
   std::unique_ptr<platform::DeviceContext> measureContext_;
 

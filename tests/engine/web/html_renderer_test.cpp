@@ -18,6 +18,7 @@
 #include "engine/data/item_operations.h"
 #include "engine/data/item_primitives.h"
 #include "engine/data/stored_rows.h"
+#include "engine/expr/expr_context.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/graph_gob.h"
 #include "engine/gobs/object_record.h"
@@ -29,6 +30,7 @@
 #include "engine/web/web_gen_args.h"
 #include "runtime/files/atomic_file.h"
 #include "runtime/files/temp_file.h"
+#include "runtime/script/script_context.h"
 #include "runtime/settings/settings.h"
 #include "support/compile_fixture.h"
 
@@ -727,6 +729,54 @@ TEST(HtmlRenderer, ChoicesOfAPageWithoutInputAreDisabled) {
     a.javaScript40 = true;
   });
   EXPECT_EQ(newer.find("TABINDEX"), std::string::npos) << newer;
+}
+
+// A computed field that calls a function of the host's script did not compile without that script. A page that
+// the host serves (its resource and event callbacks set) compiles it once more and shows what the function
+// answers; without either callback, or when the instance keeps such fields as they are, the field stays empty.
+TEST(HtmlRenderer, APageTheHostServesCompilesItsFunctionsAgain) {
+  constexpr std::string_view kServed =
+      "release 11.5;\nrecordpane(units=1)\ndetail(height=24)\n"
+      "table(column=(type=long name=id dbname=\"o.id\" key=yes) retrieve=\"select id from o\")\n"
+      "column(band=detail id=1 x=\"0\" y=\"0\" height=\"20\" width=\"60\" name=id)\n"
+      "compute(band=detail x=\"60\" y=\"0\" height=\"20\" width=\"200\" name=served "
+      "expression=\"hostlabel(id)\")\n"
+      "data(4294967, 7)\n";
+  struct Case {
+    bool resource, callback;
+    std::int32_t keep;
+    bool compiled;
+  };
+  const Case cases[] = {
+      {true, true, 0, true}, {false, true, 0, false}, {true, false, 0, false}, {true, true, 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.resource << c.callback << c.keep);
+    // The script outlives the instance, whose compiled call keeps the function.
+    runtime::ScriptContext script;
+    int calls = 0;
+    using runtime::ScriptValue;
+    script.GlobalFunctions().Register(u"hostlabel", {runtime::ScriptType::Double}, runtime::ScriptType::String,
+                                      [&calls](std::span<const ScriptValue> a) -> std::optional<ScriptValue> {
+                                        ++calls;
+                                        const bool longKey = a[0].ToDouble().value_or(0) > 10;
+                                        return ScriptValue::Text(longKey ? u"key long" : u"key short");
+                                      });
+    auto instance = Make(kServed);
+    ASSERT_NE(instance, nullptr);
+    instance->script = &script;
+    instance->exprContext->script = &script;
+    if (c.resource)
+      instance->presentation->webHost.resource = [](std::u16string_view, std::u16string&) { return false; };
+    if (c.callback)
+      instance->events.callback = [](std::uint64_t, unsigned, std::uintptr_t, std::intptr_t, void*, std::uintptr_t) {};
+    instance->keepHostExpressions = c.keep;
+    for (int page = 0; page < 2; ++page) {
+      const std::string html = A(instance->presentation->DescribeRequest(u"recordpane.data.html").value_or(u""));
+      EXPECT_EQ(html.find(">key long<") != std::string::npos, c.compiled) << html;
+      EXPECT_EQ(html.find(">key short<") != std::string::npos, c.compiled) << html;
+    }
+    EXPECT_EQ(calls > 0, c.compiled);
+  }
 }
 
 TEST(HtmlRenderer, RadioButtonsListTheCodeTable) {
