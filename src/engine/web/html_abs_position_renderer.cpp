@@ -40,6 +40,18 @@ bool HasResourceCallback(const RPInstance& instance) {
   return instance.presentation != nullptr && instance.presentation->HasResourceCallback();
 }
 
+// A fresh cell style for the next object of a band, keeping the room of its texts: every object of every row takes
+// one, and its font text is too long to be kept without.
+void RenewCell(RPCellStyle& cell) {
+  std::u16string fontText = std::move(cell.fontText);
+  std::u16string className = std::move(cell.className);
+  rpInitCellStyle(cell);
+  fontText.clear();
+  className.clear();
+  cell.fontText = std::move(fontText);
+  cell.className = std::move(className);
+}
+
 }  // namespace
 
 RPHTMLAbsPositionRenderer::RPHTMLAbsPositionRenderer(std::unique_ptr<RPHTMLGenArgs> arguments)
@@ -301,10 +313,10 @@ void RPHTMLAbsPositionRegion::Render(std::int32_t row, bool fixedBand, std::int3
   const std::int32_t across = instance_.rowsPerDetail;
   std::vector<bool> rowWritten;
   std::u16string text;
+  RPCellStyle cell;
   for (const auto& owned : band_.objects) {
     RPObjectRecord* object = owned.get();
-    RPCellStyle cell;
-    rpInitCellStyle(cell);
+    RenewCell(cell);
     bool movedRow = false;
     std::int32_t savedRow = r.currentRow_;
     if (across > 1 && &band_ == instance_.detail.get() && object->kind == ObjectKind::Column) {
