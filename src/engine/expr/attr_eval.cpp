@@ -1,5 +1,6 @@
 #include "engine/expr/attr_eval.h"
 
+#include <array>
 #include <utility>
 
 #include <cmath>
@@ -131,8 +132,30 @@ std::shared_ptr<const runtime::DisplayFormat> rpEvalFormatAttr(RPInstance& insta
                                                                ColumnType type) {
   if (holder == nullptr) return nullptr;
   const TextRef text = rpEvalStrAttr(instance, holder);
+  // A format is asked for with every value a column shows, nearly always in the same text its holder keeps: the
+  // last texts met are kept (and so stay alive) with what they gave, and are known again by their address.
+  struct Known {
+    TextRef text;
+    ColumnType type = ColumnType::Char;
+    std::shared_ptr<const runtime::DisplayFormat> prepared;
+    bool regional = false;
+    bool used = false;
+  };
+  constexpr std::size_t kKnown = 16;
+  thread_local std::array<Known, kKnown> known;
+  thread_local std::size_t nextKnown = 0;
+  const char16_t* const address = text.IsNull() ? nullptr : text.CStr();
+  for (const Known& entry : known) {
+    if (entry.used && entry.type == type && (entry.text.IsNull() ? nullptr : entry.text.CStr()) == address) {
+      if (entry.regional) holder->evaluate = true;
+      return entry.prepared;
+    }
+  }
   auto prepared = rpPreparedFormat(text.View(), type);
-  if (FollowsRegionalSettings(text.View())) holder->evaluate = true;
+  const bool regional = FollowsRegionalSettings(text.View());
+  if (regional) holder->evaluate = true;
+  known[nextKnown] = Known{text, type, prepared, regional, true};
+  nextKnown = (nextKnown + 1) % kKnown;
   return prepared;
 }
 

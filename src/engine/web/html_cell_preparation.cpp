@@ -160,7 +160,7 @@ void RPHTMLRenderer::PrepareCell(RPObjectRecord* object, RPCellStyle& cell, std:
                                  std::int32_t rowOffset, std::uint32_t colourBeneath, std::int32_t* extent) {
   text.clear();
   if (object == nullptr || object->part == nullptr) return;
-  const RPWebObjectParts parts = rpWebObjectParts(*object);
+  const RPWebObjectParts& parts = ObjectParts(*object);
   auto geometry = [&] {
     cell.x = EvaluateNumber(parts.x);
     cell.y = EvaluateNumber(parts.y);
@@ -304,7 +304,7 @@ std::size_t RPHTMLRenderer::TextLimit() const {
 void RPHTMLRenderer::PrepareComputeCell(RPObjectRecord* object, RPCellStyle& cell, std::u16string& text,
                                         std::uint32_t colourBeneath) {
   auto& part = object->KindPart<RPComputePart>();
-  const RPWebObjectParts parts = rpWebObjectParts(*object);
+  const RPWebObjectParts& parts = ObjectParts(*object);
   int colour = 0;
   if (instance_->state.Has(State::ShowNames)) {
     text = part.expression != nullptr ? part.expression->source : std::u16string();
@@ -350,10 +350,43 @@ void RPHTMLRenderer::RaiseBandHeight(RPObjectRecord* object, const RPCellStyle& 
   runningBandHeight = std::max(runningBandHeight, bottom);
 }
 
+// Where a column object stands in the tab sequence: the table's, or, before one was built, the detail band's
+// columns by their tab order. The same for every row of the page: found once for each object.
+const RPHTMLRenderer::TabPlace& RPHTMLRenderer::TabPlaceOf(RPObjectRecord* object, const RPTableRecord* table) {
+  auto [entry, added] = tabPlaces_.try_emplace(object);
+  if (!added) return entry->second;
+  std::vector<RPObjectRecord*> sorted;
+  const std::vector<RPObjectRecord*>* sequence = &sorted;
+  if (table != nullptr && !table->tabOrder.empty()) {
+    sequence = &table->tabOrder;
+  } else if (instance_->detail != nullptr) {
+    for (const auto& record : instance_->detail->objects) sorted.push_back(record.get());
+    std::stable_sort(sorted.begin(), sorted.end(), [](RPObjectRecord* l, RPObjectRecord* r) {
+      RPColumnPart* a = rpWebColumnPart(l);
+      RPColumnPart* b = rpWebColumnPart(r);
+      return (a != nullptr ? a->tabSequence : kOutsideTabSequence) <
+             (b != nullptr ? b->tabSequence : kOutsideTabSequence);
+    });
+  }
+  TabPlace& place = entry->second;
+  for (RPObjectRecord* other : *sequence) {
+    RPColumnPart* part = rpWebColumnPart(other);
+    if (part == nullptr || part->tabSequence <= 0 || part->tabSequence == kOutsideTabSequence) continue;
+    ++place.length;
+    if (place.found) continue;
+    if (other == object) {
+      place.found = true;
+      continue;
+    }
+    place.position += 10;
+  }
+  return place;
+}
+
 void RPHTMLRenderer::PrepareColumnCell(RPObjectRecord* object, RPCellStyle& cell, std::u16string& text,
                                        std::int32_t rowOffset, std::uint32_t colourBeneath, std::int32_t* /*extent*/) {
   RPColumnPart& column = object->KindPart<RPColumnPart>();
-  const RPWebObjectParts parts = rpWebObjectParts(*object);
+  const RPWebObjectParts& parts = ObjectParts(*object);
   RPTableRecord* table = instance_->table.get();
   const std::int32_t row = rowOffset + column.rowInDetail;
   const std::int32_t count = table != nullptr && table->primary != nullptr ? table->primary->RowCount() : 0;
@@ -404,35 +437,10 @@ void RPHTMLRenderer::PrepareColumnCell(RPObjectRecord* object, RPCellStyle& cell
   if (column.tabSequence == kOutsideTabSequence) {
     if (olderBrowser) cell.tabStop = TabStop::NotInSequence;
   } else {
-    std::int64_t position = 0;
-    std::int64_t length = 0;
-    bool found = false;
-    // The tab sequence: the table's, or, before one was built, the detail band's columns by their tab order.
-    std::vector<RPObjectRecord*> sequence;
-    if (table != nullptr && !table->tabOrder.empty()) {
-      sequence = table->tabOrder;
-    } else if (instance_->detail != nullptr) {
-      for (const auto& record : instance_->detail->objects) sequence.push_back(record.get());
-      std::stable_sort(sequence.begin(), sequence.end(), [](RPObjectRecord* l, RPObjectRecord* r) {
-        RPColumnPart* a = rpWebColumnPart(l);
-        RPColumnPart* b = rpWebColumnPart(r);
-        return (a != nullptr ? a->tabSequence : kOutsideTabSequence) <
-               (b != nullptr ? b->tabSequence : kOutsideTabSequence);
-      });
-    }
-    {
-      for (RPObjectRecord* other : sequence) {
-        RPColumnPart* part = rpWebColumnPart(other);
-        if (part == nullptr || part->tabSequence <= 0 || part->tabSequence == kOutsideTabSequence) continue;
-        ++length;
-        if (found) continue;
-        if (other == object) {
-          found = true;
-          continue;
-        }
-        position += 10;
-      }
-    }
+    const TabPlace& place = TabPlaceOf(object, table);
+    std::int64_t position = place.position;
+    const std::int64_t length = place.length;
+    const bool found = place.found;
     if (!found) position = column.tabSequence;
     const std::int64_t perDetail = instance_->rowsPerDetail > 0 ? instance_->rowsPerDetail : 1;
     const std::int64_t index = (row / perDetail) * length * perDetail + position / 10 + genArgs_->tabIndexBase;

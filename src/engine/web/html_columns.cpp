@@ -110,7 +110,7 @@ int RPHTMLRenderer::WriteColumn(RPObjectRecord* object, RPCellStyle* cell, const
   RPColumnPart* column = rpWebColumnPart(object);
   if (column == nullptr) return 0;
   const std::uint32_t style = Style(rpWebEditStyle(*instance_, *column));
-  const RPWebObjectParts parts = rpWebObjectParts(*object);
+  const RPWebObjectParts& parts = ObjectParts(*object);
   const bool picture = column->columnFlags.Has(ColumnFlag::BitmapName);
   if (object->flags.Has(ObjectFlag::RightToLeft) && cell != nullptr) cell->rightToLeft = true;
   // A password is never shown as text: one "*" per character wherever it is not a password input.

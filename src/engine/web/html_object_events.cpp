@@ -162,7 +162,7 @@ bool RPHTMLRenderer::WriteObjectEvents(std::u16string& buffer, RPObjectRecord* o
   if (object == nullptr || !IsObjectVisible(object, cell, nullptr)) return false;
   ObjectKind kind = object->kind;
   if (!genArgs_->inputForm && kind == ObjectKind::Column) kind = ObjectKind::Text;
-  const RPWebObjectParts parts = rpWebObjectParts(*object);
+  const RPWebObjectParts& parts = ObjectParts(*object);
   switch (kind) {
     case ObjectKind::Text:
       WriteObjectEventAttributes(buffer, object, parts.appendedHtml);

@@ -74,6 +74,20 @@ void RPHTMLRenderer::Begin(RPInstance& instance) {
   clipText_ = engine.clipText;
   cellFontTexts_.clear();
   cellMeasureFonts_.clear();
+  objectParts_.clear();
+  lastPartsObject_ = nullptr;
+  lastParts_ = nullptr;
+  tabPlaces_.clear();
+}
+
+const RPWebObjectParts& RPHTMLRenderer::ObjectParts(RPObjectRecord& object) {
+  // The preparation and the writers of one cell ask one after the other.
+  if (&object == lastPartsObject_) return *lastParts_;
+  auto [entry, added] = objectParts_.try_emplace(&object);
+  if (added) entry->second = rpWebObjectParts(object);
+  lastPartsObject_ = &object;
+  lastParts_ = &entry->second;
+  return entry->second;
 }
 
 std::int32_t RPHTMLRenderer::PixelsToOutputY(std::int32_t pixels) {

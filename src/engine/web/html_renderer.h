@@ -14,11 +14,13 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/data/item_value.h"
 #include "engine/expr/expr_node.h"
 #include "engine/web/cell_style.h"
+#include "engine/web/html_object_parts.h"
 #include "engine/web/template_args.h"
 #include "engine/web/text_renderer.h"
 #include "platform/draw/device_context.h"
@@ -276,17 +278,29 @@ class RPHTMLRenderer : public RPTextRenderer {
     bool italic = false, underline = false, strikeOut = false;
     std::optional<platform::FontDescription> description;
     std::shared_ptr<const platform::Font> font;  // made on the first measure
-    std::optional<platform::Size> space;         // the extent of one blank
+    std::optional<platform::Size> space;         // the extent of one blank, in output units
   };
   const std::u16string& CellFontTextOf(std::int32_t points, std::int32_t family, std::int32_t pitch,
                                        std::u16string_view face);
   CellMeasureFont& CellMeasureFontOf(const RPCellStyle& cell);
   // Selects the cell's measuring font into the measuring context; null without a face or a context.
   CellMeasureFont* SelectMeasureFont(const RPCellStyle& cell);
+  struct TabPlace {
+    std::int64_t position = 0;  // ten for each column before the object
+    std::int64_t length = 0;    // the columns in the sequence
+    bool found = false;
+  };
+  const TabPlace& TabPlaceOf(RPObjectRecord* object, const RPTableRecord* table);
+  // The parts of an object, found once for the page: every cell of the object asks for them.
+  const RPWebObjectParts& ObjectParts(RPObjectRecord& object);
   bool ThinBorder() const { return thinBorder_; }
   bool ClipText() const { return clipText_; }
   std::vector<CellFontText> cellFontTexts_;
   std::vector<CellMeasureFont> cellMeasureFonts_;
+  std::unordered_map<const RPObjectRecord*, RPWebObjectParts> objectParts_;
+  const RPObjectRecord* lastPartsObject_ = nullptr;
+  const RPWebObjectParts* lastParts_ = nullptr;
+  std::unordered_map<const RPObjectRecord*, TabPlace> tabPlaces_;
   bool thinBorder_ = false;
   bool clipText_ = false;
   // The rows a data row pass steps over, the data rows written so far, and the body's length before the first.

@@ -240,7 +240,7 @@ void RPHTMLTableRegion::Render(std::int32_t row, bool fixedBand, std::int32_t /*
       const std::int32_t width = gridLike && c < static_cast<std::int32_t>(columns.size()) ? columns[c].width : 0;
       const RPMatrixEntry& entry = At(r, c);
       if (entry.mark == MatrixMark::Empty || entry.mark == MatrixMark::EmptyFirstColumn) {
-        writer.WriteEscapedText(kIndent, false, false);
+        writer.WriteText(kIndent);  // blanks alone: nothing to escape
         RPCellStyle hidden;
         rpInitCellStyle(hidden);
         hidden.hidden = true;
@@ -259,7 +259,7 @@ void RPHTMLTableRegion::Render(std::int32_t row, bool fixedBand, std::int32_t /*
         if (highlightText && selected) Highlight(object, style);
         const std::int32_t colspan = cell.endColumn - cell.firstColumn;
         const std::int32_t rowspan = cell.endRow - cell.firstRow;
-        writer.WriteEscapedText(kIndent, false, false);
+        writer.WriteText(kIndent);  // blanks alone: nothing to escape
         events.clear();
         const bool hasEvents = renderer.WriteObjectEvents(events, &object, &style);
         const std::u16string_view eventText = hasEvents ? std::u16string_view(events) : std::u16string_view();

@@ -94,16 +94,20 @@ bool RPHTMLRenderer::MeasureText(const RPCellStyle& cell, std::u16string_view te
                                  std::int32_t& height) {
   width = height = 0;
   if (text.empty()) return true;
-  CellMeasureFont* font = SelectMeasureFont(cell);
-  if (font == nullptr) return false;
-  platform::Size size;
   if (text == u" ") {
-    // Every column cell measures one blank for its line height.
-    if (!font->space) font->space = MeasureContext()->GetTextExtent(text);
-    size = *font->space;
-  } else {
-    size = MeasureContext()->GetTextExtent(text);
+    // Every column cell measures one blank for its line height: measured once for each font of the page.
+    CellMeasureFont& font = CellMeasureFontOf(cell);
+    if (!font.space) {
+      if (SelectMeasureFont(cell) == nullptr) return false;
+      const platform::Size size = MeasureContext()->GetTextExtent(text);
+      font.space = platform::Size{PixelsToOutputY(size.cx), PixelsToOutputY(size.cy)};
+    }
+    width = font.space->cx;
+    height = font.space->cy;
+    return true;
   }
+  if (SelectMeasureFont(cell) == nullptr) return false;
+  const platform::Size size = MeasureContext()->GetTextExtent(text);
   width = PixelsToOutputY(size.cx);
   height = PixelsToOutputY(size.cy);
   return true;

@@ -173,7 +173,7 @@ int RPHTMLRenderer::WriteValueText(RPObjectRecord* object, RPCellStyle* cell, co
 }
 
 int RPHTMLRenderer::WriteText(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text) {
-  const RPWebObjectParts parts = rpWebObjectParts(*object);
+  const RPWebObjectParts& parts = ObjectParts(*object);
   return WriteValueText(object, cell, text, parts.link, parts.valueIsHtml, parts.appendedHtml, true);
 }
 
@@ -181,7 +181,7 @@ int RPHTMLRenderer::WriteCompute(RPObjectRecord* object, RPCellStyle* cell, cons
   if (rpWebCallsBitmap(*object) && !instance_->state.Has(State::ShowNames)) {
     return WriteComputePicture(object, cell, text);
   }
-  const RPWebObjectParts parts = rpWebObjectParts(*object);
+  const RPWebObjectParts& parts = ObjectParts(*object);
   if (genArgs_->inputForm && genArgs_->webControl && clientDefinitions_.contains(object) && cell != nullptr) {
     // The client recomputes the field: a read-only control.
     const std::int32_t average = cell->averageCharWidth > 0 ? cell->averageCharWidth : 1;

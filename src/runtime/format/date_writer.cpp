@@ -1,15 +1,27 @@
 // Writes date-times by the date and time codes of a date section.
 
-#include <fmt/format.h>
+#include <cstdint>
+#include <string>
 
 #include "runtime/format/format_sections.h"
 
 namespace rp::runtime::format_detail {
 namespace {
 
+// The value in decimal, padded with zeros to `width` characters, a minus sign counted among them.
 std::u16string Number(int value, int width) {
-  const std::string text = fmt::format("{:0{}d}", value, width);
-  return std::u16string(text.begin(), text.end());
+  char16_t digits[12];
+  int count = 0;
+  std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+  do {
+    digits[count++] = static_cast<char16_t>(u'0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  std::u16string text;
+  if (value < 0) text += u'-';
+  for (int pad = width - count - (value < 0 ? 1 : 0); pad > 0; --pad) text += u'0';
+  while (count > 0) text += digits[--count];
+  return text;
 }
 
 std::u16string Lower(std::u16string text) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace rp::runtime::format_detail {
@@ -31,6 +32,21 @@ DigitString DigitsOf(double value) {
   result.negative = std::signbit(value);
   if (value == 0) {
     result.negative = false;
+    return result;
+  }
+  const double magnitude = std::fabs(value);
+  if (magnitude < 1e15 && magnitude == std::floor(magnitude)) {
+    // A whole number below 10^15: every whole number near it is a double too, so its shortest digits are its own.
+    auto whole = static_cast<std::uint64_t>(magnitude);
+    char reversed[20];
+    int count = 0;
+    while (whole != 0) {
+      reversed[count++] = static_cast<char>('0' + whole % 10);
+      whole /= 10;
+    }
+    result.point = count;
+    while (count > 0) result.digits += reversed[--count];
+    TrimZeros(result);
     return result;
   }
   // Shortest scientific form: "d.ddde+XX".

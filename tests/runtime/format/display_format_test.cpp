@@ -167,6 +167,8 @@ TEST(NumberFormat, GeneralIsPlainForWholeNumbersAndShortestOtherwise) {
       {u"General", -2.5, "-2.5"},
       {u"[GENERAL]", 0.1 + 0.2, "0.30000000000000004"},
       {u"[GENERAL]", 123456789012345, "123456789012345"},
+      {u"[GENERAL]", 999999999999999, "999999999999999"},
+      {u"[GENERAL]", -1200, "-1200"},
       {u"[GENERAL]", 1e15, "1E+15"},
       {u"[GENERAL]", 1e20, "1E+20"},
       {u"[GENERAL]", 1.5e-7, "1.5E-07"},

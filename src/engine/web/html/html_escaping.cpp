@@ -21,74 +21,89 @@ bool IsUrlReserved(char16_t c) {
 
 }  // namespace
 
+// The escapers copy the runs of characters that stand as they are in one piece: every character they replace is
+// at most '>'.
 void rpAppendHtmlEscaped(std::u16string& out, std::u16string_view text, bool keepLineBreaks, bool keepSpaces) {
   const std::size_t n = text.size();
+  std::size_t run = 0;  // the first character not yet written
   for (std::size_t i = 0; i < n; ++i) {
     const char16_t c = text[i];
+    if (c > u'>') continue;
+    std::u16string_view replacement;
     switch (c) {
       case u'\n':
-        out += keepLineBreaks ? u"\n" : u"<BR>";
+        if (keepLineBreaks) continue;
+        replacement = u"<BR>";
         break;
       case u'\r':
-        if ((i + 1 < n && text[i + 1] == u'\n') || (i > 0 && text[i - 1] == u'\n')) break;
-        out += keepLineBreaks ? u"\r" : u"<BR>";
+        if ((i + 1 < n && text[i + 1] == u'\n') || (i > 0 && text[i - 1] == u'\n')) break;  // dropped
+        if (keepLineBreaks) continue;
+        replacement = u"<BR>";
         break;
       case u'"':
-        out += u"&quot;";
+        replacement = u"&quot;";
         break;
       case u'&':
-        out += u"&amp;";
+        replacement = u"&amp;";
         break;
       case u'<':
-        out += u"&lt;";
+        replacement = u"&lt;";
         break;
       case u'>':
-        out += u"&gt;";
+        replacement = u"&gt;";
         break;
       case u' ':
-        if (keepSpaces && i > 0 && text[i - 1] == u' ' && i + 1 < n && text[i + 1] == u' ') {
-          out += u"&nbsp;";
-        } else {
-          out += u' ';
-        }
+        if (!(keepSpaces && i > 0 && text[i - 1] == u' ' && i + 1 < n && text[i + 1] == u' ')) continue;
+        replacement = u"&nbsp;";
         break;
       default:
-        out += c;
+        continue;
     }
+    out.append(text.data() + run, i - run);
+    out.append(replacement);
+    run = i + 1;
   }
+  out.append(text.data() + run, n - run);
 }
 
 void rpAppendAttributeEscaped(std::u16string& out, std::u16string_view text) {
-  for (const char16_t c : text) {
-    switch (c) {
+  const std::size_t n = text.size();
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    std::u16string_view replacement;
+    switch (text[i]) {
       case u'&':
-        out += u"&amp;";
+        replacement = u"&amp;";
         break;
       case u'<':
-        out += u"&lt;";
+        replacement = u"&lt;";
         break;
       case u'>':
-        out += u"&gt;";
+        replacement = u"&gt;";
         break;
       case u'"':
-        out += u"&quot;";
+        replacement = u"&quot;";
         break;
       case u'\'':
-        out += u"&#39;";
+        replacement = u"&#39;";
         break;
       case u'\n':
-        out += u"&#10;";
+        replacement = u"&#10;";
         break;
       case u'\r':
-        out += u"&#13;";
+        replacement = u"&#13;";
         break;
       case u'\t':
-        out += u"&#9;";
+        replacement = u"&#9;";
         break;
       default:
-        out += c;
+        continue;
     }
+    out.append(text.data() + run, i - run);
+    out.append(replacement);
+    run = i + 1;
   }
+  out.append(text.data() + run, n - run);
 }
 
 void rpAppendUrlEscaped(std::u16string& out, std::u16string_view text) {
