@@ -296,12 +296,15 @@ void RPHTMLAbsPositionRegion::Render(std::int32_t row, bool fixedBand, std::int3
   bandStyle.overflowKind = 2;
   const char16_t* bandId = a.webControl || a.forceElementEvents ? r.GetBandId(&band_, row) : nullptr;
 
-  // A data row's band is written with its height negated: the placeholder that gets the grown height below.
+  // A data row's band that can grow is written with its height negated: the placeholder that gets the grown
+  // height below. Only the objects of a detail band that sizes itself raise its height (RaiseBandHeight); any
+  // other band keeps the height it is written with.
+  const bool placeholder = !fixedBand && &band_ == instance_.detail.get() && band_.heightAutosize;
   const RPHTML32::WrittenMark before = writer.Mark();
-  if (!fixedBand) bandStyle.height = -bandStyle.height;
+  if (placeholder) bandStyle.height = -bandStyle.height;
   writer.WriteSpanBegin(attributes, &bandStyle, {},
                         bandId != nullptr ? std::u16string_view(bandId) : std::u16string_view());
-  if (!fixedBand) bandStyle.height = -bandStyle.height;
+  if (placeholder) bandStyle.height = -bandStyle.height;
   const RPHTML32::WrittenMark after = writer.Mark();
   r.runningBandHeight = 0;
 
@@ -367,7 +370,7 @@ void RPHTMLAbsPositionRegion::Render(std::int32_t row, bool fixedBand, std::int3
     if (movedRow) r.currentRow_ = savedRow;
   }
 
-  if (!fixedBand) {
+  if (placeholder) {
     const std::int32_t grown = r.runningBandHeight;
     if (bandStyle.height < grown) r.runningHeight_ += grown - bandStyle.height;
     const std::int32_t final = grown > 0 && grown > bandStyle.height ? grown : bandStyle.height;
