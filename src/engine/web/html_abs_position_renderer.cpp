@@ -40,18 +40,6 @@ bool HasResourceCallback(const RPInstance& instance) {
   return instance.presentation != nullptr && instance.presentation->HasResourceCallback();
 }
 
-// A fresh cell style for the next object of a band, keeping the room of its texts: every object of every row takes
-// one, and its font text is too long to be kept without.
-void RenewCell(RPCellStyle& cell) {
-  std::u16string fontText = std::move(cell.fontText);
-  std::u16string className = std::move(cell.className);
-  rpInitCellStyle(cell);
-  fontText.clear();
-  className.clear();
-  cell.fontText = std::move(fontText);
-  cell.className = std::move(className);
-}
-
 }  // namespace
 
 RPHTMLAbsPositionRenderer::RPHTMLAbsPositionRenderer(std::unique_ptr<RPHTMLGenArgs> arguments)
@@ -316,10 +304,10 @@ void RPHTMLAbsPositionRegion::Render(std::int32_t row, bool fixedBand, std::int3
   const std::int32_t across = instance_.rowsPerDetail;
   std::vector<bool> rowWritten;
   std::u16string text;
-  RPCellStyle cell;
+  RPCellStyle cell;  // one for every object: it keeps the room of its texts
   for (const auto& owned : band_.objects) {
     RPObjectRecord* object = owned.get();
-    RenewCell(cell);
+    rpInitCellStyle(cell);
     bool movedRow = false;
     std::int32_t savedRow = r.currentRow_;
     if (across > 1 && &band_ == instance_.detail.get() && object->kind == ObjectKind::Column) {
