@@ -303,8 +303,9 @@ void RPHTMLAbsPositionRegion::Render(std::int32_t row, bool fixedBand, std::int3
 
   const std::int32_t across = instance_.rowsPerDetail;
   std::vector<bool> rowWritten;
-  std::u16string text;
-  RPCellStyle cell;  // one for every object: it keeps the room of its texts
+  // One cell style and one text for every object of every row: they keep the room of their texts.
+  RPCellStyle& cell = cell_;
+  std::u16string& text = text_;
   for (const auto& owned : band_.objects) {
     RPObjectRecord* object = owned.get();
     rpInitCellStyle(cell);
@@ -347,7 +348,7 @@ void RPHTMLAbsPositionRegion::Render(std::int32_t row, bool fixedBand, std::int3
     }
     const bool visible = r.IsObjectVisible(object, &cell, &bandStyle);
     if (visible) r.contentWidth_ = std::max(r.contentWidth_, cell.x + cell.width);
-    writer.WriteEscapedText(u"     ", false, false);
+    writer.WriteText(u"     ");  // the indentation: nothing in it to escape
     const std::int32_t widthBefore = cell.width;
     const bool keepSpaces = cell.keepSpaces;
     if (fixedBand && object->kind == ObjectKind::Text) cell.keepSpaces = true;
