@@ -34,8 +34,73 @@ std::u16string_view GenericFamily(std::int32_t family, std::int32_t pitch) {
 
 }  // namespace
 
+namespace {
+
+bool IsConstant(const AttrRef& holder) {
+  return holder == nullptr || holder->expression == nullptr;
+}
+
+}  // namespace
+
+// Most cells of a page take their font, alignment and background from holders without expressions: what those
+// give is kept with the holders and the colours it was asked for, and handed to every cell that asks again. The
+// columns of a row ask in turn, so the search starts behind the last look found.
 void RPHTMLRenderer::SetCellFont(RPCellStyle& cell, const RPFontRecord* font, const RPGobBackground* background,
                                  RPAttrValue* alignment, std::uint32_t textColour, std::uint32_t colourBeneath) {
+  const std::size_t known = cellLooks_.size();
+  for (std::size_t k = 0; k < known; ++k) {
+    const std::size_t i = (nextCellLook_ + k) % known;
+    const CellLook& look = cellLooks_[i];
+    if (look.font != font || look.background != background || look.alignment != alignment ||
+        look.askedTextColour != textColour || look.colourBeneath != colourBeneath) {
+      continue;
+    }
+    nextCellLook_ = i + 1;
+    if (font != nullptr) {
+      cell.italic = look.italic;
+      cell.underline = look.underline;
+      cell.strikeOut = look.strikeOut;
+      cell.fontWeight = look.fontWeight;
+    }
+    cell.alignment = look.cellAlignment;
+    cell.textColour = look.textColour;
+    cell.backgroundColour = look.backgroundColour;
+    cell.transparentBackground = look.transparentBackground;
+    cell.fontHeight = look.fontHeight;
+    cell.averageCharWidth = look.averageCharWidth;
+    cell.fontText = look.fontText;
+    return;
+  }
+  EvaluateCellFont(cell, font, background, alignment, textColour, colourBeneath);
+  const bool constant =
+      (font == nullptr || (IsConstant(font->face) && IsConstant(font->family) && IsConstant(font->height) &&
+                           IsConstant(font->pitch) && IsConstant(font->italic) && IsConstant(font->underline) &&
+                           IsConstant(font->strikethrough) && IsConstant(font->weight))) &&
+      (alignment == nullptr || alignment->expression == nullptr) &&
+      (background == nullptr || (IsConstant(background->mode) && IsConstant(background->colour)));
+  constexpr std::size_t kMostKept = 64;
+  if (!constant || known >= kMostKept) return;
+  CellLook& look = cellLooks_.emplace_back();
+  look.font = font;
+  look.background = background;
+  look.alignment = alignment;
+  look.askedTextColour = textColour;
+  look.colourBeneath = colourBeneath;
+  look.italic = cell.italic;
+  look.underline = cell.underline;
+  look.strikeOut = cell.strikeOut;
+  look.fontWeight = cell.fontWeight;
+  look.cellAlignment = cell.alignment;
+  look.textColour = cell.textColour;
+  look.backgroundColour = cell.backgroundColour;
+  look.transparentBackground = cell.transparentBackground;
+  look.fontHeight = cell.fontHeight;
+  look.averageCharWidth = cell.averageCharWidth;
+  look.fontText = cell.fontText;
+}
+
+void RPHTMLRenderer::EvaluateCellFont(RPCellStyle& cell, const RPFontRecord* font, const RPGobBackground* background,
+                                      RPAttrValue* alignment, std::uint32_t textColour, std::uint32_t colourBeneath) {
   RPInstance& instance = *instance_;
   TextRef faceText;
   std::int32_t family = 0, height = 0, pitch = 0;

@@ -74,6 +74,8 @@ void RPHTMLRenderer::Begin(RPInstance& instance) {
   clipText_ = engine.clipText;
   cellFontTexts_.clear();
   cellMeasureFonts_.clear();
+  cellLooks_.clear();
+  nextCellLook_ = 0;
   objectParts_.clear();
   lastPartsObject_ = nullptr;
   lastParts_ = nullptr;

@@ -282,6 +282,21 @@ class RPHTMLRenderer : public RPTextRenderer {
   };
   const std::u16string& CellFontTextOf(std::int32_t points, std::int32_t family, std::int32_t pitch,
                                        std::u16string_view face);
+  // What SetCellFont gave for holders without expressions and the colours asked for.
+  struct CellLook {
+    const RPFontRecord* font = nullptr;
+    const RPGobBackground* background = nullptr;
+    const RPAttrValue* alignment = nullptr;
+    std::uint32_t askedTextColour = 0, colourBeneath = 0;
+    bool italic = false, underline = false, strikeOut = false;
+    std::int16_t fontWeight = 0, cellAlignment = 0;
+    std::int32_t textColour = 0, backgroundColour = 0;
+    bool transparentBackground = false;
+    std::int32_t fontHeight = 0, averageCharWidth = 0;
+    std::u16string fontText;
+  };
+  void EvaluateCellFont(RPCellStyle& cell, const RPFontRecord* font, const RPGobBackground* background,
+                        RPAttrValue* alignment, std::uint32_t textColour, std::uint32_t colourBeneath);
   CellMeasureFont& CellMeasureFontOf(const RPCellStyle& cell);
   // Selects the cell's measuring font into the measuring context; null without a face or a context.
   CellMeasureFont* SelectMeasureFont(const RPCellStyle& cell);
@@ -297,6 +312,8 @@ class RPHTMLRenderer : public RPTextRenderer {
   bool ClipText() const { return clipText_; }
   std::vector<CellFontText> cellFontTexts_;
   std::vector<CellMeasureFont> cellMeasureFonts_;
+  std::vector<CellLook> cellLooks_;
+  std::size_t nextCellLook_ = 0;
   std::unordered_map<const RPObjectRecord*, RPWebObjectParts> objectParts_;
   const RPObjectRecord* lastPartsObject_ = nullptr;
   const RPWebObjectParts* lastParts_ = nullptr;

@@ -79,6 +79,35 @@ TEST(HtmlTablePage, PageNumbersCountWebPagesWhileAPageIsWritten) {
   EXPECT_NE(page.find(">2/2<"), std::string::npos) << page;
 }
 
+// A look given by expressions is the row's own: the first row's look is not handed to the next.
+TEST(HtmlTablePage, ALookGivenByExpressionsFollowsItsRow) {
+  auto instance = Make("",
+                       "column(band=detail id=2 x=\"3000\" y=\"0\" height=\"250\" width=\"1000\" name=shown "
+                       "font.face=\"Liberation Sans\" font.weight=\"400~tif(id = 2, 700, 400)\" "
+                       "font.italic=\"0~tif(id = 2, 1, 0)\" alignment=\"0~tif(id = 2, 1, 0)\")\n"
+                       "htmltable(generateCSS=\"1\")\n");
+  ASSERT_NE(instance, nullptr);
+  const std::string page = Page(*instance);
+  const std::size_t cy = page.rfind(">Cy</TD>");
+  ASSERT_NE(cy, std::string::npos) << page;
+  // The shown name of each row, the last cell of its row: its start tag.
+  const auto cellOf = [&page](std::size_t end) {
+    const std::size_t start = page.rfind("<TD", end);
+    return page.substr(start, end - start);
+  };
+  const std::string first = cellOf(page.rfind(">Ann &amp; &lt;Bo&gt;</TD>"));
+  const std::string second = cellOf(cy);
+  EXPECT_EQ(first.find("ALIGN=right"), std::string::npos) << first;
+  EXPECT_NE(second.find("ALIGN=right"), std::string::npos) << second;
+  const auto classOf = [](const std::string& cell) {
+    const std::size_t at = cell.find("CLASS=");
+    return cell.substr(at, cell.find_first_of(" >", at) - at);
+  };
+  EXPECT_NE(classOf(first), classOf(second)) << first << "\n" << second;
+  EXPECT_NE(page.find("FONT-STYLE:italic;FONT-WEIGHT:bold"), std::string::npos) << page;
+  EXPECT_NE(page.find("FONT-STYLE:normal;FONT-WEIGHT:normal"), std::string::npos) << page;
+}
+
 TEST(HtmlTablePage, TheStyleSheetIsThatOfThePage) {
   auto styled = Make("", "htmltable(generateCSS=\"1\")\n");
   ASSERT_NE(styled, nullptr);
