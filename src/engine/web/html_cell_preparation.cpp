@@ -3,6 +3,7 @@
 // itself, columns and computed fields raise the band's running height to the bottom of their measured text.
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "engine/core/band_record.h"
@@ -350,6 +351,30 @@ void RPHTMLRenderer::RaiseBandHeight(RPObjectRecord* object, const RPCellStyle& 
   runningBandHeight = std::max(runningBandHeight, bottom);
 }
 
+// The place, border and colour of a column whose holders have no expressions: the same on every row, evaluated
+// once for the page.
+const RPHTMLRenderer::CellPlace& RPHTMLRenderer::CellPlaceOf(RPObjectRecord& object, const RPWebObjectParts& parts) {
+  if (&object == lastPlaceObject_) return *lastPlace_;
+  auto [entry, added] = cellPlaces_.try_emplace(&object);
+  CellPlace& place = entry->second;
+  if (added) {
+    const auto constant = [](const RPAttrValue* holder) { return holder == nullptr || holder->expression == nullptr; };
+    place.constant = constant(parts.x) && constant(parts.y) && constant(parts.width) && constant(parts.height) &&
+                     constant(parts.border) && constant(parts.colour);
+    if (place.constant) {
+      place.x = EvaluateNumber(parts.x);
+      place.y = EvaluateNumber(parts.y);
+      place.width = EvaluateNumber(parts.width);
+      place.height = EvaluateNumber(parts.height);
+      place.border = static_cast<std::int16_t>(EvaluateNumber(parts.border));
+      place.colour = EvaluateNumber(parts.colour);
+    }
+  }
+  lastPlaceObject_ = &object;
+  lastPlace_ = &place;
+  return place;
+}
+
 // Where a column object stands in the tab sequence: the table's, or, before one was built, the detail band's
 // columns by their tab order. The same for every row of the page: found once for each object.
 const RPHTMLRenderer::TabPlace& RPHTMLRenderer::TabPlaceOf(RPObjectRecord* object, const RPTableRecord* table) {
@@ -412,18 +437,27 @@ void RPHTMLRenderer::PrepareColumnCell(RPObjectRecord* object, RPCellStyle& cell
     // The value itself, also of a password: the writers show it as a password input or hide it.
     Restore<std::uint32_t> keepStyle(column.editStyle);
     column.editStyle &= ~kEditPassword;
-    const RPCellText display = rpColumnDisplayText(*instance_, column, row);
-    text = display.text;
+    RPCellText display = rpColumnDisplayText(*instance_, column, row);
+    text = std::move(display.text);
     colour = display.colour;
   }
   if (queryMode && instance_->state2.Has(State2::QuerySort) && row == 0 && text.starts_with(u"(")) text.clear();
   SetScratchText(text);
 
-  cell.x = EvaluateNumber(parts.x);
-  cell.y = EvaluateNumber(parts.y);
-  cell.width = EvaluateNumber(parts.width);
-  cell.height = EvaluateNumber(parts.height);
-  cell.borderKind = static_cast<std::int16_t>(EvaluateNumber(parts.border));
+  const CellPlace& place = CellPlaceOf(*object, parts);
+  if (place.constant) {
+    cell.x = place.x;
+    cell.y = place.y;
+    cell.width = place.width;
+    cell.height = place.height;
+    cell.borderKind = place.border;
+  } else {
+    cell.x = EvaluateNumber(parts.x);
+    cell.y = EvaluateNumber(parts.y);
+    cell.width = EvaluateNumber(parts.width);
+    cell.height = EvaluateNumber(parts.height);
+    cell.borderKind = static_cast<std::int16_t>(EvaluateNumber(parts.border));
+  }
   ThinBorderCorrections(cell);
 
   // The tab index: 32 bits, counted through the table's tab sequence; the cases without one are the cell's
@@ -448,7 +482,8 @@ void RPHTMLRenderer::PrepareColumnCell(RPObjectRecord* object, RPCellStyle& cell
     cell.tabStop = TabStop::Index;
   }
 
-  const std::uint32_t textColour = colour != 0 ? colour : static_cast<std::uint32_t>(EvaluateNumber(parts.colour));
+  const std::uint32_t textColour =
+      colour != 0 ? colour : static_cast<std::uint32_t>(place.constant ? place.colour : EvaluateNumber(parts.colour));
   SetCellFont(cell, parts.font, parts.background, parts.alignment, textColour, colourBeneath);
   if (cell.borderKind == 2 || cell.borderKind == 3 || cell.borderKind == 4) cell.borderColour = 0;
 

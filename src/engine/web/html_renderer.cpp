@@ -80,6 +80,9 @@ void RPHTMLRenderer::Begin(RPInstance& instance) {
   lastPartsObject_ = nullptr;
   lastParts_ = nullptr;
   tabPlaces_.clear();
+  cellPlaces_.clear();
+  lastPlaceObject_ = nullptr;
+  lastPlace_ = nullptr;
 }
 
 const RPWebObjectParts& RPHTMLRenderer::ObjectParts(RPObjectRecord& object) {

@@ -306,6 +306,12 @@ class RPHTMLRenderer : public RPTextRenderer {
     bool found = false;
   };
   const TabPlace& TabPlaceOf(RPObjectRecord* object, const RPTableRecord* table);
+  struct CellPlace {
+    bool constant = false;  // the holders have no expressions: the values below stand for every row
+    std::int32_t x = 0, y = 0, width = 0, height = 0, colour = 0;
+    std::int16_t border = 0;
+  };
+  const CellPlace& CellPlaceOf(RPObjectRecord& object, const RPWebObjectParts& parts);
   // The parts of an object, found once for the page: every cell of the object asks for them.
   const RPWebObjectParts& ObjectParts(RPObjectRecord& object);
   bool ThinBorder() const { return thinBorder_; }
@@ -318,6 +324,9 @@ class RPHTMLRenderer : public RPTextRenderer {
   const RPObjectRecord* lastPartsObject_ = nullptr;
   const RPWebObjectParts* lastParts_ = nullptr;
   std::unordered_map<const RPObjectRecord*, TabPlace> tabPlaces_;
+  std::unordered_map<const RPObjectRecord*, CellPlace> cellPlaces_;
+  const RPObjectRecord* lastPlaceObject_ = nullptr;
+  const CellPlace* lastPlace_ = nullptr;
   bool thinBorder_ = false;
   bool clipText_ = false;
   // The rows a data row pass steps over, the data rows written so far, and the body's length before the first.

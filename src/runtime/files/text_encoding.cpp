@@ -238,14 +238,10 @@ void AppendUtf8ToUtf16(std::string_view bytes, std::u16string& out) {
 
 namespace {
 
-// Appends the UTF-8 form of a piece that ends on no half of a surrogate pair, or ends the text. Each unit takes at
-// most three bytes (a pair four for two units): the room is made once and written through a pointer, runs of ASCII
-// four units at a time.
-void AppendUtf8Piece(std::string& out, std::u16string_view text) {
-  const std::size_t start = out.size();
-  out.resize(start + text.size() * 3);
-  char* const begin = out.data() + start;
-  char* at = begin;
+// Writes the UTF-8 form of a piece that ends on no half of a surrogate pair, or ends the text, at `at`, which has
+// room for three bytes a unit (a pair takes four for two units); answers the end. Runs of ASCII go four units at a
+// time.
+char* WriteUtf8Piece(char* at, std::u16string_view text) {
   const char16_t* c = text.data();
   const char16_t* const end = c + text.size();
   while (c < end) {
@@ -286,7 +282,20 @@ void AppendUtf8Piece(std::string& out, std::u16string_view text) {
       *at++ = static_cast<char>(0x80 | (cp & 0x3F));
     }
   }
-  out.resize(start + static_cast<std::size_t>(at - begin));
+  return at;
+}
+
+// Appends the UTF-8 form of a piece that ends on no half of a surrogate pair, or ends the text: encoded a few
+// thousand units at a time on the stack and appended, so that the text's room is never filled before it is written.
+void AppendUtf8Piece(std::string& out, std::u16string_view text) {
+  constexpr std::size_t kStep = 4096;
+  char bytes[3 * kStep + 3];
+  while (!text.empty()) {
+    std::size_t step = std::min(text.size(), kStep);
+    if (step < text.size() && IsHighSurrogate(text[step - 1])) ++step;  // the pair stays together
+    out.append(bytes, static_cast<std::size_t>(WriteUtf8Piece(bytes, text.substr(0, step)) - bytes));
+    text.remove_prefix(step);
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 namespace rp::runtime {
 namespace {
@@ -20,12 +21,13 @@ FormatContext ContextOf(const FormatContext* context) {
 }
 
 // Writes a formatted text, or the failure, into the destination and answers as the calls do.
-int Deliver(std::u16string& destination, int limit, const std::optional<FormattedText>& text) {
+// The formatted text is handed over, not copied: a column formats a value for every row it shows.
+int Deliver(std::u16string& destination, int limit, std::optional<FormattedText> text) {
   destination.clear();
   if (limit < 0 || !text) {
     return kFormatFailed;
   }
-  destination = text->text;
+  destination = std::move(text->text);
   CutToLimit(destination, limit);
   return ColourWord(*text);
 }

@@ -84,7 +84,8 @@ TEST(HtmlTablePage, ALookGivenByExpressionsFollowsItsRow) {
   auto instance = Make("",
                        "column(band=detail id=2 x=\"3000\" y=\"0\" height=\"250\" width=\"1000\" name=shown "
                        "font.face=\"Liberation Sans\" font.weight=\"400~tif(id = 2, 700, 400)\" "
-                       "font.italic=\"0~tif(id = 2, 1, 0)\" alignment=\"0~tif(id = 2, 1, 0)\")\n"
+                       "font.italic=\"0~tif(id = 2, 1, 0)\" alignment=\"0~tif(id = 2, 1, 0)\" "
+                       "color=\"0~tif(id = 2, 255, 0)\")\n"
                        "htmltable(generateCSS=\"1\")\n");
   ASSERT_NE(instance, nullptr);
   const std::string page = Page(*instance);
@@ -106,6 +107,7 @@ TEST(HtmlTablePage, ALookGivenByExpressionsFollowsItsRow) {
   EXPECT_NE(classOf(first), classOf(second)) << first << "\n" << second;
   EXPECT_NE(page.find("FONT-STYLE:italic;FONT-WEIGHT:bold"), std::string::npos) << page;
   EXPECT_NE(page.find("FONT-STYLE:normal;FONT-WEIGHT:normal"), std::string::npos) << page;
+  EXPECT_NE(page.find("COLOR:#ff0000"), std::string::npos) << page;
 }
 
 TEST(HtmlTablePage, TheStyleSheetIsThatOfThePage) {

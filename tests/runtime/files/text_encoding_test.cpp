@@ -64,6 +64,19 @@ TEST(Utf8, LoneSurrogatesEncodeAsReplacement) {
   EXPECT_EQ(Utf16ToUtf8(std::u16string{0xDC00, 0xD800}), "\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
+// A long text is encoded a few thousand units at a time: a pair on either side of a step's end stays one
+// character, and a run of three-byte characters longer than a step is written whole.
+TEST(Utf8, LongTextsKeepPairsAcrossTheirPieces) {
+  for (const std::size_t lead : {4094u, 4095u, 4096u, 8191u}) {
+    std::u16string text(lead, u'a');
+    text += u"\U0001F600\u20AC";
+    EXPECT_EQ(Utf16ToUtf8(text), std::string(lead, 'a') + "\xF0\x9F\x98\x80\xE2\x82\xAC") << lead;
+  }
+  std::string euros;
+  for (int i = 0; i < 10000; ++i) euros += "\xE2\x82\xAC";
+  EXPECT_EQ(Utf16ToUtf8(std::u16string(10000, u'\u20AC')), euros);
+}
+
 TEST(Encodings, RoundTripWithMarks) {
   const std::u16string text = u"Caf\u00E9 \u20AC \U0001F600 line\r\nend";
   const std::u16string ansiText = u"Caf\u00E9 \u20AC line\r\nend";
