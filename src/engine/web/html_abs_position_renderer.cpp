@@ -285,12 +285,15 @@ void RPHTMLAbsPositionRegion::Render(std::int32_t row, bool fixedBand, std::int3
   bandStyle.overflowKind = 2;
   const char16_t* bandId = a.webControl || a.forceElementEvents ? r.GetBandId(&band_, row) : nullptr;
 
-  // A data row's band is written with its height negated: the placeholder that gets the grown height below.
+  // A data row's band that can grow is written with its height negated: the placeholder that gets the grown
+  // height below. Only the objects of a detail band that sizes itself raise its height (RaiseBandHeight); any
+  // other band keeps the height it is written with.
+  const bool placeholder = !fixedBand && &band_ == instance_.detail.get() && band_.heightAutosize;
   const RPHTML32::WrittenMark before = writer.Mark();
-  if (!fixedBand) bandStyle.height = -bandStyle.height;
+  if (placeholder) bandStyle.height = -bandStyle.height;
   writer.WriteSpanBegin(attributes, &bandStyle, {},
                         bandId != nullptr ? std::u16string_view(bandId) : std::u16string_view());
-  if (!fixedBand) bandStyle.height = -bandStyle.height;
+  if (placeholder) bandStyle.height = -bandStyle.height;
   const RPHTML32::WrittenMark after = writer.Mark();
   r.runningBandHeight = 0;
 
@@ -302,10 +305,11 @@ void RPHTMLAbsPositionRegion::Render(std::int32_t row, bool fixedBand, std::int3
   // The rows one detail band shows side by side: a label sheet's labels, or the rows per detail.
   const std::int32_t across = rpRowsAcross(&instance_);
   std::vector<bool> rowWritten;
-  std::u16string text;
+  // One cell style and one text for every object of every row: they keep the room of their texts.
+  RPCellStyle& cell = cell_;
+  std::u16string& text = text_;
   for (const auto& owned : band_.objects) {
     RPObjectRecord* object = owned.get();
-    RPCellStyle cell;
     rpInitCellStyle(cell);
     bool movedRow = false;
     std::int32_t savedRow = r.currentRow_;
@@ -346,7 +350,7 @@ void RPHTMLAbsPositionRegion::Render(std::int32_t row, bool fixedBand, std::int3
     }
     const bool visible = r.IsObjectVisible(object, &cell, &bandStyle);
     if (visible) r.contentWidth_ = std::max(r.contentWidth_, cell.x + cell.width);
-    writer.WriteEscapedText(u"     ", false, false);
+    writer.WriteText(u"     ");  // the indentation: nothing in it to escape
     const std::int32_t widthBefore = cell.width;
     const bool keepSpaces = cell.keepSpaces;
     if (fixedBand && object->kind == ObjectKind::Text) cell.keepSpaces = true;
@@ -357,7 +361,7 @@ void RPHTMLAbsPositionRegion::Render(std::int32_t row, bool fixedBand, std::int3
     if (movedRow) r.currentRow_ = savedRow;
   }
 
-  if (!fixedBand) {
+  if (placeholder) {
     const std::int32_t grown = r.runningBandHeight;
     if (bandStyle.height < grown) r.runningHeight_ += grown - bandStyle.height;
     const std::int32_t final = grown > 0 && grown > bandStyle.height ? grown : bandStyle.height;

@@ -75,6 +75,8 @@ class RPHTMLAbsPositionRegion : public RPTextRegion {
   bool highlightText_;
   // The height a data row's band is written with and the one it gets, kept for every row of the band.
   std::u16string placeholderHeight_, finalHeight_;
+  RPCellStyle cell_;
+  std::u16string text_;
 };
 
 }  // namespace rp

@@ -10,6 +10,7 @@
 #include "engine/core/units.h"
 #include "engine/paint/stored_colour.h"
 #include "engine/web/cell_style.h"
+#include "engine/web/text_buffer.h"
 #include "platform/window/system_metrics.h"
 #include "runtime/script/host_runtime.h"
 
@@ -22,11 +23,6 @@ constexpr std::int16_t kOutputResolution = 1000;
 
 void AppendAscii(std::u16string& out, const char* text) {
   for (; *text != '\0'; ++text) out += static_cast<char16_t>(*text);
-}
-
-void AppendDecimal(std::u16string& out, std::int64_t value) {
-  const std::string digits = std::to_string(value);
-  out.append(digits.begin(), digits.end());
 }
 
 // Whether the host resolves the names of pictures and files of the page.
@@ -223,7 +219,7 @@ void RPHTML40::AppendPosition(std::u16string& out, const RPCellStyle& style, boo
     put(u"; width:");
     if (style.widthInPercent) {
       flush();
-      AppendDecimal(out, style.width);
+      rpBufAppendInt(out, style.width);
       out += u'%';
     } else {
       length(style.width);

@@ -190,32 +190,47 @@ std::size_t RPHTML32WithStyleSheet::LookHash::operator()(const Look& look) const
   return hash;
 }
 
-void RPHTML32WithStyleSheet::MakeClass(RPCellStyle& style) {
-  // Every element asks for its class: the few looks used last answer without a key being made.
-  for (const auto* recent : recentClasses_) {
-    if (recent == nullptr) break;
-    if (recent->first.Matches(style)) {
-      style.uniqueNumber = recent->second.number;
-      style.className = recent->second.name;
-      return;
+const RPHTML32WithStyleSheet::StyleClass& RPHTML32WithStyleSheet::MakeClass(RPCellStyle& style) {
+  // Every element asks for its class: the look used last, then the few used before it, answer without a key
+  // being made.
+  const ClassEntry* found = nullptr;
+  if (lastClass_ != nullptr && lastClass_->first.Matches(style)) {
+    found = lastClass_;
+  } else {
+    for (const ClassEntry* recent : recentClasses_) {
+      if (recent == nullptr) break;
+      if (recent->first.Matches(style)) {
+        found = recent;
+        break;
+      }
     }
   }
-  auto [entry, inserted] = classTable_.try_emplace(Look::Of(style));
-  if (inserted) {
-    // The first style of a look names its class.
-    StyleClass& made = entry->second;
-    made.number = static_cast<std::uint32_t>(style.uniqueNumber);
-    made.name = objectName_;
-    AppendHex(made.name, made.number);
-    for (char16_t& c : made.name) {
-      if (c == u'_') c = u'-';
+  if (found == nullptr) {
+    auto [entry, inserted] = classTable_.try_emplace(Look::Of(style));
+    if (inserted) {
+      // The first style of a look names its class.
+      StyleClass& made = entry->second;
+      made.number = static_cast<std::uint32_t>(style.uniqueNumber);
+      made.name = objectName_;
+      AppendHex(made.name, made.number);
+      for (char16_t& c : made.name) {
+        if (c == u'_') c = u'-';
+      }
+      made.attribute = u" CLASS=";
+      made.attribute += made.name;
     }
+    recentClasses_[nextRecent_] = &*entry;
+    nextRecent_ = (nextRecent_ + 1) % kRecentClasses;
+    found = &*entry;
+    style.uniqueNumber = found->second.number;
+    style.className = found->second.name;
+    if (inserted) WriteClassRule(style);
+  } else {
+    style.uniqueNumber = found->second.number;
+    style.className = found->second.name;
   }
-  recentClasses_[nextRecent_] = &*entry;
-  nextRecent_ = (nextRecent_ + 1) % kRecentClasses;
-  style.uniqueNumber = entry->second.number;
-  style.className = entry->second.name;
-  if (inserted) WriteClassRule(style);
+  lastClass_ = found;
+  return found->second;
 }
 
 void RPHTML32WithStyleSheet::WriteClassRule(RPCellStyle& style) {
@@ -337,12 +352,7 @@ void RPHTML32WithStyleSheet::WriteClassRule(RPCellStyle& style) {
 
 void RPHTML32WithStyleSheet::WriteStyleAttributes(RPCellStyle& style, bool withTabIndex, bool noClass) {
   if (noClass) return;
-  MakeClass(style);
-  const std::u16string_view className(style.className);
-  if (!className.empty()) {
-    body_ += std::u16string_view(u" CLASS=");
-    body_ += className;
-  }
+  body_ += MakeClass(style).attribute;
   if (style.rightToLeft) body_ += u" DIR=RTL";
   if (withTabIndex) {
     // An element out of the tab sequence, or one whose client sets its tab index, gets a negative index.

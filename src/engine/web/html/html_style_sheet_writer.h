@@ -53,13 +53,14 @@ class RPHTML32WithStyleSheet : public RPHTML32 {
   struct StyleClass {
     std::uint32_t number = 0;
     std::u16string name;
+    std::u16string attribute;  // " CLASS=" and the name
   };
 
  protected:
   std::u16string* StyleSheetPart() override { return &styleSheet_; }
   std::size_t StyleSheetLength() const override { return styleSheet_.size(); }
   // Gives the style its class, writing the class rule when the look is new.
-  void MakeClass(RPCellStyle& style);
+  const StyleClass& MakeClass(RPCellStyle& style);
   void WriteClassRule(RPCellStyle& style);
 
   std::u16string objectName_;
@@ -68,7 +69,9 @@ class RPHTML32WithStyleSheet : public RPHTML32 {
   std::unordered_map<Look, StyleClass, LookHash> classTable_;
   // The classes most recently given, tried before the table: a page's cells take turns among a few looks.
   static constexpr std::size_t kRecentClasses = 8;
-  std::array<const std::pair<const Look, StyleClass>*, kRecentClasses> recentClasses_{};
+  using ClassEntry = std::pair<const Look, StyleClass>;
+  std::array<const ClassEntry*, kRecentClasses> recentClasses_{};
+  const ClassEntry* lastClass_ = nullptr;
   std::size_t nextRecent_ = 0;
 };
 
