@@ -26,7 +26,7 @@ struct Table {
 
   // At exit, the instances a host never freed go while the table is still whole: their teardown looks up the
   // instances they hold (a crosstab's hidden definition copy and its window), and a table torn member by member
-  // would call those gone half-way and free their parts twice. The last made slot goes first.
+  // would call those gone half-way and free their parts twice. The highest slot goes first.
   ~Table() {
     std::vector<std::unique_ptr<RPInstance>> left;
     {
