@@ -24,6 +24,22 @@ struct Table {
   std::vector<std::uint32_t> freeSlots;
   std::unordered_map<const RPInstance*, std::uint32_t> slotOf;
 
+  // At exit, the instances a host never freed go while the table is still whole: their teardown looks up the
+  // instances they hold (a crosstab's hidden definition copy and its window), and a table torn member by member
+  // would call those gone half-way and free their parts twice. The highest slot goes first.
+  ~Table() {
+    std::vector<std::unique_ptr<RPInstance>> left;
+    {
+      std::lock_guard lock(mutex);
+      for (auto slot = slots.rbegin(); slot != slots.rend(); ++slot) {
+        if (!slot->owned) continue;
+        slot->retired = true;
+        left.push_back(Release(*slot));
+      }
+    }
+    for (std::unique_ptr<RPInstance>& instance : left) instance.reset();
+  }
+
   Slot* Find(const RPInstance* instance) {
     const auto it = slotOf.find(instance);
     return it == slotOf.end() ? nullptr : &slots[it->second];

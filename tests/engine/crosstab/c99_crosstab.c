@@ -117,7 +117,9 @@ static RPDbTransaction OpenSales(void) {
   return transaction;
 }
 
-int main(void) {
+int main(int argc, char** argv) {
+  /* With --leave the host exits without freeing the retrieved dynamic crosstab: the exit must still be clean. */
+  const int leave = argc > 1 && strcmp(argv[1], "--leave") == 0;
   RPObject source = Compile(definition);
   RPObject generated = NULL;
   RPHwnd window;
@@ -212,6 +214,7 @@ int main(void) {
     rpSetTransaction(generated, NULL);
     rpCloseTransaction(transaction);
   }
+  if (leave) return failures == 0 ? 0 : 1;
   rpFree(generated);
   rpwDestroyWindow(window);
   rpFree(source);
