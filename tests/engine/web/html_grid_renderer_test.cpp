@@ -11,6 +11,7 @@
 #include "engine/core/recordpane.h"
 #include "engine/data/regroup.h"
 #include "engine/data/stored_rows.h"
+#include "engine/web/web_page_fixture.h"
 #include "platform/window/system_metrics.h"
 #include "support/compile_fixture.h"
 
@@ -42,19 +43,7 @@ std::unique_ptr<RPInstance> Make(std::string_view settings, std::string_view ext
       std::string(settings) +
       ")\n"
       "data(1, \"Ann\", 2, \"Bo\")\n";
-  Compiled compiled = Compile(text);
-  EXPECT_NE(compiled.instance, nullptr) << compiled.error;
-  if (compiled.instance != nullptr) {
-    rpBringUpRows(*compiled.instance);
-    rpRegroup(*compiled.instance, false);
-  }
-  return std::move(compiled.instance);
-}
-
-std::size_t Count(const std::string& text, std::string_view what) {
-  std::size_t n = 0;
-  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
+  return CompileWithRows(text);
 }
 
 std::string Page(RPInstance& instance) {

@@ -11,6 +11,7 @@
 #include "engine/core/recordpane.h"
 #include "engine/data/regroup.h"
 #include "engine/data/stored_rows.h"
+#include "engine/web/web_page_fixture.h"
 #include "platform/window/system_metrics.h"
 #include "support/compile_fixture.h"
 
@@ -28,23 +29,11 @@ std::unique_ptr<RPInstance> Make(std::string_view style, std::string_view extra 
       "column(band=detail id=2 x=\"2000\" y=\"0\" height=\"250\" width=\"1000\" name=name visible=\"0\")\n"
       "text(band=detail x=\"2000\" y=\"250\" height=\"250\" width=\"1000\" text=\"x\" name=d1)\n" +
       std::string(extra) + "data(1, \"Ann & <Bo>\", 2, \"Cy\")\n";
-  Compiled compiled = Compile(text);
-  EXPECT_NE(compiled.instance, nullptr) << compiled.error;
-  if (compiled.instance != nullptr) {
-    rpBringUpRows(*compiled.instance);
-    rpRegroup(*compiled.instance, false);
-  }
-  return std::move(compiled.instance);
+  return CompileWithRows(text);
 }
 
 std::string Page(RPInstance& instance, std::string_view request = "recordpane.data.htmltable") {
   return A(instance.presentation->DescribeRequest(U(request)).value_or(u"<no answer>"));
-}
-
-std::size_t Count(const std::string& text, std::string_view what) {
-  std::size_t n = 0;
-  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
 }
 
 TEST(HtmlTablePage, LaysTheBandsOutAsTableRows) {
