@@ -420,13 +420,17 @@ void RPDataBuffer::UpdateBlobIndexes(std::int32_t from, std::int32_t to) {
 }
 
 ItemAccess RPDataBuffer::GetItem(std::int32_t row, int column, RPItemValue& value) const {
-  if (!ValidPosition(row, column)) {
+  // As ValidPosition, with the layout looked up once: every shown cell reads its item here.
+  if (table_ == nullptr || row < 0 || row >= count_ || column < 1) {
     return ItemAccess::BadPosition;
   }
   const RPRowLayout& layout = Layout();
+  if (column >= layout.ColumnCount()) {
+    return ItemAccess::BadPosition;
+  }
   const RPRowRecord& record = *rows_[static_cast<std::size_t>(row)];
   if (!rpSlotSwapped(record, layout, column)) {
-    value = rpReadResidentSlot(record, layout, column);
+    rpReadResidentSlot(record, layout, column, value);
     return ItemAccess::Done;
   }
   RPSwapFile* swap = rpRowOwner(*table_).swapFile.get();

@@ -303,33 +303,49 @@ bool rpSlotSwapped(const RPRowRecord& row, const RPRowLayout& layout, int column
 }
 
 RPItemValue rpReadResidentSlot(const RPRowRecord& row, const RPRowLayout& layout, int column) {
+  RPItemValue value;
+  rpReadResidentSlot(row, layout, column, value);
+  return value;
+}
+
+void rpReadResidentSlot(const RPRowRecord& row, const RPRowLayout& layout, int column, RPItemValue& value) {
   if (!rpSlotPresent(row, layout, column) || rpSlotSwapped(row, layout, column)) {
-    return {};
+    value = std::monostate{};
+    return;
   }
   const void* slot = SlotAt(row, layout, column);
   switch (layout.types[column]) {
     case ColumnType::Char:
     case ColumnType::Timestamp:
-      return *std::launder(static_cast<const TextRef*>(slot));
+      value = *std::launder(static_cast<const TextRef*>(slot));
+      return;
     case ColumnType::Number:
-      return ReadPlain<double>(slot);
+      value = ReadPlain<double>(slot);
+      return;
     case ColumnType::DateTime:
     case ColumnType::Date:
     case ColumnType::Time:
-      return ReadPlain<runtime::DateTime>(slot);
+      value = ReadPlain<runtime::DateTime>(slot);
+      return;
     case ColumnType::Decimal:
-      return ReadPlain<runtime::Decimal>(slot);
+      value = ReadPlain<runtime::Decimal>(slot);
+      return;
     case ColumnType::Real:
-      return ReadPlain<float>(slot);
+      value = ReadPlain<float>(slot);
+      return;
     case ColumnType::Long:
-      return ReadPlain<std::int32_t>(slot);
+      value = ReadPlain<std::int32_t>(slot);
+      return;
     case ColumnType::ULong:
-      return ReadPlain<std::uint32_t>(slot);
+      value = ReadPlain<std::uint32_t>(slot);
+      return;
     case ColumnType::Blob:
     case ColumnType::Blob2:
-      return *std::launder(static_cast<const std::shared_ptr<RPBlobValue>*>(slot));
+      value = *std::launder(static_cast<const std::shared_ptr<RPBlobValue>*>(slot));
+      return;
     default:
-      return {};
+      value = std::monostate{};
+      return;
   }
 }
 

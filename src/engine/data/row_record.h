@@ -59,6 +59,8 @@ bool rpSlotSwapped(const RPRowRecord& row, const RPRowLayout& layout, int column
 
 // The value held in memory (null for an absent or swapped item).
 RPItemValue rpReadResidentSlot(const RPRowRecord& row, const RPRowLayout& layout, int column);
+// The same, read into `value`.
+void rpReadResidentSlot(const RPRowRecord& row, const RPRowLayout& layout, int column, RPItemValue& value);
 // The swap-file offset of a swapped item; 0 otherwise.
 std::uint32_t rpSlotSwapOffset(const RPRowRecord& row, const RPRowLayout& layout, int column);
 

@@ -1,20 +1,14 @@
 #include "engine/web/cell_style.h"
 
-#include <utility>
-
 #include "runtime/script/host_runtime.h"
 
 namespace rp {
 
 void rpInitCellStyle(RPCellStyle& style) {
-  // A style used again for the next cell keeps the room of its texts.
-  std::u16string fontText = std::move(style.fontText);
-  std::u16string className = std::move(style.className);
-  fontText.clear();
-  className.clear();
-  style = RPCellStyle{};
-  style.fontText = std::move(fontText);
-  style.className = std::move(className);
+  // Copied from a fresh style: a style used again for the next cell keeps the room of its texts, since an empty
+  // text copied over one empties it in place.
+  static const RPCellStyle kFresh{};
+  style = kFresh;
   style.uniqueNumber = runtime::shUniqueNumber();
 }
 

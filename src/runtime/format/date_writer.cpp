@@ -1,5 +1,6 @@
 // Writes date-times by the date and time codes of a date section.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -8,8 +9,8 @@
 namespace rp::runtime::format_detail {
 namespace {
 
-// The value in decimal, padded with zeros to `width` characters, a minus sign counted among them.
-std::u16string Number(int value, int width) {
+// Appends the value in decimal, padded with zeros to `width` characters, a minus sign counted among them.
+void AppendNumber(std::u16string& text, int value, int width) {
   char16_t digits[12];
   int count = 0;
   std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
@@ -17,11 +18,9 @@ std::u16string Number(int value, int width) {
     digits[count++] = static_cast<char16_t>(u'0' + magnitude % 10);
     magnitude /= 10;
   } while (magnitude != 0);
-  std::u16string text;
   if (value < 0) text += u'-';
   for (int pad = width - count - (value < 0 ? 1 : 0); pad > 0; --pad) text += u'0';
   while (count > 0) text += digits[--count];
-  return text;
 }
 
 std::u16string Lower(std::u16string text) {
@@ -46,9 +45,8 @@ std::u16string AmPmText(const Token& token, bool pm, const RegionalSettings& set
 
 }  // namespace
 
-std::u16string WriteDateTime(const Section& section, const DateTime& value, bool null,
-                             const std::vector<Section>& generalForms, const RegionalSettings& settings,
-                             const DateNames& names) {
+void WriteDateTime(std::u16string& text, const Section& section, const DateTime& value, bool null,
+                   const std::vector<Section>& generalForms, const RegionalSettings& settings, const DateNames& names) {
   const bool hasDate = !null && value.HasDate();
   const bool hasTime = !null && value.HasTime();
   const int hour = hasTime ? value.hour : 0;
@@ -60,7 +58,6 @@ std::u16string WriteDateTime(const Section& section, const DateTime& value, bool
   const int weekday = hasDate ? shDayOfWeek(value) : 0;  // 1 to 7
   const bool monthNamed = value.month < 12;
 
-  std::u16string text;
   for (const Token& token : section.tokens) {
     switch (token.code) {
       case Code::Literal:
@@ -69,7 +66,7 @@ std::u16string WriteDateTime(const Section& section, const DateTime& value, bool
       case Code::Day:
       case Code::Day2:
         if (hasDate) {
-          text += Number(value.day, token.code == Code::Day2 ? 2 : 1);
+          AppendNumber(text, value.day, token.code == Code::Day2 ? 2 : 1);
         }
         break;
       case Code::DayShortName:
@@ -82,7 +79,7 @@ std::u16string WriteDateTime(const Section& section, const DateTime& value, bool
       case Code::Month:
       case Code::Month2:
         if (hasDate) {
-          text += Number(value.month + 1, token.code == Code::Month2 ? 2 : 1);
+          AppendNumber(text, value.month + 1, token.code == Code::Month2 ? 2 : 1);
         }
         break;
       case Code::MonthShortName:
@@ -93,36 +90,38 @@ std::u16string WriteDateTime(const Section& section, const DateTime& value, bool
         break;
       case Code::Year2:
         if (hasDate) {
-          text += Number(((year % 100) + 100) % 100, 2);
+          AppendNumber(text, ((year % 100) + 100) % 100, 2);
         }
         break;
       case Code::Year4:
         if (hasDate) {
-          text += Number(year, 4);
+          AppendNumber(text, year, 4);
         }
         break;
       case Code::Hour:
       case Code::Hour2:
         if (timeShown) {
           const int shown = section.twelveHour ? (hour % 12 == 0 ? 12 : hour % 12) : hour;
-          text += Number(shown, token.code == Code::Hour2 ? 2 : 1);
+          AppendNumber(text, shown, token.code == Code::Hour2 ? 2 : 1);
         }
         break;
       case Code::Minute:
       case Code::Minute2:
         if (timeShown) {
-          text += Number(minute, token.code == Code::Minute2 ? 2 : 1);
+          AppendNumber(text, minute, token.code == Code::Minute2 ? 2 : 1);
         }
         break;
       case Code::Second:
       case Code::Second2:
         if (timeShown) {
-          text += Number(second, token.code == Code::Second2 ? 2 : 1);
+          AppendNumber(text, second, token.code == Code::Second2 ? 2 : 1);
         }
         break;
       case Code::Fraction:
         if (timeShown) {
-          text += Number(static_cast<int>(microseconds % 1000000), 6).substr(0, token.width);
+          const std::size_t digitsAt = text.size();
+          AppendNumber(text, static_cast<int>(microseconds % 1000000), 6);
+          text.resize(digitsAt + std::min<std::size_t>(6, static_cast<std::size_t>(std::max(token.width, 0))));
         }
         break;
       case Code::AmPm:
@@ -136,14 +135,13 @@ std::u16string WriteDateTime(const Section& section, const DateTime& value, bool
         }
         const bool midnight = hour == 0 && minute == 0 && second == 0 && microseconds == 0;
         const std::size_t form = !hasTime || (hasDate && midnight) ? 0 : !hasDate ? 1 : 2;
-        text += WriteDateTime(generalForms[form], value, false, {}, settings, names);
+        WriteDateTime(text, generalForms[form], value, false, {}, settings, names);
         break;
       }
       default:
         break;
     }
   }
-  return text;
 }
 
 }  // namespace rp::runtime::format_detail

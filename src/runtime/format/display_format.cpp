@@ -20,23 +20,44 @@ const DateNames& NamesOf(const FormatContext& context) {
   return context.names != nullptr ? *context.names : DateNames::English();
 }
 
-FormattedText NumberText(const Section& section, const DigitString& magnitude, bool withMinus,
-                         const FormatContext& context) {
-  return {format_detail::WriteNumber(section, magnitude, withMinus, SettingsOf(context)), section.colour};
+void NumberText(std::u16string& text, std::optional<FormatColour>& colour, const Section& section,
+                const DigitString& magnitude, bool withMinus, const FormatContext& context) {
+  format_detail::WriteNumber(text, section, magnitude, withMinus, SettingsOf(context));
+  colour = section.colour;
 }
 
 // Picks the section by sign: negative values use the second section without minus sign when there is one, zero
 // the third when there is one.
-FormattedText FormatDigits(const std::vector<Section>& sections, DigitString digits, const FormatContext& context) {
+void FormatDigits(std::u16string& text, std::optional<FormatColour>& colour, const std::vector<Section>& sections,
+                  DigitString digits, const FormatContext& context) {
   const bool negative = digits.negative;
   digits.negative = false;
   if (negative && sections.size() >= 2) {
-    return NumberText(sections[1], digits, false, context);
+    NumberText(text, colour, sections[1], digits, false, context);
+  } else if (digits.IsZero() && sections.size() >= 3) {
+    NumberText(text, colour, sections[2], digits, false, context);
+  } else {
+    NumberText(text, colour, sections[0], digits, negative, context);
   }
-  if (digits.IsZero() && sections.size() >= 3) {
-    return NumberText(sections[2], digits, false, context);
+}
+
+// The text of a number without a prepared format.
+void GeneralNumber(std::u16string& text, const DigitString& digits, const FormatContext& context,
+                   bool allowScientific) {
+  if (digits.negative) {
+    text += u'-';
   }
-  return NumberText(sections[0], digits, negative, context);
+  format_detail::GeneralText(text, digits, SettingsOf(context).decimalSeparator, allowScientific);
+}
+
+// Runs a writer into a fresh text, for the forms that give the text back.
+template <typename Write>
+std::optional<FormattedText> Formatted(Write write) {
+  FormattedText result;
+  if (!write(result.text, result.colour)) {
+    return std::nullopt;
+  }
+  return result;
 }
 
 // The text of a lone "@" or "[GENERAL]" is the whole text; each of several "@" takes one character, a surrogate
@@ -163,52 +184,85 @@ std::u16string_view DisplayFormat::Text() const {
 }
 
 std::optional<FormattedText> DisplayFormat::Format(double value, const FormatContext& context) const {
-  if (prepared_ && prepared_->kind != FormatKind::Number) {
-    return std::nullopt;
-  }
-  if (std::isnan(value)) {
-    return FormattedText{u"NaN", {}};
-  }
-  if (std::isinf(value)) {
-    return FormattedText{value < 0 ? u"-Infinity" : u"Infinity", {}};
-  }
-  const DigitString digits = format_detail::DigitsOf(value);
-  if (!prepared_) {
-    std::u16string text = format_detail::GeneralText(digits, SettingsOf(context).decimalSeparator, true);
-    return FormattedText{digits.negative ? u"-" + text : text, {}};
-  }
-  return FormatDigits(prepared_->sections, digits, context);
+  return Formatted([&](std::u16string& text, std::optional<FormatColour>& colour) {
+    return FormatInto(text, colour, value, context);
+  });
 }
 
 std::optional<FormattedText> DisplayFormat::Format(const Decimal& value, const FormatContext& context) const {
-  if (prepared_ && prepared_->kind != FormatKind::Number) {
-    return std::nullopt;
-  }
-  if (value.IsNull()) {
-    return FormatNull(context);
-  }
-  const DigitString digits = format_detail::DigitsOf(value);
-  if (!prepared_) {
-    std::u16string text = format_detail::GeneralText(digits, SettingsOf(context).decimalSeparator, false);
-    return FormattedText{digits.negative ? u"-" + text : text, {}};
-  }
-  return FormatDigits(prepared_->sections, digits, context);
+  return Formatted([&](std::u16string& text, std::optional<FormatColour>& colour) {
+    return FormatInto(text, colour, value, context);
+  });
 }
 
 std::optional<FormattedText> DisplayFormat::Format(const DateTime& value, const FormatContext& context) const {
-  if (prepared_ && prepared_->kind != FormatKind::DateTime) {
-    return std::nullopt;
+  return Formatted([&](std::u16string& text, std::optional<FormatColour>& colour) {
+    return FormatInto(text, colour, value, context);
+  });
+}
+
+bool DisplayFormat::FormatInto(std::u16string& text, std::optional<FormatColour>& colour, double value,
+                               const FormatContext& context) const {
+  if (prepared_ && prepared_->kind != FormatKind::Number) {
+    return false;
+  }
+  text.clear();
+  colour.reset();
+  if (std::isnan(value)) {
+    text = u"NaN";
+    return true;
+  }
+  if (std::isinf(value)) {
+    text = value < 0 ? u"-Infinity" : u"Infinity";
+    return true;
+  }
+  const DigitString digits = format_detail::DigitsOf(value);
+  if (!prepared_) {
+    GeneralNumber(text, digits, context, true);
+    return true;
+  }
+  FormatDigits(text, colour, prepared_->sections, digits, context);
+  return true;
+}
+
+bool DisplayFormat::FormatInto(std::u16string& text, std::optional<FormatColour>& colour, const Decimal& value,
+                               const FormatContext& context) const {
+  if (prepared_ && prepared_->kind != FormatKind::Number) {
+    return false;
   }
   if (value.IsNull()) {
-    return FormatNull(context);
+    FormatNullInto(text, colour, context);
+    return true;
+  }
+  text.clear();
+  colour.reset();
+  const DigitString digits = format_detail::DigitsOf(value);
+  if (!prepared_) {
+    GeneralNumber(text, digits, context, false);
+    return true;
+  }
+  FormatDigits(text, colour, prepared_->sections, digits, context);
+  return true;
+}
+
+bool DisplayFormat::FormatInto(std::u16string& text, std::optional<FormatColour>& colour, const DateTime& value,
+                               const FormatContext& context) const {
+  if (prepared_ && prepared_->kind != FormatKind::DateTime) {
+    return false;
+  }
+  if (value.IsNull()) {
+    FormatNullInto(text, colour, context);
+    return true;
   }
   if (!prepared_) {
-    return Prepare(u"[GENERAL]", FormatKind::DateTime, SettingsOf(context))->Format(value, context);
+    return Prepare(u"[GENERAL]", FormatKind::DateTime, SettingsOf(context))->FormatInto(text, colour, value, context);
   }
+  text.clear();
   const Section& section = prepared_->sections[0];
-  return FormattedText{format_detail::WriteDateTime(section, value, false, prepared_->generalDate, SettingsOf(context),
-                                                    NamesOf(context)),
-                       section.colour};
+  format_detail::WriteDateTime(text, section, value, false, prepared_->generalDate, SettingsOf(context),
+                               NamesOf(context));
+  colour = section.colour;
+  return true;
 }
 
 std::optional<FormattedText> DisplayFormat::FormatText(std::u16string_view text, const FormatContext& context) const {
@@ -223,25 +277,37 @@ std::optional<FormattedText> DisplayFormat::FormatText(std::u16string_view text,
 }
 
 FormattedText DisplayFormat::FormatNull(const FormatContext& context) const {
+  FormattedText result;
+  FormatNullInto(result.text, result.colour, context);
+  return result;
+}
+
+void DisplayFormat::FormatNullInto(std::u16string& text, std::optional<FormatColour>& colour,
+                                   const FormatContext& context) const {
+  text.clear();
+  colour.reset();
   if (!prepared_) {
-    return {};
+    return;
   }
   const std::vector<Section>& sections = prepared_->sections;
   const std::size_t nullSection = prepared_->kind == FormatKind::Number ? 3 : 1;
   if (sections.size() <= nullSection) {
-    return {};
+    return;
   }
   const Section& section = sections[nullSection];
   switch (prepared_->kind) {
     case FormatKind::Number:
-      return NumberText(section, DigitString{}, false, context);
+      NumberText(text, colour, section, DigitString{}, false, context);
+      return;
     case FormatKind::DateTime:
-      return {format_detail::WriteDateTime(section, DateTime::Null(), true, {}, SettingsOf(context), NamesOf(context)),
-              section.colour};
+      format_detail::WriteDateTime(text, section, DateTime::Null(), true, {}, SettingsOf(context), NamesOf(context));
+      colour = section.colour;
+      return;
     case FormatKind::String:
-      return {WriteText(section, u""), section.colour};
+      text = WriteText(section, u"");
+      colour = section.colour;
+      return;
   }
-  return {};
 }
 
 }  // namespace rp::runtime

@@ -92,6 +92,17 @@ class DisplayFormat {
   std::optional<FormattedText> FormatText(std::u16string_view text, const FormatContext& context = {}) const;
   FormattedText FormatNull(const FormatContext& context = {}) const;
 
+  // As the above, with the text written into `text` (what it held is replaced, its storage kept) and the colour
+  // into `colour`. False, with both left as they were, when the format was prepared for another kind of value.
+  bool FormatInto(std::u16string& text, std::optional<FormatColour>& colour, double value,
+                  const FormatContext& context = {}) const;
+  bool FormatInto(std::u16string& text, std::optional<FormatColour>& colour, const Decimal& value,
+                  const FormatContext& context = {}) const;
+  bool FormatInto(std::u16string& text, std::optional<FormatColour>& colour, const DateTime& value,
+                  const FormatContext& context = {}) const;
+  void FormatNullInto(std::u16string& text, std::optional<FormatColour>& colour,
+                      const FormatContext& context = {}) const;
+
  private:
   explicit DisplayFormat(std::shared_ptr<const Prepared> prepared) : prepared_(std::move(prepared)) {}
 

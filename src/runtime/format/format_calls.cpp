@@ -32,6 +32,26 @@ int Deliver(std::u16string& destination, int limit, std::optional<FormattedText>
   return ColourWord(*text);
 }
 
+// As Deliver, for the values a format writes straight into the destination.
+template <typename Value>
+int DeliverInto(std::u16string& destination, int limit, const DisplayFormat& format, FormatKind kind, bool null,
+                const Value& value, const FormatContext& context) {
+  std::optional<FormatColour> colour;
+  bool written = false;
+  if (limit >= 0 && null) {
+    written = !format.IsPrepared() || format.Kind() == kind;
+    if (written) format.FormatNullInto(destination, colour, context);
+  } else if (limit >= 0) {
+    written = format.FormatInto(destination, colour, value, context);
+  }
+  if (!written) {
+    destination.clear();
+    return kFormatFailed;
+  }
+  CutToLimit(destination, limit);
+  return static_cast<int>(colour.value_or(0));
+}
+
 bool IsNull(int flags) {
   return (flags & 1) != 0;
 }
@@ -99,9 +119,7 @@ int shFormatNumber(std::u16string& destination, int limit, const DisplayFormat& 
 
 int shFormatNumberEx(std::u16string& destination, int limit, const DisplayFormat& format, double value, int mode,
                      const FormatContext* context) {
-  const FormatContext used = ContextOf(context);
-  return Deliver(destination, limit,
-                 IsNull(mode) ? NullText(format, FormatKind::Number, used) : format.Format(value, used));
+  return DeliverInto(destination, limit, format, FormatKind::Number, IsNull(mode), value, ContextOf(context));
 }
 
 int shFormatReal(std::u16string& destination, int limit, const DisplayFormat& format, float value, int nullFlag) {
@@ -120,9 +138,7 @@ int shFormatDecimal(std::u16string& destination, int limit, const DisplayFormat&
 
 int shFormatStringEx(std::u16string& destination, int limit, const DisplayFormat& format, const Decimal& value,
                      int mode, const FormatContext* context) {
-  const FormatContext used = ContextOf(context);
-  return Deliver(destination, limit,
-                 IsNull(mode) ? NullText(format, FormatKind::Number, used) : format.Format(value, used));
+  return DeliverInto(destination, limit, format, FormatKind::Number, IsNull(mode), value, ContextOf(context));
 }
 
 int shFormatDateTime(std::u16string& destination, int limit, const DisplayFormat& format, const DateTime& value,
@@ -137,9 +153,7 @@ int shFormatValueEx(std::u16string& destination, int limit, const DisplayFormat&
 
 int shFormatValueEx2(std::u16string& destination, int limit, const DisplayFormat& format, const DateTime& value,
                      int nullFlag, const FormatContext* context) {
-  const FormatContext used = ContextOf(context);
-  return Deliver(destination, limit,
-                 IsNull(nullFlag) ? NullText(format, FormatKind::DateTime, used) : format.Format(value, used));
+  return DeliverInto(destination, limit, format, FormatKind::DateTime, IsNull(nullFlag), value, ContextOf(context));
 }
 
 int shFormatString(std::u16string& destination, int limit, const DisplayFormat& format, std::u16string_view text,

@@ -88,14 +88,14 @@ struct DisplayFormat::Prepared {
 
 namespace rp::runtime::format_detail {
 
-// Writes a magnitude by a number section; `withMinus` puts "-" in front unless every digit shown is zero.
-std::u16string WriteNumber(const Section& section, const DigitString& magnitude, bool withMinus,
-                           const RegionalSettings& settings);
-// Writes a date-time by a date section; `null` leaves every field empty. A value without date leaves the date
-// fields empty; one without time shows midnight.
-std::u16string WriteDateTime(const Section& section, const DateTime& value, bool null,
-                             const std::vector<Section>& generalForms, const RegionalSettings& settings,
-                             const DateNames& names);
+// Appends a magnitude written by a number section to `text`; `withMinus` puts "-" in front unless every digit
+// shown is zero.
+void WriteNumber(std::u16string& text, const Section& section, const DigitString& magnitude, bool withMinus,
+                 const RegionalSettings& settings);
+// Appends a date-time written by a date section to `text`; `null` leaves every field empty. A value without date
+// leaves the date fields empty; one without time shows midnight.
+void WriteDateTime(std::u16string& text, const Section& section, const DateTime& value, bool null,
+                   const std::vector<Section>& generalForms, const RegionalSettings& settings, const DateNames& names);
 
 // Reads a format text. `shortDateOrder`, when given, rewrites the regional short date into that order.
 std::optional<DisplayFormat::Prepared> ParseFormat(std::u16string_view text, FormatKind kind,

@@ -129,18 +129,18 @@ RoundedDigits RoundToPlaces(const DigitString& value, int places) {
   return result;
 }
 
-std::u16string GeneralText(const DigitString& value, char16_t decimalSeparator, bool allowScientific) {
+void GeneralText(std::u16string& text, const DigitString& value, char16_t decimalSeparator, bool allowScientific) {
   if (value.IsZero()) {
-    return u"0";
+    text += u'0';
+    return;
   }
   const std::string& d = value.digits;
   const int length = static_cast<int>(d.size());
-  std::u16string text;
   if (allowScientific && (value.point > 15 || value.point < -4)) {
     text += static_cast<char16_t>(d[0]);
     if (length > 1) {
       text += decimalSeparator;
-      text += Widen(d.substr(1));
+      text.append(d.begin() + 1, d.end());
     }
     const int exponent = value.point - 1;
     text += exponent < 0 ? u"E-" : u"E+";
@@ -149,23 +149,22 @@ std::u16string GeneralText(const DigitString& value, char16_t decimalSeparator, 
       text += u'0';
     }
     text += Widen(std::to_string(magnitude));
-    return text;
+    return;
   }
   if (value.point <= 0) {
-    text = u"0";
+    text += u'0';
     text += decimalSeparator;
     text.append(static_cast<std::size_t>(-value.point), u'0');
-    text += Widen(d);
-    return text;
+    text.append(d.begin(), d.end());
+    return;
   }
   for (int i = 0; i < value.point; ++i) {
     text += i < length ? static_cast<char16_t>(d[i]) : u'0';
   }
   if (value.point < length) {
     text += decimalSeparator;
-    text += Widen(d.substr(static_cast<std::size_t>(value.point)));
+    text.append(d.begin() + value.point, d.end());
   }
-  return text;
 }
 
 }  // namespace rp::runtime::format_detail

@@ -36,13 +36,13 @@ RoundedDigits Scientific(const Section& section, const DigitString& value, int& 
 
 }  // namespace
 
-std::u16string WriteNumber(const Section& section, const DigitString& magnitude, bool withMinus,
-                           const RegionalSettings& settings) {
-  std::u16string text;
+void WriteNumber(std::u16string& text, const Section& section, const DigitString& magnitude, bool withMinus,
+                 const RegionalSettings& settings) {
+  const std::size_t start = text.size();
   if (section.general) {
     for (const Token& token : section.tokens) {
       if (token.code == Code::General) {
-        text += GeneralText(magnitude, settings.decimalSeparator, !magnitude.fromDecimal);
+        GeneralText(text, magnitude, settings.decimalSeparator, !magnitude.fromDecimal);
       } else if (token.code == Code::Literal) {
         text += token.text;
       } else if (token.code == Code::Percent) {
@@ -51,7 +51,10 @@ std::u16string WriteNumber(const Section& section, const DigitString& magnitude,
         text += settings.decimalSeparator;
       }
     }
-    return withMinus && !magnitude.IsZero() ? u"-" + text : text;
+    if (withMinus && !magnitude.IsZero()) {
+      text.insert(start, 1, u'-');
+    }
+    return;
   }
 
   DigitString value = magnitude;
@@ -102,7 +105,7 @@ std::u16string WriteNumber(const Section& section, const DigitString& magnitude,
         break;
       case Code::DecimalPoint:
         if (section.integerDigits == 0) {
-          text += Widen(integer);
+          text.append(integer.begin(), integer.end());
         }
         text += settings.decimalSeparator;
         break;
@@ -133,7 +136,9 @@ std::u16string WriteNumber(const Section& section, const DigitString& magnitude,
   if (!section.hasDigits) {
     allZero = true;
   }
-  return withMinus && !allZero ? u"-" + text : text;
+  if (withMinus && !allZero) {
+    text.insert(start, 1, u'-');
+  }
 }
 
 }  // namespace rp::runtime::format_detail
