@@ -13,6 +13,7 @@
 #include "engine/data/stored_rows.h"
 #include "engine/web/render_job.h"
 #include "engine/web/text_renderer.h"
+#include "engine/web/web_page_fixture.h"
 #include "support/compile_fixture.h"
 
 namespace rp::testing {
@@ -105,13 +106,7 @@ std::unique_ptr<RPInstance> Make(std::string_view rows = "data(1, \"a\", 2, \"a\
       "text(band=footer x=\"0\" y=\"0\" height=\"10\" width=\"50\" text=\"F\" name=t6)\n"
       "text(band=summary x=\"0\" y=\"0\" height=\"10\" width=\"50\" text=\"S\" name=t7)\n" +
       std::string(rows) + "\n";
-  Compiled compiled = Compile(text);
-  EXPECT_NE(compiled.instance, nullptr) << compiled.error;
-  if (compiled.instance != nullptr) {
-    rpBringUpRows(*compiled.instance);
-    rpRegroup(*compiled.instance, false);
-  }
-  return std::move(compiled.instance);
+  return CompileWithRows(text);
 }
 
 std::vector<std::string> RunJob(RPInstance& instance, std::int32_t first, std::int32_t end, bool web = false,
