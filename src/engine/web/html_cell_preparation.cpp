@@ -475,9 +475,7 @@ void RPHTMLRenderer::PrepareColumnCell(RPObjectRecord* object, RPCellStyle& cell
     // The value itself, also of a password: the writers show it as a password input or hide it.
     Restore<std::uint32_t> keepStyle(column.editStyle);
     column.editStyle &= ~kEditPassword;
-    RPCellText display = rpColumnDisplayText(*instance_, column, row);
-    text = std::move(display.text);
-    colour = display.colour;
+    colour = rpColumnDisplayTextInto(*instance_, column, row, text);
   }
   if (queryMode && instance_->state2.Has(State2::QuerySort) && row == 0 && text.starts_with(u"(")) text.clear();
   SetScratchText(text);

@@ -55,7 +55,6 @@ void WriteDateTime(std::u16string& text, const Section& section, const DateTime&
   const std::uint32_t microseconds = hasTime ? value.microseconds : 0;
   const bool timeShown = !null;
   const int year = value.year + 1900;
-  const int weekday = hasDate ? shDayOfWeek(value) : 0;  // 1 to 7
   const bool monthNamed = value.month < 12;
 
   for (const Token& token : section.tokens) {
@@ -71,7 +70,7 @@ void WriteDateTime(std::u16string& text, const Section& section, const DateTime&
         break;
       case Code::DayShortName:
       case Code::DayName:
-        if (hasDate && weekday >= 1 && weekday <= 7) {
+        if (const int weekday = hasDate ? shDayOfWeek(value) : 0; weekday >= 1 && weekday <= 7) {
           const auto index = static_cast<std::size_t>(weekday - 1);
           text += token.code == Code::DayName ? names.days[index] : names.shortDays[index];
         }

@@ -1,6 +1,7 @@
 #include "runtime/format/display_format.h"
 
 #include <cmath>
+#include <functional>
 
 #include "runtime/format/format_sections.h"
 
@@ -62,8 +63,7 @@ std::optional<FormattedText> Formatted(Write write) {
 
 // The text of a lone "@" or "[GENERAL]" is the whole text; each of several "@" takes one character, a surrogate
 // pair whole.
-std::u16string WriteText(const Section& section, std::u16string_view text) {
-  std::u16string result;
+void WriteText(std::u16string& result, const Section& section, std::u16string_view text) {
   std::size_t next = 0;
   for (const format_detail::Token& token : section.tokens) {
     switch (token.code) {
@@ -88,7 +88,6 @@ std::u16string WriteText(const Section& section, std::u16string_view text) {
         break;
     }
   }
-  return result;
 }
 
 // Rewrites the codes of a date section into their fixed-width numeric forms.
@@ -266,14 +265,32 @@ bool DisplayFormat::FormatInto(std::u16string& text, std::optional<FormatColour>
 }
 
 std::optional<FormattedText> DisplayFormat::FormatText(std::u16string_view text, const FormatContext& context) const {
+  return Formatted([&](std::u16string& result, std::optional<FormatColour>& colour) {
+    return FormatTextInto(result, colour, text, context);
+  });
+}
+
+bool DisplayFormat::FormatTextInto(std::u16string& result, std::optional<FormatColour>& colour,
+                                   std::u16string_view text, const FormatContext& context) const {
   if (prepared_ && prepared_->kind != FormatKind::String) {
-    return std::nullopt;
+    return false;
   }
+  const std::less<const char16_t*> before;
+  if (!text.empty() && !before(text.data(), result.data()) && before(text.data(), result.data() + result.size())) {
+    // The text lies in the result's own storage, which writing replaces.
+    const std::u16string copy(text);
+    return FormatTextInto(result, colour, copy, context);
+  }
+  result.clear();
+  colour.reset();
   if (!prepared_) {
-    return FormattedText{std::u16string(text), {}};
+    result.append(text);
+    return true;
   }
   const Section& section = prepared_->sections[0];
-  return FormattedText{WriteText(section, text), section.colour};
+  WriteText(result, section, text);
+  colour = section.colour;
+  return true;
 }
 
 FormattedText DisplayFormat::FormatNull(const FormatContext& context) const {
@@ -304,7 +321,7 @@ void DisplayFormat::FormatNullInto(std::u16string& text, std::optional<FormatCol
       colour = section.colour;
       return;
     case FormatKind::String:
-      text = WriteText(section, u"");
+      WriteText(text, section, u"");
       colour = section.colour;
       return;
   }

@@ -100,6 +100,8 @@ class DisplayFormat {
                   const FormatContext& context = {}) const;
   bool FormatInto(std::u16string& text, std::optional<FormatColour>& colour, const DateTime& value,
                   const FormatContext& context = {}) const;
+  bool FormatTextInto(std::u16string& result, std::optional<FormatColour>& colour, std::u16string_view text,
+                      const FormatContext& context = {}) const;
   void FormatNullInto(std::u16string& text, std::optional<FormatColour>& colour,
                       const FormatContext& context = {}) const;
 

@@ -164,8 +164,16 @@ int shFormatString(std::u16string& destination, int limit, const DisplayFormat& 
 int shFormatStringEx(std::u16string& destination, int limit, const DisplayFormat& format, std::u16string_view text,
                      int nullFlag, const FormatContext* context) {
   const FormatContext used = ContextOf(context);
-  return Deliver(destination, limit,
-                 IsNull(nullFlag) ? NullText(format, FormatKind::String, used) : format.FormatText(text, used));
+  if (IsNull(nullFlag)) {
+    return Deliver(destination, limit, NullText(format, FormatKind::String, used));
+  }
+  std::optional<FormatColour> colour;
+  if (limit < 0 || !format.FormatTextInto(destination, colour, text, used)) {
+    destination.clear();
+    return kFormatFailed;
+  }
+  CutToLimit(destination, limit);
+  return static_cast<int>(colour.value_or(0));
 }
 
 }  // namespace rp::runtime

@@ -1,20 +1,28 @@
 #pragma once
 // Exact decimal digits of doubles and decimals, and their rounding, for the number writers of display formats.
 
+#include <array>
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "runtime/value/decimal.h"
 
 namespace rp::runtime::format_detail {
 
-// The magnitude 0.d1d2d3... x 10^point: `digits` without leading or trailing zeros, empty for zero.
+// The magnitude 0.d1d2d3... x 10^point: `digits` without leading or trailing zeros, empty for zero. The digits are
+// held in place: a double's shortest digits are at most 17, a decimal's at most 34.
 struct DigitString {
-  std::string digits;
+  static constexpr std::size_t kCapacity = 40;
+
+  std::array<char, kCapacity> buffer{};
+  std::size_t length = 0;
   int point = 0;  // how many digits stand before the decimal point; may be negative or beyond the digits
   bool negative = false;
   bool fromDecimal = false;  // "[GENERAL]" writes decimals plainly, never scientific
 
-  bool IsZero() const { return digits.empty(); }
+  bool IsZero() const { return length == 0; }
+  std::string_view Digits() const { return {buffer.data(), length}; }
 };
 
 // The shortest digits that read back as the same double; `value` must be finite.

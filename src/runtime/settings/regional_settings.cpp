@@ -1,5 +1,6 @@
 #include "runtime/settings/regional_settings.h"
 
+#include <atomic>
 #include <mutex>
 
 #include "runtime/settings/settings.h"
@@ -11,7 +12,8 @@ namespace {
 struct RegionalState {
   std::mutex mutex;
   RegionalSettings settings;
-  bool read = false;
+  // Set once the record is read or given; read without the lock, since every formatted value asks for it.
+  std::atomic<bool> read = false;
 };
 
 RegionalState& State() {
@@ -57,11 +59,8 @@ RegionalSettings RegionalSettingsForLocale(std::u16string_view locale) {
 
 const RegionalSettings& CurrentRegionalSettings() {
   RegionalState& state = State();
-  {
-    std::lock_guard lock(state.mutex);
-    if (state.read) {
-      return state.settings;
-    }
+  if (state.read.load(std::memory_order_acquire)) {
+    return state.settings;
   }
   RegionalSettings read = RegionalSettingsForLocale(u"");
   std::lock_guard lock(state.mutex);

@@ -118,6 +118,13 @@ TEST(FormatCalls, WriteEachKindOfValue) {
   EXPECT_EQ(Narrow(text), "(555) 123-4567");
   EXPECT_EQ(shFormatStringEx(text, 200, phone, u"", 1, nullptr), 0);
   EXPECT_EQ(Narrow(text), "no number");
+  // A text formatted from the destination itself, which the call writes into.
+  text = u"5559876543 and more";
+  EXPECT_EQ(shFormatString(text, 200, phone, std::u16string_view(text).substr(0, 10), 0), 0);
+  EXPECT_EQ(Narrow(text), "(555) 987-6543");
+  text = u"the whole text";
+  EXPECT_EQ(shFormatString(text, 200, none, std::u16string_view(text).substr(4), 0), 0);
+  EXPECT_EQ(Narrow(text), "whole text");
 }
 
 TEST(FormatCalls, NeverSplitASurrogatePair) {

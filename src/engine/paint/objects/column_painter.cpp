@@ -65,43 +65,60 @@ std::uint32_t ColourWord(int answer) {
   return answer > 0 ? static_cast<std::uint32_t>(answer) : 0;
 }
 
-// The item formatted by the column's format, with the colour the format gives it.
-RPCellText FormatValue(RPInstance& instance, const RPItemValue& value, ColumnType type,
-                       const runtime::DisplayFormat* format) {
-  RPCellText out;
+// The item formatted by the column's format into `text` (what it held is replaced, its storage kept), answering
+// the colour the format gives it.
+std::uint32_t FormatValueInto(RPInstance& instance, const RPItemValue& value, ColumnType type,
+                              const runtime::DisplayFormat* format, std::u16string& text) {
   if (format == nullptr) {
-    out.text = rpFormatItemValue(&instance, value, type, nullptr);
-    return out;
+    text = rpFormatItemValue(&instance, value, type, nullptr);
+    return 0;
   }
   const bool null = IsNullItem(value);
   const int mode = null ? 5 : 4;
   if (const auto* t = std::get_if<TextRef>(&value)) {
-    out.colour = ColourWord(runtime::shFormatString(out.text, kLimit, *format, t->View(), 0));
-  } else if (const auto* d = std::get_if<double>(&value)) {
-    out.colour = ColourWord(runtime::shFormatNumberEx(out.text, kLimit, *format, *d, mode, nullptr));
-  } else if (const auto* l = std::get_if<std::int32_t>(&value)) {
-    out.colour = ColourWord(runtime::shFormatNumberEx(out.text, kLimit, *format, *l, mode, nullptr));
-  } else if (const auto* u = std::get_if<std::uint32_t>(&value)) {
-    out.colour = ColourWord(runtime::shFormatNumberEx(out.text, kLimit, *format, *u, mode, nullptr));
-  } else if (const auto* f = std::get_if<float>(&value)) {
-    out.colour = ColourWord(runtime::shFormatValueEx(out.text, kLimit, *format, *f, mode, nullptr));
-  } else if (const auto* decimal = std::get_if<runtime::Decimal>(&value)) {
-    out.colour = ColourWord(runtime::shFormatStringEx(out.text, kLimit, *format, *decimal, mode, nullptr));
-  } else if (const auto* when = std::get_if<runtime::DateTime>(&value)) {
-    out.colour = ColourWord(runtime::shFormatValueEx2(out.text, kLimit, *format, *when, 0, nullptr));
-  } else if (null) {
+    return ColourWord(runtime::shFormatString(text, kLimit, *format, t->View(), 0));
+  }
+  if (const auto* d = std::get_if<double>(&value)) {
+    return ColourWord(runtime::shFormatNumberEx(text, kLimit, *format, *d, mode, nullptr));
+  }
+  if (const auto* l = std::get_if<std::int32_t>(&value)) {
+    return ColourWord(runtime::shFormatNumberEx(text, kLimit, *format, *l, mode, nullptr));
+  }
+  if (const auto* u = std::get_if<std::uint32_t>(&value)) {
+    return ColourWord(runtime::shFormatNumberEx(text, kLimit, *format, *u, mode, nullptr));
+  }
+  if (const auto* f = std::get_if<float>(&value)) {
+    return ColourWord(runtime::shFormatValueEx(text, kLimit, *format, *f, mode, nullptr));
+  }
+  if (const auto* decimal = std::get_if<runtime::Decimal>(&value)) {
+    return ColourWord(runtime::shFormatStringEx(text, kLimit, *format, *decimal, mode, nullptr));
+  }
+  if (const auto* when = std::get_if<runtime::DateTime>(&value)) {
+    return ColourWord(runtime::shFormatValueEx2(text, kLimit, *format, *when, 0, nullptr));
+  }
+  if (null) {
     // A null item shows the format's null section.
     if (IsTextType(type)) {
-      out.colour = ColourWord(runtime::shFormatString(out.text, kLimit, *format, u"", 1));
-    } else if (IsDateTimeType(type)) {
-      out.colour =
-          ColourWord(runtime::shFormatValueEx2(out.text, kLimit, *format, runtime::DateTime::Null(), 1, nullptr));
-    } else if (type == ColumnType::Decimal) {
-      out.colour = ColourWord(runtime::shFormatStringEx(out.text, kLimit, *format, runtime::Decimal{}, 5, nullptr));
-    } else if (IsNumericType(type)) {
-      out.colour = ColourWord(runtime::shFormatNumberEx(out.text, kLimit, *format, 0.0, 5, nullptr));
+      return ColourWord(runtime::shFormatString(text, kLimit, *format, u"", 1));
+    }
+    if (IsDateTimeType(type)) {
+      return ColourWord(runtime::shFormatValueEx2(text, kLimit, *format, runtime::DateTime::Null(), 1, nullptr));
+    }
+    if (type == ColumnType::Decimal) {
+      return ColourWord(runtime::shFormatStringEx(text, kLimit, *format, runtime::Decimal{}, 5, nullptr));
+    }
+    if (IsNumericType(type)) {
+      return ColourWord(runtime::shFormatNumberEx(text, kLimit, *format, 0.0, 5, nullptr));
     }
   }
+  text.clear();
+  return 0;
+}
+
+RPCellText FormatValue(RPInstance& instance, const RPItemValue& value, ColumnType type,
+                       const runtime::DisplayFormat* format) {
+  RPCellText out;
+  out.colour = FormatValueInto(instance, value, type, format, out.text);
   return out;
 }
 
@@ -518,41 +535,52 @@ std::optional<std::u16string> rpColumnItemText(RPInstance& instance, int column,
 
 RPCellText rpColumnDisplayText(RPInstance& instance, RPColumnPart& part, std::int32_t row) {
   RPCellText out;
+  out.colour = rpColumnDisplayTextInto(instance, part, row, out.text);
+  return out;
+}
+
+std::uint32_t rpColumnDisplayTextInto(RPInstance& instance, RPColumnPart& part, std::int32_t row,
+                                      std::u16string& text) {
   RPTableRecord* table = instance.table.get();
   if (table == nullptr || !table->primary || part.column < 1 || part.column >= table->ColumnCount()) {
-    return out;
+    text.clear();
+    return 0;
   }
   const RPColumnDef& def = table->columns[static_cast<std::size_t>(part.column)];
   if (rpHasEditStyle(part.editStyle, kDdrp)) {
-    return rpDropDownChildDisplayText(instance, part, row, rpDropDownChildOf(instance, part));
+    RPCellText shown = rpDropDownChildDisplayText(instance, part, row, rpDropDownChildOf(instance, part));
+    text = std::move(shown.text);
+    return shown.colour;
   }
   RPItemValue value;
   table->primary->GetItem(row, part.column, value);
   const auto format = rpEvalFormatAttr(instance, part.format.get(), def.type);
-  out = FormatValue(instance, value, def.type, format.get());
+  std::uint32_t colour = FormatValueInto(instance, value, def.type, format.get(), text);
   const int kind = rpColumnValueKind(part.editStyle, part.styleRecord.editMask != nullptr, static_cast<int>(def.type));
   if (kind == kDisplayKindLookup) {
     const RPCodeTable* codes = rpColumnCodeTable(instance, part.column);
-    if (auto display = rpCodeTableDataToDisplay(codes, out.text)) {
-      out.text = std::move(*display);
-    } else if (IsNullItem(value) && out.text.empty()) {
+    if (auto display = rpCodeTableDataToDisplay(codes, text)) {
+      text = std::move(*display);
+    } else if (IsNullItem(value) && text.empty()) {
       if (auto nullDisplay = rpCodeTableDataToDisplay(codes, kNullCodeValue)) {
-        out.text = std::move(*nullDisplay);
+        text = std::move(*nullDisplay);
       }
     } else if (IsNumericType(def.type)) {
       const RPCellText plain = FormatValue(instance, value, def.type, nullptr);
       if (auto display = rpCodeTableDataToDisplay(codes, plain.text)) {
-        out.text = std::move(*display);
+        text = std::move(*display);
       }
     }
   }
   if (kind == kDisplayKindEditMask) {
-    out = EditMaskText(instance, part, def, value, format.get());
+    RPCellText masked = EditMaskText(instance, part, def, value, format.get());
+    text = std::move(masked.text);
+    colour = masked.colour;
   }
   if (rpHasEditStyle(part.editStyle, kEdit) && (part.editStyle & kEditPassword) != 0) {
-    out.text = rpMaskPassword(out.text);
+    text = rpMaskPassword(text);
   }
-  return out;
+  return colour;
 }
 
 RPCellText rpDropDownChildDisplayText(RPInstance& instance, RPColumnPart& part, std::int32_t row, RPInstance* child) {

@@ -22,6 +22,9 @@ struct RPCellText {
 // lookup styles, as a row of mask characters for a password edit, else with its display format (the instance's
 // default of the type without one).
 RPCellText rpColumnDisplayText(RPInstance& instance, RPColumnPart& part, std::int32_t row);
+// The same text written into `text` (what it held is replaced, its storage kept, for callers that format many
+// cells); answers the colour.
+std::uint32_t rpColumnDisplayTextInto(RPInstance& instance, RPColumnPart& part, std::int32_t row, std::u16string& text);
 // The text a drop-down child column shows for its item of `row`, looked up in `child` (none: the item's text).
 RPCellText rpDropDownChildDisplayText(RPInstance& instance, RPColumnPart& part, std::int32_t row, RPInstance* child);
 // The item's text as the edit styles compare it ("null!" for a null item is the caller's): nothing for null.
