@@ -10,7 +10,7 @@ namespace rp::runtime::format_detail {
 namespace {
 
 // Appends the value in decimal, padded with zeros to `width` characters, a minus sign counted among them.
-void AppendNumber(std::u16string& text, int value, int width) {
+void AppendNumber(TextSink& text, int value, int width) {
   char16_t digits[12];
   int count = 0;
   std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
@@ -18,12 +18,13 @@ void AppendNumber(std::u16string& text, int value, int width) {
     digits[count++] = static_cast<char16_t>(u'0' + magnitude % 10);
     magnitude /= 10;
   } while (magnitude != 0);
-  if (value < 0) text += u'-';
-  for (int pad = width - count - (value < 0 ? 1 : 0); pad > 0; --pad) text += u'0';
-  while (count > 0) text += digits[--count];
+  if (value < 0) text.Put(u'-');
+  for (int pad = width - count - (value < 0 ? 1 : 0); pad > 0; --pad) text.Put(u'0');
+  while (count > 0) text.Put(digits[--count]);
 }
 
-std::u16string Lower(std::u16string text) {
+std::u16string Lower(std::u16string_view shown) {
+  std::u16string text(shown);
   for (char16_t& c : text) {
     if (c >= u'A' && c <= u'Z') {
       c = static_cast<char16_t>(c - u'A' + u'a');
@@ -32,21 +33,18 @@ std::u16string Lower(std::u16string text) {
   return text;
 }
 
-std::u16string AmPmText(const Token& token, bool pm, const RegionalSettings& settings) {
+void PutAmPm(TextSink& text, const Token& token, bool pm, const RegionalSettings& settings) {
   if (token.letter) {
-    if (token.upper) {
-      return pm ? u"P" : u"A";
-    }
-    return pm ? u"p" : u"a";
+    text.Put(token.upper ? (pm ? u'P' : u'A') : (pm ? u'p' : u'a'));
+    return;
   }
-  const std::u16string& text = pm ? settings.pm : settings.am;
-  return token.upper ? text : Lower(text);
+  const std::u16string& shown = pm ? settings.pm : settings.am;
+  text.Put(token.upper ? shown : Lower(shown));
 }
 
-}  // namespace
-
-void WriteDateTime(std::u16string& text, const Section& section, const DateTime& value, bool null,
-                   const std::vector<Section>& generalForms, const RegionalSettings& settings, const DateNames& names) {
+void WriteDateTimeTo(TextSink& text, const Section& section, const DateTime& value, bool null,
+                     const std::vector<Section>& generalForms, const RegionalSettings& settings,
+                     const DateNames& names) {
   const bool hasDate = !null && value.HasDate();
   const bool hasTime = !null && value.HasTime();
   const int hour = hasTime ? value.hour : 0;
@@ -60,7 +58,7 @@ void WriteDateTime(std::u16string& text, const Section& section, const DateTime&
   for (const Token& token : section.tokens) {
     switch (token.code) {
       case Code::Literal:
-        text += token.text;
+        text.Put(token.text);
         break;
       case Code::Day:
       case Code::Day2:
@@ -72,7 +70,7 @@ void WriteDateTime(std::u16string& text, const Section& section, const DateTime&
       case Code::DayName:
         if (const int weekday = hasDate ? shDayOfWeek(value) : 0; weekday >= 1 && weekday <= 7) {
           const auto index = static_cast<std::size_t>(weekday - 1);
-          text += token.code == Code::DayName ? names.days[index] : names.shortDays[index];
+          text.Put(token.code == Code::DayName ? names.days[index] : names.shortDays[index]);
         }
         break;
       case Code::Month:
@@ -84,7 +82,7 @@ void WriteDateTime(std::u16string& text, const Section& section, const DateTime&
       case Code::MonthShortName:
       case Code::MonthName:
         if (hasDate && monthNamed) {
-          text += token.code == Code::MonthName ? names.months[value.month] : names.shortMonths[value.month];
+          text.Put(token.code == Code::MonthName ? names.months[value.month] : names.shortMonths[value.month]);
         }
         break;
       case Code::Year2:
@@ -118,14 +116,20 @@ void WriteDateTime(std::u16string& text, const Section& section, const DateTime&
         break;
       case Code::Fraction:
         if (timeShown) {
-          const std::size_t digitsAt = text.size();
-          AppendNumber(text, static_cast<int>(microseconds % 1000000), 6);
-          text.resize(digitsAt + std::min<std::size_t>(6, static_cast<std::size_t>(std::max(token.width, 0))));
+          // The leading digits of the six.
+          char16_t six[6];
+          std::uint32_t rest = microseconds % 1000000;
+          for (int k = 6; k-- > 0;) {
+            six[k] = static_cast<char16_t>(u'0' + rest % 10);
+            rest /= 10;
+          }
+          text.Put(
+              std::u16string_view(six, std::min<std::size_t>(6, static_cast<std::size_t>(std::max(token.width, 0)))));
         }
         break;
       case Code::AmPm:
         if (timeShown) {
-          text += AmPmText(token, hour >= 12, settings);
+          PutAmPm(text, token, hour >= 12, settings);
         }
         break;
       case Code::GeneralDate: {
@@ -134,13 +138,21 @@ void WriteDateTime(std::u16string& text, const Section& section, const DateTime&
         }
         const bool midnight = hour == 0 && minute == 0 && second == 0 && microseconds == 0;
         const std::size_t form = !hasTime || (hasDate && midnight) ? 0 : !hasDate ? 1 : 2;
-        WriteDateTime(text, generalForms[form], value, false, {}, settings, names);
+        WriteDateTimeTo(text, generalForms[form], value, false, {}, settings, names);
         break;
       }
       default:
         break;
     }
   }
+}
+
+}  // namespace
+
+void WriteDateTime(std::u16string& text, const Section& section, const DateTime& value, bool null,
+                   const std::vector<Section>& generalForms, const RegionalSettings& settings, const DateNames& names) {
+  TextSink sink(text);
+  WriteDateTimeTo(sink, section, value, null, generalForms, settings, names);
 }
 
 }  // namespace rp::runtime::format_detail

@@ -45,10 +45,11 @@ void FormatDigits(std::u16string& text, std::optional<FormatColour>& colour, con
 // The text of a number without a prepared format.
 void GeneralNumber(std::u16string& text, const DigitString& digits, const FormatContext& context,
                    bool allowScientific) {
+  format_detail::TextSink sink(text);
   if (digits.negative) {
-    text += u'-';
+    sink.Put(u'-');
   }
-  format_detail::GeneralText(text, digits, SettingsOf(context).decimalSeparator, allowScientific);
+  format_detail::GeneralText(sink, digits, SettingsOf(context).decimalSeparator, allowScientific);
 }
 
 // Runs a writer into a fresh text, for the forms that give the text back.

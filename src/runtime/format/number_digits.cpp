@@ -64,7 +64,7 @@ bool FewDecimalDigits(double magnitude, DigitString& result) {
   return false;
 }
 
-void AppendNumber(std::u16string& text, int value) {
+void AppendNumber(TextSink& text, int value) {
   char16_t reversed[12];
   int count = 0;
   do {
@@ -72,7 +72,7 @@ void AppendNumber(std::u16string& text, int value) {
     value /= 10;
   } while (value != 0);
   while (count > 0) {
-    text += reversed[--count];
+    text.Put(reversed[--count]);
   }
 }
 
@@ -192,42 +192,43 @@ RoundedDigits RoundToPlaces(const DigitString& value, int places) {
   return result;
 }
 
-void GeneralText(std::u16string& text, const DigitString& value, char16_t decimalSeparator, bool allowScientific) {
+void GeneralText(TextSink& text, const DigitString& value, char16_t decimalSeparator, bool allowScientific) {
   if (value.IsZero()) {
-    text += u'0';
+    text.Put(u'0');
     return;
   }
   const std::string_view d = value.Digits();
   const int length = static_cast<int>(d.size());
   if (allowScientific && (value.point > 15 || value.point < -4)) {
-    text += static_cast<char16_t>(d[0]);
+    text.Put(static_cast<char16_t>(d[0]));
     if (length > 1) {
-      text += decimalSeparator;
-      text.append(d.begin() + 1, d.end());
+      text.Put(decimalSeparator);
+      text.Put(d.substr(1));
     }
     const int exponent = value.point - 1;
-    text += exponent < 0 ? u"E-" : u"E+";
+    text.Put(exponent < 0 ? u"E-" : u"E+");
     const int magnitude = std::abs(exponent);
     if (magnitude < 10) {
-      text += u'0';
+      text.Put(u'0');
     }
     AppendNumber(text, magnitude);
     return;
   }
   if (value.point <= 0) {
-    text += u'0';
-    text += decimalSeparator;
-    text.append(static_cast<std::size_t>(-value.point), u'0');
-    text.append(d.begin(), d.end());
+    text.Put(u'0');
+    text.Put(decimalSeparator);
+    text.PutRepeated(static_cast<std::size_t>(-value.point), u'0');
+    text.Put(d);
     return;
   }
-  for (int i = 0; i < value.point; ++i) {
-    text += i < length ? static_cast<char16_t>(d[i]) : u'0';
+  if (value.point >= length) {
+    text.Put(d);
+    text.PutRepeated(static_cast<std::size_t>(value.point - length), u'0');
+    return;
   }
-  if (value.point < length) {
-    text += decimalSeparator;
-    text.append(d.begin() + value.point, d.end());
-  }
+  text.Put(d.substr(0, static_cast<std::size_t>(value.point)));
+  text.Put(decimalSeparator);
+  text.Put(d.substr(static_cast<std::size_t>(value.point)));
 }
 
 }  // namespace rp::runtime::format_detail

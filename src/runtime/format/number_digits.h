@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/format/text_sink.h"
 #include "runtime/value/decimal.h"
 
 namespace rp::runtime::format_detail {
@@ -39,7 +40,7 @@ struct RoundedDigits {
 RoundedDigits RoundToPlaces(const DigitString& value, int places);
 
 // The "[GENERAL]" text of a magnitude: plain from 0.00001 up to below 10^15, and always when `allowScientific` is
-// false; scientific outside that range ("1.5E+20", "1E-07"). Appended to `text`.
-void GeneralText(std::u16string& text, const DigitString& value, char16_t decimalSeparator, bool allowScientific);
+// false; scientific outside that range ("1.5E+20", "1E-07"). Written to `text`.
+void GeneralText(TextSink& text, const DigitString& value, char16_t decimalSeparator, bool allowScientific);
 
 }  // namespace rp::runtime::format_detail

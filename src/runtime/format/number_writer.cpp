@@ -11,10 +11,6 @@ int FloorDivide(int a, int b) {
   return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
 
-std::u16string Widen(std::string_view ascii) {
-  return std::u16string(ascii.begin(), ascii.end());
-}
-
 // The mantissa and exponent of the scientific form, the mantissa rounded to the section's places.
 RoundedDigits Scientific(const Section& section, const DigitString& value, int& exponent) {
   exponent = 0;
@@ -36,23 +32,23 @@ RoundedDigits Scientific(const Section& section, const DigitString& value, int& 
 
 }  // namespace
 
-void WriteNumber(std::u16string& text, const Section& section, const DigitString& magnitude, bool withMinus,
+void WriteNumber(std::u16string& destination, const Section& section, const DigitString& magnitude, bool withMinus,
                  const RegionalSettings& settings) {
-  const std::size_t start = text.size();
+  TextSink text(destination);
   if (section.general) {
+    if (withMinus && !magnitude.IsZero()) {
+      text.Put(u'-');
+    }
     for (const Token& token : section.tokens) {
       if (token.code == Code::General) {
         GeneralText(text, magnitude, settings.decimalSeparator, !magnitude.fromDecimal);
       } else if (token.code == Code::Literal) {
-        text += token.text;
+        text.Put(token.text);
       } else if (token.code == Code::Percent) {
-        text += u'%';
+        text.Put(u'%');
       } else if (token.code == Code::DecimalPoint) {
-        text += settings.decimalSeparator;
+        text.Put(settings.decimalSeparator);
       }
-    }
-    if (withMinus && !magnitude.IsZero()) {
-      text.insert(start, 1, u'-');
     }
     return;
   }
@@ -67,12 +63,15 @@ void WriteNumber(std::u16string& text, const Section& section, const DigitString
   const std::string& integer = rounded.integer;
   const int length = static_cast<int>(integer.size());
   const std::size_t lastShown = rounded.fraction.find_last_not_of('0');
-  bool allZero = integer.empty() && lastShown == std::string::npos;
+  const bool allZero = !section.hasDigits || (integer.empty() && lastShown == std::string::npos);
+  if (withMinus && !allZero) {
+    text.Put(u'-');
+  }
 
   auto emitIntegerDigit = [&](char digit, int position) {
-    text += static_cast<char16_t>(digit);
+    text.Put(static_cast<char16_t>(digit));
     if (section.grouping && position > 0 && position % 3 == 0) {
-      text += settings.thousandSeparator;
+      text.Put(settings.thousandSeparator);
     }
   };
   int integerIndex = 0;
@@ -85,7 +84,7 @@ void WriteNumber(std::u16string& text, const Section& section, const DigitString
           const bool shown =
               token.zero || (lastShown != std::string::npos && static_cast<std::size_t>(fractionIndex) <= lastShown);
           if (shown) {
-            text += static_cast<char16_t>(digit);
+            text.Put(static_cast<char16_t>(digit));
           }
           ++fractionIndex;
         } else {
@@ -105,39 +104,33 @@ void WriteNumber(std::u16string& text, const Section& section, const DigitString
         break;
       case Code::DecimalPoint:
         if (section.integerDigits == 0) {
-          text.append(integer.begin(), integer.end());
+          text.Put(std::string_view(integer));
         }
-        text += settings.decimalSeparator;
+        text.Put(settings.decimalSeparator);
         break;
       case Code::Exponent: {
-        text += token.upper ? u'E' : u'e';
+        text.Put(token.upper ? u'E' : u'e');
         if (exponent < 0) {
-          text += u'-';
+          text.Put(u'-');
         } else if (token.plus) {
-          text += u'+';
+          text.Put(u'+');
         }
         const std::string digits = std::to_string(std::abs(exponent));
         if (static_cast<int>(digits.size()) < token.width) {
-          text.append(static_cast<std::size_t>(token.width) - digits.size(), u'0');
+          text.PutRepeated(static_cast<std::size_t>(token.width) - digits.size(), u'0');
         }
-        text += Widen(digits);
+        text.Put(std::string_view(digits));
         break;
       }
       case Code::Percent:
-        text += u'%';
+        text.Put(u'%');
         break;
       case Code::Literal:
-        text += token.text;
+        text.Put(token.text);
         break;
       default:
         break;
     }
-  }
-  if (!section.hasDigits) {
-    allZero = true;
-  }
-  if (withMinus && !allZero) {
-    text.insert(start, 1, u'-');
   }
 }
 
