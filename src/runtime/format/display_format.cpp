@@ -1,6 +1,7 @@
 #include "runtime/format/display_format.h"
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 
 #include "runtime/format/format_sections.h"
@@ -50,6 +51,35 @@ void GeneralNumber(std::u16string& text, const DigitString& digits, const Format
     sink.Put(u'-');
   }
   format_detail::GeneralText(sink, digits, SettingsOf(context).decimalSeparator, allowScientific);
+}
+
+// Whether a number format writes every value as "[GENERAL]" alone does: one section, without colour.
+bool WritesGeneralAlone(const std::vector<Section>& sections) {
+  return sections.size() == 1 && sections[0].general && sections[0].tokens.size() == 1 && !sections[0].colour;
+}
+
+// Appends the "[GENERAL]" text of a whole number below 10^15, its digits as they stand; false, writing nothing, for
+// any other value.
+bool AppendWholeNumber(std::u16string& text, double value) {
+  const double magnitude = std::fabs(value);
+  if (!(magnitude < 1e15)) {
+    return false;
+  }
+  auto whole = static_cast<std::uint64_t>(magnitude);
+  if (static_cast<double>(whole) != magnitude) {
+    return false;
+  }
+  char16_t written[16];
+  std::size_t at = sizeof written / sizeof written[0];
+  do {
+    written[--at] = static_cast<char16_t>(u'0' + whole % 10);
+    whole /= 10;
+  } while (whole != 0);
+  if (value < 0) {
+    written[--at] = u'-';
+  }
+  text.append(written + at, sizeof written / sizeof written[0] - at);
+  return true;
 }
 
 // Runs a writer into a fresh text, for the forms that give the text back.
@@ -216,12 +246,13 @@ bool DisplayFormat::FormatInto(std::u16string& text, std::optional<FormatColour>
     text = value < 0 ? u"-Infinity" : u"Infinity";
     return true;
   }
-  const DigitString digits = format_detail::DigitsOf(value);
-  if (!prepared_) {
-    GeneralNumber(text, digits, context, true);
+  if (!prepared_ || WritesGeneralAlone(prepared_->sections)) {
+    if (!AppendWholeNumber(text, value)) {
+      GeneralNumber(text, format_detail::DigitsOf(value), context, true);
+    }
     return true;
   }
-  FormatDigits(text, colour, prepared_->sections, digits, context);
+  FormatDigits(text, colour, prepared_->sections, format_detail::DigitsOf(value), context);
   return true;
 }
 
@@ -237,7 +268,7 @@ bool DisplayFormat::FormatInto(std::u16string& text, std::optional<FormatColour>
   text.clear();
   colour.reset();
   const DigitString digits = format_detail::DigitsOf(value);
-  if (!prepared_) {
+  if (!prepared_ || WritesGeneralAlone(prepared_->sections)) {
     GeneralNumber(text, digits, context, false);
     return true;
   }

@@ -169,6 +169,8 @@ TEST(NumberFormat, GeneralIsPlainForWholeNumbersAndShortestOtherwise) {
       {u"[GENERAL]", 123456789012345, "123456789012345"},
       {u"[GENERAL]", 999999999999999, "999999999999999"},
       {u"[GENERAL]", -1200, "-1200"},
+      {u"[GENERAL]", -0.0, "0"},
+      {u"[GENERAL]", -999999999999999, "-999999999999999"},
       {u"[GENERAL]", 1e15, "1E+15"},
       {u"[GENERAL]", 1e20, "1E+20"},
       {u"[GENERAL]", 1.5e-7, "1.5E-07"},
