@@ -11,8 +11,8 @@ namespace rp::runtime::format_detail {
 namespace {
 
 // The powers of ten that a double holds exactly.
-constexpr std::array<double, 23> kPowersOfTen = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                                 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr std::array<double, 23> kExactTens = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                               1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // Sets the digits of the whole number `reversed` (its `count` digits, least significant first) divided by
 // 10^scale, without leading or trailing zeros. Zero leaves them empty.
@@ -50,13 +50,13 @@ void SetWholeDigits(DigitString& result, std::uint64_t whole, int scale) {
 // as the same double, so no text as short or shorter gives this value: these are the digits of its shortest
 // form. False when no small k is found; the caller then takes the general conversion.
 bool FewDecimalDigits(double magnitude, DigitString& result) {
-  for (std::size_t k = 1; k < kPowersOfTen.size(); ++k) {
-    const double scaled = magnitude * kPowersOfTen[k];
+  for (std::size_t k = 1; k < kExactTens.size(); ++k) {
+    const double scaled = magnitude * kExactTens[k];
     if (scaled >= 1e15) {
       return false;
     }
     const auto whole = static_cast<std::uint64_t>(scaled + 0.5);
-    if (whole != 0 && static_cast<double>(whole) / kPowersOfTen[k] == magnitude) {
+    if (whole != 0 && static_cast<double>(whole) / kExactTens[k] == magnitude) {
       SetWholeDigits(result, whole, static_cast<int>(k));
       return true;
     }
