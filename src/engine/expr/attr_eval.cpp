@@ -133,7 +133,9 @@ std::shared_ptr<const runtime::DisplayFormat> rpEvalFormatAttr(RPInstance& insta
   if (holder == nullptr) return nullptr;
   const TextRef text = rpEvalStrAttr(instance, holder);
   // A format is asked for with every value a column shows, nearly always in the same text its holder keeps: the
-  // last texts met are kept (and so stay alive) with what they gave, and are known again by their address.
+  // last texts met are kept (and so stay alive) with what they gave, and are known again by their address. The
+  // columns of a row ask in turn, so the search starts at the entry found last; the thread's table is looked up
+  // once a call.
   struct Known {
     TextRef text;
     ColumnType type = ColumnType::Char;
@@ -142,20 +144,28 @@ std::shared_ptr<const runtime::DisplayFormat> rpEvalFormatAttr(RPInstance& insta
     bool used = false;
   };
   constexpr std::size_t kKnown = 16;
-  thread_local std::array<Known, kKnown> known;
-  thread_local std::size_t nextKnown = 0;
+  struct KnownFormats {
+    std::array<Known, kKnown> entries;
+    std::size_t next = 0;
+    std::size_t last = 0;
+  };
+  thread_local KnownFormats knownFormats;
+  KnownFormats& formats = knownFormats;
   const char16_t* const address = text.IsNull() ? nullptr : text.CStr();
-  for (const Known& entry : known) {
+  for (std::size_t k = 0; k < kKnown; ++k) {
+    const std::size_t i = (formats.last + k) % kKnown;
+    const Known& entry = formats.entries[i];
     if (entry.used && entry.type == type && (entry.text.IsNull() ? nullptr : entry.text.CStr()) == address) {
       if (entry.regional) holder->evaluate = true;
+      formats.last = (i + 1) % kKnown;
       return entry.prepared;
     }
   }
   auto prepared = rpPreparedFormat(text.View(), type);
   const bool regional = FollowsRegionalSettings(text.View());
   if (regional) holder->evaluate = true;
-  known[nextKnown] = Known{text, type, prepared, regional, true};
-  nextKnown = (nextKnown + 1) % kKnown;
+  formats.entries[formats.next] = Known{text, type, prepared, regional, true};
+  formats.next = (formats.next + 1) % kKnown;
   return prepared;
 }
 

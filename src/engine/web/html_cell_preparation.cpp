@@ -480,7 +480,6 @@ void RPHTMLRenderer::PrepareColumnCell(RPObjectRecord* object, RPCellStyle& cell
     colour = display.colour;
   }
   if (queryMode && instance_->state2.Has(State2::QuerySort) && row == 0 && text.starts_with(u"(")) text.clear();
-  SetScratchText(text);
 
   const CellPlace& place = CellPlaceOf(*object, parts);
   if (place.constant) {
@@ -526,9 +525,7 @@ void RPHTMLRenderer::PrepareColumnCell(RPObjectRecord* object, RPCellStyle& cell
   SetCellFont(cell, parts.font, parts.background, parts.alignment, textColour, colourBeneath);
   if (cell.borderKind == 2 || cell.borderKind == 3 || cell.borderKind == 4) cell.borderColour = 0;
 
-  std::int32_t spaceWidth = 0, lineHeight = 0;
-  if (!MeasureText(cell, u" ", spaceWidth, lineHeight) || lineHeight <= 0) lineHeight = cell.fontHeight;
-  if (lineHeight <= 0) lineHeight = 1;
+  const std::int32_t lineHeight = CellLineHeight(cell);
   if (cell.height >= 2 * lineHeight) {
     cell.multiLine = true;
     cell.lineCount = static_cast<std::int16_t>(cell.height / lineHeight - ((word & kEditAutoHScroll) != 0 ? 1 : 0));

@@ -309,6 +309,7 @@ class RPHTMLRenderer : public RPTextRenderer {
     bool transparentBackground = false;
     std::int32_t fontHeight = 0, averageCharWidth = 0;
     std::u16string fontText;
+    std::int32_t lineHeight = 0;  // of the text in this look's font, once measured; 0 before
   };
   void EvaluateCellFont(RPCellStyle& cell, const RPFontRecord* font, const RPGobBackground* background,
                         RPAttrValue* alignment, std::uint32_t textColour, std::uint32_t colourBeneath);
@@ -335,6 +336,10 @@ class RPHTMLRenderer : public RPTextRenderer {
   std::vector<CellMeasureFont> cellMeasureFonts_;
   std::vector<CellLook> cellLooks_;
   std::size_t nextCellLook_ = 0;
+  // The look the last SetCellFont gave, when it is kept and has a font of its own; npos otherwise.
+  std::size_t lastCellLook_ = static_cast<std::size_t>(-1);
+  // The height of one line of the cell's text, in the font SetCellFont gave it last.
+  std::int32_t CellLineHeight(const RPCellStyle& cell);
   std::unordered_map<const RPObjectRecord*, RPWebObjectParts> objectParts_;
   const RPObjectRecord* lastPartsObject_ = nullptr;
   const RPWebObjectParts* lastParts_ = nullptr;
