@@ -193,22 +193,20 @@ std::size_t RPHTML32WithStyleSheet::LookHash::operator()(const Look& look) const
 }
 
 const RPHTML32WithStyleSheet::StyleClass& RPHTML32WithStyleSheet::MakeClass(RPCellStyle& style) {
-  // Every element asks for its class: the look used last, then the few used before it, answer without a key
-  // being made.
+  // Every element asks for its class: the looks used most recently answer, most recent first, without a key being
+  // made. A look has one class, so the order of asking decides only how soon it is found.
   const ClassEntry* found = nullptr;
-  if (lastClass_ != nullptr && lastClass_->first.Matches(style)) {
-    found = lastClass_;
-  } else {
-    for (const ClassEntry* recent : recentClasses_) {
-      if (recent == nullptr) break;
-      if (recent->first.Matches(style)) {
-        found = recent;
-        break;
-      }
+  std::size_t at = 0;
+  for (; at < kRecentClasses && recentClasses_[at] != nullptr; ++at) {
+    if (recentClasses_[at]->first.Matches(style)) {
+      found = recentClasses_[at];
+      break;
     }
   }
+  bool inserted = false;
   if (found == nullptr) {
-    auto [entry, inserted] = classTable_.try_emplace(Look::Of(style));
+    auto [entry, added] = classTable_.try_emplace(Look::Of(style));
+    inserted = added;
     if (inserted) {
       // The first style of a look names its class.
       StyleClass& made = entry->second;
@@ -221,17 +219,14 @@ const RPHTML32WithStyleSheet::StyleClass& RPHTML32WithStyleSheet::MakeClass(RPCe
       made.attribute = u" CLASS=";
       made.attribute += made.name;
     }
-    recentClasses_[nextRecent_] = &*entry;
-    nextRecent_ = (nextRecent_ + 1) % kRecentClasses;
     found = &*entry;
-    style.uniqueNumber = found->second.number;
-    style.className = found->second.name;
-    if (inserted) WriteClassRule(style);
-  } else {
-    style.uniqueNumber = found->second.number;
-    style.className = found->second.name;
+    if (at == kRecentClasses) at = kRecentClasses - 1;  // the least recent look leaves the list
   }
-  lastClass_ = found;
+  for (; at > 0; --at) recentClasses_[at] = recentClasses_[at - 1];
+  recentClasses_[0] = found;
+  style.uniqueNumber = found->second.number;
+  style.className = found->second.name;
+  if (inserted) WriteClassRule(style);
   return found->second;
 }
 
