@@ -31,6 +31,13 @@ void rpAppendHtmlEscaped(std::u16string& out, std::u16string_view text, bool kee
   if (!keepLineBreaks) special |= bit(u'\n');
   if (keepSpaces) special |= bit(u' ');
   const std::size_t n = text.size();
+  // The common case first: one pass without branches tells a text with nothing to replace, which goes in whole.
+  std::uint64_t any = 0;
+  for (const char16_t c : text) any |= c < 64 ? (special >> c) & 1 : 0;
+  if (any == 0) {
+    out.append(text);
+    return;
+  }
   std::size_t run = 0;  // the first character not yet written
   for (std::size_t i = 0; i < n; ++i) {
     const char16_t c = text[i];
