@@ -128,35 +128,60 @@ TextRef rpEvalStrAttr(RPInstance& instance, RPAttrValue* holder) {
   return holder->lastText;
 }
 
-std::shared_ptr<const runtime::DisplayFormat> rpEvalFormatAttr(RPInstance& instance, RPAttrValue* holder,
-                                                               ColumnType type) {
-  if (holder == nullptr) return nullptr;
-  const TextRef text = rpEvalStrAttr(instance, holder);
-  // A format is asked for with every value a column shows, nearly always in the same text its holder keeps: the
-  // last texts met are kept (and so stay alive) with what they gave, and are known again by their address.
-  struct Known {
-    TextRef text;
-    ColumnType type = ColumnType::Char;
-    std::shared_ptr<const runtime::DisplayFormat> prepared;
-    bool regional = false;
-    bool used = false;
-  };
-  constexpr std::size_t kKnown = 16;
-  thread_local std::array<Known, kKnown> known;
-  thread_local std::size_t nextKnown = 0;
+namespace {
+
+// A format is asked for with every value a column shows, nearly always in the same text its holder keeps: the
+// last texts met are kept (and so stay alive) with what they gave, and are known again by their address. The
+// columns of a row ask in turn, so the search starts behind the entry found last.
+struct KnownFormat {
+  TextRef text;
+  ColumnType type = ColumnType::Char;
+  std::shared_ptr<const runtime::DisplayFormat> prepared;
+  bool regional = false;
+  bool used = false;
+};
+struct KnownFormats {
+  static constexpr std::size_t kKnown = 16;
+  std::array<KnownFormat, kKnown> entries;
+  std::size_t next = 0;
+  std::size_t last = 0;
+};
+
+// The thread's table.
+KnownFormats& ThreadFormats() {
+  thread_local KnownFormats formats;
+  return formats;
+}
+
+// Out of line: inlined, the search would look the thread's table up again at every entry.
+[[gnu::noipa]] std::shared_ptr<const runtime::DisplayFormat> FindFormat(KnownFormats& formats, RPAttrValue& holder,
+                                                                        const TextRef& text, ColumnType type) {
+  constexpr std::size_t kKnown = KnownFormats::kKnown;
   const char16_t* const address = text.IsNull() ? nullptr : text.CStr();
-  for (const Known& entry : known) {
+  for (std::size_t k = 0; k < kKnown; ++k) {
+    const std::size_t i = (formats.last + k) % kKnown;
+    const KnownFormat& entry = formats.entries[i];
     if (entry.used && entry.type == type && (entry.text.IsNull() ? nullptr : entry.text.CStr()) == address) {
-      if (entry.regional) holder->evaluate = true;
+      if (entry.regional) holder.evaluate = true;
+      formats.last = (i + 1) % kKnown;
       return entry.prepared;
     }
   }
   auto prepared = rpPreparedFormat(text.View(), type);
   const bool regional = FollowsRegionalSettings(text.View());
-  if (regional) holder->evaluate = true;
-  known[nextKnown] = Known{text, type, prepared, regional, true};
-  nextKnown = (nextKnown + 1) % kKnown;
+  if (regional) holder.evaluate = true;
+  formats.entries[formats.next] = KnownFormat{text, type, prepared, regional, true};
+  formats.next = (formats.next + 1) % kKnown;
   return prepared;
+}
+
+}  // namespace
+
+std::shared_ptr<const runtime::DisplayFormat> rpEvalFormatAttr(RPInstance& instance, RPAttrValue* holder,
+                                                               ColumnType type) {
+  if (holder == nullptr) return nullptr;
+  const TextRef text = rpEvalStrAttr(instance, holder);
+  return FindFormat(ThreadFormats(), *holder, text, type);
 }
 
 std::shared_ptr<const runtime::DisplayFormat> rpEvalFormatAttrTemp(RPInstance& instance, const RPAttrValue* holder,

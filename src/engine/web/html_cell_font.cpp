@@ -48,6 +48,7 @@ bool IsConstant(const AttrRef& holder) {
 void RPHTMLRenderer::SetCellFont(RPCellStyle& cell, const RPFontRecord* font, const RPGobBackground* background,
                                  RPAttrValue* alignment, std::uint32_t textColour, std::uint32_t colourBeneath) {
   const std::size_t known = cellLooks_.size();
+  lastCellLook_ = static_cast<std::size_t>(-1);
   for (std::size_t k = 0; k < known; ++k) {
     const std::size_t i = (nextCellLook_ + k) % known;
     const CellLook& look = cellLooks_[i];
@@ -57,6 +58,7 @@ void RPHTMLRenderer::SetCellFont(RPCellStyle& cell, const RPFontRecord* font, co
     }
     nextCellLook_ = i + 1;
     if (font != nullptr) {
+      lastCellLook_ = i;
       cell.italic = look.italic;
       cell.underline = look.underline;
       cell.strikeOut = look.strikeOut;
@@ -80,6 +82,7 @@ void RPHTMLRenderer::SetCellFont(RPCellStyle& cell, const RPFontRecord* font, co
       (background == nullptr || (IsConstant(background->mode) && IsConstant(background->colour)));
   constexpr std::size_t kMostKept = 64;
   if (!constant || known >= kMostKept) return;
+  if (font != nullptr) lastCellLook_ = cellLooks_.size();
   CellLook& look = cellLooks_.emplace_back();
   look.font = font;
   look.background = background;
@@ -97,6 +100,16 @@ void RPHTMLRenderer::SetCellFont(RPCellStyle& cell, const RPFontRecord* font, co
   look.fontHeight = cell.fontHeight;
   look.averageCharWidth = cell.averageCharWidth;
   look.fontText = cell.fontText;
+}
+
+std::int32_t RPHTMLRenderer::CellLineHeight(const RPCellStyle& cell) {
+  CellLook* look = lastCellLook_ < cellLooks_.size() ? &cellLooks_[lastCellLook_] : nullptr;
+  if (look != nullptr && look->lineHeight > 0) return look->lineHeight;
+  std::int32_t spaceWidth = 0, lineHeight = 0;
+  if (!MeasureText(cell, u" ", spaceWidth, lineHeight) || lineHeight <= 0) lineHeight = cell.fontHeight;
+  if (lineHeight <= 0) lineHeight = 1;
+  if (look != nullptr) look->lineHeight = lineHeight;
+  return lineHeight;
 }
 
 void RPHTMLRenderer::EvaluateCellFont(RPCellStyle& cell, const RPFontRecord* font, const RPGobBackground* background,

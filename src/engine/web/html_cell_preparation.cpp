@@ -390,10 +390,10 @@ void RPHTMLRenderer::RaiseBandHeight(RPObjectRecord* object, const RPCellStyle& 
 // The place, border and colour of a column whose holders have no expressions: the same on every row, evaluated
 // once for the page.
 const RPHTMLRenderer::CellPlace& RPHTMLRenderer::CellPlaceOf(RPObjectRecord& object, const RPWebObjectParts& parts) {
-  if (&object == lastPlaceObject_) return *lastPlace_;
-  auto [entry, added] = cellPlaces_.try_emplace(&object);
-  CellPlace& place = entry->second;
-  if (added) {
+  ObjectFacts& facts = FactsOf(object);
+  CellPlace& place = facts.place;
+  if (!facts.placeKnown) {
+    facts.placeKnown = true;
     const auto constant = [](const RPAttrValue* holder) { return holder == nullptr || holder->expression == nullptr; };
     place.constant = constant(parts.x) && constant(parts.y) && constant(parts.width) && constant(parts.height) &&
                      constant(parts.border) && constant(parts.colour);
@@ -406,16 +406,15 @@ const RPHTMLRenderer::CellPlace& RPHTMLRenderer::CellPlaceOf(RPObjectRecord& obj
       place.colour = EvaluateNumber(parts.colour);
     }
   }
-  lastPlaceObject_ = &object;
-  lastPlace_ = &place;
   return place;
 }
 
 // Where a column object stands in the tab sequence: the table's, or, before one was built, the detail band's
 // columns by their tab order. The same for every row of the page: found once for each object.
 const RPHTMLRenderer::TabPlace& RPHTMLRenderer::TabPlaceOf(RPObjectRecord* object, const RPTableRecord* table) {
-  auto [entry, added] = tabPlaces_.try_emplace(object);
-  if (!added) return entry->second;
+  ObjectFacts& facts = FactsOf(*object);
+  if (facts.tabKnown) return facts.tab;
+  facts.tabKnown = true;
   std::vector<RPObjectRecord*> sorted;
   const std::vector<RPObjectRecord*>* sequence = &sorted;
   if (table != nullptr && !table->tabOrder.empty()) {
@@ -429,7 +428,7 @@ const RPHTMLRenderer::TabPlace& RPHTMLRenderer::TabPlaceOf(RPObjectRecord* objec
              (b != nullptr ? b->tabSequence : kOutsideTabSequence);
     });
   }
-  TabPlace& place = entry->second;
+  TabPlace& place = facts.tab;
   for (RPObjectRecord* other : *sequence) {
     RPColumnPart* part = rpWebColumnPart(other);
     if (part == nullptr || part->tabSequence <= 0 || part->tabSequence == kOutsideTabSequence) continue;
@@ -478,7 +477,6 @@ void RPHTMLRenderer::PrepareColumnCell(RPObjectRecord* object, RPCellStyle& cell
     colour = rpColumnDisplayTextInto(*instance_, column, row, text);
   }
   if (queryMode && instance_->state2.Has(State2::QuerySort) && row == 0 && text.starts_with(u"(")) text.clear();
-  SetScratchText(text);
 
   const CellPlace& place = CellPlaceOf(*object, parts);
   if (place.constant) {
@@ -524,9 +522,7 @@ void RPHTMLRenderer::PrepareColumnCell(RPObjectRecord* object, RPCellStyle& cell
   SetCellFont(cell, parts.font, parts.background, parts.alignment, textColour, colourBeneath);
   if (cell.borderKind == 2 || cell.borderKind == 3 || cell.borderKind == 4) cell.borderColour = 0;
 
-  std::int32_t spaceWidth = 0, lineHeight = 0;
-  if (!MeasureText(cell, u" ", spaceWidth, lineHeight) || lineHeight <= 0) lineHeight = cell.fontHeight;
-  if (lineHeight <= 0) lineHeight = 1;
+  const std::int32_t lineHeight = CellLineHeight(cell);
   if (cell.height >= 2 * lineHeight) {
     cell.multiLine = true;
     cell.lineCount = static_cast<std::int16_t>(cell.height / lineHeight - ((word & kEditAutoHScroll) != 0 ? 1 : 0));

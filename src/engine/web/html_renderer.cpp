@@ -76,23 +76,27 @@ void RPHTMLRenderer::Begin(RPInstance& instance) {
   cellMeasureFonts_.clear();
   cellLooks_.clear();
   nextCellLook_ = 0;
-  objectParts_.clear();
-  lastPartsObject_ = nullptr;
-  lastParts_ = nullptr;
-  tabPlaces_.clear();
-  cellPlaces_.clear();
-  lastPlaceObject_ = nullptr;
-  lastPlace_ = nullptr;
+  objectFacts_.clear();
+  objectFactsIndex_.clear();
+  lastFacts_ = 0;
 }
 
-const RPWebObjectParts& RPHTMLRenderer::ObjectParts(RPObjectRecord& object) {
-  // The preparation and the writers of one cell ask one after the other.
-  if (&object == lastPartsObject_) return *lastParts_;
-  auto [entry, added] = objectParts_.try_emplace(&object);
-  if (added) entry->second = rpWebObjectParts(object);
-  lastPartsObject_ = &object;
-  lastParts_ = &entry->second;
-  return entry->second;
+RPHTMLRenderer::ObjectFacts& RPHTMLRenderer::FindFacts(RPObjectRecord& object) {
+  const std::size_t known = objectFacts_.size();
+  if (lastFacts_ < known) {
+    KnownObject& last = objectFacts_[lastFacts_];
+    if (last.successor < known && objectFacts_[last.successor].object == &object) {
+      lastFacts_ = last.successor;
+      return *objectFacts_[lastFacts_].facts;
+    }
+  }
+  auto [entry, added] = objectFactsIndex_.try_emplace(&object, known);
+  if (added) {
+    objectFacts_.push_back({&object, 0, std::make_unique<ObjectFacts>(ObjectFacts{rpWebObjectParts(object)})});
+  }
+  if (lastFacts_ < objectFacts_.size()) objectFacts_[lastFacts_].successor = entry->second;
+  lastFacts_ = entry->second;
+  return *objectFacts_[lastFacts_].facts;
 }
 
 std::int32_t RPHTMLRenderer::PixelsToOutputY(std::int32_t pixels) {

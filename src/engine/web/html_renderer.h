@@ -309,6 +309,7 @@ class RPHTMLRenderer : public RPTextRenderer {
     bool transparentBackground = false;
     std::int32_t fontHeight = 0, averageCharWidth = 0;
     std::u16string fontText;
+    std::int32_t lineHeight = 0;  // of the text in this look's font, once measured; 0 before
   };
   void EvaluateCellFont(RPCellStyle& cell, const RPFontRecord* font, const RPGobBackground* background,
                         RPAttrValue* alignment, std::uint32_t textColour, std::uint32_t colourBeneath);
@@ -328,20 +329,43 @@ class RPHTMLRenderer : public RPTextRenderer {
   };
   const CellPlace& CellPlaceOf(RPObjectRecord& object, const RPWebObjectParts& parts);
   // The parts of an object, found once for the page: every cell of the object asks for them.
-  const RPWebObjectParts& ObjectParts(RPObjectRecord& object);
+  const RPWebObjectParts& ObjectParts(RPObjectRecord& object) { return FactsOf(object).parts; }
   bool ThinBorder() const { return thinBorder_; }
   bool ClipText() const { return clipText_; }
   std::vector<CellFontText> cellFontTexts_;
   std::vector<CellMeasureFont> cellMeasureFonts_;
   std::vector<CellLook> cellLooks_;
   std::size_t nextCellLook_ = 0;
-  std::unordered_map<const RPObjectRecord*, RPWebObjectParts> objectParts_;
-  const RPObjectRecord* lastPartsObject_ = nullptr;
-  const RPWebObjectParts* lastParts_ = nullptr;
-  std::unordered_map<const RPObjectRecord*, TabPlace> tabPlaces_;
-  std::unordered_map<const RPObjectRecord*, CellPlace> cellPlaces_;
-  const RPObjectRecord* lastPlaceObject_ = nullptr;
-  const CellPlace* lastPlace_ = nullptr;
+  // The look the last SetCellFont gave, when it is kept and has a font of its own; npos otherwise.
+  std::size_t lastCellLook_ = static_cast<std::size_t>(-1);
+  // The height of one line of the cell's text, in the font SetCellFont gave it last.
+  std::int32_t CellLineHeight(const RPCellStyle& cell);
+  // What the page keeps of each object it writes: its parts, and once asked for, its place and its tab place.
+  struct ObjectFacts {
+    RPWebObjectParts parts;
+    CellPlace place;
+    TabPlace tab;
+    bool placeKnown = false, tabKnown = false;
+  };
+  // The facts of an object, made with its parts when it is new. The preparation and the writers of one cell ask
+  // one after the other, and the cells of a row ask for their objects in the order the row before did: the object
+  // found last, then the one asked for after it the time before, are tried before the index. Facts stay where they
+  // are while the page lives.
+  ObjectFacts& FactsOf(RPObjectRecord& object) {
+    if (lastFacts_ < objectFacts_.size() && objectFacts_[lastFacts_].object == &object) {
+      return *objectFacts_[lastFacts_].facts;
+    }
+    return FindFacts(object);
+  }
+  ObjectFacts& FindFacts(RPObjectRecord& object);
+  struct KnownObject {
+    const RPObjectRecord* object = nullptr;
+    std::size_t successor = 0;  // the entry asked for after this one, the last time
+    std::unique_ptr<ObjectFacts> facts;
+  };
+  std::vector<KnownObject> objectFacts_;
+  std::unordered_map<const RPObjectRecord*, std::size_t> objectFactsIndex_;
+  std::size_t lastFacts_ = 0;
   bool thinBorder_ = false;
   bool clipText_ = false;
   // The rows a data row pass steps over, the data rows written so far, and the body's length before the first.

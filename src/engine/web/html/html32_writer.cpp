@@ -12,6 +12,8 @@
 
 namespace rp {
 
+using namespace std::string_view_literals;
+
 namespace {
 
 void AppendInt(std::u16string& out, std::int64_t value) {
@@ -90,13 +92,13 @@ void ClearButtonFace(RPCellStyle& style) {
 
 void RPHTML32::WriteAnchorBegin(std::u16string_view name, std::u16string_view href, std::u16string_view target,
                                 std::u16string_view attributes, std::u16string_view extra) {
-  body_ += u"<A HREF=\"";
+  body_ += u"<A HREF=\""sv;
   WriteAttributeValue(href);
-  body_ += u"\" NAME=\"";
+  body_ += u"\" NAME=\""sv;
   body_ += name;
-  body_ += u"\" ";
+  body_ += u"\" "sv;
   if (Given(target)) {
-    body_ += u"TARGET= \"";
+    body_ += u"TARGET= \""sv;
     WriteAttributeValue(target);
     body_ += u'"';
   }
@@ -105,11 +107,11 @@ void RPHTML32::WriteAnchorBegin(std::u16string_view name, std::u16string_view hr
 }
 
 void RPHTML32::WriteAnchorEnd() {
-  body_ += u"</A>";
+  body_ += u"</A>"sv;
 }
 
 void RPHTML32::WriteLineBreak() {
-  body_ += u"<BR>";
+  body_ += u"<BR>"sv;
 }
 
 void RPHTML32::WriteBlockBegin(std::u16string_view openTag, std::u16string_view attributes, RPCellStyle* style,
@@ -137,11 +139,11 @@ void RPHTML32::WriteDivEnd() {
 
 void RPHTML32::WriteFormBegin(std::u16string_view name, std::u16string_view method, std::u16string_view action,
                               std::u16string_view attributes) {
-  body_ += u"<FORM  NAME=\"";
+  body_ += u"<FORM  NAME=\""sv;
   body_ += name;
-  body_ += u"\" METHOD=\"";
+  body_ += u"\" METHOD=\""sv;
   body_ += method;
-  body_ += u"\" ACTION=\"";
+  body_ += u"\" ACTION=\""sv;
   WriteAttributeValue(action);
   body_ += u'"';
   body_ += attributes;
@@ -150,12 +152,12 @@ void RPHTML32::WriteFormBegin(std::u16string_view name, std::u16string_view meth
 }
 
 void RPHTML32::WriteFormEnd() {
-  body_ += u"</FORM>";
+  body_ += u"</FORM>"sv;
   WriteNewLine();
 }
 
 void RPHTML32::WriteHorizontalRule(RPCellStyle* style) {
-  body_ += u"<hr";
+  body_ += u"<hr"sv;
   if (style != nullptr) WriteStyleAttributes(*style, true, false);
   body_ += u'>';
   WriteNewLine();
@@ -164,9 +166,9 @@ void RPHTML32::WriteHorizontalRule(RPCellStyle* style) {
 void RPHTML32::WriteCalendarFrame(std::u16string& /*buffer*/, std::u16string_view /*objectName*/) {}
 
 void RPHTML32::WriteLayerBegin(std::u16string_view colour) {
-  body_ += u"<ILAYER";
+  body_ += u"<ILAYER"sv;
   if (!colour.empty()) {
-    body_ += u" BGCOLOR=\"";
+    body_ += u" BGCOLOR=\""sv;
     body_ += colour;
     body_ += u'"';
   }
@@ -176,21 +178,21 @@ void RPHTML32::WriteLayerBegin(std::u16string_view colour) {
 
 void RPHTML32::WriteImage(std::u16string_view source, std::u16string_view alternative, std::int32_t height,
                           std::int32_t width, std::u16string_view attributes, RPCellStyle* style, bool noClass) {
-  body_ += u"<IMG SRC=\"";
+  body_ += u"<IMG SRC=\""sv;
   WriteAttributeValue(source);
   body_ += u'"';
-  if (style != nullptr && BorderKindOf(*style) == 0) body_ += u" border=\"0\"";
+  if (style != nullptr && BorderKindOf(*style) == 0) body_ += u" border=\"0\""sv;
   if (Given(alternative)) {
-    body_ += u" ALT=\"";
+    body_ += u" ALT=\""sv;
     WriteAttributeValue(alternative);
     body_ += u'"';
   }
   if (height != -1) {
-    body_ += u" HEIGHT=";
+    body_ += u" HEIGHT="sv;
     AppendInt(body_, height);
   }
   if (width != -1) {
-    body_ += u" WIDTH=";
+    body_ += u" WIDTH="sv;
     AppendInt(body_, width);
     if (style != nullptr) style->widthGivenAsAttribute = 1;
   }
@@ -200,27 +202,27 @@ void RPHTML32::WriteImage(std::u16string_view source, std::u16string_view altern
 }
 
 void RPHTML32::WriteInputStart(std::u16string_view type, std::u16string_view name, std::u16string_view leadAttributes) {
-  body_ += u"<INPUT TYPE=\"";
+  body_ += u"<INPUT TYPE=\""sv;
   body_ += type;
-  body_ += u"\" NAME=\"";
+  body_ += u"\" NAME=\""sv;
   body_ += name;
-  body_ += u"\" ";
+  body_ += u"\" "sv;
   body_ += leadAttributes;
 }
 
 void RPHTML32::WriteValueAttribute(std::u16string_view value) {
-  body_ += u" VALUE=\"";
+  body_ += u" VALUE=\""sv;
   WriteAttributeValue(value);
   body_ += u'"';
 }
 
 void RPHTML32::WriteSizeAndValue(std::int32_t size, std::int32_t maxLength, std::u16string_view value) {
   if (size > 0) {
-    body_ += u" SIZE=";
+    body_ += u" SIZE="sv;
     AppendInt(body_, size);
   }
   if (maxLength > 0) {
-    body_ += u" MAXLENGTH=";
+    body_ += u" MAXLENGTH="sv;
     AppendInt(body_, maxLength);
   }
   if (Given(value)) WriteValueAttribute(value);
@@ -244,7 +246,7 @@ void RPHTML32::WriteInputButton(std::u16string_view name, std::u16string_view va
   }
   if (!style.enabled) {
     if (ControlsCanBeDisabled()) {
-      body_ += u" DISABLED";
+      body_ += u" DISABLED"sv;
     } else {
       events = {};
     }
@@ -265,14 +267,14 @@ void RPHTML32::WriteInputCheckbox(std::u16string_view name, std::u16string_view 
                                   std::u16string_view extra, std::u16string_view leadAttributes,
                                   std::u16string_view disabledEvents, RPCellStyle* style) {
   WriteInputStart(u"checkbox", name, leadAttributes);
-  if (checked) body_ += u" CHECKED";
+  if (checked) body_ += u" CHECKED"sv;
   WriteValueAttribute(value);
   if (tabIndex) {
-    body_ += u" TABINDEX=";
+    body_ += u" TABINDEX="sv;
     AppendInt(body_, *tabIndex);
   }
   if (disabled) {
-    body_ += u" DISABLED";
+    body_ += u" DISABLED"sv;
     body_ += Given(disabledEvents) ? disabledEvents : kDisabledClick;
   } else {
     body_ += events;
@@ -286,15 +288,15 @@ void RPHTML32::WriteInputRadio(std::u16string_view name, std::u16string_view val
                                std::u16string_view extra, std::u16string_view leadAttributes, RPCellStyle* style,
                                std::u16string_view disabledEvents) {
   WriteInputStart(u"radio", name, leadAttributes);
-  if (checked) body_ += u" CHECKED";
+  if (checked) body_ += u" CHECKED"sv;
   WriteValueAttribute(value);
   if (tabIndex) {
-    body_ += u" TABINDEX=";
+    body_ += u" TABINDEX="sv;
     AppendInt(body_, *tabIndex);
   }
   if (style != nullptr) WriteStyleAttributes(*style, false, false);
   if (disabled) {
-    body_ += u" DISABLED";
+    body_ += u" DISABLED"sv;
     body_ += Given(disabledEvents) ? disabledEvents : kDisabledClick;
   } else {
     body_ += events;
@@ -305,7 +307,7 @@ void RPHTML32::WriteInputRadio(std::u16string_view name, std::u16string_view val
 void RPHTML32::WriteInputHidden(std::u16string_view name, std::u16string_view value, std::u16string_view attributes,
                                 RPCellStyle* style, bool htmlEscape, std::u16string_view leadAttributes) {
   WriteInputStart(u"hidden", name, leadAttributes);
-  body_ += u" VALUE=\"";
+  body_ += u" VALUE=\""sv;
   if (htmlEscape) {
     WriteAttributeValue(value);
   } else {
@@ -324,17 +326,17 @@ void RPHTML32::WriteInputImage(std::u16string_view name, std::u16string_view sou
                                std::u16string_view events, RPCellStyle& style, std::u16string_view leadAttributes) {
   const auto writeAlternative = [&] {
     if (Given(alternative)) {
-      body_ += u" ALT=\"";
+      body_ += u" ALT=\""sv;
       WriteAttributeValue(alternative);
       body_ += u'"';
     }
   };
   if (!isNetscape_) {
-    body_ += u"<INPUT TYPE=\"image\" NAME=\"";
+    body_ += u"<INPUT TYPE=\"image\" NAME=\""sv;
     body_ += name;
-    body_ += u"\" ";
+    body_ += u"\" "sv;
     body_ += leadAttributes;
-    body_ += u" SRC=\"";
+    body_ += u" SRC=\""sv;
     WriteAttributeValue(source);
     body_ += u'"';
     writeAlternative();
@@ -342,7 +344,7 @@ void RPHTML32::WriteInputImage(std::u16string_view name, std::u16string_view sou
     WriteStyleAttributes(style, true, false);
     if (!style.enabled) {
       if (isInternetExplorer_ && browserVersion_ >= 4) {
-        body_ += u" DISABLED style=\"filter:gray\"";
+        body_ += u" DISABLED style=\"filter:gray\""sv;
       } else {
         events = {};
       }
@@ -351,26 +353,26 @@ void RPHTML32::WriteInputImage(std::u16string_view name, std::u16string_view sou
     body_ += u'>';
     return;
   }
-  body_ += u"<DIV STYLE=\"DISPLAY:block;VISIBILITY:visible;BORDER-WIDTH:3px;BORDER-STYLE:outset;\">";
+  body_ += u"<DIV STYLE=\"DISPLAY:block;VISIBILITY:visible;BORDER-WIDTH:3px;BORDER-STYLE:outset;\">"sv;
   if (style.enabled) {
-    body_ += u"<A HREF=\"#\" ";
+    body_ += u"<A HREF=\"#\" "sv;
     body_ += events;
     body_ += u'>';
   }
-  body_ += u"<IMG NAME=\"";
+  body_ += u"<IMG NAME=\""sv;
   body_ += name;
-  body_ += u"\" ";
+  body_ += u"\" "sv;
   body_ += leadAttributes;
-  body_ += u" SRC=\"";
+  body_ += u" SRC=\""sv;
   WriteAttributeValue(source);
   body_ += u'"';
   writeAlternative();
-  body_ += u" WIDTH=";
+  body_ += u" WIDTH="sv;
   AppendInt(body_, style.width);
-  body_ += u" HEIGHT=";
+  body_ += u" HEIGHT="sv;
   AppendInt(body_, style.height);
   body_ += style.enabled ? u"> </A>" : u"> ";
-  body_ += u"</DIV>";
+  body_ += u"</DIV>"sv;
 }
 
 void RPHTML32::WriteInputPassword(std::u16string_view name, std::int32_t size, std::int32_t maxLength,
@@ -407,8 +409,8 @@ void RPHTML32::WriteInputText(std::u16string_view name, std::int32_t size, std::
                               bool readOnly, std::u16string_view extra, std::u16string_view leadAttributes) {
   WriteInputStart(u"text", name, leadAttributes);
   WriteSizeAndValue(size, maxLength, value);
-  if (readOnly) body_ += u" READONLY ";
-  if (style != nullptr && !style->enabled) body_ += u" DISABLED";
+  if (readOnly) body_ += u" READONLY "sv;
+  if (style != nullptr && !style->enabled) body_ += u" DISABLED"sv;
   if (ControlsTakeStyle() && style != nullptr) {
     if (controlsAsKfStyle_) ClearWindowColour(*style);
     WriteStyleAttributes(*style, true, false);
@@ -418,10 +420,10 @@ void RPHTML32::WriteInputText(std::u16string_view name, std::int32_t size, std::
 }
 
 void RPHTML32::WriteOption(std::u16string_view value, bool selected) {
-  body_ += u"<OPTION VALUE=\"";
+  body_ += u"<OPTION VALUE=\""sv;
   WriteAttributeValue(value);
   body_ += u'"';
-  if (selected) body_ += u" SELECTED";
+  if (selected) body_ += u" SELECTED"sv;
   body_ += u'>';
 }
 
@@ -429,11 +431,11 @@ void RPHTML32::WriteScriptBegin(std::u16string_view language, std::u16string_vie
   std::u16string tag = u"<SCRIPT LANGUAGE=\"";
   tag += language;
   if (!source.empty()) {
-    tag += u"\" SRC=\"";
+    tag += u"\" SRC=\""sv;
     rpAppendAttributeEscaped(tag, source);
-    tag += u"\">";
+    tag += u"\">"sv;
   } else {
-    tag += u"\">";
+    tag += u"\">"sv;
   }
   if (scriptPlacement_ == RPScriptPlacement::Inline) {
     body_ += tag;
@@ -452,7 +454,7 @@ void RPHTML32::WriteScriptBegin(std::u16string_view language, std::u16string_vie
 
 void RPHTML32::WriteScriptEnd() {
   if (scriptPlacement_ == RPScriptPlacement::Inline) {
-    body_ += u"</SCRIPT>";
+    body_ += u"</SCRIPT>"sv;
     WriteNewLine();
     return;
   }
@@ -462,9 +464,9 @@ void RPHTML32::WriteScriptEnd() {
 
 void RPHTML32::WriteSelectBegin(std::u16string_view name, std::u16string_view attributes, RPCellStyle* style,
                                 std::u16string_view extra, std::u16string_view leadAttributes) {
-  body_ += u"<SELECT NAME=\"";
+  body_ += u"<SELECT NAME=\""sv;
   body_ += name;
-  body_ += u"\" ";
+  body_ += u"\" "sv;
   body_ += leadAttributes;
   body_ += u' ';
   if (ControlsTakeStyle() && style != nullptr) WriteStyleAttributes(*style, true, false);
@@ -473,7 +475,7 @@ void RPHTML32::WriteSelectBegin(std::u16string_view name, std::u16string_view at
     body_ += u' ';
     body_ += extra;
   }
-  if (style != nullptr && !style->enabled) body_ += u" DISABLED";
+  if (style != nullptr && !style->enabled) body_ += u" DISABLED"sv;
   body_ += u'>';
 }
 
@@ -500,18 +502,18 @@ void RPHTML32::WriteDropDownArrow(std::u16string_view name, std::u16string_view 
   WriteDivEnd();
   std::u16string attributes = u" NAME=\"";
   attributes += name;
-  attributes += u"_dArrow\"";
+  attributes += u"_dArrow\""sv;
   attributes += extraAttributes;
   WriteImage(u"images/ddrp1.gif", {}, -1, -1, attributes, &arrow, true);
 }
 
 void RPHTML32::WriteSelectEnd() {
-  body_ += u"</SELECT>";
+  body_ += u"</SELECT>"sv;
 }
 
 void RPHTML32::WriteSpanBegin(std::u16string_view attributes, RPCellStyle* style, std::u16string_view extra,
                               std::u16string_view id) {
-  body_ += u"<SPAN";
+  body_ += u"<SPAN"sv;
   WriteIdAttribute(id);
   if (style != nullptr) WriteStyleAttributes(*style, false, false);
   body_ += attributes;
@@ -519,35 +521,35 @@ void RPHTML32::WriteSpanBegin(std::u16string_view attributes, RPCellStyle* style
 }
 
 void RPHTML32::WriteSpanEnd() {
-  body_ += u"</SPAN>";
+  body_ += u"</SPAN>"sv;
 }
 
 void RPHTML32::WriteTableBegin(bool borderFlag, RPCellStyle* style, std::int32_t border, std::int32_t cellSpacing,
                                std::int32_t cellPadding, std::int32_t width, std::int32_t rules,
                                std::u16string_view id) {
-  body_ += u"<TABLE";
+  body_ += u"<TABLE"sv;
   WriteIdAttribute(id);
   if (width != -1 && style != nullptr) style->widthGivenAsAttribute = 1;
   if (style != nullptr) WriteStyleAttributes(*style, false, false);
   if (cellSpacing != -1) {
-    body_ += u" CELLSPACING=";
+    body_ += u" CELLSPACING="sv;
     AppendInt(body_, cellSpacing);
   }
   if (cellPadding != -1) {
-    body_ += u" CELLPADDING=";
+    body_ += u" CELLPADDING="sv;
     AppendInt(body_, cellPadding);
   }
   if (border != -1) {
-    body_ += u" BORDER=";
+    body_ += u" BORDER="sv;
     AppendInt(body_, border);
   } else if (borderFlag) {
-    body_ += u" BORDER";
+    body_ += u" BORDER"sv;
   }
   constexpr std::u16string_view kRules[] = {u" RULES=ALL", u" RULES=COLS", u" RULES=GROUPS", u" RULES=NONE",
                                             u" RULES=ROWS"};
   if (rules >= 0 && rules < 5) body_ += kRules[rules];
   if (width != -1) {
-    body_ += u" WIDTH=";
+    body_ += u" WIDTH="sv;
     AppendInt(body_, width);
   }
   body_ += u'>';
@@ -555,7 +557,7 @@ void RPHTML32::WriteTableBegin(bool borderFlag, RPCellStyle* style, std::int32_t
 }
 
 void RPHTML32::WriteTableEnd() {
-  body_ += u"</TABLE>";
+  body_ += u"</TABLE>"sv;
   WriteNewLine();
 }
 
@@ -564,46 +566,46 @@ void RPHTML32::WriteCellStart(std::u16string_view tag, std::u16string_view attri
                               bool headerCell) {
   body_ += tag;
   if (width > 0 && style != nullptr) style->widthGivenAsAttribute = 1;
-  if (noWrap) body_ += u" NOWRAP";
+  if (noWrap) body_ += u" NOWRAP"sv;
   if (style != nullptr) {
     WriteStyleAttributes(*style, false, false);
     if (headerCell) {
       // A header cell is centred by default.
       if (style->alignment == 1) {
-        body_ += u" ALIGN=right";
+        body_ += u" ALIGN=right"sv;
       } else if (style->alignment != 2) {
-        body_ += u" ALIGN=left";
+        body_ += u" ALIGN=left"sv;
       }
     } else if (style->alignment == 1) {
-      body_ += u" ALIGN=right";
+      body_ += u" ALIGN=right"sv;
     } else if (style->alignment == 2) {
-      body_ += u" ALIGN=center";
+      body_ += u" ALIGN=center"sv;
     }
     switch (style->verticalAlignment) {
       case 0:
-        body_ += u" VALIGN=BASELINE";
+        body_ += u" VALIGN=BASELINE"sv;
         break;
       case 1:
-        body_ += u" VALIGN=BOTTOM";
+        body_ += u" VALIGN=BOTTOM"sv;
         break;
       case 3:
-        body_ += u" VALIGN=TOP";
+        body_ += u" VALIGN=TOP"sv;
         break;
       default:
         break;
     }
-    if (style->hidden) body_ += u" Style='visibility:hidden;'";
+    if (style->hidden) body_ += u" Style='visibility:hidden;'"sv;
   }
   if (columnSpan > 1) {
-    body_ += u" COLSPAN=";
+    body_ += u" COLSPAN="sv;
     AppendInt(body_, columnSpan);
   }
   if (rowSpan > 1) {
-    body_ += u" ROWSPAN=";
+    body_ += u" ROWSPAN="sv;
     AppendInt(body_, rowSpan);
   }
   if (width > 0) {
-    body_ += u" WIDTH=";
+    body_ += u" WIDTH="sv;
     AppendInt(body_, width);
   }
   body_ += attributes;
@@ -616,23 +618,23 @@ void RPHTML32::WriteCellBegin(std::u16string_view attributes, RPCellStyle* style
 }
 
 void RPHTML32::WriteCellEnd() {
-  body_ += u"</TD>";
+  body_ += u"</TD>"sv;
 }
 
 void RPHTML32::WriteTextAreaBegin(std::u16string_view name, std::int32_t rows, std::int32_t columns, bool wrap,
                                   std::u16string_view attributes, RPCellStyle* style, std::u16string_view extra,
                                   std::u16string_view leadAttributes) {
   if (style != nullptr && style->overflowKind == 6) style->overflowKind = 3;
-  body_ += u"    <TEXTAREA NAME=\"";
+  body_ += u"    <TEXTAREA NAME=\""sv;
   body_ += name;
-  body_ += u"\" ";
+  body_ += u"\" "sv;
   body_ += leadAttributes;
   if (rows > 0) {
-    body_ += u" ROWS=";
+    body_ += u" ROWS="sv;
     AppendInt(body_, rows);
   }
   if (columns > 0) {
-    body_ += u" COLS=";
+    body_ += u" COLS="sv;
     AppendInt(body_, columns);
   }
   body_ += wrap ? u" WRAP" : u" WRAP=\"off\"";
@@ -645,7 +647,7 @@ void RPHTML32::WriteTextAreaBegin(std::u16string_view name, std::int32_t rows, s
 }
 
 void RPHTML32::WriteTextAreaEnd() {
-  body_ += u"</TEXTAREA>";
+  body_ += u"</TEXTAREA>"sv;
 }
 
 void RPHTML32::WriteHeaderCellBegin(std::u16string_view attributes, RPCellStyle* style, std::int32_t columnSpan,
@@ -654,11 +656,11 @@ void RPHTML32::WriteHeaderCellBegin(std::u16string_view attributes, RPCellStyle*
 }
 
 void RPHTML32::WriteHeaderCellEnd() {
-  body_ += u"</TH>";
+  body_ += u"</TH>"sv;
 }
 
 void RPHTML32::WriteRowBegin(std::u16string_view attributes, RPCellStyle* style, std::u16string_view id) {
-  body_ += u"<TR";
+  body_ += u"<TR"sv;
   WriteIdAttribute(id);
   if (style != nullptr) {
     // A row takes its height from its cells.
@@ -672,7 +674,7 @@ void RPHTML32::WriteRowBegin(std::u16string_view attributes, RPCellStyle* style,
 }
 
 void RPHTML32::WriteRowEnd() {
-  body_ += u"</TR>";
+  body_ += u"</TR>"sv;
 }
 
 void RPHTML32::WriteButton(std::u16string_view name, std::u16string_view title, std::u16string_view /*imageSource*/,
@@ -692,9 +694,9 @@ void RPHTML32::RestoreDeviceResolution() {}
 
 void RPHTML32::WriteComment(std::u16string_view text) {
   std::u16string& target = Target();
-  target += u"<!-- ";
+  target += u"<!-- "sv;
   target += text;
-  target += u" -->";
+  target += u" -->"sv;
 }
 
 void RPHTML32::WriteEscapedText(std::u16string_view text, bool keepLineBreaks, bool keepSpaces) {
@@ -720,7 +722,7 @@ void RPHTML32::ExpandTemplate(std::u16string_view templateText, const runtime::T
 }
 
 void RPHTML32::WriteNewLine() {
-  Target() += u"\r\n";
+  Target() += u"\r\n"sv;
 }
 
 void RPHTML32::AppendUrlEscaped(std::u16string& buffer, std::u16string_view text) {
@@ -733,12 +735,12 @@ void RPHTML32::AppendScriptEscaped(std::u16string& buffer, std::u16string_view t
 
 void RPHTML32::WriteBlocks(const std::vector<std::unique_ptr<ScriptBlock>>& blocks, std::u16string& output) {
   const std::u16string* open = nullptr;
-  const auto close = [&] { output += u"-->\r\n</SCRIPT>\r\n"; };
+  const auto close = [&] { output += u"-->\r\n</SCRIPT>\r\n"sv; };
   for (const auto& block : blocks) {
     if (open == nullptr || !SameTagIgnoringCase(block->openTag, *open)) {
       if (open != nullptr) close();
       output += block->openTag;
-      output += u"\r\n<!--\r\n";
+      output += u"\r\n<!--\r\n"sv;
       open = &block->openTag;
     }
     output += block->text;

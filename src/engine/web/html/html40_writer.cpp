@@ -16,6 +16,8 @@
 
 namespace rp {
 
+using namespace std::string_view_literals;
+
 namespace {
 
 // The resolution the unit conversions use while the writer exists: thousandths of an inch are output units.
@@ -77,7 +79,7 @@ std::int32_t RPHTML40::ScreenPixelsToOutput(std::int32_t pixels) {
 
 void RPHTML40::WriteIdAttribute(std::u16string_view id) {
   if (id.data() == nullptr || UsesLayers()) return;
-  body_ += u" ID=\"";
+  body_ += u" ID=\""sv;
   body_ += id;
   body_ += u'"';
 }
@@ -110,10 +112,10 @@ void RPHTML40::WriteLegendEnd() {
 
 void RPHTML40::WriteLabelBegin(std::u16string_view forId, std::u16string_view attributes, RPCellStyle* style,
                                std::u16string_view extra, std::u16string_view id) {
-  body_ += u"<LABEL";
+  body_ += u"<LABEL"sv;
   WriteIdAttribute(id);
   if (forId.data() != nullptr && !UsesLayers()) {
-    body_ += u" for=\"";
+    body_ += u" for=\""sv;
     body_ += forId;
     body_ += u'"';
   }
@@ -127,16 +129,16 @@ void RPHTML40::WriteLabelBegin(std::u16string_view forId, std::u16string_view at
 }
 
 void RPHTML40::WriteLabelEnd() {
-  body_ += u"</LABEL>";
+  body_ += u"</LABEL>"sv;
 }
 
 void RPHTML40::WriteButton(std::u16string_view name, std::u16string_view title, std::u16string_view imageSource,
                            std::u16string_view events, RPCellStyle& style, std::u16string_view leadAttributes) {
-  body_ += u"<BUTTON TYPE=\"button\" NAME=\"";
+  body_ += u"<BUTTON TYPE=\"button\" NAME=\""sv;
   body_ += name;
-  body_ += u"\" ";
+  body_ += u"\" "sv;
   body_ += leadAttributes;
-  body_ += u" TITLE=\"";
+  body_ += u" TITLE=\""sv;
   WriteAttributeValue(title);
   body_ += u'"';
   if (ControlsTakeStyle()) {
@@ -148,7 +150,7 @@ void RPHTML40::WriteButton(std::u16string_view name, std::u16string_view title, 
   }
   if (!style.enabled) {
     if (ControlsCanBeDisabled()) {
-      body_ += u" DISABLED";
+      body_ += u" DISABLED"sv;
     } else {
       events = {};
     }
@@ -173,12 +175,11 @@ void RPHTML40::WriteButton(std::u16string_view name, std::u16string_view title, 
     image.transparentBackground = 1;
     WriteImage(imageSource, {}, -1, -1, {}, &image, false);
   }
-  body_ += u"</BUTTON>";
+  body_ += u"</BUTTON>"sv;
 }
 
 void RPHTML40::AppendPosition(std::u16string& out, const RPCellStyle& style, bool withBackground) {
   // Written for every positioned element: the declarations are put together on the stack and appended at once.
-  using namespace std::string_view_literals;
   constexpr std::size_t kLongestDeclarations = 160;  // of the declarations below but the background's
   char16_t text[kLongestDeclarations + kPixelsTextRoom];
   char16_t* at = text;
@@ -296,16 +297,16 @@ void RPHTML40::WriteStyleAttributes(RPCellStyle& style, bool withTabIndex, bool 
     AppendAscii(id, digits);
     styleSheet_ += u'#';
     styleSheet_ += id;
-    styleSheet_ += u" {";
+    styleSheet_ += u" {"sv;
     AppendPosition(styleSheet_, style, true);
-    styleSheet_ += u"}\r\n";
-    body_ += u" ID=";
+    styleSheet_ += u"}\r\n"sv;
+    body_ += u" ID="sv;
     body_ += id;
   } else {
     WriteStyleAttribute(style);
   }
   if (withTabIndex && (style.readOnly || style.tabStop == TabStop::NotInSequence)) {
-    body_ += u" READONLY";
+    body_ += u" READONLY"sv;
   }
 }
 

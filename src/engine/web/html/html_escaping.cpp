@@ -24,11 +24,24 @@ bool IsUrlReserved(char16_t c) {
 // The escapers copy the runs of characters that stand as they are in one piece: every character they replace is
 // at most '>'.
 void rpAppendHtmlEscaped(std::u16string& out, std::u16string_view text, bool keepLineBreaks, bool keepSpaces) {
+  // The characters that may be replaced or dropped, as bits of a word: most texts hold none of them, and a blank
+  // is one only where blanks are kept.
+  constexpr auto bit = [](char16_t c) { return std::uint64_t{1} << c; };
+  std::uint64_t special = bit(u'\r') | bit(u'"') | bit(u'&') | bit(u'<') | bit(u'>');
+  if (!keepLineBreaks) special |= bit(u'\n');
+  if (keepSpaces) special |= bit(u' ');
   const std::size_t n = text.size();
+  // The common case first: one pass without branches tells a text with nothing to replace, which goes in whole.
+  std::uint64_t any = 0;
+  for (const char16_t c : text) any |= c < 64 ? (special >> c) & 1 : 0;
+  if (any == 0) {
+    out.append(text);
+    return;
+  }
   std::size_t run = 0;  // the first character not yet written
   for (std::size_t i = 0; i < n; ++i) {
     const char16_t c = text[i];
-    if (c > u'>') continue;
+    if (c >= 64 || ((special >> c) & 1) == 0) continue;
     std::u16string_view replacement;
     switch (c) {
       case u'\n':

@@ -11,6 +11,8 @@
 
 namespace rp {
 
+using namespace std::string_view_literals;
+
 namespace {
 
 void AppendAscii(std::u16string& out, const char* text) {
@@ -110,14 +112,14 @@ RPHTML32WithStyleSheet::RPHTML32WithStyleSheet(RPInstance& instance, std::u16str
     : RPHTML32(isInternetExplorer, isNetscape, gridStyle), objectName_(objectName), instance_(instance) {
   styleSheet_ = u"<STYLE ID=\"";
   styleSheet_ += objectName_;
-  styleSheet_ += u"_stylesheet\" TYPE=\"text/css\">\r\n<!--\r\n";
+  styleSheet_ += u"_stylesheet\" TYPE=\"text/css\">\r\n<!--\r\n"sv;
 }
 
 RPHTML32WithStyleSheet::~RPHTML32WithStyleSheet() = default;
 
 void RPHTML32WithStyleSheet::WriteDocument(std::u16string& output) {
   output += styleSheet_;
-  output += u"-->\r\n</STYLE>\r\n\r\n";
+  output += u"-->\r\n</STYLE>\r\n\r\n"sv;
   RPHTML32::WriteDocument(output);
 }
 
@@ -191,22 +193,20 @@ std::size_t RPHTML32WithStyleSheet::LookHash::operator()(const Look& look) const
 }
 
 const RPHTML32WithStyleSheet::StyleClass& RPHTML32WithStyleSheet::MakeClass(RPCellStyle& style) {
-  // Every element asks for its class: the look used last, then the few used before it, answer without a key
-  // being made.
+  // Every element asks for its class: the looks used most recently answer, most recent first, without a key being
+  // made. A look has one class, so the order of asking decides only how soon it is found.
   const ClassEntry* found = nullptr;
-  if (lastClass_ != nullptr && lastClass_->first.Matches(style)) {
-    found = lastClass_;
-  } else {
-    for (const ClassEntry* recent : recentClasses_) {
-      if (recent == nullptr) break;
-      if (recent->first.Matches(style)) {
-        found = recent;
-        break;
-      }
+  std::size_t at = 0;
+  for (; at < kRecentClasses && recentClasses_[at] != nullptr; ++at) {
+    if (recentClasses_[at]->first.Matches(style)) {
+      found = recentClasses_[at];
+      break;
     }
   }
+  bool inserted = false;
   if (found == nullptr) {
-    auto [entry, inserted] = classTable_.try_emplace(Look::Of(style));
+    auto [entry, added] = classTable_.try_emplace(Look::Of(style));
+    inserted = added;
     if (inserted) {
       // The first style of a look names its class.
       StyleClass& made = entry->second;
@@ -219,17 +219,14 @@ const RPHTML32WithStyleSheet::StyleClass& RPHTML32WithStyleSheet::MakeClass(RPCe
       made.attribute = u" CLASS=";
       made.attribute += made.name;
     }
-    recentClasses_[nextRecent_] = &*entry;
-    nextRecent_ = (nextRecent_ + 1) % kRecentClasses;
     found = &*entry;
-    style.uniqueNumber = found->second.number;
-    style.className = found->second.name;
-    if (inserted) WriteClassRule(style);
-  } else {
-    style.uniqueNumber = found->second.number;
-    style.className = found->second.name;
+    if (at == kRecentClasses) at = kRecentClasses - 1;  // the least recent look leaves the list
   }
-  lastClass_ = found;
+  for (; at > 0; --at) recentClasses_[at] = recentClasses_[at - 1];
+  recentClasses_[0] = found;
+  style.uniqueNumber = found->second.number;
+  style.className = found->second.name;
+  if (inserted) WriteClassRule(style);
   return found->second;
 }
 
@@ -244,11 +241,11 @@ void RPHTML32WithStyleSheet::WriteClassRule(RPCellStyle& style) {
   out += std::u16string_view(style.className);
   out += u'{';
   if (style.transparentBackground) {
-    if (isInternetExplorer_) out += u";background-color:transparent";
+    if (isInternetExplorer_) out += u";background-color:transparent"sv;
   } else if (style.backgroundColour != -1) {
-    out += u";background-color:";
+    out += u";background-color:"sv;
     appendColour(static_cast<std::uint32_t>(style.backgroundColour));
-    if (!style.widthGivenAsAttribute) out += u"; width:100%";
+    if (!style.widthGivenAsAttribute) out += u"; width:100%"sv;
   }
   constexpr std::u16string_view kOverflows[] = {u"",
                                                 u";OVERFLOW:scroll",
@@ -260,112 +257,112 @@ void RPHTML32WithStyleSheet::WriteClassRule(RPCellStyle& style) {
   const std::u16string_view fontText(style.fontText);
   if (!fontText.empty()) {
     if (style.textColour != -1) {
-      out += u";COLOR:";
+      out += u";COLOR:"sv;
       appendColour(static_cast<std::uint32_t>(style.textColour));
     }
     // The face comes from the definition or the data: it is escaped so that it stays inside its declaration.
     if (isNetscape_) {
       const std::size_t blank = fontText.find(u' ');
       if (blank != std::u16string_view::npos) {
-        out += u";font-size:";
+        out += u";font-size:"sv;
         rpAppendCssEscaped(out, fontText.substr(0, blank));
-        out += u";font-family:";
+        out += u";font-family:"sv;
         rpAppendCssEscaped(out, fontText.substr(blank + 1));
       }
     } else {
-      out += u";FONT:";
+      out += u";FONT:"sv;
       rpAppendCssEscaped(out, fontText);
     }
     out += style.italic ? u";FONT-STYLE:italic" : u";FONT-STYLE:normal";
     out += style.fontWeight < 501 ? u";FONT-WEIGHT:normal" : u";FONT-WEIGHT:bold";
-    if (style.underline) out += u";TEXT-DECORATION:underline";
-    if (style.strikeOut) out += u";TEXT-DECORATION:line-through";
-    if (!style.underline && !style.strikeOut) out += u";TEXT-DECORATION:none";
+    if (style.underline) out += u";TEXT-DECORATION:underline"sv;
+    if (style.strikeOut) out += u";TEXT-DECORATION:line-through"sv;
+    if (!style.underline && !style.strikeOut) out += u";TEXT-DECORATION:none"sv;
     if (!style.rightToLeft) {
       out += style.alignment == 1   ? u";TEXT-ALIGN:right"
              : style.alignment == 2 ? u";TEXT-ALIGN:center"
                                     : u";TEXT-ALIGN:left";
     }
-    if (style.wordBreakKind == 1) out += u";WORD-BREAK:break-all";
-    if (style.wordBreakKind == 2) out += u";WORD-BREAK:keep-all";
-    if (fontText == u"DUMMY") out += u";FONT-SIZE:0;LINE-HEIGHT:0";
+    if (style.wordBreakKind == 1) out += u";WORD-BREAK:break-all"sv;
+    if (style.wordBreakKind == 2) out += u";WORD-BREAK:keep-all"sv;
+    if (fontText == u"DUMMY") out += u";FONT-SIZE:0;LINE-HEIGHT:0"sv;
   } else if (style.alwaysWriteTextColour) {
-    out += u";COLOR:";
+    out += u";COLOR:"sv;
     appendColour(static_cast<std::uint32_t>(style.textColour));
   }
   const std::int32_t borderKind = style.borderKind;
   if (borderKind == 0) {
-    out += u";BORDER-STYLE:none";
+    out += u";BORDER-STYLE:none"sv;
   } else if (borderKind >= 1 && borderKind <= 10) {
     switch (borderKind) {
       case 1:
       case 10:
-        out += u";BORDER-STYLE:groove";
+        out += u";BORDER-STYLE:groove"sv;
         break;
       case 2:
-        out += u";BORDER-STYLE:solid";
+        out += u";BORDER-STYLE:solid"sv;
         break;
       case 3:
-        out += u";BORDER-STYLE:double";
+        out += u";BORDER-STYLE:double"sv;
         break;
       case 4:
-        out += u";BORDER-STYLE:none none solid";
+        out += u";BORDER-STYLE:none none solid"sv;
         break;
       case 5:
       case 8:
         if (controlsAsKfStyle_ && style.borderWidth < 0 && static_cast<std::int32_t>(style.borderColour) < 0) {
-          out += u";BORDER-STYLE:solid";
+          out += u";BORDER-STYLE:solid"sv;
           style.borderWidth = 1;
           style.borderColour = 0xDF967A;
         } else {
-          out += u";BORDER-STYLE:inset";
+          out += u";BORDER-STYLE:inset"sv;
         }
         break;
       case 6:
       case 7:
-        out += u";BORDER-STYLE:outset";
+        out += u";BORDER-STYLE:outset"sv;
         break;
       default:
-        out += u";BORDER-STYLE:ridge";
+        out += u";BORDER-STYLE:ridge"sv;
         break;
     }
     if (style.borderWidth >= 0) {
-      out += u";BORDER-WIDTH:";
+      out += u";BORDER-WIDTH:"sv;
       AppendDecimal(out, style.borderWidth);
-      out += u"px";
+      out += u"px"sv;
     } else if (style.namedBorderWidth == 0) {
-      out += u";BORDER-WIDTH:medium";
+      out += u";BORDER-WIDTH:medium"sv;
     } else if (style.namedBorderWidth == 1) {
-      out += u";BORDER-WIDTH:thin";
+      out += u";BORDER-WIDTH:thin"sv;
     } else if (style.namedBorderWidth == 2) {
-      out += u";BORDER-WIDTH:thick";
+      out += u";BORDER-WIDTH:thick"sv;
     }
     if (static_cast<std::int32_t>(style.borderColour) >= 0) {
-      out += u";BORDER-COLOR:";
+      out += u";BORDER-COLOR:"sv;
       appendColour(static_cast<std::uint32_t>(style.borderColour));
     }
   }
-  if (style.hidden) out += u";VISIBILITY:hidden";
+  if (style.hidden) out += u";VISIBILITY:hidden"sv;
   if (style.cursorKind >= 1 && style.cursorKind <= 24) out += kCursors[style.cursorKind];
-  out += u"}\r\n";
+  out += u"}\r\n"sv;
 }
 
 void RPHTML32WithStyleSheet::WriteStyleAttributes(RPCellStyle& style, bool withTabIndex, bool noClass) {
   if (noClass) return;
   body_ += MakeClass(style).attribute;
-  if (style.rightToLeft) body_ += u" DIR=RTL";
+  if (style.rightToLeft) body_ += u" DIR=RTL"sv;
   if (withTabIndex) {
     // An element out of the tab sequence, or one whose client sets its tab index, gets a negative index.
     switch (style.tabStop) {
       case TabStop::Index:
-        body_ += u" TABINDEX=";
+        body_ += u" TABINDEX="sv;
         AppendDecimal(body_, style.tabOrder);
         break;
       case TabStop::NotInSequence:
-        body_ += u" TABINDEX=-32766";
+        body_ += u" TABINDEX=-32766"sv;
         break;
       case TabStop::ClientDefined:
-        body_ += u" TABINDEX=-32765";
+        body_ += u" TABINDEX=-32765"sv;
         break;
       case TabStop::None:
         break;

@@ -67,12 +67,11 @@ class RPHTML32WithStyleSheet : public RPHTML32 {
   RPInstance& instance_;
   std::u16string styleSheet_;
   std::unordered_map<Look, StyleClass, LookHash> classTable_;
-  // The classes most recently given, tried before the table: a page's cells take turns among a few looks.
+  // The classes most recently given, the last first, tried before the table: a page's cells take turns among a
+  // few looks.
   static constexpr std::size_t kRecentClasses = 8;
   using ClassEntry = std::pair<const Look, StyleClass>;
   std::array<const ClassEntry*, kRecentClasses> recentClasses_{};
-  const ClassEntry* lastClass_ = nullptr;
-  std::size_t nextRecent_ = 0;
 };
 
 }  // namespace rp

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "engine/core/instance.h"
@@ -171,6 +172,35 @@ TEST_F(StyleSheetWriter, TabIndexAndColours) {
     colours.FormatColor(c.colour, text);
     EXPECT_EQ(Utf8(text), c.text) << std::hex << c.colour;
   }
+}
+
+// A page with more looks than the writer keeps at hand, its cells taking them in turns: every look keeps the class
+// of its first style, and its rule is written once.
+TEST_F(StyleSheetWriter, ManyLooksInTurnsKeepTheirFirstClasses) {
+  RPHTML32WithStyleSheet writer(instance_, u"p", true, false, false);
+  constexpr int kLooks = 11;
+  const auto ask = [&](int look, std::uint32_t number) {
+    RPCellStyle style = Style(number);
+    style.backgroundColour = 0x010101 * look;
+    writer.WriteStyleAttributes(style, false, false);
+    return Utf8(style.className);
+  };
+  const auto firstClass = [](int look) {
+    char name[16];
+    std::snprintf(name, sizeof name, "p%X", 0x100 + look);
+    return std::string(name);
+  };
+  for (int look = 0; look < kLooks; ++look) EXPECT_EQ(ask(look, 0x100 + look), firstClass(look));
+  const int orders[][kLooks] = {{10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0}, {0, 5, 0, 10, 5, 1, 10, 0, 2, 9, 3}};
+  for (const auto& order : orders) {
+    for (const int look : order) EXPECT_EQ(ask(look, 0x500 + look), firstClass(look)) << look;
+  }
+  std::u16string page;
+  writer.WriteDocument(page);
+  const std::string text = Utf8(page);
+  std::size_t rules = 0;
+  for (std::size_t at = text.find("\r\n.p"); at != std::string::npos; at = text.find("\r\n.p", at + 1)) ++rules;
+  EXPECT_EQ(rules, static_cast<std::size_t>(kLooks)) << text;
 }
 
 }  // namespace
