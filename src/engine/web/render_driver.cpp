@@ -170,7 +170,8 @@ std::unique_ptr<RPHTMLRenderer> rpMakeHTMLAbsPositionRenderer(std::unique_ptr<RP
   return std::make_unique<RPHTMLAbsPositionRenderer>(std::move(arguments));
 }
 
-void rpGenerateHTML(RPInstance& in, bool tableOnly, bool plainPage, std::u16string& head, std::u16string& body) {
+void rpGenerateHTML(RPInstance& in, bool tableOnly, bool plainPage, std::u16string& head, std::u16string& body,
+                    RPPageStream* stream) {
   OutputState web(in, State3::GeneratingWeb);
   auto args = std::make_unique<RPHTMLGenArgs>(in, true);
   if (tableOnly || plainPage) {
@@ -189,6 +190,9 @@ void rpGenerateHTML(RPInstance& in, bool tableOnly, bool plainPage, std::u16stri
     const bool html40 = a.html40, grid = a.gridStyle, webControl = a.webControl;
     std::unique_ptr<RPHTMLRenderer> renderer;
     bool positioned = false;
+    // The table and grid pages know what goes in front of their body once their first rows are written; a
+    // positioned page puts its container there at its end, sized to the whole page: it keeps its body.
+    bool streams = false;
     if (HasResourceCallback(in)) {
       positioned = html40 && (!grid || webControl);
     } else if (grid) {
@@ -198,6 +202,7 @@ void rpGenerateHTML(RPInstance& in, bool tableOnly, bool plainPage, std::u16stri
         renderer = rpMakeHTMLAbsPositionRenderer(std::move(args));
       } else {
         renderer = std::make_unique<RPHTMLGridRenderer>(std::move(args));
+        streams = true;
       }
     } else {
       positioned = html40;
@@ -209,16 +214,19 @@ void rpGenerateHTML(RPInstance& in, bool tableOnly, bool plainPage, std::u16stri
         renderer = rpMakeHTMLAbsPositionRenderer(std::move(args));
       } else {
         renderer = TableRenderer(std::move(args), -1, -1);
+        streams = true;
       }
     }
     if (renderer != nullptr) {
+      RPHTML32* writer = renderer->Arguments()->tagWriter.get();
       // What the host set for web generation: its option word and its output callback.
       if (in.presentation != nullptr) {
         const RPWebHostCallbacks& host = in.presentation->webHost;
         if (host.webGenOption == 0) renderer->SetWebGenOption(0);
-        if (renderer->Arguments()->tagWriter != nullptr)
-          renderer->Arguments()->tagWriter->SetOutputCallback(host.output);
+        if (writer != nullptr) writer->SetOutputCallback(host.output);
       }
+      // Only a page that starts the text the caller gets can send its body ahead.
+      if (writer != nullptr && streams && body.empty()) writer->SetPageStream(stream);
       page = RunPage(*renderer, in);
       if (webControl) renderer->AppendDateTimeScript(page);
     }
