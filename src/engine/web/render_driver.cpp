@@ -190,9 +190,6 @@ void rpGenerateHTML(RPInstance& in, bool tableOnly, bool plainPage, std::u16stri
     const bool html40 = a.html40, grid = a.gridStyle, webControl = a.webControl;
     std::unique_ptr<RPHTMLRenderer> renderer;
     bool positioned = false;
-    // The table and grid pages know what goes in front of their body once their first rows are written; a
-    // positioned page puts its container there at its end, sized to the whole page: it keeps its body.
-    bool streams = false;
     if (HasResourceCallback(in)) {
       positioned = html40 && (!grid || webControl);
     } else if (grid) {
@@ -202,7 +199,6 @@ void rpGenerateHTML(RPInstance& in, bool tableOnly, bool plainPage, std::u16stri
         renderer = rpMakeHTMLAbsPositionRenderer(std::move(args));
       } else {
         renderer = std::make_unique<RPHTMLGridRenderer>(std::move(args));
-        streams = true;
       }
     } else {
       positioned = html40;
@@ -214,7 +210,6 @@ void rpGenerateHTML(RPInstance& in, bool tableOnly, bool plainPage, std::u16stri
         renderer = rpMakeHTMLAbsPositionRenderer(std::move(args));
       } else {
         renderer = TableRenderer(std::move(args), -1, -1);
-        streams = true;
       }
     }
     if (renderer != nullptr) {
@@ -226,7 +221,7 @@ void rpGenerateHTML(RPInstance& in, bool tableOnly, bool plainPage, std::u16stri
         if (writer != nullptr) writer->SetOutputCallback(host.output);
       }
       // Only a page that starts the text the caller gets can send its body ahead.
-      if (writer != nullptr && streams && body.empty()) writer->SetPageStream(stream);
+      if (writer != nullptr && body.empty()) writer->SetPageStream(stream);
       page = RunPage(*renderer, in);
       if (webControl) renderer->AppendDateTimeScript(page);
     }

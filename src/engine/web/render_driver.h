@@ -30,8 +30,8 @@ std::unique_ptr<RPHTMLRenderer> rpMakeHTMLAbsPositionRenderer(std::unique_ptr<RP
 
 // The HTML page (or, with `tableOnly`, the plain table) of the instance: the title (for a page that is no web
 // control) into `head`, the markup appended to `body`. `plainPage` also writes no web control. With a `stream`, a
-// long table or grid page into an empty `body` may send its front and body there as it is written (page_stream.h);
-// `body` then gets only the rest of the page, after what the stream took.
+// long page into an empty `body` may send its front and body there as it is written (page_stream.h); `body` then
+// gets only the rest of the page, after what the stream took.
 void rpGenerateHTML(RPInstance& instance, bool tableOnly, bool plainPage, std::u16string& head, std::u16string& body,
                     RPPageStream* stream = nullptr);
 

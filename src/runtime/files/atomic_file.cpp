@@ -158,6 +158,7 @@ bool AtomicFile::CopyFrom(const AtomicFile& source, std::uint64_t from, std::uin
     Failed(EINVAL);
     return false;
   }
+  // Through a buffer: the system's own copy between files measured slower on ext4.
   constexpr std::size_t kPiece = std::size_t{1} << 20;
   std::string buffer(static_cast<std::size_t>(std::min<std::uint64_t>(to - from, kPiece)), '\0');
   while (from < to) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/control/engine_startup.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/template_lists.h"
@@ -211,10 +212,10 @@ std::u16string ClassesFromZero(std::u16string_view page) {
   return out;
 }
 
-// A long table or grid page goes to its file while it is made: the file holds the page its text answers, whether
-// the style element is complete with the first rows or gains the classes of a summary and a footer at the end, in
-// any encoding. A disk that fills at any point of such a save, the rewriting of the front included, fails it and
-// leaves the earlier file whole, with nothing beside it.
+// A long page goes to its file while it is made: the file holds the page its text answers, whether what goes in
+// front of the body is complete with the first rows or changes by the end (the classes of a summary and a footer,
+// the positioned page's container), in any encoding. A disk that fills at any point of such a save, the rewriting
+// of the front included, fails it and leaves the earlier file whole, with nothing beside it.
 TEST(LongHtmlSave, HoldsThePageItsTextAnswersAndFailsWhole) {
   std::string rows;
   for (int i = 1; i <= 2000; ++i) {
@@ -228,34 +229,43 @@ TEST(LongHtmlSave, HoldsThePageItsTextAnswersAndFailsWhole) {
       "font.face=\"Liberation Sans\" font.weight=\"700\" alignment=\"1\")\n"
       "text(band=footer x=\"100\" y=\"4\" height=\"50\" width=\"200\" name=foot text=\"\u00C9t\u00E9 \u2603\" "
       "font.face=\"Liberation Serif\" font.italic=\"1\")\n";
-  const auto definition = [&](std::string_view style, bool withEnds) {
+  const auto definition = [&](std::string_view style, bool withEnds, std::string_view version) {
     return "release 11.5;\nrecordpane(" + std::string(style) +
            ")\nheader(height=60)\ndetail(height=80)\ntable(column=(type=long name=id dbname=\"t.id\") "
            "column=(type=char(60) name=name dbname=\"t.name\"))\n"
            "text(band=header x=\"0\" y=\"4\" height=\"50\" width=\"100\" name=h text=\"Id\" font.weight=\"700\")\n"
            "column(band=detail id=1 x=\"0\" y=\"4\" height=\"64\" width=\"100\" name=id alignment=\"1\")\n"
            "column(band=detail id=2 x=\"100\" y=\"4\" height=\"64\" width=\"400\" name=name)\n" +
-           (withEnds ? ends : std::string()) + "htmltable(generateCSS=\"yes\")\nhtmlgen(objectName=\"long\")\ndata(" +
-           rows + ")\n";
+           (withEnds ? ends : std::string()) + "htmltable(generateCSS=\"yes\")\nhtmlgen(objectName=\"long\"" +
+           std::string(version) + ")\ndata(" + rows + ")\n";
   };
+  // A positioned page clips value texts for the process from then on: the tests after this one start without.
+  struct ClipTextKept {
+    bool was = EngineState().clipText;
+    ~ClipTextKept() { EngineState().clipText = was; }
+  } clipText;
   std::optional<runtime::TempDirectory> directory = runtime::TempDirectory::Create("longhtml");
   ASSERT_TRUE(directory);
   const std::string path = directory->Path() + "/page.html";
   const struct {
     const char* style;
     bool withEnds;
+    const char* version;  // HTML 4.0: the positioned page, whose container in front of the body comes at its end
     std::int32_t type;
     std::int32_t encoding;
   } cases[] = {
-      {"units=1", false, 14, 4},
-      {"units=1", true, 14, 4},
-      {"units=1", true, 16, 8},
-      {"units=1 processing=1", true, 14, 9},
+      {"units=1", false, "", 14, 4},
+      {"units=1", true, "", 14, 4},
+      {"units=1", true, "", 16, 8},
+      {"units=1 processing=1", true, "", 14, 9},
+      {"units=1", false, " htmlVersion=\"4.0\"", 16, 4},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.style) + (c.withEnds ? " with a summary" : "") + " type " + std::to_string(c.type));
+    SCOPED_TRACE(std::string(c.style) + c.version + (c.withEnds ? " with a summary" : "") + " type " +
+                 std::to_string(c.type));
     std::u16string error;
-    std::unique_ptr<RPInstance> compiled = rpCompile(runtime::Utf8ToUtf16(definition(c.style, c.withEnds)), &error);
+    std::unique_ptr<RPInstance> compiled =
+        rpCompile(runtime::Utf8ToUtf16(definition(c.style, c.withEnds, c.version)), &error);
     ASSERT_TRUE(compiled) << runtime::Utf16ToUtf8(error);
     RPInstance& instance = *compiled;
     ASSERT_EQ(rpBringUpRows(instance), 2000);
@@ -274,7 +284,7 @@ TEST(LongHtmlSave, HoldsThePageItsTextAnswersAndFailsWhole) {
     EXPECT_EQ(ClassesFromZero(runtime::DecodeText(expected.substr(runtime::ByteOrderMark(encoding).size()), encoding)),
               ClassesFromZero(lead + text + close));
     std::vector<std::size_t> rooms{100, expected.size() / 2, expected.size() - 10};
-    if (c.withEnds) {
+    if (c.withEnds || *c.version != 0) {
       // The front is written again once the page is whole: the save writes the file a second time.
       rooms.insert(rooms.end(), {expected.size() + 4000, expected.size() * 3 / 2});
     }
