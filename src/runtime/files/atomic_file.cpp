@@ -139,9 +139,10 @@ bool AtomicFile::Write(std::string_view bytes) {
     bytes.remove_prefix(static_cast<std::size_t>(n));
     written_ += static_cast<std::uint64_t>(n);
   }
-  // The disk is given each few megabytes as they come, without waiting for it, so that the flush of Commit waits
-  // only for the last of them. A failure here shows again at that flush.
-  constexpr std::uint64_t kStartEvery = 8u << 20;
+  // The disk is given each megabyte as it comes, without waiting for it, so that the flush of Commit waits only for
+  // the last of them: a file written while it is made (a web page) is mostly on the disk by its end. A failure here
+  // shows again at that flush.
+  constexpr std::uint64_t kStartEvery = 1u << 20;
   if (written_ - started_ >= kStartEvery) {
     ::sync_file_range(fd_, static_cast<off64_t>(started_), static_cast<off64_t>(written_ - started_),
                       SYNC_FILE_RANGE_WRITE);
