@@ -155,7 +155,8 @@ bool AtomicFile::CopyFrom(const AtomicFile& source, std::uint64_t from, std::uin
   if (fd_ < 0 || failed_) {
     return false;
   }
-  if (source.fd_ < 0 || from > to || to > source.written_) {
+  // A spoilt source does not hold all that was written to it.
+  if (source.fd_ < 0 || source.failed_ || from > to || to > source.written_) {
     Failed(EINVAL);
     return false;
   }

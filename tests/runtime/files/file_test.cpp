@@ -253,6 +253,17 @@ TEST_F(Files, WrittenTextCanBeReplacedBeforeTheCommit) {
     EXPECT_EQ(ReadWholeFile(path), before);
     EXPECT_EQ(EntriesInDirectory(), 1u);
   }
+  // Nor does a file whose writing failed before come whole again by being written again.
+  TextFileWriter spoilt;
+  ASSERT_TRUE(spoilt.Open(path, TextEncoding::Utf8));
+  {
+    ScopedDiskFull full(20);
+    EXPECT_FALSE(spoilt.Write(std::u16string(100, u'y')));
+  }
+  EXPECT_FALSE(spoilt.Replace(3, 10, u"z"));
+  EXPECT_FALSE(spoilt.Commit());
+  EXPECT_EQ(ReadWholeFile(path), before);
+  EXPECT_EQ(EntriesInDirectory(), 1u);
 }
 
 TEST_F(Files, AnsiTextFiles) {
