@@ -186,12 +186,14 @@ void RPHTMLRenderer::SetRow(std::int32_t row, bool bandPass) {
 }
 
 // A long page grows its body by many megabytes: once the first rows show how much a row writes, the body takes
-// the room of the remaining rows at once, instead of being copied again each time it outgrows its room.
+// the room of the remaining rows at once, instead of being copied again each time it outgrows its room. A page
+// whose body goes on to a page stream as it is written needs no such room.
 void RPHTMLRenderer::EndRow(std::int32_t row, bool bandPass) {
   if (bandPass) {
     if (rowsWritten_ == 0) bodyBeforeRows_ = Writer().Body().size();
     return;
   }
+  if (Writer().StreamBody()) return;
   constexpr std::int32_t kMeasuredRows = 64;
   if (++rowsWritten_ != kMeasuredRows) return;
   std::u16string& body = Writer().MutableBody();

@@ -170,7 +170,8 @@ std::unique_ptr<RPHTMLRenderer> rpMakeHTMLAbsPositionRenderer(std::unique_ptr<RP
   return std::make_unique<RPHTMLAbsPositionRenderer>(std::move(arguments));
 }
 
-void rpGenerateHTML(RPInstance& in, bool tableOnly, bool plainPage, std::u16string& head, std::u16string& body) {
+void rpGenerateHTML(RPInstance& in, bool tableOnly, bool plainPage, std::u16string& head, std::u16string& body,
+                    RPPageStream* stream) {
   OutputState web(in, State3::GeneratingWeb);
   auto args = std::make_unique<RPHTMLGenArgs>(in, true);
   if (tableOnly || plainPage) {
@@ -212,13 +213,15 @@ void rpGenerateHTML(RPInstance& in, bool tableOnly, bool plainPage, std::u16stri
       }
     }
     if (renderer != nullptr) {
+      RPHTML32* writer = renderer->Arguments()->tagWriter.get();
       // What the host set for web generation: its option word and its output callback.
       if (in.presentation != nullptr) {
         const RPWebHostCallbacks& host = in.presentation->webHost;
         if (host.webGenOption == 0) renderer->SetWebGenOption(0);
-        if (renderer->Arguments()->tagWriter != nullptr)
-          renderer->Arguments()->tagWriter->SetOutputCallback(host.output);
+        if (writer != nullptr) writer->SetOutputCallback(host.output);
       }
+      // Only a page that starts the text the caller gets can send its body ahead.
+      if (writer != nullptr && body.empty()) writer->SetPageStream(stream);
       page = RunPage(*renderer, in);
       if (webControl) renderer->AppendDateTimeScript(page);
     }

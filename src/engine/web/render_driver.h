@@ -18,6 +18,7 @@ struct RPObjectRecord;
 struct RPCellStyle;
 class RPHTMLGenArgs;
 class RPHTMLRenderer;
+class RPPageStream;
 
 // The renderer of an HTML page by the rule every HTML door shares: the grid renderer for a grid-like style
 // without a host resource callback, else the absolute-position renderer in HTML 4.0 mode, else the table renderer
@@ -28,8 +29,11 @@ std::unique_ptr<RPHTMLRenderer> rpChooseHTMLRenderer(RPInstance& instance, std::
 std::unique_ptr<RPHTMLRenderer> rpMakeHTMLAbsPositionRenderer(std::unique_ptr<RPHTMLGenArgs> arguments);
 
 // The HTML page (or, with `tableOnly`, the plain table) of the instance: the title (for a page that is no web
-// control) into `head`, the markup into `body`. `plainPage` also writes no web control.
-void rpGenerateHTML(RPInstance& instance, bool tableOnly, bool plainPage, std::u16string& head, std::u16string& body);
+// control) into `head`, the markup appended to `body`. `plainPage` also writes no web control. With a `stream`, a
+// long page into an empty `body` may send its front and body there as it is written (page_stream.h); `body` then
+// gets only the rest of the page, after what the stream took.
+void rpGenerateHTML(RPInstance& instance, bool tableOnly, bool plainPage, std::u16string& head, std::u16string& body,
+                    RPPageStream* stream = nullptr);
 
 // The input form of rows `firstRow` to `lastRow` (from 1; 0 or less: from the first, to the last) over the
 // columns of tab positions `firstTab` to `lastTab` (0 or less: from the first, to the last). The form text goes to

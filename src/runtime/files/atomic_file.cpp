@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 #include <string>
@@ -138,13 +139,44 @@ bool AtomicFile::Write(std::string_view bytes) {
     bytes.remove_prefix(static_cast<std::size_t>(n));
     written_ += static_cast<std::uint64_t>(n);
   }
-  // The disk is given each few megabytes as they come, without waiting for it, so that the flush of Commit waits
-  // only for the last of them. A failure here shows again at that flush.
-  constexpr std::uint64_t kStartEvery = 8u << 20;
+  // The disk is given each megabyte as it comes, without waiting for it, so that the flush of Commit waits only for
+  // the last of them: a file written while it is made (a web page) is mostly on the disk by its end. A failure here
+  // shows again at that flush.
+  constexpr std::uint64_t kStartEvery = 1u << 20;
   if (written_ - started_ >= kStartEvery) {
     ::sync_file_range(fd_, static_cast<off64_t>(started_), static_cast<off64_t>(written_ - started_),
                       SYNC_FILE_RANGE_WRITE);
     started_ = written_;
+  }
+  return true;
+}
+
+bool AtomicFile::CopyFrom(const AtomicFile& source, std::uint64_t from, std::uint64_t to) {
+  if (fd_ < 0 || failed_) {
+    return false;
+  }
+  // A spoilt source does not hold all that was written to it.
+  if (source.fd_ < 0 || source.failed_ || from > to || to > source.written_) {
+    Failed(EINVAL);
+    return false;
+  }
+  // Through a buffer: the system's own copy between files measured slower on ext4.
+  constexpr std::size_t kPiece = std::size_t{1} << 20;
+  std::string buffer(static_cast<std::size_t>(std::min<std::uint64_t>(to - from, kPiece)), '\0');
+  while (from < to) {
+    const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(to - from, buffer.size()));
+    const ssize_t n = ::pread(source.fd_, buffer.data(), want, static_cast<off_t>(from));
+    if (n < 0 && errno == EINTR) {
+      continue;
+    }
+    if (n <= 0) {
+      Failed(n < 0 ? errno : EIO);
+      return false;
+    }
+    if (!Write(std::string_view(buffer.data(), static_cast<std::size_t>(n)))) {
+      return false;
+    }
+    from += static_cast<std::uint64_t>(n);
   }
   return true;
 }

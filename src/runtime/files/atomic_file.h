@@ -22,6 +22,11 @@ class AtomicFile {
 
   // Appends bytes; false when not all were written. A failed write spoils the save: Commit then fails.
   bool Write(std::string_view bytes);
+  // Appends the bytes that `source` holds from offset `from` to offset `to`, as Write does; false, with the save
+  // spoilt, when they could not all be read or written or `source` is spoilt.
+  bool CopyFrom(const AtomicFile& source, std::uint64_t from, std::uint64_t to);
+  // The bytes written so far.
+  std::uint64_t Size() const { return written_; }
   // Flushes the bytes to disk and renames the file over the target, which takes the old file's permissions (new
   // files get 0666 less the umask); a symbolic link at the target is replaced, not followed. False, with the
   // target untouched, when anything failed.

@@ -4,6 +4,11 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "runtime/text/code_point.h"
 
 namespace rp::runtime {
@@ -245,6 +250,21 @@ char* WriteUtf8Piece(char* at, std::u16string_view text) {
   const char16_t* c = text.data();
   const char16_t* const end = c + text.size();
   while (c < end) {
+#if defined(__SSE2__)
+    // Sixteen units at a time, narrowed together, while none is above U+007F.
+    const __m128i nonAscii = _mm_set1_epi16(static_cast<short>(0xFF80));
+    while (end - c >= 16) {
+      const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c));
+      const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + 8));
+      const __m128i above = _mm_and_si128(_mm_or_si128(low, high), nonAscii);
+      if (_mm_movemask_epi8(_mm_cmpeq_epi16(above, _mm_setzero_si128())) != 0xFFFF) {
+        break;
+      }
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_packus_epi16(low, high));
+      at += 16;
+      c += 16;
+    }
+#endif
     constexpr std::uint64_t kNonAscii = 0xFF80FF80FF80FF80u;
     std::uint64_t units = 0;
     while (end - c >= 4 && (std::memcpy(&units, c, sizeof units), (units & kNonAscii) == 0)) {
@@ -455,6 +475,14 @@ std::string EncodeText(std::u16string_view text, TextEncoding encoding) {
       return TextToUtf16Bytes(text, encoding);
   }
   return {};
+}
+
+void AppendEncodedText(std::string& out, std::u16string_view text, TextEncoding encoding) {
+  if (encoding == TextEncoding::Utf8) {
+    AppendUtf8(out, text);
+  } else {
+    out += EncodeText(text, encoding);
+  }
 }
 
 std::u16string DecodeTextFile(std::string_view bytes, TextEncoding fallback) {

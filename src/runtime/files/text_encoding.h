@@ -73,6 +73,8 @@ std::optional<DetectedMark> DetectByteOrderMark(std::string_view bytes);
 // Whole-text conversions in an encoding, without byte-order mark.
 std::u16string DecodeText(std::string_view bytes, TextEncoding encoding);
 std::string EncodeText(std::u16string_view text, TextEncoding encoding);
+// As EncodeText, the bytes appended to `out` (whose room is reused).
+void AppendEncodedText(std::string& out, std::u16string_view text, TextEncoding encoding);
 
 // Decodes a whole file's bytes: a byte-order mark decides; without one, well-formed UTF-8 is read as UTF-8 and
 // anything else as `fallback`.

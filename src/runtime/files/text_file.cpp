@@ -101,7 +101,31 @@ bool TextFileWriter::Write(std::u16string_view text) {
     pendingHigh_ = text.back();
     text.remove_suffix(1);
   }
-  return save_->Write(EncodeText(text, encoding_));
+  bytes_.clear();
+  AppendEncodedText(bytes_, text, encoding_);
+  return save_->Write(bytes_);
+}
+
+bool TextFileWriter::Replace(std::uint64_t from, std::uint64_t to, std::u16string_view text) {
+  if (!save_) {
+    return false;
+  }
+  std::optional<AtomicFile> again = AtomicFile::Begin(save_->Target());
+  if (!again) {
+    save_->Abandon();
+    return false;
+  }
+  bytes_.clear();
+  AppendEncodedText(bytes_, text, encoding_);
+  const std::uint64_t end = save_->Size();
+  const bool ok =
+      to <= end && again->CopyFrom(*save_, 0, from) && again->Write(bytes_) && again->CopyFrom(*save_, to, end);
+  // The earlier file is removed either way; a failed one leaves the save spoilt.
+  save_ = std::move(again);
+  if (!ok) {
+    save_->Abandon();
+  }
+  return ok;
 }
 
 bool TextFileWriter::Commit() {

@@ -41,12 +41,19 @@ class TextFileWriter {
   bool Open(std::string_view path, TextEncoding encoding, bool withMark = true);
   // False when the bytes could not all be written; the file is then spoilt and Commit fails.
   bool Write(std::u16string_view text);
+  // The bytes written so far, the byte-order mark among them (a high surrogate that waits for its partner is not
+  // yet written).
+  std::uint64_t Written() const { return save_ ? save_->Size() : 0; }
+  // Puts `text` in place of the bytes written from offset `from` to offset `to`, the bytes before and after them
+  // kept: the file is written again beside its target. False when that fails; the file is then spoilt.
+  bool Replace(std::uint64_t from, std::uint64_t to, std::u16string_view text);
   bool Commit();
 
  private:
   std::optional<AtomicFile> save_;
   TextEncoding encoding_ = TextEncoding::Utf8;
   char16_t pendingHigh_ = 0;
+  std::string bytes_;  // the encoded text of a write, its room kept for the next
 };
 
 // Writes `text` as the whole content of `path` in `encoding`, with its byte-order mark when `withMark` is set (code

@@ -4,10 +4,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/control/engine_startup.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/template_lists.h"
@@ -19,6 +22,7 @@
 #include "runtime/files/atomic_file.h"
 #include "runtime/files/temp_file.h"
 #include "runtime/files/text_encoding.h"
+#include "runtime/files/write_budget.h"
 #include "support/compile_fixture.h"
 
 namespace rp {
@@ -184,6 +188,118 @@ TEST_F(SaveAs, XmlNamedAfterTheFileWithAnExternalSchemaBesideIt) {
 
 namespace rp {
 namespace {
+
+// A page's class names count on from where the last page ended: here they count from 0 in each.
+std::u16string ClassesFromZero(std::u16string_view page) {
+  constexpr std::u16string_view kName = u"long";
+  std::u16string out;
+  std::optional<unsigned long> first;
+  std::size_t at = 0;
+  for (std::size_t found; (found = page.find(kName, at)) != std::u16string_view::npos;) {
+    std::size_t end = found + kName.size();
+    const auto hexDigit = [](char16_t c) { return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F'); };
+    while (end < page.size() && hexDigit(page[end])) ++end;
+    out += page.substr(at, found + kName.size() - at);
+    if (end > found + kName.size()) {
+      const unsigned long number =
+          std::stoul(runtime::Utf16ToUtf8(page.substr(found + kName.size(), end - found - kName.size())), nullptr, 16);
+      if (!first) first = number;
+      out += runtime::Utf8ToUtf16(std::to_string(number - *first));
+    }
+    at = end;
+  }
+  out += page.substr(at);
+  return out;
+}
+
+// A long page goes to its file while it is made: the file holds the page its text answers, whether what goes in
+// front of the body is complete with the first rows or changes by the end (the classes of a summary and a footer,
+// the positioned page's container), in any encoding. A disk that fills at any point of such a save, the rewriting
+// of the front included, fails it and leaves the earlier file whole, with nothing beside it.
+TEST(LongHtmlSave, HoldsThePageItsTextAnswersAndFailsWhole) {
+  std::string rows;
+  for (int i = 1; i <= 2000; ++i) {
+    if (i > 1) rows += ", ";
+    rows += std::to_string(i) + ", \"N\u00E4me " + std::to_string(i * 7919) + " & <b> \U0001D11E " +
+            std::string(static_cast<std::size_t>(i % 40), 'x') + "\"";
+  }
+  const std::string ends =
+      "summary(height=90 color=\"15790320\")\nfooter(height=60)\n"
+      "compute(band=summary x=\"0\" y=\"4\" height=\"64\" width=\"100\" name=total expression=\"sum(id for all)\" "
+      "font.face=\"Liberation Sans\" font.weight=\"700\" alignment=\"1\")\n"
+      "text(band=footer x=\"100\" y=\"4\" height=\"50\" width=\"200\" name=foot text=\"\u00C9t\u00E9 \u2603\" "
+      "font.face=\"Liberation Serif\" font.italic=\"1\")\n";
+  const auto definition = [&](std::string_view style, bool withEnds, std::string_view version) {
+    return "release 11.5;\nrecordpane(" + std::string(style) +
+           ")\nheader(height=60)\ndetail(height=80)\ntable(column=(type=long name=id dbname=\"t.id\") "
+           "column=(type=char(60) name=name dbname=\"t.name\"))\n"
+           "text(band=header x=\"0\" y=\"4\" height=\"50\" width=\"100\" name=h text=\"Id\" font.weight=\"700\")\n"
+           "column(band=detail id=1 x=\"0\" y=\"4\" height=\"64\" width=\"100\" name=id alignment=\"1\")\n"
+           "column(band=detail id=2 x=\"100\" y=\"4\" height=\"64\" width=\"400\" name=name)\n" +
+           (withEnds ? ends : std::string()) + "htmltable(generateCSS=\"yes\")\nhtmlgen(objectName=\"long\"" +
+           std::string(version) + ")\ndata(" + rows + ")\n";
+  };
+  // A positioned page clips value texts for the process from then on: the tests after this one start without.
+  struct ClipTextKept {
+    bool was = EngineState().clipText;
+    ~ClipTextKept() { EngineState().clipText = was; }
+  } clipText;
+  std::optional<runtime::TempDirectory> directory = runtime::TempDirectory::Create("longhtml");
+  ASSERT_TRUE(directory);
+  const std::string path = directory->Path() + "/page.html";
+  const struct {
+    const char* style;
+    bool withEnds;
+    const char* version;  // HTML 4.0: the positioned page, whose container in front of the body comes at its end
+    std::int32_t type;
+    std::int32_t encoding;
+  } cases[] = {
+      {"units=1", false, "", 14, 4},
+      {"units=1", true, "", 14, 4},
+      {"units=1", true, "", 16, 8},
+      {"units=1 processing=1", true, "", 14, 9},
+      {"units=1", false, " htmlVersion=\"4.0\"", 16, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.style) + c.version + (c.withEnds ? " with a summary" : "") + " type " +
+                 std::to_string(c.type));
+    std::u16string error;
+    std::unique_ptr<RPInstance> compiled =
+        rpCompile(runtime::Utf8ToUtf16(definition(c.style, c.withEnds, c.version)), &error);
+    ASSERT_TRUE(compiled) << runtime::Utf16ToUtf8(error);
+    RPInstance& instance = *compiled;
+    ASSERT_EQ(rpBringUpRows(instance), 2000);
+    const std::u16string text =
+        rpDescribeInstance(&instance, c.type == 14 ? u"recordpane.data.htmltable" : u"recordpane.data.html")
+            .value_or(u"");
+    ASSERT_GT(text.size(), std::size_t{250000}) << "long enough to go to the file in pieces";
+    const std::u16string lead =
+        c.type == 14 ? u"<title></title>\r\n" : u"<HTML>\n<HEAD>\n<title></title>\r\n</HEAD>\n<BODY>\n";
+    const std::u16string close = c.type == 14 ? u"" : u"\n</BODY>\n</HTML>\n";
+    RPSaveAsRequest request{runtime::Utf8ToUtf16(path), c.type, c.encoding};
+    ASSERT_EQ(rpSaveAs(instance, request), 2000);
+    const std::string expected = *runtime::ReadWholeFile(path);
+    const auto encoding = *runtime::TextEncodingFromCode(c.encoding);
+    ASSERT_EQ(expected.substr(0, runtime::ByteOrderMark(encoding).size()), runtime::ByteOrderMark(encoding));
+    EXPECT_EQ(ClassesFromZero(runtime::DecodeText(expected.substr(runtime::ByteOrderMark(encoding).size()), encoding)),
+              ClassesFromZero(lead + text + close));
+    std::vector<std::size_t> rooms{100, expected.size() / 2, expected.size() - 10};
+    if (c.withEnds || *c.version != 0) {
+      // The front is written again once the page is whole: the save writes the file a second time.
+      rooms.insert(rooms.end(), {expected.size() + 4000, expected.size() * 3 / 2});
+    }
+    for (const std::size_t room : rooms) {
+      runtime::ScopedDiskFull full(room);
+      request = {runtime::Utf8ToUtf16(path), c.type, c.encoding};
+      EXPECT_EQ(rpSaveAs(instance, request), -1) << room;
+      EXPECT_EQ(runtime::ReadWholeFile(path), expected) << room;
+      EXPECT_EQ(
+          std::distance(std::filesystem::directory_iterator(directory->Path()), std::filesystem::directory_iterator()),
+          1)
+          << room;
+    }
+  }
+}
 
 TEST_F(SaveAs, DescribesTheRowsAsXmlSchemaAndDtd) {
   const struct {

@@ -12,6 +12,7 @@
 #include "runtime/files/atomic_file.h"
 #include "runtime/files/temp_file.h"
 #include "runtime/files/text_file.h"
+#include "runtime/files/write_budget.h"
 
 namespace rp::runtime {
 namespace {
@@ -214,6 +215,54 @@ TEST_F(Files, TextWrittenInPiecesKeepsPairsWhole) {
   ASSERT_TRUE(abandoned.Write(u"new"));
   abandoned = TextFileWriter();
   EXPECT_EQ(DecodeTextFile(*ReadWholeFile(path)), text);  // the last committed file
+  EXPECT_EQ(EntriesInDirectory(), 1u);
+}
+
+// Text written in place of a range of bytes already written: the bytes before and after it stay, further writes
+// follow, and the target keeps its old content until the commit; a disk that fills while the file is written
+// again spoils the save, which leaves the old file and nothing beside it.
+TEST_F(Files, WrittenTextCanBeReplacedBeforeTheCommit) {
+  const std::string path = In("replaced.txt");
+  ASSERT_TRUE(WriteFileAtomically(path, "old"));
+  for (TextEncoding e : {TextEncoding::Utf8, TextEncoding::Utf16LE}) {
+    const std::string old = *ReadWholeFile(path);
+    TextFileWriter writer;
+    ASSERT_TRUE(writer.Open(path, e));
+    ASSERT_TRUE(writer.Write(u"<a>"));
+    const std::uint64_t from = writer.Written();
+    ASSERT_TRUE(writer.Write(u"middle"));
+    const std::uint64_t to = writer.Written();
+    ASSERT_TRUE(writer.Write(std::u16string(3000000, u'x')));  // more than one piece of the copy
+    ASSERT_TRUE(writer.Replace(from, to, u"caf\u00E9 \U0001F600"));
+    ASSERT_TRUE(writer.Write(u"</a>"));
+    EXPECT_EQ(ReadWholeFile(path), old);
+    ASSERT_TRUE(writer.Commit());
+    const std::u16string expected = u"<a>caf\u00E9 \U0001F600" + std::u16string(3000000, u'x') + u"</a>";
+    EXPECT_EQ(*ReadWholeFile(path), std::string(ByteOrderMark(e)) + EncodeText(expected, e));
+    EXPECT_EQ(EntriesInDirectory(), 1u);
+  }
+  const std::string before = *ReadWholeFile(path);
+  for (const std::size_t room : {std::size_t{10}, std::size_t{1} << 19}) {
+    TextFileWriter writer;
+    ASSERT_TRUE(writer.Open(path, TextEncoding::Utf8));
+    ASSERT_TRUE(writer.Write(std::u16string(1 << 20, u'y')));
+    ScopedDiskFull full(room);
+    EXPECT_FALSE(writer.Replace(3, 10, u"z"));
+    EXPECT_FALSE(writer.Write(u"more"));
+    EXPECT_FALSE(writer.Commit());
+    EXPECT_EQ(ReadWholeFile(path), before);
+    EXPECT_EQ(EntriesInDirectory(), 1u);
+  }
+  // Nor does a file whose writing failed before come whole again by being written again.
+  TextFileWriter spoilt;
+  ASSERT_TRUE(spoilt.Open(path, TextEncoding::Utf8));
+  {
+    ScopedDiskFull full(20);
+    EXPECT_FALSE(spoilt.Write(std::u16string(100, u'y')));
+  }
+  EXPECT_FALSE(spoilt.Replace(3, 10, u"z"));
+  EXPECT_FALSE(spoilt.Commit());
+  EXPECT_EQ(ReadWholeFile(path), before);
   EXPECT_EQ(EntriesInDirectory(), 1u);
 }
 

@@ -77,6 +77,28 @@ TEST(Utf8, LongTextsKeepPairsAcrossTheirPieces) {
   EXPECT_EQ(Utf16ToUtf8(std::u16string(10000, u'\u20AC')), euros);
 }
 
+// ASCII goes many units at a time: a character above U+007F at any place of such a run, the ones that a narrowing
+// of 16-bit units would clip or take for ASCII among them, is encoded in its place.
+TEST(Utf8, AnyCharacterInsideAnAsciiRunIsEncoded) {
+  const struct {
+    std::u16string_view unit;
+    const char* bytes;
+  } characters[] = {{u"\u0080", "\xC2\x80"},
+                    {u"\u00FF", "\xC3\xBF"},
+                    {u"\u0100", "\xC4\x80"},
+                    {u"\u7FFF", "\xE7\xBF\xBF"},
+                    {u"\u8000", "\xE8\x80\x80"},
+                    {u"\uFFFF", "\xEF\xBF\xBF"},
+                    {u"\U0001F600", "\xF0\x9F\x98\x80"}};
+  for (const auto& c : characters) {
+    for (std::size_t at = 0; at < 40; ++at) {
+      const std::u16string text = std::u16string(at, u'a') + std::u16string(c.unit) + std::u16string(39 - at, u'b');
+      EXPECT_EQ(Utf16ToUtf8(text), std::string(at, 'a') + c.bytes + std::string(39 - at, 'b'))
+          << c.bytes << " at " << at;
+    }
+  }
+}
+
 TEST(Encodings, RoundTripWithMarks) {
   const std::u16string text = u"Caf\u00E9 \u20AC \U0001F600 line\r\nend";
   const std::u16string ansiText = u"Caf\u00E9 \u20AC line\r\nend";

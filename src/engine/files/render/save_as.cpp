@@ -22,6 +22,7 @@
 #include "engine/paint/print_document.h"
 #include "engine/settings/settings_object.h"
 #include "engine/settings/template_lists.h"
+#include "engine/web/html/page_stream.h"
 #include "engine/web/render_driver.h"
 #include "platform/draw/wmf_conversion.h"
 #include "platform/print/printers.h"
@@ -98,6 +99,65 @@ std::int32_t SaveRowsOfType(RPInstance& instance, const SaveAsState& state) {
   return saved;
 }
 
+// The file of an HTML save, written in pieces: its lead (the page's opening tags and head, or a table's head),
+// then the page as the writer sends it. A long page's front and body come while it is made, the rest after it.
+class HtmlPageFile final : public RPPageStream {
+ public:
+  HtmlPageFile(runtime::TextFileWriter& file, bool tableOnly, const std::u16string& head)
+      : file_(file), tableOnly_(tableOnly), head_(head) {}
+
+  // Whether the page started coming before it was whole.
+  bool Streamed() const { return streamed_; }
+  bool Written() const { return written_; }
+
+  void WriteFront(std::u16string_view front) override {
+    streamed_ = true;
+    WriteLead();
+    frontFrom_ = file_.Written();
+    Write(front);
+    frontTo_ = file_.Written();
+  }
+  void WriteBody(std::u16string_view text) override { Write(text); }
+  void ReplaceFront(std::u16string_view front) override {
+    written_ = written_ && file_.Replace(frontFrom_, frontTo_, front);
+  }
+
+  // The lead, where the page did not start it.
+  void WriteLead() {
+    if (leadWritten_) return;
+    leadWritten_ = true;
+    // A whole page holds its title in its head; a table is a piece of another page and starts with it.
+    if (tableOnly_) {
+      Write(head_);
+      return;
+    }
+    Write(u"<HTML>\n");
+    if (!head_.empty()) {
+      Write(u"<HEAD>\n");
+      Write(head_);
+      Write(u"</HEAD>\n");
+    }
+    Write(u"<BODY>\n");
+  }
+
+  void Write(std::u16string_view text) {
+    // A page held whole runs to many megabytes: it is encoded and written in pieces rather than in one more copy.
+    constexpr std::size_t kPiece = std::size_t{1} << 20;
+    for (std::size_t at = 0; written_ && at < text.size(); at += kPiece) {
+      written_ = file_.Write(text.substr(at, kPiece));
+    }
+  }
+
+ private:
+  runtime::TextFileWriter& file_;
+  bool tableOnly_;
+  const std::u16string& head_;
+  bool written_ = true;
+  bool streamed_ = false;
+  bool leadWritten_ = false;
+  std::uint64_t frontFrom_ = 0, frontTo_ = 0;
+};
+
 // An HTML table (the rows only) or a whole HTML page. Written beside the target and renamed over it once whole, so
 // a failed save leaves an earlier file as it was.
 std::int32_t SaveHtml(RPInstance& instance, const SaveAsState& state, bool tableOnly) {
@@ -105,37 +165,22 @@ std::int32_t SaveHtml(RPInstance& instance, const SaveAsState& state, bool table
   if (!encoding) {
     return kFailed;
   }
-  std::u16string head, body;
-  rpGenerateHTML(instance, tableOnly, tableOnly, head, body);
-  if (body.empty()) {
+  runtime::TextFileWriter file;
+  if (!file.Open(runtime::Utf16ToUtf8(state.fileName), *encoding)) {
     return kFailed;
   }
-  // The page runs to many megabytes: it is encoded and written in pieces rather than joined into one more copy.
-  runtime::TextFileWriter file;
-  bool written = file.Open(runtime::Utf16ToUtf8(state.fileName), *encoding);
-  const auto write = [&file, &written](std::u16string_view piece) {
-    constexpr std::size_t kPiece = std::size_t{1} << 20;
-    for (std::size_t at = 0; written && at < piece.size(); at += kPiece) {
-      written = file.Write(piece.substr(at, kPiece));
-    }
-  };
-  // A whole page holds its title in its head; a table is a piece of another page and starts with it.
-  if (!tableOnly) {
-    write(u"<HTML>\n");
-    if (!head.empty()) {
-      write(u"<HEAD>\n");
-      write(head);
-      write(u"</HEAD>\n");
-    }
-    write(u"<BODY>\n");
-  } else {
-    write(head);
+  std::u16string head, body;
+  HtmlPageFile page(file, tableOnly, head);
+  rpGenerateHTML(instance, tableOnly, tableOnly, head, body, &page);
+  if (body.empty() && !page.Streamed()) {
+    return kFailed;
   }
-  write(body);
+  page.WriteLead();
+  page.Write(body);
   if (!tableOnly) {
-    write(u"\n</BODY>\n</HTML>\n");
+    page.Write(u"\n</BODY>\n</HTML>\n");
   }
-  return written && file.Commit() ? PrimaryRows(instance) : kFailed;
+  return page.Written() && file.Commit() ? PrimaryRows(instance) : kFailed;
 }
 
 // "distill.customPostScript": the value as it stands, or its expression's value for the current row.

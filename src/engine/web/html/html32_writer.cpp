@@ -7,6 +7,7 @@
 
 #include "engine/web/cell_style.h"
 #include "engine/web/html/html_escaping.h"
+#include "engine/web/html/page_stream.h"
 #include "engine/xml/text_replace.h"
 #include "platform/window/system_metrics.h"
 
@@ -748,10 +749,47 @@ void RPHTML32::WriteBlocks(const std::vector<std::unique_ptr<ScriptBlock>>& bloc
   if (open != nullptr) close();
 }
 
+void RPHTML32::WriteFront(std::u16string& output) {
+  WriteBlocks(leadingScripts_, output);
+  if (!head_.empty()) output += head_;
+}
+
+void RPHTML32::WriteBack(std::u16string& output) {
+  if (!tail_.empty()) output += tail_;
+  WriteBlocks(trailingScripts_, output);
+}
+
+bool RPHTML32::StreamBody() {
+  if (stream_ == nullptr) return false;
+  // A piece small enough to stay in the processor's cache, large enough that the writes to the disk are few.
+  constexpr std::size_t kStreamedPiece = std::size_t{1} << 16;
+  if (body_.size() < kStreamedPiece) return true;
+  if (!streaming_) {
+    streaming_ = true;
+    streamedFront_.clear();
+    WriteFront(streamedFront_);
+    stream_->WriteFront(streamedFront_);
+  }
+  stream_->WriteBody(body_);
+  streamed_ += body_.size();
+  body_.clear();
+  return true;
+}
+
 void RPHTML32::WriteDocument(std::u16string& output) {
+  if (streaming_) {
+    // The stream holds the front and the body it took: what the front came out as, and the rest of the page.
+    std::u16string front = std::move(output);
+    WriteFront(front);
+    if (front != streamedFront_) stream_->ReplaceFront(front);
+    output.clear();
+    output += body_;
+    WriteBack(output);
+    return;
+  }
   // A page runs to many megabytes: it is copied into the output once.
   // The room left over takes the few closing lines the renderers add after it without growing the page again.
-  std::size_t size = output.size() + head_.size() + body_.size() + tail_.size() + 256;
+  std::size_t size = output.size() + head_.size() + body_.size() + tail_.size() + StyleSheetLength() + 256;
   for (const auto* blocks : {&leadingScripts_, &trailingScripts_}) {
     for (const auto& block : *blocks) size += block->openTag.size() + block->text.size() + 32;
   }
@@ -760,21 +798,17 @@ void RPHTML32::WriteDocument(std::u16string& output) {
     // A long body with room for the whole page: what goes before it is moved in front of it in place, and the
     // body becomes the page.
     std::u16string front = std::move(output);
-    WriteBlocks(leadingScripts_, front);
-    if (!head_.empty()) front += head_;
+    WriteFront(front);
     body_.insert(0, front);
-    if (!tail_.empty()) body_ += tail_;
-    WriteBlocks(trailingScripts_, body_);
+    WriteBack(body_);
     output = std::move(body_);
     body_.clear();
     return;
   }
   output.reserve(size);
-  WriteBlocks(leadingScripts_, output);
-  if (!head_.empty()) output += head_;
+  WriteFront(output);
   output += body_;
-  if (!tail_.empty()) output += tail_;
-  WriteBlocks(trailingScripts_, output);
+  WriteBack(output);
 }
 
 void RPHTML32::FormatColor(std::uint32_t /*colour*/, std::u16string& destination) {
@@ -821,7 +855,7 @@ void RPHTML32::ReplaceInBody(std::u16string_view oldText, std::u16string_view ne
 }
 
 RPHTML32::WrittenMark RPHTML32::Mark() const {
-  return {body_.size(), StyleSheetLength()};
+  return {streamed_ + body_.size(), StyleSheetLength()};
 }
 
 bool RPHTML32::ReplaceWritten(const WrittenMark& from, const WrittenMark& to, std::u16string_view oldText,
@@ -833,7 +867,8 @@ bool RPHTML32::ReplaceWritten(const WrittenMark& from, const WrittenMark& to, st
     part.replace(begin + at, oldText.size(), newText);
     return true;
   };
-  if (replaceIn(body_, from.body, to.body)) return true;
+  // Marks count the body from its start, the part a page stream took included.
+  if (from.body >= streamed_ && replaceIn(body_, from.body - streamed_, to.body - streamed_)) return true;
   std::u16string* sheet = StyleSheetPart();
   return sheet != nullptr && replaceIn(*sheet, from.styleSheet, to.styleSheet);
 }

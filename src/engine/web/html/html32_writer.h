@@ -27,6 +27,7 @@
 namespace rp {
 
 struct RPCellStyle;
+class RPPageStream;
 
 // Where script written while a block is open lands.
 enum class RPScriptPlacement : std::int32_t { Leading = 0, Inline = 1, Trailing = 2 };
@@ -148,9 +149,12 @@ class RPHTML32 {
   virtual void AppendUrlEscaped(std::u16string& buffer, std::u16string_view text);
   // For a script string in either kind of quotes, inside a script element or an event attribute's script.
   virtual void AppendScriptEscaped(std::u16string& buffer, std::u16string_view text);
-  // Joins the page after what `output` holds: leading script blocks, head, body, tail, trailing script blocks. The
-  // parts stay as they are, but for a long body with room for the whole page: it becomes the page and is left empty.
-  virtual void WriteDocument(std::u16string& output);
+  // Joins the page after what `output` holds: its front (leading script blocks, head), body, tail, trailing script
+  // blocks. The parts stay as they are, but for a long body with room for the whole page: it becomes the page and is
+  // left empty. Once a page stream took part of the body, what `output` held and the front as they now stand are
+  // the page's front, which replaces the one the stream took where they differ, and `output` gets the rest of the
+  // page only: what the stream has not taken.
+  void WriteDocument(std::u16string& output);
   // A colour word as CSS text; HTML 3.2 writes no colours and gives the empty text.
   virtual void FormatColor(std::uint32_t colour, std::u16string& destination);
   // A text put in front of a non-empty part when `prepend` is set, else appended.
@@ -163,8 +167,16 @@ class RPHTML32 {
   // " ID=..." in HTML 4.0; nothing in HTML 3.2.
   virtual void WriteIdAttribute(std::u16string_view id);
 
-  // Replaces every occurrence of `oldText` in the body; the absolute-position region patches sizes with it.
+  // Replaces every occurrence of `oldText` in the part of the body held here.
   void ReplaceInBody(std::u16string_view oldText, std::u16string_view newText);
+
+  // The body of a long page goes to `stream` as it is written (StreamBody); null keeps the whole page here. The
+  // stream must outlive the writer's page.
+  void SetPageStream(RPPageStream* stream) { stream_ = stream; }
+  // At the end of a data row, with a page stream: once the body holds a piece's worth, it goes to the stream (the
+  // front as it stands before it, the first time) and is emptied. True while a stream takes the body, which then
+  // needs no room for the whole page.
+  bool StreamBody();
 
   // How far the body and the style element are written: two marks bound what one element wrote.
   struct WrittenMark {
@@ -173,7 +185,7 @@ class RPHTML32 {
   };
   WrittenMark Mark() const;
   // Replaces the first occurrence of `oldText` written between two marks, in the body, else in the style element.
-  // False when neither holds one there.
+  // False when neither holds one there (nor for body text already sent to a page stream).
   bool ReplaceWritten(const WrittenMark& from, const WrittenMark& to, std::u16string_view oldText,
                       std::u16string_view newText);
 
@@ -212,6 +224,11 @@ class RPHTML32 {
   void WriteExtraAndClose(std::u16string_view extra);
   // The text controls' clean-up of a window-coloured inset border.
   void ClearWindowColour(RPCellStyle& style);
+  // What goes in front of the body, after `output`'s text: the style element where a writer keeps one, the leading
+  // script blocks and the head.
+  virtual void WriteFront(std::u16string& output);
+  // What follows the body: the tail and the trailing script blocks.
+  void WriteBack(std::u16string& output);
   // The style element under construction, where a writer keeps one.
   virtual std::u16string* StyleSheetPart() { return nullptr; }
   virtual std::size_t StyleSheetLength() const { return 0; }
@@ -234,6 +251,11 @@ class RPHTML32 {
   ScriptBlock* currentScript_ = nullptr;
   ScriptBlock* lastScript_ = nullptr;
   RPScriptPlacement scriptPlacement_ = RPScriptPlacement::Leading;
+  RPPageStream* stream_ = nullptr;
+  // Once the stream took body text: the front it took, and how much of the body it took.
+  bool streaming_ = false;
+  std::u16string streamedFront_;
+  std::size_t streamed_ = 0;
 };
 
 // A length for CSS: units code 1 gives "12px"; any other code reads the value as thousandths of an inch and gives

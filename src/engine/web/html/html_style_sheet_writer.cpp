@@ -117,10 +117,10 @@ RPHTML32WithStyleSheet::RPHTML32WithStyleSheet(RPInstance& instance, std::u16str
 
 RPHTML32WithStyleSheet::~RPHTML32WithStyleSheet() = default;
 
-void RPHTML32WithStyleSheet::WriteDocument(std::u16string& output) {
+void RPHTML32WithStyleSheet::WriteFront(std::u16string& output) {
   output += styleSheet_;
   output += u"-->\r\n</STYLE>\r\n\r\n"sv;
-  RPHTML32::WriteDocument(output);
+  RPHTML32::WriteFront(output);
 }
 
 void RPHTML32WithStyleSheet::FormatColor(std::uint32_t colour, std::u16string& destination) {

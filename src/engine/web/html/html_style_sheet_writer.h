@@ -23,8 +23,6 @@ class RPHTML32WithStyleSheet : public RPHTML32 {
                          bool gridStyle);
   ~RPHTML32WithStyleSheet() override;
 
-  // The style element comes first.
-  void WriteDocument(std::u16string& output) override;
   // "#rrggbb"; Internet Explorer gets the CSS system colour names of the system colours that have one.
   void FormatColor(std::uint32_t colour, std::u16string& destination) override;
   // " CLASS=", " DIR=RTL" and " TABINDEX=": nothing at all with `noClass`.
@@ -57,6 +55,8 @@ class RPHTML32WithStyleSheet : public RPHTML32 {
   };
 
  protected:
+  // The style element comes first.
+  void WriteFront(std::u16string& output) override;
   std::u16string* StyleSheetPart() override { return &styleSheet_; }
   std::size_t StyleSheetLength() const override { return styleSheet_.size(); }
   // Gives the style its class, writing the class rule when the look is new.

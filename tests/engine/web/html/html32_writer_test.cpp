@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/web/cell_style.h"
 #include "engine/web/html/html_writer_test_text.h"
+#include "engine/web/html/page_stream.h"
 #include "platform/window/system_metrics.h"
 
 namespace rp {
@@ -249,6 +251,59 @@ TEST(Html32Writer, PatchesOnlyWhatOneElementWrote) {
   EXPECT_TRUE(writer.ReplaceWritten(from, to, u"height:-0.250in", u"height:0.400in"));
   EXPECT_FALSE(writer.ReplaceWritten(from, to, u"height:-0.250in", u"height:0.400in"));
   EXPECT_EQ(Utf8(writer.Body()), "<SPAN height:-0.250in></SPAN><SPAN height:0.400in>-0.250in</SPAN>");
+}
+
+// Collects what a page stream takes.
+class CollectedStream : public RPPageStream {
+ public:
+  void WriteFront(std::u16string_view front) override { texts.push_back(u"front:" + std::u16string(front)); }
+  void WriteBody(std::u16string_view text) override { body += text; }
+  void ReplaceFront(std::u16string_view front) override { texts.push_back(u"replaced:" + std::u16string(front)); }
+  std::vector<std::u16string> texts;
+  std::u16string body;
+};
+
+// With a page stream, a long body goes there in pieces after the front as it stood; the page's end hands the
+// rest only, and a front that changed meanwhile (the head here) replaces the one the stream took. Marks still
+// bound what one element wrote, and body text that went to the stream can no longer be patched.
+TEST(Html32Writer, ALongBodyGoesToAPageStreamAsItIsWritten) {
+  for (const bool frontChanges : {false, true}) {
+    RPHTML32 writer(true, false, false);
+    CollectedStream stream;
+    writer.SetPageStream(&stream);
+    writer.AddHeadText(u"<HEAD>", false);
+    writer.WriteText(u"<P>");
+    EXPECT_TRUE(writer.StreamBody());  // too short to go yet
+    EXPECT_TRUE(stream.texts.empty());
+    const std::u16string row(40000, u'r');
+    std::u16string written = u"<P>";
+    RPHTML32::WrittenMark from{}, to{};
+    for (int i = 0; i < 4; ++i) {
+      if (i == 3) from = writer.Mark();
+      writer.WriteText(u"height:-1px");
+      if (i == 3) to = writer.Mark();
+      writer.WriteText(row);
+      written += u"height:-1px" + row;
+      writer.StreamBody();
+    }
+    if (frontChanges) writer.AddHeadText(u"<META>", false);
+    EXPECT_FALSE(writer.ReplaceWritten(from, to, u"height:-1px", u"height:2px"));  // the last piece went ahead
+    from = writer.Mark();
+    writer.WriteText(u"<P height:-1px>");
+    to = writer.Mark();
+    writer.WriteText(u"height:-1px</P>");
+    EXPECT_TRUE(writer.ReplaceWritten(from, to, u"height:-1px", u"height:2px"));
+    // What the caller's text held goes in front too.
+    std::u16string rest = frontChanges ? u"<!-- before -->" : u"";
+    writer.WriteDocument(rest);
+    ASSERT_EQ(stream.texts.size(), frontChanges ? 2u : 1u);
+    EXPECT_EQ(Utf8(stream.texts[0]), "front:<HEAD>");
+    if (frontChanges) {
+      EXPECT_EQ(Utf8(stream.texts[1]), "replaced:<!-- before --><HEAD><META>");
+    }
+    EXPECT_EQ(stream.body + rest, written + u"<P height:2px>height:-1px</P>");
+    EXPECT_LT(rest.size(), row.size());
+  }
 }
 
 TEST(Html32Writer, FormatsLengthsForCss) {
