@@ -107,7 +107,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     return line;
   }
   std::size_t next = 0;
-  if (args[0] == "--db" && args.size() >= 5 && args[2] == "--from-sql") {
+  const bool sqlForm = args[0] == "--db" && args.size() >= 5 && args[2] == "--from-sql";
+  if (sqlForm) {
     line.db = args[1];
     line.fromSql = args[3];
     line.style = args[4];
@@ -119,8 +120,12 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     line.definition = args[0];
     next = 1;
   }
-  if (line.definition.empty() && line.fromSql.empty()) {
+  if (!sqlForm && line.definition.empty()) {
     error = "the definition file name is empty";
+    return std::nullopt;
+  }
+  if (sqlForm && line.fromSql.empty()) {
+    error = "the statement of --from-sql is empty";
     return std::nullopt;
   }
   while (next < args.size()) {

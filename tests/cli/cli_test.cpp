@@ -66,6 +66,12 @@ TEST(RecordpaneProgram, BadUsageExitsWithTwo) {
   }
 }
 
+TEST(RecordpaneProgram, AnEmptyStatementIsNamedAsSuch) {
+  const ProgramRun run = RunProgram({"--db", "x.sqlite", "--from-sql", "", "style(type=grid)", "--count"});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.err.find("the statement of --from-sql is empty"), std::string::npos) << run.err;
+}
+
 TEST(RecordpaneProgram, HelpExplainsWithExamples) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"--help"}, {"-h"}, {Definition(), "--describe", "x", "--help"}}) {
