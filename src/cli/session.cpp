@@ -935,7 +935,11 @@ bool Session::Type(const Step& step, std::string& error) {
     return false;
   }
   if (const int code = rpSetCurrentText(control_, Units(*text)); code != 0) {
-    error = "the edit text was refused (" + std::to_string(code) + ")";
+    // No current item: the cell was made current, but nothing edits it (a column without tab order, or a
+    // presentation that edits no cells).
+    error = code == -3 ? "column " + step.operands[1] + " takes no edit text: it has no tab order, or the " +
+                             "presentation edits no cells"
+                       : "the edit text was refused (" + std::to_string(code) + ")";
     return false;
   }
   // 1 accepted; 0 refused by the column's rules (the item keeps its value); negative: the control failed.

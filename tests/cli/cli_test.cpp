@@ -2344,6 +2344,18 @@ TEST(RecordpaneProgram, ASortOrdersByTheValuesTheRowsHoldAtThatSort) {
   }
 }
 
+TEST(RecordpaneProgram, TypingIntoAColumnWithoutTabOrderSaysSo) {
+  const std::string path = ::testing::TempDir() + "cli_no_tab_order.rps";
+  std::ofstream(path) << "release 11.5;\ndetail(height=40)\n"
+                         "table(column=(type=char(10) name=name dbname=\"t.name\"))\n"
+                         "column(band=detail id=1 x=\"10\" y=\"4\" height=\"20\" width=\"200\" name=name)\n"
+                         "data(\"one\")\n";
+  const ProgramRun run = RunProgram({path, "--type", "1", "name", "two", "--get", "1", "name"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_TRUE(run.out.empty()) << run.out;
+  EXPECT_NE(run.err.find("column name takes no edit text: it has no tab order"), std::string::npos) << run.err;
+}
+
 TEST(RecordpaneProgram, ARowStepThatFailsExitsWithOneAndSaysWhy) {
   const std::string file = RowsDefinition("cli_rows_failing.rps");
   const struct {
