@@ -390,6 +390,57 @@ long NumberAfter(const std::string& message, std::string_view word) {
 
 // The line of the definition that a compile message names, with a mark under its column, on lines of their own
 // after the message; empty when the message names no line of the text. A long line is shown around the column.
+// A connection target as a message may show it: the value of every PWD= or PASSWORD= key (case ignored, a braced
+// value to its closing brace, "}}" standing for "}") becomes "***".
+std::string ShownTarget(const std::string& target) {
+  const auto keyAt = [&target](std::size_t at, std::string_view key) {
+    if (at + key.size() > target.size() ||
+        (at > 0 && target[at - 1] != ';' && target[at - 1] != ':' && target[at - 1] != ' ')) {
+      return false;
+    }
+    for (std::size_t i = 0; i < key.size(); ++i) {
+      if (std::toupper(static_cast<unsigned char>(target[at + i])) != key[i]) {
+        return false;
+      }
+    }
+    return true;
+  };
+  std::string shown;
+  for (std::size_t at = 0; at < target.size();) {
+    std::size_t valueAt = std::string::npos;
+    for (std::string_view key : {std::string_view("PWD="), std::string_view("PASSWORD=")}) {
+      if (keyAt(at, key)) {
+        valueAt = at + key.size();
+        shown += target.substr(at, key.size());
+        break;
+      }
+    }
+    if (valueAt == std::string::npos) {
+      shown.push_back(target[at++]);
+      continue;
+    }
+    at = valueAt;
+    if (at < target.size() && target[at] == '{') {
+      for (++at; at < target.size(); ++at) {
+        if (target[at] == '}') {
+          if (at + 1 < target.size() && target[at + 1] == '}') {
+            ++at;
+          } else {
+            ++at;
+            break;
+          }
+        }
+      }
+    } else {
+      while (at < target.size() && target[at] != ';') {
+        ++at;
+      }
+    }
+    shown += "***";
+  }
+  return shown;
+}
+
 std::string MarkedLine(const std::u16string& definition, const std::string& message) {
   constexpr std::size_t kShownAround = 60;
   const long lineNumber = NumberAfter(message, "Line ");
@@ -452,7 +503,7 @@ bool Session::Open(const CommandLine& line, std::string& error) {
     }
     transaction_ = rpOpenTransaction(Units(*target), message, kErrorCapacity);
     if (transaction_ == nullptr) {
-      error = "cannot open " + line.db + ": " + Utf16ToUtf8(FromUnits(message));
+      error = "cannot open " + ShownTarget(line.db) + ": " + Utf16ToUtf8(FromUnits(message));
       return false;
     }
     RPChar generationMessage[RP_SYNTAX_ERROR_CAPACITY] = {0};
@@ -788,7 +839,7 @@ bool Session::OpenDatabase(const std::string& target, std::string& error) {
   RPChar message[kErrorCapacity] = {0};
   RPDbTransaction opened = rpOpenTransaction(Units(*text), message, kErrorCapacity);
   if (opened == nullptr) {
-    error = "cannot open " + target + ": " + Utf16ToUtf8(FromUnits(message));
+    error = "cannot open " + ShownTarget(target) + ": " + Utf16ToUtf8(FromUnits(message));
     return false;
   }
   if (transaction_ != nullptr) {

@@ -125,6 +125,27 @@ TEST(RecordpaneProgram, AFailedRetrieveGivesTheDatabasesReason) {
   EXPECT_NE(run.err.find("gone"), std::string::npos) << run.err;
 }
 
+TEST(RecordpaneProgram, AConnectionThatFailsShowsItsTargetWithoutThePassword) {
+  const std::string missingDriver = ::testing::TempDir() + "no_such_odbc_driver.so";
+  const std::string definition = ::testing::TempDir() + "cli_password.rps";
+  std::ofstream(definition) << "release 10.5;\nrecordpane(units=1)\ndetail(height=20)\n"
+                               "table(column=(type=long name=id dbname=\"t.id\") retrieve=\"select id from t\")\n";
+  for (const std::string& target :
+       std::vector<std::string>{"odbc:Driver=" + missingDriver + ";Uid=clerk;Pwd={s3cr}}et;x};Database=shop",
+                                "odbc:Driver=" + missingDriver + ";password=s3cret;Uid=clerk", "odbc:PWD=s3cret"}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{definition, "--db", target, "--retrieve"},
+          {"--db", target, "--from-sql", "select 1", "style(type=grid)", "--count"}}) {
+      const ProgramRun run = RunProgram(args);
+      EXPECT_EQ(run.exitCode, 1) << target;
+      EXPECT_NE(run.err.find("cannot open odbc:"), std::string::npos) << run.err;
+      EXPECT_NE(run.err.find("=***"), std::string::npos) << run.err;
+      EXPECT_EQ(run.err.find("s3cr"), std::string::npos) << run.err;
+      EXPECT_EQ(run.err.find("et;x}"), std::string::npos) << run.err;
+    }
+  }
+}
+
 TEST(RecordpaneProgram, AnUpdateTheDatabaseRefusesGivesItsReason) {
   const std::string script = ::testing::TempDir() + "cli_refusing.sql";
   std::ofstream(script) << "create table t(id integer primary key, n integer); insert into t values (1, 5);\n"

@@ -127,7 +127,14 @@ std::u16string QueryValueText(const runtime::DbValue& value) {
     }
     std::u16string operator()(double number) const { return runtime::shDoubleToText(number); }
     std::u16string operator()(const runtime::Decimal& number) const { return runtime::shDecToText(number); }
-    std::u16string operator()(const runtime::DateTime& moment) const { return runtime::shDateTimeToText(moment); }
+    // ISO form: a fraction of a second follows a full stop.
+    std::u16string operator()(const runtime::DateTime& moment) const {
+      std::u16string text = runtime::shDateTimeToText(moment);
+      if (moment.HasTime() && moment.microseconds != 0) {
+        text[text.rfind(u':')] = u'.';
+      }
+      return text;
+    }
     std::u16string operator()(const runtime::DbBytes& bytes) const {
       static constexpr char16_t kDigits[] = u"0123456789abcdef";
       std::u16string text;

@@ -206,9 +206,9 @@ class UpdateRun {
 
   // The value writer: the item of the row (its original when asked for and saved) as a literal or a bound
   // parameter. False when the value has no database form; the reason is then in failure_.
-  // `places` 0 or more rounds a decimal to that many places.
+  // `places` 0 or more rounds a decimal to that many places; `compared` writes it as a where clause compares it.
   bool AppendValue(Statement& statement, RPDataBuffer& buffer, std::int32_t row, int column, bool original,
-                   bool allowPlaceholder = true, int places = -1);
+                   bool allowPlaceholder = true, int places = -1, bool compared = false);
   void PrepareNames();
   std::u16string_view UpdateName(int column) const { return names_[static_cast<std::size_t>(column)]; }
   const std::u16string& TableName() const { return tableName_; }
@@ -358,7 +358,7 @@ int UpdateRun::TableBlobColumns() const {
 }
 
 bool UpdateRun::AppendValue(Statement& statement, RPDataBuffer& buffer, std::int32_t row, int column, bool original,
-                            bool allowPlaceholder, int places) {
+                            bool allowPlaceholder, int places, bool compared) {
   const RPColumnDef& def = table_.columns[static_cast<std::size_t>(column)];
   RPItemValue item;
   if (buffer.GetItemOrOriginal(row, column, original, item) != ItemAccess::Done) {
@@ -375,8 +375,11 @@ bool UpdateRun::AppendValue(Statement& statement, RPDataBuffer& buffer, std::int
     runtime::shDecRound(rounded, *decimal, places);
     *decimal = rounded;
   }
-  // A real compares with a 4-byte column only as a real of the database.
-  const std::u16string_view realType = def.type == ColumnType::Real ? db_.Dialect().realType : u"";
+  // A real compares with a 4-byte column only as a real of the database; a number compares with a decimal column
+  // as a double only where the database is told that it is one.
+  const std::u16string_view realType = def.type == ColumnType::Real                 ? db_.Dialect().realType
+                                       : def.type == ColumnType::Number && compared ? db_.Dialect().doubleType
+                                                                                    : u"";
   if (!realType.empty()) statement.sql += u"CAST(";
   if (bound_ && allowPlaceholder) {
     statement.sql += u'?';
@@ -426,7 +429,7 @@ bool UpdateRun::AppendKeyCondition(Statement& statement, RPDataBuffer& buffer, s
       continue;
     }
     statement.sql += u" = ";
-    if (!AppendValue(statement, buffer, row, key, original, allowPlaceholder)) return false;
+    if (!AppendValue(statement, buffer, row, key, original, allowPlaceholder, -1, true)) return false;
   }
   return !first;
 }
@@ -468,10 +471,10 @@ bool UpdateRun::AppendWhere(Statement& statement, RPDataBuffer& buffer, std::int
     statement.sql += u" = ";
     if (moment) {
       Statement literal;
-      if (!AppendValue(literal, buffer, row, column, true, true)) return false;
+      if (!AppendValue(literal, buffer, row, column, true, true, -1, true)) return false;
       statement.sql += db_.Dialect().MomentOf(literal.sql);
       std::move(literal.parameters.begin(), literal.parameters.end(), std::back_inserter(statement.parameters));
-    } else if (!AppendValue(statement, buffer, row, column, true, true, rounded ? def.decimals : -1)) {
+    } else if (!AppendValue(statement, buffer, row, column, true, true, rounded ? def.decimals : -1, true)) {
       return false;
     }
     statement.sql += u' ';

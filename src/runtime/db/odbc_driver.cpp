@@ -1312,6 +1312,7 @@ class OdbcConnection final : public DriverConnection {
     if (postgres_) {
       // ROUND takes no double precision argument there.
       dialect_.roundForm = u"ROUND(CAST({} AS NUMERIC), {places})";
+      dialect_.doubleType = u"DOUBLE PRECISION";
     }
     if (dialect_.identifierQuote == u'"') {
       dialect_.realType = u"REAL";

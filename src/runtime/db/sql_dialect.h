@@ -47,6 +47,9 @@ struct SqlDialect {
   // The type that a 4-byte real value is cast to, so that it compares with a 4-byte column as that column holds
   // it; empty where a real column holds 8 bytes and takes the number as it stands.
   std::u16string_view realType = u"";
+  // The type that an 8-byte double is cast to where a bound double would otherwise compare with a decimal column
+  // as a decimal of all its binary digits (0.1000000000000000055...); empty where it compares as a double.
+  std::u16string_view doubleType = u"";
   // Rounding a binary floating column to a number of places: "{}" stands for the column, "{places}" for the
   // places. Where ROUND takes no binary floating argument, the column is cast to a decimal first.
   std::u16string_view roundForm = u"ROUND({}, {places})";

@@ -168,4 +168,32 @@ TEST(RetrieveExports, RetrievalRaisesItsEventsAndHonoursTheAnswers) {
   std::remove(script.c_str());
 }
 
+int CollectRow(void* context, int count, const RPChar* const* values) {
+  auto& rows = *static_cast<std::vector<std::u16string>*>(context);
+  for (int i = 0; i < count; ++i) {
+    rows.emplace_back(values[i] != nullptr ? reinterpret_cast<const char16_t*>(values[i]) : u"null!");
+  }
+  return 0;
+}
+
+// A query hands dates and times over in ISO form, a fraction of a second after a full stop.
+TEST(RetrieveExports, AQueryGivesDatesAndTimesInIsoForm) {
+  const std::string script = ::testing::TempDir() + "rp-query-moments.sql";
+  std::ofstream(script) << "create table moment (at datetime, day date, clock time);\n"
+                           "insert into moment values ('2024-01-31 08:05:09.5', '2024-02-29', '23:59:59.25'),"
+                           " ('2024-01-31 08:05:09', null, '00:00:00');\n";
+  const std::u16string target = Ascii(script);
+  RPDbTransaction transaction = rpOpenTransaction(reinterpret_cast<const RPChar*>(target.c_str()), nullptr, 0);
+  ASSERT_NE(transaction, nullptr);
+  std::vector<std::u16string> values;
+  const std::u16string sql = u"select at, day, clock from moment order by at desc";
+  EXPECT_EQ(
+      rpQueryTransaction(transaction, reinterpret_cast<const RPChar*>(sql.c_str()), &CollectRow, &values, nullptr, 0),
+      2);
+  EXPECT_EQ(values, (std::vector<std::u16string>{u"2024-01-31 08:05:09.500000", u"2024-02-29", u"23:59:59.250000",
+                                                 u"2024-01-31 08:05:09", u"null!", u"00:00:00"}));
+  EXPECT_EQ(rpCloseTransaction(transaction), 1);
+  std::remove(script.c_str());
+}
+
 }  // namespace

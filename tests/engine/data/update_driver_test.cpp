@@ -725,6 +725,31 @@ TEST_P(UpdateDriver, DatesAndTimesThatAnotherProgramWroteInItsOwnFormKeepTheRowU
   EXPECT_NE(failures_[0].find("Row changed between retrieve and update."), std::string::npos) << failures_[0];
 }
 
+TEST_P(UpdateDriver, ANumberColumnOverADecimalColumnKeepsTheRowUpdatable) {
+  // Prices that a double cannot hold exactly, read from a decimal column into a number column.
+  auto other = Open();
+  ASSERT_TRUE(
+      other->ExecSql(u"insert into item (name, amount) values ('tea', 3.40), ('dime', 0.10), "
+                     u"('big', 123456789012.57)"))
+      << Text(other->ErrorText());
+  ASSERT_TRUE(other->Commit());
+  table_->columns[kAmount].type = ColumnType::Number;
+  table_->columns[kAmount].decimals = 0;
+  Retrieve(*table_, *db_);
+  ASSERT_EQ(table_->primary->RowCount(), 3);
+  table_->updateWhere = UpdateWhere::KeyAndUpdatable;
+  for (std::int32_t r = 0; r < 3; ++r) table_->primary->ModifyItem(r, kNote, TextRef(u"priced"));
+  ASSERT_EQ(Update(), 0) << (failures_.empty() ? "" : failures_[0]);
+  EXPECT_EQ(ends_.back(), std::make_tuple(0, 3, 0));
+  // A price that another user changed is still a changed row.
+  ASSERT_TRUE(other->ExecSql(u"update item set amount = 3.41 where name = 'tea'"));
+  ASSERT_TRUE(other->Commit());
+  table_->primary->ModifyItem(0, kNote, TextRef(u"once more"));
+  EXPECT_EQ(Update(), -1);
+  ASSERT_EQ(failures_.size(), 1u);
+  EXPECT_NE(failures_[0].find("Row changed between retrieve and update."), std::string::npos) << failures_[0];
+}
+
 TEST_P(UpdateDriver, UpdateTableNamingItsOwnerIsQuotedPartByPart) {
   table_->updateTable = GetParam().postgres ? u"public.item" : u"main.item";
   NewRow({{kName, TextRef(u"owned")}});
