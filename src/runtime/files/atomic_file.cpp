@@ -65,6 +65,17 @@ std::optional<AtomicFile> AtomicFile::Begin(std::string_view target) {
     lastFailure = FileFailure{EISDIR, std::string(target)};
     return std::nullopt;
   }
+  // A device or a pipe (a terminal, a printer's port, a reader at the other end) cannot be replaced by a file, nor
+  // does it keep an old content: the bytes go straight into it.
+  struct stat existing {};
+  if (::stat(std::string(target).c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) && !S_ISDIR(existing.st_mode)) {
+    const int fd = ::open(std::string(target).c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+      lastFailure = FileFailure{errno, std::string(target)};
+      return std::nullopt;
+    }
+    return AtomicFile(std::string(target), std::string(), fd, -1);
+  }
   const std::string directory = shPathDirectory(target);
   std::string temporary = directory.empty() ? std::string() : directory + (directory.back() == '/' ? "" : "/");
   temporary += "." + name + ".XXXXXX";
@@ -185,6 +196,14 @@ bool AtomicFile::Commit() {
   if (fd_ < 0 || failed_) {
     Abandon();
     return false;
+  }
+  if (temporary_.empty()) {
+    const int closed = ::close(std::exchange(fd_, -1));
+    if (closed != 0) {
+      Failed(errno);
+      return false;
+    }
+    return true;
   }
   struct stat old {};
   const mode_t mode = ::stat(target_.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~CurrentUmask());
