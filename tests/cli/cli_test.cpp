@@ -3016,6 +3016,31 @@ TEST(RecordpaneProgram, ASaveIntoAPipeOrADeviceWritesIntoIt) {
   }
 }
 
+// A name as long as a folder holds (255 bytes; the other ends in a character of two bytes), given in its folder so
+// that the path is short enough, is saved over and over, with nothing left beside it.
+TEST(RecordpaneProgram, ASaveTakesTheLongestNameAFolderHolds) {
+  const std::string file = RowsDefinition("cli_long_name.rps");
+  const std::string dir = ::testing::TempDir() + "cli_long_name/";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  for (const std::string& name : {std::string(251, 'n') + ".csv", std::string(246, 'n') + "\xc3\xa9.csv"}) {
+    const std::string target = dir + name;
+    for (int time = 0; time < 2; ++time) {
+      const ProgramRun run =
+          RunCommand("sh", {"-c", "cd \"$0\" && exec \"$@\"", dir, RECORDPANE_PROGRAM, file, "--save-as", "3", name});
+      if (run.err.find("cannot turn prompts off") != std::string::npos) {
+        GTEST_SKIP() << "the program cannot start a run: " << run.err;
+      }
+      EXPECT_EQ(run.exitCode, 0) << run.err;
+      EXPECT_EQ(ReadFile(target), "1,one,1.5,2020-01-02,4.50\r\n2,two,0.1,,3.00\r\n3,three,,1999-03-04,0.25\r\n");
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{name});
+    std::filesystem::remove(target);
+  }
+}
+
 // Only the steps that the help names print on standard output: an import prints nothing.
 TEST(RecordpaneProgram, AnImportPrintsNothing) {
   const std::string file = RowsDefinition("cli_import.rps");

@@ -1,6 +1,7 @@
 #include "runtime/files/atomic_file.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -78,7 +79,13 @@ std::optional<AtomicFile> AtomicFile::Begin(std::string_view target) {
   }
   const std::string directory = shPathDirectory(target);
   std::string temporary = directory.empty() ? std::string() : directory + (directory.back() == '/' ? "" : "/");
-  temporary += "." + name + ".XXXXXX";
+  // A dot, the name and six random characters; a long name is cut (at a character's start) so that the hidden
+  // name stays within the longest name a folder holds.
+  constexpr std::size_t kLongestName = NAME_MAX;
+  constexpr std::size_t kAdded = std::char_traits<char>::length("..XXXXXX");
+  std::size_t kept = std::min(name.size(), kLongestName - kAdded);
+  while (kept > 0 && kept < name.size() && (static_cast<unsigned char>(name[kept]) & 0xC0) == 0x80) --kept;
+  temporary += "." + name.substr(0, kept) + ".XXXXXX";
   // A signal between making the hidden file and noting it for removal would leave it behind: hold signals until
   // it is noted, and a signal that came meanwhile then removes it.
   sigset_t all;
