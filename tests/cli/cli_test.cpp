@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -3012,6 +3013,70 @@ TEST(RecordpaneProgram, ASaveOrPrintTheSystemRefusesGivesTheSystemsReason) {
     EXPECT_NE(run.err.find(said), std::string::npos) << run.err;
     EXPECT_EQ(ReadFile(target), "earlier");
     EXPECT_EQ(HiddenFilesBeside(target), std::vector<std::string>());
+  }
+}
+
+// A pipe or a device as the target is written into, not replaced by a file: the reader at the other end gets the
+// rows, and a device that takes nothing (a full disk) fails the save with the system's reason.
+TEST(RecordpaneProgram, ASaveIntoAPipeOrADeviceWritesIntoIt) {
+  const std::string file = RowsDefinition("cli_pipe_save.rps");
+  const std::string dir = ::testing::TempDir() + "cli_pipe_save/";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string pipe = dir + "rows.csv";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  // Opened for reading first, without waiting, so that the program's open finds a reader; the rows fit the pipe.
+  const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  const ProgramRun run = RunProgram({file, "--save-as", "csv", pipe});
+  if (run.err.find("cannot turn prompts off") != std::string::npos) {
+    ::close(reader);
+    GTEST_SKIP() << "the program cannot start a run: " << run.err;
+  }
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(std::filesystem::status(pipe).type(), std::filesystem::file_type::fifo);
+  std::string got;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;) got.append(buffer, static_cast<std::size_t>(n));
+  ::close(reader);
+  EXPECT_EQ(got,
+            "id,name,price,born,amt\r\n1,one,1.5,2020-01-02,4.50\r\n2,two,0.1,,3.00\r\n3,three,,1999-03-04,0.25\r\n");
+  EXPECT_EQ(HiddenFilesBeside(pipe), std::vector<std::string>());
+
+  // Only where the pipe was kept and the device is what it should be: replacing it is the very fault guarded against.
+  if (HasFailure()) return;
+  struct stat full {};
+  if (::stat("/dev/full", &full) == 0 && S_ISCHR(full.st_mode)) {
+    const ProgramRun refused = RunProgram({file, "--save-as", "csv", "/dev/full"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find("No space left on device"), std::string::npos) << refused.err;
+    EXPECT_EQ(::stat("/dev/full", &full), 0);
+    EXPECT_TRUE(S_ISCHR(full.st_mode));
+  }
+}
+
+// A name as long as a folder holds (255 bytes; the other ends in a character of two bytes), given in its folder so
+// that the path is short enough, is saved over and over, with nothing left beside it.
+TEST(RecordpaneProgram, ASaveTakesTheLongestNameAFolderHolds) {
+  const std::string file = RowsDefinition("cli_long_name.rps");
+  const std::string dir = ::testing::TempDir() + "cli_long_name/";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  for (const std::string& name : {std::string(251, 'n') + ".csv", std::string(246, 'n') + "\xc3\xa9.csv"}) {
+    const std::string target = dir + name;
+    for (int time = 0; time < 2; ++time) {
+      const ProgramRun run =
+          RunCommand("sh", {"-c", "cd \"$0\" && exec \"$@\"", dir, RECORDPANE_PROGRAM, file, "--save-as", "3", name});
+      if (run.err.find("cannot turn prompts off") != std::string::npos) {
+        GTEST_SKIP() << "the program cannot start a run: " << run.err;
+      }
+      EXPECT_EQ(run.exitCode, 0) << run.err;
+      EXPECT_EQ(ReadFile(target), "1,one,1.5,2020-01-02,4.50\r\n2,two,0.1,,3.00\r\n3,three,,1999-03-04,0.25\r\n");
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{name});
+    std::filesystem::remove(target);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "runtime/files/atomic_file.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -65,9 +66,26 @@ std::optional<AtomicFile> AtomicFile::Begin(std::string_view target) {
     lastFailure = FileFailure{EISDIR, std::string(target)};
     return std::nullopt;
   }
+  // A device or a pipe (a terminal, a printer's port, a reader at the other end) cannot be replaced by a file, nor
+  // does it keep an old content: the bytes go straight into it.
+  struct stat existing {};
+  if (::stat(std::string(target).c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) && !S_ISDIR(existing.st_mode)) {
+    const int fd = ::open(std::string(target).c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+      lastFailure = FileFailure{errno, std::string(target)};
+      return std::nullopt;
+    }
+    return AtomicFile(std::string(target), std::string(), fd, -1);
+  }
   const std::string directory = shPathDirectory(target);
   std::string temporary = directory.empty() ? std::string() : directory + (directory.back() == '/' ? "" : "/");
-  temporary += "." + name + ".XXXXXX";
+  // A dot, the name and six random characters; a long name is cut (at a character's start) so that the hidden
+  // name stays within the longest name a folder holds.
+  constexpr std::size_t kLongestName = NAME_MAX;
+  constexpr std::size_t kAdded = std::char_traits<char>::length("..XXXXXX");
+  std::size_t kept = std::min(name.size(), kLongestName - kAdded);
+  while (kept > 0 && kept < name.size() && (static_cast<unsigned char>(name[kept]) & 0xC0) == 0x80) --kept;
+  temporary += "." + name.substr(0, kept) + ".XXXXXX";
   // A signal between making the hidden file and noting it for removal would leave it behind: hold signals until
   // it is noted, and a signal that came meanwhile then removes it.
   sigset_t all;
@@ -185,6 +203,14 @@ bool AtomicFile::Commit() {
   if (fd_ < 0 || failed_) {
     Abandon();
     return false;
+  }
+  if (temporary_.empty()) {
+    const int closed = ::close(std::exchange(fd_, -1));
+    if (closed != 0) {
+      Failed(errno);
+      return false;
+    }
+    return true;
   }
   struct stat old {};
   const mode_t mode = ::stat(target_.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~CurrentUmask());

@@ -11,7 +11,8 @@ namespace rp::runtime {
 
 class AtomicFile {
  public:
-  // Starts a save of `target`: a private file is created in the target's directory. Nothing when that fails.
+  // Starts a save of `target`: a private file is created in the target's directory. A target that is a device or a
+  // pipe is written directly. Nothing when that fails.
   static std::optional<AtomicFile> Begin(std::string_view target);
   AtomicFile(AtomicFile&& other) noexcept;
   AtomicFile& operator=(AtomicFile&& other) noexcept;

@@ -292,6 +292,7 @@ std::optional<runtime::DetectedMark> RPImportData::FileEncoding(const std::strin
   piece_.resize(kPieceBytes);
   std::optional<runtime::DetectedMark> mark;
   runtime::StreamingUtf8Scan scan;
+  std::uint64_t textBytes = 0;
   for (bool first = true;; first = false) {
     file.read(piece_.data(), static_cast<std::streamsize>(piece_.size()));
     if (file.bad()) {
@@ -302,6 +303,7 @@ std::optional<runtime::DetectedMark> RPImportData::FileEncoding(const std::strin
       mark = runtime::DetectByteOrderMark(bytes);
       bytes.remove_prefix(mark ? mark->length : 0);
     }
+    textBytes += bytes.size();
     if (!mark || mark->encoding == runtime::TextEncoding::Utf8) {
       scan.Feed(bytes);
     }
@@ -310,6 +312,12 @@ std::optional<runtime::DetectedMark> RPImportData::FileEncoding(const std::strin
     }
   }
   if (mark && mark->encoding != runtime::TextEncoding::Utf8) {
+    // A UTF-16 file that ends with half a unit was cut short: its last character is not what it held.
+    if (textBytes % 2 != 0) {
+      Fail("the file ends inside a character: its UTF-16 text is cut short");
+      failure = import_code::kBadFile;
+      return std::nullopt;
+    }
     return mark;
   }
   const runtime::Utf8Scan found = scan.Finish();

@@ -153,6 +153,21 @@ TEST_F(Import, RefusesDamagedTextWithItsLine) {
        -7,
        {},
        "line 2: the byte 0xFF is no UTF-8, though the file holds UTF-8 text"},
+      {"UTF-16",
+       std::string("\xff\xfe"
+                   "1\0,\0\xe9\0\n\0",
+                   10),
+       1,
+       {"1|\xc3\xa9|~|~"},
+       ""},
+      {"UTF-16 cut short",
+       std::string("\xff\xfe"
+                   "1\0,\0\xe9\0\n\0"
+                   "2",
+                   11),
+       -7,
+       {},
+       "the file ends inside a character: its UTF-16 text is cut short"},
   };
   for (const auto& c : cases) {
     SetUp();
