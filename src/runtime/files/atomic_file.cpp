@@ -65,6 +65,22 @@ std::optional<AtomicFile> AtomicFile::Begin(std::string_view target) {
     lastFailure = FileFailure{EISDIR, std::string(target)};
     return std::nullopt;
   }
+  // A device or a pipe (a terminal, a printer port, standard output) cannot be renamed over: the bytes go straight
+  // into it, and a failure to take them (a full device) fails the save as on a disk. Other kinds of special file
+  // are no target.
+  struct stat info {};
+  if (::stat(std::string(target).c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
+    if (!S_ISCHR(info.st_mode) && !S_ISFIFO(info.st_mode)) {
+      lastFailure = FileFailure{EINVAL, std::string(target)};
+      return std::nullopt;
+    }
+    const int fd = ::open(std::string(target).c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+      lastFailure = FileFailure{errno, std::string(target)};
+      return std::nullopt;
+    }
+    return AtomicFile(std::string(target), std::string(), fd, -1);
+  }
   const std::string directory = shPathDirectory(target);
   std::string temporary = directory.empty() ? std::string() : directory + (directory.back() == '/' ? "" : "/");
   temporary += "." + name + ".XXXXXX";
@@ -185,6 +201,15 @@ bool AtomicFile::Commit() {
   if (fd_ < 0 || failed_) {
     Abandon();
     return false;
+  }
+  if (temporary_.empty()) {
+    // Written straight into a device or pipe: it has taken the bytes once they are written.
+    const int closed = ::close(std::exchange(fd_, -1));
+    if (closed != 0 && errno != EINTR) {
+      Failed(errno);
+      return false;
+    }
+    return true;
   }
   struct stat old {};
   const mode_t mode = ::stat(target_.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~CurrentUmask());
