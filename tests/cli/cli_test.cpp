@@ -397,6 +397,24 @@ TEST(RecordpaneProgram, SnapshotPaintsTheControlIntoAPngFile) {
   EXPECT_NE(refused.err.find("snapshot"), std::string::npos);
 }
 
+// A pipe (here the program's standard output, named by a link) takes the picture, the printed pages and the rows
+// as they are made: it cannot be renamed over, and its link stays where it is.
+TEST(RecordpaneProgram, APipeTakesTheSnapshotThePrintAndTheSavedRows) {
+  const std::string examples = std::string(RECORDPANE_SOURCE_DIR) + "/examples/";
+  const std::string out = "/proc/self/fd/1";
+  const ProgramRun run = RunProgram({examples + "grid.rps", "--db", examples + "shop.sql", "--retrieve", "--save-as",
+                                     "csv", out, "--snapshot", out, "--print", out});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::size_t png = run.out.find("\x89PNG");
+  const std::size_t pdf = run.out.find("%PDF-");
+  EXPECT_EQ(run.out.rfind("id,", 0), 0u) << run.out.substr(0, 80);
+  EXPECT_NE(run.out.find("Ada Lindqvist"), std::string::npos);
+  ASSERT_NE(png, std::string::npos);
+  ASSERT_NE(pdf, std::string::npos);
+  EXPECT_LT(png, pdf);
+  EXPECT_NE(run.out.find("%%EOF", pdf), std::string::npos);
+}
+
 // On the screen the groups page the rows: pages as high as the detail area (600 - 31 - 30 = 539 pixels). Groups
 // of three 40-pixel rows under a 40-pixel header take 160 pixels; the fourth group starts at 480 and does not fit
 // the first page, so the rest of that page, window y 511 .. 570, stays empty where its header would stand.

@@ -107,6 +107,19 @@ TEST(DynamicCrosstab, ASecondRetrieveWithFewerGroupsLeavesNothingOfTheDroppedOne
   EXPECT_NE(run.err.find("qty_2"), std::string::npos) << run.err;
 }
 
+// A source whose first row holds nulls in the value expressions still pivots: the type of an expression column
+// comes from the first row that has a value in it, and the null adds nothing to the totals.
+TEST(DynamicCrosstab, AFirstSourceRowWithNullValuesStillPivots) {
+  for (const char* example : {"crosstab-dynamic", "crosstab-static"}) {
+    SCOPED_TRACE(example);
+    const ProgramRun run = RunProgram({kExamples + example + ".rps", "--db", kExamples + "shop.sql", "--query",
+                                       "insert into orders values (0, 1, 1, null, '2026-11-02', 1)", "--retrieve",
+                                       "--count", "--get", "2", "grand_sum_qty", "--get", "2", "grand_sum_revenue"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Lines(run.out), (std::vector<std::string>{"4 0 0", "10", "37.55"})) << run.err;
+  }
+}
+
 // A dynamic crosstab answers a describe from its definition, but what it shows (its rows and the rows on its
 // page) from its pivoted rows.
 TEST(DynamicCrosstab, ItsRowsAndPageAreDescribedFromThePivotedRowsAndItsColumnsFromTheDefinition) {

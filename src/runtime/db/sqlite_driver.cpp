@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/db/db_driver.h"
 #include "runtime/files/text_encoding.h"
@@ -172,29 +173,41 @@ class SqliteStatement final : public DriverStatement {
       }
     }
     if (untyped && sqlite3_stmt_readonly(statement_)) {
-      // Expressions have no declared type: the first row's values tell it.
-      if (sqlite3_step(statement_) == SQLITE_ROW) {
+      // Expressions have no declared type: the first row with a value in them tells it. A null says nothing, so
+      // the rows are read on while an expression has shown nothing else.
+      std::vector<bool> open(static_cast<std::size_t>(count));
+      int left = 0;
+      for (int i = 0; i < count; ++i) {
+        open[static_cast<std::size_t>(i)] = sqlite3_column_decltype(statement_, i) == nullptr;
+        if (open[static_cast<std::size_t>(i)]) ++left;
+      }
+      while (left > 0 && sqlite3_step(statement_) == SQLITE_ROW) {
         for (int i = 0; i < count; ++i) {
-          if (sqlite3_column_decltype(statement_, i)) {
+          if (!open[static_cast<std::size_t>(i)]) {
             continue;
           }
+          ColumnDescription& column = columns[static_cast<std::size_t>(i)];
           switch (sqlite3_column_type(statement_, i)) {
             case SQLITE_INTEGER: {
               // A whole number beyond 32 bits (a sum, a byte count) is a decimal of scale 0, which holds it.
               const sqlite3_int64 value = sqlite3_column_int64(statement_, i);
               const bool wide = value < INT32_MIN || value > INT32_MAX;
-              columns[static_cast<std::size_t>(i)].type = wide ? DbType::Decimal : DbType::Long;
+              column.type = wide ? DbType::Decimal : DbType::Long;
               break;
             }
             case SQLITE_FLOAT:
-              columns[static_cast<std::size_t>(i)].type = DbType::Number;
+              column.type = DbType::Number;
               break;
             case SQLITE_BLOB:
-              columns[static_cast<std::size_t>(i)].type = DbType::Binary;
+              column.type = DbType::Binary;
               break;
+            case SQLITE_NULL:
+              continue;
             default:
               break;
           }
+          open[static_cast<std::size_t>(i)] = false;
+          --left;
         }
       }
       sqlite3_reset(statement_);

@@ -66,11 +66,16 @@ std::optional<AtomicFile> AtomicFile::Begin(std::string_view target) {
     lastFailure = FileFailure{EISDIR, std::string(target)};
     return std::nullopt;
   }
-  // A device or a pipe (a terminal, a printer's port, a reader at the other end) cannot be replaced by a file, nor
-  // does it keep an old content: the bytes go straight into it.
-  struct stat existing {};
-  if (::stat(std::string(target).c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) && !S_ISDIR(existing.st_mode)) {
-    const int fd = ::open(std::string(target).c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
+  // A device or a pipe (a terminal, a printer port, standard output) cannot be renamed over: the bytes go straight
+  // into it, and a failure to take them (a full device) fails the save as on a disk. Other kinds of special file
+  // are no target.
+  struct stat info {};
+  if (::stat(std::string(target).c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
+    if (!S_ISCHR(info.st_mode) && !S_ISFIFO(info.st_mode)) {
+      lastFailure = FileFailure{EINVAL, std::string(target)};
+      return std::nullopt;
+    }
+    const int fd = ::open(std::string(target).c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
       lastFailure = FileFailure{errno, std::string(target)};
       return std::nullopt;
@@ -205,8 +210,9 @@ bool AtomicFile::Commit() {
     return false;
   }
   if (temporary_.empty()) {
+    // Written straight into a device or pipe: it has taken the bytes once they are written.
     const int closed = ::close(std::exchange(fd_, -1));
-    if (closed != 0) {
+    if (closed != 0 && errno != EINTR) {
       Failed(errno);
       return false;
     }

@@ -11,8 +11,9 @@ namespace rp::runtime {
 
 class AtomicFile {
  public:
-  // Starts a save of `target`: a private file is created in the target's directory. A target that is a device or a
-  // pipe is written directly. Nothing when that fails.
+  // Starts a save of `target`: a private file is created in the target's directory. A character device or a pipe
+  // at the target (after links) is written directly instead, having no old content to keep. Nothing when that
+  // fails, or when the target is another kind of special file.
   static std::optional<AtomicFile> Begin(std::string_view target);
   AtomicFile(AtomicFile&& other) noexcept;
   AtomicFile& operator=(AtomicFile&& other) noexcept;
