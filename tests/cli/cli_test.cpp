@@ -25,6 +25,7 @@
 
 #include "platform/draw/picture.h"
 #include "program_run.h"
+#include "runtime/files/atomic_file.h"
 #include "support/ws_service.h"
 
 extern char** environ;
@@ -413,6 +414,39 @@ TEST(RecordpaneProgram, APipeTakesTheSnapshotThePrintAndTheSavedRows) {
   ASSERT_NE(pdf, std::string::npos);
   EXPECT_LT(png, pdf);
   EXPECT_NE(run.out.find("%%EOF", pdf), std::string::npos);
+}
+
+// A long HTML page goes to a file while it is made and is written again when a late band adds a class to the style
+// sheet in front; a pipe cannot be written again, so it takes the page whole, the same as the file.
+TEST(RecordpaneProgram, APipeTakesALongHtmlPageWhoseSummaryAddsAClass) {
+  const std::string dir = ::testing::TempDir();
+  const std::string script = dir + "cli_pipe_page.sql", definition = dir + "cli_pipe_page.rps";
+  {
+    std::ofstream sql(script);
+    sql << "create table item (id integer primary key, name varchar(40));\n";
+    for (int i = 1; i <= 3000; ++i) sql << "insert into item values (" << i << ", 'Item number " << i << "');\n";
+  }
+  std::ofstream(definition)
+      << "release 11.5;\nrecordpane(units=1 color=16777215)\ndetail(height=20)\nsummary(height=24)\n"
+         "table(column=(type=long name=id dbname=\"item.id\" key=yes) column=(type=char(40) name=name "
+         "dbname=\"item.name\") retrieve=\"select id, name from item order by id\")\n"
+         "column(name=id band=detail id=1 x=\"2\" y=\"2\" width=\"60\" height=\"16\")\n"
+         "column(name=name band=detail id=2 x=\"64\" y=\"2\" width=\"200\" height=\"16\")\n"
+         "compute(name=total band=summary x=\"2\" y=\"4\" width=\"60\" height=\"16\" expression=\"count(id for all)\" "
+         "font.face=\"DejaVu Serif\" font.height=\"-10\" font.weight=\"700\")\n"
+         "htmltable(generateCSS=\"yes\")\nhtmlgen(objectName=\"items\" generateJavaScript=\"no\")\n";
+  const std::string file = dir + "cli_pipe_page.html";
+  std::remove(file.c_str());
+  const ProgramRun saved = RunProgram({definition, "--db", script, "--retrieve", "--save-as", "htmltable", file});
+  ASSERT_EQ(saved.exitCode, 0) << saved.err;
+  const std::optional<std::string> page = rp::runtime::ReadWholeFile(file);
+  ASSERT_TRUE(page.has_value());
+  ASSERT_GT(page->size(), 300000u);  // long enough to go to the file in pieces
+  ASSERT_NE(page->find(">3000</TD>"), std::string::npos);
+  const ProgramRun piped =
+      RunProgram({definition, "--db", script, "--retrieve", "--save-as", "htmltable", "/proc/self/fd/1"});
+  ASSERT_EQ(piped.exitCode, 0) << piped.err;
+  EXPECT_TRUE(piped.out == *page) << piped.out.size() << " bytes against " << page->size();
 }
 
 // On the screen the groups page the rows: pages as high as the detail area (600 - 31 - 30 = 539 pixels). Groups

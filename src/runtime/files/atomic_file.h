@@ -37,6 +37,8 @@ class AtomicFile {
   void Abandon();
 
   const std::string& Target() const { return target_; }
+  // Whether the bytes go straight into a device or a pipe: what was written can be neither read back nor replaced.
+  bool Direct() const { return temporary_.empty(); }
 
  private:
   AtomicFile(std::string target, std::string temporary, int fd, int pending)

@@ -171,7 +171,9 @@ std::int32_t SaveHtml(RPInstance& instance, const SaveAsState& state, bool table
   }
   std::u16string head, body;
   HtmlPageFile page(file, tableOnly, head);
-  rpGenerateHTML(instance, tableOnly, tableOnly, head, body, &page);
+  // A page goes to its file as it is made only where the front can still be written again; a device or a pipe
+  // takes the page whole.
+  rpGenerateHTML(instance, tableOnly, tableOnly, head, body, file.CanReplace() ? &page : nullptr);
   if (body.empty() && !page.Streamed()) {
     return kFailed;
   }
