@@ -159,6 +159,17 @@ class UpdateDriver : public ::testing::TestWithParam<Backend> {
     return r;
   }
 
+  // Another user changes a row this table holds; an update of that row then reports it as changed.
+  void ExpectTheirChangeReported(std::u16string_view change, std::int32_t row) {
+    auto other = Open();
+    ASSERT_TRUE(other->ExecSql(change)) << Text(other->ErrorText());
+    ASSERT_TRUE(other->Commit());
+    table_->primary->ModifyItem(row, kNote, TextRef(u"once more"));
+    EXPECT_EQ(Update(), -1);
+    ASSERT_EQ(failures_.size(), 1u);
+    EXPECT_NE(failures_[0].find("Row changed between retrieve and update."), std::string::npos) << failures_[0];
+  }
+
   std::int32_t Update(bool keep = false) {
     failures_.clear();
     sent_.clear();
@@ -717,12 +728,7 @@ TEST_P(UpdateDriver, DatesAndTimesThatAnotherProgramWroteInItsOwnFormKeepTheRowU
   ASSERT_EQ(Update(), 0) << (failures_.empty() ? "" : failures_[0]);
   EXPECT_EQ(ends_.back(), std::make_tuple(0, 2, 0));
   // A moment that another user changed is still a changed row.
-  ASSERT_TRUE(other->ExecSql(u"update item set seen = '2024-01-31 08:05:10.5' where name = 'short'"));
-  ASSERT_TRUE(other->Commit());
-  table_->primary->ModifyItem(0, kNote, TextRef(u"once more"));
-  EXPECT_EQ(Update(), -1);
-  ASSERT_EQ(failures_.size(), 1u);
-  EXPECT_NE(failures_[0].find("Row changed between retrieve and update."), std::string::npos) << failures_[0];
+  ExpectTheirChangeReported(u"update item set seen = '2024-01-31 08:05:10.5' where name = 'short'", 0);
 }
 
 TEST_P(UpdateDriver, ANumberColumnOverADecimalColumnKeepsTheRowUpdatable) {
@@ -742,12 +748,7 @@ TEST_P(UpdateDriver, ANumberColumnOverADecimalColumnKeepsTheRowUpdatable) {
   ASSERT_EQ(Update(), 0) << (failures_.empty() ? "" : failures_[0]);
   EXPECT_EQ(ends_.back(), std::make_tuple(0, 3, 0));
   // A price that another user changed is still a changed row.
-  ASSERT_TRUE(other->ExecSql(u"update item set amount = 3.41 where name = 'tea'"));
-  ASSERT_TRUE(other->Commit());
-  table_->primary->ModifyItem(0, kNote, TextRef(u"once more"));
-  EXPECT_EQ(Update(), -1);
-  ASSERT_EQ(failures_.size(), 1u);
-  EXPECT_NE(failures_[0].find("Row changed between retrieve and update."), std::string::npos) << failures_[0];
+  ExpectTheirChangeReported(u"update item set amount = 3.41 where name = 'tea'", 0);
 }
 
 TEST_P(UpdateDriver, UpdateTableNamingItsOwnerIsQuotedPartByPart) {
