@@ -200,7 +200,7 @@ void* RPRowStore::Allocate(std::uint32_t rowBytes) {
   if (block->freeSlots != nullptr) {
     slot = block->freeSlots;
     Reachable(slot, rowBytes);
-    std::memcpy(&block->freeSlots, slot, sizeof(slot));
+    std::memcpy(&block->freeSlots, slot, sizeof(block->freeSlots));
   } else {
     slot = block->Slot(block->fresh++);
     Reachable(slot, rowBytes);
@@ -217,7 +217,7 @@ void RPRowStore::Free(void* row) {
   auto* slot = static_cast<unsigned char*>(row);
   auto* block = reinterpret_cast<Block*>(reinterpret_cast<std::uintptr_t>(slot) & ~(std::uintptr_t{kBlockBytes} - 1));
   const bool hadRoom = block->HasRoom();
-  std::memcpy(slot, &block->freeSlots, sizeof(slot));
+  std::memcpy(slot, &block->freeSlots, sizeof(block->freeSlots));
   block->freeSlots = slot;
   Unreachable(slot, block->slotBytes);
   --block->used;

@@ -154,8 +154,8 @@ KnownFormats& ThreadFormats() {
 }
 
 // Out of line: inlined, the search would look the thread's table up again at every entry.
-[[gnu::noipa]] std::shared_ptr<const runtime::DisplayFormat> FindFormat(KnownFormats& formats, RPAttrValue& holder,
-                                                                        const TextRef& text, ColumnType type) {
+[[gnu::noinline]] std::shared_ptr<const runtime::DisplayFormat> FindFormat(KnownFormats& formats, RPAttrValue& holder,
+                                                                           const TextRef& text, ColumnType type) {
   constexpr std::size_t kKnown = KnownFormats::kKnown;
   const char16_t* const address = text.IsNull() ? nullptr : text.CStr();
   for (std::size_t k = 0; k < kKnown; ++k) {
