@@ -38,24 +38,25 @@ bench: packages-test
 	cmake --build --preset bench -j $(JOBS)
 	sh bench/run.sh -b build/bench $(BENCH)
 
-# Each fuzz target runs FUZZ_SECONDS in turn over its seeds and kept findings. New inputs and crashes go to
-# FUZZ_SCRATCH, never into the tree: a finding worth keeping is copied to fuzz/regressions/TARGET by hand.
+# Each fuzz target (the fuzz build lists them all in build/fuzz/fuzz-targets.txt) runs FUZZ_SECONDS in turn over
+# its seeds and kept findings. New inputs and crashes go to FUZZ_SCRATCH, never into the tree: a finding worth
+# keeping is copied to fuzz/regressions/TARGET by hand.
 FUZZ_SECONDS ?= 600
 FUZZ_SCRATCH ?= build/fuzz-scratch
-FUZZ_TARGETS := syntax describe_modify expression format mask import_text import_dbase import_xml report_file \
-  compiled_form change_blob
+# clang 19's own symbolizer reads what clang 19 writes; the sanitizers name it in their reports.
+FUZZ_SYMBOLIZER ?= /usr/lib/llvm-19/bin/llvm-symbolizer
 
 fuzz: packages-test
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
-	@for target in $(FUZZ_TARGETS); do \
+	@set -e; for target in $$(cat build/fuzz/fuzz-targets.txt); do \
 	  mkdir -p $(FUZZ_SCRATCH)/$$target/corpus $(FUZZ_SCRATCH)/$$target/findings fuzz/regressions/$$target; \
 	  echo "== $$target: $(FUZZ_SECONDS) s"; \
 	  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/lsan.supp \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/lsan.supp ASAN_SYMBOLIZER_PATH=$(FUZZ_SYMBOLIZER) \
 	  build/fuzz/bin/fuzz_$$target -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=4096 \
 	    -artifact_prefix=$(FUZZ_SCRATCH)/$$target/findings/ \
-	    $(FUZZ_SCRATCH)/$$target/corpus fuzz/corpus/$$target fuzz/regressions/$$target || exit 1; \
+	    $(FUZZ_SCRATCH)/$$target/corpus fuzz/corpus/$$target fuzz/regressions/$$target; \
 	done
 
 format:
