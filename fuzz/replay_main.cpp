@@ -1,6 +1,7 @@
-// Replays fuzz inputs without libFuzzer: every file named on the command line, and every file inside each folder
-// named, goes once through LLVMFuzzerTestOneInput. A missing folder is skipped (a target may have no findings yet).
-// Exits 0 when every input ran; a fault is reported by the sanitizers, which end the program.
+// Replays fuzz inputs without libFuzzer: `fuzz_replay TARGET PATH...` sends every file named after the target, and
+// every file inside each folder named, once through that target's entry point. A missing folder is skipped (a target
+// may have no findings yet). Exits 0 when every input ran; a fault is reported by the sanitizers, which end the
+// program.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -8,13 +9,23 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+#include "replay_targets.h"
 
 namespace {
 
-bool RunFile(const std::filesystem::path& path) {
+using Entry = int (*)(const std::uint8_t* data, std::size_t size);
+
+Entry FindTarget(std::string_view name) {
+  for (std::size_t i = 0; i < rp::fuzz::kReplayTargetCount; ++i) {
+    if (name == rp::fuzz::kReplayTargets[i].name) return rp::fuzz::kReplayTargets[i].run;
+  }
+  return nullptr;
+}
+
+bool RunFile(Entry run, const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     std::fprintf(stderr, "cannot read %s\n", path.c_str());
@@ -23,16 +34,25 @@ bool RunFile(const std::filesystem::path& path) {
   const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   // A copy of exactly the file's size, so that a read past the end is caught as it would be under libFuzzer.
   std::vector<std::uint8_t> input(bytes.begin(), bytes.end());
-  LLVMFuzzerTestOneInput(input.empty() ? nullptr : input.data(), input.size());
+  run(input.empty() ? nullptr : input.data(), input.size());
   return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const Entry run = argc > 1 ? FindTarget(argv[1]) : nullptr;
+  if (run == nullptr) {
+    std::fprintf(stderr, "usage: fuzz_replay TARGET PATH...; TARGET is one of");
+    for (std::size_t i = 0; i < rp::fuzz::kReplayTargetCount; ++i) {
+      std::fprintf(stderr, " %s", rp::fuzz::kReplayTargets[i].name);
+    }
+    std::fprintf(stderr, "\n");
+    return 2;
+  }
   int ran = 0;
   bool ok = true;
-  for (int i = 1; i < argc; ++i) {
+  for (int i = 2; i < argc; ++i) {
     const std::filesystem::path path(argv[i]);
     std::error_code error;
     if (std::filesystem::is_directory(path, error)) {
@@ -42,11 +62,11 @@ int main(int argc, char** argv) {
       }
       std::sort(files.begin(), files.end());
       for (const auto& file : files) {
-        ok = RunFile(file) && ok;
+        ok = RunFile(run, file) && ok;
         ++ran;
       }
     } else if (std::filesystem::exists(path, error)) {
-      ok = RunFile(path) && ok;
+      ok = RunFile(run, path) && ok;
       ++ran;
     }
   }
