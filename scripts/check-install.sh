@@ -28,18 +28,44 @@ PKG_CONFIG_PATH=$(find "$work/prefix" -type d -name pkgconfig | head -n 1) \
   sh "$work"
 LD_LIBRARY_PATH="$libs" "$work/c99-graph"
 
-# The README's embedding example, as it stands there (installed into the private prefix), run twice: each run
-# works, and the source tree is as clean afterwards as before.
-example=$(sed -n '/^## Embedding/,/^## /p' README.md | grep '^    .*embed' | sed 's/^    //; s|/usr/local|$work/prefix|g')
-before=$(git status --porcelain 2>/dev/null || true)
-for run in 1 2; do
-  LD_LIBRARY_PATH="$libs" work="$work" sh -eu -c "$example" >/dev/null || {
-    echo "check-install: the README's embedding example failed on run $run" >&2
+# Prints the Nth code block (lines indented by four blanks) of the README's section $1, without the indentation.
+readme_block() {
+  awk -v section="## $1" -v wanted="$2" '
+    /^## / { inside = ($0 == section); next }
+    !inside { next }
+    /^    / { if (!code) { code = 1; block++ } if (block == wanted) print substr($0, 5); next }
+    { code = 0 }' README.md
+}
+
+# Runs a README block twice: each run works, and the source tree is as clean afterwards as before.
+run_twice() {
+  name=$1
+  shift
+  if [ -z "$commands" ]; then
+    echo "check-install: the README's $name is not where this script looks for it" >&2
     exit 1
-  }
-done
-if [ "$(git status --porcelain 2>/dev/null || true)" != "$before" ]; then
-  echo "check-install: the README's embedding example left files in the tree:" >&2
-  git status --porcelain >&2
-  exit 1
-fi
+  fi
+  before=$(git status --porcelain 2>/dev/null || true)
+  for run in 1 2; do
+    env "$@" sh -eu -c "$commands" >/dev/null || {
+      echo "check-install: the README's $name failed on run $run" >&2
+      exit 1
+    }
+  done
+  if [ "$(git status --porcelain 2>/dev/null || true)" != "$before" ]; then
+    echo "check-install: the README's $name left files in the tree:" >&2
+    git status --porcelain >&2
+    exit 1
+  fi
+}
+
+# The embedding example, installed into the private prefix.
+commands=$(readme_block Embedding 2 | sed "s|/usr/local|$work/prefix|g")
+run_twice "embedding example" LD_LIBRARY_PATH="$libs"
+# The install without root, into a home of its own; temporary folders go under the work folder.
+mkdir -p "$work/home" "$work/tmp"
+commands=$(readme_block Embedding 3)
+run_twice "install without root" HOME="$work/home" TMPDIR="$work/tmp"
+# The commands of "Trying it", on the release build made above.
+commands=$(readme_block "Trying it" 1 | grep -v '^make$'; readme_block "Trying it" 2)
+run_twice "first steps" HOME="$work/home" TMPDIR="$work/tmp"
