@@ -1,6 +1,8 @@
 // Band rectangles for the window and the clip regions of the bands.
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "engine/core/band.h"
 #include "engine/core/instance.h"
@@ -14,16 +16,23 @@
 namespace rp {
 namespace {
 
+// A band is never taller than a window coordinate reaches, nor less than empty, whatever its definition says.
 std::int32_t BandPixels(const RPInstance& instance, const RPBand* band) {
-  return band == nullptr ? 0 : rpUnitsToPixelsY(instance, band->EffectiveHeight());
+  return band == nullptr ? 0 : std::clamp(rpUnitsToPixelsY(instance, band->EffectiveHeight()), 0, 32767);
 }
 
-void SetRect(RPBandRecord* record, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
+std::int32_t Saturate(std::int64_t value) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                                            std::numeric_limits<std::int32_t>::max()));
+}
+
+// Edges are summed in 64 bits and stored saturated, so no band height or client size can wrap them.
+void SetRect(RPBandRecord* record, std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom) {
   if (record != nullptr) {
-    record->left = left;
-    record->top = top;
-    record->right = right;
-    record->bottom = bottom;
+    record->left = Saturate(left);
+    record->top = Saturate(top);
+    record->right = Saturate(right);
+    record->bottom = Saturate(bottom);
   }
 }
 
@@ -42,15 +51,15 @@ void RPPaintService::SetClientSize(std::int16_t width, std::int32_t height) {
   std::int32_t y = 0;
   for (const auto& header : presentation_.HeaderBands()) {
     const std::int32_t h = BandPixels(instance, header.get());
-    SetRect(header->Record(), x0, y, clientWidth, y + h);
+    SetRect(header->Record(), x0, y, clientWidth, std::int64_t{y} + h);
     // The same separator that layout counts below every header band.
-    y += h + kHeaderSeparatorPixels;
+    y = Saturate(std::int64_t{y} + h + kHeaderSeparatorPixels);
   }
   const std::int32_t headersBottom = y;
   const std::int32_t footerHeight = BandPixels(instance, presentation_.FooterBand());
-  const std::int32_t footerTop = std::max(headersBottom, height - footerHeight);
+  const std::int32_t footerTop = std::max(headersBottom, Saturate(std::int64_t{height} - footerHeight));
   if (RPBand* footer = presentation_.FooterBand()) {
-    SetRect(footer->Record(), x0, footerTop, clientWidth, footerTop + footerHeight);
+    SetRect(footer->Record(), x0, footerTop, clientWidth, std::int64_t{footerTop} + footerHeight);
   }
   std::int32_t area = height;
   if (area > headersBottom) {
@@ -69,11 +78,11 @@ void RPPaintService::SetClientSize(std::int16_t width, std::int32_t height) {
   }
   instance.view.detailAreaHeight = area;
   if (detail != nullptr) {
-    SetRect(detail->Record(), x0, headersBottom, clientWidth, headersBottom + area);
+    SetRect(detail->Record(), x0, headersBottom, clientWidth, std::int64_t{headersBottom} + area);
   }
   // The summary follows the rows inside the detail area: its top is the detail area's.
   if (RPBand* summary = presentation_.SummaryBand()) {
-    SetRect(summary->Record(), x0, headersBottom, clientWidth, headersBottom + area);
+    SetRect(summary->Record(), x0, headersBottom, clientWidth, std::int64_t{headersBottom} + area);
   }
   for (RPBand* band : {presentation_.BackgroundBand(), presentation_.ForegroundBand()}) {
     if (band != nullptr) {
