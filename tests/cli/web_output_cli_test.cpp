@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -223,6 +224,43 @@ TEST(WebOutput, TheHeaderRuleOfThePositionedPageIsGreyAndInPlace) {
   std::smatch classRule;
   ASSERT_TRUE(std::regex_search(page, classRule, std::regex("\\." + rule[1].str() + "\\{([^}]*)\\}")));
   EXPECT_EQ(classRule[1], ";background-color:#a0a0a0;COLOR:#a0a0a0;BORDER-STYLE:none");
+}
+
+// Objects that keep their opaque background give every cell a class with a background colour. No cell's class
+// widens it to the table: one column would take the page and squeeze the others ("In / stock"). Elements that are
+// no cells keep filling their container.
+TEST(WebOutput, NoTableCellOfAnOpaqueTablePageTakesTheTablesWidth) {
+  std::string definition = ReadFile(kExamples + "web/table.rps");
+  for (std::size_t at; (at = definition.find(" background.mode=\"1\"")) != std::string::npos;) {
+    definition.erase(at, std::string(" background.mode=\"1\"").size());
+  }
+  const std::string source = ::testing::TempDir() + "web_output_opaque.rps";
+  std::ofstream(source, std::ios::binary) << definition;
+  for (const char* type : {"htmltable", "html"}) {
+    SCOPED_TRACE(type);
+    const std::string page = ::testing::TempDir() + "web_output_opaque.html";
+    std::remove(page.c_str());
+    const ProgramRun run = RunProgram({source, "--db", kExamples + "shop.sql", "--retrieve", "--modify",
+                                       "recordpane.htmlgen.htmlversion='3.2'", "--save-as", type, page});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string markup = ReadFile(page);
+    std::map<std::string, std::string> rules;
+    const std::regex rule(R"re(\.(\w+)\{([^}]*)\})re");
+    for (auto it = std::sregex_iterator(markup.begin(), markup.end(), rule); it != std::sregex_iterator(); ++it) {
+      rules[(*it)[1]] = (*it)[2];
+    }
+    const std::regex cell(R"re(<T[DH] CLASS=(\w+))re");
+    int cells = 0, opaque = 0;
+    for (auto it = std::sregex_iterator(markup.begin(), markup.end(), cell); it != std::sregex_iterator(); ++it) {
+      ++cells;
+      const std::string& declarations = rules[(*it)[1]];
+      if (declarations.find("background-color:#") != std::string::npos) ++opaque;
+      EXPECT_EQ(declarations.find("width:100%"), std::string::npos) << (*it)[0] << " {" << declarations << "}";
+    }
+    EXPECT_GT(opaque, 20) << markup.substr(0, 2000);
+    EXPECT_NE(markup.find(">In stock<"), std::string::npos);
+    EXPECT_GE(cells, opaque);
+  }
 }
 
 TEST(WebOutput, TheHtmlPageIsADocumentAndTheTextExportFailsIntoAMissingFolder) {
