@@ -263,6 +263,27 @@ TEST(WebOutput, NoTableCellOfAnOpaqueTablePageTakesTheTablesWidth) {
   }
 }
 
+// Describing the table form's style sheet answers what the table-only generation writes: the style element where
+// the page generates CSS, and the table itself, as the table's describe answers it.
+TEST(WebOutput, TheStyleSheetDescribeAnswersTheTableGeneration) {
+  for (const char* css : {"1", "0"}) {
+    SCOPED_TRACE(css);
+    const auto describe = [css](const std::string& request) {
+      const ProgramRun run =
+          RunProgram({kExamples + "web/table.rps", "--db", kExamples + "shop.sql", "--retrieve", "--modify",
+                      std::string("recordpane.htmltable.generatecss='") + css + "'", "--describe", request});
+      EXPECT_EQ(run.exitCode, 0) << run.err;
+      return run.out;
+    };
+    const std::string styleSheet = describe("recordpane.htmltable.stylesheet");
+    EXPECT_EQ(styleSheet, describe("recordpane.data.htmltable"));
+    EXPECT_EQ(styleSheet.rfind("<STYLE ID=\"products_stylesheet\"", 0) == 0, css == std::string("1"))
+        << styleSheet.substr(0, 200);
+    EXPECT_NE(styleSheet.find("<TABLE"), std::string::npos) << styleSheet.substr(0, 400);
+    EXPECT_NE(styleSheet.find(">Aged cheddar<"), std::string::npos);
+  }
+}
+
 TEST(WebOutput, TheHtmlPageIsADocumentAndTheTextExportFailsIntoAMissingFolder) {
   const std::string dir = ::testing::TempDir();
   const std::string html = dir + "web_output_page.html";
