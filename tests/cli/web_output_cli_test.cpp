@@ -284,6 +284,32 @@ TEST(WebOutput, TheStyleSheetDescribeAnswersTheTableGeneration) {
   }
 }
 
+// A positioned page shows its graph as a picture that the program writes beside the page, named from the page's
+// name and the graph's; the page refers to it by that name as an address. The table layout leaves graphs out.
+TEST(WebOutput, APositionedPageShowsItsGraphAsAPictureBesideIt) {
+  const std::string dir = ::testing::TempDir() + "web_output_graphs/";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string page = dir + "sales & revenue.html";
+  const ProgramRun run = RunProgram({kExamples + "graphs/column.rps", "--db", kExamples + "sales.sql", "--retrieve",
+                                     "--modify", "recordpane.htmlgen.htmlversion='4.0'", "--save-as", "html", page});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string markup = ReadFile(page);
+  EXPECT_NE(markup.find("<IMG SRC=\"sales%20%26%20revenue_revenue.png\""), std::string::npos) << markup;
+  const std::string png = ReadFile(dir + "sales & revenue_revenue.png");
+  ASSERT_GT(png.size(), 1000u);
+  EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+  EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x02\x6c\0\0\x01\x90", 8)) << "620 by 400 pixels, as the graph";
+  // Only the page and its picture are left in the folder.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 2);
+
+  const ProgramRun table = RunProgram({kExamples + "graphs/column.rps", "--db", kExamples + "sales.sql", "--retrieve",
+                                       "--save-as", "htmltable", dir + "table.html"});
+  ASSERT_EQ(table.exitCode, 0) << table.err;
+  EXPECT_EQ(ReadFile(dir + "table.html").find("<IMG"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir + "table_revenue.png"));
+}
+
 TEST(WebOutput, TheHtmlPageIsADocumentAndTheTextExportFailsIntoAMissingFolder) {
   const std::string dir = ::testing::TempDir();
   const std::string html = dir + "web_output_page.html";
