@@ -202,6 +202,19 @@ RP_API int32_t rpSaveAsAscii(RPHwnd window, const RPChar* fileName, const RPChar
                              const RPChar* lineEnd, int32_t headers);
 RP_API int32_t rpSetWebLoadCallback(RPHwnd window, intptr_t callback);
 
+/* The host's graph-image callback, called for every graph that an HTML page of the object shows: `png` holds
+ * `length` bytes of the graph's picture, drawn at the graph object's size in screen pixels; `objectName` is the
+ * graph object's name and `row` the row the page draws it for (from 1; 0 outside the rows). The callback stores
+ * the image's source, the text the page's IMG element takes as its SRC, into `source` (`capacity` characters,
+ * the terminating 0 included) and answers nonzero; 0 leaves the source empty. Graphs are on a page when the
+ * object's htmlgen.renderGraph is yes.
+ *
+ * rpSetGraphImageCallback keeps the callback and its `context` until the definition is compiled again; a null
+ * callback takes it away (graphs then get an empty source and no picture is drawn). 0; -5 without an object. */
+typedef int32_t (*RPGraphImageFunc)(intptr_t context, const unsigned char* png, int64_t length,
+                                    const RPChar* objectName, int32_t row, RPChar* source, int32_t capacity);
+RP_API int32_t rpSetGraphImageCallback(RPHwnd window, RPGraphImageFunc callback, intptr_t context);
+
 /* ---- Messages and host switches ---- */
 
 /* Sends a message to the control window (recordpane/messages.h) and answers its result; 0 when no control stands

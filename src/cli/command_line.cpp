@@ -33,7 +33,8 @@ const std::vector<StepForm>& Steps() {
       {StepKind::EchoSql, "--echo-sql", "", 0, "from here on prints each previewed statement on a line"},
       {StepKind::Query, "--query", "SQL", 1, "runs SQL on the connection and prints its rows, tab-separated"},
       {StepKind::SaveAs, "--save-as", "TYPE FILE", 2,
-       "saves the rows; TYPE is a name (csv, text, xlsx, xml, pdf, html, htmltable ...) or a number"},
+       "saves the rows; TYPE is a name (csv, text, xlsx, xml, pdf, html, htmltable ...) or a number; the graphs of an "
+       "html or htmltable page are PNG files beside FILE"},
       {StepKind::SaveText, "--save-text", "FILE SEPARATOR QUOTE LINE-END KEEP-BREAKS", 5,
        "writes the laid-out report as separated text: a line per layout row of every band, SEPARATOR after every "
        "field, QUOTE around its text, LINE-END after every line (\\t, \\r and \\n stand for tab, carriage return "

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -608,6 +609,13 @@ bool Session::Open(const CommandLine& line, std::string& error) {
     error = "cannot turn prompts off: " + Utf16ToUtf8(FromUnits(refused.text));
     return false;
   }
+  // The pages the program saves show their graphs, as pictures beside them.
+  const std::u16string graphs = u"recordpane.htmlgen.rendergraph=yes";
+  EngineText graphsRefused(ModifyKeepingSyntaxState(control_, graphs));
+  if (graphsRefused.text != nullptr) {
+    error = "cannot let pages show their graphs: " + Utf16ToUtf8(FromUnits(graphsRefused.text));
+    return false;
+  }
   // A report file brings its rows along.
   if (!reportFile_.empty() && rpLoadDataFromFile(object_, Units(reportFile_)) != 0) {
     error = "cannot load the rows of the report file " + line.definition;
@@ -1118,6 +1126,75 @@ std::optional<int> SaveTypeOf(const std::string& operand) {
   return number;
 }
 
+constexpr int kHtmlTableType = 14;
+constexpr int kHtmlPageType = 16;
+
+// The pictures of the graphs that a saved page shows, written beside the page: "<page>_<graph>.png", and
+// "<page>_<graph>_<n>.png" for the graph's n-th picture where the page draws it more than once (a graph in the
+// detail band). The page refers to each by its file name.
+class GraphPictures {
+ public:
+  explicit GraphPictures(const std::filesystem::path& page)
+      : folder_(page.parent_path()), stem_(page.stem().string()) {}
+
+  static int32_t Write(intptr_t context, const unsigned char* png, int64_t length, const RPChar* objectName,
+                       int32_t /*row*/, RPChar* source, int32_t capacity) {
+    auto& pictures = *reinterpret_cast<GraphPictures*>(context);
+    return pictures.Write(std::string_view(reinterpret_cast<const char*>(png), static_cast<std::size_t>(length)),
+                          Utf16ToUtf8(FromUnits(objectName)), source, capacity)
+               ? 1
+               : 0;
+  }
+
+  // The first picture that could not be written; empty when all were.
+  const std::string& Failure() const { return failure_; }
+
+ private:
+  bool Write(std::string_view png, const std::string& objectName, RPChar* source, int32_t capacity) {
+    // The name keeps the graph's letters and digits; anything else in it, a path separator above all, is a "_".
+    std::string graph;
+    for (const char c : objectName) graph += std::isalnum(static_cast<unsigned char>(c)) || c == '-' ? c : '_';
+    const int n = ++pictures_[graph];
+    const std::string name = stem_ + "_" + graph + (n > 1 ? "_" + std::to_string(n) : "") + ".png";
+    const std::filesystem::path file = folder_ / name;
+    const std::filesystem::path partial = folder_ / (name + ".part");
+    bool written = false;
+    {
+      std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+      written = out.write(png.data(), static_cast<std::streamsize>(png.size())) && out.flush();
+    }
+    std::error_code renamed;
+    if (written) std::filesystem::rename(partial, file, renamed);
+    if (!written || renamed) {
+      std::filesystem::remove(partial, renamed);
+      if (failure_.empty()) failure_ = "cannot write the graph picture " + file.string();
+      return false;
+    }
+    // The source is the file's name as a relative address: bytes other than letters, digits and "-._~" are
+    // percent-escaped.
+    std::u16string address;
+    for (const unsigned char c : name) {
+      if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+        address += static_cast<char16_t>(c);
+      } else {
+        constexpr char kHex[] = "0123456789ABCDEF";
+        address += u'%';
+        address += static_cast<char16_t>(kHex[c >> 4]);
+        address += static_cast<char16_t>(kHex[c & 0xF]);
+      }
+    }
+    if (capacity <= 0 || address.size() >= static_cast<std::size_t>(capacity)) return false;
+    std::copy(address.begin(), address.end(), source);
+    source[address.size()] = 0;
+    return true;
+  }
+
+  std::filesystem::path folder_;
+  std::string stem_;
+  std::map<std::string, int> pictures_;
+  std::string failure_;
+};
+
 }  // namespace
 
 bool Session::SaveAs(const std::string& type, const std::string& path, std::string& error) {
@@ -1137,10 +1214,25 @@ bool Session::SaveAs(const std::string& type, const std::string& path, std::stri
   std::copy(name->begin(), name->end(), block.fileName);
   block.type = *saveType;
   block.encoding = kUtf8;
-  if (static_cast<std::int32_t>(rpwSendMessage(control_, RPM_SAVEAS, 0, reinterpret_cast<RPLParam>(&block))) < 0) {
+  // A page's graphs are pictures beside it, for as long as the page is made; a page sent into a pipe or a device
+  // has no place beside it.
+  std::error_code unknown;
+  const std::filesystem::file_status target = std::filesystem::status(path, unknown);
+  const bool page = (*saveType == kHtmlTableType || *saveType == kHtmlPageType) &&
+                    (!std::filesystem::exists(target) || std::filesystem::is_regular_file(target));
+  GraphPictures pictures{std::filesystem::path(path)};
+  if (page) rpSetGraphImageCallback(control_, &GraphPictures::Write, reinterpret_cast<intptr_t>(&pictures));
+  const auto saved =
+      static_cast<std::int32_t>(rpwSendMessage(control_, RPM_SAVEAS, 0, reinterpret_cast<RPLParam>(&block)));
+  if (page) rpSetGraphImageCallback(control_, nullptr, 0);
+  if (saved < 0) {
     // A refused cell is the engine's reason; a file the system refused is the system's.
     const std::string reason = FileStepReason(control_);
     error = "cannot save the rows as " + type + " into " + path + (reason.empty() ? WriteFailure(path) : ": " + reason);
+    return false;
+  }
+  if (!pictures.Failure().empty()) {
+    error = pictures.Failure();
     return false;
   }
   return true;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -223,6 +224,90 @@ TEST(WebOutput, TheHeaderRuleOfThePositionedPageIsGreyAndInPlace) {
   std::smatch classRule;
   ASSERT_TRUE(std::regex_search(page, classRule, std::regex("\\." + rule[1].str() + "\\{([^}]*)\\}")));
   EXPECT_EQ(classRule[1], ";background-color:#a0a0a0;COLOR:#a0a0a0;BORDER-STYLE:none");
+}
+
+// Objects that keep their opaque background give every cell a class with a background colour. No cell's class
+// widens it to the table: one column would take the page and squeeze the others ("In / stock"). Elements that are
+// no cells keep filling their container.
+TEST(WebOutput, NoTableCellOfAnOpaqueTablePageTakesTheTablesWidth) {
+  std::string definition = ReadFile(kExamples + "web/table.rps");
+  for (std::size_t at; (at = definition.find(" background.mode=\"1\"")) != std::string::npos;) {
+    definition.erase(at, std::string(" background.mode=\"1\"").size());
+  }
+  const std::string source = ::testing::TempDir() + "web_output_opaque.rps";
+  std::ofstream(source, std::ios::binary) << definition;
+  for (const char* type : {"htmltable", "html"}) {
+    SCOPED_TRACE(type);
+    const std::string page = ::testing::TempDir() + "web_output_opaque.html";
+    std::remove(page.c_str());
+    const ProgramRun run = RunProgram({source, "--db", kExamples + "shop.sql", "--retrieve", "--modify",
+                                       "recordpane.htmlgen.htmlversion='3.2'", "--save-as", type, page});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string markup = ReadFile(page);
+    std::map<std::string, std::string> rules;
+    const std::regex rule(R"re(\.(\w+)\{([^}]*)\})re");
+    for (auto it = std::sregex_iterator(markup.begin(), markup.end(), rule); it != std::sregex_iterator(); ++it) {
+      rules[(*it)[1]] = (*it)[2];
+    }
+    const std::regex cell(R"re(<T[DH] CLASS=(\w+))re");
+    int cells = 0, opaque = 0;
+    for (auto it = std::sregex_iterator(markup.begin(), markup.end(), cell); it != std::sregex_iterator(); ++it) {
+      ++cells;
+      const std::string& declarations = rules[(*it)[1]];
+      if (declarations.find("background-color:#") != std::string::npos) ++opaque;
+      EXPECT_EQ(declarations.find("width:100%"), std::string::npos) << (*it)[0] << " {" << declarations << "}";
+    }
+    EXPECT_GT(opaque, 20) << markup.substr(0, 2000);
+    EXPECT_NE(markup.find(">In stock<"), std::string::npos);
+    EXPECT_GE(cells, opaque);
+  }
+}
+
+// Describing the table form's style sheet answers what the table-only generation writes: the style element where
+// the page generates CSS, and the table itself, as the table's describe answers it.
+TEST(WebOutput, TheStyleSheetDescribeAnswersTheTableGeneration) {
+  for (const char* css : {"1", "0"}) {
+    SCOPED_TRACE(css);
+    const auto describe = [css](const std::string& request) {
+      const ProgramRun run =
+          RunProgram({kExamples + "web/table.rps", "--db", kExamples + "shop.sql", "--retrieve", "--modify",
+                      std::string("recordpane.htmltable.generatecss='") + css + "'", "--describe", request});
+      EXPECT_EQ(run.exitCode, 0) << run.err;
+      return run.out;
+    };
+    const std::string styleSheet = describe("recordpane.htmltable.stylesheet");
+    EXPECT_EQ(styleSheet, describe("recordpane.data.htmltable"));
+    EXPECT_EQ(styleSheet.rfind("<STYLE ID=\"products_stylesheet\"", 0) == 0, css == std::string("1"))
+        << styleSheet.substr(0, 200);
+    EXPECT_NE(styleSheet.find("<TABLE"), std::string::npos) << styleSheet.substr(0, 400);
+    EXPECT_NE(styleSheet.find(">Aged cheddar<"), std::string::npos);
+  }
+}
+
+// A positioned page shows its graph as a picture that the program writes beside the page, named from the page's
+// name and the graph's; the page refers to it by that name as an address. The table layout leaves graphs out.
+TEST(WebOutput, APositionedPageShowsItsGraphAsAPictureBesideIt) {
+  const std::string dir = ::testing::TempDir() + "web_output_graphs/";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string page = dir + "sales & revenue.html";
+  const ProgramRun run = RunProgram({kExamples + "graphs/column.rps", "--db", kExamples + "sales.sql", "--retrieve",
+                                     "--modify", "recordpane.htmlgen.htmlversion='4.0'", "--save-as", "html", page});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string markup = ReadFile(page);
+  EXPECT_NE(markup.find("<IMG SRC=\"sales%20%26%20revenue_revenue.png\""), std::string::npos) << markup;
+  const std::string png = ReadFile(dir + "sales & revenue_revenue.png");
+  ASSERT_GT(png.size(), 1000u);
+  EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+  EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x02\x6c\0\0\x01\x90", 8)) << "620 by 400 pixels, as the graph";
+  // Only the page and its picture are left in the folder.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 2);
+
+  const ProgramRun table = RunProgram({kExamples + "graphs/column.rps", "--db", kExamples + "sales.sql", "--retrieve",
+                                       "--save-as", "htmltable", dir + "table.html"});
+  ASSERT_EQ(table.exitCode, 0) << table.err;
+  EXPECT_EQ(ReadFile(dir + "table.html").find("<IMG"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir + "table_revenue.png"));
 }
 
 TEST(WebOutput, TheHtmlPageIsADocumentAndTheTextExportFailsIntoAMissingFolder) {

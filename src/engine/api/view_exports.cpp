@@ -20,6 +20,7 @@
 #include "engine/layout/object_geometry.h"
 #include "engine/layout/rows_on_screen.h"
 #include "engine/paint/objects/fit_column.h"
+#include "engine/settings/generator_records.h"
 #include "engine/web/render_driver.h"
 #include "platform/window/input.h"
 #include "recordpane/control.h"
@@ -277,6 +278,33 @@ RP_API int32_t rpSaveAsAscii(RPHwnd window, const RPChar* fileName, const RPChar
 RP_API int32_t rpSetWebLoadCallback(RPHwnd window, intptr_t callback) {
   return WindowDoor<std::int32_t>(window, [&](RPInstance& instance, RPRecordpane&) -> std::int32_t {
     instance.webLoadCallback = callback;
+    return 0;
+  });
+}
+RP_API int32_t rpSetGraphImageCallback(RPHwnd window, RPGraphImageFunc callback, intptr_t context) {
+  return WindowDoor<std::int32_t>(window, [&](RPInstance& instance, RPRecordpane& presentation) -> std::int32_t {
+    presentation.EnsureHelperObjects();
+    RPHTMLGenSettings* settings = instance.generators ? instance.generators->htmlGen.get() : nullptr;
+    if (settings == nullptr) return kDoorNoObject;
+    if (!settings->runtime) settings->runtime = std::make_unique<RPHTMLGenRuntime>();
+    if (callback == nullptr) {
+      settings->runtime->graphImageCallback = nullptr;
+      return 0;
+    }
+    settings->runtime->graphImageCallback = [callback, context](std::string_view png, std::u16string_view name,
+                                                                std::int32_t row, std::u16string& source) {
+      constexpr std::int32_t kCapacity = 1024;
+      std::array<RPChar, kCapacity> answer{};
+      const std::u16string objectName(name);
+      const bool stored =
+          callback(context, reinterpret_cast<const unsigned char*>(png.data()), static_cast<int64_t>(png.size()),
+                   reinterpret_cast<const RPChar*>(objectName.c_str()), row < 0 ? 0 : row + 1, answer.data(),
+                   kCapacity) != 0;
+      if (!stored) return false;
+      answer.back() = 0;
+      source = reinterpret_cast<const char16_t*>(answer.data());
+      return true;
+    };
     return 0;
   });
 }

@@ -3,6 +3,7 @@
 // defines these; the model calls them where the rows change, so that the next reader builds a new graph.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace rp {
@@ -47,6 +48,9 @@ bool rpGraphPaintGuarded(const RPObjectRecord& object);
 // the graph's fonts are made for `dc`, the context it will be drawn into (null: a screen context).
 std::uintptr_t rpGetObjectGraph(RPInstance& instance, RPObjectRecord& object, std::int32_t width, std::int32_t height,
                                 const platform::DeviceContext* dc = nullptr);
+// The picture of a graph object's graph, `width` by `height` pixels, as PNG bytes; empty for another object and
+// when no graph could be made or drawn.
+std::string rpGraphObjectPng(RPInstance& instance, RPObjectRecord& object, std::int32_t width, std::int32_t height);
 // Builds the graph of every graph object that has none.
 void rpBuildMissingGraphs(RPInstance& instance);
 // The graph of the graph object of that name (compared without case), built with every missing graph when it has

@@ -566,8 +566,6 @@ class RPRecordpane : public RPVisualObject {
   // The HTML page of the instance (or its plain table with `tableOnly`): the title into `head`, the markup into
   // `body` (engine/web/render_driver.cpp).
   void GenerateHTML(bool tableOnly, bool plainPage, std::u16string& head, std::u16string& body);
-  // The style sheet that the instance's HTML page writes (its class rules); empty for a page without one.
-  std::u16string HTMLStyleSheet();
   // Query mode: stores the criterion typed into criteria cell (`row` from 0, table column `column`) as
   // rpQuerySetCriterion does; 0 when it is accepted, nonzero when it is refused.
   int AddQueryCriterion(int column, std::int32_t row, std::u16string_view text);

@@ -50,4 +50,11 @@ int rpPaintGraphObject(RPInstance& instance, RPObjectRecord& object, platform::D
   return 1;
 }
 
+std::string rpGraphObjectPng(RPInstance& instance, RPObjectRecord& object, std::int32_t width, std::int32_t height) {
+  if (object.kind != ObjectKind::Graph || width <= 0 || height <= 0) return {};
+  const GraphPaintGuard guard(instance, object);
+  BGRGraph* graph = bgrResolveGraph(rpGetObjectGraph(instance, object, width, height));
+  return graph != nullptr ? bgrGraphPicturePng(*graph) : std::string();
+}
+
 }  // namespace rp

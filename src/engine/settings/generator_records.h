@@ -32,10 +32,10 @@ struct RPHTMLGenRuntime {
   std::int32_t cachedPageSize = 0;           // -1 none
   std::int32_t actionRow = 0;                // the row of the action a posted page asked for
   std::optional<std::u16string> actionText;  // the action a posted page asked for
-  // The host's graph-image callback: turns a graph object at a row into the source name of its picture (stored in
-  // `source`); false when it stored none. Unset: graph pictures get an empty source.
-  std::function<bool(RPInstance& instance, RPObjectRecord& graph, std::u16string_view objectName, std::int32_t row,
-                     std::u16string& source)>
+  // The host's graph-image callback: gets the picture of a graph object drawn at a row, as PNG bytes, and stores
+  // the source name of the image it made of it in `source`; false when it stored none. Unset: graph pictures get
+  // an empty source, and no picture is drawn.
+  std::function<bool(std::string_view png, std::u16string_view objectName, std::int32_t row, std::u16string& source)>
       graphImageCallback;
   // The page-set bookkeeping of the XHTML pages.
   std::int32_t pageSetNumber = 0;

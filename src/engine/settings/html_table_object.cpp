@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 
 #include "engine/core/clause_parsers.h"
 #include "engine/core/instance.h"
@@ -54,10 +55,13 @@ class RPHTMLTable final : public RPSettingsObject<RPHTMLTableSettings> {
   RPHTMLTableSettings* RecordIn(RPInstance& instance) const override {
     return instance.generators ? instance.generators->htmlTable.get() : nullptr;
   }
-  // The style sheet is answered by the HTML generation, not from the stored text.
+  // The style sheet is answered by the HTML generation, not from the stored text: the table as a page takes it,
+  // its style element (when the page generates CSS) in front of the table.
   int DescribeOwn(RPSyntaxOutput& output, const RPHTMLTableSettings& /*record*/, std::int16_t /*code*/) override {
     if (Instance().presentation == nullptr) return 0;
-    rpSyntaxWriteText(output, Instance().presentation->HTMLStyleSheet());
+    std::u16string head, table;
+    Instance().presentation->GenerateHTML(true, false, head, table);
+    rpSyntaxWriteText(output, table);
     return 1;
   }
   // The style sheet cannot be changed by a modify.

@@ -14,6 +14,7 @@
 #include "engine/gobs/button_gob.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/compute_gob.h"
+#include "engine/gobs/graph_gob.h"
 #include "engine/gobs/group_box_gob.h"
 #include "engine/gobs/object_record.h"
 #include "engine/settings/generator_records.h"
@@ -453,11 +454,18 @@ int RPHTMLRenderer::WriteRectangle(RPObjectRecord*, RPCellStyle* cell, const std
 
 int RPHTMLRenderer::WriteGraph(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& /*text*/) {
   RPHTMLGenArgs& a = *genArgs_;
-  // The picture's source is what the host's graph-image callback makes of the graph; without one it is empty.
+  // The picture's source is what the host's graph-image callback makes of the graph drawn at its size in screen
+  // pixels; without a callback it is empty.
   std::u16string source;
-  if (a.runtime != nullptr && a.runtime->graphImageCallback) {
+  if (a.runtime != nullptr && a.runtime->graphImageCallback && object->kind == ObjectKind::Graph) {
+    const RPGraphPart& part = object->KindPart<RPGraphPart>();
+    Writer().RestoreDeviceResolution();
+    const std::int32_t width = rpUnitsToPixelsX(*instance_, EvaluateNumber(part.width.get()));
+    const std::int32_t height = rpUnitsToPixelsY(*instance_, EvaluateNumber(part.height.get()));
+    Writer().ApplyOutputResolution();
+    const std::string png = rpGraphObjectPng(*instance_, *object, width, height);
     std::u16string answer;
-    if (a.runtime->graphImageCallback(*instance_, *object, object->name, currentRow_, answer)) source = answer;
+    if (!png.empty() && a.runtime->graphImageCallback(png, object->name, currentRow_, answer)) source = answer;
   }
   std::u16string events;
   if (a.kfNetButtonRendering) {

@@ -15,7 +15,6 @@
 #include "engine/web/ascii_renderer.h"
 #include "engine/web/html/html32_writer.h"
 #include "engine/web/html/html_escaping.h"
-#include "engine/web/html/html_style_sheet_writer.h"
 #include "engine/web/html_abs_position_renderer.h"
 #include "engine/web/html_grid_renderer.h"
 #include "engine/web/html_table_renderer.h"
@@ -237,19 +236,6 @@ void rpGenerateHTML(RPInstance& in, bool tableOnly, bool plainPage, std::u16stri
 
 void RPRecordpane::GenerateHTML(bool tableOnly, bool plainPage, std::u16string& head, std::u16string& body) {
   rpGenerateHTML(Instance(), tableOnly, plainPage, head, body);
-}
-
-std::u16string RPRecordpane::HTMLStyleSheet() {
-  RPInstance& in = Instance();
-  OutputState web(in, State3::GeneratingWeb);
-  auto args = std::make_unique<RPHTMLGenArgs>(in, false);
-  if (ObjectCount(in) == 0 || !StyleRenders(in, *args)) return {};
-  std::unique_ptr<RPHTMLRenderer> renderer = rpChooseHTMLRenderer(in, std::move(args));
-  if (renderer == nullptr) return {};
-  std::u16string page;
-  RPRenderJob(*renderer, in).Run(&page, false);
-  const auto* writer = dynamic_cast<const RPHTML32WithStyleSheet*>(renderer->Arguments()->tagWriter.get());
-  return writer != nullptr ? writer->StyleSheet() : std::u16string();
 }
 
 std::int32_t rpGenerateHTMLFormText(RPInstance& in, std::u16string& form, std::u16string& style,

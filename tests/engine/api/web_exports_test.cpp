@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "engine_fixture.h"
 #include "recordpane/control.h"
@@ -148,6 +150,48 @@ TEST_F(WebExports, TheRowIndicatorOfAPageIsTheHostsPicture) {
   ASSERT_EQ(rpSetRowIndicator(window, 0, 2, nullptr), 1);
   page = Text(rpDescribe(window, C(u"recordpane.data.html")));
   EXPECT_EQ(page.find("rowfocusindicator"), std::string::npos) << page;
+}
+
+// What the host's graph-image callback saw, and the sources it answers: row 1 gets a picture, row 2 none.
+struct GraphImages {
+  std::vector<std::string> calls;  // "name row", with whether the bytes were a PNG
+  static int32_t Answer(intptr_t context, const unsigned char* png, int64_t length, const RPChar* name, int32_t row,
+                        RPChar* source, int32_t capacity) {
+    auto& seen = *reinterpret_cast<GraphImages*>(context);
+    std::string call;
+    for (const RPChar* c = name; *c != 0; ++c) call.push_back(static_cast<char>(*c));
+    const bool isPng = length > 8 && std::string(reinterpret_cast<const char*>(png), 8) == "\x89PNG\r\n\x1a\n";
+    seen.calls.push_back(call + " " + std::to_string(row) + (isPng ? " png" : " not a png"));
+    if (row != 1) return 0;
+    const std::u16string answer = u"chart row 1.png";
+    EXPECT_GT(capacity, static_cast<int32_t>(answer.size()));
+    std::copy(answer.begin(), answer.end(), source);
+    source[answer.size()] = 0;
+    return 1;
+  }
+};
+
+TEST_F(WebExports, AGraphsPictureSourceIsWhatTheHostsCallbackAnswers) {
+  const RPHwnd window = NewObject(
+      "graph(name=chart band=detail x=\"170\" y=\"0\" width=\"80\" height=\"20\" category=\"name\" "
+      "values=\"sum(id for graph)\")\nhtmlgen(htmlVersion=\"4.0\")\n");
+  ASSERT_NE(window, 0u);
+  ASSERT_EQ(Text(rpModify(window, C(u"recordpane.htmlgen.rendergraph=yes"))), "");
+  GraphImages images;
+  ASSERT_EQ(rpSetGraphImageCallback(window, &GraphImages::Answer, reinterpret_cast<intptr_t>(&images)), 0);
+  std::string page = Text(rpDescribe(window, C(u"recordpane.data.html")));
+  EXPECT_EQ(images.calls, (std::vector<std::string>{"chart 1 png", "chart 2 png", "chart 3 png"}));
+  EXPECT_NE(page.find("<IMG SRC=\"chart row 1.png\""), std::string::npos) << page;
+  EXPECT_EQ(page.find("<IMG SRC=\"chart row 1.png\"", page.find("chart row 1.png") + 1), std::string::npos);
+
+  // Taken away, the callback is not called and every picture has an empty source.
+  ASSERT_EQ(rpSetGraphImageCallback(window, nullptr, 0), 0);
+  images.calls.clear();
+  page = Text(rpDescribe(window, C(u"recordpane.data.html")));
+  EXPECT_TRUE(images.calls.empty());
+  EXPECT_EQ(page.find("chart row 1.png"), std::string::npos);
+  EXPECT_NE(page.find("<IMG SRC=\"\""), std::string::npos) << page;
+  EXPECT_EQ(rpSetGraphImageCallback(0, &GraphImages::Answer, 0), -5);
 }
 
 }  // namespace

@@ -100,8 +100,10 @@ TEST_F(Settings, DescribesEveryObjectsAttributes) {
       {"recordpane.export.pdf.distill.custompostscript", "\"1\tsome text\""},
       {"recordpane.export.xhtml.templatecount recordpane.export.xhtml.template[1].xhtml", "2\n<p/>"},
       {"recordpane.export.xhtml.template[2].name recordpane.export.xhtml.usetemplate", "\npage"},
-      // The style sheet is the one the HTML page writes: none for a page of plain HTML 3.2.
-      {"recordpane.htmltable.stylesheet", ""},
+      // The style sheet is answered by the table-only generation: an object without objects writes its column
+      // names as the table's one row, behind the style element of a page that generates CSS.
+      {"recordpane.htmltable.stylesheet",
+       "<STYLE ID=\"orders_stylesheet\" TYPE=\"text/css\">\r\n<!--\r\n-->\r\n</STYLE>\r\n\r\n<TR><TH>a</TH></TR>"},
       // Not answered: names the tables do not hold, a malformed or missing template and the run-time rows that
       // give no answer.
       {"recordpane.export.pdf.color", "!"},

@@ -917,11 +917,14 @@ TEST(HtmlRenderer, GraphPicturesComeFromTheHostsCallback) {
   EXPECT_NE(without.find("SRC=\"\""), std::string::npos) << without;
   RPHTMLGenRuntime runtime;
   int calls = 0;
-  runtime.graphImageCallback = [&calls](RPInstance&, RPObjectRecord& graph, std::u16string_view name, std::int32_t row,
+  // The callback gets the graph's picture, drawn at the object's size in pixels.
+  runtime.graphImageCallback = [&calls](std::string_view png, std::u16string_view name, std::int32_t row,
                                         std::u16string& source) {
     ++calls;
+    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_EQ(png.substr(16, 8), std::string_view("\0\0\0\x96\0\0\0\x64", 8)) << "150 by 100 pixels";
     source = std::u16string(name) + u"_" + std::u16string(1, static_cast<char16_t>(u'0' + row)) + u".png";
-    return graph.kind == ObjectKind::Graph;
+    return true;
   };
   const std::string with = Page(*instance, [&](RPHTMLGenArgs& a) {
     renderGraph(a);
@@ -940,23 +943,25 @@ TEST(HtmlRenderer, TheHostsOptionWordKeepsTheGraphsOfAPage) {
   auto& runtime = instance->generators->htmlGen->runtime;
   if (runtime == nullptr) runtime = std::make_unique<RPHTMLGenRuntime>();
   runtime->renderGraph = true;
-  RPObjectRecord* chart = nullptr;
-  // The host's callback draws the graph (building it) and names its picture.
-  runtime->graphImageCallback = [&chart](RPInstance& in, RPObjectRecord& graph, std::u16string_view, std::int32_t,
-                                         std::u16string& source) {
-    chart = &graph;
+  RPObjectRecord* chart = instance->detail->objects.front().get();
+  ASSERT_EQ(chart->kind, ObjectKind::Graph);
+  // The page draws the graph (building it) for the host's callback, which names its picture.
+  bool called = false;
+  runtime->graphImageCallback = [&called](std::string_view png, std::u16string_view, std::int32_t,
+                                          std::u16string& source) {
+    called = !png.empty();
     source = u"chart.png";
-    return rpGetObjectGraph(in, graph, 150, 100) != 0;
+    return true;
   };
   int outputs = 0;
   instance->presentation->webHost.output = [&outputs](std::intptr_t, std::intptr_t, std::u16string_view) { ++outputs; };
   for (const std::int32_t option : {1, 0}) {
     SCOPED_TRACE(option);
     instance->presentation->webHost.webGenOption = option;
-    chart = nullptr;
+    called = false;
     const std::string page = A(instance->presentation->DescribeRequest(u"recordpane.data.html").value_or(u""));
     EXPECT_NE(page.find("chart.png"), std::string::npos) << page;
-    ASSERT_NE(chart, nullptr);
+    ASSERT_TRUE(called);
     EXPECT_EQ(chart->KindPart<RPGraphPart>().graph.Empty(), option != 0);
   }
   EXPECT_EQ(outputs, 0);

@@ -101,14 +101,19 @@ TEST(HtmlTablePage, ALookGivenByExpressionsFollowsItsRow) {
   EXPECT_NE(page.find("COLOR:#ff0000"), std::string::npos) << page;
 }
 
+// The style sheet's describe answers the table as the table-only generation writes it: behind its style element
+// when the page generates CSS.
 TEST(HtmlTablePage, TheStyleSheetIsThatOfThePage) {
   auto styled = Make("", "htmltable(generateCSS=\"1\")\n");
   ASSERT_NE(styled, nullptr);
   const std::string sheet = Page(*styled, "recordpane.htmltable.stylesheet");
+  EXPECT_EQ(sheet.rfind("<STYLE", 0), 0u) << sheet;
   EXPECT_NE(sheet.find("{"), std::string::npos) << sheet;
   auto plain = Make("", "htmltable(generateCSS=\"0\")\n");
   ASSERT_NE(plain, nullptr);
-  EXPECT_EQ(Page(*plain, "recordpane.htmltable.stylesheet"), "");
+  const std::string table = Page(*plain, "recordpane.htmltable.stylesheet");
+  EXPECT_EQ(table.rfind("<TABLE", 0), 0u) << table;
+  EXPECT_NE(table.find(">Ann &amp; &lt;Bo&gt;</TD>"), std::string::npos) << table;
 }
 
 // A text of a header band keeps its run of blanks ("&nbsp;" between two blanks); one of the detail band does not,

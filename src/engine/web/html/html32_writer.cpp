@@ -569,7 +569,9 @@ void RPHTML32::WriteCellStart(std::u16string_view tag, std::u16string_view attri
   if (width > 0 && style != nullptr) style->widthGivenAsAttribute = 1;
   if (noWrap) body_ += u" NOWRAP"sv;
   if (style != nullptr) {
+    writingCell_ = true;
     WriteStyleAttributes(*style, false, false);
+    writingCell_ = false;
     if (headerCell) {
       // A header cell is centred by default.
       if (style->alignment == 1) {

@@ -241,6 +241,8 @@ class RPHTML32 {
   bool gridStyle_;
   std::int32_t browserVersion_ = 0;
   bool controlsAsKfStyle_ = false;
+  // Set while a table cell's start tag takes its style attributes: a cell is as wide as its column.
+  bool writingCell_ = false;
   RPHostTextCallback outputCallback_;
   std::u16string body_;
   runtime::TemplateExpander expander_;

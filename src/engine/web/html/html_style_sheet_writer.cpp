@@ -140,8 +140,9 @@ void RPHTML32WithStyleSheet::FormatColor(std::uint32_t colour, std::u16string& d
   AppendRgb(destination, ResolveFlaggedColour(colour));
 }
 
-RPHTML32WithStyleSheet::Look RPHTML32WithStyleSheet::Look::Of(const RPCellStyle& style) {
+RPHTML32WithStyleSheet::Look RPHTML32WithStyleSheet::Look::Of(const RPCellStyle& style, bool tableCell) {
   Look look;
+  look.tableCell = tableCell;
   look.fontText = style.fontText;
   look.textColour = static_cast<std::uint32_t>(style.textColour);
   look.backgroundColour = static_cast<std::uint32_t>(style.backgroundColour);
@@ -162,9 +163,10 @@ RPHTML32WithStyleSheet::Look RPHTML32WithStyleSheet::Look::Of(const RPCellStyle&
   return look;
 }
 
-bool RPHTML32WithStyleSheet::Look::Matches(const RPCellStyle& style) const {
+bool RPHTML32WithStyleSheet::Look::Matches(const RPCellStyle& style, bool cell) const {
   // The fields that tell a page's looks apart most often come first; the font text last.
-  return alignment == Digit(style.alignment) && fontWeight == static_cast<std::uint16_t>(style.fontWeight) &&
+  return tableCell == cell && alignment == Digit(style.alignment) &&
+         fontWeight == static_cast<std::uint16_t>(style.fontWeight) &&
          textColour == static_cast<std::uint32_t>(style.textColour) &&
          backgroundColour == static_cast<std::uint32_t>(style.backgroundColour) &&
          transparentBackground == style.transparentBackground && overflowKind == Digit(style.overflowKind) &&
@@ -188,7 +190,8 @@ std::size_t RPHTML32WithStyleSheet::LookHash::operator()(const Look& look) const
       std::uint64_t{look.namedBorderWidth} << 48);
   mix(look.overflowKind | std::uint64_t{look.wordBreakKind} << 16 | std::uint64_t{look.cursorKind} << 32);
   mix(std::uint64_t{look.italic} | std::uint64_t{look.underline} << 1 | std::uint64_t{look.strikeOut} << 2 |
-      std::uint64_t{look.transparentBackground} << 3 | std::uint64_t{look.hidden} << 4);
+      std::uint64_t{look.transparentBackground} << 3 | std::uint64_t{look.hidden} << 4 |
+      std::uint64_t{look.tableCell} << 5);
   return hash;
 }
 
@@ -198,14 +201,14 @@ const RPHTML32WithStyleSheet::StyleClass& RPHTML32WithStyleSheet::MakeClass(RPCe
   const ClassEntry* found = nullptr;
   std::size_t at = 0;
   for (; at < kRecentClasses && recentClasses_[at] != nullptr; ++at) {
-    if (recentClasses_[at]->first.Matches(style)) {
+    if (recentClasses_[at]->first.Matches(style, writingCell_)) {
       found = recentClasses_[at];
       break;
     }
   }
   bool inserted = false;
   if (found == nullptr) {
-    auto [entry, added] = classTable_.try_emplace(Look::Of(style));
+    auto [entry, added] = classTable_.try_emplace(Look::Of(style, writingCell_));
     inserted = added;
     if (inserted) {
       // The first style of a look names its class.
@@ -226,11 +229,11 @@ const RPHTML32WithStyleSheet::StyleClass& RPHTML32WithStyleSheet::MakeClass(RPCe
   recentClasses_[0] = found;
   style.uniqueNumber = found->second.number;
   style.className = found->second.name;
-  if (inserted) WriteClassRule(style);
+  if (inserted) WriteClassRule(style, writingCell_);
   return found->second;
 }
 
-void RPHTML32WithStyleSheet::WriteClassRule(RPCellStyle& style) {
+void RPHTML32WithStyleSheet::WriteClassRule(RPCellStyle& style, bool tableCell) {
   std::u16string& out = styleSheet_;
   std::u16string colour;
   const auto appendColour = [&](std::uint32_t value) {
@@ -245,7 +248,9 @@ void RPHTML32WithStyleSheet::WriteClassRule(RPCellStyle& style) {
   } else if (style.backgroundColour != -1) {
     out += u";background-color:"sv;
     appendColour(static_cast<std::uint32_t>(style.backgroundColour));
-    if (!style.widthGivenAsAttribute) out += u"; width:100%"sv;
+    // An element without a width of its own fills its container with its colour; a table cell is left to its
+    // column, since a cell as wide as the table squeezes every other column of its row.
+    if (!style.widthGivenAsAttribute && !tableCell) out += u"; width:100%"sv;
   }
   constexpr std::u16string_view kOverflows[] = {u"",
                                                 u";OVERFLOW:scroll",

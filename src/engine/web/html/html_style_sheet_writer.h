@@ -39,10 +39,12 @@ class RPHTML32WithStyleSheet : public RPHTML32 {
     std::uint16_t fontWeight = 0;
     char16_t alignment = 0, borderKind = 0, namedBorderWidth = 0, overflowKind = 0, wordBreakKind = 0, cursorKind = 0;
     bool italic = false, underline = false, strikeOut = false, transparentBackground = false, hidden = false;
+    // A table cell's class never widens the cell to its table, so cells have classes of their own.
+    bool tableCell = false;
 
-    static Look Of(const RPCellStyle& style);
+    static Look Of(const RPCellStyle& style, bool tableCell);
     // Whether `style` has this look; compares in place, without making a look of it.
-    bool Matches(const RPCellStyle& style) const;
+    bool Matches(const RPCellStyle& style, bool tableCell) const;
     bool operator==(const Look&) const = default;
   };
   struct LookHash {
@@ -61,7 +63,7 @@ class RPHTML32WithStyleSheet : public RPHTML32 {
   std::size_t StyleSheetLength() const override { return styleSheet_.size(); }
   // Gives the style its class, writing the class rule when the look is new.
   const StyleClass& MakeClass(RPCellStyle& style);
-  void WriteClassRule(RPCellStyle& style);
+  void WriteClassRule(RPCellStyle& style, bool tableCell);
 
   std::u16string objectName_;
   RPInstance& instance_;
