@@ -38,6 +38,9 @@ const std::vector<StepForm>& Steps() {
        "writes the laid-out report as separated text: a line per layout row of every band, SEPARATOR after every "
        "field, QUOTE around its text, LINE-END after every line (\\t, \\r and \\n stand for tab, carriage return "
        "and line feed); KEEP-BREAKS yes keeps line breaks inside values, no makes them blanks"},
+      {StepKind::Encoding, "--encoding", "NAME", 1,
+       "the text encoding of the --save-as and --save-text steps after it: utf-8 (the default), utf-16le, "
+       "utf-16be or cp1252; a character the encoding cannot hold fails the save"},
       {StepKind::Print, "--print", "FILE", 1, "prints to a PDF file"},
       {StepKind::PrintPaper, "--print-paper", "", 0,
        "prints on the printer of the print settings (print.printername, print.filename)"},

@@ -1121,7 +1121,6 @@ std::optional<int> SaveTypeOf(const std::string& operand) {
 }  // namespace
 
 bool Session::SaveAs(const std::string& type, const std::string& path, std::string& error) {
-  constexpr int kUtf8 = 4;
   const std::optional<int> saveType = SaveTypeOf(type);
   if (!saveType) {
     error = "unknown save type " + type;
@@ -1136,7 +1135,7 @@ bool Session::SaveAs(const std::string& type, const std::string& path, std::stri
   }
   std::copy(name->begin(), name->end(), block.fileName);
   block.type = *saveType;
-  block.encoding = kUtf8;
+  block.encoding = encoding_;
   if (static_cast<std::int32_t>(rpwSendMessage(control_, RPM_SAVEAS, 0, reinterpret_cast<RPLParam>(&block))) < 0) {
     // A refused cell is the engine's reason; a file the system refused is the system's.
     const std::string reason = FileStepReason(control_);
@@ -1185,11 +1184,30 @@ bool Session::SaveText(const std::vector<std::string>& operands, std::string& er
     texts[i] = *text;
   }
   auto host = [](const std::u16string& t) { return reinterpret_cast<const RPChar*>(t.c_str()); };
-  if (rpSaveAsAscii(control_, host(texts[0]), host(texts[1]), host(texts[2]), host(texts[3]), keep == "yes") != 1) {
-    error = "cannot write the laid-out text into " + operands[0] + WriteFailure(operands[0]);
+  if (rpSaveAsFormattedText(control_, host(texts[0]), host(texts[1]), host(texts[2]), host(texts[3]), keep == "yes",
+                            encoding_) != 1) {
+    // A character the encoding cannot hold is the engine's reason; a file the system refused is the system's.
+    const std::string reason = FileStepReason(control_);
+    error = "cannot write the laid-out text into " + operands[0] +
+            (reason.empty() ? WriteFailure(operands[0]) : ": " + reason);
     return false;
   }
   return true;
+}
+
+bool Session::Encoding(const std::string& name, std::string& error) {
+  static constexpr std::pair<std::string_view, int> kEncodings[] = {
+      {"utf-8", 4}, {"utf-16le", 8}, {"utf-16be", 9}, {"cp1252", 2}};
+  std::string folded = name;
+  for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const auto& [known, code] : kEncodings) {
+    if (folded == known) {
+      encoding_ = code;
+      return true;
+    }
+  }
+  error = "unknown encoding " + name + ": utf-8, utf-16le, utf-16be or cp1252";
+  return false;
 }
 
 bool Session::Show(std::string& error) {
@@ -1340,6 +1358,8 @@ bool Session::Run(const Step& step, std::string& error) {
       return SaveAs(step.operands[0], step.operands[1], error);
     case StepKind::SaveText:
       return SaveText(step.operands, error);
+    case StepKind::Encoding:
+      return Encoding(step.operands[0], error);
     case StepKind::Show:
       return Show(error);
     case StepKind::CrosstabDialog:
