@@ -3156,6 +3156,27 @@ TEST(RecordpaneProgram, GetPrintsATextThatHoldsANulWhole) {
   EXPECT_EQ(run.out, std::string("ab\0cd\n", 6));
 }
 
+// A million rows are more than an Excel 2007 workbook is given: the save says so, and writes nothing.
+TEST(RecordpaneProgram, RowsMoreThanAWorkbookHoldsAreRefusedWithItsLimit) {
+  const std::string dir = ::testing::TempDir();
+  std::ofstream(dir + "cli_million.sql") << "create table t(id integer primary key);\n"
+                                            "with recursive n(i) as (select 1 union all select i + 1 from n where i < "
+                                            "1000000) insert into t select i from n;\n";
+  std::ofstream(dir + "cli_million.rps") << "release 11.5;\ndetail(height=20)\n"
+                                            "table(column=(type=long name=id dbname=\"t.id\") retrieve=\"select id "
+                                            "from t\")\n";
+  const std::string target = dir + "cli_million.xlsx";
+  std::filesystem::remove(target);
+  const ProgramRun run =
+      RunProgram({dir + "cli_million.rps", "--db", dir + "cli_million.sql", "--retrieve", "--save-as", "xlsx", target});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("cannot save the rows as xlsx into " + target +
+                         ": an Excel 2007 workbook is given at most 999,999 rows, and there are 1,000,000"),
+            std::string::npos)
+      << run.err;
+  EXPECT_FALSE(std::filesystem::exists(target));
+}
+
 // On a terminal, a long step shows its progress on standard error, and clears it when it ends; elsewhere nothing.
 TEST(RecordpaneProgram, ALongStepShowsItsProgressOnATerminal) {
   const std::string paths = ManyProducts(150000, "cli_progress");
