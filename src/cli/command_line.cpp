@@ -201,8 +201,10 @@ std::string HelpText() {
           "in ISO form (\"2024-01-31 08:05:09\") and null! for null; --set takes the same forms, null! setting null.\n"
           "--status prints 1 for a modified item; for COLUMN 0, the row's status: 0 not modified, 1 modified, 2 new,\n"
           "3 new and modified. A failed step prints the engine's message on standard error and exits with 1; bad\n"
-          "usage exits with 2. On a terminal, --retrieve, --import, --save-as, --print, --print-paper and --update\n"
-          "show their progress on standard error. SIGINT or SIGTERM ends the program at once, by that signal; a save\n"
+          "usage exits with 2. On a terminal, --from-sql, --retrieve, --import, --save-as, --save-text, --print,\n"
+          "--print-paper, --query and --update show their progress on standard error (a save with its total, a wait\n"
+          "for a database that another connection holds locked), and one that took a second or more ends with a\n"
+          "summary line. SIGINT or SIGTERM ends the program at once, by that signal; a save\n"
           "or print it stops leaves the earlier file as it was, and nothing beside it.\n"
           "\n") +
       types +

@@ -501,6 +501,8 @@ bool Session::Open(const CommandLine& line, std::string& error) {
     if (!target) {
       return false;
     }
+    // The statement may wait for a database that another connection holds locked: the wait shows on a terminal.
+    Progress progress("--from-sql");
     transaction_ = rpOpenTransaction(Units(*target), message, kErrorCapacity);
     if (transaction_ == nullptr) {
       error = "cannot open " + ShownTarget(line.db) + ": " + Utf16ToUtf8(FromUnits(message));
@@ -517,6 +519,7 @@ bool Session::Open(const CommandLine& line, std::string& error) {
       return false;
     }
     definition = FromUnits(made.text);
+    progress.End(true);
   } else if (IsReportFile(line.definition)) {
     const auto path = Utf8ToUtf16(line.definition);
     if (!path) {
@@ -1293,11 +1296,26 @@ bool Session::Run(const Step& step, std::string& error) {
     case StepKind::Print:
     case StepKind::PrintPaper:
     case StepKind::Update:
+    case StepKind::Query:
       progress.emplace(step.form->name);
       break;
     default:
       break;
   }
+  const int32_t before = progress ? rpGetRowCount(object_, RP_BUFFER_PRIMARY) : 0;
+  const bool succeeded = RunStep(step, error);
+  if (progress) {
+    // A retrieve tells the rows it brought, an import the rows it added.
+    std::optional<std::int64_t> rows;
+    if (step.form->kind == StepKind::Retrieve || step.form->kind == StepKind::Import) {
+      rows = rpGetRowCount(object_, RP_BUFFER_PRIMARY) - (step.form->kind == StepKind::Import ? before : 0);
+    }
+    progress->End(succeeded, rows);
+  }
+  return succeeded;
+}
+
+bool Session::RunStep(const Step& step, std::string& error) {
   switch (step.form->kind) {
     case StepKind::Db:
       return OpenDatabase(step.operands[0], error);

@@ -25,6 +25,8 @@ class Session {
   bool Run(const Step& step, std::string& error);
 
  private:
+  // Runs the step itself; Run shows its progress around it.
+  bool RunStep(const Step& step, std::string& error);
   bool Describe(const std::string& request, std::string& error);
   bool Modify(const std::string& request, std::string& error);
   bool OpenDatabase(const std::string& target, std::string& error);

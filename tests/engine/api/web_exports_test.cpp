@@ -10,6 +10,9 @@
 
 #include "engine_fixture.h"
 #include "recordpane/control.h"
+#include "recordpane/import.h"
+#include "recordpane/messages.h"
+#include "recordpane/recordpane.h"
 #include "recordpane/rows.h"
 #include "recordpane/window.h"
 #include "runtime/files/text_encoding.h"
@@ -158,6 +161,32 @@ TEST_F(WebExports, TheTextExportWritesItsEncodingOrRefusesWhatItCannotHold) {
   EXPECT_TRUE(Message(window).starts_with("the separator: the character \xE2\x86\x92 (U+2192)")) << Message(window);
   EXPECT_EQ(rpSaveAsFormattedText(window, C(file), C(tab), C(none), C(lineEnd), 0, 7), -1);
   EXPECT_EQ(read(), bigEndian);
+  std::remove(path.c_str());
+}
+
+// A save of rows and an import of a file tell a host how far they came, with the save's total and the file's size;
+// once ended, the figures they ended with stand, no longer running.
+TEST_F(WebExports, SavesAndImportsTellTheirProgress) {
+  const RPHwnd window = NewObject();
+  ASSERT_NE(window, 0u);
+  const std::string path = ::testing::TempDir() + "web-exports-progress-" + std::to_string(::getpid()) + ".csv";
+  ASSERT_EQ(rpSaveRowsToFile(window, path.c_str(), 3, 4), 3);
+  RPProgress progress{};
+  rpGetProgress(&progress);
+  EXPECT_EQ(progress.kind, RP_PROGRESS_SAVING_ROWS);
+  EXPECT_EQ(progress.running, 0);
+  EXPECT_EQ(progress.done, 3);
+  EXPECT_EQ(progress.total, 3);
+
+  const std::u16string file = Ascii(path);
+  RPImportRequest request = {C(file), RP_IMPORT_BY_EXTENSION, 1, 0, 1, 0, 1};
+  ASSERT_EQ(rpSendMessage(window, RPM_IMPORTFILE, 0, reinterpret_cast<RPLParam>(&request)), 3);
+  rpGetProgress(&progress);
+  EXPECT_EQ(progress.kind, RP_PROGRESS_IMPORTING_ROWS);
+  EXPECT_EQ(progress.running, 0);
+  EXPECT_EQ(progress.done, 3);
+  EXPECT_EQ(progress.bytesTotal, 35) << "1,row-one\\r\\n2,row-two\\r\\n3,row-three\\r\\n";
+  EXPECT_EQ(progress.bytesDone, progress.bytesTotal);
   std::remove(path.c_str());
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/data/data_buffer.h"
 #include "engine/data/table_record.h"
+#include "runtime/progress/step_progress.h"
 #include "runtime/text/case_mapping.h"
 #include "runtime/value/number_text.h"
 #include "runtime/writers/cell_text.h"
@@ -207,7 +208,9 @@ std::int32_t rpSaveRows(RPTableRecord& table, const RPSaveRowsRequest& request, 
       return -1;
     }
   }
+  runtime::StepProgress progress(runtime::StepActivity::SavingRows, rows);
   for (std::int32_t r = 0; r < rows; ++r) {
+    progress.Advance(r);
     for (int c : columns) {
       if (table.primary->GetItem(r, c, item) != ItemAccess::Done || !writer->PutValue(CellOf(item))) {
         writer->End();
@@ -216,6 +219,7 @@ std::int32_t rpSaveRows(RPTableRecord& table, const RPSaveRowsRequest& request, 
       }
     }
   }
+  progress.Advance(rows);
   return writer->End() ? rows : -1;
 }
 
