@@ -192,7 +192,13 @@ RP_API int16_t rpExprValidate(RPHwnd window, const RPChar* expression);
  * rpSaveAsAscii writes the laid-out report as separated text: one line per layout row of every band, `separator`
  * after every field, `quote` around its text and `lineEnd` after every line (null texts write nothing).
  * `headers` non-zero keeps line breaks inside values; 0 turns each into a blank. 1; -1 without an object or when
- * the file cannot be written (a file there before stays whole). */
+ * the file cannot be written (a file there before stays whole). The text is written in code page 1252.
+ *
+ * rpSaveAsFormattedText writes the same text in the text encoding `encoding` (2 code page 1252, 4 UTF-8, 8 UTF-16
+ * little-endian, 9 UTF-16 big-endian; a UTF-16 file begins with its byte-order mark). A character that the
+ * encoding cannot hold (one outside code page 1252, a surrogate without its partner) is never written as another:
+ * the export fails, and the object's message text (rpGetMessageText) names its line, object and character. -1 also
+ * for an encoding code that names none. */
 RP_API int32_t rpBuildXHTMLTemplate(RPHwnd window, RPChar** text, int32_t* length);
 RP_API int32_t rpGenerateHTMLForm(RPHwnd window, RPChar** formText, RPChar** styleText, const RPChar* action,
                                   int32_t firstRow, int32_t lastRow, int32_t firstTab, int32_t lastTab,
@@ -200,6 +206,8 @@ RP_API int32_t rpGenerateHTMLForm(RPHwnd window, RPChar** formText, RPChar** sty
 RP_API int16_t rpSetHTMLAction(RPHwnd window, const RPChar* action, const RPChar* state);
 RP_API int32_t rpSaveAsAscii(RPHwnd window, const RPChar* fileName, const RPChar* separator, const RPChar* quote,
                              const RPChar* lineEnd, int32_t headers);
+RP_API int32_t rpSaveAsFormattedText(RPHwnd window, const RPChar* fileName, const RPChar* separator,
+                                     const RPChar* quote, const RPChar* lineEnd, int32_t headers, int32_t encoding);
 RP_API int32_t rpSetWebLoadCallback(RPHwnd window, intptr_t callback);
 
 /* The host's graph-image callback, called for every graph that an HTML page of the object shows: `png` holds

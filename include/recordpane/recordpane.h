@@ -128,6 +128,30 @@ RP_API int rpGetLastFileError(char* text, int capacity);
  * content. For a host that ends on a signal: it is async-signal-safe, to be called from the handler. */
 RP_API void rpRemovePendingFiles(void);
 
+/* ---- Progress ---- */
+
+/* What the long step that runs now has done, for a host that shows it from a thread of its own while the engine
+ * works: a save of rows (done of total rows), an import of a text or CSV file (done rows; bytesDone of the file's
+ * bytesTotal, -1 for a text that is no file), or a wait for a database lock that another connection holds
+ * (waitedMilliseconds so far; it stands over the step it holds up). `running` is 0 once the step has ended: the
+ * figures are then those it ended with, until the next step starts. Safe to call from any thread at any time. */
+enum {
+  RP_PROGRESS_NONE = 0,
+  RP_PROGRESS_SAVING_ROWS = 1,
+  RP_PROGRESS_IMPORTING_ROWS = 2,
+  RP_PROGRESS_WAITING_FOR_LOCK = 3
+};
+typedef struct RPProgress {
+  int32_t kind;
+  int32_t running;
+  int64_t done;
+  int64_t total; /* -1: not known */
+  int64_t bytesDone;
+  int64_t bytesTotal; /* -1: not known */
+  int64_t waitedMilliseconds;
+} RPProgress;
+RP_API void rpGetProgress(RPProgress* progress);
+
 #ifdef __cplusplus
 }
 #endif

@@ -39,6 +39,9 @@ const std::vector<StepForm>& Steps() {
        "writes the laid-out report as separated text: a line per layout row of every band, SEPARATOR after every "
        "field, QUOTE around its text, LINE-END after every line (\\t, \\r and \\n stand for tab, carriage return "
        "and line feed); KEEP-BREAKS yes keeps line breaks inside values, no makes them blanks"},
+      {StepKind::Encoding, "--encoding", "NAME", 1,
+       "the text encoding of the --save-as and --save-text steps after it: utf-8 (the default), utf-16le, "
+       "utf-16be or cp1252; a character the encoding cannot hold fails the save"},
       {StepKind::Print, "--print", "FILE", 1, "prints to a PDF file"},
       {StepKind::PrintPaper, "--print-paper", "", 0,
        "prints on the printer of the print settings (print.printername, print.filename)"},
@@ -199,8 +202,10 @@ std::string HelpText() {
           "in ISO form (\"2024-01-31 08:05:09\") and null! for null; --set takes the same forms, null! setting null.\n"
           "--status prints 1 for a modified item; for COLUMN 0, the row's status: 0 not modified, 1 modified, 2 new,\n"
           "3 new and modified. A failed step prints the engine's message on standard error and exits with 1; bad\n"
-          "usage exits with 2. On a terminal, --retrieve, --import, --save-as, --print, --print-paper and --update\n"
-          "show their progress on standard error. SIGINT or SIGTERM ends the program at once, by that signal; a save\n"
+          "usage exits with 2. On a terminal, --from-sql, --retrieve, --import, --save-as, --save-text, --print,\n"
+          "--print-paper, --query and --update show their progress on standard error (a save with its total, a wait\n"
+          "for a database that another connection holds locked), and one that took a second or more ends with a\n"
+          "summary line. SIGINT or SIGTERM ends the program at once, by that signal; a save\n"
           "or print it stops leaves the earlier file as it was, and nothing beside it.\n"
           "\n") +
       types +

@@ -37,6 +37,7 @@ enum class StepKind {
   Query,
   SaveAs,
   SaveText,
+  Encoding,
   Print,
   PrintPaper,
   Snapshot,

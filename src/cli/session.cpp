@@ -502,6 +502,8 @@ bool Session::Open(const CommandLine& line, std::string& error) {
     if (!target) {
       return false;
     }
+    // The statement may wait for a database that another connection holds locked: the wait shows on a terminal.
+    Progress progress("--from-sql");
     transaction_ = rpOpenTransaction(Units(*target), message, kErrorCapacity);
     if (transaction_ == nullptr) {
       error = "cannot open " + ShownTarget(line.db) + ": " + Utf16ToUtf8(FromUnits(message));
@@ -518,6 +520,7 @@ bool Session::Open(const CommandLine& line, std::string& error) {
       return false;
     }
     definition = FromUnits(made.text);
+    progress.End(true);
   } else if (IsReportFile(line.definition)) {
     const auto path = Utf8ToUtf16(line.definition);
     if (!path) {
@@ -1198,7 +1201,6 @@ class GraphPictures {
 }  // namespace
 
 bool Session::SaveAs(const std::string& type, const std::string& path, std::string& error) {
-  constexpr int kUtf8 = 4;
   const std::optional<int> saveType = SaveTypeOf(type);
   if (!saveType) {
     error = "unknown save type " + type;
@@ -1213,7 +1215,7 @@ bool Session::SaveAs(const std::string& type, const std::string& path, std::stri
   }
   std::copy(name->begin(), name->end(), block.fileName);
   block.type = *saveType;
-  block.encoding = kUtf8;
+  block.encoding = encoding_;
   // A page's graphs are pictures beside it, for as long as the page is made; a page sent into a pipe or a device
   // has no place beside it.
   std::error_code unknown;
@@ -1277,11 +1279,30 @@ bool Session::SaveText(const std::vector<std::string>& operands, std::string& er
     texts[i] = *text;
   }
   auto host = [](const std::u16string& t) { return reinterpret_cast<const RPChar*>(t.c_str()); };
-  if (rpSaveAsAscii(control_, host(texts[0]), host(texts[1]), host(texts[2]), host(texts[3]), keep == "yes") != 1) {
-    error = "cannot write the laid-out text into " + operands[0] + WriteFailure(operands[0]);
+  if (rpSaveAsFormattedText(control_, host(texts[0]), host(texts[1]), host(texts[2]), host(texts[3]), keep == "yes",
+                            encoding_) != 1) {
+    // A character the encoding cannot hold is the engine's reason; a file the system refused is the system's.
+    const std::string reason = FileStepReason(control_);
+    error = "cannot write the laid-out text into " + operands[0] +
+            (reason.empty() ? WriteFailure(operands[0]) : ": " + reason);
     return false;
   }
   return true;
+}
+
+bool Session::Encoding(const std::string& name, std::string& error) {
+  static constexpr std::pair<std::string_view, int> kEncodings[] = {
+      {"utf-8", 4}, {"utf-16le", 8}, {"utf-16be", 9}, {"cp1252", 2}};
+  std::string folded = name;
+  for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const auto& [known, code] : kEncodings) {
+    if (folded == known) {
+      encoding_ = code;
+      return true;
+    }
+  }
+  error = "unknown encoding " + name + ": utf-8, utf-16le, utf-16be or cp1252";
+  return false;
 }
 
 bool Session::Show(std::string& error) {
@@ -1367,11 +1388,26 @@ bool Session::Run(const Step& step, std::string& error) {
     case StepKind::Print:
     case StepKind::PrintPaper:
     case StepKind::Update:
+    case StepKind::Query:
       progress.emplace(step.form->name);
       break;
     default:
       break;
   }
+  const int32_t before = progress ? rpGetRowCount(object_, RP_BUFFER_PRIMARY) : 0;
+  const bool succeeded = RunStep(step, error);
+  if (progress) {
+    // A retrieve tells the rows it brought, an import the rows it added.
+    std::optional<std::int64_t> rows;
+    if (step.form->kind == StepKind::Retrieve || step.form->kind == StepKind::Import) {
+      rows = rpGetRowCount(object_, RP_BUFFER_PRIMARY) - (step.form->kind == StepKind::Import ? before : 0);
+    }
+    progress->End(succeeded, rows);
+  }
+  return succeeded;
+}
+
+bool Session::RunStep(const Step& step, std::string& error) {
   switch (step.form->kind) {
     case StepKind::Db:
       return OpenDatabase(step.operands[0], error);
@@ -1432,6 +1468,8 @@ bool Session::Run(const Step& step, std::string& error) {
       return SaveAs(step.operands[0], step.operands[1], error);
     case StepKind::SaveText:
       return SaveText(step.operands, error);
+    case StepKind::Encoding:
+      return Encoding(step.operands[0], error);
     case StepKind::Show:
       return Show(error);
     case StepKind::CrosstabDialog:

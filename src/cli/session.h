@@ -25,6 +25,8 @@ class Session {
   bool Run(const Step& step, std::string& error);
 
  private:
+  // Runs the step itself; Run shows its progress around it.
+  bool RunStep(const Step& step, std::string& error);
   bool Describe(const std::string& request, std::string& error);
   bool Modify(const std::string& request, std::string& error);
   bool OpenDatabase(const std::string& target, std::string& error);
@@ -55,8 +57,10 @@ class Session {
   bool Snapshot(const std::string& path, std::string& error);
   bool Import(const std::string& path, std::string& error);
   bool SaveAs(const std::string& type, const std::string& path, std::string& error);
-  // The laid-out report as separated text (rpSaveAsAscii); the texts take \t, \r and \n escapes.
+  // The laid-out report as separated text in the chosen encoding; the texts take \t, \r and \n escapes.
   bool SaveText(const std::vector<std::string>& operands, std::string& error);
+  // Chooses the text encoding of the later saves by its name.
+  bool Encoding(const std::string& name, std::string& error);
   // Writes the object's compiled form as an entry of the library, and beside it the child objects it names (its
   // nested reports and drop-down Recordpanes, and theirs), each under its own name, so that the entry shows from
   // the library as it shows here.
@@ -70,6 +74,7 @@ class Session {
   RPHwnd control_ = 0;
   RPDbTransaction transaction_ = nullptr;
   std::vector<std::u16string> arguments_;  // the --arg values, in order
+  int encoding_ = 4;                       // the text encoding code of the saves (--encoding), UTF-8 by default
   std::u16string reportFile_;              // the report file the object and its rows came from; empty when none
   std::u16string libraryFolder_;           // the folder of the definition, where its child objects are found
 };

@@ -20,6 +20,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -3156,24 +3157,43 @@ TEST(RecordpaneProgram, GetPrintsATextThatHoldsANulWhole) {
   EXPECT_EQ(run.out, std::string("ab\0cd\n", 6));
 }
 
-// On a terminal, a long step shows its progress on standard error, and clears it when it ends; elsewhere nothing.
-TEST(RecordpaneProgram, ALongStepShowsItsProgressOnATerminal) {
-  const std::string paths = ManyProducts(150000, "cli_progress");
-  const std::string definition = paths.substr(0, paths.find('\n'));
-  const std::string script = paths.substr(paths.find('\n') + 1);
-  const std::string saved = ::testing::TempDir() + "cli_progress.csv";
-  std::vector<std::string> args = {RECORDPANE_PROGRAM, definition, "--db", script,   "--retrieve",
-                                   "--save-as",        "csv",      saved,  "--count"};
+// A million rows are more than an Excel 2007 workbook is given: the save says so, and writes nothing.
+TEST(RecordpaneProgram, RowsMoreThanAWorkbookHoldsAreRefusedWithItsLimit) {
+  const std::string dir = ::testing::TempDir();
+  std::ofstream(dir + "cli_million.sql") << "create table t(id integer primary key);\n"
+                                            "with recursive n(i) as (select 1 union all select i + 1 from n where i < "
+                                            "1000000) insert into t select i from n;\n";
+  std::ofstream(dir + "cli_million.rps") << "release 11.5;\ndetail(height=20)\n"
+                                            "table(column=(type=long name=id dbname=\"t.id\") retrieve=\"select id "
+                                            "from t\")\n";
+  const std::string target = dir + "cli_million.xlsx";
+  std::filesystem::remove(target);
+  const ProgramRun run =
+      RunProgram({dir + "cli_million.rps", "--db", dir + "cli_million.sql", "--retrieve", "--save-as", "xlsx", target});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("cannot save the rows as xlsx into " + target +
+                         ": an Excel 2007 workbook is given at most 999,999 rows, and there are 1,000,000"),
+            std::string::npos)
+      << run.err;
+  EXPECT_FALSE(std::filesystem::exists(target));
+}
+
+// A run of the program with standard error on a terminal: what the terminal showed, what standard output printed.
+struct TerminalRun {
+  bool exitedWell = false;
+  std::string shown, printed;
+};
+TerminalRun RunOnTerminal(std::vector<std::string> args) {
+  TerminalRun run;
+  args.insert(args.begin(), RECORDPANE_PROGRAM);
   const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(terminal, 0);
-  ASSERT_EQ(grantpt(terminal), 0);
-  ASSERT_EQ(unlockpt(terminal), 0);
+  if (terminal < 0 || grantpt(terminal) != 0 || unlockpt(terminal) != 0) return run;
   const std::string side = ptsname(terminal);
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
   int out[2];
-  ASSERT_EQ(pipe(out), 0);
+  if (pipe(out) != 0) return run;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
@@ -3181,27 +3201,83 @@ TEST(RecordpaneProgram, ALongStepShowsItsProgressOnATerminal) {
   posix_spawn_file_actions_addclose(&actions, terminal);
   posix_spawn_file_actions_addopen(&actions, 2, side.c_str(), O_RDWR | O_NOCTTY, 0);
   pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(out[1]);
-  std::string shown;
+  if (spawned != 0) return run;
   char buffer[4096];
-  for (ssize_t n; (n = read(terminal, buffer, sizeof buffer)) > 0;) shown.append(buffer, static_cast<std::size_t>(n));
-  const std::string printed = ReadAll(out[0]);
+  for (ssize_t n; (n = read(terminal, buffer, sizeof buffer)) > 0;)
+    run.shown.append(buffer, static_cast<std::size_t>(n));
+  run.printed = ReadAll(out[0]);
   close(out[0]);
   close(terminal);
   int status = 0;
   waitpid(pid, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << shown;
-  EXPECT_EQ(printed, "150000 0 0\n") << "the progress is no output";
-  EXPECT_NE(shown.find("\rrecordpane: --retrieve: "), std::string::npos) << shown;
-  const std::size_t last = shown.rfind("\rrecordpane: --");
-  EXPECT_NE(shown.find("\r\033[K", last == std::string::npos ? 0 : last + 1), std::string::npos)
-      << "the last line is cleared: " << shown;
+  run.exitedWell = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return run;
+}
+
+// On a terminal, a long step shows its progress on standard error, with the total of a save, and leaves one
+// summary line when it ends; elsewhere nothing.
+TEST(RecordpaneProgram, ALongStepShowsItsProgressOnATerminal) {
+  const std::string paths = ManyProducts(150000, "cli_progress");
+  const std::string definition = paths.substr(0, paths.find('\n'));
+  const std::string script = paths.substr(paths.find('\n') + 1);
+  const std::string saved = ::testing::TempDir() + "cli_progress.csv";
+  const TerminalRun run = RunOnTerminal({definition, "--db", script, "--retrieve", "--save-as", "csv", saved,
+                                         "--save-as", "csv", saved, "--save-as", "csv", saved, "--count"});
+  EXPECT_TRUE(run.exitedWell) << run.shown;
+  EXPECT_EQ(run.printed, "150000 0 0\n") << "the progress is no output";
+  EXPECT_NE(run.shown.find("\rrecordpane: --retrieve: "), std::string::npos) << run.shown;
+  EXPECT_NE(run.shown.find("\rrecordpane: --retrieve: 150,000 rows in "), std::string::npos)
+      << "the summary of a step that showed its line: " << run.shown;
+  // Each summary is a line of its own that stays; nothing is left on the line after the last.
+  const std::size_t last = run.shown.rfind("\rrecordpane: --");
+  ASSERT_NE(last, std::string::npos) << run.shown;
+  const std::size_t lineEnd = run.shown.find('\n', last);
+  EXPECT_NE(lineEnd, std::string::npos) << run.shown;
+  EXPECT_NE(run.shown.substr(last, lineEnd - last).find(" in "), std::string::npos) << run.shown.substr(last);
+  // A save that shows its line counts its rows against their total.
+  const std::size_t save = run.shown.find("\rrecordpane: --save-as: row ");
+  if (save != std::string::npos) {
+    EXPECT_NE(run.shown.find(" of 150,000, ", save), std::string::npos) << run.shown.substr(save, 200);
+  }
 
   const ProgramRun piped = RunProgram({definition, "--db", script, "--retrieve", "--count"});
   EXPECT_EQ(piped.exitCode, 0);
   EXPECT_EQ(piped.err.find("--retrieve:"), std::string::npos) << piped.err;
+}
+
+// A database that another connection holds locked for a while is waited for, and the wait says so on a terminal.
+TEST(RecordpaneProgram, AWaitForALockedDatabaseSaysItWaits) {
+  const std::string file = ::testing::TempDir() + "cli_locked.db";
+  std::filesystem::remove(file);
+  const std::string hold =
+      "import sqlite3, sys, time\n"
+      "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+      "c.execute('create table t(a integer, b text)')\n"
+      "c.execute(\"insert into t values (1, 'x')\")\n"
+      "c.execute('begin exclusive')\n"
+      "open(sys.argv[1] + '.held', 'w').close()\n"
+      "time.sleep(3)\n"
+      "c.execute('commit')\n";
+  std::filesystem::remove(file + ".held");
+  std::thread holder([&] { RunCommand("python3", {"-c", hold, file}); });
+  for (int i = 0; i < 200 && !std::filesystem::exists(file + ".held"); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  const bool held = std::filesystem::exists(file + ".held");
+  const TerminalRun run = RunOnTerminal(
+      {"--db", file, "--from-sql", "select a, b from t", "style(type=grid)", "--retrieve", "--get", "1", "b"});
+  holder.join();
+  if (!held) GTEST_SKIP() << "no python3 to hold the lock";
+  EXPECT_TRUE(run.exitedWell) << run.shown;
+  EXPECT_EQ(run.printed, "x\n");
+  EXPECT_NE(run.shown.find("\rrecordpane: --from-sql: waiting for the database, which another connection holds "
+                           "locked, "),
+            std::string::npos)
+      << run.shown;
+  EXPECT_NE(run.shown.find("s of them waiting for a database lock"), std::string::npos) << run.shown;
 }
 
 // Without a display --show fails at once with the reason, and the steps before it have run.

@@ -335,4 +335,44 @@ TEST(WebOutput, TheHtmlPageIsADocumentAndTheTextExportFailsIntoAMissingFolder) {
   EXPECT_NE(refused.err.find("laid-out text"), std::string::npos) << refused.err;
 }
 
+// The laid-out text is UTF-8 unless --encoding chooses another, and holds every character as it stands; a character
+// the chosen encoding cannot hold fails the save, naming its line, object and character, and leaves the file there
+// before as it was.
+TEST(WebOutput, TheLaidOutTextHoldsEveryCharacterOfItsEncoding) {
+  const std::string dir = ::testing::TempDir();
+  const std::string definition = dir + "web_output_encoded.rps", text = dir + "web_output_encoded.txt";
+  std::ofstream(definition) << "release 11.5;\ndetail(height=20)\n"
+                               "table(column=(type=long name=id dbname=\"t.id\") column=(type=char(20) name=name "
+                               "dbname=\"t.name\") retrieve=\"select id, name from t\")\n"
+                               "column(band=detail id=1 x=\"0\" y=\"0\" height=\"20\" width=\"50\" name=id)\n"
+                               "column(band=detail id=2 x=\"60\" y=\"0\" height=\"20\" width=\"100\" name=name)\n"
+                               "data(1, \"caf\xC3\xA9 \xE5\x8C\x97\xE4\xBA\xAC\", 2, \"\xF0\x9F\x98\x80\")\n";
+  const auto save = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), definition);
+    args.insert(args.end(), {"--save-text", text, ",", "", "\\n", "no"});
+    return RunProgram(args);
+  };
+  ProgramRun run = save({});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(ReadFile(text), "1,caf\xC3\xA9 \xE5\x8C\x97\xE4\xBA\xAC,\n2,\xF0\x9F\x98\x80,\n");
+  run = save({"--encoding", "UTF-16LE"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::string le = "\xFF\xFE";
+  for (const char16_t unit : std::u16string(u"1,caf\u00e9 \u5317\u4eac,\n2,\U0001F600,\n")) {
+    le += {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+  }
+  EXPECT_EQ(ReadFile(text), le);
+
+  run = save({"--encoding", "cp1252"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("cannot write the laid-out text into " + text +
+                         ": line 1, object \"name\": the character \xE5\x8C\x97 (U+5317) is not in code page 1252"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(ReadFile(text), le) << "the earlier file stays whole";
+  run = save({"--encoding", "latin-9"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("unknown encoding latin-9"), std::string::npos) << run.err;
+}
+
 }  // namespace

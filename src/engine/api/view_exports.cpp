@@ -267,13 +267,20 @@ RP_API int16_t rpSetHTMLAction(RPHwnd window, const RPChar* /*action*/, const RP
   // TODO: the renderer's posted-back action waits with web generation.
   return UnbuiltDoor<std::int16_t>(window);
 }
-RP_API int32_t rpSaveAsAscii(RPHwnd window, const RPChar* fileName, const RPChar* separator, const RPChar* quote,
-                             const RPChar* lineEnd, int32_t headers) {
+RP_API int32_t rpSaveAsFormattedText(RPHwnd window, const RPChar* fileName, const RPChar* separator,
+                                     const RPChar* quote, const RPChar* lineEnd, int32_t headers, int32_t encoding) {
   auto text = [](const RPChar* t) { return t != nullptr ? HostText(t) : std::u16string_view(); };
   return WindowDoor<std::int32_t>(window, -1, -1, [&](RPInstance& instance, RPRecordpane&) -> std::int32_t {
-    if (fileName == nullptr) return -1;
-    return rpSaveAsFormattedText(instance, text(fileName), text(separator), text(quote), text(lineEnd), headers != 0);
+    const std::optional<runtime::TextEncoding> code = runtime::TextEncodingFromCode(encoding);
+    if (fileName == nullptr || !code) return -1;
+    return rp::rpSaveAsFormattedText(instance, text(fileName), text(separator), text(quote), text(lineEnd),
+                                     headers != 0, *code);
   });
+}
+RP_API int32_t rpSaveAsAscii(RPHwnd window, const RPChar* fileName, const RPChar* separator, const RPChar* quote,
+                             const RPChar* lineEnd, int32_t headers) {
+  return rpSaveAsFormattedText(window, fileName, separator, quote, lineEnd, headers,
+                               static_cast<int32_t>(runtime::TextEncoding::Ansi));
 }
 RP_API int32_t rpSetWebLoadCallback(RPHwnd window, intptr_t callback) {
   return WindowDoor<std::int32_t>(window, [&](RPInstance& instance, RPRecordpane&) -> std::int32_t {

@@ -1,6 +1,8 @@
 #include "engine/control/button_actions.h"
 
 #include <array>
+#include <cstring>
+#include <optional>
 
 #include "engine/api/object_ref.h"
 #include "engine/control/recordpane_ctrl.h"
@@ -14,9 +16,13 @@
 #include "engine/data/table_record.h"
 #include "engine/data/table_retrieve.h"
 #include "engine/data/table_update.h"
+#include "engine/files/render/save_as.h"
 #include "platform/window/message_box.h"
 #include "platform/window/messages.h"
 #include "recordpane/messages.h"
+#include "recordpane/window.h"
+#include "runtime/files/atomic_file.h"
+#include "runtime/files/text_encoding.h"
 #include "runtime/text/message_text.h"
 #include "runtime/text/string_table.h"
 
@@ -216,9 +222,29 @@ std::int32_t SaveRowsAs(ActionContext& context) {
   if (accepted < 0) {
     return -1;
   }
-  const auto saved = static_cast<std::int32_t>(context.control.SendMessage(RPM_SAVEAS));
+  // The user's choice comes first, so that a failure can name the file the rows were to go to.
+  RPSaveAsBlock choice{};
+  choice.type = 0;
+  choice.encoding = RPSaveAsRequest{}.encoding | RP_SAVEAS_ONLY_ASK;
+  const auto chosen = static_cast<std::int32_t>(
+      context.control.SendMessage(RPM_SAVEAS, 0, reinterpret_cast<platform::LParam>(&choice)));
+  if (chosen != 1) {
+    return chosen;
+  }
+  choice.encoding &= ~RP_SAVEAS_ONLY_ASK;
+  const auto saved = static_cast<std::int32_t>(
+      context.control.SendMessage(RPM_SAVEAS, 0, reinterpret_cast<platform::LParam>(&choice)));
   if (saved == -1) {
-    ShowMessage(context, u"Save Rows As failed.", u"Recordpane");
+    // The box names the file and the cause: a cell the format refused, else the system's reason for the file.
+    const std::u16string file(reinterpret_cast<const char16_t*>(choice.fileName));
+    std::u16string cause = context.instance.messageText;
+    if (const std::optional<runtime::FileFailure> failure = runtime::LastFileFailure(); cause.empty() && failure) {
+      cause = runtime::Utf8ToUtf16(std::strerror(failure->code));
+    }
+    ShowMessage(
+        context,
+        u"Save Rows As failed.\n\n" + file + u"\n" + (cause.empty() ? u"The file could not be written." : cause),
+        u"Recordpane");
   }
   return saved;
 }

@@ -1,5 +1,7 @@
 #include "engine/web/ascii_renderer.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "engine/core/band_record.h"
@@ -25,14 +27,23 @@ bool LeftBefore(const RPTableCell* a, const RPTableCell* b) {
 
 }  // namespace
 
+std::string rpTextFileRefusal(std::u16string_view text, runtime::TextEncoding encoding) {
+  const std::optional<runtime::UnencodableCharacter> found = runtime::FindUnencodable(text, encoding);
+  if (!found) return {};
+  return runtime::UnencodableReason(text, *found, encoding,
+                                    encoding == runtime::TextEncoding::Ansi ? "a code page 1252 file" : "a text file");
+}
+
 RPASCIIRenderer::RPASCIIRenderer(RPInstance& instance, runtime::TextFileWriter& file, std::u16string_view separator,
-                                 std::u16string_view quote, std::u16string_view lineEnd, bool keepLineBreaks)
+                                 std::u16string_view quote, std::u16string_view lineEnd, bool keepLineBreaks,
+                                 runtime::TextEncoding encoding)
     : RPHTMLTableRenderer(nullptr, -1, -1, 8, 6, true),
       separator_(separator),
       quote_(quote),
       lineEnd_(lineEnd),
       file_(file),
-      keepLineBreaks_(keepLineBreaks) {
+      keepLineBreaks_(keepLineBreaks),
+      encoding_(encoding) {
   static_cast<void>(instance);
 }
 
@@ -142,7 +153,14 @@ void RPASCIIRenderer::AppendFieldText(std::u16string_view text) {
   }
 }
 
-void RPASCIIRenderer::AppendField(const std::u16string* text) {
+void RPASCIIRenderer::AppendField(const std::u16string* text, const RPObjectRecord* object) {
+  if (text != nullptr && !writeFailed_) {
+    if (std::string reason = rpTextFileRefusal(*text, encoding_); !reason.empty()) {
+      const std::string name = object != nullptr ? runtime::Utf16ToUtf8(object->name) : std::string();
+      refusal_ = fmt::format("line {}, object \"{}\": {}", linesWritten_ + 1, name, reason);
+      writeFailed_ = true;
+    }
+  }
   lineText_ += quote_;
   if (text != nullptr) AppendFieldText(*text);
   lineText_ += quote_;
@@ -151,12 +169,13 @@ void RPASCIIRenderer::AppendField(const std::u16string* text) {
 
 bool RPASCIIRenderer::EndLine() {
   lineText_ += lineEnd_;
-  if (!lineText_.empty() && !file_.Write(lineText_)) {
+  if (writeFailed_ || (!lineText_.empty() && !file_.Write(lineText_))) {
     writeFailed_ = true;
     lineText_.clear();
     return false;
   }
   lineText_.clear();
+  ++linesWritten_;
   return true;
 }
 
@@ -240,9 +259,9 @@ void RPASCIIRegion::Render(std::int32_t row, bool fixedBand, std::int32_t /*endR
       if (RPTableCell* cell = CellAt(r, c)) {
         text.clear();
         renderer_.PrepareCell(cell->object, style, text, row, 0, nullptr);
-        renderer_.AppendField(&text);
+        renderer_.AppendField(&text, cell->object);
       } else if (fixedBand) {
-        renderer_.AppendField(nullptr);
+        renderer_.AppendField(nullptr, nullptr);
       }
     }
     if (!renderer_.EndLine()) return;

@@ -12,6 +12,7 @@
 
 #include "engine/web/html_table_renderer.h"
 #include "engine/web/ptr_list.h"
+#include "runtime/files/text_encoding.h"
 
 namespace rp {
 
@@ -21,9 +22,11 @@ class TextFileWriter;
 
 class RPASCIIRenderer : public RPHTMLTableRenderer {
  public:
-  // `keepLineBreaks` false turns each line break inside a value into one blank. The texts are borrowed.
+  // `keepLineBreaks` false turns each line break inside a value into one blank. The texts are borrowed. A field
+  // that holds a character the file's `encoding` cannot hold stops the export (Refusal).
   RPASCIIRenderer(RPInstance& instance, runtime::TextFileWriter& file, std::u16string_view separator,
-                  std::u16string_view quote, std::u16string_view lineEnd, bool keepLineBreaks);
+                  std::u16string_view quote, std::u16string_view lineEnd, bool keepLineBreaks,
+                  runtime::TextEncoding encoding);
   ~RPASCIIRenderer() override;
 
   // Its own arguments: no page is handed out (the instance keeps its page number), no browser is written for and
@@ -37,12 +40,15 @@ class RPASCIIRenderer : public RPHTMLTableRenderer {
   // Column bands by horizontal centres, no overlap resolution.
   void AssignColumns() override;
 
-  // Whether a write to the file failed; nothing more is written then.
+  // Whether a write to the file failed or a field was refused; nothing more is written then.
   bool WriteFailed() const { return writeFailed_; }
+  // Why a field was refused: its line of the file, its object and the character; empty when none was.
+  const std::string& Refusal() const { return refusal_; }
 
   // Whether an object counts for the export: visible for the row, and not of width 0.
   bool IsShown(RPObjectRecord& object);
-  void AppendField(const std::u16string* text);
+  // Appends the field of `object` (null text: an empty field).
+  void AppendField(const std::u16string* text, const RPObjectRecord* object);
   // Ends the line; false when the write failed.
   bool EndLine();
 
@@ -59,8 +65,15 @@ class RPASCIIRenderer : public RPHTMLTableRenderer {
   std::u16string lineText_;
   bool writeFailed_ = false;
   bool keepLineBreaks_ = false;
+  runtime::TextEncoding encoding_;
+  std::int64_t linesWritten_ = 0;
+  std::string refusal_;
   std::vector<ColumnBand> columnBands_;
 };
+
+// Why `text` cannot stand in a text file of `encoding`, naming its first character that the encoding cannot hold;
+// empty when it can.
+std::string rpTextFileRefusal(std::u16string_view text, runtime::TextEncoding encoding);
 
 class RPASCIIRegion : public RPSGMLTableRegion {
  public:

@@ -306,11 +306,23 @@ std::int32_t rpSaveAsFormattedText(RPInstance& in, std::u16string_view path, std
                                    std::u16string_view quote, std::u16string_view lineEnd, bool keepLineBreaks,
                                    runtime::TextEncoding encoding) {
   OutputState text(in, State3::ExportingText);
+  in.messageText.clear();  // a failure of this export leaves its own
+  // The texts put around every field must fit the encoding as the fields must.
+  for (const auto& [name, piece] :
+       {std::pair{"the separator", separator}, std::pair{"the quote", quote}, std::pair{"the line end", lineEnd}}) {
+    if (const std::string reason = rpTextFileRefusal(piece, encoding); !reason.empty()) {
+      in.messageText = runtime::Utf8ToUtf16(std::string(name) + ": " + reason);
+      return -1;
+    }
+  }
   // Written beside the target and renamed over it once whole: a failed export leaves an earlier file as it was.
+  // A UTF-16 file begins with its byte-order mark; code page 1252 and UTF-8 text with none.
+  const bool withMark = encoding == runtime::TextEncoding::Utf16LE || encoding == runtime::TextEncoding::Utf16BE;
   runtime::TextFileWriter file;
-  if (path.empty() || !file.Open(runtime::Utf16ToUtf8(path), encoding, false)) return -1;
-  RPASCIIRenderer renderer(in, file, separator, quote, lineEnd, keepLineBreaks);
+  if (path.empty() || !file.Open(runtime::Utf16ToUtf8(path), encoding, withMark)) return -1;
+  RPASCIIRenderer renderer(in, file, separator, quote, lineEnd, keepLineBreaks, encoding);
   RPRenderJob(renderer, in).Run(nullptr, true);
+  if (!renderer.Refusal().empty()) in.messageText = runtime::Utf8ToUtf16(renderer.Refusal());
   if (renderer.WriteFailed()) return -1;
   return file.Commit() ? 1 : -1;
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -13,10 +14,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "runtime/db/db_driver.h"
 #include "runtime/files/text_encoding.h"
+#include "runtime/progress/step_progress.h"
 
 namespace rp::runtime::db_detail {
 namespace {
@@ -634,10 +637,24 @@ class SqliteConnection final : public DriverConnection {
       throw DbFailure{code, text};
     }
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, 5000);
+    sqlite3_busy_handler(db_, &WaitForLock, this);
     Exec("pragma foreign_keys = on");
   }
   ~SqliteConnection() override { sqlite3_close_v2(db_); }
+
+  // Waits for a lock that another connection holds, up to five seconds for each statement step as a busy timeout
+  // would, and tells the wait to whoever shows the progress.
+  static int WaitForLock(void* self, int count) {
+    constexpr auto kLongest = std::chrono::milliseconds(5000);
+    auto& connection = *static_cast<SqliteConnection*>(self);
+    const auto now = std::chrono::steady_clock::now();
+    if (count == 0) connection.waitStart_ = now;
+    if (now - connection.waitStart_ >= kLongest) return 0;
+    NoteLockWait();
+    // Short naps first, so that a lock held for a moment costs a moment.
+    std::this_thread::sleep_for(std::chrono::milliseconds(count < 10 ? 1 + 2 * count : 25));
+    return 1;
+  }
 
   void RunScript(std::string_view script) { Exec(std::string(script)); }
 
@@ -785,6 +802,7 @@ class SqliteConnection final : public DriverConnection {
 
   sqlite3* db_ = nullptr;
   bool autoCommit_ = false;
+  std::chrono::steady_clock::time_point waitStart_;
 };
 
 }  // namespace

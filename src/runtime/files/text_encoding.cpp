@@ -9,6 +9,8 @@
 #include <emmintrin.h>
 #endif
 
+#include <fmt/format.h>
+
 #include "runtime/text/code_point.h"
 
 namespace rp::runtime {
@@ -205,6 +207,52 @@ std::optional<unsigned char> UnicodeToCp1252(char16_t c) {
     }
   }
   return std::nullopt;
+}
+
+std::optional<UnencodableCharacter> FindUnencodable(std::u16string_view text, TextEncoding encoding) {
+  const bool codePage = encoding == TextEncoding::Ansi;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    const bool high = c >= 0xD800 && c <= 0xDBFF;
+    if (high && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+      // A pair of surrogates is one character, outside code page 1252.
+      if (codePage) {
+        return UnencodableCharacter{i, 2,
+                                    0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00)};
+      }
+      ++i;
+      continue;
+    }
+    if ((c >= 0xD800 && c <= 0xDFFF) || (codePage && !UnicodeToCp1252(c))) {
+      return UnencodableCharacter{i, 1, c};
+    }
+  }
+  return std::nullopt;
+}
+
+std::string UnencodableReason(std::u16string_view text, const UnencodableCharacter& found, TextEncoding encoding,
+                              std::string_view holder) {
+  const std::string shown = Utf16ToUtf8(text.substr(found.at, found.length));
+  if (encoding == TextEncoding::Ansi) {
+    return fmt::format("the character {} (U+{:04X}) is not in code page 1252, which {} holds", shown,
+                       static_cast<std::uint32_t>(found.code), holder);
+  }
+  return fmt::format("the surrogate U+{:04X} stands without its partner, and {} in {} holds only whole characters",
+                     static_cast<std::uint32_t>(found.code), holder, EncodingName(encoding));
+}
+
+std::string_view EncodingName(TextEncoding encoding) {
+  switch (encoding) {
+    case TextEncoding::Ansi:
+      return "code page 1252";
+    case TextEncoding::Utf8:
+      return "UTF-8";
+    case TextEncoding::Utf16LE:
+      return "UTF-16LE";
+    case TextEncoding::Utf16BE:
+      return "UTF-16BE";
+  }
+  return "UTF-8";
 }
 
 std::u16string Cp1252ToUtf16(std::string_view bytes) {

@@ -27,6 +27,21 @@ std::optional<unsigned char> UnicodeToCp1252(char16_t c);
 std::u16string Cp1252ToUtf16(std::string_view bytes);
 std::string Utf16ToCp1252(std::u16string_view text);
 
+// The first character of a text that a file in some encoding cannot hold as it stands: one outside code page 1252
+// for that code page, and a surrogate without its partner for every encoding. `at` and `length` count code units.
+struct UnencodableCharacter {
+  std::size_t at = 0;
+  std::size_t length = 1;
+  char32_t code = 0;
+};
+std::optional<UnencodableCharacter> FindUnencodable(std::u16string_view text, TextEncoding encoding);
+// Why the character found in `text` cannot be written: "the character ✓ (U+2713) is not in code page 1252, which
+// dBASE III holds", `holder` naming what is written.
+std::string UnencodableReason(std::u16string_view text, const UnencodableCharacter& found, TextEncoding encoding,
+                              std::string_view holder);
+// The name of an encoding as a reader knows it: "code page 1252", "UTF-8", "UTF-16LE", "UTF-16BE".
+std::string_view EncodingName(TextEncoding encoding);
+
 // UTF-8. Overlong forms, encoded surrogates and values above U+10FFFF are malformed.
 std::u16string Utf8ToUtf16(std::string_view bytes);
 // As Utf8ToUtf16, the text appended to `out` (whose buffer is reused).

@@ -18,25 +18,18 @@ bool RowWriter::Refuse(std::int64_t row, std::u16string_view heading, std::strin
 
 bool RowWriter::FitsCodePage(std::int64_t row, std::u16string_view heading, std::u16string_view text, bool oneLine,
                              std::string_view format) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  // The first character that cannot stand is named, whichever the reason.
+  const std::optional<UnencodableCharacter> found = FindUnencodable(text, TextEncoding::Ansi);
+  for (std::size_t i = 0; oneLine && i < (found ? found->at : text.size()); ++i) {
     const char16_t c = text[i];
-    if (oneLine && ((c < 0x20 && c != u'\t') || c == 0x7F)) {
+    if ((c < 0x20 && c != u'\t') || c == 0x7F) {
       const char* kind = c == u'\r' || c == u'\n' ? "a line break" : "a control character";
       return Refuse(row, heading,
                     fmt::format("{} (U+{:04X}) cannot stand in a one-line cell of {}", kind, unsigned{c}, format));
     }
-    if (!UnicodeToCp1252(c) || (c >= 0xD800 && c <= 0xDFFF)) {
-      // A pair of surrogates is one character.
-      std::size_t length = 1;
-      char32_t code = c;
-      if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-        code = 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-        length = 2;
-      }
-      return Refuse(row, heading,
-                    fmt::format("the character {} (U+{:04X}) is not in code page 1252, which {} holds",
-                                Utf16ToUtf8(text.substr(i, length)), static_cast<std::uint32_t>(code), format));
-    }
+  }
+  if (found) {
+    return Refuse(row, heading, UnencodableReason(text, *found, TextEncoding::Ansi, format));
   }
   return true;
 }

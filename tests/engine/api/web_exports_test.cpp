@@ -12,8 +12,12 @@
 
 #include "engine_fixture.h"
 #include "recordpane/control.h"
+#include "recordpane/import.h"
+#include "recordpane/messages.h"
+#include "recordpane/recordpane.h"
 #include "recordpane/rows.h"
 #include "recordpane/window.h"
+#include "runtime/files/text_encoding.h"
 
 namespace rp::testing {
 namespace {
@@ -35,15 +39,17 @@ class WebExports : public EngineFixture {
     return out;
   }
 
-  RPHwnd NewObject(std::string_view settings = "") {
-    const std::u16string definition = Ascii(
-        "release 11.5;\ndetail(height=20)\n"
-        "table(column=(type=long name=id dbname=\"t.id\") column=(type=char(20) name=name dbname=\"t.name\") "
-        "retrieve=\"select id, name from t\")\n"
-        "column(band=detail id=1 x=\"0\" y=\"0\" height=\"20\" width=\"50\" name=id)\n"
-        "column(band=detail id=2 x=\"60\" y=\"0\" height=\"20\" width=\"100\" name=name)\n"
-        "data(1, \"row-one\", 2, \"row-two\", 3, \"row-three\")\n" +
-        std::string(settings));
+  // The two columns over rows of `data` (the definition's data clause).
+  RPHwnd NewObject(std::string_view settings = "",
+                   std::u16string_view data = u"1, \"row-one\", 2, \"row-two\", 3, \"row-three\"") {
+    const std::u16string definition =
+        Ascii(
+            "release 11.5;\ndetail(height=20)\n"
+            "table(column=(type=long name=id dbname=\"t.id\") column=(type=char(20) name=name dbname=\"t.name\") "
+            "retrieve=\"select id, name from t\")\n"
+            "column(band=detail id=1 x=\"0\" y=\"0\" height=\"20\" width=\"50\" name=id)\n"
+            "column(band=detail id=2 x=\"60\" y=\"0\" height=\"20\" width=\"100\" name=name)\n") +
+        u"data(" + std::u16string(data) + u")\n" + Ascii(settings);
     RPObject object = rpCompile(C(definition), nullptr, 0, nullptr);
     EXPECT_NE(object, nullptr);
     handles.push_back(reinterpret_cast<InstanceHandle>(object));
@@ -111,6 +117,78 @@ TEST_F(WebExports, TheTextExportWritesItsFileOrFails) {
   EXPECT_EQ(rpSaveAsAscii(window, C(missing), C(tab), C(none), C(lineEnd), 0), -1);
   EXPECT_EQ(rpSaveAsAscii(window, nullptr, C(tab), C(none), C(lineEnd), 0), -1);
   EXPECT_EQ(rpSaveAsAscii(0, C(file), C(tab), C(none), C(lineEnd), 0), -1);
+  std::remove(path.c_str());
+}
+
+// The laid-out text in each encoding holds every character as it stands; code page 1252, the plain export's, refuses
+// a character outside it, naming where it stands, and the file there before stays whole.
+TEST_F(WebExports, TheTextExportWritesItsEncodingOrRefusesWhatItCannotHold) {
+  const RPHwnd window = NewObject("", u"1, \"caf\u00e9 \u4e2d\u6587\", 2, \"\U0001F600\"");
+  ASSERT_NE(window, 0u);
+  const std::string path = ::testing::TempDir() + "web-exports-encoded-" + std::to_string(::getpid()) + ".txt";
+  const std::u16string file = Ascii(path), tab = u"\t", none, lineEnd = u"\n";
+  const auto read = [&path] {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  const auto Message = [](RPHwnd w) {
+    return runtime::Utf16ToUtf8(reinterpret_cast<const char16_t*>(rpGetMessageText(w)));
+  };
+  const std::u16string text = u"1\tcaf\u00e9 \u4e2d\u6587\t\n2\t\U0001F600\t\n";
+  std::string littleEndian = "\xFF\xFE", bigEndian = "\xFE\xFF";
+  for (const char16_t unit : text) {
+    littleEndian += {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+    bigEndian += {static_cast<char>(unit >> 8), static_cast<char>(unit & 0xFF)};
+  }
+  const struct {
+    int32_t encoding;
+    std::string bytes;
+  } written[] = {
+      {4, "1\tcaf\xC3\xA9 \xE4\xB8\xAD\xE6\x96\x87\t\n2\t\xF0\x9F\x98\x80\t\n"}, {8, littleEndian}, {9, bigEndian}};
+  for (const auto& c : written) {
+    EXPECT_EQ(rpSaveAsFormattedText(window, C(file), C(tab), C(none), C(lineEnd), 0, c.encoding), 1) << c.encoding;
+    EXPECT_EQ(read(), c.bytes) << c.encoding;
+  }
+  const std::string refused =
+      "line 1, object \"name\": the character \xE4\xB8\xAD (U+4E2D) is not in code page 1252, which a code page "
+      "1252 file holds";
+  EXPECT_EQ(rpSaveAsFormattedText(window, C(file), C(tab), C(none), C(lineEnd), 0, 2), -1);
+  EXPECT_EQ(Message(window), refused);
+  EXPECT_EQ(rpSaveAsAscii(window, C(file), C(tab), C(none), C(lineEnd), 0), -1);
+  EXPECT_EQ(Message(window), refused);
+  EXPECT_EQ(read(), bigEndian) << "the earlier file stays whole";
+  // The texts around the fields are held to the same rule; an encoding code that names none is refused.
+  const std::u16string arrow = u"\u2192";
+  EXPECT_EQ(rpSaveAsFormattedText(window, C(file), C(arrow), C(none), C(lineEnd), 0, 2), -1);
+  EXPECT_TRUE(Message(window).starts_with("the separator: the character \xE2\x86\x92 (U+2192)")) << Message(window);
+  EXPECT_EQ(rpSaveAsFormattedText(window, C(file), C(tab), C(none), C(lineEnd), 0, 7), -1);
+  EXPECT_EQ(read(), bigEndian);
+  std::remove(path.c_str());
+}
+
+// A save of rows and an import of a file tell a host how far they came, with the save's total and the file's size;
+// once ended, the figures they ended with stand, no longer running.
+TEST_F(WebExports, SavesAndImportsTellTheirProgress) {
+  const RPHwnd window = NewObject();
+  ASSERT_NE(window, 0u);
+  const std::string path = ::testing::TempDir() + "web-exports-progress-" + std::to_string(::getpid()) + ".csv";
+  ASSERT_EQ(rpSaveRowsToFile(window, path.c_str(), 3, 4), 3);
+  RPProgress progress{};
+  rpGetProgress(&progress);
+  EXPECT_EQ(progress.kind, RP_PROGRESS_SAVING_ROWS);
+  EXPECT_EQ(progress.running, 0);
+  EXPECT_EQ(progress.done, 3);
+  EXPECT_EQ(progress.total, 3);
+
+  const std::u16string file = Ascii(path);
+  RPImportRequest request = {C(file), RP_IMPORT_BY_EXTENSION, 1, 0, 1, 0, 1};
+  ASSERT_EQ(rpSendMessage(window, RPM_IMPORTFILE, 0, reinterpret_cast<RPLParam>(&request)), 3);
+  rpGetProgress(&progress);
+  EXPECT_EQ(progress.kind, RP_PROGRESS_IMPORTING_ROWS);
+  EXPECT_EQ(progress.running, 0);
+  EXPECT_EQ(progress.done, 3);
+  EXPECT_EQ(progress.bytesTotal, 35) << "1,row-one\\r\\n2,row-two\\r\\n3,row-three\\r\\n";
+  EXPECT_EQ(progress.bytesDone, progress.bytesTotal);
   std::remove(path.c_str());
 }
 

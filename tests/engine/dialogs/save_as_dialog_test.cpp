@@ -16,10 +16,13 @@
 // internal class of that name would hide.
 #include "engine/dialogs/modal_input_fixture.h"
 
+#include "engine/control/button_actions.h"
+#include "engine/control/recordpane_ctrl.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/stored_rows.h"
 #include "engine/files/render/save_as.h"
+#include "engine/gobs/object_record.h"
 #include "platform/controls/combo_box_control.h"
 #include "platform/controls/controls.h"
 #include "platform/controls/file_dialog.h"
@@ -246,6 +249,34 @@ TEST_F(SaveAsDialog, AProposedNameOpensItsFolderAndTheMousePicksAnEncoding) {
   EXPECT_EQ(choice.fileName, proposed);
   EXPECT_EQ(choice.type, 10);
   EXPECT_EQ(choice.encoding, 4) << "UTF8, picked from the list";
+}
+
+// The SaveRowsAs button asks for the file, then saves; a save that fails says which file it was and why, in its box.
+TEST_F(SaveAsDialog, AFailedSaveRowsAsNamesItsFileAndItsCause) {
+  std::u16string said;
+  platform::SetMessageSink([&said](const platform::MessageBoxRequest& box) {
+    said = std::u16string(box.text);
+    return platform::IDOK;
+  });
+  const std::u16string file = u"/proc/recordpane-rows";  // no file can be made there
+  Then([&] {
+    platform::InjectText(file);
+    // The box after the save is taken by the sink.
+    Then([] {
+      platform::SetPromptsEnabled(false);
+      Press(platform::VK_RETURN);
+    });
+  });
+  RPObjectRecord button;
+  button.kind = ObjectKind::Button;
+  button.name = u"b_save";
+  EXPECT_EQ(instance_->control->PerformButtonAction(button, static_cast<std::int32_t>(ButtonAction::SaveRowsAs), 0,
+                                                    false, true),
+            -1);
+  platform::SetMessageSink(nullptr);
+  EXPECT_TRUE(said.starts_with(u"Save Rows As failed.\n\n/proc/recordpane-rows.txt\n")) << A(said);
+  EXPECT_GT(said.size(), std::u16string(u"Save Rows As failed.\n\n/proc/recordpane-rows.txt\n").size() + 5)
+      << "the system's reason follows: " << A(said);
 }
 
 struct HelpAsked {

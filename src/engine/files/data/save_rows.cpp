@@ -2,12 +2,14 @@
 
 #include <fmt/format.h>
 
+#include <cctype>
 #include <charconv>
 #include <optional>
 #include <vector>
 
 #include "engine/data/data_buffer.h"
 #include "engine/data/table_record.h"
+#include "runtime/progress/step_progress.h"
 #include "runtime/text/case_mapping.h"
 #include "runtime/value/number_text.h"
 #include "runtime/writers/cell_text.h"
@@ -115,6 +117,15 @@ CellValue CellOf(const RPItemValue& item) {
       item);
 }
 
+// A count as a reader reads it, its thousands set apart by commas: "1,000,000".
+std::string CountText(std::int64_t count) {
+  std::string digits = std::to_string(count);
+  for (std::size_t at = digits.size(); at > 3 && std::isdigit(static_cast<unsigned char>(digits[at - 4])); at -= 3) {
+    digits.insert(at - 3, 1, ',');
+  }
+  return digits;
+}
+
 bool SqlSourceOfTheSameDbms(const RPTableRecord& table) {
   return (table.sourceKind == SourceKind::Sql || table.sourceKind == SourceKind::Procedure) &&
          runtime::shFoldText(table.connection.dbms) == runtime::shFoldText(u"zelvix");
@@ -138,7 +149,15 @@ std::int32_t rpSaveRows(RPTableRecord& table, const RPSaveRowsRequest& request, 
     }
   }
   const std::int32_t rows = table.primary->RowCount();
-  if (columns.empty() || ((*format == DataFormat::Xlsx || *format == DataFormat::Xlsb) && rows > kMaxWorkbookRows)) {
+  if (columns.empty()) {
+    if (failure != nullptr) *failure = u"the rows have no column that can be saved";
+    return -1;
+  }
+  if ((*format == DataFormat::Xlsx || *format == DataFormat::Xlsb) && rows > kMaxWorkbookRows) {
+    if (failure != nullptr) {
+      *failure = runtime::Utf8ToUtf16(fmt::format("an Excel 2007 workbook is given at most {} rows, and there are {}",
+                                                  CountText(kMaxWorkbookRows), CountText(rows)));
+    }
     return -1;
   }
   runtime::WriterSetup setup;
@@ -189,7 +208,9 @@ std::int32_t rpSaveRows(RPTableRecord& table, const RPSaveRowsRequest& request, 
       return -1;
     }
   }
+  runtime::StepProgress progress(runtime::StepActivity::SavingRows, rows);
   for (std::int32_t r = 0; r < rows; ++r) {
+    progress.Advance(r);
     for (int c : columns) {
       if (table.primary->GetItem(r, c, item) != ItemAccess::Done || !writer->PutValue(CellOf(item))) {
         writer->End();
@@ -198,6 +219,7 @@ std::int32_t rpSaveRows(RPTableRecord& table, const RPSaveRowsRequest& request, 
       }
     }
   }
+  progress.Advance(rows);
   return writer->End() ? rows : -1;
 }
 

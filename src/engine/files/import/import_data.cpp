@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 #include "engine/control/scroll/scroll_service.h"
@@ -34,6 +35,7 @@
 #include "platform/window/message_box.h"
 #include "runtime/files/atomic_file.h"
 #include "runtime/files/text_encoding.h"
+#include "runtime/progress/step_progress.h"
 #include "runtime/settings/regional_settings.h"
 #include "runtime/text/case_mapping.h"
 #include "runtime/text/message_text.h"
@@ -237,6 +239,8 @@ int RPImportData::NextColumn(std::int16_t& column) {
 }
 
 int RPImportData::LoadSourceText() {
+  bytesRead_ = 0;
+  fileBytes_ = -1;
   if (sourceKind_ == SourceKind::Clipboard) {
     std::optional<std::u16string> text = platform::GetClipboardText();
     if (!text) {
@@ -263,6 +267,10 @@ int RPImportData::LoadSourceText() {
     decoder_.emplace(encoding->encoding);
     readFailed_ = false;
     droppedLines_ = 0;
+    std::error_code unknown;
+    const std::uintmax_t size = std::filesystem::file_size(path, unknown);
+    fileBytes_ = unknown ? -1 : static_cast<std::int64_t>(size);
+    bytesRead_ = static_cast<std::int64_t>(encoding->length);
   } else {
     return import_code::kBadRequest;
   }
@@ -349,6 +357,7 @@ bool RPImportData::ReadMore(std::size_t at) {
       return false;
     }
     const auto count = static_cast<std::size_t>(sourceFile_.gcount());
+    bytesRead_ += static_cast<std::int64_t>(count);
     decoder_->Feed(std::string_view(piece_.data(), count), text_);
     if (sourceFile_.eof()) {
       decoder_->Finish(text_);
@@ -574,6 +583,7 @@ int RPImportData::ImportRows() {
   // Every field read answers its text here (the readers set it, or null, whenever they answer 0); its room is kept
   // from one field to the next.
   std::optional<std::u16string> text;
+  runtime::StepProgress progress(runtime::StepActivity::ImportingRows, -1, fileBytes_);
   while (current < endRow_) {
     ++current;
     if (criteria && nextCriteriaRow >= table->primary->RowCount()) {
@@ -661,6 +671,8 @@ int RPImportData::ImportRows() {
     }
     if (!criteria) tblSetRowStatus(*table, 0, row + 1, static_cast<int>(HostRowStatus::NewModified));
     ++imported;
+    progress.Advance(imported);
+    progress.AdvanceBytes(bytesRead_);
     if (const int next = NextRow(); next != 0) {
       if (next != import_code::kEndOfRows) {
         result = next;  // a damaged source ends the import with its code; the rows before it stay

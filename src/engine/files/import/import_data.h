@@ -139,6 +139,9 @@ class RPImportData {
   std::string piece_;
   bool readFailed_ = false;
   std::size_t droppedLines_ = 0;
+  // The bytes of the file read so far, and its size (-1 for a text that is no file), for the progress.
+  std::int64_t bytesRead_ = 0;
+  std::int64_t fileBytes_ = -1;
 };
 
 }  // namespace rp
