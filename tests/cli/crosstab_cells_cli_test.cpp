@@ -154,4 +154,64 @@ TEST(CrosstabCells, MoneyKeepsItsCentsAsTheDatabaseSumsIt) {
   }
 }
 
+// Labels that keys are easily confused by, one source row each, with a quantity of its own. The crosstab pivots the
+// labels against themselves, so each result row has one cell, in the column group of its own label.
+struct Label {
+  const char* sql;  // the label as an SQL expression
+  int qty;
+};
+const Label kLabels[] = {
+    {"'tab' || char(9) || 'here'", 1}, {"null", 2}, {"''", 3}, {"'a_b'", 4}, {"'&'", 5}, {"'tab here'", 6},
+};
+
+// The column groups in their order (null first, then the texts by code point) by the quantity of their label.
+const int kGroupOrder[] = {2, 3, 5, 4, 1, 6};
+
+// A tab and a blank, null and the empty text, "_" and "&" in the keys of rows and column groups: every label keeps
+// its own row and column group through a retrieve, new values (a regenerated definition) and the next retrieve,
+// dynamic and static alike.
+TEST(CrosstabCells, EveryKeyKeepsItsOwnRowAndColumnGroup) {
+  std::string script = "CREATE TABLE k(id INTEGER PRIMARY KEY, label VARCHAR(20), qty INTEGER);\n";
+  for (const Label& label : kLabels) {
+    script += "INSERT INTO k(label, qty) VALUES (" + std::string(label.sql) + ", " + std::to_string(label.qty) + ");\n";
+  }
+  const Script db("crosstab_cells_keys.sql", script);
+  // The row field shows a tab as "|", so that each result row stays one line of the data.
+  const std::string statement =
+      "select replace(label, char(9), '|') as category, '2026-01' as month, label as state, qty, qty as revenue "
+      "from k";
+  const std::size_t groups = std::size(kGroupOrder);
+  for (const char* example : {"crosstab-dynamic.rps", "crosstab-static.rps"}) {
+    SCOPED_TRACE(example);
+    const bool dynamic = std::string(example) == "crosstab-dynamic.rps";
+    std::vector<std::string> args = {
+        kExamples + example, "--db", db.path(), "--modify", "recordpane.table.select=\"" + statement + "\"",
+        "--retrieve"};
+    if (dynamic) args.insert(args.end(), {"--describe", "recordpane.data"});
+    args.insert(args.end(),
+                {"--modify", "recordpane.crosstab.values=\"sum(qty for crosstab), sum(revenue for crosstab)\"",
+                 "--describe", "recordpane.data", "--retrieve", "--describe", "recordpane.data"});
+    const ProgramRun run = RunProgram(args);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<std::string> lines = Lines(run.out);
+    const std::size_t rows = std::size(kLabels);
+    ASSERT_EQ(lines.size(), rows * (dynamic ? 3 : 2)) << run.out;
+    for (std::size_t at = 0; at < lines.size(); ++at) {
+      const std::vector<std::string> fields = Fields(lines[at]);
+      ASSERT_EQ(fields.size(), 1 + 2 * groups) << lines[at];
+      // The one group with a cell, and its quantity, which names the label.
+      std::vector<std::size_t> filled;
+      for (std::size_t g = 0; g < groups; ++g) {
+        if (!fields[1 + 2 * g].empty()) filled.push_back(g);
+      }
+      ASSERT_EQ(filled.size(), 1u) << lines[at];
+      const std::string qty = fields[1 + 2 * filled[0]];
+      EXPECT_EQ(qty, std::to_string(kGroupOrder[filled[0]])) << lines[at];
+      EXPECT_EQ(fields[2 + 2 * filled[0]], qty) << lines[at];
+      // Each label once in every pass.
+      for (std::size_t other = at - at % rows; other < at; ++other) EXPECT_NE(lines[other], lines[at]);
+    }
+  }
+}
+
 }  // namespace

@@ -179,12 +179,16 @@ bool rpCrosstabFillResultByKey(RPInstance& instance, RPCrosstabBuild& build) {
     if (c - 1 < build.entries.size()) sources[c] = c - 1;
   }
   if (V > 0) {
+    // The column groups of the table that share header values take the pivot's groups of those values in order.
+    std::map<std::vector<std::u16string>, std::size_t> taken;
     for (std::size_t c = R + 1; c < sources.size(); c += V) {
       const auto found = build.columnKeys.find(table->columns[c].headerValues);
       if (found == build.columnKeys.end()) continue;
+      std::size_t& next = taken[found->first];
+      if (next >= found->second.size()) continue;
+      const auto first = static_cast<std::size_t>(found->second[next++]);
       for (std::size_t v = 0; v < V && c + v < sources.size(); ++v) {
-        const auto e = static_cast<std::size_t>(found->second) + v;
-        if (e < build.entries.size()) sources[c + v] = e;
+        if (first + v < build.entries.size()) sources[c + v] = first + v;
       }
     }
   }

@@ -25,6 +25,10 @@ struct RPTableRecord;
 // field F - 1 - k, separated by tabs, span being the number of value columns the value heads.
 std::vector<std::u16string> rpCrosstabDataTexts(const RPCrosstabBuild& build);
 
+// The header values of value entry `entry`, item 0 for the outermost of the build's column fields, as a result
+// column stores them and as the fill looks them up.
+std::vector<std::u16string> rpCrosstabHeaderValues(const RPCrosstabBuild& build, const RPCrosstabEntry& entry);
+
 // Gives the result table the build's data texts and every value column (first value entry + 1 onwards, one per
 // value entry) its header values, item 0 for the outermost column field.
 void rpCrosstabSetDataTexts(RPTableRecord& table, const RPCrosstabBuild& build);
