@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -210,6 +211,39 @@ TEST(CrosstabCells, EveryKeyKeepsItsOwnRowAndColumnGroup) {
       EXPECT_EQ(fields[2 + 2 * filled[0]], qty) << lines[at];
       // Each label once in every pass.
       for (std::size_t other = at - at % rows; other < at; ++other) EXPECT_NE(lines[other], lines[at]);
+    }
+  }
+}
+
+// A header value with "&" shows as it stands: in a constant text it is no mnemonic, dynamic or static, after a
+// retrieve and after the definition is regenerated.
+TEST(CrosstabCells, AnAmpersandInAHeaderValueShowsAsItStands) {
+  const Script music("crosstab_cells_music_headers.sql", kMusicStore);
+  const std::string statement =
+      "select billing_country as category, substr(invoice_date, 1, 7) as month, g.name as state, l.quantity as qty, "
+      "l.unit_price as revenue from invoice_line l join invoice i on i.id = l.invoice join genre g on g.id = l.genre";
+  for (const char* example : {"crosstab-dynamic.rps", "crosstab-static.rps"}) {
+    SCOPED_TRACE(example);
+    const std::string page = ::testing::TempDir() + "crosstab_cells_headers.html";
+    std::vector<std::string> args = {
+        kExamples + example, "--db", music.path(), "--modify", "recordpane.table.select=\"" + statement + "\"",
+        "--retrieve"};
+    const std::vector<std::string> regenerate = {
+        "--modify", "recordpane.crosstab.values=\"sum(qty for crosstab), sum(revenue for crosstab)\""};
+    for (int pass = 0; pass < 2; ++pass) {
+      if (pass == 1 || std::string(example) == "crosstab-static.rps") {
+        args.insert(args.end(), regenerate.begin(), regenerate.end());
+      }
+      std::vector<std::string> run = args;
+      run.insert(run.end(), {"--save-as", "htmltable", page});
+      const ProgramRun saved = RunProgram(run);
+      ASSERT_EQ(saved.exitCode, 0) << saved.err;
+      std::ifstream in(page);
+      const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      std::remove(page.c_str());
+      EXPECT_NE(html.find(">Alternative &amp; Punk<"), std::string::npos) << html;
+      EXPECT_NE(html.find(">M\xC3\xBAsica Brasileira<"), std::string::npos) << html;
+      EXPECT_EQ(html.find("&amp;&amp;"), std::string::npos) << html;
     }
   }
 }

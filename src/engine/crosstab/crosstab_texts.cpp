@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/data/table_record.h"
+#include "platform/text/line_breaker.h"
 
 namespace rp {
 
@@ -191,7 +192,7 @@ std::u16string rpCrosstabFillHeaderValues(std::u16string_view source, const RPTa
     const std::size_t end = rpCrosstabPlaceholderEnd(source, i);
     const std::size_t field = rpCrosstabPlaceholderField(source.substr(i + 1, end - i - 1), level, fields);
     const std::u16string value = values != nullptr && field < values->size() ? (*values)[field] : std::u16string();
-    out += inExpression ? rpCrosstabEscapeExprText(value) : value;
+    out += inExpression ? rpCrosstabEscapeExprText(value) : platform::EscapePrefixes(value);
     i = end;
   }
   return out;

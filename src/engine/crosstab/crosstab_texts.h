@@ -65,8 +65,8 @@ std::size_t rpCrosstabPlaceholderField(std::u16string_view word, std::int32_t le
 // The end of the placeholder word that begins at `at` (an "@"): the next blank, quote, tab or the end.
 std::size_t rpCrosstabPlaceholderEnd(std::u16string_view text, std::size_t at);
 // An attribute value's text with each "@" word replaced by the header value, for result column `column` of
-// `table`, of the column field it names (rpCrosstabPlaceholderField): as it stands in a constant part, escaped for
-// the expression language in an expression part (after a tab).
+// `table`, of the column field it names (rpCrosstabPlaceholderField): in a constant part with its "&" doubled, so
+// that it shows as it stands, escaped for the expression language in an expression part (after a tab).
 std::u16string rpCrosstabFillHeaderValues(std::u16string_view source, const RPTableRecord& table, std::int32_t column,
                                           std::int32_t level, const std::vector<std::u16string>& fields);
 
