@@ -248,4 +248,44 @@ TEST(CrosstabCells, AnAmpersandInAHeaderValueShowsAsItStands) {
   }
 }
 
+std::string CsvHeader(const std::string& path) {
+  std::ifstream in(path);
+  std::string header;
+  std::getline(in, header);
+  if (!header.empty() && header.back() == '\r') header.pop_back();
+  return header;
+}
+
+// The value columns of the later column groups are named as the generator names a taken name, numbered on until
+// free, and the same after the next retrieve: values of one source column share one numbering, and names never
+// grow a second number.
+TEST(CrosstabCells, LaterColumnGroupsNumberTheirValueColumnsOnUntilFree) {
+  struct Case {
+    const char* values;
+    const char* names;
+  };
+  const Case cases[] = {
+      {"sum(qty for crosstab), sum(revenue for crosstab)", "category,qty,revenue,qty_1,revenue_1,qty_2,revenue_2"},
+      {"sum(revenue for crosstab), max(revenue for crosstab)",
+       "category,revenue,revenue_1,revenue_2,revenue_3,revenue_4,revenue_5"},
+      {"sum(qty for crosstab), count(qty for crosstab), sum(revenue for crosstab)",
+       "category,qty,qty_1,revenue,qty_2,qty_3,revenue_1,qty_4,qty_5,revenue_2"},
+  };
+  const std::string first = ::testing::TempDir() + "crosstab_cells_names_1.csv";
+  const std::string second = ::testing::TempDir() + "crosstab_cells_names_2.csv";
+  for (const char* example : {"crosstab-dynamic.rps", "crosstab-static.rps"}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(example) + ": " + c.values);
+      const ProgramRun run = RunProgram({kExamples + example, "--db", kExamples + "shop.sql", "--retrieve", "--modify",
+                                         "recordpane.crosstab.values=\"" + std::string(c.values) + "\"", "--save-as",
+                                         "csv", first, "--retrieve", "--save-as", "csv", second});
+      ASSERT_EQ(run.exitCode, 0) << run.err;
+      EXPECT_EQ(CsvHeader(first), c.names);
+      EXPECT_EQ(CsvHeader(second), c.names);
+      std::remove(first.c_str());
+      std::remove(second.c_str());
+    }
+  }
+}
+
 }  // namespace
