@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "program_run.h"
@@ -51,6 +52,28 @@ TEST(GeneratedDefinition, ColumnsAreNamedAfterTheDatabasesColumns) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, std::string(c.value) + "\n");
   }
+}
+
+// A decimal column shows every one of its places, thousands grouped, in every style that writes formats; a whole
+// decimal (a 64-bit key) keeps its digits ungrouped.
+TEST(GeneratedDefinition, DecimalColumnsShowTheirPlaces) {
+  const std::string script = ::testing::TempDir() + "generation_cli_places.sql";
+  std::ofstream(script) << "CREATE TABLE entry(id BIGINT PRIMARY KEY, amount DECIMAL(12,2), rate NUMERIC(9,4));\n"
+                           "INSERT INTO entry VALUES (9007199254740993, 225215.57, 0.0125), (2, 6596.2, 1);\n";
+  const std::string text = ::testing::TempDir() + "generation_cli_places.txt";
+  for (const char* style : {"style(type=tabular)", "style(type=grid)", "style(type=group) group(1)"}) {
+    SCOPED_TRACE(style);
+    const ProgramRun run = RunProgram({"--db", script, "--from-sql", "select id, amount, rate from entry order by id",
+                                       style, "--retrieve", "--save-text", text, "\\t", "", "\\n", "no"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::ifstream in(text);
+    const std::string shown((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const char* cell : {"6,596.20\t1.0000\t", "9007199254740993\t", "225,215.57\t0.0125\t"}) {
+      EXPECT_NE(shown.find(cell), std::string::npos) << cell << " in\n" << shown;
+    }
+  }
+  std::remove(text.c_str());
+  std::remove(script.c_str());
 }
 
 }  // namespace
