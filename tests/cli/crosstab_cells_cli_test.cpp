@@ -108,6 +108,19 @@ std::vector<std::string> DatabasePivot(const std::string& db, const std::string&
   return Lines(pivot.out);
 }
 
+// Runs `example` over `statement` of `db`: a retrieve (its data shown when the example is dynamic: a static one
+// shows a new statement's groups once its values are set again), new values (a regenerated definition) and the next
+// retrieve, the data shown after each.
+ProgramRun RetrieveRegenerateRetrieve(const std::string& example, const std::string& db, const std::string& statement) {
+  std::vector<std::string> args = {
+      kExamples + example, "--db", db, "--modify", "recordpane.table.select=\"" + statement + "\"", "--retrieve"};
+  if (example == "crosstab-dynamic.rps") args.insert(args.end(), {"--describe", "recordpane.data"});
+  args.insert(args.end(),
+              {"--modify", "recordpane.crosstab.values=\"sum(qty for crosstab), sum(revenue for crosstab)\"",
+               "--describe", "recordpane.data", "--retrieve", "--describe", "recordpane.data"});
+  return RunProgram(args);
+}
+
 // The shop's prices, the music store's invoice lines and totals and the ledger's amounts are all DECIMAL or
 // NUMERIC with two places: every cell of the crosstab, dynamic or static, keeps them, before and after new values
 // and after the next retrieve.
@@ -135,18 +148,7 @@ TEST(CrosstabCells, MoneyKeepsItsCentsAsTheDatabaseSumsIt) {
     for (const char* example : {"crosstab-dynamic.rps", "crosstab-static.rps"}) {
       SCOPED_TRACE(std::string(source.name) + ", " + example);
       const bool dynamic = std::string(example) == "crosstab-dynamic.rps";
-      // A static crosstab shows a new statement's groups once its values are set again.
-      std::vector<std::string> args = {kExamples + example,
-                                       "--db",
-                                       source.script,
-                                       "--modify",
-                                       std::string("recordpane.table.select=\"") + source.statement + "\"",
-                                       "--retrieve"};
-      if (dynamic) args.insert(args.end(), {"--describe", "recordpane.data"});
-      args.insert(args.end(),
-                  {"--modify", "recordpane.crosstab.values=\"sum(qty for crosstab), sum(revenue for crosstab)\"",
-                   "--describe", "recordpane.data", "--retrieve", "--describe", "recordpane.data"});
-      const ProgramRun run = RunProgram(args);
+      const ProgramRun run = RetrieveRegenerateRetrieve(example, source.script, source.statement);
       ASSERT_EQ(run.exitCode, 0) << run.err;
       std::vector<std::string> all;
       for (int pass = dynamic ? 0 : 1; pass < 3; ++pass) all.insert(all.end(), expected.begin(), expected.end());
@@ -185,14 +187,7 @@ TEST(CrosstabCells, EveryKeyKeepsItsOwnRowAndColumnGroup) {
   for (const char* example : {"crosstab-dynamic.rps", "crosstab-static.rps"}) {
     SCOPED_TRACE(example);
     const bool dynamic = std::string(example) == "crosstab-dynamic.rps";
-    std::vector<std::string> args = {
-        kExamples + example, "--db", db.path(), "--modify", "recordpane.table.select=\"" + statement + "\"",
-        "--retrieve"};
-    if (dynamic) args.insert(args.end(), {"--describe", "recordpane.data"});
-    args.insert(args.end(),
-                {"--modify", "recordpane.crosstab.values=\"sum(qty for crosstab), sum(revenue for crosstab)\"",
-                 "--describe", "recordpane.data", "--retrieve", "--describe", "recordpane.data"});
-    const ProgramRun run = RunProgram(args);
+    const ProgramRun run = RetrieveRegenerateRetrieve(example, db.path(), statement);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::vector<std::string> lines = Lines(run.out);
     const std::size_t rows = std::size(kLabels);
