@@ -392,14 +392,14 @@ TEST(DynamicCrosstab, NewValuesKeepTheTotalsOfItsGroups) {
       {path, "--db", kExamples + "shop.sql", "--retrieve", "--modify",
        "recordpane.crosstab.values=\"sum(qty for crosstab), count(qty for crosstab), sum(revenue for crosstab)\"",
        "--describe", "category_qty.expression category_qty_1.expression", "--describe",
-       "evaluate('sum(qty for group 1)', 3) evaluate('sum(qty_1_1 for group 1)', 3)", "--get", "3", "qty", "--get", "3",
-       "qty_1_1"});
+       "evaluate('sum(qty for group 1)', 3) evaluate('sum(qty_2 for group 1)', 3)", "--get", "3", "qty", "--get", "3",
+       "qty_2"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::vector<std::string> lines = Lines(run.out);
   ASSERT_EQ(lines.size(), 6u) << run.out;
-  // The second column group's sum of qty is qty_1_1 (qty_1 is the first group's count).
+  // The second column group's sum of qty is qty_2 (qty_1 is the first group's count, qty_3 the second's).
   EXPECT_EQ(lines[0], "sum(qty for group 1)");
-  EXPECT_EQ(lines[1], "sum(qty_1_1 for group 1)");
+  EXPECT_EQ(lines[1], "sum(qty_2 for group 1)");
   // Each category is a group of its own row: Dairy's totals are its cells.
   EXPECT_EQ(lines[2], "3");
   EXPECT_EQ(lines[3], "2");

@@ -5,8 +5,11 @@
 // combination. The calculation after a retrieve runs it in full; the definition generators run only its column
 // phase to learn the result columns and their header values; the data texts are written from the same record.
 //
-// Grouping sorts are stable, so each run gives the same cells; texts compare by code point. Rows and column groups
-// are keyed on their lists of texts, never on joined texts, so ("a_b", "c") and ("a", "b_c") stay apart.
+// Grouping sorts are stable, so each run gives the same cells; texts compare by code point. A result row is keyed
+// on the values of its row fields as the grouping tells them apart (a null apart from the empty text), so two runs
+// never share a row. Column groups are keyed on their header values, the texts that the result columns store; a
+// key that several groups share names them in their order. Neither joins texts, so ("a_b", "c") and ("a", "b_c")
+// stay apart.
 
 #include <cstdint>
 #include <map>
@@ -83,9 +86,10 @@ struct RPCrosstabBuild {
   std::int32_t resultRows = 0;
   // Index in the row array where the range of the current grouping call begins.
   std::int32_t start = 0;
-  // Result row by the texts of all row fields; column group (its first entry) by the texts of all column fields.
-  std::map<std::vector<std::u16string>, std::int32_t> rowKeys;
-  std::map<std::vector<std::u16string>, std::int32_t> columnKeys;
+  // Result row by the ranks of its row fields' values among all source rows (equal values, equal ranks).
+  std::map<std::vector<std::int32_t>, std::int32_t> rowKeys;
+  // Column groups (their first entries, in group order) by their header values (rpCrosstabHeaderValues).
+  std::map<std::vector<std::u16string>, std::vector<std::int32_t>> columnKeys;
   // The source rows of each column group, in group order, and the group the row phase is in (from 1).
   std::vector<std::int32_t> spans;
   std::int32_t currentSpan = 0;

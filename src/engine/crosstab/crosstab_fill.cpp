@@ -1,5 +1,7 @@
 // Filling a crosstab's result table with the cells of its build.
 
+#include <algorithm>
+#include <map>
 #include <optional>
 #include <span>
 #include <utility>
@@ -82,11 +84,45 @@ std::optional<RPItemValue> Convert(const RPItemValue& cell, const RPColumnDef& c
 // Where column c of the result takes its cells: an entry index, or none.
 using Sources = std::vector<std::optional<std::size_t>>;
 
+// The most places a decimal cell of `entry` has; 0 when it holds none.
+int MostPlaces(const RPCrosstabEntry& entry) {
+  int places = 0;
+  for (const RPItemValue& cell : entry.slots) {
+    if (const auto* d = std::get_if<runtime::Decimal>(&cell); d != nullptr && !d->IsNull()) {
+      places = std::max(places, d->Scale());
+    }
+  }
+  return places;
+}
+
+// Gives every decimal column at least the places of the cells it takes, so that no cell is rounded: the value
+// columns of one value (every column group) get the same places, those of its widest cell.
+void FitDecimalPlaces(RPTableRecord& table, const RPCrosstabBuild& build, const Sources& sources) {
+  std::vector<int> places(sources.size(), 0);
+  std::map<std::int16_t, int> byValue;
+  for (std::size_t c = 1; c < sources.size(); ++c) {
+    if (!sources[c] || table.columns[c].type != ColumnType::Decimal) continue;
+    places[c] = MostPlaces(build.entries[*sources[c]]);
+    if (const std::int16_t value = table.columns[c].crosstabValue; value != 0) {
+      int& most = byValue[value];
+      most = std::max(most, places[c]);
+    }
+  }
+  for (std::size_t c = 1; c < sources.size(); ++c) {
+    RPColumnDef& column = table.columns[c];
+    if (column.type != ColumnType::Decimal) continue;
+    const auto value = byValue.find(column.crosstabValue);
+    const int wanted = std::min(value != byValue.end() ? value->second : places[c], runtime::kDecimalMaxScale);
+    if (wanted > column.decimals) column.decimals = static_cast<std::uint8_t>(wanted);
+  }
+}
+
 // Appends the result rows: row r holds slot r of each column's entry. False when a cell does not convert to its
 // column's type; the rows made so far stay.
 bool Fill(RPInstance& instance, RPCrosstabBuild& build, const Sources& sources) {
   RPTableRecord* table = instance.table.get();
   if (table == nullptr || table->primary == nullptr) return false;
+  FitDecimalPlaces(*table, build, sources);
   rpEnsureRowLayout(*table);
   std::vector<int> columns;
   for (std::size_t c = 1; c < sources.size(); ++c) {
@@ -143,12 +179,16 @@ bool rpCrosstabFillResultByKey(RPInstance& instance, RPCrosstabBuild& build) {
     if (c - 1 < build.entries.size()) sources[c] = c - 1;
   }
   if (V > 0) {
+    // The column groups of the table that share header values take the pivot's groups of those values in order.
+    std::map<std::vector<std::u16string>, std::size_t> taken;
     for (std::size_t c = R + 1; c < sources.size(); c += V) {
       const auto found = build.columnKeys.find(table->columns[c].headerValues);
       if (found == build.columnKeys.end()) continue;
+      std::size_t& next = taken[found->first];
+      if (next >= found->second.size()) continue;
+      const auto first = static_cast<std::size_t>(found->second[next++]);
       for (std::size_t v = 0; v < V && c + v < sources.size(); ++v) {
-        const auto e = static_cast<std::size_t>(found->second) + v;
-        if (e < build.entries.size()) sources[c + v] = e;
+        if (first + v < build.entries.size()) sources[c + v] = first + v;
       }
     }
   }

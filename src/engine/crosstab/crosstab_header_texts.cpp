@@ -15,6 +15,7 @@
 #include "engine/data/table_record.h"
 #include "engine/gobs/crosstab_gob.h"
 #include "engine/gobs/text_gob.h"
+#include "platform/text/line_breaker.h"
 #include "runtime/syntax/syntax_escape.h"
 #include "runtime/text/label_from_name.h"
 #include "runtime/text/trim.h"
@@ -174,7 +175,7 @@ void HeaderWriter::Write() {
              std::equal(heads.begin(), heads.begin() + level + 1, HeaderValues(last + 1).begin())) {
         ++last;
       }
-      Add(level + 2, Column(c), Column(last), heads[static_cast<std::size_t>(level)]);
+      Add(level + 2, Column(c), Column(last), platform::EscapePrefixes(heads[static_cast<std::size_t>(level)]));
       c = last + 1;
     }
   }
@@ -189,7 +190,9 @@ void HeaderWriter::Write() {
           field >= 0 && static_cast<std::size_t>(field) < entry.items.size() ? entry.items[field].text : u"";
       for (const RPAttrValue* value : values) {
         if (rpCrosstabIsAggregateValue(value->source)) {
-          Add(2, g, g, TrimmedRight(TrimmedRight(head) + u" " + Label(rpCrosstabValueLabel(nullptr, value->source))));
+          Add(2, g, g,
+              TrimmedRight(platform::EscapePrefixes(TrimmedRight(head)) + u" " +
+                           Label(rpCrosstabValueLabel(nullptr, value->source))));
           ++g;
         }
       }

@@ -7,6 +7,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/crosstab/crosstab_build.h"
+#include "engine/crosstab/crosstab_texts.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/table_record.h"
 #include "engine/expr/aggregate_cache.h"
@@ -137,10 +138,7 @@ class Pivot {
     GroupColumns(static_cast<std::int32_t>(rows_.size()), 0);
     const auto V = static_cast<std::int32_t>(lists_.values.size());
     for (std::int32_t e = build_.firstValueEntry; e < build_.EntryCount(); e += V) {
-      std::vector<std::u16string> key;
-      for (const RPCrosstabHeaderItem& item : build_.entries[static_cast<std::size_t>(e)].items)
-        key.push_back(item.text);
-      build_.columnKeys.emplace(std::move(key), e);
+      build_.columnKeys[rpCrosstabHeaderValues(build_, build_.entries[static_cast<std::size_t>(e)])].push_back(e);
     }
     build_.start = 0;
     if (build_.mode == CrosstabBuildMode::Columns || lists_.rows.empty()) return;
@@ -458,13 +456,13 @@ class Pivot {
     rpInstanceAggregates(instance_).EvaluateObjectSlice(rows, build_.aggregateFirst, build_.aggregateEnd, first, end);
   }
 
-  // The result row of the row-field texts at `row`; nothing after making a new row, whose last row field it
+  // The result row of the row-field values at `row`; nothing after making a new row, whose last row field it
   // fills.
   std::optional<std::int32_t> FindOrAddRow(std::int32_t row) {
     At(row);
-    std::vector<std::u16string> key;
-    key.reserve(lists_.rows.size());
-    for (const RPAttrValue* field : lists_.rows) key.push_back(Text(field));
+    std::vector<std::int32_t> key;
+    key.reserve(rowKeys_.size());
+    for (const Ranks& field : rowKeys_) key.push_back(field.rank[static_cast<std::size_t>(row)]);
     const auto [at, inserted] = build_.rowKeys.emplace(std::move(key), build_.resultRows);
     if (!inserted) return at->second;
     ++build_.resultRows;

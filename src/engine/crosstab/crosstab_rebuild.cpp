@@ -292,8 +292,27 @@ class Rebuild {
     instance_.sparseNames = source_.sparseNames;
   }
 
+  // The name that the copies of template value column `s` are numbered from: its own name, or, for a name that
+  // the generator numbered because an earlier value column of the same source held it ("revenue_1" beside
+  // "revenue"), that earlier name, so that the values of one source share one numbering.
+  std::u16string ValueBase(const RPTableRecord& model, std::int32_t s) const {
+    if (s < 1 || s >= model.ColumnCount()) return {};
+    const std::u16string& name = model.columns[static_cast<std::size_t>(s)].name;
+    const std::size_t mark = name.find_last_of(u'_');
+    if (mark == std::u16string::npos || mark + 1 == name.size() ||
+        !std::all_of(name.begin() + static_cast<std::ptrdiff_t>(mark) + 1, name.end(),
+                     [](char16_t ch) { return ch >= u'0' && ch <= u'9'; })) {
+      return name;
+    }
+    const std::u16string_view stem = std::u16string_view(name).substr(0, mark);
+    for (std::int32_t earlier = R_ + 1; earlier < s; ++earlier) {
+      if (SameName(model.columns[static_cast<std::size_t>(earlier)].name, stem)) return std::u16string(stem);
+    }
+    return name;
+  }
+
   // The result columns: the template's row and first-group value columns, then one copy of the template's value
-  // column per later group, named after it with the group number. The result table record stays the one the
+  // column per later group, named after it with a number (ValueBase). The result table record stays the one the
   // retrieval works on; only its columns and rows are new.
   bool InstallResultTable() {
     const RPTableRecord& model = *source_.table;
@@ -312,18 +331,16 @@ class Rebuild {
       if (s >= 1 && s < model.ColumnCount()) column = model.columns[static_cast<std::size_t>(s)];
       if (index > R_ + V_) {
         const std::int32_t group = (index - R_ - 1) / V_;
-        std::u16string name = column.name + u"_" + Number(group);
-        if (name.size() > kLongestColumnName) name = u"column_" + Number(s) + u"_" + Number(group);
-        // A name that an earlier column holds already (a second value of the same source column is named with a
-        // number too) is numbered on until it is free.
+        // The first free of base_1, base_2 ... in column order, as the generator numbers a taken name: with
+        // distinct bases the copies of group g are base_g.
+        const std::u16string base = ValueBase(model, s);
         const auto taken = [&](const std::u16string& candidate) {
           return std::any_of(columns.begin() + 1, columns.begin() + static_cast<std::ptrdiff_t>(c),
                              [&](const RPColumnDef& earlier) { return SameName(earlier.name, candidate); });
         };
-        if (taken(name)) {
-          const std::u16string base = name;
-          for (std::int64_t n = 1; taken(name); ++n) name = base + u"_" + Number(n);
-        }
+        std::u16string name;
+        for (std::int64_t n = 1; name.empty() || taken(name); ++n) name = base + u"_" + Number(n);
+        if (name.size() > kLongestColumnName) name = u"column_" + Number(s) + u"_" + Number(group);
         column.name = name;
         column.dbName = name;
       } else if (s >= model.ColumnCount()) {

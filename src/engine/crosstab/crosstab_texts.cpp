@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/data/table_record.h"
+#include "platform/text/line_breaker.h"
 
 namespace rp {
 
@@ -58,15 +59,21 @@ std::vector<std::u16string> rpCrosstabDataTexts(const RPCrosstabBuild& build) {
   return texts;
 }
 
+std::vector<std::u16string> rpCrosstabHeaderValues(const RPCrosstabBuild& build, const RPCrosstabEntry& entry) {
+  const std::size_t F = FieldCount(build);
+  std::vector<std::u16string> values;
+  values.reserve(F);
+  for (std::size_t k = 0; k < F; ++k) values.push_back(DataValue(HeaderValue(entry, k, F)));
+  return values;
+}
+
 void rpCrosstabSetDataTexts(RPTableRecord& table, const RPCrosstabBuild& build) {
   table.crosstabData = rpCrosstabDataTexts(build);
-  const std::size_t F = FieldCount(build);
   const auto first = static_cast<std::size_t>(std::max(build.firstValueEntry, 0));
   for (std::size_t c = first + 1; c < table.columns.size(); ++c) {
     std::vector<std::u16string>& values = table.columns[c].headerValues;
     values.clear();
-    if (c - 1 >= build.entries.size()) continue;
-    for (std::size_t k = 0; k < F; ++k) values.push_back(DataValue(HeaderValue(build.entries[c - 1], k, F)));
+    if (c - 1 < build.entries.size()) values = rpCrosstabHeaderValues(build, build.entries[c - 1]);
   }
 }
 
@@ -185,7 +192,7 @@ std::u16string rpCrosstabFillHeaderValues(std::u16string_view source, const RPTa
     const std::size_t end = rpCrosstabPlaceholderEnd(source, i);
     const std::size_t field = rpCrosstabPlaceholderField(source.substr(i + 1, end - i - 1), level, fields);
     const std::u16string value = values != nullptr && field < values->size() ? (*values)[field] : std::u16string();
-    out += inExpression ? rpCrosstabEscapeExprText(value) : value;
+    out += inExpression ? rpCrosstabEscapeExprText(value) : platform::EscapePrefixes(value);
     i = end;
   }
   return out;

@@ -25,6 +25,10 @@ struct RPTableRecord;
 // field F - 1 - k, separated by tabs, span being the number of value columns the value heads.
 std::vector<std::u16string> rpCrosstabDataTexts(const RPCrosstabBuild& build);
 
+// The header values of value entry `entry`, item 0 for the outermost of the build's column fields, as a result
+// column stores them and as the fill looks them up.
+std::vector<std::u16string> rpCrosstabHeaderValues(const RPCrosstabBuild& build, const RPCrosstabEntry& entry);
+
 // Gives the result table the build's data texts and every value column (first value entry + 1 onwards, one per
 // value entry) its header values, item 0 for the outermost column field.
 void rpCrosstabSetDataTexts(RPTableRecord& table, const RPCrosstabBuild& build);
@@ -61,8 +65,8 @@ std::size_t rpCrosstabPlaceholderField(std::u16string_view word, std::int32_t le
 // The end of the placeholder word that begins at `at` (an "@"): the next blank, quote, tab or the end.
 std::size_t rpCrosstabPlaceholderEnd(std::u16string_view text, std::size_t at);
 // An attribute value's text with each "@" word replaced by the header value, for result column `column` of
-// `table`, of the column field it names (rpCrosstabPlaceholderField): as it stands in a constant part, escaped for
-// the expression language in an expression part (after a tab).
+// `table`, of the column field it names (rpCrosstabPlaceholderField): in a constant part with its "&" doubled, so
+// that it shows as it stands, escaped for the expression language in an expression part (after a tab).
 std::u16string rpCrosstabFillHeaderValues(std::u16string_view source, const RPTableRecord& table, std::int32_t column,
                                           std::int32_t level, const std::vector<std::u16string>& fields);
 

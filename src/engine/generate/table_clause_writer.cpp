@@ -44,6 +44,14 @@ void Fail(RPSynGenContext& context, int id, std::initializer_list<runtime::Messa
   context.SetError(runtime::MessageText(id, arguments).value_or(u""));
 }
 
+// The display format the database interface gives a decimal column of `places` places: its places always shown,
+// thousands grouped ("#,##0.00" for two). A whole decimal (a 64-bit key among them) keeps the general format, so
+// that its digits stand ungrouped.
+std::u16string DecimalFormat(int places) {
+  if (places <= 0) return {};
+  return u"#,##0." + std::u16string(static_cast<std::size_t>(places), u'0');
+}
+
 // The result columns as the database interface describes them, with their extended attributes.
 std::vector<RPGenColumn> DescribedColumns(const RPSynGenContext& context,
                                           const std::vector<runtime::ColumnDescription>& described) {
@@ -72,6 +80,7 @@ std::vector<RPGenColumn> DescribedColumns(const RPSynGenContext& context,
       case DbType::Decimal:
         column.type = gen_type::kDecimal;
         column.decimals = from.scale;
+        column.format = DecimalFormat(from.scale);
         break;
       case DbType::Date:
         column.type = gen_type::kDate;
@@ -110,7 +119,7 @@ std::vector<RPGenColumn> DescribedColumns(const RPSynGenContext& context,
         column.heading = extended->heading;
         column.headingAlignment = extended->headingAlignment;
         column.alignment = extended->alignment;
-        column.format = extended->format;
+        if (!extended->format.empty()) column.format = extended->format;
         column.textCase = extended->textCase;
         column.height = extended->height;
         if (extended->width != 0) {

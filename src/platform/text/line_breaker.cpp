@@ -266,4 +266,14 @@ PlacedLine LineBreaker::Place(const TextLine& line, double width, const TextMeas
   return placed;
 }
 
+std::u16string EscapePrefixes(std::u16string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  for (const char16_t c : text) {
+    if (c == u'&') out += u'&';
+    out += c;
+  }
+  return out;
+}
+
 }  // namespace rp::platform

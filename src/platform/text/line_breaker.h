@@ -67,4 +67,8 @@ class LineBreaker {
   int tabChars_;
 };
 
+// `text` as it stands when the line breaker resolves prefixes: every "&" doubled, so that data shown in a label or
+// a text object is never taken for a mnemonic.
+std::u16string EscapePrefixes(std::u16string_view text);
+
 }  // namespace rp::platform
