@@ -583,7 +583,8 @@ int RPRetrieveDbiSql::FetchRows(RPInstance& instance, std::int32_t maxRows, bool
     // The row could not be stored.
     fetchError_ = u"Row " + Ascii(std::to_string(table.primary->RowCount() + 1)) + u" cannot be stored.";
   }
-  if (code != runtime::kDbOk) {
+  // A stop ends the result here. A failure keeps the database's code and text for the report, which ends it.
+  if (code == runtime::kDbEndOfData) {
     work->Reset();
   }
   if (!table.clientTables.empty()) {
