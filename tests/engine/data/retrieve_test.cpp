@@ -292,6 +292,16 @@ TEST_P(Retrieve, ExpressionsReadTheLastRetrievesArguments) {
   EXPECT_EQ(*answer, u"10\nnone!");
 }
 
+TEST_P(Retrieve, ACastIsNoArgument) {
+  if (!GetParam().postgres) GTEST_SKIP() << "a cast with :: is the server's syntax";
+  DefineTable(
+      "column=(type=long name=a dbname=\"a\") retrieve=\"select 41::int + :n::int as a\" "
+      "arguments=((\"n\", number))");
+  const RPRetrieveArgValues args = One(ArgumentType::Number, 1.0);
+  ASSERT_EQ(Run(&args), 1) << Error();
+  EXPECT_EQ(std::get<std::int32_t>(Item(0, 1)), 42);
+}
+
 TEST_P(Retrieve, NegativeLiteralDoesNotStartAComment) {
   // In the select list the argument is written as a literal: "1-:n" must not become "1--2".
   Define(
