@@ -293,11 +293,16 @@ TEST_P(Retrieve, ExpressionsReadTheLastRetrievesArguments) {
 }
 
 TEST_P(Retrieve, ACastIsNoArgument) {
-  if (!GetParam().postgres) GTEST_SKIP() << "a cast with :: is the server's syntax";
   DefineTable(
       "column=(type=long name=a dbname=\"a\") retrieve=\"select 41::int + :n::int as a\" "
       "arguments=((\"n\", number))");
   const RPRetrieveArgValues args = One(ArgumentType::Number, 1.0);
+  if (!GetParam().postgres) {
+    // The statement reaches the database, which has no such cast.
+    EXPECT_EQ(Run(&args), -1);
+    EXPECT_EQ(Error(), "Select Error: unrecognized token: \":\"");
+    return;
+  }
   ASSERT_EQ(Run(&args), 1) << Error();
   EXPECT_EQ(std::get<std::int32_t>(Item(0, 1)), 42);
 }

@@ -506,7 +506,11 @@ TEST_P(DbDrivers, ProceduresReturnRowsAndOutputArguments) {
 // does not give fails. The server's driver runs a text of two calls as one statement with a result set each, as a
 // procedure of two queries gives them.
 TEST_P(DbDrivers, AProcedureReadsTheResultSetAsked) {
-  if (!GetParam().postgres) GTEST_SKIP() << "this database has no stored procedures";
+  if (!GetParam().postgres) {
+    EXPECT_FALSE(db_->PrepareProcedure(u"names_of(0)", 2));
+    EXPECT_EQ(Utf16ToUtf8(db_->ErrorText()), "This database has no stored procedures.");
+    return;
+  }
   Insert(u"a", 1);
   Insert(u"b", 5);
   ASSERT_TRUE(
