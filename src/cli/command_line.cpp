@@ -8,7 +8,7 @@ namespace recordpane_cli {
 const std::vector<StepForm>& Steps() {
   static const std::vector<StepForm> steps = {
       {StepKind::Db, "--db", "TARGET", 1,
-       "a SQLite file, a .sql script run into an in-memory database, or odbc:CONNECTION"},
+       "a SQLite file that exists, a .sql script run into an in-memory database, or odbc:CONNECTION"},
       {StepKind::Arg, "--arg", "VALUE", 1, "the next retrieval argument, converted to its declared type"},
       {StepKind::Retrieve, "--retrieve", "", 0, "retrieves the rows"},
       {StepKind::Import, "--import", "FILE", 1, "imports rows from a file"},

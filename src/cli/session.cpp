@@ -389,8 +389,6 @@ long NumberAfter(const std::string& message, std::string_view word) {
   return fault == std::errc() && end != message.data() + start ? number : 0;
 }
 
-// The line of the definition that a compile message names, with a mark under its column, on lines of their own
-// after the message; empty when the message names no line of the text. A long line is shown around the column.
 // A connection target as a message may show it: the value of every PWD= or PASSWORD= key (case ignored, a braced
 // value to its closing brace, "}}" standing for "}") becomes "***".
 std::string ShownTarget(const std::string& target) {
@@ -442,6 +440,27 @@ std::string ShownTarget(const std::string& target) {
   return shown;
 }
 
+// Opens the transaction of a --db target. A database file must be there already: opening a missing one would
+// leave an empty database in its place. Null, with the reason in `error`, when it cannot be opened.
+RPDbTransaction OpenTarget(const std::string& target, const std::u16string& units, std::string& error) {
+  std::string end = target.size() >= 4 ? target.substr(target.size() - 4) : std::string();
+  std::transform(end.begin(), end.end(), end.begin(), [](unsigned char c) { return std::tolower(c); });
+  std::error_code ignored;
+  if (!target.starts_with("odbc:") && !target.starts_with("file:") && target != ":memory:" && end != ".sql" &&
+      !std::filesystem::exists(target, ignored)) {
+    error = "cannot open " + ShownTarget(target) + ": there is no database file of that name";
+    return nullptr;
+  }
+  RPChar message[kErrorCapacity] = {0};
+  RPDbTransaction opened = rpOpenTransaction(Units(units), message, kErrorCapacity);
+  if (opened == nullptr) {
+    error = "cannot open " + ShownTarget(target) + ": " + Utf16ToUtf8(FromUnits(message));
+  }
+  return opened;
+}
+
+// The line of the definition that a compile message names, with a mark under its column, on lines of their own
+// after the message; empty when the message names no line of the text. A long line is shown around the column.
 std::string MarkedLine(const std::u16string& definition, const std::string& message) {
   constexpr std::size_t kShownAround = 60;
   const long lineNumber = NumberAfter(message, "Line ");
@@ -504,9 +523,8 @@ bool Session::Open(const CommandLine& line, std::string& error) {
     }
     // The statement may wait for a database that another connection holds locked: the wait shows on a terminal.
     Progress progress("--from-sql");
-    transaction_ = rpOpenTransaction(Units(*target), message, kErrorCapacity);
+    transaction_ = OpenTarget(line.db, *target, error);
     if (transaction_ == nullptr) {
-      error = "cannot open " + ShownTarget(line.db) + ": " + Utf16ToUtf8(FromUnits(message));
       return false;
     }
     RPChar generationMessage[RP_SYNTAX_ERROR_CAPACITY] = {0};
@@ -847,10 +865,8 @@ bool Session::OpenDatabase(const std::string& target, std::string& error) {
   if (!text) {
     return false;
   }
-  RPChar message[kErrorCapacity] = {0};
-  RPDbTransaction opened = rpOpenTransaction(Units(*text), message, kErrorCapacity);
+  RPDbTransaction opened = OpenTarget(target, *text, error);
   if (opened == nullptr) {
-    error = "cannot open " + ShownTarget(target) + ": " + Utf16ToUtf8(FromUnits(message));
     return false;
   }
   if (transaction_ != nullptr) {
@@ -881,6 +897,9 @@ bool Session::Retrieve(std::string& error) {
       std::replace(declared.begin(), declared.end(), u'\n', u',');
       error += " (" + std::to_string(arguments_.size()) +
                " --arg given; the definition takes: " + Utf16ToUtf8(declared) + ")";
+    }
+    if (rows != -9 && transaction_ == nullptr) {
+      error += " (no database was given: --db TARGET gives one)";
     }
     return false;
   }

@@ -116,16 +116,47 @@ TEST(RecordpaneProgram, AFailedStepOrDefinitionExitsWithOneAndAMessage) {
   }
 }
 
+// The database's reason, whether the statement fails at once or after its first rows have arrived.
 TEST(RecordpaneProgram, AFailedRetrieveGivesTheDatabasesReason) {
+  const std::string script = ::testing::TempDir() + "cli_failing_retrieve.sql";
+  std::ofstream(script) << "create table t(x integer); insert into t values (1), (2), (3), (4), (5), (6);\n";
   const std::string path = ::testing::TempDir() + "cli_missing_table.rps";
   std::ofstream(path) << "release 10.5;\nrecordpane(units=1)\ndetail(height=20)\n"
                          "table(column=(type=long name=id dbname=\"gone.id\") retrieve=\"select id from gone\")\n";
-  const std::string database = ::testing::TempDir() + "cli_missing_table.db";
-  std::filesystem::remove(database);
-  const ProgramRun run = RunProgram({path, "--db", database, "--retrieve"});
-  EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.err.find("the retrieve failed: "), std::string::npos) << run.err;
-  EXPECT_NE(run.err.find("gone"), std::string::npos) << run.err;
+  const ProgramRun missing = RunProgram({path, "--db", script, "--retrieve"});
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_NE(missing.err.find("the retrieve failed: Select Error: no such table: gone"), std::string::npos)
+      << missing.err;
+  const ProgramRun late =
+      RunProgram({"--db", script, "--from-sql",
+                  "select x, case when x = 5 then abs(-9223372036854775807 - 1) else x end as y from t",
+                  "style(type=grid)", "--retrieve"});
+  EXPECT_EQ(late.exitCode, 1);
+  EXPECT_NE(late.err.find("the retrieve failed: Select Error: integer overflow"), std::string::npos) << late.err;
+}
+
+// A --db file that is not there fails naming it, and no empty database is left in its place; a retrieve without
+// any database says to give one.
+TEST(RecordpaneProgram, ADatabaseFileThatIsNotThereIsNotMade) {
+  const std::string definition = ::testing::TempDir() + "cli_no_database.rps";
+  std::ofstream(definition) << "release 10.5;\nrecordpane(units=1)\ndetail(height=20)\n"
+                               "table(column=(type=long name=id dbname=\"t.id\") retrieve=\"select id from t\")\n";
+  const std::string missing = ::testing::TempDir() + "cli_no_such_database.db";
+  std::filesystem::remove(missing);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{definition, "--db", missing, "--retrieve"},
+        {"--db", missing, "--from-sql", "select 1 as a", "style(type=grid)", "--count"}}) {
+    const ProgramRun run = RunProgram(args);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("cannot open " + missing + ": there is no database file of that name"), std::string::npos)
+        << run.err;
+    EXPECT_FALSE(std::filesystem::exists(missing));
+  }
+  const ProgramRun without = RunProgram({definition, "--retrieve"});
+  EXPECT_EQ(without.exitCode, 1);
+  EXPECT_NE(without.err.find("the retrieve failed: Database transaction information not available."), std::string::npos)
+      << without.err;
+  EXPECT_NE(without.err.find("no database was given: --db TARGET gives one"), std::string::npos) << without.err;
 }
 
 TEST(RecordpaneProgram, AConnectionThatFailsShowsItsTargetWithoutThePassword) {

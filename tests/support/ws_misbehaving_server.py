@@ -11,6 +11,7 @@
   /huge         status 200 with 70 MiB of envelope
   /slow         answers after 5 seconds
   /close        closes the connection without an answer
+  /cut          status 200, then half of the envelope its length announces, then closes the connection
   /badvalue     status 200 with an EchoInt response whose value is no integer
   /nodtype      status 200 with a well-formed EchoInt response (the control case)
 A request through it as a proxy (an absolute URL in the request line) gets status 502 "Proxied".
@@ -76,6 +77,17 @@ class Handler(BaseHTTPRequestHandler):
             time.sleep(5)
             return self.answer(200, ENVELOPE.format(ECHO_INT.format(5)))
         if path == "/close":
+            self.close_connection = True
+            self.connection.close()
+            return
+        if path == "/cut":
+            data = ENVELOPE.format(ECHO_INT.format(5)).encode()
+            self.send_response(200)
+            self.send_header("Content-Type", "text/xml; charset=utf-8")
+            self.send_header("Content-Length", str(len(data)))
+            self.end_headers()
+            self.wfile.write(data[:len(data) // 2])
+            self.wfile.flush()
             self.close_connection = True
             self.connection.close()
             return

@@ -87,10 +87,10 @@ std::unique_ptr<RPTableRecord> RPCrosstabRP::DescribeCrosstabSource() {
   std::unique_ptr<runtime::DbWork> work = db.OpenCursor();
   bool prepared = false;
   if (procedure) {
-    // The call as the retrieve makes it: the result-set number and the "execute" word go, and a result set the
-    // retrieve cannot read is not described either.
-    const std::optional<std::u16string> call = rpProcedureCallText(text);
-    prepared = call && work->PrepareProcedure(*call);
+    // The call as the retrieve makes it: the result-set number and the "execute" word go, and the result set the
+    // retrieve reads is described.
+    const std::optional<RPProcedureCall> call = rpProcedureCall(text);
+    prepared = call && work->PrepareProcedure(call->call, call->resultSet);
   } else {
     prepared = work->Prepare(text);
   }

@@ -97,6 +97,12 @@ RPDefaultedStatement rpDefaultArgs(std::u16string_view statement, const runtime:
           state = State::Comment;
           continue;
         }
+        if (c == u':' && i + 1 < statement.size() && statement[i + 1] == u':') {
+          // A cast ("41::int"), never an argument reference.
+          out.append(u"::");
+          i += 2;
+          continue;
+        }
         if (c == u':' && i + 1 < statement.size() && IsLetter(statement[i + 1])) {
           std::size_t end = i + 1;
           while (end < statement.size() && IsNameCharacter(statement[end])) ++end;

@@ -308,15 +308,16 @@ std::int32_t rpRowsForFirstFetch(RPInstance& instance, RPTableRecord& table) {
   return rows * std::max(1, rpRowsAcross(&instance)) + 1;
 }
 
-std::optional<std::u16string> rpProcedureCallText(std::u16string_view statement) {
+std::optional<RPProcedureCall> rpProcedureCall(std::u16string_view statement) {
   std::size_t at = 0;
   int resultSet = 0;
   while (at < statement.size() && at < 5 && statement[at] >= u'0' && statement[at] <= u'9') {
     resultSet = resultSet * 10 + (statement[at] - u'0');
     ++at;
   }
-  if (at > 0 && resultSet != 1) {
-    // TODO: result sets after the first, once the database layer can step to them.
+  if (at == 0) {
+    resultSet = 1;
+  } else if (resultSet == 0) {
     return std::nullopt;
   }
   while (at < statement.size() && statement[at] == u' ') {
@@ -342,7 +343,7 @@ std::optional<std::u16string> rpProcedureCallText(std::u16string_view statement)
   if (call.empty()) {
     return std::nullopt;
   }
-  return std::u16string(call);
+  return RPProcedureCall{std::u16string(call), resultSet};
 }
 
 std::optional<std::u16string> rpCriteriaDialogStatement(RPInstance& instance, std::u16string_view statement) {
@@ -583,7 +584,8 @@ int RPRetrieveDbiSql::FetchRows(RPInstance& instance, std::int32_t maxRows, bool
     // The row could not be stored.
     fetchError_ = u"Row " + Ascii(std::to_string(table.primary->RowCount() + 1)) + u" cannot be stored.";
   }
-  if (code != runtime::kDbOk) {
+  // A stop ends the result here. A failure keeps the database's code and text for the report, which ends it.
+  if (code == runtime::kDbEndOfData) {
     work->Reset();
   }
   if (!table.clientTables.empty()) {
@@ -722,14 +724,14 @@ int RPRetrieveDbiSql::Retrieve(RPInstance& instance, const RPRetrieveArgValues* 
   bool prepared = true;
   if (!statement.sql.empty()) {
     if (GetKind() == RetrieveDriverKind::Procedure || statement.procedure) {
-      const std::optional<std::u16string> call = rpProcedureCallText(statement.sql);
+      const std::optional<RPProcedureCall> call = rpProcedureCall(statement.sql);
       if (!call) {
         db_.statement = statement.sql;
         const int result = ReportError(runtime::string_id::kArgumentsForSelectAreInvalidOrIncomplete);
         EndOfRetrieve();
         return result;
       }
-      prepared = work.PrepareProcedure(*call);
+      prepared = work.PrepareProcedure(call->call, call->resultSet);
     } else if (statement.bound) {
       prepared = work.PrepareWithArgs(statement.sql, std::move(statement.binds));
     } else {

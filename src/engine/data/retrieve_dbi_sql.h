@@ -120,10 +120,14 @@ std::u16string rpDbValueText(const runtime::DbValue& value);
 // at once (sort criteria, aggregates) or has no row height, else one screenful plus one row.
 std::int32_t rpRowsForFirstFetch(RPInstance& instance, RPTableRecord& table);
 
-// The call of a stored-procedure statement: without the leading result-set number (at most five digits; only the
-// first result set is read) and the blanks after it, and without an "exec " or "execute " before the name. Nothing
-// for an empty call or another result set.
-std::optional<std::u16string> rpProcedureCallText(std::u16string_view statement);
+// A stored-procedure statement read: the call without the leading result-set number (at most five digits) and the
+// blanks after it, and without an "exec " or "execute " before the name; the result set that is read, 1 without a
+// number. Nothing for an empty call or a result set 0.
+struct RPProcedureCall {
+  std::u16string call;
+  int resultSet = 1;
+};
+std::optional<RPProcedureCall> rpProcedureCall(std::u16string_view statement);
 
 // The statement with the selection criteria that the user gives for the columns marked CRITERIA.DIALOG: the host's
 // criteria callback or the control's criteria dialog answers it. Nothing when neither gives an answer: the

@@ -294,7 +294,9 @@ int RPRetrieveWS::PrepareResultParameter() {
     resultTypeName_ = std::move(name);
   }
   if (resultSetParameter_ < 0 || !resultIsInOut_ || !resultIsArray_) return 0;
-  // An in-out array result goes in empty, as an array of its own element type.
+  // An in-out array result goes in empty, as an array of its own element type: of every element type, whole
+  // numbers, truth values and singles among them, since a service that is given no array finds its in-out
+  // parameter missing.
   const WSTypeCode code = resultIsStructure_ ? WSTypeCode::Structure : rpWSTypeEngineCode(*resultTypeName_);
   const int result = engine->SetArrayParameter(resultSetParameter_, {}, code);
   if (result != 0) {

@@ -547,6 +547,10 @@ std::u16string rpConvertRetrieveText(RPTableRecord& record, std::u16string_view 
           converted += u"/*";
           ++i;
           state = State::Comment;
+        } else if (c == u':' && next == u':') {
+          // A cast ("41::int"), never an argument reference.
+          converted += u"::";
+          ++i;
         } else if (c == u':' && isLetter(next)) {
           std::size_t end = i + 1;
           while (end < text.size() && continuesName(text[end])) {

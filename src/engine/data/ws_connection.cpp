@@ -7,6 +7,7 @@
 #include "engine/data/table.h"
 #include "engine/data/table_record.h"
 #include "platform/window/message_box.h"
+#include "runtime/db/secret_filter.h"
 #include "runtime/text/case_mapping.h"
 
 namespace rp {
@@ -166,8 +167,11 @@ std::int32_t rpWSReportError(RPInstance& instance, const RPWSErrorReport& report
   const bool located = runtime::shStartsWithNoCase(report.source, u"file:") ||
                        runtime::shStartsWithNoCase(report.source, u"http:") ||
                        runtime::shStartsWithNoCase(report.source, u"https:");
-  const std::u16string source = located ? std::u16string(report.source) : u"Assembly:" + std::u16string(report.source);
-  const std::u16string operation(report.operation), buffer(report.buffer), method(report.method), error(report.error);
+  // An address may carry a user's password: neither the host nor the box sees it.
+  const std::u16string shown = runtime::RemoveSecrets(report.source, {});
+  const std::u16string source = located ? shown : u"Assembly:" + shown;
+  const std::u16string operation(report.operation), buffer(report.buffer), method(report.method);
+  const std::u16string error = runtime::RemoveSecrets(report.error, {});
   const std::int32_t answer =
       NotifyHost(instance, static_cast<HostEvent>(kEventWebServiceError),
                  {reinterpret_cast<std::intptr_t>(operation.c_str()), report.row,

@@ -212,8 +212,8 @@ bool PrepareStatement(RPSynGenContext& context) {
   bool prepared = false;
   if (IsProcedureText(*defaulted.text)) {
     context.procedure = true;
-    const std::optional<std::u16string> call = rpProcedureCallText(*defaulted.text);
-    prepared = call && transaction->PrepareProcedure(*call);
+    const std::optional<RPProcedureCall> call = rpProcedureCall(*defaulted.text);
+    prepared = call && transaction->PrepareProcedure(call->call, call->resultSet);
   } else {
     prepared = transaction->Prepare(*defaulted.text);
   }

@@ -25,8 +25,10 @@ class DriverStatement {
  public:
   virtual ~DriverStatement() = default;
   virtual void Prepare(std::u16string_view sql) = 0;
-  // Prepares a call of a stored procedure: `call` is "name arguments" as a host writes it.
-  virtual void PrepareProcedure(std::u16string_view call) = 0;
+  // Prepares a call of a stored procedure: `call` is "name arguments" as a host writes it. Its result set number
+  // `resultSet` (from 1) is the one that Describe and Fetch read; for one after the first the call runs when it is
+  // described or executed, whichever comes first, and runs once.
+  virtual void PrepareProcedure(std::u16string_view call, int resultSet) = 0;
   // Values for the statement's "?" placeholders, in order.
   virtual void Bind(const std::vector<DbValue>& values) = 0;
   // Calls a stored procedure with one placeholder per argument and stores the output arguments' values.

@@ -64,12 +64,12 @@ bool DbWork::PrepareWithArgs(std::u16string_view sql, std::vector<DbValue> argum
   return Prepare(sql) && Bind(std::move(arguments));
 }
 
-bool DbWork::PrepareProcedure(std::u16string_view call) {
+bool DbWork::PrepareProcedure(std::u16string_view call, int resultSet) {
   return Run([&] {
     described_ = false;
     columns_.clear();
     bound_.clear();
-    Statement().PrepareProcedure(call);
+    Statement().PrepareProcedure(call, resultSet);
   });
 }
 

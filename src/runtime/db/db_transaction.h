@@ -87,8 +87,10 @@ class DbWork {
   // Prepares one statement; its "?" placeholders take the bound values.
   bool Prepare(std::u16string_view sql);
   bool PrepareWithArgs(std::u16string_view sql, std::vector<DbValue> arguments);
-  // A stored procedure: "name" or "name(arguments)"; the arguments are "?" placeholders or literals.
-  bool PrepareProcedure(std::u16string_view call);
+  // A stored procedure: "name" or "name(arguments)"; the arguments are "?" placeholders or literals. Describe and
+  // Fetch read its result set `resultSet` (from 1); for one after the first the procedure runs when it is
+  // described or executed, whichever comes first, and a procedure with fewer result sets fails there.
+  bool PrepareProcedure(std::u16string_view call, int resultSet = 1);
   bool Bind(std::vector<DbValue> values);
   // Calls a stored procedure for its effect; output arguments receive their values, a null as null.
   bool CallProcedure(std::u16string_view name, std::vector<DbArgument>& arguments);

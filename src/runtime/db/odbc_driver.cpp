@@ -170,11 +170,16 @@ class OdbcStatement final : public DriverStatement {
     prepared_ = false;
     executed_ = false;
     open_ = false;
+    resultSet_ = 1;
+    ranToDescribe_ = false;
     Check(SQLPrepareW(stmt_, Wide(text), static_cast<SQLINTEGER>(text.size())), SQL_HANDLE_STMT, stmt_);
     prepared_ = true;
   }
 
-  void PrepareProcedure(std::u16string_view call) override { Prepare(Joined({u"{call ", call, u"}"})); }
+  void PrepareProcedure(std::u16string_view call, int resultSet) override {
+    Prepare(Joined({u"{call ", call, u"}"}));
+    resultSet_ = std::max(resultSet, 1);
+  }
 
   void Bind(const std::vector<DbValue>& values) override {
     Need();
@@ -182,6 +187,7 @@ class OdbcStatement final : public DriverStatement {
     EndResult();
     SQLFreeStmt(stmt_, SQL_CLOSE);
     SQLFreeStmt(stmt_, SQL_RESET_PARAMS);
+    ranToDescribe_ = false;
     params_.assign(values.size(), Param{});
     for (std::size_t i = 0; i < values.size(); ++i) {
       const auto* text = std::get_if<std::u16string>(&values[i]);
@@ -229,6 +235,11 @@ class OdbcStatement final : public DriverStatement {
 
   std::vector<ColumnDescription> Describe() override {
     Need();
+    if (resultSet_ > 1 && !executed_) {
+      // Only a run tells the columns of a later result set: the execution that follows takes this run's result.
+      Execute();
+      ranToDescribe_ = true;
+    }
     PauseReaders();
     SQLSMALLINT count = 0;
     Check(SQLNumResultCols(stmt_, &count), SQL_HANDLE_STMT, stmt_);
@@ -315,11 +326,22 @@ class OdbcStatement final : public DriverStatement {
 
   void Execute() override {
     Need();
+    if (std::exchange(ranToDescribe_, false)) {
+      return;
+    }
     PauseReaders();
     EndResult();
     SQLFreeStmt(stmt_, SQL_CLOSE);
     SQLRETURN rc = SQLExecute(stmt_);
     Check(rc, SQL_HANDLE_STMT, stmt_);
+    for (int set = 1; set < resultSet_; ++set) {
+      rc = SQLMoreResults(stmt_);
+      if (rc == SQL_NO_DATA) {
+        SQLFreeStmt(stmt_, SQL_CLOSE);
+        throw DbFailure{0, Utf8ToUtf16(fmt::format("The procedure gives no result set {}.", resultSet_))};
+      }
+      Check(rc, SQL_HANDLE_STMT, stmt_);
+    }
     changes_ = 0;
     SQLLEN count = 0;
     if (rc != SQL_NO_DATA && SQL_SUCCEEDED(SQLRowCount(stmt_, &count)) && count > 0) {
@@ -390,6 +412,7 @@ class OdbcStatement final : public DriverStatement {
     SQLFreeStmt(stmt_, SQL_CLOSE);
     open_ = false;
     executed_ = false;
+    ranToDescribe_ = false;
   }
 
   // Runs a query that gives one value, for the connection's own questions.
@@ -1258,6 +1281,8 @@ class OdbcStatement final : public DriverStatement {
   bool prepared_ = false;
   bool open_ = false;
   bool executed_ = false;
+  int resultSet_ = 1;           // the result set of a procedure that is read, from 1
+  bool ranToDescribe_ = false;  // the procedure ran to describe a later result set; its execution is done
   std::int64_t changes_ = 0;
 };
 

@@ -33,6 +33,33 @@ std::size_t ValueEnd(std::u16string_view text, std::size_t at) {
   return semicolon == std::u16string_view::npos ? text.size() : semicolon;
 }
 
+// Whether the character ends the host part of an address written in a text.
+bool EndsAuthority(char16_t c) {
+  return c == u'/' || c == u'?' || c == u'#' || c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'"' ||
+         c == u'\'' || c == u'<' || c == u'>';
+}
+
+// The password of every "scheme://user:password@host" becomes "***"; the user stays, to tell the address.
+std::u16string RemoveAddressPasswords(std::u16string_view text) {
+  std::u16string out(text);
+  for (std::size_t mark = out.find(u"://"); mark != std::u16string::npos; mark = out.find(u"://", mark + 3)) {
+    const std::size_t start = mark + 3;
+    std::size_t end = start;
+    while (end < out.size() && !EndsAuthority(out[end])) {
+      ++end;
+    }
+    const std::size_t last = out.substr(start, end - start).rfind(u'@');
+    if (last == std::u16string::npos) {
+      continue;
+    }
+    const std::size_t colon = out.substr(start, last).find(u':');
+    if (colon != std::u16string::npos) {
+      out.replace(start + colon + 1, last - colon - 1, u"***");
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 std::u16string ConnectionSecret(std::u16string_view target) {
@@ -51,7 +78,9 @@ std::u16string ConnectionSecret(std::u16string_view target) {
   return {};
 }
 
-std::u16string RemoveSecrets(std::u16string_view text, std::u16string_view secret) {
+std::u16string RemoveSecrets(std::u16string_view whole, std::u16string_view secret) {
+  const std::u16string addressesShown = RemoveAddressPasswords(whole);
+  const std::u16string_view text = addressesShown;
   std::u16string out;
   out.reserve(text.size());
   for (std::size_t at = 0; at < text.size();) {

@@ -105,7 +105,7 @@ class SqliteStatement final : public DriverStatement {
     }
   }
 
-  void PrepareProcedure(std::u16string_view) override {
+  void PrepareProcedure(std::u16string_view, int) override {
     throw DbFailure{0, u"This database has no stored procedures."};
   }
 
@@ -769,7 +769,9 @@ class SqliteConnection final : public DriverConnection {
    public:
     explicit TransactionalStatement(SqliteConnection& owner) : owner_(owner), inner_(owner.db_) {}
     void Prepare(std::u16string_view sql) override { inner_.Prepare(sql); }
-    void PrepareProcedure(std::u16string_view call) override { inner_.PrepareProcedure(call); }
+    void PrepareProcedure(std::u16string_view call, int resultSet) override {
+      inner_.PrepareProcedure(call, resultSet);
+    }
     void Bind(const std::vector<DbValue>& values) override { inner_.Bind(values); }
     void CallProcedure(std::u16string_view name, std::vector<DbArgument>& arguments) override {
       inner_.CallProcedure(name, arguments);

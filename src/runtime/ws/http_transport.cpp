@@ -150,8 +150,13 @@ HttpResponse HttpClient::Perform(const std::string& url, const HttpSettings& set
     case CURLE_UNSUPPORTED_PROTOCOL:
       response.outcome = HttpOutcome::BadAddress;
       break;
+    case CURLE_PARTIAL_FILE:
+      response.outcome = HttpOutcome::CutShort;
+      break;
     default:
-      response.outcome = HttpOutcome::CannotConnect;
+      // A status line received means the server was reached: what failed after it cut the answer short.
+      response.outcome =
+          code == CURLE_RECV_ERROR && response.status != 0 ? HttpOutcome::CutShort : HttpOutcome::CannotConnect;
       break;
   }
   if (code != CURLE_OK) {

@@ -25,6 +25,7 @@ enum class HttpOutcome {
   TimedOut,
   TooLarge,
   BadAddress,
+  CutShort,  // the answer began but did not arrive whole
 };
 
 struct HttpResponse {

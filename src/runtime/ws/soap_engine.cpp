@@ -497,6 +497,10 @@ class SoapEngine final : public IWSEngine {
         reason = u"The service's answer is larger than " + Number(kMaxDocumentBytes) + u" bytes";
         Fail(WSError::Response, reason);
         return false;
+      case HttpOutcome::CutShort:
+        reason = u"The service's answer from " + Widen(shown) + u" was cut short: " + Widen(response.detail);
+        Fail(WSError::Response, reason);
+        return false;
       default:
         reason = u"Cannot connect to " + Widen(shown) + u": " + Widen(response.detail);
         Fail(WSError::Transport, reason);

@@ -49,6 +49,7 @@ enum class WSError : int {
   Fault = -9,
   // "The service's answer is not a SOAP 1.1 response: {}"
   // "The service's answer is larger than {} bytes"
+  // "The service's answer from {} was cut short: {}"  (the address without user)
   // "The service's answer holds a value {} for {} of type {}"
   Response = -10,
 };

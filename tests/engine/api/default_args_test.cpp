@@ -59,6 +59,8 @@ TEST(DefaultArgs, ReferencesTakeTheLiteralOfTheirType) {
       {u"select top 0 a from t", u"select top 1 a from t", 0},
       {u"select top :n a from t", u"select top 1 a from t", 0},
       {u"select top 10 a from t", u"select top 10 a from t", 0},
+      // A cast is no reference, also right after one.
+      {u"select 41::int + :low::text, a::varchar(3) from t", u"select 41::int + 0::text, a::varchar(3) from t", 1},
       {u"x = :nobody", std::nullopt, -2},
       {u"x = :low$_2", std::nullopt, -2},  // the name runs over $ and _
   };
@@ -73,6 +75,7 @@ TEST(DefaultArgs, WithoutATable) {
   const Defaulted plain = WithDefaults(u"select 1 from t", nullptr);
   EXPECT_EQ(plain.text, u"select 1 from t");
   EXPECT_EQ(plain.unused, -1);
+  EXPECT_EQ(WithDefaults(u"select 1::int as a", nullptr).text, u"select 1::int as a");
   const Defaulted referenced = WithDefaults(u"select :a from t", nullptr);
   EXPECT_EQ(referenced.text, std::nullopt);
   EXPECT_EQ(referenced.unused, -2);

@@ -174,8 +174,13 @@ TEST_P(LostConnection, AFetchFailingInMidRetrieveKeepsTheRowsBeforeItAndReports)
   EXPECT_EQ(Rows(), GetParam().postgres ? 0 : 2);
   for (std::int32_t r = 0; r < Rows(); ++r) EXPECT_EQ(Name(r), Utf8ToUtf16(fmt::format("n{}", r + 1)));
   EXPECT_EQ(std::count(events.begin(), events.end(), kDatabaseError), 1);
-  EXPECT_NE(error.find("Select Error"), std::string::npos) << error;
-  EXPECT_FALSE(instance_->table->lastDbErrorText.empty());
+  // The database's own reason reaches the event and the table, with the code of the failure.
+  EXPECT_NE(error.find(GetParam().postgres ? "Select Error: 22012 ERROR: division by zero"
+                                           : "Select Error: integer overflow"),
+            std::string::npos)
+      << error;
+  EXPECT_EQ(Utf16ToUtf8(instance_->table->lastDbErrorText), error);
+  EXPECT_EQ(instance_->table->lastDbErrorCode, runtime::kDbFailed);
   // The object is usable: once the row is mended, its retrieve fetches every row.
   ASSERT_TRUE(transaction_->Db().ExecSql(u"update sale set name = 'n3' where id = 3"));
   ASSERT_TRUE(rpDbCommitChanges(*transaction_));
@@ -188,6 +193,23 @@ TEST_P(LostConnection, AFetchFailingInMidRetrieveKeepsTheRowsBeforeItAndReports)
 // retrieves every row.
 // A server's connection; an embedded database has none to lose.
 class LostServerConnection : public LostConnection {};
+
+// A server that fails the query after it gave its first portions of rows: the rows of those portions stay and the
+// server's reason is reported, not a bare "Select Error:".
+TEST_P(LostServerConnection, AFailurePastTheFirstPortionReportsTheServersReason) {
+  Define(
+      "select x as id, 'n' || x as name from generate_series(1, 25000) x where 1 / (case when x = 20000 then 0 else 1 "
+      "end) > 0");
+  std::string error;
+  onEvent = [&](std::uint16_t event) {
+    if (event == kDatabaseError) error = Utf16ToUtf8(reinterpret_cast<const char16_t*>(instance_->events.args[1]));
+  };
+  EXPECT_EQ(rpTableRetrieve(*instance_, false, nullptr), -1);
+  EXPECT_GE(Rows(), 10000);
+  EXPECT_LT(Rows(), 20000);
+  EXPECT_NE(error.find("division by zero"), std::string::npos) << error;
+  EXPECT_EQ(Utf16ToUtf8(instance_->table->lastDbErrorText), error);
+}
 
 TEST_P(LostServerConnection, AConnectionCutInMidRetrieveIsReportedAndANewOneRetrieves) {
   Define("select id, name from sale order by id");
@@ -207,6 +229,24 @@ TEST_P(LostServerConnection, AConnectionCutInMidRetrieveIsReportedAndANewOneRetr
   transaction_ = Connect();
   rpSetTableTransaction(*instance_, transaction_.get());
   EXPECT_EQ(rpTableRetrieve(*instance_, true, nullptr), kRows);
+}
+
+// A session ended while a long result comes in, past what the driver has read ahead: the retrieve ends with -1, the
+// rows it had, and the driver's account of the lost connection.
+TEST_P(LostServerConnection, AConnectionCutInALongRetrieveSaysWhatHappened) {
+  Define("select x as id, 'n' || x as name from generate_series(1, 40000) x");
+  std::string error;
+  onEvent = [&](std::uint16_t event) {
+    if (event == kRowRetrieved && instance_->events.args[0] == 2) CutConnection();
+    if (event == kDatabaseError) error = Utf16ToUtf8(reinterpret_cast<const char16_t*>(instance_->events.args[1]));
+  };
+  EXPECT_EQ(rpTableRetrieve(*instance_, true, nullptr), -1);
+  EXPECT_GE(Rows(), 2);
+  EXPECT_LT(Rows(), 40000);
+  ASSERT_EQ(error.rfind("Select Error: ", 0), 0u) << error;
+  EXPECT_GT(error.size(), std::string("Select Error: ").size() + 10) << error;
+  EXPECT_EQ(Utf16ToUtf8(instance_->table->lastDbErrorText), error);
+  rpDbRollbackChanges(*transaction_);
 }
 
 // The server ends the session between the statements of an update: the update ends with -1 and reports, nothing

@@ -292,6 +292,21 @@ TEST_P(Retrieve, ExpressionsReadTheLastRetrievesArguments) {
   EXPECT_EQ(*answer, u"10\nnone!");
 }
 
+TEST_P(Retrieve, ACastIsNoArgument) {
+  DefineTable(
+      "column=(type=long name=a dbname=\"a\") retrieve=\"select 41::int + :n::int as a\" "
+      "arguments=((\"n\", number))");
+  const RPRetrieveArgValues args = One(ArgumentType::Number, 1.0);
+  if (!GetParam().postgres) {
+    // The statement reaches the database, which has no such cast.
+    EXPECT_EQ(Run(&args), -1);
+    EXPECT_EQ(Error(), "Select Error: unrecognized token: \":\"");
+    return;
+  }
+  ASSERT_EQ(Run(&args), 1) << Error();
+  EXPECT_EQ(std::get<std::int32_t>(Item(0, 1)), 42);
+}
+
 TEST_P(Retrieve, NegativeLiteralDoesNotStartAComment) {
   // In the select list the argument is written as a literal: "1-:n" must not become "1--2".
   Define(
@@ -593,6 +608,14 @@ TEST_P(Retrieve, StoredProcedureRowsOnAServer) {
   const RPRetrieveArgValues args = One(ArgumentType::Number, 12.0);
   EXPECT_EQ(Run(&args), static_cast<std::int32_t>(std::size(kHostile) + std::size(kExtremes)) - 11) << Error();
   EXPECT_EQ(std::get<std::int32_t>(Item(0, 1)), 12);
+  // The result set that the leading number names, also one after the first: the driver runs a text of two calls
+  // as one statement with a result set each. A result set that the call does not give fails, saying so.
+  Define("procedure=\"2 execute sale_of(1)}; {call sale_of(:low)\" arguments=((\"low\", number))");
+  EXPECT_EQ(Run(&args), static_cast<std::int32_t>(std::size(kHostile) + std::size(kExtremes)) - 11) << Error();
+  EXPECT_EQ(std::get<std::int32_t>(Item(0, 1)), 12);
+  Define("procedure=\"3 execute sale_of(:low)\" arguments=((\"low\", number))");
+  EXPECT_EQ(Run(&args), -1);
+  EXPECT_EQ(Error(), "Select Error: The procedure gives no result set 3.");
 }
 
 // The host events that reached each instance, as (host object, event code).
@@ -1157,12 +1180,27 @@ TEST(FetchedValues, BecomeItemsOfTheColumnTypeOrAreRefused) {
   EXPECT_FALSE(rpItemFromDbValue(Dec(u"12.50"), ColumnType::Long));
 }
 
-TEST(ProcedureCallText, StripsTheResultSetAndTheExecuteWord) {
-  EXPECT_EQ(rpProcedureCallText(u"1 execute p(1, 'a')"), u"p(1, 'a')");
-  EXPECT_EQ(rpProcedureCallText(u"EXEC p"), u"p");
-  EXPECT_EQ(rpProcedureCallText(u"p(2)"), u"p(2)");
-  EXPECT_FALSE(rpProcedureCallText(u"2 execute p"));  // only the first result set is read
-  EXPECT_FALSE(rpProcedureCallText(u"1 "));
+TEST(ProcedureCall, StripsTheResultSetAndTheExecuteWord) {
+  const struct {
+    const char16_t* statement;
+    const char16_t* call;
+    int resultSet;
+  } cases[] = {
+      {u"1 execute p(1, 'a')", u"p(1, 'a')", 1},
+      {u"EXEC p", u"p", 1},
+      {u"p(2)", u"p(2)", 1},
+      {u"2 execute p", u"p", 2},
+      {u"12345 p", u"p", 12345},
+      {u"123456 p", u"6 p", 12345},  // five digits at most
+  };
+  for (const auto& c : cases) {
+    const std::optional<RPProcedureCall> read = rpProcedureCall(c.statement);
+    ASSERT_TRUE(read) << testing::A(c.statement);
+    EXPECT_EQ(read->call, c.call);
+    EXPECT_EQ(read->resultSet, c.resultSet);
+  }
+  EXPECT_FALSE(rpProcedureCall(u"1 "));
+  EXPECT_FALSE(rpProcedureCall(u"0 p"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, Retrieve, ::testing::Values(Backend{"Sqlite", false}, Backend{"Postgres", true}),

@@ -66,6 +66,33 @@ TEST_F(WSRetrieve, ArgumentsFillTheParametersAroundTheResultParameter) {
   EXPECT_EQ(Rows(), (std::vector<std::string>{"7|Gr??e|12.50", "8|null|null"}));
 }
 
+// An in-out array result goes in as an empty array of its own element type, whatever that type: a whole number,
+// a truth value or a single as well, so that the service never finds the parameter missing.
+TEST_F(WSRetrieve, AnInOutArrayResultGoesInEmptyForEveryElementType) {
+  const struct {
+    const char16_t* typeName;
+    const char* call;
+  } cases[] = {
+      {u"System.Int32[]", "SetArrayParameter 0 4"},    {u"System.Int16[]", "SetArrayParameter 0 2"},
+      {u"System.Boolean[]", "SetArrayParameter 0 12"}, {u"System.Single[]", "SetArrayParameter 0 8"},
+      {u"System.Int64[]", "SetArrayParameter 0 6"},    {u"System.String[]", "SetArrayParameter 0 11"},
+      {u"System.Decimal[]", "SetArrayParameter 0 13"}, {u"System.DateTime[]", "SetArrayParameter 0 15"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(A(c.typeName));
+    state_ = {};
+    Make("column=(type=char(20) name=v dbname=\"v\")",
+         "methoddefinition=\"<method name='Find'><param name='rows' dir='inout' ArrayDim='1'></method>\" "
+         "inputparms=\"" +
+             A(c.typeName) + ":rows\" resultsetparm=0");
+    state_.typeNames[0] = c.typeName;
+    EXPECT_EQ(Retrieve(), 0);
+    EXPECT_TRUE(Called(c.call));
+    RetireInstance(instance_);
+    instance_ = nullptr;
+  }
+}
+
 TEST_F(WSRetrieve, EachShapeOfResultBecomesRows) {
   const WSVariant five = WSVariant::OfInteger(WSVariantKind::Int32, 5);
   const WSVariant x = WSVariant::OfText(WSVariantKind::Text, u"x");

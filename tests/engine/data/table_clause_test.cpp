@@ -59,6 +59,13 @@ TEST(TableClause, RetrieveWithPlaceholdersWritesBackAfterTheSettings) {
   ASSERT_EQ(table.placeholders.size(), 2u);
   EXPECT_EQ(table.placeholders[1].name, u":X");
   EXPECT_EQ(table.sourceKind, SourceKind::Sql);
+  // A cast is no reference, also right after one.
+  auto cast = Compile(WithTable(
+      "column=(type=long name=a dbname=\"a\") retrieve=\"select 41::int + :x::int as a\" arguments=((\"x\", number))"));
+  ASSERT_TRUE(cast.instance) << cast.error;
+  EXPECT_EQ(cast.instance->table->retrieveStatement, u"select 41::int + \x01::int as a");
+  ASSERT_EQ(cast.instance->table->placeholders.size(), 1u);
+  EXPECT_EQ(cast.instance->table->placeholders[0].name, u":x");
 }
 
 TEST(TableClause, RefusesBadDefinitions) {

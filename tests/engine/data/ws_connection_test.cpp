@@ -18,10 +18,12 @@ using testing::A;
 
 std::int32_t hostAnswer = 0;
 int events = 0;
+std::string eventSource;  // the source line the event gave
 RPInstance* host = nullptr;
 void Host(std::uint64_t, unsigned message, std::uintptr_t wParam, std::intptr_t, void*, std::uintptr_t) {
   if (message == platform::WM_COMMAND && platform::HiWord(wParam) == kEventWebServiceError && host != nullptr) {
     ++events;
+    eventSource = A(reinterpret_cast<const char16_t*>(host->events.args[3]));
     host->events.answer = hostAnswer;
   }
 }
@@ -55,6 +57,9 @@ TEST(WSErrorReport, TheHostDecidesWhetherTheBoxShows) {
       {"no row line for row 0; an assembly's name", true, 0, false, 0, "shop.wsdl", 1,
        "Web Service Error|Operation: Update\r\nBuffer: Filter\r\nWS Info: Assembly:shop.wsdl\r\nMethod: "
        "SetItem\r\nError message: SOAP fault soap:Server: down|8240"},
+      {"no password of the address", true, 0, false, 0, "https://clerk:s3cret@h/s?wsdl", 1,
+       "Web Service Error|Operation: Update\r\nBuffer: Filter\r\nWS Info: https://clerk:***@h/s?wsdl\r\nMethod: "
+       "SetItem\r\nError message: SOAP fault soap:Server: down|8240"},
       {"the host handled it", true, 1, false, 3, "shop.wsdl", 1, std::nullopt},
       {"no boxes for this instance", true, 0, true, 3, "shop.wsdl", 1, std::nullopt},
       {"the event disabled", false, 0, false, 3, "shop.wsdl", 0, std::nullopt},
@@ -77,6 +82,9 @@ TEST(WSErrorReport, TheHostDecidesWhetherTheBoxShows) {
               c.enabled ? c.answer : 0);
     EXPECT_EQ(events, c.events);
     EXPECT_EQ(box, c.box);
+    if (c.events != 0) {
+      EXPECT_EQ(eventSource.find("s3cret"), std::string::npos) << eventSource;
+    }
   }
   platform::SetMessageSink({});
   host = nullptr;

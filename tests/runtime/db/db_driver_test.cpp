@@ -502,6 +502,44 @@ TEST_P(DbDrivers, ProceduresReturnRowsAndOutputArguments) {
   EXPECT_TRUE(IsNull(arguments[1].value)) << "a null output is null, not leftover text";
 }
 
+// A call with several result sets: the one asked for is described and read, whichever it is; one that the call
+// does not give fails. The server's driver runs a text of two calls as one statement with a result set each, as a
+// procedure of two queries gives them.
+TEST_P(DbDrivers, AProcedureReadsTheResultSetAsked) {
+  if (!GetParam().postgres) {
+    EXPECT_FALSE(db_->PrepareProcedure(u"names_of(0)", 2));
+    EXPECT_EQ(Utf16ToUtf8(db_->ErrorText()), "This database has no stored procedures.");
+    return;
+  }
+  Insert(u"a", 1);
+  Insert(u"b", 5);
+  ASSERT_TRUE(
+      db_->ExecSql(u"create or replace function names_of(low integer) returns table(name varchar) as $$ "
+                   u"select name from item where qty >= low order by qty $$ language sql"))
+      << Utf16ToUtf8(db_->ErrorText());
+  ASSERT_TRUE(
+      db_->ExecSql(u"create or replace function tens_of(low integer) returns table(big integer) as $$ "
+                   u"select qty * 10 from item where qty >= low order by qty $$ language sql"))
+      << Utf16ToUtf8(db_->ErrorText());
+  const auto read = [&](int resultSet) {
+    std::vector<std::string> rows;
+    if (!db_->PrepareProcedure(u"names_of(0)}; {call tens_of(2)", resultSet) || !db_->Describe()) return rows;
+    rows.push_back(Utf16ToUtf8(db_->Columns().front().name));
+    EXPECT_TRUE(db_->Execute()) << Utf16ToUtf8(db_->ErrorText());
+    std::vector<DbValue> row;
+    while (db_->Fetch(row)) {
+      const auto* text = std::get_if<std::u16string>(&row[0]);
+      rows.push_back(text != nullptr ? Utf16ToUtf8(*text) : std::to_string(std::get<std::int64_t>(row[0])));
+    }
+    return rows;
+  };
+  EXPECT_EQ(read(2), (std::vector<std::string>{"big", "50"}));
+  EXPECT_EQ(read(1), (std::vector<std::string>{"name", "a", "b"}));
+  EXPECT_EQ(read(2), (std::vector<std::string>{"big", "50"})) << "once more, run once";
+  EXPECT_TRUE(read(3).empty());
+  EXPECT_EQ(Utf16ToUtf8(db_->ErrorText()), "The procedure gives no result set 3.");
+}
+
 TEST_P(DbDrivers, AutoCommitMakesEachStatementVisible) {
   ConnectOptions options;
   options.autoCommit = true;

@@ -150,6 +150,14 @@ TEST(Secrets, PasswordsAreRemovedFromMessages) {
   EXPECT_EQ(RemoveSecrets(u"login for me with se;cr failed", u"se;cr"), u"login for me with *** failed");
   EXPECT_EQ(RemoveSecrets(u"bad string Driver=x;PWD=hunter2;Server=h", u""), u"bad string Driver=x;PWD=***;Server=h");
   EXPECT_EQ(RemoveSecrets(u"PASSWORD={a;b} rest", u""), u"PASSWORD=*** rest");
+  // The password of an address, wherever it stands; the user, the host and an address without one stay.
+  const std::pair<std::u16string, std::u16string> addresses[] = {
+      {u"https://clerk:s3cr@t@h:8443/s?wsdl", u"https://clerk:***@h:8443/s?wsdl"},
+      {u"at http://a:b@h and ftp://c:d@i/x", u"at http://a:***@h and ftp://c:***@i/x"},
+      {u"http://clerk@h/s and http://h/s?u=x:y@z", u"http://clerk@h/s and http://h/s?u=x:y@z"},
+      {u"'http://a:pw@h'", u"'http://a:***@h'"},
+  };
+  for (const auto& [text, shown] : addresses) EXPECT_EQ(RemoveSecrets(text, u""), shown);
 }
 
 TEST(KfSelect, ConvertsToSql) {

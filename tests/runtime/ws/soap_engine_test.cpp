@@ -516,6 +516,8 @@ TEST_F(SoapEngineTest, TransportFailuresAndBadAnswersBecomeErrorTexts) {
        "The service's answer holds a value \"abc\" for EchoIntResult of type int"},
       {server.Url("/huge"), WSError::Response, "The service's answer is larger than 67108864 bytes"},
       {server.Url("/close"), WSError::Transport, "Cannot connect to " + server.Url("/close") + ": "},
+      // The answer began: it was cut, not refused.
+      {server.Url("/cut"), WSError::Response, "The service's answer from " + server.Url("/cut") + " was cut short: "},
       {refused, WSError::Transport, "Cannot connect to " + refused + ": "},
   };
   Method("EchoInt", {"value"});

@@ -193,8 +193,8 @@ std::optional<std::vector<RPXmlSourceColumn>> rpXmlRetrieveSource(RPInstance* in
                          (!text.empty() && text.front() >= u'0' && text.front() <= u'9');
   bool prepared = false;
   if (procedure) {
-    const std::optional<std::u16string> call = rpProcedureCallText(text);
-    prepared = call && cursor->PrepareProcedure(*call);
+    const std::optional<RPProcedureCall> call = rpProcedureCall(text);
+    prepared = call && cursor->PrepareProcedure(call->call, call->resultSet);
   } else {
     prepared = cursor->Prepare(text);
   }
