@@ -368,7 +368,13 @@ int bgrSetAnchorDataPoint(BGRGraph& graph, std::int32_t seriesNumber, std::int32
   const double ofSeries = ReadDouble(graph, kSumForSeries);
   const double ofCategory = ReadDouble(graph, kSumForCategory);
   SetQuotient(graph, kPercentOfGraph, number, all, hasValue && all != 0.0);
-  SetQuotient(graph, kPercentOfSeries, number, ofSeries, hasValue && ofSeries != 0.0);
+  if (graph.IsPie()) {
+    // A pie is cut from its positive values alone, and its labels share that total: they add up to 100 %.
+    const BGRSeries::ShareBase shares = series->Shares();
+    SetQuotient(graph, kPercentOfSeries, number * shares.scale, shares.total, hasValue && shares.total > 0.0);
+  } else {
+    SetQuotient(graph, kPercentOfSeries, number, ofSeries, hasValue && ofSeries != 0.0);
+  }
   SetQuotient(graph, kPercentOfCategory, number, ofCategory, hasValue && ofCategory > 0.0);
   return 0;
 }

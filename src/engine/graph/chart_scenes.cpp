@@ -298,8 +298,8 @@ void BuildPieSeries(BGRGraph& graph, BGRChartHandle chart) {
     BGRSeries* series = graph.Series(s);
     if (series == nullptr) continue;
     const double outer = std::sqrt(static_cast<double>(s) / n * radius * radius);
-    const double total = series->Total();
-    if (total <= 0) continue;
+    const BGRSeries::ShareBase shares = series->Shares();
+    if (!(shares.total > 0)) continue;
     bgrSetAnchorSeries(graph, s);
     library.createPieChartSeries(chart, s, series->PointCount(), static_cast<float>(Trunc(outer + 0.5)), z, step);
     double sum = 0, end = kQuarterTurn;
@@ -307,8 +307,9 @@ void BuildPieSeries(BGRGraph& graph, BGRChartHandle chart) {
     const std::uint32_t seriesColour = series->Color(BGRColourRole::Foreground);
     for (std::int32_t j = 1; j <= series->PointCount(); ++j) {
       const BGRDataItem* point = DrawnPoint(*series, j);
-      if (point == nullptr || series->ItemNumber(j) <= 0) continue;
-      sum += series->ItemNumber(j) / total;
+      const double number = series->ItemNumber(j);
+      if (point == nullptr || !(number > 0) || !std::isfinite(number)) continue;
+      sum += shares.ShareOf(number);
       const double start = end;
       end = sum * kFullTurn + kQuarterTurn;
       const double mid = (start + end) / 2;

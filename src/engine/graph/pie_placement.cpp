@@ -75,15 +75,16 @@ int WalkPie(BGRGraph& graph, const PieStyle& style, std::int32_t firstZ, BGRPieS
         style.threeD ? Trunc(std::sqrt(share * radius * radius) + 0.5) : Trunc(share * radius + 0.5);
     const double ri = style.threeD ? std::sqrt(inner * radius * radius) : Trunc(inner * radius + 0.5);
     const BGRSeries* series = graph.Series(s);
-    const double total = series != nullptr ? series->Total() : 0.0;
+    const BGRSeries::ShareBase shares = series != nullptr ? series->Shares() : BGRSeries::ShareBase{};
     double end = kBgrPieTwelveOClock, cumulative = 0.0;
-    for (std::int32_t j = 1; total > 0 && j <= series->PointCount(); ++j) {
+    for (std::int32_t j = 1; shares.total > 0 && j <= series->PointCount(); ++j) {
       BGRDataItem* point = series->Point(j);
       if (point == nullptr || point->isNull) continue;
+      // Infinity and NaN have no share of a total: they get no slice, as values of 0 and below.
       const double value = series->ItemNumber(j);
-      if (value <= 0) continue;
+      if (!(value > 0) || !std::isfinite(value)) continue;
       bgrSetAnchorDataPoint(graph, s, j);
-      cumulative += value / total;
+      cumulative += shares.ShareOf(value);
       BGRPieSlicePlacement slice;
       slice.point = point;
       slice.series = s;
