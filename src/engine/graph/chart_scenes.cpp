@@ -298,9 +298,10 @@ void BuildPieSeries(BGRGraph& graph, BGRChartHandle chart) {
     BGRSeries* series = graph.Series(s);
     if (series == nullptr) continue;
     const double outer = std::sqrt(static_cast<double>(s) / n * radius * radius);
-    const BGRSeries::ShareBase shares = series->Shares();
+    const BGRAnchorSeriesSums sums = bgrAnchorSeriesSums(*series);
+    const BGRSeries::ShareBase& shares = sums.shares;
     if (!(shares.total > 0)) continue;
-    bgrSetAnchorSeries(graph, s);
+    bgrSetAnchorSeries(graph, s, &sums);
     library.createPieChartSeries(chart, s, series->PointCount(), static_cast<float>(Trunc(outer + 0.5)), z, step);
     double sum = 0, end = kQuarterTurn;
     bool labelled = false;
@@ -317,7 +318,7 @@ void BuildPieSeries(BGRGraph& graph, BGRChartHandle chart) {
       const std::int32_t dx = Trunc(std::cos(mid) * explode * outer), dy = Trunc(std::sin(mid) * explode * outer);
       std::uint32_t colour = point->Color(BGRColourRole::Foreground);
       if (colour == seriesColour) colour = bgrDefaultSeriesColor(j);
-      bgrSetAnchorDataPoint(graph, s, j);
+      bgrSetAnchorDataPoint(graph, s, j, &sums);
       // One series labels every slice; several label each ring once, on its first slice.
       PieLabel label;
       if (n == 1 || !labelled) label = ReadPieLabel(graph);
