@@ -227,8 +227,7 @@ TEST(RecordpaneProgram, ShownNumbersLoseTheNoiseOfBinaryArithmeticAndStoredOnesK
   // sqlite3: 0.1 + 0.2 is 0.30000000000000004; the sum 0.6000000000000001 and the mean 0.20000000000000004 show
   // as 0.6 and 0.2.
   EXPECT_EQ(run.out, "0.30000000000000004\n0.6\n0.2\n");
-  std::ifstream saved(csv);
-  const std::string rows((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+  const std::string rows = ReadFile(csv);
   EXPECT_NE(rows.find("3,0.30000000000000004"), std::string::npos) << rows;
 }
 
