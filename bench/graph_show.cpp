@@ -4,7 +4,8 @@
 //      blit:  the same graph shown once, then its kept picture copied COUNT times (the baseline of "again");
 //      line:  a line graph of one series of COUNT points shown once;
 //      pie:   a pie graph of COUNT labelled slices shown once;
-//      fill:  the line graph's data alone, not shown (what "line" costs before its paint).
+//      fill:  the line graph's data alone, not shown (what "line" costs before its paint);
+//      column3d: a 3D column graph of one series of COUNT categories shown once.
 // Prints the number of shapes of the last paint, so that a run that painted nothing is seen.
 #include <cmath>
 #include <cstdio>
@@ -50,7 +51,7 @@ void FillSeries(BGRGraphHandle graph, long count) {
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: graph_show again|blit|line|pie COUNT\n");
+    std::fprintf(stderr, "usage: graph_show again|blit|line|pie|fill|column3d COUNT\n");
     return 2;
   }
   const std::string mode = argv[1];
@@ -70,8 +71,10 @@ int main(int argc, char** argv) {
         screen->BitBlt({0, 0, kWidth, kHeight}, *graph->bitmap, {0, 0});
       }
     }
-  } else if (mode == "line" || mode == "pie" || mode == "fill") {
-    BGR_SetGraphType(handle, mode == "pie" ? bgr_graph_type::kPie : bgr_graph_type::kLine);
+  } else if (mode == "line" || mode == "pie" || mode == "fill" || mode == "column3d") {
+    BGR_SetGraphType(handle, mode == "pie"        ? bgr_graph_type::kPie
+                             : mode == "column3d" ? bgr_graph_type::k3DColumn
+                                                  : bgr_graph_type::kLine);
     FillSeries(handle, count);
     if (mode != "fill") bgrShowGraph(*graph, *screen, 0, 0, kWidth, kHeight);
   } else {

@@ -339,7 +339,8 @@ if wanted graphs; then
 fi
 
 # Graph pictures: a clean graph shown again against copies of its kept picture, a line graph of 200,000 points
-# against one of 20,000, a pie of 2,000 labelled slices against one of 200. Each prints the shapes it painted.
+# against one of 20,000, a pie of 2,000 labelled slices against one of 200, a 3D column graph of 10,000
+# categories against one of 1,000. Each prints the shapes it painted.
 if wanted graphs; then
   graph_show=$build/bin/graph_show
   [ -x "$graph_show" ] || { echo "bench: build $build first (cmake --preset bench)" >&2; exit 2; }
@@ -356,6 +357,11 @@ if wanted graphs; then
     for slices in 200 2000; do
       clocked "graphpie.$slices" "$graph_show" pie "$slices"
       [ "$(cat "$work/graphpie.$slices.out")" -gt "$slices" ] || fail "pie graph of $slices slices: too few shapes"
+    done
+    for categories in 1000 10000; do
+      clocked "graphcolumn3d.$categories" "$graph_show" column3d "$categories"
+      [ "$(cat "$work/graphcolumn3d.$categories.out")" -gt "$categories" ] ||
+        fail "3D column graph of $categories categories: too few shapes"
     done
     round=$((round + 1))
   done
@@ -430,6 +436,7 @@ awk -v small="$small" -v large="$large" -v part="$part" -v web="$web" '
     row("clean graph shown again / copies of its picture", ratio("graphagain", "graphblit"), "<= 1.2", 1.2)
     row("line graph: 200,000 / 20,000 points", ratio("graphline.200000", "graphline.20000"), "<= 13", 13)
     row("pie graph: 2,000 / 200 labelled slices", ratio("graphpie.2000", "graphpie.200"), "<= 13", 13)
+    row("3D column graph: 10,000 / 1,000 categories", ratio("graphcolumn3d.10000", "graphcolumn3d.1000"), "<= 12", 12)
 
     # Edits on a shown grouped control: every measure the program has at 20,000 rows against 2,000. Edits (n
     # inserts each followed by a set, then n deletes) and Inserts have targets; the other measures are their parts.

@@ -239,6 +239,30 @@ TEST(RecordpaneProgram, ADecimalColumnReadsStoredNumbersAsTheDatabaseWritesThem)
   EXPECT_NE(refused.err.find("Row 2: the value abc does not fit column amount."), std::string::npos) << refused.err;
 }
 
+// A shown number has at most 15 significant figures; the rows read and saved keep every figure of their value.
+TEST(RecordpaneProgram, ShownNumbersLoseTheNoiseOfBinaryArithmeticAndStoredOnesKeepIt) {
+  const std::string dir = ::testing::TempDir();
+  const std::string script = dir + "cli_shown_numbers.sql", path = dir + "cli_shown_numbers.rps";
+  const std::string csv = dir + "cli_shown_numbers.csv";
+  std::ofstream(script) << "create table n (id integer primary key, x real);\n"
+                           "insert into n values (1, 0.1), (2, 0.2), (3, 0.1 + 0.2);\n";
+  std::ofstream(path) << "release 11.5;\nrecordpane(units=1)\ndetail(height=20)\nsummary(height=20)\n"
+                         "table(column=(type=long name=id dbname=\"n.id\" key=yes)"
+                         " column=(type=number name=x dbname=\"n.x\") retrieve=\"select id, x from n order by id\")\n"
+                         "compute(name=total band=summary x=\"10\" y=\"2\" width=\"200\" height=\"16\""
+                         " expression=\"sum(x for all)\")\n"
+                         "compute(name=mean band=summary x=\"220\" y=\"2\" width=\"200\" height=\"16\""
+                         " expression=\"avg(x for all)\")\n";
+  const ProgramRun run = RunProgram({path, "--db", script, "--retrieve", "--get", "3", "x", "--get", "1", "total",
+                                     "--get", "1", "mean", "--save-as", "csv", csv});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  // sqlite3: 0.1 + 0.2 is 0.30000000000000004; the sum 0.6000000000000001 and the mean 0.20000000000000004 show
+  // as 0.6 and 0.2.
+  EXPECT_EQ(run.out, "0.30000000000000004\n0.6\n0.2\n");
+  const std::string rows = ReadFile(csv);
+  EXPECT_NE(rows.find("3,0.30000000000000004"), std::string::npos) << rows;
+}
+
 TEST(RecordpaneProgram, ADefinitionThatIsNeitherUtf8NorUtf16IsRefused) {
   const std::string path = ::testing::TempDir() + "cli_latin1.rps";
   std::ofstream(path, std::ios::binary) << "release 10;\xE9\xFF\n";

@@ -252,4 +252,30 @@ TEST(GraphExamples, AGraphThatFillsTheDisplayIsDrawnWholeOnPaperAndInMetafiles) 
   }
 }
 
+// Values near the largest double, sums that overflow to infinity and values that are no number: the graphs are
+// drawn and printed, and the program returns. Huge finite values get an axis up to them; a pie whose values sum
+// beyond the largest double still shares its slices out by their sizes.
+TEST(GraphExamples, HugeAndNonFiniteValuesAreDrawnAndPrinted) {
+  const std::string overflow = "sum(revenue for graph) * 1e305";
+  const std::string noNumber = overflow + " - " + overflow;
+  for (const std::string example : {"column", "column-3d", "pie"}) {
+    const std::string graph = example == "pie" ? "share" : "revenue";
+    for (const std::string& values : {overflow, noNumber}) {
+      SCOPED_TRACE(example + ": " + values);
+      const std::string out = ::testing::TempDir() + "graph_huge_" + example;
+      const ProgramRun run =
+          RunProgram({kExamples + "graphs/" + example + ".rps", "--db", kSales, "--retrieve", "--modify",
+                      graph + ".values=\"" + values + "\"", "--snapshot", out + ".png", "--print", out + ".pdf"});
+      EXPECT_EQ(run.exitCode, 0) << run.err;
+    }
+  }
+  const std::vector<PrintedWord> column = PrintedWords("column", "revenue.values=\"sum(revenue for graph) * 4e304\"");
+  for (const std::string label : {"0", "5E+307", "1E+308", "1.5E+308"})
+    EXPECT_NE(Find(column, label), nullptr) << label;
+  // The four categories' revenue (sqlite3: 19632.26, 29999.38, 22322.74 and 17203.88) times 5e303.
+  const std::vector<PrintedWord> pie = PrintedWords("pie", "share.values=\"sum(revenue for graph) * 5e303\"");
+  for (const std::string label : {"22.02%", "33.65%", "25.04%", "19.30%"})
+    EXPECT_NE(Find(pie, label), nullptr) << label;
+}
+
 }  // namespace

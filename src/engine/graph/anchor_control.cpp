@@ -314,13 +314,17 @@ int bgrLoadAnchorGraph(BGRGraph& graph) {
   return 0;
 }
 
-int bgrSetAnchorSeries(BGRGraph& graph, std::int32_t n) {
+BGRAnchorSeriesSums bgrAnchorSeriesSums(const BGRSeries& series) {
+  return {series.Sum(), series.Shares()};
+}
+
+int bgrSetAnchorSeries(BGRGraph& graph, std::int32_t n, const BGRAnchorSeriesSums* sums) {
   if (!EnsureAnchor(graph)) return -1;
   const BGRSeries* series = graph.Series(n);
   if (series == nullptr) return -2;
   rpSetItemString(Window(graph), kRow, kSeriesColumn, Host(series->name));
   SetDouble(graph, kSeriesNumber, n);
-  const double sum = series->Sum();
+  const double sum = sums != nullptr ? sums->sum : series->Sum();
   SetDouble(graph, kSumForSeries, sum);
   const double all = ReadDouble(graph, kSumForGraph);
   SetQuotient(graph, kSeriesPercentOfGraph, sum, all, all != 0.0);
@@ -343,12 +347,13 @@ int bgrSetAnchorCategory(BGRGraph& graph, std::int32_t n) {
   return 0;
 }
 
-int bgrSetAnchorDataPoint(BGRGraph& graph, std::int32_t seriesNumber, std::int32_t item) {
+int bgrSetAnchorDataPoint(BGRGraph& graph, std::int32_t seriesNumber, std::int32_t item,
+                          const BGRAnchorSeriesSums* sums) {
   if (!EnsureAnchor(graph)) return -1;
   if (!graph.categories) return -2;
   const BGRSeries* series = graph.Series(seriesNumber);
   if (series == nullptr) return -3;
-  bgrSetAnchorSeries(graph, seriesNumber);
+  bgrSetAnchorSeries(graph, seriesNumber, sums);
   const BGRDataItem* point = series->Point(item);
   const bool hasValue = point != nullptr && point->y != nullptr;
   double number = 0.0;
@@ -368,7 +373,13 @@ int bgrSetAnchorDataPoint(BGRGraph& graph, std::int32_t seriesNumber, std::int32
   const double ofSeries = ReadDouble(graph, kSumForSeries);
   const double ofCategory = ReadDouble(graph, kSumForCategory);
   SetQuotient(graph, kPercentOfGraph, number, all, hasValue && all != 0.0);
-  SetQuotient(graph, kPercentOfSeries, number, ofSeries, hasValue && ofSeries != 0.0);
+  if (graph.IsPie()) {
+    // A pie is cut from its positive values alone, and its labels share that total: they add up to 100 %.
+    const BGRSeries::ShareBase shares = sums != nullptr ? sums->shares : series->Shares();
+    SetQuotient(graph, kPercentOfSeries, number * shares.scale, shares.total, hasValue && shares.total > 0.0);
+  } else {
+    SetQuotient(graph, kPercentOfSeries, number, ofSeries, hasValue && ofSeries != 0.0);
+  }
   SetQuotient(graph, kPercentOfCategory, number, ofCategory, hasValue && ofCategory > 0.0);
   return 0;
 }
@@ -493,8 +504,9 @@ int bgrMaxPieLabelSize(BGRGraph& graph, int& width, int& height) {
       if (!keep()) return -1;
     }
   } else if (const BGRSeries* series = graph.Series(1)) {
+    const BGRAnchorSeriesSums sums = bgrAnchorSeriesSums(*series);
     for (std::int32_t i = 1; i <= series->PointCount(); ++i) {
-      bgrSetAnchorDataPoint(graph, 1, i);
+      bgrSetAnchorDataPoint(graph, 1, i, &sums);
       if (!keep()) return -1;
     }
   } else {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/graph/expression_anchor.h"
+#include "engine/graph/series.h"
 
 namespace rp {
 
@@ -33,12 +34,21 @@ void bgrDestroyAnchorControl(BGRGraph& graph);
 void bgrWriteAnchorTitle(BGRGraph& graph, int column, const std::u16string& text);
 // Row 1 from the graph: titles, the sum of all values, the counts and the graph type. 0; -1 without anchor.
 int bgrLoadAnchorGraph(BGRGraph& graph);
-// Row 1 from series `n`: 0; -1 without anchor; -2 no such series.
-int bgrSetAnchorSeries(BGRGraph& graph, std::int32_t n);
+// The sums of a series that row 1 shows: its signed sum, and the base of its pie shares.
+struct BGRAnchorSeriesSums {
+  double sum = 0.0;
+  BGRSeries::ShareBase shares;
+};
+BGRAnchorSeriesSums bgrAnchorSeriesSums(const BGRSeries& series);
+
+// Row 1 from series `n`: 0; -1 without anchor; -2 no such series. A caller that walks the points of one series
+// passes the series' sums, so that they are counted once and not for every point.
+int bgrSetAnchorSeries(BGRGraph& graph, std::int32_t n, const BGRAnchorSeriesSums* sums = nullptr);
 // Row 1 from category `n`: 0; 1 when there are no categories; -1 without anchor; -2 no category list.
 int bgrSetAnchorCategory(BGRGraph& graph, std::int32_t n);
 // Row 1 from point `item` of series `series`: 0; -1 without anchor; -2 no category list; -3 no such series.
-int bgrSetAnchorDataPoint(BGRGraph& graph, std::int32_t series, std::int32_t item);
+int bgrSetAnchorDataPoint(BGRGraph& graph, std::int32_t series, std::int32_t item,
+                          const BGRAnchorSeriesSums* sums = nullptr);
 // Sets the computed field of `kind` (1-9) to `expression` (null: the text's own display expression). 0 taken as an
 // expression; 1 taken only as a quoted text; -1 without anchor or refused both ways.
 int bgrSetAnchorExpression(BGRGraph& graph, int kind, const std::u16string* expression);

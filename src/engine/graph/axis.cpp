@@ -391,6 +391,10 @@ std::int32_t BGRAxis::DateTimeToPosition(std::int32_t start, std::int32_t end, c
 
 // The label walk.
 
+std::uint32_t BGRAxis::WalkLimit() const {
+  return static_cast<std::uint32_t>(std::max(graph->width, 0) + std::max(graph->height, 0));
+}
+
 int BGRAxis::ReadLabel(BGRExpressionAnchor& anchor) {
   anchor.WriteValue(labelValueColumn, *stepValue);
   currentLabel = anchor.ReadComputed(labelComputeColumn, labelText);
@@ -408,6 +412,7 @@ int BGRAxis::FirstLabel(BGRExpressionAnchor* anchor) {
     stepValue = CloneOnText(*minValue, labelText);
   }
   labelIndex = 1;
+  labelsBelow = 0;
   int displayKind = bgr_display_kind::kValueText;
   switch (kind) {
     case BGRAxisKind::Series:
@@ -444,8 +449,7 @@ int BGRAxis::NextLabel(BGRExpressionAnchor* anchor) {
     anchor->SetCategory(static_cast<std::int32_t>(labelIndex));
     if (stepValue->Assign(*key) != 0) stepValue = CloneOnText(*key, labelText);
   } else if (IsDateTimeType(dataType)) {
-    // A walk in fine steps over a long span ends where a picture could not show more labels.
-    if (labelIndex > static_cast<std::uint32_t>(std::max(graph->width, 0) + std::max(graph->height, 0))) return -1;
+    if (labelIndex > WalkLimit()) return -1;
     runtime::DateTime* record = stepValue->DateTimeRecord();
     if (!record) return -1;
     const auto n = static_cast<std::int32_t>(majorStep + 0.5);
@@ -453,6 +457,7 @@ int BGRAxis::NextLabel(BGRExpressionAnchor* anchor) {
     stepValue->SetDateTime(*record);
     if (maxValue && stepValue->Compare(*maxValue) > 0) return -1;
   } else {
+    if (labelIndex > WalkLimit()) return -1;
     double current = 0;
     stepValue->GetDouble(current);
     const std::optional<double> next = NextNumberLabel(current);
@@ -467,6 +472,7 @@ int BGRAxis::PreviousLabel(BGRExpressionAnchor* anchor) {
   if (dataType != bgr_data_type::kNumber) return -3;
   if (kind == BGRAxisKind::Category && !graph->IsScatter()) return -4;
   if (!anchor) return -5;
+  if (++labelsBelow > WalkLimit()) return -1;
   double current = 0;
   stepValue->GetDouble(current);
   const std::optional<double> previous = PreviousNumberLabel(current);

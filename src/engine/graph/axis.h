@@ -100,6 +100,11 @@ class BGRAxis final : public BGRAxisScale, public BGRAttrObject {
   int ScaleDateTime(const BGRValue* dataMin, const BGRValue* dataMax);
   void ScaleDateCategories();
   int ReadLabel(BGRExpressionAnchor& anchor);
+  // A walk in fine steps, or in steps that no longer move a huge value, ends where a picture of the graph's size
+  // could not show more labels: each direction stops after this many.
+  std::uint32_t WalkLimit() const;
+
+  std::uint32_t labelsBelow = 0;  // the labels the downward walk has made since the first
 };
 
 // Font heights of the axis texts that size themselves: the title and labels, or the labels by a factor.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "engine/graph/axis_scale.h"
 
@@ -9,9 +10,34 @@ namespace rp {
 
 namespace {
 
-// Rounded to seven decimals.
+// Rounded to seven decimals. A value too large to scale holds no decimals, and stays as it is.
 double RoundTo7(double value) {
-  return std::floor(value * 10'000'000.0 + 0.5) / 10'000'000.0;
+  const double scaled = value * 10'000'000.0;
+  if (!std::isfinite(scaled)) return value;
+  return std::floor(scaled + 0.5) / 10'000'000.0;
+}
+
+// A data bound that scaling can use: infinity and NaN (a sum that overflowed, a value that is no number) are
+// refused, as a missing bound is.
+double UsableBound(std::optional<double> bound) {
+  return bound && std::isfinite(*bound) ? *bound : 0.0;
+}
+
+// The range between two finite bounds in scale units. Bounds whose distance overflows are brought in to half the
+// largest double each, so that the range is the largest double.
+double FiniteRange(double& lo, double& hi) {
+  if (!std::isfinite(hi - lo)) {
+    constexpr double kHalf = std::numeric_limits<double>::max() / 2;
+    lo = std::fmax(lo, -kHalf);
+    hi = std::fmin(hi, kHalf);
+  }
+  return hi - lo;
+}
+
+// Widens a bound in scale units to a whole number of `unit`s; a bound that would then overflow keeps its value.
+double Widened(double bound, double unit, double toward) {
+  const double widened = std::trunc(bound / unit + toward) * unit;
+  return std::isfinite(widened) ? widened : bound;
 }
 
 // The nominal unit of a range: a round figure near a tenth to a half of it.
@@ -113,8 +139,8 @@ double bgrAxisScaleToValue(std::uint32_t scaleType, double value) {
 
 int BGRAxisScale::ScaleNumbers(std::optional<double> dataMin, std::optional<double> dataMax) {
   const bool linear = scaleType == bgr_scale_type::kLinear;
-  double lo = dataMin.value_or(0.0);
-  double hi = dataMax.value_or(0.0);
+  double lo = UsableBound(dataMin);
+  double hi = UsableBound(dataMax);
   if (autoScale != 0) {
     lo = bgrAxisValueToScale(scaleType, lo);
     hi = bgrAxisValueToScale(scaleType, hi);
@@ -128,8 +154,10 @@ int BGRAxisScale::ScaleNumbers(std::optional<double> dataMin, std::optional<doub
   } else {
     lo = bgrAxisValueToScale(scaleType, min);
     hi = bgrAxisValueToScale(scaleType, max);
+    if (!std::isfinite(lo)) lo = 0;
+    if (!std::isfinite(hi)) hi = 0;
   }
-  double range = hi - lo;
+  double range = FiniteRange(lo, hi);
 
   double unit = NominalUnit(scaleType, range);
   if (autoScale != 0 && roundTo > 0) {
@@ -139,10 +167,10 @@ int BGRAxisScale::ScaleNumbers(std::optional<double> dataMin, std::optional<doub
 
   if (autoScale != 0) {
     // Truncated in double: a 32-bit integer would not hold the bounds of large data.
-    hi = std::trunc(hi / unit + 0.99999) * unit;
-    lo = std::trunc(lo / unit - 0.99999) * unit;
+    hi = Widened(hi, unit, 0.99999);
+    lo = Widened(lo, unit, -0.99999);
     if (hi == 0 && lo == 0) hi = bgrAxisValueToScale(scaleType, 100.0);
-    range = hi - lo;
+    range = FiniteRange(lo, hi);
   }
 
   divisions = static_cast<std::int16_t>(majorDivs > 0 ? majorDivs : DivisionCount(range, unit));
@@ -173,9 +201,11 @@ int BGRAxisScale::ScaleNumbers(std::optional<double> dataMin, std::optional<doub
   }
 
   if (autoScale != 0) {
-    max = bgrAxisScaleToValue(scaleType, hi);
-    min = bgrAxisScaleToValue(scaleType, lo);
+    // The last decade of a logarithmic axis near the largest double ends at that double.
+    max = std::fmin(bgrAxisScaleToValue(scaleType, hi), std::numeric_limits<double>::max());
+    min = std::fmax(bgrAxisScaleToValue(scaleType, lo), -std::numeric_limits<double>::max());
   }
+  if (!std::isfinite(majorStep)) majorStep = 0;
   minorStep = minorDivs > 0 ? RoundTo7(majorStep / minorDivs + 1e-12) : 0.0;
   return 0;
 }
@@ -234,14 +264,45 @@ int BGRAxisScale::OriginPositionExact(double start, double end, double& position
 namespace {
 
 // Removes the drift of repeated additions: a value within 1.5e-6 of a multiple of 0.001 snaps to it. Any other
-// value is kept as it is.
+// value is kept as it is, and so is a value too large for a tenth of a millionth to count (every such double is a
+// multiple of 0.001 to that precision).
 double CleanDrift(double x) {
+  if (!(std::fabs(x) * 10'000'000.0 < 9e15)) return x;
   const double t = std::floor(x * 10'000'000.0) * 0.0001;
   double whole = 0;
   const double fraction = std::modf(t, &whole);
   if (std::fabs(fraction) > 0.9985) return (t < 0 ? whole - 1 : whole + 1) * 0.001;
   if (std::fabs(fraction) < 0.0015) return whole * 0.001;
   return x;
+}
+
+// The powers of ten that a double holds exactly.
+constexpr double kExactTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Removes the drift that the snapping above leaves: `x`, reached by adding `step`s, rounded to nine figures
+// below the step's first, so that 0.00005 + 0.000025 is 0.000075. Where such a rounding is not exact in double
+// (steps below 1e-13 or from 1e32) the value stays as it is.
+double RoundToStep(double x, double step) {
+  if (!(step > 0) || !std::isfinite(x)) return x;
+  const int places = 9 - static_cast<int>(std::floor(std::log10(step)));
+  if (places > 22 || places < -22) return x;
+  if (places >= 0) {
+    const double scaled = x * kExactTens[places];
+    if (!(std::fabs(scaled) < 9e15)) return x;
+    return std::round(scaled) / kExactTens[places];
+  }
+  return std::round(x / kExactTens[-places]) * kExactTens[-places];
+}
+
+// The next label of a walk from `from` by `delta` in scale units: the raw sum cleaned of drift, or the raw sum
+// when the cleaned value would not move the walk.
+double Stepped(double from, double delta) {
+  const double raw = from + delta;
+  double x = CleanDrift(raw);
+  if (x == raw) x = RoundToStep(raw, std::fabs(delta));
+  const bool advances = delta > 0 ? x > from : x < from;
+  return advances ? x : raw;
 }
 
 }  // namespace
@@ -254,11 +315,7 @@ std::optional<double> BGRAxisScale::FirstNumberLabel() const {
 
 std::optional<double> BGRAxisScale::NextNumberLabel(double current) const {
   const double from = bgrAxisValueToScale(scaleType, current);
-  const double raw = from + majorStep;
-  double x = CleanDrift(raw);
-  // A step finer than the snapping would stand still: such steps keep their own figures.
-  if (!(x > from)) x = raw;
-  x = bgrAxisScaleToValue(scaleType, x);
+  const double x = bgrAxisScaleToValue(scaleType, Stepped(from, majorStep));
   const double distance = max >= 0 ? (max - x) / max : (x - max) / max;
   if (distance < -0.00001) return std::nullopt;
   return x;
@@ -266,10 +323,7 @@ std::optional<double> BGRAxisScale::NextNumberLabel(double current) const {
 
 std::optional<double> BGRAxisScale::PreviousNumberLabel(double current) const {
   const double from = bgrAxisValueToScale(scaleType, current);
-  const double raw = from - majorStep;
-  double x = CleanDrift(raw);
-  if (!(x < from)) x = raw;
-  x = bgrAxisScaleToValue(scaleType, x);
+  const double x = bgrAxisScaleToValue(scaleType, Stepped(from, -majorStep));
   if (min == 0) return std::nullopt;
   const double distance = min >= 0 ? (x - min) / min : (min - x) / min;
   if (distance < -0.00001) return std::nullopt;

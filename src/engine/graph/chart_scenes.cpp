@@ -298,17 +298,19 @@ void BuildPieSeries(BGRGraph& graph, BGRChartHandle chart) {
     BGRSeries* series = graph.Series(s);
     if (series == nullptr) continue;
     const double outer = std::sqrt(static_cast<double>(s) / n * radius * radius);
-    const double total = series->Total();
-    if (total <= 0) continue;
-    bgrSetAnchorSeries(graph, s);
+    const BGRAnchorSeriesSums sums = bgrAnchorSeriesSums(*series);
+    const BGRSeries::ShareBase& shares = sums.shares;
+    if (!(shares.total > 0)) continue;
+    bgrSetAnchorSeries(graph, s, &sums);
     library.createPieChartSeries(chart, s, series->PointCount(), static_cast<float>(Trunc(outer + 0.5)), z, step);
     double sum = 0, end = kQuarterTurn;
     bool labelled = false;
     const std::uint32_t seriesColour = series->Color(BGRColourRole::Foreground);
     for (std::int32_t j = 1; j <= series->PointCount(); ++j) {
       const BGRDataItem* point = DrawnPoint(*series, j);
-      if (point == nullptr || series->ItemNumber(j) <= 0) continue;
-      sum += series->ItemNumber(j) / total;
+      const double number = series->ItemNumber(j);
+      if (point == nullptr || !(number > 0) || !std::isfinite(number)) continue;
+      sum += shares.ShareOf(number);
       const double start = end;
       end = sum * kFullTurn + kQuarterTurn;
       const double mid = (start + end) / 2;
@@ -316,7 +318,7 @@ void BuildPieSeries(BGRGraph& graph, BGRChartHandle chart) {
       const std::int32_t dx = Trunc(std::cos(mid) * explode * outer), dy = Trunc(std::sin(mid) * explode * outer);
       std::uint32_t colour = point->Color(BGRColourRole::Foreground);
       if (colour == seriesColour) colour = bgrDefaultSeriesColor(j);
-      bgrSetAnchorDataPoint(graph, s, j);
+      bgrSetAnchorDataPoint(graph, s, j, &sums);
       // One series labels every slice; several label each ring once, on its first slice.
       PieLabel label;
       if (n == 1 || !labelled) label = ReadPieLabel(graph);

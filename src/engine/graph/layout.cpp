@@ -60,7 +60,14 @@ bool PlaceLegend(BGRGraph& graph, BGRLayoutTexts& texts, std::int32_t titleBotto
   const std::int32_t w = std::min(legendWidth, W / 2);
   std::int32_t band = 4 * my3;
   if (entryHeight > band && entryHeight < H / 2) band = entryHeight;
-  const std::int32_t h = 5 * my3 + entries * entryHeight;
+  // A list taller or wider than the graph shows the entries that fit in a box inside the graph: rows one text
+  // height apart, columns at least one text height wide.
+  const std::int32_t text = std::max<std::int32_t>(entryHeight, 1);
+  const std::int32_t rows = std::max<std::int32_t>(1, (H - 7 * my3) / text);
+  const std::int32_t columns = std::max<std::int32_t>(1, (W - 4 * mx3) / text);
+  const bool upright = position == bgr_legend_position::kLeft || position == bgr_legend_position::kRight;
+  graph.legend->entriesShown = std::min(entries, upright ? rows : columns);
+  const std::int32_t h = 5 * my3 + graph.legend->entriesShown * entryHeight;
   BGRLayout& layout = graph.layout;
   switch (position) {
     case bgr_legend_position::kLeft:

@@ -79,7 +79,8 @@ int BGRLegend::Paint(BGRGraph& graph, BGRExpressionAnchor* anchor, BGRLegendElem
         if (graph.type != bgr_graph_type::k3DLine || !graph.Series(s)->overlay) listed.push_back(s);
     }
   }
-  const std::int32_t entries = pie ? graph.categories->Count() : static_cast<std::int32_t>(listed.size());
+  const std::int32_t all = pie ? graph.categories->Count() : static_cast<std::int32_t>(listed.size());
+  const std::int32_t entries = entriesShown > 0 ? std::min(all, entriesShown) : all;
 
   const int area = bgr_layout_area::kLegend;
   const int left = graph.layout.x[area], top = graph.layout.y[area];

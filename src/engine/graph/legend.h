@@ -90,6 +90,9 @@ class BGRLegend {
 
   BGRText legendText;
   std::uint32_t position = bgr_legend_position::kBottom;
+  // How many entries the legend box of the last layout holds, one text apart; 0 for all. The entries past them
+  // are not listed, so that a legend of thousands of entries stays inside the graph.
+  std::int32_t entriesShown = 0;
 };
 
 // The legend of a paint: its elements in the graph's painter context, the texts read through the graph's anchor.

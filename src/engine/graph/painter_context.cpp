@@ -1,5 +1,7 @@
 #include "engine/graph/painter_context.h"
 
+#include "engine/graph/merge_sort.h"
+
 #include "engine/graph/display_attributes.h"
 
 #include <algorithm>
@@ -189,9 +191,9 @@ void BGRPainterContext::BuildDrawLists() {
   }
   flat_.clear();
   depth_.clear();
-  // The shapes in the order of their list (newest first): keyed ones, then those without a key. The flat ones are
-  // ordered once at the end, as inserting them one by one would order them.
-  std::vector<BGRShape*> keyedFlat, unkeyedFlat;
+  // The shapes in the order of their list (newest first): keyed ones, then those without a key. Each list is
+  // ordered once, where inserting the shapes one by one would put them (see PlaceDepthShapes).
+  std::vector<BGRShape*> keyedFlat, unkeyedFlat, keyedDepth, unkeyedDepth;
   for (int pass = 0; pass < 2; ++pass) {
     for (auto it = shapes_.rbegin(); it != shapes_.rend(); ++it) {
       BGRShape& shape = **it;
@@ -200,12 +202,13 @@ void BGRPainterContext::BuildDrawLists() {
       if (shape.DepthSorted()) {
         // A facet that faces away is neither drawn nor hit.
         if (shape.Kind() == BGRShape::kFaceted && shape.NormalZ() >= 1) continue;
-        AddDepthShape(shape);
+        (pass == 0 ? keyedDepth : unkeyedDepth).push_back(&shape);
       } else {
         (pass == 0 ? keyedFlat : unkeyedFlat).push_back(&shape);
       }
     }
   }
+  PlaceDepthShapes(std::move(keyedDepth), unkeyedDepth);
   std::stable_sort(keyedFlat.begin(), keyedFlat.end(),
                    [](const BGRShape* a, const BGRShape* b) { return *a->OrderKey() > *b->OrderKey(); });
   flat_ = std::move(keyedFlat);
@@ -232,23 +235,45 @@ bool BGRPainterContext::DepthBefore(const BGRShape& shape, const BGRShape& entry
   return entry.MaxZ() < shape.MaxZ() || (entry.MaxZ() == shape.MaxZ() && entry.MinZ() < shape.MinZ());
 }
 
-void BGRPainterContext::AddDepthShape(BGRShape& shape) {
+bool BGRPainterContext::GoesAhead(const BGRShape& shape, const BGRShape& entry) const {
   const std::optional<std::int32_t> key = shape.OrderKey();
-  for (auto it = depth_.begin(); it != depth_.end(); ++it) {
-    const std::optional<std::int32_t> other = (*it)->OrderKey();
-    if (key && other && *other != *key) {
-      if (*other < *key) {
-        depth_.insert(it, &shape);
-        return;
-      }
-      continue;  // a larger key lets the walk go on
-    }
-    if (DepthBefore(shape, **it)) {
-      depth_.insert(it, &shape);
-      return;
-    }
+  const std::optional<std::int32_t> other = entry.OrderKey();
+  if (key && other && *other != *key) return *other < *key;  // a larger key lets the walk go on
+  return DepthBefore(shape, entry);
+}
+
+void BGRPainterContext::PlaceDepthShapes(std::vector<BGRShape*> keyed, const std::vector<BGRShape*>& unkeyed) {
+  // Among keyed shapes the walk's comparison is an order (by key, then by depth), so a stable merge sort by it
+  // puts each keyed shape where the walk would.
+  bgrMergeSort(keyed, [&](const BGRShape* later, const BGRShape* earlier) { return GoesAhead(*later, *earlier); });
+  // A shape without a key goes before the first entry that its depth puts it before. Everything before it is then
+  // at least as deep as it is, so no such shape changes where a later one lands among the keyed shapes: before the
+  // first keyed shape its depth puts it before, found by halving over the shallowest depth of each beginning of
+  // the keyed list. Those that land in one gap stand there in the order of the walk, again a stable merge sort.
+  std::vector<const BGRShape*> least(keyed.size());
+  for (std::size_t i = 0; i < keyed.size(); ++i) {
+    least[i] = i == 0 || DepthBefore(*least[i - 1], *keyed[i]) ? keyed[i] : least[i - 1];
   }
-  depth_.push_back(&shape);
+  std::vector<std::vector<BGRShape*>> gaps(keyed.size() + 1);
+  for (BGRShape* shape : unkeyed) {
+    const auto at = std::partition_point(least.begin(), least.end(),
+                                         [&](const BGRShape* entry) { return !DepthBefore(*shape, *entry); });
+    gaps[static_cast<std::size_t>(at - least.begin())].push_back(shape);
+  }
+  depth_.clear();
+  depth_.reserve(keyed.size() + unkeyed.size());
+  for (std::size_t i = 0; i < gaps.size(); ++i) {
+    bgrMergeSort(gaps[i],
+                 [&](const BGRShape* later, const BGRShape* earlier) { return DepthBefore(*later, *earlier); });
+    depth_.insert(depth_.end(), gaps[i].begin(), gaps[i].end());
+    if (i < keyed.size()) depth_.push_back(keyed[i]);
+  }
+}
+
+void BGRPainterContext::AddDepthShape(BGRShape& shape) {
+  const auto at =
+      std::find_if(depth_.begin(), depth_.end(), [&](const BGRShape* entry) { return GoesAhead(shape, *entry); });
+  depth_.insert(at, &shape);
 }
 
 void BGRPainterContext::DrawAll() {

@@ -256,6 +256,9 @@ class BGRPainterContext {
   // The depth list runs from the farthest shape to the nearest, by an insertion walk (the comparison is not
   // transitive, so the walk decides where each shape goes).
   void AddDepthShape(BGRShape& shape);
+  // The depth list of the keyed shapes and then the unkeyed ones, each in list order, as AddDepthShape would
+  // build it one by one, in n log n.
+  void PlaceDepthShapes(std::vector<BGRShape*> keyed, const std::vector<BGRShape*>& unkeyed);
 
   // The element of the uppermost shape that `p` hits: the flat list from its end, then the depth list from its
   // end. 0 with `element` set; -1 with `element` null when nothing is hit.
@@ -272,6 +275,8 @@ class BGRPainterContext {
  private:
   // Whether `shape` goes before the depth list's entry `entry`.
   bool DepthBefore(const BGRShape& shape, const BGRShape& entry) const;
+  // Whether the insertion walk puts `shape` before `entry`: by key when both have different keys, else by depth.
+  bool GoesAhead(const BGRShape& shape, const BGRShape& entry) const;
 
   BGRGraph* graph_;
   BGRPaintState state_ = BGRPaintState::Reset;

@@ -68,22 +68,24 @@ int WalkPie(BGRGraph& graph, const PieStyle& style, std::int32_t firstZ, BGRPieS
   const std::int32_t cx = graph.plotCentreX, cy = graph.plotCentreY;
   std::int32_t z = firstZ;
   for (std::int32_t s = count; s >= 1; --s) {
-    bgrSetAnchorSeries(graph, s);
+    const BGRSeries* series = graph.Series(s);
+    const BGRAnchorSeriesSums sums = series != nullptr ? bgrAnchorSeriesSums(*series) : BGRAnchorSeriesSums{};
+    bgrSetAnchorSeries(graph, s, series != nullptr ? &sums : nullptr);
     // Rings of equal width in the flat pie, of equal area in the 3D one.
     const double share = static_cast<double>(s) / count, inner = static_cast<double>(s - 1) / count;
     const std::int32_t ro =
         style.threeD ? Trunc(std::sqrt(share * radius * radius) + 0.5) : Trunc(share * radius + 0.5);
     const double ri = style.threeD ? std::sqrt(inner * radius * radius) : Trunc(inner * radius + 0.5);
-    const BGRSeries* series = graph.Series(s);
-    const double total = series != nullptr ? series->Total() : 0.0;
+    const BGRSeries::ShareBase& shares = sums.shares;
     double end = kBgrPieTwelveOClock, cumulative = 0.0;
-    for (std::int32_t j = 1; total > 0 && j <= series->PointCount(); ++j) {
+    for (std::int32_t j = 1; shares.total > 0 && j <= series->PointCount(); ++j) {
       BGRDataItem* point = series->Point(j);
       if (point == nullptr || point->isNull) continue;
+      // Infinity and NaN have no share of a total: they get no slice, as values of 0 and below.
       const double value = series->ItemNumber(j);
-      if (value <= 0) continue;
-      bgrSetAnchorDataPoint(graph, s, j);
-      cumulative += value / total;
+      if (!(value > 0) || !std::isfinite(value)) continue;
+      bgrSetAnchorDataPoint(graph, s, j, &sums);
+      cumulative += shares.ShareOf(value);
       BGRPieSlicePlacement slice;
       slice.point = point;
       slice.series = s;

@@ -1,5 +1,7 @@
 #include "engine/graph/series.h"
 
+#include <cmath>
+
 #include "engine/graph/category_list.h"
 #include "engine/graph/colour_word.h"
 #include "engine/graph/graph.h"
@@ -385,12 +387,29 @@ double BGRSeries::NegativeSum() const {
   return sum;
 }
 
-double BGRSeries::Total() const {
+namespace {
+
+double PositiveSum(const BGRSeries& series, double scale) {
   double sum = 0;
-  for (std::int32_t n = 1; n <= PointCount(); ++n) {
-    if (double number = ItemNumber(n); number > 0) sum += number;
+  for (std::int32_t n = 1; n <= series.PointCount(); ++n) {
+    if (double number = series.ItemNumber(n); number > 0 && std::isfinite(number)) sum += number * scale;
   }
   return sum;
+}
+
+}  // namespace
+
+double BGRSeries::Total() const {
+  return PositiveSum(*this, 1.0);
+}
+
+BGRSeries::ShareBase BGRSeries::Shares() const {
+  ShareBase base{1.0, PositiveSum(*this, 1.0)};
+  if (std::isinf(base.total)) {
+    base.scale = 0x1p-64;
+    base.total = PositiveSum(*this, base.scale);
+  }
+  return base;
 }
 
 namespace {

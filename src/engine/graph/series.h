@@ -87,7 +87,14 @@ class BGRSeries final : public BGRAttrObject {
   double ItemNumber(std::int32_t n) const;
   double Sum() const;
   double NegativeSum() const;
-  double Total() const;  // the sum of the positive numbers
+  double Total() const;  // the sum of the positive finite numbers
+  // The base of the shares of a pie ring: each positive finite number over their total. The total is counted at
+  // a scale at which it stays finite, should the numbers themselves sum beyond the largest double.
+  struct ShareBase {
+    double scale = 1.0, total = 0.0;
+    double ShareOf(double number) const { return number * scale / total; }
+  };
+  ShareBase Shares() const;
   // The extreme y (or x) values by the value order; the first wins ties. Null when none.
   const BGRValue* MinY() const;
   const BGRValue* MaxY() const;

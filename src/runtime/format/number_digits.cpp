@@ -192,7 +192,34 @@ RoundedDigits RoundToPlaces(const DigitString& value, int places) {
   return result;
 }
 
-void GeneralText(TextSink& text, const DigitString& value, char16_t decimalSeparator, bool allowScientific) {
+DigitString RoundToSignificant(const DigitString& value, std::size_t figures) {
+  if (value.length <= figures) {
+    return value;
+  }
+  DigitString result = value;
+  result.length = figures;
+  if (value.buffer[figures] >= '5') {
+    std::size_t at = figures;
+    while (at > 0 && result.buffer[at - 1] == '9') {
+      --at;
+    }
+    if (at == 0) {  // 9.99... became 10
+      result.buffer[0] = '1';
+      result.length = 1;
+      ++result.point;
+      return result;
+    }
+    ++result.buffer[at - 1];
+    result.length = at;
+  }
+  while (result.length > 0 && result.buffer[result.length - 1] == '0') {
+    --result.length;
+  }
+  return result;
+}
+
+void GeneralText(TextSink& text, const DigitString& exact, char16_t decimalSeparator, bool allowScientific) {
+  const DigitString value = exact.fromDecimal ? exact : RoundToSignificant(exact, kGeneralFigures);
   if (value.IsZero()) {
     text.Put(u'0');
     return;

@@ -39,8 +39,16 @@ struct RoundedDigits {
 // Rounds the magnitude half away from zero to `places` places.
 RoundedDigits RoundToPlaces(const DigitString& value, int places);
 
+// The significant figures that "[GENERAL]" shows of a double: its shortest digits beyond them are the noise of
+// binary arithmetic (0.9900000000000001 shows 0.99).
+inline constexpr std::size_t kGeneralFigures = 15;
+
+// The magnitude rounded half away from zero to at most `figures` significant digits, without trailing zeros.
+DigitString RoundToSignificant(const DigitString& value, std::size_t figures);
+
 // The "[GENERAL]" text of a magnitude: plain from 0.00001 up to below 10^15, and always when `allowScientific` is
-// false; scientific outside that range ("1.5E+20", "1E-07"). Written to `text`.
+// false; scientific outside that range ("1.5E+20", "1E-07"). A double shows at most `kGeneralFigures` significant
+// digits, a decimal all of its places. Written to `text`.
 void GeneralText(TextSink& text, const DigitString& value, char16_t decimalSeparator, bool allowScientific);
 
 }  // namespace rp::runtime::format_detail

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -226,6 +228,63 @@ TEST(AxisScale, LabelWalkAdvancesOnStepsFinerThanTheSnapping) {
   const std::vector<double> labels = WalkUp(axis);
   ASSERT_EQ(labels.size(), 6u);
   EXPECT_NEAR(labels[5], 0.000005, 1e-12);
+}
+
+TEST(AxisScale, LabelWalkRemovesTheDriftOfStepsBelowTheSnapping) {
+  BGRAxisScale axis = ValueAxis();
+  axis.ScaleNumbers(0.000001, 0.000005);  // 0 to 0.0001 in steps of 0.000025
+  EXPECT_EQ(WalkUp(axis), (std::vector<double>{0, 0.000025, 0.00005, 0.000075, 0.0001}));
+
+  axis.autoScale = 0;
+  axis.SetMinMax(-0.0003, 0);  // downward from the origin
+  axis.majorDivs = 4;
+  axis.ScaleNumbers(std::nullopt, std::nullopt);
+  EXPECT_EQ(WalkDown(axis), (std::vector<double>{-0.000075, -0.00015, -0.000225, -0.0003}));
+
+  axis.SetMinMax(0, 3e9);  // large steps: 0.3e9 added up
+  axis.majorDivs = 10;
+  axis.ScaleNumbers(std::nullopt, std::nullopt);
+  const std::vector<double> large = WalkUp(axis);
+  ASSERT_EQ(large.size(), 11u);
+  for (std::size_t n = 0; n < large.size(); ++n) EXPECT_EQ(large[n], 3e8 * static_cast<double>(n)) << n;
+}
+
+// Data near the largest double, and data that is no finite number (a sum that overflowed, NaN), give finite
+// bounds and a step that moves: the walk of labels ends.
+TEST(AxisScale, HugeAndNonFiniteDataGiveAnAxisWhoseWalkEnds) {
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+  const double largest = std::numeric_limits<double>::max();
+  struct Case {
+    const char* name;
+    double lo, hi;
+    std::uint32_t scaleType;
+    std::vector<double> up;  // the labels upward, when they are worth stating
+  };
+  const Case cases[] = {
+      {"near the largest double", 0, 1.5e308, bgr_scale_type::kLinear, {0, 5e307, 1e308, 1.5e308}},
+      {"both ends huge", -1.5e308, 1.5e308, bgr_scale_type::kLinear, {}},
+      {"the largest double itself", 0, largest, bgr_scale_type::kLinear, {}},
+      {"an overflowed sum", 0, inf, bgr_scale_type::kLinear, {0, 5, 10}},
+      {"overflowed both ways", -inf, inf, bgr_scale_type::kLinear, {0, 5, 10}},
+      {"no number", nan, nan, bgr_scale_type::kLinear, {0, 5, 10}},
+      {"decades up to the largest double", 5, 1.5e308, bgr_scale_type::kLog10, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BGRAxisScale axis = ValueAxis();
+    axis.scaleType = c.scaleType;
+    axis.ScaleNumbers(c.lo, c.hi);
+    EXPECT_TRUE(std::isfinite(axis.min) && std::isfinite(axis.max)) << axis.min << " " << axis.max;
+    EXPECT_TRUE(std::isfinite(axis.majorStep) && axis.majorStep > 0) << axis.majorStep;
+    const std::vector<double> up = WalkUp(axis), down = WalkDown(axis);
+    EXPECT_LT(up.size() + down.size(), 20u);
+    EXPECT_GE(up.size(), 2u);
+    for (double x : up) EXPECT_TRUE(std::isfinite(x) && x <= axis.max) << x;
+    for (double x : down) EXPECT_TRUE(std::isfinite(x) && x >= axis.min) << x;
+    if (!c.up.empty()) {
+      EXPECT_EQ(up, c.up);
+    }
+  }
 }
 
 TEST(AxisScale, LabelEveryNSkipsUpwardStepsOnly) {

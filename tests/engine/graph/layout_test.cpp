@@ -158,6 +158,29 @@ TEST(GraphLayout, LegendOnEachSide) {
   EXPECT_EQ(AreaOf(graph, kLegend).cy, 32);
 }
 
+// A legend of more entries than the graph can list keeps its box inside the graph and lists those that fit, one
+// text height apart.
+TEST(GraphLayout, ALegendOfThousandsOfEntriesStaysInsideTheGraph) {
+  for (const std::uint32_t position : {bgr_legend_position::kLeft, bgr_legend_position::kRight,
+                                       bgr_legend_position::kTop, bgr_legend_position::kBottom}) {
+    SCOPED_TRACE(position);
+    BGRGraph graph(nullptr, 0, 400, 300);
+    Prepare(graph, 2000);
+    graph.legend->position = position;
+    FixedTexts texts;
+    ASSERT_EQ(bgrLayoutGraph(graph, texts), 0);
+    const Area legend = AreaOf(graph, kLegend);
+    EXPECT_GE(legend.x, 0);
+    EXPECT_GE(legend.y, 0);
+    EXPECT_LE(legend.x + legend.cx, 400);
+    EXPECT_LE(legend.y + legend.cy, 300);
+    const bool upright = position == bgr_legend_position::kLeft || position == bgr_legend_position::kRight;
+    const std::int32_t shown = graph.legend->entriesShown;
+    EXPECT_GT(shown, 1);
+    EXPECT_LE(shown * 11, upright ? legend.cy : legend.cx);
+  }
+}
+
 TEST(GraphLayout, Failures) {
   {
     BGRGraph graph(nullptr, 0, 400, 300);

@@ -230,6 +230,19 @@ TEST(GraphLegendPaint, EachPositionListsDownOrAcross) {
   EXPECT_TRUE(none.sink.parts.empty());
 }
 
+TEST(GraphLegendPaint, ListsOnlyTheEntriesItsBoxHolds) {
+  LegendGraph g(40);
+  g.graph.legend->entriesShown = 8;
+  ASSERT_EQ(g.Paint(), 0);
+  const std::vector<LegendPart> keys = g.sink.Of("key"), texts = g.sink.Of("text");
+  ASSERT_EQ(keys.size(), 8u);
+  ASSERT_EQ(texts.size(), 8u);
+  EXPECT_EQ(texts[7].text, u"entry 8");
+  // Rows of (200 - 24) / 8 = 22 fill the box of 200 at (10, 50).
+  EXPECT_EQ(texts[7].y, 50 + 8 * 22);
+  EXPECT_LE(keys[7].y + keys[7].height, 50 + 200);
+}
+
 TEST(GraphLegendPaint, FewEntriesAndMissingTexts) {
   LegendGraph line(1);
   line.graph.SetType(bgr_graph_type::kLine);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -215,6 +216,52 @@ TEST(PainterContext, DepthOrderDiffersForPies) {
   keyed.AddDepthShape(low);
   keyed.AddDepthShape(high);
   EXPECT_EQ(static_cast<LoggedShape*>(keyed.DepthList().front())->name, "high");
+}
+
+// The depth list of a paint is put together at once; it must be the list that adding its shapes one by one, in
+// the walk's order (keyed shapes newest first, then unkeyed ones newest first), builds. Mixed keys, shapes without
+// a key, and many equal depths, for both depth orders.
+TEST(PainterContext, ADepthListPutTogetherAtOnceIsTheOneTheWalkBuilds) {
+  std::vector<std::string> log;
+  for (const bool pie : {false, true}) {
+    for (const unsigned seed : {1u, 2u, 3u, 4u}) {
+      SCOPED_TRACE(std::string(pie ? "pie, " : "") + "seed " + std::to_string(seed));
+      BGRPainterContext context;
+      context.pieFamily = pie;
+      auto element = std::make_unique<ShapeMaker>(context);
+      unsigned state = seed;
+      auto next = [&state](unsigned below) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) % below;
+      };
+      std::vector<std::tuple<std::string, std::optional<std::int32_t>, double, double>> made;
+      for (int n = 0; n < 300; ++n) {
+        std::optional<std::int32_t> key;
+        if (next(3) != 0) key = static_cast<std::int32_t>(next(4));
+        const double minZ = next(6), maxZ = minZ + next(4);
+        made.emplace_back("s" + std::to_string(n), key, minZ, maxZ);
+      }
+      for (const auto& [name, key, minZ, maxZ] : made) {
+        element->makes.push_back([&log, name = name, key = key, minZ = minZ, maxZ = maxZ] {
+          return std::make_unique<LoggedShape>(name, key, true, minZ, maxZ, log);
+        });
+      }
+      context.AddElement(std::move(element));
+      ASSERT_EQ(context.Flush(BGRPaintState::Build), 0);
+      ASSERT_EQ(context.DepthList().size(), made.size());
+
+      std::map<std::string, BGRShape*> byName;
+      for (BGRShape* shape : context.DepthList()) byName[static_cast<LoggedShape*>(shape)->name] = shape;
+      BGRPainterContext oneByOne;
+      oneByOne.pieFamily = pie;
+      for (const bool keyed : {true, false}) {
+        for (auto it = made.rbegin(); it != made.rend(); ++it) {
+          if (std::get<1>(*it).has_value() == keyed) oneByOne.AddDepthShape(*byName[std::get<0>(*it)]);
+        }
+      }
+      EXPECT_EQ(oneByOne.DepthList(), context.DepthList());
+    }
+  }
 }
 
 TEST(PainterTools, CodeMappingsAndNames) {

@@ -146,7 +146,10 @@ TEST_F(PieRenderers, ZeroNegativeAndNullPointsGetNoSliceAndTheRestCloseTheRing) 
   EXPECT_EQ(got.slices[1].index, 5);
   EXPECT_NEAR(got.slices[0].end - got.slices[0].start, 3 * kQuarter, 1e-9);
   EXPECT_NEAR(got.slices[1].end, kBgrPieTwelveOClock + 4 * kQuarter, 1e-9);
-  EXPECT_EQ(got.labels.size(), 2u);
+  // The labels share the total the slices are cut from (4), not the signed sum (2): they add up to 100 %.
+  ASSERT_EQ(got.labels.size(), 2u);
+  EXPECT_EQ(got.labels[0].text, u"75.00%");
+  EXPECT_EQ(got.labels[1].text, u"25.00%");
 }
 
 TEST_F(PieRenderers, AnExplodedSliceMovesOutAndTheRingShrinksToLeaveItRoom) {

@@ -165,7 +165,7 @@ TEST(NumberFormat, GeneralIsPlainForWholeNumbersAndShortestOtherwise) {
       {u"[General]", 12.5, "12.5"},
       {u"", 12.5, "12.5"},
       {u"General", -2.5, "-2.5"},
-      {u"[GENERAL]", 0.1 + 0.2, "0.30000000000000004"},
+      {u"[GENERAL]", 0.1234567890123, "0.1234567890123"},
       {u"[GENERAL]", 123456789012345, "123456789012345"},
       {u"[GENERAL]", 999999999999999, "999999999999999"},
       {u"[GENERAL]", -1200, "-1200"},
@@ -179,6 +179,26 @@ TEST(NumberFormat, GeneralIsPlainForWholeNumbersAndShortestOtherwise) {
       {u"[GENERAL];(General)", -3, "(3)"},
       {u"[RED][GENERAL]\" pcs\"", 4, "4 pcs", kRed},
   });
+}
+
+// A double shows at most 15 significant figures, rounded half away from zero: the figures beyond them are the
+// noise of binary arithmetic. (Decimals keep every place they have, below.)
+TEST(NumberFormat, GeneralShowsAtMostFifteenFigures) {
+  ExpectNumbers({
+      {u"[GENERAL]", 0.1 + 0.2, "0.3"},
+      {u"[GENERAL]", 0.9900000000000001, "0.99"},
+      {u"[GENERAL]", -(0.1 + 0.2), "-0.3"},
+      {u"[GENERAL]", 5.623413251903491, "5.62341325190349"},
+      {u"[GENERAL]", 2.5000000000000007e300, "2.5E+300"},
+      {u"[GENERAL]", 0.00007500000000000001, "0.000075"},
+      {u"[GENERAL]", -1.2345678901234567e300, "-1.23456789012346E+300"},
+      {u"[GENERAL]", 999999999999999.9, "1E+15"},
+      {u"[GENERAL]", 0.9999999999999999, "1"},
+      {u"[GENERAL]", 123456.78901234567, "123456.789012346"},
+      {u"[GENERAL]\" kg\"", 0.1 + 0.2, "0.3 kg"},
+      {u"[GENERAL];(General)", -(0.1 + 0.2), "(0.3)"},
+  });
+  EXPECT_EQ(Narrow(DisplayFormat().Format(0.1 + 0.2).value().text), "0.3");
 }
 
 TEST(NumberFormat, HandlesHugeAndTinyNumbers) {
