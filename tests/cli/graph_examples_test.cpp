@@ -252,4 +252,31 @@ TEST(GraphExamples, AGraphThatFillsTheDisplayIsDrawnWholeOnPaperAndInMetafiles) 
   }
 }
 
+// A graph created into a retrieved report shows the column it is built from: a set of one of its values builds it
+// again, so its picture is that of the same graph created after the set.
+TEST(GraphExamples, AGraphCreatedByAModifyIsBuiltAgainAfterASet) {
+  const std::string example = kExamples + "graphs/column.rps";
+  const std::string created =
+      "revenue.visible=0 create graph(name=made band=summary x=\"10\" y=\"10\" width=\"620\" height=\"400\" "
+      "graphtype=\"7\" series=\"branch\" category=\"month\" values=\"sum(revenue for graph)\" category.sort=\"1\" "
+      "color=\"0\" backcolor=\"16777215\" shadecolor=\"12632256\")";
+  const auto picture = [&](const std::vector<std::string>& steps, const std::string& name) {
+    std::vector<std::string> args = {example, "--db", kSales, "--retrieve"};
+    args.insert(args.end(), steps.begin(), steps.end());
+    const std::string png = ::testing::TempDir() + "graph_created_" + name + ".png";
+    std::remove(png.c_str());
+    args.insert(args.end(), {"--snapshot", png});
+    const ProgramRun run = RunProgram(args);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    return ReadFile(png);
+  };
+  const std::string before = ::testing::TempDir() + "graph_created_before.png";
+  const std::string shownThenSet =
+      picture({"--modify", created, "--snapshot", before, "--set", "1", "revenue", "9000"}, "then_set");
+  const std::string setThenMade = picture({"--set", "1", "revenue", "9000", "--modify", created}, "set_first");
+  ASSERT_GT(setThenMade.size(), 1000u);
+  EXPECT_TRUE(ReadFile(before) != setThenMade) << "the set changes nothing the graph shows";
+  EXPECT_TRUE(shownThenSet == setThenMade) << "the created graph still shows the value before the set";
+}
+
 }  // namespace

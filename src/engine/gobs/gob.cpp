@@ -367,7 +367,8 @@ int rpLinkGobRecord(RPCompileContext& context, RPBandRecord* band, std::unique_p
   if (bound > 0) {
     rpMarkAggregatesDirty(instance);
   }
-  // TODO: every object registers its dependencies once those are kept for created objects.
+  // Its dependencies are registered by the create that made it, once the whole clause is read and the object has
+  // its gob: a change of a column it shows repaints it (a graph is built again).
   return 0;
 }
 
