@@ -279,4 +279,32 @@ TEST(GraphExamples, AGraphCreatedByAModifyIsBuiltAgainAfterASet) {
   EXPECT_TRUE(shownThenSet == setThenMade) << "the created graph still shows the value before the set";
 }
 
+// A graph that fills the display does not count for the report's width, also when a modify makes it fill the display
+// or stop filling it: a graph wider than the paper prints on one sheet across while it fills the display, on two
+// while it does not, as the definition compiled either way does.
+TEST(GraphExamples, AModifyOfSizeToDisplayGivesTheReportTheWidthOfTheCompiledOne) {
+  const std::string fitting = ReadFile(kExamples + "graphs/column-fit.rps");
+  const std::string wide = std::regex_replace(fitting, std::regex(R"(width="620")"), R"(width="1200")");
+  ASSERT_NE(wide, fitting);
+  const std::string dir = ::testing::TempDir();
+  std::ofstream(dir + "graph_wide_fit.rps") << wide;
+  std::ofstream(dir + "graph_wide.rps") << std::regex_replace(wide, std::regex(" sizetodisplay=1"), "");
+  const auto sheets = [&](const std::string& definition, const std::string& modify) {
+    const std::string pdf = dir + "graph_wide_sheets.pdf";
+    std::remove(pdf.c_str());
+    std::vector<std::string> args = {dir + definition, "--db", kSales, "--retrieve"};
+    if (!modify.empty()) args.insert(args.end(), {"--modify", modify});
+    args.insert(args.end(), {"--print", pdf});
+    const ProgramRun run = RunProgram(args);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const ProgramRun info = RunCommand("pdfinfo", {pdf});
+    std::smatch pages;
+    return std::regex_search(info.out, pages, std::regex(R"(Pages:\s+(\d+))")) ? std::stoi(pages[1]) : -1;
+  };
+  EXPECT_EQ(sheets("graph_wide_fit.rps", ""), 1);
+  EXPECT_EQ(sheets("graph_wide.rps", ""), 2);
+  EXPECT_EQ(sheets("graph_wide.rps", "revenue.sizetodisplay=1"), 1) << "the graph still widens the report";
+  EXPECT_EQ(sheets("graph_wide_fit.rps", "revenue.sizetodisplay=0"), 2) << "the graph does not widen the report";
+}
+
 }  // namespace
