@@ -1,6 +1,7 @@
 // Printing to PDF: 20,000 and 200,000 rows of eight columns, paginated and drawn with real text, against a bare
-// Cairo and Pango loop that shows the same texts at the same places. Targets: the engine within 2 times the bare
-// loop, and ten times the rows at most 13 times the time.
+// Cairo and Pango loop that shows the same texts at the same places. Targets: the engine within 1.5 times the bare
+// loop (what it took before the crosstabs, graphs, dialogs and web pages came, so that what they add to a printed
+// page or row shows), and ten times the rows at most 13 times the time.
 #include <benchmark/benchmark.h>
 #include <cairo-pdf.h>
 #include <pango/pangocairo.h>

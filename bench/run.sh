@@ -464,7 +464,7 @@ awk -v small="$small" -v large="$large" -v part="$part" -v web="$web" '
       row(sprintf("screenful paint, %s: 1,000,000 / 1,000", e ? "end" : "top"),
           ratio("paint_bench/Screenful/rows:1000000/end:" e, "paint_bench/Screenful/rows:1000/end:" e), "<= 1.50", 1.5)
     print20 = "print_bench/EnginePrint/rows:20000/iterations:1"
-    row("20,000 rows to PDF: engine / bare Cairo loop", ratio(print20, "print_bench/BareCairo/rows:20000/iterations:1"), "<= 2.00", 2)
+    row("20,000 rows to PDF: engine / bare Cairo loop", ratio(print20, "print_bench/BareCairo/rows:20000/iterations:1"), "<= 1.50", 1.5)
     row("rows to PDF: 200,000 / 20,000", ratio("print_bench/EnginePrint/rows:200000/iterations:1", print20), "<= 13.00", 13)
     csv = "report_file_bench/SaveCsv/iterations:3"
     row("200,000 rows: save as report file / save as CSV", ratio("report_file_bench/SaveReportFile/iterations:3", csv), "<= 1.2", 1.2)

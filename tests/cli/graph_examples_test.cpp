@@ -278,4 +278,59 @@ TEST(GraphExamples, HugeAndNonFiniteValuesAreDrawnAndPrinted) {
     EXPECT_NE(Find(pie, label), nullptr) << label;
 }
 
+// A graph created into a retrieved report shows the column it is built from: a set of one of its values builds it
+// again, so its picture is that of the same graph created after the set.
+TEST(GraphExamples, AGraphCreatedByAModifyIsBuiltAgainAfterASet) {
+  const std::string example = kExamples + "graphs/column.rps";
+  const std::string created =
+      "revenue.visible=0 create graph(name=made band=summary x=\"10\" y=\"10\" width=\"620\" height=\"400\" "
+      "graphtype=\"7\" series=\"branch\" category=\"month\" values=\"sum(revenue for graph)\" category.sort=\"1\" "
+      "color=\"0\" backcolor=\"16777215\" shadecolor=\"12632256\")";
+  const auto picture = [&](const std::vector<std::string>& steps, const std::string& name) {
+    std::vector<std::string> args = {example, "--db", kSales, "--retrieve"};
+    args.insert(args.end(), steps.begin(), steps.end());
+    const std::string png = ::testing::TempDir() + "graph_created_" + name + ".png";
+    std::remove(png.c_str());
+    args.insert(args.end(), {"--snapshot", png});
+    const ProgramRun run = RunProgram(args);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    return ReadFile(png);
+  };
+  const std::string before = ::testing::TempDir() + "graph_created_before.png";
+  const std::string shownThenSet =
+      picture({"--modify", created, "--snapshot", before, "--set", "1", "revenue", "9000"}, "then_set");
+  const std::string setThenMade = picture({"--set", "1", "revenue", "9000", "--modify", created}, "set_first");
+  ASSERT_GT(setThenMade.size(), 1000u);
+  EXPECT_TRUE(ReadFile(before) != setThenMade) << "the set changes nothing the graph shows";
+  EXPECT_TRUE(shownThenSet == setThenMade) << "the created graph still shows the value before the set";
+}
+
+// A graph that fills the display does not count for the report's width, also when a modify makes it fill the display
+// or stop filling it: a graph wider than the paper prints on one sheet across while it fills the display, on two
+// while it does not, as the definition compiled either way does.
+TEST(GraphExamples, AModifyOfSizeToDisplayGivesTheReportTheWidthOfTheCompiledOne) {
+  const std::string fitting = ReadFile(kExamples + "graphs/column-fit.rps");
+  const std::string wide = std::regex_replace(fitting, std::regex(R"(width="620")"), R"(width="1200")");
+  ASSERT_NE(wide, fitting);
+  const std::string dir = ::testing::TempDir();
+  std::ofstream(dir + "graph_wide_fit.rps") << wide;
+  std::ofstream(dir + "graph_wide.rps") << std::regex_replace(wide, std::regex(" sizetodisplay=1"), "");
+  const auto sheets = [&](const std::string& definition, const std::string& modify) {
+    const std::string pdf = dir + "graph_wide_sheets.pdf";
+    std::remove(pdf.c_str());
+    std::vector<std::string> args = {dir + definition, "--db", kSales, "--retrieve"};
+    if (!modify.empty()) args.insert(args.end(), {"--modify", modify});
+    args.insert(args.end(), {"--print", pdf});
+    const ProgramRun run = RunProgram(args);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const ProgramRun info = RunCommand("pdfinfo", {pdf});
+    std::smatch pages;
+    return std::regex_search(info.out, pages, std::regex(R"(Pages:\s+(\d+))")) ? std::stoi(pages[1]) : -1;
+  };
+  EXPECT_EQ(sheets("graph_wide_fit.rps", ""), 1);
+  EXPECT_EQ(sheets("graph_wide.rps", ""), 2);
+  EXPECT_EQ(sheets("graph_wide.rps", "revenue.sizetodisplay=1"), 1) << "the graph still widens the report";
+  EXPECT_EQ(sheets("graph_wide_fit.rps", "revenue.sizetodisplay=0"), 2) << "the graph does not widen the report";
+}
+
 }  // namespace

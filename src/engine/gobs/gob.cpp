@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/band_clause.h"
+#include "engine/core/band_walk.h"
 #include "engine/core/compile_context.h"
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
@@ -111,6 +112,26 @@ void Widen(RPModifyContext& context, std::int32_t extent) {
     context.instance->widestObjectExtent = extent;
     context.widestExtentChanged = true;
   }
+}
+
+// The widest object extent taken again over every object that counts for it, as the compile takes it: after an
+// object starts or stops filling the display, the report's width (its pages across, its scroll range) follows.
+void RetakeWidestExtent(RPModifyContext& context) {
+  RPInstance* instance = context.instance;
+  if (instance == nullptr) return;
+  std::int32_t widest = 0;
+  rpForEachBandRecord(*instance, [&](RPBandRecord& band) {
+    for (const auto& object : band.objects) {
+      if (object == nullptr || object->flags.Has(ObjectFlag::SizeToDisplay)) continue;
+      if (const GobKindTable* table = rpGobKindTable(object->kind)) {
+        widest = std::max(widest, rpGobRecordExtent(context.compile, *table, *object));
+      }
+    }
+  });
+  instance->widestObjectExtent = widest;
+  context.widestExtentChanged = true;
+  // A grid-like presentation keeps the extent of its own layout: it is made again.
+  if (instance->gridLayout != nullptr) context.after.rebuildGridLayout = true;
 }
 
 int ParseGroup(RPCompileContext& context, AttributeGroup group, RPObjectRecord& record, const RPGobParts& parts) {
@@ -367,7 +388,8 @@ int rpLinkGobRecord(RPCompileContext& context, RPBandRecord* band, std::unique_p
   if (bound > 0) {
     rpMarkAggregatesDirty(instance);
   }
-  // TODO: every object registers its dependencies once those are kept for created objects.
+  // Its dependencies are registered by the create that made it, once the whole clause is read and the object has
+  // its gob: a change of a column it shows repaints it (a graph is built again).
   return 0;
 }
 
@@ -853,6 +875,7 @@ int RPGob::ModifyRow(RPModifyContext& context, const GobRow& row) {
       if (!ReadCoordinate(context, value)) {
         return 1;
       }
+      const bool was = record.flags.Has(row.flag);
       if (value != 0) {
         record.flags.Set(row.flag);
         if (row.tracksPointer || row.tracksPointerWhenSet) {
@@ -861,6 +884,7 @@ int RPGob::ModifyRow(RPModifyContext& context, const GobRow& row) {
       } else {
         record.flags.Clear(row.flag);
       }
+      if (row.flag == ObjectFlag::SizeToDisplay && was != (value != 0)) RetakeWidestExtent(context);
       return 0;
     }
     case GobRead::FlagYesNo: {

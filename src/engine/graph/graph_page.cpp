@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -20,6 +21,7 @@
 #include "platform/controls/list_view_control.h"
 #include "platform/controls/scroll_bar_control.h"
 #include "platform/controls/static_control.h"
+#include "platform/draw/picture.h"
 #include "platform/window/messages.h"
 #include "platform/window/paint.h"
 #include "platform/window/styles.h"
@@ -67,8 +69,8 @@ constexpr std::array<std::int32_t, 5> kLegendOrder = {0, 4, 3, 1, 2};
 
 constexpr int kGapSpinMax = 999, kOverlapSpinMax = 100, kDepthMin = 10, kDepthMax = 500, kSpinStep = 5;
 constexpr platform::Colour kTypeListBackground = 0xC0C0C0;
-// The preview shows the working copy drawn this many times as large as the control, shrunk to fit.
-constexpr int kPreviewScale = 2;
+// What the preview shows beside a graph of other proportions than its own.
+constexpr platform::Colour kPreviewSurround = 0xFFFFFF;
 
 struct GraphPageState final : BGRDialogPageState {
   std::unique_ptr<platform::ImageList> typeImages;
@@ -198,7 +200,30 @@ void Refresh(Hwnd page, const BGRDialogPageState& state) {
   platform::SendMessage(sheet, otherTabs, base + 3);
 }
 
-// The preview: the working copy painted into the control's whole client area.
+// The working copy as a miniature in `client` of `dc`: drawn at its own size, where its texts leave its plot the
+// room they leave it on the graph itself, and shrunk smoothly into the middle of the control, its proportions kept.
+// False when no picture of that size can be made.
+bool PaintMiniature(BGRGraph& graph, platform::DeviceContext& dc, const platform::Rect& client) {
+  const int width = graph.width, height = graph.height;
+  if (width < 1 || height < 1 || client.IsEmpty()) return false;
+  const std::unique_ptr<platform::DeviceContext> full = dc.CreateCompatible(width, height);
+  if (!full) return false;
+  bgrShowGraph(graph, *full, 0, 0, width, height);
+  const std::optional<std::string> png = full->EncodePng();
+  const std::shared_ptr<const platform::Picture> picture =
+      png ? platform::Picture::LoadBytes(reinterpret_cast<const std::uint8_t*>(png->data()), png->size()) : nullptr;
+  if (!picture) return false;
+  const double scale =
+      std::min(static_cast<double>(client.Width()) / width, static_cast<double>(client.Height()) / height);
+  const int w = std::max(1, static_cast<int>(width * scale + 0.5)),
+            h = std::max(1, static_cast<int>(height * scale + 0.5));
+  const int left = client.left + (client.Width() - w) / 2, top = client.top + (client.Height() - h) / 2;
+  dc.FillSolidRect(client, kPreviewSurround);
+  dc.DrawPicture(*picture, {left, top, left + w, top + h});
+  return true;
+}
+
+// The preview: the working copy painted into the control's client area.
 LResult GraphWindowProc(const platform::WindowProc& previous, Hwnd window, unsigned message, WParam wParam,
                         LParam lParam) {
   const Hwnd page = platform::GetParent(window);
@@ -208,16 +233,8 @@ LResult GraphWindowProc(const platform::WindowProc& previous, Hwnd window, unsig
   if (message == platform::WM_PAINT) {
     platform::PaintStruct paint;
     if (platform::DeviceContext* dc = platform::BeginPaint(window, paint)) {
-      // The graph is drawn at the size it was given and shrunk into the control: a miniature of the whole graph,
-      // its texts as large against it as they are on the graph itself.
       const platform::Rect client = platform::GetClientRect(window);
-      const std::unique_ptr<platform::DeviceContext> full = dc->CreateCompatible(graph->width, graph->height);
-      if (full) {
-        bgrShowGraph(*graph, *full, 0, 0, graph->width, graph->height);
-        dc->StretchBlt(client, *full, {0, 0, graph->width, graph->height});
-      } else {
-        bgrShowGraph(*graph, *dc, 0, 0, client.Width(), client.Height());
-      }
+      if (!PaintMiniature(*graph, *dc, client)) bgrShowGraph(*graph, *dc, 0, 0, client.Width(), client.Height());
       platform::EndPaint(window, paint);
     }
     // The picture is the control's whole face: its own paint would clear it again.
@@ -242,9 +259,13 @@ int InitPage(Hwnd page, LParam lParam) {
       platform::SetWindowProc(preview, [previous](Hwnd window, unsigned message, WParam wParam, LParam lParam) {
         return GraphWindowProc(previous, window, message, wParam, lParam);
       });
+  // The working copy keeps the size of the edited graph, which the preview shrinks; a graph smaller than the preview
+  // takes the preview's size.
   const platform::Rect client = platform::GetClientRect(preview);
-  bgrSetGraphWidth(*graph, client.Width() * kPreviewScale);
-  bgrSetGraphHeight(*graph, client.Height() * kPreviewScale);
+  if (graph->width < client.Width() || graph->height < client.Height()) {
+    bgrSetGraphWidth(*graph, std::max(graph->width, client.Width()));
+    bgrSetGraphHeight(*graph, std::max(graph->height, client.Height()));
+  }
   BGR_SetBorder(handle, 1);
 
   using namespace runtime::string_id;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -131,6 +132,56 @@ TEST_F(GraphSheet, ATypeChangeShowsInThePreviewAndReachesTheGraphOnlyWhenApplied
   EXPECT_EQ(workingBeforeCancel, 11);
   EXPECT_EQ(BGR_GetGraphType(graph), 12) << "Cancel took back what was applied";
   EXPECT_TRUE(boxes.empty());
+}
+
+// The share of the preview's pixels that are coloured (neither white, black nor grey): the columns or wedges of
+// the plot, and the legend's keys.
+double ColouredShare(const std::vector<platform::Colour>& pixels) {
+  if (pixels.empty()) return 0.0;
+  std::size_t coloured = 0;
+  for (const platform::Colour c : pixels) {
+    const int r = static_cast<int>(c & 0xFF), g = static_cast<int>((c >> 8) & 0xFF), b = static_cast<int>(c >> 16);
+    if (std::max({r, g, b}) - std::min({r, g, b}) > 80) ++coloured;
+  }
+  return static_cast<double>(coloured) / static_cast<double>(pixels.size());
+}
+
+// A graph as a graph object gives it: larger than the preview, its texts in fixed sizes, twelve months of three
+// series. The preview is a miniature of the whole graph, plot included: the columns, and after a change to Pie the
+// wedges, fill a good part of it, where texts as large as on the graph itself would leave the plot a sliver (the
+// columns a dark blob, the pie its legend alone).
+TEST_F(GraphSheet, ThePreviewShowsThePlotOfAGraphLargerThanItself) {
+  BGR_DestroyGraph(graph);
+  graph = BGR_CreateGraph(nullptr, nullptr, static_cast<RPHwnd>(parent.ToParam()), 620, 400);
+  ASSERT_NE(graph, nullptr);
+  const std::array<std::u16string, 3> branches = {u"Altstadt", u"Nordstadt", u"Südhafen"};
+  const std::array<std::u16string, 12> months = {u"Jan", u"Feb", u"Mar", u"Apr", u"May", u"Jun",
+                                                 u"Jul", u"Aug", u"Sep", u"Oct", u"Nov", u"Dec"};
+  for (int s = 0; s < 3; ++s) {
+    ASSERT_EQ(BGR_CreateSeries(graph, T(branches[static_cast<std::size_t>(s)]), 0), s + 1);
+    for (std::size_t m = 0; m < months.size(); ++m) {
+      ASSERT_GT(BGR_InsertItem(graph, s + 1, 0, 1500.0 + 800.0 * s + 10.0 * static_cast<double>(m), T(months[m])), 0);
+    }
+  }
+  const std::u16string title = u"Revenue by branch";
+  BGR_SetTitle(graph, T(title));
+  BGR_SetLegend(graph, 2);
+  for (std::int32_t kind = 1; kind <= 9; ++kind) BGR_SetFontHeight(graph, kind, kind == 1 ? -16 : -12);
+  double columns = 0, wedges = 0;
+  Then([&] {
+    columns = ColouredShare(PreviewPixels());
+    Snapshot(Sheet(), "graph_sheet_preview_column");
+    Press(platform::VK_RIGHT, 2);  // Column, Line, Pie
+    Then([&] {
+      wedges = ColouredShare(PreviewPixels());
+      Snapshot(Sheet(), "graph_sheet_preview_pie");
+      Press(platform::VK_ESCAPE);
+    });
+  });
+  std::vector<unsigned char> record = DialogRecord();
+  BGR_GraphDefDlg(static_cast<RPHwnd>(parent.ToParam()), record.data());
+  EXPECT_GT(columns, 0.05) << "the columns do not show";
+  EXPECT_GT(wedges, 0.12) << "the pie does not show";
 }
 
 TEST_F(GraphSheet, ABurstOfBadEntriesShowsOneErrorAndApplyTakesNothing) {
