@@ -993,7 +993,7 @@ bool Session::Set(const Step& step, std::string& error) {
   const int code =
       rpSetItemFromText(control_, std::stoi(row), column, null ? nullptr : Units(*value), RP_BUFFER_PRIMARY);
   if (code == -5) {
-    error = "\"" + step.operands[2] + "\" does not read as a value of column " + step.operands[1] +
+    error = "\"" + step.operands[2] + "\" does not read as the type of column " + step.operands[1] +
             ValueForm(rpGetItemType(control_, column));
     return false;
   }

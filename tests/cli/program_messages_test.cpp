@@ -103,7 +103,7 @@ TEST(ProgramMessages, AValueThatDoesNotReadAsItsColumnsTypeIsNamedWithItsForm) {
   for (const auto& c : cases) {
     const ProgramRun run = RunProgram({Items(), "--insert", "0", "--set", "1", c.column, c.value});
     EXPECT_EQ(run.exitCode, 1) << c.value;
-    EXPECT_NE(run.err.find("--set: \"" + std::string(c.value) + "\" does not read as a value of column " + c.column +
+    EXPECT_NE(run.err.find("--set: \"" + std::string(c.value) + "\" does not read as the type of column " + c.column +
                            ", " + c.form),
               std::string::npos)
         << run.err;
