@@ -100,14 +100,14 @@ int main(int argc, char** argv) {
   // A message of the engine is a warning: the exit code is the steps'.
   rpwSetMessageLog(&KeepEngineMessage, nullptr);
   Session session;
-  const bool opened = session.Open(*line, error);
+  const bool opened = session.Open(*line, error) && session.EvaluatedAll(error);
   PrintEngineMessages(opened ? std::string() : error);
   if (!opened) {
     std::fprintf(stderr, "recordpane: %s\n", error.c_str());
     return kFailed;
   }
   for (const Step& step : line->steps) {
-    const bool ran = session.Run(step, error);
+    const bool ran = session.Run(step, error) && session.EvaluatedAll(error);
     PrintEngineMessages(ran ? std::string() : error);
     if (!ran) {
       std::fprintf(stderr, "recordpane: %s: %s\n", std::string(step.form->name).c_str(), error.c_str());

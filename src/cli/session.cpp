@@ -645,6 +645,13 @@ bool Session::Open(const CommandLine& line, std::string& error) {
   return true;
 }
 
+bool Session::EvaluatedAll(std::string& error) const {
+  const RPChar* fault = control_ != 0 ? rpGetEvaluationFault(control_) : nullptr;
+  if (fault == nullptr || *fault == 0) return true;
+  error = Utf16ToUtf8(FromUnits(fault));
+  return false;
+}
+
 bool Session::Describe(const std::string& request, std::string& error) {
   const auto text = Operand(request, error);
   if (!text) {

@@ -167,4 +167,51 @@ TEST(ProgramMessages, AnObjectOfABandThatIsNotThereNamesTheBandWhereItIsWritten)
   }
 }
 
+// A computed field and a group key whose texts name a column the table does not have compile (their texts keep
+// placeholders), but the first step that evaluates them fails, naming the text and why.
+TEST(ProgramMessages, AValueWhoseTextNeverCompilesFailsTheStepThatEvaluatesIt) {
+  const std::string shop = Written("messages_shop.sql",
+                                   "create table item(id integer primary key, name text, price decimal(12,2));\n"
+                                   "insert into item values (1, 'Tea', 2.50), (2, 'Café', 3.25), (3, 'Cake', null);\n");
+  const auto definition = [](const std::string& compute, const std::string& by) {
+    return Written(
+        "messages_values.rps",
+        "release 10.5;\nrecordpane(units=1)\ndetail(height=20)\nsummary(height=20)\n"
+        "table(column=(type=long name=id dbname=\"id\") column=(type=char(20) name=name dbname=\"name\")\n"
+        " column=(type=decimal(2) name=price dbname=\"price\") retrieve=\"select id, name, price from item\")\n"
+        "group(level=1 header.height=0 trailer.height=20 by=(\"" +
+            by +
+            "\"))\n"
+            "column(name=name band=detail id=2 x=\"0\" y=\"0\" width=\"100\" height=\"16\")\n"
+            "compute(name=twice band=detail x=\"110\" y=\"0\" width=\"80\" height=\"16\" expression=\"" +
+            compute + "\")\n");
+  };
+  const std::string png = ::testing::TempDir() + "messages_values.png";
+  const struct {
+    std::string compute, by;
+    std::vector<std::string> steps;
+    std::string said;
+  } cases[] = {
+      {"prise * 2",
+       "name",
+       {"--retrieve", "--get", "1", "twice"},
+       "--get: The expression \"prise * 2\" cannot be evaluated"},
+      {"prise * 2", "name", {"--retrieve", "--snapshot", png}, "--snapshot: The expression \"prise * 2\""},
+      {"price * 2", "nmae", {"--retrieve"}, "--retrieve: The expression \"nmae\" cannot be evaluated"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {definition(c.compute, c.by), "--db", shop};
+    args.insert(args.end(), c.steps.begin(), c.steps.end());
+    const ProgramRun run = RunProgram(args);
+    EXPECT_EQ(run.exitCode, 1) << c.said;
+    EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(": Expression is not valid."), std::string::npos) << run.err;
+  }
+  // The same definition with the names right: every value is there.
+  const ProgramRun right = RunProgram(
+      {definition("price * 2", "name"), "--db", shop, "--retrieve", "--get", "2", "twice", "--snapshot", png});
+  EXPECT_EQ(right.exitCode, 0) << right.err;
+  EXPECT_EQ(right.out, "6.5\n");
+}
+
 }  // namespace
