@@ -115,9 +115,11 @@ std::size_t rpSyntaxRetryLiterals(RPCompileContext& context) {
       ++resolved;
     }
   }
-  // What is left never compiles: each keeps the reason of its compile, for the first evaluation that meets it.
+  // What is left never compiles: each keeps the reason of its compile, for the first evaluation that meets it. An
+  // empty text is no expression: its value is the constant of its kind.
   if (context.exprContext != nullptr) {
     for (const RPAttrCompileLists::Literal& left : literals) {
+      if (left.holder->source.find_first_not_of(u" \t\r\n") == std::u16string::npos) continue;
       RPExprContext& expressions = *context.exprContext;
       expressions.currentText = left.holder->source;
       RPExprError failure;
