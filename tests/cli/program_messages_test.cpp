@@ -167,6 +167,32 @@ TEST(ProgramMessages, AnObjectOfABandThatIsNotThereNamesTheBandWhereItIsWritten)
   }
 }
 
+TEST(ProgramMessages, AGroupByAColumnThatIsNotThereFailsTheCompileWhereItIsWritten) {
+  const struct {
+    const char* by;
+    const char* said;
+  } cases[] = {
+      {"7",
+       "Line 5  Column 54: incorrect syntax. The table has no column 7: a group is by column numbers 1 to 2 and "
+       "quoted expressions."},
+      {"0", "Line 5  Column 54: incorrect syntax. The table has no column 0"},
+      {"1, nmae",
+       "Line 5  Column 57: incorrect syntax. A group is by column numbers and quoted expressions, not the "
+       "word nmae."},
+  };
+  for (const auto& c : cases) {
+    const std::string definition =
+        Written("messages_group_by.rps",
+                "release 10.5;\nrecordpane(units=1)\ndetail(height=20)\n"
+                "table(column=(type=long name=id dbname=\"id\") column=(type=char(9) name=name "
+                "dbname=\"name\"))\ngroup(level=1 header.height=20 trailer.height=20 by=(" +
+                    std::string(c.by) + "))\n");
+    const ProgramRun run = RunProgram({definition, "--count"});
+    EXPECT_EQ(run.exitCode, 1) << c.by;
+    EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+  }
+}
+
 // A computed field and a group key whose texts name a column the table does not have compile (their texts keep
 // placeholders), but the first step that evaluates them fails, naming the text and why.
 TEST(ProgramMessages, AValueWhoseTextNeverCompilesFailsTheStepThatEvaluatesIt) {

@@ -165,14 +165,14 @@ bool rpSyntaxReadBoolWord(RPSyntaxInput& input, bool& error) {
   return LookUpYesNo(token->text, error);
 }
 
-void rpSyntaxReportMissingBand(RPCompileContext& context, std::u16string_view band, std::int32_t line,
-                               std::int32_t column) {
+void rpSyntaxReportErrorAt(RPCompileContext& context, std::int32_t line, std::int32_t column,
+                           std::u16string_view detail) {
   if (!context.errorText.empty()) {
     return;
   }
   context.errorText =
       runtime::MessageText(runtime::string_id::kLineColumnIncorrectSyntax, {line, column}).value_or(std::u16string()) +
-      u" The definition has no band " + std::u16string(band) + u".";
+      u" " + std::u16string(detail);
 }
 
 void rpSyntaxReportError(RPCompileContext& context) {

@@ -474,7 +474,9 @@ int rpParseGobClause(RPCompileContext& context, const GobKindTable& table) {
         std::u16string name;
         band = rpSyntaxReadBandName(context, context.registerNames, notFound, &name);
         // An object of a band that is not there fails its clause; the error names the band where it is written.
-        if (band == nullptr && !name.empty()) rpSyntaxReportMissingBand(context, name, line, column);
+        if (band == nullptr && !name.empty()) {
+          rpSyntaxReportErrorAt(context, line, column, u"The definition has no band " + name + u".");
+        }
         break;
       }
       case GobRead::FlagNumber: {
