@@ -198,9 +198,14 @@ std::string HelpText() {
           "in ISO form (\"2024-01-31 08:05:09\") and null! for null; --set takes the same forms, null! setting null.\n"
           "--status prints 1 for a modified item; for COLUMN 0, the row's status: 0 not modified, 1 modified, 2 new,\n"
           "3 new and modified. A failed step prints the engine's message on standard error and exits with 1; bad\n"
-          "usage exits with 2. On a terminal, --retrieve, --import, --save-as, --print, --print-paper and --update\n"
-          "show their progress on standard error. SIGINT or SIGTERM ends the program at once, by that signal; a save\n"
-          "or print it stops leaves the earlier file as it was, and nothing beside it.\n"
+          "usage exits with 2. What the engine would tell a person in a box (a crosstab that cannot hold all its\n"
+          "columns, a refused value) is printed on standard error as a warning, without failing the step; a step that\n"
+          "meets an expression that does not compile (a name the table does not have) fails. On a terminal,\n"
+          "--retrieve, --import, --save-as, --print, --print-paper and --update show their progress on standard "
+          "error.\n"
+          "SIGINT or SIGTERM ends the program at once, by that signal; a save or print it stops leaves the earlier "
+          "file\n"
+          "as it was, and nothing beside it.\n"
           "\n") +
       types +
       "Printing and print preview are set with --modify, before --print or --snapshot:\n"

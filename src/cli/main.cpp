@@ -2,6 +2,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -42,13 +43,17 @@ std::string Blanked(const std::string& text) {
   return out;
 }
 
-// Prints the engine's messages of a step on standard error as warnings, each of its lines after the first
-// indented; a message that the step's failure (empty for none) already says is not repeated.
+// Prints the engine's messages of a step on standard error as warnings, each once (a message of every row would
+// repeat), each of its lines after the first indented; a message that the step's failure (empty for none)
+// already says is not repeated.
 void PrintEngineMessages(const std::string& failure) {
   const std::string said = Blanked(failure);
+  std::vector<std::string> printed;
   for (const std::string& message : engineMessages) {
     const std::string blanked = Blanked(message);
     if (blanked.empty() || (!said.empty() && said.find(blanked) != std::string::npos)) continue;
+    if (std::find(printed.begin(), printed.end(), blanked) != printed.end()) continue;
+    printed.push_back(blanked);
     std::string text = message;
     if (text.starts_with("Warning: ")) text.erase(0, 9);
     std::string lines;
