@@ -231,6 +231,10 @@ RP_API int32_t rpSendMessage(RPHwnd window, unsigned message, RPWParam wParam, R
 /* The object's message text (empty when no operation left one; null when no object stands behind the window).
  * Valid until the next call into the object. */
 RP_API const RPChar* rpGetMessageText(RPHwnd window);
+/* The first value of the object that could not be evaluated: an expression (a computed field, a group key, an
+ * attribute) whose text does not compile, so that it shows its constant, mostly a blank. Empty while there is none;
+ * null when no object stands behind the window. Valid until the next call into the object. */
+RP_API const RPChar* rpGetEvaluationFault(RPHwnd window);
 /* Keeps the host's drawing-cache switch (nonzero on) in the object; nested reports take their parent's: 0. */
 RP_API int16_t rpGDICacheControl(RPHwnd window, int32_t on);
 /* Replaces the control's style word; the split-pane child windows follow its split bits: 0. */

@@ -77,6 +77,15 @@ RP_API int rpwReleaseDC(RPHwnd window, RPHdc dc);
  * not shown and answers its default button. Answers the button chosen, 0 when it could not be shown. */
 RP_API int rpwMessageBox(RPHwnd owner, const RPChar* text, const RPChar* caption, unsigned type);
 
+/* Receives the text and caption (terminated, valid during the call) of every message that reaches no person: a
+ * message box while no window is shown by rpwRunShown (it answers its default button), and every box that an
+ * object keeps back because it shows none (recordpane.nouserprompt=yes): a crosstab that holds fewer columns than
+ * its data, a web-service error, a database error, a refused item, an expression that does not compile. */
+typedef void (*RPMessageLogProc)(void* context, const RPChar* text, const RPChar* caption);
+/* Sets the procedure that receives those messages (null: none) with the context it is given; the last one set
+ * takes them all. */
+RP_API void rpwSetMessageLog(RPMessageLogProc proc, void* context);
+
 /* Paints a control window, as laid out for its client size, into a PNG file (a UTF-8 path), whether or not the
  * window is shown. Answers 1; -5 when the window is no control with an object; -1 when the file cannot be
  * written. */

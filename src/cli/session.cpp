@@ -234,7 +234,8 @@ std::string ItemFailure(int code, const std::string& row, const std::string& col
   }
 }
 
-// The reason that the object's last file step left (a refused cell of a save, the line of an import), or empty.
+// The reason that the object's last file, sort or filter step left (a refused cell of a save, the line of an
+// import, a text that does not compile), or empty.
 std::string FileStepReason(RPHwnd control) {
   const RPChar* text = rpGetMessageText(control);
   return text != nullptr ? Utf16ToUtf8(FromUnits(text)) : std::string();
@@ -296,6 +297,30 @@ std::string ShortestDecimal(std::string text) {
     text.pop_back();
   }
   return text;
+}
+
+// How a value of a column type is written for --set, as a text to follow a refusal; empty for a text column.
+std::string ValueForm(int type) {
+  switch (type) {
+    case RP_TYPE_DATE:
+      return ", a date: give it as 2024-01-31 (year, month, day)";
+    case RP_TYPE_DATETIME:
+    case RP_TYPE_TIMESTAMP:
+      return ", a date and time: give it as 2024-01-31 08:05:09, with .123456 after the seconds when there are "
+             "microseconds, or as a date alone";
+    case RP_TYPE_TIME:
+      return ", a time: give it as 08:05:09 (hours 0 to 23), with .123456 after the seconds when there are "
+             "microseconds";
+    case RP_TYPE_LONG:
+    case RP_TYPE_ULONG:
+      return ", a whole number: give it in digits, without a fraction";
+    case RP_TYPE_NUMBER:
+    case RP_TYPE_DECIMAL:
+    case RP_TYPE_REAL:
+      return ", a number: give it with \".\" before the fraction, such as -1234.5";
+    default:
+      return {};
+  }
 }
 
 bool IsDateType(int type) {
@@ -649,6 +674,13 @@ bool Session::Open(const CommandLine& line, std::string& error) {
   return true;
 }
 
+bool Session::EvaluatedAll(std::string& error) const {
+  const RPChar* fault = control_ != 0 ? rpGetEvaluationFault(control_) : nullptr;
+  if (fault == nullptr || *fault == 0) return true;
+  error = Utf16ToUtf8(FromUnits(fault));
+  return false;
+}
+
 bool Session::Describe(const std::string& request, std::string& error) {
   const auto text = Operand(request, error);
   if (!text) {
@@ -946,7 +978,9 @@ bool Session::SortOrFilter(unsigned setMessage, unsigned applyMessage, const std
   }
   const bool sort = setMessage == RPM_SETSORT;
   if (rpwSendMessage(control_, setMessage, 0, reinterpret_cast<RPLParam>(Units(*units))) < 0) {
-    error = std::string(sort ? "the sort" : "the filter") + " \"" + text + "\" does not compile";
+    const std::string reason = FileStepReason(control_);
+    error = std::string(sort ? "the sort" : "the filter") + " \"" + text + "\" does not compile" +
+            (reason.empty() ? std::string() : ": " + reason);
     return false;
   }
   if (rpwSendMessage(control_, applyMessage, 0, 0) < 0) {
@@ -995,6 +1029,11 @@ bool Session::Set(const Step& step, std::string& error) {
   const bool null = step.operands[2] == kNull;
   const int code =
       rpSetItemFromText(control_, std::stoi(row), column, null ? nullptr : Units(*value), RP_BUFFER_PRIMARY);
+  if (code == -5) {
+    error = "\"" + step.operands[2] + "\" does not read as the type of column " + step.operands[1] +
+            ValueForm(rpGetItemType(control_, column));
+    return false;
+  }
   if (code != 0) {
     error = ItemFailure(code, row, step.operands[1]);
     return false;

@@ -23,6 +23,9 @@ class Session {
   bool Open(const CommandLine& line, std::string& error);
   // Runs one step. False with the message in `error`.
   bool Run(const Step& step, std::string& error);
+  // False, with the message in `error`, once a value of the object could not be evaluated: a step that met one
+  // has failed, whatever it answered.
+  bool EvaluatedAll(std::string& error) const;
 
  private:
   // Runs the step itself; Run shows its progress around it.

@@ -15,6 +15,7 @@
 #include "engine/data/data_buffer.h"
 #include "engine/data/table_record.h"
 #include "engine/expr/compile_expression.h"
+#include "engine/expr/evaluation_fault.h"
 #include "engine/gobs/gob.h"
 #include "engine/layout/hit_test.h"
 #include "engine/layout/object_geometry.h"
@@ -318,6 +319,11 @@ RP_API int32_t rpSetGraphImageCallback(RPHwnd window, RPGraphImageFunc callback,
 RP_API const RPChar* rpGetMessageText(RPHwnd window) {
   return WindowDoor<const RPChar*>(window, nullptr, nullptr, [&](RPInstance&, RPRecordpane& presentation) {
     return reinterpret_cast<const RPChar*>(presentation.GetMessageText().c_str());
+  });
+}
+RP_API const RPChar* rpGetEvaluationFault(RPHwnd window) {
+  return WindowDoor<const RPChar*>(window, nullptr, nullptr, [&](RPInstance& instance, RPRecordpane&) {
+    return reinterpret_cast<const RPChar*>(rp::rpEvaluationFault(instance).c_str());
   });
 }
 RP_API int16_t rpGDICacheControl(RPHwnd window, int32_t on) {

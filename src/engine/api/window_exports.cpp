@@ -159,4 +159,17 @@ RP_API int rpwMessageBox(RPHwnd owner, const RPChar* text, const RPChar* caption
   return Guarded(0, [&] { return rp::platform::MessageBox(Window(owner), View(text), View(caption), type); });
 }
 
+RP_API void rpwSetMessageLog(RPMessageLogProc proc, void* context) {
+  if (proc == nullptr) {
+    rp::platform::SetMessageLog(nullptr);
+    return;
+  }
+  rp::platform::SetMessageLog([proc, context](std::u16string_view text, std::u16string_view caption) {
+    // Terminated copies: the views need not end in a terminator.
+    const std::u16string terminatedText(text), terminatedCaption(caption);
+    proc(context, reinterpret_cast<const RPChar*>(terminatedText.c_str()),
+         reinterpret_cast<const RPChar*>(terminatedCaption.c_str()));
+  });
+}
+
 }  // extern "C"

@@ -171,9 +171,11 @@ std::int32_t InsertRow(ActionContext& context) {
   return InsertBefore(context, context.inDetailBand ? context.buttonRow + 1 : current);
 }
 
-// Shows a box unless the instance keeps its messages to itself.
+// Shows a box; an instance that keeps its messages to itself only logs it.
 void ShowMessage(const ActionContext& context, std::u16string_view text, std::u16string_view caption) {
-  if (!context.instance.state2.Has(State2::NoMessageBoxes)) {
+  if (context.instance.state2.Has(State2::NoMessageBoxes)) {
+    platform::LogUnshownMessage(text, caption);
+  } else {
     platform::MessageBox(context.control.Window(), text, caption, platform::MB_OK | platform::MB_ICONEXCLAMATION);
   }
 }

@@ -1,6 +1,7 @@
 #include "engine/core/band_clause.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/band_background_reader.h"
 #include "engine/core/band_keywords.h"
@@ -167,7 +168,7 @@ int rpParseHeaderClause(RPCompileContext& context, std::int32_t index) {
   return 0;
 }
 
-RPBandRecord* rpSyntaxReadBandName(RPSyntaxInput& input, bool compiling, bool& notFound) {
+RPBandRecord* rpSyntaxReadBandName(RPSyntaxInput& input, bool compiling, bool& notFound, std::u16string* name) {
   RPInstance& instance = *input.instance;
   bool error = false;
   const std::u16string word = rpSyntaxReadWordLower(input, error);
@@ -175,6 +176,7 @@ RPBandRecord* rpSyntaxReadBandName(RPSyntaxInput& input, bool compiling, bool& n
   if (error) {
     return nullptr;
   }
+  if (name != nullptr) *name = word;
   std::int32_t index = 0;
   bool indexed = false;
   if (auto open = input.tokenizer->Next(TokenKind::Punctuation)) {
@@ -187,6 +189,10 @@ RPBandRecord* rpSyntaxReadBandName(RPSyntaxInput& input, bool compiling, bool& n
         return nullptr;
       }
       indexed = true;
+      if (name != nullptr) {
+        const std::string digits = std::to_string(index);
+        *name += u"[" + std::u16string(digits.begin(), digits.end()) + u"]";
+      }
     }
   }
   RPBandRecord* record = nullptr;

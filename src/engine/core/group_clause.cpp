@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <string>
 
 #include "engine/core/band_background_reader.h"
 #include "engine/core/clause_parsers.h"
@@ -23,6 +24,12 @@ std::u16string Trimmed(std::u16string_view text) {
   return std::u16string(text.substr(first, text.find_last_not_of(u" \t\r\n") - first + 1));
 }
 
+// A number in decimal digits.
+std::u16string DecimalText(std::int32_t number) {
+  const std::string digits = std::to_string(number);
+  return std::u16string(digits.begin(), digits.end());
+}
+
 }  // namespace
 
 // "(" items ")", each a column number from 1 to the last column or a quoted expression; items are separated by
@@ -37,14 +44,30 @@ std::optional<std::vector<RPGroupBy>> rpParseGroupByList(RPCompileContext& conte
   for (;;) {
     RPGroupBy item;
     std::int32_t number = 0;
+    // Where the item is written: past the blanks that lead to it.
+    const auto line = static_cast<std::int32_t>(lexer.Line());
+    const std::u16string_view rest = lexer.Rest();
+    const auto column = static_cast<std::int32_t>(lexer.Column()) +
+                        static_cast<std::int32_t>(std::min(rest.find_first_not_of(u" \t"), rest.size()));
     if (rpSyntaxReadLong(context, number) == 0) {
       if (number < 1 || number >= columns) {
+        rpSyntaxReportErrorAt(context, line, column,
+                              u"The table has no column " + DecimalText(number) +
+                                  u": a group is by column numbers 1 to " + DecimalText(columns - 1) +
+                                  u" and quoted expressions.");
         return std::nullopt;
       }
       item.column = static_cast<std::int16_t>(number);
     } else {
+      const std::optional<runtime::Token> word = lexer.Next(TokenKind::Word);
+      if (word) lexer.Unget(*word);
       item.expression = rpSyntaxReadAttrExpr(context, attr_kind::kAny);
       if (!item.expression) {
+        if (word) {
+          rpSyntaxReportErrorAt(
+              context, line, column,
+              u"A group is by column numbers and quoted expressions, not the word " + word->text + u".");
+        }
         return std::nullopt;
       }
       item.expression = rpSyntaxRegisterReferences(context, std::move(item.expression));

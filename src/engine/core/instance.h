@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/band_record.h"
@@ -203,6 +204,10 @@ struct RPInstance {
   // The file the import dialog answered an ask-only import request with; the request points at it.
   std::u16string chosenImportFile;
   std::u16string messageText;  // the text of the last failure that an operation reports as a message; empty none
+  // The values whose text the compile gave up on, with the reason (engine/expr/evaluation_fault.h), and the first
+  // evaluation of one of them; empty while none was met.
+  std::unordered_map<const RPAttrValue*, std::u16string> uncompiledValues;
+  std::u16string evaluationFault;
   // Help: the command and file, and the type ids of the whole object and of its dialogs, in the order of the
   // "HELP.TYPEID" keywords.
   std::int16_t helpCommand = 0;

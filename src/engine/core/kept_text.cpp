@@ -7,7 +7,9 @@
 #include "engine/core/syntax_reader.h"
 #include "engine/expr/attr_expr.h"
 #include "engine/expr/compile_expression.h"
+#include "engine/expr/evaluation_fault.h"
 #include "engine/expr/expr_context.h"
+#include "engine/expr/expr_parser.h"
 #include "engine/expr/link_arguments.h"
 
 namespace rp {
@@ -111,6 +113,21 @@ std::size_t rpSyntaxRetryLiterals(RPCompileContext& context) {
       it = literals.erase(it);
       progress = true;
       ++resolved;
+    }
+  }
+  // What is left never compiles: each keeps the reason of its compile, for the first evaluation that meets it. An
+  // empty text is no expression: its value is the constant of its kind.
+  if (context.exprContext != nullptr) {
+    for (const RPAttrCompileLists::Literal& left : literals) {
+      if (left.holder->source.find_first_not_of(u" \t\r\n") == std::u16string::npos) continue;
+      RPExprContext& expressions = *context.exprContext;
+      expressions.currentText = left.holder->source;
+      RPExprError failure;
+      const AttrRef compiled = rpCompileExpression(expressions, left.kind, left.typed, &failure);
+      expressions.currentText.reset();
+      if (compiled == nullptr && failure.IsSet()) {
+        rpKeepUncompiledValue(*context.instance, *left.holder, rpExprFailureText(left.holder->source, failure));
+      }
     }
   }
   return resolved;

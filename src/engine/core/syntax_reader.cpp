@@ -165,6 +165,16 @@ bool rpSyntaxReadBoolWord(RPSyntaxInput& input, bool& error) {
   return LookUpYesNo(token->text, error);
 }
 
+void rpSyntaxReportErrorAt(RPCompileContext& context, std::int32_t line, std::int32_t column,
+                           std::u16string_view detail) {
+  if (!context.errorText.empty()) {
+    return;
+  }
+  context.errorText =
+      runtime::MessageText(runtime::string_id::kLineColumnIncorrectSyntax, {line, column}).value_or(std::u16string()) +
+      u" " + std::u16string(detail);
+}
+
 void rpSyntaxReportError(RPCompileContext& context) {
   if (!context.errorText.empty()) {
     return;

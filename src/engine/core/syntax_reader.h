@@ -49,5 +49,9 @@ std::int32_t rpSyntaxWholeNumber(std::u16string_view digits);
 // Stores the first syntax error of the compile: message 93 with the tokenizer's line and column. A compile that
 // already has an error text keeps it.
 void rpSyntaxReportError(RPCompileContext& context);
+// Records, unless an error is recorded already, message 93 with the place it names (where the fault is written)
+// and a sentence of `detail` after it that says what is wrong there.
+void rpSyntaxReportErrorAt(RPCompileContext& context, std::int32_t line, std::int32_t column,
+                           std::u16string_view detail);
 
 }  // namespace rp

@@ -33,11 +33,14 @@ std::u16string TableText(std::uint16_t id) {
   return text ? std::u16string(*text) : std::u16string();
 }
 
-// The one message of a calculation, unless the instance asks for none.
+// The one message of a calculation; an instance that shows no message boxes only logs it.
 void Report(RPInstance& instance, std::uint16_t id) {
-  if (instance.state2.Has(State2::NoMessageBoxes)) return;
   const std::u16string caption =
       !instance.messageTitle.empty() ? instance.messageTitle : TableText(runtime::string_id::kRecordpaneError159);
+  if (instance.state2.Has(State2::NoMessageBoxes)) {
+    platform::LogUnshownMessage(TableText(id), caption);
+    return;
+  }
   platform::MessageBox(platform::Hwnd{}, TableText(id), caption,
                        platform::MB_OK | platform::MB_TASKMODAL | platform::MB_ICONEXCLAMATION);
   rpSurvivedMessagePump(instance);

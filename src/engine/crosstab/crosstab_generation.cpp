@@ -113,9 +113,9 @@ void AddPlaceholderEntries(RPCrosstabBuild& build) {
   build.headerIncrementTotal = (F - 1) * build.headerIncrement;
 }
 
-// Message 102 after a generation that left column groups out, unless the instance shows no message boxes.
+// Message 102 after a generation that left column groups out; an instance that shows no message boxes only logs it.
 void WarnOverflow(const RPInstance& instance, const RPCrosstabBuild& build) {
-  if (!build.overflow || instance.state2.Has(State2::NoMessageBoxes)) {
+  if (!build.overflow) {
     return;
   }
   const std::u16string caption =
@@ -124,6 +124,10 @@ void WarnOverflow(const RPInstance& instance, const RPCrosstabBuild& build) {
           : runtime::MessageText(runtime::string_id::kRecordpaneError159).value_or(u"Recordpane Error");
   const std::u16string text = runtime::MessageText(runtime::string_id::kWarningCrosstabCanHoldOnlyUpTo)
                                   .value_or(u"Warning: Crosstab can hold only up to 300 columns.");
+  if (instance.state2.Has(State2::NoMessageBoxes)) {
+    platform::LogUnshownMessage(text, caption);
+    return;
+  }
   platform::MessageBox(platform::Hwnd{}, text, caption, platform::MB_TASKMODAL | platform::MB_ICONEXCLAMATION);
 }
 

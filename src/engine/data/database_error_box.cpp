@@ -16,13 +16,17 @@ constexpr std::int32_t kAbandonedAfterBox = 1536;
 }  // namespace
 
 bool rpShowDatabaseErrorBox(RPInstance& instance, std::int32_t hostAnswer, std::u16string_view message) {
-  if (hostAnswer == 1 || hostAnswer == 3 || instance.state2.Has(State2::NoMessageBoxes)) {
+  if (hostAnswer == 1 || hostAnswer == 3) {
     return false;
   }
   const std::u16string caption =
       !instance.messageTitle.empty()
           ? instance.messageTitle
           : runtime::MessageText(runtime::string_id::kRecordpaneError159).value_or(u"Recordpane Error");
+  if (instance.state2.Has(State2::NoMessageBoxes)) {
+    platform::LogUnshownMessage(message, caption);
+    return false;
+  }
   // Without an owner window: the box must not depend on the control, which a handler may have destroyed.
   platform::MessageBox(platform::Hwnd{}, message, caption, platform::MB_TASKMODAL | platform::MB_ICONEXCLAMATION);
   // The host's code may have run while the box was up: an instance destroyed meanwhile abandons the operation.

@@ -60,10 +60,13 @@ ItemErrorAnswer rpReportItemError(RPInstance& instance, const std::optional<std:
     default:
       break;
   }
-  if (instance.state2.Has(State2::NoMessageBoxes)) return ItemErrorAnswer::Shown;
   const std::u16string message = rpItemErrorMessage(instance, text, column, row, required);
   const std::u16string caption =
       !instance.messageTitle.empty() ? instance.messageTitle : TableText(runtime::string_id::kRecordpaneError159);
+  if (instance.state2.Has(State2::NoMessageBoxes)) {
+    platform::LogUnshownMessage(message, caption);
+    return ItemErrorAnswer::Shown;
+  }
   // The message box runs a message loop that may enter the engine again, or destroy the instance: the caller's
   // recovery point takes it then, as NotifyHost does for the event. Without one the caller finds the answer 0 and
   // must not touch the instance: callers test it before going on.

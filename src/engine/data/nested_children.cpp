@@ -16,11 +16,14 @@ namespace rp {
 
 namespace {
 
+std::u16string Caption(const RPInstance& parent) {
+  return !parent.messageTitle.empty()
+             ? parent.messageTitle
+             : runtime::MessageText(runtime::string_id::kRecordpaneError159).value_or(u"Recordpane Error");
+}
+
 void ShowBox(RPInstance& parent, std::u16string_view text) {
-  const std::u16string caption =
-      !parent.messageTitle.empty()
-          ? parent.messageTitle
-          : runtime::MessageText(runtime::string_id::kRecordpaneError159).value_or(u"Recordpane Error");
+  const std::u16string caption = Caption(parent);
   // Without an owner window; with prompts off the box goes to the message sink and never blocks.
   platform::MessageBox(platform::Hwnd{}, text, caption, platform::MB_TASKMODAL | platform::MB_ICONEXCLAMATION);
 }
@@ -107,11 +110,13 @@ void rpReportNestedRecursion(RPInstance& parent, std::u16string_view dataObject)
 }
 
 bool rpShowNestedMessage(RPInstance& parent, std::uint16_t message, std::u16string_view dataObject) {
+  const std::u16string name(dataObject);
+  const std::u16string text = runtime::MessageText(message, {name}).value_or(std::u16string());
   if (parent.state2.Has(State2::NoMessageBoxes)) {
+    platform::LogUnshownMessage(text, Caption(parent));
     return false;
   }
-  const std::u16string name(dataObject);
-  ShowBox(parent, runtime::MessageText(message, {name}).value_or(std::u16string()));
+  ShowBox(parent, text);
   return true;
 }
 

@@ -16,6 +16,7 @@
 #include "engine/data/nested_report.h"
 #include "engine/data/recompute_schedule.h"
 #include "engine/data/view_catch_up.h"
+#include "engine/expr/evaluation_fault.h"
 #include "engine/expr/evaluator.h"
 #include "engine/expr/opcode.h"
 #include "engine/expr/sort_key_compare.h"
@@ -333,6 +334,7 @@ runtime::ValueComparison RPSortKeyValues::Compare(std::size_t a, std::size_t b) 
 RPSortKeyValues rpEvaluateSortKey(const RPEvalContext& context, const RPSortKey& key, std::int32_t count,
                                   bool codeUnits) {
   RPSortKeyValues values;
+  if (key.key->flags.Has(ExprNodeFlag::LiteralPlaceholder)) rpNoteUnevaluable(context.instance, *key.key);
   values.kind = KindOf(*key.key);
   values.descending = Descending(key.direction);
   values.codeUnits = codeUnits;

@@ -135,7 +135,11 @@ int rpParseColumnList(RPInstance& instance, RPExprContext& context, std::optiona
     RPSortListResult compiled = rpCompileSortList(context);
     context.currentText = std::move(previous);
     // An element that does not compile, or whose kind cannot be sorted on, keeps the old keys.
-    if (!compiled.complete) return -1;
+    if (!compiled.complete) {
+      instance.messageText = compiled.error.IsSet() ? rpExprFailureText(*text, compiled.error)
+                                                    : u"A sort key is of a kind that cannot be sorted on.";
+      return -1;
+    }
     keys = std::move(compiled.keys);
   }
   instance.state.Set(State::SyntaxModified);
@@ -146,6 +150,7 @@ int rpParseColumnList(RPInstance& instance, RPExprContext& context, std::optiona
 
 int rpSetSort(RPInstance& instance, std::optional<std::u16string_view> text) {
   if (instance.table == nullptr) return -1;
+  instance.messageText.clear();  // a text that does not compile leaves its reason
   RPExprContext& context = instance.exprContext != nullptr ? *instance.exprContext : rpBuildExprContext(instance);
   return rpParseColumnList(instance, context, text, instance.table->sortKeys, true);
 }
@@ -153,6 +158,7 @@ int rpSetSort(RPInstance& instance, std::optional<std::u16string_view> text) {
 int rpSetFilterText(RPInstance& instance, std::optional<std::u16string_view> text) {
   RPTableRecord* table = instance.table.get();
   if (table == nullptr) return -1;
+  instance.messageText.clear();  // a text that does not compile leaves its reason
   std::optional<std::u16string> asked;
   if (!text) {
     // Without a text the user is asked for one (also on a quiet instance); a cancelled dialog sets nothing, and a
@@ -171,8 +177,12 @@ int rpSetFilterText(RPInstance& instance, std::optional<std::u16string_view> tex
       marker = true;
       body = body.substr(0, last - 2);
     }
-    compiled = rpCompileExprReport(instance, body, op::kHolderBoolean, false);
-    if (!compiled) return -1;
+    RPExprError failure;
+    compiled = rpCompileExprReport(instance, body, op::kHolderBoolean, false, &failure);
+    if (!compiled) {
+      if (failure.IsSet()) instance.messageText = rpExprFailureText(body, failure);
+      return -1;
+    }
   }
   if (table->filter == nullptr) {
     table->filter = std::make_unique<RPFilterBuffer>(&instance, table);

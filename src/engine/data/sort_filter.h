@@ -22,7 +22,8 @@ struct RPExprContext;
 // Parses a sort text into `target`: the simple form ("name a, 2 d") directly, anything else through the sort
 // compiler (only with `keep`; without it a text that is not of the simple form answers -1). An empty text, or
 // blanks and commas, removes the keys. 1 when the target was set; -1 when it keeps its keys: no text (the sort
-// dialog is not built), a text that does not compile, or an element of a kind that cannot be sorted on.
+// dialog is not built), a text that does not compile, or an element of a kind that cannot be sorted on; with `keep`
+// the reason then is the instance's message text.
 int rpParseColumnList(RPInstance& instance, RPExprContext& context, std::optional<std::u16string_view> text,
                       RPSortList& target, bool keep);
 
@@ -33,7 +34,7 @@ int rpSetSort(RPInstance& instance, std::optional<std::u16string_view> text);
 // Sets the filter text without applying it. A text ending in " \s" (then blanks) is compiled without the marker and
 // makes string comparisons of the instance compare code units. An empty text removes the filter. 0 when the filter
 // was set; -1 when it was not and the old one stays: no text (the filter dialog is not built), or a text that does
-// not compile.
+// not compile, whose reason is then the instance's message text.
 int rpSetFilterText(RPInstance& instance, std::optional<std::u16string_view> text);
 inline int rpSetFilter(RPInstance& instance, std::optional<std::u16string_view> text) {
   return rpSetFilterText(instance, text);

@@ -177,10 +177,14 @@ std::int32_t rpWSReportError(RPInstance& instance, const RPWSErrorReport& report
                  {reinterpret_cast<std::intptr_t>(operation.c_str()), report.row,
                   reinterpret_cast<std::intptr_t>(buffer.c_str()), reinterpret_cast<std::intptr_t>(source.c_str()),
                   reinterpret_cast<std::intptr_t>(method.c_str()), reinterpret_cast<std::intptr_t>(error.c_str())});
-  if (answer != 0 || instance.state2.Has(State2::NoMessageBoxes)) return answer;
+  if (answer != 0) return answer;
   std::u16string text = u"Operation: " + operation + u"\r\n";
   if (report.row > 0) text += u"Row: " + Digits(report.row) + u"\r\n";
   text += u"Buffer: " + buffer + u"\r\nWS Info: " + source + u"\r\nMethod: " + method + u"\r\nError message: " + error;
+  if (instance.state2.Has(State2::NoMessageBoxes)) {
+    platform::LogUnshownMessage(text, u"Web Service Error");
+    return answer;
+  }
   platform::MessageBox(instance.window, text, u"Web Service Error",
                        platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL);
   // The host's code may have run while the box was up.

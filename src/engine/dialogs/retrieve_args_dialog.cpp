@@ -250,17 +250,19 @@ void Accept(Hwnd dialog, RPArgsDlgBlock& block) {
     if (!missing && rpArgConvert(definition, argument.text, instance.decimalSeparator)) continue;
     const int index = static_cast<int>(i);
     if (index < block.firstShown || index >= block.firstShown + kArgsRows) ScrollTo(dialog, block, index);
-    if (missing) {
-      platform::MessageBox(
-          Hwnd(),
-          runtime::MessageText(runtime::string_id::kPleaseSupplyArgumentWithAValue, {argument.name}).value_or(u""),
-          !instance.messageTitle.empty() ? instance.messageTitle
-                                         : rpDialogText(runtime::string_id::kRecordpaneError159),
-          platform::MB_TASKMODAL | platform::MB_ICONEXCLAMATION);
-      if (!platform::IsWindow(dialog)) return;
-    } else {
-      rpDialogBeep();
-    }
+    // A missing list value and a text that does not read as its type each say so; the box names the argument
+    // by its name or its position.
+    const std::u16string message =
+        missing
+            ? runtime::MessageText(runtime::string_id::kPleaseSupplyArgumentWithAValue, {argument.name}).value_or(u"")
+            : runtime::MessageText(runtime::string_id::kRetrieveArgumentDoesNotMatchExpectedType,
+                                   {static_cast<std::int32_t>(index + 1)})
+                  .value_or(u"");
+    platform::MessageBox(
+        Hwnd(), message,
+        !instance.messageTitle.empty() ? instance.messageTitle : rpDialogText(runtime::string_id::kRecordpaneError159),
+        platform::MB_TASKMODAL | platform::MB_ICONEXCLAMATION);
+    if (!platform::IsWindow(dialog)) return;
     FocusRow(dialog, index - block.firstShown);
     return;
   }

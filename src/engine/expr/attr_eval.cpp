@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/instance.h"
+#include "engine/expr/evaluation_fault.h"
 #include "engine/expr/evaluator.h"
 #include "engine/expr/format_cache.h"
 #include "engine/expr/opcode.h"
@@ -39,8 +40,11 @@ RPEvalContext FrontEndContext(RPInstance& instance, bool limitRow) {
   return context;
 }
 
-void ClearEvaluateWithoutExpression(RPAttrValue& holder) {
+// After a front-end evaluated `holder`: a holder without expression is not evaluated again; one whose text never
+// compiled is the instance's evaluation fault.
+void ClearEvaluateWithoutExpression(RPInstance& instance, RPAttrValue& holder) {
   if (holder.expression == nullptr) holder.evaluate = false;
+  if (holder.flags.Has(ExprNodeFlag::LiteralPlaceholder)) rpNoteUnevaluable(&instance, holder);
 }
 
 std::int32_t WholeValue(RPInstance& instance, RPAttrValue* holder, UnitTarget target) {
@@ -52,7 +56,7 @@ std::int32_t WholeValue(RPInstance& instance, RPAttrValue* holder, UnitTarget ta
                            : kNullNumber;
   if (value != kNullNumber && std::isfinite(value) && std::abs(value) < 2147483648.0)
     current = static_cast<std::int32_t>(value);
-  ClearEvaluateWithoutExpression(*holder);
+  ClearEvaluateWithoutExpression(instance, *holder);
   current = Convert(instance, current, holder->unitKind, target);
   holder->lastLong = current;
   return current;
@@ -104,7 +108,7 @@ double rpEvalDoubleAttr(RPInstance& instance, RPAttrValue* holder) {
   if (holder == nullptr) return 0.0;
   const double value = rpEvalNumber(holder->expression.get(), FrontEndContext(instance, false));
   holder->lastNumber = value == kNullNumber ? holder->constantNumber : value;
-  ClearEvaluateWithoutExpression(*holder);
+  ClearEvaluateWithoutExpression(instance, *holder);
   return holder->lastNumber;
 }
 
@@ -114,7 +118,7 @@ runtime::DateTime rpEvalDateTimeAttr(RPInstance& instance, RPAttrValue* holder) 
   // A time has no date part by its nature: its value is missing only when it has no time.
   const bool present = holder->opcode == op::kHolderTime ? value.HasTime() : value.HasDate();
   holder->lastDateTime = present ? value : holder->constantDateTime;
-  ClearEvaluateWithoutExpression(*holder);
+  ClearEvaluateWithoutExpression(instance, *holder);
   return holder->lastDateTime;
 }
 
@@ -124,7 +128,7 @@ TextRef rpEvalStrAttr(RPInstance& instance, RPAttrValue* holder) {
   TextRef value;
   if (holder->expression != nullptr) value = rpEvalString(holder->expression.get(), FrontEndContext(instance, false));
   holder->lastText = value.IsNull() ? holder->constantText : value;
-  ClearEvaluateWithoutExpression(*holder);
+  ClearEvaluateWithoutExpression(instance, *holder);
   return holder->lastText;
 }
 
@@ -196,6 +200,7 @@ std::u16string rpEvalToDisplayText(RPInstance& instance, RPAttrValue* formatHold
                                    int* colour) {
   if (colour != nullptr) *colour = 0;
   if (valueHolder == nullptr) return {};
+  if (valueHolder->flags.Has(ExprNodeFlag::LiteralPlaceholder)) rpNoteUnevaluable(&instance, *valueHolder);
   ColumnType type = ColumnType::Char;
   switch (valueHolder->opcode) {
     case op::kHolderNumber:
@@ -280,6 +285,7 @@ std::u16string rpEvalToDisplayText(RPInstance& instance, RPAttrValue* formatHold
 
 std::u16string rpEvalToText(RPInstance& instance, const RPAttrValue* holder) {
   if (holder == nullptr) return {};
+  if (holder->flags.Has(ExprNodeFlag::LiteralPlaceholder)) rpNoteUnevaluable(&instance, *holder);
   const RPEvalContext context = FrontEndContext(instance, true);
   std::u16string out;
   switch (holder->opcode) {

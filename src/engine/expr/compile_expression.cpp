@@ -388,10 +388,19 @@ RPSortListResult rpCompileSortList(RPExprContext& context) {
   return result;
 }
 
+namespace {
+
+// Whether a compile error is for the user, whether or not a box may show it: when forced, or when the instance is
+// neither a drop-down child nor the child of a nested report.
+bool CompileErrorIsForTheUser(const RPInstance& instance, bool force) {
+  return force ||
+         (!instance.style.Has(InstanceStyle::DropDownChild) && !instance.state2.Has(State2::NestedChildInstance));
+}
+
+}  // namespace
+
 bool rpShowsCompileErrors(const RPInstance& instance, bool force) {
-  if (instance.state2.Has(State2::NoMessageBoxes)) return false;
-  if (force) return true;
-  return !instance.style.Has(InstanceStyle::DropDownChild) && !instance.state2.Has(State2::NestedChildInstance);
+  return !instance.state2.Has(State2::NoMessageBoxes) && CompileErrorIsForTheUser(instance, force);
 }
 
 AttrRef rpCompileExprReport(RPInstance& instance, std::u16string_view text, std::int16_t request, bool force,
@@ -401,8 +410,10 @@ AttrRef rpCompileExprReport(RPInstance& instance, std::u16string_view text, std:
   RPExprError failure;
   AttrRef holder =
       rpCompileExpression(context, request, request == op::kHolderWhole || request == op::kHolderString2, &failure);
-  if (failure.IsSet() && rpShowsCompileErrors(instance, force)) {
-    const std::u16string title = !instance.messageTitle.empty() ? instance.messageTitle : u"Recordpane";
+  const std::u16string title = !instance.messageTitle.empty() ? instance.messageTitle : u"Recordpane";
+  if (failure.IsSet() && !rpShowsCompileErrors(instance, force) && CompileErrorIsForTheUser(instance, force)) {
+    platform::LogUnshownMessage(failure.text, title);  // a quiet instance
+  } else if (failure.IsSet() && rpShowsCompileErrors(instance, force)) {
     platform::MessageBox(platform::Hwnd{}, failure.text, title, platform::MB_TASKMODAL | platform::MB_ICONEXCLAMATION);
     // The box runs a message loop in which the host may destroy the instance: the operation is abandoned then.
     if (!rpSurvivedMessagePump(instance)) {

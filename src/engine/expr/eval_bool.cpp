@@ -6,6 +6,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/tree.h"
 #include "engine/data/row.h"
+#include "engine/expr/evaluation_fault.h"
 #include "engine/expr/evaluator.h"
 #include "engine/expr/opcode.h"
 #include "runtime/settings/regional_settings.h"
@@ -262,6 +263,7 @@ std::int16_t Truth(bool value) {
 
 std::int16_t rpEvalBool(const RPExprNode* node, const RPEvalContext& context) {
   if (node == nullptr) return 0;
+  if (node->flags.Has(ExprNodeFlag::LiteralPlaceholder)) rpNoteUnevaluable(context.instance, *node);
   const int opcode = node->opcode;
   if (opcode >= 0 && opcode <= 5)
     return Truth(CompareNumbers(opcode, rpEvalNumber(rpEvalChild(*node, 0), context),

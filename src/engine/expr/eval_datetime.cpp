@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/instance.h"
+#include "engine/expr/evaluation_fault.h"
 #include "engine/expr/evaluator.h"
 #include "engine/expr/opcode.h"
 
@@ -110,6 +111,7 @@ DateTime RetrieveArgDateTime(const RPExprNode& node, const RPEvalContext& contex
 
 DateTime rpEvalDateTime(const RPExprNode* node, const RPEvalContext& context) {
   if (node == nullptr) return DateTime::Null();
+  if (node->flags.Has(ExprNodeFlag::LiteralPlaceholder)) rpNoteUnevaluable(context.instance, *node);
   switch (node->opcode) {
     case op::kColumnDate:
     case op::kColumnTime:

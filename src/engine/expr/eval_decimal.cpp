@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/expr/evaluation_fault.h"
 #include "engine/expr/evaluator.h"
 #include "engine/expr/opcode.h"
 #include "runtime/settings/regional_settings.h"
@@ -72,6 +73,7 @@ Decimal RetrieveArgDecimal(const RPExprNode& node, const RPEvalContext& context)
 
 Decimal rpEvalDecimal(const RPExprNode* node, const RPEvalContext& context) {
   if (node == nullptr) return Decimal::Null();
+  if (node->flags.Has(ExprNodeFlag::LiteralPlaceholder)) rpNoteUnevaluable(context.instance, *node);
   switch (node->opcode) {
     case op::kLiteralDecimal:
       return node->decimal;

@@ -9,6 +9,7 @@
 #include "engine/data/data_buffer.h"
 #include "engine/data/row.h"
 #include "engine/data/table_record.h"
+#include "engine/expr/evaluation_fault.h"
 #include "engine/expr/evaluator.h"
 #include "engine/expr/multibyte_text.h"
 #include "engine/expr/opcode.h"
@@ -206,6 +207,7 @@ double rpReadLeadingNumber(std::u16string_view text) {
 
 double rpEvalNumber(const RPExprNode* node, const RPEvalContext& context) {
   if (node == nullptr) return kNullNumber;
+  if (node->flags.Has(ExprNodeFlag::LiteralPlaceholder)) rpNoteUnevaluable(context.instance, *node);
   const int opcode = node->opcode;
   if (IsDecimalKindOpcode(opcode)) {
     const runtime::Decimal value = rpEvalDecimal(node, context);

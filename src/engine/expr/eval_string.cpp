@@ -9,6 +9,7 @@
 #include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/table_record.h"
+#include "engine/expr/evaluation_fault.h"
 #include "engine/expr/evaluator.h"
 #include "engine/expr/multibyte_text.h"
 #include "engine/expr/opcode.h"
@@ -233,6 +234,7 @@ TextRef GetText(const RPEvalContext& context) {
 
 TextRef rpEvalString(const RPExprNode* node, const RPEvalContext& context) {
   if (node == nullptr) return nullptr;
+  if (node->flags.Has(ExprNodeFlag::LiteralPlaceholder)) rpNoteUnevaluable(context.instance, *node);
   auto argument = [&](std::size_t i) { return rpEvalString(rpEvalChild(*node, i), context); };
   auto number = [&](std::size_t i) { return rpEvalNumber(rpEvalChild(*node, i), context); };
 

@@ -1,5 +1,6 @@
 #include "engine/expr/expr_parser.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -103,6 +104,15 @@ std::u16string rpExprErrorText(int id) {
   if (id == kExprTooDeep) return kExprTooDeepText;
   if (id == kExprTooLong) return kExprTooLongText;
   return runtime::MessageText(id).value_or(std::u16string());
+}
+
+std::u16string rpExprFailureText(std::u16string_view text, const RPExprError& error) {
+  constexpr std::size_t kShown = 40;
+  std::size_t at = std::min(error.position, text.size());
+  while (at < text.size() && (text[at] == u' ' || text[at] == u'\t')) ++at;
+  if (at >= text.size()) return error.text + u" At the end of \"" + std::u16string(text) + u"\".";
+  const std::u16string_view rest = text.substr(at, kShown);
+  return error.text + u" At \"" + std::u16string(rest) + (at + kShown < text.size() ? u"...\"." : u"\".");
 }
 
 std::optional<std::int32_t> SmallWholeNumber(std::u16string_view digits) {

@@ -47,6 +47,9 @@ std::optional<std::int32_t> SmallWholeNumber(std::u16string_view digits);
 
 // The message text of an expression error id.
 std::u16string rpExprErrorText(int id);
+// The error of a failed compile of `text` with the place it names: the message, then the text from the error's
+// position on (cut after 40 units), or the whole text when the error stands at its end.
+std::u16string rpExprFailureText(std::u16string_view text, const RPExprError& error);
 
 class RPExprParser {
  public:

@@ -1,5 +1,6 @@
 #include "engine/expr/sort_key_compare.h"
 
+#include "engine/expr/evaluation_fault.h"
 #include "engine/expr/evaluator.h"
 #include "engine/expr/opcode.h"
 #include "runtime/value/value_comparators.h"
@@ -142,6 +143,7 @@ ValueComparison rpCompareColumnItems(ColumnType type, const RPEvalItem& a, const
 
 std::int16_t rpSortKeyCompare(const RPEvalContext& context, const RPAttrValue& key, std::int32_t row1,
                               std::int32_t row2, bool* nullInvolved, bool codePoint) {
+  if (key.flags.Has(ExprNodeFlag::LiteralPlaceholder)) rpNoteUnevaluable(context.instance, key);
   const bool columnKey = key.opcode >= op::kSortKeyNumber && key.opcode <= op::kSortKeyULong;
   const ValueComparison result = columnKey ? CompareColumn(context, key, row1, row2, codePoint)
                                            : CompareHolder(context, key, row1, row2, codePoint);

@@ -491,7 +491,14 @@ int rpParseGobClause(RPCompileContext& context, const GobKindTable& table) {
       case GobRead::Band: {
         // A group number counts levels as written during a compile and from 1 afterwards (a created object).
         bool notFound = false;
-        band = rpSyntaxReadBandName(context, context.registerNames, notFound);
+        const auto line = static_cast<std::int32_t>(context.tokenizer->Line());
+        const auto column = static_cast<std::int32_t>(context.tokenizer->Column());
+        std::u16string name;
+        band = rpSyntaxReadBandName(context, context.registerNames, notFound, &name);
+        // An object of a band that is not there fails its clause; the error names the band where it is written.
+        if (band == nullptr && !name.empty()) {
+          rpSyntaxReportErrorAt(context, line, column, u"The definition has no band " + name + u".");
+        }
         break;
       }
       case GobRead::FlagNumber: {

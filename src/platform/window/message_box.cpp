@@ -7,6 +7,7 @@ namespace {
 
 struct Settings {
   MessageSink sink;
+  MessageLog log;
   MessageBoxPrompt prompt;
   bool prompts = false;
 };
@@ -20,6 +21,15 @@ Settings& Current() {
 
 void SetMessageSink(MessageSink sink) {
   Current().sink = std::move(sink);
+}
+
+void SetMessageLog(MessageLog log) {
+  Current().log = std::move(log);
+}
+
+void LogUnshownMessage(std::u16string_view text, std::u16string_view caption) {
+  const MessageLog log = Current().log;  // the log may replace itself
+  if (log) log(text, caption);
 }
 
 void SetMessageBoxPrompt(MessageBoxPrompt prompt) {
@@ -53,6 +63,7 @@ int MessageBox(Hwnd owner, std::u16string_view text, std::u16string_view caption
     const MessageBoxPrompt prompt = Current().prompt;  // the prompt may replace itself
     return prompt ? prompt(request) : 0;
   }
+  LogUnshownMessage(text, caption);
   return Current().sink ? Current().sink(request) : DefaultMessageBoxAnswer(type);
 }
 

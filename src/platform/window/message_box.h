@@ -41,6 +41,13 @@ void SetMessageBoxPrompt(MessageBoxPrompt prompt);
 // Whether a prompt is installed.
 bool HasMessageBoxPrompt();
 
+// What a host hears of the messages that reach no person: the text and caption of every box that MessageBox does
+// not show while prompts are off, and of every box that an instance keeps back because it shows none (its quiet
+// flag), which the engine hands to LogUnshownMessage. None: such texts go nowhere.
+using MessageLog = std::function<void(std::u16string_view text, std::u16string_view caption)>;
+void SetMessageLog(MessageLog log);
+void LogUnshownMessage(std::u16string_view text, std::u16string_view caption);
+
 // The answer of the default button of a box of this type.
 int DefaultMessageBoxAnswer(unsigned type);
 // Answers the box's answer, or 0 when it could not be shown.

@@ -151,10 +151,12 @@ TEST_F(ArgumentsDialog, TypedArgumentsRetrieveAndCancelGivesUp) {
   EXPECT_EQ(rpRetrieve(window, nullptr, 0), 2);
   EXPECT_EQ(Ids(window), u"3,4");
 
-  // A number that is no number keeps the dialog on it; the text is selected, so typing replaces it.
+  // A number that is no number keeps the dialog on it, once its box is closed; the text is selected, so typing
+  // replaces it.
   platform::InjectText(u"1x");
   Key(platform::VK_TAB);
   platform::InjectText(u"Bo");
+  Key(platform::VK_RETURN);
   Key(platform::VK_RETURN);
   platform::InjectText(u"1");
   Key(platform::VK_RETURN);
@@ -208,6 +210,30 @@ TEST_F(ArgumentsDialog, NullBoxesAndListArguments) {
   platform::SetWindowText(name, u"Bo");
   EXPECT_EQ(platform::SendMessage(null, platform::BM_GETCHECK), platform::BST_UNCHECKED);
   EXPECT_EQ(block_.arguments[1].text, u"Bo");
+  platform::DestroyWindow(dialog);
+}
+
+TEST_F(ArgumentsDialog, AValueThatDoesNotReadAsItsTypeIsNamedByPosition) {
+  const RPHwnd window = NewObject("(\"name\", string), (\"low\", number), (\"day\", date)",
+                                  "customer <> :name and id >= :low and placed >= :day");
+  const Hwnd dialog = OpenModeless(InstanceOf(window));
+  ASSERT_TRUE(platform::IsWindow(dialog));
+  platform::SetMessageSink([this](const platform::MessageBoxRequest& box) {
+    boxes_.emplace_back(box.text);
+    return platform::IDOK;
+  });
+  const auto value = [&](int row) { return platform::GetDlgItem(dialog, kArgsValueId + row * kArgsRowStep); };
+  platform::SetWindowText(value(0), u"Bo");
+  platform::SetWindowText(value(1), u"2");
+  platform::SetWindowText(value(2), u"2024-02-30");
+  platform::SendDlgItemMessage(dialog, platform::IDOK, platform::BM_CLICK);
+  platform::SetWindowText(value(1), u"two");
+  platform::SetWindowText(value(2), u"2024-02-29");
+  platform::SendDlgItemMessage(dialog, platform::IDOK, platform::BM_CLICK);
+  EXPECT_EQ(boxes_, (std::vector<std::u16string>{u"Retrieve argument 3 does not match expected type.",
+                                                 u"Retrieve argument 2 does not match expected type."}));
+  ASSERT_TRUE(platform::IsWindow(dialog));
+  EXPECT_EQ(platform::GetFocus(), value(1));
   platform::DestroyWindow(dialog);
 }
 

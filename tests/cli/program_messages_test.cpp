@@ -1,0 +1,243 @@
+// What the program says when the engine has something to say: the engine's messages as warnings, and failures
+// that name their reason.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "program_run.h"
+
+namespace {
+
+using rp::test::ProgramRun;
+using rp::test::RunProgram;
+
+const std::string kExamples = std::string(RECORDPANE_SOURCE_DIR) + "/examples/";
+
+// A file of the test's own with `text` in it.
+std::string Written(const std::string& name, const std::string& text) {
+  const std::string path = ::testing::TempDir() + name;
+  std::ofstream(path) << text;
+  return path;
+}
+
+// The shop's tables with 3,000 months of orders: more column groups than a crosstab holds.
+std::string ManyMonths() {
+  return Written("messages_many_months.sql",
+                 "create table category(id integer primary key, name text);\n"
+                 "create table product(id integer primary key, category integer, price numeric);\n"
+                 "create table orders(id integer primary key, product integer, ordered text, shipped integer, "
+                 "qty integer);\n"
+                 "insert into category values (1, 'Tea'), (2, 'Coffee');\n"
+                 "insert into product values (1, 1, 2.5), (2, 2, 3.25);\n"
+                 "with recursive n(i) as (select 1 union all select i + 1 from n where i < 3000)\n"
+                 "insert into orders(product, ordered, shipped, qty) select 1 + (i % 2), printf('M%06d-01', i), "
+                 "i % 2, i from n;\n");
+}
+
+// Items of a table without a retrieve of its own: rows are inserted and set.
+std::string Items() {
+  return Written("messages_items.rps",
+                 "release 10.5;\nrecordpane(units=1)\ndetail(height=20)\n"
+                 "table(column=(type=long name=id dbname=\"id\") column=(type=char(20) name=name dbname=\"name\")\n"
+                 " column=(type=decimal(2) name=price dbname=\"price\") column=(type=date name=sold dbname=\"sold\")\n"
+                 " column=(type=datetime name=stamp dbname=\"stamp\") column=(type=time name=at dbname=\"at\"))\n"
+                 "column(name=name band=detail id=2 x=\"0\" y=\"0\" width=\"100\" height=\"16\")\n");
+}
+
+TEST(ProgramMessages, ACrosstabThatCannotHoldItsColumnsSaysSoAndStillSucceeds) {
+  const ProgramRun run =
+      RunProgram({kExamples + "crosstab-dynamic.rps", "--db", ManyMonths(), "--retrieve", "--count"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "2 0 0\n");
+  EXPECT_NE(run.err.find("recordpane: warning: Crosstab can hold only up to 300 columns.\n"), std::string::npos)
+      << run.err;
+}
+
+TEST(ProgramMessages, AFailureThatSaysTheMessageDoesNotRepeatIt) {
+  const std::string definition =
+      Written("messages_missing_table.rps",
+              "release 10.5;\nrecordpane(units=1)\ndetail(height=20)\n"
+              "table(column=(type=long name=id dbname=\"id\") retrieve=\"select id from no_such_table\")\n");
+  const ProgramRun run = RunProgram({definition, "--db", ManyMonths(), "--retrieve"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("the retrieve failed: Select Error: no such table: no_such_table"), std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.err.find("warning"), std::string::npos) << run.err;
+}
+
+TEST(ProgramMessages, ASortOrFilterThatDoesNotCompileSaysWhy) {
+  const struct {
+    const char* step;
+    const char* text;
+    const char* said;
+  } cases[] = {
+      {"--sort", "prise a", "the sort \"prise a\" does not compile: Expression is not valid. At \"prise a\"."},
+      {"--sort", "name a, price *", "does not compile: Expression is not valid. At the end of \"name a, price *\"."},
+      {"--filter", "price > 2 and", "does not compile: Expression is not valid. At the end of \"price > 2 and\"."},
+      {"--filter", "name", "the filter \"name\" does not compile: Expecting STRING expression."},
+      {"--filter", "price > 'x'", "does not compile: Expression types must match."},
+  };
+  for (const auto& c : cases) {
+    const ProgramRun run = RunProgram({Items(), "--insert", "0", c.step, c.text});
+    EXPECT_EQ(run.exitCode, 1) << c.text;
+    EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+  }
+}
+
+TEST(ProgramMessages, AValueThatDoesNotReadAsItsColumnsTypeIsNamedWithItsForm) {
+  const struct {
+    const char* column;
+    const char* value;
+    const char* form;
+  } cases[] = {
+      {"sold", "2024-02-30", "a date: give it as 2024-01-31"},
+      {"sold", "31.01.2024", "a date: give it as 2024-01-31"},
+      {"stamp", "2024-01-31 25:00", "a date and time: give it as 2024-01-31 08:05:09"},
+      {"at", "8 Uhr", "a time: give it as 08:05:09"},
+      {"price", "1,50", "a number: give it with \".\" before the fraction"},
+      {"id", "1.5", "a whole number"},
+  };
+  for (const auto& c : cases) {
+    const ProgramRun run = RunProgram({Items(), "--insert", "0", "--set", "1", c.column, c.value});
+    EXPECT_EQ(run.exitCode, 1) << c.value;
+    EXPECT_NE(run.err.find("--set: \"" + std::string(c.value) + "\" does not read as the type of column " + c.column +
+                           ", " + c.form),
+              std::string::npos)
+        << run.err;
+  }
+  // The forms it names are taken.
+  const ProgramRun taken = RunProgram({Items(),
+                                       "--insert",
+                                       "0",
+                                       "--set",
+                                       "1",
+                                       "sold",
+                                       "2024-01-31",
+                                       "--set",
+                                       "1",
+                                       "stamp",
+                                       "2024-01-31 08:05:09.5",
+                                       "--set",
+                                       "1",
+                                       "at",
+                                       "08:05:09",
+                                       "--get",
+                                       "1",
+                                       "sold",
+                                       "--get",
+                                       "1",
+                                       "stamp",
+                                       "--get",
+                                       "1",
+                                       "at"});
+  EXPECT_EQ(taken.exitCode, 0) << taken.err;
+  EXPECT_EQ(taken.out, "2024-01-31\n2024-01-31 08:05:09.500000\n08:05:09\n");
+}
+
+TEST(ProgramMessages, AnObjectOfABandThatIsNotThereNamesTheBandWhereItIsWritten) {
+  for (const std::string band : {"trailer.2", "header.3", "header[4]", "sumary"}) {
+    const std::string definition =
+        Written("messages_band.rps",
+                "release 10.5;\nrecordpane(units=1)\ndetail(height=20)\n"
+                "table(column=(type=long name=id dbname=\"id\"))\n"
+                "group(level=1 header.height=20 trailer.height=20 by=(\"id\"))\n"
+                "compute(name=n band=" +
+                    band + " x=\"0\" y=\"0\" width=\"80\" height=\"16\" expression=\"count(id for all)\")\n");
+    const ProgramRun run = RunProgram({definition, "--count"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("Line 6  Column 21: incorrect syntax. The definition has no band " + band + "."),
+              std::string::npos)
+        << run.err;
+  }
+  // The bands it has take the object.
+  for (const std::string band : {"trailer.1", "header.1", "summary"}) {
+    const std::string definition =
+        Written("messages_band.rps",
+                "release 10.5;\nrecordpane(units=1)\ndetail(height=20)\nsummary(height=20)\n"
+                "table(column=(type=long name=id dbname=\"id\"))\n"
+                "group(level=1 header.height=20 trailer.height=20 by=(\"id\"))\n"
+                "compute(name=n band=" +
+                    band + " x=\"0\" y=\"0\" width=\"80\" height=\"16\" expression=\"count(id for all)\")\n");
+    const ProgramRun run = RunProgram({definition, "--describe", "n.band"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, band + "\n");
+  }
+}
+
+TEST(ProgramMessages, AGroupByAColumnThatIsNotThereFailsTheCompileWhereItIsWritten) {
+  const struct {
+    const char* by;
+    const char* said;
+  } cases[] = {
+      {"7",
+       "Line 5  Column 54: incorrect syntax. The table has no column 7: a group is by column numbers 1 to 2 and "
+       "quoted expressions."},
+      {"0", "Line 5  Column 54: incorrect syntax. The table has no column 0"},
+      {"1, nmae",
+       "Line 5  Column 57: incorrect syntax. A group is by column numbers and quoted expressions, not the "
+       "word nmae."},
+  };
+  for (const auto& c : cases) {
+    const std::string definition =
+        Written("messages_group_by.rps",
+                "release 10.5;\nrecordpane(units=1)\ndetail(height=20)\n"
+                "table(column=(type=long name=id dbname=\"id\") column=(type=char(9) name=name "
+                "dbname=\"name\"))\ngroup(level=1 header.height=20 trailer.height=20 by=(" +
+                    std::string(c.by) + "))\n");
+    const ProgramRun run = RunProgram({definition, "--count"});
+    EXPECT_EQ(run.exitCode, 1) << c.by;
+    EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+  }
+}
+
+// A computed field and a group key whose texts name a column the table does not have compile (their texts keep
+// placeholders), but the first step that evaluates them fails, naming the text and why.
+TEST(ProgramMessages, AValueWhoseTextNeverCompilesFailsTheStepThatEvaluatesIt) {
+  const std::string shop = Written("messages_shop.sql",
+                                   "create table item(id integer primary key, name text, price decimal(12,2));\n"
+                                   "insert into item values (1, 'Tea', 2.50), (2, 'Café', 3.25), (3, 'Cake', null);\n");
+  const auto definition = [](const std::string& compute, const std::string& by) {
+    return Written(
+        "messages_values.rps",
+        "release 10.5;\nrecordpane(units=1)\ndetail(height=20)\nsummary(height=20)\n"
+        "table(column=(type=long name=id dbname=\"id\") column=(type=char(20) name=name dbname=\"name\")\n"
+        " column=(type=decimal(2) name=price dbname=\"price\") retrieve=\"select id, name, price from item\")\n"
+        "group(level=1 header.height=0 trailer.height=20 by=(\"" +
+            by +
+            "\"))\n"
+            "column(name=name band=detail id=2 x=\"0\" y=\"0\" width=\"100\" height=\"16\")\n"
+            "compute(name=twice band=detail x=\"110\" y=\"0\" width=\"80\" height=\"16\" expression=\"" +
+            compute + "\")\n");
+  };
+  const std::string png = ::testing::TempDir() + "messages_values.png";
+  const struct {
+    std::string compute, by;
+    std::vector<std::string> steps;
+    std::string said;
+  } cases[] = {
+      {"prise * 2",
+       "name",
+       {"--retrieve", "--get", "1", "twice"},
+       "--get: The expression \"prise * 2\" cannot be evaluated"},
+      {"prise * 2", "name", {"--retrieve", "--snapshot", png}, "--snapshot: The expression \"prise * 2\""},
+      {"price * 2", "nmae", {"--retrieve"}, "--retrieve: The expression \"nmae\" cannot be evaluated"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {definition(c.compute, c.by), "--db", shop};
+    args.insert(args.end(), c.steps.begin(), c.steps.end());
+    const ProgramRun run = RunProgram(args);
+    EXPECT_EQ(run.exitCode, 1) << c.said;
+    EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(": Expression is not valid."), std::string::npos) << run.err;
+  }
+  // The same definition with the names right: every value is there.
+  const ProgramRun right = RunProgram(
+      {definition("price * 2", "name"), "--db", shop, "--retrieve", "--get", "2", "twice", "--snapshot", png});
+  EXPECT_EQ(right.exitCode, 0) << right.err;
+  EXPECT_EQ(right.out, "6.5\n");
+}
+
+}  // namespace
