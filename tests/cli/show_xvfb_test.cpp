@@ -212,13 +212,14 @@ std::string StockWithRule(const std::string& scratch) {
 }
 
 // A private X server with a window manager, as a person's desktop has: it frames, focuses and closes windows.
+// Without one (a kiosk, a bare server) nothing frames, raises or focuses a window but the program itself.
 struct Desktop {
   VirtualScreen server;
   pid_t manager = -1;
   std::string scratch;
   std::string database;
 
-  bool Start() {
+  bool Start(bool withManager = true) {
     char pattern[] = "/tmp/recordpane-desktop-XXXXXX";
     if (server.Name().empty() || mkdtemp(pattern) == nullptr) return false;
     scratch = pattern;
@@ -229,6 +230,7 @@ struct Desktop {
       return false;
     }
     setenv("DISPLAY", server.Name().c_str(), 1);
+    if (!withManager) return true;
     manager = testing::Start({"openbox"});
     std::this_thread::sleep_for(std::chrono::seconds(2));
     return manager > 0;
@@ -332,6 +334,121 @@ TEST(ShowUnderXvfb, AWindowManagerFramesFocusesAndClosesTheWindowAndTheStepsAfte
   std::ostringstream text;
   text << printed.rdbuf();
   EXPECT_EQ(text.str(), "Green tea Extra\n77\n3\n1\n") << "the steps after --show see the edited row";
+}
+
+// The standard output and the exit status of the program, run with the leak checker off (the X libraries that SDL
+// unloads as it closes leave allocations that it can no longer name); the status is -1 when it did not end in time.
+struct Ended {
+  int status = -1;
+  std::string output;
+};
+pid_t StartShown(const std::vector<std::string>& arguments, const std::string& scratch) {
+  std::vector<std::string> argv = {"sh", "-c",
+                                   "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" exec \"$0\" \"$@\" > " + scratch +
+                                       "/out.txt 2> " + scratch + "/err.txt",
+                                   RECORDPANE_PROGRAM};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  return Start(argv);
+}
+Ended WaitShown(pid_t shown, const std::string& scratch) {
+  Ended ended;
+  ended.status = Finish(shown, std::chrono::seconds(30));
+  std::ifstream printed(scratch + "/out.txt");
+  std::ostringstream text;
+  text << printed.rdbuf();
+  ended.output = text.str();
+  return ended;
+}
+
+// Plays xdotool steps, each a run of its own with a pause after it; answers 0 when every run succeeded.
+int Play(const std::vector<std::vector<std::string>>& steps) {
+  int played = 0;
+  for (const std::vector<std::string>& step : steps) {
+    std::vector<std::string> argv = {"xdotool"};
+    argv.insert(argv.end(), step.begin(), step.end());
+    played |= Finish(Start(argv), std::chrono::seconds(30));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  }
+  return played;
+}
+
+// Without a window manager the program hands the keyboard on itself: when a message box closes, the keys typed
+// next reach the cell behind it, and Alt+F4 the window.
+TEST(ShowUnderXvfb, WithoutAWindowManagerTheKeyboardGoesBackToTheWindowWhenAMessageBoxCloses) {
+  if (!DesktopToolsThere()) GTEST_SKIP() << "Xvfb, xdotool, sqlite3, openbox and xwininfo are needed";
+  Desktop desktop;
+  ASSERT_TRUE(desktop.Start(false));
+  const std::string& scratch = desktop.scratch;
+  const pid_t shown = StartShown(
+      {StockWithRule(scratch), "--db", desktop.database, "--retrieve", "--show", "--get", "1", "stock"}, scratch);
+  const std::string window = ShownWindow("^stock\\.rps$", scratch, std::chrono::seconds(60));
+  ASSERT_FALSE(window.empty()) << "no window titled stock.rps";
+  const int left = WindowFact(window, "Absolute upper-left X", scratch);
+  const int top = WindowFact(window, "Absolute upper-left Y", scratch);
+  // The stock of row 1 at x 370 to 440, y 40 to 64, as in the sessions above.
+  int played =
+      Play({{"mousemove", std::to_string(left + 400), std::to_string(top + 52), "click", "1"},
+            {"key", "End", "BackSpace", "BackSpace", "BackSpace", "sleep", "0.3", "type", "--delay", "80", "--", "-5"},
+            {"key", "Return"}});
+  EXPECT_FALSE(ShownWindow("^Recordpane Error$", scratch, std::chrono::seconds(20)).empty())
+      << "the refused value showed no message";
+  played |= Play({{"key", "Return"}});
+  EXPECT_TRUE(ShownWindow("^Recordpane Error$", scratch, std::chrono::seconds(3)).empty()) << "the message stays";
+  played |= Play({{"key", "BackSpace", "BackSpace", "sleep", "0.3", "type", "--delay", "80", "77"}, {"key", "alt+F4"}});
+  // Closing with a change asks first; "y" keeps the change for the steps after --show.
+  EXPECT_FALSE(ShownWindow("^recordpane$", scratch, std::chrono::seconds(20)).empty()) << "closing did not ask";
+  played |= Play({{"key", "y"}});
+  const Ended ended = WaitShown(shown, scratch);
+  EXPECT_EQ(played, 0) << "xdotool did not play the session";
+  EXPECT_EQ(ended.status, 0) << "the keys after the message reached no window";
+  EXPECT_EQ(ended.output, "77\n");
+}
+
+// Without a window manager a dialog's drop-down list opens above the dialog: the entry clicked in it is taken, and
+// the keys after it reach the dialog again. Dairy picked in the criteria grid retrieves the four dairy products.
+TEST(ShowUnderXvfb, WithoutAWindowManagerADialogsDropDownListOpensAboveIt) {
+  if (!DesktopToolsThere()) GTEST_SKIP() << "Xvfb, xdotool, sqlite3, openbox and xwininfo are needed";
+  Desktop desktop;
+  ASSERT_TRUE(desktop.Start(false));
+  const std::string& scratch = desktop.scratch;
+  const std::string definition = scratch + "/criteria.rps";
+  std::ofstream(definition)
+      << "release 11.5;\n"
+         "recordpane(units=1 color=16777215)\n"
+         "header(height=36)\ndetail(height=24)\n"
+         "table(column=(type=long name=id dbname=\"product.id\")\n"
+         " column=(type=char(30) name=name dbname=\"product.name\" criteria.dialog=yes)\n"
+         " column=(type=long name=category dbname=\"product.category\" criteria.dialog=yes"
+         " values=\"Beverages~t1/Bakery~t2/Dairy~t3/Produce~t4/\")\n"
+         " column=(type=decimal(2) name=price dbname=\"product.price\" criteria.dialog=yes)\n"
+         " retrieve=\"select id, name, category, price from product order by id\")\n"
+         "button(name=retrieve_b band=header x=\"12\" y=\"6\" width=\"90\" height=\"24\" text=\"Retrieve\" "
+         "action=\"2\")\n"
+         "column(name=id band=detail id=1 x=\"2\" y=\"3\" width=\"40\" height=\"18\")\n"
+         "column(name=name band=detail id=2 x=\"50\" y=\"3\" width=\"200\" height=\"18\")\n"
+         "column(name=category band=detail id=3 x=\"260\" y=\"3\" width=\"100\" height=\"18\" ddlb.limit=0)\n"
+         "column(name=price band=detail id=4 x=\"370\" y=\"3\" width=\"60\" height=\"18\")\n";
+  const pid_t shown = StartShown({definition, "--db", desktop.database, "--show", "--count"}, scratch);
+  const std::string window = ShownWindow("^criteria\\.rps$", scratch, std::chrono::seconds(60));
+  ASSERT_FALSE(window.empty()) << "no window titled criteria.rps";
+  const auto at = [&](const std::string& target, int x, int y) {
+    const int left = WindowFact(target, "Absolute upper-left X", scratch);
+    const int top = WindowFact(target, "Absolute upper-left Y", scratch);
+    return std::vector<std::string>{"mousemove", std::to_string(left + x), std::to_string(top + y), "click", "1"};
+  };
+  int played = Play({at(window, 50, 18)});
+  const std::string dialog = ShownWindow("^Specify Retrieval Criteria$", scratch, std::chrono::seconds(20));
+  ASSERT_FALSE(dialog.empty()) << "Retrieve did not ask for criteria";
+  // In the dialog: the category's criterion cell at (259, 61) with its drop-down button at (291, 57); the list
+  // opens below the cell, Dairy its third entry at (220, 100).
+  played |= Play({at(dialog, 259, 61), at(dialog, 291, 57), at(dialog, 220, 100), {"key", "Return"}});
+  EXPECT_TRUE(ShownWindow("^Specify Retrieval Criteria$", scratch, std::chrono::seconds(3)).empty())
+      << "Enter did not reach the dialog";
+  played |= Play({{"key", "alt+F4"}});
+  const Ended ended = WaitShown(shown, scratch);
+  EXPECT_EQ(played, 0) << "xdotool did not play the session";
+  EXPECT_EQ(ended.status, 0);
+  EXPECT_EQ(ended.output, "4 0 0\n") << "not the dairy products";
 }
 
 // A signal ends the program at once, also with a question open; a display that goes away ends it with an error.

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "engine/control/recordpane_ctrl.h"
+#include "engine/control/scroll/scroll_service.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/table_record.h"
@@ -197,8 +198,10 @@ int RPRecordpaneCtrl::Paint(platform::DeviceContext* dc, const platform::Rect* r
     }
     return 0;
   }
-  // The view takes the window's size (while a job prints, the job's page stands in its place and is left alone).
-  rpPaintPrepareView(*instance_, client.Width(), client.Height());
+  // The view takes the window's size less the split-pane bars in it (while a job prints, the job's page stands in
+  // its place and is left alone).
+  const platform::Size view = rpViewClientSize(*instance_, {client.Width(), client.Height()});
+  rpPaintPrepareView(*instance_, view.cx, view.cy);
   if (dc != nullptr) {
     platform::Region update;
     platform::Rect area = rect != nullptr ? *rect : client;

@@ -9,6 +9,7 @@
 #include "engine/api/host_text.h"
 #include "engine/api/instance_lifecycle.h"
 #include "engine/api/object_ref.h"
+#include "engine/control/cell_selection.h"
 #include "engine/control/drop_down_service.h"
 #include "engine/control/edit_service.h"
 #include "engine/control/engine_startup.h"
@@ -372,12 +373,24 @@ LResult RPRecordpaneCtrl::OnKeyDown(unsigned key) {
   const bool ctrl = platform::GetKeyState(platform::VK_CONTROL) < 0;
   const bool alt = platform::GetKeyState(platform::VK_MENU) < 0;
   RPScrollService scroll(*instance_);
+  // A key that makes another cell current ends the cell selection, as every new current cell does.
+  const auto move = [&] {
+    const platform::Hwnd window = window_;
+    const auto cell = [this] {
+      const RPTableRecord* table = instance_->table.get();
+      return table != nullptr ? std::pair{table->currentRow, table->currentColumn} : std::pair{-1, std::int16_t{0}};
+    };
+    const auto before = cell();
+    const LResult result = scroll.OnKey(key, shift, ctrl, alt);
+    if (rpCtrlFromWindow(window) == this && cell() != before) rpClearSelection(*instance_);
+    return result;
+  };
   switch (key) {
     case platform::VK_RETURN:
       if (Enabled(*instance_, FirstMaskBit::EnterKey) && NotifyHost(*instance_, HostEvent::LineBreakQuery) != 0) {
         return 1;
       }
-      return scroll.OnKey(key, shift, ctrl, alt);
+      return move();
     case platform::VK_TAB:
     case platform::VK_PRIOR:
     case platform::VK_NEXT:
@@ -401,7 +414,7 @@ LResult RPRecordpaneCtrl::OnKeyDown(unsigned key) {
         const int request = key == platform::VK_LEFT || key == platform::VK_UP ? -1 : -2;
         return std::max(paint->SelectRadioButton(request, request), 0);
       }
-      return scroll.OnKey(key, shift, ctrl, alt);
+      return move();
     }
     case platform::VK_ESCAPE:
       SendMessage(RPM_APPLYEDITTEXT, 0, 0);

@@ -203,6 +203,9 @@ bool rpCriteriaFormSetup(RPInstance& source, RPInstance& form, bool keepData, st
   if (!form.presentation || form.table == nullptr) return false;
   int first = 0;
   if (form.presentation->ModifyRequest(rpCriteriaModifyText(source, form, keepData, first))) return false;
+  // The columns without criteria go behind the others, so that the criteria columns stand side by side from the
+  // left edge (their marks below take the places they then have).
+  form.presentation->RefreshGridService();
   if (const std::u16string marks = rpCriteriaDropDownMarks(form, markPrefix); !marks.empty()) {
     form.presentation->ModifyRequest(marks);  // a mark that cannot be made leaves the grid as it is
   }

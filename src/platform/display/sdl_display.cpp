@@ -195,6 +195,7 @@ class SdlDisplay : public Display {
 
   void HideSurface(Hwnd hwnd) override {
     if (auto it = surfaces_.find(hwnd); it != surfaces_.end()) {
+      keyboardLost_ = keyboardLost_ || HoldsKeyboard(it->second);
       SDL_HideWindow(it->second.window);
     }
   }
@@ -214,6 +215,7 @@ class SdlDisplay : public Display {
     if (it == surfaces_.end()) {
       return;
     }
+    keyboardLost_ = keyboardLost_ || HoldsKeyboard(it->second);
     byId_.erase(SDL_GetWindowID(it->second.window));
     SDL_DestroyWindow(it->second.window);
     surfaces_.erase(it);
@@ -250,6 +252,7 @@ class SdlDisplay : public Display {
     while (SDL_PollEvent(&event)) {
       any = Handle(event) || any;
     }
+    HandOnKeyboard();
     PresentChangedSurfaces(*this);
     return any;
   }
@@ -303,13 +306,40 @@ class SdlDisplay : public Display {
   };
 
   // A dialog on the screen, which the keyboard belongs to while it is open (they run modal); none when none is.
-  SDL_Window* OpenDialog(Hwnd except) const {
+  Hwnd OpenDialog(Hwnd except) const {
     for (const auto& [hwnd, surface] : surfaces_) {
       if (surface.dialog && hwnd != except && IsWindow(hwnd) && IsWindowVisible(hwnd) && IsWindowEnabled(hwnd)) {
-        return surface.window;
+        return hwnd;
       }
     }
-    return nullptr;
+    return {};
+  }
+
+  // True when `owner` owns the window, directly or through the windows that own it.
+  static bool OwnedBy(Hwnd hwnd, Hwnd owner) {
+    for (Hwnd up = GetWindow(hwnd, GW_OWNER); up; up = GetWindow(up, GW_OWNER)) {
+      if (up == owner) return true;
+    }
+    return false;
+  }
+
+  // A dialog or message box has the keyboard while it is shown, and so has a surface the desktop gave it to: a
+  // display without a window manager gives it to every window it maps, lists and tips included.
+  static bool HoldsKeyboard(const Surface& surface) {
+    return surface.dialog || SDL_GetKeyboardFocus() == surface.window;
+  }
+
+  // A surface that had the keyboard went away: without a window manager nobody else hands the keyboard on, and
+  // typed keys would reach no window. Once the window system has chosen the window that is active after it (the
+  // owner of a closed box or list, or the window a box without owner gives the focus back to), that window is
+  // brought to the top with the keyboard.
+  void HandOnKeyboard() {
+    if (!keyboardLost_) return;
+    const auto active = surfaces_.find(GetAncestor(GetActiveWindow(), GA_ROOT));
+    if (active == surfaces_.end() || !IsWindowVisible(active->first)) return;  // not chosen yet
+    keyboardLost_ = false;
+    SDL_RaiseWindow(active->second.window);
+    SDL_SetWindowInputFocus(active->second.window);
   }
 
   // The screen point of a point in an SDL window, through the window system's own rectangle of that window.
@@ -402,11 +432,12 @@ class SdlDisplay : public Display {
       case SDL_WINDOWEVENT_FOCUS_GAINED:
         // The desktop gives the keyboard to a pop-up menu surface as it is mapped; an owned list, tip or menu
         // never becomes the active window that way, or its owner would lose the focus and close it.
-        // While a dialog is open, the desktop's focus on another window of ours goes back to the dialog.
+        // While a dialog is open, the desktop's focus on another window of ours goes back to the dialog; the
+        // dialog's own lists and tips stay where they are, above it.
         if (const auto found = surfaces_.find(hwnd); found != surfaces_.end() && !found->second.dialog) {
-          if (SDL_Window* dialog = OpenDialog(hwnd)) {
-            SDL_RaiseWindow(dialog);
-            SDL_SetWindowInputFocus(dialog);
+          if (const Hwnd dialog = OpenDialog(hwnd); dialog && !OwnedBy(hwnd, dialog)) {
+            SDL_RaiseWindow(surfaces_[dialog].window);
+            SDL_SetWindowInputFocus(surfaces_[dialog].window);
             return true;
           }
         }
@@ -432,6 +463,7 @@ class SdlDisplay : public Display {
   std::map<Uint32, Hwnd> byId_;
   std::map<SystemCursor, SDL_Cursor*> cursors_;
   SDL_Cursor* imageCursor_ = nullptr;  // the last cursor made from a file
+  bool keyboardLost_ = false;          // a surface that had the keyboard was hidden or destroyed
 };
 
 }  // namespace

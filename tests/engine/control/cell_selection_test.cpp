@@ -123,6 +123,24 @@ TEST_F(CellRanges, TheMouseDrawsRanges) {
   EXPECT_EQ(Selected(), "");
 }
 
+// A press without a move selects the cell under it; a key that makes another cell current ends the selection,
+// which would otherwise show on the cell left behind as white on black. A key that leaves the cell keeps it.
+TEST_F(CellRanges, AKeyThatMovesTheCurrentCellEndsTheSelection) {
+  const struct {
+    unsigned key;
+    std::string after;
+  } cases[] = {{platform::VK_TAB, ""}, {platform::VK_DOWN, ""}, {platform::VK_UP, "1/1/b"}};
+  RPChar* error = rpModify(window, R(U("a.tabsequence=10 b.tabsequence=20")));
+  ASSERT_EQ(error, nullptr) << S(error);
+  for (const auto& c : cases) {
+    ASSERT_EQ(rpSetCurrentRowCol(window, 1, 2), 0);
+    Drag(130, 5, 130, 5);
+    ASSERT_EQ(Selected(), "1/1/b");
+    rpwSendMessage(window, platform::WM_KEYDOWN, c.key, 0);
+    EXPECT_EQ(Selected(), c.after) << "key " << c.key;
+  }
+}
+
 TEST_F(CellRanges, SelectedCellsShowWhiteTextOnBlack) {
   ASSERT_TRUE(Select("1/2/b/c;3/3/d"));
   auto dc = platform::DeviceContext::CreateRaster(500, 200);

@@ -3,6 +3,7 @@
 
 #include "engine/dialogs/criteria_dialog.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,10 +16,12 @@
 #include "engine/core/instance.h"
 #include "engine/core/instance_lookup.h"
 #include "engine/core/recordpane.h"
+#include "engine/core/units.h"
 #include "engine/dialogs/criteria_grid.h"
 #include "engine/generate/grid_from_columns.h"
 #include "platform/controls/button_control.h"
 #include "platform/controls/controls.h"
+#include "platform/controls/scroll_bar_control.h"
 #include "platform/draw/device_context.h"
 #include "platform/window/clock.h"
 #include "platform/window/input.h"
@@ -386,6 +389,99 @@ TEST_F(CriteriaDialog, TheKeepDataDoorAnswersTheTypedCriteria) {
   ASSERT_NE(answer, nullptr);
   EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(answer)), u"> 2\tBo\t");
   rpStgFree(answer);
+}
+
+// A grid wider than its window, whose criteria columns lie between columns that ask for none: the criteria
+// columns stand side by side from the left edge, both arrows of the horizontal bar scroll, and neither they nor the
+// keyboard put a cell over the bar.
+TEST_F(CriteriaDialog, TheCriteriaColumnsStandSideBySideAndScrollUnderTheirBar) {
+  struct Column {
+    const char* name;
+    const char* type;
+    bool criteria;
+  };
+  const Column columns[] = {{"id", "long", false},      {"customer", "char(30)", true}, {"unit", "char(16)", false},
+                            {"category", "long", true}, {"note", "char(40)", false},    {"total", "number", true},
+                            {"stock", "long", true}};
+  std::string table, objects, names;
+  for (int c = 1; const Column& column : columns) {
+    table += fmt::format(" column=(type={} name={} dbname=\"orders.{}\"{})", column.type, column.name, column.name,
+                         column.criteria ? " criteria.dialog=yes" : "");
+    objects += fmt::format("column(band=detail id={} x=\"{}\" y=\"4\" height=\"64\" width=\"200\" name={})\n", c,
+                           200 * (c - 1), column.name);
+    names += (c++ > 1 ? ", " : "") + std::string(column.name);
+  }
+  const std::string statement = "select " + names + " from orders";
+  const std::string text =
+      "release 11.5;\ndetail(height=80)\ntable(" + table + " retrieve=\"" + statement + "\")\n" + objects;
+  ::RPObject object = ::rpCompile(C(U(text)), nullptr, 0, nullptr);
+  ASSERT_NE(object, nullptr);
+  handles.push_back(reinterpret_cast<InstanceHandle>(object));
+  const RPHwnd window = rpCreateWindow(nullptr, nullptr, 0x40000000u, 0, 0, 300, 100, H(parent), 7, nullptr, object);
+  RPCriteriaDlgBlock block;
+  block.instance = &InstanceOf(window);
+  block.statement = U(statement);
+  const Hwnd dialog = platform::CreateDialogIndirectParam(rpCriteriaDialogTemplate(), parent, &rpQryDlgProc,
+                                                          reinterpret_cast<platform::LParam>(&block));
+  ASSERT_TRUE(platform::IsWindow(dialog));
+  platform::ShowWindow(dialog, platform::SW_SHOW);
+  Pump(dialog);
+  const auto number = [&](const std::string& request) {
+    return std::atoi(A(rpDescribe(block.grid, U(request)).value_or(u"")).c_str());
+  };
+
+  // In units of a thousandth of an inch: the gap between two columns is two pixels.
+  int end = 0;
+  for (const int c : {2, 4, 6, 7}) {
+    const int x = number(fmt::format("#{}.x", c));
+    EXPECT_GE(x, end) << columns[c - 1].name;
+    EXPECT_LE(x, end + 30) << columns[c - 1].name << " leaves a gap before it";
+    end = x + number(fmt::format("#{}.width", c));
+  }
+  for (const int c : {1, 3, 5}) EXPECT_GE(number(fmt::format("#{}.x", c)), end) << columns[c - 1].name;
+  RPInstance* grid = ResolveInstance(block.gridInstance);
+  ASSERT_NE(grid, nullptr);
+  EXPECT_LT(rpUnitsToPixelsX(*grid, number("#4.x")), platform::GetClientRect(block.grid).Width())
+      << "the second criteria column opens out of sight";
+
+  Hwnd bar;
+  for (Hwnd child = platform::GetWindow(block.grid, platform::GW_CHILD); child;
+       child = platform::GetWindow(child, platform::GW_HWNDNEXT)) {
+    if (platform::GetClassName(child) == platform::kScrollBarClassName && platform::IsWindowVisible(child) &&
+        (platform::GetWindowLongPtr(child, platform::GWL_STYLE) & platform::SBS_VERT) == 0) {
+      bar = child;
+    }
+  }
+  ASSERT_TRUE(bar) << "the grid shows no horizontal bar";
+  const platform::Rect track = platform::GetWindowRect(bar);
+  const int side = track.Height();
+  // The cell that has the focus lies above the bar, wherever the steps put it.
+  const auto cellAboveBar = [&](const std::string& step) {
+    const Hwnd editor = platform::GetFocus();
+    ASSERT_TRUE(platform::IsChild(block.grid, editor)) << step;
+    EXPECT_TRUE(platform::IsWindowVisible(editor)) << step;
+    EXPECT_LE(platform::GetWindowRect(editor).bottom, track.top) << step << ": the cell lies over the bar";
+  };
+  const auto position = [&] { return number("recordpane.horizontalscrollposition"); };
+  Click({track.right - side / 2, track.top + side / 2});
+  Pump(dialog);
+  const int right = position();
+  EXPECT_GT(right, 0) << "the right arrow did not scroll";
+  cellAboveBar("right arrow");
+  Click({track.right - side / 2, track.top + side / 2});
+  Pump(dialog);
+  EXPECT_GT(position(), right) << "the right arrow scrolled once only";
+  Click({track.left + side / 2, track.top + side / 2});
+  Pump(dialog);
+  EXPECT_LT(position(), right * 2) << "the left arrow did not scroll";
+  cellAboveBar("left arrow");
+  for (int row = 2; row <= 8; ++row) {
+    Key(platform::VK_DOWN);
+    Pump(dialog);
+    cellAboveBar(fmt::format("row {}", row));
+  }
+  Snapshot(dialog, "retrieve-criteria-scrolled");
+  platform::DestroyWindow(dialog);
 }
 
 std::u16string g_helpTopic;

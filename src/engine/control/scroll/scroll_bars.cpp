@@ -118,6 +118,19 @@ void rpSetScrollBarRange(platform::Hwnd window, int bar, int minimum, int maximu
   platform::ShowScrollBar(window, bar, minimum != maximum);
 }
 
+platform::Size rpViewClientSize(const RPInstance& instance, platform::Size client) {
+  const RPSplitPaneWindows* panes = Panes(instance);
+  if (panes == nullptr) return client;
+  const auto shown = [](platform::Hwnd bar) { return bar && platform::IsWindowVisible(bar); };
+  if (shown(panes->firstBar) || shown(panes->secondBar)) {
+    client.cy = std::max(client.cy - platform::GetSystemMetrics(platform::SM_CYHSCROLL), 0);
+  }
+  if (shown(panes->verticalBar)) {
+    client.cx = std::max(client.cx - platform::GetSystemMetrics(platform::SM_CXVSCROLL), 0);
+  }
+  return client;
+}
+
 bool RPScrollService::Alive() const {
   return IsLiveInstance(instance_);
 }
@@ -192,9 +205,13 @@ void RPScrollService::PlaceSplitChildren(std::int32_t reportWidth, bool heightCh
       static_cast<std::int16_t>(std::max(client - (instance.state2.Has(State2::VScrollShown) ? barWidth : 0), 0));
   const std::int32_t room =
       view.splitX != 0 ? std::max(reportWidth - view.splitX, 0) : std::max(reportWidth - view.clientWidth, 0);
-  const auto place = [](platform::Hwnd child, bool show, int x, int y, int w, int h) {
+  // The bars are made disabled: one that is shown has something to scroll and takes the mouse while the control
+  // does.
+  const bool enabled = platform::IsWindowEnabled(instance.window);
+  const auto place = [&](platform::Hwnd child, bool show, int x, int y, int w, int h) {
     if (!child) return;
     if (show) platform::MoveWindow(child, x, y, std::max(w, 0), std::max(h, 0), true);
+    if (child != panes.separator && child != panes.corner) platform::EnableWindow(child, show && enabled);
     platform::ShowWindow(child, show ? platform::SW_SHOW : platform::SW_HIDE);
   };
   place(panes.separator, room >= 1, view.splitX, view.clientHeight, fw, barHeight);

@@ -56,6 +56,10 @@ std::int32_t rpScrollPositionFromThumb(int thumb, std::int32_t maximum, int page
 // otherwise.
 void rpSetScrollBarRange(platform::Hwnd window, int bar, int minimum, int maximum, bool redraw);
 
+// The part of a control's client area of `client` size that its view takes: less the split-pane scroll bars that
+// are shown inside it, so that no row, cell or editor lies under them.
+platform::Size rpViewClientSize(const RPInstance& instance, platform::Size client);
+
 // After a scroll of a single-row view: invalidates what `object` shows of the current row (a computed field, table
 // blob or ink picture; a column's item in each pane). An object that slides makes the whole window repaint and
 // answers 1, which ends the walk; otherwise 0.
