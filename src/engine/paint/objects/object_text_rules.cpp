@@ -55,15 +55,14 @@ int rpCellTextMargin(int dpiX) {
 }
 
 platform::Rect rpAlignedTextRect(const platform::Rect& rect, unsigned flags, int textWidth, int margin) {
-  if ((flags & (dt::kCenter | dt::kJustify)) != 0 || margin <= 0 ||
-      static_cast<long long>(textWidth) + margin > rect.Width()) {
+  if ((flags & (dt::kCenter | dt::kJustify)) != 0 || margin <= 0 || 2 * margin >= rect.Width()) {
     return rect;
   }
   platform::Rect laid = rect;
-  if ((flags & dt::kRight) != 0) {
-    laid.right -= margin;
-  } else {
-    laid.left += margin;
+  if ((flags & dt::kRight) == 0) {
+    laid.left += margin;  // a text too wide loses its end either way
+  } else if (static_cast<long long>(textWidth) + margin <= rect.Width()) {
+    laid.right -= margin;  // a right-aligned text too wide would lose its first characters, a number its leading digits
   }
   return laid;
 }

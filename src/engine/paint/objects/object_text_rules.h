@@ -31,8 +31,8 @@ unsigned rpShortCellTextFlags(unsigned flags, int rectHeight, int lineHeight, bo
 int rpCellTextMargin(int dpiX);
 // Where a left- or right-aligned cell text is laid out: `rect` less `margin` on the side the text is aligned to,
 // so that a right-aligned number never touches the left-aligned text of the next cell. Centred and justified
-// text, and a text `textWidth` wide that would not fit beside the margin, keep the whole rectangle: the margin
-// never costs a character.
+// text, a cell no wider than two margins, and a right-aligned text `textWidth` wide that would not fit beside the
+// margin keep the whole rectangle: the margin never costs the leading digits of a number.
 platform::Rect rpAlignedTextRect(const platform::Rect& rect, unsigned flags, int textWidth, int margin);
 // A computed field's flags by its alignment: 0x812 right, 0x811 centre, 0x1810 justified, else 0x810.
 unsigned rpComputeTextFlags(int alignment);

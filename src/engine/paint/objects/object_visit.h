@@ -93,8 +93,8 @@ struct RPObjectText {
   bool fitted = false;       // auto height or justified: laid out on the reference device when asked
   bool rightToLeft = false;  // adds right-to-left reading to the plain output
   bool useReference = true;  // the fitted output measures on the context's reference device
-  // Outside a frame, a left- or right-aligned text keeps rpCellTextMargin from the side it is aligned to when it
-  // fits beside it (a column's cell; its neighbour's text stands right beside it).
+  // Outside a frame, a left- or right-aligned text keeps rpCellTextMargin from the side it is aligned to, as
+  // rpAlignedTextRect allows (a column's cell; its neighbour's text stands right beside it).
   bool alignedMargin = false;
   std::int16_t frame = 0;  // the border code drawn around the rectangle: a framed text keeps off the frame
   const RPObjectRecord* object = nullptr;  // an auto-sized object's text keeps its printed line spacing in preview

@@ -34,7 +34,7 @@ TEST(ObjectTextRules, ColumnFlags) {
   EXPECT_EQ(rpShortCellTextFlags(0x800, 21, 14, false), 0x800u);
 }
 
-// A cell's text keeps its margin on the side it is aligned to, and only while it still fits beside it.
+// A cell's text keeps its margin on the side it is aligned to; a right-aligned one only while it fits beside it.
 TEST(ObjectTextRules, AlignedTextKeepsAMarginThatCostsNoCharacter) {
   const platform::Rect cell{10, 0, 70, 16};
   const struct {
@@ -45,7 +45,8 @@ TEST(ObjectTextRules, AlignedTextKeepsAMarginThatCostsNoCharacter) {
       {0x810, 40, {12, 0, 70, 16}},  // left
       {0x812, 40, {10, 0, 68, 16}},  // right
       {0x812, 58, {10, 0, 68, 16}},  // just fits beside the margin
-      {0x812, 59, cell},             // would lose a pixel of text: the whole cell
+      {0x812, 59, cell},             // would lose a pixel of its start: the whole cell
+      {0x810, 90, {12, 0, 70, 16}},  // a left-aligned text too wide loses its end either way
       {0x811, 10, cell},             // centred
       {0x1810, 10, cell},            // justified
   };
@@ -53,6 +54,7 @@ TEST(ObjectTextRules, AlignedTextKeepsAMarginThatCostsNoCharacter) {
     EXPECT_EQ(rpAlignedTextRect(cell, c.flags, c.textWidth, 2), c.laid)
         << std::hex << c.flags << " " << std::dec << c.textWidth;
   }
+  EXPECT_EQ(rpAlignedTextRect({10, 0, 14, 16}, 0x810, 1, 2), (platform::Rect{10, 0, 14, 16}));  // too narrow
   EXPECT_EQ(rpCellTextMargin(96), 2);
   EXPECT_EQ(rpCellTextMargin(600), 13);
   EXPECT_EQ(rpCellTextMargin(20), 1);
