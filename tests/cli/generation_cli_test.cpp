@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
+#include <vector>
 
+#include "platform/draw/picture.h"
 #include "program_run.h"
 
 namespace {
@@ -74,6 +78,63 @@ TEST(GeneratedDefinition, DecimalColumnsShowTheirPlaces) {
   }
   std::remove(text.c_str());
   std::remove(script.c_str());
+}
+
+// A generated tabular report as a user reads it: a right-aligned amount stands clear of the text of the column
+// after it, and a note with a line break in a one-line cell is shown on that one line, not with the top of its
+// second line cut off below it.
+TEST(GeneratedReport, CellTextsStandClearAndWhole) {
+  const std::string script = ::testing::TempDir() + "generation_cli_report.sql";
+  std::ofstream(script) << "CREATE TABLE entry(id INTEGER PRIMARY KEY, amount DECIMAL(12,2), who TEXT, note TEXT);\n"
+                           "INSERT INTO entry VALUES (1, 6596.2, 'Hill & Lake', 'Hill' || char(13, 10) || 'Hill'),\n"
+                           "  (2, 8818.01, 'Hill & Lake', 'Hill');\n";
+  const std::string png = ::testing::TempDir() + "generation_cli_report.png";
+  std::remove(png.c_str());
+  const ProgramRun run =
+      RunProgram({"--db", script, "--from-sql", "select id, amount, who, note from entry order by id",
+                  "style(type=tabular) recordpane(units=1)", "--retrieve", "--describe", "recordpane.header.height",
+                  "--describe", "recordpane.detail.height", "--describe", "who.x", "--describe", "note.x", "--describe",
+                  "note.width", "--snapshot", png});
+  std::remove(script.c_str());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  int header = 0, detail = 0, whoX = 0, noteX = 0, noteWidth = 0;
+  ASSERT_EQ(std::sscanf(run.out.c_str(), "%d %d %d %d %d", &header, &detail, &whoX, &noteX, &noteWidth), 5) << run.out;
+  const auto picture = rp::platform::Picture::LoadFile(png);
+  std::remove(png.c_str());
+  ASSERT_NE(picture, nullptr);
+  const auto ink = [&](int x, int y) {
+    const rp::platform::Colour c = picture->PixelAt(0, {x, y});
+    return c != rp::platform::kNoColour && (c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF) < 3 * 224;
+  };
+  for (int row = 0; row < 2; ++row) {
+    SCOPED_TRACE(row + 1);
+    const int top = header + row * detail;
+    int amountRight = -1, whoLeft = -1;
+    for (int y = top; y < top + detail; ++y) {
+      for (int x = 0; x < whoX; ++x) {
+        if (ink(x, y)) amountRight = std::max(amountRight, x);
+      }
+      for (int x = noteX - 1; x >= whoX; --x) {
+        if (ink(x, y)) whoLeft = whoLeft < 0 ? x : std::min(whoLeft, x);
+      }
+    }
+    ASSERT_GE(amountRight, 0);
+    ASSERT_GE(whoLeft, 0);
+    EXPECT_GE(whoLeft - amountRight - 1, 4) << "blank pixels between the amount (to x " << amountRight
+                                            << ") and the next column's text (from x " << whoLeft << ")";
+  }
+  // The rows of the cell that hold ink: the note with a line break inks the same rows as the one-line note.
+  std::vector<std::set<int>> inked(2);
+  for (int row = 0; row < 2; ++row) {
+    const int top = header + row * detail;
+    for (int y = top; y < top + detail; ++y) {
+      for (int x = noteX; x < noteX + noteWidth; ++x) {
+        if (ink(x, y)) inked[static_cast<std::size_t>(row)].insert(y - top);
+      }
+    }
+  }
+  EXPECT_FALSE(inked[1].empty());
+  EXPECT_EQ(inked[0], inked[1]);
 }
 
 }  // namespace

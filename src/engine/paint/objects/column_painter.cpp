@@ -512,6 +512,7 @@ class RPColumnPainter final : public IRPObjectPainter {
                       .transparency = selected ? 0 : transparency,
                       .fitted = fitted,
                       .rightToLeft = rightToLeft,
+                      .alignedMargin = !names && !themedFrame,
                       .frame = themedFrame ? std::int16_t{0} : border,
                       .object = record});
     return 1;

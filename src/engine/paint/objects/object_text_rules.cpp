@@ -1,5 +1,7 @@
 #include "engine/paint/objects/object_text_rules.h"
 
+#include <algorithm>
+
 namespace rp {
 
 namespace dt = platform::draw_text;
@@ -38,14 +40,31 @@ unsigned rpAlignmentTextFlags(int alignment) {
 
 unsigned rpShortCellTextFlags(unsigned flags, int rectHeight, int lineHeight, bool printing) {
   if (rectHeight < lineHeight + lineHeight / 2) {
-    if ((flags & dt::kWordBreak) != 0) {
-      flags = (flags & ~dt::kWordBreak) | dt::kSingleLine;
-    }
+    // Whatever its word-wrap setting: a cell without word break still starts a line at each line break, and the
+    // second line would show cut in half.
+    flags = (flags & ~dt::kWordBreak) | dt::kSingleLine;
     if (printing) {
       flags |= dt::kVCenter;
     }
   }
   return flags;
+}
+
+int rpCellTextMargin(int dpiX) {
+  return std::max(1, (2 * dpiX + 48) / 96);
+}
+
+platform::Rect rpAlignedTextRect(const platform::Rect& rect, unsigned flags, int textWidth, int margin) {
+  if ((flags & (dt::kCenter | dt::kJustify)) != 0 || margin <= 0 || 2 * margin >= rect.Width()) {
+    return rect;
+  }
+  platform::Rect laid = rect;
+  if ((flags & dt::kRight) == 0) {
+    laid.left += margin;  // a text too wide loses its end either way
+  } else if (static_cast<long long>(textWidth) + margin <= rect.Width()) {
+    laid.right -= margin;  // a right-aligned text too wide would lose its first characters, a number its leading digits
+  }
+  return laid;
 }
 
 unsigned rpComputeTextFlags(int alignment) {

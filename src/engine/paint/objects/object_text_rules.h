@@ -23,9 +23,17 @@ constexpr bool rpHasEditStyle(std::uint32_t editStyle, std::uint32_t style) {
 unsigned rpColumnBaseTextFlags(std::uint32_t editStyle, bool rightToLeft, bool useInternalLeading);
 // The flags of an alignment value: 1 right, 2 centre, 3 justified, anything else left.
 unsigned rpAlignmentTextFlags(int alignment);
-// A cell lower than one and a half lines (`lineHeight`) is drawn on one line, and centred vertically while
-// printing.
+// A cell lower than one and a half lines (`lineHeight`) is drawn on one line whatever its word-wrap setting (its
+// line breaks become blanks), and centred vertically while printing.
 unsigned rpShortCellTextFlags(unsigned flags, int rectHeight, int lineHeight, bool printing);
+// The margin a cell's text keeps from the side it is aligned to: two pixels at screen resolution, at least one
+// device unit.
+int rpCellTextMargin(int dpiX);
+// Where a left- or right-aligned cell text is laid out: `rect` less `margin` on the side the text is aligned to,
+// so that a right-aligned number never touches the left-aligned text of the next cell. Centred and justified
+// text, a cell no wider than two margins, and a right-aligned text `textWidth` wide that would not fit beside the
+// margin keep the whole rectangle: the margin never costs the leading digits of a number.
+platform::Rect rpAlignedTextRect(const platform::Rect& rect, unsigned flags, int textWidth, int margin);
 // A computed field's flags by its alignment: 0x812 right, 0x811 centre, 0x1810 justified, else 0x810.
 unsigned rpComputeTextFlags(int alignment);
 // A text object's flags: its alignment (no no-prefix flag, so "&" marks a mnemonic), one line or word break by

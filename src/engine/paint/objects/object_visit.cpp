@@ -9,6 +9,7 @@
 #include "engine/expr/attr_eval.h"
 #include "engine/paint/objects/auto_height_measure.h"
 #include "engine/paint/objects/ctrl_draw_service.h"
+#include "engine/paint/objects/object_text_rules.h"
 #include "engine/paint/paint_context.h"
 #include "engine/paint/paint_service.h"
 #include "engine/paint/screen_context.h"
@@ -136,6 +137,11 @@ void rpDrawObjectText(RPPaintService& service, RPPaintContext& context, const RP
     dc.SetBackgroundMode(platform::BackgroundMode::Transparent);
   }
   rect = {rect.left + padding.left, rect.top + padding.top, rect.right - padding.right, rect.bottom - padding.bottom};
+  if (out.alignedMargin && out.escapement == 0 && padding.left == 0 && padding.right == 0 && !out.text.empty()) {
+    platform::Rect measured = rect;
+    dc.DrawText(out.text, measured, (out.flags & ~dt::kEndEllipsis) | dt::kCalcRect, rpLineBreakContext(instance));
+    rect = rpAlignedTextRect(rect, out.flags, measured.Width(), rpCellTextMargin(dc.DpiX()));
+  }
   if (offscreen) {
     dc.DrawText(out.text, rect, out.flags, context.referenceDc);
   } else if (out.escapement != 0 && engine != nullptr) {

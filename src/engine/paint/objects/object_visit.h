@@ -93,14 +93,18 @@ struct RPObjectText {
   bool fitted = false;       // auto height or justified: laid out on the reference device when asked
   bool rightToLeft = false;  // adds right-to-left reading to the plain output
   bool useReference = true;  // the fitted output measures on the context's reference device
-  std::int16_t frame = 0;    // the border code drawn around the rectangle: a framed text keeps off the frame
+  // Outside a frame, a left- or right-aligned text keeps rpCellTextMargin from the side it is aligned to, as
+  // rpAlignedTextRect allows (a column's cell; its neighbour's text stands right beside it).
+  bool alignedMargin = false;
+  std::int16_t frame = 0;  // the border code drawn around the rectangle: a framed text keeps off the frame
   const RPObjectRecord* object = nullptr;  // an auto-sized object's text keeps its printed line spacing in preview
 };
 // Draws an object's text. In opaque background mode the rectangle is first filled with the device context's
 // background colour, the text drawn transparently and the mode set back to opaque; in transparent mode it is
 // only drawn. A rotated text in opaque mode is drawn by the rendering engine as it stands. Inside a frame (a box,
 // shadow box, resize or 3-D border) the text is laid out in the rectangle less rpFramedTextPadding on each side;
-// the fill still covers the whole rectangle, and a fitted text keeps its whole height.
+// the fill still covers the whole rectangle, and a fitted text keeps its whole height. An unrotated text that asks
+// for the aligned margin and has no frame padding is laid out in rpAlignedTextRect.
 void rpDrawObjectText(RPPaintService& service, RPPaintContext& context, const RPObjectText& text);
 // The room a text keeps inside a frame of border `code` around `rect`, at the current zoom and resolution: two
 // pixels left and right and one above and below, each side dropped when the rectangle has no room for it (the

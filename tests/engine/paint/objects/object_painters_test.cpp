@@ -244,12 +244,18 @@ column(name=general band=detail id=3 x="160" y="0" width="80" height="20" format
 
 TEST_F(ObjectPainters, FramedTextKeepsOffItsFrame) {
   // The same column and text under each border: inside a box or a 3-D frame the text keeps two pixels to the
-  // left and right and one above and below; without a frame, or over an underline, it fills the cell.
+  // left and right and one above and below; without a frame, or over an underline, the text object fills its
+  // box and the column's text keeps its two-pixel margin on the side it is aligned to (left).
   const struct {
     int border;
     Rect inset;
-  } cases[] = {{0, {0, 0, 0, 0}}, {4, {0, 0, 0, 0}}, {2, {2, 1, 2, 1}}, {5, {2, 1, 2, 1}}, {1, {2, 1, 2, 1}}};
-  for (const auto& [border, inset] : cases) {
+    Rect columnInset;
+  } cases[] = {{0, {0, 0, 0, 0}, {2, 0, 0, 0}},
+               {4, {0, 0, 0, 0}, {2, 0, 0, 0}},
+               {2, {2, 1, 2, 1}, {2, 1, 2, 1}},
+               {5, {2, 1, 2, 1}, {2, 1, 2, 1}},
+               {1, {2, 1, 2, 1}, {2, 1, 2, 1}}};
+  for (const auto& [border, inset, columnInset] : cases) {
     Load(fmt::format(R"(release 11.5;
 recordpane(units=1 color=16777215)
 detail(height=30)
@@ -270,7 +276,8 @@ text(name=label band=detail x="100" y="4" width="60" height="20" border="{0}" te
       }
     }
     ASSERT_EQ(boxes.size(), 2u) << border;
-    EXPECT_EQ(boxes[0], (std::array{10 + inset.left, top + inset.top, 90 - inset.right, top + 20 - inset.bottom}))
+    EXPECT_EQ(boxes[0], (std::array{10 + columnInset.left, top + columnInset.top, 90 - columnInset.right,
+                                    top + 20 - columnInset.bottom}))
         << border;
     EXPECT_EQ(boxes[1], (std::array{100 + inset.left, top + inset.top, 160 - inset.right, top + 20 - inset.bottom}))
         << border;

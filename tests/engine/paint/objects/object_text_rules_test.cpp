@@ -29,6 +29,35 @@ TEST(ObjectTextRules, ColumnFlags) {
   EXPECT_EQ(rpShortCellTextFlags(0x810, 20, 14, false), 0x820u);
   EXPECT_EQ(rpShortCellTextFlags(0x810, 20, 14, true), 0x824u);
   EXPECT_EQ(rpShortCellTextFlags(0x810, 21, 14, true), 0x810u);
+  // An auto-scrolling edit has no word break, yet is still kept to one line.
+  EXPECT_EQ(rpShortCellTextFlags(0x800, 20, 14, false), 0x820u);
+  EXPECT_EQ(rpShortCellTextFlags(0x800, 21, 14, false), 0x800u);
+}
+
+// A cell's text keeps its margin on the side it is aligned to; a right-aligned one only while it fits beside it.
+TEST(ObjectTextRules, AlignedTextKeepsAMarginThatCostsNoCharacter) {
+  const platform::Rect cell{10, 0, 70, 16};
+  const struct {
+    unsigned flags;
+    int textWidth;
+    platform::Rect laid;
+  } cases[] = {
+      {0x810, 40, {12, 0, 70, 16}},  // left
+      {0x812, 40, {10, 0, 68, 16}},  // right
+      {0x812, 58, {10, 0, 68, 16}},  // just fits beside the margin
+      {0x812, 59, cell},             // would lose a pixel of its start: the whole cell
+      {0x810, 90, {12, 0, 70, 16}},  // a left-aligned text too wide loses its end either way
+      {0x811, 10, cell},             // centred
+      {0x1810, 10, cell},            // justified
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(rpAlignedTextRect(cell, c.flags, c.textWidth, 2), c.laid)
+        << std::hex << c.flags << " " << std::dec << c.textWidth;
+  }
+  EXPECT_EQ(rpAlignedTextRect({10, 0, 14, 16}, 0x810, 1, 2), (platform::Rect{10, 0, 14, 16}));  // too narrow
+  EXPECT_EQ(rpCellTextMargin(96), 2);
+  EXPECT_EQ(rpCellTextMargin(600), 13);
+  EXPECT_EQ(rpCellTextMargin(20), 1);
 }
 
 TEST(ObjectTextRules, ComputeTextAndButtonFlags) {
