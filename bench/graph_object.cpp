@@ -5,6 +5,7 @@
 //      categories: retrieves, then the graph of qty summed by product;
 //      series: the same with one series per region;
 //      points: one point per row;
+//      scattered: one point per row under its own category, the categories in scattered order into a sorted list;
 //      again: the categories graph read twice (the second read is kept).
 // Prints the number of series and points of the graph, and the sum of all values.
 #include <cstdio>
@@ -33,7 +34,7 @@ const RPChar* T(const std::u16string& text) {
 
 int main(int argc, char** argv) {
   if (argc != 4) {
-    std::fprintf(stderr, "usage: graph_object sort|categories|series|points|again DEFINITION DATABASE\n");
+    std::fprintf(stderr, "usage: graph_object sort|categories|series|points|scattered|again DEFINITION DATABASE\n");
     return 2;
   }
   const std::string mode = argv[1];
@@ -45,6 +46,9 @@ int main(int argc, char** argv) {
     graph += "series=\"region\" category=\"product\" values=\"sum(qty for graph)\")\n";
   } else if (mode == "points") {
     graph += "category=\"id\" values=\"qty\")\n";
+  } else if (mode == "scattered") {
+    // 1000003 is prime: every id below it has a category of its own.
+    graph += "category=\"mod(id * 7919, 1000003)\" category.sort=\"1\" values=\"qty\")\n";
   } else {
     graph += "category=\"product\" values=\"sum(qty for graph)\")\n";
   }

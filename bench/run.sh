@@ -309,7 +309,8 @@ fi
 
 # Graph objects over the sales rows, as a host reads them (RPM_GETGRAPH): qty summed by product, the same with a
 # series per region, and one point per row over the small table and over a tenth of it; each against a sort of the
-# same rows by product, and every graph's counts and sum checked against sqlite3.
+# same rows by product; then a category per row into a sorted list, over 200,000 rows against 20,000. Every
+# graph's counts and sum are checked against sqlite3.
 if wanted graphs; then
   graph_object=$build/bin/graph_object
   [ -x "$graph_object" ] || { echo "bench: build $build first (cmake --preset bench)" >&2; exit 2; }
@@ -333,6 +334,18 @@ if wanted graphs; then
       fi
       clocked "graphpoints.$rows" "$graph_object" points "$here/sales.rps" "$db"
       expect "graph of one point per row over $rows" "graphpoints.$rows" "1 series, $rows points, sum $total"
+      round=$((round + 1))
+    done
+  done
+  # A category of its own for each row, in scattered order, into a sorted list: 200,000 against 20,000.
+  for rows in 20000 200000; do
+    db=$(database "$rows")
+    total=$(sqlite3 "$db" "select printf('%.0f', total(qty)) from sales")
+    round=1
+    while [ "$round" -le "$rounds" ]; do
+      echo "bench: graph of $rows scattered categories, round $round of $rounds" >&2
+      clocked "graphscattered.$rows" "$graph_object" scattered "$here/sales.rps" "$db"
+      expect "graph of $rows scattered categories" "graphscattered.$rows" "1 series, $rows points, sum $total"
       round=$((round + 1))
     done
   done
@@ -433,6 +446,7 @@ awk -v small="$small" -v large="$large" -v part="$part" -v web="$web" '
     row(s " sales: graph object, qty by product / sort of the rows", ratio("graphcategories." small, "graphsort." small), "<= 1.5", 1.5)
     row(s " sales: graph object, a series per region / sort of the rows", ratio("graphseries." small, "graphsort." small), "<= 2.0", 2.0)
     row("graph object of one point per row: " s " / " group(small / 10) " sales", ratio("graphpoints." small, "graphpoints." small / 10), "<= 13", 13)
+    row("graph object, scattered categories into a sorted list: 200,000 / 20,000", ratio("graphscattered.200000", "graphscattered.20000"), "<= 12", 12)
     row("clean graph shown again / copies of its picture", ratio("graphagain", "graphblit"), "<= 1.2", 1.2)
     row("line graph: 200,000 / 20,000 points", ratio("graphline.200000", "graphline.20000"), "<= 13", 13)
     row("pie graph: 2,000 / 200 labelled slices", ratio("graphpie.2000", "graphpie.200"), "<= 13", 13)

@@ -212,6 +212,25 @@ std::int32_t BGRCategoryList::InsertAt(const BGRValue& value, std::int32_t n, bo
   return n;
 }
 
+bool BGRCategoryList::AppendInOrder(std::vector<std::unique_ptr<BGRValue>> keys) {
+  if (!Sorted() || Count() != 0 || keys.empty()) return false;
+  const std::uint32_t type = keys.front()->DataType();
+  if (type != bgr_data_type::kString && type != bgr_data_type::kNumber) return false;
+  for (const auto& key : keys) {
+    if (key->DataType() != type || !Identity(*key)) return false;
+  }
+  const bool descending = sort_ == bgr_sort::kDescending;
+  bgrMergeSort(keys, [&](const std::unique_ptr<BGRValue>& later, const std::unique_ptr<BGRValue>& earlier) {
+    const int c = later->Compare(*earlier);
+    return descending ? c > 0 : c < 0;
+  });
+  // The sort is stable: the first of a run of equal keys is the one given first, which a fill would have kept.
+  for (const auto& key : keys) {
+    if (Count() == 0 || At(Count())->Compare(*key) != 0) SetValueAt(Count() + 1, *key);
+  }
+  return true;
+}
+
 std::int32_t BGRCategoryList::InsertValue(const BGRValue& value, std::int32_t n, bool unique) {
   if (n < 0) return -1;
   if (!Sorted()) {

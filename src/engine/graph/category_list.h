@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/graph/slot_array.h"
 
@@ -50,6 +51,12 @@ class BGRCategoryList {
   std::int32_t InsertText(std::u16string_view text, std::int32_t n, bool unique);
   // Inserts at n without regard to order: -1 when `unique` finds the key or for n < 0.
   std::int32_t InsertAt(const BGRValue& value, std::int32_t n, bool unique);
+  // Readies an empty sorted list for a fill that will insert every one of `keys`, in any order: appends their
+  // distinct values in the list's order with one sort, so that each insert then finds its key in place of moving
+  // the keys after it. Of keys that are equal, the first stands. Only for keys of one type, string or number, each
+  // equal to nothing but itself; for other keys, or a list that is not empty and sorted, nothing changes. Answers
+  // whether the keys were added.
+  bool AppendInOrder(std::vector<std::unique_ptr<BGRValue>> keys);
 
   // Removes the key and the point at its position in every series. -1 when not found.
   int DeleteValue(const BGRValue& value);

@@ -26,10 +26,13 @@
 #include "engine/expr/text_case.h"
 #include "engine/gobs/attribute_values.h"
 #include "engine/gobs/graph_gob.h"
+#include "engine/graph/axis.h"
+#include "engine/graph/category_list.h"
 #include "engine/graph/graph.h"
 #include "engine/graph/graph_table.h"
 #include "engine/graph/merge_sort.h"
 #include "engine/graph/series.h"
+#include "engine/graph/value.h"
 #include "engine/paint/paint_service.h"
 #include "engine/paint/stored_colour.h"
 #include "platform/draw/device_context.h"
@@ -533,6 +536,42 @@ void GraphBuild::SetupAxis(BGRGraphHandle graph, std::int32_t selector) {
   }
 }
 
+// Puts the categories that a one-series fill will insert into an empty sorted list beforehand, in order, so that
+// the fill finds each one rather than moving every later category and point for it. Done only where each insert
+// would go straight to the list: a graph with categories and that one series, number values on a number value
+// axis, and category keys of the category axis' type; the list and its points come out as the fill alone makes
+// them.
+void PrefillCategories(BGRGraphHandle handle, std::int32_t seriesNumber, ValueKind valueKind,
+                       const std::vector<RowValue>& categoryKeys, const std::vector<std::int32_t>& starts) {
+  if (valueKind != ValueKind::Number && valueKind != ValueKind::Decimal) return;
+  BGRGraph* graph = bgrResolveGraph(reinterpret_cast<std::uintptr_t>(handle));
+  if (graph == nullptr || graph->IsScatter() || graph->SeriesCount() != 1) return;
+  const BGRSeries* series = graph->Series(seriesNumber);
+  if (series == nullptr || graph->valueAxis->dataType != bgr_data_type::kNumber) return;
+  BGRCategoryList& categories = graph->Categories();
+  if (!categories.Sorted() || categories.Count() != 0) return;
+  std::vector<std::unique_ptr<BGRValue>> keys;
+  keys.reserve(starts.size());
+  for (const std::int32_t start : starts) {
+    const RowValue& key = categoryKeys[static_cast<std::size_t>(start)];
+    if (key.null) continue;
+    switch (key.kind) {
+      case ValueKind::Number:
+      case ValueKind::Decimal:
+        keys.push_back(std::make_unique<BGRNumberValue>(series->labelText, key.number));
+        break;
+      case ValueKind::Time:
+      case ValueKind::DateTime:
+        return;
+      default:
+        keys.push_back(std::make_unique<BGRStringValue>(series->labelText, std::u16string_view(key.text.CStr())));
+        break;
+    }
+    if (keys.back()->DataType() != graph->categoryAxis->dataType) return;
+  }
+  categories.AppendInOrder(std::move(keys));
+}
+
 // Fills the data of series number `s` from the rows, which it may reorder.
 void GraphBuild::LoadData(BGRGraphHandle graph, RangeRows& rows, std::size_t s) {
   const std::size_t categories = ListCount(part_.category), values = ListCount(part_.values);
@@ -603,6 +642,14 @@ void GraphBuild::LoadData(BGRGraphHandle graph, RangeRows& rows, std::size_t s) 
     return rpEvalAnyToText(series, context);
   };
   std::int32_t seriesNumber = BGR_CreateSeries(graph, Chars(series != nullptr && n > 0 ? name(0).CStr() : u""), 0);
+  if (ListCount(part_.series) == 0) {
+    // The groups' first rows, whose categories the fill inserts.
+    std::vector<std::int32_t> starts;
+    for (std::int32_t i = 0; i < n; ++i) {
+      if (i == 0 || onePerPoint || compare(i - 1, i) != 0) starts.push_back(i);
+    }
+    PrefillCategories(graph, seriesNumber, valueKind, categoryKeys, starts);
+  }
   const P& part = part_;
   RPAggregateCache& cache = rpInstanceAggregates(instance_);
   RPEvalContext aggregateRows = context;

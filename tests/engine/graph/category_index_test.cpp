@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "engine/graph/category_list.h"
 #include "engine/graph/graph.h"
@@ -80,6 +82,74 @@ TEST(GraphCategoryIndex, AnswersAsAScanDoes) {
       ASSERT_EQ(list.FindValue(*key), ScanFind(list, *key)) << "seed " << seed << " step " << step;
       BGRStringValue text(nullptr, u"b");
       ASSERT_EQ(list.FindText(u"b"), ScanFind(list, text)) << "seed " << seed << " step " << step;
+    }
+  }
+}
+
+// Keys appended in order ahead of a fill leave the list and the points as the fill alone leaves them; keys that a
+// single sort cannot order (two types, a NaN, date-times) are refused and the fill goes on as before.
+TEST(GraphCategoryIndex, KeysAppendedInOrderAheadOfAFillChangeNothingThatItMakes) {
+  const auto keysOf = [](unsigned seed, int kinds) {
+    std::mt19937 random(seed);
+    std::vector<std::unique_ptr<BGRValue>> keys;
+    for (int i = 0; i < 60; ++i) {
+      const int pick = static_cast<int>(random() % 12);
+      const int kind = kinds == 3 ? static_cast<int>(random() % 3) : kinds;
+      if (kind == 0)
+        keys.push_back(std::make_unique<BGRStringValue>(nullptr, std::u16string(1, u"abBAéZcC"[pick % 8])));
+      if (kind == 1) keys.push_back(std::make_unique<BGRNumberValue>(nullptr, pick == 0 ? -0.0 : pick % 7 - 3.5));
+      if (kind == 2) keys.push_back(RandomKey(random));
+    }
+    return keys;
+  };
+  const auto fill = [&](unsigned seed, int kinds, std::int32_t sort, bool appendFirst, bool& appended) {
+    auto graph = std::make_unique<BGRGraph>(nullptr, 0, 400, 300);
+    bgrCreateSeries(*graph, u"S", 0);
+    graph->Categories().SetSort(sort);
+    std::vector<std::unique_ptr<BGRValue>> keys = keysOf(seed, kinds);
+    if (appendFirst) {
+      std::vector<std::unique_ptr<BGRValue>> copies;
+      for (const auto& key : keys) copies.push_back(key->Clone());
+      appended = graph->Categories().AppendInOrder(std::move(copies));
+    }
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      BGRNumberValue y(nullptr, static_cast<double>(i));
+      graph->Series(1)->InsertItemValues(0, keys[i].get(), &y);
+    }
+    return graph;
+  };
+  // Each key (type and content) with its point's value, then the point count.
+  const auto describe = [](const BGRGraph& graph) {
+    std::string text;
+    for (std::int32_t n = 1; n <= graph.Categories().Count(); ++n) {
+      const BGRValue& key = *graph.Categories().At(n);
+      text += std::to_string(key.DataType()) + ":";
+      double number = 0;
+      runtime::DateTime moment;
+      if (const std::u16string* chars = key.GetText()) {
+        for (char16_t c : *chars) text += std::to_string(c) + ",";
+      } else if (key.GetDouble(number) == 0) {
+        text += std::to_string(number) + (std::signbit(number) ? "-" : "");
+      } else if (key.GetDateTime(moment) == 0) {
+        text += std::to_string(moment.year) + "." + std::to_string(moment.hour);
+      }
+      text += "=" + std::to_string(graph.Series(1)->ItemNumber(n)) + " ";
+    }
+    return text + "/" + std::to_string(graph.Series(1)->PointCount());
+  };
+  struct Case {
+    int kinds;  // 0 texts, 1 numbers with -0, 2 any key, 3 two types or more
+    bool appends;
+  };
+  for (const Case& c : {Case{0, true}, Case{1, true}, Case{2, false}, Case{3, false}}) {
+    for (std::int32_t sort : {1, 2}) {
+      for (unsigned seed = 1; seed <= 10; ++seed) {
+        bool appended = false, unused = false;
+        const auto ahead = fill(seed, c.kinds, sort, true, appended);
+        const auto alone = fill(seed, c.kinds, sort, false, unused);
+        EXPECT_EQ(appended, c.appends) << "kinds " << c.kinds << " seed " << seed;
+        EXPECT_EQ(describe(*ahead), describe(*alone)) << "kinds " << c.kinds << " sort " << sort << " seed " << seed;
+      }
     }
   }
 }

@@ -221,6 +221,33 @@ TEST_F(GraphObjects, WithoutAggregatesEveryRowIsAPointAndNullsKeepTheirPlace) {
   EXPECT_EQ(BGR_GetItemNumber(graph, 1, 8, 0), 8.0);
 }
 
+// A one-series graph puts its sorted categories in place before its points; a constant series expression makes the
+// same graph point by point. Rows in city (descending), id order scatter the categories, repeat them, but never
+// repeat one in neighbouring rows (which a series expression would merge), and hold a null product and quantity.
+TEST_F(GraphObjects, SortedCategoriesComeOutAsAPointByPointFillMakesThem) {
+  struct Case {
+    const char* category;
+    const char* sort;
+  };
+  for (const Case& c : {Case{"product", "1"}, Case{"product", "2"}, Case{"len(product)", "1"},
+                        Case{"len(product)", "2"}, Case{"product", "0"}}) {
+    const std::string graph =
+        std::string("category=\"") + c.category + "\" values=\"qty\" category.sort=\"" + c.sort + "\"";
+    const BGRGraphHandle sorted = Graph(OpenSales(graph, "city desc, id"));
+    const BGRGraphHandle pointwise = Graph(OpenSales("series=\"'all'\" " + graph, "city desc, id"));
+    ASSERT_NE(sorted, nullptr);
+    ASSERT_NE(pointwise, nullptr);
+    const std::string label = std::string(c.category) + " sort " + c.sort;
+    ASSERT_EQ(BGR_GetSeriesCount(sorted), 1) << label;
+    ASSERT_EQ(BGR_GetSeriesCount(pointwise), 1) << label;
+    EXPECT_EQ(BGR_GetCategoryCount(sorted), BGR_GetCategoryCount(pointwise)) << label;
+    const auto points = Points(sorted, 1);
+    EXPECT_EQ(points, Points(pointwise, 1)) << label;
+    ASSERT_FALSE(points.empty()) << label;
+    EXPECT_EQ(points.back().second, "null") << label << ": the null product's point";
+  }
+}
+
 TEST_F(GraphObjects, WithASeriesButNoAggregatesEqualNeighboursShareTheirFirstRowsPoint) {
   // Rows in city, product order: Lyon's two pears (3, 6) and Oslo's two apples (4, 10) are neighbours.
   const BGRGraphHandle graph =
