@@ -67,5 +67,5 @@ mkdir -p "$work/home" "$work/tmp"
 commands=$(readme_block Embedding 3)
 run_twice "install without root" HOME="$work/home" TMPDIR="$work/tmp"
 # The commands of "Trying it", on the release build made above.
-commands=$(readme_block "Trying it" 1 | grep -v '^make$'; readme_block "Trying it" 2)
+commands=$(readme_block "Trying it" 1 | grep -v '^make$'; readme_block "Trying it" 2; readme_block "Trying it" 3)
 run_twice "first steps" HOME="$work/home" TMPDIR="$work/tmp"
