@@ -4,7 +4,8 @@
 // MODE sort: reads (product, qty) and sorts the rows by product, then sums each run (the baseline);
 //      categories: one category per product, each point the sum of its rows' qty;
 //      series: the same with one series per region;
-//      points: one point per row, in row order.
+//      points: one point per row, in row order;
+//      scattered: a category of its own for each row, in scattered order, into a sorted list.
 // Prints the number of categories (or points) and the sum of all values, which sqlite3 computes as well.
 #include <sqlite3.h>
 
@@ -76,7 +77,7 @@ void PrintGraph(BGRGraphHandle graph, bool points) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: graph_fill sort|categories|series|points DATABASE [ROWS]\n");
+    std::fprintf(stderr, "usage: graph_fill sort|categories|series|points|scattered DATABASE [ROWS]\n");
     return 2;
   }
   std::string mode = argv[1];
@@ -104,6 +105,18 @@ int main(int argc, char** argv) {
     for (const Row& row : rows) AddToCategory(graph, 1, row);
   } else if (mode == "series") {
     for (const Row& row : rows) AddToCategory(graph, BGR_CreateSeries(graph, T(row.region), 0), row);
+  } else if (mode == "scattered") {
+    std::u16string name = u"qty";
+    BGR_CreateSeries(graph, T(name), 0);
+    BGR_SetCategorySort(graph, 1);
+    // 1000003 is prime: every row below it has a category of its own.
+    std::uint64_t key = 0;
+    for (Row& row : rows) {
+      key = (key + 7919) % 1000003;
+      const std::string digits = std::to_string(key);
+      row.product.assign(digits.begin(), digits.end());
+      AddToCategory(graph, 1, row);
+    }
   } else if (mode == "points") {
     std::u16string name = u"qty";
     BGR_CreateSeries(graph, T(name), 0);

@@ -6,6 +6,7 @@
 //      series: the same with one series per region;
 //      points: one point per row;
 //      scattered: one point per row under its own category, the categories in scattered order into a sorted list;
+//      scattered-series: the same in two series (odd and even ids), each filling the list one key at a time;
 //      again: the categories graph read twice (the second read is kept).
 // Prints the number of series and points of the graph, and the sum of all values.
 #include <cstdio>
@@ -34,7 +35,9 @@ const RPChar* T(const std::u16string& text) {
 
 int main(int argc, char** argv) {
   if (argc != 4) {
-    std::fprintf(stderr, "usage: graph_object sort|categories|series|points|scattered|again DEFINITION DATABASE\n");
+    std::fprintf(
+        stderr,
+        "usage: graph_object sort|categories|series|points|scattered|scattered-series|again DEFINITION DATABASE\n");
     return 2;
   }
   const std::string mode = argv[1];
@@ -46,6 +49,8 @@ int main(int argc, char** argv) {
     graph += "series=\"region\" category=\"product\" values=\"sum(qty for graph)\")\n";
   } else if (mode == "points") {
     graph += "category=\"id\" values=\"qty\")\n";
+  } else if (mode == "scattered-series") {
+    graph += "series=\"mod(id, 2)\" category=\"mod(id * 7919, 1000003)\" category.sort=\"1\" values=\"qty\")\n";
   } else if (mode == "scattered") {
     // 1000003 is prime: every id below it has a category of its own.
     graph += "category=\"mod(id * 7919, 1000003)\" category.sort=\"1\" values=\"qty\")\n";
@@ -79,7 +84,13 @@ int main(int argc, char** argv) {
         if (BGR_ItemIsNull(handle, series, point) == 0) sum += BGR_GetItemNumber(handle, series, point, 1);
       }
     }
-    std::printf("%d series, %ld points, sum %.0f\n", BGR_GetSeriesCount(handle), points, sum);
+    if (mode == "scattered-series") {
+      // A series' points end at its last category, which depends on the order: the categories are counted.
+      std::printf("%d series, %d categories, sum %.0f\n", BGR_GetSeriesCount(handle), BGR_GetCategoryCount(handle),
+                  sum);
+    } else {
+      std::printf("%d series, %ld points, sum %.0f\n", BGR_GetSeriesCount(handle), points, sum);
+    }
   }
   rpCloseTransaction(transaction);
   rpFree(object);

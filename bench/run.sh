@@ -309,10 +309,12 @@ fi
 
 # Graph objects over the sales rows, as a host reads them (RPM_GETGRAPH): qty summed by product, the same with a
 # series per region, and one point per row over the small table and over a tenth of it; each against a sort of the
-# same rows by product; then a category per row into a sorted list, over 200,000 rows against 20,000. Every
+# same rows by product; then a category per row into a sorted list, over 200,000 rows against 20,000: by a graph
+# object of one series, of two, and one key at a time through the graph's C interface, as a host fills it. Every
 # graph's counts and sum are checked against sqlite3.
 if wanted graphs; then
   graph_object=$build/bin/graph_object
+  graph_fill=$build/bin/graph_fill
   [ -x "$graph_object" ] || { echo "bench: build $build first (cmake --preset bench)" >&2; exit 2; }
   tenth=$((small / 10))
   for rows in "$small" "$tenth"; do
@@ -346,6 +348,11 @@ if wanted graphs; then
       echo "bench: graph of $rows scattered categories, round $round of $rounds" >&2
       clocked "graphscattered.$rows" "$graph_object" scattered "$here/sales.rps" "$db"
       expect "graph of $rows scattered categories" "graphscattered.$rows" "1 series, $rows points, sum $total"
+      clocked "graphscatteredseries.$rows" "$graph_object" scattered-series "$here/sales.rps" "$db"
+      expect "graph of $rows scattered categories in two series" "graphscatteredseries.$rows" \
+        "2 series, $rows categories, sum $total"
+      clocked "graphfillscattered.$rows" "$graph_fill" scattered "$db"
+      expect "graph of $rows scattered categories through the C interface" "graphfillscattered.$rows" "$rows $total"
       round=$((round + 1))
     done
   done
@@ -447,6 +454,8 @@ awk -v small="$small" -v large="$large" -v part="$part" -v web="$web" '
     row(s " sales: graph object, a series per region / sort of the rows", ratio("graphseries." small, "graphsort." small), "<= 2.0", 2.0)
     row("graph object of one point per row: " s " / " group(small / 10) " sales", ratio("graphpoints." small, "graphpoints." small / 10), "<= 13", 13)
     row("graph object, scattered categories into a sorted list: 200,000 / 20,000", ratio("graphscattered.200000", "graphscattered.20000"), "<= 12", 12)
+    row("graph object of two series, scattered sorted categories: 200,000 / 20,000", ratio("graphscatteredseries.200000", "graphscatteredseries.20000"), "<= 12", 12)
+    row("graph C interface, scattered sorted categories: 200,000 / 20,000", ratio("graphfillscattered.200000", "graphfillscattered.20000"), "<= 12", 12)
     row("clean graph shown again / copies of its picture", ratio("graphagain", "graphblit"), "<= 1.2", 1.2)
     row("line graph: 200,000 / 20,000 points", ratio("graphline.200000", "graphline.20000"), "<= 13", 13)
     row("pie graph: 2,000 / 200 labelled slices", ratio("graphpie.2000", "graphpie.200"), "<= 13", 13)

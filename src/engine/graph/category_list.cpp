@@ -96,17 +96,8 @@ bool BGRCategoryList::Searchable() const {
 
 std::int32_t BGRCategoryList::LowerBound(const BGRValue& value) const {
   // The keys stand in order: those before `value` in the list's direction come first.
-  std::int32_t low = 1, high = Count() + 1;
-  int before = sort_ == bgr_sort::kDescending ? 1 : -1;
-  while (low < high) {
-    std::int32_t middle = low + (high - low) / 2;
-    if (keys_.At(middle)->Compare(value) == before) {
-      low = middle + 1;
-    } else {
-      high = middle;
-    }
-  }
-  return low;
+  const int before = sort_ == bgr_sort::kDescending ? 1 : -1;
+  return keys_.PartitionPoint([&](const BGRValue* key) { return key->Compare(value) == before; });
 }
 
 void BGRCategoryList::Reindex() const {
@@ -326,16 +317,18 @@ int BGRCategoryList::SortKeys() {
   });
   // One permutation moves the keys and every series' points together. A series shorter than the list comes out
   // as long as the list, its added slots empty.
+  std::vector<std::unique_ptr<BGRValue>> keys = keys_.TakeAll();
   std::vector<std::unique_ptr<BGRValue>> sortedKeys(count);
-  for (std::int32_t i = 0; i < count; ++i) sortedKeys[i] = std::move(keys_.Slots()[order[i] - 1]);
-  keys_.Slots() = std::move(sortedKeys);
+  for (std::int32_t i = 0; i < count; ++i) sortedKeys[i] = std::move(keys[order[i] - 1]);
+  keys_.Assign(std::move(sortedKeys));
   for (const auto& series : graph_->series) {
     if (!series || count == 0) continue;
-    auto& points = series->points.Slots();
+    std::vector<std::unique_ptr<BGRDataItem>> points = series->points.TakeAll();
     if (static_cast<std::int32_t>(points.size()) < count) points.resize(count);
     std::vector<std::unique_ptr<BGRDataItem>> moved(count);
     for (std::int32_t i = 0; i < count; ++i) moved[i] = std::move(points[order[i] - 1]);
     std::move(moved.begin(), moved.end(), points.begin());
+    series->points.Assign(std::move(points));
   }
   ordered_ = true;
   indexed_ = false;

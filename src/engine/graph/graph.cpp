@@ -296,10 +296,11 @@ int BGRGraph::SetSeriesSort(std::int32_t mode) {
   DropD3DChart();
   seriesSort = mode;
   if (RefreshSampleData() == 1 && (mode == bgr_sort::kAscending || mode == bgr_sort::kDescending)) {
-    bgrMergeSort(series.Slots(),
-                 [&](const std::unique_ptr<BGRSeries>& later, const std::unique_ptr<BGRSeries>& earlier) {
-                   return later && earlier && bgrCompareSeriesByName(*this, *later, *earlier) < 0;
-                 });
+    std::vector<std::unique_ptr<BGRSeries>> sorted = series.TakeAll();
+    bgrMergeSort(sorted, [&](const std::unique_ptr<BGRSeries>& later, const std::unique_ptr<BGRSeries>& earlier) {
+      return later && earlier && bgrCompareSeriesByName(*this, *later, *earlier) < 0;
+    });
+    series.Assign(std::move(sorted));
   }
   return 0;
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +49,96 @@ TEST(GraphSlotArray, PositionsCountFromOneAndKeepEmptySlots) {
   EXPECT_EQ(*swapped.At(9), 2);
   EXPECT_EQ(swapped.At(2), nullptr);
   EXPECT_EQ(swapped.Swap(0, 1), -1);
+}
+
+// Thousands of inserts, removals, stores and swaps at scattered positions, across the blocks the array keeps,
+// agree with a plain vector after every step that moves slots; reads run forwards, backwards and at random.
+TEST(GraphSlotArray, ScatteredChangesAgreeWithAPlainVector) {
+  BGRSlotArray<int> array;
+  std::vector<int> model;  // 0 stands for an empty slot
+  std::uint32_t seed = 12345;
+  const auto next = [&](std::uint32_t bound) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % bound;
+  };
+  const auto agree = [&] {
+    ASSERT_EQ(array.Count(), static_cast<std::int32_t>(model.size()));
+    for (std::int32_t n = 1; n <= array.Count(); ++n) {
+      const int* at = array.At(n);
+      ASSERT_EQ(at != nullptr ? *at : 0, model[static_cast<std::size_t>(n - 1)]) << "forward at " << n;
+    }
+    for (std::int32_t n = array.Count(); n >= 1; --n) {
+      const int* at = array.At(n);
+      ASSERT_EQ(at != nullptr ? *at : 0, model[static_cast<std::size_t>(n - 1)]) << "backward at " << n;
+    }
+    std::size_t i = 0;
+    for (const auto& slot : array) {
+      ASSERT_EQ(slot ? *slot : 0, model[i++]);
+    }
+    ASSERT_EQ(i, model.size());
+  };
+  int value = 0;
+  for (int step = 0; step < 6000; ++step) {
+    const auto count = static_cast<std::uint32_t>(model.size());
+    const std::uint32_t op = next(10);
+    if (op < 5) {  // insert in the middle, at the front, or append
+      const std::int32_t n = count == 0 ? 0 : static_cast<std::int32_t>(next(count + 1));
+      ASSERT_EQ(array.Insert(std::make_unique<int>(++value), n), n == 0 ? static_cast<std::int32_t>(count) + 1 : n);
+      model.insert(n == 0 ? model.end() : model.begin() + (n - 1), value);
+    } else if (op < 7 && count > 0) {
+      const auto n = static_cast<std::int32_t>(next(count) + 1);
+      const std::unique_ptr<int> removed = array.RemoveAt(n);
+      ASSERT_EQ(removed ? *removed : 0, model[static_cast<std::size_t>(n - 1)]);
+      model.erase(model.begin() + (n - 1));
+    } else if (op == 7) {  // a store, sometimes past the end
+      const auto n = static_cast<std::int32_t>(next(count + 40) + 1);
+      ASSERT_EQ(array.SetAt(n, std::make_unique<int>(++value)), n);
+      if (static_cast<std::size_t>(n) > model.size()) model.resize(static_cast<std::size_t>(n));
+      model[static_cast<std::size_t>(n - 1)] = value;
+    } else if (op == 8 && count > 0) {
+      const auto a = static_cast<std::int32_t>(next(count) + 1), b = static_cast<std::int32_t>(next(count) + 1);
+      ASSERT_EQ(array.Swap(a, b), 0);
+      std::swap(model[static_cast<std::size_t>(a - 1)], model[static_cast<std::size_t>(b - 1)]);
+    } else if (count > 0) {
+      const auto n = static_cast<std::int32_t>(next(count) + 1);
+      const int* at = array.At(n);
+      ASSERT_EQ(at != nullptr ? *at : 0, model[static_cast<std::size_t>(n - 1)]);
+    }
+    if (step % 500 == 0) agree();
+  }
+  agree();
+
+  // Taken out and put back in another order, as a sort does; a moved-from array is empty.
+  std::vector<std::unique_ptr<int>> slots = array.TakeAll();
+  EXPECT_EQ(array.Count(), 0);
+  std::reverse(slots.begin(), slots.end());
+  std::reverse(model.begin(), model.end());
+  array.Assign(std::move(slots));
+  agree();
+
+  // Kept in order by inserts at their lower bound, as a sorted category list is filled; every probe, below,
+  // between and above the values, finds what a search of the vector finds.
+  BGRSlotArray<int> sorted;
+  std::vector<int> ordered;
+  for (int i = 0; i < 3000; ++i) {
+    const int key = static_cast<int>(next(100000)) * 2;
+    const std::int32_t at = sorted.PartitionPoint([&](const int* slot) { return *slot < key; });
+    ASSERT_EQ(at, std::lower_bound(ordered.begin(), ordered.end(), key) - ordered.begin() + 1);
+    sorted.Insert(std::make_unique<int>(key), at);
+    ordered.insert(ordered.begin() + (at - 1), key);
+  }
+  for (const int probe : {-1, 0, 1, 99999, 100001, 199998, 199999, 200001}) {
+    EXPECT_EQ(sorted.PartitionPoint([&](const int* slot) { return *slot < probe; }),
+              std::lower_bound(ordered.begin(), ordered.end(), probe) - ordered.begin() + 1)
+        << probe;
+  }
+  EXPECT_TRUE(std::is_sorted(ordered.begin(), ordered.end()));
+  for (std::int32_t n = 1; n <= sorted.Count(); ++n) ASSERT_EQ(*sorted.At(n), ordered[static_cast<std::size_t>(n - 1)]);
+
+  BGRSlotArray<int> moved = std::move(array);
+  EXPECT_EQ(array.Count(), 0);  // NOLINT(bugprone-use-after-move)
+  EXPECT_EQ(array.At(1), nullptr);
+  EXPECT_EQ(moved.Count(), static_cast<std::int32_t>(model.size()));
 }
 
 TEST(GraphColours, SystemColoursResolveOnEveryRead) {
