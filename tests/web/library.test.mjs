@@ -2,7 +2,11 @@
 // bookkeeping, the query-criteria check and the display formats shared with the server.
 import test from 'node:test';
 import assert from 'node:assert/strict';
-import { loadLibrary, evaluate, formatCases } from './support.mjs';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { spawnSync } from 'node:child_process';
+import { loadLibrary, loadLibraryWith, evaluate, formatCases, libraryFolder } from './support.mjs';
 
 test('text functions count from one', () => {
   const rp = loadLibrary();
@@ -183,4 +187,47 @@ test('events bind by name and count an empty answer as 0', () => {
   assert.equal(evaluate(rp, 'seen.join()'), '1:b_1');
   assert.equal(evaluate(rp, '_evtDefault(undefined)'), 0);
   assert.equal(evaluate(rp, 'ev.itemDoubleClicked(2, -1, "x", 0)'), true);
+});
+
+test('a page without its optional features still has what its events and sections call', () => {
+  for (const on of [[], ['INPUTFORM'], ['CLIENTEVENTS'], ['INPUTFORM', 'CLIENTEVENTS', 'CLIENTSCRIPTABLE']]) {
+    const submitted = [];
+    const rp = loadLibraryWith(on, { submitted });
+    evaluate(rp, `
+      var p = new HTRP_RecordpaneClass("p");
+      p.rows[0] = new HTRP_RowClass("(1)", 0, "a");
+      p.cols[1] = new HTRP_ColumnClass(1, "a", RP_StringParse, RP_IsString, null, null, null, "a");
+      p.submitForm = { submit: function () { submitted.push(p.actionField.value); } };
+      p.actionField = {}; p.contextField = {};
+    `);
+    for (const name of ['RP_EditKeyPressed', 'RP_HideCalendar', 'HTRP_setCheckboxValue', 'RP_FloatParse', 'RP_IsNumber', 'RP_Trim', 'RP_Round']) {
+      assert.equal(evaluate(rp, `typeof ${name}`), 'function', `${name} with ${on.join(' ') || 'nothing'}`);
+    }
+    assert.equal(evaluate(rp, 'RP_EditKeyPressed({ key: "a" }, {}, 1)'), true);
+    // Buttons submit with or without client events.
+    evaluate(rp, 'p.buttonPress("Update", 0, "b_update", 0, 0); p.AcceptText();');
+    assert.equal(evaluate(rp, 'submitted.join()'), 'Update', on.join(' ') || 'nothing');
+    assert.match(evaluate(rp, 'p.contextField.value'), /^\(.*\)$/);
+  }
+});
+
+test('the template assembly refuses a missing or repeated section', () => {
+  const assemble = (change) => {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'rp-template-'));
+    for (const file of fs.readdirSync(libraryFolder)) fs.copyFileSync(path.join(libraryFolder, file), path.join(folder, file));
+    change(folder);
+    const result = spawnSync('python3', [path.join(folder, 'assemble.py'), folder, path.join(folder, 'out.cpp')], { encoding: 'utf8' });
+    fs.rmSync(folder, { recursive: true, force: true });
+    return result;
+  };
+  assert.equal(assemble(() => {}).status, 0);
+  const repeated = assemble((folder) => fs.appendFileSync(path.join(folder, 'runtime_functions.js'), '\n//#s RP_Mid\n//#es\n'));
+  assert.equal(repeated.status, 1);
+  assert.match(repeated.stderr, /section RP_Mid is defined more than once/);
+  const missing = assemble((folder) => {
+    const file = path.join(folder, 'runtime_functions.js');
+    fs.writeFileSync(file, fs.readFileSync(file, 'utf8').replace('//#s RP_Space', '//#s RP_Spaces'));
+  });
+  assert.equal(missing.status, 1);
+  assert.match(missing.stderr, /section RP_Space is missing/);
 });

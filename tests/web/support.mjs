@@ -32,3 +32,22 @@ export function formatCases() {
       return { kind, format, value, text };
     });
 }
+
+// The library as a page gets it when only the conditions in `on` are answered true: block and inline
+// conditionals of the other conditions are left out, as the template expander leaves them out.
+export function loadLibraryWith(on, globals = {}) {
+  const keeps = (name) => (name.startsWith('NOT') ? !on.includes(name.substring(3)) : on.includes(name));
+  const context = vm.createContext({ console, ...globals });
+  for (const file of fs.readdirSync(libraryFolder).filter((f) => f.endsWith('.js')).sort()) {
+    const kept = [];
+    const open = [];
+    for (const line of fs.readFileSync(path.join(libraryFolder, file), 'utf8').split('\n')) {
+      const block = /^\s*\/\/#ifdef\s+(\w+)/.exec(line);
+      if (block) { open.push(keeps(block[1])); continue; }
+      if (/^\s*\/\/#endif/.test(line)) { open.pop(); continue; }
+      if (open.every(Boolean)) kept.push(line.replace(/\/\*#if (\w+)\*\/([\s\S]*?)\/\*#eif\*\//g, (m, name, text) => (keeps(name) ? text : '')));
+    }
+    vm.runInContext(kept.join('\n'), context, { filename: file });
+  }
+  return context;
+}

@@ -1086,7 +1086,7 @@ function HTRP_performAction(action)
             return;
         }
 //#endif
-        if (this.pagingMode == RP_PAGING_CALLBACK && typeof callback == "function") {
+        if (this.pagingMode == RP_PAGING_CALLBACK && typeof callback == "function" && typeof HTRP_callbackHandler == "function") {
             callback(HTRP_callbackHandler, action);
             return;
         }
