@@ -3,6 +3,7 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
+import { spawnSync } from 'node:child_process';
 import path from 'node:path';
 import { Site, run, browserMissing } from './browser.mjs';
 import { sourceRoot } from './support.mjs';
@@ -18,6 +19,8 @@ test.after(async () => {
 
 test('the support file runs on the page and works on its elements', { skip }, async () => {
   run(['examples/stock.rps', '--gen-js', site.file('rp.js')]);
+  const check = spawnSync(process.execPath, ['--check', site.file('rp.js')], { encoding: 'utf8' });
+  assert.equal(check.status, 0, check.stderr);
   site.write('library.html', `<!DOCTYPE html><html><head><script src="rp.js"></script></head><body>
     <div id="t_recordpane"><table>
       <tr id="t_detail_0"><td><input id="a" tabindex="2" value="x"></td></tr>
@@ -44,6 +47,48 @@ test('the support file runs on the page and works on its elements', { skip }, as
     return [next('b')?.id, next('a')?.id, next('c')?.id ?? null];
   });
   assert.deepEqual(order, ['a', 'c', null]);
+  assert.deepEqual(errors, []);
+});
+
+test('an edit is accepted on leaving its field, and a refused one keeps the focus', { skip }, async () => {
+  run(['examples/stock.rps', '--gen-js', site.file('rp.js')]);
+  const field = (row) => `<input type="text" id="f${row}" name="amount_${row}" value="${row * 10}"
+      onFocus="t.itemGainFocus(${row},1,this,t.gobs.amount);" onChange="this.bChanged=true;" onBlur="t.itemLoseFocus(this);">`;
+  site.write('edit.html', `<!DOCTYPE html><html><head><script src="rp.js"></script></head><body>
+    <form name="t_dataForm"><div id="t_recordpane">${field(0)}${field(1)}</div></form>
+    <input id="other">
+    <script>
+      var t = new HTRP_RecordpaneClass("t");
+      t.cols[1] = new HTRP_ColumnClass(1, "amount", RP_FloatParse, RP_IsNumber,
+          function (ctx) { return RP_FloatParse(ctx.currentText) < 1000; }, null, null, "amount");
+      t.gobs.amount = new HTRP_ColumnGob("amount", 1, 0, 0, false, true, false, false, null, null, null, t.cols[1]);
+      t.rows[0] = new HTRP_RowClass("(1)", 0, 0);
+      t.rows[1] = new HTRP_RowClass("(2)", 0, 10);
+      t.context = "(s)";
+      t.dataForm = HTRP_findForm("t_dataForm");
+      var changed = [];
+      function t_ItemChanged(row, name, text) { changed.push(row + " " + name + " " + text); }
+    </script></body></html>`);
+  const { page, errors } = await site.open('edit.html');
+  await page.fill('#f1', '12.5');
+  await page.focus('#f1');
+  await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => t.rows[1][1]), 12.5);
+  assert.equal(await page.evaluate(() => changed.join()), '2 amount 12.5');
+  assert.equal(await page.evaluate(() => t.GetFullContext()), "(s)((ModifyRow 1 (2) ((1 0 '12.5')))(row 1))");
+  // A value the rule refuses: the message once, nothing stored, the focus back in the field.
+  const messages = [];
+  page.on('dialog', (dialog) => {
+    messages.push(dialog.message());
+    dialog.dismiss();
+  });
+  await page.focus('#f0');
+  await page.fill('#f0', '5000');
+  await page.focus('#other');
+  await page.waitForTimeout(200);
+  assert.deepEqual(messages, ["Item '5000' does not pass validation test."]);
+  assert.equal(await page.evaluate(() => t.rows[0][1]), 0);
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'f0');
   assert.deepEqual(errors, []);
 });
 
