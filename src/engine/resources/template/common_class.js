@@ -928,10 +928,10 @@ function HTRP_AcceptText(fromLoseFocus)
             if (col.updateDependents) col.updateDependents(this, row, true);
         }
     }
-    if (action < 2 && action != 3) this.forceBackFocus(element, !!fromLoseFocus);
+    if (action < 2) this.forceBackFocus(element, !!fromLoseFocus);
     this.acceptControl = null;
     gMask = "";
-    return action < 2 || action == 3 ? -1 : 1;
+    return action < 2 ? -1 : 1;
 //#endif
     return 1;
 }
