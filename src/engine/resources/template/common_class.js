@@ -1391,9 +1391,11 @@ function HTRP_scriptBodies(text, from, to)
 function HTRP_callbackHandler(response, rp)
 {
     if (rp == null) return;
-    if (typeof onprecallback == "function") {
+    var pre = typeof rp.onprecallback == "function" ? rp.onprecallback :
+        (typeof onprecallback == "function" ? onprecallback : null);
+    if (pre != null) {
         var arg = new HTRP_PreCallbackArgClass(response);
-        onprecallback(rp, arg);
+        pre(rp, arg);
         if (arg.resultModified) response = arg.eventResult;
     }
     rp.currRow = -1;
