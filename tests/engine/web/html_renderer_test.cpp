@@ -330,8 +330,8 @@ TEST(HtmlRenderer, EveryRowGetsItsScript) {
     a.clientScriptable = true;
     a.objectName = u"orders";
   };
-  // Without the client script template no row script is written.
-  EXPECT_EQ(Page(*instance, control).find("HTRP_RowClass"), std::string::npos);
+  // The module's own client script template writes the row script too.
+  EXPECT_NE(Page(*instance, control).find("orders.rows[0] = new HTRP_RowClass("), std::string::npos);
   auto args = std::make_unique<RPHTMLGenArgs>(*instance, true);
   control(*args);
   FlowRenderer renderer(std::move(args));
@@ -1054,6 +1054,25 @@ TEST_F(DropDownFrames, TheDropDownPageNamesItsBands) {
   const std::optional<std::u16string> page = rpGenerateDropDownHTML(*parent, u"product");
   ASSERT_TRUE(page.has_value());
   EXPECT_NE(A(*page).find("htmlrp_product_detail_0"), std::string::npos) << A(*page);
+}
+
+TEST(HtmlRenderer, ScriptFileSectionsAreReferencedThroughTheirFileOnce) {
+  auto instance = Make(kOrders);
+  auto args = std::make_unique<RPHTMLGenArgs>(*instance, true);
+  args->numberJSFile = TextRef(u"rpnumber.js");
+  const RPHTMLGenArgs* a = args.get();
+  FlowRenderer renderer(std::move(args));
+  std::u16string buffer;
+  renderer.IncludeSections(buffer, {u"RP_FormatNumber", u"NumberManagement", u"RP_FormatNumber"});
+  EXPECT_EQ(A(buffer), "");
+  ASSERT_EQ(a->includedScripts.size(), 1u);
+  EXPECT_NE(A(*a->includedScripts.begin()).find("rpnumber.js"), std::string::npos);
+  // A section whose file is not named is written into the page, once.
+  renderer.IncludeSections(buffer, {u"RP_Mid", u"RP_Mid", u"RP_Sign"});
+  const std::string written = A(buffer);
+  EXPECT_EQ(written.find("function RP_Mid("), written.rfind("function RP_Mid("));
+  EXPECT_NE(written.find("function RP_Mid("), std::string::npos);
+  EXPECT_EQ(written.find("function RP_Sign("), std::string::npos);
 }
 
 }  // namespace
