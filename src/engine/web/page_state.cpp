@@ -10,6 +10,7 @@
 #include "engine/core/recordpane.h"
 #include "engine/data/accept_text.h"
 #include "engine/data/data_buffer.h"
+#include "engine/data/item_error.h"
 #include "engine/data/item_operations.h"
 #include "engine/data/item_text.h"
 #include "engine/data/row.h"
@@ -413,7 +414,11 @@ std::int16_t rpSetItemFromPostedText(RPInstance& instance, int column, std::int3
     if (!rpTextToItemValue(def, *text)) return -5;
   }
   // The rule reads the rows of the Primary buffer: a Filter row is checked by type alone.
-  if (buffer == 0 && !rpPassesValidationRule(instance, def, row - 1, text)) return -1;
+  if (buffer == 0 && !rpPassesValidationRule(instance, def, row - 1, text)) {
+    // The host shows what the page would have shown.
+    instance.messageText = rpItemErrorMessage(instance, text, column, row - 1, false);
+    return -1;
+  }
   const int status = rpSetItemFromText(table, row, column, text ? &*text : nullptr, buffer);
   if (status == -4) return 0;
   return static_cast<std::int16_t>(status > 0 ? 0 : status);

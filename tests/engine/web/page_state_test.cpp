@@ -176,6 +176,10 @@ TEST_F(PageState, CraftedPostsStopWithTheirCodeAndApplyNothingAfter) {
     EXPECT_EQ(Names(), (std::vector<std::string>{"one", "before", "three"})) << c.what;
     EXPECT_EQ(Item(1, 3), "10") << c.what;
   }
+  // A refused value leaves the message the page would have shown.
+  EXPECT_EQ(Post("", State(0, "", "(ModifyRow 0 ((1 0 '1')) ((3 0 '-5')))")), -1);
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(rpGetMessageText(window))),
+            u"Item '-5' does not pass the validation test.");
   Open(Definition(false));
   EXPECT_EQ(Post("SORT", State(0, "", "(SortString 'name d')")), 1);
   EXPECT_EQ(Names(), (std::vector<std::string>{"three", "one", "it's"}));
