@@ -237,6 +237,24 @@ typedef int32_t (*RPGraphImageFunc)(intptr_t context, const unsigned char* png, 
                                     const RPChar* objectName, int32_t row, RPChar* source, int32_t capacity);
 RP_API int32_t rpSetGraphImageCallback(RPHwnd window, RPGraphImageFunc callback, intptr_t context);
 
+/* rpGenJSFile writes the client script support file that generated pages may reference in place of carrying the
+ * library: a heading comment, then, for each option word that is exactly 1, the common control library, the date
+ * and time functions, the number functions and the string functions, in that order. clientEvents,
+ * clientScriptable and javaScript40 switch those features of the library on. The file is UTF-8, written beside its
+ * target and renamed over it. 0; 0x80004005 for a null or empty name and when the file cannot be written whole (a
+ * file there before stays as it was); 0x80000000 when it cannot be created (a directory that does not exist). A
+ * null `options` writes the heading only. */
+typedef struct RPGenJSOptions {
+  int32_t common;
+  int32_t dateTime;
+  int32_t number;
+  int32_t string;
+  int32_t clientEvents;
+  int32_t clientScriptable;
+  int32_t javaScript40;
+} RPGenJSOptions;
+RP_API int32_t rpGenJSFile(const RPChar* fileName, const RPGenJSOptions* options);
+
 /* ---- Messages and host switches ---- */
 
 /* Sends a message to the control window (recordpane/messages.h) and answers its result; 0 when no control stands

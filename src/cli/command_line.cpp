@@ -46,6 +46,9 @@ const std::vector<StepForm>& Steps() {
       {StepKind::PrintPaper, "--print-paper", "", 0,
        "prints on the printer of the print settings (print.printername, print.filename)"},
       {StepKind::Snapshot, "--snapshot", "FILE", 1, "paints the control into a PNG file"},
+      {StepKind::GenJS, "--gen-js", "FILE", 1,
+       "writes the client script library of generated web pages into a UTF-8 script file: the common control "
+       "library and the date, number and string functions, client events and the scripting interface on"},
       {StepKind::SaveLibrary, "--save-library", "LIBRARY ENTRY", 2,
        "writes the object's compiled form as LIBRARY/ENTRY.rpo (LIBRARY is a directory), and beside it those of "
        "the nested reports and drop-downs it names"},

@@ -46,6 +46,7 @@ enum class StepKind {
   CrosstabDialog,
   GraphProperties,
   Serve,
+  GenJS,
 };
 
 struct StepForm {

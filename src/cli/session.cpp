@@ -1140,6 +1140,19 @@ bool Session::Query(const std::string& sql, std::string& error) {
   return true;
 }
 
+bool Session::GenJS(const std::string& path, std::string& error) {
+  const auto name = Operand(path, error);
+  if (!name) {
+    return false;
+  }
+  const RPGenJSOptions everything{1, 1, 1, 1, 1, 1, 1};
+  if (rpGenJSFile(Units(*name), &everything) != 0) {
+    error = "cannot write the script file " + path;
+    return false;
+  }
+  return true;
+}
+
 bool Session::Snapshot(const std::string& path, std::string& error) {
   const int result = rpPaintToPng(control_, path.c_str());
   if (result != 1) {
@@ -1498,6 +1511,8 @@ bool Session::RunStep(const Step& step, std::string& error) {
       return Query(step.operands[0], error);
     case StepKind::Snapshot:
       return Snapshot(step.operands[0], error);
+    case StepKind::GenJS:
+      return GenJS(step.operands[0], error);
     case StepKind::SaveLibrary:
       return SaveLibrary(step.operands[0], step.operands[1], error);
     case StepKind::Import:

@@ -60,6 +60,7 @@ class Session {
   bool RunShown(std::string& error);
   // Paints the control into a PNG file.
   bool Snapshot(const std::string& path, std::string& error);
+  bool GenJS(const std::string& path, std::string& error);
   bool Import(const std::string& path, std::string& error);
   bool SaveAs(const std::string& type, const std::string& path, std::string& error);
   // The laid-out report as separated text in the chosen encoding; the texts take \t, \r and \n escapes.

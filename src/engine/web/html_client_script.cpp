@@ -9,6 +9,63 @@
 #include "engine/web/web_gen_args.h"
 
 namespace rp {
+namespace {
+
+// The sections that a page may take from a script file instead of carrying them: when the generation arguments
+// name the file of a section's kind, the page references the file.
+enum class ScriptFile { Common, Date, Number, String };
+
+struct ScriptFileSection {
+  std::u16string_view name;
+  ScriptFile file;
+};
+
+constexpr ScriptFileSection kScriptFileSections[] = {
+    {u"RP_ShowCodeTableDisplayValue", ScriptFile::Common},
+    {u"CommonClass", ScriptFile::Common},
+    {u"RP_Between", ScriptFile::Common},
+    {u"RP_BetweenByFunc", ScriptFile::Common},
+    {u"RP_In", ScriptFile::Common},
+    {u"RP_InByFunc", ScriptFile::Common},
+    {u"DatetimeManagement", ScriptFile::Date},
+    {u"RP_FormatDate", ScriptFile::Date},
+    {u"RP_DatetimeCompare", ScriptFile::Date},
+    {u"RP_DaysAfter", ScriptFile::Date},
+    {u"RP_SecondsAfter", ScriptFile::Date},
+    {u"RP_DatetimeToDate", ScriptFile::Date},
+    {u"RP_DatetimeToTime", ScriptFile::Date},
+    {u"RP_RelativeDate", ScriptFile::Date},
+    {u"RP_RelativeTime", ScriptFile::Date},
+    {u"RP_DateCompare", ScriptFile::Date},
+    {u"RP_TimeCompare", ScriptFile::Date},
+    {u"RP_DayNumber", ScriptFile::Date},
+    {u"RP_DayName", ScriptFile::Date},
+    {u"NumberManagement", ScriptFile::Number},
+    {u"RP_FormatNumber", ScriptFile::Number},
+    {u"RP_Fact", ScriptFile::Number},
+    {u"RP_Sign", ScriptFile::Number},
+    {u"RP_Truncate", ScriptFile::Number},
+    {u"StringManagement", ScriptFile::String},
+    {u"RP_FormatString", ScriptFile::String},
+    {u"RP_LeftTrim", ScriptFile::String},
+    {u"RP_RightTrim", ScriptFile::String},
+    {u"RP_ConvertLike", ScriptFile::String},
+    {u"RP_Fill", ScriptFile::String},
+    {u"RP_Mid", ScriptFile::String},
+    {u"RP_Replace", ScriptFile::String},
+    {u"RP_Right", ScriptFile::String},
+    {u"RP_Space", ScriptFile::String},
+    {u"RP_WordCap", ScriptFile::String},
+};
+
+const ScriptFileSection* FindScriptFileSection(std::u16string_view name) {
+  for (const ScriptFileSection& section : kScriptFileSections) {
+    if (section.name == name) return &section;
+  }
+  return nullptr;
+}
+
+}  // namespace
 
 int RPHTMLRenderer::WriteObject(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text) {
   if (object == nullptr) return 0;
@@ -47,9 +104,29 @@ int RPHTMLRenderer::WriteObject(RPObjectRecord* object, RPCellStyle* cell, const
 
 void RPHTMLRenderer::IncludeSection(std::u16string& buffer, std::u16string_view name) {
   if (includedSections_.contains(name)) return;
-  // TODO: the sections that stand in script files (common, date, number, string) are referenced through the
-  // arguments' includes instead, once the client script's section table exists.
-  Expand(name, &buffer);
+  bool referenced = false;
+  if (const ScriptFileSection* section = FindScriptFileSection(name); section != nullptr && genArgs_ != nullptr) {
+    RPHTMLGenArgs& a = *genArgs_;
+    const TextRef* file = nullptr;
+    void (RPHTMLGenArgs::*include)(bool) = nullptr;
+    switch (section->file) {
+      case ScriptFile::Common:
+        file = &a.commonJSFile, include = &RPHTMLGenArgs::WriteCommonJSInclude;
+        break;
+      case ScriptFile::Date:
+        file = &a.dateJSFile, include = &RPHTMLGenArgs::WriteDateJSInclude;
+        break;
+      case ScriptFile::Number:
+        file = &a.numberJSFile, include = &RPHTMLGenArgs::WriteNumberJSInclude;
+        break;
+      case ScriptFile::String:
+        file = &a.stringJSFile, include = &RPHTMLGenArgs::WriteStringJSInclude;
+        break;
+    }
+    referenced = !file->View().empty();
+    if (referenced) (a.*include)(true);
+  }
+  if (!referenced) Expand(name, &buffer);
   includedSections_.emplace(name);
 }
 

@@ -14,6 +14,7 @@
 #include "engine/data/view_metrics.h"
 #include "engine/expr/attr_eval.h"
 #include "engine/paint/paint_state.h"
+#include "engine/resources/client_script_template.h"
 #include "engine/web/html/html32_writer.h"
 #include "engine/web/web_gen_args.h"
 
@@ -29,16 +30,15 @@ std::int32_t PrimaryRowCount(const RPInstance& instance) {
 
 RPHTMLRenderer::RPHTMLRenderer(std::unique_ptr<RPHTMLGenArgs> arguments) : genArgs_(std::move(arguments)) {
   if (genArgs_ != nullptr) templateArgs_.SetGenArgs(genArgs_.get());
-  templateText_ = LoadTemplateResource(400);
+  templateText_ = ClientScriptTemplate();
   formName_ = (genArgs_ != nullptr ? genArgs_->objectName : std::u16string(u"Default")) + u"_dataForm";
 }
 
 RPHTMLRenderer::~RPHTMLRenderer() = default;
 
-const char16_t* RPHTMLRenderer::LoadTemplateResource(std::int16_t /*id*/) {
-  // TODO: the client script template (TEMPLATE 400) comes with the live page; until then there is none, and every
-  // section expands to nothing.
-  return nullptr;
+const char16_t* RPHTMLRenderer::LoadTemplateResource(std::int16_t id) {
+  if (id != 400) return nullptr;
+  return ClientScriptTemplate().data();
 }
 
 RPHTML32& RPHTMLRenderer::Writer() const {
@@ -46,7 +46,7 @@ RPHTML32& RPHTMLRenderer::Writer() const {
 }
 
 void RPHTMLRenderer::Expand(std::u16string_view section, std::u16string* buffer) {
-  if (templateText_ == nullptr) return;
+  if (templateText_.empty()) return;
   Writer().ExpandSection(templateText_, section, templateArgs_, buffer);
 }
 
@@ -164,9 +164,8 @@ void RPHTMLRenderer::SetRow(std::int32_t row, bool bandPass) {
   currentRow_ = row == 0 && PrimaryRowCount(*instance_) == 0 ? -1 : row;
   bandPass_ = bandPass;
   if (bandPass) return;
-  // TODO: the row script needs the client script template, which comes with the live page: its statements open
-  // with template sections, so without the template no row script is written.
-  if (templateText_ == nullptr) return;
+  // The row script's statements open with template sections: without a template no row script is written.
+  if (templateText_.empty()) return;
   RPHTMLGenArgs& a = *genArgs_;
   RPTableRecord* table = instance_->table.get();
   if (table == nullptr) return;

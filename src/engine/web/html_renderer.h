@@ -196,10 +196,12 @@ class RPHTMLRenderer : public RPTextRenderer {
   RPInstance* Instance() const { return instance_; }
   std::int32_t CurrentRow() const { return currentRow_; }
   RPHTMLTemplateArgs& TemplateArguments() { return templateArgs_; }
-  const char16_t* TemplateText() const { return templateText_; }
+  std::u16string_view TemplateText() const { return templateText_; }
   // The script template this page expands (not owned; it must outlive the renderer). Tests give their own.
-  void SetTemplateText(const char16_t* text) { templateText_ = text; }
-  // The template of the module: none until the client script comes (see the definition).
+  void SetTemplateText(const char16_t* text) {
+    templateText_ = text != nullptr ? std::u16string_view(text) : std::u16string_view();
+  }
+  // The template resource of the module with this id: the client script template for 400, else none (null).
   static const char16_t* LoadTemplateResource(std::int16_t id);
   // The largest cell bottom met in the band being laid out (output units); the regions reset it per band.
   std::int32_t runningBandHeight = 0;
@@ -257,7 +259,7 @@ class RPHTMLRenderer : public RPTextRenderer {
   std::unique_ptr<RPHTMLGenArgs> genArgs_;
   std::int32_t currentRow_ = -1;
   bool bandPass_ = false;
-  const char16_t* templateText_ = nullptr;
+  std::u16string_view templateText_;  // empty: no template, every section expands to nothing
   RPHTMLTemplateArgs templateArgs_;
   std::int32_t firstRow_ = -1;
   std::int32_t endRow_ = -1;

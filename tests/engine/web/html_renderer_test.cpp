@@ -330,8 +330,8 @@ TEST(HtmlRenderer, EveryRowGetsItsScript) {
     a.clientScriptable = true;
     a.objectName = u"orders";
   };
-  // Without the client script template no row script is written.
-  EXPECT_EQ(Page(*instance, control).find("HTRP_RowClass"), std::string::npos);
+  // The module's own client script template writes the row script too.
+  EXPECT_NE(Page(*instance, control).find("orders.rows[0] = new HTRP_RowClass("), std::string::npos);
   auto args = std::make_unique<RPHTMLGenArgs>(*instance, true);
   control(*args);
   FlowRenderer renderer(std::move(args));

@@ -1,0 +1,2340 @@
+// The client control library: the control class of a generated page with its row, column and object classes,
+// the editing cycle, client events, the state text posted back to the server, the scripting interface, keys and
+// tab order, element event hooking, the query-criteria check and shared data. Blocks marked with a condition
+// reach a page only when the page asks for that feature; run as it stands, every feature is present.
+
+//#s CommonClassHeader
+// Recordpane client library: the control, row, column and object classes of generated pages and the runtime
+// functions they call. Generated; changes are lost when the file is written again.
+//#es
+
+//#s CommonClass
+//#ifdef INPUTFORM
+var RP_shortDayNames = ["Sun", "Mon", "Tues", "Wed", "Thurs", "Fri", "Sat"];
+var RP_longDayNames = ["Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"];
+var RP_shortMonthNames = ["JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"];
+var RP_longMonthNames = ["January", "February", "March", "April", "May", "June", "July", "August", "September", "October", "November", "December"];
+var RP_PARSEDT_monseq = 0;
+var RP_PARSEDT_dayseq = 1;
+var RP_PARSEDT_yearseq = 2;
+//#endif
+var RP_ITEMSTATUS_NOCHANGE = 0;
+var RP_ITEMSTATUS_MODIFIED = 1;
+var RP_ITEMSTATUS_NEW = 2;
+var RP_ITEMSTATUS_NEW_MODIFIED = 3;
+var RP_PAGING_POSTBACK = 0;
+var RP_PAGING_CALLBACK = 1;
+var RP_PAGING_XMLCLIENTSIDE = 2;
+if (typeof bDateTimeProcessingEnabled == "undefined") var bDateTimeProcessingEnabled = false;
+var gMask = "";
+var DDRP_SelectRowColor = "blue";
+var DDRP_SelectTextColor = "white";
+//#ifdef QUERYMODERENDERING
+var alphas = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+var digits = "0123456789";
+//#endif
+if (typeof RP_decimalChar == "undefined") var RP_decimalChar = ".";
+if (typeof RP_thousandsChar == "undefined") var RP_thousandsChar = ",";
+
+// ---- Utilities ------------------------------------------------------------------------------------------------
+
+function _evtDefault(value)
+{
+    return typeof value == "undefined" ? 0 : value;
+}
+
+function HTRP_findForm(name)
+{
+    if (typeof document == "undefined") return null;
+    if (document.forms && document.forms[name]) return document.forms[name];
+    var element = document.getElementById(name);
+    return element && element.tagName == "FORM" ? element : null;
+}
+
+function HTRP_formField(form, name)
+{
+    if (form == null) return null;
+    if (form.elements && form.elements[name]) return form.elements[name];
+    return typeof document != "undefined" ? document.getElementById(name) : null;
+}
+
+function HTRP_mouseIsOver(element)
+{
+    return element != null && element.matches ? element.matches(":hover") : false;
+}
+
+function HTRP_isTextLike(element)
+{
+    if (element == null || !element.tagName) return false;
+    var tag = element.tagName.toUpperCase();
+    if (tag == "TEXTAREA") return true;
+    if (tag != "INPUT") return false;
+    var type = (element.type || "text").toLowerCase();
+    return type == "text" || type == "password" || type == "hidden";
+}
+
+function HTRP_isList(element)
+{
+    return element != null && element.tagName && element.tagName.toUpperCase() == "SELECT";
+}
+
+function HTRP_inputType(element)
+{
+    return element != null && element.type ? String(element.type).toLowerCase() : "";
+}
+
+function convertToRGB(colour)
+{
+    var n = Number(colour) & 0xffffff;
+    var swapped = ((n & 0xff) << 16) | (n & 0xff00) | ((n >> 16) & 0xff);
+    var text = swapped.toString(16);
+    while (text.length < 6) text = "0" + text;
+    return text;
+}
+
+function RP_getfunctionName(f)
+{
+    var text = String(f);
+    return text.substring(0, text.indexOf("(")).replace(/^\s*function\s*/, "").replace(/\s+$/, "");
+}
+
+//#ifdef JAVASCRIPT40
+function RP_parseIsSpace(c) { return /^\s$/.test(c); }
+function RP_parseIsDigit(c) { return /^\d$/.test(c); }
+function RP_parseIsAlpha(c) { return /^[^\W\d]$/.test(c); }
+//#endif
+//#ifdef NOTJAVASCRIPT40
+function RP_parseIsSpace(c) { return c == " " || c == "\t"; }
+function RP_parseIsDigit(c) { return c >= "0" && c <= "9"; }
+function RP_parseIsAlpha(c) { return (c >= "a" && c <= "z") || (c >= "A" && c <= "Z"); }
+//#endif
+
+function allowInString(text, allowed)
+{
+    for (var i = 0; i < text.length; i++) if (allowed.indexOf(text.charAt(i)) < 0) return false;
+    return true;
+}
+
+function RP_Trim(text)
+{
+    if (text == null) return text;
+    return String(text).replace(/^ +/, "").replace(/ +$/, "");
+}
+
+function RP_ChangeDecimalCharAndGroupCharToStd(text)
+{
+    if (RP_decimalChar != ",") return text;
+    var out = "";
+    for (var i = 0; i < text.length; i++) {
+        var c = text.charAt(i);
+        out += c == RP_decimalChar ? "." : (c == RP_thousandsChar ? "," : c);
+    }
+    return out;
+}
+
+function RP_ChangeDecimalCharAndGroupCharToStd2(text)
+{
+    var out = "";
+    for (var i = 0; i < text.length; i++) {
+        var c = text.charAt(i);
+        if (c == RP_decimalChar) out += ".";
+        else if (c != RP_thousandsChar) out += c;
+    }
+    return out;
+}
+
+function RP_ChangeDecimalCharAndGroupCharToCurrent(text)
+{
+    if (RP_decimalChar != ",") return text;
+    var out = "";
+    for (var i = 0; i < text.length; i++) {
+        var c = text.charAt(i);
+        out += c == "." ? RP_decimalChar : (c == "," ? RP_thousandsChar : c);
+    }
+    return out;
+}
+
+function RP_Round(number, places)
+{
+    if (number == null) return null;
+    var scale = Math.pow(10, places || 0);
+    var x = number * scale;
+    return (x >= 0 ? Math.floor(x + 0.5) : Math.ceil(x - 0.5)) / scale;
+}
+
+function RP_IsNumber(text, bNilIsNull)
+{
+    if (text == null || String(text) == "") return typeof goEditMaskManager != "undefined" ? true : !!bNilIsNull;
+    var t = String(text);
+    if (/^ +$/.test(t)) return false;
+    var standard = RP_ChangeDecimalCharAndGroupCharToStd(RP_Trim(t));
+    if (typeof RP_parseNumberStringAgainstMask == "function") return RP_parseNumberStringAgainstMask(standard, gMask) != null;
+    return /^[+-]?(\d[\d,]*\.?\d*|\.\d+)([eE][+-]?\d+)?$/.test(standard);
+}
+
+function RP_IsNonNegativeNumber(text, bNilIsNull)
+{
+    if (text == null || String(text) == "") return !!bNilIsNull;
+    if (/^ +$/.test(String(text))) return false;
+    if (!RP_IsNumber(text, bNilIsNull)) return false;
+    var n = typeof RP_parseNumberString == "function" ? RP_parseNumberString(String(text)) : parseFloat(text);
+    return n != null && n >= 0;
+}
+
+function RP_IsValidDisplayOrDataValue(text, bNilIsNull)
+{
+    if (text == null || String(text) == "") return !!bNilIsNull;
+    var column = this && this.displayValue ? this : null;
+    if (column == null) return false;
+    for (var i = 0; i < column.displayValue.length; i++) {
+        if (column.displayValue[i] == text || column.dataValue[i] == text) return true;
+    }
+    return false;
+}
+
+function HTRP_RegisterEditMask(name, type, mask)
+{
+    if (typeof goEditMaskManager == "undefined" || goEditMaskManager == null) return;
+    var kind = parseInt(String(type).charAt(0), 10);
+    var currency = "$", tail = "%";
+    if ((kind == 2 || kind == 6) && type.length > 3 && type.charAt(1) == "C") {
+        currency = type.substring(3).replace(/^\s+/, "");
+        if (type.charAt(2) == "T") tail = type.substring(3);
+    }
+    if ((kind == 2 || kind == 6) && RP_decimalChar == ",") mask = RP_ChangeDecimalCharAndGroupCharToCurrent(mask);
+    goEditMaskManager.Register(name, mask, kind, name, false, name, name, false, false, RP_decimalChar, RP_thousandsChar, currency, tail);
+}
+
+// ---- Rows, columns and objects ----------------------------------------------------------------------------------
+
+function HTRP_Col0Class(rowId, itemStatus)
+{
+    this.rowId = rowId;
+    this.itemStatus = itemStatus;
+    this.colModified = [];
+}
+
+function HTRP_RowClass(rowId, itemStatus)
+{
+    this[0] = new HTRP_Col0Class(rowId, itemStatus);
+    for (var i = 2; i < arguments.length; i++) {
+        this[i - 1] = arguments[i];
+        this[0].colModified[i - 1] = false;
+    }
+    this.numCols = arguments.length - 1;
+}
+
+function HTRP_escapeString(text)
+{
+    if (text == null) return "";
+    var t = typeof text == "string" ? text : String(text);
+    var out = "";
+    for (var i = 0; i < t.length; i++) {
+        var c = t.charAt(i);
+        if (c == "~") out += "~~";
+        else if (c == "'" || c == "\"") out += "~" + c;
+        else if (c == "\r") out += "~r";
+        else if (c == "\n") out += "~n";
+        else out += c;
+    }
+    return out;
+}
+
+function HTRP_itemText(column, value)
+{
+    if (value == null) return "(" + column + " 1)";
+    return "(" + column + " 0 '" + HTRP_escapeString(value) + "')";
+}
+
+HTRP_RowClass.generateChange = function (index, row, pagingMode) {
+    var status = row[0].itemStatus;
+    var items = "";
+    if (pagingMode == RP_PAGING_XMLCLIENTSIDE && (status == RP_ITEMSTATUS_NEW || status == RP_ITEMSTATUS_NEW_MODIFIED)) {
+        for (var c = 1; c < row.numCols; c++) items += HTRP_itemText(c, row[c]);
+        return "(InsertRow " + index + " (" + items + "))";
+    }
+    if (status != RP_ITEMSTATUS_MODIFIED && status != RP_ITEMSTATUS_NEW_MODIFIED) return "";
+    for (var k = 1; k < row.numCols; k++) if (row[0].colModified[k]) items += HTRP_itemText(k, row[k]);
+    return "(ModifyRow " + index + " " + row[0].rowId + " (" + items + "))";
+};
+
+//#ifdef QUERYMODERENDERING
+HTRP_RowClass.generateQuery = function (index, row, word) {
+    var status = row[0].itemStatus;
+    if (status != RP_ITEMSTATUS_MODIFIED && status != RP_ITEMSTATUS_NEW_MODIFIED) return "";
+    var items = "";
+    for (var k = 1; k < row.numCols; k++) if (row[0].colModified[k]) items += HTRP_itemText(k, row[k]);
+    return "(" + (word || "Query") + " " + index + " " + row[0].rowId + " (" + items + "))";
+};
+HTRP_RowClass.generateQuerySort = function (index, row) {
+    return HTRP_RowClass.generateQuery(index, row, "QuerySort");
+};
+//#endif
+
+function HTRP_RowInfoClass(key, idNo, bkColor, selected)
+{
+    this.key = key;
+    this.idNo = idNo;
+    this.origBkColor = [];
+    this.origTextColor = [];
+    if (arguments.length > 2) this.origBkColor[0] = bkColor;
+    this.origSelected = arguments.length > 3 ? selected : 0;
+    this.selected = this.origSelected;
+}
+
+function HTRP_exprContextClass(rp)
+{
+    this.rp = rp;
+    this.row = -1;
+    this.currentText = "";
+}
+
+function HTRP_ColumnClass(colId, name, convertFromString, validateByType, validateItem, validationError, compute, displayGobName)
+{
+    this.colId = colId;
+    this.name = name;
+    this.dependents = null;
+    this.convertFromString = convertFromString;
+    this.validateByType = validateByType;
+    this.validateItem = validateItem;
+    this.validationError = validationError;
+    this.compute = compute;
+    this.displayGobName = displayGobName;
+    this.displayValue = [];
+    this.dataValue = [];
+}
+
+HTRP_ColumnClass.prototype.addDepend = function (dependent) {
+    if (this.dependents == null) this.dependents = [];
+    this.dependents.push(dependent);
+};
+
+HTRP_ColumnClass.prototype.updateDependents = function (rp, row, skip) {
+    if (this.dependents == null) return;
+    for (var i = 0; i < this.dependents.length; i++) this.dependents[i].update(rp, row, skip);
+};
+
+HTRP_ColumnClass.prototype.RP_IsValidDisplayOrDataValue = RP_IsValidDisplayOrDataValue;
+
+function HTRP_ColumnGob(name, colNum, rowInDetail, region, bRequired, bNilIsNull, bFocusRect, bDDCalendar, format, getDisplayFormat, getEditFormat, column)
+{
+    this.name = name;
+    this.colNum = colNum;
+    this.rowInDetail = rowInDetail;
+    this.region = region;
+    this.bRequired = bRequired;
+    this.bNilIsNull = bNilIsNull;
+    this.bFocusRect = bFocusRect;
+    this.bDDCalendar = bDDCalendar;
+    this.format = format;
+    this.getDisplayFormat = getDisplayFormat;
+    this.getEditFormat = getEditFormat;
+    this.column = column;
+    this.bUseCodeTable = false;
+    this.bEditStyleIsEditMask = false;
+}
+
+function HTRP_ComputeGob(name, region, compute, format, getDisplayFormat)
+{
+    this.name = name;
+    this.region = region;
+    this.compute = compute;
+    this.format = format;
+    this.getDisplayFormat = getDisplayFormat;
+}
+
+// A display or edit format is a text or a function of the expression context.
+function HTRP_formatText(rp, format)
+{
+    if (typeof format == "function") return format(rp.exprCtx);
+    return format;
+}
+
+function HTRP_valueText(value)
+{
+    if (value == null) return "";
+    return typeof value == "object" && value.toString ? value.toString() : String(value);
+}
+
+// The text of a value as an object shows it: formatted by its format function and display format, else its
+// text form.
+function HTRP_displayText(rp, gob, value, which)
+{
+    var format = gob ? HTRP_formatText(rp, which == "edit" ? gob.getEditFormat : gob.getDisplayFormat) : null;
+    if (gob && typeof gob.format == "function" && format != null) return gob.format(format, value, rp);
+    if (gob && typeof gob.format == "function" && gob.bUseCodeTable) return gob.format(null, value, rp);
+    return HTRP_valueText(value);
+}
+
+function HTRP_DependCompute(gob)
+{
+    this.gob = gob;
+}
+
+HTRP_DependCompute.prototype.update = function (rp, row, skip) {
+    var gob = this.gob;
+    if (gob == null || typeof gob.compute != "function") return;
+    var evalRow = gob.region == 1 ? rp.firstRow : (gob.region == 2 || gob.region == 3 ? rp.lastRow : row);
+    var element = rp.findControl(gob.name, evalRow, gob.region == 0);
+    if (!HTRP_isTextLike(element) && !(element && element.tagName && element.tagName.toUpperCase() == "SPAN")) return;
+    var saved = rp.exprCtx.row;
+    rp.exprCtx.row = evalRow;
+    var value;
+    try { value = gob.compute(rp.exprCtx); } finally { rp.exprCtx.row = saved; }
+    var format = HTRP_formatText(rp, gob.getDisplayFormat);
+    var text = typeof gob.format == "function" && format != null ? gob.format(format, value, rp) : HTRP_valueText(value);
+    if ("value" in element && element.tagName.toUpperCase() != "SPAN") element.value = text;
+    else element.textContent = text;
+};
+
+function HTRP_DependColumn(gob)
+{
+    this.gob = gob;
+}
+
+HTRP_DependColumn.prototype.update = function (rp, row, skip) {
+    var gob = this.gob;
+    if (gob == null || row < 0 || !rp.rows[row]) return;
+    var element = rp.findControl(gob.name, row, gob.region == 0);
+    if (element == null || (skip && element == rp.currentControl)) return;
+    var value = rp.rows[row][gob.colNum];
+    if (element.length != null && !element.tagName) {
+        var text = HTRP_valueText(value);
+        for (var i = 0; i < element.length; i++) {
+            if (skip && element[i] == rp.currentControl) continue;
+            element[i].checked = element[i].value == text;
+        }
+        return;
+    }
+    var type = HTRP_inputType(element);
+    if (type == "checkbox") {
+        var checkedText = HTRP_valueText(value);
+        if (element.value != checkedText) { element.checked = !element.checked; element.value = checkedText; }
+    } else if (HTRP_isTextLike(element) || HTRP_isList(element)) {
+        element.value = HTRP_displayText(rp, gob, value, "display");
+    }
+};
+
+// ---- The control ------------------------------------------------------------------------------------------------
+
+function HTRP_RecordpaneClass(name)
+{
+    this.name = name;
+    this.submitForm = null;
+    this.actionField = null;
+    this.contextField = null;
+    this.sortString = null;
+    this.sortCol = "";
+    this.action = "";
+    this.sortAscending = false;
+    this.bRpDotNet = false;
+    this.rpControlId = name + "_recordpane";
+    this.indicatorRow = -1;
+    this.rowCount = 0;
+    this.deletedCount = 0;
+    this.filteredCount = 0;
+    this.modifiedCount = 0;
+    this.firstRow = 0;
+    this.lastRow = -1;
+    this.pageCount = 1;
+    this.currPage = 1;
+    this.rowHeight = 0;
+    this.rowsPerDetail = 1;
+    this.pagingMode = RP_PAGING_POSTBACK;
+    this.bHostedWeb = false;
+    this.context = "";
+    this.original = null;
+    this.dataForm = null;
+    this.xmlRenderer = null;
+    this.rows = [];
+    this.cols = [];
+    this.gobs = {};
+    this.navLayerForms = [];
+    this.exprCtx = new HTRP_exprContextClass(this);
+    this.buttonPress = HTRP_buttonPress;
+    this.performAction = HTRP_performAction;
+    this.getRowHtmlElement = HTRP_getRowHtmlElement;
+    this.showRowFocusIndicator = HTRP_showRowFocusIndicator;
+    this.getTreeContext = HTRP_getTreeContext;
+    this.GetFullContext = HTRP_GetFullContext;
+    this.completePage = HTRP_completePage;
+    this.AcceptText = function () { return 1; };
+    this.getChanges = function () { return ""; };
+//#ifdef CLIENTEVENTS
+    this.autoEventBind = true;
+    this.bSuppressItemGainFocusCallback = false;
+    this.oKFNETData = null;
+    this.nOutOfFocusRow = -1;
+    this.nOutOfFocusCol = -1;
+    this.nNonDetailRow = 0;
+    this.strRawNewValue = "";
+    this.clickedRow = -1;
+    this.clickedCol = -1;
+    this.eventImplemented = HTRP_eventImplemented;
+    this.itemClicked = HTRP_itemClicked;
+    this.itemDoubleClicked = HTRP_itemDoubleClicked;
+    this.itemRButtonDown = HTRP_itemRButtonDown;
+    this.addEventImplementation = HTRP_addEventImplementation;
+//#endif
+//#ifdef INPUTFORM
+    this.currRow = -1;
+    this.currCol = -1;
+    this.actionRow = -1;
+    this.forcingBackFocusTo = null;
+    this.currentControl = null;
+    this.bSingleRow = false;
+    this.acceptControl = null;
+    this.bDisallowFocusChange = false;
+    this.bProcessingLoseFocus = false;
+    this.nOutOfFocusTabSeq = -1;
+    this.nInFocusTabSeq = -1;
+    this.bProcessingTab = false;
+    this.getChanges = HTRP_getChanges;
+    this.itemLoseFocus = HTRP_itemLoseFocus;
+    this.selectControlContent = HTRP_selectControlContent;
+    this.itemError = HTRP_itemError;
+    this.itemGainFocus = HTRP_itemGainFocus;
+    this.restoreFocus = HTRP_restoreFocus;
+    this.forceBackFocus = HTRP_forceBackFocus;
+    this.forceBackFocusTimeout = HTRP_forceBackFocusTimeout;
+    this.findControl = HTRP_findControl;
+    this.setCheckboxValue = HTRP_setCheckboxValue;
+    this.positionComboBox = HTRP_positionComboBox;
+    this.addDDRPOptions = HTRP_addDDRPOptions;
+    this.removeDDRPOptions = HTRP_removeDDRPOptions;
+    this.overrideDDRPSelect = HTRP_overrideDDRPSelect;
+    this.setDDRPVisible = HTRP_setDDRPVisible;
+    this.scrollDDRP = HTRP_scrollDDRP;
+    this.setDDRPItem = HTRP_setDDRPItem;
+    this.findReadOnlyRadioButtonControl = HTRP_findReadOnlyRadioButtonControl;
+    this.AcceptText = HTRP_AcceptText;
+//#endif
+//#ifdef DYNAMICEVENTHOOK
+    this.hookElementsEvent = HTRP_hookElementsEvent;
+    this.hookBandElementsEvent = HTRP_hookBandElementsEvent;
+    this.unhookElementsEvent = HTRP_unhookElementsEvent;
+    this.unhookBandElementsEvent = HTRP_unhookBandElementsEvent;
+//#endif
+//#ifdef SHAREDATARENDERING
+    this.linkedRecordpanes = [];
+    this.bIsSlaveSharedRecordpane = false;
+    this.share = HTRP_share;
+    this.refreshSharedRecordpanes = HTRP_refreshSharedRecordpanes;
+    this.refreshControl = HTRP_refreshControl;
+//#endif
+//#ifdef QUERYMODERENDERING
+    this.bIsQueryMode = false;
+    this.bIsQuerySort = false;
+    this.ValidateQueryCriterion = HTRP_ValidateQueryCriterion;
+//#endif
+//#ifdef CLIENTSCRIPTABLE
+    this.rowInfos = [];
+    this.getColNum = HTRP_getColNum;
+    this.getRowSelectedChanges = HTRP_getRowSelectedChanges;
+    this.setRowSelected = HTRP_setRowSelected;
+    this.AcceptText = typeof HTRP_AcceptText == "function" ? HTRP_AcceptText : this.AcceptText;
+    HTRP_bindScripting(this);
+//#endif
+}
+
+HTRP_RecordpaneClass.isNav4 = false;
+HTRP_RecordpaneClass.isIE4 = false;
+if (typeof navigator != "undefined" && parseInt(navigator.appVersion, 10) >= 4) {
+    HTRP_RecordpaneClass.isNav4 = navigator.appName == "Netscape" && parseInt(navigator.appVersion, 10) == 4;
+    HTRP_RecordpaneClass.isIE4 = String(navigator.appName).indexOf("Microsoft") >= 0;
+}
+
+// The page's own measures, once its rows and bands exist: the page count and current page from the first row and
+// the page size, the detail row's height, and the values the page was built with.
+function HTRP_completePage()
+{
+    var size = this.lastRow - this.firstRow + 1;
+    if (size > 0) {
+        this.currPage = Math.floor(this.firstRow / size) + 1;
+        this.pageCount = Math.max(1, Math.ceil(this.rowCount / size));
+    }
+    if (typeof document != "undefined") {
+        var detail = document.getElementById(this.name + "_detail_" + this.firstRow) ||
+                     document.getElementById(this.name + "_detail_0");
+        if (detail) this.rowHeight = detail.offsetHeight;
+    }
+    this.original = [];
+    for (var r = 0; r < this.rows.length; r++) {
+        var copy = [];
+        if (this.rows[r]) for (var c = 1; c < this.rows[r].numCols; c++) copy[c] = this.rows[r][c];
+        this.original[r] = copy;
+    }
+}
+
+// ---- The state text -----------------------------------------------------------------------------------------
+
+function HTRP_getTreeContext(context)
+{
+    if (this.xmlRenderer && typeof this.xmlRenderer.TVGetContext == "function") return this.xmlRenderer.TVGetContext(context);
+    return context;
+}
+
+function HTRP_GetFullContext()
+{
+    var text = this.getTreeContext(this.context == null ? "" : this.context);
+    if (text.indexOf("((DeleteRow") < 0) text += "(";
+//#ifdef INPUTFORM
+    text += this.getChanges();
+    if (this.actionRow != -1) {
+        text += "(row " + this.actionRow;
+        if (this.action == "DeleteRow" && this.rows[this.actionRow]) text += " (" + this.rows[this.actionRow][0].rowId + ")";
+        text += ")";
+    }
+    if (this.currRow != -1 && this.bRpDotNet) text += "(currentrow " + this.currRow + ")";
+    if (this.currCol != -1 && this.bRpDotNet) text += "(currentcol " + this.currCol + ")";
+//#endif
+    if (this.sortString != null) text += "(sortString '" + HTRP_escapeString(this.sortString) + "')";
+//#ifdef CLIENTSCRIPTABLE
+    text += this.getRowSelectedChanges();
+//#endif
+    return text + ")";
+}
+
+function HTRP_getChanges()
+{
+    if (this.bIsSlaveSharedRecordpane || this.rows == null || this.rows.length == 0) return "";
+    var text = "";
+    for (var i = 0; i < this.rows.length; i++) {
+        var row = this.rows[i];
+        if (!row) continue;
+        if (!this.bIsQueryMode) text += HTRP_RowClass.generateChange(i, row, this.pagingMode);
+        else if (this.bIsQuerySort && i == 0) text += HTRP_RowClass.generateQuerySort(i, row);
+        else text += HTRP_RowClass.generateQuery(i, row);
+    }
+    return text;
+}
+
+// ---- Client events --------------------------------------------------------------------------------------------
+
+function HTRP_eventImplemented(event)
+{
+    if (typeof this[event] == "function") return true;
+    if (this.autoEventBind && typeof window != "undefined" && typeof window[this.name + "_" + event] == "function") {
+        this[event] = window[this.name + "_" + event];
+        this[event].bAutoBound = true;
+        return true;
+    }
+    return false;
+}
+
+function HTRP_addEventImplementation(event, functionName)
+{
+    if (typeof window != "undefined" && typeof window[functionName] == "function") this[event] = window[functionName];
+}
+
+// Calls a page author's event: 0 when it is not implemented or answers nothing.
+function HTRP_fire(rp, event, args)
+{
+    if (typeof rp.eventImplemented != "function" || !rp.eventImplemented(event)) return 0;
+    var f = rp[event];
+    var result = f.bAutoBound || rp.autoEventBind ? f.apply(rp, args) : f.apply(rp, [rp].concat(args));
+    return _evtDefault(result);
+}
+
+function HTRP_stopBubble(e)
+{
+    if (e && e.stopPropagation) e.stopPropagation();
+}
+
+function HTRP_itemClicked(row, column, name, band, groupLevel)
+{
+    var current = this.currentControl;
+    if (current != null && typeof this.AcceptText == "function") {
+        var type = HTRP_inputType(current);
+        if (HTRP_isList(current) || type == "checkbox" || type == "radio") {
+            if (this.AcceptText() != 1) return false;
+        }
+    }
+    if ((this.presentationStyle == 8 || this.presentationStyle == 9) && (band == 0 || band == 4) && this.bSelectNodeByMouse &&
+        this.xmlRenderer && this.xmlRenderer.selectTreeNode) {
+        this.xmlRenderer.selectTreeNode(row + 1, groupLevel + 1, true);
+    }
+    if (this.bRpDotNet && band != 0) {
+        this.nNonDetailRow = band >= 4 ? row + 1 : 0;
+        row = -1;
+        column = 0;
+    }
+    this.clickedRow = row;
+    this.clickedCol = column;
+    var result = HTRP_fire(this, "Clicked", [row + 1, name]);
+    if (HTRP_allColumnsAreProtected(this) && row >= 0) {
+        if (row != this.currRow) {
+            if (HTRP_fire(this, "RowFocusChanging", [this.currRow + 1, row + 1]) == 1) return false;
+            this.showRowFocusIndicator(row + 1, true);
+            this.currRow = row;
+            HTRP_fire(this, "RowFocusChanged", [row + 1]);
+        }
+    }
+    return result != 1;
+}
+
+function HTRP_allColumnsAreProtected(rp)
+{
+    if (typeof document == "undefined") return false;
+    var control = document.getElementById(rp.rpControlId);
+    if (control == null) return false;
+    var inputs = control.querySelectorAll ? control.querySelectorAll("input,select,textarea") : [];
+    for (var i = 0; i < inputs.length; i++) {
+        var type = HTRP_inputType(inputs[i]);
+        if (type == "button" || type == "submit" || type == "image" || type == "hidden") continue;
+        if (!inputs[i].readOnly && !inputs[i].disabled && inputs[i].tabIndex >= 0) return false;
+    }
+    return true;
+}
+
+function HTRP_itemDoubleClicked(row, column, name, band)
+{
+    if (row < 0) row = this.clickedRow;
+    return HTRP_fire(this, "DoubleClicked", [row + 1, name]) != 1;
+}
+
+function HTRP_itemRButtonDown(row, column, name, band)
+{
+    var e = typeof event != "undefined" ? event : null;
+    if (e && e.button != 2) return true;
+    if (this.bRpDotNet && band >= 1 && band <= 3) row = -1;
+    this.clickedRow = row;
+    this.clickedCol = column;
+    return HTRP_fire(this, "RButtonDown", [row + 1, name]) != 1;
+}
+
+// ---- Focus and editing ----------------------------------------------------------------------------------------
+
+function HTRP_selectControlContent(element)
+{
+    if (element && element.tabIndex >= 0 && element.select) element.select();
+}
+
+function HTRP_setCheckboxValue(element, checkedValue, uncheckedValue)
+{
+//#ifdef INPUTFORM
+    element.value = element.checked ? checkedValue : uncheckedValue;
+//#endif
+}
+
+function HTRP_storedValue(rp, element)
+{
+    var row = rp.rows[element.rprow];
+    if (!row || element.rpgob == null) return null;
+    return row[element.rpgob.colNum];
+}
+
+function HTRP_itemGainFocus(row, column, element, gob)
+{
+    if (element == null) return;
+    if (gob && gob.bEditStyleIsEditMask && !HTRP_isList(element) && element.dir) {
+        element.setAttribute("DIR_SAVE", element.dir);
+        element.dir = "LTR";
+    }
+    element.rprow = row;
+    element.rpcol = column;
+    element.rpgob = gob;
+    element.gob = gob;
+    var disallow = this.bDisallowFocusChange;
+    this.bDisallowFocusChange = false;
+    if (this.forcingBackFocusTo != null) {
+        if (this.forcingBackFocusTo == element) {
+            this.forcingBackFocusTo = null;
+            this.currentControl = element;
+        }
+        return;
+    }
+    if (element == this.currentControl && !HTRP_isTextLike(element)) return;
+    if (element.tabIndex < 0) { if (element.blur) element.blur(); return; }
+    if (element != this.currentControl && disallow) { this.currentControl = element; return; }
+    var rowChanged = false;
+    if (row != -1 && row != this.currRow) {
+        if (typeof this.nOutOfFocusRow != "undefined") {
+            this.nOutOfFocusRow = this.currRow;
+            if (!this.bSuppressItemGainFocusCallback &&
+                HTRP_fire(this, "RowFocusChanging", [this.currRow + 1, row + 1]) == 1) {
+                this.restoreFocus();
+                return;
+            }
+        }
+        this.currRow = row;
+        this.actionRow = row;
+        rowChanged = true;
+    }
+    if (column != -1) this.currCol = column;
+    this.currentControl = element;
+    if (HTRP_isTextLike(element) && !element.readOnly && !element.isddrp && row >= 0 && column >= 0 && this.rows[row]) {
+        var value = this.rows[row][gob ? gob.colNum : column];
+        var shown = element.value;
+        var editFormat = gob ? HTRP_formatText(this, gob.getEditFormat) : null;
+        if (gob && typeof gob.format == "function" && editFormat != null) {
+            shown = gob.format(editFormat, value, this);
+            if (gob.bEditStyleIsEditMask && typeof goEditMaskManager != "undefined" && goEditMaskManager && goEditMaskManager.OnClick) {
+                goEditMaskManager.OnClick(element);
+            }
+        } else if (value == null) {
+            shown = "";
+        } else if (!(bDateTimeProcessingEnabled && typeof value == "object")) {
+            shown = HTRP_valueText(value);
+        }
+        if (shown != element.value) { element.value = shown; element.bChanged = true; }
+    }
+    if (gob && gob.bDDCalendar && typeof document != "undefined" && document.getElementById(this.name + "_calFrame") &&
+        typeof RP_NewCalendar == "function") {
+        RP_NewCalendar(this, this.rows[row] ? this.rows[row][gob.colNum] : null, HTRP_formatText(this, gob.getEditFormat));
+    }
+    this.showRowFocusIndicator(this.currRow + 1, true);
+    if (this.bSuppressItemGainFocusCallback) { this.bSuppressItemGainFocusCallback = false; return; }
+    if (rowChanged) HTRP_fire(this, "RowFocusChanged", [row + 1]);
+    if (column != -1 && this.cols[column]) HTRP_fire(this, "ItemFocusChanged", [row + 1, this.cols[column].name]);
+}
+
+function HTRP_itemLoseFocus(element)
+{
+    if (element == null) return 2;
+    if (element.getAttribute && element.getAttribute("DIR_SAVE") != null) {
+        element.dir = element.getAttribute("DIR_SAVE");
+        element.removeAttribute("DIR_SAVE");
+    }
+    this.bDisallowFocusChange = false;
+    if (element.tabIndex < 0 || element.rpgob == null || this.rows.length == 0 || this.forcingBackFocusTo != null ||
+        element == this.acceptControl) return 2;
+    if (element != this.currentControl) this.currentControl = element;
+    this.bProcessingLoseFocus = true;
+    var gob = element.rpgob;
+    gMask = gob.bUseCodeTable ? "" : (HTRP_formatText(this, gob.getEditFormat) || "");
+    this.nOutOfFocusRow = element.rprow;
+    this.nOutOfFocusCol = element.rpcol;
+    if (!element.bChanged && !element.readOnly) element.bChanged = HTRP_detectChange(this, element, gob);
+    var result = this.AcceptText(true);
+    gMask = "";
+    if (result == 1 && this.rows.length > 0 && !element.isddrp && HTRP_isTextLike(element) && this.rows[element.rprow]) {
+        element.value = HTRP_displayText(this, gob, this.rows[element.rprow][gob.colNum], "display");
+    }
+    this.bProcessingLoseFocus = false;
+    return result;
+}
+
+function HTRP_detectChange(rp, element, gob)
+{
+    var text = HTRP_isList(element) ? (element.selectedIndex >= 0 ? element.options[element.selectedIndex].value : "") : element.value;
+    var stored = rp.rows[element.rprow] ? rp.rows[element.rprow][gob.colNum] : null;
+    if (text == "") return gob.bNilIsNull ? stored != null : (stored != null && stored !== "");
+    if (typeof gob.format == "function" && stored != null && !HTRP_isList(element)) {
+        var display = HTRP_formatText(rp, gob.getDisplayFormat), edit = HTRP_formatText(rp, gob.getEditFormat);
+        var same = (typeof display == "string" && text == gob.format(display, stored, rp)) ||
+                   (typeof edit == "string" && text == gob.format(edit, stored, rp));
+        if (same) return false;
+    }
+    var column = gob.column;
+    if (column && typeof column.convertFromString == "function") {
+        var converted = column.convertFromString(text);
+        if (converted == null) return false;
+        if (typeof converted == "object" && stored != null && typeof stored == "object" && converted.equals) return !converted.equals(stored);
+        if (HTRP_isList(element)) return RP_Trim(HTRP_valueText(converted)) != RP_Trim(HTRP_valueText(stored));
+        return converted != stored;
+    }
+    return text != HTRP_valueText(stored);
+}
+
+function HTRP_AcceptText(fromLoseFocus)
+{
+//#ifdef INPUTFORM
+    var element = this.currentControl;
+    if (element == null || this.rows.length == 0) return 1;
+    var gob = element.rpgob;
+    if (gob == null) return 1;
+    gMask = gob.bUseCodeTable ? "" : (HTRP_formatText(this, gob.getEditFormat) || "");
+    var row = element.rprow, column = gob.colNum;
+    var rowObject = this.rows[row];
+    if (!rowObject) return 1;
+    var stored = rowObject[column];
+    var text;
+    if (HTRP_isList(element)) {
+        if (element.selectedIndex < 0) return 1;
+        text = element.options[element.selectedIndex].value;
+        if (text == this.exprCtx.currentText && !element.bChanged) return 1;
+    } else if (element.isddrp) {
+        if (element.rpdatavalue == null || element.rpdatavalue == stored) return 1;
+        text = element.rpdatavalue;
+    } else {
+        text = element.value;
+    }
+    if (this.acceptControl == element) return 1;
+    this.acceptControl = element;
+    this.exprCtx.row = row;
+    this.exprCtx.currentText = text;
+    var changed = !!element.bChanged;
+    if (HTRP_isTextLike(element) && typeof gob.format == "function" && stored != null) {
+        var display = HTRP_formatText(this, gob.getDisplayFormat), edit = HTRP_formatText(this, gob.getEditFormat);
+        var oldDisplay = typeof display == "string" ? gob.format(display, stored, this) : null;
+        var oldEdit = typeof edit == "string" ? gob.format(edit, stored, this) : null;
+        if (text == "" && gob.bNilIsNull) changed = true;
+        else if (oldDisplay != null || oldEdit != null) changed = text != oldDisplay && text != oldEdit;
+    }
+    var action = 2;
+    var col = this.cols[column] || gob.column || {};
+    if (gob.bRequired && ((!changed && stored == null) || (gob.bNilIsNull && text == ""))) {
+        action = this.itemError(row, column, this.exprCtx, true);
+    } else if (changed) {
+        var valid = true;
+        if (typeof col.validateByType == "function") {
+            if (this.bIsQueryMode && !(this.bIsQuerySort && row == 0)) {
+                var kind = col.validateByType == RP_IsNumber || col.validateByType == RP_IsNonNegativeNumber ? "NUMBER" : "";
+                valid = this.ValidateQueryCriterion(text, kind, row, column);
+            } else if (!(this.bIsQuerySort && row == 0)) {
+                valid = col.validateByType.call(col, text, gob.bNilIsNull, gMask != "" ? stored : undefined);
+            }
+        }
+        var dataValue = text, converted = text, dataChanged = true;
+        if (!(gob.bNilIsNull && text == "")) {
+            if (typeof col.convertFromString == "function" && valid) {
+                converted = col.convertFromString(text);
+                dataValue = HTRP_valueText(converted);
+                if (converted == null && stored == null) dataChanged = false;
+                else if (typeof converted == "object" && converted != null && stored != null && HTRP_valueText(stored) == dataValue) dataChanged = false;
+                else if (typeof converted != "object" && converted == stored) dataChanged = false;
+                else if (converted === "" && stored == null) dataChanged = false;
+            }
+        } else {
+            converted = null;
+            dataValue = "";
+            dataChanged = stored != null;
+        }
+        if (valid && !this.bIsQueryMode && typeof col.validateItem == "function") {
+            var savedText = this.exprCtx.currentText;
+            this.exprCtx.currentText = dataValue;
+            try { valid = !!col.validateItem(this.exprCtx); } finally { this.exprCtx.currentText = savedText; }
+        }
+        if (valid && dataChanged && typeof this.eventImplemented == "function") {
+            this.strRawNewValue = this.bRpDotNet ? dataValue : text;
+            var answer = HTRP_fire(this, "ItemChanged", [row + 1, col.name, this.bRpDotNet ? dataValue : text]);
+            if (answer == 1 || answer == 2) valid = false;
+        }
+        if (!valid && dataChanged) action = this.itemError(row, column, this.exprCtx, false);
+        if (action == 2 && (valid || !dataChanged)) {
+            var value = this.bIsQueryMode ? text : converted;
+            if (gob.bNilIsNull && text == "") value = null;
+            var differs = value == null ? stored != null :
+                (typeof value == "object" && value.equals ? !value.equals(stored) : value !== stored);
+            if (differs && (dataChanged || this.bIsQueryMode)) HTRP_storeValue(this, row, column, value);
+            element.bChanged = false;
+            if (col.updateDependents) col.updateDependents(this, row, true);
+            if (this.refreshSharedRecordpanes) this.refreshSharedRecordpanes(row, column);
+        } else if (action == 2) {
+            // The author's ItemError accepted the value.
+            HTRP_storeValue(this, row, column, this.bIsQueryMode ? text : converted);
+            element.bChanged = false;
+            if (col.updateDependents) col.updateDependents(this, row, true);
+        }
+    }
+    if (action < 2 && action != 3) this.forceBackFocus(element, !!fromLoseFocus);
+    this.acceptControl = null;
+    gMask = "";
+    return action < 2 || action == 3 ? -1 : 1;
+//#endif
+    return 1;
+}
+
+function HTRP_storeValue(rp, row, column, value)
+{
+    var rowObject = rp.rows[row];
+    rowObject[column] = value;
+    rowObject[0].colModified[column] = true;
+    var status = rowObject[0].itemStatus;
+    if (status != RP_ITEMSTATUS_MODIFIED && status != RP_ITEMSTATUS_NEW_MODIFIED) rp.modifiedCount++;
+    if (status == RP_ITEMSTATUS_NOCHANGE) rowObject[0].itemStatus = RP_ITEMSTATUS_MODIFIED;
+    else if (status == RP_ITEMSTATUS_NEW) rowObject[0].itemStatus = RP_ITEMSTATUS_NEW_MODIFIED;
+}
+
+function HTRP_itemError(row, column, context, required)
+{
+    var col = this.cols[column];
+    if (col == null) return 2;
+    var action = HTRP_fire(this, "ItemError", [row + 1, col.name, context ? context.currentText : ""]);
+    if (action != 1 && action != 2 && action != 3) action = 0;
+    if (action == 0 || action == 1) this.bDisallowFocusChange = true;
+    if (action == 0 && typeof alert != "undefined") {
+        var message;
+        if (typeof col.validationError == "function") message = col.validationError(context);
+        else if (required) message = "Value required for item '" + col.name + "'.";
+        else message = "Item '" + (context ? context.currentText : "") + "' does not pass validation test.";
+        alert(message);
+    }
+    return action;
+}
+
+function HTRP_isHiddenOrDisabled(element)
+{
+    if (element == null || element.disabled) return true;
+    return element.style && (element.style.visibility == "hidden" || element.style.display == "none");
+}
+
+function HTRP_restoreFocus()
+{
+    var element = this.currentControl;
+    if (element == null || HTRP_isHiddenOrDisabled(element) || !element.focus) return;
+    if (typeof document != "undefined" && document.hasFocus && !document.hasFocus() && element.setActive) element.setActive();
+    else element.focus();
+}
+
+function HTRP_forceBackFocus(element, delayed)
+{
+    if (element == null || HTRP_isHiddenOrDisabled(this.currentControl)) return;
+    this.forcingBackFocusTo = element;
+    if (delayed && typeof setTimeout != "undefined") {
+        var rp = this;
+        setTimeout(function () { rp.forceBackFocusTimeout(); }, 50);
+    } else if (element.focus) {
+        element.focus();
+    }
+}
+
+function HTRP_forceBackFocusTimeout()
+{
+    var element = this.forcingBackFocusTo;
+    if (element && element.focus) element.focus();
+    if (typeof document != "undefined" && document.activeElement == element) this.forcingBackFocusTo = null;
+}
+
+function HTRP_findControl(name, row, inBody)
+{
+    var elementName = inBody ? name + "_" + row : name;
+    if (this.dataForm) {
+        var form = this.dataForm.elements || {};
+        var found = form[elementName] || form[this.name + "_" + elementName] || form[this.name + "_" + name + "_" + (row - this.firstRow)];
+        if (found) return found;
+        if (typeof document != "undefined") {
+            found = document.getElementById(this.name + "_" + elementName) || document.getElementById(elementName);
+            if (found) return found;
+        }
+        return this.findReadOnlyRadioButtonControl(name, row);
+    }
+    if (this.navLayerForms.length > 0 && this.navLayerForms[0]) {
+        var layer = this.navLayerForms[0].elements;
+        var start = inBody ? row * (this.cols.length - 1) : 0;
+        for (var i = start; i < layer.length; i++) if (layer[i].name == elementName) return layer[i];
+    }
+    if (typeof document != "undefined") return document.getElementById(this.name + "_" + elementName);
+    return null;
+}
+
+function HTRP_findReadOnlyRadioButtonControl(name, row)
+{
+    if (typeof document == "undefined" || !document.querySelectorAll) return null;
+    var want = this.name + "_" + name + "_" + row;
+    var all = document.querySelectorAll("input[type=radio]");
+    var group = [];
+    for (var i = 0; i < all.length; i++) if (all[i].getAttribute("KFReadOnlyRadioBtnName") == want) group.push(all[i]);
+    return group.length > 0 ? group : null;
+}
+
+// ---- Actions ----------------------------------------------------------------------------------------------------
+
+function HTRP_buttonPress(action, row, name, band, groupLevel)
+{
+    if (typeof this.itemClicked == "function") {
+        if (this.bRpDotNet && band >= 1 && band <= 3) { row = -1; this.currCol = -1; }
+        if (this.itemClicked(row, -1, name, band, groupLevel) === false) return;
+        var saved = this.action;
+        this.action = action;
+        var cancel = HTRP_fire(this, "ButtonClicking", [row + 1, name]);
+        this.action = saved;
+        if (cancel != 0) return;
+    }
+    if (action != "" && typeof this.currRow != "undefined" && this.AcceptText() != 1) return;
+    if (action == "Update" && HTRP_fire(this, "UpdateStart", []) == 1) return;
+    if (action == "Print") { if (typeof window != "undefined" && window.print) window.print(); return; }
+    if (action != "") {
+        if (typeof this.currRow != "undefined") {
+            this.actionRow = (action == "DeleteRow" || action == "InsertRow") && band == 0 ? row : this.currRow;
+        }
+        this.bButtonAction = true;
+        this.performAction(action);
+        this.bButtonAction = false;
+    } else {
+        HTRP_fire(this, "ButtonClicked", [row + 1, name]);
+    }
+}
+
+function HTRP_performAction(action)
+{
+    this.action = action;
+    if (this.printPreview && (action == "InsertRow" || action == "AppendRow" || action == "DeleteRow")) return;
+//#ifdef CLIENTCALLBACK
+    if (action.indexOf("DDRPCB|") == 0) {
+        if (typeof ddrpcallback == "function") ddrpcallback(HTRP_ddrpCallbackHandler, action);
+        return;
+    }
+//#endif
+    if (this.pagingMode == RP_PAGING_XMLCLIENTSIDE && this.xmlRenderer) {
+        if (action == "PageNext" || action == "PagePrior" || action == "PageFirst" || action == "PageLast") {
+            this.xmlRenderer.transformClientSidePage(action);
+            return;
+        }
+        if (action == "InsertRow" || action == "AppendRow") {
+            if (action == "AppendRow") this.actionRow = this.rows.length;
+            this.xmlRenderer.insertClientSide();
+            return;
+        }
+        if (action == "DeleteRow") { this.xmlRenderer.deleteClientSide(); return; }
+    }
+    if (this.bHostedWeb) {
+//#ifdef CLIENTCALLBACK
+        if (typeof goWindowManager != "undefined" && goWindowManager && this.bButtonAction && typeof submit == "function") {
+            submit();
+            return;
+        }
+//#endif
+        if (this.pagingMode == RP_PAGING_CALLBACK && typeof callback == "function" && typeof HTRP_callbackHandler == "function") {
+            callback(HTRP_callbackHandler, action);
+            return;
+        }
+        if (typeof submit == "function") { submit(); return; }
+        if ((this.oKFNETData == null) && typeof document != "undefined" && document.page && document.page.submit) document.page.submit();
+        return;
+    }
+    if (HTRP_fire(this, "OnSubmit", []) == 1) return;
+    if (this.actionField) this.actionField.value = action;
+    if (this.contextField) this.contextField.value = this.GetFullContext();
+    if (this.submitForm) {
+        this.bSubmitted = true;
+        this.submitForm.submit();
+    }
+}
+
+// ---- Row focus indicator and row selection --------------------------------------------------------------------
+
+function HTRP_getRowHtmlElement(row)
+{
+    if (row < 1 || typeof document == "undefined" || document.getElementById(this.rpControlId) == null) return null;
+    var id = this.name + "_detail_" + (row - 1);
+    var first = document.getElementById(id);
+    if (first == null) return null;
+    var all = [first];
+    for (var next = first.nextElementSibling; next != null; next = next.nextElementSibling) {
+        if (next.id == id) all.push(next);
+    }
+    return all.length > 1 ? all : first;
+}
+
+function HTRP_rowElements(rp, row)
+{
+    var found = rp.getRowHtmlElement(row);
+    if (found == null) return [];
+    return found.length != null && !found.tagName ? found : [found];
+}
+
+function HTRP_showRowFocusIndicator(row, show)
+{
+//#ifdef ROWFOCUSINDICATOR
+    if (!this.bHasRowFocusIndicator || row < 0 || typeof document == "undefined") return;
+    if (show && row == this.indicatorRow) return;
+    this.indicatorRow = show ? row : -1;
+    var prefix = this.name + "_rowfocusindicator_";
+    var parts = this.bRowFocusRect ?
+        [document.getElementById(prefix + "left"), document.getElementById(prefix + "top"),
+         document.getElementById(prefix + "right"), document.getElementById(prefix + "bottom")] :
+        [document.getElementById(prefix + "wrapper")];
+    for (var p = 0; p < parts.length; p++) if (parts[p] == null) return;
+    if (!show) {
+        for (var h = 0; h < parts.length; h++) {
+            parts[h].style.visibility = "hidden";
+            if (!this.bRowFocusRect) { parts[h].style.left = "0px"; parts[h].style.top = "0px"; }
+        }
+        return;
+    }
+    var elements = HTRP_rowElements(this, row);
+    if (elements.length == 0) return;
+    var first = elements[0];
+    var left = first.offsetLeft, top = first.offsetTop;
+    if (first.tagName && first.tagName.toUpperCase() == "TR") {
+        var control = document.getElementById(this.rpControlId);
+        left += control.offsetLeft;
+        top += control.offsetTop;
+    }
+    var height = 0;
+    for (var e = 0; e < elements.length; e++) height += elements[e].offsetHeight;
+    var width = first.offsetWidth;
+    if (this.bRowFocusRect) {
+        var boxes = [[left, top, 1, height], [left, top, width, 1], [left + width - 1, top, 1, height], [left, top + height - 1, width, 1]];
+        for (var b = 0; b < 4; b++) {
+            var s = parts[b].style;
+            s.left = boxes[b][0] + "px"; s.top = boxes[b][1] + "px";
+            s.width = boxes[b][2] + "px"; s.height = boxes[b][3] + "px";
+            s.zIndex = b + 1; s.visibility = "visible";
+        }
+    } else {
+        var w = parts[0].style;
+        w.left = (this.rowFocusIndicatorX + left) + "px";
+        w.top = (this.rowFocusIndicatorY + top) + "px";
+        w.height = height + "px";
+        w.zIndex = 1;
+        w.visibility = "visible";
+    }
+//#endif
+}
+
+//#ifdef CLIENTSCRIPTABLE
+function HTRP_setRowSelected(row, select)
+{
+    var info = this.rowInfos[row - 1];
+    if (info == null) return;
+    var elements = HTRP_rowElements(this, row);
+    for (var i = 0; i < elements.length; i++) {
+        var all = [elements[i]].concat(Array.prototype.slice.call(elements[i].getElementsByTagName("*")));
+        for (var k = 0; k < all.length; k++) {
+            var slot = i * 1000 + k;
+            if (select) {
+                if (info.origBkColor[slot + 1] === undefined) {
+                    info.origBkColor[slot + 1] = all[k].style.backgroundColor;
+                    info.origTextColor[slot + 1] = all[k].style.color;
+                }
+                all[k].style.backgroundColor = this.selectedRowColor;
+                if (k > 0) all[k].style.color = "white";
+            } else if (info.origBkColor[slot + 1] !== undefined) {
+                all[k].style.backgroundColor = info.origBkColor[slot + 1];
+                all[k].style.color = info.origTextColor[slot + 1];
+            }
+        }
+    }
+    info.selected = select ? 1 : 0;
+}
+
+function HTRP_getRowSelectedChanges()
+{
+    var text = "";
+    if (this.rowInfos == null || this.rowInfos.length == 0) return text;
+    for (var i = this.firstRow; i <= this.lastRow; i++) {
+        var info = this.rowInfos[i];
+        if (info && info.selected != info.origSelected) {
+            text += "(SelectRow " + info.key + " " + i + " " + info.idNo + " " + (info.selected ? 1 : 0) + ")";
+        }
+    }
+    return text;
+}
+
+function HTRP_getColNum(column)
+{
+    if (typeof column == "number") return column;
+    for (var i = 1; i < this.cols.length; i++) if (this.cols[i] && this.cols[i].name == column) return i;
+    return -1;
+}
+
+// The scripting interface: rows are one-based; a column is a number or a name.
+function HTRP_bindScripting(rp)
+{
+    var changing = function (rp) { return rp.AcceptText() == 1; };
+    rp.DeletedCount = function () { return this.deletedCount; };
+    rp.ModifiedCount = function () { return this.modifiedCount; };
+    rp.RowCount = function () { return this.rowCount; };
+    rp.DeleteRow = function (row) {
+        if (row < 0 || !changing(this)) return -1;
+        this.actionRow = row == 0 ? this.currRow : row - 1;
+        this.performAction("DeleteRow");
+        return 1;
+    };
+    rp.InsertRow = function (row) {
+        if (row < 0 || !changing(this)) return -1;
+        this.actionRow = row == 0 ? -1 : row - 1;
+        this.performAction("InsertRow");
+        return 1;
+    };
+    var perform = function (action) {
+        return function () { if (!changing(this)) return -1; this.performAction(action); return 1; };
+    };
+    rp.Retrieve = perform("Retrieve");
+    rp.Sort = perform("Sort");
+    rp.Update = perform("Update");
+    rp.ScrollFirstPage = perform("PageFirst");
+    rp.ScrollLastPage = perform("PageLast");
+    rp.ScrollNextPage = perform("PageNext");
+    rp.ScrollPriorPage = perform("PagePrior");
+    rp.GetClickedColumn = function () { return this.clickedCol; };
+    rp.GetClickedRow = function () { return this.clickedRow + 1; };
+    rp.GetColumn = function () { return this.currCol; };
+    rp.GetRow = function () { return this.currRow + 1; };
+    rp.GetNextModified = function (start) {
+        if (start == null) return null;
+        for (var r = Math.max(start, 1); r <= this.rows.length; r++) {
+            var s = this.rows[r - 1] ? this.rows[r - 1][0].itemStatus : 0;
+            if (s == RP_ITEMSTATUS_MODIFIED || s == RP_ITEMSTATUS_NEW_MODIFIED) return r;
+        }
+        return 0;
+    };
+    rp.GetItem = function (row, column) {
+        var c = this.getColNum(column);
+        var r = this.rows[row - 1];
+        if (r == null || c < 1 || c >= r.numCols) return -1;
+        return r[c];
+    };
+    rp.GetItemStatus = function (row, column) {
+        if (row == null || column == null) return null;
+        var c = this.getColNum(column);
+        var r = this.rows[row - 1];
+        if (r == null || c < 0 || c >= r.numCols) return -1;
+        if (c == 0) return r[0].itemStatus;
+        return r[0].colModified[c] ? RP_ITEMSTATUS_MODIFIED : RP_ITEMSTATUS_NOCHANGE;
+    };
+    rp.SetItem = function (row, column, value) {
+        var c = this.getColNum(column);
+        var r = this.rows[row - 1];
+        if (r == null || c < 1 || c >= r.numCols) return -1;
+        var same = value != null && typeof value == "object" && value.equals ? value.equals(r[c]) : value === r[c];
+        if (!same) HTRP_storeValue(this, row - 1, c, value);
+        if (this.cols[c] && this.cols[c].updateDependents) this.cols[c].updateDependents(this, row - 1, false);
+        if (this.refreshSharedRecordpanes) this.refreshSharedRecordpanes(row - 1, c);
+        return 1;
+    };
+    rp.SetColumn = function (column) {
+        var c = this.getColNum(column);
+        if (!changing(this) || !this.cols[c]) return -1;
+        var element = this.findControl(this.cols[c].displayGobName, this.currRow, true);
+        if (element == null || !element.focus) return -1;
+        element.focus();
+        return 1;
+    };
+    rp.SetRow = function (row) {
+        if (!changing(this) || !this.cols[this.currCol]) return -1;
+        var element = this.findControl(this.cols[this.currCol].displayGobName, row - 1, true);
+        if (element == null || !element.focus) return -1;
+        element.focus();
+        return 1;
+    };
+    rp.SetSort = function (text) { this.sortString = text; return 1; };
+    rp.SetScroll = function (kind, data) {
+        var control = typeof document != "undefined" ? document.getElementById(this.rpControlId) : null;
+        if (control == null) return -1;
+        if (kind == 1) {
+            var elements = HTRP_rowElements(this, data);
+            if (elements.length == 0) return -1;
+            var top = elements[0].offsetTop;
+            if (top < control.scrollTop || top > control.scrollTop + control.clientHeight - elements[0].offsetHeight) control.scrollTop = top;
+            return 1;
+        }
+        if (kind == 2) { control.scrollTop += data ? control.clientHeight : -control.clientHeight; return 1; }
+        return -1;
+    };
+    rp.SelectRow = function (row, select) {
+        if (row == 0) {
+            for (var r = this.firstRow + 1; r <= this.lastRow + 1; r++) this.setRowSelected(r, select);
+            return 1;
+        }
+        if (row >= this.firstRow + 1 && row <= this.lastRow + 1) this.setRowSelected(row, select);
+        return 1;
+    };
+    rp.IsRowSelected = function (row) {
+        if (row < this.firstRow + 1 || row > this.lastRow + 1 || !this.rowInfos[row - 1]) return false;
+        return this.rowInfos[row - 1].selected == 1;
+    };
+    var tree = ["Collapse", "Expand", "ExpandAll", "CollapseAll", "ExpandAllChildren", "CollapseAllChildren", "ExpandLevel", "CollapseLevel", "SelectTreeNode"];
+    var methods = ["TVCollapse", "TVExpand", "TVExpandAll", "TVCollapseAll", "TVExpandAllChildren", "TVCollapseAllChildren", "TVExpandLevel", "TVCollapseLevel", "selectTreeNode"];
+    for (var t = 0; t < tree.length; t++) {
+        rp[tree[t]] = (function (method) {
+            return function () {
+                if (!this.xmlRenderer || typeof this.xmlRenderer[method] != "function") return -16;
+                return this.xmlRenderer[method].apply(this.xmlRenderer, arguments);
+            };
+        })(methods[t]);
+    }
+}
+//#endif
+
+// ---- Partial refresh by callback --------------------------------------------------------------------------------
+
+//#ifdef CLIENTCALLBACK
+function HTRP_PreCallbackArgClass(result)
+{
+    this.eventResult = result;
+    this.resultModified = false;
+}
+
+function HTRP_isPageAction(action)
+{
+    return action == "PageNext" || action == "PagePrior" || action == "PageFirst" || action == "PageLast" ||
+        String(action).toUpperCase().indexOf("PAGETO") == 0;
+}
+
+function HTRP_runScript(id, text, before, after)
+{
+    var old = document.getElementById(id);
+    if (old && old.parentNode) old.parentNode.removeChild(old);
+    var script = document.createElement("script");
+    script.id = id;
+    script.text = text;
+    if (before && before.parentNode) before.parentNode.insertBefore(script, before);
+    else if (after && after.parentNode) after.parentNode.insertBefore(script, after.nextSibling);
+    else document.body.appendChild(script);
+}
+
+function HTRP_findTag(text, tag, from)
+{
+    var at = text.indexOf("<" + tag.toUpperCase(), from);
+    if (at < 0) at = text.indexOf("<" + tag.toLowerCase(), from);
+    return at;
+}
+
+function HTRP_scriptBodies(text, from, to)
+{
+    var bodies = [];
+    for (var at = HTRP_findTag(text, "script", from); at >= 0 && at < to; at = HTRP_findTag(text, "script", at + 1)) {
+        var open = text.indexOf(">", at);
+        var close = text.indexOf("</SCRIPT>", open);
+        if (close < 0) close = text.indexOf("</script>", open);
+        if (open < 0 || close < 0) break;
+        bodies.push(text.substring(open + 1, close));
+        at = close;
+    }
+    return bodies;
+}
+
+function HTRP_callbackHandler(response, rp)
+{
+    if (rp == null) return;
+    if (typeof onprecallback == "function") {
+        var arg = new HTRP_PreCallbackArgClass(response);
+        onprecallback(rp, arg);
+        if (arg.resultModified) response = arg.eventResult;
+    }
+    rp.currRow = -1;
+    rp.rows = [];
+    rp.rowInfos = [];
+    var indicator = rp.indicatorRow;
+    if (indicator >= 0) rp.showRowFocusIndicator(indicator, false);
+    var firstRow = rp.firstRow;
+    if (rp.renderFormat == 0 || rp.renderFormat == null) HTRP_htmlCallbackHandler(response, rp);
+    else if (rp.renderFormat == 1) HTRP_xhtmlCallbackHandler(response, rp);
+    else if (typeof XMLRP_TransformCallbackPage == "function") XMLRP_TransformCallbackPage(response, rp);
+    rp.currentControl = null;
+    if (indicator >= 0) { rp.indicatorRow = -1; rp.showRowFocusIndicator(indicator, true); }
+    if (rp.firstRow != firstRow && HTRP_isPageAction(rp.action)) {
+        var control = document.getElementById(rp.rpControlId);
+        if (control) control.scrollTop = 0;
+    }
+}
+
+function HTRP_htmlCallbackHandler(response, rp)
+{
+    var n = rp.name;
+    var styleAt = response.indexOf(n + "_stylesheet");
+    var style = "";
+    var after = 0;
+    if (styleAt >= 0) {
+        var open = response.indexOf(">", styleAt);
+        var close = response.indexOf("</STYLE>", open);
+        if (close < 0) close = response.indexOf("</style>", open);
+        if (open >= 0 && close >= 0) { style = response.substring(open + 1, close); after = close; }
+    }
+    var divAt = response.indexOf("ID=\"" + n + "\"", after);
+    if (divAt < 0) divAt = response.indexOf("id=\"" + n + "\"", after);
+    if (divAt < 0) return;
+    var begin = HTRP_scriptBodies(response, after, divAt);
+    var bodyStart = response.indexOf(">", divAt) + 1;
+    var bodyEnd = Math.max(response.lastIndexOf("</DIV>"), response.lastIndexOf("</div>"));
+    var body = response.substring(bodyStart, bodyEnd);
+    var end = HTRP_scriptBodies(response, bodyEnd, response.length);
+    var sheet = document.getElementById(n + "_stylesheet");
+    if (sheet) sheet.textContent = style;
+    var container = document.getElementById(n);
+    for (var i = 0; i < begin.length; i++) HTRP_runScript(n + "_bscript" + i, begin[i], container, null);
+    if (container) container.innerHTML = body;
+    for (var k = 0; k < end.length; k++) HTRP_runScript(n + "_escript" + k, end[k], null, container);
+}
+
+function HTRP_xhtmlCallbackHandler(response, rp)
+{
+    var n = rp.name;
+    var hrefOf = function (id) {
+        var at = response.indexOf("id=\"" + id + "\"");
+        if (at < 0) return null;
+        var tagStart = response.lastIndexOf("<", at);
+        var m = /href="([^"]*)"/.exec(response.substring(tagStart, response.indexOf(">", at)));
+        return m ? m[1] : null;
+    };
+    var href = hrefOf(n + "_stylesheet");
+    var divAt = response.indexOf("id=\"" + n + "\"");
+    var body = null;
+    if (divAt >= 0) {
+        var last = response.lastIndexOf("</div>");
+        var secondLast = response.lastIndexOf("</div>", last - 1);
+        body = response.substring(response.indexOf(">", divAt) + 1, secondLast);
+    }
+    var scriptAt = response.lastIndexOf("id=\"" + n + "_rowscript\"");
+    var rowScript = null;
+    if (scriptAt >= 0) {
+        var open = response.indexOf(">", scriptAt);
+        rowScript = response.substring(open + 1, response.indexOf("</script>", open));
+    }
+    var link = document.getElementById(n + "_stylesheet");
+    if (link && href) link.href = href;
+    var container = document.getElementById(n);
+    if (container && body != null) container.innerHTML = body;
+    if (rowScript) HTRP_runScript(n + "_rowscript", rowScript, null, container);
+}
+
+function HTRP_xhtmlLinkReadyStateChange() {}
+function HTRP_xhtmlLinkTimerCallback() {}
+
+function HTRP_ddrpCallbackHandler(response, rp)
+{
+    if (rp == null) return;
+    var comma = response.indexOf(",");
+    if (comma < 0) return;
+    var name = response.substring(0, comma), html = response.substring(comma + 1);
+    var n = rp.name;
+    var ddrp = document.getElementById(n + "_" + name + "_ddrp"), frame = document.getElementById(n + "_" + name + "_frame");
+    if (ddrp == null || frame == null) return;
+    var styleAt = HTRP_findTag(html, "style", 0);
+    if (styleAt >= 0) {
+        var open = html.indexOf(">", styleAt);
+        var close = html.indexOf("</STYLE>", open);
+        if (close < 0) close = html.indexOf("</style>", open);
+        var sheet = document.getElementById("htmlrp_stylesheet");
+        if (sheet && close > open) sheet.textContent += html.substring(open + 1, close);
+    }
+    var rows = document.getElementById(n + "_" + name + "_ddrp_rows");
+    if (rows) rows.innerHTML = html;
+    var child = window[n + "_" + name];
+    if (child && child.hookElementsEvent) child.hookElementsEvent();
+    rp.setDDRPVisible(name, true, rp.currentDDRP_newRow, rp.currentDDRP_newCol, rp.currentDDRP_control, rp.currentDDRP_aOptions);
+}
+
+function dotNetAjaxCSSHandler(styleText, name)
+{
+    var id = name + "_stylesheet";
+    var old = document.getElementById(id);
+    if (old && old.parentNode) old.parentNode.removeChild(old);
+    var style = document.createElement("style");
+    style.type = "text/css";
+    style.id = id;
+    style.textContent = styleText;
+    document.head.appendChild(style);
+}
+
+var HTRP_loadedScripts = {};
+function dotNetAjaxScptHandler(address)
+{
+    if (/rpcommon\.js$/.test(address)) return;
+    if (/(rpnumber|rpstring|rpdatetime)\.js$/.test(address)) {
+        if (HTRP_loadedScripts[address]) return;
+        HTRP_loadedScripts[address] = true;
+    }
+    var script = document.createElement("script");
+    script.src = address;
+    document.head.appendChild(script);
+}
+//#endif
+
+// ---- Drop-down child --------------------------------------------------------------------------------------------
+
+function HTRP_positionComboBox(element, dropDown)
+{
+    var parent = dropDown.offsetParent || (typeof document != "undefined" ? document.body : null);
+    var left = 0, top = 0;
+    for (var e = element; e != null && e != parent; e = e.offsetParent) { left += e.offsetLeft; top += e.offsetTop; }
+    for (var s = element.parentNode; s != null && s != parent && s.nodeType == 1; s = s.parentNode) { left -= s.scrollLeft; top -= s.scrollTop; }
+    var visibleWidth = parent ? parent.clientWidth + parent.scrollLeft : 0;
+    if (left + dropDown.offsetWidth > visibleWidth) left -= dropDown.offsetWidth - element.offsetWidth;
+    var height = element.offsetHeight + (HTRP_inputType(element) == "text" ? 2 : 0);
+    var visibleHeight = parent ? parent.clientHeight : 0;
+    var below = visibleHeight - (top - (parent ? parent.scrollTop : 0) + height);
+    var wanted = dropDown.offsetHeight;
+    var isCalendar = dropDown.id && /_calFrame$/.test(dropDown.id);
+    if (top - (parent ? parent.scrollTop : 0) > visibleHeight / 2 && wanted > below) {
+        var above = top - (parent ? parent.scrollTop : 0);
+        var h = Math.min(wanted, above);
+        if (!isCalendar) dropDown.style.height = Math.max(h, 20) + "px";
+        top -= Math.min(wanted, above);
+    } else {
+        if (!isCalendar && wanted > below && below > 0) dropDown.style.height = Math.max(below, 20) + "px";
+        top += height;
+    }
+    dropDown.style.left = Math.max(left, 0) + "px";
+    dropDown.style.top = Math.max(top, 0) + "px";
+}
+
+function HTRP_addDDRPOptions(list, options)
+{
+//#ifdef INPUTFORM
+    if (list == null || options == null || !list.options) return;
+    if (list.options.length >= options.length) return;
+    var first = list.options.length > 0 ? list.options[0].text : null;
+    for (var i = 0; i < options.length; i++) {
+        if (options[i][0] == first) continue;
+        var option = new Option(options[i][0], options[i][1]);
+        list.add(option, i < list.options.length ? list.options[i] : null);
+    }
+//#endif
+}
+
+function HTRP_removeDDRPOptions(list)
+{
+//#ifdef INPUTFORM
+    if (list == null || !list.options || list.options.length == 0) return;
+    var keep = list.selectedIndex >= 0 ? list.selectedIndex : 0;
+    for (var i = list.options.length - 1; i >= 0; i--) if (i != keep) list.remove(i);
+//#endif
+}
+
+function HTRP_overrideDDRPSelect(element, column, name)
+{
+    var dropDown = typeof document != "undefined" ? document.getElementById(this.name + "_" + name + "_ddrp") : null;
+    if (dropDown == null) return true;
+    if (HTRP_mouseIsOver(element)) {
+        if (column == this.currCol && dropDown.blur) dropDown.blur();
+        return false;
+    }
+    return true;
+}
+
+function HTRP_setDDRPVisible(name, visible, row, column, element, options)
+{
+    if (typeof document == "undefined") return;
+    var dropDown = document.getElementById(this.name + "_" + name + "_ddrp");
+    var frame = document.getElementById(this.name + "_" + name + "_frame");
+    if (dropDown == null || frame == null) return;
+//#ifdef CLIENTCALLBACK
+    var rows = document.getElementById(this.name + "_" + name + "_ddrp_rows");
+    if (visible && rows && rows.innerHTML == "") {
+        this.currentDDRP_control = element;
+        this.currentDDRP_newRow = row;
+        this.currentDDRP_newCol = column;
+        this.currentDDRP_aOptions = options;
+        this.performAction("DDRPCB|" + name + "|");
+        return;
+    }
+//#endif
+    if (visible) {
+        HTRP_fire(this, "OnDropDownDDRP", []);
+        dropDown.style.display = "";
+        dropDown.style.visibility = "visible";
+        if (element) this.positionComboBox(element, dropDown);
+        frame.style.width = dropDown.offsetWidth + "px";
+        frame.style.height = dropDown.offsetHeight + "px";
+        frame.style.left = dropDown.style.left;
+        frame.style.top = dropDown.style.top;
+        frame.style.zIndex = (parseInt(dropDown.style.zIndex, 10) || 1) - 1;
+        frame.style.visibility = "visible";
+        frame.rprow = row;
+        frame.rpcol = column;
+        frame.rptext = element;
+        var text = element ? (HTRP_isList(element) ? (element.options.length ? element.options[0].text : "") : element.value) : "";
+        if (options) {
+            for (var i = 0; i < options.length; i++) {
+                if (options[i][0] == text) { this.scrollDDRP(dropDown, this.name + "_" + name, i); break; }
+            }
+        }
+        if (dropDown.focus) dropDown.focus();
+    } else {
+        dropDown.style.visibility = "hidden";
+        frame.style.visibility = "hidden";
+        var gob = this.gobs[name];
+        if (gob && gob.ddrp_selectedRowElement) HTRP_restoreDDRPColours(gob);
+    }
+}
+
+function HTRP_restoreDDRPColours(gob)
+{
+    var row = gob.ddrp_selectedRowElement;
+    if (row == null) return;
+    var inner = row.getElementsByTagName("*");
+    row.style.backgroundColor = gob.ddrp_bgColors[0];
+    row.style.color = gob.ddrp_txtColors[0];
+    for (var i = 0; i < inner.length; i++) {
+        inner[i].style.backgroundColor = gob.ddrp_bgColors[i + 1];
+        inner[i].style.color = gob.ddrp_txtColors[i + 1];
+    }
+    gob.ddrp_selectedRowElement = null;
+}
+
+function HTRP_highlightDDRPRow(gob, row)
+{
+    if (gob == null || row == null) return;
+    if (gob.ddrp_selectedRowElement) HTRP_restoreDDRPColours(gob);
+    var inner = row.getElementsByTagName("*");
+    gob.ddrp_bgColors = [row.style.backgroundColor];
+    gob.ddrp_txtColors = [row.style.color];
+    row.style.backgroundColor = DDRP_SelectRowColor;
+    row.style.color = DDRP_SelectTextColor;
+    for (var i = 0; i < inner.length; i++) {
+        gob.ddrp_bgColors[i + 1] = inner[i].style.backgroundColor;
+        gob.ddrp_txtColors[i + 1] = inner[i].style.color;
+        inner[i].style.backgroundColor = DDRP_SelectRowColor;
+        inner[i].style.color = DDRP_SelectTextColor;
+    }
+    gob.ddrp_selectedRowElement = row;
+}
+
+function HTRP_scrollDDRP(dropDown, childName, selected)
+{
+    if (dropDown == null) return;
+    if (selected == null || selected < 0) { dropDown.scrollTop = 0; return; }
+    var row = document.getElementById(childName + "_detail_" + selected);
+    if (row == null) return;
+    dropDown.scrollTop = row.offsetTop;
+    for (var name in this.gobs) {
+        if (childName == this.name + "_" + name) HTRP_highlightDDRPRow(this.gobs[name], row);
+    }
+}
+
+function HTRP_setDDRPItem(gobName, childName, row, options)
+{
+    var gob = this.gobs[gobName];
+    var element = typeof document != "undefined" ? document.getElementById(childName + "_detail_" + row) : null;
+    HTRP_highlightDDRPRow(gob, element);
+    var frame = document.getElementById(this.name + "_" + gobName + "_frame");
+    var text = frame ? frame.rptext : null;
+    if (text && options && options[row]) {
+        text.value = options[row][0];
+        text.rpdatavalue = options[row][1];
+        text.bChanged = true;
+        this.currentControl = text;
+        this.AcceptText();
+    }
+    this.setDDRPVisible(gobName, false);
+    if (text && text.focus) text.focus();
+}
+
+// ---- Keys, tab order and element hooking -----------------------------------------------------------------------
+
+function RP_EditKeyPressed(e, element, caseType)
+{
+//#ifdef INPUTFORM
+    if (caseType != 1 && caseType != 2) return true;
+    var key = e.key != null ? e.key : String.fromCharCode(e.charCode || e.keyCode);
+    if (key.length != 1) return true;
+    var converted = caseType == 1 ? key.toUpperCase() : key.toLowerCase();
+    if (converted == key || element.setRangeText == null) return true;
+    element.setRangeText(converted, element.selectionStart, element.selectionEnd, "end");
+    element.bChanged = true;
+    if (e.preventDefault) e.preventDefault();
+    return false;
+//#endif
+    return true;
+}
+
+function RP_HideCalendar(frameName)
+{
+//#ifdef INPUTFORM
+    if (typeof document == "undefined") return;
+    var frame = document.getElementById(frameName);
+    if (frame && !HTRP_mouseIsOver(frame)) frame.style.visibility = "hidden";
+//#endif
+}
+
+//#ifdef DYNAMICEVENTHOOK
+function HTRP_tabIndexOf(element, missing)
+{
+    return element.hasAttribute && element.hasAttribute("tabindex") ? element.tabIndex : missing;
+}
+
+function FindNextTabItem(element, backwards)
+{
+    var rp = window[element.rpname];
+    var control = rp ? document.getElementById(rp.rpControlId) : null;
+    if (control == null) return null;
+    var mine = HTRP_tabIndexOf(element, backwards ? 65535 : 0);
+    var best = null, bestIndex = backwards ? 0 : 65536;
+    var kinds = ["INPUT", "SELECT", "TEXTAREA"];
+    for (var k = 0; k < kinds.length; k++) {
+        var list = control.getElementsByTagName(kinds[k]);
+        var passed = false;
+        for (var i = 0; i < list.length; i++) {
+            var e = list[i];
+            if (e == element) { passed = true; continue; }
+            var index = e.tabIndex;
+            if (index <= 0 || e.disabled || (e.readOnly && HTRP_inputType(e) == "text" && !e.isddrp)) continue;
+            if (index == mine && passed && !backwards) return e;
+            if (!backwards ? (index > mine && index < bestIndex) : (index < mine && index > bestIndex)) { best = e; bestIndex = index; }
+        }
+        if (best != null && bestIndex == mine) break;
+    }
+    return best;
+}
+
+function ProcessTab(element, e)
+{
+    var rp = window[element.rpname];
+    var next = FindNextTabItem(element, false);
+    if (next != null) {
+        if (element.tabIndex > 0 && rp) rp.nOutOfFocusTabSeq = element.tabIndex;
+        var type = HTRP_inputType(next);
+        if (type == "checkbox" || type == "radio") next.bReachedByTab = true;
+        next.focus();
+        if (e.preventDefault) e.preventDefault();
+        return false;
+    }
+    if (rp) { rp.bTabPressed = true; rp.itemLoseFocus(element); rp.bTabPressed = false; }
+    return true;
+}
+
+function ProcessShiftTab(element, e)
+{
+    var rp = window[element.rpname];
+    var previous = FindNextTabItem(element, true);
+    if (previous != null) {
+        previous.focus();
+        if (e.preventDefault) e.preventDefault();
+        return false;
+    }
+    if (rp) { rp.bTabPressed = true; rp.itemLoseFocus(element); rp.bTabPressed = false; }
+    return true;
+}
+
+function ProcessDDRPArrowKey(element, direction, e)
+{
+    if (e && e.preventDefault) e.preventDefault();
+    var rp = window[element.rpname];
+    var options = rp && element.rpgob ? rp[element.rpgob.name + "_options"] : null;
+    if (options == null) return false;
+    var at = element.rpoption == null ? -1 : element.rpoption;
+    if (direction == 1 && at <= 0) return false;
+    if (direction == 2 && at >= options.length - 1) return false;
+    at += direction == 1 ? -1 : 1;
+    element.rpoption = at;
+    element.value = options[at][0];
+    element.rpdatavalue = options[at][1];
+    element.bChanged = true;
+    rp.AcceptText();
+    if (element.select) element.select();
+    return false;
+}
+
+function HTRP_attr(element, name, missing)
+{
+    var value = element.getAttribute(name);
+    if (value == null) return missing;
+    var n = parseInt(value, 10);
+    return isNaN(n) ? missing : n;
+}
+
+function HTRP_initElement(element, rp)
+{
+    if (element.rpinit) return;
+    element.rpinit = true;
+    element.rpname = rp.name;
+    element.rprowno = HTRP_attr(element, "rowno", -1);
+    element.rpcolno = HTRP_attr(element, "colno", -1);
+    element.rpbandid = HTRP_attr(element, "bandid", -1);
+    element.rpgrouplevel = HTRP_attr(element, "grouplevel", -1);
+    element.rpautoselect = HTRP_attr(element, "autoselect", 0);
+    var gobname = element.getAttribute("gobname");
+    element.rpgobname = gobname == null ? "recordpane" : gobname;
+    element.rpgobdef = gobname == null ? null : rp.gobs[gobname];
+    element.isddrp = element.getAttribute("isddrp") != null;
+}
+
+function HTRP_control(element)
+{
+    return typeof window != "undefined" ? window[element.rpname] : null;
+}
+
+function HTRP_elementClick(e) { var rp = HTRP_control(this); return rp ? rp.itemClicked(this.rprowno, this.rpcolno, this.rpgobname, this.rpbandid, this.rpgrouplevel) : true; }
+function HTRP_elementDoubleClick(e) { var rp = HTRP_control(this); return rp ? rp.itemDoubleClicked(this.rprowno, this.rpcolno, this.rpgobname, this.rpbandid) : true; }
+function HTRP_elementRButtonDown(e) { var rp = HTRP_control(this); if (!rp || !e || e.button != 2) return true; return HTRP_fire(rp, "RButtonDown", [this.rprowno + 1, this.rpgobname]) != 1; }
+function HTRP_elementMouseUp(e) { if (typeof goEditMaskManager != "undefined" && goEditMaskManager && goEditMaskManager.OnClick) goEditMaskManager.OnClick(this); return true; }
+function HTRP_inputEditFocus(e) {
+    var rp = HTRP_control(this);
+    if (!rp) return;
+    rp.itemGainFocus(this.rprowno, this.rpcolno, this, this.rpgobdef);
+    if (this.rpautoselect == 1 && !(this.rpgobdef && this.rpgobdef.bEditStyleIsEditMask)) rp.selectControlContent(this);
+}
+function HTRP_inputEditClick(e) { return HTRP_elementClick.call(this, e); }
+function HTRP_inputEditChange(e) { this.bChanged = true; }
+function HTRP_inputEditBlur(e) {
+    var rp = HTRP_control(this);
+    if (!rp) return;
+    rp.itemLoseFocus(this);
+    if (this.getAttribute("iscalendar") != null) RP_HideCalendar(rp.name + "_calFrame");
+}
+function HTRP_inputEditKeyPress(e) {
+    var caseType = HTRP_attr(this, "casetype", 0);
+    return RP_EditKeyPressed(e, this, caseType);
+}
+function HTRP_inputKeyDown(e) {
+    if (e.key == "Tab" && !e.ctrlKey && !e.altKey) return e.shiftKey ? ProcessShiftTab(this, e) : ProcessTab(this, e);
+    if (this.isddrp && (e.keyCode == 38 || e.keyCode == 40)) return ProcessDDRPArrowKey(this, e.keyCode == 38 ? 1 : 2, e);
+    return true;
+}
+function HTRP_selectFocus(e) {
+    var rp = HTRP_control(this);
+    if (!rp) return;
+    if (this.isddrp) rp.addDDRPOptions(this, rp[this.rpgobname + "_options"]);
+    rp.itemGainFocus(this.rprowno, this.rpcolno, this, this.rpgobdef);
+}
+function HTRP_selectClick(e) { return HTRP_elementClick.call(this, e); }
+function HTRP_selectChange(e) { var rp = HTRP_control(this); this.bChanged = true; if (rp) rp.AcceptText(); }
+function HTRP_selectBlur(e) {
+    var rp = HTRP_control(this);
+    if (!rp) return;
+    if (this.isddrp) rp.removeDDRPOptions(this);
+    rp.itemLoseFocus(this);
+}
+function HTRP_selectBeforeActive(e) {
+    var rp = HTRP_control(this);
+    if (!rp) return true;
+    HTRP_fire(rp, "OnDropDownDDRP", []);
+    this.rpOverride = rp.overrideDDRPSelect(this, this.rpcolno, this.rpgobname);
+    return true;
+}
+function HTRP_selectMouseUp(e) {
+    var rp = HTRP_control(this);
+    if (!rp || (e && e.button == 2)) return true;
+    rp.setDDRPVisible(this.rpgobname, true, this.rprowno, this.rpcolno, this, rp[this.rpgobname + "_options"]);
+    return true;
+}
+function HTRP_inputRadioFocus(e) { var rp = HTRP_control(this); if (rp) rp.itemGainFocus(this.rprowno, this.rpcolno, this, this.rpgobdef); }
+function HTRP_inputRadioBeforeClick(e) { if (!this.checked) this.bChanged = true; }
+function HTRP_inputRadioClick(e) {
+    var rp = HTRP_control(this);
+    if (!rp) return true;
+    this.bChanged = true;
+    rp.AcceptText();
+    return rp.itemClicked(this.rprowno, this.rpcolno, this.rpgobname, this.rpbandid, this.rpgrouplevel);
+}
+function HTRP_inputReadOnlyRadioClick(e) { HTRP_elementClick.call(this, e); if (e && e.preventDefault) e.preventDefault(); return false; }
+function HTRP_inputRadioBlur(e) { var rp = HTRP_control(this); if (rp) rp.itemLoseFocus(this); }
+function HTRP_inputCheckBoxFocus(e) { HTRP_inputRadioFocus.call(this, e); }
+function HTRP_inputCheckBoxClick(e) {
+    var rp = HTRP_control(this);
+    if (!rp) return true;
+    this.bChanged = true;
+    var on = this.getAttribute("checkvalue"), off = this.getAttribute("uncheckvalue");
+    if (on != null && off != null) rp.setCheckboxValue(this, on, off);
+    rp.AcceptText();
+    return rp.itemClicked(this.rprowno, this.rpcolno, this.rpgobname, this.rpbandid, this.rpgrouplevel);
+}
+function HTRP_inputReadOnlyCheckBoxClick(e) { HTRP_elementClick.call(this, e); if (e && e.preventDefault) e.preventDefault(); return false; }
+function HTRP_inputCheckBoxBlur(e) { HTRP_inputRadioBlur.call(this, e); }
+function HTRP_textClick(e) { return HTRP_elementClick.call(this, e); }
+function HTRP_anchorClick(e) { return HTRP_elementClick.call(this, e); }
+function HTRP_imgClick(e) { return HTRP_elementClick.call(this, e); }
+function HTRP_buttonPressOf(element, returns) {
+    var rp = HTRP_control(element);
+    if (!rp) return true;
+    rp.bIsButtonPress = true;
+    rp.buttonPress(element.getAttribute("rpaction") || "", element.rprowno, element.rpgobname, element.rpbandid, element.rpgrouplevel);
+    rp.bIsButtonPress = false;
+    if (rp.restoreFocus) rp.restoreFocus();
+    return returns;
+}
+function HTRP_buttonElementClick(e) { return HTRP_buttonPressOf(this, true); }
+function HTRP_buttonClick(e) { return HTRP_buttonPressOf(this, true); }
+function HTRP_imgButtonClick(e) { HTRP_buttonPressOf(this, false); if (e && e.preventDefault) e.preventDefault(); return false; }
+function HTRP_computeClick(e) { return HTRP_elementClick.call(this, e); }
+function HTRP_computeFocus(e) { this.blur(); }
+function HTRP_regionClick(e) { return HTRP_elementClick.call(this, e); }
+function HTRP_onContextMenu(e) { if (e && e.preventDefault) e.preventDefault(); return false; }
+
+// Handlers are set as properties, so that unhooking restores the element as it was written.
+function HTRP_on(element, event, handler)
+{
+    element["on" + event] = function (e) {
+        var result = handler.call(this, e);
+        if (result === false && e && e.preventDefault) e.preventDefault();
+        return result;
+    };
+    if (!element.rphooked) element.rphooked = [];
+    element.rphooked.push(event);
+}
+
+function HTRP_hookElement(rp, e)
+{
+    HTRP_initElement(e, rp);
+    var tag = e.tagName.toUpperCase();
+    var type = HTRP_inputType(e);
+    var readOnly = e.getAttribute("kfnetreadonly") != null;
+    var common = function () { HTRP_on(e, "dblclick", HTRP_elementDoubleClick); HTRP_on(e, "mousedown", HTRP_elementRButtonDown); HTRP_on(e, "contextmenu", HTRP_onContextMenu); };
+    if (tag == "INPUT") {
+        if (type == "text" || type == "password" || type == "") {
+            if (e.getAttribute("iscomp") != null) {
+                HTRP_on(e, "focus", HTRP_computeFocus); HTRP_on(e, "click", HTRP_computeClick);
+            } else {
+                HTRP_on(e, "focus", HTRP_inputEditFocus); HTRP_on(e, "click", HTRP_inputEditClick);
+                HTRP_on(e, "blur", HTRP_inputEditBlur); HTRP_on(e, "change", HTRP_inputEditChange);
+                HTRP_on(e, "keypress", HTRP_inputEditKeyPress);
+                if (e.isddrp) { HTRP_on(e, "beforeactivate", HTRP_selectBeforeActive); HTRP_on(e, "mouseup", HTRP_selectMouseUp); }
+                else HTRP_on(e, "mouseup", HTRP_elementMouseUp);
+            }
+            common();
+        } else if (type == "checkbox") {
+            if (readOnly) HTRP_on(e, "click", HTRP_inputReadOnlyCheckBoxClick);
+            else { HTRP_on(e, "focus", HTRP_inputCheckBoxFocus); HTRP_on(e, "click", HTRP_inputCheckBoxClick); HTRP_on(e, "blur", HTRP_inputCheckBoxBlur); }
+            common();
+        } else if (type == "radio") {
+            if (readOnly) HTRP_on(e, "click", HTRP_inputReadOnlyRadioClick);
+            else {
+                HTRP_on(e, "focus", HTRP_inputRadioFocus); HTRP_on(e, "mousedown", HTRP_inputRadioBeforeClick);
+                HTRP_on(e, "click", HTRP_inputRadioClick); HTRP_on(e, "blur", HTRP_inputRadioBlur);
+            }
+            HTRP_on(e, "dblclick", HTRP_elementDoubleClick); HTRP_on(e, "contextmenu", HTRP_onContextMenu);
+        } else if (type == "button" || type == "submit") {
+            HTRP_on(e, "click", HTRP_buttonClick);
+        } else if (type == "image") {
+            HTRP_on(e, "click", HTRP_imgButtonClick);
+        }
+        HTRP_on(e, "keydown", HTRP_inputKeyDown);
+    } else if (tag == "BUTTON") {
+        HTRP_on(e, "click", HTRP_buttonElementClick);
+    } else if (tag == "TEXTAREA") {
+        HTRP_on(e, "focus", HTRP_inputEditFocus); HTRP_on(e, "click", HTRP_inputEditClick);
+        HTRP_on(e, "blur", HTRP_inputEditBlur); HTRP_on(e, "change", HTRP_inputEditChange);
+        if (e.getAttribute("casetype") != null) HTRP_on(e, "keypress", HTRP_inputEditKeyPress);
+        common();
+        HTRP_on(e, "keydown", HTRP_inputKeyDown);
+    } else if (tag == "SELECT") {
+        HTRP_on(e, "focus", HTRP_selectFocus); HTRP_on(e, "click", HTRP_selectClick);
+        HTRP_on(e, "blur", HTRP_selectBlur); HTRP_on(e, "change", HTRP_selectChange);
+        common();
+        HTRP_on(e, "keydown", HTRP_inputKeyDown);
+        if (e.isddrp) { HTRP_on(e, "beforeactivate", HTRP_selectBeforeActive); HTRP_on(e, "mouseup", HTRP_selectMouseUp); }
+    } else if (tag == "DIV") {
+        if (e.getAttribute("gobname") != null) HTRP_on(e, "click", HTRP_textClick);
+    } else if (tag == "A") {
+        HTRP_on(e, "click", HTRP_anchorClick);
+    } else if (tag == "IMG") {
+        HTRP_on(e, "click", HTRP_imgClick);
+        common();
+        if (e.isddrp) HTRP_on(e, "mouseup", HTRP_selectMouseUp);
+    } else if (tag == "TR" || tag == "TD" || tag == "TH") {
+        HTRP_on(e, "click", tag == "TR" ? HTRP_regionClick : HTRP_textClick);
+        common();
+    }
+}
+
+function HTRP_hookBandElementsEvent(suffix)
+{
+    var band = document.getElementById(this.name + suffix);
+    if (band == null) return;
+    if (band.tagName.toUpperCase() == "DIV") {
+        HTRP_initElement(band, this);
+        HTRP_on(band, "click", HTRP_textClick); HTRP_on(band, "dblclick", HTRP_elementDoubleClick); HTRP_on(band, "mousedown", HTRP_elementRButtonDown);
+    }
+    var all = band.getElementsByTagName("*");
+    for (var i = 0; i < all.length; i++) {
+        var e = all[i];
+        var tag = e.tagName.toUpperCase();
+        if (tag == "DIV" ? e.getAttribute("gobname") == null : e.getAttribute("rowno") == null) continue;
+        HTRP_hookElement(this, e);
+    }
+}
+
+function HTRP_hookElementsEvent()
+{
+    if (typeof document == "undefined") return;
+    var control = document.getElementById(this.rpControlId);
+    if (control == null) return;
+    var parent = control.parentNode;
+    if (parent && parent.tagName && parent.tagName.toUpperCase() == "DIV") {
+        HTRP_initElement(parent, this);
+        HTRP_on(parent, "click", HTRP_textClick); HTRP_on(parent, "dblclick", HTRP_elementDoubleClick); HTRP_on(parent, "mousedown", HTRP_elementRButtonDown);
+        var above = parent.parentNode;
+        if (above && above.tagName && above.tagName.toUpperCase() == "DIV" && above.getAttribute("kftype") == "recordpane") {
+            HTRP_initElement(above, this);
+            HTRP_on(above, "click", HTRP_textClick); HTRP_on(above, "dblclick", HTRP_elementDoubleClick); HTRP_on(above, "mousedown", HTRP_elementRButtonDown);
+        }
+    }
+    this.hookBandElementsEvent("_recordpane");
+    if (control.tagName.toUpperCase() == "TABLE" && document.getElementById(this.name + "_footer")) this.hookBandElementsEvent("_footer");
+}
+
+function HTRP_unhookBandElementsEvent(suffix)
+{
+    var band = typeof document != "undefined" ? document.getElementById(this.name + suffix) : null;
+    if (band == null) return;
+    var all = [band].concat(Array.prototype.slice.call(band.getElementsByTagName("*")));
+    for (var i = 0; i < all.length; i++) {
+        var hooked = all[i].rphooked;
+        if (!hooked) continue;
+        for (var k = 0; k < hooked.length; k++) all[i]["on" + hooked[k]] = null;
+        all[i].rphooked = null;
+        all[i].rpinit = false;
+    }
+}
+
+function HTRP_unhookElementsEvent()
+{
+    this.unhookBandElementsEvent("_recordpane");
+    this.unhookBandElementsEvent("_footer");
+    this.gobs = {};
+    this.cols = [];
+    this.rows = [];
+    this.dataForm = null;
+    this.Clicked = null;
+    this.ItemFocusChanged = null;
+    this.RowFocusChanged = null;
+    this.OnDropDownRP = null;
+}
+//#endif
+
+// ---- Query criteria ---------------------------------------------------------------------------------------------
+
+//#ifdef QUERYMODERENDERING
+function isalpha(c) { return alphas.indexOf(c) >= 0; }
+function isdigit(c) { return digits.indexOf(c) >= 0; }
+function isalnum(c) { return isalpha(c) || isdigit(c); }
+function RPQRY_isropkey(word) { return word == "AND" || word == "OR"; }
+function RPQRY_isopkey(word) { return word == "=" || word == "<" || word == ">" || word == "<>" || word == "<=" || word == ">="; }
+
+function RPQRY_FindFirstNonNumericalPos(text)
+{
+    var seenPoint = false, seenExp = false;
+    for (var i = 0; i < text.length; i++) {
+        var c = text.charAt(i);
+        if (isdigit(c)) continue;
+        if (c == ".") { if (seenPoint || seenExp) return i; seenPoint = true; continue; }
+        if (c == "E" || c == "e") { if (i == 0 || seenExp || !isdigit(text.charAt(i - 1))) return i; seenExp = true; continue; }
+        if (c == "+" || c == "-") { if (i == 0 || text.charAt(i - 1) == "E" || text.charAt(i - 1) == "e") continue; return i; }
+        return i;
+    }
+    return text.length;
+}
+
+function RPQRY_FindFirstNonStringPos(text)
+{
+    for (var i = 0; i < text.length; i++) {
+        var c = text.charAt(i);
+        if (!(isalnum(c) || c == "_" || c == "#" || c == "$")) return i;
+    }
+    return text.length;
+}
+
+function RPQRYTokenizer(text)
+{
+    this.text = text;
+    this.kind = null;
+    this.value = "";
+    this.gettoken();
+}
+
+RPQRYTokenizer.prototype.gettoken = function () {
+    var t = typeof RP_LeftTrim == "function" ? RP_LeftTrim(this.text) : this.text.replace(/^\s+/, "");
+    this.text = t;
+    if (t == "") { this.kind = "END"; this.value = ""; this.length = 0; return; }
+    var c = t.charAt(0), two = t.substring(0, 2);
+    if (c == "(") { this.kind = "OPAREN"; this.value = c; this.length = 1; }
+    else if (c == ")") { this.kind = "CPAREN"; this.value = c; this.length = 1; }
+    else if (c == "\"" && t.indexOf("\"", 1) > 0) { var end = t.indexOf("\"", 1); this.kind = "DQUOTE"; this.value = t.substring(1, end); this.length = end + 1; }
+    else if (isdigit(c) || c == "." || ((c == "+" || c == "-") && t.length > 1 && (isdigit(t.charAt(1)) || t.charAt(1) == "."))) {
+        var n = RPQRY_FindFirstNonNumericalPos(t);
+        this.kind = "NUMBER"; this.value = t.substring(0, n); this.length = n;
+    }
+    else if (isalpha(c)) { var s = RPQRY_FindFirstNonStringPos(t); this.kind = "NAME"; this.value = t.substring(0, s); this.length = s; }
+    else if (two == "<=" || two == ">=" || two == "<>") { this.kind = "SPECIAL"; this.value = two; this.length = 2; }
+    else { this.kind = "SPECIAL"; this.value = c; this.length = 1; }
+};
+
+RPQRYTokenizer.prototype.consume = function () {
+    this.text = this.text.substring(this.length);
+    this.gettoken();
+};
+
+RPQRYTokenizer.prototype.token = function (kind) {
+    if (this.kind != kind) return "";
+    var value = this.value;
+    this.consume();
+    return value;
+};
+
+RPQRYTokenizer.prototype.checktoken = function (kind) {
+    if (this.kind != kind) return false;
+    this.consume();
+    return true;
+};
+
+function HTRP_cellHasCriterion(rp, row, column)
+{
+    var r = rp.rows[row];
+    return r != null && r[column] != null && String(r[column]) != "";
+}
+
+function HTRP_ValidateQueryCriterion(text, kind, row, column)
+{
+    var tokens = new RPQRYTokenizer(String(text == null ? "" : text).toUpperCase());
+    var word = tokens.kind == "NAME" ? tokens.value : null;
+    while (word != null && RPQRY_isropkey(word)) {
+        var before = false;
+        for (var c = column - 1; c >= 1 && !before; c--) before = HTRP_cellHasCriterion(this, row, c);
+        var lowest = this.bIsQuerySort ? 1 : 0;
+        for (var r = row - 1; r >= lowest && !before; r--) {
+            for (var k = 1; this.rows[r] && k < this.rows[r].numCols && !before; k++) before = HTRP_cellHasCriterion(this, r, k);
+        }
+        if (!before) return false;
+        tokens.consume();
+        word = tokens.kind == "NAME" ? tokens.value : null;
+    }
+    var list = false;
+    if (word != null) {
+        if (word == "LIKE") tokens.consume();
+        else if (word == "NOT") {
+            tokens.consume();
+            if (tokens.kind == "NAME" && tokens.value == "LIKE") tokens.consume();
+            else return kind != "NUMBER";
+        } else if (word == "IN") { tokens.consume(); list = true; }
+        else return kind != "NUMBER";
+    } else if (tokens.kind == "SPECIAL") {
+        if (RPQRY_isopkey(tokens.value)) tokens.consume();
+        else if (tokens.value == "+" || tokens.value == "-") tokens.consume();
+        else return false;
+    }
+    if (list) {
+        if (!tokens.checktoken("OPAREN")) return false;
+        for (;;) {
+            if (kind == "NUMBER") { if (tokens.token("NUMBER") == "") return false; }
+            else if (tokens.kind == "NAME" || tokens.kind == "DQUOTE") tokens.consume();
+            else return false;
+            if (tokens.checktoken("CPAREN")) break;
+            if (!(tokens.kind == "SPECIAL" && tokens.value == ",")) return false;
+            tokens.consume();
+        }
+        return tokens.kind == "END";
+    }
+    if (kind == "NUMBER") {
+        if (tokens.kind == "NUMBER") { tokens.consume(); return tokens.kind == "END"; }
+        if (tokens.kind == "NAME") return false;
+    }
+    if (tokens.kind == "DQUOTE") { tokens.consume(); return tokens.kind == "END"; }
+    return true;
+}
+//#endif
+
+// ---- Shared data ------------------------------------------------------------------------------------------------
+
+//#ifdef SHAREDATARENDERING
+function HTRP_share(master)
+{
+    if (master == null) return;
+    master.linkedRecordpanes.push(this);
+    this.linkedRecordpanes.push(master);
+    this.rows = master.rows;
+    this.bIsSlaveSharedRecordpane = true;
+    this.getChanges = function () { return ""; };
+}
+
+function HTRP_refreshSharedRecordpanes(row, column)
+{
+    HTRP_fire(this, "OnShareDataRefresh", []);
+    for (var i = 0; i < this.linkedRecordpanes.length; i++) this.linkedRecordpanes[i].refreshControl(row, column);
+}
+
+function HTRP_refreshControl(row, column)
+{
+    var name = this.name + "_" + row + "_" + column;
+    var element = (this.dataForm && this.dataForm.elements && this.dataForm.elements[name]) ||
+        (typeof window != "undefined" ? window[name] : null) || (typeof document != "undefined" ? document.getElementById(name) : null);
+    if (element == null || !this.cols[column]) return;
+    SetCellControlValue(this, element, this.gobs[this.cols[column].displayGobName], this.rows[row] ? this.rows[row][column] : null);
+}
+
+function SetCellControlValue(rp, element, gob, value)
+{
+    if (element.tagName && element.tagName.toUpperCase() == "SPAN") {
+        if (typeof KFRecordpane_OnShareDataRefresh_Postback == "function") KFRecordpane_OnShareDataRefresh_Postback(rp);
+        return;
+    }
+    if (element.length != null && !element.tagName) {
+        var text = HTRP_valueText(value);
+        for (var i = 0; i < element.length; i++) element[i].checked = element[i].value == text;
+        return;
+    }
+    var type = HTRP_inputType(element);
+    if (type == "checkbox") {
+        var checkedText = HTRP_valueText(value);
+        if (element.value != checkedText) { element.checked = !element.checked; element.value = checkedText; }
+        return;
+    }
+    element.value = HTRP_displayText(rp, gob, value, "display");
+}
+
+function HTRP_DDRPClass(rp, options, dataCol, displayCol, gobName, rpCol)
+{
+    this.rows = null;
+    this.rp = rp;
+    this.gob = gobName;
+    this.rpCol = rpCol;
+    this.options = options;
+    this.dataCol = dataCol;
+    this.displayCol = displayCol;
+}
+
+HTRP_DDRPClass.prototype.share = function (master) {
+    master.linkedRecordpanes.push(this);
+    this.rows = master.rows;
+};
+
+HTRP_DDRPClass.prototype.refreshControl = function (row, column) {
+    var option = this.options[row];
+    if (option == null || typeof document == "undefined") return;
+    var element = document.getElementById(this.rp.name + "_" + this.gob + "_detail_" + row);
+    var value = this.rows && this.rows[row] ? this.rows[row][column] : null;
+    if (column == this.displayCol) {
+        option[0] = HTRP_valueText(value);
+        if (element && element.children[1]) element.children[1].textContent = option[0];
+        this.refreshAffected(row, column);
+    } else if (column == this.dataCol) {
+        option[1] = HTRP_valueText(value);
+        if (element && element.children[0]) element.children[0].textContent = option[1];
+    }
+};
+
+HTRP_DDRPClass.prototype.refreshAffected = function (row, column) {
+    var option = this.options[row];
+    var form = this.rp.dataForm;
+    if (!form || !form.elements) return;
+    for (var i = 0; i < this.rp.rows.length; i++) {
+        var list = form.elements[this.rp.name + "_" + i + "_" + this.rpCol];
+        if (list && list.options && list.options.length && list.options[0].value == option[1]) list.options[0].text = option[0];
+    }
+};
+//#endif
+
+// ---- The XML renderer ---------------------------------------------------------------------------------------------
+
+//#ifdef XMLWEB
+// The client XML renderer of a control, on the browser's standard XML and XSLT facilities.
+function XMLRP_RendererClass(rp, divName, cssName, maxGroup, bMSXML25, bMozilla)
+{
+    this.rp = rp;
+    this.divName = divName;
+    this.cssName = cssName;
+    this.maxGroup = maxGroup;
+    this.bMozilla = true;
+    this.Expanded = [];
+    this.treeBandAffected = -1;
+    this.treeNodeSelected = null;
+    this.treeNodeBgColors = [];
+    this.treeNodeTxtColors = [];
+    this.treeRowsSelected = [];
+    this.rpXSLfile = null;
+    this.rpXML = null;
+    this.rpXSL = null;
+    this.rpXSLT = null;
+}
+
+XMLRP_RendererClass.prototype.fetch = function (file) {
+    var request = new XMLHttpRequest();
+    request.open("GET", file, false);
+    if (request.overrideMimeType) request.overrideMimeType("text/xml");
+    request.send(null);
+    return request.responseXML;
+};
+XMLRP_RendererClass.prototype.loadDocument = function (file) { this.rpXML = this.fetch(file); };
+XMLRP_RendererClass.prototype.loadDocumentString = function (text) { this.rpXML = new DOMParser().parseFromString(text, "text/xml"); };
+XMLRP_RendererClass.prototype.loadStylesheet = function (file) { this.rpXSL = this.fetch(file); };
+XMLRP_RendererClass.prototype.createDOM = function () { return document.implementation.createDocument("", "", null); };
+XMLRP_RendererClass.prototype.createXSLT = function () { this.rpXSLT = new XSLTProcessor(); };
+XMLRP_RendererClass.prototype.doTransform = function () {
+    var div = document.getElementById(this.divName);
+    if (div == null || this.rpXML == null || this.rpXSL == null) return;
+    var processor = new XSLTProcessor();
+    processor.importStylesheet(this.rpXSL);
+    var fragment = processor.transformToFragment(this.rpXML, document);
+    while (div.firstChild) div.removeChild(div.firstChild);
+    div.appendChild(fragment);
+};
+XMLRP_RendererClass.prototype.TVGetContext = function (context) { return context == null ? "" : context; };
+// TODO: ordering, client-side paging, client-side inserts and deletes and the tree view of the XML renderer.
+XMLRP_RendererClass.prototype.restoreTreeContext = function () {};
+XMLRP_RendererClass.prototype.renderTreeView = function () { this.doTransform(); };
+//#endif
+//#es

@@ -1,0 +1,151 @@
+// Generated pages in a headless browser: the client library on the page's elements, and the example pages loading
+// without a script error for each kind of browser the generator writes for.
+import test from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import { spawnSync } from 'node:child_process';
+import path from 'node:path';
+import { Site, run, browserMissing } from './browser.mjs';
+import { sourceRoot } from './support.mjs';
+
+const skip = browserMissing();
+const site = new Site();
+test.before(async () => {
+  if (!skip) await site.start();
+});
+test.after(async () => {
+  if (!skip) await site.stop();
+});
+
+test('the support file runs on the page and works on its elements', { skip }, async () => {
+  run(['examples/stock.rps', '--gen-js', site.file('rp.js')]);
+  const check = spawnSync(process.execPath, ['--check', site.file('rp.js')], { encoding: 'utf8' });
+  assert.equal(check.status, 0, check.stderr);
+  site.write('library.html', `<!DOCTYPE html><html><head><script src="rp.js"></script></head><body>
+    <div id="t_recordpane"><table>
+      <tr id="t_detail_0"><td><input id="a" tabindex="2" value="x"></td></tr>
+      <tr id="t_detail_0"><td><input id="b" tabindex="1" casetype="1"></td></tr>
+      <tr id="t_detail_1"><td><input id="c" tabindex="2"></td></tr>
+    </table></div>
+    <script>var t = new HTRP_RecordpaneClass("t");</script></body></html>`);
+  const { page, errors } = await site.open('library.html');
+  // One row written as two table rows is found whole.
+  assert.equal(await page.evaluate(() => t.getRowHtmlElement(1).length), 2);
+  assert.equal(await page.evaluate(() => t.getRowHtmlElement(2).id), 't_detail_1');
+  // Upper case goes through the text's range, since a key code cannot be written.
+  await page.evaluate(() => {
+    const b = document.getElementById('b');
+    b.addEventListener('keypress', (e) => RP_EditKeyPressed(e, b, 1));
+  });
+  await page.focus('#b');
+  await page.keyboard.type('ab');
+  assert.equal(await page.inputValue('#b'), 'AB');
+  // Tab order: the next higher tab index, equal ones in document order, none after the highest.
+  const order = await page.evaluate(() => {
+    for (const e of document.querySelectorAll('input')) e.rpname = 't';
+    const next = (id) => FindNextTabItem(document.getElementById(id), false);
+    return [next('b')?.id, next('a')?.id, next('c')?.id ?? null];
+  });
+  assert.deepEqual(order, ['a', 'c', null]);
+  assert.deepEqual(errors, []);
+});
+
+test('an edit is accepted on leaving its field, and a refused one keeps the focus', { skip }, async () => {
+  run(['examples/stock.rps', '--gen-js', site.file('rp.js')]);
+  const field = (row) => `<input type="text" id="f${row}" name="amount_${row}" value="${row * 10}"
+      onFocus="t.itemGainFocus(${row},1,this,t.gobs.amount);" onChange="this.bChanged=true;" onBlur="t.itemLoseFocus(this);">`;
+  site.write('edit.html', `<!DOCTYPE html><html><head><script src="rp.js"></script></head><body>
+    <form name="t_dataForm"><div id="t_recordpane">${field(0)}${field(1)}</div></form>
+    <input id="other">
+    <script>
+      var t = new HTRP_RecordpaneClass("t");
+      t.cols[1] = new HTRP_ColumnClass(1, "amount", RP_FloatParse, RP_IsNumber,
+          function (ctx) { return RP_FloatParse(ctx.currentText) < 1000; }, null, null, "amount");
+      t.gobs.amount = new HTRP_ColumnGob("amount", 1, 0, 0, false, true, false, false, null, null, null, t.cols[1]);
+      t.rows[0] = new HTRP_RowClass("(1)", 0, 0);
+      t.rows[1] = new HTRP_RowClass("(2)", 0, 10);
+      t.context = "(s)";
+      t.dataForm = HTRP_findForm("t_dataForm");
+      var changed = [];
+      function t_ItemChanged(row, name, text) { changed.push(row + " " + name + " " + text); }
+    </script></body></html>`);
+  const { page, errors } = await site.open('edit.html');
+  await page.fill('#f1', '12.5');
+  await page.focus('#f1');
+  await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => t.rows[1][1]), 12.5);
+  assert.equal(await page.evaluate(() => changed.join()), '2 amount 12.5');
+  assert.equal(await page.evaluate(() => t.GetFullContext()), "(s)((ModifyRow 1 (2) ((1 0 '12.5')))(row 1))");
+  // A value the rule refuses: the message once, nothing stored, the focus back in the field.
+  const messages = [];
+  page.on('dialog', (dialog) => {
+    messages.push(dialog.message());
+    dialog.dismiss();
+  });
+  await page.focus('#f0');
+  await page.fill('#f0', '5000');
+  await page.focus('#other');
+  await page.waitForTimeout(200);
+  assert.deepEqual(messages, ["Item '5000' does not pass validation test."]);
+  assert.equal(await page.evaluate(() => t.rows[0][1]), 0);
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'f0');
+  assert.deepEqual(errors, []);
+});
+
+// The example pages, as the program saves them.
+const examples = [
+  ['examples/web/table.rps', 'htmltable'],
+  ['examples/web/grid.rps', 'htmltable'],
+  ['examples/web/enhanced-grid.rps', 'htmltable'],
+  ['examples/web/positioned.rps', 'html'],
+  ['examples/web/labels.rps', 'html'],
+  ['examples/stock.rps', 'html'],
+  ['examples/order-entry.rps', 'html'],
+];
+const hookSettings = path.join(sourceRoot, 'tests', 'web', 'dynamic-event-hook.ini');
+const browsers = [
+  ['as plain HTML 4.0', null, undefined],
+  ['for MSIE 7 with hooked events', 'Mozilla/4.0 (compatible; MSIE 7.0; Windows NT 5.1)', hookSettings],
+  ['for Chromium', 'Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120.0 Safari/537.36', undefined],
+];
+
+function savePage(definition, type, browser, settings, live, name) {
+  const args = [definition, '--db', 'examples/shop.sql', '--retrieve'];
+  if (live) args.push('--modify', 'recordpane.htmlrp=yes');
+  if (browser) args.push('--modify', `recordpane.htmlgen.browser='${browser}'`);
+  args.push('--save-as', type, site.file(name));
+  run(args, settings);
+  return fs.readFileSync(site.file(name), 'utf8');
+}
+
+for (const [label, browser, settings] of browsers) {
+  test(`every example page loads without a script error ${label}`, { skip }, async () => {
+    for (const [definition, type] of examples) {
+      const name = `${path.basename(definition, '.rps')}-${browsers.findIndex((b) => b[0] === label)}.html`;
+      savePage(definition, type, browser, settings, false, name);
+      const { page, errors } = await site.open(name);
+      assert.deepEqual(errors, [], `${definition} ${label}`);
+      await page.close();
+    }
+  });
+
+  test(`every example page as a live control loads without a script error ${label}`, { skip }, async (t) => {
+    for (const [definition, type] of examples) {
+      const name = `live-${path.basename(definition, '.rps')}-${browsers.findIndex((b) => b[0] === label)}.html`;
+      const text = savePage(definition, type, browser, settings, true, name);
+      if (!text.includes('new HTRP_RecordpaneClass(')) {
+        t.diagnostic(`${definition}: the page creates no client control`);
+        continue;
+      }
+      const { page, errors } = await site.open(name);
+      assert.deepEqual(errors, [], `${definition} ${label}`);
+      // Focus and leave every field: the editing cycle runs without an error.
+      for (const input of await page.$$('input[type=text], select')) {
+        await input.focus();
+        await page.keyboard.press('Tab');
+      }
+      assert.deepEqual(errors, [], `${definition} ${label}, editing`);
+      await page.close();
+    }
+  });
+}
