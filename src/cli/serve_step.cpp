@@ -144,6 +144,7 @@ bool Session::Serve(const std::string& kind, const std::string& address, std::st
           act(request);
           return PageAnswer{200, "text/html; charset=utf-8", page(false), {}};
         }
+        if (request.path == "/favicon.ico") return PageAnswer{204, "image/x-icon", {}, {}};
         return PageAnswer{404, "text/plain; charset=utf-8", "Not found\n", {}};
       },
       error);

@@ -123,13 +123,6 @@ class StateReader {
     if (!value) return std::nullopt;
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(*value, INT32_MIN, INT32_MAX));
   }
-  // Whether "(" stands next, without taking it.
-  bool PeekOpen() {
-    std::optional<runtime::Token> open = lex_.Next(TokenKind::OpenParen);
-    if (!open) return false;
-    lex_.Unget(*open);
-    return true;
-  }
 
  private:
   runtime::Tokenizer lex_;
@@ -209,10 +202,11 @@ bool ReadAction(StateReader& in, RPHTMLRPContext& context, std::vector<std::uniq
         ok = row.has_value();
         if (!ok) break;
         context.actionRow = *row;
-        if (in.PeekOpen()) {
+        // The key list stands in parentheses of its own: "(ROW 3 (((1 0 'k'))))".
+        if (in.Open()) {
           change->code = RowChangeCode::KeyedRow;
           change->row = *row;
-          ok = record = ReadItems(in, change->keys);
+          ok = record = ReadItems(in, change->keys) && in.Close();
         }
         break;
       }

@@ -165,7 +165,7 @@ TEST_F(PageState, CraftedPostsStopWithTheirCodeAndApplyNothingAfter) {
       {"unreadable date", "(ModifyRow 0 ((1 0 '1')) ((4 0 'the 5th')))", -5},
       {"too long for char(10)", "(ModifyRow 0 ((1 0 '1')) ((2 0 'much too long')))", -5},
       {"refused by the rule", "(ModifyRow 0 ((1 0 '1')) ((3 0 '-5')))", -1},
-      {"keyed row not found", "(Row 0 ((1 0 '77')))", -1},
+      {"keyed row not found", "(Row 0 (((1 0 '77'))))", -1},
   };
   for (const Case& c : cases) {
     Open(Definition(false));
@@ -194,9 +194,9 @@ TEST_F(PageState, CraftedPostsStopWithTheirCodeAndApplyNothingAfter) {
 TEST_F(PageState, RowActionsTakeTheRowTheKeysFound) {
   Open(Definition(false));
   // The page showed the rows in another order: position 0 is the row with id 3.
-  EXPECT_EQ(Post("DeleteRow", State(0, "", "(Row 0 ((1 0 '3')))")), 1);
+  EXPECT_EQ(Post("DeleteRow", State(0, "", "(Row 0 (((1 0 '3'))))")), 1);
   EXPECT_EQ(Names(), (std::vector<std::string>{"one", "it's"}));
-  EXPECT_EQ(Post("InsertRow", State(0, "", "(Row 0 ((1 0 '2')))")), 2);
+  EXPECT_EQ(Post("InsertRow", State(0, "", "(Row 0 (((1 0 '2'))))")), 2);
   EXPECT_EQ(Names(), (std::vector<std::string>{"one", "null", "it's"}));
   EXPECT_EQ(Post("AppendRow", ""), 4);
   // An insert posts its values; a null one stays null.
