@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,8 +17,6 @@
 
 #include "program_run.h"
 
-extern char** environ;
-
 namespace {
 
 using rp::test::ReadAll;
@@ -30,26 +27,11 @@ using rp::test::RunProgram;
 class Served {
  public:
   explicit Served(std::vector<std::string> args) {
-    std::vector<char*> argv;
-    std::string program = RECORDPANE_PROGRAM;
-    argv.push_back(program.data());
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    int out[2], err[2];
-    EXPECT_EQ(pipe(out), 0);
-    EXPECT_EQ(pipe(err), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_addclose(&actions, err[0]);
-    EXPECT_EQ(posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    close(err[1]);
-    out_ = out[0];
-    err_ = err[0];
+    const rp::test::SpawnedProgram spawned = rp::test::SpawnCommand(RECORDPANE_PROGRAM, args);
+    EXPECT_GT(spawned.pid, 0);
+    pid_ = spawned.pid;
+    out_ = spawned.out;
+    err_ = spawned.err;
     // The first line names the address.
     std::string line;
     char c = 0;

@@ -40,13 +40,8 @@ const RPExprNode* HolderChild(const RPExprNode* node) {
 // Column references, computed-field references and FACT carry their own temporaries: a null guard hands them on.
 bool IsValueRef(const RPExprNode* node) {
   if (node == nullptr) return false;
+  if (rpIsColumnReference(node)) return true;
   switch (node->opcode) {
-    case op::kColumnNumber:
-    case op::kColumnString:
-    case op::kColumnDate:
-    case op::kColumnTime:
-    case op::kColumnDateTime:
-    case op::kColumnDecimal:
     case op::kComputeNumber:
     case op::kComputeString:
     case op::kComputeDateTime:
@@ -67,6 +62,21 @@ constexpr std::u16string_view kOperators[] = {u" < ", u" <= ", u" != ", u" == ",
 constexpr std::u16string_view kCompareEnds[] = {u") < 0)", u") <= 0)", u") != 0)", u") == 0)", u") > 0)", u") >= 0)"};
 
 }  // namespace
+
+bool rpIsColumnReference(const RPExprNode* node) {
+  if (node == nullptr) return false;
+  switch (node->opcode) {
+    case op::kColumnNumber:
+    case op::kColumnString:
+    case op::kColumnDate:
+    case op::kColumnTime:
+    case op::kColumnDateTime:
+    case op::kColumnDecimal:
+      return true;
+    default:
+      return false;
+  }
+}
 
 // ---- Machinery ----
 

@@ -83,6 +83,9 @@ class RPExprScriptTranslator {
   std::uint32_t indent_ = 1;
 };
 
+// Whether the node reads a table column (of any type).
+bool rpIsColumnReference(const RPExprNode* node);
+
 // The C-style entry: as RPExprScriptTranslator::Translate.
 const std::u16string* rpTranslateExpression(RPExprScriptTranslator& translator, ScriptResultKind kind,
                                             const RPExprNode* root, std::u16string_view target,

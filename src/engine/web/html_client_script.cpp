@@ -631,18 +631,7 @@ namespace {
 
 bool ReadsColumn(const RPExprNode* node, int column) {
   if (node == nullptr) return false;
-  switch (node->opcode) {
-    case op::kColumnNumber:
-    case op::kColumnString:
-    case op::kColumnDate:
-    case op::kColumnTime:
-    case op::kColumnDateTime:
-    case op::kColumnDecimal:
-      if (node->column == column) return true;
-      break;
-    default:
-      break;
-  }
+  if (rpIsColumnReference(node) && node->column == column) return true;
   if (node->IsHolder() && ReadsColumn(static_cast<const RPAttrValue*>(node)->expression.get(), column)) return true;
   for (const auto& child : node->children) {
     if (ReadsColumn(child.get(), column)) return true;
