@@ -45,6 +45,7 @@ enum class StepKind {
   Show,
   CrosstabDialog,
   GraphProperties,
+  Serve,
   GenJS,
 };
 

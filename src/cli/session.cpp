@@ -14,6 +14,7 @@
 #include <optional>
 #include <string_view>
 
+#include "engine_text.h"
 #include "progress.h"
 #include "recordpane/control.h"
 #include "recordpane/generation.h"
@@ -33,27 +34,6 @@ constexpr int kControlId = 1;
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 constexpr size_t kErrorCapacity = 1024;
-
-const RPChar* Units(const std::u16string& text) {
-  return reinterpret_cast<const RPChar*>(text.c_str());
-}
-
-std::u16string FromUnits(const RPChar* text) {
-  std::u16string out;
-  for (; text != nullptr && *text != 0; ++text) {
-    out.push_back(static_cast<char16_t>(*text));
-  }
-  return out;
-}
-
-// Frees an engine text with rpStgFree.
-struct EngineText {
-  explicit EngineText(RPChar* text) : text(text) {}
-  EngineText(const EngineText&) = delete;
-  EngineText& operator=(const EngineText&) = delete;
-  ~EngineText() { rpStgFree(text); }
-  RPChar* text;
-};
 
 constexpr std::string_view kNull = "null!";
 
@@ -1549,6 +1529,8 @@ bool Session::RunStep(const Step& step, std::string& error) {
       return CrosstabDialog(error);
     case StepKind::GraphProperties:
       return GraphProperties(step.operands[0], error);
+    case StepKind::Serve:
+      return Serve(step.operands[0], step.operands[1], error);
     case StepKind::Print:
       // A range the engine would print wrongly or as a blank document stops the run before the file is touched.
       if (error = PageRangeFault(control_); !error.empty()) return false;

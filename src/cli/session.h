@@ -54,6 +54,8 @@ class Session {
   bool Show(std::string& error);
   bool CrosstabDialog(std::string& error);
   bool GraphProperties(const std::string& name, std::string& error);
+  // Serves the object's live web page on 127.0.0.1 until the program is ended (serve_step.cpp).
+  bool Serve(const std::string& kind, const std::string& address, std::string& error);
   // Shows the control in a real window, prompts on, until the window is hidden again.
   bool RunShown(std::string& error);
   // Paints the control into a PNG file.

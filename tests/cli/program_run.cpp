@@ -18,7 +18,7 @@ std::string ReadAll(int fd) {
   return text;
 }
 
-ProgramRun RunCommand(std::string program, const std::vector<std::string>& args) {
+SpawnedProgram SpawnCommand(std::string program, const std::vector<std::string>& args) {
   std::vector<char*> argv;
   argv.push_back(program.data());
   std::vector<std::string> copies = args;
@@ -36,20 +36,25 @@ ProgramRun RunCommand(std::string program, const std::vector<std::string>& args)
   posix_spawn_file_actions_addclose(&actions, out[0]);
   posix_spawn_file_actions_addclose(&actions, err[0]);
   pid_t pid = 0;
-  ProgramRun run;
   const int spawned = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(out[1]);
   close(err[1]);
-  if (spawned == 0) {
-    run.out = ReadAll(out[0]);
-    run.err = ReadAll(err[0]);
+  return SpawnedProgram{spawned == 0 ? static_cast<int>(pid) : -1, out[0], err[0]};
+}
+
+ProgramRun RunCommand(std::string program, const std::vector<std::string>& args) {
+  const SpawnedProgram spawned = SpawnCommand(std::move(program), args);
+  ProgramRun run;
+  if (spawned.pid > 0) {
+    run.out = ReadAll(spawned.out);
+    run.err = ReadAll(spawned.err);
     int status = 0;
-    waitpid(pid, &status, 0);
+    waitpid(spawned.pid, &status, 0);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
-  close(out[0]);
-  close(err[0]);
+  close(spawned.out);
+  close(spawned.err);
   return run;
 }
 

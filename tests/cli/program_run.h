@@ -11,6 +11,13 @@ struct ProgramRun {
   std::string out, err;
 };
 
+// A program started with its standard output and error on pipes; the caller waits for it and closes them.
+struct SpawnedProgram {
+  int pid = -1;  // -1 when it could not be started
+  int out = -1, err = -1;
+};
+SpawnedProgram SpawnCommand(std::string program, const std::vector<std::string>& args);
+
 // Everything that can still be read from `fd`, until its end.
 std::string ReadAll(int fd);
 // Runs `program` with the arguments as given.

@@ -264,9 +264,11 @@ RP_API int32_t rpGenerateHTMLForm(RPHwnd window, RPChar** formText, RPChar** sty
     return 0;
   });
 }
-RP_API int16_t rpSetHTMLAction(RPHwnd window, const RPChar* /*action*/, const RPChar* /*state*/) {
-  // TODO: the renderer's posted-back action waits with web generation.
-  return UnbuiltDoor<std::int16_t>(window);
+RP_API int16_t rpSetHTMLAction(RPHwnd window, const RPChar* action, const RPChar* state) {
+  return WindowDoor<std::int16_t>(window, [&](RPInstance&, RPRecordpane& presentation) -> std::int16_t {
+    return presentation.SetHTMLAction(action != nullptr ? HostText(action) : std::u16string_view(),
+                                      state != nullptr ? HostText(state) : std::u16string_view());
+  });
 }
 RP_API int32_t rpSaveAsFormattedText(RPHwnd window, const RPChar* fileName, const RPChar* separator,
                                      const RPChar* quote, const RPChar* lineEnd, int32_t headers, int32_t encoding) {

@@ -69,6 +69,7 @@ enum class HostEvent : std::uint16_t {
   OleActivated = 2354,
   ButtonClicking = 2355,
   ButtonClicked = 2356,
+  WebAction = 3072,  // a posted page asks for an action; argument: its name; the answer 1 refuses it
   TreeNodeExpanding = 3073,
   TreeNodeCollapsing = 3074,
   TreeNodeExpanded = 3075,

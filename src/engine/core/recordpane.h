@@ -566,6 +566,11 @@ class RPRecordpane : public RPVisualObject {
   // The HTML page of the instance (or its plain table with `tableOnly`): the title into `head`, the markup into
   // `body` (engine/web/render_driver.cpp).
   void GenerateHTML(bool tableOnly, bool plainPage, std::u16string& head, std::u16string& body);
+  // Applies the page state that a generated page posted back, then carries out the posted action (any case:
+  // PAGENEXT, UPDATE ...; empty: only the state is applied), as rpSetHTMLAction documents (engine/web).
+  std::int16_t SetHTMLAction(std::u16string_view action, std::u16string_view state);
+  // Applies only the posted page state: SetHTMLAction without an action.
+  std::int16_t ApplyClientState(std::u16string_view state);
   // Query mode: stores the criterion typed into criteria cell (`row` from 0, table column `column`) as
   // rpQuerySetCriterion does; 0 when it is accepted, nonzero when it is refused.
   int AddQueryCriterion(int column, std::int32_t row, std::u16string_view text);

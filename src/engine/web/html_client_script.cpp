@@ -1,12 +1,27 @@
-// The object dispatch and the client program's side that a static page needs: the template sections written
-// once per page. The control script, the form-field assignment, the layer forms and the client definitions come
-// with the live page.
+// The object dispatch and the client program of a page: the template sections written once per page, the
+// control script with the posting form and the page state, the form-field assignment, the layer forms, and the
+// client definitions of columns and computed fields with their translated expressions and formats.
 
+#include "engine/core/band_record.h"
+#include "engine/core/group_record.h"
 #include "engine/core/instance.h"
+#include "engine/core/recordpane.h"
+#include "engine/data/code_table.h"
+#include "engine/data/table_record.h"
+#include "engine/expr/opcode.h"
+#include "engine/expr/opcode_table.h"
+#include "engine/gobs/column_gob.h"
+#include "engine/gobs/compute_gob.h"
 #include "engine/gobs/object_record.h"
+#include "engine/paint/paint_state.h"
+#include "engine/settings/generator_records.h"
+#include "engine/web/expr_script_translator.h"
 #include "engine/web/html/html32_writer.h"
+#include "engine/web/html/html_escaping.h"
 #include "engine/web/html_renderer.h"
 #include "engine/web/web_gen_args.h"
+#include "platform/window/system_metrics.h"
+#include "runtime/settings/regional_settings.h"
 
 namespace rp {
 namespace {
@@ -142,42 +157,520 @@ bool RPHTMLRenderer::HasIncludedSection(std::u16string_view name) const {
   return includedSections_.contains(name);
 }
 
-void RPHTMLRenderer::WriteComputeDefinition(std::u16string& /*buffer*/, RPObjectRecord* /*object*/) {
-  // TODO: the client definition of a computed field (its translated expression and formats) comes with the live
-  // page; until then none is written and the field is written as value text.
+std::u16string RPHTMLRenderer::WriteExpressionFunction(std::u16string& buffer, std::u16string_view objectName,
+                                                       std::u16string_view attribute, const RPAttrValue* expression,
+                                                       ScriptResultKind kind) {
+  if (expression == nullptr) return u"null";
+  RPExprScriptTranslator translator(instance_, genArgs_->javaScript40);
+  std::vector<std::u16string> sections;
+  const std::u16string* body = translator.Translate(kind, expression, u"result", &sections);
+  if (body == nullptr) {
+    buffer += u"// could not generate ";
+    buffer += attribute;
+    buffer += u" expression function for ";
+    buffer += objectName;
+    buffer += u"\r\n";
+    translator.WriteSourceComment(expression, buffer);
+    return u"null";
+  }
+  std::vector<std::u16string_view> names(sections.begin(), sections.end());
+  IncludeSections(buffer, names);
+  std::u16string name = genArgs_->objectName;
+  if (!objectName.empty()) {
+    name += u"_";
+    name += objectName;
+  }
+  name += u"_";
+  name += attribute;
+  rpNameToIdentifier(name);
+  // The body ends with a line break that the section's own line ends.
+  std::u16string text = *body;
+  if (text.ends_with(u"\r\n")) text.resize(text.size() - 2);
+  rpInitObjectInfo(templateArgs_, -1, -1, std::nullopt, 0);
+  templateArgs_.body = text;
+  templateArgs_.text = name;
+  Expand(u"ExprFunction", &buffer);
+  return name;
 }
 
-void RPHTMLRenderer::WriteColumnDefinition(std::u16string& /*buffer*/, RPObjectRecord* /*object*/) {
-  // TODO: the client definition of a column (formats, edit masks, code tables) comes with the live page.
+namespace {
+
+// A quoted, script-escaped text: the client format argument of a constant format.
+std::u16string QuotedScriptText(std::u16string_view text) {
+  std::u16string quoted = u"\"";
+  rpAppendScriptEscaped(quoted, text);
+  quoted += u"\"";
+  return quoted;
 }
 
-void RPHTMLRenderer::WriteColumnCreation(std::u16string& /*buffer*/, RPObjectRecord* /*object*/) {
-  // TODO: the client data-management object of a column comes with the live page.
+bool IsQuotedGeneral(std::u16string_view argument) {
+  if (argument.size() != 11) return false;
+  std::u16string lower(argument);
+  for (char16_t& c : lower) c = c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
+  return lower == u"\"[general]\"";
+}
+
+struct ClientFormat {
+  std::u16string_view function;
+  std::u16string_view defaultFormat;
+};
+
+ClientFormat FormatOfType(ColumnType type) {
+  switch (type) {
+    case ColumnType::Number:
+    case ColumnType::Decimal:
+    case ColumnType::Real:
+    case ColumnType::Long:
+    case ColumnType::ULong:
+      return {u"RP_FormatNumber", {}};
+    case ColumnType::DateTime:
+    case ColumnType::Timestamp:
+      return {u"RP_FormatDate", u"[SHORTDATE] [TIME]"};
+    case ColumnType::Date:
+      return {u"RP_FormatDate", u"[SHORTDATE]"};
+    case ColumnType::Time:
+      return {u"RP_FormatDate", u"[TIME]"};
+    default:
+      return {u"RP_FormatString", {}};
+  }
+}
+
+}  // namespace
+
+std::u16string RPHTMLRenderer::FormatArgument(std::u16string& buffer, std::u16string_view objectName,
+                                              std::u16string_view attribute, RPAttrValue* format,
+                                              std::u16string_view defaultFormat) {
+  std::u16string argument = u"null";
+  if (format != nullptr) {
+    if (format->expression == nullptr) return QuotedScriptText(format->constantText.View());
+    argument = WriteExpressionFunction(buffer, objectName, attribute, format, ScriptResultKind::FormatString);
+  }
+  if (argument == u"null" && !defaultFormat.empty()) return QuotedScriptText(defaultFormat);
+  return argument;
+}
+
+void RPHTMLRenderer::WriteComputeDefinition(std::u16string& buffer, RPObjectRecord* object, int column) {
+  if (object == nullptr || !genArgs_->clientComputedFields) return;
+  if (!clientDefinitions_.contains(object)) {
+    auto& compute = object->KindPart<RPComputePart>();
+    if (compute.expression == nullptr) return;
+    std::u16string_view function = u"RP_FormatString", defaultFormat;
+    ScriptResultKind kind = ScriptResultKind::String;
+    bool general = true;
+    switch (rpExprResultKind(compute.expression.get())) {
+      case ValueKind::Boolean:
+        kind = ScriptResultKind::Boolean;
+        break;
+      case ValueKind::Number:
+      case ValueKind::Decimal:
+        function = u"RP_FormatNumber";
+        kind = ScriptResultKind::Number;
+        break;
+      case ValueKind::Time:
+        function = u"RP_FormatDate", defaultFormat = u"[TIME]", kind = ScriptResultKind::DateTime, general = false;
+        break;
+      case ValueKind::DateTime:
+        function = u"RP_FormatDate", defaultFormat = u"[SHORTDATE] [TIME]", kind = ScriptResultKind::DateTime;
+        general = false;
+        break;
+      default:
+        break;
+    }
+    const std::u16string e = WriteExpressionFunction(buffer, object->name, u"compute", compute.expression.get(), kind);
+    if (e == u"null") return;
+    std::u16string d = u"null", f = u"null";
+    if (genArgs_->clientFormatting) {
+      d = FormatArgument(buffer, object->name, u"dispformat", compute.format.get(), defaultFormat);
+      if (general && IsQuotedGeneral(d)) d = u"null";
+      if (d != u"null") {
+        f = function;
+        IncludeSection(buffer, function);
+      }
+    }
+    std::int32_t bandKind = 0, level = 0;
+    GetObjectBandKind(object, bandKind, level);
+    rpInitObjectInfo(templateArgs_, -1, -1, object->name, 0);
+    templateArgs_.numbers[1] = bandKind;
+    templateArgs_.numbers[2] = level;
+    templateArgs_.body = e;
+    templateArgs_.text = f;
+    templateArgs_.displayFormat = d;
+    Expand(u"DefineComputeGob", &buffer);
+    clientDefinitions_.insert(object);
+  }
+  rpInitObjectInfo(templateArgs_, -1, column, object->name, 0);
+  Expand(u"DependentCompute", &buffer);
+}
+
+void RPHTMLRenderer::WriteColumnDefinition(std::u16string& buffer, RPObjectRecord* object) {
+  if (object == nullptr) return;
+  auto& part = object->KindPart<RPColumnPart>();
+  const int column = part.column;
+  if (!clientDefinitions_.contains(object)) {
+    RPTableRecord& table = *instance_->table;
+    const RPColumnDef& def = table.columns[static_cast<std::size_t>(column)];
+    const std::uint32_t style = part.editStyle & 0xFF;
+    std::u16string f = u"null", d = u"null", e = u"null";
+    if (genArgs_->clientFormatting) {
+      const ClientFormat format = FormatOfType(def.type);
+      f = format.function;
+      RPAttrValue* editFormat = nullptr;
+      if (style == 0x20 && part.styleRecord.editMask) editFormat = part.styleRecord.editMask->mask.get();
+      if (style == 0x01 && part.styleRecord.edit) editFormat = part.styleRecord.edit->format.get();
+      if (editFormat != nullptr) {
+        e = FormatArgument(buffer, object->name, u"editformat", editFormat, format.defaultFormat);
+      }
+      if (e == u"null" && !format.defaultFormat.empty()) e = QuotedScriptText(format.defaultFormat);
+      if (IsTextType(def.type) && IsQuotedGeneral(e)) e = u"null";
+      d = FormatArgument(buffer, object->name, u"dispformat", part.format.get(), {});
+      if (IsTextType(def.type) && IsQuotedGeneral(d)) d = u"null";
+      if (style == 0x20 && (part.format == nullptr || IsQuotedGeneral(d)) && e != u"null") d = e;
+      IncludeSection(buffer, f);
+    }
+    std::int32_t bandKind = 0, level = 0;
+    GetObjectBandKind(object, bandKind, level);
+    rpInitObjectInfo(templateArgs_, -1, column, object->name, 0);
+    templateArgs_.numbers[0] = 0;
+    templateArgs_.numbers[1] = bandKind;
+    templateArgs_.numbers[2] = level;
+    templateArgs_.text = f;
+    templateArgs_.displayFormat = d;
+    templateArgs_.editFormat = e;
+    templateArgs_.booleans[0] = (part.editStyle & 0x80000u) != 0;
+    if (style == 0x01) templateArgs_.booleans[1] = (part.editStyle & 0x100000u) != 0;
+    if (style == 0x04 || style == 0x08) templateArgs_.booleans[2] = true;
+    Expand(u"DefineColumnGob", &buffer);
+    if (style == 0x01 && (part.editStyle & 0x800000u) != 0) {
+      if (const RPCodeTable* codes = rpColumnCodeTable(*instance_, column)) {
+        IncludeSection(buffer, u"RP_ShowCodeTableDisplayValue");
+        std::int32_t i = 0;
+        for (const auto& entry : codes->entries) {
+          const std::u16string shown = ScriptEscaped(entry.display);
+          const std::u16string data = ScriptEscaped(codes->DataOf(entry));
+          rpInitObjectInfo(templateArgs_, -1, column, object->name, 0);
+          templateArgs_.numbers[0] = i++;
+          templateArgs_.displayFormat = shown;
+          templateArgs_.editFormat = data;
+          Expand(u"ColumnClassDisplayAndDataValues", &buffer);
+        }
+        rpInitObjectInfo(templateArgs_, -1, column, object->name, 0);
+        templateArgs_.displayFormat =
+            (part.editStyle & 0x400000u) != 0 ? std::u16string_view(u"RP_IsValidDisplayOrDataValue") : u"null";
+        Expand(u"CodeTableFunctions", &buffer);
+      }
+    }
+    clientDefinitions_.insert(object);
+  }
+  rpInitObjectInfo(templateArgs_, -1, column, object->name, 0);
+  Expand(u"DependentColumn", &buffer);
+}
+
+std::u16string RPHTMLRenderer::ScriptEscaped(std::u16string_view text) const {
+  std::u16string escaped;
+  Writer().AppendScriptEscaped(escaped, text);
+  return escaped;
+}
+
+void RPHTMLRenderer::WriteColumnCreation(std::u16string& buffer, int column) {
+  RPTableRecord& table = *instance_->table;
+  if (column < 1 || column >= table.ColumnCount()) return;
+  RPColumnDef& def = table.columns[static_cast<std::size_t>(column)];
+  buffer.clear();
+  std::u16string_view parse = u"null", test = u"null";
+  switch (def.type) {
+    case ColumnType::Char:
+      IncludeSection(buffer, u"StringManagement");
+      IncludeSection(buffer, u"RP_FormatString");
+      parse = u"RP_StringParse", test = u"RP_IsString";
+      break;
+    case ColumnType::Number:
+    case ColumnType::Decimal:
+    case ColumnType::Real:
+      IncludeSection(buffer, u"NumberManagement");
+      IncludeSection(buffer, u"RP_FormatNumber");
+      parse = u"RP_FloatParse", test = u"RP_IsNumber";
+      break;
+    case ColumnType::DateTime:
+    case ColumnType::Timestamp:
+      IncludeSection(buffer, u"DatetimeManagement");
+      parse = u"RP_DatetimeParse", test = u"RP_IsDatetime";
+      break;
+    case ColumnType::Date:
+      IncludeSection(buffer, u"DatetimeManagement");
+      parse = u"RP_DateParse", test = u"RP_IsDate";
+      break;
+    case ColumnType::Time:
+      IncludeSection(buffer, u"DatetimeManagement");
+      parse = u"RP_TimeParse", test = u"RP_IsTime";
+      break;
+    case ColumnType::Long:
+    case ColumnType::ULong:
+      IncludeSection(buffer, u"NumberManagement");
+      IncludeSection(buffer, u"RP_FormatNumber");
+      parse = u"RP_IntParse", test = def.type == ColumnType::ULong ? u"RP_IsNonNegativeNumber" : u"RP_IsNumber";
+      break;
+    default:
+      break;
+  }
+  const std::u16string v =
+      WriteExpressionFunction(buffer, def.name, u"validate", def.validation.get(), ScriptResultKind::Boolean);
+  const std::u16string m =
+      WriteExpressionFunction(buffer, def.name, u"validateMsg", def.validationMessage.get(), ScriptResultKind::String);
+  const std::u16string objectArgument =
+      def.columnObject != nullptr && !def.columnObject->name.empty() ? u"'" + def.columnObject->name + u"'" : u"null";
+  rpInitObjectInfo(templateArgs_, -1, column, std::nullopt, 0);
+  Expand(u"ColumnCreation", &buffer);
+  buffer += u"'" + ScriptEscaped(def.name) + u"',";
+  buffer += parse;
+  buffer += u",";
+  buffer += test;
+  buffer += u"," + v + u"," + m + u",null," + objectArgument + u");\r\n";
+  // The object that shows the column, and the computed fields that read it.
+  if (def.columnObject != nullptr && def.columnObject->kind == ObjectKind::Column) {
+    WriteColumnDefinition(buffer, def.columnObject);
+  }
+  for (RPObjectRecord* object : ComputedFieldsReading(column)) WriteComputeDefinition(buffer, object, column);
+  Writer().WriteScriptText(buffer);
 }
 
 void RPHTMLRenderer::WriteObjectDefinitions(std::u16string& buffer, const std::vector<RPObjectRecord*>& objects) {
   for (RPObjectRecord* object : objects) {
     if (object == nullptr) continue;
-    if (object->kind == ObjectKind::Compute) WriteComputeDefinition(buffer, object);
+    if (object->kind == ObjectKind::Compute) WriteComputeDefinition(buffer, object, -1);
     if (object->kind == ObjectKind::Column) WriteColumnDefinition(buffer, object);
   }
 }
 
 void RPHTMLRenderer::WriteControlScript() {
-  // TODO: the control's client script (script includes, common classes, the posting form with the page state,
-  // control creation, regional formats, column creation) comes with the live page; a static page writes none.
+  RPHTMLGenArgs& a = *genArgs_;
+  RPHTML32& w = Writer();
+  rpInitObjectInfo(templateArgs_, -1, -1, std::nullopt, 0);
+  std::u16string scratch;
+  auto scriptElement = [&](const std::u16string& text) {
+    if (text.empty()) return;
+    w.WriteScriptBegin(u"JavaScript", {});
+    w.WriteScriptText(text);
+    w.WriteScriptEnd();
+  };
+  RPTableRecord* table = instance_->table.get();
+  auto controlState = [&](std::u16string_view pagingMode, bool focusIndicator) {
+    rpInitObjectInfo(templateArgs_, -1, -1, std::nullopt, 0);
+    RPRecordpane& p = *presentation_;
+    templateArgs_.numbers = {p.RowCount(), p.DeletedCount(), p.FilteredCount(), p.ModifiedCount(),
+                             instance_->rowsPerDetail};
+    const std::u16string sort = ScriptEscaped(p.DescribeRequest(u"recordpane.table.sort").value_or(u""));
+    templateArgs_.action = sort;
+    templateArgs_.body = a.html40 ? u"true" : u"false";
+    templateArgs_.booleans[0] = a.hostedWeb;
+    templateArgs_.displayFormat = pagingMode;
+    templateArgs_.booleans[1] = focusIndicator;
+    std::u16string highlight;
+    w.FormatColor(platform::GetSysColor(13), highlight);
+    templateArgs_.text = highlight;
+    templateArgs_.booleans[2] = false;
+    std::u16string text;
+    if (pagingMode == u"RP_PAGING_POSTBACK") Expand(u"ControlCreation", &text);
+    Expand(u"ControlState", &text);
+    return text;
+  };
+  auto assignContext = [&](std::u16string& text) {
+    std::u16string context;
+    WriteContext(context);
+    const std::u16string escaped = ScriptEscaped(context);
+    rpInitObjectInfo(templateArgs_, -1, -1, std::nullopt, 0);
+    templateArgs_.action = escaped;
+    Expand(u"AssignContext", &text);
+  };
+  if (a.pageCallbackRendering) {
+    std::u16string text = controlState(u"RP_PAGING_CALLBACK", a.rowFocusIndicator);
+    assignContext(text);
+    scriptElement(text);
+    if (a.inputForm && table != nullptr) {
+      for (int c = 1; c < table->ColumnCount(); ++c) {
+        if (IsDateTimeType(table->columns[static_cast<std::size_t>(c)].type)) {
+          includedSections_.emplace(u"DatetimeManagement");
+          break;
+        }
+      }
+    }
+    return;
+  }
+  // 1. The script files, or the common classes in the page.
+  a.WriteUserJSInclude(false);
+  if (!a.commonJSFile.View().empty()) {
+    a.WriteCommonJSInclude(false);
+    includedSections_.emplace(u"CommonClass");
+  } else {
+    scratch.clear();
+    Expand(u"CommonClassHeader", &scratch);
+    IncludeSection(scratch, u"CommonClass");
+    scriptElement(scratch);
+  }
+  // 2. The form that posts the page back.
+  if (!a.hostedWeb) {
+    std::u16string action = u"****** ERROR NO SELF LINK SPECIFIED! ******";
+    if (a.selfLink != nullptr && a.selfLink->link != nullptr) action = EvaluateText(a.selfLink->link.get());
+    w.WriteFormBegin(a.objectName + u"_submitForm", u"POST", action, {});
+    if (a.selfLink != nullptr) {
+      for (const auto& [name, value] : a.selfLink->pairs) {
+        w.WriteInputHidden(name, EvaluateText(value.get()), {}, nullptr, a.encodeSelfLinkArgs, {});
+        w.WriteNewLine();
+      }
+    }
+    w.WriteInputHidden(a.objectName + u"_action", u"none", {}, nullptr, true, {});
+    w.WriteNewLine();
+    w.WriteInputHidden(a.objectName + u"_context", u"", {}, nullptr, true, {});
+    w.WriteNewLine();
+    w.WriteFormEnd();
+  }
+  // 3. to 11. The control, its state, the page state and the regional formats.
+  std::u16string text = controlState(u"RP_PAGING_POSTBACK", a.rowFocusIndicator);
+  if (presentation_->HasResourceCallback()) {
+    text += a.objectName + u".oKFNETData = null;" + a.objectName + u".bSubmitted = false;";
+  }
+  rpInitObjectInfo(templateArgs_, -1, -1, std::nullopt, 0);
+  templateArgs_.numbers[0] = static_cast<std::int32_t>(instance_->presentationStyle);
+  templateArgs_.numbers[1] = 0;
+  templateArgs_.booleans[0] = instance_->state.Has(State::PrintPreview);
+  Expand(u"ControlInfo", &text);
+  const bool queryMode = instance_->state.Has(State::QueryMode);
+  if (!queryMode && a.shareDataRendering && a.shareDataRenderingAsSlave) Expand(u"ShareData", &text);
+  if (a.queryModeRendering && queryMode) {
+    Expand(u"QueryModeOn", &text);
+    if (instance_->state2.Has(State2::QuerySort)) Expand(u"QuerySortOn", &text);
+  }
+  if (a.rowFocusIndicator) {
+    const RPRowIndicator& indicator = rpPaintState(*instance_).indicator;
+    rpInitObjectInfo(templateArgs_, -1, -1, std::nullopt, 0);
+    templateArgs_.numbers[0] = static_cast<std::uint16_t>(indicator.x);
+    templateArgs_.numbers[1] = static_cast<std::uint16_t>(indicator.y);
+    templateArgs_.booleans[0] = indicator.kind == RowIndicatorKind::FocusRect;
+    Expand(u"RowFocusIndicator", &text);
+  }
+  assignContext(text);
+  {
+    const std::u16string shortDate = ScriptEscaped(GetClientDateFormat(false));
+    const std::u16string longDate = ScriptEscaped(GetClientDateFormat(true));
+    const std::u16string time = ScriptEscaped(GetClientTimeFormat());
+    rpInitObjectInfo(templateArgs_, -1, -1, std::nullopt, 0);
+    templateArgs_.action = shortDate;
+    templateArgs_.body = longDate;
+    templateArgs_.displayFormat = time;
+    Expand(u"IntlDateFormats", &text);
+  }
+  {
+    std::u16string positive, negative;
+    GetPositiveCurrencyFormat(positive);
+    GetNegativeCurrencyFormat(negative);
+    positive = ScriptEscaped(std::u16string_view(positive).substr(0, 100));
+    negative = ScriptEscaped(std::u16string_view(negative).substr(0, 100));
+    const runtime::RegionalSettings& regional = runtime::CurrentRegionalSettings();
+    const std::u16string decimal = ScriptEscaped(std::u16string(1, regional.decimalSeparator));
+    const std::u16string thousands = ScriptEscaped(std::u16string(1, regional.thousandSeparator));
+    rpInitObjectInfo(templateArgs_, -1, -1, std::nullopt, 0);
+    templateArgs_.action = positive;
+    templateArgs_.body = negative;
+    templateArgs_.displayFormat = decimal;
+    templateArgs_.editFormat = thousands;
+    Expand(u"IntlNumberFormats", &text);
+  }
+  scriptElement(text);
+  // 12. The right-trim that the page's own handlers call.
+  scratch.clear();
+  IncludeSection(scratch, u"RP_RightTrim");
+  scriptElement(scratch);
+  // 13. The columns' data management and their objects' client definitions.
+  if (a.inputForm && table != nullptr) {
+    w.WriteScriptBegin(u"JavaScript", {});
+    for (int c = 1; c < table->ColumnCount(); ++c) {
+      if (table->columns[static_cast<std::size_t>(c)].IsDropped()) continue;
+      WriteColumnCreation(scratch, c);
+    }
+    w.WriteScriptEnd();
+  }
 }
 
 void RPHTMLRenderer::WriteFormFieldAssign() {
-  // TODO: the script that assigns the data form's fields to the client control comes with the live page.
+  RPHTMLGenArgs& a = *genArgs_;
+  const RPScriptPlacement previous = Writer().SetScriptPlacement(RPScriptPlacement::Trailing);
+  rpInitObjectInfo(templateArgs_, -1, -1, std::nullopt, 0);
+  templateArgs_.numbers[0] = firstRow_;
+  templateArgs_.numbers[1] = endRow_;
+  std::u16string text;
+  if (!a.hostedWeb) Expand(u"FormFieldAssign", &text);
+  Expand(u"ControlCompletion", &text);
+  Writer().WriteScriptBegin(u"JavaScript", {});
+  Writer().WriteScriptText(text);
+  Writer().WriteScriptEnd();
+  Writer().SetScriptPlacement(previous);
 }
 
 void RPHTMLRenderer::WriteLayerFormControl() {
-  // TODO: the script that ties a layer form's control to the client control comes with the live page.
+  rpInitObjectInfo(templateArgs_, -1, -1, std::nullopt, 0);
+  templateArgs_.numbers[4] = layerFormCount_++;
+  std::u16string text;
+  Expand(u"NSLayerFormCtrl", &text);
+  Writer().WriteScriptBegin(u"JavaScript", {});
+  Writer().WriteScriptText(text);
+  Writer().WriteScriptEnd();
 }
 
-void RPHTMLRenderer::AppendDateTimeScript(std::u16string& /*page*/) {
-  // TODO: the client date-and-time section, for a page whose columns edit dates or times, comes with the live page.
+void RPHTMLRenderer::AppendDateTimeScript(std::u16string& page) {
+  // A page that formats or edits dates without the date section gets it at its end.
+  if (HasIncludedSection(u"DatetimeManagement")) return;
+  if (!HasIncludedSection(u"RP_FormatDate") && !PageUsesDates()) return;
+  std::u16string text;
+  IncludeSection(text, u"DatetimeManagement");
+  if (text.empty()) return;
+  page += u"<SCRIPT LANGUAGE=\"JavaScript\">\r\n<!--\r\n";
+  page += text;
+  page += u"\r\n-->\r\n</SCRIPT>\r\n";
+}
+
+namespace {
+
+bool ReadsColumn(const RPExprNode* node, int column) {
+  if (node == nullptr) return false;
+  if (rpIsColumnReference(node) && node->column == column) return true;
+  if (node->IsHolder() && ReadsColumn(static_cast<const RPAttrValue*>(node)->expression.get(), column)) return true;
+  for (const auto& child : node->children) {
+    if (ReadsColumn(child.get(), column)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::vector<RPObjectRecord*> RPHTMLRenderer::ComputedFieldsReading(int column) const {
+  std::vector<RPObjectRecord*> found;
+  auto scan = [&](const std::unique_ptr<RPBandRecord>& band) {
+    if (!band) return;
+    for (const auto& object : band->objects) {
+      if (object->kind != ObjectKind::Compute) continue;
+      if (ReadsColumn(object->KindPart<RPComputePart>().expression.get(), column)) found.push_back(object.get());
+    }
+  };
+  const RPInstance& in = *instance_;
+  for (const auto& header : in.headers) scan(header);
+  scan(in.detail);
+  scan(in.footer);
+  scan(in.summary);
+  scan(in.background);
+  scan(in.foreground);
+  for (const auto& group : in.groups) {
+    scan(group->header);
+    scan(group->trailer);
+  }
+  return found;
+}
+
+bool RPHTMLRenderer::PageUsesDates() const {
+  if (instance_ == nullptr || instance_->table == nullptr) return false;
+  const RPTableRecord& table = *instance_->table;
+  for (int c = 1; c < table.ColumnCount(); ++c) {
+    if (IsDateTimeType(table.columns[static_cast<std::size_t>(c)].type)) return true;
+  }
+  return false;
 }
 
 }  // namespace rp

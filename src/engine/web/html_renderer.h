@@ -20,6 +20,7 @@
 #include "engine/data/item_value.h"
 #include "engine/expr/expr_node.h"
 #include "engine/web/cell_style.h"
+#include "engine/web/expr_script_translator.h"
 #include "engine/web/html_object_parts.h"
 #include "engine/web/template_args.h"
 #include "engine/web/text_renderer.h"
@@ -136,9 +137,27 @@ class RPHTMLRenderer : public RPTextRenderer {
   // The client definitions and the template sections.
   virtual void GetObjectBandKind(const RPObjectRecord* object, std::int32_t& kind, std::int32_t& level);
   virtual void GetBandKind(const RPBandRecord* band, std::int32_t& kind, std::int32_t& level);
-  virtual void WriteComputeDefinition(std::u16string& buffer, RPObjectRecord* object);
+  // The client definition of a computed field (its translated expression and formats), written once a page, and
+  // its dependency on table column `column` (-1: none).
+  virtual void WriteComputeDefinition(std::u16string& buffer, RPObjectRecord* object, int column);
+  // The client definition of a column object (formats, edit mask, code table), written once a page, and its
+  // dependency on its column.
   virtual void WriteColumnDefinition(std::u16string& buffer, RPObjectRecord* object);
-  virtual void WriteColumnCreation(std::u16string& buffer, RPObjectRecord* object);
+  // The client data-management object of table column `column` and the definitions of the objects showing it.
+  virtual void WriteColumnCreation(std::u16string& buffer, int column);
+  // The script function of an expression attribute, named control_object_attribute, with the client sections it
+  // needs included first; "null" (and a comment with the expression's source) when it has no client form.
+  std::u16string WriteExpressionFunction(std::u16string& buffer, std::u16string_view objectName,
+                                         std::u16string_view attribute, const RPAttrValue* expression,
+                                         ScriptResultKind kind);
+  // The client format argument of a format attribute: its constant text quoted, the name of its expression's
+  // function, or the quoted default (null without one).
+  std::u16string FormatArgument(std::u16string& buffer, std::u16string_view objectName, std::u16string_view attribute,
+                                RPAttrValue* format, std::u16string_view defaultFormat);
+  std::u16string ScriptEscaped(std::u16string_view text) const;
+  bool PageUsesDates() const;
+  // The computed fields whose expressions read table column `column`, in band order.
+  std::vector<RPObjectRecord*> ComputedFieldsReading(int column) const;
   virtual void WriteObjectDefinitions(std::u16string& buffer, const std::vector<RPObjectRecord*>& objects);
   virtual void WriteControlScript();
   virtual void WriteFormFieldAssign();

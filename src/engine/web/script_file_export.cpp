@@ -51,7 +51,9 @@ std::int32_t rpWriteScriptSupportFile(std::string_view path, const RPScriptFileO
 
   std::vector<std::u16string_view> sections{u"CommonClassHeader"};
   const auto add = [&sections](std::int32_t word, const auto& group) {
-    if (word == 1) sections.insert(sections.end(), std::begin(group), std::end(group));
+    if (word != 1) return;
+    // One at a time: an optimised range insert here draws a false bounds warning from the compiler.
+    for (const std::u16string_view section : group) sections.push_back(section);
   };
   add(options.common, kCommonSections);
   add(options.dateTime, kDateSections);

@@ -203,7 +203,9 @@ TEST(HtmlAbsPositionRenderer, RowsAcrossShowTheirOwnRowsAndTheirScriptsOnce) {
     EXPECT_NE(page.find(std::string("NAME=\"") + shown + "\""), std::string::npos) << shown << page;
   }
   EXPECT_EQ(page.find("NAME=\"a3_5\""), std::string::npos) << page;
-  EXPECT_EQ(count("<INPUT "), 7u) << page;
+  // Seven fields, and the posting form's action and page state.
+  EXPECT_EQ(count("<INPUT "), 9u) << page;
+  EXPECT_EQ(count("TYPE=\"hidden\""), 2u) << page;
 }
 
 }  // namespace

@@ -1,0 +1,158 @@
+// The --serve step: the object's live web page on the loopback address, with what the page posts back applied to
+// the object's rows before the page is generated again.
+
+#include <cstdio>
+#include <string>
+
+#include "engine_text.h"
+#include "page_server.h"
+#include "recordpane/control.h"
+#include "recordpane/recordpane.h"
+#include "session.h"
+#include "text_convert.h"
+
+namespace recordpane_cli {
+namespace {
+
+std::u16string Described(RPHwnd control, const std::u16string& request) {
+  const EngineText answer(rpDescribe(control, Units(request)));
+  std::u16string value = FromUnits(answer.text);
+  if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front()) {
+    value = value.substr(1, value.size() - 2);
+  }
+  return value == u"?" || value == u"!" ? std::u16string() : value;
+}
+
+std::string HtmlEscaped(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out.push_back(c);
+    }
+  }
+  return out;
+}
+
+// The page's callback hook: the control's partial refresh posts its action and the page state to /callback and
+// hands the answer to the control's handler.
+std::string CallbackScript(const std::string& name) {
+  return "<script>\n"
+         "function callback(handler, action) {\n"
+         "  var form = document.forms['" +
+         name +
+         "_submitForm'];\n"
+         "  var state = form && form.elements['" +
+         name + "_context'] ? form.elements['" + name +
+         "_context'].value : '';\n"
+         "  var body = '" +
+         name + "_action=' + encodeURIComponent(action) + '&" + name +
+         "_context=' + encodeURIComponent(state);\n"
+         "  fetch('/callback', {method: 'POST', headers: {'Content-Type': 'application/x-www-form-urlencoded'},\n"
+         "                      body: body})\n"
+         "    .then(function (answer) { return answer.text(); })\n"
+         "    .then(function (text) { handler(text, window['" +
+         name +
+         "']); });\n"
+         "}\n"
+         "</script>\n";
+}
+
+}  // namespace
+
+bool Session::Serve(const std::string& kind, const std::string& address, std::string& error) {
+  if (kind != "html") {
+    error = "--serve serves html only, not \"" + kind + "\"";
+    return false;
+  }
+  constexpr std::string_view kLoopback = "127.0.0.1:";
+  const std::string portText = address.starts_with(kLoopback) ? address.substr(kLoopback.size()) : std::string();
+  if (portText.empty() || portText.size() > 5 || portText.find_first_not_of("0123456789") != std::string::npos ||
+      std::stoi(portText) > 65535) {
+    error = "--serve listens on 127.0.0.1 only: ADDRESS is 127.0.0.1:PORT, not \"" + address + "\"";
+    return false;
+  }
+  // A served page is a live page: it posts back to itself.
+  if (Described(control_, u"recordpane.htmlrp") != u"yes") {
+    const EngineText refused(rpModify(control_, Units(u"recordpane.htmlrp=yes")));
+  }
+  if (Described(control_, u"recordpane.htmlgen.selflink").empty()) {
+    const EngineText refused(rpModify(control_, Units(u"recordpane.htmlgen.selfLink='/'")));
+  }
+  std::u16string objectName = Described(control_, u"recordpane.htmlgen.objectname");
+  if (objectName.empty()) objectName = u"htmlrp";
+  for (char16_t& c : objectName) {
+    if (c == u'-') c = u'_';
+  }
+  const std::string name = Utf16ToUtf8(objectName);
+  const std::string title = Utf16ToUtf8(Described(control_, u"recordpane.title"));
+  std::string message;  // what the last post answered, when it failed
+
+  auto page = [&](bool whole) {
+    const EngineText html(rpDescribe(control_, Units(u"recordpane.data.html")));
+    const std::string body = Utf16ToUtf8(FromUnits(html.text));
+    if (!whole) return body;
+    std::string out = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>" +
+                      HtmlEscaped(title.empty() ? name : title) +
+                      "</title>\n<style>input, select, textarea { box-sizing: border-box; } hr { margin: 0; }\n"
+                      ".recordpane-message { color: #a00000; font: 10pt sans-serif; margin: 4px 0; }</style>\n" +
+                      CallbackScript(name) + "</head>\n<body>\n";
+    if (!message.empty()) out += "<p class=\"recordpane-message\">" + HtmlEscaped(message) + "</p>\n";
+    return out + body + "\n</body>\n</html>\n";
+  };
+  auto act = [&](const PageRequest& request) {
+    const auto field = [&](const std::string& suffix) {
+      const auto found = request.form.find(name + suffix);
+      return found != request.form.end() ? Utf8ToUtf16(found->second).value_or(u"") : std::u16string();
+    };
+    const std::u16string action = field("_action");
+    const std::u16string state = field("_context");
+    const std::u16string posted = action == u"none" ? std::u16string() : action;
+    const int answer = rpSetHTMLAction(control_, Units(posted), Units(state));
+    message.clear();
+    if (answer < 0) {
+      message = "The action \"" + Utf16ToUtf8(posted) + "\" was refused (" + std::to_string(answer) + ")";
+      const std::string reason = Utf16ToUtf8(FromUnits(rpGetMessageText(control_)));
+      if (!reason.empty()) message += ": " + reason;
+      std::fprintf(stderr, "recordpane: %s\n", message.c_str());
+    }
+  };
+
+  PageServer server;
+  const bool started = server.Start(
+      static_cast<std::uint16_t>(std::stoi(portText)),
+      [&](const PageRequest& request) {
+        if (request.path == "/" && request.method == "GET")
+          return PageAnswer{200, "text/html; charset=utf-8", page(true), {}};
+        if (request.path == "/" && request.method == "POST") {
+          act(request);
+          return PageAnswer{303, "text/plain; charset=utf-8", "See /\n", "/"};
+        }
+        if (request.path == "/callback" && request.method == "POST") {
+          act(request);
+          return PageAnswer{200, "text/html; charset=utf-8", page(false), {}};
+        }
+        if (request.path == "/favicon.ico") return PageAnswer{204, "image/x-icon", {}, {}};
+        return PageAnswer{404, "text/plain; charset=utf-8", "Not found\n", {}};
+      },
+      error);
+  if (!started) return false;
+  std::printf("serving http://127.0.0.1:%u/\n", static_cast<unsigned>(server.Port()));
+  std::fflush(stdout);
+  server.Run();
+  return true;
+}
+
+}  // namespace recordpane_cli

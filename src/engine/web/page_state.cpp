@@ -1,0 +1,616 @@
+// The posted page state: its parser, the application of its row changes and the index of the original keys
+// that finds the rows a post names.
+
+#include "engine/web/page_state.h"
+
+#include <algorithm>
+#include <array>
+
+#include "engine/core/instance.h"
+#include "engine/core/recordpane.h"
+#include "engine/data/accept_text.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/item_error.h"
+#include "engine/data/item_operations.h"
+#include "engine/data/item_text.h"
+#include "engine/data/row.h"
+#include "engine/data/table_record.h"
+#include "engine/settings/generator_records.h"
+#include "runtime/syntax/tokenizer.h"
+
+namespace rp {
+namespace {
+
+using runtime::TokenKind;
+
+enum class Action : std::int32_t {
+  AppendRow,
+  CurrentCol,
+  CurrentRow,
+  DeleteRow,
+  InsertRow,
+  ModifyRow,
+  ModifyRowF,
+  PageFirst,
+  PageLast,
+  PageNext,
+  PagePrior,
+  Query,
+  QueryClear,
+  QueryModeOn,
+  QuerySort,
+  QuerySortOn,
+  Retrieve,
+  Row,
+  SelectRow,
+  Sort,
+  SortString,
+  UnmodifyRow,
+  Update,
+};
+
+struct ActionName {
+  std::u16string_view name;
+  Action action;
+};
+constexpr std::array<ActionName, 23> kActions = {{
+    {u"APPENDROW", Action::AppendRow},   {u"CURRENTCOL", Action::CurrentCol},
+    {u"CURRENTROW", Action::CurrentRow}, {u"DELETEROW", Action::DeleteRow},
+    {u"INSERTROW", Action::InsertRow},   {u"MODIFYROW", Action::ModifyRow},
+    {u"MODIFYROWF", Action::ModifyRowF}, {u"PAGEFIRST", Action::PageFirst},
+    {u"PAGELAST", Action::PageLast},     {u"PAGENEXT", Action::PageNext},
+    {u"PAGEPRIOR", Action::PagePrior},   {u"QUERY", Action::Query},
+    {u"QUERYCLEAR", Action::QueryClear}, {u"QUERYMODEON", Action::QueryModeOn},
+    {u"QUERYSORT", Action::QuerySort},   {u"QUERYSORTON", Action::QuerySortOn},
+    {u"RETRIEVE", Action::Retrieve},     {u"ROW", Action::Row},
+    {u"SELECTROW", Action::SelectRow},   {u"SORT", Action::Sort},
+    {u"SORTSTRING", Action::SortString}, {u"UNMODIFYROW", Action::UnmodifyRow},
+    {u"UPDATE", Action::Update},
+}};
+
+char16_t Upper(char16_t c) {
+  return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
+}
+
+std::optional<Action> FindAction(std::u16string_view word) {
+  for (const ActionName& entry : kActions) {
+    if (entry.name.size() == word.size() && std::equal(word.begin(), word.end(), entry.name.begin(),
+                                                       [](char16_t a, char16_t b) { return Upper(a) == b; })) {
+      return entry.action;
+    }
+  }
+  return std::nullopt;
+}
+
+class StateReader {
+ public:
+  explicit StateReader(std::u16string_view text) : lex_(std::u16string(text)) {}
+
+  bool Open() { return lex_.Accept(TokenKind::OpenParen); }
+  bool Close() { return lex_.Accept(TokenKind::CloseParen); }
+  std::optional<std::u16string> Word() {
+    auto token = lex_.Next(TokenKind::Word);
+    if (!token) return std::nullopt;
+    return std::move(token->text);
+  }
+  std::optional<std::u16string> String() {
+    auto token = lex_.Next(TokenKind::QuotedString);
+    if (!token) return std::nullopt;
+    return std::move(token->text);
+  }
+  // A whole number; a sign comes as punctuation before it.
+  std::optional<std::int64_t> Number() {
+    bool negative = false;
+    std::optional<runtime::Token> sign = lex_.Next(TokenKind::Punctuation);
+    if (sign) {
+      if (sign->text != u"-" && sign->text != u"+") {
+        lex_.Unget(*sign);
+        return std::nullopt;
+      }
+      negative = sign->text == u"-";
+    }
+    const std::optional<runtime::Token> digits = lex_.Next(TokenKind::WholeNumber);
+    if (!digits) {
+      if (sign) lex_.Unget(*sign);
+      return std::nullopt;
+    }
+    std::int64_t value = 0;
+    for (const char16_t c : digits->text) value = std::min<std::int64_t>(value * 10 + (c - u'0'), 0xFFFFFFFFLL);
+    return negative ? -value : value;
+  }
+  std::optional<std::int32_t> Int() {
+    const auto value = Number();
+    if (!value) return std::nullopt;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(*value, INT32_MIN, INT32_MAX));
+  }
+
+ private:
+  runtime::Tokenizer lex_;
+};
+
+bool ReadItems(StateReader& in, std::vector<RPHTMLContextItem>& items) {
+  if (!in.Open()) return false;
+  while (in.Open()) {
+    RPHTMLContextItem item;
+    const auto column = in.Int();
+    const auto isNull = in.Int();
+    if (!column || !isNull) return false;
+    item.column = static_cast<std::uint16_t>(std::clamp<std::int32_t>(*column, 0, 0xFFFF));
+    if (*isNull == 0) {
+      item.text = in.String();
+      if (!item.text) return false;
+    }
+    if (!in.Close()) return false;
+    items.push_back(std::move(item));
+  }
+  return in.Close();
+}
+
+bool ReadAction(StateReader& in, RPHTMLRPContext& context, std::vector<std::unique_ptr<RPHTMLRowChange>>& changes) {
+  const auto word = in.Word();
+  if (!word) return false;
+  const std::optional<Action> action = FindAction(*word);
+  auto change = std::make_unique<RPHTMLRowChange>();
+  auto rowKeysValues = [&](RowChangeCode code) {
+    change->code = code;
+    const auto row = in.Int();
+    if (!row) return false;
+    change->row = *row;
+    return ReadItems(in, change->keys) && ReadItems(in, change->values);
+  };
+  bool ok = true;
+  bool record = false;
+  if (action) {
+    switch (*action) {
+      case Action::CurrentCol: {
+        const auto column = in.Int();
+        ok = column.has_value();
+        if (ok) context.currentColumn = static_cast<std::uint16_t>(std::clamp<std::int32_t>(*column, 0, 0xFFFF));
+        break;
+      }
+      case Action::CurrentRow: {
+        const auto row = in.Int();
+        ok = row.has_value();
+        if (ok) context.currentRow = *row;
+        break;
+      }
+      case Action::DeleteRow:
+        change->code = RowChangeCode::Delete;
+        ok = record = ReadItems(in, change->keys);
+        break;
+      case Action::InsertRow: {
+        change->code = RowChangeCode::Insert;
+        const auto row = in.Int();
+        ok = record = row.has_value() && ReadItems(in, change->values);
+        if (row) change->row = *row;
+        break;
+      }
+      case Action::ModifyRow:
+        ok = record = rowKeysValues(RowChangeCode::Modify);
+        break;
+      case Action::ModifyRowF:
+        ok = record = rowKeysValues(RowChangeCode::ModifyInFilter);
+        break;
+      case Action::Query:
+        ok = record = rowKeysValues(RowChangeCode::QueryCriteria);
+        break;
+      case Action::QuerySort:
+        ok = record = rowKeysValues(RowChangeCode::QuerySort);
+        break;
+      case Action::Row: {
+        const auto row = in.Int();
+        ok = row.has_value();
+        if (!ok) break;
+        context.actionRow = *row;
+        // The key list stands in parentheses of its own: "(ROW 3 (((1 0 'k'))))".
+        if (in.Open()) {
+          change->code = RowChangeCode::KeyedRow;
+          change->row = *row;
+          ok = record = ReadItems(in, change->keys) && in.Close();
+        }
+        break;
+      }
+      case Action::SelectRow: {
+        change->code = RowChangeCode::Select;
+        ok = ReadItems(in, change->keys);
+        const auto row = ok ? in.Int() : std::nullopt;
+        const auto id = row ? in.Int() : std::nullopt;
+        const auto flag = id ? in.Int() : std::nullopt;
+        ok = record = flag.has_value();
+        if (ok) {
+          change->row = *row;
+          change->rowId = *id;
+          change->select = *flag != 0;
+        }
+        break;
+      }
+      case Action::SortString:
+        context.sortString = in.String();
+        ok = context.sortString.has_value();
+        break;
+      case Action::UnmodifyRow: {
+        change->code = RowChangeCode::Unmodify;
+        const auto row = in.Int();
+        ok = record = row.has_value();
+        if (row) change->row = *row;
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  if (!ok || !in.Close()) return false;
+  if (record) changes.push_back(std::move(change));
+  return true;
+}
+
+bool ReadActions(StateReader& in, RPHTMLRPContext& context, std::vector<std::unique_ptr<RPHTMLRowChange>>& changes) {
+  while (in.Open()) {
+    if (!ReadAction(in, context, changes)) return false;
+  }
+  return true;
+}
+
+bool ReadTreeState(StateReader& in, RPHTMLRPContext& context) {
+  if (!in.Open()) return true;
+  const auto word = in.Word();
+  if (!word) return false;
+  if (*word == u"tree") {
+    context.expandedNodes.emplace();
+    while (const auto node = in.Int()) context.expandedNodes->push_back(*node);
+  }
+  if (!in.Close()) return false;
+  if (!in.Open()) return true;
+  const auto second = in.Word();
+  if (!second) return false;
+  if (*second == u"SelectNode") {
+    context.selectedNode = in.Word();
+    if (!context.selectedNode) return false;
+  }
+  return in.Close();
+}
+
+}  // namespace
+
+bool RPHTMLRPContext::Parse(std::u16string_view text) {
+  StateReader in(text);
+  if (!in.Open() || !in.Word()) return false;
+  const auto first = in.Int();
+  if (!first || !in.Close()) return false;
+  firstRow = *first;
+  if (!in.Open()) return true;
+  if (const auto word = in.Word()) {
+    if (*word == u"xml" || *word == u"xsl") {
+      const auto base = in.Int();
+      const auto sequence = base ? in.Int() : std::nullopt;
+      if (!sequence) return false;
+      xmlFileBase = *base;
+      xmlFileSequence = *sequence;
+      transform = *word == u"xsl";
+      if (!ReadTreeState(in, *this)) return false;
+    }
+  }
+  pageNumber = in.Number();
+  if (!pageNumber) return false;
+  if (!ReadActions(in, *this, serverChanges) || !in.Close()) return false;
+  if (!in.Open()) return true;
+  return ReadActions(in, *this, clientChanges) && in.Close();
+}
+
+// ---- Finding rows by their original keys ----
+
+namespace {
+
+// A value's text for comparing keys; null and a text that is no value of the type stand apart from every value.
+std::optional<std::u16string> KeyText(const RPTableRecord& table, int column,
+                                      const std::optional<std::u16string>& text) {
+  if (!text) return std::u16string(u"\x01");
+  const RPColumnDef& def = table.columns[static_cast<std::size_t>(column)];
+  const std::optional<RPItemValue> value = rpTextToItemValue(def, *text);
+  if (!value) return std::nullopt;
+  if (IsNullItem(*value)) return std::u16string(u"\x01");
+  return u"\x02" + rpItemValueToNeutralText(*value, def.type);
+}
+
+void AppendKeyPart(std::u16string& key, std::u16string_view part) {
+  key += part;
+  key.push_back(u'\0');
+}
+
+}  // namespace
+
+std::optional<std::u16string> RPPostedKeyIndex::PostedKey(const std::vector<RPHTMLContextItem>& keys) const {
+  RPTableRecord& table = rpRowOwner(*instance_.table);
+  std::u16string key;
+  for (const RPHTMLContextItem& item : keys) {
+    if (item.column < 1 || item.column >= table.ColumnCount()) return std::nullopt;
+    const auto part = KeyText(table, item.column, item.text);
+    if (!part) return std::nullopt;
+    AppendKeyPart(key, *part);
+  }
+  return key;
+}
+
+std::u16string RPPostedKeyIndex::RowKey(const RPDataBuffer& rows, std::int32_t index,
+                                        const std::vector<std::int16_t>& columns) const {
+  std::u16string key;
+  const RPTableRecord& table = rpRowOwner(*instance_.table);
+  for (const std::int16_t column : columns) {
+    RPItemValue value;
+    rows.GetItemOrOriginal(index, column, true, value);
+    if (IsNullItem(value)) {
+      AppendKeyPart(key, u"\x01");
+    } else {
+      AppendKeyPart(key,
+                    u"\x02" + rpItemValueToNeutralText(value, table.columns[static_cast<std::size_t>(column)].type));
+    }
+  }
+  return key;
+}
+
+std::int32_t RPPostedKeyIndex::Scan(const RPDataBuffer& rows, const std::vector<RPHTMLContextItem>& keys) const {
+  const auto wanted = PostedKey(keys);
+  if (!wanted) return 0;
+  std::vector<std::int16_t> columns;
+  for (const RPHTMLContextItem& item : keys) columns.push_back(static_cast<std::int16_t>(item.column));
+  for (std::int32_t r = 0; r < rows.RowCount(); ++r) {
+    if (RowKey(rows, r, columns) == *wanted) return r + 1;
+  }
+  return 0;
+}
+
+std::int32_t RPPostedKeyIndex::Find(const RPDataBuffer& rows, const std::vector<RPHTMLContextItem>& keys) {
+  if (keys.empty() || instance_.table == nullptr) return 0;
+  std::vector<std::int16_t> columns;
+  for (const RPHTMLContextItem& item : keys) columns.push_back(static_cast<std::int16_t>(item.column));
+  const std::vector<std::int16_t>& tableKeys = instance_.table->keyColumns;
+  // Only a post that names the table's own key columns, in their order, uses the index.
+  if (columns != tableKeys) return Scan(rows, keys);
+  const auto wanted = PostedKey(keys);
+  if (!wanted) return 0;
+  Built& built = built_[&rows];
+  if (built.columns != columns || built.rows.empty()) {
+    built.columns = columns;
+    built.rows.clear();
+    built.positions.clear();
+    for (std::int32_t r = 0; r < rows.RowCount(); ++r) {
+      RPRowRecord* row = rows.Row(r);
+      built.rows.emplace(RowKey(rows, r, columns), row);
+      built.positions.emplace(row, r);
+    }
+  }
+  const auto found = built.rows.find(*wanted);
+  if (found == built.rows.end()) return 0;
+  auto position = built.positions.find(found->second);
+  if (position == built.positions.end() || rows.Row(position->second) != found->second) {
+    // Rows moved since the positions were taken: take them again.
+    built.positions.clear();
+    for (std::int32_t r = 0; r < rows.RowCount(); ++r) built.positions.emplace(rows.Row(r), r);
+    position = built.positions.find(found->second);
+    if (position == built.positions.end()) return 0;
+  }
+  // A row whose key items were changed since is found by its original values, which the post names too.
+  return position->second + 1;
+}
+
+// ---- Storing posted texts ----
+
+std::int16_t rpSetItemFromPostedText(RPInstance& instance, int column, std::int32_t row,
+                                     const std::optional<std::u16string>& text, int buffer) {
+  if (instance.table == nullptr) return -1;
+  RPTableRecord& table = rpRowOwner(*instance.table);
+  if (column < 1 || column >= table.ColumnCount()) return -2;
+  RPColumnDef& def = table.columns[static_cast<std::size_t>(column)];
+  if (IsBlobType(def.type)) return 0;
+  const RPDataBuffer* rows = rpBufferByNumber(table, buffer);
+  if (rows == nullptr || row < 1 || row > rows->RowCount()) return -1;
+  if (text) {
+    if (!rpTextToItemValue(def, *text)) return -5;
+  }
+  // The rule reads the rows of the Primary buffer: a Filter row is checked by type alone.
+  if (buffer == 0 && !rpPassesValidationRule(instance, def, row - 1, text)) {
+    // The host shows what the page would have shown.
+    instance.messageText = rpItemErrorMessage(instance, text, column, row - 1, false);
+    return -1;
+  }
+  const int status = rpSetItemFromText(table, row, column, text ? &*text : nullptr, buffer);
+  if (status == -4) return 0;
+  return static_cast<std::int16_t>(status > 0 ? 0 : status);
+}
+
+// ---- Applying changes ----
+
+namespace {
+
+RPDataBuffer* Buffer(RPInstance& instance, BufferId id) {
+  return rpBufferByNumber(rpRowOwner(*instance.table), static_cast<int>(id));
+}
+
+std::int16_t SetValues(RPInstance& instance, const RPHTMLRowChange& change, std::int32_t target, int buffer,
+                       bool skipNull) {
+  for (const RPHTMLContextItem& item : change.values) {
+    if (skipNull && !item.text) continue;
+    const std::int16_t status = rpSetItemFromPostedText(instance, item.column, target, item.text, buffer);
+    if (status != 0) return status;
+  }
+  return 0;
+}
+
+const RPHTMLRowChange* EarlierChange(const std::vector<std::unique_ptr<RPHTMLRowChange>>* earlier,
+                                     const RPHTMLRowChange& change, bool anyCode) {
+  if (earlier == nullptr) return nullptr;
+  for (const auto& other : *earlier) {
+    if (other.get() == &change) break;
+    if (other->row == change.row && (anyCode || other->code == change.code)) return other.get();
+  }
+  return nullptr;
+}
+
+void EnsureQueryMode(RPInstance& instance, bool querySort) {
+  RPRecordpane& presentation = *instance.presentation;
+  if (!instance.state.Has(State::QueryMode)) presentation.ModifyRequest(u"Recordpane.QueryMode= 'yes' ");
+  if (querySort && !instance.state2.Has(State2::QuerySort)) presentation.ModifyRequest(u"Recordpane.QuerySort= yes ");
+}
+
+}  // namespace
+
+std::int16_t RPHTMLRowChange::Apply(RPInstance& instance, RPPostedKeyIndex& index,
+                                    const std::vector<std::unique_ptr<RPHTMLRowChange>>* earlier) {
+  target = 0;
+  if (instance.table == nullptr || instance.presentation == nullptr) return -1;
+  RPRecordpane& presentation = *instance.presentation;
+  RPDataBuffer* primary = Buffer(instance, BufferId::Primary);
+  if (primary == nullptr) return -1;
+  const std::int32_t posted = row + 1;
+  const bool positional = !keys.empty() && !keys.front().text && row != -1;
+  auto byKeys = [&](const RPDataBuffer& rows) { return index.Find(rows, keys); };
+  switch (code) {
+    case RowChangeCode::Insert:
+      target = presentation.InsertRow(posted, 0, 0);
+      if (target <= 0) return -1;
+      return SetValues(instance, *this, target, 0, true);
+    case RowChangeCode::Modify:
+    case RowChangeCode::ModifyInFilter: {
+      const RPHTMLRowChange* match = row != -1 ? EarlierChange(earlier, *this, false) : nullptr;
+      if (positional) {
+        target = posted;
+      } else if (match != nullptr) {
+        target = match->target;
+      } else if (keys.empty()) {
+        target = code == RowChangeCode::Modify ? posted : 0;
+      } else {
+        target = byKeys(*primary);
+      }
+      if (target > 0) return SetValues(instance, *this, target, 0, false);
+      if (code == RowChangeCode::ModifyInFilter && !keys.empty()) {
+        // A row that the filter holds: found by its keys there.
+        RPDataBuffer* filtered = Buffer(instance, BufferId::Filter);
+        const std::int32_t found = filtered != nullptr ? byKeys(*filtered) : 0;
+        if (found > 0) return SetValues(instance, *this, found, static_cast<int>(BufferId::Filter), false);
+      }
+      return 0;
+    }
+    case RowChangeCode::Delete:
+      target = byKeys(*primary);
+      if (target > 0) {
+        const int status = presentation.DeleteRow(target, 0);
+        return static_cast<std::int16_t>(status > 0 ? 0 : status);
+      }
+      return 0;
+    case RowChangeCode::Unmodify: {
+      const int status = rpSetItemStatusImpl(*instance.table, posted, 0, 0, 0);
+      return static_cast<std::int16_t>(status > 0 ? 0 : status);
+    }
+    case RowChangeCode::Select:
+      target = byKeys(*primary);
+      if (target <= 0) target = rowId > 0 ? presentation.GetRowFromRowId(rowId, 0) : posted;
+      // Row 0 would select every row.
+      if (target > 0) presentation.SelectRow(target, select, true);
+      return 0;
+    case RowChangeCode::QueryCriteria: {
+      EnsureQueryMode(instance, false);
+      const RPHTMLRowChange* match = EarlierChange(earlier, *this, true);
+      if (positional) {
+        target = posted;
+      } else if (match != nullptr) {
+        target = match->target;
+      } else {
+        target = byKeys(*primary);
+        if (target <= 0) target = posted;
+      }
+      for (const RPHTMLContextItem& item : values) {
+        rpAcceptCriterionText(instance, item.text, item.column, target - 1, 0);
+      }
+      return 0;
+    }
+    case RowChangeCode::QuerySort:
+      EnsureQueryMode(instance, true);
+      for (const RPHTMLContextItem& item : values) rpAcceptCriterionText(instance, item.text, item.column, 0, 0);
+      return 0;
+    case RowChangeCode::KeyedRow:
+      target = byKeys(*primary);
+      return target <= 0 ? -1 : 0;
+  }
+  return -5;
+}
+
+RPAppliedPageState rpApplyPageState(RPInstance& instance, std::u16string_view text) {
+  RPAppliedPageState result;
+  RPHTMLRPContext context;
+  if (!context.Parse(text)) {
+    result.status = -5;
+    return result;
+  }
+  RPPostedKeyIndex index(instance);
+  const bool replay = context.pageNumber && *context.pageNumber != static_cast<std::int64_t>(instance.webPageNumber);
+  std::int16_t status = 0;
+  if (replay) {
+    for (const auto& change : context.serverChanges) {
+      status = change->Apply(instance, index, nullptr);
+      if (status != 0) break;
+    }
+  }
+  if (status == 0) {
+    for (const auto& change : context.clientChanges) {
+      status = change->Apply(instance, index, replay ? &context.serverChanges : nullptr);
+      if (status != 0) break;
+      if (change->code == RowChangeCode::KeyedRow) context.actionRow = change->target - 1;
+    }
+  }
+  RPHTMLGenRuntime* runtime =
+      instance.generators && instance.generators->htmlGen ? instance.generators->htmlGen->runtime.get() : nullptr;
+  if (runtime != nullptr && context.firstRow != -1) runtime->firstRow = runtime->firstRowCopy = context.firstRow;
+  if (instance.presentation != nullptr) {
+    RPRecordpane& presentation = *instance.presentation;
+    if (context.currentRow == -1) {
+      if (context.currentColumn != 0xFFFF) {
+        presentation.SetCurrentRowCol(presentation.GetCurrentRow(), context.currentColumn);
+      }
+    } else {
+      presentation.SetCurrentRowCol(context.currentRow + 1, context.currentColumn != 0xFFFF
+                                                                ? context.currentColumn
+                                                                : presentation.GetCurrentCol(0));
+    }
+  }
+  if (runtime != nullptr) {
+    runtime->pageSetNumber = context.xmlFileBase;
+    runtime->pageCounter = context.xmlFileSequence;
+    runtime->callbackStyle = context.transform;
+    if (context.expandedNodes) runtime->keptRowList = std::move(context.expandedNodes);
+    runtime->keptBlock = std::move(context.selectedNode);
+  }
+  result.status = status;
+  result.actionRow = context.actionRow;
+  result.actionText = std::move(context.sortString);
+  return result;
+}
+
+bool rpIsPlainSortText(std::u16string_view text) {
+  auto isNameChar = [](char16_t c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' || c == u'#' ||
+           c == u'$' || c == u'.' || c >= 0x80;
+  };
+  std::size_t i = 0;
+  auto skipBlanks = [&] {
+    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) ++i;
+  };
+  skipBlanks();
+  if (i == text.size()) return true;
+  while (true) {
+    skipBlanks();
+    const std::size_t start = i;
+    while (i < text.size() && isNameChar(text[i])) ++i;
+    if (i == start) return false;
+    skipBlanks();
+    const std::size_t direction = i;
+    while (i < text.size() && isNameChar(text[i])) ++i;
+    if (i - direction > 1) return false;
+    if (i - direction == 1 && Upper(text[direction]) != u'A' && Upper(text[direction]) != u'D') return false;
+    skipBlanks();
+    if (i == text.size()) return true;
+    if (text[i] != u',') return false;
+    ++i;
+  }
+}
+
+}  // namespace rp

@@ -1,0 +1,196 @@
+// The program's --serve step, spoken to over HTTP as a browser does: the page, a post of the page state and its
+// action, the database afterwards, refused posts.
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "program_run.h"
+
+namespace {
+
+using rp::test::ReadAll;
+using rp::test::RunCommand;
+using rp::test::RunProgram;
+
+// The program serving a definition; ended with SIGTERM when the test is done with it.
+class Served {
+ public:
+  explicit Served(std::vector<std::string> args) {
+    const rp::test::SpawnedProgram spawned = rp::test::SpawnCommand(RECORDPANE_PROGRAM, args);
+    EXPECT_GT(spawned.pid, 0);
+    pid_ = spawned.pid;
+    out_ = spawned.out;
+    err_ = spawned.err;
+    // The first line names the address.
+    std::string line;
+    char c = 0;
+    while (read(out_, &c, 1) == 1 && c != '\n') line.push_back(c);
+    const auto colon = line.rfind(':');
+    if (line.starts_with("serving http://127.0.0.1:") && colon != std::string::npos) {
+      port_ = std::stoi(line.substr(colon + 1));
+    }
+  }
+  ~Served() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+    close(out_);
+    close(err_);
+  }
+  int Port() const { return port_; }
+  // What the program wrote on standard error, once it ended.
+  std::string End() {
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+    pid_ = 0;
+    return ReadAll(err_);
+  }
+
+  // One request on a connection of its own: the whole answer, head and body.
+  std::string Request(const std::string& method, const std::string& path, const std::string& body = "") const {
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port_));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+      close(s);
+      return {};
+    }
+    std::string request = method + " " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n";
+    if (method == "POST") {
+      request +=
+          "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " + std::to_string(body.size()) + "\r\n";
+    }
+    request += "\r\n" + body;
+    for (std::size_t sent = 0; sent < request.size();) {
+      const ssize_t n = send(s, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
+      if (n <= 0) break;
+      sent += static_cast<std::size_t>(n);
+    }
+    shutdown(s, SHUT_WR);
+    std::string answer = ReadAll(s);
+    close(s);
+    return answer;
+  }
+
+ private:
+  pid_t pid_ = 0;
+  int out_ = -1, err_ = -1;
+  int port_ = 0;
+};
+
+std::string Encoded(std::string_view text) {
+  std::string out;
+  for (const unsigned char c : text) {
+    if (std::isalnum(c) || c == '_' || c == '-' || c == '.') {
+      out.push_back(static_cast<char>(c));
+    } else {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", c);
+      out += hex;
+    }
+  }
+  return out;
+}
+
+std::string Post(std::string_view action, std::string_view state) {
+  return "orders_action=" + Encoded(action) + "&orders_context=" + Encoded(state);
+}
+
+class Serve : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::path(::testing::TempDir()) / "rp-serve";
+    std::filesystem::create_directories(dir_);
+    db_ = (dir_ / "orders.db").string();
+    std::filesystem::remove(db_);
+    const auto created = RunCommand("sqlite3", {db_,
+                                                "create table t (id integer primary key, name varchar(12), amount "
+                                                "decimal(10,2)); insert into t values (1, 'one', 10.5), "
+                                                "(9007199254740993, 'Ärger & Co', 20), (3, 'three', null);"});
+    ASSERT_EQ(created.exitCode, 0) << created.err;
+    definition_ = (dir_ / "orders.rps").string();
+    std::ofstream(definition_)
+        << "release 11.5;\ndetail(height=24)\n"
+           "table(column=(type=decimal(0) name=id dbname=\"t.id\" key=yes update=yes) "
+           "column=(type=char(12) name=name dbname=\"t.name\" update=yes) "
+           "column=(type=decimal(2) name=amount dbname=\"t.amount\" update=yes validation=\"number(gettext()) >= 0\" "
+           "validationmsg=\"'Amounts are never negative'\") "
+           "retrieve=\"select id, name, amount from t order by id\" update=\"t\" updatewhere=0)\n"
+           "column(band=detail id=1 x=\"1\" y=\"1\" height=\"20\" width=\"120\" name=id tabsequence=10)\n"
+           "column(band=detail id=2 x=\"130\" y=\"1\" height=\"20\" width=\"100\" name=name tabsequence=20)\n"
+           "column(band=detail id=3 x=\"240\" y=\"1\" height=\"20\" width=\"60\" name=amount tabsequence=30 "
+           "format=\"#,##0.00\")\n"
+           "htmlgen(objectName=\"orders\")\n";
+  }
+  std::string Sql(const std::string& query) const { return RunCommand("sqlite3", {db_, query}).out; }
+
+  std::filesystem::path dir_;
+  std::string db_, definition_;
+};
+
+TEST_F(Serve, PostedChangesReachTheDatabaseAndThePageShowsThemFormatted) {
+  Served served({definition_, "--db", db_, "--retrieve", "--serve", "html", "127.0.0.1:0"});
+  ASSERT_GT(served.Port(), 0);
+  const std::string page = served.Request("GET", "/");
+  EXPECT_NE(page.find("HTTP/1.1 200"), std::string::npos);
+  EXPECT_NE(page.find("<!DOCTYPE html>"), std::string::npos);
+  EXPECT_NE(page.find("<meta charset=\"utf-8\">"), std::string::npos);
+  EXPECT_NE(page.find("box-sizing: border-box"), std::string::npos);
+  EXPECT_NE(page.find("function callback(handler, action)"), std::string::npos);
+  EXPECT_NE(page.find("\"Ärger &amp; Co\""), std::string::npos);
+
+  // The user edited a name and an amount of the row with the 64-bit key, then pressed Update.
+  const std::string edit = served.Request(
+      "POST", "/",
+      Post("Update", "(orders 0)(0 )((ModifyRow 1 ((1 0 '9007199254740993')) ((2 0 'Tab\there & ü')(3 0 '1234.5'))))"));
+  EXPECT_NE(edit.find("HTTP/1.1 303"), std::string::npos) << edit;
+  EXPECT_NE(edit.find("Location: /"), std::string::npos);
+  EXPECT_EQ(Sql("select name, amount from t where id = 9007199254740993"), "Tab\there & ü|1234.5\n");
+  const std::string after = served.Request("GET", "/");
+  EXPECT_NE(after.find("VALUE=\"1,234.50\""), std::string::npos);
+
+  // A value the rule refuses stops the post: nothing is written, and the page says why.
+  const std::string refused =
+      served.Request("POST", "/", Post("Update", "(orders 0)(0 )((ModifyRow 0 ((1 0 '1')) ((3 0 '-4'))))"));
+  EXPECT_NE(refused.find("HTTP/1.1 303"), std::string::npos);
+  EXPECT_EQ(Sql("select amount from t where id = 1"), "10.5\n");
+  const std::string shown = served.Request("GET", "/");
+  EXPECT_NE(shown.find("refused (-1): Amounts are never negative"), std::string::npos) << shown;
+
+  // Insert and delete, each with its Update.
+  served.Request("POST", "/", Post("Update", "(orders 0)(0 )((InsertRow 3 ((1 0 '4')(2 0 'four')(3 1))))"));
+  served.Request("POST", "/", Post("Update", "(orders 0)(0 )((DeleteRow ((1 0 '3'))))"));
+  EXPECT_EQ(Sql("select id, name, amount from t order by id"),
+            "1|one|10.5\n4|four|\n9007199254740993|Tab\there & ü|1234.5\n");
+
+  // A post larger than 8 MiB is refused whole.
+  EXPECT_NE(served.Request("POST", "/", std::string(9u << 20, 'x')).find("HTTP/1.1 413"), std::string::npos);
+  EXPECT_NE(served.Request("GET", "/nothing").find("HTTP/1.1 404"), std::string::npos);
+  EXPECT_NE(served.End().find("refused (-1): Amounts are never negative"), std::string::npos);
+}
+
+TEST_F(Serve, ListensOnTheLoopbackAddressOnly) {
+  for (const char* address : {"0.0.0.0:8080", "example.org:80", "127.0.0.1:", "127.0.0.1:99999"}) {
+    const auto run = RunProgram({definition_, "--serve", "html", address});
+    EXPECT_EQ(run.exitCode, 1) << address;
+    EXPECT_NE(run.err.find("127.0.0.1 only"), std::string::npos) << run.err;
+  }
+  const auto xml = RunProgram({definition_, "--serve", "xml", "127.0.0.1:0"});
+  EXPECT_EQ(xml.exitCode, 1);
+}
+
+}  // namespace

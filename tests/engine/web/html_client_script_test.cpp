@@ -1,0 +1,78 @@
+// The client program of a live page: the posting form with the page state, the control's creation, the columns'
+// data management and the client definitions of columns and computed fields, each section once.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/instance.h"
+#include "engine/core/recordpane.h"
+#include "engine/core/tab_order.h"
+#include "engine/web/render_driver.h"
+#include "runtime/files/text_encoding.h"
+#include "web_page_fixture.h"
+
+namespace rp::testing {
+namespace {
+
+std::string LivePage(std::string_view extra, std::string_view htmlgen = "objectName=\"n\" selfLink=\"/orders\"") {
+  const std::string text =
+      "release 11.5;\nrecordpane(htmlrp=yes)\ndetail(height=20)\n"
+      "table(column=(type=long name=id dbname=\"t.id\" key=yes) column=(type=char(20) name=name dbname=\"t.name\" "
+      "validation=\"len(gettext()) < 10\") column=(type=number name=amount dbname=\"t.amount\"))\n"
+      "column(band=detail id=1 x=\"1\" y=\"1\" height=\"10\" width=\"20\" name=id tabsequence=10)\n"
+      "column(band=detail id=2 x=\"30\" y=\"1\" height=\"10\" width=\"40\" name=name tabsequence=20)\n"
+      "column(band=detail id=3 x=\"80\" y=\"1\" height=\"10\" width=\"40\" name=amount format=\"#,##0.00\" "
+      "tabsequence=30)\n" +
+      std::string(extra) + "htmlgen(" + std::string(htmlgen) +
+      ")\n"
+      "data(1, \"it's ~\"</script>\", 2.5, 2, null, null)\n";
+  std::unique_ptr<RPInstance> instance = CompileWithRows(text);
+  if (instance == nullptr) return {};
+  rpBuildColumnTabOrder(*instance);  // as a control window does: the page is an input form
+  std::u16string head, body;
+  rpGenerateHTML(*instance, false, false, head, body);
+  return runtime::Utf16ToUtf8(head + body);
+}
+
+TEST(HtmlClientScript, LivePageCarriesItsPostingFormControlAndDefinitionsOnce) {
+  const std::string page = LivePage(
+      "compute(band=detail x=\"130\" y=\"1\" height=\"10\" width=\"40\" name=twice expression=\"amount * 2\" "
+      "format=\"#,##0\")\n"
+      "compute(band=detail x=\"180\" y=\"1\" height=\"10\" width=\"40\" name=total "
+      "expression=\"lookupdisplay(name)\")\n");
+  ASSERT_FALSE(page.empty());
+  EXPECT_NE(page.find("NAME=\"n_submitForm\" METHOD=\"POST\" ACTION=\"/orders\""), std::string::npos) << page;
+  EXPECT_NE(page.find("NAME=\"n_action\"  VALUE=\"none\""), std::string::npos);
+  EXPECT_NE(page.find("NAME=\"n_context\"  VALUE=\"\""), std::string::npos);
+  EXPECT_EQ(Count(page, "var n = new HTRP_RecordpaneClass(\"n\");"), 1u);
+  EXPECT_EQ(Count(page, "function RP_RightTrim("), 1u);
+  // The page state holds the rows' texts escaped for the script: no quote or tag of a value ends it.
+  const auto context = page.find("n.context = \"");
+  ASSERT_NE(context, std::string::npos);
+  const std::string line = page.substr(context, page.find('\n', context) - context);
+  EXPECT_EQ(line.find("</script>"), std::string::npos) << line;
+  EXPECT_EQ(line.find("\"", 13), line.rfind("\"")) << line;
+  // Every column is managed; the validation rule has its client twin.
+  EXPECT_NE(page.find("n.cols[2] = new HTRP_ColumnClass(2,'name',RP_StringParse,RP_IsString,n_name_validate,"),
+            std::string::npos)
+      << page;
+  EXPECT_NE(page.find("function n_name_validate(exprCtx)"), std::string::npos);
+  // A translatable computed field gets its definition, with its constant format quoted; one without a client
+  // form gets none, and the page says why.
+  EXPECT_NE(page.find("n.gobs.twice = new HTRP_ComputeGob('twice', 0, n_twice_compute, RP_FormatNumber, \"#,##0\");"),
+            std::string::npos)
+      << page;
+  EXPECT_EQ(page.find("n.gobs.total = "), std::string::npos);
+  EXPECT_NE(page.find("// could not generate compute expression function for total"), std::string::npos);
+  EXPECT_EQ(Count(page, "n.gobs.amount = new HTRP_ColumnGob('amount',3,"), 1u);
+  EXPECT_EQ(Count(page, "function RP_FormatNumber("), 1u);
+}
+
+TEST(HtmlClientScript, AMissingSelfLinkIsShownWhereTheFormPosts) {
+  const std::string page = LivePage("", "objectName=\"n\"");
+  EXPECT_NE(page.find("ACTION=\"****** ERROR NO SELF LINK SPECIFIED! ******\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace rp::testing

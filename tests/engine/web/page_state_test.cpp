@@ -1,0 +1,230 @@
+// The page state a generated page posts back and the action that comes with it, through rpSetHTMLAction as a
+// host calls it.
+
+#include <string>
+#include <vector>
+
+#include "engine/api/engine_fixture.h"
+#include "engine/core/instance.h"
+#include "engine/core/instance_lookup.h"
+#include "engine/core/recordpane.h"
+#include "engine/data/data_buffer.h"
+#include "engine/settings/generator_records.h"
+#include "engine/web/page_state.h"
+#include "recordpane/control.h"
+#include "recordpane/recordpane.h"
+#include "recordpane/rows.h"
+#include "recordpane/window.h"
+
+namespace rp::testing {
+namespace {
+
+std::u16string U(std::string_view text) {
+  std::u16string out;
+  for (std::size_t i = 0; i < text.size(); ++i) out.push_back(static_cast<unsigned char>(text[i]));
+  return out;
+}
+const RPChar* R(const std::u16string& text) {
+  return reinterpret_cast<const RPChar*>(text.c_str());
+}
+
+// Columns 1 id long (key), 2 name char(10), 3 amount number (not negative), 4 day date (a key too in the dated
+// variant). Rows: (1, 'one', 10, 2024-01-01) (2, 'it''s', 20, 2024-02-02) (3, 'three', 30, 2024-03-03).
+std::string Definition(bool datedKey, std::string_view html = "") {
+  return "release 11.5;\ndetail(height=20)\n"
+         "table(column=(type=long name=id dbname=\"t.id\" key=yes update=yes) "
+         "column=(type=char(10) name=name dbname=\"t.name\" update=yes) "
+         "column=(type=number name=amount dbname=\"t.amount\" update=yes validation=\"number(gettext()) >= 0\") "
+         "column=(type=date name=day dbname=\"t.day\" update=yes" +
+         std::string(datedKey ? " key=yes" : "") +
+         ") retrieve=\"select id, name, amount, day from t\" update=\"t\" updatewhere=0)\n"
+         "column(band=detail id=1 x=\"1\" y=\"1\" height=\"10\" width=\"20\" name=id tabsequence=10)\n"
+         "column(band=detail id=2 x=\"30\" y=\"1\" height=\"10\" width=\"40\" name=name tabsequence=20)\n"
+         "column(band=detail id=3 x=\"80\" y=\"1\" height=\"10\" width=\"40\" name=amount tabsequence=30)\n" +
+         std::string(html) +
+         "data(1, \"one\", 10, 2024-01-01, 2, \"it's\", 20, 2024-02-02, 3, \"three\", 30, 2024-03-03)\n";
+}
+
+class PageState : public EngineFixture {
+ protected:
+  void Open(const std::string& definition) {
+    const std::u16string text = U(definition);
+    RPChar error[256] = {0};
+    ::RPObject object = rpCompile(R(text), error, 256, nullptr);
+    ASSERT_NE(object, nullptr) << definition << std::u16string(reinterpret_cast<const char16_t*>(error)).size();
+    handles.push_back(reinterpret_cast<InstanceHandle>(object));
+    window = rpCreateWindow(nullptr, nullptr, RP_WS_CHILD, 0, 0, 400, 300, H(parent), 7, nullptr, object);
+    ASSERT_NE(window, 0u);
+    instance = rpWindowInstance(platform::Hwnd::FromParam(window));
+    ASSERT_NE(instance, nullptr);
+  }
+
+  int Post(std::string_view action, std::string_view state) {
+    const std::u16string a = U(action), s = U(state);
+    return rpSetHTMLAction(window, R(a), R(s));
+  }
+
+  std::string Item(int32_t row, int column) const {
+    RPChar text[64] = {0};
+    const int code = rpGetItemStringLong(window, row, column, text, 64, RP_BUFFER_PRIMARY, 0);
+    if (code == -6) return "null";
+    if (code != 0) return "!" + std::to_string(code);
+    std::string out;
+    for (const RPChar* c = text; *c != 0; ++c) out.push_back(static_cast<char>(*c));
+    return out;
+  }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (int32_t row = 1; row <= instance->table->primary->RowCount(); ++row) names.push_back(Item(row, 2));
+    return names;
+  }
+  // The state of a page generated as number `page`, with the page's own changes and the user's.
+  std::string State(std::uint32_t page, std::string_view server, std::string_view client) const {
+    return "(d_rp 0)(" + std::to_string(page) + " " + std::string(server) + ")(" + std::string(client) + ")";
+  }
+
+  RPHwnd window = 0;
+  RPInstance* instance = nullptr;
+};
+
+TEST_F(PageState, GrammarIsReadAsWrittenAndRefusedOtherwise) {
+  struct Case {
+    const char* text;
+    bool parses;
+  };
+  const Case cases[] = {
+      {"(d_rp 0)", true},
+      {"(d_rp 5)(7 (PAGENEXT))", true},
+      {"(d_rp 5)(7 (PAGENEXT 3))", false},    // an argument the keyword does not take
+      {"(d_rp 5)(7 (SomethingElse))", true},  // an unknown keyword without arguments is harmless
+      {"(d_rp 5)(xsl 3 4 (tree 1 2)(SelectNode r2_15) 7 )", true},
+      {"(d_rp 5)(7 (currentrow 2)(sortString 'id d'))((CurrentCol -1))", true},  // a sign before its number
+      {"(d_rp 5)(7 (ModifyRow 0 ((1 0 'a~'b')) ((2 1))))", true},
+      {"(d_rp 5)(7 (ModifyRow 0 ((1 0)) ((2 1))))", false},  // a value item without its text
+      {"d_rp 5", false},
+      {"(d_rp)", false},
+  };
+  for (const Case& c : cases) {
+    RPHTMLRPContext context;
+    EXPECT_EQ(context.Parse(U(c.text)), c.parses) << c.text;
+  }
+  RPHTMLRPContext context;
+  ASSERT_TRUE(
+      context.Parse(U("(d_rp 5)(xsl 3 4 (tree 1 2)(SelectNode r2_15) 7 (Row 4)(sortstring 'a~~b'))"
+                      "((currentrow 2)(currentcol 3)(InsertRow 1 ((2 0 'x~r~n')))(DeleteRow ((1 0 '3'))))")));
+  EXPECT_EQ(context.firstRow, 5);
+  EXPECT_EQ(context.pageNumber, 7);
+  EXPECT_TRUE(context.transform);
+  EXPECT_EQ(context.expandedNodes, (std::list<std::int32_t>{1, 2}));
+  EXPECT_EQ(context.selectedNode, u"r2_15");
+  EXPECT_EQ(context.actionRow, 4);
+  EXPECT_EQ(context.sortString, u"a~b");
+  EXPECT_EQ(context.currentRow, 2);
+  EXPECT_EQ(context.currentColumn, 3);
+  ASSERT_EQ(context.clientChanges.size(), 2u);
+  EXPECT_EQ(context.clientChanges[0]->values[0].text, u"x\r\n");
+  EXPECT_EQ(context.clientChanges[1]->code, RowChangeCode::Delete);
+}
+
+TEST_F(PageState, UserChangesFindTheirRowsByKeyAndReplayHappensOnlyForAnotherPage) {
+  Open(Definition(false));
+  instance->webPageNumber = 41;
+  // The page's own change (row 1 renamed) was made on this instance already: the same page number skips it.
+  const std::string server = "(ModifyRow 0 ((1 0 '1')) ((2 0 'server')))";
+  const std::string client = "(ModifyRow 1 ((1 0 '2')) ((2 0 'client')))";
+  EXPECT_EQ(Post("", State(41, server, client)), 0);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"one", "client", "three"}));
+  // A fresh instance (number 0) replays the page's changes before the user's.
+  EXPECT_EQ(Post("", State(40, server, client)), 0);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"server", "client", "three"}));
+  // A key holding an apostrophe finds its row and nothing else; a key no row has changes nothing.
+  Open(Definition(false));
+  EXPECT_EQ(Post("", State(0, "", "(ModifyRow 5 ((2 0 'it~'s')) ((2 0 'x')))")), 0);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"one", "x", "three"}));
+  EXPECT_EQ(Post("", State(0, "", "(ModifyRow 5 ((1 0 '99')) ((2 0 'y')))")), 0);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"one", "x", "three"}));
+}
+
+TEST_F(PageState, RowsWithDateKeysAreFoundForEditsAndDeletes) {
+  Open(Definition(true));
+  EXPECT_EQ(Post("", State(0, "", "(ModifyRow 0 ((1 0 '2')(4 0 '2024-02-02')) ((2 0 'feb')))")), 0);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"one", "feb", "three"}));
+  EXPECT_EQ(Post("", State(0, "", "(DeleteRow ((1 0 '3')(4 0 '2024-03-03')))")), 0);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"one", "feb"}));
+  EXPECT_EQ(instance->presentation->DeletedCount(), 1);
+}
+
+TEST_F(PageState, CraftedPostsStopWithTheirCodeAndApplyNothingAfter) {
+  struct Case {
+    const char* what;
+    std::string client;
+    int code;
+  };
+  const Case cases[] = {
+      {"bad column", "(ModifyRow 0 ((1 0 '1')) ((9 0 'x')))", -2},
+      {"unreadable date", "(ModifyRow 0 ((1 0 '1')) ((4 0 'the 5th')))", -5},
+      {"too long for char(10)", "(ModifyRow 0 ((1 0 '1')) ((2 0 'much too long')))", -5},
+      {"refused by the rule", "(ModifyRow 0 ((1 0 '1')) ((3 0 '-5')))", -1},
+      {"keyed row not found", "(Row 0 (((1 0 '77'))))", -1},
+  };
+  for (const Case& c : cases) {
+    Open(Definition(false));
+    // The change before applies; the one after the bad change does not, and neither does the action.
+    const std::string state = State(
+        0, "", "(ModifyRow 1 ((1 0 '2')) ((2 0 'before')))" + c.client + "(ModifyRow 2 ((1 0 '3')) ((2 0 'after')))");
+    EXPECT_EQ(Post("PageNext", state), c.code) << c.what;
+    EXPECT_EQ(Names(), (std::vector<std::string>{"one", "before", "three"})) << c.what;
+    EXPECT_EQ(Item(1, 3), "10") << c.what;
+  }
+  // A refused value leaves the message the page would have shown.
+  EXPECT_EQ(Post("", State(0, "", "(ModifyRow 0 ((1 0 '1')) ((3 0 '-5')))")), -1);
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(rpGetMessageText(window))),
+            u"Item '-5' does not pass the validation test.");
+  Open(Definition(false));
+  EXPECT_EQ(Post("SORT", State(0, "", "(SortString 'name d')")), 1);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"three", "one", "it's"}));
+  for (const char* sort : {"profilestring('x.ini', 'a', 'b', 'name') a", "f(name) d", "name x", "name a; id"}) {
+    EXPECT_EQ(Post("SORT", State(0, "", "(SortString '" + std::string(sort) + "')")), -5) << sort;
+  }
+  EXPECT_EQ(Names(), (std::vector<std::string>{"three", "one", "it's"}));
+  EXPECT_EQ(Post("NoSuchAction", ""), -5);
+  EXPECT_EQ(Post("PageNext", "(d_rp"), -5);
+}
+
+TEST_F(PageState, RowActionsTakeTheRowTheKeysFound) {
+  Open(Definition(false));
+  // The page showed the rows in another order: position 0 is the row with id 3.
+  EXPECT_EQ(Post("DeleteRow", State(0, "", "(Row 0 (((1 0 '3'))))")), 1);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"one", "it's"}));
+  EXPECT_EQ(Post("InsertRow", State(0, "", "(Row 0 (((1 0 '2'))))")), 2);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"one", "null", "it's"}));
+  EXPECT_EQ(Post("AppendRow", ""), 4);
+  // An insert posts its values; a null one stays null.
+  Open(Definition(false));
+  EXPECT_EQ(Post("", State(0, "", "(InsertRow 3 ((1 0 '4')(2 0 'four')(3 1)))")), 0);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"one", "it's", "three", "four"}));
+  EXPECT_EQ(Item(4, 3), "null");
+}
+
+TEST_F(PageState, PagingMovesTheFirstRowByThePageStep) {
+  Open(Definition(false, "htmlgen(pageSize=\"2\")\n"));
+  RPHTMLGenRuntime& words = *instance->generators->htmlGen->runtime;
+  words.firstRow = 0;
+  struct Step {
+    const char* action;
+    std::int32_t first;
+  };
+  const Step steps[] = {{"pagenext", 2},  {"PAGENEXT", 2}, {"PagePrior", 0},
+                        {"PagePrior", 0}, {"PageLast", 1}, {"PageFirst", 0}};
+  for (const Step& step : steps) {
+    EXPECT_EQ(Post(step.action, ""), 0) << step.action;
+    EXPECT_EQ(words.firstRow, step.first) << step.action;
+  }
+  // The posted first row is the page's.
+  EXPECT_EQ(Post("PageNext", "(d_rp 1)"), 0);
+  EXPECT_EQ(words.firstRow, 1);
+  EXPECT_EQ(words.firstRowCopy, 1);
+}
+
+}  // namespace
+}  // namespace rp::testing

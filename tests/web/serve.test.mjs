@@ -1,0 +1,170 @@
+// The live page served by the program, used in a headless browser as a person would: type, Tab, press a button;
+// what the page posts back reaches the database, and the page comes back as the server formats it.
+import test from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { spawn, execFileSync } from 'node:child_process';
+import { chromium } from 'playwright-core';
+import { program, browserMissing } from './browser.mjs';
+
+const skip = browserMissing() || (fs.existsSync('/usr/bin/sqlite3') ? false : 'no sqlite3');
+const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'rp-serve-'));
+const db = path.join(folder, 'orders.db');
+const definition = path.join(folder, 'orders.rps');
+
+function sql(statement) {
+  return execFileSync('sqlite3', [db, statement], { encoding: 'utf8' });
+}
+
+function button(name, x, action, text) {
+  return `button(name=${name} band=header x="${x}" y="2" width="70" height="22" text="${text}" action="${action}")\n`;
+}
+
+fs.writeFileSync(definition,
+  'release 11.5;\nrecordpane(units=1)\nheader(height=28)\ndetail(height=24)\n' +
+  'table(column=(type=decimal(0) name=id dbname="t.id" key=yes update=yes) ' +
+  'column=(type=char(20) name=name dbname="t.name" update=yes) ' +
+  'column=(type=decimal(2) name=amount dbname="t.amount" update=yes validation="number(gettext()) >= 0" ' +
+  'validationmsg="\'Amounts are never negative\'") ' +
+  'retrieve="select id, name, amount from t order by id" update="t" updatewhere=0)\n' +
+  button('update_b', 2, 13, 'Update') + button('append_b', 80, 11, 'Append') + button('delete_b', 158, 10, 'Delete') +
+  button('next_b', 236, 4, 'Next') + button('prior_b', 314, 5, 'Prior') +
+  'column(band=detail id=1 x="2" y="2" height="20" width="150" name=id tabsequence=10)\n' +
+  'column(band=detail id=2 x="160" y="2" height="20" width="120" name=name tabsequence=20)\n' +
+  'column(band=detail id=3 x="290" y="2" height="20" width="80" name=amount format="#,##0.00" tabsequence=30)\n' +
+  'compute(band=detail x="380" y="2" height="20" width="80" name=twice expression="amount * 2" format="#,##0.00")\n' +
+  'htmlgen(objectName="orders" pageSize="3")\n');
+
+let server;
+let base;
+let browser;
+
+test.before(async () => {
+  if (skip) return;
+  fs.rmSync(db, { force: true });
+  sql("create table t (id integer primary key, name varchar(20), amount decimal(10,2));" +
+      "insert into t values (1, 'one', 10.5), (2, 'two', null), (9007199254740993, 'Ärger & Co', 20)," +
+      "(9007199254740994, 'four', 4), (9007199254740995, 'five', 5);");
+  server = spawn(program, [definition, '--db', db, '--retrieve', '--serve', 'html', '127.0.0.1:0'],
+    { env: { ...process.env, ASAN_OPTIONS: 'detect_leaks=0' }, stdio: ['ignore', 'pipe', 'pipe'] });
+  base = await new Promise((resolve, reject) => {
+    let out = '';
+    server.stdout.on('data', (chunk) => {
+      out += chunk;
+      const found = /serving (http:\/\/127\.0\.0\.1:\d+\/)/.exec(out);
+      if (found) resolve(found[1]);
+    });
+    server.on('exit', (code) => reject(new Error(`the server ended with ${code}`)));
+  });
+  const args = ['--disable-gpu', '--no-first-run'];
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args });
+});
+
+test.after(async () => {
+  await browser?.close();
+  server?.kill('SIGTERM');
+  fs.rmSync(folder, { recursive: true, force: true });
+});
+
+async function open() {
+  const page = await browser.newPage();
+  const errors = [];
+  page.on('console', (message) => {
+    if (message.type() === 'error') errors.push(message.text());
+  });
+  page.on('pageerror', (error) => errors.push(String(error)));
+  await page.route('**/*', (route) => (route.request().url().startsWith(base) ? route.continue() : route.abort()));
+  await page.goto(base, { waitUntil: 'load' });
+  // Every test starts on the first page: the one object the server keeps remembers the page it showed last.
+  await page.evaluate(async () => {
+    const body = new URLSearchParams({ orders_action: 'PageFirst', orders_context: orders.context });
+    await fetch('/', { method: 'POST', body });
+  });
+  await page.goto(base, { waitUntil: 'load' });
+  return { page, errors };
+}
+
+async function press(page, name) {
+  await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.click(`input[name="${name}"]`)]);
+}
+
+test('an edit typed into a cell reaches the database and comes back formatted', { skip }, async () => {
+  const { page, errors } = await open();
+  await page.click('input[name="amount_2"]');
+  await page.fill('input[name="amount_2"]', '1234.5');
+  await page.keyboard.press('Tab');
+  // The computed field follows on the page before anything is posted.
+  assert.equal(await page.evaluate(() => orders.gobs.twice.compute({ row: 2, rp: orders, currentText: '' })), 2469);
+  await press(page, 'update_b');
+  assert.equal(sql('select amount from t where id = 9007199254740993'), '1234.5\n');
+  assert.equal(await page.inputValue('input[name="amount_2"]'), '1,234.50');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('rows appended and deleted on the page are inserted and deleted in the database', { skip }, async () => {
+  const { page, errors } = await open();
+  await press(page, 'append_b');
+  // The new row stands last; the page that shows it is the last one.
+  const last = await page.evaluate(() => orders.rows.length - 1);
+  await page.click(`input[name="id_${last}"]`);
+  await page.fill(`input[name="id_${last}"]`, '77');
+  await page.keyboard.press('Tab');
+  await page.fill(`input[name="name_${last}"]`, 'seventy & seven');
+  await page.keyboard.press('Tab');
+  await press(page, 'update_b');
+  assert.equal(sql('select name, amount from t where id = 77'), 'seventy & seven|\n');
+  // Delete the row holding "one" on the first page.
+  const first = await open();
+  await first.page.click('input[name="name_0"]');
+  await press(first.page, 'delete_b');
+  await press(first.page, 'update_b');
+  assert.equal(sql("select count(*) from t where name = 'one'"), '0\n');
+  assert.deepEqual(errors, []);
+  assert.deepEqual(first.errors, []);
+  await page.close();
+  await first.page.close();
+});
+
+test('paging shows the next rows and back', { skip }, async () => {
+  const { page, errors } = await open();
+  const firstName = await page.inputValue('input[name="name_0"]');
+  await press(page, 'next_b');
+  const names = await page.$$eval('input[name^="name_"]', (inputs) => inputs.map((i) => i.value));
+  assert.ok(!names.includes(firstName), names.join());
+  await press(page, 'prior_b');
+  assert.equal(await page.inputValue('input[name="name_0"]'), firstName);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('a value the rule refuses is refused with its message on the page and by the server', { skip }, async () => {
+  const { page, errors } = await open();
+  const messages = [];
+  page.on('dialog', (dialog) => {
+    messages.push(dialog.message());
+    dialog.dismiss();
+  });
+  await page.click('input[name="amount_0"]');
+  await page.fill('input[name="amount_0"]', '-3');
+  await page.keyboard.press('Tab');
+  await page.waitForTimeout(200);
+  assert.deepEqual(messages, ['Amounts are never negative']);
+  // A post that skips the page's script is refused by the server, which says so above the page.
+  const state = await page.evaluate(() => orders.context);
+  const key = /\(1 0 '([^']*)'\)/.exec(await page.evaluate(() => orders.rows[0][0].key ?? ''))?.[1];
+  const id = key ?? (await page.inputValue('input[name="id_0"]'));
+  const posted = await page.evaluate(async ({ state, id }) => {
+    const body = new URLSearchParams({ orders_action: 'Update',
+      orders_context: state + `((ModifyRow 0 ((1 0 '${id}')) ((3 0 '-3'))))` });
+    const answer = await fetch('/', { method: 'POST', body });
+    return answer.text();
+  }, { state, id });
+  assert.match(posted, /refused \(-1\): Amounts are never negative/);
+  assert.equal(sql(`select count(*) from t where amount < 0`), '0\n');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
