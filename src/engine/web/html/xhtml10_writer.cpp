@@ -365,10 +365,10 @@ std::int32_t RPXHTML10::EndScript(std::u16string_view script, RPOptText fileName
   } else if (current_ != nullptr) {
     // "/*" opens a script comment that the text's first characters ("*/") close: a reader of HTML sees the CDATA
     // mark inside a comment, and the line comment before the section's end.
-    current_->AppendChild(std::make_unique<XmlNode>(XmlNodeType::Text, u"/*"));
+    current_->AppendChild(std::make_unique<XmlNode>(XmlNodeType::Text, u"", u"/*"));
     std::u16string body(script);
     body += u"//"sv;
-    current_->AppendChild(std::make_unique<XmlNode>(XmlNodeType::CData, std::move(body)));
+    current_->AppendChild(std::make_unique<XmlNode>(XmlNodeType::CData, u"", std::move(body)));
     if (resourceCallback_) {
       resourceCallback_(0, static_cast<std::intptr_t>(XhtmlResource::ScriptText),
                         script.size() > 3 ? script.substr(3) : std::u16string_view());
@@ -429,7 +429,7 @@ std::int32_t RPXHTML10::WriteStyleBlock(std::u16string_view styleText, RPOptText
     // The text stands in a comment: a "--" inside would end it early.
     std::u16string text(piece);
     ReplaceAll(text, u"--", u"- -");
-    style->AppendChild(std::make_unique<XmlNode>(XmlNodeType::Comment, u"\r\n" + text));
+    style->AppendChild(std::make_unique<XmlNode>(XmlNodeType::Comment, u"", u"\r\n" + text));
     if (current_->InsertBefore(std::move(style), before) == nullptr) {
       ReportError(runtime::string_id::kUnknownDOMExceptionAppendingXHTMLElement);
       status = kXhtmlFail;
@@ -570,7 +570,7 @@ std::int32_t RPXHTML10::WriteComment(std::u16string_view text) {
   }
   std::u16string body(text);
   ReplaceAll(body, u"--", u"- -");
-  current_->AppendChild(std::make_unique<XmlNode>(XmlNodeType::Comment, std::move(body)));
+  current_->AppendChild(std::make_unique<XmlNode>(XmlNodeType::Comment, u"", std::move(body)));
   return kXhtmlOk;
 }
 
