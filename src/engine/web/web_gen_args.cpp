@@ -630,8 +630,6 @@ void RPXHTMLGenArgs::MakeOutputPaths(RPXHTMLOutputFile& file, std::u16string_vie
   file.path += name;
 }
 
-void RPXHTMLGenArgs::ApplyTransformRule() {}
-
 void RPXHTMLGenArgs::ApplyMSIE(std::u16string_view text) {
   RPWebGenArgs::ApplyMSIE(text);
   const std::int32_t v = browserVersion;
@@ -669,9 +667,9 @@ void RPXHTMLGenArgs::WriteScriptElement(std::int32_t (RPWebGenArgs::*makeUrl)(),
     writer->WriteScriptStartTag(u"text/javascript", url, std::nullopt);
     if (!placement) writer->WriteScriptEndTag(nullptr, std::nullopt, false);
   } else {
-    if (placement) writer->EndScript(u"*/\r\n", std::nullopt, false);
+    if (placement) writer->EndScript(u"", std::nullopt, false);
     writer->BeginScript(u"text/javascript", url, std::nullopt);
-    if (!placement) writer->EndScript(u"*/\r\n", std::nullopt, false);
+    if (!placement) writer->EndScript(u"", std::nullopt, false);
   }
   includedScripts.insert(std::move(url));
 }

@@ -93,6 +93,19 @@ TEST(XhtmlGenArgs, OutputFilesUnderTheirBaseAndFolder) {
   EXPECT_EQ(Utf8(file.path), "webRP.css");
 }
 
+TEST(XhtmlGenArgs, ScriptFilesAreIncludedOnceAsEmptyElements) {
+  auto instance = Make("htmlgen(resourceBase=\"http://h/js\" commonJSFile=\"c.js\")");
+  ASSERT_NE(instance, nullptr);
+  RPXHTMLGenArgs args(*instance, {});
+  args.writer->BeginDocument(false, false, u"f");
+  args.WriteCommonJSElement(false);
+  args.WriteCommonJSElement(false);
+  args.WriteDateJSElement(false);  // no file: nothing
+  std::u16string page;
+  args.writer->GetDocumentText(page, false);
+  EXPECT_EQ(Utf8(page), "<div><script type=\"text/javascript\" src=\"http://h/js/c.js\"></script></div>");
+}
+
 // A renderer whose bands are written as empty divs, so that the document's own parts can be looked at.
 class BandsRenderer : public RPXHTMLRenderer {
  public:

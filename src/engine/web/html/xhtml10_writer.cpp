@@ -362,6 +362,8 @@ std::int32_t RPXHTML10::EndScript(std::u16string_view script, RPOptText fileName
       status = PublishScriptFile(script, *fileName);
       if (status < 0) ReportError(runtime::string_id::kErrorPublishingJavaScriptFile);
     }
+  } else if (script.empty()) {
+    // An element that names its script file holds nothing.
   } else if (current_ != nullptr) {
     // "/*" opens a script comment that the text's first characters ("*/") close: a reader of HTML sees the CDATA
     // mark inside a comment, and the line comment before the section's end.
