@@ -597,10 +597,7 @@ void RPXHTMLGenArgs::MakeOutputPaths(RPXHTMLOutputFile& file, std::u16string_vie
           runtime::StringTableText(runtime::string_id::kResourceBaseOrPublishPathNotSpecified).value_or(u""));
       const auto star = text.find(u"%s");
       if (star != std::u16string::npos) text.replace(star, 2, name);
-      if (runtime::UserIsPresent()) {
-        // TODO: the message box of a present user; the host's message text serves meanwhile.
-      }
-      instance->messageText = text;
+      RPXHTML10::ShowMessage(*instance, text);
     }
     if (base.empty()) base = !folder.empty() && folder.front() == u'/' ? u"file://" + folder : std::u16string();
   }

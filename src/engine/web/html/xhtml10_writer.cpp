@@ -90,14 +90,17 @@ RPXHTML10::~RPXHTML10() {
 // --- Errors.
 
 void RPXHTML10::ReportError(std::uint16_t id) {
+  ShowMessage(instance_, runtime::StringTableText(id).value_or(u""));
+}
+
+void RPXHTML10::ShowMessage(RPInstance& instance, std::u16string_view text) {
   const std::u16string title(runtime::StringTableText(runtime::string_id::kXMLWebRecordpaneError).value_or(u""));
-  const std::u16string text(runtime::StringTableText(id).value_or(u""));
-  instance_.messageText = text;
-  if (instance_.state2.Has(State2::NoMessageBoxes) || !runtime::UserIsPresent()) {
+  instance.messageText = text;
+  if (instance.state2.Has(State2::NoMessageBoxes) || !runtime::UserIsPresent()) {
     platform::LogUnshownMessage(text, title);
     return;
   }
-  platform::MessageBox(instance_.window, text, title, platform::MB_OK | platform::MB_ICONEXCLAMATION);
+  platform::MessageBox(instance.window, text, title, platform::MB_OK | platform::MB_ICONEXCLAMATION);
 }
 
 // --- The element model.
