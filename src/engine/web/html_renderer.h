@@ -20,6 +20,7 @@
 #include "engine/data/item_value.h"
 #include "engine/expr/expr_node.h"
 #include "engine/web/cell_style.h"
+#include "engine/web/client_row_data.h"
 #include "engine/web/html_object_parts.h"
 #include "engine/web/template_args.h"
 #include "engine/web/text_renderer.h"
@@ -251,6 +252,8 @@ class RPHTMLRenderer : public RPTextRenderer {
   void CloseLayerForm(bool radioOrCheck);
   bool LayerFormInUse() const;
   std::u16string RowKey(RPTableRecord& table, std::int32_t index, const RPDataBuffer* rows);
+  // The page state and row data writer over this page's arguments, template arguments and tag writer.
+  RPClientRowData ClientRowData();
 
   RPInstance* instance_ = nullptr;
   RPRecordpane* presentation_ = nullptr;
