@@ -2,6 +2,9 @@
 
 #include "engine/core/instance.h"
 #include "engine/data/code_table.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/item_operations.h"
+#include "engine/data/table_record.h"
 #include "engine/expr/opcode.h"
 #include "engine/gobs/bitmap_gob.h"
 #include "engine/gobs/button_gob.h"
@@ -129,6 +132,31 @@ bool rpWebCallsBitmap(const RPObjectRecord& compute) {
   if (part.expression == nullptr || part.expression->expression == nullptr) return false;
   const RPExprNode& node = *part.expression->expression;
   return node.opcode == op::kBitmap || node.valueKind == ValueKind::Bitmap;
+}
+
+RPInstance* rpWebDropDownChild(const RPInstance& instance, const RPColumnPart& column) {
+  if (column.editRecord < 0 || static_cast<std::size_t>(column.editRecord) >= instance.editRecords.size()) {
+    return nullptr;
+  }
+  return instance.editRecords[static_cast<std::size_t>(column.editRecord)].dropDownChild.get();
+}
+
+bool rpWebChildItem(RPInstance& child, std::int32_t row, int column, std::u16string& text) {
+  text.clear();
+  if (child.table == nullptr || column < 1) return false;
+  return rpItemString(*child.table, row, column, static_cast<int>(BufferId::Primary), false, text) >= 0;
+}
+
+int rpWebChildColumn(const RPInstance& child, const std::optional<std::u16string>& name) {
+  if (!name || child.table == nullptr) return 0;
+  for (int c = 1; c < child.table->ColumnCount(); ++c) {
+    if (child.table->columns[static_cast<std::size_t>(c)].name == *name) return c;
+  }
+  return 0;
+}
+
+std::int32_t rpWebChildRowCount(const RPInstance& child) {
+  return child.table != nullptr && child.table->primary != nullptr ? child.table->primary->RowCount() : 0;
 }
 
 }  // namespace rp

@@ -3,6 +3,8 @@
 // appended-HTML attributes, its geometry attributes, its font, background and colour.
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "engine/expr/expr_node.h"
 
@@ -38,5 +40,13 @@ std::uint32_t rpWebEditStyle(const RPInstance& instance, const RPColumnPart& col
 const RPCodeTable* rpWebCodeTable(RPInstance& instance, const RPColumnPart& column);
 // Whether a computed field's expression is a call of bitmap(): it is written as a picture.
 bool rpWebCallsBitmap(const RPObjectRecord& compute);
+
+// The drop-down child of a drop-down Recordpane column; null without one.
+RPInstance* rpWebDropDownChild(const RPInstance& instance, const RPColumnPart& column);
+// The text of item (row from 1, column) of a drop-down child; false when it has no value.
+bool rpWebChildItem(RPInstance& child, std::int32_t row, int column, std::u16string& text);
+// The number of the child's column named `name`; 0 without one.
+int rpWebChildColumn(const RPInstance& child, const std::optional<std::u16string>& name);
+std::int32_t rpWebChildRowCount(const RPInstance& child);
 
 }  // namespace rp
