@@ -1,5 +1,7 @@
 #include "engine/web/html_object_parts.h"
 
+#include "engine/core/band_record.h"
+#include "engine/core/group_record.h"
 #include "engine/core/instance.h"
 #include "engine/data/code_table.h"
 #include "engine/data/data_buffer.h"
@@ -157,6 +159,39 @@ int rpWebChildColumn(const RPInstance& child, const std::optional<std::u16string
 
 std::int32_t rpWebChildRowCount(const RPInstance& child) {
   return child.table != nullptr && child.table->primary != nullptr ? child.table->primary->RowCount() : 0;
+}
+
+void rpWebBandKind(const RPInstance& i, const RPBandRecord* band, std::int32_t& kind, std::int32_t& level) {
+  if (band != nullptr && band == i.detail.get()) {
+    kind = static_cast<std::int32_t>(RPWebBandKind::Detail);
+    return;
+  }
+  bool header = band != nullptr && (band == i.background.get() || band == i.foreground.get());
+  for (const auto& h : i.headers) header = header || (band != nullptr && h.get() == band);
+  if (header) {
+    kind = static_cast<std::int32_t>(RPWebBandKind::Header);
+    return;
+  }
+  if (band != nullptr && band == i.footer.get()) {
+    kind = static_cast<std::int32_t>(RPWebBandKind::Footer);
+    return;
+  }
+  if (band != nullptr && band == i.summary.get()) {
+    kind = static_cast<std::int32_t>(RPWebBandKind::Summary);
+    return;
+  }
+  kind = static_cast<std::int32_t>(RPWebBandKind::GroupTrailer);
+  for (const auto& group : i.groups) {
+    if (band != nullptr && group->header.get() == band) {
+      kind = static_cast<std::int32_t>(RPWebBandKind::GroupHeader);
+      level = group->level;
+      return;
+    }
+    if (band != nullptr && group->trailer.get() == band) {
+      level = group->level;
+      return;
+    }
+  }
 }
 
 }  // namespace rp

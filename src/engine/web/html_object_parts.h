@@ -17,6 +17,7 @@ struct RPFontRecord;
 struct RPGobBackground;
 struct RPColumnPart;
 struct RPCodeTable;
+struct RPBandRecord;
 
 struct RPWebObjectParts {
   RPHtmlLink* link = nullptr;
@@ -48,5 +49,17 @@ bool rpWebChildItem(RPInstance& child, std::int32_t row, int column, std::u16str
 // The number of the child's column named `name`; 0 without one.
 int rpWebChildColumn(const RPInstance& child, const std::optional<std::u16string>& name);
 std::int32_t rpWebChildRowCount(const RPInstance& child);
+
+// Band kinds the client script knows a band by.
+enum class RPWebBandKind : std::int32_t {
+  Detail = 0,
+  Header = 1,  // the header chain, the background and the foreground
+  Footer = 2,
+  Summary = 3,
+  GroupHeader = 4,
+  GroupTrailer = 5,  // and any band not found
+};
+// The kind of `band` and, for a group's band, the group's level (left as it is for other bands).
+void rpWebBandKind(const RPInstance& instance, const RPBandRecord* band, std::int32_t& kind, std::int32_t& level);
 
 }  // namespace rp

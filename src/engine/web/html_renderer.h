@@ -43,15 +43,7 @@ class RPHTML32;
 struct RPFontRecord;
 struct RPGobBackground;
 
-// Band kinds the client script knows a band by.
-enum class WebBandKind : std::int32_t {
-  Detail = 0,
-  Header = 1,  // the header chain, the background and the foreground
-  Footer = 2,
-  Summary = 3,
-  GroupHeader = 4,
-  GroupTrailer = 5,  // and any band not found
-};
+using WebBandKind = RPWebBandKind;
 
 // The tab-sequence value of an object that is not in the tab sequence.
 inline constexpr std::int16_t kOutsideTabSequence = 32766;
