@@ -64,5 +64,7 @@ struct RPCellStyle {
 
 // Resets every field of `style` to the values above, with a fresh unique number.
 void rpInitCellStyle(RPCellStyle& style);
+// Gives a copy of a style a fresh unique number of its own.
+void rpRenumberCellStyle(RPCellStyle& style);
 
 }  // namespace rp

@@ -194,4 +194,50 @@ void rpWebBandKind(const RPInstance& i, const RPBandRecord* band, std::int32_t& 
   }
 }
 
+const char16_t* rpWebButtonActionName(std::int32_t code, bool k, bool q) {
+  switch (code) {
+    case 1:
+    case 2:
+      return u"Retrieve";
+    case 3:
+      return k ? u"Cancel" : nullptr;
+    case 4:
+      return u"PageNext";
+    case 5:
+      return u"PagePrior";
+    case 6:
+      return u"PageFirst";
+    case 7:
+      return u"PageLast";
+    case 8:
+      return k ? u"Sort" : nullptr;
+    case 9:
+      return k ? u"Filter" : nullptr;
+    case 10:
+      return u"DeleteRow";
+    case 11:
+      return u"AppendRow";
+    case 12:
+      return u"InsertRow";
+    case 13:
+      return u"Update";
+    case 14:
+      return k ? u"SaveRowsAs" : nullptr;
+    case 15:
+      return k ? u"Print2" : nullptr;
+    case 16:
+      return k ? u"Preview" : nullptr;
+    case 17:
+      return k ? u"Ruler" : nullptr;
+    case 18:
+      return q ? u"QueryModeOn" : nullptr;
+    case 19:
+      return q ? u"QuerySortOn" : nullptr;
+    case 20:
+      return q ? u"QueryClear" : nullptr;
+    default:
+      return nullptr;
+  }
+}
+
 }  // namespace rp

@@ -59,6 +59,9 @@ enum class RPWebBandKind : std::int32_t {
   GroupHeader = 4,
   GroupTrailer = 5,  // and any band not found
 };
+// The action a button posts, by its action code; null for none. `k` and `q` say whether the actions of the
+// button rendering and of the query mode are written.
+const char16_t* rpWebButtonActionName(std::int32_t code, bool k, bool q);
 // The kind of `band` and, for a group's band, the group's level (left as it is for other bands).
 void rpWebBandKind(const RPInstance& instance, const RPBandRecord* band, std::int32_t& kind, std::int32_t& level);
 

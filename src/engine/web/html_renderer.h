@@ -167,6 +167,8 @@ class RPHTMLRenderer : public RPTextRenderer {
   // The regional formats of the client script and the column definitions, read afresh on every call.
   static std::u16string GetClientDateFormat(bool longForm);
   static std::u16string GetClientTimeFormat();
+  // A regional text of at most 10 characters ("sDecimal", "sThousand"), or its default.
+  static std::u16string RegionalText(std::u16string_view key, std::u16string_view fallback);
   static void GetPositiveCurrencyFormat(std::u16string& destination);
   static void GetNegativeCurrencyFormat(std::u16string& destination);
   static std::u16string GetShortDateMask();
