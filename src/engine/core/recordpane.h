@@ -566,6 +566,8 @@ class RPRecordpane : public RPVisualObject {
   // The HTML page of the instance (or its plain table with `tableOnly`): the title into `head`, the markup into
   // `body` (engine/web/render_driver.cpp).
   void GenerateHTML(bool tableOnly, bool plainPage, std::u16string& head, std::u16string& body);
+  // The XHTML page (or, with `xmlWeb`, the XML-web page) appended to `out`; false when none can be made.
+  bool GenerateXHTML(bool xmlWeb, std::u16string& out);
   // Query mode: stores the criterion typed into criteria cell (`row` from 0, table column `column`) as
   // rpQuerySetCriterion does; 0 when it is accepted, nonzero when it is refused.
   int AddQueryCriterion(int column, std::int32_t row, std::u16string_view text);

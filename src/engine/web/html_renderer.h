@@ -371,6 +371,11 @@ class RPHTMLRenderer : public RPTextRenderer {
   std::size_t bodyBeforeRows_ = 0;
 };
 
+// The CSS font text of a cell: "10pt Arial, sans-serif" for Netscape, the face quoted for other browsers, and the
+// generic family of the family code (fixed pitch without one: monospace).
+std::u16string rpCssFontText(std::int32_t points, std::int32_t family, std::int32_t pitch, std::u16string_view face,
+                             bool netscape);
+
 // Turns the "," and "." of a number format into the regional thousands and decimal separators, in one pass.
 void rpLocalizeNumberFormat(std::u16string& format);
 

@@ -483,7 +483,11 @@ RPXHTMLGenArgs::RPXHTMLGenArgs(RPInstance& in, const RPXHTMLGenOptions& options)
     pageSetNumber = r->pageSetNumber;
     pageCounter = r->pageCounter;
   } else {
+    // No kept state: every page starts a set of its own.
     startsPageSet = true;
+    if (count > 0 || xmlPagingMethod == XmlPaging::ClientSide) {
+      pageSetNumber = nextNumber = static_cast<std::int32_t>(runtime::shUniqueNumber() & 0x7FFFFFFF);
+    }
   }
 
   // The tree state kept between pages.

@@ -213,6 +213,15 @@ class RPXHTMLRenderer : public RPTextRenderer {
   std::set<const RPObjectRecord*> clientDefinitions_;
 };
 
+// The font part of an XHTML cell: font attributes, alignment, text and background colours and the CSS font text,
+// for the instance's current row. The font height is in thousandths of an inch (pixels for an instance that
+// works in pixels). A transparent background takes `defaultBackground`, or the instance's background when that is
+// transparent too; an opaque black is kept as 1, since a colour of 0 stands for no background. Nothing for a page
+// whose data comes as an island.
+void rpXHTMLFontStyle(RPXHTMLRenderer& renderer, RPCellStyle& cell, const RPFontRecord* font,
+                      const RPGobBackground* background, RPAttrValue* alignment, std::uint32_t textColour,
+                      std::uint32_t defaultBackground);
+
 // The absolute-position renderer of XHTML pages over the arguments; null where it is not available.
 std::unique_ptr<RPXHTMLRenderer> rpMakeXHTMLAbsPositionRenderer(std::unique_ptr<RPXHTMLGenArgs> arguments);
 

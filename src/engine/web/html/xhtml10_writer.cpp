@@ -986,7 +986,7 @@ std::int32_t RPXHTML10::ExpandTemplateSection(const char16_t* templateText, std:
   if (templateText == nullptr) return kXhtmlOk;  // no template: every section is empty
   runtime::TemplateExpander& expander = expander_;
   std::u16string& out = destination != nullptr ? *destination : raw_;
-  expander.ExpandSection(templateText, section, out, arguments);
+  if (!expander.ExpandSection(templateText, section, out, arguments)) return kXhtmlOk;  // no such section
   constexpr std::u16string_view kTransforms[] = {u"TransformInlineMozilla", u"TransformMozilla", u"TransformMSXML25",
                                                  u"TransformMSXML40", u"TransformInlineMSXML40"};
   const bool transform = std::any_of(std::begin(kTransforms), std::end(kTransforms),

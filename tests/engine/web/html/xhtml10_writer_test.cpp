@@ -8,6 +8,7 @@
 #include "engine/web/cell_style.h"
 #include "engine/web/html/css_writer.h"
 #include "engine/web/html/html_writer_test_text.h"
+#include "engine/web/template_args.h"
 #include "runtime/files/atomic_file.h"
 #include "runtime/files/temp_file.h"
 
@@ -178,6 +179,60 @@ TEST_F(XhtmlWriter, ScriptBodyIsACommentedSectionAndFilesAreWrittenWhole) {
   EXPECT_EQ(writer.PublishScriptFile(u"var \u00e9;", runtime::Utf8ToUtf16(path)), 0);
   EXPECT_EQ(runtime::ReadWholeFile(path).value_or(""), "var \xc3\xa9;");  // UTF-8, no byte-order mark
   EXPECT_LT(writer.PublishScriptFile(u"x", runtime::Utf8ToUtf16(folder->Path() + "/none/x.js")), 0);
+}
+
+TEST_F(XhtmlWriter, RawFieldsAndLinksPostBackTheTextTheyWereGiven) {
+  RPXHTML10 writer = Make();
+  writer.WriteHiddenField(u"ctx", u"a \"b\" \\ c\nd & e");
+  writer.WriteFormStartTag(u"f", u"POST", u"/x?a=1&b=\"2\"");
+  writer.WriteScriptStartTag(u"text/javascript", u"/js/a.js", u"s");
+  writer.WriteScriptEndTag(nullptr, std::nullopt, false);
+  EXPECT_EQ(Utf8(writer.RawBuffer()),
+            "<input type=\"hidden\" name=\"ctx\" value=\"a &quot;b&quot; \\ c&#10;d &amp; e\" />\r\n"
+            "<form name=\"f\" method=\"POST\" action=\"/x?a=1&amp;b=&quot;2&quot;\">\r\n"
+            "<script id=\"s\" type=\"text/javascript\" src=\"/js/a.js\">\r\n</script>\r\n");
+  std::u16string url;
+  writer.AppendUrlEscaped(url, u"a b/c+\x01");
+  EXPECT_EQ(Utf8(url), "a%20b%2Fc%2B%01");
+  std::u16string script;
+  writer.AppendScriptEscaped(script, u"</script>']]>");
+  EXPECT_EQ(script.find(u"</script>"), std::u16string::npos);
+  EXPECT_EQ(script.find(u"]]>"), std::u16string::npos);
+  EXPECT_EQ(script.find(u'\''), std::u16string::npos);
+}
+
+TEST_F(XhtmlWriter, TransformSectionsRunFromATimerWhenTheHostShowsThePage) {
+  const char16_t* const kTemplate =
+      u"#s TransformMSXML40\n<div id=\"m\">wait</div><script language=\"JavaScript\">go(\"$D\");</script>\n#es\n";
+  RPHTMLTemplateArgs arguments;
+  for (const bool hosted : {false, true}) {
+    RPXHTML10 writer = Make();
+    std::vector<std::string> told;
+    if (hosted) {
+      writer.SetResourceCallback(
+          [&](std::intptr_t, std::intptr_t, std::u16string_view text) { told.push_back(Utf8(text)); });
+    }
+    std::u16string out;
+    writer.ExpandTemplateSection(kTemplate, u"transformmsxml40", arguments, &out);
+    writer.ExpandTemplateSection(kTemplate, u"TransformMSXML40", arguments, &out);
+    EXPECT_NE(Utf8(out).find("<div id=\"m\">"), std::string::npos);
+    EXPECT_EQ(Utf8(writer.DeferredScript()),
+              hosted ? "window.setTimeout(\"KF_ShowMask();go('');;KF_HideMask();\", 200);" : "");
+  }
+}
+
+TEST_F(XhtmlWriter, ANestedDocumentStandsAtItsCellsPlace) {
+  runtime::XmlDocument child;
+  ASSERT_TRUE(child.Parse(u"<div style=\"position:relative;\"><span>x</span></div>", {}, nullptr));
+  RPXHTML10 writer = Make();
+  writer.BeginDocument(false, false, u"f");
+  RPCellStyle cell = Style(1);
+  cell.x = 250;
+  cell.y = 1000;
+  writer.WriteDetailStyle(child, cell, true);
+  EXPECT_EQ(Page(writer),
+            "<div><div style=\"position:relative; left:0.250in; top:1.000in;\" __kfband=\"detail\">"
+            "<span>x</span></div></div>");
 }
 
 TEST(CssWriter, WritesRuleLinesAndSplitsLargeSheetsBetweenRules) {
