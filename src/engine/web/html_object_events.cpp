@@ -288,39 +288,8 @@ void RPHTMLRenderer::WriteArgumentList(std::u16string& buffer, const RPHtmlLink&
   WriteArgumentPairs(buffer, link.pairs, first);
 }
 
-// The kind and group level of a band, as the client script numbers them.
 void RPHTMLRenderer::GetBandKind(const RPBandRecord* band, std::int32_t& kind, std::int32_t& level) {
-  const RPInstance& i = *instance_;
-  if (band != nullptr && band == i.detail.get()) {
-    kind = static_cast<std::int32_t>(WebBandKind::Detail);
-    return;
-  }
-  bool header = band != nullptr && (band == i.background.get() || band == i.foreground.get());
-  for (const auto& h : i.headers) header = header || (band != nullptr && h.get() == band);
-  if (header) {
-    kind = static_cast<std::int32_t>(WebBandKind::Header);
-    return;
-  }
-  if (band != nullptr && band == i.footer.get()) {
-    kind = static_cast<std::int32_t>(WebBandKind::Footer);
-    return;
-  }
-  if (band != nullptr && band == i.summary.get()) {
-    kind = static_cast<std::int32_t>(WebBandKind::Summary);
-    return;
-  }
-  kind = static_cast<std::int32_t>(WebBandKind::GroupTrailer);
-  for (const auto& group : i.groups) {
-    if (band != nullptr && group->header.get() == band) {
-      kind = static_cast<std::int32_t>(WebBandKind::GroupHeader);
-      level = group->level;
-      return;
-    }
-    if (band != nullptr && group->trailer.get() == band) {
-      level = group->level;
-      return;
-    }
-  }
+  rpWebBandKind(*instance_, band, kind, level);
 }
 
 void RPHTMLRenderer::GetObjectBandKind(const RPObjectRecord* object, std::int32_t& kind, std::int32_t& level) {

@@ -20,6 +20,7 @@
 #include "engine/data/item_value.h"
 #include "engine/expr/expr_node.h"
 #include "engine/web/cell_style.h"
+#include "engine/web/client_row_data.h"
 #include "engine/web/html_object_parts.h"
 #include "engine/web/template_args.h"
 #include "engine/web/text_renderer.h"
@@ -42,15 +43,7 @@ class RPHTML32;
 struct RPFontRecord;
 struct RPGobBackground;
 
-// Band kinds the client script knows a band by.
-enum class WebBandKind : std::int32_t {
-  Detail = 0,
-  Header = 1,  // the header chain, the background and the foreground
-  Footer = 2,
-  Summary = 3,
-  GroupHeader = 4,
-  GroupTrailer = 5,  // and any band not found
-};
+using WebBandKind = RPWebBandKind;
 
 // The tab-sequence value of an object that is not in the tab sequence.
 inline constexpr std::int16_t kOutsideTabSequence = 32766;
@@ -174,6 +167,8 @@ class RPHTMLRenderer : public RPTextRenderer {
   // The regional formats of the client script and the column definitions, read afresh on every call.
   static std::u16string GetClientDateFormat(bool longForm);
   static std::u16string GetClientTimeFormat();
+  // A regional text of at most 10 characters ("sDecimal", "sThousand"), or its default.
+  static std::u16string RegionalText(std::u16string_view key, std::u16string_view fallback);
   static void GetPositiveCurrencyFormat(std::u16string& destination);
   static void GetNegativeCurrencyFormat(std::u16string& destination);
   static std::u16string GetShortDateMask();
@@ -251,6 +246,8 @@ class RPHTMLRenderer : public RPTextRenderer {
   void CloseLayerForm(bool radioOrCheck);
   bool LayerFormInUse() const;
   std::u16string RowKey(RPTableRecord& table, std::int32_t index, const RPDataBuffer* rows);
+  // The page state and row data writer over this page's arguments, template arguments and tag writer.
+  RPClientRowData ClientRowData();
 
   RPInstance* instance_ = nullptr;
   RPRecordpane* presentation_ = nullptr;

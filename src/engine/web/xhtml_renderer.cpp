@@ -232,7 +232,12 @@ const char16_t* RPXHTMLRenderer::GetRecordpaneId() {
 }
 
 void RPXHTMLRenderer::WriteLinkArguments(std::u16string& buffer, const RPHtmlLink& link, bool first) {
-  for (const auto& [name, value] : link.pairs) {
+  WriteArgumentPairs(buffer, link.pairs, first);
+}
+
+void RPXHTMLRenderer::WriteArgumentPairs(std::u16string& buffer,
+                                         const std::vector<std::pair<std::u16string, AttrRef>>& pairs, bool first) {
+  for (const auto& [name, value] : pairs) {
     if (!first) buffer.push_back(u'&');
     first = false;
     buffer += name;

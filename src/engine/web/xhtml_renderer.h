@@ -8,6 +8,7 @@
 // Lengths are thousandths of an inch, or pixels for an instance that works in pixels.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -15,7 +16,9 @@
 #include <vector>
 
 #include "engine/data/item_value.h"
+#include "engine/expr/expr_node.h"
 #include "engine/web/cell_style.h"
+#include "engine/web/client_row_data.h"
 #include "engine/web/template_args.h"
 #include "engine/web/text_renderer.h"
 
@@ -92,6 +95,9 @@ class RPXHTMLRenderer : public RPTextRenderer {
   virtual int WriteRoundRectangle(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
   virtual int WriteNestedReport(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
   virtual int WriteGraph(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  // The image of a picture object, computed field or column shown as a picture, in an anchor when it has a link.
+  virtual int WritePictureObject(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& fileName,
+                                 const RPHtmlLink* link, RPAttrValue* appendedHtml, bool nestedSource);
   // Dispatches on the object kind to the writers above.
   virtual int WriteObject(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text, bool flag);
 
@@ -146,10 +152,42 @@ class RPXHTMLRenderer : public RPTextRenderer {
   std::u16string& TreeScriptBuffer() { return treeScriptBuffer_; }
   const std::u16string& FormName() const { return formName_; }
   bool HasIncludedSection(std::u16string_view name) const { return includedSections_.count(name) != 0; }
+  // Whether this page holds the client definition of a computed field.
+  bool HasClientDefinition(const RPObjectRecord& object) const { return clientDefinitions_.contains(&object); }
+  // One screen pixel vertically in output units.
+  std::int32_t OnePixel() const { return onePixel_; }
   // Extra height a wrapped single-line column text needs; the region resets it per band and adds it.
   std::int32_t pendingGrowth = 0;
 
  protected:
+  static std::u16string Decimal(std::int64_t value);
+  // A section of the script template expanded with the template arguments as they stand.
+  std::u16string SectionText(std::u16string_view section);
+  std::u16string EvaluateText(RPAttrValue* attribute);
+  // An output length in screen pixels (the size attributes of Netscape pages).
+  std::int32_t OutputToPixelsX(std::int32_t length) const;
+  std::int32_t OutputToPixelsY(std::int32_t length) const;
+  // The name a page uses for a picture: the host's answer when it resolves it, with "/" for every backslash.
+  std::u16string ResolvePicture(std::u16string_view name) const;
+  // Whether an object of a tree page carries the detail-band marker: its visibility or its background colour
+  // changes by row.
+  bool TreeMarker(const RPObjectRecord& object) const;
+  // The events of a column's element: the template arguments of the column, those `arguments` sets, then the
+  // section; nothing without the client script.
+  std::u16string ColumnEvents(RPObjectRecord& object, std::u16string_view section,
+                              const std::function<void()>& arguments);
+  // Argument pairs as the argument part of a URL: "&" between pairs unless `first`, values URL-escaped, "NULL"
+  // for a null value.
+  void WriteArgumentPairs(std::u16string& buffer, const std::vector<std::pair<std::u16string, AttrRef>>& pairs,
+                          bool first);
+  // The page state and row data writer over this page's arguments, template arguments and writer.
+  RPClientRowData ClientRowData();
+  // A format argument of the client: a constant format as a quoted text, an expression's client function, "null".
+  std::u16string FormatArgument(std::u16string& buffer, RPObjectRecord& object, std::u16string_view attributeName,
+                                RPAttrValue* format);
+  void AppendScriptEscaped(std::u16string& buffer, std::u16string_view text);
+  int WriteTextControl(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text, bool ink);
+
   RPInstance* instance_ = nullptr;
   RPRecordpane* presentation_ = nullptr;
   std::unique_ptr<RPXHTMLGenArgs> genArgs_;
