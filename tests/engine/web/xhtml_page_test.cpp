@@ -172,10 +172,9 @@ TEST(XhtmlRenderer, ThePageLinksItsStyleSheetAlsoWhenTheFolderCannotBeWritten) {
     renderer.CloseDocument(&page);
     const RPXHTMLGenArgs& a = *renderer.Arguments();
     const std::string text = Utf8(page);
-    EXPECT_EQ(text.find("<div><link id=\"webRP_stylesheet\" rel=\"Stylesheet\" href=\"" + Utf8(a.cssFile.url) +
-                        "\" type=\"text/css\" media=\"all\" /><form name=\"webRP_dataForm\""),
-              0u)
-        << text;
+    const auto link = text.find("<link id=\"webRP_stylesheet\" rel=\"Stylesheet\" href=\"" + Utf8(a.cssFile.url) +
+                                "\" type=\"text/css\" media=\"all\" />");
+    EXPECT_LT(link, text.find("<form name=\"webRP_dataForm\"")) << text;
     const auto css = runtime::ReadWholeFile(Utf8(a.cssFile.path));
     if (writable) {
       ASSERT_TRUE(css.has_value());

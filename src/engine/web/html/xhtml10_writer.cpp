@@ -980,6 +980,16 @@ std::int32_t RPXHTML10::WriteScriptEndTag(const std::u16string* script, RPOptTex
 
 std::int32_t RPXHTML10::PublishScriptFile(std::u16string_view script, std::u16string_view fileName) {
   if (fileName.empty()) return kXhtmlFail;
+  // A script text begins with the end of the comment that opens its CDATA section in the page; a file of its own
+  // has no such comment, and would not read with its end.
+  std::size_t lead = 0;
+  while (lead < script.size() && script[lead] == u' ') ++lead;
+  if (script.substr(lead, 2) == u"*/") {
+    lead += 2;
+    if (script.substr(lead, 1) == u"\r") ++lead;
+    if (script.substr(lead, 1) == u"\n") ++lead;
+    script.remove_prefix(lead);
+  }
   return runtime::WriteFileAtomically(runtime::Utf16ToUtf8(fileName), runtime::Utf16ToUtf8(script)) ? kXhtmlOk
                                                                                                     : kXhtmlFail;
 }

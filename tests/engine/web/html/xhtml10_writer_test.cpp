@@ -179,6 +179,10 @@ TEST_F(XhtmlWriter, ScriptBodyIsACommentedSectionAndFilesAreWrittenWhole) {
   EXPECT_EQ(writer.PublishScriptFile(u"var \u00e9;", runtime::Utf8ToUtf16(path)), 0);
   EXPECT_EQ(runtime::ReadWholeFile(path).value_or(""), "var \xc3\xa9;");  // UTF-8, no byte-order mark
   EXPECT_LT(writer.PublishScriptFile(u"x", runtime::Utf8ToUtf16(folder->Path() + "/none/x.js")), 0);
+  // A file holds the script without the end of the page's comment that a script text begins with.
+  writer.BeginScript(u"text/javascript", u"_rows1.js", std::nullopt);
+  EXPECT_EQ(writer.EndScript(u" */\r\nvar b;", runtime::Utf8ToUtf16(path), true), 0);
+  EXPECT_EQ(runtime::ReadWholeFile(path).value_or(""), "var b;");
 }
 
 TEST_F(XhtmlWriter, RawFieldsAndLinksPostBackTheTextTheyWereGiven) {
