@@ -333,6 +333,9 @@ std::int32_t RPXHTML10::BuildStyleRule(XmlNode& element, RPCellStyle& cell, std:
 
   AddCursorDeclaration(cell.cursorKind);
   if (cell.hidden) AddDeclaration(u"visibility", u"hidden");
+  // A line stands where its place rule puts it: without the margin a browser gives a rule, which would move it
+  // down onto the text below it.
+  if (tag == u"hr") AddDeclaration(u"margin", u"0");
   currentRule_ = root;
   return kXhtmlOk;
 }

@@ -264,6 +264,9 @@ TEST_F(XhtmlWriter, TablesCellsBandsAndTabOrders) {
   outside.tabStop = TabStop::NotInSequence;
   writer.WriteTextInput(u"a", 0, -1, std::nullopt, std::nullopt, &far, std::nullopt);
   writer.WriteTextInput(u"b", 0, -1, std::nullopt, std::nullopt, &outside, std::nullopt);
+  RPCellStyle line = Style(9);
+  line.y = 1;
+  writer.WriteHorizontalRule(&line, 0);
   writer.WriteVerticalRule(1, nullptr, 0);
   writer.AddVerticalRuleHeight(520, 1, 0);
   const std::string page = Page(writer);
@@ -278,6 +281,7 @@ TEST_F(XhtmlWriter, TablesCellsBandsAndTabOrders) {
   EXPECT_NE(page.find("tabindex=\"-32766\""), std::string::npos);
   EXPECT_NE(page.find("<div id=\"my_page_vr1_0\" class=\"my_page_vr1_0\"></div>"), std::string::npos);
   const std::string css = Css(writer);
+  EXPECT_NE(css.find(".my_page_hr1{background-color:transparent;margin:0;}"), std::string::npos) << css;
   EXPECT_EQ(css.find(".my_page_vr1_0{background-color:transparent;border-style:groove;border-width:1px;width:1px;"
                      "height:0.490in;}\n"),
             0u)
