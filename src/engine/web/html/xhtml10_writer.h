@@ -206,7 +206,9 @@ class RPXHTML10 {
   std::int32_t BuildStyleRule(runtime::XmlNode& element, RPCellStyle& cell, std::u16string_view className,
                               bool& selectorPresent);
   runtime::XmlNode* FindRuleByKey(std::u16string_view key) const;
-  std::int32_t AddPositionRule(const RPCellStyle& cell, std::u16string_view name, bool idSelector);
+  // The place of one element; `noMargin` takes away the margin its kind has in a browser.
+  std::int32_t AddPositionRule(const RPCellStyle& cell, std::u16string_view name, bool idSelector,
+                               bool noMargin = false);
   // The text that is equal for two cell styles exactly when their rules would be.
   static std::u16string MakeRuleKey(const RPCellStyle& cell, bool gridStyle);
   void MakeClassName(RPCellStyle& cell) const;

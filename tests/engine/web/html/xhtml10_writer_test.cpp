@@ -281,7 +281,7 @@ TEST_F(XhtmlWriter, TablesCellsBandsAndTabOrders) {
   EXPECT_NE(page.find("tabindex=\"-32766\""), std::string::npos);
   EXPECT_NE(page.find("<div id=\"my_page_vr1_0\" class=\"my_page_vr1_0\"></div>"), std::string::npos);
   const std::string css = Css(writer);
-  EXPECT_NE(css.find(".my_page_hr1{background-color:transparent;margin:0;}"), std::string::npos) << css;
+  EXPECT_NE(css.find(".my_page_hr1{position:absolute;top:0.001in;margin:0;}"), std::string::npos) << css;
   EXPECT_EQ(css.find(".my_page_vr1_0{background-color:transparent;border-style:groove;border-width:1px;width:1px;"
                      "height:0.490in;}\n"),
             0u)
