@@ -816,10 +816,15 @@ XmlNode* XmlNode::InsertBefore(std::unique_ptr<XmlNode> child, const XmlNode* re
     SetAttributeNode(std::move(child));
     return attribute;
   }
-  auto at = reference == nullptr
-                ? children_.end()
-                : std::find_if(children_.begin(), children_.end(),
-                               [&](const std::unique_ptr<XmlNode>& node) { return node.get() == reference; });
+  // Appending, and inserting before the last child (a rule's selectors go before its declarations), find their
+  // place at once.
+  auto at = children_.end();
+  if (reference != nullptr && (children_.empty() || children_.back().get() != reference)) {
+    at = std::find_if(children_.begin(), children_.end(),
+                      [&](const std::unique_ptr<XmlNode>& node) { return node.get() == reference; });
+  } else if (reference != nullptr) {
+    at = children_.end() - 1;
+  }
   if (child->type_ == XmlNodeType::DocumentFragment) {
     for (auto& moved : child->children_) {
       moved->parent_ = this;
