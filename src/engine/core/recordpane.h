@@ -571,6 +571,8 @@ class RPRecordpane : public RPVisualObject {
   std::int16_t SetHTMLAction(std::u16string_view action, std::u16string_view state);
   // Applies only the posted page state: SetHTMLAction without an action.
   std::int16_t ApplyClientState(std::u16string_view state);
+  // The XHTML page (or, with `xmlWeb`, the XML-web page) appended to `out`; false when none can be made.
+  bool GenerateXHTML(bool xmlWeb, std::u16string& out);
   // Query mode: stores the criterion typed into criteria cell (`row` from 0, table column `column`) as
   // rpQuerySetCriterion does; 0 when it is accepted, nonzero when it is refused.
   int AddQueryCriterion(int column, std::int32_t row, std::u16string_view text);

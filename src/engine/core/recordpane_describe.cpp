@@ -765,6 +765,12 @@ int RPRecordpane::DescribeProperty(RPSyntaxOutput& output, std::u16string_view p
       rpSyntaxWriteText(output, body);
       return 0;
     }
+    case K(u"DATA.XHTML"): {
+      std::u16string page;
+      if (!GenerateXHTML(false, page)) return 1;
+      rpSyntaxWriteText(output, page);
+      return 0;
+    }
     case K(u"DATA.XML"):
     case K(u"DATA.XMLSCHEMA"):
     case K(u"DATA.XMLDTD"): {
@@ -810,8 +816,8 @@ int RPRecordpane::DescribeProperty(RPSyntaxOutput& output, std::u16string_view p
   }
   // The storage statistics (STORAGE, STORAGEFULL) fail: an instance keeps no memory pool of its own to report on.
   // Keywords that are not listed fail too.
-  // TODO: the rich-text properties (RICHTEXT.*) and the generated XHTML and XSL-FO documents (DATA.XHTML,
-  // DATA.XMLWEB, DATA.XSLFO) wait with rich text, the XHTML pages and XSL-FO.
+  // TODO: the rich-text properties (RICHTEXT.*) and the generated XML-web and XSL-FO documents (DATA.XMLWEB,
+  // DATA.XSLFO) wait with rich text, the transform generator and XSL-FO.
   return 1;
 }
 

@@ -12,4 +12,8 @@ void rpInitCellStyle(RPCellStyle& style) {
   style.uniqueNumber = runtime::shUniqueNumber();
 }
 
+void rpRenumberCellStyle(RPCellStyle& style) {
+  style.uniqueNumber = runtime::shUniqueNumber();
+}
+
 }  // namespace rp

@@ -59,9 +59,12 @@ struct RPCellStyle {
   bool keepSpaces = false;    // blanks of the value text are kept when it is escaped
   bool classNameSet = false;  // className already holds the class
   bool noCssRule = false;     // no style rule is made for this element
+  std::int32_t growth = 0;    // output units an object needs beyond its design height (nested reports)
 };
 
 // Resets every field of `style` to the values above, with a fresh unique number.
 void rpInitCellStyle(RPCellStyle& style);
+// Gives a copy of a style a fresh unique number of its own.
+void rpRenumberCellStyle(RPCellStyle& style);
 
 }  // namespace rp

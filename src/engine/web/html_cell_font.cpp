@@ -196,9 +196,16 @@ const std::u16string& RPHTMLRenderer::CellFontTextOf(std::int32_t points, std::i
   }
   constexpr std::size_t kMostKept = 64;
   if (cellFontTexts_.size() >= kMostKept) cellFontTexts_.clear();
+  cellFontTexts_.push_back(
+      {points, family, pitch, std::u16string(face), rpCssFontText(points, family, pitch, face, genArgs_->isNetscape)});
+  return cellFontTexts_.back().text;
+}
+
+std::u16string rpCssFontText(std::int32_t points, std::int32_t family, std::int32_t pitch, std::u16string_view face,
+                             bool netscape) {
   const std::string size = fmt::format("{}pt ", points);
   std::u16string text(size.begin(), size.end());
-  if (genArgs_->isNetscape) {
+  if (netscape) {
     text += face;
   } else {
     text += u'"';
@@ -206,8 +213,7 @@ const std::u16string& RPHTMLRenderer::CellFontTextOf(std::int32_t points, std::i
     text += u'"';
   }
   text += GenericFamily(family, pitch);
-  cellFontTexts_.push_back({points, family, pitch, std::u16string(face), std::move(text)});
-  return cellFontTexts_.back().text;
+  return text;
 }
 
 }  // namespace rp

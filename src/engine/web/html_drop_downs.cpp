@@ -27,32 +27,6 @@ namespace {
 
 using namespace edit_options;
 
-RPInstance* DropDownChild(const RPInstance& instance, const RPColumnPart& column) {
-  if (column.editRecord < 0 || static_cast<std::size_t>(column.editRecord) >= instance.editRecords.size()) {
-    return nullptr;
-  }
-  return instance.editRecords[static_cast<std::size_t>(column.editRecord)].dropDownChild.get();
-}
-
-// The text of item (row from 1, column) of the child; false when it has no value.
-bool ChildItem(RPInstance& child, std::int32_t row, int column, std::u16string& text) {
-  text.clear();
-  if (child.table == nullptr || column < 1) return false;
-  return rpItemString(*child.table, row, column, static_cast<int>(BufferId::Primary), false, text) >= 0;
-}
-
-int ChildColumnNumber(const RPInstance& child, const std::optional<std::u16string>& name) {
-  if (!name || child.table == nullptr) return 0;
-  for (int c = 1; c < child.table->ColumnCount(); ++c) {
-    if (child.table->columns[static_cast<std::size_t>(c)].name == *name) return c;
-  }
-  return 0;
-}
-
-std::int32_t ChildRowCount(const RPInstance& child) {
-  return child.table != nullptr && child.table->primary != nullptr ? child.table->primary->RowCount() : 0;
-}
-
 }  // namespace
 
 bool RPHTMLRenderer::UsesDropDownFrames() const {
@@ -179,19 +153,19 @@ int RPHTMLRenderer::WriteDropDownRecordpane(RPObjectRecord* object, RPCellStyle*
   const std::uint32_t word = rpWebEditStyle(*instance_, *column);
   const bool allowEdit = (word & kDdrpAllowEdit) != 0;
   const bool nilIsNull = (word & kDdrpNilIsNull) != 0;
-  RPInstance* child = DropDownChild(*instance_, *column);
+  RPInstance* child = rpWebDropDownChild(*instance_, *column);
   const RPColumnDdrpRecord* ddrp = column->styleRecord.ddrp.get();
   int dataColumn = 0, displayColumn = 0;
   std::int32_t n = 0;
   if (child != nullptr && ddrp != nullptr) {
-    dataColumn = ChildColumnNumber(*child, ddrp->dataColumn);
-    displayColumn = ChildColumnNumber(*child, ddrp->displayColumn);
-    n = ChildRowCount(*child);
+    dataColumn = rpWebChildColumn(*child, ddrp->dataColumn);
+    displayColumn = rpWebChildColumn(*child, ddrp->displayColumn);
+    n = rpWebChildRowCount(*child);
   }
   std::u16string display, data;
   bool childHasEmptyDisplay = false;
   for (std::int32_t i = 1; i <= n && !childHasEmptyDisplay; ++i) {
-    childHasEmptyDisplay = ChildItem(*child, i, displayColumn, display) && display.empty();
+    childHasEmptyDisplay = rpWebChildItem(*child, i, displayColumn, display) && display.empty();
   }
   const bool frames = genArgs_->webControl && genArgs_->generateJavaScript && UsesDropDownFrames();
   std::u16string events, lead;
@@ -215,7 +189,7 @@ int RPHTMLRenderer::WriteDropDownRecordpane(RPObjectRecord* object, RPCellStyle*
       std::u16string script = genArgs_->objectName + u"." + object->name + u"_options = [";
       bool first = true, emptyWritten = false;
       for (std::int32_t i = 1; i <= n; ++i) {
-        const bool hasDisplay = ChildItem(*child, i, displayColumn, display);
+        const bool hasDisplay = rpWebChildItem(*child, i, displayColumn, display);
         if (!first) script.push_back(u',');
         first = false;
         if (!hasDisplay) {
@@ -223,7 +197,7 @@ int RPHTMLRenderer::WriteDropDownRecordpane(RPObjectRecord* object, RPCellStyle*
           emptyWritten = true;
           continue;
         }
-        ChildItem(*child, i, dataColumn, data);
+        rpWebChildItem(*child, i, dataColumn, data);
         script += u" [\"";
         Writer().AppendScriptEscaped(script, display);
         script += u"\",\"";
@@ -288,8 +262,8 @@ int RPHTMLRenderer::WriteDropDownRecordpane(RPObjectRecord* object, RPCellStyle*
     emptyWritten = true;
   }
   for (std::int32_t i = 1; i <= n; ++i) {
-    ChildItem(*child, i, displayColumn, display);
-    const bool hasData = ChildItem(*child, i, dataColumn, data);
+    rpWebChildItem(*child, i, displayColumn, display);
+    const bool hasData = rpWebChildItem(*child, i, dataColumn, data);
     if (!hasData && emptyWritten) continue;
     if (data.empty() && emptyWritten) continue;
     const bool match = display == text;

@@ -83,4 +83,12 @@ void rpSpacesToNbsp(std::u16string& destination, std::u16string_view text, std::
   }
 }
 
+std::u16string rpSpacesToHardBlanks(std::u16string_view text, std::size_t count) {
+  std::u16string out(text.substr(0, count));
+  for (char16_t& c : out) {
+    if (c == u' ') c = u'\u00A0';
+  }
+  return out;
+}
+
 }  // namespace rp

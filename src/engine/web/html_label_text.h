@@ -21,5 +21,8 @@ std::u16string rpLabelToPlainText(std::u16string_view label);
 // `limit` other than 0 the result and its terminator stay within `limit` characters: a character whose markup no
 // longer fits is left out and copying goes on with the next one.
 void rpSpacesToNbsp(std::u16string& destination, std::u16string_view text, std::size_t count, std::size_t limit);
+// At most `count` characters of `text` as plain text for a text node, each blank as a hard blank (U+00A0), so
+// that a positioned text keeps its runs of blanks.
+std::u16string rpSpacesToHardBlanks(std::u16string_view text, std::size_t count);
 
 }  // namespace rp

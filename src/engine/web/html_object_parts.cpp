@@ -1,7 +1,12 @@
 #include "engine/web/html_object_parts.h"
 
+#include "engine/core/band_record.h"
+#include "engine/core/group_record.h"
 #include "engine/core/instance.h"
 #include "engine/data/code_table.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/item_operations.h"
+#include "engine/data/table_record.h"
 #include "engine/expr/opcode.h"
 #include "engine/gobs/bitmap_gob.h"
 #include "engine/gobs/button_gob.h"
@@ -129,6 +134,110 @@ bool rpWebCallsBitmap(const RPObjectRecord& compute) {
   if (part.expression == nullptr || part.expression->expression == nullptr) return false;
   const RPExprNode& node = *part.expression->expression;
   return node.opcode == op::kBitmap || node.valueKind == ValueKind::Bitmap;
+}
+
+RPInstance* rpWebDropDownChild(const RPInstance& instance, const RPColumnPart& column) {
+  if (column.editRecord < 0 || static_cast<std::size_t>(column.editRecord) >= instance.editRecords.size()) {
+    return nullptr;
+  }
+  return instance.editRecords[static_cast<std::size_t>(column.editRecord)].dropDownChild.get();
+}
+
+bool rpWebChildItem(RPInstance& child, std::int32_t row, int column, std::u16string& text) {
+  text.clear();
+  if (child.table == nullptr || column < 1) return false;
+  return rpItemString(*child.table, row, column, static_cast<int>(BufferId::Primary), false, text) >= 0;
+}
+
+int rpWebChildColumn(const RPInstance& child, const std::optional<std::u16string>& name) {
+  if (!name || child.table == nullptr) return 0;
+  for (int c = 1; c < child.table->ColumnCount(); ++c) {
+    if (child.table->columns[static_cast<std::size_t>(c)].name == *name) return c;
+  }
+  return 0;
+}
+
+std::int32_t rpWebChildRowCount(const RPInstance& child) {
+  return child.table != nullptr && child.table->primary != nullptr ? child.table->primary->RowCount() : 0;
+}
+
+void rpWebBandKind(const RPInstance& i, const RPBandRecord* band, std::int32_t& kind, std::int32_t& level) {
+  if (band != nullptr && band == i.detail.get()) {
+    kind = static_cast<std::int32_t>(RPWebBandKind::Detail);
+    return;
+  }
+  bool header = band != nullptr && (band == i.background.get() || band == i.foreground.get());
+  for (const auto& h : i.headers) header = header || (band != nullptr && h.get() == band);
+  if (header) {
+    kind = static_cast<std::int32_t>(RPWebBandKind::Header);
+    return;
+  }
+  if (band != nullptr && band == i.footer.get()) {
+    kind = static_cast<std::int32_t>(RPWebBandKind::Footer);
+    return;
+  }
+  if (band != nullptr && band == i.summary.get()) {
+    kind = static_cast<std::int32_t>(RPWebBandKind::Summary);
+    return;
+  }
+  kind = static_cast<std::int32_t>(RPWebBandKind::GroupTrailer);
+  for (const auto& group : i.groups) {
+    if (band != nullptr && group->header.get() == band) {
+      kind = static_cast<std::int32_t>(RPWebBandKind::GroupHeader);
+      level = group->level;
+      return;
+    }
+    if (band != nullptr && group->trailer.get() == band) {
+      level = group->level;
+      return;
+    }
+  }
+}
+
+const char16_t* rpWebButtonActionName(std::int32_t code, bool k, bool q) {
+  switch (code) {
+    case 1:
+    case 2:
+      return u"Retrieve";
+    case 3:
+      return k ? u"Cancel" : nullptr;
+    case 4:
+      return u"PageNext";
+    case 5:
+      return u"PagePrior";
+    case 6:
+      return u"PageFirst";
+    case 7:
+      return u"PageLast";
+    case 8:
+      return k ? u"Sort" : nullptr;
+    case 9:
+      return k ? u"Filter" : nullptr;
+    case 10:
+      return u"DeleteRow";
+    case 11:
+      return u"AppendRow";
+    case 12:
+      return u"InsertRow";
+    case 13:
+      return u"Update";
+    case 14:
+      return k ? u"SaveRowsAs" : nullptr;
+    case 15:
+      return k ? u"Print2" : nullptr;
+    case 16:
+      return k ? u"Preview" : nullptr;
+    case 17:
+      return k ? u"Ruler" : nullptr;
+    case 18:
+      return q ? u"QueryModeOn" : nullptr;
+    case 19:
+      return q ? u"QuerySortOn" : nullptr;
+    case 20:
+      return q ? u"QueryClear" : nullptr;
+    default:
+      return nullptr;
+  }
 }
 
 }  // namespace rp

@@ -3,6 +3,8 @@
 // appended-HTML attributes, its geometry attributes, its font, background and colour.
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "engine/expr/expr_node.h"
 
@@ -15,6 +17,7 @@ struct RPFontRecord;
 struct RPGobBackground;
 struct RPColumnPart;
 struct RPCodeTable;
+struct RPBandRecord;
 
 struct RPWebObjectParts {
   RPHtmlLink* link = nullptr;
@@ -38,5 +41,28 @@ std::uint32_t rpWebEditStyle(const RPInstance& instance, const RPColumnPart& col
 const RPCodeTable* rpWebCodeTable(RPInstance& instance, const RPColumnPart& column);
 // Whether a computed field's expression is a call of bitmap(): it is written as a picture.
 bool rpWebCallsBitmap(const RPObjectRecord& compute);
+
+// The drop-down child of a drop-down Recordpane column; null without one.
+RPInstance* rpWebDropDownChild(const RPInstance& instance, const RPColumnPart& column);
+// The text of item (row from 1, column) of a drop-down child; false when it has no value.
+bool rpWebChildItem(RPInstance& child, std::int32_t row, int column, std::u16string& text);
+// The number of the child's column named `name`; 0 without one.
+int rpWebChildColumn(const RPInstance& child, const std::optional<std::u16string>& name);
+std::int32_t rpWebChildRowCount(const RPInstance& child);
+
+// Band kinds the client script knows a band by.
+enum class RPWebBandKind : std::int32_t {
+  Detail = 0,
+  Header = 1,  // the header chain, the background and the foreground
+  Footer = 2,
+  Summary = 3,
+  GroupHeader = 4,
+  GroupTrailer = 5,  // and any band not found
+};
+// The action a button posts, by its action code; null for none. `k` and `q` say whether the actions of the
+// button rendering and of the query mode are written.
+const char16_t* rpWebButtonActionName(std::int32_t code, bool k, bool q);
+// The kind of `band` and, for a group's band, the group's level (left as it is for other bands).
+void rpWebBandKind(const RPInstance& instance, const RPBandRecord* band, std::int32_t& kind, std::int32_t& level);
 
 }  // namespace rp

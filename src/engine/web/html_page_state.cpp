@@ -1,393 +1,70 @@
-// The page state text that a web control page posts back, and the client row data: one row object and one
-// row-information object per row. Rows are 0-based in both. Numbers are written with "." whatever the locale; a
-// timestamp is quoted text; blob items are left out of the page state.
+// The page state text and the client row data of an HTML page, written by the renderers' shared client data.
 
 #include <fmt/format.h>
 #include <fmt/xchar.h>
 
-#include "engine/core/band_record.h"
 #include "engine/core/instance.h"
-#include "engine/core/recordpane.h"
-#include "engine/data/data_buffer.h"
-#include "engine/data/row.h"
 #include "engine/data/table_record.h"
+#include "engine/web/client_row_data.h"
 #include "engine/web/html/html32_writer.h"
 #include "engine/web/html_renderer.h"
 #include "engine/web/web_gen_args.h"
-#include "runtime/files/text_encoding.h"
-#include "runtime/value/decimal.h"
 
 namespace rp {
-namespace {
 
-constexpr std::uint16_t kStatusNew = 0x8000;
-constexpr std::uint16_t kStatusModified = 0x4000;
-constexpr std::uint16_t kStatusKeyChanged = 0x1000;
-constexpr std::uint16_t kStatusDeleted = 0x2000;
-
-std::uint16_t StatusOf(const RPRowRecord& row) {
-  return row.header.status.Bits();
+RPClientRowData RPHTMLRenderer::ClientRowData() {
+  RPClientRowData::Hooks hooks;
+  hooks.expand = [this](std::u16string_view section, std::u16string& buffer) { Expand(section, &buffer); };
+  hooks.formatColour = [this](std::uint32_t colour, std::u16string& out) { Writer().FormatColor(colour, out); };
+  return RPClientRowData(*genArgs_, *instance_, presentation_, templateArgs_, std::move(hooks));
 }
-bool IsModified(std::uint16_t status) {
-  return (status & (kStatusModified | kStatusKeyChanged)) != 0;
-}
-
-void AppendAscii(std::u16string& buffer, std::string_view text) {
-  buffer.append(text.begin(), text.end());
-}
-
-ColumnType TypeOf(const RPTableRecord& table, int column) {
-  if (column < 0 || column >= table.ColumnCount()) return ColumnType::Blob;
-  return table.columns[static_cast<std::size_t>(column)].type;
-}
-
-// The item of a row, current or (when `original` and one was saved) its original value.
-RPItemValue ItemOf(const RPDataBuffer& rows, std::int32_t index, int column, bool original) {
-  RPItemValue value;
-  rows.GetItemOrOriginal(index, column, original, value);
-  return value;
-}
-
-// The columns whose items a changed row lists: all without saved originals, else those with one.
-bool ColumnChanged(const RPRowRecord& row, int column) {
-  const auto& originals = row.header.originals;
-  if (originals == nullptr) return true;
-  return static_cast<std::size_t>(column) < originals->size() && (*originals)[static_cast<std::size_t>(column)];
-}
-
-std::u16string DateTimeText(const runtime::DateTime& d, ColumnType type) {
-  switch (type) {
-    case ColumnType::DateTime:
-      return runtime::Utf8ToUtf16(fmt::format("{:04d}-{:02d}-{:02d} {:02d}:{:02d}:{:02d}:{:06d}", d.year + 1900,
-                                              d.month + 1, d.day, d.hour, d.minute, d.second, d.microseconds));
-    case ColumnType::Date:
-      return runtime::Utf8ToUtf16(fmt::format("{:04d}-{:02d}-{:02d}", d.year + 1900, d.month + 1, d.day));
-    default:
-      return runtime::Utf8ToUtf16(
-          fmt::format("{:02d}:{:02d}:{:02d}:{:06d}", d.hour, d.minute, d.second, d.microseconds));
-  }
-}
-
-// printf's "%.Ng" in the C locale, whatever the process's locale says.
-std::string GeneralNumber(double value, int precision) {
-  return fmt::format("{:.{}g}", value, precision);
-}
-
-}  // namespace
 
 void RPHTMLRenderer::WriteContextText(std::u16string& buffer, std::u16string_view text) {
-  for (const char16_t c : text) {
-    switch (c) {
-      case u'\n':
-        buffer += u"~n";
-        break;
-      case u'\r':
-        buffer += u"~r";
-        break;
-      case u'\'':
-        buffer += u"~'";
-        break;
-      case u'~':
-        buffer += u"~~";
-        break;
-      case u'"':
-        buffer += u"~\"";
-        break;
-      default:
-        buffer.push_back(c);
-        break;
-    }
-  }
+  RPClientRowData::WriteContextText(buffer, text);
 }
 
 void RPHTMLRenderer::WriteContextItem(std::u16string& buffer, const RPTableRecord& table, std::int16_t column,
                                       const RPItemValue& value) {
-  buffer.push_back(u'(');
-  AppendAscii(buffer, fmt::format("{}", column));
-  if (IsNullItem(value)) {
-    buffer += u" 1 )";
-    return;
-  }
-  buffer += u" 0 ";
-  const ColumnType type = TypeOf(table, column);
-  auto quoted = [&buffer](std::u16string_view text) {
-    buffer.push_back(u'\'');
-    buffer.append(text);
-    buffer.push_back(u'\'');
-  };
-  switch (type) {
-    case ColumnType::Char:
-    case ColumnType::Timestamp:  // held as text: quoted like one, so that the posted state parses
-      if (const auto* text = std::get_if<TextRef>(&value)) {
-        buffer.push_back(u'\'');
-        WriteContextText(buffer, text->View());
-        buffer.push_back(u'\'');
-      }
-      break;
-    case ColumnType::Number:
-      if (const auto* d = std::get_if<double>(&value)) quoted(runtime::Utf8ToUtf16(GeneralNumber(*d, 20)));
-      break;
-    case ColumnType::DateTime:
-    case ColumnType::Date:
-    case ColumnType::Time:
-      if (const auto* d = std::get_if<runtime::DateTime>(&value)) quoted(DateTimeText(*d, type));
-      break;
-    case ColumnType::Decimal:
-      if (const auto* d = std::get_if<runtime::Decimal>(&value)) quoted(runtime::shDecToText(*d));
-      break;
-    case ColumnType::Real:
-      if (const auto* f = std::get_if<float>(&value)) quoted(runtime::Utf8ToUtf16(GeneralNumber(*f, 10)));
-      break;
-    case ColumnType::Long:
-      if (const auto* l = std::get_if<std::int32_t>(&value)) quoted(runtime::Utf8ToUtf16(fmt::format("{}", *l)));
-      break;
-    case ColumnType::ULong:
-      if (const auto* u = std::get_if<std::uint32_t>(&value)) quoted(runtime::Utf8ToUtf16(fmt::format("{}", *u)));
-      break;
-    default:
-      break;  // blobs are left out by the callers
-  }
-  buffer.push_back(u')');
+  RPClientRowData::WriteContextItem(buffer, table, column, value);
 }
 
 void RPHTMLRenderer::WriteScriptValue(std::u16string& buffer, const RPTableRecord& table, std::int16_t column,
                                       const RPItemValue& value) {
-  if (IsNullItem(value)) {
-    buffer += u"null";
-    return;
-  }
-  switch (TypeOf(table, column)) {
-    case ColumnType::Char:
-    case ColumnType::Timestamp:  // held as text: a script string
-      if (const auto* text = std::get_if<TextRef>(&value)) {
-        buffer.push_back(u'"');
-        Writer().AppendScriptEscaped(buffer, text->View());
-        buffer.push_back(u'"');
-        return;
-      }
-      break;
-    case ColumnType::Number:
-      if (const auto* d = std::get_if<double>(&value)) {
-        AppendAscii(buffer, GeneralNumber(*d, 20));
-        return;
-      }
-      break;
-    case ColumnType::Real:
-      if (const auto* f = std::get_if<float>(&value)) {
-        AppendAscii(buffer, GeneralNumber(*f, 10));
-        return;
-      }
-      break;
-    case ColumnType::DateTime:
-      if (const auto* d = std::get_if<runtime::DateTime>(&value)) {
-        AppendAscii(buffer, fmt::format("new RP_DatetimeClass({},{},{},{},{},{},{})", d->year, d->month, d->day,
-                                        d->hour, d->minute, d->second, d->microseconds));
-        return;
-      }
-      break;
-    case ColumnType::Date:
-      if (const auto* d = std::get_if<runtime::DateTime>(&value)) {
-        AppendAscii(buffer, fmt::format("new RP_DateClass({},{},{})", d->year, d->month, d->day));
-        return;
-      }
-      break;
-    case ColumnType::Time:
-      if (const auto* d = std::get_if<runtime::DateTime>(&value)) {
-        AppendAscii(buffer,
-                    fmt::format("new RP_TimeClass({},{},{},{})", d->hour, d->minute, d->second, d->microseconds));
-        return;
-      }
-      break;
-    case ColumnType::Decimal:
-      if (const auto* d = std::get_if<runtime::Decimal>(&value)) {
-        buffer += runtime::shDecToText(*d);
-        return;
-      }
-      break;
-    case ColumnType::Long:
-      if (const auto* l = std::get_if<std::int32_t>(&value)) {
-        AppendAscii(buffer, fmt::format("{}", *l));
-        return;
-      }
-      break;
-    case ColumnType::ULong:
-      if (const auto* u = std::get_if<std::uint32_t>(&value)) {
-        AppendAscii(buffer, fmt::format("{}", *u));
-        return;
-      }
-      break;
-    default:
-      break;
-  }
-  buffer += u"null";
+  RPClientRowData::WriteScriptValue(buffer, table, column, value);
 }
 
 void RPHTMLRenderer::WriteContextKey(std::u16string& buffer, RPTableRecord& table, std::int32_t index,
                                      const RPDataBuffer* rows) {
-  buffer.push_back(u'(');
-  const bool queryMode = genArgs_->queryModeRendering && instance_->state.Has(State::QueryMode);
-  for (const std::int16_t k : table.keyColumns) {
-    if (IsBlobType(TypeOf(table, k))) continue;
-    const RPItemValue value = queryMode || rows == nullptr ? RPItemValue{} : ItemOf(*rows, index, k, true);
-    WriteContextItem(buffer, table, k, value);
-  }
-  buffer.push_back(u')');
+  ClientRowData().WriteContextKey(buffer, table, index, rows);
 }
 
 std::u16string RPHTMLRenderer::RowKey(RPTableRecord& table, std::int32_t index, const RPDataBuffer* rows) {
-  std::u16string key;
-  WriteContextKey(key, table, index, rows);
-  return key;
+  return ClientRowData().RowKey(table, index, rows);
 }
 
 void RPHTMLRenderer::WriteContext(std::u16string& buffer) {
   buffer.push_back(u'(');
   buffer += genArgs_->objectName;
-  AppendAscii(buffer, fmt::format(" {})", genArgs_->firstRow));
+  const std::string first = fmt::format(" {})", genArgs_->firstRow);
+  buffer.append(first.begin(), first.end());
   WriteRowChanges(buffer);
 }
 
 void RPHTMLRenderer::WriteRowChanges(std::u16string& buffer) {
-  AppendAscii(buffer, fmt::format("({} ", genArgs_->uniqueNumber));
-  RPTableRecord* table = instance_ != nullptr ? instance_->table.get() : nullptr;
-  if (table == nullptr) {
-    buffer.push_back(u')');
-    return;
-  }
-  const int n = table->ColumnCount();
-  // The items of the listed columns of a row; blob items are left out.
-  auto appendItems = [&](const RPDataBuffer& rows, std::int32_t i, bool all) {
-    const RPRowRecord* row = rows.Row(i);
-    for (int c = 1; c < n; ++c) {
-      if (IsBlobType(TypeOf(*table, c))) continue;
-      if (!all && !ColumnChanged(*row, c)) continue;
-      WriteContextItem(buffer, *table, static_cast<std::int16_t>(c), ItemOf(rows, i, c, false));
-    }
-  };
-  if (!genArgs_->disableDataContext) {
-    if (const RPDataBuffer* deleted = rpBufferByNumber(*table, static_cast<int>(BufferId::Deleted))) {
-      for (std::int32_t i = 0; i < deleted->RowCount(); ++i) {
-        if ((StatusOf(*deleted->Row(i)) & kStatusDeleted) == 0) continue;
-        buffer += u"(DeleteRow ";
-        WriteContextKey(buffer, *table, i, deleted);
-        buffer.push_back(u')');
-      }
-    }
-    if (const RPDataBuffer* filtered = rpBufferByNumber(*table, static_cast<int>(BufferId::Filter))) {
-      for (std::int32_t i = 0; i < filtered->RowCount(); ++i) {
-        const std::uint16_t status = StatusOf(*filtered->Row(i));
-        if (status == 0) continue;
-        if ((status & kStatusNew) != 0) {
-          buffer += u"(InsertRow 0 (";  // a filtered new row is always reported at 0
-          appendItems(*filtered, i, true);
-          buffer += u"))";
-        } else if (IsModified(status)) {
-          AppendAscii(buffer, fmt::format("(ModifyRowF {} ", i));
-          WriteContextKey(buffer, *table, i, filtered);
-          buffer += u" (";
-          appendItems(*filtered, i, false);
-          buffer += u"))";
-        }
-      }
-    }
-    if (const RPDataBuffer* primary = rpBufferByNumber(*table, static_cast<int>(BufferId::Primary))) {
-      for (std::int32_t i = 0; i < primary->RowCount(); ++i) {
-        const RPRowRecord* row = primary->Row(i);
-        const std::uint16_t status = StatusOf(*row);
-        if (status == 0) continue;
-        if ((status & kStatusNew) != 0) {
-          AppendAscii(buffer, fmt::format("(InsertRow {} (", i));
-          bool anyValue = false;
-          for (int c = 1; c < n; ++c) {
-            if (IsBlobType(TypeOf(*table, c))) continue;
-            const RPItemValue value = ItemOf(*primary, i, c, false);
-            anyValue = anyValue || !IsNullItem(value);
-            WriteContextItem(buffer, *table, static_cast<std::int16_t>(c), value);
-          }
-          buffer += u"))";
-          if (anyValue && !IsModified(status)) AppendAscii(buffer, fmt::format("(UnModifyRow {} )", i));
-        } else if (IsModified(status)) {
-          AppendAscii(buffer, fmt::format("(ModifyRow {} ", i));
-          WriteContextKey(buffer, *table, i, primary);
-          buffer += u" (";
-          appendItems(*primary, i, false);
-          buffer += u"))";
-        }
-      }
-    }
-  }
-  if (!genArgs_->disableRowSelectedState && presentation_ != nullptr) {
-    const RPDataBuffer* primary = rpBufferByNumber(*table, static_cast<int>(BufferId::Primary));
-    const std::int32_t count = primary != nullptr ? primary->RowCount() : 0;
-    for (std::int32_t r = 0; r < count; ++r) {
-      if (presentation_->IsRowSelected(r + 1) != 1) continue;
-      const std::u16string key = RowKey(*table, r, primary);
-      buffer += u"(SelectRow ";
-      buffer += key;
-      AppendAscii(buffer,
-                  fmt::format(" {} {} 1)", r, presentation_->GetRowId(r + 1, static_cast<int>(BufferId::Primary))));
-    }
-  }
+  const std::string unique = fmt::format("({} ", genArgs_->uniqueNumber);
+  buffer.append(unique.begin(), unique.end());
+  if (instance_ != nullptr) ClientRowData().WriteChangedRows(buffer, true);
   buffer.push_back(u')');
 }
 
 void RPHTMLRenderer::WriteRowCreation(std::u16string& buffer, RPTableRecord& table, std::int32_t index,
                                       const RPDataBuffer* rows) {
-  if (rows == nullptr) return;
-  rpInitObjectInfo(templateArgs_, index, -1, std::nullopt, 0);
-  Expand(u"RowCreation", &buffer);
-  buffer.push_back(u'"');
-  Writer().AppendScriptEscaped(buffer, RowKey(table, index, rows));
-  buffer.push_back(u'"');
-  const bool isNew = rows->Row(index) != nullptr && (StatusOf(*rows->Row(index)) & kStatusNew) != 0;
-  buffer += isNew ? u",2" : u",0";
-  const bool queryMode = genArgs_->queryModeRendering && instance_->state.Has(State::QueryMode);
-  for (int c = 1; c < table.ColumnCount(); ++c) {
-    buffer.push_back(u',');
-    if (queryMode) {
-      // The criteria rows follow the sort row: the item of the next row is the criterion text.
-      const RPItemValue value = index + 1 < rows->RowCount() ? ItemOf(*rows, index + 1, c, false) : RPItemValue{};
-      if (const auto* text = std::get_if<TextRef>(&value)) {
-        buffer.push_back(u'"');
-        Writer().AppendScriptEscaped(buffer, text->View());
-        buffer.push_back(u'"');
-      } else {
-        buffer += u"null";
-      }
-      continue;
-    }
-    WriteScriptValue(buffer, table, static_cast<std::int16_t>(c), ItemOf(*rows, index, c, false));
-  }
-  buffer += u");\r\n";
+  ClientRowData().WriteRowCreation(buffer, table, index, rows, false);
 }
 
 void RPHTMLRenderer::WriteRowInfoCreation(std::u16string& buffer, RPTableRecord& table, std::int32_t index,
                                           const RPDataBuffer* rows, bool withKey) {
-  if (rows == nullptr) return;
-  rpInitObjectInfo(templateArgs_, index, -1, std::nullopt, 0);
-  if (withKey) {
-    Expand(u"RowInfoCreationWithKey", &buffer);
-  } else {
-    Expand(u"RowInfoCreation", &buffer);
-    buffer.push_back(u'"');
-    Writer().AppendScriptEscaped(buffer, RowKey(table, index, rows));
-    buffer.push_back(u'"');
-  }
-  AppendAscii(buffer, fmt::format(",{}", presentation_->GetRowId(index + 1, static_cast<int>(BufferId::Primary))));
-  if (presentation_->IsRowSelected(index + 1) == 1) {
-    std::u16string colour = u"transparent";
-    if (instance_->detail != nullptr && instance_->detail->background.colour != nullptr) {
-      const auto word = static_cast<std::uint32_t>(EvaluateNumber(instance_->detail->background.colour.get()));
-      if ((word & 0x20000000u) == 0) {
-        colour.clear();
-        Writer().FormatColor(word, colour);
-      }
-    }
-    buffer += u",\"";
-    Writer().AppendScriptEscaped(buffer, colour);
-    buffer += u"\",1";
-  }
-  buffer += u");\r\n";
+  ClientRowData().WriteRowInfoCreation(buffer, table, index, rows, withKey);
 }
 
 }  // namespace rp

@@ -48,6 +48,10 @@ std::u16string RPHTMLRenderer::GetClientDateFormat(bool longForm) {
   return longForm ? Regional(u"sLongDate", u"mmmm d, yyyy", 100) : Regional(u"sShortDate", u"m/d/yy", 100);
 }
 
+std::u16string RPHTMLRenderer::RegionalText(std::u16string_view key, std::u16string_view fallback) {
+  return Regional(key, fallback, 10);
+}
+
 std::u16string RPHTMLRenderer::GetClientTimeFormat() {
   const std::u16string s = Regional(u"sTime", u":", 10);
   return u"hh" + s + u"mm" + s + u"ss";

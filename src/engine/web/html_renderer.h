@@ -21,6 +21,7 @@
 #include "engine/expr/expr_node.h"
 #include "engine/web/cell_style.h"
 #include "engine/web/expr_script_translator.h"
+#include "engine/web/client_row_data.h"
 #include "engine/web/html_object_parts.h"
 #include "engine/web/template_args.h"
 #include "engine/web/text_renderer.h"
@@ -43,15 +44,7 @@ class RPHTML32;
 struct RPFontRecord;
 struct RPGobBackground;
 
-// Band kinds the client script knows a band by.
-enum class WebBandKind : std::int32_t {
-  Detail = 0,
-  Header = 1,  // the header chain, the background and the foreground
-  Footer = 2,
-  Summary = 3,
-  GroupHeader = 4,
-  GroupTrailer = 5,  // and any band not found
-};
+using WebBandKind = RPWebBandKind;
 
 // The tab-sequence value of an object that is not in the tab sequence.
 inline constexpr std::int16_t kOutsideTabSequence = 32766;
@@ -193,6 +186,8 @@ class RPHTMLRenderer : public RPTextRenderer {
   // The regional formats of the client script and the column definitions, read afresh on every call.
   static std::u16string GetClientDateFormat(bool longForm);
   static std::u16string GetClientTimeFormat();
+  // A regional text of at most 10 characters ("sDecimal", "sThousand"), or its default.
+  static std::u16string RegionalText(std::u16string_view key, std::u16string_view fallback);
   static void GetPositiveCurrencyFormat(std::u16string& destination);
   static void GetNegativeCurrencyFormat(std::u16string& destination);
   static std::u16string GetShortDateMask();
@@ -272,6 +267,8 @@ class RPHTMLRenderer : public RPTextRenderer {
   void CloseLayerForm(bool radioOrCheck);
   bool LayerFormInUse() const;
   std::u16string RowKey(RPTableRecord& table, std::int32_t index, const RPDataBuffer* rows);
+  // The page state and row data writer over this page's arguments, template arguments and tag writer.
+  RPClientRowData ClientRowData();
 
   RPInstance* instance_ = nullptr;
   RPRecordpane* presentation_ = nullptr;
@@ -394,6 +391,17 @@ class RPHTMLRenderer : public RPTextRenderer {
   std::int32_t rowsWritten_ = 0;
   std::size_t bodyBeforeRows_ = 0;
 };
+
+// The id of a band's region on a page whose objects are named `objectName`: "_detail_" and the row number, the
+// header chain, footer, summary, background and foreground by name, group bands with their level and the row
+// number. False, with `id` empty, for a band that is none of the instance's.
+bool rpWebBandId(const RPInstance& instance, std::u16string_view objectName, const RPBandRecord* band,
+                 std::int32_t number, std::u16string& id);
+
+// The CSS font text of a cell: "10pt Arial, sans-serif" for Netscape, the face quoted for other browsers, and the
+// generic family of the family code (fixed pitch without one: monospace).
+std::u16string rpCssFontText(std::int32_t points, std::int32_t family, std::int32_t pitch, std::u16string_view face,
+                             bool netscape);
 
 // Turns the "," and "." of a number format into the regional thousands and decimal separators, in one pass.
 void rpLocalizeNumberFormat(std::u16string& format);

@@ -26,57 +26,6 @@
 #include "runtime/script/host_runtime.h"
 
 namespace rp {
-namespace {
-
-// The action a button posts, by its action code; null for none. `k` and `q` say whether the actions of the
-// button rendering and of the query mode are written.
-const char16_t* ButtonActionName(std::int32_t code, bool k, bool q) {
-  switch (code) {
-    case 1:
-    case 2:
-      return u"Retrieve";
-    case 3:
-      return k ? u"Cancel" : nullptr;
-    case 4:
-      return u"PageNext";
-    case 5:
-      return u"PagePrior";
-    case 6:
-      return u"PageFirst";
-    case 7:
-      return u"PageLast";
-    case 8:
-      return k ? u"Sort" : nullptr;
-    case 9:
-      return k ? u"Filter" : nullptr;
-    case 10:
-      return u"DeleteRow";
-    case 11:
-      return u"AppendRow";
-    case 12:
-      return u"InsertRow";
-    case 13:
-      return u"Update";
-    case 14:
-      return k ? u"SaveRowsAs" : nullptr;
-    case 15:
-      return k ? u"Print2" : nullptr;
-    case 16:
-      return k ? u"Preview" : nullptr;
-    case 17:
-      return k ? u"Ruler" : nullptr;
-    case 18:
-      return q ? u"QueryModeOn" : nullptr;
-    case 19:
-      return q ? u"QuerySortOn" : nullptr;
-    case 20:
-      return q ? u"QueryClear" : nullptr;
-    default:
-      return nullptr;
-  }
-}
-
-}  // namespace
 
 void RPHTMLRenderer::WriteArgumentPairs(std::u16string& buffer,
                                         const std::vector<std::pair<std::u16string, AttrRef>>& pairs, bool first) {
@@ -282,7 +231,7 @@ int RPHTMLRenderer::WriteButton(RPObjectRecord* object, RPCellStyle* cell, const
   if (button.enabled == 0) cs.enabled = false;
   const std::int32_t code = EvaluateNumber(button.action.get());
   const char16_t* action =
-      a.webControl ? ButtonActionName(code, a.kfNetButtonRendering, a.queryModeRendering) : nullptr;
+      a.webControl ? rpWebButtonActionName(code, a.kfNetButtonRendering, a.queryModeRendering) : nullptr;
   const std::u16string id = GetObjectId(object, -1);
   if (a.webControl && a.generateJavaScript) {
     const std::u16string picture = EvaluateText(button.fileName.get());

@@ -158,6 +158,10 @@ bool NamesMatch(std::u16string_view stored, std::u16string_view asked) {
 
 }  // namespace
 
+std::int32_t rpObjectCount(const RPInstance& instance) {
+  return ObjectCount(instance);
+}
+
 std::unique_ptr<RPHTMLRenderer> rpChooseHTMLRenderer(RPInstance& in, std::unique_ptr<RPHTMLGenArgs> args,
                                                      std::int16_t firstTab, std::int16_t lastTab) {
   if (args->gridStyle && !HasResourceCallback(in)) return std::make_unique<RPHTMLGridRenderer>(std::move(args));

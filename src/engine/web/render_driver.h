@@ -19,6 +19,11 @@ struct RPCellStyle;
 class RPHTMLGenArgs;
 class RPHTMLRenderer;
 class RPPageStream;
+struct RPHTMLGenRuntime;
+struct RPXHTMLGenOptions;
+namespace runtime {
+class XmlDocument;
+}
 
 // The renderer of an HTML page by the rule every HTML door shares: the grid renderer for a grid-like style
 // without a host resource callback, else the absolute-position renderer in HTML 4.0 mode, else the table renderer
@@ -45,6 +50,20 @@ std::int32_t rpGenerateHTMLFormText(RPInstance& instance, std::u16string& form, 
 
 // The page of a drop-down column's child, for the host to show in a frame; none when nothing was rendered.
 std::optional<std::u16string> rpGenerateDropDownHTML(RPInstance& instance, std::u16string_view objectName);
+
+// How many presentation objects the instance's bands hold.
+std::int32_t rpObjectCount(const RPInstance& instance);
+
+// The XHTML page of the instance, appended to `out`. Styles that make no page (OLE, rich text, a graph without
+// its switch) append nothing. False when no page could be made.
+bool rpGenerateXHTMLPage(RPInstance& instance, bool xmlWeb, std::u16string& out);
+
+// A nested report's XHTML document, written for its parent's page: the child takes the parent's paging state
+// (`parentState`, none: its own) and starts no page set of its own; `options` say how it is written (quiet, the
+// parent's style sheet and row). `document` receives the child's document. 0, or -5 when the child has no
+// objects or its style makes no page.
+std::int32_t rpGenerateXHTML(RPInstance& child, const RPXHTMLGenOptions& options, const RPHTMLGenRuntime* parentState,
+                             std::shared_ptr<runtime::XmlDocument>& document);
 
 // The laid-out report as separated text in `path`: 1, or -1 when the file cannot be written (a file there before
 // stays whole). The texts are written as given: `separator` after every field, `quote` around its text,

@@ -1,16 +1,26 @@
 #include "engine/web/web_gen_args.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/control/engine_startup.h"
 #include "engine/core/instance.h"
+#include "engine/core/recordpane.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/table_record.h"
+#include "engine/data/view_metrics.h"
 #include "engine/expr/attr_eval.h"
 #include "engine/paint/paint_state.h"
 #include "engine/settings/generator_records.h"
 #include "engine/web/html/html32_writer.h"
 #include "engine/web/html/html40_writer.h"
 #include "engine/web/html/html_style_sheet_writer.h"
+#include "engine/web/html/xhtml10_writer.h"
+#include "runtime/files/file.h"
+#include "runtime/files/text_encoding.h"
 #include "runtime/script/host_runtime.h"
+#include "runtime/text/string_table.h"
 
 namespace rp {
 
@@ -338,6 +348,343 @@ void RPHTMLGenArgs::WriteStringJSInclude(bool placement) {
 }
 void RPHTMLGenArgs::WriteUserJSInclude(bool placement) {
   WriteScriptInclude(&RPWebGenArgs::MakeUserJSUrl, placement);
+}
+
+namespace {
+
+std::u16string Owned(const TextRef& text) {
+  return text.IsNull() ? std::u16string() : std::u16string(text.View());
+}
+
+std::u16string NumberText(std::int64_t number) {
+  const std::string digits = std::to_string(number);
+  return std::u16string(digits.begin(), digits.end());
+}
+
+bool HasObjects(const std::unique_ptr<RPBandRecord>& band) {
+  return band != nullptr && !band->objects.empty();
+}
+
+}  // namespace
+
+RPXHTMLGenArgs::RPXHTMLGenArgs(RPInstance& in, const RPXHTMLGenOptions& options) : RPWebGenArgs(in, true) {
+  xmlWeb = options.xmlWeb;
+  dataPass = options.dataPass;
+  noTemplate = options.noTemplate;
+  quiet = options.quiet;
+  parentRow = options.parentRow;
+  templateBuild = in.state.Has(State::ShowNames);  // one state: design display, no data, template build
+  if (!in.print.documentName.empty()) fileBaseName = in.print.documentName;
+
+  RPGeneratorSettings* g = in.generators.get();
+  RPHTMLGenSettings* html = g != nullptr ? g->htmlGen.get() : nullptr;
+  const TextRef xhtmlBrowser = g != nullptr && g->xhtmlGen != nullptr ? Text(in, g->xhtmlGen->browser) : TextRef();
+  if (!xhtmlBrowser.IsNull()) userAgent = xhtmlBrowser;
+  rpParseUserAgent(*this);
+  if (!isInternetExplorer && !isNetscape) wdXslDialect = msxml25Transform = mozillaTransform = false;
+
+  // Where the style sheet, the data and the transform go; a crosstab without its own takes its source's.
+  RPInstance* places = &in;
+  if (in.presentationStyle == PresentationStyle::Crosstab && in.crosstabSource != nullptr &&
+      (g == nullptr || g->cssGen == nullptr || !g->cssGen->publishPath)) {
+    places = in.crosstabSource.get();
+  }
+  if (RPGeneratorSettings* pg = places->generators.get()) {
+    if (pg->cssGen != nullptr) {
+      cssResourceBase = Owned(Text(*places, pg->cssGen->resourceBase));
+      cssPublishPath = Owned(Text(*places, pg->cssGen->publishPath));
+    }
+    if (pg->xmlGen != nullptr) {
+      xmlResourceBase = Owned(Text(*places, pg->xmlGen->resourceBase));
+      xmlPublishPath = Owned(Text(*places, pg->xmlGen->publishPath));
+    }
+    if (pg->xsltGen != nullptr) {
+      xslResourceBase = Owned(Text(*places, pg->xsltGen->resourceBase));
+      xslPublishPath = Owned(Text(*places, pg->xsltGen->publishPath));
+    }
+    if (pg->jsGen != nullptr) {
+      scriptResourceBase = Owned(Text(*places, pg->jsGen->resourceBase));
+      scriptPublishPath = Owned(Text(*places, pg->jsGen->publishPath));
+    }
+  }
+  if (options.scriptResourceBase) scriptResourceBase = *options.scriptResourceBase;
+  if (options.scriptPublishPath) scriptPublishPath = *options.scriptPublishPath;
+  if (g != nullptr && g->cssGen != nullptr) sessionSpecific = Flag(in, g->cssGen->sessionSpecific, false);
+  if (g != nullptr && g->xmlGen != nullptr) inlineXml = Flag(in, g->xmlGen->inlineData, false);
+
+  // Paging.
+  const std::int32_t count = in.table != nullptr && in.table->primary != nullptr ? in.table->primary->RowCount() : 0;
+  const std::int32_t across = std::max<std::int32_t>(1, rpRowsAcross(&in));
+  const bool labels = in.presentationStyle == PresentationStyle::Label;
+  if (xmlWeb && in.style.Has(InstanceStyle::Windowless)) {
+    xmlPagingMethod = static_cast<XmlPaging>(html != nullptr ? html->pagingMethod : 0);
+  }
+  if (!xmlWeb && pageCallbackRendering) inlineXml = true;
+  if (xmlPagingMethod == XmlPaging::ClientSide) {
+    if (pageSize > 0 && static_cast<std::int64_t>(count) >= static_cast<std::int64_t>(across) * pageSize) {
+      firstRow = 0;
+    } else {
+      xmlPagingMethod = XmlPaging::None;
+    }
+  }
+  const std::int64_t lastPageStart =
+      labels ? count - across : static_cast<std::int64_t>(count) - static_cast<std::int64_t>(across) * pageSize;
+  atLastPage = firstRow >= lastPageStart;
+  beyondLastPage = firstRow > lastPageStart;
+  const bool paged =
+      pageSize > 0 &&
+      (labels ? count > across : static_cast<std::int64_t>(count) > static_cast<std::int64_t>(across) * pageSize);
+  const bool summaryObjects = HasObjects(in.summary);
+  RPHTMLGenRuntime* r = runtime;
+  const bool separateFiles = r != nullptr && r->separateFilesRequest;
+  const bool nested = in.state2.Has(State2::NestedChildInstance);
+  if (paged && (!nested || in.presentationStyle == PresentationStyle::Composite || xmlWeb) && (!atLastPage || xmlWeb) &&
+      in.groups.empty() && !separateFiles) {
+    writesStyleFiles = false;
+  } else {
+    writesStyleFiles = xmlPagingMethod != XmlPaging::ClientSide;
+  }
+  if (xmlPagingMethod == XmlPaging::None && atLastPage && summaryObjects) writesStyleFiles = true;
+  if (xmlPagingMethod == XmlPaging::Callback) {
+    callbackRendering = r != nullptr && r->callbackStyle && !writesStyleFiles;
+    writesStyleFiles = writesStyleFiles || callbackRendering;
+  }
+
+  // The page set: the files of one paged page set share a number, and each page's number follows the last.
+  if (r != nullptr) {
+    if (dataPass) {
+      startsPageSet = r->pageCounter == 0;
+      nextNumber = r->pageSetNumber + r->pageCounter;
+    } else if (r->pageSetNumber != 0) {
+      const std::int32_t n = r->pageSetNumber + r->pageCounter;
+      auto remove = [&](std::u16string_view prefix, std::u16string_view suffix, const std::u16string& folder) {
+        if (folder.empty()) return;
+        const std::u16string name =
+            folder + u"/" + fileBaseName + std::u16string(prefix) + NumberText(n) + std::u16string(suffix);
+        runtime::shDeleteFile(runtime::Utf16ToUtf8(name));
+      };
+      if (xmlWeb) remove(u"", u".xml", xmlPublishPath);
+      remove(u"_rows", u".js", scriptPublishPath);
+      if (writesStyleFiles) {
+        remove(u"", u".css", cssPublishPath);
+        remove(u"2", u".css", cssPublishPath);
+        if (xmlWeb) remove(wdXslDialect ? u"2" : u"", u".xsl", xslPublishPath);
+      }
+      nextNumber = n + 1;
+      ++r->pageCounter;
+    } else {
+      startsPageSet = true;
+      if (count > 0 || xmlPagingMethod == XmlPaging::ClientSide) {
+        r->pageSetNumber = static_cast<std::int32_t>(runtime::shUniqueNumber() & 0x7FFFFFFF);
+        nextNumber = r->pageSetNumber;
+      }
+      r->pageCounter = 0;
+    }
+    pageSetNumber = r->pageSetNumber;
+    pageCounter = r->pageCounter;
+  } else {
+    // No kept state: every page starts a set of its own.
+    startsPageSet = true;
+    if (count > 0 || xmlPagingMethod == XmlPaging::ClientSide) {
+      pageSetNumber = nextNumber = static_cast<std::int32_t>(runtime::shUniqueNumber() & 0x7FFFFFFF);
+    }
+  }
+
+  // The tree state kept between pages.
+  if (r != nullptr) {
+    if (!quiet) {
+      resetRequested = r->resetRequest;
+      r->resetRequest = false;
+    }
+    if (r->keptRowList && firstRow == pagingState1 && !resetRequested) {
+      keptRowList = r->keptRowList;
+    } else {
+      r->keptRowList.reset();
+    }
+  }
+  if (!keptRowList) keptRowList.emplace();
+  if (quiet) pagingState1 = firstRow;
+
+  if (xmlWeb) {
+    if (xmlPagingMethod == XmlPaging::Callback && !startsPageSet && !writesStyleFiles) {
+      dataIsland = secondDataIsland = true;
+    } else if (xmlPagingMethod == XmlPaging::ClientSide) {
+      (dataPass ? dataIsland : secondDataIsland) = true;
+    }
+  }
+
+  newFileNames = xmlPagingMethod != XmlPaging::ClientSide;
+  if (pageSize > 0 && paged && !(beyondLastPage && !xmlWeb)) {
+    if (atLastPage && summaryObjects) {
+      newFileNames = xmlPagingMethod != XmlPaging::ClientSide;
+    } else if (in.groups.empty()) {
+      newFileNames = separateFiles;
+      if (r != nullptr) r->separateFilesRequest = false;
+    }
+  }
+
+  resourceCallbackData = in.presentation != nullptr && in.presentation->HasResourceCallback() && !xmlWeb &&
+                         (nested || in.presentationStyle == PresentationStyle::Composite || quiet);
+
+  // The output files.
+  std::u16string number;
+  if (newFileNames) {
+    number = NumberText(nextNumber);
+  } else if (sessionSpecific) {
+    number = NumberText(pageSetNumber);
+  }
+  MakeOutputPaths(cssFile, cssResourceBase, cssPublishPath, number + u".css");
+  MakeOutputPaths(secondCssFile, cssResourceBase, cssPublishPath, u"2" + number + u".css");
+  if (xmlWeb) {
+    MakeOutputPaths(xmlFile, xmlResourceBase, xmlPublishPath, NumberText(nextNumber) + u".xml");
+    MakeOutputPaths(xslFile, xslResourceBase, xslPublishPath, (wdXslDialect ? u"2" : u"") + number + u".xsl");
+  }
+
+  javaScript40 = true;
+  if (!generateJavaScript) inputForm = false;
+  // TODO: the page template parser arrives with the page templates; a page then builds it here unless noTemplate.
+
+  bool defaultName = false;
+  if (objectName.empty()) {
+    if (!in.print.documentName.empty()) {
+      objectName = in.print.documentName;
+      rpNameToIdentifier(objectName);
+    } else if (noTemplate && !in.messageTitle.empty() && in.messageTitle != u"Preview - (untitled)") {
+      const std::u16string& title = in.messageTitle;
+      const auto end = title.find_last_not_of(u' ');
+      const auto start = end == std::u16string::npos ? end : title.find_last_of(u' ', end);
+      objectName = end == std::u16string::npos
+                       ? u"webRP"
+                       : title.substr(start == std::u16string::npos ? 0 : start + 1,
+                                      end - (start == std::u16string::npos ? 0 : start + 1) + 1);
+    }
+    if (objectName.empty()) {
+      objectName = u"webRP";
+      defaultName = true;
+    }
+  }
+  controlName = defaultName ? u"webRP" + NumberText(pageSetNumber) : objectName;
+  constexpr std::u16string_view kControlPrefix = u"objWebRecordpaneControl";
+  if (std::u16string_view(controlName).substr(0, kControlPrefix.size()) == kControlPrefix) {
+    controlName = u"rp" + controlName.substr(kControlPrefix.size());
+  }
+
+  const bool nestedInAnother = nested || quiet;
+  const std::u16string scriptName = nestedInAnother
+                                        ? u"_control_" + objectName + u"_" + NumberText(pageSetNumber) + u".js"
+                                    : sessionSpecific ? u"_control" + NumberText(pageSetNumber) + u".js"
+                                                      : std::u16string(u"_control.js");
+  MakeOutputPaths(controlScriptFile, scriptResourceBase, scriptPublishPath, scriptName);
+  MakeOutputPaths(rowsScriptFile, scriptResourceBase, scriptPublishPath, u"_rows" + NumberText(nextNumber) + u".js");
+
+  writer = std::make_unique<RPXHTML10>(in, objectName, dataIsland, controlName, isInternetExplorer, isNetscape,
+                                       gridStyle, options.sharedStyleSheet);
+  writer->SetBrowserVersion(browserVersion);
+}
+
+RPXHTMLGenArgs::~RPXHTMLGenArgs() {
+  if (runtime != nullptr && keptRowList && !keptRowList->empty() && !quiet) runtime->keptRowList = keptRowList;
+}
+
+void RPXHTMLGenArgs::MakeOutputPaths(RPXHTMLOutputFile& file, std::u16string_view resourceBase,
+                                     std::u16string_view publishPath, std::u16string_view name) {
+  std::u16string base(resourceBase);
+  std::u16string folder(publishPath);
+  if (base.empty() || folder.empty()) {
+    if (!quiet) {
+      // The page is still written, with local names: the missing setting is said where someone may read it.
+      std::u16string text(
+          runtime::StringTableText(runtime::string_id::kResourceBaseOrPublishPathNotSpecified).value_or(u""));
+      const auto star = text.find(u"%s");
+      if (star != std::u16string::npos) text.replace(star, 2, name);
+      RPXHTML10::ShowMessage(*instance, text);
+    }
+    if (base.empty()) base = !folder.empty() && folder.front() == u'/' ? u"file://" + folder : std::u16string();
+  }
+  std::u16string prefix = fileBaseName;
+  std::error_code error;
+  const std::filesystem::path folderPath(runtime::Utf16ToUtf8(folder));
+  if (!folder.empty() && !std::filesystem::is_directory(folderPath, error)) {
+    const auto slash = folder.rfind(u'/');
+    const std::u16string last = slash == std::u16string::npos ? folder : folder.substr(slash + 1);
+    const auto dot = last.rfind(u'.');
+    if (dot != std::u16string::npos) {
+      prefix = last.substr(0, dot);
+      folder = slash == std::u16string::npos ? std::u16string() : folder.substr(0, slash + 1);
+    }
+  }
+  file.url = base;
+  if (!base.empty() && base.back() != u'/') file.url += u'/';
+  file.url += prefix;
+  file.url += name;
+  file.path = folder;
+  if (!folder.empty()) {
+    const std::filesystem::path made(runtime::Utf16ToUtf8(folder));
+    if (!std::filesystem::exists(made, error)) std::filesystem::create_directories(made, error);
+    if (folder.back() != u'/') file.path += u'/';
+  }
+  file.path += prefix;
+  file.path += name;
+}
+
+void RPXHTMLGenArgs::ApplyMSIE(std::u16string_view text) {
+  RPWebGenArgs::ApplyMSIE(text);
+  const std::int32_t v = browserVersion;
+  mozillaTransform = false;
+  if ((v >= 0 && v <= 3) || (v >= 6 && v <= 9)) {
+    wdXslDialect = msxml25Transform = false;
+  } else if (v == 4 || v == 5) {
+    wdXslDialect = msxml25Transform = true;
+  }
+}
+
+void RPXHTMLGenArgs::ApplyNetscape(std::u16string_view mozillaVersion) {
+  RPWebGenArgs::ApplyNetscape(mozillaVersion);
+  const std::int32_t v = browserVersion;
+  wdXslDialect = msxml25Transform = false;
+  if (v >= 1 && v <= 5) {
+    mozillaTransform = false;
+  } else if (v >= 6 && v <= 9) {
+    mozillaTransform = true;
+  }
+}
+
+void RPXHTMLGenArgs::ApplyOpera(std::u16string_view text) {
+  RPWebGenArgs::ApplyOpera(text);
+  wdXslDialect = msxml25Transform = mozillaTransform = false;
+}
+
+void RPXHTMLGenArgs::WriteScriptElement(std::int32_t (RPWebGenArgs::*makeUrl)(), bool placement) {
+  if ((this->*makeUrl)() != 0) return;
+  std::u16string url = std::move(lastUrl);
+  lastUrl.clear();
+  if (writer == nullptr || includedScripts.count(url) != 0) return;
+  if (xmlWeb) {
+    if (placement) writer->WriteScriptEndTag(nullptr, std::nullopt, false);
+    writer->WriteScriptStartTag(u"text/javascript", url, std::nullopt);
+    if (!placement) writer->WriteScriptEndTag(nullptr, std::nullopt, false);
+  } else {
+    if (placement) writer->EndScript(u"", std::nullopt, false);
+    writer->BeginScript(u"text/javascript", url, std::nullopt);
+    if (!placement) writer->EndScript(u"", std::nullopt, false);
+  }
+  includedScripts.insert(std::move(url));
+}
+
+void RPXHTMLGenArgs::WriteCommonJSElement(bool placement) {
+  WriteScriptElement(&RPWebGenArgs::MakeCommonJSUrl, placement);
+}
+void RPXHTMLGenArgs::WriteDateJSElement(bool placement) {
+  WriteScriptElement(&RPWebGenArgs::MakeDateJSUrl, placement);
+}
+void RPXHTMLGenArgs::WriteNumberJSElement(bool placement) {
+  WriteScriptElement(&RPWebGenArgs::MakeNumberJSUrl, placement);
+}
+void RPXHTMLGenArgs::WriteStringJSElement(bool placement) {
+  WriteScriptElement(&RPWebGenArgs::MakeStringJSUrl, placement);
+}
+void RPXHTMLGenArgs::WriteUserJSElement(bool placement) {
+  WriteScriptElement(&RPWebGenArgs::MakeUserJSUrl, placement);
 }
 
 }  // namespace rp

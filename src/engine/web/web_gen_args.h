@@ -1,14 +1,17 @@
 #pragma once
 // The generation arguments of one web page: every setting that shapes the page, read once from the "htmlgen" and
 // "htmltable" settings, the paging state that the previous page left, and the browser the page is written for.
-// The renderers and tag writers read these fields rather than the settings. The XHTML pages add their own class
-// later; RPWebGenArgs holds what both kinds share.
+// The renderers and tag writers read these fields rather than the settings. RPWebGenArgs holds what the HTML and
+// the XHTML pages share; RPHTMLGenArgs and RPXHTMLGenArgs add what each kind needs.
 
 #include <cstdint>
+#include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/core/text_ref.h"
 
@@ -18,6 +21,8 @@ struct RPInstance;
 struct RPHTMLGenRuntime;
 struct RPNameValueList;
 class RPHTML32;
+class RPXHTML10;
+struct RPXHTMLStyleSheet;
 
 // What the URL builders answer when their file setting is empty: no include is written.
 inline constexpr std::int32_t kNoScriptFile = static_cast<std::int32_t>(0x80000000u);
@@ -136,6 +141,87 @@ class RPHTMLGenArgs : public RPWebGenArgs {
   void ApplyHTMLRule(std::int32_t javaScript40, std::int32_t useStyleSheet, std::int32_t html40,
                      std::int32_t generateJavaScript);
   void WriteScriptInclude(std::int32_t (RPWebGenArgs::*makeUrl)(), bool placement);
+};
+
+// What the maker of an XHTML page decides beyond the settings.
+struct RPXHTMLGenOptions {
+  bool xmlWeb = false;      // the page is XML data and a transform ("DATA.XMLWEB")
+  bool dataPass = false;    // the second pass of a client-side paged page: it keeps the page set and its counter
+  bool noTemplate = false;  // the bare element tree of a page template: no form, no script, no row ids
+  bool quiet = false;       // a nested report written for its parent: no messages, no page of its own
+  // The parent's style sheet, which a nested report adds its rules to; null: the page makes its own.
+  std::shared_ptr<RPXHTMLStyleSheet> sharedStyleSheet;
+  std::uint32_t parentRow = 0;  // the parent's row, part of a nested report's ids when the sheet is shared
+  // Where the control and row scripts go; absent: the "jsgen(" settings say.
+  std::optional<std::u16string> scriptPublishPath, scriptResourceBase;
+};
+
+// One output file of an XHTML page: the URL the page names it by and the path it is written to.
+struct RPXHTMLOutputFile {
+  std::u16string url;
+  std::u16string path;
+};
+
+// Client-side paging of XHTML pages.
+enum class XmlPaging : std::int32_t { None = 0, Callback = 1, ClientSide = 2 };
+
+class RPXHTMLGenArgs : public RPWebGenArgs {
+ public:
+  RPXHTMLGenArgs(RPInstance& instance, const RPXHTMLGenOptions& options);
+  ~RPXHTMLGenArgs() override;
+
+  void ApplyMSIE(std::u16string_view text) override;
+  void ApplyNetscape(std::u16string_view mozillaVersion) override;
+  void ApplyOpera(std::u16string_view text) override;
+
+  // The script-file includes as script elements of the writer; each writes nothing when its file is empty or
+  // already included. A non-zero `placement` ends the open script element first; otherwise the new one is ended
+  // at once.
+  void WriteCommonJSElement(bool placement);
+  void WriteDateJSElement(bool placement);
+  void WriteNumberJSElement(bool placement);
+  void WriteStringJSElement(bool placement);
+  void WriteUserJSElement(bool placement);
+
+  std::u16string fileBaseName = u"webRP";  // the first part of every output file's name
+  std::int32_t pageSetNumber = 0;
+  std::int32_t pageCounter = 0;
+  std::int32_t nextNumber = 0;  // the number of this page's files
+  bool startsPageSet = false;
+  bool writesStyleFiles = false;
+  bool noTemplate = false;
+  bool quiet = false;
+  bool dataPass = false;
+  bool templateBuild = false;  // the page is built for the page template (the instance's template build state)
+  std::u16string controlName;  // the first part of every element id and class
+  std::optional<std::list<std::int32_t>> keptRowList;
+  bool resetRequested = false;
+  bool resourceCallbackData = false;  // the style sheet and scripts go to the host's resource callback, inline
+  bool sessionSpecific = false;
+  std::u16string scriptResourceBase, scriptPublishPath;
+  std::u16string cssResourceBase, cssPublishPath, xmlResourceBase, xmlPublishPath, xslResourceBase, xslPublishPath;
+  RPXHTMLOutputFile cssFile, secondCssFile, xmlFile, xslFile, controlScriptFile, rowsScriptFile;
+  bool wdXslDialect = false, msxml25Transform = false, mozillaTransform = false;
+  bool inlineXml = false;
+  XmlPaging xmlPagingMethod = XmlPaging::None;
+  bool dataIsland = false;        // the data comes as an island of a page already shown: no style sheet is built
+  bool secondDataIsland = false;  // the first pass of a client-side paged page: no control script
+  bool callbackRendering = false;
+  bool newFileNames = false;
+  bool atLastPage = false, beyondLastPage = false;
+  std::uint32_t parentRow = 0;
+  std::unique_ptr<RPXHTML10> writer;
+  // TODO: the page template parser arrives with the page templates; until then no page uses one.
+
+  // The URL and the path of one output file named `name` under a resource base and a publish path: the URL is the
+  // base, "/", the file base name and `name`; the path the publish folder (made when missing), "/", the same. A
+  // publish path whose last part names a file with an extension and no such folder exists gives the folder and the
+  // file base name. An empty base becomes the file URL of an absolute publish path.
+  void MakeOutputPaths(RPXHTMLOutputFile& file, std::u16string_view resourceBase, std::u16string_view publishPath,
+                       std::u16string_view name);
+
+ private:
+  void WriteScriptElement(std::int32_t (RPWebGenArgs::*makeUrl)(), bool placement);
 };
 
 // The tag writer of a page: HTML 4.0, HTML 3.2 with a style sheet, or plain HTML 3.2, as the arguments ask.

@@ -413,8 +413,17 @@ struct Converter {
 class Writer {
  public:
   Writer(bool indent, std::function<bool(char32_t)> encodable, const XmlDocument::Spool* spool = nullptr,
-         std::function<bool(std::u16string_view)> sink = {})
-      : indent_(indent), encodable_(std::move(encodable)), spool_(spool), sink_(std::move(sink)) {}
+         std::function<bool(std::u16string_view)> sink = {}, XmlMarkupForm form = XmlMarkupForm::Xml)
+      : indent_(indent),
+        htmlCompatible_(form == XmlMarkupForm::HtmlCompatible),
+        encodable_(std::move(encodable)),
+        spool_(spool),
+        sink_(std::move(sink)) {}
+
+  void Fragment(const XmlNode& node) {
+    Node(node, 0);
+    Drain(true);
+  }
 
   bool failed = false;
   // Why the text cannot be written, when a character no XML holds made it fail.
@@ -638,7 +647,15 @@ class Writer {
           Quoted(attribute->Value());
         }
         if (node.Children().empty()) {
-          out += u"/>";
+          if (!htmlCompatible_) {
+            out += u"/>";
+          } else if (IsVoidElement(node.Name())) {
+            out += u" />";
+          } else {
+            out += u"></";
+            Raw(node.Name());
+            out += u'>';
+          }
           element_ = outer;
           break;
         }
@@ -702,6 +719,11 @@ class Writer {
       case XmlNodeType::Document:
         Document(node);
         break;
+      case XmlNodeType::DocumentFragment:
+        for (const auto& child : node.Children()) {
+          Node(*child, depth);
+        }
+        break;
       case XmlNodeType::Spooled:
         EachSpooled(node, [&](const XmlNode& thawed) { Node(thawed, depth); });
         break;
@@ -710,7 +732,15 @@ class Writer {
     }
   }
 
+  // The elements of HTML that have no end tag.
+  static bool IsVoidElement(std::u16string_view name) {
+    static constexpr std::u16string_view kVoid[] = {u"area",  u"base", u"br",   u"col",   u"hr",    u"img",
+                                                    u"input", u"link", u"meta", u"param", u"source"};
+    return std::find(std::begin(kVoid), std::end(kVoid), name) != std::end(kVoid);
+  }
+
   bool indent_;
+  bool htmlCompatible_;
   std::function<bool(char32_t)> encodable_;
   const XmlDocument::Spool* spool_;
   std::function<bool(std::u16string_view)> sink_;
@@ -786,12 +816,58 @@ XmlNode* XmlNode::InsertBefore(std::unique_ptr<XmlNode> child, const XmlNode* re
     SetAttributeNode(std::move(child));
     return attribute;
   }
+  // Appending, and inserting before the last child (a rule's selectors go before its declarations), find their
+  // place at once.
+  auto at = children_.end();
+  if (reference != nullptr && (children_.empty() || children_.back().get() != reference)) {
+    at = std::find_if(children_.begin(), children_.end(),
+                      [&](const std::unique_ptr<XmlNode>& node) { return node.get() == reference; });
+  } else if (reference != nullptr) {
+    at = children_.end() - 1;
+  }
+  if (child->type_ == XmlNodeType::DocumentFragment) {
+    for (auto& moved : child->children_) {
+      moved->parent_ = this;
+    }
+    children_.insert(at, std::make_move_iterator(child->children_.begin()),
+                     std::make_move_iterator(child->children_.end()));
+    child->children_.clear();
+    return this;
+  }
   child->parent_ = this;
   XmlNode* added = child.get();
-  auto at = std::find_if(children_.begin(), children_.end(),
-                         [&](const std::unique_ptr<XmlNode>& node) { return node.get() == reference; });
-  children_.insert(reference == nullptr ? children_.end() : at, std::move(child));
+  children_.insert(at, std::move(child));
   return added;
+}
+
+std::unique_ptr<XmlNode> XmlDocument::CreateDocumentFragment() {
+  return std::make_unique<XmlNode>(XmlNodeType::DocumentFragment);
+}
+
+std::unique_ptr<XmlNode> XmlDocument::ImportNode(const XmlNode& node, bool deep) {
+  if (node.Type() == XmlNodeType::Document || node.Type() == XmlNodeType::Spooled) {
+    return nullptr;
+  }
+  auto copy = std::make_unique<XmlNode>(node.Type(), node.Name(), node.Value());
+  copy->version = node.version;
+  copy->encoding = node.encoding;
+  copy->standalone = node.standalone;
+  copy->publicId = node.publicId;
+  copy->systemId = node.systemId;
+  copy->internalSubset = node.internalSubset;
+  for (const auto& attribute : node.Attributes()) {
+    copy->SetAttributeNode(std::make_unique<XmlNode>(XmlNodeType::Attribute, attribute->Name(), attribute->Value()));
+  }
+  if (deep) {
+    for (const auto& child : node.Children()) {
+      std::unique_ptr<XmlNode> part = ImportNode(*child, true);
+      if (part == nullptr) {
+        return nullptr;
+      }
+      copy->AppendChild(std::move(part));
+    }
+  }
+  return copy;
 }
 
 std::unique_ptr<XmlNode> XmlNode::RemoveChild(const XmlNode* child) {
@@ -1045,10 +1121,17 @@ bool XmlDocument::ParseFile(const std::string& path, const XmlParseOptions& opti
   return ParseBytes(*bytes, options, error);
 }
 
-std::u16string XmlDocument::Serialize(bool indent) const {
+std::u16string XmlDocument::Serialize(bool indent, XmlMarkupForm form) const {
   Writer writer(
-      indent, [](char32_t) { return true; }, spool_.get());
+      indent, [](char32_t) { return true; }, spool_.get(), {}, form);
   writer.Document(*root_);
+  return std::move(writer.out);
+}
+
+std::u16string XmlDocument::SerializeNode(const XmlNode& node, XmlMarkupForm form) const {
+  Writer writer(
+      false, [](char32_t) { return true; }, spool_.get(), {}, form);
+  writer.Fragment(node);
   return std::move(writer.out);
 }
 
@@ -1116,10 +1199,13 @@ std::optional<std::string> XmlDocument::Encode(const XmlWriteOptions& options) c
     return std::nullopt;
   }
   std::string bytes = MarkOf(*target, options.byteOrderMark);
-  Writer writer(options.indent, EncodableIn(*target), spool_.get(), [&](std::u16string_view piece) {
-    bytes += BytesIn(*target, piece);
-    return true;
-  });
+  Writer writer(
+      options.indent, EncodableIn(*target), spool_.get(),
+      [&](std::u16string_view piece) {
+        bytes += BytesIn(*target, piece);
+        return true;
+      },
+      options.form);
   writer.Document(*root_);
   writeFailure_ = writer.failure;
   if (writer.failed) {
@@ -1138,8 +1224,9 @@ bool XmlDocument::SaveToFile(const std::string& path, const XmlWriteOptions& opt
     return false;
   }
   // The text goes to the file piece by piece as it is written.
-  Writer writer(options.indent, EncodableIn(*target), spool_.get(),
-                [&](std::u16string_view piece) { return file->Write(BytesIn(*target, piece)); });
+  Writer writer(
+      options.indent, EncodableIn(*target), spool_.get(),
+      [&](std::u16string_view piece) { return file->Write(BytesIn(*target, piece)); }, options.form);
   writer.Document(*root_);
   writeFailure_ = writer.failure;
   return !writer.failed && file->Commit();

@@ -26,6 +26,8 @@ enum class XmlNodeType : int {
   Comment = 8,
   Document = 9,
   DocumentType = 10,
+  // Holds nodes that are not yet placed; appending it moves its children in its place.
+  DocumentFragment = 11,
   XmlDeclaration = 17,
   // Nodes moved out to the document's spool file (XmlDocument::SpoolChildren), standing in their place.
   Spooled = 100,
@@ -70,9 +72,10 @@ class XmlNode {
   XmlNode* PreviousSibling() const;
   XmlNode* NextSibling() const;
 
-  // Appends a node that has no parent (an attribute goes to the attributes); answers it.
+  // Appends a node that has no parent (an attribute goes to the attributes); answers it. A document fragment gives
+  // its children instead, in order, and the answer is this node.
   XmlNode* AppendChild(std::unique_ptr<XmlNode> child);
-  // Inserts before `reference` (a child of this node; null appends).
+  // Inserts before `reference` (a child of this node; null appends), as AppendChild does.
   XmlNode* InsertBefore(std::unique_ptr<XmlNode> child, const XmlNode* reference);
   // Takes a child (or attribute) out; null when it is not this node's.
   std::unique_ptr<XmlNode> RemoveChild(const XmlNode* child);
@@ -112,8 +115,14 @@ struct XmlParseOptions {
   bool dropBlankText = false;  // text nodes of white space only are left out
 };
 
+// How elements are written. HtmlCompatible is the form of XHTML 1.0 pages served as HTML: the void elements of
+// HTML (br, img, input, hr, link, meta ...) as "<br />", every other element with its end tag even when it is
+// empty ("<div></div>"), so that an HTML reader and an XML reader build the same tree.
+enum class XmlMarkupForm { Xml, HtmlCompatible };
+
 struct XmlWriteOptions {
   bool indent = false;  // elements holding only elements get one child per line; mixed content stays as it is
+  XmlMarkupForm form = XmlMarkupForm::Xml;
   std::u16string encoding = u"UTF-8";
   bool byteOrderMark = false;
 };
@@ -136,7 +145,16 @@ class XmlDocument {
   bool ParseFile(const std::string& path, const XmlParseOptions& options, XmlParseError* error);
 
   // The document as text.
-  std::u16string Serialize(bool indent = false) const;
+  std::u16string Serialize(bool indent = false, XmlMarkupForm form = XmlMarkupForm::Xml) const;
+  // One node and what it holds as text (a document fragment: its children).
+  std::u16string SerializeNode(const XmlNode& node, XmlMarkupForm form = XmlMarkupForm::Xml) const;
+
+  // A new, empty document fragment.
+  static std::unique_ptr<XmlNode> CreateDocumentFragment();
+  // A copy of a node of another document that this document can hold: with `deep`, its attributes and all it
+  // holds; without, the node and its attributes alone. Null for a document node, and for nodes that another
+  // document spooled.
+  static std::unique_ptr<XmlNode> ImportNode(const XmlNode& node, bool deep);
   // The document in an encoding: nothing when the encoding cannot be written or a name cannot be written in it.
   // Characters of texts and attribute values that the encoding lacks become character references.
   std::optional<std::string> Encode(const XmlWriteOptions& options) const;

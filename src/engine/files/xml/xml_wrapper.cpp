@@ -262,4 +262,9 @@ std::int32_t RPXML::WriteTextFile(std::u16string_view text, const std::string& p
   return file && file->Write(bytes) && file->Commit() ? kXmlOk : kXmlFail;
 }
 
+std::int32_t RPXML::ImportNode(const XmlNode* node, bool deep, std::unique_ptr<XmlNode>& imported) {
+  imported = node != nullptr ? runtime::XmlDocument::ImportNode(*node, deep) : nullptr;
+  return imported != nullptr ? kXmlOk : kXmlFail;
+}
+
 }  // namespace rp

@@ -52,6 +52,9 @@ class RPXML {
   static std::unique_ptr<XmlNode> CreateCDATASection(std::u16string_view text);
   static std::unique_ptr<XmlNode> CreateComment(std::u16string_view text);
   static std::unique_ptr<XmlNode> CreateProcessingInstruction(std::u16string_view target, std::u16string_view data);
+  static std::unique_ptr<XmlNode> CreateDocumentFragment() { return runtime::XmlDocument::CreateDocumentFragment(); }
+  // A copy of a node of another document for this one (see XmlDocument::ImportNode); E_FAIL when it cannot be made.
+  static std::int32_t ImportNode(const XmlNode* node, bool deep, std::unique_ptr<XmlNode>& imported);
   static std::unique_ptr<XmlNode> CreateXmlDeclaration(const std::optional<std::u16string>& version,
                                                        const std::optional<std::u16string>& encoding,
                                                        const std::optional<std::u16string>& standalone);

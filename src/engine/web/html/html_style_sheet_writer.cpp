@@ -124,12 +124,16 @@ void RPHTML32WithStyleSheet::WriteFront(std::u16string& output) {
 }
 
 void RPHTML32WithStyleSheet::FormatColor(std::uint32_t colour, std::u16string& destination) {
+  rpFormatCssColor(colour, isInternetExplorer_, destination);
+}
+
+void rpFormatCssColor(std::uint32_t colour, bool internetExplorer, std::u16string& destination) {
   destination.clear();
   if ((colour & 0xFF000000) == 0) {
     AppendRgb(destination, colour);
     return;
   }
-  if (isInternetExplorer_) {
+  if (internetExplorer) {
     for (const auto& entry : kSystemColourNames) {
       if (entry.colour == colour) {
         destination = entry.name;

@@ -17,6 +17,10 @@ namespace rp {
 
 struct RPInstance;
 
+// The CSS colour text of a colour word: "#rrggbb" of an RGB value; a system colour as its CSS keyword for Internet
+// Explorer, where it has one, else as the RGB value the display gives it.
+void rpFormatCssColor(std::uint32_t colour, bool internetExplorer, std::u16string& destination);
+
 class RPHTML32WithStyleSheet : public RPHTML32 {
  public:
   RPHTML32WithStyleSheet(RPInstance& instance, std::u16string_view objectName, bool isInternetExplorer, bool isNetscape,

@@ -1,0 +1,93 @@
+#include "engine/web/html/css_writer.h"
+
+#include <string>
+
+#include "runtime/files/atomic_file.h"
+#include "runtime/files/text_encoding.h"
+#include "runtime/text/string_table.h"
+
+namespace rp {
+
+using runtime::XmlNode;
+using runtime::XmlNodeType;
+
+namespace {
+
+// The value of a node's first child, as UTF-8.
+void AppendFirstChildValue(std::string& out, const XmlNode& node) {
+  const XmlNode* first = node.FirstChild();
+  if (first != nullptr) out += runtime::Utf16ToUtf8(first->Value());
+}
+
+void WriteRule(std::string& out, const XmlNode& rule) {
+  bool any = false;
+  for (const auto& child : rule.Children()) {
+    if (child->Type() != XmlNodeType::Element || child->Name() != u"selector") continue;
+    if (any) out += ',';
+    AppendFirstChildValue(out, *child);
+    any = true;
+  }
+  if (!any) return;
+  out += '{';
+  if (const XmlNode* declarations = rule.ChildElement(u"declarations")) {
+    for (const auto& declaration : declarations->Children()) {
+      if (declaration->Type() != XmlNodeType::Element) continue;
+      out += runtime::Utf16ToUtf8(declaration->Name());
+      out += ':';
+      AppendFirstChildValue(out, *declaration);
+      out += ';';
+    }
+  }
+  out += "}\n";
+}
+
+void WriteRulesUnder(std::string& out, const XmlNode& node) {
+  for (const auto& child : node.Children()) {
+    if (child->Type() != XmlNodeType::Element) continue;
+    if (child->Name() == u"rule") {
+      WriteRule(out, *child);
+    } else {
+      WriteRulesUnder(out, *child);
+    }
+  }
+}
+
+}  // namespace
+
+void RPCSSWriter::WriteRules(std::string& out, const runtime::XmlDocument& styleDocument) {
+  if (const XmlNode* root = styleDocument.DocumentElement()) WriteRulesUnder(out, *root);
+}
+
+std::int32_t RPCSSWriter::ToText(const runtime::XmlDocument& styleDocument, std::u16string& out) {
+  std::string text;
+  WriteRules(text, styleDocument);
+  out = runtime::Utf8ToUtf16(text);
+  return 0;
+}
+
+std::int32_t RPCSSWriter::WriteFile(const runtime::XmlDocument& styleDocument, std::u16string_view path,
+                                    std::u16string_view secondPath, bool& secondWritten) {
+  constexpr auto kFail = static_cast<std::int32_t>(0x80004005u);
+  std::string text;
+  WriteRules(text, styleDocument);
+  std::size_t split = text.size();
+  if (text.size() > kCssSplitSize) {
+    // Between two rules, at the first line end at or after a third of the text.
+    const std::size_t lineEnd = text.find('\n', text.size() / 3);
+    if (lineEnd != std::string::npos && lineEnd + 1 < text.size()) split = lineEnd + 1;
+  }
+  if (split < text.size()) {
+    if (!runtime::WriteFileAtomically(runtime::Utf16ToUtf8(secondPath), std::string_view(text).substr(split))) {
+      errorId_ = runtime::string_id::kErrorOpeningCSSFileForPublishing;
+      return kFail;
+    }
+  }
+  if (!runtime::WriteFileAtomically(runtime::Utf16ToUtf8(path), std::string_view(text).substr(0, split))) {
+    errorId_ = runtime::string_id::kErrorOpeningCSSFileForPublishing;
+    return kFail;
+  }
+  if (split < text.size()) secondWritten = true;
+  return 0;
+}
+
+}  // namespace rp

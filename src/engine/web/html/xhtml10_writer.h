@@ -1,0 +1,263 @@
+#pragma once
+// RPXHTML10, the element writer of XHTML 1.0 pages. The XHTML renderer calls one operation per element; the writer
+// builds the page as a document tree (XmlDocument), keeps the node into which the next element goes, and next to
+// the page builds the style sheet: one rule per distinct look (a cell style's rule key) and one position rule per
+// element. A few fragments (script and form tags of XML-web pages, the calendar frame) go as markup text into the
+// raw buffer instead.
+//
+// Every operation answers a status: 0, or a negative HRESULT-style code; a failure is reported through
+// ReportError with its message number and the elements already written stay. Texts are kept as they are: the
+// serialiser escapes them once.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/web_host_callbacks.h"
+#include "runtime/text/template_expander.h"
+#include "runtime/xml/xml_document.h"
+
+namespace rp {
+
+struct RPInstance;
+struct RPCellStyle;
+class RPHTMLTemplateArgs;
+
+inline constexpr std::int32_t kXhtmlOk = 0;
+inline constexpr std::int32_t kXhtmlFail = static_cast<std::int32_t>(0x80004005u);        // E_FAIL
+inline constexpr std::int32_t kXhtmlPointer = static_cast<std::int32_t>(0x80004003u);     // E_POINTER
+inline constexpr std::int32_t kXhtmlInvalidArg = static_cast<std::int32_t>(0x80070057u);  // E_INVALIDARG
+inline constexpr std::int32_t kXhtmlUnexpected = static_cast<std::int32_t>(0x8000FFFFu);  // E_UNEXPECTED
+
+// A text that may be absent: absent and empty differ where an attribute is written only when given.
+using RPOptText = std::optional<std::u16string_view>;
+
+// What the resource callback is told: the kind of client resource the page names or holds.
+enum class XhtmlResource : std::intptr_t { ScriptText = 0, StyleText = 1, ScriptAddress = 2 };
+
+// The style sheet of a page as a tree: root "Stylesheet", "rule" elements with "selector" children (".class" or
+// "#id") and one "declarations" element whose children are named after their property. Nested reports may share
+// their parent's sheet; the index of rules by key goes with it.
+struct RPXHTMLStyleSheet {
+  runtime::XmlDocument document;
+  struct KeyedRule {
+    std::uint32_t uniqueNumber = 0;  // of the first cell style with the key: later cells take its class
+    runtime::XmlNode* rule = nullptr;
+    runtime::XmlNode* declarations = nullptr;
+    std::unordered_set<std::u16string> selectors;
+  };
+  std::unordered_map<std::u16string, KeyedRule> rules;  // by rule key
+  runtime::XmlNode* defaultRule = nullptr;              // the grid pages' rule of the column separators
+  // The declarations of the last position rule of each selector.
+  std::unordered_map<std::u16string, std::u16string> lastPosition;
+};
+
+class RPXHTML10 {
+ public:
+  // `sharedSheet` given: the rules go into that sheet (a nested report's into its parent's); ids then carry the
+  // parent row. The instance's attribute values are evaluated afresh while the writer lives.
+  RPXHTML10(RPInstance& instance, std::u16string_view objectName, bool dataIsland, std::u16string_view controlName,
+            bool isInternetExplorer, bool isNetscape, bool gridStyle,
+            std::shared_ptr<RPXHTMLStyleSheet> sharedSheet = nullptr);
+  RPXHTML10(const RPXHTML10&) = delete;
+  RPXHTML10& operator=(const RPXHTML10&) = delete;
+  virtual ~RPXHTML10();
+
+  void SetBrowserVersion(std::int32_t version) { browserVersion_ = version; }
+  // Called with (0, kind, text) whenever client resources are written (XhtmlResource).
+  void SetResourceCallback(RPHostTextCallback callback) { resourceCallback_ = std::move(callback); }
+  const RPHostTextCallback& ResourceCallback() const { return resourceCallback_; }
+
+  // --- The document.
+  // Starts the page: root "form" (with `form` and not `noForm`: named `formName`, posting nowhere) or "div".
+  std::int32_t BeginDocument(bool form, bool noForm, std::u16string_view formName);
+  // The page's document (null before BeginDocument); shared with whoever imports it.
+  const std::shared_ptr<runtime::XmlDocument>& Document() const { return page_; }
+  // The page: with `raw` the raw buffer, else the serialised document tree (HTML-compatible XHTML).
+  std::int32_t GetDocumentText(std::u16string& destination, bool raw);
+  // The node the next element goes into.
+  runtime::XmlNode* CurrentNode() const { return current_; }
+  // The last child of the current node, or null.
+  runtime::XmlNode* GetLastChild() const;
+  // Shows a writer failure (message `id`) where a user is present, else leaves it as the instance's message text.
+  virtual void ReportError(std::uint16_t id);
+  // Shows a text under the title of the web page messages in a message box where a user is present, else hands it
+  // to the message log; it becomes the instance's message text either way.
+  static void ShowMessage(RPInstance& instance, std::u16string_view text);
+
+  // --- Structural elements (Begin opens an element that becomes the current node; End closes it).
+  virtual std::int32_t BeginAnchor(RPOptText id, RPOptText href, RPOptText target, RPOptText attr1, RPOptText attr2);
+  virtual std::int32_t EndAnchor();
+  virtual std::int32_t BeginBand(std::uint32_t number, RPOptText attr, RPCellStyle* cell, RPOptText bandName,
+                                 RPOptText id, std::uint32_t parentRow);
+  virtual std::int32_t EndBand();
+  virtual std::int32_t WriteLineBreak();
+  virtual std::int32_t BeginDiv(RPOptText className, RPOptText attr1, RPCellStyle* cell, RPOptText attr2, RPOptText id);
+  virtual std::int32_t EndDiv();
+  virtual std::int32_t BeginForm(RPOptText name, RPOptText method, RPOptText action, RPOptText attr);
+  virtual std::int32_t EndForm();
+  virtual std::int32_t WriteHorizontalRule(RPCellStyle* cell, std::uint32_t parentRow);
+  virtual std::int32_t WriteImage(RPOptText className, RPOptText src, RPOptText alt, std::int32_t height,
+                                  std::int32_t width, RPOptText attr, RPCellStyle* cell);
+  virtual std::int32_t WriteStyleSheetLink(std::u16string_view href, RPOptText id);
+  virtual std::int32_t BeginScript(RPOptText type, RPOptText src, RPOptText id);
+  // The script body: with a file name the text goes to that file (when `publish`), else into the element behind
+  // a comment that opens a CDATA section; then the element is closed. The text is expected to begin with the
+  // three characters "*/\r" or "*/\n" that close that comment.
+  virtual std::int32_t EndScript(std::u16string_view script, RPOptText fileName, bool publish);
+  virtual std::int32_t BeginSpan(RPOptText attr1, RPCellStyle* cell, RPOptText attr2, RPOptText id);
+  virtual std::int32_t EndSpan();
+  // Style elements holding the text in a comment, in pieces of at most 150,000 characters cut at line ends;
+  // `raw` writes them into the raw buffer instead.
+  virtual std::int32_t WriteStyleBlock(std::u16string_view styleText, RPOptText id, bool raw);
+  virtual std::int32_t BeginTable(bool borderShown, RPCellStyle* cell, std::int32_t borderWidth,
+                                  std::int32_t cellSpacing, std::int32_t cellPadding, RPOptText width, RPOptText id);
+  virtual std::int32_t EndTable();
+  virtual std::int32_t BeginCell(RPOptText attr, RPCellStyle* cell, std::int32_t columnSpan, std::int32_t rowSpan,
+                                 std::int32_t widthPercent, bool noWrap);
+  virtual std::int32_t EndCell();
+  virtual std::int32_t BeginHeaderCell(RPOptText attr, RPCellStyle* cell, std::int32_t columnSpan, std::int32_t rowSpan,
+                                       std::int32_t widthPercent);
+  virtual std::int32_t EndHeaderCell();
+  virtual std::int32_t BeginRow(RPOptText attr, RPCellStyle* cell, RPOptText id);
+  virtual std::int32_t EndRow();
+  virtual std::int32_t BeginFieldSet(RPOptText className, RPOptText attr, RPCellStyle* cell, RPOptText id);
+  virtual std::int32_t EndFieldSet();
+  virtual std::int32_t BeginLegend(RPOptText className, RPOptText attr, RPCellStyle* cell, RPOptText id);
+  virtual std::int32_t EndLegend();
+  // Appends the document fragment that a grid-tree page made at its start.
+  virtual std::int32_t AppendFragment();
+  virtual std::int32_t WriteComment(std::u16string_view text);
+  // A text node holding the text as it is (nothing for none).
+  virtual std::int32_t WriteText(RPOptText text);
+  // A value whose text is markup: its element tree when the text is well-formed, else a text node; `mark` sets
+  // valueishtml="1" on the current element.
+  virtual std::int32_t WriteHtmlValue(RPOptText text, bool mark);
+  // Places a nested report's document element (deep copy) at the cell's place; `detail` marks it a detail band.
+  virtual std::int32_t WriteDetailStyle(const runtime::XmlDocument& child, const RPCellStyle& cell, bool detail);
+
+  // --- The controls of the page's form. Select, option and text area open; the others are leaves.
+  virtual std::int32_t WriteInputButton(RPOptText name, RPOptText value, RPOptText attr, RPCellStyle& cell);
+  virtual std::int32_t WriteCheckBox(RPOptText name, RPOptText value, bool checked, RPOptText attr1,
+                                     std::optional<std::int32_t> tabIndex, bool readOnly, RPOptText attr2,
+                                     RPCellStyle* cell, RPOptText className);
+  virtual std::int32_t WriteHiddenInput(RPOptText name, RPOptText value, RPOptText attr, RPCellStyle* cell);
+  virtual std::int32_t WritePictureButton(RPOptText name, RPOptText picture, RPOptText alternative, RPOptText attr,
+                                          RPCellStyle* cell);
+  virtual std::int32_t WritePasswordInput(RPOptText name, std::int32_t size, std::int32_t maxLength, RPOptText value,
+                                          RPOptText attr1, RPCellStyle* cell, RPOptText attr2);
+  virtual std::int32_t WriteRadioButton(RPOptText name, RPOptText value, bool checked, RPOptText attr1,
+                                        std::optional<std::int32_t> tabIndex, bool readOnly, RPOptText attr2,
+                                        RPCellStyle* cell, RPOptText className, RPOptText readOnlyGroupName);
+  virtual std::int32_t WriteResetButton(RPOptText name, RPOptText value, RPCellStyle* cell);
+  virtual std::int32_t WriteSubmitButton(RPOptText name, RPOptText value, RPCellStyle* cell);
+  virtual std::int32_t WriteTextInput(RPOptText name, std::int32_t size, std::int32_t maxLength, RPOptText value,
+                                      RPOptText attr1, RPCellStyle* cell, RPOptText attr2);
+  virtual std::int32_t BeginOption(RPOptText value, bool selected, bool notInList);
+  virtual std::int32_t EndOption();
+  virtual std::int32_t BeginSelect(RPOptText name, RPOptText attr1, RPCellStyle* cell, RPOptText attr2);
+  virtual std::int32_t EndSelect();
+  virtual std::int32_t BeginTextArea(RPOptText name, std::int32_t rows, std::int32_t columns, bool softWrap,
+                                     RPOptText attr1, RPCellStyle* cell, RPOptText attr2);
+  virtual std::int32_t EndTextArea();
+  virtual std::int32_t WriteButton(RPOptText className, RPOptText picture, RPOptText text, RPOptText attr,
+                                   RPCellStyle& cell);
+
+  // --- Raw markup (into the raw buffer, or the buffer given).
+  virtual std::int32_t WriteRawLine(std::u16string_view text);
+  virtual std::int32_t WriteCalendarFrame(std::u16string& destination);
+  virtual std::int32_t WriteFormStartTag(RPOptText name, RPOptText method, RPOptText action);
+  virtual std::int32_t WriteFormEndTag();
+  // A hidden input whose value is attribute-escaped (line feeds kept as character references).
+  virtual std::int32_t WriteHiddenField(RPOptText name, RPOptText value);
+  virtual std::int32_t WriteScriptStartTag(std::u16string_view type, RPOptText address, RPOptText id);
+  virtual std::int32_t WriteScriptEndTag(const std::u16string* script, RPOptText fileName, bool publish);
+  // Writes a script file: UTF-8 without a byte-order mark, beside the file and renamed. E_FAIL when it cannot.
+  std::int32_t PublishScriptFile(std::u16string_view script, std::u16string_view fileName);
+  const std::u16string& RawBuffer() const { return raw_; }
+  std::u16string& DeferredScript() { return deferredScript_; }
+
+  // --- Script template sections, expanded with the renderer's arguments into `destination` (null: the raw
+  // buffer).
+  virtual std::int32_t ExpandTemplateSection(const char16_t* templateText, std::u16string_view section,
+                                             RPHTMLTemplateArgs& arguments, std::u16string* destination);
+  virtual std::int32_t ExpandTemplate(RPHTMLTemplateArgs& arguments, std::u16string_view text,
+                                      std::u16string* destination);
+
+  // --- Escapers: a URL part, a script string.
+  virtual void AppendUrlEscaped(std::u16string& buffer, std::u16string_view text);
+  virtual void AppendScriptEscaped(std::u16string& buffer, std::u16string_view text);
+
+  // --- Style sheet.
+  std::int32_t InitStyleSheet();
+  const std::shared_ptr<RPXHTMLStyleSheet>& StyleSheet() const { return sheet_; }
+  bool SharesStyleSheet() const { return sharedSheet_; }
+  // The CSS colour text of a colour word ("#rrggbb", a system colour keyword for Internet Explorer).
+  virtual std::u16string FormatColor(std::uint32_t colour);
+  std::int32_t AddDefaultRule();
+  // (property, value) appends a declaration; (property, none) opens a container; (none, value) fills it.
+  std::int32_t AddDeclaration(RPOptText property, RPOptText value);
+  std::int32_t BuildStyleRule(runtime::XmlNode& element, RPCellStyle& cell, std::u16string_view className,
+                              bool& selectorPresent);
+  runtime::XmlNode* FindRuleByKey(std::u16string_view key) const;
+  // The place of one element; `noMargin` takes away the margin its kind has in a browser.
+  std::int32_t AddPositionRule(const RPCellStyle& cell, std::u16string_view name, bool idSelector,
+                               bool noMargin = false);
+  // The text that is equal for two cell styles exactly when their rules would be.
+  static std::u16string MakeRuleKey(const RPCellStyle& cell, bool gridStyle);
+  void MakeClassName(RPCellStyle& cell) const;
+  std::u16string FormatLength(std::int32_t length) const;
+  virtual std::int32_t AddCursorDeclaration(std::int32_t cursorKind);
+  virtual std::int32_t WriteVerticalRule(std::uint32_t lineNumber, RPCellStyle* cell, std::uint32_t parentRow);
+  virtual std::int32_t AddVerticalRuleHeight(std::int32_t height, std::uint32_t lineCount, std::uint32_t parentRow);
+  // Gives an element its class, rules, direction, tab index and read-only mark from a cell style.
+  virtual std::int32_t ApplyCellStyle(runtime::XmlNode& element, RPCellStyle& cell, RPOptText className,
+                                      bool withTabOrder);
+  // Sets the name=value pairs, quoted values and bare names of an attribute text on an element.
+  std::int32_t ParseAttributeText(runtime::XmlNode& element, std::u16string_view text);
+
+  RPInstance& Instance() const { return instance_; }
+  const std::u16string& ControlName() const { return controlName_; }
+
+ protected:
+  // Makes an element with attributes set by `fill`; appends it to the current node and, with `open`, enters it.
+  std::int32_t AddElement(std::u16string_view name, bool open,
+                          const std::function<std::int32_t(runtime::XmlNode&)>& fill);
+  std::int32_t CloseElement();
+  std::int32_t SetAttributeText(runtime::XmlNode& element, RPOptText text);
+  void ApplyButtonBackground(RPCellStyle& cell) const;
+  // The shared forms of the check box and radio button, the text and password inputs, the reset and submit
+  // buttons: `type` is the input's type.
+  std::int32_t WriteRadioButton(RPOptText name, RPOptText value, bool checked, RPOptText attr1,
+                                std::optional<std::int32_t> tabIndex, bool readOnly, RPOptText attr2, RPCellStyle* cell,
+                                RPOptText className, RPOptText readOnlyGroupName, std::u16string_view type);
+  std::int32_t WriteTextInput(RPOptText name, std::int32_t size, std::int32_t maxLength, RPOptText value,
+                              RPOptText attr1, RPCellStyle* cell, RPOptText attr2, std::u16string_view type);
+  std::int32_t WriteFormButton(RPOptText name, RPOptText value, RPCellStyle* cell, std::u16string_view type);
+
+  RPInstance& instance_;
+  std::u16string objectName_;
+  bool dataIsland_;
+  std::u16string controlName_;
+  bool isInternetExplorer_, isNetscape_, gridStyle_;
+  bool sharedSheet_ = false;
+  std::int32_t browserVersion_ = 0;
+  RPHostTextCallback resourceCallback_;
+  std::u16string deferredScript_;
+  std::shared_ptr<runtime::XmlDocument> page_;
+  std::shared_ptr<RPXHTMLStyleSheet> sheet_;
+  runtime::XmlNode* current_ = nullptr;
+  runtime::XmlNode* currentRule_ = nullptr;
+  std::unique_ptr<runtime::XmlNode> fragment_;
+  std::u16string raw_;
+  std::uint32_t horizontalRules_ = 0;
+  runtime::TemplateExpander expander_;
+};
+
+}  // namespace rp

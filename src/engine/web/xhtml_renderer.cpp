@@ -1,0 +1,363 @@
+// The XHTML renderer's construction and its document: the row range of the page, the opening of the page, the
+// row changes, the region attributes, the ids of bands and objects, which objects are written, and the page's
+// close with its style sheet.
+
+#include "engine/web/xhtml_renderer.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "engine/core/band_record.h"
+#include "engine/core/group_record.h"
+#include "engine/core/instance.h"
+#include "engine/core/recordpane.h"
+#include "engine/core/units.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/table_record.h"
+#include "engine/data/view_metrics.h"
+#include "engine/expr/attr_eval.h"
+#include "engine/gobs/button_gob.h"
+#include "engine/gobs/object_record.h"
+#include "engine/web/html/css_writer.h"
+#include "engine/web/html/xhtml10_writer.h"
+#include "engine/web/html_renderer.h"
+#include "engine/web/text_buffer.h"
+#include "engine/web/web_gen_args.h"
+#include "runtime/script/host_runtime.h"
+
+namespace rp {
+namespace {
+
+std::int32_t PrimaryRowCount(const RPInstance& instance) {
+  if (instance.table == nullptr || instance.table->primary == nullptr) return 0;
+  return instance.table->primary->RowCount();
+}
+
+bool IsTreeStyle(PresentationStyle style) {
+  return style == PresentationStyle::Tree || style == PresentationStyle::GridTree;
+}
+
+}  // namespace
+
+RPXHTMLRenderer::RPXHTMLRenderer(std::unique_ptr<RPXHTMLGenArgs> arguments) : genArgs_(std::move(arguments)) {
+  if (genArgs_ != nullptr) templateArgs_.SetGenArgs(genArgs_.get());
+  templateText_ = LoadTemplateResource(400);
+  // TODO: a page template names the form after its own object once page templates arrive.
+  formName_ = (genArgs_ != nullptr ? genArgs_->objectName : std::u16string(u"Default")) + u"_dataForm";
+}
+
+RPXHTMLRenderer::~RPXHTMLRenderer() = default;
+
+const char16_t* RPXHTMLRenderer::LoadTemplateResource(std::int16_t /*id*/) {
+  // TODO: the client script template comes with the live page; until then there is none, and every section
+  // expands to nothing.
+  return nullptr;
+}
+
+RPXHTML10* RPXHTMLRenderer::Writer() const {
+  return genArgs_ != nullptr ? genArgs_->writer.get() : nullptr;
+}
+
+void RPXHTMLRenderer::Begin(RPInstance& instance) {
+  instance_ = &instance;
+  presentation_ = instance.presentation.get();
+  if (genArgs_ == nullptr) {
+    RPXHTMLGenOptions options;
+    options.xmlWeb = true;
+    genArgs_ = std::make_unique<RPXHTMLGenArgs>(instance, options);
+    templateArgs_.SetGenArgs(genArgs_.get());
+  }
+  if (Writer() != nullptr) onePixel_ = rpUnitsToThousandthsInchY(instance, rpPixelsToUnitsY(instance, 1));
+}
+
+void RPXHTMLRenderer::GetRowRange(std::int32_t& first, std::int32_t& end, std::int32_t& step) {
+  const RPXHTMLGenArgs& a = *genArgs_;
+  const std::int32_t rows = PrimaryRowCount(*instance_);
+  const std::int32_t across = std::max<std::int32_t>(1, rpRowsAcross(instance_));
+  step = across;
+  const bool smallTree = IsTreeStyle(instance_->presentationStyle) && rows < 101;
+  bool endSet = false;
+  if (a.pageSize != 0 && !a.noTemplate && !a.quiet && !smallTree) {
+    first = a.firstRow;
+    const bool labels = instance_->presentationStyle == PresentationStyle::Label && across > 1;
+    const std::int64_t wanted = labels
+                                    ? static_cast<std::int64_t>(first) + across
+                                    : static_cast<std::int64_t>(first) + static_cast<std::int64_t>(across) * a.pageSize;
+    end = static_cast<std::int32_t>(std::min<std::int64_t>(wanted, rows));
+    endSet = true;
+  } else if (a.inputForm && a.firstRowOverride != -1) {
+    first = std::min(a.firstRowOverride, rows);
+    if (a.endRowOverride != -1) {
+      // The end asked for is cut to the rows there are.
+      end = std::min(a.endRowOverride, rows);
+      endSet = true;
+    }
+  } else {
+    first = 0;
+  }
+  if (!endSet) end = rows;
+  if (a.xmlPagingMethod == XmlPaging::ClientSide && !a.dataPass) {
+    first = 0;
+    end = rows;
+  }
+  firstRow_ = first;
+  endRow_ = end;
+}
+
+void RPXHTMLRenderer::OpenDocument() {
+  RPXHTMLGenArgs& a = *genArgs_;
+  clientDefinitions_.clear();
+  currentRow_ = -1;
+  RPXHTML10* writer = Writer();
+  if (writer == nullptr) return;
+  // TODO: a page template gives the page its skeleton once page templates arrive.
+  if (writer->BeginDocument(a.noTemplate, a.quiet, formName_) < 0) return;
+  writer->InitStyleSheet();
+  if (a.generateJavaScript && !a.noTemplate && !a.secondDataIsland) {
+    WriteControlScript();
+    if (a.rowFocusIndicator) WriteRowFocusIndicator();
+  }
+  if ((!a.xmlWeb && a.inlineXml) || a.resourceCallbackData) scriptBuffer_ += u" */\r\n";
+  if (a.clientCallbackable && !a.xmlWeb && !a.noTemplate && !a.quiet) {
+    writer->BeginDiv(std::nullopt, std::nullopt, nullptr, std::nullopt, a.objectName);
+  }
+  if (!a.hostedWeb && !a.noTemplate && !a.quiet) {
+    writer->BeginForm(formName_, u"", u"", u" onSubmit=\"{return false;}\"");
+  }
+}
+
+void RPXHTMLRenderer::SetRow(std::int32_t row, bool bandPass) {
+  RPXHTMLGenArgs& a = *genArgs_;
+  const std::int32_t rows = PrimaryRowCount(*instance_);
+  const std::int32_t across = std::max<std::int32_t>(1, rpRowsAcross(instance_));
+  const bool more = row == currentRow_ && row + across >= endRow_ && row + across < rows && rows >= 1;
+  currentRow_ = row == 0 && rows == 0 ? -1 : row;
+  bandPass_ = bandPass;
+  RPTableRecord* table = instance_->table.get();
+  bool created = false;
+  if (table != nullptr && !bandPass && !a.noTemplate) {
+    const RPDataBuffer* primary = table->primary.get();
+    if (a.inputForm) {
+      WriteRowCreation(scriptBuffer_, *table, row, primary);
+      created = true;
+    }
+    const bool templateRow = a.xmlPagingMethod == XmlPaging::ClientSide && !a.dataPass && row >= rows - 1;
+    if (a.clientScriptable && !templateRow) WriteRowInfoCreation(scriptBuffer_, *table, row, primary, created);
+  }
+  const bool clientPaged =
+      a.xmlPagingMethod == XmlPaging::Callback || (a.xmlPagingMethod == XmlPaging::ClientSide && !a.dataPass);
+  if (clientPaged && more && instance_->summary != nullptr && !instance_->summary->objects.empty() &&
+      !summaryWritten_) {
+    // The render loop writes the summary on the last page only: a page of a client-paged set gets it here, once.
+    RenderBand(*instance_->summary, row, false);
+    summaryWritten_ = true;
+  }
+}
+
+void RPXHTMLRenderer::EndRow(std::int32_t /*row*/, bool /*bandPass*/) {}
+
+void RPXHTMLRenderer::WriteRegionAttributes(std::u16string& buffer, RPBandRecord& band) {
+  RPXHTMLGenArgs& a = *genArgs_;
+  std::int32_t row = currentRow_;
+  const std::int32_t rows = PrimaryRowCount(*instance_);
+  if (a.xmlPagingMethod == XmlPaging::ClientSide && !a.dataPass && row == rows - 1) {
+    // The template row of client-side row creation.
+    row = &band == instance_->detail.get() ? -1 : rows - 2;
+  }
+  const std::size_t start = buffer.size();
+  if (a.generateJavaScript) {
+    rpInitObjectInfo(templateArgs_, row, -1, u"recordpane", 0);
+    GetBandKind(&band, templateArgs_.numbers[1], templateArgs_.numbers[2]);
+    if (RPXHTML10* writer = Writer()) {
+      writer->ExpandTemplateSection(templateText_, u"RegionEvents", templateArgs_, &buffer);
+    }
+  }
+  if (a.xmlWeb && (!a.generateJavaScript || !a.clientEvents)) {
+    buffer += u" row=\"";
+    rpBufAppendInt(buffer, row);
+    buffer += u'"';
+  }
+  if (a.noTemplate) {
+    const std::size_t at = buffer.find(u" row=", start);
+    if (at != std::u16string::npos) buffer.erase(at);
+  }
+}
+
+const char16_t* RPXHTMLRenderer::GetBandId(const RPBandRecord* band, std::int32_t number) {
+  return rpWebBandId(*instance_, genArgs_->objectName, band, number, bandIdText_) ? bandIdText_.c_str() : nullptr;
+}
+
+const char16_t* RPXHTMLRenderer::GetObjectId(const RPObjectRecord* object, RPCellStyle* cell, std::int32_t column) {
+  const RPXHTMLGenArgs& a = *genArgs_;
+  const std::u16string& prefix = a.controlName;
+  std::u16string name = object->name;
+  if (name.empty()) {
+    const std::string number = fmt::format("no_name_{}", runtime::shUniqueNumber());
+    name.assign(number.begin(), number.end());
+  }
+  const bool rowNumbered = (object->band != nullptr && object->band == instance_->detail.get()) ||
+                           (IsTreeStyle(instance_->presentationStyle) && !bandPass_);
+  objectIdText_ = prefix + u"_" + name;
+  if (rowNumbered && !a.noTemplate) {
+    if (column >= 0) {
+      objectIdText_.push_back(u'_');
+      rpBufAppendInt(objectIdText_, column);
+    }
+    objectIdText_.push_back(u'_');
+    rpBufAppendInt(objectIdText_, currentRow_ - firstRow_);
+    if (cell != nullptr && (cell->classNameSet || cell->noCssRule)) {
+      cell->className = prefix + u"_" + name;
+      if (column >= 0) {
+        cell->className.push_back(u'_');
+        rpBufAppendInt(cell->className, column);
+      }
+    }
+    return objectIdText_.c_str();
+  }
+  if (a.quiet) {
+    objectIdText_ += u"_nested";
+    return objectIdText_.c_str();
+  }
+  if (column >= 0) {
+    objectIdText_.push_back(u'_');
+    rpBufAppendInt(objectIdText_, column);
+  }
+  return objectIdText_.c_str();
+}
+
+const char16_t* RPXHTMLRenderer::GetRecordpaneId() {
+  bandIdText_ = genArgs_->objectName + u"_recordpane";
+  return bandIdText_.c_str();
+}
+
+void RPXHTMLRenderer::WriteLinkArguments(std::u16string& buffer, const RPHtmlLink& link, bool first) {
+  WriteArgumentPairs(buffer, link.pairs, first);
+}
+
+void RPXHTMLRenderer::WriteArgumentPairs(std::u16string& buffer,
+                                         const std::vector<std::pair<std::u16string, AttrRef>>& pairs, bool first) {
+  for (const auto& [name, value] : pairs) {
+    if (!first) buffer.push_back(u'&');
+    first = false;
+    buffer += name;
+    buffer.push_back(u'=');
+    const TextRef text = value != nullptr ? rpEvalStrAttr(*instance_, value.get()) : TextRef();
+    std::u16string escaped;
+    if (RPXHTML10* writer = Writer()) {
+      writer->AppendUrlEscaped(escaped, text.IsNull() ? std::u16string_view(u"NULL") : text.View());
+    }
+    buffer += escaped;
+  }
+}
+
+bool RPXHTMLRenderer::WantObject(RPObjectRecord* object, const RPCellStyle* cell, const RPCellStyle* area) {
+  if (object == nullptr) return false;
+  const bool autosizedDetail =
+      object->band != nullptr && object->band == instance_->detail.get() && object->band->heightAutosize;
+  if (!autosizedDetail && cell != nullptr && area != nullptr && area->height >= 1 && cell->y > area->height) {
+    return false;
+  }
+  const RPXHTMLGenArgs& a = *genArgs_;
+  switch (object->kind) {
+    case ObjectKind::Ellipse:
+    case ObjectKind::RoundRectangle:
+    case ObjectKind::TableBlob:
+    case ObjectKind::Crosstab:
+    case ObjectKind::Ole:
+      return false;
+    case ObjectKind::Line:
+      if (cell == nullptr || cell->height == 0) return false;
+      break;
+    case ObjectKind::Graph:
+      if (!a.renderGraph) return false;
+      break;
+    case ObjectKind::Button: {
+      RPAttrValue* action = object->KindPart<RPButtonPart>().action.get();
+      const std::int32_t code = action != nullptr ? rpEvalNumAttr(*instance_, action) : 0;
+      switch (code) {
+        case 3:
+        case 8:
+        case 9:
+        case 14:
+        case 15:
+        case 16:
+        case 17:
+          if (!a.kfNetButtonRendering) return false;
+          break;
+        case 10:
+        case 11:
+        case 12:
+        case 13:
+          if (!a.inputForm) return false;
+          break;
+        case 18:
+        case 19:
+        case 20:
+          if (!a.queryModeRendering) return false;
+          break;
+        default:
+          break;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  return object->visible == nullptr || rpEvalNumAttr(*instance_, object->visible.get()) != 0;
+}
+
+int RPXHTMLRenderer::WriteObjectIfWanted(RPObjectRecord* object, RPCellStyle* cell, const RPCellStyle* area,
+                                         const std::u16string& text, bool flag) {
+  if (!WantObject(object, cell, area)) return 0;
+  return WriteObject(object, cell, text, flag);
+}
+
+void RPXHTMLRenderer::CloseDocument(std::u16string* output) {
+  RPXHTMLGenArgs& a = *genArgs_;
+  RPXHTML10* writer = Writer();
+  if (writer == nullptr || writer->Document() == nullptr) return;
+  if (!a.hostedWeb && !a.quiet && !a.noTemplate) writer->EndForm();
+  if (instance_->presentationStyle == PresentationStyle::GridTree && !a.xmlWeb) writer->AppendFragment();
+  if (a.noTemplate) return;
+  if (a.clientCallbackable && !a.xmlWeb && !a.quiet) writer->EndDiv();
+  if (a.generateJavaScript && !a.dataPass) WriteRowScript();
+
+  // The style sheet: a file (two above the split size) linked by the page, or the page's own style element.
+  const bool treeStyle = IsTreeStyle(instance_->presentationStyle);
+  const bool linked = !treeStyle && !a.resourceCallbackData;
+  bool split = false;
+  std::optional<std::u16string> inlineStyle;
+  if ((a.startsPageSet || a.writesStyleFiles) && !a.quiet &&
+      (a.xmlPagingMethod != XmlPaging::ClientSide || a.dataPass) && writer->StyleSheet() != nullptr) {
+    RPCSSWriter css(instance_);
+    std::int32_t status = 0;
+    if (linked) {
+      status = css.WriteFile(writer->StyleSheet()->document, a.cssFile.path, a.secondCssFile.path, split);
+    } else {
+      inlineStyle.emplace();
+      status = css.ToText(writer->StyleSheet()->document, *inlineStyle);
+    }
+    if (status < 0) writer->ReportError(static_cast<std::uint16_t>(css.ErrorId()));
+  }
+  if (split) writer->WriteStyleSheetLink(a.secondCssFile.url, a.objectName + u"_stylesheet1");
+  if (!a.quiet) {
+    const std::u16string id = a.objectName + u"_stylesheet";
+    if (linked) {
+      writer->WriteStyleSheetLink(a.cssFile.url, id);
+    } else if (inlineStyle) {
+      writer->WriteStyleBlock(*inlineStyle, id, a.xmlWeb);
+    }
+  }
+  // TODO: the XML data and its transform of XML-web pages come with the transform generator; until then such a
+  // page is handed out as its raw markup.
+
+  const bool transformed =
+      !(a.xmlPagingMethod == XmlPaging::Callback && !a.startsPageSet && !a.writesStyleFiles) && !a.dataPass;
+  if (output != nullptr && (!a.xmlWeb || transformed)) {
+    if (!a.quiet) writer->GetDocumentText(*output, a.xmlWeb);
+    if (a.inputForm && a.generateJavaScript) AppendCalendarFrame(*output);
+  }
+}
+
+}  // namespace rp

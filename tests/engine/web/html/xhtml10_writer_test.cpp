@@ -1,0 +1,344 @@
+#include "engine/web/html/xhtml10_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/instance.h"
+#include "engine/web/cell_style.h"
+#include "engine/web/html/css_writer.h"
+#include "engine/web/html/html_writer_test_text.h"
+#include "engine/web/template_args.h"
+#include "runtime/files/atomic_file.h"
+#include "runtime/files/temp_file.h"
+
+namespace rp {
+namespace {
+
+using testing::Utf8;
+
+RPCellStyle Style(std::uint32_t number) {
+  RPCellStyle style;
+  rpInitCellStyle(style);
+  style.uniqueNumber = number;
+  return style;
+}
+
+class XhtmlWriter : public ::testing::Test {
+ protected:
+  XhtmlWriter() { instance_.units = Units::ThousandthsInch; }
+  RPXHTML10 Make(bool grid = false) { return RPXHTML10(instance_, u"page", false, u"my_page", true, false, grid); }
+  static std::string Page(RPXHTML10& writer) {
+    std::u16string text;
+    writer.GetDocumentText(text, false);
+    return Utf8(text);
+  }
+  static std::string Css(RPXHTML10& writer) {
+    std::string text;
+    RPCSSWriter::WriteRules(text, writer.StyleSheet()->document);
+    return text;
+  }
+  RPInstance instance_;
+};
+
+TEST_F(XhtmlWriter, ServesAsHtmlEmptyElementsWithEndTagsVoidOnesClosedInPlace) {
+  RPXHTML10 writer = Make();
+  writer.BeginDocument(false, false, u"f");
+  writer.BeginDiv(std::nullopt, std::nullopt, nullptr, std::nullopt, u"d");
+  writer.EndDiv();
+  writer.WriteLineBreak();
+  writer.WriteTextInput(u"n", 0, -1, u"R&D \"x\"", std::nullopt, nullptr, std::nullopt);
+  writer.BeginTextArea(u"t", 2, 10, true, std::nullopt, nullptr, std::nullopt);
+  writer.EndTextArea();
+  writer.WriteText(u"a < b & c");
+  EXPECT_EQ(Page(writer),
+            "<div><div id=\"d\"></div><br /><input type=\"text\" name=\"n\" value=\"R&amp;D &quot;x&quot;\" />"
+            "<textarea name=\"t\" rows=\"2\" cols=\"10\" wrap=\"soft\"></textarea>a &lt; b &amp; c</div>");
+}
+
+TEST_F(XhtmlWriter, AttributeTextsGivePairsQuotedValuesAndBareNames) {
+  struct Case {
+    std::u16string_view text;
+    std::string expected;
+  } cases[] = {
+      {u"a=1 b='x y' c d=2", "<div a=\"1\" b=\"x y\" c=\"c\" d=\"2\"></div>"},
+      {u"a=1 c", "<div a=\"1\"></div>"},  // a bare name at the very end is no attribute
+      {u"Title=\"open", "<div title=\"open\"></div>"},
+      {u" onSubmit=\"{return false;}\"", "<div onsubmit=\"{return false;}\"></div>"},
+  };
+  for (const Case& c : cases) {
+    RPXHTML10 writer = Make();
+    writer.BeginDocument(false, false, u"f");
+    writer.BeginDiv(std::nullopt, c.text, nullptr, std::nullopt, std::nullopt);
+    writer.EndDiv();
+    const std::string page = Page(writer);
+    EXPECT_EQ(page.substr(5, page.size() - 11), c.expected) << Utf8(c.text);
+  }
+}
+
+TEST_F(XhtmlWriter, ClosingTheRootKeepsItAndReports) {
+  RPXHTML10 writer = Make();
+  writer.BeginDocument(true, false, u"pg_dataForm");
+  EXPECT_LT(writer.EndDiv(), 0);
+  EXPECT_EQ(Utf8(instance_.messageText), "Unknown DOM exception ascending tree.");
+  writer.WriteText(u"x");
+  EXPECT_EQ(Page(writer), "<form name=\"pg_dataForm\" method=\"\" action=\"\" onsubmit=\"{return false;}\">x</form>");
+}
+
+TEST_F(XhtmlWriter, MarkupValuesAreImportedWhenWellFormedElseText) {
+  RPXHTML10 writer = Make();
+  writer.BeginDocument(false, false, u"f");
+  writer.BeginSpan(std::nullopt, nullptr, std::nullopt, std::nullopt);
+  writer.WriteHtmlValue(u"<b>x</b>", true);
+  writer.WriteHtmlValue(u"1 < 2", false);
+  writer.WriteHtmlValue(u"<!DOCTYPE a [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><a>&e;</a>", false);
+  writer.EndSpan();
+  const std::string page = Page(writer);
+  EXPECT_EQ(page.substr(0, 43), "<div><span valueishtml=\"1\"><b>x</b>1 &lt; 2");
+  EXPECT_EQ(page.find("root:"), std::string::npos);
+}
+
+TEST_F(XhtmlWriter, EqualLooksShareOneRuleAndTheFirstCellsClassEachElementItsPlace) {
+  RPXHTML10 writer = Make();
+  writer.BeginDocument(false, false, u"f");
+  writer.InitStyleSheet();
+  RPCellStyle first = Style(31);
+  first.fontText = u"10pt \"Arial\"";
+  first.backgroundColour = 0x0000FF;
+  first.x = 1500;
+  first.y = 5;
+  RPCellStyle second = first;
+  second.uniqueNumber = 32;
+  second.x = -5;
+  writer.BeginDiv(std::nullopt, std::nullopt, &first, std::nullopt, std::nullopt);
+  writer.EndDiv();
+  writer.BeginDiv(std::nullopt, std::nullopt, &second, std::nullopt, std::nullopt);
+  writer.EndDiv();
+  EXPECT_EQ(Utf8(first.className), "my-page1F");
+  EXPECT_EQ(Utf8(second.className), "my-page1F");
+  const std::string css = Css(writer);
+  EXPECT_EQ(css,
+            ".my-page1F{background-color:#ff0000;width:100%;color:#000000;font:10pt \"Arial\";font-style:normal;"
+            "font-weight:normal;text-decoration:none;text-align:left;}\n"
+            ".my-page1F{position:absolute;left:1.500in;top:0.005in;}\n"
+            ".my-page1F{position:absolute;left:-.005in;top:0.005in;}\n");
+  EXPECT_NE(Page(writer).find("<div class=\"my-page1F\"></div>"), std::string::npos);
+}
+
+TEST_F(XhtmlWriter, BackgroundsAndLengthsByTheirRules) {
+  RPXHTML10 writer = Make();
+  instance_.units = Units::Pixels;
+  writer.BeginDocument(false, false, u"f");
+  writer.InitStyleSheet();
+  RPCellStyle none = Style(1);
+  none.backgroundColour = 0;  // transparent
+  none.width = 12;
+  RPCellStyle absent = Style(2);
+  absent.backgroundColour = -1;  // no background at all
+  absent.underline = absent.strikeOut = true;
+  absent.fontText = u"8pt x";
+  writer.BeginDiv(std::nullopt, std::nullopt, &none, std::nullopt, std::nullopt);
+  writer.EndDiv();
+  writer.BeginDiv(std::nullopt, std::nullopt, &absent, std::nullopt, std::nullopt);
+  writer.EndDiv();
+  const std::string css = Css(writer);
+  EXPECT_NE(css.find(".my-page1{background-color:transparent;}"), std::string::npos);
+  EXPECT_NE(css.find("width:12px;"), std::string::npos);
+  EXPECT_EQ(css.find("100%"), std::string::npos);
+  EXPECT_NE(css.find("text-decoration:underline;text-decoration:line-through;"), std::string::npos);
+}
+
+TEST_F(XhtmlWriter, StyleTextsGoInPiecesCutAtLineEnds) {
+  RPXHTML10 writer = Make();
+  writer.BeginDocument(false, false, u"f");
+  writer.WriteText(u"x");
+  std::u16string text;
+  while (text.size() < 400000) text += u".a{color:red;}\n";
+  writer.WriteStyleBlock(text, u"s", true);
+  writer.WriteStyleBlock(text, u"s", false);
+  const std::string raw = Utf8(writer.RawBuffer());
+  std::size_t blocks = 0;
+  for (auto at = raw.find("<style id=\"s\""); at != std::string::npos; at = raw.find("<style id=\"s\"", at + 1)) {
+    ++blocks;
+  }
+  EXPECT_EQ(blocks, 3u);
+  EXPECT_NE(raw.find("}\n-->\r\n</style>"), std::string::npos);
+  const std::string page = Page(writer);
+  EXPECT_EQ(page.find("<div><style id=\"s\" type=\"text/css\"><!--"), 0u);
+}
+
+TEST_F(XhtmlWriter, ScriptBodyIsACommentedSectionAndFilesAreWrittenWhole) {
+  auto folder = runtime::TempDirectory::Create();
+  ASSERT_TRUE(folder);
+  RPXHTML10 writer = Make();
+  writer.BeginDocument(false, false, u"f");
+  writer.BeginScript(u"text/javascript", u"", std::nullopt);
+  writer.EndScript(u"*/\r\nvar a = 1;\r\n", std::nullopt, false);
+  EXPECT_EQ(Page(writer), "<div><script type=\"text/javascript\">/*<![CDATA[*/\r\nvar a = 1;\r\n//]]></script></div>");
+  const std::string path = folder->Path() + "/_rows1.js";
+  EXPECT_EQ(writer.PublishScriptFile(u"var \u00e9;", runtime::Utf8ToUtf16(path)), 0);
+  EXPECT_EQ(runtime::ReadWholeFile(path).value_or(""), "var \xc3\xa9;");  // UTF-8, no byte-order mark
+  EXPECT_LT(writer.PublishScriptFile(u"x", runtime::Utf8ToUtf16(folder->Path() + "/none/x.js")), 0);
+  // A file holds the script without the end of the page's comment that a script text begins with.
+  writer.BeginScript(u"text/javascript", u"_rows1.js", std::nullopt);
+  EXPECT_EQ(writer.EndScript(u" */\r\nvar b;", runtime::Utf8ToUtf16(path), true), 0);
+  EXPECT_EQ(runtime::ReadWholeFile(path).value_or(""), "var b;");
+}
+
+TEST_F(XhtmlWriter, RawFieldsAndLinksPostBackTheTextTheyWereGiven) {
+  RPXHTML10 writer = Make();
+  writer.WriteHiddenField(u"ctx", u"a \"b\" \\ c\nd & e");
+  writer.WriteFormStartTag(u"f", u"POST", u"/x?a=1&b=\"2\"");
+  writer.WriteScriptStartTag(u"text/javascript", u"/js/a.js", u"s");
+  writer.WriteScriptEndTag(nullptr, std::nullopt, false);
+  EXPECT_EQ(Utf8(writer.RawBuffer()),
+            "<input type=\"hidden\" name=\"ctx\" value=\"a &quot;b&quot; \\ c&#10;d &amp; e\" />\r\n"
+            "<form name=\"f\" method=\"POST\" action=\"/x?a=1&amp;b=&quot;2&quot;\">\r\n"
+            "<script id=\"s\" type=\"text/javascript\" src=\"/js/a.js\">\r\n</script>\r\n");
+  std::u16string url;
+  writer.AppendUrlEscaped(url, u"a b/c+\x01");
+  EXPECT_EQ(Utf8(url), "a%20b%2Fc%2B%01");
+  std::u16string script;
+  writer.AppendScriptEscaped(script, u"</script>']]>");
+  EXPECT_EQ(script.find(u"</script>"), std::u16string::npos);
+  EXPECT_EQ(script.find(u"]]>"), std::u16string::npos);
+  EXPECT_EQ(script.find(u'\''), std::u16string::npos);
+}
+
+TEST_F(XhtmlWriter, TransformSectionsRunFromATimerWhenTheHostShowsThePage) {
+  const char16_t* const kTemplate =
+      u"#s TransformMSXML40\n<div id=\"m\">wait</div><script language=\"JavaScript\">go(\"$D\");</script>\n#es\n";
+  RPHTMLTemplateArgs arguments;
+  for (const bool hosted : {false, true}) {
+    RPXHTML10 writer = Make();
+    std::vector<std::string> told;
+    if (hosted) {
+      writer.SetResourceCallback(
+          [&](std::intptr_t, std::intptr_t, std::u16string_view text) { told.push_back(Utf8(text)); });
+    }
+    std::u16string out;
+    writer.ExpandTemplateSection(kTemplate, u"transformmsxml40", arguments, &out);
+    writer.ExpandTemplateSection(kTemplate, u"TransformMSXML40", arguments, &out);
+    EXPECT_NE(Utf8(out).find("<div id=\"m\">"), std::string::npos);
+    EXPECT_EQ(Utf8(writer.DeferredScript()),
+              hosted ? "window.setTimeout(\"KF_ShowMask();go('');;KF_HideMask();\", 200);" : "");
+  }
+}
+
+TEST_F(XhtmlWriter, ANestedDocumentStandsAtItsCellsPlace) {
+  runtime::XmlDocument child;
+  ASSERT_TRUE(child.Parse(u"<div style=\"position:relative;\"><span>x</span></div>", {}, nullptr));
+  RPXHTML10 writer = Make();
+  writer.BeginDocument(false, false, u"f");
+  RPCellStyle cell = Style(1);
+  cell.x = 250;
+  cell.y = 1000;
+  writer.WriteDetailStyle(child, cell, true);
+  EXPECT_EQ(Page(writer),
+            "<div><div style=\"position:relative; left:0.250in; top:1.000in;\" __kfband=\"detail\">"
+            "<span>x</span></div></div>");
+}
+
+TEST_F(XhtmlWriter, TablesCellsBandsAndTabOrders) {
+  RPXHTML10 writer = Make(true);
+  writer.BeginDocument(false, false, u"f");
+  writer.InitStyleSheet();
+  writer.BeginTable(true, nullptr, -1, -1, -1, std::nullopt, std::nullopt);
+  writer.BeginRow(std::nullopt, nullptr, std::nullopt);
+  RPCellStyle cell = Style(5);
+  cell.alignment = 2;
+  writer.BeginCell(std::nullopt, &cell, 1, 1, 0, true);
+  writer.EndCell();
+  writer.EndRow();
+  writer.EndTable();
+  writer.BeginTable(false, nullptr, 0, 2, 3, u"50%", std::nullopt);
+  writer.EndTable();
+  RPCellStyle band = Style(6);
+  band.classNameSet = true;
+  writer.BeginBand(3, std::nullopt, &band, u"detail", std::nullopt, 0);
+  writer.EndBand();
+  // A tab index of a long page stays a 32-bit number; an element out of the sequence is marked so.
+  RPCellStyle far = Style(7), outside = Style(8);
+  far.tabStop = TabStop::Index;
+  far.tabOrder = 70000;
+  outside.tabStop = TabStop::NotInSequence;
+  writer.WriteTextInput(u"a", 0, -1, std::nullopt, std::nullopt, &far, std::nullopt);
+  writer.WriteTextInput(u"b", 0, -1, std::nullopt, std::nullopt, &outside, std::nullopt);
+  RPCellStyle line = Style(9);
+  line.y = 1;
+  writer.WriteHorizontalRule(&line, 0);
+  writer.WriteVerticalRule(1, nullptr, 0);
+  writer.AddVerticalRuleHeight(520, 1, 0);
+  const std::string page = Page(writer);
+  EXPECT_NE(page.find("<table border=\"border\"><tr><td nowrap=\"nowrap\" class=\"my-page5\" align=\"center\">"
+                      "</td></tr></table>"),
+            std::string::npos)
+      << page;
+  EXPECT_NE(page.find("<table cellspacing=\"2\" cellpadding=\"3\" border=\"0\" width=\"50%\"></table>"),
+            std::string::npos);
+  EXPECT_NE(page.find("<div class=\"my_page_detail_3\" __kfband=\"detail\"></div>"), std::string::npos);
+  EXPECT_NE(page.find("tabindex=\"70000\""), std::string::npos);
+  EXPECT_NE(page.find("tabindex=\"-32766\""), std::string::npos);
+  EXPECT_NE(page.find("<div id=\"my_page_vr1_0\" class=\"my_page_vr1_0\"></div>"), std::string::npos);
+  const std::string css = Css(writer);
+  EXPECT_NE(css.find(".my_page_hr1{position:absolute;top:0.001in;margin:0;}"), std::string::npos) << css;
+  EXPECT_EQ(css.find(".my_page_vr1_0{background-color:transparent;border-style:groove;border-width:1px;width:1px;"
+                     "height:0.490in;}\n"),
+            0u)
+      << css;
+}
+
+TEST(CssWriter, WritesRuleLinesAndSplitsLargeSheetsBetweenRules) {
+  auto folder = runtime::TempDirectory::Create();
+  ASSERT_TRUE(folder);
+  runtime::XmlDocument sheet;
+  ASSERT_TRUE(
+      sheet.Parse(u"<Stylesheet><rule><declarations><width>1px</width></declarations></rule>"
+                  u"<rule><selector>td.a</selector><selector>td.b</selector>"
+                  u"<declarations><color>blue</color></declarations></rule>"
+                  u"<rule><selector>.e</selector><declarations/></rule></Stylesheet>",
+                  {}, nullptr));
+  std::string text;
+  RPCSSWriter::WriteRules(text, sheet);
+  EXPECT_EQ(text, "td.a,td.b{color:blue;}\n.e{}\n");
+
+  const std::string first = folder->Path() + "/webRP1.css", second = folder->Path() + "/webRP21.css";
+  for (const std::size_t rules : {2000u, 20000u}) {
+    runtime::XmlDocument big;
+    runtime::XmlNode* root =
+        big.Root().AppendChild(std::make_unique<runtime::XmlNode>(runtime::XmlNodeType::Element, u"Stylesheet"));
+    for (std::size_t i = 0; i < rules; ++i) {
+      runtime::XmlNode* rule =
+          root->AppendChild(std::make_unique<runtime::XmlNode>(runtime::XmlNodeType::Element, u"rule"));
+      runtime::XmlNode* selector =
+          rule->AppendChild(std::make_unique<runtime::XmlNode>(runtime::XmlNodeType::Element, u"selector"));
+      selector->AppendChild(std::make_unique<runtime::XmlNode>(runtime::XmlNodeType::Text, u"",
+                                                               u".r" + runtime::Utf8ToUtf16(std::to_string(i))));
+      rule->AppendChild(std::make_unique<runtime::XmlNode>(runtime::XmlNodeType::Element, u"declarations"));
+    }
+    RPCSSWriter css(nullptr);
+    bool split = false;
+    ASSERT_EQ(css.WriteFile(big, runtime::Utf8ToUtf16(first), runtime::Utf8ToUtf16(second), split), 0);
+    std::string all;
+    RPCSSWriter::WriteRules(all, big);
+    const std::string one = runtime::ReadWholeFile(first).value_or("");
+    if (all.size() <= kCssSplitSize) {
+      EXPECT_FALSE(split);
+      EXPECT_EQ(one, all);
+    } else {
+      EXPECT_TRUE(split);
+      const std::string two = runtime::ReadWholeFile(second).value_or("");
+      EXPECT_EQ(one + two, all);
+      EXPECT_EQ(one.back(), '\n');
+      EXPECT_GE(one.size(), all.size() / 3);
+      EXPECT_LT(one.size(), all.size() / 3 + 16);
+    }
+  }
+  RPCSSWriter css(nullptr);
+  bool split = false;
+  EXPECT_LT(css.WriteFile(sheet, runtime::Utf8ToUtf16(folder->Path() + "/no/such/a.css"), u"b.css", split), 0);
+  EXPECT_EQ(css.ErrorId(), 139);
+}
+
+}  // namespace
+}  // namespace rp
