@@ -35,10 +35,6 @@
 
 namespace rp {
 
-// TEMPORARY
-void rpXHTMLFontStyle(RPXHTMLRenderer& renderer, RPCellStyle& cell, const RPFontRecord* font,
-                      const RPGobBackground* background, RPAttrValue* alignment, std::uint32_t textColour,
-                      std::uint32_t defaultBackground);
 namespace {
 
 using namespace edit_options;

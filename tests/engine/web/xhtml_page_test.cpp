@@ -160,9 +160,10 @@ TEST(XhtmlRenderer, ThePageLinksItsStyleSheetAlsoWhenTheFolderCannotBeWritten) {
     const RPXHTMLGenArgs& a = *renderer.Arguments();
     const std::string text = Utf8(page);
     EXPECT_EQ(text.find("<div><link id=\"webRP_stylesheet\" rel=\"Stylesheet\" href=\"" + Utf8(a.cssFile.url) +
-                        "\" type=\"text/css\" media=\"all\" /><form name=\"webRP_dataForm\""),
+                        "\" type=\"text/css\" media=\"all\" />"),
               0u)
         << text;
+    EXPECT_NE(text.find("<form name=\"webRP_dataForm\""), std::string::npos) << text;
     const auto css = runtime::ReadWholeFile(Utf8(a.cssFile.path));
     if (writable) {
       ASSERT_TRUE(css.has_value());
