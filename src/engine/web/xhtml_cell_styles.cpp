@@ -35,10 +35,6 @@
 
 namespace rp {
 
-// TEMPORARY
-void rpXHTMLFontStyle(RPXHTMLRenderer& renderer, RPCellStyle& cell, const RPFontRecord* font,
-                      const RPGobBackground* background, RPAttrValue* alignment, std::uint32_t textColour,
-                      std::uint32_t defaultBackground);
 namespace {
 
 using namespace edit_options;
@@ -274,7 +270,14 @@ void rpXHTMLColumnStyle(RPXHTMLRenderer& renderer, RPObjectRecord& object, RPCel
   }
   if (column.tabSequence != kTabSequenceOutside) {
     const std::int64_t perDetail = std::max<std::int64_t>(rpRowsAcross(&instance), 1);
-    const std::int64_t length = table != nullptr ? static_cast<std::int64_t>(table->tabOrder.size()) : 0;
+    std::int64_t length = table != nullptr ? table->tabOrderedCount : 0;
+    if (length == 0 && instance.detail != nullptr) {
+      // Before the table's tab order is built: the detail band's columns in the sequence.
+      for (const auto& other : instance.detail->objects) {
+        const RPColumnPart* part = rpWebColumnPart(other.get());
+        if (part != nullptr && part->tabSequence > 0 && part->tabSequence != kTabSequenceOutside) ++length;
+      }
+    }
     const std::int64_t index = (r / perDetail) * length * perDetail + column.tabSequence / 10 + a.tabIndexBase;
     cell.tabOrder = static_cast<std::int32_t>(std::clamp<std::int64_t>(index, INT32_MIN, INT32_MAX));
     cell.tabStop = TabStop::Index;

@@ -107,6 +107,10 @@ void rpXHTMLLineStyle(RPXHTMLRenderer& renderer, RPObjectRecord& object, RPCellS
   }
   cell.textColour = Colour(instance, line.pen.colour.get());
   cell.alwaysWriteTextColour = true;
+  // The rule is drawn as its area: its background is the pen's colour (a black pen kept as 1: 0 is no colour).
+  cell.backgroundColour = cell.textColour == 0 ? 1 : cell.textColour;
+  cell.transparentBackground = false;
+  cell.borderKind = 0;
 }
 
 void rpXHTMLRectangleStyle(RPXHTMLRenderer& renderer, RPObjectRecord& object, RPCellStyle& cell, std::u16string& text) {

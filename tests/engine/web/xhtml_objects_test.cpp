@@ -1,0 +1,222 @@
+// The objects of XHTML pages: values as plain text that the serialiser escapes once, passwords, check values in
+// script strings, tab indexes past 16 bits, drawing-object measures, border corrections, line counts and the
+// heights of nested reports.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/instance.h"
+#include "engine/gobs/object_record.h"
+#include "engine/web/cell_style.h"
+#include "engine/web/html/html_writer_test_text.h"
+#include "engine/web/render_job.h"
+#include "engine/web/web_gen_args.h"
+#include "engine/web/web_page_fixture.h"
+#include "engine/web/xhtml_abs_position_renderer.h"
+#include "engine/web/xhtml_cell_styles.h"
+#include "engine/web/xhtml_nested_report.h"
+#include "runtime/files/temp_file.h"
+
+namespace rp::testing {
+namespace {
+
+using Adjust = std::function<void(RPXHTMLGenArgs&)>;
+
+// A template of the test's own: the check box's events show its values as the script receives them.
+constexpr char16_t kTemplate[] = u"#s InputEventsCheckbox  onclick=\"RP_Check($S)\"#es\n";
+
+class Pages : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = runtime::TempDirectory::Create();
+    ASSERT_TRUE(folder_);
+  }
+
+  // The definition with its files published into the test's folder.
+  std::unique_ptr<RPInstance> Make(std::string_view definition) {
+    const std::string dir = folder_->Path();
+    return CompileWithRows(std::string(definition) + "cssgen(publishPath=\"" + dir + "\" resourceBase=\"r\")\n" +
+                           "jsgen(publishPath=\"" + dir + "\" resourceBase=\"r\")\n");
+  }
+
+  std::string Page(RPInstance& instance, const Adjust& adjust = nullptr, const char16_t* templateText = nullptr) {
+    auto args = std::make_unique<RPXHTMLGenArgs>(instance, RPXHTMLGenOptions{});
+    if (adjust != nullptr) adjust(*args);
+    RPXHTMLAbsPositionRenderer renderer(std::move(args));
+    if (templateText != nullptr) renderer.SetTemplateText(templateText);
+    std::u16string out;
+    RPRenderJob(renderer, instance).Run(&out, false);
+    return Utf8(out);
+  }
+
+  std::optional<runtime::TempDirectory> folder_;
+};
+
+constexpr std::string_view kValues =
+    "release 11.5;\nrecordpane(units=1)\ndetail(height=60)\n"
+    "table(column=(type=char(20) name=dept dbname=\"t.dept\" values=\"R&D\tR&D/Sales\tS/\") "
+    "column=(type=char(20) name=secret dbname=\"t.secret\") column=(type=char(20) name=note dbname=\"t.note\") "
+    "column=(type=char(5) name=flag dbname=\"t.flag\"))\n"
+    "column(band=detail id=1 x=\"0\" y=\"0\" height=\"20\" width=\"100\" name=dept tabsequence=10 ddlb.limit=0)\n"
+    "column(band=detail id=2 x=\"100\" y=\"0\" height=\"50\" width=\"100\" name=secret tabsequence=20 "
+    "edit.password=yes font.face=\"Arial\" font.height=\"-8\")\n"
+    "column(band=detail id=3 x=\"200\" y=\"0\" height=\"20\" width=\"100\" name=note tabsequence=30 "
+    "edit.limit=0)\n"
+    "column(band=detail id=4 x=\"300\" y=\"0\" height=\"20\" width=\"60\" name=flag tabsequence=40 "
+    "checkbox.text=\"&Paid\" checkbox.on=\"it's\" checkbox.off=\"</script>\")\n"
+    "data(\"R&D\", \"hunter2\", \"a <b> & &amp; c\", \"it's\")\n";
+
+TEST_F(Pages, ValuesReachThePageEscapedOnce) {
+  auto instance = Make(kValues);
+  ASSERT_NE(instance, nullptr);
+  const std::string page = Page(*instance, [](RPXHTMLGenArgs& a) { a.inputForm = true; });
+  // The drop-down list's value is compared as it stands: "R&D" is the selected entry, and no extra option.
+  EXPECT_NE(page.find("<option value=\"R&amp;D\" selected=\"selected\">R&amp;D</option>"), std::string::npos) << page;
+  EXPECT_EQ(Count(page, "<option"), 2u) << page;
+  EXPECT_EQ(page.find("&amp;amp;D"), std::string::npos) << page;
+  // A text keeps what it holds: "&amp;" in the value is a text of five characters, escaped once.
+  EXPECT_NE(page.find("value=\"a &lt;b&gt; &amp; &amp;amp; c\""), std::string::npos) << page;
+}
+
+TEST_F(Pages, PasswordsAreNeverShown) {
+  auto instance = Make(kValues);
+  ASSERT_NE(instance, nullptr);
+  // An input page: a password input, although the cell is high enough for a text area; also when read-only.
+  for (const bool readOnly : {false, true}) {
+    instance->detail->objects[1]->visible = nullptr;
+    const std::string page = Page(*instance, [&](RPXHTMLGenArgs& a) {
+      a.inputForm = true;
+      a.javaScript40 = readOnly;
+    });
+    EXPECT_NE(page.find("type=\"password\""), std::string::npos) << page;
+    EXPECT_EQ(page.find("<textarea"), std::string::npos) << page;
+  }
+  // A page without inputs shows one "*" per character.
+  const std::string shown = Page(*instance, [](RPXHTMLGenArgs& a) { a.inputForm = false; });
+  EXPECT_EQ(shown.find("hunter2"), std::string::npos) << shown;
+  EXPECT_NE(shown.find(">*******<"), std::string::npos) << shown;
+}
+
+TEST_F(Pages, CheckValuesStandInTheScriptEscaped) {
+  auto instance = Make(kValues);
+  ASSERT_NE(instance, nullptr);
+  const std::string page = Page(
+      *instance, [](RPXHTMLGenArgs& a) { a.inputForm = true; }, kTemplate);
+  // The apostrophe cannot end the script string, nor the value the script.
+  EXPECT_NE(page.find("RP_Check('it\\u0027s', '\\u003C/script\\u003E')"), std::string::npos) << page;
+  // Checked by its on value; the label without its accelerator mark.
+  EXPECT_NE(page.find("type=\"checkbox\""), std::string::npos) << page;
+  EXPECT_NE(page.find("checked=\"checked\""), std::string::npos) << page;
+  EXPECT_NE(page.find(">Paid<"), std::string::npos) << page;
+}
+
+TEST_F(Pages, TabIndexesCountOnPast16Bits) {
+  std::string definition =
+      "release 11.5;\nrecordpane(units=1)\ndetail(height=20)\n"
+      "table(column=(type=long name=id dbname=\"t.id\"))\n"
+      "column(band=detail id=1 x=\"0\" y=\"0\" height=\"20\" width=\"50\" name=id tabsequence=10)\n"
+      "data(";
+  for (int i = 0; i < 20; ++i) definition += std::to_string(i) + (i + 1 < 20 ? ", " : ")\n");
+  auto instance = Make(definition);
+  ASSERT_NE(instance, nullptr);
+  // Row 20 of a long page: one index for each row before it, past what 16 bits hold, and still a tab stop.
+  const std::string page = Page(*instance, [](RPXHTMLGenArgs& a) {
+    a.inputForm = true;
+    a.tabIndexBase = 32760;
+  });
+  EXPECT_NE(page.find("tabindex=\"32780\""), std::string::npos) << page;
+  EXPECT_EQ(page.find("tabindex=\"-"), std::string::npos) << page;
+}
+
+TEST_F(Pages, DrawingObjectsMeasure) {
+  auto instance = Make(
+      "release 11.5;\nrecordpane(units=2)\ndetail(height=1000)\n"
+      "table(column=(type=long name=id dbname=\"t.id\"))\n"
+      "line(band=detail x1=\"100\" y1=\"200\" x2=\"900\" y2=\"200\" pen.style=\"0\" pen.width=\"3\" "
+      "pen.color=\"255\")\n"
+      "line(band=detail x1=\"100\" y1=\"200\" x2=\"900\" y2=\"300\" pen.style=\"0\" pen.width=\"3\")\n"
+      "rectangle(band=detail x=\"10\" y=\"10\" width=\"100\" height=\"100\" brush.color=\"0\" brush.hatch=\"6\" "
+      "pen.style=\"0\" pen.width=\"2\" pen.color=\"0\")\n"
+      "rectangle(band=detail x=\"10\" y=\"10\" width=\"100\" height=\"100\" brush.color=\"0\" brush.hatch=\"7\" "
+      "pen.style=\"5\" pen.width=\"2\" pen.color=\"0\")\n"
+      "data(1)\n");
+  ASSERT_NE(instance, nullptr);
+  RPXHTMLAbsPositionRenderer renderer(std::make_unique<RPXHTMLGenArgs>(*instance, RPXHTMLGenOptions{}));
+  renderer.Begin(*instance);
+  auto& objects = instance->detail->objects;
+  RPCellStyle cell;
+  rpInitCellStyle(cell);
+  rpXHTMLLineStyle(renderer, *objects[0], cell);
+  EXPECT_EQ(cell.width, 800);
+  EXPECT_EQ(cell.height, 3);
+  EXPECT_EQ(cell.backgroundColour, 0xFF);
+  rpInitCellStyle(cell);
+  rpXHTMLLineStyle(renderer, *objects[1], cell);
+  EXPECT_EQ(cell.height, 0);  // not horizontal: not written
+  std::u16string text;
+  rpInitCellStyle(cell);
+  rpXHTMLRectangleStyle(renderer, *objects[2], cell, text);
+  EXPECT_EQ(cell.backgroundColour, 1);  // black stays a colour
+  EXPECT_FALSE(cell.transparentBackground);
+  EXPECT_EQ(cell.borderKind, 2);
+  rpInitCellStyle(cell);
+  rpXHTMLRectangleStyle(renderer, *objects[3], cell, text);
+  EXPECT_TRUE(cell.transparentBackground);
+  EXPECT_EQ(cell.borderKind, 0);
+}
+
+TEST_F(Pages, BorderCorrectionsAndLineCounts) {
+  auto instance = Make(kValues);
+  ASSERT_NE(instance, nullptr);
+  RPXHTMLAbsPositionRenderer renderer(std::make_unique<RPXHTMLGenArgs>(*instance, RPXHTMLGenOptions{}));
+  renderer.Begin(*instance);
+  RPXHTMLGenArgs& a = *renderer.Arguments();
+  const std::int32_t p = renderer.OnePixel();
+  ASSERT_GT(p, 0);
+  struct Case {
+    bool ie, standard;
+    std::int16_t kind;
+    std::int32_t width, shrunk, grown;
+  };
+  const Case cases[] = {
+      {true, false, 1, 100, 100 - 2 * p, 100 + 6 * p},
+      {true, false, 2, 100, 100 - p, 100 + 3 * p},
+      {true, false, 4, 100, 100, 100},  // only its height grows
+      {false, false, 2, 100, 100 - 2 * p, 100},
+      {true, true, 2, 100, 100 - p, 100},
+      {false, false, 5, p, 0, p},    // never below 0
+      {true, false, 5, -1, -1, -1},  // an unset width stays unset
+  };
+  for (const Case& c : cases) {
+    a.isInternetExplorer = c.ie;
+    a.standardCompliant = c.standard;
+    RPCellStyle cell;
+    rpInitCellStyle(cell);
+    cell.borderKind = c.kind;
+    cell.width = c.width;
+    renderer.ShrinkForBorder(cell, 1);
+    EXPECT_EQ(cell.width, c.shrunk) << c.kind << " " << c.ie;
+    cell.width = c.width;
+    renderer.GrowForBorder(cell, 1);
+    EXPECT_EQ(cell.width, c.grown) << c.kind << " " << c.ie;
+  }
+  EXPECT_EQ(renderer.CountWrappedLines(u"abc def ghi", 5, true, -1), 3);
+  EXPECT_EQ(renderer.CountWrappedLines(u"abcdefghij", 4, false, -1), 3);
+  EXPECT_EQ(renderer.CountWrappedLines(u"abc\n", 5, true, -1), 2);
+  EXPECT_EQ(renderer.CountWrappedLines(u"abc", 5, true, -1), 1);
+  EXPECT_EQ(renderer.CountWrappedLines(u"", 5, true, -1), 1);
+}
+
+TEST(XhtmlNestedReport, HeightsConvertBetweenTheInstancesUnits) {
+  EXPECT_EQ(rpXHTMLConvertOutputHeight(96, true, false, 96), 1000);  // a child in pixels, a parent in inches
+  EXPECT_EQ(rpXHTMLConvertOutputHeight(1000, false, true, 96), 96);
+  EXPECT_EQ(rpXHTMLConvertOutputHeight(1234, false, false, 96), 1234);
+  EXPECT_EQ(rpXHTMLConvertOutputHeight(40, true, true, 120), 40);
+}
+
+}  // namespace
+}  // namespace rp::testing
