@@ -566,6 +566,9 @@ class RPRecordpane : public RPVisualObject {
   // The HTML page of the instance (or its plain table with `tableOnly`): the title into `head`, the markup into
   // `body` (engine/web/render_driver.cpp).
   void GenerateHTML(bool tableOnly, bool plainPage, std::u16string& head, std::u16string& body);
+  // The XSL-FO document of the instance appended to `text` (engine/web/render_driver.cpp); false, with `text`
+  // unchanged, when a value holds a character that no document can hold. A style without one appends nothing.
+  bool GenerateXSLFO(std::u16string& text);
   // Query mode: stores the criterion typed into criteria cell (`row` from 0, table column `column`) as
   // rpQuerySetCriterion does; 0 when it is accepted, nonzero when it is refused.
   int AddQueryCriterion(int column, std::int32_t row, std::u16string_view text);

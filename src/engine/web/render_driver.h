@@ -46,6 +46,11 @@ std::int32_t rpGenerateHTMLFormText(RPInstance& instance, std::u16string& form, 
 // The page of a drop-down column's child, for the host to show in a frame; none when nothing was rendered.
 std::optional<std::u16string> rpGenerateDropDownHTML(RPInstance& instance, std::u16string_view objectName);
 
+// The XSL-FO document of the instance; nothing for a presentation style that has none (graph, composite, OLE,
+// rich text) or an instance without objects. `failure`, when given, receives why no document could be made of the
+// rows (a value holding a character that no XML document can hold); the result is then nothing too.
+std::optional<std::u16string> rpGenerateXSLFO(RPInstance& instance, std::u16string* failure = nullptr);
+
 // The laid-out report as separated text in `path`: 1, or -1 when the file cannot be written (a file there before
 // stays whole). The texts are written as given: `separator` after every field, `quote` around its text,
 // `lineEnd` after every line; `keepLineBreaks` false turns line breaks inside values into blanks.
