@@ -19,6 +19,7 @@
 #include "runtime/files/atomic_file.h"
 #include "runtime/files/temp_file.h"
 #include "runtime/files/text_encoding.h"
+#include "runtime/files/text_file.h"
 
 namespace rp {
 namespace {
@@ -98,17 +99,6 @@ std::string Configuration(bool wideText) {
   return config;
 }
 
-// The document as the formatter reads it: UTF-16 little-endian, without a byte-order mark.
-std::string Utf16Bytes(std::u16string_view text) {
-  std::string bytes;
-  bytes.reserve(text.size() * 2);
-  for (char16_t c : text) {
-    bytes.push_back(static_cast<char>(c & 0xFF));
-    bytes.push_back(static_cast<char>(c >> 8));
-  }
-  return bytes;
-}
-
 // What a failed run says: its first error line without the prefix, else its last line.
 std::string FailureText(const std::string& error) {
   std::string last;
@@ -155,7 +145,7 @@ std::int32_t rpExportPdfThroughFormatter(RPInstance& instance, const std::string
   const std::string foFile = directory->Path() + "/report.fo";
   const std::string configFile = directory->Path() + "/fop.xconf";
   const std::string pdfFile = directory->Path() + "/report.pdf";
-  if (!runtime::WriteFileAtomically(foFile, Utf16Bytes(*document)) ||
+  if (!runtime::shWriteTextToFile(foFile, *document, runtime::TextEncoding::Utf16LE, false) ||
       !runtime::WriteFileAtomically(configFile, Configuration(rpHasNonAnsiChars(*document)))) {
     return kFailed;
   }

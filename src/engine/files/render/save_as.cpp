@@ -209,13 +209,9 @@ std::int32_t SaveXslFo(RPInstance& instance, const SaveAsState& state) {
     }
     return kFailed;
   }
-  std::string bytes = "\xFF\xFE";
-  bytes.reserve(2 + document->size() * 2);
-  for (const char16_t c : *document) {
-    bytes.push_back(static_cast<char>(c & 0xFF));
-    bytes.push_back(static_cast<char>(c >> 8));
-  }
-  return runtime::WriteFileAtomically(runtime::Utf16ToUtf8(state.fileName), bytes) ? PrimaryRows(instance) : kFailed;
+  return runtime::shWriteTextToFile(runtime::Utf16ToUtf8(state.fileName), *document, runtime::TextEncoding::Utf16LE)
+             ? PrimaryRows(instance)
+             : kFailed;
 }
 
 // Prints into `postScript` through the printer that the object's print settings name (the default printer when

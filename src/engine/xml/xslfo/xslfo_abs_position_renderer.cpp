@@ -172,7 +172,11 @@ void RPXSLFOAbsPositionRenderer::CloseDocument(std::u16string* out) {
   rpStrReplace(document, kFoFreshPage, writer_->RestartSequenceText());
   const std::string count = fmt::format("{}", pageCount_);
   rpStrReplace(document, kFoPageCount, std::u16string(count.begin(), count.end()));
-  *out += document;
+  if (out->empty()) {
+    *out = std::move(document);
+  } else {
+    *out += document;
+  }
 }
 
 }  // namespace rp

@@ -31,6 +31,7 @@ namespace {
 
 // The white an object without a background colour is painted on.
 constexpr std::uint32_t kWhite = 0xFFFFFF;
+constexpr std::int32_t kDefaultPoints = 9;
 
 bool SameFace(std::u16string_view a, std::u16string_view b) {
   if (a.size() != b.size()) return false;
@@ -228,6 +229,8 @@ void RPXSLFORenderer::ApplyFontAndColors(RPCellStyle& style, const RPFontRecord*
   } else {
     points = static_cast<std::int16_t>(-height);
   }
+  // No height is the default font, whose em the painter draws 12 pixels high on a screen of 96: 9 points.
+  if (points == 0) points = kDefaultPoints;
   std::int32_t fontHeight = points * instance_->resolution.screenDpiY / 72;
   if (instance_->zoom != 0) fontHeight = fontHeight * instance_->zoom / 100;
   style.fontHeight = fontHeight;

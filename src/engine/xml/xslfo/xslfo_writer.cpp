@@ -749,6 +749,7 @@ void RPXSLFO::AppendStaticContent(std::u16string& out) {
 void RPXSLFO::Finish(std::u16string& out) {
   Current() += u"</fo:flow>\r\n</fo:page-sequence>\r\n</fo:root>";
   out += body_;
+  std::u16string().swap(body_);  // a long document is held once
 }
 
 std::u16string RPXSLFO::RestartSequenceText() const {
