@@ -146,6 +146,32 @@ TEST_F(XslFoDocument, DataComesOutAsTyped) {
   EXPECT_EQ(document.find("Cyberbit"), std::string::npos);
 }
 
+TEST_F(XslFoDocument, CheckBoxesAndRadioButtonsAreMarks) {
+  compiled_ = testing::Compile(
+      "release 11.5;\nrecordpane(units=2)\ndetail(height=1000)\n"
+      "table(column=(type=char(1) name=done dbname=\"t.done\") column=(type=char(1) name=tier dbname=\"t.tier\" "
+      "values=\"Gold\tG/Silver\tS/Tin\tT/\"))\n"
+      "column(band=detail id=1 x=\"0\" y=\"0\" width=\"1500\" height=\"200\" name=done font.height=\"-10\" "
+      "checkbox.text=\"&Done\" checkbox.on=\"Y\" checkbox.off=\"N\")\n"
+      "column(band=detail id=2 x=\"2000\" y=\"0\" width=\"1500\" height=\"900\" name=tier font.height=\"-10\" "
+      "radiobuttons.columns=1)\n"
+      "data(\"Y\", \"S\", \"N\", \"T\")\n");
+  ASSERT_TRUE(compiled_.instance) << compiled_.error;
+  rpBringUpRows(*compiled_.instance);
+  const std::string document = Document(*compiled_.instance);
+  ExpectWellFormed(document);
+  // One box a row, scaled to its font and ticked on the row whose value is the on value; its label without the
+  // mnemonic.
+  EXPECT_EQ(Count(document, "<svg:rect x=\"0\" y=\"0\" width=\"10pt\" height=\"10pt\"/>"), 2u);
+  EXPECT_EQ(Count(document, "<svg:polyline points=\"2,5 3,7 8,1\"/>"), 1u);
+  EXPECT_EQ(Count(document, ">Done</fo:block>"), 2u);
+  // Three buttons a row, one line each, 0.1 inch plus the mark apart; only the row's value is dotted.
+  EXPECT_EQ(Count(document, "<svg:circle cx=\"5\" cy=\"5\" r=\"4\"/>"), 6u);
+  EXPECT_EQ(Count(document, "<svg:circle cx=\"5\" cy=\"5\" r=\"1\" fill=\"black\"/>"), 2u);
+  EXPECT_EQ(Count(document, ">Silver</fo:block>"), 2u);
+  EXPECT_NE(document.find("left=\"2.200in\" top=\"0.200in\""), std::string::npos) << document;
+}
+
 TEST_F(XslFoDocument, ACharacterNoDocumentCanHoldFailsTheSave) {
   RPInstance& instance = Make("data(1, \"bell\x07\", \"\", 2, \"Ann\", \"\")\n");
   std::u16string failure;

@@ -201,7 +201,7 @@ void RPXSLFORenderer::WriteColumn(RPObjectRecord* object, RPCellStyle& style, co
   }
 }
 
-void RPXSLFORenderer::WriteRadioButtons(RPObjectRecord* object, RPCellStyle& style, const std::u16string& text) {
+void RPXSLFORenderer::WriteRadioButtons(RPObjectRecord* object, RPCellStyle& style, const std::u16string& /*text*/) {
   RPColumnPart& column = object->KindPart<RPColumnPart>();
   const std::uint32_t flags = rpWebEditStyle(*instance_, column);
   const bool leftText = (flags & radio_flags::kLeftText) != 0;
@@ -211,6 +211,10 @@ void RPXSLFORenderer::WriteRadioButtons(RPObjectRecord* object, RPCellStyle& sty
   const RPCodeTable* codes = rpWebCodeTable(*instance_, column);
   if (codes == nullptr || codes->entries.empty()) return;
   const auto count = static_cast<std::int32_t>(codes->entries.size());
+  // The entry whose data value is the item's is selected, as the painter selects it.
+  const std::optional<std::u16string> item = rpColumnItemText(*instance_, column.column, currentRow_);
+  const std::int32_t selected =
+      rpRadioCurrentIndex(*codes, item ? std::optional<std::u16string_view>(*item) : std::nullopt);
   const std::int32_t perLine = std::max<std::int32_t>(column.limit, 1);
   const RPCellStyle cell = style;
   auto entry = [&](std::int32_t i, std::int32_t left, std::int32_t top, std::int32_t width, bool mark) {
@@ -220,7 +224,7 @@ void RPXSLFORenderer::WriteRadioButtons(RPObjectRecord* object, RPCellStyle& sty
     style.width = width;
     writer_->OpenBlockContainer(&style);
     if (mark) {
-      writer_->RadioButton(style, e.display == text, threeD, scaled);
+      writer_->RadioButton(style, i == selected, threeD, scaled);
     } else {
       writer_->Block(Caption(e.display), style, 0, RPXSLFOText::Caption);
     }

@@ -11,11 +11,13 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/compile.h"
 #include "engine/core/instance.h"
 #include "engine/data/stored_rows.h"
 #include "engine/files/render/save_as.h"
+#include "platform/print/command_runner.h"
 #include "runtime/files/atomic_file.h"
 #include "runtime/files/temp_file.h"
 #include "runtime/files/text_encoding.h"
@@ -156,6 +158,38 @@ TEST_F(FormatterExport, AFailingFormatterKeepsTheEarlierPdfAndSaysWhy) {
   const std::string second = runtime::Utf16ToUtf8(Instance().messageText);
   EXPECT_EQ(second.rfind("no space left (", 0), 0u) << second;
   std::filesystem::remove_all(std::filesystem::path(second.substr(second.find(" in ") + 4)).parent_path());
+}
+
+TEST_F(FormatterExport, PrintingHandsTheFormattersPdfToTheDefaultQueue) {
+  std::vector<std::vector<std::string>> runs;
+  std::string queued;
+  const platform::CommandRunner previous = platform::SetCommandRunner([&](const std::vector<std::string>& arguments) {
+    runs.push_back(arguments);
+    if (arguments.front() == "fop") {
+      for (std::size_t i = 0; i + 1 < arguments.size(); ++i) {
+        if (arguments[i] == "-pdf") return runtime::WriteFileAtomically(arguments[i + 1], "%PDF-1.4 made") ? 0 : 1;
+      }
+      return 1;
+    }
+    queued = runtime::ReadWholeFile(arguments.back()).value_or("");
+    return 0;
+  });
+  std::u16string error;
+  auto printing = rpCompile(
+      testing::U(std::string(kDefinition).replace(kDefinition.find("xslfop.print=\"0\""), 16, "xslfop.print=\"1\"") +
+                 "data(1, \"Ann\")\n"),
+      &error);
+  ASSERT_TRUE(printing) << runtime::Utf16ToUtf8(error);
+  ASSERT_EQ(rpBringUpRows(*printing), 1);
+  const std::string target = Path("rows.pdf");
+  EXPECT_EQ(rpExportPdf(*printing, target), 1);
+  platform::SetCommandRunner(previous);
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_EQ(runs[0].front(), "fop");
+  EXPECT_EQ(runs[1].front(), "fop");
+  EXPECT_EQ(runs[2].front(), "lp");
+  EXPECT_EQ(queued, "%PDF-1.4 made") << "the queue is handed the formatter's PDF";
+  EXPECT_EQ(runtime::ReadWholeFile(target), "%PDF-1.4 made");
 }
 
 TEST_F(FormatterExport, WithoutTheFormatterNothingIsLeftAndTheMessageStays) {
