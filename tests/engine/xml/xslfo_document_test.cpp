@@ -19,6 +19,7 @@
 #include "runtime/files/temp_file.h"
 #include "runtime/files/text_encoding.h"
 #include "support/compile_fixture.h"
+#include "support/external_programs.h"
 
 namespace rp {
 namespace {
@@ -61,19 +62,8 @@ std::string Utf16(const std::string& utf8) {
   return bytes;
 }
 
-bool HasProgram(const char* name) {
-  return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-std::string Output(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
-    pclose(pipe);
-  }
-  return out;
-}
+using testing::CommandOutput;
+using testing::HasProgram;
 
 class XslFoDocument : public ::testing::Test {
  protected:
@@ -266,11 +256,11 @@ TEST_F(XslFoDocument, GroupsOnNewPagesPastThirtyOnePagesAreAllNumbered) {
   EXPECT_EQ(Count(document, "of 40</fo:block>"), 2u) << "the footer of each page sequence";
   if (!HasProgram("fop") || !HasProgram("pdftotext")) GTEST_SKIP() << "fop and poppler-utils are needed";
   ASSERT_TRUE(runtime::WriteFileAtomically(Path("groups.fo"), Utf16(document)));
-  const std::string log =
-      Output("fop -fo '" + Path("groups.fo") + "' -pdf '" + Path("groups.pdf") + "' 2>&1 >/dev/null; echo rc=$?");
+  const std::string log = CommandOutput("fop -fo '" + Path("groups.fo") + "' -pdf '" + Path("groups.pdf") +
+                                        "' 2>&1 >/dev/null; echo rc=$?");
   EXPECT_NE(log.find("rc=0"), std::string::npos) << log;
   EXPECT_EQ(log.find("[ERROR]"), std::string::npos) << log;
-  const std::string text = Output("pdftotext -layout '" + Path("groups.pdf") + "' -");
+  const std::string text = CommandOutput("pdftotext -layout '" + Path("groups.pdf") + "' -");
   for (int page = 1; page <= 40; ++page) {
     EXPECT_NE(text.find("Page " + std::to_string(page) + " of 40"), std::string::npos) << page;
   }

@@ -40,6 +40,15 @@ std::u16string_view BeforeFirstSpace(std::u16string_view text) {
   return text.substr(0, std::min(text.find(u' '), text.size()));
 }
 
+// ` name="length"`.
+void AppendLength(std::u16string& out, std::u16string_view name, std::int32_t thousandths) {
+  out += u' ';
+  out += name;
+  out += u"=\"";
+  out += RPXSLFO::Inches(thousandths);
+  out += u'"';
+}
+
 bool IsXmlCharacter(char32_t c) {
   return c == u'\t' || c == u'\n' || c == u'\r' || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
          (c >= 0x10000 && c <= 0x10FFFF);
@@ -214,12 +223,7 @@ void RPXSLFO::BoxAttributes(std::u16string& out, RPCellStyle& style, bool withBa
   BorderPart(out, style, false);
   out += style.absolutelyPositioned ? u" position=\"absolute\"" : u" position=\"relative\"";
   auto length = [&out](std::u16string_view name, std::int32_t value) {
-    if (value == -1) return;
-    out += u' ';
-    out += name;
-    out += u"=\"";
-    out += Inches(value);
-    out += u'"';
+    if (value != -1) AppendLength(out, name, value);
   };
   length(u"left", style.x);
   length(u"top", style.y);
@@ -285,9 +289,7 @@ void RPXSLFO::PageMaster(std::u16string& out, std::u16string_view name, std::int
   out += name;
   out += u"\">\r\n<fo:region-body";
   if (afterExtent != 0) {
-    out += u" margin-bottom=\"";
-    out += Inches(afterExtent);
-    out += u'"';
+    AppendLength(out, u"margin-bottom", afterExtent);
   }
   out += u"/>\r\n";
   // The page's colour lies under everything: on the region before the body, as high as the page's content, since
@@ -412,9 +414,7 @@ void RPXSLFO::Picture(std::u16string_view source, std::int32_t height, std::int3
   if (framed) {
     out += u"<fo:table-cell";
     if (height != -1) {
-      out += u" height=\"";
-      out += Inches(height);
-      out += u'"';
+      AppendLength(out, u"height", height);
     }
     out += u">\r\n";
   }
@@ -422,14 +422,10 @@ void RPXSLFO::Picture(std::u16string_view source, std::int32_t height, std::int3
   Escape(out, source, 0, RPXSLFOText::Data);
   out += u'"';
   if (height != -1) {
-    out += u" content-height=\"";
-    out += Inches(height);
-    out += u'"';
+    AppendLength(out, u"content-height", height);
   }
   if (width != -1) {
-    out += u" content-width=\"";
-    out += Inches(width);
-    out += u'"';
+    AppendLength(out, u"content-width", width);
   }
   out += u"/></fo:block>\r\n";
   if (framed) out += u"</fo:table-cell>\r\n</fo:table-row>\r\n</fo:table-body>\r\n</fo:table>\r\n";
@@ -447,14 +443,10 @@ void RPXSLFO::PictureButton(std::u16string_view source, RPCellStyle* frame) {
   out += u'"';
   if (frame != nullptr) {
     if (frame->width != -1) {
-      out += u" content-width=\"";
-      out += Inches(frame->width);
-      out += u'"';
+      AppendLength(out, u"content-width", frame->width);
     }
     if (frame->height != -1) {
-      out += u" content-height=\"";
-      out += Inches(frame->height);
-      out += u'"';
+      AppendLength(out, u"content-height", frame->height);
     }
   }
   out += u"/></fo:block>\r\n";
@@ -563,14 +555,10 @@ void RPXSLFO::Line(RPCellStyle* style) {
   const bool width = style != nullptr && style->width != -1;
   const bool height = style != nullptr && style->height != -1;
   if (width) {
-    out += u" width=\"";
-    out += Inches(style->width);
-    out += u'"';
+    AppendLength(out, u"width", style->width);
   }
   if (height) {
-    out += u" height=\"";
-    out += Inches(style->height == 0 ? 100 : style->height);
-    out += u'"';
+    AppendLength(out, u"height", style->height == 0 ? 100 : style->height);
   }
   out +=
       u">\r\n<svg:g style=\"fill:currentColor; stroke:#000000; stroke-width:0.001in\">\r\n"
@@ -679,22 +667,25 @@ void RPXSLFO::Comment(std::u16string_view text) {
   out += u" -->";
 }
 
-void RPXSLFO::Block(std::u16string_view text, RPCellStyle& style, int mode, RPXSLFOText kind) {
+void RPXSLFO::Element(std::u16string_view tag, std::u16string_view text, RPCellStyle& style, int mode,
+                      RPXSLFOText kind) {
   std::u16string& out = Current();
-  out += u"<fo:block";
+  out += u'<';
+  out += tag;
   FontAttributes(out, style);
-  out += u">";
+  out += u'>';
   Escape(out, text, mode, kind);
-  out += u"</fo:block>\r\n";
+  out += u"</";
+  out += tag;
+  out += u">\r\n";
+}
+
+void RPXSLFO::Block(std::u16string_view text, RPCellStyle& style, int mode, RPXSLFOText kind) {
+  Element(u"fo:block", text, style, mode, kind);
 }
 
 void RPXSLFO::Inline(std::u16string_view text, RPCellStyle& style, int mode, RPXSLFOText kind) {
-  std::u16string& out = Current();
-  out += u"<fo:inline";
-  FontAttributes(out, style);
-  out += u">";
-  Escape(out, text, mode, kind);
-  out += u"</fo:inline>\r\n";
+  Element(u"fo:inline", text, style, mode, kind);
 }
 
 void RPXSLFO::Text(std::u16string_view text, int mode, RPXSLFOText kind) {
@@ -707,38 +698,6 @@ void RPXSLFO::Raw(std::u16string_view text) {
 
 void RPXSLFO::NewLine() {
   Current() += kLineEnd;
-}
-
-void RPXSLFO::UrlEncode(std::u16string& out, std::u16string_view text) {
-  constexpr std::u16string_view kEncoded = u" \"#%&/:;<=>?@[\\]^`{|}~";
-  for (char16_t c : text) {
-    if (kEncoded.find(c) != std::u16string_view::npos) {
-      out += Ascii(fmt::format("%{:02X}", static_cast<unsigned>(c)));
-    } else {
-      out += c;
-    }
-  }
-}
-
-void RPXSLFO::ScriptEscape(std::u16string& out, std::u16string_view text) {
-  for (char16_t c : text) {
-    switch (c) {
-      case u'\n':
-        out += u"\\n";
-        break;
-      case u'\r':
-        out += u"\\r";
-        break;
-      case u'"':
-        out += u"\\\"";
-        break;
-      case u'\\':
-        out += u"\\\\";
-        break;
-      default:
-        out += c;
-    }
-  }
 }
 
 void RPXSLFO::AppendStaticContent(std::u16string& out) {

@@ -81,8 +81,6 @@ class RPXSLFO {
   void Text(std::u16string_view text, int mode, RPXSLFOText kind);
   void Raw(std::u16string_view text);
   void NewLine();
-  static void UrlEncode(std::u16string& out, std::u16string_view text);
-  static void ScriptEscape(std::u16string& out, std::u16string_view text);
   // The static contents before and after the body, into `out`.
   void AppendStaticContent(std::u16string& out);
   // Ends the flow, the page sequence and the root, and appends the body to `out`.
@@ -109,6 +107,7 @@ class RPXSLFO {
  private:
   std::u16string& Current();
   void Escape(std::u16string& out, std::u16string_view text, int mode, RPXSLFOText kind);
+  void Element(std::u16string_view tag, std::u16string_view text, RPCellStyle& style, int mode, RPXSLFOText kind);
   void BackgroundPart(std::u16string& out, const RPCellStyle& style);
   void BorderPart(std::u16string& out, const RPCellStyle& style, bool forFont);
   void BoxAttributes(std::u16string& out, RPCellStyle& style, bool withBackground = true);

@@ -22,6 +22,7 @@
 #include "runtime/files/temp_file.h"
 #include "runtime/files/text_encoding.h"
 #include "support/compile_fixture.h"
+#include "support/external_programs.h"
 
 namespace rp {
 namespace {
@@ -33,19 +34,8 @@ constexpr std::string_view kDefinition =
     "column(band=detail id=2 x=\"1200\" y=\"0\" width=\"3000\" height=\"200\" name=name font.height=\"-10\")\n"
     "export.pdf(method=1 xslfop.print=\"0\")\n";
 
-bool HasProgram(const char* name) {
-  return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-std::string Output(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
-    pclose(pipe);
-  }
-  return out;
-}
+using testing::CommandOutput;
+using testing::HasProgram;
 
 // Sets an environment variable for the life of the scope.
 class Environment {
@@ -125,11 +115,11 @@ TEST_F(FormatterExport, MakesThePdfWithTheWideFontEmbedded) {
   const Environment root("TMPDIR", temporary.c_str());
   const std::string target = Path("rows.pdf");
   ASSERT_EQ(rpExportPdf(Instance(), target), 3);
-  const std::string text = Output("pdftotext '" + target + "' -");
+  const std::string text = CommandOutput("pdftotext '" + target + "' -");
   for (const char* value : {"Ann", "\xE6\x9D\x8E\xE5\xB0\x8F\xE9\xBE\x99", "\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD"}) {
     EXPECT_NE(text.find(value), std::string::npos) << value << " in " << text;
   }
-  const std::string fonts = Output("pdffonts '" + target + "'");
+  const std::string fonts = CommandOutput("pdffonts '" + target + "'");
   EXPECT_NE(fonts.find("WenQuanYi"), std::string::npos) << fonts;
   // Nothing of the run stays behind.
   EXPECT_TRUE(std::filesystem::is_empty(temporary));
