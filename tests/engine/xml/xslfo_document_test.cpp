@@ -212,6 +212,17 @@ TEST_F(XslFoDocument, ARowTallerThanThePageGivesNoEmptyPage) {
   EXPECT_EQ(Count(document, "break-before=\"page\""), 1u) << "only between the two rows";
 }
 
+TEST_F(XslFoDocument, AnObjectWithoutAFontHeightHasTheDefaultSize) {
+  // The painter draws it with its default font, 12 pixels of 96 per inch: 9 points, never 0.
+  compiled_ = testing::Compile(
+      "release 11.5;\nrecordpane(units=2)\ndetail(height=300)\ntable(column=(type=long name=id dbname=\"t.id\"))\n"
+      "column(band=detail id=1 x=\"0\" y=\"0\" width=\"1000\" height=\"200\" name=id)\ndata(1)\n");
+  ASSERT_TRUE(compiled_.instance) << compiled_.error;
+  rpBringUpRows(*compiled_.instance);
+  const std::string document = Document(*compiled_.instance);
+  EXPECT_NE(document.find("font-size=\"9pt\" font-family=\"Helvetica\""), std::string::npos) << document;
+}
+
 TEST_F(XslFoDocument, PixelUnitsLayOutAsInches) {
   // 96 pixels are one inch on the screen; the same object in thousandths stands at the same place.
   const auto place = [this](std::string_view units, std::string_view x) {
