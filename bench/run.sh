@@ -15,7 +15,7 @@
 #   -s, -l    rows of the small and the large sales table (1000000 and 10000000)
 #   -p ROWS   rows of the XML and PDF measures (500000)
 #   -w ROWS   rows of the web pages; ten times as many make the grown page (100000)
-# MEASURE is any of retrieve sort filter sum save crosstab import grow odbc xml pdf web graphs edits programs (default:
+# MEASURE is any of retrieve sort filter sum save crosstab import grow odbc xml pdf xslfo web graphs edits programs (default:
 # all). grow runs the chosen ones of retrieve, sort, filter, sum, save and crosstab (all six when none is chosen) at
 # both sizes.
 set -eu
@@ -36,7 +36,7 @@ while getopts b:d:r:R:s:l:p:w:h option; do
   esac
 done
 shift $((OPTIND - 1))
-all="retrieve sort filter sum save crosstab import grow odbc xml pdf web graphs edits programs"
+all="retrieve sort filter sum save crosstab import grow odbc xml pdf xslfo web graphs edits programs"
 chosen=${*:-$all}
 for measure in $chosen; do
   case " $all " in *" $measure "*) ;; *) echo "bench: unknown measure \"$measure\" (one of: $all)" >&2; exit 2 ;; esac
@@ -324,6 +324,24 @@ if wanted web; then
   rm -f "$work/web.csv" "$work/web.html"
 fi
 
+# The tabular report as an XSL-FO document (save type 18), over 200,000 rows against 20,000. Every document must
+# hold a positioned box for every value of every sale.
+if wanted xslfo; then
+  for rows in 20000 200000; do
+    db=$(database "$rows")
+    round=1
+    while [ "$round" -le "$large_rounds" ]; do
+      echo "bench: XSL-FO document of $rows rows, round $round of $large_rounds" >&2
+      rm -f "$work/report.fo"
+      clocked "xslfo.$rows" "$recordpane" "$here/sales-report.rps" --db "$db" --retrieve --save-as 18 "$work/report.fo"
+      written=$(iconv -f UTF-16 -t UTF-8 "$work/report.fo" | grep -o '<fo:block-container' | wc -l)
+      [ "$written" -ge $((rows * 8)) ] || fail "the XSL-FO document of $rows rows holds $written boxes"
+      round=$((round + 1))
+    done
+  done
+  rm -f "$work/report.fo"
+fi
+
 # Graph objects over the sales rows, as a host reads them (RPM_GETGRAPH): qty summed by product, the same with a
 # series per region, and one point per row over the small table and over a tenth of it; each against a sort of the
 # same rows by product; then a category per row into a sorted list, over 200,000 rows against 20,000: by a graph
@@ -464,6 +482,7 @@ awk -v small="$small" -v large="$large" -v part="$part" -v web="$web" '
     if ("xml" in peak) row(group(part) " sales: XML export, peak memory (MB)", peak["xml"] / 1024, "<= 300", 300)
     row(group(part) " sales as a tabular report: save as PDF / print to PDF", ratio("savepdf", "printpdf"), "<= 2.0", 2.0)
     if ("printpdf" in time) row(group(part) " sales as a tabular report: print to PDF (seconds)", time["printpdf"], "(reference)", "")
+    row("XSL-FO document of the tabular report: 200,000 / 20,000 sales", ratio("xslfo.200000", "xslfo.20000"), "<= 13", 13)
     row(group(web) " sales: HTML table page / CSV save", ratio("webtable." web, "webcsv." web), "<= 3", 3)
     row(group(web) " sales: positioned HTML page / CSV save", ratio("webpositioned." web, "webcsv." web), "<= 5", 5)
     row(group(web * 10) " / " group(web) " sales: HTML table page", ratio("webtable." web * 10, "webtable." web), "<= 11", 11)

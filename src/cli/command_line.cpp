@@ -70,11 +70,11 @@ const std::vector<StepForm>& Steps() {
 
 const std::vector<SaveTypeName>& SaveTypeNames() {
   static const std::vector<SaveTypeName> names = {
-      {"excel", 1, true}, {"text", 2, true},  {"csv", 3, true},         {"sylk", 4, true},    {"wks", 5, true},
-      {"wk1", 6, true},   {"dif", 7, true},   {"dbase2", 8, false},     {"dbase3", 9, false}, {"sql", 10, false},
-      {"tqr", 12, false}, {"wmf", 13, false}, {"htmltable", 14, false}, {"excel5", 15, true}, {"html", 16, false},
-      {"xml", 17, false}, {"pdf", 19, false}, {"excel8", 20, true},     {"emf", 21, false},   {"xlsx", 22, true},
-      {"xlsb", 23, true},
+      {"excel", 1, true}, {"text", 2, true},    {"csv", 3, true},         {"sylk", 4, true},    {"wks", 5, true},
+      {"wk1", 6, true},   {"dif", 7, true},     {"dbase2", 8, false},     {"dbase3", 9, false}, {"sql", 10, false},
+      {"tqr", 12, false}, {"wmf", 13, false},   {"htmltable", 14, false}, {"excel5", 15, true}, {"html", 16, false},
+      {"xml", 17, false}, {"xslfo", 18, false}, {"pdf", 19, false},       {"excel8", 20, true}, {"emf", 21, false},
+      {"xlsx", 22, true}, {"xlsb", 23, true},
   };
   return names;
 }

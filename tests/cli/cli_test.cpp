@@ -87,8 +87,8 @@ TEST(RecordpaneProgram, HelpExplainsWithExamples) {
           "--save-as TYPE FILE", "--show", "print.preview.zoom", "print.columns",
           // every save type by name
           "excel (1)", "text (2)", "csv (3)", "sylk (4)", "wks (5)", "wk1 (6)", "dif (7)", "dbase2 (8)", "dbase3 (9)",
-          "sql (10)", "tqr (12)", "htmltable (14)", "excel5 (15)", "html (16)", "xml (17)", "pdf (19)", "excel8 (20)",
-          "xlsx (22)", "xlsb (23)", "--save-text FILE SEPARATOR QUOTE LINE-END KEEP-BREAKS"}) {
+          "sql (10)", "tqr (12)", "htmltable (14)", "excel5 (15)", "html (16)", "xml (17)", "xslfo (18)", "pdf (19)",
+          "excel8 (20)", "xlsx (22)", "xlsb (23)", "--save-text FILE SEPARATOR QUOTE LINE-END KEEP-BREAKS"}) {
       EXPECT_NE(run.out.find(step), std::string::npos) << step;
     }
   }

@@ -573,6 +573,9 @@ class RPRecordpane : public RPVisualObject {
   std::int16_t ApplyClientState(std::u16string_view state);
   // The XHTML page (or, with `xmlWeb`, the XML-web page) appended to `out`; false when none can be made.
   bool GenerateXHTML(bool xmlWeb, std::u16string& out);
+  // The XSL-FO document of the instance appended to `text` (engine/web/render_driver.cpp); false, with `text`
+  // unchanged, when a value holds a character that no document can hold. A style without one appends nothing.
+  bool GenerateXSLFO(std::u16string& text);
   // Query mode: stores the criterion typed into criteria cell (`row` from 0, table column `column`) as
   // rpQuerySetCriterion does; 0 when it is accepted, nonzero when it is refused.
   int AddQueryCriterion(int column, std::int32_t row, std::u16string_view text);

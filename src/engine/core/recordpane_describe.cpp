@@ -771,6 +771,14 @@ int RPRecordpane::DescribeProperty(RPSyntaxOutput& output, std::u16string_view p
       rpSyntaxWriteText(output, page);
       return 0;
     }
+    case K(u"DATA.XSLFO"): {
+      std::u16string text;
+      if (!GenerateXSLFO(text)) {
+        return 1;
+      }
+      rpSyntaxWriteText(output, text);
+      return 0;
+    }
     case K(u"DATA.XML"):
     case K(u"DATA.XMLSCHEMA"):
     case K(u"DATA.XMLDTD"): {
@@ -816,8 +824,8 @@ int RPRecordpane::DescribeProperty(RPSyntaxOutput& output, std::u16string_view p
   }
   // The storage statistics (STORAGE, STORAGEFULL) fail: an instance keeps no memory pool of its own to report on.
   // Keywords that are not listed fail too.
-  // TODO: the rich-text properties (RICHTEXT.*) and the generated XML-web and XSL-FO documents (DATA.XMLWEB,
-  // DATA.XSLFO) wait with rich text, the transform generator and XSL-FO.
+  // TODO: the rich-text properties (RICHTEXT.*) and the generated XML-web document (DATA.XMLWEB) wait with rich
+  // text and the transform generator.
   return 1;
 }
 

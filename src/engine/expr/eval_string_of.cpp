@@ -22,10 +22,10 @@ bool GeneratingXslFo(const RPEvalContext& context) {
 }
 
 // The FO element that stands for a page-number node while an XSL-FO document is generated, or null.
-const char16_t* XslFoPageElement(const RPExprNode* node, const RPEvalContext& context, bool withPageCount) {
+const char16_t* XslFoPageElement(const RPExprNode* node, const RPEvalContext& context) {
   if (node == nullptr || !GeneratingXslFo(context)) return nullptr;
   if (node->opcode == op::kPage || node->opcode == op::kPageAbs) return u"<fo:page-number/>";
-  if (withPageCount && node->opcode == op::kPageCount) return u"<fo:page-count/>";
+  if (node->opcode == op::kPageCount) return u"<fo:page-count/>";
   return nullptr;
 }
 
@@ -69,7 +69,7 @@ TextRef StringOfNumber(const RPExprNode& node, const RPEvalContext& context) {
                          ? runtime::shFormatDecimal(out, kFormatLimit, **format, decimal, isNull ? 1 : 0)
                          : runtime::shFormatNumber(out, kFormatLimit, **format, isNull ? 0.0 : number, isNull ? 1 : 0);
   if (status != runtime::kFormatFailed) {
-    if (const char16_t* element = XslFoPageElement(rpEvalChild(node, 0), context, false)) return TextRef(element);
+    if (const char16_t* element = XslFoPageElement(rpEvalChild(node, 0), context)) return TextRef(element);
   }
   return Formatted(out, status);
 }
@@ -134,7 +134,7 @@ TextRef rpEvalAnyToText(const RPExprNode* node, const RPEvalContext& context) {
     case ValueKind::Number: {
       const double value = rpEvalNumber(node, context);
       if (value == kNullNumber) return nullptr;
-      if (const char16_t* element = XslFoPageElement(node, context, true)) return TextRef(element);
+      if (const char16_t* element = XslFoPageElement(node, context)) return TextRef(element);
       runtime::shFormatNumber(out, 255, rpDefaultFormat(context.instance, DefaultFormat::Number), value, 0);
       return TextRef(out);
     }

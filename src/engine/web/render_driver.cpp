@@ -20,6 +20,7 @@
 #include "engine/web/html_table_renderer.h"
 #include "engine/web/render_job.h"
 #include "engine/web/web_gen_args.h"
+#include "engine/xml/xslfo/xslfo_abs_position_renderer.h"
 #include "runtime/files/text_encoding.h"
 #include "runtime/files/text_file.h"
 
@@ -304,6 +305,35 @@ std::optional<std::u16string> rpGenerateDropDownHTML(RPInstance& in, std::u16str
   }
   if (page.empty()) return std::nullopt;
   return page;
+}
+
+std::optional<std::u16string> rpGenerateXSLFO(RPInstance& in, std::u16string* failure) {
+  switch (in.presentationStyle) {
+    case PresentationStyle::Graph:
+    case PresentationStyle::Composite:
+    case PresentationStyle::Ole:
+    case PresentationStyle::RichText:
+      return std::nullopt;
+    default:
+      break;
+  }
+  if (!in.presentation || ObjectCount(in) == 0) return std::nullopt;
+  OutputState xslFo(in, State3::GeneratingXslFo);
+  std::u16string document;
+  RPXSLFOAbsPositionRenderer renderer;
+  RPRenderJob(renderer, in).Run(&document, false);
+  if (!renderer.Failure().empty()) {
+    if (failure != nullptr) *failure = renderer.Failure();
+    return std::nullopt;
+  }
+  return document;
+}
+
+bool RPRecordpane::GenerateXSLFO(std::u16string& text) {
+  std::u16string failure;
+  const std::optional<std::u16string> document = rpGenerateXSLFO(Instance(), &failure);
+  if (document) text += *document;
+  return failure.empty();
 }
 
 std::int32_t rpSaveAsFormattedText(RPInstance& in, std::u16string_view path, std::u16string_view separator,

@@ -64,6 +64,10 @@ bool rpGenerateXHTMLPage(RPInstance& instance, bool xmlWeb, std::u16string& out)
 // objects or its style makes no page.
 std::int32_t rpGenerateXHTML(RPInstance& child, const RPXHTMLGenOptions& options, const RPHTMLGenRuntime* parentState,
                              std::shared_ptr<runtime::XmlDocument>& document);
+// The XSL-FO document of the instance; nothing for a presentation style that has none (graph, composite, OLE,
+// rich text) or an instance without objects. `failure`, when given, receives why no document could be made of the
+// rows (a value holding a character that no XML document can hold); the result is then nothing too.
+std::optional<std::u16string> rpGenerateXSLFO(RPInstance& instance, std::u16string* failure = nullptr);
 
 // The laid-out report as separated text in `path`: 1, or -1 when the file cannot be written (a file there before
 // stays whole). The texts are written as given: `separator` after every field, `quote` around its text,

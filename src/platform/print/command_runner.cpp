@@ -27,15 +27,17 @@ CommandRunner& InstalledRunner() {
 }
 
 // posix_spawn's attribute and file-action objects, destroyed on every path.
-// With an `input` descriptor, the child's standard input is that descriptor instead of /dev/null.
+// With an `input` descriptor, the child's standard input is that descriptor instead of /dev/null; with an `error`
+// descriptor, its standard error.
 class SpawnSetup {
  public:
-  explicit SpawnSetup(int input = -1) {
+  explicit SpawnSetup(int input = -1, int error = -1) {
     ready_ = posix_spawn_file_actions_init(&actions_) == 0;
     if (ready_) {
       for (int fd : {0, 1, 2}) {
-        if (fd == 0 && input >= 0) {
-          ready_ = ready_ && posix_spawn_file_actions_adddup2(&actions_, input, 0) == 0;
+        const int given = fd == 0 ? input : fd == 2 ? error : -1;
+        if (given >= 0) {
+          ready_ = ready_ && posix_spawn_file_actions_adddup2(&actions_, given, fd) == 0;
           continue;
         }
         ready_ = ready_ &&
@@ -90,6 +92,47 @@ int RunProcess(const std::vector<std::string>& arguments) {
   if (posix_spawnp(&child, argv[0], setup.Actions(), nullptr, argv.data(), environ) != 0) {
     return -1;
   }
+  return WaitFor(child);
+}
+
+int RunCommandCapturingError(const std::vector<std::string>& arguments, std::string& error) {
+  error.clear();
+  {
+    std::lock_guard lock(RunnerMutex());
+    if (InstalledRunner()) {
+      const CommandRunner runner = InstalledRunner();
+      return runner(arguments);
+    }
+  }
+  if (arguments.empty() || arguments.front().empty()) {
+    return -1;
+  }
+  int pipe[2] = {-1, -1};
+  if (::pipe2(pipe, O_CLOEXEC) != 0) {
+    return -1;
+  }
+  std::vector<char*> argv = ArgumentVector(arguments);
+  SpawnSetup setup(-1, pipe[1]);
+  pid_t child = 0;
+  const bool started =
+      setup.Ready() && posix_spawnp(&child, argv[0], setup.Actions(), nullptr, argv.data(), environ) == 0;
+  ::close(pipe[1]);
+  if (!started) {
+    ::close(pipe[0]);
+    return -1;
+  }
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = ::read(pipe[0], buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) {
+      continue;
+    }
+    if (got <= 0) {
+      break;
+    }
+    error.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(pipe[0]);
   return WaitFor(child);
 }
 

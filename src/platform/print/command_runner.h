@@ -21,6 +21,9 @@ int RunCommand(const std::vector<std::string>& arguments);
 CommandRunner SetCommandRunner(CommandRunner runner);
 // Starts the program as a child process with standard input, output and error on /dev/null, and waits for it.
 int RunProcess(const std::vector<std::string>& arguments);
+// Runs as RunCommand does, and hands back what the program wrote to its standard error in `error` (nothing when a
+// host or a test installed a runner of its own, which keeps the program's output).
+int RunCommandCapturingError(const std::vector<std::string>& arguments, std::string& error);
 
 // A program started as a child process that is handed its work while it runs: its standard input is a pipe from
 // this process, its output and error go to /dev/null. The process runner always starts it.

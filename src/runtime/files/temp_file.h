@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace rp::runtime {
 
@@ -49,6 +50,8 @@ class TempDirectory {
   const std::string& Path() const { return path_; }
   // Removes the directory and everything in it now (symbolic links are removed, not followed).
   void Remove();
+  // Leaves the directory on disk, for the user to look into: it is no longer removed. Answers its path.
+  std::string Keep() { return std::exchange(path_, {}); }
 
  private:
   explicit TempDirectory(std::string path) : path_(std::move(path)) {}

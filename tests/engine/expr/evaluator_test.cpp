@@ -473,7 +473,8 @@ TEST_F(EvalTest, PageNumbersBecomeFoElementsWhileGeneratingXslFo) {
   instance_.state3.Set(State3::GeneratingXslFo);
   ExpectValues({{"string(page(), '0')", "<fo:page-number/>"},
                 {"string(pageabs(), '0')", "<fo:page-number/>"},
-                {"string(pagecount(), '0')", "1"},  // only the page number has an element here
+                // The document's page count is known only when it is laid out: its element stands for it.
+                {"string(pagecount(), '0')", "<fo:page-count/>"},
                 {"string(page() + 0, '0')", "1"},
                 {"string(page(), 'x' + salary[1])", "null"}});
   instance_.state3.Clear(State3::GeneratingXslFo);

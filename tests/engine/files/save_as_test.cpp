@@ -80,7 +80,7 @@ TEST_F(SaveAs, DispatchesOnTheType) {
       {12, 2, ""},                                       // a report file: the object and its rows, in the flat form
       {14, 2, "\xEF\xBB\xBF<title></title>\r\n<TABLE"},  // an HTML table in UTF-8: its start is checked
       {16, 2, "\xEF\xBB\xBF<HTML>\n<HEAD>\n<title></title>\r\n</HEAD>\n<BODY>\n"},  // a page: its title in its head
-      {18, -1, nullptr},                                                            // the output that comes later fails
+      {18, 2, "\xFF\xFE"},  // the XSL-FO document in UTF-16, after its byte-order mark
   };
   for (const auto& c : cases) {
     const std::string path = PathOf("out" + std::to_string(c.type));
@@ -88,7 +88,7 @@ TEST_F(SaveAs, DispatchesOnTheType) {
     EXPECT_EQ(rpSaveAs(Instance(), request), c.result) << c.type;
     const std::optional<std::string> content = runtime::ReadWholeFile(path);
     EXPECT_EQ(content.has_value(), c.content != nullptr) << c.type;
-    if (content && c.content && (c.type == 14 || c.type == 16)) {
+    if (content && c.content && (c.type == 14 || c.type == 16 || c.type == 18)) {
       EXPECT_EQ(content->substr(0, std::string_view(c.content).size()), c.content) << c.type;
     } else if (content && c.content && *c.content != 0) {
       EXPECT_EQ(*content, c.content) << c.type;

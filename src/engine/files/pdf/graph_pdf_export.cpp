@@ -88,7 +88,8 @@ std::int32_t rpGraphSaveAsPdf(RPInstance& instance, std::u16string_view graphNam
   const platform::Rect area{0, 0, static_cast<int>(box.width), static_cast<int>(box.height)};
   if (rpPaintGraphObject(*copy, *graph, *measure, area) < 0) return kFailed;
 
-  return rpExportPdf(*copy, target);
+  // Always through print: the XSL-FO document leaves graphs out, so the other route would make an empty page.
+  return rpExportPdfThroughPrint(*copy, target);
 }
 
 }  // namespace rp

@@ -16,6 +16,7 @@
 #include "engine/expr/attr_eval.h"
 #include "engine/files/data/save_rows.h"
 #include "engine/files/pdf/postscript_pdf_export.h"
+#include "engine/files/pdf/xslfo_pdf_export.h"
 #include "engine/files/render/xml_output.h"
 #include "engine/files/report/report_files.h"
 #include "engine/paint/metafile_picture.h"
@@ -185,16 +186,32 @@ std::int32_t SaveHtml(RPInstance& instance, const SaveAsState& state, bool table
   return page.Written() && file.Commit() ? PrimaryRows(instance) : kFailed;
 }
 
-// "distill.customPostScript": the value as it stands, or its expression's value for the current row.
-bool UsesOwnPostScriptPrinter(RPInstance& instance, const RPPDFSettings* settings) {
+// A numbered PDF setting ("distill.customPostScript", "xslfop.print"): the value as it stands, or its
+// expression's value for the current row; 0 without settings.
+bool PdfSettingOn(RPInstance& instance, const RPPDFSettings* settings, RPNumberedEntry RPPDFOptions::*setting) {
   if (settings == nullptr) {
     return false;
   }
-  const RPNumberedEntry& entry = settings->customPostScript;
+  const RPNumberedEntry& entry = settings->*setting;
   if (entry.value != nullptr && entry.value->expression != nullptr) {
     return rpEvalNumAttr(instance, entry.value.get()) != 0;
   }
   return entry.number != 0;
+}
+
+// The XSL-FO document with its byte-order mark, written beside the target and renamed over it once whole.
+std::int32_t SaveXslFo(RPInstance& instance, const SaveAsState& state) {
+  std::u16string refusal;
+  const std::optional<std::u16string> document = rpGenerateXSLFO(instance, &refusal);
+  if (!document) {
+    if (!refusal.empty()) {
+      instance.messageText = refusal;
+    }
+    return kFailed;
+  }
+  return runtime::shWriteTextToFile(runtime::Utf16ToUtf8(state.fileName), *document, runtime::TextEncoding::Utf16LE)
+             ? PrimaryRows(instance)
+             : kFailed;
 }
 
 // Prints into `postScript` through the printer that the object's print settings name (the default printer when
@@ -221,10 +238,14 @@ std::int32_t rpExportPdf(RPInstance& instance, const std::string& target) {
   const auto* settings = chain.FindAs<RPPDFSettings>(TemplateListKind::PDF);
   const std::int32_t method = settings != nullptr ? settings->method : 0;
   if (method == static_cast<std::int32_t>(PDFMethod::XSLFOP)) {
-    // TODO: the XSL-FO formatter route, once the XSL-FO output exists; until then the export fails.
-    return kFailed;
+    return rpExportPdfThroughFormatter(instance, target, PdfSettingOn(instance, settings, &RPPDFOptions::xslfopPrint));
   }
-  const bool ownPrinter = UsesOwnPostScriptPrinter(instance, settings);
+  return rpExportPdfThroughPrint(instance, target);
+}
+
+std::int32_t rpExportPdfThroughPrint(RPInstance& instance, const std::string& target) {
+  const auto* settings = rpExportChainOf(instance).FindAs<RPPDFSettings>(TemplateListKind::PDF);
+  const bool ownPrinter = PdfSettingOn(instance, settings, &RPPDFOptions::customPostScript);
   const std::int32_t converted =
       rpExportPdfThroughPostScript(target, [&instance, ownPrinter](const std::string& postScript) {
         if (ownPrinter) {
@@ -298,8 +319,7 @@ std::int32_t rpSaveAs(RPInstance& instance, RPSaveAsRequest& request) {
     case SaveType::HtmlPage:
       return SaveHtml(instance, state, false);
     case SaveType::XslFo:
-      // TODO: the XSL-FO document, once the XSL-FO output exists.
-      return kFailed;
+      return SaveXslFo(instance, state);
     case SaveType::Metafile:
     case SaveType::EnhancedMetafile:
       return SaveMetafile(instance, state);

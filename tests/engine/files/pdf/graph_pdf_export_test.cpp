@@ -113,5 +113,29 @@ TEST(GraphPdfExport, GivesTheGraphAloneAndLeavesTheTargetUntouchedWhenNoPdfCanBe
   rpwDestroyWindow(parent);
 }
 
+TEST(GraphPdfExport, AnObjectThatExportsThroughTheFormatterStillShowsItsGraph) {
+  // The XSL-FO document holds no graphs: the graph's PDF is printed whatever the object's own method.
+  const auto directory = runtime::TempDirectory::Create("graphpdf");
+  ASSERT_TRUE(directory);
+  const std::string target = directory->Path() + "/graph.pdf";
+  RPChar message[256] = {0};
+  RPObject object = rpCompile(Units(kDefinition + u"export.pdf(method=1)\n"), message, 256, nullptr);
+  ASSERT_NE(object, nullptr);
+  constexpr RPChar kHostClass[] = {'g', 'r', 'a', 'p', 'h', '.', 'f', 'o', 0};
+  rpwRegisterClass(kHostClass, &rpwDefWindowProc);
+  const RPHwnd parent = rpwCreateWindow(0, kHostClass, nullptr, RP_WS_POPUP, 0, 0, 640, 480, 0, 0, 0);
+  const RPHwnd control = rpCreateWindow(nullptr, nullptr, RP_WS_CHILD, 0, 0, 640, 480, parent, 1, nullptr, object);
+  ASSERT_NE(control, 0u);
+  ASSERT_EQ(rpwSendMessage(control, RPM_INSERTROW, 0, 0), 1);
+  const double id = 7;
+  ASSERT_GE(rpSetItemDouble(control, 1, 1, &id), 0);
+  EXPECT_EQ(rpGraphSaveAsPdf(object, Units(u"gr_1"), target.c_str()), 1);
+  const std::string text = directory->Path() + "/graph.txt";
+  ASSERT_EQ(RunToFile({"pdftotext", target, text}), 0);
+  EXPECT_NE(ReadFile(text).find("Ids by name"), std::string::npos) << ReadFile(text);
+  EXPECT_EQ(rpFree(object), 1);
+  rpwDestroyWindow(parent);
+}
+
 }  // namespace
 }  // namespace rp

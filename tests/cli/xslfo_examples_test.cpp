@@ -1,0 +1,63 @@
+// Every example over the shop database saved as an XSL-FO document by the program, as a user saves it, and read by
+// the formatter: well-formed, accepted without an error, and its PDF holds the rows.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "program_run.h"
+
+namespace {
+
+using rp::test::ProgramRun;
+using rp::test::RunCommand;
+using rp::test::RunProgram;
+
+const std::string kExamples = std::string(RECORDPANE_SOURCE_DIR) + "/examples/";
+
+struct FoExample {
+  std::string definition;         // below examples/
+  std::vector<std::string> args;  // what retrieves its rows
+  std::string shown;              // a text its PDF holds
+};
+
+TEST(XslFoExamples, EachIsADocumentTheFormatterReads) {
+  if (RunCommand("fop", {"-v"}).exitCode < 0 || RunCommand("pdftotext", {"-v"}).exitCode < 0) {
+    GTEST_SKIP() << "fop and poppler-utils are needed";
+  }
+  const std::string shop = kExamples + "shop.sql";
+  const std::vector<std::string> retrieve = {"--db", shop, "--retrieve"};
+  const FoExample examples[] = {
+      {"tabular.rps", retrieve, "Espresso beans"}, {"form.rps", retrieve, "Ada Lindqvist"},
+      {"group.rps", retrieve, "Page 1 of 1"},      {"grid.rps", retrieve, "Sourdough loaf"},
+      {"labels.rps", retrieve, "Customer no. 5"},  {"crosstab-static.rps", retrieve, "Grand Total"},
+      {"tree.rps", retrieve, "Avocado"},           {"customer-orders.rps", retrieve, "Ada Lindqvist"},
+      {"presentation-objects.rps", {}, "Emma"},    {"web/positioned.rps", retrieve, "Whole milk"},
+  };
+  for (const FoExample& example : examples) {
+    const std::string stem = ::testing::TempDir() + "fo_example_" + std::to_string(&example - examples);
+    std::vector<std::string> args = {kExamples + example.definition};
+    args.insert(args.end(), example.args.begin(), example.args.end());
+    args.insert(args.end(), {"--save-as", "xslfo", stem + ".fo"});
+    const ProgramRun saved = RunProgram(args);
+    ASSERT_EQ(saved.exitCode, 0) << example.definition << ": " << saved.err;
+    EXPECT_EQ(RunCommand("xmllint", {"--noout", stem + ".fo"}).exitCode, 0) << example.definition;
+    const ProgramRun formatted = RunCommand("fop", {"-fo", stem + ".fo", "-pdf", stem + ".pdf"});
+    EXPECT_EQ(formatted.exitCode, 0) << example.definition << ": " << formatted.err;
+    // A picture the example names but does not have is the only error the formatter may report.
+    std::string errors;
+    for (std::size_t at = formatted.err.find("[ERROR]"); at != std::string::npos;
+         at = formatted.err.find("[ERROR]", at + 1)) {
+      const std::string line = formatted.err.substr(at, formatted.err.find('\n', at) - at);
+      if (line.find("Image not found") == std::string::npos) errors += line + "\n";
+    }
+    EXPECT_EQ(errors, "") << example.definition;
+    const ProgramRun text = RunCommand("pdftotext", {"-layout", stem + ".pdf", "-"});
+    EXPECT_NE(text.out.find(example.shown), std::string::npos) << example.definition << ":\n" << text.out;
+    for (const char* suffix : {".fo", ".pdf"}) std::remove((stem + suffix).c_str());
+  }
+}
+
+}  // namespace

@@ -1,0 +1,281 @@
+// The XSL-FO document of a retrieved object: its markup, its pages and its texts, and the PDF the formatter makes.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/instance.h"
+#include "engine/core/recordpane.h"
+#include "engine/data/regroup.h"
+#include "engine/data/stored_rows.h"
+#include "engine/files/render/save_as.h"
+#include "engine/web/render_driver.h"
+#include "engine/xml/xslfo/xslfo_writer.h"
+#include "runtime/files/atomic_file.h"
+#include "runtime/files/temp_file.h"
+#include "runtime/files/text_encoding.h"
+#include "support/compile_fixture.h"
+#include "support/external_programs.h"
+
+namespace rp {
+namespace {
+
+using testing::U;
+
+// Thousandths of an inch: a header of one inch, rows of 2.5 inches, a footer with the page number and count.
+constexpr std::string_view kHead =
+    "release 11.5;\nrecordpane(units=2 color=16777215)\nheader(height=1000)\ndetail(height=2500)\n"
+    "footer(height=500)\n"
+    "table(column=(type=long name=id dbname=\"t.id\") column=(type=char(40) name=name dbname=\"t.name\") "
+    "column=(type=char(10) name=secret dbname=\"t.secret\"))\n"
+    "text(band=header x=\"100\" y=\"100\" width=\"3000\" height=\"200\" text=\"Save && Close &Print\" "
+    "font.face=\"Arial\" font.family=\"2\" font.height=\"-10\")\n"
+    "column(band=detail id=1 x=\"100\" y=\"0\" width=\"1000\" height=\"200\" name=id font.height=\"-10\")\n"
+    "column(band=detail id=2 x=\"1200\" y=\"0\" width=\"3000\" height=\"200\" name=name font.height=\"-10\" "
+    "color=\"16777215\" background.mode=\"0\" background.color=\"0\")\n"
+    "column(band=detail id=3 x=\"4300\" y=\"0\" width=\"1000\" height=\"200\" name=secret edit.password=yes "
+    "font.height=\"-10\")\n"
+    "compute(band=footer x=\"100\" y=\"100\" width=\"3000\" height=\"200\" font.height=\"-10\" "
+    "expression=\"'Page ' + page() + ' of ' + pagecount()\")\n";
+
+std::string Ascii(std::u16string_view text) {
+  return runtime::Utf16ToUtf8(text);
+}
+
+std::size_t Count(std::string_view text, std::string_view what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+  return n;
+}
+
+// The document as the formatter reads it: UTF-16 little-endian, as its declaration says.
+std::string Utf16(const std::string& utf8) {
+  std::string bytes;
+  for (char16_t c : runtime::Utf8ToUtf16(utf8)) {
+    bytes.push_back(static_cast<char>(c & 0xFF));
+    bytes.push_back(static_cast<char>(c >> 8));
+  }
+  return bytes;
+}
+
+using testing::CommandOutput;
+using testing::HasProgram;
+
+class XslFoDocument : public ::testing::Test {
+ protected:
+  void SetUp() override { directory_ = runtime::TempDirectory::Create("xslfo"); }
+
+  // Compiles the head with the rows given and brings them up.
+  RPInstance& Make(std::string_view rows, std::string_view extra = {}) {
+    compiled_ = testing::Compile(std::string(kHead) + std::string(extra) + std::string(rows));
+    EXPECT_TRUE(compiled_.instance) << compiled_.error;
+    rpBringUpRows(*compiled_.instance);
+    compiled_.instance->state2.Set(State2::NoMessageBoxes);
+    return *compiled_.instance;
+  }
+
+  std::string Document(RPInstance& instance) {
+    const std::optional<std::u16string> text = rpGenerateXSLFO(instance);
+    EXPECT_TRUE(text);
+    return text ? Ascii(*text) : std::string();
+  }
+
+  // The document in a file that xmllint accepts, when it is there to ask.
+  void ExpectWellFormed(const std::string& document) {
+    const std::string path = Path("check.fo");
+    ASSERT_TRUE(runtime::WriteFileAtomically(path, Utf16(document)));
+    if (HasProgram("xmllint")) {
+      EXPECT_EQ(std::system(("xmllint --noout " + path).c_str()), 0) << document;
+    }
+  }
+
+  std::string Path(const std::string& name) const { return directory_->Path() + "/" + name; }
+
+  std::optional<runtime::TempDirectory> directory_;
+  testing::Compiled compiled_;
+};
+
+TEST(XslFoWriter, LengthsAndColours) {
+  const struct {
+    std::int32_t thousandths;
+    const char* text;
+  } lengths[] = {{8500, "8.500in"}, {250, "0.250in"}, {5, "0.005in"}, {-100, "-.100in"}, {0, "0.000in"}};
+  for (const auto& c : lengths) EXPECT_EQ(Ascii(RPXSLFO::Inches(c.thousandths)), c.text) << c.thousandths;
+  EXPECT_EQ(Ascii(RPXSLFO::Colour(0x0000FF)), "#ff0000");
+  EXPECT_EQ(Ascii(RPXSLFO::Colour(0)), "#000000");
+  EXPECT_EQ(Ascii(RPXSLFO::Colour(0x20000000)), "silver");
+}
+
+TEST_F(XslFoDocument, DataComesOutAsTyped) {
+  RPInstance& instance =
+      Make("data(1, \"Bo &amp; Cy &nbsp; <fo:page-count/> ~\"q~\"\", \"hunter2\", 2, \"Zoe\", \"x\")\n");
+  const std::string document = Document(instance);
+  ExpectWellFormed(document);
+  // The value stands as it was typed; only the footer's page functions become page elements.
+  EXPECT_NE(document.find(">Bo &amp;amp; Cy &amp;nbsp; &lt;fo:page-count/&gt; &quot;q&quot;</fo:block>"),
+            std::string::npos)
+      << document;
+  EXPECT_NE(document.find(">Page <fo:page-number/> of 1</fo:block>"), std::string::npos) << document;
+  EXPECT_EQ(Count(document, "<fo:page-count/>"), 0u);
+  // A caption's doubled ampersand is one escaped ampersand; a single one marks a mnemonic and goes.
+  EXPECT_NE(document.find(">Save &amp; Close Print</fo:block>"), std::string::npos) << document;
+  // A password shows as the painter shows it, never in the clear.
+  EXPECT_EQ(document.find("hunter2"), std::string::npos);
+  EXPECT_NE(document.find(">*******</fo:block>"), std::string::npos) << document;
+  // White text on an opaque black background keeps its black.
+  EXPECT_NE(document.find("background-color=\"#000000\" border-style=\"none\" position=\"absolute\" "
+                          "left=\"1.200in\""),
+            std::string::npos)
+      << document;
+  // Arial of font.family 2 is the formatter's Helvetica; a text beyond code page 1252 names the wide family.
+  EXPECT_NE(document.find("font-size=\"10pt\" font-family=\"Helvetica\""), std::string::npos);
+  EXPECT_EQ(document.find("Cyberbit"), std::string::npos);
+}
+
+TEST_F(XslFoDocument, CheckBoxesAndRadioButtonsAreMarks) {
+  compiled_ = testing::Compile(
+      "release 11.5;\nrecordpane(units=2)\ndetail(height=1000)\n"
+      "table(column=(type=char(1) name=done dbname=\"t.done\") column=(type=char(1) name=tier dbname=\"t.tier\" "
+      "values=\"Gold\tG/Silver\tS/Tin\tT/\"))\n"
+      "column(band=detail id=1 x=\"0\" y=\"0\" width=\"1500\" height=\"200\" name=done font.height=\"-10\" "
+      "checkbox.text=\"&Done\" checkbox.on=\"Y\" checkbox.off=\"N\")\n"
+      "column(band=detail id=2 x=\"2000\" y=\"0\" width=\"1500\" height=\"900\" name=tier font.height=\"-10\" "
+      "radiobuttons.columns=1)\n"
+      "data(\"Y\", \"S\", \"N\", \"T\")\n");
+  ASSERT_TRUE(compiled_.instance) << compiled_.error;
+  rpBringUpRows(*compiled_.instance);
+  const std::string document = Document(*compiled_.instance);
+  ExpectWellFormed(document);
+  // One box a row, scaled to its font and ticked on the row whose value is the on value; its label without the
+  // mnemonic.
+  EXPECT_EQ(Count(document, "<svg:rect x=\"0\" y=\"0\" width=\"10pt\" height=\"10pt\"/>"), 2u);
+  EXPECT_EQ(Count(document, "<svg:polyline points=\"2,5 3,7 8,1\"/>"), 1u);
+  EXPECT_EQ(Count(document, ">Done</fo:block>"), 2u);
+  // Three buttons a row, one line each, 0.1 inch plus the mark apart; only the row's value is dotted.
+  EXPECT_EQ(Count(document, "<svg:circle cx=\"5\" cy=\"5\" r=\"4\"/>"), 6u);
+  EXPECT_EQ(Count(document, "<svg:circle cx=\"5\" cy=\"5\" r=\"1\" fill=\"black\"/>"), 2u);
+  EXPECT_EQ(Count(document, ">Silver</fo:block>"), 2u);
+  EXPECT_NE(document.find("left=\"2.200in\" top=\"0.200in\""), std::string::npos) << document;
+}
+
+TEST_F(XslFoDocument, ACharacterNoDocumentCanHoldFailsTheSave) {
+  RPInstance& instance = Make("data(1, \"bell\x07\", \"\", 2, \"Ann\", \"\")\n");
+  std::u16string failure;
+  EXPECT_FALSE(rpGenerateXSLFO(instance, &failure));
+  EXPECT_NE(Ascii(failure).find("U+0007"), std::string::npos) << Ascii(failure);
+  const std::string target = Path("rows.fo");
+  ASSERT_TRUE(runtime::WriteFileAtomically(target, "earlier"));
+  RPSaveAsRequest request{runtime::Utf8ToUtf16(target), 18, 4};
+  EXPECT_EQ(rpSaveAs(instance, request), -1);
+  EXPECT_EQ(runtime::ReadWholeFile(target), "earlier");
+  EXPECT_NE(Ascii(instance.messageText).find("U+0007"), std::string::npos);
+}
+
+TEST_F(XslFoDocument, SavedWithItsByteOrderMarkAndDescribed) {
+  RPInstance& instance = Make("data(1, \"Ann\", \"\", 2, \"Bo\", \"\")\n");
+  RPSaveAsRequest request{runtime::Utf8ToUtf16(Path("rows.fo")), 18, 4};
+  EXPECT_EQ(rpSaveAs(instance, request), 2);
+  const std::optional<std::string> bytes = runtime::ReadWholeFile(Path("rows.fo"));
+  ASSERT_TRUE(bytes && bytes->size() > 4);
+  EXPECT_EQ(bytes->substr(0, 4), std::string("\xFF\xFE<\0", 4));
+  const std::optional<std::u16string> described = instance.presentation->DescribeRequest(u"recordpane.data.xslfo");
+  ASSERT_TRUE(described);
+  EXPECT_NE(Ascii(*described).find("<fo:root"), std::string::npos);
+}
+
+TEST_F(XslFoDocument, PagesHoldWhatFitsInTenInches) {
+  // A header of one inch and rows of 2.5 inches: three rows a page (1 + 3 x 2.5 = 8.5).
+  std::string rows = "data(";
+  for (int i = 1; i <= 7; ++i) rows += (i > 1 ? ", " : "") + std::to_string(i) + ", \"n\", \"\"";
+  RPInstance& instance = Make(rows + ")\n");
+  const std::string document = Document(instance);
+  ExpectWellFormed(document);
+  EXPECT_EQ(Count(document, "<fo:block break-before=\"page\"/>"), 2u) << document;
+  EXPECT_NE(document.find(">Page <fo:page-number/> of 3</fo:block>"), std::string::npos);
+  // Every page's body starts below the header: the fourth row stands at the top of the second page.
+  EXPECT_EQ(Count(document, "left=\"0.100in\" top=\"1.000in\""), 3u) << document;
+}
+
+TEST_F(XslFoDocument, ARowTallerThanThePageGivesNoEmptyPage) {
+  compiled_ = testing::Compile(
+      "release 11.5;\nrecordpane(units=2)\ndetail(height=12000)\n"
+      "table(column=(type=long name=id dbname=\"t.id\"))\n"
+      "column(band=detail id=1 x=\"0\" y=\"0\" width=\"1000\" height=\"200\" name=id font.height=\"-10\")\n"
+      "data(1, 2)\n");
+  ASSERT_TRUE(compiled_.instance) << compiled_.error;
+  rpBringUpRows(*compiled_.instance);
+  const std::string document = Document(*compiled_.instance);
+  EXPECT_EQ(Count(document, "break-before=\"page\""), 1u) << "only between the two rows";
+}
+
+TEST_F(XslFoDocument, AnObjectWithoutAFontHeightHasTheDefaultSize) {
+  // The painter draws it with its default font, 12 pixels of 96 per inch: 9 points, never 0.
+  compiled_ = testing::Compile(
+      "release 11.5;\nrecordpane(units=2)\ndetail(height=300)\ntable(column=(type=long name=id dbname=\"t.id\"))\n"
+      "column(band=detail id=1 x=\"0\" y=\"0\" width=\"1000\" height=\"200\" name=id)\ndata(1)\n");
+  ASSERT_TRUE(compiled_.instance) << compiled_.error;
+  rpBringUpRows(*compiled_.instance);
+  const std::string document = Document(*compiled_.instance);
+  EXPECT_NE(document.find("font-size=\"9pt\" font-family=\"Helvetica\""), std::string::npos) << document;
+}
+
+TEST_F(XslFoDocument, PixelUnitsLayOutAsInches) {
+  // 96 pixels are one inch on the screen; the same object in thousandths stands at the same place.
+  const auto place = [this](std::string_view units, std::string_view x) {
+    compiled_ = testing::Compile("release 11.5;\nrecordpane(units=" + std::string(units) +
+                                 ")\ndetail(height=100)\ntable(column=(type=long name=id dbname=\"t.id\"))\n"
+                                 "column(band=detail id=1 x=\"" +
+                                 std::string(x) + "\" y=\"0\" width=\"" + std::string(x) + "\" height=\"" +
+                                 std::string(x) + "\" name=id font.height=\"-10\")\ndata(1)\n");
+    EXPECT_TRUE(compiled_.instance) << compiled_.error;
+    compiled_.instance->resolution = {96, 96, 96, 96};
+    rpBringUpRows(*compiled_.instance);
+    const std::string document = Document(*compiled_.instance);
+    const std::size_t at = document.find("position=\"absolute\" left=");
+    return at == std::string::npos ? std::string() : document.substr(at, document.find('>', at) - at);
+  };
+  EXPECT_EQ(place("1", "96"),
+            "position=\"absolute\" left=\"1.000in\" top=\"0.000in\" width=\"1.000in\" height=\"1.000in\"");
+  EXPECT_EQ(place("2", "1000"), place("1", "96"));
+}
+
+TEST_F(XslFoDocument, GroupsOnNewPagesPastThirtyOnePagesAreAllNumbered) {
+  compiled_ = testing::Compile([] {
+    std::string text =
+        "release 11.5;\nrecordpane(units=2)\ndetail(height=300)\nfooter(height=400)\n"
+        "table(column=(type=long name=id dbname=\"t.id\") column=(type=long name=grp dbname=\"t.grp\"))\n"
+        "group(level=1 header.height=300 trailer.height=0 by=(\"grp\") newpage=yes)\n"
+        "column(band=header.1 id=2 x=\"0\" y=\"0\" width=\"1000\" height=\"200\" name=grp font.height=\"-10\")\n"
+        "column(band=detail id=1 x=\"0\" y=\"0\" width=\"1000\" height=\"200\" name=id font.height=\"-10\")\n"
+        "compute(band=footer x=\"0\" y=\"0\" width=\"3000\" height=\"200\" font.height=\"-10\" "
+        "expression=\"'Page ' + page() + ' of ' + pagecount()\")\ndata(";
+    for (int i = 0; i < 40; ++i) text += (i > 0 ? ", " : "") + std::to_string(i) + ", " + std::to_string(i);
+    return text + ")\n";
+  }());
+  ASSERT_TRUE(compiled_.instance) << compiled_.error;
+  rpBringUpRows(*compiled_.instance);
+  rpRegroupNow(*compiled_.instance);
+  const std::string document = Document(*compiled_.instance);
+  ExpectWellFormed(document);
+  // 39 breaks: every 31st opens a new page sequence, with its static contents again.
+  EXPECT_EQ(Count(document, "<fo:page-sequence master-reference=\"psmRP\">"), 2u);
+  EXPECT_EQ(Count(document, "freshpage"), 0u);
+  EXPECT_EQ(Count(document, "of 40</fo:block>"), 2u) << "the footer of each page sequence";
+  if (!HasProgram("fop") || !HasProgram("pdftotext")) GTEST_SKIP() << "fop and poppler-utils are needed";
+  ASSERT_TRUE(runtime::WriteFileAtomically(Path("groups.fo"), Utf16(document)));
+  const std::string log = CommandOutput("fop -fo '" + Path("groups.fo") + "' -pdf '" + Path("groups.pdf") +
+                                        "' 2>&1 >/dev/null; echo rc=$?");
+  EXPECT_NE(log.find("rc=0"), std::string::npos) << log;
+  EXPECT_EQ(log.find("[ERROR]"), std::string::npos) << log;
+  const std::string text = CommandOutput("pdftotext -layout '" + Path("groups.pdf") + "' -");
+  for (int page = 1; page <= 40; ++page) {
+    EXPECT_NE(text.find("Page " + std::to_string(page) + " of 40"), std::string::npos) << page;
+  }
+}
+
+}  // namespace
+}  // namespace rp
