@@ -39,7 +39,7 @@ std::string CssColour(std::uint32_t colour) {
 }
 
 void AppendStyle(std::u16string& out, const CharFormat& f) {
-  Append(out, "font-family:'");
+  Append(out, "white-space:pre-wrap;font-family:'");
   for (const char16_t c : f.face) {
     if (c != u'\'' && c != u'"' && c != u'<' && c != u'>' && c != u'&' && c != u';' && c >= 0x20) out += c;
   }
@@ -83,24 +83,22 @@ std::u16string WriteHtml(const RichDocument& document) {
   std::u16string out;
   Append(out, "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title></title></head>\n<body>\n");
   for (const Paragraph& paragraph : document.paragraphs) {
-    Append(out, "<p style=\"white-space:pre-wrap");
+    // The paragraph carries no style of its own: a page cut down to a fragment gives each paragraph its margins.
+    Append(out, "<p");
     switch (paragraph.alignment) {
       case Alignment::Centre:
-        Append(out, ";text-align:center");
+        Append(out, " align=\"center\"");
         break;
       case Alignment::Right:
-        Append(out, ";text-align:right");
+        Append(out, " align=\"right\"");
         break;
       case Alignment::Justify:
-        Append(out, ";text-align:justify");
+        Append(out, " align=\"justify\"");
         break;
       case Alignment::Left:
         break;
     }
-    if (paragraph.leftIndent != 0) Append(out, ";margin-left:" + std::to_string(paragraph.leftIndent / 20) + "pt");
-    if (paragraph.rightIndent != 0) Append(out, ";margin-right:" + std::to_string(paragraph.rightIndent / 20) + "pt");
-    if (paragraph.firstIndent != 0) Append(out, ";text-indent:" + std::to_string(paragraph.firstIndent / 20) + "pt");
-    Append(out, "\">");
+    Append(out, ">");
     if (paragraph.runs.empty()) Append(out, "<br>");
     for (const Run& run : paragraph.runs) {
       switch (run.kind) {

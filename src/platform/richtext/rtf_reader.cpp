@@ -136,7 +136,7 @@ class Reader {
         if (!pendingField_) EmitText(c);  // a field of another kind shows its result
         break;
       case Destination::FieldInstruction:
-        if (fieldInstruction_.size() < kMaxFieldInstruction) fieldInstruction_ += c;
+        if ((c >= 0x20 || c == u'\t') && fieldInstruction_.size() < kMaxFieldInstruction) fieldInstruction_ += c;
         break;
       case Destination::FontTable:
         if (c == u';') {
@@ -285,8 +285,10 @@ class Reader {
   }
 
   // A destination word begins a group of its own kind; text of an unknown "\*" destination is skipped.
-  bool Destination_(std::u16string_view word) {
+  bool BeginDestination(std::u16string_view word) {
     GroupState& state = State();
+    // Inside a skipped group only a picture is taken (the form that readers of pictures are offered).
+    if (state.destination == Destination::Skip && word != u"pict") return false;
     static constexpr std::array<std::u16string_view, 22> kSkipped = {
         u"info",    u"stylesheet", u"header",   u"headerl",   u"headerr",           u"headerf",  u"footer", u"footerl",
         u"footerr", u"footerf",    u"footnote", u"listtable", u"listoverridetable", u"object",   u"xe",     u"tc",
@@ -325,10 +327,11 @@ class Reader {
     if (!instruction.starts_with(kInputField)) return;
     instruction.remove_prefix(kInputField.size());
     while (!instruction.empty() && instruction.front() == u' ') instruction.remove_prefix(1);
-    while (!instruction.empty() && (instruction.back() == u' ' || instruction.back() == u'"')) {
+    while (!instruction.empty() && instruction.back() == u' ') instruction.remove_suffix(1);
+    if (instruction.size() >= 2 && instruction.front() == u'"' && instruction.back() == u'"') {
+      instruction.remove_prefix(1);
       instruction.remove_suffix(1);
     }
-    if (!instruction.empty() && instruction.front() == u'"') instruction.remove_prefix(1);
     if (instruction.empty()) return;
     Run run;
     run.kind = RunKind::Field;
@@ -355,7 +358,7 @@ class Reader {
       --skipAfterUnicode_;
       return;
     }
-    if (Destination_(word)) return;
+    if (BeginDestination(word)) return;
     if (star) {
       state.destination = Destination::Skip;
       return;

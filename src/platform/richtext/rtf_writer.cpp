@@ -45,6 +45,12 @@ void AppendEscaped(std::u16string& out, std::u16string_view text) {
   }
 }
 
+bool NeedsQuotes(std::u16string_view name) {
+  if (name.empty()) return false;
+  return name.front() == u' ' || name.back() == u' ' ||
+         (name.size() >= 2 && name.front() == u'"' && name.back() == u'"');
+}
+
 class Writer {
  public:
   explicit Writer(const RichDocument& document) : document_(document) {
@@ -148,7 +154,14 @@ class Writer {
         break;
       case RunKind::Field:
         Append(out_, "{\\field{\\*\\fldinst RPFIELD ");
-        AppendEscaped(out_, run.text);
+        // A name that blanks or quotes would change is quoted; a reader takes one pair of quotes away.
+        if (NeedsQuotes(run.text)) {
+          out_ += u'"';
+          AppendEscaped(out_, run.text);
+          out_ += u'"';
+        } else {
+          AppendEscaped(out_, run.text);
+        }
         Append(out_, "}{\\fldrslt ");
         WriteFormat(run.format);
         AppendEscaped(out_, run.text);

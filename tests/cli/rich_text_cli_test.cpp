@@ -1,0 +1,98 @@
+// Rich-text columns through the program: drawn formatted on screen and on paper, written as HTML, read as plain
+// text by striprtf.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/draw/device_context.h"
+#include "platform/draw/picture.h"
+#include "program_run.h"
+
+namespace {
+
+using rp::test::ProgramRun;
+using rp::test::RunCommand;
+using rp::test::RunProgram;
+
+const std::string kExamples = std::string(RECORDPANE_SOURCE_DIR) + "/examples/";
+const std::string kNotes = kExamples + "product-notes.rps";
+const std::string kShop = kExamples + "shop.sql";
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// How many pixels of the rectangle are near the colour (0x00BBGGRR).
+int PixelsNear(const std::string& png, rp::platform::Rect area, std::uint32_t colour) {
+  auto picture = rp::platform::Picture::LoadFile(png);
+  if (picture == nullptr) return -1;
+  const rp::platform::Size size = picture->SourceSize();
+  auto dc = rp::platform::DeviceContext::CreateRaster(size.cx, size.cy);
+  dc->DrawPicture(*picture, rp::platform::Rect{0, 0, size.cx, size.cy});
+  const std::vector<std::uint32_t> pixels = dc->Pixels();
+  auto channel = [](std::uint32_t c, int shift) { return static_cast<int>((c >> shift) & 0xFF); };
+  int count = 0;
+  for (int y = area.top; y < area.bottom && y < size.cy; ++y) {
+    for (int x = area.left; x < area.right && x < size.cx; ++x) {
+      const std::uint32_t p = pixels[static_cast<std::size_t>(y) * size.cx + x];  // 0x00RRGGBB
+      const bool near = std::abs(channel(p, 16) - channel(colour, 0)) < 40 &&
+                        std::abs(channel(p, 8) - channel(colour, 8)) < 40 &&
+                        std::abs(channel(p, 0) - channel(colour, 16)) < 40;
+      count += near;
+    }
+  }
+  return count;
+}
+
+TEST(RichTextColumns, DrawEachRunInItsOwnColourWithinTheCell) {
+  const std::string png = ::testing::TempDir() + "rich_notes.png";
+  const ProgramRun run = RunProgram({kNotes, "--db", kShop, "--retrieve", "--snapshot", png});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  // Row 1's note has a green run, row 2's a red one; the plain text of row 4 has neither.
+  const rp::platform::Rect note1{178, 25, 476, 64}, note2{178, 65, 476, 104}, note4{178, 145, 476, 184};
+  EXPECT_GT(PixelsNear(png, note1, 0x008000), 10);
+  EXPECT_EQ(PixelsNear(png, note1, 0x0000C0), 0);
+  EXPECT_GT(PixelsNear(png, note2, 0x0000C0), 10);
+  EXPECT_EQ(PixelsNear(png, note4, 0x008000) + PixelsNear(png, note4, 0x0000C0), 0);
+}
+
+TEST(RichTextColumns, PrintShowsTheTextAndStripRtfReadsIt) {
+  const std::string pdf = ::testing::TempDir() + "rich_notes.pdf";
+  const ProgramRun run = RunProgram({kNotes, "--db", kShop, "--retrieve", "--describe",
+                                     "evaluate('striprtf(note)', 2) evaluate('striprtf(note)', 4)", "--print", pdf});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "Dark roast \u2013 grind fresh & keep dry.\nAged 18 months. Contains milk.\n");
+  const ProgramRun text = RunCommand("/usr/bin/pdftotext", {"-layout", pdf, "-"});
+  ASSERT_EQ(text.exitCode, 0) << text.err;
+  for (const char* words : {"Organic sencha, first flush.", "grind fresh & keep dry.", "Baked daily; caf\u00e9"}) {
+    EXPECT_NE(text.out.find(words), std::string::npos) << words << "\n" << text.out;
+  }
+  EXPECT_EQ(text.out.find("rtf1"), std::string::npos);
+}
+
+TEST(RichTextColumns, AWebPageShowsACellFormatted) {
+  const std::string page = ::testing::TempDir() + "rich_notes.html";
+  const ProgramRun run = RunProgram({kNotes, "--db", kShop, "--retrieve", "--modify",
+                                     "recordpane.htmlgen.htmlversion='4.0'", "--save-as", "html", page});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string markup = ReadFile(page);
+  EXPECT_EQ(markup.find("rtf1"), std::string::npos);
+  EXPECT_NE(markup.find("<div >\n<p style=\"margin:0pt\"><span style=\"white-space:pre-wrap;font-family:'Liberation "
+                        "Sans';font-size:9pt;font-weight:bold\">Organic</span>"),
+            std::string::npos)
+      << markup;
+  EXPECT_NE(markup.find("color:#c00000\">keep dry</span>"), std::string::npos);
+  EXPECT_NE(markup.find(" &amp; </span>"), std::string::npos);
+  if (std::filesystem::exists("/usr/bin/xmllint")) {
+    const ProgramRun lint = RunCommand("/usr/bin/xmllint", {"--html", "--noout", page});
+    EXPECT_EQ(lint.exitCode, 0) << lint.err;
+    EXPECT_EQ(lint.err, "");
+  }
+}
+
+}  // namespace
