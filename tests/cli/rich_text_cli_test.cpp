@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/draw/device_context.h"
 #include "platform/draw/picture.h"
@@ -93,6 +94,76 @@ TEST(RichTextColumns, AWebPageShowsACellFormatted) {
     EXPECT_EQ(lint.exitCode, 0) << lint.err;
     EXPECT_EQ(lint.err, "");
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The pages of a PDF as text, split at form feeds.
+std::vector<std::string> PdfPages(const std::string& pdf) {
+  const ProgramRun text = RunCommand("/usr/bin/pdftotext", {pdf, "-"});
+  std::vector<std::string> pages;
+  std::string page;
+  for (const char c : text.out) {
+    if (c == '\f') {
+      pages.push_back(page);
+      page.clear();
+    } else {
+      page += c;
+    }
+  }
+  return pages;
+}
+
+const std::string kLetter = kExamples + "form-letter.rps";
+
+TEST(RichTextPresentation, PrintsOneLetterPerRowWithItsValuesAndPageNumbers) {
+  const std::string pdf = ::testing::TempDir() + "rich_letters.pdf";
+  const ProgramRun run = RunProgram({kLetter, "--db", kShop, "--retrieve", "--print", pdf});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> pages = PdfPages(pdf);
+  // sqlite3: the customers' order counts and totals, by id.
+  const struct {
+    const char *name, *city, *orders, *total;
+  } letters[] = {{"Ada Lindqvist", "Uppsala", "3", "16.40"},
+                 {"Bruno Keller", "Basel", "3", "25.85"},
+                 {"Chiara Rossi", "Torino", "2", "10.88"},
+                 {"Dmitri Orlov", "Riga", "2", "22.50"},
+                 {"Elif Yilmaz", "Izmir", "2", "5.07"}};
+  ASSERT_EQ(pages.size(), std::size(letters));
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    const std::string& page = pages[i];
+    EXPECT_NE(page.find(std::string("Dear ") + letters[i].name + ","), std::string::npos) << page;
+    EXPECT_NE(page.find(std::string("with us in ") + letters[i].city), std::string::npos) << page;
+    EXPECT_NE(page.find(std::string("You placed ") + letters[i].orders + " orders"), std::string::npos) << page;
+    EXPECT_NE(page.find(letters[i].total), std::string::npos) << page;
+    EXPECT_NE(page.find("Page " + std::to_string(i + 1) + " of 5"), std::string::npos) << page;
+    EXPECT_NE(page.find("The Corner Shop \u2013 4 Market Street"), std::string::npos) << page;
+  }
+}
+
+TEST(RichTextPresentation, TheWrittenDefinitionReadsBackAndShowsTheSameDocument) {
+  const ProgramRun first = RunProgram({kLetter, "--describe", "recordpane.syntax"});
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  for (const char* clause : {"column(name=total id=5 width=\"1000\" format=\"#,##0.00\" tabsequence=0 ",
+                             "column(name=name id=2 width=\"2000\" format=\"[general]\" tabsequence=10 ",
+                             "compute(band=detail name=page_no lineremove=no multiline=no width.autosize=no "}) {
+    EXPECT_NE(first.out.find(clause), std::string::npos) << clause << "\n" << first.out;
+  }
+  const std::string copy = ::testing::TempDir() + "rich_letter_copy.rps";
+  {
+    std::ofstream out(copy, std::ios::binary);
+    out << first.out;
+  }
+  const ProgramRun again = RunProgram({copy, "--describe", "recordpane.syntax"});
+  ASSERT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_EQ(again.out, first.out);
+  const std::string pdf = ::testing::TempDir() + "rich_letter_copy.pdf";
+  ASSERT_EQ(RunProgram({copy, "--db", kShop, "--retrieve", "--print", pdf}).exitCode, 0);
+  const std::vector<std::string> pages = PdfPages(pdf);
+  ASSERT_EQ(pages.size(), 5u);
+  EXPECT_NE(pages[4].find("Dear Elif Yilmaz,"), std::string::npos);
 }
 
 }  // namespace

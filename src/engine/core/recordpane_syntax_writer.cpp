@@ -12,6 +12,7 @@
 #include "engine/gobs/band_objects_writer.h"
 #include "engine/gobs/crosstab_gob.h"
 #include "engine/gobs/gob.h"
+#include "engine/gobs/rich_text_field_writer.h"
 
 namespace rp {
 
@@ -214,7 +215,7 @@ void RPRecordpane::WriteSyntax(RPSyntaxOutput& output) {
     settings_->WriteSyntax(output);
     rpWriteTreeClause(output, instance_.tree.get());
   } else {
-    // TODO: the rich-text document's input-field columns and computed fields write their clauses.
+    rpWriteRichTextFields(output, *this);
   }
 }
 

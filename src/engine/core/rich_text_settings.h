@@ -32,6 +32,10 @@ struct RPRichTextSettings {
   std::uint32_t inputFieldBackColour = 0x40000000;
   std::int16_t thousandthsPerInch = 2540;  // 1000 for units of thousandths of an inch
   FlagWord<RichTextOption> options;
+  // Answered by the document while it is laid out in pages: how many pages it has, and the page being drawn or
+  // shown (from 1; 0 when none).
+  std::int32_t documentPages = 0;
+  std::int32_t currentPage = 0;
 };
 
 }  // namespace rp
