@@ -81,6 +81,8 @@ void RegisterOnce() {
 }  // namespace
 
 platform::Hwnd rpCreateRichTextWindow(RPInstance& instance, const RPCreateWindowArgs& args, std::uint32_t exStyle) {
+  // A quiet object gets no document window.
+  if (instance.state2.Has(State2::NoMessageBoxes)) return platform::Hwnd();
   RegisterOnce();
   // The scroll bars belong to the document, not to the window's frame.
   const std::uint32_t style = args.style & ~(platform::WS_HSCROLL | platform::WS_VSCROLL);
