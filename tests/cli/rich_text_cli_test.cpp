@@ -167,3 +167,28 @@ TEST(RichTextPresentation, TheWrittenDefinitionReadsBackAndShowsTheSameDocument)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RichTextPresentation, PropertiesAreDescribedModifiedAndWrittenBack) {
+  const std::string modify =
+      "recordpane.richtext.wordwrap=no recordpane.richtext.toolbar=yes recordpane.richtext.displayonly=yes "
+      "recordpane.richtext.inputfieldbackcolor=255 recordpane.richtext.statusbar=yes";
+  const ProgramRun run = RunProgram({kLetter, "--modify", modify, "--describe",
+                                     "recordpane.richtext.wordwrap recordpane.richtext.toolbar "
+                                     "recordpane.richtext.readonly recordpane.richtext.inputfieldbackcolor "
+                                     "recordpane.richtext.statusbar recordpane.richtext.headerfooter",
+                                     "--describe", "recordpane.syntax"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out.substr(0, run.out.find("release")), "no\nyes\nyes\n255\nno\nyes\n");
+  EXPECT_NE(run.out.find("richtext.inputfieldbackcolor=255 richtext.backcolor=1073741824  richtext.wordwrap=no "
+                         "richtext.toolbar=yes richtext.displayonly=yes)"),
+            std::string::npos)
+      << run.out;
+  // Not for another style, and never the initial file.
+  EXPECT_EQ(RunProgram({kNotes, "--describe", "recordpane.richtext.toolbar"}).exitCode, 1);
+  EXPECT_EQ(RunProgram({kNotes, "--modify", "recordpane.richtext.toolbar=yes"}).exitCode, 1);
+  EXPECT_EQ(RunProgram({kLetter, "--describe", "recordpane.richtext.initialfile"}).exitCode, 1);
+}
+
+}  // namespace

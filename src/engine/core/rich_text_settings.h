@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/core/flag_word.h"
 
@@ -37,5 +38,16 @@ struct RPRichTextSettings {
   std::int32_t documentPages = 0;
   std::int32_t currentPage = 0;
 };
+
+// The "RICHTEXT." properties that describe and modify answer (INITIALFILE aside): an option, one of the two colours,
+// or a property that is read and ignored (answered "no").
+enum class RichTextPropertyKind { Option, BackColour, InputFieldBackColour, Ignored };
+struct RichTextProperty {
+  std::u16string_view keyword;  // without "RICHTEXT."
+  RichTextPropertyKind kind;
+  RichTextOption option = RichTextOption::HeaderFooter;
+};
+// The property of a keyword (in any case), or null.
+const RichTextProperty* rpFindRichTextProperty(std::u16string_view keyword);
 
 }  // namespace rp
