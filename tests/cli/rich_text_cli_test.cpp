@@ -192,3 +192,17 @@ TEST(RichTextPresentation, PropertiesAreDescribedModifiedAndWrittenBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RichTextPresentation, AGeneratedDefinitionShowsOneFieldPerColumn) {
+  const std::string pdf = ::testing::TempDir() + "rich_generated.pdf";
+  const ProgramRun run = RunProgram({"--db", kShop, "--from-sql", "select id, name, city from customer order by id",
+                                     "style(type=richtext)", "--retrieve", "--print", pdf});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> pages = PdfPages(pdf);
+  ASSERT_EQ(pages.size(), 5u);
+  EXPECT_NE(pages[1].find("Id: 2\nName: Bruno Keller\nCity: Basel"), std::string::npos) << pages[1];
+}
+
+}  // namespace
