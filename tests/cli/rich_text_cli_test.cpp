@@ -11,6 +11,8 @@
 
 #include "platform/draw/device_context.h"
 #include "platform/draw/picture.h"
+#include "platform/richtext/rtf_reader.h"
+#include "platform/richtext/rtf_writer.h"
 #include "program_run.h"
 
 namespace {
@@ -203,6 +205,41 @@ TEST(RichTextPresentation, AGeneratedDefinitionShowsOneFieldPerColumn) {
   const std::vector<std::string> pages = PdfPages(pdf);
   ASSERT_EQ(pages.size(), 5u);
   EXPECT_NE(pages[1].find("Id: 2\nName: Bruno Keller\nCity: Basel"), std::string::npos) << pages[1];
+}
+
+}  // namespace
+
+namespace {
+
+// A stored rich text as another program reads it: its text, with bold runs and colours, comes through.
+TEST(RichTextStoredForm, OtherReadersTakeItsText) {
+  namespace richtext = rp::platform::richtext;
+  const std::u16string stored = richtext::WriteRtf(
+      richtext::ReadRtf(u"{\\rtf1{\\colortbl;\\red200\\green0\\blue0;}Plain {\\b bold} "
+                        u"{\\cf1 red} caf\u00e9 \u20ac 5 & \\{tabs\\}\\tab end\\par Second line\\par}"));
+  const std::string path = ::testing::TempDir() + "rich_stored.rtf";
+  {
+    std::ofstream out(path, std::ios::binary);
+    for (const char16_t c : stored) out << static_cast<char>(c);  // the stored form is 7-bit
+  }
+  const std::string expected = "Plain bold red caf\u00e9 \u20ac 5 & {tabs}\tend";
+  if (std::filesystem::exists("/usr/bin/unrtf")) {
+    const ProgramRun text = RunCommand("/usr/bin/unrtf", {"--text", path});
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_NE(text.out.find("Plain bold red caf"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("Second line"), std::string::npos) << text.out;
+  }
+  if (std::filesystem::exists("/usr/bin/soffice")) {
+    const std::string dir = ::testing::TempDir() + "rich_stored_out";
+    std::filesystem::create_directories(dir);
+    const ProgramRun converted =
+        RunCommand("/usr/bin/soffice", {"--headless", "-env:UserInstallation=file://" + dir + "/profile",
+                                        "--convert-to", "txt:Text (encoded):UTF8", "--outdir", dir, path});
+    ASSERT_EQ(converted.exitCode, 0) << converted.err;
+    const std::string text = ReadFile(dir + "/rich_stored.txt");
+    EXPECT_NE(text.find(expected), std::string::npos) << text;
+    EXPECT_NE(text.find("Second line"), std::string::npos) << text;
+  }
 }
 
 }  // namespace
