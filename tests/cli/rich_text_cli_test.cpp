@@ -187,6 +187,12 @@ TEST(RichTextPresentation, PropertiesAreDescribedModifiedAndWrittenBack) {
                          "richtext.toolbar=yes richtext.displayonly=yes)"),
             std::string::npos)
       << run.out;
+  // The window shows the first row's page first.
+  const std::string png = ::testing::TempDir() + "rich_letter_rows.png";
+  const ProgramRun shown = RunProgram({kLetter, "--db", kShop, "--retrieve", "--snapshot", png, "--describe",
+                                       "recordpane.firstrowonpage recordpane.lastrowonpage"});
+  ASSERT_EQ(shown.exitCode, 0) << shown.err;
+  EXPECT_EQ(shown.out, "1\n1\n");
   // Not for another style, and never the initial file.
   EXPECT_EQ(RunProgram({kNotes, "--describe", "recordpane.richtext.toolbar"}).exitCode, 1);
   EXPECT_EQ(RunProgram({kNotes, "--modify", "recordpane.richtext.toolbar=yes"}).exitCode, 1);

@@ -503,8 +503,10 @@ int RPRecordpane::DescribeProperty(RPSyntaxOutput& output, std::u16string_view p
     case K(u"FIRSTROWONPAGE"):
     case K(u"LASTROWONPAGE"): {
       if (instance.presentationStyle == PresentationStyle::RichText) {
-        // TODO: the rich-text control answers its page's rows once it exists.
-        return 1;
+        // A page of the document shows one row: the row of the page its window shows first.
+        const std::int32_t shown = instance.richText ? instance.richText->shownRow : -1;
+        rpSyntaxWriteLong(output, shown >= 0 ? std::min(shown + 1, rpTableRowCount(instance)) : 0);
+        return 0;
       }
       const RPTableRecord* table = instance.table.get();
       const std::int32_t row =

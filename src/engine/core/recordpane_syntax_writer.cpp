@@ -127,7 +127,7 @@ void RPRecordpane::WriteRecordpaneClause(RPSyntaxOutput& output) const {
     output.Format(" rows_per_detail={}", in.rowsPerDetail);
   }
   if (in.presentationStyle == PresentationStyle::RichText && in.richText) {
-    // TODO: the options are asked from the rich-text window once it exists; until then the definition's own.
+    // The document's window keeps its options in these settings: they are the window's answers.
     const RPRichTextSettings& rich = *in.richText;
     output.Format(" richtext.inputfieldbackcolor={} richtext.backcolor={} ",
                   static_cast<std::int32_t>(rich.inputFieldBackColour), static_cast<std::int32_t>(rich.backColour));
@@ -172,7 +172,7 @@ void RPRecordpane::WriteSyntax(RPSyntaxOutput& output) {
     footer_->WriteSyntax(output);
     detail_->WriteSyntax(output);
   } else {
-    // TODO: the section texts are taken from the rich-text window once it exists; until then the definition's.
+    // The section texts are the document's: its window lays them out from these settings and keeps no copy.
     const RPRichTextSettings rich = instance_.richText ? *instance_.richText : RPRichTextSettings{};
     const std::pair<std::string_view, const std::u16string*> sections[] = {
         {" detail(text=", &rich.detailText}, {" header(text=", &rich.headerText}, {" footer(text=", &rich.footerText}};

@@ -37,6 +37,7 @@ struct RPRichTextSettings {
   // shown (from 1; 0 when none).
   std::int32_t documentPages = 0;
   std::int32_t currentPage = 0;
+  std::int32_t shownRow = -1;  // the row (0-based) of the page the document's window shows first; -1 for none
 };
 
 // The "RICHTEXT." properties that describe and modify answer (INITIALFILE aside): an option, one of the two colours,

@@ -123,6 +123,7 @@ int rpPaintRichTextDocument(RPInstance& instance, platform::DeviceContext& targe
     y += paper.cy + kPageGap;
   }
   instance.richText->currentPage = state->firstPage;
+  instance.richText->shownRow = pages.RowOfPage(state->firstPage);
   return 1;
 }
 
