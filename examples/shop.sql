@@ -35,3 +35,11 @@ INSERT INTO orders VALUES
   (4, 2, 9, 2, '2026-11-05', 1), (5, 3, 12, 3, '2026-11-09', 1), (6, 3, 13, 2, '2026-11-09', 0),
   (7, 4, 4, 4, '2026-11-14', 1), (8, 4, 6, 6, '2026-11-14', 1), (9, 5, 8, 2, '2026-11-20', 0),
   (10, 5, 10, 1, '2026-11-20', 0), (11, 1, 14, 2, '2026-11-27', 0), (12, 2, 3, 3, '2026-12-01', 0);
+
+-- Product notes kept as formatted text (rich text); the last one is plain text, which shows as it stands.
+CREATE TABLE product_note(product INTEGER PRIMARY KEY REFERENCES product(id), note TEXT);
+INSERT INTO product_note VALUES
+  (1, '{\rtf1\ansi\deff0{\fonttbl{\f0 Liberation Sans;}}{\colortbl;\red0\green128\blue0;\red192\green0\blue0;}\f0\fs18 {\b Organic} sencha, {\cf1 first flush}.\par}'),
+  (2, '{\rtf1\ansi\deff0{\fonttbl{\f0 Liberation Sans;}}{\colortbl;\red192\green0\blue0;}\f0\fs18 Dark roast \endash  {\i grind fresh} & {\cf1\b keep dry}.\par}'),
+  (5, '{\rtf1\ansi\deff0{\fonttbl{\f0 Liberation Serif;}}\f0\fs18 Baked daily; {\ul caf\''e9} favourite.\par}'),
+  (9, 'Aged 18 months. Contains milk.');

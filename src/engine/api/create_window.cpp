@@ -2,6 +2,7 @@
 
 #include "engine/api/instance_lifecycle.h"
 #include "engine/control/engine_startup.h"
+#include "engine/control/richtext/rich_text_window.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
 #include "platform/window/styles.h"
@@ -16,8 +17,7 @@ platform::Hwnd rpCreateControlWindow(RPInstance& instance, const RPCreateWindowA
     return {};
   }
   if (instance.presentationStyle == PresentationStyle::RichText) {
-    // The rich-text control is not part of this engine: as when its library is missing, no window is made.
-    return {};
+    return rpCreateRichTextWindow(instance, args, args.useExStyle ? args.exStyle : 0);
   }
   std::uint32_t style = args.style | platform::WS_CLIPCHILDREN | platform::WS_CLIPSIBLINGS;
   if ((args.style & kStyleHScroll) != 0) {

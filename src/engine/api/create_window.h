@@ -26,8 +26,8 @@ struct RPCreateWindowArgs {
 };
 
 // Creates the control window of a live instance that has none yet. A window-less instance gets none while the
-// data-store window behaviour is 0: it is set up for window-less use and the null handle is answered. Null also for the
-// rich-text style, whose control is not available.
+// data-store window behaviour is 0: it is set up for window-less use and the null handle is answered. The rich-text
+// style gets the window of its document.
 platform::Hwnd rpCreateControlWindow(RPInstance& instance, const RPCreateWindowArgs& args);
 
 // Frees an instance: its control window, when it is alive, loses its link first and lives on without instance.

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "engine/control/recordpane_ctrl.h"
+#include "engine/control/richtext/rich_text_window.h"
 #include "engine/control/scroll/scroll_service.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
@@ -119,6 +120,7 @@ int rpPaintInto(RPInstance& instance, platform::DeviceContext& target, const pla
   if (presentation == nullptr) {
     return 0;
   }
+  if (instance.presentationStyle == PresentationStyle::RichText) return rpPaintRichTextDocument(instance, target, area);
   const int width = instance.view.clientWidth;
   const int height = instance.view.clientHeight;
   std::unique_ptr<platform::DeviceContext> memory = target.CreateCompatible(width, height);

@@ -161,8 +161,7 @@ int RPBand::Describe(RPSyntaxOutput& output, std::u16string_view attribute) {
       rpSyntaxWriteExpression(output, record->pointer.get());
       break;
     case BandAttribute::Text: {
-      // TODO: the text is the rich-text window's section text once that window exists; until then the text the
-      // definition gave.
+      // The section text is the document's: its window lays it out from the settings and keeps no copy.
       output.NewAnswer();
       const std::u16string* text = SectionText(instance_, Kind());
       if (text != nullptr && !text->empty()) {
@@ -242,7 +241,7 @@ int RPBand::Modify(RPModifyContext& context, std::u16string_view attribute) {
       if (!instance_.richText) {
         instance_.richText = std::make_unique<RPRichTextSettings>();
       }
-      // TODO: the section's text goes to the rich-text window as well once that window exists.
+      // The document's window reads the new text when it next lays out its pages.
       if (std::u16string* section = SectionText(instance_, Kind())) {
         *section = std::move(*text);
       } else {

@@ -11,6 +11,7 @@
 #include "engine/core/name_generation.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/recordpane_properties.h"
+#include "engine/core/rich_text_settings.h"
 #include "engine/core/syntax_output.h"
 #include "engine/core/syntax_reader.h"
 #include "engine/core/tree_settings.h"
@@ -502,8 +503,10 @@ int RPRecordpane::DescribeProperty(RPSyntaxOutput& output, std::u16string_view p
     case K(u"FIRSTROWONPAGE"):
     case K(u"LASTROWONPAGE"): {
       if (instance.presentationStyle == PresentationStyle::RichText) {
-        // TODO: the rich-text control answers its page's rows once it exists.
-        return 1;
+        // A page of the document shows one row: the row of the page its window shows first.
+        const std::int32_t shown = instance.richText ? instance.richText->shownRow : -1;
+        rpSyntaxWriteLong(output, shown >= 0 ? std::min(shown + 1, rpTableRowCount(instance)) : 0);
+        return 0;
       }
       const RPTableRecord* table = instance.table.get();
       const std::int32_t row =
@@ -824,8 +827,29 @@ int RPRecordpane::DescribeProperty(RPSyntaxOutput& output, std::u16string_view p
   }
   // The storage statistics (STORAGE, STORAGEFULL) fail: an instance keeps no memory pool of its own to report on.
   // Keywords that are not listed fail too.
-  // TODO: the rich-text properties (RICHTEXT.*) and the generated XML-web document (DATA.XMLWEB) wait with rich
-  // text and the transform generator.
+  // The rich-text properties, of the rich-text style alone; its document keeps them in the settings.
+  if (instance.presentationStyle == PresentationStyle::RichText && path.size() > 9 &&
+      rpCompareKeyword(path.substr(0, 9), u"RICHTEXT.") == 0) {
+    const RichTextProperty* property = rpFindRichTextProperty(path.substr(9));
+    if (property == nullptr || property->keyword == u"INITIALFILE") return 1;
+    const RPRichTextSettings rich = instance.richText ? *instance.richText : RPRichTextSettings{};
+    switch (property->kind) {
+      case RichTextPropertyKind::BackColour:
+        rpSyntaxWriteLong(output, static_cast<std::int32_t>(rich.backColour));
+        break;
+      case RichTextPropertyKind::InputFieldBackColour:
+        rpSyntaxWriteLong(output, static_cast<std::int32_t>(rich.inputFieldBackColour));
+        break;
+      case RichTextPropertyKind::Option:
+        rpSyntaxWriteYesNo(output, rich.options.Has(property->option));
+        break;
+      case RichTextPropertyKind::Ignored:
+        rpSyntaxWriteYesNo(output, false);
+        break;
+    }
+    return 0;
+  }
+  // TODO: the generated XML-web document (DATA.XMLWEB) waits with the transform generator.
   return 1;
 }
 

@@ -13,6 +13,7 @@
 #include "engine/core/nested_link.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/recordpane_properties.h"
+#include "engine/core/rich_text_settings.h"
 #include "engine/core/syntax_reader.h"
 #include "engine/core/tree_settings.h"
 #include "engine/data/query_mode.h"
@@ -873,8 +874,33 @@ int RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view p
     default:
       break;
   }
+  // The rich-text properties, of the rich-text style alone: its document reads them from the settings.
+  if (instance.presentationStyle == PresentationStyle::RichText && path.size() > 9 &&
+      rpCompareKeyword(path.substr(0, 9), u"RICHTEXT.") == 0) {
+    const RichTextProperty* property = rpFindRichTextProperty(path.substr(9));
+    if (property == nullptr) return 1;
+    if (!instance.richText) instance.richText = std::make_unique<RPRichTextSettings>();
+    RPRichTextSettings& rich = *instance.richText;
+    std::int32_t colour = 0;
+    switch (property->kind) {
+      case RichTextPropertyKind::BackColour:
+      case RichTextPropertyKind::InputFieldBackColour:
+        if (!ReadNumber(context, colour)) return 1;
+        (property->kind == RichTextPropertyKind::BackColour ? rich.backColour : rich.inputFieldBackColour) =
+            static_cast<std::uint32_t>(colour);
+        break;
+      case RichTextPropertyKind::Option:
+        if (!setFlag(rich.options, property->option)) return 1;
+        break;
+      case RichTextPropertyKind::Ignored:
+        rpSyntaxReadBoolWord(context, error);
+        if (error) return 1;
+        break;
+    }
+    context.repaint = true;
+    return 0;
+  }
   // The keywords that a modify refuses, and those that are not listed, fail the item.
-  // TODO: the rich-text properties (RICHTEXT.*) wait with rich text.
   return 1;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/gobs/band_objects_writer.h"
 #include "engine/gobs/crosstab_gob.h"
 #include "engine/gobs/gob.h"
+#include "engine/gobs/rich_text_field_writer.h"
 
 namespace rp {
 
@@ -126,7 +127,7 @@ void RPRecordpane::WriteRecordpaneClause(RPSyntaxOutput& output) const {
     output.Format(" rows_per_detail={}", in.rowsPerDetail);
   }
   if (in.presentationStyle == PresentationStyle::RichText && in.richText) {
-    // TODO: the options are asked from the rich-text window once it exists; until then the definition's own.
+    // The document's window keeps its options in these settings: they are the window's answers.
     const RPRichTextSettings& rich = *in.richText;
     output.Format(" richtext.inputfieldbackcolor={} richtext.backcolor={} ",
                   static_cast<std::int32_t>(rich.inputFieldBackColour), static_cast<std::int32_t>(rich.backColour));
@@ -171,7 +172,7 @@ void RPRecordpane::WriteSyntax(RPSyntaxOutput& output) {
     footer_->WriteSyntax(output);
     detail_->WriteSyntax(output);
   } else {
-    // TODO: the section texts are taken from the rich-text window once it exists; until then the definition's.
+    // The section texts are the document's: its window lays them out from these settings and keeps no copy.
     const RPRichTextSettings rich = instance_.richText ? *instance_.richText : RPRichTextSettings{};
     const std::pair<std::string_view, const std::u16string*> sections[] = {
         {" detail(text=", &rich.detailText}, {" header(text=", &rich.headerText}, {" footer(text=", &rich.footerText}};
@@ -214,7 +215,7 @@ void RPRecordpane::WriteSyntax(RPSyntaxOutput& output) {
     settings_->WriteSyntax(output);
     rpWriteTreeClause(output, instance_.tree.get());
   } else {
-    // TODO: the rich-text document's input-field columns and computed fields write their clauses.
+    rpWriteRichTextFields(output, *this);
   }
 }
 

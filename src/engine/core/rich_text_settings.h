@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/core/flag_word.h"
 
@@ -32,6 +33,22 @@ struct RPRichTextSettings {
   std::uint32_t inputFieldBackColour = 0x40000000;
   std::int16_t thousandthsPerInch = 2540;  // 1000 for units of thousandths of an inch
   FlagWord<RichTextOption> options;
+  // Answered by the document while it is laid out in pages: how many pages it has, and the page being drawn or
+  // shown (from 1; 0 when none).
+  std::int32_t documentPages = 0;
+  std::int32_t currentPage = 0;
+  std::int32_t shownRow = -1;  // the row (0-based) of the page the document's window shows first; -1 for none
 };
+
+// The "RICHTEXT." properties that describe and modify answer (INITIALFILE aside): an option, one of the two colours,
+// or a property that is read and ignored (answered "no").
+enum class RichTextPropertyKind { Option, BackColour, InputFieldBackColour, Ignored };
+struct RichTextProperty {
+  std::u16string_view keyword;  // without "RICHTEXT."
+  RichTextPropertyKind kind;
+  RichTextOption option = RichTextOption::HeaderFooter;
+};
+// The property of a keyword (in any case), or null.
+const RichTextProperty* rpFindRichTextProperty(std::u16string_view keyword);
 
 }  // namespace rp

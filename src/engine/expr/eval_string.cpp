@@ -13,6 +13,7 @@
 #include "engine/expr/evaluator.h"
 #include "engine/expr/multibyte_text.h"
 #include "engine/expr/opcode.h"
+#include "platform/richtext/rtf_reader.h"
 #include "runtime/files/text_encoding.h"
 #include "runtime/settings/settings.h"
 #include "runtime/text/case_mapping.h"
@@ -381,9 +382,10 @@ TextRef rpEvalString(const RPExprNode* node, const RPEvalContext& context) {
     case op::kReplaceA:
       return ByteFunction(*node, context);
     case op::kStripRtf: {
-      // TODO: rich text arrives with the rich-text presentation; plain text stays as it is until then.
+      // Rich text gives its readable text, damaged rich text as much of it as can be read; plain text stays.
       const TextRef s = argument(0);
-      return s.IsNull() || s.View().starts_with(u"{\\rtf") ? nullptr : s;
+      if (s.IsNull() || !platform::richtext::IsRichText(s.View())) return s;
+      return Text(platform::richtext::StoredPlainText(s.View()));
     }
     default:
       return nullptr;

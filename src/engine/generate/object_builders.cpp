@@ -4,6 +4,8 @@
 #include <optional>
 
 #include "engine/generate/generation_writers.h"
+#include "platform/richtext/rtf_writer.h"
+#include "runtime/text/label_from_name.h"
 #include "runtime/text/message_text.h"
 #include "runtime/text/string_table.h"
 
@@ -149,20 +151,41 @@ bool rpSynGenOleFromDesc(RPSynGenContext& context) {
 
 namespace {
 
-constexpr std::u16string_view kNoRichTextControl =
-    u"The rich-text control is not available, so no rich-text definition can be made.";
-
-// Whether the host's rich-text control, which composes the document, can be loaded.
-// TODO: the rich-text control (loaded by the name "kfrtc115.dll", window class "KFRTC115") does not exist yet.
-bool RichTextControlPresent() {
-  return false;
-}
-
-// The rich-text document over the result columns or the description's entries: per column its label, ": " and an
-// input field named by the column; nothing when it is empty.
-// TODO: composed in a hidden window of the rich-text control, which does not exist yet.
-std::optional<std::u16string> RichTextDocument(RPSynGenContext& /*context*/) {
-  return std::nullopt;
+// The rich-text document over the result columns or the description's entries: per column a paragraph of its
+// label, ": " and an input field named by the column, in our rich-text form; nothing when there are none. The
+// document is composed in memory: the user's clipboard is never touched.
+std::optional<std::u16string> RichTextDocument(RPSynGenContext& context) {
+  namespace richtext = platform::richtext;
+  richtext::RichDocument document;
+  const richtext::CharFormat plain;
+  richtext::CharFormat bold;
+  bold.bold = true;
+  auto add = [&](std::u16string_view label, std::u16string_view field) {
+    richtext::Paragraph& paragraph = document.paragraphs.emplace_back();
+    richtext::AppendText(paragraph, label, plain);
+    richtext::AppendText(paragraph, u": ", plain);
+    richtext::Run input;
+    input.kind = richtext::RunKind::Field;
+    input.format = bold;
+    input.text.assign(field);
+    paragraph.runs.push_back(std::move(input));
+  };
+  if (context.description != nullptr) {
+    const std::vector<RPGenDescEntry>& entries = context.description->entries;
+    for (std::size_t i = 0; i < entries.size() && i < context.tableNames.size(); ++i) {
+      add(entries[i].label && !entries[i].label->empty() ? *entries[i].label
+                                                         : runtime::shLabelFromName(context.tableNames[i]),
+          context.tableNames[i]);
+    }
+  } else {
+    for (std::size_t i = 0; i < context.columns.size(); ++i) {
+      const RPGenColumn& column = context.columns[i];
+      const std::u16string name(rpSynGenPositionName(context, static_cast<std::int32_t>(i) + 1));
+      add(!column.label.empty() ? column.label : runtime::shLabelFromName(name), name);
+    }
+  }
+  if (document.paragraphs.empty()) return std::nullopt;
+  return richtext::WriteRtf(document);
 }
 
 // `\r\ndetail(text="...")` with the escaped document, when there is one.
@@ -215,12 +238,7 @@ void rpSynGenRichTextColumnsFromDesc(RPSynGenContext& context) {
   }
 }
 
-// Without the rich-text control the rich-text builders write nothing beyond the header and the generation fails.
 bool rpSynGenRichText(RPSynGenContext& context) {
-  if (!RichTextControlPresent()) {
-    context.SetError(std::u16string(kNoRichTextControl));
-    return false;
-  }
   if (!rpSynGenTableFromSQL(context)) {
     return false;
   }
@@ -230,10 +248,6 @@ bool rpSynGenRichText(RPSynGenContext& context) {
 }
 
 bool rpSynGenRichTextFromDesc(RPSynGenContext& context) {
-  if (!RichTextControlPresent()) {
-    context.SetError(std::u16string(kNoRichTextControl));
-    return false;
-  }
   if (!rpSynGenTableFromDesc(context)) {
     return false;
   }

@@ -9,6 +9,7 @@
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
 #include "engine/core/nested_link.h"
+#include "engine/core/rich_text_settings.h"
 #include "engine/core/units.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/group_break.h"
@@ -126,7 +127,10 @@ std::int32_t PageCount(const PageState& s) {
     const std::int32_t last = s.PageNumber(s.rows - 1);
     return s.rows > 0 && last != 0 ? last : 1;
   }
-  // TODO: the rich-text presentation answers its control's page count once the rich-text control exists.
+  // The rich-text document counts its own pages while it lays them out.
+  if (s.instance.presentationStyle == PresentationStyle::RichText && s.instance.richText &&
+      s.instance.richText->documentPages > 0)
+    return s.instance.richText->documentPages;
   const std::int32_t g = EndOfPageCountGroup(s);
   if (s.Paged()) {
     std::int32_t count = 1;
@@ -150,7 +154,9 @@ std::int32_t PageCount(const PageState& s) {
 }
 
 std::int32_t PageInGroup(const PageState& s) {
-  // TODO: the rich-text presentation answers its control's current page once the rich-text control exists.
+  if (s.instance.presentationStyle == PresentationStyle::RichText && s.instance.richText &&
+      s.instance.richText->currentPage > 0)
+    return s.instance.richText->currentPage;
   if (s.instance.state3.Has(State3::ExportingText)) return 1;
   if (s.instance.state3.Has(State3::GeneratingWeb)) {
     const std::int32_t size = WebPageSize(s.instance);

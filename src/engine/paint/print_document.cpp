@@ -5,9 +5,11 @@
 #include <utility>
 
 #include "engine/control/control_paint.h"
+#include "engine/control/richtext/rich_text_pages.h"
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
+#include "engine/core/rich_text_settings.h"
 #include "engine/core/units.h"
 #include "engine/data/table_record.h"
 #include "engine/layout/band_geometry.h"
@@ -553,6 +555,25 @@ bool PrintPages(RPInstance& instance, const JobLayout& job, PageOutput& output, 
   return output.EndDocument();
 }
 
+// The rich-text document's pages, one row each, into the output.
+bool PrintRichTextPages(RPInstance& instance, PageOutput& output) {
+  const RPRichTextPages pages(instance);
+  const std::u16string name = instance.print.documentName.empty()
+                                  ? std::u16string(kDefaultDocumentName)
+                                  : instance.print.documentName.substr(0, kDocumentNameLength);
+  if (!output.StartDocument(name)) return false;
+  for (int page = 1; page <= pages.PageCount(); ++page) {
+    instance.currentPrintPage = page;
+    instance.richText->currentPage = page;
+    if (output.StartPage() <= 0) return false;
+    pages.DrawPage(output.Dc(), page, platform::Point{0, 0});
+    if (output.EndPage() <= 0) return false;
+  }
+  instance.currentPrintPage = 0;
+  instance.richText->currentPage = 0;
+  return output.EndDocument();
+}
+
 }  // namespace
 
 int rpPrintToPdf(RPInstance& instance, const std::string& path, bool printDialog) {
@@ -571,6 +592,10 @@ int rpPrintToDocument(RPInstance& instance, const std::string& requestedPath, pl
   // A print started from inside a print job (a pumped message or a print event) would overwrite its state.
   if (instance.presentation == nullptr || requestedPath.empty() || instance.state.Has(State::Printing)) return kFailed;
   PrintingScope printing(instance);
+  if (instance.presentationStyle == PresentationStyle::RichText) {
+    FileOutput output(format, rpPrintPaperPixels(instance), requestedPath);
+    return PrintRichTextPages(instance, output) ? 1 : kFailed;
+  }
   const JobLayout job = LayOut(instance, rpPrintPaperPixels(instance));
   std::string chosen;
   if (printDialog && !AskPrintDialog(instance, job.plan.sheets, requestedPath, chosen)) return kFailed;
@@ -581,7 +606,8 @@ int rpPrintToDocument(RPInstance& instance, const std::string& requestedPath, pl
 int rpPrint(RPInstance& instance, bool cancelDialog, platform::DeviceContext* callerDc, bool printDialog) {
   constexpr int kFailed = -1;
   if (instance.presentation == nullptr || instance.state.Has(State::Printing)) return kFailed;
-  // TODO: the rich-text style hands the context back to its own printing, once the rich-text presentation exists.
+  // TODO: the rich-text document prints to files (rpPrintToDocument); paper and a caller's page context wait for
+  // its printer output.
   if (instance.presentationStyle == PresentationStyle::RichText) return kFailed;
   if (callerDc != nullptr) {
     // The caller's context is a page of the caller's document, in print pixels: the report is laid out in its page.

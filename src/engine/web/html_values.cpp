@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/control/richtext/rich_text_html.h"
 #include "engine/core/graph_cache.h"
 #include "engine/core/instance.h"
 #include "engine/core/label_settings.h"
@@ -95,14 +96,16 @@ int RPHTMLRenderer::WriteValueText(RPObjectRecord* object, RPCellStyle* cell, co
       anchor = true;
     }
   }
-  const std::u16string& value = text;
+  std::u16string richMarkup;
   bool html = false;
   if (object != nullptr && object->kind == ObjectKind::Column && a.html40 && !a.webControl) {
     RPColumnPart* column = rpWebColumnPart(object);
-    if (column != nullptr && column->HasStyle(EditStyle::RichEdit)) {
-      // TODO: the item as HTML through the rich-text control, once it exists; its plain value stands meanwhile.
+    if (column != nullptr && column->HasStyle(EditStyle::RichEdit) && !text.empty()) {
+      richMarkup = rpRichTextCellHtml(text);
+      html = true;
     }
   }
+  const std::u16string& value = html ? richMarkup : text;
   if (!html) html = EvaluateNumber(valueIsHtml) != 0;
   // The positioned texts of Netscape pages had their blanks made "&nbsp;" by the cell preparation: markup already.
   const bool preparedMarkup = a.isNetscape && a.freeLayout && object != nullptr &&

@@ -52,10 +52,18 @@ TEST_F(CreateWindow, TheControlIsLinkedToItsInstance) {
   EXPECT_FALSE(NewControl(instance)) << "one window per instance";
 }
 
-TEST_F(CreateWindow, TheRichTextStyleGetsNoWindowWithoutItsControl) {
+TEST_F(CreateWindow, TheRichTextStyleGetsItsDocumentWindowUnlessQuiet) {
   RPInstance& instance = NewInstance();
   instance.presentationStyle = PresentationStyle::RichText;
-  EXPECT_FALSE(NewControl(instance));
+  const platform::Hwnd window = NewControl(instance, platform::WS_CHILD | platform::WS_VSCROLL);
+  ASSERT_TRUE(window);
+  EXPECT_EQ(platform::GetClassName(window), u"KFRTC115RP");
+  EXPECT_EQ(instance.window, window);
+  EXPECT_EQ(platform::GetWindowLongPtr(window, platform::GWL_STYLE) & platform::WS_VSCROLL, 0);
+  RPInstance& quiet = NewInstance();
+  quiet.presentationStyle = PresentationStyle::RichText;
+  quiet.state2.Set(State2::NoMessageBoxes);
+  EXPECT_FALSE(NewControl(quiet));
 }
 
 TEST_F(CreateWindow, RightToLeftUsesTheMirroredLayoutForTreeStyles) {

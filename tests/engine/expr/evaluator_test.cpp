@@ -290,6 +290,8 @@ TEST_F(EvalTest, StringFunctions) {
                 {"lower('ABC')", "abc"},
                 {"wordcap('mary ann-LEE')", "Mary Ann-lee"},
                 {"striprtf('plain text')", "plain text"},
+                {"striprtf(\"{\\rtf1 {\\b Bold} x\\'26y\\par}\")", "Bold x&y"},
+                {"striprtf('{\\rtf1 damaged {\\b text')", "damaged text"},
                 {"char(65)", "A"},
                 {"char(65.9)", "A"},
                 {"len(char(0))", "0"},

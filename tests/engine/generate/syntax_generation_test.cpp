@@ -515,15 +515,23 @@ TEST(GenerationFromDescription, CarriesTheFormerObjectsAttributesOver) {
   EXPECT_TRUE(testing::Compile(text).instance) << text;
 }
 
-TEST(GenerationRichText, FailsWithoutTheControlAndListsItsColumns) {
-  // Without the rich-text control nothing is made, from a statement and from a description alike.
+TEST(GenerationRichText, MakesADocumentOfFieldsAndListsItsColumns) {
+  // From a description: a document with a paragraph per entry, its label and an input field named by it, and a
+  // definition that compiles and writes the fields back.
   std::u16string error;
   const std::u16string style = u"style(type=richtext)";
   RPGenDescription description;
-  description.entries.resize(1);
+  description.entries.resize(2);
   description.entries[0].dbname = u"a";
-  EXPECT_FALSE(rpSynGenerateFromDescription(description, nullptr, {}, &style, error));
-  EXPECT_NE(A(error).find("rich-text control"), std::string::npos) << A(error);
+  description.entries[1].dbname = u"unit_price";
+  description.entries[1].label = u"Price & tax";
+  const std::optional<std::u16string> made = rpSynGenerateFromDescription(description, nullptr, {}, &style, error);
+  ASSERT_TRUE(made) << A(error);
+  const std::string syntax = A(*made);
+  EXPECT_NE(syntax.find("Price & tax: }{\\field{\\*\\fldinst RPFIELD unit_price}"), std::string::npos) << syntax;
+  const auto compiled = testing::Compile(syntax);
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  EXPECT_NE(testing::Write(*compiled.instance).find("column(name=unit_price id=2 "), std::string::npos);
 
   // The column list that follows the document: named as the table clause names the columns, a tab stop only for
   // an updatable column that is no identity and no timestamp, the format escaped.

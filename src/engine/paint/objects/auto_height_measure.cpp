@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/control/richtext/rich_text_cell.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
 #include "engine/expr/attr_eval.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/compute_gob.h"
+#include "engine/gobs/edit_style_options.h"
 #include "engine/gobs/text_gob.h"
 #include "engine/layout/layout_state.h"
 #include "engine/layout/object_geometry.h"
@@ -91,9 +93,28 @@ std::unique_ptr<platform::DeviceContext> MeasureContext(const RPInstance& instan
 
 }  // namespace
 
+std::int32_t rpColumnRichTextMeasure(RPInstance& instance, RPObjectRecord& object, std::int32_t row) {
+  if (object.part == nullptr) return 0;
+  const auto& part = object.KindPart<RPColumnPart>();
+  const auto value = rpColumnItemText(instance, part.column, row);
+  if (!value) return 0;
+  // Laid out at the resolution of the device it will be drawn on: the printer's while printing.
+  const bool printer = instance.state.Has(State::Printing);
+  const int dpiX = printer ? instance.resolution.printerDpiX : instance.resolution.screenDpiX;
+  const int dpiY = printer ? instance.resolution.printerDpiY : instance.resolution.screenDpiY;
+  const std::int32_t width = std::max(rpGeometryValue(instance, object, GobGeometry::Width), 1);
+  return rpRichTextCellHeight(*value, width, dpiX > 0 ? dpiX : 96, dpiY > 0 ? dpiY : 96);
+}
+
 std::int32_t rpMeasureAutoHeight(RPInstance& instance, RPObjectRecord& object, std::int32_t row) {
   if (object.kind == ObjectKind::Report) return rpNestedReportAutoHeight(instance, object, row);
   RPPaintService* service = instance.presentation != nullptr ? instance.presentation->PaintService() : nullptr;
+  if (service != nullptr && object.kind == ObjectKind::Column && object.part != nullptr) {
+    auto& part = object.KindPart<RPColumnPart>();
+    if (rpHasEditStyle(part.editStyle, edit_options::kRichEdit) && !rpShowsNames(instance)) {
+      return rpColumnRichTextMeasure(instance, object, row);
+    }
+  }
   MeasuredText measured;
   if (service == nullptr || !TextOf(instance, object, row, measured)) return -1;
   auto dc = MeasureContext(instance, *service, measured);

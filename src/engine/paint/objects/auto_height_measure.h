@@ -13,6 +13,9 @@ struct RPObjectRecord;
 // The height in pixels of the object's text for the row (0 for a text that is empty or blanks only), or -1 for an
 // object kind that has no text of its own or an instance without a paint service.
 std::int32_t rpMeasureAutoHeight(RPInstance& instance, RPObjectRecord& object, std::int32_t row);
+// The height in pixels that a rich-text column's value needs in a row, laid out at the column's width for the
+// device it is drawn on.
+std::int32_t rpColumnRichTextMeasure(RPInstance& instance, RPObjectRecord& object, std::int32_t row);
 
 // The correction to the line spacing of an auto-sized object's text in a zoomed print preview: the rows were laid
 // out at the printer's resolution, so the text keeps the printed line height scaled to the page shown, where the

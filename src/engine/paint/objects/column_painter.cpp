@@ -1,6 +1,7 @@
 #include "engine/paint/objects/column_painter.h"
 
 #include "engine/control/cell_selection.h"
+#include "engine/control/richtext/rich_text_cell.h"
 #include "engine/core/cell_range.h"
 #include "engine/core/instance.h"
 #include "engine/core/keyword_table.h"
@@ -371,7 +372,17 @@ class RPColumnPainter final : public IRPObjectPainter {
       } else if (!service.PaintBackgroundBlock(background, dc, rect, {}) && !rpIsTransparentColour(background.colour)) {
         dc.FillSolidRect(rect, rpResolveColour(background.colour));
       }
-      // TODO: the rich text of the item is drawn into the cell once the rich-text presentation exists.
+      if (!zeroHigh) {
+        const auto item = rpColumnItemText(instance, part.column, row);
+        if (item) {
+          const auto colour = static_cast<std::uint32_t>(rpNumber(instance, part.colour));
+          // Zoomed as the fonts of the other cells: the control's zoom, and in print preview its zoom as well.
+          int zoom = instance.zoom > 0 ? instance.zoom : 100;
+          if (instance.state.Has(State::PrintPreview) && instance.previewZoom > 0)
+            zoom = zoom * instance.previewZoom / 100;
+          rpPaintRichTextCell(dc, rect, *item, rpResolveColour(selected ? kHighlightText : colour), zoom);
+        }
+      }
       return 1;
     }
     if (rpHasEditStyle(flags, kDdlb) || rpHasEditStyle(flags, kDdrp)) {

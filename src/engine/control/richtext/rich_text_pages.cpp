@@ -1,0 +1,138 @@
+#include "engine/control/richtext/rich_text_pages.h"
+
+#include <algorithm>
+
+#include "engine/core/flag_word.h"
+#include "engine/core/instance.h"
+#include "engine/core/recordpane.h"
+#include "engine/core/rich_text_settings.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/table_record.h"
+#include "engine/expr/attr_eval.h"
+#include "engine/gobs/column_gob.h"
+#include "engine/gobs/compute_gob.h"
+#include "engine/paint/objects/column_painter.h"
+#include "engine/paint/print_page.h"
+#include "platform/richtext/rtf_reader.h"
+
+namespace rp {
+namespace {
+
+namespace richtext = platform::richtext;
+
+std::int32_t PrimaryRows(const RPInstance& instance) {
+  return instance.table && instance.table->primary != nullptr ? instance.table->primary->RowCount() : 0;
+}
+
+richtext::DocumentLayout LayOutSection(RPInstance& instance, const std::u16string& text, double width, std::int32_t row,
+                                       int page) {
+  richtext::LayoutOptions options;
+  options.dpiX = options.dpiY = kPrintDpi;
+  options.width = width;
+  const RPRichTextSettings* settings = instance.richText.get();
+  options.wordWrap = settings == nullptr || settings->options.Has(RichTextOption::WordWrap);
+  if (settings != nullptr && (settings->inputFieldBackColour & 0xFF000000u) == 0) {
+    options.fieldBackground = settings->inputFieldBackColour;
+  }
+  options.fieldText = [&instance, row, page](const std::u16string& name) {
+    return rpRichTextFieldText(instance, name, row, page);
+  };
+  return richtext::LayOut(richtext::ReadStoredText(text), options);
+}
+
+}  // namespace
+
+std::u16string rpRichTextFieldText(RPInstance& instance, const std::u16string& name, std::int32_t row, int page) {
+  if (instance.presentation == nullptr || row < 0 || row >= PrimaryRows(instance)) return name;
+  RPGob* gob = instance.presentation->LookupName(name);
+  RPObjectRecord* record = gob != nullptr ? gob->Record() : nullptr;
+  if (record == nullptr || record->part == nullptr) return name;
+  const ScopedValue<std::int32_t> evaluating(instance.evaluationRow, row);
+  std::int32_t& current = instance.richText->currentPage;
+  const ScopedValue<std::int32_t> onPage(current, page);
+  if (record->kind == ObjectKind::Column) {
+    return rpColumnDisplayText(instance, record->KindPart<RPColumnPart>(), row).text;
+  }
+  if (record->kind == ObjectKind::Compute) {
+    auto& part = record->KindPart<RPComputePart>();
+    if (!part.expression) return name;
+    return rpEvalToDisplayText(instance, part.format.get(), part.expression.get());
+  }
+  return name;
+}
+
+RPRichTextPages::RPRichTextPages(RPInstance& instance) : instance_(instance), paper_(rpPrintPaperPixels(instance)) {
+  if (!instance.richText) instance.richText = std::make_unique<RPRichTextSettings>();
+  const RPPrintMargins margins = rpPrintMarginPixels(instance, paper_);
+  body_ = platform::Rect{margins.left, margins.top, paper_.cx - margins.right, paper_.cy - margins.bottom};
+  if (body_.Width() < 20 || body_.Height() < 20) body_ = platform::Rect{0, 0, paper_.cx, paper_.cy};
+  // Twice: the first pass finds the pages, the second lays them out with fields that show the page count.
+  for (int pass = 0; pass < 2; ++pass) {
+    const int before = PageCount();
+    pages_.clear();
+    instance.richText->documentPages = std::max(before, 1);
+    const std::int32_t rows = PrimaryRows(instance);
+    for (std::int32_t row = 0; row < rows; ++row) LayOutRow(row, PageCount());
+    if (rows == 0) {
+      pages_.emplace_back();  // an empty document shows one empty page
+      pages_.back().header = LayOutSection(instance, instance.richText->headerText, body_.Width(), -1, 1);
+    }
+    if (pass == 0 && PageCount() == before) break;
+  }
+  instance.richText->documentPages = PageCount();
+}
+
+void RPRichTextPages::LayOutRow(std::int32_t row, int pagesBefore) {
+  const RPRichTextSettings& settings = *instance_.richText;
+  const bool headerFooter = settings.options.Has(RichTextOption::HeaderFooter);
+  const std::u16string& detailText = settings.detailText;
+  int page = pagesBefore + 1;
+  double from = 0;
+  richtext::DocumentLayout detail = LayOutSection(instance_, detailText, body_.Width(), row, page);
+  // Where the detail's last line ends: the space after it is no reason for another page.
+  const double end = detail.lines.empty() ? 0 : detail.lines.back().top + detail.lines.back().height;
+  do {
+    Page p;
+    p.row = row;
+    if (headerFooter) {
+      p.header = LayOutSection(instance_, settings.headerText, body_.Width(), row, page);
+      p.footer = LayOutSection(instance_, settings.footerText, body_.Width(), row, page);
+    }
+    const double room = std::max(20.0, body_.Height() - p.header.height - p.footer.height);
+    // The page ends after the last line that fits whole (a line taller than the page stands alone on it).
+    double to = from;
+    for (const richtext::LaidLine& line : detail.lines) {
+      if (line.top < from) continue;
+      if (line.top + line.height - from > room && to > from) break;
+      if (line.pageBreakBefore && line.top > from && to > from) break;
+      to = line.top + line.height;
+    }
+    if (to <= from) to = end;  // nothing more to place
+    p.fromY = from;
+    p.toY = to;
+    p.detail = detail;
+    pages_.push_back(std::move(p));
+    from = to;
+    ++page;
+  } while (from < end - 0.5);
+}
+
+std::int32_t RPRichTextPages::RowOfPage(int page) const {
+  return page >= 1 && page <= PageCount() ? pages_[static_cast<std::size_t>(page - 1)].row : -1;
+}
+
+void RPRichTextPages::DrawPage(platform::DeviceContext& dc, int page, platform::Point origin) const {
+  if (page < 1 || page > PageCount()) return;
+  const Page& p = pages_[static_cast<std::size_t>(page - 1)];
+  const platform::Point top{origin.x + body_.left, origin.y + body_.top};
+  richtext::Draw(dc, p.header, top);
+  const int detailTop = top.y + static_cast<int>(p.header.height);
+  const int level = dc.Save();
+  dc.IntersectClipRect(
+      platform::Rect{top.x, detailTop, top.x + body_.Width(), detailTop + static_cast<int>(p.toY - p.fromY) + 1});
+  richtext::Draw(dc, p.detail, platform::Point{top.x, detailTop}, 0, p.fromY, p.toY);
+  dc.Restore(level);
+  richtext::Draw(dc, p.footer, platform::Point{top.x, origin.y + body_.bottom - static_cast<int>(p.footer.height)});
+}
+
+}  // namespace rp

@@ -1,0 +1,48 @@
+#pragma once
+// The document of the rich-text presentation in pages: each row of the Primary buffer begins a page with the
+// detail text, its input fields showing the row's values. With the header-and-footer option the header text stands
+// at the top and the footer text at the bottom of every page. Pages are laid out at the print resolution; a detail
+// longer than a page goes on over the pages that follow.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/draw/device_context.h"
+#include "platform/richtext/rich_layout.h"
+
+namespace rp {
+
+struct RPInstance;
+
+class RPRichTextPages {
+ public:
+  // Lays the document out on the instance's paper and margins. The instance's page count is answered as the
+  // number of pages found, so that computed fields that show it agree with the pages.
+  explicit RPRichTextPages(RPInstance& instance);
+
+  int PageCount() const { return static_cast<int>(pages_.size()); }
+  platform::Size Paper() const { return paper_; }
+  // The row of a page (0-based), or -1.
+  std::int32_t RowOfPage(int page) const;
+  // Draws page `page` (from 1) with its top left corner at `origin`, in print pixels.
+  void DrawPage(platform::DeviceContext& dc, int page, platform::Point origin) const;
+
+ private:
+  struct Page {
+    std::int32_t row = -1;
+    platform::richtext::DocumentLayout header, footer, detail;
+    double fromY = 0, toY = 0;  // the part of the row's detail on this page
+  };
+  void LayOutRow(std::int32_t row, int pagesBefore);
+
+  RPInstance& instance_;
+  platform::Size paper_;
+  platform::Rect body_;  // the page inside its margins
+  std::vector<Page> pages_;
+};
+
+// The text of an input field for a row (0-based) on a page: a column's value in its display format, or a computed
+// field's value; page() in a computed field gives the page. An unknown name shows as itself.
+std::u16string rpRichTextFieldText(RPInstance& instance, const std::u16string& name, std::int32_t row, int page);
+
+}  // namespace rp

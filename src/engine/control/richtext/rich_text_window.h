@@ -1,0 +1,24 @@
+#pragma once
+// The window of the rich-text presentation (class "KFRTC115RP"): it shows the document's pages one under the other
+// from the current page, at their printed size. Its state hangs on the window property "RTC" from
+// WM_CREATE to WM_DESTROY.
+
+#include <optional>
+
+#include "platform/draw/device_context.h"
+#include "platform/draw/region.h"
+#include "platform/window/window_system.h"
+
+namespace rp {
+
+struct RPInstance;
+struct RPCreateWindowArgs;
+
+// Creates the presentation's window for a live rich-text instance and sets the instance up for it; null when the
+// window cannot be made.
+platform::Hwnd rpCreateRichTextWindow(RPInstance& instance, const RPCreateWindowArgs& args, std::uint32_t exStyle);
+
+// Paints the document's pages into `area` of the target, from the current page on.
+int rpPaintRichTextDocument(RPInstance& instance, platform::DeviceContext& target, const platform::Rect& area);
+
+}  // namespace rp

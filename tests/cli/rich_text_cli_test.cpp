@@ -1,0 +1,251 @@
+// Rich-text columns through the program: drawn formatted on screen and on paper, written as HTML, read as plain
+// text by striprtf.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/draw/device_context.h"
+#include "platform/draw/picture.h"
+#include "platform/richtext/rtf_reader.h"
+#include "platform/richtext/rtf_writer.h"
+#include "program_run.h"
+
+namespace {
+
+using rp::test::ProgramRun;
+using rp::test::RunCommand;
+using rp::test::RunProgram;
+
+const std::string kExamples = std::string(RECORDPANE_SOURCE_DIR) + "/examples/";
+const std::string kNotes = kExamples + "product-notes.rps";
+const std::string kShop = kExamples + "shop.sql";
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// How many pixels of the rectangle are near the colour (0x00BBGGRR).
+int PixelsNear(const std::string& png, rp::platform::Rect area, std::uint32_t colour) {
+  auto picture = rp::platform::Picture::LoadFile(png);
+  if (picture == nullptr) return -1;
+  const rp::platform::Size size = picture->SourceSize();
+  auto dc = rp::platform::DeviceContext::CreateRaster(size.cx, size.cy);
+  dc->DrawPicture(*picture, rp::platform::Rect{0, 0, size.cx, size.cy});
+  const std::vector<std::uint32_t> pixels = dc->Pixels();
+  auto channel = [](std::uint32_t c, int shift) { return static_cast<int>((c >> shift) & 0xFF); };
+  int count = 0;
+  for (int y = area.top; y < area.bottom && y < size.cy; ++y) {
+    for (int x = area.left; x < area.right && x < size.cx; ++x) {
+      const std::uint32_t p = pixels[static_cast<std::size_t>(y) * size.cx + x];  // 0x00RRGGBB
+      const bool near = std::abs(channel(p, 16) - channel(colour, 0)) < 40 &&
+                        std::abs(channel(p, 8) - channel(colour, 8)) < 40 &&
+                        std::abs(channel(p, 0) - channel(colour, 16)) < 40;
+      count += near;
+    }
+  }
+  return count;
+}
+
+TEST(RichTextColumns, DrawEachRunInItsOwnColourWithinTheCell) {
+  const std::string png = ::testing::TempDir() + "rich_notes.png";
+  const ProgramRun run = RunProgram({kNotes, "--db", kShop, "--retrieve", "--snapshot", png});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  // Row 1's note has a green run, row 2's a red one; the plain text of row 4 has neither.
+  const rp::platform::Rect note1{178, 25, 476, 64}, note2{178, 65, 476, 104}, note4{178, 145, 476, 184};
+  EXPECT_GT(PixelsNear(png, note1, 0x008000), 10);
+  EXPECT_EQ(PixelsNear(png, note1, 0x0000C0), 0);
+  EXPECT_GT(PixelsNear(png, note2, 0x0000C0), 10);
+  EXPECT_EQ(PixelsNear(png, note4, 0x008000) + PixelsNear(png, note4, 0x0000C0), 0);
+}
+
+TEST(RichTextColumns, PrintShowsTheTextAndStripRtfReadsIt) {
+  const std::string pdf = ::testing::TempDir() + "rich_notes.pdf";
+  const ProgramRun run = RunProgram({kNotes, "--db", kShop, "--retrieve", "--describe",
+                                     "evaluate('striprtf(note)', 2) evaluate('striprtf(note)', 4)", "--print", pdf});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "Dark roast \u2013 grind fresh & keep dry.\nAged 18 months. Contains milk.\n");
+  const ProgramRun text = RunCommand("/usr/bin/pdftotext", {"-layout", pdf, "-"});
+  ASSERT_EQ(text.exitCode, 0) << text.err;
+  for (const char* words : {"Organic sencha, first flush.", "grind fresh & keep dry.", "Baked daily; caf\u00e9"}) {
+    EXPECT_NE(text.out.find(words), std::string::npos) << words << "\n" << text.out;
+  }
+  EXPECT_EQ(text.out.find("rtf1"), std::string::npos);
+}
+
+TEST(RichTextColumns, AWebPageShowsACellFormatted) {
+  const std::string page = ::testing::TempDir() + "rich_notes.html";
+  const ProgramRun run = RunProgram({kNotes, "--db", kShop, "--retrieve", "--modify",
+                                     "recordpane.htmlgen.htmlversion='4.0'", "--save-as", "html", page});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string markup = ReadFile(page);
+  EXPECT_EQ(markup.find("rtf1"), std::string::npos);
+  EXPECT_NE(markup.find("<div >\n<p style=\"margin:0pt\"><span style=\"white-space:pre-wrap;font-family:'Liberation "
+                        "Sans';font-size:9pt;font-weight:bold\">Organic</span>"),
+            std::string::npos)
+      << markup;
+  EXPECT_NE(markup.find("color:#c00000\">keep dry</span>"), std::string::npos);
+  EXPECT_NE(markup.find(" &amp; </span>"), std::string::npos);
+  if (std::filesystem::exists("/usr/bin/xmllint")) {
+    const ProgramRun lint = RunCommand("/usr/bin/xmllint", {"--html", "--noout", page});
+    EXPECT_EQ(lint.exitCode, 0) << lint.err;
+    EXPECT_EQ(lint.err, "");
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The pages of a PDF as text, split at form feeds.
+std::vector<std::string> PdfPages(const std::string& pdf) {
+  const ProgramRun text = RunCommand("/usr/bin/pdftotext", {pdf, "-"});
+  std::vector<std::string> pages;
+  std::string page;
+  for (const char c : text.out) {
+    if (c == '\f') {
+      pages.push_back(page);
+      page.clear();
+    } else {
+      page += c;
+    }
+  }
+  return pages;
+}
+
+const std::string kLetter = kExamples + "form-letter.rps";
+
+TEST(RichTextPresentation, PrintsOneLetterPerRowWithItsValuesAndPageNumbers) {
+  const std::string pdf = ::testing::TempDir() + "rich_letters.pdf";
+  const ProgramRun run = RunProgram({kLetter, "--db", kShop, "--retrieve", "--print", pdf});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> pages = PdfPages(pdf);
+  // sqlite3: the customers' order counts and totals, by id.
+  const struct {
+    const char *name, *city, *orders, *total;
+  } letters[] = {{"Ada Lindqvist", "Uppsala", "3", "16.40"},
+                 {"Bruno Keller", "Basel", "3", "25.85"},
+                 {"Chiara Rossi", "Torino", "2", "10.88"},
+                 {"Dmitri Orlov", "Riga", "2", "22.50"},
+                 {"Elif Yilmaz", "Izmir", "2", "5.07"}};
+  ASSERT_EQ(pages.size(), std::size(letters));
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    const std::string& page = pages[i];
+    EXPECT_NE(page.find(std::string("Dear ") + letters[i].name + ","), std::string::npos) << page;
+    EXPECT_NE(page.find(std::string("with us in ") + letters[i].city), std::string::npos) << page;
+    EXPECT_NE(page.find(std::string("You placed ") + letters[i].orders + " orders"), std::string::npos) << page;
+    EXPECT_NE(page.find(letters[i].total), std::string::npos) << page;
+    EXPECT_NE(page.find("Page " + std::to_string(i + 1) + " of 5"), std::string::npos) << page;
+    EXPECT_NE(page.find("The Corner Shop \u2013 4 Market Street"), std::string::npos) << page;
+  }
+}
+
+TEST(RichTextPresentation, TheWrittenDefinitionReadsBackAndShowsTheSameDocument) {
+  const ProgramRun first = RunProgram({kLetter, "--describe", "recordpane.syntax"});
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  for (const char* clause : {"column(name=total id=5 width=\"1000\" format=\"#,##0.00\" tabsequence=0 ",
+                             "column(name=name id=2 width=\"2000\" format=\"[general]\" tabsequence=10 ",
+                             "compute(band=detail name=page_no lineremove=no multiline=no width.autosize=no "}) {
+    EXPECT_NE(first.out.find(clause), std::string::npos) << clause << "\n" << first.out;
+  }
+  const std::string copy = ::testing::TempDir() + "rich_letter_copy.rps";
+  {
+    std::ofstream out(copy, std::ios::binary);
+    out << first.out;
+  }
+  const ProgramRun again = RunProgram({copy, "--describe", "recordpane.syntax"});
+  ASSERT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_EQ(again.out, first.out);
+  const std::string pdf = ::testing::TempDir() + "rich_letter_copy.pdf";
+  ASSERT_EQ(RunProgram({copy, "--db", kShop, "--retrieve", "--print", pdf}).exitCode, 0);
+  const std::vector<std::string> pages = PdfPages(pdf);
+  ASSERT_EQ(pages.size(), 5u);
+  EXPECT_NE(pages[4].find("Dear Elif Yilmaz,"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RichTextPresentation, PropertiesAreDescribedModifiedAndWrittenBack) {
+  const std::string modify =
+      "recordpane.richtext.wordwrap=no recordpane.richtext.toolbar=yes recordpane.richtext.displayonly=yes "
+      "recordpane.richtext.inputfieldbackcolor=255 recordpane.richtext.statusbar=yes";
+  const ProgramRun run = RunProgram({kLetter, "--modify", modify, "--describe",
+                                     "recordpane.richtext.wordwrap recordpane.richtext.toolbar "
+                                     "recordpane.richtext.readonly recordpane.richtext.inputfieldbackcolor "
+                                     "recordpane.richtext.statusbar recordpane.richtext.headerfooter",
+                                     "--describe", "recordpane.syntax"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out.substr(0, run.out.find("release")), "no\nyes\nyes\n255\nno\nyes\n");
+  EXPECT_NE(run.out.find("richtext.inputfieldbackcolor=255 richtext.backcolor=1073741824  richtext.wordwrap=no "
+                         "richtext.toolbar=yes richtext.displayonly=yes)"),
+            std::string::npos)
+      << run.out;
+  // The window shows the first row's page first.
+  const std::string png = ::testing::TempDir() + "rich_letter_rows.png";
+  const ProgramRun shown = RunProgram({kLetter, "--db", kShop, "--retrieve", "--snapshot", png, "--describe",
+                                       "recordpane.firstrowonpage recordpane.lastrowonpage"});
+  ASSERT_EQ(shown.exitCode, 0) << shown.err;
+  EXPECT_EQ(shown.out, "1\n1\n");
+  // Not for another style, and never the initial file.
+  EXPECT_EQ(RunProgram({kNotes, "--describe", "recordpane.richtext.toolbar"}).exitCode, 1);
+  EXPECT_EQ(RunProgram({kNotes, "--modify", "recordpane.richtext.toolbar=yes"}).exitCode, 1);
+  EXPECT_EQ(RunProgram({kLetter, "--describe", "recordpane.richtext.initialfile"}).exitCode, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RichTextPresentation, AGeneratedDefinitionShowsOneFieldPerColumn) {
+  const std::string pdf = ::testing::TempDir() + "rich_generated.pdf";
+  const ProgramRun run = RunProgram({"--db", kShop, "--from-sql", "select id, name, city from customer order by id",
+                                     "style(type=richtext)", "--retrieve", "--print", pdf});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> pages = PdfPages(pdf);
+  ASSERT_EQ(pages.size(), 5u);
+  EXPECT_NE(pages[1].find("Id: 2\nName: Bruno Keller\nCity: Basel"), std::string::npos) << pages[1];
+}
+
+}  // namespace
+
+namespace {
+
+// A stored rich text as another program reads it: its text, with bold runs and colours, comes through.
+TEST(RichTextStoredForm, OtherReadersTakeItsText) {
+  namespace richtext = rp::platform::richtext;
+  const std::u16string stored = richtext::WriteRtf(
+      richtext::ReadRtf(u"{\\rtf1{\\colortbl;\\red200\\green0\\blue0;}Plain {\\b bold} "
+                        u"{\\cf1 red} caf\u00e9 \u20ac 5 & \\{tabs\\}\\tab end\\par Second line\\par}"));
+  const std::string path = ::testing::TempDir() + "rich_stored.rtf";
+  {
+    std::ofstream out(path, std::ios::binary);
+    for (const char16_t c : stored) out << static_cast<char>(c);  // the stored form is 7-bit
+  }
+  const std::string expected = "Plain bold red caf\u00e9 \u20ac 5 & {tabs}\tend";
+  if (std::filesystem::exists("/usr/bin/unrtf")) {
+    const ProgramRun text = RunCommand("/usr/bin/unrtf", {"--text", path});
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_NE(text.out.find("Plain bold red caf"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("Second line"), std::string::npos) << text.out;
+  }
+  if (std::filesystem::exists("/usr/bin/soffice")) {
+    const std::string dir = ::testing::TempDir() + "rich_stored_out";
+    std::filesystem::create_directories(dir);
+    const ProgramRun converted =
+        RunCommand("/usr/bin/soffice", {"--headless", "-env:UserInstallation=file://" + dir + "/profile",
+                                        "--convert-to", "txt:Text (encoded):UTF8", "--outdir", dir, path});
+    ASSERT_EQ(converted.exitCode, 0) << converted.err;
+    const std::string text = ReadFile(dir + "/rich_stored.txt");
+    EXPECT_NE(text.find(expected), std::string::npos) << text;
+    EXPECT_NE(text.find("Second line"), std::string::npos) << text;
+  }
+}
+
+}  // namespace
