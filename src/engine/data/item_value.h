@@ -21,6 +21,10 @@ namespace rp {
 struct RPBlobValue {
   std::vector<std::uint8_t> bytes;
   std::int32_t rowIndex = -1;  // 0-based index of the row in its buffer
+  // A document of a table-blob or ink-picture column changed since it was read: the update writes it.
+  bool modified = false;
+  // An ink picture's background image, read with the ink from its background column; empty when none.
+  std::vector<std::uint8_t> background;
 };
 
 using RPItemValue = std::variant<std::monostate, TextRef, double, runtime::DateTime, runtime::Decimal, float,
