@@ -14,6 +14,10 @@
 #include "runtime/value/date_time.h"
 #include "runtime/value/decimal.h"
 
+namespace rp::platform::embed {
+class RPContainer;
+}
+
 namespace rp {
 
 // A blob item (column types 7 and 8). It stays in memory under both storage modes; the blob services keep the
@@ -25,6 +29,8 @@ struct RPBlobValue {
   bool modified = false;
   // An ink picture's background image, read with the ink from its background column; empty when none.
   std::vector<std::uint8_t> background;
+  // The document's container while the item is shown; whoever changes the bytes lets it go.
+  std::shared_ptr<platform::embed::RPContainer> container;
 };
 
 using RPItemValue = std::variant<std::monostate, TextRef, double, runtime::DateTime, runtime::Decimal, float,
