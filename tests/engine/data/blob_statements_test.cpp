@@ -140,6 +140,31 @@ TEST_P(BlobColumns, TheRetrieveReadsEachRowsDocumentsByItsKeyClause) {
   EXPECT_TRUE(Blob(0, 4)->background.empty());
 }
 
+TEST_P(BlobColumns, TheKeyClauseTakesTheRowsValuesOutsideQuotedStrings) {
+  Define();
+  ASSERT_EQ(rpTableRetrieve(*instance_, false, nullptr), 3) << Error();
+  const struct {
+    std::u16string clause;
+    std::u16string expanded;  // for row 1: id 5000000000, tag o'clock as the dialect writes it ($)
+  } cases[] = {
+      {u"id = :id", u"id = 5000000000"},
+      {u"tag = :#2 and x = :#0 and y = :#9 and z = :nosuch", u"tag = $ and x =  and y =  and z = "},
+      {u"':id' = ':id''s' and id=:id", u"':id' = ':id''s' and id=5000000000"},
+      {u"a = ':id", u"a = ':id"},  // an unended string is copied to the end
+      {u"t = :TAG)", u"t = $)"},
+  };
+  const std::u16string tag = *transaction_->Db().Dialect().Literal(DbValue(std::u16string(u"o'clock")));
+  for (const auto& c : cases) {
+    std::u16string out;
+    std::u16string error;
+    std::u16string expanded = c.expanded;
+    if (const auto at = expanded.find(u'$'); at != std::u16string::npos) expanded.replace(at, 1, tag);
+    ASSERT_TRUE(rpExpandKeyClause(transaction_->Db(), *instance_->table->primary, 1, c.clause, out, error))
+        << Utf16ToUtf8(error);
+    EXPECT_EQ(Utf16ToUtf8(out), Utf16ToUtf8(expanded)) << Utf16ToUtf8(c.clause);
+  }
+}
+
 TEST_P(BlobColumns, AModifiedDocumentIsWrittenAfterItsRowAndOnlyIt) {
   Define();
   ASSERT_EQ(rpTableRetrieve(*instance_, false, nullptr), 3) << Error();
