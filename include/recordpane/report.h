@@ -47,6 +47,15 @@ RP_API int16_t rpSaveDataCopy(const RPChar* destination, const RPChar* source);
 /* Adds the child objects of the control's object to a report file saved before. 0; -5; -8. */
 RP_API int32_t rpSaveObjects(const RPChar* file, RPHwnd window);
 
+/* Writes the documents of the control's OLE objects into the "olestg" storage of an existing report file, one
+ * stream per object, and commits the file. 0; -5 without a file name or when the window holds no object; -8 when
+ * the file cannot be opened, has no "olestg", or a document or the file cannot be written. */
+RP_API int16_t rpSaveOle(const RPChar* file, RPHwnd window);
+
+/* Gives the object's OLE objects the documents that the "olestg" storage of a report file holds for them. A missing
+ * file, object or storage, or a damaged stream, changes nothing. */
+RP_API void rpLoadDataOle(const RPChar* file, RPObject object);
+
 /* The version of the rows of a report file (110 for files this engine writes), or -1. */
 RP_API int32_t rpGetTqrDataVersion(const RPChar* file);
 

@@ -15,6 +15,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
 #include "engine/files/report/data_block.h"
+#include "engine/files/report/ole_streams.h"
 #include "engine/files/report/report_files.h"
 #include "recordpane/report.h"
 #include "runtime/storage/storage_files.h"
@@ -124,6 +125,20 @@ RP_API int32_t rpSaveObjects(const RPChar* file, RPHwnd window) {
   if (path.empty()) return kReportMissing;
   return WindowDoor<std::int32_t>(
       window, [&](RPInstance& instance, RPRecordpane&) { return std::int32_t{rp::rpSaveObjects(path, instance)}; });
+}
+
+RP_API int16_t rpSaveOle(const RPChar* file, RPHwnd window) {
+  const std::u16string_view path = HostText(file);
+  if (path.empty()) return kReportMissing;
+  return WindowDoor<std::int16_t>(window,
+                                  [&](RPInstance& instance, RPRecordpane&) { return rp::rpSaveOle(path, &instance); });
+}
+
+RP_API void rpLoadDataOle(const RPChar* file, ::RPObject object) {
+  OnObject<std::int16_t>(object, [&](RPInstance& instance) {
+    rp::rpLoadDataOle(HostText(file), instance);
+    return std::int16_t{0};
+  });
 }
 
 RP_API RPStorageHandle rpCreateStorage(const RPChar* file, int compound) {

@@ -617,7 +617,7 @@ void RPDataBuffer::FreeAllRows() {
   }
   const RPRowLayout& layout = Layout();
   for (std::int32_t i = 0; i < count_; ++i) {
-    // TODO: the table-blob and ink-picture services drop what they hold for the row's blob items.
+    // A blob item's document and container go with the row.
     rpDestroyRow(std::exchange(rows_[static_cast<std::size_t>(i)], nullptr), layout);
   }
 }
@@ -665,7 +665,7 @@ bool RPDataBuffer::FreeAllRowsTogether(std::initializer_list<RPDataBuffer*> buff
       }
     }
     if (lowest == nullptr) break;
-    // TODO: the table-blob and ink-picture services drop what they hold for the row's blob items.
+    // A blob item's document and container go with the row.
     rpDestroyRow(std::exchange(*lowest->next++, nullptr), *lowest->layout);
   }
   return true;

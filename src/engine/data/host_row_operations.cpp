@@ -334,7 +334,7 @@ int RPRecordpane::RowsDiscard(std::int32_t first, std::int32_t last, int buffer)
   const std::int32_t currentRow = instance_.table->currentRow;
   const RPRowLayout& layout = rpEnsureRowLayout(owner);
   for (std::int32_t r = first - 1; r < last; ++r) {
-    // TODO: the table-blob and ink-picture services drop what they hold for the row's blob items.
+    // A blob item's document and container go with the row.
     rpDestroyRow(std::exchange(rows->Slots()[static_cast<std::size_t>(r)], nullptr), layout);
   }
   CloseGap(*rows, first - 1, last - first + 1);

@@ -14,6 +14,10 @@
 #include "runtime/value/date_time.h"
 #include "runtime/value/decimal.h"
 
+namespace rp::platform::embed {
+class RPContainer;
+}
+
 namespace rp {
 
 // A blob item (column types 7 and 8). It stays in memory under both storage modes; the blob services keep the
@@ -21,6 +25,12 @@ namespace rp {
 struct RPBlobValue {
   std::vector<std::uint8_t> bytes;
   std::int32_t rowIndex = -1;  // 0-based index of the row in its buffer
+  // A document of a table-blob or ink-picture column changed since it was read: the update writes it.
+  bool modified = false;
+  // An ink picture's background image, read with the ink from its background column; empty when none.
+  std::vector<std::uint8_t> background;
+  // The document's container while the item is shown; whoever changes the bytes lets it go.
+  std::shared_ptr<platform::embed::RPContainer> container;
 };
 
 using RPItemValue = std::variant<std::monostate, TextRef, double, runtime::DateTime, runtime::Decimal, float,

@@ -138,7 +138,7 @@ std::int32_t RPRecordpane::Retrieve(bool redraw, const RPRetrieveArgValues* valu
   FlagScope busy(retrieveBusy_);
   // A nested child retrieves the rows of the parent row it is installed for and stores them there
   // (rpTableRetrieve).
-  // TODO: destroy the ink pictures first once ink-picture controls exist.
+  // The ink pictures' documents are the rows' items: they go with the rows the retrieve replaces.
   return rpTableRetrieve(instance_, redraw, values);
 }
 

@@ -12,6 +12,7 @@
 #include "engine/core/instance_flags.h"
 #include "engine/core/nested_link.h"
 #include "engine/core/recordpane.h"
+#include "engine/data/blob_statements.h"
 #include "engine/data/crosstab_source_fill.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/database_error_box.h"
@@ -550,8 +551,12 @@ int RPRetrieveDbiSql::FetchRows(RPInstance& instance, std::int32_t maxRows, bool
       code = runtime::kDbFailed;
       break;
     }
-    // TODO: fetch the row's table-blob and ink-picture columns once those objects can read their data; until then
-    // they stay null (and an update of such a table refuses its rows rather than lose them).
+    // The documents of table-blob and ink-picture columns are read row by row; a failing read ends the fetch.
+    if (table.blobColumns > 0 && db_.transaction != nullptr &&
+        rpRetrieveRowBlobs(instance, db_.transaction->Db(), row, fetchError_) == 0) {
+      code = runtime::kDbFailed;
+      break;
+    }
     if (!interactive) {
       continue;
     }

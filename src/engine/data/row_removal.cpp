@@ -80,13 +80,13 @@ int rpRemoveRow(RPTableRecord& table, std::int32_t row, int buffer) {
     // The Deleted buffer keeps no blob data.
     for (int c = 1; c < layout.ColumnCount() && owner.blobColumns > 0; ++c) {
       if (IsBlobType(layout.types[static_cast<std::size_t>(c)])) {
-        // TODO: the table-blob service drops what it holds for the value.
+        // The document and its container go with the item.
         rpClearSlot(*record, layout, c);
       }
     }
     rpBufferByNumber(owner, 1, true)->AppendRow(record);
   } else {
-    // TODO: the table-blob service drops what it holds for the row's blob items.
+    // A blob item's document and container go with the row.
     rpDestroyRow(record, layout);
   }
   from->RemoveSlot(index);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/instance.h"
+#include "engine/data/blob_statements.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/delete_buffer.h"
 #include "engine/data/filter_buffer.h"
@@ -37,6 +38,8 @@ using runtime::DbValue;
 
 constexpr std::u16string_view kNoChangesFormat = u"\r\n\r\nNo changes made to database.\r\n\r\n";
 constexpr std::int32_t kRowCountFailure = -3;
+// A table-blob or ink-picture document could not be written.
+constexpr std::int32_t kBlobWriteFailure = -4;
 
 bool EqualsNoCase(std::u16string_view a, std::u16string_view b) {
   if (a.size() != b.size()) return false;
@@ -233,6 +236,8 @@ class UpdateRun {
   bool DeleteRow(RPDataBuffer& buffer, std::int32_t row);
   bool InsertRow(RPDataBuffer& buffer, std::int32_t row);
   bool UpdateRow(RPDataBuffer& buffer, std::int32_t row);
+  // Writes the row's modified table-blob and ink-picture documents after the row itself.
+  bool WriteRowBlobs(RPDataBuffer& buffer, std::int32_t row);
   bool SqlDelete(RPDataBuffer& buffer, std::int32_t row);
   bool SqlInsert(RPDataBuffer& buffer, std::int32_t row);
   bool SqlUpdate(RPDataBuffer& buffer, std::int32_t row);
@@ -881,13 +886,6 @@ bool UpdateRun::WriteRows(RPDataBuffer& buffer, RPUpdateCounts& counts) {
     if (record == nullptr || !record->header.status.Has(RowStatus::Modified)) continue;
     currentRow_ = r + 1;
     lastSql_.clear();  // a failure report names this row's statement or none
-    // TODO: table-blob and ink-picture columns are written after the row once the blob update of the
-    // presentation object exists; until then a row of a table with such columns fails before anything is sent
-    // rather than lose their data. Plain blob columns are never in SET or INSERT.
-    if (tableBlobColumns_ > 0) {
-      Fail(u"Table-blob columns cannot be updated yet.");
-      return false;
-    }
     const bool isNew = record->header.status.Has(RowStatus::New);
     if (isNew) {
       if (!InsertRow(buffer, r)) return false;
@@ -899,9 +897,23 @@ bool UpdateRun::WriteRows(RPDataBuffer& buffer, RPUpdateCounts& counts) {
       if (!UpdateRow(buffer, r)) return false;
       ++counts.updated;
     }
+    // The documents of table-blob and ink-picture columns follow their row, which must exist first. Plain blob
+    // columns are never in SET or INSERT.
+    if (tableBlobColumns_ > 0 && !WriteRowBlobs(buffer, r)) return false;
     record->header.status.Set(RowStatus::Written);
   }
   return FlushBatch();
+}
+
+bool UpdateRun::WriteRowBlobs(RPDataBuffer& buffer, std::int32_t row) {
+  if (!rpRowBlobsModified(table_, buffer, row)) return true;
+  if (!FlushBatch()) return false;
+  std::u16string statement;
+  std::u16string error;
+  if (rpUpdateRowBlobs(table_, db_, buffer, row, statement, error) != 0) return true;
+  lastSql_ = std::move(statement);
+  Fail(std::move(error), kBlobWriteFailure);
+  return false;
 }
 
 void UpdateRun::ForEachBuffer(const std::function<void(RPDataBuffer&)>& visit) {
@@ -912,6 +924,20 @@ void UpdateRun::ForEachBuffer(const std::function<void(RPDataBuffer&)>& visit) {
 
 void UpdateRun::ResetStatuses() {
   rpClearOriginalValues(rpRowOwner(table_));
+  if (tableBlobColumns_ == 0) return;
+  // The documents written are the stored ones now.
+  ForEachBuffer([&](RPDataBuffer& buffer) {
+    for (std::int32_t r = 0; r < buffer.RowCount(); ++r) {
+      for (int c = 1; c < table_.ColumnCount(); ++c) {
+        if (!rpIsStatementBlobColumn(table_.columns[static_cast<std::size_t>(c)])) continue;
+        RPItemValue item;
+        if (buffer.GetItem(r, c, item) != ItemAccess::Done) continue;
+        if (auto* held = std::get_if<std::shared_ptr<RPBlobValue>>(&item); held != nullptr && *held) {
+          (*held)->modified = false;
+        }
+      }
+    }
+  });
 }
 
 void UpdateRun::ReportFailure() {

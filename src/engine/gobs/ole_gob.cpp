@@ -116,8 +116,7 @@ int rpOleGobReleaseOrMark(RPOlePart& part, bool release) {
   }
   for (RPOleServerEntry& entry : part.servers) {
     part.state.Set(OleState::Releasing);
-    // TODO: the server object is released through the host's OLE container support once it exists; no entry is
-    // made before then.
+    entry.container.reset();
     entry.handle = 0;
     part.state.Clear(OleState::Releasing);
   }

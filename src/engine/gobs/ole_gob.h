@@ -9,6 +9,10 @@
 
 #include "engine/gobs/gob.h"
 
+namespace rp::platform::embed {
+class RPContainer;
+}
+
 namespace rp {
 
 // Bits of the OLE object's state word.
@@ -24,6 +28,7 @@ enum class OleState : std::uint16_t {
 struct RPOleServerEntry {
   std::uintptr_t handle = 0;
   std::int32_t rect[4] = {0, 0, 0, 0};
+  std::shared_ptr<platform::embed::RPContainer> container;  // holds the document and its server
 };
 
 struct RPOlePart final : RPGobKindPart {

@@ -326,6 +326,58 @@ bool DbTransaction::ExecSql(std::u16string_view sql) {
   return Prepare(sql) && Run([&] { Statement().Execute(); });
 }
 
+namespace {
+
+// The condition of a blob clause " FROM table WHERE condition": what follows its first " WHERE ", the whole clause
+// when it has none.
+std::u16string_view BlobCondition(std::u16string_view clause) {
+  constexpr std::u16string_view kWhere = u" WHERE ";
+  const auto at = clause.find(kWhere);
+  return at == std::u16string_view::npos ? clause : clause.substr(at + kWhere.size());
+}
+
+}  // namespace
+
+std::int32_t DbTransaction::SelectBlob(std::u16string_view column, std::u16string_view table,
+                                       std::u16string_view clause, std::optional<DbBytes>& bytes) {
+  bytes.reset();
+  const std::u16string sql = Joined({u"SELECT ", column, u" FROM ", table, u" WHERE ", BlobCondition(clause)});
+  std::unique_ptr<DbWork> cursor = OpenCursor();
+  std::vector<DbValue> row;
+  if (!cursor->Prepare(sql) || !cursor->Execute() || !cursor->Fetch(row)) {
+    const std::int32_t code = cursor->ErrorCode();
+    if (code == kDbEndOfData) return kDbNoRow;
+    Run([&] { throw db_detail::DbFailure{cursor->NativeCode(), cursor->ErrorText()}; });
+    code_ = code;
+    return code;
+  }
+  cursor->Close();
+  Run([&] {
+    if (auto* held = row.empty() ? nullptr : std::get_if<DbBytes>(&row.front())) {
+      bytes = std::move(*held);
+    } else if (auto* text = row.empty() ? nullptr : std::get_if<std::u16string>(&row.front())) {
+      // A database that keeps the document in a text column gives it back as the text's UTF-8 bytes.
+      const std::string utf8 = Utf16ToUtf8(*text);
+      bytes = DbBytes(utf8.begin(), utf8.end());
+    } else if (!row.empty() && !std::holds_alternative<std::monostate>(row.front())) {
+      throw db_detail::DbFailure{0, u"The column " + std::u16string(column) + u" holds no document."};
+    }
+  });
+  return code_;
+}
+
+std::int32_t DbTransaction::UpdateBlob(std::u16string_view column, std::u16string_view table,
+                                       std::u16string_view clause, const DbBytes& bytes) {
+  const std::u16string sql = Joined({u"UPDATE ", table, u" SET ", column, u" = ? WHERE ", BlobCondition(clause)});
+  if (!Prepare(sql) || !Bind({DbValue(bytes)}) || !Execute()) return code_;
+  const std::int64_t changed = RowsAffected();
+  if (code_ == kDbOk && changed == 0) {
+    Run([&] { throw db_detail::DbFailure{0, u"No row matched: " + sql}; });
+    code_ = kDbNoRow;
+  }
+  return code_;
+}
+
 const SqlDialect& DbTransaction::Dialect() const {
   static const SqlDialect kStandard;
   return connection_ ? Connection().Dialect() : kStandard;

@@ -28,6 +28,8 @@ inline constexpr std::int32_t kDbOk = 0;
 inline constexpr std::int32_t kDbEndOfData = 1;
 inline constexpr std::int32_t kDbFailed = -1;
 inline constexpr std::int32_t kDbNotConnected = -2;
+// A blob statement whose where clause matched no row.
+inline constexpr std::int32_t kDbNoRow = 100;
 
 // The numbered questions a caller asks a transaction; answers are 32-bit.
 enum class DbCapability : int {
@@ -175,6 +177,17 @@ class DbTransaction : public DbWork {
   DecimalStorage ColumnDecimalStorage(std::u16string_view table, std::u16string_view column);
   // A statement in the structured query syntax, written as this connection's SQL.
   std::optional<std::u16string> KfSelectToSql(std::u16string_view statement);
+
+  // The blob statements. `column` and `table` are written as given (the caller quotes them); `clause` is
+  // " FROM table WHERE condition" as the caller built it, of which only the condition is used. SelectBlob runs
+  // "SELECT column FROM table WHERE condition" on a cursor of its own (an open result of this record stays open)
+  // and gives the first row's value: bytes, or nothing for a null; UpdateBlob runs
+  // "UPDATE table SET column = ? WHERE condition" with the bytes bound. Both answer kDbOk, kDbNoRow when no row
+  // matched (the error text says so), or a failure code with its text.
+  std::int32_t SelectBlob(std::u16string_view column, std::u16string_view table, std::u16string_view clause,
+                          std::optional<DbBytes>& bytes);
+  std::int32_t UpdateBlob(std::u16string_view column, std::u16string_view table, std::u16string_view clause,
+                          const DbBytes& bytes);
 
   // The batched update path: one statement text, then parameter sets added one by one, executed as a whole.
   bool BatchStatement(std::u16string_view sql);

@@ -946,17 +946,17 @@ TEST_P(TrackTable, PlainBlobColumnsStayOutOfTheStatementsTableBlobColumnsWait) {
   table_->primary->ModifyItem(r, kTrackName, TextRef(u"renamed"));
   ASSERT_EQ(Update(), 0) << FirstFailure();
   for (const std::string& sql : sent_) EXPECT_EQ(sql.find("Cover"), std::string::npos) << sql;
-  // A column shown by a table-blob object is written by the presentation after the row, which does not exist
-  // yet: such a table fails before sending anything, and its row stays modified.
+  // A column shown by a table-blob object is written after its row, and only when its document changed: here
+  // the row alone is sent.
   RPObjectRecord blob;
   blob.kind = ObjectKind::TableBlob;
   table_->columns[kCover].columnObject = &blob;
   table_->primary->ModifyItem(r, kTrackName, TextRef(u"again"));
-  EXPECT_EQ(Update(), -1);
-  EXPECT_TRUE(sent_.empty());
-  ASSERT_EQ(failures_.size(), 1u);
-  EXPECT_NE(failures_[0].find("Table-blob columns cannot be updated yet."), std::string::npos);
-  EXPECT_TRUE(table_->primary->Row(r)->header.status.Has(RowStatus::Modified));
+  sent_.clear();
+  EXPECT_EQ(Update(), 0) << FirstFailure();
+  ASSERT_EQ(sent_.size(), 1u);
+  EXPECT_EQ(sent_[0].find("Cover"), std::string::npos) << sent_[0];
+  EXPECT_FALSE(table_->primary->Row(r)->header.status.Has(RowStatus::Modified));
   table_->columns[kCover].columnObject = nullptr;
 }
 

@@ -16,6 +16,7 @@
 #include "engine/files/report/data_block.h"
 #include "engine/files/report/drop_down_rows.h"
 #include "engine/files/report/nested_rows.h"
+#include "engine/files/report/ole_streams.h"
 #include "engine/files/report/tqr_file.h"
 #include "platform/window/window_system.h"
 #include "runtime/files/text_encoding.h"
@@ -86,7 +87,9 @@ std::unique_ptr<RPInstance> RPTQRFile::LoadObject(const std::shared_ptr<RPStorag
   std::unique_ptr<RPInstance> instance = LoadStorageObject(root, script);
   if (instance == nullptr) return nullptr;
   if (std::u16string name = LibraryObjectName(root); !name.empty()) instance->loadedEntry = std::move(name);
-  // TODO: the OLE objects of "olestg" once OLE objects persist.
+  if (std::shared_ptr<RPStorage> ole; StgSucceeded(root.OpenStorage(u"olestg", ole))) {
+    rpLoadOleObjects(*ole, *instance, kTopLevelObject);
+  }
   std::shared_ptr<RPStorage> children;
   if (!StgSucceeded(root.OpenStorage(u"rpstg", children))) return instance;
   instance->reportFile = std::make_unique<RPReportFileInfo>();
@@ -119,7 +122,9 @@ std::unique_ptr<RPInstance> RPTQRFile::LoadChild(RPInstance& instance, std::u16s
   }
   std::unique_ptr<RPInstance> child = rpInstanceFromCompiledObject(object->Bytes(), instance.script);
   if (child == nullptr) child = ReadSource(*children, entry->second, instance.script);
-  // TODO: the child's OLE objects ("ole_<n>_<m>" in "olestg") once OLE objects persist.
+  if (std::shared_ptr<RPStorage> ole; child != nullptr && StgSucceeded(root->OpenStorage(u"olestg", ole))) {
+    rpLoadOleObjects(*ole, *child, entry->second);
+  }
   return child;
 }
 

@@ -19,6 +19,7 @@
 #include "engine/files/report/data_block.h"
 #include "engine/files/report/drop_down_rows.h"
 #include "engine/files/report/nested_rows.h"
+#include "engine/files/report/ole_streams.h"
 #include "engine/files/report/report_files.h"
 #include "engine/files/report/tqr_file.h"
 #include "engine/gobs/column_gob.h"
@@ -114,6 +115,7 @@ int CollectNamedChild(RPRecordpane& presentation, RPGob& gob, void* argument) {
 // What a save of the child objects carries from one child to the next.
 struct ChildObjectSave {
   RPStorage& children;  // "rpstg"
+  RPStorage& ole;       // "olestg"
   RPInstance& top;      // the instance saved: children not made yet are loaded where it finds them
   std::vector<std::u16string> libraries;
   std::unordered_map<std::u16string, std::uint16_t> names;
@@ -165,7 +167,7 @@ bool SaveChildrenOf(RPInstance& instance, ChildObjectSave& save) {
         !StgSucceeded(save.children.CreateStream(u"object" + suffix, object)) || !WriteAll(*object, *blocks)) {
       return false;
     }
-    // TODO: the child's OLE objects ("ole_<n>_<m>" in "olestg") once OLE objects persist.
+    if (!rpSaveOleObjects(save.ole, *source, number)) return false;
     ++save.depth;
     const bool saved = SaveChildrenOf(*source, save);
     --save.depth;
@@ -217,7 +219,7 @@ std::int16_t RPTQRFile::SaveChildObjectsToStorage(RPStorage& storage, RPInstance
     return kReportFailed;
   }
   RPInstance& top = rpTopInstanceOf(instance);
-  ChildObjectSave save{*children, top, LibrariesOf(top), {}, 0, 0};
+  ChildObjectSave save{*children, *ole, top, LibrariesOf(top), {}, 0, 0};
   if (!SaveChildrenOf(instance, save)) return kReportFailed;
   return rpWriteNameTable(*lookup, save.names) ? kReportOk : kReportFailed;
 }
@@ -282,7 +284,10 @@ std::int32_t RPTQRFile::SaveToStorage(RPStorage& storage, RPInstance& instance, 
     return kNotSaved;
   }
   if (SaveDefinition(storage, *syntax, *copy) != 1) return kNotSaved;
-  // TODO: the instance's OLE objects go into "olestg" once OLE objects persist.
+  if (std::shared_ptr<RPStorage> ole;
+      !StgSucceeded(storage.OpenStorage(u"olestg", ole)) || !rpSaveOleObjects(*ole, instance, kTopLevelObject)) {
+    return kNotSaved;
+  }
   if (SaveChildObjectsToStorage(storage, instance) != kReportOk) return kNotSaved;
   if (SaveRowsToStorage(storage, instance, rowState) != kReportOk) return kNotSaved;
   return RowCount(instance, BufferId::Primary);

@@ -5,6 +5,7 @@
 #include "engine/paint/objects/auto_height_measure.h"
 #include "engine/paint/objects/column_painter.h"
 #include "engine/paint/objects/edit_style_painter.h"
+#include "engine/paint/objects/embedded_painters.h"
 #include "engine/paint/objects/graph_painter.h"
 #include "engine/paint/objects/group_box_painter.h"
 #include "engine/paint/objects/picture_painters.h"
@@ -28,6 +29,9 @@ RPPainterKit rpMakePainterKit(RPRecordpane& presentation) {
   put(ObjectKind::Text, rpMakeTextPainter());
   put(ObjectKind::GroupBox, rpMakeGroupBoxPainter());
   put(ObjectKind::Graph, rpMakeGraphPainter());
+  put(ObjectKind::Ole, rpMakeOlePainter());
+  put(ObjectKind::TableBlob, rpMakeTableBlobPainter());
+  put(ObjectKind::InkPicture, rpMakeInkPicturePainter());
   for (const ObjectKind shape :
        {ObjectKind::Rectangle, ObjectKind::RoundRectangle, ObjectKind::Ellipse, ObjectKind::Line}) {
     put(shape, rpMakeShapePainter(shape));

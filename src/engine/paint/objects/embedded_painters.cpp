@@ -1,0 +1,162 @@
+#include "engine/paint/objects/embedded_painters.h"
+
+#include <algorithm>
+
+#include "engine/core/instance.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/table_record.h"
+#include "engine/gobs/gob.h"
+#include "engine/gobs/ink_picture_gob.h"
+#include "engine/gobs/object_record.h"
+#include "engine/gobs/ole_gob.h"
+#include "engine/gobs/table_blob_gob.h"
+#include "engine/paint/objects/graph_painter.h"
+#include "engine/paint/objects/object_visit.h"
+#include "engine/paint/paint_context.h"
+#include "platform/draw/device_context.h"
+#include "platform/draw/picture.h"
+#include "platform/embed/container.h"
+#include "platform/embed/ink_strokes.h"
+
+namespace rp {
+
+namespace {
+
+using platform::Rect;
+using platform::embed::RPContainer;
+
+// The border drawn and the clip tested as every object does: the inner rectangle when it is to be painted.
+std::optional<Rect> PaintedRect(RPPaintService& service, RPGob& gob, const Rect& rect, const AttrRef& borderValue,
+                                bool drawBorder) {
+  RPInstance& instance = service.Instance();
+  RPPaintContext& context = service.Context();
+  if (context.dc == nullptr) return std::nullopt;
+  const bool offscreen = rpPaintsOffscreen(instance);
+  const auto border = static_cast<std::int16_t>(rpNumber(instance, borderValue));
+  if (drawBorder) {
+    if (!offscreen && !context.NeedsPaint(service.InflateRectByBorder(border, rect))) return std::nullopt;
+    service.DrawBorder(context, gob.Record(), rect, border, nullptr);
+  }
+  if (!offscreen && !context.NeedsPaint(rect)) return std::nullopt;
+  return rect;
+}
+
+// The row's document of a blob column; null without one.
+std::shared_ptr<RPBlobValue> RowDocument(RPInstance& instance, std::int32_t column) {
+  if (instance.table == nullptr || instance.table->primary == nullptr) return nullptr;
+  RPItemValue value;
+  if (instance.table->primary->GetItem(instance.evaluationRow, column, value) != ItemAccess::Done) return nullptr;
+  auto* held = std::get_if<std::shared_ptr<RPBlobValue>>(&value);
+  return held != nullptr ? *held : nullptr;
+}
+
+class RPOlePainter final : public IRPObjectPainter {
+ public:
+  int Paint(RPPaintService& service, RPGob& gob) override {
+    RPObjectRecord* record = gob.Record();
+    if (record == nullptr) return 0;
+    auto& part = record->KindPart<RPOlePart>();
+    const bool fills = record->flags.Has(ObjectFlag::SizeToDisplay);
+    const Rect rect = fills ? rpSizeToDisplayRect(service, gob, true) : service.ObjectWindowRect(gob);
+    const std::optional<Rect> inner = PaintedRect(service, gob, rect, part.border, !fills);
+    if (!inner) return fills ? 1 : 0;
+    if (part.state.Has(OleState::Painting) || part.state.Has(OleState::Releasing) || part.storedData.empty()) {
+      return 1;
+    }
+    part.state.Set(OleState::Painting);
+    if (part.servers.empty()) part.servers.emplace_back();
+    RPOleServerEntry& entry = part.servers.front();
+    if (entry.container == nullptr) {
+      entry.container = std::make_shared<RPContainer>(part.clientName);
+      entry.container->Load(part.storedData);
+    }
+    entry.rect[0] = inner->left;
+    entry.rect[1] = inner->top;
+    entry.rect[2] = inner->right;
+    entry.rect[3] = inner->bottom;
+    entry.container->Draw(*service.Context().dc, *inner);
+    part.state.Clear(OleState::Painting);
+    return 1;
+  }
+};
+
+class RPTableBlobPainter final : public IRPObjectPainter {
+ public:
+  int Paint(RPPaintService& service, RPGob& gob) override {
+    RPObjectRecord* record = gob.Record();
+    if (record == nullptr) return 1;
+    auto& part = record->KindPart<RPTableBlobPart>();
+    RPInstance& instance = service.Instance();
+    const std::optional<Rect> inner = PaintedRect(service, gob, service.ObjectWindowRect(gob), part.border, true);
+    if (!inner) return 1;
+    const std::shared_ptr<RPBlobValue> document = RowDocument(instance, part.column);
+    if (document == nullptr) return 1;
+    if (document->container == nullptr) {
+      const std::u16string client = part.clientName ? rpText(instance, part.clientName) : std::u16string();
+      document->container = std::make_shared<RPContainer>(client.empty() ? u"No Name" : client);
+      document->container->Load(document->bytes);
+    }
+    document->container->Draw(*service.Context().dc, *inner);
+    return 1;
+  }
+};
+
+// Where a background picture of that source size goes in the object, by the picture size mode: 1 centred,
+// 3 stretched over the object, any other at its own size from the top-left corner.
+Rect BackgroundRect(const Rect& rect, platform::Size source, std::int32_t mode) {
+  if (mode == 3) return rect;
+  if (mode == 1) {
+    const int left = rect.left + (rect.Width() - source.cx) / 2;
+    const int top = rect.top + (rect.Height() - source.cy) / 2;
+    return {left, top, left + source.cx, top + source.cy};
+  }
+  return {rect.left, rect.top, rect.left + source.cx, rect.top + source.cy};
+}
+
+class RPInkPicturePainter final : public IRPObjectPainter {
+ public:
+  int Paint(RPPaintService& service, RPGob& gob) override {
+    RPObjectRecord* record = gob.Record();
+    if (record == nullptr) return 1;
+    auto& part = record->KindPart<RPInkPicturePart>();
+    RPInstance& instance = service.Instance();
+    const std::optional<Rect> inner = PaintedRect(service, gob, service.ObjectWindowRect(gob), part.border, true);
+    if (!inner) return 1;
+    platform::DeviceContext& dc = *service.Context().dc;
+    if (part.backColour != 0) dc.FillSolidRect(*inner, static_cast<platform::Colour>(part.backColour) & 0xFFFFFF);
+    const std::shared_ptr<RPBlobValue> document = RowDocument(instance, part.column);
+    if (document == nullptr) return 1;
+    const int saved = dc.Save();
+    dc.IntersectClipRect(*inner);
+    if (!document->background.empty()) {
+      if (std::shared_ptr<const platform::Picture> picture =
+              platform::Picture::LoadBytes(document->background.data(), document->background.size())) {
+        dc.DrawPicture(*picture, BackgroundRect(*inner, picture->SourceSize(), part.pictureSizeMode));
+      }
+    }
+    if (!document->bytes.empty()) {
+      if (std::optional<std::vector<platform::embed::InkStroke>> strokes = platform::embed::ReadInk(document->bytes)) {
+        platform::embed::DrawInk(dc, *inner, *strokes, dc.DpiX() / 2.54);
+      } else {
+        // Ink of another kind is kept as it came and marked, never drawn over.
+        platform::embed::DrawForeignDocument(dc, *inner, u"Ink");
+      }
+    }
+    dc.Restore(saved);
+    return 1;
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<IRPObjectPainter> rpMakeOlePainter() {
+  return std::make_unique<RPOlePainter>();
+}
+std::unique_ptr<IRPObjectPainter> rpMakeTableBlobPainter() {
+  return std::make_unique<RPTableBlobPainter>();
+}
+std::unique_ptr<IRPObjectPainter> rpMakeInkPicturePainter() {
+  return std::make_unique<RPInkPicturePainter>();
+}
+
+}  // namespace rp
