@@ -45,6 +45,9 @@ enum class StepKind {
   Show,
   CrosstabDialog,
   GraphProperties,
+  Property,
+  SetProperty,
+  OnScriptError,
 };
 
 struct StepForm {
