@@ -97,6 +97,18 @@ int AssignmentErrorNumber(int code) {
   }
 }
 
+// A nested report's child that was written keeps its rows for its parent row, and lets go of the hold the path
+// took on it.
+void LetGoOfChild(RPInstance& instance, bool written) {
+  if (rpNestedParent(instance) == nullptr) {
+    return;
+  }
+  if (written) {
+    rpStoreInstalledNestedChild(instance);
+  }
+  rpReleaseNestedChain(instance);
+}
+
 // An attribute assignment: the request "name.word = value" (the word with its indices).
 int Modify(RPInstance& instance, runtime::ScriptCall& call, const Setter& setter, const std::u16string& word,
            const std::u16string& wordWithIndices, const ScriptValue& value, bool indexed) {
@@ -113,11 +125,10 @@ int Modify(RPInstance& instance, runtime::ScriptCall& call, const Setter& setter
   const auto failure = instance.presentation->ModifyRequest(request);
   ReleaseIncoming(setter);
   if (failure) {
+    LetGoOfChild(instance, false);
     return RPRuntimeError(&instance, call, kErrorNoProperty, word + u"\n(" + *failure + u")\n", false);
   }
-  if (setter.reference->instance != nullptr && setter.reference->instance != &instance) {
-    rpReleaseNestedChain(*setter.reference->instance);
-  }
+  LetGoOfChild(instance, false);
   return 1;
 }
 
@@ -140,6 +151,7 @@ void SetRange(RPInstance& instance, RPObjectRef& reference) {
 }
 
 int FinishData(RPInstance& instance, runtime::ScriptCall& call, const std::u16string& word, int code) {
+  LetGoOfChild(instance, code == 0);
   if (code != 0) {
     return RPRuntimeError(&instance, call, AssignmentErrorNumber(code), word, false);
   }

@@ -11,7 +11,6 @@
 #include "engine/data/data_buffer.h"
 #include "engine/data/nested_report.h"
 #include "engine/gobs/object_record.h"
-#include "engine/gobs/report_gob.h"
 #include "platform/window/window_system.h"
 #include "runtime/text/case_mapping.h"
 
@@ -144,6 +143,13 @@ int Probe(RPInstance& instance, RPObjectRef& reference, std::u16string_view word
   return 0;
 }
 
+// A path that ends (with a value or a failure) inside a nested report's child lets go of the child it held.
+void LetGoOfChild(RPInstance& instance) {
+  if (rpNestedParent(instance) != nullptr) {
+    rpReleaseNestedChain(instance);
+  }
+}
+
 int ReadErrorNumber(int code) {
   return code == -1 ? kErrorUnknownName : kErrorNoProperty;
 }
@@ -198,14 +204,11 @@ int DispatchRead(RPInstance& instance, runtime::ScriptCall& call, RPObjectRef& r
   return -4;
 }
 
-// The nested report's shared child for the reference's parent row, entered by "object".
+// The nested report's shared child for the reference's parent row, entered by "object": made (and retrieved) when
+// the row has none yet. It stays held for the steps after; the read or write at the end lets it go.
 RPInstance* EnterNestedChild(RPInstance& parent, RPObjectRef& reference) {
-  auto* part = dynamic_cast<RPReportPart*>(reference.object->part.get());
-  if (part == nullptr || part->nestedNumber == 0) {
-    return nullptr;
-  }
-  const NestedBand band = rpNestedBandOf(parent, reference.object->band);
-  return rpAcquireNestedChild(parent, part->nestedNumber - 1, static_cast<std::int32_t>(reference.parentRow), band);
+  RPNestedReport holder(false);
+  return holder.AttachOrCreate(parent, *reference.object, static_cast<std::int32_t>(reference.parentRow));
 }
 
 // A described attribute at the end of a path: its text, or a reference to it when it answers without one.
@@ -216,9 +219,6 @@ int DescribeLast(RPInstance& instance, runtime::ScriptCall& call, std::unique_pt
   }
   if (!resolved->answer.empty()) {
     call.SetReturnValue(runtime::ScriptValue::Text(resolved->answer));
-    if (reference->instance != nullptr && reference->instance != &instance) {
-      rpReleaseNestedChain(*reference->instance);
-    }
     return 0;
   }
   SetNewReference(call, std::move(reference));
@@ -275,8 +275,15 @@ int rpGetProperty(runtime::ScriptCall& call) {
   }
   RPInstance& instance = *start.instance;
   std::unique_ptr<RPObjectRef>& reference = start.reference;
-  const auto fail = [&](int code) { return RPRuntimeError(&instance, call, ReadErrorNumber(code), word, true); };
-  const auto done = [&](int code) { return code == 0 ? 1 : fail(code); };
+  const auto fail = [&](int code) {
+    LetGoOfChild(instance);
+    return RPRuntimeError(&instance, call, ReadErrorNumber(code), word, true);
+  };
+  const auto done = [&](int code) {
+    if (code != 0) return fail(code);
+    LetGoOfChild(instance);
+    return 1;
+  };
 
   if (IsFresh(*reference)) {
     if (SameWord(word, u"recordpane")) {
@@ -354,9 +361,14 @@ int rpGetPropertyItem(runtime::ScriptCall& call) {
   RPInstance& instance = *start.instance;
   std::unique_ptr<RPObjectRef>& reference = start.reference;
   const auto fail = [&](int code) {
+    LetGoOfChild(instance);
     return RPRuntimeError(&instance, call, IndexedErrorNumber(code, false), word, true);
   };
-  const auto done = [&](int code) { return code == 0 ? 1 : fail(code); };
+  const auto done = [&](int code) {
+    if (code != 0) return fail(code);
+    LetGoOfChild(instance);
+    return 1;
+  };
   const std::size_t count = indices.size();
   const bool dataCount = count == 1 || count == 2 || count == 4;
 
