@@ -164,6 +164,8 @@ int FinishData(RPInstance& instance, runtime::ScriptCall& call, const std::u16st
 int rpSetProperty(runtime::ScriptCall& call) {
   const bool twoArguments = call.ArgumentCount() == 3;
   Setter setter = TakeSetterReference(call);
+  // The instance may end in an event of the assignment; its memory stays until it returns.
+  const InstanceEntry entry(setter.instance);
   const std::u16string word = call.NextString().value_or(std::u16string());
   const runtime::ScriptValue* value = call.NextReference();
   if (!twoArguments || setter.reference == nullptr || setter.instance == nullptr || value == nullptr) {
@@ -193,6 +195,8 @@ int rpSetProperty(runtime::ScriptCall& call) {
 
 int rpSetPropertyItem(runtime::ScriptCall& call) {
   Setter setter = TakeSetterReference(call);
+  // The instance may end in an event of the assignment; its memory stays until it returns.
+  const InstanceEntry entry(setter.instance);
   const std::u16string word = call.NextString().value_or(std::u16string());
   const std::int32_t count = call.NextLong().value_or(0);
   IndexList indices;

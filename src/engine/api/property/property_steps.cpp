@@ -268,6 +268,8 @@ using namespace property;
 
 int rpGetProperty(runtime::ScriptCall& call) {
   StepStart start = TakeReference(call);
+  // The instance may end in an event of the step; its memory stays until the step returns.
+  const InstanceEntry entry(start.instance);
   const std::u16string word = TakeWord(call);
   const bool last = TakeLastFlag(call);
   if (start.reference == nullptr) {
@@ -352,6 +354,8 @@ int rpGetProperty(runtime::ScriptCall& call) {
 
 int rpGetPropertyItem(runtime::ScriptCall& call) {
   StepStart start = TakeReference(call);
+  // The instance may end in an event of the step; its memory stays until the step returns.
+  const InstanceEntry entry(start.instance);
   const std::u16string word = TakeWord(call);
   const IndexList indices = TakeIndices(call);
   const bool last = TakeLastFlag(call);
@@ -436,6 +440,8 @@ int rpGetPropertyItem(runtime::ScriptCall& call) {
 
 int rpInvokeMethod(runtime::ScriptCall& call) {
   StepStart start = TakeReference(call);
+  // The instance may end in an event of the step; its memory stays until the step returns.
+  const InstanceEntry entry(start.instance);
   const std::u16string method = TakeWord(call);
   // No control site holds an automation object, so there is no method to forward the call to.
   return RPRuntimeError(start.instance, call, kErrorNoProperty, method, true);
