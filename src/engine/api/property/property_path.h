@@ -45,8 +45,17 @@ int RPRuntimeError(RPInstance* instance, runtime::ScriptCall& call, int number, 
 // What the reads and writes share with the steps.
 namespace property {
 
+// The run-time error number of a failure code (-1 .. -7) of an indexed step or an assignment: -3 is a wrong kind
+// only for an assignment.
+int FailureErrorNumber(int code, bool assignment);
+
 // The indices of an indexed step, in order.
 using IndexList = std::vector<std::uint32_t>;
+
+// The index list of an indexed step: its count argument, then elements 1 .. count of its index array.
+IndexList TakeIndices(runtime::ScriptCall& call);
+// The range of a read or a data assignment: every Primary row, the reference's column or all columns.
+void PrepareRange(RPInstance& instance, RPObjectRef& reference);
 
 // The instance a reference works on: its own, else the one behind its window; null when none is alive.
 RPInstance* ReferenceInstance(const RPObjectRef& reference);

@@ -78,24 +78,6 @@ void ReleaseIncoming(const Setter& setter) {
   rpReleaseObjectRef(setter.instance != nullptr ? setter.instance->script : nullptr, setter.incoming);
 }
 
-int AssignmentErrorNumber(int code) {
-  switch (code) {
-    case -7:
-      return kErrorNumericRead;
-    case -6:
-      return kErrorBadRow;
-    case -5:
-      return kErrorBadColumn;
-    case -3:
-      return kErrorWrongKind;
-    case -2:
-      return kErrorIndexCount;
-    case -1:
-      return kErrorUnknownName;
-    default:
-      return kErrorNoProperty;
-  }
-}
 
 // A nested report's child that was written keeps its rows for its parent row, and lets go of the hold the path
 // took on it.
@@ -140,20 +122,10 @@ std::u16string IndexText(const IndexList& indices) {
   return Ascii(text + "]");
 }
 
-void SetRange(RPInstance& instance, RPObjectRef& reference) {
-  reference.firstRow = 0;
-  if (reference.Has(ObjectRefFlag::Column)) {
-    reference.firstColumn = reference.lastColumn = static_cast<std::int16_t>(property::ReferenceColumn(reference));
-  } else {
-    reference.firstColumn = 1;
-    reference.lastColumn = static_cast<std::int16_t>(instance.table->ColumnCount() - 1);
-  }
-}
-
 int FinishData(RPInstance& instance, runtime::ScriptCall& call, const std::u16string& word, int code) {
   LetGoOfChild(instance, code == 0);
   if (code != 0) {
-    return RPRuntimeError(&instance, call, AssignmentErrorNumber(code), word, false);
+    return RPRuntimeError(&instance, call, property::FailureErrorNumber(code, true), word, false);
   }
   rpRecomputeAndRepaint(instance);
   return 1;
@@ -178,7 +150,7 @@ int rpSetProperty(runtime::ScriptCall& call) {
     RPObjectRef copy = reference;
     if (property::ApplyKeyword(copy, word) == KeywordResult::Accepted) {
       ReleaseIncoming(setter);
-      SetRange(instance, copy);
+      property::PrepareRange(instance, copy);
       int code = 0;
       if (copy.Has(ObjectRefFlag::Selected)) {
         code = property::WriteSelected(instance, copy, *value);
@@ -198,15 +170,7 @@ int rpSetPropertyItem(runtime::ScriptCall& call) {
   // The instance may end in an event of the assignment; its memory stays until it returns.
   const InstanceEntry entry(setter.instance);
   const std::u16string word = call.NextString().value_or(std::u16string());
-  const std::int32_t count = call.NextLong().value_or(0);
-  IndexList indices;
-  if (const runtime::ScriptValue* array = call.NextReference(); array != nullptr && array->ArrayValue() != nullptr) {
-    const auto& elements = array->ArrayValue()->elements;
-    for (std::int32_t i = 0; i < count && static_cast<std::size_t>(i) < elements.size(); ++i) {
-      const double index = elements[static_cast<std::size_t>(i)].ToDouble().value_or(0);
-      indices.push_back(index >= 0 && index <= 4294967295.0 ? static_cast<std::uint32_t>(index) : 0);
-    }
-  }
+  const IndexList indices = property::TakeIndices(call);
   const runtime::ScriptValue* value = call.NextReference();
   if (setter.reference == nullptr || setter.instance == nullptr || value == nullptr) {
     ReleaseIncoming(setter);
@@ -218,7 +182,7 @@ int rpSetPropertyItem(runtime::ScriptCall& call) {
   const bool dataCount = n == 1 || n == 2 || n == 4;
   const auto fail = [&](int code) {
     ReleaseIncoming(setter);
-    return RPRuntimeError(&instance, call, AssignmentErrorNumber(code), word, false);
+    return RPRuntimeError(&instance, call, property::FailureErrorNumber(code, true), word, false);
   };
   const bool fresh =
       reference.name.empty() && !reference.Has(ObjectRefFlag::Data) && !reference.Has(ObjectRefFlag::Column);
@@ -230,7 +194,7 @@ int rpSetPropertyItem(runtime::ScriptCall& call) {
       }
       ReleaseIncoming(setter);
       RPObjectRef copy = reference;
-      SetRange(instance, copy);
+      property::PrepareRange(instance, copy);
       return FinishData(instance, call, word, property::WriteData(instance, &indices, copy, *value));
     }
     const auto resolved = rpPropertyPathResolve(&instance, word + u".blah");
@@ -258,7 +222,7 @@ int rpSetPropertyItem(runtime::ScriptCall& call) {
       return fail(-4);
     }
     ReleaseIncoming(setter);
-    SetRange(instance, reference);
+    property::PrepareRange(instance, reference);
     return FinishData(instance, call, word, property::WriteData(instance, &indices, reference, *value));
   }
   if (reference.Has(ObjectRefFlag::Column)) {
@@ -268,7 +232,7 @@ int rpSetPropertyItem(runtime::ScriptCall& call) {
     RPObjectRef target = reference;
     if (probedColumn || property::ApplyKeyword(target, word) == KeywordResult::Accepted) {
       ReleaseIncoming(setter);
-      SetRange(instance, target);
+      property::PrepareRange(instance, target);
       return FinishData(instance, call, word, property::WriteColumn(instance, &indices, target, *value));
     }
   }

@@ -91,20 +91,6 @@ std::u16string TakeWord(runtime::ScriptCall& call) {
   return call.NextString().value_or(std::u16string());
 }
 
-// The index list of an indexed step: the count, then elements 1 .. count of the index array.
-IndexList TakeIndices(runtime::ScriptCall& call) {
-  const std::int32_t count = call.NextLong().value_or(0);
-  IndexList indices;
-  const runtime::ScriptValue* array = call.NextReference();
-  const runtime::ScriptArray* elements = array != nullptr ? array->ArrayValue() : nullptr;
-  for (std::int32_t i = 0; i < count && elements != nullptr && static_cast<std::size_t>(i) < elements->elements.size();
-       ++i) {
-    const double index = elements->elements[static_cast<std::size_t>(i)].ToDouble().value_or(0);
-    indices.push_back(index >= 0 && index <= 4294967295.0 ? static_cast<std::uint32_t>(index) : 0);
-  }
-  return indices;
-}
-
 bool TakeLastFlag(runtime::ScriptCall& call) {
   return call.NextLong().value_or(0) != 0;
 }
@@ -152,38 +138,6 @@ void LetGoOfChild(RPInstance& instance) {
 
 int ReadErrorNumber(int code) {
   return code == -1 ? kErrorUnknownName : kErrorNoProperty;
-}
-
-int IndexedErrorNumber(int code, bool assignment) {
-  switch (code) {
-    case -7:
-      return kErrorNumericRead;
-    case -6:
-      return kErrorBadRow;
-    case -5:
-      return kErrorBadColumn;
-    case -3:
-      return assignment ? kErrorWrongKind : kErrorNoProperty;
-    case -2:
-      return kErrorIndexCount;
-    case -1:
-      return kErrorUnknownName;
-    default:
-      return kErrorNoProperty;
-  }
-}
-
-// The range of a read or a data assignment: every Primary row, the reference's column or all columns.
-void PrepareRange(RPInstance& instance, RPObjectRef& reference) {
-  const std::int32_t rows = instance.table && instance.table->primary ? instance.table->primary->RowCount() : 0;
-  reference.firstRow = 0;
-  reference.lastRow = rows > 0 ? static_cast<std::uint32_t>(rows - 1) : 0;
-  if (reference.Has(ObjectRefFlag::Column)) {
-    reference.firstColumn = reference.lastColumn = static_cast<std::int16_t>(ReferenceColumn(reference));
-  } else {
-    reference.firstColumn = 1;
-    reference.lastColumn = static_cast<std::int16_t>(instance.table ? instance.table->ColumnCount() - 1 : 0);
-  }
 }
 
 // The last step of a read: selected rows, a column, a computed field or the data.
@@ -237,6 +191,31 @@ std::u16string IndexText(const IndexList& indices) {
 
 }  // namespace
 
+IndexList TakeIndices(runtime::ScriptCall& call) {
+  const std::int32_t count = call.NextLong().value_or(0);
+  IndexList indices;
+  const runtime::ScriptValue* array = call.NextReference();
+  const runtime::ScriptArray* elements = array != nullptr ? array->ArrayValue() : nullptr;
+  for (std::int32_t i = 0; i < count && elements != nullptr && static_cast<std::size_t>(i) < elements->elements.size();
+       ++i) {
+    const double index = elements->elements[static_cast<std::size_t>(i)].ToDouble().value_or(0);
+    indices.push_back(index >= 0 && index <= 4294967295.0 ? static_cast<std::uint32_t>(index) : 0);
+  }
+  return indices;
+}
+
+void PrepareRange(RPInstance& instance, RPObjectRef& reference) {
+  const std::int32_t rows = instance.table && instance.table->primary ? instance.table->primary->RowCount() : 0;
+  reference.firstRow = 0;
+  reference.lastRow = rows > 0 ? static_cast<std::uint32_t>(rows - 1) : 0;
+  if (reference.Has(ObjectRefFlag::Column)) {
+    reference.firstColumn = reference.lastColumn = static_cast<std::int16_t>(ReferenceColumn(reference));
+  } else {
+    reference.firstColumn = 1;
+    reference.lastColumn = static_cast<std::int16_t>(instance.table ? instance.table->ColumnCount() - 1 : 0);
+  }
+}
+
 RPInstance* ReferenceInstance(const RPObjectRef& reference) {
   RPInstance* instance = reference.instance;
   if (instance == nullptr && reference.window && platform::IsWindow(reference.window)) {
@@ -247,6 +226,25 @@ RPInstance* ReferenceInstance(const RPObjectRef& reference) {
 
 int ReferenceColumn(const RPObjectRef& reference) {
   return reference.columnNumber;
+}
+
+int FailureErrorNumber(int code, bool assignment) {
+  switch (code) {
+    case -7:
+      return kErrorNumericRead;
+    case -6:
+      return kErrorBadRow;
+    case -5:
+      return kErrorBadColumn;
+    case -3:
+      return assignment ? kErrorWrongKind : kErrorNoProperty;
+    case -2:
+      return kErrorIndexCount;
+    case -1:
+      return kErrorUnknownName;
+    default:
+      return kErrorNoProperty;
+  }
 }
 
 KeywordResult ApplyKeyword(RPObjectRef& reference, std::u16string_view word) {
@@ -366,7 +364,7 @@ int rpGetPropertyItem(runtime::ScriptCall& call) {
   std::unique_ptr<RPObjectRef>& reference = start.reference;
   const auto fail = [&](int code) {
     LetGoOfChild(instance);
-    return RPRuntimeError(&instance, call, IndexedErrorNumber(code, false), word, true);
+    return RPRuntimeError(&instance, call, FailureErrorNumber(code, false), word, true);
   };
   const auto done = [&](int code) {
     if (code != 0) return fail(code);
