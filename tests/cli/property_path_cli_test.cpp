@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -166,6 +168,51 @@ TEST(PropertyPath, AnErrorHandlerGoesOnWithNullOrItsValue) {
   const ProgramRun assigned = OnOrders({"--on-script-error", "3", "42", "--set-property", "qty[2]", "abc"});
   EXPECT_EQ(assigned.exitCode, 1);
   EXPECT_NE(assigned.err.find("run-time error 20537"), std::string::npos) << assigned.err;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PropertyPath, EveryColumnTypeTakesAndGivesItsOwnKind) {
+  const std::string definition = ::testing::TempDir() + "property_path_types.rps";
+  std::ofstream(definition) << "release 11.5;\nrecordpane(units=1)\ndetail(height=20)\n"
+                               "table(column=(type=ulong name=big dbname=\"t.big\") column=(type=real name=ratio "
+                               "dbname=\"t.ratio\")\n column=(type=decimal(3) name=money dbname=\"t.money\") "
+                               "column=(type=blob name=picture dbname=\"t.picture\")\n column=(type=datetime "
+                               "name=stamp dbname=\"t.stamp\") column=(type=char(40) name=note dbname=\"t.note\"))\n";
+  const WriteCase cases[] = {
+      // An unsigned long above 2^31 reads back unsigned.
+      {{"--set-property", "big[2]", "4000000000", "--property", "big.primary[2]", "--property", "big.primary[1]"},
+       "4000000000\nnull!\n"},
+      {{"--set-property", "big[1]", "-1"}, "", "run-time error 20537"},
+      {{"--set-property", "ratio[1]", "2.5", "--property", "ratio.primary[1]"}, "2.5\n"},
+      {{"--set-property", "ratio[1]", "1e300"}, "", "run-time error 20537"},  // no real holds it
+      {{"--set-property", "money[1]", "12.345", "--property", "money.primary[1]"}, "12.345\n"},
+      {{"--set-property", "stamp[1]", "2024-02-29 23:59:58.5", "--property", "stamp.primary[1]"},
+       "2024-02-29 23:59:58.500000\n"},
+      {{"--set-property", "stamp[1]", "2024-02-29", "--property", "stamp.primary[1]"}, "2024-02-29 00:00:00\n"},
+      {{"--set-property", "note[1]", "'42'", "--set-property", "note[2]", "null!", "--property", "note.primary"},
+       "42\nnull!\n"},
+      // A blob item has no value here: its read fails, as a range over it does.
+      {{"--set-property", "note[1]", "x", "--property", "picture.primary[1]"}, "", "run-time error 20539"},
+      {{"--set-property", "note[1]", "x", "--property", "data.primary[1]"}, "", "run-time error 20539"},
+      {{"--set-property", "picture[1]", "x"}, "", "run-time error 20537"},
+  };
+  for (const WriteCase& c : cases) {
+    SCOPED_TRACE(c.steps[1] + " = " + c.steps[2]);
+    std::vector<std::string> args = {definition};
+    args.insert(args.end(), c.steps.begin(), c.steps.end());
+    const ProgramRun run = RunProgram(args);
+    if (*c.error == 0) {
+      ASSERT_EQ(run.exitCode, 0) << run.err;
+      EXPECT_EQ(run.out, c.out);
+    } else {
+      EXPECT_EQ(run.exitCode, 1);
+      EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
+    }
+  }
+  std::remove(definition.c_str());
 }
 
 }  // namespace

@@ -78,7 +78,6 @@ void ReleaseIncoming(const Setter& setter) {
   rpReleaseObjectRef(setter.instance != nullptr ? setter.instance->script : nullptr, setter.incoming);
 }
 
-
 // A nested report's child that was written keeps its rows for its parent row, and lets go of the hold the path
 // took on it.
 void LetGoOfChild(RPInstance& instance, bool written) {

@@ -57,6 +57,11 @@ int ConvertValue(const ScriptValue& value, int type, RPItemValue& item) {
       value.type == ScriptType::Character) {
     return -3;
   }
+  // A null value of any kind stores a null item where the column takes values at all.
+  if (value.null && !IsRange(type) && type != 6) {
+    item = RPItemValue{};
+    return 0;
+  }
   const bool numeric = runtime::IsNumberType(value.type) || value.type == ScriptType::Decimal;
   const auto kindFits = [&](bool fits) { return fits ? 0 : -3; };
   switch (type) {
@@ -79,10 +84,6 @@ int ConvertValue(const ScriptValue& value, int type, RPItemValue& item) {
       break;
     default:
       return -3;
-  }
-  if (value.null) {
-    item = RPItemValue{};
-    return 0;
   }
   switch (type) {
     case 1:
@@ -112,6 +113,10 @@ int ConvertValue(const ScriptValue& value, int type, RPItemValue& item) {
   if (type == 2) {
     item = *number;
   } else if (type == 11) {
+    // A number beyond the real's range would be stored as an infinity.
+    if (std::isfinite(*number) && std::fabs(*number) > std::numeric_limits<float>::max()) {
+      return -3;
+    }
     item = static_cast<float>(*number);
   } else {
     const double whole = std::trunc(*number);
