@@ -15,8 +15,9 @@
 #   -s, -l    rows of the small and the large sales table (1000000 and 10000000)
 #   -p ROWS   rows of the XML and PDF measures (500000)
 #   -w ROWS   rows of the web pages; ten times as many make the grown page (100000)
-# MEASURE is any of retrieve sort filter sum save crosstab import grow odbc xml pdf xslfo web graphs edits programs (default:
-# all). grow runs the chosen ones of retrieve, sort, filter, sum, save and crosstab (all six when none is chosen) at
+# MEASURE is any of retrieve sort filter sum save crosstab paths import grow odbc xml pdf xslfo web graphs edits
+# programs (default: all); paths reads a column through a script's dot path, on the small table only. grow runs the
+# chosen ones of retrieve, sort, filter, sum, save and crosstab (all six when none is chosen) at
 # both sizes.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -36,14 +37,14 @@ while getopts b:d:r:R:s:l:p:w:h option; do
   esac
 done
 shift $((OPTIND - 1))
-all="retrieve sort filter sum save crosstab import grow odbc xml pdf xslfo web graphs edits programs"
+all="retrieve sort filter sum save crosstab paths import grow odbc xml pdf xslfo web graphs edits programs"
 chosen=${*:-$all}
 for measure in $chosen; do
   case " $all " in *" $measure "*) ;; *) echo "bench: unknown measure \"$measure\" (one of: $all)" >&2; exit 2 ;; esac
 done
 wanted() { case " $chosen " in *" $1 "*) return 0 ;; esac; return 1; }
 sized=''
-for measure in retrieve sort filter sum save crosstab; do wanted "$measure" && sized="$sized $measure"; done
+for measure in retrieve sort filter sum save crosstab paths; do wanted "$measure" && sized="$sized $measure"; done
 [ -z "$sized" ] && wanted grow && sized=' retrieve sort filter sum save crosstab'
 
 recordpane=$build/bin/recordpane
@@ -136,6 +137,11 @@ sized_round() {
       --get 1 qty --get 1 qty_19
     expect "crosstab of $rows" "crosstab.$rows" "$(cat "$work/crosstab.$rows")"
   fi
+  if wanted_sized paths && [ "$rows" = "$small" ]; then
+    clocked "pathread.$rows" "$recordpane" "$definition" --db "$db" --retrieve --property customer.primary
+    cmp -s "$work/pathread.$rows.out" "$work/customers.$rows" ||
+      fail "the customers read by path of $rows: $(diff "$work/pathread.$rows.out" "$work/customers.$rows" | head -n 3)"
+  fi
   if wanted_sized save || { wanted import && [ "$rows" = "$small" ]; }; then
     rm -f "$work/saved.csv"
     clocked "save.$rows" "$recordpane" "$definition" --db "$db" --retrieve --save-as csv "$work/saved.csv"
@@ -169,6 +175,9 @@ answers() {
     ifnull((select sum(qty) from sales where product = p and region = 'Region T'), 'null!') \
     from (select min(product) as p from sales)" >"$work/crosstab.$rows"
   [ "$(sqlite3 "$db" "select count(*) from sales")" -eq "$rows" ] || fail "the table of $rows rows has another count"
+  if wanted_sized paths; then
+    sqlite3 "$db" "select customer from sales" >"$work/customers.$rows"
+  fi
 }
 
 sized_measures() {
@@ -471,6 +480,7 @@ awk -v small="$small" -v large="$large" -v part="$part" -v web="$web" '
     row(s " sales: sum of an expression, beyond the retrieve / dump", over(beyond("sum", small), has(dump) ? time[dump] : NONE), "<= 0.1", 0.1)
     row(s " sales: save as CSV, beyond the retrieve / dump", over(beyond("save", small), has(dump) ? time[dump] : NONE), "<= 0.5", 0.5)
     row(s " sales: crosstab of product by region, beyond the retrieve / dump", over(beyond("crosstab", small), has(dump) ? time[dump] : NONE), "<= 1.5", 1.5)
+    row(s " sales: a column read by a dot path, beyond the retrieve / dump", over(beyond("pathread", small), has(dump) ? time[dump] : NONE), "<= 1.0", 1.0)
     row(s " sales: import that CSV / dump", ratio("import." small, dump), "<= 1.0", 1.0)
     row(l " / " s " sales: retrieve", ratio("retrieve." large, "retrieve." small), "<= 11", 11)
     split("sort filter sum save", grown, " ")

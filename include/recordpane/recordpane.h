@@ -27,7 +27,8 @@ extern "C" {
  * (errorText null or errorCapacity 0) the message is shown in a message box titled "Recordpane Error", unless the
  * definition says nouserprompt=yes or the script context asks for no dialogs. scriptContext is the host's script
  * context, or null. */
-RP_API RPObject rpCompile(const RPChar* syntax, RPChar* errorText, size_t errorCapacity, void* scriptContext);
+RP_API RPObject rpCompile(const RPChar* syntax, RPChar* errorText, size_t errorCapacity,
+                          RPScriptContext* scriptContext);
 
 /* Frees a compiled object. A control window that shows it loses its link first and stays a window without object.
  * While the object is in use further up the call chain (inside an event), its memory is released when that use
@@ -49,7 +50,8 @@ RP_API int rpSetLibrary(RPObject object, const RPChar* libraries);
    it: its compiled form "ENTRY.rpo", or, when a library has no compiled form, its definition "ENTRY.rps", compiled
    with `scriptContext`. Null when no library holds the entry, the entry name is no plain file name, or the
    definition does not compile. */
-RP_API RPObject rpLoadLibrary(const RPChar* const* libraries, int count, const RPChar* entry, void* scriptContext);
+RP_API RPObject rpLoadLibrary(const RPChar* const* libraries, int count, const RPChar* entry,
+                              RPScriptContext* scriptContext);
 
 /* Writes the object's compiled form as entry `entry` of library `library` (a directory, made when missing); the
    entry is named "ENTRY.rpo" when `entry` holds no dot. Answers 1 when the whole entry was written, 0 otherwise;

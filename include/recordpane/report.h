@@ -17,7 +17,7 @@ extern "C" {
 
 /* A new object read from a report file (its definition, without its rows: rpLoadDataFromFile loads them). Null when
  * the file cannot be read, is damaged, or its definition does not compile. */
-RP_API RPObject rpLoadFile(const RPChar* file, void* scriptContext);
+RP_API RPObject rpLoadFile(const RPChar* file, RPScriptContext* scriptContext);
 
 /* A new object: the child object (a drop-down or nested-report definition) of that name in the report file that
  * `object` was loaded from. Null when the object came from no report file, the file has no such child, or its
@@ -85,7 +85,7 @@ RP_API void rpReleaseStorage(RPStorageHandle storage);
 
 /* A new object read from the storage's definition (its compiled form, else its source text), without its rows.
  * Null when the storage holds none or it does not compile. */
-RP_API RPObject rpLoadStorage(RPStorageHandle storage, void* scriptContext);
+RP_API RPObject rpLoadStorage(RPStorageHandle storage, RPScriptContext* scriptContext);
 /* Writes the object's definition into the storage: `syntax` as its source text beside the object's compiled form.
  * 1; 0 when a stream cannot be written; -5 without a live storage or object; -8 when the storage refuses its parts. */
 RP_API int16_t rpSaveStorage(RPStorageHandle storage, const RPChar* syntax, RPObject object);

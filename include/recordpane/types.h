@@ -16,6 +16,9 @@ typedef uint16_t RPChar;
 /* A compiled object. Opaque; checked against the live objects on every call. */
 typedef struct RPObjectTag* RPObject;
 
+/* The host's script context (recordpane/script.h); null where a function takes none. */
+typedef struct RPScriptContext RPScriptContext;
+
 /* A window handle of the engine's window system; 0 is none. A handle outlives its window harmlessly. */
 typedef uint64_t RPHwnd;
 

@@ -25,6 +25,15 @@ const std::vector<StepForm>& Steps() {
       {StepKind::Type, "--type", "ROW COLUMN TEXT", 3, "makes the cell current, sets the edit text and accepts it",
        true},
       {StepKind::Get, "--get", "ROW COLUMN", 2, "prints an item", true},
+      {StepKind::Property, "--property", "PATH", 1,
+       "prints what a script reads at the dot path (data.primary[2], total[1,3], title.font.face ...): a value as "
+       "--get prints it, an array a row per line with tab-separated columns, an object reference as its path"},
+      {StepKind::SetProperty, "--set-property", "PATH VALUE", 2,
+       "assigns VALUE at the dot path: --set's forms ('quoted' is always a text); tabs and line feeds make arrays "
+       "(a line per row, a tab between columns)"},
+      {StepKind::OnScriptError, "--on-script-error", "ACTION [VALUE]", 1,
+       "from here on a failed --property or --set-property goes on: ACTION 1 with null!, ACTION 3 VALUE with "
+       "VALUE; without it the step fails with the error's number and text"},
       {StepKind::Status, "--status", "ROW COLUMN", 2,
        "prints the status of an item in the Primary buffer; COLUMN 0 is the row", true},
       {StepKind::Count, "--count", "", 0, "prints the primary, deleted and filtered counts"},
@@ -161,8 +170,16 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     Step step{form,
               {args.begin() + static_cast<std::ptrdiff_t>(next) + 1,
                args.begin() + static_cast<std::ptrdiff_t>(next) + 1 + form->operandCount}};
-    line.steps.push_back(std::move(step));
     next += 1 + static_cast<std::size_t>(form->operandCount);
+    // Action 3 goes on with a value, which follows it.
+    if (form->kind == StepKind::OnScriptError && step.operands[0] == "3") {
+      if (next >= args.size()) {
+        error = "--on-script-error 3 needs a VALUE";
+        return std::nullopt;
+      }
+      step.operands.push_back(args[next++]);
+    }
+    line.steps.push_back(std::move(step));
   }
   return line;
 }
@@ -203,8 +220,8 @@ std::string HelpText() {
       std::string(
           "DEFINITION is a source file (.rps) in UTF-8 or UTF-16, a report file (.tqr), which brings its rows along\n"
           "(--save-as tqr FILE writes one), or a compiled entry LIBRARY/ENTRY.rpo of a library (a directory), as\n"
-          "--save-library writes it. Only --describe, --get, --status, --count, --find, --query and the statements\n"
-          "of --echo-sql print on standard output. ROW counts from 1; COLUMN is a column\n"
+          "--save-library writes it. Only --describe, --get, --property, --status, --count, --find, --query and the\n"
+          "statements of --echo-sql print on standard output. ROW counts from 1; COLUMN is a column\n"
           "name. --get prints a text as it is, numbers and decimals in their shortest form with \".\", dates and "
           "times\n"
           "in ISO form (\"2024-01-31 08:05:09\") and null! for null; --set takes the same forms, null! setting null.\n"

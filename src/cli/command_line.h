@@ -47,6 +47,9 @@ enum class StepKind {
   GraphProperties,
   Serve,
   GenJS,
+  Property,
+  SetProperty,
+  OnScriptError,
 };
 
 struct StepForm {

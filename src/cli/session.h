@@ -9,6 +9,7 @@
 #include "recordpane/recordpane.h"
 #include "recordpane/report.h"
 #include "recordpane/rows.h"
+#include "recordpane/script.h"
 
 namespace recordpane_cli {
 
@@ -48,6 +49,18 @@ class Session {
   bool Status(const Step& step, std::string& error);
   bool Find(const std::string& expression, std::string& error);
   bool Query(const std::string& sql, std::string& error);
+  // Prints what the dot path reads; assigns a value at it.
+  bool Property(const std::string& path, std::string& error);
+  bool SetProperty(const std::string& path, const std::string& value, std::string& error);
+  // From here on a failed path goes on (action 1 with null, 3 with the value) instead of failing the step.
+  bool OnScriptError(const Step& step, std::string& error);
+  // A script value of the program's value forms; tabs and line feeds make arrays. Free it with rpScriptValueFree.
+  RPScriptValue ScriptValueOf(const std::string& text, std::string& error);
+  // The value as printed lines; false for a value that has no text.
+  bool PrintScriptValue(const RPScriptValue& value);
+  static int ScriptErrorHandler(void* user, uint16_t number, const RPChar* text, const RPChar* text1,
+                                const RPChar* text2, const RPChar* text3, uint16_t line, int32_t* action,
+                                RPScriptValue* returnValue);
   // The number of a column name; 0 with the message in `error` when the object has no such column.
   int Column(const std::string& name, std::string& error);
   // Shows the control in a window on the screen, with its scroll bars and prompts on, until the window is closed.
@@ -75,6 +88,11 @@ class Session {
   bool SaveChildEntries(RPHwnd control, const std::u16string& library, std::vector<std::u16string>& written, int depth,
                         std::string& error);
 
+  RPScriptContext* script_ = nullptr;                                 // the script context the object is compiled with
+  uintptr_t hostObject_ = 0;                                          // the script's object of the control
+  RPScriptRoot* root_ = nullptr;                                      // the control's root reference for dot paths
+  int errorAction_ = 0;                                               // --on-script-error's action; 0 fails the step
+  RPScriptValue errorValue_{RP_SCRIPT_ANY, RP_SCRIPT_FLAG_NULL, {}};  // the value of action 3
   RPObject object_ = nullptr;
   RPHwnd parent_ = 0;
   RPHwnd control_ = 0;

@@ -9,6 +9,7 @@
 #include "engine/api/export_support.h"
 #include "engine/api/host_text.h"
 #include "engine/api/recovery.h"
+#include "engine/api/script_host.h"
 #include "engine/control/engine_startup.h"
 #include "engine/control/win_proc.h"
 #include "engine/core/compile.h"
@@ -60,7 +61,8 @@ using namespace rp;
 
 extern "C" {
 
-RP_API RPObject rpCompile(const RPChar* syntax, RPChar* errorText, size_t errorCapacity, void* scriptContext) {
+RP_API RPObject rpCompile(const RPChar* syntax, RPChar* errorText, size_t errorCapacity,
+                          RPScriptContext* scriptContext) {
   return Guarded(RPObject{nullptr}, [&] {
     EngineState();
     const std::u16string_view text = HostText(syntax);
@@ -71,7 +73,7 @@ RP_API RPObject rpCompile(const RPChar* syntax, RPChar* errorText, size_t errorC
     // Without a buffer for the error text, the engine shows it in a message box unless the object is quiet.
     const bool hasBuffer = errorText != nullptr && errorCapacity > 0;
     std::u16string error;
-    auto instance = rpCompile(text, hasBuffer ? &error : nullptr, static_cast<runtime::ScriptContext*>(scriptContext));
+    auto instance = rpCompile(text, hasBuffer ? &error : nullptr, ScriptContextOf(scriptContext));
     if (!instance) {
       CopyMessage(error, errorText, errorCapacity);
       return RPObject{nullptr};

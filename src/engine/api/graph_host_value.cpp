@@ -1,4 +1,5 @@
 #include "engine/api/graph_host_value.h"
+#include "engine/api/host_records.h"
 
 #include <cstring>
 
@@ -25,27 +26,11 @@ enum HostType : std::uint16_t {
 }  // namespace
 
 runtime::DateTime bgrDateTimeFromHost(const RPDateTime& value) {
-  runtime::DateTime moment;
-  moment.microseconds = value.microseconds;
-  moment.year = value.year;
-  moment.month = value.month;
-  moment.day = value.day;
-  moment.hour = value.hour;
-  moment.minute = value.minute;
-  moment.second = value.second;
-  return moment;
+  return FromHost(value);
 }
 
 RPDateTime bgrDateTimeToHost(const runtime::DateTime& value) {
-  RPDateTime moment{};
-  moment.microseconds = value.microseconds;
-  moment.year = value.year;
-  moment.month = value.month;
-  moment.day = value.day;
-  moment.hour = value.hour;
-  moment.minute = value.minute;
-  moment.second = value.second;
-  return moment;
+  return ToHost(value);
 }
 
 int bgrValueFromHostValue(const std::shared_ptr<BGRText>& format, BGRHostValue* record,

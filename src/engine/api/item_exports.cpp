@@ -5,6 +5,7 @@
 #include <string>
 #include <type_traits>
 
+#include "engine/api/host_records.h"
 #include "engine/api/host_text.h"
 #include "engine/api/window_door.h"
 #include "engine/data/data_buffer.h"
@@ -21,33 +22,6 @@ static_assert(sizeof(RPDecimal) == sizeof(runtime::Decimal));
 
 constexpr std::int16_t kNoObject = -5;
 constexpr std::int16_t kNoTable = -5;
-
-// The host's records of dates and decimals, field by field.
-runtime::DateTime FromHost(const RPDateTime& value) {
-  runtime::DateTime moment;
-  moment.microseconds = value.microseconds;
-  moment.year = value.year;
-  moment.month = value.month;
-  moment.day = value.day;
-  moment.hour = value.hour;
-  moment.minute = value.minute;
-  moment.second = value.second;
-  return moment;
-}
-runtime::Decimal FromHost(const RPDecimal& value) {
-  runtime::Decimal decimal;
-  std::memcpy(decimal.magnitude.data(), value.bytes, sizeof decimal.magnitude);
-  decimal.flags = value.bytes[14];
-  decimal.scale = value.bytes[15];
-  return decimal;
-}
-RPDecimal ToHost(const runtime::Decimal& decimal) {
-  RPDecimal value{};
-  std::memcpy(value.bytes, decimal.magnitude.data(), sizeof decimal.magnitude);
-  value.bytes[14] = decimal.flags;
-  value.bytes[15] = decimal.scale;
-  return value;
-}
 
 // The item operations read the column and the row buffer as 16-bit values.
 int Short(std::int32_t value) {

@@ -6,6 +6,7 @@
 #include "engine/api/definition_ops.h"
 #include "engine/api/export_support.h"
 #include "engine/api/recovery.h"
+#include "engine/api/script_host.h"
 #include "engine/control/engine_startup.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
@@ -20,7 +21,8 @@ using namespace rp;
 
 extern "C" {
 
-RP_API RPObject rpLoadLibrary(const RPChar* const* libraries, int count, const RPChar* entry, void* scriptContext) {
+RP_API RPObject rpLoadLibrary(const RPChar* const* libraries, int count, const RPChar* entry,
+                              RPScriptContext* scriptContext) {
   return Guarded(RPObject{nullptr}, [&] {
     EngineState();
     const std::u16string_view entryName = HostText(entry);
@@ -29,8 +31,7 @@ RP_API RPObject rpLoadLibrary(const RPChar* const* libraries, int count, const R
     for (int i = 0; i < count; ++i) {
       if (libraries[i] != nullptr) names.emplace_back(HostText(libraries[i]));
     }
-    std::unique_ptr<RPInstance> instance =
-        rpLoadFromLibraries(names, entryName, static_cast<runtime::ScriptContext*>(scriptContext));
+    std::unique_ptr<RPInstance> instance = rpLoadFromLibraries(names, entryName, ScriptContextOf(scriptContext));
     if (instance == nullptr) return RPObject{nullptr};
     instance->librarySearch = std::move(names);
     instance->loadedEntry = std::u16string(entryName);

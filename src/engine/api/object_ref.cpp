@@ -89,6 +89,13 @@ ScriptObjectHandle rpNewObjectRef(RPInstance& instance, RPObjectRecord* object, 
   return handle;
 }
 
+ScriptObjectHandle rpAdoptObjectRef(std::unique_ptr<RPObjectRef> record) {
+  ScriptObjects& objects = Objects();
+  const ScriptObjectHandle handle = objects.next++;
+  objects.entries.emplace(handle, ScriptObjectEntry{kObjectRefClass, 1, std::move(record), 0});
+  return handle;
+}
+
 void rpHoldObjectRef(ScriptObjectHandle reference) {
   const auto it = Objects().entries.find(reference);
   if (it != Objects().entries.end()) {

@@ -5,6 +5,7 @@
 // class kObjectRefClass, whose uses the engine counts.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/window/window_types.h"
@@ -61,6 +62,8 @@ using ScriptObjectHandle = std::uintptr_t;
 // use. 0 when the instance has no script context. An unnamed object without a column number is given a generated
 // name, which it keeps.
 ScriptObjectHandle rpNewObjectRef(RPInstance& instance, RPObjectRecord* object, std::int16_t column);
+// A new reference with one use that holds `record` (a step of a property path made it).
+ScriptObjectHandle rpAdoptObjectRef(std::unique_ptr<RPObjectRef> record);
 // Takes one more use of a reference (while an event hands it to the host).
 void rpHoldObjectRef(ScriptObjectHandle reference);
 // Drops one use; the reference is destroyed with its last. Answers the uses left (0 for an unknown reference).

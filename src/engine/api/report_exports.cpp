@@ -10,6 +10,7 @@
 
 #include "engine/api/export_support.h"
 #include "engine/api/recovery.h"
+#include "engine/api/script_host.h"
 #include "engine/api/window_door.h"
 #include "engine/control/engine_startup.h"
 #include "engine/core/instance.h"
@@ -67,12 +68,12 @@ using namespace rp;
 
 extern "C" {
 
-RP_API ::RPObject rpLoadFile(const RPChar* file, void* scriptContext) {
+RP_API ::RPObject rpLoadFile(const RPChar* file, RPScriptContext* scriptContext) {
   return Guarded(::RPObject{nullptr}, [&] {
     EngineState();
     const std::u16string_view path = HostText(file);
     if (path.empty()) return ::RPObject{nullptr};
-    std::unique_ptr<RPInstance> instance = rp::rpLoadFile(path, static_cast<runtime::ScriptContext*>(scriptContext));
+    std::unique_ptr<RPInstance> instance = rp::rpLoadFile(path, ScriptContextOf(scriptContext));
     if (instance == nullptr) return ::RPObject{nullptr};
     return reinterpret_cast<::RPObject>(AdoptInstance(std::move(instance)));
   });
@@ -194,13 +195,12 @@ RP_API void rpReleaseStorage(RPStorageHandle handle) {
   Guarded(0, [&] { return static_cast<int>(StorageHandles().erase(handle)); });
 }
 
-RP_API ::RPObject rpLoadStorage(RPStorageHandle handle, void* scriptContext) {
+RP_API ::RPObject rpLoadStorage(RPStorageHandle handle, RPScriptContext* scriptContext) {
   return Guarded(::RPObject{nullptr}, [&] {
     EngineState();
     const std::shared_ptr<runtime::RPStorage> storage = StorageOf(handle);
     if (storage == nullptr) return ::RPObject{nullptr};
-    std::unique_ptr<RPInstance> instance =
-        rp::rpLoadStorage(*storage, static_cast<runtime::ScriptContext*>(scriptContext));
+    std::unique_ptr<RPInstance> instance = rp::rpLoadStorage(*storage, ScriptContextOf(scriptContext));
     return instance != nullptr ? reinterpret_cast<::RPObject>(AdoptInstance(std::move(instance))) : ::RPObject{nullptr};
   });
 }

@@ -19,6 +19,7 @@
 #include "recordpane/recordpane.h"
 #include "recordpane/rows.h"
 #include "recordpane/window.h"
+#include "runtime/script/script_context.h"
 #include "runtime/syntax/syntax_escape.h"
 #include "runtime/text/string_table.h"
 
@@ -214,9 +215,10 @@ std::u16string SyntaxWithExpressions(const BGRGraph& graph, int kind, bool place
 
 // Compiles `syntax` into an object with the script context of the control behind the graph's window.
 RPObject Compile(const BGRGraph& graph, const std::u16string& syntax) {
-  void* script = nullptr;
-  if (RPInstance* owner = rpWindowInstance(platform::Hwnd::FromParam(graph.window)); owner != nullptr) {
-    script = owner->script;
+  RPScriptContext* script = nullptr;
+  if (RPInstance* owner = rpWindowInstance(platform::Hwnd::FromParam(graph.window));
+      owner != nullptr && owner->script != nullptr) {
+    script = static_cast<RPScriptContext*>(owner->script->HostFace());
   }
   std::array<RPChar, 512> error{};  // a buffer of its own keeps a refused definition out of a message box
   return rpCompile(Host(syntax), error.data(), error.size(), script);

@@ -122,4 +122,11 @@ void ScriptCall::SignalError(int number, std::u16string function_name) {
   error_function_ = std::move(function_name);
 }
 
+void ScriptCall::Raise(ScriptRuntimeError error) {
+  if (!raised_) {
+    raised_ = std::move(error);
+    result_.reset();
+  }
+}
+
 }  // namespace rp::runtime

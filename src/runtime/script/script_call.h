@@ -13,6 +13,14 @@
 
 namespace rp::runtime {
 
+// A run-time error of the script: it ends the script call that raised it.
+struct ScriptRuntimeError {
+  int number = 0;
+  std::u16string text;
+  std::u16string texts[3];  // the further texts that the script's error object carries
+  int line = 0;
+};
+
 class ScriptCall {
  public:
   // The arguments in order; `restricted` is set when the script may not touch files.
@@ -60,6 +68,10 @@ class ScriptCall {
 
   const std::vector<ScriptValue>& Arguments() const { return arguments_; }
 
+  // Raises a run-time error: the call ends with it, and a result set before is dropped. The first error stays.
+  void Raise(ScriptRuntimeError error);
+  const std::optional<ScriptRuntimeError>& Raised() const { return raised_; }
+
  private:
   const ScriptValue* Take();
 
@@ -70,6 +82,7 @@ class ScriptCall {
   std::optional<ScriptValue> result_;
   std::optional<int> error_number_;
   std::u16string error_function_;
+  std::optional<ScriptRuntimeError> raised_;
 };
 
 }  // namespace rp::runtime

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/script/global_function_registry.h"
@@ -14,8 +16,38 @@
 
 namespace rp::runtime {
 
+// An object of the host's script that stands for a control: the texts it answers and the events its script
+// declares. Events are found by name (ignoring case) and by the kinds of their arguments.
+struct HostObject {
+  // Text queries: 3 the accessible name, 4 the description, 16 the control's text. Long query 5: the role.
+  std::map<int, std::u16string> texts;
+  std::map<int, std::int32_t> longs;
+  struct Event {
+    std::u16string name;
+    std::vector<std::uint16_t> signature;  // the argument kinds
+    // Runs the event on the arguments, which it may change (those passed by reference). False when it did not run.
+    std::function<bool(std::vector<ScriptValue>& arguments)> handler;
+  };
+  std::vector<Event> events;
+};
+
 class ScriptContext {
  public:
+  virtual ~ScriptContext() = default;
+
+  // The host's C face of this context (an RPScriptContext), or null for a context made inside the engine.
+  virtual void* HostFace() { return nullptr; }
+
+  // Host objects: a handle is the object's address, so it never equals a script object that the engine made.
+  std::uintptr_t CreateHostObject();
+  HostObject* FindHostObject(std::uintptr_t handle) const;
+  // vmHostObjectText, vmHostObjectLong: empty or 0 for an unknown object or query.
+  std::u16string HostObjectText(std::uintptr_t handle, int query) const;
+  std::int32_t HostObjectLong(std::uintptr_t handle, int query) const;
+  // vmFindEvent: the event of that name and signature, or null.
+  const HostObject::Event* FindEvent(std::uintptr_t handle, std::u16string_view name,
+                                     const std::vector<std::uint16_t>& signature) const;
+
   // vmHostText selectors.
   static constexpr int kApplicationName = 8;
 
@@ -78,6 +110,7 @@ class ScriptContext {
   TargetCallbacks targets_;
   std::function<std::uint32_t(std::uint32_t)> resolve_enum_type_;
   std::vector<std::u16string> libraries_;
+  std::map<std::uintptr_t, std::unique_ptr<HostObject>> host_objects_;
 };
 
 }  // namespace rp::runtime

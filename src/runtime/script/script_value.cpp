@@ -39,6 +39,16 @@ std::optional<std::int32_t> ScriptValue::WholeValue() const {
   return std::nullopt;
 }
 
+const ScriptArray* ScriptValue::ArrayValue() const {
+  const auto* value = std::get_if<std::shared_ptr<ScriptArray>>(&data);
+  return value != nullptr && !null ? value->get() : nullptr;
+}
+
+const ScriptStructure* ScriptValue::StructureValue() const {
+  const auto* value = std::get_if<std::shared_ptr<ScriptStructure>>(&data);
+  return value != nullptr && !null ? value->get() : nullptr;
+}
+
 std::optional<double> ScriptValue::ToDouble() const {
   if (null) {
     return std::nullopt;

@@ -3,9 +3,11 @@
 // functions and of the script functions that the engine implements.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "runtime/value/date_time.h"
 #include "runtime/value/decimal.h"
@@ -16,10 +18,15 @@ namespace rp::runtime {
 enum class ScriptType : std::uint16_t {
   Integer = 1,  // a 16-bit whole number
   Long = 2,     // a 32-bit whole number
+  Real = 3,     // a 4-byte float, held as a double
   Double = 4,   // every number of the expression language is handed over as a double
   Decimal = 5,
   String = 6,
   Boolean = 7,
+  Any = 8,              // an array or structure element of no fixed kind
+  UnsignedInteger = 9,  // a 16-bit unsigned whole number
+  UnsignedLong = 10,    // a 32-bit unsigned whole number, held as a double so that it keeps values above 2^31
+  Blob = 11,
   Date = 12,  // a date column; its values are handed over as DateTime
   Time = 13,
   DateTime = 14,
@@ -32,6 +39,20 @@ enum class ScriptType : std::uint16_t {
   MarkerSymbol = 0x402B,
   LineStyle = 0x403E,
   SaveAsType = 0x4059,
+  ErrorAction = 0x4016,  // what a run-time error's handler asks for (1 go on with null, 3 go on with a value)
+  Automation = 0x4096,   // an automation object
+  ObjectRef = 0x409F,    // an object reference of the engine: a script object of that class
+};
+
+struct ScriptValue;
+
+// A one-dimensional array with bounds 1 .. size; elements are of kind any and may be arrays themselves.
+struct ScriptArray {
+  std::vector<ScriptValue> elements;
+};
+// A structure: its fields in order.
+struct ScriptStructure {
+  std::vector<ScriptValue> fields;
 };
 
 // True for the type words of enumerated types: the class bits 0xC000 hold 0x4000.
@@ -52,7 +73,8 @@ struct ScriptObject {
 // One value. Whole numbers, booleans and characters are held as 32-bit data (a boolean may hold a value other than
 // 0 and 1); a null value keeps its type and no data.
 struct ScriptValue {
-  using Data = std::variant<std::monostate, std::int32_t, double, Decimal, DateTime, std::u16string, ScriptObject>;
+  using Data = std::variant<std::monostate, std::int32_t, double, Decimal, DateTime, std::u16string, ScriptObject,
+                            std::shared_ptr<ScriptArray>, std::shared_ptr<ScriptStructure>>;
 
   ScriptType type = ScriptType::String;
   bool null = true;
@@ -67,6 +89,17 @@ struct ScriptValue {
   static ScriptValue Text(std::u16string value) { return {ScriptType::String, false, std::move(value)}; }
   static ScriptValue OfDateTime(ScriptType type, const DateTime& value) { return {type, false, value}; }
   static ScriptValue Object(ScriptObject object) { return {ScriptType::Object, false, object}; }
+  static ScriptValue Reference(ScriptObject object) { return {ScriptType::ObjectRef, false, object}; }
+  static ScriptValue Array(std::vector<ScriptValue> elements) {
+    return {ScriptType::Any, false, std::make_shared<ScriptArray>(ScriptArray{std::move(elements)})};
+  }
+  static ScriptValue Structure(std::vector<ScriptValue> fields) {
+    return {ScriptType::Any, false, std::make_shared<ScriptStructure>(ScriptStructure{std::move(fields)})};
+  }
+
+  // The elements of an array value, the fields of a structure value; null for other values.
+  const ScriptArray* ArrayValue() const;
+  const ScriptStructure* StructureValue() const;
 
   // The text of a string value (vmValueOp973); nothing for a null value or one of another kind.
   const std::u16string* TextValue() const;

@@ -1,0 +1,183 @@
+/* A C99 host of the script face: dot paths, frames, values and the "error" handler, through the public headers
+ * only. Exits 0 when every check holds; run under the sanitizers it also shows that every reference and value the
+ * engine hands out is let go of. */
+#include <stdio.h>
+#include <string.h>
+
+#include "recordpane/recordpane.h"
+#include "recordpane/script.h"
+#include "recordpane/window.h"
+
+static int failures = 0;
+
+#define CHECK(condition)                                              \
+  do {                                                                \
+    if (!(condition)) {                                               \
+      fprintf(stderr, "%s:%d: %s\n", __FILE__, __LINE__, #condition); \
+      ++failures;                                                     \
+    }                                                                 \
+  } while (0)
+
+static const RPChar* Text(const char* ascii, RPChar* units, size_t capacity) {
+  size_t i = 0;
+  for (; ascii[i] != 0 && i + 1 < capacity; ++i) {
+    units[i] = (RPChar)(unsigned char)ascii[i];
+  }
+  units[i] = 0;
+  return units;
+}
+
+static int SameText(const RPChar* units, const char* ascii) {
+  size_t i = 0;
+  for (; ascii[i] != 0; ++i) {
+    if (units == NULL || units[i] != (RPChar)(unsigned char)ascii[i]) return 0;
+  }
+  return units[i] == 0;
+}
+
+static RPLResult HostProc(RPHwnd window, unsigned message, RPWParam wParam, RPLParam lParam) {
+  return rpwDefWindowProc(window, message, wParam, lParam);
+}
+
+static int handled = 0;
+static int32_t answerAction = 0;
+static uint16_t lastNumber = 0;
+
+static int OnError(void* user, uint16_t number, const RPChar* text, const RPChar* text1, const RPChar* text2,
+                   const RPChar* text3, uint16_t line, int32_t* action, RPScriptValue* returnValue) {
+  (void)user;
+  (void)text1;
+  (void)text2;
+  (void)text3;
+  (void)line;
+  ++handled;
+  lastNumber = number;
+  CHECK(text != NULL);
+  CHECK(*action == 0 && (returnValue->flags & RP_SCRIPT_FLAG_NULL) != 0);
+  *action = answerAction;
+  if (answerAction == RP_SCRIPT_ERROR_GO_ON_WITH_VALUE) {
+    returnValue->kind = RP_SCRIPT_LONG;
+    returnValue->flags = 0;
+    returnValue->value.whole = 42;
+  }
+  return 1;
+}
+
+int main(void) {
+  static const char definition[] =
+      "release 10.5;\nrecordpane(units=1)\ndetail(height=20)\n"
+      "table(column=(type=long name=id dbname=\"t.id\") column=(type=char(20) name=label dbname=\"t.label\"))\n"
+      "text(name=caption band=detail x=\"0\" y=\"0\" width=\"50\" height=\"16\" text=\"Hello\")\n";
+  RPChar syntax[sizeof definition];
+  RPChar units[64];
+  RPChar error[128];
+  RPChar shown[64];
+  RPScriptContext* context = rpScriptContextCreate();
+  uintptr_t host = rpScriptHostObjectCreate(context);
+  RPObject object = rpCompile(Text(definition, syntax, sizeof definition), error, 128, context);
+  RPHwnd parent, control;
+  RPScriptRoot* root;
+  RPScriptValue value, element, rows, frameArguments[3];
+  RPScriptFrame* frame;
+
+  CHECK(context != NULL && host != 0 && object != NULL);
+  CHECK(rpwRegisterClass(Text("c99.script.host", units, 64), &HostProc) == 1);
+  parent = rpwCreateWindow(0, units, NULL, RP_WS_POPUP, 0, 0, 320, 240, 0, 0, 0);
+  control = rpCreateWindow(NULL, NULL, RP_WS_CHILD | RP_WS_VISIBLE, 0, 0, 300, 200, parent, 7, NULL, object);
+  CHECK(control != 0);
+  CHECK(rpCreateObjectStorage(parent, host, context) == NULL); /* no object behind the host window */
+  root = rpCreateObjectStorage(control, host, context);
+  CHECK(root != NULL);
+
+  /* Writing row 2 of a column appends two rows; an array of rows fills the data. */
+  rpScriptText(context, Text("second", units, 64), &value);
+  CHECK(rpScriptSetPath(context, root, Text("label[2]", units, 64), &value, error, 128) == 0);
+  rpScriptValueFree(context, &value);
+  CHECK(rpScriptGetPath(context, root, Text("label.primary[2]", units, 64), &value, error, 128) == 0);
+  CHECK(value.kind == RP_SCRIPT_TEXT && SameText(value.value.text, "second"));
+  rpScriptValueFree(context, &value);
+
+  CHECK(rpScriptArrayCreate(context, 2, &rows) == 0);
+  CHECK(rpScriptArrayCreate(context, 2, &element) == 0);
+  value.kind = RP_SCRIPT_LONG;
+  value.flags = 0;
+  value.value.whole = 7;
+  CHECK(rpScriptArraySet(context, &element, 1, &value) == 0);
+  CHECK(rpScriptArraySet(context, &element, 3, &value) == -5);
+  rpScriptText(context, Text("seven", units, 64), &value);
+  CHECK(rpScriptArraySet(context, &element, 2, &value) == 0);
+  rpScriptValueFree(context, &value);
+  CHECK(rpScriptArraySet(context, &rows, 1, &element) == 0);
+  CHECK(rpScriptArraySet(context, &rows, 2, &element) == 0);
+  rpScriptValueFree(context, &element);
+  CHECK(rpScriptSetPath(context, root, Text("data", units, 64), &rows, error, 128) == 0);
+  rpScriptValueFree(context, &rows);
+  CHECK(rpScriptGetPath(context, root, Text("data.primary", units, 64), &value, error, 128) == 0);
+  CHECK((value.flags & RP_SCRIPT_FLAG_ARRAY) != 0 && rpScriptArrayLength(context, &value) == 2);
+  CHECK(rpScriptArrayGet(context, &value, 2, &element) == 0);
+  CHECK(rpScriptArrayLength(context, &element) == 2);
+  rpScriptValueFree(context, &value);
+  CHECK(rpScriptArrayGet(context, &element, 1, &value) == 0);
+  CHECK(value.kind == RP_SCRIPT_LONG && value.value.whole == 7);
+  CHECK(rpScriptValueText(context, &value, shown, 64) == 1 && SameText(shown, "7"));
+  rpScriptValueFree(context, &element);
+
+  /* An attribute, and a path that ends at an object: a reference, shown as its path. */
+  CHECK(rpScriptGetPath(context, root, Text("caption.text", units, 64), &value, error, 128) == 0);
+  CHECK(value.kind == RP_SCRIPT_TEXT && SameText(value.value.text, "Hello"));
+  rpScriptValueFree(context, &value);
+  CHECK(rpScriptGetPath(context, root, Text("caption", units, 64), &value, error, 128) == 0);
+  CHECK(value.kind == RP_SCRIPT_REFERENCE);
+  CHECK(rpScriptValueText(context, &value, shown, 64) == 7 && SameText(shown, "caption"));
+
+  /* The script functions themselves, on a frame: a step from that reference releases it. */
+  frameArguments[0] = value;
+  rpScriptText(context, Text("text", units, 64), &frameArguments[1]);
+  frameArguments[2].kind = RP_SCRIPT_INTEGER;
+  frameArguments[2].flags = 0;
+  frameArguments[2].value.whole = 1;
+  frame = rpScriptFrameCreate(context, frameArguments, 3);
+  CHECK(rpGetProperty(frame, 3) == 1);
+  CHECK(rpScriptFrameError(frame, error, 128) == 0);
+  CHECK(rpScriptFrameResult(frame, &element) == 0 && SameText(element.value.text, "Hello"));
+  rpScriptValueFree(context, &element);
+  rpScriptFrameFree(frame);
+  rpScriptValueFree(context, &frameArguments[1]);
+  rpScriptValueFree(context, &value);
+
+  /* A method call: no object of ours has methods. */
+  CHECK(rpScriptCallPath(context, root, Text("caption.refresh", units, 64), NULL, 0, &value, error, 128) == 0x503B);
+  CHECK(SameText(error, "refresh"));
+
+  /* Without a handler an error ends the path; with one the path goes on with null or the handler's value. */
+  CHECK(rpScriptGetPath(context, root, Text("nosuch.text", units, 64), &value, error, 128) == 0x5038);
+  CHECK(SameText(error, "nosuch") && (value.flags & RP_SCRIPT_FLAG_NULL) != 0);
+  CHECK(rpScriptGetPath(context, root, Text("a[x]", units, 64), &value, error, 128) == -2);
+  CHECK(rpScriptHostObjectSetErrorHandler(context, host, &OnError, NULL) == 0);
+  answerAction = RP_SCRIPT_ERROR_GO_ON;
+  CHECK(rpScriptGetPath(context, root, Text("data[1,2,3]", units, 64), &value, error, 128) == 0);
+  CHECK(handled == 1 && lastNumber == 0x503A && (value.flags & RP_SCRIPT_FLAG_NULL) != 0);
+  answerAction = RP_SCRIPT_ERROR_GO_ON_WITH_VALUE;
+  CHECK(rpScriptGetPath(context, root, Text("nosuch", units, 64), &value, error, 128) == 0);
+  CHECK(value.kind == RP_SCRIPT_LONG && value.value.whole == 42);
+  rpScriptText(context, Text("x", units, 64), &value);
+  CHECK(rpScriptSetPath(context, root, Text("id[1]", units, 64), &value, error, 128) == 0x5039);
+  CHECK(handled == 3 && lastNumber == 0x5039);
+  rpScriptValueFree(context, &value);
+
+  /* Once the control is gone the root reaches nothing, and no control is left to offer the error to. */
+  CHECK(rpwDestroyWindow(control) == 1);
+  CHECK(rpScriptGetPath(context, root, Text("data", units, 64), &value, error, 128) == 0x503B);
+  CHECK(handled == 3 && SameText(error, "data"));
+  CHECK(rpScriptHostObjectSetErrorHandler(context, host, NULL, NULL) == 0);
+  CHECK(rpScriptHostObjectSetErrorHandler(context, 12345, NULL, NULL) == -5);
+
+  rpScriptRootFree(root);
+  rpFree(object);
+  rpwDestroyWindow(parent);
+  rpScriptContextFree(context);
+  if (failures != 0) {
+    fprintf(stderr, "%d checks failed\n", failures);
+  }
+  return failures == 0 ? 0 : 1;
+}
