@@ -2882,62 +2882,75 @@ void ExpectSameObject(const std::string& source, const std::string& copy, bool c
   EXPECT_TRUE(bytes == ReadFile(pngAfter)) << "the copy paints differently: " << pngAfter;
 }
 
-// Runs `check` on the source and the name of every example definition, traced by the name; answers how many there
-// are.
-template <class Check>
-int ForEachExample(Check check) {
-  int seen = 0;
+// The names of the example definitions, in order.
+std::vector<std::string> ExampleNames() {
+  std::vector<std::string> names;
   for (const auto& file : std::filesystem::directory_iterator(std::string(RECORDPANE_SOURCE_DIR) + "/examples/")) {
-    if (file.path().extension() != ".rps") continue;
-    ++seen;
-    const std::string name = file.path().stem().string();
-    SCOPED_TRACE(name);
-    check(file.path().string(), name);
+    if (file.path().extension() == ".rps") names.push_back(file.path().stem().string());
   }
-  return seen;
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
-// Every example, written alone to a library of its own as its compiled form (its children come along) and opened
-// from there, describes and paints as the definition it was compiled from.
-TEST(RecordpaneProgram, EveryExampleMakesTheRoundTripThroughALibrary) {
-  // Of this run alone: other runs of the tests may share the temporary folder.
-  const std::string library = ::testing::TempDir() + "cli_compiled_library_" + std::to_string(getpid());
-  std::filesystem::remove_all(library);
-  std::filesystem::create_directories(library);
-  const int seen = ForEachExample([&](const std::string& source, const std::string& name) {
-    const std::string own = library + "/" + name;
-    const ProgramRun saved = RunProgram({source, "--save-library", own, name});
-    ASSERT_EQ(saved.exitCode, 0) << saved.err;
-    ExpectSameObject(source, own + "/" + name + ".rpo", false, own + "/" + name);
-  });
-  EXPECT_GE(seen, 8);
+// Each example makes its round trips as a test of its own, so that the examples run side by side.
+class ExampleRoundTrip : public ::testing::TestWithParam<std::string> {
+ protected:
+  static std::string Source() { return std::string(RECORDPANE_SOURCE_DIR) + "/examples/" + GetParam() + ".rps"; }
+  // A folder of this example in this run alone: other runs of the tests may share the temporary folder.
+  static std::string Folder(const char* kind) {
+    const std::string folder = ::testing::TempDir() + kind + GetParam() + "_" + std::to_string(getpid());
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+  }
+};
 
+// The example, written alone to a library of its own as its compiled form (its children come along) and opened
+// from there, describes and paints as the definition it was compiled from.
+TEST_P(ExampleRoundTrip, ThroughALibrary) {
+  const std::string name = GetParam();
+  const std::string library = Folder("cli_compiled_library_");
+  const std::string own = library + "/" + name;
+  const ProgramRun saved = RunProgram({Source(), "--save-library", own, name});
+  ASSERT_EQ(saved.exitCode, 0) << saved.err;
+  ExpectSameObject(Source(), own + "/" + name + ".rpo", false, own + "/" + name);
   // The children of a nested report and of a drop-down column are written beside the entry.
-  EXPECT_TRUE(std::filesystem::exists(library + "/customer-orders/customer-orders-lines.rpo"));
-  EXPECT_TRUE(std::filesystem::exists(library + "/order-entry/dd_product.rpo"));
-  const ProgramRun missing = RunProgram({library + "/nosuch.rpo", "--describe", "recordpane.units"});
+  if (name == "customer-orders") {
+    EXPECT_TRUE(std::filesystem::exists(own + "/customer-orders-lines.rpo"));
+  }
+  if (name == "order-entry") {
+    EXPECT_TRUE(std::filesystem::exists(own + "/dd_product.rpo"));
+  }
+  std::filesystem::remove_all(library);
+}
+
+// The example, saved with its rows into a report file in a folder of its own (so that its children can come only
+// from the file) and opened from there alone, describes, counts and paints as the definition it was saved from.
+TEST_P(ExampleRoundTrip, ThroughAReportFile) {
+  const std::string examples = std::string(RECORDPANE_SOURCE_DIR) + "/examples/";
+  const std::string folder = Folder("cli_report_files_");
+  const std::string saved = folder + "/" + GetParam() + ".tqr";
+  ProgramRun save = RunProgram({Source(), "--db", examples + "shop.sql", "--retrieve", "--save-as", "tqr", saved});
+  if (save.exitCode != 0) save = RunProgram({Source(), "--save-as", "tqr", saved});
+  ASSERT_EQ(save.exitCode, 0) << save.err;
+  // The rows come from the file, those of the nested reports and drop-downs too: no database is opened.
+  ExpectSameObject(Source(), saved, true, folder + "/" + GetParam());
+  std::filesystem::remove_all(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, ExampleRoundTrip, ::testing::ValuesIn(ExampleNames()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           std::string name = info.param;
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
+                         });
+
+TEST(RecordpaneProgram, TheExamplesAreThereAndAMissingLibraryEntryIsNamed) {
+  EXPECT_GE(ExampleNames().size(), 8u);
+  const ProgramRun missing =
+      RunProgram({::testing::TempDir() + "no_library/nosuch.rpo", "--describe", "recordpane.units"});
   EXPECT_EQ(missing.exitCode, 1);
   EXPECT_NE(missing.err.find("nosuch.rpo"), std::string::npos);
-  std::filesystem::remove_all(library);
-}
-
-// Every example, saved with its rows into a report file in a folder of its own (so that its children can come only
-// from the file) and opened from there alone, describes, counts and paints as the definition it was saved from.
-TEST(RecordpaneProgram, EveryExampleMakesTheRoundTripThroughAReportFile) {
-  const std::string examples = std::string(RECORDPANE_SOURCE_DIR) + "/examples/";
-  const std::string folder = ::testing::TempDir() + "cli_report_files_" + std::to_string(getpid());
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  const int seen = ForEachExample([&](const std::string& source, const std::string& name) {
-    const std::string saved = folder + "/" + name + ".tqr";
-    ProgramRun save = RunProgram({source, "--db", examples + "shop.sql", "--retrieve", "--save-as", "tqr", saved});
-    if (save.exitCode != 0) save = RunProgram({source, "--save-as", "tqr", saved});
-    ASSERT_EQ(save.exitCode, 0) << save.err;
-    // The rows come from the file, those of the nested reports and drop-downs too: no database is opened.
-    ExpectSameObject(source, saved, true, folder + "/" + name);
-  });
-  EXPECT_GE(seen, 8);
-  std::filesystem::remove_all(folder);
 }
 
 // A nested grid child whose first column does not fit into the rest of the parent's page starts on the next page
