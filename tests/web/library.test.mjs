@@ -231,3 +231,40 @@ test('the template assembly refuses a missing or repeated section', () => {
   assert.equal(missing.status, 1);
   assert.match(missing.stderr, /section RP_Space is missing/);
 });
+
+test('the answer of ItemError decides what happens to a refused value', () => {
+  // result of ItemError, the value stored afterwards, AcceptText's answer, whether the focus was forced back
+  const cases = [
+    [0, 10, -1, true],
+    [1, 10, -1, true],
+    [2, 99, 1, false],
+    [3, 10, 1, false],
+    [7, 10, -1, true],
+  ];
+  for (const [answer, stored, accepted, forced] of cases) {
+    const rp = loadLibrary({ alert: () => {} });
+    evaluate(rp, `
+      var window = this;
+      var e = new HTRP_RecordpaneClass("e");
+      e.cols[1] = new HTRP_ColumnClass(1, "qty", RP_FloatParse, RP_IsNumber, function () { return false; }, null, null, "qty");
+      e.gobs.qty = new HTRP_ColumnGob("qty", 1, 0, 0, false, false, false, false, null, null, null, e.cols[1]);
+      e.rows[0] = new HTRP_RowClass("(1)", 0, 10);
+      var focused = false;
+      var field = { tagName: "INPUT", type: "text", value: "99", bChanged: true, tabIndex: 0, focus: function () { focused = true; } };
+      e.itemGainFocus(0, 1, field, e.gobs.qty);
+      field.value = "99";
+      field.bChanged = true;
+      focused = false;
+      function e_ItemError() { return ${answer}; }
+    `);
+    assert.equal(evaluate(rp, 'e.AcceptText()'), accepted, `ItemError ${answer}`);
+    assert.equal(evaluate(rp, 'e.rows[0][1]'), stored, `ItemError ${answer}`);
+    assert.equal(evaluate(rp, 'focused'), forced, `ItemError ${answer}`);
+  }
+});
+
+test('a date-time made of a date and no time is at midnight', () => {
+  const rp = loadLibrary();
+  assert.equal(evaluate(rp, 'new RP_DatetimeClass(new RP_DateClass(120, 0, 31), null).toString()'), '1/31/2020 00:00:00:000000');
+  assert.equal(evaluate(rp, 'new RP_DatetimeClass(new RP_DateClass(120, 0, 31), new RP_TimeClass(8, 5, 9, 0)).hour'), 8);
+});

@@ -92,6 +92,40 @@ test('an edit is accepted on leaving its field, and a refused one keeps the focu
   assert.deepEqual(errors, []);
 });
 
+test('hooked elements report to the control from their attributes, and Tab follows the tab order', { skip }, async () => {
+  run(['examples/stock.rps', '--gen-js', site.file('rp.js')]);
+  const cell = (row, tab) => `<input type="text" name="qty_${row}" rowno="${row}" colno="1" gobname="qty" bandid="0"
+      grouplevel="-1" tabindex="${tab}" value="${row}">`;
+  site.write('hooked.html', `<!DOCTYPE html><html><head><script src="rp.js"></script></head><body>
+    <form name="h_dataForm"><div id="h_recordpane">
+      <div id="h_detail_0" rowno="0">${cell(0, 3)}</div><div id="h_detail_1" rowno="1">${cell(1, 2)}</div>
+    </div></form>
+    <script>
+      var h = new HTRP_RecordpaneClass("h");
+      h.cols[1] = new HTRP_ColumnClass(1, "qty", RP_IntParse, RP_IsNumber, null, null, null, "qty");
+      h.gobs.qty = new HTRP_ColumnGob("qty", 1, 0, 0, false, true, false, false, null, null, null, h.cols[1]);
+      h.rows[0] = new HTRP_RowClass("(1)", 0, 0);
+      h.rows[1] = new HTRP_RowClass("(2)", 0, 1);
+      h.dataForm = HTRP_findForm("h_dataForm");
+      var focusRows = [];
+      function h_RowFocusChanged(row) { focusRows.push(row); }
+      h.hookElementsEvent();
+    </script></body></html>`);
+  const { page, errors } = await site.open('hooked.html');
+  await page.focus('input[name=qty_1]');
+  await page.fill('input[name=qty_1]', '42');
+  await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.name), 'qty_0');
+  assert.equal(await page.evaluate(() => h.rows[1][1]), 42);
+  assert.equal(await page.evaluate(() => focusRows.join()), '2,1');
+  // Tab from the highest tab index leaves the field without moving on; a wrong value stays refused.
+  page.on('dialog', (dialog) => dialog.dismiss());
+  await page.fill('input[name=qty_0]', 'x');
+  await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => h.rows[0][1]), 0);
+  assert.deepEqual(errors, []);
+});
+
 // The example pages, as the program saves them.
 const examples = [
   ['examples/web/table.rps', 'htmltable'],

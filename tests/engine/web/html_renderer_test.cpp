@@ -1056,5 +1056,24 @@ TEST_F(DropDownFrames, TheDropDownPageNamesItsBands) {
   EXPECT_NE(A(*page).find("htmlrp_product_detail_0"), std::string::npos) << A(*page);
 }
 
+TEST(HtmlRenderer, ScriptFileSectionsAreReferencedThroughTheirFileOnce) {
+  auto instance = Make(kOrders);
+  auto args = std::make_unique<RPHTMLGenArgs>(*instance, true);
+  args->numberJSFile = TextRef(u"rpnumber.js");
+  const RPHTMLGenArgs* a = args.get();
+  FlowRenderer renderer(std::move(args));
+  std::u16string buffer;
+  renderer.IncludeSections(buffer, {u"RP_FormatNumber", u"NumberManagement", u"RP_FormatNumber"});
+  EXPECT_EQ(A(buffer), "");
+  ASSERT_EQ(a->includedScripts.size(), 1u);
+  EXPECT_NE(A(*a->includedScripts.begin()).find("rpnumber.js"), std::string::npos);
+  // A section whose file is not named is written into the page, once.
+  renderer.IncludeSections(buffer, {u"RP_Mid", u"RP_Mid", u"RP_Sign"});
+  const std::string written = A(buffer);
+  EXPECT_EQ(written.find("function RP_Mid("), written.rfind("function RP_Mid("));
+  EXPECT_NE(written.find("function RP_Mid("), std::string::npos);
+  EXPECT_EQ(written.find("function RP_Sign("), std::string::npos);
+}
+
 }  // namespace
 }  // namespace rp::testing

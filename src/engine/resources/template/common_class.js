@@ -928,10 +928,10 @@ function HTRP_AcceptText(fromLoseFocus)
             if (col.updateDependents) col.updateDependents(this, row, true);
         }
     }
-    if (action < 2 && action != 3) this.forceBackFocus(element, !!fromLoseFocus);
+    if (action < 2) this.forceBackFocus(element, !!fromLoseFocus);
     this.acceptControl = null;
     gMask = "";
-    return action < 2 || action == 3 ? -1 : 1;
+    return action < 2 ? -1 : 1;
 //#endif
     return 1;
 }
@@ -1391,9 +1391,11 @@ function HTRP_scriptBodies(text, from, to)
 function HTRP_callbackHandler(response, rp)
 {
     if (rp == null) return;
-    if (typeof onprecallback == "function") {
+    var pre = typeof rp.onprecallback == "function" ? rp.onprecallback :
+        (typeof onprecallback == "function" ? onprecallback : null);
+    if (pre != null) {
         var arg = new HTRP_PreCallbackArgClass(response);
-        onprecallback(rp, arg);
+        pre(rp, arg);
         if (arg.resultModified) response = arg.eventResult;
     }
     rp.currRow = -1;
