@@ -12,6 +12,8 @@
 #include "engine/settings/generator_records.h"
 #include "engine/web/page_state.h"
 #include "recordpane/control.h"
+#include "recordpane/database.h"
+#include "recordpane/messages.h"
 #include "recordpane/recordpane.h"
 #include "recordpane/rows.h"
 #include "recordpane/window.h"
@@ -238,6 +240,18 @@ TEST_F(PageState, CraftedPostsStopWithTheirCodeAndApplyNothingAfter) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"three", "one", "it's"}));
   EXPECT_EQ(Post("NoSuchAction", ""), -5);
   EXPECT_EQ(Post("PageNext", "(d_rp"), -5);
+}
+
+TEST_F(PageState, AnEditOfAFilteredRowFindsItInTheFilterBuffer) {
+  Open(Definition(false));
+  const std::u16string filter = U("id <> 2");
+  ASSERT_GE(rpwSendMessage(window, RPM_SETFILTER, 0, reinterpret_cast<RPLParam>(R(filter))), 0);
+  ASSERT_GE(rpwSendMessage(window, RPM_FILTER, 0, 0), 0);
+  EXPECT_EQ(Post("", State(0, "", "(ModifyRowF 0 ((1 0 '2')) ((2 0 'hidden')))")), 0);
+  RPChar text[64] = {0};
+  ASSERT_EQ(rpGetItemStringLong(window, 1, 2, text, 64, RP_BUFFER_FILTERED, 0), 0);
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(text)), u"hidden");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"one", "three"}));
 }
 
 TEST_F(PageState, RowActionsTakeTheRowTheKeysFound) {
