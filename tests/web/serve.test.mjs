@@ -168,3 +168,40 @@ test('a value the rule refuses is refused with its message on the page and by th
   assert.deepEqual(errors, []);
   await page.close();
 });
+
+// Posts an action with the page's own state, as the page's control does, and loads the page that follows.
+async function postAction(page, action, extra = '') {
+  await page.evaluate(async ({ action, extra }) => {
+    // The page's state, and the user's part: the posted extra, or what the page recorded.
+    const state = extra ? orders.context + extra : orders.GetFullContext();
+    const body = new URLSearchParams({ orders_action: action, orders_context: state });
+    await fetch('/', { method: 'POST', body });
+  }, { action, extra });
+  await page.goto(base, { waitUntil: 'load' });
+}
+
+test('a posted sort orders the rows, and one that is an expression is refused', { skip }, async () => {
+  const { page, errors } = await open();
+  await postAction(page, 'Sort', "((SortString 'name d'))");
+  const names = await page.$$eval('input[name^="name_"]', (inputs) => inputs.map((i) => i.value));
+  // In the engine's collation, where "Ä" sorts beside "A".
+  const collator = new Intl.Collator('und');
+  assert.deepEqual(names, [...names].sort((a, b) => collator.compare(b, a)));
+  await postAction(page, 'Sort', "((SortString 'profilestring(~'x.ini~', ~'a~', ~'b~', name) a'))");
+  assert.match(await page.content(), /refused \(-5\)/);
+  await postAction(page, 'Sort', "((SortString 'id a'))");
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('query mode is switched on and off by its action', { skip }, async () => {
+  const { page, errors } = await open();
+  await postAction(page, 'QueryModeOn');
+  // The criteria rows are empty.
+  const values = await page.$$eval('input[name^="name_"]', (inputs) => inputs.map((i) => i.value));
+  assert.ok(values.every((v) => v === ''), values.join());
+  await postAction(page, 'QueryModeOn');
+  assert.notEqual(await page.inputValue('input[name="name_0"]'), '');
+  assert.deepEqual(errors, []);
+  await page.close();
+});

@@ -192,14 +192,19 @@ void RPExprScriptTranslator::Temporary(std::u16string_view value, Pair& out) {
 
 void RPExprScriptTranslator::ColumnRef(const RPExprNode& node, Pair& out) {
   const std::u16string column = Ascii(fmt::format("{}", node.column));
-  const std::u16string item = node.original != 0 ? u"[0].original[" + column + u"]" : u"[" + column + u"]";
+  const std::u16string row = node.rowOffset == 0
+                                 ? std::u16string(u"exprCtx.rp.rows[exprCtx.row]")
+                                 : Ascii(fmt::format("exprCtx.rp.rows[exprCtx.row + ({})]", node.rowOffset));
+  // The value the page was built with: the row's own value while the page keeps no originals for it.
+  const std::u16string item = node.original != 0 ? u"(" + row + u"[0].original ? " + row + u"[0].original[" + column +
+                                                       u"] : " + row + u"[" + column + u"])"
+                                                 : row + u"[" + column + u"]";
   if (node.rowOffset == 0) {
-    Temporary(u"exprCtx.rp.rows[exprCtx.row]" + item, out);
+    Temporary(item, out);
     return;
   }
   // Another row of the page, before or after this one; a row the page does not hold is null.
-  const std::u16string row = Ascii(fmt::format("exprCtx.rp.rows[exprCtx.row + ({})]", node.rowOffset));
-  Temporary(u"(" + row + u" ? " + row + item + u" : null)", out);
+  Temporary(u"(" + row + u" ? " + item + u" : null)", out);
 }
 
 void RPExprScriptTranslator::ComputeRef(const RPExprNode& node, Pair& out) {
@@ -472,9 +477,9 @@ void RPExprScriptTranslator::BooleanLeaf(const RPExprNode* node, Pair& out) {
       return;
     case op::kIsRowModified:
     case op::kIsRowNew:
-      // The row state is the row's status: 1 modified, 2 new, 3 new and modified.
-      out.expr += code == op::kIsRowModified ? u"((exprCtx.rp.rows[exprCtx.row][0].state & 1) != 0)"
-                                             : u"((exprCtx.rp.rows[exprCtx.row][0].state & 2) != 0)";
+      // The row's item status: 1 modified, 2 new, 3 new and modified.
+      out.expr += code == op::kIsRowModified ? u"((exprCtx.rp.rows[exprCtx.row][0].itemStatus & 1) != 0)"
+                                             : u"((exprCtx.rp.rows[exprCtx.row][0].itemStatus & 2) != 0)";
       return;
     case op::kBetweenNumber:
     case op::kBetweenDecimal:

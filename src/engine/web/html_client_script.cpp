@@ -330,15 +330,22 @@ void RPHTMLRenderer::WriteColumnDefinition(std::u16string& buffer, RPObjectRecor
     std::int32_t bandKind = 0, level = 0;
     GetObjectBandKind(object, bandKind, level);
     rpInitObjectInfo(templateArgs_, -1, column, object->name, 0);
-    templateArgs_.numbers[0] = 0;
+    templateArgs_.numbers[0] = part.rowInDetail;
     templateArgs_.numbers[1] = bandKind;
     templateArgs_.numbers[2] = level;
     templateArgs_.text = f;
     templateArgs_.displayFormat = d;
     templateArgs_.editFormat = e;
     templateArgs_.booleans[0] = (part.editStyle & 0x80000u) != 0;
-    if (style == 0x01) templateArgs_.booleans[1] = (part.editStyle & 0x100000u) != 0;
-    if (style == 0x04 || style == 0x08) templateArgs_.booleans[2] = true;
+    if (style == 0x01) {
+      templateArgs_.booleans[1] = (part.editStyle & 0x100000u) != 0;
+      templateArgs_.booleans[2] = part.styleRecord.edit && part.styleRecord.edit->focusRectangle != 0;
+    } else if (style == 0x20) {
+      templateArgs_.booleans[2] = part.styleRecord.editMask && part.styleRecord.editMask->focusRectangle != 0;
+      templateArgs_.booleans[3] = (part.editStyle & 0x2000000u) != 0;
+    } else if (style == 0x04 || style == 0x08) {
+      templateArgs_.booleans[2] = true;
+    }
     Expand(u"DefineColumnGob", &buffer);
     if (style == 0x01 && (part.editStyle & 0x800000u) != 0) {
       if (const RPCodeTable* codes = rpColumnCodeTable(*instance_, column)) {

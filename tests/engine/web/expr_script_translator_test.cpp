@@ -13,6 +13,7 @@
 #include "engine/core/flag_word.h"
 #include "engine/core/instance.h"
 #include "engine/data/data_buffer.h"
+#include "engine/data/item_primitives.h"
 #include "engine/data/table_record.h"
 #include "engine/expr/attr_eval.h"
 #include "engine/expr/compile_expression.h"
@@ -39,6 +40,9 @@ class Translator : public ::testing::Test {
   void SetUp() override {
     instance_ = CompileWithRows(kDefinition);
     ASSERT_NE(instance_, nullptr);
+    // The second row modified and the third new, as the page's rows say.
+    ASSERT_EQ(tblSetRowStatus(*instance_->table, 0, 2, 1), 0);
+    ASSERT_EQ(tblSetRowStatus(*instance_->table, 0, 3, 2), 0);
   }
 
   AttrRef CompileText(std::string_view text) {
@@ -103,9 +107,9 @@ class Translator : public ::testing::Test {
   // The translated functions of `texts` run by Node over the page's rows; one line of values per expression.
   std::vector<std::vector<std::string>> ScriptValues(const std::vector<std::string>& texts) {
     std::string script =
-        "var rows = [[{state: 0, original: [null, 1, 'Anna  ', 2.5]}, 1, 'Anna  ', 2.5],\n"
-        "            [{state: 1, original: [null, 2, null, null]}, 2, null, null],\n"
-        "            [{state: 2, original: [null, 3, \"o'Brien\", -4]}, 3, \"o'Brien\", -4]];\n"
+        "var rows = [[{itemStatus: 0, original: [null, 1, 'Anna  ', 2.5]}, 1, 'Anna  ', 2.5],\n"
+        "            [{itemStatus: 1, original: [null, 2, null, null]}, 2, null, null],\n"
+        "            [{itemStatus: 2, original: [null, 3, \"o'Brien\", -4]}, 3, \"o'Brien\", -4]];\n"
         "var rp = {rows: rows, rowCount: 3, currRow: 0};\n"
         "function RP_Round(n, p) { var f = Math.pow(10, p); return Math.round(n * f) / f; }\n"
         "function RP_RightTrim(s) { return s.replace(/ +$/, ''); }\n"
@@ -167,6 +171,7 @@ TEST_F(Translator, TranslatedExpressionsGiveTheEnginesValuesNullsIncluded) {
       "if(id in (1, 3), 'odd', 'even')",
       "abs(amount) + mod(id, 2)",
       "left(name, 2) + '~\"\\\\'",
+      "if(isrowmodified(), 'changed', if(isrownew(), 'new', 'as read'))",
   };
   const auto script = ScriptValues(texts);
   std::string shown;
@@ -225,9 +230,9 @@ TEST_F(Translator, FormsWithoutAClientTwinAndTheSectionsThatAreNeeded) {
   sections.clear();
   Body("name = 'Anna'", true, &sections);
   EXPECT_EQ(sections, std::vector<std::u16string>{u"RP_RightTrim"});
-  // The row states as the page writes them: 1 modified, 2 new, 3 both.
-  EXPECT_NE(Body("isrowmodified()").find("state & 1) != 0"), std::string::npos);
-  EXPECT_NE(Body("isrownew()").find("state & 2) != 0"), std::string::npos);
+  // The row's item status as the page keeps it: 1 modified, 2 new, 3 both.
+  EXPECT_NE(Body("isrowmodified()").find("itemStatus & 1) != 0"), std::string::npos);
+  EXPECT_NE(Body("isrownew()").find("itemStatus & 2) != 0"), std::string::npos);
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "engine/settings/generator_records.h"
 #include "engine/web/page_state.h"
 #include "recordpane/control.h"
+#include "recordpane/database.h"
+#include "recordpane/messages.h"
 #include "recordpane/recordpane.h"
 #include "recordpane/rows.h"
 #include "recordpane/window.h"
@@ -145,6 +147,55 @@ TEST_F(PageState, UserChangesFindTheirRowsByKeyAndReplayHappensOnlyForAnotherPag
   EXPECT_EQ(Names(), (std::vector<std::string>{"one", "x", "three"}));
 }
 
+// The page state a live page carries, as its script holds it.
+std::string PageContext(RPHwnd window) {
+  const std::u16string request = U("recordpane.data.html");
+  RPChar* answer = ::rpDescribe(window, R(request));
+  std::string page;
+  for (const RPChar* c = answer; c != nullptr && *c != 0; ++c) page.push_back(static_cast<char>(*c));
+  ::rpStgFree(answer);
+  const std::string start = "d_rp.context = \"";
+  const auto at = page.find(start);
+  if (at == std::string::npos) return {};
+  std::string context;
+  // The script string undone: "\\uXXXX" and a backslash before a character.
+  for (std::size_t i = at + start.size(); i < page.size() && page[i] != '"'; ++i) {
+    if (page[i] == '\\' && i + 5 < page.size() && page[i + 1] == 'u') {
+      context.push_back(static_cast<char>(std::stoi(page.substr(i + 2, 4), nullptr, 16)));
+      i += 5;
+      continue;
+    }
+    if (page[i] == '\\' && i + 1 < page.size()) ++i;
+    context.push_back(page[i]);
+  }
+  return context;
+}
+
+TEST_F(PageState, AFreshInstanceReplaysThePageItWasNotMadeBy) {
+  const std::string live = "recordpane(htmlrp=yes)\nhtmlgen(objectName=\"d_rp\" selfLink=\"/\")\n";
+  Open(Definition(false, live));
+  RPInstance* first = instance;
+  const RPHwnd firstWindow = window;
+  // The first instance has a change of its own when it makes the page.
+  ASSERT_EQ(Post("", State(0, "", "(ModifyRow 0 ((1 0 '1')) ((2 0 'kept'))) (DeleteRow ((1 0 '3')))")), 0);
+  const std::string state = PageContext(firstWindow);
+  ASSERT_NE(state.find("ModifyRow"), std::string::npos) << state;
+  ASSERT_NE(first->webPageNumber, 0u);
+  // The user then renamed the row with key 2.
+  const std::string posted = state + "((ModifyRow 1 ((1 0 '2')) ((2 0 'user'))))";
+  // The same instance applies only the user's change: its own are made already.
+  window = firstWindow;
+  instance = first;
+  EXPECT_EQ(Post("", posted), 0);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"kept", "user"}));
+  // A fresh one (page number 0) makes the page's changes again, then the user's.
+  Open(Definition(false, live));
+  EXPECT_EQ(instance->webPageNumber, 0u);
+  EXPECT_EQ(Post("", posted), 0);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"kept", "user"}));
+  EXPECT_EQ(instance->presentation->DeletedCount(), 1);
+}
+
 TEST_F(PageState, RowsWithDateKeysAreFoundForEditsAndDeletes) {
   Open(Definition(true));
   EXPECT_EQ(Post("", State(0, "", "(ModifyRow 0 ((1 0 '2')(4 0 '2024-02-02')) ((2 0 'feb')))")), 0);
@@ -189,6 +240,18 @@ TEST_F(PageState, CraftedPostsStopWithTheirCodeAndApplyNothingAfter) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"three", "one", "it's"}));
   EXPECT_EQ(Post("NoSuchAction", ""), -5);
   EXPECT_EQ(Post("PageNext", "(d_rp"), -5);
+}
+
+TEST_F(PageState, AnEditOfAFilteredRowFindsItInTheFilterBuffer) {
+  Open(Definition(false));
+  const std::u16string filter = U("id <> 2");
+  ASSERT_GE(rpwSendMessage(window, RPM_SETFILTER, 0, reinterpret_cast<RPLParam>(R(filter))), 0);
+  ASSERT_GE(rpwSendMessage(window, RPM_FILTER, 0, 0), 0);
+  EXPECT_EQ(Post("", State(0, "", "(ModifyRowF 0 ((1 0 '2')) ((2 0 'hidden')))")), 0);
+  RPChar text[64] = {0};
+  ASSERT_EQ(rpGetItemStringLong(window, 1, 2, text, 64, RP_BUFFER_FILTERED, 0), 0);
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(text)), u"hidden");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"one", "three"}));
 }
 
 TEST_F(PageState, RowActionsTakeTheRowTheKeysFound) {
