@@ -285,6 +285,16 @@ page_text() {
 if wanted web; then
   positioned=$work/sales-web-positioned.rps
   sed 's/^htmlgen(objectName="sales"/htmlgen(htmlVersion="4.0" objectName="sales"/' "$here/sales-web.rps" >"$positioned"
+  xhtml_definition=$work/sales-web-xhtml.rps
+  mkdir -p "$work/css"
+  { cat "$here/sales-web.rps"; echo "cssgen(publishPath=\"$work/css\" resourceBase=\"http://localhost/css\")"; } \
+    >"$xhtml_definition"
+  # Until the engine writes XHTML pages the bench says so and leaves their rows out.
+  xhtml=yes
+  "$recordpane" "$xhtml_definition" --describe recordpane.data.xhtml >/dev/null 2>&1 || {
+    xhtml=no
+    echo "bench: no XHTML page is written; its rows are left out" >&2
+  }
   for rows in "$web" $((web * 10)); do
     db=$(database "$rows")
     round=1
@@ -300,6 +310,13 @@ if wanted web; then
         clocked "webpositioned.$rows" "$recordpane" "$positioned" --db "$db" --retrieve --save-as html "$work/web.html"
         written=$(page_text "$work/web.html" | grep -o 'width:100%' | wc -l)
         [ "$written" -gt "$rows" ] || fail "the positioned page of $rows rows holds $written bands"
+      fi
+      # The XHTML page, with its style sheet written to a folder of its own; one detail band per row.
+      if [ "$xhtml" = yes ]; then
+        clocked "webxhtml.$rows" "$recordpane" "$xhtml_definition" --db "$db" --retrieve \
+          --describe recordpane.data.xhtml
+        written=$(grep -o '_detail_[0-9]*"' "$work/webxhtml.$rows.out" | sort -u | wc -l)
+        [ "$written" -ge "$rows" ] || fail "the XHTML page of $rows rows holds $written detail bands"
       fi
       round=$((round + 1))
     done
@@ -442,6 +459,8 @@ awk -v small="$small" -v large="$large" -v part="$part" -v web="$web" '
     row(group(web) " sales: HTML table page / CSV save", ratio("webtable." web, "webcsv." web), "<= 3", 3)
     row(group(web) " sales: positioned HTML page / CSV save", ratio("webpositioned." web, "webcsv." web), "<= 5", 5)
     row(group(web * 10) " / " group(web) " sales: HTML table page", ratio("webtable." web * 10, "webtable." web), "<= 11", 11)
+    row(group(web) " sales: XHTML page / positioned HTML page", ratio("webxhtml." web, "webpositioned." web), "<= 3", 3)
+    row(group(web * 10) " / " group(web) " sales: XHTML page", ratio("webxhtml." web * 10, "webxhtml." web), "<= 11", 11)
 
     row(s " sales: graph object, qty by product / sort of the rows", ratio("graphcategories." small, "graphsort." small), "<= 1.5", 1.5)
     row(s " sales: graph object, a series per region / sort of the rows", ratio("graphseries." small, "graphsort." small), "<= 2.0", 2.0)

@@ -220,20 +220,23 @@ bool RPHTMLRenderer::WriteObjectEvents(std::u16string& buffer, RPObjectRecord* o
 }
 
 const char16_t* RPHTMLRenderer::GetBandId(const RPBandRecord* band, std::int32_t number) {
-  idText_.clear();
-  const std::u16string& n = genArgs_->objectName;
-  RPInstance& i = *instance_;
-  if (band == nullptr) return nullptr;
+  return rpWebBandId(*instance_, genArgs_->objectName, band, number, idText_) ? idText_.c_str() : nullptr;
+}
+
+bool rpWebBandId(const RPInstance& i, std::u16string_view n, const RPBandRecord* band, std::int32_t number,
+                 std::u16string& id) {
+  id.clear();
+  if (band == nullptr) return false;
   if (band == i.detail.get()) {
-    idText_ = n + u"_detail_";
-    AppendNumber(idText_, number);
-    return idText_.c_str();
+    id = std::u16string(n) + u"_detail_";
+    AppendNumber(id, number);
+    return true;
   }
   for (const auto& header : i.headers) {
     if (header.get() != band) continue;
-    idText_ = n + u"_header";
-    if (band->headerIndex >= 1) AppendNumber(idText_, band->headerIndex);
-    return idText_.c_str();
+    id = std::u16string(n) + u"_header";
+    if (band->headerIndex >= 1) AppendNumber(id, band->headerIndex);
+    return true;
   }
   const std::pair<const RPBandRecord*, std::u16string_view> fixed[] = {
       {i.footer.get(), u"_footer"},
@@ -243,20 +246,20 @@ const char16_t* RPHTMLRenderer::GetBandId(const RPBandRecord* band, std::int32_t
   };
   for (const auto& [record, suffix] : fixed) {
     if (record == band) {
-      idText_ = n + std::u16string(suffix);
-      return idText_.c_str();
+      id = std::u16string(n) + std::u16string(suffix);
+      return true;
     }
   }
   for (const auto& group : i.groups) {
     const bool header = group->header.get() == band;
     if (!header && group->trailer.get() != band) continue;
-    idText_ = n + (header ? u"_groupheader" : u"_grouptrailer");
-    AppendNumber(idText_, group->level + 1);
-    idText_.push_back(u'_');
-    AppendNumber(idText_, number);
-    return idText_.c_str();
+    id = std::u16string(n) + (header ? u"_groupheader" : u"_grouptrailer");
+    AppendNumber(id, group->level + 1);
+    id.push_back(u'_');
+    AppendNumber(id, number);
+    return true;
   }
-  return nullptr;
+  return false;
 }
 
 const char16_t* RPHTMLRenderer::GetObjectId(const RPObjectRecord* object, std::int16_t repeat) {

@@ -371,6 +371,12 @@ class RPHTMLRenderer : public RPTextRenderer {
   std::size_t bodyBeforeRows_ = 0;
 };
 
+// The id of a band's region on a page whose objects are named `objectName`: "_detail_" and the row number, the
+// header chain, footer, summary, background and foreground by name, group bands with their level and the row
+// number. False, with `id` empty, for a band that is none of the instance's.
+bool rpWebBandId(const RPInstance& instance, std::u16string_view objectName, const RPBandRecord* band,
+                 std::int32_t number, std::u16string& id);
+
 // The CSS font text of a cell: "10pt Arial, sans-serif" for Netscape, the face quoted for other browsers, and the
 // generic family of the family code (fixed pitch without one: monospace).
 std::u16string rpCssFontText(std::int32_t points, std::int32_t family, std::int32_t pitch, std::u16string_view face,

@@ -597,10 +597,7 @@ void RPXHTMLGenArgs::MakeOutputPaths(RPXHTMLOutputFile& file, std::u16string_vie
           runtime::StringTableText(runtime::string_id::kResourceBaseOrPublishPathNotSpecified).value_or(u""));
       const auto star = text.find(u"%s");
       if (star != std::u16string::npos) text.replace(star, 2, name);
-      if (runtime::UserIsPresent()) {
-        // TODO: the message box of a present user; the host's message text serves meanwhile.
-      }
-      instance->messageText = text;
+      RPXHTML10::ShowMessage(*instance, text);
     }
     if (base.empty()) base = !folder.empty() && folder.front() == u'/' ? u"file://" + folder : std::u16string();
   }
@@ -629,8 +626,6 @@ void RPXHTMLGenArgs::MakeOutputPaths(RPXHTMLOutputFile& file, std::u16string_vie
   file.path += prefix;
   file.path += name;
 }
-
-void RPXHTMLGenArgs::ApplyTransformRule() {}
 
 void RPXHTMLGenArgs::ApplyMSIE(std::u16string_view text) {
   RPWebGenArgs::ApplyMSIE(text);
@@ -669,9 +664,9 @@ void RPXHTMLGenArgs::WriteScriptElement(std::int32_t (RPWebGenArgs::*makeUrl)(),
     writer->WriteScriptStartTag(u"text/javascript", url, std::nullopt);
     if (!placement) writer->WriteScriptEndTag(nullptr, std::nullopt, false);
   } else {
-    if (placement) writer->EndScript(u"*/\r\n", std::nullopt, false);
+    if (placement) writer->EndScript(u"", std::nullopt, false);
     writer->BeginScript(u"text/javascript", url, std::nullopt);
-    if (!placement) writer->EndScript(u"*/\r\n", std::nullopt, false);
+    if (!placement) writer->EndScript(u"", std::nullopt, false);
   }
   includedScripts.insert(std::move(url));
 }

@@ -221,7 +221,6 @@ class RPXHTMLGenArgs : public RPWebGenArgs {
                        std::u16string_view name);
 
  private:
-  void ApplyTransformRule();
   void WriteScriptElement(std::int32_t (RPWebGenArgs::*makeUrl)(), bool placement);
 };
 

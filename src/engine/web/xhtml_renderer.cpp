@@ -21,6 +21,7 @@
 #include "engine/gobs/object_record.h"
 #include "engine/web/html/css_writer.h"
 #include "engine/web/html/xhtml10_writer.h"
+#include "engine/web/html_renderer.h"
 #include "engine/web/text_buffer.h"
 #include "engine/web/web_gen_args.h"
 #include "runtime/script/host_runtime.h"
@@ -184,43 +185,7 @@ void RPXHTMLRenderer::WriteRegionAttributes(std::u16string& buffer, RPBandRecord
 }
 
 const char16_t* RPXHTMLRenderer::GetBandId(const RPBandRecord* band, std::int32_t number) {
-  bandIdText_.clear();
-  if (band == nullptr) return nullptr;
-  const std::u16string& n = genArgs_->objectName;
-  const RPInstance& i = *instance_;
-  if (band == i.detail.get()) {
-    bandIdText_ = n + u"_detail_";
-    rpBufAppendInt(bandIdText_, number);
-    return bandIdText_.c_str();
-  }
-  for (const auto& header : i.headers) {
-    if (header.get() != band) continue;
-    bandIdText_ = n + u"_header";
-    if (band->headerIndex >= 1) rpBufAppendInt(bandIdText_, band->headerIndex);
-    return bandIdText_.c_str();
-  }
-  const std::pair<const RPBandRecord*, std::u16string_view> fixed[] = {
-      {i.footer.get(), u"_footer"},
-      {i.summary.get(), u"_summary"},
-      {i.background.get(), u"_background"},
-      {i.foreground.get(), u"_foreground"},
-  };
-  for (const auto& [record, suffix] : fixed) {
-    if (record == band) {
-      bandIdText_ = n + std::u16string(suffix);
-      return bandIdText_.c_str();
-    }
-  }
-  for (const auto& group : i.groups) {
-    const bool header = group->header.get() == band;
-    if (!header && group->trailer.get() != band) continue;
-    bandIdText_ = n + (header ? u"_groupheader" : u"_grouptrailer");
-    rpBufAppendInt(bandIdText_, group->level + 1);
-    bandIdText_.push_back(u'_');
-    rpBufAppendInt(bandIdText_, number);
-    return bandIdText_.c_str();
-  }
-  return nullptr;
+  return rpWebBandId(*instance_, genArgs_->objectName, band, number, bandIdText_) ? bandIdText_.c_str() : nullptr;
 }
 
 const char16_t* RPXHTMLRenderer::GetObjectId(const RPObjectRecord* object, RPCellStyle* cell, std::int32_t column) {

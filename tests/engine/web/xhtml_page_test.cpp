@@ -93,6 +93,19 @@ TEST(XhtmlGenArgs, OutputFilesUnderTheirBaseAndFolder) {
   EXPECT_EQ(Utf8(file.path), "webRP.css");
 }
 
+TEST(XhtmlGenArgs, ScriptFilesAreIncludedOnceAsEmptyElements) {
+  auto instance = Make("htmlgen(resourceBase=\"http://h/js\" commonJSFile=\"c.js\")");
+  ASSERT_NE(instance, nullptr);
+  RPXHTMLGenArgs args(*instance, {});
+  args.writer->BeginDocument(false, false, u"f");
+  args.WriteCommonJSElement(false);
+  args.WriteCommonJSElement(false);
+  args.WriteDateJSElement(false);  // no file: nothing
+  std::u16string page;
+  args.writer->GetDocumentText(page, false);
+  EXPECT_EQ(Utf8(page), "<div><script type=\"text/javascript\" src=\"http://h/js/c.js\"></script></div>");
+}
+
 // A renderer whose bands are written as empty divs, so that the document's own parts can be looked at.
 class BandsRenderer : public RPXHTMLRenderer {
  public:
@@ -159,11 +172,9 @@ TEST(XhtmlRenderer, ThePageLinksItsStyleSheetAlsoWhenTheFolderCannotBeWritten) {
     renderer.CloseDocument(&page);
     const RPXHTMLGenArgs& a = *renderer.Arguments();
     const std::string text = Utf8(page);
-    EXPECT_EQ(text.find("<div><link id=\"webRP_stylesheet\" rel=\"Stylesheet\" href=\"" + Utf8(a.cssFile.url) +
-                        "\" type=\"text/css\" media=\"all\" />"),
-              0u)
-        << text;
-    EXPECT_NE(text.find("<form name=\"webRP_dataForm\""), std::string::npos) << text;
+    const auto link = text.find("<link id=\"webRP_stylesheet\" rel=\"Stylesheet\" href=\"" + Utf8(a.cssFile.url) +
+                                "\" type=\"text/css\" media=\"all\" />");
+    EXPECT_LT(link, text.find("<form name=\"webRP_dataForm\"")) << text;
     const auto css = runtime::ReadWholeFile(Utf8(a.cssFile.path));
     if (writable) {
       ASSERT_TRUE(css.has_value());

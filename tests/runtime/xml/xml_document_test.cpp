@@ -232,6 +232,24 @@ TEST(XmlDocument, SpooledPartsMayHoldSpooledParts) {
             u"</groups>\n");
 }
 
+TEST(XmlDocument, FragmentsGiveTheirChildrenAndImportsCopyWhole) {
+  XmlDocument source;
+  ASSERT_TRUE(source.Parse(u"<a x=\"1\"><b>t</b><!--c--><i/></a>", {}, nullptr));
+  XmlDocument page;
+  XmlNode* root = page.Root().AppendChild(std::make_unique<XmlNode>(XmlNodeType::Element, u"div"));
+  std::unique_ptr<XmlNode> fragment = XmlDocument::CreateDocumentFragment();
+  fragment->AppendChild(XmlDocument::ImportNode(*source.DocumentElement(), true));
+  fragment->AppendChild(XmlDocument::ImportNode(*source.DocumentElement(), false));
+  EXPECT_EQ(root->AppendChild(std::move(fragment)), root);
+  ASSERT_EQ(root->Children().size(), 2u);
+  EXPECT_EQ(root->FirstChild()->Parent(), root);
+  source.DocumentElement()->SetAttribute(u"x", u"2");  // the copies stand apart from their source
+  EXPECT_EQ(page.Serialize(), u"<div><a x=\"1\"><b>t</b><!--c--><i/></a><a x=\"1\"/></div>\n");
+  EXPECT_EQ(page.SerializeNode(*root, XmlMarkupForm::HtmlCompatible),
+            u"<div><a x=\"1\"><b>t</b><!--c--><i></i></a><a x=\"1\"></a></div>");
+  EXPECT_EQ(XmlDocument::ImportNode(source.Root(), true), nullptr);
+}
+
 TEST(XmlDocument, SavesBesideTheTarget) {
   const std::string path = ::testing::TempDir() + "rp-xml-save.xml";
   std::ofstream(path) << "old";

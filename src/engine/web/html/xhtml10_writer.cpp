@@ -90,14 +90,17 @@ RPXHTML10::~RPXHTML10() {
 // --- Errors.
 
 void RPXHTML10::ReportError(std::uint16_t id) {
+  ShowMessage(instance_, runtime::StringTableText(id).value_or(u""));
+}
+
+void RPXHTML10::ShowMessage(RPInstance& instance, std::u16string_view text) {
   const std::u16string title(runtime::StringTableText(runtime::string_id::kXMLWebRecordpaneError).value_or(u""));
-  const std::u16string text(runtime::StringTableText(id).value_or(u""));
-  instance_.messageText = text;
-  if (instance_.state2.Has(State2::NoMessageBoxes) || !runtime::UserIsPresent()) {
+  instance.messageText = text;
+  if (instance.state2.Has(State2::NoMessageBoxes) || !runtime::UserIsPresent()) {
     platform::LogUnshownMessage(text, title);
     return;
   }
-  platform::MessageBox(instance_.window, text, title, platform::MB_OK | platform::MB_ICONEXCLAMATION);
+  platform::MessageBox(instance.window, text, title, platform::MB_OK | platform::MB_ICONEXCLAMATION);
 }
 
 // --- The element model.
@@ -362,6 +365,8 @@ std::int32_t RPXHTML10::EndScript(std::u16string_view script, RPOptText fileName
       status = PublishScriptFile(script, *fileName);
       if (status < 0) ReportError(runtime::string_id::kErrorPublishingJavaScriptFile);
     }
+  } else if (script.empty()) {
+    // An element that names its script file holds nothing.
   } else if (current_ != nullptr) {
     // "/*" opens a script comment that the text's first characters ("*/") close: a reader of HTML sees the CDATA
     // mark inside a comment, and the line comment before the section's end.
@@ -975,6 +980,16 @@ std::int32_t RPXHTML10::WriteScriptEndTag(const std::u16string* script, RPOptTex
 
 std::int32_t RPXHTML10::PublishScriptFile(std::u16string_view script, std::u16string_view fileName) {
   if (fileName.empty()) return kXhtmlFail;
+  // A script text begins with the end of the comment that opens its CDATA section in the page; a file of its own
+  // has no such comment, and would not read with its end.
+  std::size_t lead = 0;
+  while (lead < script.size() && script[lead] == u' ') ++lead;
+  if (script.substr(lead, 2) == u"*/") {
+    lead += 2;
+    if (script.substr(lead, 1) == u"\r") ++lead;
+    if (script.substr(lead, 1) == u"\n") ++lead;
+    script.remove_prefix(lead);
+  }
   return runtime::WriteFileAtomically(runtime::Utf16ToUtf8(fileName), runtime::Utf16ToUtf8(script)) ? kXhtmlOk
                                                                                                     : kXhtmlFail;
 }

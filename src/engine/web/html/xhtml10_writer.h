@@ -87,6 +87,9 @@ class RPXHTML10 {
   runtime::XmlNode* GetLastChild() const;
   // Shows a writer failure (message `id`) where a user is present, else leaves it as the instance's message text.
   virtual void ReportError(std::uint16_t id);
+  // Shows a text under the title of the web page messages in a message box where a user is present, else hands it
+  // to the message log; it becomes the instance's message text either way.
+  static void ShowMessage(RPInstance& instance, std::u16string_view text);
 
   // --- Structural elements (Begin opens an element that becomes the current node; End closes it).
   virtual std::int32_t BeginAnchor(RPOptText id, RPOptText href, RPOptText target, RPOptText attr1, RPOptText attr2);
@@ -203,7 +206,9 @@ class RPXHTML10 {
   std::int32_t BuildStyleRule(runtime::XmlNode& element, RPCellStyle& cell, std::u16string_view className,
                               bool& selectorPresent);
   runtime::XmlNode* FindRuleByKey(std::u16string_view key) const;
-  std::int32_t AddPositionRule(const RPCellStyle& cell, std::u16string_view name, bool idSelector);
+  // The place of one element; `noMargin` takes away the margin its kind has in a browser.
+  std::int32_t AddPositionRule(const RPCellStyle& cell, std::u16string_view name, bool idSelector,
+                               bool noMargin = false);
   // The text that is equal for two cell styles exactly when their rules would be.
   static std::u16string MakeRuleKey(const RPCellStyle& cell, bool gridStyle);
   void MakeClassName(RPCellStyle& cell) const;

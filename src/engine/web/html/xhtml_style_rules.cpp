@@ -337,7 +337,8 @@ std::int32_t RPXHTML10::BuildStyleRule(XmlNode& element, RPCellStyle& cell, std:
   return kXhtmlOk;
 }
 
-std::int32_t RPXHTML10::AddPositionRule(const RPCellStyle& cell, std::u16string_view name, bool idSelector) {
+std::int32_t RPXHTML10::AddPositionRule(const RPCellStyle& cell, std::u16string_view name, bool idSelector,
+                                        bool noMargin) {
   XmlNode* root = sheet_ != nullptr ? sheet_->document.DocumentElement() : nullptr;
   if (root == nullptr) {
     ReportError(runtime::string_id::kUnknownDOMExceptionAppendingCSSStyleRule);
@@ -352,6 +353,7 @@ std::int32_t RPXHTML10::AddPositionRule(const RPCellStyle& cell, std::u16string_
   }
   if (cell.height != -1) declarations.emplace_back(u"height", FormatLength(cell.height));
   if (cell.zOrder != 0) declarations.emplace_back(u"z-index", Decimal(cell.zOrder));
+  if (noMargin) declarations.emplace_back(u"margin", u"0");
 
   std::u16string selector = (idSelector ? u"#" : u".") + std::u16string(name);
   // The same element of every row asks for the same place: a rule that repeats the selector's last position
@@ -464,7 +466,9 @@ std::int32_t RPXHTML10::ApplyCellStyle(XmlNode& element, RPCellStyle& cell, RPOp
     }
   }
   if (!dataIsland_ && !chosen.empty() && !(sharedSheet_ && selectorPresent) && !cell.noCssRule && sheet_ != nullptr) {
-    const std::int32_t status = AddPositionRule(cell, cell.classNameSet ? cell.className : chosen, false);
+    // A line stands at its place: without the margin a browser gives a rule, which would move it down.
+    const std::int32_t status =
+        AddPositionRule(cell, cell.classNameSet ? cell.className : chosen, false, element.Name() == u"hr");
     if (status < 0) {
       ReportError(runtime::string_id::kUnknownDOMExceptionAppendingCSSStyleRule);
       return status;

@@ -179,6 +179,10 @@ TEST_F(XhtmlWriter, ScriptBodyIsACommentedSectionAndFilesAreWrittenWhole) {
   EXPECT_EQ(writer.PublishScriptFile(u"var \u00e9;", runtime::Utf8ToUtf16(path)), 0);
   EXPECT_EQ(runtime::ReadWholeFile(path).value_or(""), "var \xc3\xa9;");  // UTF-8, no byte-order mark
   EXPECT_LT(writer.PublishScriptFile(u"x", runtime::Utf8ToUtf16(folder->Path() + "/none/x.js")), 0);
+  // A file holds the script without the end of the page's comment that a script text begins with.
+  writer.BeginScript(u"text/javascript", u"_rows1.js", std::nullopt);
+  EXPECT_EQ(writer.EndScript(u" */\r\nvar b;", runtime::Utf8ToUtf16(path), true), 0);
+  EXPECT_EQ(runtime::ReadWholeFile(path).value_or(""), "var b;");
 }
 
 TEST_F(XhtmlWriter, RawFieldsAndLinksPostBackTheTextTheyWereGiven) {
@@ -233,6 +237,55 @@ TEST_F(XhtmlWriter, ANestedDocumentStandsAtItsCellsPlace) {
   EXPECT_EQ(Page(writer),
             "<div><div style=\"position:relative; left:0.250in; top:1.000in;\" __kfband=\"detail\">"
             "<span>x</span></div></div>");
+}
+
+TEST_F(XhtmlWriter, TablesCellsBandsAndTabOrders) {
+  RPXHTML10 writer = Make(true);
+  writer.BeginDocument(false, false, u"f");
+  writer.InitStyleSheet();
+  writer.BeginTable(true, nullptr, -1, -1, -1, std::nullopt, std::nullopt);
+  writer.BeginRow(std::nullopt, nullptr, std::nullopt);
+  RPCellStyle cell = Style(5);
+  cell.alignment = 2;
+  writer.BeginCell(std::nullopt, &cell, 1, 1, 0, true);
+  writer.EndCell();
+  writer.EndRow();
+  writer.EndTable();
+  writer.BeginTable(false, nullptr, 0, 2, 3, u"50%", std::nullopt);
+  writer.EndTable();
+  RPCellStyle band = Style(6);
+  band.classNameSet = true;
+  writer.BeginBand(3, std::nullopt, &band, u"detail", std::nullopt, 0);
+  writer.EndBand();
+  // A tab index of a long page stays a 32-bit number; an element out of the sequence is marked so.
+  RPCellStyle far = Style(7), outside = Style(8);
+  far.tabStop = TabStop::Index;
+  far.tabOrder = 70000;
+  outside.tabStop = TabStop::NotInSequence;
+  writer.WriteTextInput(u"a", 0, -1, std::nullopt, std::nullopt, &far, std::nullopt);
+  writer.WriteTextInput(u"b", 0, -1, std::nullopt, std::nullopt, &outside, std::nullopt);
+  RPCellStyle line = Style(9);
+  line.y = 1;
+  writer.WriteHorizontalRule(&line, 0);
+  writer.WriteVerticalRule(1, nullptr, 0);
+  writer.AddVerticalRuleHeight(520, 1, 0);
+  const std::string page = Page(writer);
+  EXPECT_NE(page.find("<table border=\"border\"><tr><td nowrap=\"nowrap\" class=\"my-page5\" align=\"center\">"
+                      "</td></tr></table>"),
+            std::string::npos)
+      << page;
+  EXPECT_NE(page.find("<table cellspacing=\"2\" cellpadding=\"3\" border=\"0\" width=\"50%\"></table>"),
+            std::string::npos);
+  EXPECT_NE(page.find("<div class=\"my_page_detail_3\" __kfband=\"detail\"></div>"), std::string::npos);
+  EXPECT_NE(page.find("tabindex=\"70000\""), std::string::npos);
+  EXPECT_NE(page.find("tabindex=\"-32766\""), std::string::npos);
+  EXPECT_NE(page.find("<div id=\"my_page_vr1_0\" class=\"my_page_vr1_0\"></div>"), std::string::npos);
+  const std::string css = Css(writer);
+  EXPECT_NE(css.find(".my_page_hr1{position:absolute;top:0.001in;margin:0;}"), std::string::npos) << css;
+  EXPECT_EQ(css.find(".my_page_vr1_0{background-color:transparent;border-style:groove;border-width:1px;width:1px;"
+                     "height:0.490in;}\n"),
+            0u)
+      << css;
 }
 
 TEST(CssWriter, WritesRuleLinesAndSplitsLargeSheetsBetweenRules) {
