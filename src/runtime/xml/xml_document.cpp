@@ -816,10 +816,14 @@ XmlNode* XmlNode::InsertBefore(std::unique_ptr<XmlNode> child, const XmlNode* re
     SetAttributeNode(std::move(child));
     return attribute;
   }
-  auto at = reference == nullptr
-                ? children_.end()
-                : std::find_if(children_.begin(), children_.end(),
-                               [&](const std::unique_ptr<XmlNode>& node) { return node.get() == reference; });
+  // The reference is looked for from the end: writers insert before a node near the end (a rule's declarations
+  // behind its many selectors), so a long list is not walked from its start each time.
+  auto at = children_.end();
+  if (reference != nullptr) {
+    const auto found = std::find_if(children_.rbegin(), children_.rend(),
+                                    [&](const std::unique_ptr<XmlNode>& node) { return node.get() == reference; });
+    at = found == children_.rend() ? children_.end() : std::prev(found.base());
+  }
   if (child->type_ == XmlNodeType::DocumentFragment) {
     for (auto& moved : child->children_) {
       moved->parent_ = this;
