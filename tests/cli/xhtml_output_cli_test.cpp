@@ -66,9 +66,8 @@ TEST(XhtmlOutput, TheHeaderRuleStandsWhereTheLineIs) {
   const std::string folder = ::testing::TempDir() + "xhtml_rule";
   const ProgramRun run = Page("web/positioned.rps", folder);
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  // The rule without the browser's margins, in the line's colour and at its place.
-  EXPECT_NE(run.out.find("<hr class=\"catalogue_hr1\" style=\"margin:0px;border-style:none;\" />"), std::string::npos)
-      << run.out;
+  // The rule without the browser's border, in the line's colour and at its place.
+  EXPECT_NE(run.out.find("<hr class=\"catalogue_hr1\" style=\"border-style:none;\" />"), std::string::npos) << run.out;
   std::string css;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     if (entry.path().extension() != ".css") continue;
@@ -78,7 +77,8 @@ TEST(XhtmlOutput, TheHeaderRuleStandsWhereTheLineIs) {
     std::fclose(in);
   }
   EXPECT_NE(css.find(".catalogue_hr1{background-color:#a0a0a0;"), std::string::npos) << css;
-  EXPECT_NE(css.find(".catalogue_hr1{position:absolute;left:8px;top:33px;width:512px;height:1px;}"), std::string::npos)
+  EXPECT_NE(css.find(".catalogue_hr1{position:absolute;left:8px;top:33px;width:512px;height:1px;margin:0;}"),
+            std::string::npos)
       << css;
 }
 

@@ -400,8 +400,8 @@ int RPXHTMLRenderer::WriteRoundRectangle(RPObjectRecord*, RPCellStyle*, const st
 int RPXHTMLRenderer::WriteLine(RPObjectRecord*, RPCellStyle* cell, const std::u16string&) {
   if (cell == nullptr || cell->height == 0 || Writer() == nullptr) return 0;
   if (Writer()->WriteHorizontalRule(cell, genArgs_->parentRow) < 0) return 0;
-  // A browser gives a rule margins and a border of its own: the line is its rule's area, in its pen colour.
-  if (runtime::XmlNode* rule = Writer()->GetLastChild()) rule->SetAttribute(u"style", u"margin:0px;border-style:none;");
+  // A browser draws a rule with a sunken border of its own: the line is the rule's area, in its pen's colour.
+  if (runtime::XmlNode* rule = Writer()->GetLastChild()) rule->SetAttribute(u"style", u"border-style:none;");
   return 1;
 }
 

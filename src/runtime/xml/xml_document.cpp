@@ -816,14 +816,13 @@ XmlNode* XmlNode::InsertBefore(std::unique_ptr<XmlNode> child, const XmlNode* re
     SetAttributeNode(std::move(child));
     return attribute;
   }
-  // Appending, and inserting before the last child (a rule's selectors go before its declarations), find their
-  // place at once.
+  // The reference is looked for from the end: writers insert before a node near the end (a rule's declarations
+  // behind its many selectors), so a long list is not walked from its start each time.
   auto at = children_.end();
-  if (reference != nullptr && (children_.empty() || children_.back().get() != reference)) {
-    at = std::find_if(children_.begin(), children_.end(),
-                      [&](const std::unique_ptr<XmlNode>& node) { return node.get() == reference; });
-  } else if (reference != nullptr) {
-    at = children_.end() - 1;
+  if (reference != nullptr) {
+    const auto found = std::find_if(children_.rbegin(), children_.rend(),
+                                    [&](const std::unique_ptr<XmlNode>& node) { return node.get() == reference; });
+    at = found == children_.rend() ? children_.end() : std::prev(found.base());
   }
   if (child->type_ == XmlNodeType::DocumentFragment) {
     for (auto& moved : child->children_) {
