@@ -13,6 +13,8 @@
 #include "engine/expr/attr_eval.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/gob.h"
+#include "engine/gobs/object_record.h"
+#include "engine/gobs/ole_gob.h"
 #include "engine/layout/band_geometry.h"
 #include "engine/layout/object_geometry.h"
 #include "engine/paint/grid_lines.h"
@@ -36,14 +38,18 @@ bool ForegroundHas(RPRecordpane& presentation, ObjectKind kind) {
   return foreground->CountGobsOfKind(kind) > 0;
 }
 
-// Whether a graph object of the foreground band that fills the display is being painted.
-// TODO: OLE objects that fill the display join the test once they paint (their own paint guard).
+// Whether a graph or OLE object of the foreground band that fills the display is being painted.
 bool ForegroundPaintsDisplayGraph(RPRecordpane& presentation) {
   RPBand* foreground = presentation.ForegroundBand();
   const RPBandRecord* band = foreground != nullptr ? foreground->Record() : nullptr;
   if (band == nullptr) return false;
   for (const auto& object : band->objects) {
-    if (object && object->flags.Has(ObjectFlag::SizeToDisplay) && rpGraphPaintGuarded(*object)) return true;
+    if (!object || !object->flags.Has(ObjectFlag::SizeToDisplay)) continue;
+    if (object->kind == ObjectKind::Ole && object->part != nullptr &&
+        object->KindPart<RPOlePart>().state.Has(OleState::Painting)) {
+      return true;
+    }
+    if (rpGraphPaintGuarded(*object)) return true;
   }
   return false;
 }
