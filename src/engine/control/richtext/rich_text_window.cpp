@@ -81,8 +81,8 @@ void RegisterOnce() {
 }  // namespace
 
 platform::Hwnd rpCreateRichTextWindow(RPInstance& instance, const RPCreateWindowArgs& args, std::uint32_t exStyle) {
-  // A quiet object gets no document window.
-  if (instance.state2.Has(State2::NoMessageBoxes)) return platform::Hwnd();
+  // A quiet object (no message boxes) gets its window as well: the quiet flag is about prompts, and a saved object
+  // keeps it, so an object read back from a library or a report file would otherwise lose its document.
   RegisterOnce();
   // The scroll bars belong to the document, not to the window's frame.
   const std::uint32_t style = args.style & ~(platform::WS_HSCROLL | platform::WS_VSCROLL);
