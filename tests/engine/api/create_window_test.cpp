@@ -52,7 +52,7 @@ TEST_F(CreateWindow, TheControlIsLinkedToItsInstance) {
   EXPECT_FALSE(NewControl(instance)) << "one window per instance";
 }
 
-TEST_F(CreateWindow, TheRichTextStyleGetsItsDocumentWindowUnlessQuiet) {
+TEST_F(CreateWindow, TheRichTextStyleGetsItsDocumentWindowQuietOrNot) {
   RPInstance& instance = NewInstance();
   instance.presentationStyle = PresentationStyle::RichText;
   const platform::Hwnd window = NewControl(instance, platform::WS_CHILD | platform::WS_VSCROLL);
@@ -63,7 +63,7 @@ TEST_F(CreateWindow, TheRichTextStyleGetsItsDocumentWindowUnlessQuiet) {
   RPInstance& quiet = NewInstance();
   quiet.presentationStyle = PresentationStyle::RichText;
   quiet.state2.Set(State2::NoMessageBoxes);
-  EXPECT_FALSE(NewControl(quiet));
+  EXPECT_TRUE(NewControl(quiet));
 }
 
 TEST_F(CreateWindow, RightToLeftUsesTheMirroredLayoutForTreeStyles) {

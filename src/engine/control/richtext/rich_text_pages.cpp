@@ -9,6 +9,7 @@
 #include "engine/data/data_buffer.h"
 #include "engine/data/table_record.h"
 #include "engine/expr/attr_eval.h"
+#include "engine/expr/compile_expression.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/compute_gob.h"
 #include "engine/paint/objects/column_painter.h"
@@ -40,7 +41,64 @@ richtext::DocumentLayout LayOutSection(RPInstance& instance, const std::u16strin
   return richtext::LayOut(richtext::ReadStoredText(text), options);
 }
 
+char16_t Lower(char16_t c) {
+  return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+}
+
+bool Blank(char16_t c) {
+  return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
+
+// Where the call of `name` at or after `from` ends (one past its ")"), or npos.
+std::size_t CallEnd(std::u16string_view lower, std::size_t at, std::size_t nameLength) {
+  std::size_t i = at + nameLength;
+  while (i < lower.size() && Blank(lower[i])) ++i;
+  if (i >= lower.size() || lower[i] != u'(') return std::u16string_view::npos;
+  ++i;
+  while (i < lower.size() && Blank(lower[i])) ++i;
+  if (i >= lower.size() || lower[i] != u')') return std::u16string_view::npos;
+  return i + 1;
+}
+
+// The value of a computed field whose expression calls page() or pageabs(): the expression with the page fields in
+// their place, evaluated, and the page number put where the page fields stand in the answer. Nothing when the
+// expression calls neither or the replaced text does not compile.
+std::optional<std::u16string> PageFieldValue(RPInstance& instance, RPComputePart& part, int page) {
+  const RPAttrValue* holder = part.expression.get();
+  if (holder == nullptr || holder->expression == nullptr || holder->source.empty()) return std::nullopt;
+  std::optional<std::u16string> text = rpReplacePageField(holder->source);
+  if (!text) return std::nullopt;
+  while (auto again = rpReplacePageField(*text)) text = std::move(again);
+  AttrRef replaced = rpCompileExprReport(instance, *text, holder->opcode, false);
+  if (!replaced) return std::nullopt;
+  std::u16string value = rpEvalToDisplayText(instance, part.format.get(), replaced.get());
+  const std::string digits = std::to_string(page);
+  const std::u16string number(digits.begin(), digits.end());
+  const std::u16string_view literal = kPageField.substr(1, kPageField.size() - 2);
+  for (std::size_t at = value.find(literal); at != std::u16string::npos; at = value.find(literal, at)) {
+    value.replace(at, literal.size(), number);
+    at += number.size();
+  }
+  return value;
+}
+
 }  // namespace
+
+std::optional<std::u16string> rpReplacePageField(std::u16string_view text) {
+  std::u16string lower(text);
+  for (char16_t& c : lower) c = Lower(c);
+  for (const std::u16string_view name : {std::u16string_view(u"pageabs"), std::u16string_view(u"page")}) {
+    for (std::size_t at = lower.find(name); at != std::u16string::npos; at = lower.find(name, at + name.size())) {
+      const std::size_t end = CallEnd(lower, at, name.size());
+      if (end == std::u16string_view::npos) continue;
+      std::u16string out(text.substr(0, at));
+      out += kPageField;
+      out += text.substr(end);
+      return out;
+    }
+  }
+  return std::nullopt;
+}
 
 std::u16string rpRichTextFieldText(RPInstance& instance, const std::u16string& name, std::int32_t row, int page) {
   if (instance.presentation == nullptr || row < 0 || row >= PrimaryRows(instance)) return name;
@@ -56,6 +114,7 @@ std::u16string rpRichTextFieldText(RPInstance& instance, const std::u16string& n
   if (record->kind == ObjectKind::Compute) {
     auto& part = record->KindPart<RPComputePart>();
     if (!part.expression) return name;
+    if (auto value = PageFieldValue(instance, part, page)) return *std::move(value);
     return rpEvalToDisplayText(instance, part.format.get(), part.expression.get());
   }
   return name;

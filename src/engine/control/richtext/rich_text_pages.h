@@ -5,6 +5,9 @@
 // longer than a page goes on over the pages that follow.
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/draw/device_context.h"
@@ -40,6 +43,15 @@ class RPRichTextPages {
   platform::Rect body_;  // the page inside its margins
   std::vector<Page> pages_;
 };
+
+// The page field: the text literal that stands in a computed field's expression where it called page() or
+// pageabs(); its value is replaced by the page number when the page is laid out.
+inline constexpr std::u16string_view kPageField = u"'$$PAGENO$$'";
+
+// The expression text with its first call of pageabs() (else of page()) replaced by the page field, or nothing when
+// it calls neither. Names are found in any case, with blanks before and inside the parentheses, also at the end of
+// a longer name; a name without "()" after it is passed over. The rest of the text keeps its letter case.
+std::optional<std::u16string> rpReplacePageField(std::u16string_view text);
 
 // The text of an input field for a row (0-based) on a page: a column's value in its display format, or a computed
 // field's value; page() in a computed field gives the page. An unknown name shows as itself.

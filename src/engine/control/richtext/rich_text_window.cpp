@@ -7,6 +7,7 @@
 #include "engine/api/instance_lifecycle.h"
 #include "engine/control/engine_startup.h"
 #include "engine/control/richtext/rich_text_pages.h"
+#include "engine/control/win_proc.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_lookup.h"
 #include "engine/core/instance_table.h"
@@ -36,10 +37,17 @@ platform::LResult RichTextWindowProc(platform::Hwnd window, unsigned message, pl
                                      platform::LParam lParam) {
   if (message == platform::WM_CREATE) {
     platform::SetProp(window, kStateProperty, reinterpret_cast<std::intptr_t>(new RPRichTextViewState));
+    // The control object attaches to this window as to the control's own: the control's messages (save, print,
+    // describe ...) reach it through the window.
+    ControlWindowProc(window, message, wParam, lParam);
     return 0;
   }
   RPRichTextViewState* state = ViewState(window);
   if (state == nullptr) return platform::DefWindowProc(window, message, wParam, lParam);
+  // The control's message interface is answered by the control object.
+  if (message >= platform::WM_USER && rpWindowInstance(window) != nullptr) {
+    return ControlWindowProc(window, message, wParam, lParam);
+  }
   switch (message) {
     case platform::WM_PAINT: {
       platform::PaintStruct paint;
@@ -60,7 +68,7 @@ platform::LResult RichTextWindowProc(platform::Hwnd window, unsigned message, pl
         instance->window = platform::Hwnd();
       }
       delete reinterpret_cast<RPRichTextViewState*>(platform::RemoveProp(window, kStateProperty));
-      return platform::DefWindowProc(window, message, wParam, lParam);
+      return ControlWindowProc(window, message, wParam, lParam);
     }
     default:
       return platform::DefWindowProc(window, message, wParam, lParam);
@@ -81,8 +89,8 @@ void RegisterOnce() {
 }  // namespace
 
 platform::Hwnd rpCreateRichTextWindow(RPInstance& instance, const RPCreateWindowArgs& args, std::uint32_t exStyle) {
-  // A quiet object gets no document window.
-  if (instance.state2.Has(State2::NoMessageBoxes)) return platform::Hwnd();
+  // A quiet object (no message boxes) gets its window as well: the quiet flag is about prompts, and a saved object
+  // keeps it, so an object read back from a library or a report file would otherwise lose its document.
   RegisterOnce();
   // The scroll bars belong to the document, not to the window's frame.
   const std::uint32_t style = args.style & ~(platform::WS_HSCROLL | platform::WS_VSCROLL);
@@ -90,11 +98,15 @@ platform::Hwnd rpCreateRichTextWindow(RPInstance& instance, const RPCreateWindow
       platform::CreateWindowEx(exStyle, kRichTextClass, args.windowName, style, args.x, args.y, args.width, args.height,
                                args.parent, args.id, reinterpret_cast<platform::LParam>(&instance));
   if (!window) return window;
-  rpSetWindowInstance(window, &instance);
-  instance.window = window;
-  rpSetUpWindowless(instance);
   if (!IsLiveInstance(&instance)) return platform::Hwnd();
-  instance.style.Clear(InstanceStyle::Windowless);
+  if (!instance.control) {
+    // Without a control object the instance is set up as a window-less one that draws into this window.
+    rpSetWindowInstance(window, &instance);
+    instance.window = window;
+    rpSetUpWindowless(instance);
+    if (!IsLiveInstance(&instance)) return platform::Hwnd();
+    instance.style.Clear(InstanceStyle::Windowless);
+  }
   if (!instance.richText) instance.richText = std::make_unique<RPRichTextSettings>();
   platform::InvalidateRect(window, nullptr, true);
   return window;
