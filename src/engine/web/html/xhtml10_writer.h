@@ -54,8 +54,16 @@ struct RPXHTMLStyleSheet {
   };
   std::unordered_map<std::u16string, KeyedRule> rules;  // by rule key
   runtime::XmlNode* defaultRule = nullptr;              // the grid pages' rule of the column separators
-  // The declarations of the last position rule of each selector.
-  std::unordered_map<std::u16string, std::u16string> lastPosition;
+  // The place rules, one per element, in the order written: a selector and its declarations as CSS text. They
+  // follow every rule of the tree in the sheet: a place rule only sets where its element stands, which no rule of
+  // a look sets after it.
+  struct PositionRule {
+    std::u16string selector;
+    std::u16string declarations;
+  };
+  std::vector<PositionRule> positions;
+  // The index in `positions` of the last place rule of each selector.
+  std::unordered_map<std::u16string, std::size_t> lastPosition;
 };
 
 class RPXHTML10 {

@@ -356,26 +356,21 @@ std::int32_t RPXHTML10::AddPositionRule(const RPCellStyle& cell, std::u16string_
   if (noMargin) declarations.emplace_back(u"margin", u"0");
 
   std::u16string selector = (idSelector ? u"#" : u".") + std::u16string(name);
-  // The same element of every row asks for the same place: a rule that repeats the selector's last position
-  // rule changes nothing, and is left out.
-  std::u16string signature;
+  std::u16string text;
   for (const auto& [property, value] : declarations) {
-    signature += property;
-    signature += u':';
-    signature += value;
-    signature += u';';
+    text += property;
+    text += u':';
+    text += value;
+    text += u';';
   }
-  auto [last, added] = sheet_->lastPosition.try_emplace(selector, signature);
+  // The same element of every row asks for the same place: a rule that repeats the selector's last place rule
+  // changes nothing, and is left out.
+  auto [last, added] = sheet_->lastPosition.try_emplace(selector, sheet_->positions.size());
   if (!added) {
-    if (last->second == signature) return kXhtmlOk;
-    last->second = signature;
+    if (sheet_->positions[last->second].declarations == text) return kXhtmlOk;
+    last->second = sheet_->positions.size();
   }
-  XmlNode* rule = AppendElement(*root, u"rule");
-  XmlNode* selectorNode = AppendElement(*rule, u"selector");
-  AppendTextChild(*selectorNode, selector);
-  currentRule_ = AppendElement(*rule, u"declarations");
-  for (const auto& [property, value] : declarations) AddDeclaration(property, value);
-  currentRule_ = root;
+  sheet_->positions.push_back({std::move(selector), std::move(text)});
   return kXhtmlOk;
 }
 
