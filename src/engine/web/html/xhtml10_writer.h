@@ -10,6 +10,7 @@
 // serialiser escapes them once.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -50,7 +51,7 @@ struct RPXHTMLStyleSheet {
     std::uint32_t uniqueNumber = 0;  // of the first cell style with the key: later cells take its class
     runtime::XmlNode* rule = nullptr;
     runtime::XmlNode* declarations = nullptr;
-    std::unordered_set<std::u16string> selectors;
+    std::unordered_set<std::u16string_view> selectors;  // the texts of its selector elements
   };
   std::unordered_map<std::u16string, KeyedRule> rules;  // by rule key
   runtime::XmlNode* defaultRule = nullptr;              // the grid pages' rule of the column separators
@@ -61,9 +62,9 @@ struct RPXHTMLStyleSheet {
     std::u16string selector;
     std::u16string declarations;
   };
-  std::vector<PositionRule> positions;
-  // The index in `positions` of the last place rule of each selector.
-  std::unordered_map<std::u16string, std::size_t> lastPosition;
+  std::deque<PositionRule> positions;
+  // The index in `positions` of the last place rule of each selector (the selector's text is that rule's).
+  std::unordered_map<std::u16string_view, std::size_t> lastPosition;
 };
 
 class RPXHTML10 {

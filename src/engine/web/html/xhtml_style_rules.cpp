@@ -178,13 +178,14 @@ std::int32_t RPXHTML10::BuildStyleRule(XmlNode& element, RPCellStyle& cell, std:
       MakeClassName(cell);
       selector += cell.className;
     }
-    if (!rule.selectors.insert(selector).second) {
+    if (rule.selectors.count(selector) != 0) {
       selectorPresent = true;
       return kXhtmlOk;
     }
     XmlNode* added =
         rule.rule->InsertBefore(std::make_unique<XmlNode>(XmlNodeType::Element, u"selector"), rule.declarations);
     AppendTextChild(*added, selector);
+    rule.selectors.insert(added->LastChild()->Value());
     return kXhtmlOk;
   }
 
@@ -204,7 +205,7 @@ std::int32_t RPXHTML10::BuildStyleRule(XmlNode& element, RPCellStyle& cell, std:
   entry.uniqueNumber = cell.uniqueNumber;
   entry.rule = ruleNode;
   entry.declarations = declarations;
-  entry.selectors.insert(std::move(selector));
+  entry.selectors.insert(selectorNode->LastChild()->Value());
 
   currentRule_ = declarations;
   const std::u16string_view tag = element.Name();
@@ -365,12 +366,11 @@ std::int32_t RPXHTML10::AddPositionRule(const RPCellStyle& cell, std::u16string_
   }
   // The same element of every row asks for the same place: a rule that repeats the selector's last place rule
   // changes nothing, and is left out.
-  auto [last, added] = sheet_->lastPosition.try_emplace(selector, sheet_->positions.size());
-  if (!added) {
-    if (sheet_->positions[last->second].declarations == text) return kXhtmlOk;
-    last->second = sheet_->positions.size();
-  }
+  const auto last = sheet_->lastPosition.find(std::u16string_view(selector));
+  if (last != sheet_->lastPosition.end() && sheet_->positions[last->second].declarations == text) return kXhtmlOk;
+  if (last != sheet_->lastPosition.end()) sheet_->lastPosition.erase(last);  // its key is the older rule's text
   sheet_->positions.push_back({std::move(selector), std::move(text)});
+  sheet_->lastPosition.emplace(sheet_->positions.back().selector, sheet_->positions.size() - 1);
   return kXhtmlOk;
 }
 
