@@ -333,10 +333,10 @@ void RPXHTMLRenderer::CloseDocument(std::u16string* output) {
     RPCSSWriter css(instance_);
     std::int32_t status = 0;
     if (linked) {
-      status = css.WriteFile(writer->StyleSheet()->document, a.cssFile.path, a.secondCssFile.path, split);
+      status = css.WriteFile(*writer->StyleSheet(), a.cssFile.path, a.secondCssFile.path, split);
     } else {
       inlineStyle.emplace();
-      status = css.ToText(writer->StyleSheet()->document, *inlineStyle);
+      status = css.ToText(*writer->StyleSheet(), *inlineStyle);
     }
     if (status < 0) writer->ReportError(static_cast<std::uint16_t>(css.ErrorId()));
   }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/web/html/xhtml10_writer.h"
 #include "runtime/files/atomic_file.h"
 #include "runtime/files/text_encoding.h"
 #include "runtime/text/string_table.h"
@@ -65,11 +66,40 @@ std::int32_t RPCSSWriter::ToText(const runtime::XmlDocument& styleDocument, std:
   return 0;
 }
 
+void RPCSSWriter::WriteSheet(std::string& out, const RPXHTMLStyleSheet& sheet) {
+  WriteRules(out, sheet.document);
+  for (const RPXHTMLStyleSheet::PositionRule& rule : sheet.positions) {
+    out += runtime::Utf16ToUtf8(rule.selector);
+    out += '{';
+    out += runtime::Utf16ToUtf8(rule.declarations);
+    out += "}\n";
+  }
+}
+
+std::int32_t RPCSSWriter::ToText(const RPXHTMLStyleSheet& sheet, std::u16string& out) {
+  std::string text;
+  WriteSheet(text, sheet);
+  out = runtime::Utf8ToUtf16(text);
+  return 0;
+}
+
 std::int32_t RPCSSWriter::WriteFile(const runtime::XmlDocument& styleDocument, std::u16string_view path,
                                     std::u16string_view secondPath, bool& secondWritten) {
-  constexpr auto kFail = static_cast<std::int32_t>(0x80004005u);
   std::string text;
   WriteRules(text, styleDocument);
+  return WriteText(text, path, secondPath, secondWritten);
+}
+
+std::int32_t RPCSSWriter::WriteFile(const RPXHTMLStyleSheet& sheet, std::u16string_view path,
+                                    std::u16string_view secondPath, bool& secondWritten) {
+  std::string text;
+  WriteSheet(text, sheet);
+  return WriteText(text, path, secondPath, secondWritten);
+}
+
+std::int32_t RPCSSWriter::WriteText(const std::string& text, std::u16string_view path, std::u16string_view secondPath,
+                                    bool& secondWritten) {
+  constexpr auto kFail = static_cast<std::int32_t>(0x80004005u);
   std::size_t split = text.size();
   if (text.size() > kCssSplitSize) {
     // Between two rules, at the first line end at or after a third of the text.

@@ -13,6 +13,7 @@
 namespace rp {
 
 struct RPInstance;
+struct RPXHTMLStyleSheet;
 
 // A CSS file larger than this is split: about a third stays in the first file, the rest goes to the second.
 inline constexpr std::uint64_t kCssSplitSize = 180224;
@@ -23,19 +24,26 @@ class RPCSSWriter {
 
   // The rules as CSS text (UTF-8). Rules without a selector write nothing.
   static void WriteRules(std::string& out, const runtime::XmlDocument& styleDocument);
+  // A page's sheet: the rules of its tree, then its place rules.
+  static void WriteSheet(std::string& out, const RPXHTMLStyleSheet& sheet);
   // The rules as text: 0.
   std::int32_t ToText(const runtime::XmlDocument& styleDocument, std::u16string& out);
+  std::int32_t ToText(const RPXHTMLStyleSheet& sheet, std::u16string& out);
   // Writes the rules to `path`; a text above kCssSplitSize bytes is split at the first line end at or after a
   // third of it, the rest going to `secondPath` (`secondWritten` then true). 0, or E_FAIL with ErrorId() 139 when
   // a file cannot be written (the old files then stay as they were).
   std::int32_t WriteFile(const runtime::XmlDocument& styleDocument, std::u16string_view path,
                          std::u16string_view secondPath, bool& secondWritten);
+  std::int32_t WriteFile(const RPXHTMLStyleSheet& sheet, std::u16string_view path, std::u16string_view secondPath,
+                         bool& secondWritten);
 
   // The message number of the last failure, 0 when none.
   std::int32_t ErrorId() const { return errorId_; }
   RPInstance* Instance() const { return instance_; }
 
  private:
+  std::int32_t WriteText(const std::string& text, std::u16string_view path, std::u16string_view secondPath,
+                         bool& secondWritten);
   RPInstance* instance_;
   std::int32_t errorId_ = 0;
 };

@@ -10,6 +10,7 @@
 // serialiser escapes them once.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -50,12 +51,20 @@ struct RPXHTMLStyleSheet {
     std::uint32_t uniqueNumber = 0;  // of the first cell style with the key: later cells take its class
     runtime::XmlNode* rule = nullptr;
     runtime::XmlNode* declarations = nullptr;
-    std::unordered_set<std::u16string> selectors;
+    std::unordered_set<std::u16string_view> selectors;  // the texts of its selector elements
   };
   std::unordered_map<std::u16string, KeyedRule> rules;  // by rule key
   runtime::XmlNode* defaultRule = nullptr;              // the grid pages' rule of the column separators
-  // The declarations of the last position rule of each selector.
-  std::unordered_map<std::u16string, std::u16string> lastPosition;
+  // The place rules, one per element, in the order written: a selector and its declarations as CSS text. They
+  // follow every rule of the tree in the sheet: a place rule only sets where its element stands, which no rule of
+  // a look sets after it.
+  struct PositionRule {
+    std::u16string selector;
+    std::u16string declarations;
+  };
+  std::deque<PositionRule> positions;
+  // The index in `positions` of the last place rule of each selector (the selector's text is that rule's).
+  std::unordered_map<std::u16string_view, std::size_t> lastPosition;
 };
 
 class RPXHTML10 {

@@ -178,13 +178,14 @@ std::int32_t RPXHTML10::BuildStyleRule(XmlNode& element, RPCellStyle& cell, std:
       MakeClassName(cell);
       selector += cell.className;
     }
-    if (!rule.selectors.insert(selector).second) {
+    if (rule.selectors.count(selector) != 0) {
       selectorPresent = true;
       return kXhtmlOk;
     }
     XmlNode* added =
         rule.rule->InsertBefore(std::make_unique<XmlNode>(XmlNodeType::Element, u"selector"), rule.declarations);
     AppendTextChild(*added, selector);
+    rule.selectors.insert(added->LastChild()->Value());
     return kXhtmlOk;
   }
 
@@ -204,7 +205,7 @@ std::int32_t RPXHTML10::BuildStyleRule(XmlNode& element, RPCellStyle& cell, std:
   entry.uniqueNumber = cell.uniqueNumber;
   entry.rule = ruleNode;
   entry.declarations = declarations;
-  entry.selectors.insert(std::move(selector));
+  entry.selectors.insert(selectorNode->LastChild()->Value());
 
   currentRule_ = declarations;
   const std::u16string_view tag = element.Name();
@@ -356,26 +357,20 @@ std::int32_t RPXHTML10::AddPositionRule(const RPCellStyle& cell, std::u16string_
   if (noMargin) declarations.emplace_back(u"margin", u"0");
 
   std::u16string selector = (idSelector ? u"#" : u".") + std::u16string(name);
-  // The same element of every row asks for the same place: a rule that repeats the selector's last position
-  // rule changes nothing, and is left out.
-  std::u16string signature;
+  std::u16string text;
   for (const auto& [property, value] : declarations) {
-    signature += property;
-    signature += u':';
-    signature += value;
-    signature += u';';
+    text += property;
+    text += u':';
+    text += value;
+    text += u';';
   }
-  auto [last, added] = sheet_->lastPosition.try_emplace(selector, signature);
-  if (!added) {
-    if (last->second == signature) return kXhtmlOk;
-    last->second = signature;
-  }
-  XmlNode* rule = AppendElement(*root, u"rule");
-  XmlNode* selectorNode = AppendElement(*rule, u"selector");
-  AppendTextChild(*selectorNode, selector);
-  currentRule_ = AppendElement(*rule, u"declarations");
-  for (const auto& [property, value] : declarations) AddDeclaration(property, value);
-  currentRule_ = root;
+  // The same element of every row asks for the same place: a rule that repeats the selector's last place rule
+  // changes nothing, and is left out.
+  const auto last = sheet_->lastPosition.find(std::u16string_view(selector));
+  if (last != sheet_->lastPosition.end() && sheet_->positions[last->second].declarations == text) return kXhtmlOk;
+  if (last != sheet_->lastPosition.end()) sheet_->lastPosition.erase(last);  // its key is the older rule's text
+  sheet_->positions.push_back({std::move(selector), std::move(text)});
+  sheet_->lastPosition.emplace(sheet_->positions.back().selector, sheet_->positions.size() - 1);
   return kXhtmlOk;
 }
 

@@ -35,7 +35,7 @@ class XhtmlWriter : public ::testing::Test {
   }
   static std::string Css(RPXHTML10& writer) {
     std::string text;
-    RPCSSWriter::WriteRules(text, writer.StyleSheet()->document);
+    RPCSSWriter::WriteSheet(text, *writer.StyleSheet());
     return text;
   }
   RPInstance instance_;
