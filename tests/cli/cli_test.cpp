@@ -2572,7 +2572,6 @@ TEST(RecordpaneProgram, SaveAsWritesTheRowsOrFailsAndKeepsTheEarlierFile) {
        0,
        "id,name,price,born,amt\r\n1,one,1.5,2020-01-02,4.50\r\n2,two,0.1,,3.00\r\n3,three,,1999-03-04,0.25\r\n"},
       {{"--save-as", "3", out}, 0, "1,one,1.5,2020-01-02,4.50\r\n2,two,0.1,,3.00\r\n3,three,,1999-03-04,0.25\r\n"},
-      {{"--save-as", "18", out}, 1, "earlier"},  // the XSL-FO document comes later
   };
   for (const auto& c : cases) {
     std::ofstream(out, std::ios::binary | std::ios::trunc) << "earlier";
@@ -2585,6 +2584,10 @@ TEST(RecordpaneProgram, SaveAsWritesTheRowsOrFailsAndKeepsTheEarlierFile) {
     EXPECT_EQ(run.exitCode, c.exitCode) << testing::PrintToString(c.steps) << run.err;
     EXPECT_EQ(ReadFile(out), c.saved) << testing::PrintToString(c.steps);
   }
+  // The XSL-FO document, in UTF-16 after its byte-order mark.
+  const ProgramRun document = RunProgram({file, "--save-as", "18", out});
+  EXPECT_EQ(document.exitCode, 0) << document.err;
+  EXPECT_EQ(ReadFile(out).substr(0, 10), std::string("\xFF\xFE<\0?\0x\0m\0", 10));
   if (std::system("command -v gs >/dev/null 2>&1") == 0) {
     for (const char* type : {"pdf", "19"}) {
       const ProgramRun run = RunProgram({file, "--save-as", type, out});

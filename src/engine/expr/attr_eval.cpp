@@ -12,6 +12,7 @@
 #include "engine/expr/evaluator.h"
 #include "engine/expr/format_cache.h"
 #include "engine/expr/opcode.h"
+#include "engine/expr/xslfo_page_marks.h"
 #include "runtime/format/format_calls.h"
 #include "runtime/settings/regional_settings.h"
 
@@ -240,14 +241,14 @@ std::u16string rpEvalToDisplayText(RPInstance& instance, RPAttrValue* formatHold
       const double value = rpEvalNumber(valueHolder, context);
       const bool isNull = value == kNullNumber;
       answer = runtime::shFormatNumber(out, 1023, format, isNull ? 0.0 : value, isNull ? 1 : 0);
-      // While an XSL-FO document is generated, a page number stands as the element the renderer fills in.
+      // While an XSL-FO document is generated, a page number stands as the mark of the element the writer writes.
       const RPExprNode* expression = valueHolder->expression.get();
       if (valueHolder->opcode == op::kHolderNumber && expression != nullptr &&
           instance.state3.Has(State3::GeneratingXslFo)) {
         if (expression->opcode == op::kPage || expression->opcode == op::kPageAbs)
-          out = u"<fo:page-number/>";
+          out = kXslFoPageNumberMark;
         else if (expression->opcode == op::kPageCount)
-          out = u"<fo:page-count/>";
+          out = kXslFoPageCountMark;
       }
       break;
     }

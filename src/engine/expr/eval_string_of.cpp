@@ -5,6 +5,7 @@
 #include "engine/expr/evaluator.h"
 #include "engine/expr/format_cache.h"
 #include "engine/expr/opcode.h"
+#include "engine/expr/xslfo_page_marks.h"
 #include "runtime/format/format_calls.h"
 
 namespace rp {
@@ -21,11 +22,11 @@ bool GeneratingXslFo(const RPEvalContext& context) {
   return context.instance != nullptr && context.instance->state3.Has(State3::GeneratingXslFo);
 }
 
-// The FO element that stands for a page-number node while an XSL-FO document is generated, or null.
+// The mark that stands for a page-number node while an XSL-FO document is generated, or null.
 const char16_t* XslFoPageElement(const RPExprNode* node, const RPEvalContext& context) {
   if (node == nullptr || !GeneratingXslFo(context)) return nullptr;
-  if (node->opcode == op::kPage || node->opcode == op::kPageAbs) return u"<fo:page-number/>";
-  if (node->opcode == op::kPageCount) return u"<fo:page-count/>";
+  if (node->opcode == op::kPage || node->opcode == op::kPageAbs) return kXslFoPageNumberMark;
+  if (node->opcode == op::kPageCount) return kXslFoPageCountMark;
   return nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/expr/xslfo_page_marks.h"
 #include "eval_fixture.h"
 
 namespace rp::test {
@@ -123,9 +124,9 @@ TEST_F(AttrEvalTest, DisplayTextOfPageNumbersWhileGeneratingXslFo) {
   AttrRef sum = Typed("0\tpage() + 0", 35);
   const std::u16string plain = rpEvalToDisplayText(instance_, nullptr, page.get());
   instance_.state3.Set(State3::GeneratingXslFo);
-  EXPECT_EQ(rpEvalToDisplayText(instance_, nullptr, page.get()), u"<fo:page-number/>");
-  EXPECT_EQ(rpEvalToDisplayText(instance_, nullptr, pageAbs.get()), u"<fo:page-number/>");
-  EXPECT_EQ(rpEvalToDisplayText(instance_, nullptr, pageCount.get()), u"<fo:page-count/>");
+  EXPECT_EQ(rpEvalToDisplayText(instance_, nullptr, page.get()), kXslFoPageNumberMark);
+  EXPECT_EQ(rpEvalToDisplayText(instance_, nullptr, pageAbs.get()), kXslFoPageNumberMark);
+  EXPECT_EQ(rpEvalToDisplayText(instance_, nullptr, pageCount.get()), kXslFoPageCountMark);
   EXPECT_EQ(rpEvalToDisplayText(instance_, nullptr, sum.get()), plain);
   instance_.state3.Clear(State3::GeneratingXslFo);
   EXPECT_EQ(rpEvalToDisplayText(instance_, nullptr, page.get()), plain);

@@ -473,10 +473,11 @@ TEST_F(EvalTest, PageNumbersBecomeFoElementsWhileGeneratingXslFo) {
                 {"string(pagecount(), '0')", "1"},
                 {"string(pageacross() + pagecountacross(), '0')", "2"}});
   instance_.state3.Set(State3::GeneratingXslFo);
-  ExpectValues({{"string(page(), '0')", "<fo:page-number/>"},
-                {"string(pageabs(), '0')", "<fo:page-number/>"},
+  // The page functions yield one mark each (shown here as "?"), which the writer turns into a page element.
+  ExpectValues({{"string(page(), '0')", "?"},
+                {"string(pageabs(), '0')", "?"},
                 // The document's page count is known only when it is laid out: its element stands for it.
-                {"string(pagecount(), '0')", "<fo:page-count/>"},
+                {"string(pagecount(), '0')", "?"},
                 {"string(page() + 0, '0')", "1"},
                 {"string(page(), 'x' + salary[1])", "null"}});
   instance_.state3.Clear(State3::GeneratingXslFo);

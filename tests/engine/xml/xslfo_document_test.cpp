@@ -112,11 +112,17 @@ TEST(XslFoWriter, LengthsAndColours) {
 
 TEST_F(XslFoDocument, DataComesOutAsTyped) {
   RPInstance& instance =
-      Make("data(1, \"Bo &amp; Cy &nbsp; <fo:page-count/> ~\"q~\"\", \"hunter2\", 2, \"Zoe\", \"x\")\n");
+      Make("data(1, \"Bo &amp; Cy &nbsp; <fo:page-count/> ~\"q~\"\", \"hunter2\", 2, \"Zoe\", \"x\")\n",
+           "compute(band=detail x=\"100\" y=\"300\" width=\"5000\" height=\"200\" font.height=\"-10\" "
+           "expression=\"'Name: ' + name\")\n");
   const std::string document = Document(instance);
   ExpectWellFormed(document);
-  // The value stands as it was typed; only the footer's page functions become page elements.
+  // The value stands as it was typed, also within a computed field; only the footer's page functions become page
+  // elements.
   EXPECT_NE(document.find(">Bo &amp;amp; Cy &amp;nbsp; &lt;fo:page-count/&gt; &quot;q&quot;</fo:block>"),
+            std::string::npos)
+      << document;
+  EXPECT_NE(document.find(">Name: Bo &amp;amp; Cy &amp;nbsp; &lt;fo:page-count/&gt; &quot;q&quot;</fo:block>"),
             std::string::npos)
       << document;
   EXPECT_NE(document.find(">Page <fo:page-number/> of 1</fo:block>"), std::string::npos) << document;

@@ -231,11 +231,18 @@ std::int32_t PrintThroughOwnPrinter(RPInstance& instance, const std::string& pos
   return printed;
 }
 
+// The PDF settings: a crosstab with a source copy keeps them there, with the rest of its definition.
+const RPPDFSettings* PdfSettingsOf(RPInstance& instance) {
+  RPInstance& holder = instance.presentationStyle == PresentationStyle::Crosstab && instance.crosstabSource != nullptr
+                           ? *instance.crosstabSource
+                           : instance;
+  return rpExportChainOf(holder).FindAs<RPPDFSettings>(TemplateListKind::PDF);
+}
+
 }  // namespace
 
 std::int32_t rpExportPdf(RPInstance& instance, const std::string& target) {
-  RPExportDataChain& chain = rpExportChainOf(instance);
-  const auto* settings = chain.FindAs<RPPDFSettings>(TemplateListKind::PDF);
+  const RPPDFSettings* settings = PdfSettingsOf(instance);
   const std::int32_t method = settings != nullptr ? settings->method : 0;
   if (method == static_cast<std::int32_t>(PDFMethod::XSLFOP)) {
     return rpExportPdfThroughFormatter(instance, target, PdfSettingOn(instance, settings, &RPPDFOptions::xslfopPrint));
@@ -244,7 +251,7 @@ std::int32_t rpExportPdf(RPInstance& instance, const std::string& target) {
 }
 
 std::int32_t rpExportPdfThroughPrint(RPInstance& instance, const std::string& target) {
-  const auto* settings = rpExportChainOf(instance).FindAs<RPPDFSettings>(TemplateListKind::PDF);
+  const RPPDFSettings* settings = PdfSettingsOf(instance);
   const bool ownPrinter = PdfSettingOn(instance, settings, &RPPDFOptions::customPostScript);
   const std::int32_t converted =
       rpExportPdfThroughPostScript(target, [&instance, ownPrinter](const std::string& postScript) {

@@ -11,6 +11,7 @@
 #include "engine/data/table.h"
 #include "engine/data/table_record.h"
 #include "engine/expr/attr_eval.h"
+#include "engine/expr/xslfo_page_marks.h"
 #include "engine/files/xml/xml_utilities.h"
 #include "engine/gobs/attribute_values.h"
 #include "engine/gobs/bitmap_gob.h"
@@ -148,8 +149,11 @@ void RPXSLFORenderer::LayoutCompute(RPObjectRecord* object, RPCellStyle& style, 
   style.borderKind = static_cast<std::int16_t>(Evaluate(part.border.get()));
   const std::uint32_t textColour =
       colour > 0 ? static_cast<std::uint32_t>(colour) : static_cast<std::uint32_t>(Evaluate(part.colour.get()));
+  // The page functions' marks stand for digits, which every font has.
+  std::u16string plain = scratchText_;
+  std::erase_if(plain, [](char16_t c) { return c == kXslFoPageNumberMark[0] || c == kXslFoPageCountMark[0]; });
   ApplyFontAndColors(style, part.font.get(), &part.background, part.alignment.get(), textColour, bandColour,
-                     rpHasNonAnsiChars(scratchText_));
+                     rpHasNonAnsiChars(plain));
   if (DetailAutosizes()) EstimateWrappedHeight(scratchText_, style);
 }
 

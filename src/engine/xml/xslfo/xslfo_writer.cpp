@@ -7,6 +7,7 @@
 
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
+#include "engine/expr/xslfo_page_marks.h"
 #include "engine/files/xml/xml_utilities.h"
 #include "engine/paint/stored_colour.h"
 
@@ -122,13 +123,15 @@ void RPXSLFO::Escape(std::u16string& out, std::u16string_view text, int mode, RP
         }
         continue;
       case u'<':
-        if (markersPass && (rest.starts_with(kFoPageNumber) || rest.starts_with(kFoPageCount))) {
-          const std::u16string_view marker = rest.starts_with(kFoPageNumber) ? kFoPageNumber : kFoPageCount;
-          out += marker;
-          i += marker.size() - 1;
-        } else {
-          out += u"&lt;";
-        }
+        out += u"&lt;";
+        continue;
+      case kXslFoPageNumberMark[0]:
+        if (!markersPass) break;
+        out += kFoPageNumber;
+        continue;
+      case kXslFoPageCountMark[0]:
+        if (!markersPass) break;
+        out += kFoPageCount;
         continue;
       case u'>':
         out += u"&gt;";

@@ -24,7 +24,7 @@ enum class RPXSLFOWriterState : std::int16_t { Before = 1, Body = 2, After = 4 }
 // What a text written into the document is, for its escaping.
 enum class RPXSLFOText {
   Data,     // a value: every character is written as itself, markup characters escaped
-  Display,  // an expression's display text: the page-number and page-count elements of the page functions pass
+  Display,  // an expression's display text: the page functions' marks become the page-number and page-count elements
   Caption,  // a caption after rpXslfoEscapeMnemonics: its "&amp;" and "&nbsp;" stand, and the page elements pass
 };
 

@@ -15,6 +15,8 @@
 
 #include "engine/core/compile.h"
 #include "engine/core/instance.h"
+#include "engine/core/recordpane.h"
+#include "engine/crosstab/crosstab_source.h"
 #include "engine/data/stored_rows.h"
 #include "engine/files/render/save_as.h"
 #include "platform/print/command_runner.h"
@@ -195,6 +197,35 @@ TEST_F(FormatterExport, WithoutTheFormatterNothingIsLeftAndTheMessageStays) {
   EXPECT_FALSE(runtime::ReadWholeFile(target));
   EXPECT_EQ(Instance().messageText, u"as it was");
   EXPECT_TRUE(std::filesystem::is_empty(temporary));
+}
+
+// A crosstab keeps its definition, with its PDF settings, in its source copy, and the export follows those.
+TEST(FormatterExportRoute, ACrosstabTakesTheRouteOfItsSourceCopy) {
+  std::u16string error;
+  auto crosstab = rpCompile(testing::U("release 11.5;\nrecordpane(units=1 processing=4)\ndetail(height=20)\n"
+                                       "table(column=(type=char(40) name=product dbname=\"product\") "
+                                       "column=(type=number name=qty dbname=\"qty\"))\n"
+                                       "crosstab(band=foreground columns=\"product\" rows=\"product\" "
+                                       "values=\"sum(qty for crosstab)\")\n"),
+                            &error);
+  ASSERT_TRUE(crosstab) << runtime::Utf16ToUtf8(error);
+  RPInstance* source = rpEnsureCrosstabSource(*crosstab);
+  ASSERT_NE(source, nullptr);
+  const std::optional<std::u16string> refused =
+      crosstab->presentation->ModifyRequest(u"recordpane.export.pdf.method=XSLFOP!");
+  ASSERT_FALSE(refused) << runtime::Utf16ToUtf8(*refused);
+  std::vector<std::string> programs;
+  const platform::CommandRunner previous = platform::SetCommandRunner([&](const std::vector<std::string>& arguments) {
+    programs.push_back(arguments.front());
+    return 1;
+  });
+  const std::optional<runtime::TempDirectory> directory = runtime::TempDirectory::Create("fopcrosstab");
+  ASSERT_TRUE(directory);
+  const Environment root("TMPDIR", directory->Path().c_str());
+  EXPECT_EQ(rpExportPdf(*crosstab, directory->Path() + "/crosstab.pdf"), -1);
+  platform::SetCommandRunner(previous);
+  ASSERT_FALSE(programs.empty());
+  EXPECT_EQ(programs.front(), "fop");
 }
 
 }  // namespace
