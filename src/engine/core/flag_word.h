@@ -51,10 +51,11 @@ class ScopedFlag {
   bool was_;
 };
 
-// Sets a value for the life of the scope and puts the old one back.
+// Sets a value for the life of the scope (or only keeps it, when none is given) and puts the old one back.
 template <class T>
 class ScopedValue {
  public:
+  explicit ScopedValue(T& slot) : slot_(slot), old_(slot) {}
   ScopedValue(T& slot, T value) : slot_(slot), old_(slot) { slot_ = value; }
   ScopedValue(const ScopedValue&) = delete;
   ScopedValue& operator=(const ScopedValue&) = delete;

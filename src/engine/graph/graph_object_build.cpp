@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/band_walk.h"
+#include "engine/core/flag_word.h"
 #include "engine/core/graph_cache.h"
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
@@ -199,20 +200,6 @@ const RPExprNode* ListExpression(const AttrRef& list, std::size_t index) {
 std::size_t ListCount(const AttrRef& list) {
   return list ? list->children.size() : 0;
 }
-
-// Puts a value back when the scope ends, whichever way.
-template <class T>
-class Restore {
- public:
-  explicit Restore(T& slot) : slot_(slot), saved_(slot) {}
-  Restore(const Restore&) = delete;
-  Restore& operator=(const Restore&) = delete;
-  ~Restore() { slot_ = saved_; }
-
- private:
-  T& slot_;
-  T saved_;
-};
 
 bool Set(const AttrRef& value) {
   return value != nullptr;
@@ -700,7 +687,7 @@ void GraphBuild::LoadData(BGRGraphHandle graph, RangeRows& rows, std::size_t s) 
 }
 
 std::uintptr_t GraphBuild::Run(std::int32_t width, std::int32_t height) {
-  Restore<std::int32_t> row(instance_.evaluationRow);
+  ScopedValue<std::int32_t> row(instance_.evaluationRow);
   const bool preview = instance_.state.Has(State::Printing);
   if (Reusable() && !part_.graph.Empty()) {
     // The font heights follow the printing state: redone at every reuse while printing and once after it.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/band_record.h"
+#include "engine/core/flag_word.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
@@ -38,20 +39,6 @@ namespace rp {
 namespace {
 
 using namespace edit_options;
-
-// Puts a value back when the scope ends, on every path.
-template <class T>
-class Restore {
- public:
-  explicit Restore(T& slot) : slot_(slot), old_(slot) {}
-  Restore(const Restore&) = delete;
-  Restore& operator=(const Restore&) = delete;
-  ~Restore() { slot_ = old_; }
-
- private:
-  T& slot_;
-  T old_;
-};
 
 }  // namespace
 
@@ -456,7 +443,7 @@ void RPHTMLRenderer::PrepareColumnCell(RPObjectRecord* object, RPCellStyle& cell
     cell.transparentBackground = true;
     return;
   }
-  Restore<std::int32_t> keepRow(instance_->evaluationRow);
+  ScopedValue<std::int32_t> keepRow(instance_->evaluationRow);
   instance_->evaluationRow = row;
   const std::uint32_t word = rpWebEditStyle(*instance_, column);
   const bool queryMode = instance_->state.Has(State::QueryMode);
@@ -472,7 +459,7 @@ void RPHTMLRenderer::PrepareColumnCell(RPObjectRecord* object, RPCellStyle& cell
                            : std::u16string();
   } else {
     // The value itself, also of a password: the writers show it as a password input or hide it.
-    Restore<std::uint32_t> keepStyle(column.editStyle);
+    ScopedValue<std::uint32_t> keepStyle(column.editStyle);
     column.editStyle &= ~kEditPassword;
     colour = rpColumnDisplayTextInto(*instance_, column, row, text);
   }

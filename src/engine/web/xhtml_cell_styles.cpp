@@ -2,6 +2,7 @@
 // their texts.
 
 #include "engine/web/xhtml_cell_styles.h"
+#include "engine/core/flag_word.h"
 
 #include <algorithm>
 #include <memory>
@@ -38,20 +39,6 @@ namespace rp {
 namespace {
 
 using namespace edit_options;
-
-// Puts a value back when the scope ends, on every path.
-template <class T>
-class Restore {
- public:
-  explicit Restore(T& slot) : slot_(slot), old_(slot) {}
-  Restore(const Restore&) = delete;
-  Restore& operator=(const Restore&) = delete;
-  ~Restore() { slot_ = old_; }
-
- private:
-  T& slot_;
-  T old_;
-};
 
 std::int32_t Length(RPInstance& instance, RPAttrValue* holder) {
   return holder != nullptr ? rpEvalNumAttrThousandths(instance, holder) : 0;
@@ -235,7 +222,7 @@ void rpXHTMLColumnStyle(RPXHTMLRenderer& renderer, RPObjectRecord& object, RPCel
   const std::int32_t count = table != nullptr && table->primary != nullptr ? table->primary->RowCount() : 0;
   text.clear();
   if (r < 0 || r >= count) return;
-  Restore<std::int32_t> keepRow(instance.evaluationRow);
+  ScopedValue<std::int32_t> keepRow(instance.evaluationRow);
   instance.evaluationRow = r;
   const std::uint32_t word = rpWebEditStyle(instance, column);
   const bool queryMode = instance.state.Has(State::QueryMode);
@@ -249,7 +236,7 @@ void rpXHTMLColumnStyle(RPXHTMLRenderer& renderer, RPObjectRecord& object, RPCel
     text = rpColumnItemText(instance, column.column, r).value_or(std::u16string());
   } else {
     // The value itself, also of a password: its writers show it as a password input or hide it.
-    Restore<std::uint32_t> keepStyle(column.editStyle);
+    ScopedValue<std::uint32_t> keepStyle(column.editStyle);
     column.editStyle &= ~kEditPassword;
     colour = rpColumnDisplayTextInto(instance, column, r, text);
   }
