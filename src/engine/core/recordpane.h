@@ -569,8 +569,10 @@ class RPRecordpane : public RPVisualObject {
   // Applies the page state that a generated page posted back, then carries out the posted action (any case:
   // PAGENEXT, UPDATE ...; empty: only the state is applied), as rpSetHTMLAction documents (engine/web).
   std::int16_t SetHTMLAction(std::u16string_view action, std::u16string_view state);
-  // Applies only the posted page state: SetHTMLAction without an action.
-  std::int16_t ApplyClientState(std::u16string_view state);
+  // Applies only the posted page state: SetHTMLAction without an action. Refused (0, nothing applied) unless the
+  // host runs in a mode that allows web actions or the state is marked as a transfer (all of kClientStateTransfer).
+  static constexpr std::uint32_t kClientStateTransfer = 0x01 | 0x40 | 0x80;
+  std::int16_t ApplyClientState(std::u16string_view state, std::uint32_t stateFlags);
   // Query mode: stores the criterion typed into criteria cell (`row` from 0, table column `column`) as
   // rpQuerySetCriterion does; 0 when it is accepted, nonzero when it is refused.
   int AddQueryCriterion(int column, std::int32_t row, std::u16string_view text);
