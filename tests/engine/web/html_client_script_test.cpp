@@ -95,6 +95,7 @@ TEST(HtmlClientScript, AHostWithResourcesGetsRegionalEditMasks) {
       "column(band=detail id=3 x=\"80\" y=\"1\" height=\"10\" width=\"40\" name=dt editmask.mask=\"[datetime]\" "
       "tabsequence=30)\n"
       "column(band=detail id=4 x=\"130\" y=\"1\" height=\"10\" width=\"40\" name=code editmask.mask=\"XXA-99\" "
+      "editmask.required=yes "
       "tabsequence=40)\n"
       "column(band=detail id=5 x=\"180\" y=\"1\" height=\"10\" width=\"40\" name=tm editmask.mask=\"hh:mm am/pm\" "
       "tabsequence=50)\n"
@@ -111,6 +112,8 @@ TEST(HtmlClientScript, AHostWithResourcesGetsRegionalEditMasks) {
   EXPECT_NE(hosted.find("HTRP_RegisterEditMask('n_d', \"3\", \"mm/dd/yyyy\");"), std::string::npos);
   EXPECT_NE(hosted.find("HTRP_RegisterEditMask('n_dt', \"5\", \"mm/dd/yyyy hh:mm:ss:fff\");"), std::string::npos);
   EXPECT_NE(hosted.find("HTRP_RegisterEditMask('n_code', \"1\", \"xxa-99\");"), std::string::npos);
+  // A mask's own required bit makes the value required on the client.
+  EXPECT_NE(hosted.find("n.gobs.code = new HTRP_ColumnGob('code',4, 0, 0, true,"), std::string::npos);
   EXPECT_NE(hosted.find("HTRP_RegisterEditMask('n_tm', \"4\", \"hh:mm AM/PM\");"), std::string::npos);
   EXPECT_NE(hosted.find("HTRP_RegisterEditMask('n_price', \"6CH$\", \"$##,###.00\");"), std::string::npos);
   // Without the host's resources the masks stay as written and none is registered.
