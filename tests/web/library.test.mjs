@@ -142,6 +142,20 @@ test('the state text reports the changed items, escaped', () => {
   assert.match(evaluate(rp, 'dw.getChanges()'), /\(InsertRow 2 \(\(1 1\)\(2 1\)\)\)$/);
 });
 
+test('an original value is the one the page was built with, after an edit too', () => {
+  const rp = loadLibrary();
+  pageWithRows(rp);
+  evaluate(rp, 'dw.SetItem(1, "name", "Zed"); dw.SetItem(2, 2, 7)');
+  // As a translated reference to a column's original value reads it.
+  const original = (row, column) => evaluate(rp, `(function (exprCtx) {
+    return exprCtx.rp.rows[exprCtx.row][0].original ? exprCtx.rp.rows[exprCtx.row][0].original[${column}]
+                                                    : exprCtx.rp.rows[exprCtx.row][${column}];
+  })({ rp: dw, row: ${row} })`);
+  assert.equal(original(0, 1), 'Ann');
+  assert.equal(original(1, 2), null);
+  assert.equal(evaluate(rp, 'dw.rows[0][1] + "," + dw.rows[1][2]'), 'Zed,7');
+});
+
 test('a client-side deletion in the context opens no second group', () => {
   const rp = loadLibrary();
   pageWithRows(rp);

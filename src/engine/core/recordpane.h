@@ -569,8 +569,10 @@ class RPRecordpane : public RPVisualObject {
   // Applies the page state that a generated page posted back, then carries out the posted action (any case:
   // PAGENEXT, UPDATE ...; empty: only the state is applied), as rpSetHTMLAction documents (engine/web).
   std::int16_t SetHTMLAction(std::u16string_view action, std::u16string_view state);
-  // Applies only the posted page state: SetHTMLAction without an action.
-  std::int16_t ApplyClientState(std::u16string_view state);
+  // Applies only the posted page state: SetHTMLAction without an action. Refused (0, nothing applied) unless the
+  // host runs in a mode that allows web actions or the state is marked as a transfer (all of kClientStateTransfer).
+  static constexpr std::uint32_t kClientStateTransfer = 0x01 | 0x40 | 0x80;
+  std::int16_t ApplyClientState(std::u16string_view state, std::uint32_t stateFlags);
   // The XHTML page (or, with `xmlWeb`, the XML-web page) appended to `out`; false when none can be made.
   bool GenerateXHTML(bool xmlWeb, std::u16string& out);
   // The XSL-FO document of the instance appended to `text` (engine/web/render_driver.cpp); false, with `text`

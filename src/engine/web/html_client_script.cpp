@@ -12,6 +12,7 @@
 #include "engine/expr/opcode_table.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/compute_gob.h"
+#include "engine/gobs/edit_style_options.h"
 #include "engine/gobs/object_record.h"
 #include "engine/paint/paint_state.h"
 #include "engine/settings/generator_records.h"
@@ -213,6 +214,7 @@ bool IsQuotedGeneral(std::u16string_view argument) {
 struct ClientFormat {
   std::u16string_view function;
   std::u16string_view defaultFormat;
+  std::u16string_view maskType;  // the client edit mask's kind of value
 };
 
 ClientFormat FormatOfType(ColumnType type) {
@@ -220,19 +222,94 @@ ClientFormat FormatOfType(ColumnType type) {
     case ColumnType::Number:
     case ColumnType::Decimal:
     case ColumnType::Real:
+      return {u"RP_FormatNumber", {}, u"6"};
     case ColumnType::Long:
     case ColumnType::ULong:
-      return {u"RP_FormatNumber", {}};
+      return {u"RP_FormatNumber", {}, u"2"};
     case ColumnType::DateTime:
     case ColumnType::Timestamp:
-      return {u"RP_FormatDate", u"[SHORTDATE] [TIME]"};
+      return {u"RP_FormatDate", u"[SHORTDATE] [TIME]", u"5"};
     case ColumnType::Date:
-      return {u"RP_FormatDate", u"[SHORTDATE]"};
+      return {u"RP_FormatDate", u"[SHORTDATE]", u"3"};
     case ColumnType::Time:
-      return {u"RP_FormatDate", u"[TIME]"};
+      return {u"RP_FormatDate", u"[TIME]", u"4"};
     default:
-      return {u"RP_FormatString", {}};
+      return {u"RP_FormatString", {}, u"1"};
   }
+}
+
+bool IsDateOrTimeType(ColumnType type) {
+  return type == ColumnType::DateTime || type == ColumnType::Timestamp || type == ColumnType::Date ||
+         type == ColumnType::Time;
+}
+
+bool IsNumberType(ColumnType type) {
+  return type == ColumnType::Number || type == ColumnType::Decimal || type == ColumnType::Real ||
+         type == ColumnType::Long || type == ColumnType::ULong;
+}
+
+char16_t Lower(char16_t c) {
+  return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
+}
+
+char16_t Upper(char16_t c) {
+  return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
+}
+
+bool EqualsIgnoringCase(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (Lower(a[i]) != Lower(b[i])) return false;
+  }
+  return true;
+}
+
+// The edit mask of a host that supplies its resources: the regional forms in place of the date, time and currency
+// keywords, written as the client's mask reads them.
+struct RegionalMask {
+  std::u16string argument;
+  bool currency = false;
+  std::u16string suffix;
+  bool symbolLeads = false;
+};
+
+RegionalMask RegionalEditMask(std::u16string argument, ColumnType type) {
+  RegionalMask out;
+  const std::u16string_view a = argument;
+  auto quoted = [](std::u16string_view mask) { return QuotedScriptText(mask); };
+  if (a.size() >= 10 && a[0] == u'"' && EqualsIgnoringCase(a.substr(1, 9), u"[currency")) {
+    // The mask is built from the text the format holds, without its quotes.
+    const std::u16string_view inner = a.size() >= 2 && a.back() == u'"' ? a.substr(1, a.size() - 2) : a.substr(1);
+    std::u16string mask;
+    RPHTMLRenderer::BuildCurrencyMask(inner, mask, out.suffix, out.symbolLeads);
+    out.argument = quoted(mask);
+    out.currency = true;
+  } else if (EqualsIgnoringCase(a, u"\"[datetime]\"")) {
+    out.argument = quoted(RPHTMLRenderer::GetShortDateMask() + u" " + RPHTMLRenderer::GetTimeMask(true));
+  } else if (a.find(u"[date]") != std::u16string_view::npos && a.find(u"[time]") != std::u16string_view::npos) {
+    out.argument = quoted(RPHTMLRenderer::GetShortDateMask() + u" " + RPHTMLRenderer::GetTimeMask(false));
+  } else if (EqualsIgnoringCase(a, u"\"[date]\"") || EqualsIgnoringCase(a, u"[SHORTDATE]")) {
+    out.argument = quoted(RPHTMLRenderer::GetShortDateMask());
+  } else if (EqualsIgnoringCase(a, u"\"[time]\"") || EqualsIgnoringCase(a, u"[TIME]")) {
+    out.argument = quoted(RPHTMLRenderer::GetTimeMask(false));
+  } else {
+    out.argument = std::move(argument);
+  }
+  std::u16string& m = out.argument;
+  if (IsDateOrTimeType(type)) {
+    // am/pm, in any case and with any character between its halves, is written AM/PM.
+    for (std::size_t i = 0; i + 5 <= m.size(); ++i) {
+      if (Lower(m[i]) == u'a' && Lower(m[i + 1]) == u'm' && Lower(m[i + 3]) == u'p' && Lower(m[i + 4]) == u'm') {
+        for (const std::size_t k : {i, i + 1, i + 3, i + 4}) m[k] = Upper(m[k]);
+      }
+    }
+  } else if (IsTextType(type)) {
+    for (char16_t& c : m) {
+      if (c == u'A') c = u'a';
+      if (c == u'X') c = u'x';
+    }
+  }
+  return out;
 }
 
 }  // namespace
@@ -309,8 +386,10 @@ void RPHTMLRenderer::WriteColumnDefinition(std::u16string& buffer, RPObjectRecor
   if (!clientDefinitions_.contains(object)) {
     RPTableRecord& table = *instance_->table;
     const RPColumnDef& def = table.columns[static_cast<std::size_t>(column)];
-    const std::uint32_t style = part.editStyle & 0xFF;
+    const std::uint32_t style = part.editStyle & edit_options::kStyleMask;
+    const bool callback = presentation_ != nullptr && presentation_->HasResourceCallback();
     std::u16string f = u"null", d = u"null", e = u"null";
+    std::u16string maskType(FormatOfType(def.type).maskType);
     if (genArgs_->clientFormatting) {
       const ClientFormat format = FormatOfType(def.type);
       f = format.function;
@@ -322,9 +401,23 @@ void RPHTMLRenderer::WriteColumnDefinition(std::u16string& buffer, RPObjectRecor
       }
       if (e == u"null" && !format.defaultFormat.empty()) e = QuotedScriptText(format.defaultFormat);
       if (IsTextType(def.type) && IsQuotedGeneral(e)) e = u"null";
+      if (callback && style == edit_options::kEditMask) {
+        RegionalMask regional = RegionalEditMask(std::move(e), def.type);
+        e = std::move(regional.argument);
+        if (regional.currency) {
+          maskType += u"C";
+          maskType += regional.symbolLeads ? u"H" : u"T";
+          maskType += ScriptEscaped(regional.suffix);
+        }
+      }
       d = FormatArgument(buffer, object->name, u"dispformat", part.format.get(), {});
       if (IsTextType(def.type) && IsQuotedGeneral(d)) d = u"null";
-      if (style == 0x20 && (part.format == nullptr || IsQuotedGeneral(d)) && e != u"null") d = e;
+      // A mask that does not keep the display format shows its own text.
+      if (style == edit_options::kEditMask &&
+          (part.format == nullptr || IsQuotedGeneral(d) || (part.editStyle & edit_options::kMaskUseFormat) == 0) &&
+          e != u"null") {
+        d = e;
+      }
       IncludeSection(buffer, f);
     }
     std::int32_t bandKind = 0, level = 0;
@@ -336,17 +429,29 @@ void RPHTMLRenderer::WriteColumnDefinition(std::u16string& buffer, RPObjectRecor
     templateArgs_.text = f;
     templateArgs_.displayFormat = d;
     templateArgs_.editFormat = e;
-    templateArgs_.booleans[0] = (part.editStyle & 0x80000u) != 0;
-    if (style == 0x01) {
-      templateArgs_.booleans[1] = (part.editStyle & 0x100000u) != 0;
+    templateArgs_.booleans[0] = edit_options::RequiresValue(part.editStyle);
+    if (style == edit_options::kEdit) {
+      // The host's own number edit parses the text: the client leaves it unformatted.
+      if (callback && IsNumberType(def.type)) templateArgs_.editFormat = u"null";
+      templateArgs_.booleans[1] = (part.editStyle & edit_options::kEditNilIsNull) != 0;
       templateArgs_.booleans[2] = part.styleRecord.edit && part.styleRecord.edit->focusRectangle != 0;
-    } else if (style == 0x20) {
+    } else if (style == edit_options::kInkEdit) {
+      templateArgs_.booleans[1] = (part.editStyle & edit_options::kInkNilIsNull) != 0;
+    } else if (style == edit_options::kEditMask) {
       templateArgs_.booleans[2] = part.styleRecord.editMask && part.styleRecord.editMask->focusRectangle != 0;
-      templateArgs_.booleans[3] = (part.editStyle & 0x2000000u) != 0;
-    } else if (style == 0x04 || style == 0x08) {
+      templateArgs_.booleans[3] = (part.editStyle & edit_options::kMaskCalendar) != 0;
+    } else if (style == edit_options::kDdrp) {
+      templateArgs_.booleans[1] = (part.editStyle & edit_options::kDdrpNilIsNull) != 0;
+    } else if (style == edit_options::kCheckBox || style == edit_options::kRadioButtons) {
       templateArgs_.booleans[2] = true;
     }
     Expand(u"DefineColumnGob", &buffer);
+    if (callback && style == edit_options::kEditMask) {
+      rpInitObjectInfo(templateArgs_, -1, column, object->name, 0);
+      templateArgs_.editFormat = e;
+      templateArgs_.text = maskType;
+      Expand(u"EditmaskFunctions", &buffer);
+    }
     if (style == 0x01 && (part.editStyle & 0x800000u) != 0) {
       if (const RPCodeTable* codes = rpColumnCodeTable(*instance_, column)) {
         IncludeSection(buffer, u"RP_ShowCodeTableDisplayValue");

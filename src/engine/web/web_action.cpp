@@ -16,6 +16,7 @@
 #include "engine/expr/attr_eval.h"
 #include "engine/settings/generator_records.h"
 #include "engine/web/page_state.h"
+#include "runtime/script/host_runtime.h"
 
 namespace rp {
 namespace {
@@ -228,7 +229,10 @@ std::int16_t RPRecordpane::SetHTMLAction(std::u16string_view action, std::u16str
   return -5;
 }
 
-std::int16_t RPRecordpane::ApplyClientState(std::u16string_view state) {
+std::int16_t RPRecordpane::ApplyClientState(std::u16string_view state, std::uint32_t stateFlags) {
+  const bool allowed = (runtime::shRuntimeMode() & runtime::kRuntimeModeWebActions) != 0 ||
+                       (stateFlags & kClientStateTransfer) == kClientStateTransfer;
+  if (!allowed) return 0;
   return SetHTMLAction({}, state);
 }
 

@@ -13,6 +13,8 @@ void SetRuntimeMode(std::uint32_t mode);
 // The mode word of a host that runs the engine without controls, for generated web pages: the engine then pages
 // by the web generation's page size, and takes query criteria and shared drawing without a control window.
 inline constexpr std::uint32_t kRuntimeModeWebServer = 0x10002;
+// The bit of the mode word that lets a host apply the state a generated page posted back on its own.
+inline constexpr std::uint32_t kRuntimeModeWebActions = 0x2;
 
 // shGetRuntimeService(3): whether a user is present, so that a message may be shown. False until the host says
 // so: an engine embedded without a user never waits on a message box.

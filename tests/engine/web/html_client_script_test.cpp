@@ -15,6 +15,18 @@
 namespace rp::testing {
 namespace {
 
+std::string PageOf(const std::string& text, bool resourceCallback) {
+  std::unique_ptr<RPInstance> instance = CompileWithRows(text);
+  if (instance == nullptr) return {};
+  if (resourceCallback) {
+    instance->presentation->webHost.resource = [](std::u16string_view, std::u16string&) { return false; };
+  }
+  rpBuildColumnTabOrder(*instance);  // as a control window does: the page is an input form
+  std::u16string head, body;
+  rpGenerateHTML(*instance, false, false, head, body);
+  return runtime::Utf16ToUtf8(head + body);
+}
+
 std::string LivePage(std::string_view extra, std::string_view htmlgen = "objectName=\"n\" selfLink=\"/orders\"") {
   const std::string text =
       "release 11.5;\nrecordpane(htmlrp=yes)\ndetail(height=20)\n"
@@ -27,12 +39,7 @@ std::string LivePage(std::string_view extra, std::string_view htmlgen = "objectN
       std::string(extra) + "htmlgen(" + std::string(htmlgen) +
       ")\n"
       "data(1, \"it's ~\"</script>\", 2.5, 2, null, null)\n";
-  std::unique_ptr<RPInstance> instance = CompileWithRows(text);
-  if (instance == nullptr) return {};
-  rpBuildColumnTabOrder(*instance);  // as a control window does: the page is an input form
-  std::u16string head, body;
-  rpGenerateHTML(*instance, false, false, head, body);
-  return runtime::Utf16ToUtf8(head + body);
+  return PageOf(text, false);
 }
 
 TEST(HtmlClientScript, LivePageCarriesItsPostingFormControlAndDefinitionsOnce) {
@@ -72,6 +79,51 @@ TEST(HtmlClientScript, LivePageCarriesItsPostingFormControlAndDefinitionsOnce) {
 TEST(HtmlClientScript, AMissingSelfLinkIsShownWhereTheFormPosts) {
   const std::string page = LivePage("", "objectName=\"n\"");
   EXPECT_NE(page.find("ACTION=\"****** ERROR NO SELF LINK SPECIFIED! ******\""), std::string::npos);
+}
+
+// A host that supplies its resources edits dates, times and money in the regional forms: the keywords of an edit
+// mask become those masks, for the column's client object and for its registered mask.
+TEST(HtmlClientScript, AHostWithResourcesGetsRegionalEditMasks) {
+  const std::string text =
+      "release 11.5;\nrecordpane(htmlrp=yes)\ndetail(height=20)\n"
+      "table(column=(type=long name=id dbname=\"t.id\" key=yes) column=(type=date name=d dbname=\"t.d\") "
+      "column=(type=datetime name=dt dbname=\"t.dt\") column=(type=char(9) name=code dbname=\"t.code\") "
+      "column=(type=time name=tm dbname=\"t.tm\") column=(type=number name=price dbname=\"t.price\"))\n"
+      "column(band=detail id=1 x=\"1\" y=\"1\" height=\"10\" width=\"20\" name=id tabsequence=10)\n"
+      "column(band=detail id=2 x=\"30\" y=\"1\" height=\"10\" width=\"40\" name=d format=\"[general]\" "
+      "editmask.mask=\"[date]\" tabsequence=20)\n"
+      "column(band=detail id=3 x=\"80\" y=\"1\" height=\"10\" width=\"40\" name=dt editmask.mask=\"[datetime]\" "
+      "tabsequence=30)\n"
+      "column(band=detail id=4 x=\"130\" y=\"1\" height=\"10\" width=\"40\" name=code editmask.mask=\"XXA-99\" "
+      "editmask.required=yes "
+      "tabsequence=40)\n"
+      "column(band=detail id=5 x=\"180\" y=\"1\" height=\"10\" width=\"40\" name=tm editmask.mask=\"hh:mm am/pm\" "
+      "tabsequence=50)\n"
+      "column(band=detail id=6 x=\"230\" y=\"1\" height=\"10\" width=\"40\" name=price "
+      "editmask.mask=\"[currency(7)]\" tabsequence=60)\n"
+      "htmlgen(objectName=\"n\" selfLink=\"/o\" clientFormatting=\"1\")\n"
+      "data(1, 2026-12-31, 2026-12-31 10:20:30, \"ab\", 10:20:30, 2.5)\n";
+  const std::string hosted = PageOf(text, true);
+  ASSERT_FALSE(hosted.empty());
+  EXPECT_NE(hosted.find("n.gobs.d = new HTRP_ColumnGob('d',2, 0, 0, false, false, true, false, RP_FormatDate, "
+                        "\"mm/dd/yyyy\", \"mm/dd/yyyy\", n.cols[2]);"),
+            std::string::npos)
+      << hosted;
+  EXPECT_NE(hosted.find("HTRP_RegisterEditMask('n_d', \"3\", \"mm/dd/yyyy\");"), std::string::npos);
+  EXPECT_NE(hosted.find("HTRP_RegisterEditMask('n_dt', \"5\", \"mm/dd/yyyy hh:mm:ss:fff\");"), std::string::npos);
+  EXPECT_NE(hosted.find("HTRP_RegisterEditMask('n_code', \"1\", \"xxa-99\");"), std::string::npos);
+  // A mask's own required bit makes the value required on the client.
+  EXPECT_NE(hosted.find("n.gobs.code = new HTRP_ColumnGob('code',4, 0, 0, true,"), std::string::npos);
+  EXPECT_NE(hosted.find("HTRP_RegisterEditMask('n_tm', \"4\", \"hh:mm AM/PM\");"), std::string::npos);
+  EXPECT_NE(hosted.find("HTRP_RegisterEditMask('n_price', \"6CH$\", \"$##,###.00\");"), std::string::npos);
+  // Without the host's resources the masks stay as written and none is registered.
+  const std::string plain = PageOf(text, false);
+  ASSERT_FALSE(plain.empty());
+  EXPECT_EQ(plain.find("HTRP_RegisterEditMask('"), std::string::npos);
+  EXPECT_NE(plain.find("n.gobs.d = new HTRP_ColumnGob('d',2, 0, 0, false, false, true, false, RP_FormatDate, "
+                       "\"[date]\", \"[date]\", n.cols[2]);"),
+            std::string::npos)
+      << plain;
 }
 
 }  // namespace

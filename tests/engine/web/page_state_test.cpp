@@ -17,6 +17,7 @@
 #include "recordpane/recordpane.h"
 #include "recordpane/rows.h"
 #include "recordpane/window.h"
+#include "runtime/script/host_runtime.h"
 
 namespace rp::testing {
 namespace {
@@ -145,6 +146,24 @@ TEST_F(PageState, UserChangesFindTheirRowsByKeyAndReplayHappensOnlyForAnotherPag
   EXPECT_EQ(Names(), (std::vector<std::string>{"one", "x", "three"}));
   EXPECT_EQ(Post("", State(0, "", "(ModifyRow 5 ((1 0 '99')) ((2 0 'y')))")), 0);
   EXPECT_EQ(Names(), (std::vector<std::string>{"one", "x", "three"}));
+}
+
+// Applying a posted state on its own is for a host that serves pages, or for a state marked as a transfer; any
+// other caller is refused and nothing changes.
+TEST_F(PageState, AStateAppliedOnItsOwnNeedsAServingHostOrATransferMark) {
+  Open(Definition(false));
+  RPRecordpane& presentation = *instance->presentation;
+  const std::u16string state = U(State(0, "", "(ModifyRow 5 ((1 0 '2')) ((2 0 'client')))"));
+  const std::uint32_t mode = runtime::shRuntimeMode();
+  runtime::SetRuntimeMode(0);
+  EXPECT_EQ(presentation.ApplyClientState(state, 0x01 | 0x40), 0);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"one", "it's", "three"}));
+  EXPECT_EQ(presentation.ApplyClientState(U("(d_rp"), RPRecordpane::kClientStateTransfer), -5);
+  EXPECT_EQ(presentation.ApplyClientState(state, RPRecordpane::kClientStateTransfer), 0);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"one", "client", "three"}));
+  runtime::SetRuntimeMode(runtime::kRuntimeModeWebServer);
+  EXPECT_EQ(presentation.ApplyClientState(U("(d_rp"), 0), -5);  // applied, and refused by its grammar
+  runtime::SetRuntimeMode(mode);
 }
 
 // The page state a live page carries, as its script holds it.

@@ -212,6 +212,8 @@ function HTRP_Col0Class(rowId, itemStatus)
     this.rowId = rowId;
     this.itemStatus = itemStatus;
     this.colModified = [];
+    // The values the page was built with, by column: what an expression's original value reads.
+    this.original = [];
 }
 
 function HTRP_RowClass(rowId, itemStatus)
@@ -219,6 +221,7 @@ function HTRP_RowClass(rowId, itemStatus)
     this[0] = new HTRP_Col0Class(rowId, itemStatus);
     for (var i = 2; i < arguments.length; i++) {
         this[i - 1] = arguments[i];
+        this[0].original[i - 1] = arguments[i];
         this[0].colModified[i - 1] = false;
     }
     this.numCols = arguments.length - 1;
