@@ -48,6 +48,8 @@ enum class StepKind {
   Property,
   SetProperty,
   OnScriptError,
+  Accessibility,
+  AccessibleAction,
 };
 
 struct StepForm {
