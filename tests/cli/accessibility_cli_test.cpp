@@ -17,7 +17,7 @@ namespace {
 using rp::test::ProgramRun;
 using rp::test::RunProgram;
 
-// A header text with an accelerator marker over four edit columns, the third a password.
+// A header text with an accelerator marker over four edit columns, the third a password, and a line (no child).
 constexpr char kDefinition[] = R"(release 11.5;
 recordpane(units=1 color=16777215 processing=1)
 header(height=20)
@@ -33,6 +33,7 @@ column(name=id band=detail id=1 x="4" y="3" width="40" height="16" tabsequence=1
 column(name=who band=detail id=2 x="50" y="3" width="100" height="16" tabsequence=20 edit.limit=0)
 column(name=pin band=detail id=3 x="160" y="3" width="60" height="16" tabsequence=30 edit.password=yes edit.limit=0)
 column(name=qty band=detail id=4 x="230" y="3" width="40" height="16" tabsequence=40 edit.limit=0)
+line(band=detail x1="0" y1="21" x2="300" y2="21")
 )";
 
 class Accessibility : public ::testing::Test {
@@ -101,6 +102,35 @@ TEST_F(Accessibility, TheChildListFollowsInsertedRows) {
   const ProgramRun run = OnThreeRows({"--accessibility", "--insert", "0", "--accessibility"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Lines(run.out).size(), 13u + 17u);
+}
+
+// A check box beside a row number.
+constexpr char kCheckBoxes[] = R"(release 11.5;
+recordpane(units=1 color=16777215 processing=1)
+detail(height=22)
+table(column=(type=long name=id dbname="id")
+ column=(type=char(1) name=paid dbname="paid"))
+column(name=id band=detail id=1 x="4" y="3" width="40" height="16" tabsequence=10 edit.limit=0)
+column(name=paid band=detail id=2 x="50" y="3" width="40" height="16" tabsequence=20
+ checkbox.text="&Paid" checkbox.on="Y" checkbox.off="N")
+)";
+
+TEST_F(Accessibility, ACheckBoxsDefaultActionFlipsItsItem) {
+  std::ofstream(path_) << kCheckBoxes;
+  const ProgramRun run =
+      RunProgram({path_, "--insert", "0", "--insert", "0", "--set", "1", "paid", "N", "--accessibility",
+                  "--accessible-action", "2", "--get", "1", "paid", "--get", "2", "paid", "--accessibility"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 4u + 2u + 4u) << run.out;
+  EXPECT_EQ(lines[1][2], "Paid");  // named by its text, without the marker
+  EXPECT_EQ(lines[1][1], "44");
+  EXPECT_EQ(lines[1][4], "0x0");
+  EXPECT_EQ(lines[1][6], "Check");
+  EXPECT_EQ(lines[4][0], "Y");     // flipped
+  EXPECT_EQ(lines[5].size(), 1u);  // the other row untouched: still null
+  EXPECT_EQ(lines[7][4], "0x10");
+  EXPECT_EQ(lines[7][6], "Uncheck");
 }
 
 TEST_F(Accessibility, AChildWithoutADefaultActionOrAnUnknownIdFailsTheStep) {

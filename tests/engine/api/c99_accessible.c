@@ -45,13 +45,15 @@ static RPLResult HostProc(RPHwnd window, unsigned message, RPWParam wParam, RPLP
 }
 
 static int created = 0, destroyed = 0;
+static int32_t lastStateChange = -1, lastFocus = -1;
 static void OnEvent(void* context, uint32_t event, RPHwnd window, int32_t objectId, int32_t childId) {
   (void)context;
   (void)window;
-  (void)childId;
   CHECK(objectId == RP_OBJID_CLIENT);
   if (event == RP_EVENT_OBJECT_CREATE) ++created;
   if (event == RP_EVENT_OBJECT_DESTROY) ++destroyed;
+  if (event == RP_EVENT_OBJECT_STATECHANGE) lastStateChange = childId;
+  if (event == RP_EVENT_OBJECT_FOCUS) lastFocus = childId;
 }
 
 static RPVariant Id(int32_t id) {
@@ -204,6 +206,13 @@ int main(void) {
   CHECK(accessible->lpVtbl->get_accState(accessible, Id(4), &out) == RP_S_OK &&
         (out.value.lVal & RP_STATE_SYSTEM_CHECKED) == 0);
   CHECK(accessible->lpVtbl->get_accDefaultAction(accessible, Id(4), &text) == RP_S_OK && TakeText(text, "Check"));
+
+  /* The check box's default action says its state changed (the program's tests see the item flip on a painted
+   * control); an edit column has none, a sub-item is refused. */
+  CHECK(accessible->lpVtbl->accDoDefaultAction(accessible, Id(4)) == RP_S_OK);
+  CHECK(lastStateChange == 4);
+  CHECK(accessible->lpVtbl->accDoDefaultAction(accessible, Id(2)) == RP_DISP_E_MEMBERNOTFOUND);
+  CHECK(accessible->lpVtbl->accDoDefaultAction(accessible, Id(0)) == RP_DISP_E_MEMBERNOTFOUND);
 
   /* Navigation by tab sequence: from row 1's check box to row 2's first column, and back. */
   CHECK(accessible->lpVtbl->accNavigate(accessible, RP_NAVDIR_NEXT, Id(4), &out) == RP_S_OK &&

@@ -1,11 +1,13 @@
 // The children of a control's accessible object: one per object (and row, for detail objects), answering by kind.
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "engine/api/accessible/accessible_objects.h"
 #include "engine/api/accessible/accessible_text.h"
 #include "engine/api/host_text.h"
+#include "engine/core/recordpane.h"
 #include "engine/data/code_table.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/table_record.h"
@@ -17,6 +19,7 @@
 #include "engine/gobs/text_gob.h"
 #include "engine/layout/object_geometry.h"
 #include "engine/layout/rows_on_screen.h"
+#include "engine/paint/paint_service.h"
 #include "platform/window/window_system.h"
 
 namespace rp {
@@ -51,7 +54,9 @@ RPHResult Guard(Self* self, Work&& work) {
   }
   try {
     RPChildAccessible& child = Of(self);
-    RPInstance* instance = child.Instance();
+    // Entered: a default action may destroy the control, and the instance then stays until this call returns.
+    InstanceEntry entry(child.Instance());
+    RPInstance* instance = entry.Instance();
     if (instance == nullptr) {
       return RP_E_FAIL;
     }
@@ -236,7 +241,8 @@ bool ScreenRect(RPChildAccessible& child, RPInstance& instance, platform::Rect& 
     // The entries fill a grid column by column; no columns given counts as one.
     const RPCodeTable* table = CodeTableOf(instance, *ColumnOf(child));
     const int entries = table != nullptr ? static_cast<int>(table->entries.size()) : 1;
-    const int columns = 1;  // TODO: the column's radiobuttons.columns, once the style keeps it.
+    // The style's column count is kept in the column's limit; none counts as one.
+    const int columns = std::max<int>(1, ColumnOf(child)->limit);
     const int rows = entries > 0 ? (entries + columns - 1) / columns : 1;
     const int width = rect.Width() / columns, height = rect.Height() / rows;
     const int option = child.slot.option;
@@ -617,16 +623,80 @@ RPHResult HitTest(Self* self, std::int32_t x, std::int32_t y, RPVariant* result)
   });
 }
 
+// Makes the child's cell current for a default action of the edit service, and puts back the cell that was
+// current afterwards, when the control lives on.
+class ChildCell {
+ public:
+  ChildCell(RPInstance& instance, RPChildAccessible& child)
+      : handle_(HandleOfInstance(&instance)), table_(*instance.table), column_(ColumnOf(child)->column) {
+    savedRow_ = table_.currentRow;
+    savedColumn_ = table_.currentColumn;
+    RPColumnDef& def = table_.columns[static_cast<std::size_t>(column_)];
+    savedObject_ = def.columnObject;
+    savedEntry_ = table_.currentEntry;
+    for (std::size_t entry = 0; entry < table_.tabOrder.size(); ++entry) {
+      if (table_.tabOrder[entry] == child.slot.object) {
+        table_.currentEntry = entry;
+      }
+    }
+    table_.currentRow = child.row;
+    table_.currentColumn = column_;
+    def.columnObject = child.slot.object;
+  }
+  ~ChildCell() {
+    if (ResolveInstance(handle_) != nullptr) {
+      table_.currentRow = savedRow_;
+      table_.currentColumn = savedColumn_;
+      table_.currentEntry = savedEntry_;
+      table_.columns[static_cast<std::size_t>(column_)].columnObject = savedObject_;
+    }
+  }
+  ChildCell(const ChildCell&) = delete;
+  ChildCell& operator=(const ChildCell&) = delete;
+
+ private:
+  InstanceHandle handle_;
+  RPTableRecord& table_;
+  std::int16_t column_;
+  std::int32_t savedRow_ = 0;
+  std::int16_t savedColumn_ = 0;
+  RPObjectRecord* savedObject_ = nullptr;
+  decltype(RPTableRecord::currentEntry) savedEntry_{};
+};
+
 RPHResult DoDefaultAction(Self* self, RPVariant argument) {
-  return Guard(self, [&](RPChildAccessible& child, RPInstance&) -> RPHResult {
+  return Guard(self, [&](RPChildAccessible& child, RPInstance& instance) -> RPHResult {
     switch (child.slot.kind) {
       case ChildKind::CheckBox:
-      case ChildKind::Radio:
+      case ChildKind::Radio: {
+        if (!IsSelf(argument)) {
+          return RP_E_INVALIDARG;
+        }
+        RPColumnPart* column = ColumnOf(child);
+        RPPaintService* paint = instance.presentation != nullptr ? instance.presentation->PaintService() : nullptr;
+        if (paint == nullptr || instance.table == nullptr || column->column < 1 ||
+            static_cast<std::size_t>(column->column) >= instance.table->columns.size()) {
+          return RP_E_FAIL;
+        }
+        const InstanceHandle handle = HandleOfInstance(&instance);
+        {
+          ChildCell cell(instance, child);
+          if (child.slot.kind == ChildKind::CheckBox) {
+            paint->ToggleCheckBox(-1, -1);
+          } else {
+            paint->SelectRadioButton(-3, child.slot.option);
+          }
+        }
+        if (ResolveInstance(handle) != nullptr) {
+          rpRaiseAccessibleEvent(child.window, RP_EVENT_OBJECT_STATECHANGE, child.id);
+        }
+        return RP_S_OK;
+      }
       case ChildKind::Button:
         if (!IsSelf(argument)) {
           return RP_E_INVALIDARG;
         }
-        // TODO: the edit service's check-box, radio-button and button actions for the child's cell.
+        // TODO: the button's action through the control object, once a door runs it for an object and row.
         return RP_E_NOTIMPL;
       default:
         return RP_DISP_E_MEMBERNOTFOUND;

@@ -10,10 +10,13 @@
 #include "engine/api/export_support.h"
 #include "engine/api/host_text.h"
 #include "engine/api/script_host.h"
+#include "engine/core/accessible_events.h"
 #include "engine/core/instance_lookup.h"
 #include "engine/core/instance_table.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/table_record.h"
+#include "engine/gobs/column_gob.h"
+#include "engine/gobs/object_record.h"
 #include "platform/accessibility/win_events.h"
 #include "platform/window/window_system.h"
 
@@ -548,6 +551,51 @@ void RPRecordpaneAccessible::Refresh() {
   add(instance->summary.get(), ChildBand::Summary, after);
   add(instance->footer.get(), ChildBand::Footer, after);
   add(instance->background.get(), ChildBand::Background, after);
+}
+
+namespace {
+
+// The control's accessible object of an instance, its children laid out anew when stale; null when there is none.
+RPRecordpaneAccessible* AccessibleOf(RPInstance& instance) {
+  const auto found = Links().find(HandleOfInstance(&instance));
+  if (found == Links().end() || found->second->object == nullptr) {
+    return nullptr;
+  }
+  found->second->object->Refresh();
+  return found->second->object;
+}
+
+}  // namespace
+
+void rpAccessibleFocusChanged(RPInstance& instance) {
+  try {
+    if (RPRecordpaneAccessible* control = AccessibleOf(instance)) {
+      RPChildAccessible* child = rpFocusedChild(*control);
+      rpRaiseAccessibleEvent(control->window, RP_EVENT_OBJECT_FOCUS, child != nullptr ? child->id : 0);
+    }
+  } catch (...) {
+    // A notification: nothing to give back.
+  }
+}
+
+void rpAccessibleCellStateChanged(RPInstance& instance, std::int32_t row, std::int16_t column, int option) {
+  try {
+    RPRecordpaneAccessible* control = AccessibleOf(instance);
+    if (control == nullptr || row < 0 || row >= control->rows) {
+      return;
+    }
+    const auto first = static_cast<std::int32_t>(control->before.size() + control->perRow.size() * row) + 1;
+    for (std::size_t i = 0; i < control->perRow.size(); ++i) {
+      const RPChildSlot& slot = control->perRow[i];
+      if (slot.object->kind == ObjectKind::Column && slot.object->KindPart<RPColumnPart>().column == column &&
+          (option < 0 || slot.option == option)) {
+        rpRaiseAccessibleEvent(control->window, RP_EVENT_OBJECT_STATECHANGE, first + static_cast<std::int32_t>(i));
+        return;
+      }
+    }
+  } catch (...) {
+    // A notification: nothing to give back.
+  }
 }
 
 void rpRaiseAccessibleEvent(platform::Hwnd window, std::uint32_t event, std::int32_t childId) {
