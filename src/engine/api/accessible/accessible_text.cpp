@@ -1,5 +1,6 @@
 #include "engine/api/accessible/accessible_text.h"
 
+#include <cstring>
 #include <limits>
 
 #include "engine/api/host_text.h"
@@ -8,6 +9,25 @@
 #include "engine/gobs/object_record.h"
 
 namespace rp {
+
+RPHResult rpQueryAccessible(void* self, std::atomic<std::uint32_t>* references, const RPGuid& own, const RPGuid* iid,
+                            void** result) {
+  if (result == nullptr) {
+    return RP_E_INVALIDARG;
+  }
+  *result = nullptr;
+  if (self == nullptr || references == nullptr || iid == nullptr) {
+    return RP_E_INVALIDARG;
+  }
+  for (const RPGuid* known : {&RP_IID_IUnknown, &RP_IID_IDispatch, &RP_IID_IAccessible, &own}) {
+    if (std::memcmp(known, iid, sizeof(RPGuid)) == 0) {
+      references->fetch_add(1);
+      *result = self;
+      return RP_S_OK;
+    }
+  }
+  return RP_E_NOINTERFACE;
+}
 
 RPHResult HandText(std::u16string_view text, RPChar** to) {
   if (to == nullptr) {

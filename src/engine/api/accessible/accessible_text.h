@@ -2,6 +2,7 @@
 // What the accessible objects share: handing texts and values to the client, the accelerator marker, and the
 // searches among the children.
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -9,6 +10,11 @@
 #include "engine/api/accessible/accessible_objects.h"
 
 namespace rp {
+
+// QueryInterface of an accessible object whose own interface is `own`: the object itself, with a reference added,
+// for IUnknown, IDispatch, IAccessible and `own`; E_NOINTERFACE and null for any other.
+RPHResult rpQueryAccessible(void* self, std::atomic<std::uint32_t>* references, const RPGuid& own, const RPGuid* iid,
+                            void** result);
 
 // A text for the client (freed with rpStgFree): S_OK, or S_FALSE and null for an empty text.
 RPHResult HandText(std::u16string_view text, RPChar** to);

@@ -302,22 +302,8 @@ std::int32_t State(RPChildAccessible& child, RPInstance& instance) {
 }
 
 RPHResult QueryInterface(Self* self, const RPGuid* iid, void** result) {
-  if (result == nullptr) {
-    return RP_E_INVALIDARG;
-  }
-  *result = nullptr;
-  if (self == nullptr || iid == nullptr) {
-    return RP_E_INVALIDARG;
-  }
-  for (const RPGuid* known :
-       {&RP_IID_IUnknown, &RP_IID_IDispatch, &RP_IID_IAccessible, &RP_IID_IKF_RP_ChildAccessible}) {
-    if (std::memcmp(known, iid, sizeof(RPGuid)) == 0) {
-      Of(self).references.fetch_add(1);
-      *result = self;
-      return RP_S_OK;
-    }
-  }
-  return RP_E_NOINTERFACE;
+  return rpQueryAccessible(self, self != nullptr ? &Of(self).references : nullptr, RP_IID_IKF_RP_ChildAccessible, iid,
+                           result);
 }
 
 std::uint32_t AddRef(Self* self) {

@@ -94,21 +94,8 @@ RPHResult ForChild(Self* self, const RPVariant& child, Own&& own, Pass&& pass) {
 }
 
 RPHResult QueryInterface(Self* self, const RPGuid* iid, void** result) {
-  if (result == nullptr) {
-    return RP_E_INVALIDARG;
-  }
-  *result = nullptr;
-  if (self == nullptr || iid == nullptr) {
-    return RP_E_INVALIDARG;
-  }
-  for (const RPGuid* known : {&RP_IID_IUnknown, &RP_IID_IDispatch, &RP_IID_IAccessible, &RP_IID_IKF_RP_Accessible}) {
-    if (std::memcmp(known, iid, sizeof(RPGuid)) == 0) {
-      Of(self).references.fetch_add(1);
-      *result = self;
-      return RP_S_OK;
-    }
-  }
-  return RP_E_NOINTERFACE;
+  return rpQueryAccessible(self, self != nullptr ? &Of(self).references : nullptr, RP_IID_IKF_RP_Accessible, iid,
+                           result);
 }
 
 std::uint32_t AddRef(Self* self) {
