@@ -43,6 +43,18 @@ RP_API int rpwShowWindow(RPHwnd window, int show);
  * or 0 for a dead handle. */
 RP_API int rpwInvalidateRect(RPHwnd window, int erase);
 
+/* Puts a named value on a window (the host's control-data block goes on a control as "CTLDATA"); 0 removes it.
+ * Answers 1, or 0 for a dead handle or an empty name. */
+RP_API int rpwSetProp(RPHwnd window, const RPChar* name, intptr_t value);
+
+/* Hears accessibility events `min` .. `max` (0x8000 create, 0x8001 destroy, 0x8005 focus, 0x800A state change) of
+ * every window, in process and at once: the event, the window, the object id (-4 the client area) and the child
+ * id. Answers the hook, 0 for a null procedure or an empty range. */
+typedef void (*RPWinEventProc)(void* context, uint32_t event, RPHwnd window, int32_t objectId, int32_t childId);
+RP_API intptr_t rpwSetWinEventHook(uint32_t min, uint32_t max, RPWinEventProc proc, void* context);
+/* 1, or 0 for a handle that is not a hook. */
+RP_API int rpwUnhookWinEvent(intptr_t hook);
+
 /* A device context of a window, for the calls that draw into one (the graph's show calls). */
 typedef struct RPDeviceContextTag* RPHdc;
 /* What rpwBeginPaint hands over: the context, whether the background is still to be erased, and the bounds of the

@@ -34,6 +34,11 @@ const std::vector<StepForm>& Steps() {
       {StepKind::OnScriptError, "--on-script-error", "ACTION [VALUE]", 1,
        "from here on a failed --property or --set-property goes on: ACTION 1 with null!, ACTION 3 VALUE with "
        "VALUE; without it the step fails with the error's number and text"},
+      {StepKind::Accessibility, "--accessibility", "", 0,
+       "prints the control's accessible children, a line each: id, role, name, value, state in hex, location "
+       "(left,top,width,height on the screen) and default action, tab-separated"},
+      {StepKind::AccessibleAction, "--accessible-action", "ID", 1,
+       "performs the default action of the accessible child ID"},
       {StepKind::Status, "--status", "ROW COLUMN", 2,
        "prints the status of an item in the Primary buffer; COLUMN 0 is the row", true},
       {StepKind::Count, "--count", "", 0, "prints the primary, deleted and filtered counts"},

@@ -50,6 +50,8 @@ enum class StepKind {
   Property,
   SetProperty,
   OnScriptError,
+  Accessibility,
+  AccessibleAction,
 };
 
 struct StepForm {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "command_line.h"
+#include "recordpane/accessible.h"
 #include "recordpane/database.h"
 #include "recordpane/recordpane.h"
 #include "recordpane/report.h"
@@ -54,6 +55,11 @@ class Session {
   bool SetProperty(const std::string& path, const std::string& value, std::string& error);
   // From here on a failed path goes on (action 1 with null, 3 with the value) instead of failing the step.
   bool OnScriptError(const Step& step, std::string& error);
+  // The control's accessible object, made on first use with the control-data block; null when it cannot be had.
+  IKF_RP_Accessible* Accessible(std::string& error);
+  // Prints a line per accessible child; performs one child's default action.
+  bool Accessibility(std::string& error);
+  bool AccessibleAction(const std::string& id, std::string& error);
   // A script value of the program's value forms; tabs and line feeds make arrays. Free it with rpScriptValueFree.
   RPScriptValue ScriptValueOf(const std::string& text, std::string& error);
   // The value as printed lines; false for a value that has no text.
@@ -93,6 +99,9 @@ class Session {
   RPScriptRoot* root_ = nullptr;                                      // the control's root reference for dot paths
   int errorAction_ = 0;                                               // --on-script-error's action; 0 fails the step
   RPScriptValue errorValue_{RP_SCRIPT_ANY, RP_SCRIPT_FLAG_NULL, {}};  // the value of action 3
+  RPControlData controlData_{};                                       // the block the control carries as "CTLDATA"
+  std::u16string controlText_;                                        // its text
+  IKF_RP_Accessible* accessible_ = nullptr;                           // the control's accessible object, once asked for
   RPObject object_ = nullptr;
   RPHwnd parent_ = 0;
   RPHwnd control_ = 0;

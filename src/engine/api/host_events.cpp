@@ -5,6 +5,7 @@
 #include "engine/api/object_ref.h"
 #include "engine/api/recovery.h"
 #include "engine/control/engine_startup.h"
+#include "engine/core/accessible_events.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
 #include "engine/data/table_record.h"
@@ -203,6 +204,7 @@ bool rpSurvivedMessagePump(RPInstance& instance) {
 }
 
 void rpFireAccessibleEvent(RPInstance& instance) {
+  rpAccessibleFocusChanged(instance);
   if (!Enabled(instance, FirstMaskBit::ItemFocusChanged)) {
     return;
   }

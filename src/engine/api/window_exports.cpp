@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/control/engine_startup.h"
+#include "platform/accessibility/win_events.h"
 #include "platform/controls/controls.h"
 #include "platform/display/display.h"
 #include "platform/display/sdl_display.h"
@@ -142,6 +143,28 @@ RP_API int rpwShowWindow(RPHwnd window, int show) {
     rp::platform::ShowWindow(target, show != 0 ? rp::platform::SW_SHOW : rp::platform::SW_HIDE);
     return 1;
   });
+}
+
+RP_API int rpwSetProp(RPHwnd window, const RPChar* name, intptr_t value) {
+  return Guarded(0, [&] {
+    const Hwnd target = Window(window);
+    if (!rp::platform::IsWindow(target) || View(name).empty()) {
+      return 0;
+    }
+    if (value == 0) {
+      rp::platform::RemoveProp(target, View(name));
+      return 1;
+    }
+    return rp::platform::SetProp(target, View(name), value) ? 1 : 0;
+  });
+}
+
+RP_API intptr_t rpwSetWinEventHook(uint32_t min, uint32_t max, RPWinEventProc proc, void* context) {
+  return Guarded(intptr_t{0}, [&] { return rp::platform::SetWinEventHook(min, max, proc, context); });
+}
+
+RP_API int rpwUnhookWinEvent(intptr_t hook) {
+  return Guarded(0, [&] { return rp::platform::UnhookWinEvent(hook) ? 1 : 0; });
 }
 
 RP_API int rpwInvalidateRect(RPHwnd window, int erase) {

@@ -153,7 +153,7 @@ bool rpSurvivedMessagePump(RPInstance& instance);
 
 // The current item changed: event 1792 with the 1-based row, a reference to the current column's object (0 without
 // a current column) and the column's number. The answer is not used.
-// TODO: the accessibility focus event is raised here too once the control has an accessibility object.
+// Before it, the control's accessible object (when there is one) raises its focus event for the new cell.
 void rpFireAccessibleEvent(RPInstance& instance);
 
 // An item event (256 item changed, 512 item error) for the 0-based Primary `row`: slot 1 the row + 1, slot 2 a

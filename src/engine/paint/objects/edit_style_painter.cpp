@@ -1,6 +1,7 @@
 #include "engine/paint/objects/edit_style_painter.h"
 
 #include "engine/control/engine_startup.h"
+#include "engine/core/accessible_events.h"
 #include "engine/core/edit_record.h"
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
@@ -46,7 +47,12 @@ class RPEditStyles final : public IRPEditStylePainter {
     const auto item = rpColumnItemText(Instance(), cell.part->column, row);
     const std::optional<std::u16string> next = rpCheckBoxNextValue(
         *cell.part->styleRecord.checkBox, threeStates, item ? std::optional<std::u16string_view>(*item) : std::nullopt);
-    if (next) AcceptCellValue(*next);
+    if (next) {
+      const InstanceHandle handle = HandleOfInstance(&Instance());
+      AcceptCellValue(*next);
+      if (RPInstance* instance = ResolveInstance(handle))
+        rpAccessibleCellStateChanged(*instance, row, cell.part->column, -1);
+    }
     return 0;
   }
   int ToggleDropDown(int x, int y) override {
@@ -160,7 +166,10 @@ class RPEditStyles final : public IRPEditStylePainter {
     const RPRadioGrid grid = rpRadioButtonGrid(static_cast<int>(codes->entries.size()), cell.part->limit, cell.rect);
     const std::optional<int> chosen = rpRadioSelection(grid, current, {x, y});
     if (!chosen) return 0;
+    const InstanceHandle handle = HandleOfInstance(&Instance());
+    const std::int16_t column = cell.part->column;
     AcceptCellValue(codes->DataOf(codes->entries[static_cast<std::size_t>(*chosen)]));
+    if (RPInstance* instance = ResolveInstance(handle)) rpAccessibleCellStateChanged(*instance, row, column, *chosen);
     return 0;
   }
 

@@ -1,0 +1,39 @@
+#pragma once
+// What the accessible objects share: handing texts and values to the client, the accelerator marker, and the
+// searches among the children.
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/api/accessible/accessible_objects.h"
+
+namespace rp {
+
+// QueryInterface of an accessible object whose own interface is `own`: the object itself, with a reference added,
+// for IUnknown, IDispatch, IAccessible and `own`; E_NOINTERFACE and null for any other.
+RPHResult rpQueryAccessible(void* self, std::atomic<std::uint32_t>* references, const RPGuid& own, const RPGuid* iid,
+                            void** result);
+
+// A text for the client (freed with rpStgFree): S_OK, or S_FALSE and null for an empty text.
+RPHResult HandText(std::u16string_view text, RPChar** to);
+// A VT_I4 value: S_OK; E_INVALIDARG for a null out value.
+RPHResult HandInteger(std::int32_t value, RPVariant* to);
+// The value that names an object itself: VT_I4 0.
+RPVariant SelfVariant();
+
+// A text with exactly one "&" followed by a character: the text without it; else the text unchanged.
+std::u16string rpWithoutAccelerator(std::u16string_view text);
+// "Alt+" and the character after that single marker; empty when the text has none.
+std::u16string rpAcceleratorShortcut(std::u16string_view text);
+
+// The column child of the current cell; null when there is none.
+RPChildAccessible* rpFocusedChild(RPRecordpaneAccessible& control);
+// The first child whose location holds the screen point; null when none does.
+RPChildAccessible* rpChildAtPoint(RPRecordpaneAccessible& control, std::int32_t x, std::int32_t y);
+// Moves from the child `start` among the column children by tab sequence (next, previous, first, last child).
+RPHResult rpNavigateChildren(RPRecordpaneAccessible& control, std::int32_t direction, std::int32_t start,
+                             RPVariant& end);
+
+}  // namespace rp
