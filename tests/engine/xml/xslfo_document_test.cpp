@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -281,6 +282,49 @@ TEST_F(XslFoDocument, GroupsOnNewPagesPastThirtyOnePagesAreAllNumbered) {
   for (int page = 1; page <= 40; ++page) {
     EXPECT_NE(text.find("Page " + std::to_string(page) + " of 40"), std::string::npos) << page;
   }
+}
+
+TEST_F(XslFoDocument, GroupsGoingOnAcrossABreakHeadTheNewPage) {
+  // Rows of three inches below a one-inch header: two rows a page. The outer group goes on over every page; the
+  // inner one starts every third row, and where it starts at a page's first row, its header comes from the
+  // group's own start.
+  compiled_ = testing::Compile([] {
+    std::string text =
+        "release 11.5;\nrecordpane(units=2)\nheader(height=1000)\ndetail(height=3000)\nfooter(height=400)\n"
+        "table(column=(type=long name=id dbname=\"t.id\") column=(type=long name=grp dbname=\"t.grp\") "
+        "column=(type=long name=sub dbname=\"t.sub\"))\n"
+        "group(level=1 header.height=1000 trailer.height=0 by=(\"grp\"))\n"
+        "group(level=2 header.height=500 trailer.height=0 by=(\"sub\"))\n"
+        "text(band=header x=\"0\" y=\"0\" width=\"1000\" height=\"200\" text=\"HEAD\" font.height=\"-10\")\n"
+        "button(band=header x=\"2000\" y=\"0\" width=\"1000\" height=\"200\" text=\"HBTN\" font.height=\"-10\")\n"
+        "button(band=footer x=\"2000\" y=\"0\" width=\"1000\" height=\"200\" text=\"FBTN\" font.height=\"-10\")\n"
+        "compute(band=header.1 x=\"0\" y=\"0\" width=\"1000\" height=\"200\" font.height=\"-10\" "
+        "expression=\"'G' + string(grp)\")\n"
+        "compute(band=header.2 x=\"0\" y=\"0\" width=\"1000\" height=\"200\" font.height=\"-10\" "
+        "expression=\"'S' + string(sub)\")\n"
+        "column(band=detail id=1 x=\"0\" y=\"0\" width=\"1000\" height=\"200\" name=id font.height=\"-10\")\n"
+        "data(";
+    for (int i = 0; i < 8; ++i) text += (i > 0 ? ", " : "") + std::to_string(i) + ", 7, " + std::to_string(i / 3);
+    return text + ")\n";
+  }());
+  ASSERT_TRUE(compiled_.instance) << compiled_.error;
+  rpBringUpRows(*compiled_.instance);
+  rpRegroupNow(*compiled_.instance);
+  const std::string document = Document(*compiled_.instance);
+  ExpectWellFormed(document);
+  std::string order;
+  for (std::size_t at = document.find("<fo:flow"); at < document.size(); ++at) {
+    if (document.compare(at, 10, "break-befo") == 0) order += "| ";
+    if (document.compare(at, 1, ">") == 0 && at + 2 < document.size() &&
+        (document[at + 1] == 'G' || document[at + 1] == 'S') &&
+        std::isdigit(static_cast<unsigned char>(document[at + 2]))) {
+      order += document.substr(at + 1, 2) + " ";
+    }
+  }
+  EXPECT_EQ(order, "G7 S0 | G7 S0 S1 | G7 S1 | G7 S2 ") << document;
+  // Buttons show in the static content before the body, never in the one after it.
+  EXPECT_NE(document.find("HBTN"), std::string::npos);
+  EXPECT_EQ(document.find("FBTN"), std::string::npos);
 }
 
 }  // namespace
