@@ -111,6 +111,26 @@ TEST(XslFoWriter, LengthsAndColours) {
   EXPECT_EQ(Ascii(RPXSLFO::Colour(0x20000000)), "silver");
 }
 
+TEST_F(XslFoDocument, ScaledRadioDotsFollowTheFontSize) {
+  RPInstance& instance = Make("data(1, \"a\", \"s\")\n");
+  const struct {
+    const char* font;
+    const char* dot;
+  } cases[] = {{"12pt Arial", "cx=\"6\" cy=\"6\" r=\"2\" fill"}, {"8pt Arial", "cx=\"4\" cy=\"4\" r=\"0\" fill"}};
+  for (const auto& c : cases) {
+    std::u16string out;
+    {
+      RPXSLFO writer(instance, false);
+      RPCellStyle style;
+      style.fontText = runtime::Utf8ToUtf16(c.font);
+      writer.OpenBody();
+      writer.RadioButton(style, true, false, true);
+      writer.Finish(out);
+    }
+    EXPECT_NE(Ascii(out).find(c.dot), std::string::npos) << c.font << "\n" << Ascii(out);
+  }
+}
+
 TEST_F(XslFoDocument, DataComesOutAsTyped) {
   RPInstance& instance =
       Make("data(1, \"Bo &amp; Cy &nbsp; <fo:page-count/> ~\"q~\"\", \"hunter2\", 2, \"Zoe\", \"x\")\n",
