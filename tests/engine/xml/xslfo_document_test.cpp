@@ -131,6 +131,30 @@ TEST_F(XslFoDocument, ScaledRadioDotsFollowTheFontSize) {
   }
 }
 
+// Which objects produce output: a text hidden by its row's value, and buttons by their action.
+TEST_F(XslFoDocument, VisibilityAndButtonActionsChooseWhatIsWritten) {
+  RPInstance& instance =
+      Make("data(1, \"a\", \"s\", 2, \"b\", \"s\", 3, \"c\", \"s\")\n",
+           "text(band=detail x=\"100\" y=\"300\" width=\"1000\" height=\"200\" text=\"Marked\" font.height=\"-10\" "
+           "visible=\"1~tif(id = 2, 0, 1)\")\n"
+           "button(band=header x=\"3200\" y=\"0\" width=\"600\" height=\"200\" text=\"DelBtn\" action=\"10\" "
+           "font.height=\"-10\")\n"
+           "button(band=header x=\"3900\" y=\"0\" width=\"600\" height=\"200\" text=\"NextBtn\" action=\"4\" "
+           "defaultpicture=yes font.height=\"-10\")\n"
+           "button(band=header x=\"4600\" y=\"0\" width=\"600\" height=\"200\" text=\"OwnBtn\" action=\"0\" "
+           "filename=\"own.gif\" defaultpicture=yes font.height=\"-10\")\n"
+           "button(band=header x=\"5300\" y=\"0\" width=\"600\" height=\"200\" text=\"PlainBtn\" action=\"0\" "
+           "font.height=\"-10\")\n");
+  const std::string document = Document(instance);
+  ExpectWellFormed(document);
+  EXPECT_EQ(Count(document, ">Marked</fo:block>"), 2u) << document;
+  EXPECT_EQ(document.find("DelBtn"), std::string::npos) << document;
+  EXPECT_EQ(Count(document, "src=\"PageNext.gif\""), 1u) << document;
+  EXPECT_EQ(Count(document, "src=\"own.gif\""), 1u) << document;
+  EXPECT_EQ(document.find("NextBtn"), std::string::npos) << document;
+  EXPECT_NE(document.find("PlainBtn"), std::string::npos) << document;
+}
+
 TEST_F(XslFoDocument, DataComesOutAsTyped) {
   RPInstance& instance =
       Make("data(1, \"Bo &amp; Cy &nbsp; <fo:page-count/> ~\"q~\"\", \"hunter2\", 2, \"Zoe\", \"x\")\n",
