@@ -155,6 +155,23 @@ TEST_F(XslFoDocument, VisibilityAndButtonActionsChooseWhatIsWritten) {
   EXPECT_NE(document.find("PlainBtn"), std::string::npos) << document;
 }
 
+// Two rows across a detail line: each column is shown or hidden by the values of its own row.
+TEST_F(XslFoDocument, ColumnsOfALaterRowAcrossAreHiddenByTheirOwnRow) {
+  compiled_ = testing::Compile(
+      "release 11.5;\nrecordpane(units=2 rows_per_detail=2)\ndetail(height=300)\n"
+      "table(column=(type=long name=id dbname=\"t.id\") column=(type=char(10) name=name dbname=\"t.name\"))\n"
+      "column(band=detail id=2 x=\"100\" y=\"0\" width=\"1000\" height=\"200\" name=first row_in_detail=1 "
+      "font.height=\"-10\" visible=\"1~tif(id = 2, 0, 1)\")\n"
+      "column(band=detail id=2 x=\"1200\" y=\"0\" width=\"1000\" height=\"200\" name=second row_in_detail=2 "
+      "font.height=\"-10\" visible=\"1~tif(id = 2, 0, 1)\")\n"
+      "data(1, \"Ann\", 2, \"Bob\", 3, \"Cyd\", 4, \"Dan\")\n");
+  ASSERT_TRUE(compiled_.instance) << compiled_.error;
+  rpBringUpRows(*compiled_.instance);
+  const std::string document = Document(*compiled_.instance);
+  for (const char* shown : {">Ann<", ">Cyd<", ">Dan<"}) EXPECT_NE(document.find(shown), std::string::npos) << shown;
+  EXPECT_EQ(document.find(">Bob<"), std::string::npos) << document;
+}
+
 TEST_F(XslFoDocument, DataComesOutAsTyped) {
   RPInstance& instance =
       Make("data(1, \"Bo &amp; Cy &nbsp; <fo:page-count/> ~\"q~\"\", \"hunter2\", 2, \"Zoe\", \"x\")\n",
