@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -108,6 +109,67 @@ TEST(XslFoWriter, LengthsAndColours) {
   EXPECT_EQ(Ascii(RPXSLFO::Colour(0x0000FF)), "#ff0000");
   EXPECT_EQ(Ascii(RPXSLFO::Colour(0)), "#000000");
   EXPECT_EQ(Ascii(RPXSLFO::Colour(0x20000000)), "silver");
+}
+
+TEST_F(XslFoDocument, ScaledRadioDotsFollowTheFontSize) {
+  RPInstance& instance = Make("data(1, \"a\", \"s\")\n");
+  const struct {
+    const char* font;
+    const char* dot;
+  } cases[] = {{"12pt Arial", "cx=\"6\" cy=\"6\" r=\"2\" fill"}, {"8pt Arial", "cx=\"4\" cy=\"4\" r=\"0\" fill"}};
+  for (const auto& c : cases) {
+    std::u16string out;
+    {
+      RPXSLFO writer(instance, false);
+      RPCellStyle style;
+      style.fontText = runtime::Utf8ToUtf16(c.font);
+      writer.OpenBody();
+      writer.RadioButton(style, true, false, true);
+      writer.Finish(out);
+    }
+    EXPECT_NE(Ascii(out).find(c.dot), std::string::npos) << c.font << "\n" << Ascii(out);
+  }
+}
+
+// Which objects produce output: a text hidden by its row's value, and buttons by their action.
+TEST_F(XslFoDocument, VisibilityAndButtonActionsChooseWhatIsWritten) {
+  RPInstance& instance =
+      Make("data(1, \"a\", \"s\", 2, \"b\", \"s\", 3, \"c\", \"s\")\n",
+           "text(band=detail x=\"100\" y=\"300\" width=\"1000\" height=\"200\" text=\"Marked\" font.height=\"-10\" "
+           "visible=\"1~tif(id = 2, 0, 1)\")\n"
+           "button(band=header x=\"3200\" y=\"0\" width=\"600\" height=\"200\" text=\"DelBtn\" action=\"10\" "
+           "font.height=\"-10\")\n"
+           "button(band=header x=\"3900\" y=\"0\" width=\"600\" height=\"200\" text=\"NextBtn\" action=\"4\" "
+           "defaultpicture=yes font.height=\"-10\")\n"
+           "button(band=header x=\"4600\" y=\"0\" width=\"600\" height=\"200\" text=\"OwnBtn\" action=\"0\" "
+           "filename=\"own.gif\" defaultpicture=yes font.height=\"-10\")\n"
+           "button(band=header x=\"5300\" y=\"0\" width=\"600\" height=\"200\" text=\"PlainBtn\" action=\"0\" "
+           "font.height=\"-10\")\n");
+  const std::string document = Document(instance);
+  ExpectWellFormed(document);
+  EXPECT_EQ(Count(document, ">Marked</fo:block>"), 2u) << document;
+  EXPECT_EQ(document.find("DelBtn"), std::string::npos) << document;
+  EXPECT_EQ(Count(document, "src=\"PageNext.gif\""), 1u) << document;
+  EXPECT_EQ(Count(document, "src=\"own.gif\""), 1u) << document;
+  EXPECT_EQ(document.find("NextBtn"), std::string::npos) << document;
+  EXPECT_NE(document.find("PlainBtn"), std::string::npos) << document;
+}
+
+// Two rows across a detail line: each column is shown or hidden by the values of its own row.
+TEST_F(XslFoDocument, ColumnsOfALaterRowAcrossAreHiddenByTheirOwnRow) {
+  compiled_ = testing::Compile(
+      "release 11.5;\nrecordpane(units=2 rows_per_detail=2)\ndetail(height=300)\n"
+      "table(column=(type=long name=id dbname=\"t.id\") column=(type=char(10) name=name dbname=\"t.name\"))\n"
+      "column(band=detail id=2 x=\"100\" y=\"0\" width=\"1000\" height=\"200\" name=first row_in_detail=1 "
+      "font.height=\"-10\" visible=\"1~tif(id = 2, 0, 1)\")\n"
+      "column(band=detail id=2 x=\"1200\" y=\"0\" width=\"1000\" height=\"200\" name=second row_in_detail=2 "
+      "font.height=\"-10\" visible=\"1~tif(id = 2, 0, 1)\")\n"
+      "data(1, \"Ann\", 2, \"Bob\", 3, \"Cyd\", 4, \"Dan\")\n");
+  ASSERT_TRUE(compiled_.instance) << compiled_.error;
+  rpBringUpRows(*compiled_.instance);
+  const std::string document = Document(*compiled_.instance);
+  for (const char* shown : {">Ann<", ">Cyd<", ">Dan<"}) EXPECT_NE(document.find(shown), std::string::npos) << shown;
+  EXPECT_EQ(document.find(">Bob<"), std::string::npos) << document;
 }
 
 TEST_F(XslFoDocument, DataComesOutAsTyped) {
@@ -281,6 +343,49 @@ TEST_F(XslFoDocument, GroupsOnNewPagesPastThirtyOnePagesAreAllNumbered) {
   for (int page = 1; page <= 40; ++page) {
     EXPECT_NE(text.find("Page " + std::to_string(page) + " of 40"), std::string::npos) << page;
   }
+}
+
+TEST_F(XslFoDocument, GroupsGoingOnAcrossABreakHeadTheNewPage) {
+  // Rows of three inches below a one-inch header: two rows a page. The outer group goes on over every page; the
+  // inner one starts every third row, and where it starts at a page's first row, its header comes from the
+  // group's own start.
+  compiled_ = testing::Compile([] {
+    std::string text =
+        "release 11.5;\nrecordpane(units=2)\nheader(height=1000)\ndetail(height=3000)\nfooter(height=400)\n"
+        "table(column=(type=long name=id dbname=\"t.id\") column=(type=long name=grp dbname=\"t.grp\") "
+        "column=(type=long name=sub dbname=\"t.sub\"))\n"
+        "group(level=1 header.height=1000 trailer.height=0 by=(\"grp\"))\n"
+        "group(level=2 header.height=500 trailer.height=0 by=(\"sub\"))\n"
+        "text(band=header x=\"0\" y=\"0\" width=\"1000\" height=\"200\" text=\"HEAD\" font.height=\"-10\")\n"
+        "button(band=header x=\"2000\" y=\"0\" width=\"1000\" height=\"200\" text=\"HBTN\" font.height=\"-10\")\n"
+        "button(band=footer x=\"2000\" y=\"0\" width=\"1000\" height=\"200\" text=\"FBTN\" font.height=\"-10\")\n"
+        "compute(band=header.1 x=\"0\" y=\"0\" width=\"1000\" height=\"200\" font.height=\"-10\" "
+        "expression=\"'G' + string(grp)\")\n"
+        "compute(band=header.2 x=\"0\" y=\"0\" width=\"1000\" height=\"200\" font.height=\"-10\" "
+        "expression=\"'S' + string(sub)\")\n"
+        "column(band=detail id=1 x=\"0\" y=\"0\" width=\"1000\" height=\"200\" name=id font.height=\"-10\")\n"
+        "data(";
+    for (int i = 0; i < 8; ++i) text += (i > 0 ? ", " : "") + std::to_string(i) + ", 7, " + std::to_string(i / 3);
+    return text + ")\n";
+  }());
+  ASSERT_TRUE(compiled_.instance) << compiled_.error;
+  rpBringUpRows(*compiled_.instance);
+  rpRegroupNow(*compiled_.instance);
+  const std::string document = Document(*compiled_.instance);
+  ExpectWellFormed(document);
+  std::string order;
+  for (std::size_t at = document.find("<fo:flow"); at < document.size(); ++at) {
+    if (document.compare(at, 10, "break-befo") == 0) order += "| ";
+    if (document.compare(at, 1, ">") == 0 && at + 2 < document.size() &&
+        (document[at + 1] == 'G' || document[at + 1] == 'S') &&
+        std::isdigit(static_cast<unsigned char>(document[at + 2]))) {
+      order += document.substr(at + 1, 2) + " ";
+    }
+  }
+  EXPECT_EQ(order, "G7 S0 | G7 S0 S1 | G7 S1 | G7 S2 ") << document;
+  // Buttons show in the static content before the body, never in the one after it.
+  EXPECT_NE(document.find("HBTN"), std::string::npos);
+  EXPECT_EQ(document.find("FBTN"), std::string::npos);
 }
 
 }  // namespace

@@ -62,6 +62,14 @@ std::int32_t RPXSLFORenderer::Evaluate(RPAttrValue* attribute) {
   return attribute != nullptr && instance_ != nullptr ? rpEvalNumAttr(*instance_, attribute) : 0;
 }
 
+std::int32_t RPXSLFORenderer::EvaluateForCurrentRow(RPAttrValue* attribute) {
+  if (attribute == nullptr || instance_ == nullptr || currentRow_ < 0) return Evaluate(attribute);
+  const std::int32_t saved = std::exchange(instance_->evaluationRow, currentRow_);
+  const std::int32_t value = Evaluate(attribute);
+  instance_->evaluationRow = saved;
+  return value;
+}
+
 std::int32_t RPXSLFORenderer::ThousandthsX(std::int32_t value) const {
   if (instance_ == nullptr || instance_->units != Units::Pixels || writer_ == nullptr) return value;
   const std::int64_t dpi = std::max(writer_->SavedScreenDpiX(), 1);
@@ -135,7 +143,10 @@ bool RPXSLFORenderer::ShouldRender(RPObjectRecord* object) {
     default:
       break;
   }
-  return object->visible == nullptr || Evaluate(object->visible.get()) != 0;
+  if (object->visible == nullptr) return true;
+  // A column of a later row across is shown by its own row's values.
+  return (object->kind == ObjectKind::Column ? EvaluateForCurrentRow(object->visible.get())
+                                             : Evaluate(object->visible.get())) != 0;
 }
 
 void RPXSLFORenderer::RenderObject(RPObjectRecord* object, RPCellStyle& style, const std::u16string& text) {

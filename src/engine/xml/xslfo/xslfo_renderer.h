@@ -60,6 +60,8 @@ class RPXSLFORenderer : public RPTextRenderer {
   std::int32_t ThousandthsX(std::int32_t value) const;
   std::int32_t ThousandthsY(std::int32_t value) const;
   std::int32_t Evaluate(RPAttrValue* attribute);
+  // For the row the objects are written for, which a later row across a detail line switches to.
+  std::int32_t EvaluateForCurrentRow(RPAttrValue* attribute);
   std::int32_t EvaluateX(RPAttrValue* attribute) { return ThousandthsX(Evaluate(attribute)); }
   std::int32_t EvaluateY(RPAttrValue* attribute) { return ThousandthsY(Evaluate(attribute)); }
   // A band height in the definition's units, in thousandths of an inch.

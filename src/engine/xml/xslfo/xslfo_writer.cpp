@@ -543,8 +543,8 @@ void RPXSLFO::RadioButton(RPCellStyle& style, bool checked, bool fixedMark, bool
   out += u"<svg:circle";
   out += circle;
   out += u"/>\r\n";
-  // A dot too small to draw is left out rather than given a negative radius.
-  if (checked && c - 4 > 0) {
+  // A mark below 8 points has no room for a dot: it is left out rather than given a negative radius.
+  if (checked && c - 4 >= 0) {
     out += Ascii(fmt::format("<svg:circle cx=\"{}\" cy=\"{}\" r=\"{}\" fill=\"black\"/>\r\n", c, c, c - 4));
   }
   out += u"</svg:g>\r\n</svg:svg>\r\n</fo:instream-foreign-object></fo:block>\r\n";
