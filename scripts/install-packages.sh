@@ -9,10 +9,14 @@ if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>
     $(cat "$@" | grep -v '^#') >&2
   exit 0
 fi
+# The names that installed packages provide as well (a Node.js build that brings its own npm provides npm).
+provided=$(dpkg-query -W -f='${Status}\t${Provides}\n' 2>/dev/null | grep '^install ok installed' | cut -f2 |
+  tr ',' '\n' | sed 's/(.*//; s/^ *//; s/ *$//' | grep -v '^$' | sort -u)
 missing=""
 for list in "$@"; do
   for package in $(grep -v '^#' "$list"); do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" &&
+      ! printf '%s\n' "$provided" | grep -qx "$package"; then
       missing="$missing $package"
     fi
   done
