@@ -262,7 +262,6 @@ bool ScreenRect(RPChildAccessible& child, RPInstance& instance, platform::Rect& 
 std::int32_t State(RPChildAccessible& child, RPInstance& instance) {
   RPObjectRecord& object = *child.slot.object;
   std::int32_t state = 0;
-  platform::Rect rect;
   if (!rpObjectVisible(instance, object, child.row)) {
     state = RP_STATE_SYSTEM_INVISIBLE;
   } else if (child.slot.band == ChildBand::Detail && !rpRowIsShown(instance, child.row)) {
