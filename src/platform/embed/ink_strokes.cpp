@@ -52,7 +52,10 @@ std::optional<std::vector<InkStroke>> ReadInk(std::span<const std::uint8_t> byte
   for (std::uint32_t s = 0; s < count; ++s) {
     if (!in.Has(kStrokeHead)) return std::nullopt;
     InkStroke stroke;
-    stroke.colour = in.Unsigned(4) & 0xFFFFFF;
+    // A colour is 0x00BBGGRR: a high byte of anything else is no ink of ours (and would not be written back).
+    const std::uint32_t colour = in.Unsigned(4);
+    if (colour > 0xFFFFFF) return std::nullopt;
+    stroke.colour = colour;
     stroke.width = static_cast<std::uint16_t>(in.Unsigned(2));
     stroke.height = static_cast<std::uint16_t>(in.Unsigned(2));
     stroke.penTip = static_cast<std::uint8_t>(in.Unsigned(1));

@@ -46,6 +46,10 @@ TEST(Ink, ReadsBackWhatItWroteAndRefusesWhatIsNotWhole) {
   points[8 + 11] = 0xFF;  // the first stroke's point count
   points[8 + 12] = 0xFF;
   EXPECT_FALSE(ReadInk(points));
+  // A colour is 0x00BBGGRR: one with a high byte would not be written back as it was read.
+  std::vector<std::uint8_t> colour = WriteInk({TwoStrokes()[0]});
+  colour[8 + 3] = 0xFF;
+  EXPECT_FALSE(ReadInk(colour));
 }
 
 TEST(Ink, StrokesAreDrawnInHimetricFromTheCorner) {
