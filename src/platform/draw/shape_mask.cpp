@@ -152,17 +152,34 @@ void ShapeMask::Stamp(int x, int y, int width, std::uint8_t role) {
     return;
   }
   if (discWidth_ != width) {
-    disc_.clear();
+    // The stamp's rows from its top, each a span of offsets.
     const int left = -(width / 2);
+    disc_.assign(static_cast<std::size_t>(width), {0, 0});
+    discTop_ = left;
     spans::EllipseRows(Rect{left, left, left + width, left + width}, left, left + width, [&](int dy, int x0, int x1) {
-      for (int dx = x0; dx < x1; ++dx) disc_.push_back({dx, dy});
+      const int row = dy - left;
+      if (row < 0 || row >= width || x0 >= x1) return;
+      auto& span = disc_[static_cast<std::size_t>(row)];
+      span =
+          span.first < span.second ? std::pair{std::min(span.first, x0), std::max(span.second, x1)} : std::pair{x0, x1};
     });
     discWidth_ = width;
   }
-  for (const Point& d : disc_) {
+  // Only the rows and columns inside the window are visited, however wide the pen.
+  const int top = std::max(y + discTop_, window_.top);
+  const int bottom = std::min(y + discTop_ + static_cast<int>(disc_.size()), window_.bottom);
+  for (int row = top; row < bottom; ++row) {
+    const auto [dx0, dx1] = disc_[static_cast<std::size_t>(row - y - discTop_)];
+    const int x0 = std::max(x + dx0, window_.left), x1 = std::min(x + dx1, window_.right);
+    if (x0 >= x1) continue;
+    if (role != kGap) {
+      SetSpan(row, x0, x1, role);
+      continue;
+    }
     // A gap never covers a pixel that the pen drew.
-    if (role == kGap && At(x + d.x, y + d.y) == kPen) continue;
-    Set(x + d.x, y + d.y, role);
+    for (int column = x0; column < x1; ++column) {
+      if (At(column, row) != kPen) Set(column, row, role);
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/draw/geometry.h"
@@ -85,7 +86,9 @@ class ShapeMask {
   Rect window_;
   std::vector<std::uint8_t> cells_;
   std::vector<int> rowFirst_, rowEnd_;
-  std::vector<Point> disc_;  // offsets of the wide pen's stamp, made on first use
+  // The wide pen's stamp, made on first use: per row from discTop_, the span [first, second) of x offsets.
+  std::vector<std::pair<int, int>> disc_;
+  int discTop_ = 0;
   int discWidth_ = 0;
 };
 
