@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "program_run.h"
 
 namespace {
@@ -40,7 +42,8 @@ class Accessibility : public ::testing::Test {
  protected:
   void SetUp() override {
     path_ = (std::filesystem::temp_directory_path() /
-             ("accessibility-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".rps"))
+             ("accessibility-" + std::to_string(::getpid()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".rps"))
                 .string();
     std::ofstream(path_) << kDefinition;
   }
