@@ -7,6 +7,7 @@
 //      points: one point per row;
 //      scattered: one point per row under its own category, the categories in scattered order into a sorted list;
 //      scattered-series: the same in two series (odd and even ids), each filling the list one key at a time;
+//      series-per-row: a series of its own for each row (a graph of a series per customer), one point each;
 //      again: the categories graph read twice (the second read is kept).
 // Prints the number of series and points of the graph, and the sum of all values.
 #include <cstdio>
@@ -37,7 +38,8 @@ int main(int argc, char** argv) {
   if (argc != 4) {
     std::fprintf(
         stderr,
-        "usage: graph_object sort|categories|series|points|scattered|scattered-series|again DEFINITION DATABASE\n");
+        "usage: graph_object sort|categories|series|points|scattered|scattered-series|series-per-row|again DEFINITION "
+        "DATABASE\n");
     return 2;
   }
   const std::string mode = argv[1];
@@ -51,6 +53,8 @@ int main(int argc, char** argv) {
     graph += "category=\"id\" values=\"qty\")\n";
   } else if (mode == "scattered-series") {
     graph += "series=\"mod(id, 2)\" category=\"mod(id * 7919, 1000003)\" category.sort=\"1\" values=\"qty\")\n";
+  } else if (mode == "series-per-row") {
+    graph += "series=\"string(id, '0000000')\" category=\"1\" values=\"sum(qty for graph)\")\n";
   } else if (mode == "scattered") {
     // 1000003 is prime: every id below it has a category of its own.
     graph += "category=\"mod(id * 7919, 1000003)\" category.sort=\"1\" values=\"qty\")\n";

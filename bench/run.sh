@@ -354,8 +354,8 @@ fi
 # Graph objects over the sales rows, as a host reads them (RPM_GETGRAPH): qty summed by product, the same with a
 # series per region, and one point per row over the small table and over a tenth of it; each against a sort of the
 # same rows by product; then a category per row into a sorted list, over 200,000 rows against 20,000: by a graph
-# object of one series, of two, and one key at a time through the graph's C interface, as a host fills it. Every
-# graph's counts and sum are checked against sqlite3.
+# object of one series, of two, and one key at a time through the graph's C interface, as a host fills it; and a
+# series of its own for each row, over the same rows. Every graph's counts and sum are checked against sqlite3.
 if wanted graphs; then
   graph_object=$build/bin/graph_object
   graph_fill=$build/bin/graph_fill
@@ -397,6 +397,8 @@ if wanted graphs; then
         "2 series, $rows categories, sum $total"
       clocked "graphfillscattered.$rows" "$graph_fill" scattered "$db"
       expect "graph of $rows scattered categories through the C interface" "graphfillscattered.$rows" "$rows $total"
+      clocked "graphseriesperrow.$rows" "$graph_object" series-per-row "$here/sales.rps" "$db"
+      expect "graph of a series per row over $rows" "graphseriesperrow.$rows" "$rows series, $rows points, sum $total"
       round=$((round + 1))
     done
   done
@@ -505,6 +507,7 @@ awk -v small="$small" -v large="$large" -v part="$part" -v web="$web" '
     row("graph object, scattered categories into a sorted list: 200,000 / 20,000", ratio("graphscattered.200000", "graphscattered.20000"), "<= 12", 12)
     row("graph object of two series, scattered sorted categories: 200,000 / 20,000", ratio("graphscatteredseries.200000", "graphscatteredseries.20000"), "<= 12", 12)
     row("graph C interface, scattered sorted categories: 200,000 / 20,000", ratio("graphfillscattered.200000", "graphfillscattered.20000"), "<= 12", 12)
+    row("graph object of a series per row: 200,000 / 20,000", ratio("graphseriesperrow.200000", "graphseriesperrow.20000"), "<= 12", 12)
     row("clean graph shown again / copies of its picture", ratio("graphagain", "graphblit"), "<= 1.2", 1.2)
     row("line graph: 200,000 / 20,000 points", ratio("graphline.200000", "graphline.20000"), "<= 13", 13)
     row("pie graph: 2,000 / 200 labelled slices", ratio("graphpie.2000", "graphpie.200"), "<= 13", 13)

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "engine/graph/chart_handle.h"
 #include "engine/graph/display_attributes.h"
@@ -135,6 +136,13 @@ class BGRGraph final : public BGRAttrObject {
   std::unique_ptr<BGRAxis> categoryAxis, valueAxis, seriesAxis;
   std::unique_ptr<BGRCategoryList> categories;
   BGRSlotArray<BGRSeries> series;
+  // The position of each series by its name without the overlay prefix (the first when names repeat), and whether
+  // the series' keys then stood in ascending or descending order, as the series array stood at its change count
+  // `seriesIndexChanges`; `seriesIndexed` false once a series is renamed or relabelled.
+  mutable std::unordered_map<std::u16string, std::int32_t> seriesIndex;
+  mutable std::uint64_t seriesIndexChanges = 0;
+  mutable bool seriesIndexed = false;
+  mutable bool seriesKeysAscending = false, seriesKeysDescending = false;
   std::int32_t nullDataPlotOption = 0;
   std::int32_t allowDataTypeChange = 1;
   // The expression anchor: its control window and compiled object, whether the graph may destroy it (0 once

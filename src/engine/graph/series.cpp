@@ -86,11 +86,13 @@ bool BGRSeries::NameMatches(std::u16string_view other) const {
 int BGRSeries::SetName(const char16_t* newName) {
   if (newName == nullptr) return -1;
   name = newName;
+  graph_->seriesIndexed = false;
   graph_->MarkDirty();
   return 0;
 }
 
 int BGRSeries::SetLabel(std::u16string_view text) {
+  graph_->seriesIndexed = false;
   graph_->MarkDirty();
   return key->FromText(text);
 }
@@ -470,9 +472,51 @@ const BGRValue* BGRSeries::MinNonNegativeX() const {
 
 namespace {
 
+// Takes the series index again when the series changed since it was taken.
+void CatchUpSeriesIndex(const BGRGraph& graph) {
+  if (graph.seriesIndexed && graph.seriesIndexChanges == graph.series.Changes()) return;
+  graph.seriesIndex.clear();
+  graph.seriesKeysAscending = graph.seriesKeysDescending = true;
+  const std::u16string* previous = nullptr;
+  for (std::int32_t n = 1; n <= graph.SeriesCount(); ++n) {
+    const BGRSeries* series = graph.Series(n);
+    if (series == nullptr) {
+      graph.seriesKeysAscending = graph.seriesKeysDescending = false;
+      continue;
+    }
+    graph.seriesIndex.emplace(std::u16string(bgrNameWithoutOverlayPrefix(series->name)), n);
+    const std::u16string& key = series->key->Value();
+    if (previous != nullptr && *previous > key) graph.seriesKeysAscending = false;
+    if (previous != nullptr && *previous < key) graph.seriesKeysDescending = false;
+    previous = &key;
+  }
+  graph.seriesIndexChanges = graph.series.Changes();
+  graph.seriesIndexed = true;
+}
+
+// The first position from 1 whose key is not above `name` (`above` true) or not at or below it (false), over keys
+// that are known to stand in order.
+std::int32_t OrderedBound(const BGRGraph& graph, std::u16string_view name, bool above) {
+  std::int32_t low = 1, high = graph.SeriesCount() + 1;
+  while (low < high) {
+    const std::int32_t middle = low + (high - low) / 2;
+    const std::u16string& key = graph.Series(middle)->key->Value();
+    if (above ? key > name : key <= name) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  return low;
+}
+
 std::int32_t InsertPosition(const BGRGraph& graph, std::u16string_view name, std::int32_t position) {
   std::int32_t count = graph.SeriesCount();
   if (count == 0) return 1;
+  // Keys in order give the place the walk below finds by a binary search: a graph of a series per customer.
+  CatchUpSeriesIndex(graph);
+  if (graph.seriesSort == bgr_sort::kAscending && graph.seriesKeysAscending) return OrderedBound(graph, name, false);
+  if (graph.seriesSort == bgr_sort::kDescending && graph.seriesKeysDescending) return OrderedBound(graph, name, true);
   if (graph.seriesSort == bgr_sort::kAscending) {
     for (std::int32_t i = 1; i <= count; ++i) {
       if (graph.Series(i)->key->Value() > name) return i;
@@ -513,8 +557,21 @@ std::int32_t bgrCreateSeries(BGRGraph& graph, const char16_t* name, std::int32_t
   } else if (position == 0) {
     position = count + 1;
   }
+  // An index that held every series before keeps doing so when the new one comes last: no other moves.
+  const bool indexCurrent = graph.seriesIndexed && graph.seriesIndexChanges == graph.series.Changes();
   std::int32_t used = graph.series.Insert(std::make_unique<BGRSeries>(graph, given, position), position);
   if (used < 1) return -1;
+  if (indexCurrent && used == graph.SeriesCount()) {
+    const BGRSeries& added = *graph.Series(used);
+    graph.seriesIndex.emplace(std::u16string(bgrNameWithoutOverlayPrefix(added.name)), used);
+    if (const BGRSeries* before = used > 1 ? graph.Series(used - 1) : nullptr) {
+      if (before->key->Value() > added.key->Value()) graph.seriesKeysAscending = false;
+      if (before->key->Value() < added.key->Value()) graph.seriesKeysDescending = false;
+    } else if (used > 1) {
+      graph.seriesKeysAscending = graph.seriesKeysDescending = false;
+    }
+    graph.seriesIndexChanges = graph.series.Changes();
+  }
   if (used >= graph.SeriesCount()) {
     GivePaletteColours(graph, *graph.Series(used), used);
   } else {
@@ -533,10 +590,11 @@ int bgrDestroySeries(BGRGraph& graph, std::int32_t position) {
 }
 
 std::int32_t bgrFindSeriesByName(const BGRGraph& graph, std::u16string_view name) {
-  for (std::int32_t n = 1; n <= graph.SeriesCount(); ++n) {
-    if (const BGRSeries* series = graph.Series(n); series != nullptr && series->NameMatches(name)) return n;
-  }
-  return -1;
+  // A graph of a series per customer looks its series up once a row: by an index, taken again after the series
+  // changed.
+  CatchUpSeriesIndex(graph);
+  const auto found = graph.seriesIndex.find(std::u16string(bgrNameWithoutOverlayPrefix(name)));
+  return found != graph.seriesIndex.end() ? found->second : -1;
 }
 
 int bgrRecolorSeries(BGRGraph& graph) {

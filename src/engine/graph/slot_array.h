@@ -39,11 +39,16 @@ class BGRSlotArray {
       cached_ = std::exchange(other.cached_, false);
       cachedBlock_ = other.cachedBlock_;
       cachedStart_ = other.cachedStart_;
+      ++changes_;
+      ++other.changes_;
     }
     return *this;
   }
 
   std::int32_t Count() const { return count_; }
+  // Counts the changes of the array (every store, insert, removal, exchange and reassignment), so that a reader may
+  // keep something it took from the array for as long as the count stays the same.
+  std::uint64_t Changes() const { return changes_; }
 
   // The object at n, or null outside 1..Count() and for an empty slot.
   T* At(std::int32_t n) const { return InRange(n) ? SlotAt(n).get() : nullptr; }
@@ -54,6 +59,7 @@ class BGRSlotArray {
     if (n < 1 || n > kMaxCount) return 0;
     if (n > count_) Grow(n);
     SlotAt(n) = std::move(object);
+    ++changes_;
     return n;
   }
 
@@ -67,6 +73,7 @@ class BGRSlotArray {
     std::vector<Slot>& slots = blocks_[block];
     slots.insert(slots.begin() + static_cast<std::ptrdiff_t>(offset), std::move(object));
     ++count_;
+    ++changes_;
     Resized(block, 1);
     if (slots.size() >= 2 * kBlock) Split(block);
     return n;
@@ -80,6 +87,7 @@ class BGRSlotArray {
     Slot object = std::move(slots[offset]);
     slots.erase(slots.begin() + static_cast<std::ptrdiff_t>(offset));
     --count_;
+    ++changes_;
     if (slots.empty()) {
       blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(block));
       Rebuild();
@@ -115,6 +123,7 @@ class BGRSlotArray {
     const std::int32_t needed = std::max(a, b);
     if (needed > count_) Grow(needed);
     std::swap(SlotAt(a), SlotAt(b));
+    ++changes_;
     return 0;
   }
 
@@ -123,6 +132,7 @@ class BGRSlotArray {
     tree_.assign(1, 0);
     count_ = 0;
     cached_ = false;
+    ++changes_;
   }
 
   // Moves every slot out, in position order, leaving the array empty; Assign puts slots back as positions 1..size.
@@ -291,6 +301,7 @@ class BGRSlotArray {
   std::vector<std::int32_t> tree_ = std::vector<std::int32_t>(1, 0);
   std::size_t topStep_ = 1;
   std::int32_t count_ = 0;
+  std::uint64_t changes_ = 0;
   // The block read last and its first position.
   mutable bool cached_ = false;
   mutable std::size_t cachedBlock_ = 0;

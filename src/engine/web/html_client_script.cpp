@@ -598,8 +598,11 @@ void RPHTMLRenderer::WriteControlScript() {
     assignContext(text);
     scriptElement(text);
     if (a.inputForm && table != nullptr) {
+      // The page the callback updates holds the date section when a named date column's client object brought
+      // it in.
       for (int c = 1; c < table->ColumnCount(); ++c) {
-        if (IsDateTimeType(table->columns[static_cast<std::size_t>(c)].type)) {
+        const RPColumnDef& column = table->columns[static_cast<std::size_t>(c)];
+        if (IsDateOrTimeType(column.type) && !column.name.empty()) {
           includedSections_.emplace(u"DatetimeManagement");
           break;
         }
@@ -780,7 +783,7 @@ bool RPHTMLRenderer::PageUsesDates() const {
   if (instance_ == nullptr || instance_->table == nullptr) return false;
   const RPTableRecord& table = *instance_->table;
   for (int c = 1; c < table.ColumnCount(); ++c) {
-    if (IsDateTimeType(table.columns[static_cast<std::size_t>(c)].type)) return true;
+    if (IsDateOrTimeType(table.columns[static_cast<std::size_t>(c)].type)) return true;
   }
   return false;
 }

@@ -11,6 +11,9 @@
 #include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/host_database.h"
+#include "engine/data/nested_report.h"
+#include "engine/data/nested_sharing.h"
+#include "engine/data/row_sharing.h"
 #include "engine/data/table.h"
 #include "engine/data/table_record.h"
 #include "engine/expr/attr_eval.h"
@@ -233,7 +236,18 @@ std::int16_t RPRecordpane::ApplyClientState(std::u16string_view state, std::uint
   const bool allowed = (runtime::shRuntimeMode() & runtime::kRuntimeModeWebActions) != 0 ||
                        (stateFlags & kClientStateTransfer) == kClientStateTransfer;
   if (!allowed) return 0;
-  return SetHTMLAction({}, state);
+  // The state changes the rows this object shows: those of the object that shares its rows with it, when one does.
+  RPTableRecord* table = instance_.table.get();
+  if (table != nullptr && table->shareMaster != nullptr && rpShowsSharedRows(*table) &&
+      table->shareMaster->presentation != nullptr) {
+    return table->shareMaster->presentation->ApplyClientState(state, stateFlags);
+  }
+  // A nested report's child installed for a parent row gives that row its changed rows back.
+  const RPNestedChildStore store(instance_);
+  const std::int16_t result = SetHTMLAction({}, state);
+  // Every other object showing these rows shows them again.
+  if (table != nullptr) rpRefreshShareClients(*table);
+  return result;
 }
 
 }  // namespace rp

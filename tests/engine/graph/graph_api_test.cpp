@@ -236,6 +236,104 @@ TEST_F(GraphApi, SeriesArePlacedByNameAndColouredByPosition) {
   EXPECT_EQ(SeriesColour(1), 0xFF0000u);
 }
 
+// Finding a series by its name and placing a new one by its key hold after any mix of creations, removals,
+// renames, relabels and sorts: each answer matches a plain walk over the series as they stand.
+TEST_F(GraphApi, SeriesAreFoundAndPlacedAsAWalkFindsThemAfterEveryChange) {
+  struct Entry {
+    std::u16string name, key;
+  };
+  std::vector<Entry> model;
+  std::mt19937 random(42);
+  const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  const auto word = [&](int n) {
+    return u"s" + std::u16string(1, static_cast<char16_t>(u'a' + pick(n) % 26)) +
+           std::u16string(1, static_cast<char16_t>(u'a' + pick(n) / 26));
+  };
+  const auto find = [&](const std::u16string& name) {
+    for (std::size_t i = 0; i < model.size(); ++i)
+      if (model[i].name == name) return static_cast<int>(i) + 1;
+    return -1;
+  };
+  int sort = 1;
+  BGR_SetSeriesSort(graph, sort);
+  for (int step = 0; step < 2000; ++step) {
+    const int kind = pick(20);
+    const int count = static_cast<int>(model.size());
+    if (kind < 12) {
+      // Mostly names past the last one, as rows sorted by their series bring them; sometimes anywhere.
+      const std::string number = std::to_string(10000 + step);
+      const std::u16string name = kind < 6 ? u"t" + std::u16string(number.begin(), number.end()) : word(60);
+      // An overlay series is placed by the name as given, its prefix included (overlays come first).
+      const bool overlay = pick(10) == 0;
+      const std::u16string given = overlay ? u"@overlay\t" + name : name;
+      const int position = pick(count + 3);
+      int expected = find(name);
+      if (expected == -1) {
+        // Where the walk over the keys puts it.
+        expected = position > count || position == 0 ? count + 1 : position;
+        if (sort == 1) {
+          expected = count + 1;
+          for (int i = 0; i < count; ++i)
+            if (model[i].key > given) {
+              expected = i + 1;
+              break;
+            }
+        } else if (sort == 2) {
+          expected = 1;
+          for (int i = count - 1; i >= 0; --i)
+            if (model[i].key > given) {
+              expected = i + 2;
+              break;
+            }
+        }
+        model.insert(model.begin() + expected - 1, Entry{name, name});
+      }
+      ASSERT_EQ(BGR_CreateSeries(graph, T(given), position), expected) << step;
+    } else if (kind < 14 && count > 0) {
+      const int n = pick(count) + 1;
+      ASSERT_EQ(BGR_DestroySeries(graph, n), 0);
+      model.erase(model.begin() + n - 1);
+    } else if (kind < 16 && count > 0) {
+      const int n = pick(count) + 1;
+      const std::u16string name = word(60) + u"r";
+      if (find(name) != -1) continue;
+      ASSERT_EQ(BGR_SetSeriesName(graph, n, T(name)), 0);
+      model[n - 1].name = name;
+    } else if (kind < 18 && count > 0) {
+      const int n = pick(count) + 1;
+      const std::u16string key = word(60);
+      BGR_SetSeriesLabel(graph, n, T(key));
+      model[n - 1].key = key;
+    } else if (kind == 18) {
+      sort = pick(3);
+      BGR_SetSeriesSort(graph, sort);
+      // A sort takes the series in their new order: read it back, each entry found by its (unique) name.
+      std::vector<Entry> reordered;
+      for (int n = 1; n <= BGR_GetSeriesCount(graph); ++n) {
+        const std::u16string name = S(BGR_GetSeriesName(graph, n));
+        reordered.push_back(model[static_cast<std::size_t>(find(name) - 1)]);
+      }
+      model = std::move(reordered);
+    }
+    ASSERT_EQ(BGR_GetSeriesCount(graph), static_cast<int>(model.size())) << step;
+    for (int i = pick(3); i < static_cast<int>(model.size()); i += 1 + pick(3)) {
+      ASSERT_EQ(S(BGR_GetSeriesName(graph, i + 1)), model[i].name) << step;
+      ASSERT_EQ(BGR_GetSeriesByName(graph, T(model[i].name)), find(model[i].name)) << step;
+    }
+    const std::u16string absent = word(60) + u"x";
+    ASSERT_EQ(BGR_GetSeriesByName(graph, T(absent)), find(absent)) << step;
+  }
+}
+
+// A relabelled series leaves its keys out of order: a new series is then placed by the walk over the keys, not as
+// if they still stood in order.
+TEST_F(GraphApi, ANewSeriesAfterARelabelIsPlacedByTheKeysAsTheyStand) {
+  for (const char16_t* name : {u"a", u"b", u"c", u"d"}) BGR_CreateSeries(graph, T(name), 0);
+  ASSERT_EQ(BGR_SetSeriesLabel(graph, 2, T(u"z")), 0);
+  EXPECT_EQ(BGR_CreateSeries(graph, T(u"e"), 0), 2);  // the first key past "e" is the "z" of series 2
+  EXPECT_EQ(BGR_GetSeriesByName(graph, T(u"b")), 3);
+}
+
 TEST_F(GraphApi, OverlaySeriesAndNames) {
   std::u16string prefixed = u"@overlay\tBudget";
   EXPECT_EQ(BGR_CreateSeries(graph, T(prefixed), 0), 1);

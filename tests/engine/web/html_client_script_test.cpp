@@ -8,6 +8,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/tab_order.h"
+#include "engine/settings/generator_records.h"
 #include "engine/web/render_driver.h"
 #include "runtime/files/text_encoding.h"
 #include "web_page_fixture.h"
@@ -124,6 +125,41 @@ TEST(HtmlClientScript, AHostWithResourcesGetsRegionalEditMasks) {
                        "\"[date]\", \"[date]\", n.cols[2]);"),
             std::string::npos)
       << plain;
+}
+
+// A page the host refreshes by callback already holds the date script when a named date or time-stamp column
+// brought it in: the fragment leaves it out then. An unnamed column gives the first page no client column to bring
+// it in, so the fragment carries the script itself.
+TEST(HtmlClientScript, ACallbackFragmentCountsTheDateScriptAsThereOnlyForANamedDateColumn) {
+  struct Case {
+    const char* type;
+    bool named;
+  };
+  for (const Case& c : {Case{"date", true}, Case{"date", false}, Case{"timestamp", true}, Case{"timestamp", false}}) {
+    const bool named = c.named;
+    SCOPED_TRACE(std::string(c.type) + (named ? " named" : " unnamed"));
+    const std::string text =
+        "release 11.5;\nrecordpane(htmlrp=yes)\ndetail(height=20)\n"
+        "table(column=(type=long name=id dbname=\"t.id\" key=yes) column=(type=" +
+        std::string(c.type) + " " + std::string(named ? "name=due " : "") +
+        "dbname=\"t.due\"))\n"
+        "column(band=detail id=1 x=\"1\" y=\"1\" height=\"10\" width=\"20\" name=id tabsequence=10)\n"
+        "htmlgen(objectName=\"n\" selfLink=\"/o\")\n"
+        "data(1, " +
+        std::string(c.type[0] == 'd' ? "2026-12-31" : "\"2026-12-31 10:11:12.000013\"") + ")\n";
+    std::unique_ptr<RPInstance> instance = CompileWithRows(text);
+    ASSERT_NE(instance, nullptr);
+    ASSERT_TRUE(instance->generators && instance->generators->htmlGen);
+    auto& runtime = instance->generators->htmlGen->runtime;
+    if (!runtime) runtime = RPHTMLGenRuntime::AfterCompile();
+    runtime->pageCallbackRendering = true;
+    rpBuildColumnTabOrder(*instance);
+    std::u16string head, body;
+    rpGenerateHTML(*instance, false, false, head, body);
+    const std::string page = runtime::Utf16ToUtf8(head + body);
+    EXPECT_NE(page.find("RP_PAGING_CALLBACK"), std::string::npos) << page;
+    EXPECT_EQ(Count(page, "function RP_DateParse("), named ? 0u : 1u) << page;
+  }
 }
 
 }  // namespace

@@ -7,8 +7,11 @@
 #include "engine/api/engine_fixture.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_lookup.h"
+#include "engine/core/nested_link.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
+#include "engine/data/nested_report.h"
+#include "engine/data/stored_rows.h"
 #include "engine/settings/generator_records.h"
 #include "engine/web/page_state.h"
 #include "recordpane/control.h"
@@ -18,6 +21,7 @@
 #include "recordpane/rows.h"
 #include "recordpane/window.h"
 #include "runtime/script/host_runtime.h"
+#include "support/compile_fixture.h"
 
 namespace rp::testing {
 namespace {
@@ -53,7 +57,7 @@ class PageState : public EngineFixture {
   void Open(const std::string& definition) {
     const std::u16string text = U(definition);
     RPChar error[256] = {0};
-    ::RPObject object = rpCompile(R(text), error, 256, nullptr);
+    ::RPObject object = ::rpCompile(R(text), error, 256, nullptr);
     ASSERT_NE(object, nullptr) << definition << std::u16string(reinterpret_cast<const char16_t*>(error)).size();
     handles.push_back(reinterpret_cast<InstanceHandle>(object));
     window = rpCreateWindow(nullptr, nullptr, RP_WS_CHILD, 0, 0, 400, 300, H(parent), 7, nullptr, object);
@@ -164,6 +168,80 @@ TEST_F(PageState, AStateAppliedOnItsOwnNeedsAServingHostOrATransferMark) {
   runtime::SetRuntimeMode(runtime::kRuntimeModeWebServer);
   EXPECT_EQ(presentation.ApplyClientState(U("(d_rp"), 0), -5);  // applied, and refused by its grammar
   runtime::SetRuntimeMode(mode);
+}
+
+// A state applied on its own works on the rows the object shows: posted to an object that shows another's rows,
+// it lands on the owner (its page words too); the other objects showing the rows then show them again from the top.
+TEST_F(PageState, AStateAppliedOnItsOwnLandsOnTheSharedRowsAndRefreshesTheirViews) {
+  Open(Definition(false));
+  RPInstance* owner = instance;
+  const RPHwnd ownerWindow = window;
+  Open(Definition(false));
+  RPInstance* client = instance;
+  const RPHwnd clientWindow = window;
+  ASSERT_EQ(rpShareData(ownerWindow, clientWindow), 0);
+  ASSERT_EQ(rpSetCurrentRowCol(clientWindow, 3, 2), 0);
+  ASSERT_EQ(client->table->currentRow, 2);
+  // Applied on the owner: the client shows the change and is shown from its first row again.
+  EXPECT_EQ(owner->presentation->ApplyClientState(U(State(0, "", "(ModifyRow 1 ((1 0 '2')) ((2 0 'owner')))")),
+                                                  RPRecordpane::kClientStateTransfer),
+            0);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"one", "owner", "three"}));
+  EXPECT_EQ(client->table->currentRow, 0);
+  // Applied on the client: the owner's rows and page words take it, the client's words stay as they were.
+  EXPECT_EQ(client->presentation->ApplyClientState(U("(d_rp 2)(0 )((ModifyRow 2 ((1 0 '3')) ((2 0 'client'))))"),
+                                                   RPRecordpane::kClientStateTransfer),
+            0);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"one", "owner", "client"}));
+  ASSERT_TRUE(owner->generators && owner->generators->htmlGen && owner->generators->htmlGen->runtime);
+  EXPECT_EQ(owner->generators->htmlGen->runtime->firstRow, 2);
+  const auto& clientGen = client->generators;
+  EXPECT_TRUE(!clientGen || !clientGen->htmlGen || !clientGen->htmlGen->runtime ||
+              clientGen->htmlGen->runtime->firstRow != 2);
+  EXPECT_EQ(rpShareDataOff(ownerWindow), 0);
+}
+
+// Posted to a nested report's child installed for a parent row, the changed rows go back into that row: the parent
+// lays that row out again.
+TEST_F(PageState, AStateAppliedToANestedChildGoesBackIntoItsParentRow) {
+  const auto make = [](const std::string& rows) {
+    Compiled compiled = Compile(
+        "release 11.5;\ndetail(height=80)\ntable(column=(type=long name=id dbname=\"t.id\" "
+        "key=yes update=yes) update=\"t\" updatewhere=0)\n"
+        "column(band=detail id=1 x=\"0\" y=\"0\" height=\"60\" width=\"100\" name=id)\n" +
+        rows + "\n");
+    EXPECT_NE(compiled.instance, nullptr) << compiled.error;
+    if (compiled.instance != nullptr) rpBringUpRows(*compiled.instance);
+    return std::move(compiled.instance);
+  };
+  std::unique_ptr<RPInstance> parent = make("data(10, 20)");
+  ASSERT_NE(parent, nullptr);
+  parent->nestedChildren.push_back(make(""));
+  RPInstance& child = *parent->nestedChildren.back();
+  child.state2.Set(State2::NestedChildInstance);
+  child.style.Set(InstanceStyle::NestedChild);
+  child.nestedLink = std::make_unique<RPNestedLink>();
+  child.nestedLink->parent = parent.get();
+  ASSERT_NE(rpMakeNestedRowEntry(*parent, 0, 1, NestedBand::Detail, child), nullptr);
+  ASSERT_EQ(rpAcquireNestedChild(*parent, 0, 1, NestedBand::Detail), &child);
+  ASSERT_EQ(child.table->primary->StoreItemAt(0, 1, 21), ItemAccess::Done);
+  rpStoreNestedChildRow(child, 1);
+  rpReleaseNestedChild(child);
+
+  RPNestedRowEntry* entry = rpGetNestedRowEntry(*parent, 0, 1, NestedBand::Detail);
+  ASSERT_NE(entry, nullptr);
+  entry->flags.Set(NestedEntryFlag::Stale, false);
+  ASSERT_EQ(rpAcquireNestedChild(*parent, 0, 1, NestedBand::Detail), &child);
+  EXPECT_EQ(child.presentation->ApplyClientState(U("(d_rp 0)(0 )((ModifyRow 0 ((1 0 '21')) ((1 0 '25'))))"),
+                                                 RPRecordpane::kClientStateTransfer),
+            0);
+  EXPECT_TRUE(entry->flags.Has(NestedEntryFlag::Stale));
+  rpReleaseNestedChild(child);
+  ASSERT_EQ(rpAcquireNestedChild(*parent, 0, 1, NestedBand::Detail), &child);
+  RPItemValue value;
+  ASSERT_EQ(child.table->primary->GetItem(0, 1, value), ItemAccess::Done);
+  EXPECT_EQ(std::get<std::int32_t>(value), 25);
+  rpReleaseNestedChild(child);
 }
 
 // The page state a live page carries, as its script holds it.
