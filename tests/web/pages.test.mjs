@@ -126,6 +126,34 @@ test('hooked elements report to the control from their attributes, and Tab follo
   assert.deepEqual(errors, []);
 });
 
+test('a computed field of dates shows dates, from the server and recomputed on the page', { skip }, async () => {
+  site.write('dates.sql', "create table t (id integer primary key, d date, dt datetime);" +
+    "insert into t values (1, '2024-03-05', '2024-03-05 10:20:30'), (2, '2023-12-31', '2023-12-31 23:59:00');");
+  const cell = (x, width, more) => `(band=detail x="${x}" y="2" height="20" width="${width}" ${more})\n`;
+  site.write('dates.rps', 'release 11.5;\nrecordpane(units=1)\nheader(height=20)\ndetail(height=24)\n' +
+    'table(column=(type=long name=id dbname="t.id" key=yes) column=(type=date name=d dbname="t.d" update=yes) ' +
+    'column=(type=datetime name=dt dbname="t.dt" update=yes) retrieve="select id, d, dt from t order by id" update="t")\n' +
+    'column' + cell(2, 100, 'id=2 name=d tabsequence=10') + 'column' + cell(110, 160, 'id=3 name=dt tabsequence=20') +
+    'compute' + cell(280, 100, 'name=nextday expression="relativedate(d, 1)"') +
+    'compute' + cell(390, 100, 'name=dayof expression="date(dt)"') +
+    'compute' + cell(500, 100, 'name=stamp expression="datetime(relativedate(d, 1))"'));
+  run([site.file('dates.rps'), '--db', site.file('dates.sql'), '--retrieve', '--modify', 'recordpane.htmlrp=yes',
+    '--save-as', 'html', site.file('dates.html')]);
+  const { page, errors } = await site.open('dates.html');
+  const shown = (names) => Promise.all(names.map((name) => page.inputValue(`input[name="${name}"]`)));
+  assert.deepEqual(await shown(['nextday_0', 'dayof_0', 'nextday_1', 'dayof_1']),
+    ['3/6/2024', '3/5/2024', '1/1/2024', '12/31/2023']);
+  assert.match(await page.inputValue('input[name="stamp_0"]'), /^3\/6\/2024 12:00:00/);
+  await page.fill('input[name="d_0"]', '4/1/2024');
+  await page.focus('input[name="d_0"]');
+  await page.keyboard.press('Tab');
+  await page.fill('input[name="dt_1"]', '5/2/2024 1:02:03 PM');
+  await page.keyboard.press('Tab');
+  assert.deepEqual(await shown(['nextday_0', 'dayof_1']), ['4/2/2024', '5/2/2024']);
+  assert.match(await page.inputValue('input[name="stamp_0"]'), /^4\/2\/2024 (12|00):00:00/);
+  assert.deepEqual(errors, []);
+});
+
 // The example pages, as the program saves them.
 const examples = [
   ['examples/web/table.rps', 'htmltable'],
