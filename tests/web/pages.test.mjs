@@ -143,14 +143,14 @@ test('a computed field of dates shows dates, from the server and recomputed on t
   const shown = (names) => Promise.all(names.map((name) => page.inputValue(`input[name="${name}"]`)));
   assert.deepEqual(await shown(['nextday_0', 'dayof_0', 'nextday_1', 'dayof_1']),
     ['3/6/2024', '3/5/2024', '1/1/2024', '12/31/2023']);
-  assert.match(await page.inputValue('input[name="stamp_0"]'), /^3\/6\/2024 12:00:00/);
+  assert.equal(await page.inputValue('input[name="stamp_0"]'), '3/6/2024 12:00:00 AM');
   await page.fill('input[name="d_0"]', '4/1/2024');
   await page.focus('input[name="d_0"]');
   await page.keyboard.press('Tab');
   await page.fill('input[name="dt_1"]', '5/2/2024 1:02:03 PM');
   await page.keyboard.press('Tab');
   assert.deepEqual(await shown(['nextday_0', 'dayof_1']), ['4/2/2024', '5/2/2024']);
-  assert.match(await page.inputValue('input[name="stamp_0"]'), /^4\/2\/2024 (12|00):00:00/);
+  assert.equal(await page.inputValue('input[name="stamp_0"]'), '4/2/2024 12:00:00 AM');
   assert.deepEqual(errors, []);
 });
 

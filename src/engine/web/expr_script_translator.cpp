@@ -403,11 +403,12 @@ void RPExprScriptTranslator::BooleanLeaf(const RPExprNode* node, Pair& out) {
       Number(Child(node, 1), out);
       out.expr += u")";
     } else if (code <= 11) {
-      out.expr += u"(";
+      // Compared as the server compares texts: trailing white space ignored, in the language's order.
+      out.expr += u"(RP_CompareText(";
       String(Child(node, 0), out);
-      out.expr += kOperators[family];
+      out.expr += u", ";
       String(Child(node, 1), out);
-      out.expr += u")";
+      out.expr += kCompareEnds[family];
     } else {
       const bool time = code <= 17;
       Require(kDtm);
@@ -870,11 +871,14 @@ void RPExprScriptTranslator::String(const RPExprNode* node, Pair& out) {
       if (Child(node, 1) == nullptr) {
         if (walker == kString) {
           out.expr += value.expr;
-          if (!value.null.empty()) AddNull(out, value.null);
         } else {
-          out.expr += walker == kNumber ? u"(" + value.expr + u").toString()" : value.expr + u".toString()";
-          if (!value.null.empty()) AddNull(out, value.null);
+          // The server's text of a value without a format is its general form.
+          const std::u16string_view function = walker == kNumber ? u"RP_FormatNumber" : u"RP_FormatDate";
+          Require(function);
+          out.expr += function;
+          out.expr += u"(null, " + value.expr + u")";
         }
+        if (!value.null.empty()) AddNull(out, value.null);
         return;
       }
       const std::u16string_view function = walker == kString   ? u"RP_FormatString"

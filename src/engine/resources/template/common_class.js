@@ -121,6 +121,17 @@ function RP_Trim(text)
     return String(text).replace(/^ +/, "").replace(/ +$/, "");
 }
 
+// The order of two texts as the server compares them: trailing blanks and tabs are ignored, then the language's order
+// decides, and texts it holds equal are ordered by their characters. Negative, 0 or positive.
+function RP_CompareText(a, b)
+{
+    var x = String(a).replace(/[ \t]+$/, ""), y = String(b).replace(/[ \t]+$/, "");
+    if (x == y) return 0;
+    var order = typeof x.localeCompare == "function" ? x.localeCompare(y) : 0;
+    if (order != 0) return order < 0 ? -1 : 1;
+    return x < y ? -1 : 1;
+}
+
 function RP_ChangeDecimalCharAndGroupCharToStd(text)
 {
     if (RP_decimalChar != ",") return text;
