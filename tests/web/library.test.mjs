@@ -178,6 +178,7 @@ test('query criteria', () => {
     ['NOT LIKE "a%"', '', 0, 1, true],
     ['>= 12.5', 'NUMBER', 0, 1, true],
     ['>= 12.5 x', 'NUMBER', 0, 1, false],
+    ['= price', 'NUMBER', 0, 1, true],
     ['word', 'NUMBER', 0, 1, false],
     ['word', '', 0, 1, true],
     ['"quoted" tail', '', 0, 1, false],

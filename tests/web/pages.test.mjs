@@ -126,6 +126,61 @@ test('hooked elements report to the control from their attributes, and Tab follo
   assert.deepEqual(errors, []);
 });
 
+test('a refreshed control takes its new style sheets before its new rows show', { skip }, async () => {
+  run(['examples/stock.rps', '--gen-js', site.file('rp.js')]);
+  site.write('old.css', '#x td { color: red; }');
+  site.write('new.css', '#x td { color: rgb(0, 128, 0); }');
+  site.write('new1.css', '#x td { font-weight: 700; }');
+  site.write('refresh.html', `<!DOCTYPE html><html><head><script src="rp.js"></script>
+    <link id="x_stylesheet" rel="stylesheet" href="old.css"><link id="x_stylesheet1" rel="stylesheet" href="old.css">
+    </head><body><div id="x"><table><tr><td>old</td></tr></table></div>
+    <script>var x = new HTRP_RecordpaneClass("x"); x.renderFormat = 1;</script></body></html>`);
+  site.write('partial.html', `<!DOCTYPE html><html><head><script src="rp.js"></script>
+    <style id="x_stylesheet">td {}</style><style id="gone_stylesheet">p {}</style><style id="kept_stylesheet">p {}</style>
+    </head><body><div id="kept_recordpane"></div><div id="x_recordpane"></div></body></html>`);
+  const response = '<div><link id="x_stylesheet" rel="stylesheet" href="new.css" />' +
+    '<link id="x_stylesheet1" rel="stylesheet" href="new1.css" /><div id="x"><table><tr><td id="cell">new</td></tr>' +
+    '</table></div><script id="x_rowscript">x.rowsShown = document.getElementById("cell") != null;</script></div>';
+  const { page, errors } = await site.open('refresh.html');
+  // Today's browsers load a link at once: both sheets take their new addresses, the rows show, their script runs.
+  await page.evaluate((text) => HTRP_callbackHandler(text, x), response);
+  await page.waitForFunction(() => getComputedStyle(document.getElementById('cell')).fontWeight === '700');
+  assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('cell')).color), 'rgb(0, 128, 0)');
+  assert.equal(await page.evaluate(() => x.rowsShown), true);
+  assert.equal(await page.evaluate(() => document.querySelectorAll('link[id$="_new"]').length), 0);
+  // A browser that reports a loading sheet: the rows wait until every sheet says it is complete.
+  const pending = await page.evaluate((text) => {
+    Object.defineProperty(HTMLLinkElement.prototype, 'readyState',
+      { configurable: true, get() { return this.rpstate || 'loading'; } });
+    x.rowsShown = false;
+    HTRP_callbackHandler(text.replace('>new<', '>newer<'), x);
+    const buffers = [...document.querySelectorAll('link[id$="_new"]')];
+    const shown = [document.getElementById('x').textContent];
+    buffers[0].rpstate = 'complete';
+    buffers[0].onreadystatechange();
+    return { buffers: buffers.map((b) => b.id), shown, rowsShown: x.rowsShown };
+  }, response);
+  assert.deepEqual(pending, { buffers: ['x_stylesheet_new', 'x_stylesheet1_new'], shown: ['new'], rowsShown: false });
+  await new Promise((resolve) => setTimeout(resolve, 50));
+  assert.equal(await page.evaluate(() => document.getElementById('x').textContent), 'new');
+  await page.evaluate(() => {
+    const last = document.getElementById('x_stylesheet1_new');
+    last.rpstate = 'complete';
+    last.onreadystatechange();
+  });
+  await page.waitForFunction(() => document.getElementById('x').textContent === 'newer');
+  assert.equal(await page.evaluate(() => x.rowsShown), true);
+  assert.deepEqual(errors, []);
+  // A host's own partial refresh: the style elements of controls gone from the page go, the control's is replaced.
+  const partial = await site.open('partial.html');
+  const styles = await partial.page.evaluate(() => {
+    dotNetAjaxCSSHandler('td { color: blue; }', 'x');
+    return [...document.head.querySelectorAll('style')].map((e) => `${e.id}:${e.textContent}`);
+  });
+  assert.deepEqual(styles, ['kept_stylesheet:p {}', 'x_stylesheet:td { color: blue; }']);
+  assert.deepEqual(partial.errors, []);
+});
+
 test('a computed field of dates shows dates, from the server and recomputed on the page', { skip }, async () => {
   site.write('dates.sql', "create table t (id integer primary key, d date, dt datetime);" +
     "insert into t values (1, '2024-03-05', '2024-03-05 10:20:30'), (2, '2023-12-31', '2023-12-31 23:59:00');");

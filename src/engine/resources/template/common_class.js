@@ -1460,15 +1460,16 @@ function HTRP_htmlCallbackHandler(response, rp)
 function HTRP_xhtmlCallbackHandler(response, rp)
 {
     var n = rp.name;
-    var hrefOf = function (id) {
+    var divAt = response.indexOf("id=\"" + n + "\"");
+    // The address of a link element of the response; the second style sheet counts only before the container.
+    var hrefOf = function (id, before) {
         var at = response.indexOf("id=\"" + id + "\"");
-        if (at < 0) return null;
+        if (at < 0 || (before >= 0 && at > before)) return null;
         var tagStart = response.lastIndexOf("<", at);
         var m = /href="([^"]*)"/.exec(response.substring(tagStart, response.indexOf(">", at)));
         return m ? m[1] : null;
     };
-    var href = hrefOf(n + "_stylesheet");
-    var divAt = response.indexOf("id=\"" + n + "\"");
+    var sheets = [[n + "_stylesheet", hrefOf(n + "_stylesheet", -1)], [n + "_stylesheet1", hrefOf(n + "_stylesheet1", divAt)]];
     var body = null;
     if (divAt >= 0) {
         var last = response.lastIndexOf("</div>");
@@ -1481,15 +1482,60 @@ function HTRP_xhtmlCallbackHandler(response, rp)
         var open = response.indexOf(">", scriptAt);
         rowScript = response.substring(open + 1, response.indexOf("</script>", open));
     }
-    var link = document.getElementById(n + "_stylesheet");
-    if (link && href) link.href = href;
     var container = document.getElementById(n);
-    if (container && body != null) container.innerHTML = body;
-    if (rowScript) HTRP_runScript(n + "_rowscript", rowScript, null, container);
+    // The new rows are shown once their style sheets are in, so that they never show unstyled.
+    rp.pendingStyleLinks = 0;
+    rp.pendingContent = function () {
+        var indicator = rp.indicatorRow;
+        if (indicator >= 0) rp.showRowFocusIndicator(indicator, false);
+        if (container && body != null) container.innerHTML = body;
+        if (indicator >= 0) { rp.indicatorRow = -1; rp.showRowFocusIndicator(indicator, true); }
+        if (rowScript) HTRP_runScript(n + "_rowscript", rowScript, null, container);
+    };
+    for (var i = 0; i < sheets.length; i++) {
+        var link = document.getElementById(sheets[i][0]), address = sheets[i][1];
+        if (link == null || address == null || link.parentNode == null) continue;
+        var buffer = link.cloneNode(false);
+        buffer.id = link.id + "_new";
+        buffer.rpcontrol = rp;
+        buffer.rplink = link;
+        buffer.href = address;
+        link.parentNode.insertBefore(buffer, link);
+        if (buffer.readyState != null && buffer.readyState != "complete") {
+            rp.pendingStyleLinks++;
+            buffer.onreadystatechange = HTRP_xhtmlLinkReadyStateChange;
+        } else {
+            link.href = address;
+            buffer.parentNode.removeChild(buffer);
+        }
+    }
+    if (rp.pendingStyleLinks == 0) HTRP_showPendingContent(rp);
 }
 
-function HTRP_xhtmlLinkReadyStateChange() {}
-function HTRP_xhtmlLinkTimerCallback() {}
+function HTRP_showPendingContent(rp)
+{
+    var show = rp.pendingContent;
+    rp.pendingContent = null;
+    if (show) show();
+}
+
+// A buffer link of a new style sheet reports its state: once it is complete its address passes to the main link.
+function HTRP_xhtmlLinkReadyStateChange()
+{
+    var buffer = this;
+    if (buffer.readyState != "complete" || buffer.rpcontrol == null) return;
+    buffer.onreadystatechange = null;
+    buffer.rpcontrol.pendingStyleLinks--;
+    setTimeout(function () { HTRP_xhtmlLinkTimerCallback(buffer); }, 5);
+}
+
+function HTRP_xhtmlLinkTimerCallback(buffer)
+{
+    var rp = buffer.rpcontrol;
+    if (buffer.rplink) buffer.rplink.href = buffer.href;
+    if (buffer.parentNode) buffer.parentNode.removeChild(buffer);
+    if (rp && rp.pendingStyleLinks == 0) HTRP_showPendingContent(rp);
+}
 
 function HTRP_ddrpCallbackHandler(response, rp)
 {
@@ -1515,16 +1561,25 @@ function HTRP_ddrpCallbackHandler(response, rp)
     rp.setDDRPVisible(name, true, rp.currentDDRP_newRow, rp.currentDDRP_newCol, rp.currentDDRP_control, rp.currentDDRP_aOptions);
 }
 
+// A host that refreshes parts of its page itself hands over the control's new style text: the style elements of
+// controls that are no longer on the page go, and so does the control's own, which the new text replaces.
 function dotNetAjaxCSSHandler(styleText, name)
 {
     var id = name + "_stylesheet";
-    var old = document.getElementById(id);
-    if (old && old.parentNode) old.parentNode.removeChild(old);
-    var style = document.createElement("style");
-    style.type = "text/css";
-    style.id = id;
-    style.textContent = styleText;
-    document.head.appendChild(style);
+    var styles = document.head ? document.head.getElementsByTagName("style") : [];
+    for (var i = styles.length - 1; i >= 0; i--) {
+        var each = styles[i], owner = each.id && /_stylesheet$/.test(each.id) ? each.id.substring(0, each.id.length - 11) : null;
+        if (owner == null) continue;
+        if (each.id == id || document.getElementById(owner + "_recordpane") == null) each.parentNode.removeChild(each);
+    }
+    var sheet = document.getElementById(id);
+    if (sheet == null || sheet.tagName != "STYLE") {
+        sheet = document.createElement("style");
+        sheet.type = "text/css";
+        sheet.id = id;
+        document.head.appendChild(sheet);
+    }
+    sheet.textContent = styleText;
 }
 
 var HTRP_loadedScripts = {};
@@ -2205,10 +2260,7 @@ function HTRP_ValidateQueryCriterion(text, kind, row, column)
         }
         return tokens.kind == "END";
     }
-    if (kind == "NUMBER") {
-        if (tokens.kind == "NUMBER") { tokens.consume(); return tokens.kind == "END"; }
-        if (tokens.kind == "NAME") return false;
-    }
+    if (kind == "NUMBER" && tokens.kind == "NUMBER") { tokens.consume(); return tokens.kind == "END"; }
     if (tokens.kind == "DQUOTE") { tokens.consume(); return tokens.kind == "END"; }
     return true;
 }
