@@ -538,11 +538,11 @@ void RPExprScriptTranslator::Number(const RPExprNode* node, Pair& out) {
     Number(Child(node, 1), out);
     out.expr += u")";
   };
-  auto ofString = [&](std::u16string_view function) {
+  auto ofString = [&](std::u16string_view function, std::u16string_view close) {
     Require(kNumberManagement);
     out.expr += function;
     String(Child(node, 0), out);
-    out.expr += u")";
+    out.expr += close;
   };
   auto ofDate = [&](std::u16string_view open, std::u16string_view close) {
     Require(kDtm);
@@ -680,26 +680,29 @@ void RPExprScriptTranslator::Number(const RPExprNode* node, Pair& out) {
     case op::kPos:
     case op::kPosA:
     case op::kLastPos:
-      // One-based like the server's, 0 when not found.
-      out.expr += u"(";
+      // One-based like the server's, 0 when not found or when a text is empty; the last one within the first
+      // characters that the third argument counts.
+      out.expr += code == op::kLastPos ? u"RP_LastPos(" : u"RP_Pos(";
       String(Child(node, 0), out);
-      out.expr += code == op::kLastPos ? u".lastIndexOf(" : u".indexOf(";
+      out.expr += u", ";
       String(Child(node, 1), out);
       if (Child(node, 2) != nullptr) {
         out.expr += u", ";
         Number(Child(node, 2), out);
-        out.expr += u" - 1";
       }
-      out.expr += u") + 1)";
+      out.expr += u")";
       return;
+    // The server's readings of a text: 0 for what is no number, a number read up to a foreign character.
     case op::kNumber:
+      return ofString(u"RP_NumberOfText(", u", 0)");
     case op::kReal:
-      return ofString(u"RP_ParseFloatString(");
+      return ofString(u"RP_NumberOfText(", u", 1)");
     case op::kLong:
+      return ofString(u"RP_NumberOfText(", u", 2)");
     case op::kInteger:
-      return ofString(u"RP_ParseIntString(");
+      return ofString(u"RP_NumberOfText(", u", 3)");
     case op::kDec:
-      if (Child(node, 0) != nullptr) return ofString(u"RP_ParseFloatString(");
+      if (Child(node, 0) != nullptr) return ofString(u"RP_NumberOfText(", u", 1)");
       return NumberLiteral(runtime::shDecToDouble(node->decimal), out.expr);
     case op::kDay:
       return ofDate(u"", u".day");

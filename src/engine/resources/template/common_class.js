@@ -132,6 +132,39 @@ function RP_CompareText(a, b)
     return x < y ? -1 : 1;
 }
 
+// The whole number of a position argument, as the server reads it.
+function RP_PositionArgument(n)
+{
+    if (isNaN(n)) return 0;
+    n = Math.max(-32768, Math.min(32767, n));
+    return n < 0 ? Math.ceil(n) : Math.floor(n);
+}
+
+// Where a part stands in a text, from `start` on (from 1): from 1, and 0 when it is not found or either text is
+// empty, as the server counts.
+function RP_Pos(text, part, start)
+{
+    if (text == null || part == null || start === null) return null;
+    var s = String(text), t = String(part), from = 0;
+    if (start !== undefined) {
+        var whole = RP_PositionArgument(start);
+        from = whole >= 32767 ? 32766 : whole <= 1 ? 0 : whole - 1;
+    }
+    if (s.length == 0 || t.length == 0 || from >= s.length) return 0;
+    return s.indexOf(t, from) + 1;
+}
+
+// Where a part stands last within the first `count` characters of a text (all when none is given), counted as
+// RP_Pos counts.
+function RP_LastPos(text, part, count)
+{
+    if (text == null || part == null || count === null) return null;
+    var s = String(text), t = String(part), n = s.length;
+    if (count !== undefined) n = Math.min(n, Math.max(0, RP_PositionArgument(count)));
+    if (s.length == 0 || t.length == 0 || n == 0) return 0;
+    return s.substring(0, n).lastIndexOf(t) + 1;
+}
+
 function RP_ChangeDecimalCharAndGroupCharToStd(text)
 {
     if (RP_decimalChar != ",") return text;

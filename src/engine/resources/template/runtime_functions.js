@@ -6,7 +6,7 @@
 function RP_LeftTrim(text)
 {
     if (text == null) return null;
-    return String(text).replace(/^\s+/, "");
+    return String(text).replace(/^ +/, "");
 }
 //#es
 
@@ -14,7 +14,7 @@ function RP_LeftTrim(text)
 function RP_RightTrim(text)
 {
     if (text == null) return null;
-    return String(text).replace(/\s+$/, "");
+    return String(text).replace(/[ \t]+$/, "");
 }
 //#es
 
