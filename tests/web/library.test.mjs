@@ -44,6 +44,9 @@ test('number and date functions', () => {
     ['RP_DayName(new RP_DateClass(120,0,31))', 'Friday'],
     ['RP_RelativeDate(new RP_DateClass(100,11,31), 60).toString()', '3/1/2001'],
     ['RP_RelativeTime(new RP_TimeClass(23,59,0,0), 60)', null],
+    // The clock's milliseconds become the millionths every time value holds.
+    ['(function () { var D = Date; Date = function () { return new D(2026, 0, 1, 10, 20, 30, 123); }; ' +
+      'try { return RP_Now().toString(); } finally { Date = D; } })()', '10:20:30:123000'],
     ['RP_DatetimeCompare(new RP_DatetimeClass(120,0,1,0,0,0,1), new RP_DatetimeClass(120,0,1,0,0,0,0))', 1],
     ['RP_BetweenByFunc(5, 5, 9, function (a, b) { return a - b; })', true],
     ['RP_BetweenByFunc(4, 5, 9, function (a, b) { return a - b; })', false],

@@ -307,7 +307,8 @@ function RP_IsTime(text, bNilIsNull)
 function RP_Now()
 {
     var now = new Date();
-    return new RP_TimeClass(now.getHours(), now.getMinutes(), now.getSeconds(), now.getMilliseconds());
+    // The milliseconds of the clock, in the millionths of a second that every time value holds.
+    return new RP_TimeClass(now.getHours(), now.getMinutes(), now.getSeconds(), now.getMilliseconds() * 1000);
 }
 
 function RP_Today()
