@@ -126,6 +126,51 @@ test('hooked elements report to the control from their attributes, and Tab follo
   assert.deepEqual(errors, []);
 });
 
+test('hooked keys reach the host\'s edit masks, and a radio button reports a right press', { skip }, async () => {
+  run(['examples/stock.rps', '--gen-js', site.file('rp.js')]);
+  site.write('masks.html', `<!DOCTYPE html><html><head><script src="rp.js"></script></head><body>
+    <form name="m_dataForm"><div id="m_recordpane"><div id="m_detail_0" rowno="0">
+      <input type="text" name="qty_0" rowno="0" colno="1" gobname="qty" bandid="0" grouplevel="-1" tabindex="1" value="12">
+      <input type="radio" name="kind_0" rowno="0" colno="2" gobname="kind" bandid="0" grouplevel="-1" tabindex="2" value="a">
+    </div></div></form>
+    <script>
+      var calls = [];
+      var goEditMaskManager = {
+        KeyDown: function (e) { calls.push('down ' + e.key + ' ' + this.oControl.name); return true; },
+        OnClick: function (element) { calls.push('click ' + element.name); },
+        KeyPress: function (e) { calls.push('press ' + e.key); this.oControl.value += e.key; return false; },
+      };
+      var m = new HTRP_RecordpaneClass("m");
+      m.cols[1] = new HTRP_ColumnClass(1, "qty", RP_IntParse, RP_IsNumber, null, null, null, "qty");
+      m.cols[2] = new HTRP_ColumnClass(2, "kind", null, null, null, null, null, "kind");
+      m.gobs.qty = new HTRP_ColumnGob("qty", 1, 0, 0, false, true, false, false, null, null, "###", m.cols[1]);
+      m.gobs.qty.bEditStyleIsEditMask = true;
+      m.gobs.kind = new HTRP_ColumnGob("kind", 2, 0, 0, false, true, false, false, null, null, null, m.cols[2]);
+      m.rows[0] = new HTRP_RowClass("(1)", 0, 12, null);
+      m.dataForm = HTRP_findForm("m_dataForm");
+      var pressed = [];
+      function m_RButtonDown(row, name) { pressed.push(row + ':' + name); return 0; }
+      m.hookElementsEvent();
+    </script></body></html>`);
+  const { page, errors } = await site.open('masks.html');
+  await page.focus('input[name=qty_0]');
+  await page.keyboard.press('ArrowLeft');
+  // The manager types for the mask; a number takes no more characters than its edit format, and one for a sign.
+  await page.keyboard.press('3');
+  await page.keyboard.press('4');
+  await page.keyboard.press('5');
+  assert.deepEqual(await page.evaluate(() => calls),
+    ['down ArrowLeft qty_0', 'click qty_0', 'down 3 qty_0', 'click qty_0', 'press 3', 'down 4 qty_0', 'click qty_0',
+      'press 4', 'down 5 qty_0', 'click qty_0']);
+  assert.equal(await page.inputValue('input[name=qty_0]'), '1234');
+  assert.equal(await page.evaluate(() => document.getElementsByName('qty_0')[0].bChanged), true);
+  await page.click('input[name=kind_0]', { button: 'right' });
+  // The press reaches the band around the button too.
+  assert.deepEqual(await page.evaluate(() => [pressed, document.getElementsByName('kind_0')[0].bChanged]),
+    [['1:kind', '0:recordpane'], true]);
+  assert.deepEqual(errors, []);
+});
+
 test('a refreshed control takes its new style sheets before its new rows show', { skip }, async () => {
   run(['examples/stock.rps', '--gen-js', site.file('rp.js')]);
   site.write('old.css', '#x td { color: red; }');

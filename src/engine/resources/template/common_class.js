@@ -1951,14 +1951,47 @@ function HTRP_inputEditBlur(e) {
     rp.itemLoseFocus(this);
     if (this.getAttribute("iscalendar") != null) RP_HideCalendar(rp.name + "_calFrame");
 }
+// The host's edit-mask manager when the element's object is an edit mask, else null.
+function HTRP_editMaskOf(element)
+{
+    var gob = element.rpgobdef;
+    if (gob == null || !gob.bEditStyleIsEditMask || typeof goEditMaskManager == "undefined" || !goEditMaskManager) return null;
+    return goEditMaskManager;
+}
+
+// Hands a key to the edit-mask manager's `method`; a text it changed counts as typed.
+function HTRP_editMaskKey(element, manager, method, e)
+{
+    if (typeof manager[method] != "function") return true;
+    var before = element.value;
+    manager.oControl = element;
+    var result = manager[method](e);
+    if (method == "KeyDown" && typeof manager.OnClick == "function") manager.OnClick(element);
+    if (element.value != before) element.bChanged = true;
+    return result !== false;
+}
+
 function HTRP_inputEditKeyPress(e) {
-    var caseType = HTRP_attr(this, "casetype", 0);
-    return RP_EditKeyPressed(e, this, caseType);
+    var manager = HTRP_editMaskOf(this);
+    if (manager == null) return RP_EditKeyPressed(e, this, HTRP_attr(this, "casetype", 0));
+    var gob = this.rpgobdef, column = gob.column;
+    var convert = column ? column.convertFromString : null;
+    if (convert != null && ((typeof RP_FloatParse == "function" && convert == RP_FloatParse) ||
+                            (typeof RP_IntParse == "function" && convert == RP_IntParse))) {
+        // A number takes no more characters than its edit format has, and one more for its sign.
+        var rp = HTRP_control(this);
+        var format = rp ? HTRP_formatText(rp, gob.getEditFormat) : null;
+        if (format != null && this.value.length > String(format).length + (this.value.indexOf("-") >= 0 ? 1 : 0)) return false;
+    }
+    return HTRP_editMaskKey(this, manager, "KeyPress", e);
 }
 function HTRP_inputKeyDown(e) {
     if (e.key == "Tab" && !e.ctrlKey && !e.altKey) return e.shiftKey ? ProcessShiftTab(this, e) : ProcessTab(this, e);
-    if (this.isddrp && (e.keyCode == 38 || e.keyCode == 40)) return ProcessDDRPArrowKey(this, e.keyCode == 38 ? 1 : 2, e);
-    return true;
+    if (this.isddrp && HTRP_isTextLike(this) && (e.keyCode == 38 || e.keyCode == 40)) {
+        return ProcessDDRPArrowKey(this, e.keyCode == 38 ? 1 : 2, e);
+    }
+    var manager = HTRP_editMaskOf(this);
+    return manager == null ? true : HTRP_editMaskKey(this, manager, "KeyDown", e);
 }
 function HTRP_selectFocus(e) {
     var rp = HTRP_control(this);
@@ -2068,10 +2101,15 @@ function HTRP_hookElement(rp, e)
         } else if (type == "radio") {
             if (readOnly) HTRP_on(e, "click", HTRP_inputReadOnlyRadioClick);
             else {
-                HTRP_on(e, "focus", HTRP_inputRadioFocus); HTRP_on(e, "mousedown", HTRP_inputRadioBeforeClick);
-                HTRP_on(e, "click", HTRP_inputRadioClick); HTRP_on(e, "blur", HTRP_inputRadioBlur);
+                HTRP_on(e, "focus", HTRP_inputRadioFocus); HTRP_on(e, "click", HTRP_inputRadioClick);
+                HTRP_on(e, "blur", HTRP_inputRadioBlur);
             }
-            HTRP_on(e, "dblclick", HTRP_elementDoubleClick); HTRP_on(e, "contextmenu", HTRP_onContextMenu);
+            common();
+            // A press that may check the button marks the change before the click; it is a press like any other.
+            if (!readOnly) HTRP_on(e, "mousedown", function (ev) {
+                HTRP_inputRadioBeforeClick.call(this, ev);
+                return HTRP_elementRButtonDown.call(this, ev);
+            });
         } else if (type == "button" || type == "submit") {
             HTRP_on(e, "click", HTRP_buttonClick);
         } else if (type == "image") {
