@@ -168,6 +168,12 @@ test('hooked keys reach the host\'s edit masks, and a radio button reports a rig
   // The press reaches the band around the button too.
   assert.deepEqual(await page.evaluate(() => [pressed, document.getElementsByName('kind_0')[0].bChanged]),
     [['1:kind', '0:recordpane'], true]);
+  // Unhooking takes the handlers and the bound events away again.
+  assert.deepEqual(await page.evaluate(() => {
+    m.OnDropDownDDRP = function () {};
+    m.unhookElementsEvent();
+    return [m.OnDropDownDDRP, document.getElementsByName('qty_0')[0].onkeydown];
+  }), [null, null]);
   assert.deepEqual(errors, []);
 });
 

@@ -2205,7 +2205,7 @@ function HTRP_unhookElementsEvent()
     this.Clicked = null;
     this.ItemFocusChanged = null;
     this.RowFocusChanged = null;
-    this.OnDropDownRP = null;
+    this.OnDropDownDDRP = null;
 }
 //#endif
 
