@@ -25,7 +25,8 @@ const expressions = [
   'getrow() * 10',
 ];
 
-// Over rows of dates, times and texts with trailing blanks: id, s, n (decimal), d, dt, tm; a row of nulls.
+// Over rows of dates, times and texts with trailing blanks: id, s, n (decimal), d, dt, tm; a row of nulls and one
+// with an empty text.
 const typedExpressions = [
   'string(dt)',
   'string(tm)',
@@ -39,12 +40,14 @@ const typedExpressions = [
   'if(s + "" > "b", "late", "early")',
   'string(relativedate(d, 1))',
   'daysafter(d, date(dt))',
+  'asc(s)',
+  's like "a.b_c"',
 ];
 
 const typedRows = "create table t (id integer primary key, s varchar(20), n decimal(10,2), d date, dt datetime, tm time);" +
   "insert into t values (1, 'Hello World  ', 12.5, '2024-03-05', '2024-03-05 10:20:30', '10:20:30')," +
   "(2, 'a.b&c', -7, '2000-02-29', '1999-12-31 23:59:59', '00:00:00'), (3, null, null, null, null, null)," +
-  "(4, 'Zebra', 0, '1900-01-01', '2024-02-29 12:00:00', '23:59:59');";
+  "(4, 'Zebra', 0, '1900-01-01', '2024-02-29 12:00:00', '23:59:59'), (5, '', 1, '2024-01-01', '2024-01-01 00:00:00', '12:00:00');";
 const typedDefinition = 'release 11.5;\nrecordpane(units=1)\nheader(height=20)\ndetail(height=24)\n' +
   'table(column=(type=long name=id dbname="t.id" key=yes) column=(type=char(20) name=s dbname="t.s") ' +
   'column=(type=decimal(2) name=n dbname="t.n") column=(type=date name=d dbname="t.d") ' +
@@ -129,5 +132,8 @@ test('translated texts of dates, times and numbers, and comparisons of texts, gi
   async (t) => {
     site.write('typed.sql', typedRows);
     site.write('typed.rps', typedDefinition);
-    await compare(t, 'typed.html', site.file('typed.rps'), site.file('typed.sql'), typedExpressions, true);
+    // Written for a browser of today, which has the forms of the newer script level.
+    const browser = 'Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120.0 Safari/537.36';
+    await compare(t, 'typed.html', site.file('typed.rps'), site.file('typed.sql'), typedExpressions, true,
+      ['--modify', `recordpane.htmlgen.browser='${browser}'`]);
   });

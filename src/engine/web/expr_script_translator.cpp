@@ -669,8 +669,10 @@ void RPExprScriptTranslator::Number(const RPExprNode* node, Pair& out) {
     case op::kAsc:
     case op::kAscA:
       if (!script40_) return Fail();
+      // The code of the first character; 0 for an empty text, as on the server.
+      out.expr += u"(";
       String(Child(node, 0), out);
-      out.expr += u".charCodeAt(0)";
+      out.expr += u".charCodeAt(0) || 0)";
       return;
     case op::kLen:
     case op::kLenA:
