@@ -232,6 +232,56 @@ test('a refreshed control takes its new style sheets before its new rows show', 
   assert.deepEqual(partial.errors, []);
 });
 
+test('a callback refreshes the rows, a drop-down child arrives by callback, and its text steps through options',
+  { skip }, async () => {
+    run(['examples/stock.rps', '--gen-js', site.file('rp.js')]);
+    site.write('callback.html', `<!DOCTYPE html><html><head><script src="rp.js"></script>
+      <style id="c_stylesheet">td {}</style><style id="htmlrp_stylesheet">p { margin: 0; }</style></head><body>
+      <div id="c_recordpane" style="height:60px;overflow:auto"><div id="c"><div style="height:400px">old</div></div></div>
+      <div id="c_prod_ddrp" style="display:none;position:absolute"><div id="c_prod_ddrp_rows"></div></div>
+      <iframe id="c_prod_frame" style="display:none"></iframe>
+      <input type="text" id="prod" value="">
+      <script>var c = new HTRP_RecordpaneClass("c"); c.prod_options = [["Tea", "1"], ["Milk", "2"]];</script></body></html>`);
+    const { page, errors } = await site.open('callback.html');
+    const response = (first) => '<STYLE ID="c_stylesheet">td { color: red; }</STYLE>' +
+      `<SCRIPT>c.firstRow = ${first};</SCRIPT><DIV ID="c"><div style="height:400px">new ${first}</div></DIV>`;
+    // A page action that moved the first row shows the new rows from the top; another action keeps the place.
+    const scrolled = await page.evaluate((texts) => {
+      const control = document.getElementById('c_recordpane');
+      const seen = [];
+      for (const [action, text] of [['PageNext', texts[0]], ['Update', texts[1]]]) {
+        control.scrollTop = 100;
+        c.action = action;
+        HTRP_callbackHandler(text, c);
+        seen.push([document.getElementById('c').textContent, control.scrollTop]);
+      }
+      return seen;
+    }, [response(3), response(3)]);
+    assert.deepEqual(scrolled, [['new 3', 0], ['new 3', 100]]);
+    assert.equal(await page.evaluate(() => document.getElementById('c_stylesheet').textContent), 'td { color: red; }');
+    // The drop-down child's rows come with their style, which joins the page's style sheet.
+    const child = await page.evaluate(() => {
+      HTRP_ddrpCallbackHandler('prod,<STYLE>b { margin: 0; }</STYLE><div id="c_prod_detail_0">Tea</div>', c);
+      return [document.getElementById('htmlrp_stylesheet').textContent,
+        document.getElementById('c_prod_ddrp_rows').textContent, document.getElementById('c_prod_ddrp').style.visibility];
+    });
+    assert.deepEqual(child, ['p { margin: 0; }b { margin: 0; }', 'b { margin: 0; }Tea', 'visible']);
+    // Up at the first option and down at the last change nothing.
+    const steps = await page.evaluate(() => {
+      const text = document.getElementById('prod');
+      text.rpname = 'c';
+      text.rpgob = { name: 'prod' };
+      const seen = [];
+      for (const direction of [1, 2, 2, 2, 1]) {
+        ProcessDDRPArrowKey(text, direction, null);
+        seen.push(text.value + '/' + text.rpdatavalue);
+      }
+      return seen;
+    });
+    assert.deepEqual(steps, ['/undefined', 'Tea/1', 'Milk/2', 'Milk/2', 'Tea/1']);
+    assert.deepEqual(errors, []);
+  });
+
 test('a computed field of dates shows dates, from the server and recomputed on the page', { skip }, async () => {
   site.write('dates.sql', "create table t (id integer primary key, d date, dt datetime);" +
     "insert into t values (1, '2024-03-05', '2024-03-05 10:20:30'), (2, '2023-12-31', '2023-12-31 23:59:00');");
