@@ -47,6 +47,9 @@ test('number and date functions', () => {
     // The clock's milliseconds become the millionths every time value holds.
     ['(function () { var D = Date; Date = function () { return new D(2026, 0, 1, 10, 20, 30, 123); }; ' +
       'try { return RP_Now().toString(); } finally { Date = D; } })()', '10:20:30:123000'],
+    // Today carries the time of day, as the server's does.
+    ['(function () { var D = Date; Date = function () { return new D(2026, 0, 1, 10, 20, 30, 123); }; ' +
+      'try { return RP_Today().toString(); } finally { Date = D; } })()', '1/1/2026 10:20:30:123000'],
     ['RP_DatetimeCompare(new RP_DatetimeClass(120,0,1,0,0,0,1), new RP_DatetimeClass(120,0,1,0,0,0,0))', 1],
     ['RP_BetweenByFunc(5, 5, 9, function (a, b) { return a - b; })', true],
     ['RP_BetweenByFunc(4, 5, 9, function (a, b) { return a - b; })', false],
