@@ -18,7 +18,11 @@ test('text functions count from one', () => {
     ['RP_Fill("ab", 5)', 'ababa'],
     ['RP_WordCap("hELLO wORLD")', 'Hello World'],
     ['RP_Space(3)', '   '],
+    // The server never gives fewer than one blank.
+    ['RP_Space(0)', ' '],
+    ['RP_Space(-2.5)', ' '],
     ['RP_LeftTrim("  x ")', 'x '],
+    ['RP_LeftTrim("\t x")', '\t x'],
     ['RP_RightTrim("  x ")', '  x'],
     ['RP_Trim("\\t x ")', '\t x'],
   ];
