@@ -39,6 +39,8 @@ const typedExpressions = [
   's < "a"',
   'if(s + "" > "b", "late", "early")',
   'string(relativedate(d, 1))',
+  'string(relativedate(d, 1), "yyyy-mm-dd")',
+  'string(s, "@@@;none")',
   'daysafter(d, date(dt))',
   'asc(s)',
   's like "a.b_c"',

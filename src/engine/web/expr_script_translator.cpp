@@ -894,7 +894,9 @@ void RPExprScriptTranslator::String(const RPExprNode* node, Pair& out) {
       out.expr += u"(";
       String(Child(node, 1), out);
       out.expr += u", ";
-      GuardNull(u"null", IsValueRef(Child(node, 0)), value, &out.expr, nullptr, {});
+      // The server's formatted text of a null date or time is null; a null number or text takes its format's null
+      // section.
+      GuardNull(u"null", IsValueRef(Child(node, 0)), value, &out.expr, walker == kDateTime ? &out.null : nullptr, {});
       out.expr += u")";
       return;
     }
