@@ -47,7 +47,7 @@ export class Site {
         response.writeHead(404).end();
         return;
       }
-      const type = name.endsWith('.js') ? 'text/javascript' : 'text/html; charset=utf-8';
+      const type = name.endsWith('.js') ? 'text/javascript' : name.endsWith('.css') ? 'text/css' : 'text/html; charset=utf-8';
       response.writeHead(200, { 'Content-Type': type }).end(fs.readFileSync(file));
     });
     await new Promise((resolve) => this.server.listen(0, '127.0.0.1', resolve));

@@ -18,7 +18,11 @@ test('text functions count from one', () => {
     ['RP_Fill("ab", 5)', 'ababa'],
     ['RP_WordCap("hELLO wORLD")', 'Hello World'],
     ['RP_Space(3)', '   '],
+    // The server never gives fewer than one blank.
+    ['RP_Space(0)', ' '],
+    ['RP_Space(-2.5)', ' '],
     ['RP_LeftTrim("  x ")', 'x '],
+    ['RP_LeftTrim("\t x")', '\t x'],
     ['RP_RightTrim("  x ")', '  x'],
     ['RP_Trim("\\t x ")', '\t x'],
   ];
@@ -44,6 +48,12 @@ test('number and date functions', () => {
     ['RP_DayName(new RP_DateClass(120,0,31))', 'Friday'],
     ['RP_RelativeDate(new RP_DateClass(100,11,31), 60).toString()', '3/1/2001'],
     ['RP_RelativeTime(new RP_TimeClass(23,59,0,0), 60)', null],
+    // The clock's milliseconds become the millionths every time value holds.
+    ['(function () { var D = Date; Date = function () { return new D(2026, 0, 1, 10, 20, 30, 123); }; ' +
+      'try { return RP_Now().toString(); } finally { Date = D; } })()', '10:20:30:123000'],
+    // Today carries the time of day, as the server's does.
+    ['(function () { var D = Date; Date = function () { return new D(2026, 0, 1, 10, 20, 30, 123); }; ' +
+      'try { return RP_Today().toString(); } finally { Date = D; } })()', '1/1/2026 10:20:30:123000'],
     ['RP_DatetimeCompare(new RP_DatetimeClass(120,0,1,0,0,0,1), new RP_DatetimeClass(120,0,1,0,0,0,0))', 1],
     ['RP_BetweenByFunc(5, 5, 9, function (a, b) { return a - b; })', true],
     ['RP_BetweenByFunc(4, 5, 9, function (a, b) { return a - b; })', false],
@@ -178,6 +188,7 @@ test('query criteria', () => {
     ['NOT LIKE "a%"', '', 0, 1, true],
     ['>= 12.5', 'NUMBER', 0, 1, true],
     ['>= 12.5 x', 'NUMBER', 0, 1, false],
+    ['= price', 'NUMBER', 0, 1, true],
     ['word', 'NUMBER', 0, 1, false],
     ['word', '', 0, 1, true],
     ['"quoted" tail', '', 0, 1, false],

@@ -403,11 +403,12 @@ void RPExprScriptTranslator::BooleanLeaf(const RPExprNode* node, Pair& out) {
       Number(Child(node, 1), out);
       out.expr += u")";
     } else if (code <= 11) {
-      out.expr += u"(";
+      // Compared as the server compares texts: trailing white space ignored, in the language's order.
+      out.expr += u"(RP_CompareText(";
       String(Child(node, 0), out);
-      out.expr += kOperators[family];
+      out.expr += u", ";
       String(Child(node, 1), out);
-      out.expr += u")";
+      out.expr += kCompareEnds[family];
     } else {
       const bool time = code <= 17;
       Require(kDtm);
@@ -537,11 +538,11 @@ void RPExprScriptTranslator::Number(const RPExprNode* node, Pair& out) {
     Number(Child(node, 1), out);
     out.expr += u")";
   };
-  auto ofString = [&](std::u16string_view function) {
+  auto ofString = [&](std::u16string_view function, std::u16string_view close) {
     Require(kNumberManagement);
     out.expr += function;
     String(Child(node, 0), out);
-    out.expr += u")";
+    out.expr += close;
   };
   auto ofDate = [&](std::u16string_view open, std::u16string_view close) {
     Require(kDtm);
@@ -668,8 +669,10 @@ void RPExprScriptTranslator::Number(const RPExprNode* node, Pair& out) {
     case op::kAsc:
     case op::kAscA:
       if (!script40_) return Fail();
+      // The code of the first character; 0 for an empty text, as on the server.
+      out.expr += u"(";
       String(Child(node, 0), out);
-      out.expr += u".charCodeAt(0)";
+      out.expr += u".charCodeAt(0) || 0)";
       return;
     case op::kLen:
     case op::kLenA:
@@ -679,26 +682,29 @@ void RPExprScriptTranslator::Number(const RPExprNode* node, Pair& out) {
     case op::kPos:
     case op::kPosA:
     case op::kLastPos:
-      // One-based like the server's, 0 when not found.
-      out.expr += u"(";
+      // One-based like the server's, 0 when not found or when a text is empty; the last one within the first
+      // characters that the third argument counts.
+      out.expr += code == op::kLastPos ? u"RP_LastPos(" : u"RP_Pos(";
       String(Child(node, 0), out);
-      out.expr += code == op::kLastPos ? u".lastIndexOf(" : u".indexOf(";
+      out.expr += u", ";
       String(Child(node, 1), out);
       if (Child(node, 2) != nullptr) {
         out.expr += u", ";
         Number(Child(node, 2), out);
-        out.expr += u" - 1";
       }
-      out.expr += u") + 1)";
+      out.expr += u")";
       return;
+    // The server's readings of a text: 0 for what is no number, a number read up to a foreign character.
     case op::kNumber:
+      return ofString(u"RP_NumberOfText(", u", 0)");
     case op::kReal:
-      return ofString(u"RP_ParseFloatString(");
+      return ofString(u"RP_NumberOfText(", u", 1)");
     case op::kLong:
+      return ofString(u"RP_NumberOfText(", u", 2)");
     case op::kInteger:
-      return ofString(u"RP_ParseIntString(");
+      return ofString(u"RP_NumberOfText(", u", 3)");
     case op::kDec:
-      if (Child(node, 0) != nullptr) return ofString(u"RP_ParseFloatString(");
+      if (Child(node, 0) != nullptr) return ofString(u"RP_NumberOfText(", u", 1)");
       return NumberLiteral(runtime::shDecToDouble(node->decimal), out.expr);
     case op::kDay:
       return ofDate(u"", u".day");
@@ -870,11 +876,14 @@ void RPExprScriptTranslator::String(const RPExprNode* node, Pair& out) {
       if (Child(node, 1) == nullptr) {
         if (walker == kString) {
           out.expr += value.expr;
-          if (!value.null.empty()) AddNull(out, value.null);
         } else {
-          out.expr += walker == kNumber ? u"(" + value.expr + u").toString()" : value.expr + u".toString()";
-          if (!value.null.empty()) AddNull(out, value.null);
+          // The server's text of a value without a format is its general form.
+          const std::u16string_view function = walker == kNumber ? u"RP_FormatNumber" : u"RP_FormatDate";
+          Require(function);
+          out.expr += function;
+          out.expr += u"(null, " + value.expr + u")";
         }
+        if (!value.null.empty()) AddNull(out, value.null);
         return;
       }
       const std::u16string_view function = walker == kString   ? u"RP_FormatString"
@@ -885,7 +894,9 @@ void RPExprScriptTranslator::String(const RPExprNode* node, Pair& out) {
       out.expr += u"(";
       String(Child(node, 1), out);
       out.expr += u", ";
-      GuardNull(u"null", IsValueRef(Child(node, 0)), value, &out.expr, nullptr, {});
+      // The server's formatted text of a null date or time is null; a null number or text takes its format's null
+      // section.
+      GuardNull(u"null", IsValueRef(Child(node, 0)), value, &out.expr, walker == kDateTime ? &out.null : nullptr, {});
       out.expr += u")";
       return;
     }

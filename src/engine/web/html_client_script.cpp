@@ -347,8 +347,9 @@ void RPHTMLRenderer::WriteComputeDefinition(std::u16string& buffer, RPObjectReco
         function = u"RP_FormatDate", defaultFormat = u"[TIME]", kind = ScriptResultKind::DateTime, general = false;
         break;
       case ValueKind::DateTime:
-        function = u"RP_FormatDate", defaultFormat = u"[SHORTDATE] [TIME]", kind = ScriptResultKind::DateTime;
-        general = false;
+        // A field of dates shows no time, as on the server.
+        function = u"RP_FormatDate", kind = ScriptResultKind::DateTime, general = false;
+        defaultFormat = rpComputeDataType(compute.expression.get()) == 4 ? u"[SHORTDATE]" : u"[SHORTDATE] [TIME]";
         break;
       default:
         break;

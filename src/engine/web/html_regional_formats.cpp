@@ -2,6 +2,7 @@
 // formats and the short-date, time and currency edit masks, read from the regional settings on every call.
 
 #include "engine/web/html_renderer.h"
+#include "runtime/settings/regional_settings.h"
 #include "runtime/settings/settings.h"
 
 namespace rp {
@@ -53,8 +54,8 @@ std::u16string RPHTMLRenderer::RegionalText(std::u16string_view key, std::u16str
 }
 
 std::u16string RPHTMLRenderer::GetClientTimeFormat() {
-  const std::u16string s = Regional(u"sTime", u":", 10);
-  return u"hh" + s + u"mm" + s + u"ss";
+  // The time pattern of the server's own "[TIME]", so that the page shows a time as the server does.
+  return runtime::CurrentRegionalSettings().timeFormat;
 }
 
 void RPHTMLRenderer::GetPositiveCurrencyFormat(std::u16string& destination) {

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -111,12 +113,6 @@ class Translator : public ::testing::Test {
         "            [{itemStatus: 1, original: [null, 2, null, null]}, 2, null, null],\n"
         "            [{itemStatus: 2, original: [null, 3, \"o'Brien\", -4]}, 3, \"o'Brien\", -4]];\n"
         "var rp = {rows: rows, rowCount: 3, currRow: 0};\n"
-        "function RP_Round(n, p) { var f = Math.pow(10, p); return Math.round(n * f) / f; }\n"
-        "function RP_RightTrim(s) { return s.replace(/ +$/, ''); }\n"
-        "function RP_Trim(s) { return s.replace(/^ +| +$/g, ''); }\n"
-        "function RP_ParseFloatString(s) { var n = parseFloat(s); return isNaN(n) ? null : n; }\n"
-        "function RP_In(x) { for (var i = 1; i < arguments.length; ++i) if (arguments[i] === x) return true; "
-        "return false; }\n"
         "function show(v) { return v === null || v === undefined ? 'null' : typeof v === 'string' ? "
         "'\"' + v + '\"' : String(v); }\n";
     for (std::size_t i = 0; i < texts.size(); ++i) {
@@ -125,8 +121,21 @@ class Translator : public ::testing::Test {
       script += "console.log([0, 1, 2].map(function (r) { return show(f" + std::to_string(i) +
                 "({row: r, rp: rp, currentText: ''})); }).join('|'));\n";
     }
+    // The client library as the page has it, every section of it.
+    std::string library;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(RECORDPANE_SOURCE_DIR) + "/src/engine/resources/template")) {
+      if (entry.path().extension() == ".js") files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files) {
+      std::ifstream in(file);
+      library.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      library += "\n";
+    }
     const std::string path = ::testing::TempDir() + "rp-translated.js";
-    std::ofstream(path) << script;
+    std::ofstream(path) << library << script;
     std::vector<std::vector<std::string>> lines;
     FILE* node = popen(("node " + path + " 2>&1").c_str(), "r");
     if (node == nullptr) return lines;
@@ -172,6 +181,16 @@ TEST_F(Translator, TranslatedExpressionsGiveTheEnginesValuesNullsIncluded) {
       "abs(amount) + mod(id, 2)",
       "left(name, 2) + '~\"\\\\'",
       "if(isrowmodified(), 'changed', if(isrownew(), 'new', 'as read'))",
+      "pos(name, '')",
+      "lastpos('banana' + name, 'na', 3)",
+      "lastpos(name, 'n', id + 2)",
+      "number(name + '7')",
+      "number('12 kg' + name)",
+      "long(string(amount))",
+      "integer(string(id * 20000))",
+      "real(name)",
+      "len(lefttrim('~t ' + name))",
+      "upper(name) = 'ANNA'",
   };
   const auto script = ScriptValues(texts);
   std::string shown;

@@ -205,7 +205,10 @@ TEST_F(Regional, EditMasks) {
   EXPECT_EQ(A(RPHTMLRenderer::GetTimeMask(true)), "hh:mm:ss:fff");
   Use("iTime=1\nsTime=.\n");
   EXPECT_EQ(A(RPHTMLRenderer::GetTimeMask(false)), "hh.mm.ss");
-  EXPECT_EQ(A(RPHTMLRenderer::GetClientTimeFormat()), "hh.mm.ss");
+  // The page writes a time as the server's own time format does, separator and clock included.
+  EXPECT_EQ(A(RPHTMLRenderer::GetClientTimeFormat()), "h:mm:ss AM/PM");
+  Use("sTimeFormat=HH.mm.ss\n");
+  EXPECT_EQ(A(RPHTMLRenderer::GetClientTimeFormat()), "HH.mm.ss");
 
   struct Currency {
     std::u16string_view format;

@@ -121,6 +121,50 @@ function RP_Trim(text)
     return String(text).replace(/^ +/, "").replace(/ +$/, "");
 }
 
+// The order of two texts as the server compares them: trailing blanks and tabs are ignored, then the language's order
+// decides, and texts it holds equal are ordered by their characters. Negative, 0 or positive.
+function RP_CompareText(a, b)
+{
+    var x = String(a).replace(/[ \t]+$/, ""), y = String(b).replace(/[ \t]+$/, "");
+    if (x == y) return 0;
+    var order = typeof x.localeCompare == "function" ? x.localeCompare(y) : 0;
+    if (order != 0) return order < 0 ? -1 : 1;
+    return x < y ? -1 : 1;
+}
+
+// The whole number of a position argument, as the server reads it.
+function RP_PositionArgument(n)
+{
+    if (isNaN(n)) return 0;
+    n = Math.max(-32768, Math.min(32767, n));
+    return n < 0 ? Math.ceil(n) : Math.floor(n);
+}
+
+// Where a part stands in a text, from `start` on (from 1): from 1, and 0 when it is not found or either text is
+// empty, as the server counts.
+function RP_Pos(text, part, start)
+{
+    if (text == null || part == null || start === null) return null;
+    var s = String(text), t = String(part), from = 0;
+    if (start !== undefined) {
+        var whole = RP_PositionArgument(start);
+        from = whole >= 32767 ? 32766 : whole <= 1 ? 0 : whole - 1;
+    }
+    if (s.length == 0 || t.length == 0 || from >= s.length) return 0;
+    return s.indexOf(t, from) + 1;
+}
+
+// Where a part stands last within the first `count` characters of a text (all when none is given), counted as
+// RP_Pos counts.
+function RP_LastPos(text, part, count)
+{
+    if (text == null || part == null || count === null) return null;
+    var s = String(text), t = String(part), n = s.length;
+    if (count !== undefined) n = Math.min(n, Math.max(0, RP_PositionArgument(count)));
+    if (s.length == 0 || t.length == 0 || n == 0) return 0;
+    return s.substring(0, n).lastIndexOf(t) + 1;
+}
+
 function RP_ChangeDecimalCharAndGroupCharToStd(text)
 {
     if (RP_decimalChar != ",") return text;
@@ -1449,15 +1493,16 @@ function HTRP_htmlCallbackHandler(response, rp)
 function HTRP_xhtmlCallbackHandler(response, rp)
 {
     var n = rp.name;
-    var hrefOf = function (id) {
+    var divAt = response.indexOf("id=\"" + n + "\"");
+    // The address of a link element of the response; the second style sheet counts only before the container.
+    var hrefOf = function (id, before) {
         var at = response.indexOf("id=\"" + id + "\"");
-        if (at < 0) return null;
+        if (at < 0 || (before >= 0 && at > before)) return null;
         var tagStart = response.lastIndexOf("<", at);
         var m = /href="([^"]*)"/.exec(response.substring(tagStart, response.indexOf(">", at)));
         return m ? m[1] : null;
     };
-    var href = hrefOf(n + "_stylesheet");
-    var divAt = response.indexOf("id=\"" + n + "\"");
+    var sheets = [[n + "_stylesheet", hrefOf(n + "_stylesheet", -1)], [n + "_stylesheet1", hrefOf(n + "_stylesheet1", divAt)]];
     var body = null;
     if (divAt >= 0) {
         var last = response.lastIndexOf("</div>");
@@ -1470,15 +1515,60 @@ function HTRP_xhtmlCallbackHandler(response, rp)
         var open = response.indexOf(">", scriptAt);
         rowScript = response.substring(open + 1, response.indexOf("</script>", open));
     }
-    var link = document.getElementById(n + "_stylesheet");
-    if (link && href) link.href = href;
     var container = document.getElementById(n);
-    if (container && body != null) container.innerHTML = body;
-    if (rowScript) HTRP_runScript(n + "_rowscript", rowScript, null, container);
+    // The new rows are shown once their style sheets are in, so that they never show unstyled.
+    rp.pendingStyleLinks = 0;
+    rp.pendingContent = function () {
+        var indicator = rp.indicatorRow;
+        if (indicator >= 0) rp.showRowFocusIndicator(indicator, false);
+        if (container && body != null) container.innerHTML = body;
+        if (indicator >= 0) { rp.indicatorRow = -1; rp.showRowFocusIndicator(indicator, true); }
+        if (rowScript) HTRP_runScript(n + "_rowscript", rowScript, null, container);
+    };
+    for (var i = 0; i < sheets.length; i++) {
+        var link = document.getElementById(sheets[i][0]), address = sheets[i][1];
+        if (link == null || address == null || link.parentNode == null) continue;
+        var buffer = link.cloneNode(false);
+        buffer.id = link.id + "_new";
+        buffer.rpcontrol = rp;
+        buffer.rplink = link;
+        buffer.href = address;
+        link.parentNode.insertBefore(buffer, link);
+        if (buffer.readyState != null && buffer.readyState != "complete") {
+            rp.pendingStyleLinks++;
+            buffer.onreadystatechange = HTRP_xhtmlLinkReadyStateChange;
+        } else {
+            link.href = address;
+            buffer.parentNode.removeChild(buffer);
+        }
+    }
+    if (rp.pendingStyleLinks == 0) HTRP_showPendingContent(rp);
 }
 
-function HTRP_xhtmlLinkReadyStateChange() {}
-function HTRP_xhtmlLinkTimerCallback() {}
+function HTRP_showPendingContent(rp)
+{
+    var show = rp.pendingContent;
+    rp.pendingContent = null;
+    if (show) show();
+}
+
+// A buffer link of a new style sheet reports its state: once it is complete its address passes to the main link.
+function HTRP_xhtmlLinkReadyStateChange()
+{
+    var buffer = this;
+    if (buffer.readyState != "complete" || buffer.rpcontrol == null) return;
+    buffer.onreadystatechange = null;
+    buffer.rpcontrol.pendingStyleLinks--;
+    setTimeout(function () { HTRP_xhtmlLinkTimerCallback(buffer); }, 5);
+}
+
+function HTRP_xhtmlLinkTimerCallback(buffer)
+{
+    var rp = buffer.rpcontrol;
+    if (buffer.rplink) buffer.rplink.href = buffer.href;
+    if (buffer.parentNode) buffer.parentNode.removeChild(buffer);
+    if (rp && rp.pendingStyleLinks == 0) HTRP_showPendingContent(rp);
+}
 
 function HTRP_ddrpCallbackHandler(response, rp)
 {
@@ -1504,16 +1594,25 @@ function HTRP_ddrpCallbackHandler(response, rp)
     rp.setDDRPVisible(name, true, rp.currentDDRP_newRow, rp.currentDDRP_newCol, rp.currentDDRP_control, rp.currentDDRP_aOptions);
 }
 
+// A host that refreshes parts of its page itself hands over the control's new style text: the style elements of
+// controls that are no longer on the page go, and so does the control's own, which the new text replaces.
 function dotNetAjaxCSSHandler(styleText, name)
 {
     var id = name + "_stylesheet";
-    var old = document.getElementById(id);
-    if (old && old.parentNode) old.parentNode.removeChild(old);
-    var style = document.createElement("style");
-    style.type = "text/css";
-    style.id = id;
-    style.textContent = styleText;
-    document.head.appendChild(style);
+    var styles = document.head ? document.head.getElementsByTagName("style") : [];
+    for (var i = styles.length - 1; i >= 0; i--) {
+        var each = styles[i], owner = each.id && /_stylesheet$/.test(each.id) ? each.id.substring(0, each.id.length - 11) : null;
+        if (owner == null) continue;
+        if (each.id == id || document.getElementById(owner + "_recordpane") == null) each.parentNode.removeChild(each);
+    }
+    var sheet = document.getElementById(id);
+    if (sheet == null || sheet.tagName != "STYLE") {
+        sheet = document.createElement("style");
+        sheet.type = "text/css";
+        sheet.id = id;
+        document.head.appendChild(sheet);
+    }
+    sheet.textContent = styleText;
 }
 
 var HTRP_loadedScripts = {};
@@ -1852,14 +1951,47 @@ function HTRP_inputEditBlur(e) {
     rp.itemLoseFocus(this);
     if (this.getAttribute("iscalendar") != null) RP_HideCalendar(rp.name + "_calFrame");
 }
+// The host's edit-mask manager when the element's object is an edit mask, else null.
+function HTRP_editMaskOf(element)
+{
+    var gob = element.rpgobdef;
+    if (gob == null || !gob.bEditStyleIsEditMask || typeof goEditMaskManager == "undefined" || !goEditMaskManager) return null;
+    return goEditMaskManager;
+}
+
+// Hands a key to the edit-mask manager's `method`; a text it changed counts as typed.
+function HTRP_editMaskKey(element, manager, method, e)
+{
+    if (typeof manager[method] != "function") return true;
+    var before = element.value;
+    manager.oControl = element;
+    var result = manager[method](e);
+    if (method == "KeyDown" && typeof manager.OnClick == "function") manager.OnClick(element);
+    if (element.value != before) element.bChanged = true;
+    return result !== false;
+}
+
 function HTRP_inputEditKeyPress(e) {
-    var caseType = HTRP_attr(this, "casetype", 0);
-    return RP_EditKeyPressed(e, this, caseType);
+    var manager = HTRP_editMaskOf(this);
+    if (manager == null) return RP_EditKeyPressed(e, this, HTRP_attr(this, "casetype", 0));
+    var gob = this.rpgobdef, column = gob.column;
+    var convert = column ? column.convertFromString : null;
+    if (convert != null && ((typeof RP_FloatParse == "function" && convert == RP_FloatParse) ||
+                            (typeof RP_IntParse == "function" && convert == RP_IntParse))) {
+        // A number takes no more characters than its edit format has, and one more for its sign.
+        var rp = HTRP_control(this);
+        var format = rp ? HTRP_formatText(rp, gob.getEditFormat) : null;
+        if (format != null && this.value.length > String(format).length + (this.value.indexOf("-") >= 0 ? 1 : 0)) return false;
+    }
+    return HTRP_editMaskKey(this, manager, "KeyPress", e);
 }
 function HTRP_inputKeyDown(e) {
     if (e.key == "Tab" && !e.ctrlKey && !e.altKey) return e.shiftKey ? ProcessShiftTab(this, e) : ProcessTab(this, e);
-    if (this.isddrp && (e.keyCode == 38 || e.keyCode == 40)) return ProcessDDRPArrowKey(this, e.keyCode == 38 ? 1 : 2, e);
-    return true;
+    if (this.isddrp && HTRP_isTextLike(this) && (e.keyCode == 38 || e.keyCode == 40)) {
+        return ProcessDDRPArrowKey(this, e.keyCode == 38 ? 1 : 2, e);
+    }
+    var manager = HTRP_editMaskOf(this);
+    return manager == null ? true : HTRP_editMaskKey(this, manager, "KeyDown", e);
 }
 function HTRP_selectFocus(e) {
     var rp = HTRP_control(this);
@@ -1969,10 +2101,15 @@ function HTRP_hookElement(rp, e)
         } else if (type == "radio") {
             if (readOnly) HTRP_on(e, "click", HTRP_inputReadOnlyRadioClick);
             else {
-                HTRP_on(e, "focus", HTRP_inputRadioFocus); HTRP_on(e, "mousedown", HTRP_inputRadioBeforeClick);
-                HTRP_on(e, "click", HTRP_inputRadioClick); HTRP_on(e, "blur", HTRP_inputRadioBlur);
+                HTRP_on(e, "focus", HTRP_inputRadioFocus); HTRP_on(e, "click", HTRP_inputRadioClick);
+                HTRP_on(e, "blur", HTRP_inputRadioBlur);
             }
-            HTRP_on(e, "dblclick", HTRP_elementDoubleClick); HTRP_on(e, "contextmenu", HTRP_onContextMenu);
+            common();
+            // A press that may check the button marks the change before the click; it is a press like any other.
+            if (!readOnly) HTRP_on(e, "mousedown", function (ev) {
+                HTRP_inputRadioBeforeClick.call(this, ev);
+                return HTRP_elementRButtonDown.call(this, ev);
+            });
         } else if (type == "button" || type == "submit") {
             HTRP_on(e, "click", HTRP_buttonClick);
         } else if (type == "image") {
@@ -2068,7 +2205,7 @@ function HTRP_unhookElementsEvent()
     this.Clicked = null;
     this.ItemFocusChanged = null;
     this.RowFocusChanged = null;
-    this.OnDropDownRP = null;
+    this.OnDropDownDDRP = null;
 }
 //#endif
 
@@ -2194,10 +2331,7 @@ function HTRP_ValidateQueryCriterion(text, kind, row, column)
         }
         return tokens.kind == "END";
     }
-    if (kind == "NUMBER") {
-        if (tokens.kind == "NUMBER") { tokens.consume(); return tokens.kind == "END"; }
-        if (tokens.kind == "NAME") return false;
-    }
+    if (kind == "NUMBER" && tokens.kind == "NUMBER") { tokens.consume(); return tokens.kind == "END"; }
     if (tokens.kind == "DQUOTE") { tokens.consume(); return tokens.kind == "END"; }
     return true;
 }

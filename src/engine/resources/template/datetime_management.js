@@ -307,13 +307,16 @@ function RP_IsTime(text, bNilIsNull)
 function RP_Now()
 {
     var now = new Date();
-    return new RP_TimeClass(now.getHours(), now.getMinutes(), now.getSeconds(), now.getMilliseconds());
+    // The milliseconds of the clock, in the millionths of a second that every time value holds.
+    return new RP_TimeClass(now.getHours(), now.getMinutes(), now.getSeconds(), now.getMilliseconds() * 1000);
 }
 
+// Today as the expression language has it: the date with the time of day.
 function RP_Today()
 {
     var now = new Date();
-    return new RP_DateClass(now.getFullYear() - 1900, now.getMonth(), now.getDate());
+    return new RP_DatetimeClass(now.getFullYear() - 1900, now.getMonth(), now.getDate(), now.getHours(),
+                                now.getMinutes(), now.getSeconds(), now.getMilliseconds() * 1000);
 }
 
 // The drop-down calendar: one month of days in the frame element of the control, the chosen day written into the

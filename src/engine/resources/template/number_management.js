@@ -48,6 +48,28 @@ function RP_IntParse(text)
     return value < 0 ? Math.ceil(value) : Math.floor(value);
 }
 
+// The value of the expression functions that read a number from a text, as the server gives it (null for null):
+// kind 0 (a number) reads a text that is not wholly a number up to its first foreign character, and 0 when
+// nothing can be read; kind 1 (a real or a decimal) gives 0 for a text that is no number; kinds 2 and 3 (a long or
+// an integer) give 0 for a text that is no number or lies outside the type, and null for one with a fraction or
+// an exponent.
+function RP_NumberOfText(text, kind)
+{
+    if (text == null) return null;
+    var value = RP_parseNumberString(text);
+    if (kind == 0) {
+        if (value != null) return value;
+        var dec = typeof RP_decimalChar != "undefined" ? RP_decimalChar : ".";
+        var lead = /^\s*[+-]?(\d+(\.\d*)?|\.\d+)([eE][+-]?\d+)?/.exec(String(text).split(dec).join("."));
+        return lead ? parseFloat(lead[0]) : 0;
+    }
+    if (value == null) return 0;
+    if (kind == 1) return value;
+    if (/[.eE]/.test(String(text).split(typeof RP_decimalChar != "undefined" ? RP_decimalChar : ".").join("."))) return null;
+    var limit = kind == 2 ? 2147483648 : 32768;
+    return value >= limit || value < -limit ? 0 : value;
+}
+
 // A text read against an edit mask of digit placeholders: the mask's literals may stand in the text.
 function RP_parseNumberStringAgainstMask(text, mask)
 {

@@ -6,7 +6,7 @@
 function RP_LeftTrim(text)
 {
     if (text == null) return null;
-    return String(text).replace(/^\s+/, "");
+    return String(text).replace(/^ +/, "");
 }
 //#es
 
@@ -14,7 +14,7 @@ function RP_LeftTrim(text)
 function RP_RightTrim(text)
 {
     if (text == null) return null;
-    return String(text).replace(/\s+$/, "");
+    return String(text).replace(/[ \t]+$/, "");
 }
 //#es
 
@@ -179,11 +179,14 @@ function RP_Right(text, length)
 //#es
 
 //#s RP_Space
+// n blanks, as the server gives them: at least one, and no value for more than a text may hold.
 function RP_Space(n)
 {
-    if (n == null) return null;
+    if (n == null || isNaN(n)) return null;
+    var count = n < 0 ? Math.ceil(n) : Math.floor(n);
+    if (count > 32000) return null;
     var result = "";
-    for (var i = 0; i < n; i++) result += " ";
+    for (var i = 0; i < Math.max(count, 1); i++) result += " ";
     return result;
 }
 //#es
