@@ -753,7 +753,7 @@ bool ReadsColumn(const RPExprNode* node, int column) {
 
 }  // namespace
 
-std::vector<RPObjectRecord*> RPHTMLRenderer::ComputedFieldsReading(int column) const {
+std::vector<RPObjectRecord*> rpComputedFieldsReading(const RPInstance& instance, int column) {
   std::vector<RPObjectRecord*> found;
   auto scan = [&](const std::unique_ptr<RPBandRecord>& band) {
     if (!band) return;
@@ -762,7 +762,7 @@ std::vector<RPObjectRecord*> RPHTMLRenderer::ComputedFieldsReading(int column) c
       if (ReadsColumn(object->KindPart<RPComputePart>().expression.get(), column)) found.push_back(object.get());
     }
   };
-  const RPInstance& in = *instance_;
+  const RPInstance& in = instance;
   for (const auto& header : in.headers) scan(header);
   scan(in.detail);
   scan(in.footer);

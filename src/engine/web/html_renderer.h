@@ -49,6 +49,10 @@ using WebBandKind = RPWebBandKind;
 // The tab-sequence value of an object that is not in the tab sequence.
 inline constexpr std::int16_t kOutsideTabSequence = 32766;
 
+// The computed fields of an instance whose expressions read table column `column`, in band order: the client
+// objects that follow the column on a live page.
+std::vector<RPObjectRecord*> rpComputedFieldsReading(const RPInstance& instance, int column);
+
 class RPHTMLRenderer : public RPTextRenderer {
  public:
   // Takes ownership of the arguments (null: Begin makes them).
@@ -150,7 +154,9 @@ class RPHTMLRenderer : public RPTextRenderer {
   std::u16string ScriptEscaped(std::u16string_view text) const;
   bool PageUsesDates() const;
   // The computed fields whose expressions read table column `column`, in band order.
-  std::vector<RPObjectRecord*> ComputedFieldsReading(int column) const;
+  std::vector<RPObjectRecord*> ComputedFieldsReading(int column) const {
+    return rpComputedFieldsReading(*instance_, column);
+  }
   virtual void WriteObjectDefinitions(std::u16string& buffer, const std::vector<RPObjectRecord*>& objects);
   virtual void WriteControlScript();
   virtual void WriteFormFieldAssign();

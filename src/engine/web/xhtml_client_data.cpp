@@ -20,6 +20,7 @@
 #include "engine/gobs/object_record.h"
 #include "engine/settings/generator_records.h"
 #include "engine/web/client_row_data.h"
+#include "engine/web/expr_script_translator.h"
 #include "engine/web/html/html_escaping.h"
 #include "engine/web/html/xhtml10_writer.h"
 #include "engine/web/html_object_parts.h"
@@ -204,40 +205,40 @@ void RPXHTMLRenderer::IncludeSections(std::u16string& buffer, const std::vector<
 
 void RPXHTMLRenderer::WriteExpressionFunction(std::u16string& buffer, std::u16string_view objectName,
                                               std::u16string_view attributeName, const RPAttrValue* expression,
-                                              std::int32_t /*resultKind*/, std::u16string& functionName) {
+                                              std::int32_t resultKind, std::u16string& functionName) {
   functionName = u"null";
-  if (expression == nullptr || expression->expression == nullptr) return;
-  // TODO: the expression-to-script translator comes with the client script; until then every expression is the
-  // translator's failure: a comment in the script and no function.
-  buffer += u"// could not generate ";
-  buffer += attributeName;
-  buffer += u" expression function for ";
-  buffer += objectName;
-  buffer += u"\r\n";
-}
-
-void RPXHTMLRenderer::WriteComputeDefinition(std::u16string& buffer, std::int32_t columnNumber,
-                                             RPObjectRecord* object) {
-  if (object == nullptr || object->kind != ObjectKind::Compute || !genArgs_->clientComputedFields) return;
-  auto& part = object->KindPart<RPComputePart>();
-  if (!clientDefinitions_.contains(object)) {
-    std::u16string function;
-    WriteExpressionFunction(buffer, object->name, u"compute", part.expression.get(), 0, function);
-    if (function != u"null") {
-      // TODO: the display format of the client's computed field follows once expressions translate.
-      rpInitObjectInfo(templateArgs_, -1, -1, object->name, 0);
-      GetObjectBandKind(object, templateArgs_.numbers[1], templateArgs_.numbers[2]);
-      templateArgs_.body = function;
-      templateArgs_.text = u"null";
-      templateArgs_.displayFormat = u"null";
-      Writer()->ExpandTemplateSection(templateText_, u"DefineComputeGob", templateArgs_, &buffer);
-      clientDefinitions_.insert(object);
-    }
+  if (expression == nullptr || expression->expression == nullptr || Writer() == nullptr) return;
+  RPExprScriptTranslator translator(instance_, genArgs_->javaScript40);
+  std::vector<std::u16string> sections;
+  const std::u16string* body =
+      translator.Translate(static_cast<ScriptResultKind>(resultKind), expression, u"result", &sections);
+  if (body == nullptr) {
+    // No client form: a comment in the script, and the server computes the value.
+    buffer += u"// could not generate ";
+    buffer += attributeName;
+    buffer += u" expression function for ";
+    buffer += objectName;
+    buffer += u"\r\n";
+    translator.WriteSourceComment(expression, buffer);
+    return;
   }
-  if (clientDefinitions_.contains(object)) {
-    rpInitObjectInfo(templateArgs_, -1, columnNumber, object->name, 0);
-    Writer()->ExpandTemplateSection(templateText_, u"DependentCompute", templateArgs_, &buffer);
+  IncludeSections(buffer, std::vector<std::u16string_view>(sections.begin(), sections.end()));
+  std::u16string name = genArgs_->objectName;
+  if (!objectName.empty()) {
+    name += u"_";
+    name += objectName;
   }
+  name += u"_";
+  name += attributeName;
+  rpNameToIdentifier(name);
+  // The body ends with a line break that the section's own line ends.
+  std::u16string text = *body;
+  if (text.ends_with(u"\r\n")) text.resize(text.size() - 2);
+  rpInitObjectInfo(templateArgs_, -1, -1, std::nullopt, 0);
+  templateArgs_.body = text;
+  templateArgs_.text = name;
+  Writer()->ExpandTemplateSection(templateText_, u"ExprFunction", templateArgs_, &buffer);
+  functionName = std::move(name);
 }
 
 void RPXHTMLRenderer::WriteRowScript() {
@@ -295,6 +296,12 @@ void RPXHTMLRenderer::WriteRowScript() {
   templateArgs_.numbers[1] = a.xmlWeb ? 2 : 1;
   templateArgs_.booleans[0] = instance_->state.Has(State::PrintPreview);
   section(u"ControlInfo");
+  // The page's elements are named after the control name, which differs from the client control's own name for
+  // the default name: the control finds them by it.
+  s += a.objectName;
+  s += u".elementPrefix = \"";
+  writer->AppendScriptEscaped(s, a.controlName);
+  s += u"\";\r\n";
 
   if (a.rowFocusIndicator) {
     rpInitObjectInfo(templateArgs_, -1, -1, std::nullopt, 0);
