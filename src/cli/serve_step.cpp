@@ -157,7 +157,7 @@ bool Session::Serve(const std::string& kind, const std::string& address, std::st
     }
   }
   std::u16string objectName = Described(control_, u"recordpane.htmlgen.objectname");
-  if (objectName.empty()) objectName = u"htmlrp";
+  if (objectName.empty()) objectName = xhtml ? u"webRP" : u"htmlrp";
   for (char16_t& c : objectName) {
     if (c == u'-') c = u'_';
   }
