@@ -20,10 +20,10 @@
 #include "engine/gobs/object_record.h"
 #include "engine/settings/generator_records.h"
 #include "engine/web/client_row_data.h"
-#include "engine/web/expr_script_translator.h"
 #include "engine/web/html/html_escaping.h"
 #include "engine/web/html/xhtml10_writer.h"
 #include "engine/web/html_object_parts.h"
+#include "engine/web/html_renderer.h"
 #include "engine/web/web_gen_args.h"
 #include "engine/web/xhtml_renderer.h"
 #include "platform/window/system_metrics.h"
@@ -208,37 +208,16 @@ void RPXHTMLRenderer::WriteExpressionFunction(std::u16string& buffer, std::u16st
                                               std::int32_t resultKind, std::u16string& functionName) {
   functionName = u"null";
   if (expression == nullptr || expression->expression == nullptr || Writer() == nullptr) return;
-  RPExprScriptTranslator translator(instance_, genArgs_->javaScript40);
-  std::vector<std::u16string> sections;
-  const std::u16string* body =
-      translator.Translate(static_cast<ScriptResultKind>(resultKind), expression, u"result", &sections);
-  if (body == nullptr) {
-    // No client form: a comment in the script, and the server computes the value.
-    buffer += u"// could not generate ";
-    buffer += attributeName;
-    buffer += u" expression function for ";
-    buffer += objectName;
-    buffer += u"\r\n";
-    translator.WriteSourceComment(expression, buffer);
-    return;
-  }
-  IncludeSections(buffer, std::vector<std::u16string_view>(sections.begin(), sections.end()));
-  std::u16string name = genArgs_->objectName;
-  if (!objectName.empty()) {
-    name += u"_";
-    name += objectName;
-  }
-  name += u"_";
-  name += attributeName;
-  rpNameToIdentifier(name);
-  // The body ends with a line break that the section's own line ends.
-  std::u16string text = *body;
-  if (text.ends_with(u"\r\n")) text.resize(text.size() - 2);
+  std::optional<RPClientFunction> function =
+      rpTranslateClientFunction(instance_, genArgs_->javaScript40, genArgs_->objectName, objectName, attributeName,
+                                expression, static_cast<ScriptResultKind>(resultKind), buffer);
+  if (!function) return;  // the server computes the value
+  IncludeSections(buffer, std::vector<std::u16string_view>(function->sections.begin(), function->sections.end()));
   rpInitObjectInfo(templateArgs_, -1, -1, std::nullopt, 0);
-  templateArgs_.body = text;
-  templateArgs_.text = name;
+  templateArgs_.body = function->body;
+  templateArgs_.text = function->name;
   Writer()->ExpandTemplateSection(templateText_, u"ExprFunction", templateArgs_, &buffer);
-  functionName = std::move(name);
+  functionName = std::move(function->name);
 }
 
 void RPXHTMLRenderer::WriteRowScript() {

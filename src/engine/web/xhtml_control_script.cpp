@@ -217,29 +217,10 @@ void RPXHTMLRenderer::WriteComputeDefinition(std::u16string& buffer, std::int32_
   auto& part = object->KindPart<RPComputePart>();
   if (!clientDefinitions_.contains(object)) {
     // The value's kind chooses the client's format function and the format a date or time has without one.
-    std::u16string_view formatFunction = u"RP_FormatString", defaultFormat;
-    ScriptResultKind kind = ScriptResultKind::String;
-    bool general = true;
-    switch (rpExprResultKind(part.expression.get())) {
-      case ValueKind::Boolean:
-        kind = ScriptResultKind::Boolean;
-        break;
-      case ValueKind::Number:
-      case ValueKind::Decimal:
-        formatFunction = u"RP_FormatNumber";
-        kind = ScriptResultKind::Number;
-        break;
-      case ValueKind::Time:
-        formatFunction = u"RP_FormatDate", defaultFormat = u"[TIME]", kind = ScriptResultKind::DateTime;
-        general = false;
-        break;
-      case ValueKind::DateTime:
-        formatFunction = u"RP_FormatDate", defaultFormat = u"[SHORTDATE] [TIME]", kind = ScriptResultKind::DateTime;
-        general = false;
-        break;
-      default:
-        break;
-    }
+    const RPClientComputeFormat shown = rpClientComputeFormat(part.expression.get());
+    const std::u16string_view formatFunction = shown.function, defaultFormat = shown.defaultFormat;
+    const ScriptResultKind kind = shown.kind;
+    const bool general = shown.general;
     std::u16string function;
     WriteExpressionFunction(buffer, object->name, u"compute", part.expression.get(), static_cast<std::int32_t>(kind),
                             function);
