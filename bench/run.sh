@@ -296,8 +296,8 @@ if wanted web; then
   sed 's/^htmlgen(objectName="sales"/htmlgen(htmlVersion="4.0" objectName="sales"/' "$here/sales-web.rps" >"$positioned"
   xhtml_definition=$work/sales-web-xhtml.rps
   mkdir -p "$work/css"
-  { cat "$here/sales-web.rps"; echo "cssgen(publishPath=\"$work/css\" resourceBase=\"http://localhost/css\")"; } \
-    >"$xhtml_definition"
+  { cat "$here/sales-web.rps"; echo "cssgen(publishPath=\"$work/css\" resourceBase=\"http://localhost/css\")"
+    echo "jsgen(publishPath=\"$work/css\" resourceBase=\"http://localhost/css\")"; } >"$xhtml_definition"
   # Until the engine writes XHTML pages the bench says so and leaves their rows out.
   xhtml=yes
   "$recordpane" "$xhtml_definition" --describe recordpane.data.xhtml >/dev/null 2>&1 || {
@@ -320,7 +320,7 @@ if wanted web; then
         written=$(page_text "$work/web.html" | grep -o 'width:100%' | wc -l)
         [ "$written" -gt "$rows" ] || fail "the positioned page of $rows rows holds $written bands"
       fi
-      # The XHTML page, with its style sheet written to a folder of its own; one detail band per row.
+      # The XHTML page, with its style sheet and scripts written to a folder of its own; one detail band per row.
       if [ "$xhtml" = yes ]; then
         clocked "webxhtml.$rows" "$recordpane" "$xhtml_definition" --db "$db" --retrieve \
           --describe recordpane.data.xhtml

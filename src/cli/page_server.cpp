@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <sys/select.h>
 
+#include <csignal>
 #include <cstring>
 #include <memory>
 
@@ -33,6 +34,13 @@ std::string DecodeComponent(std::string_view text) {
     }
   }
   return out;
+}
+
+// Set when the program is asked to end: the server then stops, so that what it made can be cleaned up.
+volatile std::sig_atomic_t stopAsked = 0;
+
+void AskStop(int /*signal*/) {
+  stopAsked = 1;
 }
 
 // What one connection gathers while its body arrives.
@@ -139,7 +147,12 @@ bool PageServer::Start(std::uint16_t port, Handler handler, std::string& error) 
 }
 
 void PageServer::Run() {
-  while (daemon_ != nullptr) {
+  struct sigaction stop {};
+  stop.sa_handler = &AskStop;
+  sigemptyset(&stop.sa_mask);
+  sigaction(SIGINT, &stop, nullptr);
+  sigaction(SIGTERM, &stop, nullptr);
+  while (daemon_ != nullptr && stopAsked == 0) {
     fd_set read, write, except;
     FD_ZERO(&read);
     FD_ZERO(&write);

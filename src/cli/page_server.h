@@ -1,6 +1,6 @@
 #pragma once
 // A small HTTP server on the loopback address that serves one page and takes what it posts back. It runs on the
-// calling thread until the program is ended.
+// calling thread until the program is asked to end.
 
 #include <cstdint>
 #include <functional>
@@ -42,7 +42,7 @@ class PageServer {
   bool Start(std::uint16_t port, Handler handler, std::string& error);
   // The port it listens on.
   std::uint16_t Port() const { return port_; }
-  // Answers requests until the program ends.
+  // Answers requests until the program is asked to end (SIGINT, SIGTERM).
   void Run();
 
  private:

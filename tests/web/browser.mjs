@@ -4,7 +4,7 @@ import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { chromium } from 'playwright-core';
 import { sourceRoot } from './support.mjs';
 
@@ -23,6 +23,22 @@ export function run(args, settings) {
   if (settings) env.RECORDPANE_SETTINGS = settings;
   else delete env.RECORDPANE_SETTINGS;
   return execFileSync(program, args, { cwd: sourceRoot, env, encoding: 'utf8', maxBuffer: 64 << 20 });
+}
+
+// Starts the program's --serve step with `args`; the running process and the address it prints.
+export async function startServer(args) {
+  const server = spawn(program, args,
+    { env: { ...process.env, ASAN_OPTIONS: 'detect_leaks=0' }, stdio: ['ignore', 'pipe', 'pipe'] });
+  const base = await new Promise((resolve, reject) => {
+    let out = '';
+    server.stdout.on('data', (chunk) => {
+      out += chunk;
+      const found = /serving (http:\/\/127\.0\.0\.1:\d+\/)/.exec(out);
+      if (found) resolve(found[1]);
+    });
+    server.on('exit', (code) => reject(new Error(`the server ended with ${code}`)));
+  });
+  return { server, base };
 }
 
 export class Site {

@@ -5,9 +5,9 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { spawn, execFileSync } from 'node:child_process';
+import { execFileSync } from 'node:child_process';
 import { chromium } from 'playwright-core';
-import { program, browserMissing } from './browser.mjs';
+import { browserMissing, startServer } from './browser.mjs';
 
 const skip = browserMissing() || (fs.existsSync('/usr/bin/sqlite3') ? false : 'no sqlite3');
 const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'rp-serve-'));
@@ -47,17 +47,7 @@ test.before(async () => {
   sql("create table t (id integer primary key, name varchar(20), amount decimal(10,2));" +
       "insert into t values (1, 'one', 10.5), (2, 'two', null), (9007199254740993, 'Ärger & Co', 20)," +
       "(9007199254740994, 'four', 4), (9007199254740995, 'five', 5);");
-  server = spawn(program, [definition, '--db', db, '--retrieve', '--serve', 'html', '127.0.0.1:0'],
-    { env: { ...process.env, ASAN_OPTIONS: 'detect_leaks=0' }, stdio: ['ignore', 'pipe', 'pipe'] });
-  base = await new Promise((resolve, reject) => {
-    let out = '';
-    server.stdout.on('data', (chunk) => {
-      out += chunk;
-      const found = /serving (http:\/\/127\.0\.0\.1:\d+\/)/.exec(out);
-      if (found) resolve(found[1]);
-    });
-    server.on('exit', (code) => reject(new Error(`the server ended with ${code}`)));
-  });
+  ({ server, base } = await startServer([definition, '--db', db, '--retrieve', '--serve', 'html', '127.0.0.1:0']));
   const args = ['--disable-gpu', '--no-first-run'];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args });

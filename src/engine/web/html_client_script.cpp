@@ -158,13 +158,13 @@ bool RPHTMLRenderer::HasIncludedSection(std::u16string_view name) const {
   return includedSections_.contains(name);
 }
 
-std::u16string RPHTMLRenderer::WriteExpressionFunction(std::u16string& buffer, std::u16string_view objectName,
-                                                       std::u16string_view attribute, const RPAttrValue* expression,
-                                                       ScriptResultKind kind) {
-  if (expression == nullptr) return u"null";
-  RPExprScriptTranslator translator(instance_, genArgs_->javaScript40);
-  std::vector<std::u16string> sections;
-  const std::u16string* body = translator.Translate(kind, expression, u"result", &sections);
+std::optional<RPClientFunction> rpTranslateClientFunction(RPInstance* instance, bool script40,
+                                                          std::u16string_view control, std::u16string_view objectName,
+                                                          std::u16string_view attribute, const RPAttrValue* expression,
+                                                          ScriptResultKind kind, std::u16string& buffer) {
+  RPExprScriptTranslator translator(instance, script40);
+  RPClientFunction out;
+  const std::u16string* body = translator.Translate(kind, expression, u"result", &out.sections);
   if (body == nullptr) {
     buffer += u"// could not generate ";
     buffer += attribute;
@@ -172,26 +172,60 @@ std::u16string RPHTMLRenderer::WriteExpressionFunction(std::u16string& buffer, s
     buffer += objectName;
     buffer += u"\r\n";
     translator.WriteSourceComment(expression, buffer);
-    return u"null";
+    return std::nullopt;
   }
-  std::vector<std::u16string_view> names(sections.begin(), sections.end());
-  IncludeSections(buffer, names);
-  std::u16string name = genArgs_->objectName;
+  out.name = control;
   if (!objectName.empty()) {
-    name += u"_";
-    name += objectName;
+    out.name += u"_";
+    out.name += objectName;
   }
-  name += u"_";
-  name += attribute;
-  rpNameToIdentifier(name);
+  out.name += u"_";
+  out.name += attribute;
+  rpNameToIdentifier(out.name);
   // The body ends with a line break that the section's own line ends.
-  std::u16string text = *body;
-  if (text.ends_with(u"\r\n")) text.resize(text.size() - 2);
+  out.body = *body;
+  if (out.body.ends_with(u"\r\n")) out.body.resize(out.body.size() - 2);
+  return out;
+}
+
+RPClientComputeFormat rpClientComputeFormat(const RPAttrValue* expression) {
+  RPClientComputeFormat format;
+  switch (rpExprResultKind(expression)) {
+    case ValueKind::Boolean:
+      format.kind = ScriptResultKind::Boolean;
+      break;
+    case ValueKind::Number:
+    case ValueKind::Decimal:
+      format.function = u"RP_FormatNumber";
+      format.kind = ScriptResultKind::Number;
+      break;
+    case ValueKind::Time:
+      format = {ScriptResultKind::DateTime, u"RP_FormatDate", u"[TIME]", false};
+      break;
+    case ValueKind::DateTime:
+      // A field of dates shows no time, as on the server.
+      format = {ScriptResultKind::DateTime, u"RP_FormatDate",
+                rpComputeDataType(expression) == 4 ? u"[SHORTDATE]" : u"[SHORTDATE] [TIME]", false};
+      break;
+    default:
+      break;
+  }
+  return format;
+}
+
+std::u16string RPHTMLRenderer::WriteExpressionFunction(std::u16string& buffer, std::u16string_view objectName,
+                                                       std::u16string_view attribute, const RPAttrValue* expression,
+                                                       ScriptResultKind kind) {
+  if (expression == nullptr) return u"null";
+  std::optional<RPClientFunction> function = rpTranslateClientFunction(
+      instance_, genArgs_->javaScript40, genArgs_->objectName, objectName, attribute, expression, kind, buffer);
+  if (!function) return u"null";
+  IncludeSections(buffer, std::vector<std::u16string_view>(function->sections.begin(), function->sections.end()));
   rpInitObjectInfo(templateArgs_, -1, -1, std::nullopt, 0);
-  templateArgs_.body = text;
-  templateArgs_.text = name;
+  templateArgs_.body = function->body;
+  templateArgs_.text = function->name;
   Expand(u"ExprFunction", &buffer);
-  return name;
+  return function->name;
 }
 
 namespace {
@@ -331,29 +365,10 @@ void RPHTMLRenderer::WriteComputeDefinition(std::u16string& buffer, RPObjectReco
   if (!clientDefinitions_.contains(object)) {
     auto& compute = object->KindPart<RPComputePart>();
     if (compute.expression == nullptr) return;
-    std::u16string_view function = u"RP_FormatString", defaultFormat;
-    ScriptResultKind kind = ScriptResultKind::String;
-    bool general = true;
-    switch (rpExprResultKind(compute.expression.get())) {
-      case ValueKind::Boolean:
-        kind = ScriptResultKind::Boolean;
-        break;
-      case ValueKind::Number:
-      case ValueKind::Decimal:
-        function = u"RP_FormatNumber";
-        kind = ScriptResultKind::Number;
-        break;
-      case ValueKind::Time:
-        function = u"RP_FormatDate", defaultFormat = u"[TIME]", kind = ScriptResultKind::DateTime, general = false;
-        break;
-      case ValueKind::DateTime:
-        // A field of dates shows no time, as on the server.
-        function = u"RP_FormatDate", kind = ScriptResultKind::DateTime, general = false;
-        defaultFormat = rpComputeDataType(compute.expression.get()) == 4 ? u"[SHORTDATE]" : u"[SHORTDATE] [TIME]";
-        break;
-      default:
-        break;
-    }
+    const RPClientComputeFormat shown = rpClientComputeFormat(compute.expression.get());
+    const std::u16string_view function = shown.function, defaultFormat = shown.defaultFormat;
+    const ScriptResultKind kind = shown.kind;
+    const bool general = shown.general;
     const std::u16string e = WriteExpressionFunction(buffer, object->name, u"compute", compute.expression.get(), kind);
     if (e == u"null") return;
     std::u16string d = u"null", f = u"null";
@@ -757,7 +772,7 @@ bool ReadsColumn(const RPExprNode* node, int column) {
 
 }  // namespace
 
-std::vector<RPObjectRecord*> RPHTMLRenderer::ComputedFieldsReading(int column) const {
+std::vector<RPObjectRecord*> rpComputedFieldsReading(const RPInstance& instance, int column) {
   std::vector<RPObjectRecord*> found;
   auto scan = [&](const std::unique_ptr<RPBandRecord>& band) {
     if (!band) return;
@@ -766,7 +781,7 @@ std::vector<RPObjectRecord*> RPHTMLRenderer::ComputedFieldsReading(int column) c
       if (ReadsColumn(object->KindPart<RPComputePart>().expression.get(), column)) found.push_back(object.get());
     }
   };
-  const RPInstance& in = *instance_;
+  const RPInstance& in = instance;
   for (const auto& header : in.headers) scan(header);
   scan(in.detail);
   scan(in.footer);

@@ -49,6 +49,33 @@ using WebBandKind = RPWebBandKind;
 // The tab-sequence value of an object that is not in the tab sequence.
 inline constexpr std::int16_t kOutsideTabSequence = 32766;
 
+// The computed fields of an instance whose expressions read table column `column`, in band order: the client
+// objects that follow the column on a live page.
+std::vector<RPObjectRecord*> rpComputedFieldsReading(const RPInstance& instance, int column);
+
+// How a computed field's value is shown on the client: the kind it is translated as, its format function, the
+// format a date or time has without one, and whether "[general]" means no format.
+struct RPClientComputeFormat {
+  ScriptResultKind kind = ScriptResultKind::String;
+  std::u16string_view function = u"RP_FormatString";
+  std::u16string_view defaultFormat;
+  bool general = true;
+};
+RPClientComputeFormat rpClientComputeFormat(const RPAttrValue* expression);
+
+// The client function of an expression, for the page's "ExprFunction" section: its name (`control`, the object
+// and the attribute, made an identifier) and body, and the client sections the body calls into. Null when the
+// expression has no client form; the script then holds a comment saying so, written into `buffer`.
+struct RPClientFunction {
+  std::u16string name;
+  std::u16string body;
+  std::vector<std::u16string> sections;
+};
+std::optional<RPClientFunction> rpTranslateClientFunction(RPInstance* instance, bool script40,
+                                                          std::u16string_view control, std::u16string_view objectName,
+                                                          std::u16string_view attribute, const RPAttrValue* expression,
+                                                          ScriptResultKind kind, std::u16string& buffer);
+
 class RPHTMLRenderer : public RPTextRenderer {
  public:
   // Takes ownership of the arguments (null: Begin makes them).
@@ -150,7 +177,9 @@ class RPHTMLRenderer : public RPTextRenderer {
   std::u16string ScriptEscaped(std::u16string_view text) const;
   bool PageUsesDates() const;
   // The computed fields whose expressions read table column `column`, in band order.
-  std::vector<RPObjectRecord*> ComputedFieldsReading(int column) const;
+  std::vector<RPObjectRecord*> ComputedFieldsReading(int column) const {
+    return rpComputedFieldsReading(*instance_, column);
+  }
   virtual void WriteObjectDefinitions(std::u16string& buffer, const std::vector<RPObjectRecord*>& objects);
   virtual void WriteControlScript();
   virtual void WriteFormFieldAssign();

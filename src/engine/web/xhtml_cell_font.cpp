@@ -39,6 +39,8 @@ void rpXHTMLFontStyle(RPXHTMLRenderer& renderer, RPCellStyle& cell, const RPFont
     cell.strikeOut = Number(instance, font->strikethrough) != 0;
     cell.fontWeight = static_cast<std::int16_t>(Number(instance, font->weight));
   }
+  // No height is the default font, which the painter draws 9 points high: a size of 0 would hide the text.
+  if (height == 0) height = -9;
   std::int32_t align = alignment != nullptr ? rpEvalNumAttr(instance, alignment) : 0;
   if (align > 3 || align < 0) align = 0;
   cell.alignment = static_cast<std::int16_t>(align);

@@ -23,6 +23,7 @@
 #include "engine/web/html/html_escaping.h"
 #include "engine/web/html/xhtml10_writer.h"
 #include "engine/web/html_object_parts.h"
+#include "engine/web/html_renderer.h"
 #include "engine/web/web_gen_args.h"
 #include "engine/web/xhtml_renderer.h"
 #include "platform/window/system_metrics.h"
@@ -204,40 +205,19 @@ void RPXHTMLRenderer::IncludeSections(std::u16string& buffer, const std::vector<
 
 void RPXHTMLRenderer::WriteExpressionFunction(std::u16string& buffer, std::u16string_view objectName,
                                               std::u16string_view attributeName, const RPAttrValue* expression,
-                                              std::int32_t /*resultKind*/, std::u16string& functionName) {
+                                              std::int32_t resultKind, std::u16string& functionName) {
   functionName = u"null";
-  if (expression == nullptr || expression->expression == nullptr) return;
-  // TODO: the expression-to-script translator comes with the client script; until then every expression is the
-  // translator's failure: a comment in the script and no function.
-  buffer += u"// could not generate ";
-  buffer += attributeName;
-  buffer += u" expression function for ";
-  buffer += objectName;
-  buffer += u"\r\n";
-}
-
-void RPXHTMLRenderer::WriteComputeDefinition(std::u16string& buffer, std::int32_t columnNumber,
-                                             RPObjectRecord* object) {
-  if (object == nullptr || object->kind != ObjectKind::Compute || !genArgs_->clientComputedFields) return;
-  auto& part = object->KindPart<RPComputePart>();
-  if (!clientDefinitions_.contains(object)) {
-    std::u16string function;
-    WriteExpressionFunction(buffer, object->name, u"compute", part.expression.get(), 0, function);
-    if (function != u"null") {
-      // TODO: the display format of the client's computed field follows once expressions translate.
-      rpInitObjectInfo(templateArgs_, -1, -1, object->name, 0);
-      GetObjectBandKind(object, templateArgs_.numbers[1], templateArgs_.numbers[2]);
-      templateArgs_.body = function;
-      templateArgs_.text = u"null";
-      templateArgs_.displayFormat = u"null";
-      Writer()->ExpandTemplateSection(templateText_, u"DefineComputeGob", templateArgs_, &buffer);
-      clientDefinitions_.insert(object);
-    }
-  }
-  if (clientDefinitions_.contains(object)) {
-    rpInitObjectInfo(templateArgs_, -1, columnNumber, object->name, 0);
-    Writer()->ExpandTemplateSection(templateText_, u"DependentCompute", templateArgs_, &buffer);
-  }
+  if (expression == nullptr || expression->expression == nullptr || Writer() == nullptr) return;
+  std::optional<RPClientFunction> function =
+      rpTranslateClientFunction(instance_, genArgs_->javaScript40, genArgs_->objectName, objectName, attributeName,
+                                expression, static_cast<ScriptResultKind>(resultKind), buffer);
+  if (!function) return;  // the server computes the value
+  IncludeSections(buffer, std::vector<std::u16string_view>(function->sections.begin(), function->sections.end()));
+  rpInitObjectInfo(templateArgs_, -1, -1, std::nullopt, 0);
+  templateArgs_.body = function->body;
+  templateArgs_.text = function->name;
+  Writer()->ExpandTemplateSection(templateText_, u"ExprFunction", templateArgs_, &buffer);
+  functionName = std::move(function->name);
 }
 
 void RPXHTMLRenderer::WriteRowScript() {
@@ -295,6 +275,12 @@ void RPXHTMLRenderer::WriteRowScript() {
   templateArgs_.numbers[1] = a.xmlWeb ? 2 : 1;
   templateArgs_.booleans[0] = instance_->state.Has(State::PrintPreview);
   section(u"ControlInfo");
+  // The page's elements are named after the control name, which differs from the client control's own name for
+  // the default name: the control finds them by it.
+  s += a.objectName;
+  s += u".elementPrefix = \"";
+  writer->AppendScriptEscaped(s, a.controlName);
+  s += u"\";\r\n";
 
   if (a.rowFocusIndicator) {
     rpInitObjectInfo(templateArgs_, -1, -1, std::nullopt, 0);

@@ -9,7 +9,9 @@
 #include "engine/data/code_table.h"
 #include "engine/data/table_record.h"
 #include "engine/expr/attr_eval.h"
+#include "engine/expr/opcode_table.h"
 #include "engine/gobs/column_gob.h"
+#include "engine/gobs/compute_gob.h"
 #include "engine/gobs/edit_style_options.h"
 #include "engine/gobs/object_record.h"
 #include "engine/settings/generator_records.h"
@@ -97,7 +99,8 @@ std::u16string RPXHTMLRenderer::FormatArgument(std::u16string& buffer, RPObjectR
   if (format == nullptr) return u"null";
   if (format->expression == nullptr) return Quoted(EvaluateText(format));
   std::u16string function;
-  WriteExpressionFunction(buffer, object.name, attributeName, format, 3, function);
+  WriteExpressionFunction(buffer, object.name, attributeName, format,
+                          static_cast<std::int32_t>(ScriptResultKind::FormatString), function);
   return function;
 }
 
@@ -208,6 +211,42 @@ void RPXHTMLRenderer::WriteColumnDefinition(std::u16string& buffer, std::int32_t
   expand(u"DependentColumn");
 }
 
+void RPXHTMLRenderer::WriteComputeDefinition(std::u16string& buffer, std::int32_t columnNumber,
+                                             RPObjectRecord* object) {
+  if (object == nullptr || object->kind != ObjectKind::Compute || !genArgs_->clientComputedFields) return;
+  auto& part = object->KindPart<RPComputePart>();
+  if (!clientDefinitions_.contains(object)) {
+    // The value's kind chooses the client's format function and the format a date or time has without one.
+    const RPClientComputeFormat shown = rpClientComputeFormat(part.expression.get());
+    const std::u16string_view formatFunction = shown.function, defaultFormat = shown.defaultFormat;
+    const ScriptResultKind kind = shown.kind;
+    const bool general = shown.general;
+    std::u16string function;
+    WriteExpressionFunction(buffer, object->name, u"compute", part.expression.get(), static_cast<std::int32_t>(kind),
+                            function);
+    if (function == u"null") return;
+    std::u16string display = u"null", shownBy = u"null";
+    if (genArgs_->clientFormatting) {
+      display = FormatArgument(buffer, *object, u"dispformat", part.format.get());
+      if (display == u"null" && !defaultFormat.empty()) display = u"\"" + std::u16string(defaultFormat) + u"\"";
+      if (general && SameIgnoringCase(display, u"\"[general]\"")) display = u"null";
+      if (display != u"null") {
+        shownBy = formatFunction;
+        IncludeSection(buffer, formatFunction);
+      }
+    }
+    rpInitObjectInfo(templateArgs_, -1, -1, object->name, 0);
+    GetObjectBandKind(object, templateArgs_.numbers[1], templateArgs_.numbers[2]);
+    templateArgs_.body = function;
+    templateArgs_.text = shownBy;
+    templateArgs_.displayFormat = display;
+    Writer()->ExpandTemplateSection(templateText_, u"DefineComputeGob", templateArgs_, &buffer);
+    clientDefinitions_.insert(object);
+  }
+  rpInitObjectInfo(templateArgs_, -1, columnNumber, object->name, 0);
+  Writer()->ExpandTemplateSection(templateText_, u"DependentCompute", templateArgs_, &buffer);
+}
+
 void RPXHTMLRenderer::WriteColumnCreation(std::u16string& buffer, RPObjectRecord* /*columnObject*/,
                                           std::int32_t columnNumber) {
   RPTableRecord* table = instance_->table.get();
@@ -218,14 +257,16 @@ void RPXHTMLRenderer::WriteColumnCreation(std::u16string& buffer, RPObjectRecord
   if (!functions.management.empty()) IncludeSection(buffer, functions.management);
   if (!functions.format.empty()) IncludeSection(buffer, functions.format);
   std::u16string validate, message;
-  WriteExpressionFunction(buffer, def.name, u"validate", def.validation.get(), 0, validate);
-  WriteExpressionFunction(buffer, def.name, u"validateMsg", def.validationMessage.get(), 0, message);
-  std::u16string initial = u"null";
-  if (def.hasInitial) {
-    // The initial text stands in a script string between apostrophes.
-    initial = u"'";
-    AppendScriptEscaped(initial, def.initial);
-    initial += u"'";
+  WriteExpressionFunction(buffer, def.name, u"validate", def.validation.get(),
+                          static_cast<std::int32_t>(ScriptResultKind::Boolean), validate);
+  WriteExpressionFunction(buffer, def.name, u"validateMsg", def.validationMessage.get(),
+                          static_cast<std::int32_t>(ScriptResultKind::String), message);
+  // The last argument names the object that shows the column, between apostrophes.
+  std::u16string objectArgument = u"null";
+  if (def.columnObject != nullptr && !def.columnObject->name.empty()) {
+    objectArgument = u"'";
+    AppendScriptEscaped(objectArgument, def.columnObject->name);
+    objectArgument += u"'";
   }
   rpInitObjectInfo(templateArgs_, -1, columnNumber, std::nullopt, 0);
   Writer()->ExpandTemplateSection(templateText_, u"ColumnCreation", templateArgs_, &buffer);
@@ -235,11 +276,18 @@ void RPXHTMLRenderer::WriteColumnCreation(std::u16string& buffer, RPObjectRecord
   buffer += functions.parse;
   buffer += u",";
   buffer += functions.test;
-  buffer += u"," + validate + u"," + message + u",null," + initial + u");\r\n";
-  for (RPObjectRecord* bound : def.objectChain) {
-    if (bound == nullptr) continue;
-    if (bound->kind == ObjectKind::Column) WriteColumnDefinition(buffer, columnNumber, bound);
-    if (bound->kind == ObjectKind::Compute) WriteComputeDefinition(buffer, columnNumber, bound);
+  buffer += u"," + validate + u"," + message + u",null," + objectArgument + u");\r\n";
+  // The objects that follow the column on the page: those bound to it, else the object that shows it and the
+  // computed fields that read it.
+  std::vector<RPObjectRecord*> bound = def.objectChain;
+  if (bound.empty()) {
+    if (def.columnObject != nullptr) bound.push_back(def.columnObject);
+    for (RPObjectRecord* compute : rpComputedFieldsReading(*instance_, columnNumber)) bound.push_back(compute);
+  }
+  for (RPObjectRecord* object : bound) {
+    if (object == nullptr) continue;
+    if (object->kind == ObjectKind::Column) WriteColumnDefinition(buffer, columnNumber, object);
+    if (object->kind == ObjectKind::Compute) WriteComputeDefinition(buffer, columnNumber, object);
   }
 }
 

@@ -19,6 +19,7 @@
 #include "engine/expr/attr_eval.h"
 #include "engine/gobs/button_gob.h"
 #include "engine/gobs/object_record.h"
+#include "engine/resources/client_script_template.h"
 #include "engine/web/html/css_writer.h"
 #include "engine/web/html/xhtml10_writer.h"
 #include "engine/web/html_renderer.h"
@@ -49,10 +50,10 @@ RPXHTMLRenderer::RPXHTMLRenderer(std::unique_ptr<RPXHTMLGenArgs> arguments) : ge
 
 RPXHTMLRenderer::~RPXHTMLRenderer() = default;
 
-const char16_t* RPXHTMLRenderer::LoadTemplateResource(std::int16_t /*id*/) {
-  // TODO: the client script template comes with the live page; until then there is none, and every section
-  // expands to nothing.
-  return nullptr;
+const char16_t* RPXHTMLRenderer::LoadTemplateResource(std::int16_t id) {
+  // The client script of the live page, which the HTML pages share.
+  if (id != 400) return nullptr;
+  return ClientScriptTemplate().data();
 }
 
 RPXHTML10* RPXHTMLRenderer::Writer() const {

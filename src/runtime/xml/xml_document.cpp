@@ -98,12 +98,12 @@ bool IsSpoolable(const XmlNode& node) {
 void Freeze(const XmlNode& node, std::string& out) {
   out.push_back(static_cast<char>(node.Type()));
   if (node.Type() == XmlNodeType::Spooled) {
-    Put(out, static_cast<std::uint64_t>(node.spooled.ranges.size()));
-    for (const XmlNode::SpoolRange& range : node.spooled.ranges) {
+    Put(out, static_cast<std::uint64_t>(node.Detail().ranges.size()));
+    for (const XmlNode::SpoolRange& range : node.Detail().ranges) {
       Put(out, range.offset);
       Put(out, range.length);
     }
-    out.push_back(node.spooled.holdsText ? 1 : 0);
+    out.push_back(node.Detail().holdsText ? 1 : 0);
     return;
   }
   PutText(out, node.Name());
@@ -153,8 +153,8 @@ std::unique_ptr<XmlNode> Thaw(std::string_view& in) {
     if (!Take(in, count) || count > in.size() / (2 * sizeof(std::uint64_t))) {
       return nullptr;
     }
-    node->spooled.ranges.resize(static_cast<std::size_t>(count));
-    for (XmlNode::SpoolRange& range : node->spooled.ranges) {
+    node->MutableDetail().ranges.resize(static_cast<std::size_t>(count));
+    for (XmlNode::SpoolRange& range : node->MutableDetail().ranges) {
       if (!Take(in, range.offset) || !Take(in, range.length)) {
         return nullptr;
       }
@@ -162,7 +162,7 @@ std::unique_ptr<XmlNode> Thaw(std::string_view& in) {
     if (!Take(in, holdsText)) {
       return nullptr;
     }
-    node->spooled.holdsText = holdsText != 0;
+    node->MutableDetail().holdsText = holdsText != 0;
     return node;
   }
   std::u16string name, value;
@@ -392,10 +392,10 @@ struct Converter {
           auto doctype = std::make_unique<XmlNode>(XmlNodeType::DocumentType, FromXmlChars(node->name));
           const auto* dtd = reinterpret_cast<xmlDtdPtr>(node);
           if (dtd->ExternalID != nullptr) {
-            doctype->publicId = FromXmlChars(dtd->ExternalID);
+            doctype->MutableDetail().publicId = FromXmlChars(dtd->ExternalID);
           }
           if (dtd->SystemID != nullptr) {
-            doctype->systemId = FromXmlChars(dtd->SystemID);
+            doctype->MutableDetail().systemId = FromXmlChars(dtd->SystemID);
           }
           parent.AppendChild(std::move(doctype));
           break;
@@ -463,7 +463,7 @@ class Writer {
       return;
     }
     std::string record;
-    for (const XmlNode::SpoolRange& range : node.spooled.ranges) {
+    for (const XmlNode::SpoolRange& range : node.Detail().ranges) {
       EachRecord(range, record, each);
       if (failed) {
         return;
@@ -598,7 +598,7 @@ class Writer {
   static bool HoldsOnlyElements(const XmlNode& node) {
     return std::none_of(node.Children().begin(), node.Children().end(), [](const std::unique_ptr<XmlNode>& child) {
       return child->Type() == XmlNodeType::Text || child->Type() == XmlNodeType::CData ||
-             (child->Type() == XmlNodeType::Spooled && child->spooled.holdsText);
+             (child->Type() == XmlNodeType::Spooled && child->Detail().holdsText);
     });
   }
 
@@ -606,32 +606,32 @@ class Writer {
     switch (node.Type()) {
       case XmlNodeType::XmlDeclaration:
         out += u"<?xml version=";
-        Quoted(node.version.value_or(u"1.0"));
-        if (node.encoding) {
+        Quoted(node.Detail().version.value_or(u"1.0"));
+        if (node.Detail().encoding) {
           out += u" encoding=";
-          Quoted(*node.encoding);
+          Quoted(*node.Detail().encoding);
         }
-        if (node.standalone) {
+        if (node.Detail().standalone) {
           out += u" standalone=";
-          Quoted(*node.standalone);
+          Quoted(*node.Detail().standalone);
         }
         out += u"?>";
         break;
       case XmlNodeType::DocumentType:
         out += u"<!DOCTYPE ";
         Raw(node.Name());
-        if (node.publicId) {
+        if (node.Detail().publicId) {
           out += u" PUBLIC ";
-          Quoted(*node.publicId);
+          Quoted(*node.Detail().publicId);
           out += u' ';
-          Quoted(node.systemId.value_or(u""));
-        } else if (node.systemId) {
+          Quoted(node.Detail().systemId.value_or(u""));
+        } else if (node.Detail().systemId) {
           out += u" SYSTEM ";
-          Quoted(*node.systemId);
+          Quoted(*node.Detail().systemId);
         }
-        if (node.internalSubset && !node.internalSubset->empty()) {
+        if (node.Detail().internalSubset && !node.Detail().internalSubset->empty()) {
           out += u" [";
-          Raw(*node.internalSubset);
+          Raw(*node.Detail().internalSubset);
           out += u']';
         }
         out += u'>';
@@ -774,6 +774,18 @@ std::optional<Target> TargetOf(std::u16string_view encoding) {
 
 }  // namespace
 
+const XmlNode::Details& XmlNode::Detail() const {
+  static const Details kNone;
+  return details_ != nullptr ? *details_ : kNone;
+}
+
+XmlNode::Details& XmlNode::MutableDetail() {
+  if (details_ == nullptr) {
+    details_ = std::make_unique<Details>();
+  }
+  return *details_;
+}
+
 XmlNode* XmlNode::PreviousSibling() const {
   if (parent_ == nullptr || type_ == XmlNodeType::Attribute) {
     return nullptr;
@@ -848,12 +860,9 @@ std::unique_ptr<XmlNode> XmlDocument::ImportNode(const XmlNode& node, bool deep)
     return nullptr;
   }
   auto copy = std::make_unique<XmlNode>(node.Type(), node.Name(), node.Value());
-  copy->version = node.version;
-  copy->encoding = node.encoding;
-  copy->standalone = node.standalone;
-  copy->publicId = node.publicId;
-  copy->systemId = node.systemId;
-  copy->internalSubset = node.internalSubset;
+  if (node.details_ != nullptr) {
+    copy->details_ = std::make_unique<XmlNode::Details>(*node.details_);
+  }
   for (const auto& attribute : node.Attributes()) {
     copy->SetAttributeNode(std::make_unique<XmlNode>(XmlNodeType::Attribute, attribute->Name(), attribute->Value()));
   }
@@ -1045,16 +1054,16 @@ bool ParseInto(XmlNode& root, std::string_view bytes, bool forceUtf8, std::u16st
   }
   if (sourceText.starts_with(u"<?xml") || sourceText.starts_with(u"\uFEFF<?xml")) {
     auto declaration = std::make_unique<XmlNode>(XmlNodeType::XmlDeclaration);
-    declaration->version = FromXmlChars(doc->version);
+    declaration->MutableDetail().version = FromXmlChars(doc->version);
     // The parser reports the encoding it read the bytes in, which for text is the one forced on it: the
     // declaration's own is taken from the text.
     if (forceUtf8) {
-      declaration->encoding = DeclaredEncoding(sourceText);
+      declaration->MutableDetail().encoding = DeclaredEncoding(sourceText);
     } else if (doc->encoding != nullptr) {
-      declaration->encoding = FromXmlChars(doc->encoding);
+      declaration->MutableDetail().encoding = FromXmlChars(doc->encoding);
     }
     if (doc->standalone >= 0) {
-      declaration->standalone = doc->standalone == 1 ? u"yes" : u"no";
+      declaration->MutableDetail().standalone = doc->standalone == 1 ? u"yes" : u"no";
     }
     root.AppendChild(std::move(declaration));
   }
@@ -1062,7 +1071,7 @@ bool ParseInto(XmlNode& root, std::string_view bytes, bool forceUtf8, std::u16st
   converter.Children(doc->children, root, 0);
   for (const auto& child : root.Children()) {
     if (child->Type() == XmlNodeType::DocumentType) {
-      child->internalSubset = RawInternalSubset(sourceText);
+      child->MutableDetail().internalSubset = RawInternalSubset(sourceText);
     }
   }
   xmlFreeDoc(doc);
@@ -1258,7 +1267,7 @@ bool XmlDocument::SpoolChildren(XmlNode& parent, std::size_t first) {
     Put(bytes, static_cast<std::uint64_t>(record.size()));
     bytes += record;
     holdsText = holdsText || child.Type() == XmlNodeType::Text || child.Type() == XmlNodeType::CData ||
-                (child.Type() == XmlNodeType::Spooled && child.spooled.holdsText);
+                (child.Type() == XmlNodeType::Spooled && child.Detail().holdsText);
   }
   if (!spool_->Append(bytes)) {
     return false;
@@ -1268,13 +1277,13 @@ bool XmlDocument::SpoolChildren(XmlNode& parent, std::size_t first) {
   if (before == nullptr || before->Type() != XmlNodeType::Spooled) {
     before = parent.AppendChild(std::make_unique<XmlNode>(XmlNodeType::Spooled));
   }
-  std::vector<XmlNode::SpoolRange>& ranges = before->spooled.ranges;
+  std::vector<XmlNode::SpoolRange>& ranges = before->MutableDetail().ranges;
   if (!ranges.empty() && ranges.back().offset + ranges.back().length == start) {
     ranges.back().length += bytes.size();
   } else {
     ranges.push_back({start, bytes.size()});
   }
-  before->spooled.holdsText = before->spooled.holdsText || holdsText;
+  before->MutableDetail().holdsText = before->Detail().holdsText || holdsText;
   return true;
 }
 

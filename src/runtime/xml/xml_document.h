@@ -48,22 +48,25 @@ class XmlNode {
   const std::u16string& Value() const { return value_; }
   void SetValue(std::u16string value) { value_ = std::move(value); }
 
-  // XML declaration: version, encoding, standalone; document type: public id, system id, internal subset.
-  std::optional<std::u16string> version, encoding, standalone;
-  std::optional<std::u16string> publicId, systemId, internalSubset;
-
-  // A spooled node: where its nodes stand in the spool, in order (the parts of one node need not be adjacent in
-  // the file: a part that was spooled in pieces stands between them), and whether any of them is a text or CDATA
-  // section.
+  // What only a few kinds of node hold, kept apart so that the many elements and texts of a large document carry
+  // no room for it: an XML declaration's version, encoding and standalone; a document type's public id, system id
+  // and internal subset; and for a spooled node, where its nodes stand in the spool, in order (the parts of one
+  // node need not be adjacent in the file: a part that was spooled in pieces stands between them), and whether any
+  // of them is a text or CDATA section.
   struct SpoolRange {
     std::uint64_t offset = 0;
     std::uint64_t length = 0;
   };
-  struct Spooled {
+  struct Details {
+    std::optional<std::u16string> version, encoding, standalone;
+    std::optional<std::u16string> publicId, systemId, internalSubset;
     std::vector<SpoolRange> ranges;
     bool holdsText = false;
   };
-  Spooled spooled;
+  // The node's details; all absent for a node that has none.
+  const Details& Detail() const;
+  // The node's details, made when first asked for.
+  Details& MutableDetail();
 
   XmlNode* Parent() const { return parent_; }
   const std::vector<std::unique_ptr<XmlNode>>& Children() const { return children_; }
@@ -100,6 +103,7 @@ class XmlNode {
   XmlNode* parent_ = nullptr;
   std::vector<std::unique_ptr<XmlNode>> children_;
   std::vector<std::unique_ptr<XmlNode>> attributes_;
+  std::unique_ptr<Details> details_;
   friend class XmlDocument;
 };
 

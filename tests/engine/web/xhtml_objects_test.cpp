@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,6 +20,7 @@
 #include "engine/web/xhtml_abs_position_renderer.h"
 #include "engine/web/xhtml_cell_styles.h"
 #include "engine/web/xhtml_nested_report.h"
+#include "runtime/files/atomic_file.h"
 #include "runtime/files/temp_file.h"
 
 namespace rp::testing {
@@ -51,6 +53,15 @@ class Pages : public ::testing::Test {
     std::u16string out;
     RPRenderJob(renderer, instance).Run(&out, false);
     return Utf8(out);
+  }
+
+  // The files the page published, one after the other.
+  std::string Files() const {
+    std::string all;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_->Path())) {
+      all += runtime::ReadWholeFile(entry.path().string()).value_or("");
+    }
+    return all;
   }
 
   std::optional<runtime::TempDirectory> folder_;
@@ -112,6 +123,34 @@ TEST_F(Pages, CheckValuesStandInTheScriptEscaped) {
   EXPECT_NE(page.find("type=\"checkbox\""), std::string::npos) << page;
   EXPECT_NE(page.find("checked=\"checked\""), std::string::npos) << page;
   EXPECT_NE(page.find(">Paid<"), std::string::npos) << page;
+}
+
+TEST_F(Pages, TheLivePageKnowsItsColumnsAndComputesOnTheClient) {
+  auto instance = Make(
+      "release 11.5;\nrecordpane(units=1)\ndetail(height=24)\n"
+      "table(column=(type=decimal(2) name=amount dbname=\"t.amount\" validation=\"number(gettext()) >= 0\" "
+      "validationmsg=\"'Never negative'\"))\n"
+      "column(band=detail id=1 x=\"0\" y=\"0\" height=\"20\" width=\"80\" name=amount_c tabsequence=10)\n"
+      "compute(band=detail x=\"90\" y=\"0\" height=\"20\" width=\"80\" name=twice expression=\"amount * 2\" "
+      "format=\"#,##0.00\")\n"
+      "data(1.5, 2)\n");
+  ASSERT_NE(instance, nullptr);
+  Page(*instance, [](RPXHTMLGenArgs& a) { a.inputForm = true; });
+  const std::string files = Files();
+  // The column names the object that shows it; its rule and message are client functions.
+  EXPECT_NE(files.find("'amount',RP_FloatParse,RP_IsNumber,webRP_amount_validate,webRP_amount_validateMsg,null,"
+                       "'amount_c');"),
+            std::string::npos)
+      << files;
+  // The computed field that reads the column follows it, with its function and display format.
+  EXPECT_NE(files.find("function webRP_twice_compute("), std::string::npos) << files;
+  EXPECT_NE(files.find("new HTRP_ComputeGob('twice', 0, webRP_twice_compute, RP_FormatNumber, \"#,##0.00\")"),
+            std::string::npos)
+      << files;
+  EXPECT_NE(files.find("new HTRP_DependCompute("), std::string::npos) << files;
+  // Without a font height the text is the default 9 points, not 0.
+  EXPECT_NE(files.find("font:9pt \"\""), std::string::npos) << files;
+  EXPECT_EQ(files.find("font:0pt"), std::string::npos) << files;
 }
 
 TEST_F(Pages, TabIndexesCountOnPast16Bits) {

@@ -156,7 +156,9 @@ TEST(XhtmlRenderer, ThePageLinksItsStyleSheetAlsoWhenTheFolderCannotBeWritten) {
   for (const bool writable : {true, false}) {
     const std::string dir = folder->Path() + (writable ? "/css" : "/file");
     if (!writable) runtime::WriteFileAtomically(dir, "not a folder");
-    auto instance = Make("cssgen(publishPath=\"" + dir + "\" resourceBase=\"http://h\")");
+    // The scripts go to the test's own folder too, never into the current one.
+    auto instance = Make("cssgen(publishPath=\"" + dir + "\" resourceBase=\"http://h\")\njsgen(publishPath=\"" +
+                         folder->Path() + "\" resourceBase=\"http://h\")");
     ASSERT_NE(instance, nullptr);
     BandsRenderer renderer(std::make_unique<RPXHTMLGenArgs>(*instance, RPXHTMLGenOptions{}));
     renderer.Begin(*instance);
@@ -189,7 +191,9 @@ TEST(XhtmlRenderer, ThePageLinksItsStyleSheetAlsoWhenTheFolderCannotBeWritten) {
 TEST(XhtmlRenderer, LargeSheetsLinkBothFilesInOrder) {
   auto folder = runtime::TempDirectory::Create();
   ASSERT_TRUE(folder);
-  auto instance = Make("cssgen(publishPath=\"" + folder->Path() + "\" resourceBase=\"http://h\")");
+  auto instance =
+      Make("cssgen(publishPath=\"" + folder->Path() + "\" resourceBase=\"http://h\")\njsgen(publishPath=\"" +
+           folder->Path() + "\" resourceBase=\"http://h\")");
   ASSERT_NE(instance, nullptr);
   BandsRenderer renderer(std::make_unique<RPXHTMLGenArgs>(*instance, RPXHTMLGenOptions{}));
   renderer.Begin(*instance);

@@ -27,12 +27,12 @@ TEST(XmlDocument, KeepsThePrologAndPrefixedNames) {
   ASSERT_EQ(root.Children().size(), 3u);
   const XmlNode& declaration = *root.Children()[0];
   EXPECT_EQ(declaration.Type(), XmlNodeType::XmlDeclaration);
-  EXPECT_EQ(declaration.encoding, u"UTF-8");
-  EXPECT_EQ(declaration.standalone, u"yes");
+  EXPECT_EQ(declaration.Detail().encoding, u"UTF-8");
+  EXPECT_EQ(declaration.Detail().standalone, u"yes");
   const XmlNode* doctype = document.DocumentType();
   ASSERT_NE(doctype, nullptr);
-  EXPECT_EQ(doctype->systemId, u"rows.dtd");
-  EXPECT_EQ(doctype->internalSubset, u" <!ENTITY co \"Shop &amp; Co\"> <!-- a ] comment --> ");
+  EXPECT_EQ(doctype->Detail().systemId, u"rows.dtd");
+  EXPECT_EQ(doctype->Detail().internalSubset, u" <!ENTITY co \"Shop &amp; Co\"> <!-- a ] comment --> ");
   const XmlNode* element = document.DocumentElement();
   ASSERT_NE(element, nullptr);
   EXPECT_EQ(element->Name(), u"xs:rows");

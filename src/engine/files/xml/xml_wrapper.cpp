@@ -69,8 +69,8 @@ std::int32_t RPXML::CreateDocument(const std::optional<std::u16string>& prefix, 
     document.RemoveChild(first);
   }
   auto doctype = std::make_unique<XmlNode>(XmlNodeType::DocumentType, doctypeName.value_or(name));
-  doctype->publicId = publicId;
-  doctype->systemId = systemId;
+  doctype->MutableDetail().publicId = publicId;
+  doctype->MutableDetail().systemId = systemId;
   document.AppendChild(std::move(doctype));
   XmlNode* element = document.AppendChild(CreateElement(name));
   if (root != nullptr) {
@@ -115,9 +115,9 @@ std::unique_ptr<XmlNode> RPXML::CreateXmlDeclaration(const std::optional<std::u1
                                                      const std::optional<std::u16string>& encoding,
                                                      const std::optional<std::u16string>& standalone) {
   auto node = std::make_unique<XmlNode>(XmlNodeType::XmlDeclaration);
-  node->version = version;
-  node->encoding = encoding;
-  node->standalone = standalone;
+  node->MutableDetail().version = version;
+  node->MutableDetail().encoding = encoding;
+  node->MutableDetail().standalone = standalone;
   return node;
 }
 
@@ -156,14 +156,16 @@ RPXML::Declaration RPXML::GetXmlDeclaration(const XmlNode* node) {
   if (node == nullptr || node->Type() != XmlNodeType::XmlDeclaration) {
     return {};
   }
-  return {node->version, node->encoding, node->standalone};
+  const XmlNode::Details& detail = node->Detail();
+  return {detail.version, detail.encoding, detail.standalone};
 }
 
 RPXML::DocumentTypeParts RPXML::GetDocumentType(const XmlNode* node) {
   if (node == nullptr || node->Type() != XmlNodeType::DocumentType) {
     return {};
   }
-  return {node->Name(), node->publicId, node->systemId, node->internalSubset};
+  const XmlNode::Details& detail = node->Detail();
+  return {node->Name(), detail.publicId, detail.systemId, detail.internalSubset};
 }
 
 std::optional<std::pair<std::u16string, std::u16string>> RPXML::GetProcessingInstruction(const XmlNode* node) {
@@ -204,7 +206,7 @@ std::int32_t RPXML::SetInternalSubset(std::u16string_view text) {
   if (doctype == nullptr) {
     return kXmlFail;
   }
-  doctype->internalSubset = std::u16string(text);
+  doctype->MutableDetail().internalSubset = std::u16string(text);
   return kXmlOk;
 }
 

@@ -1044,15 +1044,23 @@ function HTRP_forceBackFocusTimeout()
     if (typeof document != "undefined" && document.activeElement == element) this.forcingBackFocusTo = null;
 }
 
+// The elements of an XHTML page are named after the page's element prefix, which may differ from the control's
+// own name; other pages have none and use the control's name.
+function HTRP_elementPrefix(rp)
+{
+    return rp.elementPrefix ? rp.elementPrefix : rp.name;
+}
+
 function HTRP_findControl(name, row, inBody)
 {
     var elementName = inBody ? name + "_" + row : name;
+    var prefix = HTRP_elementPrefix(this);
     if (this.dataForm) {
         var form = this.dataForm.elements || {};
-        var found = form[elementName] || form[this.name + "_" + elementName] || form[this.name + "_" + name + "_" + (row - this.firstRow)];
+        var found = form[elementName] || form[prefix + "_" + elementName] || form[prefix + "_" + name + "_" + (row - this.firstRow)];
         if (found) return found;
         if (typeof document != "undefined") {
-            found = document.getElementById(this.name + "_" + elementName) || document.getElementById(elementName);
+            found = document.getElementById(prefix + "_" + elementName) || document.getElementById(elementName);
             if (found) return found;
         }
         return this.findReadOnlyRadioButtonControl(name, row);
@@ -1062,14 +1070,14 @@ function HTRP_findControl(name, row, inBody)
         var start = inBody ? row * (this.cols.length - 1) : 0;
         for (var i = start; i < layer.length; i++) if (layer[i].name == elementName) return layer[i];
     }
-    if (typeof document != "undefined") return document.getElementById(this.name + "_" + elementName);
+    if (typeof document != "undefined") return document.getElementById(prefix + "_" + elementName);
     return null;
 }
 
 function HTRP_findReadOnlyRadioButtonControl(name, row)
 {
     if (typeof document == "undefined" || !document.querySelectorAll) return null;
-    var want = this.name + "_" + name + "_" + row;
+    var want = HTRP_elementPrefix(this) + "_" + name + "_" + row;
     var all = document.querySelectorAll("input[type=radio]");
     var group = [];
     for (var i = 0; i < all.length; i++) if (all[i].getAttribute("KFReadOnlyRadioBtnName") == want) group.push(all[i]);

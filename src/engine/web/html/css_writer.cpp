@@ -1,5 +1,7 @@
 #include "engine/web/html/css_writer.h"
 
+#include <functional>
+#include <span>
 #include <string>
 
 #include "engine/web/html/xhtml10_writer.h"
@@ -20,7 +22,10 @@ void AppendFirstChildValue(std::string& out, const XmlNode& node) {
   if (first != nullptr) out += runtime::Utf16ToUtf8(first->Value());
 }
 
-void WriteRule(std::string& out, const XmlNode& rule) {
+// The selectors of a look that the sheet keeps beside the tree, for the rule element they belong to.
+using ExtraSelectors = std::function<void(std::string& out, const XmlNode& rule, bool& any)>;
+
+void WriteRule(std::string& out, const XmlNode& rule, const ExtraSelectors& extra) {
   bool any = false;
   for (const auto& child : rule.Children()) {
     if (child->Type() != XmlNodeType::Element || child->Name() != u"selector") continue;
@@ -28,6 +33,7 @@ void WriteRule(std::string& out, const XmlNode& rule) {
     AppendFirstChildValue(out, *child);
     any = true;
   }
+  if (extra) extra(out, rule, any);
   if (!any) return;
   out += '{';
   if (const XmlNode* declarations = rule.ChildElement(u"declarations")) {
@@ -42,21 +48,30 @@ void WriteRule(std::string& out, const XmlNode& rule) {
   out += "}\n";
 }
 
-void WriteRulesUnder(std::string& out, const XmlNode& node) {
+void WriteRulesUnder(std::string& out, const XmlNode& node, const ExtraSelectors& extra) {
   for (const auto& child : node.Children()) {
     if (child->Type() != XmlNodeType::Element) continue;
     if (child->Name() == u"rule") {
-      WriteRule(out, *child);
+      WriteRule(out, *child, extra);
     } else {
-      WriteRulesUnder(out, *child);
+      WriteRulesUnder(out, *child, extra);
     }
+  }
+}
+
+void AppendSelectors(std::string& out, const RPXHTMLStyleSheet& sheet, std::span<const std::size_t> selectors,
+                     bool& any) {
+  for (const std::size_t index : selectors) {
+    if (any) out += ',';
+    runtime::AppendUtf8(out, sheet.selectorTexts[index]);
+    any = true;
   }
 }
 
 }  // namespace
 
 void RPCSSWriter::WriteRules(std::string& out, const runtime::XmlDocument& styleDocument) {
-  if (const XmlNode* root = styleDocument.DocumentElement()) WriteRulesUnder(out, *root);
+  if (const XmlNode* root = styleDocument.DocumentElement()) WriteRulesUnder(out, *root, {});
 }
 
 std::int32_t RPCSSWriter::ToText(const runtime::XmlDocument& styleDocument, std::u16string& out) {
@@ -67,11 +82,17 @@ std::int32_t RPCSSWriter::ToText(const runtime::XmlDocument& styleDocument, std:
 }
 
 void RPCSSWriter::WriteSheet(std::string& out, const RPXHTMLStyleSheet& sheet) {
-  WriteRules(out, sheet.document);
+  if (const XmlNode* root = sheet.document.DocumentElement()) {
+    WriteRulesUnder(out, *root, [&](std::string& text, const XmlNode& rule, bool& any) {
+      const auto found = sheet.ruleOfNode.find(&rule);
+      if (found != sheet.ruleOfNode.end()) AppendSelectors(text, sheet, found->second->selectors, any);
+    });
+  }
   for (const RPXHTMLStyleSheet::PositionRule& rule : sheet.positions) {
-    out += runtime::Utf16ToUtf8(rule.selector);
+    bool any = false;
+    AppendSelectors(out, sheet, rule.selectors, any);
     out += '{';
-    out += runtime::Utf16ToUtf8(rule.declarations);
+    runtime::AppendUtf8(out, rule.declarations);
     out += "}\n";
   }
 }

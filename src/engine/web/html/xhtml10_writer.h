@@ -13,6 +13,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <memory_resource>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,26 +46,39 @@ enum class XhtmlResource : std::intptr_t { ScriptText = 0, StyleText = 1, Script
 // The style sheet of a page as a tree: root "Stylesheet", "rule" elements with "selector" children (".class" or
 // "#id") and one "declarations" element whose children are named after their property. Nested reports may share
 // their parent's sheet; the index of rules by key goes with it.
+//
+// A page of many rows has an element of its own in every row, each with its own class: what each of them adds is
+// kept as text beside the tree, not as nodes. A look's later selectors go in the rule's list, after the selectors
+// of its element; the place rules of all elements follow every rule of the tree.
 struct RPXHTMLStyleSheet {
+  // What the sheet keeps beside the tree lives here and goes with the sheet at once.
+  std::pmr::monotonic_buffer_resource arena;
   runtime::XmlDocument document;
   struct KeyedRule {
     std::uint32_t uniqueNumber = 0;  // of the first cell style with the key: later cells take its class
     runtime::XmlNode* rule = nullptr;
     runtime::XmlNode* declarations = nullptr;
-    std::unordered_set<std::u16string_view> selectors;  // the texts of its selector elements
+    std::u16string firstSelector;                   // the text of the rule's selector element
+    std::vector<std::size_t> selectors;             // the selectors added after it: indexes in `selectorTexts`
+    std::unordered_set<std::u16string_view> known;  // a shared sheet's selectors of the rule, all of them
   };
   std::unordered_map<std::u16string, KeyedRule> rules;  // by rule key
-  runtime::XmlNode* defaultRule = nullptr;              // the grid pages' rule of the column separators
-  // The place rules, one per element, in the order written: a selector and its declarations as CSS text. They
-  // follow every rule of the tree in the sheet: a place rule only sets where its element stands, which no rule of
-  // a look sets after it.
+  std::unordered_map<const runtime::XmlNode*, const KeyedRule*> ruleOfNode;
+  runtime::XmlNode* defaultRule = nullptr;  // the grid pages' rule of the column separators
+  // Every selector text kept beside the tree, where it stays while the sheet lives.
+  std::pmr::deque<std::pmr::u16string> selectorTexts{&arena};
+  // The place rules, in the order written: the selectors of the elements that stand at the same place share one
+  // rule. They follow every rule of the tree in the sheet: a place rule only sets where its element stands, which
+  // no rule of a look sets after it.
   struct PositionRule {
-    std::u16string selector;
-    std::u16string declarations;
+    std::pmr::vector<std::size_t> selectors;  // indexes in `selectorTexts`
+    std::pmr::u16string declarations;
   };
-  std::deque<PositionRule> positions;
-  // The index in `positions` of the last place rule of each selector (the selector's text is that rule's).
-  std::unordered_map<std::u16string_view, std::size_t> lastPosition;
+  std::pmr::deque<PositionRule> positions{&arena};
+  // The index in `positions` of the last place rule of each selector, and of the newest rule of each declaration
+  // text.
+  std::pmr::unordered_map<std::u16string_view, std::size_t> lastPosition{&arena};
+  std::pmr::unordered_map<std::u16string_view, std::size_t> newestPosition{&arena};
 };
 
 class RPXHTML10 {

@@ -127,11 +127,13 @@ std::u16string RPXHTML10::MakeRuleKey(const RPCellStyle& cell, bool gridStyle) {
                                   cell.namedBorderWidth, cell.overflowKind, cell.wordBreakKind}) {
     key += static_cast<char16_t>(u'0' + code);
   }
-  char hex[48];
-  std::snprintf(hex, sizeof hex, "%04X%08X%08X%08X", static_cast<unsigned>(static_cast<std::uint16_t>(cell.fontWeight)),
-                static_cast<unsigned>(cell.textColour), static_cast<unsigned>(cell.backgroundColour),
-                static_cast<unsigned>(cell.borderWidth));
-  key += Ascii(hex);
+  const auto hex = [&key](std::uint32_t value, int digits) {
+    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) key += u"0123456789ABCDEF"[(value >> shift) & 0xF];
+  };
+  hex(static_cast<std::uint16_t>(cell.fontWeight), 4);
+  hex(static_cast<std::uint32_t>(cell.textColour), 8);
+  hex(static_cast<std::uint32_t>(cell.backgroundColour), 8);
+  hex(static_cast<std::uint32_t>(cell.borderWidth), 8);
   key += static_cast<char16_t>(u'0' + cell.cursorKind);
   return key;
 }
@@ -178,14 +180,19 @@ std::int32_t RPXHTML10::BuildStyleRule(XmlNode& element, RPCellStyle& cell, std:
       MakeClassName(cell);
       selector += cell.className;
     }
-    if (rule.selectors.count(selector) != 0) {
+    // A shared sheet compares every selector of the rule, an unshared one only the first two.
+    const bool present = sharedSheet_
+                             ? rule.known.contains(selector)
+                             : selector == rule.firstSelector ||
+                                   (!rule.selectors.empty() &&
+                                    std::u16string_view(sheet_->selectorTexts[rule.selectors.front()]) == selector);
+    if (present) {
       selectorPresent = true;
       return kXhtmlOk;
     }
-    XmlNode* added =
-        rule.rule->InsertBefore(std::make_unique<XmlNode>(XmlNodeType::Element, u"selector"), rule.declarations);
-    AppendTextChild(*added, selector);
-    rule.selectors.insert(added->LastChild()->Value());
+    sheet_->selectorTexts.emplace_back(std::u16string_view(selector));
+    rule.selectors.push_back(sheet_->selectorTexts.size() - 1);
+    if (sharedSheet_) rule.known.insert(sheet_->selectorTexts.back());
     return kXhtmlOk;
   }
 
@@ -205,7 +212,9 @@ std::int32_t RPXHTML10::BuildStyleRule(XmlNode& element, RPCellStyle& cell, std:
   entry.uniqueNumber = cell.uniqueNumber;
   entry.rule = ruleNode;
   entry.declarations = declarations;
-  entry.selectors.insert(selectorNode->LastChild()->Value());
+  entry.firstSelector = selector;
+  if (sharedSheet_) entry.known.insert(entry.firstSelector);
+  sheet_->ruleOfNode.emplace(ruleNode, &entry);
 
   currentRule_ = declarations;
   const std::u16string_view tag = element.Name();
@@ -345,32 +354,51 @@ std::int32_t RPXHTML10::AddPositionRule(const RPCellStyle& cell, std::u16string_
     ReportError(runtime::string_id::kUnknownDOMExceptionAppendingCSSStyleRule);
     return kXhtmlFail;
   }
-  std::vector<std::pair<std::u16string_view, std::u16string>> declarations;
-  declarations.emplace_back(u"position", cell.absolutelyPositioned ? u"absolute" : u"relative");
-  if (cell.x != -1) declarations.emplace_back(cell.rightToLeft ? u"right" : u"left", FormatLength(cell.x));
-  if (cell.y != -1) declarations.emplace_back(u"top", FormatLength(cell.y));
-  if (cell.width != -1) {
-    declarations.emplace_back(u"width", cell.widthInPercent ? Decimal(cell.width) + u"%" : FormatLength(cell.width));
-  }
-  if (cell.height != -1) declarations.emplace_back(u"height", FormatLength(cell.height));
-  if (cell.zOrder != 0) declarations.emplace_back(u"z-index", Decimal(cell.zOrder));
-  if (noMargin) declarations.emplace_back(u"margin", u"0");
-
-  std::u16string selector = (idSelector ? u"#" : u".") + std::u16string(name);
-  std::u16string text;
-  for (const auto& [property, value] : declarations) {
+  RPXHTMLStyleSheet& sheet = *sheet_;
+  std::pmr::u16string text(&sheet.arena);
+  const auto declare = [&](std::u16string_view property, std::u16string_view value) {
     text += property;
     text += u':';
     text += value;
     text += u';';
-  }
+  };
+  declare(u"position", cell.absolutelyPositioned ? u"absolute" : u"relative");
+  if (cell.x != -1) declare(cell.rightToLeft ? u"right" : u"left", FormatLength(cell.x));
+  if (cell.y != -1) declare(u"top", FormatLength(cell.y));
+  if (cell.width != -1) declare(u"width", cell.widthInPercent ? Decimal(cell.width) + u"%" : FormatLength(cell.width));
+  if (cell.height != -1) declare(u"height", FormatLength(cell.height));
+  if (cell.zOrder != 0) declare(u"z-index", Decimal(cell.zOrder));
+  if (noMargin) declare(u"margin", u"0");
+
+  std::pmr::u16string& selector = sheet.selectorTexts.emplace_back();
+  selector.reserve(name.size() + 1);
+  selector += idSelector ? u'#' : u'.';
+  selector += name;
+  const std::size_t selectorIndex = sheet.selectorTexts.size() - 1;
   // The same element of every row asks for the same place: a rule that repeats the selector's last place rule
-  // changes nothing, and is left out.
-  const auto last = sheet_->lastPosition.find(std::u16string_view(selector));
-  if (last != sheet_->lastPosition.end() && sheet_->positions[last->second].declarations == text) return kXhtmlOk;
-  if (last != sheet_->lastPosition.end()) sheet_->lastPosition.erase(last);  // its key is the older rule's text
-  sheet_->positions.push_back({std::move(selector), std::move(text)});
-  sheet_->lastPosition.emplace(sheet_->positions.back().selector, sheet_->positions.size() - 1);
+  // changes nothing, and is left out. (A key that stays in the table refers to an older copy of its text.)
+  const auto [last, first] = sheet.lastPosition.try_emplace(selector, sheet.positions.size());
+  if (!first && sheet.positions[last->second].declarations == text) {
+    sheet.selectorTexts.pop_back();
+    return kXhtmlOk;
+  }
+  // Elements at the same place share the newest rule of that place, as long as it stands after the last place
+  // rule of the element's selector (a later rule wins); else the element starts a rule of its own.
+  const auto newest = sheet.newestPosition.find(std::u16string_view(text));
+  std::size_t index = 0;
+  if (newest != sheet.newestPosition.end() && (first || newest->second > last->second)) {
+    index = newest->second;
+  } else {
+    index = sheet.positions.size();
+    sheet.positions.push_back({std::pmr::vector<std::size_t>(&sheet.arena), std::move(text)});
+    if (newest != sheet.newestPosition.end()) {
+      newest->second = index;
+    } else {
+      sheet.newestPosition.emplace(sheet.positions.back().declarations, index);
+    }
+  }
+  sheet.positions[index].selectors.push_back(selectorIndex);
+  last->second = index;
   return kXhtmlOk;
 }
 

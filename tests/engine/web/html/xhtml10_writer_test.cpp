@@ -125,6 +125,38 @@ TEST_F(XhtmlWriter, EqualLooksShareOneRuleAndTheFirstCellsClassEachElementItsPla
   EXPECT_NE(Page(writer).find("<div class=\"my-page1F\"></div>"), std::string::npos);
 }
 
+TEST_F(XhtmlWriter, ElementsAtOnePlaceShareItsRuleAndALaterPlaceStillWins) {
+  RPXHTML10 writer = Make();
+  instance_.units = Units::Pixels;
+  writer.BeginDocument(false, false, u"f");
+  writer.InitStyleSheet();
+  // Each element's class is its own (an id), as the cells of every row have it.
+  auto place = [&](std::u16string_view name, std::int32_t x) {
+    RPCellStyle cell = Style(7);
+    cell.fontText = u"9pt x";
+    cell.x = x;
+    cell.y = 2;
+    writer.BeginDiv(name, std::nullopt, &cell, std::nullopt, std::nullopt);
+    writer.EndDiv();
+  };
+  place(u"a_0", 10);
+  place(u"b_0", 50);
+  place(u"a_1", 10);
+  place(u"a_1", 10);  // the same place again adds nothing
+  place(u"b_1", 50);
+  place(u"b_0", 10);  // moved back to where a_0 stands: a rule after its first one, not the earlier rule of a_0
+  place(u"c_0", 10);  // joins the newest rule of that place
+  place(u"a_0", 50);  // moved on: the rule of b_0 stands after its own, so it serves
+  const std::string css = Css(writer);
+  // The look: an unshared sheet compares a new selector with the rule's first two only.
+  EXPECT_EQ(css.substr(0, css.find('{')), ".a_0,.b_0,.a_1,.a_1,.b_1,.c_0") << css;
+  EXPECT_NE(css.find("}\n.a_0,.a_1{position:absolute;left:10px;top:2px;}\n"
+                     ".b_0,.b_1,.a_0{position:absolute;left:50px;top:2px;}\n"
+                     ".b_0,.c_0{position:absolute;left:10px;top:2px;}\n"),
+            std::string::npos)
+      << css;
+}
+
 TEST_F(XhtmlWriter, BackgroundsAndLengthsByTheirRules) {
   RPXHTML10 writer = Make();
   instance_.units = Units::Pixels;

@@ -1,0 +1,119 @@
+// The live XHTML page served by the program, used in a headless browser as a person would: type, Tab, Update; the
+// edit reaches the database, and the page comes back with its style sheet and scripts from the server's own folder.
+import test from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { execFileSync } from 'node:child_process';
+import { chromium } from 'playwright-core';
+import { browserMissing, startServer } from './browser.mjs';
+
+const skip = browserMissing() || (fs.existsSync('/usr/bin/sqlite3') ? false : 'no sqlite3');
+const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'rp-serve-xhtml-'));
+const db = path.join(folder, 'orders.db');
+const definition = path.join(folder, 'orders.rps');
+
+function sql(statement) {
+  return execFileSync('sqlite3', [db, statement], { encoding: 'utf8' });
+}
+
+// No object name: the page's elements are named after the numbered default, the client control after the plain one.
+fs.writeFileSync(definition,
+  'release 11.5;\nrecordpane(units=1)\nheader(height=28)\ndetail(height=24)\n' +
+  'table(column=(type=decimal(0) name=id dbname="t.id" key=yes update=yes) ' +
+  'column=(type=char(20) name=name dbname="t.name" update=yes) ' +
+  'column=(type=decimal(2) name=amount dbname="t.amount" update=yes) ' +
+  'retrieve="select id, name, amount from t order by id" update="t" updatewhere=0)\n' +
+  'button(name=update_b band=header x="2" y="2" width="70" height="22" text="Update" action="13" ' +
+  'font.face="Liberation Sans" font.height="-9")\n' +
+  'column(band=detail id=1 x="2" y="2" height="20" width="150" name=id tabsequence=10)\n' +
+  'column(band=detail id=2 x="160" y="2" height="20" width="120" name=name tabsequence=20)\n' +
+  'column(band=detail id=3 x="290" y="2" height="20" width="80" name=amount format="#,##0.00" tabsequence=30)\n' +
+  'compute(band=detail x="380" y="2" height="20" width="80" name=twice expression="amount * 2" format="#,##0.00")\n');
+
+let server;
+let base;
+let browser;
+let files;
+
+test.before(async () => {
+  if (skip) return;
+  sql("create table t (id integer primary key, name varchar(20), amount decimal(10,2));" +
+      "insert into t values (1, 'one', 10.5), (2, 'two', null), (9007199254740993, 'Ärger & Co', 20);");
+  // The server's private folder is found among the temporary folders that appear while it starts.
+  const before = new Set(fs.readdirSync(os.tmpdir()));
+  ({ server, base } = await startServer([definition, '--db', db, '--retrieve', '--serve', 'xhtml', '127.0.0.1:0']));
+  files = fs.readdirSync(os.tmpdir()).filter((name) => !before.has(name) && name.startsWith('recordpane-page.'))
+    .map((name) => path.join(os.tmpdir(), name));
+  const args = ['--disable-gpu', '--no-first-run'];
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args });
+});
+
+test.after(async () => {
+  await browser?.close();
+  if (server && server.exitCode === null) {
+    const ended = new Promise((resolve) => server.on('exit', resolve));
+    server.kill('SIGTERM');
+    await ended;
+  }
+  fs.rmSync(folder, { recursive: true, force: true });
+});
+
+async function open() {
+  const page = await browser.newPage();
+  const errors = [];
+  const loaded = [];
+  page.on('console', (message) => {
+    if (message.type() === 'error') errors.push(message.text());
+  });
+  page.on('pageerror', (error) => errors.push(String(error)));
+  page.on('response', (response) => {
+    if (response.url().includes('/files/')) loaded.push(`${response.status()} ${new URL(response.url()).pathname}`);
+  });
+  await page.route('**/*', (route) => (route.request().url().startsWith(base) ? route.continue() : route.abort()));
+  await page.goto(base, { waitUntil: 'load' });
+  return { page, errors, loaded };
+}
+
+test('an edit typed into a cell reaches the database and the page comes back with its files', { skip },
+  async () => {
+    const { page, errors, loaded } = await open();
+    // The style sheet and both scripts came from the server's folder.
+    assert.ok(loaded.some((l) => /^200 \/files\/webRP\d*\.css$/.test(l)), loaded.join());
+    assert.ok(loaded.includes('200 /files/webRP_control.js'), loaded.join());
+    assert.ok(loaded.some((l) => /^200 \/files\/webRP_rows\d+\.js$/.test(l)), loaded.join());
+    // The style sheet places the cells: the amount stands right of the name.
+    const name = await page.locator('input[name$="_name_2"]').boundingBox();
+    const amount = await page.locator('input[name$="_amount_2"]').boundingBox();
+    assert.ok(amount.x >= name.x + name.width, `${JSON.stringify(name)} ${JSON.stringify(amount)}`);
+    await page.click('input[name$="_amount_2"]');
+    await page.fill('input[name$="_amount_2"]', '1234.5');
+    await page.keyboard.press('Tab');
+    // The computed field follows on the page before anything is posted.
+    assert.equal(await page.evaluate(() => webRP.gobs.twice.compute({ row: 2, rp: webRP, currentText: '' })), 2469);
+    const firstRows = loaded.find((l) => l.includes('_rows'));
+    loaded.length = 0;
+    await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.click('input[name$="_update_b"]')]);
+    assert.equal(sql('select amount from t where id = 9007199254740993'), '1234.5\n');
+    assert.equal(await page.inputValue('input[name$="_amount_2"]'), '1,234.50');
+    // The page was made again, with rows of its own.
+    const rows = loaded.find((l) => l.includes('_rows'));
+    assert.ok(rows && rows.startsWith('200 ') && rows !== firstRows, `${firstRows} ${rows}`);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+test('only the files of the page are served, and the folder goes when the server ends', { skip }, async () => {
+  for (const asked of ['/files/..%2forders.rps', '/files/.hidden', '/files/none.css', '/files/' + encodeURIComponent(db)]) {
+    const answer = await fetch(new URL(asked, base));
+    assert.equal(answer.status, 404, asked);
+  }
+  assert.equal(files.length, 1, files.join());
+  assert.ok(fs.existsSync(files[0]));
+  const ended = new Promise((resolve) => server.on('exit', resolve));
+  server.kill('SIGTERM');
+  assert.equal(await ended, 0);
+  assert.equal(fs.existsSync(files[0]), false);
+});
