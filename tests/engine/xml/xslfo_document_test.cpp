@@ -155,21 +155,41 @@ TEST_F(XslFoDocument, VisibilityAndButtonActionsChooseWhatIsWritten) {
   EXPECT_NE(document.find("PlainBtn"), std::string::npos) << document;
 }
 
-// Two rows across a detail line: each column is shown or hidden by the values of its own row.
-TEST_F(XslFoDocument, ColumnsOfALaterRowAcrossAreHiddenByTheirOwnRow) {
-  compiled_ = testing::Compile(
-      "release 11.5;\nrecordpane(units=2 rows_per_detail=2)\ndetail(height=300)\n"
-      "table(column=(type=long name=id dbname=\"t.id\") column=(type=char(10) name=name dbname=\"t.name\"))\n"
+// Two rows across a detail line: each column is shown or hidden, and ticked, by the values of its own row, in
+// whichever order the band holds the columns; a computed field belongs to the line's first row, as painted.
+TEST_F(XslFoDocument, ColumnsOfALaterRowAcrossShowTheirOwnRow) {
+  const std::string first =
       "column(band=detail id=2 x=\"100\" y=\"0\" width=\"1000\" height=\"200\" name=first row_in_detail=1 "
       "font.height=\"-10\" visible=\"1~tif(id = 2, 0, 1)\")\n"
+      "column(band=detail id=3 x=\"100\" y=\"300\" width=\"1000\" height=\"200\" name=firstdone "
+      "row_in_detail=1 font.height=\"-10\" checkbox.text=\"Done\" checkbox.on=\"Y\" checkbox.off=\"N\")\n";
+  const std::string second =
       "column(band=detail id=2 x=\"1200\" y=\"0\" width=\"1000\" height=\"200\" name=second row_in_detail=2 "
-      "font.height=\"-10\" visible=\"1~tif(id = 2, 0, 1)\")\n"
-      "data(1, \"Ann\", 2, \"Bob\", 3, \"Cyd\", 4, \"Dan\")\n");
-  ASSERT_TRUE(compiled_.instance) << compiled_.error;
-  rpBringUpRows(*compiled_.instance);
-  const std::string document = Document(*compiled_.instance);
-  for (const char* shown : {">Ann<", ">Cyd<", ">Dan<"}) EXPECT_NE(document.find(shown), std::string::npos) << shown;
-  EXPECT_EQ(document.find(">Bob<"), std::string::npos) << document;
+      "font.height=\"-10\" visible=\"1~tif(id = 2, 0, 1)\")\n";
+  const std::string compute =
+      "compute(band=detail x=\"2300\" y=\"0\" width=\"1000\" height=\"200\" expression=\"'No. ' + string(id)\" "
+      "font.height=\"-10\" visible=\"1~tif(id = 3, 0, 1)\")\n";
+  for (const std::string& columns : {first + second + compute, second + compute + first}) {
+    compiled_ = testing::Compile(
+        "release 11.5;\nrecordpane(units=2 rows_per_detail=2)\ndetail(height=600)\n"
+        "table(column=(type=long name=id dbname=\"t.id\") column=(type=char(10) name=name dbname=\"t.name\") "
+        "column=(type=char(1) name=done dbname=\"t.done\"))\n" +
+        columns +
+        "data(1, \"Ann\", \"Y\", 2, \"Bob\", \"N\", 3, \"Cyd\", \"N\", 4, \"Dan\", \"Y\", 5, \"Eve\", \"N\")\n");
+    ASSERT_TRUE(compiled_.instance) << compiled_.error;
+    rpBringUpRows(*compiled_.instance);
+    const std::string document = Document(*compiled_.instance);
+    ExpectWellFormed(document);
+    for (const char* shown : {">Ann<", ">Cyd<", ">Dan<", ">Eve<", ">No. 1<", ">No. 5<"}) {
+      EXPECT_NE(document.find(shown), std::string::npos) << shown << "\n" << document;
+    }
+    for (const char* hidden : {">Bob<", ">No. 3<", ">No. 2<", ">No. 4<"}) {
+      EXPECT_EQ(document.find(hidden), std::string::npos) << hidden << "\n" << document;
+    }
+    // Rows 1, 3 and 5 have a box each; only Ann's is ticked.
+    EXPECT_EQ(Count(document, "<svg:rect "), 3u) << document;
+    EXPECT_EQ(Count(document, "<svg:polyline "), 1u) << document;
+  }
 }
 
 TEST_F(XslFoDocument, DataComesOutAsTyped) {

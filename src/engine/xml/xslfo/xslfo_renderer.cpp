@@ -62,12 +62,21 @@ std::int32_t RPXSLFORenderer::Evaluate(RPAttrValue* attribute) {
   return attribute != nullptr && instance_ != nullptr ? rpEvalNumAttr(*instance_, attribute) : 0;
 }
 
-std::int32_t RPXSLFORenderer::EvaluateForCurrentRow(RPAttrValue* attribute) {
-  if (attribute == nullptr || instance_ == nullptr || currentRow_ < 0) return Evaluate(attribute);
-  const std::int32_t saved = std::exchange(instance_->evaluationRow, currentRow_);
+std::int32_t RPXSLFORenderer::EvaluateAt(RPAttrValue* attribute, std::int32_t row) {
+  if (attribute == nullptr || instance_ == nullptr || row < 0) return Evaluate(attribute);
+  const std::int32_t saved = std::exchange(instance_->evaluationRow, row);
   const std::int32_t value = Evaluate(attribute);
   instance_->evaluationRow = saved;
   return value;
+}
+
+std::int32_t RPXSLFORenderer::ShownRow(RPObjectRecord& object) const {
+  // The band is rendered for the instance's current row; a column of a rows-across line shows the row its offset
+  // names. The other kinds belong to the band's row (a label's copies carry their own offsets in their
+  // expressions), as the painter draws them.
+  const std::int32_t row = instance_->evaluationRow;
+  if (object.kind != ObjectKind::Column || object.part == nullptr || row < 0) return row;
+  return row + object.KindPart<RPColumnPart>().rowInDetail;
 }
 
 std::int32_t RPXSLFORenderer::ThousandthsX(std::int32_t value) const {
@@ -144,9 +153,8 @@ bool RPXSLFORenderer::ShouldRender(RPObjectRecord* object) {
       break;
   }
   if (object->visible == nullptr) return true;
-  // A column of a later row across is shown by its own row's values.
-  return (object->kind == ObjectKind::Column ? EvaluateForCurrentRow(object->visible.get())
-                                             : Evaluate(object->visible.get())) != 0;
+  // Each object is shown or hidden by the values of the row it shows.
+  return EvaluateAt(object->visible.get(), ShownRow(*object)) != 0;
 }
 
 void RPXSLFORenderer::RenderObject(RPObjectRecord* object, RPCellStyle& style, const std::u16string& text) {
@@ -223,7 +231,7 @@ void RPXSLFORenderer::WriteRadioButtons(RPObjectRecord* object, RPCellStyle& sty
   if (codes == nullptr || codes->entries.empty()) return;
   const auto count = static_cast<std::int32_t>(codes->entries.size());
   // The entry whose data value is the item's is selected, as the painter selects it.
-  const std::optional<std::u16string> item = rpColumnItemText(*instance_, column.column, currentRow_);
+  const std::optional<std::u16string> item = rpColumnItemText(*instance_, column.column, ShownRow(*object));
   const std::int32_t selected =
       rpRadioCurrentIndex(*codes, item ? std::optional<std::u16string_view>(*item) : std::nullopt);
   const std::int32_t perLine = std::max<std::int32_t>(column.limit, 1);
@@ -274,7 +282,7 @@ void RPXSLFORenderer::WriteCheckBox(RPObjectRecord* object, RPCellStyle& style) 
   const std::int32_t markSize = RPXSLFO::TextHeight(style, threeD, scaled);
   const RPColumnCheckBoxRecord* box = column.styleRecord.checkBox.get();
   const std::u16string label = Caption(box != nullptr && box->text ? *box->text : std::u16string());
-  const std::optional<std::u16string> item = rpColumnItemText(*instance_, column.column, currentRow_);
+  const std::optional<std::u16string> item = rpColumnItemText(*instance_, column.column, ShownRow(*object));
   const bool checked = box != nullptr && box->on && item && *item == *box->on;
   const std::int32_t width = style.width;
   writer_->OpenBlockContainer(&style);

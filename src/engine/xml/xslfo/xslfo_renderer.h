@@ -60,8 +60,10 @@ class RPXSLFORenderer : public RPTextRenderer {
   std::int32_t ThousandthsX(std::int32_t value) const;
   std::int32_t ThousandthsY(std::int32_t value) const;
   std::int32_t Evaluate(RPAttrValue* attribute);
-  // For the row the objects are written for, which a later row across a detail line switches to.
-  std::int32_t EvaluateForCurrentRow(RPAttrValue* attribute);
+  // For another row than the instance's current one.
+  std::int32_t EvaluateAt(RPAttrValue* attribute, std::int32_t row);
+  // The row whose values an object of the band shows.
+  std::int32_t ShownRow(RPObjectRecord& object) const;
   std::int32_t EvaluateX(RPAttrValue* attribute) { return ThousandthsX(Evaluate(attribute)); }
   std::int32_t EvaluateY(RPAttrValue* attribute) { return ThousandthsY(Evaluate(attribute)); }
   // A band height in the definition's units, in thousandths of an inch.
