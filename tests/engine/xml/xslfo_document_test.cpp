@@ -9,12 +9,16 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/band_record.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/regroup.h"
 #include "engine/data/stored_rows.h"
+#include "engine/data/table_record.h"
 #include "engine/files/render/save_as.h"
+#include "engine/gobs/object_record.h"
 #include "engine/web/render_driver.h"
+#include "engine/xml/xslfo/xslfo_abs_position_renderer.h"
 #include "engine/xml/xslfo/xslfo_writer.h"
 #include "runtime/files/atomic_file.h"
 #include "runtime/files/temp_file.h"
@@ -190,6 +194,76 @@ TEST_F(XslFoDocument, ColumnsOfALaterRowAcrossShowTheirOwnRow) {
     EXPECT_EQ(Count(document, "<svg:rect "), 3u) << document;
     EXPECT_EQ(Count(document, "<svg:polyline "), 1u) << document;
   }
+}
+
+// The renderer's fields and ids, which the render loop never asks for since it writes every column as displayed:
+// the document they make is well-formed, a password stays masked in every form and data is escaped.
+TEST_F(XslFoDocument, FieldsIdsAndLiteralsOutsideTheRenderLoop) {
+  RPInstance& instance = Make("data(7, \"Ann & <Bo>\", \"s\u00e9cret\")\n");
+  auto named = [&](std::string_view name) -> RPObjectRecord* {
+    for (const auto& object : instance.detail->objects) {
+      if (Ascii(object->name) == name) return object.get();
+    }
+    return nullptr;
+  };
+  RPObjectRecord* secret = named("secret");
+  RPObjectRecord* name = named("name");
+  ASSERT_TRUE(secret != nullptr && name != nullptr);
+  RPObjectRecord* caption = instance.headers.front()->objects.front().get();
+  RPObjectRecord* pages = instance.footer->objects.front().get();
+  std::u16string out;
+  {
+    RPXSLFOAbsPositionRenderer renderer;
+    renderer.Begin(instance);
+    renderer.OpenDocument();
+    renderer.SetRow(0, false);
+    EXPECT_EQ(Ascii(renderer.ElementId(secret)), "secret_0");
+    EXPECT_EQ(Ascii(renderer.ElementId(caption)), "no_name");
+    EXPECT_EQ(renderer.BandClass(secret), 0);
+    EXPECT_EQ(renderer.BandClass(caption), 1);
+    EXPECT_EQ(renderer.BandClass(pages), 2);
+    RPCellStyle style;
+    rpInitCellStyle(style);
+    style.x = style.y = 0;
+    style.width = 2000;
+    style.height = 200;
+    style.fontText = u"10pt Helvetica";
+    style.fontHeight = 138;
+    renderer.WriteEditColumn(secret, style, u"s\U0001F600cret");  // one line: a masked frame
+    style.height = 600;
+    renderer.WriteEditColumn(secret, style, u"s\U0001F600cret");  // three lines: a masked block
+    renderer.WriteEditText(name, style, u"Ann & <Bo>");
+    style.height = 200;
+    renderer.WriteInputBox(name, style, u"typed \"in\"");
+    renderer.WriteCodeTableColumn(name, style, u"no codes");  // an edit column then
+    style.readOnly = true;
+    renderer.WriteChildColumn(name, style, u"shown only");
+    renderer.CloseDocument(&out);
+  }
+  const std::string document = Ascii(out);
+  ExpectWellFormed(document);
+  EXPECT_EQ(document.find("cret"), std::string::npos) << document;
+  EXPECT_EQ(Count(document, ">\r\n******\r\n</fo:block>"), 1u) << document;
+  EXPECT_EQ(Count(document, "wrap-option=\"wrap\">******</fo:block>"), 1u) << document;
+  EXPECT_NE(document.find("wrap-option=\"wrap\">Ann &amp; &lt;Bo&gt;</fo:block>"), std::string::npos) << document;
+  EXPECT_NE(document.find("typed &quot;in&quot;"), std::string::npos) << document;
+  EXPECT_NE(document.find("\r\nno codes\r\n"), std::string::npos) << document;
+  // Display-only: the value in a plain block, no frame.
+  EXPECT_NE(document.find(">shown only</fo:block>"), std::string::npos) << document;
+  EXPECT_EQ(Count(document, "border-color=\"black\""), 5u) << document;
+
+  // The literal helpers write the page state's and the address's forms.
+  std::u16string text;
+  RPXSLFORenderer::AppendEscapedLiteral(text, u"it's \"~\"\n");
+  EXPECT_EQ(Ascii(text), "it~'s ~\"~~~\"~n");
+  text.clear();
+  RPXSLFORenderer::AppendValueLiteral(text, 2, RPItemValue{TextRef(u"O'Hara")}, *instance.table);
+  RPXSLFORenderer::AppendValueLiteral(text, 1, RPItemValue{}, *instance.table);
+  EXPECT_EQ(Ascii(text), "(2 0 'O~'Hara')(1 1 )");
+  text.clear();
+  RPXSLFO::UrlEncode(text, u"a b&c/d?");
+  RPXSLFO::ScriptEscape(text, u"\"\\\n");
+  EXPECT_EQ(Ascii(text), "a%20b%26c%2Fd%3F\\\"\\\\\\n");
 }
 
 TEST_F(XslFoDocument, DataComesOutAsTyped) {
