@@ -316,10 +316,16 @@ int Execute(RPInstance& instance, const WritePlan& plan, bool dataWrite) {
   }
   const std::int32_t needed = plan.replaceWith ? *plan.replaceWith : plan.rowsNeeded;
   const bool rowsChanged = needed > buffer->RowCount() || plan.replaceWith.has_value();
+  // Every row a write makes is new. One of the Deleted buffer is deleted too, and the rows that replace a whole
+  // Deleted or Filter buffer are modified as well, as the rows that left the Primary buffer for those buffers are.
   while (buffer->RowCount() < needed) {
-    if (rpAppendNewRow(table, plan.buffer) < 0) {
+    const std::int32_t index = rpAppendNewRow(table, plan.buffer);
+    if (index < 0) {
       return -4;
     }
+    auto& status = buffer->Row(index)->header.status;
+    status.Set(RowStatus::Deleted, plan.buffer == 1);
+    status.Set(RowStatus::Modified, plan.buffer != 0 && plan.replaceWith.has_value());
   }
   if (rowsChanged) {
     table.flags.Set(TableFlag::RowStatesChanged);
