@@ -126,6 +126,14 @@ TEST(PropertyPath, WritesChangeTheRowsAsTheyShould) {
       {{"--set-property", "customer[0]", "x"}, "", "run-time error 20560"},
       // A single value for the selected rows needs a selected row.
       {{"--set-property", "customer.primary.selected", "x"}, "", "run-time error 20539"},
+      // Originals: a changed row's original takes the value and its item stays; an unchanged row keeps no
+      // originals and stays unchanged; no row is made for one.
+      {{"--set", "3", "customer", "New & Co", "--set-property", "customer.original[3]", "Older", "--set-property",
+        "data.original[3,4]", "8", "--property", "data.original[3]", "--get", "3", "customer", "--get", "3", "qty"},
+       "3\tOlder\tEspresso beans\t8\t2026-11-05\t1\nNew & Co\n1\n"},
+      {{"--set-property", "customer.original[4]", "x", "--property", "customer.original[4]", "--status", "4", "0"},
+       "Bruno Keller\n0\n"},
+      {{"--set-property", "customer.original[13]", "x"}, "", "run-time error 20560"},
   };
   for (const WriteCase& c : cases) {
     SCOPED_TRACE(c.steps[1] + " = " + c.steps[2]);

@@ -41,6 +41,7 @@ struct WritePlan {
   std::int32_t rowsNeeded = 0;
   std::optional<std::int32_t> replaceWith;  // the buffer's new row count when its contents are replaced
   std::vector<ItemStore> stores;
+  bool original = false;  // the values become the items' originals
 };
 
 bool IsRange(int type) {
@@ -303,6 +304,19 @@ int Execute(RPInstance& instance, const WritePlan& plan, bool dataWrite) {
   if (buffer == nullptr) {
     return -4;
   }
+  if (plan.original) {
+    // Originals belong to rows that exist: such a write makes and replaces no rows, and changes nothing shown.
+    if ((plan.replaceWith ? *plan.replaceWith : plan.rowsNeeded) > buffer->RowCount()) {
+      return -6;
+    }
+    for (const ItemStore& store : plan.stores) {
+      const int type = tblColumnType(table, store.column);
+      if (tblSetOriginalItem(table, plan.buffer, store.row, store.column, type, store.value) != 0) {
+        return -4;
+      }
+    }
+    return 0;
+  }
   if (plan.replaceWith) {
     // The rows go as a reset lets them go; the new ones are made below.
     if (plan.buffer == 0 && instance.state2.Has(State2::HasNestedReports)) {
@@ -367,12 +381,9 @@ int CheckRangeTypes(const RPTableRecord& table, const RPObjectRef& reference) {
 
 int PlanAndRun(RPInstance& instance, RPObjectRef& reference, bool dataWrite,
                const std::function<int(Planner&)>& planWork) {
-  if (reference.Has(ObjectRefFlag::Original)) {
-    // TODO: writing a row's original values waits for a door into the row's saved originals.
-    return -4;
-  }
   WritePlan plan;
   plan.buffer = BufferOfReference(reference);
+  plan.original = reference.Has(ObjectRefFlag::Original);
   Planner planner(instance, reference, plan);
   if (const int code = planWork(planner); code != 0) {
     return code;
