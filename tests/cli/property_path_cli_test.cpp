@@ -91,6 +91,18 @@ TEST(PropertyPath, ANestedReportsRowIsEnteredByItsIndexAndObject) {
   EXPECT_NE(run.err.find("run-time error 20538"), std::string::npos) << run.err;
 }
 
+// A drop-down child column's "object" enters the child's rows (the products by name); a column without a child
+// has no object to enter.
+TEST(PropertyPath, ADropDownChildIsEnteredByObject) {
+  const ProgramRun run =
+      RunProgram({kExamples + "order-entry.rps", "--db", kShop, "--retrieve", "--property",
+                  "product.object.data.primary[2]", "--set-property", "product.object.name[2]", "Cider", "--property",
+                  "product.object.name.primary[2]", "--get", "2", "product", "--property", "customer.object.data"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.out, "3\tApple juice\t1 l\nCider\n5\n") << run.err;
+  EXPECT_NE(run.err.find("customer.object.data: run-time error 20539"), std::string::npos) << run.err;
+}
+
 struct WriteCase {
   std::vector<std::string> steps;
   const char* out;
