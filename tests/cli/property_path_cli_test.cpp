@@ -138,6 +138,10 @@ TEST(PropertyPath, WritesChangeTheRowsAsTheyShould) {
       {{"--set-property", "customer[0]", "x"}, "", "run-time error 20560"},
       // A single value for the selected rows needs a selected row.
       {{"--set-property", "customer.primary.selected", "x"}, "", "run-time error 20539"},
+      // The rows on screen follow at once the rows a write makes or replaces.
+      {{"--set-property", "qty[15]", "7", "--describe", "recordpane.lastrowonpage", "--set-property", "data",
+        "1\tA\tB\t2\t2024-01-31\t0\n2\tC\tD\t3\t2024-02-01\t1", "--describe", "recordpane.lastrowonpage"},
+       "15\n2\n"},
       // Originals: a changed row's original takes the value and its item stays; an unchanged row keeps no
       // originals and stays unchanged; no row is made for one.
       {{"--set", "3", "customer", "New & Co", "--set-property", "customer.original[3]", "Older", "--set-property",

@@ -41,7 +41,8 @@ struct WritePlan {
   std::int32_t rowsNeeded = 0;
   std::optional<std::int32_t> replaceWith;  // the buffer's new row count when its contents are replaced
   std::vector<ItemStore> stores;
-  bool original = false;  // the values become the items' originals
+  bool original = false;    // the values become the items' originals
+  bool singleItem = false;  // one item named by its row and column
 };
 
 bool IsRange(int type) {
@@ -137,6 +138,8 @@ class Planner {
  public:
   Planner(RPInstance& instance, RPObjectRef& reference, WritePlan& plan)
       : instance_(instance), table_(*instance.table), reference_(reference), plan_(plan) {}
+
+  void MarkSingleItem() { plan_.singleItem = true; }
 
   int Store(std::int32_t row, int column, const ScriptValue& value) {
     if (IsContainer(value)) {
@@ -363,6 +366,15 @@ int Execute(RPInstance& instance, const WritePlan& plan, bool dataWrite) {
     rpRegroupNow(instance);
     rpRecomputeAggregatesDeferred(instance);
   }
+  // The rows on screen and the scroll bars follow at once the rows a write made, and a write of a range of data;
+  // the window shows what such a data write changed.
+  if (plan.buffer == 0 && instance.presentation != nullptr && !instance.state.Has(State::RedrawOff) &&
+      (rowsChanged || (dataWrite && !plan.singleItem))) {
+    instance.presentation->CatchUpRows(false, false);
+    if (dataWrite && instance.window) {
+      platform::InvalidateRect(instance.window, nullptr, true);
+    }
+  }
   return 0;
 }
 
@@ -446,6 +458,7 @@ int WriteData(RPInstance& start, const IndexList* indices, RPObjectRef& referenc
   }
   return PlanAndRun(instance, reference, true, [&](Planner& planner) {
     if (count == 2) {
+      planner.MarkSingleItem();
       return planner.Store(static_cast<std::int32_t>((*indices)[0]), static_cast<int>((*indices)[1]), value);
     }
     reference.firstColumn = 1;
