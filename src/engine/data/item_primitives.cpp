@@ -410,15 +410,21 @@ int FitToColumn(RPTableRecord& table, const Located& at, int typeCode, const RPI
   return 0;
 }
 
+// The item at (buffer, row, column) and the value as it would hold it: 0, or the failure of either.
+int LocateFitted(RPTableRecord& table, int buffer, std::int32_t row, int column, int typeCode, const RPItemValue& value,
+                 Located& at, RPItemValue& fitted) {
+  if (const int code = Locate(table, buffer, row, column, at); code != 0) {
+    return code;
+  }
+  return FitToColumn(table, at, typeCode, value, fitted);
+}
+
 }  // namespace
 
 int tblSetItem(RPTableRecord& table, int buffer, std::int32_t row, int column, int typeCode, const RPItemValue& value) {
   Located at;
-  if (const int code = Locate(table, buffer, row, column, at); code != 0) {
-    return code;
-  }
   RPItemValue fitted;
-  if (const int code = FitToColumn(table, at, typeCode, value, fitted); code != 0) {
+  if (const int code = LocateFitted(table, buffer, row, column, typeCode, value, at, fitted); code != 0) {
     return code;
   }
   return Store(table, at, column, std::move(fitted));
@@ -427,11 +433,8 @@ int tblSetItem(RPTableRecord& table, int buffer, std::int32_t row, int column, i
 int tblSetOriginalItem(RPTableRecord& table, int buffer, std::int32_t row, int column, int typeCode,
                        const RPItemValue& value) {
   Located at;
-  if (const int code = Locate(table, buffer, row, column, at); code != 0) {
-    return code;
-  }
   RPItemValue fitted;
-  if (const int code = FitToColumn(table, at, typeCode, value, fitted); code != 0) {
+  if (const int code = LocateFitted(table, buffer, row, column, typeCode, value, at, fitted); code != 0) {
     return code;
   }
   RPRowHeader& header = at.buffer->Row(at.index)->header;
