@@ -91,6 +91,18 @@ TEST(PropertyPath, ANestedReportsRowIsEnteredByItsIndexAndObject) {
   EXPECT_NE(run.err.find("run-time error 20538"), std::string::npos) << run.err;
 }
 
+// A drop-down child column's "object" enters the child's rows (the products by name); a column without a child
+// has no object to enter.
+TEST(PropertyPath, ADropDownChildIsEnteredByObject) {
+  const ProgramRun run =
+      RunProgram({kExamples + "order-entry.rps", "--db", kShop, "--retrieve", "--property",
+                  "product.object.data.primary[2]", "--set-property", "product.object.name[2]", "Cider", "--property",
+                  "product.object.name.primary[2]", "--get", "2", "product", "--property", "customer.object.data"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.out, "3\tApple juice\t1 l\nCider\n5\n") << run.err;
+  EXPECT_NE(run.err.find("customer.object.data: run-time error 20539"), std::string::npos) << run.err;
+}
+
 struct WriteCase {
   std::vector<std::string> steps;
   const char* out;
@@ -126,6 +138,18 @@ TEST(PropertyPath, WritesChangeTheRowsAsTheyShould) {
       {{"--set-property", "customer[0]", "x"}, "", "run-time error 20560"},
       // A single value for the selected rows needs a selected row.
       {{"--set-property", "customer.primary.selected", "x"}, "", "run-time error 20539"},
+      // The rows on screen follow at once the rows a write makes or replaces.
+      {{"--set-property", "qty[15]", "7", "--describe", "recordpane.lastrowonpage", "--set-property", "data",
+        "1\tA\tB\t2\t2024-01-31\t0\n2\tC\tD\t3\t2024-02-01\t1", "--describe", "recordpane.lastrowonpage"},
+       "15\n2\n"},
+      // Originals: a changed row's original takes the value and its item stays; an unchanged row keeps no
+      // originals and stays unchanged; no row is made for one.
+      {{"--set", "3", "customer", "New & Co", "--set-property", "customer.original[3]", "Older", "--set-property",
+        "data.original[3,4]", "8", "--property", "data.original[3]", "--get", "3", "customer", "--get", "3", "qty"},
+       "3\tOlder\tEspresso beans\t8\t2026-11-05\t1\nNew & Co\n1\n"},
+      {{"--set-property", "customer.original[4]", "x", "--property", "customer.original[4]", "--status", "4", "0"},
+       "Bruno Keller\n0\n"},
+      {{"--set-property", "customer.original[13]", "x"}, "", "run-time error 20560"},
   };
   for (const WriteCase& c : cases) {
     SCOPED_TRACE(c.steps[1] + " = " + c.steps[2]);

@@ -10,26 +10,15 @@
 #include "engine/core/name_generation.h"
 #include "engine/gobs/object_record.h"
 #include "platform/window/window_system.h"
+#include "runtime/script/script_objects.h"
 
 namespace rp {
 namespace {
 
-struct ScriptObjectEntry {
-  std::uint32_t classId = 0;
-  int uses = 0;
-  std::unique_ptr<RPObjectRef> reference;  // references only
-  InstanceHandle dataStore = 0;            // data stores only
-};
-
-struct ScriptObjects {
-  std::map<ScriptObjectHandle, ScriptObjectEntry> entries;
-  ScriptObjectHandle next = 1;
-  std::map<RPObjectRef*, std::unique_ptr<RPObjectRef>> roots;
-};
-
-ScriptObjects& Objects() {
-  static ScriptObjects objects;
-  return objects;
+// The control roots that hosts hold; the references themselves are script objects.
+std::map<RPObjectRef*, std::unique_ptr<RPObjectRef>>& Roots() {
+  static std::map<RPObjectRef*, std::unique_ptr<RPObjectRef>> roots;
+  return roots;
 }
 
 std::u16string ToUtf16(const std::string& ascii) {
@@ -83,66 +72,42 @@ ScriptObjectHandle rpNewObjectRef(RPInstance& instance, RPObjectRecord* object, 
   } else {
     reference->name = u"recordpane";
   }
-  ScriptObjects& objects = Objects();
-  const ScriptObjectHandle handle = objects.next++;
-  objects.entries.emplace(handle, ScriptObjectEntry{kObjectRefClass, 1, std::move(reference), 0});
-  return handle;
+  return rpAdoptObjectRef(std::move(reference));
 }
 
 ScriptObjectHandle rpAdoptObjectRef(std::unique_ptr<RPObjectRef> record) {
-  ScriptObjects& objects = Objects();
-  const ScriptObjectHandle handle = objects.next++;
-  objects.entries.emplace(handle, ScriptObjectEntry{kObjectRefClass, 1, std::move(record), 0});
-  return handle;
+  return runtime::NewScriptObject(kObjectRefClass, std::shared_ptr<RPObjectRef>(std::move(record)));
 }
 
 void rpHoldObjectRef(ScriptObjectHandle reference) {
-  const auto it = Objects().entries.find(reference);
-  if (it != Objects().entries.end()) {
-    ++it->second.uses;
-  }
+  runtime::HoldScriptObject(reference);
 }
 
 int rpReleaseObjectRef(runtime::ScriptContext* /*script*/, ScriptObjectHandle reference) {
-  auto& entries = Objects().entries;
-  const auto it = entries.find(reference);
-  if (it == entries.end()) {
-    return 0;
-  }
-  const int left = --it->second.uses;
-  if (left < 1) {
-    entries.erase(it);
-    return 0;
-  }
-  return left;
+  return runtime::ReleaseScriptObject(reference);
 }
 
 const RPObjectRef* ObjectRefRecord(ScriptObjectHandle reference) {
-  const auto it = Objects().entries.find(reference);
-  return it == Objects().entries.end() ? nullptr : it->second.reference.get();
+  return static_cast<const RPObjectRef*>(runtime::ScriptObjectRecord(reference, kObjectRefClass));
 }
 
 std::uint32_t ScriptObjectClass(ScriptObjectHandle object) {
-  const auto it = Objects().entries.find(object);
-  return it == Objects().entries.end() ? 0 : it->second.classId;
+  return runtime::ScriptObjectClassOf(object);
 }
 
 ScriptObjectHandle rpNewDataStoreObject(RPInstance& instance) {
-  ScriptObjects& objects = Objects();
-  const ScriptObjectHandle handle = objects.next++;
-  objects.entries.emplace(handle, ScriptObjectEntry{kDataStoreClass, 1, nullptr, HandleOfInstance(&instance)});
-  return handle;
+  return runtime::NewScriptObject(kDataStoreClass, nullptr, HandleOfInstance(&instance));
 }
 
 RPObjectRef* rpCreateObjectStorage(platform::Hwnd window, std::uintptr_t hostObject,
                                    runtime::ScriptContext* /*script*/) {
   RPInstance* instance = nullptr;
   if (!window) {
-    const auto it = Objects().entries.find(hostObject);
-    if (it == Objects().entries.end() || it->second.classId != kDataStoreClass) {
+    const InstanceHandle dataStore = runtime::ScriptObjectWord(hostObject, kDataStoreClass);
+    if (dataStore == 0) {
       return nullptr;
     }
-    instance = ResolveInstance(it->second.dataStore);
+    instance = ResolveInstance(dataStore);
   } else if (platform::IsWindow(window)) {
     instance = reinterpret_cast<RPInstance*>(platform::GetWindowLongPtr(window, 0));
   }
@@ -156,13 +121,13 @@ RPObjectRef* rpCreateObjectStorage(platform::Hwnd window, std::uintptr_t hostObj
   }
   instance->events.hostObject = hostObject;
   RPObjectRef* result = root.get();
-  Objects().roots.emplace(result, std::move(root));
+  Roots().emplace(result, std::move(root));
   return result;
 }
 
 int rpDestroyObjectStorage(RPObjectRef* root) {
   if (root != nullptr) {
-    Objects().roots.erase(root);
+    Roots().erase(root);
   }
   return 1;
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/window/window_types.h"
+#include "runtime/script/script_objects.h"
 
 namespace rp {
 
@@ -56,7 +57,7 @@ inline constexpr std::uint32_t kObjectRefClass = 0x409F;
 inline constexpr std::uint32_t kDataStoreClass = 0x408A;
 
 // A script object made by the engine; 0 is none.
-using ScriptObjectHandle = std::uintptr_t;
+using ScriptObjectHandle = runtime::ScriptObjectHandle;
 
 // A new reference to the object (or, without one, to column `column`, or to the whole control for 0), with one
 // use. 0 when the instance has no script context. An unnamed object without a column number is given a generated

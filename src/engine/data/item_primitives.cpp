@@ -351,11 +351,11 @@ int tblSetRowStatus(RPTableRecord& table, int buffer, std::int32_t row, int stat
   }
 }
 
-int tblSetItem(RPTableRecord& table, int buffer, std::int32_t row, int column, int typeCode, const RPItemValue& value) {
-  Located at;
-  if (const int code = Locate(table, buffer, row, column, at); code != 0) {
-    return code;
-  }
+namespace {
+
+// The value as the located column holds it, converted as the typed setters convert: 0, or -4 for a value the
+// column cannot take.
+int FitToColumn(RPTableRecord& table, const Located& at, int typeCode, const RPItemValue& value, RPItemValue& out) {
   const ColumnType to = at.column->type;
   const bool queryMode = table.instance != nullptr && table.instance->state.Has(State::QueryMode);
   switch (typeCode) {
@@ -384,26 +384,69 @@ int tblSetItem(RPTableRecord& table, int buffer, std::int32_t row, int column, i
       return -4;
   }
   if (IsNullItem(value)) {
-    return Store(table, at, column, {});
+    out = RPItemValue{};
+    return 0;
   }
   if (typeCode == 1) {
     if (!std::holds_alternative<TextRef>(value)) {
       return -4;
     }
-    return Store(table, at, column, value);
+    out = value;
+    return 0;
   }
   if (typeCode >= 3 && typeCode <= 5) {
     const auto* record = std::get_if<runtime::DateTime>(&value);
     if (record == nullptr) {
       return -4;
     }
-    return Store(table, at, column, rpFitDateTime(*record, to));
+    out = rpFitDateTime(*record, to);
+    return 0;
   }
-  const std::optional<RPItemValue> converted = ConvertNumber(value, *at.column);
+  std::optional<RPItemValue> converted = ConvertNumber(value, *at.column);
   if (!converted) {
     return -4;
   }
-  return Store(table, at, column, *converted);
+  out = std::move(*converted);
+  return 0;
+}
+
+// The item at (buffer, row, column) and the value as it would hold it: 0, or the failure of either.
+int LocateFitted(RPTableRecord& table, int buffer, std::int32_t row, int column, int typeCode, const RPItemValue& value,
+                 Located& at, RPItemValue& fitted) {
+  if (const int code = Locate(table, buffer, row, column, at); code != 0) {
+    return code;
+  }
+  return FitToColumn(table, at, typeCode, value, fitted);
+}
+
+}  // namespace
+
+int tblSetItem(RPTableRecord& table, int buffer, std::int32_t row, int column, int typeCode, const RPItemValue& value) {
+  Located at;
+  RPItemValue fitted;
+  if (const int code = LocateFitted(table, buffer, row, column, typeCode, value, at, fitted); code != 0) {
+    return code;
+  }
+  return Store(table, at, column, std::move(fitted));
+}
+
+int tblSetOriginalItem(RPTableRecord& table, int buffer, std::int32_t row, int column, int typeCode,
+                       const RPItemValue& value) {
+  Located at;
+  RPItemValue fitted;
+  if (const int code = LocateFitted(table, buffer, row, column, typeCode, value, at, fitted); code != 0) {
+    return code;
+  }
+  RPRowHeader& header = at.buffer->Row(at.index)->header;
+  // A row that kept no originals (retrieved and unchanged, or new) has none to change.
+  if (header.originals == nullptr || static_cast<std::size_t>(column) >= header.originals->size()) {
+    return 0;
+  }
+  (*header.originals)[static_cast<std::size_t>(column)] =
+      std::make_unique<RPOriginalValue>(RPOriginalValue{std::move(fitted)});
+  ++header.changeCount;
+  rpMarkSharedRowsChanged(table);
+  return 0;
 }
 
 int tblSetFittedItem(RPTableRecord& table, int buffer, std::int32_t row, int column, RPItemValue value) {

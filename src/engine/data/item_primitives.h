@@ -42,6 +42,10 @@ int tblSetRowStatus(RPTableRecord& table, int buffer, std::int32_t row, int stat
 // Stores a value given as one of the type codes 1 string, 2 double, 3/4/5 date-time, 10 decimal, 11 real, 12 long,
 // 13 ulong, converted into the column's type; null stores null. Type codes 6 to 9: -4.
 int tblSetItem(RPTableRecord& table, int buffer, std::int32_t row, int column, int typeCode, const RPItemValue& value);
+// Stores a value as the item's original, converted as tblSetItem converts it, when the row keeps originals; a row
+// that keeps none is left as it is. Nothing else of the row changes.
+int tblSetOriginalItem(RPTableRecord& table, int buffer, std::int32_t row, int column, int typeCode,
+                       const RPItemValue& value);
 // Stores a value that is already of the column's type and fitted to it, as rpTextToItemValue reads a text (a
 // decimal with the column's places, a date without its time), or null: as tblSetItem, without converting it again.
 // A value of another type: -4.

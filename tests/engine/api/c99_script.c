@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "recordpane/recordpane.h"
+#include "recordpane/rows.h"
 #include "recordpane/script.h"
 #include "recordpane/window.h"
 
@@ -121,6 +122,24 @@ int main(void) {
   CHECK(value.kind == RP_SCRIPT_LONG && value.value.whole == 7);
   CHECK(rpScriptValueText(context, &value, shown, 64) == 1 && SameText(shown, "7"));
   rpScriptValueFree(context, &element);
+
+  /* Rows a write makes in the other buffers are new, and modified where an item was written: the whole Filter
+   * buffer, and row 2 of a range of the Deleted buffer whose row 1 the write had to make. */
+  rpScriptValueFree(context, &value);
+  CHECK(rpScriptArrayCreate(context, 2, &element) == 0);
+  value.kind = RP_SCRIPT_LONG;
+  value.flags = 0;
+  value.value.whole = 8;
+  CHECK(rpScriptArraySet(context, &element, 1, &value) == 0);
+  CHECK(rpScriptArrayCreate(context, 1, &rows) == 0);
+  CHECK(rpScriptArraySet(context, &rows, 1, &element) == 0);
+  rpScriptValueFree(context, &element);
+  CHECK(rpScriptSetPath(context, root, Text("data.filter", units, 64), &rows, error, 128) == 0);
+  CHECK(rpScriptSetPath(context, root, Text("data.delete[2]", units, 64), &rows, error, 128) == 0);
+  rpScriptValueFree(context, &rows);
+  CHECK(rpGetItemStatus(control, 1, 0, 2) == 3);
+  CHECK(rpGetItemStatus(control, 1, 0, 1) == 2 && rpGetItemStatus(control, 2, 0, 1) == 3);
+  CHECK(rpGetItemStatus(control, 1, 0, 0) == 3);
 
   /* An attribute, and a path that ends at an object: a reference, shown as its path. */
   CHECK(rpScriptGetPath(context, root, Text("caption.text", units, 64), &value, error, 128) == 0);

@@ -9,12 +9,16 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/band_record.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/regroup.h"
 #include "engine/data/stored_rows.h"
+#include "engine/data/table_record.h"
 #include "engine/files/render/save_as.h"
+#include "engine/gobs/object_record.h"
 #include "engine/web/render_driver.h"
+#include "engine/xml/xslfo/xslfo_abs_position_renderer.h"
 #include "engine/xml/xslfo/xslfo_writer.h"
 #include "runtime/files/atomic_file.h"
 #include "runtime/files/temp_file.h"
@@ -155,21 +159,111 @@ TEST_F(XslFoDocument, VisibilityAndButtonActionsChooseWhatIsWritten) {
   EXPECT_NE(document.find("PlainBtn"), std::string::npos) << document;
 }
 
-// Two rows across a detail line: each column is shown or hidden by the values of its own row.
-TEST_F(XslFoDocument, ColumnsOfALaterRowAcrossAreHiddenByTheirOwnRow) {
-  compiled_ = testing::Compile(
-      "release 11.5;\nrecordpane(units=2 rows_per_detail=2)\ndetail(height=300)\n"
-      "table(column=(type=long name=id dbname=\"t.id\") column=(type=char(10) name=name dbname=\"t.name\"))\n"
+// Two rows across a detail line: each column is shown or hidden, and ticked, by the values of its own row, in
+// whichever order the band holds the columns; a computed field belongs to the line's first row, as painted.
+TEST_F(XslFoDocument, ColumnsOfALaterRowAcrossShowTheirOwnRow) {
+  const std::string first =
       "column(band=detail id=2 x=\"100\" y=\"0\" width=\"1000\" height=\"200\" name=first row_in_detail=1 "
       "font.height=\"-10\" visible=\"1~tif(id = 2, 0, 1)\")\n"
+      "column(band=detail id=3 x=\"100\" y=\"300\" width=\"1000\" height=\"200\" name=firstdone "
+      "row_in_detail=1 font.height=\"-10\" checkbox.text=\"Done\" checkbox.on=\"Y\" checkbox.off=\"N\")\n";
+  const std::string second =
       "column(band=detail id=2 x=\"1200\" y=\"0\" width=\"1000\" height=\"200\" name=second row_in_detail=2 "
-      "font.height=\"-10\" visible=\"1~tif(id = 2, 0, 1)\")\n"
-      "data(1, \"Ann\", 2, \"Bob\", 3, \"Cyd\", 4, \"Dan\")\n");
-  ASSERT_TRUE(compiled_.instance) << compiled_.error;
-  rpBringUpRows(*compiled_.instance);
-  const std::string document = Document(*compiled_.instance);
-  for (const char* shown : {">Ann<", ">Cyd<", ">Dan<"}) EXPECT_NE(document.find(shown), std::string::npos) << shown;
-  EXPECT_EQ(document.find(">Bob<"), std::string::npos) << document;
+      "font.height=\"-10\" visible=\"1~tif(id = 2, 0, 1)\")\n";
+  const std::string compute =
+      "compute(band=detail x=\"2300\" y=\"0\" width=\"1000\" height=\"200\" expression=\"'No. ' + string(id)\" "
+      "font.height=\"-10\" visible=\"1~tif(id = 3, 0, 1)\")\n";
+  for (const std::string& columns : {first + second + compute, second + compute + first}) {
+    compiled_ = testing::Compile(
+        "release 11.5;\nrecordpane(units=2 rows_per_detail=2)\ndetail(height=600)\n"
+        "table(column=(type=long name=id dbname=\"t.id\") column=(type=char(10) name=name dbname=\"t.name\") "
+        "column=(type=char(1) name=done dbname=\"t.done\"))\n" +
+        columns +
+        "data(1, \"Ann\", \"Y\", 2, \"Bob\", \"N\", 3, \"Cyd\", \"N\", 4, \"Dan\", \"Y\", 5, \"Eve\", \"N\")\n");
+    ASSERT_TRUE(compiled_.instance) << compiled_.error;
+    rpBringUpRows(*compiled_.instance);
+    const std::string document = Document(*compiled_.instance);
+    ExpectWellFormed(document);
+    for (const char* shown : {">Ann<", ">Cyd<", ">Dan<", ">Eve<", ">No. 1<", ">No. 5<"}) {
+      EXPECT_NE(document.find(shown), std::string::npos) << shown << "\n" << document;
+    }
+    for (const char* hidden : {">Bob<", ">No. 3<", ">No. 2<", ">No. 4<"}) {
+      EXPECT_EQ(document.find(hidden), std::string::npos) << hidden << "\n" << document;
+    }
+    // Rows 1, 3 and 5 have a box each; only Ann's is ticked.
+    EXPECT_EQ(Count(document, "<svg:rect "), 3u) << document;
+    EXPECT_EQ(Count(document, "<svg:polyline "), 1u) << document;
+  }
+}
+
+// The renderer's fields and ids, which the render loop never asks for since it writes every column as displayed:
+// the document they make is well-formed, a password stays masked in every form and data is escaped.
+TEST_F(XslFoDocument, FieldsIdsAndLiteralsOutsideTheRenderLoop) {
+  RPInstance& instance = Make("data(7, \"Ann & <Bo>\", \"s\u00e9cret\")\n");
+  auto named = [&](std::string_view name) -> RPObjectRecord* {
+    for (const auto& object : instance.detail->objects) {
+      if (Ascii(object->name) == name) return object.get();
+    }
+    return nullptr;
+  };
+  RPObjectRecord* secret = named("secret");
+  RPObjectRecord* name = named("name");
+  ASSERT_TRUE(secret != nullptr && name != nullptr);
+  RPObjectRecord* caption = instance.headers.front()->objects.front().get();
+  RPObjectRecord* pages = instance.footer->objects.front().get();
+  std::u16string out;
+  {
+    RPXSLFOAbsPositionRenderer renderer;
+    renderer.Begin(instance);
+    renderer.OpenDocument();
+    renderer.SetRow(0, false);
+    EXPECT_EQ(Ascii(renderer.ElementId(secret)), "secret_0");
+    EXPECT_EQ(Ascii(renderer.ElementId(caption)), "no_name");
+    EXPECT_EQ(renderer.BandClass(secret), 0);
+    EXPECT_EQ(renderer.BandClass(caption), 1);
+    EXPECT_EQ(renderer.BandClass(pages), 2);
+    RPCellStyle style;
+    rpInitCellStyle(style);
+    style.x = style.y = 0;
+    style.width = 2000;
+    style.height = 200;
+    style.fontText = u"10pt Helvetica";
+    style.fontHeight = 138;
+    renderer.WriteEditColumn(secret, style, u"s\U0001F600cret");  // one line: a masked frame
+    style.height = 600;
+    renderer.WriteEditColumn(secret, style, u"s\U0001F600cret");  // three lines: a masked block
+    renderer.WriteEditText(name, style, u"Ann & <Bo>");
+    style.height = 200;
+    renderer.WriteInputBox(name, style, u"typed \"in\"");
+    renderer.WriteCodeTableColumn(name, style, u"no codes");  // an edit column then
+    style.readOnly = true;
+    renderer.WriteChildColumn(name, style, u"shown only");
+    renderer.CloseDocument(&out);
+  }
+  const std::string document = Ascii(out);
+  ExpectWellFormed(document);
+  EXPECT_EQ(document.find("cret"), std::string::npos) << document;
+  EXPECT_EQ(Count(document, ">\r\n******\r\n</fo:block>"), 1u) << document;
+  EXPECT_EQ(Count(document, "wrap-option=\"wrap\">******</fo:block>"), 1u) << document;
+  EXPECT_NE(document.find("wrap-option=\"wrap\">Ann &amp; &lt;Bo&gt;</fo:block>"), std::string::npos) << document;
+  EXPECT_NE(document.find("typed &quot;in&quot;"), std::string::npos) << document;
+  EXPECT_NE(document.find("\r\nno codes\r\n"), std::string::npos) << document;
+  // Display-only: the value in a plain block, no frame.
+  EXPECT_NE(document.find(">shown only</fo:block>"), std::string::npos) << document;
+  EXPECT_EQ(Count(document, "border-color=\"black\""), 5u) << document;
+
+  // The literal helpers write the page state's and the address's forms.
+  std::u16string text;
+  RPXSLFORenderer::AppendEscapedLiteral(text, u"it's \"~\"\n");
+  EXPECT_EQ(Ascii(text), "it~'s ~\"~~~\"~n");
+  text.clear();
+  RPXSLFORenderer::AppendValueLiteral(text, 2, RPItemValue{TextRef(u"O'Hara")}, *instance.table);
+  RPXSLFORenderer::AppendValueLiteral(text, 1, RPItemValue{}, *instance.table);
+  EXPECT_EQ(Ascii(text), "(2 0 'O~'Hara')(1 1 )");
+  text.clear();
+  RPXSLFO::UrlEncode(text, u"a b&c/d?");
+  RPXSLFO::ScriptEscape(text, u"\"\\\n");
+  EXPECT_EQ(Ascii(text), "a%20b%26c%2Fd%3F\\\"\\\\\\n");
 }
 
 TEST_F(XslFoDocument, DataComesOutAsTyped) {

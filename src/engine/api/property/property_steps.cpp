@@ -5,11 +5,14 @@
 #include <utility>
 
 #include "engine/api/property/property_path.h"
+#include "engine/core/edit_record.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/nested_report.h"
+#include "engine/data/table_record.h"
+#include "engine/gobs/column_gob.h"
 #include "engine/gobs/object_record.h"
 #include "platform/window/window_system.h"
 #include "runtime/text/case_mapping.h"
@@ -127,6 +130,24 @@ int Probe(RPInstance& instance, RPObjectRef& reference, std::u16string_view word
     reference.flags |= Bit(ObjectRefFlag::Ole);
   }
   return 0;
+}
+
+// The drop-down child presentation of the column a reference names, while its window lives.
+RPInstance* DropDownChildOf(RPInstance& instance, const RPObjectRef& reference) {
+  const RPObjectRecord* object = reference.object;
+  if ((object == nullptr || object->kind != ObjectKind::Column) && instance.table != nullptr &&
+      reference.columnNumber > 0 && reference.columnNumber < instance.table->ColumnCount()) {
+    object = instance.table->columns[static_cast<std::size_t>(reference.columnNumber)].columnObject;
+  }
+  if (object == nullptr || object->kind != ObjectKind::Column || object->part == nullptr) {
+    return nullptr;
+  }
+  const auto& column = static_cast<const RPColumnPart&>(*object->part);
+  if (column.editRecord < 0 || static_cast<std::size_t>(column.editRecord) >= instance.editRecords.size()) {
+    return nullptr;
+  }
+  RPInstance* child = instance.editRecords[static_cast<std::size_t>(column.editRecord)].dropDownChild.get();
+  return child != nullptr && child->window ? child : nullptr;
 }
 
 // A path that ends (with a value or a failure) inside a nested report's child lets go of the child it held.
@@ -321,8 +342,18 @@ int rpGetProperty(runtime::ScriptCall& call) {
       SetNewReference(call, std::move(reference));
       return 1;
     }
-    // TODO: a column's drop-down child presentation is entered here once its child instance is reachable from
-    // the column object.
+  }
+  if (SameWord(word, u"object") && reference->Has(ObjectRefFlag::Column)) {
+    if (RPInstance* child = DropDownChildOf(instance, *reference); child != nullptr) {
+      reference->flags = 0;
+      reference->object = nullptr;
+      reference->name.clear();
+      reference->columnNumber = 0;
+      reference->window = child->window;
+      reference->instance = child;
+      SetNewReference(call, std::move(reference));
+      return 1;
+    }
   }
 
   if ((reference->flags & (Bit(ObjectRefFlag::Compute) | Bit(ObjectRefFlag::Column) | Bit(ObjectRefFlag::Data))) != 0) {

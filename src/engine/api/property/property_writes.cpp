@@ -41,6 +41,8 @@ struct WritePlan {
   std::int32_t rowsNeeded = 0;
   std::optional<std::int32_t> replaceWith;  // the buffer's new row count when its contents are replaced
   std::vector<ItemStore> stores;
+  bool original = false;    // the values become the items' originals
+  bool singleItem = false;  // one item named by its row and column
 };
 
 bool IsRange(int type) {
@@ -136,6 +138,8 @@ class Planner {
  public:
   Planner(RPInstance& instance, RPObjectRef& reference, WritePlan& plan)
       : instance_(instance), table_(*instance.table), reference_(reference), plan_(plan) {}
+
+  void MarkSingleItem() { plan_.singleItem = true; }
 
   int Store(std::int32_t row, int column, const ScriptValue& value) {
     if (IsContainer(value)) {
@@ -303,6 +307,19 @@ int Execute(RPInstance& instance, const WritePlan& plan, bool dataWrite) {
   if (buffer == nullptr) {
     return -4;
   }
+  if (plan.original) {
+    // Originals belong to rows that exist: such a write makes and replaces no rows, and changes nothing shown.
+    if ((plan.replaceWith ? *plan.replaceWith : plan.rowsNeeded) > buffer->RowCount()) {
+      return -6;
+    }
+    for (const ItemStore& store : plan.stores) {
+      const int type = tblColumnType(table, store.column);
+      if (tblSetOriginalItem(table, plan.buffer, store.row, store.column, type, store.value) != 0) {
+        return -4;
+      }
+    }
+    return 0;
+  }
   if (plan.replaceWith) {
     // The rows go as a reset lets them go; the new ones are made below.
     if (plan.buffer == 0 && instance.state2.Has(State2::HasNestedReports)) {
@@ -316,10 +333,16 @@ int Execute(RPInstance& instance, const WritePlan& plan, bool dataWrite) {
   }
   const std::int32_t needed = plan.replaceWith ? *plan.replaceWith : plan.rowsNeeded;
   const bool rowsChanged = needed > buffer->RowCount() || plan.replaceWith.has_value();
+  // Every row a write makes is new. One of the Deleted buffer is deleted too, and the rows that replace a whole
+  // Deleted or Filter buffer are modified as well, as the rows that left the Primary buffer for those buffers are.
   while (buffer->RowCount() < needed) {
-    if (rpAppendNewRow(table, plan.buffer) < 0) {
+    const std::int32_t index = rpAppendNewRow(table, plan.buffer);
+    if (index < 0) {
       return -4;
     }
+    auto& status = buffer->Row(index)->header.status;
+    status.Set(RowStatus::Deleted, plan.buffer == 1);
+    status.Set(RowStatus::Modified, plan.buffer != 0 && plan.replaceWith.has_value());
   }
   if (rowsChanged) {
     table.flags.Set(TableFlag::RowStatesChanged);
@@ -343,6 +366,15 @@ int Execute(RPInstance& instance, const WritePlan& plan, bool dataWrite) {
     rpRegroupNow(instance);
     rpRecomputeAggregatesDeferred(instance);
   }
+  // The rows on screen and the scroll bars follow at once the rows a write made, and a write of a range of data;
+  // the window shows what such a data write changed.
+  if (plan.buffer == 0 && instance.presentation != nullptr && !instance.state.Has(State::RedrawOff) &&
+      (rowsChanged || (dataWrite && !plan.singleItem))) {
+    instance.presentation->CatchUpRows(false, false);
+    if (dataWrite && instance.window) {
+      platform::InvalidateRect(instance.window, nullptr, true);
+    }
+  }
   return 0;
 }
 
@@ -361,12 +393,9 @@ int CheckRangeTypes(const RPTableRecord& table, const RPObjectRef& reference) {
 
 int PlanAndRun(RPInstance& instance, RPObjectRef& reference, bool dataWrite,
                const std::function<int(Planner&)>& planWork) {
-  if (reference.Has(ObjectRefFlag::Original)) {
-    // TODO: writing a row's original values waits for a door into the row's saved originals.
-    return -4;
-  }
   WritePlan plan;
   plan.buffer = BufferOfReference(reference);
+  plan.original = reference.Has(ObjectRefFlag::Original);
   Planner planner(instance, reference, plan);
   if (const int code = planWork(planner); code != 0) {
     return code;
@@ -429,6 +458,7 @@ int WriteData(RPInstance& start, const IndexList* indices, RPObjectRef& referenc
   }
   return PlanAndRun(instance, reference, true, [&](Planner& planner) {
     if (count == 2) {
+      planner.MarkSingleItem();
       return planner.Store(static_cast<std::int32_t>((*indices)[0]), static_cast<int>((*indices)[1]), value);
     }
     reference.firstColumn = 1;

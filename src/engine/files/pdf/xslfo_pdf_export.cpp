@@ -12,6 +12,7 @@
 #include "engine/data/data_buffer.h"
 #include "engine/data/table_record.h"
 #include "engine/files/xml/xml_utilities.h"
+#include "engine/web/html/html_escaping.h"
 #include "engine/web/render_driver.h"
 #include "platform/print/command_runner.h"
 #include "platform/print/print_spool.h"
@@ -33,27 +34,11 @@ std::int32_t PrimaryRows(const RPInstance& instance) {
   return instance.table && instance.table->primary ? instance.table->primary->RowCount() : 0;
 }
 
+// A text of the formatter's configuration, as an attribute value or element content.
 std::string XmlEscaped(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
+  std::u16string out;
+  rpAppendAttributeEscaped(out, runtime::Utf8ToUtf16(text));
+  return runtime::Utf16ToUtf8(out);
 }
 
 // A path as a file URI, its bytes outside the unreserved ones percent-encoded.

@@ -92,12 +92,13 @@ std::int32_t RPXSLFOAbsPositionRenderer::RenderObjects(RPBandRecord& band, std::
   for (const auto& owned : band.objects) {
     RPObjectRecord* object = owned.get();
     if (place == Place::After && object->kind == ObjectKind::Button) continue;
-    // The columns of the later rows of a line across switch the current row.
+    // The columns of the later rows of a line across switch the current row. A column whose row lies past the
+    // rows has nothing to show, whatever its place in the band.
     if (object->kind == ObjectKind::Column && object->part != nullptr) {
       const std::int32_t offset = object->KindPart<RPColumnPart>().rowInDetail;
+      if (offset > 0 && row + offset >= std::min(endRow, rpTableRowCount(*instance_))) continue;
       if (lastOffset == -1) lastOffset = offset;
       if (offset > lastOffset) {
-        if (row + offset >= endRow) continue;
         SetRow(row + offset, false);
         lastOffset = offset;
       }

@@ -2,6 +2,8 @@
 
 #include "engine/xml/xslfo/xslfo_renderer.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "engine/core/band_record.h"
@@ -17,7 +19,9 @@
 #include "engine/gobs/object_record.h"
 #include "engine/layout/grid_layout.h"
 #include "engine/paint/objects/column_painter.h"
+#include "engine/paint/objects/object_text_rules.h"
 #include "engine/paint/objects/radio_button_painter.h"
+#include "engine/web/client_row_data.h"
 #include "engine/web/html_object_parts.h"
 
 namespace rp {
@@ -62,12 +66,21 @@ std::int32_t RPXSLFORenderer::Evaluate(RPAttrValue* attribute) {
   return attribute != nullptr && instance_ != nullptr ? rpEvalNumAttr(*instance_, attribute) : 0;
 }
 
-std::int32_t RPXSLFORenderer::EvaluateForCurrentRow(RPAttrValue* attribute) {
-  if (attribute == nullptr || instance_ == nullptr || currentRow_ < 0) return Evaluate(attribute);
-  const std::int32_t saved = std::exchange(instance_->evaluationRow, currentRow_);
+std::int32_t RPXSLFORenderer::EvaluateAt(RPAttrValue* attribute, std::int32_t row) {
+  if (attribute == nullptr || instance_ == nullptr || row < 0) return Evaluate(attribute);
+  const std::int32_t saved = std::exchange(instance_->evaluationRow, row);
   const std::int32_t value = Evaluate(attribute);
   instance_->evaluationRow = saved;
   return value;
+}
+
+std::int32_t RPXSLFORenderer::ShownRow(RPObjectRecord& object) const {
+  // The band is rendered for the instance's current row; a column of a rows-across line shows the row its offset
+  // names. The other kinds belong to the band's row (a label's copies carry their own offsets in their
+  // expressions), as the painter draws them.
+  const std::int32_t row = instance_->evaluationRow;
+  if (object.kind != ObjectKind::Column || object.part == nullptr || row < 0) return row;
+  return row + object.KindPart<RPColumnPart>().rowInDetail;
 }
 
 std::int32_t RPXSLFORenderer::ThousandthsX(std::int32_t value) const {
@@ -144,9 +157,8 @@ bool RPXSLFORenderer::ShouldRender(RPObjectRecord* object) {
       break;
   }
   if (object->visible == nullptr) return true;
-  // A column of a later row across is shown by its own row's values.
-  return (object->kind == ObjectKind::Column ? EvaluateForCurrentRow(object->visible.get())
-                                             : Evaluate(object->visible.get())) != 0;
+  // Each object is shown or hidden by the values of the row it shows.
+  return EvaluateAt(object->visible.get(), ShownRow(*object)) != 0;
 }
 
 void RPXSLFORenderer::RenderObject(RPObjectRecord* object, RPCellStyle& style, const std::u16string& text) {
@@ -223,7 +235,7 @@ void RPXSLFORenderer::WriteRadioButtons(RPObjectRecord* object, RPCellStyle& sty
   if (codes == nullptr || codes->entries.empty()) return;
   const auto count = static_cast<std::int32_t>(codes->entries.size());
   // The entry whose data value is the item's is selected, as the painter selects it.
-  const std::optional<std::u16string> item = rpColumnItemText(*instance_, column.column, currentRow_);
+  const std::optional<std::u16string> item = rpColumnItemText(*instance_, column.column, ShownRow(*object));
   const std::int32_t selected =
       rpRadioCurrentIndex(*codes, item ? std::optional<std::u16string_view>(*item) : std::nullopt);
   const std::int32_t perLine = std::max<std::int32_t>(column.limit, 1);
@@ -274,7 +286,7 @@ void RPXSLFORenderer::WriteCheckBox(RPObjectRecord* object, RPCellStyle& style) 
   const std::int32_t markSize = RPXSLFO::TextHeight(style, threeD, scaled);
   const RPColumnCheckBoxRecord* box = column.styleRecord.checkBox.get();
   const std::u16string label = Caption(box != nullptr && box->text ? *box->text : std::u16string());
-  const std::optional<std::u16string> item = rpColumnItemText(*instance_, column.column, currentRow_);
+  const std::optional<std::u16string> item = rpColumnItemText(*instance_, column.column, ShownRow(*object));
   const bool checked = box != nullptr && box->on && item && *item == *box->on;
   const std::int32_t width = style.width;
   writer_->OpenBlockContainer(&style);
@@ -348,6 +360,99 @@ void RPXSLFORenderer::WriteLine(RPCellStyle& style) {
   writer_->OpenBlockContainer(&style);
   writer_->Line(&style);
   writer_->CloseBlockContainer();
+}
+
+}  // namespace rp
+
+namespace rp {
+
+const std::u16string& RPXSLFORenderer::ElementId(RPObjectRecord* object) {
+  idBuffer_ = object != nullptr && !object->name.empty() ? object->name : std::u16string(u"no_name");
+  if (object != nullptr && instance_ != nullptr && object->band != nullptr && object->band == instance_->detail.get()) {
+    const std::string row = fmt::format("_{}", currentRow_);
+    idBuffer_.append(row.begin(), row.end());
+  }
+  return idBuffer_;
+}
+
+std::int32_t RPXSLFORenderer::BandClass(const RPObjectRecord* object) const {
+  const RPBandRecord* band = object != nullptr ? object->band : nullptr;
+  if (band == nullptr || instance_ == nullptr) return 4;
+  const RPInstance& in = *instance_;
+  if (band == in.detail.get()) return 0;
+  if (band == in.background.get() || band == in.foreground.get()) return 1;
+  for (const auto& header : in.headers) {
+    if (band == header.get()) return 1;
+  }
+  if (band == in.footer.get()) return 2;
+  if (band == in.summary.get()) return 3;
+  return 4;
+}
+
+void RPXSLFORenderer::WriteCodeTableColumn(RPObjectRecord* object, RPCellStyle& style, const std::u16string& text) {
+  if (style.readOnly) {
+    WriteTextBlock(style, text, false, RPXSLFOText::Data);
+    return;
+  }
+  const RPCodeTable* codes = rpWebCodeTable(*instance_, object->KindPart<RPColumnPart>());
+  if (codes != nullptr && !codes->entries.empty()) {
+    writer_->FramedTextAlt(text, style);
+  } else {
+    WriteEditColumn(object, style, text);
+  }
+}
+
+void RPXSLFORenderer::WriteChildColumn(RPObjectRecord* /*object*/, RPCellStyle& style, const std::u16string& text) {
+  if (style.readOnly) {
+    WriteTextBlock(style, text, false, RPXSLFOText::Data);
+  } else {
+    writer_->FramedTextAlt(text, style);
+  }
+}
+
+void RPXSLFORenderer::WriteInputBox(RPObjectRecord* /*object*/, RPCellStyle& style, const std::u16string& text) {
+  writer_->FramedText(text, style);
+}
+
+void RPXSLFORenderer::WriteEditColumn(RPObjectRecord* object, RPCellStyle& style, const std::u16string& text) {
+  WriteField(object, style, text, true);
+}
+
+void RPXSLFORenderer::WriteEditText(RPObjectRecord* object, RPCellStyle& style, const std::u16string& text) {
+  WriteField(object, style, text, false);
+}
+
+void RPXSLFORenderer::WriteField(RPObjectRecord* object, RPCellStyle& style, const std::u16string& text,
+                                 bool maskable) {
+  std::uint32_t flags = 0;
+  if (object != nullptr && object->kind == ObjectKind::Column && object->part != nullptr) {
+    flags = rpWebEditStyle(*instance_, object->KindPart<RPColumnPart>());
+  }
+  // A password stays hidden in every form the field takes.
+  const bool password = maskable && (flags & kStyleMask) == kEdit && (flags & kEditPassword) != 0;
+  // Two lines or more of the font: a block that wraps unless the field scrolls sideways.
+  if (style.fontHeight > 0 && style.height >= 2 * style.fontHeight) {
+    writer_->OpenTextBlock(0, (flags & kEditAutoHScroll) == 0, &style);
+    writer_->Text(password ? rpMaskPassword(text) : text, 0, RPXSLFOText::Data);
+    writer_->CloseTextBlock();
+  } else if (password) {
+    writer_->MaskedText(text, style);
+  } else {
+    writer_->FramedText(text, style);
+  }
+}
+
+void RPXSLFORenderer::WritePictureAlt(RPObjectRecord* /*object*/, RPCellStyle& style, const std::u16string& text) {
+  WritePicture(style, text);
+}
+
+void RPXSLFORenderer::AppendEscapedLiteral(std::u16string& buffer, std::u16string_view text) {
+  RPClientRowData::WriteContextText(buffer, text);
+}
+
+void RPXSLFORenderer::AppendValueLiteral(std::u16string& buffer, std::int16_t column, const RPItemValue& value,
+                                         const RPTableRecord& table) {
+  RPClientRowData::WriteContextItem(buffer, table, column, value);
 }
 
 }  // namespace rp

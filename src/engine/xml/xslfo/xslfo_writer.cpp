@@ -9,7 +9,9 @@
 #include "engine/core/recordpane.h"
 #include "engine/expr/xslfo_page_marks.h"
 #include "engine/files/xml/xml_utilities.h"
+#include "engine/paint/objects/object_text_rules.h"
 #include "engine/paint/stored_colour.h"
+#include "engine/web/html/html_escaping.h"
 
 namespace rp {
 namespace {
@@ -484,7 +486,7 @@ void RPXSLFO::FramedText(std::u16string_view text, RPCellStyle& style) {
 }
 
 void RPXSLFO::MaskedText(std::u16string_view text, RPCellStyle& style) {
-  FramedText(std::u16string(text.size(), u'*'), style);
+  FramedText(rpMaskPassword(text), style);
 }
 
 std::int32_t RPXSLFO::TextHeight(const RPCellStyle& style, bool fixedMark, bool scaled) {
@@ -697,6 +699,14 @@ void RPXSLFO::Text(std::u16string_view text, int mode, RPXSLFOText kind) {
 
 void RPXSLFO::Raw(std::u16string_view text) {
   Current() += text;
+}
+
+void RPXSLFO::UrlEncode(std::u16string& buffer, std::u16string_view text) {
+  rpAppendUrlEscaped(buffer, text);
+}
+
+void RPXSLFO::ScriptEscape(std::u16string& buffer, std::u16string_view text) {
+  rpAppendScriptEscaped(buffer, text);
 }
 
 void RPXSLFO::NewLine() {

@@ -56,11 +56,14 @@ class RPXSLFO {
   void Button(std::u16string_view text, RPCellStyle& style);
   void CheckBox(RPCellStyle& style, bool checked, bool fixedMark, bool scaled);
   void PictureButton(std::u16string_view source, RPCellStyle* frame);
+  // As FramedText, with one mask character for each character of the text in its place.
   void MaskedText(std::u16string_view text, RPCellStyle& style);
   // The size of a check mark or radio button, thousandths of an inch.
   static std::int32_t TextHeight(const RPCellStyle& style, bool fixedMark, bool scaled);
   void RadioButton(RPCellStyle& style, bool checked, bool fixedMark, bool scaled);
+  // A text in a black frame; FramedTextAlt is the same element for the code-table and drop-down columns.
   void FramedText(std::u16string_view text, RPCellStyle& style);
+  void FramedTextAlt(std::u16string_view text, RPCellStyle& style) { FramedText(text, style); }
   void Line(RPCellStyle* style);
   void OpenTableFrame(std::u16string& out, bool bordered, RPCellStyle* style);
   void CloseTableFrame();
@@ -81,6 +84,10 @@ class RPXSLFO {
   void Text(std::u16string_view text, int mode, RPXSLFOText kind);
   void Raw(std::u16string_view text);
   void NewLine();
+  // A text as a part of an address: the characters that would end or change the part are percent-encoded.
+  static void UrlEncode(std::u16string& buffer, std::u16string_view text);
+  // A text inside a script's string literal: quotes, backslashes and line ends escaped with a backslash.
+  static void ScriptEscape(std::u16string& buffer, std::u16string_view text);
   // The static contents before and after the body, into `out`.
   void AppendStaticContent(std::u16string& out);
   // Ends the flow, the page sequence and the root, and appends the body to `out`.
