@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/control/richtext/rich_text_callbacks.h"
 #include "engine/core/flag_word.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
@@ -60,18 +61,9 @@ std::size_t CallEnd(std::u16string_view lower, std::size_t at, std::size_t nameL
   return i + 1;
 }
 
-// The value of a computed field whose expression calls page() or pageabs(): the expression with the page fields in
-// their place, evaluated, and the page number put where the page fields stand in the answer. Nothing when the
-// expression calls neither or the replaced text does not compile.
-std::optional<std::u16string> PageFieldValue(RPInstance& instance, RPComputePart& part, int page) {
-  const RPAttrValue* holder = part.expression.get();
-  if (holder == nullptr || holder->expression == nullptr || holder->source.empty()) return std::nullopt;
-  std::optional<std::u16string> text = rpReplacePageField(holder->source);
-  if (!text) return std::nullopt;
-  while (auto again = rpReplacePageField(*text)) text = std::move(again);
-  AttrRef replaced = rpCompileExprReport(instance, *text, holder->opcode, false);
-  if (!replaced) return std::nullopt;
-  std::u16string value = rpEvalToDisplayText(instance, part.format.get(), replaced.get());
+// The value of a computed field with its page fields showing the page number.
+std::u16string PageFieldValue(RPInstance& instance, RPObjectRecord& compute, std::int32_t row, int page) {
+  std::u16string value = rpRichTextExprCompute(instance, compute, row, true);
   const std::string digits = std::to_string(page);
   const std::u16string number(digits.begin(), digits.end());
   const std::u16string_view literal = kPageField.substr(1, kPageField.size() - 2);
@@ -112,10 +104,8 @@ std::u16string rpRichTextFieldText(RPInstance& instance, const std::u16string& n
     return rpColumnDisplayText(instance, record->KindPart<RPColumnPart>(), row).text;
   }
   if (record->kind == ObjectKind::Compute) {
-    auto& part = record->KindPart<RPComputePart>();
-    if (!part.expression) return name;
-    if (auto value = PageFieldValue(instance, part, page)) return *std::move(value);
-    return rpEvalToDisplayText(instance, part.format.get(), part.expression.get());
+    if (!record->KindPart<RPComputePart>().expression) return name;
+    return PageFieldValue(instance, *record, row, page);
   }
   return name;
 }
