@@ -69,6 +69,7 @@ std::vector<Atom> Atoms(const Paragraph& paragraph, const LayoutOptions& options
             shown.begin(), shown.end(), [](char16_t c) { return c == u'\r' || c == u'\n'; }, u' ');
         Atom atom = TextAtom(AtomKind::Field, std::move(shown), format, options.dpiY);
         atom.piece.field = true;
+        atom.piece.fieldName = run.text;
         atoms.push_back(std::move(atom));
         break;
       }

@@ -38,6 +38,7 @@ struct PlacedPiece {
   std::shared_ptr<const Picture> picture;
   int pictureHeight = 0;
   bool field = false;
+  std::u16string fieldName;  // of a field: the name of the column or computed field it shows
 };
 
 struct LaidLine {

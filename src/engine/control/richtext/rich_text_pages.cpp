@@ -1,6 +1,7 @@
 #include "engine/control/richtext/rich_text_pages.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/control/richtext/rich_text_callbacks.h"
 #include "engine/core/flag_word.h"
@@ -182,6 +183,36 @@ void RPRichTextPages::DrawPage(platform::DeviceContext& dc, int page, platform::
   richtext::Draw(dc, p.detail, platform::Point{top.x, detailTop}, 0, p.fromY, p.toY);
   dc.Restore(level);
   richtext::Draw(dc, p.footer, platform::Point{top.x, origin.y + body_.bottom - static_cast<int>(p.footer.height)});
+}
+
+std::vector<RPRichTextPages::Field> RPRichTextPages::Fields(int page) const {
+  std::vector<Field> fields;
+  if (page < 1 || page > PageCount()) return fields;
+  const Page& p = pages_[static_cast<std::size_t>(page - 1)];
+  // Where DrawPage draws them.
+  const int detailTop = body_.top + static_cast<int>(p.header.height);
+  for (const richtext::LaidLine& line : p.detail.lines) {
+    if (line.top < p.fromY || line.top >= p.toY) continue;
+    for (const richtext::PlacedPiece& piece : line.pieces) {
+      if (!piece.field) continue;
+      Field field;
+      field.name = piece.fieldName;
+      field.row = p.row;
+      const int x = body_.left + static_cast<int>(std::lround(piece.x));
+      const int y = detailTop + static_cast<int>(std::lround(line.top - p.fromY));
+      field.rect = platform::Rect{x, y, x + std::max(1, static_cast<int>(std::lround(piece.width))), y + line.height};
+      field.font = piece.font;
+      fields.push_back(std::move(field));
+    }
+  }
+  return fields;
+}
+
+std::optional<RPRichTextPages::Field> RPRichTextPages::FieldAt(int page, platform::Point point) const {
+  for (Field& field : Fields(page)) {
+    if (field.rect.Contains(point)) return std::move(field);
+  }
+  return std::nullopt;
 }
 
 }  // namespace rp

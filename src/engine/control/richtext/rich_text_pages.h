@@ -5,6 +5,7 @@
 // longer than a page goes on over the pages that follow.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,18 @@ class RPRichTextPages {
   std::int32_t RowOfPage(int page) const;
   // Draws page `page` (from 1) with its top left corner at `origin`, in print pixels.
   void DrawPage(platform::DeviceContext& dc, int page, platform::Point origin) const;
+
+  // An input field of a page's detail: its name, the row it shows and where it stands on the page.
+  struct Field {
+    std::u16string name;
+    std::int32_t row = -1;
+    platform::Rect rect;  // from the page's top left corner
+    std::shared_ptr<const platform::Font> font;
+  };
+  // The detail's field under a point of page `page` (from the page's top left corner), or nothing.
+  std::optional<Field> FieldAt(int page, platform::Point point) const;
+  // The detail's fields of a page in the order they stand.
+  std::vector<Field> Fields(int page) const;
 
  private:
   struct Page {

@@ -1,4 +1,5 @@
-// What a rich-text document control asks of an object of the rich-text style, through the exported functions.
+// The rich-text document: what its control asks of the object through the exported functions, and typing into its
+// input fields in the document window.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -7,7 +8,11 @@
 
 #include <unistd.h>
 
+#include "engine/control/richtext/rich_text_pages.h"
+#include "engine/core/rich_text_settings.h"
 #include "engine_fixture.h"
+#include "platform/controls/edit_messages.h"
+#include "platform/window/keys.h"
 #include "recordpane/control.h"
 #include "recordpane/database.h"
 #include "recordpane/richtext.h"
@@ -29,7 +34,7 @@ std::u16string Text(const RPChar* text) {
 
 constexpr unsigned kItemChanged = 256;
 
-class RichTextExports : public EngineFixture {
+class RichTextDocument : public EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
@@ -44,7 +49,9 @@ class RichTextExports : public EngineFixture {
     ASSERT_NE(transaction, nullptr);
     const std::u16string definition = Ascii(
         "release 11.5;\nrecordpane(units=2 processing=7)\n"
-        "detail(text=\"{\\rtf1\\ansi Dear {\\field{\\*\\fldinst RPFIELD name}{\\fldrslt name}}\\par}\")\n"
+        "detail(text=\"{\\rtf1\\ansi Dear {\\field{\\*\\fldinst RPFIELD name}{\\fldrslt name}}, you owe"
+        " {\\b{\\field{\\*\\fldinst RPFIELD total}{\\fldrslt total}}} for"
+        " {\\field{\\*\\fldinst RPFIELD orders}{\\fldrslt orders}} orders.\\par}\")\n"
         "table(column=(type=long name=id dbname=\"customer.id\" key=yes)"
         " column=(type=char(30) name=name dbname=\"customer.name\" update=yes)"
         " column=(type=decimal(2) name=total dbname=\"customer.total\" update=yes)"
@@ -86,7 +93,7 @@ class RichTextExports : public EngineFixture {
   RPHwnd window = 0;
 };
 
-TEST_F(RichTextExports, AFieldShowsItsColumnInItsFormatAndABlobShowsNothing) {
+TEST_F(RichTextDocument, AFieldShowsItsColumnInItsFormatAndABlobShowsNothing) {
   struct Case {
     int row, column;
     std::u16string expected;
@@ -104,7 +111,7 @@ TEST_F(RichTextExports, AFieldShowsItsColumnInItsFormatAndABlobShowsNothing) {
   EXPECT_EQ(length, -1);
 }
 
-TEST_F(RichTextExports, AComputedFieldKeepsThePageFieldForTheDocument) {
+TEST_F(RichTextDocument, AComputedFieldKeepsThePageFieldForTheDocument) {
   const RPChar* text = nullptr;
   const std::u16string name = u"PAGE_NO";
   ASSERT_EQ(rprte_expr_compute(nullptr, object, C(name), 1, 1, &text), 1);
@@ -116,7 +123,7 @@ TEST_F(RichTextExports, AComputedFieldKeepsThePageFieldForTheDocument) {
   EXPECT_EQ(Text(text), u"");
 }
 
-TEST_F(RichTextExports, TypedTextIsStoredOnlyOnceTheColumnAndTheHostAcceptIt) {
+TEST_F(RichTextDocument, TypedTextIsStoredOnlyOnceTheColumnAndTheHostAcceptIt) {
   rpSetEventFlags(window, 0x200000u, 0, nullptr);
   int32_t answer = 0;
   std::vector<std::u16string> seen;
@@ -158,7 +165,7 @@ TEST_F(RichTextExports, TypedTextIsStoredOnlyOnceTheColumnAndTheHostAcceptIt) {
   onEvent = nullptr;
 }
 
-TEST_F(RichTextExports, RowsAndPrintSettingsGoThroughTheObject) {
+TEST_F(RichTextDocument, RowsAndPrintSettingsGoThroughTheObject) {
   int32_t result = -7;
   EXPECT_EQ(rprte_insert_row(nullptr, object, 0, &result), 1);
   EXPECT_EQ(result, 3);
@@ -187,6 +194,68 @@ TEST_F(RichTextExports, RowsAndPrintSettingsGoThroughTheObject) {
   EXPECT_EQ(read.marginBottom, 800);
   EXPECT_EQ(read.orientation, 2);
   EXPECT_EQ(read.paperSize, 9);
+}
+
+// Clicks the field of a row's first page, as the window shows page 1 first at its top left.
+platform::Hwnd ClickField(RPObject object, RPHwnd window, std::u16string_view name) {
+  RPInstance* instance = ResolveInstance(reinterpret_cast<InstanceHandle>(object));
+  const platform::Hwnd hwnd = platform::Hwnd::FromParam(static_cast<std::uintptr_t>(window));
+  const RPRichTextPages pages(*instance);
+  for (const RPRichTextPages::Field& field : pages.Fields(1)) {
+    if (field.name != name) continue;
+    const int left = std::max(8, (platform::GetClientRect(hwnd).Width() - pages.Paper().cx) / 2);
+    const platform::Point at{left + (field.rect.left + field.rect.right) / 2,
+                             8 + (field.rect.top + field.rect.bottom) / 2};
+    platform::SendMessage(hwnd, platform::WM_LBUTTONDOWN, 0, platform::PointToLParam(at));
+    return platform::GetDlgItem(hwnd, 10);
+  }
+  return {};
+}
+
+void Key(platform::Hwnd editor, unsigned key) {
+  platform::SendMessage(editor, platform::WM_KEYDOWN, key, 0);
+}
+
+TEST_F(RichTextDocument, TypingIntoFieldsStoresTheirValuesAndTheUpdateWritesThem) {
+  const platform::Hwnd hwnd = platform::Hwnd::FromParam(static_cast<std::uintptr_t>(window));
+  platform::Hwnd editor = ClickField(object, window, u"name");
+  ASSERT_TRUE(platform::IsWindow(editor));
+  EXPECT_EQ(platform::GetWindowText(editor), u"Åsa & Co");
+  platform::SetWindowText(editor, u"Åsa Berg & Co");
+  // Tab stores the text and goes on to the next field in the tab order.
+  Key(editor, platform::VK_TAB);
+  EXPECT_FALSE(platform::IsWindow(editor));
+  EXPECT_EQ(Field(1, 2), u"Åsa Berg & Co");
+  editor = platform::GetDlgItem(hwnd, 10);
+  ASSERT_TRUE(platform::IsWindow(editor));
+  EXPECT_EQ(platform::GetWindowText(editor), u"1,234.50");
+  platform::SetWindowText(editor, u"2,000.25");
+  Key(editor, platform::VK_RETURN);
+  EXPECT_FALSE(platform::IsWindow(platform::GetDlgItem(hwnd, 10)));
+  EXPECT_EQ(Field(1, 3), u"2,000.25");
+  // Escape drops what was typed; a text that is no number leaves the item as it was.
+  editor = ClickField(object, window, u"orders");
+  ASSERT_TRUE(platform::IsWindow(editor));
+  platform::SetWindowText(editor, u"99");
+  Key(editor, platform::VK_ESCAPE);
+  EXPECT_EQ(Field(1, 4), u"3");
+  editor = ClickField(object, window, u"orders");
+  platform::SetWindowText(editor, u"lots");
+  Key(editor, platform::VK_RETURN);
+  EXPECT_EQ(Field(1, 4), u"3");
+
+  ASSERT_EQ(rpUpdate(window, 0, 1), 0);
+  ASSERT_EQ(rpRetrieve(window, nullptr, 0), 2);
+  EXPECT_EQ(Field(1, 2), u"Åsa Berg & Co");
+  EXPECT_EQ(Field(1, 3), u"2,000.25");
+}
+
+TEST_F(RichTextDocument, AReadOnlyDocumentOpensNoEditor) {
+  RPInstance* instance = ResolveInstance(reinterpret_cast<InstanceHandle>(object));
+  instance->richText->options.Set(RichTextOption::ReadOnly);
+  EXPECT_FALSE(platform::IsWindow(ClickField(object, window, u"name")));
+  instance->richText->options.Clear(RichTextOption::ReadOnly);
+  EXPECT_TRUE(platform::IsWindow(ClickField(object, window, u"name")));
 }
 
 }  // namespace
