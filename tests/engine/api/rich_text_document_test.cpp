@@ -196,12 +196,13 @@ TEST_F(RichTextDocument, RowsAndPrintSettingsGoThroughTheObject) {
   EXPECT_EQ(read.paperSize, 9);
 }
 
-// Clicks the field of a row's first page, as the window shows page 1 first at its top left.
+// Clicks the field on the page that the window shows first, at its top left.
 platform::Hwnd ClickField(RPObject object, RPHwnd window, std::u16string_view name) {
   RPInstance* instance = ResolveInstance(reinterpret_cast<InstanceHandle>(object));
   const platform::Hwnd hwnd = platform::Hwnd::FromParam(static_cast<std::uintptr_t>(window));
+  const int page = std::max(instance->richText->currentPage, 1);
   const RPRichTextPages pages(*instance);
-  for (const RPRichTextPages::Field& field : pages.Fields(1)) {
+  for (const RPRichTextPages::Field& field : pages.Fields(page)) {
     if (field.name != name) continue;
     const int left = std::max(8, (platform::GetClientRect(hwnd).Width() - pages.Paper().cx) / 2);
     const platform::Point at{left + (field.rect.left + field.rect.right) / 2,
@@ -248,6 +249,26 @@ TEST_F(RichTextDocument, TypingIntoFieldsStoresTheirValuesAndTheUpdateWritesThem
   ASSERT_EQ(rpRetrieve(window, nullptr, 0), 2);
   EXPECT_EQ(Field(1, 2), u"Åsa Berg & Co");
   EXPECT_EQ(Field(1, 3), u"2,000.25");
+}
+
+TEST_F(RichTextDocument, TheWheelAndThePagingKeysShowTheOtherLetters) {
+  const platform::Hwnd hwnd = platform::Hwnd::FromParam(static_cast<std::uintptr_t>(window));
+  RPInstance* instance = ResolveInstance(reinterpret_cast<InstanceHandle>(object));
+  const auto shownRow = [&] { return instance->richText->shownRow; };
+  platform::SendMessage(hwnd, platform::WM_KEYDOWN, platform::VK_NEXT, 0);
+  EXPECT_EQ(shownRow(), 1);
+  platform::SendMessage(hwnd, platform::WM_KEYDOWN, platform::VK_NEXT, 0);  // the last page stays
+  EXPECT_EQ(shownRow(), 1);
+  platform::SendMessage(hwnd, platform::WM_MOUSEWHEEL, platform::MakeWParam(0, platform::WHEEL_DELTA), 0);
+  EXPECT_EQ(shownRow(), 0);
+  platform::SendMessage(hwnd, platform::WM_KEYDOWN, platform::VK_END, 0);
+  EXPECT_EQ(shownRow(), 1);
+  // The field clicked on the page shown is that row's.
+  const platform::Hwnd editor = ClickField(object, window, u"name");
+  ASSERT_TRUE(platform::IsWindow(editor));
+  EXPECT_EQ(platform::GetWindowText(editor), u"Bo");
+  platform::SendMessage(hwnd, platform::WM_KEYDOWN, platform::VK_HOME, 0);
+  EXPECT_EQ(shownRow(), 0);
 }
 
 TEST_F(RichTextDocument, AReadOnlyDocumentOpensNoEditor) {

@@ -1,6 +1,7 @@
 #include "engine/control/richtext/rich_text_window.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <utility>
 
@@ -160,6 +161,24 @@ void ClickAt(platform::Hwnd window, platform::Point point) {
   }
 }
 
+// Shows the document from another page on: the wheel and the paging keys go a page at a time.
+// `to` names the page itself when given (beyond the last: the last).
+void ScrollPages(platform::Hwnd window, int by, std::optional<int> to = std::nullopt) {
+  RPRichTextViewState* state = ViewState(window);
+  RPInstance* instance = rpWindowInstance(window);
+  if (state == nullptr || instance == nullptr || !IsLiveInstance(instance)) return;
+  CloseFieldEditor(window, true);
+  if (!IsLiveInstance(instance)) return;
+  const RPRichTextPages pages(*instance);
+  const int count = std::max(1, pages.PageCount());
+  const int first = std::clamp(to ? std::min(*to, count) : state->firstPage + by, 1, count);
+  state->firstPage = first;
+  // The page and row shown are answered at once, before the window is painted again.
+  instance->richText->currentPage = first;
+  instance->richText->shownRow = pages.RowOfPage(first);
+  platform::InvalidateRect(window, nullptr, true);
+}
+
 // After Tab: the editor opens over the next field of the same row that the user may type into.
 void MoveToNextField(platform::Hwnd window, std::int32_t row, int afterColumn) {
   RPRichTextViewState* state = ViewState(window);
@@ -202,6 +221,28 @@ platform::LResult RichTextWindowProc(platform::Hwnd window, unsigned message, pl
     case platform::WM_LBUTTONDOWN:
       ClickAt(window, platform::PointFromLParam(lParam));
       return 0;
+    case platform::WM_MOUSEWHEEL: {
+      const auto delta = static_cast<std::int16_t>(platform::HiWord(wParam));
+      if (delta != 0) ScrollPages(window, delta > 0 ? -1 : 1);
+      return 0;
+    }
+    case platform::WM_KEYDOWN:
+      switch (wParam) {
+        case platform::VK_NEXT:
+          ScrollPages(window, 1);
+          return 0;
+        case platform::VK_PRIOR:
+          ScrollPages(window, -1);
+          return 0;
+        case platform::VK_HOME:
+          ScrollPages(window, 0, 1);
+          return 0;
+        case platform::VK_END:
+          ScrollPages(window, 0, std::numeric_limits<int>::max());
+          return 0;
+        default:
+          return platform::DefWindowProc(window, message, wParam, lParam);
+      }
     case platform::WM_COMMAND:
       if (platform::LoWord(wParam) == kFieldEditorId && platform::HiWord(wParam) == platform::EN_KILLFOCUS) {
         CloseFieldEditor(window, true);
