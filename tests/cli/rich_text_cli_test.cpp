@@ -145,6 +145,20 @@ TEST(RichTextPresentation, PrintsOneLetterPerRowWithItsValuesAndPageNumbers) {
   }
 }
 
+// The edit text of the current field (the document's window types into it) and of a rich-text cell: a field's text
+// is read as a value of its column, a cell's stored value is kept as it was typed.
+TEST(RichTextPresentation, TypedTextReachesFieldsAndRichTextCells) {
+  const ProgramRun letter =
+      RunProgram({kLetter, "--db", kShop, "--retrieve", "--type", "2", "name", "Bruno & Co", "--get", "2", "name"});
+  ASSERT_EQ(letter.exitCode, 0) << letter.err;
+  EXPECT_EQ(letter.out, "Bruno & Co\n");
+  const std::string rich = "{\\rtf1\\ansi {\\b Big} cheese\\par}";
+  const ProgramRun notes =
+      RunProgram({kNotes, "--db", kShop, "--retrieve", "--type", "4", "note", rich, "--get", "4", "note"});
+  ASSERT_EQ(notes.exitCode, 0) << notes.err;
+  EXPECT_EQ(notes.out, rich + "\n");
+}
+
 TEST(RichTextPresentation, TheWrittenDefinitionReadsBackAndShowsTheSameDocument) {
   const ProgramRun first = RunProgram({kLetter, "--describe", "recordpane.syntax"});
   ASSERT_EQ(first.exitCode, 0) << first.err;

@@ -455,6 +455,16 @@ LResult RichEditProc(Hwnd window, unsigned message, WParam wParam, LParam lParam
 
 }  // namespace
 
+std::u16string EditorPlainText(Hwnd editor) {
+  if (StateOf(editor) == nullptr) return GetWindowText(editor);
+  const LResult length = SendMessage(editor, kGetPlainTextLength);
+  if (length <= 0) return {};
+  std::u16string text(static_cast<std::size_t>(length) + 1, u'\0');
+  const LResult copied = SendMessage(editor, kGetPlainText, text.size(), reinterpret_cast<LParam>(text.data()));
+  text.resize(static_cast<std::size_t>(std::clamp<LResult>(copied, 0, length)));
+  return text;
+}
+
 bool RegisterRichEditClass() {
   if (GetClassInfo(kRichEditClassName)) return true;
   if (!RegisterEditClass()) return false;

@@ -14,6 +14,7 @@
 //  - A value that holds pictures or input fields is shown and cannot be changed: the editor is read-only then, so
 //    that nothing it cannot write back is lost.
 
+#include <string>
 #include <string_view>
 
 #include "platform/window/window_types.h"
@@ -25,6 +26,9 @@ inline constexpr std::u16string_view kRichEditClassName = u"KFRTC115";
 // wParam the capacity of the buffer in lParam (char16_t*), terminator included; answers the characters copied.
 inline constexpr unsigned kGetPlainText = 3100;
 inline constexpr unsigned kGetPlainTextLength = 3101;
+
+// The text an editor shows: a rich-text editor's plain text, any other window's text.
+std::u16string EditorPlainText(Hwnd editor);
 
 // Registers the class (once; later calls answer true).
 bool RegisterRichEditClass();

@@ -35,12 +35,7 @@ class RichEditControl : public ControlTest {
     }
     return out;
   }
-  static std::u16string Plain(Hwnd editor) {
-    std::u16string text(static_cast<std::size_t>(SendMessage(editor, rt::kGetPlainTextLength)) + 1, u'\0');
-    text.resize(static_cast<std::size_t>(
-        SendMessage(editor, rt::kGetPlainText, text.size(), reinterpret_cast<LParam>(text.data()))));
-    return text;
-  }
+  static std::u16string Plain(Hwnd editor) { return rt::EditorPlainText(editor); }
 };
 
 TEST_F(RichEditControl, AValueNotChangedIsAnsweredAsItWasSet) {

@@ -72,6 +72,9 @@ void CloseFieldEditor(platform::Hwnd window, bool keep) {
   RPRichTextViewState* state = ViewState(window);
   if (state == nullptr || !state->editor) return;
   const platform::Hwnd editor = std::exchange(state->editor, platform::Hwnd());
+  if (RPInstance* instance = rpWindowInstance(window); instance != nullptr && instance->richText) {
+    instance->richText->fieldEditor = platform::Hwnd();
+  }
   const std::u16string text = platform::GetWindowText(editor);
   const std::int32_t row = state->editRow;
   const int column = state->editColumn;
@@ -110,6 +113,7 @@ void OpenFieldEditor(platform::Hwnd window, RPInstance& instance, const RPRichTe
       at.Width(), at.Height(), window, kFieldEditorId);
   if (!editor) return;
   state->editor = editor;
+  if (instance.richText) instance.richText->fieldEditor = editor;
   state->editRow = field.row;
   state->editColumn = column;
   state->editorFont = field.font;
