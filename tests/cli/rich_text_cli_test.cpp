@@ -145,6 +145,19 @@ TEST(RichTextPresentation, PrintsOneLetterPerRowWithItsValuesAndPageNumbers) {
   }
 }
 
+TEST(RichTextPresentation, PrintsOnPaperThroughThePrinterOfTheSettings) {
+  const std::string file = ::testing::TempDir() + "rich_letters_paper.out";
+  std::remove(file.c_str());
+  const ProgramRun run = RunProgram(
+      {kLetter, "--db", kShop, "--retrieve", "--modify", "recordpane.print.filename='" + file + "'", "--print-paper"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> pages = PdfPages(file);
+  ASSERT_EQ(pages.size(), 5u);
+  EXPECT_NE(pages[1].find("Dear Bruno Keller,"), std::string::npos) << pages[1];
+  EXPECT_NE(pages[1].find("Page 2 of 5"), std::string::npos) << pages[1];
+  std::remove(file.c_str());
+}
+
 // The edit text of the current field (the document's window types into it) and of a rich-text cell: a field's text
 // is read as a value of its column, a cell's stored value is kept as it was typed.
 TEST(RichTextPresentation, TypedTextReachesFieldsAndRichTextCells) {
