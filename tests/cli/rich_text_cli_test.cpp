@@ -145,6 +145,25 @@ TEST(RichTextPresentation, PrintsOneLetterPerRowWithItsValuesAndPageNumbers) {
   }
 }
 
+// Print preview shows the pages at its zoom: at 50 percent a whole letter stands centred in the window, the desk
+// beside it, and the next letter's page begins under it.
+TEST(RichTextPresentation, PrintPreviewShowsThePagesAtItsZoom) {
+  const std::string png = ::testing::TempDir() + "rich_letters_preview.png";
+  const ProgramRun run =
+      RunProgram({kLetter, "--db", kShop, "--retrieve", "--modify",
+                  "recordpane.print.preview=yes recordpane.print.preview.zoom=50", "--snapshot", png});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  // The window is 800 pixels wide: the half-size sheet (397 wide) from x 201, the gap to the next one at y 536.
+  const rp::platform::Rect desk{20, 100, 180, 300}, sheet{210, 15, 590, 35}, gap{250, 538, 550, 542};
+  const auto area = [](rp::platform::Rect r) { return r.Width() * r.Height(); };
+  EXPECT_EQ(PixelsNear(png, desk, 0xC0C0C0), area(desk));
+  EXPECT_EQ(PixelsNear(png, sheet, 0xFFFFFF), area(sheet));
+  EXPECT_EQ(PixelsNear(png, gap, 0xC0C0C0), area(gap));
+  const ProgramRun plain = RunProgram({kLetter, "--db", kShop, "--retrieve", "--snapshot", png});
+  ASSERT_EQ(plain.exitCode, 0) << plain.err;
+  EXPECT_LT(PixelsNear(png, desk, 0xC0C0C0), area(desk) / 4);  // at full size the page covers it
+}
+
 TEST(RichTextPresentation, PrintsOnPaperThroughThePrinterOfTheSettings) {
   const std::string file = ::testing::TempDir() + "rich_letters_paper.out";
   std::remove(file.c_str());

@@ -6,6 +6,7 @@
 #include "engine/control/richtext/rich_text_callbacks.h"
 #include "engine/core/flag_word.h"
 #include "engine/core/instance.h"
+#include "engine/core/instance_flags.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/rich_text_settings.h"
 #include "engine/data/data_buffer.h"
@@ -28,9 +29,9 @@ std::int32_t PrimaryRows(const RPInstance& instance) {
 }
 
 richtext::DocumentLayout LayOutSection(RPInstance& instance, const std::u16string& text, double width, std::int32_t row,
-                                       int page) {
+                                       int page, int dpi) {
   richtext::LayoutOptions options;
-  options.dpiX = options.dpiY = kPrintDpi;
+  options.dpiX = options.dpiY = dpi;
   options.width = width;
   const RPRichTextSettings* settings = instance.richText.get();
   options.wordWrap = settings == nullptr || settings->options.Has(RichTextOption::WordWrap);
@@ -77,6 +78,11 @@ std::u16string PageFieldValue(RPInstance& instance, RPObjectRecord& compute, std
 
 }  // namespace
 
+int rpRichTextViewZoom(const RPInstance& instance) {
+  const int zoom = instance.state.Has(State::PrintPreview) ? instance.previewZoom : instance.zoom;
+  return zoom > 0 ? zoom : 100;
+}
+
 std::optional<std::u16string> rpReplacePageField(std::u16string_view text) {
   std::u16string lower(text);
   for (char16_t& c : lower) c = Lower(c);
@@ -111,10 +117,16 @@ std::u16string rpRichTextFieldText(RPInstance& instance, const std::u16string& n
   return name;
 }
 
-RPRichTextPages::RPRichTextPages(RPInstance& instance) : instance_(instance), paper_(rpPrintPaperPixels(instance)) {
+RPRichTextPages::RPRichTextPages(RPInstance& instance, int zoom)
+    : instance_(instance), dpi_(std::max(1, kPrintDpi * std::clamp(zoom, 10, 1000) / 100)) {
   if (!instance.richText) instance.richText = std::make_unique<RPRichTextSettings>();
-  const RPPrintMargins margins = rpPrintMarginPixels(instance, paper_);
-  body_ = platform::Rect{margins.left, margins.top, paper_.cx - margins.right, paper_.cy - margins.bottom};
+  const platform::Size paper = rpPrintPaperPixels(instance);
+  const RPPrintMargins margins = rpPrintMarginPixels(instance, paper);
+  // At another zoom the page and its margins scale, and the text is laid out for the resolution they give.
+  const auto scaled = [this](int pixels) { return pixels * dpi_ / kPrintDpi; };
+  paper_ = platform::Size{scaled(paper.cx), scaled(paper.cy)};
+  body_ = platform::Rect{scaled(margins.left), scaled(margins.top), paper_.cx - scaled(margins.right),
+                         paper_.cy - scaled(margins.bottom)};
   if (body_.Width() < 20 || body_.Height() < 20) body_ = platform::Rect{0, 0, paper_.cx, paper_.cy};
   // Twice: the first pass finds the pages, the second lays them out with fields that show the page count.
   for (int pass = 0; pass < 2; ++pass) {
@@ -125,7 +137,7 @@ RPRichTextPages::RPRichTextPages(RPInstance& instance) : instance_(instance), pa
     for (std::int32_t row = 0; row < rows; ++row) LayOutRow(row, PageCount());
     if (rows == 0) {
       pages_.emplace_back();  // an empty document shows one empty page
-      pages_.back().header = LayOutSection(instance, instance.richText->headerText, body_.Width(), -1, 1);
+      pages_.back().header = LayOutSection(instance, instance.richText->headerText, body_.Width(), -1, 1, dpi_);
     }
     if (pass == 0 && PageCount() == before) break;
   }
@@ -138,15 +150,15 @@ void RPRichTextPages::LayOutRow(std::int32_t row, int pagesBefore) {
   const std::u16string& detailText = settings.detailText;
   int page = pagesBefore + 1;
   double from = 0;
-  richtext::DocumentLayout detail = LayOutSection(instance_, detailText, body_.Width(), row, page);
+  richtext::DocumentLayout detail = LayOutSection(instance_, detailText, body_.Width(), row, page, dpi_);
   // Where the detail's last line ends: the space after it is no reason for another page.
   const double end = detail.lines.empty() ? 0 : detail.lines.back().top + detail.lines.back().height;
   do {
     Page p;
     p.row = row;
     if (headerFooter) {
-      p.header = LayOutSection(instance_, settings.headerText, body_.Width(), row, page);
-      p.footer = LayOutSection(instance_, settings.footerText, body_.Width(), row, page);
+      p.header = LayOutSection(instance_, settings.headerText, body_.Width(), row, page, dpi_);
+      p.footer = LayOutSection(instance_, settings.footerText, body_.Width(), row, page, dpi_);
     }
     const double room = std::max(20.0, body_.Height() - p.header.height - p.footer.height);
     // The page ends after the last line that fits whole (a line taller than the page stands alone on it).

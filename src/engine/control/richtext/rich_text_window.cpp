@@ -149,7 +149,7 @@ void ClickAt(platform::Hwnd window, platform::Point point) {
   RPInstance* instance = rpWindowInstance(window);
   if (state == nullptr || instance == nullptr || !IsLiveInstance(instance)) return;
   platform::SetFocus(window);
-  const RPRichTextPages pages(*instance);
+  const RPRichTextPages pages(*instance, rpRichTextViewZoom(*instance));
   const platform::Size paper = pages.Paper();
   const platform::Rect area = platform::GetClientRect(window);
   for (int number = state->firstPage; number <= pages.PageCount(); ++number) {
@@ -173,7 +173,7 @@ void ScrollPages(platform::Hwnd window, int by, std::optional<int> to = std::nul
   if (state == nullptr || instance == nullptr || !IsLiveInstance(instance)) return;
   CloseFieldEditor(window, true);
   if (!IsLiveInstance(instance)) return;
-  const RPRichTextPages pages(*instance);
+  const RPRichTextPages pages(*instance, rpRichTextViewZoom(*instance));
   const int count = std::max(1, pages.PageCount());
   const int first = std::clamp(to ? std::min(*to, count) : state->firstPage + by, 1, count);
   state->firstPage = first;
@@ -188,7 +188,7 @@ void MoveToNextField(platform::Hwnd window, std::int32_t row, int afterColumn) {
   RPRichTextViewState* state = ViewState(window);
   RPInstance* instance = rpWindowInstance(window);
   if (state == nullptr || instance == nullptr || !IsLiveInstance(instance)) return;
-  const RPRichTextPages pages(*instance);
+  const RPRichTextPages pages(*instance, rpRichTextViewZoom(*instance));
   const platform::Rect area = platform::GetClientRect(window);
   bool passed = false;
   for (int number = state->firstPage; number <= pages.PageCount(); ++number) {
@@ -318,7 +318,7 @@ platform::Hwnd rpCreateRichTextWindow(RPInstance& instance, const RPCreateWindow
 
 int rpPaintRichTextDocument(RPInstance& instance, platform::DeviceContext& target, const platform::Rect& area) {
   target.FillSolidRect(area, kDeskColour);
-  const RPRichTextPages pages(instance);
+  const RPRichTextPages pages(instance, rpRichTextViewZoom(instance));
   const platform::Size paper = pages.Paper();
   if (paper.cx <= 0 || paper.cy <= 0) return 0;
   RPRichTextViewState fallback;
