@@ -574,13 +574,16 @@ bool PrintRichTextPages(RPInstance& instance, PageOutput& output) {
   return output.EndDocument();
 }
 
-// The rich-text document on paper, or into the pages of a caller's document (its context in print pixels).
+// A caller's context is a page of the caller's document, in print pixels.
+bool IsPageOfCallersDocument(const platform::DeviceContext& dc) {
+  return dc.Target() == platform::TargetKind::Paged && dc.DpiX() == kPrintDpi && dc.DpiY() == kPrintDpi;
+}
+
+// The rich-text document on paper, or into the pages of a caller's document.
 int PrintRichTextDocument(RPInstance& instance, platform::DeviceContext* callerDc, bool printDialog) {
   constexpr int kFailed = -1;
   if (callerDc != nullptr) {
-    if (callerDc->Target() != platform::TargetKind::Paged || callerDc->DpiX() != kPrintDpi ||
-        callerDc->DpiY() != kPrintDpi)
-      return kFailed;
+    if (!IsPageOfCallersDocument(*callerDc)) return kFailed;
     PrintingScope printing(instance);
     CallerOutput output(*callerDc, OverridingSheet(instance));
     return PrintRichTextPages(instance, output) ? 0 : kFailed;
@@ -633,9 +636,7 @@ int rpPrint(RPInstance& instance, bool cancelDialog, platform::DeviceContext* ca
     return PrintRichTextDocument(instance, callerDc, printDialog);
   if (callerDc != nullptr) {
     // The caller's context is a page of the caller's document, in print pixels: the report is laid out in its page.
-    if (callerDc->Target() != platform::TargetKind::Paged || callerDc->DpiX() != kPrintDpi ||
-        callerDc->DpiY() != kPrintDpi)
-      return kFailed;
+    if (!IsPageOfCallersDocument(*callerDc)) return kFailed;
     PrintingScope printing(instance);
     CallerOutput output(*callerDc, OverridingSheet(instance));
     const JobLayout job = LayOut(instance, callerDc->DeviceSize());

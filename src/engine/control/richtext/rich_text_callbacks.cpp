@@ -40,22 +40,9 @@ RPObjectRecord* FindField(RPInstance& instance, Visit&& matches) {
   return nullptr;
 }
 
+// Texts, numbers, dates and times have a display text; blobs and the row pseudo-column none.
 bool FormatsItsType(ColumnType type) {
-  switch (type) {
-    case ColumnType::Char:
-    case ColumnType::Timestamp:
-    case ColumnType::Number:
-    case ColumnType::DateTime:
-    case ColumnType::Date:
-    case ColumnType::Time:
-    case ColumnType::Decimal:
-    case ColumnType::Real:
-    case ColumnType::Long:
-    case ColumnType::ULong:
-      return true;
-    default:
-      return false;
-  }
+  return !IsBlobType(type) && type != ColumnType::Row;
 }
 
 bool ValidRow(const RPInstance& instance, std::int32_t row) {
