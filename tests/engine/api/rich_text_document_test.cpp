@@ -12,7 +12,9 @@
 #include "engine/core/rich_text_settings.h"
 #include "engine_fixture.h"
 #include "platform/controls/edit_messages.h"
+#include "platform/window/input.h"
 #include "platform/window/keys.h"
+#include "platform/window/message_queue.h"
 #include "recordpane/control.h"
 #include "recordpane/database.h"
 #include "recordpane/richtext.h"
@@ -269,6 +271,29 @@ TEST_F(RichTextDocument, TheWheelAndThePagingKeysShowTheOtherLetters) {
   EXPECT_EQ(platform::GetWindowText(editor), u"Bo");
   platform::SendMessage(hwnd, platform::WM_KEYDOWN, platform::VK_HOME, 0);
   EXPECT_EQ(shownRow(), 0);
+}
+
+TEST_F(RichTextDocument, TheFieldAndTheSectionUnderTheCursorAreAnswered) {
+  const platform::Hwnd hwnd = platform::Hwnd::FromParam(static_cast<std::uintptr_t>(window));
+  platform::ShowWindow(parent, platform::SW_SHOW);
+  RPInstance* instance = ResolveInstance(reinterpret_cast<InstanceHandle>(object));
+  const RPRichTextPages pages(*instance);
+  platform::Rect name;
+  for (const RPRichTextPages::Field& field : pages.Fields(1)) {
+    if (field.name == u"name") name = field.rect;
+  }
+  const int left = std::max(8, (platform::GetClientRect(hwnd).Width() - pages.Paper().cx) / 2);
+  const auto answers = [&](platform::Point inPage) {
+    platform::InjectMouseMove(platform::ClientToScreen(hwnd, {left + inPage.x, 8 + inPage.y}));
+    platform::PumpMessages();
+    RPChar objectName[64] = {0}, band[64] = {0};
+    EXPECT_EQ(rpGetObjectUnderMouse(window, objectName), 1);
+    EXPECT_EQ(rpGetBandUnderMouse(window, band), 1);
+    return Text(objectName) + u"|" + Text(band);
+  };
+  EXPECT_EQ(answers({(name.left + name.right) / 2, (name.top + name.bottom) / 2}), u"name\t1|detail\t1");
+  EXPECT_EQ(answers({name.left, name.bottom + 40}), u"|detail\t1");
+  EXPECT_EQ(answers({name.left, 2}), u"|header\t1");  // above the detail: the page's top margin and its (empty) header
 }
 
 TEST_F(RichTextDocument, AReadOnlyDocumentOpensNoEditor) {

@@ -220,6 +220,14 @@ std::vector<RPRichTextPages::Field> RPRichTextPages::Fields(int page) const {
   return fields;
 }
 
+std::u16string_view RPRichTextPages::SectionAt(int page, platform::Point point) const {
+  if (page < 1 || page > PageCount()) return u"detail";
+  const Page& p = pages_[static_cast<std::size_t>(page - 1)];
+  if (p.header.height > 0 && point.y < body_.top + static_cast<int>(p.header.height)) return u"header";
+  if (p.footer.height > 0 && point.y >= body_.bottom - static_cast<int>(p.footer.height)) return u"footer";
+  return u"detail";
+}
+
 std::optional<RPRichTextPages::Field> RPRichTextPages::FieldAt(int page, platform::Point point) const {
   for (Field& field : Fields(page)) {
     if (field.rect.Contains(point)) return std::move(field);

@@ -41,6 +41,8 @@ class RPRichTextPages {
   };
   // The detail's field under a point of page `page` (from the page's top left corner), or nothing.
   std::optional<Field> FieldAt(int page, platform::Point point) const;
+  // The section of a page under a point (from the page's top left corner): "header", "footer" or "detail".
+  std::u16string_view SectionAt(int page, platform::Point point) const;
   // The detail's fields of a page in the order they stand.
   std::vector<Field> Fields(int page) const;
 

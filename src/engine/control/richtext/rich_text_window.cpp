@@ -316,6 +316,25 @@ platform::Hwnd rpCreateRichTextWindow(RPInstance& instance, const RPCreateWindow
   return window;
 }
 
+std::optional<RPRichTextHit> rpRichTextHitTest(RPInstance& instance, platform::Point client) {
+  const RPRichTextViewState* state = platform::IsWindow(instance.window) ? ViewState(instance.window) : nullptr;
+  if (state == nullptr) return std::nullopt;
+  const RPRichTextPages pages(instance, rpRichTextViewZoom(instance));
+  const platform::Rect area = platform::GetClientRect(instance.window);
+  for (int number = state->firstPage; number <= pages.PageCount(); ++number) {
+    const platform::Point origin = PageOrigin(area, pages.Paper(), state->firstPage, number);
+    if (origin.y >= area.bottom) break;
+    const platform::Point inPage{client.x - origin.x, client.y - origin.y};
+    if (!platform::Rect{0, 0, pages.Paper().cx, pages.Paper().cy}.Contains(inPage)) continue;
+    RPRichTextHit hit;
+    hit.row = pages.RowOfPage(number);
+    hit.section = pages.SectionAt(number, inPage);
+    if (const auto field = pages.FieldAt(number, inPage)) hit.field = field->name;
+    return hit;
+  }
+  return std::nullopt;
+}
+
 int rpPaintRichTextDocument(RPInstance& instance, platform::DeviceContext& target, const platform::Rect& area) {
   target.FillSolidRect(area, kDeskColour);
   const RPRichTextPages pages(instance, rpRichTextViewZoom(instance));
