@@ -145,6 +145,52 @@ TEST(RichTextPresentation, PrintsOneLetterPerRowWithItsValuesAndPageNumbers) {
   }
 }
 
+// Print preview shows the pages at its zoom: at 50 percent a whole letter stands centred in the window, the desk
+// beside it, and the next letter's page begins under it.
+TEST(RichTextPresentation, PrintPreviewShowsThePagesAtItsZoom) {
+  const std::string png = ::testing::TempDir() + "rich_letters_preview.png";
+  const ProgramRun run =
+      RunProgram({kLetter, "--db", kShop, "--retrieve", "--modify",
+                  "recordpane.print.preview=yes recordpane.print.preview.zoom=50", "--snapshot", png});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  // The window is 800 pixels wide: the half-size sheet (397 wide) from x 201, the gap to the next one at y 536.
+  const rp::platform::Rect desk{20, 100, 180, 300}, sheet{210, 15, 590, 35}, gap{250, 538, 550, 542};
+  const auto area = [](rp::platform::Rect r) { return r.Width() * r.Height(); };
+  EXPECT_EQ(PixelsNear(png, desk, 0xC0C0C0), area(desk));
+  EXPECT_EQ(PixelsNear(png, sheet, 0xFFFFFF), area(sheet));
+  EXPECT_EQ(PixelsNear(png, gap, 0xC0C0C0), area(gap));
+  const ProgramRun plain = RunProgram({kLetter, "--db", kShop, "--retrieve", "--snapshot", png});
+  ASSERT_EQ(plain.exitCode, 0) << plain.err;
+  EXPECT_LT(PixelsNear(png, desk, 0xC0C0C0), area(desk) / 4);  // at full size the page covers it
+}
+
+TEST(RichTextPresentation, PrintsOnPaperThroughThePrinterOfTheSettings) {
+  const std::string file = ::testing::TempDir() + "rich_letters_paper.out";
+  std::remove(file.c_str());
+  const ProgramRun run = RunProgram(
+      {kLetter, "--db", kShop, "--retrieve", "--modify", "recordpane.print.filename='" + file + "'", "--print-paper"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> pages = PdfPages(file);
+  ASSERT_EQ(pages.size(), 5u);
+  EXPECT_NE(pages[1].find("Dear Bruno Keller,"), std::string::npos) << pages[1];
+  EXPECT_NE(pages[1].find("Page 2 of 5"), std::string::npos) << pages[1];
+  std::remove(file.c_str());
+}
+
+// The edit text of the current field (the document's window types into it) and of a rich-text cell: a field's text
+// is read as a value of its column, a cell's stored value is kept as it was typed.
+TEST(RichTextPresentation, TypedTextReachesFieldsAndRichTextCells) {
+  const ProgramRun letter =
+      RunProgram({kLetter, "--db", kShop, "--retrieve", "--type", "2", "name", "Bruno & Co", "--get", "2", "name"});
+  ASSERT_EQ(letter.exitCode, 0) << letter.err;
+  EXPECT_EQ(letter.out, "Bruno & Co\n");
+  const std::string rich = "{\\rtf1\\ansi {\\b Big} cheese\\par}";
+  const ProgramRun notes =
+      RunProgram({kNotes, "--db", kShop, "--retrieve", "--type", "4", "note", rich, "--get", "4", "note"});
+  ASSERT_EQ(notes.exitCode, 0) << notes.err;
+  EXPECT_EQ(notes.out, rich + "\n");
+}
+
 TEST(RichTextPresentation, TheWrittenDefinitionReadsBackAndShowsTheSameDocument) {
   const ProgramRun first = RunProgram({kLetter, "--describe", "recordpane.syntax"});
   ASSERT_EQ(first.exitCode, 0) << first.err;

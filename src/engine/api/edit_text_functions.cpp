@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/controls/edit_messages.h"
+#include "platform/richtext/rich_edit_control.h"
 #include "platform/window/messages.h"
 #include "platform/window/styles.h"
 #include "platform/window/window_system.h"
@@ -204,8 +205,8 @@ int RP_SelectedText(ScriptCall& call) {
   EditTextCall c(call, ResultKind::Text);
   const Hwnd editor = c.Editor();
   if (!editor) return c.ReturnText({});
-  // TODO: a rich-text editor answers its plain text through its own messages once rich-text columns are edited.
-  const std::u16string text = platform::GetWindowText(editor);
+  // The selection counts the characters the editor shows: a rich-text editor's plain text, not its stored form.
+  const std::u16string text = platform::richtext::EditorPlainText(editor);
   const Selection s = GetSelection(editor);
   const auto start = static_cast<std::size_t>(std::max(0, s.start));
   if (start >= text.size() || s.end <= s.start) return c.ReturnText({});

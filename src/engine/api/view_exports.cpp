@@ -10,6 +10,7 @@
 #include "engine/api/object_ref.h"
 #include "engine/api/window_door.h"
 #include "engine/control/recordpane_ctrl.h"
+#include "engine/control/richtext/rich_text_window.h"
 #include "engine/core/nested_link.h"
 #include "engine/core/units.h"
 #include "engine/data/data_buffer.h"
@@ -161,7 +162,10 @@ RP_API int16_t rpGetObjectUnderMouse(RPHwnd window, RPChar* buffer) {
   buffer[0] = 0;
   return WindowDoor<std::int16_t>(window, [&](RPInstance& instance, RPRecordpane&) -> std::int16_t {
     if (instance.presentationStyle == PresentationStyle::RichText) {
-      // TODO: the rich-text window's object name and row under the cursor, once the rich-text control exists.
+      // The input field under the cursor, with the row of its page.
+      const auto hit =
+          rpRichTextHitTest(instance, platform::ScreenToClient(WindowOf(window), platform::GetCursorPos()));
+      if (hit && !hit->field.empty()) CopyAnswer(buffer, hit->field + u"\t" + Digits(hit->row + 1));
       return 1;
     }
     const platform::Point at = platform::ScreenToClient(WindowOf(window), platform::GetCursorPos());
@@ -178,7 +182,10 @@ RP_API int16_t rpGetBandUnderMouse(RPHwnd window, RPChar* buffer) {
   buffer[0] = 0;
   return WindowDoor<std::int16_t>(window, [&](RPInstance& instance, RPRecordpane&) -> std::int16_t {
     if (instance.presentationStyle == PresentationStyle::RichText) {
-      // TODO: the rich-text window's band and row under the cursor, once the rich-text control exists.
+      // The section of the page under the cursor, with the row of the page.
+      const auto hit =
+          rpRichTextHitTest(instance, platform::ScreenToClient(WindowOf(window), platform::GetCursorPos()));
+      if (hit) CopyAnswer(buffer, hit->section + u"\t" + Digits(hit->row + 1));
       return 1;
     }
     // A nested report's child is hit-tested in the window that shows it.

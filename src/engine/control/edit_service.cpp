@@ -45,6 +45,7 @@
 #include "platform/controls/edit_messages.h"
 #include "platform/controls/mask_edit_control.h"
 #include "platform/draw/device_context.h"
+#include "platform/richtext/rich_edit_control.h"
 #include "platform/window/input.h"
 #include "platform/window/keyboard_layout.h"
 #include "platform/window/keys.h"
@@ -218,6 +219,19 @@ RPEditorWindowStyle rpEditorWindowStyle(std::uint32_t flags, bool rightToLeft, i
     case eo::kCheckBox:
     case eo::kRadioButtons:
       return out;
+    case eo::kRichEdit: {
+      // The rich-text editor holds paragraphs: it is always multi-line.
+      std::uint32_t style = editStyle | platform::ES_MULTILINE;
+      if ((flags & eo::kRichAutoHScroll) != 0) style |= platform::ES_AUTOHSCROLL;
+      if ((flags & eo::kRichAutoVScroll) != 0) style |= platform::ES_AUTOVSCROLL;
+      if ((flags & eo::kRichDisplayOnly) != 0) style |= platform::ES_READONLY;
+      if ((flags & eo::kRichHScrollBar) != 0) style |= platform::WS_HSCROLL;
+      if ((flags & eo::kRichVScrollBar) != 0) style |= platform::WS_VSCROLL;
+      out.className = kRichEditClass;
+      out.style = style;
+      out.exStyle = exStyle;
+      return out;
+    }
     default:
       break;
   }
@@ -321,9 +335,9 @@ void RPEditService::CreateEditControl(RPObjectRecord& column, bool release) {
   RPColumnPart* part = PartOf(&column);
   if (part == nullptr || !instance.table) return;
   const std::uint32_t flags = EffectiveFlags(instance, *part);
-  // Ink editors are the ink service's; a rich-text column opens its own editor.
-  // TODO: ink-edit and rich-text columns get their editors once those services exist.
-  if (eo::Style(flags) == eo::kInkEdit || eo::Style(flags) == eo::kRichEdit) return;
+  // Ink editors are the ink service's.
+  // TODO: ink-edit columns get their editors once that service exists.
+  if (eo::Style(flags) == eo::kInkEdit) return;
   const bool current = CurrentColumn() == &column;
   std::optional<std::u16string> kept;
   std::optional<std::pair<int, int>> selection;
@@ -436,8 +450,12 @@ void RPEditService::EnsureEditorWindow(RPObjectRecord& column, RPEditRecord& rec
     runtime::EditMaskCreateInfo info = MaskInfo(instance, *part, record.flags, text);
     editor = platform::CreateWindowEx(0, window.className, text, window.style, 0, 0, 0, 0, instance.window, id,
                                       reinterpret_cast<platform::LParam>(&info));
-  } else if (window.className == kEditClass) {
-    platform::RegisterEditClass();
+  } else if (window.className == kEditClass || window.className == kRichEditClass) {
+    if (window.className == kRichEditClass) {
+      platform::richtext::RegisterRichEditClass();
+    } else {
+      platform::RegisterEditClass();
+    }
     editor =
         platform::CreateWindowEx(window.exStyle, window.className, text, window.style, 0, 0, 0, 0, instance.window, id);
   } else if (style == eo::kDdlb || style == eo::kDdrp) {

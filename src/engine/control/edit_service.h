@@ -45,6 +45,7 @@ struct RPEditorWindowStyle {
 
 inline constexpr std::u16string_view kEditClass = u"edit";
 inline constexpr std::u16string_view kMaskEditClass = u"KFEDIT115";
+inline constexpr std::u16string_view kRichEditClass = u"KFRTC115";
 
 // The window class and styles of an editor for the effective edit-style word: `rightToLeft` the column's
 // reading order, `alignment` its evaluated alignment (0 left, 1 right, 2 centre).

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/core/flag_word.h"
+#include "platform/window/window_types.h"
 
 namespace rp {
 
@@ -38,6 +39,7 @@ struct RPRichTextSettings {
   std::int32_t documentPages = 0;
   std::int32_t currentPage = 0;
   std::int32_t shownRow = -1;  // the row (0-based) of the page the document's window shows first; -1 for none
+  platform::Hwnd fieldEditor;  // the edit over the input field being typed into in the window, or none
 };
 
 // The "RICHTEXT." properties that describe and modify answer (INITIALFILE aside): an option, one of the two colours,

@@ -4,6 +4,7 @@
 
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
+#include "engine/core/rich_text_settings.h"
 #include "engine/data/code_table.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/group_break.h"
@@ -337,13 +338,22 @@ int RPRecordpane::GetCurrentRowCol(int& row, int& column) const {
   return 0;
 }
 
+namespace {
+
+// The editor that holds the current item's text: in the rich-text presentation the field editor of its window.
+platform::Hwnd CurrentEditor(const RPInstance& instance) {
+  if (instance.presentationStyle == PresentationStyle::RichText) {
+    return instance.richText ? instance.richText->fieldEditor : platform::Hwnd();
+  }
+  return instance.edit.currentEditor;
+}
+
+}  // namespace
+
 int RPRecordpane::GetCurrentText(char16_t* buffer, int length) const {
   if (!HasCurrentRowState(instance_) || CurrentObject(*instance_.table) == nullptr) return kNoCurrentItem;
-  // TODO: a rich-text presentation answers from its control, and without a pending text the in-place editor's
-  // text is read, once those exist.
-  if (instance_.presentationStyle == PresentationStyle::RichText) return kNoCurrentItem;
-  if (platform::IsWindow(instance_.edit.currentEditor)) {
-    return CopyOut(platform::GetWindowText(instance_.edit.currentEditor), buffer, length);
+  if (platform::IsWindow(CurrentEditor(instance_))) {
+    return CopyOut(platform::GetWindowText(CurrentEditor(instance_)), buffer, length);
   }
   if (!instance_.hasPendingEditText) return kNoText;
   return CopyOut(instance_.pendingEditText, buffer, length);
@@ -351,9 +361,8 @@ int RPRecordpane::GetCurrentText(char16_t* buffer, int length) const {
 
 int RPRecordpane::GetCurrentTextLength() const {
   if (!HasCurrentRowState(instance_) || CurrentObject(*instance_.table) == nullptr) return kNoCurrentItem;
-  if (instance_.presentationStyle == PresentationStyle::RichText) return kNoCurrentItem;
-  if (platform::IsWindow(instance_.edit.currentEditor)) {
-    return Length(platform::GetWindowText(instance_.edit.currentEditor).size());
+  if (platform::IsWindow(CurrentEditor(instance_))) {
+    return Length(platform::GetWindowText(CurrentEditor(instance_)).size());
   }
   if (!instance_.hasPendingEditText) return kNoText;
   return Length(instance_.pendingEditText.size());
@@ -361,9 +370,15 @@ int RPRecordpane::GetCurrentTextLength() const {
 
 int RPRecordpane::SetCurrentText(std::u16string_view text) {
   if (IsNestedChild(instance_) || instance_.presentationStyle == PresentationStyle::Crosstab) return kNoCurrentItem;
-  // TODO: a rich-text presentation passes the text to its control once that exists.
-  if (instance_.presentationStyle == PresentationStyle::RichText) return kNoCurrentItem;
   if (!HasCurrentRowState(instance_) || CurrentObject(*instance_.table) == nullptr) return kNoCurrentItem;
+  if (instance_.presentationStyle == PresentationStyle::RichText) {
+    // The document's window types into its field editor when one is open; the text waits for the accept.
+    if (platform::IsWindow(CurrentEditor(instance_))) platform::SetWindowText(CurrentEditor(instance_), text);
+    instance_.pendingEditText.assign(text);
+    instance_.hasPendingEditText = true;
+    instance_.state.Set(State::EditTextModified);
+    return 0;
+  }
   // The text goes into the in-place editor as if typed; an editor without window keeps it in its record.
   SetEditText(std::u16string(text));
   instance_.pendingEditText.assign(text);

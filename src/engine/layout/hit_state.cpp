@@ -90,8 +90,9 @@ int RPRecordpane::GetCurrentEditRect(platform::Rect& rect) {
   const EditStyle style = column.Style();
   const bool measuredStyle = style == EditStyle::CheckBox || style == EditStyle::RadioButtons ||
                              style == EditStyle::Ddlb || style == EditStyle::Ddrp;
-  const bool plainEdit =
-      edit_options::Style(column.editStyle) == 0 || style == EditStyle::Edit || style == EditStyle::EditMask;
+  // A rich-text editor stands over its cell as a plain edit does.
+  const bool plainEdit = edit_options::Style(column.editStyle) == 0 || style == EditStyle::Edit ||
+                         style == EditStyle::EditMask || style == EditStyle::RichEdit;
   if (measuredStyle) {
     platform::Rect measured;
     if (!MeasureStyledEditor(*this, *object, table->currentRow, measured)) {
@@ -101,7 +102,7 @@ int RPRecordpane::GetCurrentEditRect(platform::Rect& rect) {
     return 1;
   }
   if (!plainEdit) {
-    // TODO: the ink and rich-text editors measure their editor's rectangle once those editors exist.
+    // TODO: the ink editor measures its editor's rectangle once that editor exists.
     return 0;
   }
   const int pane = instance.state.Has(State::SecondPane) ? 1 : 0;

@@ -574,6 +574,32 @@ bool PrintRichTextPages(RPInstance& instance, PageOutput& output) {
   return output.EndDocument();
 }
 
+// A caller's context is a page of the caller's document, in print pixels.
+bool IsPageOfCallersDocument(const platform::DeviceContext& dc) {
+  return dc.Target() == platform::TargetKind::Paged && dc.DpiX() == kPrintDpi && dc.DpiY() == kPrintDpi;
+}
+
+// The rich-text document on paper, or into the pages of a caller's document.
+int PrintRichTextDocument(RPInstance& instance, platform::DeviceContext* callerDc, bool printDialog) {
+  constexpr int kFailed = -1;
+  if (callerDc != nullptr) {
+    if (!IsPageOfCallersDocument(*callerDc)) return kFailed;
+    PrintingScope printing(instance);
+    CallerOutput output(*callerDc, OverridingSheet(instance));
+    return PrintRichTextPages(instance, output) ? 0 : kFailed;
+  }
+  PrintingScope printing(instance);
+  std::string outputFile;
+  if (printDialog && !AskPrintDialog(instance, RPRichTextPages(instance).PageCount(), {}, outputFile)) return kFailed;
+  if (!outputFile.empty()) instance.print.fileName = runtime::Utf8ToUtf16(outputFile);
+  std::unique_ptr<platform::PrinterContext> printer = rpCreatePrinterDC(instance, true);
+  if (!outputFile.empty()) instance.print.fileName.clear();
+  if (printer == nullptr) return kFailed;
+  const bool driverCopies = instance.print.flags.Has(PrintFlag::DriverMakesCopies);
+  PrinterOutput output(std::move(printer), std::move(outputFile), driverCopies);
+  return PrintRichTextPages(instance, output) ? 0 : kFailed;
+}
+
 }  // namespace
 
 int rpPrintToPdf(RPInstance& instance, const std::string& path, bool printDialog) {
@@ -606,14 +632,11 @@ int rpPrintToDocument(RPInstance& instance, const std::string& requestedPath, pl
 int rpPrint(RPInstance& instance, bool cancelDialog, platform::DeviceContext* callerDc, bool printDialog) {
   constexpr int kFailed = -1;
   if (instance.presentation == nullptr || instance.state.Has(State::Printing)) return kFailed;
-  // TODO: the rich-text document prints to files (rpPrintToDocument); paper and a caller's page context wait for
-  // its printer output.
-  if (instance.presentationStyle == PresentationStyle::RichText) return kFailed;
+  if (instance.presentationStyle == PresentationStyle::RichText)
+    return PrintRichTextDocument(instance, callerDc, printDialog);
   if (callerDc != nullptr) {
     // The caller's context is a page of the caller's document, in print pixels: the report is laid out in its page.
-    if (callerDc->Target() != platform::TargetKind::Paged || callerDc->DpiX() != kPrintDpi ||
-        callerDc->DpiY() != kPrintDpi)
-      return kFailed;
+    if (!IsPageOfCallersDocument(*callerDc)) return kFailed;
     PrintingScope printing(instance);
     CallerOutput output(*callerDc, OverridingSheet(instance));
     const JobLayout job = LayOut(instance, callerDc->DeviceSize());

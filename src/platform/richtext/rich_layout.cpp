@@ -37,6 +37,7 @@ Atom TextAtom(AtomKind kind, std::u16string text, const CharFormat& format, int 
 // The paragraph as a sequence of atoms: words and blank stretches of one run each, tabs, breaks, fields, pictures.
 std::vector<Atom> Atoms(const Paragraph& paragraph, const LayoutOptions& options) {
   std::vector<Atom> atoms;
+  int offset = 0;  // of the run in the paragraph's text
   for (const Run& run : paragraph.runs) {
     switch (run.kind) {
       case RunKind::Text: {
@@ -45,6 +46,8 @@ std::vector<Atom> Atoms(const Paragraph& paragraph, const LayoutOptions& options
         while (start < t.size()) {
           if (t[start] == u'\t') {
             atoms.push_back(TextAtom(AtomKind::Tab, u"", run.format, options.dpiY));
+            atoms.back().piece.offset = offset + static_cast<int>(start);
+            atoms.back().piece.length = 1;
             ++start;
             continue;
           }
@@ -53,12 +56,16 @@ std::vector<Atom> Atoms(const Paragraph& paragraph, const LayoutOptions& options
           while (end < t.size() && t[end] != u'\t' && (t[end] == u' ') == blank) ++end;
           atoms.push_back(TextAtom(blank ? AtomKind::Blank : AtomKind::Word, t.substr(start, end - start), run.format,
                                    options.dpiY));
+          atoms.back().piece.offset = offset + static_cast<int>(start);
+          atoms.back().piece.length = static_cast<int>(end - start);
           start = end;
         }
         break;
       }
       case RunKind::LineBreak:
         atoms.push_back(TextAtom(AtomKind::Break, u"", run.format, options.dpiY));
+        atoms.back().piece.offset = offset;
+        atoms.back().piece.length = 1;
         break;
       case RunKind::Field: {
         std::u16string shown = options.fieldText ? options.fieldText(run.text) : run.text;
@@ -69,6 +76,8 @@ std::vector<Atom> Atoms(const Paragraph& paragraph, const LayoutOptions& options
             shown.begin(), shown.end(), [](char16_t c) { return c == u'\r' || c == u'\n'; }, u' ');
         Atom atom = TextAtom(AtomKind::Field, std::move(shown), format, options.dpiY);
         atom.piece.field = true;
+        atom.piece.fieldName = run.text;
+        atom.piece.offset = offset;
         atoms.push_back(std::move(atom));
         break;
       }
@@ -86,10 +95,12 @@ std::vector<Atom> Atoms(const Paragraph& paragraph, const LayoutOptions& options
         atom.piece.width = width;
         atom.piece.pictureHeight = height;
         atom.piece.format = run.format;
+        atom.piece.offset = offset;
         atoms.push_back(std::move(atom));
         break;
       }
     }
+    offset += run.kind == RunKind::Text ? static_cast<int>(run.text.size()) : run.kind == RunKind::LineBreak ? 1 : 0;
   }
   return atoms;
 }
@@ -121,7 +132,8 @@ DocumentLayout LayOut(const RichDocument& document, const LayoutOptions& options
   layout.dpiY = options.dpiY;
   double y = 0;
   const bool wrap = options.wordWrap && options.width > 0;
-  for (const Paragraph& paragraph : document.paragraphs) {
+  for (std::size_t index = 0; index < document.paragraphs.size(); ++index) {
+    const Paragraph& paragraph = document.paragraphs[index];
     y += Pixels(paragraph.spaceBefore, options.dpiY);
     std::vector<Atom> atoms = Atoms(paragraph, options);
     const double left = Pixels(paragraph.leftIndent, options.dpiX);
@@ -132,6 +144,7 @@ DocumentLayout LayOut(const RichDocument& document, const LayoutOptions& options
     bool firstLine = true;
     do {
       LaidLine line;
+      line.paragraph = static_cast<int>(index);
       line.top = y;
       line.pageBreakBefore = firstLine && paragraph.pageBreakBefore;
       double x = left + (firstLine ? Pixels(paragraph.firstIndent, options.dpiX) : 0);

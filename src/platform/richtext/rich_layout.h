@@ -38,9 +38,15 @@ struct PlacedPiece {
   std::shared_ptr<const Picture> picture;
   int pictureHeight = 0;
   bool field = false;
+  std::u16string fieldName;  // of a field: the name of the column or computed field it shows
+  // Where the piece comes from in its paragraph's text (a tab and a line break count one character, a field and a
+  // picture none): the first character and how many.
+  int offset = 0;
+  int length = 0;
 };
 
 struct LaidLine {
+  int paragraph = 0;  // the index of its paragraph
   double top = 0;
   int height = 0;
   int ascent = 0;

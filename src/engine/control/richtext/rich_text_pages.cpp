@@ -1,9 +1,12 @@
 #include "engine/control/richtext/rich_text_pages.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/control/richtext/rich_text_callbacks.h"
 #include "engine/core/flag_word.h"
 #include "engine/core/instance.h"
+#include "engine/core/instance_flags.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/rich_text_settings.h"
 #include "engine/data/data_buffer.h"
@@ -26,9 +29,9 @@ std::int32_t PrimaryRows(const RPInstance& instance) {
 }
 
 richtext::DocumentLayout LayOutSection(RPInstance& instance, const std::u16string& text, double width, std::int32_t row,
-                                       int page) {
+                                       int page, int dpi) {
   richtext::LayoutOptions options;
-  options.dpiX = options.dpiY = kPrintDpi;
+  options.dpiX = options.dpiY = dpi;
   options.width = width;
   const RPRichTextSettings* settings = instance.richText.get();
   options.wordWrap = settings == nullptr || settings->options.Has(RichTextOption::WordWrap);
@@ -60,18 +63,9 @@ std::size_t CallEnd(std::u16string_view lower, std::size_t at, std::size_t nameL
   return i + 1;
 }
 
-// The value of a computed field whose expression calls page() or pageabs(): the expression with the page fields in
-// their place, evaluated, and the page number put where the page fields stand in the answer. Nothing when the
-// expression calls neither or the replaced text does not compile.
-std::optional<std::u16string> PageFieldValue(RPInstance& instance, RPComputePart& part, int page) {
-  const RPAttrValue* holder = part.expression.get();
-  if (holder == nullptr || holder->expression == nullptr || holder->source.empty()) return std::nullopt;
-  std::optional<std::u16string> text = rpReplacePageField(holder->source);
-  if (!text) return std::nullopt;
-  while (auto again = rpReplacePageField(*text)) text = std::move(again);
-  AttrRef replaced = rpCompileExprReport(instance, *text, holder->opcode, false);
-  if (!replaced) return std::nullopt;
-  std::u16string value = rpEvalToDisplayText(instance, part.format.get(), replaced.get());
+// The value of a computed field with its page fields showing the page number.
+std::u16string PageFieldValue(RPInstance& instance, RPObjectRecord& compute, std::int32_t row, int page) {
+  std::u16string value = rpRichTextExprCompute(instance, compute, row, true);
   const std::string digits = std::to_string(page);
   const std::u16string number(digits.begin(), digits.end());
   const std::u16string_view literal = kPageField.substr(1, kPageField.size() - 2);
@@ -83,6 +77,11 @@ std::optional<std::u16string> PageFieldValue(RPInstance& instance, RPComputePart
 }
 
 }  // namespace
+
+int rpRichTextViewZoom(const RPInstance& instance) {
+  const int zoom = instance.state.Has(State::PrintPreview) ? instance.previewZoom : instance.zoom;
+  return zoom > 0 ? zoom : 100;
+}
 
 std::optional<std::u16string> rpReplacePageField(std::u16string_view text) {
   std::u16string lower(text);
@@ -112,18 +111,22 @@ std::u16string rpRichTextFieldText(RPInstance& instance, const std::u16string& n
     return rpColumnDisplayText(instance, record->KindPart<RPColumnPart>(), row).text;
   }
   if (record->kind == ObjectKind::Compute) {
-    auto& part = record->KindPart<RPComputePart>();
-    if (!part.expression) return name;
-    if (auto value = PageFieldValue(instance, part, page)) return *std::move(value);
-    return rpEvalToDisplayText(instance, part.format.get(), part.expression.get());
+    if (!record->KindPart<RPComputePart>().expression) return name;
+    return PageFieldValue(instance, *record, row, page);
   }
   return name;
 }
 
-RPRichTextPages::RPRichTextPages(RPInstance& instance) : instance_(instance), paper_(rpPrintPaperPixels(instance)) {
+RPRichTextPages::RPRichTextPages(RPInstance& instance, int zoom)
+    : instance_(instance), dpi_(std::max(1, kPrintDpi * std::clamp(zoom, 10, 1000) / 100)) {
   if (!instance.richText) instance.richText = std::make_unique<RPRichTextSettings>();
-  const RPPrintMargins margins = rpPrintMarginPixels(instance, paper_);
-  body_ = platform::Rect{margins.left, margins.top, paper_.cx - margins.right, paper_.cy - margins.bottom};
+  const platform::Size paper = rpPrintPaperPixels(instance);
+  const RPPrintMargins margins = rpPrintMarginPixels(instance, paper);
+  // At another zoom the page and its margins scale, and the text is laid out for the resolution they give.
+  const auto scaled = [this](int pixels) { return pixels * dpi_ / kPrintDpi; };
+  paper_ = platform::Size{scaled(paper.cx), scaled(paper.cy)};
+  body_ = platform::Rect{scaled(margins.left), scaled(margins.top), paper_.cx - scaled(margins.right),
+                         paper_.cy - scaled(margins.bottom)};
   if (body_.Width() < 20 || body_.Height() < 20) body_ = platform::Rect{0, 0, paper_.cx, paper_.cy};
   // Twice: the first pass finds the pages, the second lays them out with fields that show the page count.
   for (int pass = 0; pass < 2; ++pass) {
@@ -134,7 +137,7 @@ RPRichTextPages::RPRichTextPages(RPInstance& instance) : instance_(instance), pa
     for (std::int32_t row = 0; row < rows; ++row) LayOutRow(row, PageCount());
     if (rows == 0) {
       pages_.emplace_back();  // an empty document shows one empty page
-      pages_.back().header = LayOutSection(instance, instance.richText->headerText, body_.Width(), -1, 1);
+      pages_.back().header = LayOutSection(instance, instance.richText->headerText, body_.Width(), -1, 1, dpi_);
     }
     if (pass == 0 && PageCount() == before) break;
   }
@@ -147,15 +150,15 @@ void RPRichTextPages::LayOutRow(std::int32_t row, int pagesBefore) {
   const std::u16string& detailText = settings.detailText;
   int page = pagesBefore + 1;
   double from = 0;
-  richtext::DocumentLayout detail = LayOutSection(instance_, detailText, body_.Width(), row, page);
+  richtext::DocumentLayout detail = LayOutSection(instance_, detailText, body_.Width(), row, page, dpi_);
   // Where the detail's last line ends: the space after it is no reason for another page.
   const double end = detail.lines.empty() ? 0 : detail.lines.back().top + detail.lines.back().height;
   do {
     Page p;
     p.row = row;
     if (headerFooter) {
-      p.header = LayOutSection(instance_, settings.headerText, body_.Width(), row, page);
-      p.footer = LayOutSection(instance_, settings.footerText, body_.Width(), row, page);
+      p.header = LayOutSection(instance_, settings.headerText, body_.Width(), row, page, dpi_);
+      p.footer = LayOutSection(instance_, settings.footerText, body_.Width(), row, page, dpi_);
     }
     const double room = std::max(20.0, body_.Height() - p.header.height - p.footer.height);
     // The page ends after the last line that fits whole (a line taller than the page stands alone on it).
@@ -192,6 +195,44 @@ void RPRichTextPages::DrawPage(platform::DeviceContext& dc, int page, platform::
   richtext::Draw(dc, p.detail, platform::Point{top.x, detailTop}, 0, p.fromY, p.toY);
   dc.Restore(level);
   richtext::Draw(dc, p.footer, platform::Point{top.x, origin.y + body_.bottom - static_cast<int>(p.footer.height)});
+}
+
+std::vector<RPRichTextPages::Field> RPRichTextPages::Fields(int page) const {
+  std::vector<Field> fields;
+  if (page < 1 || page > PageCount()) return fields;
+  const Page& p = pages_[static_cast<std::size_t>(page - 1)];
+  // Where DrawPage draws them.
+  const int detailTop = body_.top + static_cast<int>(p.header.height);
+  for (const richtext::LaidLine& line : p.detail.lines) {
+    if (line.top < p.fromY || line.top >= p.toY) continue;
+    for (const richtext::PlacedPiece& piece : line.pieces) {
+      if (!piece.field) continue;
+      Field field;
+      field.name = piece.fieldName;
+      field.row = p.row;
+      const int x = body_.left + static_cast<int>(std::lround(piece.x));
+      const int y = detailTop + static_cast<int>(std::lround(line.top - p.fromY));
+      field.rect = platform::Rect{x, y, x + std::max(1, static_cast<int>(std::lround(piece.width))), y + line.height};
+      field.font = piece.font;
+      fields.push_back(std::move(field));
+    }
+  }
+  return fields;
+}
+
+std::u16string_view RPRichTextPages::SectionAt(int page, platform::Point point) const {
+  if (page < 1 || page > PageCount()) return u"detail";
+  const Page& p = pages_[static_cast<std::size_t>(page - 1)];
+  if (p.header.height > 0 && point.y < body_.top + static_cast<int>(p.header.height)) return u"header";
+  if (p.footer.height > 0 && point.y >= body_.bottom - static_cast<int>(p.footer.height)) return u"footer";
+  return u"detail";
+}
+
+std::optional<RPRichTextPages::Field> RPRichTextPages::FieldAt(int page, platform::Point point) const {
+  for (Field& field : Fields(page)) {
+    if (field.rect.Contains(point)) return std::move(field);
+  }
+  return std::nullopt;
 }
 
 }  // namespace rp

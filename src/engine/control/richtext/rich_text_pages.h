@@ -5,6 +5,7 @@
 // longer than a page goes on over the pages that follow.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,16 +20,31 @@ struct RPInstance;
 
 class RPRichTextPages {
  public:
-  // Lays the document out on the instance's paper and margins. The instance's page count is answered as the
-  // number of pages found, so that computed fields that show it agree with the pages.
-  explicit RPRichTextPages(RPInstance& instance);
+  // Lays the document out on the instance's paper and margins, at `zoom` percent of their printed size. The
+  // instance's page count is answered as the number of pages found, so that computed fields that show it agree
+  // with the pages.
+  explicit RPRichTextPages(RPInstance& instance, int zoom = 100);
 
   int PageCount() const { return static_cast<int>(pages_.size()); }
   platform::Size Paper() const { return paper_; }
   // The row of a page (0-based), or -1.
   std::int32_t RowOfPage(int page) const;
-  // Draws page `page` (from 1) with its top left corner at `origin`, in print pixels.
+  // Draws page `page` (from 1) with its top left corner at `origin`, in pixels of the zoom.
   void DrawPage(platform::DeviceContext& dc, int page, platform::Point origin) const;
+
+  // An input field of a page's detail: its name, the row it shows and where it stands on the page.
+  struct Field {
+    std::u16string name;
+    std::int32_t row = -1;
+    platform::Rect rect;  // from the page's top left corner
+    std::shared_ptr<const platform::Font> font;
+  };
+  // The detail's field under a point of page `page` (from the page's top left corner), or nothing.
+  std::optional<Field> FieldAt(int page, platform::Point point) const;
+  // The section of a page under a point (from the page's top left corner): "header", "footer" or "detail".
+  std::u16string_view SectionAt(int page, platform::Point point) const;
+  // The detail's fields of a page in the order they stand.
+  std::vector<Field> Fields(int page) const;
 
  private:
   struct Page {
@@ -39,10 +55,14 @@ class RPRichTextPages {
   void LayOutRow(std::int32_t row, int pagesBefore);
 
   RPInstance& instance_;
+  int dpi_;
   platform::Size paper_;
   platform::Rect body_;  // the page inside its margins
   std::vector<Page> pages_;
 };
+
+// The zoom the document's window shows its pages at: print preview's zoom in print preview, else the control's.
+int rpRichTextViewZoom(const RPInstance& instance);
 
 // The page field: the text literal that stands in a computed field's expression where it called page() or
 // pageabs(); its value is replaced by the page number when the page is laid out.

@@ -1,17 +1,27 @@
 #include "engine/control/richtext/rich_text_window.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
+#include <utility>
 
 #include "engine/api/create_window.h"
 #include "engine/api/instance_lifecycle.h"
+#include "engine/api/recovery.h"
 #include "engine/control/engine_startup.h"
+#include "engine/control/richtext/rich_text_callbacks.h"
 #include "engine/control/richtext/rich_text_pages.h"
 #include "engine/control/win_proc.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_lookup.h"
 #include "engine/core/instance_table.h"
 #include "engine/core/rich_text_settings.h"
+#include "engine/gobs/column_gob.h"
+#include "engine/gobs/object_record.h"
+#include "engine/paint/objects/column_painter.h"
+#include "platform/controls/edit_control.h"
+#include "platform/controls/edit_messages.h"
+#include "platform/window/keys.h"
 #include "platform/window/messages.h"
 #include "platform/window/paint.h"
 #include "platform/window/styles.h"
@@ -23,14 +33,177 @@ constexpr char16_t kStateProperty[] = u"RTC";
 constexpr int kPageGap = 8;
 constexpr platform::Colour kDeskColour = 0xC0C0C0;  // the light grey behind the pages
 
-// What the window keeps between messages: only the page it shows first. Everything else is the instance's, and
-// is read again on every message, since a callback may have changed or destroyed it.
+constexpr int kFieldEditorId = 10;
+
+// What the window keeps between messages: the page it shows first and the field being edited (its row and table
+// column). Everything else is the instance's, and is read again on every message, since a callback may have
+// changed or destroyed it.
 struct RPRichTextViewState {
   int firstPage = 1;
+  platform::Hwnd editor;      // the edit over the field being typed into, or none
+  std::int32_t editRow = -1;  // 0-based
+  int editColumn = 0;
+  std::shared_ptr<const platform::Font> editorFont;  // the field's font, kept while the editor shows it
 };
 
 RPRichTextViewState* ViewState(platform::Hwnd window) {
   return reinterpret_cast<RPRichTextViewState*>(platform::GetProp(window, kStateProperty));
+}
+
+// The top left corner of page `number` in the window while page `first` is shown first.
+platform::Point PageOrigin(const platform::Rect& area, platform::Size paper, int first, int number) {
+  const int left = area.left + std::max(kPageGap, (area.Width() - paper.cx) / 2);
+  return platform::Point{left, area.top + kPageGap + (number - first) * (paper.cy + kPageGap)};
+}
+
+// The table column of an input field that the user may type into, or 0.
+int EditableColumn(RPInstance& instance, const std::u16string& name) {
+  if (instance.state.Has(State::ReadOnly)) return 0;
+  if (instance.richText && instance.richText->options.Has(RichTextOption::ReadOnly)) return 0;
+  RPObjectRecord* field = rpRichTextNamedField(instance, name);
+  if (field == nullptr || field->kind != ObjectKind::Column) return 0;
+  const auto* part = dynamic_cast<const RPColumnPart*>(field->part.get());
+  if (part == nullptr || part->tabSequence == kTabSequenceOutside || part->tabSequence <= 0) return 0;
+  return part->column;
+}
+
+// Stores what was typed into the field and takes the editor down; `keep` false drops the text.
+void CloseFieldEditor(platform::Hwnd window, bool keep) {
+  RPRichTextViewState* state = ViewState(window);
+  if (state == nullptr || !state->editor) return;
+  const platform::Hwnd editor = std::exchange(state->editor, platform::Hwnd());
+  if (RPInstance* instance = rpWindowInstance(window); instance != nullptr && instance->richText) {
+    instance->richText->fieldEditor = platform::Hwnd();
+  }
+  const std::u16string text = platform::GetWindowText(editor);
+  const std::int32_t row = state->editRow;
+  const int column = state->editColumn;
+  if (platform::GetFocus() == editor) platform::SetFocus(window);
+  platform::DestroyWindow(editor);
+  state->editorFont.reset();
+  platform::InvalidateRect(window, nullptr, true);
+  InstanceEntry entry(rpWindowInstance(window));
+  if (!keep || entry.Instance() == nullptr) return;
+  // The host's item-changed event may destroy the object: the store runs at a recovery point of its own.
+  RunAtRecoveryPoint(
+      *entry.Instance(),
+      [&] { return rpRichTextUpdateInputField(*entry.Instance(), row + 1, column, text, true, true); },
+      std::int32_t{-1});
+}
+
+void MoveToNextField(platform::Hwnd window, std::int32_t row, int afterColumn);
+
+void OpenFieldEditor(platform::Hwnd window, RPInstance& instance, const RPRichTextPages::Field& field,
+                     platform::Point origin, int column) {
+  RPRichTextViewState* state = ViewState(window);
+  if (state == nullptr) return;
+  platform::RegisterEditClass();
+  // The editor starts with the value as the field shows it.
+  RPObjectRecord* record = rpRichTextNamedField(instance, field.name);
+  auto* part = record != nullptr ? dynamic_cast<RPColumnPart*>(record->part.get()) : nullptr;
+  const std::u16string shown = part != nullptr ? rpColumnDisplayText(instance, *part, field.row).text
+                                               : rpRichTextFormatColumn(instance, nullptr, column, field.row);
+  // Room to type beyond the value shown; the edit scrolls when the text grows longer.
+  const platform::Rect at{origin.x + field.rect.left - 2, origin.y + field.rect.top - 2,
+                          origin.x + field.rect.right + 2 + std::max(40, field.rect.Width() / 2),
+                          origin.y + field.rect.bottom + 2};
+  const platform::Hwnd editor = platform::CreateWindowEx(
+      0, platform::kEditClassName, shown,
+      platform::WS_CHILD | platform::WS_VISIBLE | platform::WS_BORDER | platform::ES_AUTOHSCROLL, at.left, at.top,
+      at.Width(), at.Height(), window, kFieldEditorId);
+  if (!editor) return;
+  state->editor = editor;
+  if (instance.richText) instance.richText->fieldEditor = editor;
+  state->editRow = field.row;
+  state->editColumn = column;
+  state->editorFont = field.font;
+  if (field.font)
+    platform::SendMessage(editor, platform::WM_SETFONT, reinterpret_cast<platform::WParam>(field.font.get()), 0);
+  platform::SendMessage(editor, platform::EM_SETSEL, 0, -1);
+  // Enter stores the text, Escape drops it, Tab stores it and goes on to the next field of the page.
+  platform::WindowProc editProc = platform::GetWindowProc(editor);
+  platform::SetWindowProc(
+      editor,
+      [window, editProc](platform::Hwnd self, unsigned message, platform::WParam wParam,
+                         platform::LParam lParam) -> platform::LResult {
+        if (message == platform::WM_KEYDOWN &&
+            (wParam == platform::VK_RETURN || wParam == platform::VK_ESCAPE || wParam == platform::VK_TAB)) {
+          // The window's procedure outlives the editor during this call.
+          const RPRichTextViewState* state = ViewState(window);
+          const std::int32_t row = state != nullptr ? state->editRow : -1;
+          const int column = state != nullptr ? state->editColumn : 0;
+          CloseFieldEditor(window, wParam != platform::VK_ESCAPE);
+          if (wParam == platform::VK_TAB) MoveToNextField(window, row, column);
+          return 0;
+        }
+        if (message == platform::WM_CHAR && (wParam == u'\r' || wParam == u'\t' || wParam == 0x1B)) return 0;
+        return platform::CallWindowProc(editProc, self, message, wParam, lParam);
+      });
+  platform::SetFocus(editor);
+}
+
+// A click on an input field opens its editor.
+void ClickAt(platform::Hwnd window, platform::Point point) {
+  CloseFieldEditor(window, true);
+  RPRichTextViewState* state = ViewState(window);
+  RPInstance* instance = rpWindowInstance(window);
+  if (state == nullptr || instance == nullptr || !IsLiveInstance(instance)) return;
+  platform::SetFocus(window);
+  const RPRichTextPages pages(*instance, rpRichTextViewZoom(*instance));
+  const platform::Size paper = pages.Paper();
+  const platform::Rect area = platform::GetClientRect(window);
+  for (int number = state->firstPage; number <= pages.PageCount(); ++number) {
+    const platform::Point origin = PageOrigin(area, paper, state->firstPage, number);
+    if (origin.y >= area.bottom) break;
+    const platform::Rect sheet{origin.x, origin.y, origin.x + paper.cx, origin.y + paper.cy};
+    if (!sheet.Contains(point)) continue;
+    const auto field = pages.FieldAt(number, platform::Point{point.x - origin.x, point.y - origin.y});
+    if (!field) return;
+    if (const int column = EditableColumn(*instance, field->name))
+      OpenFieldEditor(window, *instance, *field, origin, column);
+    return;
+  }
+}
+
+// Shows the document from another page on: the wheel and the paging keys go a page at a time.
+// `to` names the page itself when given (beyond the last: the last).
+void ScrollPages(platform::Hwnd window, int by, std::optional<int> to = std::nullopt) {
+  RPRichTextViewState* state = ViewState(window);
+  RPInstance* instance = rpWindowInstance(window);
+  if (state == nullptr || instance == nullptr || !IsLiveInstance(instance)) return;
+  CloseFieldEditor(window, true);
+  if (!IsLiveInstance(instance)) return;
+  const RPRichTextPages pages(*instance, rpRichTextViewZoom(*instance));
+  const int count = std::max(1, pages.PageCount());
+  const int first = std::clamp(to ? std::min(*to, count) : state->firstPage + by, 1, count);
+  state->firstPage = first;
+  // The page and row shown are answered at once, before the window is painted again.
+  instance->richText->currentPage = first;
+  instance->richText->shownRow = pages.RowOfPage(first);
+  platform::InvalidateRect(window, nullptr, true);
+}
+
+// After Tab: the editor opens over the next field of the same row that the user may type into.
+void MoveToNextField(platform::Hwnd window, std::int32_t row, int afterColumn) {
+  RPRichTextViewState* state = ViewState(window);
+  RPInstance* instance = rpWindowInstance(window);
+  if (state == nullptr || instance == nullptr || !IsLiveInstance(instance)) return;
+  const RPRichTextPages pages(*instance, rpRichTextViewZoom(*instance));
+  const platform::Rect area = platform::GetClientRect(window);
+  bool passed = false;
+  for (int number = state->firstPage; number <= pages.PageCount(); ++number) {
+    if (pages.RowOfPage(number) != row) continue;
+    for (const RPRichTextPages::Field& field : pages.Fields(number)) {
+      const int column = EditableColumn(*instance, field.name);
+      if (column == 0) continue;
+      if (!passed) {
+        passed = column == afterColumn;
+        continue;
+      }
+      OpenFieldEditor(window, *instance, field, PageOrigin(area, pages.Paper(), state->firstPage, number), column);
+      return;
+    }
+  }
 }
 
 platform::LResult RichTextWindowProc(platform::Hwnd window, unsigned message, platform::WParam wParam,
@@ -49,6 +222,36 @@ platform::LResult RichTextWindowProc(platform::Hwnd window, unsigned message, pl
     return ControlWindowProc(window, message, wParam, lParam);
   }
   switch (message) {
+    case platform::WM_LBUTTONDOWN:
+      ClickAt(window, platform::PointFromLParam(lParam));
+      return 0;
+    case platform::WM_MOUSEWHEEL: {
+      const auto delta = static_cast<std::int16_t>(platform::HiWord(wParam));
+      if (delta != 0) ScrollPages(window, delta > 0 ? -1 : 1);
+      return 0;
+    }
+    case platform::WM_KEYDOWN:
+      switch (wParam) {
+        case platform::VK_NEXT:
+          ScrollPages(window, 1);
+          return 0;
+        case platform::VK_PRIOR:
+          ScrollPages(window, -1);
+          return 0;
+        case platform::VK_HOME:
+          ScrollPages(window, 0, 1);
+          return 0;
+        case platform::VK_END:
+          ScrollPages(window, 0, std::numeric_limits<int>::max());
+          return 0;
+        default:
+          return platform::DefWindowProc(window, message, wParam, lParam);
+      }
+    case platform::WM_COMMAND:
+      if (platform::LoWord(wParam) == kFieldEditorId && platform::HiWord(wParam) == platform::EN_KILLFOCUS) {
+        CloseFieldEditor(window, true);
+      }
+      return 0;
     case platform::WM_PAINT: {
       platform::PaintStruct paint;
       if (platform::DeviceContext* dc = platform::BeginPaint(window, paint)) {
@@ -67,6 +270,7 @@ platform::LResult RichTextWindowProc(platform::Hwnd window, unsigned message, pl
       if (RPInstance* instance = rpWindowInstance(window); instance != nullptr && instance->window == window) {
         instance->window = platform::Hwnd();
       }
+      if (state->editor) platform::DestroyWindow(std::exchange(state->editor, platform::Hwnd()));
       delete reinterpret_cast<RPRichTextViewState*>(platform::RemoveProp(window, kStateProperty));
       return ControlWindowProc(window, message, wParam, lParam);
     }
@@ -112,9 +316,28 @@ platform::Hwnd rpCreateRichTextWindow(RPInstance& instance, const RPCreateWindow
   return window;
 }
 
+std::optional<RPRichTextHit> rpRichTextHitTest(RPInstance& instance, platform::Point client) {
+  const RPRichTextViewState* state = platform::IsWindow(instance.window) ? ViewState(instance.window) : nullptr;
+  if (state == nullptr) return std::nullopt;
+  const RPRichTextPages pages(instance, rpRichTextViewZoom(instance));
+  const platform::Rect area = platform::GetClientRect(instance.window);
+  for (int number = state->firstPage; number <= pages.PageCount(); ++number) {
+    const platform::Point origin = PageOrigin(area, pages.Paper(), state->firstPage, number);
+    if (origin.y >= area.bottom) break;
+    const platform::Point inPage{client.x - origin.x, client.y - origin.y};
+    if (!platform::Rect{0, 0, pages.Paper().cx, pages.Paper().cy}.Contains(inPage)) continue;
+    RPRichTextHit hit;
+    hit.row = pages.RowOfPage(number);
+    hit.section = pages.SectionAt(number, inPage);
+    if (const auto field = pages.FieldAt(number, inPage)) hit.field = field->name;
+    return hit;
+  }
+  return std::nullopt;
+}
+
 int rpPaintRichTextDocument(RPInstance& instance, platform::DeviceContext& target, const platform::Rect& area) {
   target.FillSolidRect(area, kDeskColour);
-  const RPRichTextPages pages(instance);
+  const RPRichTextPages pages(instance, rpRichTextViewZoom(instance));
   const platform::Size paper = pages.Paper();
   if (paper.cx <= 0 || paper.cy <= 0) return 0;
   RPRichTextViewState fallback;
@@ -122,9 +345,10 @@ int rpPaintRichTextDocument(RPInstance& instance, platform::DeviceContext& targe
   if (state == nullptr) state = &fallback;
   state->firstPage = std::clamp(state->firstPage, 1, std::max(pages.PageCount(), 1));
   // The pages are shown at their printed size, one under the other, centred when the window is wider than them.
-  const int left = area.left + std::max(kPageGap, (area.Width() - paper.cx) / 2);
-  int y = area.top + kPageGap;
-  for (int number = state->firstPage; number <= pages.PageCount() && y < area.bottom; ++number) {
+  for (int number = state->firstPage; number <= pages.PageCount(); ++number) {
+    const platform::Point origin = PageOrigin(area, paper, state->firstPage, number);
+    if (origin.y >= area.bottom) break;
+    const int left = origin.x, y = origin.y;
     const platform::Rect sheet{left, y, left + paper.cx, y + paper.cy};
     target.FillSolidRect(sheet, 0xFFFFFF);
     instance.richText->currentPage = number;
@@ -132,7 +356,6 @@ int rpPaintRichTextDocument(RPInstance& instance, platform::DeviceContext& targe
     target.IntersectClipRect(sheet);
     pages.DrawPage(target, number, platform::Point{left, y});
     target.Restore(level);
-    y += paper.cy + kPageGap;
   }
   instance.richText->currentPage = state->firstPage;
   instance.richText->shownRow = pages.RowOfPage(state->firstPage);

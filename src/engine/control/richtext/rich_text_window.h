@@ -4,6 +4,7 @@
 // WM_CREATE to WM_DESTROY.
 
 #include <optional>
+#include <string>
 
 #include "platform/draw/device_context.h"
 #include "platform/draw/region.h"
@@ -17,6 +18,15 @@ struct RPCreateWindowArgs;
 // Creates the presentation's window for a live rich-text instance and sets the instance up for it; null when the
 // window cannot be made.
 platform::Hwnd rpCreateRichTextWindow(RPInstance& instance, const RPCreateWindowArgs& args, std::uint32_t exStyle);
+
+// What stands under a point of the presentation's window: the row of the page (0-based), the section ("header",
+// "detail" or "footer") and the name of the input field there (empty for none). Nothing beside the pages.
+struct RPRichTextHit {
+  std::int32_t row = -1;
+  std::u16string section;
+  std::u16string field;
+};
+std::optional<RPRichTextHit> rpRichTextHitTest(RPInstance& instance, platform::Point client);
 
 // Paints the document's pages into `area` of the target, from the current page on.
 int rpPaintRichTextDocument(RPInstance& instance, platform::DeviceContext& target, const platform::Rect& area);

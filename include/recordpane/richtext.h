@@ -1,0 +1,80 @@
+/* The Recordpane engine: what a rich-text document control asks of an object of the rich-text style while it shows,
+ * edits and prints the rows. C99.
+ *
+ * Every function takes the caller's interface pointer first (not read) and the object; it answers 1 after doing its
+ * work and storing its result in the last argument, or 0 (doing nothing else) when the object does not exist or has
+ * no presentation. Rows count from 1 unless said otherwise; columns are the table's column numbers. Texts handed
+ * out stay valid until the next call of the same function for the object. */
+#ifndef RECORDPANE_RICHTEXT_H
+#define RECORDPANE_RICHTEXT_H
+
+#include <stdint.h>
+
+#include "recordpane/types.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* The item of (row, column) as an input field shows it, through the column's display format (the type's default
+ * without one). A value that is no text, number, date or time (a blob), and a row or column that does not exist,
+ * give an empty text. `length` receives its length in characters. */
+RP_API int32_t rprte_format_column(void* callIn, RPObject object, int16_t column, int32_t row, int32_t* length,
+                                   const RPChar** text);
+
+/* The display text of the computed field named `name` for the row. With `pageField` nonzero its calls of page() or
+ * pageabs() give the text '$$PAGENO$$' (without the quotes) for the control to replace with the page number. An
+ * unknown name gives an empty text. */
+RP_API int32_t rprte_expr_compute(void* callIn, RPObject object, const RPChar* name, int32_t row, int32_t pageField,
+                                  const RPChar** text);
+
+/* Stores text typed into the input field of (row, column). With `notify` nonzero the item-changed event (256) is
+ * raised first; the host's answer 1 refuses the text (result 0), another nonzero answer keeps the old value
+ * (result 1). A text that is no value of the column's type leaves the item unchanged (result 1). With `clear`
+ * nonzero the item is set to null before the new value is stored, once the value was accepted. Otherwise result 0
+ * done, or a negative code for a row or column that does not exist. `result` is 0 first. */
+RP_API int32_t rprte_update_inputfield(void* callIn, RPObject object, int32_t row, int16_t column, const RPChar* text,
+                                       int32_t notify, int32_t clear, int32_t* result);
+
+/* Inserts a row before `row` (0 or beyond the last appends): result the new row's number, -1 when refused.
+ * Deletes a row: result 1. Both store 0 first. */
+RP_API int32_t rprte_insert_row(void* callIn, RPObject object, int32_t row, int32_t* result);
+RP_API int32_t rprte_delete_row(void* callIn, RPObject object, int32_t row, int32_t* result);
+
+/* Nonzero when the table column is a computed column; its initial value's text. */
+RP_API int32_t rprte_check_tblcol_compute(void* callIn, RPObject object, int16_t column, int32_t* result);
+RP_API int32_t rprte_get_initial_value(void* callIn, RPObject object, int16_t column, const RPChar** text);
+
+/* 1 when the table retrieves its rows as they are needed. rprte_retrieve_pending fetches the rows still to come
+ * of such a table: 1 when it could, else 0. Both store 0 first. */
+RP_API int32_t rprte_retrieve_as_required(void* callIn, RPObject object, int32_t* result);
+RP_API int32_t rprte_retrieve_pending(void* callIn, RPObject object, int32_t* result);
+
+/* The object's units become thousandths of an inch for 1000, else thousandths of a centimetre. */
+RP_API int32_t rprte_set_units(void* callIn, RPObject object, int32_t perInch);
+
+/* Print preview on (nonzero) or off. */
+RP_API int32_t rprte_print_preview_set(void* callIn, RPObject object, int32_t on);
+
+/* The print settings a document is laid out and printed with. Margins in the object's units. */
+typedef struct RPRichTextPrintInfo {
+  const RPChar* documentName; /* valid until the next call for the object */
+  int32_t marginLeft, marginRight, marginTop, marginBottom;
+  int16_t copies;
+  int16_t paperSize;
+  int16_t paperSource;
+  int16_t orientation;
+  int32_t prompt; /* 1 when the print dialog is shown before printing */
+} RPRichTextPrintInfo;
+
+RP_API int32_t rprte_print_info(void* callIn, RPObject object, RPRichTextPrintInfo* info);
+/* Takes the orientation, paper size and source, the prompt and the document name of the record. */
+RP_API int32_t rprte_print_info_set(void* callIn, RPObject object, const RPRichTextPrintInfo* info);
+/* Takes four margins: left, right, top, bottom. */
+RP_API int32_t rprte_print_info_set_margins(void* callIn, RPObject object, const int32_t* margins);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

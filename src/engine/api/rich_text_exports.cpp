@@ -1,0 +1,204 @@
+// The doors through which a rich-text document control asks its object: resolve the object, run the question at a
+// recovery point, store the answer. The texts handed out are kept per object until the same question comes again.
+
+#include <map>
+#include <string>
+
+#include "engine/api/export_support.h"
+#include "engine/api/recovery.h"
+#include "engine/control/richtext/rich_text_callbacks.h"
+#include "engine/core/instance.h"
+#include "engine/core/instance_flags.h"
+#include "engine/core/instance_table.h"
+#include "engine/core/recordpane.h"
+#include "engine/data/table_record.h"
+#include "engine/data/table_retrieve.h"
+#include "engine/expr/attr_eval.h"
+#include "engine/gobs/column_gob.h"
+#include "engine/gobs/object_record.h"
+#include "recordpane/richtext.h"
+
+namespace rp {
+namespace {
+
+enum class Answer { FormatColumn, ExprCompute, InitialValue, DocumentName };
+
+// The last text of each kind handed to a control, per object.
+std::map<std::pair<const RPInstance*, Answer>, std::u16string>& Kept() {
+  static std::map<std::pair<const RPInstance*, Answer>, std::u16string> texts;
+  return texts;
+}
+
+const RPChar* Keep(const RPInstance& instance, Answer answer, std::u16string text) {
+  std::u16string& kept = Kept()[{&instance, answer}];
+  kept = std::move(text);
+  return reinterpret_cast<const RPChar*>(kept.c_str());
+}
+
+// Runs work(instance) for an object with its presentation: 1, or 0 for no such object. `clear` is stored in the
+// out-parameter first when given.
+template <class Work>
+std::int32_t CallbackDoor(::RPObject object, Work&& work) {
+  try {
+    InstanceEntry entry(ResolveInstance(reinterpret_cast<InstanceHandle>(object)));
+    RPInstance* instance = entry.Instance();
+    if (instance == nullptr || instance->presentation == nullptr) return 0;
+    return RunHostCall(
+        *instance,
+        [&]() -> std::int32_t {
+          work(*instance);
+          return 1;
+        },
+        std::int32_t{1});
+  } catch (...) {
+    return 0;
+  }
+}
+
+template <class Result>
+void ClearFirst(Result* result) {
+  if (result != nullptr) *result = 0;
+}
+
+template <class Result, class Value>
+void Store(Result* result, Value value) {
+  if (result != nullptr) *result = static_cast<Result>(value);
+}
+
+const RPColumnDef* TableColumn(RPInstance& instance, int column) {
+  if (!instance.table || column < 1 || column >= instance.table->ColumnCount()) return nullptr;
+  return &instance.table->columns[static_cast<std::size_t>(column)];
+}
+
+}  // namespace
+}  // namespace rp
+
+using namespace rp;
+
+extern "C" {
+
+RP_API int32_t rprte_format_column(void*, ::RPObject object, int16_t column, int32_t row, int32_t* length,
+                                   const RPChar** text) {
+  return CallbackDoor(object, [&](RPInstance& instance) {
+    RPObjectRecord* field = rpRichTextColumnField(instance, column);
+    auto* part = field != nullptr ? dynamic_cast<RPColumnPart*>(field->part.get()) : nullptr;
+    const RPColumnDef* def = TableColumn(instance, column);
+    std::shared_ptr<const runtime::DisplayFormat> format;
+    if (part != nullptr && def != nullptr) format = rpEvalFormatAttr(instance, part->format.get(), def->type);
+    std::u16string value = rpRichTextFormatColumn(instance, format.get(), column, row - 1);
+    Store(length, value.size());
+    Store(text, Keep(instance, Answer::FormatColumn, std::move(value)));
+  });
+}
+
+RP_API int32_t rprte_expr_compute(void*, ::RPObject object, const RPChar* name, int32_t row, int32_t pageField,
+                                  const RPChar** text) {
+  return CallbackDoor(object, [&](RPInstance& instance) {
+    RPObjectRecord* field = rpRichTextNamedField(instance, HostText(name));
+    std::u16string value = field != nullptr ? rpRichTextExprCompute(instance, *field, row - 1, pageField != 0) : u"";
+    Store(text, Keep(instance, Answer::ExprCompute, std::move(value)));
+  });
+}
+
+RP_API int32_t rprte_update_inputfield(void*, ::RPObject object, int32_t row, int16_t column, const RPChar* text,
+                                       int32_t notify, int32_t clear, int32_t* result) {
+  ClearFirst(result);
+  return CallbackDoor(object, [&](RPInstance& instance) {
+    Store(result, rpRichTextUpdateInputField(instance, row, column, HostText(text), notify != 0, clear != 0));
+  });
+}
+
+RP_API int32_t rprte_insert_row(void*, ::RPObject object, int32_t row, int32_t* result) {
+  ClearFirst(result);
+  return CallbackDoor(object, [&](RPInstance& instance) {
+    const std::int32_t inserted = rpRichTextInsertRow(instance, row);
+    Store(result, inserted > 0 ? inserted : -1);
+  });
+}
+
+RP_API int32_t rprte_delete_row(void*, ::RPObject object, int32_t row, int32_t* result) {
+  ClearFirst(result);
+  return CallbackDoor(object, [&](RPInstance& instance) { Store(result, rpRichTextDeleteRow(instance, row)); });
+}
+
+RP_API int32_t rprte_check_tblcol_compute(void*, ::RPObject object, int16_t column, int32_t* result) {
+  ClearFirst(result);
+  return CallbackDoor(object, [&](RPInstance& instance) {
+    const RPColumnDef* def = TableColumn(instance, column);
+    Store(result, def != nullptr && def->compute ? 1 : 0);
+  });
+}
+
+RP_API int32_t rprte_get_initial_value(void*, ::RPObject object, int16_t column, const RPChar** text) {
+  return CallbackDoor(object, [&](RPInstance& instance) {
+    const RPColumnDef* def = TableColumn(instance, column);
+    Store(text, Keep(instance, Answer::InitialValue, def != nullptr ? def->initial : std::u16string()));
+  });
+}
+
+RP_API int32_t rprte_retrieve_as_required(void*, ::RPObject object, int32_t* result) {
+  ClearFirst(result);
+  return CallbackDoor(object, [&](RPInstance& instance) {
+    Store(result, instance.table && instance.table->flags.Has(TableFlag::RetrieveAsNeeded) ? 1 : 0);
+  });
+}
+
+RP_API int32_t rprte_retrieve_pending(void*, ::RPObject object, int32_t* result) {
+  ClearFirst(result);
+  return CallbackDoor(object, [&](RPInstance& instance) {
+    const bool asNeeded = instance.table && instance.table->flags.Has(TableFlag::RetrieveAsNeeded);
+    Store(result, asNeeded ? rpRetrieveFetchMore(instance, false) : 0);
+  });
+}
+
+RP_API int32_t rprte_set_units(void*, ::RPObject object, int32_t perInch) {
+  return CallbackDoor(object, [&](RPInstance& instance) {
+    instance.units = perInch == 1000 ? Units::ThousandthsInch : Units::ThousandthsCm;
+  });
+}
+
+RP_API int32_t rprte_print_preview_set(void*, ::RPObject object, int32_t on) {
+  return CallbackDoor(object, [&](RPInstance& instance) { instance.state.Set(State::PrintPreview, on != 0); });
+}
+
+RP_API int32_t rprte_print_info(void*, ::RPObject object, RPRichTextPrintInfo* info) {
+  return CallbackDoor(object, [&](RPInstance& instance) {
+    if (info == nullptr) return;
+    const RPPrintSettings& print = instance.print;
+    info->documentName = Keep(instance, Answer::DocumentName, print.documentName);
+    info->marginLeft = print.marginLeft;
+    info->marginRight = print.marginRight;
+    info->marginTop = print.marginTop;
+    info->marginBottom = print.marginBottom;
+    info->copies = print.copies;
+    info->paperSize = print.paperSize;
+    info->paperSource = print.paperSource;
+    info->orientation = print.orientation;
+    info->prompt = instance.state2.Has(State2::PrintPrompt) ? 1 : 0;
+  });
+}
+
+RP_API int32_t rprte_print_info_set(void*, ::RPObject object, const RPRichTextPrintInfo* info) {
+  return CallbackDoor(object, [&](RPInstance& instance) {
+    if (info == nullptr) return;
+    RPPrintSettings& print = instance.print;
+    print.orientation = info->orientation;
+    print.paperSize = info->paperSize;
+    print.paperSource = info->paperSource;
+    instance.state2.Set(State2::PrintPrompt, info->prompt != 0);
+    print.documentName = std::u16string(HostText(info->documentName));
+  });
+}
+
+RP_API int32_t rprte_print_info_set_margins(void*, ::RPObject object, const int32_t* margins) {
+  return CallbackDoor(object, [&](RPInstance& instance) {
+    if (margins == nullptr) return;
+    RPPrintSettings& print = instance.print;
+    print.marginLeft = margins[0];
+    print.marginRight = margins[1];
+    print.marginTop = margins[2];
+    print.marginBottom = margins[3];
+  });
+}
+
+}  // extern "C"

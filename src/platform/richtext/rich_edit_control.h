@@ -1,0 +1,36 @@
+#pragma once
+// The rich-text editor window class "KFRTC115": an edit control (edit_control.h, every edit message and
+// notification) whose text keeps a character format for each character, shown formatted.
+//
+// Contracts beyond the edit control's:
+//  - WM_SETTEXT and the creation text take a stored value: rich text, or plain text (a paragraph per line).
+//  - WM_GETTEXT and WM_GETTEXTLENGTH answer the stored value: the text set, character for character, while it was
+//    neither typed into nor formatted; afterwards the document written as rich text (rtf_writer.h). kGetPlainText
+//    and kGetPlainTextLength answer the plain text as the edit holds it (paragraphs end in CR LF), to which the
+//    caret and selection positions refer.
+//  - Ctrl+B, Ctrl+I and Ctrl+U turn bold, italic and underline on for the selection (off when all of it has it
+//    already); without a selection they apply to what is typed next. Typed text takes the format of the character
+//    before it (the first character's at the start).
+//  - A value that holds pictures or input fields is shown and cannot be changed: the editor is read-only then, so
+//    that nothing it cannot write back is lost.
+
+#include <string>
+#include <string_view>
+
+#include "platform/window/window_types.h"
+
+namespace rp::platform::richtext {
+
+inline constexpr std::u16string_view kRichEditClassName = u"KFRTC115";
+
+// wParam the capacity of the buffer in lParam (char16_t*), terminator included; answers the characters copied.
+inline constexpr unsigned kGetPlainText = 3100;
+inline constexpr unsigned kGetPlainTextLength = 3101;
+
+// The text an editor shows: a rich-text editor's plain text, any other window's text.
+std::u16string EditorPlainText(Hwnd editor);
+
+// Registers the class (once; later calls answer true).
+bool RegisterRichEditClass();
+
+}  // namespace rp::platform::richtext

@@ -1,0 +1,308 @@
+// The rich-text document: what its control asks of the object through the exported functions, and typing into its
+// input fields in the document window.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+#include "engine/control/richtext/rich_text_pages.h"
+#include "engine/core/rich_text_settings.h"
+#include "engine_fixture.h"
+#include "platform/controls/edit_messages.h"
+#include "platform/window/input.h"
+#include "platform/window/keys.h"
+#include "platform/window/message_queue.h"
+#include "recordpane/control.h"
+#include "recordpane/database.h"
+#include "recordpane/richtext.h"
+#include "recordpane/rows.h"
+#include "recordpane/window.h"
+
+namespace rp::testing {
+namespace {
+
+std::u16string Ascii(std::string_view text) {
+  return std::u16string(text.begin(), text.end());
+}
+const RPChar* C(const std::u16string& text) {
+  return reinterpret_cast<const RPChar*>(text.c_str());
+}
+std::u16string Text(const RPChar* text) {
+  return text == nullptr ? u"(null)" : std::u16string(reinterpret_cast<const char16_t*>(text));
+}
+
+constexpr unsigned kItemChanged = 256;
+
+class RichTextDocument : public EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    script = ::testing::TempDir() + "rp-rich-text-exports-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" + std::to_string(::getpid()) +
+             ".sql";
+    std::ofstream(script) << "create table customer (id integer primary key, name varchar(30), total numeric(12,2),"
+                             " orders integer, photo blob);\n"
+                             "insert into customer values (1, 'Åsa & Co', 1234.5, 3, x'89504e47'),"
+                             " (2, 'Bo', null, 7, null);\n";
+    transaction = rpOpenTransaction(C(Ascii(script)), nullptr, 0);
+    ASSERT_NE(transaction, nullptr);
+    const std::u16string definition = Ascii(
+        "release 11.5;\nrecordpane(units=2 processing=7)\n"
+        "detail(text=\"{\\rtf1\\ansi Dear {\\field{\\*\\fldinst RPFIELD name}{\\fldrslt name}}, you owe"
+        " {\\b{\\field{\\*\\fldinst RPFIELD total}{\\fldrslt total}}} for"
+        " {\\field{\\*\\fldinst RPFIELD orders}{\\fldrslt orders}} orders.\\par}\")\n"
+        "table(column=(type=long name=id dbname=\"customer.id\" key=yes)"
+        " column=(type=char(30) name=name dbname=\"customer.name\" update=yes)"
+        " column=(type=decimal(2) name=total dbname=\"customer.total\" update=yes)"
+        " column=(type=long name=orders dbname=\"customer.orders\" update=yes)"
+        " column=(type=blob name=photo dbname=\"customer.photo\")"
+        " retrieve=\"select id, name, total, orders, photo from customer order by id\""
+        " update=\"customer\" updatewhere=0)\n"
+        "column(name=name id=2 width=\"2000\" tabsequence=10)\n"
+        "column(name=total id=3 width=\"1000\" format=\"#,##0.00\" tabsequence=20)\n"
+        "column(name=orders id=4 width=\"500\" tabsequence=30)\n"
+        "column(name=photo id=5 width=\"500\")\n"
+        "compute(band=detail name=page_no expression=\"'Page ' + page() + ' of ' + pagecount()\" width=\"1200\")");
+    object = rpCompile(C(definition), nullptr, 0, nullptr);
+    ASSERT_NE(object, nullptr);
+    handles.push_back(reinterpret_cast<InstanceHandle>(object));
+    window = rpCreateWindow(nullptr, nullptr, 0x40000000u, 0, 0, 400, 300, H(parent), 7, nullptr, object);
+    ASSERT_NE(window, 0u);
+    ASSERT_EQ(rpSetTrans(window, transaction), 0);
+    ASSERT_EQ(rpRetrieve(window, nullptr, 0), 2);
+  }
+  void TearDown() override {
+    rpCloseTransaction(transaction);
+    std::remove(script.c_str());
+    EngineFixture::TearDown();
+  }
+
+  std::u16string Field(int row, int column) {
+    const RPChar* text = nullptr;
+    int32_t length = -1;
+    EXPECT_EQ(rprte_format_column(nullptr, object, static_cast<int16_t>(column), row, &length, &text), 1);
+    const std::u16string value = Text(text);
+    EXPECT_EQ(static_cast<std::size_t>(length), value.size());
+    return value;
+  }
+
+  std::string script;
+  RPDbTransaction transaction = nullptr;
+  RPObject object = nullptr;
+  RPHwnd window = 0;
+};
+
+TEST_F(RichTextDocument, AFieldShowsItsColumnInItsFormatAndABlobShowsNothing) {
+  struct Case {
+    int row, column;
+    std::u16string expected;
+  };
+  const Case cases[] = {
+      {1, 2, u"Åsa & Co"}, {1, 3, u"1,234.50"}, {2, 4, u"7"}, {2, 3, u""},  // null
+      {1, 5, u""},                                                          // a blob is no text
+      {3, 2, u""},         {1, 9, u""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Field(c.row, c.column), c.expected) << c.row << "," << c.column;
+
+  const RPChar* text = nullptr;
+  int32_t length = -1;
+  EXPECT_EQ(rprte_format_column(nullptr, nullptr, 2, 1, &length, &text), 0);
+  EXPECT_EQ(length, -1);
+}
+
+TEST_F(RichTextDocument, AComputedFieldKeepsThePageFieldForTheDocument) {
+  const RPChar* text = nullptr;
+  const std::u16string name = u"PAGE_NO";
+  ASSERT_EQ(rprte_expr_compute(nullptr, object, C(name), 1, 1, &text), 1);
+  EXPECT_EQ(Text(text).substr(0, 19), u"Page $$PAGENO$$ of ");
+  ASSERT_EQ(rprte_expr_compute(nullptr, object, C(name), 1, 0, &text), 1);
+  EXPECT_EQ(Text(text).substr(0, 8), u"Page 1 o");
+  const std::u16string unknown = u"nothing";
+  ASSERT_EQ(rprte_expr_compute(nullptr, object, C(unknown), 1, 1, &text), 1);
+  EXPECT_EQ(Text(text), u"");
+}
+
+TEST_F(RichTextDocument, TypedTextIsStoredOnlyOnceTheColumnAndTheHostAcceptIt) {
+  rpSetEventFlags(window, 0x200000u, 0, nullptr);
+  int32_t answer = 0;
+  std::vector<std::u16string> seen;
+  onEvent = [&](unsigned code) {
+    if (code != kItemChanged) return;
+    const intptr_t* args = rpGetNotifyArgs(window, nullptr);
+    seen.push_back(Text(reinterpret_cast<const RPChar*>(args[2])));
+    rpSetRC(window, answer, nullptr);
+  };
+  int32_t result = -7;
+  const std::u16string twelve = u"12", word = u"many", nine = u"9";
+  // Accepted: stored, cleared first or not.
+  EXPECT_EQ(rprte_update_inputfield(nullptr, object, 1, 4, C(twelve), 1, 1, &result), 1);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(Field(1, 4), u"12");
+  // A text that is no number leaves the item as it was, although it was to be cleared first.
+  EXPECT_EQ(rprte_update_inputfield(nullptr, object, 1, 4, C(word), 1, 1, &result), 1);
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(Field(1, 4), u"12");
+  // The host refuses (1: result 0) or keeps the old value (2: result 1); the item stays either way.
+  for (const auto& [hostAnswer, expected] : {std::pair{1, 0}, std::pair{2, 1}}) {
+    answer = hostAnswer;
+    EXPECT_EQ(rprte_update_inputfield(nullptr, object, 1, 4, C(nine), 1, 1, &result), 1);
+    EXPECT_EQ(result, expected);
+    EXPECT_EQ(Field(1, 4), u"12");
+  }
+  EXPECT_EQ(seen, (std::vector<std::u16string>{u"12", u"many", u"9", u"9"}));
+  // Without notifying, the host is not asked.
+  EXPECT_EQ(rprte_update_inputfield(nullptr, object, 1, 4, C(nine), 0, 0, &result), 1);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(Field(1, 4), u"9");
+  EXPECT_EQ(seen.size(), 4u);
+  // No row, no object.
+  EXPECT_EQ(rprte_update_inputfield(nullptr, object, 5, 4, C(nine), 0, 0, &result), 1);
+  EXPECT_LT(result, 0);
+  result = 5;
+  EXPECT_EQ(rprte_update_inputfield(nullptr, nullptr, 1, 4, C(nine), 0, 0, &result), 0);
+  EXPECT_EQ(result, 0);
+  onEvent = nullptr;
+}
+
+TEST_F(RichTextDocument, RowsAndPrintSettingsGoThroughTheObject) {
+  int32_t result = -7;
+  EXPECT_EQ(rprte_insert_row(nullptr, object, 0, &result), 1);
+  EXPECT_EQ(result, 3);
+  EXPECT_EQ(rpGetRowCount(object, 0), 3);
+  EXPECT_EQ(rprte_delete_row(nullptr, object, 1, &result), 1);
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(rpGetRowCount(object, 0), 2);
+  EXPECT_EQ(Field(1, 2), u"Bo");
+  result = 9;
+  EXPECT_EQ(rprte_insert_row(nullptr, nullptr, 0, &result), 0);
+  EXPECT_EQ(result, 0);
+
+  const int32_t margins[4] = {500, 600, 700, 800};
+  EXPECT_EQ(rprte_print_info_set_margins(nullptr, object, margins), 1);
+  RPRichTextPrintInfo info{};
+  const std::u16string name = u"Letters";
+  info.documentName = C(name);
+  info.orientation = 2;
+  info.paperSize = 9;
+  info.prompt = 0;
+  EXPECT_EQ(rprte_print_info_set(nullptr, object, &info), 1);
+  RPRichTextPrintInfo read{};
+  EXPECT_EQ(rprte_print_info(nullptr, object, &read), 1);
+  EXPECT_EQ(Text(read.documentName), u"Letters");
+  EXPECT_EQ(read.marginLeft, 500);
+  EXPECT_EQ(read.marginBottom, 800);
+  EXPECT_EQ(read.orientation, 2);
+  EXPECT_EQ(read.paperSize, 9);
+}
+
+// Clicks the field on the page that the window shows first, at its top left.
+platform::Hwnd ClickField(RPObject object, RPHwnd window, std::u16string_view name) {
+  RPInstance* instance = ResolveInstance(reinterpret_cast<InstanceHandle>(object));
+  const platform::Hwnd hwnd = platform::Hwnd::FromParam(static_cast<std::uintptr_t>(window));
+  const int page = std::max(instance->richText->currentPage, 1);
+  const RPRichTextPages pages(*instance);
+  for (const RPRichTextPages::Field& field : pages.Fields(page)) {
+    if (field.name != name) continue;
+    const int left = std::max(8, (platform::GetClientRect(hwnd).Width() - pages.Paper().cx) / 2);
+    const platform::Point at{left + (field.rect.left + field.rect.right) / 2,
+                             8 + (field.rect.top + field.rect.bottom) / 2};
+    platform::SendMessage(hwnd, platform::WM_LBUTTONDOWN, 0, platform::PointToLParam(at));
+    return platform::GetDlgItem(hwnd, 10);
+  }
+  return {};
+}
+
+void Key(platform::Hwnd editor, unsigned key) {
+  platform::SendMessage(editor, platform::WM_KEYDOWN, key, 0);
+}
+
+TEST_F(RichTextDocument, TypingIntoFieldsStoresTheirValuesAndTheUpdateWritesThem) {
+  const platform::Hwnd hwnd = platform::Hwnd::FromParam(static_cast<std::uintptr_t>(window));
+  platform::Hwnd editor = ClickField(object, window, u"name");
+  ASSERT_TRUE(platform::IsWindow(editor));
+  EXPECT_EQ(platform::GetWindowText(editor), u"Åsa & Co");
+  platform::SetWindowText(editor, u"Åsa Berg & Co");
+  // Tab stores the text and goes on to the next field in the tab order.
+  Key(editor, platform::VK_TAB);
+  EXPECT_FALSE(platform::IsWindow(editor));
+  EXPECT_EQ(Field(1, 2), u"Åsa Berg & Co");
+  editor = platform::GetDlgItem(hwnd, 10);
+  ASSERT_TRUE(platform::IsWindow(editor));
+  EXPECT_EQ(platform::GetWindowText(editor), u"1,234.50");
+  platform::SetWindowText(editor, u"2,000.25");
+  Key(editor, platform::VK_RETURN);
+  EXPECT_FALSE(platform::IsWindow(platform::GetDlgItem(hwnd, 10)));
+  EXPECT_EQ(Field(1, 3), u"2,000.25");
+  // Escape drops what was typed; a text that is no number leaves the item as it was.
+  editor = ClickField(object, window, u"orders");
+  ASSERT_TRUE(platform::IsWindow(editor));
+  platform::SetWindowText(editor, u"99");
+  Key(editor, platform::VK_ESCAPE);
+  EXPECT_EQ(Field(1, 4), u"3");
+  editor = ClickField(object, window, u"orders");
+  platform::SetWindowText(editor, u"lots");
+  Key(editor, platform::VK_RETURN);
+  EXPECT_EQ(Field(1, 4), u"3");
+
+  ASSERT_EQ(rpUpdate(window, 0, 1), 0);
+  ASSERT_EQ(rpRetrieve(window, nullptr, 0), 2);
+  EXPECT_EQ(Field(1, 2), u"Åsa Berg & Co");
+  EXPECT_EQ(Field(1, 3), u"2,000.25");
+}
+
+TEST_F(RichTextDocument, TheWheelAndThePagingKeysShowTheOtherLetters) {
+  const platform::Hwnd hwnd = platform::Hwnd::FromParam(static_cast<std::uintptr_t>(window));
+  RPInstance* instance = ResolveInstance(reinterpret_cast<InstanceHandle>(object));
+  const auto shownRow = [&] { return instance->richText->shownRow; };
+  platform::SendMessage(hwnd, platform::WM_KEYDOWN, platform::VK_NEXT, 0);
+  EXPECT_EQ(shownRow(), 1);
+  platform::SendMessage(hwnd, platform::WM_KEYDOWN, platform::VK_NEXT, 0);  // the last page stays
+  EXPECT_EQ(shownRow(), 1);
+  platform::SendMessage(hwnd, platform::WM_MOUSEWHEEL, platform::MakeWParam(0, platform::WHEEL_DELTA), 0);
+  EXPECT_EQ(shownRow(), 0);
+  platform::SendMessage(hwnd, platform::WM_KEYDOWN, platform::VK_END, 0);
+  EXPECT_EQ(shownRow(), 1);
+  // The field clicked on the page shown is that row's.
+  const platform::Hwnd editor = ClickField(object, window, u"name");
+  ASSERT_TRUE(platform::IsWindow(editor));
+  EXPECT_EQ(platform::GetWindowText(editor), u"Bo");
+  platform::SendMessage(hwnd, platform::WM_KEYDOWN, platform::VK_HOME, 0);
+  EXPECT_EQ(shownRow(), 0);
+}
+
+TEST_F(RichTextDocument, TheFieldAndTheSectionUnderTheCursorAreAnswered) {
+  const platform::Hwnd hwnd = platform::Hwnd::FromParam(static_cast<std::uintptr_t>(window));
+  platform::ShowWindow(parent, platform::SW_SHOW);
+  RPInstance* instance = ResolveInstance(reinterpret_cast<InstanceHandle>(object));
+  const RPRichTextPages pages(*instance);
+  platform::Rect name;
+  for (const RPRichTextPages::Field& field : pages.Fields(1)) {
+    if (field.name == u"name") name = field.rect;
+  }
+  const int left = std::max(8, (platform::GetClientRect(hwnd).Width() - pages.Paper().cx) / 2);
+  const auto answers = [&](platform::Point inPage) {
+    platform::InjectMouseMove(platform::ClientToScreen(hwnd, {left + inPage.x, 8 + inPage.y}));
+    platform::PumpMessages();
+    RPChar objectName[64] = {0}, band[64] = {0};
+    EXPECT_EQ(rpGetObjectUnderMouse(window, objectName), 1);
+    EXPECT_EQ(rpGetBandUnderMouse(window, band), 1);
+    return Text(objectName) + u"|" + Text(band);
+  };
+  EXPECT_EQ(answers({(name.left + name.right) / 2, (name.top + name.bottom) / 2}), u"name\t1|detail\t1");
+  EXPECT_EQ(answers({name.left, name.bottom + 40}), u"|detail\t1");
+  EXPECT_EQ(answers({name.left, 2}), u"|header\t1");  // above the detail: the page's top margin and its (empty) header
+}
+
+TEST_F(RichTextDocument, AReadOnlyDocumentOpensNoEditor) {
+  RPInstance* instance = ResolveInstance(reinterpret_cast<InstanceHandle>(object));
+  instance->richText->options.Set(RichTextOption::ReadOnly);
+  EXPECT_FALSE(platform::IsWindow(ClickField(object, window, u"name")));
+  instance->richText->options.Clear(RichTextOption::ReadOnly);
+  EXPECT_TRUE(platform::IsWindow(ClickField(object, window, u"name")));
+}
+
+}  // namespace
+}  // namespace rp::testing

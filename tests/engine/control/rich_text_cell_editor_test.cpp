@@ -1,0 +1,125 @@
+// A rich-text column edited in its cell: the editor shows the stored value formatted, Ctrl+B makes typed text
+// bold, and the accepted value is the edited document, written back by the update.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+#include "../api/engine_fixture.h"
+#include "engine/core/instance.h"
+#include "platform/richtext/rich_edit_control.h"
+#include "platform/richtext/rtf_reader.h"
+#include "platform/window/input.h"
+#include "platform/window/keys.h"
+#include "platform/window/message_queue.h"
+#include "recordpane/control.h"
+#include "recordpane/database.h"
+#include "recordpane/messages.h"
+#include "recordpane/rows.h"
+#include "recordpane/window.h"
+
+namespace rp::testing {
+namespace {
+
+std::u16string Ascii(std::string_view text) {
+  return std::u16string(text.begin(), text.end());
+}
+const RPChar* C(const std::u16string& text) {
+  return reinterpret_cast<const RPChar*>(text.c_str());
+}
+
+class RichTextCellEditor : public EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    script = ::testing::TempDir() + "rp-rich-text-cell-" + std::to_string(::getpid()) + ".sql";
+    std::ofstream(script)
+        << "create table note (id integer primary key, body text);\n"
+           "insert into note values (1, '{\\rtf1\\ansi Keep {\\i dry}\\par}'), (2, 'Plain & simple');\n";
+    transaction = rpOpenTransaction(C(Ascii(script)), nullptr, 0);
+    ASSERT_NE(transaction, nullptr);
+    const std::u16string definition = Ascii(
+        "release 11.5;\nrecordpane(units=1 processing=1)\ndetail(height=40)\n"
+        "table(column=(type=long name=id dbname=\"note.id\" key=yes)"
+        " column=(type=char(4000) name=body dbname=\"note.body\" update=yes)"
+        " retrieve=\"select id, body from note order by id\" update=\"note\" updatewhere=0)\n"
+        "column(name=id band=detail id=1 x=\"4\" y=\"3\" width=\"32\" height=\"16\" tabsequence=10)\n"
+        "column(name=body band=detail id=2 x=\"40\" y=\"3\" width=\"300\" height=\"34\" tabsequence=20"
+        " richedit.autoselect=no)");
+    object = rpCompile(C(definition), nullptr, 0, nullptr);
+    ASSERT_NE(object, nullptr);
+    handles.push_back(reinterpret_cast<InstanceHandle>(object));
+    window = rpCreateWindow(nullptr, nullptr, 0x50000000u, 0, 0, 400, 200, H(parent), 7, nullptr, object);
+    ASSERT_NE(window, 0u);
+    ASSERT_EQ(rpSetTrans(window, transaction), 0);
+    ASSERT_EQ(rpRetrieve(window, nullptr, 0), 2);
+  }
+  void TearDown() override {
+    rpCloseTransaction(transaction);
+    std::remove(script.c_str());
+    EngineFixture::TearDown();
+  }
+
+  platform::Hwnd Editor() {
+    RPInstance* instance = ResolveInstance(reinterpret_cast<InstanceHandle>(object));
+    return instance->edit.currentEditor;
+  }
+  std::u16string Item(int row) {
+    RPChar buffer[512] = {0};
+    return rpGetItemString(window, row, 2, buffer, 512, 0, 0) == 0
+               ? std::u16string(reinterpret_cast<const char16_t*>(buffer))
+               : u"?";
+  }
+  static void Key(unsigned vk, bool control = false) {
+    if (control) platform::InjectKey(platform::VK_CONTROL, true);
+    platform::InjectKey(vk, true);
+    platform::InjectKey(vk, false);
+    if (control) platform::InjectKey(platform::VK_CONTROL, false);
+    platform::PumpMessages();
+  }
+
+  std::string script;
+  RPDbTransaction transaction = nullptr;
+  RPObject object = nullptr;
+  RPHwnd window = 0;
+};
+
+TEST_F(RichTextCellEditor, CtrlBTypesBoldAndTheUpdateWritesTheDocument) {
+  platform::ShowWindow(parent, platform::SW_SHOW);
+  ASSERT_EQ(rpSetCurrentRowCol(window, 2, 2), 0);
+  platform::PumpMessages();
+  const platform::Hwnd editor = Editor();
+  ASSERT_TRUE(platform::IsWindow(editor));
+  EXPECT_EQ(platform::GetClassName(editor), platform::richtext::kRichEditClassName);
+  EXPECT_EQ(platform::GetWindowText(editor), u"Plain & simple");
+  platform::SetFocus(editor);
+  Key(platform::VK_END);
+  Key('B', true);
+  platform::InjectText(u" now");
+  platform::PumpMessages();
+  // Leaving the cell accepts the text.
+  ASSERT_EQ(rpSetCurrentRowCol(window, 1, 2), 0);
+  platform::PumpMessages();
+  const platform::richtext::RichDocument document = platform::richtext::ReadStoredText(Item(2));
+  ASSERT_EQ(document.paragraphs.size(), 1u);
+  const auto& runs = document.paragraphs[0].runs;
+  const std::u16string stored = Item(2);
+  ASSERT_EQ(runs.size(), 2u) << std::string(stored.begin(), stored.end());
+  EXPECT_EQ(runs[0].text, u"Plain & simple");
+  EXPECT_FALSE(runs[0].format.bold);
+  EXPECT_EQ(runs[1].text, u" now");
+  EXPECT_TRUE(runs[1].format.bold);
+  // The row that was only looked at keeps its value byte for byte.
+  EXPECT_EQ(Item(1), u"{\\rtf1\\ansi Keep {\\i dry}\\par}");
+
+  ASSERT_EQ(rpUpdate(window, 0, 1), 0);
+  ASSERT_EQ(rpRetrieve(window, nullptr, 0), 2);
+  EXPECT_TRUE(platform::richtext::IsRichText(Item(2)));
+  EXPECT_EQ(platform::richtext::StoredPlainText(Item(2)), u"Plain & simple now");
+}
+
+}  // namespace
+}  // namespace rp::testing
