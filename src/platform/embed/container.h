@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "platform/draw/geometry.h"
@@ -22,6 +24,9 @@ class DeviceContext;
 namespace rp::platform::embed {
 
 using Bytes = std::vector<std::uint8_t>;
+
+enum class TransferFormat : std::uint8_t { Text, RichText };
+using CellValue = std::variant<std::int32_t, double, std::u16string>;
 
 // The built-in classes.
 inline constexpr std::u16string_view kPictureClass = u"Recordpane.Picture";
@@ -43,10 +48,23 @@ class RPEmbedServer {
   virtual Bytes NewDocument(Size size) const = 0;
   virtual std::u16string UserType() const = 0;
   virtual std::u16string ProgId() const = 0;
-  // The rows of a Recordpane as tab-separated text lines; false when the server takes none.
-  virtual bool ReceiveText(std::u16string_view /*text*/) { return false; }
-  // Whether the server asks for a header line of names before the rows.
-  virtual bool WantsHeader() const { return false; }
+
+  // What a Recordpane sends of its rows. Servers that know the header query answer whether they want a line of
+  // names before the rows; nothing when the server does not know the query.
+  virtual std::optional<bool> HeaderQuery() const { return std::nullopt; }
+  // Takes a transfer of rows: 8-bit text of code page 1252 ended by a zero byte, tab-separated lines or a rich-text
+  // table. False when the server refuses it.
+  virtual bool SetData(TransferFormat /*format*/, std::span<const std::uint8_t> /*bytes*/) { return false; }
+  // Brings the document up to date after a transfer.
+  virtual void Update() {}
+  // The class identifier of a sheet server ("{...}"); empty for the others.
+  virtual std::u16string UserClassId() const { return {}; }
+  // Puts a value into the cell of 1-based row and column, of the document or (`activeSheet`) of its active sheet.
+  // False when the server has no cells or refuses the value.
+  virtual bool PutCell(bool /*activeSheet*/, std::int32_t /*row*/, std::int32_t /*column*/,
+                       const CellValue& /*value*/) {
+    return false;
+  }
 };
 
 using ServerFactory = std::function<std::unique_ptr<RPEmbedServer>()>;
@@ -54,6 +72,8 @@ using ServerFactory = std::function<std::unique_ptr<RPEmbedServer>()>;
 // Registers (or, with an empty factory, removes) the server of a class; the built-in classes are there from the
 // start and may be replaced.
 void RegisterServer(std::u16string_view className, ServerFactory factory);
+// The factory registered for a class; empty for a class nobody serves.
+ServerFactory RegisteredServer(std::u16string_view className);
 // A new server of the class; null for a class nobody serves.
 std::unique_ptr<RPEmbedServer> MakeServer(std::u16string_view className);
 // The class that the document's first bytes name; empty for a foreign document.
