@@ -181,6 +181,22 @@ void RPContainer::Draw(DeviceContext& dc, const Rect& rect) const {
   }
 }
 
+bool RPContainer::Open(std::uint64_t window, const Rect& rect) {
+  return server_ != nullptr && server_->Open(*this, window, rect);
+}
+
+void RPContainer::Activate(bool active) {
+  if (server_ != nullptr) server_->Activate(*this, active);
+}
+
+void RPContainer::Resize(bool topLevel, const Rect& rect) {
+  if (server_ != nullptr) server_->Resize(*this, topLevel, rect);
+}
+
+std::int32_t RPContainer::Deactivate() {
+  return server_ != nullptr ? server_->Deactivate(*this) : 0;
+}
+
 void DrawForeignDocument(DeviceContext& dc, const Rect& rect, std::u16string_view clientName) {
   if (rect.IsEmpty()) return;
   const int saved = dc.Save();

@@ -11,8 +11,10 @@
 #include "platform/draw/picture.h"
 #include "platform/embed/container.h"
 #include "platform/embed/table_document.h"
+#include "platform/window/message_queue.h"
 #include "recordpane/database.h"
 #include "recordpane/messages.h"
+#include "recordpane/ole.h"
 #include "recordpane/recordpane.h"
 #include "recordpane/report.h"
 #include "recordpane/window.h"
@@ -357,6 +359,110 @@ TEST_F(Embedded, AForeignDocumentIsSentNoRows) {
   ASSERT_NE(painted, nullptr);
   EXPECT_TRUE(received.transfers.empty());
   EXPECT_EQ(painted->PixelAt(0, {10, 2}), platform::Rgb(128, 128, 128));  // the foreign box's frame
+}
+
+// A server that edits in place: opening starts editing and asks its site for the windows; a deactivation is
+// refused as busy as often as it is told to.
+struct InPlaceLog {
+  std::vector<std::string> calls;
+  int busyAnswers = 0;
+  RPHwnd parent = 0, control = 0, frame = 0;
+};
+
+class InPlaceServer final : public platform::embed::RPEmbedServer {
+ public:
+  explicit InPlaceServer(InPlaceLog& log) : log_(log) {}
+  bool Load(std::span<const std::uint8_t> bytes) override { return platform::embed::IsTableDocument(bytes); }
+  Bytes Save() const override { return platform::embed::WriteTableDocument({}); }
+  void Draw(platform::DeviceContext& /*dc*/, const platform::Rect& /*rect*/) const override {}
+  Bytes NewDocument(platform::Size /*size*/) const override { return Save(); }
+  std::u16string UserType() const override { return u"In place"; }
+  std::u16string ProgId() const override { return u"Test.InPlace"; }
+  bool Open(platform::embed::RPEmbedSite& site, std::uint64_t window, const platform::Rect& rect) override {
+    log_.calls.push_back("open " + std::to_string(rect.left) + "," + std::to_string(rect.top));
+    platform::embed::NotifyData data;
+    site.Notify(18, data);
+    EXPECT_EQ(site.Notify(49, data), 0);
+    log_.parent = static_cast<RPHwnd>(data.value);
+    site.Notify(50, data);
+    log_.control = static_cast<RPHwnd>(data.value);
+    site.Notify(51, data);
+    log_.frame = static_cast<RPHwnd>(data.value);
+    EXPECT_EQ(window, log_.parent);
+    return true;
+  }
+  void Activate(platform::embed::RPEmbedSite& /*site*/, bool active) override {
+    log_.calls.push_back(active ? "active" : "inactive");
+  }
+  void Resize(platform::embed::RPEmbedSite& /*site*/, bool /*topLevel*/, const platform::Rect& rect) override {
+    log_.calls.push_back("resize " + std::to_string(rect.Width()) + "x" + std::to_string(rect.Height()));
+  }
+  std::int32_t Deactivate(platform::embed::RPEmbedSite& /*site*/) override {
+    log_.calls.push_back("deactivate");
+    if (log_.busyAnswers > 0) {
+      --log_.busyAnswers;
+      return static_cast<std::int32_t>(static_cast<std::uint32_t>(std::uint16_t(platform::embed::kServerBusy)) << 16);
+    }
+    return 0;
+  }
+
+ private:
+  InPlaceLog& log_;
+};
+
+TEST_F(Embedded, AnObjectEditedInPlaceIsActivatedResizedAndDeactivatedThroughItsRecord) {
+  InPlaceLog log;
+  const platform::embed::ServerFactory saved = platform::embed::RegisteredServer(platform::embed::kTableClass);
+  platform::embed::RegisterServer(platform::embed::kTableClass,
+                                  [&log] { return std::make_unique<InPlaceServer>(log); });
+  struct Restore {
+    platform::embed::ServerFactory factory;
+    ~Restore() { platform::embed::RegisterServer(platform::embed::kTableClass, factory); }
+  } restore{saved};
+
+  Host(
+      "release 11.5;\nrecordpane(units=1 color=16777215)\nheader(height=100)\ndetail(height=20)\n"
+      "table(column=(type=long name=id dbname=\"id\"))\n"
+      "ole(name=sheet band=header x=\"20\" y=\"10\" width=\"120\" height=\"60\")\n");
+  EXPECT_EQ(rpOleGetControlInfo(parent_), nullptr);   // not a control
+  EXPECT_EQ(rpOleGetControlInfo(control_), nullptr);  // no OLE object painted yet
+  ::rpLoadDataOle(Units(OleFile({platform::embed::WriteTableDocument({{{u"a"}}})})), object_);
+  ASSERT_NE(Paint(), nullptr);
+  RPOleActivationRecord* record = rpOleGetControlInfo(control_);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->activeObject, nullptr);
+  // Nothing is active in place: the frame's calls reach no server, and a deactivation has nothing to end.
+  rpOleIPactivate(control_, 1);
+  rpOleIPResize(control_);
+  EXPECT_EQ(rpOleDeactivate(control_, 0, 0), 0);
+  EXPECT_TRUE(log.calls.empty());
+
+  // A double click on the object opens it; its server starts editing in place.
+  rpwSendMessage(control_, 0x0203, 0, (30 << 16) | 40);  // WM_LBUTTONDBLCLK at (40, 30)
+  ASSERT_EQ(log.calls.size(), 1u);
+  EXPECT_TRUE(log.calls[0].starts_with("open ")) << log.calls[0];
+  EXPECT_NE(record->activeObject, nullptr);
+  EXPECT_EQ(record->controlWindow, control_);
+  EXPECT_EQ(log.parent, parent_);
+  EXPECT_EQ(log.control, control_);
+  EXPECT_EQ(log.frame, parent_);
+
+  rpOleIPactivate(control_, 0);
+  rpOleIPResize(control_);
+  EXPECT_EQ(log.calls, (std::vector<std::string>{log.calls[0], "inactive", "resize 320x240"}));
+
+  // Busy: one retry is posted, which asks once more and posts nothing more.
+  log.calls.clear();
+  log.busyAnswers = 2;
+  EXPECT_EQ(rpOleDeactivate(control_, 0, 0), 0);
+  platform::PumpMessages();
+  platform::PumpMessages();
+  EXPECT_EQ(log.calls, (std::vector<std::string>{"deactivate", "deactivate"}));
+  EXPECT_NE(record->activeObject, nullptr);
+  // The server stops: the object is no longer active in place.
+  EXPECT_EQ(rpOleDeactivate(control_, 0, 0), 1);
+  EXPECT_EQ(record->activeObject, nullptr);
+  EXPECT_EQ(rpOleDeactivate(control_, 0, 0), 0);
 }
 
 }  // namespace

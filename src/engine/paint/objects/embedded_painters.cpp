@@ -64,6 +64,7 @@ class RPOlePainter final : public IRPObjectPainter {
     if (part.state.Has(OleState::Painting) || part.state.Has(OleState::Releasing) || part.storedData.empty()) {
       return 1;
     }
+    rpOleActivation(service.Instance());
     part.state.Set(OleState::Painting);
     if (const std::shared_ptr<RPContainer> container =
             rpOlePrepareObject(service.Instance(), *record, service.Instance().evaluationRow, *inner)) {
