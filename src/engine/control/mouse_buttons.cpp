@@ -11,6 +11,7 @@
 #include "engine/control/ole_objects.h"
 #include "engine/control/recordpane_ctrl.h"
 #include "engine/control/scroll/scroll_service.h"
+#include "engine/control/table_blob_edit.h"
 #include "engine/control/tracking_line.h"
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
@@ -302,7 +303,11 @@ platform::LResult RPRecordpaneCtrl::OnLButtonDblClk(int x, int y) {
     rpOleOpenObject(instance, *object);
     if (rpCtrlFromWindow(window) != this) return 0;
   }
-  // TODO: table blobs open their document in its editor on a double click once their control site opens one.
+  // A table blob opens the row's document in its editor.
+  if (object != nullptr && object->kind == ObjectKind::TableBlob && row >= 1 && row <= RowCount(instance)) {
+    rpTableBlobOpen(instance, *object, row - 1);
+    if (rpCtrlFromWindow(window) != this) return 0;
+  }
   if (!instance.state.Has(State::PrintPreview) && presentation_ != nullptr && row >= 1 && row <= RowCount(instance) &&
       hit.object != nullptr && hit.object->kind == ObjectKind::Column && hit.object->part != nullptr) {
     const RPColumnPart& part = hit.object->KindPart<RPColumnPart>();

@@ -1,7 +1,9 @@
 // OLE objects and table blobs draw their documents, as a host sees them in a painted control: a picture's own
 // pixels, a table as a grid, and a document no server here reads as a framed box.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +14,7 @@
 #include "platform/embed/container.h"
 #include "platform/embed/table_document.h"
 #include "platform/window/message_queue.h"
+#include "recordpane/control.h"
 #include "recordpane/database.h"
 #include "recordpane/messages.h"
 #include "recordpane/ole.h"
@@ -21,6 +24,7 @@
 #include "runtime/db/db_transaction.h"
 #include "runtime/files/temp_file.h"
 #include "runtime/files/text_encoding.h"
+#include "runtime/settings/settings.h"
 #include "runtime/storage/storage_files.h"
 
 namespace rp {
@@ -463,6 +467,55 @@ TEST_F(Embedded, AnObjectEditedInPlaceIsActivatedResizedAndDeactivatedThroughIts
   EXPECT_EQ(rpOleDeactivate(control_, 0, 0), 1);
   EXPECT_EQ(record->activeObject, nullptr);
   EXPECT_EQ(rpOleDeactivate(control_, 0, 0), 0);
+}
+
+TEST_F(Embedded, ATableBlobOpensInItsEditorAndTheUpdateStoresWhatTheEditorLeft) {
+  const Bytes edited = Png(6, 6, platform::Rgb(250, 200, 0));
+  const std::string replacement = PathOf("edited.png");
+  std::ofstream(replacement, std::ios::binary)
+      .write(reinterpret_cast<const char*>(edited.data()), static_cast<std::streamsize>(edited.size()));
+  // The editor copies the edited picture over the file it is given, which comes last.
+  const std::string settings = PathOf("settings.ini");
+  std::ofstream(settings) << "[Embedded Editors]\nRecordpane.Picture=cp \"" << replacement << "\"\n";
+  ::setenv(runtime::kSettingsFileVariable, settings.c_str(), 1);
+  runtime::ReloadSettings();
+  struct Unset {
+    ~Unset() {
+      ::unsetenv(runtime::kSettingsFileVariable);
+      runtime::ReloadSettings();
+    }
+  } unset;
+
+  Host(
+      "release 11.5;\nrecordpane(units=1 color=16777215)\ndetail(height=50)\n"
+      "table(column=(type=long name=id dbname=\"pics.id\" key=yes) column=(type=blob name=doc dbname=\"pics.doc\") "
+      "retrieve=\"select id from pics order by id\" update=\"pics\" updatewhere=0)\n"
+      "tableblob(name=tb band=detail id=2 x=\"10\" y=\"5\" width=\"40\" height=\"40\" table=\"pics\" "
+      "keyclause=\"id = :id\" clientname=\"'Pictures'\" oleclass=\"'Recordpane.Picture'\")\n");
+  Retrieve({u"create table pics (id integer primary key, doc blob)",
+            u"insert into pics values (1, x'89504E470D0A1A0A')", u"insert into pics values (2, x'89504E470D0A1A0A')"});
+  ASSERT_NE(Paint(), nullptr);
+  rpwSendMessage(control_, 0x0203, 0, (75 << 16) | 30);  // WM_LBUTTONDBLCLK over the second row's picture
+  for (int i = 0; i < 100; ++i) {
+    const std::shared_ptr<const platform::Picture> painted = Paint();
+    ASSERT_NE(painted, nullptr);
+    if (painted->PixelAt(0, {30, 75}) == platform::Rgb(250, 200, 0)) break;
+    platform::PumpMessages();
+    ::usleep(20000);
+  }
+  // The edited picture shows in its row, and the update stored it byte for byte.
+  const std::shared_ptr<const platform::Picture> painted = Paint();
+  ASSERT_NE(painted, nullptr);
+  EXPECT_EQ(painted->PixelAt(0, {30, 75}), platform::Rgb(250, 200, 0));
+  ASSERT_EQ(rpUpdate(control_, 1, 1), 0);
+  ASSERT_EQ(rpCommitTransaction(transaction_), 1);
+  auto check = runtime::DbTransaction::Open(runtime::Utf8ToUtf16(PathOf("rows.db")));
+  std::vector<runtime::DbValue> stored;
+  ASSERT_TRUE(check->PrepareWithArgs(u"select doc from pics where id = ?", {std::int64_t{2}}));
+  ASSERT_TRUE(check->Execute() && check->Fetch(stored));
+  const auto* bytes = std::get_if<runtime::DbBytes>(&stored.front());
+  ASSERT_NE(bytes, nullptr);
+  EXPECT_EQ(*bytes, edited);
 }
 
 }  // namespace
