@@ -106,6 +106,12 @@ class Embedded : public ::testing::Test {
     }
     ASSERT_GE(rpRetrieveRows(object_, 0, nullptr, 0), 0);
   }
+  // Hosts the definition over the rows of the statements, its OLE object holding the document.
+  void HostRows(const std::string& definition, const std::vector<std::u16string>& statements, const Bytes& document) {
+    Host(definition);
+    Retrieve(statements);
+    ::rpLoadDataOle(Units(OleFile({document})), object_);
+  }
   // The painted control.
   std::shared_ptr<const platform::Picture> Paint() {
     const std::string path = PathOf("painted.png");
@@ -290,9 +296,7 @@ TEST_F(Embedded, EachKindOfServerGetsTheRowsInItsOwnForm) {
     SCOPED_TRACE(c.name);
     Received received;
     ServedBy served(received, c.pose);
-    Host(OleDefinition("header", "target=\"customer,qty\""));
-    Retrieve(kCustomers);
-    ::rpLoadDataOle(Units(OleFile({platform::embed::WriteTableDocument({})})), object_);
+    HostRows(OleDefinition("header", "target=\"customer,qty\""), kCustomers, platform::embed::WriteTableDocument({}));
     ASSERT_NE(Paint(), nullptr);
     ASSERT_EQ(received.transfers.size(), c.transfers.size());
     for (std::size_t i = 0; i < c.transfers.size(); ++i) {
@@ -319,9 +323,8 @@ TEST_F(Embedded, EachKindOfServerGetsTheRowsInItsOwnForm) {
 TEST_F(Embedded, AllRowsAreSentAgainOnlyAfterTheRowsChange) {
   Received received;
   ServedBy served(received, {.header = false});
-  Host(OleDefinition("header", "target=\"customer,sum(qty for object)\" groupby=\"customer\""));
-  Retrieve(kCustomers);
-  ::rpLoadDataOle(Units(OleFile({platform::embed::WriteTableDocument({})})), object_);
+  HostRows(OleDefinition("header", "target=\"customer,sum(qty for object)\" groupby=\"customer\""), kCustomers,
+           platform::embed::WriteTableDocument({}));
   ASSERT_NE(Paint(), nullptr);
   ASSERT_NE(Paint(), nullptr);
   // One line a customer, sorted, with the sum over the customer's rows (quoted, as only a numeric column or a
@@ -342,9 +345,8 @@ TEST_F(Embedded, AnObjectOfOneRowGetsTheRowItIsPaintedFor) {
   Received received;
   ServedBy served(received, {.header = false});
   // Grouped without an aggregate: every row is a line of its own.
-  Host(OleDefinition("detail", "target=\"id,customer\" groupby=\"customer\" range=-2"));
-  Retrieve(kCustomers);
-  ::rpLoadDataOle(Units(OleFile({platform::embed::WriteTableDocument({})})), object_);
+  HostRows(OleDefinition("detail", "target=\"id,customer\" groupby=\"customer\" range=-2"), kCustomers,
+           platform::embed::WriteTableDocument({}));
   ASSERT_NE(Paint(), nullptr);
   const std::vector<std::string> expected = {"text:1\t\"Ann \"\"A\"\"\t{x}\\\"\r\n", "text:2\t\"Bj\xf6rk\"\r\n",
                                              "text:3\t\"Bj\xf6rk\"\r\n", "text:4\t\"?uk\"\r\n"};
@@ -356,9 +358,7 @@ TEST_F(Embedded, AnObjectOfOneRowGetsTheRowItIsPaintedFor) {
 TEST_F(Embedded, AForeignDocumentIsSentNoRows) {
   Received received;
   ServedBy served(received, {.header = true});
-  Host(OleDefinition("header", "target=\"customer\""));
-  Retrieve(kCustomers);
-  ::rpLoadDataOle(Units(OleFile({{0xD0, 0xCF, 0x11, 0xE0, 0, 0xFF}})), object_);
+  HostRows(OleDefinition("header", "target=\"customer\""), kCustomers, {0xD0, 0xCF, 0x11, 0xE0, 0, 0xFF});
   const std::shared_ptr<const platform::Picture> painted = Paint();
   ASSERT_NE(painted, nullptr);
   EXPECT_TRUE(received.transfers.empty());
