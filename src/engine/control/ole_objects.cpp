@@ -59,9 +59,10 @@ struct RPOleSite {
   RPInstance* instance = nullptr;
   std::uint64_t serial = 0;
 };
+// Never destroyed: containers of instances torn down at exit still take themselves out.
 std::unordered_map<const void*, RPOleSite>& Sites() {
-  static std::unordered_map<const void*, RPOleSite> sites;
-  return sites;
+  static auto* sites = new std::unordered_map<const void*, RPOleSite>();
+  return *sites;
 }
 
 // Keeps a server object's context known for as long as its container holds the notification callback.
