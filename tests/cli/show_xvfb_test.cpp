@@ -602,4 +602,55 @@ TEST(ShowUnderXvfb, TheDialogsRetrieveSortFilterAndSaveWhatTheUserChose) {
 }
 
 }  // namespace
+// A product's picture opened by a double click in the editor that the settings name for pictures (a script that
+// puts another picture in its place): the new picture shows, closing with the change asks first, and after a "yes"
+// --update stores the editor's picture byte for byte.
+TEST(ShowUnderXvfb, ADoubleClickedPictureOpensInItsEditorAndTheUpdateStoresWhatTheEditorLeft) {
+  if (!DesktopToolsThere() || !OnPath("xwd"))
+    GTEST_SKIP() << "Xvfb, xdotool, sqlite3, openbox, xwininfo and xwd are needed";
+  Desktop desktop;
+  ASSERT_TRUE(desktop.Start());
+  const std::string& scratch = desktop.scratch;
+  const std::string replacement = scratch + "/other.png";
+  ASSERT_EQ(Finish(Start({"sqlite3", desktop.database,
+                          "select writefile('" + replacement + "', image) from picture where id = 2"}),
+                   std::chrono::seconds(10)),
+            0);
+  const std::string editor = scratch + "/editor.sh";
+  std::ofstream(editor) << "#!/bin/sh\ncp \"" << replacement << "\" \"$1\"\n";
+  std::filesystem::permissions(editor, std::filesystem::perms::owner_all);
+  const std::string settings = scratch + "/settings.ini";
+  std::ofstream(settings) << "[Embedded Editors]\nRecordpane.Picture=" << editor << "\n";
+  setenv("RECORDPANE_SETTINGS", settings.c_str(), 1);
+  const pid_t shown = StartShown({std::string(RECORDPANE_SOURCE_DIR) + "/examples/pictures.rps", "--db",
+                                  desktop.database, "--retrieve", "--show", "--update"},
+                                 scratch);
+  unsetenv("RECORDPANE_SETTINGS");
+  const std::string window = ShownWindow("^pictures\\.rps$", scratch, std::chrono::seconds(30));
+  ASSERT_FALSE(window.empty()) << "the pictures did not show";
+  const int left = WindowFact(window, "Absolute upper-left X", scratch);
+  const int top = WindowFact(window, "Absolute upper-left Y", scratch);
+  int played = Play({{"windowactivate", "--sync", window}});
+  const std::string before = Screen(scratch);
+  // The first row's picture: x 270 to 322 and y 6 to 58 of its row, below the header of 34 pixels.
+  played |= Play({{"mousemove", std::to_string(left + 296), std::to_string(top + 66), "click", "--repeat", "2",
+                   "--delay", "80", "1"}});
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  const std::string after = Screen(scratch);
+  played |= Play({{"key", "alt+F4"}});
+  EXPECT_FALSE(ShownWindow("^recordpane$", scratch, std::chrono::seconds(20)).empty()) << "closing did not ask";
+  played |= Play({{"key", "y"}});
+  const Ended ended = WaitShown(shown, scratch);
+  EXPECT_EQ(played, 0) << "xdotool did not play the session";
+  EXPECT_EQ(ended.status, 0);
+  EXPECT_NE(before, after) << "the edited picture did not show";
+  const std::string stored = scratch + "/stored.png";
+  ASSERT_EQ(Finish(Start({"sqlite3", desktop.database,
+                          "select writefile('" + stored + "', image) from picture where id = 1"}),
+                   std::chrono::seconds(10)),
+            0);
+  EXPECT_EQ(Finish(Start({"cmp", "-s", stored, replacement}), std::chrono::seconds(10)), 0)
+      << "the stored picture is not the editor's";
+}
+
 }  // namespace rp::testing

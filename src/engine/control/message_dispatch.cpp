@@ -13,6 +13,7 @@
 #include "engine/control/drop_down_service.h"
 #include "engine/control/edit_service.h"
 #include "engine/control/engine_startup.h"
+#include "engine/control/ole_objects.h"
 #include "engine/control/recordpane_ctrl.h"
 #include "engine/control/scroll/scroll_service.h"
 #include "engine/control/win_proc.h"
@@ -499,10 +500,9 @@ LResult RPRecordpaneCtrl::HandleMessage(unsigned message, WParam wParam, LParam 
         return MA_NOACTIVATE;
       }
       if (OleActiveInPlace(*instance_)) {
-        // TODO: the in-place OLE object is activated or deactivated here once OLE objects exist.
-        NotifyHost(*instance_, (wParam != 0 && HiWord(static_cast<std::uintptr_t>(lParam)) == 0)
-                                   ? HostEvent::OleActivated
-                                   : HostEvent::OleDeactivated);
+        const bool active = wParam != 0 && HiWord(static_cast<std::uintptr_t>(lParam)) == 0;
+        rpOleActivateInPlace(*instance_, active);
+        NotifyHost(*instance_, active ? HostEvent::OleActivated : HostEvent::OleDeactivated);
       }
       return Default(message, wParam, lParam);
     case WM_PAINT:
@@ -529,12 +529,13 @@ LResult RPRecordpaneCtrl::HandleMessage(unsigned message, WParam wParam, LParam 
       if (instance_->state.Has(State::Printing)) {
         return 1;
       }
-      return OleActiveInPlace(*instance_) ? kNotBuilt : 0;
+      // An object edited in place must end first; the window stays when it cannot end now.
+      return OleActiveInPlace(*instance_) ? (rpOleDeactivate(*instance_, false, window_) != 0 ? 0 : 1) : 0;
     case WM_QUERYENDSESSION:
       if (instance_->state.Has(State::Printing)) {
         return 0;
       }
-      return OleActiveInPlace(*instance_) ? kNotBuilt : 1;
+      return OleActiveInPlace(*instance_) ? (rpOleDeactivate(*instance_, false, window_) != 0 ? 0 : 1) : 1;
     case WM_ERASEBKGND:
       return 1;
     case WM_SHOWWINDOW:
@@ -796,6 +797,10 @@ LResult RPRecordpaneCtrl::CustomMessage(unsigned message, WParam wParam, LParam 
       }
       return 0;
     case RPM_OLEDEACTIVATE:
+      // The retry of a deactivation its server was too busy for; the window waiting for it closes after it.
+      if (rpOleDeactivate(*instance_, true, {}) == 1 && lParam != 0) {
+        platform::PostMessage(platform::Hwnd::FromParam(static_cast<std::uintptr_t>(lParam)), platform::WM_CLOSE);
+      }
       return 0;
     case RPM_CANCELPRINT:
       return rpCancelPrint(*instance_);

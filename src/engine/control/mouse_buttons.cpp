@@ -8,8 +8,10 @@
 #include "engine/control/cell_selection.h"
 #include "engine/control/drop_down_service.h"
 #include "engine/control/edit_service.h"
+#include "engine/control/ole_objects.h"
 #include "engine/control/recordpane_ctrl.h"
 #include "engine/control/scroll/scroll_service.h"
+#include "engine/control/table_blob_edit.h"
 #include "engine/control/tracking_line.h"
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
@@ -23,6 +25,7 @@
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/edit_style_options.h"
 #include "engine/gobs/object_record.h"
+#include "engine/gobs/ole_gob.h"
 #include "engine/layout/grid_layout.h"
 #include "engine/layout/grid_service.h"
 #include "engine/layout/hit_test.h"
@@ -294,7 +297,17 @@ platform::LResult RPRecordpaneCtrl::OnLButtonDblClk(int x, int y) {
         NotifyHost(instance, HostEvent::DoubleClicked, {x, y, eventRow, EventObjectRef(instance, object, eventRow)});
     if (rpCtrlFromWindow(window) != this || answer != 0) return 0;
   }
-  // TODO: OLE objects are activated and table blobs opened by a double click once those objects are in the engine.
+  // An OLE object that opens on a double click opens for editing.
+  if (object != nullptr && object->kind == ObjectKind::Ole && object->part != nullptr &&
+      object->KindPart<RPOlePart>().activation == 1) {
+    rpOleOpenObject(instance, *object);
+    if (rpCtrlFromWindow(window) != this) return 0;
+  }
+  // A table blob opens the row's document in its editor.
+  if (object != nullptr && object->kind == ObjectKind::TableBlob && row >= 1 && row <= RowCount(instance)) {
+    rpTableBlobOpen(instance, *object, row - 1);
+    if (rpCtrlFromWindow(window) != this) return 0;
+  }
   if (!instance.state.Has(State::PrintPreview) && presentation_ != nullptr && row >= 1 && row <= RowCount(instance) &&
       hit.object != nullptr && hit.object->kind == ObjectKind::Column && hit.object->part != nullptr) {
     const RPColumnPart& part = hit.object->KindPart<RPColumnPart>();

@@ -65,6 +65,11 @@ enum class HostEvent : std::uint16_t {
   NcRButtonDown = 2337,
   NcLButtonDown = 2339,
   NcLButtonDblClk = 2340,
+  OleInPlaceStarted = 2342,  // an OLE object's server began editing in place
+  OleInPlaceEnded = 2343,
+  OleAskResult = 2344,     // the server asks the host: its answer is the activation record's event result
+  OleTellArgument = 2345,  // the server tells the host the activation record's event argument
+  OleOpening = 2352,       // an OLE object is about to be opened by a double click
   OleDeactivated = 2353,
   OleActivated = 2354,
   ButtonClicking = 2355,

@@ -27,6 +27,8 @@
 #include "platform/window/window_types.h"
 #include "runtime/value/date_time.h"
 
+struct RPOleActivationRecord;
+
 namespace rp {
 
 class RPRecordpane;
@@ -248,6 +250,8 @@ struct RPInstance {
   std::vector<std::unique_ptr<RPAggregateList>> groupAggregates;  // per group level, outermost (level 0) first
   // The results of those lists over the Primary buffer; made on first read (rpInstanceAggregates).
   std::unique_ptr<RPAggregateCache> aggregateCache;
+  // The in-place activation record that the host shares, made with the first OLE object painted.
+  std::shared_ptr<::RPOleActivationRecord> oleActivation;
   // The object name table as the expression compiler reads it, live; set by the owner of that table.
   const RPExprObjectNames* exprObjectNames = nullptr;
   std::int16_t nextObjectId = 1000;          // ids for objects that need one, up to 32000

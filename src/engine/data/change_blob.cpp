@@ -19,6 +19,7 @@
 #include "engine/data/table_retrieve.h"
 #include "engine/data/view_catch_up.h"
 #include "engine/expr/text_case.h"
+#include "engine/gobs/ole_gob.h"
 #include "platform/window/window_system.h"
 
 namespace rp {
@@ -276,7 +277,7 @@ int RPRecordpane::SetChanges(const std::uint8_t* blob, std::uint32_t length) {
   rpRefreshShareClients(table);
   rpViewFollowsRows(&instance_, false);
   rpDestroyGraphs(instance_);
-  // TODO: the OLE objects are refreshed once OLE objects exist.
+  rpOleRefreshObjects(instance_, false);
   return 0;
 }
 

@@ -19,6 +19,7 @@
 #include "engine/data/storage_mode.h"
 #include "engine/data/view_catch_up.h"
 #include "engine/data/view_metrics.h"
+#include "engine/gobs/ole_gob.h"
 #include "platform/window/window_system.h"
 
 namespace rp {
@@ -180,8 +181,10 @@ void rpResetRows(RPTableRecord& table) {
     instance->presentation->RefreshEditControl(-1, -1, false, false, -1, false);
     if (instance->window) platform::InvalidateRect(instance->window, nullptr, true);
   }
-  if (owner.instance != nullptr) rpDestroyGraphs(*owner.instance);
-  // TODO: the view refreshes its OLE objects once OLE objects exist.
+  if (owner.instance != nullptr) {
+    rpDestroyGraphs(*owner.instance);
+    rpOleRefreshObjects(*owner.instance, false);
+  }
   for (std::size_t k = 0; k < clients.size(); ++k) {
     RPTableRecord& client = *clients[k];
     if (!nested[k]) {

@@ -17,6 +17,7 @@
 #include "engine/data/row_removal.h"
 #include "engine/data/view_catch_up.h"
 #include "engine/data/view_metrics.h"
+#include "engine/gobs/ole_gob.h"
 #include "platform/window/window_system.h"
 
 namespace rp {
@@ -255,8 +256,10 @@ void rpRefreshShareClient(RPTableRecord& client, RPTableRecord& master) {
     rpRegroupNow(*client.instance);
   }
   rpViewFollowsRows(client.instance, true);
-  if (client.instance != nullptr) rpDestroyGraphs(*client.instance);
-  // TODO: the client's OLE objects are refreshed once OLE objects exist.
+  if (client.instance != nullptr) {
+    rpDestroyGraphs(*client.instance);
+    rpOleRefreshObjects(*client.instance, false);
+  }
 }
 
 void rpRefreshShareClients(RPTableRecord& master) {

@@ -24,6 +24,7 @@
 #include "engine/expr/evaluator.h"
 #include "engine/expr/expr_context.h"
 #include "engine/expr/opcode.h"
+#include "engine/gobs/ole_gob.h"
 #include "engine/layout/pointer.h"
 
 namespace rp {
@@ -324,7 +325,7 @@ std::int32_t rpReapplyFilterSortGroup(RPInstance& instance, bool accept, bool re
   // The rows on screen start again from the first.
   if (!queryMode && !richText && pane != nullptr) pane->CatchUpRows(true, false);
   rpDestroyGraphs(instance);
-  // TODO: the OLE objects are refreshed once OLE objects exist.
+  rpOleRefreshObjects(instance, false);
   if (filtered == nullptr) return 0;
   filtered->filterPending = false;
   return filtered->RowCount();

@@ -29,6 +29,7 @@
 #include "engine/gobs/edit_style_options.h"
 #include "engine/gobs/gob.h"
 #include "engine/gobs/object_record.h"
+#include "engine/gobs/ole_gob.h"
 #include "engine/layout/dependencies.h"
 #include "platform/window/window_system.h"
 
@@ -322,7 +323,7 @@ std::int32_t rpTableRetrieve(RPInstance& instance, bool redraw, const RPRetrieve
     }
   }
   rpDestroyGraphs(instance);
-  // TODO: the OLE objects are refreshed once OLE objects exist.
+  rpOleRefreshObjects(instance, false);
   RedrawDropDownOwner(instance);
   if (!table->flags.Has(TableFlag::Retrieving)) {
     rpRaiseRetrieveEnd(instance, *table);

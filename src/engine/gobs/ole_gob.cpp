@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/core/band_walk.h"
 #include "engine/core/clause_parsers.h"
 #include "engine/core/compile_context.h"
 #include "engine/core/instance.h"
@@ -122,6 +123,20 @@ int rpOleGobReleaseOrMark(RPOlePart& part, bool release) {
   }
   part.servers.clear();
   return 0;
+}
+
+void rpOleRefreshObject(RPObjectRecord& record, bool release) {
+  if (record.kind == ObjectKind::Ole && record.part) rpOleGobReleaseOrMark(record.KindPart<P>(), release);
+}
+
+void rpOleRefreshObjects(RPInstance& instance, bool release) {
+  if (!instance.state2.Has(State2::HasOleObjects)) return;
+  rpForEachBandRecord(instance, [&](RPBandRecord& band) {
+    for (const auto& object : band.objects) {
+      if (object) rpOleRefreshObject(*object, release);
+    }
+  });
+  if (release) instance.state2.Clear(State2::HasOleObjects);
 }
 
 int RPOleGob::Accept(IRPVisitor& visitor) {

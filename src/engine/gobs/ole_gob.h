@@ -73,5 +73,9 @@ bool rpBindOleTargetAggregates(RPInstance& instance, RPObjectRecord& record);
 // With `release`, releases the object's server objects and empties its table; without, sets the refresh mark.
 // Returns 0.
 int rpOleGobReleaseOrMark(RPOlePart& part, bool release);
+// The same for every OLE object of an instance that holds any; with `release` the instance then holds none.
+void rpOleRefreshObjects(RPInstance& instance, bool release);
+// The same for one object; nothing for any other kind.
+void rpOleRefreshObject(RPObjectRecord& record, bool release);
 
 }  // namespace rp

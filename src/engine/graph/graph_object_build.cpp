@@ -24,6 +24,7 @@
 #include "engine/expr/eval_context.h"
 #include "engine/expr/evaluator.h"
 #include "engine/expr/expr_tree.h"
+#include "engine/expr/ordered_rows.h"
 #include "engine/expr/text_case.h"
 #include "engine/gobs/attribute_values.h"
 #include "engine/gobs/graph_gob.h"
@@ -64,31 +65,7 @@ const RPChar* Chars(const char16_t* text) {
   return reinterpret_cast<const RPChar*>(text);
 }
 
-// The rows of a build: row i reads the Primary row order[i].
-class RangeRows final : public RPEvalRows {
- public:
-  RangeRows(const RPEvalContext& primary, std::vector<std::int32_t> order)
-      : primary_(primary), order(std::move(order)) {
-    primary_.rows = nullptr;
-  }
-  std::int32_t RowCount() const override { return static_cast<std::int32_t>(order.size()); }
-  bool ReadItem(std::int32_t row, int column, bool original, RPEvalItem& item) const override {
-    return Inside(row) && rpEvalReadItem(primary_, column, order[static_cast<std::size_t>(row)], original, item);
-  }
-  std::uint16_t RowStatus(std::int32_t row) const override {
-    return Inside(row) ? rpEvalRowStatus(primary_, order[static_cast<std::size_t>(row)]) : 0;
-  }
-  std::uint16_t ViewFlags(std::int32_t row) const override {
-    return Inside(row) ? rpEvalViewFlags(primary_, order[static_cast<std::size_t>(row)]) : 0;
-  }
-
- private:
-  bool Inside(std::int32_t row) const { return row >= 0 && static_cast<std::size_t>(row) < order.size(); }
-  RPEvalContext primary_;
-
- public:
-  std::vector<std::int32_t> order;
-};
+using RangeRows = RPOrderedRows;
 
 // The value of one expression at one row, typed by the expression's result kind, and the host value record that
 // hands it to the graph.
@@ -317,24 +294,7 @@ bool GraphBuild::Reusable() const {
 
 // The first row and the count of the range's rows.
 std::pair<std::int32_t, std::int32_t> GraphBuild::RangeRowsOf(std::int32_t count) const {
-  if (count <= 0) return {0, 0};
-  if (part_.range < 0) {
-    const RPTableRecord& table = *instance_.table;
-    if (table.firstRowOnScreen < 0) return {0, 0};
-    const std::int32_t first = std::min(table.firstRowOnScreen, count);
-    const std::int32_t last = std::clamp(table.lastRowOnScreen, first - 1, count - 1);
-    return {first, last - first + 1};
-  }
-  if (part_.range == 0) return {0, count};
-  // The run of group level range - 1 that holds the current row; a current row outside the rows stands at the
-  // nearest row.
-  const std::int32_t current = std::clamp(instance_.evaluationRow, 0, count - 1);
-  const auto& starts = rpInstanceAggregates(instance_).GroupStarts(static_cast<std::size_t>(part_.range - 1));
-  if (starts.empty()) return {0, count};
-  const auto after = std::upper_bound(starts.begin(), starts.end(), current);
-  const std::int32_t first = after == starts.begin() ? 0 : *(after - 1);
-  const std::int32_t end = after == starts.end() ? count : *after;
-  return {first, end - first};
+  return rpObjectRangeRows(instance_, part_.range, count);
 }
 
 void GraphBuild::ApplySettings(BGRGraphHandle graph) {

@@ -1,6 +1,7 @@
 #include "engine/layout/dependencies.h"
 #include "engine/core/graph_cache.h"
 #include "engine/expr/aggregate_list.h"
+#include "engine/gobs/ole_gob.h"
 
 #include <algorithm>
 
@@ -219,7 +220,8 @@ void rpRedrawObject(RPInstance& instance, RPObjectRecord* object, std::int32_t r
   if (object == nullptr || instance.presentationStyle == PresentationStyle::RichText) return;
   // A tooltip that the control shows goes when a modify changes its object (RPRecordpane::ControlObjectChanged).
   // A graph drops its graph: the next paint builds it from the rows as they are now.
-  // TODO: an OLE object is refreshed once OLE objects exist.
+  // An OLE object sends its rows again.
+  rpOleRefreshObject(*object, false);
   rpDestroyObjectGraphs(instance, *object);
   if (instance.state.Has(State::RedrawOff) || instance.table == nullptr) return;
   const RPTableRecord& table = *instance.table;

@@ -9,6 +9,7 @@
 #include "platform/embed/ink_strokes.h"
 #include "platform/embed/table_document.h"
 #include "platform/text/font.h"
+#include "runtime/files/text_encoding.h"
 
 namespace rp::platform::embed {
 
@@ -75,11 +76,14 @@ class TableServer final : public RPEmbedServer {
   Bytes NewDocument(Size /*size*/) const override { return WriteTableDocument({}); }
   std::u16string UserType() const override { return u"Recordpane Table"; }
   std::u16string ProgId() const override { return std::u16string(kTableClass); }
-  bool ReceiveText(std::u16string_view text) override {
-    table_ = TableFromTransfer(text);
+  std::optional<bool> HeaderQuery() const override { return true; }
+  bool SetData(TransferFormat format, std::span<const std::uint8_t> bytes) override {
+    if (format != TransferFormat::Text) return false;
+    std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    text = text.substr(0, text.find('\0'));
+    table_ = TableFromTransfer(runtime::Cp1252ToUtf16(text));
     return true;
   }
-  bool WantsHeader() const override { return true; }
 
  private:
   TableDocument table_;
@@ -120,6 +124,11 @@ void RegisterServer(std::u16string_view className, ServerFactory factory) {
   } else if (auto found = Registry().find(className); found != Registry().end()) {
     Registry().erase(found);
   }
+}
+
+ServerFactory RegisteredServer(std::u16string_view className) {
+  const auto found = Registry().find(className);
+  return found != Registry().end() ? found->second : ServerFactory();
 }
 
 std::unique_ptr<RPEmbedServer> MakeServer(std::u16string_view className) {
@@ -170,6 +179,22 @@ void RPContainer::Draw(DeviceContext& dc, const Rect& rect) const {
   } else if (loaded_) {
     DrawForeignDocument(dc, rect, clientName_);
   }
+}
+
+bool RPContainer::Open(std::uint64_t window, const Rect& rect) {
+  return server_ != nullptr && server_->Open(*this, window, rect);
+}
+
+void RPContainer::Activate(bool active) {
+  if (server_ != nullptr) server_->Activate(*this, active);
+}
+
+void RPContainer::Resize(bool topLevel, const Rect& rect) {
+  if (server_ != nullptr) server_->Resize(*this, topLevel, rect);
+}
+
+std::int32_t RPContainer::Deactivate() {
+  return server_ != nullptr ? server_->Deactivate(*this) : 0;
 }
 
 void DrawForeignDocument(DeviceContext& dc, const Rect& rect, std::u16string_view clientName) {

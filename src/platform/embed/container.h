@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "platform/draw/geometry.h"
@@ -23,12 +25,33 @@ namespace rp::platform::embed {
 
 using Bytes = std::vector<std::uint8_t>;
 
+enum class TransferFormat : std::uint8_t { Text, RichText };
+using CellValue = std::variant<std::int32_t, double, std::u16string>;
+
 // The built-in classes.
 inline constexpr std::u16string_view kPictureClass = u"Recordpane.Picture";
 inline constexpr std::u16string_view kTableClass = u"Recordpane.Table";
 inline constexpr std::u16string_view kInkClass = u"Recordpane.Ink";
 // What a foreign document says in its box, under the client name.
 inline constexpr std::u16string_view kCannotShow = u"cannot be shown here";
+
+// What a server asks of the owner of its container, by code, with a value, a window handle or a rectangle going
+// each way.
+struct NotifyData {
+  std::int64_t value = 0;
+  Rect rect;
+};
+using NotifyCallback = std::function<std::int32_t(std::uint32_t code, NotifyData& data)>;
+
+// The container as its server sees it while the document is edited.
+class RPEmbedSite {
+ public:
+  virtual ~RPEmbedSite() = default;
+  virtual std::int32_t Notify(std::uint32_t code, NotifyData& data) = 0;
+};
+
+// The high 16 bits of a deactivation's answer when the server cannot stop now and is to be asked again.
+inline constexpr std::int16_t kServerBusy = -4149;
 
 // One document class.
 class RPEmbedServer {
@@ -43,10 +66,31 @@ class RPEmbedServer {
   virtual Bytes NewDocument(Size size) const = 0;
   virtual std::u16string UserType() const = 0;
   virtual std::u16string ProgId() const = 0;
-  // The rows of a Recordpane as tab-separated text lines; false when the server takes none.
-  virtual bool ReceiveText(std::u16string_view /*text*/) { return false; }
-  // Whether the server asks for a header line of names before the rows.
-  virtual bool WantsHeader() const { return false; }
+
+  // What a Recordpane sends of its rows. Servers that know the header query answer whether they want a line of
+  // names before the rows; nothing when the server does not know the query.
+  virtual std::optional<bool> HeaderQuery() const { return std::nullopt; }
+  // Takes a transfer of rows: 8-bit text of code page 1252 ended by a zero byte, tab-separated lines or a rich-text
+  // table. False when the server refuses it.
+  virtual bool SetData(TransferFormat /*format*/, std::span<const std::uint8_t> /*bytes*/) { return false; }
+  // Brings the document up to date after a transfer.
+  virtual void Update() {}
+  // The class identifier of a sheet server ("{...}"); empty for the others.
+  virtual std::u16string UserClassId() const { return {}; }
+  // Opens the document for editing, placed over the rectangle of the window (in its client coordinates). False
+  // when it cannot be opened.
+  virtual bool Open(RPEmbedSite& /*site*/, std::uint64_t /*window*/, const Rect& /*rect*/) { return false; }
+  // A document edited in place hears that its frame became active or inactive, and is given a new rectangle.
+  virtual void Activate(RPEmbedSite& /*site*/, bool /*active*/) {}
+  virtual void Resize(RPEmbedSite& /*site*/, bool /*topLevel*/, const Rect& /*rect*/) {}
+  // Ends editing in place: 0, or kServerBusy in the high 16 bits when it cannot end now.
+  virtual std::int32_t Deactivate(RPEmbedSite& /*site*/) { return 0; }
+  // Puts a value into the cell of 1-based row and column, of the document or (`activeSheet`) of its active sheet.
+  // False when the server has no cells or refuses the value.
+  virtual bool PutCell(bool /*activeSheet*/, std::int32_t /*row*/, std::int32_t /*column*/,
+                       const CellValue& /*value*/) {
+    return false;
+  }
 };
 
 using ServerFactory = std::function<std::unique_ptr<RPEmbedServer>()>;
@@ -54,18 +98,20 @@ using ServerFactory = std::function<std::unique_ptr<RPEmbedServer>()>;
 // Registers (or, with an empty factory, removes) the server of a class; the built-in classes are there from the
 // start and may be replaced.
 void RegisterServer(std::u16string_view className, ServerFactory factory);
+// The factory registered for a class; empty for a class nobody serves.
+ServerFactory RegisteredServer(std::u16string_view className);
 // A new server of the class; null for a class nobody serves.
 std::unique_ptr<RPEmbedServer> MakeServer(std::u16string_view className);
 // The class that the document's first bytes name; empty for a foreign document.
 std::u16string_view ClassOfDocument(std::span<const std::uint8_t> bytes);
 
-class RPContainer {
+class RPContainer final : public RPEmbedSite {
  public:
   // `className` empty: the server is chosen by the document's first bytes.
   RPContainer(std::u16string clientName, std::u16string className = {});
   RPContainer(const RPContainer&) = delete;
   RPContainer& operator=(const RPContainer&) = delete;
-  ~RPContainer();
+  ~RPContainer() override;
 
   // Keeps the bytes and gives them to the server of the class (or of the bytes). True when a server took them;
   // false for a foreign document, which is kept all the same.
@@ -82,12 +128,22 @@ class RPContainer {
   // Draws the document into the rectangle; a foreign one as a framed box with the client name.
   void Draw(DeviceContext& dc, const Rect& rect) const;
 
+  // Where the server's notifications go; without a callback they answer 0.
+  void SetNotify(NotifyCallback notify) { notify_ = std::move(notify); }
+  std::int32_t Notify(std::uint32_t code, NotifyData& data) override { return notify_ ? notify_(code, data) : 0; }
+  // Editing, through the server; a foreign document cannot be opened and has nothing to deactivate.
+  bool Open(std::uint64_t window, const Rect& rect);
+  void Activate(bool active);
+  void Resize(bool topLevel, const Rect& rect);
+  std::int32_t Deactivate();
+
  private:
   std::u16string clientName_;
   std::u16string className_;
   std::unique_ptr<RPEmbedServer> server_;
   Bytes kept_;
   bool loaded_ = false;
+  NotifyCallback notify_;
 };
 
 // The framed box of a document that cannot be shown: the client name and kCannotShow, centred.

@@ -136,6 +136,36 @@ int RunCommandCapturingError(const std::vector<std::string>& arguments, std::str
   return WaitFor(child);
 }
 
+std::unique_ptr<WatchedProcess> WatchedProcess::Start(const std::vector<std::string>& arguments) {
+  if (arguments.empty() || arguments.front().empty()) return nullptr;
+  std::vector<char*> argv = ArgumentVector(arguments);
+  SpawnSetup setup;
+  pid_t child = 0;
+  if (!setup.Ready() || posix_spawnp(&child, argv[0], setup.Actions(), nullptr, argv.data(), environ) != 0) {
+    return nullptr;
+  }
+  return std::unique_ptr<WatchedProcess>(new WatchedProcess(child));
+}
+
+WatchedProcess::~WatchedProcess() {
+  if (!status_) {
+    ::kill(child_, SIGKILL);
+    WaitFor(child_);
+  }
+}
+
+std::optional<int> WatchedProcess::Poll() {
+  if (status_) return status_;
+  int status = 0;
+  pid_t answer = 0;
+  do {
+    answer = waitpid(child_, &status, WNOHANG);
+  } while (answer < 0 && errno == EINTR);
+  if (answer == 0) return std::nullopt;
+  status_ = answer == child_ && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return status_;
+}
+
 std::unique_ptr<FedProcess> FedProcess::Start(const std::vector<std::string>& arguments) {
   if (arguments.empty() || arguments.front().empty()) {
     return nullptr;

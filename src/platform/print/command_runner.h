@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,26 @@ class FedProcess {
   FedProcess(pid_t child, int input) : child_(child), input_(input) {}
   pid_t child_;
   int input_;
+};
+
+// A program started as a child process that runs on its own while this process goes on (an editor the user works
+// in): standard input, output and error on /dev/null. Asked from time to time whether it has finished.
+class WatchedProcess {
+ public:
+  // Starts arguments[0], looked up in PATH; null when it cannot be started.
+  static std::unique_ptr<WatchedProcess> Start(const std::vector<std::string>& arguments);
+  // A process still running is killed and reaped.
+  ~WatchedProcess();
+  WatchedProcess(const WatchedProcess&) = delete;
+  WatchedProcess& operator=(const WatchedProcess&) = delete;
+
+  // Nothing while it runs; once it has finished, its exit status (-1 when it did not exit normally).
+  std::optional<int> Poll();
+
+ private:
+  explicit WatchedProcess(pid_t child) : child_(child) {}
+  pid_t child_;
+  std::optional<int> status_;
 };
 
 }  // namespace rp::platform

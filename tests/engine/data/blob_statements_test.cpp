@@ -11,11 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/band_record.h"
+#include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/host_database.h"
 #include "engine/data/table_retrieve.h"
 #include "engine/data/table_update.h"
+#include "engine/gobs/blob_items.h"
+#include "engine/gobs/object_record.h"
+#include "platform/embed/ink_strokes.h"
 #include "runtime/db/postgres_server.h"
 #include "runtime/files/text_encoding.h"
 #include "support/compile_fixture.h"
@@ -195,6 +200,44 @@ TEST_P(BlobColumns, ADocumentWhoseRowIsNotFoundFailsTheUpdate) {
   EXPECT_EQ(rpTableUpdate(*instance_, true, true), -1);
   EXPECT_TRUE(Blob(1, 4)->modified);  // kept for another try
   EXPECT_EQ(Stored(5000000000LL, u"ink"), Document(9, 12000));
+}
+
+TEST_P(BlobColumns, TheBlobItemHelpersReadAndClearOnlyInkOfOurs) {
+  Define();
+  ASSERT_EQ(rpTableRetrieve(*instance_, false, nullptr), 3) << Error();
+  RPObjectRecord* ink = nullptr;
+  RPObjectRecord* table = nullptr;
+  RPObjectRecord* plain = nullptr;
+  for (const auto& object : instance_->detail->objects) {
+    if (object->kind == ObjectKind::InkPicture) ink = object.get();
+    if (object->kind == ObjectKind::TableBlob) table = object.get();
+    if (object->kind == ObjectKind::Column) plain = object.get();
+  }
+  ASSERT_NE(ink, nullptr);
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(rpGetItemBlob(*instance_, ink, 0), Document(4, 10240));
+  EXPECT_EQ(rpGetItemBlob(*instance_, ink, 1), Document(9, 12000));
+  EXPECT_EQ(rpGetItemBlob(*instance_, table, 1), Document(1, 3000));
+  EXPECT_EQ(rpGetItemBlob(*instance_, ink, 2), std::nullopt);  // no ink was stored for the row
+  EXPECT_EQ(rpGetItemBlob(*instance_, ink, 3), std::nullopt);  // beyond the rows
+  EXPECT_EQ(rpGetItemBlob(*instance_, plain, 0), std::nullopt);
+  EXPECT_EQ(rpGetItemBlob(*instance_, nullptr, 0), std::nullopt);
+
+  // The stored ink is none of ours: clearing keeps it, and clears nothing.
+  EXPECT_EQ(rpClearInkPictures(*instance_, ink, 0), -1);
+  // Strokes of ours in the first row: cleared, and written by the update.
+  const DbBytes strokes = platform::embed::WriteInk({platform::embed::InkStroke{.points = {{0, 0}, {100, 100}}}});
+  auto drawn = std::make_shared<RPBlobValue>(*Blob(0, 4));
+  drawn->bytes = strokes;
+  ASSERT_EQ(instance_->table->primary->PutItem(0, 4, drawn), ItemAccess::Done);
+  EXPECT_EQ(rpClearInkPictures(*instance_, ink, 3), -1);  // the row holds no ink
+  EXPECT_EQ(rpClearInkPictures(*instance_, ink, 0), 1);
+  EXPECT_EQ(rpClearInkPictures(*instance_, ink, 0), -1);  // nothing left to clear
+  ASSERT_EQ(rpTableUpdate(*instance_, true, true), 0) << Error();
+  EXPECT_EQ(Stored(7, u"ink"), platform::embed::WriteInk({}));
+  EXPECT_EQ(Stored(5000000000LL, u"ink"), Document(9, 12000));
+  // Nothing is there to take a placement yet.
+  EXPECT_EQ(rpInkPicturePosition(*instance_, ink, 0, 0, 0, 0), -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, BlobColumns, ::testing::Values(Backend{"sqlite", false}, Backend{"postgres", true}),

@@ -1,21 +1,30 @@
 // OLE objects and table blobs draw their documents, as a host sees them in a painted control: a picture's own
 // pixels, a table as a grid, and a document no server here reads as a framed box.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/draw/device_context.h"
 #include "platform/draw/picture.h"
+#include "platform/embed/container.h"
 #include "platform/embed/table_document.h"
+#include "platform/window/message_queue.h"
+#include "recordpane/control.h"
 #include "recordpane/database.h"
+#include "recordpane/messages.h"
+#include "recordpane/ole.h"
 #include "recordpane/recordpane.h"
 #include "recordpane/report.h"
 #include "recordpane/window.h"
 #include "runtime/db/db_transaction.h"
 #include "runtime/files/temp_file.h"
 #include "runtime/files/text_encoding.h"
+#include "runtime/settings/settings.h"
 #include "runtime/storage/storage_files.h"
 
 namespace rp {
@@ -64,6 +73,45 @@ class Embedded : public ::testing::Test {
     control_ = ::rpCreateWindow(kControlClass, nullptr, RP_WS_CHILD, 0, 0, 320, 240, parent_, 1, nullptr, object_);
     ASSERT_NE(control_, 0);
   }
+  // A report file whose OLE storage holds the documents, one stream for each OLE object in order.
+  std::u16string OleFile(const std::vector<Bytes>& documents) {
+    const std::u16string path = runtime::Utf8ToUtf16(PathOf("docs.tqr"));
+    std::shared_ptr<runtime::RPStorage> root;
+    std::shared_ptr<runtime::RPStorage> ole;
+    EXPECT_EQ(runtime::KFStgCreateDocfile(path, root), runtime::kStgOk);
+    root->CreateStorage(u"olestg", ole);
+    for (std::size_t i = 0; i < documents.size(); ++i) {
+      std::shared_ptr<runtime::RPStream> stream;
+      ole->CreateStream(u"ole_" + runtime::Utf8ToUtf16(std::to_string(i + 1)), stream);
+      const Bytes bytes = Stream(documents[i]);
+      stream->Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()), nullptr);
+    }
+    EXPECT_EQ(root->Commit(), runtime::kStgOk);
+    return path;
+  }
+  // An SQLite database made by the statements, with the Recordpane's rows retrieved from it.
+  void Retrieve(const std::vector<std::u16string>& statements) {
+    const std::string db = PathOf("rows.db");
+    {
+      auto transaction = runtime::DbTransaction::Open(runtime::Utf8ToUtf16(db));
+      for (const std::u16string& statement : statements) ASSERT_TRUE(transaction->ExecSql(statement));
+      ASSERT_TRUE(transaction->Commit());
+    }
+    if (transaction_ == nullptr) {
+      RPChar message[256] = {0};
+      const std::u16string target = runtime::Utf8ToUtf16(db);
+      transaction_ = rpOpenTransaction(Units(target), message, 256);
+      ASSERT_NE(transaction_, nullptr);
+      ASSERT_EQ(rpSetTransaction(object_, transaction_), 1);
+    }
+    ASSERT_GE(rpRetrieveRows(object_, 0, nullptr, 0), 0);
+  }
+  // Hosts the definition over the rows of the statements, its OLE object holding the document.
+  void HostRows(const std::string& definition, const std::vector<std::u16string>& statements, const Bytes& document) {
+    Host(definition);
+    Retrieve(statements);
+    ::rpLoadDataOle(Units(OleFile({document})), object_);
+  }
   // The painted control.
   std::shared_ptr<const platform::Picture> Paint() {
     const std::string path = PathOf("painted.png");
@@ -85,21 +133,8 @@ TEST_F(Embedded, AnOleObjectDrawsItsStoredDocument) {
       "ole(name=picture band=header x=\"10\" y=\"10\" width=\"60\" height=\"40\")\n"
       "ole(name=sheet band=header x=\"80\" y=\"10\" width=\"120\" height=\"60\")\n"
       "ole(name=unknown band=header x=\"210\" y=\"10\" width=\"100\" height=\"60\" clientname=\"Orders & Co\")\n");
-  const std::u16string path = runtime::Utf8ToUtf16(PathOf("docs.tqr"));
-  std::shared_ptr<runtime::RPStorage> root;
-  std::shared_ptr<runtime::RPStorage> ole;
-  ASSERT_EQ(runtime::KFStgCreateDocfile(path, root), runtime::kStgOk);
-  root->CreateStorage(u"olestg", ole);
   const Bytes table = platform::embed::WriteTableDocument({{{u"name", u"qty"}, {u"Gr\u00fc\u00df", u"2"}}});
-  const std::pair<std::u16string, Bytes> streams[] = {{u"ole_1", Stream(Png(8, 8, platform::Rgb(200, 0, 0)))},
-                                                      {u"ole_2", Stream(table)},
-                                                      {u"ole_3", Stream({0xD0, 0xCF, 0x11, 0xE0, 0, 0xFF})}};
-  for (const auto& [name, bytes] : streams) {
-    std::shared_ptr<runtime::RPStream> stream;
-    ole->CreateStream(name, stream);
-    stream->Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()), nullptr);
-  }
-  ASSERT_EQ(root->Commit(), runtime::kStgOk);
+  const std::u16string path = OleFile({Png(8, 8, platform::Rgb(200, 0, 0)), table, {0xD0, 0xCF, 0x11, 0xE0, 0, 0xFF}});
   const std::shared_ptr<const platform::Picture> before = Paint();
   ASSERT_NE(before, nullptr);
   EXPECT_EQ(before->PixelAt(0, {40, 30}), platform::Rgb(255, 255, 255));  // nothing to show yet
@@ -139,6 +174,348 @@ TEST_F(Embedded, ATableBlobDrawsTheDocumentOfEachRow) {
   ASSERT_NE(painted, nullptr);
   EXPECT_EQ(painted->PixelAt(0, {30, 25}), platform::Rgb(0, 0, 220));
   EXPECT_EQ(painted->PixelAt(0, {30, 75}), platform::Rgb(0, 160, 0));
+}
+
+// What the servers of a test were sent, in order: text and rich-text transfers as their 8-bit bytes, cells as
+// "sheet|row|column|value".
+struct Received {
+  std::vector<std::string> transfers;
+  std::vector<std::string> cells;
+  int made = 0;
+};
+
+// A server that takes our table documents and records what a Recordpane sends it, posing as the kind of server
+// that its user type, ProgID, class identifier and header answer make it.
+struct Pose {
+  std::u16string userType = u"Recordpane Table";
+  std::u16string progId = u"Recordpane.Table";
+  std::u16string classId;
+  std::optional<bool> header;
+};
+
+class RecordingServer final : public platform::embed::RPEmbedServer {
+ public:
+  RecordingServer(Received& received, Pose pose) : received_(received), pose_(std::move(pose)) { ++received.made; }
+  bool Load(std::span<const std::uint8_t> bytes) override { return platform::embed::IsTableDocument(bytes); }
+  Bytes Save() const override { return platform::embed::WriteTableDocument({}); }
+  void Draw(platform::DeviceContext& /*dc*/, const platform::Rect& /*rect*/) const override {}
+  Bytes NewDocument(platform::Size /*size*/) const override { return Save(); }
+  std::u16string UserType() const override { return pose_.userType; }
+  std::u16string ProgId() const override { return pose_.progId; }
+  std::optional<bool> HeaderQuery() const override { return pose_.header; }
+  std::u16string UserClassId() const override { return pose_.classId; }
+  bool SetData(platform::embed::TransferFormat format, std::span<const std::uint8_t> bytes) override {
+    // Both forms are 8-bit text ended by a zero byte.
+    EXPECT_FALSE(bytes.empty());
+    EXPECT_EQ(bytes.back(), 0);
+    const std::string text(bytes.begin(), bytes.end() - (bytes.empty() ? 0 : 1));
+    received_.transfers.push_back((format == platform::embed::TransferFormat::RichText ? "rtf:" : "text:") + text);
+    return true;
+  }
+  bool PutCell(bool activeSheet, std::int32_t row, std::int32_t column,
+               const platform::embed::CellValue& value) override {
+    std::string shown;
+    if (const auto* whole = std::get_if<std::int32_t>(&value)) shown = std::to_string(*whole);
+    if (const auto* number = std::get_if<double>(&value)) shown = "double " + std::to_string(*number);
+    if (const auto* text = std::get_if<std::u16string>(&value)) shown = runtime::Utf16ToUtf8(*text);
+    received_.cells.push_back(std::string(activeSheet ? "active" : "sheet") + "|" + std::to_string(row) + "|" +
+                              std::to_string(column) + "|" + shown);
+    return true;
+  }
+
+ private:
+  Received& received_;
+  Pose pose_;
+};
+
+// Serves the table class with recording servers for the life of the guard.
+class ServedBy {
+ public:
+  ServedBy(Received& received, Pose pose) : saved_(platform::embed::RegisteredServer(platform::embed::kTableClass)) {
+    platform::embed::RegisterServer(platform::embed::kTableClass,
+                                    [&received, pose] { return std::make_unique<RecordingServer>(received, pose); });
+  }
+  ~ServedBy() { platform::embed::RegisterServer(platform::embed::kTableClass, saved_); }
+  ServedBy(const ServedBy&) = delete;
+  ServedBy& operator=(const ServedBy&) = delete;
+
+ private:
+  platform::embed::ServerFactory saved_;
+};
+
+// Customers whose names hold what breaks a transfer that writes values as they stand: quotes, a tab, braces and a
+// backslash, a character of code page 1252 and one outside it.
+const std::vector<std::u16string> kCustomers = {
+    u"drop table if exists orders",
+    u"create table orders (id integer primary key, customer text, qty integer)",
+    u"insert into orders values (1, 'Ann \"A\"' || char(9) || '{x}\\', 3)",
+    u"insert into orders values (2, 'Bj\u00f6rk', 5)",
+    u"insert into orders values (3, 'Bj\u00f6rk', 7)",
+    u"insert into orders values (4, '\u0416uk', 1)",
+};
+
+std::string OleDefinition(const std::string& band, const std::string& clauses) {
+  return "release 11.5;\nrecordpane(units=1 color=16777215)\nheader(height=100)\ndetail(height=20)\n"
+         "table(column=(type=long name=id dbname=\"orders.id\") column=(type=char(40) name=customer "
+         "dbname=\"orders.customer\") column=(type=long name=qty dbname=\"orders.qty\") "
+         "retrieve=\"select id, customer, qty from orders order by id\")\n"
+         "ole(name=rows band=" +
+         band + " x=\"10\" y=\"2\" width=\"100\" height=\"16\" " + clauses + ")\n";
+}
+
+TEST_F(Embedded, EachKindOfServerGetsTheRowsInItsOwnForm) {
+  const std::string ann = "\"Ann \"\"A\"\"\t{x}\\\"";  // the quotes doubled, the tab kept inside the quotes
+  const std::string lines = ann + "\t3\r\n\"Bj\xf6rk\"\t5\r\n\"Bj\xf6rk\"\t7\r\n\"?uk\"\t1\r\n";
+  const std::string rtfRows =
+      "\\trowd \\trgaph108\\trleft-108  \\cellx1157 \\cellx2657 \\pard\\plain \\intbl \\f4\\fs20 "
+      "Ann \"A\"\\tab \\{x\\}\\\\\\cell 3\\cell \\pard \\intbl \\row \\trowd \\trgaph108\\trleft-108  \\cellx1157 "
+      "\\cellx2657 \\pard \\intbl Bj\\u246?rk\\cell 5\\cell \\pard \\intbl \\row";
+  const struct {
+    const char* name;
+    Pose pose;
+    std::vector<std::string> transfers;  // each compared whole, or (rtf) by the rows it must hold
+    std::vector<std::string> cells;
+  } cases[] = {
+      {"asks for a header", {.header = true}, {"text:\"customer\"\t\"qty\"\r\n" + lines}, {}},
+      {"declines the header", {.header = false}, {"text:" + lines}, {}},
+      {"chart", {.userType = u"Microsoft Graph Chart", .progId = u"Chart.8"}, {"text:\r\n" + lines}, {}},
+      {"sheet",
+       {.userType = u"Sheet", .progId = u"excel.sheet.5", .classId = u"{0}"},
+       {"text:" + lines},
+       {"sheet|4|2|double 99.000000"}},
+      {"workbook",
+       {.userType = u"Microsoft Excel Worksheet",
+        .progId = u"Book",
+        .classId = u"{00020820-0000-0000-C000-000000000046}"},
+       {},
+       {"active|4|2|137", "active|1|1|Ann \"A\"\t{x}\\", "active|1|2|3", "active|2|1|Bj\u00f6rk", "active|2|2|5",
+        "active|3|1|Bj\u00f6rk", "active|3|2|7", "active|4|1|\u0416uk", "active|4|2|1"}},
+      {"word processor", {.userType = u"Document", .progId = u"Word.Document.8"}, {"rtf:" + rtfRows}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Received received;
+    ServedBy served(received, c.pose);
+    HostRows(OleDefinition("header", "target=\"customer,qty\""), kCustomers, platform::embed::WriteTableDocument({}));
+    ASSERT_NE(Paint(), nullptr);
+    ASSERT_EQ(received.transfers.size(), c.transfers.size());
+    for (std::size_t i = 0; i < c.transfers.size(); ++i) {
+      if (c.transfers[i].starts_with("rtf:")) {
+        const std::string& sent = received.transfers[i];
+        EXPECT_TRUE(sent.starts_with("rtf:{\\rtf1\\ansi \\deff4\\deflang1033{\\fonttbl")) << sent;
+        EXPECT_NE(sent.find(c.transfers[i].substr(4)), std::string::npos) << sent;
+        EXPECT_NE(sent.find("\\cell \\pard \\intbl \\row \\pard \\par }"), std::string::npos) << sent;
+        EXPECT_NE(sent.find("\\u1046?uk"), std::string::npos) << sent;
+      } else {
+        EXPECT_EQ(received.transfers[i], c.transfers[i]);
+      }
+    }
+    EXPECT_EQ(received.cells, c.cells);
+    ::rpFree(object_);
+    object_ = nullptr;
+    rpwDestroyWindow(parent_);
+    parent_ = 0;
+    rpCloseTransaction(transaction_);
+    transaction_ = nullptr;
+  }
+}
+
+TEST_F(Embedded, AllRowsAreSentAgainOnlyAfterTheRowsChange) {
+  Received received;
+  ServedBy served(received, {.header = false});
+  HostRows(OleDefinition("header", "target=\"customer,sum(qty for object)\" groupby=\"customer\""), kCustomers,
+           platform::embed::WriteTableDocument({}));
+  ASSERT_NE(Paint(), nullptr);
+  ASSERT_NE(Paint(), nullptr);
+  // One line a customer, sorted, with the sum over the customer's rows (quoted, as only a numeric column or a
+  // number is not); the second paint sends nothing.
+  ASSERT_EQ(received.transfers.size(), 1u);
+  EXPECT_EQ(received.transfers[0],
+            "text:\"Ann \"\"A\"\"\t{x}\\\"\t\"3\"\r\n\"Bj\xf6rk\"\t\"12\"\r\n\"?uk\"\t\"1\"\r\n");
+  const std::u16string filter = u"qty > 3";
+  rpwSendMessage(control_, RPM_SETFILTER, 0, reinterpret_cast<RPLParam>(filter.c_str()));
+  rpwSendMessage(control_, RPM_FILTER, 0, 0);
+  ASSERT_NE(Paint(), nullptr);
+  ASSERT_EQ(received.transfers.size(), 2u);
+  EXPECT_EQ(received.transfers[1], "text:\"Bj\xf6rk\"\t\"12\"\r\n");
+  EXPECT_EQ(received.made, 1);
+}
+
+TEST_F(Embedded, AnObjectOfOneRowGetsTheRowItIsPaintedFor) {
+  Received received;
+  ServedBy served(received, {.header = false});
+  // Grouped without an aggregate: every row is a line of its own.
+  HostRows(OleDefinition("detail", "target=\"id,customer\" groupby=\"customer\" range=-2"), kCustomers,
+           platform::embed::WriteTableDocument({}));
+  ASSERT_NE(Paint(), nullptr);
+  const std::vector<std::string> expected = {"text:1\t\"Ann \"\"A\"\"\t{x}\\\"\r\n", "text:2\t\"Bj\xf6rk\"\r\n",
+                                             "text:3\t\"Bj\xf6rk\"\r\n", "text:4\t\"?uk\"\r\n"};
+  EXPECT_EQ(received.transfers, expected);
+  // A server object for each row painted, released after it.
+  EXPECT_EQ(received.made, 4);
+}
+
+TEST_F(Embedded, AForeignDocumentIsSentNoRows) {
+  Received received;
+  ServedBy served(received, {.header = true});
+  HostRows(OleDefinition("header", "target=\"customer\""), kCustomers, {0xD0, 0xCF, 0x11, 0xE0, 0, 0xFF});
+  const std::shared_ptr<const platform::Picture> painted = Paint();
+  ASSERT_NE(painted, nullptr);
+  EXPECT_TRUE(received.transfers.empty());
+  EXPECT_EQ(painted->PixelAt(0, {10, 2}), platform::Rgb(128, 128, 128));  // the foreign box's frame
+}
+
+// A server that edits in place: opening starts editing and asks its site for the windows; a deactivation is
+// refused as busy as often as it is told to.
+struct InPlaceLog {
+  std::vector<std::string> calls;
+  int busyAnswers = 0;
+  RPHwnd parent = 0, control = 0, frame = 0;
+};
+
+class InPlaceServer final : public platform::embed::RPEmbedServer {
+ public:
+  explicit InPlaceServer(InPlaceLog& log) : log_(log) {}
+  bool Load(std::span<const std::uint8_t> bytes) override { return platform::embed::IsTableDocument(bytes); }
+  Bytes Save() const override { return platform::embed::WriteTableDocument({}); }
+  void Draw(platform::DeviceContext& /*dc*/, const platform::Rect& /*rect*/) const override {}
+  Bytes NewDocument(platform::Size /*size*/) const override { return Save(); }
+  std::u16string UserType() const override { return u"In place"; }
+  std::u16string ProgId() const override { return u"Test.InPlace"; }
+  bool Open(platform::embed::RPEmbedSite& site, std::uint64_t window, const platform::Rect& rect) override {
+    log_.calls.push_back("open " + std::to_string(rect.left) + "," + std::to_string(rect.top));
+    platform::embed::NotifyData data;
+    site.Notify(18, data);
+    EXPECT_EQ(site.Notify(49, data), 0);
+    log_.parent = static_cast<RPHwnd>(data.value);
+    site.Notify(50, data);
+    log_.control = static_cast<RPHwnd>(data.value);
+    site.Notify(51, data);
+    log_.frame = static_cast<RPHwnd>(data.value);
+    EXPECT_EQ(window, log_.parent);
+    return true;
+  }
+  void Activate(platform::embed::RPEmbedSite& /*site*/, bool active) override {
+    log_.calls.push_back(active ? "active" : "inactive");
+  }
+  void Resize(platform::embed::RPEmbedSite& /*site*/, bool /*topLevel*/, const platform::Rect& rect) override {
+    log_.calls.push_back("resize " + std::to_string(rect.Width()) + "x" + std::to_string(rect.Height()));
+  }
+  std::int32_t Deactivate(platform::embed::RPEmbedSite& /*site*/) override {
+    log_.calls.push_back("deactivate");
+    if (log_.busyAnswers > 0) {
+      --log_.busyAnswers;
+      return static_cast<std::int32_t>(static_cast<std::uint32_t>(std::uint16_t(platform::embed::kServerBusy)) << 16);
+    }
+    return 0;
+  }
+
+ private:
+  InPlaceLog& log_;
+};
+
+TEST_F(Embedded, AnObjectEditedInPlaceIsActivatedResizedAndDeactivatedThroughItsRecord) {
+  InPlaceLog log;
+  const platform::embed::ServerFactory saved = platform::embed::RegisteredServer(platform::embed::kTableClass);
+  platform::embed::RegisterServer(platform::embed::kTableClass,
+                                  [&log] { return std::make_unique<InPlaceServer>(log); });
+  struct Restore {
+    platform::embed::ServerFactory factory;
+    ~Restore() { platform::embed::RegisterServer(platform::embed::kTableClass, factory); }
+  } restore{saved};
+
+  Host(
+      "release 11.5;\nrecordpane(units=1 color=16777215)\nheader(height=100)\ndetail(height=20)\n"
+      "table(column=(type=long name=id dbname=\"id\"))\n"
+      "ole(name=sheet band=header x=\"20\" y=\"10\" width=\"120\" height=\"60\")\n");
+  EXPECT_EQ(rpOleGetControlInfo(parent_), nullptr);   // not a control
+  EXPECT_EQ(rpOleGetControlInfo(control_), nullptr);  // no OLE object painted yet
+  ::rpLoadDataOle(Units(OleFile({platform::embed::WriteTableDocument({{{u"a"}}})})), object_);
+  ASSERT_NE(Paint(), nullptr);
+  RPOleActivationRecord* record = rpOleGetControlInfo(control_);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->activeObject, nullptr);
+  // Nothing is active in place: the frame's calls reach no server, and a deactivation has nothing to end.
+  rpOleIPactivate(control_, 1);
+  rpOleIPResize(control_);
+  EXPECT_EQ(rpOleDeactivate(control_, 0, 0), 0);
+  EXPECT_TRUE(log.calls.empty());
+
+  // A double click on the object opens it; its server starts editing in place.
+  rpwSendMessage(control_, 0x0203, 0, (30 << 16) | 40);  // WM_LBUTTONDBLCLK at (40, 30)
+  ASSERT_EQ(log.calls.size(), 1u);
+  EXPECT_TRUE(log.calls[0].starts_with("open ")) << log.calls[0];
+  EXPECT_NE(record->activeObject, nullptr);
+  EXPECT_EQ(record->controlWindow, control_);
+  EXPECT_EQ(log.parent, parent_);
+  EXPECT_EQ(log.control, control_);
+  EXPECT_EQ(log.frame, parent_);
+
+  rpOleIPactivate(control_, 0);
+  rpOleIPResize(control_);
+  EXPECT_EQ(log.calls, (std::vector<std::string>{log.calls[0], "inactive", "resize 320x240"}));
+
+  // Busy: one retry is posted, which asks once more and posts nothing more.
+  log.calls.clear();
+  log.busyAnswers = 2;
+  EXPECT_EQ(rpOleDeactivate(control_, 0, 0), 0);
+  platform::PumpMessages();
+  platform::PumpMessages();
+  EXPECT_EQ(log.calls, (std::vector<std::string>{"deactivate", "deactivate"}));
+  EXPECT_NE(record->activeObject, nullptr);
+  // The server stops: the object is no longer active in place.
+  EXPECT_EQ(rpOleDeactivate(control_, 0, 0), 1);
+  EXPECT_EQ(record->activeObject, nullptr);
+  EXPECT_EQ(rpOleDeactivate(control_, 0, 0), 0);
+}
+
+TEST_F(Embedded, ATableBlobOpensInItsEditorAndTheUpdateStoresWhatTheEditorLeft) {
+  const Bytes edited = Png(6, 6, platform::Rgb(250, 200, 0));
+  const std::string replacement = PathOf("edited.png");
+  std::ofstream(replacement, std::ios::binary)
+      .write(reinterpret_cast<const char*>(edited.data()), static_cast<std::streamsize>(edited.size()));
+  // The editor copies the edited picture over the file it is given, which comes last.
+  const std::string settings = PathOf("settings.ini");
+  std::ofstream(settings) << "[Embedded Editors]\nRecordpane.Picture=cp \"" << replacement << "\"\n";
+  ::setenv(runtime::kSettingsFileVariable, settings.c_str(), 1);
+  runtime::ReloadSettings();
+  struct Unset {
+    ~Unset() {
+      ::unsetenv(runtime::kSettingsFileVariable);
+      runtime::ReloadSettings();
+    }
+  } unset;
+
+  Host(
+      "release 11.5;\nrecordpane(units=1 color=16777215)\ndetail(height=50)\n"
+      "table(column=(type=long name=id dbname=\"pics.id\" key=yes) column=(type=blob name=doc dbname=\"pics.doc\") "
+      "retrieve=\"select id from pics order by id\" update=\"pics\" updatewhere=0)\n"
+      "tableblob(name=tb band=detail id=2 x=\"10\" y=\"5\" width=\"40\" height=\"40\" table=\"pics\" "
+      "keyclause=\"id = :id\" clientname=\"'Pictures'\" oleclass=\"'Recordpane.Picture'\")\n");
+  Retrieve({u"create table pics (id integer primary key, doc blob)",
+            u"insert into pics values (1, x'89504E470D0A1A0A')", u"insert into pics values (2, x'89504E470D0A1A0A')"});
+  ASSERT_NE(Paint(), nullptr);
+  rpwSendMessage(control_, 0x0203, 0, (75 << 16) | 30);  // WM_LBUTTONDBLCLK over the second row's picture
+  for (int i = 0; i < 100; ++i) {
+    const std::shared_ptr<const platform::Picture> painted = Paint();
+    ASSERT_NE(painted, nullptr);
+    if (painted->PixelAt(0, {30, 75}) == platform::Rgb(250, 200, 0)) break;
+    platform::PumpMessages();
+    ::usleep(20000);
+  }
+  // The edited picture shows in its row, and the update stored it byte for byte.
+  const std::shared_ptr<const platform::Picture> painted = Paint();
+  ASSERT_NE(painted, nullptr);
+  EXPECT_EQ(painted->PixelAt(0, {30, 75}), platform::Rgb(250, 200, 0));
+  ASSERT_EQ(rpUpdate(control_, 1, 1), 0);
+  ASSERT_EQ(rpCommitTransaction(transaction_), 1);
+  auto check = runtime::DbTransaction::Open(runtime::Utf8ToUtf16(PathOf("rows.db")));
+  std::vector<runtime::DbValue> stored;
+  ASSERT_TRUE(check->PrepareWithArgs(u"select doc from pics where id = ?", {std::int64_t{2}}));
+  ASSERT_TRUE(check->Execute() && check->Fetch(stored));
+  const auto* bytes = std::get_if<runtime::DbBytes>(&stored.front());
+  ASSERT_NE(bytes, nullptr);
+  EXPECT_EQ(*bytes, edited);
 }
 
 }  // namespace

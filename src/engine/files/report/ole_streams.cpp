@@ -84,7 +84,10 @@ void rpLoadOleObjects(const RPStorage& olestg, RPInstance& instance, std::uint16
     if (count > bytes.size() - kCountBytes) return true;
     part.storedData.assign(bytes.begin() + kCountBytes, bytes.begin() + kCountBytes + count);
     part.state.Set(OleState::HasStoredData);
-    rpOleGobReleaseOrMark(part, true);  // a server object made for the old document shows the new one
+    // A server object made for the old document goes; the next paint makes one for the new document and sends
+    // it the rows.
+    rpOleGobReleaseOrMark(part, true);
+    rpOleGobReleaseOrMark(part, false);
     return true;
   });
 }

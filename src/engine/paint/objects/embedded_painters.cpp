@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/control/ole_objects.h"
 #include "engine/core/instance.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/table_record.h"
@@ -63,18 +64,14 @@ class RPOlePainter final : public IRPObjectPainter {
     if (part.state.Has(OleState::Painting) || part.state.Has(OleState::Releasing) || part.storedData.empty()) {
       return 1;
     }
+    rpOleActivation(service.Instance());
     part.state.Set(OleState::Painting);
-    if (part.servers.empty()) part.servers.emplace_back();
-    RPOleServerEntry& entry = part.servers.front();
-    if (entry.container == nullptr) {
-      entry.container = std::make_shared<RPContainer>(part.clientName);
-      entry.container->Load(part.storedData);
+    if (const std::shared_ptr<RPContainer> container =
+            rpOlePrepareObject(service.Instance(), *record, service.Instance().evaluationRow, *inner)) {
+      container->Draw(*service.Context().dc, *inner);
     }
-    entry.rect[0] = inner->left;
-    entry.rect[1] = inner->top;
-    entry.rect[2] = inner->right;
-    entry.rect[3] = inner->bottom;
-    entry.container->Draw(*service.Context().dc, *inner);
+    // An object that shows a page, a row or a group builds its server object anew for the rows of the next paint.
+    if (rpOleReleasesAfterPaint(*record)) rpOleGobReleaseOrMark(part, true);
     part.state.Clear(OleState::Painting);
     return 1;
   }

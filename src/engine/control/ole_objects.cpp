@@ -1,0 +1,382 @@
+#include "engine/control/ole_objects.h"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/control/ole_row_transfer.h"
+#include "engine/core/flag_word.h"
+#include "engine/core/host_events.h"
+#include "engine/core/instance.h"
+#include "engine/core/instance_flags.h"
+#include "engine/core/instance_table.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/nested_report.h"
+#include "engine/data/table_record.h"
+#include "engine/expr/ordered_rows.h"
+#include "engine/gobs/object_record.h"
+#include "engine/gobs/ole_gob.h"
+#include "platform/embed/container.h"
+#include "platform/window/message_queue.h"
+#include "platform/window/window_system.h"
+#include "recordpane/messages.h"
+
+namespace rp {
+
+namespace {
+
+using platform::embed::RPContainer;
+
+bool HasTargets(const RPOlePart& part) {
+  return part.target != nullptr && !part.target->children.empty();
+}
+
+void StoreRect(RPOleServerEntry& entry, const platform::Rect& rect) {
+  entry.rect[0] = rect.left;
+  entry.rect[1] = rect.top;
+  entry.rect[2] = rect.right;
+  entry.rect[3] = rect.bottom;
+}
+
+// A nested child shows all its rows again for every parent row, unless a composite report at the top holds it.
+bool ResendsAllRows(const RPInstance& instance) {
+  const RPInstance* parent = rpNestedParent(instance);
+  return parent != nullptr &&
+         (parent->presentationStyle != PresentationStyle::Composite || rpNestedParent(*parent) != nullptr);
+}
+
+// Names of the creation record: at most 127 characters.
+constexpr std::size_t kMaxOleName = 127;
+
+std::u16string Cut(std::u16string_view text) {
+  return std::u16string(text.substr(0, kMaxOleName));
+}
+
+// The server objects made and not yet released, by the context they were given: the object's record.
+struct RPOleSite {
+  RPInstance* instance = nullptr;
+  std::uint64_t serial = 0;
+};
+// Never destroyed: containers of instances torn down at exit still take themselves out.
+std::unordered_map<const void*, RPOleSite>& Sites() {
+  static auto* sites = new std::unordered_map<const void*, RPOleSite>();
+  return *sites;
+}
+
+// Keeps a server object's context known for as long as its container holds the notification callback.
+class RPSiteRegistration {
+ public:
+  RPSiteRegistration(RPInstance& instance, const void* context) : context_(context) {
+    static std::uint64_t serials = 0;
+    serial_ = ++serials;
+    Sites().insert_or_assign(context, RPOleSite{&instance, serial_});
+  }
+  ~RPSiteRegistration() {
+    if (auto found = Sites().find(context_); found != Sites().end() && found->second.serial == serial_) {
+      Sites().erase(found);
+    }
+  }
+  RPSiteRegistration(const RPSiteRegistration&) = delete;
+  RPSiteRegistration& operator=(const RPSiteRegistration&) = delete;
+
+ private:
+  const void* context_;
+  std::uint64_t serial_ = 0;
+};
+
+// The object active in place and its container, when the activation record names a live one.
+RPObjectRecord* ActiveObject(RPInstance& instance) {
+  if (instance.oleActivation == nullptr || instance.oleActivation->activeObject == nullptr) return nullptr;
+  RPInstance* owner = nullptr;
+  RPObjectRecord* record = nullptr;
+  if (!rpOleSiteOf(instance.oleActivation->activeObject, owner, record) || owner != &instance) return nullptr;
+  return record;
+}
+
+std::shared_ptr<RPContainer> ContainerOf(RPObjectRecord& record) {
+  auto& part = record.KindPart<RPOlePart>();
+  return part.servers.empty() ? nullptr : part.servers.front().container;
+}
+
+platform::Rect EntryRect(const RPOlePart& part) {
+  if (part.servers.empty()) return {};
+  const std::int32_t* r = part.servers.front().rect;
+  return {r[0], r[1], r[2], r[3]};
+}
+
+void SetRect(::RPOleNotification& message, const platform::Rect& rect) {
+  message.data.rect[0] = rect.left;
+  message.data.rect[1] = rect.top;
+  message.data.rect[2] = rect.right;
+  message.data.rect[3] = rect.bottom;
+}
+
+}  // namespace
+
+bool rpOleReleasesAfterPaint(const RPObjectRecord& record) {
+  if (record.kind != ObjectKind::Ole || !record.part) return false;
+  const auto& part = static_cast<const RPOlePart&>(*record.part);
+  return part.range != 0 && HasTargets(part);
+}
+
+std::shared_ptr<RPContainer> rpOlePrepareObject(RPInstance& instance, RPObjectRecord& record, std::int32_t row,
+                                                const platform::Rect& rect) {
+  if (record.kind != ObjectKind::Ole || !record.part) return nullptr;
+  auto& part = record.KindPart<RPOlePart>();
+  ScopedValue<std::int32_t> current(instance.evaluationRow);
+  const RPDataBuffer* primary = instance.table != nullptr ? instance.table->primary.get() : nullptr;
+  const std::int32_t count = primary != nullptr ? primary->RowCount() : 0;
+  const bool targets = HasTargets(part);
+  const auto server = [&]() -> RPOleServerEntry* {
+    return !part.servers.empty() && part.servers.front().container != nullptr ? &part.servers.front() : nullptr;
+  };
+
+  std::pair<std::int32_t, std::int32_t> range{0, 0};
+  if (!targets || (part.range == 0 && !ResendsAllRows(instance))) {
+    // All rows are sent again only when something changed them.
+    if (!part.state.Has(OleState::RefreshRows)) {
+      if (RPOleServerEntry* entry = server()) {
+        StoreRect(*entry, rect);
+        return entry->container;
+      }
+      if (targets) return nullptr;
+    }
+    range = {0, count};
+  } else if (part.range == -2) {
+    if (row >= 0 && row < count) range = {row, 1};
+  } else {
+    range = rpObjectRangeRows(instance, part.range, count);
+  }
+  part.state.Clear(OleState::RefreshRows);
+
+  bool answer = true;
+  if (range.second <= 0 || !targets) {
+    if (RPOleServerEntry* entry = server()) {
+      if (!targets) {
+        StoreRect(*entry, rect);
+        return entry->container;
+      }
+      // No rows to show: the rows shown before go with the server object.
+      rpOleGobReleaseOrMark(part, true);
+      answer = false;
+    }
+  }
+  if (part.servers.empty()) part.servers.emplace_back();
+  RPOleServerEntry& entry = part.servers.front();
+  StoreRect(entry, rect);
+  if (!answer || part.storedData.empty()) return nullptr;
+  if (entry.container == nullptr) {
+    entry.container = rpOleCreateServerObject(instance, record);
+    entry.container->Load(part.storedData);
+  }
+  instance.state2.Set(State2::HasOleObjects);
+  if (targets && range.second > 0) {
+    std::vector<std::int32_t> rows(static_cast<std::size_t>(range.second));
+    for (std::int32_t i = 0; i < range.second; ++i) rows[static_cast<std::size_t>(i)] = range.first + i;
+    // The container is held here: a host event of the transfer may release the object's servers.
+    const std::shared_ptr<RPContainer> held = entry.container;
+    rpOleSendRows(instance, part, *held, std::move(rows));
+    return server() != nullptr ? server()->container : nullptr;
+  }
+  return entry.container;
+}
+
+}  // namespace rp
+
+namespace rp {
+
+::RPOleActivationRecord& rpOleActivation(RPInstance& instance) {
+  if (instance.oleActivation == nullptr) instance.oleActivation = std::make_shared<::RPOleActivationRecord>();
+  return *instance.oleActivation;
+}
+
+std::shared_ptr<RPContainer> rpOleCreateServerObject(RPInstance& instance, RPObjectRecord& record) {
+  auto& part = record.KindPart<RPOlePart>();
+  rpOleActivation(instance);
+  auto container = std::make_shared<RPContainer>(Cut(part.clientName));
+  auto registration = std::make_shared<RPSiteRegistration>(instance, &record);
+  RPInstance* owner = &instance;
+  RPObjectRecord* object = &record;
+  // The callback lives in the container, which lives in the object: while it can be called, both are alive.
+  container->SetNotify([owner, object, registration](std::uint32_t code, platform::embed::NotifyData& data) {
+    ::RPOleNotification message{};
+    message.code = code;
+    message.data.window = static_cast<RPHwnd>(data.value);
+    SetRect(message, data.rect);
+    const std::int32_t answer = rpOleControlNotify(*owner, *object, message);
+    data.value = static_cast<std::int64_t>(message.data.window);
+    data.rect = {message.data.rect[0], message.data.rect[1], message.data.rect[2], message.data.rect[3]};
+    return answer;
+  });
+  instance.state2.Set(State2::HasOleObjects);
+  return container;
+}
+
+bool rpOleSiteOf(const void* context, RPInstance*& instance, RPObjectRecord*& record) {
+  const auto found = Sites().find(context);
+  if (found == Sites().end() || !IsLiveInstance(found->second.instance)) return false;
+  instance = found->second.instance;
+  record = static_cast<RPObjectRecord*>(const_cast<void*>(context));
+  return true;
+}
+
+bool rpOleOpenObject(RPInstance& instance, RPObjectRecord& record) {
+  if (record.kind != ObjectKind::Ole || !record.part) return false;
+  const std::shared_ptr<RPContainer> container = ContainerOf(record);
+  if (container == nullptr) return false;
+  const platform::Hwnd window = instance.window;
+  NotifyHost(instance, HostEvent::OleOpening);
+  const platform::Hwnd parent = platform::GetParent(window);
+  const platform::Rect rect = platform::MapWindowRect(window, parent, EntryRect(record.KindPart<RPOlePart>()));
+  if (!container->Open(parent.ToParam(), rect)) return false;
+  if (platform::IsWindow(window)) {
+    platform::InvalidateRect(window, nullptr, true);
+    platform::UpdateWindow(window);
+  }
+  return true;
+}
+
+platform::Hwnd rpOleFrameWindow(RPInstance& instance, platform::Hwnd control) {
+  const platform::Hwnd parent = platform::GetParent(control);
+  if (instance.oleActivation != nullptr && instance.oleActivation->topLevel != 0 && parent) {
+    return platform::GetAncestor(control, platform::GA_ROOT);
+  }
+  return parent;
+}
+
+std::int32_t rpOleDeactivate(RPInstance& instance, bool noRepost, platform::Hwnd closeWindow) {
+  if (instance.oleActivation == nullptr || instance.oleActivation->activeObject == nullptr) return 0;
+  RPObjectRecord* record = ActiveObject(instance);
+  const std::shared_ptr<RPContainer> container = record != nullptr ? ContainerOf(*record) : nullptr;
+  if (container == nullptr) return 1;
+  const std::int32_t answer = container->Deactivate();
+  const auto high = static_cast<std::int16_t>(static_cast<std::uint32_t>(answer) >> 16);
+  const platform::Hwnd window = instance.window;
+  if (high == platform::embed::kServerBusy) {
+    // Tried again once from the message loop.
+    if (!noRepost) platform::PostMessage(window, RPM_OLEDEACTIVATE, window.ToParam(), closeWindow.ToParam());
+    return 0;
+  }
+  if (high == 0) {
+    platform::SetFocus(rpOleFrameWindow(instance, window));
+    if (instance.oleActivation != nullptr) instance.oleActivation->activeObject = nullptr;
+    // The server may have released the object meanwhile.
+    RPInstance* owner = nullptr;
+    RPObjectRecord* still = nullptr;
+    if (rpOleSiteOf(record, owner, still) && owner == &instance) {
+      still->KindPart<RPOlePart>().state.Clear(OleState::RefreshRows);
+    }
+    instance.state2.Clear(State2::OleActiveInPlace);
+  }
+  return 1;
+}
+
+void rpOleActivateInPlace(RPInstance& instance, bool active) {
+  RPObjectRecord* record = ActiveObject(instance);
+  if (record == nullptr) return;
+  if (const std::shared_ptr<RPContainer> container = ContainerOf(*record)) container->Activate(active);
+}
+
+void rpOleResizeInPlace(RPInstance& instance) {
+  RPObjectRecord* record = ActiveObject(instance);
+  if (record == nullptr) return;
+  if (const std::shared_ptr<RPContainer> container = ContainerOf(*record)) {
+    container->Resize(instance.oleActivation->topLevel != 0,
+                      platform::GetClientRect(platform::GetParent(instance.window)));
+  }
+}
+
+std::int32_t rpOleControlNotify(RPInstance& instance, RPObjectRecord& record, ::RPOleNotification& message) {
+  if (record.kind != ObjectKind::Ole || !record.part) return 0;
+  auto& part = record.KindPart<RPOlePart>();
+  const platform::Rect rect = EntryRect(part);
+  const platform::Hwnd window = instance.window;
+  const platform::Hwnd parent = platform::GetParent(window);
+  ::RPOleActivationRecord& activation = rpOleActivation(instance);
+  const bool fills = record.flags.Has(ObjectFlag::SizeToDisplay);
+  // An object that fills the display while it is edited in place is placed in the parent's coordinates.
+  const bool inParent = fills && instance.state2.Has(State2::OleActiveInPlace);
+  switch (message.code) {
+    case 0:
+    case 2:
+    case 3:
+    case 4:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+      if (platform::IsWindowVisible(window) && !part.state.Has(OleState::Painting)) {
+        platform::InvalidateRect(window, nullptr, true);
+      }
+      return 0;
+    case 18:
+      NotifyHost(instance, HostEvent::OleInPlaceStarted);
+      activation.instance = &instance;
+      activation.controlWindow = window.ToParam();
+      activation.activeObject = &record;
+      if (!part.servers.empty() && part.servers.front().container != nullptr) {
+        activation.serverObject = reinterpret_cast<std::uintptr_t>(part.servers.front().container.get());
+      }
+      instance.state2.Set(State2::OleActiveInPlace);
+      return 0;
+    case 19:
+      NotifyHost(instance, HostEvent::OleInPlaceEnded);
+      return 0;
+    case 49:
+      message.data.window = parent.ToParam();
+      return 0;
+    case 50:
+      message.data.window = window.ToParam();
+      return 0;
+    case 51:
+      message.data.window = rpOleFrameWindow(instance, window).ToParam();
+      return 0;
+    case 52:
+    case 53:
+      SetRect(message, inParent ? platform::MapWindowRect(window, parent, rect) : rect);
+      return 0;
+    case 54: {
+      const platform::Rect client = platform::GetClientRect(parent);
+      SetRect(message, inParent ? client.Inflate(-1, -1) : client);
+      return 0;
+    }
+    case 55:
+      message.data.value = activation.topLevel;
+      return 0;
+    case 57:
+    case 58:
+      SetRect(message, platform::GetClientRect(rpOleFrameWindow(instance, window)));
+      return 0;
+    case 60:
+    case 61:
+    case 62:
+    case 63:
+      return 1;
+    case 73:
+      NotifyHost(instance, HostEvent::OleAskResult);
+      message.data.value = activation.eventResult;
+      return 0;
+    case 74:
+      activation.eventArgument = message.data.value;
+      NotifyHost(instance, HostEvent::OleTellArgument);
+      return 0;
+    case 81:
+      rpOleDeactivate(instance, false, {});
+      return 0;
+    case 82:
+    case 84:
+      message.data.value = fills ? 0 : 1;
+      return 0;
+    case 87:
+      message.data.value = 1;
+      return 0;
+    default:
+      // TODO: border space (71) is negotiated once the control sites exist.
+      return 0;
+  }
+}
+
+}  // namespace rp

@@ -1,0 +1,51 @@
+#pragma once
+// The server objects of OLE objects: made and filled with the rows when an object is painted.
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/draw/geometry.h"
+#include "platform/window/window_types.h"
+#include "recordpane/ole.h"
+
+namespace rp::platform::embed {
+class RPContainer;
+}
+
+namespace rp {
+
+struct RPInstance;
+struct RPObjectRecord;
+
+// Places the OLE object for a paint of `row` in `rect` and answers the container that draws it: made and loaded
+// with the object's stored document when it has none, and sent the rows of its range when it has target
+// expressions. Null when there is nothing to show (no stored document, a container that cannot be made, or rows
+// not yet sent), and for any other kind of object.
+std::shared_ptr<platform::embed::RPContainer> rpOlePrepareObject(RPInstance& instance, RPObjectRecord& record,
+                                                                 std::int32_t row, const platform::Rect& rect);
+
+// The object's server object: a container for its client name whose notifications go to the object. Makes the
+// instance's activation record when it has none.
+std::shared_ptr<platform::embed::RPContainer> rpOleCreateServerObject(RPInstance& instance, RPObjectRecord& record);
+
+// The instance's activation record, made on first use.
+::RPOleActivationRecord& rpOleActivation(RPInstance& instance);
+
+// Opens the object for editing on a double click: nothing without a server object or when the server cannot open
+// it here. True when it opened.
+bool rpOleOpenObject(RPInstance& instance, RPObjectRecord& record);
+
+// The in-place exports, for an instance: a deactivation answers 1 when it ended (or there was nothing to end), 0
+// when no object is active in place or its server is busy.
+std::int32_t rpOleDeactivate(RPInstance& instance, bool noRepost, platform::Hwnd closeWindow);
+void rpOleActivateInPlace(RPInstance& instance, bool active);
+void rpOleResizeInPlace(RPInstance& instance);
+// A notification of the object's server; `message` carries the data both ways.
+std::int32_t rpOleControlNotify(RPInstance& instance, RPObjectRecord& record, ::RPOleNotification& message);
+// The instance and object behind the context that a server was given; false for a context of no live object.
+bool rpOleSiteOf(const void* context, RPInstance*& instance, RPObjectRecord*& record);
+
+// Whether the object gives up its server object after each paint: it shows a page, a row or a group of rows.
+bool rpOleReleasesAfterPaint(const RPObjectRecord& record);
+
+}  // namespace rp

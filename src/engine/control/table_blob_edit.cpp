@@ -1,0 +1,140 @@
+#include "engine/control/table_blob_edit.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "engine/core/flag_word.h"
+#include "engine/core/instance.h"
+#include "engine/core/instance_lookup.h"
+#include "engine/core/instance_table.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/item_value.h"
+#include "engine/data/table_record.h"
+#include "engine/gobs/object_record.h"
+#include "engine/gobs/table_blob_gob.h"
+#include "engine/paint/objects/object_visit.h"
+#include "platform/embed/container.h"
+#include "platform/embed/external_edit.h"
+#include "platform/window/message_queue.h"
+#include "platform/window/window_system.h"
+#include "runtime/settings/settings.h"
+
+namespace rp {
+
+namespace {
+
+using platform::embed::RPExternalEdit;
+
+constexpr std::u16string_view kEditorsSection = u"Embedded Editors";
+constexpr unsigned kWatchMilliseconds = 200;
+
+// An edit under way: the item it came from, which the document goes back into.
+struct RPBlobEdit {
+  platform::Hwnd window;
+  std::shared_ptr<RPBlobValue> item;
+  int column = 0;
+  std::unique_ptr<RPExternalEdit> edit;
+};
+
+std::map<std::uintptr_t, RPBlobEdit>& Edits() {
+  static std::map<std::uintptr_t, RPBlobEdit> edits;
+  return edits;
+}
+
+// The file name's extension that an editor may go by.
+std::string_view ExtensionOf(std::u16string_view className, std::span<const std::uint8_t> bytes) {
+  if (className == platform::embed::kTableClass) return ".txt";
+  if (className != platform::embed::kPictureClass) return "";
+  const auto starts = [&](std::string_view magic) {
+    return bytes.size() >= magic.size() && std::equal(magic.begin(), magic.end(), bytes.begin(),
+                                                      [](char a, auto b) { return static_cast<std::uint8_t>(a) == b; });
+  };
+  if (starts("\x89PNG")) return ".png";
+  if (starts("\xFF\xD8\xFF")) return ".jpg";
+  if (starts("GIF8")) return ".gif";
+  if (starts("BM")) return ".bmp";
+  return "";
+}
+
+// Takes the edited document back into the row that holds the item now (rows may have moved meanwhile).
+void TakeBack(RPBlobEdit& edit) {
+  RPInstance* instance = rpWindowInstance(edit.window);
+  if (instance == nullptr || !IsLiveInstance(instance) || instance->table == nullptr ||
+      instance->table->primary == nullptr) {
+    return;
+  }
+  RPDataBuffer& primary = *instance->table->primary;
+  const std::int32_t row = edit.item->rowIndex;
+  RPItemValue value;
+  if (row < 0 || row >= primary.RowCount() || primary.GetItem(row, edit.column, value) != ItemAccess::Done) return;
+  const auto* held = std::get_if<std::shared_ptr<RPBlobValue>>(&value);
+  if (held == nullptr || *held != edit.item) return;
+  auto changed = std::make_shared<RPBlobValue>(*edit.item);
+  changed->bytes = edit.edit->Document();
+  changed->modified = true;
+  changed->container.reset();
+  if (primary.ModifyItem(row, edit.column, std::move(changed)) == ItemAccess::Done && instance->window) {
+    platform::InvalidateRect(instance->window, nullptr, true);
+  }
+}
+
+void Watch(platform::Hwnd window, std::uintptr_t id, std::uint32_t /*time*/) {
+  const auto found = Edits().find(id);
+  if (found == Edits().end()) {
+    platform::KillTimer(window, id);
+    return;
+  }
+  const RPExternalEdit::State state = found->second.edit->Poll();
+  if (state == RPExternalEdit::State::Running) return;
+  platform::KillTimer(window, id);
+  RPBlobEdit edit = std::move(found->second);
+  Edits().erase(found);
+  if (state == RPExternalEdit::State::Changed) TakeBack(edit);
+}
+
+}  // namespace
+
+bool rpTableBlobOpen(RPInstance& instance, RPObjectRecord& record, std::int32_t row) {
+  if (record.kind != ObjectKind::TableBlob || !record.part || !instance.window || instance.table == nullptr ||
+      instance.table->primary == nullptr) {
+    return false;
+  }
+  const auto& part = record.KindPart<RPTableBlobPart>();
+  RPItemValue value;
+  if (row < 0 || row >= instance.table->primary->RowCount() ||
+      instance.table->primary->GetItem(row, part.column, value) != ItemAccess::Done) {
+    return false;
+  }
+  const auto* held = std::get_if<std::shared_ptr<RPBlobValue>>(&value);
+  if (held == nullptr || *held == nullptr || (*held)->bytes.empty()) return false;
+  const std::shared_ptr<RPBlobValue> item = *held;
+  std::u16string className;
+  if (part.oleClass) {
+    ScopedValue<std::int32_t> current(instance.evaluationRow);
+    instance.evaluationRow = row;
+    className = rpText(instance, part.oleClass);
+    // The class may be written as a quoted text.
+    if (className.size() >= 2 && className.front() == u'\'' && className.back() == u'\'') {
+      className = className.substr(1, className.size() - 2);
+    }
+  }
+  if (className.empty()) className = platform::embed::ClassOfDocument(item->bytes);
+  // A document of no known class is never opened.
+  if (className.empty()) return false;
+  const std::u16string command = runtime::shReadProfileString(kEditorsSection, className, u"");
+  std::unique_ptr<RPExternalEdit> edit =
+      RPExternalEdit::Start(command, item->bytes, ExtensionOf(className, item->bytes));
+  if (edit == nullptr) return false;
+  static std::uintptr_t serials = 0;
+  const std::uintptr_t id = 0x7E000000u + (++serials & 0xFFFFFF);
+  Edits().insert_or_assign(id, RPBlobEdit{instance.window, item, part.column, std::move(edit)});
+  if (platform::SetTimer(instance.window, id, kWatchMilliseconds, &Watch) == 0) {
+    Edits().erase(id);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace rp

@@ -1,0 +1,102 @@
+#include "engine/gobs/blob_items.h"
+
+#include <memory>
+
+#include "engine/core/instance.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/item_value.h"
+#include "engine/data/table_record.h"
+#include "engine/gobs/column_gob.h"
+#include "engine/gobs/ink_picture_gob.h"
+#include "engine/gobs/object_record.h"
+#include "engine/gobs/table_blob_gob.h"
+#include "platform/embed/ink_strokes.h"
+#include "platform/window/window_system.h"
+
+namespace rp {
+
+namespace {
+
+// The item's document; null when it holds none.
+std::shared_ptr<RPBlobValue> ItemDocument(RPInstance& instance, int column, std::int32_t row) {
+  if (column <= 0 || instance.table == nullptr || instance.table->primary == nullptr) return nullptr;
+  const RPDataBuffer& primary = *instance.table->primary;
+  if (row < 0 || row >= primary.RowCount()) return nullptr;
+  RPItemValue value;
+  if (primary.GetItem(row, column, value) != ItemAccess::Done) return nullptr;
+  auto* held = std::get_if<std::shared_ptr<RPBlobValue>>(&value);
+  return held != nullptr && *held != nullptr && !(*held)->bytes.empty() ? *held : nullptr;
+}
+
+}  // namespace
+
+int rpBlobColumnOf(const RPInstance& instance, const RPObjectRecord* object) {
+  if (object == nullptr || !object->part || instance.table == nullptr) return 0;
+  int column = 0;
+  switch (object->kind) {
+    case ObjectKind::Column:
+      column = static_cast<const RPColumnPart&>(*object->part).column;
+      break;
+    case ObjectKind::InkPicture:
+      column = static_cast<const RPInkPicturePart&>(*object->part).column;
+      break;
+    case ObjectKind::TableBlob:
+      column = static_cast<const RPTableBlobPart&>(*object->part).column;
+      break;
+    default:
+      return 0;
+  }
+  const RPTableRecord& table = *instance.table;
+  if (column <= 0 || column >= table.ColumnCount()) return 0;
+  const ColumnType type = table.columns[static_cast<std::size_t>(column)].type;
+  return type == ColumnType::Blob || type == ColumnType::Blob2 ? column : 0;
+}
+
+std::optional<std::vector<std::uint8_t>> rpGetItemBlob(RPInstance& instance, const RPObjectRecord* object,
+                                                       std::int32_t row) {
+  const std::shared_ptr<RPBlobValue> document = ItemDocument(instance, rpBlobColumnOf(instance, object), row);
+  if (document == nullptr) return std::nullopt;
+  return document->bytes;
+}
+
+std::int32_t rpClearInkPictures(RPInstance& instance, const RPObjectRecord* object, std::int32_t row) {
+  const int column = rpBlobColumnOf(instance, object);
+  if (column == 0 || instance.table == nullptr || instance.table->primary == nullptr) return -1;
+  RPDataBuffer& primary = *instance.table->primary;
+  const std::int32_t first = row > 0 ? row - 1 : 0;
+  const std::int32_t end = row > 0 ? row : primary.RowCount();
+  const std::vector<std::uint8_t> empty = platform::embed::WriteInk({});
+  bool cleared = false;
+  for (std::int32_t r = first; r < end; ++r) {
+    const std::shared_ptr<RPBlobValue> document = ItemDocument(instance, column, r);
+    // Only ink of ours is cleared; any other document is kept as it came.
+    if (document == nullptr || document->bytes == empty || !platform::embed::ReadInk(document->bytes)) continue;
+    auto replaced = std::make_shared<RPBlobValue>(*document);
+    replaced->bytes = empty;
+    replaced->modified = true;
+    replaced->container.reset();
+    if (primary.ModifyItem(r, column, std::move(replaced)) == ItemAccess::Done) cleared = true;
+  }
+  if (!cleared) return -1;
+  if (instance.window) {
+    platform::InvalidateRect(instance.window, nullptr, true);
+    platform::UpdateWindow(instance.window);
+  }
+  return 1;
+}
+
+std::int32_t rpInkPicturePosition(RPInstance& instance, const RPObjectRecord* object, std::int32_t row,
+                                  std::int32_t /*a*/, std::int32_t /*b*/, std::int32_t /*c*/) {
+  if (ItemDocument(instance, rpBlobColumnOf(instance, object), row) == nullptr) return -1;
+  // TODO: the ink control placed over the row takes the placement once strokes are collected.
+  return -1;
+}
+
+std::int32_t rpInkPictureChange(RPInstance& instance, const RPObjectRecord* object, std::int32_t row,
+                                std::int32_t /*a*/, std::int32_t /*b*/, std::int32_t /*c*/) {
+  if (ItemDocument(instance, rpBlobColumnOf(instance, object), row) == nullptr) return -1;
+  // TODO: the ink control over the row applies the change once strokes are collected.
+  return -1;
+}
+
+}  // namespace rp
