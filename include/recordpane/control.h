@@ -142,12 +142,13 @@ RP_API int16_t rpClientToObject(RPHwnd window, const RPChar* objectName, int32_t
 RP_API int32_t rpGetRowColUnderPoint(RPHwnd window, int32_t x, int32_t y, int32_t* row, int32_t* column);
 /* 1 when no editable column of a shown row lies under the window point, else 0 (0 also without an object). */
 RP_API int32_t rpIsPointOutsideEditCol(RPHwnd window, int32_t x, int32_t y);
-/* What lies under the mouse cursor, as text into `buffer` (emptied first; it must hold the object's name and a row
- * number): "name<TAB>row" for a named object, nothing otherwise: 1. */
+/* What lies under the mouse cursor, as text into `buffer` (emptied first; it holds RP_CALLIN_TEXT_UNITS units of
+ * recordpane/callin.h, and a longer text is cut to that size - 1): "name<TAB>row" for a named object, nothing
+ * otherwise: 1. */
 RP_API int16_t rpGetObjectUnderMouse(RPHwnd window, RPChar* buffer);
 /* The band under the mouse cursor and its row, as "band<TAB>row" with the band written as the object syntax names
  * it ("detail", "header", "header[2]", "footer", "summary", "background", "foreground", "header.1" or
- * "tree.level.1" for a group header, "trailer.1"): 1. */
+ * "tree.level.1" for a group header, "trailer.1"), into a buffer of the same size: 1. */
 RP_API int16_t rpGetBandUnderMouse(RPHwnd window, RPChar* buffer);
 /* Widens or narrows table column `column` to its widest item of the first `rowCount` rows (and, in the grid styles,
  * the texts stacked in its grid column), plus the extent of `extraText` when given; measured for the printer when

@@ -24,6 +24,7 @@
 #include "engine/settings/generator_records.h"
 #include "engine/web/render_driver.h"
 #include "platform/window/input.h"
+#include "recordpane/callin.h"
 #include "recordpane/control.h"
 #include "recordpane/recordpane.h"
 #include "runtime/text/case_mapping.h"
@@ -43,10 +44,9 @@ void ResetHitState(RPInstance& instance) {
   instance.hitObject = nullptr;
 }
 
-// Copies an answer text into the caller's buffer, terminated.
+// Copies an answer text into the caller's buffer of the published size, cut to its size - 1 units and terminated.
 void CopyAnswer(RPChar* buffer, const std::u16string& text) {
-  std::copy(text.begin(), text.end(), reinterpret_cast<char16_t*>(buffer));
-  reinterpret_cast<char16_t*>(buffer)[text.size()] = u'\0';
+  CopyMessage(text, buffer, RP_CALLIN_TEXT_UNITS);
 }
 
 std::u16string Digits(std::int64_t value) {
