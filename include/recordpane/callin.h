@@ -455,7 +455,7 @@ typedef struct IKF_RP_ExternalFunctionsTable {
   int32_t (*rpSyntaxFromDesc)(IKF_RP_ExternalFunctions* self, void* pool, void* group, const RPSyntaxDesc* description,
                               const RPChar* sql, const void* arguments, const RPChar* style, RPChar* errorText,
                               RPChar** out);
-  /* 23: the error block (RP_SYNTAX_ERROR_CAPACITY units) is the caller's: free it with slot 30 and pool 0. */
+  /* 23: the error block (RP_SYNTAX_ERROR_CAPACITY units) is the caller's: free it with rpStgFree. */
   int32_t (*rpSyntaxFromSQL)(IKF_RP_ExternalFunctions* self, RPDbTransaction transaction, const RPChar* sql,
                              const void* arguments, const RPChar* style, RPChar** errorText, RPChar** out);
   int32_t (*rpSyntaxFromSQLEx)(IKF_RP_ExternalFunctions* self, void* pool, void* group, RPDbTransaction transaction,

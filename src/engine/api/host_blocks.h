@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/core/host_call_in.h"
 #include "engine/core/instance.h"
 
 namespace rp {
@@ -16,13 +17,14 @@ inline void* KeepHostBlock(RPInstance& instance, const void* bytes, std::size_t 
   auto block = std::make_unique<std::uint8_t[]>(size == 0 ? 1 : size);
   if (size != 0 && bytes != nullptr) std::memcpy(block.get(), bytes, size);
   void* handed = block.get();
-  instance.hostBlocks.emplace(handed, std::move(block));
+  rpHostCallIn(instance).blocks.emplace(handed, std::move(block));
   return handed;
 }
 
 // Frees a block that the instance handed out; any other pointer is left alone. True when one was freed.
 inline bool FreeHostBlock(RPInstance& instance, const void* block) {
-  return instance.hostBlocks.erase(block) != 0;
+  RPHostCallIn* callIn = rpFindHostCallIn(instance);
+  return callIn != nullptr && callIn->blocks.erase(block) != 0;
 }
 
 }  // namespace rp

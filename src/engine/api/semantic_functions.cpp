@@ -18,6 +18,7 @@
 #include "engine/data/query_mode.h"
 #include "engine/data/table.h"
 #include "engine/data/table_record.h"
+#include "engine/files/render/import_file.h"
 #include "engine/files/render/save_as.h"
 #include "engine/gobs/gob.h"
 #include "recordpane/callin.h"
@@ -543,10 +544,7 @@ std::int32_t HasCodeTable(Self*, ::RPObject object, std::int32_t column, std::in
 
 std::int32_t ImportFile(Self*, ::RPObject object, intptr_t first, RPImportRequest* request, std::int32_t* out) {
   return Redirected(object, out, {RPM_IMPORTFILE, static_cast<RPWParam>(first), reinterpret_cast<RPLParam>(request)},
-                    [&](RPInstance& instance, RPRecordpane&) {
-                      return rpwSendMessage(WindowHandle(instance), RPM_IMPORTFILE, 0,
-                                            reinterpret_cast<RPLParam>(request));
-                    });
+                    [&](RPInstance& instance, RPRecordpane&) { return rpImportFile(instance, request); });
 }
 
 std::int32_t InsertRow(Self*, ::RPObject object, std::int32_t before, std::int32_t level, std::int32_t* out) {

@@ -180,8 +180,6 @@ struct RPInstance {
   std::uint32_t retrievals = 0;  // +1 at every retrieve
   // The block size the instance's storage is asked to grow by: 8192 (default), 32767 (medium) or 65535 (large).
   std::int32_t storagePageSize = 8192;
-  // The blocks of bytes handed out to the host (engine/api/host_blocks.h), by their address.
-  std::unordered_map<const void*, std::unique_ptr<std::uint8_t[]>> hostBlocks;
 
   // Bands and groups.
   std::vector<std::unique_ptr<RPBandRecord>> headers;  // in header-index order

@@ -212,6 +212,176 @@ static void WithObject(IKF_RP_SemanticFunctions* s, RPObject object) {
   CHECK(t->GetObjectTabOrder(s, object, value, NULL, &out) == 0);
 }
 
+#define XSLOT(name, number) \
+  { offsetof(IKF_RP_ExternalFunctionsTable, name), number, #name }
+
+static void ExternalSlotPlaces(void) {
+  static const struct {
+    size_t offset;
+    size_t number;
+    const char* name;
+  } places[] = {
+      XSLOT(Release, 0),
+      XSLOT(Destroy, 1),
+      XSLOT(rpCompile, 9),
+      XSLOT(AllocMemory, 17),
+      XSLOT(FreeMemory3, 30),
+      XSLOT(GetColumnNumber, 36),
+      XSLOT(GetItemTextLength, 42),
+      XSLOT(rpGetColumnValueLength, 56),
+      XSLOT(rpSendMessage, 58),
+      XSLOT(GetWindowCreateInfo, 66),
+      XSLOT(DecimalFromText, 81),
+      XSLOT(SaveDataToImage, 89),
+      XSLOT(SetResourceCallback, 99),
+      XSLOT(rpInfoVerifyFilter, 105),
+      XSLOT(GetLastNodeId, 134),
+      XSLOT(SetHostDataC, 138),
+      XSLOT(Reserved144, 144),
+      XSLOT(GetSourceKind, 146),
+      XSLOT(DisableRichTextEditing, 150),
+  };
+  size_t i;
+  for (i = 0; i < sizeof places / sizeof places[0]; ++i) {
+    if (places[i].offset != places[i].number * sizeof(void (*)(void))) {
+      fprintf(stderr, "external slot %s is not at %u\n", places[i].name, (unsigned)places[i].number);
+      ++failures;
+    }
+  }
+  CHECK(sizeof(IKF_RP_ExternalFunctionsTable) == RP_EXTERNAL_SLOT_COUNT * sizeof(void (*)(void)));
+}
+
+/* The external slots' answers for a handle that names no live object, row by row. */
+static void ExternalWithoutObject(IKF_RP_ExternalFunctions* x, RPObject none) {
+  const IKF_RP_ExternalFunctionsTable* t = x->table;
+  int16_t length = 7;
+  int32_t out = 777, flag = 777;
+  void* block = &out;
+  RPChar message[8] = {'x', 'x', 'x', 'x', 'x', 'x', 'x', 0};
+  RPChar filter[8] = {'i', 'd', '>', '1', 0};
+
+  CHECK(t->GetColumnNumber(x, none, filter, &length) == 1 && length == 0); /* still handled */
+  length = 7;
+  CHECK(t->rpGetDBErrorLength(x, none, &length) == 0 && (uint16_t)length == 0xFFFB);
+  length = 7;
+  CHECK(t->rpGetColumnValueLength(x, none, 1, 1, &length) == 0 && (uint16_t)length == 0xFFFB);
+  CHECK(t->GetItemLength(x, none, 1, 1, 0, 0, &out) == 0 && out == -5);
+  out = 777;
+  CHECK(t->GetItemTextLength(x, none, 1, 1, 0, 0, &out) == 0 && out == -5);
+  out = 777;
+  CHECK(t->GetSourceKindByte(x, none, &out) == 0 && out == -13);
+  out = 777;
+  CHECK(t->GetColumnCount(x, none, &length, &out) == 0 && out == -13);
+  CHECK(t->AllocMemory(x, none, 16, &block) == 0 && block == (void*)&out);
+  CHECK(t->FreeMemory(x, NULL, &out) == 1); /* frees nothing */
+  CHECK(t->rpInfoVerifyFilter(x, none, filter, &flag, message, 8) == 0 && flag == 777);
+  CHECK(t->GetLastNodeId(x, none, &out) == 0);
+  out = 777;
+  CHECK(t->GetSourceKind(x, none, &out) == 0 && out == 1);
+  CHECK(t->SetResourceCallback(x, none, NULL) == 0);
+  CHECK(t->Reserved139(x) == 0 && t->Reserved144(x) == 0);
+}
+
+static const char* resourceFile = "./c99_callin_resource.ini";
+static int resourceAsks = 0;
+
+/* Names "virtual.ini" the host's file; every other name is declined. */
+static int32_t Resources(const RPChar* name, RPChar* buffer, int32_t capacity, int32_t a, int32_t b) {
+  int32_t i;
+  ++resourceAsks;
+  (void)a;
+  (void)b;
+  if (!Same(name, "virtual.ini") || capacity != 1024 || buffer[0] != 0 || buffer[1023] != 0) return 0;
+  for (i = 0; resourceFile[i] != 0; ++i) buffer[i] = (RPChar)resourceFile[i];
+  return 1;
+}
+
+static void ExternalWithObject(IKF_RP_ExternalFunctions* x, IKF_RP_SemanticFunctions* s, RPObject object) {
+  const IKF_RP_ExternalFunctionsTable* t = x->table;
+  int16_t length = 0, count = 0;
+  int32_t out = 0, flag = 5, size = 0;
+  void* block = NULL;
+  void* image = NULL;
+  RPChar message[8];
+  RPChar text[RP_CALLIN_TEXT_UNITS];
+  RPChar request[200];
+  RPChar* answer = NULL;
+  RPDecimal decimal;
+  const RPChar* name = NULL;
+  RPWindowCreateInfo info;
+  FILE* ini;
+
+  CHECK(t->GetColumnNumber(x, object, Text("amount", text, 64), &length) == 1 && length == 3);
+  CHECK(t->GetColumnCount(x, object, &count, &out) == 1 && count == 3 && out == 0);
+  CHECK(t->GetColumnName(x, object, 2, &name, 0) == 1 && name != NULL && Same(name, "name"));
+  /* The text length counts the terminator (units, not bytes); slot 42 answers the status itself. */
+  {
+    static const RPChar greeting[] = {'G', 'r', 0xFC, 0xDF, 'e', 0};
+    CHECK(s->table->SetItemFromText(s, object, 2, 2, 0, greeting, &out) == 1 && out == 0);
+  }
+  CHECK(t->GetItemTextLength(x, object, 2, 2, 0, 0, &out) == 0 && out == 6);
+  CHECK(t->GetItemTextLength(x, object, 9, 2, 0, 0, &out) < 0 && out < 0);
+  CHECK(t->GetItemDisplayTextLength(x, object, 2, 1, 0, 0, &out) == 1 && out == 3);
+  /* A block of the object is freed through either door; a block it did not hand out is left alone. */
+  CHECK(t->AllocMemory(x, object, 64, &block) == 1 && block != NULL);
+  memset(block, 0x5A, 64);
+  CHECK(t->FreeMemory2(x, object, &out) == 1);
+  CHECK(t->FreeMemory(x, object, block) == 1);
+  /* A filter check: the reason is cut to the buffer, and a buffer of no room is not written. */
+  CHECK(t->rpInfoVerifyFilter(x, object, Text("id > 1", text, 64), &flag, message, 8) == 1 && flag == 1);
+  memset(message, 0x11, sizeof message);
+  CHECK(t->rpInfoVerifyFilter(x, object, Text("sum(id) > 1", text, 64), &flag, message, 0) == 1 && flag == 0);
+  CHECK(message[0] == 0x1111);
+  CHECK(t->rpInfoVerifyFilter(x, object, Text("sum(id) > 1", text, 64), &flag, message, 4) == 1 && flag == 0);
+  CHECK(message[3] == 0 && message[4] == 0x1111);
+  /* Without groups there is no node id. */
+  out = 5;
+  CHECK(t->GetLastNodeId(x, object, &out) == 1 && out == 0);
+  /* Decimal texts: a number the decimal holds as written, one it does not, and no number. */
+  CHECK(t->DecimalFromText(x, Text("12.25", text, 64), &decimal, &flag) == 1 && flag == 1);
+  CHECK(t->DecimalToText(x, &decimal, text, &flag) == 1 && Same(text, "12.25"));
+  CHECK(t->DecimalFromText(x, Text("seven", text, 64), &decimal, &flag) == 1 && flag == 0);
+  flag = 9;
+  CHECK(t->DecimalFromText(x, Text("1", text, 64), NULL, &flag) == 0 && flag == 9);
+  /* The function templates: their joined length, and a text cut before the template that does not fit. */
+  CHECK(t->rpInfoFunctionsLength(x, -1, &size) == 1 && size > 124);
+  CHECK(t->rpInfoFunctionsText(x, -1, text, 64) == 1 && text[0] != 0);
+  CHECK(t->rpInfoFunctionsText(x, -1, text, 0) == 0);
+  /* The create record of a tabular control. */
+  memset(&info, 0, sizeof info);
+  info.style = 0x1;
+  CHECK(t->GetWindowCreateInfo(x, object, &info) == 1 && Same(info.className, "kfrp115"));
+  CHECK(info.style == (0x1u | 0x1000u | 0x100000u | 0x6000000u) && info.createParameter == (void*)object);
+  CHECK(t->GetWindowCreateInfo(x, object, NULL) == 1);
+  /* The rows through a memory image, back into the object after one was deleted. */
+  CHECK(t->SaveDataToImage(x, object, &image, &size, &out) == 1 && out == 0 && image != NULL && size > 0);
+  CHECK(s->table->DeleteRow(s, object, 1, 0, &out) == 1 && out == 1);
+  CHECK(s->table->RowCount(s, object, &out) == 1 && out == 1);
+  CHECK(t->LoadDataFromImage(x, object, image, size, &out) == 1 && out == 0);
+  CHECK(s->table->RowCount(s, object, &out) == 1 && out == 2);
+  CHECK(t->FreeMemory(x, object, image) == 1);
+  CHECK(t->LoadDataFromImage(x, object, NULL, size, &out) == 0 && out == -1);
+  /* The host's resource callback names the file a profile function reads; a declined name is read as written. */
+  ini = fopen(resourceFile, "w");
+  CHECK(ini != NULL);
+  if (ini != NULL) {
+    fputs("[Main]\nKey=from the host\n", ini);
+    fclose(ini);
+  }
+  CHECK(t->SetResourceCallback(x, object, Resources) == 1);
+  Text("evaluate(\"profilestring('virtual.ini', 'Main', 'Key', 'none')\", 1)", request, 200);
+  CHECK(s->table->rpDescribe(s, object, request, &answer) == 1 && answer != NULL);
+  CHECK(answer != NULL && Same(answer, "from the host"));
+
+  rpStgFree(answer);
+  Text("evaluate(\"profilestring('other.ini', 'Main', 'Key', 'none')\", 1)", request, 200);
+  CHECK(s->table->rpDescribe(s, object, request, &answer) == 1 && answer != NULL && Same(answer, "none"));
+  rpStgFree(answer);
+  CHECK(resourceAsks == 2);
+  CHECK(t->SetResourceCallback(x, object, NULL) == 1);
+  remove(resourceFile);
+}
+
 /* Seeded calls of the slots that take an object, a number and an out value, with live, null and freed handles and
  * null outs: none may crash or read freed memory. */
 static void RandomCalls(IKF_RP_SemanticFunctions* s, RPObject live, RPObject freed) {
@@ -257,6 +427,7 @@ int main(void) {
   RPChar syntax[sizeof definition];
   RPChar error[RP_CALLIN_TEXT_UNITS];
   IKF_RP_SemanticFunctions* s = CreateSemanticFunctions();
+  IKF_RP_ExternalFunctions* x = CreateExternalFunctions();
   RPObject object = NULL, freed = NULL;
   RPHwnd window;
 
@@ -277,17 +448,29 @@ int main(void) {
   CHECK(freed != NULL);
   rpFree(freed);
 
+  ExternalSlotPlaces();
+  CHECK(x != NULL);
+  if (x == NULL) return 1;
   WithoutObject(s, NULL);
   WithoutObject(s, freed);
+  ExternalWithoutObject(x, NULL);
+  ExternalWithoutObject(x, freed);
   if (object != NULL) {
     window = rpCreateWindow(NULL, NULL, 0, 0, 0, 300, 200, 0, 1, NULL, object);
     CHECK(window != 0);
     WithObject(s, object);
+    ExternalWithObject(x, s, object);
     RandomCalls(s, object, freed);
     rpFree(object);
     WithoutObject(s, object);
+    ExternalWithoutObject(x, object);
   }
   CHECK(s->table->Release(s) == 1);
+  {
+    const IKF_RP_ExternalFunctionsTable* table = x->table;
+    CHECK(table->Release(x) == 1);
+    CHECK(table->Release(NULL) == 1);
+  }
   if (failures != 0) {
     fprintf(stderr, "%d checks failed\n", failures);
     return 1;
