@@ -7,6 +7,7 @@
 
 #include "recordpane/callin.h"
 #include "recordpane/recordpane.h"
+#include "recordpane/window.h"
 
 static int failures = 0;
 
@@ -382,6 +383,61 @@ static void ExternalWithObject(IKF_RP_ExternalFunctions* x, IKF_RP_SemanticFunct
   remove(resourceFile);
 }
 
+static const char* pictureFile = "./c99_callin_picture.png";
+
+/* Names "virtual.png" the host's picture. */
+static int32_t Pictures(const RPChar* name, RPChar* buffer, int32_t capacity, int32_t a, int32_t b) {
+  int32_t i;
+  (void)a;
+  (void)b;
+  if (!Same(name, "virtual.png") || capacity < 64) return 0;
+  for (i = 0; pictureFile[i] != 0; ++i) buffer[i] = (RPChar)pictureFile[i];
+  return 1;
+}
+
+/* Whether a file holds the text. */
+static int FileHolds(const char* path, const char* text) {
+  static char bytes[1 << 20];
+  size_t length, i, n = strlen(text);
+  FILE* file = fopen(path, "rb");
+  if (file == NULL) return 0;
+  length = fread(bytes, 1, sizeof bytes, file);
+  fclose(file);
+  for (i = 0; i + n <= length; ++i) {
+    if (memcmp(bytes + i, text, n) == 0) return 1;
+  }
+  return 0;
+}
+
+/* While printing, a picture's name goes to the host's resource callback first: the printed page shows the picture
+ * the host named, and without the callback the name finds no file. */
+static void PrintedPicture(IKF_RP_ExternalFunctions* x, RPObject painted, RPHwnd paintedWindow) {
+  static const char definition[] =
+      "release 10.5;\nrecordpane(units=1)\nheader(height=60)\ndetail(height=20)\n"
+      "table(column=(type=long name=id dbname=\"t.id\"))\n"
+      "bitmap(band=header x=\"10\" y=\"5\" width=\"120\" height=\"50\" filename=\"virtual.png\" name=logo)\n";
+  RPChar syntax[sizeof definition];
+  RPChar error[RP_CALLIN_TEXT_UNITS];
+  RPObject object = rpCompile(Text(definition, syntax, sizeof definition), error, RP_CALLIN_TEXT_UNITS, NULL);
+  RPHwnd window;
+  (void)painted;
+  CHECK(object != NULL);
+  if (object == NULL) return;
+  window = rpCreateWindow(NULL, NULL, 0, 0, 0, 300, 200, 0, 2, NULL, object);
+  CHECK(window != 0);
+  CHECK(rpPaintToPng(paintedWindow, pictureFile) == 1);
+  CHECK(rpPrintToPdf(window, "./c99_callin_unnamed.pdf") == 1);
+  CHECK(!FileHolds("./c99_callin_unnamed.pdf", "/Subtype /Image"));
+  CHECK(x->table->SetResourceCallback(x, object, Pictures) == 1);
+  CHECK(rpPrintToPdf(window, "./c99_callin_named.pdf") == 1);
+  CHECK(FileHolds("./c99_callin_named.pdf", "/Subtype /Image"));
+  rpFree(object);
+  rpwDestroyWindow(window);
+  remove("./c99_callin_unnamed.pdf");
+  remove("./c99_callin_named.pdf");
+  remove(pictureFile);
+}
+
 /* Seeded calls of the slots that take an object, a number and an out value, with live, null and freed handles and
  * null outs: none may crash or read freed memory. */
 static void RandomCalls(IKF_RP_SemanticFunctions* s, RPObject live, RPObject freed) {
@@ -460,6 +516,7 @@ int main(void) {
     CHECK(window != 0);
     WithObject(s, object);
     ExternalWithObject(x, s, object);
+    PrintedPicture(x, object, window);
     RandomCalls(s, object, freed);
     rpFree(object);
     WithoutObject(s, object);
