@@ -11,11 +11,15 @@
 #include "engine/api/host_blocks.h"
 #include "engine/api/host_records.h"
 #include "engine/api/host_text.h"
+#include "engine/core/band_record.h"
+#include "engine/core/group_record.h"
 #include "engine/core/host_call_in.h"
 #include "engine/data/item_operations.h"
 #include "engine/data/query_mode.h"
 #include "engine/data/table.h"
 #include "engine/data/table_record.h"
+#include "engine/expr/compile_expression.h"
+#include "engine/expr/expr_context.h"
 #include "engine/graph/graph_object_anchors.h"
 #include "recordpane/callin.h"
 #include "recordpane/info.h"
@@ -709,6 +713,46 @@ std::int32_t InfoFunctionsText(Self*, std::int16_t range, RPChar* text, std::int
   return 1;
 }
 
+std::int32_t ParseExpression(Self*, ::RPObject object, const RPChar* expression, std::int32_t kind, std::int32_t* flag,
+                             RPChar* message, std::int32_t capacity) {
+  if (expression == nullptr || flag == nullptr) return 0;
+  return Raw(object, [&](RPInstance& instance) -> std::int32_t {
+    // TODO: a crosstab's expressions are checked against its source table once the check can swap it in.
+    static constexpr std::array<std::int16_t, 11> kRequests{34, 36, 35, 299, 37, 38, 43, 6, 5, 182, 42};
+    const std::int16_t request = kind >= 0 && kind < static_cast<std::int32_t>(kRequests.size())
+                                     ? kRequests[static_cast<std::size_t>(kind)]
+                                     : std::int16_t{175};
+    RPExprContext& context = instance.exprContext != nullptr ? *instance.exprContext : rpBuildExprContext(instance);
+    context.currentText = std::u16string(HostText(expression));
+    RPExprError error;
+    const AttrRef compiled = rpCompileExpression(context, request, kind == 36 || kind == 38, &error);
+    *flag = compiled ? 1 : 0;
+    // A buffer of no room gets nothing: not even the terminator goes before it.
+    if (!compiled && message != nullptr && capacity >= 1) {
+      CopyMessage(error.text, message, static_cast<std::size_t>(capacity));
+    }
+    return 1;
+  });
+}
+
+// Whether a band holds no object.
+bool Empty(const std::unique_ptr<RPBandRecord>& band) {
+  return band == nullptr || band->objects.empty();
+}
+
+std::int32_t IsEmptyLayout(Self*, ::RPObject object, std::int32_t* out) {
+  return Raw(object, [&](RPInstance& instance) -> std::int32_t {
+    // Without groups the detail band alone decides.
+    bool empty = Empty(instance.detail);
+    if (empty && !instance.groups.empty()) {
+      const RPGroupRecord& first = *instance.groups.front();
+      empty = Empty(first.header) && Empty(first.trailer) && instance.groups.size() == 1;
+    }
+    Put(out, empty ? 1 : 0);
+    return 1;
+  });
+}
+
 std::int32_t InfoVerifyFilter(Self*, ::RPObject object, const RPChar* filter, std::int32_t* flag, RPChar* message,
                               std::int32_t capacity) {
   if (filter == nullptr || flag == nullptr || SlotInstance(object) == nullptr) return 0;
@@ -903,7 +947,7 @@ constexpr IKF_RP_ExternalFunctionsTable kTable{
     .SetHostCallbackIfAttached = SetHostCallbackIfAttached,
     .rpInfoFunctionsLength = InfoFunctionsLength,
     .rpInfoFunctionsText = InfoFunctionsText,
-    .ParseExpression = Unhandled,
+    .ParseExpression = ParseExpression,
     .rpInfoVerifyFilter = InfoVerifyFilter,
     .ConvertArgumentTexts = Unhandled,
     .FreeRetrieveArgs = Unhandled,
@@ -928,7 +972,7 @@ constexpr IKF_RP_ExternalFunctionsTable kTable{
     .GraphClickedObject = Unhandled,
     .BandHeightForRow = Unhandled,
     .GetRowHeightAutoSize = Unhandled,
-    .IsEmptyLayout = Unhandled,
+    .IsEmptyLayout = IsEmptyLayout,
     .RemoveWebNodeId = Unhandled,
     .AddWebNodeId = Unhandled,
     .SetWebNodeText = Unhandled,

@@ -335,6 +335,18 @@ static void ExternalWithObject(IKF_RP_ExternalFunctions* x, IKF_RP_SemanticFunct
   CHECK(message[0] == 0x1111);
   CHECK(t->rpInfoVerifyFilter(x, object, Text("sum(id) > 1", text, 64), &flag, message, 4) == 1 && flag == 0);
   CHECK(message[3] == 0 && message[4] == 0x1111);
+  /* An expression check: the reason cut to the buffer; a buffer of no room is not written. */
+  flag = 5;
+  CHECK(t->ParseExpression(x, object, Text("id + 1", text, 64), 99, &flag, message, 8) == 1 && flag == 1);
+  memset(message, 0x11, sizeof message);
+  CHECK(t->ParseExpression(x, object, Text("id +", text, 64), 99, &flag, message, 0) == 1 && flag == 0);
+  CHECK(message[0] == 0x1111);
+  CHECK(t->ParseExpression(x, object, Text("nosuchcolumn * 2", text, 64), 99, &flag, message, 4) == 1 && flag == 0);
+  CHECK(message[0] != 0 && message[3] == 0 && message[4] == 0x1111);
+  CHECK(t->ParseExpression(x, object, NULL, 0, &flag, message, 4) == 0);
+  /* A layout without groups is judged by its detail band, which holds the three columns. */
+  out = 5;
+  CHECK(t->IsEmptyLayout(x, object, &out) == 1 && out == 0);
   /* Without groups there is no node id. */
   out = 5;
   CHECK(t->GetLastNodeId(x, object, &out) == 1 && out == 0);
