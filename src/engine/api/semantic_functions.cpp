@@ -20,12 +20,15 @@
 #include "engine/data/table_record.h"
 #include "engine/files/render/import_file.h"
 #include "engine/files/render/save_as.h"
+#include "engine/gobs/column_gob.h"
 #include "engine/gobs/gob.h"
+#include "engine/gobs/object_record.h"
 #include "recordpane/callin.h"
 #include "recordpane/database.h"
 #include "recordpane/messages.h"
 #include "recordpane/recordpane.h"
 #include "recordpane/window.h"
+#include "runtime/text/case_mapping.h"
 #include "runtime/value/decimal.h"
 
 namespace rp::callin {
@@ -35,6 +38,11 @@ using Self = IKF_RP_SemanticFunctions;
 
 std::u16string_view Text(const RPChar* text) {
   return HostText(text);
+}
+
+std::u16string Digits(std::int64_t value) {
+  const std::string ascii = std::to_string(value);
+  return {ascii.begin(), ascii.end()};
 }
 
 // The item operations of a host see the data rows, also in query mode; -5 without a table.
@@ -1012,15 +1020,85 @@ std::int32_t SetItemNull(Self*, ::RPObject object, std::int32_t row, std::int32_
   });
 }
 
-// TODO: the description of an object by name or column and its tab order are not built yet; not handled.
-std::int32_t DescribeObjectByName(Self*, ::RPObject, const RPChar*, RPChar*, std::int32_t*) {
+// The description text of an object: "kind<TAB>name", with "<TAB>column" for a column or table-blob object.
+std::u16string DescribeText(ObjectKind kind, std::u16string_view name, std::optional<int> column) {
+  std::u16string text = Digits(static_cast<int>(kind)) + u"\t" + std::u16string(name);
+  if (column) text += u"\t" + Digits(*column);
+  return text;
+}
+
+// The description of a table column: through its display object when it has one (a column object, or for
+// `withBlobs` a table-blob object; other kinds describe nothing), else, for a column of type 1, as a column object
+// of the column's name. -5 when it has neither.
+int DescribeColumn(RPTableRecord& table, int column, bool withBlobs, RPChar* text) {
+  const RPColumnDef& def = table.columns[static_cast<std::size_t>(column)];
+  if (const RPObjectRecord* shown = def.columnObject; shown != nullptr) {
+    if (shown->kind == ObjectKind::Column || (withBlobs && shown->kind == ObjectKind::TableBlob)) {
+      CopyMessage(DescribeText(shown->kind, shown->name, column), text, RP_CALLIN_TEXT_UNITS);
+    } else if (!withBlobs) {
+      CopyMessage(DescribeText(shown->kind, shown->name, std::nullopt), text, RP_CALLIN_TEXT_UNITS);
+    }
+    return 0;
+  }
+  if (rpItemType(table, column) != 1) return -5;
+  CopyMessage(DescribeText(ObjectKind::Column, def.name, column), text, RP_CALLIN_TEXT_UNITS);
   return 0;
 }
-std::int32_t DescribeColumnObject(Self*, ::RPObject, std::int32_t, RPChar*, std::int32_t*) {
-  return 0;
+
+// Writes the answer of a describe slot: nothing into *out on success.
+template <class Work>
+std::int32_t DescribeSlot(::RPObject object, std::int32_t* out, bool presentation, Work&& work) {
+  const std::int32_t handled = Enter(
+      object, -1,
+      [&](RPInstance& instance) -> std::int32_t {
+        if (const int code = work(instance); code != 0) Put(out, code);
+        return 1;
+      },
+      presentation);
+  if (handled == -1) {
+    Put(out, kNoObject);
+    return 0;
+  }
+  return handled;
 }
-std::int32_t GetObjectTabOrder(Self*, ::RPObject, const RPChar*, std::int16_t*, std::int32_t*) {
-  return 0;
+
+std::int32_t DescribeObjectByName(Self*, ::RPObject object, const RPChar* name, RPChar* text, std::int32_t* out) {
+  return DescribeSlot(object, out, true, [&](RPInstance& instance) -> int {
+    const std::u16string wanted = runtime::shLowerText(Text(name));
+    if (RPObjectRecord* record = instance.presentation->LookupRecord(wanted); record != nullptr) {
+      std::optional<int> column;
+      if (record->kind == ObjectKind::Column) column = record->KindPart<RPColumnPart>().column;
+      CopyMessage(DescribeText(record->kind, record->name, column), text, RP_CALLIN_TEXT_UNITS);
+      return 0;
+    }
+    if (instance.table == nullptr) return -5;
+    for (std::size_t i = 1; i < instance.table->columns.size(); ++i) {
+      if (runtime::shLowerText(instance.table->columns[i].name) == wanted) {
+        return DescribeColumn(*instance.table, static_cast<int>(i), false, text);
+      }
+    }
+    return -5;
+  });
+}
+
+std::int32_t DescribeColumnObject(Self*, ::RPObject object, std::int32_t column, RPChar* text, std::int32_t* out) {
+  return DescribeSlot(object, out, false, [&](RPInstance& instance) -> int {
+    if (instance.table == nullptr || column < 1 || column >= static_cast<int>(instance.table->columns.size())) {
+      return -2;
+    }
+    return DescribeColumn(*instance.table, column, true, text);
+  });
+}
+
+std::int32_t GetObjectTabOrder(Self*, ::RPObject object, const RPChar* name, std::int16_t* tabOrder,
+                               std::int32_t* out) {
+  return Report(object, out, [&](RPInstance&, RPRecordpane& presentation) -> int {
+    RPObjectRecord* record = presentation.LookupRecord(runtime::shLowerText(Text(name)));
+    if (record == nullptr || record->kind != ObjectKind::Column) return -5;
+    const std::int16_t sequence = record->KindPart<RPColumnPart>().tabSequence;
+    Put(tabOrder, sequence == kTabSequenceOutside ? std::int16_t{0} : sequence);
+    return 0;
+  });
 }
 
 std::int32_t SetItemDecimalText(Self*, ::RPObject object, std::int32_t row, std::int32_t column, const RPChar* text,

@@ -210,7 +210,24 @@ static void WithObject(IKF_RP_SemanticFunctions* s, RPObject object) {
   CHECK(t->GetRichTextMode(s, object, &number, &out) == 1 && out == -1);
   CHECK(t->SharedCall554(s, 5) == 0);
   CHECK(t->SharedCall550(s, 5) == 1);
-  CHECK(t->GetObjectTabOrder(s, object, value, NULL, &out) == 0);
+  /* Objects described by name (a column's name finds its object) and by column number; the out value is written
+   * only when the slot fails. */
+  out = 777;
+  CHECK(t->DescribeObjectByName(s, object, Text("AMOUNT", value, 64), buffer, &out) == 1 && out == 777);
+  CHECK(Same(buffer, "1\tamount\t3"));
+  CHECK(t->DescribeObjectByName(s, object, Text("nothing", value, 64), buffer, &out) == 1 && out == -5);
+  out = 777;
+  CHECK(t->DescribeColumnObject(s, object, 2, buffer, &out) == 1 && out == 777 && Same(buffer, "1\tname\t2"));
+  CHECK(t->DescribeColumnObject(s, object, 9, buffer, &out) == 1 && out == -2);
+  /* A column in the tab order, and a name that is no column object. */
+  {
+    int16_t tabOrder = -1;
+    CHECK(t->GetObjectTabOrder(s, object, Text("name", value, 64), &tabOrder, &out) == 1 && out == 0);
+    CHECK(tabOrder == 20);
+    CHECK(t->GetObjectTabOrder(s, object, Text("id", value, 64), &tabOrder, &out) == 1 && out == 0);
+    CHECK(tabOrder == 0); /* outside the tab order */
+    CHECK(t->GetObjectTabOrder(s, object, Text("nothing", value, 64), &tabOrder, &out) == 1 && out == -5);
+  }
 }
 
 #define XSLOT(name, number) \
@@ -489,8 +506,8 @@ int main(void) {
       "release 10.5;\nrecordpane(units=1)\ndetail(height=20)\n"
       "table(column=(type=long name=id dbname=\"t.id\") column=(type=char(40) name=Name dbname=\"t.name\")"
       " column=(type=decimal(2) name=Amount dbname=\"t.amount\"))\n"
-      "column(band=detail id=1 x=\"0\" y=\"0\" height=\"16\" width=\"40\" name=id)\n"
-      "column(band=detail id=2 x=\"50\" y=\"0\" height=\"16\" width=\"100\" name=Name)\n"
+      "column(band=detail id=1 x=\"0\" y=\"0\" height=\"16\" width=\"40\" name=id tabsequence=32766)\n"
+      "column(band=detail id=2 x=\"50\" y=\"0\" height=\"16\" width=\"100\" name=Name tabsequence=20)\n"
       "column(band=detail id=3 x=\"160\" y=\"0\" height=\"16\" width=\"60\" name=Amount)\n";
   RPChar syntax[sizeof definition];
   RPChar error[RP_CALLIN_TEXT_UNITS];
