@@ -11,6 +11,7 @@
 #include "engine/core/instance_lookup.h"
 #include "engine/core/instance_table.h"
 #include "engine/core/recordpane.h"
+#include "engine/data/query_mode.h"
 #include "platform/window/window_system.h"
 #include "recordpane/callin.h"
 #include "recordpane/types.h"
@@ -61,6 +62,39 @@ std::int32_t Enter(::RPObject object, std::int32_t noObject, Slot&& slot, bool p
   });
 }
 
+// A slot's answer after Enter with the mark -1 for no object: then `noObject` into *out and 0.
+template <class Out, class Value>
+std::int32_t Answer(std::int32_t handled, Out* out, Value noObject) {
+  if (handled != -1) return handled;
+  Put(out, noObject);
+  return 0;
+}
+
+// The item operations of a host see the data rows, also in query mode; -5 without a table.
+template <class Work>
+int OnItems(RPInstance& instance, Work&& work) {
+  if (instance.table == nullptr) return -5;
+  const RPQueryModeOff dataRows(instance);
+  return work(*instance.table);
+}
+
+// Slots 0 and the destructor of an interface, and a slot whose operation is not built (not handled, nothing
+// written).
+template <class Interface>
+std::int32_t ReleaseInterface(Interface* self) {
+  if (self != nullptr) self->table->Destroy(self, 1);
+  return 1;
+}
+template <class Interface>
+std::int32_t DestroyInterface(Interface* self, std::int32_t flag) {
+  if ((flag & 1) != 0) delete self;
+  return 1;
+}
+template <class Interface, class... Arguments>
+std::int32_t Unhandled(Interface*, Arguments...) {
+  return 0;
+}
+
 // The common slot: the operation's result (widened) into *out and 1; without object -13 into *out and 0.
 template <class Out, class Work>
 std::int32_t Report(::RPObject object, Out* out, Work&& work) {
@@ -69,11 +103,7 @@ std::int32_t Report(::RPObject object, Out* out, Work&& work) {
     Put(out, work(instance, *instance.presentation));
     return 1;
   });
-  if (handled == -1) {
-    Put(out, kNoObject);
-    return 0;
-  }
-  return handled;
+  return Answer(handled, out, kNoObject);
 }
 
 // A slot whose row says "no object: 0": as Report, but nothing is written without an object.
@@ -110,11 +140,7 @@ std::int32_t Redirected(::RPObject object, Out* out, const Redirect& redirect, W
     Put(out, work(instance, *instance.presentation));
     return 1;
   });
-  if (handled == -1) {
-    Put(out, kNoObject);
-    return 0;
-  }
-  return handled;
+  return Answer(handled, out, kNoObject);
 }
 
 }  // namespace rp::callin

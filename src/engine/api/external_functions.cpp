@@ -55,34 +55,7 @@ std::int32_t Length(::RPObject object, Out* out, Work&& work) {
     Put(out, work(*instance.presentation));
     return 1;
   });
-  if (handled == -1) {
-    Put(out, kNoObjectLength);
-    return 0;
-  }
-  return handled;
-}
-
-template <class Work>
-int OnItems(RPInstance& instance, Work&& work) {
-  if (instance.table == nullptr) return -5;
-  const RPQueryModeOff dataRows(instance);
-  return work(*instance.table);
-}
-
-// A slot whose operation is not built: not handled, nothing written.
-template <class... Arguments>
-std::int32_t Unhandled(Self*, Arguments...) {
-  return 0;
-}
-
-std::int32_t Release(Self* self) {
-  if (self != nullptr) self->table->Destroy(self, 1);
-  return 1;
-}
-
-std::int32_t Destroy(Self* self, std::int32_t flag) {
-  if ((flag & 1) != 0) delete self;
-  return 1;
+  return Answer(handled, out, kNoObjectLength);
 }
 
 std::int32_t CreateWindowEx(Self*, std::uint32_t exStyle, const RPChar* className, const RPChar* windowName,
@@ -835,12 +808,12 @@ std::int32_t GetSourceKind(Self*, ::RPObject object, std::int32_t* out) {
 }
 
 constexpr IKF_RP_ExternalFunctionsTable kTable{
-    .Release = Release,
-    .Destroy = Destroy,
+    .Release = ReleaseInterface<Self>,
+    .Destroy = DestroyInterface<Self>,
     .rpCreateWindowEx = CreateWindowEx,
     .rpCreateWindow = CreateWindow,
     // TODO: the object storage of the script's object references is not reachable from here yet.
-    .rpCreateObjectStorage = Unhandled,
+    .rpCreateObjectStorage = Unhandled<Self>,
     .LoadDataFromStorage = LoadDataFromStorage,
     .SetNotifyFunc = SetNotifyFunc,
     .rpLoadLibrary = LoadLibrary,
@@ -863,16 +836,16 @@ constexpr IKF_RP_ExternalFunctionsTable kTable{
     .rpSyntaxFromSQLEx = SyntaxFromSQLEx,
     // TODO: the control object's style change, the resource names of the object information and the OLE
     // in-place activation are not built yet; their slots are not handled.
-    .SetControlStyle = Unhandled,
-    .rpInfoResourceNames = Unhandled,
+    .SetControlStyle = Unhandled<Self>,
+    .rpInfoResourceNames = Unhandled<Self>,
     .rpDragObjectCreate = DragObjectCreate,
     .rpDragObjectDestroy = DragObjectDestroy,
     .rpDefaultArgs = DefaultArgs,
     .FreeMemory3 = FreeMemory2,
-    .GetControlSiteRecord = Unhandled,
-    .rpOleIPactivate = Unhandled,
-    .rpOleDeactivate = Unhandled,
-    .rpOleIPResize = Unhandled,
+    .GetControlSiteRecord = Unhandled<Self>,
+    .rpOleIPactivate = Unhandled<Self>,
+    .rpOleDeactivate = Unhandled<Self>,
+    .rpOleIPResize = Unhandled<Self>,
     .GetEventArgs = GetEventArgs,
     .GetColumnNumber = GetColumnNumber,
     .rpGetDBErrorLength = DBErrorLength,
@@ -896,20 +869,20 @@ constexpr IKF_RP_ExternalFunctionsTable kTable{
     .rpGetColumnValidationLength = ColumnValidationLength,
     .rpGetColumnValueLength = ColumnValueLength,
     // TODO: the bring-up of an instance made by the host is not reachable as an operation yet.
-    .CreateRecordpane = Unhandled,
+    .CreateRecordpane = Unhandled<Self>,
     .rpSendMessage = SendMessageSlot,
     .rpSendMessageEx = SendMessageSlot,
     .rpSetDataStoreHWndBehavior = SetDataStoreBehaviour,
     // TODO: the library entry lists are not built yet.
-    .ListLibraryEntries = Unhandled,
-    .ListLibraryEntriesEx = Unhandled,
-    .FindLibraryEntries = Unhandled,
-    .FindLibraryEntriesEx = Unhandled,
+    .ListLibraryEntries = Unhandled<Self>,
+    .ListLibraryEntriesEx = Unhandled<Self>,
+    .FindLibraryEntries = Unhandled<Self>,
+    .FindLibraryEntriesEx = Unhandled<Self>,
     .GetEditWindow = GetEditWindow,
     .GetWindowCreateInfo = GetWindowCreateInfo,
     // TODO: the rich-text presentation is not built yet: its settings record and window are not handled.
-    .GetRichTextSettings = Unhandled,
-    .AttachRichTextWindow = Unhandled,
+    .GetRichTextSettings = Unhandled<Self>,
+    .AttachRichTextWindow = Unhandled<Self>,
     .rpLoadDataStorage = LoadDataStorage,
     .GetPresentationKind = GetPresentationKind,
     .ScrollOp = ScrollOp,
@@ -918,24 +891,24 @@ constexpr IKF_RP_ExternalFunctionsTable kTable{
     .SetPresentationText = SetPresentationText,
     .GetChildKind = GetChildKind,
     // TODO: the right-to-left switch of a live control is not built yet.
-    .SetRightToLeft = Unhandled,
+    .SetRightToLeft = Unhandled<Self>,
     .GetStyleWord = GetStyleWord,
     .SetStyleWord = SetStyleWord,
     // TODO: the graph, dialog and paint slots below wait for their sides to be reachable from here.
-    .HasGraph = Unhandled,
+    .HasGraph = Unhandled<Self>,
     .HasTransactionRecord = HasTransactionRecord,
     .DecimalFromText = DecimalFromText,
     .DecimalToText = DecimalToText,
     .GetSourceKindByte = GetSourceKindByte,
-    .PaintIntoRect = Unhandled,
-    .SetHTMLGenRuntimeWord21 = Unhandled,
+    .PaintIntoRect = Unhandled<Self>,
+    .SetHTMLGenRuntimeWord21 = Unhandled<Self>,
     .GetColumnCount = GetColumnCount,
     .GetColumnName = GetColumnName,
-    .ModifyExpressionDialog = Unhandled,
+    .ModifyExpressionDialog = Unhandled<Self>,
     .SaveDataToImage = SaveDataToImage,
     .LoadDataFromImage = LoadDataFromImage,
-    .rpGenJSFile = Unhandled,
-    .SetGraphSampleData = Unhandled,
+    .rpGenJSFile = Unhandled<Self>,
+    .SetGraphSampleData = Unhandled<Self>,
     .SharedCall1023 = SharedCall1023,
     .DestroyGraphAnchors = DestroyGraphAnchors,
     .SetWebGenOption = SetWebGenOption,
@@ -949,36 +922,36 @@ constexpr IKF_RP_ExternalFunctionsTable kTable{
     .rpInfoFunctionsText = InfoFunctionsText,
     .ParseExpression = ParseExpression,
     .rpInfoVerifyFilter = InfoVerifyFilter,
-    .ConvertArgumentTexts = Unhandled,
-    .FreeRetrieveArgs = Unhandled,
-    .AcquireNestedChild = Unhandled,
-    .FindNestedReport = Unhandled,
-    .ReleaseNestedChild = Unhandled,
-    .GetCrosstabLists = Unhandled,
+    .ConvertArgumentTexts = Unhandled<Self>,
+    .FreeRetrieveArgs = Unhandled<Self>,
+    .AcquireNestedChild = Unhandled<Self>,
+    .FindNestedReport = Unhandled<Self>,
+    .ReleaseNestedChild = Unhandled<Self>,
+    .GetCrosstabLists = Unhandled<Self>,
     .SetWebServiceCallback = SetWebServiceCallback,
     .CanUseQueryMode = CanUseQueryMode,
-    .BuildCriteriaFormSyntax = Unhandled,
-    .CriteriaFormSetup = Unhandled,
-    .TakeCriteriaFormData = Unhandled,
+    .BuildCriteriaFormSyntax = Unhandled<Self>,
+    .CriteriaFormSetup = Unhandled<Self>,
+    .TakeCriteriaFormData = Unhandled<Self>,
     .IsQueryMode = IsQueryMode,
-    .ConvertItemText = Unhandled,
-    .AddQueryCriterion = Unhandled,
-    .CountEditChildWindows = Unhandled,
-    .ListEditChildWindows = Unhandled,
-    .HasGraphObject = Unhandled,
-    .ListEditChildObjects = Unhandled,
-    .GetHTMLGenRuntimeWord3 = Unhandled,
-    .SetHTMLGenRuntimeWord3 = Unhandled,
-    .GraphClickedObject = Unhandled,
-    .BandHeightForRow = Unhandled,
-    .GetRowHeightAutoSize = Unhandled,
+    .ConvertItemText = Unhandled<Self>,
+    .AddQueryCriterion = Unhandled<Self>,
+    .CountEditChildWindows = Unhandled<Self>,
+    .ListEditChildWindows = Unhandled<Self>,
+    .HasGraphObject = Unhandled<Self>,
+    .ListEditChildObjects = Unhandled<Self>,
+    .GetHTMLGenRuntimeWord3 = Unhandled<Self>,
+    .SetHTMLGenRuntimeWord3 = Unhandled<Self>,
+    .GraphClickedObject = Unhandled<Self>,
+    .BandHeightForRow = Unhandled<Self>,
+    .GetRowHeightAutoSize = Unhandled<Self>,
     .IsEmptyLayout = IsEmptyLayout,
-    .RemoveWebNodeId = Unhandled,
-    .AddWebNodeId = Unhandled,
-    .SetWebNodeText = Unhandled,
-    .IsWebNodeListed = Unhandled,
+    .RemoveWebNodeId = Unhandled<Self>,
+    .AddWebNodeId = Unhandled<Self>,
+    .SetWebNodeText = Unhandled<Self>,
+    .IsWebNodeListed = Unhandled<Self>,
     .GetLastNodeId = GetLastNodeId,
-    .GenerateNestedHTML = Unhandled,
+    .GenerateNestedHTML = Unhandled<Self>,
     .SetEditPending = SetEditPending,
     .IsEditPending = IsEditPending,
     .SetHostDataC = SetHostDataC,
@@ -988,12 +961,12 @@ constexpr IKF_RP_ExternalFunctionsTable kTable{
     .Reserved142 = Reserved,
     .Reserved143 = Reserved,
     .Reserved144 = Reserved,
-    .ExtendRowBuffer = Unhandled,
+    .ExtendRowBuffer = Unhandled<Self>,
     .GetSourceKind = GetSourceKind,
-    .ClearRedrawMarker = Unhandled,
-    .GetRedrawMarker = Unhandled,
-    .SetControlFlag = Unhandled,
-    .DisableRichTextEditing = Unhandled,
+    .ClearRedrawMarker = Unhandled<Self>,
+    .GetRedrawMarker = Unhandled<Self>,
+    .SetControlFlag = Unhandled<Self>,
+    .DisableRichTextEditing = Unhandled<Self>,
 };
 
 }  // namespace

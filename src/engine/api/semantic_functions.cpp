@@ -45,14 +45,6 @@ std::u16string Digits(std::int64_t value) {
   return {ascii.begin(), ascii.end()};
 }
 
-// The item operations of a host see the data rows, also in query mode; -5 without a table.
-template <class Work>
-int OnItems(RPInstance& instance, Work&& work) {
-  if (instance.table == nullptr) return -5;
-  const RPQueryModeOff dataRows(instance);
-  return work(*instance.table);
-}
-
 // Copies an item text as the item text slots do: at most `capacity` units, terminated when shorter.
 int ItemText(int code, const std::u16string& text, RPChar* buffer, std::int32_t capacity) {
   if (code == 0) CopyToHost(text, buffer, capacity);
@@ -101,16 +93,6 @@ int SetTyped(RPTableRecord& table, std::int32_t row, std::int32_t column, int ty
 }
 
 // ---- Slots ----
-
-std::int32_t Release(Self* self) {
-  if (self != nullptr) self->table->Destroy(self, 1);
-  return 1;
-}
-
-std::int32_t Destroy(Self* self, std::int32_t flag) {
-  if ((flag & 1) != 0) delete self;
-  return 1;
-}
 
 std::int32_t AcceptText(Self*, ::RPObject object, std::int32_t* out) {
   return Redirected(object, out, {RPM_ACCEPTTEXT}, [&](RPInstance&, RPRecordpane& presentation) {
@@ -941,11 +923,7 @@ std::int32_t SetDBParameters(Self*, ::RPObject object, const RPChar* database, c
     if (parameters != nullptr) Put(out, static_cast<std::int16_t>(last));
     return 1;
   });
-  if (handled == -1) {
-    Put(out, kNoObject);
-    return 0;
-  }
-  return handled;
+  return Answer(handled, out, kNoObject);
 }
 
 std::int32_t SetTrans(Self*, ::RPObject object, RPDbTransaction transaction, std::int32_t* out) {
@@ -1055,11 +1033,7 @@ std::int32_t DescribeSlot(::RPObject object, std::int32_t* out, bool presentatio
         return 1;
       },
       presentation);
-  if (handled == -1) {
-    Put(out, kNoObject);
-    return 0;
-  }
-  return handled;
+  return Answer(handled, out, kNoObject);
 }
 
 std::int32_t DescribeObjectByName(Self*, ::RPObject object, const RPChar* name, RPChar* text, std::int32_t* out) {
@@ -1179,12 +1153,6 @@ std::int32_t GetControlWindow(Self*, ::RPObject object, RPHwnd* out) {
   return instance != nullptr ? 1 : 0;
 }
 
-// A slot whose operation is not built: not handled, nothing written.
-template <class... Arguments>
-std::int32_t Unhandled(Self*, Arguments...) {
-  return 0;
-}
-
 std::int32_t CallWindowProcedure(Self* self, ::RPObject object, std::uint32_t message, RPWParam wParam, RPLParam lParam,
                                  RPLResult* out) {
   RPHwnd window = 0;
@@ -1232,7 +1200,7 @@ std::int32_t SetWSConnectionInfo(Self*, ::RPObject object, const RPChar*, std::i
 }
 
 constexpr IKF_RP_SemanticFunctionsTable kTable{
-    .Release = Release,
+    .Release = ReleaseInterface<Self>,
     .AcceptText = AcceptText,
     .rpResetColumnValues = ResetColumnValues,
     .rpCompile = Compile,
@@ -1382,34 +1350,34 @@ constexpr IKF_RP_SemanticFunctionsTable kTable{
     .SetRowManagerArg = SetRowManagerArg,
     .GetControlWindow = GetControlWindow,
     // TODO: the rich-text presentation's callbacks are not built yet; each is not handled.
-    .rprte_check_tblcol_compute = Unhandled,
-    .rprte_check_gobcol_update = Unhandled,
-    .rprte_column = Unhandled,
-    .rprte_column_name = Unhandled,
-    .rprte_column_updateable = Unhandled,
-    .rprte_compute = Unhandled,
-    .rprte_delete_row = Unhandled,
-    .rprte_expr_compute = Unhandled,
-    .rprte_format_column = Unhandled,
-    .rprte_get_initial_value = Unhandled,
-    .rprte_insert_row = Unhandled,
-    .rprte_next_column = Unhandled,
-    .rprte_next_compute = Unhandled,
-    .rprte_notify = Unhandled,
-    .rprte_print_info = Unhandled,
-    .rprte_printingmore_off = Unhandled,
-    .rprte_print_cleanup = Unhandled,
-    .rprte_print_info_set = Unhandled,
-    .rprte_print_info_set_margins = Unhandled,
-    .rprte_print_preview_set = Unhandled,
-    .rprte_retrieve_as_required = Unhandled,
-    .rprte_retrieve_pending = Unhandled,
-    .rprte_set_notifyarg = Unhandled,
-    .rprte_set_notifyarg_rpo = Unhandled,
-    .rprte_set_units = Unhandled,
-    .rprte_terminate_check = Unhandled,
-    .rprte_terminate_save = Unhandled,
-    .rprte_update_inputfield = Unhandled,
+    .rprte_check_tblcol_compute = Unhandled<Self>,
+    .rprte_check_gobcol_update = Unhandled<Self>,
+    .rprte_column = Unhandled<Self>,
+    .rprte_column_name = Unhandled<Self>,
+    .rprte_column_updateable = Unhandled<Self>,
+    .rprte_compute = Unhandled<Self>,
+    .rprte_delete_row = Unhandled<Self>,
+    .rprte_expr_compute = Unhandled<Self>,
+    .rprte_format_column = Unhandled<Self>,
+    .rprte_get_initial_value = Unhandled<Self>,
+    .rprte_insert_row = Unhandled<Self>,
+    .rprte_next_column = Unhandled<Self>,
+    .rprte_next_compute = Unhandled<Self>,
+    .rprte_notify = Unhandled<Self>,
+    .rprte_print_info = Unhandled<Self>,
+    .rprte_printingmore_off = Unhandled<Self>,
+    .rprte_print_cleanup = Unhandled<Self>,
+    .rprte_print_info_set = Unhandled<Self>,
+    .rprte_print_info_set_margins = Unhandled<Self>,
+    .rprte_print_preview_set = Unhandled<Self>,
+    .rprte_retrieve_as_required = Unhandled<Self>,
+    .rprte_retrieve_pending = Unhandled<Self>,
+    .rprte_set_notifyarg = Unhandled<Self>,
+    .rprte_set_notifyarg_rpo = Unhandled<Self>,
+    .rprte_set_units = Unhandled<Self>,
+    .rprte_terminate_check = Unhandled<Self>,
+    .rprte_terminate_save = Unhandled<Self>,
+    .rprte_update_inputfield = Unhandled<Self>,
     .CallWindowProcedure = CallWindowProcedure,
     // TODO: the rich-text column editor is not built yet; its property slots answer as without an editor.
     .GetRichTextFlag = EditorProperty,
@@ -1425,7 +1393,7 @@ constexpr IKF_RP_SemanticFunctionsTable kTable{
     .SaveAsEx = SaveAsEx,
     .ImportFileEx = ImportFileEx,
     .ResetTransOnMessage = ResetTransOnMessage,
-    .Destroy = Destroy,
+    .Destroy = DestroyInterface<Self>,
     .SetWSConnectionInfo = SetWSConnectionInfo,
 };
 
