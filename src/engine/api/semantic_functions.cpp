@@ -23,6 +23,7 @@
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/gob.h"
 #include "engine/gobs/object_record.h"
+#include "platform/window/styles.h"
 #include "recordpane/callin.h"
 #include "recordpane/database.h"
 #include "recordpane/messages.h"
@@ -828,15 +829,118 @@ std::int32_t LoadStateFromBlob(Self*, ::RPObject old, const void* image, std::in
   });
 }
 
-std::int32_t CreateRecordpane(Self*, ::RPObject, RPHwnd, const void*, std::int32_t, std::int32_t, RPScriptContext*,
-                              intptr_t, intptr_t, RPStorageHandle* storage, ::RPObject* newObject, RPHwnd* window,
-                              std::int32_t* result) {
+// Whether window-less objects get a window (the process-wide setting, read without changing it).
+bool WindowlessObjectsGetWindows() {
+  const std::int32_t setting = ::rpSetDataStoreHWndBehavior(1);
+  ::rpSetDataStoreHWndBehavior(setting);
+  return setting != 0;
+}
+
+// Where a new control takes a template window's place: its styles, id, parent, rectangle in the parent and the
+// window before it in the z-order.
+struct Placement {
+  std::uint32_t exStyle = 0, style = 0;
+  std::int16_t id = 0;
+  platform::Hwnd parent, before;
+  platform::Rect rect;
+};
+
+Placement PlacementOf(platform::Hwnd templateWindow, bool fromOldObject, std::uint32_t styleBits) {
+  Placement place;
+  if (templateWindow) {
+    place.exStyle = static_cast<std::uint32_t>(platform::GetWindowLongPtr(templateWindow, platform::GWL_EXSTYLE));
+    place.id = static_cast<std::int16_t>(platform::GetWindowLongPtr(templateWindow, platform::GWLP_ID));
+    const auto style = static_cast<std::uint32_t>(platform::GetWindowLongPtr(templateWindow, platform::GWL_STYLE));
+    place.style = fromOldObject ? (style & platform::WS_VISIBLE) | styleBits : style;
+    place.parent = platform::GetParent(templateWindow);
+  }
+  if ((styleBits & static_cast<std::uint32_t>(InstanceStyle::Windowless)) != 0) {
+    place.style |= static_cast<std::uint32_t>(InstanceStyle::Windowless);  // a data store with a window
+    return place;
+  }
+  if (templateWindow) {
+    place.before = platform::GetWindow(templateWindow, platform::GW_HWNDPREV);
+    const platform::Rect screen = platform::GetWindowRect(templateWindow);
+    const platform::Point corner = place.parent ? platform::ScreenToClient(place.parent, {screen.left, screen.top})
+                                                : platform::Point{screen.left, screen.top};
+    place.rect = {corner.x, corner.y, corner.x + screen.Width(), corner.y + screen.Height()};
+  }
+  return place;
+}
+
+std::int32_t CreateRecordpane(Self*, ::RPObject old, RPHwnd templateWindow, const void* image, std::int32_t length,
+                              std::int32_t windowless, RPScriptContext* scriptContext, intptr_t hostObject, intptr_t,
+                              RPStorageHandle* storage, ::RPObject* newObject, RPHwnd* window, std::int32_t* result) {
   Put(storage, nullptr);
   Put(newObject, nullptr);
   Put(window, RPHwnd{0});
   Put(result, -1);
-  // TODO: the rebuild of a control in its template window's place is not built yet; the slot reports -1.
-  return 0;
+  if (storage == nullptr || newObject == nullptr || result == nullptr) return 0;
+  if (image == nullptr || length < 0) return 0;
+  return Guarded(std::int32_t{1}, [&]() -> std::int32_t {
+    InstanceEntry oldEntry(SlotInstance(old, false));
+    RPInstance* source = oldEntry.Instance();
+    const platform::Hwnd shownTemplate = templateWindow != 0 && platform::IsWindow(WindowOf(templateWindow))
+                                             ? WindowOf(templateWindow)
+                                             : platform::Hwnd{};
+    RPInstance* base = source != nullptr ? source : shownTemplate ? rpWindowInstance(shownTemplate) : nullptr;
+    std::unique_ptr<RPInstance> copy;
+    std::shared_ptr<runtime::RPStorage> rows;
+    *result = RPRecordpane::LoadStateFromBlob(
+        base, std::string_view(static_cast<const char*>(image), static_cast<std::size_t>(length)),
+        ScriptContextOf(scriptContext), copy, &rows);
+    if (copy == nullptr) {
+      *result = -1;
+      return 1;
+    }
+    const std::uint32_t styleBits = copy->style.Bits();
+    const bool windowlessObject = (styleBits & static_cast<std::uint32_t>(InstanceStyle::Windowless)) != 0;
+    const bool withoutWindow = !WindowlessObjectsGetWindows() && (windowlessObject || windowless != 0) &&
+                               copy->presentationStyle != PresentationStyle::RichText;
+    RPInstance* made = copy.get();
+    const auto handle = reinterpret_cast<::RPObject>(AdoptInstance(std::move(copy)));
+    // A Recordpane that cannot be brought up with its rows is undone: the caller gets none.
+    const auto undo = [&](RPHwnd shown) {
+      if (shown != 0) ::rpwDestroyWindow(shown);
+      ::rpFree(handle);
+      Put(window, RPHwnd{0});
+      *result = -1;
+      return std::int32_t{1};
+    };
+    RPHwnd shown = 0;
+    platform::Hwnd before;
+    if (withoutWindow) {
+      made->presentation->Create();
+    } else {
+      // TODO: a rich-text old object's window style comes from the rich-text presentation once it exists.
+      const platform::Hwnd templ = source != nullptr && source->window ? source->window : shownTemplate;
+      const Placement place = PlacementOf(templ, source != nullptr && source->window, styleBits);
+      before = place.before;
+      static constexpr std::array<RPChar, 8> kClass{'k', 'f', 'r', 'p', '1', '1', '5', 0};
+      shown = ::rpCreateWindowEx(place.exStyle, kClass.data(), nullptr, place.style, place.rect.left, place.rect.top,
+                                 place.rect.Width(), place.rect.Height(),
+                                 place.parent ? static_cast<RPHwnd>(place.parent.ToParam()) : RPHwnd{0}, place.id,
+                                 nullptr, handle);
+      if (shown == 0) return undo(0);
+    }
+    if (SlotInstance(handle, false) == nullptr) return undo(shown);
+    made->style.SetBits(made->style.Bits() | styleBits);
+    // TODO: the host object and value go to the script context's control once the script side takes them.
+    (void)hostObject;
+    RPStorageHandle rowStorage = NewStorageHandle(rows);
+    if (rowStorage != nullptr && ::rpLoadDataStorage(rowStorage, handle, 1) < 0) {
+      ::rpReleaseStorage(rowStorage);
+      return undo(shown);
+    }
+    if (before && shown != 0) {
+      platform::SetWindowPos(WindowOf(shown), before, 0, 0, 0, 0,
+                             platform::SWP_NOSIZE | platform::SWP_NOMOVE | platform::SWP_NOACTIVATE);
+    }
+    *storage = rowStorage;
+    *newObject = handle;
+    Put(window, shown);
+    return 1;
+  });
 }
 
 std::int32_t SetItemValue(Self*, ::RPObject object, std::int32_t type, std::int32_t row, std::int32_t column,

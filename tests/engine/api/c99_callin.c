@@ -185,6 +185,24 @@ static void WithObject(IKF_RP_SemanticFunctions* s, RPObject object) {
     rpFree(copy);
     CHECK(t->LoadStateFromBlob(s, NULL, NULL, 0, &storage, &copy, &out) == 0 && out == -1 && copy == NULL);
   }
+  /* A new control from the state image, in the old control's place, with the rows; an image that is no state
+   * image makes none. */
+  {
+    RPStorageHandle storage = NULL;
+    RPObject made = NULL;
+    RPHwnd madeWindow = 0;
+    int32_t result = 0;
+    CHECK(t->CreateRecordpane(s, object, 0, blob, length, 0, NULL, 0, 0, &storage, &made, &madeWindow, &result) == 1);
+    CHECK(result >= 0 && made != NULL && madeWindow != 0 && madeWindow != window);
+    CHECK(rpwGetParent(madeWindow) == rpwGetParent(window));
+    CHECK(t->RowCount(s, made, &rows) == 1 && rows == 2);
+    rpReleaseStorage(storage);
+    rpFree(made);
+    rpwDestroyWindow(madeWindow);
+    CHECK(t->CreateRecordpane(s, NULL, 0, "junk", 4, 0, NULL, 0, 0, &storage, &made, &madeWindow, &result) == 1);
+    CHECK(result == -1 && made == NULL && madeWindow == 0 && storage == NULL);
+    CHECK(t->CreateRecordpane(s, NULL, 0, blob, length, 0, NULL, 0, 0, NULL, &made, &madeWindow, &result) == 0);
+  }
   /* A file name longer than the save request holds is refused, and nothing is written. */
   for (i = 0; i < 300; ++i) longName[i] = 'a';
   longName[0] = '/';
