@@ -12,6 +12,7 @@
 #include "engine/api/host_records.h"
 #include "engine/api/host_text.h"
 #include "engine/core/band_record.h"
+#include "engine/core/band_walk.h"
 #include "engine/core/group_record.h"
 #include "engine/core/host_call_in.h"
 #include "engine/data/item_operations.h"
@@ -20,6 +21,8 @@
 #include "engine/data/table_record.h"
 #include "engine/expr/compile_expression.h"
 #include "engine/expr/expr_context.h"
+#include "engine/gobs/graph_gob.h"
+#include "engine/gobs/object_record.h"
 #include "engine/graph/graph_object_anchors.h"
 #include "recordpane/callin.h"
 #include "recordpane/info.h"
@@ -455,6 +458,31 @@ std::int32_t SetStyleWord(Self*, ::RPObject object, std::uint32_t style, intptr_
   return Raw(object, [&](RPInstance& instance) -> std::int32_t {
     instance.style.SetBits(style);
     return 1;
+  });
+}
+
+std::int32_t HasGraph(Self*, ::RPObject object, const RPChar* name, std::int32_t* flag, std::int32_t* out) {
+  const std::int32_t handled = Presented(object, [&](RPInstance& instance) -> std::int32_t {
+    RPObjectRecord* record = instance.presentation->LookupRecord(runtime::shLowerText(HostText(name)));
+    if (record == nullptr || record->kind != ObjectKind::Graph) {
+      Put(out, -5);
+      return 1;
+    }
+    Put(flag, record->KindPart<RPGraphPart>().graph.Empty() ? 0 : 1);
+    Put(out, 0);
+    return 1;
+  });
+  if (handled == 0) Put(out, kNoObject);
+  return handled;
+}
+
+std::int32_t HasGraphObject(Self*, ::RPObject object) {
+  return Raw(object, [&](RPInstance& instance) -> std::int32_t {
+    bool found = false;
+    rpForEachBandRecord(instance, [&](RPBandRecord& band) {
+      for (const auto& record : band.objects) found = found || (record && record->kind == ObjectKind::Graph);
+    });
+    return found ? 1 : 0;
   });
 }
 
@@ -895,7 +923,7 @@ constexpr IKF_RP_ExternalFunctionsTable kTable{
     .GetStyleWord = GetStyleWord,
     .SetStyleWord = SetStyleWord,
     // TODO: the graph, dialog and paint slots below wait for their sides to be reachable from here.
-    .HasGraph = Unhandled<Self>,
+    .HasGraph = HasGraph,
     .HasTransactionRecord = HasTransactionRecord,
     .DecimalFromText = DecimalFromText,
     .DecimalToText = DecimalToText,
@@ -938,7 +966,7 @@ constexpr IKF_RP_ExternalFunctionsTable kTable{
     .AddQueryCriterion = Unhandled<Self>,
     .CountEditChildWindows = Unhandled<Self>,
     .ListEditChildWindows = Unhandled<Self>,
-    .HasGraphObject = Unhandled<Self>,
+    .HasGraphObject = HasGraphObject,
     .ListEditChildObjects = Unhandled<Self>,
     .GetHTMLGenRuntimeWord3 = Unhandled<Self>,
     .SetHTMLGenRuntimeWord3 = Unhandled<Self>,

@@ -314,6 +314,8 @@ static void ExternalWithoutObject(IKF_RP_ExternalFunctions* x, RPObject none) {
   CHECK(t->GetLastNodeId(x, none, &out) == 0);
   out = 777;
   CHECK(t->GetSourceKind(x, none, &out) == 0 && out == 1);
+  out = 777;
+  CHECK(t->HasGraph(x, none, filter, &flag, &out) == 0 && out == -13);
   CHECK(t->SetResourceCallback(x, none, NULL) == 0);
   CHECK(t->Reserved139(x) == 0 && t->Reserved144(x) == 0);
 }
@@ -382,6 +384,10 @@ static void ExternalWithObject(IKF_RP_ExternalFunctions* x, IKF_RP_SemanticFunct
   /* A layout without groups is judged by its detail band, which holds the three columns. */
   out = 5;
   CHECK(t->IsEmptyLayout(x, object, &out) == 1 && out == 0);
+  /* Graph questions of an object without graphs. */
+  out = 5;
+  CHECK(t->HasGraph(x, object, Text("amount", text, 64), &flag, &out) == 1 && out == -5);
+  CHECK(t->HasGraphObject(x, object) == 0);
   /* Without groups there is no node id. */
   out = 5;
   CHECK(t->GetLastNodeId(x, object, &out) == 1 && out == 0);
