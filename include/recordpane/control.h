@@ -279,7 +279,8 @@ RP_API int16_t rpSetDateNames(RPHwnd window, const RPChar* const* shortMonths, c
                               const RPChar* const* shortDays, const RPChar* const* days);
 /* Sets (nonzero) or clears the mark of drawing in printer coordinates: 0. */
 RP_API int16_t rpSetDrawFlag(RPHwnd window, int32_t drawing);
-/* The object behind the window; null when none. */
+/* The object behind the window; null when none, and for a nested child that its host released through the external
+ * call-in table (recordpane/callin.h). */
 RP_API RPObject rpGetProgram(RPHwnd window);
 /* 1 when the object answers every prompt at once instead of asking (its quiet flag); 0 otherwise or for null. */
 RP_API int32_t RP_User_Prompts_Are_NOT_Allowed(RPObject object);

@@ -16,6 +16,7 @@
 #include "engine/core/group_record.h"
 #include "engine/core/host_call_in.h"
 #include "engine/data/item_operations.h"
+#include "engine/data/nested_report.h"
 #include "engine/data/query_mode.h"
 #include "engine/data/table.h"
 #include "engine/data/table_record.h"
@@ -768,6 +769,15 @@ std::int32_t InfoVerifyFilter(Self*, ::RPObject object, const RPChar* filter, st
   return 1;
 }
 
+std::int32_t ReleaseNestedChild(Self*, intptr_t, ::RPObject child, std::int32_t) {
+  Raw(child, [&](RPInstance& instance) -> std::int32_t {
+    rpHostCallIn(instance).releasedChild = true;
+    rpReleaseNestedChild(instance);
+    return 1;
+  });
+  return 1;
+}
+
 std::int32_t SetWebServiceCallback(Self*, ::RPObject object, RPWebServiceCallback callback) {
   // TODO: the web-service retrieval asks the host's callback first, once it reads it from here.
   return Raw(object, [&](RPInstance& instance) -> std::int32_t {
@@ -954,7 +964,7 @@ constexpr IKF_RP_ExternalFunctionsTable kTable{
     .FreeRetrieveArgs = Unhandled<Self>,
     .AcquireNestedChild = Unhandled<Self>,
     .FindNestedReport = Unhandled<Self>,
-    .ReleaseNestedChild = Unhandled<Self>,
+    .ReleaseNestedChild = ReleaseNestedChild,
     .GetCrosstabLists = Unhandled<Self>,
     .SetWebServiceCallback = SetWebServiceCallback,
     .CanUseQueryMode = CanUseQueryMode,

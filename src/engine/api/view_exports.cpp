@@ -10,6 +10,7 @@
 #include "engine/api/object_ref.h"
 #include "engine/api/window_door.h"
 #include "engine/control/recordpane_ctrl.h"
+#include "engine/core/host_call_in.h"
 #include "engine/core/nested_link.h"
 #include "engine/core/units.h"
 #include "engine/data/data_buffer.h"
@@ -93,9 +94,14 @@ RP_API int32_t rpSendMessage(RPHwnd window, unsigned message, RPWParam wParam, R
 }
 
 RP_API ::RPObject rpGetProgram(RPHwnd window) {
-  // TODO: an instance released by its host answers null; the released-child flag is set only through the call-in
-  // interface, which waits with it.
-  return reinterpret_cast<::RPObject>(HandleOfInstance(DoorInstance(window)));
+  // A nested child that its host released (through the external call-in table) answers null.
+  RPInstance* instance = DoorInstance(window);
+  if (instance != nullptr) {
+    if (const RPHostCallIn* callIn = rpFindHostCallIn(*instance); callIn != nullptr && callIn->releasedChild) {
+      return nullptr;
+    }
+  }
+  return reinterpret_cast<::RPObject>(HandleOfInstance(instance));
 }
 
 RP_API int32_t RP_User_Prompts_Are_NOT_Allowed(::RPObject object) {

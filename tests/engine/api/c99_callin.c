@@ -484,6 +484,15 @@ static void PrintedPicture(IKF_RP_ExternalFunctions* x, RPObject painted, RPHwnd
   CHECK(x->table->SetResourceCallback(x, object, Pictures) == 1);
   CHECK(rpPrintToPdf(window, "./c99_callin_named.pdf") == 1);
   CHECK(FileHolds("./c99_callin_named.pdf", "/Subtype /Image"));
+  /* A child its host released answers as one, and its window no longer gives it out. */
+  {
+    int32_t kind = -1;
+    CHECK(x->table->GetChildKind(x, object, &kind) == 1 && kind == 0);
+    CHECK(rpGetProgram(window) == object);
+    CHECK(x->table->ReleaseNestedChild(x, 0, object, 1) == 1);
+    CHECK(x->table->GetChildKind(x, object, &kind) == 1 && kind == 2);
+    CHECK(rpGetProgram(window) == NULL);
+  }
   rpFree(object);
   rpwDestroyWindow(window);
   remove("./c99_callin_unnamed.pdf");
