@@ -50,8 +50,10 @@ typedef int32_t (*RPResourceCallback)(const RPChar* name, RPChar* buffer, int32_
 typedef intptr_t (*RPHostServiceCallback)(RPObject object, int32_t request, intptr_t value);
 /* The host's web-service callback: an answer above 0 with a non-zero *value supplies the value. */
 typedef int32_t (*RPWebServiceCallback)(RPObject object, intptr_t request, intptr_t* value);
-/* The host's criteria callback of the query form. */
-typedef int32_t (*RPCriteriaCallback)(RPObject object, intptr_t value);
+/* The host's criteria callback: offered the statement of a retrieve whose columns ask for criteria, in place of the
+ * criteria dialog. An answer above 0 with *replacement set makes that text (the host's; the engine copies it) the
+ * statement; any other answer retrieves nothing. */
+typedef int32_t (*RPCriteriaCallback)(RPObject object, const RPChar* statement, RPChar** replacement);
 
 /* ---- Semantic functions ---- */
 

@@ -823,9 +823,8 @@ std::int32_t IsEditPending(Self*, ::RPObject object, std::int32_t* out) {
 }
 
 std::int32_t SetHostDataC(Self*, ::RPObject object, RPCriteriaCallback callback) {
-  // TODO: the retrieve offers its statement to the host's criteria callback first, once it reads it from here.
   return Raw(object, [&](RPInstance& instance) -> std::int32_t {
-    rpHostCallIn(instance).criteria = reinterpret_cast<std::intptr_t>(callback);
+    rpHostCallIn(instance).criteria = reinterpret_cast<RPHostCriteriaFunc>(callback);
     return 1;
   });
 }

@@ -18,13 +18,17 @@ struct RPInstance;
 using RPHostResourceFunc = std::int32_t (*)(const std::uint16_t* name, std::uint16_t* buffer, std::int32_t capacity,
                                             std::int32_t a, std::int32_t b);
 
+// The host's criteria callback: offered the statement of a retrieve whose columns ask for criteria; an answer above
+// 0 with a replacement (the host's text, copied) makes that the statement.
+using RPHostCriteriaFunc = std::int32_t (*)(void* object, const std::uint16_t* statement, std::uint16_t** replacement);
+
 struct RPHostCallIn {
   // The blocks handed out to the host, by their address.
   std::unordered_map<const void*, std::unique_ptr<std::uint8_t[]>> blocks;
   RPHostResourceFunc resource = nullptr;
-  std::intptr_t service = 0;      // the host's service callback
-  std::intptr_t webService = 0;   // the host's web-service callback
-  std::intptr_t criteria = 0;     // the criteria callback of the query form
+  std::intptr_t service = 0;     // the host's service callback
+  std::intptr_t webService = 0;  // the host's web-service callback
+  RPHostCriteriaFunc criteria = nullptr;
   std::intptr_t hostWord = 0;     // a value the host keeps in the presentation object
   std::int16_t dropDownLook = 0;  // the web pages' drop-down look code (1: the other arrow)
   std::optional<std::u16string> presentationText;
