@@ -142,12 +142,13 @@ RP_API int16_t rpClientToObject(RPHwnd window, const RPChar* objectName, int32_t
 RP_API int32_t rpGetRowColUnderPoint(RPHwnd window, int32_t x, int32_t y, int32_t* row, int32_t* column);
 /* 1 when no editable column of a shown row lies under the window point, else 0 (0 also without an object). */
 RP_API int32_t rpIsPointOutsideEditCol(RPHwnd window, int32_t x, int32_t y);
-/* What lies under the mouse cursor, as text into `buffer` (emptied first; it must hold the object's name and a row
- * number): "name<TAB>row" for a named object, nothing otherwise: 1. */
+/* What lies under the mouse cursor, as text into `buffer` (emptied first; it holds RP_CALLIN_TEXT_UNITS units of
+ * recordpane/callin.h, and a longer text is cut to that size - 1): "name<TAB>row" for a named object, nothing
+ * otherwise: 1. */
 RP_API int16_t rpGetObjectUnderMouse(RPHwnd window, RPChar* buffer);
 /* The band under the mouse cursor and its row, as "band<TAB>row" with the band written as the object syntax names
  * it ("detail", "header", "header[2]", "footer", "summary", "background", "foreground", "header.1" or
- * "tree.level.1" for a group header, "trailer.1"): 1. */
+ * "tree.level.1" for a group header, "trailer.1"), into a buffer of the same size: 1. */
 RP_API int16_t rpGetBandUnderMouse(RPHwnd window, RPChar* buffer);
 /* Widens or narrows table column `column` to its widest item of the first `rowCount` rows (and, in the grid styles,
  * the texts stacked in its grid column), plus the extent of `extraText` when given; measured for the printer when
@@ -278,7 +279,8 @@ RP_API int16_t rpSetDateNames(RPHwnd window, const RPChar* const* shortMonths, c
                               const RPChar* const* shortDays, const RPChar* const* days);
 /* Sets (nonzero) or clears the mark of drawing in printer coordinates: 0. */
 RP_API int16_t rpSetDrawFlag(RPHwnd window, int32_t drawing);
-/* The object behind the window; null when none. */
+/* The object behind the window; null when none, and for a nested child that its host released through the external
+ * call-in table (recordpane/callin.h). */
 RP_API RPObject rpGetProgram(RPHwnd window);
 /* 1 when the object answers every prompt at once instead of asking (its quiet flag); 0 otherwise or for null. */
 RP_API int32_t RP_User_Prompts_Are_NOT_Allowed(RPObject object);

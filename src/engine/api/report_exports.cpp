@@ -11,6 +11,7 @@
 #include "engine/api/export_support.h"
 #include "engine/api/recovery.h"
 #include "engine/api/script_host.h"
+#include "engine/api/storage_handles.h"
 #include "engine/api/window_door.h"
 #include "engine/control/engine_startup.h"
 #include "engine/core/instance.h"
@@ -20,11 +21,6 @@
 #include "engine/files/report/report_files.h"
 #include "recordpane/report.h"
 #include "runtime/storage/storage_files.h"
-
-// A storage handle of the host: the storage tree it names.
-struct RPStorageTag {
-  std::shared_ptr<rp::runtime::RPStorage> storage;
-};
 
 namespace rp {
 namespace {
@@ -41,7 +37,8 @@ Result OnObject(::RPObject object, Work&& work) {
   });
 }
 
-// The live storage handles.
+}  // namespace
+
 std::unordered_map<RPStorageTag*, std::unique_ptr<RPStorageTag>>& StorageHandles() {
   static std::unordered_map<RPStorageTag*, std::unique_ptr<RPStorageTag>> handles;
   return handles;
@@ -55,13 +52,11 @@ RPStorageHandle NewStorageHandle(std::shared_ptr<runtime::RPStorage> storage) {
   return handle;
 }
 
-// The storage a live handle names, or null.
 std::shared_ptr<runtime::RPStorage> StorageOf(RPStorageHandle handle) {
   const auto found = StorageHandles().find(handle);
   return found != StorageHandles().end() ? found->second->storage : nullptr;
 }
 
-}  // namespace
 }  // namespace rp
 
 using namespace rp;

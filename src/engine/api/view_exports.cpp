@@ -11,6 +11,7 @@
 #include "engine/api/window_door.h"
 #include "engine/control/recordpane_ctrl.h"
 #include "engine/control/richtext/rich_text_window.h"
+#include "engine/core/host_call_in.h"
 #include "engine/core/nested_link.h"
 #include "engine/core/units.h"
 #include "engine/data/data_buffer.h"
@@ -25,6 +26,7 @@
 #include "engine/settings/generator_records.h"
 #include "engine/web/render_driver.h"
 #include "platform/window/input.h"
+#include "recordpane/callin.h"
 #include "recordpane/control.h"
 #include "recordpane/recordpane.h"
 #include "runtime/text/case_mapping.h"
@@ -44,10 +46,9 @@ void ResetHitState(RPInstance& instance) {
   instance.hitObject = nullptr;
 }
 
-// Copies an answer text into the caller's buffer, terminated.
+// Copies an answer text into the caller's buffer of the published size, cut to its size - 1 units and terminated.
 void CopyAnswer(RPChar* buffer, const std::u16string& text) {
-  std::copy(text.begin(), text.end(), reinterpret_cast<char16_t*>(buffer));
-  reinterpret_cast<char16_t*>(buffer)[text.size()] = u'\0';
+  CopyMessage(text, buffer, RP_CALLIN_TEXT_UNITS);
 }
 
 std::u16string Digits(std::int64_t value) {
@@ -94,9 +95,14 @@ RP_API int32_t rpSendMessage(RPHwnd window, unsigned message, RPWParam wParam, R
 }
 
 RP_API ::RPObject rpGetProgram(RPHwnd window) {
-  // TODO: an instance released by its host answers null; the released-child flag is set only through the call-in
-  // interface, which waits with it.
-  return reinterpret_cast<::RPObject>(HandleOfInstance(DoorInstance(window)));
+  // A nested child that its host released (through the external call-in table) answers null.
+  RPInstance* instance = DoorInstance(window);
+  if (instance != nullptr) {
+    if (const RPHostCallIn* callIn = rpFindHostCallIn(*instance); callIn != nullptr && callIn->releasedChild) {
+      return nullptr;
+    }
+  }
+  return reinterpret_cast<::RPObject>(HandleOfInstance(instance));
 }
 
 RP_API int32_t RP_User_Prompts_Are_NOT_Allowed(::RPObject object) {

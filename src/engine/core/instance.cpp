@@ -3,6 +3,7 @@
 #include "engine/core/edit_record.h"
 #include "engine/core/generator_settings.h"
 #include "engine/core/group_record.h"
+#include "engine/core/host_call_in.h"
 #include "engine/core/instance_table.h"
 #include "engine/core/label_settings.h"
 #include "engine/core/nested_link.h"
@@ -25,6 +26,7 @@ RPInstance::RPInstance() {
 // The presentation object goes first: its objects refer to the records below.
 RPInstance::~RPInstance() {
   rpLeaveLiveInstance(this);
+  rpForgetHostCallIn(this);
   presentation.reset();
 }
 

@@ -7,9 +7,11 @@
 #include <limits>
 #include <utility>
 
+#include "engine/core/host_call_in.h"
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_flags.h"
+#include "engine/core/instance_table.h"
 #include "engine/core/nested_link.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/blob_statements.h"
@@ -348,8 +350,15 @@ std::optional<RPProcedureCall> rpProcedureCall(std::u16string_view statement) {
 }
 
 std::optional<std::u16string> rpCriteriaDialogStatement(RPInstance& instance, std::u16string_view statement) {
-  // TODO: the host's criteria callback is offered the statement first, once the external call-in interface can
-  // install one.
+  // The host's criteria callback, when it installed one, answers in place of the dialog.
+  if (const RPHostCallIn* callIn = rpFindHostCallIn(instance); callIn != nullptr && callIn->criteria != nullptr) {
+    const std::u16string offered(statement);
+    std::uint16_t* replacement = nullptr;
+    const std::int32_t answer = callIn->criteria(reinterpret_cast<void*>(HandleOfInstance(&instance)),
+                                                 reinterpret_cast<const std::uint16_t*>(offered.c_str()), &replacement);
+    if (!rpSurvivedMessagePump(instance) || answer <= 0 || replacement == nullptr) return std::nullopt;
+    return std::u16string(reinterpret_cast<const char16_t*>(replacement));
+  }
   if (!instance.presentation) return std::nullopt;
   std::optional<std::u16string> replaced = instance.presentation->QueryCriteriaDialog(statement, false, nullptr, 0);
   if (!rpSurvivedMessagePump(instance)) return std::nullopt;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/flag_word.h"
+#include "engine/core/host_call_in.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
@@ -200,9 +201,9 @@ TextRef ProfileString(const RPExprNode& node, const RPEvalContext& context) {
   const TextRef key = rpEvalString(rpEvalChild(node, 2), context);
   const TextRef fallback = rpEvalString(rpEvalChild(node, 3), context);
   if (file.IsNull() || section.IsNull() || key.IsNull() || fallback.IsNull()) return nullptr;
-  // TODO: the file name is offered to the host's resource callback first once the call-in interface, through
-  // which a host sets that callback, exists.
-  return Text(runtime::shReadPrivateProfileString(runtime::Utf16ToUtf8(file.View()), section.View(), key.View(),
+  // The host's resource callback may name the file to read.
+  const std::u16string path = rpResourceName(context.instance, file.View());
+  return Text(runtime::shReadPrivateProfileString(runtime::Utf16ToUtf8(path), section.View(), key.View(),
                                                   fallback.View(), 256));
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/host_call_in.h"
 #include "engine/expr/evaluator.h"
 #include "engine/expr/multibyte_text.h"
 #include "engine/expr/opcode.h"
@@ -151,9 +152,9 @@ double ProfileInt(const RPExprNode& node, const RPEvalContext& context) {
   const std::int32_t defaultValue = whole > 2147483647.0    ? 2147483647
                                     : whole < -2147483648.0 ? -2147483647 - 1
                                                             : static_cast<std::int32_t>(whole);
-  // TODO: the file name is offered to the host's resource callback first once the call-in interface, through
-  // which a host sets that callback, exists.
-  return runtime::shReadPrivateProfileInt(runtime::Utf16ToUtf8(file.View()), section.View(), key.View(), defaultValue);
+  // The host's resource callback may name the file to read.
+  const std::u16string path = rpResourceName(context.instance, file.View());
+  return runtime::shReadPrivateProfileInt(runtime::Utf16ToUtf8(path), section.View(), key.View(), defaultValue);
 }
 
 }  // namespace

@@ -28,9 +28,11 @@
 #include "engine/expr/text_case.h"
 #include "engine/gobs/attribute_values.h"
 #include "engine/gobs/graph_gob.h"
+#include "engine/graph/anchor_control.h"
 #include "engine/graph/axis.h"
 #include "engine/graph/category_list.h"
 #include "engine/graph/graph.h"
+#include "engine/graph/graph_object_anchors.h"
 #include "engine/graph/graph_table.h"
 #include "engine/graph/merge_sort.h"
 #include "engine/graph/series.h"
@@ -722,6 +724,17 @@ void rpDestroyObjectGraphs(RPInstance& /*instance*/, RPObjectRecord& object) {
 void rpDestroyGraphs(RPInstance& instance) {
   if (!instance.state.Has(State::HoldsGraphs)) return;
   ForEachGraphObject(instance, [&](RPObjectRecord& object) { rpDestroyObjectGraphs(instance, object); });
+}
+
+void rpDestroyGraphAnchors(RPInstance& instance) {
+  if (!instance.state.Has(State::HoldsGraphs)) return;
+  ForEachGraphObject(instance, [&](RPObjectRecord& object) {
+    const P& part = object.KindPart<P>();
+    if (part.graph.Empty()) return;
+    if (BGRGraph* graph = bgrResolveGraph(static_cast<BGRHandleValue>(part.graph.Handle())); graph != nullptr) {
+      bgrDestroyAnchorControl(*graph);
+    }
+  });
 }
 
 void rpBeginGraphPaint(RPObjectRecord& object) {

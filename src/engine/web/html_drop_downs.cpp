@@ -2,6 +2,7 @@
 // Explorer page with drop-down frames and a host resource callback, a read-only input with an arrow, an option
 // array written once per column and page, and a hidden division with its frame behind the page.
 
+#include "engine/core/host_call_in.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/code_table.h"
@@ -24,6 +25,12 @@
 
 namespace rp {
 namespace {
+
+// The look of the drop-down arrows that the host chose (1: the other arrow), else 0.
+std::int32_t DropDownLook(const RPInstance& instance) {
+  const RPHostCallIn* callIn = rpFindHostCallIn(instance);
+  return callIn != nullptr ? callIn->dropDownLook : 0;
+}
 
 using namespace edit_options;
 
@@ -110,7 +117,7 @@ int RPHTMLRenderer::WriteDropDownListBox(RPObjectRecord* object, RPCellStyle* ce
     const std::u16string id = GetObjectId(object, -1);
     Writer().WriteInputText(id, -1, -1, text, events, cell, true, extra, lead);
     ArrowBorderCorrection(*cell);
-    Writer().WriteDropDownArrow(id, arrowEvents, *cell, 0, 0);
+    Writer().WriteDropDownArrow(id, arrowEvents, *cell, DropDownLook(*instance_), 0);
     CloseLayerForm(false);
     if (pendingListFrame) {
       // The hidden division of the list, rendered on a page of its own, goes behind this page.
@@ -221,7 +228,8 @@ int RPHTMLRenderer::WriteDropDownRecordpane(RPObjectRecord* object, RPCellStyle*
     const std::u16string id = GetObjectId(object, -1);
     Writer().WriteInputText(id, -1, -1, text, events, cell, !allowEdit, extra, lead);
     ArrowBorderCorrection(*cell);
-    Writer().WriteDropDownArrow(id, arrowEvents, *cell, 0, static_cast<std::int32_t>(instance_->units));
+    Writer().WriteDropDownArrow(id, arrowEvents, *cell, DropDownLook(*instance_),
+                                static_cast<std::int32_t>(instance_->units));
     CloseLayerForm(false);
     if (pendingChildFrame) {
       // The child's rows, rendered on a page of their own, go behind this page in a hidden division. The frame is

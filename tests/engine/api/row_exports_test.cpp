@@ -24,6 +24,7 @@
 #include "engine/paint/paint_state.h"
 #include "platform/window/input.h"
 #include "platform/window/message_queue.h"
+#include "recordpane/callin.h"
 #include "recordpane/control.h"
 #include "recordpane/database.h"
 #include "recordpane/messages.h"
@@ -1063,6 +1064,25 @@ TEST_F(RowDoors, TheHitTestIsKeptForTheHostUntilAReaderTakesIt) {
   EXPECT_EQ(row, 0);
   EXPECT_EQ(rpGetRowColUnderPoint(0, x, y, &row, &column), 0) << "no object: 0, outputs cleared";
   EXPECT_EQ(rpGetHitRow(0), -5);
+}
+
+// An object name longer than the published buffer is cut to it, terminated: nothing is written behind it.
+TEST_F(RowDoors, TheTextUnderTheMouseStaysInsideThePublishedBuffer) {
+  Open(Definition("", "data(1, \"a\", 5, 2, \"b\", 6)"));
+  RPInstance& instance = LaidOut(window);
+  RPObjectRecord* qty = instance.table->columns[3].columnObject;
+  ASSERT_NE(qty, nullptr);
+  qty->name = std::u16string(700, u'q');
+  platform::Rect cell;
+  ASSERT_TRUE(rpGetItemRect(instance, cell, 1, qty, 0));
+  platform::InjectMouseMove(
+      platform::ClientToScreen(platform::Hwnd::FromParam(window), {(cell.left + cell.right) / 2, cell.top + 2}));
+  platform::PumpMessages();
+  std::vector<RPChar> buffer(RP_CALLIN_TEXT_UNITS + 16, RPChar{0x7777});
+  EXPECT_EQ(rpGetObjectUnderMouse(window, buffer.data()), 1);
+  EXPECT_EQ(buffer[RP_CALLIN_TEXT_UNITS - 2], u'q');
+  EXPECT_EQ(buffer[RP_CALLIN_TEXT_UNITS - 1], 0);
+  EXPECT_EQ(buffer[RP_CALLIN_TEXT_UNITS], 0x7777);
 }
 
 // The doors that ask what lies at a point or under the cursor, and the one that fits a column to its texts.

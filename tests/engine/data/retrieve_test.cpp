@@ -8,6 +8,7 @@
 #include <numeric>
 
 #include "engine/control/scroll/scroll_service.h"
+#include "engine/core/host_call_in.h"
 #include "engine/core/instance_table.h"
 #include "engine/core/nested_link.h"
 #include "engine/core/recordpane.h"
@@ -1111,6 +1112,24 @@ TEST_P(Retrieve, ACriteriaDialogWithoutAnswerRetrievesNothing) {
   EXPECT_EQ(Run(), -1);
   EXPECT_EQ(instance_->table->primary->RowCount(), 0);
   EXPECT_EQ(instance_->table->activeTransaction, nullptr);
+}
+
+// The host's criteria callback: records the statement it is offered, and refuses it.
+std::u16string g_offeredStatement;
+std::int32_t RefuseCriteria(void*, const std::uint16_t* statement, std::uint16_t** replacement) {
+  g_offeredStatement = reinterpret_cast<const char16_t*>(statement);
+  *replacement = nullptr;
+  return 0;
+}
+
+TEST_P(Retrieve, TheHostsCriteriaCallbackIsAskedInPlaceOfTheDialog) {
+  Define(
+      fmt::format("column=(type=char(10) name=extra dbname=\"sale.extra\" criteria.dialog=yes) retrieve=\"{}\"", kAll));
+  rpHostCallIn(*instance_).criteria = &RefuseCriteria;
+  g_offeredStatement.clear();
+  EXPECT_EQ(Run(), -1) << "refused: nothing runs";
+  EXPECT_EQ(instance_->table->primary->RowCount(), 0);
+  EXPECT_NE(g_offeredStatement.find(u"from sale"), std::u16string::npos) << "the host was offered the statement";
 }
 
 TEST_P(Retrieve, UnboundSourceMakesOneNullRowOnlyInTheCompositeStyle) {

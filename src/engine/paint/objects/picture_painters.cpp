@@ -1,4 +1,5 @@
 #include "engine/paint/objects/picture_painters.h"
+#include "engine/core/host_call_in.h"
 
 #include "engine/layout/object_walk.h"
 
@@ -67,9 +68,9 @@ class RPBitmapPainter final : public IRPObjectPainter {
     std::shared_ptr<const platform::Picture> picture = store.SharedObjectPicture(record);
     if (!picture) {
       RPPictureLoadRequest request;
-      // TODO: while printing the name is first offered to the host's resource callback, once the call-in interface
-      // keeps one in the instance (the web load callback is another door).
+      // While printing, the host's resource callback may name the picture to load.
       request.fileName = rpText(instance, part.filename);
+      if (instance.state.Has(State::Printing)) request.fileName = rpResourceName(&instance, request.fileName);
       request.libraryList = instance.libraryList;
       request.width = rect.Width();
       request.height = rect.Height();

@@ -1,4 +1,5 @@
 #include "engine/paint/objects/text_painters.h"
+#include "engine/core/host_call_in.h"
 
 #include "engine/control/cell_selection.h"
 #include "engine/control/control_paint.h"
@@ -224,9 +225,9 @@ void rpPaintPictureCell(RPPaintService& service, const RPObjectRecord* object, s
   if (index >= 0) {
     picture = store.Entry(index)->picture;
   } else {
-    // TODO: while printing the name is first offered to the host's resource callback, once the call-in interface
-    // keeps one in the instance (the web load callback is another door).
-    picture = rpLoadPicture({.fileName = std::u16string(fileName),
+    // While printing, the host's resource callback may name the picture to load.
+    picture = rpLoadPicture({.fileName = instance.state.Has(State::Printing) ? rpResourceName(&instance, fileName)
+                                                                             : std::u16string(fileName),
                              .width = rect.Width(),
                              .height = rect.Height(),
                              .libraryList = instance.libraryList});

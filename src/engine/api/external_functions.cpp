@@ -1,0 +1,1015 @@
+// The external call-in table: further engine services for a host that holds the interface alone. Each slot
+// resolves its handle on every call and enters the instance; "raw" slots need no presentation object.
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/api/callin_door.h"
+#include "engine/api/host_blocks.h"
+#include "engine/api/host_records.h"
+#include "engine/api/host_text.h"
+#include "engine/core/band_record.h"
+#include "engine/core/band_walk.h"
+#include "engine/core/group_record.h"
+#include "engine/core/host_call_in.h"
+#include "engine/data/item_operations.h"
+#include "engine/data/nested_report.h"
+#include "engine/data/query_mode.h"
+#include "engine/data/table.h"
+#include "engine/data/table_record.h"
+#include "engine/expr/compile_expression.h"
+#include "engine/expr/expr_context.h"
+#include "engine/gobs/graph_gob.h"
+#include "engine/gobs/object_record.h"
+#include "engine/graph/graph_object_anchors.h"
+#include "recordpane/callin.h"
+#include "recordpane/info.h"
+#include "recordpane/messages.h"
+#include "recordpane/recordpane.h"
+#include "recordpane/window.h"
+#include "runtime/text/case_mapping.h"
+#include "runtime/value/decimal.h"
+
+namespace rp::callin {
+namespace {
+
+using Self = IKF_RP_ExternalFunctions;
+
+constexpr std::int16_t kNoObjectLength = -5;  // 0xFFFB in a 16-bit out value
+
+// Runs slot(instance) on a live object taken as it is (no presentation object needed): 0 without one.
+template <class Slot>
+std::int32_t Raw(::RPObject object, Slot&& slot) {
+  return Enter(object, 0, std::forward<Slot>(slot), false);
+}
+
+// As Raw, for slots that need the presentation object.
+template <class Slot>
+std::int32_t Presented(::RPObject object, Slot&& slot) {
+  return Enter(object, 0, std::forward<Slot>(slot), true);
+}
+
+// A length slot: without object -5 (0xFFFB in 16 bits) into *out and 0.
+template <class Out, class Work>
+std::int32_t Length(::RPObject object, Out* out, Work&& work) {
+  const std::int32_t handled = Enter(object, -1, [&](RPInstance& instance) -> std::int32_t {
+    Put(out, work(*instance.presentation));
+    return 1;
+  });
+  return Answer(handled, out, kNoObjectLength);
+}
+
+std::int32_t CreateWindowEx(Self*, std::uint32_t exStyle, const RPChar* className, const RPChar* windowName,
+                            std::uint32_t style, std::int32_t x, std::int32_t y, std::int32_t width,
+                            std::int32_t height, RPHwnd parent, intptr_t id, void* module, ::RPObject object,
+                            RPHwnd* out) {
+  Put(out, ::rpCreateWindowEx(exStyle, className, windowName, style, x, y, width, height, parent, id, module, object));
+  return 1;
+}
+
+std::int32_t CreateWindow(Self*, const RPChar* className, const RPChar* windowName, std::uint32_t style, std::int32_t x,
+                          std::int32_t y, std::int32_t width, std::int32_t height, RPHwnd parent, intptr_t id,
+                          void* module, ::RPObject object, RPHwnd* out) {
+  Put(out, ::rpCreateWindow(className, windowName, style, x, y, width, height, parent, id, module, object));
+  return 1;
+}
+
+std::int32_t LoadDataFromStorage(Self*, ::RPObject object, RPStorageHandle storage) {
+  if (SlotInstance(object) == nullptr) return 0;
+  ::rpLoadDataStorage(storage, object, 1);
+  return 1;
+}
+
+std::int32_t SetNotifyFunc(Self*, ::RPObject object, RPNotifyFunc notify) {
+  return ::DS_SetNotifyFunc(object, notify) == 0 ? 1 : 0;
+}
+
+std::int32_t LoadLibrary(Self*, const RPChar* const* names, std::int32_t count, const RPChar* entry,
+                         RPScriptContext* scriptContext, ::RPObject* out) {
+  Put(out, ::rpLoadLibrary(names, count, entry, scriptContext));
+  return 1;
+}
+
+std::int32_t LoadFile(Self*, const RPChar* file, RPScriptContext* scriptContext, ::RPObject* out) {
+  Put(out, ::rpLoadFile(file, scriptContext));
+  return 1;
+}
+
+std::int32_t Compile(Self*, const RPChar* syntax, RPChar* errorText, RPScriptContext* scriptContext, intptr_t,
+                     ::RPObject* out) {
+  Put(out, ::rpCompile(syntax, errorText, errorText != nullptr ? RP_CALLIN_TEXT_UNITS : 0, scriptContext));
+  return 1;
+}
+
+std::int32_t IsValidInstance(Self*, ::RPObject object, RPHwnd window, std::int32_t* out) {
+  if (out == nullptr) return 0;
+  *out = ::rpValidateInstance(object, window);
+  return 1;
+}
+
+std::int32_t SetRC(Self*, RPHwnd window, ::RPObject object, std::int32_t answer) {
+  return ::rpSetRC(window, answer, object) == 0 ? 1 : 0;
+}
+
+std::int32_t DestroySlot(Self*, ::RPObject object) {
+  if (SlotInstance(object) == nullptr) return 0;
+  ::DS_Destroy(object);
+  return 1;
+}
+
+std::int32_t SetEventFlags(Self*, RPHwnd window, ::RPObject object, std::uint32_t first, std::uint32_t second) {
+  ::rpSetEventFlags(window, first, second, object);
+  return 1;
+}
+
+std::int32_t SetLibrary(Self*, ::RPObject object, const RPChar* names, std::int32_t) {
+  return ::rpSetLibrary(object, names) == 0 ? 1 : 0;
+}
+
+std::int32_t Free(Self*, ::RPObject object) {
+  ::rpFree(object);
+  return 1;
+}
+
+std::int32_t SaveLibrary(Self*, ::RPObject object, const RPChar* library, const RPChar* entry) {
+  return ::rpSaveLibrary(object, library, entry) != 0 ? 1 : 0;
+}
+
+std::int32_t AllocMemory(Self*, ::RPObject object, std::int32_t size, void** out) {
+  return Raw(object, [&](RPInstance& instance) -> std::int32_t {
+    if (size < 0) return 0;
+    Put(out, KeepHostBlock(instance, nullptr, static_cast<std::size_t>(size)));
+    return 1;
+  });
+}
+
+std::int32_t AllocMemoryByHwnd(Self* self, RPHwnd window, std::int32_t size, void** out) {
+  return self->table->AllocMemory(self, WindowObject(window), size, out);
+}
+
+std::int32_t FreeMemory(Self*, ::RPObject object, void* block) {
+  if (object == nullptr) return 1;
+  return Raw(object, [&](RPInstance& instance) -> std::int32_t {
+    FreeHostBlock(instance, block);
+    return 1;
+  });
+}
+
+std::int32_t FreeMemoryByHwnd(Self* self, RPHwnd window, void* block) {
+  return self->table->FreeMemory(self, WindowObject(window), block);
+}
+
+std::int32_t FreeMemory2(Self*, ::RPObject pool, void* block) {
+  if (block != nullptr) {
+    Raw(pool, [&](RPInstance& instance) -> std::int32_t {
+      FreeHostBlock(instance, block);
+      return 1;
+    });
+    FreeHandedText(static_cast<std::uint16_t*>(block));
+  }
+  return 1;
+}
+
+std::int32_t SyntaxFromDesc(Self*, void* pool, void* group, const RPSyntaxDesc* description, const RPChar* sql,
+                            const void* arguments, const RPChar* style, RPChar* errorText, RPChar** out) {
+  RPChar* syntax = ::rpSyntaxFromDesc(pool, group, description, sql, arguments, style, errorText);
+  Put(out, syntax);
+  return syntax != nullptr ? 1 : 0;
+}
+
+std::int32_t SyntaxFromSQL(Self*, RPDbTransaction transaction, const RPChar* sql, const void* arguments,
+                           const RPChar* style, RPChar** errorText, RPChar** out) {
+  // The error block is the caller's: a text of the engine's (free it with rpStgFree or slot 30).
+  RPChar* block = HandOutText(std::u16string(RP_SYNTAX_ERROR_CAPACITY - 1, u'\0'));
+  RPChar* syntax = ::rpSyntaxFromSQL(nullptr, nullptr, transaction, sql, arguments, style, block);
+  Put(errorText, block);
+  if (errorText == nullptr) FreeHandedText(block);
+  Put(out, syntax);
+  return syntax != nullptr ? 1 : 0;
+}
+
+std::int32_t SyntaxFromSQLEx(Self*, void* pool, void* group, RPDbTransaction transaction, const RPChar* sql,
+                             const void* arguments, const RPChar* style, RPChar* errorText, RPChar** out) {
+  RPChar* syntax = ::rpSyntaxFromSQL(pool, group, transaction, sql, arguments, style, errorText);
+  Put(out, syntax);
+  return syntax != nullptr ? 1 : 0;
+}
+
+std::int32_t DragObjectCreate(Self*, RPHwnd window, std::int32_t x, std::int32_t y, void** reference,
+                              std::int32_t* row) {
+  return ::rpDragObjectCreate(window, x, y, reference, row) == 0 ? 1 : 0;
+}
+
+std::int32_t DragObjectDestroy(Self*, RPHwnd window, void* reference) {
+  ::rpDragObjectDestroy(window, reference);
+  return 1;
+}
+
+std::int32_t DefaultArgs(Self*, void* pool, const RPChar* statement, RPDbTransaction database, const void* arguments,
+                         std::int16_t* unusedArgument, RPChar** out) {
+  Put(out, ::rpDefaultArgs(pool, statement, database, arguments, unusedArgument));
+  return 1;
+}
+
+std::int32_t GetEventArgs(Self*, RPHwnd window, ::RPObject object, const intptr_t** out) {
+  const intptr_t* arguments = ::rpGetNotifyArgs(window, object);
+  if (arguments == nullptr) return 0;
+  Put(out, arguments);
+  return 1;
+}
+
+std::int32_t GetColumnNumber(Self*, ::RPObject object, const RPChar* name, std::int16_t* out) {
+  const std::int32_t handled = Presented(object, [&](RPInstance& instance) -> std::int32_t {
+    const std::u16string text(HostText(name));
+    Put(out, instance.presentation->GetColumnNumber(text.c_str()));
+    return 1;
+  });
+  if (handled == 0) Put(out, 0);
+  return 1;
+}
+
+std::int32_t DBErrorLength(Self*, ::RPObject object, std::int16_t* out) {
+  return Length(object, out, [](RPRecordpane& p) { return p.GetDBErrorLength(); });
+}
+
+std::int32_t ColumnFormatLength(Self*, ::RPObject object, std::int32_t column, std::int16_t* out) {
+  return Length(object, out, [&](RPRecordpane& p) { return p.GetColumnFormatLength(column); });
+}
+
+std::int32_t ColumnType(Self*, ::RPObject object, std::int32_t column, std::int32_t* out) {
+  return ReportOrZero(object, out, [&](RPInstance&, RPRecordpane& p) { return p.GetColumnType(column); });
+}
+
+std::int32_t ItemLength(Self*, ::RPObject object, std::int32_t row, std::int32_t column, std::int32_t buffer,
+                        std::int32_t original, std::int32_t* out) {
+  return Length(object, out, [&](RPRecordpane& p) {
+    return OnItems(p.Instance(),
+                   [&](RPTableRecord& table) { return rpItemLength(table, row, column, buffer, original != 0); });
+  });
+}
+
+std::int32_t ItemLengthByHwnd(Self* self, RPHwnd window, std::int32_t row, std::int32_t column, std::int32_t buffer,
+                              std::int32_t original, std::int32_t* out) {
+  return self->table->GetItemLength(self, WindowObject(window), row, column, buffer, original, out);
+}
+
+// The length of an item's text as the item text slots report it: with its terminator, except for a computed
+// field's text when `computedWithout` is set; a negative status as it is.
+enum class TextForm { Plain, Display };
+std::int32_t TextLength(::RPObject object, std::int32_t row, std::int32_t column, std::int32_t buffer,
+                        std::int32_t original, std::int32_t* out, TextForm form, bool computedWithout,
+                        std::int32_t* status) {
+  const std::int32_t handled = Enter(object, -1, [&](RPInstance& instance) -> std::int32_t {
+    const int code = OnItems(instance, [&](RPTableRecord& table) {
+      std::u16string text;
+      const int read = form == TextForm::Display
+                           ? rpGetItemDataEx(table, row, column, buffer, original != 0, nullptr, text)
+                           : rpItemString(table, row, column, buffer, original != 0, text);
+      if (read < 0) return read;
+      const bool terminated = !(computedWithout && rpIsComputedFieldId(column));
+      Put(out, static_cast<std::int32_t>(std::min<std::size_t>(text.size(), INT32_MAX - 1)) + (terminated ? 1 : 0));
+      return read;
+    });
+    if (code < 0) Put(out, code);
+    Put(status, code);
+    return 1;
+  });
+  if (handled == -1) {
+    Put(out, -5);
+    return 0;
+  }
+  return handled;
+}
+
+std::int32_t ItemTextLength(Self*, ::RPObject object, std::int32_t row, std::int32_t column, std::int32_t buffer,
+                            std::int32_t original, std::int32_t* out) {
+  std::int32_t status = -5;
+  if (TextLength(object, row, column, buffer, original, out, TextForm::Plain, false, &status) == 0) return 0;
+  return status;
+}
+
+std::int32_t ItemTextLengthByHwnd(Self*, RPHwnd window, std::int32_t row, std::int32_t column, std::int32_t buffer,
+                                  std::int32_t original, std::int32_t* out) {
+  return TextLength(WindowObject(window), row, column, buffer, original, out, TextForm::Plain, false, nullptr);
+}
+
+std::int32_t ItemTextLengthWithCompute(Self*, ::RPObject object, std::int32_t row, std::int32_t column,
+                                       std::int32_t buffer, std::int32_t original, std::int32_t* out) {
+  return TextLength(object, row, column, buffer, original, out, TextForm::Plain, true, nullptr);
+}
+
+std::int32_t ItemDisplayTextLength(Self*, ::RPObject object, std::int32_t row, std::int32_t column, std::int32_t buffer,
+                                   std::int32_t original, std::int32_t* out) {
+  return TextLength(object, row, column, buffer, original, out, TextForm::Display, false, nullptr);
+}
+
+std::int32_t CurrentTextLength(Self*, ::RPObject object, std::int32_t* out) {
+  return Length(object, out, [](RPRecordpane& p) { return p.GetCurrentTextLength(); });
+}
+
+template <ConnectionSetting Setting>
+std::int32_t SettingLength(Self*, ::RPObject object, std::int16_t* out) {
+  return Length(object, out, [](RPRecordpane& p) { return p.GetConnectionSettingLength(Setting); });
+}
+
+std::int32_t ColumnValidationLength(Self*, ::RPObject object, std::int32_t column, std::int16_t* out) {
+  return Length(object, out, [&](RPRecordpane& p) { return p.GetColumnValidationLength(column); });
+}
+
+std::int32_t ColumnValueLength(Self*, ::RPObject object, std::int32_t column, std::int32_t entry, std::int16_t* out) {
+  return Length(object, out, [&](RPRecordpane& p) { return p.GetColumnValueLength(column, entry); });
+}
+
+// Whether `child` lies inside `window`.
+bool IsChildOf(RPHwnd child, RPHwnd window) {
+  for (RPHwnd up = child != 0 ? ::rpwGetParent(child) : 0; up != 0; up = ::rpwGetParent(up)) {
+    if (up == window) return true;
+  }
+  return false;
+}
+
+RPLResult SendMessageSlot(RPHwnd child, ::RPObject object, std::uint32_t message, RPWParam wParam, RPLParam lParam) {
+  RPInstance* instance = SlotInstance(object, false);
+  if (instance == nullptr) return 0;
+  const RPHwnd window = WindowHandle(*instance);
+  if (child != 0 && window != 0 && IsChildOf(child, window)) return ::rpwSendMessage(child, message, wParam, lParam);
+  return ::rpSendMessage(window, message, wParam, lParam);
+}
+
+std::int32_t SetDataStoreBehaviour(Self*, std::int32_t flag, std::int32_t* previous) {
+  Put(previous, ::rpSetDataStoreHWndBehavior(flag));
+  return 1;
+}
+
+std::int32_t GetEditWindow(Self*, ::RPObject object, RPHwnd* out) {
+  return Presented(object, [&](RPInstance& instance) -> std::int32_t {
+    Put(out, instance.window ? static_cast<RPHwnd>(::rpwSendMessage(WindowHandle(instance), RPM_GETEDITHWND, 0, 0))
+                             : RPHwnd{0});
+    return 1;
+  });
+}
+
+// The window class of a control, kept for the host's record.
+constexpr std::array<RPChar, 8> kControlClass{'k', 'f', 'r', 'p', '1', '1', '5', 0};
+constexpr std::array<RPChar, 11> kRichTextClass{'K', 'F', 'R', 'T', 'C', '1', '1', '5', 'R', 'P', 0};
+
+std::int32_t GetWindowCreateInfo(Self*, ::RPObject object, RPWindowCreateInfo* record) {
+  if (record == nullptr) return 1;
+  record->style += 0x1000;
+  record->className = kControlClass.data();
+  record->reserved[0] = record->reserved[1] = 0;
+  RPInstance* instance = SlotInstance(object, false);
+  if (instance == nullptr) return 1;
+  if (IsRichText(*instance)) {
+    record->className = kRichTextClass.data();
+    return 1;
+  }
+  if ((record->style & 0x1) != 0) record->style |= 0x100000u;  // horizontal scroll bar
+  record->style |= 0x6000000u;                                 // clip children and siblings
+  if ((record->style & 0x800) != 0) {                          // right to left
+    if (instance->presentationStyle == PresentationStyle::Tree ||
+        instance->presentationStyle == PresentationStyle::GridTree) {
+      record->exStyle = (record->exStyle & ~0x7000u) | 0x400000u;
+    } else {
+      record->exStyle |= 0x7000u;
+    }
+  }
+  if (record->createParameter == nullptr) record->createParameter = object;
+  return 1;
+}
+
+std::int32_t LoadDataStorage(Self*, ::RPObject object, RPStorageHandle storage, intptr_t) {
+  ::rpLoadDataStorage(storage, object, 1);
+  return 1;
+}
+
+std::int32_t GetPresentationKind(Self*, ::RPObject object, std::int32_t* out) {
+  return Raw(object, [&](RPInstance& instance) -> std::int32_t {
+    // TODO: an instance of more than one crosstab or composite level reports 7, once that count is kept.
+    static constexpr std::array<std::int32_t, 10> kKinds{1, 2, 6, 4, 8, 9, 0, 0, 10, 11};
+    const auto code = static_cast<std::size_t>(instance.presentationStyle);
+    Put(out, code < kKinds.size() ? kKinds[code] : 0);
+    return 1;
+  });
+}
+
+std::int32_t ScrollOp(Self*, ::RPObject object) {
+  return Presented(object, [&](RPInstance& instance) -> std::int32_t {
+    if (instance.window) ::rpwSendMessage(WindowHandle(instance), RPM_SCROLLBY + 1, 0, 0);
+    return 1;
+  });
+}
+
+std::int32_t SetPresentationWord(Self*, ::RPObject object, std::int16_t value) {
+  return Presented(object, [&](RPInstance& instance) -> std::int32_t {
+    rpHostCallIn(instance).dropDownLook = value;
+    return 1;
+  });
+}
+
+template <std::size_t N>
+std::optional<std::array<std::u16string, N>> Names(const RPChar* const* texts) {
+  if (texts == nullptr) return std::nullopt;
+  std::array<std::u16string, N> names;
+  for (std::size_t i = 0; i < N; ++i) names[i] = HostText(texts[i]);
+  return names;
+}
+
+std::int32_t SetDateNames(Self*, ::RPObject object, const RPChar* const* shortMonths, const RPChar* const* months,
+                          const RPChar* const* shortDays, const RPChar* const* days) {
+  return Presented(object, [&](RPInstance& instance) -> std::int32_t {
+    const auto a = Names<12>(shortMonths);
+    const auto b = Names<12>(months);
+    const auto c = Names<7>(shortDays);
+    const auto d = Names<7>(days);
+    instance.presentation->SetDateNames(a ? &*a : nullptr, b ? &*b : nullptr, c ? &*c : nullptr, d ? &*d : nullptr);
+    return 1;
+  });
+}
+
+std::int32_t SetPresentationText(Self*, ::RPObject object, const RPChar* text) {
+  return Presented(object, [&](RPInstance& instance) -> std::int32_t {
+    RPHostCallIn& callIn = rpHostCallIn(instance);
+    callIn.presentationText.reset();
+    if (text != nullptr) callIn.presentationText = std::u16string(HostText(text));
+    return 1;
+  });
+}
+
+std::int32_t GetChildKind(Self*, ::RPObject object, std::int32_t* out) {
+  return Raw(object, [&](RPInstance& instance) -> std::int32_t {
+    const RPHostCallIn* callIn = rpFindHostCallIn(instance);
+    const bool released = callIn != nullptr && callIn->releasedChild;
+    Put(out, instance.style.Has(InstanceStyle::DropDownChild) ? 1 : released ? 2 : 0);
+    return 1;
+  });
+}
+
+std::int32_t GetStyleWord(Self*, ::RPObject object, std::uint32_t* out, intptr_t) {
+  return Raw(object, [&](RPInstance& instance) -> std::int32_t {
+    Put(out, instance.style.Bits());
+    return 1;
+  });
+}
+
+std::int32_t SetStyleWord(Self*, ::RPObject object, std::uint32_t style, intptr_t) {
+  return Raw(object, [&](RPInstance& instance) -> std::int32_t {
+    instance.style.SetBits(style);
+    return 1;
+  });
+}
+
+std::int32_t HasGraph(Self*, ::RPObject object, const RPChar* name, std::int32_t* flag, std::int32_t* out) {
+  const std::int32_t handled = Presented(object, [&](RPInstance& instance) -> std::int32_t {
+    RPObjectRecord* record = instance.presentation->LookupRecord(runtime::shLowerText(HostText(name)));
+    if (record == nullptr || record->kind != ObjectKind::Graph) {
+      Put(out, -5);
+      return 1;
+    }
+    Put(flag, record->KindPart<RPGraphPart>().graph.Empty() ? 0 : 1);
+    Put(out, 0);
+    return 1;
+  });
+  if (handled == 0) Put(out, kNoObject);
+  return handled;
+}
+
+std::int32_t HasGraphObject(Self*, ::RPObject object) {
+  return Raw(object, [&](RPInstance& instance) -> std::int32_t {
+    bool found = false;
+    rpForEachBandRecord(instance, [&](RPBandRecord& band) {
+      for (const auto& record : band.objects) found = found || (record && record->kind == ObjectKind::Graph);
+    });
+    return found ? 1 : 0;
+  });
+}
+
+std::int32_t HasTransactionRecord(Self*, ::RPObject object, std::int32_t* out) {
+  return Raw(object, [&](RPInstance& instance) -> std::int32_t {
+    const RPTableRecord* table = instance.table.get();
+    Put(out, table != nullptr && (table->hostTransaction != nullptr || table->activeTransaction != nullptr) ? 1 : 0);
+    return 1;
+  });
+}
+
+// Whether the digits after the decimal points of two texts are the same: a text that holds the decimal exactly.
+bool SameFraction(std::u16string_view input, std::u16string_view written) {
+  const std::size_t a = input.find(u'.');
+  const std::size_t b = written.find(u'.');
+  if (a == std::u16string_view::npos || b == std::u16string_view::npos) return true;
+  const auto isDigit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+  std::size_t i = a + 1, j = b + 1;
+  while (true) {
+    const bool moreInput = i < input.size() && isDigit(input[i]);
+    const bool moreWritten = j < written.size() && isDigit(written[j]);
+    if (!moreInput && !moreWritten) return true;
+    if (moreInput != moreWritten || input[i] != written[j]) return false;
+    ++i;
+    ++j;
+  }
+}
+
+std::int32_t DecimalFromText(Self*, const RPChar* text, RPDecimal* decimal, std::int32_t* flag) {
+  if (text == nullptr || decimal == nullptr) return 0;
+  const std::u16string_view input = HostText(text);
+  runtime::Decimal value{};
+  if (runtime::shDecFromText(value, input) != 0) {
+    Put(flag, 0);
+    return 1;
+  }
+  *decimal = ToHost(value);
+  Put(flag, 1);
+  const std::u16string written = runtime::shDecToText(value);
+  if (runtime::shFoldText(written) == runtime::shFoldText(input)) return 1;
+  if (!SameFraction(input, written)) Put(flag, 0);
+  return 1;
+}
+
+std::int32_t DecimalToText(Self*, const RPDecimal* decimal, RPChar* text, std::int32_t* flag) {
+  if (decimal == nullptr || text == nullptr) return 0;
+  CopyMessage(runtime::shDecToText(FromHost(*decimal)), text, RP_CALLIN_TEXT_UNITS);
+  Put(flag, 1);
+  return 1;
+}
+
+std::int32_t GetSourceKindByte(Self*, ::RPObject object, std::int32_t* out) {
+  const std::int32_t handled = Raw(object, [&](RPInstance& instance) -> std::int32_t {
+    Put(out, instance.table != nullptr ? static_cast<std::int32_t>(instance.table->sourceKind) : 0);
+    return 1;
+  });
+  if (handled == 0) Put(out, kNoObject);
+  return handled;
+}
+
+std::int32_t GetColumnCount(Self*, ::RPObject object, std::int16_t* count, std::int32_t* out) {
+  const std::int32_t handled = Raw(object, [&](RPInstance& instance) -> std::int32_t {
+    Put(count, instance.table != nullptr ? rpTableColumnCount(instance) : 0);
+    Put(out, 0);
+    return 1;
+  });
+  if (handled == 0) Put(out, kNoObject);
+  return handled;
+}
+
+std::int32_t GetColumnName(Self*, ::RPObject object, std::int16_t column, const RPChar** out, intptr_t) {
+  return Raw(object, [&](RPInstance& instance) -> std::int32_t {
+    if (instance.table != nullptr && column >= 1 && column < static_cast<int>(instance.table->columns.size())) {
+      Put(out, reinterpret_cast<const RPChar*>(instance.table->columns[column].name.c_str()));
+    }
+    return 1;
+  });
+}
+
+std::int32_t SaveDataToImage(Self*, ::RPObject object, void** image, std::int32_t* length, std::int32_t* out) {
+  if (image == nullptr || length == nullptr) {
+    Put(out, -5);
+    return 0;
+  }
+  return Raw(object, [&](RPInstance& instance) -> std::int32_t {
+    *image = nullptr;
+    *length = 0;
+    RPStorageHandle storage = ::rpCreateStorage(nullptr, 0);
+    if (storage == nullptr) {
+      Put(out, -8);
+      return 0;
+    }
+    const std::int16_t saved = ::rpSaveDataStorage(storage, WindowHandle(instance));
+    Put(out, saved);
+    if (saved == 0) {
+      const std::int64_t size = ::rpStorageImage(storage, nullptr, 0);
+      if (size > 0 && size < INT32_MAX) {
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+        ::rpStorageImage(storage, bytes.data(), size);
+        *image = KeepHostBlock(instance, bytes.data(), bytes.size());
+        *length = static_cast<std::int32_t>(size);
+      }
+    }
+    ::rpReleaseStorage(storage);
+    return 1;
+  });
+}
+
+std::int32_t LoadDataFromImage(Self*, ::RPObject object, const void* image, std::int32_t length, std::int32_t* out) {
+  if (image == nullptr || length <= 0) {
+    Put(out, -1);
+    return 0;
+  }
+  if (SlotInstance(object, false) == nullptr) return 0;
+  RPStorageHandle storage = ::rpOpenStorageImage(image, length);
+  if (storage == nullptr) {
+    Put(out, -1);
+    return 0;
+  }
+  // The image of slot 89 holds the Primary rows without their states, so they load as retrieved rows.
+  Put(out, ::rpLoadDataStorage(storage, object, 0));
+  ::rpReleaseStorage(storage);
+  return 1;
+}
+
+std::intptr_t lastShared1023 = 0;
+
+std::int32_t SharedCall1023(Self*, intptr_t value) {
+  lastShared1023 = value;
+  return 1;
+}
+
+std::int32_t DestroyGraphAnchors(Self*, ::RPObject object) {
+  return Presented(object, [&](RPInstance& instance) -> std::int32_t {
+    rpDestroyGraphAnchors(instance);
+    return 1;
+  });
+}
+
+std::int32_t SetWebGenOption(Self*, ::RPObject object, std::int32_t value) {
+  return Presented(object, [&](RPInstance& instance) -> std::int32_t {
+    instance.presentation->webHost.webGenOption = value;
+    return 1;
+  });
+}
+
+std::int32_t GetShareMaster(Self*, ::RPObject object, ::RPObject* out) {
+  return Raw(object, [&](RPInstance& instance) -> std::int32_t {
+    RPInstance* master = instance.table != nullptr ? instance.table->shareMaster : nullptr;
+    Put(out, master != nullptr ? reinterpret_cast<::RPObject>(HandleOfInstance(master)) : nullptr);
+    return 1;
+  });
+}
+
+std::int32_t HasNoShareMaster(Self*, ::RPObject object, std::int32_t* out) {
+  return Raw(object, [&](RPInstance& instance) -> std::int32_t {
+    Put(out, instance.table == nullptr || instance.table->shareMaster == nullptr ? 1 : 0);
+    return 1;
+  });
+}
+
+std::int32_t SetPresentationHostWord(Self*, ::RPObject object, intptr_t value) {
+  return Presented(object, [&](RPInstance& instance) -> std::int32_t {
+    rpHostCallIn(instance).hostWord = value;
+    return 1;
+  });
+}
+
+std::int32_t SetResourceCallback(Self*, ::RPObject object, RPResourceCallback callback) {
+  return Raw(object, [&](RPInstance& instance) -> std::int32_t {
+    rpHostCallIn(instance).resource = reinterpret_cast<RPHostResourceFunc>(callback);
+    if (RPRecordpane* presentation = instance.presentation.get(); presentation != nullptr) {
+      // The web pages ask the same callback for the names of their pictures.
+      presentation->webHost.resource = nullptr;
+      if (callback != nullptr) {
+        presentation->webHost.resource = [&instance](std::u16string_view name, std::u16string& resolved) {
+          return rpLoadResourceThroughHost(instance, name, resolved);
+        };
+      }
+    }
+    return 1;
+  });
+}
+
+std::int32_t SetHostCallback(Self*, ::RPObject object, RPHostServiceCallback callback) {
+  return Raw(object, [&](RPInstance& instance) -> std::int32_t {
+    rpHostCallIn(instance).service = reinterpret_cast<std::intptr_t>(callback);
+    return 1;
+  });
+}
+
+std::int32_t SetHostCallbackIfAttached(Self* self, ::RPObject object, RPHostServiceCallback callback) {
+  if (SlotInstance(object) == nullptr) return 0;
+  return SetHostCallback(self, object, callback);
+}
+
+// The function templates of a range; negative ranges count as 0.
+std::vector<std::u16string> FunctionTemplates(std::int16_t range) {
+  std::vector<RPChar*> list(RP_INFO_FUNCTION_COUNT, nullptr);
+  std::int32_t count = 0;
+  ::rpInfoFunctions(nullptr, 0, static_cast<std::int16_t>(std::max<std::int16_t>(range, 0)), &count, list.data());
+  std::vector<std::u16string> texts;
+  for (std::int32_t i = 0; i < count && i < RP_INFO_FUNCTION_COUNT; ++i) {
+    texts.emplace_back(HostText(list[i]));
+    ::rpStgFree(list[i]);
+  }
+  return texts;
+}
+
+std::int32_t InfoFunctionsLength(Self*, std::int16_t range, std::int32_t* length) {
+  const std::vector<std::u16string> texts = FunctionTemplates(range);
+  std::size_t total = 0;
+  for (const std::u16string& text : texts) total += text.size();
+  if (!texts.empty()) total += texts.size() - 1;
+  Put(length, static_cast<std::int32_t>(total));
+  return 1;
+}
+
+std::int32_t InfoFunctionsText(Self*, std::int16_t range, RPChar* text, std::int32_t capacity) {
+  if (text == nullptr || capacity < 1) return 0;
+  std::u16string joined;
+  for (const std::u16string& entry : FunctionTemplates(range)) {
+    const std::size_t needed = entry.size() + (joined.empty() ? 0 : 1);
+    if (joined.size() + needed + 1 > static_cast<std::size_t>(capacity)) break;
+    if (!joined.empty()) joined += u'\t';
+    joined += entry;
+  }
+  CopyMessage(joined, text, static_cast<std::size_t>(capacity));
+  return 1;
+}
+
+std::int32_t ParseExpression(Self*, ::RPObject object, const RPChar* expression, std::int32_t kind, std::int32_t* flag,
+                             RPChar* message, std::int32_t capacity) {
+  if (expression == nullptr || flag == nullptr) return 0;
+  return Raw(object, [&](RPInstance& instance) -> std::int32_t {
+    // TODO: a crosstab's expressions are checked against its source table once the check can swap it in.
+    static constexpr std::array<std::int16_t, 11> kRequests{34, 36, 35, 299, 37, 38, 43, 6, 5, 182, 42};
+    const std::int16_t request = kind >= 0 && kind < static_cast<std::int32_t>(kRequests.size())
+                                     ? kRequests[static_cast<std::size_t>(kind)]
+                                     : std::int16_t{175};
+    RPExprContext& context = instance.exprContext != nullptr ? *instance.exprContext : rpBuildExprContext(instance);
+    context.currentText = std::u16string(HostText(expression));
+    RPExprError error;
+    const AttrRef compiled = rpCompileExpression(context, request, kind == 36 || kind == 38, &error);
+    *flag = compiled ? 1 : 0;
+    // A buffer of no room gets nothing: not even the terminator goes before it.
+    if (!compiled && message != nullptr && capacity >= 1) {
+      CopyMessage(error.text, message, static_cast<std::size_t>(capacity));
+    }
+    return 1;
+  });
+}
+
+// Whether a band holds no object.
+bool Empty(const std::unique_ptr<RPBandRecord>& band) {
+  return band == nullptr || band->objects.empty();
+}
+
+std::int32_t IsEmptyLayout(Self*, ::RPObject object, std::int32_t* out) {
+  return Raw(object, [&](RPInstance& instance) -> std::int32_t {
+    // Without groups the detail band alone decides.
+    bool empty = Empty(instance.detail);
+    if (empty && !instance.groups.empty()) {
+      const RPGroupRecord& first = *instance.groups.front();
+      empty = Empty(first.header) && Empty(first.trailer) && instance.groups.size() == 1;
+    }
+    Put(out, empty ? 1 : 0);
+    return 1;
+  });
+}
+
+std::int32_t InfoVerifyFilter(Self*, ::RPObject object, const RPChar* filter, std::int32_t* flag, RPChar* message,
+                              std::int32_t capacity) {
+  if (filter == nullptr || flag == nullptr || SlotInstance(object) == nullptr) return 0;
+  std::array<RPChar, 258> reason{};
+  const std::int32_t valid =
+      ::rpInfoVerifyFilter(object, filter, reason.data(), static_cast<std::int32_t>(reason.size()));
+  *flag = valid == 1 ? 1 : 0;
+  // A buffer of no room gets nothing: not even the terminator goes before it.
+  if (valid != 1 && message != nullptr && capacity >= 1) {
+    CopyMessage(HostText(reason.data()), message, static_cast<std::size_t>(capacity));
+  }
+  return 1;
+}
+
+std::int32_t ReleaseNestedChild(Self*, intptr_t, ::RPObject child, std::int32_t) {
+  Raw(child, [&](RPInstance& instance) -> std::int32_t {
+    rpHostCallIn(instance).releasedChild = true;
+    rpReleaseNestedChild(instance);
+    return 1;
+  });
+  return 1;
+}
+
+std::int32_t SetWebServiceCallback(Self*, ::RPObject object, RPWebServiceCallback callback) {
+  // TODO: the web-service retrieval asks the host's callback first, once it reads it from here.
+  return Raw(object, [&](RPInstance& instance) -> std::int32_t {
+    rpHostCallIn(instance).webService = reinterpret_cast<std::intptr_t>(callback);
+    return 1;
+  });
+}
+
+std::int32_t CanUseQueryMode(Self*, ::RPObject object, std::int32_t* out) {
+  return Raw(object, [&](RPInstance&) -> std::int32_t {
+    Put(out, ::rpCanChangeQryMode(0, object));
+    return 1;
+  });
+}
+
+std::int32_t IsQueryMode(Self*, ::RPObject object, std::int32_t* out) {
+  return Raw(object, [&](RPInstance& instance) -> std::int32_t {
+    Put(out, instance.state.Has(State::QueryMode) ? 1 : 0);
+    return 1;
+  });
+}
+
+std::int32_t GetLastNodeId(Self*, ::RPObject object, std::int32_t* out) {
+  return Raw(object, [&](RPInstance& instance) -> std::int32_t {
+    // Without groups there is no node: 0.
+    Put(out, instance.groups.empty() ? 0 : instance.groups.back()->level + 1);
+    return 1;
+  });
+}
+
+std::int32_t SetEditPending(Self*, ::RPObject object, std::int32_t flag) {
+  return Raw(object, [&](RPInstance& instance) -> std::int32_t {
+    instance.hasPendingEditText = flag == 1;
+    return 1;
+  });
+}
+
+std::int32_t IsEditPending(Self*, ::RPObject object, std::int32_t* out) {
+  return Raw(object, [&](RPInstance& instance) -> std::int32_t {
+    Put(out, instance.hasPendingEditText ? 1 : 0);
+    return 1;
+  });
+}
+
+std::int32_t SetHostDataC(Self*, ::RPObject object, RPCriteriaCallback callback) {
+  return Raw(object, [&](RPInstance& instance) -> std::int32_t {
+    rpHostCallIn(instance).criteria = reinterpret_cast<RPHostCriteriaFunc>(callback);
+    return 1;
+  });
+}
+
+std::int32_t Reserved(Self*) {
+  return 0;
+}
+
+std::int32_t GetSourceKind(Self*, ::RPObject object, std::int32_t* out) {
+  RPInstance* instance = SlotInstance(object, false);
+  if (instance == nullptr || instance->table == nullptr) {
+    Put(out, 1);
+    return 0;
+  }
+  const auto kind = static_cast<std::int32_t>(instance->table->sourceKind);
+  Put(out, kind >= 2 && kind <= 5 ? kind : 1);
+  return 1;
+}
+
+constexpr IKF_RP_ExternalFunctionsTable kTable{
+    .Release = ReleaseInterface<Self>,
+    .Destroy = DestroyInterface<Self>,
+    .rpCreateWindowEx = CreateWindowEx,
+    .rpCreateWindow = CreateWindow,
+    // TODO: the object storage of the script's object references is not reachable from here yet.
+    .rpCreateObjectStorage = Unhandled<Self>,
+    .LoadDataFromStorage = LoadDataFromStorage,
+    .SetNotifyFunc = SetNotifyFunc,
+    .rpLoadLibrary = LoadLibrary,
+    .rpLoadFile = LoadFile,
+    .rpCompile = Compile,
+    .IsValidInstance = IsValidInstance,
+    .rpSetRC = SetRC,
+    .DS_Destroy = DestroySlot,
+    .rpSetEventFlags = SetEventFlags,
+    .rpSetLibrary = SetLibrary,
+    .rpFree = Free,
+    .rpSaveLibrary = SaveLibrary,
+    .AllocMemory = AllocMemory,
+    .AllocMemoryByHwnd = AllocMemoryByHwnd,
+    .FreeMemory = FreeMemory,
+    .FreeMemoryByHwnd = FreeMemoryByHwnd,
+    .FreeMemory2 = FreeMemory2,
+    .rpSyntaxFromDesc = SyntaxFromDesc,
+    .rpSyntaxFromSQL = SyntaxFromSQL,
+    .rpSyntaxFromSQLEx = SyntaxFromSQLEx,
+    // TODO: the control object's style change, the resource names of the object information and the OLE
+    // in-place activation are not built yet; their slots are not handled.
+    .SetControlStyle = Unhandled<Self>,
+    .rpInfoResourceNames = Unhandled<Self>,
+    .rpDragObjectCreate = DragObjectCreate,
+    .rpDragObjectDestroy = DragObjectDestroy,
+    .rpDefaultArgs = DefaultArgs,
+    .FreeMemory3 = FreeMemory2,
+    .GetControlSiteRecord = Unhandled<Self>,
+    .rpOleIPactivate = Unhandled<Self>,
+    .rpOleDeactivate = Unhandled<Self>,
+    .rpOleIPResize = Unhandled<Self>,
+    .GetEventArgs = GetEventArgs,
+    .GetColumnNumber = GetColumnNumber,
+    .rpGetDBErrorLength = DBErrorLength,
+    .rpGetColumnFormatLength = ColumnFormatLength,
+    .rpGetColumnType = ColumnType,
+    .GetItemLength = ItemLength,
+    .GetItemLengthByHwnd = ItemLengthByHwnd,
+    .GetItemTextLength = ItemTextLength,
+    .GetItemTextLengthByHwnd = ItemTextLengthByHwnd,
+    .GetItemTextLengthWithCompute = ItemTextLengthWithCompute,
+    .GetItemDisplayTextLength = ItemDisplayTextLength,
+    .rpGetCurrentTextLength = CurrentTextLength,
+    .rpGetDBvendorLength = SettingLength<ConnectionSetting::Dbms>,
+    .rpGetDBlogidLength = SettingLength<ConnectionSetting::LogId>,
+    .rpGetDBlogpassLength = SettingLength<ConnectionSetting::LogPassword>,
+    .rpGetDBserverLength = SettingLength<ConnectionSetting::Server>,
+    .rpGetDBdatabaseLength = SettingLength<ConnectionSetting::Database>,
+    .rpGetDBuseridLength = SettingLength<ConnectionSetting::UserId>,
+    .rpGetDBdatabasepassLength = SettingLength<ConnectionSetting::DatabasePassword>,
+    .rpGetDBparmLength = SettingLength<ConnectionSetting::DbParameter>,
+    .rpGetColumnValidationLength = ColumnValidationLength,
+    .rpGetColumnValueLength = ColumnValueLength,
+    // TODO: the bring-up of an instance made by the host is not reachable as an operation yet.
+    .CreateRecordpane = Unhandled<Self>,
+    .rpSendMessage = SendMessageSlot,
+    .rpSendMessageEx = SendMessageSlot,
+    .rpSetDataStoreHWndBehavior = SetDataStoreBehaviour,
+    // TODO: the library entry lists are not built yet.
+    .ListLibraryEntries = Unhandled<Self>,
+    .ListLibraryEntriesEx = Unhandled<Self>,
+    .FindLibraryEntries = Unhandled<Self>,
+    .FindLibraryEntriesEx = Unhandled<Self>,
+    .GetEditWindow = GetEditWindow,
+    .GetWindowCreateInfo = GetWindowCreateInfo,
+    // TODO: the rich-text presentation is not built yet: its settings record and window are not handled.
+    .GetRichTextSettings = Unhandled<Self>,
+    .AttachRichTextWindow = Unhandled<Self>,
+    .rpLoadDataStorage = LoadDataStorage,
+    .GetPresentationKind = GetPresentationKind,
+    .ScrollOp = ScrollOp,
+    .SetPresentationWord = SetPresentationWord,
+    .SetDateNames = SetDateNames,
+    .SetPresentationText = SetPresentationText,
+    .GetChildKind = GetChildKind,
+    // TODO: the right-to-left switch of a live control is not built yet.
+    .SetRightToLeft = Unhandled<Self>,
+    .GetStyleWord = GetStyleWord,
+    .SetStyleWord = SetStyleWord,
+    // TODO: the graph, dialog and paint slots below wait for their sides to be reachable from here.
+    .HasGraph = HasGraph,
+    .HasTransactionRecord = HasTransactionRecord,
+    .DecimalFromText = DecimalFromText,
+    .DecimalToText = DecimalToText,
+    .GetSourceKindByte = GetSourceKindByte,
+    .PaintIntoRect = Unhandled<Self>,
+    .SetHTMLGenRuntimeWord21 = Unhandled<Self>,
+    .GetColumnCount = GetColumnCount,
+    .GetColumnName = GetColumnName,
+    .ModifyExpressionDialog = Unhandled<Self>,
+    .SaveDataToImage = SaveDataToImage,
+    .LoadDataFromImage = LoadDataFromImage,
+    .rpGenJSFile = Unhandled<Self>,
+    .SetGraphSampleData = Unhandled<Self>,
+    .SharedCall1023 = SharedCall1023,
+    .DestroyGraphAnchors = DestroyGraphAnchors,
+    .SetWebGenOption = SetWebGenOption,
+    .GetShareMaster = GetShareMaster,
+    .HasNoShareMaster = HasNoShareMaster,
+    .SetPresentationHostWord = SetPresentationHostWord,
+    .SetResourceCallback = SetResourceCallback,
+    .SetHostCallback = SetHostCallback,
+    .SetHostCallbackIfAttached = SetHostCallbackIfAttached,
+    .rpInfoFunctionsLength = InfoFunctionsLength,
+    .rpInfoFunctionsText = InfoFunctionsText,
+    .ParseExpression = ParseExpression,
+    .rpInfoVerifyFilter = InfoVerifyFilter,
+    .ConvertArgumentTexts = Unhandled<Self>,
+    .FreeRetrieveArgs = Unhandled<Self>,
+    .AcquireNestedChild = Unhandled<Self>,
+    .FindNestedReport = Unhandled<Self>,
+    .ReleaseNestedChild = ReleaseNestedChild,
+    .GetCrosstabLists = Unhandled<Self>,
+    .SetWebServiceCallback = SetWebServiceCallback,
+    .CanUseQueryMode = CanUseQueryMode,
+    .BuildCriteriaFormSyntax = Unhandled<Self>,
+    .CriteriaFormSetup = Unhandled<Self>,
+    .TakeCriteriaFormData = Unhandled<Self>,
+    .IsQueryMode = IsQueryMode,
+    .ConvertItemText = Unhandled<Self>,
+    .AddQueryCriterion = Unhandled<Self>,
+    .CountEditChildWindows = Unhandled<Self>,
+    .ListEditChildWindows = Unhandled<Self>,
+    .HasGraphObject = HasGraphObject,
+    .ListEditChildObjects = Unhandled<Self>,
+    .GetHTMLGenRuntimeWord3 = Unhandled<Self>,
+    .SetHTMLGenRuntimeWord3 = Unhandled<Self>,
+    .GraphClickedObject = Unhandled<Self>,
+    .BandHeightForRow = Unhandled<Self>,
+    .GetRowHeightAutoSize = Unhandled<Self>,
+    .IsEmptyLayout = IsEmptyLayout,
+    .RemoveWebNodeId = Unhandled<Self>,
+    .AddWebNodeId = Unhandled<Self>,
+    .SetWebNodeText = Unhandled<Self>,
+    .IsWebNodeListed = Unhandled<Self>,
+    .GetLastNodeId = GetLastNodeId,
+    .GenerateNestedHTML = Unhandled<Self>,
+    .SetEditPending = SetEditPending,
+    .IsEditPending = IsEditPending,
+    .SetHostDataC = SetHostDataC,
+    .Reserved139 = Reserved,
+    .Reserved140 = Reserved,
+    .Reserved141 = Reserved,
+    .Reserved142 = Reserved,
+    .Reserved143 = Reserved,
+    .Reserved144 = Reserved,
+    .ExtendRowBuffer = Unhandled<Self>,
+    .GetSourceKind = GetSourceKind,
+    .ClearRedrawMarker = Unhandled<Self>,
+    .GetRedrawMarker = Unhandled<Self>,
+    .SetControlFlag = Unhandled<Self>,
+    .DisableRichTextEditing = Unhandled<Self>,
+};
+
+}  // namespace
+}  // namespace rp::callin
+
+extern "C" RP_API IKF_RP_ExternalFunctions* CreateExternalFunctions(void) {
+  return rp::Guarded(static_cast<IKF_RP_ExternalFunctions*>(nullptr),
+                     [] { return new IKF_RP_ExternalFunctions{&rp::callin::kTable}; });
+}

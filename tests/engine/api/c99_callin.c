@@ -1,0 +1,598 @@
+/* A C99 host of the call-in tables: drives a Recordpane through the semantic functions alone, on the public headers.
+ * Exits 0 when every check holds. */
+#include <stddef.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "recordpane/callin.h"
+#include "recordpane/recordpane.h"
+#include "recordpane/window.h"
+
+static int failures = 0;
+
+#define CHECK(condition)                                              \
+  do {                                                                \
+    if (!(condition)) {                                               \
+      fprintf(stderr, "%s:%d: %s\n", __FILE__, __LINE__, #condition); \
+      ++failures;                                                     \
+    }                                                                 \
+  } while (0)
+
+/* Copies ASCII into UTF-16 units. */
+static RPChar* Text(const char* ascii, RPChar* units, size_t capacity) {
+  size_t i = 0;
+  for (; ascii[i] != 0 && i + 1 < capacity; ++i) units[i] = (RPChar)(unsigned char)ascii[i];
+  units[i] = 0;
+  return units;
+}
+
+static int Same(const RPChar* units, const char* ascii) {
+  size_t i = 0;
+  for (; ascii[i] != 0; ++i) {
+    if (units[i] != (RPChar)(unsigned char)ascii[i]) return 0;
+  }
+  return units[i] == 0;
+}
+
+#define SLOT(name, number) \
+  { offsetof(IKF_RP_SemanticFunctionsTable, name), number, #name }
+
+/* Each slot lies its number of pointers into the table. */
+static void SlotPlaces(void) {
+  static const struct {
+    size_t offset;
+    size_t number;
+    const char* name;
+  } places[] = {
+      SLOT(Release, 0),
+      SLOT(AcceptText, 1),
+      SLOT(rpCompile, 3),
+      SLOT(rpGetObjectUnderMouse, 14),
+      SLOT(rpGetNextModifiedRowEx, 18),
+      SLOT(GetChanges, 21),
+      SLOT(rpModify, 27),
+      SLOT(DeleteRowDefault, 39),
+      SLOT(GetItemData, 56),
+      SLOT(rpGetDBparm, 69),
+      SLOT(SharedCall554, 81),
+      SLOT(PrintDefault, 85),
+      SLOT(RowCount, 96),
+      SLOT(SaveAs, 97),
+      SLOT(CreateRecordpane, 112),
+      SLOT(SetItemDecimalText, 135),
+      SLOT(GetControlWindow, 148),
+      SLOT(rprte_check_tblcol_compute, 149),
+      SLOT(rprte_update_inputfield, 176),
+      SLOT(CallWindowProcedure, 177),
+      SLOT(SaveAsEx, 188),
+      SLOT(Destroy, 191),
+      SLOT(SetWSConnectionInfo, 192),
+  };
+  size_t i;
+  for (i = 0; i < sizeof places / sizeof places[0]; ++i) {
+    if (places[i].offset != places[i].number * sizeof(void (*)(void))) {
+      fprintf(stderr, "slot %s is not at %u\n", places[i].name, (unsigned)places[i].number);
+      ++failures;
+    }
+  }
+  CHECK(sizeof(IKF_RP_SemanticFunctionsTable) == RP_SEMANTIC_SLOT_COUNT * sizeof(void (*)(void)));
+}
+
+/* The answers of the slots for a handle that names no live object (0, or one freed), row by row: the out value
+ * written (or left alone) and the slot's own answer. */
+static void WithoutObject(IKF_RP_SemanticFunctions* s, RPObject none) {
+  const IKF_RP_SemanticFunctionsTable* t = s->table;
+  const int32_t untouched = 777;
+  int32_t out, other;
+  RPChar* text = (RPChar*)&out;
+  const RPChar* constText = NULL;
+  RPHwnd window = 99;
+  RPLResult result = 5;
+  void* blob = &out;
+  RPChar buffer[RP_CALLIN_TEXT_UNITS];
+
+  out = untouched;
+  CHECK(t->RowCount(s, none, &out) == 0 && out == RP_CALLIN_NO_OBJECT);
+  out = untouched;
+  CHECK(t->GetRow(s, none, &out) == 0 && out == -13);
+  out = untouched;
+  CHECK(t->rpGetDBError(s, none, buffer, RP_CALLIN_TEXT_UNITS, &out) == 0 && out == -13);
+  /* "no object: 0" writes nothing. */
+  CHECK(t->rpDescribe(s, none, Text("recordpane.units", buffer, 64), &text) == 0 && text == (RPChar*)&out);
+  CHECK(t->rpSQLGetSyntax(s, none, &constText) == 0 && constText == NULL);
+  CHECK(t->Reset(s, none) == 0);
+  /* A partner called with buffer code 0 reports -13, and the default slot still answers 1. */
+  out = untouched;
+  CHECK(t->DeleteRowDefault(s, none, 1, &out) == 1 && out == -13);
+  out = untouched;
+  CHECK(t->InsertRowDefault(s, none, 0, &out) == 1 && out == -13);
+  /* -13 goes to the row count; the length is left alone. */
+  other = untouched;
+  out = untouched;
+  CHECK(t->GetChanges(s, none, &blob, 0, &out, &other) == 0 && out == -13 && other == untouched && blob == (void*)&out);
+  CHECK(t->PrintDefault(s, none, 0) == -1);
+  /* The control window of a handle that names nothing: window 0, never a read of freed memory. */
+  CHECK(t->GetControlWindow(s, none, &window) == 0 && window == 0);
+  CHECK(t->CallWindowProcedure(s, none, 0x0400u, 0, 0, &result) == 0 && result == 0);
+  out = untouched;
+  CHECK(t->rpGetCurrentColEx(s, none, &out) == 0 && out == untouched);
+  out = untouched;
+  CHECK(t->GetCurrentColByHwnd(s, 0, &out) == 0 && out == -13);
+  CHECK(t->rpGetBandUnderMouse(s, 0, buffer) == 0);
+  CHECK(t->rpGetObjectUnderMouse(s, 0, buffer) == 0);
+  out = untouched;
+  CHECK(t->ImportFileEx(s, none, 0, NULL, &out) == 0 && out == -13);
+}
+
+static void WithObject(IKF_RP_SemanticFunctions* s, RPObject object) {
+  const IKF_RP_SemanticFunctionsTable* t = s->table;
+  int32_t out = 0, isNull = 0, number = 42, rows = 0, length = 0;
+  RPChar buffer[RP_CALLIN_TEXT_UNITS];
+  RPChar value[64];
+  RPChar longName[400];
+  RPChar* answer = NULL;
+  void* blob = NULL;
+  double amount = 0;
+  RPHwnd window = 0;
+  RPLResult result = 0;
+  int i;
+
+  CHECK(t->InsertRow(s, object, 0, 0, &out) == 1 && out == 1);
+  CHECK(t->InsertRowDefault(s, object, 0, &out) == 1 && out == 2);
+  CHECK(t->RowCount(s, object, &out) == 1 && out == 2);
+  CHECK(t->SetItemFromText(s, object, 1, 2, 0, Text("Tab\there & there", value, 64), &out) == 1 && out == 0);
+  CHECK(t->GetItemStringDefault(s, object, 1, 2, buffer, RP_CALLIN_TEXT_UNITS, 0, 0, &out) == 1 && out == 0);
+  CHECK(Same(buffer, "Tab\there & there"));
+  CHECK(t->SetItemValueDefault(s, object, 12, 2, 1, &number, &out) == 1 && out == 0);
+  CHECK(t->GetItemData(s, object, 2, 1, buffer, RP_CALLIN_TEXT_UNITS, 0, 0, &out, 0) == 1 && out == 0);
+  CHECK(Same(buffer, "42"));
+  /* An item that is no decimal text leaves the item as it was and answers as the text store does. */
+  CHECK(t->SetItemDecimalText(s, object, 1, 3, Text("12.50", value, 64), 0, &out) == 1 && out == 0);
+  CHECK(t->SetItemDecimalText(s, object, 1, 3, Text("twelve", value, 64), 0, &out) == 1 && out == -5);
+  CHECK(t->GetItemDouble(s, object, 1, 3, &amount, 0, 0, &out) == 1 && out == 0 && amount == 12.5);
+  CHECK(t->IsItemNull(s, object, 2, 2, 0, 0, &isNull, &out) == 1 && out == 0 && isNull == 1);
+  CHECK(t->SetItemNull(s, object, 1, 2, &out) == 1 && out == 0);
+  CHECK(t->IsItemNull(s, object, 1, 2, 0, 0, &isNull, &out) == 1 && isNull == 1);
+  CHECK(t->SetItemNull(s, object, 1, 1001, &out) == 1 && out == -2);
+  /* A 16-bit result is sign-extended. */
+  CHECK(t->rpGetColumnValidation(s, object, 9, buffer, RP_CALLIN_TEXT_UNITS, &out) == 1 && out == -2);
+  /* Results pass to the out value unchanged, the slot still answers 1. */
+  CHECK(t->DeleteRow(s, object, 7, 0, &out) == 1 && out < 0);
+  CHECK(t->rpShareData(s, object, NULL, &out) == 0 && out == -13);
+  /* Describe through the window slot and the instance slot give the same text. */
+  CHECK(t->rpDescribe(s, object, Text("recordpane.units", value, 64), &answer) == 1 && answer != NULL);
+  CHECK(answer != NULL && Same(answer, "1"));
+  rpStgFree(answer);
+  CHECK(t->GetControlWindow(s, object, &window) == 1 && window != 0);
+  answer = NULL;
+  CHECK(t->DescribeByHwnd(s, window, Text("recordpane.units", value, 64), &answer) == 1 && answer != NULL);
+  rpStgFree(answer);
+  CHECK(t->CallWindowProcedure(s, object, 0x0528u /* row count */, 0, 0, &result) == 1 && result == 2);
+  CHECK(t->GetCurrentColByHwnd(s, window, &out) == 1);
+  /* The changes and the state image are blocks of the object. */
+  CHECK(t->GetChanges(s, object, &blob, 0, &rows, &length) == 1 && blob != NULL && length > 0);
+  blob = NULL;
+  CHECK(t->SaveStateToBlob(s, object, &blob, &out, &length) == 1 && blob != NULL && length > 0);
+  {
+    RPStorageHandle storage = NULL;
+    RPObject copy = NULL;
+    CHECK(t->LoadStateFromBlob(s, NULL, blob, length, &storage, &copy, &out) == 1 && copy != NULL);
+    /* The rows come with the storage. */
+    CHECK(storage != NULL && rpLoadDataStorage(storage, copy, 1) == 0);
+    CHECK(t->RowCount(s, copy, &rows) == 1 && rows == 2);
+    rpReleaseStorage(storage);
+    rpFree(copy);
+    CHECK(t->LoadStateFromBlob(s, NULL, NULL, 0, &storage, &copy, &out) == 0 && out == -1 && copy == NULL);
+  }
+  /* A new control from the state image, in the old control's place, with the rows; an image that is no state
+   * image makes none. */
+  {
+    RPStorageHandle storage = NULL;
+    RPObject made = NULL;
+    RPHwnd madeWindow = 0;
+    int32_t result = 0;
+    CHECK(t->CreateRecordpane(s, object, 0, blob, length, 0, NULL, 0, 0, &storage, &made, &madeWindow, &result) == 1);
+    CHECK(result >= 0 && made != NULL && madeWindow != 0 && madeWindow != window);
+    CHECK(rpwGetParent(madeWindow) == rpwGetParent(window));
+    CHECK(t->RowCount(s, made, &rows) == 1 && rows == 2);
+    rpReleaseStorage(storage);
+    rpFree(made);
+    rpwDestroyWindow(madeWindow);
+    CHECK(t->CreateRecordpane(s, NULL, 0, "junk", 4, 0, NULL, 0, 0, &storage, &made, &madeWindow, &result) == 1);
+    CHECK(result == -1 && made == NULL && madeWindow == 0 && storage == NULL);
+    CHECK(t->CreateRecordpane(s, NULL, 0, blob, length, 0, NULL, 0, 0, NULL, &made, &madeWindow, &result) == 0);
+  }
+  /* A file name longer than the save request holds is refused, and nothing is written. */
+  for (i = 0; i < 300; ++i) longName[i] = 'a';
+  longName[0] = '/';
+  longName[1] = 't';
+  longName[2] = 'm';
+  longName[3] = 'p';
+  longName[4] = '/';
+  longName[300] = 0;
+  CHECK(t->SaveAs(s, object, 2, longName, 8, &out) == 1 && out == -1);
+  longName[RP_CALLIN_SAVE_NAME_UNITS - 1] = 0;
+  {
+    char cut[RP_CALLIN_SAVE_NAME_UNITS];
+    for (i = 0; i < RP_CALLIN_SAVE_NAME_UNITS - 1; ++i) cut[i] = (char)longName[i];
+    cut[RP_CALLIN_SAVE_NAME_UNITS - 1] = 0;
+    FILE* written = fopen(cut, "rb");
+    CHECK(written == NULL);
+    if (written != NULL) fclose(written);
+  }
+  /* The tree slots refuse an object without tree levels. */
+  CHECK(t->ExpandTreeLevel(s, object, 2, &out) == 1 && out == -16);
+  /* The editor properties answer as without an editor. */
+  out = 5;
+  CHECK(t->GetRichTextMode(s, object, &number, &out) == 1 && out == -1);
+  CHECK(t->SharedCall554(s, 5) == 0);
+  CHECK(t->SharedCall550(s, 5) == 1);
+  /* Objects described by name (a column's name finds its object) and by column number; the out value is written
+   * only when the slot fails. */
+  out = 777;
+  CHECK(t->DescribeObjectByName(s, object, Text("AMOUNT", value, 64), buffer, &out) == 1 && out == 777);
+  CHECK(Same(buffer, "1\tamount\t3"));
+  CHECK(t->DescribeObjectByName(s, object, Text("nothing", value, 64), buffer, &out) == 1 && out == -5);
+  out = 777;
+  CHECK(t->DescribeColumnObject(s, object, 2, buffer, &out) == 1 && out == 777 && Same(buffer, "1\tname\t2"));
+  CHECK(t->DescribeColumnObject(s, object, 9, buffer, &out) == 1 && out == -2);
+  /* A column in the tab order, and a name that is no column object. */
+  {
+    int16_t tabOrder = -1;
+    CHECK(t->GetObjectTabOrder(s, object, Text("name", value, 64), &tabOrder, &out) == 1 && out == 0);
+    CHECK(tabOrder == 20);
+    CHECK(t->GetObjectTabOrder(s, object, Text("id", value, 64), &tabOrder, &out) == 1 && out == 0);
+    CHECK(tabOrder == 0); /* outside the tab order */
+    CHECK(t->GetObjectTabOrder(s, object, Text("nothing", value, 64), &tabOrder, &out) == 1 && out == -5);
+  }
+}
+
+#define XSLOT(name, number) \
+  { offsetof(IKF_RP_ExternalFunctionsTable, name), number, #name }
+
+static void ExternalSlotPlaces(void) {
+  static const struct {
+    size_t offset;
+    size_t number;
+    const char* name;
+  } places[] = {
+      XSLOT(Release, 0),
+      XSLOT(Destroy, 1),
+      XSLOT(rpCompile, 9),
+      XSLOT(AllocMemory, 17),
+      XSLOT(FreeMemory3, 30),
+      XSLOT(GetColumnNumber, 36),
+      XSLOT(GetItemTextLength, 42),
+      XSLOT(rpGetColumnValueLength, 56),
+      XSLOT(rpSendMessage, 58),
+      XSLOT(GetWindowCreateInfo, 66),
+      XSLOT(DecimalFromText, 81),
+      XSLOT(SaveDataToImage, 89),
+      XSLOT(SetResourceCallback, 99),
+      XSLOT(rpInfoVerifyFilter, 105),
+      XSLOT(GetLastNodeId, 134),
+      XSLOT(SetHostDataC, 138),
+      XSLOT(Reserved144, 144),
+      XSLOT(GetSourceKind, 146),
+      XSLOT(DisableRichTextEditing, 150),
+  };
+  size_t i;
+  for (i = 0; i < sizeof places / sizeof places[0]; ++i) {
+    if (places[i].offset != places[i].number * sizeof(void (*)(void))) {
+      fprintf(stderr, "external slot %s is not at %u\n", places[i].name, (unsigned)places[i].number);
+      ++failures;
+    }
+  }
+  CHECK(sizeof(IKF_RP_ExternalFunctionsTable) == RP_EXTERNAL_SLOT_COUNT * sizeof(void (*)(void)));
+}
+
+/* The external slots' answers for a handle that names no live object, row by row. */
+static void ExternalWithoutObject(IKF_RP_ExternalFunctions* x, RPObject none) {
+  const IKF_RP_ExternalFunctionsTable* t = x->table;
+  int16_t length = 7;
+  int32_t out = 777, flag = 777;
+  void* block = &out;
+  RPChar message[8] = {'x', 'x', 'x', 'x', 'x', 'x', 'x', 0};
+  RPChar filter[8] = {'i', 'd', '>', '1', 0};
+
+  CHECK(t->GetColumnNumber(x, none, filter, &length) == 1 && length == 0); /* still handled */
+  length = 7;
+  CHECK(t->rpGetDBErrorLength(x, none, &length) == 0 && (uint16_t)length == 0xFFFB);
+  length = 7;
+  CHECK(t->rpGetColumnValueLength(x, none, 1, 1, &length) == 0 && (uint16_t)length == 0xFFFB);
+  CHECK(t->GetItemLength(x, none, 1, 1, 0, 0, &out) == 0 && out == -5);
+  out = 777;
+  CHECK(t->GetItemTextLength(x, none, 1, 1, 0, 0, &out) == 0 && out == -5);
+  out = 777;
+  CHECK(t->GetSourceKindByte(x, none, &out) == 0 && out == -13);
+  out = 777;
+  CHECK(t->GetColumnCount(x, none, &length, &out) == 0 && out == -13);
+  CHECK(t->AllocMemory(x, none, 16, &block) == 0 && block == (void*)&out);
+  CHECK(t->FreeMemory(x, NULL, &out) == 1); /* frees nothing */
+  CHECK(t->rpInfoVerifyFilter(x, none, filter, &flag, message, 8) == 0 && flag == 777);
+  CHECK(t->GetLastNodeId(x, none, &out) == 0);
+  out = 777;
+  CHECK(t->GetSourceKind(x, none, &out) == 0 && out == 1);
+  out = 777;
+  CHECK(t->HasGraph(x, none, filter, &flag, &out) == 0 && out == -13);
+  CHECK(t->SetResourceCallback(x, none, NULL) == 0);
+  CHECK(t->Reserved139(x) == 0 && t->Reserved144(x) == 0);
+}
+
+static const char* resourceFile = "./c99_callin_resource.ini";
+static int resourceAsks = 0;
+
+/* Names "virtual.ini" the host's file; every other name is declined. */
+static int32_t Resources(const RPChar* name, RPChar* buffer, int32_t capacity, int32_t a, int32_t b) {
+  int32_t i;
+  ++resourceAsks;
+  (void)a;
+  (void)b;
+  if (!Same(name, "virtual.ini") || capacity != 1024 || buffer[0] != 0 || buffer[1023] != 0) return 0;
+  for (i = 0; resourceFile[i] != 0; ++i) buffer[i] = (RPChar)resourceFile[i];
+  return 1;
+}
+
+static void ExternalWithObject(IKF_RP_ExternalFunctions* x, IKF_RP_SemanticFunctions* s, RPObject object) {
+  const IKF_RP_ExternalFunctionsTable* t = x->table;
+  int16_t length = 0, count = 0;
+  int32_t out = 0, flag = 5, size = 0;
+  void* block = NULL;
+  void* image = NULL;
+  RPChar message[8];
+  RPChar text[RP_CALLIN_TEXT_UNITS];
+  RPChar request[200];
+  RPChar* answer = NULL;
+  RPDecimal decimal;
+  const RPChar* name = NULL;
+  RPWindowCreateInfo info;
+  FILE* ini;
+
+  CHECK(t->GetColumnNumber(x, object, Text("amount", text, 64), &length) == 1 && length == 3);
+  CHECK(t->GetColumnCount(x, object, &count, &out) == 1 && count == 3 && out == 0);
+  CHECK(t->GetColumnName(x, object, 2, &name, 0) == 1 && name != NULL && Same(name, "name"));
+  /* The text length counts the terminator (units, not bytes); slot 42 answers the status itself. */
+  {
+    static const RPChar greeting[] = {'G', 'r', 0xFC, 0xDF, 'e', 0};
+    CHECK(s->table->SetItemFromText(s, object, 2, 2, 0, greeting, &out) == 1 && out == 0);
+  }
+  CHECK(t->GetItemTextLength(x, object, 2, 2, 0, 0, &out) == 0 && out == 6);
+  CHECK(t->GetItemTextLength(x, object, 9, 2, 0, 0, &out) < 0 && out < 0);
+  CHECK(t->GetItemDisplayTextLength(x, object, 2, 1, 0, 0, &out) == 1 && out == 3);
+  /* A block of the object is freed through either door; a block it did not hand out is left alone. */
+  CHECK(t->AllocMemory(x, object, 64, &block) == 1 && block != NULL);
+  memset(block, 0x5A, 64);
+  CHECK(t->FreeMemory2(x, object, &out) == 1);
+  CHECK(t->FreeMemory(x, object, block) == 1);
+  /* A filter check: the reason is cut to the buffer, and a buffer of no room is not written. */
+  CHECK(t->rpInfoVerifyFilter(x, object, Text("id > 1", text, 64), &flag, message, 8) == 1 && flag == 1);
+  memset(message, 0x11, sizeof message);
+  CHECK(t->rpInfoVerifyFilter(x, object, Text("sum(id) > 1", text, 64), &flag, message, 0) == 1 && flag == 0);
+  CHECK(message[0] == 0x1111);
+  CHECK(t->rpInfoVerifyFilter(x, object, Text("sum(id) > 1", text, 64), &flag, message, 4) == 1 && flag == 0);
+  CHECK(message[3] == 0 && message[4] == 0x1111);
+  /* An expression check: the reason cut to the buffer; a buffer of no room is not written. */
+  flag = 5;
+  CHECK(t->ParseExpression(x, object, Text("id + 1", text, 64), 99, &flag, message, 8) == 1 && flag == 1);
+  memset(message, 0x11, sizeof message);
+  CHECK(t->ParseExpression(x, object, Text("id +", text, 64), 99, &flag, message, 0) == 1 && flag == 0);
+  CHECK(message[0] == 0x1111);
+  CHECK(t->ParseExpression(x, object, Text("nosuchcolumn * 2", text, 64), 99, &flag, message, 4) == 1 && flag == 0);
+  CHECK(message[0] != 0 && message[3] == 0 && message[4] == 0x1111);
+  CHECK(t->ParseExpression(x, object, NULL, 0, &flag, message, 4) == 0);
+  /* A layout without groups is judged by its detail band, which holds the three columns. */
+  out = 5;
+  CHECK(t->IsEmptyLayout(x, object, &out) == 1 && out == 0);
+  /* Graph questions of an object without graphs. */
+  out = 5;
+  CHECK(t->HasGraph(x, object, Text("amount", text, 64), &flag, &out) == 1 && out == -5);
+  CHECK(t->HasGraphObject(x, object) == 0);
+  /* Without groups there is no node id. */
+  out = 5;
+  CHECK(t->GetLastNodeId(x, object, &out) == 1 && out == 0);
+  /* Decimal texts: a number the decimal holds as written, one it does not, and no number. */
+  CHECK(t->DecimalFromText(x, Text("12.25", text, 64), &decimal, &flag) == 1 && flag == 1);
+  CHECK(t->DecimalToText(x, &decimal, text, &flag) == 1 && Same(text, "12.25"));
+  CHECK(t->DecimalFromText(x, Text("seven", text, 64), &decimal, &flag) == 1 && flag == 0);
+  flag = 9;
+  CHECK(t->DecimalFromText(x, Text("1", text, 64), NULL, &flag) == 0 && flag == 9);
+  /* The function templates: their joined length, and a text cut before the template that does not fit. */
+  CHECK(t->rpInfoFunctionsLength(x, -1, &size) == 1 && size > 124);
+  CHECK(t->rpInfoFunctionsText(x, -1, text, 64) == 1 && text[0] != 0);
+  CHECK(t->rpInfoFunctionsText(x, -1, text, 0) == 0);
+  /* The create record of a tabular control. */
+  memset(&info, 0, sizeof info);
+  info.style = 0x1;
+  CHECK(t->GetWindowCreateInfo(x, object, &info) == 1 && Same(info.className, "kfrp115"));
+  CHECK(info.style == (0x1u | 0x1000u | 0x100000u | 0x6000000u) && info.createParameter == (void*)object);
+  CHECK(t->GetWindowCreateInfo(x, object, NULL) == 1);
+  /* The rows through a memory image, back into the object after one was deleted. */
+  CHECK(t->SaveDataToImage(x, object, &image, &size, &out) == 1 && out == 0 && image != NULL && size > 0);
+  CHECK(s->table->DeleteRow(s, object, 1, 0, &out) == 1 && out == 1);
+  CHECK(s->table->RowCount(s, object, &out) == 1 && out == 1);
+  CHECK(t->LoadDataFromImage(x, object, image, size, &out) == 1 && out == 0);
+  CHECK(s->table->RowCount(s, object, &out) == 1 && out == 2);
+  CHECK(t->FreeMemory(x, object, image) == 1);
+  CHECK(t->LoadDataFromImage(x, object, NULL, size, &out) == 0 && out == -1);
+  /* The host's resource callback names the file a profile function reads; a declined name is read as written. */
+  ini = fopen(resourceFile, "w");
+  CHECK(ini != NULL);
+  if (ini != NULL) {
+    fputs("[Main]\nKey=from the host\n", ini);
+    fclose(ini);
+  }
+  CHECK(t->SetResourceCallback(x, object, Resources) == 1);
+  Text("evaluate(\"profilestring('virtual.ini', 'Main', 'Key', 'none')\", 1)", request, 200);
+  CHECK(s->table->rpDescribe(s, object, request, &answer) == 1 && answer != NULL);
+  CHECK(answer != NULL && Same(answer, "from the host"));
+
+  rpStgFree(answer);
+  Text("evaluate(\"profilestring('other.ini', 'Main', 'Key', 'none')\", 1)", request, 200);
+  CHECK(s->table->rpDescribe(s, object, request, &answer) == 1 && answer != NULL && Same(answer, "none"));
+  rpStgFree(answer);
+  CHECK(resourceAsks == 2);
+  CHECK(t->SetResourceCallback(x, object, NULL) == 1);
+  remove(resourceFile);
+}
+
+static const char* pictureFile = "./c99_callin_picture.png";
+
+/* Names "virtual.png" the host's picture. */
+static int32_t Pictures(const RPChar* name, RPChar* buffer, int32_t capacity, int32_t a, int32_t b) {
+  int32_t i;
+  (void)a;
+  (void)b;
+  if (!Same(name, "virtual.png") || capacity < 64) return 0;
+  for (i = 0; pictureFile[i] != 0; ++i) buffer[i] = (RPChar)pictureFile[i];
+  return 1;
+}
+
+/* Whether a file holds the text. */
+static int FileHolds(const char* path, const char* text) {
+  static char bytes[1 << 20];
+  size_t length, i, n = strlen(text);
+  FILE* file = fopen(path, "rb");
+  if (file == NULL) return 0;
+  length = fread(bytes, 1, sizeof bytes, file);
+  fclose(file);
+  for (i = 0; i + n <= length; ++i) {
+    if (memcmp(bytes + i, text, n) == 0) return 1;
+  }
+  return 0;
+}
+
+/* While printing, a picture's name goes to the host's resource callback first: the printed page shows the picture
+ * the host named, and without the callback the name finds no file. */
+static void PrintedPicture(IKF_RP_ExternalFunctions* x, RPObject painted, RPHwnd paintedWindow) {
+  static const char definition[] =
+      "release 10.5;\nrecordpane(units=1)\nheader(height=60)\ndetail(height=20)\n"
+      "table(column=(type=long name=id dbname=\"t.id\"))\n"
+      "bitmap(band=header x=\"10\" y=\"5\" width=\"120\" height=\"50\" filename=\"virtual.png\" name=logo)\n";
+  RPChar syntax[sizeof definition];
+  RPChar error[RP_CALLIN_TEXT_UNITS];
+  RPObject object = rpCompile(Text(definition, syntax, sizeof definition), error, RP_CALLIN_TEXT_UNITS, NULL);
+  RPHwnd window;
+  (void)painted;
+  CHECK(object != NULL);
+  if (object == NULL) return;
+  window = rpCreateWindow(NULL, NULL, 0, 0, 0, 300, 200, 0, 2, NULL, object);
+  CHECK(window != 0);
+  CHECK(rpPaintToPng(paintedWindow, pictureFile) == 1);
+  CHECK(rpPrintToPdf(window, "./c99_callin_unnamed.pdf") == 1);
+  CHECK(!FileHolds("./c99_callin_unnamed.pdf", "/Subtype /Image"));
+  CHECK(x->table->SetResourceCallback(x, object, Pictures) == 1);
+  CHECK(rpPrintToPdf(window, "./c99_callin_named.pdf") == 1);
+  CHECK(FileHolds("./c99_callin_named.pdf", "/Subtype /Image"));
+  /* A child its host released answers as one, and its window no longer gives it out. */
+  {
+    int32_t kind = -1;
+    CHECK(x->table->GetChildKind(x, object, &kind) == 1 && kind == 0);
+    CHECK(rpGetProgram(window) == object);
+    CHECK(x->table->ReleaseNestedChild(x, 0, object, 1) == 1);
+    CHECK(x->table->GetChildKind(x, object, &kind) == 1 && kind == 2);
+    CHECK(rpGetProgram(window) == NULL);
+  }
+  rpFree(object);
+  rpwDestroyWindow(window);
+  remove("./c99_callin_unnamed.pdf");
+  remove("./c99_callin_named.pdf");
+  remove(pictureFile);
+}
+
+/* Seeded calls of the slots that take an object, a number and an out value, with live, null and freed handles and
+ * null outs: none may crash or read freed memory. */
+static void RandomCalls(IKF_RP_SemanticFunctions* s, RPObject live, RPObject freed) {
+  const IKF_RP_SemanticFunctionsTable* t = s->table;
+  int32_t (*const counts[])(IKF_RP_SemanticFunctions*, RPObject, int32_t*) = {
+      t->AcceptText,        t->rpGroupCalc,  t->rpClearOriginalValues,
+      t->rpShareDataOff,    t->DeletedCount, t->FilteredCount,
+      t->GetHitColumn,      t->GetHitRow,    t->rpGetCurrentCol,
+      t->rpGetCurrentColEx, t->GetRow,       t->ModifiedCount,
+      t->ReselectRows,      t->RowCount,     t->Sort,
+      t->rpResetTrans,      t->rpDBCancel};
+  int32_t (*const withNumber[])(IKF_RP_SemanticFunctions*, RPObject, int32_t, int32_t*) = {
+      t->rpResetColumnValues, t->DeleteRowDefault, t->GetColumnGobValue, t->GetSelectedRow,
+      t->InsertRowDefault,    t->IsRowSelected,    t->ReselectRow,       t->SetCurrentColumnNumber,
+      t->SetCurrentRowNumber, t->SetRowManagerArg, t->ExpandTreeLevel,   t->CollapseTreeLevel,
+      t->PrintOrProxyEx};
+  RPObject handles[3];
+  int32_t out;
+  int i;
+  handles[0] = live;
+  handles[1] = NULL;
+  handles[2] = freed;
+  srand(4711);
+  for (i = 0; i < 2000; ++i) {
+    RPObject handle = handles[rand() % 3];
+    int32_t* target = rand() % 4 == 0 ? NULL : &out;
+    if (rand() % 2 == 0) {
+      counts[rand() % (sizeof counts / sizeof counts[0])](s, handle, target);
+    } else {
+      withNumber[rand() % (sizeof withNumber / sizeof withNumber[0])](s, handle, rand() % 7 - 3, target);
+    }
+  }
+}
+
+int main(void) {
+  static const char definition[] =
+      "release 10.5;\nrecordpane(units=1)\ndetail(height=20)\n"
+      "table(column=(type=long name=id dbname=\"t.id\") column=(type=char(40) name=Name dbname=\"t.name\")"
+      " column=(type=decimal(2) name=Amount dbname=\"t.amount\"))\n"
+      "column(band=detail id=1 x=\"0\" y=\"0\" height=\"16\" width=\"40\" name=id tabsequence=32766)\n"
+      "column(band=detail id=2 x=\"50\" y=\"0\" height=\"16\" width=\"100\" name=Name tabsequence=20)\n"
+      "column(band=detail id=3 x=\"160\" y=\"0\" height=\"16\" width=\"60\" name=Amount)\n";
+  RPChar syntax[sizeof definition];
+  RPChar error[RP_CALLIN_TEXT_UNITS];
+  IKF_RP_SemanticFunctions* s = CreateSemanticFunctions();
+  IKF_RP_ExternalFunctions* x = CreateExternalFunctions();
+  RPObject object = NULL, freed = NULL;
+  RPHwnd window;
+
+  SlotPlaces();
+  CHECK(s != NULL);
+  if (s == NULL) return 1;
+  CHECK(s->table->Release(NULL) == 1);
+
+  CHECK(s->table->rpCompile(s, Text(definition, syntax, sizeof definition), error, &object) == 1 && object != NULL);
+  if (object == NULL) {
+    int i;
+    for (i = 0; error[i] != 0 && i < 200; ++i) fputc((char)error[i], stderr);
+    fputc('\n', stderr);
+  }
+  CHECK(s->table->rpCompile(s, Text("release 10.5;\nrecordpane(", syntax, 64), error, &freed) == 1 && freed == NULL &&
+        error[0] != 0);
+  s->table->rpCompile(s, Text(definition, syntax, sizeof definition), error, &freed);
+  CHECK(freed != NULL);
+  rpFree(freed);
+
+  ExternalSlotPlaces();
+  CHECK(x != NULL);
+  if (x == NULL) return 1;
+  WithoutObject(s, NULL);
+  WithoutObject(s, freed);
+  ExternalWithoutObject(x, NULL);
+  ExternalWithoutObject(x, freed);
+  if (object != NULL) {
+    window = rpCreateWindow(NULL, NULL, 0, 0, 0, 300, 200, 0, 1, NULL, object);
+    CHECK(window != 0);
+    WithObject(s, object);
+    ExternalWithObject(x, s, object);
+    PrintedPicture(x, object, window);
+    RandomCalls(s, object, freed);
+    rpFree(object);
+    WithoutObject(s, object);
+    ExternalWithoutObject(x, object);
+  }
+  CHECK(s->table->Release(s) == 1);
+  {
+    const IKF_RP_ExternalFunctionsTable* table = x->table;
+    CHECK(table->Release(x) == 1);
+    CHECK(table->Release(NULL) == 1);
+  }
+  if (failures != 0) {
+    fprintf(stderr, "%d checks failed\n", failures);
+    return 1;
+  }
+  return 0;
+}
