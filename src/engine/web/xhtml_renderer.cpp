@@ -173,7 +173,8 @@ void RPXHTMLRenderer::WriteRegionAttributes(std::u16string& buffer, RPBandRecord
       writer->ExpandTemplateSection(templateText_, u"RegionEvents", templateArgs_, &buffer);
     }
   }
-  if (a.xmlWeb && (!a.generateJavaScript || !a.clientEvents)) {
+  // An XML-web page needs the row of every band instance; the events section writes it when it is there.
+  if (a.xmlWeb && (!a.generateJavaScript || !a.clientEvents || buffer.find(u" row=", start) == std::u16string::npos)) {
     buffer += u" row=\"";
     rpBufAppendInt(buffer, row);
     buffer += u'"';
@@ -349,8 +350,7 @@ void RPXHTMLRenderer::CloseDocument(std::u16string* output) {
       writer->WriteStyleBlock(*inlineStyle, id, a.xmlWeb);
     }
   }
-  // TODO: the XML data and its transform of XML-web pages come with the transform generator; until then such a
-  // page is handed out as its raw markup.
+  if (a.xmlWeb) CloseXmlWebPage(*writer, output);
 
   const bool transformed =
       !(a.xmlPagingMethod == XmlPaging::Callback && !a.startsPageSet && !a.writesStyleFiles) && !a.dataPass;
