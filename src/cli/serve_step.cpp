@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine_text.h"
+#include "page_files.h"
 #include "page_server.h"
 #include "recordpane/control.h"
 #include "recordpane/recordpane.h"
@@ -73,8 +74,15 @@ std::string CallbackScript(const std::string& name) {
 }  // namespace
 
 bool Session::Serve(const std::string& kind, const std::string& address, std::string& error) {
-  if (kind != "html") {
-    error = "--serve serves html only, not \"" + kind + "\"";
+  if (kind != "html" && kind != "xmlweb") {
+    error = "--serve serves html or xmlweb, not \"" + kind + "\"";
+    return false;
+  }
+  // An XML web page is its data and stylesheet, which the browser fetches beside it.
+  const bool xmlWeb = kind == "xmlweb";
+  PageFiles files;
+  if (xmlWeb && !files.Prepare(
+                    control_, [&](const std::u16string& request) { return Described(control_, request); }, error)) {
     return false;
   }
   constexpr std::string_view kLoopback = "127.0.0.1:";
@@ -101,7 +109,7 @@ bool Session::Serve(const std::string& kind, const std::string& address, std::st
   std::string message;  // what the last post answered, when it failed
 
   auto page = [&](bool whole) {
-    const EngineText html(rpDescribe(control_, Units(u"recordpane.data.html")));
+    const EngineText html(rpDescribe(control_, Units(xmlWeb ? u"recordpane.data.xmlweb" : u"recordpane.data.html")));
     const std::string body = Utf16ToUtf8(FromUnits(html.text));
     if (!whole) return body;
     std::string out = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>" +
@@ -145,6 +153,7 @@ bool Session::Serve(const std::string& kind, const std::string& address, std::st
           return PageAnswer{200, "text/html; charset=utf-8", page(false), {}};
         }
         if (request.path == "/favicon.ico") return PageAnswer{204, "image/x-icon", {}, {}};
+        if (std::optional<PageAnswer> file = files.Answer(request)) return *file;
         return PageAnswer{404, "text/plain; charset=utf-8", "Not found\n", {}};
       },
       error);

@@ -247,7 +247,7 @@ void RPXHTMLRenderer::WriteRowScript() {
   const std::u16string id = a.objectName + u"_rowscript";
   const bool inlineScript = a.inlineXml || a.resourceCallbackData;
   if (a.xmlWeb) {
-    if (!a.secondDataIsland) {
+    if (!a.secondDataIsland || a.xmlPagingMethod == XmlPaging::ClientSide) {
       writer->WriteScriptStartTag(u"text/javascript", a.inlineXml ? RPOptText() : RPOptText(a.rowsScriptFile.url), id);
     }
   } else {
@@ -327,7 +327,7 @@ void RPXHTMLRenderer::WriteRowScript() {
   section(u"ControlCompletion");
 
   if (a.xmlWeb) {
-    if (a.secondDataIsland) return;
+    if (a.secondDataIsland && a.xmlPagingMethod != XmlPaging::ClientSide) return;
     if (a.inlineXml) {
       writer->WriteScriptEndTag(&s, std::nullopt, false);
     } else if ((instance_->presentationStyle == PresentationStyle::Tree ||

@@ -19,6 +19,7 @@
 #include "engine/expr/attr_eval.h"
 #include "engine/gobs/button_gob.h"
 #include "engine/gobs/object_record.h"
+#include "engine/resources/client_script_template.h"
 #include "engine/web/html/css_writer.h"
 #include "engine/web/html/xhtml10_writer.h"
 #include "engine/web/html_renderer.h"
@@ -49,10 +50,9 @@ RPXHTMLRenderer::RPXHTMLRenderer(std::unique_ptr<RPXHTMLGenArgs> arguments) : ge
 
 RPXHTMLRenderer::~RPXHTMLRenderer() = default;
 
-const char16_t* RPXHTMLRenderer::LoadTemplateResource(std::int16_t /*id*/) {
-  // TODO: the client script template comes with the live page; until then there is none, and every section
-  // expands to nothing.
-  return nullptr;
+const char16_t* RPXHTMLRenderer::LoadTemplateResource(std::int16_t id) {
+  if (id != 400) return nullptr;
+  return ClientScriptTemplate().data();
 }
 
 RPXHTML10* RPXHTMLRenderer::Writer() const {
@@ -114,7 +114,9 @@ void RPXHTMLRenderer::OpenDocument() {
   // TODO: a page template gives the page its skeleton once page templates arrive.
   if (writer->BeginDocument(a.noTemplate, a.quiet, formName_) < 0) return;
   writer->InitStyleSheet();
-  if (a.generateJavaScript && !a.noTemplate && !a.secondDataIsland) {
+  // The first pass of a client-paged page is the page shown: it needs the control as much as any page does.
+  const bool pageShown = !a.secondDataIsland || a.xmlPagingMethod == XmlPaging::ClientSide;
+  if (a.generateJavaScript && !a.noTemplate && pageShown) {
     WriteControlScript();
     if (a.rowFocusIndicator) WriteRowFocusIndicator();
   }
@@ -329,8 +331,9 @@ void RPXHTMLRenderer::CloseDocument(std::u16string* output) {
   const bool linked = !treeStyle && !a.resourceCallbackData;
   bool split = false;
   std::optional<std::u16string> inlineStyle;
-  if ((a.startsPageSet || a.writesStyleFiles) && !a.quiet &&
-      (a.xmlPagingMethod != XmlPaging::ClientSide || a.dataPass) && writer->StyleSheet() != nullptr) {
+  // A client-paged page builds its rules in the pass that shows it (the data pass keeps none): they are published
+  // wherever they were built.
+  if ((a.startsPageSet || a.writesStyleFiles) && !a.quiet && writer->StyleSheet() != nullptr) {
     RPCSSWriter css(instance_);
     std::int32_t status = 0;
     if (linked) {
