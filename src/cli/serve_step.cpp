@@ -100,7 +100,7 @@ bool Session::Serve(const std::string& kind, const std::string& address, std::st
     const EngineText refused(rpModify(control_, Units(u"recordpane.htmlgen.selfLink='/'")));
   }
   std::u16string objectName = Described(control_, u"recordpane.htmlgen.objectname");
-  if (objectName.empty()) objectName = u"htmlrp";
+  if (objectName.empty()) objectName = xmlWeb ? u"webRP" : u"htmlrp";  // the pages' own default names
   for (char16_t& c : objectName) {
     if (c == u'-') c = u'_';
   }

@@ -9,6 +9,7 @@ import path from 'node:path';
 import { spawn, execFileSync } from 'node:child_process';
 import { chromium } from 'playwright-core';
 import { program, browserMissing } from './browser.mjs';
+import { sourceRoot } from './support.mjs';
 
 const skip = browserMissing() || (fs.existsSync('/usr/bin/sqlite3') ? false : 'no sqlite3');
 const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'rp-xmlweb-'));
@@ -133,5 +134,45 @@ test('a row inserted and a row deleted on the client reach the database on Updat
   assert.equal(sql("select count(*), sum(name = 'Bread') from product", rows), '7|0\n');
   assert.equal(sql('select name, price from product where id = 77', rows), "O'Brien's & Co|12.5\n");
   assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('a tree opens, closes and selects its nodes, and keeps them across a post', { skip }, async () => {
+  // The tree example over the shop's database: products grouped by category.
+  const own = path.join(folder, 'tree.db');
+  execFileSync('sqlite3', [own, `.read ${path.join(sourceRoot, 'examples', 'shop.sql')}`]);
+  const definition = path.join(sourceRoot, 'examples', 'tree.rps');
+  const server = spawn(program, [definition, '--db', own, '--retrieve', '--serve', 'xmlweb', '127.0.0.1:0'],
+    { env: { ...process.env, ASAN_OPTIONS: 'detect_leaks=0' }, stdio: ['ignore', 'pipe', 'pipe'] });
+  servers.push(server);
+  const base = await new Promise((resolve) => {
+    let out = '';
+    server.stdout.on('data', (chunk) => {
+      out += chunk;
+      const found = /serving (http:\/\/127\.0\.0\.1:\d+\/)/.exec(out);
+      if (found) resolve(found[1]);
+    });
+  });
+  const { page, errors } = await open(base);
+  const shown = () => page.evaluate(() => document.body.innerText);
+  const click = (id) => page.evaluate((i) => document.getElementById(i).click(), id);
+  assert.doesNotMatch(await shown(), /Butter croissant|Whole milk/);
+  await click('webRP_plusicon1_0');   // Bakery
+  await click('webRP_plusicon1_7');   // Dairy
+  assert.match(await shown(), /Butter croissant[\s\S]*Whole milk/);
+  await click('webRP_minusicon1_0');
+  assert.doesNotMatch(await shown(), /Butter croissant/);
+  assert.match(await shown(), /Whole milk/);
+  assert.equal(await page.evaluate(() => webRP.xmlRenderer.selectTreeNode(8, 1, true)), 1);
+  assert.equal(await page.evaluate(() => webRP.xmlRenderer.treeNodeSelected), 'webRP_groupheader1_7');
+  // A post: the page comes back from the server with the same nodes open and the same node selected.
+  await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.evaluate(() => webRP.performAction('none'))]);
+  assert.match(await shown(), /Whole milk/);
+  assert.doesNotMatch(await shown(), /Butter croissant/);
+  assert.equal(await page.evaluate(() => webRP.xmlRenderer.treeNodeSelected), 'webRP_groupheader1_7');
+  const selected = await page.evaluate(() => document.getElementById('webRP_groupheader1_7').style.color);
+  assert.equal(selected, 'white');
+  // Only the tree's icon pictures are missing from the site: no script fails.
+  assert.deepEqual(errors.filter((e) => !/status of 404/.test(e)), []);
   await page.close();
 });
