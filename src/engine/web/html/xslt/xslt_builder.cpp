@@ -3,11 +3,10 @@
 // elements that no control template takes.
 
 #include "engine/web/html/xslt/xslt_builder.h"
+#include "engine/web/html/xslt/xslt_text.h"
 
 #include <algorithm>
 #include <string>
-
-#include <fmt/format.h>
 
 #include "engine/core/instance.h"
 #include "engine/data/data_buffer.h"
@@ -22,34 +21,16 @@ namespace {
 
 using runtime::XmlNode;
 using runtime::XmlNodeType;
+using xslt::AttrText;
+using xslt::Decimal;
+using xslt::LeadingNumber;
+using xslt::TakeAttribute;
 
 constexpr std::u16string_view kXslNamespace = u"http://www.w3.org/1999/XSL/Transform";
 constexpr std::u16string_view kWorkingDraftNamespace = u"http://www.w3.org/TR/WD-xsl";
 constexpr std::u16string_view kDataRootName = u"webRP";
-
-std::u16string Ascii(const std::string& text) {
-  return std::u16string(text.begin(), text.end());
-}
-
-std::u16string AttrText(const XmlNode& element, std::u16string_view name) {
-  const XmlNode* attribute = element.Attribute(name);
-  return attribute != nullptr ? attribute->Value() : std::u16string();
-}
-
 bool IsBoxTag(std::u16string_view tag) {
   return tag == u"div" || tag == u"span" || tag == u"textarea";
-}
-
-// The decimal number at the start of a text (sign and digits), 0 when none.
-std::int32_t LeadingNumber(std::u16string_view text) {
-  std::size_t i = 0;
-  bool negative = false;
-  if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) negative = text[i++] == u'-';
-  std::int64_t value = 0;
-  for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
-    value = std::min<std::int64_t>(value * 10 + (text[i] - u'0'), 0x7FFFFFFF);
-  }
-  return static_cast<std::int32_t>(negative ? -value : value);
 }
 
 }  // namespace
@@ -245,9 +226,8 @@ void RPXSLTBuilder::PlacePendingApply() {
         const std::int64_t last = genArgs_.pageSize > 0
                                       ? first + static_cast<std::int64_t>(genArgs_.pageSize) * RowsAcross() - 1
                                       : static_cast<std::int64_t>(RowCount()) - 1;
-        rows->SetAttribute(
-            u"select", Ascii(fmt::format("*[not(self::band_header or self::band_footer)][@row >= {} and @row <= {}]",
-                                         first, last)));
+        rows->SetAttribute(u"select", u"*[not(self::band_header or self::band_footer)][@row >= " + Decimal(first) +
+                                          u" and @row <= " + Decimal(last) + u"]");
       } else {
         rows->SetAttribute(u"select", u"detail");
       }

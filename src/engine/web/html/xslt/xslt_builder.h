@@ -104,6 +104,11 @@ class RPXSLTBuilder {
   std::int32_t LinkTemplate(const XmlNode& element);
   std::int32_t CheckBoxTemplate(XmlNode& element);
   std::int32_t EditTemplate(XmlNode& element);
+  // Gives a control's copy the row-numbered name `renamed`, and its class or id where they repeat the page's name;
+  // answers the tab index it takes off.
+  std::u16string RenameForRows(XmlNode& copy, const std::u16string& name, const std::u16string& renamed);
+  // The input's value from the row's data, and with a row number its tab index row by row.
+  void AppendValueAndTabIndex(XmlNode& input, bool split, const std::u16string& tabIndex);
   std::int32_t RadioTemplate(XmlNode& element);
   std::int32_t SelectTemplate(XmlNode& element);
 

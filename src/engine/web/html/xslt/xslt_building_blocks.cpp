@@ -5,12 +5,11 @@
 #include <algorithm>
 #include <string>
 
-#include <fmt/format.h>
-
 #include "engine/core/instance.h"
 #include "engine/core/tree_settings.h"
 #include "engine/expr/expr_node.h"
 #include "engine/web/html/xslt/xslt_builder.h"
+#include "engine/web/html/xslt/xslt_text.h"
 #include "engine/web/web_gen_args.h"
 #include "runtime/files/text_encoding.h"
 
@@ -19,27 +18,10 @@ namespace {
 
 using runtime::XmlNode;
 using runtime::XmlNodeType;
-
-std::u16string Decimal(std::int64_t value) {
-  const std::string text = std::to_string(value);
-  return std::u16string(text.begin(), text.end());
-}
-
-std::u16string AttrText(const XmlNode& element, std::u16string_view name) {
-  const XmlNode* attribute = element.Attribute(name);
-  return attribute != nullptr ? attribute->Value() : std::u16string();
-}
-
-std::int32_t LeadingNumber(std::u16string_view text) {
-  std::size_t i = 0;
-  bool negative = false;
-  if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) negative = text[i++] == u'-';
-  std::int64_t value = 0;
-  for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
-    value = std::min<std::int64_t>(value * 10 + (text[i] - u'0'), 0x7FFFFFFF);
-  }
-  return static_cast<std::int32_t>(negative ? -value : value);
-}
+using xslt::AttrText;
+using xslt::Decimal;
+using xslt::LeadingNumber;
+using xslt::TakeAttribute;
 
 // The length of the reference that starts at `at`, 0 when none starts there: a row number ("{@row}", "{../@row}",
 // "{@row+N}", "{../@row+N}", "{$pagerow}", "{$pagerow+N}") or an icon variable of the stylesheet ("{$plusicon}",

@@ -3,6 +3,7 @@
 // add their tab indexes: a group's to a named template of its own, a list's to its "tabindex" instruction.
 
 #include "engine/web/html/xslt/xslt_builder.h"
+#include "engine/web/html/xslt/xslt_text.h"
 #include "engine/web/web_gen_args.h"
 
 namespace rp {
@@ -10,19 +11,10 @@ namespace {
 
 using runtime::XmlNode;
 using runtime::XmlNodeType;
-
-std::u16string AttrText(const XmlNode& element, std::u16string_view name) {
-  const XmlNode* attribute = element.Attribute(name);
-  return attribute != nullptr ? attribute->Value() : std::u16string();
-}
-
-std::u16string Take(XmlNode& element, std::u16string_view name) {
-  XmlNode* attribute = element.Attribute(name);
-  if (attribute == nullptr) return {};
-  std::u16string value = attribute->Value();
-  element.RemoveChild(attribute);
-  return value;
-}
+using xslt::AttrText;
+using xslt::Decimal;
+using xslt::LeadingNumber;
+using xslt::TakeAttribute;
 
 bool HasElementAfter(const XmlNode& parent, std::size_t index) {
   const auto& children = parent.Children();
@@ -112,7 +104,7 @@ std::int32_t RPXSLTBuilder::RadioTemplate(XmlNode& wrapper) {
       if (!buttonName.empty() && SplitAcrossName(buttonName, namePrefix, nameFirst)) {
         SetLive(*copy, u"name", namePrefix + nameSuffix);
       }
-      tabIndex = Take(*copy, u"tabindex");
+      tabIndex = TakeAttribute(*copy, u"tabindex");
     }
     EscapeBraces(*copy, false);
     XmlNode* button = box->AppendChild(std::move(copy));
@@ -185,17 +177,7 @@ std::int32_t RPXSLTBuilder::SelectTemplate(XmlNode& list) {
     std::u16string tabIndex;
     if (split) {
       AppendPageRowParam(*templ);
-      const std::u16string renamed = prefix + RowSuffix(offset, treeStyle_ && !inDetail);
-      SetLive(*made, u"name", renamed);
-      const std::u16string cls = AttrText(*made, u"class");
-      if (!cls.empty()) {
-        if (cls == name) {
-          SetLive(*made, u"class", renamed);
-        } else if (AttrText(*made, u"id") == name) {
-          SetLive(*made, u"id", renamed);
-        }
-      }
-      tabIndex = Take(*made, u"tabindex");
+      tabIndex = RenameForRows(*made, name, prefix + RowSuffix(offset, treeStyle_ && !inDetail));
     }
     EscapeBraces(*made, false);
     copy = templ->AppendChild(std::move(made));

@@ -3,6 +3,7 @@
 // with the value, the checked state and the tab index read from the data, and the row suffix in its names.
 
 #include "engine/web/html/xslt/xslt_builder.h"
+#include "engine/web/html/xslt/xslt_text.h"
 #include "engine/web/web_gen_args.h"
 
 namespace rp {
@@ -10,21 +11,10 @@ namespace {
 
 using runtime::XmlNode;
 using runtime::XmlNodeType;
-
-std::u16string AttrText(const XmlNode& element, std::u16string_view name) {
-  const XmlNode* attribute = element.Attribute(name);
-  return attribute != nullptr ? attribute->Value() : std::u16string();
-}
-
-// Takes an attribute off an element and answers its value (empty when it had none).
-std::u16string Take(XmlNode& element, std::u16string_view name) {
-  XmlNode* attribute = element.Attribute(name);
-  if (attribute == nullptr) return {};
-  std::u16string value = attribute->Value();
-  element.RemoveChild(attribute);
-  return value;
-}
-
+using xslt::AttrText;
+using xslt::Decimal;
+using xslt::LeadingNumber;
+using xslt::TakeAttribute;
 // The "__kfband" mark of a control: true for "detail", which is then taken off the page element.
 bool TakeDetailMark(XmlNode& element) {
   if (AttrText(element, u"__kfband") != u"detail") return false;
@@ -43,6 +33,31 @@ XmlNode* FirstChildWith(const XmlNode& parent, std::u16string_view name, std::u1
 }
 
 }  // namespace
+
+std::u16string RPXSLTBuilder::RenameForRows(XmlNode& copy, const std::u16string& name, const std::u16string& renamed) {
+  SetLive(copy, u"name", renamed);
+  // The class or id that repeats the name follows it (the id only where a class is there but differs).
+  const std::u16string cls = AttrText(copy, u"class");
+  if (!cls.empty()) {
+    if (cls == name) {
+      SetLive(copy, u"class", renamed);
+    } else if (AttrText(copy, u"id") == name) {
+      SetLive(copy, u"id", renamed);
+    }
+  }
+  return TakeAttribute(copy, u"tabindex");
+}
+
+void RPXSLTBuilder::AppendValueAndTabIndex(XmlNode& input, bool split, const std::u16string& tabIndex) {
+  XmlNode* value = AppendElement(input, u"xsl:attribute");
+  value->SetAttribute(u"name", u"value");
+  AppendElement(*value, u"xsl:value-of")->SetAttribute(u"select", u"text()");
+  if (split && !treeStyle_ && !tabIndex.empty()) {
+    XmlNode* tab = AppendElement(input, u"xsl:attribute");
+    tab->SetAttribute(u"name", u"tabindex");
+    AppendRowTest(*tab, tabIndex, false);
+  }
+}
 
 std::int32_t RPXSLTBuilder::CheckBoxTemplate(XmlNode& wrapper) {
   const std::u16string id = AttrText(wrapper, u"id");
@@ -114,18 +129,11 @@ std::int32_t RPXSLTBuilder::CheckBoxTemplate(XmlNode& wrapper) {
     std::u16string tabIndex;
     if (split) {
       SetLive(*copy, u"name", prefix + suffix);
-      tabIndex = Take(*copy, u"tabindex");
+      tabIndex = TakeAttribute(*copy, u"tabindex");
     }
     EscapeBraces(*copy, false);
     XmlNode* input = box->AppendChild(std::move(copy));
-    XmlNode* valueOut = AppendElement(*input, u"xsl:attribute");
-    valueOut->SetAttribute(u"name", u"value");
-    AppendElement(*valueOut, u"xsl:value-of")->SetAttribute(u"select", u"text()");
-    if (split && !treeStyle_ && !tabIndex.empty()) {
-      XmlNode* tab = AppendElement(*input, u"xsl:attribute");
-      tab->SetAttribute(u"name", u"tabindex");
-      AppendRowTest(*tab, tabIndex, false);
-    }
+    AppendValueAndTabIndex(*input, split, tabIndex);
     XmlNode* test = AppendElement(*input, u"xsl:if");
     test->SetAttribute(u"test", (checked ? u"text()=" : u"text()!=") + rpXPathLiteral(value));
     XmlNode* mark = AppendElement(*test, u"xsl:attribute");
@@ -172,28 +180,11 @@ std::int32_t RPXSLTBuilder::EditTemplate(XmlNode& element) {
   if (split) {
     const std::int32_t offset = suffixNo_ - detailRowNo_;
     AppendPageRowParam(*templ);
-    const std::u16string renamed = prefix + RowSuffix(offset, treeStyle_ && !inDetail);
-    SetLive(*copy, u"name", renamed);
-    const std::u16string cls = AttrText(*copy, u"class");
-    if (!cls.empty()) {
-      if (cls == name) {
-        SetLive(*copy, u"class", renamed);
-      } else if (AttrText(*copy, u"id") == name) {
-        SetLive(*copy, u"id", renamed);
-      }
-    }
-    tabIndex = Take(*copy, u"tabindex");
+    tabIndex = RenameForRows(*copy, name, prefix + RowSuffix(offset, treeStyle_ && !inDetail));
   }
   EscapeBraces(*copy, false);
   XmlNode* input = templ->AppendChild(std::move(copy));
-  XmlNode* valueOut = AppendElement(*input, u"xsl:attribute");
-  valueOut->SetAttribute(u"name", u"value");
-  AppendElement(*valueOut, u"xsl:value-of")->SetAttribute(u"select", u"text()");
-  if (split && !treeStyle_ && !tabIndex.empty()) {
-    XmlNode* tab = AppendElement(*input, u"xsl:attribute");
-    tab->SetAttribute(u"name", u"tabindex");
-    AppendRowTest(*tab, tabIndex, false);
-  }
+  AppendValueAndTabIndex(*input, split, tabIndex);
   for (const auto& child : element.Children()) {
     std::unique_ptr<XmlNode> deep = Import(*child, true);
     if (deep == nullptr) continue;

@@ -3,6 +3,7 @@
 
 #include "engine/core/instance.h"
 #include "engine/web/html/xslt/xslt_builder.h"
+#include "engine/web/html/xslt/xslt_text.h"
 #include "engine/web/web_gen_args.h"
 
 namespace rp {
@@ -10,12 +11,10 @@ namespace {
 
 using runtime::XmlNode;
 using runtime::XmlNodeType;
-
-std::u16string AttrText(const XmlNode& element, std::u16string_view name) {
-  const XmlNode* attribute = element.Attribute(name);
-  return attribute != nullptr ? attribute->Value() : std::u16string();
-}
-
+using xslt::AttrText;
+using xslt::Decimal;
+using xslt::LeadingNumber;
+using xslt::TakeAttribute;
 }  // namespace
 
 std::int32_t RPXSLTBuilder::TextTemplate(XmlNode& element, bool isMarkup) {

@@ -3,6 +3,7 @@
 // the tree styles. A handler answers kXsltFail to refuse an element; the walk then copies or places it itself.
 
 #include "engine/web/html/xslt/xslt_builder.h"
+#include "engine/web/html/xslt/xslt_text.h"
 #include "engine/web/web_gen_args.h"
 
 namespace rp {
@@ -10,14 +11,12 @@ namespace {
 
 using runtime::XmlNode;
 using runtime::XmlNodeType;
-
-std::u16string AttrText(const XmlNode& element, std::u16string_view name) {
-  const XmlNode* attribute = element.Attribute(name);
-  return attribute != nullptr ? attribute->Value() : std::u16string();
-}
-
+using xslt::AttrText;
+using xslt::Decimal;
+using xslt::LeadingNumber;
+using xslt::TakeAttribute;
 // The row number of a text as decimal digits, so that it can stand in an XPath test.
-std::u16string Decimal(std::u16string_view text) {
+std::u16string RowNumberText(std::u16string_view text) {
   std::size_t end = 0;
   while (end < text.size() && end < 10 && text[end] >= u'0' && text[end] <= u'9') ++end;
   return end == 0 ? std::u16string(u"0") : std::u16string(text.substr(0, end));
@@ -128,7 +127,7 @@ std::int32_t RPXSLTBuilder::TreeDetailScript(XmlNode& element) {
   XmlNode* templ = FindTopTemplate(u"detail");
   if (templ == nullptr || templ->LastChild() == nullptr) return kXsltOk;
   XmlNode* test = AppendElement(*templ->LastChild(), u"xsl:if");
-  test->SetAttribute(u"test", u"$pagerow=" + Decimal(rowText_));
+  test->SetAttribute(u"test", u"$pagerow=" + RowNumberText(rowText_));
   std::unique_ptr<XmlNode> copy = Import(element, true);
   copy->RemoveChild(copy->Attribute(u"__kfband"));
   EscapeBraces(*copy, true);
