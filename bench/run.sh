@@ -304,6 +304,11 @@ if wanted web; then
     xhtml=no
     echo "bench: no XHTML page is written; its rows are left out" >&2
   }
+  # The XML web page of the same rows: the walk, the stylesheet and the data, published to folders of their own.
+  xmlweb_definition=$work/sales-web-xmlweb.rps
+  mkdir -p "$work/xml"
+  { cat "$xhtml_definition"; for kind in xmlgen xsltgen jsgen; do
+      echo "$kind(publishPath=\"$work/xml\" resourceBase=\"http://localhost/xml\")"; done; } >"$xmlweb_definition"
   for rows in "$web" $((web * 10)); do
     db=$(database "$rows")
     round=1
@@ -326,6 +331,11 @@ if wanted web; then
           --describe recordpane.data.xhtml
         written=$(grep -o '_detail_[0-9]*"' "$work/webxhtml.$rows.out" | sort -u | wc -l)
         [ "$written" -ge "$rows" ] || fail "the XHTML page of $rows rows holds $written detail bands"
+        rm -f "$work"/xml/*.xml
+        clocked "webxmlweb.$rows" "$recordpane" "$xmlweb_definition" --db "$db" --retrieve \
+          --describe recordpane.data.xmlweb
+        written=$(cat "$work"/xml/*.xml | grep -o '<detail row=' | wc -l)
+        [ "$written" -ge "$rows" ] || fail "the XML web data of $rows rows holds $written detail rows"
       fi
       round=$((round + 1))
     done
@@ -500,6 +510,8 @@ awk -v small="$small" -v large="$large" -v part="$part" -v web="$web" '
     row(group(web * 10) " / " group(web) " sales: HTML table page", ratio("webtable." web * 10, "webtable." web), "<= 11", 11)
     row(group(web) " sales: XHTML page / positioned HTML page", ratio("webxhtml." web, "webpositioned." web), "<= 3", 3)
     row(group(web * 10) " / " group(web) " sales: XHTML page", ratio("webxhtml." web * 10, "webxhtml." web), "<= 11", 11)
+    row(group(web) " sales: XML web page / XHTML page", ratio("webxmlweb." web, "webxhtml." web), "<= 2", 2)
+    row(group(web * 10) " / " group(web) " sales: XML web page", ratio("webxmlweb." web * 10, "webxmlweb." web), "<= 11", 11)
 
     row(s " sales: graph object, qty by product / sort of the rows", ratio("graphcategories." small, "graphsort." small), "<= 1.5", 1.5)
     row(s " sales: graph object, a series per region / sort of the rows", ratio("graphseries." small, "graphsort." small), "<= 2.0", 2.0)

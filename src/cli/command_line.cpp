@@ -73,8 +73,9 @@ const std::vector<StepForm>& Steps() {
       {StepKind::GraphProperties, "--graph-properties", "NAME", 1,
        "opens the property sheet of the graph object NAME over the control in a real window, prompts on; the "
        "control is painted again when the sheet closes and stays shown until it is closed"},
-      {StepKind::Serve, "--serve", "html|xhtml ADDRESS", 2,
-       "serves the object as a live web page on ADDRESS, 127.0.0.1:PORT (0 picks a free port; the address is "
+      {StepKind::Serve, "--serve", "KIND ADDRESS", 2,
+       "serves the object as a live web page of KIND html, xhtml, or xmlweb (XML data that the browser's XSLT "
+       "shows, its files under /files/), on ADDRESS, 127.0.0.1:PORT (0 picks a free port; the address is "
        "printed), until the program is ended: GET / answers the page, and what the page posts to / (its action "
        "and page state) is applied to the rows, the page then shown again; a refused action is shown above the "
        "page and printed on standard error. Posts over 8 MiB are refused. An xhtml page's style sheet and scripts "

@@ -1,15 +1,11 @@
 // The --serve step: the object's live web page on the loopback address, with what the page posts back applied to
 // the object's rows before the page is generated again.
 
-#include <stdlib.h>
-
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "engine_text.h"
+#include "page_files.h"
 #include "page_server.h"
 #include "recordpane/control.h"
 #include "recordpane/recordpane.h"
@@ -75,49 +71,24 @@ std::string CallbackScript(const std::string& name) {
          "</script>\n";
 }
 
-// The type of a file of the page's own folder, by its extension.
-std::string FileType(const std::string& name) {
-  const auto dot = name.rfind('.');
-  const std::string extension = dot == std::string::npos ? std::string() : name.substr(dot);
-  if (extension == ".css") return "text/css; charset=utf-8";
-  if (extension == ".js") return "text/javascript; charset=utf-8";
-  if (extension == ".xml" || extension == ".xsl") return "text/xml; charset=utf-8";
-  return "application/octet-stream";
-}
-
-// A file that the page's generation wrote into `folder`, asked for as /files/NAME: only a plain name of a regular
-// file directly inside it, nothing above or beside it.
-PageAnswer FolderFile(const std::string& folder, const std::string& name) {
-  const PageAnswer missing{404, "text/plain; charset=utf-8", "Not found\n", {}};
-  if (folder.empty() || name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
-      name.front() == '.') {
-    return missing;
-  }
-  std::error_code failed;
-  const std::filesystem::path path = std::filesystem::path(folder) / name;
-  if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(path, failed))) return missing;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return missing;
-  return PageAnswer{200, FileType(name), std::string(std::istreambuf_iterator<char>(in), {}), {}};
-}
-
-// Removes the page's private folder when the server stops.
-struct FolderRemoval {
-  std::string folder;
-  ~FolderRemoval() {
-    std::error_code ignored;
-    if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
-  }
-};
-
 }  // namespace
 
 bool Session::Serve(const std::string& kind, const std::string& address, std::string& error) {
-  if (kind != "html" && kind != "xhtml") {
-    error = "--serve serves html or xhtml, not \"" + kind + "\"";
+  if (kind != "html" && kind != "xhtml" && kind != "xmlweb") {
+    error = "--serve serves html, xhtml or xmlweb, not \"" + kind + "\"";
     return false;
   }
+  // An XHTML page publishes its style sheet and scripts as files, and an XML web page its data and stylesheet
+  // too, which the browser fetches beside it: unless the definition says where, they go to a private folder that
+  // the server answers under /files/.
   const bool xhtml = kind == "xhtml";
+  const bool xmlWeb = kind == "xmlweb";
+  PageFiles files;
+  if ((xhtml || xmlWeb) &&
+      !files.Prepare(
+          control_, [&](const std::u16string& request) { return Described(control_, request); }, error)) {
+    return false;
+  }
   constexpr std::string_view kLoopback = "127.0.0.1:";
   const std::string portText = address.starts_with(kLoopback) ? address.substr(kLoopback.size()) : std::string();
   if (portText.empty() || portText.size() > 5 || portText.find_first_not_of("0123456789") != std::string::npos ||
@@ -132,32 +103,8 @@ bool Session::Serve(const std::string& kind, const std::string& address, std::st
   if (Described(control_, u"recordpane.htmlgen.selflink").empty()) {
     const EngineText refused(rpModify(control_, Units(u"recordpane.htmlgen.selfLink='/'")));
   }
-  // An XHTML page publishes its style sheet and scripts as files: unless the definition says where, they go to a
-  // private folder that the server answers under /files/.
-  FolderRemoval files;
-  if (xhtml) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "recordpane-page.XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-      error = "--serve cannot make a folder for the page's files";
-      return false;
-    }
-    files.folder = pattern;
-    std::u16string quoted = u"'";
-    for (const char16_t c : Utf8ToUtf16(files.folder).value_or(u"")) {
-      if (c == u'\'' || c == u'~') quoted += u'~';
-      quoted += c;
-    }
-    quoted += u"'";
-    for (const std::u16string clause : {u"cssgen", u"jsgen"}) {
-      const std::u16string prefix = u"recordpane." + clause;
-      if (Described(control_, prefix + u".publishpath").empty()) {
-        const EngineText set(
-            rpModify(control_, Units(prefix + u".publishPath=" + quoted + u" " + prefix + u".resourceBase='/files/'")));
-      }
-    }
-  }
   std::u16string objectName = Described(control_, u"recordpane.htmlgen.objectname");
-  if (objectName.empty()) objectName = xhtml ? u"webRP" : u"htmlrp";
+  if (objectName.empty()) objectName = xhtml || xmlWeb ? u"webRP" : u"htmlrp";  // the pages' own default names
   for (char16_t& c : objectName) {
     if (c == u'-') c = u'_';
   }
@@ -166,7 +113,9 @@ bool Session::Serve(const std::string& kind, const std::string& address, std::st
   std::string message;  // what the last post answered, when it failed
 
   auto page = [&](bool whole) {
-    const EngineText html(rpDescribe(control_, Units(xhtml ? u"recordpane.data.xhtml" : u"recordpane.data.html")));
+    const EngineText html(rpDescribe(control_, Units(xmlWeb  ? u"recordpane.data.xmlweb"
+                                                     : xhtml ? u"recordpane.data.xhtml"
+                                                             : u"recordpane.data.html")));
     const std::string body = Utf16ToUtf8(FromUnits(html.text));
     if (!whole) return body;
     std::string out =
@@ -215,9 +164,8 @@ bool Session::Serve(const std::string& kind, const std::string& address, std::st
           act(request);
           return PageAnswer{200, "text/html; charset=utf-8", page(false), {}};
         }
-        if (xhtml && request.path.starts_with("/files/") && request.method == "GET")
-          return FolderFile(files.folder, request.path.substr(7));
         if (request.path == "/favicon.ico") return PageAnswer{204, "image/x-icon", {}, {}};
+        if (std::optional<PageAnswer> file = files.Answer(request)) return *file;
         return PageAnswer{404, "text/plain; charset=utf-8", "Not found\n", {}};
       },
       error);

@@ -630,8 +630,14 @@ bool Session::Open(const CommandLine& line, std::string& error) {
     error = "cannot create the host window";
     return false;
   }
-  control_ = rpCreateWindow(kControlClass, nullptr, RP_WS_CHILD | RP_WS_VISIBLE, 0, 0, kWidth, kHeight, parent_,
-                            kControlId, nullptr, object_);
+  // An object served as an XML web page is a data store, as on a web server: its pages may then page on the client
+  // and answer callbacks.
+  bool dataStore = false;
+  for (const Step& step : line.steps) {
+    dataStore = dataStore || (step.form->kind == StepKind::Serve && step.operands[0] == "xmlweb");
+  }
+  control_ = rpCreateWindow(kControlClass, nullptr, RP_WS_CHILD | RP_WS_VISIBLE | (dataStore ? RP_STYLE_WINDOWLESS : 0),
+                            0, 0, kWidth, kHeight, parent_, kControlId, nullptr, object_);
   if (control_ == 0) {
     error = "cannot create the control window";
     return false;

@@ -768,9 +768,10 @@ int RPRecordpane::DescribeProperty(RPSyntaxOutput& output, std::u16string_view p
       rpSyntaxWriteText(output, body);
       return 0;
     }
-    case K(u"DATA.XHTML"): {
+    case K(u"DATA.XHTML"):
+    case K(u"DATA.XMLWEB"): {
       std::u16string page;
-      if (!GenerateXHTML(false, page)) return 1;
+      if (!GenerateXHTML(code == K(u"DATA.XMLWEB"), page)) return 1;
       rpSyntaxWriteText(output, page);
       return 0;
     }
@@ -849,7 +850,6 @@ int RPRecordpane::DescribeProperty(RPSyntaxOutput& output, std::u16string_view p
     }
     return 0;
   }
-  // TODO: the generated XML-web document (DATA.XMLWEB) waits with the transform generator.
   return 1;
 }
 

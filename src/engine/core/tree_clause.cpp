@@ -15,6 +15,7 @@
 #include "engine/core/syntax_reader.h"
 #include "engine/core/tree.h"
 #include "engine/core/tree_settings.h"
+#include "engine/settings/generator_records.h"
 #include "runtime/syntax/tokenizer.h"
 
 namespace rp {
@@ -356,8 +357,14 @@ int rpModifyTreeSetting(RPModifyContext& context, RPInstance& instance, std::u16
       break;
     case kDefaultExpandToLevel:
       error = !readNumber();
-      if (!error) tree.defaultExpandToLevel = number > 0 ? number - 1 : 0;
-      // TODO: the page state of the web generation is marked for a refresh once web generation keeps one.
+      if (!error) {
+        tree.defaultExpandToLevel = number > 0 ? number - 1 : 0;
+        // The next web page expands the tree afresh instead of keeping the nodes that the last one left open.
+        RPGeneratorSettings* generators = instance.generators.get();
+        if (generators != nullptr && generators->htmlGen != nullptr && generators->htmlGen->runtime != nullptr) {
+          generators->htmlGen->runtime->resetRequest = true;
+        }
+      }
       break;
     case kStateIconAlignMode:
       error = !readNumber();

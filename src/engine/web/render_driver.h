@@ -13,6 +13,8 @@
 
 namespace rp {
 
+class RPXHTMLGenArgs;
+
 struct RPInstance;
 struct RPObjectRecord;
 struct RPCellStyle;
@@ -56,7 +58,12 @@ std::int32_t rpObjectCount(const RPInstance& instance);
 
 // The XHTML page of the instance, appended to `out`. Styles that make no page (OLE, rich text, a graph without
 // its switch) append nothing. False when no page could be made.
+// An XML-web page of a client-side paged set also carries the empty row that the client copies for the rows it
+// inserts, and the set's first page writes the stylesheet and style rules of one page of rows beside it.
 bool rpGenerateXHTMLPage(RPInstance& instance, bool xmlWeb, std::u16string& out);
+// Whether a callback must be answered "<XSL-Required />": its page state lacks the mark of a client that
+// transforms the data itself.
+bool rpXslRequired(const RPXHTMLGenArgs& args);
 
 // A nested report's XHTML document, written for its parent's page: the child takes the parent's paging state
 // (`parentState`, none: its own) and starts no page set of its own; `options` say how it is written (quiet, the

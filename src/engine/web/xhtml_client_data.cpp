@@ -135,7 +135,13 @@ void RPXHTMLRenderer::WriteRowChanges(std::u16string& buffer) {
   if (IsTree(*instance_) && a.keptRowList) {
     buffer += u"(tree";
     for (const std::int32_t value : *a.keptRowList) buffer += Ascii(fmt::format(" {}", value));
-    buffer += u") ";
+    buffer += u")";
+    // The selected node travels with the open ones, so that the next page selects it again.
+    const RPHTMLGenRuntime* kept = a.runtime;
+    if (kept != nullptr && kept->keptBlock && !kept->keptBlock->empty()) {
+      buffer += u"(SelectNode " + *kept->keptBlock + u")";
+    }
+    buffer += u" ";
   }
   buffer += Ascii(fmt::format("{} ", a.uniqueNumber));
   if (instance_ != nullptr) ClientRowData().WriteChangedRows(buffer, a.xmlPagingMethod != XmlPaging::ClientSide);
@@ -226,9 +232,14 @@ void RPXHTMLRenderer::WriteRowScript() {
   if (writer == nullptr) return;
   const std::u16string id = a.objectName + u"_rowscript";
   const bool inlineScript = a.inlineXml || a.resourceCallbackData;
+  // A tree's row script stands in the page (it is written with the tree's own script): its element names no file.
+  const bool treeInline = (instance_->presentationStyle == PresentationStyle::Tree ||
+                           (instance_->presentationStyle == PresentationStyle::GridTree && !a.startsPageSet)) &&
+                          instance_->treeNodes != nullptr;
   if (a.xmlWeb) {
-    if (!a.secondDataIsland) {
-      writer->WriteScriptStartTag(u"text/javascript", a.inlineXml ? RPOptText() : RPOptText(a.rowsScriptFile.url), id);
+    if (!a.secondDataIsland || a.xmlPagingMethod == XmlPaging::ClientSide) {
+      const bool named = !a.inlineXml && !treeInline;
+      writer->WriteScriptStartTag(u"text/javascript", named ? RPOptText(a.rowsScriptFile.url) : RPOptText(), id);
     }
   } else {
     writer->BeginScript(u"text/javascript", inlineScript ? RPOptText() : RPOptText(a.rowsScriptFile.url), id);
@@ -313,12 +324,10 @@ void RPXHTMLRenderer::WriteRowScript() {
   section(u"ControlCompletion");
 
   if (a.xmlWeb) {
-    if (a.secondDataIsland) return;
+    if (a.secondDataIsland && a.xmlPagingMethod != XmlPaging::ClientSide) return;
     if (a.inlineXml) {
       writer->WriteScriptEndTag(&s, std::nullopt, false);
-    } else if ((instance_->presentationStyle == PresentationStyle::Tree ||
-                (instance_->presentationStyle == PresentationStyle::GridTree && !a.startsPageSet)) &&
-               instance_->treeNodes != nullptr) {
+    } else if (treeInline) {
       treeScriptBuffer_ += s;
       writer->WriteScriptEndTag(&treeScriptBuffer_, std::nullopt, false);
     } else {

@@ -1,9 +1,11 @@
 // The doors to XHTML pages: the page of an instance, and the document of a nested report for its parent's page.
 
 #include <memory>
+#include <optional>
 
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
+#include "engine/data/item_operations.h"
 #include "engine/settings/generator_records.h"
 #include "engine/web/html/xhtml10_writer.h"
 #include "engine/web/render_driver.h"
@@ -42,22 +44,74 @@ bool StyleRenders(const RPInstance& in, const RPXHTMLGenArgs& args) {
   }
 }
 
+// The empty row that a client-paged page ends with, there while the page is rendered: a new row, not modified,
+// that the rows of the table lose again without a trace.
+class TemplateRow {
+ public:
+  explicit TemplateRow(RPInstance& instance) : instance_(instance) {
+    if (instance.presentation == nullptr || instance.table == nullptr) return;
+    row_ = instance.presentation->InsertRow(0, 0, 0);
+    if (row_ > 0) {
+      rpSetItemStatusImpl(*instance.table, row_, 0, 0, 1);
+      rpSetItemStatusImpl(*instance.table, row_, 0, 0, 0);
+    }
+  }
+  ~TemplateRow() {
+    if (row_ > 0 && instance_.presentation != nullptr) instance_.presentation->RowsDiscard(row_, row_, 0);
+  }
+  TemplateRow(const TemplateRow&) = delete;
+  TemplateRow& operator=(const TemplateRow&) = delete;
+
+ private:
+  RPInstance& instance_;
+  std::int32_t row_ = 0;
+};
+
 }  // namespace
+
+bool rpXslRequired(const RPXHTMLGenArgs& args) {
+  // A callback of a page already shown is answered with data for the client's own transform, which a client
+  // marks in the page state it posts; without the mark it has to post the page instead.
+  return args.xmlPagingMethod == XmlPaging::Callback && !args.startsPageSet &&
+         (args.runtime == nullptr || !args.runtime->callbackStyle);
+}
 
 bool rpGenerateXHTMLPage(RPInstance& in, bool xmlWeb, std::u16string& out) {
   RPXHTMLGenOptions options;
   options.xmlWeb = xmlWeb;
   auto args = std::make_unique<RPXHTMLGenArgs>(in, options);
-  // TODO: the transform modes of XML-web pages (the "<XSL-Required />" answer, the temporary template row and the
-  // second pass of client-side paging) come with the transform generator.
+  RPHTMLGenRuntime* runtime = args->runtime;
+  if (xmlWeb && rpXslRequired(*args)) {
+    out += u"<XSL-Required />";
+    return true;
+  }
   if (!StyleRenders(in, *args)) return true;
   WebOutput web(in);
   if (in.presentationStyle == PresentationStyle::Composite) args->inputForm = false;
   if (in.presentation != nullptr) args->writer->SetResourceCallback(in.presentation->webHost.output);
-  std::unique_ptr<RPXHTMLRenderer> renderer = rpMakeXHTMLAbsPositionRenderer(std::move(args));
-  if (renderer == nullptr) return false;
+  const bool clientPaged = xmlWeb && args->xmlPagingMethod == XmlPaging::ClientSide;
   std::u16string page;
-  RPRenderJob(*renderer, in).Run(&page, false);
+  {
+    // A client-paged page carries one more, empty row: the template of the rows the client inserts.
+    std::optional<TemplateRow> templateRow;
+    if (clientPaged) templateRow.emplace(in);
+    std::unique_ptr<RPXHTMLRenderer> renderer = rpMakeXHTMLAbsPositionRenderer(std::move(args));
+    if (renderer == nullptr) return false;
+    RPRenderJob(*renderer, in).Run(&page, false);
+  }
+  if (runtime != nullptr) runtime->separateFilesRequest = false;
+  if (clientPaged && (runtime == nullptr || runtime->pageCounter == 0)) {
+    // The first page of a client-paged set also writes the stylesheet and the style rules of one page of rows
+    // (client-side paging needs rows to page, so the rows are there). Its text is not handed out.
+    RPXHTMLGenOptions dataPass = options;
+    dataPass.dataPass = true;
+    auto passArgs = std::make_unique<RPXHTMLGenArgs>(in, dataPass);
+    if (in.presentation != nullptr) passArgs->writer->SetResourceCallback(in.presentation->webHost.output);
+    if (std::unique_ptr<RPXHTMLRenderer> second = rpMakeXHTMLAbsPositionRenderer(std::move(passArgs))) {
+      std::u16string scratch;
+      RPRenderJob(*second, in).Run(&scratch, false);
+    }
+  }
   out += page;
   return true;
 }

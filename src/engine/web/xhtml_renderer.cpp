@@ -115,7 +115,9 @@ void RPXHTMLRenderer::OpenDocument() {
   // TODO: a page template gives the page its skeleton once page templates arrive.
   if (writer->BeginDocument(a.noTemplate, a.quiet, formName_) < 0) return;
   writer->InitStyleSheet();
-  if (a.generateJavaScript && !a.noTemplate && !a.secondDataIsland) {
+  // The first pass of a client-paged page is the page shown: it needs the control as much as any page does.
+  const bool pageShown = !a.secondDataIsland || a.xmlPagingMethod == XmlPaging::ClientSide;
+  if (a.generateJavaScript && !a.noTemplate && pageShown) {
     WriteControlScript();
     if (a.rowFocusIndicator) WriteRowFocusIndicator();
   }
@@ -174,7 +176,8 @@ void RPXHTMLRenderer::WriteRegionAttributes(std::u16string& buffer, RPBandRecord
       writer->ExpandTemplateSection(templateText_, u"RegionEvents", templateArgs_, &buffer);
     }
   }
-  if (a.xmlWeb && (!a.generateJavaScript || !a.clientEvents)) {
+  // An XML-web page needs the row of every band instance; the events section writes it when it is there.
+  if (a.xmlWeb && (!a.generateJavaScript || !a.clientEvents || buffer.find(u" row=", start) == std::u16string::npos)) {
     buffer += u" row=\"";
     rpBufAppendInt(buffer, row);
     buffer += u'"';
@@ -329,8 +332,9 @@ void RPXHTMLRenderer::CloseDocument(std::u16string* output) {
   const bool linked = !treeStyle && !a.resourceCallbackData;
   bool split = false;
   std::optional<std::u16string> inlineStyle;
-  if ((a.startsPageSet || a.writesStyleFiles) && !a.quiet &&
-      (a.xmlPagingMethod != XmlPaging::ClientSide || a.dataPass) && writer->StyleSheet() != nullptr) {
+  // A client-paged page builds its rules in the pass that shows it (the data pass keeps none): they are published
+  // wherever they were built.
+  if ((a.startsPageSet || a.writesStyleFiles) && !a.quiet && writer->StyleSheet() != nullptr) {
     RPCSSWriter css(instance_);
     std::int32_t status = 0;
     if (linked) {
@@ -350,8 +354,7 @@ void RPXHTMLRenderer::CloseDocument(std::u16string* output) {
       writer->WriteStyleBlock(*inlineStyle, id, a.xmlWeb);
     }
   }
-  // TODO: the XML data and its transform of XML-web pages come with the transform generator; until then such a
-  // page is handed out as its raw markup.
+  if (a.xmlWeb) CloseXmlWebPage(*writer, output);
 
   const bool transformed =
       !(a.xmlPagingMethod == XmlPaging::Callback && !a.startsPageSet && !a.writesStyleFiles) && !a.dataPass;

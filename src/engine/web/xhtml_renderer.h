@@ -124,6 +124,9 @@ class RPXHTMLRenderer : public RPTextRenderer {
   virtual void WriteColumnCreation(std::u16string& buffer, RPObjectRecord* column, std::int32_t columnNumber);
   virtual void WriteControlScript();
   virtual void WriteRowScript();
+  // The close of an XML-web page: its stylesheet and data, and the client transform that joins them (or, for a
+  // callback, the data with the row script).
+  void CloseXmlWebPage(RPXHTML10& writer, std::u16string* output);
   virtual void IncludeSection(std::u16string& buffer, std::u16string_view name);
   virtual void IncludeSections(std::u16string& buffer, const std::vector<std::u16string_view>& names);
   virtual void WriteExpressionFunction(std::u16string& buffer, std::u16string_view objectName,

@@ -2438,14 +2438,26 @@ HTRP_DDRPClass.prototype.refreshAffected = function (row, column) {
 // ---- The XML renderer ---------------------------------------------------------------------------------------------
 
 //#ifdef XMLWEB
-// The client XML renderer of a control, on the browser's standard XML and XSLT facilities.
+// The client XML renderer of a control: the page's XML data turned into markup by the page's stylesheet, with the
+// browser's standard XML and XSLT facilities in every flavour. It sorts by a column, pages through the rows and
+// inserts and deletes rows without the server, and shows a tree whose expanded and selected nodes travel in the
+// page state.
+var XMLRP_XSLT_NAMESPACE = "http://www.w3.org/1999/XSL/Transform";
+
 function XMLRP_RendererClass(rp, divName, cssName, maxGroup, bMSXML25, bMozilla)
 {
+    // The component names of the other family of browsers, kept as data: the standard facilities stand in for them.
+    this.arrDOMProgID = ["Msxml2.FreeThreadedDOMDocument.6.0", "Msxml2.FreeThreadedDOMDocument.4.0",
+        "Msxml2.FreeThreadedDOMDocument.3.0", "Msxml2.FreeThreadedDOMDocument.2.6", "Msxml2.FreeThreadedDOMDocument",
+        "MSXML.FreeThreadedDOMDocument"];
+    this.arrXSLTProgID = ["Msxml2.XSLTemplate.6.0", "Msxml2.XSLTemplate.4.0", "Msxml2.XSLTemplate.3.0",
+        "Msxml2.XSLTemplate.2.6", "Msxml2.XSLTemplate"];
     this.rp = rp;
     this.divName = divName;
     this.cssName = cssName;
     this.maxGroup = maxGroup;
-    this.bMozilla = true;
+    this.bMSXML25 = !!bMSXML25;
+    this.bMozilla = !!bMozilla;
     this.Expanded = [];
     this.treeBandAffected = -1;
     this.treeNodeSelected = null;
@@ -2456,32 +2468,470 @@ function XMLRP_RendererClass(rp, divName, cssName, maxGroup, bMSXML25, bMozilla)
     this.rpXML = null;
     this.rpXSL = null;
     this.rpXSLT = null;
+    this.firstRow = -1;
+    this.lastRow = -1;
+    this.sortSelect = null;
+    this.sortType = null;
+    this.sortOrder = null;
 }
 
+// A file of the site, fetched by a synchronous request and read as XML; null when it cannot be had.
 XMLRP_RendererClass.prototype.fetch = function (file) {
-    var request = new XMLHttpRequest();
-    request.open("GET", file, false);
-    if (request.overrideMimeType) request.overrideMimeType("text/xml");
-    request.send(null);
-    return request.responseXML;
+    try {
+        var request = new XMLHttpRequest();
+        request.open("GET", file, false);
+        if (request.overrideMimeType) request.overrideMimeType("text/xml");
+        request.send(null);
+        if (request.status != 200 && request.status != 0) return null;
+        return request.responseXML || new DOMParser().parseFromString(request.responseText, "text/xml");
+    } catch (e) {
+        return null;
+    }
 };
 XMLRP_RendererClass.prototype.loadDocument = function (file) { this.rpXML = this.fetch(file); };
-XMLRP_RendererClass.prototype.loadDocumentString = function (text) { this.rpXML = new DOMParser().parseFromString(text, "text/xml"); };
-XMLRP_RendererClass.prototype.loadStylesheet = function (file) { this.rpXSL = this.fetch(file); };
-XMLRP_RendererClass.prototype.createDOM = function () { return document.implementation.createDocument("", "", null); };
-XMLRP_RendererClass.prototype.createXSLT = function () { this.rpXSLT = new XSLTProcessor(); };
+XMLRP_RendererClass.prototype.loadDocumentString = function (text) {
+    this.rpXML = typeof DOMParser != "undefined" ? new DOMParser().parseFromString(text, "text/xml") : null;
+};
+XMLRP_RendererClass.prototype.loadStylesheet = function (file) {
+    this.rpXSL = this.fetch(file);
+    this.applyViewState();
+};
+XMLRP_RendererClass.prototype.createDOM = function () {
+    return document.implementation.createDocument("", "", null);
+};
+XMLRP_RendererClass.prototype.createXSLT = function () {
+    this.rpXSLT = typeof XSLTProcessor != "undefined" ? new XSLTProcessor() : null;
+    if (this.rpXSL == null && this.rpXSLfile) this.loadStylesheet(this.rpXSLfile);
+};
+XMLRP_RendererClass.prototype.xslElements = function (localName) {
+    return this.rpXSL ? this.rpXSL.getElementsByTagNameNS(XMLRP_XSLT_NAMESPACE, localName) : [];
+};
+// The stylesheet as the server wrote it, with the sort and the page range the user chose since.
+XMLRP_RendererClass.prototype.reloadStylesheet = function () {
+    if (this.rpXSLfile) this.loadStylesheet(this.rpXSLfile);
+};
+XMLRP_RendererClass.prototype.applyViewState = function () {
+    var applies = this.xslElements("apply-templates");
+    if (applies.length > 1) {
+        var found = /@row >= (-?\d+) and @row <= (-?\d+)/.exec(applies[1].getAttribute("select") || "");
+        if (found && this.firstRow < 0) {
+            this.firstRow = parseInt(found[1], 10);
+            this.lastRow = parseInt(found[2], 10);
+        } else if (found) {
+            applies[1].setAttribute("select", "*[not(self::band_header or self::band_footer)][@row >= " +
+                this.firstRow + " and @row <= " + this.lastRow + "]");
+        }
+    }
+    if (this.sortSelect != null) {
+        var sorts = this.xslElements("sort");
+        if (sorts.length) {
+            sorts[0].setAttribute("select", this.sortSelect);
+            sorts[0].setAttribute("data-type", this.sortType);
+            sorts[0].setAttribute("order", this.sortOrder);
+        }
+    }
+};
 XMLRP_RendererClass.prototype.doTransform = function () {
     var div = document.getElementById(this.divName);
-    if (div == null || this.rpXML == null || this.rpXSL == null) return;
+    if (div == null) return;
+    if (typeof XSLTProcessor == "undefined") {
+        div.textContent = "This page needs a browser that transforms XML with XSLT.";
+        return;
+    }
+    if (this.rpXML == null || this.rpXSL == null) return;
     var processor = new XSLTProcessor();
     processor.importStylesheet(this.rpXSL);
     var fragment = processor.transformToFragment(this.rpXML, document);
     while (div.firstChild) div.removeChild(div.firstChild);
-    div.appendChild(fragment);
+    if (fragment) div.appendChild(fragment);
 };
-XMLRP_RendererClass.prototype.TVGetContext = function (context) { return context == null ? "" : context; };
-// TODO: ordering, client-side paging, client-side inserts and deletes and the tree view of the XML renderer.
-XMLRP_RendererClass.prototype.restoreTreeContext = function () {};
-XMLRP_RendererClass.prototype.renderTreeView = function () { this.doTransform(); };
+XMLRP_RendererClass.prototype.render = function () {
+    if (this.rp.treeView || this.maxGroup > 0) this.renderTreeView();
+    else this.doTransform();
+};
+
+// Sorting: the first sort of the stylesheet orders the rows by the column; the same column again turns the order.
+XMLRP_RendererClass.prototype.orderBy = function (column, dataType) {
+    var rp = this.rp;
+    var ascending = column != rp.sortCol || !rp.sortAscending;
+    rp.sortAscending = ascending;
+    rp.sortCol = column;
+    this.sortSelect = column + "/text()";
+    this.sortType = dataType || "text";
+    this.sortOrder = ascending ? "ascending" : "descending";
+    this.reloadStylesheet();
+    this.render();
+};
+
+// The data's detail rows in order, without the empty template row that ends them.
+XMLRP_RendererClass.prototype.detailRows = function () {
+    var rows = [];
+    if (!this.rpXML) return rows;
+    for (var n = this.rpXML.documentElement.firstChild; n; n = n.nextSibling) {
+        if (n.nodeType == 1 && n.nodeName == "detail" && n.getAttribute("row") != "-1") rows.push(n);
+    }
+    return rows;
+};
+XMLRP_RendererClass.prototype.templateRow = function () {
+    if (!this.rpXML) return null;
+    for (var n = this.rpXML.documentElement.lastChild; n; n = n.previousSibling) {
+        if (n.nodeType == 1 && n.nodeName == "detail" && n.getAttribute("row") == "-1") return n;
+    }
+    return null;
+};
+XMLRP_RendererClass.prototype.followRowCount = function (count) {
+    for (var n = this.rpXML.documentElement.firstChild; n; n = n.nextSibling) {
+        if (n.nodeType == 1 && (n.nodeName == "band_summary" || n.nodeName == "band_footer")) {
+            n.setAttribute("row", Math.max(0, count - 1));
+        }
+    }
+};
+
+// Client-side paging: the page shown is the range of rows that the stylesheet's second apply-templates selects.
+XMLRP_RendererClass.prototype.transformClientSidePage = function (action) {
+    if (this.firstRow < 0) this.applyViewState();
+    var size = this.lastRow - this.firstRow + 1;
+    var rows = this.detailRows().length;
+    if (size < 1) return;
+    if (action == "PageNext") {
+        if (this.lastRow >= rows - 1) return;
+        this.firstRow = this.lastRow + 1;
+        this.lastRow += size;
+    } else if (action == "PagePrior") {
+        if (this.firstRow == 0) return;
+        this.lastRow = this.firstRow - 1;
+        this.firstRow -= size;
+        if (this.firstRow < 0) {
+            this.firstRow = 0;
+            this.lastRow = size - 1;
+        }
+    } else if (action == "PageFirst") {
+        this.firstRow = 0;
+        this.lastRow = size - 1;
+    } else if (action == "PageLast") {
+        var last = rows % size == 0 ? size : rows % size;
+        this.firstRow = Math.max(0, rows - last);
+        this.lastRow = this.firstRow + size - 1;
+    }
+    this.reloadStylesheet();
+    this.rp.currentControl = null;
+    this.doTransform();
+};
+
+// Inserting on the client: the template row's copy takes the place, the rows after it move one on, and the
+// control gets a new row object from its row creation text.
+XMLRP_RendererClass.prototype.insertClientSide = function () {
+    var rp = this.rp;
+    var template = this.templateRow();
+    if (!this.rpXML || template == null) return;
+    var rows = this.detailRows();
+    var p = rp.actionRow < 0 ? 0 : Math.min(rp.actionRow, rows.length);
+    for (var i = p; i < rows.length; i++) rows[i].setAttribute("row", i + 1);
+    var copy = template.cloneNode(true);
+    copy.setAttribute("row", p);
+    this.rpXML.documentElement.insertBefore(copy, p < rows.length ? rows[p] : template);
+    this.followRowCount(rows.length + 1);
+    rp.rows.splice(p, 0, null);
+    if (rp.rowInfos) rp.rowInfos.splice(p, 0, null);
+    if (rp.rowCreation) (0, eval)(String(rp.rowCreation).split("[]").join("[" + p + "]"));
+    rp.rowCount = rp.rows.length;
+    rp.currentControl = null;
+    if (rp.action == "AppendRow") this.transformClientSidePage("PageLast");
+    else this.doTransform();
+};
+
+// Deleting on the client: the row leaves the data and the row objects; a row the server sent is remembered in the
+// page state, so that the next post deletes it there.
+XMLRP_RendererClass.prototype.deleteClientSide = function () {
+    var rp = this.rp;
+    var rows = this.detailRows();
+    if (rows.length < 1) return;
+    var p = rp.actionRow < 0 ? 0 : rp.actionRow;
+    if (p >= rows.length) return;
+    rows[p].parentNode.removeChild(rows[p]);
+    for (var i = p + 1; i < rows.length; i++) rows[i].setAttribute("row", i - 1);
+    this.followRowCount(rows.length - 1);
+    var row = rp.rows[p];
+    var fresh = row && (row[0].itemStatus == RP_ITEMSTATUS_NEW || row[0].itemStatus == RP_ITEMSTATUS_NEW_MODIFIED);
+    if (row && !fresh) {
+        if (rp.context == null) rp.context = "";
+        if (rp.context.indexOf("((DeleteRow") < 0) rp.context += "(";
+        rp.context += "(DeleteRow " + row[0].rowId + ")";
+    }
+    rp.rows.splice(p, 1);
+    if (rp.rowInfos) rp.rowInfos.splice(p, 1);
+    rp.rowCount = rp.rows.length;
+    rp.actionRow = -1;
+    rp.currentControl = null;
+    this.doTransform();
+};
+
+// --- The tree view.
+XMLRP_RendererClass.prototype.restoreTreeContext = function () {
+    var context = this.rp.context == null ? "" : String(this.rp.context);
+    var at = context.indexOf("(tree");
+    if (at < 0) return;
+    var close = context.indexOf(")", at);
+    if (close < 0) return;
+    var words = context.substring(at + 5, close).split(/\s+/);
+    for (var i = 0; i < words.length; i++) {
+        if (/^\d+$/.test(words[i])) this.Expanded[parseInt(words[i], 10)] = true;
+    }
+    var rest = context.substring(close + 1);
+    if (rest.indexOf("(SelectNode") == 0) {
+        var end = rest.indexOf(")");
+        var word = rest.substring(11, end).replace(/^\s+|\s+$/g, "");
+        if (word) this.treeNodeSelected = this.divName + (word.charAt(0) == "r" ? "_groupheade" : "_detai") + word;
+    }
+    var search = rest;
+    for (var s = search.indexOf("(SelectRow ("); s >= 0; s = search.indexOf("(SelectRow (", s + 1)) {
+        var after = search.indexOf(") ", s);
+        if (after < 0) break;
+        var number = parseInt(search.substring(after + 2), 10);
+        if (!isNaN(number)) this.treeRowsSelected.push(number);
+    }
+};
+XMLRP_RendererClass.prototype.TVGetContext = function (context) {
+    if (context == null) return "";
+    var at = context.indexOf("(tree");
+    if (at < 0) return context;
+    var close = context.indexOf(")", at);
+    if (close < 0) return context;
+    if (context.substring(close + 1).indexOf("(SelectNode") == 0) close = context.indexOf(")", close + 1);
+    var text = "(tree";
+    for (var i = 0; i < this.Expanded.length; i++) if (this.Expanded[i]) text += " " + i;
+    var node = this.treeNodeSelected;
+    if (node) {
+        var header = this.divName + "_groupheade", detail = this.divName + "_detai";
+        text += ")(SelectNode " + (node.indexOf(header) == 0 ? node.substring(header.length) : node.substring(detail.length));
+    }
+    return context.substring(0, at) + text + context.substring(close);
+};
+XMLRP_RendererClass.prototype.renderTreeView = function () {
+    if (this.rp.bSubmitted) return;
+    this.reloadStylesheet();
+    var templates = this.xslElements("template");
+    var last = -1;
+    for (var i = 0; i < templates.length; i++) {
+        var match = /^band_(\d+)$/.exec(templates[i].getAttribute("match") || "");
+        if (!match) continue;
+        var band = parseInt(match[1], 10);
+        last = Math.max(last, band);
+        if (!this.Expanded[band]) continue;
+        var calls = templates[i].getElementsByTagNameNS(XMLRP_XSLT_NAMESPACE, "call-template");
+        if (calls.length) calls[0].setAttribute("name", "minu" + calls[0].getAttribute("name").substring(4));
+        var apply = this.rpXSL.createElementNS(XMLRP_XSLT_NAMESPACE, "xsl:apply-templates");
+        apply.setAttribute("select", "*[starts-with(name(),'band') or self::detail]");
+        templates[i].appendChild(apply);
+    }
+    this.Expanded.length = Math.min(this.Expanded.length, last + 1);
+    this.transformTreeView();
+};
+XMLRP_RendererClass.prototype.transformTreeView = function () {
+    if (this.rp.bSubmitted) return;
+    this.doTransform();
+    this.highlightTreeNode();
+    if (this.treeRowsSelected.length) this.highlightTreeRows();
+    this.TVAdjustHeight();
+};
+XMLRP_RendererClass.prototype.highlight = function (element, keep) {
+    var inner = element.getElementsByTagName("*");
+    if (keep) {
+        this.treeNodeBgColors = [element.style.backgroundColor];
+        this.treeNodeTxtColors = [element.style.color];
+    }
+    element.style.backgroundColor = this.rp.selectedRowColor || "#000080";
+    element.style.color = "white";
+    for (var i = 0; i < inner.length; i++) {
+        if (keep) {
+            this.treeNodeBgColors[i + 1] = inner[i].style.backgroundColor;
+            this.treeNodeTxtColors[i + 1] = inner[i].style.color;
+        }
+        inner[i].style.backgroundColor = this.rp.selectedRowColor || "#000080";
+        inner[i].style.color = "white";
+    }
+};
+XMLRP_RendererClass.prototype.highlightTreeNode = function () {
+    if (!this.treeNodeSelected) return;
+    var element = document.getElementById(this.treeNodeSelected);
+    if (element) this.highlight(element, true);
+};
+XMLRP_RendererClass.prototype.unhighlightTreeNode = function () {
+    var element = this.treeNodeSelected ? document.getElementById(this.treeNodeSelected) : null;
+    if (!element) return;
+    var inner = element.getElementsByTagName("*");
+    element.style.backgroundColor = this.treeNodeBgColors[0] || "";
+    element.style.color = this.treeNodeTxtColors[0] || "";
+    for (var i = 0; i < inner.length; i++) {
+        inner[i].style.backgroundColor = this.treeNodeBgColors[i + 1] || "";
+        inner[i].style.color = this.treeNodeTxtColors[i + 1] || "";
+    }
+};
+XMLRP_RendererClass.prototype.highlightTreeRows = function () {
+    for (var i = 0; i < this.treeRowsSelected.length; i++) {
+        var element = document.getElementById(this.divName + "_detail_" + this.treeRowsSelected[i]);
+        if (element) this.highlight(element, false);
+    }
+};
+XMLRP_RendererClass.prototype.TVAdjustHeight = function () {
+    var control = document.getElementById(this.divName + "_recordpane");
+    if (!control || !control.lastElementChild) return;
+    var bottom = 0;
+    var all = control.getElementsByTagName("*");
+    for (var i = 0; i < all.length; i++) bottom = Math.max(bottom, all[i].offsetTop + all[i].offsetHeight);
+    if (bottom > 0) control.style.height = bottom + "px";
+};
+// The band of a group header's icon, and its level and row from the header's id.
+XMLRP_RendererClass.prototype.iconBand = function (icon) {
+    var parent = icon.parentNode;
+    var cls = parent.className || "";
+    var band = parseInt(cls.substring(this.cssName.length + 1).replace(/^band_/, ""), 10);
+    var id = parent.id || "", key = this.divName + "_groupheader";
+    var parts = id.indexOf(key) == 0 ? id.substring(key.length).split("_") : [];
+    var level = parseInt(parts[0], 10), row = parseInt(parts[1], 10);
+    return { band: band, level: isNaN(level) ? -1 : level, row: isNaN(row) ? -2 : row };
+};
+XMLRP_RendererClass.prototype.toggleByClick = function (icon, expand) {
+    var node = this.iconBand(icon);
+    if (isNaN(node.band)) return;
+    if (HTRP_fire(this.rp, expand ? "Expanding" : "Collapsing", [node.row + 1, node.level]) != 0) return;
+    this.Expanded[node.band] = expand;
+    this.treeBandAffected = node.band;
+    HTRP_fire(this.rp, expand ? "Expanded" : "Collapsed", [node.row + 1, node.level]);
+    this.renderTreeView();
+};
+XMLRP_RendererClass.prototype.TVExpandByClick = function (icon) { this.toggleByClick(icon, true); };
+XMLRP_RendererClass.prototype.TVCollapseByClick = function (icon) { this.toggleByClick(icon, false); };
+XMLRP_RendererClass.prototype.TVExpandByBandName = function (name) {
+    var band = parseInt(String(name).replace(/^band_/, ""), 10);
+    if (!isNaN(band)) { this.Expanded[band] = true; this.renderTreeView(); }
+    return 1;
+};
+XMLRP_RendererClass.prototype.TVCollapseByBandName = function (name) {
+    var band = parseInt(String(name).replace(/^band_/, ""), 10);
+    if (!isNaN(band)) { this.Expanded[band] = false; this.renderTreeView(); }
+    return 1;
+};
+// The group bands around the detail of a row (1-based), innermost first; null when the row does not exist.
+XMLRP_RendererClass.prototype.groupsOf = function (row) {
+    var rows = this.rpXML ? this.rpXML.getElementsByTagName("detail") : [];
+    for (var i = 0; i < rows.length; i++) {
+        if (rows[i].getAttribute("row") != String(row - 1)) continue;
+        var groups = [];
+        for (var n = rows[i].parentNode; n && n != this.rpXML.documentElement; n = n.parentNode) groups.push(n);
+        return groups;
+    }
+    return null;
+};
+XMLRP_RendererClass.prototype.bandNumber = function (element) {
+    return parseInt(element.nodeName.substring(5), 10);
+};
+XMLRP_RendererClass.prototype.toggle = function (row, level, expand, children) {
+    if (!this.rp) return -1;
+    var groups = this.groupsOf(row);
+    if (groups == null || level < 1 || level > groups.length) return -5;
+    if (HTRP_fire(this.rp, expand ? "Expanding" : "Collapsing", [row, level]) != 0) return 1;
+    var band = groups[groups.length - level];
+    var number = this.bandNumber(band);
+    this.Expanded[number] = expand;
+    if (children) {
+        var deepest = band;
+        while (deepest.lastChild && deepest.lastChild.nodeType == 1 && /^band_\d+$/.test(deepest.lastChild.nodeName)) deepest = deepest.lastChild;
+        for (var b = number + 1; b <= this.bandNumber(deepest); b++) this.Expanded[b] = expand;
+    }
+    HTRP_fire(this.rp, expand ? "Expanded" : "Collapsed", [row, level]);
+    this.renderTreeView();
+    return 1;
+};
+XMLRP_RendererClass.prototype.TVExpand = function (row, level) { return this.toggle(row, level, true, false); };
+XMLRP_RendererClass.prototype.TVCollapse = function (row, level) { return this.toggle(row, level, false, false); };
+XMLRP_RendererClass.prototype.TVExpandAllChildren = function (row, level) { return this.toggle(row, level, true, true); };
+XMLRP_RendererClass.prototype.TVCollapseAllChildren = function (row, level) { return this.toggle(row, level, false, true); };
+XMLRP_RendererClass.prototype.TVFilterByGroupLevel = function (level, collapse) {
+    this.reloadStylesheet();
+    var templates = this.xslElements("template");
+    for (var i = 0; i < templates.length; i++) {
+        var match = /^band_(\d+)$/.exec(templates[i].getAttribute("match") || "");
+        if (!match) continue;
+        var band = parseInt(match[1], 10);
+        var box = null;
+        for (var c = templates[i].firstChild; c; c = c.nextSibling) if (c.nodeType == 1) { box = c; break; }
+        var id = box && box.getAttribute ? box.getAttribute("id") || "" : "";
+        if (id.indexOf(this.divName + "_groupheader" + level) != 0) continue;
+        if (collapse) { if (band in this.Expanded) this.Expanded[band] = false; } else this.Expanded[band] = true;
+    }
+    return 1;
+};
+XMLRP_RendererClass.prototype.TVExpandAll = function () {
+    if (HTRP_fire(this.rp, "Expanding", [-1, -1]) != 0) return 1;
+    this.TVFilterByGroupLevel("", false);
+    HTRP_fire(this.rp, "Expanded", [-1, -1]);
+    this.renderTreeView();
+    return 1;
+};
+XMLRP_RendererClass.prototype.TVCollapseAll = function () {
+    if (HTRP_fire(this.rp, "Collapsing", [-1, -1]) != 0) return 1;
+    for (var i = 0; i < this.Expanded.length; i++) if (i in this.Expanded) this.Expanded[i] = false;
+    HTRP_fire(this.rp, "Collapsed", [-1, -1]);
+    this.renderTreeView();
+    return 1;
+};
+XMLRP_RendererClass.prototype.TVExpandLevel = function (level) {
+    if (HTRP_fire(this.rp, "Expanding", [-1, level]) != 0) return 1;
+    this.TVFilterByGroupLevel(level + "_", false);
+    HTRP_fire(this.rp, "Expanded", [-1, level]);
+    this.renderTreeView();
+    return 1;
+};
+XMLRP_RendererClass.prototype.TVCollapseLevel = function (level) {
+    if (HTRP_fire(this.rp, "Collapsing", [-1, level]) != 0) return 1;
+    this.TVFilterByGroupLevel(level + "_", true);
+    HTRP_fire(this.rp, "Collapsed", [-1, level]);
+    this.renderTreeView();
+    return 1;
+};
+// Selects (or deselects) the node of a row (1-based) at a level: the nearest group header or detail at or before it.
+XMLRP_RendererClass.prototype.selectTreeNode = function (row, level, select) {
+    if (level > this.maxGroup) return -5;
+    if (level < 1) level = this.maxGroup;
+    var id = null;
+    for (var i = 1; i <= Math.max(row, 1) && id == null; i++) {
+        var candidate = this.divName + (level == this.maxGroup ? "_detail_" : "_groupheader" + level + "_") + (row - i);
+        if (document.getElementById(candidate)) id = candidate;
+    }
+    if (id == null) return -5;
+    if (select && HTRP_fire(this.rp, "TreeNodeSelecting", [row, level]) != 0) return 1;
+    if (select || this.treeNodeSelected == id) this.unhighlightTreeNode();
+    if (select) {
+        this.treeNodeSelected = id;
+        HTRP_fire(this.rp, "TreeNodeSelected", [row, level]);
+        this.highlightTreeNode();
+    } else if (this.treeNodeSelected == id) {
+        this.treeNodeSelected = null;
+    }
+    return 1;
+};
+
+// The XML branch of the callback handler: the answer is the next page's data with its row script at its end.
+function XMLRP_TransformCallbackPage(response, rp)
+{
+    var renderer = rp.xmlRenderer;
+    if (!renderer) return;
+    var data = new DOMParser().parseFromString(response, "text/xml");
+    var root = data.documentElement;
+    if (root == null) return;
+    if (root.nodeName == "XSL-Required") {
+        rp.pagingMode = RP_PAGING_POSTBACK;
+        rp.performAction(rp.action);
+        return;
+    }
+    var script = root.lastChild;
+    if (script != null) {
+        root.removeChild(script);
+        (0, eval)(script.textContent);
+    }
+    renderer.rpXML = data;
+    renderer.render();
+}
 //#endif
 //#es

@@ -87,7 +87,7 @@ if (typeof $M == "object" && $M != null && typeof $N == "object" && $N != null &
 #s CellControlId ID="$N_$R_$C" #es
 #s DDRPCellControlId DDRPID="$N_$R_$C" #es
 #s RowCreation $N.rows[$R] = new HTRP_RowClass(#es
-#s ClientSideRowCreation $N.rowCreation = #es
+#s ClientSideRowCreation $N.rowCreation = "$N.rows[] = new HTRP_RowClass(#es
 #s ColumnCreation $N.cols[$C] = new HTRP_ColumnClass($C,#es
 #s RowInfoCreation $N.rowInfos[$R] = new HTRP_RowInfoClass(#es
 #s RowInfoCreationWithKey $N.rowInfos[$R] = new HTRP_RowInfoClass($N.rows[$R][0].rowId#es

@@ -1,0 +1,159 @@
+// XML web pages as the program describes them: the stylesheet and data they publish, applied by an XSLT processor
+// we did not write, give the rows of the XHTML page of the same definition.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "program_run.h"
+
+namespace {
+
+using rp::test::ProgramRun;
+using rp::test::RunCommand;
+
+const std::string kExamples = std::string(RECORDPANE_SOURCE_DIR) + "/examples/";
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// The page of a definition described in a folder of its own, where its files go.
+ProgramRun Describe(const std::string& definition, const std::string& database, const std::string& folder,
+                    const std::string& what) {
+  std::filesystem::create_directories(folder);
+  return RunCommand("/usr/bin/env", {"-C", folder, "ASAN_OPTIONS=detect_leaks=0", RECORDPANE_PROGRAM, definition,
+                                     "--db", database, "--retrieve", "--describe", what});
+}
+
+// The one file of the folder with that extension, or empty.
+std::string FileWith(const std::string& folder, const std::string& extension) {
+  std::string found;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().extension() == extension) found = entry.path().string();
+  }
+  return found;
+}
+
+// One line per detail row of a page (an element whose id names a detail row): the texts it shows, the values of
+// its edit fields, checked boxes and selected options, each followed by "|".
+const char* const kRowsStylesheet =
+    R"xsl(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+<xsl:output method="text"/>
+<xsl:template match="/">
+  <xsl:for-each select="//*[contains(@id,'_detail_')]">
+    <xsl:for-each select=".//text()[normalize-space()][not(ancestor::option)][not(ancestor::script)]
+        | .//input[@type='text' or @type='password']/@value | .//input[@checked]/@value | .//option[@selected]/@value">
+      <xsl:value-of select="normalize-space()"/><xsl:text>|</xsl:text>
+    </xsl:for-each>
+    <xsl:text>&#10;</xsl:text>
+  </xsl:for-each>
+</xsl:template>
+</xsl:stylesheet>
+)xsl";
+
+ProgramRun Xsltproc(const std::string& stylesheet, const std::string& document) {
+  return RunCommand("/usr/bin/xsltproc", {stylesheet, document});
+}
+
+// The rows of a page text (several top-level elements are taken as one document).
+std::string Rows(const std::string& folder, std::string page) {
+  if (page.starts_with("<?xml")) page.erase(0, page.find("?>") + 2);
+  WriteFile(folder + "/rows.xsl", kRowsStylesheet);
+  WriteFile(folder + "/whole.xml", "<page>" + page + "</page>");
+  const ProgramRun rows = Xsltproc(folder + "/rows.xsl", folder + "/whole.xml");
+  EXPECT_EQ(rows.exitCode, 0) << rows.err;
+  return rows.out;
+}
+
+struct Transformed {
+  std::string stylesheet, data, output;
+};
+
+// The XML web page of a definition, its stylesheet applied to its data.
+Transformed Transform(const std::string& definition, const std::string& database, const std::string& folder) {
+  std::filesystem::remove_all(folder);
+  const ProgramRun run = Describe(definition, database, folder, "recordpane.data.xmlweb");
+  EXPECT_EQ(run.exitCode, 0) << definition << run.err;
+  Transformed result;
+  const std::string xsl = FileWith(folder, ".xsl");
+  const std::string xml = FileWith(folder, ".xml");
+  EXPECT_FALSE(xsl.empty() || xml.empty()) << definition << ": no stylesheet or data";
+  if (xsl.empty() || xml.empty()) return result;
+  // The page's client transform loads the very files that were written.
+  EXPECT_NE(run.out.find(std::filesystem::path(xsl).filename().string()), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(std::filesystem::path(xml).filename().string()), std::string::npos) << run.out;
+  result.stylesheet = ReadFile(xsl);
+  result.data = ReadFile(xml);
+  const ProgramRun applied = Xsltproc(xsl, xml);
+  EXPECT_EQ(applied.exitCode, 0) << definition << ": the stylesheet is refused\n" << applied.err;
+  result.output = applied.out;
+  return result;
+}
+
+bool HaveXsltproc() {
+  return std::filesystem::exists("/usr/bin/xsltproc");
+}
+
+TEST(XmlWebPages, EveryExampleTransformsToTheRowsOfItsXhtmlPage) {
+  if (!HaveXsltproc()) GTEST_SKIP() << "no xsltproc";
+  const std::string folder = ::testing::TempDir() + "xmlweb_examples";
+  for (const char* example :
+       {"tabular.rps", "form.rps", "group.rps", "grid.rps", "stock.rps", "labels.rps", "customer-orders.rps",
+        "composite.rps", "pictures.rps", "order-entry.rps", "web/positioned.rps", "web/table.rps", "web/grid.rps",
+        "web/enhanced-grid.rps", "web/labels.rps", "tree.rps", "gridtree.rps"}) {
+    SCOPED_TRACE(example);
+    const Transformed page = Transform(kExamples + example, kExamples + "shop.sql", folder + "/xml");
+    const bool tree = std::string(example).find("tree") != std::string::npos;
+    if (tree) {
+      // A tree starts collapsed until the client expands it: its group headers show, each with its toggle icon.
+      EXPECT_NE(page.output.find(">Bakery<"), std::string::npos) << page.output;
+      EXPECT_NE(page.stylesheet.find("<xsl:variable name=\"plusicon\""), std::string::npos);
+      EXPECT_NE(page.output.find("src=\"./fn1499plusxp.bmp\""), std::string::npos) << page.output;
+      continue;
+    }
+    std::filesystem::create_directories(folder + "/xhtml");
+    const ProgramRun xhtml =
+        Describe(kExamples + example, kExamples + "shop.sql", folder + "/xhtml", "recordpane.data.xhtml");
+    ASSERT_EQ(xhtml.exitCode, 0) << xhtml.err;
+    const std::string expected = Rows(folder, xhtml.out);
+    EXPECT_NE(expected, "");
+    EXPECT_EQ(Rows(folder, page.output), expected);
+  }
+}
+
+TEST(XmlWebPages, QuotesAndBracesOfTheDataStayTexts) {
+  if (!HaveXsltproc()) GTEST_SKIP() << "no xsltproc";
+  const std::string folder = ::testing::TempDir() + "xmlweb_quotes";
+  std::filesystem::create_directories(folder);
+  WriteFile(folder + "/names.sql",
+            "create table t (id integer primary key, who varchar(20));\n"
+            "insert into t values (1, 'O''Brien'), (2, 'it''s \"ok\"'), (3, 'x{y}z'), (4, 'O''Brien');\n");
+  // A list whose values hold an apostrophe, both quotes, and braces inside: each row selects its own.
+  WriteFile(folder + "/names.rps",
+            "release 11.5;\nrecordpane(units=1)\ndetail(height=24)\n"
+            "table(column=(type=long name=id dbname=\"t.id\" key=yes)\n"
+            " column=(type=char(20) name=who dbname=\"t.who\" update=yes\n"
+            "  values=\"Mr O'Brien~tO'Brien/Quoted~tit's ~\"ok~\"/Braces~tx{y}z/\")\n"
+            " retrieve=\"select id, who from t order by id\" update=\"t\")\n"
+            "column(name=id band=detail id=1 x=\"2\" y=\"2\" width=\"40\" height=\"20\")\n"
+            "column(name=who band=detail id=2 x=\"50\" y=\"2\" width=\"160\" height=\"20\" tabsequence=10 "
+            "ddlb.limit=0)\n"
+            "htmlgen(objectName=\"names\")\n");
+  const Transformed page = Transform(folder + "/names.rps", folder + "/names.sql", folder + "/out");
+  EXPECT_EQ(Rows(folder, page.output), "1|O'Brien|\n2|it's \"ok\"|\n3|x{y}z|\n4|O'Brien|\n");
+  // Every option keeps its value as a text.
+  EXPECT_NE(page.output.find("<option value=\"x{y}z\""), std::string::npos) << page.output;
+  EXPECT_NE(page.output.find("<option value=\"it's &quot;ok&quot;\""), std::string::npos) << page.output;
+}
+
+}  // namespace

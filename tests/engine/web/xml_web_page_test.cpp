@@ -1,0 +1,115 @@
+// XML web pages of a window-less instance: the template row and the one-page stylesheet of client-side paging, the
+// answer to a callback of a client that cannot transform, and the tree state that a new expansion depth resets.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "engine/core/instance.h"
+#include "engine/core/recordpane.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/delete_buffer.h"
+#include "engine/data/table_record.h"
+#include "engine/settings/generator_records.h"
+#include "engine/web/render_driver.h"
+#include "engine/web/web_gen_args.h"
+#include "engine/web/web_page_fixture.h"
+#include "runtime/files/temp_file.h"
+#include "runtime/files/text_encoding.h"
+
+namespace rp::testing {
+namespace {
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string FileWith(const std::string& folder, const std::string& extension) {
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().extension() == extension) return ReadFile(entry.path());
+  }
+  return {};
+}
+
+// A window-less instance of `rows` rows whose page files go to `folder`.
+std::unique_ptr<RPInstance> Make(const std::string& folder, std::string_view htmlgen, int rows = 12) {
+  std::string data = "data(";
+  for (int i = 1; i <= rows; ++i) data += std::to_string(i) + (i < rows ? ", " : "");
+  const std::string files = "resourceBase=\"http://h\" publishPath=\"" + folder + "\"";
+  auto instance = CompileWithRows(
+      "release 11.5;\ndetail(height=20)\n"
+      "table(column=(type=long name=id dbname=\"t.id\" key=yes update=yes) update=\"t\")\n"
+      "column(band=detail id=1 x=\"0\" y=\"0\" height=\"20\" width=\"50\" name=id)\n"
+      "htmlgen(" +
+      std::string(htmlgen) + ")\ncssgen(" + files + ")\nxmlgen(" + files + ")\nxsltgen(" + files + ")\njsgen(" + files +
+      ")\n" + data + ")\n");
+  if (instance != nullptr) instance->style.Set(InstanceStyle::Windowless);
+  return instance;
+}
+
+TEST(XmlWebPage, AClientPagedPageEndsWithTheTemplateRowAndWritesTheStylesheetOfOnePage) {
+  auto folder = runtime::TempDirectory::Create();
+  ASSERT_TRUE(folder);
+  auto instance = Make(folder->Path(), "objectName=\"ids\" pageSize=\"5\" pagingMethod=2 generateJavaScript=\"no\"");
+  ASSERT_NE(instance, nullptr);
+  std::u16string page;
+  ASSERT_TRUE(rpGenerateXHTMLPage(*instance, true, page));
+  const std::string data = FileWith(folder->Path(), ".xml");
+  const std::string stylesheet = FileWith(folder->Path(), ".xsl");
+  // Every row is in the data, then the empty row that the client copies for an insert.
+  EXPECT_NE(data.find("<detail row=\"11\"><ids_id>12</ids_id></detail><detail row=\"-1\"><ids_id></ids_id></detail>"),
+            std::string::npos)
+      << data;
+  // The stylesheet shows the first page, the header and footer bands apart.
+  EXPECT_NE(stylesheet.find("select=\"*[not(self::band_header or self::band_footer)][@row &gt;= 0 and @row &lt;= 4]\""),
+            std::string::npos)
+      << stylesheet;
+  EXPECT_NE(stylesheet.find("<xsl:apply-templates select=\"band_footer\"/>"), std::string::npos);
+  EXPECT_NE(FileWith(folder->Path(), ".css").find(".ids_id_0{"), std::string::npos);
+  EXPECT_NE(runtime::Utf16ToUtf8(page).find("loadDocument(\"http://h/"), std::string::npos);
+  // The template row leaves nothing behind in the rows.
+  EXPECT_EQ(instance->table->primary->RowCount(), 12);
+  EXPECT_EQ(instance->table->deleted->RowCount(), 0);
+}
+
+TEST(XmlWebPage, ACallbackWithoutTheTransformMarkIsAskedToPost) {
+  auto folder = runtime::TempDirectory::Create();
+  ASSERT_TRUE(folder);
+  auto instance = Make(folder->Path(), "objectName=\"ids\" pageSize=\"5\" pagingMethod=1");
+  ASSERT_NE(instance, nullptr);
+  RPHTMLGenRuntime& state = *instance->generators->htmlGen->runtime;
+  std::u16string first;
+  ASSERT_TRUE(rpGenerateXHTMLPage(*instance, true, first));  // the page that starts the set
+  EXPECT_NE(first, u"<XSL-Required />");
+  for (const bool marked : {false, true}) {
+    state.callbackStyle = marked;
+    std::u16string answer;
+    ASSERT_TRUE(rpGenerateXHTMLPage(*instance, true, answer));
+    EXPECT_EQ(answer == u"<XSL-Required />", !marked) << runtime::Utf16ToUtf8(answer);
+  }
+}
+
+TEST(XmlWebPage, ANewExpansionDepthForgetsTheKeptTreeNodes) {
+  auto instance = CompileWithRows(
+      "release 11.5;\nrecordpane(processing=8)\ndetail(height=20)\n"
+      "table(column=(type=long name=id dbname=\"t.id\"))\n"
+      "column(band=detail id=1 x=\"0\" y=\"0\" height=\"20\" width=\"50\" name=id)\n"
+      "group(level=1 header.height=20 trailer.height=0 by=(\"id\"))\n"
+      "tree(defaultExpandToLevel=1)\nhtmlgen(objectName=\"t\")\ndata(1, 2)\n");
+  ASSERT_NE(instance, nullptr);
+  RPHTMLGenRuntime& state = *instance->generators->htmlGen->runtime;
+  state.keptRowList.emplace({0, 1});
+  EXPECT_FALSE(instance->presentation->ModifyRequest(u"recordpane.tree.defaultexpandtolevel=2"));
+  EXPECT_TRUE(state.resetRequest);
+  RPXHTMLGenArgs args(*instance, {});
+  EXPECT_TRUE(args.resetRequested);
+  EXPECT_TRUE(args.keptRowList->empty());
+}
+
+}  // namespace
+}  // namespace rp::testing

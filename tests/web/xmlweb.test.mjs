@@ -1,0 +1,178 @@
+// The XML web page served by the program, in a headless browser: the browser's XSLT shows the rows, which sort by a
+// column and page without a post; rows inserted and deleted on the client reach the database on Update; a tree
+// opens, closes and selects nodes, and keeps them across a post.
+import test from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { spawn, execFileSync } from 'node:child_process';
+import { chromium } from 'playwright-core';
+import { program, browserMissing } from './browser.mjs';
+import { sourceRoot } from './support.mjs';
+
+const skip = browserMissing() || (fs.existsSync('/usr/bin/sqlite3') ? false : 'no sqlite3');
+const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'rp-xmlweb-'));
+const db = path.join(folder, 'shop.db');
+
+function sql(statement, file = db) {
+  return execFileSync('sqlite3', [file, statement], { encoding: 'utf8' });
+}
+
+const servers = [];
+let browser;
+
+// Serves a definition as an XML web page over a database of its own; the address it listens on and the database.
+async function serve(name, text) {
+  const definition = path.join(folder, name);
+  fs.writeFileSync(definition, text);
+  const own = path.join(folder, `${name}.db`);
+  fs.copyFileSync(db, own);
+  const server = spawn(program, [definition, '--db', own, '--retrieve', '--serve', 'xmlweb', '127.0.0.1:0'],
+    { env: { ...process.env, ASAN_OPTIONS: 'detect_leaks=0' }, stdio: ['ignore', 'pipe', 'pipe'] });
+  servers.push(server);
+  return new Promise((resolve, reject) => {
+    let out = '';
+    server.stdout.on('data', (chunk) => {
+      out += chunk;
+      const found = /serving (http:\/\/127\.0\.0\.1:\d+\/)/.exec(out);
+      if (found) resolve({ base: found[1], db: own });
+    });
+    server.on('exit', (code) => reject(new Error(`the server ended with ${code}`)));
+  });
+}
+
+async function open(base) {
+  const page = await browser.newPage();
+  const errors = [];
+  page.on('console', (message) => {
+    if (message.type() === 'error') errors.push(message.text());
+  });
+  page.on('pageerror', (error) => errors.push(String(error)));
+  await page.route('**/*', (route) => (route.request().url().startsWith(base) ? route.continue() : route.abort()));
+  await page.goto(base, { waitUntil: 'load' });
+  return { page, errors };
+}
+
+// The rows shown: the texts and edit values of each detail row, in page order.
+function shownRows(page, control) {
+  return page.$$eval(`[id^="${control}_detail_"]`, (rows) => rows.map((row) => {
+    const parts = [];
+    for (const element of row.querySelectorAll('*')) {
+      if (element.tagName === 'INPUT') parts.push(element.value);
+      else if (!element.children.length && element.textContent.trim()) parts.push(element.textContent.trim());
+    }
+    return parts.join('|');
+  }));
+}
+
+test.before(async () => {
+  if (skip) return;
+  sql('create table product (id integer primary key, name varchar(30), price decimal(10,2));' +
+      "insert into product values (1, 'Tea', 3.4), (2, 'Bread', 4.2), (3, 'Apples', 2.7), (4, 'Milk', 1.29)," +
+      "(5, 'Cheese', 4.75), (6, 'Coffee', 9.9), (7, 'Yoghurt', 2.49);" +
+      'create table node (id integer primary key, kind varchar(10), name varchar(20));' +
+      "insert into node values (1, 'fruit', 'apple'), (2, 'fruit', 'pear'), (3, 'nuts', 'almond'), (4, 'nuts', 'hazel');");
+  const args = ['--disable-gpu', '--no-first-run'];
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args });
+});
+
+test.after(async () => {
+  await browser?.close();
+  for (const server of servers) server.kill('SIGTERM');
+  fs.rmSync(folder, { recursive: true, force: true });
+});
+
+const products = 'release 11.5;\nrecordpane(units=1)\nheader(height=24)\ndetail(height=24)\n' +
+  'table(column=(type=long name=id dbname="product.id" key=yes update=yes) ' +
+  'column=(type=char(30) name=name dbname="product.name" update=yes) ' +
+  'column=(type=decimal(2) name=price dbname="product.price" update=yes) ' +
+  'retrieve="select id, name, price from product order by id" update="product" updatewhere=0)\n' +
+  'text(name=name_t band=header x="70" y="2" width="120" height="20" text="Name")\n' +
+  'column(name=id band=detail id=1 x="2" y="2" width="60" height="20" tabsequence=10)\n' +
+  'column(name=name band=detail id=2 x="70" y="2" width="120" height="20" tabsequence=20)\n' +
+  'column(name=price band=detail id=3 x="200" y="2" width="80" height="20" tabsequence=30)\n' +
+  'htmlgen(objectName="shop" pageSize="3" pagingMethod=2 clientScriptable="1")\n';
+
+test('a heading sorts the rows one way and back, and pages turn without a post', { skip }, async () => {
+  const { base } = await serve('sort.rps', products);
+  const { page, errors } = await open(base);
+  assert.deepEqual(await shownRows(page, 'shop'), ['1|Tea|3.4', '2|Bread|4.2', '3|Apples|2.7']);
+  let posts = 0;
+  page.on('request', (request) => { if (request.method() === 'POST') posts++; });
+  await page.evaluate(() => shop.xmlRenderer.orderBy('shop_name', 'text'));
+  assert.deepEqual(await shownRows(page, 'shop'), ['3|Apples|2.7', '2|Bread|4.2', '1|Tea|3.4']);
+  await page.evaluate(() => shop.xmlRenderer.orderBy('shop_name', 'text'));
+  assert.deepEqual(await shownRows(page, 'shop'), ['1|Tea|3.4', '2|Bread|4.2', '3|Apples|2.7']);
+  await page.evaluate(() => shop.xmlRenderer.orderBy('shop_id', 'number'));
+  await page.evaluate(() => shop.performAction('PageNext'));
+  assert.deepEqual(await shownRows(page, 'shop'), ['4|Milk|1.29', '5|Cheese|4.75', '6|Coffee|9.9']);
+  await page.evaluate(() => shop.performAction('PageLast'));
+  assert.deepEqual(await shownRows(page, 'shop'), ['7|Yoghurt|2.49']);
+  await page.evaluate(() => shop.performAction('PagePrior'));
+  assert.deepEqual(await shownRows(page, 'shop'), ['4|Milk|1.29', '5|Cheese|4.75', '6|Coffee|9.9']);
+  assert.equal(posts, 0);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('a row inserted and a row deleted on the client reach the database on Update', { skip }, async () => {
+  const { base, db: rows } = await serve('edit.rps', products);
+  const { page, errors } = await open(base);
+  // Delete the second row, then insert one before the first and fill it in.
+  await page.evaluate(() => { shop.actionRow = 1; shop.performAction('DeleteRow'); });
+  assert.deepEqual(await shownRows(page, 'shop'), ['1|Tea|3.4', '3|Apples|2.7', '4|Milk|1.29']);
+  await page.evaluate(() => { shop.actionRow = 0; shop.performAction('InsertRow'); });
+  assert.deepEqual(await shownRows(page, 'shop'), ['', '1|Tea|3.4', '3|Apples|2.7']);
+  // The client's rows follow: the deleted row is gone and the new one waits, empty, in its place.
+  assert.deepEqual(await page.evaluate(() => [shop.rows.length, shop.rows[0][0].itemStatus, shop.rows[2][2]]),
+    [7, 2, 'Apples']);
+  // The page's script fills the new row in, as a host's script would.
+  await page.evaluate(() => [shop.SetItem(1, 1, 77), shop.SetItem(1, 2, "O'Brien's & Co"), shop.SetItem(1, 3, 12.5)]);
+  await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.evaluate(() => shop.performAction('Update'))]);
+  assert.equal(sql("select count(*), sum(name = 'Bread') from product", rows), '7|0\n');
+  assert.equal(sql('select name, price from product where id = 77', rows), "O'Brien's & Co|12.5\n");
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('a tree opens, closes and selects its nodes, and keeps them across a post', { skip }, async () => {
+  // The tree example over the shop's database: products grouped by category.
+  const own = path.join(folder, 'tree.db');
+  execFileSync('sqlite3', [own, `.read ${path.join(sourceRoot, 'examples', 'shop.sql')}`]);
+  const definition = path.join(sourceRoot, 'examples', 'tree.rps');
+  const server = spawn(program, [definition, '--db', own, '--retrieve', '--serve', 'xmlweb', '127.0.0.1:0'],
+    { env: { ...process.env, ASAN_OPTIONS: 'detect_leaks=0' }, stdio: ['ignore', 'pipe', 'pipe'] });
+  servers.push(server);
+  const base = await new Promise((resolve) => {
+    let out = '';
+    server.stdout.on('data', (chunk) => {
+      out += chunk;
+      const found = /serving (http:\/\/127\.0\.0\.1:\d+\/)/.exec(out);
+      if (found) resolve(found[1]);
+    });
+  });
+  const { page, errors } = await open(base);
+  const shown = () => page.evaluate(() => document.body.innerText);
+  const click = (id) => page.evaluate((i) => document.getElementById(i).click(), id);
+  assert.doesNotMatch(await shown(), /Butter croissant|Whole milk/);
+  await click('webRP_plusicon1_0');   // Bakery
+  await click('webRP_plusicon1_7');   // Dairy
+  assert.match(await shown(), /Butter croissant[\s\S]*Whole milk/);
+  await click('webRP_minusicon1_0');
+  assert.doesNotMatch(await shown(), /Butter croissant/);
+  assert.match(await shown(), /Whole milk/);
+  assert.equal(await page.evaluate(() => webRP.xmlRenderer.selectTreeNode(8, 1, true)), 1);
+  assert.equal(await page.evaluate(() => webRP.xmlRenderer.treeNodeSelected), 'webRP_groupheader1_7');
+  // A post: the page comes back from the server with the same nodes open and the same node selected.
+  await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.evaluate(() => webRP.performAction('none'))]);
+  assert.match(await shown(), /Whole milk/);
+  assert.doesNotMatch(await shown(), /Butter croissant/);
+  assert.equal(await page.evaluate(() => webRP.xmlRenderer.treeNodeSelected), 'webRP_groupheader1_7');
+  const selected = await page.evaluate(() => document.getElementById('webRP_groupheader1_7').style.color);
+  assert.equal(selected, 'white');
+  // Only the tree's icon pictures are missing from the site: no script fails.
+  assert.deepEqual(errors.filter((e) => !/status of 404/.test(e)), []);
+  await page.close();
+});
