@@ -9,6 +9,7 @@
 #include "engine/expr/evaluation_fault.h"
 #include "engine/expr/evaluator.h"
 #include "engine/expr/opcode.h"
+#include "engine/expr/opcode_table.h"
 #include "runtime/settings/regional_settings.h"
 #include "runtime/text/text_order.h"
 #include "runtime/text/trim.h"
@@ -314,8 +315,15 @@ std::int16_t rpEvalBool(const RPExprNode* node, const RPEvalContext& context) {
       return Truth(ParsesAs(*node, context, runtime::DateTimeKind::Time));
     case op::kReserved155:
       return Truth(ParsesAs(*node, context, runtime::DateTimeKind::DateTime));
-    case op::kIsNull:
-      return Truth(rpEvalNumber(rpEvalChild(*node, 0), context) == kNullNumber);
+    case op::kIsNull: {
+      // A truth value is never null: a comparison with a null operand is false, not null.
+      const RPExprNode* operand = rpEvalChild(*node, 0);
+      if (rpExprResultKind(operand) == ValueKind::Boolean) {
+        rpEvalBool(operand, context);
+        return 0;
+      }
+      return Truth(rpEvalNumber(operand, context) == kNullNumber);
+    }
     case op::kIsNullString:
       return Truth(rpEvalString(rpEvalChild(*node, 0), context).IsNull());
     case op::kIsNullDateTime:

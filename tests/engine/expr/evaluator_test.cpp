@@ -110,7 +110,10 @@ TEST_F(EvalTest, ColumnReferencesByType) {
                 {"salary", "null"},
                 {"isnull(salary)", "true"},
                 {"isnull(name)", "false"},
-                {"isnull(born)", "true"}},
+                {"isnull(born)", "true"},
+                // A truth value is never null, whatever its operands.
+                {"isnull(salary > 1)", "false"},
+                {"isnull(name = '')", "false"}},
                1);
 }
 
