@@ -20,6 +20,7 @@
 #include "engine/gobs/ole_gob.h"
 #include "platform/embed/container.h"
 #include "platform/window/message_queue.h"
+#include "platform/window/styles.h"
 #include "platform/window/window_system.h"
 #include "recordpane/messages.h"
 
@@ -288,6 +289,33 @@ void rpOleResizeInPlace(RPInstance& instance) {
   }
 }
 
+namespace {
+
+// The border space that the object asks for, as four widths. Beside a frame that is the parent: 1 when the room
+// between the control and the frame's client area is too small on any side. In a top-level frame: the host's
+// window, when it placed one, is moved inside the widths, overlapping them by a pixel.
+std::int32_t BorderSpace(RPInstance& instance, const ::RPOleNotification& message) {
+  const std::int32_t* widths = message.data.rect;
+  const platform::Hwnd window = instance.window;
+  const platform::Hwnd frame = rpOleFrameWindow(instance, window);
+  const platform::Rect client = platform::GetClientRect(frame);
+  if (instance.oleActivation == nullptr || instance.oleActivation->topLevel == 0) {
+    const platform::Rect placed = platform::MapWindowRect(window, frame, platform::GetClientRect(window));
+    const bool tooSmall = placed.left - client.left < widths[0] || placed.top - client.top < widths[1] ||
+                          client.right - placed.right < widths[2] || client.bottom - placed.bottom < widths[3];
+    return tooSmall ? 1 : 0;
+  }
+  if (instance.oleActivation->hostWindow != 0) {
+    platform::SetWindowPos(platform::Hwnd::FromParam(static_cast<std::uintptr_t>(instance.oleActivation->hostWindow)),
+                           {}, client.left + widths[0] - 1, client.top + widths[1] - 1,
+                           client.right - widths[0] - widths[2] + 2, client.bottom - widths[1] - widths[3] + 2,
+                           platform::SWP_NOZORDER | platform::SWP_NOACTIVATE);
+  }
+  return 0;
+}
+
+}  // namespace
+
 std::int32_t rpOleControlNotify(RPInstance& instance, RPObjectRecord& record, ::RPOleNotification& message) {
   if (record.kind != ObjectKind::Ole || !record.part) return 0;
   auto& part = record.KindPart<RPOlePart>();
@@ -373,8 +401,9 @@ std::int32_t rpOleControlNotify(RPInstance& instance, RPObjectRecord& record, ::
     case 87:
       message.data.value = 1;
       return 0;
+    case 71:
+      return BorderSpace(instance, message);
     default:
-      // TODO: border space (71) is negotiated once the control sites exist.
       return 0;
   }
 }

@@ -14,6 +14,7 @@
 #include "platform/embed/container.h"
 #include "platform/embed/table_document.h"
 #include "platform/window/message_queue.h"
+#include "platform/window/window_system.h"
 #include "recordpane/control.h"
 #include "recordpane/database.h"
 #include "recordpane/messages.h"
@@ -450,6 +451,25 @@ TEST_F(Embedded, AnObjectEditedInPlaceIsActivatedResizedAndDeactivatedThroughIts
   EXPECT_EQ(log.parent, parent_);
   EXPECT_EQ(log.control, control_);
   EXPECT_EQ(log.frame, parent_);
+
+  // Border space, asked through the exported notification: the control fills its parent, so no side has room.
+  RPOleNotification border{};
+  border.code = 71;
+  EXPECT_EQ(RP_ole_control_notify(&border, record->activeObject), 0);
+  border.data.rect[2] = 1;
+  EXPECT_EQ(RP_ole_control_notify(&border, record->activeObject), 1);
+  // In a top-level frame the host's window is placed inside the widths, a pixel over each.
+  record->topLevel = 1;
+  record->hostWindow = rpwCreateWindow(0, kHostClass, nullptr, RP_WS_CHILD, 0, 0, 10, 10, parent_, 2, 0);
+  border.data.rect[0] = 10;
+  border.data.rect[1] = 20;
+  border.data.rect[3] = 30;
+  EXPECT_EQ(RP_ole_control_notify(&border, record->activeObject), 0);
+  EXPECT_EQ(RP_ole_control_notify(&border, nullptr), 0);
+  const platform::Rect placed = platform::GetWindowRect(platform::Hwnd::FromParam(record->hostWindow));
+  EXPECT_EQ(placed.Width(), 320 - 10 - 1 + 2);
+  EXPECT_EQ(placed.Height(), 240 - 20 - 30 + 2);
+  record->topLevel = 0;
 
   rpOleIPactivate(control_, 0);
   rpOleIPResize(control_);
