@@ -34,7 +34,7 @@ PageFiles::~PageFiles() {
 bool PageFiles::Prepare(RPHwnd control, const std::function<std::u16string(const std::u16string&)>& describe,
                         std::string& error) {
   std::error_code failure;
-  std::string pattern = (std::filesystem::temp_directory_path(failure) / "recordpane-page-XXXXXX").string();
+  std::string pattern = (std::filesystem::temp_directory_path(failure) / "recordpane-page.XXXXXX").string();
   if (failure || mkdtemp(pattern.data()) == nullptr) {
     error = "cannot make a folder for the page's files";
     return false;

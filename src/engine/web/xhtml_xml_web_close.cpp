@@ -9,7 +9,6 @@
 #include "engine/data/data_buffer.h"
 #include "engine/data/table_record.h"
 #include "engine/data/view_metrics.h"
-#include "engine/resources/client_script_template.h"
 #include "engine/web/html/xhtml10_writer.h"
 #include "engine/web/html/xslt/xslt_builder.h"
 #include "engine/web/web_gen_args.h"
@@ -69,10 +68,8 @@ void RPXHTMLRenderer::CloseXmlWebPage(RPXHTML10& writer, std::u16string* output)
                       instance_->presentationStyle == PresentationStyle::GridTree;
     templateArgs_.numbers[0] =
         tree && !instance_->groups.empty() ? static_cast<std::int32_t>(instance_->groups.size()) + 1 : 0;
-    // TODO: the XHTML page carries the client script template once the live page does; until then the transform
-    // comes from the module's template alone.
-    const char16_t* text = templateText_ != nullptr ? templateText_ : ClientScriptTemplate().data();
-    writer.ExpandTemplateSection(text, TransformSection(a, dataStatus >= 0 && a.inlineXml), templateArgs_, nullptr);
+    writer.ExpandTemplateSection(templateText_, TransformSection(a, dataStatus >= 0 && a.inlineXml), templateArgs_,
+                                 nullptr);
     std::u16string foreground;
     if (dataStatus >= 0 && builder.ForegroundText(foreground) == 0) writer.WriteRawLine(foreground);
   } else if (a.xmlPagingMethod == XmlPaging::Callback && output != nullptr) {

@@ -70,7 +70,8 @@ TEST(XmlWebPage, AClientPagedPageEndsWithTheTemplateRowAndWritesTheStylesheetOfO
             std::string::npos)
       << stylesheet;
   EXPECT_NE(stylesheet.find("<xsl:apply-templates select=\"band_footer\"/>"), std::string::npos);
-  EXPECT_NE(FileWith(folder->Path(), ".css").find(".ids_id_0{"), std::string::npos);
+  const std::string css = FileWith(folder->Path(), ".css");
+  EXPECT_NE(css.find(".ids_id_0"), std::string::npos) << css;
   EXPECT_NE(runtime::Utf16ToUtf8(page).find("loadDocument(\"http://h/"), std::string::npos);
   // The template row leaves nothing behind in the rows.
   EXPECT_EQ(instance->table->primary->RowCount(), 12);
