@@ -68,6 +68,18 @@ std::string Utf16(const std::string& utf8) {
   return bytes;
 }
 
+// A field's style at the top left: one line of 10-point text, `width` thousandths of an inch wide.
+RPCellStyle FieldStyle(std::int32_t width) {
+  RPCellStyle style;
+  rpInitCellStyle(style);
+  style.x = style.y = 0;
+  style.width = width;
+  style.height = 200;
+  style.fontText = u"10pt Helvetica";
+  style.fontHeight = 138;
+  return style;
+}
+
 using testing::CommandOutput;
 using testing::HasProgram;
 
@@ -223,13 +235,7 @@ TEST_F(XslFoDocument, FieldsIdsAndLiteralsOutsideTheRenderLoop) {
     EXPECT_EQ(renderer.BandClass(secret), 0);
     EXPECT_EQ(renderer.BandClass(caption), 1);
     EXPECT_EQ(renderer.BandClass(pages), 2);
-    RPCellStyle style;
-    rpInitCellStyle(style);
-    style.x = style.y = 0;
-    style.width = 2000;
-    style.height = 200;
-    style.fontText = u"10pt Helvetica";
-    style.fontHeight = 138;
+    RPCellStyle style = FieldStyle(2000);
     renderer.WriteEditColumn(secret, style, u"s\U0001F600cret");  // one line: a masked frame
     style.height = 600;
     renderer.WriteEditColumn(secret, style, u"s\U0001F600cret");  // three lines: a masked block
@@ -289,13 +295,7 @@ TEST_F(XslFoDocument, CodeTableFieldsAndTypedValueLiterals) {
     renderer.Begin(instance);
     renderer.OpenDocument();
     renderer.SetRow(0, false);
-    RPCellStyle style;
-    rpInitCellStyle(style);
-    style.x = style.y = 0;
-    style.width = 1500;
-    style.height = 200;
-    style.fontText = u"10pt Helvetica";
-    style.fontHeight = 138;
+    RPCellStyle style = FieldStyle(1500);
     renderer.WriteCodeTableColumn(tier, style, u"Gold & Tin");
     style.readOnly = true;
     renderer.WriteCodeTableColumn(tier, style, u"Shown <only>");
