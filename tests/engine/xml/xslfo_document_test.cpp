@@ -23,6 +23,7 @@
 #include "runtime/files/atomic_file.h"
 #include "runtime/files/temp_file.h"
 #include "runtime/files/text_encoding.h"
+#include "runtime/value/decimal.h"
 #include "support/compile_fixture.h"
 #include "support/external_programs.h"
 
@@ -65,6 +66,18 @@ std::string Utf16(const std::string& utf8) {
     bytes.push_back(static_cast<char>(c >> 8));
   }
   return bytes;
+}
+
+// A field's style at the top left: one line of 10-point text, `width` thousandths of an inch wide.
+RPCellStyle FieldStyle(std::int32_t width) {
+  RPCellStyle style;
+  rpInitCellStyle(style);
+  style.x = style.y = 0;
+  style.width = width;
+  style.height = 200;
+  style.fontText = u"10pt Helvetica";
+  style.fontHeight = 138;
+  return style;
 }
 
 using testing::CommandOutput;
@@ -222,13 +235,7 @@ TEST_F(XslFoDocument, FieldsIdsAndLiteralsOutsideTheRenderLoop) {
     EXPECT_EQ(renderer.BandClass(secret), 0);
     EXPECT_EQ(renderer.BandClass(caption), 1);
     EXPECT_EQ(renderer.BandClass(pages), 2);
-    RPCellStyle style;
-    rpInitCellStyle(style);
-    style.x = style.y = 0;
-    style.width = 2000;
-    style.height = 200;
-    style.fontText = u"10pt Helvetica";
-    style.fontHeight = 138;
+    RPCellStyle style = FieldStyle(2000);
     renderer.WriteEditColumn(secret, style, u"s\U0001F600cret");  // one line: a masked frame
     style.height = 600;
     renderer.WriteEditColumn(secret, style, u"s\U0001F600cret");  // three lines: a masked block
@@ -264,6 +271,72 @@ TEST_F(XslFoDocument, FieldsIdsAndLiteralsOutsideTheRenderLoop) {
   RPXSLFO::UrlEncode(text, u"a b&c/d?");
   RPXSLFO::ScriptEscape(text, u"\"\\\n");
   EXPECT_EQ(Ascii(text), "a%20b%26c%2Fd%3F\\\"\\\\\\n");
+}
+
+// A code-table column is framed only when its table has codes and it is not display-only; the value literals
+// write each type in its own form.
+TEST_F(XslFoDocument, CodeTableFieldsAndTypedValueLiterals) {
+  compiled_ = testing::Compile(
+      "release 11.5;\nrecordpane(units=2)\ndetail(height=1000)\n"
+      "table(column=(type=char(2) name=tier dbname=\"t.tier\" values=\"Gold\tG/Tin\tT/\") "
+      "column=(type=number name=ratio dbname=\"t.ratio\") column=(type=datetime name=at dbname=\"t.at\") "
+      "column=(type=date name=day dbname=\"t.day\") column=(type=time name=tm dbname=\"t.tm\") "
+      "column=(type=decimal(2) name=money dbname=\"t.money\") column=(type=long name=n dbname=\"t.n\") "
+      "column=(type=ulong name=u dbname=\"t.u\") column=(type=real name=r dbname=\"t.r\"))\n"
+      "column(band=detail id=1 x=\"0\" y=\"0\" width=\"1500\" height=\"200\" name=tier font.height=\"-10\")\n"
+      "data(\"G\", 0.1, 2026-12-31 10:20:30, 2026-12-31, 10:20:30, 12.50, -7, 4000000000, 0.5)\n");
+  ASSERT_TRUE(compiled_.instance) << compiled_.error;
+  RPInstance& instance = *compiled_.instance;
+  rpBringUpRows(instance);
+  RPObjectRecord* tier = instance.detail->objects.front().get();
+  std::u16string out;
+  {
+    RPXSLFOAbsPositionRenderer renderer;
+    renderer.Begin(instance);
+    renderer.OpenDocument();
+    renderer.SetRow(0, false);
+    RPCellStyle style = FieldStyle(1500);
+    renderer.WriteCodeTableColumn(tier, style, u"Gold & Tin");
+    style.readOnly = true;
+    renderer.WriteCodeTableColumn(tier, style, u"Shown <only>");
+    renderer.CloseDocument(&out);
+  }
+  const std::string document = Ascii(out);
+  ExpectWellFormed(document);
+  EXPECT_EQ(Count(document, "border-color=\"black\""), 1u) << document;
+  EXPECT_NE(document.find("\r\nGold &amp; Tin\r\n</fo:block>\r\n</fo:block-container>"), std::string::npos) << document;
+  EXPECT_NE(document.find(">Shown &lt;only&gt;</fo:block>"), std::string::npos) << document;
+
+  runtime::Decimal money;
+  ASSERT_EQ(runtime::shDecFromText(money, u"-1234567.05"), 0);
+  runtime::DateTime at;
+  at.year = 126;
+  at.month = 11;
+  at.day = 31;
+  at.hour = 9;
+  at.minute = 5;
+  at.second = 7;
+  at.microseconds = 42;
+  const struct {
+    std::int16_t column;
+    RPItemValue value;
+    const char* literal;
+  } cases[] = {
+      {2, RPItemValue{0.1}, "(2 0 '0.10000000000000000555')"},
+      {3, RPItemValue{at}, "(3 0 '2026-12-31 09:05:07:000042')"},
+      {4, RPItemValue{at}, "(4 0 '2026-12-31')"},
+      {5, RPItemValue{at}, "(5 0 '09:05:07:000042')"},
+      {6, RPItemValue{money}, "(6 0 '-1234567.05')"},
+      {7, RPItemValue{std::int32_t{-7}}, "(7 0 '-7')"},
+      {8, RPItemValue{std::uint32_t{4000000000u}}, "(8 0 '4000000000')"},
+      {9, RPItemValue{0.1f}, "(9 0 '0.1000000015')"},
+      {6, RPItemValue{}, "(6 1 )"},
+  };
+  for (const auto& c : cases) {
+    std::u16string text;
+    RPXSLFORenderer::AppendValueLiteral(text, c.column, c.value, *instance.table);
+    EXPECT_EQ(Ascii(text), c.literal) << c.column;
+  }
 }
 
 TEST_F(XslFoDocument, DataComesOutAsTyped) {
