@@ -280,11 +280,15 @@ test('the answer of ItemError decides what happens to a refused value', () => {
       field.value = "99";
       field.bChanged = true;
       focused = false;
+      var refreshed = 0;
+      e.refreshSharedRecordpanes = function () { refreshed++; };
       function e_ItemError() { return ${answer}; }
     `);
     assert.equal(evaluate(rp, 'e.AcceptText()'), accepted, `ItemError ${answer}`);
     assert.equal(evaluate(rp, 'e.rows[0][1]'), stored, `ItemError ${answer}`);
     assert.equal(evaluate(rp, 'focused'), forced, `ItemError ${answer}`);
+    // Controls sharing the rows see an accepted value.
+    assert.equal(evaluate(rp, 'refreshed'), answer == 2 ? 1 : 0, `ItemError ${answer}`);
   }
 });
 
@@ -292,4 +296,33 @@ test('a date-time made of a date and no time is at midnight', () => {
   const rp = loadLibrary();
   assert.equal(evaluate(rp, 'new RP_DatetimeClass(new RP_DateClass(120, 0, 31), null).toString()'), '1/31/2020 00:00:00:000000');
   assert.equal(evaluate(rp, 'new RP_DatetimeClass(new RP_DateClass(120, 0, 31), new RP_TimeClass(8, 5, 9, 0)).hour'), 8);
+});
+
+test('a required value left empty follows the answer of ItemError', () => {
+  // result of ItemError, the value stored afterwards, AcceptText's answer, the message shown
+  const cases = [
+    [0, 'Ann', -1, "Value required for item 'name'."],
+    [2, null, 1, ''],
+    [3, 'Ann', 1, ''],
+  ];
+  for (const [answer, stored, accepted, message] of cases) {
+    const shown = [];
+    const rp = loadLibrary({ alert: (text) => shown.push(text) });
+    evaluate(rp, `
+      var window = this;
+      var e = new HTRP_RecordpaneClass("e");
+      e.cols[1] = new HTRP_ColumnClass(1, "name", RP_StringParse, RP_IsString, null, null, null, "name");
+      e.gobs.name = new HTRP_ColumnGob("name", 1, 0, 0, true, true, false, false, null, null, null, e.cols[1]);
+      e.rows[0] = new HTRP_RowClass("(1)", 0, "Ann");
+      var field = { tagName: "INPUT", type: "text", value: "Ann", tabIndex: 0, focus: function () {} };
+      e.itemGainFocus(0, 1, field, e.gobs.name);
+      field.value = "";
+      field.bChanged = true;
+      ${answer ? `function e_ItemError() { return ${answer}; }` : ''}
+    `);
+    assert.equal(evaluate(rp, 'e.AcceptText()'), accepted, `ItemError ${answer}`);
+    assert.equal(evaluate(rp, 'e.rows[0][1]'), stored, `ItemError ${answer}`);
+    assert.equal(evaluate(rp, 'e.rows[0][0].itemStatus'), stored === null ? 1 : 0, `ItemError ${answer}`);
+    assert.equal(shown.join(), message, `ItemError ${answer}`);
+  }
 });

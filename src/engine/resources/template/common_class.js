@@ -923,7 +923,9 @@ function HTRP_AcceptText(fromLoseFocus)
     var col = this.cols[column] || gob.column || {};
     if (gob.bRequired && ((!changed && stored == null) || (gob.bNilIsNull && text == ""))) {
         action = this.itemError(row, column, this.exprCtx, true);
-    } else if (changed) {
+    }
+    // A value the page author's ItemError accepted although required goes through the checks and is stored.
+    if (changed && action == 2) {
         var valid = true;
         if (typeof col.validateByType == "function") {
             if (this.bIsQueryMode && !(this.bIsQuerySort && row == 0)) {
@@ -973,6 +975,7 @@ function HTRP_AcceptText(fromLoseFocus)
             HTRP_storeValue(this, row, column, this.bIsQueryMode ? text : converted);
             element.bChanged = false;
             if (col.updateDependents) col.updateDependents(this, row, true);
+            if (this.refreshSharedRecordpanes) this.refreshSharedRecordpanes(row, column);
         }
     }
     if (action < 2) this.forceBackFocus(element, !!fromLoseFocus);
