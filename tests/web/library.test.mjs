@@ -326,3 +326,30 @@ test('a required value left empty follows the answer of ItemError', () => {
     assert.equal(shown.join(), message, `ItemError ${answer}`);
   }
 });
+
+test('an edit mask\'s empty picture leaves a null value alone', () => {
+  // convert function, the text the mask leaves, whether the change event fired
+  const cases = [
+    ['RP_FloatParse', '0', true],
+    ['RP_IntParse', '0', false],
+    ['RP_StringParse', '   ', false],
+  ];
+  for (const [convert, text, changeEvent] of cases) {
+    const rp = loadLibrary({ alert: () => {} });
+    evaluate(rp, `
+      var window = this;
+      var e = new HTRP_RecordpaneClass("e");
+      e.cols[1] = new HTRP_ColumnClass(1, "v", ${convert}, null, null, null, null, "v");
+      e.gobs.v = new HTRP_ColumnGob("v", 1, 0, 0, false, false, false, false, null, null, null, e.cols[1]);
+      e.gobs.v.bEditStyleIsEditMask = true;
+      e.rows[0] = new HTRP_RowClass("(1)", 0, null);
+      var field = { tagName: "INPUT", type: "text", value: "", tabIndex: 0, focus: function () {} };
+      e.itemGainFocus(0, 1, field, e.gobs.v);
+      field.value = ${JSON.stringify(text)};
+      field.bChanged = ${changeEvent};
+    `);
+    assert.equal(evaluate(rp, 'e.itemLoseFocus(field)'), 1, convert);
+    assert.equal(evaluate(rp, 'e.rows[0][1]'), null, convert);
+    assert.equal(evaluate(rp, 'e.getChanges()'), '', convert);
+  }
+});

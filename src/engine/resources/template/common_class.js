@@ -876,12 +876,31 @@ function HTRP_detectChange(rp, element, gob)
     var column = gob.column;
     if (column && typeof column.convertFromString == "function") {
         var converted = column.convertFromString(text);
+        // An edit mask shows a null text as its blank picture.
+        if (gob.bEditStyleIsEditMask && typeof RP_StringParse == "function" && column.convertFromString == RP_StringParse &&
+            typeof converted == "string" && RP_Trim(converted) == "") {
+            converted = null;
+        }
         if (converted == null) return false;
         if (typeof converted == "object" && stored != null && typeof stored == "object" && converted.equals) return !converted.equals(stored);
         if (HTRP_isList(element)) return RP_Trim(HTRP_valueText(converted)) != RP_Trim(HTRP_valueText(stored));
         return converted != stored;
     }
     return text != HTRP_valueText(stored);
+}
+
+// What an edit mask shows for a null value reads back as 0 or as a date and time whose every field is 0.
+function HTRP_isEmptyPicture(value)
+{
+    if (value === 0) return true;
+    if (value == null || typeof value != "object") return false;
+    var fields = ["year", "month", "day", "hour", "min", "sec", "msec"], seen = false;
+    for (var i = 0; i < fields.length; i++) {
+        if (!(fields[i] in value)) continue;
+        if (value[fields[i]] != 0) return false;
+        seen = true;
+    }
+    return seen;
 }
 
 function HTRP_AcceptText(fromLoseFocus)
@@ -944,6 +963,7 @@ function HTRP_AcceptText(fromLoseFocus)
                 else if (typeof converted == "object" && converted != null && stored != null && HTRP_valueText(stored) == dataValue) dataChanged = false;
                 else if (typeof converted != "object" && converted == stored) dataChanged = false;
                 else if (converted === "" && stored == null) dataChanged = false;
+                else if (gob.bEditStyleIsEditMask && stored == null && HTRP_isEmptyPicture(converted)) dataChanged = false;
             }
         } else {
             converted = null;
