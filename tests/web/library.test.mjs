@@ -353,3 +353,22 @@ test('an edit mask\'s empty picture leaves a null value alone', () => {
     assert.equal(evaluate(rp, 'e.getChanges()'), '', convert);
   }
 });
+
+test('a right press on a hooked element counts as the last click', () => {
+  const rp = loadLibrary();
+  evaluate(rp, `
+    var window = this;
+    var h = new HTRP_RecordpaneClass("h");
+    var seen = [];
+    function h_RButtonDown(row, name) { seen.push(row + ":" + name); return 1; }
+    var cell = { rpname: "h", rprowno: 4, rpcolno: 2, rpgobname: "amount", rpbandid: 0 };
+    var header = { rpname: "h", rprowno: 4, rpcolno: 2, rpgobname: "amount_t", rpbandid: 1 };
+  `);
+  // The left button is not a right press.
+  assert.equal(evaluate(rp, 'HTRP_elementRButtonDown.call(cell, { button: 0 })'), true);
+  assert.equal(evaluate(rp, 'HTRP_elementRButtonDown.call(cell, { button: 2 })'), false);
+  assert.equal(evaluate(rp, '[h.GetClickedRow(), h.GetClickedColumn()].join()'), '5,2');
+  // A header object has no row for a host that numbers rows of the detail only.
+  evaluate(rp, 'h.bRpDotNet = true; HTRP_elementRButtonDown.call(header, { button: 2 })');
+  assert.equal(evaluate(rp, 'seen.join()'), '5:amount,0:amount_t');
+});

@@ -740,9 +740,10 @@ function HTRP_itemDoubleClicked(row, column, name, band)
     return HTRP_fire(this, "DoubleClicked", [row + 1, name]) != 1;
 }
 
-function HTRP_itemRButtonDown(row, column, name, band)
+// The sections' handlers leave the mouse event to the window; hooked elements pass theirs.
+function HTRP_itemRButtonDown(row, column, name, band, e)
 {
-    var e = typeof event != "undefined" ? event : null;
+    if (!e) e = typeof event != "undefined" ? event : null;
     if (e && e.button != 2) return true;
     if (this.bRpDotNet && band >= 1 && band <= 3) row = -1;
     this.clickedRow = row;
@@ -1966,7 +1967,11 @@ function HTRP_control(element)
 
 function HTRP_elementClick(e) { var rp = HTRP_control(this); return rp ? rp.itemClicked(this.rprowno, this.rpcolno, this.rpgobname, this.rpbandid, this.rpgrouplevel) : true; }
 function HTRP_elementDoubleClick(e) { var rp = HTRP_control(this); return rp ? rp.itemDoubleClicked(this.rprowno, this.rpcolno, this.rpgobname, this.rpbandid) : true; }
-function HTRP_elementRButtonDown(e) { var rp = HTRP_control(this); if (!rp || !e || e.button != 2) return true; return HTRP_fire(rp, "RButtonDown", [this.rprowno + 1, this.rpgobname]) != 1; }
+function HTRP_elementRButtonDown(e) {
+    var rp = HTRP_control(this);
+    if (!rp || !e || e.button != 2 || typeof rp.itemRButtonDown != "function") return true;
+    return rp.itemRButtonDown(this.rprowno, this.rpcolno, this.rpgobname, this.rpbandid, e);
+}
 function HTRP_elementMouseUp(e) { if (typeof goEditMaskManager != "undefined" && goEditMaskManager && goEditMaskManager.OnClick) goEditMaskManager.OnClick(this); return true; }
 function HTRP_inputEditFocus(e) {
     var rp = HTRP_control(this);
