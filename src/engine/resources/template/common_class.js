@@ -1016,6 +1016,18 @@ function HTRP_storeValue(rp, row, column, value)
     if (status != RP_ITEMSTATUS_MODIFIED && status != RP_ITEMSTATUS_NEW_MODIFIED) rp.modifiedCount++;
     if (status == RP_ITEMSTATUS_NOCHANGE) rowObject[0].itemStatus = RP_ITEMSTATUS_MODIFIED;
     else if (status == RP_ITEMSTATUS_NEW) rowObject[0].itemStatus = RP_ITEMSTATUS_NEW_MODIFIED;
+    HTRP_storeXmlCell(rp, row, column, value);
+}
+
+// Pages turned on the client are drawn again from the XML data, so that holds each stored value as it is shown.
+function HTRP_storeXmlCell(rp, row, column, value)
+{
+    var renderer = rp.xmlRenderer;
+    if (rp.pagingMode != RP_PAGING_XMLCLIENTSIDE || !renderer || !renderer.rpXML || !rp.cols[column]) return;
+    var name = rp.cols[column].displayGobName;
+    var detail = renderer.detailRows()[row];
+    var cell = detail && name ? detail.getElementsByTagName(renderer.divName + "_" + name)[0] : null;
+    if (cell) cell.textContent = HTRP_displayText(rp, rp.gobs[name], value, "display");
 }
 
 function HTRP_itemError(row, column, context, required)
