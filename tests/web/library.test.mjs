@@ -280,11 +280,15 @@ test('the answer of ItemError decides what happens to a refused value', () => {
       field.value = "99";
       field.bChanged = true;
       focused = false;
+      var refreshed = 0;
+      e.refreshSharedRecordpanes = function () { refreshed++; };
       function e_ItemError() { return ${answer}; }
     `);
     assert.equal(evaluate(rp, 'e.AcceptText()'), accepted, `ItemError ${answer}`);
     assert.equal(evaluate(rp, 'e.rows[0][1]'), stored, `ItemError ${answer}`);
     assert.equal(evaluate(rp, 'focused'), forced, `ItemError ${answer}`);
+    // Controls sharing the rows see an accepted value.
+    assert.equal(evaluate(rp, 'refreshed'), answer == 2 ? 1 : 0, `ItemError ${answer}`);
   }
 });
 
@@ -292,4 +296,79 @@ test('a date-time made of a date and no time is at midnight', () => {
   const rp = loadLibrary();
   assert.equal(evaluate(rp, 'new RP_DatetimeClass(new RP_DateClass(120, 0, 31), null).toString()'), '1/31/2020 00:00:00:000000');
   assert.equal(evaluate(rp, 'new RP_DatetimeClass(new RP_DateClass(120, 0, 31), new RP_TimeClass(8, 5, 9, 0)).hour'), 8);
+});
+
+test('a required value left empty follows the answer of ItemError', () => {
+  // result of ItemError, the value stored afterwards, AcceptText's answer, the message shown
+  const cases = [
+    [0, 'Ann', -1, "Value required for item 'name'."],
+    [2, null, 1, ''],
+    [3, 'Ann', 1, ''],
+  ];
+  for (const [answer, stored, accepted, message] of cases) {
+    const shown = [];
+    const rp = loadLibrary({ alert: (text) => shown.push(text) });
+    evaluate(rp, `
+      var window = this;
+      var e = new HTRP_RecordpaneClass("e");
+      e.cols[1] = new HTRP_ColumnClass(1, "name", RP_StringParse, RP_IsString, null, null, null, "name");
+      e.gobs.name = new HTRP_ColumnGob("name", 1, 0, 0, true, true, false, false, null, null, null, e.cols[1]);
+      e.rows[0] = new HTRP_RowClass("(1)", 0, "Ann");
+      var field = { tagName: "INPUT", type: "text", value: "Ann", tabIndex: 0, focus: function () {} };
+      e.itemGainFocus(0, 1, field, e.gobs.name);
+      field.value = "";
+      field.bChanged = true;
+      ${answer ? `function e_ItemError() { return ${answer}; }` : ''}
+    `);
+    assert.equal(evaluate(rp, 'e.AcceptText()'), accepted, `ItemError ${answer}`);
+    assert.equal(evaluate(rp, 'e.rows[0][1]'), stored, `ItemError ${answer}`);
+    assert.equal(evaluate(rp, 'e.rows[0][0].itemStatus'), stored === null ? 1 : 0, `ItemError ${answer}`);
+    assert.equal(shown.join(), message, `ItemError ${answer}`);
+  }
+});
+
+test('an edit mask\'s empty picture leaves a null value alone', () => {
+  // convert function, the text the mask leaves, whether the change event fired
+  const cases = [
+    ['RP_FloatParse', '0', true],
+    ['RP_IntParse', '0', false],
+    ['RP_StringParse', '   ', false],
+  ];
+  for (const [convert, text, changeEvent] of cases) {
+    const rp = loadLibrary({ alert: () => {} });
+    evaluate(rp, `
+      var window = this;
+      var e = new HTRP_RecordpaneClass("e");
+      e.cols[1] = new HTRP_ColumnClass(1, "v", ${convert}, null, null, null, null, "v");
+      e.gobs.v = new HTRP_ColumnGob("v", 1, 0, 0, false, false, false, false, null, null, null, e.cols[1]);
+      e.gobs.v.bEditStyleIsEditMask = true;
+      e.rows[0] = new HTRP_RowClass("(1)", 0, null);
+      var field = { tagName: "INPUT", type: "text", value: "", tabIndex: 0, focus: function () {} };
+      e.itemGainFocus(0, 1, field, e.gobs.v);
+      field.value = ${JSON.stringify(text)};
+      field.bChanged = ${changeEvent};
+    `);
+    assert.equal(evaluate(rp, 'e.itemLoseFocus(field)'), 1, convert);
+    assert.equal(evaluate(rp, 'e.rows[0][1]'), null, convert);
+    assert.equal(evaluate(rp, 'e.getChanges()'), '', convert);
+  }
+});
+
+test('a right press on a hooked element counts as the last click', () => {
+  const rp = loadLibrary();
+  evaluate(rp, `
+    var window = this;
+    var h = new HTRP_RecordpaneClass("h");
+    var seen = [];
+    function h_RButtonDown(row, name) { seen.push(row + ":" + name); return 1; }
+    var cell = { rpname: "h", rprowno: 4, rpcolno: 2, rpgobname: "amount", rpbandid: 0 };
+    var header = { rpname: "h", rprowno: 4, rpcolno: 2, rpgobname: "amount_t", rpbandid: 1 };
+  `);
+  // The left button is not a right press.
+  assert.equal(evaluate(rp, 'HTRP_elementRButtonDown.call(cell, { button: 0 })'), true);
+  assert.equal(evaluate(rp, 'HTRP_elementRButtonDown.call(cell, { button: 2 })'), false);
+  assert.equal(evaluate(rp, '[h.GetClickedRow(), h.GetClickedColumn()].join()'), '5,2');
+  // A header object has no row for a host that numbers rows of the detail only.
+  evaluate(rp, 'h.bRpDotNet = true; HTRP_elementRButtonDown.call(header, { button: 2 })');
+  assert.equal(evaluate(rp, 'seen.join()'), '5:amount,0:amount_t');
 });

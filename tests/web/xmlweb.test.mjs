@@ -117,6 +117,27 @@ test('a heading sorts the rows one way and back, and pages turn without a post',
   await page.close();
 });
 
+test('a value typed into a row is still shown after the page turns away and back', { skip }, async () => {
+  const { base } = await serve('typed.rps', products);
+  const { page, errors } = await open(base);
+  // The editing cycle of the row's name, as its focus and blur handlers run it.
+  await page.evaluate(() => {
+    const name = document.querySelector('[name="shop_name_0"]');
+    shop.itemGainFocus(0, 2, name, shop.gobs.name);
+    name.value = 'Tea & Cake';
+    name.bChanged = true;
+    return shop.itemLoseFocus(name);
+  });
+  assert.equal(await page.evaluate(() => shop.GetItem(1, 'name')), 'Tea & Cake');
+  await page.evaluate(() => { shop.performAction('PageNext'); shop.performAction('PagePrior'); });
+  assert.deepEqual(await shownRows(page, 'shop'), ['1|Tea & Cake|3.4', '2|Bread|4.2', '3|Apples|2.7']);
+  // The page's script sets a value on another page: it is there when that page is shown.
+  await page.evaluate(() => { shop.SetItem(5, 'price', 5.5); shop.performAction('PageNext'); });
+  assert.deepEqual(await shownRows(page, 'shop'), ['4|Milk|1.29', '5|Cheese|5.5', '6|Coffee|9.9']);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
 test('a row inserted and a row deleted on the client reach the database on Update', { skip }, async () => {
   const { base, db: rows } = await serve('edit.rps', products);
   const { page, errors } = await open(base);

@@ -740,9 +740,10 @@ function HTRP_itemDoubleClicked(row, column, name, band)
     return HTRP_fire(this, "DoubleClicked", [row + 1, name]) != 1;
 }
 
-function HTRP_itemRButtonDown(row, column, name, band)
+// The sections' handlers leave the mouse event to the window; hooked elements pass theirs.
+function HTRP_itemRButtonDown(row, column, name, band, e)
 {
-    var e = typeof event != "undefined" ? event : null;
+    if (!e) e = typeof event != "undefined" ? event : null;
     if (e && e.button != 2) return true;
     if (this.bRpDotNet && band >= 1 && band <= 3) row = -1;
     this.clickedRow = row;
@@ -876,12 +877,31 @@ function HTRP_detectChange(rp, element, gob)
     var column = gob.column;
     if (column && typeof column.convertFromString == "function") {
         var converted = column.convertFromString(text);
+        // An edit mask shows a null text as its blank picture.
+        if (gob.bEditStyleIsEditMask && typeof RP_StringParse == "function" && column.convertFromString == RP_StringParse &&
+            typeof converted == "string" && RP_Trim(converted) == "") {
+            converted = null;
+        }
         if (converted == null) return false;
         if (typeof converted == "object" && stored != null && typeof stored == "object" && converted.equals) return !converted.equals(stored);
         if (HTRP_isList(element)) return RP_Trim(HTRP_valueText(converted)) != RP_Trim(HTRP_valueText(stored));
         return converted != stored;
     }
     return text != HTRP_valueText(stored);
+}
+
+// What an edit mask shows for a null value reads back as 0 or as a date and time whose every field is 0.
+function HTRP_isEmptyPicture(value)
+{
+    if (value === 0) return true;
+    if (value == null || typeof value != "object") return false;
+    var fields = ["year", "month", "day", "hour", "min", "sec", "msec"], seen = false;
+    for (var i = 0; i < fields.length; i++) {
+        if (!(fields[i] in value)) continue;
+        if (value[fields[i]] != 0) return false;
+        seen = true;
+    }
+    return seen;
 }
 
 function HTRP_AcceptText(fromLoseFocus)
@@ -923,7 +943,9 @@ function HTRP_AcceptText(fromLoseFocus)
     var col = this.cols[column] || gob.column || {};
     if (gob.bRequired && ((!changed && stored == null) || (gob.bNilIsNull && text == ""))) {
         action = this.itemError(row, column, this.exprCtx, true);
-    } else if (changed) {
+    }
+    // A value the page author's ItemError accepted although required goes through the checks and is stored.
+    if (changed && action == 2) {
         var valid = true;
         if (typeof col.validateByType == "function") {
             if (this.bIsQueryMode && !(this.bIsQuerySort && row == 0)) {
@@ -942,6 +964,7 @@ function HTRP_AcceptText(fromLoseFocus)
                 else if (typeof converted == "object" && converted != null && stored != null && HTRP_valueText(stored) == dataValue) dataChanged = false;
                 else if (typeof converted != "object" && converted == stored) dataChanged = false;
                 else if (converted === "" && stored == null) dataChanged = false;
+                else if (gob.bEditStyleIsEditMask && stored == null && HTRP_isEmptyPicture(converted)) dataChanged = false;
             }
         } else {
             converted = null;
@@ -973,6 +996,7 @@ function HTRP_AcceptText(fromLoseFocus)
             HTRP_storeValue(this, row, column, this.bIsQueryMode ? text : converted);
             element.bChanged = false;
             if (col.updateDependents) col.updateDependents(this, row, true);
+            if (this.refreshSharedRecordpanes) this.refreshSharedRecordpanes(row, column);
         }
     }
     if (action < 2) this.forceBackFocus(element, !!fromLoseFocus);
@@ -992,6 +1016,18 @@ function HTRP_storeValue(rp, row, column, value)
     if (status != RP_ITEMSTATUS_MODIFIED && status != RP_ITEMSTATUS_NEW_MODIFIED) rp.modifiedCount++;
     if (status == RP_ITEMSTATUS_NOCHANGE) rowObject[0].itemStatus = RP_ITEMSTATUS_MODIFIED;
     else if (status == RP_ITEMSTATUS_NEW) rowObject[0].itemStatus = RP_ITEMSTATUS_NEW_MODIFIED;
+    HTRP_storeXmlCell(rp, row, column, value);
+}
+
+// Pages turned on the client are drawn again from the XML data, so that holds each stored value as it is shown.
+function HTRP_storeXmlCell(rp, row, column, value)
+{
+    var renderer = rp.xmlRenderer;
+    if (rp.pagingMode != RP_PAGING_XMLCLIENTSIDE || !renderer || !renderer.rpXML || !rp.cols[column]) return;
+    var name = rp.cols[column].displayGobName;
+    var detail = renderer.detailRows()[row];
+    var cell = detail && name ? detail.getElementsByTagName(renderer.divName + "_" + name)[0] : null;
+    if (cell) cell.textContent = HTRP_displayText(rp, rp.gobs[name], value, "display");
 }
 
 function HTRP_itemError(row, column, context, required)
@@ -1943,7 +1979,11 @@ function HTRP_control(element)
 
 function HTRP_elementClick(e) { var rp = HTRP_control(this); return rp ? rp.itemClicked(this.rprowno, this.rpcolno, this.rpgobname, this.rpbandid, this.rpgrouplevel) : true; }
 function HTRP_elementDoubleClick(e) { var rp = HTRP_control(this); return rp ? rp.itemDoubleClicked(this.rprowno, this.rpcolno, this.rpgobname, this.rpbandid) : true; }
-function HTRP_elementRButtonDown(e) { var rp = HTRP_control(this); if (!rp || !e || e.button != 2) return true; return HTRP_fire(rp, "RButtonDown", [this.rprowno + 1, this.rpgobname]) != 1; }
+function HTRP_elementRButtonDown(e) {
+    var rp = HTRP_control(this);
+    if (!rp || !e || e.button != 2 || typeof rp.itemRButtonDown != "function") return true;
+    return rp.itemRButtonDown(this.rprowno, this.rpcolno, this.rpgobname, this.rpbandid, e);
+}
 function HTRP_elementMouseUp(e) { if (typeof goEditMaskManager != "undefined" && goEditMaskManager && goEditMaskManager.OnClick) goEditMaskManager.OnClick(this); return true; }
 function HTRP_inputEditFocus(e) {
     var rp = HTRP_control(this);
