@@ -130,6 +130,10 @@ class RPXSLTBuilder {
   // Sets an attribute whose value the generator made: it stays an attribute value template.
   void SetLive(XmlNode& element, std::u16string_view name, std::u16string_view value);
   void EscapeBraces(XmlNode& node, bool recurse);
+  // A new template holding a shallow copy of a control's wrapper, its braces doubled; in a split line the copy's id
+  // (or class) becomes the live `liveName` and the template takes the page row. Answers the copy.
+  XmlNode* OpenControlTemplate(const XmlNode& wrapper, bool split, bool byId, std::u16string_view liveName,
+                               std::unique_ptr<XmlNode>& templ);
   void ResolveRowOffsets(XmlNode& node);
   std::int32_t ImageSourceTemplate(XmlNode& element);
   void PadLastPage();

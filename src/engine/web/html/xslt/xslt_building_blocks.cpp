@@ -92,6 +92,18 @@ std::unique_ptr<XmlNode> RPXSLTBuilder::Import(const XmlNode& node, bool deep) c
   return runtime::XmlDocument::ImportNode(node, deep);
 }
 
+XmlNode* RPXSLTBuilder::OpenControlTemplate(const XmlNode& wrapper, bool split, bool byId, std::u16string_view liveName,
+                                            std::unique_ptr<XmlNode>& templ) {
+  templ = NewElement(u"xsl:template");
+  std::unique_ptr<XmlNode> copy = Import(wrapper, false);
+  if (split) {
+    AppendPageRowParam(*templ);
+    SetLive(*copy, byId ? u"id" : u"class", liveName);
+  }
+  EscapeBraces(*copy, false);
+  return templ->AppendChild(std::move(copy));
+}
+
 void RPXSLTBuilder::AppendPageRowParam(XmlNode& parent) {
   AppendElement(parent, u"xsl:param")->SetAttribute(u"name", u"pagerow");
 }

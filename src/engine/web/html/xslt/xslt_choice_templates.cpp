@@ -56,16 +56,7 @@ std::int32_t RPXSLTBuilder::RadioTemplate(XmlNode& wrapper) {
   }
   std::unique_ptr<XmlNode> templ;
   XmlNode* box = nullptr;
-  if (!later) {
-    templ = NewElement(u"xsl:template");
-    std::unique_ptr<XmlNode> copy = Import(wrapper, false);
-    if (split) {
-      AppendPageRowParam(*templ);
-      SetLive(*copy, byId ? u"id" : u"class", prefix + idSuffix);
-    }
-    EscapeBraces(*copy, false);
-    box = templ->AppendChild(std::move(copy));
-  }
+  if (!later) box = OpenControlTemplate(wrapper, split, byId, prefix + idSuffix, templ);
   bool chosenSeen = false;
   bool tabTemplateMade = false;
   const auto& children = wrapper.Children();

@@ -90,16 +90,7 @@ std::int32_t RPXSLTBuilder::CheckBoxTemplate(XmlNode& wrapper) {
   }
   std::unique_ptr<XmlNode> templ;
   XmlNode* box = nullptr;
-  if (!later) {
-    templ = NewElement(u"xsl:template");
-    std::unique_ptr<XmlNode> copy = Import(wrapper, false);
-    if (split) {
-      AppendPageRowParam(*templ);
-      SetLive(*copy, byId ? u"id" : u"class", prefix + suffix);
-    }
-    EscapeBraces(*copy, false);
-    box = templ->AppendChild(std::move(copy));
-  }
+  if (!later) box = OpenControlTemplate(wrapper, split, byId, prefix + suffix, templ);
   for (const auto& child : wrapper.Children()) {
     const XmlNode* valueAttribute =
         child->Type() == XmlNodeType::Element ? child->Attribute(u"value") : static_cast<const XmlNode*>(nullptr);
