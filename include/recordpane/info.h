@@ -11,6 +11,350 @@
 extern "C" {
 #endif
 
+/* ---- The scan: a design tool's walk over the bands, objects and table columns of an instance. ----
+ *
+ * Texts in the records are the source texts of the settings as the definition gives them (an expression's text, not
+ * its value), 0 when the setting is absent; they stay valid until rpInfoEnd. Switches are 0 or 1. A scan that ended,
+ * whose instance was freed, or that rpInfoBegin never filled, answers 0 and writes nothing. */
+
+/* An object met by the object walk; valid while its scan is open. */
+typedef struct RPInfoObjectTag* RPInfoObject;
+
+/* A list of `count` texts that the engine hands out; lists inside records belong to their scan. */
+typedef struct RPInfoList {
+  int32_t count;
+  const RPChar* const* items;
+} RPInfoList;
+
+typedef struct RPInfoScan {
+  RPObject instance;             /* the instance described (the source of a dynamic crosstab) */
+  uint64_t state;                /* the engine's scan */
+  const struct RPInfoTree* tree; /* the tree style's settings; 0 without a tree of type 1 */
+} RPInfoScan;
+
+/* Region kinds. */
+#define RP_INFO_REGION_HEADER 1
+#define RP_INFO_REGION_DETAIL 2
+#define RP_INFO_REGION_SUMMARY 3
+#define RP_INFO_REGION_FOOTER 4
+#define RP_INFO_REGION_GROUP_HEADER 5
+#define RP_INFO_REGION_GROUP_TRAILER 6
+#define RP_INFO_REGION_BACKGROUND 7
+#define RP_INFO_REGION_FOREGROUND 8
+
+/* color, transparency, gradient.color, gradient.transparency, gradient.angle, brushmode, gradient.repetition.mode,
+ * gradient.repetition.count, gradient.repetition.length, gradient.focus, gradient.scale, gradient.spread (the
+ * background. forms for objects). */
+typedef struct RPInfoBrushTexts {
+  const RPChar* colour;
+  const RPChar* transparency;
+  const RPChar* gradientColour;
+  const RPChar* gradientTransparency;
+  const RPChar* gradientAngle;
+  const RPChar* brushMode;
+  const RPChar* gradientRepetitionMode;
+  const RPChar* gradientRepetitionCount;
+  const RPChar* gradientRepetitionLength;
+  const RPChar* gradientFocus;
+  const RPChar* gradientScale;
+  const RPChar* gradientSpread;
+} RPInfoBrushTexts;
+
+typedef struct RPInfoFontTexts {
+  const RPChar* height;
+  const RPChar* width;
+  const RPChar* weight;
+  const RPChar* italic;
+  const RPChar* underline;
+  const RPChar* strikethrough;
+  const RPChar* charset;
+  const RPChar* pitch;
+  const RPChar* family;
+  const RPChar* face;
+  const RPChar* orientation;
+  const RPChar* escapement;
+} RPInfoFontTexts;
+
+typedef struct RPInfoTooltipTexts {
+  const RPChar* enabled;
+  const RPChar* tip;
+  const RPChar* title;
+  const RPChar* isBubble;
+  const RPChar* textColour;
+  const RPChar* backColour;
+  const RPChar* icon;
+  const RPChar* maxWidth;
+  const RPChar* transparency;
+  const RPChar* delayVisible;
+  const RPChar* delayInitial;
+  const RPChar* hasCloseButton;
+  const RPChar* position;
+} RPInfoTooltipTexts;
+
+typedef struct RPInfoPenTexts {
+  const RPChar* style;
+  const RPChar* width;
+  const RPChar* colour;
+} RPInfoPenTexts;
+
+/* html.link, html.linktarget, and html.linkargs as "name<TAB>value" texts (0 without arguments). */
+typedef struct RPInfoHtmlLink {
+  const RPChar* link;
+  const RPChar* target;
+  const RPInfoList* arguments;
+} RPInfoHtmlLink;
+
+/* A sort: each key's text and 'a' (ascending) or 'd' (descending). A group's sort is one key holding the whole
+ * sort text. */
+typedef struct RPInfoSortKey {
+  const RPChar* text;
+  char direction;
+} RPInfoSortKey;
+typedef struct RPInfoSortKeys {
+  int32_t count;
+  const RPInfoSortKey* keys;
+} RPInfoSortKeys;
+
+typedef struct RPInfoRegion {
+  RPInfoObject firstObject;
+  int32_t height;  /* the band's height in the definition's units */
+  int16_t kind;    /* RP_INFO_REGION_... */
+  int16_t index;   /* header: its 0-based number; group header: 1 = outermost; group trailer: 1 = innermost */
+  int16_t byCount; /* group bands: the group-by items */
+  const RPChar* const* by;
+  const RPChar* pointer;
+  RPInfoBrushTexts brush;
+  const RPInfoSortKeys* sort; /* group headers with a sort */
+  int32_t newPage;
+  int32_t resetPageCount;
+  int32_t heightAutosize;
+  int32_t headerSuppress;
+} RPInfoRegion;
+
+typedef struct RPInfoTableColumn {
+  const RPChar* name;
+  const RPChar* dbName;
+  const RPChar* validation;
+  const RPChar* validationMessage;
+  const RPChar* values;
+  const RPChar* compute;
+  const RPChar* initial;
+  int32_t length; /* char: the declared length; other types: the stored size */
+  int16_t number; /* 1-based */
+  int16_t type;   /* the column type code */
+  int32_t key;
+  int32_t update;
+  int32_t criteriaDialog;
+  int32_t identity;
+  int32_t updateWhereClause;
+  uint8_t decimals;
+  int32_t binaryHex;
+} RPInfoTableColumn;
+
+/* Fills `scan` and builds its regions: the background band, the headers, the group headers (outermost first), the
+ * detail band, the group trailers (innermost first), the summary, the footer and the foreground band. An instance
+ * of the crosstab style with a dynamic crosstab is described through the crosstab's source. */
+RP_API void rpInfoBegin(RPObject instance, RPInfoScan* scan);
+/* Frees what the scan holds; the scan answers 0 afterwards. */
+RP_API void rpInfoEnd(RPInfoScan* scan);
+/* 1 and the first (next) region, or 0 at the end. */
+RP_API int32_t rpInfoRegionFirst(RPInfoScan* scan, RPInfoRegion* region);
+RP_API int32_t rpInfoRegionNext(RPInfoScan* scan, RPInfoRegion* region);
+/* The first (next) object of the current region, skipping the copies the engine makes itself; 0 at the end. */
+RP_API RPInfoObject rpInfoGetFirstObject(RPInfoScan* scan);
+RP_API RPInfoObject rpInfoGetNextObject(RPInfoScan* scan);
+/* The object's kind 0 to 15 (RP_INFO_KIND_...), or -1 for anything that is not an object of the scan. */
+RP_API int32_t rpInfoGetObjectType(RPInfoScan* scan, RPInfoObject object);
+/* 1 and column 1 (the next column), or 0 at the end. A blob column is skipped. */
+RP_API int32_t rpInfoGetFirstColumn(RPInfoScan* scan, RPInfoTableColumn* column);
+RP_API int32_t rpInfoGetNextColumn(RPInfoScan* scan, RPInfoTableColumn* column);
+/* The presentation style as a 16-bit value; 0 for no instance. */
+RP_API int16_t rpInfoProcessType(RPObject instance);
+/* The width of the presentation in pixels (print.columns times print.columns.width when printing in columns), or -5
+ * when the window carries no instance. */
+RP_API int32_t rpInfoGetRPWidth(RPHwnd window);
+
+#define RP_INFO_KIND_BITMAP 0
+#define RP_INFO_KIND_COLUMN 1
+#define RP_INFO_KIND_COMPUTE 2
+#define RP_INFO_KIND_OVAL 3
+#define RP_INFO_KIND_LINE 4
+#define RP_INFO_KIND_RECT 5
+#define RP_INFO_KIND_ROUNDRECT 6
+#define RP_INFO_KIND_TEXT 7
+#define RP_INFO_KIND_BLOB 8
+#define RP_INFO_KIND_GRAPH 9
+#define RP_INFO_KIND_CROSSTAB 10
+#define RP_INFO_KIND_REPORT 11
+#define RP_INFO_KIND_OLE 12
+#define RP_INFO_KIND_BUTTON 13
+#define RP_INFO_KIND_GROUPBOX 14
+#define RP_INFO_KIND_INKPIC 15
+
+/* ---- Object records. Each function zero-fills its record, then fills it from an object of its kind; an object of
+ * another kind, or of no open scan, leaves the record zero-filled. ---- */
+
+typedef struct RPInfoTextRecord {
+  const RPChar* visible;
+  const RPChar* name;
+  RPInfoFontTexts font;
+  const RPChar* transparency;
+  const RPChar* blur;
+  const RPChar* backgroundMode;
+  RPInfoBrushTexts brush;
+  RPInfoTooltipTexts tooltip;
+  const RPChar* colour;
+  const RPChar* alignment;
+  const RPChar* x;
+  const RPChar* y;
+  const RPChar* width;
+  const RPChar* height;
+  const RPChar* text;
+  const RPChar* border;
+  const RPChar* tag;
+  const RPChar* pointer;
+  RPInfoHtmlLink html;
+  const RPChar* valueIsHtml;
+  const RPChar* appendedHtml;
+  int32_t resizeable, moveable, heightAutosize, slideLeft, slideUpAllAbove, slideUpDirectlyAbove, hideSnaked;
+  const RPChar* accessibleDescription;
+  const RPChar* accessibleName;
+  int32_t accessibleRole;
+} RPInfoTextRecord;
+RP_API void rpInfoText(RPInfoScan* scan, RPInfoObject object, RPInfoTextRecord* record);
+
+typedef struct RPInfoComputeRecord {
+  const RPChar* visible;
+  const RPChar* name;
+  RPInfoFontTexts font;
+  const RPChar* transparency;
+  const RPChar* blur;
+  const RPChar* backgroundMode;
+  RPInfoBrushTexts brush;
+  RPInfoTooltipTexts tooltip;
+  const RPChar* colour;
+  const RPChar* x;
+  const RPChar* y;
+  const RPChar* width;
+  const RPChar* height;
+  const RPChar* format;
+  const RPChar* expression;
+  const RPChar* alignment;
+  const RPChar* border;
+  const RPChar* tag;
+  const RPChar* pointer;
+  RPInfoHtmlLink html;
+  const RPChar* valueIsHtml;
+  const RPChar* appendedHtml;
+  int16_t resultType; /* 2 number, 5 time, 3 date-time, 10 decimal, 1 otherwise */
+  int32_t resizeable, moveable, heightAutosize, slideLeft, slideUpAllAbove, slideUpDirectlyAbove, hideSnaked;
+  int32_t crosstabRepeat;
+  const RPChar* accessibleDescription;
+  const RPChar* accessibleName;
+  int32_t accessibleRole;
+} RPInfoComputeRecord;
+RP_API void rpInfoCompute(RPInfoScan* scan, RPInfoObject object, RPInfoComputeRecord* record);
+
+typedef struct RPInfoLineRecord {
+  const RPChar* visible;
+  const RPChar* name;
+  RPInfoPenTexts pen;
+  const RPChar* backgroundMode;
+  RPInfoBrushTexts brush;
+  RPInfoTooltipTexts tooltip;
+  const RPChar* x1;
+  const RPChar* y1;
+  const RPChar* x2;
+  const RPChar* y2;
+  const RPChar* tag;
+  const RPChar* pointer;
+  int32_t resizeable, moveable, slideLeft, slideUpAllAbove, slideUpDirectlyAbove, hideSnaked;
+} RPInfoLineRecord;
+RP_API void rpInfoLine(RPInfoScan* scan, RPInfoObject object, RPInfoLineRecord* record);
+
+/* Rectangles and ovals; round rectangles add the corner ellipse. */
+typedef struct RPInfoShapeRecord {
+  const RPChar* visible;
+  const RPChar* name;
+  RPInfoPenTexts pen;
+  const RPChar* brushColour;
+  const RPChar* brushHatch;
+  const RPChar* backgroundMode;
+  RPInfoBrushTexts brush;
+  RPInfoTooltipTexts tooltip;
+  const RPChar* x;
+  const RPChar* y;
+  const RPChar* width;
+  const RPChar* height;
+  const RPChar* ellipseWidth;  /* round rectangles only */
+  const RPChar* ellipseHeight; /* round rectangles only */
+  const RPChar* tag;
+  const RPChar* pointer;
+  int32_t resizeable, moveable, slideLeft, slideUpAllAbove, slideUpDirectlyAbove, hideSnaked;
+} RPInfoShapeRecord;
+RP_API void rpInfoRect(RPInfoScan* scan, RPInfoObject object, RPInfoShapeRecord* record);
+RP_API void rpInfoOval(RPInfoScan* scan, RPInfoObject object, RPInfoShapeRecord* record);
+RP_API void rpInfoRoundRect(RPInfoScan* scan, RPInfoObject object, RPInfoShapeRecord* record);
+
+typedef struct RPInfoBitmapRecord {
+  const RPChar* visible;
+  const RPChar* name;
+  const RPChar* fileName;
+  const RPChar* x;
+  const RPChar* y;
+  const RPChar* width;
+  const RPChar* height;
+  const RPChar* transparency;
+  const RPChar* blur;
+  RPInfoTooltipTexts tooltip;
+  const RPChar* transparentColour;
+  const RPChar* invert;
+  const RPChar* tag;
+  const RPChar* pointer;
+  const RPChar* border;
+  RPInfoHtmlLink html;
+  const RPChar* appendedHtml;
+  int32_t resizeable, moveable, slideLeft, slideUpAllAbove, slideUpDirectlyAbove, hideSnaked;
+  const RPChar* accessibleDescription;
+  const RPChar* accessibleName;
+  int32_t accessibleRole;
+} RPInfoBitmapRecord;
+RP_API void rpInfoBitmap(RPInfoScan* scan, RPInfoObject object, RPInfoBitmapRecord* record);
+
+/* The column object placed in a band (not the table column). */
+typedef struct RPInfoColumnRecord {
+  const RPChar* visible;
+  const RPChar* name;
+  const RPChar* format;
+  RPInfoFontTexts font;
+  const RPChar* transparency;
+  const RPChar* blur;
+  const RPChar* backgroundMode;
+  RPInfoBrushTexts brush;
+  RPInfoTooltipTexts tooltip;
+  const RPChar* colour;
+  const RPChar* width;
+  const RPChar* height;
+  const RPChar* x;
+  const RPChar* y;
+  const RPChar* alignment;
+  const RPChar* border;
+  const RPChar* tag;
+  const RPChar* pointer;
+  RPInfoHtmlLink html;
+  const RPChar* valueIsHtml;
+  const RPChar* appendedHtml;
+  const RPChar* protect;
+  int16_t id;          /* the table column number */
+  int16_t tabSequence; /* its tab order, else id times 10 */
+  int32_t resizeable, moveable, heightAutosize, slideLeft, slideUpAllAbove, slideUpDirectlyAbove, hideSnaked;
+  uint8_t bits; /* 0x10 righttoleft */
+  const RPChar* accessibleDescription;
+  const RPChar* accessibleName;
+  int32_t accessibleRole;
+} RPInfoColumnRecord;
+RP_API void rpInfoColumn(RPInfoScan* scan, RPInfoObject object, RPInfoColumnRecord* record);
+
 #define RP_INFO_FUNCTION_COUNT 124
 
 /* Aggregate ranges of rpInfoFunctions; 1 and above name a group level. Any other value is "all". */

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "platform/controls/list_box_control.h"
 #include "recordpane/info.h"
 #include "recordpane/recordpane.h"
+#include "runtime/files/text_encoding.h"
 #include "support/compile_fixture.h"
 
 namespace rp::testing {
@@ -88,6 +90,214 @@ TEST_F(InfoDoors, AFilterIsATrueFalseExpressionWithoutAggregates) {
     }
   }
   EXPECT_EQ(rpInfoVerifyFilter(nullptr, reinterpret_cast<const RPChar*>(u"1 = 1"), nullptr, 0), -5);
+}
+
+// A design tool's walk: two headers, two groups, a blob column between the others, and objects of several kinds.
+constexpr const char* kWalked =
+    "release 11.5;\nrecordpane(units=1 processing=0)\nheader[1](height=11)\nheader[2](height=12 "
+    "pointer=\"HyperLink!\")\n"
+    "detail(height=20 color=\"255\")\nsummary(height=3)\nfooter(height=4)\n"
+    "table(column=(type=char(10) name=Kind dbname=\"kind\" key=yes initial=\"a&b\")\n"
+    " column=(type=decimal(2) name=Price dbname=\"price\" validation=\"price > 0\")\n"
+    " column=(type=blob name=Photo dbname=\"photo\")\n"
+    " column=(type=long name=Id dbname=\"id\"))\n"
+    "group(level=1 header.height=5 trailer.height=6 by=(\"kind\") newpage=yes)\n"
+    "group(level=2 header.height=7 trailer.height=8 by=(\"price\" \"id\") sort=\"price D\")\n"
+    "text(name=Caption band=header[1] x=\"1\" y=\"2\" width=\"30\" height=\"9\" text=\"Kase & Brot\tx\"\n"
+    " tooltip.maxwidth=\"200\" font.face=\"Liberation Sans\" moveable=1 html.link=\"'a.html'\"\n"
+    " html.linkargs=\"k='kind'\")\n"
+    "column(name=Id band=detail id=4 x=\"if(id > 1, 5, 6)\" y=\"0\" width=\"40\" height=\"17\" criteria.required=yes)\n"
+    "compute(name=Total band=summary x=\"0\" y=\"0\" width=\"40\" height=\"3\" expression=\"price\")\n"
+    "line(name=Rule band=footer x1=\"0\" y1=\"1\" x2=\"90\" y2=\"1\" pen.width=\"2\")\n"
+    "roundrectangle(name=Box band=footer x=\"0\" y=\"0\" width=\"9\" height=\"4\" ellipsewidth=\"3\" "
+    "ellipseheight=\"2\""
+    " brush.color=\"65280\")\n";
+
+std::string Text(const RPChar* text) {
+  return text != nullptr ? runtime::Utf16ToUtf8(reinterpret_cast<const char16_t*>(text)) : std::string("<none>");
+}
+
+class InfoScan : public InfoDoors {
+ protected:
+  ::RPObject Walked() {
+    Compiled compiled = Compile(kWalked);
+    EXPECT_TRUE(compiled.instance) << compiled.error;
+    const InstanceHandle handle = AdoptInstance(std::move(compiled.instance));
+    handles.push_back(handle);
+    return O(handle);
+  }
+};
+
+TEST_F(InfoScan, RegionsComeInDisplayOrderWithTheirGroupSettings) {
+  RPInfoScan scan;
+  rpInfoBegin(Walked(), &scan);
+  struct Expected {
+    int16_t kind, index;
+    int32_t height;
+    std::string by;
+    int32_t newPage;
+  };
+  const Expected expected[] = {
+      {RP_INFO_REGION_HEADER, 0, 11, "", 0},
+      {RP_INFO_REGION_HEADER, 1, 12, "", 0},
+      {RP_INFO_REGION_GROUP_HEADER, 1, 5, "kind", 1},
+      {RP_INFO_REGION_GROUP_HEADER, 2, 7, "price id", 0},
+      {RP_INFO_REGION_DETAIL, 0, 20, "", 0},
+      {RP_INFO_REGION_GROUP_TRAILER, 1, 8, "price id", 0},
+      {RP_INFO_REGION_GROUP_TRAILER, 2, 6, "kind", 1},
+      {RP_INFO_REGION_SUMMARY, 0, 3, "", 0},
+      {RP_INFO_REGION_FOOTER, 0, 4, "", 0},
+  };
+  RPInfoRegion region;
+  std::size_t n = 0;
+  for (int32_t more = rpInfoRegionFirst(&scan, &region); more == 1; more = rpInfoRegionNext(&scan, &region), ++n) {
+    ASSERT_LT(n, std::size(expected));
+    const Expected& e = expected[n];
+    EXPECT_EQ(region.kind, e.kind) << n;
+    EXPECT_EQ(region.index, e.index) << n;
+    EXPECT_EQ(region.height, e.height) << n;
+    std::string by;
+    for (int16_t i = 0; i < region.byCount; ++i) by += (i > 0 ? " " : "") + Text(region.by[i]);
+    EXPECT_EQ(by, e.by) << n;
+    EXPECT_EQ(region.newPage, e.newPage) << n;
+    if (region.kind == RP_INFO_REGION_GROUP_HEADER && region.index == 2) {
+      ASSERT_NE(region.sort, nullptr);
+      ASSERT_EQ(region.sort->count, 1);
+      EXPECT_EQ(Text(region.sort->keys[0].text), "price D");
+      EXPECT_EQ(region.sort->keys[0].direction, 'a');
+    } else {
+      EXPECT_EQ(region.sort, nullptr) << n;
+    }
+  }
+  EXPECT_EQ(n, std::size(expected));
+  EXPECT_EQ(rpInfoRegionNext(&scan, &region), 0) << "the cursor stays at the end";
+  ASSERT_EQ(rpInfoRegionFirst(&scan, &region), 1);
+  ASSERT_EQ(rpInfoRegionNext(&scan, &region), 1);
+  EXPECT_EQ(Text(region.pointer), "HyperLink!");
+  rpInfoEnd(&scan);
+}
+
+TEST_F(InfoScan, ColumnsBehindABlobColumnAreStillListed) {
+  RPInfoScan scan;
+  rpInfoBegin(Walked(), &scan);
+  RPInfoTableColumn column;
+  std::vector<std::string> seen;
+  for (int32_t more = rpInfoGetFirstColumn(&scan, &column); more == 1; more = rpInfoGetNextColumn(&scan, &column)) {
+    seen.push_back(Text(column.name) + "/" + std::to_string(column.number) + "/" + std::to_string(column.type) + "/" +
+                   std::to_string(column.length));
+    if (column.number == 1) {
+      EXPECT_EQ(column.key, 1);
+      EXPECT_EQ(Text(column.initial), "a&b");
+      EXPECT_EQ(Text(column.dbName), "kind");
+    }
+    if (column.number == 2) {
+      EXPECT_EQ(column.decimals, 2);
+      EXPECT_EQ(Text(column.validation), "price > 0");
+    }
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"kind/1/1/10", "price/2/10/16", "id/4/12/4"}));
+  rpInfoEnd(&scan);
+}
+
+TEST_F(InfoScan, EachKindsRecordCarriesItsSettingsAndAnotherKindOnlyZeroFills) {
+  RPInfoScan scan;
+  rpInfoBegin(Walked(), &scan);
+  RPInfoRegion region;
+  std::vector<RPInfoObject> objects;
+  for (int32_t more = rpInfoRegionFirst(&scan, &region); more == 1; more = rpInfoRegionNext(&scan, &region)) {
+    for (RPInfoObject o = rpInfoGetFirstObject(&scan); o != nullptr; o = rpInfoGetNextObject(&scan)) {
+      objects.push_back(o);
+    }
+  }
+  ASSERT_EQ(objects.size(), 5u);
+  std::vector<int32_t> kinds;
+  for (RPInfoObject o : objects) kinds.push_back(rpInfoGetObjectType(&scan, o));
+  EXPECT_EQ(kinds, (std::vector<int32_t>{RP_INFO_KIND_TEXT, RP_INFO_KIND_COLUMN, RP_INFO_KIND_COMPUTE,
+                                         RP_INFO_KIND_LINE, RP_INFO_KIND_ROUNDRECT}));
+  int forged = 0;
+  EXPECT_EQ(rpInfoGetObjectType(&scan, reinterpret_cast<RPInfoObject>(&forged)), -1);
+
+  RPInfoTextRecord text;
+  rpInfoText(&scan, objects[0], &text);
+  EXPECT_EQ(Text(text.name), "caption");
+  EXPECT_EQ(Text(text.text), "Kase & Brot\tx");
+  EXPECT_EQ(Text(text.x), "1");
+  EXPECT_EQ(Text(text.font.face), "Liberation Sans");
+  EXPECT_EQ(Text(text.tooltip.maxWidth), "200");
+  EXPECT_EQ(text.tooltip.icon, nullptr);
+  EXPECT_EQ(text.moveable, 1);
+  EXPECT_EQ(text.resizeable, 0);
+  EXPECT_EQ(Text(text.html.link), "'a.html'");
+  ASSERT_NE(text.html.arguments, nullptr);
+  ASSERT_EQ(text.html.arguments->count, 1);
+  EXPECT_EQ(Text(text.html.arguments->items[0]), "k\tkind");
+
+  RPInfoColumnRecord column;
+  rpInfoColumn(&scan, objects[1], &column);
+  EXPECT_EQ(Text(column.x), "if(id > 1, 5, 6)");
+  EXPECT_EQ(column.id, 4);
+  EXPECT_EQ(column.tabSequence, 40) << "no tab sequence: id times 10";
+  EXPECT_EQ(column.bits, 0x80);
+
+  RPInfoComputeRecord compute;
+  rpInfoCompute(&scan, objects[2], &compute);
+  EXPECT_EQ(Text(compute.expression), "price");
+  EXPECT_EQ(compute.resultType, 10) << "a decimal";
+
+  RPInfoLineRecord line;
+  rpInfoLine(&scan, objects[3], &line);
+  EXPECT_EQ(Text(line.x2), "90");
+  EXPECT_EQ(Text(line.pen.width), "2");
+
+  RPInfoShapeRecord box;
+  rpInfoRoundRect(&scan, objects[4], &box);
+  EXPECT_EQ(Text(box.ellipseWidth), "3");
+  EXPECT_EQ(Text(box.brushColour), "65280");
+
+  // Another kind's function, or a forged object: the record is only zero-filled.
+  RPInfoTextRecord zero;
+  std::memset(&text, 0x5A, sizeof text);
+  std::memset(&zero, 0, sizeof zero);
+  rpInfoText(&scan, objects[1], &text);
+  EXPECT_EQ(std::memcmp(&text, &zero, sizeof text), 0);
+  std::memset(&box, 0x5A, sizeof box);
+  rpInfoRect(&scan, objects[4], &box);
+  EXPECT_EQ(box.ellipseWidth, nullptr);
+  rpInfoEnd(&scan);
+}
+
+TEST_F(InfoScan, AnEndedForgedOrOrphanedScanAnswersNothing) {
+  Compiled compiled = Compile(kWalked);
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  const InstanceHandle handle = AdoptInstance(std::move(compiled.instance));
+  RPInfoScan scan;
+  rpInfoBegin(O(handle), &scan);
+  RPInfoRegion region;
+  ASSERT_EQ(rpInfoRegionFirst(&scan, &region), 1);
+  const RPInfoObject first = rpInfoGetFirstObject(&scan);
+  ASSERT_NE(first, nullptr);
+
+  RPInfoScan forged = scan;
+  forged.state += 1000;
+  EXPECT_EQ(rpInfoRegionFirst(&forged, &region), 0);
+  RPInfoScan otherInstance = scan;
+  otherInstance.instance = nullptr;
+  EXPECT_EQ(rpInfoGetFirstObject(&otherInstance), nullptr);
+
+  // Its instance freed: nothing is written.
+  rpFree(O(handle));
+  std::memset(&region, 0x5A, sizeof region);
+  const RPInfoRegion untouched = region;
+  EXPECT_EQ(rpInfoRegionFirst(&scan, &region), 0);
+  EXPECT_EQ(std::memcmp(&region, &untouched, sizeof region), 0);
+  EXPECT_EQ(rpInfoGetObjectType(&scan, first), -1);
+  RPInfoTableColumn column;
+  EXPECT_EQ(rpInfoGetFirstColumn(&scan, &column), 0);
+  rpInfoEnd(&scan);
+  EXPECT_EQ(rpInfoRegionFirst(&scan, &region), 0);
+  rpInfoEnd(&scan);  // twice: harmless
+  rpInfoBegin(nullptr, &scan);
+  EXPECT_EQ(rpInfoRegionFirst(&scan, &region), 0);
 }
 
 }  // namespace
