@@ -355,6 +355,236 @@ typedef struct RPInfoColumnRecord {
 } RPInfoColumnRecord;
 RP_API void rpInfoColumn(RPInfoScan* scan, RPInfoObject object, RPInfoColumnRecord* record);
 
+typedef struct RPInfoButtonRecord {
+  const RPChar* visible;
+  const RPChar* name;
+  RPInfoFontTexts font;
+  const RPChar* transparency;
+  const RPChar* blur;
+  const RPChar* backgroundMode;
+  RPInfoBrushTexts brush;
+  RPInfoTooltipTexts tooltip;
+  const RPChar* colour;
+  const RPChar* x;
+  const RPChar* y;
+  const RPChar* width;
+  const RPChar* height;
+  const RPChar* text;
+  const RPChar* reserved; /* always 0 */
+  const RPChar* tag;
+  const RPChar* pointer;
+  const RPChar* fileName;
+  const RPChar* action;
+  const RPChar* vTextAlign;
+  const RPChar* hTextAlign;
+  int32_t resizeable, moveable, heightAutosize, slideLeft, slideUpAllAbove, slideUpDirectlyAbove, hideSnaked;
+  int32_t defaultPicture;
+  int32_t suppressEventProcessing;
+  int32_t enabled;
+  const RPChar* accessibleDescription;
+  const RPChar* accessibleName;
+  int32_t accessibleRole;
+} RPInfoButtonRecord;
+RP_API void rpInfoButton(RPInfoScan* scan, RPInfoObject object, RPInfoButtonRecord* record);
+
+typedef struct RPInfoGroupBoxRecord {
+  const RPChar* visible;
+  const RPChar* name;
+  RPInfoFontTexts font;
+  const RPChar* transparency;
+  const RPChar* blur;
+  const RPChar* backgroundMode;
+  RPInfoBrushTexts brush;
+  RPInfoTooltipTexts tooltip;
+  const RPChar* colour;
+  const RPChar* x;
+  const RPChar* y;
+  const RPChar* width;
+  const RPChar* height;
+  const RPChar* text;
+  const RPChar* border;
+  const RPChar* tag;
+  const RPChar* pointer;
+  int32_t resizeable, moveable, heightAutosize, slideLeft, slideUpAllAbove, slideUpDirectlyAbove, hideSnaked;
+  int32_t rightToLeft;
+  const RPChar* accessibleDescription;
+  const RPChar* accessibleName;
+  int32_t accessibleRole;
+} RPInfoGroupBoxRecord;
+RP_API void rpInfoGroupBox(RPInfoScan* scan, RPInfoObject object, RPInfoGroupBoxRecord* record);
+
+/* The nested report: its nest arguments' texts in `nestArguments`. */
+typedef struct RPInfoReportRecord {
+  const RPChar* visible;
+  const RPChar* name;
+  const RPChar* x;
+  const RPChar* y;
+  const RPChar* width;
+  const RPChar* height;
+  RPInfoTooltipTexts tooltip;
+  const RPChar* criteria;
+  const RPChar* dataObject;
+  const RPChar* tag;
+  const RPChar* pointer;
+  const RPChar* border;
+  const RPInfoList* nestArguments;
+  int32_t resizeable, moveable, slideLeft, slideUpAllAbove, slideUpDirectlyAbove, heightAutosize, hideSnaked;
+  int32_t newPage;
+  int32_t showBackground;
+  int32_t trailFooter;
+  const RPChar* accessibleDescription;
+  const RPChar* accessibleName;
+  int32_t accessibleRole;
+} RPInfoReportRecord;
+RP_API void rpInfoReport(RPInfoScan* scan, RPInfoObject object, RPInfoReportRecord* record);
+
+/* The table blob; `dbName` is that of the table column it shows. */
+typedef struct RPInfoBlobRecord {
+  const RPChar* visible;
+  const RPChar* name;
+  const RPChar* x;
+  const RPChar* y;
+  const RPChar* width;
+  const RPChar* height;
+  RPInfoTooltipTexts tooltip;
+  const RPChar* table;
+  const RPChar* keyClause;
+  const RPChar* dbName;
+  const RPChar* templateFile;
+  const RPChar* oleClass;
+  const RPChar* clientName;
+  const RPChar* tag;
+  const RPChar* pointer;
+  const RPChar* border;
+  int32_t resizeable, moveable, slideLeft, slideUpAllAbove, slideUpDirectlyAbove, hideSnaked;
+  const RPChar* accessibleDescription;
+  const RPChar* accessibleName;
+  int32_t accessibleRole;
+} RPInfoBlobRecord;
+RP_API void rpInfoBlob(RPInfoScan* scan, RPInfoObject object, RPInfoBlobRecord* record);
+
+typedef struct RPInfoOleRecord {
+  const RPChar* visible;
+  const RPChar* name;
+  const RPChar* x;
+  const RPChar* y;
+  const RPChar* width;
+  const RPChar* height;
+  RPInfoTooltipTexts tooltip;
+  const RPChar* tag;
+  const RPChar* pointer;
+  const RPChar* border;
+  const RPChar* target;
+  const RPChar* groupBy;
+  const RPChar* clientName;
+  int32_t activation;
+  int32_t displayType;
+  int32_t contentsAllowed;
+  int32_t linkUpdateOptions;
+  int32_t range;
+  int32_t isDragTarget;
+  int32_t resizeable, moveable, slideLeft, slideUpAllAbove, slideUpDirectlyAbove, hideSnaked;
+  int32_t sizeToDisplay;
+  const RPChar* accessibleDescription;
+  const RPChar* accessibleName;
+  int32_t accessibleRole;
+} RPInfoOleRecord;
+RP_API void rpInfoOle(RPInfoScan* scan, RPInfoObject object, RPInfoOleRecord* record);
+
+/* The ink picture; its numeric settings as the object holds them. */
+typedef struct RPInfoInkpicRecord {
+  const RPChar* visible;
+  const RPChar* name;
+  const RPChar* x;
+  const RPChar* y;
+  const RPChar* width;
+  const RPChar* height;
+  RPInfoTooltipTexts tooltip;
+  const RPChar* table;
+  const RPChar* keyClause;
+  const RPChar* dbName;
+  const RPChar* backImage;
+  int32_t autoErase;
+  int32_t backColour;
+  int16_t collectionMode;
+  int32_t dynamicRendering;
+  int16_t editMode;
+  int32_t enabled;
+  int16_t eraserMode;
+  int32_t eraserWidth;
+  int32_t highContrastInk;
+  int32_t inkEnabled;
+  int32_t marginX;
+  int32_t marginY;
+  const RPChar* pointer;
+  int16_t pictureSizeMode;
+  int32_t antialiased;
+  int32_t ignorePressure;
+  int32_t inkColour;
+  int32_t inkHeight;
+  int32_t inkWidth;
+  int16_t penTip;
+  int16_t transparency;
+  const RPChar* tag;
+  const RPChar* border;
+  int32_t resizeable, moveable, slideLeft, slideUpAllAbove, slideUpDirectlyAbove, hideSnaked;
+  const RPChar* accessibleDescription;
+  const RPChar* accessibleName;
+  int32_t accessibleRole;
+} RPInfoInkpicRecord;
+RP_API void rpInfoInkpic(RPInfoScan* scan, RPInfoObject object, RPInfoInkpicRecord* record);
+
+/* The graph's own settings (its axes and text displays are read through describe). */
+typedef struct RPInfoGraphRecord {
+  const RPChar* visible;
+  const RPChar* name;
+  const RPChar* x;
+  const RPChar* y;
+  const RPChar* width;
+  const RPChar* height;
+  RPInfoTooltipTexts tooltip;
+  const RPChar* graphType;
+  const RPChar* title;
+  const RPChar* tag;
+  const RPChar* pointer;
+  const RPChar* series;
+  const RPChar* seriesSort;
+  const RPChar* category;
+  const RPChar* categorySort;
+  const RPChar* values;
+  const RPChar* spacing;
+  const RPChar* depth;
+  const RPChar* elevation;
+  const RPChar* overlapPercent;
+  const RPChar* border;
+  const RPChar* legend;
+  const RPChar* plotNullData;
+  int16_t range;
+  int32_t resizeable, moveable, sizeToDisplay, slideLeft, slideUpAllAbove, slideUpDirectlyAbove, hideSnaked;
+  int16_t seriesType; /* result type codes, as for the computed field */
+  int16_t categoryType;
+  int16_t valuesType;
+  const RPChar* accessibleDescription;
+  const RPChar* accessibleName;
+  int32_t accessibleRole;
+} RPInfoGraphRecord;
+RP_API void rpInfoGraph(RPInfoScan* scan, RPInfoObject object, RPInfoGraphRecord* record);
+
+/* The crosstab object. Unlike the other records only these fields are written; the caller's other bytes stay, and
+ * the role only when it is not 0. `flags`: bit 7 set for crosstab-only, bit 6 for a dynamic crosstab, the other
+ * bits kept. */
+typedef struct RPInfoCrosstabRecord {
+  const RPChar* columns;
+  const RPChar* rows;
+  const RPChar* values;
+  const RPInfoList* sourceNames; /* 0 without source names */
+  uint8_t flags;
+  const RPChar* accessibleName;
+  const RPChar* accessibleDescription;
+  int32_t accessibleRole;
+} RPInfoCrosstabRecord;
+RP_API void rpInfoCrosstab(RPInfoScan* scan, RPInfoObject object, RPInfoCrosstabRecord* record);
+
 #define RP_INFO_FUNCTION_COUNT 124
 
 /* Aggregate ranges of rpInfoFunctions; 1 and above name a group level. Any other value is "all". */

@@ -31,6 +31,7 @@ enum class StepKind {
   Get,
   Status,
   Count,
+  Info,
   Find,
   Update,
   EchoSql,

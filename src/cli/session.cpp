@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "engine_text.h"
+#include "info_step.h"
 #include "progress.h"
 #include "recordpane/accessible.h"
 #include "recordpane/control.h"
@@ -1855,6 +1856,12 @@ bool Session::RunStep(const Step& step, std::string& error) {
       return Modify(step.operands[0], error);
     case StepKind::Count:
       return Count(error);
+    case StepKind::Info: {
+      std::string lines;
+      if (!InfoLines(object_, lines, error)) return false;
+      Print(lines);
+      return true;
+    }
     case StepKind::Update:
       return Update(error);
     case StepKind::Sort:

@@ -24,13 +24,20 @@
 #include "engine/gobs/background.h"
 #include "engine/gobs/bitmap_gob.h"
 #include "engine/gobs/brush.h"
+#include "engine/gobs/button_gob.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/compute_gob.h"
 #include "engine/gobs/crosstab_gob.h"
 #include "engine/gobs/effects.h"
 #include "engine/gobs/font.h"
 #include "engine/gobs/gob.h"
+#include "engine/gobs/graph_gob.h"
+#include "engine/gobs/group_box_gob.h"
+#include "engine/gobs/ink_picture_gob.h"
+#include "engine/gobs/ole_gob.h"
 #include "engine/gobs/pen.h"
+#include "engine/gobs/report_gob.h"
+#include "engine/gobs/table_blob_gob.h"
 #include "engine/gobs/tooltip.h"
 #include "platform/window/window_system.h"
 #include "recordpane/info.h"
@@ -142,6 +149,20 @@ class Filler {
     return value != nullptr ? state_.Source(*value) : nullptr;
   }
   const RPChar* Name() { return state_.Plain(record_.name); }
+  const RPChar* Of(const AttrRef& value) { return state_.Source(value); }
+  const RPChar* Plain(std::u16string_view text) { return state_.Plain(text); }
+  // The database name of the table column numbered `column` (the blob column a blob object shows).
+  const RPChar* ColumnDbName(std::int32_t column) {
+    const RPTableRecord* table = state_.described->table.get();
+    if (table == nullptr || column < 1 || static_cast<std::size_t>(column) >= table->columns.size()) return nullptr;
+    return state_.Plain(table->columns[static_cast<std::size_t>(column)].dbName);
+  }
+  // A list of copies of `texts`, kept by the scan.
+  const RPInfoList* List(const std::vector<std::u16string>& texts) {
+    std::vector<const RPChar*>& items = state_.arrays.emplace_back();
+    for (const std::u16string& text : texts) items.push_back(state_.Text(text));
+    return &state_.lists.emplace_back(RPInfoList{static_cast<int32_t>(items.size()), items.data()});
+  }
   std::int32_t Flag(ObjectFlag flag) const { return record_.flags.Has(flag) ? 1 : 0; }
   std::int32_t Role() { return NumberSetting(record_, u"ACCESSIBLEROLE"); }
 
@@ -181,14 +202,11 @@ class Filler {
     if (kindPart == nullptr) return;
     const std::unique_ptr<RPHtmlLink>* link = kindPart->Parts().htmlLink;
     if (link == nullptr || *link == nullptr || !(*link)->hasArguments) return;
-    std::vector<const RPChar*>& items = state_.arrays.emplace_back();
+    std::vector<std::u16string> pairs;
     for (const auto& [name, value] : (*link)->pairs) {
-      std::u16string pair = name;
-      pair += u'\t';
-      if (value != nullptr) pair += value->source;
-      items.push_back(state_.Text(pair));
+      pairs.push_back(name + u'\t' + (value != nullptr ? value->source : std::u16string()));
     }
-    html.arguments = &state_.lists.emplace_back(RPInfoList{static_cast<int32_t>(items.size()), items.data()});
+    html.arguments = List(pairs);
   }
 
  private:
@@ -688,6 +706,257 @@ RP_API void rpInfoColumn(RPInfoScan* scan, RPInfoObject object, RPInfoColumnReco
     r.accessibleDescription = f(u"ACCESSIBLEDESCRIPTION");
     r.accessibleName = f(u"ACCESSIBLENAME");
     r.accessibleRole = f.Role();
+  });
+}
+
+RP_API void rpInfoButton(RPInfoScan* scan, RPInfoObject object, RPInfoButtonRecord* record) {
+  FillRecord(scan, object, record, {ObjectKind::Button}, [](Filler& f, RPInfoButtonRecord& r, RPObjectRecord& o) {
+    const RPButtonPart& part = o.KindPart<RPButtonPart>();
+    f.Font(r.font);
+    r.transparency = f(u"TRANSPARENCY");
+    r.blur = f(u"BLUR");
+    r.backgroundMode = f(u"BACKGROUND.MODE");
+    f.Brush(r.brush);
+    f.Tooltip(r.tooltip);
+    r.colour = f.Of(part.colour);
+    r.x = f.Of(part.x);
+    r.y = f.Of(part.y);
+    r.width = f.Of(part.width);
+    r.height = f.Of(part.height);
+    r.text = f.Of(part.text);
+    r.tag = f(u"TAG");
+    r.pointer = f(u"POINTER");
+    r.fileName = f.Of(part.fileName);
+    r.action = f.Of(part.action);
+    r.vTextAlign = f.Of(part.vTextAlign);
+    r.hTextAlign = f.Of(part.hTextAlign);
+    LayoutSwitches(f, &r.resizeable, true);
+    r.defaultPicture = part.defaultPicture != 0 ? 1 : 0;
+    r.suppressEventProcessing = part.suppressEvents != 0 ? 1 : 0;
+    r.enabled = part.enabled != 0 ? 1 : 0;
+    r.accessibleDescription = f.Of(part.accessibleDescription);
+    r.accessibleName = f.Of(part.accessibleName);
+    r.accessibleRole = part.accessibleRole;
+  });
+}
+
+RP_API void rpInfoGroupBox(RPInfoScan* scan, RPInfoObject object, RPInfoGroupBoxRecord* record) {
+  FillRecord(scan, object, record, {ObjectKind::GroupBox}, [](Filler& f, RPInfoGroupBoxRecord& r, RPObjectRecord& o) {
+    const RPGroupBoxPart& part = o.KindPart<RPGroupBoxPart>();
+    f.Font(r.font);
+    r.transparency = f(u"TRANSPARENCY");
+    r.blur = f(u"BLUR");
+    r.backgroundMode = f(u"BACKGROUND.MODE");
+    f.Brush(r.brush);
+    f.Tooltip(r.tooltip);
+    r.colour = f.Of(part.colour);
+    r.x = f.Of(part.x);
+    r.y = f.Of(part.y);
+    r.width = f.Of(part.width);
+    r.height = f.Of(part.height);
+    r.text = f.Of(part.text);
+    r.border = f.Of(part.border);
+    r.tag = f(u"TAG");
+    r.pointer = f(u"POINTER");
+    LayoutSwitches(f, &r.resizeable, true);
+    r.rightToLeft = f.Flag(ObjectFlag::RightToLeft);
+    r.accessibleDescription = f.Of(part.accessibleDescription);
+    r.accessibleName = f.Of(part.accessibleName);
+    r.accessibleRole = part.accessibleRole;
+  });
+}
+
+RP_API void rpInfoReport(RPInfoScan* scan, RPInfoObject object, RPInfoReportRecord* record) {
+  FillRecord(scan, object, record, {ObjectKind::Report}, [](Filler& f, RPInfoReportRecord& r, RPObjectRecord& o) {
+    const RPReportPart& part = o.KindPart<RPReportPart>();
+    r.x = f.Of(part.x);
+    r.y = f.Of(part.y);
+    r.width = f.Of(part.width);
+    r.height = f.Of(part.height);
+    f.Tooltip(r.tooltip);
+    r.criteria = f.Plain(part.criteria);
+    r.dataObject = f.Plain(part.dataObject);
+    r.tag = f(u"TAG");
+    r.pointer = f(u"POINTER");
+    r.border = f.Of(part.border);
+    if (part.nestArguments) {
+      std::vector<std::u16string> texts;
+      for (const AttrRef& argument : *part.nestArguments) texts.push_back(argument != nullptr ? argument->source : u"");
+      r.nestArguments = f.List(texts);
+    }
+    r.resizeable = f.Flag(ObjectFlag::Resizeable);
+    r.moveable = f.Flag(ObjectFlag::Moveable);
+    r.slideLeft = f.Flag(ObjectFlag::SlideLeft);
+    r.slideUpAllAbove = f.Flag(ObjectFlag::SlideUpAllAbove);
+    r.slideUpDirectlyAbove = f.Flag(ObjectFlag::SlideUpDirectlyAbove);
+    r.heightAutosize = f.Flag(ObjectFlag::HeightAutosize);
+    r.hideSnaked = f.Flag(ObjectFlag::HideSnaked);
+    r.newPage = part.newPage != 0 ? 1 : 0;
+    r.showBackground = part.showBackground != 0 ? 1 : 0;
+    r.trailFooter = part.trailFooter != 0 ? 1 : 0;
+    r.accessibleDescription = f.Of(part.accessibleDescription);
+    r.accessibleName = f.Of(part.accessibleName);
+    r.accessibleRole = part.accessibleRole;
+  });
+}
+
+RP_API void rpInfoBlob(RPInfoScan* scan, RPInfoObject object, RPInfoBlobRecord* record) {
+  FillRecord(scan, object, record, {ObjectKind::TableBlob}, [](Filler& f, RPInfoBlobRecord& r, RPObjectRecord& o) {
+    const RPTableBlobPart& part = o.KindPart<RPTableBlobPart>();
+    r.x = f.Of(part.x);
+    r.y = f.Of(part.y);
+    r.width = f.Of(part.width);
+    r.height = f.Of(part.height);
+    f.Tooltip(r.tooltip);
+    r.table = f.Plain(part.table);
+    r.keyClause = f.Plain(part.keyClause);
+    r.dbName = f.ColumnDbName(part.column);
+    r.templateFile = f.Of(part.templateFile);
+    r.oleClass = f.Of(part.oleClass);
+    r.clientName = f.Of(part.clientName);
+    r.tag = f(u"TAG");
+    r.pointer = f(u"POINTER");
+    r.border = f.Of(part.border);
+    LayoutSwitches(f, &r.resizeable, false);
+    r.accessibleDescription = f.Of(part.accessibleDescription);
+    r.accessibleName = f.Of(part.accessibleName);
+    r.accessibleRole = part.accessibleRole;
+  });
+}
+
+RP_API void rpInfoOle(RPInfoScan* scan, RPInfoObject object, RPInfoOleRecord* record) {
+  FillRecord(scan, object, record, {ObjectKind::Ole}, [](Filler& f, RPInfoOleRecord& r, RPObjectRecord& o) {
+    const RPOlePart& part = o.KindPart<RPOlePart>();
+    r.x = f.Of(part.x);
+    r.y = f.Of(part.y);
+    r.width = f.Of(part.width);
+    r.height = f.Of(part.height);
+    f.Tooltip(r.tooltip);
+    r.tag = f(u"TAG");
+    r.pointer = f(u"POINTER");
+    r.border = f.Of(part.border);
+    r.target = f.Of(part.target);
+    r.groupBy = f.Of(part.groupBy);
+    r.clientName = f.Plain(part.clientName);
+    r.activation = part.activation;
+    r.displayType = part.displayType;
+    r.contentsAllowed = part.contentsAllowed;
+    r.linkUpdateOptions = part.linkUpdateOptions;
+    r.range = part.range;
+    r.isDragTarget = part.dragTarget != 0 ? 1 : 0;
+    LayoutSwitches(f, &r.resizeable, false);
+    r.sizeToDisplay = f.Flag(ObjectFlag::SizeToDisplay);
+    r.accessibleDescription = f.Of(part.accessibleDescription);
+    r.accessibleName = f.Of(part.accessibleName);
+    r.accessibleRole = part.accessibleRole;
+  });
+}
+
+RP_API void rpInfoInkpic(RPInfoScan* scan, RPInfoObject object, RPInfoInkpicRecord* record) {
+  FillRecord(scan, object, record, {ObjectKind::InkPicture}, [](Filler& f, RPInfoInkpicRecord& r, RPObjectRecord& o) {
+    const RPInkPicturePart& part = o.KindPart<RPInkPicturePart>();
+    r.x = f.Of(part.x);
+    r.y = f.Of(part.y);
+    r.width = f.Of(part.width);
+    r.height = f.Of(part.height);
+    f.Tooltip(r.tooltip);
+    r.table = f.Plain(part.table);
+    r.keyClause = f.Plain(part.keyClause);
+    r.dbName = f.ColumnDbName(part.column);
+    r.backImage = f.Of(part.backImage);
+    r.autoErase = part.autoErase;
+    r.backColour = part.backColour;
+    r.collectionMode = static_cast<int16_t>(part.collectionMode);
+    r.dynamicRendering = part.dynamicRendering;
+    r.editMode = static_cast<int16_t>(part.editMode);
+    r.enabled = part.enabled;
+    r.eraserMode = static_cast<int16_t>(part.eraserMode);
+    r.eraserWidth = part.eraserWidth;
+    r.highContrastInk = part.highContrastInk;
+    r.inkEnabled = part.inkEnabled;
+    r.marginX = part.marginX;
+    r.marginY = part.marginY;
+    r.pointer = f.Of(part.pointer);
+    r.pictureSizeMode = static_cast<int16_t>(part.pictureSizeMode);
+    r.antialiased = part.antialiased;
+    r.ignorePressure = part.ignorePressure;
+    r.inkColour = part.inkColour;
+    r.inkHeight = part.inkHeight;
+    r.inkWidth = part.inkWidth;
+    r.penTip = static_cast<int16_t>(part.penTip);
+    r.transparency = static_cast<int16_t>(part.transparency);
+    r.tag = f(u"TAG");
+    r.border = f.Of(part.border);
+    LayoutSwitches(f, &r.resizeable, false);
+    r.accessibleDescription = f.Of(part.accessibleDescription);
+    r.accessibleName = f.Of(part.accessibleName);
+    r.accessibleRole = part.accessibleRole;
+  });
+}
+
+RP_API void rpInfoGraph(RPInfoScan* scan, RPInfoObject object, RPInfoGraphRecord* record) {
+  FillRecord(scan, object, record, {ObjectKind::Graph}, [](Filler& f, RPInfoGraphRecord& r, RPObjectRecord& o) {
+    const RPGraphPart& part = o.KindPart<RPGraphPart>();
+    r.x = f.Of(part.x);
+    r.y = f.Of(part.y);
+    r.width = f.Of(part.width);
+    r.height = f.Of(part.height);
+    f.Tooltip(r.tooltip);
+    r.graphType = f.Of(part.graphType);
+    r.title = f.Of(part.title);
+    r.tag = f(u"TAG");
+    r.pointer = f(u"POINTER");
+    r.series = f.Of(part.series);
+    r.seriesSort = f.Of(part.seriesSort);
+    r.category = f.Of(part.category);
+    r.categorySort = f.Of(part.categorySort);
+    r.values = f.Of(part.values);
+    r.spacing = f.Of(part.spacing);
+    r.depth = f.Of(part.depth);
+    r.elevation = f.Of(part.elevation);
+    r.overlapPercent = f.Of(part.overlapPercent);
+    r.border = f.Of(part.border);
+    r.legend = f.Of(part.legend);
+    r.plotNullData = f.Of(part.plotNullData);
+    r.range = static_cast<int16_t>(part.range);
+    r.resizeable = f.Flag(ObjectFlag::Resizeable);
+    r.moveable = f.Flag(ObjectFlag::Moveable);
+    r.sizeToDisplay = f.Flag(ObjectFlag::SizeToDisplay);
+    r.slideLeft = f.Flag(ObjectFlag::SlideLeft);
+    r.slideUpAllAbove = f.Flag(ObjectFlag::SlideUpAllAbove);
+    r.slideUpDirectlyAbove = f.Flag(ObjectFlag::SlideUpDirectlyAbove);
+    r.hideSnaked = f.Flag(ObjectFlag::HideSnaked);
+    r.seriesType = ResultTypeCode(part.series.get());
+    r.categoryType = ResultTypeCode(part.category.get());
+    r.valuesType = ResultTypeCode(part.values.get());
+    r.accessibleDescription = f.Of(part.accessibleDescription);
+    r.accessibleName = f.Of(part.accessibleName);
+    r.accessibleRole = part.accessibleRole;
+  });
+}
+
+RP_API void rpInfoCrosstab(RPInfoScan* scan, RPInfoObject object, RPInfoCrosstabRecord* record) {
+  Guarded(0, [&] {
+    ScanState* state = StateOf(scan);
+    const RPObjectRecord* found = state != nullptr ? ObjectOf(*state, object) : nullptr;
+    if (record == nullptr || found == nullptr || found->kind != ObjectKind::Crosstab) return 0;
+    auto& o = const_cast<RPObjectRecord&>(*found);
+    const RPCrosstabPart& part = o.KindPart<RPCrosstabPart>();
+    Filler f(*state, o);
+    record->columns = f.Of(part.columns);
+    record->rows = f.Of(part.rows);
+    record->values = f.Of(part.values);
+    if (std::optional<std::vector<std::u16string>> names = rpCrosstabSourceNames(o)) {
+      record->sourceNames = f.List(*names);
+    }
+    std::uint8_t flags = record->flags & 0x3F;
+    if (part.crosstabOnly != 0) flags |= 0x80;
+    if (part.dynamic) flags |= 0x40;
+    record->flags = flags;
+    record->accessibleName = f.Of(part.accessibleName);
+    record->accessibleDescription = f.Of(part.accessibleDescription);
+    if (part.accessibleRole != 0) record->accessibleRole = part.accessibleRole;
+    return 0;
   });
 }
 

@@ -266,6 +266,65 @@ TEST_F(InfoScan, EachKindsRecordCarriesItsSettingsAndAnotherKindOnlyZeroFills) {
   rpInfoEnd(&scan);
 }
 
+TEST_F(InfoScan, ButtonGroupBoxBlobAndNestedReportRecords) {
+  Compiled compiled = Compile(
+      "release 11.5;\nrecordpane(units=1 processing=0)\nheader(height=0)\ndetail(height=90)\nsummary(height=0)\n"
+      "footer(height=0)\ntable(column=(type=long name=id dbname=\"id\" key=yes)\n"
+      " column=(type=char(10) name=a dbname=\"a\") column=(type=blob name=pic dbname=\"t.pic\"))\n"
+      "button(name=go band=detail x=\"1\" y=\"2\" width=\"30\" height=\"20\" text=\"Go\" action=\"10\" enabled=no)\n"
+      "groupbox(name=box band=detail x=\"1\" y=\"1\" width=\"5\" height=\"5\" text=\"Stock\" resizeable=1)\n"
+      "tableblob(name=pic band=detail id=3 x=\"200\" y=\"4\" width=\"30\" height=\"20\" table=\"t\" "
+      "keyclause=\"id = :id\" clientname=\"'viewer'\" oleclass=\"Paint.Picture\")\n"
+      "report(name=lines band=detail x=\"0\" y=\"70\" width=\"300\" height=\"10\" dataobject=\"lines\" "
+      "nest_arguments=((\"a\"),(\"'x'\")) criteria=\"a = 1\")\n");
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  const InstanceHandle handle = AdoptInstance(std::move(compiled.instance));
+  handles.push_back(handle);
+  RPInfoScan scan;
+  rpInfoBegin(O(handle), &scan);
+  RPInfoRegion region;
+  ASSERT_EQ(rpInfoRegionFirst(&scan, &region), 1);
+  ASSERT_EQ(rpInfoRegionNext(&scan, &region), 1);
+  ASSERT_EQ(region.kind, RP_INFO_REGION_DETAIL);
+  std::vector<RPInfoObject> objects;
+  for (RPInfoObject o = rpInfoGetFirstObject(&scan); o != nullptr; o = rpInfoGetNextObject(&scan)) objects.push_back(o);
+  ASSERT_EQ(objects.size(), 4u);
+
+  RPInfoButtonRecord button;
+  rpInfoButton(&scan, objects[0], &button);
+  EXPECT_EQ(Text(button.name), "go");
+  EXPECT_EQ(Text(button.action), "10");
+  EXPECT_EQ(Text(button.text), "Go");
+  EXPECT_EQ(button.enabled, 0);
+  RPInfoGroupBoxRecord box;
+  rpInfoGroupBox(&scan, objects[1], &box);
+  EXPECT_EQ(Text(box.text), "Stock");
+  EXPECT_EQ(box.resizeable, 1);
+  RPInfoBlobRecord blob;
+  rpInfoBlob(&scan, objects[2], &blob);
+  EXPECT_EQ(Text(blob.table), "t");
+  EXPECT_EQ(Text(blob.keyClause), "id = :id");
+  EXPECT_EQ(Text(blob.dbName), "t.pic");
+  EXPECT_EQ(Text(blob.oleClass), "Paint.Picture");
+  RPInfoReportRecord report;
+  rpInfoReport(&scan, objects[3], &report);
+  EXPECT_EQ(Text(report.dataObject), "lines");
+  EXPECT_EQ(Text(report.criteria), "a = 1");
+  ASSERT_NE(report.nestArguments, nullptr);
+  ASSERT_EQ(report.nestArguments->count, 2);
+  EXPECT_EQ(Text(report.nestArguments->items[0]), "a");
+  EXPECT_EQ(Text(report.nestArguments->items[1]), "'x'");
+  EXPECT_EQ(report.trailFooter, 1);
+
+  // The crosstab record writes only its own fields: the caller's other bytes stay.
+  RPInfoCrosstabRecord crosstab;
+  std::memset(&crosstab, 0x5A, sizeof crosstab);
+  const RPInfoCrosstabRecord before = crosstab;
+  rpInfoCrosstab(&scan, objects[0], &crosstab);
+  EXPECT_EQ(std::memcmp(&crosstab, &before, sizeof crosstab), 0) << "not a crosstab: nothing written";
+  rpInfoEnd(&scan);
+}
+
 TEST_F(InfoScan, AnEndedForgedOrOrphanedScanAnswersNothing) {
   Compiled compiled = Compile(kWalked);
   ASSERT_TRUE(compiled.instance) << compiled.error;
