@@ -32,6 +32,7 @@ enum class StepKind {
   Status,
   Count,
   Info,
+  ResultSet,
   Find,
   Update,
   EchoSql,

@@ -10,6 +10,7 @@
 #include "engine/api/host_blocks.h"
 #include "engine/api/host_records.h"
 #include "engine/api/host_text.h"
+#include "engine/api/result_set_impl.h"
 #include "engine/api/script_host.h"
 #include "engine/api/storage_handles.h"
 #include "engine/core/tree.h"
@@ -112,10 +113,10 @@ std::int32_t Compile(Self*, const RPChar* syntax, RPChar* errorText, ::RPObject*
   return 1;
 }
 
-std::int32_t CreateFromResultSet(Self*, RPHwnd, ::RPObject, void*, ::RPObject* newObject, std::int32_t* out) {
-  // TODO: result sets of the host are not built yet; the slot reports -1 and makes nothing.
+std::int32_t CreateFromResultSet(Self*, RPHwnd window, ::RPObject object, void* resultSet, ::RPObject* newObject,
+                                 std::int32_t* out) {
   Put(newObject, nullptr);
-  Put(out, -1);
+  Put(out, ::rpCreateFromResultSet(window, object, static_cast<IKF_ResultSet*>(resultSet), newObject));
   return 1;
 }
 
@@ -165,11 +166,11 @@ std::int32_t FindRequired(Self*, ::RPObject object, std::int32_t buffer, std::in
   });
 }
 
-std::int32_t GetResultSet(Self*, ::RPObject object, std::int16_t, void** resultSet, std::int32_t* out) {
-  // TODO: result sets are not built yet; the slot reports -1 and hands out none.
-  return Report(object, out, [&](RPInstance&, RPRecordpane&) {
-    Put(resultSet, nullptr);
-    return -1;
+std::int32_t GetResultSet(Self*, ::RPObject object, std::int16_t buffer, void** resultSet, std::int32_t* out) {
+  Put(resultSet, nullptr);
+  return Report(object, out, [&](RPInstance& instance, RPRecordpane&) {
+    Put(resultSet, static_cast<void*>(rpMakeResultSet(instance, buffer)));
+    return 0;
   });
 }
 

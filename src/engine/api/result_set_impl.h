@@ -1,0 +1,29 @@
+#pragma once
+// The engine's side of result sets, for the call-in tables and the tests.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/core/instance_table.h"
+#include "engine/data/column_type.h"
+#include "platform/window/window_types.h"
+#include "recordpane/resultset.h"
+
+namespace rp {
+
+struct RPInstance;
+
+// The result-set type code of a table column type; 0 for a type that has none.
+std::int16_t rpResultSetTypeCode(ColumnType type);
+// The column name a generated definition gives a result-set column named `raw` (the part after the first point,
+// made a valid name; "col" and the number for none).
+std::u16string rpResultSetColumnName(std::u16string_view raw, std::int32_t number);
+// A read-only view of one buffer (0 Primary, 1 Deleted, 2 Filter) of the object, or of its sharing master, with one
+// reference.
+IKF_ResultSet* rpMakeResultSet(RPInstance& instance, std::int16_t buffer);
+// Builds an object from the result set in place of the window's object or of `old`; `made` receives it (0 when
+// none was made). 0, or -5 when a window is missing, the definition does not compile or a result-set call failed.
+int rpBuildFromResultSet(platform::Hwnd window, InstanceHandle old, IKF_ResultSet* resultSet, InstanceHandle& made);
+
+}  // namespace rp
