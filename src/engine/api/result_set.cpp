@@ -358,8 +358,10 @@ std::u16string GeneratedSyntax(IKF_ResultSet* resultSet) {
     text += u"column=(type=";
     text += TypeWord(type);
     if (type == RP_RS_DECIMAL || type == RP_RS_CHAR) text += u"(" + runtime::Utf8ToUtf16(std::to_string(length)) + u")";
-    text += u" updatewhereclause=yes name=" + rpResultSetColumnName(raw, i) + u" dbname=\"" + rpSyntaxEscape(raw) +
-            u"\")\n";
+    const std::u16string valid = rpResultSetColumnName(raw, i);
+    // A column without a name takes the one it is given as its database name too.
+    text +=
+        u" updatewhereclause=yes name=" + valid + u" dbname=\"" + rpSyntaxEscape(raw.empty() ? valid : raw) + u"\")\n";
   }
   text += u")\nhtmltable()\n";
   return text;
