@@ -115,6 +115,59 @@ struct IKF_ResultSet {
   const IKF_ResultSetTable* table;
 };
 
+/* ---- Sending a buffer to an application server (the semantic table's SendResultSetToServer). ----
+ *
+ * For one send the engine opens libvdispatch.so by name and takes its six entries; a decimal is converted through
+ * libvcs.so. Calls answer RP_SERVER_OK (1000) when they succeed. Texts go as UTF-8, cut at a character boundary to
+ * the buffer; dates and times as ISO texts; a date-time as two 32-bit values, the day number from 1900-01-01 (day 0,
+ * negative before) and the time in three-hundredths of a second. The send answers 0, or -10 (no library, not inside
+ * the server, a decimal that cannot be converted), -11 (an entry is missing), -12 (a server call failed), -5 (a bad
+ * buffer), -1 (no memory). */
+#define RP_SERVER_OK 1000
+
+/* Server datatypes. */
+#define RP_SERVER_CHAR 0
+#define RP_SERVER_LONG_CHAR 2
+#define RP_SERVER_INT4 8
+#define RP_SERVER_FLOAT4 9
+#define RP_SERVER_FLOAT8 10
+#define RP_SERVER_DATETIME 12
+#define RP_SERVER_DECIMAL 17
+/* The bytes of a server decimal. */
+#define RP_SERVER_DECIMAL_SIZE 35
+
+/* Per column: the value buffer, the length of the value in it, and the indicator (-1 null, 0 a value). */
+typedef struct RPServerBind {
+  void* value;
+  int32_t length;
+  int16_t indicator;
+} RPServerBind;
+
+/* The entries of libvdispatch.so. VorInVorlan answers 0 outside the server. */
+typedef int32_t (*VorInVorlanFunc)(void);
+typedef int32_t (*VorBeginResultsFunc)(int32_t columns);
+typedef int32_t (*VorDescribeColFunc)(int32_t column, int32_t reserved, const char* name, int32_t datatype,
+                                      int32_t maxLength, int32_t precision, int32_t scale, int32_t nullable);
+typedef int32_t (*VorBindColFunc)(int32_t column, int32_t reserved, int32_t datatype, void* value, int32_t size,
+                                  int32_t* length, int16_t* indicator);
+typedef int32_t (*VorSendDataFunc)(void);
+typedef int32_t (*VorEndResultsFunc)(int32_t rows);
+
+/* The format of a value that libvcs.so converts. */
+typedef struct RPServerFormat {
+  int32_t datatype;
+  int32_t format;
+  int32_t maxLength;
+  int32_t scale;
+  int32_t precision;
+  int32_t count;
+} RPServerFormat;
+/* The entries of libvcs.so: the global context of a version (1 on success), and the conversion of a value from one
+ * format to another (1 on success). */
+typedef int32_t (*VcsGlobalContextFunc)(int32_t version, void** context);
+typedef int32_t (*VcsConvertFunc)(void* context, const RPServerFormat* from, const void* source, int32_t sourceLength,
+                                  const RPServerFormat* to, void* destination, int32_t* destinationLength);
+
 /* Builds a new object from `resultSet`: its definition from the columns' descriptions, then every row. With a
  * control window the new object goes on that window in place of its old one; else the old object `object` (or none)
  * is replaced, and the new object is set up without a window unless the old one had a window. 0 with the new object

@@ -33,6 +33,7 @@ enum class StepKind {
   Count,
   Info,
   ResultSet,
+  SendResultSet,
   Find,
   Update,
   EchoSql,

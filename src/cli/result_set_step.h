@@ -11,4 +11,8 @@ namespace recordpane_cli {
 // becomes the new object. False with `error` set when the buffer is unknown or the rebuild failed.
 bool RebuildFromResultSet(RPHwnd control, RPObject& object, const std::string& buffer, std::string& error);
 
+// Sends the object's rows in `buffer` to the application server; false with the reason in `error` when the send
+// answers a failure.
+bool SendResultSet(RPObject object, const std::string& buffer, std::string& error);
+
 }  // namespace recordpane_cli

@@ -1863,6 +1863,8 @@ bool Session::RunStep(const Step& step, std::string& error) {
       EngineText refused(rpModify(control_, Units(std::u16string(u"recordpane.nouserprompt=yes"))));
       return true;
     }
+    case StepKind::SendResultSet:
+      return SendResultSet(object_, step.operands[0], error);
     case StepKind::Info: {
       std::string lines;
       if (!InfoLines(object_, lines, error)) return false;

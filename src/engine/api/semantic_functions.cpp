@@ -174,10 +174,8 @@ std::int32_t GetResultSet(Self*, ::RPObject object, std::int16_t buffer, void** 
   });
 }
 
-std::int32_t SendResultSetToServer(Self*, ::RPObject object, std::int32_t, std::int32_t* out) {
-  // TODO: the send of a result set to an application server is not built yet; the slot reports -10, as when the
-  // server's library is missing.
-  return Report(object, out, [&](RPInstance&, RPRecordpane&) { return -10; });
+std::int32_t SendResultSetToServer(Self*, ::RPObject object, std::int32_t buffer, std::int32_t* out) {
+  return Report(object, out, [&](RPInstance& instance, RPRecordpane&) { return rpSendResultSet(instance, buffer); });
 }
 
 std::int32_t BandUnderMouse(Self*, RPHwnd window, RPChar* text) {
