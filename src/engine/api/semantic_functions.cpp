@@ -13,6 +13,7 @@
 #include "engine/api/result_set_impl.h"
 #include "engine/api/script_host.h"
 #include "engine/api/storage_handles.h"
+#include "engine/core/keyword_table.h"
 #include "engine/core/tree.h"
 #include "engine/core/tree_settings.h"
 #include "engine/data/item_operations.h"
@@ -21,9 +22,11 @@
 #include "engine/data/table_record.h"
 #include "engine/files/render/import_file.h"
 #include "engine/files/render/save_as.h"
+#include "engine/gobs/blob_items.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/gob.h"
 #include "engine/gobs/object_record.h"
+#include "engine/layout/object_walk.h"
 #include "platform/window/styles.h"
 #include "recordpane/callin.h"
 #include "recordpane/database.h"
@@ -657,28 +660,52 @@ std::int32_t Retrieve(Self*, ::RPObject object, std::int32_t count, const RPRetr
                     [&](RPInstance&, RPRecordpane&) { return ::rpRetrieveRows(object, 1, values, count); });
 }
 
-std::int32_t InkPictureSlot(Self*, ::RPObject object, std::int32_t* out) {
-  // TODO: the ink pictures' operations of the blob items are not built yet; the slot reports -5.
-  return Report(object, out, [&](RPInstance&, RPRecordpane&) { return -5; });
+// The object a blob slot names: a column, ink picture or table blob of that name (compared without case); null for
+// none.
+const RPObjectRecord* NamedObject(RPInstance& instance, const RPChar* name) {
+  const std::u16string_view wanted = Text(name);
+  if (wanted.empty()) return nullptr;
+  return rpFindObjectIf(
+      instance, [&](RPInstance&, RPObjectRecord& object) { return rpCompareKeyword(object.name, wanted) == 0; });
 }
 
-std::int32_t ClearInkPictures(Self* self, ::RPObject object, const RPChar*, std::int32_t, std::int32_t* out) {
-  return InkPictureSlot(self, object, out);
+std::int32_t ClearInkPictures(Self*, ::RPObject object, const RPChar* name, std::int32_t row, std::int32_t* out) {
+  return Report(object, out, [&](RPInstance& instance, RPRecordpane&) {
+    return rpClearInkPictures(instance, NamedObject(instance, name), row);
+  });
 }
 
-std::int32_t InkPicturePosition(Self* self, ::RPObject object, const RPChar*, std::int32_t, std::int32_t, std::int32_t,
-                                std::int32_t, std::int32_t* out) {
-  return InkPictureSlot(self, object, out);
+std::int32_t InkPicturePosition(Self*, ::RPObject object, const RPChar* name, std::int32_t row, std::int32_t a,
+                                std::int32_t b, std::int32_t c, std::int32_t* out) {
+  return Report(object, out, [&](RPInstance& instance, RPRecordpane&) {
+    return rpInkPicturePosition(instance, NamedObject(instance, name), row, a, b, c);
+  });
 }
 
-std::int32_t GetItemBlob(Self* self, ::RPObject object, const RPChar*, std::int32_t, void** block, std::int32_t* out) {
+// The item's bytes as a block the instance keeps for the host: a 32-bit length, then the bytes. -1 for an object of
+// no blob column or an item that holds nothing.
+std::int32_t GetItemBlob(Self*, ::RPObject object, const RPChar* name, std::int32_t row, void** block,
+                         std::int32_t* out) {
   Put(block, nullptr);
-  return InkPictureSlot(self, object, out);
+  return Report(object, out, [&](RPInstance& instance, RPRecordpane&) -> std::int32_t {
+    const std::optional<std::vector<std::uint8_t>> bytes = rpGetItemBlob(instance, NamedObject(instance, name), row);
+    if (!bytes || bytes->empty()) return -1;
+    std::vector<std::uint8_t> framed(4 + bytes->size());
+    const auto length = static_cast<std::uint32_t>(bytes->size());
+    std::memcpy(framed.data(), &length, 4);
+    std::memcpy(framed.data() + 4, bytes->data(), bytes->size());
+    void* kept = KeepHostBlock(instance, framed.data(), framed.size());
+    if (kept == nullptr) return -1;
+    Put(block, kept);
+    return 1;
+  });
 }
 
-std::int32_t InkPictureChange(Self* self, ::RPObject object, const RPChar*, std::int32_t, std::int32_t, std::int32_t,
-                              std::int32_t, std::int32_t* out) {
-  return InkPictureSlot(self, object, out);
+std::int32_t InkPictureChange(Self*, ::RPObject object, const RPChar* name, std::int32_t row, std::int32_t a,
+                              std::int32_t b, std::int32_t c, std::int32_t* out) {
+  return Report(object, out, [&](RPInstance& instance, RPRecordpane&) {
+    return rpInkPictureChange(instance, NamedObject(instance, name), row, a, b, c);
+  });
 }
 
 std::int32_t RowCount(Self*, ::RPObject object, std::int32_t* out) {
