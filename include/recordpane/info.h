@@ -174,6 +174,51 @@ RP_API int16_t rpInfoProcessType(RPObject instance);
  * when the window carries no instance. */
 RP_API int32_t rpInfoGetRPWidth(RPHwnd window);
 
+/* A retrieval argument as 459 bytes: at RP_INFO_ARGUMENT_NAME the name (128 UTF-16 units, NUL-padded, cut at 128);
+ * at RP_INFO_ARGUMENT_TYPE one byte: string 3, number 1, date-time 5, date 7, time 9, decimal 11, one more for the
+ * list forms, 0 for any other type; at RP_INFO_ARGUMENT_EXTRA the argument's second text (100 units, cut so that a
+ * NUL remains). Little-endian units; read them byte by byte. */
+#define RP_INFO_ARGUMENT_SIZE 459
+#define RP_INFO_ARGUMENT_NAME 0
+#define RP_INFO_ARGUMENT_TYPE 258
+#define RP_INFO_ARGUMENT_EXTRA 259
+typedef struct RPInfoArgument {
+  uint8_t bytes[RP_INFO_ARGUMENT_SIZE];
+} RPInfoArgument;
+typedef struct RPInfoArguments {
+  int32_t count;
+  const RPInfoArgument* entries;
+} RPInfoArguments;
+
+/* The data table. */
+typedef struct RPInfoTableRecord {
+  const RPInfoSortKeys* sort;       /* 0 without a sort */
+  const RPInfoArguments* arguments; /* 0 without retrieval arguments */
+  const RPChar* retrieve;           /* the retrieve statement as held: each argument marked by unit 1 */
+  const RPChar* filter;
+  const RPChar* statement; /* a statement's text with each argument's name in place; 0 otherwise */
+  const RPChar* language;
+  const RPChar* storedRows; /* the definition's own rows as a "data(" clause; 0 without */
+  int16_t columnCount;
+  int16_t sourceKind; /* 2 statement, 3 procedure, 4 unbound, 5 web service; 1 otherwise */
+  int16_t updateWhere;
+  int32_t updateKeyInPlace;
+  int32_t hasUpdateTable;
+  int32_t retrieveAsNeeded;
+  int32_t inMemory; /* 0 when the rows are kept on disk */
+  /* Web-service sources only. */
+  const RPChar* assembly;
+  const RPChar* nameSpace;
+  const RPChar* className;
+  const RPChar* method;
+  const RPChar* methodDefinition;
+  const RPChar* structureName;
+  const RPChar* inputParameters;
+  const RPChar* wsdl;
+  int32_t resultSetParameter;
+} RPInfoTableRecord;
+RP_API void rpInfoTable(RPInfoScan* scan, RPInfoTableRecord* record);
+
 #define RP_INFO_KIND_BITMAP 0
 #define RP_INFO_KIND_COLUMN 1
 #define RP_INFO_KIND_COMPUTE 2

@@ -5,6 +5,7 @@
 // finds it again and checks that its instance still lives. Texts are copied into the state so that they stay put
 // until the scan ends, whatever the instance does meanwhile.
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -20,6 +21,9 @@
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
+#include "engine/core/syntax_output.h"
+#include "engine/data/data_syntax_writer.h"
+#include "engine/data/filter_buffer.h"
 #include "engine/data/table_record.h"
 #include "engine/gobs/background.h"
 #include "engine/gobs/bitmap_gob.h"
@@ -69,6 +73,8 @@ struct ScanState {
   std::deque<std::vector<RPInfoSortKey>> sortKeys;
   std::deque<RPInfoSortKeys> sorts;
   std::deque<RPInfoList> lists;
+  std::deque<std::vector<RPInfoArgument>> argumentEntries;
+  std::deque<RPInfoArguments> arguments;
 
   const RPChar* Text(std::u16string_view text) {
     texts.emplace_back(text);
@@ -421,6 +427,52 @@ int32_t CopyColumn(ScanState& state, RPInfoTableColumn* out) {
 int16_t ResultTypeCode(const RPAttrValue* expression) {
   const std::int16_t type = rpComputeDataType(expression);
   return type == 2 || type == 5 || type == 3 || type == 10 ? type : int16_t{1};
+}
+
+// The byte of a retrieval argument's type in its entry.
+std::uint8_t ArgumentTypeByte(const RPRetrieveArg& argument) {
+  std::uint8_t code = 0;
+  switch (argument.type) {
+    case ArgumentType::String:
+      code = 3;
+      break;
+    case ArgumentType::Number:
+      code = 1;
+      break;
+    case ArgumentType::DateTime:
+      code = 5;
+      break;
+    case ArgumentType::Date:
+      code = 7;
+      break;
+    case ArgumentType::Time:
+      code = 9;
+      break;
+    case ArgumentType::Decimal:
+      code = 11;
+      break;
+  }
+  return code != 0 && argument.isList ? static_cast<std::uint8_t>(code + 1) : code;
+}
+
+// Writes at most `units` - `keep` units of `text` into the entry at `offset`, little-endian, NUL-padded.
+void PutUnits(RPInfoArgument& entry, std::size_t offset, std::u16string_view text, std::size_t units,
+              std::size_t keep) {
+  const std::size_t count = std::min(text.size(), units - keep);
+  for (std::size_t i = 0; i < count; ++i) {
+    entry.bytes[offset + 2 * i] = static_cast<std::uint8_t>(text[i] & 0xFF);
+    entry.bytes[offset + 2 * i + 1] = static_cast<std::uint8_t>(text[i] >> 8);
+  }
+}
+
+const RPInfoSortKeys* SortBlock(ScanState& state, const RPSortList& keys) {
+  std::vector<RPInfoSortKey>& entries = state.sortKeys.emplace_back();
+  for (const RPSortKey& key : keys) {
+    const bool descending =
+        key.direction == SortDirection::Descending || key.direction == SortDirection::DescendingBinary;
+    entries.push_back({key.key != nullptr ? state.Text(key.key->source) : nullptr, descending ? 'd' : 'a'});
+  }
+  return &state.sorts.emplace_back(RPInfoSortKeys{static_cast<int32_t>(entries.size()), entries.data()});
 }
 
 }  // namespace
@@ -956,6 +1008,74 @@ RP_API void rpInfoCrosstab(RPInfoScan* scan, RPInfoObject object, RPInfoCrosstab
     record->accessibleName = f.Of(part.accessibleName);
     record->accessibleDescription = f.Of(part.accessibleDescription);
     if (part.accessibleRole != 0) record->accessibleRole = part.accessibleRole;
+    return 0;
+  });
+}
+
+RP_API void rpInfoTable(RPInfoScan* scan, RPInfoTableRecord* record) {
+  Guarded(0, [&] {
+    if (record == nullptr) return 0;
+    *record = RPInfoTableRecord{};
+    ScanState* state = StateOf(scan);
+    if (state == nullptr || state->described->table == nullptr) return 0;
+    const RPTableRecord& table = *state->described->table;
+    if (table.hasSortKeys) record->sort = SortBlock(*state, table.sortKeys);
+    if (!table.retrieveArgs.empty()) {
+      std::vector<RPInfoArgument>& entries = state->argumentEntries.emplace_back(table.retrieveArgs.size());
+      for (std::size_t i = 0; i < table.retrieveArgs.size(); ++i) {
+        const RPRetrieveArg& argument = table.retrieveArgs[i];
+        RPInfoArgument& entry = entries[i];
+        std::memset(entry.bytes, 0, sizeof entry.bytes);
+        PutUnits(entry, RP_INFO_ARGUMENT_NAME, argument.name, 128, 0);
+        entry.bytes[RP_INFO_ARGUMENT_TYPE] = ArgumentTypeByte(argument);
+        if (argument.hasExtra) PutUnits(entry, RP_INFO_ARGUMENT_EXTRA, argument.extra, 100, 1);
+      }
+      record->arguments =
+          &state->arguments.emplace_back(RPInfoArguments{static_cast<int32_t>(entries.size()), entries.data()});
+    }
+    record->retrieve = state->Plain(table.retrieveStatement);
+    if (table.filter != nullptr) record->filter = state->Source(table.filter->filter);
+    if (table.sourceKind != SourceKind::None && table.sourceKind != SourceKind::WebService &&
+        !table.retrieveStatement.empty()) {
+      std::u16string statement;
+      std::size_t next = 0;
+      for (const char16_t unit : table.retrieveStatement) {
+        if (unit == 1 && next < table.placeholders.size()) {
+          statement += table.placeholders[next++].name;
+        } else {
+          statement += unit;
+        }
+      }
+      record->statement = state->Text(statement);
+    }
+    record->language = state->Plain(table.language);
+    const std::vector<RPStoredRow>& rows = !table.definitionRows.empty() ? table.definitionRows : table.storedRows;
+    if (!rows.empty()) {
+      RPSyntaxOutput output;
+      output.instance = state->described;
+      rpWriteDataClause(output, table, rows);
+      record->storedRows = state->Text(output.text);
+    }
+    record->columnCount = static_cast<int16_t>(table.columns.size() - 1);
+    const auto kind = static_cast<int16_t>(table.sourceKind);
+    record->sourceKind = kind >= 2 && kind <= 5 ? kind : int16_t{1};
+    record->updateWhere = static_cast<int16_t>(table.updateWhere);
+    record->updateKeyInPlace = table.flags.Has(TableFlag::UpdateKeyInPlace) ? 1 : 0;
+    record->hasUpdateTable = table.updateTable.empty() ? 0 : 1;
+    record->retrieveAsNeeded = table.flags.Has(TableFlag::RetrieveAsNeeded) ? 1 : 0;
+    record->inMemory = table.storageMode == StorageMode::Disk ? 0 : 1;
+    if (table.sourceKind == SourceKind::WebService && table.webService != nullptr) {
+      const RPWebServiceSettings& service = *table.webService;
+      record->assembly = state->Plain(service.assembly);
+      record->nameSpace = state->Plain(service.nameSpace);
+      record->className = state->Plain(service.className);
+      record->method = state->Plain(service.method);
+      record->methodDefinition = state->Plain(service.methodDefinition);
+      record->structureName = state->Plain(service.structureName);
+      record->inputParameters = state->Plain(service.inputParameters);
+      record->wsdl = state->Plain(service.wsdl);
+      record->resultSetParameter = service.resultSetParameter;
+    }
     return 0;
   });
 }

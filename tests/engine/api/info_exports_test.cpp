@@ -325,6 +325,64 @@ TEST_F(InfoScan, ButtonGroupBoxBlobAndNestedReportRecords) {
   rpInfoEnd(&scan);
 }
 
+// The units of an argument entry's text at `offset`, read byte by byte.
+std::u16string EntryText(const RPInfoArgument& entry, std::size_t offset, std::size_t units) {
+  std::u16string text;
+  for (std::size_t i = 0; i < units; ++i) {
+    const auto unit = static_cast<char16_t>(entry.bytes[offset + 2 * i] | (entry.bytes[offset + 2 * i + 1] << 8));
+    if (unit == 0) break;
+    text += unit;
+  }
+  return text;
+}
+
+TEST_F(InfoScan, TheTableRecordHoldsItsStatementArgumentsSortAndOwnRows) {
+  const std::string longName(140, 'n');
+  const std::string longExtra(120, 'e');
+  Compiled compiled = Compile(
+      "release 11.5;\nrecordpane(units=1)\nheader(height=0)\ndetail(height=20)\nsummary(height=0)\nfooter(height=0)\n"
+      "table(column=(type=char(10) name=kind dbname=\"kind\") column=(type=decimal(2) name=price dbname=\"price\")\n"
+      " retrieve=\"select kind, price from t where kind = :k and price < :" +
+      longName +
+      "\"\n"
+      " arguments=((\"k\", stringlist, \"" +
+      longExtra + "\"),(\"" + longName +
+      "\", decimal))\n"
+      " sort=\"kind A price D\" filter=\"price > 0\" update=\"t\" updatewhere=1)\n"
+      "data(\"a~~b\", 1.5, null, 2,)\n");
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  const InstanceHandle handle = AdoptInstance(std::move(compiled.instance));
+  handles.push_back(handle);
+  RPInfoScan scan;
+  rpInfoBegin(O(handle), &scan);
+  RPInfoTableRecord table;
+  rpInfoTable(&scan, &table);
+  EXPECT_EQ(Text(table.statement), "select kind, price from t where kind = :k and price < :" + longName);
+  EXPECT_EQ(Text(table.filter), "price > 0");
+  EXPECT_EQ(table.columnCount, 2);
+  EXPECT_EQ(table.sourceKind, 2);
+  EXPECT_EQ(table.updateWhere, 1);
+  EXPECT_EQ(table.hasUpdateTable, 1);
+  EXPECT_EQ(table.inMemory, 1);
+  ASSERT_NE(table.sort, nullptr);
+  ASSERT_EQ(table.sort->count, 2);
+  EXPECT_EQ(Text(table.sort->keys[0].text), "kind");
+  EXPECT_EQ(table.sort->keys[1].direction, 'd');
+  ASSERT_NE(table.arguments, nullptr);
+  ASSERT_EQ(table.arguments->count, 2);
+  const RPInfoArgument& first = table.arguments->entries[0];
+  EXPECT_EQ(first.bytes[RP_INFO_ARGUMENT_TYPE], 4) << "a string list";
+  EXPECT_EQ(EntryText(first, RP_INFO_ARGUMENT_EXTRA, 100), std::u16string(99, u'e')) << "cut so that a NUL remains";
+  const RPInfoArgument& second = table.arguments->entries[1];
+  EXPECT_EQ(second.bytes[RP_INFO_ARGUMENT_TYPE], 11);
+  EXPECT_EQ(EntryText(second, RP_INFO_ARGUMENT_NAME, 128), std::u16string(128, u'n')) << "cut at 128";
+  ASSERT_NE(table.storedRows, nullptr);
+  const std::string rows = Text(table.storedRows);
+  EXPECT_EQ(rows.rfind("data(", 0), 0u) << rows;
+  EXPECT_NE(rows.find("\"a~~b\""), std::string::npos) << rows;
+  rpInfoEnd(&scan);
+}
+
 TEST_F(InfoScan, AnEndedForgedOrOrphanedScanAnswersNothing) {
   Compiled compiled = Compile(kWalked);
   ASSERT_TRUE(compiled.instance) << compiled.error;
