@@ -233,6 +233,17 @@ void LayoutSwitches(const Filler& fill, int32_t* first, bool withAutosize) {
   *out = fill.Flag(ObjectFlag::HideSnaked);
 }
 
+// The font, effects, background and tooltip that the text-bearing records share, in their order.
+template <class Record>
+void FillLook(Filler& f, Record& r) {
+  f.Font(r.font);
+  r.transparency = f(u"TRANSPARENCY");
+  r.blur = f(u"BLUR");
+  r.backgroundMode = f(u"BACKGROUND.MODE");
+  f.Brush(r.brush);
+  f.Tooltip(r.tooltip);
+}
+
 // Runs `fill` on the record of an object of `kind` from an open scan, after zero-filling `out`; an object of
 // another kind or of no open scan leaves `out` zero-filled.
 template <class Record, class Fill>
@@ -591,12 +602,7 @@ RP_API int32_t rpInfoGetRPWidth(RPHwnd window) {
 
 RP_API void rpInfoText(RPInfoScan* scan, RPInfoObject object, RPInfoTextRecord* record) {
   FillRecord(scan, object, record, {ObjectKind::Text}, [](Filler& f, RPInfoTextRecord& r, RPObjectRecord&) {
-    f.Font(r.font);
-    r.transparency = f(u"TRANSPARENCY");
-    r.blur = f(u"BLUR");
-    r.backgroundMode = f(u"BACKGROUND.MODE");
-    f.Brush(r.brush);
-    f.Tooltip(r.tooltip);
+    FillLook(f, r);
     r.colour = f(u"COLOR");
     r.alignment = f(u"ALIGNMENT");
     r.x = f(u"X");
@@ -619,12 +625,7 @@ RP_API void rpInfoText(RPInfoScan* scan, RPInfoObject object, RPInfoTextRecord* 
 
 RP_API void rpInfoCompute(RPInfoScan* scan, RPInfoObject object, RPInfoComputeRecord* record) {
   FillRecord(scan, object, record, {ObjectKind::Compute}, [](Filler& f, RPInfoComputeRecord& r, RPObjectRecord& o) {
-    f.Font(r.font);
-    r.transparency = f(u"TRANSPARENCY");
-    r.blur = f(u"BLUR");
-    r.backgroundMode = f(u"BACKGROUND.MODE");
-    f.Brush(r.brush);
-    f.Tooltip(r.tooltip);
+    FillLook(f, r);
     r.colour = f(u"COLOR");
     r.x = f(u"X");
     r.y = f(u"Y");
@@ -727,12 +728,7 @@ RP_API void rpInfoColumn(RPInfoScan* scan, RPInfoObject object, RPInfoColumnReco
   FillRecord(scan, object, record, {ObjectKind::Column}, [](Filler& f, RPInfoColumnRecord& r, RPObjectRecord& o) {
     const RPColumnPart& part = o.KindPart<RPColumnPart>();
     r.format = f(u"FORMAT");
-    f.Font(r.font);
-    r.transparency = f(u"TRANSPARENCY");
-    r.blur = f(u"BLUR");
-    r.backgroundMode = f(u"BACKGROUND.MODE");
-    f.Brush(r.brush);
-    f.Tooltip(r.tooltip);
+    FillLook(f, r);
     r.colour = f(u"COLOR");
     r.width = f(u"WIDTH");
     r.height = f(u"HEIGHT");
@@ -764,12 +760,7 @@ RP_API void rpInfoColumn(RPInfoScan* scan, RPInfoObject object, RPInfoColumnReco
 RP_API void rpInfoButton(RPInfoScan* scan, RPInfoObject object, RPInfoButtonRecord* record) {
   FillRecord(scan, object, record, {ObjectKind::Button}, [](Filler& f, RPInfoButtonRecord& r, RPObjectRecord& o) {
     const RPButtonPart& part = o.KindPart<RPButtonPart>();
-    f.Font(r.font);
-    r.transparency = f(u"TRANSPARENCY");
-    r.blur = f(u"BLUR");
-    r.backgroundMode = f(u"BACKGROUND.MODE");
-    f.Brush(r.brush);
-    f.Tooltip(r.tooltip);
+    FillLook(f, r);
     r.colour = f.Of(part.colour);
     r.x = f.Of(part.x);
     r.y = f.Of(part.y);
@@ -795,12 +786,7 @@ RP_API void rpInfoButton(RPInfoScan* scan, RPInfoObject object, RPInfoButtonReco
 RP_API void rpInfoGroupBox(RPInfoScan* scan, RPInfoObject object, RPInfoGroupBoxRecord* record) {
   FillRecord(scan, object, record, {ObjectKind::GroupBox}, [](Filler& f, RPInfoGroupBoxRecord& r, RPObjectRecord& o) {
     const RPGroupBoxPart& part = o.KindPart<RPGroupBoxPart>();
-    f.Font(r.font);
-    r.transparency = f(u"TRANSPARENCY");
-    r.blur = f(u"BLUR");
-    r.backgroundMode = f(u"BACKGROUND.MODE");
-    f.Brush(r.brush);
-    f.Tooltip(r.tooltip);
+    FillLook(f, r);
     r.colour = f.Of(part.colour);
     r.x = f.Of(part.x);
     r.y = f.Of(part.y);

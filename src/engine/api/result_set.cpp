@@ -85,19 +85,6 @@ RPInstance* ValidInstance(ResultSetImpl& impl) {
   return instance->table != nullptr ? instance : nullptr;
 }
 
-const RPDataBuffer* BufferOf(const RPTableRecord& table, std::int16_t selector) {
-  switch (selector) {
-    case 0:
-      return table.primary.get();
-    case 1:
-      return table.deleted.get();
-    case 2:
-      return table.filter.get();
-    default:
-      return nullptr;
-  }
-}
-
 bool SameGuid(const RPGuid& a, const RPGuid& b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
 }
@@ -114,7 +101,7 @@ bool ReadItem(IKF_ResultSet* self, std::int32_t row, std::int32_t column, const 
   if (instance == nullptr) return false;
   const RPTableRecord& table = *instance->table;
   def = ColumnOf(table, column);
-  const RPDataBuffer* buffer = BufferOf(table, Impl(self).buffer);
+  const RPDataBuffer* buffer = rpResultSetBuffer(table, Impl(self).buffer);
   if (def == nullptr || buffer == nullptr || row < 1 || row > buffer->RowCount()) return false;
   return buffer->GetItem(row - 1, column, item) == ItemAccess::Done;
 }
@@ -145,7 +132,7 @@ std::uint32_t Release(IKF_ResultSet* self) {
 std::int32_t GetRowCount(IKF_ResultSet* self, std::int32_t* count) {
   return Guarded(RP_RS_E_FAIL, [&]() -> std::int32_t {
     RPInstance* instance = ValidInstance(Impl(self));
-    const RPDataBuffer* buffer = instance != nullptr ? BufferOf(*instance->table, Impl(self).buffer) : nullptr;
+    const RPDataBuffer* buffer = instance != nullptr ? rpResultSetBuffer(*instance->table, Impl(self).buffer) : nullptr;
     if (buffer == nullptr) return RP_RS_E_FAIL;
     if (count != nullptr) *count = buffer->RowCount();
     return RP_RS_OK;
@@ -477,6 +464,29 @@ int StoreRows(RPInstance& instance, const StagedRows& staged) {
 
 }  // namespace
 
+const RPDataBuffer* rpResultSetBuffer(const RPTableRecord& table, int selector) {
+  switch (selector) {
+    case 0:
+      return table.primary.get();
+    case 1:
+      return table.deleted.get();
+    case 2:
+      return table.filter.get();
+    default:
+      return nullptr;
+  }
+}
+
+RPInstance& rpRowsOwner(RPInstance& instance) {
+  RPInstance* source = &instance;
+  for (int depth = 0; depth < 64 && source->table != nullptr && source->table->shareMaster != nullptr &&
+                      IsLiveInstance(source->table->shareMaster);
+       ++depth) {
+    source = source->table->shareMaster;
+  }
+  return *source;
+}
+
 std::int16_t rpResultSetTypeCode(ColumnType type) {
   switch (type) {
     case ColumnType::Char:
@@ -521,11 +531,7 @@ std::u16string rpResultSetColumnName(std::u16string_view raw, std::int32_t numbe
 
 IKF_ResultSet* rpMakeResultSet(RPInstance& instance, std::int16_t buffer) {
   // A table that shares another object's rows is read through its master.
-  RPInstance* source = &instance;
-  while (source->table != nullptr && source->table->shareMaster != nullptr &&
-         IsLiveInstance(source->table->shareMaster)) {
-    source = source->table->shareMaster;
-  }
+  RPInstance* source = &rpRowsOwner(instance);
   auto* impl = new ResultSetImpl;
   impl->face.table = &kTable;
   impl->window = source->window;

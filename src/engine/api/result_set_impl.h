@@ -13,12 +13,18 @@
 namespace rp {
 
 struct RPInstance;
+struct RPTableRecord;
+class RPDataBuffer;
 
 // The result-set type code of a table column type; 0 for a type that has none.
 std::int16_t rpResultSetTypeCode(ColumnType type);
 // The column name a generated definition gives a result-set column named `raw` (the part after the first point,
 // made a valid name; "col" and the number for none).
 std::u16string rpResultSetColumnName(std::u16string_view raw, std::int32_t number);
+// The buffer a selector names (0 Primary, 1 Deleted, 2 Filter); null for any other.
+const RPDataBuffer* rpResultSetBuffer(const RPTableRecord& table, int selector);
+// The object whose rows an object shows: its sharing master's, else its own.
+RPInstance& rpRowsOwner(RPInstance& instance);
 // A read-only view of one buffer (0 Primary, 1 Deleted, 2 Filter) of the object, or of its sharing master, with one
 // reference.
 IKF_ResultSet* rpMakeResultSet(RPInstance& instance, std::int16_t buffer);

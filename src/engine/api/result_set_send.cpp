@@ -211,19 +211,6 @@ int PutItem(const RPColumnDef& column, const RPItemValue& item, RPServerBind& bi
   return 0;
 }
 
-const RPDataBuffer* BufferOf(const RPTableRecord& table, int selector) {
-  switch (selector) {
-    case 0:
-      return table.primary.get();
-    case 1:
-      return table.deleted.get();
-    case 2:
-      return table.filter.get();
-    default:
-      return nullptr;
-  }
-}
-
 }  // namespace
 
 std::int32_t rpServerDayNumber(int year, int month, int day) {
@@ -245,11 +232,7 @@ std::int32_t rpServerTime(int hour, int minute, int second, std::uint32_t micros
 
 int rpSendResultSet(RPInstance& instance, int selector) {
   // An object sharing another's rows sends them once, as its master.
-  RPInstance* source = &instance;
-  while (source->table != nullptr && source->table->shareMaster != nullptr &&
-         IsLiveInstance(source->table->shareMaster)) {
-    source = source->table->shareMaster;
-  }
+  RPInstance* source = &rpRowsOwner(instance);
   if (source->table == nullptr) return kBadBuffer;
   const RPTableRecord& table = *source->table;
   const Library library("libvdispatch.so");
@@ -292,7 +275,7 @@ int rpSendResultSet(RPInstance& instance, int selector) {
   }
   int result = 0;
   std::int32_t sent = 0;
-  const RPDataBuffer* buffer = BufferOf(table, selector);
+  const RPDataBuffer* buffer = rpResultSetBuffer(table, selector);
   if (buffer == nullptr) result = kBadBuffer;
   for (std::int32_t row = 0; buffer != nullptr && row < buffer->RowCount() && result == 0; ++row) {
     for (std::int32_t c = 1; c <= columns && result == 0; ++c) {
