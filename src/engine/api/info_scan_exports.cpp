@@ -244,6 +244,24 @@ void FillLook(Filler& f, Record& r) {
   f.Tooltip(r.tooltip);
 }
 
+// The position, size and tooltip of the records whose kinds keep them in their own part.
+template <class Record, class Part>
+void Place(Filler& f, Record& r, const Part& part) {
+  r.x = f.Of(part.x);
+  r.y = f.Of(part.y);
+  r.width = f.Of(part.width);
+  r.height = f.Of(part.height);
+  f.Tooltip(r.tooltip);
+}
+
+// The accessible description, name and role, which every record ends with.
+template <class Record, class Part>
+void Accessible(Filler& f, Record& r, const Part& part) {
+  r.accessibleDescription = f.Of(part.accessibleDescription);
+  r.accessibleName = f.Of(part.accessibleName);
+  r.accessibleRole = part.accessibleRole;
+}
+
 // Runs `fill` on the record of an object of `kind` from an open scan, after zero-filling `out`; an object of
 // another kind or of no open scan leaves `out` zero-filled.
 template <class Record, class Fill>
@@ -777,9 +795,7 @@ RP_API void rpInfoButton(RPInfoScan* scan, RPInfoObject object, RPInfoButtonReco
     r.defaultPicture = part.defaultPicture != 0 ? 1 : 0;
     r.suppressEventProcessing = part.suppressEvents != 0 ? 1 : 0;
     r.enabled = part.enabled != 0 ? 1 : 0;
-    r.accessibleDescription = f.Of(part.accessibleDescription);
-    r.accessibleName = f.Of(part.accessibleName);
-    r.accessibleRole = part.accessibleRole;
+    Accessible(f, r, part);
   });
 }
 
@@ -798,20 +814,14 @@ RP_API void rpInfoGroupBox(RPInfoScan* scan, RPInfoObject object, RPInfoGroupBox
     r.pointer = f(u"POINTER");
     LayoutSwitches(f, &r.resizeable, true);
     r.rightToLeft = f.Flag(ObjectFlag::RightToLeft);
-    r.accessibleDescription = f.Of(part.accessibleDescription);
-    r.accessibleName = f.Of(part.accessibleName);
-    r.accessibleRole = part.accessibleRole;
+    Accessible(f, r, part);
   });
 }
 
 RP_API void rpInfoReport(RPInfoScan* scan, RPInfoObject object, RPInfoReportRecord* record) {
   FillRecord(scan, object, record, {ObjectKind::Report}, [](Filler& f, RPInfoReportRecord& r, RPObjectRecord& o) {
     const RPReportPart& part = o.KindPart<RPReportPart>();
-    r.x = f.Of(part.x);
-    r.y = f.Of(part.y);
-    r.width = f.Of(part.width);
-    r.height = f.Of(part.height);
-    f.Tooltip(r.tooltip);
+    Place(f, r, part);
     r.criteria = f.Plain(part.criteria);
     r.dataObject = f.Plain(part.dataObject);
     r.tag = f(u"TAG");
@@ -832,20 +842,14 @@ RP_API void rpInfoReport(RPInfoScan* scan, RPInfoObject object, RPInfoReportReco
     r.newPage = part.newPage != 0 ? 1 : 0;
     r.showBackground = part.showBackground != 0 ? 1 : 0;
     r.trailFooter = part.trailFooter != 0 ? 1 : 0;
-    r.accessibleDescription = f.Of(part.accessibleDescription);
-    r.accessibleName = f.Of(part.accessibleName);
-    r.accessibleRole = part.accessibleRole;
+    Accessible(f, r, part);
   });
 }
 
 RP_API void rpInfoBlob(RPInfoScan* scan, RPInfoObject object, RPInfoBlobRecord* record) {
   FillRecord(scan, object, record, {ObjectKind::TableBlob}, [](Filler& f, RPInfoBlobRecord& r, RPObjectRecord& o) {
     const RPTableBlobPart& part = o.KindPart<RPTableBlobPart>();
-    r.x = f.Of(part.x);
-    r.y = f.Of(part.y);
-    r.width = f.Of(part.width);
-    r.height = f.Of(part.height);
-    f.Tooltip(r.tooltip);
+    Place(f, r, part);
     r.table = f.Plain(part.table);
     r.keyClause = f.Plain(part.keyClause);
     r.dbName = f.ColumnDbName(part.column);
@@ -856,20 +860,14 @@ RP_API void rpInfoBlob(RPInfoScan* scan, RPInfoObject object, RPInfoBlobRecord* 
     r.pointer = f(u"POINTER");
     r.border = f.Of(part.border);
     LayoutSwitches(f, &r.resizeable, false);
-    r.accessibleDescription = f.Of(part.accessibleDescription);
-    r.accessibleName = f.Of(part.accessibleName);
-    r.accessibleRole = part.accessibleRole;
+    Accessible(f, r, part);
   });
 }
 
 RP_API void rpInfoOle(RPInfoScan* scan, RPInfoObject object, RPInfoOleRecord* record) {
   FillRecord(scan, object, record, {ObjectKind::Ole}, [](Filler& f, RPInfoOleRecord& r, RPObjectRecord& o) {
     const RPOlePart& part = o.KindPart<RPOlePart>();
-    r.x = f.Of(part.x);
-    r.y = f.Of(part.y);
-    r.width = f.Of(part.width);
-    r.height = f.Of(part.height);
-    f.Tooltip(r.tooltip);
+    Place(f, r, part);
     r.tag = f(u"TAG");
     r.pointer = f(u"POINTER");
     r.border = f.Of(part.border);
@@ -884,20 +882,14 @@ RP_API void rpInfoOle(RPInfoScan* scan, RPInfoObject object, RPInfoOleRecord* re
     r.isDragTarget = part.dragTarget != 0 ? 1 : 0;
     LayoutSwitches(f, &r.resizeable, false);
     r.sizeToDisplay = f.Flag(ObjectFlag::SizeToDisplay);
-    r.accessibleDescription = f.Of(part.accessibleDescription);
-    r.accessibleName = f.Of(part.accessibleName);
-    r.accessibleRole = part.accessibleRole;
+    Accessible(f, r, part);
   });
 }
 
 RP_API void rpInfoInkpic(RPInfoScan* scan, RPInfoObject object, RPInfoInkpicRecord* record) {
   FillRecord(scan, object, record, {ObjectKind::InkPicture}, [](Filler& f, RPInfoInkpicRecord& r, RPObjectRecord& o) {
     const RPInkPicturePart& part = o.KindPart<RPInkPicturePart>();
-    r.x = f.Of(part.x);
-    r.y = f.Of(part.y);
-    r.width = f.Of(part.width);
-    r.height = f.Of(part.height);
-    f.Tooltip(r.tooltip);
+    Place(f, r, part);
     r.table = f.Plain(part.table);
     r.keyClause = f.Plain(part.keyClause);
     r.dbName = f.ColumnDbName(part.column);
@@ -926,20 +918,14 @@ RP_API void rpInfoInkpic(RPInfoScan* scan, RPInfoObject object, RPInfoInkpicReco
     r.tag = f(u"TAG");
     r.border = f.Of(part.border);
     LayoutSwitches(f, &r.resizeable, false);
-    r.accessibleDescription = f.Of(part.accessibleDescription);
-    r.accessibleName = f.Of(part.accessibleName);
-    r.accessibleRole = part.accessibleRole;
+    Accessible(f, r, part);
   });
 }
 
 RP_API void rpInfoGraph(RPInfoScan* scan, RPInfoObject object, RPInfoGraphRecord* record) {
   FillRecord(scan, object, record, {ObjectKind::Graph}, [](Filler& f, RPInfoGraphRecord& r, RPObjectRecord& o) {
     const RPGraphPart& part = o.KindPart<RPGraphPart>();
-    r.x = f.Of(part.x);
-    r.y = f.Of(part.y);
-    r.width = f.Of(part.width);
-    r.height = f.Of(part.height);
-    f.Tooltip(r.tooltip);
+    Place(f, r, part);
     r.graphType = f.Of(part.graphType);
     r.title = f.Of(part.title);
     r.tag = f(u"TAG");
@@ -967,9 +953,7 @@ RP_API void rpInfoGraph(RPInfoScan* scan, RPInfoObject object, RPInfoGraphRecord
     r.seriesType = ResultTypeCode(part.series.get());
     r.categoryType = ResultTypeCode(part.category.get());
     r.valuesType = ResultTypeCode(part.values.get());
-    r.accessibleDescription = f.Of(part.accessibleDescription);
-    r.accessibleName = f.Of(part.accessibleName);
-    r.accessibleRole = part.accessibleRole;
+    Accessible(f, r, part);
   });
 }
 
