@@ -26,6 +26,29 @@ typedef struct RPInfoList {
   const RPChar* const* items;
 } RPInfoList;
 
+/* The tree style's settings, made when the tree's type is 1; its levels in the order the definition gives them. */
+typedef struct RPInfoTreeLevel {
+  const struct RPInfoTreeLevel* next;
+  const struct RPInfoTreeLevel* previous;
+  const RPChar* expandedIconName;
+  const RPChar* collapsedIconName;
+  const RPChar* expandedTransparentColour;
+  const RPChar* collapsedTransparentColour;
+} RPInfoTreeLevel;
+typedef struct RPInfoTree {
+  int32_t leafLevel; /* the level the leaf settings address: one beyond the groups */
+  int32_t showConnectLines;
+  int32_t showLeafNodeConnectLines;
+  int32_t indent;
+  int32_t showTreeNodeIcon;
+  const RPInfoTreeLevel* firstLevel;
+  const RPInfoTreeLevel* lastLevel;
+  int32_t defaultExpandToLevel; /* as the settings hold it: the level written, less 1 */
+  int16_t stateIconAlignMode;
+  int32_t selectNodeByMouse;
+  int32_t rightToLeftLayout;
+} RPInfoTree;
+
 typedef struct RPInfoScan {
   RPObject instance;             /* the instance described (the source of a dynamic crosstab) */
   uint64_t state;                /* the engine's scan */

@@ -22,6 +22,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
 #include "engine/core/syntax_output.h"
+#include "engine/core/tree_settings.h"
 #include "engine/data/data_syntax_writer.h"
 #include "engine/data/filter_buffer.h"
 #include "engine/data/table_record.h"
@@ -75,6 +76,8 @@ struct ScanState {
   std::deque<RPInfoList> lists;
   std::deque<std::vector<RPInfoArgument>> argumentEntries;
   std::deque<RPInfoArguments> arguments;
+  std::unique_ptr<RPInfoTree> tree;
+  std::deque<RPInfoTreeLevel> levels;
 
   const RPChar* Text(std::u16string_view text) {
     texts.emplace_back(text);
@@ -353,6 +356,39 @@ RPInstance& DescribedInstance(RPInstance& instance) {
   return instance;
 }
 
+// The tree record and its levels, linked in definition order, for a tree of type 1.
+void BuildTree(ScanState& state, const RPInstance& instance) {
+  const RPTreeSettings* settings = instance.tree.get();
+  if (settings == nullptr || settings->type != 1) return;
+  auto tree = std::make_unique<RPInfoTree>();
+  tree->leafLevel = static_cast<int32_t>(instance.groups.size()) + 1;
+  tree->showConnectLines = settings->showConnectLines ? 1 : 0;
+  tree->showLeafNodeConnectLines = settings->showLeafNodeConnectLines ? 1 : 0;
+  tree->indent = settings->indent;
+  tree->showTreeNodeIcon = settings->showTreeNodeIcon ? 1 : 0;
+  RPInfoTreeLevel* previous = nullptr;
+  for (const RPTreeLevel& level : settings->levels) {
+    RPInfoTreeLevel& made = state.levels.emplace_back();
+    made = {nullptr,
+            previous,
+            state.Source(level.expandedIcon),
+            state.Source(level.collapsedIcon),
+            state.Source(level.expandedTransparentColour),
+            state.Source(level.collapsedTransparentColour)};
+    if (previous != nullptr) previous->next = &made;
+    if (tree->firstLevel == nullptr) tree->firstLevel = &made;
+    tree->lastLevel = &made;
+    previous = &made;
+  }
+  tree->defaultExpandToLevel = settings->defaultExpandToLevel;
+  tree->stateIconAlignMode = settings->stateIconAlignMode;
+  if (settings->extra != nullptr) {
+    tree->selectNodeByMouse = settings->extra->selectNodeByMouse ? 1 : 0;
+    tree->rightToLeftLayout = settings->extra->rightToLeft ? 1 : 0;
+  }
+  state.tree = std::move(tree);
+}
+
 void BuildRegions(ScanState& state, RPInstance& instance) {
   if (instance.background != nullptr) AddRegion(state, RP_INFO_REGION_BACKGROUND, 0, instance.background.get());
   for (const auto& header : instance.headers) {
@@ -519,11 +555,14 @@ RP_API void rpInfoBegin(::RPObject instance, RPInfoScan* scan) {
     state->owner = handle;
     state->described = &DescribedInstance(*entry.Instance());
     BuildRegions(*state, *state->described);
+    BuildTree(*state, *state->described);
+    const RPInfoTree* tree = state->tree.get();
     std::lock_guard lock(g_scansMutex);
     const std::uint64_t number = g_nextScan++;
     g_scans.emplace(number, std::move(state));
     scan->instance = instance;
     scan->state = number;
+    scan->tree = tree;
     return 0;
   });
 }

@@ -383,6 +383,47 @@ TEST_F(InfoScan, TheTableRecordHoldsItsStatementArgumentsSortAndOwnRows) {
   rpInfoEnd(&scan);
 }
 
+TEST_F(InfoScan, ATreeOfTypeOneComesWithItsLevelsInOrder) {
+  const std::string bands =
+      "release 11.5;\nrecordpane(units=1 processing=8)\nheader(height=0)\ndetail(height=20)\nsummary(height=0)\n"
+      "footer(height=0)\ntable(column=(type=char(10) name=kind dbname=\"kind\"))\n"
+      "group(level=1 header.height=10 trailer.height=0 by=(\"kind\"))\n";
+  struct Case {
+    const char* tree;
+    bool made;
+  };
+  for (const Case& c : {Case{"tree(type=1 indent=20 showconnectlines=yes defaultexpandtolevel=2 rtollayout=yes "
+                             "level=(expandedtreenodeiconname=\"open.png\" collapsedtreenodeIconname=\"shut.png\") "
+                             "level=(expandedtreenodeicontranscolor=\"255\"))\n",
+                             true},
+                        Case{"tree(type=0 indent=20)\n", false}}) {
+    Compiled compiled = Compile(bands + c.tree);
+    ASSERT_TRUE(compiled.instance) << compiled.error;
+    const InstanceHandle handle = AdoptInstance(std::move(compiled.instance));
+    handles.push_back(handle);
+    RPInfoScan scan;
+    rpInfoBegin(O(handle), &scan);
+    ASSERT_EQ(scan.tree != nullptr, c.made) << c.tree;
+    if (c.made) {
+      const RPInfoTree& tree = *scan.tree;
+      EXPECT_EQ(tree.leafLevel, 2);
+      EXPECT_EQ(tree.indent, 20);
+      EXPECT_EQ(tree.showConnectLines, 1);
+      EXPECT_EQ(tree.defaultExpandToLevel, 1);
+      EXPECT_EQ(tree.rightToLeftLayout, 1);
+      ASSERT_NE(tree.firstLevel, nullptr);
+      EXPECT_EQ(Text(tree.firstLevel->expandedIconName), "open.png");
+      EXPECT_EQ(Text(tree.firstLevel->collapsedIconName), "shut.png");
+      ASSERT_NE(tree.firstLevel->next, nullptr);
+      EXPECT_EQ(tree.firstLevel->next, tree.lastLevel);
+      EXPECT_EQ(tree.lastLevel->previous, tree.firstLevel);
+      EXPECT_EQ(Text(tree.lastLevel->expandedTransparentColour), "255");
+    }
+    rpInfoEnd(&scan);
+    EXPECT_EQ(scan.tree, nullptr);
+  }
+}
+
 TEST_F(InfoScan, AnEndedForgedOrOrphanedScanAnswersNothing) {
   Compiled compiled = Compile(kWalked);
   ASSERT_TRUE(compiled.instance) << compiled.error;
