@@ -672,6 +672,30 @@ RP_API void rpInfoFunctions(void* pool, RPHwnd listBox, int16_t range, int32_t* 
  * units) when it is not; -5 for no object. */
 RP_API int32_t rpInfoVerifyFilter(RPObject object, const RPChar* text, RPChar* error, int32_t capacity);
 
+/* ---- Checks of a text typed into an expression editor, over columns the caller lists. ---- */
+
+#define RP_INFO_ERROR_UNITS 257
+
+typedef struct RPInfoCheckColumn {
+  const RPChar* name; /* 0 for a column without a name */
+  int16_t type;       /* the column type code */
+  int32_t width;      /* its display width in characters */
+} RPInfoCheckColumn;
+
+typedef struct RPInfoCheck {
+  const RPChar* text;
+  int32_t columnCount;
+  const RPInfoCheckColumn* columns;  /* column 1 first */
+  RPObject object;                   /* whose object names, groups and retrieval arguments the text may use; or 0 */
+  RPChar error[RP_INFO_ERROR_UNITS]; /* the reason a check fails, at most 256 units */
+  int16_t errorPosition;             /* 0 */
+} RPInfoCheck;
+
+/* 1 when the text compiles as an expression of any kind; else 0 with the reason in the record. */
+RP_API int32_t rpInfoVerifyCompute(RPInfoCheck* check);
+/* 1 when the text compiles as a true/false expression without aggregate functions; else 0 with the reason. */
+RP_API int32_t rpInfoVerifyFilterCheck(RPInfoCheck* check);
+
 #ifdef __cplusplus
 }
 #endif

@@ -92,6 +92,41 @@ TEST_F(InfoDoors, AFilterIsATrueFalseExpressionWithoutAggregates) {
   EXPECT_EQ(rpInfoVerifyFilter(nullptr, reinterpret_cast<const RPChar*>(u"1 = 1"), nullptr, 0), -5);
 }
 
+TEST_F(InfoDoors, TextsAreCheckedOverTheColumnsTheEditorLists) {
+  const RPInfoCheckColumn columns[] = {{reinterpret_cast<const RPChar*>(u"Price"), 10, 12},
+                                       {reinterpret_cast<const RPChar*>(u"kind"), 1, 10},
+                                       {nullptr, 2, 5}};
+  struct Case {
+    const char16_t* text;
+    int32_t compute, filter;
+    const char* filterError;  // null: any reason
+  };
+  const Case cases[] = {
+      {u"price * 2", 1, 0, "Expression does not evaluate to true/false."},
+      {u"PRICE > 1 and kind = 'a'", 1, 1, ""},
+      {u"sum(price for all) > 1", 1, 0, "Expression cannot contain an aggregate function."},
+      {u"nosuch + 1", 0, 0, nullptr},
+      {u"price >", 0, 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    RPInfoCheck check{};
+    check.text = reinterpret_cast<const RPChar*>(c.text);
+    check.columnCount = 3;
+    check.columns = columns;
+    EXPECT_EQ(rpInfoVerifyCompute(&check), c.compute) << A(c.text);
+    EXPECT_EQ(check.error[0] == 0, c.compute == 1) << A(c.text);
+    EXPECT_EQ(rpInfoVerifyFilterCheck(&check), c.filter) << A(c.text);
+    const std::string reason = A(reinterpret_cast<const char16_t*>(check.error));
+    if (c.filterError != nullptr) {
+      EXPECT_EQ(reason, c.filterError) << A(c.text);
+    } else {
+      EXPECT_FALSE(reason.empty()) << A(c.text);
+    }
+    EXPECT_EQ(check.errorPosition, 0);
+  }
+  EXPECT_EQ(rpInfoVerifyCompute(nullptr), 0);
+}
+
 // A design tool's walk: two headers, two groups, a blob column between the others, and objects of several kinds.
 constexpr const char* kWalked =
     "release 11.5;\nrecordpane(units=1 processing=0)\nheader[1](height=11)\nheader[2](height=12 "
