@@ -16,6 +16,7 @@
 #include "engine/core/keyword_table.h"
 #include "engine/core/tree.h"
 #include "engine/core/tree_settings.h"
+#include "engine/data/drop_down_child_index.h"
 #include "engine/data/item_operations.h"
 #include "engine/data/query_mode.h"
 #include "engine/data/table.h"
@@ -26,6 +27,7 @@
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/gob.h"
 #include "engine/gobs/object_record.h"
+#include "engine/gobs/report_gob.h"
 #include "engine/layout/object_walk.h"
 #include "platform/window/styles.h"
 #include "recordpane/callin.h"
@@ -193,9 +195,26 @@ std::int32_t ObjectUnderMouse(Self*, RPHwnd window, RPChar* text) {
   return 1;
 }
 
-std::int32_t FindNestedReport(Self*, ::RPObject, const RPChar*, ::RPObject*, RPHwnd*) {
-  // TODO: the lookup of a nested report's child by object name is not built yet; the slot is not handled.
-  return 0;
+std::int32_t FindNestedReport(Self*, ::RPObject object, const RPChar* name, ::RPObject* child, RPHwnd* childWindow) {
+  return Enter(object, 0, [&](RPInstance& instance) -> std::int32_t {
+    RPInstance* found = nullptr;
+    const std::u16string_view wanted = Text(name);
+    RPObjectRecord* named = wanted.empty() ? nullptr : rpFindObjectIf(instance, [&](RPInstance&, RPObjectRecord& o) {
+      return rpCompareKeyword(o.name, wanted) == 0;
+    });
+    if (named != nullptr && named->kind == ObjectKind::Column && named->part != nullptr) {
+      found = rpDropDownChildOf(instance, named->KindPart<RPColumnPart>());
+    } else if (named != nullptr && named->kind == ObjectKind::Report && named->part != nullptr &&
+               instance.presentationStyle == PresentationStyle::Composite) {
+      // TODO: a composite report's child is made for the first row on demand once that can be asked from here; a
+      // child made already is found.
+      found = named->KindPart<RPReportPart>().child;
+    }
+    if (found != nullptr && !IsLiveInstance(found)) found = nullptr;
+    Put(child, found != nullptr ? reinterpret_cast<::RPObject>(HandleOfInstance(found)) : nullptr);
+    Put(childWindow, found != nullptr ? WindowHandle(*found) : RPHwnd{0});
+    return 1;
+  });
 }
 
 std::int32_t GetItemStatus(Self*, ::RPObject object, std::int32_t row, std::int32_t column, std::int32_t buffer,

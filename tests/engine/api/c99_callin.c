@@ -124,10 +124,27 @@ static void WithoutObject(IKF_RP_SemanticFunctions* s, RPObject none) {
   CHECK(t->rpGetObjectUnderMouse(s, 0, buffer) == 0);
   out = untouched;
   CHECK(t->ImportFileEx(s, none, 0, NULL, &out) == 0 && out == -13);
+  /* No object: 0, nothing written. */
+  {
+    RPObject child = (RPObject)&out;
+    window = 99;
+    CHECK(t->FindNestedReport(s, none, Text("dd", buffer, 8), &child, &window) == 0 && child == (RPObject)&out &&
+          window == 99);
+  }
 }
 
 static void WithObject(IKF_RP_SemanticFunctions* s, RPObject object) {
   const IKF_RP_SemanticFunctionsTable* t = s->table;
+  {
+    /* A name no object has, and a column that is no drop-down: no child, window 0. */
+    RPObject child = (RPObject)&failures;
+    RPHwnd childWindow = 99;
+    RPChar units[16];
+    CHECK(t->FindNestedReport(s, object, Text("nosuch", units, 16), &child, &childWindow) == 1 && child == NULL &&
+          childWindow == 0);
+    child = (RPObject)&failures;
+    CHECK(t->FindNestedReport(s, object, Text("Name", units, 16), &child, &childWindow) == 1 && child == NULL);
+  }
   int32_t out = 0, isNull = 0, number = 42, rows = 0, length = 0;
   RPChar buffer[RP_CALLIN_TEXT_UNITS];
   RPChar value[64];
