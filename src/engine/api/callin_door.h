@@ -143,4 +143,9 @@ std::int32_t Redirected(::RPObject object, Out* out, const Redirect& redirect, W
   return Answer(handled, out, kNoObject);
 }
 
+// The child Recordpane behind the object named `name` (a drop-down column's, or a composite report's made already)
+// and its control window; none for another name. 1, or 0 without an object (nothing written). The semantic and
+// external tables share it.
+std::int32_t FindNestedChild(::RPObject object, const RPChar* name, ::RPObject* child, RPHwnd* childWindow);
+
 }  // namespace rp::callin

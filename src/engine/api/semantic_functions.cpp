@@ -196,25 +196,7 @@ std::int32_t ObjectUnderMouse(Self*, RPHwnd window, RPChar* text) {
 }
 
 std::int32_t FindNestedReport(Self*, ::RPObject object, const RPChar* name, ::RPObject* child, RPHwnd* childWindow) {
-  return Enter(object, 0, [&](RPInstance& instance) -> std::int32_t {
-    RPInstance* found = nullptr;
-    const std::u16string_view wanted = Text(name);
-    RPObjectRecord* named = wanted.empty() ? nullptr : rpFindObjectIf(instance, [&](RPInstance&, RPObjectRecord& o) {
-      return rpCompareKeyword(o.name, wanted) == 0;
-    });
-    if (named != nullptr && named->kind == ObjectKind::Column && named->part != nullptr) {
-      found = rpDropDownChildOf(instance, named->KindPart<RPColumnPart>());
-    } else if (named != nullptr && named->kind == ObjectKind::Report && named->part != nullptr &&
-               instance.presentationStyle == PresentationStyle::Composite) {
-      // TODO: a composite report's child is made for the first row on demand once that can be asked from here; a
-      // child made already is found.
-      found = named->KindPart<RPReportPart>().child;
-    }
-    if (found != nullptr && !IsLiveInstance(found)) found = nullptr;
-    Put(child, found != nullptr ? reinterpret_cast<::RPObject>(HandleOfInstance(found)) : nullptr);
-    Put(childWindow, found != nullptr ? WindowHandle(*found) : RPHwnd{0});
-    return 1;
-  });
+  return FindNestedChild(object, name, child, childWindow);
 }
 
 std::int32_t GetItemStatus(Self*, ::RPObject object, std::int32_t row, std::int32_t column, std::int32_t buffer,
@@ -679,8 +661,7 @@ std::int32_t Retrieve(Self*, ::RPObject object, std::int32_t count, const RPRetr
                     [&](RPInstance&, RPRecordpane&) { return ::rpRetrieveRows(object, 1, values, count); });
 }
 
-// The object a blob slot names: a column, ink picture or table blob of that name (compared without case); null for
-// none.
+// The object a slot names (compared without case); null for none.
 const RPObjectRecord* NamedObject(RPInstance& instance, const RPChar* name) {
   const std::u16string_view wanted = Text(name);
   if (wanted.empty()) return nullptr;
@@ -1547,6 +1528,26 @@ constexpr IKF_RP_SemanticFunctionsTable kTable{
 };
 
 }  // namespace
+
+std::int32_t FindNestedChild(::RPObject object, const RPChar* name, ::RPObject* child, RPHwnd* childWindow) {
+  return Enter(object, 0, [&](RPInstance& instance) -> std::int32_t {
+    RPInstance* found = nullptr;
+    const RPObjectRecord* named = NamedObject(instance, name);
+    if (named != nullptr && named->kind == ObjectKind::Column && named->part != nullptr) {
+      found = rpDropDownChildOf(instance, static_cast<const RPColumnPart&>(*named->part));
+    } else if (named != nullptr && named->kind == ObjectKind::Report && named->part != nullptr &&
+               instance.presentationStyle == PresentationStyle::Composite) {
+      // TODO: a composite report's child is made for the first row on demand once that can be asked from here; a
+      // child made already is found.
+      found = static_cast<const RPReportPart&>(*named->part).child;
+    }
+    if (found != nullptr && !IsLiveInstance(found)) found = nullptr;
+    Put(child, found != nullptr ? reinterpret_cast<::RPObject>(HandleOfInstance(found)) : nullptr);
+    Put(childWindow, found != nullptr ? WindowHandle(*found) : RPHwnd{0});
+    return 1;
+  });
+}
+
 }  // namespace rp::callin
 
 extern "C" RP_API IKF_RP_SemanticFunctions* CreateSemanticFunctions(void) {

@@ -289,6 +289,7 @@ static void ExternalSlotPlaces(void) {
       XSLOT(SaveDataToImage, 89),
       XSLOT(SetResourceCallback, 99),
       XSLOT(rpInfoVerifyFilter, 105),
+      XSLOT(FindNestedReport, 109),
       XSLOT(GetLastNodeId, 134),
       XSLOT(SetHostDataC, 138),
       XSLOT(Reserved144, 144),
@@ -359,6 +360,14 @@ static void ExternalWithObject(IKF_RP_ExternalFunctions* x, IKF_RP_SemanticFunct
   void* block = NULL;
   void* image = NULL;
   RPChar message[8];
+  RPObject child = (RPObject)&out;
+  RPHwnd childWindow = 99;
+
+  /* As the semantic slot: a name no object has gives no child. */
+  CHECK(t->FindNestedReport(x, object, Text("nosuch", message, 8), &child, &childWindow) == 1 && child == NULL &&
+        childWindow == 0);
+  child = (RPObject)&out;
+  CHECK(t->FindNestedReport(x, NULL, Text("nosuch", message, 8), &child, &childWindow) == 0 && child == (RPObject)&out);
   RPChar text[RP_CALLIN_TEXT_UNITS];
   RPChar request[200];
   RPChar* answer = NULL;
