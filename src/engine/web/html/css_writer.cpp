@@ -59,9 +59,9 @@ void WriteRulesUnder(std::string& out, const XmlNode& node, const ExtraSelectors
   }
 }
 
-void AppendSelectors(std::string& out, const RPXHTMLStyleSheet& sheet, std::span<const std::size_t> selectors,
+void AppendSelectors(std::string& out, const RPXHTMLStyleSheet& sheet, std::span<const std::uint32_t> selectors,
                      bool& any) {
-  for (const std::size_t index : selectors) {
+  for (const std::uint32_t index : selectors) {
     if (any) out += ',';
     runtime::AppendUtf8(out, sheet.selectorTexts[index]);
     any = true;
@@ -90,7 +90,11 @@ void RPCSSWriter::WriteSheet(std::string& out, const RPXHTMLStyleSheet& sheet) {
   }
   for (const RPXHTMLStyleSheet::PositionRule& rule : sheet.positions) {
     bool any = false;
-    AppendSelectors(out, sheet, rule.selectors, any);
+    for (std::uint32_t link = rule.firstLink; link != RPTextIndex::kNone; link = sheet.placeLinks[link].next) {
+      if (any) out += ',';
+      runtime::AppendUtf8(out, sheet.selectorTexts[sheet.placeLinks[link].selector]);
+      any = true;
+    }
     out += '{';
     runtime::AppendUtf8(out, rule.declarations);
     out += "}\n";

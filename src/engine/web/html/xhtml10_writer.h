@@ -43,6 +43,44 @@ using RPOptText = std::optional<std::u16string_view>;
 // What the resource callback is told: the kind of client resource the page names or holds.
 enum class XhtmlResource : std::intptr_t { ScriptText = 0, StyleText = 1, ScriptAddress = 2 };
 
+// An open-addressing index of texts that another table keeps, by their number there: a sheet of many rows holds
+// one number per element in it, where a map of texts would hold a node, a copy of the text and a bucket.
+class RPTextIndex {
+ public:
+  static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+  struct Entry {
+    std::size_t hash = 0;
+    std::uint32_t key = kNone;  // the number of the text; kNone: the entry is free
+    std::uint32_t value = 0;
+  };
+  // The entry of `text` (`textOf(key)` gives the text of a number), or the free entry where it would go, which
+  // Fill takes. The entry stays valid until the next Find.
+  template <typename TextOf>
+  Entry& Find(std::u16string_view text, const TextOf& textOf) {
+    if ((count_ + 1) * 2 > entries_.size()) Grow();
+    const std::size_t hash = std::hash<std::u16string_view>{}(text);
+    const std::size_t mask = entries_.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+      Entry& entry = entries_[i];
+      if (entry.key == kNone) {
+        entry.hash = hash;
+        return entry;
+      }
+      if (entry.hash == hash && textOf(entry.key) == text) return entry;
+    }
+  }
+  void Fill(Entry& entry, std::uint32_t key, std::uint32_t value) {
+    if (entry.key == kNone) ++count_;
+    entry.key = key;
+    entry.value = value;
+  }
+
+ private:
+  void Grow();
+  std::vector<Entry> entries_;
+  std::size_t count_ = 0;
+};
+
 // The style sheet of a page as a tree: root "Stylesheet", "rule" elements with "selector" children (".class" or
 // "#id") and one "declarations" element whose children are named after their property. Nested reports may share
 // their parent's sheet; the index of rules by key goes with it.
@@ -51,7 +89,7 @@ enum class XhtmlResource : std::intptr_t { ScriptText = 0, StyleText = 1, Script
 // kept as text beside the tree, not as nodes. A look's later selectors go in the rule's list, after the selectors
 // of its element; the place rules of all elements follow every rule of the tree.
 struct RPXHTMLStyleSheet {
-  // What the sheet keeps beside the tree lives here and goes with the sheet at once.
+  // The characters of the texts the sheet keeps beside the tree live here and go with the sheet at once.
   std::pmr::monotonic_buffer_resource arena;
   runtime::XmlDocument document;
   struct KeyedRule {
@@ -59,26 +97,36 @@ struct RPXHTMLStyleSheet {
     runtime::XmlNode* rule = nullptr;
     runtime::XmlNode* declarations = nullptr;
     std::u16string firstSelector;                   // the text of the rule's selector element
-    std::vector<std::size_t> selectors;             // the selectors added after it: indexes in `selectorTexts`
+    std::vector<std::uint32_t> selectors;           // the selectors added after it: numbers in `selectorTexts`
     std::unordered_set<std::u16string_view> known;  // a shared sheet's selectors of the rule, all of them
   };
   std::unordered_map<std::u16string, KeyedRule> rules;  // by rule key
   std::unordered_map<const runtime::XmlNode*, const KeyedRule*> ruleOfNode;
   runtime::XmlNode* defaultRule = nullptr;  // the grid pages' rule of the column separators
-  // Every selector text kept beside the tree, where it stays while the sheet lives.
-  std::pmr::deque<std::pmr::u16string> selectorTexts{&arena};
+  // Every selector text kept beside the tree, where it stays while the sheet lives; answers its number.
+  std::deque<std::u16string_view> selectorTexts;
+  std::uint32_t KeepSelector(std::u16string_view text);
+  // A text kept in the arena while the sheet lives.
+  std::u16string_view KeepText(std::u16string_view text);
   // The place rules, in the order written: the selectors of the elements that stand at the same place share one
   // rule. They follow every rule of the tree in the sheet: a place rule only sets where its element stands, which
-  // no rule of a look sets after it.
-  struct PositionRule {
-    std::pmr::vector<std::size_t> selectors;  // indexes in `selectorTexts`
-    std::pmr::u16string declarations;
+  // no rule of a look sets after it. A rule's selectors are a chain through `placeLinks`.
+  struct PlaceLink {
+    std::uint32_t selector = 0;
+    std::uint32_t next = RPTextIndex::kNone;
   };
-  std::pmr::deque<PositionRule> positions{&arena};
-  // The index in `positions` of the last place rule of each selector, and of the newest rule of each declaration
-  // text.
-  std::pmr::unordered_map<std::u16string_view, std::size_t> lastPosition{&arena};
-  std::pmr::unordered_map<std::u16string_view, std::size_t> newestPosition{&arena};
+  struct PositionRule {
+    std::uint32_t firstLink = RPTextIndex::kNone, lastLink = RPTextIndex::kNone;
+    std::u16string_view declarations;
+  };
+  std::deque<PositionRule> positions;
+  std::vector<PlaceLink> placeLinks;
+  // The last place rule of each selector (by the selector's number), and the newest rule of each declaration text
+  // (by a rule's number).
+  RPTextIndex lastPosition;
+  RPTextIndex newestPosition;
+  // The declarations of the place being added, kept here so that each place does not make a text of its own.
+  std::u16string placeText;
 };
 
 class RPXHTML10 {
@@ -236,6 +284,7 @@ class RPXHTML10 {
   static std::u16string MakeRuleKey(const RPCellStyle& cell, bool gridStyle);
   void MakeClassName(RPCellStyle& cell) const;
   std::u16string FormatLength(std::int32_t length) const;
+  void AppendLength(std::u16string& out, std::int32_t length) const;
   virtual std::int32_t AddCursorDeclaration(std::int32_t cursorKind);
   virtual std::int32_t WriteVerticalRule(std::uint32_t lineNumber, RPCellStyle* cell, std::uint32_t parentRow);
   virtual std::int32_t AddVerticalRuleHeight(std::int32_t height, std::uint32_t lineCount, std::uint32_t parentRow);

@@ -2,7 +2,9 @@
 // the class of the first cell that had it), the position rule of each element, lengths, colours and cursors, the
 // vertical lines of grid pages and the cell style of an element.
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,14 +59,49 @@ std::u16string RPXHTML10::FormatColor(std::uint32_t colour) {
   return text;
 }
 
-std::u16string RPXHTML10::FormatLength(std::int32_t length) const {
-  if (instance_.units == Units::Pixels) return Decimal(length) + u"px";
-  // Thousandths of an inch: "1.500in", "0.005in", "-.005in".
+void RPTextIndex::Grow() {
+  std::vector<Entry> old(std::max<std::size_t>(64, entries_.size() * 2));
+  old.swap(entries_);
+  const std::size_t mask = entries_.size() - 1;
+  for (const Entry& entry : old) {
+    if (entry.key == kNone) continue;
+    std::size_t i = entry.hash & mask;
+    while (entries_[i].key != kNone) i = (i + 1) & mask;
+    entries_[i] = entry;
+  }
+}
+
+std::u16string_view RPXHTMLStyleSheet::KeepText(std::u16string_view text) {
+  if (text.empty()) return {};
+  auto* kept = static_cast<char16_t*>(arena.allocate(text.size() * sizeof(char16_t), alignof(char16_t)));
+  std::copy(text.begin(), text.end(), kept);
+  return {kept, text.size()};
+}
+
+std::uint32_t RPXHTMLStyleSheet::KeepSelector(std::u16string_view text) {
+  selectorTexts.push_back(KeepText(text));
+  return static_cast<std::uint32_t>(selectorTexts.size() - 1);
+}
+
+void RPXHTML10::AppendLength(std::u16string& out, std::int32_t length) const {
   char digits[24];
-  std::snprintf(digits, sizeof digits, "%04ld", static_cast<long>(length));
-  std::string text(digits);
-  text.insert(text.size() - 3, ".");
-  return Ascii(text.c_str()) + u"in";
+  if (instance_.units == Units::Pixels) {
+    std::snprintf(digits, sizeof digits, "%ldpx", static_cast<long>(length));
+    out.append(digits, digits + std::strlen(digits));
+    return;
+  }
+  // Thousandths of an inch: "1.500in", "0.005in", "-.005in".
+  const int size = std::snprintf(digits, sizeof digits, "%04ld", static_cast<long>(length));
+  out.append(digits, digits + size - 3);
+  out += u'.';
+  out.append(digits + size - 3, digits + size);
+  out += u"in";
+}
+
+std::u16string RPXHTML10::FormatLength(std::int32_t length) const {
+  std::u16string text;
+  AppendLength(text, length);
+  return text;
 }
 
 std::int32_t RPXHTML10::InitStyleSheet() {
@@ -181,17 +218,15 @@ std::int32_t RPXHTML10::BuildStyleRule(XmlNode& element, RPCellStyle& cell, std:
       selector += cell.className;
     }
     // A shared sheet compares every selector of the rule, an unshared one only the first two.
-    const bool present = sharedSheet_
-                             ? rule.known.contains(selector)
-                             : selector == rule.firstSelector ||
-                                   (!rule.selectors.empty() &&
-                                    std::u16string_view(sheet_->selectorTexts[rule.selectors.front()]) == selector);
+    const bool present =
+        sharedSheet_ ? rule.known.contains(selector)
+                     : selector == rule.firstSelector ||
+                           (!rule.selectors.empty() && sheet_->selectorTexts[rule.selectors.front()] == selector);
     if (present) {
       selectorPresent = true;
       return kXhtmlOk;
     }
-    sheet_->selectorTexts.emplace_back(std::u16string_view(selector));
-    rule.selectors.push_back(sheet_->selectorTexts.size() - 1);
+    rule.selectors.push_back(sheet_->KeepSelector(selector));
     if (sharedSheet_) rule.known.insert(sheet_->selectorTexts.back());
     return kXhtmlOk;
   }
@@ -355,50 +390,85 @@ std::int32_t RPXHTML10::AddPositionRule(const RPCellStyle& cell, std::u16string_
     return kXhtmlFail;
   }
   RPXHTMLStyleSheet& sheet = *sheet_;
-  std::pmr::u16string text(&sheet.arena);
-  const auto declare = [&](std::u16string_view property, std::u16string_view value) {
+  std::u16string& text = sheet.placeText;
+  text.clear();
+  const auto declare = [&](std::u16string_view property) {
     text += property;
     text += u':';
-    text += value;
-    text += u';';
   };
-  declare(u"position", cell.absolutelyPositioned ? u"absolute" : u"relative");
-  if (cell.x != -1) declare(cell.rightToLeft ? u"right" : u"left", FormatLength(cell.x));
-  if (cell.y != -1) declare(u"top", FormatLength(cell.y));
-  if (cell.width != -1) declare(u"width", cell.widthInPercent ? Decimal(cell.width) + u"%" : FormatLength(cell.width));
-  if (cell.height != -1) declare(u"height", FormatLength(cell.height));
-  if (cell.zOrder != 0) declare(u"z-index", Decimal(cell.zOrder));
-  if (noMargin) declare(u"margin", u"0");
+  declare(u"position");
+  text += cell.absolutelyPositioned ? u"absolute;" : u"relative;";
+  if (cell.x != -1) {
+    declare(cell.rightToLeft ? u"right" : u"left");
+    AppendLength(text, cell.x);
+    text += u';';
+  }
+  if (cell.y != -1) {
+    declare(u"top");
+    AppendLength(text, cell.y);
+    text += u';';
+  }
+  if (cell.width != -1) {
+    declare(u"width");
+    if (cell.widthInPercent) {
+      text += Decimal(cell.width);
+      text += u'%';
+    } else {
+      AppendLength(text, cell.width);
+    }
+    text += u';';
+  }
+  if (cell.height != -1) {
+    declare(u"height");
+    AppendLength(text, cell.height);
+    text += u';';
+  }
+  if (cell.zOrder != 0) {
+    declare(u"z-index");
+    text += Decimal(cell.zOrder);
+    text += u';';
+  }
+  if (noMargin) text += u"margin:0;";
 
-  std::pmr::u16string& selector = sheet.selectorTexts.emplace_back();
+  std::u16string selector;
   selector.reserve(name.size() + 1);
   selector += idSelector ? u'#' : u'.';
   selector += name;
-  const std::size_t selectorIndex = sheet.selectorTexts.size() - 1;
   // The same element of every row asks for the same place: a rule that repeats the selector's last place rule
-  // changes nothing, and is left out. (A key that stays in the table refers to an older copy of its text.)
-  const auto [last, first] = sheet.lastPosition.try_emplace(selector, sheet.positions.size());
-  if (!first && sheet.positions[last->second].declarations == text) {
-    sheet.selectorTexts.pop_back();
-    return kXhtmlOk;
+  // changes nothing, and is left out.
+  RPTextIndex::Entry& last =
+      sheet.lastPosition.Find(selector, [&](std::uint32_t number) { return sheet.selectorTexts[number]; });
+  const bool first = last.key == RPTextIndex::kNone;
+  if (!first && sheet.positions[last.value].declarations == std::u16string_view(text)) return kXhtmlOk;
+  // The selector's text is kept once: the look rule of the element has usually just kept it.
+  std::uint32_t selectorNumber = last.key;
+  if (first) {
+    selectorNumber = !sheet.selectorTexts.empty() && sheet.selectorTexts.back() == std::u16string_view(selector)
+                         ? static_cast<std::uint32_t>(sheet.selectorTexts.size() - 1)
+                         : sheet.KeepSelector(selector);
   }
   // Elements at the same place share the newest rule of that place, as long as it stands after the last place
   // rule of the element's selector (a later rule wins); else the element starts a rule of its own.
-  const auto newest = sheet.newestPosition.find(std::u16string_view(text));
-  std::size_t index = 0;
-  if (newest != sheet.newestPosition.end() && (first || newest->second > last->second)) {
-    index = newest->second;
+  RPTextIndex::Entry& newest =
+      sheet.newestPosition.Find(text, [&](std::uint32_t rule) { return sheet.positions[rule].declarations; });
+  std::uint32_t index = 0;
+  if (newest.key != RPTextIndex::kNone && (first || newest.value > last.value)) {
+    index = newest.value;
   } else {
-    index = sheet.positions.size();
-    sheet.positions.push_back({std::pmr::vector<std::size_t>(&sheet.arena), std::move(text)});
-    if (newest != sheet.newestPosition.end()) {
-      newest->second = index;
-    } else {
-      sheet.newestPosition.emplace(sheet.positions.back().declarations, index);
-    }
+    index = static_cast<std::uint32_t>(sheet.positions.size());
+    sheet.positions.push_back({RPTextIndex::kNone, RPTextIndex::kNone, sheet.KeepText(text)});
+    sheet.newestPosition.Fill(newest, index, index);
   }
-  sheet.positions[index].selectors.push_back(selectorIndex);
-  last->second = index;
+  RPXHTMLStyleSheet::PositionRule& rule = sheet.positions[index];
+  const auto link = static_cast<std::uint32_t>(sheet.placeLinks.size());
+  sheet.placeLinks.push_back({selectorNumber, RPTextIndex::kNone});
+  if (rule.lastLink == RPTextIndex::kNone) {
+    rule.firstLink = link;
+  } else {
+    sheet.placeLinks[rule.lastLink].next = link;
+  }
+  rule.lastLink = link;
+  sheet.lastPosition.Fill(last, selectorNumber, index);
   return kXhtmlOk;
 }
 
