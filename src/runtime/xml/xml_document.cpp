@@ -407,7 +407,7 @@ struct Converter {
   }
 };
 
-// Writes nodes as text; `encodable` tells which characters the target encoding holds.
+// Writes nodes as text; `encodable` tells which characters the target encoding holds (none given: all of them).
 // Spooled nodes are read back one at a time from `spool`. With a `sink`, the text goes to it in pieces as it is
 // written, so that the whole text is never held.
 class Writer {
@@ -504,10 +504,11 @@ class Writer {
   // A text that must stand as it is (a name, a comment, a CDATA section): every character must be encodable.
   void Raw(std::u16string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
+      if (!encodable_ && text[i] >= 0x20 && text[i] < 0xD800) continue;
       const char32_t c = CodePoint(text, i);
       if (!IsXmlChar(c)) {
         NoXml(c);
-      } else if (!encodable_(c)) {
+      } else if (encodable_ && !encodable_(c)) {
         failed = true;
       }
     }
@@ -519,7 +520,7 @@ class Writer {
     if (failure.empty()) {
       char code[16];
       std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-      failure = u"the element \"" + element_ + u"\" holds the character " + Utf8ToUtf16(code) +
+      failure = u"the element \"" + std::u16string(element_) + u"\" holds the character " + Utf8ToUtf16(code) +
                 u", which no XML document can hold";
     }
   }
@@ -532,8 +533,21 @@ class Writer {
   }
 
   // Escaped text: characters the encoding lacks become character references.
+  // A character that stands as itself in any text that every encoding holds.
+  static bool Plain(char16_t c, bool attribute) {
+    return c >= 0x20 && c < 0xD800 && c != u'&' && c != u'<' && c != u'>' && !(attribute && c == u'"');
+  }
+
   void Escaped(std::u16string_view text, bool attribute) {
     for (std::size_t i = 0; i < text.size(); ++i) {
+      if (!encodable_ && Plain(text[i], attribute)) {
+        // A run of plain characters goes at once.
+        std::size_t end = i + 1;
+        while (end < text.size() && Plain(text[end], attribute)) ++end;
+        out.append(text.data() + i, end - i);
+        i = end - 1;
+        continue;
+      }
       const char16_t c = text[i];
       switch (c) {
         case u'&':
@@ -560,7 +574,7 @@ class Writer {
       const char32_t point = CodePoint(text, i);
       if (!IsXmlChar(point)) {
         NoXml(point);  // a document that holds it is no XML: no reader takes it
-      } else if (encodable_(point)) {
+      } else if (!encodable_ || encodable_(point)) {
         out += text.substr(start, i - start + 1);
       } else {
         out += Reference(point);
@@ -637,7 +651,7 @@ class Writer {
         out += u'>';
         break;
       case XmlNodeType::Element: {
-        const std::u16string outer = std::exchange(element_, node.Name());
+        const std::u16string_view outer = std::exchange(element_, node.Name());
         out += u'<';
         Raw(node.Name());
         for (const auto& attribute : node.Attributes()) {
@@ -744,7 +758,7 @@ class Writer {
   std::function<bool(char32_t)> encodable_;
   const XmlDocument::Spool* spool_;
   std::function<bool(std::u16string_view)> sink_;
-  std::u16string element_;  // the element being written
+  std::u16string_view element_;  // the element being written
 };
 
 enum class Target { Utf8, Utf16LE, Utf16BE, Latin1, Cp1252, Ascii };
@@ -1130,15 +1144,13 @@ bool XmlDocument::ParseFile(const std::string& path, const XmlParseOptions& opti
 }
 
 std::u16string XmlDocument::Serialize(bool indent, XmlMarkupForm form) const {
-  Writer writer(
-      indent, [](char32_t) { return true; }, spool_.get(), {}, form);
+  Writer writer(indent, {}, spool_.get(), {}, form);
   writer.Document(*root_);
   return std::move(writer.out);
 }
 
 std::u16string XmlDocument::SerializeNode(const XmlNode& node, XmlMarkupForm form) const {
-  Writer writer(
-      false, [](char32_t) { return true; }, spool_.get(), {}, form);
+  Writer writer(false, {}, spool_.get(), {}, form);
   writer.Fragment(node);
   return std::move(writer.out);
 }

@@ -125,8 +125,9 @@ struct RPXHTMLStyleSheet {
   // (by a rule's number).
   RPTextIndex lastPosition;
   RPTextIndex newestPosition;
-  // The declarations of the place being added, kept here so that each place does not make a text of its own.
-  std::u16string placeText;
+  // The declarations and selector of the place being added, kept here so that each place does not make texts of
+  // its own.
+  std::u16string placeText, placeSelector;
 };
 
 class RPXHTML10 {

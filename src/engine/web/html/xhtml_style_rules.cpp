@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -84,18 +83,24 @@ std::uint32_t RPXHTMLStyleSheet::KeepSelector(std::u16string_view text) {
 }
 
 void RPXHTML10::AppendLength(std::u16string& out, std::int32_t length) const {
-  char digits[24];
-  if (instance_.units == Units::Pixels) {
-    std::snprintf(digits, sizeof digits, "%ldpx", static_cast<long>(length));
-    out.append(digits, digits + std::strlen(digits));
-    return;
+  // The digits, at least four of them for inches: thousandths then show as "1.500in", "0.005in", "-.005in".
+  const bool pixels = instance_.units == Units::Pixels;
+  std::uint32_t magnitude = length < 0 ? 0u - static_cast<std::uint32_t>(length) : static_cast<std::uint32_t>(length);
+  char16_t digits[16];
+  std::size_t count = 0;
+  do {
+    digits[count++] = static_cast<char16_t>(u'0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  // The sign takes one of the four places, as a field width of four does.
+  const std::size_t least = pixels ? 1 : (length < 0 ? 3 : 4);
+  while (count < least) digits[count++] = u'0';
+  if (length < 0) out += u'-';
+  for (std::size_t k = count; k > 0; --k) {
+    if (!pixels && k == 3) out += u'.';
+    out += digits[k - 1];
   }
-  // Thousandths of an inch: "1.500in", "0.005in", "-.005in".
-  const int size = std::snprintf(digits, sizeof digits, "%04ld", static_cast<long>(length));
-  out.append(digits, digits + size - 3);
-  out += u'.';
-  out.append(digits + size - 3, digits + size);
-  out += u"in";
+  out += pixels ? u"px" : u"in";
 }
 
 std::u16string RPXHTML10::FormatLength(std::int32_t length) const {
@@ -430,8 +435,8 @@ std::int32_t RPXHTML10::AddPositionRule(const RPCellStyle& cell, std::u16string_
   }
   if (noMargin) text += u"margin:0;";
 
-  std::u16string selector;
-  selector.reserve(name.size() + 1);
+  std::u16string& selector = sheet.placeSelector;
+  selector.clear();
   selector += idSelector ? u'#' : u'.';
   selector += name;
   // The same element of every row asks for the same place: a rule that repeats the selector's last place rule
