@@ -88,6 +88,7 @@ bool IsSpoolable(const XmlNode& node) {
     case XmlNodeType::Comment:
     case XmlNodeType::ProcessingInstruction:
     case XmlNodeType::Spooled:
+    case XmlNodeType::Markup:
       return std::all_of(node.Children().begin(), node.Children().end(),
                          [](const std::unique_ptr<XmlNode>& child) { return IsSpoolable(*child); });
     default:
@@ -612,6 +613,7 @@ class Writer {
   static bool HoldsOnlyElements(const XmlNode& node) {
     return std::none_of(node.Children().begin(), node.Children().end(), [](const std::unique_ptr<XmlNode>& child) {
       return child->Type() == XmlNodeType::Text || child->Type() == XmlNodeType::CData ||
+             child->Type() == XmlNodeType::Markup ||
              (child->Type() == XmlNodeType::Spooled && child->Detail().holdsText);
     });
   }
@@ -740,6 +742,14 @@ class Writer {
         break;
       case XmlNodeType::Spooled:
         EachSpooled(node, [&](const XmlNode& thawed) { Node(thawed, depth); });
+        break;
+      case XmlNodeType::Markup:
+        // Written once already: the characters are checked again where the encoding may lack some.
+        if (encodable_) {
+          Raw(node.Value());
+        } else {
+          out += node.Value();
+        }
         break;
       case XmlNodeType::Attribute:
         break;
@@ -1252,6 +1262,35 @@ bool XmlDocument::SaveToFile(const std::string& path, const XmlWriteOptions& opt
   return !writer.failed && file->Commit();
 }
 
+XmlNode* XmlDocument::WriteOut(XmlNode& node, XmlMarkupForm form) {
+  XmlNode* parent = node.Parent();
+  if (parent == nullptr || node.Type() == XmlNodeType::Attribute) {
+    return nullptr;
+  }
+  Writer writer(false, {}, spool_.get(), {}, form);
+  writer.Fragment(node);
+  // The node is usually its parent's last child: it is looked for from the end.
+  auto& siblings = parent->children_;
+  std::size_t at = siblings.size();
+  while (at > 0 && siblings[at - 1].get() != &node) {
+    --at;
+  }
+  if (at == 0) {
+    return nullptr;
+  }
+  --at;
+  if (at > 0 && siblings[at - 1]->Type() == XmlNodeType::Markup) {
+    XmlNode* before = siblings[at - 1].get();
+    before->value_ += writer.out;
+    siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(at));
+    return before;
+  }
+  auto markup = std::make_unique<XmlNode>(XmlNodeType::Markup, std::u16string(), std::move(writer.out));
+  markup->parent_ = parent;
+  siblings[at] = std::move(markup);
+  return siblings[at].get();
+}
+
 bool XmlDocument::SpoolChildren(XmlNode& parent, std::size_t first) {
   std::vector<std::unique_ptr<XmlNode>>& children = parent.children_;
   if (first >= children.size()) {
@@ -1279,6 +1318,7 @@ bool XmlDocument::SpoolChildren(XmlNode& parent, std::size_t first) {
     Put(bytes, static_cast<std::uint64_t>(record.size()));
     bytes += record;
     holdsText = holdsText || child.Type() == XmlNodeType::Text || child.Type() == XmlNodeType::CData ||
+                child.Type() == XmlNodeType::Markup ||
                 (child.Type() == XmlNodeType::Spooled && child.Detail().holdsText);
   }
   if (!spool_->Append(bytes)) {

@@ -31,6 +31,9 @@ enum class XmlNodeType : int {
   XmlDeclaration = 17,
   // Nodes moved out to the document's spool file (XmlDocument::SpoolChildren), standing in their place.
   Spooled = 100,
+  // Nodes already written out as text (XmlDocument::WriteOut), standing in their place: the text is written as it
+  // stands.
+  Markup = 101,
 };
 
 class XmlNode {
@@ -180,6 +183,10 @@ class XmlDocument {
   // left as they were, when a child is of a kind that is not spooled (declaration, document type) or the file
   // cannot be written.
   bool SpoolChildren(XmlNode& parent, std::size_t first);
+  // Replaces a finished node of the document by the markup it is written as (in `form`, not indented): the text
+  // joins a markup node right before it, or one takes its place. For parts of a large document that nothing looks
+  // at again, so that they need not stay nodes. Answers the markup node; null for a node without a parent.
+  XmlNode* WriteOut(XmlNode& node, XmlMarkupForm form);
 
   class Spool;
 

@@ -258,7 +258,12 @@ std::int32_t RPXHTML10::BeginBand(std::uint32_t number, RPOptText attr, RPCellSt
 }
 
 std::int32_t RPXHTML10::EndBand() {
-  return EndDiv();
+  XmlNode* band = current_;
+  const std::int32_t status = EndDiv();
+  if (status >= 0 && writesBandsOut_ && band != nullptr && page_ != nullptr) {
+    page_->WriteOut(*band, runtime::XmlMarkupForm::HtmlCompatible);
+  }
+  return status;
 }
 
 std::int32_t RPXHTML10::WriteLineBreak() {

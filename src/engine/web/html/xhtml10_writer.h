@@ -142,6 +142,10 @@ class RPXHTML10 {
   virtual ~RPXHTML10();
 
   void SetBrowserVersion(std::int32_t version) { browserVersion_ = version; }
+  // Each band, once ended, is written out as text in its place: for a page whose tree nothing reads after its
+  // bands end (not a nested report's, which its parent imports; not an XML web page's, which the transform
+  // walks), so that the rows of a large page do not all stay nodes.
+  void SetWritesBandsOut(bool writesOut) { writesBandsOut_ = writesOut; }
   // Called with (0, kind, text) whenever client resources are written (XhtmlResource).
   void SetResourceCallback(RPHostTextCallback callback) { resourceCallback_ = std::move(callback); }
   const RPHostTextCallback& ResourceCallback() const { return resourceCallback_; }
@@ -320,6 +324,7 @@ class RPXHTML10 {
   std::u16string controlName_;
   bool isInternetExplorer_, isNetscape_, gridStyle_;
   bool sharedSheet_ = false;
+  bool writesBandsOut_ = false;
   std::int32_t browserVersion_ = 0;
   RPHostTextCallback resourceCallback_;
   std::u16string deferredScript_;
