@@ -157,6 +157,69 @@ TEST_F(XhtmlWriter, ElementsAtOnePlaceShareItsRuleAndALaterPlaceStillWins) {
       << css;
 }
 
+// A page whose bands go out as text when they end is the page of the whole tree, escapes, void elements, a nested
+// document and the elements between bands included.
+TEST_F(XhtmlWriter, BandsWrittenOutAsTheyEndGiveThePageOfTheTree) {
+  runtime::XmlDocument child;
+  ASSERT_TRUE(child.Parse(u"<div class=\"c\"><b>R&amp;D</b><br/></div>", {}, nullptr));
+  const auto page = [&](bool writeOut) {
+    RPXHTML10 writer = Make();
+    writer.SetWritesBandsOut(writeOut);
+    writer.BeginDocument(true, false, u"f");
+    writer.InitStyleSheet();
+    for (std::uint32_t row = 0; row < 3; ++row) {
+      RPCellStyle band = Style(1);
+      band.classNameSet = true;
+      band.y = static_cast<std::int32_t>(row) * 20;
+      writer.BeginBand(row, std::nullopt, &band, u"detail", u"d_" + std::u16string(1, u'0' + row), 0);
+      RPCellStyle cell = Style(2);
+      cell.fontText = u"9pt x";
+      writer.BeginDiv(u"v_" + std::u16string(1, u'0' + row), std::nullopt, &cell, std::nullopt, std::nullopt);
+      writer.WriteText(row == 1 ? u"a < b & \"c\" \u00e9" : u"plain");
+      writer.WriteLineBreak();
+      writer.EndDiv();
+      writer.WriteTextInput(u"n", 0, -1, u"R&D", std::nullopt, nullptr, std::nullopt);
+      if (row == 2) writer.WriteDetailStyle(child, cell, true);
+      writer.EndBand();
+      if (row == 0) writer.WriteHiddenInput(u"h", u"1", std::nullopt, nullptr);
+    }
+    writer.WriteStyleSheetLink(u"s.css", u"s");
+    return std::pair(Page(writer), Css(writer));
+  };
+  const auto tree = page(false);
+  EXPECT_EQ(page(true), tree);
+  EXPECT_NE(
+      tree.first.find("a &lt; b &amp; \"c\" \xc3\xa9<br /></div><input type=\"text\" name=\"n\" value=\"R&amp;D\" />"),
+      std::string::npos)
+      << tree.first;
+}
+
+// Lengths in thousandths of an inch keep four digits, the sign taking one of them; pixels are whole numbers.
+TEST_F(XhtmlWriter, LengthsInInchesAndPixels) {
+  RPXHTML10 writer = Make();
+  const struct {
+    Units units;
+    std::int32_t length;
+    const char* text;
+  } cases[] = {
+      {Units::ThousandthsInch, 0, "0.000in"},
+      {Units::ThousandthsInch, 5, "0.005in"},
+      {Units::ThousandthsInch, -5, "-.005in"},
+      {Units::ThousandthsInch, -15, "-.015in"},
+      {Units::ThousandthsInch, 1250, "1.250in"},
+      {Units::ThousandthsInch, -1250, "-1.250in"},
+      {Units::ThousandthsInch, 123456, "123.456in"},
+      {Units::ThousandthsInch, INT32_MIN, "-2147483.648in"},
+      {Units::Pixels, 0, "0px"},
+      {Units::Pixels, -3, "-3px"},
+      {Units::Pixels, 2000000, "2000000px"},
+  };
+  for (const auto& c : cases) {
+    instance_.units = c.units;
+    EXPECT_EQ(Utf8(writer.FormatLength(c.length)), c.text) << c.length;
+  }
+}
+
 TEST_F(XhtmlWriter, BackgroundsAndLengthsByTheirRules) {
   RPXHTML10 writer = Make();
   instance_.units = Units::Pixels;
