@@ -114,7 +114,11 @@ bool rpGenerateXHTMLPage(RPInstance& in, bool xmlWeb, std::u16string& out) {
       RPRenderJob(*second, in).Run(&scratch, false);
     }
   }
-  out += page;
+  if (out.empty()) {
+    out = std::move(page);
+  } else {
+    out += page;
+  }
   return true;
 }
 

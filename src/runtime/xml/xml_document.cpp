@@ -1160,9 +1160,26 @@ std::u16string XmlDocument::Serialize(bool indent, XmlMarkupForm form) const {
 }
 
 std::u16string XmlDocument::SerializeNode(const XmlNode& node, XmlMarkupForm form) const {
+  std::u16string out;
+  AppendSerializedNode(out, node, form);
+  return out;
+}
+
+void XmlDocument::AppendSerializedNode(std::u16string& out, const XmlNode& node, XmlMarkupForm form) const {
+  // A node that holds large written-out parts is written once into room for all of them, not grown over them.
+  std::size_t markup = 0;
+  for (const auto& child : node.Children()) {
+    if (child->Type() == XmlNodeType::Markup) {
+      markup += child->Value().size();
+    }
+  }
+  if (markup > 0) {
+    out.reserve(out.size() + markup + 64 * 1024);
+  }
   Writer writer(false, {}, spool_.get(), {}, form);
+  writer.out.swap(out);
   writer.Fragment(node);
-  return std::move(writer.out);
+  out.swap(writer.out);
 }
 
 namespace {

@@ -155,6 +155,8 @@ class XmlDocument {
   std::u16string Serialize(bool indent = false, XmlMarkupForm form = XmlMarkupForm::Xml) const;
   // One node and what it holds as text (a document fragment: its children).
   std::u16string SerializeNode(const XmlNode& node, XmlMarkupForm form = XmlMarkupForm::Xml) const;
+  // The same text, appended to `out` (whose room is made once for the markup the node holds).
+  void AppendSerializedNode(std::u16string& out, const XmlNode& node, XmlMarkupForm form = XmlMarkupForm::Xml) const;
 
   // A new, empty document fragment.
   static std::unique_ptr<XmlNode> CreateDocumentFragment();

@@ -212,7 +212,7 @@ std::int32_t RPXHTML10::GetDocumentText(std::u16string& destination, bool raw) {
   if (page_ == nullptr) return kXhtmlFail;
   const XmlNode* root = page_->DocumentElement();
   if (root == nullptr) return kXhtmlFail;
-  destination += page_->SerializeNode(*root, runtime::XmlMarkupForm::HtmlCompatible);
+  page_->AppendSerializedNode(destination, *root, runtime::XmlMarkupForm::HtmlCompatible);
   return kXhtmlOk;
 }
 

@@ -49,7 +49,7 @@ class RPTextIndex {
  public:
   static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
   struct Entry {
-    std::size_t hash = 0;
+    std::uint32_t hash = 0;     // the low half of the text's hash
     std::uint32_t key = kNone;  // the number of the text; kNone: the entry is free
     std::uint32_t value = 0;
   };
@@ -58,7 +58,7 @@ class RPTextIndex {
   template <typename TextOf>
   Entry& Find(std::u16string_view text, const TextOf& textOf) {
     if ((count_ + 1) * 2 > entries_.size()) Grow();
-    const std::size_t hash = std::hash<std::u16string_view>{}(text);
+    const auto hash = static_cast<std::uint32_t>(std::hash<std::u16string_view>{}(text));
     const std::size_t mask = entries_.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
       Entry& entry = entries_[i];
