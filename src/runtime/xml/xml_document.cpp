@@ -1296,13 +1296,20 @@ XmlNode* XmlDocument::WriteOut(XmlNode& node, XmlMarkupForm form) {
     return nullptr;
   }
   --at;
+  // The markup gathers in pieces of a fixed room, each made once: a large document is neither grown by copying
+  // nor held in twice the room it needs.
+  constexpr std::size_t kPiece = 512 * 1024;
   if (at > 0 && siblings[at - 1]->Type() == XmlNodeType::Markup) {
     XmlNode* before = siblings[at - 1].get();
-    before->value_ += writer.out;
-    siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(at));
-    return before;
+    if (before->value_.size() + writer.out.size() <= before->value_.capacity()) {
+      before->value_ += writer.out;
+      siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(at));
+      return before;
+    }
   }
-  auto markup = std::make_unique<XmlNode>(XmlNodeType::Markup, std::u16string(), std::move(writer.out));
+  auto markup = std::make_unique<XmlNode>(XmlNodeType::Markup);
+  markup->value_.reserve(std::max(kPiece, writer.out.size()));
+  markup->value_ += writer.out;
   markup->parent_ = parent;
   siblings[at] = std::move(markup);
   return siblings[at].get();

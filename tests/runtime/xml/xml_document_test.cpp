@@ -276,6 +276,19 @@ TEST(XmlDocument, NodesWrittenOutStayAsTheyWereWritten) {
   }
   XmlNode loose(XmlNodeType::Element, u"x");
   EXPECT_EQ(tree.WriteOut(loose, XmlMarkupForm::Xml), nullptr);
+  // Many parts fill markup nodes of a fixed room one after the other, in their order.
+  XmlDocument many, manyTree;
+  XmlNode& manyRoot = *many.Root().AppendChild(std::make_unique<XmlNode>(XmlNodeType::Element, u"r"));
+  XmlNode& manyTreeRoot = *manyTree.Root().AppendChild(std::make_unique<XmlNode>(XmlNodeType::Element, u"r"));
+  for (int r = 0; r < 20000; ++r) {
+    for (XmlNode* parent : {&manyRoot, &manyTreeRoot}) {
+      XmlNode& row = *parent->AppendChild(std::make_unique<XmlNode>(XmlNodeType::Element, u"row"));
+      row.SetAttribute(u"n", std::u16string(static_cast<std::size_t>(r % 97), u'x'));
+      if (parent == &manyRoot) many.WriteOut(row, XmlMarkupForm::Xml);
+    }
+  }
+  EXPECT_GT(manyRoot.Children().size(), 2u);
+  EXPECT_EQ(many.SerializeNode(manyRoot), manyTree.SerializeNode(manyTreeRoot));
 }
 
 TEST(XmlDocument, FragmentsGiveTheirChildrenAndImportsCopyWhole) {

@@ -128,6 +128,8 @@ struct RPXHTMLStyleSheet {
   // The declarations and selector of the place being added, kept here so that each place does not make texts of
   // its own.
   std::u16string placeText, placeSelector;
+  // The same for the look being found: its key and selector.
+  std::u16string ruleKey, ruleSelector;
 };
 
 class RPXHTML10 {
@@ -287,6 +289,7 @@ class RPXHTML10 {
                                bool noMargin = false);
   // The text that is equal for two cell styles exactly when their rules would be.
   static std::u16string MakeRuleKey(const RPCellStyle& cell, bool gridStyle);
+  static void AppendRuleKey(std::u16string& key, const RPCellStyle& cell, bool gridStyle);
   void MakeClassName(RPCellStyle& cell) const;
   std::u16string FormatLength(std::int32_t length) const;
   void AppendLength(std::u16string& out, std::int32_t length) const;

@@ -157,7 +157,12 @@ std::int32_t RPXHTML10::AddDeclaration(RPOptText property, RPOptText value) {
 
 std::u16string RPXHTML10::MakeRuleKey(const RPCellStyle& cell, bool gridStyle) {
   std::u16string key;
-  key.reserve(cell.fontText.size() + 40);
+  AppendRuleKey(key, cell, gridStyle);
+  return key;
+}
+
+void RPXHTML10::AppendRuleKey(std::u16string& key, const RPCellStyle& cell, bool gridStyle) {
+  key.reserve(key.size() + cell.fontText.size() + 40);
   key += gridStyle ? u'G' : u'N';
   key += cell.fontText;
   key += cell.italic ? u'I' : u'N';
@@ -177,7 +182,6 @@ std::u16string RPXHTML10::MakeRuleKey(const RPCellStyle& cell, bool gridStyle) {
   hex(static_cast<std::uint32_t>(cell.backgroundColour), 8);
   hex(static_cast<std::uint32_t>(cell.borderWidth), 8);
   key += static_cast<char16_t>(u'0' + cell.cursorKind);
-  return key;
 }
 
 void RPXHTML10::MakeClassName(RPCellStyle& cell) const {
@@ -210,10 +214,13 @@ std::int32_t RPXHTML10::BuildStyleRule(XmlNode& element, RPCellStyle& cell, std:
     return kXhtmlFail;
   }
   // TODO: a page template may name the key of its element's rule once page templates arrive.
-  std::u16string key = MakeRuleKey(cell, gridStyle_);
+  std::u16string& key = sheet_->ruleKey;
+  key.clear();
+  AppendRuleKey(key, cell, gridStyle_);
   if (auto found = sheet_->rules.find(key); found != sheet_->rules.end()) {
     RPXHTMLStyleSheet::KeyedRule& rule = found->second;
-    std::u16string selector = u".";
+    std::u16string& selector = sheet_->ruleSelector;
+    selector.assign(1, u'.');
     if (!className.empty()) {
       selector += className;
     } else {
@@ -536,16 +543,17 @@ std::int32_t RPXHTML10::ApplyCellStyle(XmlNode& element, RPCellStyle& cell, RPOp
   // TODO: an element that a page template places takes the template's id and no rules of its own.
   if (cell.width != -1) cell.widthGivenAsAttribute = true;
   bool selectorPresent = false;
-  const std::u16string given(className ? *className : std::u16string_view());
+  // Views: the rule builder names the cell's class only when no class is given, and nothing else changes it here.
+  const std::u16string_view given = className ? *className : std::u16string_view();
   if (!dataIsland_ && !cell.noCssRule && sheet_ != nullptr) {
-    const std::u16string ruleClass = cell.classNameSet ? cell.className : given;
+    const std::u16string_view ruleClass = cell.classNameSet ? std::u16string_view(cell.className) : given;
     const std::int32_t status = BuildStyleRule(element, cell, ruleClass, selectorPresent);
     if (status < 0) {
       ReportError(runtime::string_id::kUnknownDOMExceptionAppendingCSSStyleRule);
       return status;
     }
   }
-  const std::u16string chosen = !given.empty() ? given : cell.className;
+  const std::u16string_view chosen = !given.empty() ? given : std::u16string_view(cell.className);
   if (cell.rightToLeft) element.SetAttribute(u"dir", u"rtl");
   if (!chosen.empty()) element.SetAttribute(u"class", chosen);
   if (withTabOrder) {
@@ -565,8 +573,8 @@ std::int32_t RPXHTML10::ApplyCellStyle(XmlNode& element, RPCellStyle& cell, RPOp
   }
   if (!dataIsland_ && !chosen.empty() && !(sharedSheet_ && selectorPresent) && !cell.noCssRule && sheet_ != nullptr) {
     // A line stands at its place: without the margin a browser gives a rule, which would move it down.
-    const std::int32_t status =
-        AddPositionRule(cell, cell.classNameSet ? cell.className : chosen, false, element.Name() == u"hr");
+    const std::int32_t status = AddPositionRule(cell, cell.classNameSet ? std::u16string_view(cell.className) : chosen,
+                                                false, element.Name() == u"hr");
     if (status < 0) {
       ReportError(runtime::string_id::kUnknownDOMExceptionAppendingCSSStyleRule);
       return status;
