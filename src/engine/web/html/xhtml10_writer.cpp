@@ -302,6 +302,7 @@ std::int32_t RPXHTML10::EndForm() {
 
 std::int32_t RPXHTML10::WriteHorizontalRule(RPCellStyle* cell, std::uint32_t parentRow) {
   ++horizontalRules_;
+  // TODO: a page template names its lines after the template's own name, and learns their ids.
   const std::u16string id = sharedSheet_ ? controlName_ + u"_" + Decimal(parentRow) + u"_hr" + Decimal(horizontalRules_)
                                          : controlName_ + u"_hr" + Decimal(horizontalRules_);
   return AddElement(u"hr", false, [&](XmlNode& hr) {

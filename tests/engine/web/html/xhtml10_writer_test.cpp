@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "engine/core/instance.h"
@@ -218,6 +219,82 @@ TEST_F(XhtmlWriter, LengthsInInchesAndPixels) {
     instance_.units = c.units;
     EXPECT_EQ(Utf8(writer.FormatLength(c.length)), c.text) << c.length;
   }
+}
+
+// The controls of the page's form, each with its attributes in their order: a read-only choice keeps its state
+// (its click does nothing, the first attribute text is not used), a given tab order replaces the cell's, and a
+// disabled picture button shows grey (for Netscape without a link around its image).
+TEST_F(XhtmlWriter, FormControlsWriteTheirAttributesInOrder) {
+  const auto page = [&](bool netscape, const std::function<void(RPXHTML10&, RPCellStyle&)>& write) {
+    RPXHTML10 writer(instance_, u"page", true, u"my_page", !netscape, netscape, false);
+    writer.BeginDocument(false, false, u"f");
+    RPCellStyle cell = Style(3);
+    write(writer, cell);
+    std::string text = Page(writer);
+    return text.substr(5, text.size() - 11);  // inside the root div
+  };
+  const struct {
+    bool netscape;
+    std::function<void(RPXHTML10&, RPCellStyle&)> write;
+    const char* markup;
+  } cases[] = {
+      {false,
+       [](RPXHTML10& w, RPCellStyle& c) {
+         c.tabStop = TabStop::Index;
+         c.tabOrder = 7;
+         w.WriteCheckBox(u"c", u"Y", true, u"onclick=a()", 5, true, u"title=t", &c, u"k");
+       },
+       "<input class=\"k\" tabindex=\"5\" type=\"checkbox\" name=\"c\" checked=\"checked\" value=\"Y\" "
+       "onclick=\"{return false;}\" title=\"t\" />"},
+      {false,
+       [](RPXHTML10& w, RPCellStyle&) {
+         w.WriteRadioButton(u"r", u"2", false, u"onclick=a()", std::nullopt, true, std::nullopt, nullptr, std::nullopt,
+                            u"grp");
+         w.WriteRadioButton(u"r", u"3", false, u"onclick=a()", std::nullopt, false, std::nullopt, nullptr, std::nullopt,
+                            u"grp");
+       },
+       "<input type=\"radio\" name=\"r\" value=\"2\" onclick=\"{return false;}\" KFReadOnlyRadioBtnName=\"grp\" />"
+       "<input type=\"radio\" name=\"r\" value=\"3\" onclick=\"a()\" />"},
+      {false,
+       [](RPXHTML10& w, RPCellStyle& c) {
+         w.WriteTextInput(u"t", 0, -1, std::nullopt, std::nullopt, nullptr, std::nullopt);
+         w.WritePasswordInput(u"p", 8, 20, u"s", u"a=1", &c, u"b");
+       },
+       "<input type=\"text\" name=\"t\" /><input type=\"password\" name=\"p\" size=\"8\" maxlength=\"20\" "
+       "value=\"s\" class=\"p\" a=\"1\" />"},
+      {false,
+       [](RPXHTML10& w, RPCellStyle& c) {
+         c.enabled = false;
+         w.BeginSelect(u"s", std::nullopt, &c, std::nullopt);
+         w.BeginOption(u"v", true, true);
+         w.WriteText(u"x");
+         w.EndOption();
+         w.EndSelect();
+       },
+       "<select name=\"s\" class=\"s\" disabled=\"disabled\"><option value=\"v\" selected=\"selected\" "
+       "notinoption=\"true\">x</option></select>"},
+      {true,
+       [](RPXHTML10& w, RPCellStyle& c) {
+         c.enabled = false;
+         c.width = 20;
+         c.height = 10;
+         w.WritePictureButton(u"b", u"a.gif", u"go", u"onclick=a()", &c);
+       },
+       "<div style=\"display:block;visibility:visible;border-width:3px;border-style:outset;\">"
+       "<img name=\"b\" src=\"a.gif\" alt=\"go\" width=\"20\" height=\"10\" /></div>"},
+      {false,
+       [](RPXHTML10& w, RPCellStyle& c) {
+         c.enabled = false;
+         w.WritePictureButton(u"b", u"a.gif", std::nullopt, std::nullopt, &c);
+       },
+       "<input type=\"image\" name=\"b\" src=\"a.gif\" class=\"b\" disabled=\"disabled\" style=\"filter:gray\" />"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(page(c.netscape, c.write), c.markup);
+  // A script for a file that is not published leaves only the end tag.
+  RPXHTML10 writer = Make();
+  const std::u16string script = u"*/\nx();";
+  writer.WriteScriptEndTag(&script, u"never.js", false);
+  EXPECT_EQ(Utf8(writer.RawBuffer()), "</script>\r\n");
 }
 
 TEST_F(XhtmlWriter, BackgroundsAndLengthsByTheirRules) {
