@@ -700,7 +700,8 @@ bool Session::Describe(const std::string& request, std::string& error) {
     error = "an item of \"" + request + "\" cannot be answered; the engine answered: " + Utf16ToUtf8(answered);
     return false;
   }
-  Print(Utf16ToUtf8(answered) + "\n");
+  Print(Utf16ToUtf8(answered));
+  Print("\n");
   return true;
 }
 
