@@ -408,33 +408,23 @@ std::int32_t RPXHTML10::AddPositionRule(const RPCellStyle& cell, std::u16string_
     text += property;
     text += u':';
   };
+  const auto declareLength = [&](std::u16string_view property, std::int32_t length) {
+    declare(property);
+    AppendLength(text, length);
+    text += u';';
+  };
   declare(u"position");
   text += cell.absolutelyPositioned ? u"absolute;" : u"relative;";
-  if (cell.x != -1) {
-    declare(cell.rightToLeft ? u"right" : u"left");
-    AppendLength(text, cell.x);
-    text += u';';
-  }
-  if (cell.y != -1) {
-    declare(u"top");
-    AppendLength(text, cell.y);
-    text += u';';
-  }
-  if (cell.width != -1) {
+  if (cell.x != -1) declareLength(cell.rightToLeft ? u"right" : u"left", cell.x);
+  if (cell.y != -1) declareLength(u"top", cell.y);
+  if (cell.width != -1 && cell.widthInPercent) {
     declare(u"width");
-    if (cell.widthInPercent) {
-      text += Decimal(cell.width);
-      text += u'%';
-    } else {
-      AppendLength(text, cell.width);
-    }
-    text += u';';
+    text += Decimal(cell.width);
+    text += u"%;";
+  } else if (cell.width != -1) {
+    declareLength(u"width", cell.width);
   }
-  if (cell.height != -1) {
-    declare(u"height");
-    AppendLength(text, cell.height);
-    text += u';';
-  }
+  if (cell.height != -1) declareLength(u"height", cell.height);
   if (cell.zOrder != 0) {
     declare(u"z-index");
     text += Decimal(cell.zOrder);
