@@ -9,6 +9,7 @@
 // ReportError with its message number and the elements already written stay. Texts are kept as they are: the
 // serialiser escapes them once.
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -57,8 +58,13 @@ class RPTextIndex {
   // Fill takes. The entry stays valid until the next Find.
   template <typename TextOf>
   Entry& Find(std::u16string_view text, const TextOf& textOf) {
+    return FindHashed(std::hash<std::u16string_view>{}(text), [&](std::uint32_t key) { return textOf(key) == text; });
+  }
+  // The same for any key: its hash, and whether the key of a number is it.
+  template <typename Matches>
+  Entry& FindHashed(std::size_t fullHash, const Matches& matches) {
     if ((count_ + 1) * 2 > entries_.size()) Grow();
-    const auto hash = static_cast<std::uint32_t>(std::hash<std::u16string_view>{}(text));
+    const auto hash = static_cast<std::uint32_t>(fullHash);
     const std::size_t mask = entries_.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
       Entry& entry = entries_[i];
@@ -66,7 +72,7 @@ class RPTextIndex {
         entry.hash = hash;
         return entry;
       }
-      if (entry.hash == hash && textOf(entry.key) == text) return entry;
+      if (entry.hash == hash && matches(entry.key)) return entry;
     }
   }
   void Fill(Entry& entry, std::uint32_t key, std::uint32_t value) {
@@ -115,18 +121,23 @@ struct RPXHTMLStyleSheet {
     std::uint32_t selector = 0;
     std::uint32_t next = RPTextIndex::kNone;
   };
+  // What a place rule says, each part only where it shows in the rule's text: two places are equal exactly when
+  // their declarations are. The left (or right), top, width, height, z-order, and the flags below.
+  using Place = std::array<std::int32_t, 6>;
+  enum PlaceFlag : std::int32_t { kAbsolute = 1, kRightToLeft = 2, kWidthInPercent = 4, kNoMargin = 8, kPixels = 16 };
   struct PositionRule {
     std::uint32_t firstLink = RPTextIndex::kNone, lastLink = RPTextIndex::kNone;
+    Place place{};
     std::u16string_view declarations;
   };
   std::deque<PositionRule> positions;
   std::vector<PlaceLink> placeLinks;
-  // The last place rule of each selector (by the selector's number), and the newest rule of each declaration text
-  // (by a rule's number).
+  // The last place rule of each selector (by the selector's number), and the newest rule of each place (by a rule's
+  // number).
   RPTextIndex lastPosition;
   RPTextIndex newestPosition;
-  // The declarations and selector of the place being added, kept here so that each place does not make texts of
-  // its own.
+  // The selector of the place being added and the declarations of a new place rule, kept here so that each place
+  // does not make texts of its own.
   std::u16string placeText, placeSelector;
   // The same for the look being found: its key and selector.
   std::u16string ruleKey, ruleSelector;
@@ -287,6 +298,8 @@ class RPXHTML10 {
   // The place of one element; `noMargin` takes away the margin its kind has in a browser.
   std::int32_t AddPositionRule(const RPCellStyle& cell, std::u16string_view name, bool idSelector,
                                bool noMargin = false);
+  // The declarations of a place rule.
+  const std::u16string& PlaceText(const RPCellStyle& cell, bool noMargin);
   // The text that is equal for two cell styles exactly when their rules would be.
   static std::u16string MakeRuleKey(const RPCellStyle& cell, bool gridStyle);
   static void AppendRuleKey(std::u16string& key, const RPCellStyle& cell, bool gridStyle);

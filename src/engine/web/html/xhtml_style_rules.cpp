@@ -402,7 +402,65 @@ std::int32_t RPXHTML10::AddPositionRule(const RPCellStyle& cell, std::u16string_
     return kXhtmlFail;
   }
   RPXHTMLStyleSheet& sheet = *sheet_;
-  std::u16string& text = sheet.placeText;
+  using Place = RPXHTMLStyleSheet::Place;
+  const bool percent = cell.width != -1 && cell.widthInPercent;
+  const bool lengths = cell.x != -1 || cell.y != -1 || (cell.width != -1 && !percent) || cell.height != -1;
+  std::int32_t flags = 0;
+  if (cell.absolutelyPositioned) flags |= RPXHTMLStyleSheet::kAbsolute;
+  if (cell.x != -1 && cell.rightToLeft) flags |= RPXHTMLStyleSheet::kRightToLeft;
+  if (percent) flags |= RPXHTMLStyleSheet::kWidthInPercent;
+  if (noMargin) flags |= RPXHTMLStyleSheet::kNoMargin;
+  if (lengths && instance_.units == Units::Pixels) flags |= RPXHTMLStyleSheet::kPixels;
+  const Place place{cell.x, cell.y, cell.width, cell.height, cell.zOrder, flags};
+
+  std::u16string& selector = sheet.placeSelector;
+  selector.clear();
+  selector += idSelector ? u'#' : u'.';
+  selector += name;
+  // The same element of every row asks for the same place: a rule that repeats the selector's last place rule
+  // changes nothing, and is left out.
+  RPTextIndex::Entry& last =
+      sheet.lastPosition.Find(selector, [&](std::uint32_t number) { return sheet.selectorTexts[number]; });
+  const bool first = last.key == RPTextIndex::kNone;
+  if (!first && sheet.positions[last.value].place == place) return kXhtmlOk;
+  // The selector's text is kept once: the look rule of the element has usually just kept it.
+  std::uint32_t selectorNumber = last.key;
+  if (first) {
+    selectorNumber = !sheet.selectorTexts.empty() && sheet.selectorTexts.back() == std::u16string_view(selector)
+                         ? static_cast<std::uint32_t>(sheet.selectorTexts.size() - 1)
+                         : sheet.KeepSelector(selector);
+  }
+  // Elements at the same place share the newest rule of that place, as long as it stands after the last place
+  // rule of the element's selector (a later rule wins); else the element starts a rule of its own.
+  std::uint64_t hash = 0;
+  for (const std::int32_t part : place) hash = (hash ^ static_cast<std::uint32_t>(part)) * 0x100000001B3ull;
+  RPTextIndex::Entry& newest =
+      sheet.newestPosition.FindHashed(static_cast<std::size_t>(hash ^ (hash >> 32)),
+                                      [&](std::uint32_t rule) { return sheet.positions[rule].place == place; });
+  std::uint32_t index = 0;
+  if (newest.key != RPTextIndex::kNone && (first || newest.value > last.value)) {
+    index = newest.value;
+  } else {
+    index = static_cast<std::uint32_t>(sheet.positions.size());
+    sheet.positions.push_back(
+        {RPTextIndex::kNone, RPTextIndex::kNone, place, sheet.KeepText(PlaceText(cell, noMargin))});
+    sheet.newestPosition.Fill(newest, index, index);
+  }
+  RPXHTMLStyleSheet::PositionRule& rule = sheet.positions[index];
+  const auto link = static_cast<std::uint32_t>(sheet.placeLinks.size());
+  sheet.placeLinks.push_back({selectorNumber, RPTextIndex::kNone});
+  if (rule.lastLink == RPTextIndex::kNone) {
+    rule.firstLink = link;
+  } else {
+    sheet.placeLinks[rule.lastLink].next = link;
+  }
+  rule.lastLink = link;
+  sheet.lastPosition.Fill(last, selectorNumber, index);
+  return kXhtmlOk;
+}
+
+const std::u16string& RPXHTML10::PlaceText(const RPCellStyle& cell, bool noMargin) {
+  std::u16string& text = sheet_->placeText;
   text.clear();
   const auto declare = [&](std::u16string_view property) {
     text += property;
@@ -431,47 +489,7 @@ std::int32_t RPXHTML10::AddPositionRule(const RPCellStyle& cell, std::u16string_
     text += u';';
   }
   if (noMargin) text += u"margin:0;";
-
-  std::u16string& selector = sheet.placeSelector;
-  selector.clear();
-  selector += idSelector ? u'#' : u'.';
-  selector += name;
-  // The same element of every row asks for the same place: a rule that repeats the selector's last place rule
-  // changes nothing, and is left out.
-  RPTextIndex::Entry& last =
-      sheet.lastPosition.Find(selector, [&](std::uint32_t number) { return sheet.selectorTexts[number]; });
-  const bool first = last.key == RPTextIndex::kNone;
-  if (!first && sheet.positions[last.value].declarations == std::u16string_view(text)) return kXhtmlOk;
-  // The selector's text is kept once: the look rule of the element has usually just kept it.
-  std::uint32_t selectorNumber = last.key;
-  if (first) {
-    selectorNumber = !sheet.selectorTexts.empty() && sheet.selectorTexts.back() == std::u16string_view(selector)
-                         ? static_cast<std::uint32_t>(sheet.selectorTexts.size() - 1)
-                         : sheet.KeepSelector(selector);
-  }
-  // Elements at the same place share the newest rule of that place, as long as it stands after the last place
-  // rule of the element's selector (a later rule wins); else the element starts a rule of its own.
-  RPTextIndex::Entry& newest =
-      sheet.newestPosition.Find(text, [&](std::uint32_t rule) { return sheet.positions[rule].declarations; });
-  std::uint32_t index = 0;
-  if (newest.key != RPTextIndex::kNone && (first || newest.value > last.value)) {
-    index = newest.value;
-  } else {
-    index = static_cast<std::uint32_t>(sheet.positions.size());
-    sheet.positions.push_back({RPTextIndex::kNone, RPTextIndex::kNone, sheet.KeepText(text)});
-    sheet.newestPosition.Fill(newest, index, index);
-  }
-  RPXHTMLStyleSheet::PositionRule& rule = sheet.positions[index];
-  const auto link = static_cast<std::uint32_t>(sheet.placeLinks.size());
-  sheet.placeLinks.push_back({selectorNumber, RPTextIndex::kNone});
-  if (rule.lastLink == RPTextIndex::kNone) {
-    rule.firstLink = link;
-  } else {
-    sheet.placeLinks[rule.lastLink].next = link;
-  }
-  rule.lastLink = link;
-  sheet.lastPosition.Fill(last, selectorNumber, index);
-  return kXhtmlOk;
+  return text;
 }
 
 std::int32_t RPXHTML10::WriteVerticalRule(std::uint32_t lineNumber, RPCellStyle* cell, std::uint32_t parentRow) {

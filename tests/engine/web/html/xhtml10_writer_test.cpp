@@ -160,6 +160,33 @@ TEST_F(XhtmlWriter, ElementsAtOnePlaceShareItsRuleAndALaterPlaceStillWins) {
 
 // A page whose bands go out as text when they end is the page of the whole tree, escapes, void elements, a nested
 // document and the elements between bands included.
+// Places are equal when their rules' texts are: a direction or a percent mark without the length it belongs to
+// says nothing, and elements so placed share the rule.
+TEST_F(XhtmlWriter, PlacesThatWriteTheSameRuleShareIt) {
+  RPXHTML10 writer = Make();
+  writer.BeginDocument(false, false, u"f");
+  writer.InitStyleSheet();
+  const auto place = [&](std::u16string_view name, bool rightToLeft, bool percent, std::int32_t width) {
+    RPCellStyle cell = Style(4);
+    cell.y = 250;
+    cell.width = width;
+    cell.rightToLeft = rightToLeft;
+    cell.widthInPercent = percent;
+    writer.BeginDiv(name, std::nullopt, &cell, std::nullopt, std::nullopt);
+    writer.EndDiv();
+  };
+  place(u"a", false, false, -1);
+  place(u"b", true, true, -1);  // neither a left nor a width: the same rule as a's
+  place(u"c", false, true, 50);
+  place(u"d", false, false, 50);
+  const std::string css = Css(writer);
+  EXPECT_NE(css.find(".a,.b{position:absolute;top:0.250in;}\n"
+                     ".c{position:absolute;top:0.250in;width:50%;}\n"
+                     ".d{position:absolute;top:0.250in;width:0.050in;}\n"),
+            std::string::npos)
+      << css;
+}
+
 TEST_F(XhtmlWriter, BandsWrittenOutAsTheyEndGiveThePageOfTheTree) {
   runtime::XmlDocument child;
   ASSERT_TRUE(child.Parse(u"<div class=\"c\"><b>R&amp;D</b><br/></div>", {}, nullptr));
