@@ -229,7 +229,7 @@ void RPXHTMLRenderer::WriteExpressionFunction(std::u16string& buffer, std::u16st
 void RPXHTMLRenderer::WriteRowScript() {
   const RPXHTMLGenArgs& a = *genArgs_;
   RPXHTML10* writer = Writer();
-  if (writer == nullptr) return;
+  if (writer == nullptr || a.SharesParentControl()) return;
   const std::u16string id = a.objectName + u"_rowscript";
   const bool inlineScript = a.inlineXml || a.resourceCallbackData;
   // A tree's row script stands in the page (it is written with the tree's own script): its element names no file.

@@ -121,6 +121,7 @@ void RPXHTMLRenderer::WriteColumnDefinition(std::u16string& buffer, std::int32_t
                                 : ColumnType::Char;
     std::u16string function = u"null", display = u"null", edit = u"null";
     const ClientFormat formats = FormatOf(type);
+    std::u16string maskType(formats.maskType);
     if (a.clientFormatting) {
       function = formats.function;
       auto orDefault = [&](std::u16string& argument) {
@@ -134,7 +135,22 @@ void RPXHTMLRenderer::WriteColumnDefinition(std::u16string& buffer, std::int32_t
       }
       orDefault(edit);
       if (presentation_ != nullptr && presentation_->HasResourceCallback() && style == kEditMask) {
-        // The regional forms of the masks the host's pages use.
+        // The regional forms of the masks the host's pages use. A money mask is built from the text it holds,
+        // without its quotes; the client learns the symbol and its side from the mask type.
+        if (edit.size() >= 10 && edit[0] == u'"' &&
+            SameIgnoringCase(std::u16string_view(edit).substr(1, 9), u"[currency")) {
+          const std::u16string_view inner =
+              std::u16string_view(edit).substr(1, edit.size() - (edit.back() == u'"' ? 2 : 1));
+          std::u16string mask, suffix;
+          bool symbolLeads = false;
+          RPHTMLRenderer::BuildCurrencyMask(inner, mask, suffix, symbolLeads);
+          edit = u"\"";
+          AppendScriptEscaped(edit, mask);
+          edit += u"\"";
+          maskType += u"C";
+          maskType += symbolLeads ? u"H" : u"T";
+          AppendScriptEscaped(maskType, suffix);
+        }
         const std::u16string shortDate = RPHTMLRenderer::GetShortDateMask();
         const std::u16string time = RPHTMLRenderer::GetTimeMask(false);
         const bool date =
@@ -185,7 +201,7 @@ void RPXHTMLRenderer::WriteColumnDefinition(std::u16string& buffer, std::int32_t
     expand(u"DefineColumnGob");
     if (presentation_ != nullptr && presentation_->HasResourceCallback() && style == kEditMask) {
       rpInitObjectInfo(templateArgs_, -1, column->column, object->name, 0);
-      templateArgs_.text = formats.maskType;
+      templateArgs_.text = maskType;
       templateArgs_.editFormat = edit;
       expand(u"EditmaskFunctions");
     }
@@ -297,7 +313,7 @@ void RPXHTMLRenderer::AppendScriptEscaped(std::u16string& buffer, std::u16string
 
 void RPXHTMLRenderer::WriteControlScript() {
   const RPXHTMLGenArgs& a = *genArgs_;
-  if (Writer() == nullptr) return;
+  if (Writer() == nullptr || a.SharesParentControl()) return;
   RPXHTML10& writer = *Writer();
   RPTableRecord* table = instance_->table.get();
   if (a.pageCallbackRendering) {
@@ -413,8 +429,9 @@ void RPXHTMLRenderer::WriteControlScript() {
     writer.EndScript(body, {}, true);
     return;
   }
+  // A nested report's control has a file of its own, written with every page it stands in.
   writer.BeginScript(u"text/javascript", a.controlScriptFile.url, {});
-  writer.EndScript(body, a.controlScriptFile.path, a.startsPageSet);
+  writer.EndScript(body, a.controlScriptFile.path, a.startsPageSet || a.quiet);
 }
 
 }  // namespace rp

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/core/instance.h"
+#include "engine/core/recordpane.h"
 #include "engine/gobs/object_record.h"
 #include "engine/web/cell_style.h"
 #include "engine/web/html/html_writer_test_text.h"
@@ -22,6 +23,7 @@
 #include "engine/web/xhtml_nested_report.h"
 #include "runtime/files/atomic_file.h"
 #include "runtime/files/temp_file.h"
+#include "runtime/settings/settings.h"
 
 namespace rp::testing {
 namespace {
@@ -151,6 +153,57 @@ TEST_F(Pages, TheLivePageKnowsItsColumnsAndComputesOnTheClient) {
   // Without a font height the text is the default 9 points, not 0.
   EXPECT_NE(files.find("font:9pt \"\""), std::string::npos) << files;
   EXPECT_EQ(files.find("font:0pt"), std::string::npos) << files;
+}
+
+// A host that supplies its resources edits money and dates in the regional forms: a currency mask becomes the
+// regional money mask, and the client's mask learns the symbol and its side; date and time keywords become the
+// regional masks. Without the host the masks stay as written.
+TEST_F(Pages, AHostWithResourcesEditsMoneyAndDatesInTheRegionalForms) {
+  const std::string settings = folder_->Path() + "/settings.ini";
+  ASSERT_TRUE(runtime::WriteFileAtomically(
+      settings, "[intl]\nsCurrency=\xE2\x82\xAC\niCurrency=3\niCurrDigits=2\nsShortDate=d.M.yyyy\niTime=1\n"));
+  ::setenv(runtime::kSettingsFileVariable, settings.c_str(), 1);
+  runtime::ReloadSettings();
+  const std::string definition =
+      "release 11.5;\nrecordpane(units=1)\ndetail(height=24)\n"
+      "table(column=(type=decimal(2) name=price dbname=\"t.price\") column=(type=date name=due dbname=\"t.due\") "
+      "column=(type=datetime name=at dbname=\"t.at\"))\n"
+      "column(band=detail id=1 x=\"0\" y=\"0\" height=\"20\" width=\"80\" name=price editmask.mask=\"[Currency(8)]\" "
+      "tabsequence=10)\n"
+      "column(band=detail id=2 x=\"90\" y=\"0\" height=\"20\" width=\"80\" name=due editmask.mask=\"[date]\" "
+      "tabsequence=20)\n"
+      "column(band=detail id=3 x=\"180\" y=\"0\" height=\"20\" width=\"120\" name=at "
+      "editmask.mask=\"[SHORTDATE] [TIME]\" tabsequence=30)\n"
+      "htmlgen(clientFormatting=\"1\")\n"
+      "data(1234.5, 2026-12-31, 2026-12-31 10:20:30)\n";
+  for (const bool host : {true, false}) {
+    std::filesystem::remove_all(folder_->Path() + "/r");
+    for (const auto& entry : std::filesystem::directory_iterator(folder_->Path())) {
+      if (entry.path().extension() == ".js") std::filesystem::remove(entry.path());
+    }
+    auto instance = Make(definition);
+    ASSERT_NE(instance, nullptr);
+    if (host) instance->presentation->webHost.resource = [](std::u16string_view, std::u16string&) { return false; };
+    Page(*instance, [](RPXHTMLGenArgs& a) { a.inputForm = true; });
+    const std::string files = Files();
+    if (host) {
+      EXPECT_NE(files.find("HTRP_RegisterEditMask('webRP_price', \"6CT \xE2\x82\xAC\", \"###,###.00 \xE2\x82\xAC\");"),
+                std::string::npos)
+          << files;
+      EXPECT_NE(files.find("new HTRP_ColumnGob('price',1, 0, 0, false, false, true, false, RP_FormatNumber, "
+                           "\"###,###.00 \xE2\x82\xAC\", \"###,###.00 \xE2\x82\xAC\""),
+                std::string::npos)
+          << files;
+      EXPECT_NE(files.find("HTRP_RegisterEditMask('webRP_due', \"3\", \"dd.mm.yyyy\");"), std::string::npos);
+      EXPECT_NE(files.find("HTRP_RegisterEditMask('webRP_at', \"5\", \"dd.mm.yyyy hh:mm:ss\");"), std::string::npos)
+          << files;
+    } else {
+      EXPECT_EQ(files.find("HTRP_RegisterEditMask('"), std::string::npos) << files;
+      EXPECT_NE(files.find("RP_FormatNumber, \"[Currency(8)]\", \"[Currency(8)]\""), std::string::npos) << files;
+    }
+  }
+  ::unsetenv(runtime::kSettingsFileVariable);
+  runtime::ReloadSettings();
 }
 
 TEST_F(Pages, TabIndexesCountOnPast16Bits) {
