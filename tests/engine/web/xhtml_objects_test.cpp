@@ -95,6 +95,22 @@ TEST_F(Pages, ValuesReachThePageEscapedOnce) {
   EXPECT_NE(page.find("value=\"a &lt;b&gt; &amp; &amp;amp; c\""), std::string::npos) << page;
 }
 
+// A computed value keeps its runs of blanks on a Netscape page as hard blanks in the text, never as an entity
+// that the serialiser would escape again; other browsers get the value as it is.
+TEST_F(Pages, ANetscapePageKeepsTheBlanksOfComputedValues) {
+  auto instance = Make(
+      "release 11.5;\nrecordpane(units=1)\ndetail(height=24)\n"
+      "table(column=(type=long name=id dbname=\"t.id\"))\n"
+      "compute(band=detail x=\"0\" y=\"0\" height=\"20\" width=\"200\" name=spaced expression=\"'a  b & c'\")\n"
+      "data(1)\n");
+  ASSERT_NE(instance, nullptr);
+  const std::string netscape = Page(*instance, [](RPXHTMLGenArgs& a) { a.isNetscape = true; });
+  EXPECT_NE(netscape.find(">a\u00A0\u00A0b\u00A0&amp;\u00A0c<"), std::string::npos) << netscape;
+  EXPECT_EQ(netscape.find("nbsp"), std::string::npos) << netscape;
+  const std::string other = Page(*instance);
+  EXPECT_NE(other.find(">a  b &amp; c<"), std::string::npos) << other;
+}
+
 TEST_F(Pages, PasswordsAreNeverShown) {
   auto instance = Make(kValues);
   ASSERT_NE(instance, nullptr);
