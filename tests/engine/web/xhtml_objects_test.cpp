@@ -13,6 +13,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/gobs/object_record.h"
+#include "engine/paint/paint_state.h"
 #include "engine/web/cell_style.h"
 #include "engine/web/html/html_writer_test_text.h"
 #include "engine/web/render_job.h"
@@ -109,6 +110,34 @@ TEST_F(Pages, ANetscapePageKeepsTheBlanksOfComputedValues) {
   EXPECT_EQ(netscape.find("nbsp"), std::string::npos) << netscape;
   const std::string other = Page(*instance);
   EXPECT_NE(other.find(">a  b &amp; c<"), std::string::npos) << other;
+}
+
+// The control learns where the row indicator stands and whether it is the dotted frame or a picture.
+TEST_F(Pages, TheRowIndicatorIsPlacedAsTheInstanceHasIt) {
+  struct Case {
+    RowIndicatorKind kind;
+    std::int32_t x, y;
+    std::string expected;
+  };
+  for (const Case& c : {Case{RowIndicatorKind::FocusRect, 0, 0,
+                             "X = 0;\r\nwebRP.rowFocusIndicatorY = 0;\r\n"
+                             "webRP.bRowFocusRect = true;"},
+                        Case{RowIndicatorKind::PointingHand, 7, 3,
+                             "X = 7;\r\nwebRP.rowFocusIndicatorY = 3;\r\n"
+                             "webRP.bRowFocusRect = false;"}}) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder_->Path())) std::filesystem::remove(entry);
+    auto instance = Make(
+        "release 11.5;\nrecordpane(units=1)\ndetail(height=24)\ntable(column=(type=long name=id dbname=\"t.id\"))\n"
+        "column(band=detail id=1 x=\"0\" y=\"0\" height=\"20\" width=\"80\" name=id)\ndata(1)\n");
+    ASSERT_NE(instance, nullptr);
+    RPRowIndicator& indicator = rpPaintState(*instance).indicator;
+    indicator.kind = c.kind;
+    indicator.x = c.x;
+    indicator.y = c.y;
+    Page(*instance, [](RPXHTMLGenArgs& a) { a.rowFocusIndicator = true; });
+    const std::string files = Files();
+    EXPECT_NE(files.find("webRP.rowFocusIndicator" + c.expected), std::string::npos) << files;
+  }
 }
 
 TEST_F(Pages, PasswordsAreNeverShown) {
