@@ -195,9 +195,10 @@ TEST_F(Pages, TheLivePageKnowsItsColumnsAndComputesOnTheClient) {
             std::string::npos)
       << files;
   EXPECT_NE(files.find("new HTRP_DependCompute("), std::string::npos) << files;
-  // Without a font height the text is the default 9 points, not 0.
-  EXPECT_NE(files.find("font:9pt \"\""), std::string::npos) << files;
+  // Without a font the text is the painter's default: 9 points of its face, never 0 points or a nameless face.
+  EXPECT_NE(files.find("font:9pt \"Liberation Sans\", sans-serif"), std::string::npos) << files;
   EXPECT_EQ(files.find("font:0pt"), std::string::npos) << files;
+  EXPECT_EQ(files.find("pt \"\""), std::string::npos) << files;
 }
 
 // A host that supplies its resources edits money and dates in the regional forms: a currency mask becomes the
