@@ -380,10 +380,16 @@ void RPXHTMLRenderer::WriteControlScript() {
   expand(u"ControlCreation", s);
   if (presentation_ != nullptr && presentation_->HasResourceCallback()) s += a.objectName + u".oKFNETData = null;";
 
+  // The regional texts stand between double quotes in the script.
+  auto escaped = [this](std::u16string_view text) {
+    std::u16string out;
+    AppendScriptEscaped(out, text);
+    return out;
+  };
   rpInitObjectInfo(templateArgs_, -1, -1, std::nullopt, 0);
-  const std::u16string shortDate = RPHTMLRenderer::GetClientDateFormat(false);
-  const std::u16string longDate = RPHTMLRenderer::GetClientDateFormat(true);
-  const std::u16string time = RPHTMLRenderer::GetClientTimeFormat();
+  const std::u16string shortDate = escaped(RPHTMLRenderer::GetClientDateFormat(false));
+  const std::u16string longDate = escaped(RPHTMLRenderer::GetClientDateFormat(true));
+  const std::u16string time = escaped(RPHTMLRenderer::GetClientTimeFormat());
   templateArgs_.action = shortDate;
   templateArgs_.body = longDate;
   templateArgs_.displayFormat = time;
@@ -393,10 +399,11 @@ void RPXHTMLRenderer::WriteControlScript() {
   std::u16string editCurrency, currency;
   RPHTMLRenderer::GetPositiveCurrencyFormat(editCurrency);
   RPHTMLRenderer::GetNegativeCurrencyFormat(currency);
-  const std::u16string decimal = RPHTMLRenderer::RegionalText(u"sDecimal", u".");
-  const std::u16string thousand = RPHTMLRenderer::RegionalText(u"sThousand", u",");
-  templateArgs_.action = editCurrency;
-  templateArgs_.body = currency;
+  const std::u16string decimal = escaped(RPHTMLRenderer::RegionalText(u"sDecimal", u"."));
+  const std::u16string thousand = escaped(RPHTMLRenderer::RegionalText(u"sThousand", u","));
+  const std::u16string editCurrencyText = escaped(editCurrency), currencyText = escaped(currency);
+  templateArgs_.action = editCurrencyText;
+  templateArgs_.body = currencyText;
   templateArgs_.displayFormat = decimal;
   templateArgs_.editFormat = thousand;
   expand(u"IntlNumberFormats", s);

@@ -207,7 +207,9 @@ TEST_F(Pages, TheLivePageKnowsItsColumnsAndComputesOnTheClient) {
 TEST_F(Pages, AHostWithResourcesEditsMoneyAndDatesInTheRegionalForms) {
   const std::string settings = folder_->Path() + "/settings.ini";
   ASSERT_TRUE(runtime::WriteFileAtomically(
-      settings, "[intl]\nsCurrency=\xE2\x82\xAC\niCurrency=3\niCurrDigits=2\nsShortDate=d.M.yyyy\niTime=1\n"));
+      settings,
+      "[intl]\nsCurrency=\xE2\x82\xAC\niCurrency=3\niCurrDigits=2\nsShortDate=d.M.yyyy\niTime=1\n"
+      "sLongDate=d\\MMMM\\yyyy\n"));
   ::setenv(runtime::kSettingsFileVariable, settings.c_str(), 1);
   runtime::ReloadSettings();
   const std::string definition =
@@ -241,6 +243,8 @@ TEST_F(Pages, AHostWithResourcesEditsMoneyAndDatesInTheRegionalForms) {
                 std::string::npos)
           << files;
       EXPECT_NE(files.find("HTRP_RegisterEditMask('webRP_due', \"3\", \"dd.mm.yyyy\");"), std::string::npos);
+      // A regional text stands in the script escaped: its backslashes end no string.
+      EXPECT_NE(files.find("= \"d\\\\MMMM\\\\yyyy\";"), std::string::npos) << files;
       EXPECT_NE(files.find("HTRP_RegisterEditMask('webRP_at', \"5\", \"dd.mm.yyyy hh:mm:ss\");"), std::string::npos)
           << files;
     } else {
