@@ -151,18 +151,21 @@ void RPXHTMLRenderer::WriteColumnDefinition(std::u16string& buffer, std::int32_t
           maskType += symbolLeads ? u"H" : u"T";
           AppendScriptEscaped(maskType, suffix);
         }
+        // The date and time keywords, alone or together; the argument is the mask between its quotes.
         const std::u16string shortDate = RPHTMLRenderer::GetShortDateMask();
         const std::u16string time = RPHTMLRenderer::GetTimeMask(false);
-        const bool date =
-            edit.find(u"\"[date]\"") != std::u16string::npos || edit.find(u"[SHORTDATE]") != std::u16string::npos;
-        const bool clock =
-            edit.find(u"\"[time]\"") != std::u16string::npos || edit.find(u"[TIME]") != std::u16string::npos;
-        if (date && clock) {
-          edit = Quoted(shortDate + u" " + time);
-        } else if (SameIgnoringCase(edit, u"\"[date]\"") || SameIgnoringCase(edit, u"[SHORTDATE]")) {
-          edit = Quoted(shortDate);
-        } else if (SameIgnoringCase(edit, u"\"[time]\"") || SameIgnoringCase(edit, u"[TIME]")) {
-          edit = Quoted(time);
+        auto has = [&edit](std::u16string_view word) { return edit.find(word) != std::u16string::npos; };
+        auto quotedMask = [this](std::u16string_view mask) {
+          std::u16string out = u"\"";
+          AppendScriptEscaped(out, mask);
+          return out + u"\"";
+        };
+        if ((has(u"[date]") || has(u"[SHORTDATE]")) && (has(u"[time]") || has(u"[TIME]"))) {
+          edit = quotedMask(shortDate + u" " + time);
+        } else if (SameIgnoringCase(edit, u"\"[date]\"") || SameIgnoringCase(edit, u"\"[SHORTDATE]\"")) {
+          edit = quotedMask(shortDate);
+        } else if (SameIgnoringCase(edit, u"\"[time]\"") || SameIgnoringCase(edit, u"\"[TIME]\"")) {
+          edit = quotedMask(time);
         }
       }
       if (style == kEditMask && (word & kMaskUseFormat) == 0) {

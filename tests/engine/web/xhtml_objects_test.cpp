@@ -215,15 +215,20 @@ TEST_F(Pages, AHostWithResourcesEditsMoneyAndDatesInTheRegionalForms) {
   const std::string definition =
       "release 11.5;\nrecordpane(units=1)\ndetail(height=24)\n"
       "table(column=(type=decimal(2) name=price dbname=\"t.price\") column=(type=date name=due dbname=\"t.due\") "
-      "column=(type=datetime name=at dbname=\"t.at\"))\n"
+      "column=(type=datetime name=at dbname=\"t.at\") column=(type=date name=on dbname=\"t.on\") "
+      "column=(type=datetime name=stamp dbname=\"t.stamp\"))\n"
       "column(band=detail id=1 x=\"0\" y=\"0\" height=\"20\" width=\"80\" name=price editmask.mask=\"[Currency(8)]\" "
       "tabsequence=10)\n"
       "column(band=detail id=2 x=\"90\" y=\"0\" height=\"20\" width=\"80\" name=due editmask.mask=\"[date]\" "
       "tabsequence=20)\n"
       "column(band=detail id=3 x=\"180\" y=\"0\" height=\"20\" width=\"120\" name=at "
       "editmask.mask=\"[SHORTDATE] [TIME]\" tabsequence=30)\n"
+      "column(band=detail id=4 x=\"310\" y=\"0\" height=\"20\" width=\"80\" name=on editmask.mask=\"[shortdate]\" "
+      "tabsequence=40)\n"
+      "column(band=detail id=5 x=\"400\" y=\"0\" height=\"20\" width=\"120\" name=stamp "
+      "editmask.mask=\"[date] [time]\" tabsequence=50)\n"
       "htmlgen(clientFormatting=\"1\")\n"
-      "data(1234.5, 2026-12-31, 2026-12-31 10:20:30)\n";
+      "data(1234.5, 2026-12-31, 2026-12-31 10:20:30, 2026-12-31, 2026-12-31 10:20:30)\n";
   for (const bool host : {true, false}) {
     std::filesystem::remove_all(folder_->Path() + "/r");
     for (const auto& entry : std::filesystem::directory_iterator(folder_->Path())) {
@@ -243,6 +248,8 @@ TEST_F(Pages, AHostWithResourcesEditsMoneyAndDatesInTheRegionalForms) {
                 std::string::npos)
           << files;
       EXPECT_NE(files.find("HTRP_RegisterEditMask('webRP_due', \"3\", \"dd.mm.yyyy\");"), std::string::npos);
+      EXPECT_NE(files.find("HTRP_RegisterEditMask('webRP_on', \"3\", \"dd.mm.yyyy\");"), std::string::npos);
+      EXPECT_NE(files.find("HTRP_RegisterEditMask('webRP_stamp', \"5\", \"dd.mm.yyyy hh:mm:ss\");"), std::string::npos);
       // A regional text stands in the script escaped: its backslashes end no string.
       EXPECT_NE(files.find("= \"d\\\\MMMM\\\\yyyy\";"), std::string::npos) << files;
       EXPECT_NE(files.find("HTRP_RegisterEditMask('webRP_at', \"5\", \"dd.mm.yyyy hh:mm:ss\");"), std::string::npos)
