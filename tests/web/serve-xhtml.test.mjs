@@ -8,6 +8,7 @@ import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import { chromium } from 'playwright-core';
 import { browserMissing, startServer } from './browser.mjs';
+import { sourceRoot } from './support.mjs';
 
 const skip = browserMissing() || (fs.existsSync('/usr/bin/sqlite3') ? false : 'no sqlite3');
 const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'rp-serve-xhtml-'));
@@ -104,6 +105,40 @@ test('an edit typed into a cell reaches the database and the page comes back wit
     assert.deepEqual(errors, []);
     await page.close();
   });
+
+test('a page with nested reports loads every script it links and keeps its own control state', { skip }, async () => {
+  const examples = path.join(sourceRoot, 'examples');
+  const nested = await startServer([path.join(examples, 'customer-orders.rps'), '--db', path.join(examples, 'shop.sql'),
+    '--retrieve', '--serve', 'xhtml', '127.0.0.1:0']);
+  try {
+    const page = await browser.newPage();
+    const errors = [];
+    const failed = [];
+    page.on('console', (message) => {
+      if (message.type() === 'error') errors.push(message.text());
+    });
+    page.on('pageerror', (error) => errors.push(String(error)));
+    page.on('response', (response) => {
+      if (response.status() >= 400) failed.push(`${response.status()} ${new URL(response.url()).pathname}`);
+    });
+    await page.route('**/*', (route) => (route.request().url().startsWith(nested.base) ? route.continue() : route.abort()));
+    await page.goto(nested.base, { waitUntil: 'load' });
+    assert.deepEqual(failed, []);
+    assert.deepEqual(errors, []);
+    // The orders stand inside their customer's row, and the control is the page's: five customers.
+    const tea = await page.getByText('Green tea').boundingBox();
+    const ada = await page.getByText('Ada Lindqvist').boundingBox();
+    const bruno = await page.getByText('Bruno Keller').boundingBox();
+    assert.ok(ada.y < tea.y && tea.y < bruno.y, `${ada.y} ${tea.y} ${bruno.y}`);
+    assert.equal(await page.evaluate(() => webRP.rowCount), 5);
+    assert.equal(await page.locator('script[id="webRP_rowscript"]').count(), 1);
+    await page.close();
+  } finally {
+    const ended = new Promise((resolve) => nested.server.on('exit', resolve));
+    nested.server.kill('SIGTERM');
+    await ended;
+  }
+});
 
 test('only the files of the page are served, and the folder goes when the server ends', { skip }, async () => {
   for (const asked of ['/files/..%2forders.rps', '/files/.hidden', '/files/none.css', '/files/' + encodeURIComponent(db)]) {
