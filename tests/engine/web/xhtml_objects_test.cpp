@@ -140,6 +140,23 @@ TEST_F(Pages, TheRowIndicatorIsPlacedAsTheInstanceHasIt) {
   }
 }
 
+// A row whose band grows with its content is as high as its wrapped text needs: ten characters to a line, five
+// words of four letters take three lines (two more font heights of 13 pixels); a text without a blank or hyphen
+// does not wrap and leaves the row as designed.
+TEST_F(Pages, AWrappedTextGrowsItsAutosizedRow) {
+  auto instance = Make(
+      "release 11.5;\nrecordpane(units=1)\ndetail(height=20 height.autosize=yes)\n"
+      "table(column=(type=char(40) name=t dbname=\"t.t\"))\n"
+      "column(band=detail id=1 x=\"0\" y=\"0\" height=\"16\" width=\"70\" name=t font.face=\"Liberation Sans\" "
+      "font.height=\"-10\")\n"
+      "data(\"aaaa bbbb cccc dddd eeee\", \"abcdefghijklmnopqrstuvwxy\")\n");
+  ASSERT_NE(instance, nullptr);
+  Page(*instance);
+  const std::string files = Files();
+  EXPECT_NE(files.find("{position:absolute;left:0px;top:0px;width:100%;height:46px;}"), std::string::npos) << files;
+  EXPECT_NE(files.find("{position:absolute;left:0px;top:46px;width:100%;height:20px;}"), std::string::npos) << files;
+}
+
 TEST_F(Pages, PasswordsAreNeverShown) {
   auto instance = Make(kValues);
   ASSERT_NE(instance, nullptr);
