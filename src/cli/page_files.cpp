@@ -26,6 +26,7 @@ std::string ContentType(const std::filesystem::path& name) {
 }  // namespace
 
 PageFiles::~PageFiles() {
+  if (graphsOf_ != 0) rpSetGraphImageCallback(graphsOf_, nullptr, 0);
   if (folder_.empty()) return;
   std::error_code ignored;
   std::filesystem::remove_all(folder_, ignored);
@@ -71,6 +72,36 @@ std::optional<PageAnswer> PageFiles::Answer(const PageRequest& request) const {
   if (!file) return missing;
   std::string body((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   return PageAnswer{200, ContentType(name), std::move(body), {}};
+}
+
+void PageFiles::ServeGraphs(RPHwnd control) {
+  if (folder_.empty()) return;
+  graphsOf_ = control;
+  rpSetGraphImageCallback(control, &PageFiles::WriteGraph, reinterpret_cast<intptr_t>(this));
+}
+
+int32_t PageFiles::WriteGraph(intptr_t context, const unsigned char* png, int64_t length, const RPChar* /*objectName*/,
+                              int32_t /*row*/, RPChar* source, int32_t capacity) {
+  auto& files = *reinterpret_cast<PageFiles*>(context);
+  // Every drawing is a file of its own: a page made again never changes a picture that a browser still shows.
+  const std::string name = "graph" + std::to_string(++files.graphCount_) + ".png";
+  const std::filesystem::path partial = files.folder_ / (name + ".part");
+  bool written = false;
+  {
+    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+    written = out.write(reinterpret_cast<const char*>(png), static_cast<std::streamsize>(length)) && out.flush();
+  }
+  std::error_code failed;
+  if (written) std::filesystem::rename(partial, files.folder_ / name, failed);
+  if (!written || failed) {
+    std::filesystem::remove(partial, failed);
+    return 0;
+  }
+  const std::string address = "/files/" + name;
+  if (capacity <= 0 || address.size() >= static_cast<std::size_t>(capacity)) return 0;
+  for (std::size_t i = 0; i < address.size(); ++i) source[i] = static_cast<RPChar>(address[i]);
+  source[address.size()] = 0;
+  return 1;
 }
 
 }  // namespace recordpane_cli
