@@ -9,9 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/control/ink_window.h"
+#include "engine/core/instance_lookup.h"
 #include "platform/draw/device_context.h"
 #include "platform/draw/picture.h"
 #include "platform/embed/container.h"
+#include "platform/embed/ink_strokes.h"
 #include "platform/embed/table_document.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/window_system.h"
@@ -536,6 +539,81 @@ TEST_F(Embedded, ATableBlobOpensInItsEditorAndTheUpdateStoresWhatTheEditorLeft) 
   const auto* bytes = std::get_if<runtime::DbBytes>(&stored.front());
   ASSERT_NE(bytes, nullptr);
   EXPECT_EQ(*bytes, edited);
+}
+
+// The ink window follows the pointer onto a row's ink picture: a stroke drawn with the mouse becomes that row's
+// ink, drawn in the picture's ink settings and stored by the update; in delete mode a touch erases the stroke.
+// Ink of another kind takes no window.
+TEST_F(Embedded, StrokesDrawnOverAnInkPictureBecomeTheRowsInkAndADeleteTouchErasesThem) {
+  const platform::Colour blue = platform::Rgb(0, 0, 255);
+  Host(
+      "release 11.5;\nrecordpane(units=1 color=16777215)\ndetail(height=50)\n"
+      "table(column=(type=long name=id dbname=\"notes.id\" key=yes) column=(type=blob name=ink dbname=\"notes.ink\") "
+      "retrieve=\"select id from notes order by id\" update=\"notes\" updatewhere=0)\n"
+      "inkpic(name=ip band=detail id=2 x=\"10\" y=\"5\" width=\"120\" height=\"40\" table=\"notes\" "
+      "keyclause=\"id = :id\" ink.color=" +
+      std::to_string(blue) + " ink.width=150 backimage=\"\")\n");
+  Retrieve({u"create table notes (id integer primary key, ink blob)", u"insert into notes values (1, x'0102030405')",
+            u"insert into notes values (2, null)"});
+  ASSERT_NE(Paint(), nullptr);
+  RPInstance* instance = rpWindowInstance(platform::Hwnd::FromParam(control_));
+  ASSERT_NE(instance, nullptr);
+  const auto stored = [&](std::int64_t id) {
+    auto check = runtime::DbTransaction::Open(runtime::Utf8ToUtf16(PathOf("rows.db")));
+    std::vector<runtime::DbValue> row;
+    EXPECT_TRUE(check->PrepareWithArgs(u"select ink from notes where id = ?", {id}));
+    EXPECT_TRUE(check->Execute() && check->Fetch(row));
+    const auto* bytes = row.empty() ? nullptr : std::get_if<runtime::DbBytes>(&row.front());
+    return bytes != nullptr ? std::optional<Bytes>(*bytes) : std::nullopt;
+  };
+  const auto update = [&] {
+    EXPECT_EQ(rpUpdate(control_, 1, 1), 0);
+    EXPECT_EQ(rpCommitTransaction(transaction_), 1);
+  };
+
+  rpwSendMessage(control_, 0x0200, 0, (25 << 16) | 40);  // WM_MOUSEMOVE over the first row's foreign ink
+  EXPECT_TRUE(rpInkPicWindow(*instance).IsNull());
+  rpwSendMessage(control_, 0x0200, 0, (75 << 16) | 40);  // and over the second row's picture
+  const platform::Hwnd ink = rpInkPicWindow(*instance);
+  ASSERT_FALSE(ink.IsNull());
+  EXPECT_EQ(platform::GetClientRect(ink), (platform::Rect{0, 0, 120, 40}));
+  // A stroke across the picture, 20 pixels below its top.
+  platform::SendMessage(ink, 0x0201, 1, platform::MakeLParam(10, 20));  // WM_LBUTTONDOWN
+  platform::SendMessage(ink, 0x0200, 1, platform::MakeLParam(40, 20));
+  platform::SendMessage(ink, 0x0200, 1, platform::MakeLParam(70, 20));
+  platform::SendMessage(ink, 0x0202, 0, platform::MakeLParam(70, 20));  // WM_LBUTTONUP
+  std::shared_ptr<const platform::Picture> painted = Paint();
+  ASSERT_NE(painted, nullptr);
+  EXPECT_EQ(painted->PixelAt(0, {10 + 50, 55 + 20}), blue);
+  EXPECT_EQ(painted->PixelAt(0, {10 + 50, 55 + 30}), platform::Rgb(255, 255, 255));
+
+  update();
+  const std::optional<Bytes> written = stored(2);
+  ASSERT_TRUE(written);
+  const std::optional<std::vector<platform::embed::InkStroke>> strokes = platform::embed::ReadInk(*written);
+  ASSERT_TRUE(strokes);
+  ASSERT_EQ(strokes->size(), 1u);
+  EXPECT_EQ(strokes->front().colour, blue);
+  EXPECT_EQ(strokes->front().width, 150);
+  ASSERT_EQ(strokes->front().points.size(), 3u);
+  EXPECT_EQ(strokes->front().points[0].y, strokes->front().points[2].y);
+  EXPECT_LT(strokes->front().points[0].x, strokes->front().points[1].x);
+  EXPECT_EQ(stored(1), (Bytes{1, 2, 3, 4, 5}));  // the foreign ink went through untouched
+
+  // In delete mode a touch on the line erases it; one beside it erases nothing.
+  RPChar* error = rpModify(control_, Units(u"ip.inkpic.editmode=1"));
+  EXPECT_EQ(error, nullptr);
+  rpStgFree(error);
+  platform::SendMessage(ink, 0x0201, 1, platform::MakeLParam(40, 36));
+  platform::SendMessage(ink, 0x0202, 0, platform::MakeLParam(40, 36));
+  EXPECT_EQ(platform::embed::ReadInk(*stored(2))->size(), 1u);
+  platform::SendMessage(ink, 0x0201, 1, platform::MakeLParam(40, 21));
+  platform::SendMessage(ink, 0x0202, 0, platform::MakeLParam(40, 21));
+  update();
+  EXPECT_EQ(platform::embed::ReadInk(*stored(2))->size(), 0u);
+  painted = Paint();
+  ASSERT_NE(painted, nullptr);
+  EXPECT_EQ(painted->PixelAt(0, {10 + 50, 55 + 20}), platform::Rgb(255, 255, 255));
 }
 
 }  // namespace
