@@ -518,27 +518,40 @@ TEST_F(Embedded, ATableBlobOpensInItsEditorAndTheUpdateStoresWhatTheEditorLeft) 
   Retrieve({u"create table pics (id integer primary key, doc blob)",
             u"insert into pics values (1, x'89504E470D0A1A0A')", u"insert into pics values (2, x'89504E470D0A1A0A')"});
   ASSERT_NE(Paint(), nullptr);
+  // The host opens the first row's document; a row past the last, a column that no object shows and one past the
+  // last fail.
+  EXPECT_EQ(rpOleActivateItem(control_, 3, 2, 0), -1);
+  EXPECT_EQ(rpOleActivateItem(control_, 1, 1, 0), -5);
+  EXPECT_EQ(rpOleActivateItem(control_, 1, 3, 0), -2);
+  EXPECT_EQ(rpOleActivateItem(control_, 1, 2, 0), 0);
   rpwSendMessage(control_, 0x0203, 0, (75 << 16) | 30);  // WM_LBUTTONDBLCLK over the second row's picture
   for (int i = 0; i < 100; ++i) {
     const std::shared_ptr<const platform::Picture> painted = Paint();
     ASSERT_NE(painted, nullptr);
-    if (painted->PixelAt(0, {30, 75}) == platform::Rgb(250, 200, 0)) break;
+    if (painted->PixelAt(0, {30, 75}) == platform::Rgb(250, 200, 0) &&
+        painted->PixelAt(0, {30, 25}) == platform::Rgb(250, 200, 0)) {
+      break;
+    }
     platform::PumpMessages();
     ::usleep(20000);
   }
-  // The edited picture shows in its row, and the update stored it byte for byte.
+  // The edited picture shows in both rows, and the update stored it byte for byte.
   const std::shared_ptr<const platform::Picture> painted = Paint();
   ASSERT_NE(painted, nullptr);
   EXPECT_EQ(painted->PixelAt(0, {30, 75}), platform::Rgb(250, 200, 0));
+  EXPECT_EQ(painted->PixelAt(0, {30, 25}), platform::Rgb(250, 200, 0));
   ASSERT_EQ(rpUpdate(control_, 1, 1), 0);
   ASSERT_EQ(rpCommitTransaction(transaction_), 1);
   auto check = runtime::DbTransaction::Open(runtime::Utf8ToUtf16(PathOf("rows.db")));
-  std::vector<runtime::DbValue> stored;
-  ASSERT_TRUE(check->PrepareWithArgs(u"select doc from pics where id = ?", {std::int64_t{2}}));
-  ASSERT_TRUE(check->Execute() && check->Fetch(stored));
-  const auto* bytes = std::get_if<runtime::DbBytes>(&stored.front());
-  ASSERT_NE(bytes, nullptr);
-  EXPECT_EQ(*bytes, edited);
+  for (const std::int64_t id : {1, 2}) {
+    std::vector<runtime::DbValue> stored;
+    ASSERT_TRUE(check->PrepareWithArgs(u"select doc from pics where id = ?", {id}));
+    ASSERT_TRUE(check->Execute() && check->Fetch(stored));
+    check->Reset();
+    const auto* bytes = std::get_if<runtime::DbBytes>(&stored.front());
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(*bytes, edited) << "row " << id;
+  }
 }
 
 // The ink window follows the pointer onto a row's ink picture: a stroke drawn with the mouse becomes that row's
