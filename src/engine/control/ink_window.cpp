@@ -265,17 +265,21 @@ std::int32_t rpInkPicPosition(RPInstance& instance, RPObjectRecord& object, std:
   }
   if (object.kind != ObjectKind::InkPicture || !object.part || !instance.window ||
       instance.state2.Has(State2::NestedChildInstance) || instance.table == nullptr ||
-      instance.table->primary == nullptr || row < 0 || row >= instance.table->primary->RowCount()) {
+      instance.table->primary == nullptr) {
     return -1;
   }
   const auto& part = object.KindPart<RPInkPicturePart>();
+  // A label's copy stands in the band's row and shows the row of its label.
+  const std::int32_t slot = row;
+  row += part.rowOffset;
+  if (row < 0 || row >= instance.table->primary->RowCount()) return -1;
   const int column = rpBlobColumnOf(instance, &object);
   const std::shared_ptr<RPBlobValue> item = column != 0 ? RowItem(instance, column, row) : nullptr;
   Rect rect;
   // A picture whose ink is disabled takes no window, and ink of another kind is never collected over.
   if (column == 0 || part.enabled == 0 || part.inkEnabled == 0 ||
       (item != nullptr && !item->bytes.empty() && !platform::embed::ReadInk(item->bytes)) ||
-      !rpGetItemRect(instance, rect, row, &object, 0) || rect.IsEmpty()) {
+      !rpGetItemRect(instance, rect, slot, &object, 0) || rect.IsEmpty()) {
     rpInkPicTakeDown(instance);
     return -1;
   }

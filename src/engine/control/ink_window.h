@@ -18,7 +18,8 @@ struct RPObjectRecord;
 // The command that takes the window down; any other command places it.
 inline constexpr std::int32_t kInkTakeDown = 2;
 
-// Places the ink window of the ink picture over the Primary row (0-based), or with kInkTakeDown takes it down.
+// Places the ink window of the ink picture over the Primary row (0-based; the band's row for a label's copy,
+// which shows its own label's row), or with kInkTakeDown takes it down.
 // 1 when the window stands over the row (or was taken down), -1 when the picture takes no window there.
 std::int32_t rpInkPicPosition(RPInstance& instance, RPObjectRecord& object, std::int32_t row, std::int32_t command);
 // Takes the control's ink window down, wherever it stands: its rows moved, scrolled or went away.

@@ -180,6 +180,47 @@ TEST_F(Embedded, ATableBlobDrawsTheDocumentOfEachRow) {
   EXPECT_EQ(painted->PixelAt(0, {30, 75}), platform::Rgb(0, 160, 0));
 }
 
+// On a sheet of labels each label's table blob and ink picture show its own row, not the first label's.
+TEST_F(Embedded, EachLabelsTableBlobAndInkPictureShowItsOwnRow) {
+  Host(
+      "release 11.5;\nrecordpane(units=1 color=16777215 processing=2 label.width=60 label.height=40 label.rows=1 "
+      "label.columns=3 label.columns.spacing=10)\nheader(height=0)\ndetail(height=40)\nsummary(height=0)\n"
+      "footer(height=0)\n"
+      "table(column=(type=long name=id dbname=\"pics.id\") column=(type=blob name=doc dbname=\"pics.doc\") "
+      "column=(type=blob name=ink dbname=\"pics.ink\") retrieve=\"select id from pics order by id\")\n"
+      "tableblob(name=tb band=detail id=2 x=\"0\" y=\"0\" width=\"30\" height=\"40\" table=\"pics\" "
+      "keyclause=\"id = :id\" clientname=\"'Label'\" oleclass=\"'Recordpane.Picture'\")\n"
+      "inkpic(name=ip band=detail id=3 x=\"30\" y=\"0\" width=\"30\" height=\"40\" table=\"pics\" "
+      "keyclause=\"id = :id\" backimage=\"back\" inkpic.picturesizemode=3)\n");
+  const std::string db = PathOf("rows.db");
+  {
+    auto transaction = runtime::DbTransaction::Open(runtime::Utf8ToUtf16(db));
+    ASSERT_TRUE(transaction->ExecSql(u"create table pics (id integer primary key, doc blob, ink blob, back blob)"));
+    const platform::Colour colours[] = {platform::Rgb(220, 0, 0), platform::Rgb(0, 160, 0), platform::Rgb(0, 0, 220)};
+    for (std::int64_t id = 1; id <= 3; ++id) {
+      const Bytes png = Png(4, 4, colours[id - 1]);
+      ASSERT_TRUE(transaction->PrepareWithArgs(
+          u"insert into pics values (?, ?, ?, ?)",
+          {id, runtime::DbValue(png), runtime::DbValue(platform::embed::WriteInk({})), runtime::DbValue(png)}));
+      ASSERT_TRUE(transaction->Execute());
+    }
+    ASSERT_TRUE(transaction->Commit());
+  }
+  RPChar message[256] = {0};
+  const std::u16string target = runtime::Utf8ToUtf16(db);
+  transaction_ = rpOpenTransaction(Units(target), message, 256);
+  ASSERT_NE(transaction_, nullptr);
+  ASSERT_EQ(rpSetTransaction(object_, transaction_), 1);
+  ASSERT_EQ(rpRetrieveRows(object_, 0, nullptr, 0), 3);
+  const std::shared_ptr<const platform::Picture> painted = Paint();
+  ASSERT_NE(painted, nullptr);
+  const platform::Colour colours[] = {platform::Rgb(220, 0, 0), platform::Rgb(0, 160, 0), platform::Rgb(0, 0, 220)};
+  for (int label = 0; label < 3; ++label) {
+    EXPECT_EQ(painted->PixelAt(0, {label * 70 + 15, 20}), colours[label]) << "the table blob of label " << label;
+    EXPECT_EQ(painted->PixelAt(0, {label * 70 + 45, 20}), colours[label]) << "the ink picture of label " << label;
+  }
+}
+
 // What the servers of a test were sent, in order: text and rich-text transfers as their 8-bit bytes, cells as
 // "sheet|row|column|value".
 struct Received {

@@ -84,6 +84,8 @@ class RPTableBlobPainter final : public IRPObjectPainter {
     if (record == nullptr) return 1;
     auto& part = record->KindPart<RPTableBlobPart>();
     RPInstance& instance = service.Instance();
+    // A label's copy shows the row of its label.
+    const ScopedValue<std::int32_t> row(instance.evaluationRow, instance.evaluationRow + part.rowOffset);
     const std::optional<Rect> inner = PaintedRect(service, gob, service.ObjectWindowRect(gob), part.border, true);
     if (!inner) return 1;
     const std::shared_ptr<RPBlobValue> document = RowDocument(instance, part.column);
@@ -117,6 +119,7 @@ class RPInkPicturePainter final : public IRPObjectPainter {
     if (record == nullptr) return 1;
     auto& part = record->KindPart<RPInkPicturePart>();
     RPInstance& instance = service.Instance();
+    const ScopedValue<std::int32_t> row(instance.evaluationRow, instance.evaluationRow + part.rowOffset);
     const std::optional<Rect> inner = PaintedRect(service, gob, service.ObjectWindowRect(gob), part.border, true);
     if (!inner) return 1;
     const std::shared_ptr<RPBlobValue> document = RowDocument(instance, part.column);
