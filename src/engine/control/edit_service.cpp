@@ -13,6 +13,7 @@
 #include "engine/control/edit_ctrl.h"
 #include "engine/control/engine_startup.h"
 #include "engine/control/ink_edit_service.h"
+#include "engine/control/ole_objects.h"
 #include "engine/core/edit_record.h"
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
@@ -636,6 +637,16 @@ void RPEditService::RefreshEditControl(std::int32_t row, std::int16_t column, bo
       (instance.state2.Has(State2::NestedChildInstance) || instance.presentationStyle == PresentationStyle::RichText)) {
     return;
   }
+  // The editor comes only once an object edited in place has ended its editing; a busy one keeps it hidden.
+  if (!windowless && rpOleHasActiveObject(instance) && rpOleDeactivate(instance, false, {}) == 0) {
+    if (const Hwnd editor = instance.edit.currentEditor; platform::IsWindow(editor)) {
+      platform::SendMessage(editor, platform::EM_SETSEL, 0, 0);
+      platform::SendMessage(editor, platform::EM_SCROLLCARET);
+    }
+    HideCurrent();
+    return;
+  }
+  if (!IsLiveInstance(&instance) || !instance.table || instance.table->primary == nullptr) return;
   RPTableRecord& table = *instance.table;
   const auto tabStops = static_cast<std::int16_t>(table.tabOrder.size());
   const std::int32_t rows = rpRowOwner(table).primary->RowCount();

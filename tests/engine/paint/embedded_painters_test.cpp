@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/control/ink_window.h"
+#include "engine/core/instance.h"
 #include "engine/core/instance_lookup.h"
 #include "platform/draw/device_context.h"
 #include "platform/draw/picture.h"
@@ -531,6 +532,63 @@ TEST_F(Embedded, AnObjectEditedInPlaceIsActivatedResizedAndDeactivatedThroughIts
   EXPECT_EQ(rpOleDeactivate(control_, 0, 0), 1);
   EXPECT_EQ(record->activeObject, nullptr);
   EXPECT_EQ(rpOleDeactivate(control_, 0, 0), 0);
+}
+
+// Editing in place ends on a click beside the object (not on one inside it), before the editor goes to a cell
+// (a busy server keeps the editor hidden until the retry ends it), and when the control is destroyed.
+TEST_F(Embedded, EditingInPlaceEndsOnAClickBesideTheObjectBeforeTheEditorAndWithTheControl) {
+  InPlaceLog log;
+  const platform::embed::ServerFactory saved = platform::embed::RegisteredServer(platform::embed::kTableClass);
+  platform::embed::RegisterServer(platform::embed::kTableClass,
+                                  [&log] { return std::make_unique<InPlaceServer>(log); });
+  struct Restore {
+    platform::embed::ServerFactory factory;
+    ~Restore() { platform::embed::RegisterServer(platform::embed::kTableClass, factory); }
+  } restore{saved};
+  Host(
+      "release 11.5;\nrecordpane(units=1 color=16777215)\nheader(height=100)\ndetail(height=20)\n"
+      "table(column=(type=long name=id dbname=\"t.id\" update=yes) retrieve=\"select id from t order by id\")\n"
+      "column(name=id band=detail id=1 x=\"0\" y=\"0\" width=\"100\" height=\"20\" tabsequence=10)\n"
+      "ole(name=sheet band=header x=\"20\" y=\"10\" width=\"120\" height=\"60\")\n");
+  Retrieve({u"create table t (id integer)", u"insert into t values (1)", u"insert into t values (2)"});
+  ::rpLoadDataOle(Units(OleFile({platform::embed::WriteTableDocument({{{u"a"}}})})), object_);
+  ASSERT_NE(Paint(), nullptr);
+  RPOleActivationRecord* record = rpOleGetControlInfo(control_);
+  ASSERT_NE(record, nullptr);
+  const auto click = [&](int x, int y, bool release = true) {
+    rpwSendMessage(control_, 0x0201, 1, (y << 16) | x);  // WM_LBUTTONDOWN
+    if (release) rpwSendMessage(control_, 0x0202, 0, (y << 16) | x);
+  };
+  const auto open = [&] {
+    rpwSendMessage(control_, 0x0203, 0, (30 << 16) | 40);  // WM_LBUTTONDBLCLK on the object
+    ASSERT_NE(record->activeObject, nullptr);
+    log.calls.clear();
+  };
+  open();
+  click(60, 40);
+  EXPECT_TRUE(log.calls.empty());
+  EXPECT_NE(record->activeObject, nullptr);
+  click(250, 50);
+  EXPECT_EQ(log.calls, std::vector<std::string>{"deactivate"});
+  EXPECT_EQ(record->activeObject, nullptr);
+
+  open();
+  log.busyAnswers = 1;
+  RPInstance* instance = rpWindowInstance(platform::Hwnd::FromParam(control_));
+  ASSERT_NE(instance, nullptr);
+  click(50, 130, false);  // the second row's cell, while the server is busy
+  EXPECT_EQ(log.calls, std::vector<std::string>{"deactivate"});
+  EXPECT_NE(record->activeObject, nullptr);
+  EXPECT_FALSE(instance->edit.currentEditor && platform::IsWindowVisible(instance->edit.currentEditor));
+  platform::PumpMessages();  // the retry
+  EXPECT_EQ(log.calls, (std::vector<std::string>{"deactivate", "deactivate"}));
+  EXPECT_EQ(record->activeObject, nullptr);
+  rpwSendMessage(control_, 0x0202, 0, (130 << 16) | 50);
+
+  open();
+  rpwDestroyWindow(control_);
+  control_ = 0;
+  EXPECT_EQ(log.calls, std::vector<std::string>{"deactivate"});
 }
 
 TEST_F(Embedded, ATableBlobOpensInItsEditorAndTheUpdateStoresWhatTheEditorLeft) {
