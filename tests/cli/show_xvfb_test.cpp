@@ -656,7 +656,7 @@ TEST(ShowUnderXvfb, ADoubleClickedPictureOpensInItsEditorAndTheUpdateStoresWhatT
 
 // A note written with the mouse over the second product's picture: the update stores it as one stroke of the
 // picture's ink colour beside the first row's note, which stays byte for byte, and a new retrieve draws it where
-// it was written.
+// it was written. Text typed into the ink-edit caption reaches the database, and the column stays ink edit.
 TEST(ShowUnderXvfb, StrokesDrawnOverAnInkPictureSurviveTheUpdateAndANewRetrieve) {
   if (!DesktopToolsThere()) GTEST_SKIP() << "Xvfb, xdotool, sqlite3, openbox and xwininfo are needed";
   Desktop desktop;
@@ -669,7 +669,9 @@ TEST(ShowUnderXvfb, StrokesDrawnOverAnInkPictureSurviveTheUpdateAndANewRetrieve)
   const std::string first = ink(1);
   ASSERT_FALSE(first.empty());
   const std::string definition = std::string(RECORDPANE_SOURCE_DIR) + "/examples/handwriting.rps";
-  const pid_t shown = StartShown({definition, "--db", desktop.database, "--retrieve", "--show", "--update"}, scratch);
+  const pid_t shown = StartShown(
+      {definition, "--db", desktop.database, "--retrieve", "--show", "--update", "--describe", "caption.edit.style"},
+      scratch);
   const std::string window = ShownWindow("^handwriting\\.rps$", scratch, std::chrono::seconds(30));
   ASSERT_FALSE(window.empty()) << "the notes did not show";
   const int left = WindowFact(window, "Absolute upper-left X", scratch);
@@ -690,12 +692,20 @@ TEST(ShowUnderXvfb, StrokesDrawnOverAnInkPictureSurviveTheUpdateAndANewRetrieve)
   for (int x = 310; x <= 410; x += 20) stroke.push_back(move(x, 160));
   stroke.push_back({"mouseup", "1"});
   played |= Play(stroke);
+  // The third row's caption: x 12 to 252 and y 32 to 49 of its row.
+  std::vector<std::string> caption = move(100, 34 + 2 * 84 + 40);
+  caption.insert(caption.end(), {"click", "1"});
+  played |= Play({caption, {"key", "End"}, {"type", "--delay", "60", " in Oslo & Bergen"}, {"key", "Tab"}});
   played |= Play({{"key", "alt+F4"}});
   EXPECT_FALSE(ShownWindow("^recordpane$", scratch, std::chrono::seconds(20)).empty()) << "closing did not ask";
   played |= Play({{"key", "y"}});
   const Ended ended = WaitShown(shown, scratch);
   EXPECT_EQ(played, 0) << "xdotool did not play the session";
   EXPECT_EQ(ended.status, 0);
+  EXPECT_EQ(ended.output, "inkedit\n");
+  EXPECT_EQ(Output({"sqlite3", desktop.database, "select caption from handwriting where id = 3"}, scratch,
+                   std::chrono::seconds(10)),
+            "Nothing written yet in Oslo & Bergen\n");
 
   // One stroke of dark blue (0x00C00000, red in the low byte), and the first note as it was.
   const std::string written = ink(2);
