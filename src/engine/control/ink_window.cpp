@@ -11,6 +11,7 @@
 #include "engine/data/data_buffer.h"
 #include "engine/data/item_value.h"
 #include "engine/data/table_record.h"
+#include "engine/expr/mouse_pointer.h"
 #include "engine/gobs/blob_items.h"
 #include "engine/gobs/ink_picture_gob.h"
 #include "engine/gobs/object_record.h"
@@ -204,6 +205,19 @@ LResult InkWindowProc(Hwnd window, unsigned message, WParam wParam, LParam lPara
       break;
     case platform::WM_ERASEBKGND:
       return 1;
+    case platform::WM_SETCURSOR:
+      // The picture's pointer for its row; the pen's cross without one.
+      if (ink != nullptr && Valid(*ink) &&
+          static_cast<int>(platform::LoWord(static_cast<std::uintptr_t>(lParam))) == platform::HTCLIENT) {
+        RPInstance& instance = *ink->instance;
+        const ScopedValue<std::int32_t> row(instance.evaluationRow, ink->row);
+        const RPPointerChoice choice = rpEvalMousePointer(instance, PartOf(*ink).pointer.get());
+        platform::SetCursor(choice.kind == RPPointerChoice::Kind::System      ? choice.cursor
+                            : choice.kind == RPPointerChoice::Kind::Hyperlink ? platform::SystemCursor::Hand
+                                                                              : platform::SystemCursor::Cross);
+        return 1;
+      }
+      break;
     case platform::WM_PAINT: {
       platform::PaintStruct paint;
       platform::DeviceContext* dc = platform::BeginPaint(window, paint);

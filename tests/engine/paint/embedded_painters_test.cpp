@@ -17,6 +17,7 @@
 #include "platform/embed/container.h"
 #include "platform/embed/ink_strokes.h"
 #include "platform/embed/table_document.h"
+#include "platform/window/input.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/window_system.h"
 #include "recordpane/control.h"
@@ -664,7 +665,7 @@ TEST_F(Embedded, StrokesDrawnOverAnInkPictureBecomeTheRowsInkAndADeleteTouchEras
       "retrieve=\"select id from notes order by id\" update=\"notes\" updatewhere=0)\n"
       "inkpic(name=ip band=detail id=2 x=\"10\" y=\"5\" width=\"120\" height=\"40\" table=\"notes\" "
       "keyclause=\"id = :id\" ink.color=" +
-      std::to_string(blue) + " ink.width=150 backimage=\"\")\n");
+      std::to_string(blue) + " ink.width=150 backimage=\"\" pointer=\"SizeNS!\")\n");
   Retrieve({u"create table notes (id integer primary key, ink blob)", u"insert into notes values (1, x'0102030405')",
             u"insert into notes values (2, null)"});
   ASSERT_NE(Paint(), nullptr);
@@ -689,6 +690,8 @@ TEST_F(Embedded, StrokesDrawnOverAnInkPictureBecomeTheRowsInkAndADeleteTouchEras
   const platform::Hwnd ink = rpInkPicWindow(*instance);
   ASSERT_FALSE(ink.IsNull());
   EXPECT_EQ(platform::GetClientRect(ink), (platform::Rect{0, 0, 120, 40}));
+  platform::SendMessage(ink, 0x0020, ink.ToParam(), platform::MakeLParam(1, 0x0200));  // WM_SETCURSOR, HTCLIENT
+  EXPECT_EQ(platform::GetCursor(), platform::SystemCursor::SizeNS);                    // the picture's pointer
   // A stroke across the picture, 20 pixels below its top.
   platform::SendMessage(ink, 0x0201, 1, platform::MakeLParam(10, 20));  // WM_LBUTTONDOWN
   platform::SendMessage(ink, 0x0200, 1, platform::MakeLParam(40, 20));
