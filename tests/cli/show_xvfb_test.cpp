@@ -373,6 +373,14 @@ int Play(const std::vector<std::vector<std::string>>& steps) {
   return played;
 }
 
+// Closes the window with Alt+F4, answers "yes" when it asks about the change not saved, and waits for the end.
+Ended CloseKeepingTheChange(pid_t shown, const std::string& scratch, int& played) {
+  played |= Play({{"key", "alt+F4"}});
+  EXPECT_FALSE(ShownWindow("^recordpane$", scratch, std::chrono::seconds(20)).empty()) << "closing did not ask";
+  played |= Play({{"key", "y"}});
+  return WaitShown(shown, scratch);
+}
+
 // Without a window manager the program hands the keyboard on itself: when a message box closes, the keys typed
 // next reach the cell behind it, and Alt+F4 the window.
 TEST(ShowUnderXvfb, WithoutAWindowManagerTheKeyboardGoesBackToTheWindowWhenAMessageBoxCloses) {
@@ -638,10 +646,7 @@ TEST(ShowUnderXvfb, ADoubleClickedPictureOpensInItsEditorAndTheUpdateStoresWhatT
                    "--delay", "80", "1"}});
   std::this_thread::sleep_for(std::chrono::seconds(2));
   const std::string after = Screen(scratch);
-  played |= Play({{"key", "alt+F4"}});
-  EXPECT_FALSE(ShownWindow("^recordpane$", scratch, std::chrono::seconds(20)).empty()) << "closing did not ask";
-  played |= Play({{"key", "y"}});
-  const Ended ended = WaitShown(shown, scratch);
+  const Ended ended = CloseKeepingTheChange(shown, scratch, played);
   EXPECT_EQ(played, 0) << "xdotool did not play the session";
   EXPECT_EQ(ended.status, 0);
   EXPECT_NE(before, after) << "the edited picture did not show";
@@ -696,10 +701,7 @@ TEST(ShowUnderXvfb, StrokesDrawnOverAnInkPictureSurviveTheUpdateAndANewRetrieve)
   std::vector<std::string> caption = move(100, 34 + 2 * 84 + 40);
   caption.insert(caption.end(), {"click", "1"});
   played |= Play({caption, {"key", "End"}, {"type", "--delay", "60", " in Oslo & Bergen"}, {"key", "Tab"}});
-  played |= Play({{"key", "alt+F4"}});
-  EXPECT_FALSE(ShownWindow("^recordpane$", scratch, std::chrono::seconds(20)).empty()) << "closing did not ask";
-  played |= Play({{"key", "y"}});
-  const Ended ended = WaitShown(shown, scratch);
+  const Ended ended = CloseKeepingTheChange(shown, scratch, played);
   EXPECT_EQ(played, 0) << "xdotool did not play the session";
   EXPECT_EQ(ended.status, 0);
   EXPECT_EQ(ended.output, "inkedit\n");

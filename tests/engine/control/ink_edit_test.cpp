@@ -36,17 +36,7 @@ column(band=detail id=3 x="200" y="0" height="20" width="100" tabsequence=30 nam
 
 class InkEdit : public ShownControlFixture {
  protected:
-  void Open() {
-    OpenShown(kDefinition, 400, 200, 2);
-    platform::SetFocus(control);
-    platform::UpdateWindow(control);
-  }
-  void Click(int x, int y) {
-    platform::SendMessage(control, platform::WM_LBUTTONDOWN, 0, platform::MakeLParam(x, y));
-    platform::SendMessage(control, platform::WM_LBUTTONUP, 0, platform::MakeLParam(x, y));
-    platform::UpdateWindow(control);
-  }
-  platform::Hwnd Editor() const { return instance->edit.currentEditor; }
+  void Open() { OpenFocused(kDefinition, 400, 200, 2); }
   void Type(std::u16string_view text) {
     for (const char16_t c : text) platform::SendMessage(Editor(), platform::WM_CHAR, c, 0);
   }
@@ -58,11 +48,6 @@ class InkEdit : public ShownControlFixture {
   }
   std::uint32_t Style() const {
     return static_cast<std::uint32_t>(platform::GetWindowLongPtr(Editor(), platform::GWL_STYLE));
-  }
-  std::u16string Item(int row, std::u16string_view column) {
-    return instance->presentation
-        ->DescribeRequest(u"evaluate('" + std::u16string(column) + u"', " + std::u16string(1, u'0' + row) + u")")
-        .value_or(u"(none)");
   }
 };
 

@@ -95,6 +95,14 @@ class Embedded : public ::testing::Test {
     EXPECT_EQ(root->Commit(), runtime::kStgOk);
     return path;
   }
+  // The Recordpane's transaction on the SQLite database.
+  void Connect(const std::string& db) {
+    RPChar message[256] = {0};
+    const std::u16string target = runtime::Utf8ToUtf16(db);
+    transaction_ = rpOpenTransaction(Units(target), message, 256);
+    ASSERT_NE(transaction_, nullptr);
+    ASSERT_EQ(rpSetTransaction(object_, transaction_), 1);
+  }
   // An SQLite database made by the statements, with the Recordpane's rows retrieved from it.
   void Retrieve(const std::vector<std::u16string>& statements) {
     const std::string db = PathOf("rows.db");
@@ -103,13 +111,7 @@ class Embedded : public ::testing::Test {
       for (const std::u16string& statement : statements) ASSERT_TRUE(transaction->ExecSql(statement));
       ASSERT_TRUE(transaction->Commit());
     }
-    if (transaction_ == nullptr) {
-      RPChar message[256] = {0};
-      const std::u16string target = runtime::Utf8ToUtf16(db);
-      transaction_ = rpOpenTransaction(Units(target), message, 256);
-      ASSERT_NE(transaction_, nullptr);
-      ASSERT_EQ(rpSetTransaction(object_, transaction_), 1);
-    }
+    if (transaction_ == nullptr) Connect(db);
     ASSERT_GE(rpRetrieveRows(object_, 0, nullptr, 0), 0);
   }
   // Hosts the definition over the rows of the statements, its OLE object holding the document.
@@ -170,11 +172,7 @@ TEST_F(Embedded, ATableBlobDrawsTheDocumentOfEachRow) {
       "retrieve=\"select id from pics order by id\")\n"
       "tableblob(name=tb band=detail id=2 x=\"10\" y=\"5\" width=\"40\" height=\"40\" table=\"pics\" "
       "keyclause=\"id = :id\" clientname=\"'Pictures'\" oleclass=\"'Recordpane.Picture'\")\n");
-  RPChar message[256] = {0};
-  const std::u16string target = runtime::Utf8ToUtf16(db);
-  transaction_ = rpOpenTransaction(Units(target), message, 256);
-  ASSERT_NE(transaction_, nullptr);
-  ASSERT_EQ(rpSetTransaction(object_, transaction_), 1);
+  Connect(db);
   ASSERT_EQ(rpRetrieveRows(object_, 0, nullptr, 0), 2);
   const std::shared_ptr<const platform::Picture> painted = Paint();
   ASSERT_NE(painted, nullptr);
@@ -208,11 +206,7 @@ TEST_F(Embedded, EachLabelsTableBlobAndInkPictureShowItsOwnRow) {
     }
     ASSERT_TRUE(transaction->Commit());
   }
-  RPChar message[256] = {0};
-  const std::u16string target = runtime::Utf8ToUtf16(db);
-  transaction_ = rpOpenTransaction(Units(target), message, 256);
-  ASSERT_NE(transaction_, nullptr);
-  ASSERT_EQ(rpSetTransaction(object_, transaction_), 1);
+  Connect(db);
   ASSERT_EQ(rpRetrieveRows(object_, 0, nullptr, 0), 3);
   const std::shared_ptr<const platform::Picture> painted = Paint();
   ASSERT_NE(painted, nullptr);
@@ -278,10 +272,12 @@ class RecordingServer final : public platform::embed::RPEmbedServer {
 // Serves the table class with recording servers for the life of the guard.
 class ServedBy {
  public:
-  ServedBy(Received& received, Pose pose) : saved_(platform::embed::RegisteredServer(platform::embed::kTableClass)) {
-    platform::embed::RegisterServer(platform::embed::kTableClass,
-                                    [&received, pose] { return std::make_unique<RecordingServer>(received, pose); });
+  explicit ServedBy(platform::embed::ServerFactory factory)
+      : saved_(platform::embed::RegisteredServer(platform::embed::kTableClass)) {
+    platform::embed::RegisterServer(platform::embed::kTableClass, std::move(factory));
   }
+  ServedBy(Received& received, Pose pose)
+      : ServedBy([&received, pose] { return std::make_unique<RecordingServer>(received, pose); }) {}
   ~ServedBy() { platform::embed::RegisterServer(platform::embed::kTableClass, saved_); }
   ServedBy(const ServedBy&) = delete;
   ServedBy& operator=(const ServedBy&) = delete;
@@ -463,13 +459,7 @@ class InPlaceServer final : public platform::embed::RPEmbedServer {
 
 TEST_F(Embedded, AnObjectEditedInPlaceIsActivatedResizedAndDeactivatedThroughItsRecord) {
   InPlaceLog log;
-  const platform::embed::ServerFactory saved = platform::embed::RegisteredServer(platform::embed::kTableClass);
-  platform::embed::RegisterServer(platform::embed::kTableClass,
-                                  [&log] { return std::make_unique<InPlaceServer>(log); });
-  struct Restore {
-    platform::embed::ServerFactory factory;
-    ~Restore() { platform::embed::RegisterServer(platform::embed::kTableClass, factory); }
-  } restore{saved};
+  const ServedBy served([&log] { return std::make_unique<InPlaceServer>(log); });
 
   Host(
       "release 11.5;\nrecordpane(units=1 color=16777215)\nheader(height=100)\ndetail(height=20)\n"
@@ -539,13 +529,7 @@ TEST_F(Embedded, AnObjectEditedInPlaceIsActivatedResizedAndDeactivatedThroughIts
 // (a busy server keeps the editor hidden until the retry ends it), and when the control is destroyed.
 TEST_F(Embedded, EditingInPlaceEndsOnAClickBesideTheObjectBeforeTheEditorAndWithTheControl) {
   InPlaceLog log;
-  const platform::embed::ServerFactory saved = platform::embed::RegisteredServer(platform::embed::kTableClass);
-  platform::embed::RegisterServer(platform::embed::kTableClass,
-                                  [&log] { return std::make_unique<InPlaceServer>(log); });
-  struct Restore {
-    platform::embed::ServerFactory factory;
-    ~Restore() { platform::embed::RegisterServer(platform::embed::kTableClass, factory); }
-  } restore{saved};
+  const ServedBy served([&log] { return std::make_unique<InPlaceServer>(log); });
   Host(
       "release 11.5;\nrecordpane(units=1 color=16777215)\nheader(height=100)\ndetail(height=20)\n"
       "table(column=(type=long name=id dbname=\"t.id\" update=yes) retrieve=\"select id from t order by id\")\n"
