@@ -15,8 +15,9 @@
 #   -s, -l    rows of the small and the large sales table (1000000 and 10000000)
 #   -p ROWS   rows of the XML and PDF measures (500000)
 #   -w ROWS   rows of the web pages; ten times as many make the grown page (100000)
-# MEASURE is any of retrieve sort filter sum save crosstab paths import grow odbc xml pdf xslfo web graphs edits
-# programs (default: all); paths reads a column through a script's dot path, on the small table only. grow runs the
+# MEASURE is any of retrieve sort filter sum save crosstab paths resultset import grow odbc xml pdf xslfo web graphs
+# edits programs (default: all); paths reads a column through a script's dot path, resultset rebuilds the control
+# from a result set of its rows, both on the small table only. grow runs the
 # chosen ones of retrieve, sort, filter, sum, save and crosstab (all six when none is chosen) at
 # both sizes.
 set -eu
@@ -37,14 +38,14 @@ while getopts b:d:r:R:s:l:p:w:h option; do
   esac
 done
 shift $((OPTIND - 1))
-all="retrieve sort filter sum save crosstab paths import grow odbc xml pdf xslfo web graphs edits programs"
+all="retrieve sort filter sum save crosstab paths resultset import grow odbc xml pdf xslfo web graphs edits programs"
 chosen=${*:-$all}
 for measure in $chosen; do
   case " $all " in *" $measure "*) ;; *) echo "bench: unknown measure \"$measure\" (one of: $all)" >&2; exit 2 ;; esac
 done
 wanted() { case " $chosen " in *" $1 "*) return 0 ;; esac; return 1; }
 sized=''
-for measure in retrieve sort filter sum save crosstab paths; do wanted "$measure" && sized="$sized $measure"; done
+for measure in retrieve sort filter sum save crosstab paths resultset; do wanted "$measure" && sized="$sized $measure"; done
 [ -z "$sized" ] && wanted grow && sized=' retrieve sort filter sum save crosstab'
 
 recordpane=$build/bin/recordpane
@@ -136,6 +137,11 @@ sized_round() {
     clocked "crosstab.$rows" "$recordpane" "$here/crosstab.rps" --db "$db" --retrieve --count --get 1 product \
       --get 1 qty --get 1 qty_19
     expect "crosstab of $rows" "crosstab.$rows" "$(cat "$work/crosstab.$rows")"
+  fi
+  if wanted_sized resultset && [ "$rows" = "$small" ]; then
+    # The control rebuilt from a result set of its rows: every row copied into a new object.
+    clocked "resultset.$rows" "$recordpane" "$definition" --db "$db" --retrieve --result-set primary --count
+    expect "result set of $rows" "resultset.$rows" "$rows 0 0"
   fi
   if wanted_sized paths && [ "$rows" = "$small" ]; then
     clocked "pathread.$rows" "$recordpane" "$definition" --db "$db" --retrieve --property customer.primary
@@ -493,6 +499,7 @@ awk -v small="$small" -v large="$large" -v part="$part" -v web="$web" '
     row(s " sales: save as CSV, beyond the retrieve / dump", over(beyond("save", small), has(dump) ? time[dump] : NONE), "<= 0.5", 0.5)
     row(s " sales: crosstab of product by region, beyond the retrieve / dump", over(beyond("crosstab", small), has(dump) ? time[dump] : NONE), "<= 1.5", 1.5)
     row(s " sales: a column read by a dot path, beyond the retrieve / dump", over(beyond("pathread", small), has(dump) ? time[dump] : NONE), "<= 1.0", 1.0)
+    row(s " sales: copied through a result set, beyond the retrieve / dump", over(beyond("resultset", small), has(dump) ? time[dump] : NONE), "<= 3.0", 3.0)
     row(s " sales: import that CSV / dump", ratio("import." small, dump), "<= 1.0", 1.0)
     row(l " / " s " sales: retrieve", ratio("retrieve." large, "retrieve." small), "<= 11", 11)
     split("sort filter sum save", grown, " ")

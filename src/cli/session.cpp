@@ -16,6 +16,8 @@
 #include <string_view>
 
 #include "engine_text.h"
+#include "info_step.h"
+#include "result_set_step.h"
 #include "progress.h"
 #include "recordpane/accessible.h"
 #include "recordpane/control.h"
@@ -1856,6 +1858,20 @@ bool Session::RunStep(const Step& step, std::string& error) {
       return Modify(step.operands[0], error);
     case StepKind::Count:
       return Count(error);
+    case StepKind::ResultSet: {
+      if (!RebuildFromResultSet(control_, object_, step.operands[0], error)) return false;
+      // The rebuilt object has no one to answer prompts either.
+      EngineText refused(rpModify(control_, Units(std::u16string(u"recordpane.nouserprompt=yes"))));
+      return true;
+    }
+    case StepKind::SendResultSet:
+      return SendResultSet(object_, step.operands[0], error);
+    case StepKind::Info: {
+      std::string lines;
+      if (!InfoLines(object_, lines, error)) return false;
+      Print(lines);
+      return true;
+    }
     case StepKind::Update:
       return Update(error);
     case StepKind::Sort:
