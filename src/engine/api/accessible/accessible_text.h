@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,10 @@ std::u16string rpAcceleratorShortcut(std::u16string_view text);
 
 // The column child of the current cell; null when there is none.
 RPChildAccessible* rpFocusedChild(RPRecordpaneAccessible& control);
+// The first child, in id order, that `accepts`, of those that can be in view: the children before and after the
+// rows, and those of the rows on screen. Null when none does.
+RPChildAccessible* rpFirstChildInView(RPRecordpaneAccessible& control,
+                                      const std::function<bool(RPChildAccessible&)>& accepts);
 // The first child whose location holds the screen point; null when none does.
 RPChildAccessible* rpChildAtPoint(RPRecordpaneAccessible& control, std::int32_t x, std::int32_t y);
 // Moves from the child `start` among the column children by tab sequence (next, previous, first, last child).
