@@ -447,7 +447,7 @@ fi
 # (CSV columns: name,iterations,real_time,cpu_time,time_unit,...).
 programs=''
 wanted programs && programs="text_cells_bench report_file_bench layout_bench paint_bench print_bench compiled_form_bench ws_response_bench"
-wanted edits && programs="$programs insert_rows_bench"
+wanted edits && programs="$programs insert_rows_bench accessibility_bench"
 wanted web && programs="$programs page_state_bench"
 for program in $programs; do
   echo "bench: $program" >&2
@@ -536,6 +536,12 @@ awk -v small="$small" -v large="$large" -v part="$part" -v web="$web" '
         else
           row("shown grouped control, " label ": 20,000 / 2,000", ratio(name, base), "(reference)", "")
       }
+
+    # An accessibility client on a shown control: each question with 1,000,000 rows against 1,000.
+    split("HitTest Focus ChildById", questions, " ")
+    for (q = 1; q <= 3; q++) for (e = 0; e <= 1; e++)
+      row(sprintf("accessible %s, %s: 1,000,000 / 1,000 rows", questions[q], e ? "end" : "top"),
+          ratio("accessibility_bench/" questions[q] "/rows:1000000/end:" e, "accessibility_bench/" questions[q] "/rows:1000/end:" e), "<= 1.50", 1.5)
 
     cells = "text_cells_bench/BareCairo/iterations:5"
     row("160,000 PDF cells: text painter / cairo_show_text", ratio("text_cells_bench/Recordpane/iterations:5", cells), "<= 1.30", 1.3)
