@@ -16,7 +16,8 @@
 #   -p ROWS   rows of the XML and PDF measures (500000)
 #   -w ROWS   rows of the web pages; ten times as many make the grown page (100000)
 # MEASURE is any of retrieve sort filter sum save crosstab paths import grow odbc xml pdf xslfo web graphs edits
-# programs (default: all); paths reads a column through a script's dot path, on the small table only. grow runs the
+# programs (default: all); paths reads a column through a script's dot path, on the small table only, and writes it
+# back in the process. grow runs the
 # chosen ones of retrieve, sort, filter, sum, save and crosstab (all six when none is chosen) at
 # both sizes.
 set -eu
@@ -449,9 +450,10 @@ programs=''
 wanted programs && programs="text_cells_bench report_file_bench layout_bench paint_bench print_bench compiled_form_bench ws_response_bench"
 wanted edits && programs="$programs insert_rows_bench accessibility_bench"
 wanted web && programs="$programs page_state_bench"
+wanted paths && programs="$programs property_path_bench"
 for program in $programs; do
   echo "bench: $program" >&2
-  "$build/bin/$program" --benchmark_format=csv 2>/dev/null |
+  RECORDPANE_BENCH_ROWS=$small "$build/bin/$program" --benchmark_format=csv 2>/dev/null |
     awk -F, -v program="$program" 'NR > 1 { gsub(/"/, "", $1); print program "/" $1, $3 }' >>"$times"
 done
 
@@ -493,6 +495,8 @@ awk -v small="$small" -v large="$large" -v part="$part" -v web="$web" '
     row(s " sales: save as CSV, beyond the retrieve / dump", over(beyond("save", small), has(dump) ? time[dump] : NONE), "<= 0.5", 0.5)
     row(s " sales: crosstab of product by region, beyond the retrieve / dump", over(beyond("crosstab", small), has(dump) ? time[dump] : NONE), "<= 1.5", 1.5)
     row(s " sales: a column read by a dot path, beyond the retrieve / dump", over(beyond("pathread", small), has(dump) ? time[dump] : NONE), "<= 1.0", 1.0)
+    row(s " sales: that column read by the dot path in a host's process / dump", ratio("property_path_bench/ReadColumn/iterations:3", dump), "<= 1.0", 1.0)
+    row(s " sales: that column written back by the dot path as an array / dump", ratio("property_path_bench/WriteColumnBack/iterations:3", dump), "<= 2.0", 2.0)
     row(s " sales: import that CSV / dump", ratio("import." small, dump), "<= 1.0", 1.0)
     row(l " / " s " sales: retrieve", ratio("retrieve." large, "retrieve." small), "<= 11", 11)
     split("sort filter sum save", grown, " ")
