@@ -17,6 +17,24 @@ namespace rp {
 RPHResult rpQueryAccessible(void* self, std::atomic<std::uint32_t>* references, const RPGuid& own, const RPGuid* iid,
                             void** result);
 
+// The IDispatch slots, which no accessible object implements: E_NOTIMPL, and no type information.
+template <class Self>
+RPHResult rpNoTypeInfo(Self*, std::uint32_t, std::uint32_t, void** info) {
+  if (info != nullptr) {
+    *info = nullptr;
+  }
+  return RP_E_NOTIMPL;
+}
+template <class Self>
+RPHResult rpNoIDsOfNames(Self*, const RPGuid*, RPChar**, std::uint32_t, std::uint32_t, std::int32_t*) {
+  return RP_E_NOTIMPL;
+}
+template <class Self>
+RPHResult rpNoInvoke(Self*, std::int32_t, const RPGuid*, std::uint32_t, std::uint16_t, void*, RPVariant*, void*,
+                     std::uint32_t*) {
+  return RP_E_NOTIMPL;
+}
+
 // A text for the client (freed with rpStgFree): S_OK, or S_FALSE and null for an empty text.
 RPHResult HandText(std::u16string_view text, RPChar** to);
 // A VT_I4 value: S_OK; E_INVALIDARG for a null out value.

@@ -481,16 +481,6 @@ RPHResult GetTypeInfoCount(Self*, std::uint32_t* count) {
   }
   return RP_E_NOTIMPL;
 }
-RPHResult GetTypeInfo(Self*, std::uint32_t, std::uint32_t, void**) {
-  return RP_E_NOTIMPL;
-}
-RPHResult GetIDsOfNames(Self*, const RPGuid*, RPChar**, std::uint32_t, std::uint32_t, std::int32_t*) {
-  return RP_E_NOTIMPL;
-}
-RPHResult Invoke(Self*, std::int32_t, const RPGuid*, std::uint32_t, std::uint16_t, void*, RPVariant*, void*,
-                 std::uint32_t*) {
-  return RP_E_NOTIMPL;
-}
 
 RPHResult GetParent(Self* self, void** parent) {
   if (parent != nullptr) {
@@ -1015,12 +1005,41 @@ std::int32_t IsOutsideView(Self* self) {
   return answer;
 }
 
-const IKF_RP_ChildAccessibleSlots kChildSlots = {
-    QueryInterface, AddRef,          Release,      GetTypeInfoCount, GetTypeInfo,     GetIDsOfNames,  Invoke,
-    GetParent,      GetChildCount,   GetChild,     GetName,          GetValue,        GetDescription, GetRole,
-    GetState,       GetHelp,         GetHelpTopic, GetShortcut,      GetFocus,        GetSelection,   GetDefaultAction,
-    Select,         Location,        Navigate,     HitTest,          DoDefaultAction, PutName,        PutValue,
-    GetChildId,     GetObjectRecord, GetRow,       IntersectsRect,   IsCell,          ContainsPoint,  IsOutsideView};
+const IKF_RP_ChildAccessibleSlots kChildSlots = {QueryInterface,
+                                                 AddRef,
+                                                 Release,
+                                                 GetTypeInfoCount,
+                                                 rpNoTypeInfo<Self>,
+                                                 rpNoIDsOfNames<Self>,
+                                                 rpNoInvoke<Self>,
+                                                 GetParent,
+                                                 GetChildCount,
+                                                 GetChild,
+                                                 GetName,
+                                                 GetValue,
+                                                 GetDescription,
+                                                 GetRole,
+                                                 GetState,
+                                                 GetHelp,
+                                                 GetHelpTopic,
+                                                 GetShortcut,
+                                                 GetFocus,
+                                                 GetSelection,
+                                                 GetDefaultAction,
+                                                 Select,
+                                                 Location,
+                                                 Navigate,
+                                                 HitTest,
+                                                 DoDefaultAction,
+                                                 PutName,
+                                                 PutValue,
+                                                 GetChildId,
+                                                 GetObjectRecord,
+                                                 GetRow,
+                                                 IntersectsRect,
+                                                 IsCell,
+                                                 ContainsPoint,
+                                                 IsOutsideView};
 
 ChildKind ColumnKind(const RPColumnPart& column) {
   const std::uint32_t style = edit_options::Style(column.editStyle);

@@ -146,16 +146,6 @@ RPHResult GetTypeInfoCount(Self* self, std::uint32_t* count) {
   }
   return self != nullptr ? RP_E_NOTIMPL : RP_E_INVALIDARG;
 }
-RPHResult GetTypeInfo(Self*, std::uint32_t, std::uint32_t, void**) {
-  return RP_E_NOTIMPL;
-}
-RPHResult GetIDsOfNames(Self*, const RPGuid*, RPChar**, std::uint32_t, std::uint32_t, std::int32_t*) {
-  return RP_E_NOTIMPL;
-}
-RPHResult Invoke(Self*, std::int32_t, const RPGuid*, std::uint32_t, std::uint16_t, void*, RPVariant*, void*,
-                 std::uint32_t*) {
-  return RP_E_NOTIMPL;
-}
 
 RPHResult GetParent(Self* self, void** parent) {
   if (parent != nullptr) {
@@ -476,13 +466,37 @@ RPHResult GetFocusedChildId(Self* self, std::int32_t* id) {
   return RP_S_OK;
 }
 
-const IKF_RP_AccessibleSlots kControlSlots = {
-    QueryInterface,   AddRef,          Release,          GetTypeInfoCount, GetTypeInfo,     GetIDsOfNames,
-    Invoke,           GetParent,       GetChildCount,    GetChild,         GetName,         GetValue,
-    GetDescription,   GetRole,         GetState,         GetHelp,          GetHelpTopic,    GetShortcut,
-    GetFocus,         GetSelection,    GetDefaultAction, Select,           Location,        Navigate,
-    HitTest,          DoDefaultAction, PutName,          PutValue,         GetFocusedChild, ChildFromWindow,
-    GetFocusedChildId};
+const IKF_RP_AccessibleSlots kControlSlots = {QueryInterface,
+                                              AddRef,
+                                              Release,
+                                              GetTypeInfoCount,
+                                              rpNoTypeInfo<Self>,
+                                              rpNoIDsOfNames<Self>,
+                                              rpNoInvoke<Self>,
+                                              GetParent,
+                                              GetChildCount,
+                                              GetChild,
+                                              GetName,
+                                              GetValue,
+                                              GetDescription,
+                                              GetRole,
+                                              GetState,
+                                              GetHelp,
+                                              GetHelpTopic,
+                                              GetShortcut,
+                                              GetFocus,
+                                              GetSelection,
+                                              GetDefaultAction,
+                                              Select,
+                                              Location,
+                                              Navigate,
+                                              HitTest,
+                                              DoDefaultAction,
+                                              PutName,
+                                              PutValue,
+                                              GetFocusedChild,
+                                              ChildFromWindow,
+                                              GetFocusedChildId};
 
 }  // namespace
 

@@ -79,19 +79,6 @@ RPHResult GetTypeInfoCount(Self*, std::uint32_t* count) {
   }
   return RP_E_NOTIMPL;
 }
-RPHResult GetTypeInfo(Self*, std::uint32_t, std::uint32_t, void** info) {
-  if (info != nullptr) {
-    *info = nullptr;
-  }
-  return RP_E_NOTIMPL;
-}
-RPHResult GetIDsOfNames(Self*, const RPGuid*, RPChar**, std::uint32_t, std::uint32_t, std::int32_t*) {
-  return RP_E_NOTIMPL;
-}
-RPHResult Invoke(Self*, std::int32_t, const RPGuid*, std::uint32_t, std::uint16_t, void*, RPVariant*, void*,
-                 std::uint32_t*) {
-  return RP_E_NOTIMPL;
-}
 
 RPHResult GetParent(Self* self, void** parent) {
   if (parent != nullptr) {
@@ -233,11 +220,34 @@ RPHResult PutValue(Self*, RPVariant, const RPChar*) {
   return RP_DISP_E_MEMBERNOTFOUND;
 }
 
-const RPAccessibleSlots kWindowSlots = {
-    QueryInterface, AddRef,        Release,      GetTypeInfoCount, GetTypeInfo,     GetIDsOfNames, Invoke,
-    GetParent,      GetChildCount, GetChild,     GetName,          NoText,          NoText,        GetRole,
-    GetState,       NoText,        GetHelpTopic, NoText,           GetFocus,        GetSelection,  NoText,
-    Select,         Location,      Navigate,     HitTest,          DoDefaultAction, PutName,       PutValue};
+const RPAccessibleSlots kWindowSlots = {QueryInterface,
+                                        AddRef,
+                                        Release,
+                                        GetTypeInfoCount,
+                                        rpNoTypeInfo<Self>,
+                                        rpNoIDsOfNames<Self>,
+                                        rpNoInvoke<Self>,
+                                        GetParent,
+                                        GetChildCount,
+                                        GetChild,
+                                        GetName,
+                                        NoText,
+                                        NoText,
+                                        GetRole,
+                                        GetState,
+                                        NoText,
+                                        GetHelpTopic,
+                                        NoText,
+                                        GetFocus,
+                                        GetSelection,
+                                        NoText,
+                                        Select,
+                                        Location,
+                                        Navigate,
+                                        HitTest,
+                                        DoDefaultAction,
+                                        PutName,
+                                        PutValue};
 
 }  // namespace
 
