@@ -9,6 +9,7 @@
 #include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/table_record.h"
+#include "engine/layout/rows_on_screen.h"
 #include "recordpane/recordpane.h"
 #include "recordpane/script.h"
 #include "recordpane/window.h"
@@ -33,6 +34,21 @@ column(name=who band=detail id=2 x="50" y="3" width="100" height="16" tabsequenc
 data(1, "Ada", 2, "Bruno", 3, "Chiara")
 )rps";
 
+// Rows that size to their note.
+constexpr char16_t kNotes[] =
+    uR"rps(release 11.5;
+recordpane(units=1 color=16777215 processing=0)
+header(height=0)
+detail(height=22 height.autosize=yes)
+summary(height=0)
+footer(height=0)
+table(column=(type=long name=id dbname="t.id") column=(type=char(200) name=note dbname="t.note"))
+column(name=id band=detail id=1 x="4" y="3" width="40" height="16" tabsequence=10 edit.limit=0)
+column(name=note band=detail id=2 x="50" y="3" width="120" height="16" height.autosize=yes tabsequence=20
+ edit.limit=0 edit.autovscroll=yes)
+data(1, "short", 2, "short")
+)rps";
+
 class PropertyWriteCatchUp : public EngineFixture {
  protected:
   void SetUp() override {
@@ -48,9 +64,9 @@ class PropertyWriteCatchUp : public EngineFixture {
   }
 
   // A shown control of the orders; its instance and its root reference.
-  RPInstance* Open(RPHwnd& window, RPScriptRoot*& root, int x = 0) {
+  RPInstance* Open(RPHwnd& window, RPScriptRoot*& root, int x = 0, const char16_t* definition = kOrders) {
     RPChar error[256] = {0};
-    ::RPObject object = rpCompile(reinterpret_cast<const RPChar*>(kOrders), error, 256, context);
+    ::RPObject object = rpCompile(reinterpret_cast<const RPChar*>(definition), error, 256, context);
     EXPECT_NE(object, nullptr);
     handles.push_back(reinterpret_cast<InstanceHandle>(object));
     platform::ShowWindow(parent, platform::SW_SHOW);
@@ -141,6 +157,25 @@ TEST_F(PropertyWriteCatchUp, TheCurrentRowStaysAmongTheRowsAWriteLeaves) {
   ASSERT_EQ(instance->table->primary->RowCount(), 1);
   EXPECT_EQ(instance->table->currentRow, 0);
   EXPECT_EQ(instance->presentation->GetCurrentRow(), 1);
+}
+
+TEST_F(PropertyWriteCatchUp, RowsThatSizeToAWrittenColumnAreLaidOutAgain) {
+  RPHwnd window = 0;
+  RPScriptRoot* root = nullptr;
+  RPInstance* instance = Open(window, root, 0, kNotes);
+  ASSERT_NE(instance, nullptr);
+  platform::Rect first, second;
+  ASSERT_TRUE(rpGetRowRect(*instance, first, 0));
+  ASSERT_TRUE(rpGetRowRect(*instance, second, 1));
+  const int height = first.Height();
+  ASSERT_EQ(SetText(root, u"note[1]", u"one\r\ntwo\r\nthree\r\nfour"), 0);
+  // The first row grew to its four lines, and the second moved down with it.
+  platform::Rect grown, moved;
+  ASSERT_TRUE(rpGetRowRect(*instance, grown, 0));
+  ASSERT_TRUE(rpGetRowRect(*instance, moved, 1));
+  EXPECT_GT(grown.Height(), height + 20);
+  EXPECT_EQ(moved.top, grown.bottom);
+  EXPECT_GT(moved.top, second.top);
 }
 
 }  // namespace
