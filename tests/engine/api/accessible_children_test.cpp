@@ -2,8 +2,12 @@
 // children per row, rows being deleted, where header and group objects stand, what the header and footer hide,
 // drop-down lists with their entries, and a button pressed by its default action.
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "engine/api/engine_fixture.h"
 #include "engine/core/instance.h"
@@ -337,6 +341,53 @@ TEST_F(AccessibleChildren, AButtonsDefaultActionRunsItsActionForItsRow) {
   ASSERT_EQ(instance->table->primary->RowCount(), 1);
   EXPECT_EQ(Count(), 3);
   EXPECT_EQ(Name(1, 0), "colour");
+}
+
+// A drop-down child of three colours, whose definition stands in the library.
+constexpr char kDropDownChild[] = R"rps(release 11.5;
+recordpane(units=1 color=16777215 processing=0)
+detail(height=24)
+summary(height=0)
+footer(height=0)
+table(column=(type=char(1) name=colour dbname="t.colour"))
+column(name=colour band=detail id=1 x="4" y="2" width="100" height="18" tabsequence=10
+ ddrp.name=dd_colour ddrp.displaycolumn=name ddrp.datacolumn=code)
+data("G")
+)rps";
+
+TEST_F(AccessibleChildren, ADropDownChildHasItsRowsAsSubItems) {
+  const std::filesystem::path library =
+      std::filesystem::path(::testing::TempDir()) / ("rp-accessible-dropdown-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(library);
+  std::ofstream(library / "dd_colour.rps") << "release 11.5;\nrecordpane(units=1)\ndetail(height=18)\n"
+                                              "table(column=(type=char(1) name=code dbname=\"code\") "
+                                              "column=(type=char(20) name=name dbname=\"name\"))\n"
+                                              "column(name=name band=detail id=2 x=\"0\" y=\"1\" width=\"150\" "
+                                              "height=\"16\")\n"
+                                              "data(\"R\", \"Red\", \"G\", \"Green\", \"B\", \"Blue\")\n";
+  ASSERT_NO_FATAL_FAILURE(Open(kDropDownChild));
+  instance->libraryList = library.u16string();
+  IKF_RP_ChildAccessible* colour = Child(1);
+  ASSERT_NE(colour, nullptr);
+  std::int32_t rows = -1;
+  EXPECT_EQ(colour->lpVtbl->get_accChildCount(colour, &rows), RP_S_OK);
+  EXPECT_EQ(rows, 3);
+  RPVariant role{};
+  EXPECT_EQ(colour->lpVtbl->get_accRole(colour, Id(3), &role), RP_S_OK);
+  EXPECT_EQ(role.value.lVal, RP_ROLE_SYSTEM_LISTITEM);
+  EXPECT_EQ(colour->lpVtbl->get_accRole(colour, Id(0), &role), RP_S_OK);
+  EXPECT_EQ(role.value.lVal, RP_ROLE_SYSTEM_DROPLIST);
+  // Its default action opens nothing by itself: S_FALSE, for the child and its rows.
+  EXPECT_EQ(colour->lpVtbl->accDoDefaultAction(colour, Id(0)), RP_S_FALSE);
+  EXPECT_EQ(colour->lpVtbl->accDoDefaultAction(colour, Id(1)), RP_S_FALSE);
+  colour->lpVtbl->Release(colour);
+  EXPECT_EQ(Name(1, 1), "Red");
+  EXPECT_EQ(Name(1, 3), "Blue");
+  EXPECT_EQ(Name(1, 4), "");
+  EXPECT_EQ(Action(1), "Open");
+  EXPECT_EQ(Action(1, 2), "Select");
+  EXPECT_EQ(State(1, 2) & RP_STATE_SYSTEM_INVISIBLE, RP_STATE_SYSTEM_INVISIBLE);
+  std::filesystem::remove_all(library);
 }
 
 }  // namespace
