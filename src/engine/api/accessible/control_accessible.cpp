@@ -510,8 +510,10 @@ void RPRecordpaneAccessible::ReleaseChildren() {
 
 namespace {
 
+// A row being deleted has no detail children; neither has one that is gone since the layout was made.
 bool RowBeingDeleted(const RPInstance& instance, std::int32_t row) {
-  return instance.table->primary->Row(row)->header.status.Has(RowStatus::Deleted);
+  const RPDataBuffer* primary = instance.table != nullptr ? instance.table->primary.get() : nullptr;
+  return primary == nullptr || row >= primary->RowCount() || primary->Row(row)->header.status.Has(RowStatus::Deleted);
 }
 
 // Visits the pieces of a row's children in their order, until `visit` answers true: the header slots of each
