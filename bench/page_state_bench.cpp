@@ -54,17 +54,27 @@ std::u16string Post(std::int32_t rows) {
   return Ascii(text);
 }
 
+// Each application meets a table as the page showed it: a fresh one per iteration, made and destroyed outside
+// the clock. The first application of a run warms the caches and is not timed. Each repetition runs long enough
+// (well over 100 ms of applying) that the median of the repetitions is steady at both sizes.
 void ApplyPost(benchmark::State& state) {
   const auto rows = static_cast<std::int32_t>(state.range(0));
-  std::unique_ptr<RPInstance> instance = Table(rows);
   const std::u16string post = Post(rows);
+  if (Table(rows)->presentation->SetHTMLAction(u"", post) != 0) state.SkipWithError("the post was refused");
   for (auto _ : state) {
+    state.PauseTiming();
+    std::unique_ptr<RPInstance> instance = Table(rows);
+    state.ResumeTiming();
     const std::int16_t result = instance->presentation->SetHTMLAction(u"", post);
-    if (result != 0) state.SkipWithError("the post was refused");
     benchmark::DoNotOptimize(result);
+    state.PauseTiming();
+    if (result != 0) state.SkipWithError("the post was refused");
+    instance.reset();
+    state.ResumeTiming();
   }
 }
-BENCHMARK(ApplyPost)->Arg(10000)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(ApplyPost)->Arg(10000)->Arg(100000)->MinTime(0.3)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(
+    benchmark::kMillisecond);
 
 }  // namespace
 
