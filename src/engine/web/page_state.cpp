@@ -373,18 +373,35 @@ void RPPostedKeyIndex::Build(const RPDataBuffer& rows, const std::vector<std::in
   const std::int32_t count = rows.RowCount();
   built.columns = columns;
   built.rowCount = count;
-  // At most half the slots are used, so that probes stay short.
+  // The keys' hashes in row order: one pass along the rows.
+  std::vector<std::uint64_t> hashes(static_cast<std::size_t>(count));
+  std::u16string key;
+  constexpr std::int32_t kRowsAhead = 8;
+  for (std::int32_t r = 0; r < count; ++r) {
+    // Rows lie apart in memory: each is asked for a few rows ahead of its reading.
+    if (r + kRowsAhead < count) {
+      const char* ahead = reinterpret_cast<const char*>(rows.Row(r + kRowsAhead));
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead + 64);
+    }
+    RowKey(rows, r, columns, key);
+    hashes[static_cast<std::size_t>(r)] = KeyHash(key);
+  }
+  // At most half the slots are used, so that probes stay short. The slots are reached in no order: each is asked
+  // for a few rows ahead, so that placing a row seldom waits for memory.
   std::size_t size = 16;
   while (size < static_cast<std::size_t>(count) * 2) size *= 2;
   built.slots.assign(size, Slot{});
   const std::size_t mask = size - 1;
-  std::u16string key;
-  for (std::int32_t r = 0; r < count; ++r) {
-    RowKey(rows, r, columns, key);
-    const std::uint64_t hash = KeyHash(key);
+  constexpr std::size_t kAhead = 16;
+  for (std::size_t r = 0; r < hashes.size(); ++r) {
+    if (r + kAhead < hashes.size())
+      __builtin_prefetch(&built.slots[static_cast<std::size_t>(hashes[r + kAhead]) & mask], 1);
+    const std::uint64_t hash = hashes[r];
     std::size_t slot = static_cast<std::size_t>(hash) & mask;
     while (built.slots[slot].position != 0) slot = (slot + 1) & mask;
-    built.slots[slot] = Slot{rows.Row(r), static_cast<std::uint32_t>(hash >> 32), r + 1};
+    const auto position = static_cast<std::int32_t>(r);
+    built.slots[slot] = Slot{rows.Row(position), static_cast<std::uint32_t>(hash >> 32), position + 1};
   }
 }
 

@@ -68,7 +68,7 @@ class RPPostedKeyIndex {
  private:
   // An open-addressed table of the rows by the hash of their key: one flat array, no allocation per row. A slot
   // holds the row record, the upper half of the hash and the row's position + 1 when the table was made (0 for
-  // an empty slot); a record found elsewhere means that rows moved.
+  // an empty slot); another record at that position means that rows moved.
   struct Slot {
     const RPRowRecord* record = nullptr;
     std::uint32_t hash = 0;
