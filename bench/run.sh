@@ -576,6 +576,6 @@ awk -v small="$small" -v large="$large" -v part="$part" -v web="$web" '
     compile = "compiled_form_bench/Compile/iterations:200"
     row("every object kind: read compiled form / compile", ratio("compiled_form_bench/ReadCompiled/iterations:200", compile), "< 1.0", 0.999)
     row("every object kind: write compiled form / compile", ratio("compiled_form_bench/WriteCompiled/iterations:200", compile), "(reference)", "")
-    row("posted page state, a change per tenth row: 100,000 / 10,000 rows", ratio("page_state_bench/ApplyPost/100000/iterations:3", "page_state_bench/ApplyPost/10000/iterations:3"), "<= 11", 11)
+    row("posted page state, a change per tenth row: 100,000 / 10,000 rows", ratio("page_state_bench/ApplyPost/100000/min_time:0.300/repeats:5_median", "page_state_bench/ApplyPost/10000/min_time:0.300/repeats:5_median"), "<= 11", 11)
     row("100,000 structures: read a SOAP response / bare libxml2 parse", ratio("ws_response_bench/ReadResponse/iterations:5", "ws_response_bench/BareLibxml2Parse/iterations:5"), "<= 2.00", 2)
   }' "$times"

@@ -222,6 +222,9 @@ class RPXHTML10 {
   virtual std::int32_t EndLegend();
   // Appends the document fragment that a grid-tree page made at its start.
   virtual std::int32_t AppendFragment();
+  // The document fragment that a grid-tree page made at its start, while the page has not taken it; null
+  // otherwise.
+  const runtime::XmlNode* PreparedFragment() const { return fragment_.get(); }
   virtual std::int32_t WriteComment(std::u16string_view text);
   // A text node holding the text as it is (nothing for none).
   virtual std::int32_t WriteText(RPOptText text);
