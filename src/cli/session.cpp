@@ -17,7 +17,6 @@
 
 #include "engine_text.h"
 #include "info_step.h"
-#include "result_set_step.h"
 #include "progress.h"
 #include "recordpane/accessible.h"
 #include "recordpane/control.h"
@@ -27,6 +26,7 @@
 #include "recordpane/messages.h"
 #include "recordpane/update.h"
 #include "recordpane/window.h"
+#include "result_set_step.h"
 #include "text_convert.h"
 
 namespace recordpane_cli {
