@@ -90,7 +90,7 @@ const std::vector<StepForm>& Steps() {
        "and page state) is applied to the rows, the page then shown again; a refused action is shown above the "
        "page and printed on standard error. Posts over 8 MiB are refused. An xhtml page's style sheet and scripts "
        "go, unless cssgen( and jsgen( say where, to a private folder served under /files/ and removed when the "
-       "program ends"},
+       "program ends; the pictures of its graphs go there too"},
   };
   return steps;
 }

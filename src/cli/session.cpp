@@ -17,7 +17,6 @@
 
 #include "engine_text.h"
 #include "info_step.h"
-#include "result_set_step.h"
 #include "progress.h"
 #include "recordpane/accessible.h"
 #include "recordpane/control.h"
@@ -27,6 +26,7 @@
 #include "recordpane/messages.h"
 #include "recordpane/update.h"
 #include "recordpane/window.h"
+#include "result_set_step.h"
 #include "text_convert.h"
 
 namespace recordpane_cli {
@@ -702,7 +702,8 @@ bool Session::Describe(const std::string& request, std::string& error) {
     error = "an item of \"" + request + "\" cannot be answered; the engine answered: " + Utf16ToUtf8(answered);
     return false;
   }
-  Print(Utf16ToUtf8(answered) + "\n");
+  Print(Utf16ToUtf8(answered));
+  Print("\n");
   return true;
 }
 

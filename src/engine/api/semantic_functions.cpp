@@ -950,7 +950,7 @@ std::int32_t CreateRecordpane(Self*, ::RPObject old, RPHwnd templateWindow, cons
       if (shown == 0) return undo(0);
     }
     if (SlotInstance(handle, false) == nullptr) return undo(shown);
-    made->style.SetBits(made->style.Bits() | styleBits);
+    made->style.AddBits(styleBits);
     // TODO: the host object and value go to the script context's control once the script side takes them.
     (void)hostObject;
     RPStorageHandle rowStorage = NewStorageHandle(rows);
