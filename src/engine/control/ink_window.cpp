@@ -8,6 +8,7 @@
 
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
+#include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/item_value.h"
 #include "engine/data/table_record.h"
@@ -319,6 +320,18 @@ std::int32_t rpInkPicPosition(RPInstance& instance, RPObjectRecord& object, std:
   platform::SetWindowLongPtr(window, 0, reinterpret_cast<std::intptr_t>(state.release()));
   platform::InvalidateRect(window, nullptr, false);
   return 1;
+}
+
+std::int32_t RPRecordpane::InkPicPosition(RPObjectRecord& object, std::int32_t row, std::int32_t command) {
+  return rpInkPicPosition(Instance(), object, row, command);
+}
+
+void RPRecordpane::InkPicRefreshAll() {
+  rpInkPicTakeDown(Instance());
+}
+
+platform::Hwnd RPRecordpane::InkPicWindow() const {
+  return rpInkPicWindow(Instance());
 }
 
 }  // namespace rp

@@ -512,6 +512,12 @@ class RPRecordpane : public RPVisualObject {
   // burst of deletes lays out once. False otherwise: the caller catches up at once.
   bool CatchUpRowsLater(bool regroup);
 
+  // Ink pictures (defined with the ink window, engine/control): places the ink window of the picture over a row
+  // (see rpInkPicPosition), takes it down wherever it stands, and finds it (null while none is placed).
+  std::int32_t InkPicPosition(RPObjectRecord& object, std::int32_t row, std::int32_t command);
+  void InkPicRefreshAll();
+  platform::Hwnd InkPicWindow() const;
+
   // Editing (defined with the edit service, engine/control). Each forwarder does nothing (or answers 0 or
   // nothing) without an edit service.
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "engine/control/ink_window.h"
 #include "engine/core/instance.h"
+#include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/item_value.h"
 #include "engine/data/table_record.h"
@@ -111,15 +111,19 @@ std::int32_t rpInkPicturePosition(RPInstance& instance, const RPObjectRecord* ob
                                   std::int32_t /*b*/, std::int32_t /*c*/) {
   if (ItemDocument(instance, rpBlobColumnOf(instance, object), row) == nullptr) return -1;
   RPObjectRecord* picture = InkPictureOf(instance, *object);
-  if (picture == nullptr) return -1;
-  return rpInkPicPosition(instance, *picture, row, a);
+  if (picture == nullptr || instance.presentation == nullptr) return -1;
+  return instance.presentation->InkPicPosition(*picture, row, a);
 }
 
 std::int32_t rpInkPictureChange(RPInstance& instance, const RPObjectRecord* object, std::int32_t row,
                                 std::int32_t /*a*/, std::int32_t /*b*/, std::int32_t /*c*/) {
   if (ItemDocument(instance, rpBlobColumnOf(instance, object), row) == nullptr) return -1;
   // The window over the row shows the ink anew, and so does the pane.
-  if (const platform::Hwnd window = rpInkPicWindow(instance)) platform::InvalidateRect(window, nullptr, false);
+  if (instance.presentation != nullptr) {
+    if (const platform::Hwnd window = instance.presentation->InkPicWindow()) {
+      platform::InvalidateRect(window, nullptr, false);
+    }
+  }
   if (instance.window) {
     platform::InvalidateRect(instance.window, nullptr, true);
     platform::UpdateWindow(instance.window);

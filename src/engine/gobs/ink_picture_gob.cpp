@@ -2,11 +2,11 @@
 
 #include <array>
 
-#include "engine/control/ink_window.h"
 #include "engine/core/clause_parsers.h"
 #include "engine/core/compile_context.h"
 #include "engine/core/instance.h"
 #include "engine/core/modify_context.h"
+#include "engine/core/recordpane.h"
 #include "engine/core/syntax_output.h"
 #include "engine/core/visitor.h"
 #include "engine/data/table_record.h"
@@ -190,7 +190,8 @@ int RPInkPicGob::Modify(RPModifyContext& context, std::u16string_view attribute)
     RPInstance& instance = *context.instance;
     // The ink window takes the options as it paints and draws; the ones that change what every row shows (back
     // colour, picture size mode) repaint the pane too.
-    if (const platform::Hwnd window = rpInkPicWindow(instance)) {
+    if (const platform::Hwnd window =
+            instance.presentation ? instance.presentation->InkPicWindow() : platform::Hwnd{}) {
       platform::InvalidateRect(window, nullptr, false);
     }
     if ((code == 23 || code == 35) && instance.window) {
@@ -202,7 +203,8 @@ int RPInkPicGob::Modify(RPModifyContext& context, std::u16string_view attribute)
 
 void RPInkPicGob::Destroy(RPModifyContext& context) {
   if (RPObjectRecord* record = Record()) {
-    if (context.instance != nullptr) rpInkPicTakeDown(*context.instance);
+    if (context.instance != nullptr && context.instance->presentation)
+      context.instance->presentation->InkPicRefreshAll();
     rpUnbindBlobColumn(context.instance, record->KindPart<P>().column, record);
   }
   RPGob::Destroy(context);

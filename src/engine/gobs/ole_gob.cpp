@@ -2,12 +2,12 @@
 
 #include <array>
 
-#include "engine/control/ink_window.h"
 #include "engine/core/band_walk.h"
 #include "engine/core/clause_parsers.h"
 #include "engine/core/compile_context.h"
 #include "engine/core/instance.h"
 #include "engine/core/modify_context.h"
+#include "engine/core/recordpane.h"
 #include "engine/core/syntax_output.h"
 #include "engine/core/visitor.h"
 #include "engine/gobs/tooltip.h"
@@ -132,7 +132,7 @@ void rpOleRefreshObject(RPObjectRecord& record, bool release) {
 
 void rpOleRefreshObjects(RPInstance& instance, bool release) {
   // The rows moved or went: the ink window over one of them comes down until the pointer places it again.
-  rpInkPicTakeDown(instance);
+  if (instance.presentation) instance.presentation->InkPicRefreshAll();
   if (!instance.state2.Has(State2::HasOleObjects)) return;
   rpForEachBandRecord(instance, [&](RPBandRecord& band) {
     for (const auto& object : band.objects) {
