@@ -219,7 +219,8 @@ std::int32_t ItemChanged(RPInstance& instance, const CurrentCell& cell, const st
     RPInstance& instance;
     ~Clear() { instance.state2.Clear(State2::InItemChanged); }
   } clear{instance};
-  const std::u16string* eventText = text ? &*text : nullptr;
+  const std::optional<std::u16string> shown = rpItemEventText(instance, cell.object, text);
+  const std::u16string* eventText = shown ? &*shown : nullptr;
   return FireItemEvent(instance, HostEvent::ItemChanged, cell.row, cell.object, cell.part->column, eventText);
 }
 

@@ -3,8 +3,11 @@
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_flags.h"
+#include "engine/core/recordpane.h"
 #include "engine/data/table_record.h"
 #include "engine/expr/attr_eval.h"
+#include "engine/gobs/column_gob.h"
+#include "engine/gobs/object_record.h"
 #include "platform/window/message_box.h"
 #include "runtime/text/message_text.h"
 #include "runtime/text/string_table.h"
@@ -31,6 +34,17 @@ std::u16string ValidationMessage(RPInstance& instance, int column, std::int32_t 
 
 }  // namespace
 
+std::optional<std::u16string> rpItemEventText(RPInstance& instance, RPObjectRecord* columnObject,
+                                              const std::optional<std::u16string>& text) {
+  if (!text || columnObject == nullptr || columnObject->kind != ObjectKind::Column || columnObject->part == nullptr ||
+      instance.presentation == nullptr) {
+    return text;
+  }
+  const auto& part = columnObject->KindPart<RPColumnPart>();
+  if (!part.HasStyle(EditStyle::RichEdit)) return text;
+  return instance.presentation->RtfPlainText(*text);
+}
+
 std::u16string rpItemErrorMessage(RPInstance& instance, const std::optional<std::u16string>& text, int column,
                                   std::int32_t row, bool required) {
   std::u16string shown = text ? text->substr(0, kShownTextLength) : std::u16string(u"null!");
@@ -47,7 +61,8 @@ std::u16string rpItemErrorMessage(RPInstance& instance, const std::optional<std:
 ItemErrorAnswer rpReportItemError(RPInstance& instance, const std::optional<std::u16string>& text,
                                   RPObjectRecord* columnObject, std::int32_t row, int column, bool required) {
   // The event's text stays alive while the host reads it.
-  const std::u16string* eventText = text ? &*text : nullptr;
+  const std::optional<std::u16string> shown = rpItemEventText(instance, columnObject, text);
+  const std::u16string* eventText = shown ? &*shown : nullptr;
   const std::int32_t answer =
       FireItemEvent(instance, HostEvent::ItemError, row, columnObject, static_cast<std::int16_t>(column), eventText);
   switch (answer) {

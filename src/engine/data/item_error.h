@@ -27,6 +27,11 @@ enum class ItemErrorAnswer : std::int32_t {
 ItemErrorAnswer rpReportItemError(RPInstance& instance, const std::optional<std::u16string>& text,
                                   RPObjectRecord* columnObject, std::int32_t row, int column, bool required);
 
+// The text that the item events give the host for a column object's text: for a rich-text column its readable
+// text (the stored rich text itself stays in the edit), else the text as it is.
+std::optional<std::u16string> rpItemEventText(RPInstance& instance, RPObjectRecord* columnObject,
+                                              const std::optional<std::u16string>& text);
+
 // The message the report shows (without event): exposed for the message's own rules.
 std::u16string rpItemErrorMessage(RPInstance& instance, const std::optional<std::u16string>& text, int column,
                                   std::int32_t row, bool required);
