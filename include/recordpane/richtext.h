@@ -4,7 +4,7 @@
  * Every function takes the caller's interface pointer first (not read) and the object; it answers 1 after doing its
  * work and storing its result in the last argument, or 0 (doing nothing else) when the object does not exist or has
  * no presentation. Rows count from 1 unless said otherwise; columns are the table's column numbers. Texts handed
- * out stay valid until the next call of the same function for the object. */
+ * out stay valid until the next call of the same function for the object, and end with the object. */
 #ifndef RECORDPANE_RICHTEXT_H
 #define RECORDPANE_RICHTEXT_H
 
@@ -55,6 +55,21 @@ RP_API int32_t rprte_set_units(void* callIn, RPObject object, int32_t perInch);
 
 /* Print preview on (nonzero) or off. */
 RP_API int32_t rprte_print_preview_set(void* callIn, RPObject object, int32_t on);
+
+/* Raises the host event `event` with the arguments set by rprte_set_notifyarg (which are cleared then): result the
+ * host's answer. rprte_set_notifyarg sets argument slot `slot` (1 to 8) of the next event: result 1, or 0 for a
+ * slot outside them. Both store 0 first. */
+RP_API int32_t rprte_notify(void* callIn, RPObject object, int32_t event, int32_t* result);
+RP_API int32_t rprte_set_notifyarg(void* callIn, RPObject object, int32_t slot, intptr_t value, int32_t* result);
+
+/* After printing: the object lets go of the fonts, pens and pictures it drew with. */
+RP_API int32_t rprte_print_cleanup(void* callIn, RPObject object);
+
+/* The 64 bytes a control keeps with the object around a sequence of calls: rprte_terminate_check copies them into
+ * `saveArea` (zero before the first rprte_terminate_save) and stores 0 in `result`; rprte_terminate_save copies
+ * `saveArea` back. Neither jumps: a failing call answers 0 as above. */
+RP_API int32_t rprte_terminate_check(void* callIn, RPObject object, uint8_t* saveArea, int32_t* result);
+RP_API int32_t rprte_terminate_save(void* callIn, RPObject object, const uint8_t* saveArea);
 
 /* The print settings a document is laid out and printed with. Margins in the object's units. */
 typedef struct RPRichTextPrintInfo {

@@ -1,12 +1,16 @@
 // The doors through which a rich-text document control asks its object: resolve the object, run the question at a
-// recovery point, store the answer. The texts handed out are kept per object until the same question comes again.
+// recovery point, store the answer. The texts handed out are kept by the object until the same question comes
+// again.
 
-#include <map>
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "engine/api/export_support.h"
 #include "engine/api/recovery.h"
 #include "engine/control/richtext/rich_text_callbacks.h"
+#include "engine/control/richtext/rich_text_edit.h"
+#include "engine/core/host_events.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_flags.h"
 #include "engine/core/instance_table.h"
@@ -23,14 +27,9 @@ namespace {
 
 enum class Answer { FormatColumn, ExprCompute, InitialValue, DocumentName };
 
-// The last text of each kind handed to a control, per object.
-std::map<std::pair<const RPInstance*, Answer>, std::u16string>& Kept() {
-  static std::map<std::pair<const RPInstance*, Answer>, std::u16string> texts;
-  return texts;
-}
-
-const RPChar* Keep(const RPInstance& instance, Answer answer, std::u16string text) {
-  std::u16string& kept = Kept()[{&instance, answer}];
+// The text handed to a control is kept by its object, and ends with it.
+const RPChar* Keep(RPInstance& instance, Answer answer, std::u16string text) {
+  std::u16string& kept = instance.richTextAnswers[static_cast<std::size_t>(answer)];
   kept = std::move(text);
   return reinterpret_cast<const RPChar*>(kept.c_str());
 }
@@ -198,6 +197,43 @@ RP_API int32_t rprte_print_info_set_margins(void*, ::RPObject object, const int3
     print.marginRight = margins[1];
     print.marginTop = margins[2];
     print.marginBottom = margins[3];
+  });
+}
+
+RP_API int32_t rprte_notify(void*, ::RPObject object, int32_t event, int32_t* result) {
+  ClearFirst(result);
+  return CallbackDoor(object, [&](RPInstance& instance) {
+    // The arguments set for this event go with it and are used up.
+    const RPEventArgs args = std::exchange(instance.events.args, RPEventArgs{});
+    Store(result, NotifyHost(instance, static_cast<std::uint16_t>(event), args));
+  });
+}
+
+RP_API int32_t rprte_set_notifyarg(void*, ::RPObject object, int32_t slot, intptr_t value, int32_t* result) {
+  ClearFirst(result);
+  return CallbackDoor(object, [&](RPInstance& instance) {
+    if (slot < 1 || slot > static_cast<int32_t>(instance.events.args.size())) return;
+    instance.events.args[static_cast<std::size_t>(slot - 1)] = value;
+    Store(result, 1);
+  });
+}
+
+RP_API int32_t rprte_print_cleanup(void*, ::RPObject object) {
+  return CallbackDoor(object, [&](RPInstance& instance) { instance.presentation->ReleasePaintResources(false); });
+}
+
+RP_API int32_t rprte_terminate_check(void*, ::RPObject object, uint8_t* saveArea, int32_t* result) {
+  ClearFirst(result);
+  return CallbackDoor(object, [&](RPInstance& instance) {
+    const auto& kept = rpRichTextEdit(instance).SaveArea();
+    if (saveArea != nullptr) std::copy(kept.begin(), kept.end(), saveArea);
+  });
+}
+
+RP_API int32_t rprte_terminate_save(void*, ::RPObject object, const uint8_t* saveArea) {
+  return CallbackDoor(object, [&](RPInstance& instance) {
+    auto& kept = rpRichTextEdit(instance).SaveArea();
+    if (saveArea != nullptr) std::copy(saveArea, saveArea + kept.size(), kept.begin());
   });
 }
 
