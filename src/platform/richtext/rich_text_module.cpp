@@ -68,9 +68,9 @@ void PaintCell(const RtcPaintRequest& request) {
   const RichDocument document = ReadStoredText(std::u16string_view(request.text));
   // The cell's left and top already leave its margin.
   const DocumentLayout layout = LayOutCell(document, dpiX, dpiY, right - left);
-  const Rect clip = dc.ClipBox();
+  // The device context's clip (the caller's cell) keeps the text inside.
   const Point origin{static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top))};
-  Draw(dc, layout, origin, request.textColour, 0, clip.bottom - origin.y);
+  Draw(dc, layout, origin, request.textColour);
 }
 
 LResult ConverterProc(ConverterState& state, Hwnd window, unsigned message, WParam wParam, LParam lParam) {
