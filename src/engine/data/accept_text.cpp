@@ -140,13 +140,24 @@ RPEditValue ConvertEditText(RPInstance& instance, const CurrentCell& cell, const
   std::optional<RPItemValue> converted;
   bool failed = false;
   bool required = false;
+  const bool richText = instance.presentationStyle == PresentationStyle::RichText;
+  // A rich text its column cannot hold is refused with its own reason: its length against the column's room (the
+  // text limit when it is smaller than the column's length).
+  if (text && !richText && cell.part->HasStyle(EditStyle::RichEdit) && IsTextType(cell.def->type)) {
+    const std::int32_t length = cell.def->size - 1;
+    const std::int32_t room = cell.part->limit >= 1 && cell.part->limit <= length ? cell.part->limit : length;
+    if (room > 0 && text->size() > static_cast<std::size_t>(room)) {
+      result.reported = true;
+      rpReportRichTextTooLong(instance, *text, cell.object, cell.row, cell.part->column, room);
+      return result;
+    }
+  }
   if (text) {
     converted = rpTextToItemValue(*cell.def, *text, RPNotation{.neutral = false});
     failed = !converted;
   } else {
     converted = RPItemValue{};
   }
-  const bool richText = instance.presentationStyle == PresentationStyle::RichText;
   if (!failed && !richText) {
     if (!text && eo::RequiresValue(cell.flags)) {
       failed = required = true;
