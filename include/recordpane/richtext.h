@@ -62,6 +62,17 @@ RP_API int32_t rprte_print_preview_set(void* callIn, RPObject object, int32_t on
 RP_API int32_t rprte_notify(void* callIn, RPObject object, int32_t event, int32_t* result);
 RP_API int32_t rprte_set_notifyarg(void* callIn, RPObject object, int32_t slot, intptr_t value, int32_t* result);
 
+/* Sets argument slot `slot` (1 to 8) of the next event to a new reference to the input field of the table column
+ * `column` (the first of the document's fields that shows it), which is also the event's object: result 1, also
+ * when no field shows the column; 0 for a slot outside them. Stores 0 first. */
+RP_API int32_t rprte_set_notifyarg_rpo(void* callIn, RPObject object, int32_t slot, int16_t column, int32_t* result);
+
+/* 1 when the user may type into an input field: for rprte_column_updateable any field of the table column
+ * `column` (fields of it outside the tab order are passed over), for rprte_check_gobcol_update the field of that
+ * name. Else 0. */
+RP_API int32_t rprte_column_updateable(void* callIn, RPObject object, int16_t column, int32_t* result);
+RP_API int32_t rprte_check_gobcol_update(void* callIn, RPObject object, const RPChar* name, int32_t* result);
+
 /* After printing: the object lets go of the fonts, pens and pictures it drew with. */
 RP_API int32_t rprte_print_cleanup(void* callIn, RPObject object);
 

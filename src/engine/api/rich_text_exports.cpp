@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/api/export_support.h"
+#include "engine/api/object_ref.h"
 #include "engine/api/recovery.h"
 #include "engine/control/richtext/rich_text_callbacks.h"
 #include "engine/control/richtext/rich_text_edit.h"
@@ -215,6 +216,35 @@ RP_API int32_t rprte_set_notifyarg(void*, ::RPObject object, int32_t slot, intpt
     if (slot < 1 || slot > static_cast<int32_t>(instance.events.args.size())) return;
     instance.events.args[static_cast<std::size_t>(slot - 1)] = value;
     Store(result, 1);
+  });
+}
+
+RP_API int32_t rprte_set_notifyarg_rpo(void*, ::RPObject object, int32_t slot, int16_t column, int32_t* result) {
+  ClearFirst(result);
+  return CallbackDoor(object, [&](RPInstance& instance) {
+    if (slot < 1 || slot > static_cast<int32_t>(instance.events.args.size())) return;
+    if (RPObjectRecord* field = rpRichTextColumnField(instance, column)) {
+      const auto reference = rpNewObjectRef(instance, field, column);
+      instance.events.pendingObjectRef = reference;
+      instance.events.args[static_cast<std::size_t>(slot - 1)] = static_cast<std::intptr_t>(reference);
+    }
+    Store(result, 1);
+  });
+}
+
+RP_API int32_t rprte_column_updateable(void*, ::RPObject object, int16_t column, int32_t* result) {
+  ClearFirst(result);
+  return CallbackDoor(
+      object, [&](RPInstance& instance) { Store(result, rpRichTextTypedField(instance, column) != nullptr ? 1 : 0); });
+}
+
+RP_API int32_t rprte_check_gobcol_update(void*, ::RPObject object, const RPChar* name, int32_t* result) {
+  ClearFirst(result);
+  return CallbackDoor(object, [&](RPInstance& instance) {
+    RPObjectRecord* field = rpRichTextNamedField(instance, HostText(name));
+    const bool typed = field != nullptr && field->kind == ObjectKind::Column &&
+                       field->KindPart<RPColumnPart>().tabSequence != kTabSequenceOutside;
+    Store(result, typed ? 1 : 0);
   });
 }
 

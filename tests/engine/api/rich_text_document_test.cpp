@@ -357,6 +357,39 @@ TEST_F(RichTextDocument, TheControlRaisesEventsAndKeepsItsSaveAreaWithTheObject)
   result = -7;
   EXPECT_EQ(rprte_notify(nullptr, nullptr, 3000, &result), 0);
   EXPECT_EQ(result, 0);
+  // An argument may be a reference to a column's field; a column without field leaves the slot as it was.
+  EXPECT_EQ(rprte_set_notifyarg(nullptr, object, 2, 77, &result), 1);
+  EXPECT_EQ(rprte_set_notifyarg(nullptr, object, 3, 55, &result), 1);
+  EXPECT_EQ(rprte_set_notifyarg_rpo(nullptr, object, 2, 3, &result), 1);
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(rprte_set_notifyarg_rpo(nullptr, object, 3, 1, &result), 1);
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(rprte_set_notifyarg_rpo(nullptr, object, 9, 3, &result), 1);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(rprte_notify(nullptr, object, 3002, &result), 1);
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[2].first, 3002u);
+  EXPECT_NE(seen[2].second[1], 77);
+  EXPECT_EQ(seen[2].second[2], 55);
+
+  // Which fields the user may type into: those in the tab order.
+  const auto updateable = [&](int16_t column) {
+    int32_t answer = -7;
+    EXPECT_EQ(rprte_column_updateable(nullptr, object, column, &answer), 1);
+    return answer;
+  };
+  EXPECT_EQ(updateable(2), 1);
+  EXPECT_EQ(updateable(5), 0);  // the photo stands outside the tab order
+  EXPECT_EQ(updateable(1), 0);  // the key shows in no field
+  const auto typed = [&](std::u16string name) {
+    int32_t answer = -7;
+    EXPECT_EQ(rprte_check_gobcol_update(nullptr, object, C(name), &answer), 1);
+    return answer;
+  };
+  EXPECT_EQ(typed(u"NAME"), 1);
+  EXPECT_EQ(typed(u"photo"), 0);
+  EXPECT_EQ(typed(u"page_no"), 0);
+  EXPECT_EQ(typed(u"nothing"), 0);
 
   uint8_t area[64];
   std::fill(std::begin(area), std::end(area), 0xEE);

@@ -18,6 +18,8 @@ class DisplayFormat;
 
 // The input-field column of the table column `column` (1-based) in the document, or null.
 RPObjectRecord* rpRichTextColumnField(RPInstance& instance, int column);
+// The first input-field column of the table column `column` that is in the tab order, or null.
+RPObjectRecord* rpRichTextTypedField(RPInstance& instance, int column);
 // The input field (column or computed field) of a name, in any case, or null.
 RPObjectRecord* rpRichTextNamedField(RPInstance& instance, std::u16string_view name);
 
