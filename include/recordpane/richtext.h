@@ -73,6 +73,38 @@ RP_API int32_t rprte_set_notifyarg_rpo(void* callIn, RPObject object, int32_t sl
 RP_API int32_t rprte_column_updateable(void* callIn, RPObject object, int16_t column, int32_t* result);
 RP_API int32_t rprte_check_gobcol_update(void* callIn, RPObject object, const RPChar* name, int32_t* result);
 
+/* What the control needs to know of an input field. The texts stay valid until the next call of the same function
+ * for the object. */
+typedef struct RPRichTextFieldInfo {
+  const RPChar* name;
+  const RPChar* expression; /* a computed field's expression; null for a column */
+  const RPChar* format;     /* its display format; null when it has none */
+  int32_t flags;            /* RP_RICHTEXT_FIELD_... */
+  int32_t width;            /* evaluated: a column's in pixels, a computed field's as given */
+  int16_t column;           /* a column's table column; 0 for a computed field */
+} RPRichTextFieldInfo;
+
+#define RP_RICHTEXT_FIELD_ALIGNED 0x01    /* its alignment is not left */
+#define RP_RICHTEXT_FIELD_TYPED 0x04      /* a column in the tab order */
+#define RP_RICHTEXT_FIELD_VISIBLE 0x20    /* visible for the current row */
+#define RP_RICHTEXT_FIELD_LINEREMOVE 0x40 /* its line goes when it is empty */
+#define RP_RICHTEXT_FIELD_FIXEDWIDTH 0x80 /* its width does not follow its text */
+#define RP_RICHTEXT_FIELD_MULTILINE 0x100
+
+/* Fills `info` for the input field of a column (rprte_column) or of a computed field (rprte_compute) of that name,
+ * in any case: result 1, or 0 (info untouched) when the document has no such field. Both store 0 first. */
+RP_API int32_t rprte_column(void* callIn, RPObject object, const RPChar* name, RPRichTextFieldInfo* info,
+                            int32_t* result);
+RP_API int32_t rprte_compute(void* callIn, RPObject object, const RPChar* name, RPRichTextFieldInfo* info,
+                             int32_t* result);
+/* The name of the field after the named one among the document's column fields (rprte_next_column) or computed
+ * fields (rprte_next_compute), in the order they stand: the first for a null or empty name, null after the last or
+ * for a name that is none of them. */
+RP_API int32_t rprte_next_column(void* callIn, RPObject object, const RPChar* name, const RPChar** next);
+RP_API int32_t rprte_next_compute(void* callIn, RPObject object, const RPChar* name, const RPChar** next);
+/* The name of the first input field of the table column `column`; null when none shows it. */
+RP_API int32_t rprte_column_name(void* callIn, RPObject object, int16_t column, const RPChar** name);
+
 /* After printing: the object lets go of the fonts, pens and pictures it drew with. */
 RP_API int32_t rprte_print_cleanup(void* callIn, RPObject object);
 

@@ -3,8 +3,10 @@
 // again.
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/api/export_support.h"
 #include "engine/api/object_ref.h"
@@ -19,7 +21,9 @@
 #include "engine/data/table_record.h"
 #include "engine/data/table_retrieve.h"
 #include "engine/expr/attr_eval.h"
+#include "engine/expr/expr_node.h"
 #include "engine/gobs/column_gob.h"
+#include "engine/gobs/compute_gob.h"
 #include "engine/gobs/object_record.h"
 #include "recordpane/richtext.h"
 
@@ -68,6 +72,63 @@ void Store(Result* result, Value value) {
 const RPColumnDef* TableColumn(RPInstance& instance, int column) {
   if (!instance.table || column < 1 || column >= instance.table->ColumnCount()) return nullptr;
   return &instance.table->columns[static_cast<std::size_t>(column)];
+}
+
+// The evaluated attributes and texts of an input field, for the row expressions evaluate for.
+void DescribeField(RPInstance& instance, RPObjectRecord& field, RPRichTextFieldInfo& info) {
+  RPRichTextEdit& edit = rpRichTextEdit(instance);
+  const auto hand = [&](RPRichTextEdit::Handed which, std::u16string text) {
+    return reinterpret_cast<const RPChar*>(edit.Hand(which, std::move(text)));
+  };
+  const auto number = [&](const AttrRef& attribute, std::int32_t fallback) {
+    return attribute ? rpEvalNumAttr(instance, attribute.get()) : fallback;
+  };
+  const auto text = [&](const AttrRef& attribute) -> std::optional<std::u16string> {
+    if (!attribute) return std::nullopt;
+    const TextRef value = rpEvalStrAttr(instance, attribute.get());
+    if (!value || value.View().empty()) return std::nullopt;
+    return std::u16string(value.View());
+  };
+  info = RPRichTextFieldInfo{};
+  info.name = hand(RPRichTextEdit::Handed::Name, field.name);
+  std::int32_t flags = 0;
+  if (number(field.visible, 1) != 0) flags |= RP_RICHTEXT_FIELD_VISIBLE;
+  if (!field.flags.Has(ObjectFlag::WidthAutosize)) flags |= RP_RICHTEXT_FIELD_FIXEDWIDTH;
+  std::optional<std::u16string> format;
+  if (field.kind == ObjectKind::Column) {
+    auto& part = field.KindPart<RPColumnPart>();
+    if (static_cast<std::int16_t>(number(part.alignment, 0)) != 0) flags |= RP_RICHTEXT_FIELD_ALIGNED;
+    if (part.tabSequence != kTabSequenceOutside) flags |= RP_RICHTEXT_FIELD_TYPED;
+    if (part.columnFlags.Has(ColumnFlag::LineRemove)) flags |= RP_RICHTEXT_FIELD_LINEREMOVE;
+    if (part.columnFlags.Has(ColumnFlag::Multiline)) flags |= RP_RICHTEXT_FIELD_MULTILINE;
+    info.width = static_cast<std::int16_t>(number(part.width, 0));
+    info.column = part.column;
+    format = text(part.format);
+  } else {
+    auto& part = field.KindPart<RPComputePart>();
+    if (static_cast<std::int16_t>(number(part.alignment, 0)) != 0) flags |= RP_RICHTEXT_FIELD_ALIGNED;
+    if (part.lineRemove) flags |= RP_RICHTEXT_FIELD_LINEREMOVE;
+    if (part.multiline) flags |= RP_RICHTEXT_FIELD_MULTILINE;
+    info.width = static_cast<std::int16_t>(number(part.width, 0));
+    info.expression = hand(RPRichTextEdit::Handed::Expression, part.expression ? part.expression->source : u"");
+    format = text(part.format);
+  }
+  if (format) info.format = hand(RPRichTextEdit::Handed::Format, std::move(*format));
+  info.flags = flags;
+}
+
+// The name of the field after the named one in its list (the first for no name); null past the last.
+const RPChar* NextField(RPInstance& instance, bool computes, const RPChar* name) {
+  const std::vector<RPObjectRecord*> fields = rpRichTextFields(instance, computes);
+  std::size_t at = 0;
+  if (name != nullptr && !HostText(name).empty()) {
+    const RPObjectRecord* named = rpRichTextNamedField(instance, HostText(name));
+    const auto found = std::find(fields.begin(), fields.end(), named);
+    if (found == fields.end()) return nullptr;
+    at = static_cast<std::size_t>(found - fields.begin()) + 1;
+  }
+  if (at >= fields.size()) return nullptr;
+  return reinterpret_cast<const RPChar*>(rpRichTextEdit(instance).Hand(RPRichTextEdit::Handed::Next, fields[at]->name));
 }
 
 }  // namespace
@@ -245,6 +306,46 @@ RP_API int32_t rprte_check_gobcol_update(void*, ::RPObject object, const RPChar*
     const bool typed = field != nullptr && field->kind == ObjectKind::Column &&
                        field->KindPart<RPColumnPart>().tabSequence != kTabSequenceOutside;
     Store(result, typed ? 1 : 0);
+  });
+}
+
+RP_API int32_t rprte_column(void*, ::RPObject object, const RPChar* name, RPRichTextFieldInfo* info, int32_t* result) {
+  ClearFirst(result);
+  return CallbackDoor(object, [&](RPInstance& instance) {
+    RPObjectRecord* field = rpRichTextNamedField(instance, HostText(name));
+    if (field == nullptr || field->kind != ObjectKind::Column || info == nullptr) return;
+    DescribeField(instance, *field, *info);
+    Store(result, 1);
+  });
+}
+
+RP_API int32_t rprte_compute(void*, ::RPObject object, const RPChar* name, RPRichTextFieldInfo* info, int32_t* result) {
+  ClearFirst(result);
+  return CallbackDoor(object, [&](RPInstance& instance) {
+    RPObjectRecord* field = rpRichTextNamedField(instance, HostText(name));
+    if (field == nullptr || field->kind != ObjectKind::Compute || info == nullptr) return;
+    DescribeField(instance, *field, *info);
+    Store(result, 1);
+  });
+}
+
+RP_API int32_t rprte_next_column(void*, ::RPObject object, const RPChar* name, const RPChar** next) {
+  Store(next, nullptr);
+  return CallbackDoor(object, [&](RPInstance& instance) { Store(next, NextField(instance, false, name)); });
+}
+
+RP_API int32_t rprte_next_compute(void*, ::RPObject object, const RPChar* name, const RPChar** next) {
+  Store(next, nullptr);
+  return CallbackDoor(object, [&](RPInstance& instance) { Store(next, NextField(instance, true, name)); });
+}
+
+RP_API int32_t rprte_column_name(void*, ::RPObject object, int16_t column, const RPChar** name) {
+  Store(name, nullptr);
+  return CallbackDoor(object, [&](RPInstance& instance) {
+    if (const RPObjectRecord* field = rpRichTextColumnField(instance, column)) {
+      Store(name, reinterpret_cast<const RPChar*>(
+                      rpRichTextEdit(instance).Hand(RPRichTextEdit::Handed::ColumnName, field->name)));
+    }
   });
 }
 

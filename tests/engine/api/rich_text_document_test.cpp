@@ -440,6 +440,59 @@ TEST_F(RichTextDocument, RetrievedAsNeededTheRowsComeAsThePagesReachThem) {
   std::remove(path.c_str());
 }
 
+TEST_F(RichTextDocument, TheControlReadsItsFieldsByName) {
+  const auto chain = [&](bool computes) {
+    std::vector<std::u16string> names;
+    const RPChar* next = nullptr;
+    std::u16string at;
+    for (int guard = 0; guard < 10; ++guard) {
+      const RPChar* from = names.empty() ? nullptr : C(at);
+      EXPECT_EQ((computes ? rprte_next_compute : rprte_next_column)(nullptr, object, from, &next), 1);
+      if (next == nullptr) break;
+      at = Text(next);
+      names.push_back(at);
+    }
+    return names;
+  };
+  EXPECT_EQ(chain(false), (std::vector<std::u16string>{u"name", u"total", u"orders", u"photo"}));
+  EXPECT_EQ(chain(true), (std::vector<std::u16string>{u"page_no"}));
+  const RPChar* next = C(u"x");
+  EXPECT_EQ(rprte_next_column(nullptr, object, C(u"nothing"), &next), 1);
+  EXPECT_EQ(next, nullptr);
+
+  RPRichTextFieldInfo info{};
+  int32_t result = -7;
+  ASSERT_EQ(rprte_column(nullptr, object, C(u"Total"), &info, &result), 1);
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(Text(info.name), u"total");
+  EXPECT_EQ(Text(info.format), u"#,##0.00");
+  EXPECT_EQ(info.expression, nullptr);
+  EXPECT_EQ(info.column, 3);
+  EXPECT_EQ(info.width, 96);  // an inch, in pixels
+  EXPECT_EQ(info.flags, RP_RICHTEXT_FIELD_TYPED | RP_RICHTEXT_FIELD_VISIBLE | RP_RICHTEXT_FIELD_FIXEDWIDTH);
+  ASSERT_EQ(rprte_column(nullptr, object, C(u"photo"), &info, &result), 1);
+  EXPECT_EQ(info.flags & RP_RICHTEXT_FIELD_TYPED, 0);
+  ASSERT_EQ(rprte_compute(nullptr, object, C(u"page_no"), &info, &result), 1);
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(Text(info.expression), u"'Page ' + page() + ' of ' + pagecount()");
+  EXPECT_EQ(info.width, 1200);
+  EXPECT_EQ(info.column, 0);
+  // A name of the other kind, or of no field, is no answer.
+  info = RPRichTextFieldInfo{};
+  EXPECT_EQ(rprte_column(nullptr, object, C(u"page_no"), &info, &result), 1);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(info.name, nullptr);
+  EXPECT_EQ(rprte_compute(nullptr, object, C(u"name"), &info, &result), 1);
+  EXPECT_EQ(result, 0);
+
+  const RPChar* name = nullptr;
+  EXPECT_EQ(rprte_column_name(nullptr, object, 4, &name), 1);
+  EXPECT_EQ(Text(name), u"orders");
+  EXPECT_EQ(rprte_column_name(nullptr, object, 1, &name), 1);
+  EXPECT_EQ(name, nullptr);
+  EXPECT_EQ(rprte_column_name(nullptr, nullptr, 4, &name), 0);
+}
+
 TEST_F(RichTextDocument, AReadOnlyDocumentOpensNoEditor) {
   RPInstance* instance = ResolveInstance(reinterpret_cast<InstanceHandle>(object));
   instance->richText->options.Set(RichTextOption::ReadOnly);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/control/richtext/rich_text_height_cache.h"
 #include "platform/draw/device_context.h"
@@ -39,6 +40,14 @@ class RPRichTextEdit {
   // characters copied.
   std::int32_t Query(char16_t* buffer, std::int32_t capacity);
 
+  // The texts handed to a document control about its fields, each valid until the same question comes again.
+  enum class Handed { Name, Expression, Format, Next, ColumnName, Count };
+  const char16_t* Hand(Handed which, std::u16string text) {
+    std::u16string& kept = handed_[static_cast<std::size_t>(which)];
+    kept = std::move(text);
+    return kept.c_str();
+  }
+
   // The 64 bytes that a document control keeps with the object through its recovery protocol, zero at first.
   std::array<std::uint8_t, 64>& SaveArea() { return saveArea_; }
 
@@ -58,6 +67,7 @@ class RPRichTextEdit {
   bool cacheOn_ = false;
   RPRichTextHeightCache cache_;
   std::array<std::uint8_t, 64> saveArea_{};
+  std::array<std::u16string, static_cast<std::size_t>(Handed::Count)> handed_;
 };
 
 // The object's hidden rich-text window, made on first use.
