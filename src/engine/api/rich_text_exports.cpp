@@ -117,6 +117,18 @@ void DescribeField(RPInstance& instance, RPObjectRecord& field, RPRichTextFieldI
   info.flags = flags;
 }
 
+// Fills the record of the named field of a kind: result 1, or 0 for no such field.
+std::int32_t FieldInfoDoor(::RPObject object, ObjectKind kind, const RPChar* name, RPRichTextFieldInfo* info,
+                           std::int32_t* result) {
+  ClearFirst(result);
+  return CallbackDoor(object, [&](RPInstance& instance) {
+    RPObjectRecord* field = rpRichTextNamedField(instance, HostText(name));
+    if (field == nullptr || field->kind != kind || info == nullptr) return;
+    DescribeField(instance, *field, *info);
+    Store(result, 1);
+  });
+}
+
 // The name of the field after the named one in its list (the first for no name); null past the last.
 const RPChar* NextField(RPInstance& instance, bool computes, const RPChar* name) {
   const std::vector<RPObjectRecord*> fields = rpRichTextFields(instance, computes);
@@ -310,23 +322,11 @@ RP_API int32_t rprte_check_gobcol_update(void*, ::RPObject object, const RPChar*
 }
 
 RP_API int32_t rprte_column(void*, ::RPObject object, const RPChar* name, RPRichTextFieldInfo* info, int32_t* result) {
-  ClearFirst(result);
-  return CallbackDoor(object, [&](RPInstance& instance) {
-    RPObjectRecord* field = rpRichTextNamedField(instance, HostText(name));
-    if (field == nullptr || field->kind != ObjectKind::Column || info == nullptr) return;
-    DescribeField(instance, *field, *info);
-    Store(result, 1);
-  });
+  return FieldInfoDoor(object, ObjectKind::Column, name, info, result);
 }
 
 RP_API int32_t rprte_compute(void*, ::RPObject object, const RPChar* name, RPRichTextFieldInfo* info, int32_t* result) {
-  ClearFirst(result);
-  return CallbackDoor(object, [&](RPInstance& instance) {
-    RPObjectRecord* field = rpRichTextNamedField(instance, HostText(name));
-    if (field == nullptr || field->kind != ObjectKind::Compute || info == nullptr) return;
-    DescribeField(instance, *field, *info);
-    Store(result, 1);
-  });
+  return FieldInfoDoor(object, ObjectKind::Compute, name, info, result);
 }
 
 RP_API int32_t rprte_next_column(void*, ::RPObject object, const RPChar* name, const RPChar** next) {
