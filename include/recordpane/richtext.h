@@ -4,7 +4,7 @@
  * Every function takes the caller's interface pointer first (not read) and the object; it answers 1 after doing its
  * work and storing its result in the last argument, or 0 (doing nothing else) when the object does not exist or has
  * no presentation. Rows count from 1 unless said otherwise; columns are the table's column numbers. Texts handed
- * out stay valid until the next call of the same function for the object. */
+ * out stay valid until the next call of the same function for the object, and end with the object. */
 #ifndef RECORDPANE_RICHTEXT_H
 #define RECORDPANE_RICHTEXT_H
 
@@ -55,6 +55,64 @@ RP_API int32_t rprte_set_units(void* callIn, RPObject object, int32_t perInch);
 
 /* Print preview on (nonzero) or off. */
 RP_API int32_t rprte_print_preview_set(void* callIn, RPObject object, int32_t on);
+
+/* Raises the host event `event` with the arguments set by rprte_set_notifyarg (which are cleared then): result the
+ * host's answer. rprte_set_notifyarg sets argument slot `slot` (1 to 8) of the next event: result 1, or 0 for a
+ * slot outside them. Both store 0 first. */
+RP_API int32_t rprte_notify(void* callIn, RPObject object, int32_t event, int32_t* result);
+RP_API int32_t rprte_set_notifyarg(void* callIn, RPObject object, int32_t slot, intptr_t value, int32_t* result);
+
+/* Sets argument slot `slot` (1 to 8) of the next event to a new reference to the input field of the table column
+ * `column` (the first of the document's fields that shows it), which is also the event's object: result 1, also
+ * when no field shows the column; 0 for a slot outside them. Stores 0 first. */
+RP_API int32_t rprte_set_notifyarg_rpo(void* callIn, RPObject object, int32_t slot, int16_t column, int32_t* result);
+
+/* 1 when the user may type into an input field: for rprte_column_updateable any field of the table column
+ * `column` (fields of it outside the tab order are passed over), for rprte_check_gobcol_update the field of that
+ * name. Else 0. */
+RP_API int32_t rprte_column_updateable(void* callIn, RPObject object, int16_t column, int32_t* result);
+RP_API int32_t rprte_check_gobcol_update(void* callIn, RPObject object, const RPChar* name, int32_t* result);
+
+/* What the control needs to know of an input field. The texts stay valid until the next call of the same function
+ * for the object. */
+typedef struct RPRichTextFieldInfo {
+  const RPChar* name;
+  const RPChar* expression; /* a computed field's expression; null for a column */
+  const RPChar* format;     /* its display format; null when it has none */
+  int32_t flags;            /* RP_RICHTEXT_FIELD_... */
+  int32_t width;            /* evaluated: a column's in pixels, a computed field's as given */
+  int16_t column;           /* a column's table column; 0 for a computed field */
+} RPRichTextFieldInfo;
+
+#define RP_RICHTEXT_FIELD_ALIGNED 0x01    /* its alignment is not left */
+#define RP_RICHTEXT_FIELD_TYPED 0x04      /* a column in the tab order */
+#define RP_RICHTEXT_FIELD_VISIBLE 0x20    /* visible for the current row */
+#define RP_RICHTEXT_FIELD_LINEREMOVE 0x40 /* its line goes when it is empty */
+#define RP_RICHTEXT_FIELD_FIXEDWIDTH 0x80 /* its width does not follow its text */
+#define RP_RICHTEXT_FIELD_MULTILINE 0x100
+
+/* Fills `info` for the input field of a column (rprte_column) or of a computed field (rprte_compute) of that name,
+ * in any case: result 1, or 0 (info untouched) when the document has no such field. Both store 0 first. */
+RP_API int32_t rprte_column(void* callIn, RPObject object, const RPChar* name, RPRichTextFieldInfo* info,
+                            int32_t* result);
+RP_API int32_t rprte_compute(void* callIn, RPObject object, const RPChar* name, RPRichTextFieldInfo* info,
+                             int32_t* result);
+/* The name of the field after the named one among the document's column fields (rprte_next_column) or computed
+ * fields (rprte_next_compute), in the order they stand: the first for a null or empty name, null after the last or
+ * for a name that is none of them. */
+RP_API int32_t rprte_next_column(void* callIn, RPObject object, const RPChar* name, const RPChar** next);
+RP_API int32_t rprte_next_compute(void* callIn, RPObject object, const RPChar* name, const RPChar** next);
+/* The name of the first input field of the table column `column`; null when none shows it. */
+RP_API int32_t rprte_column_name(void* callIn, RPObject object, int16_t column, const RPChar** name);
+
+/* After printing: the object lets go of the fonts, pens and pictures it drew with. */
+RP_API int32_t rprte_print_cleanup(void* callIn, RPObject object);
+
+/* The 64 bytes a control keeps with the object around a sequence of calls: rprte_terminate_check copies them into
+ * `saveArea` (zero before the first rprte_terminate_save) and stores 0 in `result`; rprte_terminate_save copies
+ * `saveArea` back. Neither jumps: a failing call answers 0 as above. */
+RP_API int32_t rprte_terminate_check(void* callIn, RPObject object, uint8_t* saveArea, int32_t* result);
+RP_API int32_t rprte_terminate_save(void* callIn, RPObject object, const uint8_t* saveArea);
 
 /* The print settings a document is laid out and printed with. Margins in the object's units. */
 typedef struct RPRichTextPrintInfo {

@@ -294,4 +294,26 @@ TEST(RichTextStoredForm, OtherReadersTakeItsText) {
   }
 }
 
+TEST(RichTextColumns, ARichTextLongerThanItsColumnIsRefusedWithItsSize) {
+  // The note column holds 40 characters here; the plain value fits, its rich text does not.
+  std::string definition = ReadFile(kNotes);
+  const std::string wide = "type=char(4000) name=note";
+  ASSERT_NE(definition.find(wide), std::string::npos);
+  definition.replace(definition.find(wide), wide.size(), "type=char(40) name=note");
+  const std::string path = ::testing::TempDir() + "rich_notes_40.rps";
+  std::ofstream(path) << definition;
+  const std::string rich = "{\\rtf1\\ansi {\\b Aged} 18 months. Contains milk.\\par}";
+  const ProgramRun run =
+      RunProgram({path, "--db", kShop, "--retrieve", "--type", "4", "note", rich, "--get", "4", "note"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("Rich Text entered requires 52 of storage. This exceeds the size of the column (40)."),
+            std::string::npos)
+      << run.err;
+  const ProgramRun fits = RunProgram({path, "--db", kShop, "--retrieve", "--type", "4", "note",
+                                      "{\\rtf1 {\\b Aged} 18 months.\\par}", "--get", "4", "note"});
+  EXPECT_EQ(fits.exitCode, 0) << fits.err;
+  EXPECT_EQ(fits.out, "{\\rtf1 {\\b Aged} 18 months.\\par}\n");
+  std::remove(path.c_str());
+}
+
 }  // namespace

@@ -244,6 +244,15 @@ std::int32_t FireItemEvent(RPInstance& instance, HostEvent event, std::int32_t r
   return NotifyHost(instance, static_cast<std::uint16_t>(event), args);
 }
 
+std::int32_t FireRichTextTooLong(RPInstance& instance, std::int32_t row, RPObjectRecord* columnObject,
+                                 std::int16_t column, const std::u16string& text) {
+  if (!Enabled(instance, SecondMaskBit::RichTextTooLong)) return 0;
+  const auto reference = rpNewObjectRef(instance, columnObject, column);
+  instance.events.pendingObjectRef = reference;
+  return NotifyHost(instance, HostEvent::RichTextTooLong,
+                    {row + 1, static_cast<std::intptr_t>(reference), reinterpret_cast<std::intptr_t>(text.c_str())});
+}
+
 int FireRowFocusChanging(RPInstance& instance, std::int32_t newRow, std::int32_t oldRow) {
   if (!Enabled(instance, SecondMaskBit::RowFocusChanging)) {
     return 1;

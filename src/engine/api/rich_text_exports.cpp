@@ -1,12 +1,19 @@
 // The doors through which a rich-text document control asks its object: resolve the object, run the question at a
-// recovery point, store the answer. The texts handed out are kept per object until the same question comes again.
+// recovery point, store the answer. The texts handed out are kept by the object until the same question comes
+// again.
 
-#include <map>
+#include <algorithm>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/api/export_support.h"
+#include "engine/api/object_ref.h"
 #include "engine/api/recovery.h"
 #include "engine/control/richtext/rich_text_callbacks.h"
+#include "engine/control/richtext/rich_text_edit.h"
+#include "engine/core/host_events.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_flags.h"
 #include "engine/core/instance_table.h"
@@ -14,7 +21,9 @@
 #include "engine/data/table_record.h"
 #include "engine/data/table_retrieve.h"
 #include "engine/expr/attr_eval.h"
+#include "engine/expr/expr_node.h"
 #include "engine/gobs/column_gob.h"
+#include "engine/gobs/compute_gob.h"
 #include "engine/gobs/object_record.h"
 #include "recordpane/richtext.h"
 
@@ -23,14 +32,9 @@ namespace {
 
 enum class Answer { FormatColumn, ExprCompute, InitialValue, DocumentName };
 
-// The last text of each kind handed to a control, per object.
-std::map<std::pair<const RPInstance*, Answer>, std::u16string>& Kept() {
-  static std::map<std::pair<const RPInstance*, Answer>, std::u16string> texts;
-  return texts;
-}
-
-const RPChar* Keep(const RPInstance& instance, Answer answer, std::u16string text) {
-  std::u16string& kept = Kept()[{&instance, answer}];
+// The text handed to a control is kept by its object, and ends with it.
+const RPChar* Keep(RPInstance& instance, Answer answer, std::u16string text) {
+  std::u16string& kept = instance.richTextAnswers[static_cast<std::size_t>(answer)];
   kept = std::move(text);
   return reinterpret_cast<const RPChar*>(kept.c_str());
 }
@@ -68,6 +72,75 @@ void Store(Result* result, Value value) {
 const RPColumnDef* TableColumn(RPInstance& instance, int column) {
   if (!instance.table || column < 1 || column >= instance.table->ColumnCount()) return nullptr;
   return &instance.table->columns[static_cast<std::size_t>(column)];
+}
+
+// The evaluated attributes and texts of an input field, for the row expressions evaluate for.
+void DescribeField(RPInstance& instance, RPObjectRecord& field, RPRichTextFieldInfo& info) {
+  RPRichTextEdit& edit = rpRichTextEdit(instance);
+  const auto hand = [&](RPRichTextEdit::Handed which, std::u16string text) {
+    return reinterpret_cast<const RPChar*>(edit.Hand(which, std::move(text)));
+  };
+  const auto number = [&](const AttrRef& attribute, std::int32_t fallback) {
+    return attribute ? rpEvalNumAttr(instance, attribute.get()) : fallback;
+  };
+  const auto text = [&](const AttrRef& attribute) -> std::optional<std::u16string> {
+    if (!attribute) return std::nullopt;
+    const TextRef value = rpEvalStrAttr(instance, attribute.get());
+    if (!value || value.View().empty()) return std::nullopt;
+    return std::u16string(value.View());
+  };
+  info = RPRichTextFieldInfo{};
+  info.name = hand(RPRichTextEdit::Handed::Name, field.name);
+  std::int32_t flags = 0;
+  if (number(field.visible, 1) != 0) flags |= RP_RICHTEXT_FIELD_VISIBLE;
+  if (!field.flags.Has(ObjectFlag::WidthAutosize)) flags |= RP_RICHTEXT_FIELD_FIXEDWIDTH;
+  std::optional<std::u16string> format;
+  if (field.kind == ObjectKind::Column) {
+    auto& part = field.KindPart<RPColumnPart>();
+    if (static_cast<std::int16_t>(number(part.alignment, 0)) != 0) flags |= RP_RICHTEXT_FIELD_ALIGNED;
+    if (part.tabSequence != kTabSequenceOutside) flags |= RP_RICHTEXT_FIELD_TYPED;
+    if (part.columnFlags.Has(ColumnFlag::LineRemove)) flags |= RP_RICHTEXT_FIELD_LINEREMOVE;
+    if (part.columnFlags.Has(ColumnFlag::Multiline)) flags |= RP_RICHTEXT_FIELD_MULTILINE;
+    info.width = static_cast<std::int16_t>(number(part.width, 0));
+    info.column = part.column;
+    format = text(part.format);
+  } else {
+    auto& part = field.KindPart<RPComputePart>();
+    if (static_cast<std::int16_t>(number(part.alignment, 0)) != 0) flags |= RP_RICHTEXT_FIELD_ALIGNED;
+    if (part.lineRemove) flags |= RP_RICHTEXT_FIELD_LINEREMOVE;
+    if (part.multiline) flags |= RP_RICHTEXT_FIELD_MULTILINE;
+    info.width = static_cast<std::int16_t>(number(part.width, 0));
+    info.expression = hand(RPRichTextEdit::Handed::Expression, part.expression ? part.expression->source : u"");
+    format = text(part.format);
+  }
+  if (format) info.format = hand(RPRichTextEdit::Handed::Format, std::move(*format));
+  info.flags = flags;
+}
+
+// Fills the record of the named field of a kind: result 1, or 0 for no such field.
+std::int32_t FieldInfoDoor(::RPObject object, ObjectKind kind, const RPChar* name, RPRichTextFieldInfo* info,
+                           std::int32_t* result) {
+  ClearFirst(result);
+  return CallbackDoor(object, [&](RPInstance& instance) {
+    RPObjectRecord* field = rpRichTextNamedField(instance, HostText(name));
+    if (field == nullptr || field->kind != kind || info == nullptr) return;
+    DescribeField(instance, *field, *info);
+    Store(result, 1);
+  });
+}
+
+// The name of the field after the named one in its list (the first for no name); null past the last.
+const RPChar* NextField(RPInstance& instance, bool computes, const RPChar* name) {
+  const std::vector<RPObjectRecord*> fields = rpRichTextFields(instance, computes);
+  std::size_t at = 0;
+  if (name != nullptr && !HostText(name).empty()) {
+    const RPObjectRecord* named = rpRichTextNamedField(instance, HostText(name));
+    const auto found = std::find(fields.begin(), fields.end(), named);
+    if (found == fields.end()) return nullptr;
+    at = static_cast<std::size_t>(found - fields.begin()) + 1;
+  }
+  if (at >= fields.size()) return nullptr;
+  return reinterpret_cast<const RPChar*>(rpRichTextEdit(instance).Hand(RPRichTextEdit::Handed::Next, fields[at]->name));
 }
 
 }  // namespace
@@ -198,6 +271,100 @@ RP_API int32_t rprte_print_info_set_margins(void*, ::RPObject object, const int3
     print.marginRight = margins[1];
     print.marginTop = margins[2];
     print.marginBottom = margins[3];
+  });
+}
+
+RP_API int32_t rprte_notify(void*, ::RPObject object, int32_t event, int32_t* result) {
+  ClearFirst(result);
+  return CallbackDoor(object, [&](RPInstance& instance) {
+    // The arguments set for this event go with it and are used up.
+    const RPEventArgs args = std::exchange(instance.events.args, RPEventArgs{});
+    Store(result, NotifyHost(instance, static_cast<std::uint16_t>(event), args));
+  });
+}
+
+RP_API int32_t rprte_set_notifyarg(void*, ::RPObject object, int32_t slot, intptr_t value, int32_t* result) {
+  ClearFirst(result);
+  return CallbackDoor(object, [&](RPInstance& instance) {
+    if (slot < 1 || slot > static_cast<int32_t>(instance.events.args.size())) return;
+    instance.events.args[static_cast<std::size_t>(slot - 1)] = value;
+    Store(result, 1);
+  });
+}
+
+RP_API int32_t rprte_set_notifyarg_rpo(void*, ::RPObject object, int32_t slot, int16_t column, int32_t* result) {
+  ClearFirst(result);
+  return CallbackDoor(object, [&](RPInstance& instance) {
+    if (slot < 1 || slot > static_cast<int32_t>(instance.events.args.size())) return;
+    if (RPObjectRecord* field = rpRichTextColumnField(instance, column)) {
+      const auto reference = rpNewObjectRef(instance, field, column);
+      instance.events.pendingObjectRef = reference;
+      instance.events.args[static_cast<std::size_t>(slot - 1)] = static_cast<std::intptr_t>(reference);
+    }
+    Store(result, 1);
+  });
+}
+
+RP_API int32_t rprte_column_updateable(void*, ::RPObject object, int16_t column, int32_t* result) {
+  ClearFirst(result);
+  return CallbackDoor(
+      object, [&](RPInstance& instance) { Store(result, rpRichTextTypedField(instance, column) != nullptr ? 1 : 0); });
+}
+
+RP_API int32_t rprte_check_gobcol_update(void*, ::RPObject object, const RPChar* name, int32_t* result) {
+  ClearFirst(result);
+  return CallbackDoor(object, [&](RPInstance& instance) {
+    RPObjectRecord* field = rpRichTextNamedField(instance, HostText(name));
+    const bool typed = field != nullptr && field->kind == ObjectKind::Column &&
+                       field->KindPart<RPColumnPart>().tabSequence != kTabSequenceOutside;
+    Store(result, typed ? 1 : 0);
+  });
+}
+
+RP_API int32_t rprte_column(void*, ::RPObject object, const RPChar* name, RPRichTextFieldInfo* info, int32_t* result) {
+  return FieldInfoDoor(object, ObjectKind::Column, name, info, result);
+}
+
+RP_API int32_t rprte_compute(void*, ::RPObject object, const RPChar* name, RPRichTextFieldInfo* info, int32_t* result) {
+  return FieldInfoDoor(object, ObjectKind::Compute, name, info, result);
+}
+
+RP_API int32_t rprte_next_column(void*, ::RPObject object, const RPChar* name, const RPChar** next) {
+  Store(next, nullptr);
+  return CallbackDoor(object, [&](RPInstance& instance) { Store(next, NextField(instance, false, name)); });
+}
+
+RP_API int32_t rprte_next_compute(void*, ::RPObject object, const RPChar* name, const RPChar** next) {
+  Store(next, nullptr);
+  return CallbackDoor(object, [&](RPInstance& instance) { Store(next, NextField(instance, true, name)); });
+}
+
+RP_API int32_t rprte_column_name(void*, ::RPObject object, int16_t column, const RPChar** name) {
+  Store(name, nullptr);
+  return CallbackDoor(object, [&](RPInstance& instance) {
+    if (const RPObjectRecord* field = rpRichTextColumnField(instance, column)) {
+      Store(name, reinterpret_cast<const RPChar*>(
+                      rpRichTextEdit(instance).Hand(RPRichTextEdit::Handed::ColumnName, field->name)));
+    }
+  });
+}
+
+RP_API int32_t rprte_print_cleanup(void*, ::RPObject object) {
+  return CallbackDoor(object, [&](RPInstance& instance) { instance.presentation->ReleasePaintResources(false); });
+}
+
+RP_API int32_t rprte_terminate_check(void*, ::RPObject object, uint8_t* saveArea, int32_t* result) {
+  ClearFirst(result);
+  return CallbackDoor(object, [&](RPInstance& instance) {
+    const auto& kept = rpRichTextEdit(instance).SaveArea();
+    if (saveArea != nullptr) std::copy(kept.begin(), kept.end(), saveArea);
+  });
+}
+
+RP_API int32_t rprte_terminate_save(void*, ::RPObject object, const uint8_t* saveArea) {
+  return CallbackDoor(object, [&](RPInstance& instance) {
+    auto& kept = rpRichTextEdit(instance).SaveArea();
+    if (saveArea != nullptr) std::copy(saveArea, saveArea + kept.size(), kept.begin());
   });
 }
 

@@ -44,6 +44,7 @@
 #include "engine/paint/screen_renderer.h"
 #include "platform/controls/edit_messages.h"
 #include "platform/controls/mask_edit_control.h"
+#include "platform/richtext/rich_edit_control.h"
 #include "platform/text/font.h"
 #include "platform/window/clock.h"
 #include "platform/window/input.h"
@@ -896,7 +897,8 @@ LResult RPRecordpaneCtrl::OnEditorCommand(WParam wParam, LParam lParam) {
     if (!IsLiveInstance(&instance) || instance.presentation == nullptr) return 0;
     RPObjectRecord* column = service->CurrentColumn();
     if (column == nullptr || !Enabled(instance, FirstMaskBit::EditChanged) || !instance.table) return 0;
-    const std::u16string text = platform::GetWindowText(editor);
+    // A rich-text editor tells the text as it reads, without its formatting.
+    const std::u16string text = platform::richtext::EditorPlainText(editor);
     const std::int16_t number = column->KindPart<RPColumnPart>().column;
     const ScriptObjectHandle reference = rpNewObjectRef(instance, column, number);
     instance.events.pendingObjectRef = reference;

@@ -81,6 +81,7 @@ enum class HostEvent : std::uint16_t {
   TreeNodeCollapsed = 3076,
   TreeNodeSelecting = 3077,
   TreeNodeSelected = 3078,
+  RichTextTooLong = 3088,  // a rich text longer than its column; a nonzero answer but 2 shows no message
 };
 
 // Enable bits of the two event masks that this layer tests.
@@ -108,6 +109,7 @@ enum class FirstMaskBit : std::uint32_t {
   GraphBuilt = 0x800000,
 };
 enum class SecondMaskBit : std::uint32_t {
+  RichTextTooLong = 0x2000,
   TreeNodeSelected = 0x8000,
   TreeNodeSelecting = 0x10000,
   TreeNodeCollapsed = 0x20000,
@@ -166,6 +168,11 @@ void rpFireAccessibleEvent(RPInstance& instance);
 // column number. Answers the host's answer; 0 when the event's enable bit is clear.
 std::int32_t FireItemEvent(RPInstance& instance, HostEvent event, std::int32_t row, RPObjectRecord* columnObject,
                            std::int16_t column, const std::u16string* text);
+
+// A rich text too long for its column (0-based Primary `row`): event 3088 with the row + 1, a reference to the
+// column object and the text, while the second mask's bit 0x2000 is set. The host's answer; 0 when not enabled.
+std::int32_t FireRichTextTooLong(RPInstance& instance, std::int32_t row, RPObjectRecord* columnObject,
+                                 std::int16_t column, const std::u16string& text);
 
 // The current row is about to change (rows 0-based): 1 when it may, 0 when the host refused.
 int FireRowFocusChanging(RPInstance& instance, std::int32_t newRow, std::int32_t oldRow);

@@ -42,6 +42,7 @@ class RPAggregateCache;
 class RPExprObjectNames;
 struct RPEditRecord;
 struct RPRichTextSettings;
+class RPRichTextEdit;
 struct RPGeneratorSettings;
 struct RPTemplateLists;
 struct RPNestedLink;
@@ -88,6 +89,10 @@ struct std::default_delete<rp::RPPageTable> {
 template <>
 struct std::default_delete<rp::RPPaintState> {
   void operator()(rp::RPPaintState* state) const noexcept;
+};
+template <>
+struct std::default_delete<rp::RPRichTextEdit> {
+  void operator()(rp::RPRichTextEdit* edit) const noexcept;
 };
 template <>
 struct std::default_delete<rp::RPScreenRenderer> {
@@ -226,6 +231,10 @@ struct RPInstance {
   RPPrintSettings print;
   std::unique_ptr<RPLabelSettings> label;
   std::unique_ptr<RPRichTextSettings> richText;
+  // The hidden rich-text window that measures, draws and converts rich-text cells; made on first use.
+  std::unique_ptr<RPRichTextEdit> richTextEdit;
+  // The last text of each kind handed to a rich-text document control: valid until the same question comes again.
+  std::array<std::u16string, 4> richTextAnswers;
 
   // Flag words.
   FlagWord<State> state;

@@ -564,8 +564,7 @@ void RunAfterModifyWork(RPInstance& instance, RPModifyContext& context, std::u16
   for (RPObjectRecord* record : context.pendingEditors) {
     // The editor may raise events that destroy objects: the record is used only while it is still registered.
     if (!instance.presentation || instance.presentation->FindObjectRecord(record) == nullptr) continue;
-    // Ink-edit columns are set up by the ink service through CreateEditControl.
-    // TODO: rich-text columns configure their own editors once that service exists.
+    // Ink-edit and rich-text columns are given their editors by CreateEditControl, as every other column.
     instance.presentation->CreateEditControl(*record, true);
     if (!keepDropDownRows && instance.table && instance.presentation) {
       instance.presentation->ShareDropDownConnection(record, instance.table->hostTransaction);

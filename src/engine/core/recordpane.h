@@ -213,6 +213,9 @@ class RPRecordpane : public RPVisualObject {
   int ResetTrans();
   // The column number of a column name (lower-cased, cut at a tab) or of a column object; 0 unknown; -5 no name.
   int GetColumnNumber(const char16_t* name);
+  // The readable text of a stored rich value (plain text as it stands), as the object's hidden rich-text window
+  // makes it; the window is made on first use. Empty without the rich-text module.
+  std::u16string RtfPlainText(std::u16string_view value);
   // The validation rule's source: 0, or -2 for a column not in 1 .. count - 1.
   int GetColumnValidation(int column, char16_t* buffer, int length) const;
   int GetColumnValidationLength(int column) const;

@@ -101,7 +101,7 @@ std::u16string Digits(std::size_t n) {
 
 // The names of the table columns (for OBJECTS) and of the objects of every band, TAB-separated. A column or an
 // object without a name is given one first ("obj_<n>"), which expressions can use from then on.
-// TODO: the rich-text presentation's objects lead the list; they wait with rich text.
+// The input fields of the rich-text presentation are the objects of its bands, listed with them.
 std::u16string ObjectList(RPInstance& instance, bool withColumns) {
   std::u16string names;
   auto add = [&](const std::u16string& name) {

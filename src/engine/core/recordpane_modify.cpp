@@ -25,6 +25,7 @@
 #include "engine/layout/object_walk.h"
 #include "engine/layout/pointer.h"
 #include "engine/settings/settings_objects.h"
+#include "platform/window/window_system.h"
 #include "runtime/syntax/tokenizer.h"
 
 // The modify of the presentation's own properties ("recordpane." paths). The presentation, and each member object
@@ -548,6 +549,15 @@ int RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view p
       const bool on = rpSyntaxReadBoolWord(context, error);
       if (error) {
         return 1;
+      }
+      // The document's window turns its preview itself; before there is one, the flag waits for it.
+      if (instance.presentationStyle == PresentationStyle::RichText) {
+        if (instance.window && platform::IsWindow(instance.window)) {
+          platform::SendMessage(instance.window, kRichTextPrintPreview, on ? 1 : 0, 0);
+        } else {
+          instance.state.Set(State::PrintPreview, on);
+        }
+        return 0;
       }
       // Nested reports and labels are shown only as pages: their preview stays on.
       if (!on &&

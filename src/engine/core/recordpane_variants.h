@@ -75,7 +75,8 @@ class RPCrosstabRP final : public RPRecordpane {
 class RPRichTextRP final : public RPRecordpane {
  public:
   using RPRecordpane::RPRecordpane;
-  // TODO: the rich-text document replaces Rebuild once the rich-text control exists.
+  // The rebuild of the other styles serves this one too: its input fields are the bands' objects, and its window
+  // lays its pages out from the rows whenever it paints (rich_text_pages.h).
 };
 
 }  // namespace rp

@@ -2,7 +2,9 @@
 
 #include <iterator>
 
+#include "engine/core/instance.h"
 #include "engine/core/keyword_table.h"
+#include "platform/window/window_system.h"
 
 namespace rp {
 namespace {
@@ -38,6 +40,12 @@ const RichTextProperty* rpFindRichTextProperty(std::u16string_view keyword) {
     if (rpCompareKeyword(property.keyword, keyword) == 0) return &property;
   }
   return nullptr;
+}
+
+void rpRichTextRelayout(RPInstance& instance, bool aboutTo) {
+  if (instance.presentationStyle != PresentationStyle::RichText || !instance.window) return;
+  if (platform::IsWindow(instance.window))
+    platform::SendMessage(instance.window, kRichTextRelayout, aboutTo ? 1 : 0, 0);
 }
 
 }  // namespace rp

@@ -42,6 +42,25 @@ struct RPRichTextSettings {
   platform::Hwnd fieldEditor;  // the edit over the input field being typed into in the window, or none
 };
 
+// Messages of the presentation's window (class "KFRTC115RP") beyond the control's own.
+// The rows, their values or the fields' formats changed: the pages are laid out again from the rows (a field being
+// typed into stays open). With wParam 1 the rows are about to move: the field being typed into is stored first,
+// while its row is still where it was.
+inline constexpr unsigned kRichTextRelayout = 3051;
+// How many rows the first fetch of a retrieve as needed brings: one a page, as many pages as the window shows and one
+// more (at least 1).
+inline constexpr unsigned kRichTextRowsWanted = 0x0C2A;
+// The host made a row current (lParam, from 1; wParam the column, 0 for none): the row's first page is shown first.
+// -1 when the row has no page.
+inline constexpr unsigned kRichTextSetCurrent = 3122;
+// Print preview on (wParam 1) or off (0): the document is shown at the preview's zoom from its first page.
+inline constexpr unsigned kRichTextPrintPreview = 0x400 + 1989;
+
+struct RPInstance;
+// Tells the window of a rich-text object (when it has one) to lay its pages out again, or that its rows are about
+// to move; nothing for other styles.
+void rpRichTextRelayout(RPInstance& instance, bool aboutTo = false);
+
 // The "RICHTEXT." properties that describe and modify answer (INITIALFILE aside): an option, one of the two colours,
 // or a property that is read and ignored (answered "no").
 enum class RichTextPropertyKind { Option, BackColour, InputFieldBackColour, Ignored };

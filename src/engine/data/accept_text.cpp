@@ -140,13 +140,24 @@ RPEditValue ConvertEditText(RPInstance& instance, const CurrentCell& cell, const
   std::optional<RPItemValue> converted;
   bool failed = false;
   bool required = false;
+  const bool richText = instance.presentationStyle == PresentationStyle::RichText;
+  // A rich text its column cannot hold is refused with its own reason: its length against the column's room (the
+  // text limit when it is smaller than the column's length).
+  if (text && !richText && cell.part->HasStyle(EditStyle::RichEdit) && IsTextType(cell.def->type)) {
+    const std::int32_t length = cell.def->size - 1;
+    const std::int32_t room = cell.part->limit >= 1 && cell.part->limit <= length ? cell.part->limit : length;
+    if (room > 0 && text->size() > static_cast<std::size_t>(room)) {
+      result.reported = true;
+      rpReportRichTextTooLong(instance, *text, cell.object, cell.row, cell.part->column, room);
+      return result;
+    }
+  }
   if (text) {
     converted = rpTextToItemValue(*cell.def, *text, RPNotation{.neutral = false});
     failed = !converted;
   } else {
     converted = RPItemValue{};
   }
-  const bool richText = instance.presentationStyle == PresentationStyle::RichText;
   if (!failed && !richText) {
     if (!text && eo::RequiresValue(cell.flags)) {
       failed = required = true;
@@ -219,7 +230,8 @@ std::int32_t ItemChanged(RPInstance& instance, const CurrentCell& cell, const st
     RPInstance& instance;
     ~Clear() { instance.state2.Clear(State2::InItemChanged); }
   } clear{instance};
-  const std::u16string* eventText = text ? &*text : nullptr;
+  const std::optional<std::u16string> shown = rpItemEventText(instance, cell.object, text);
+  const std::u16string* eventText = shown ? &*shown : nullptr;
   return FireItemEvent(instance, HostEvent::ItemChanged, cell.row, cell.object, cell.part->column, eventText);
 }
 

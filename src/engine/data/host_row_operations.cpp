@@ -12,6 +12,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
 #include "engine/core/recordpane.h"
+#include "engine/core/rich_text_settings.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/delete_buffer.h"
 #include "engine/data/filter_buffer.h"
@@ -657,6 +658,12 @@ int RPRecordpane::SetCurrentRowCol(std::int32_t row, int column) {
   if (instance_.table && instance_.table->currentEntry < instance_.table->tabOrder.size()) {
     RefreshEditControl(instance_.table->currentRow, static_cast<std::int16_t>(instance_.table->currentEntry), false,
                        true, -1, false);
+  }
+  // The rich-text document's window shows the page of the current row.
+  if (instance_.presentationStyle == PresentationStyle::RichText && instance_.table && instance_.window &&
+      platform::IsWindow(instance_.window)) {
+    platform::SendMessage(instance_.window, kRichTextSetCurrent, static_cast<platform::WParam>(column),
+                          instance_.table->currentRow + 1);
   }
   return 0;
 }

@@ -27,6 +27,18 @@ enum class ItemErrorAnswer : std::int32_t {
 ItemErrorAnswer rpReportItemError(RPInstance& instance, const std::optional<std::u16string>& text,
                                   RPObjectRecord* columnObject, std::int32_t row, int column, bool required);
 
+// A rich text longer than its column can hold (`room` characters), for the column object in the 0-based Primary
+// `row`: the host hears of it first (event 3088 with the row + 1, a reference to the column object and the text,
+// while the second mask's bit 0x2000 is set); unless it answers other than 0 and 2, "Rich Text entered requires ...
+// This exceeds the size of the column ..." is shown. The text is refused either way.
+void rpReportRichTextTooLong(RPInstance& instance, const std::u16string& text, RPObjectRecord* columnObject,
+                             std::int32_t row, int column, std::int32_t room);
+
+// The text that the item events give the host for a column object's text: for a rich-text column its readable
+// text (the stored rich text itself stays in the edit), else the text as it is.
+std::optional<std::u16string> rpItemEventText(RPInstance& instance, RPObjectRecord* columnObject,
+                                              const std::optional<std::u16string>& text);
+
 // The message the report shows (without event): exposed for the message's own rules.
 std::u16string rpItemErrorMessage(RPInstance& instance, const std::optional<std::u16string>& text, int column,
                                   std::int32_t row, bool required);

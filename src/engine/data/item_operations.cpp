@@ -5,6 +5,7 @@
 
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
+#include "engine/core/rich_text_settings.h"
 #include "engine/data/compute_fields.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/item_text.h"
@@ -100,7 +101,7 @@ int ComputedText(RPTableRecord& table, std::int32_t row, int id, std::u16string&
 void rpShowStoredItem(RPTableRecord& table, std::int32_t row, int column) {
   RPInstance* instance = table.instance;
   if (instance == nullptr || instance->state.Has(State::QueryMode)) return;
-  // TODO: a rich-text presentation is told of the change once rich text exists.
+  rpRichTextRelayout(*instance);
   if (column >= 1 && column < table.ColumnCount()) {
     rpRedrawObject(*instance, table.columns[static_cast<std::size_t>(column)].columnObject, row, true);
   }

@@ -6,6 +6,7 @@
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
+#include "engine/core/rich_text_settings.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/nested_report.h"
 #include "engine/data/row_sharing.h"
@@ -190,8 +191,16 @@ std::int32_t rpInsertNewRow(RPTableRecord& table, std::int32_t before, int buffe
 }
 
 std::int32_t rpInsertRowAt(RPTableRecord& table, std::int32_t before, int buffer) {
+  // The rich-text document keeps no current cell: its window lays the pages out again instead.
+  const bool richText = table.instance != nullptr && table.instance->presentationStyle == PresentationStyle::RichText;
   // The edit in progress goes into its row before the rows below it move.
-  if (buffer == 0) rpAcceptPendingEdit(table.instance);
+  if (buffer == 0 && !richText) rpAcceptPendingEdit(table.instance);
+  if (buffer == 0 && richText) {
+    // Storing the field raises the item-changed event, whose host may destroy the object.
+    RPInstance& instance = *table.instance;
+    rpRichTextRelayout(instance, true);
+    if (!rpSurvivedMessagePump(instance)) return -1;
+  }
   // The rows' nested-report children name their parent rows by position, which the insert changes.
   if (buffer == 0 && table.instance != nullptr && table.instance->state2.Has(State2::HasNestedReports)) {
     rpRowsAboutToMove(*table.instance);
@@ -202,6 +211,11 @@ std::int32_t rpInsertRowAt(RPTableRecord& table, std::int32_t before, int buffer
   }
   RPTableRecord& owner = rpRowOwner(table);
   rpSyncShareClients(owner);
+  if (buffer == 0 && richText) {
+    table.instance->state.Set(State::RecomputePending);
+    rpRichTextRelayout(*table.instance);
+    return index + 1;
+  }
   if (buffer == 0) {
     if (table.instance != nullptr) {
       table.instance->state.Set(State::RecomputePending);

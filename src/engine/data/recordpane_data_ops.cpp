@@ -7,6 +7,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/nested_link.h"
 #include "engine/core/recordpane.h"
+#include "engine/core/rich_text_settings.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/database_error_box.h"
 #include "engine/data/host_database.h"
@@ -191,7 +192,9 @@ int RPRecordpane::ShareData(RPInstance& target) {
   const RPQueryModeOff theirs(target);
   target.table->queryCriteria.reset();
   if (!nested) {
-    return rpShareRows(*instance_.table, *target.table);
+    const int result = rpShareRows(*instance_.table, *target.table);
+    if (result >= 0) rpRichTextRelayout(target);
+    return result;
   }
   const int result = rpShareRowsWithNestedChild(*instance_.table, target);
   // The parent lays the row out again with the rows its child shows now.

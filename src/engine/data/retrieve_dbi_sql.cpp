@@ -14,6 +14,7 @@
 #include "engine/core/instance_table.h"
 #include "engine/core/nested_link.h"
 #include "engine/core/recordpane.h"
+#include "engine/core/rich_text_settings.h"
 #include "engine/data/blob_statements.h"
 #include "engine/data/crosstab_source_fill.h"
 #include "engine/data/data_buffer.h"
@@ -32,6 +33,7 @@
 #include "engine/expr/aggregate_list.h"
 #include "engine/gobs/crosstab_gob.h"
 #include "engine/gobs/object_record.h"
+#include "platform/window/window_system.h"
 #include "runtime/text/message_text.h"
 #include "runtime/text/string_table.h"
 
@@ -297,7 +299,13 @@ std::int32_t rpRowsForFirstFetch(RPInstance& instance, RPTableRecord& table) {
       std::any_of(instance.groupAggregates.begin(), instance.groupAggregates.end(), hasAggregates)) {
     return kAllRows;
   }
-  // TODO: the rich-text style's control answers the count once rich text exists.
+  // The rich-text document shows a row a page: its window knows how many pages it shows.
+  if (instance.presentationStyle == PresentationStyle::RichText) {
+    const platform::LResult wanted = instance.window && platform::IsWindow(instance.window)
+                                         ? platform::SendMessage(instance.window, kRichTextRowsWanted)
+                                         : 0;
+    return wanted > 0 ? static_cast<std::int32_t>(std::min<platform::LResult>(wanted, kAllRows)) : 1;
+  }
   const std::int32_t rowHeight = rpDetailHeightPixels(&instance);
   if (rowHeight <= 0) {
     return kAllRows;

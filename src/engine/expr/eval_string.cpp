@@ -386,6 +386,9 @@ TextRef rpEvalString(const RPExprNode* node, const RPEvalContext& context) {
       // Rich text gives its readable text, damaged rich text as much of it as can be read; plain text stays.
       const TextRef s = argument(0);
       if (s.IsNull() || !platform::richtext::IsRichText(s.View())) return s;
+      // The object's hidden rich-text window reads it; without an object the reader itself.
+      if (context.instance != nullptr && context.instance->presentation != nullptr)
+        return Text(context.instance->presentation->RtfPlainText(s.View()));
       return Text(platform::richtext::StoredPlainText(s.View()));
     }
     default:

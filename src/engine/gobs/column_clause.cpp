@@ -380,8 +380,8 @@ int rpColumnFinishClause(RPCompileContext& context, RPObjectRecord& record, RPBa
   }
   part.tabSequence =
       draft->tabSequence == 0 || def->compute ? kTabSequenceOutside : static_cast<std::int16_t>(draft->tabSequence);
-  // TODO: in the rich-text presentation style the column joins the rich-text column list instead of a band once
-  // that presentation exists; until then it is linked into its band as in every other style.
+  // In the rich-text presentation style too the column is linked into its band: the document finds its input
+  // fields among the bands' objects by name, and its window draws the document instead of the bands.
 
   part.editStyle = Code(style) | (draft->words[IndexOf(style)] & ~kStyleMask);
   part.imeMode = static_cast<std::int16_t>(draft->imeMode);

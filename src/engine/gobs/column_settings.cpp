@@ -5,6 +5,7 @@
 
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
+#include "engine/core/rich_text_settings.h"
 #include "engine/data/code_table.h"
 #include "engine/data/table_record.h"
 #include "engine/expr/compile_expression.h"
@@ -67,8 +68,12 @@ int RPRecordpane::SetColumnFormat(int column, const char16_t* format) {
   }
   compiled->unitKind = static_cast<UnitKind>(def->type);
   object->KindPart<RPColumnPart>().format = std::move(compiled);
-  rpRedrawObject(instance_, object, -1, false);
-  // TODO: the rich-text style refreshes its document once the rich-text presentation exists.
+  // The rich-text document shows the field in its pages, laid out again.
+  if (instance_.presentationStyle == PresentationStyle::RichText) {
+    rpRichTextRelayout(instance_);
+  } else {
+    rpRedrawObject(instance_, object, -1, false);
+  }
   return 0;
 }
 

@@ -154,8 +154,8 @@ int FinishClause(RPCompileContext& context, RPObjectRecord& record, RPBandRecord
       part.width->unitKind = UnitKind::None;
     }
   }
-  // TODO: in the rich-text presentation the field joins the rich-text field list instead of a band once that
-  // presentation exists; until then it is linked into its band.
+  // In the rich-text presentation too the field is linked into its band: the document finds its input fields among
+  // the bands' objects by name.
   // The finishing pass types the field again once its expression may have compiled (rpStampComputeType).
   context.computesAwaitingType.push_back(&record);
   const std::int16_t type = rpComputeDataType(part.expression.get());

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/control/richtext/rich_text_edit.h"
 #include "engine/core/band_record.h"
 #include "engine/core/flag_word.h"
 #include "engine/core/instance.h"
@@ -358,14 +359,23 @@ void RPHTMLRenderer::PrepareComputeCell(RPObjectRecord* object, RPCellStyle& cel
 
 // In a detail band that sizes itself: the bottom of the cell's wrapped text raises the band's running height.
 void RPHTMLRenderer::RaiseBandHeight(RPObjectRecord* object, const RPCellStyle& cell, std::u16string_view text,
-                                     bool multiLine) {
+                                     bool multiLine, bool richText) {
   const RPBandRecord* band = object->band;
   if (band == nullptr || band != instance_->detail.get() || !band->heightAutosize ||
       !object->flags.Has(ObjectFlag::HeightAutosize)) {
     return;
   }
   std::int32_t width = 0, height = 0, lines = 0, lineHeight = 0;
-  if (!MeasureWrappedText(cell, text, width, height, lines, lineHeight)) return;
+  if (richText && object->kind == ObjectKind::Column && object->part != nullptr) {
+    // Laid out at the cell's width for the resolution the page is measured at.
+    const platform::DeviceContext* dc = MeasureContext();
+    const int dpi = dc != nullptr ? dc->DpiY() : 96;
+    height = PixelsToOutputY(rpRichTextEdit(*instance_)
+                                 .MeasureCell(text, instance_->evaluationRow, object->KindPart<RPColumnPart>().column,
+                                              OutputToPixelsY(cell.width), dpi, dpi));
+  } else if (!MeasureWrappedText(cell, text, width, height, lines, lineHeight)) {
+    return;
+  }
   RPCellStyle scratch = cell;
   scratch.height = height;
   GrowForBorder(scratch, 2);
@@ -516,9 +526,8 @@ void RPHTMLRenderer::PrepareColumnCell(RPObjectRecord* object, RPCellStyle& cell
   } else {
     cell.lineCount = 1;
   }
-  // TODO: a rich-text column measures its height with the rich-text control, once it exists; its plain value is
-  // measured meanwhile.
-  RaiseBandHeight(object, cell, text, cell.multiLine);
+  const bool richText = column.HasStyle(EditStyle::RichEdit) && !queryMode && !instance_->state.Has(State::ShowNames);
+  RaiseBandHeight(object, cell, text, cell.multiLine, richText);
 }
 
 }  // namespace rp

@@ -278,7 +278,9 @@ class RPHTMLRenderer : public RPTextRenderer {
   // Compiles once more a computed field's expression that waits for the host's functions, when the host serves the
   // page.
   void CompileHostExpression(RPObjectRecord& object);
-  void RaiseBandHeight(RPObjectRecord* object, const RPCellStyle& cell, std::u16string_view text, bool multiLine);
+  // `richText`: the text is a stored rich value, measured laid out as the rich-text cell shows it.
+  void RaiseBandHeight(RPObjectRecord* object, const RPCellStyle& cell, std::u16string_view text, bool multiLine,
+                       bool richText = false);
   // The most characters a cell text may hold (0: no limit).
   std::size_t TextLimit() const;
   void WriteArgumentPairs(std::u16string& buffer, const std::vector<std::pair<std::u16string, AttrRef>>& pairs,

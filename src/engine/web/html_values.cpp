@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "engine/control/richtext/rich_text_html.h"
+#include "engine/control/richtext/rich_text_edit.h"
 #include "engine/core/graph_cache.h"
 #include "engine/core/instance.h"
 #include "engine/core/label_settings.h"
@@ -101,7 +101,7 @@ int RPHTMLRenderer::WriteValueText(RPObjectRecord* object, RPCellStyle* cell, co
   if (object != nullptr && object->kind == ObjectKind::Column && a.html40 && !a.webControl) {
     RPColumnPart* column = rpWebColumnPart(object);
     if (column != nullptr && column->HasStyle(EditStyle::RichEdit) && !text.empty()) {
-      richMarkup = rpRichTextCellHtml(text);
+      rpRichTextEdit(*instance_).CellToHtml(richMarkup, text);
       html = true;
     }
   }

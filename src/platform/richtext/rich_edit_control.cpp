@@ -12,6 +12,7 @@
 #include "platform/draw/device_context.h"
 #include "platform/draw/system_colour.h"
 #include "platform/richtext/rich_layout.h"
+#include "platform/richtext/rich_text_module.h"
 #include "platform/richtext/rtf_reader.h"
 #include "platform/richtext/rtf_writer.h"
 #include "platform/text/font.h"
@@ -465,14 +466,12 @@ std::u16string EditorPlainText(Hwnd editor) {
   return text;
 }
 
+LResult RichEditWindowProc(Hwnd window, unsigned message, WParam wParam, LParam lParam) {
+  return RichEditProc(window, message, wParam, lParam);
+}
+
 bool RegisterRichEditClass() {
-  if (GetClassInfo(kRichEditClassName)) return true;
-  if (!RegisterEditClass()) return false;
-  WindowClass windowClass{std::u16string(kRichEditClassName), RichEditProc};
-  windowClass.style = CS_DBLCLKS;
-  windowClass.background = kNoColour;
-  windowClass.cursor = SystemCursor::IBeam;
-  return RegisterClass(windowClass);
+  return RegisterRtcClass();
 }
 
 }  // namespace rp::platform::richtext

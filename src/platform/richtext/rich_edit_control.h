@@ -30,6 +30,9 @@ inline constexpr unsigned kGetPlainTextLength = 3101;
 // The text an editor shows: a rich-text editor's plain text, any other window's text.
 std::u16string EditorPlainText(Hwnd editor);
 
+// The window procedure of an editor (the class's procedure, rich_text_module.h, hands editors to it).
+LResult RichEditWindowProc(Hwnd window, unsigned message, WParam wParam, LParam lParam);
+
 // Registers the class (once; later calls answer true).
 bool RegisterRichEditClass();
 

@@ -2,13 +2,17 @@
 // input fields in the document window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <unistd.h>
 
 #include "engine/control/richtext/rich_text_pages.h"
+#include "engine/core/instance_flags.h"
 #include "engine/core/rich_text_settings.h"
 #include "engine_fixture.h"
 #include "platform/controls/edit_messages.h"
@@ -294,6 +298,199 @@ TEST_F(RichTextDocument, TheFieldAndTheSectionUnderTheCursorAreAnswered) {
   EXPECT_EQ(answers({(name.left + name.right) / 2, (name.top + name.bottom) / 2}), u"name\t1|detail\t1");
   EXPECT_EQ(answers({name.left, name.bottom + 40}), u"|detail\t1");
   EXPECT_EQ(answers({name.left, 2}), u"|header\t1");  // above the detail: the page's top margin and its (empty) header
+}
+
+TEST_F(RichTextDocument, TheWindowFollowsTheRowsTheHostMovesAndInserts) {
+  const platform::Hwnd hwnd = platform::Hwnd::FromParam(static_cast<std::uintptr_t>(window));
+  RPInstance* instance = ResolveInstance(reinterpret_cast<InstanceHandle>(object));
+  // The row made current is the row of the page shown first.
+  ASSERT_EQ(rpSetCurrentRowCol(window, 2, 0), 0);
+  EXPECT_EQ(instance->richText->shownRow, 1);
+  ASSERT_EQ(rpSetCurrentRowCol(window, 1, 2), 0);
+  EXPECT_EQ(instance->richText->shownRow, 0);
+  // A field being typed into keeps its text in its own row when a row is inserted before it.
+  const platform::Hwnd editor = ClickField(object, window, u"name");
+  ASSERT_TRUE(platform::IsWindow(editor));
+  platform::SetWindowText(editor, u"Åsa Berg");
+  int32_t result = 0;
+  ASSERT_EQ(rprte_insert_row(nullptr, object, 1, &result), 1);
+  EXPECT_EQ(result, 1);
+  EXPECT_FALSE(platform::IsWindow(platform::GetDlgItem(hwnd, 10)));
+  EXPECT_EQ(Field(1, 2), u"");
+  EXPECT_EQ(Field(2, 2), u"Åsa Berg");
+  // The pages were laid out again: a letter for each row.
+  EXPECT_EQ(instance->richText->documentPages, 3);
+  // Print preview goes through the window, which keeps the page it shows.
+  platform::SendMessage(hwnd, platform::WM_KEYDOWN, platform::VK_END, 0);
+  EXPECT_EQ(instance->richText->shownRow, 2);
+  EXPECT_EQ(rpModify(window, C(Ascii("recordpane.print.preview=yes"))), nullptr);
+  EXPECT_TRUE(instance->state.Has(State::PrintPreview));
+  EXPECT_EQ(instance->richText->shownRow, 2);
+  EXPECT_EQ(rpModify(window, C(Ascii("recordpane.print.preview=no"))), nullptr);
+  EXPECT_FALSE(instance->state.Has(State::PrintPreview));
+}
+
+TEST_F(RichTextDocument, TheControlRaisesEventsAndKeepsItsSaveAreaWithTheObject) {
+  std::vector<std::pair<unsigned, std::vector<intptr_t>>> seen;
+  onEvent = [&](unsigned code) {
+    const intptr_t* args = rpGetNotifyArgs(window, nullptr);
+    seen.emplace_back(code, std::vector<intptr_t>(args, args + 8));
+    rpSetRC(window, 42, nullptr);
+  };
+  int32_t result = -7;
+  EXPECT_EQ(rprte_set_notifyarg(nullptr, object, 1, 11, &result), 1);
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(rprte_set_notifyarg(nullptr, object, 8, 88, &result), 1);
+  // Slots outside the eight are refused; nothing is written.
+  for (const int32_t slot : {0, 9, -1}) {
+    result = -7;
+    EXPECT_EQ(rprte_set_notifyarg(nullptr, object, slot, 99, &result), 1);
+    EXPECT_EQ(result, 0);
+  }
+  EXPECT_EQ(rprte_notify(nullptr, object, 3000, &result), 1);
+  EXPECT_EQ(result, 42);
+  // The arguments went with that event.
+  EXPECT_EQ(rprte_notify(nullptr, object, 3001, &result), 1);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0], (std::pair<unsigned, std::vector<intptr_t>>{3000, {11, 0, 0, 0, 0, 0, 0, 88}}));
+  EXPECT_EQ(seen[1], (std::pair<unsigned, std::vector<intptr_t>>{3001, {0, 0, 0, 0, 0, 0, 0, 0}}));
+  result = -7;
+  EXPECT_EQ(rprte_notify(nullptr, nullptr, 3000, &result), 0);
+  EXPECT_EQ(result, 0);
+  // An argument may be a reference to a column's field; a column without field leaves the slot as it was.
+  EXPECT_EQ(rprte_set_notifyarg(nullptr, object, 2, 77, &result), 1);
+  EXPECT_EQ(rprte_set_notifyarg(nullptr, object, 3, 55, &result), 1);
+  EXPECT_EQ(rprte_set_notifyarg_rpo(nullptr, object, 2, 3, &result), 1);
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(rprte_set_notifyarg_rpo(nullptr, object, 3, 1, &result), 1);
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(rprte_set_notifyarg_rpo(nullptr, object, 9, 3, &result), 1);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(rprte_notify(nullptr, object, 3002, &result), 1);
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[2].first, 3002u);
+  EXPECT_NE(seen[2].second[1], 77);
+  EXPECT_EQ(seen[2].second[2], 55);
+
+  // Which fields the user may type into: those in the tab order.
+  const auto updateable = [&](int16_t column) {
+    int32_t answer = -7;
+    EXPECT_EQ(rprte_column_updateable(nullptr, object, column, &answer), 1);
+    return answer;
+  };
+  EXPECT_EQ(updateable(2), 1);
+  EXPECT_EQ(updateable(5), 0);  // the photo stands outside the tab order
+  EXPECT_EQ(updateable(1), 0);  // the key shows in no field
+  const auto typed = [&](std::u16string name) {
+    int32_t answer = -7;
+    EXPECT_EQ(rprte_check_gobcol_update(nullptr, object, C(name), &answer), 1);
+    return answer;
+  };
+  EXPECT_EQ(typed(u"NAME"), 1);
+  EXPECT_EQ(typed(u"photo"), 0);
+  EXPECT_EQ(typed(u"page_no"), 0);
+  EXPECT_EQ(typed(u"nothing"), 0);
+
+  uint8_t area[64];
+  std::fill(std::begin(area), std::end(area), 0xEE);
+  EXPECT_EQ(rprte_terminate_check(nullptr, object, area, &result), 1);
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(std::all_of(std::begin(area), std::end(area), [](uint8_t b) { return b == 0; }));
+  for (int i = 0; i < 64; ++i) area[i] = static_cast<uint8_t>(i + 1);
+  EXPECT_EQ(rprte_terminate_save(nullptr, object, area), 1);
+  uint8_t back[64] = {};
+  EXPECT_EQ(rprte_terminate_check(nullptr, object, back, &result), 1);
+  EXPECT_TRUE(std::equal(std::begin(area), std::end(area), std::begin(back)));
+  EXPECT_EQ(rprte_terminate_check(nullptr, nullptr, back, &result), 0);
+  EXPECT_EQ(rprte_print_cleanup(nullptr, object), 1);
+  EXPECT_EQ(rprte_print_cleanup(nullptr, nullptr), 0);
+}
+
+TEST_F(RichTextDocument, RetrievedAsNeededTheRowsComeAsThePagesReachThem) {
+  std::ofstream(script, std::ios::app) << "";
+  RPDbTransaction many = nullptr;
+  const std::string path = script + ".many.sql";
+  {
+    std::ofstream out(path);
+    out << "create table customer (id integer primary key, name varchar(30), total numeric(12,2), orders integer,"
+           " photo blob);\n";
+    for (int i = 1; i <= 40; ++i)
+      out << "insert into customer values (" << i << ", 'C" << i << "', 1, " << i << ", null);\n";
+  }
+  many = rpOpenTransaction(C(Ascii(path)), nullptr, 0);
+  ASSERT_NE(many, nullptr);
+  ASSERT_EQ(rpSetTrans(window, many), 0);
+  ASSERT_EQ(rpModify(window, C(Ascii("recordpane.retrieve.asneeded=yes"))), nullptr);
+  const platform::Hwnd hwnd = platform::Hwnd::FromParam(static_cast<std::uintptr_t>(window));
+  // A 300-pixel window shows one page: that row and one more come first.
+  EXPECT_EQ(rpRetrieve(window, nullptr, 0), 2);
+  EXPECT_EQ(rpGetRowCount(object, 0), 2);
+  platform::SendMessage(hwnd, platform::WM_KEYDOWN, platform::VK_NEXT, 0);
+  platform::SendMessage(hwnd, platform::WM_KEYDOWN, platform::VK_NEXT, 0);
+  RPInstance* instance = ResolveInstance(reinterpret_cast<InstanceHandle>(object));
+  EXPECT_EQ(instance->richText->shownRow, 2);
+  EXPECT_GE(rpGetRowCount(object, 0), 3);
+  EXPECT_LT(rpGetRowCount(object, 0), 40);
+  platform::SendMessage(hwnd, platform::WM_KEYDOWN, platform::VK_END, 0);
+  EXPECT_EQ(rpGetRowCount(object, 0), 40);
+  EXPECT_EQ(instance->richText->shownRow, 39);
+  EXPECT_EQ(Field(40, 2), u"C40");
+  rpSetTrans(window, transaction);
+  rpCloseTransaction(many);
+  std::remove(path.c_str());
+}
+
+TEST_F(RichTextDocument, TheControlReadsItsFieldsByName) {
+  const auto chain = [&](bool computes) {
+    std::vector<std::u16string> names;
+    const RPChar* next = nullptr;
+    std::u16string at;
+    for (int guard = 0; guard < 10; ++guard) {
+      const RPChar* from = names.empty() ? nullptr : C(at);
+      EXPECT_EQ((computes ? rprte_next_compute : rprte_next_column)(nullptr, object, from, &next), 1);
+      if (next == nullptr) break;
+      at = Text(next);
+      names.push_back(at);
+    }
+    return names;
+  };
+  EXPECT_EQ(chain(false), (std::vector<std::u16string>{u"name", u"total", u"orders", u"photo"}));
+  EXPECT_EQ(chain(true), (std::vector<std::u16string>{u"page_no"}));
+  const RPChar* next = C(u"x");
+  EXPECT_EQ(rprte_next_column(nullptr, object, C(u"nothing"), &next), 1);
+  EXPECT_EQ(next, nullptr);
+
+  RPRichTextFieldInfo info{};
+  int32_t result = -7;
+  ASSERT_EQ(rprte_column(nullptr, object, C(u"Total"), &info, &result), 1);
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(Text(info.name), u"total");
+  EXPECT_EQ(Text(info.format), u"#,##0.00");
+  EXPECT_EQ(info.expression, nullptr);
+  EXPECT_EQ(info.column, 3);
+  EXPECT_EQ(info.width, 96);  // an inch, in pixels
+  EXPECT_EQ(info.flags, RP_RICHTEXT_FIELD_TYPED | RP_RICHTEXT_FIELD_VISIBLE | RP_RICHTEXT_FIELD_FIXEDWIDTH);
+  ASSERT_EQ(rprte_column(nullptr, object, C(u"photo"), &info, &result), 1);
+  EXPECT_EQ(info.flags & RP_RICHTEXT_FIELD_TYPED, 0);
+  ASSERT_EQ(rprte_compute(nullptr, object, C(u"page_no"), &info, &result), 1);
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(Text(info.expression), u"'Page ' + page() + ' of ' + pagecount()");
+  EXPECT_EQ(info.width, 1200);
+  EXPECT_EQ(info.column, 0);
+  // A name of the other kind, or of no field, is no answer.
+  info = RPRichTextFieldInfo{};
+  EXPECT_EQ(rprte_column(nullptr, object, C(u"page_no"), &info, &result), 1);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(info.name, nullptr);
+  EXPECT_EQ(rprte_compute(nullptr, object, C(u"name"), &info, &result), 1);
+  EXPECT_EQ(result, 0);
+
+  const RPChar* name = nullptr;
+  EXPECT_EQ(rprte_column_name(nullptr, object, 4, &name), 1);
+  EXPECT_EQ(Text(name), u"orders");
+  EXPECT_EQ(rprte_column_name(nullptr, object, 1, &name), 1);
+  EXPECT_EQ(name, nullptr);
+  EXPECT_EQ(rprte_column_name(nullptr, nullptr, 4, &name), 0);
 }
 
 TEST_F(RichTextDocument, AReadOnlyDocumentOpensNoEditor) {

@@ -5,11 +5,16 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <unistd.h>
 
 #include "../api/engine_fixture.h"
+#include "engine/control/richtext/rich_text_edit.h"
 #include "engine/core/instance.h"
+#include "engine/core/recordpane.h"
+#include "engine/data/table_record.h"
 #include "platform/richtext/rich_edit_control.h"
 #include "platform/richtext/rtf_reader.h"
 #include "platform/window/input.h"
@@ -83,7 +88,7 @@ class RichTextCellEditor : public EngineFixture {
 
   std::string script;
   RPDbTransaction transaction = nullptr;
-  RPObject object = nullptr;
+  ::RPObject object = nullptr;
   RPHwnd window = 0;
 };
 
@@ -119,6 +124,84 @@ TEST_F(RichTextCellEditor, CtrlBTypesBoldAndTheUpdateWritesTheDocument) {
   ASSERT_EQ(rpRetrieve(window, nullptr, 0), 2);
   EXPECT_TRUE(platform::richtext::IsRichText(Item(2)));
   EXPECT_EQ(platform::richtext::StoredPlainText(Item(2)), u"Plain & simple now");
+}
+
+TEST_F(RichTextCellEditor, TheEditEventsGiveTheHostTheReadableText) {
+  constexpr unsigned kItemChanged = 256, kItemError = 512, kEditChanged = 2316;
+  rpSetEventFlags(window, 0x200000u | 0x80000u | 0x40000000u, 0, nullptr);
+  std::vector<std::pair<unsigned, std::u16string>> seen;
+  onEvent = [&](unsigned code) {
+    if (code != kItemChanged && code != kItemError && code != kEditChanged) return;
+    const intptr_t* args = rpGetNotifyArgs(window, nullptr);
+    seen.emplace_back(code, reinterpret_cast<const char16_t*>(args[2]));
+    // The failed value is refused without a message.
+    if (code == kItemError) rpSetRC(window, 1, nullptr);
+  };
+  platform::ShowWindow(parent, platform::SW_SHOW);
+  // At most 12 readable characters pass.
+  ASSERT_EQ(rpSetColumnValidation(window, 2, C(Ascii("len(striprtf(gettext())) <= 12"))), 0);
+  ASSERT_EQ(rpSetCurrentRowCol(window, 2, 2), 0);
+  platform::PumpMessages();
+  const platform::Hwnd editor = Editor();
+  ASSERT_TRUE(platform::IsWindow(editor));
+  platform::SetWindowText(editor, u"{\\rtf1\\ansi Fish {\\b & chips}\\par}");
+  platform::SetFocus(editor);
+  Key(platform::VK_END);
+  seen.clear();
+  platform::InjectText(u"!");
+  platform::PumpMessages();
+  rpSetCurrentRowCol(window, 1, 2);
+  platform::PumpMessages();
+  EXPECT_EQ(Item(2), u"Plain & simple");
+  ASSERT_EQ(Editor(), editor);
+  platform::SetFocus(editor);
+  Key(platform::VK_BACK);
+  ASSERT_EQ(rpSetCurrentRowCol(window, 1, 2), 0);
+  platform::PumpMessages();
+  EXPECT_EQ(platform::richtext::StoredPlainText(Item(2)), u"Fish & chips");
+  EXPECT_EQ(seen, (std::vector<std::pair<unsigned, std::u16string>>{{kEditChanged, u"Fish & chips!"},
+                                                                    {kItemError, u"Fish & chips!"},
+                                                                    {kEditChanged, u"Fish & chips"},
+                                                                    {kItemChanged, u"Fish & chips"}}));
+}
+
+TEST_F(RichTextCellEditor, TheHiddenWindowMeasuresConvertsAndCachesHeights) {
+  RPInstance& instance = *ResolveInstance(reinterpret_cast<InstanceHandle>(object));
+  RPRichTextEdit& edit = rpRichTextEdit(instance);
+  EXPECT_EQ(&rpRichTextEdit(instance), &edit);
+  const std::u16string one = u"{\\rtf1\\ansi Fish}";
+  const std::u16string three = u"{\\rtf1\\ansi Fish\\par and\\par chips}";
+  const std::int32_t oneLine = edit.MeasureCell(one, 0, 2, 300, 96, 96);
+  ASSERT_GT(oneLine, 0);
+  EXPECT_GT(edit.MeasureCell(three, 0, 2, 300, 96, 96), 2 * oneLine);
+  // At the printer's resolution the same text is as many inches high.
+  EXPECT_NEAR(edit.MeasureCell(one, 0, 2, 300 * 600 / 96, 600, 600) * 96.0 / 600, oneLine, 2);
+  EXPECT_EQ(edit.MeasureCell(u"", 0, 2, 300, 96, 96), 0);
+
+  // With the cache on, a visible row is measured once per column; a row off screen is never kept.
+  instance.table->firstRowOnScreen = 0;
+  instance.table->lastRowOnScreen = 1;
+  edit.SetHeightCache(true);
+  edit.ResetHeightCache();
+  EXPECT_EQ(edit.MeasureCell(one, 1, 2, 300, 96, 96), oneLine);
+  EXPECT_EQ(edit.MeasureCell(three, 1, 2, 300, 96, 96), oneLine);
+  EXPECT_GT(edit.MeasureCell(three, 1, 1, 300, 96, 96), oneLine);
+  EXPECT_GT(edit.MeasureCell(three, 5, 2, 300, 96, 96), oneLine);
+  EXPECT_EQ(edit.GetCachedHeight(2, 5), 0);
+  // Scrolled on, the rows cached before leave the cache at the next store.
+  instance.table->firstRowOnScreen = 5;
+  instance.table->lastRowOnScreen = 6;
+  EXPECT_GT(edit.MeasureCell(three, 5, 2, 300, 96, 96), oneLine);
+  EXPECT_EQ(edit.GetCachedHeight(2, 1), 0);
+  edit.SetHeightCache(false);
+
+  std::u16string html;
+  edit.CellToHtml(html, u"{\\rtf1\\ansi Fish {\\b & chips}}");
+  EXPECT_TRUE(html.starts_with(u"<div ")) << std::string(html.begin(), html.end());
+  EXPECT_TRUE(html.ends_with(u"</div>"));
+  EXPECT_NE(html.find(u"style=\"margin:0pt\">"), std::u16string::npos);
+  EXPECT_NE(html.find(u"&amp; chips"), std::u16string::npos);
+  EXPECT_EQ(instance.presentation->RtfPlainText(three), u"Fish\r\nand\r\nchips");
 }
 
 }  // namespace

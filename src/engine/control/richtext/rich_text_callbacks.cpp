@@ -58,6 +58,23 @@ RPObjectRecord* rpRichTextColumnField(RPInstance& instance, int column) {
   });
 }
 
+std::vector<RPObjectRecord*> rpRichTextFields(RPInstance& instance, bool computes) {
+  std::vector<RPObjectRecord*> fields;
+  const ObjectKind kind = computes ? ObjectKind::Compute : ObjectKind::Column;
+  FindField(instance, [&](RPObjectRecord& object) {
+    if (object.kind == kind && object.part != nullptr) fields.push_back(&object);
+    return false;
+  });
+  return fields;
+}
+
+RPObjectRecord* rpRichTextTypedField(RPInstance& instance, int column) {
+  return FindField(instance, [column](RPObjectRecord& object) {
+    const auto* part = object.kind == ObjectKind::Column ? dynamic_cast<RPColumnPart*>(object.part.get()) : nullptr;
+    return part != nullptr && part->column == column && part->tabSequence != kTabSequenceOutside;
+  });
+}
+
 RPObjectRecord* rpRichTextNamedField(RPInstance& instance, std::u16string_view name) {
   // Object names are kept lower-cased.
   const std::u16string wanted = runtime::shLowerText(name);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rp {
 
@@ -18,6 +19,11 @@ class DisplayFormat;
 
 // The input-field column of the table column `column` (1-based) in the document, or null.
 RPObjectRecord* rpRichTextColumnField(RPInstance& instance, int column);
+// The document's input fields of columns (`computes` false) or of computed fields, in the order they stand.
+std::vector<RPObjectRecord*> rpRichTextFields(RPInstance& instance, bool computes);
+
+// The first input-field column of the table column `column` that is in the tab order, or null.
+RPObjectRecord* rpRichTextTypedField(RPInstance& instance, int column);
 // The input field (column or computed field) of a name, in any case, or null.
 RPObjectRecord* rpRichTextNamedField(RPInstance& instance, std::u16string_view name);
 

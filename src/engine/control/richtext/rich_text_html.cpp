@@ -1,8 +1,5 @@
 #include "engine/control/richtext/rich_text_html.h"
 
-#include "platform/richtext/html_writer.h"
-#include "platform/richtext/rtf_reader.h"
-
 namespace rp {
 
 void rpAppendRichTextFragment(std::u16string& out, std::u16string_view savedHtml) {
@@ -35,12 +32,6 @@ void rpAppendRichTextFragment(std::u16string& out, std::u16string_view savedHtml
     ++at;
   }
   out += u"</div>";
-}
-
-std::u16string rpRichTextCellHtml(std::u16string_view value) {
-  std::u16string out;
-  rpAppendRichTextFragment(out, platform::richtext::WriteHtml(platform::richtext::ReadStoredText(value)));
-  return out;
 }
 
 }  // namespace rp

@@ -12,7 +12,4 @@ namespace rp {
 // an empty "<div></div>".
 void rpAppendRichTextFragment(std::u16string& out, std::u16string_view savedHtml);
 
-// The fragment of a stored value (rich text, or plain text shown as it stands, escaped).
-std::u16string rpRichTextCellHtml(std::u16string_view value);
-
 }  // namespace rp

@@ -13,9 +13,12 @@
 #include "engine/control/richtext/rich_text_pages.h"
 #include "engine/control/win_proc.h"
 #include "engine/core/instance.h"
+#include "engine/core/instance_flags.h"
 #include "engine/core/instance_lookup.h"
 #include "engine/core/instance_table.h"
 #include "engine/core/rich_text_settings.h"
+#include "engine/data/table_record.h"
+#include "engine/data/table_retrieve.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/object_record.h"
 #include "engine/paint/objects/column_painter.h"
@@ -167,15 +170,40 @@ void ClickAt(platform::Hwnd window, platform::Point point) {
 
 // Shows the document from another page on: the wheel and the paging keys go a page at a time.
 // `to` names the page itself when given (beyond the last: the last).
-void ScrollPages(platform::Hwnd window, int by, std::optional<int> to = std::nullopt) {
+// Fetches rows of an open retrieve as needed until the page is there (to the end for the last page, asked for as
+// the largest page number). The row events of the fetch may destroy the object: callers check it afterwards.
+void FetchForPage(RPInstance& instance, int page) {
+  if (!instance.table || !instance.table->flags.Has(TableFlag::RetrieveAsNeeded)) return;
+  InstanceEntry entry(&instance);
+  RunAtRecoveryPoint(
+      instance,
+      [&] {
+        const bool all = page == std::numeric_limits<int>::max();
+        for (;;) {
+          const int pages = RPRichTextPages(instance, rpRichTextViewZoom(instance)).PageCount();
+          if (pages >= page || rpRetrieveFetchMore(instance, all) == 0 || !IsLiveInstance(&instance)) break;
+          if (all) break;
+        }
+        return 0;
+      },
+      0);
+}
+
+void ScrollPages(platform::Hwnd window, int by, std::optional<int> to = std::nullopt, bool closeEditor = true) {
   RPRichTextViewState* state = ViewState(window);
   RPInstance* instance = rpWindowInstance(window);
   if (state == nullptr || instance == nullptr || !IsLiveInstance(instance)) return;
-  CloseFieldEditor(window, true);
+  if (closeEditor) CloseFieldEditor(window, true);
   if (!IsLiveInstance(instance)) return;
+  // Retrieving as needed, the rows beyond the last page are fetched once the pages reach it.
+  const int wantedFirst = to ? *to : state->firstPage + by;
+  if (by != 0 || to) {
+    FetchForPage(*instance, wantedFirst);
+    if (!IsLiveInstance(instance) || ViewState(window) != state) return;
+  }
   const RPRichTextPages pages(*instance, rpRichTextViewZoom(*instance));
   const int count = std::max(1, pages.PageCount());
-  const int first = std::clamp(to ? std::min(*to, count) : state->firstPage + by, 1, count);
+  const int first = std::clamp(std::min(wantedFirst, count), 1, count);
   state->firstPage = first;
   // The page and row shown are answered at once, before the window is painted again.
   instance->richText->currentPage = first;
@@ -206,6 +234,22 @@ void MoveToNextField(platform::Hwnd window, std::int32_t row, int afterColumn) {
   }
 }
 
+// The host made a row current (from 1): the row's first page is shown first. -1 for a row without pages.
+platform::LResult ShowRow(platform::Hwnd window, std::int32_t row) {
+  RPInstance* instance = rpWindowInstance(window);
+  if (ViewState(window) == nullptr || instance == nullptr || !IsLiveInstance(instance)) return -1;
+  int first = 0;
+  {
+    const RPRichTextPages pages(*instance, rpRichTextViewZoom(*instance));
+    for (int number = 1; number <= pages.PageCount() && first == 0; ++number) {
+      if (pages.RowOfPage(number) == row - 1) first = number;
+    }
+  }
+  if (first == 0) return -1;
+  ScrollPages(window, 0, first);
+  return 0;
+}
+
 platform::LResult RichTextWindowProc(platform::Hwnd window, unsigned message, platform::WParam wParam,
                                      platform::LParam lParam) {
   if (message == platform::WM_CREATE) {
@@ -217,6 +261,36 @@ platform::LResult RichTextWindowProc(platform::Hwnd window, unsigned message, pl
   }
   RPRichTextViewState* state = ViewState(window);
   if (state == nullptr) return platform::DefWindowProc(window, message, wParam, lParam);
+  switch (message) {
+    case kRichTextRowsWanted: {
+      RPInstance* instance = rpWindowInstance(window);
+      if (instance == nullptr || !IsLiveInstance(instance)) return 1;
+      const int pageHeight = RPRichTextPages(*instance, rpRichTextViewZoom(*instance)).Paper().cy + kPageGap;
+      const int height = platform::GetClientRect(window).Height();
+      return pageHeight > 0 && height > 0 ? (height + pageHeight - 1) / pageHeight + 1 : 1;
+    }
+    case kRichTextSetCurrent:
+      return ShowRow(window, static_cast<std::int32_t>(lParam));
+    case kRichTextPrintPreview:
+      // The same page stays first; the pages are shown at the zoom of the view they are now in.
+      if (RPInstance* instance = rpWindowInstance(window); instance != nullptr && IsLiveInstance(instance)) {
+        CloseFieldEditor(window, true);
+        if (!IsLiveInstance(instance)) return 0;
+        instance->state.Set(State::PrintPreview, wParam != 0);
+        ScrollPages(window, 0);
+      }
+      return 1;
+    case kRichTextRelayout:
+      if (wParam != 0) {
+        CloseFieldEditor(window, true);
+      } else {
+        // The pages follow the rows; the first page shown stays within them. A field being typed into stays open.
+        ScrollPages(window, 0, std::nullopt, false);
+      }
+      return 1;
+    default:
+      break;
+  }
   // The control's message interface is answered by the control object.
   if (message >= platform::WM_USER && rpWindowInstance(window) != nullptr) {
     return ControlWindowProc(window, message, wParam, lParam);

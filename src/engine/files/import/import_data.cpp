@@ -13,6 +13,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/instance_flags.h"
 #include "engine/core/recordpane.h"
+#include "engine/core/rich_text_settings.h"
 #include "engine/data/accept_text.h"
 #include "engine/data/code_table.h"
 #include "engine/data/data_buffer.h"
@@ -130,6 +131,7 @@ void CatchUpView(RPInstance& instance, bool wasEmpty) {
   if (engine != nullptr) {
     engine->Update(instance.window);
   }
+  rpRichTextRelayout(instance);
 }
 
 // Why a field was refused: the source row, the column and the value (cut when long).

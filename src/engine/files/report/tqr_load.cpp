@@ -6,6 +6,7 @@
 #include "engine/core/graph_cache.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
+#include "engine/core/rich_text_settings.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/recompute_schedule.h"
 #include "engine/data/regroup.h"
@@ -139,6 +140,7 @@ std::int16_t RPTQRFile::LoadData(RPStorage& storage, RPInstance& instance, bool 
   // The definition's own rows give way to the saved ones.
   table.storedRows.clear();
   std::int16_t result = ReadData(*data, instance, BufferId::Primary, rowState);
+  rpRichTextRelayout(instance);
   if (result == kReportOk && nested != nullptr) result = rpReadDropDownRows(*nested, instance, form_);
   const auto next = [&](std::int16_t block) {
     if (result == kReportOk) result = block;

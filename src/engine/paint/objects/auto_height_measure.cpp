@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "engine/control/richtext/rich_text_cell.h"
+#include "engine/control/richtext/rich_text_edit.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
@@ -103,7 +103,7 @@ std::int32_t rpColumnRichTextMeasure(RPInstance& instance, RPObjectRecord& objec
   const int dpiX = printer ? instance.resolution.printerDpiX : instance.resolution.screenDpiX;
   const int dpiY = printer ? instance.resolution.printerDpiY : instance.resolution.screenDpiY;
   const std::int32_t width = std::max(rpGeometryValue(instance, object, GobGeometry::Width), 1);
-  return rpRichTextCellHeight(*value, width, dpiX > 0 ? dpiX : 96, dpiY > 0 ? dpiY : 96);
+  return rpRichTextEdit(instance).MeasureCell(*value, row, part.column, width, dpiX, dpiY);
 }
 
 std::int32_t rpMeasureAutoHeight(RPInstance& instance, RPObjectRecord& object, std::int32_t row) {

@@ -1,7 +1,7 @@
 #include "engine/paint/objects/column_painter.h"
 
 #include "engine/control/cell_selection.h"
-#include "engine/control/richtext/rich_text_cell.h"
+#include "engine/control/richtext/rich_text_edit.h"
 #include "engine/core/cell_range.h"
 #include "engine/core/instance.h"
 #include "engine/core/keyword_table.h"
@@ -380,7 +380,8 @@ class RPColumnPainter final : public IRPObjectPainter {
           int zoom = instance.zoom > 0 ? instance.zoom : 100;
           if (instance.state.Has(State::PrintPreview) && instance.previewZoom > 0)
             zoom = zoom * instance.previewZoom / 100;
-          rpPaintRichTextCell(dc, rect, *item, rpResolveColour(selected ? kHighlightText : colour), zoom);
+          rpRichTextEdit(instance).PaintCell(dc, *item, rect, rpResolveColour(selected ? kHighlightText : colour),
+                                             zoom);
         }
       }
       return 1;

@@ -1,0 +1,166 @@
+#include "engine/control/richtext/rich_text_edit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "engine/control/richtext/rich_text_html.h"
+#include "engine/core/instance.h"
+#include "engine/core/recordpane.h"
+#include "engine/data/table_record.h"
+#include "platform/module/module_table.h"
+#include "platform/richtext/rich_edit_control.h"
+#include "platform/richtext/rich_text_module.h"
+#include "platform/window/window_system.h"
+
+void std::default_delete<rp::RPRichTextEdit>::operator()(rp::RPRichTextEdit* edit) const noexcept {
+  delete edit;
+}
+
+namespace rp {
+namespace {
+
+namespace rtc = platform::richtext;
+
+constexpr double kTwipsPerInch = 1440.0;
+
+// The rich-text module, loaded on first use and never freed.
+platform::ModuleHandle Module() {
+  if (!platform::ModulePresent(rtc::kModuleFileName)) return nullptr;
+  return platform::LoadModule(rtc::kModuleFileName);
+}
+
+platform::LParam TextParam(const std::u16string& text) {
+  return reinterpret_cast<platform::LParam>(text.c_str());
+}
+
+}  // namespace
+
+RPRichTextEdit::RPRichTextEdit(RPInstance& instance) : instance_(instance) {
+  Ready();
+}
+
+bool RPRichTextEdit::Ready() {
+  if (window_ && platform::IsWindow(window_)) return true;
+  // Made again when the window system that held it has gone.
+  if (Module() == nullptr) return false;
+  rtc::RtcCreateInfo info;
+  info.converter = 1;
+  window_ = platform::CreateWindowEx(0, rtc::kRichEditClassName, u"", 0, 0, 0, 0, 0, platform::Hwnd(), 0,
+                                     reinterpret_cast<platform::LParam>(&info));
+  return static_cast<bool>(window_);
+}
+
+RPRichTextEdit::~RPRichTextEdit() {
+  if (window_ && platform::IsWindow(window_)) platform::DestroyWindow(window_);
+}
+
+std::int32_t RPRichTextEdit::MeasureCell(std::u16string_view value, std::int32_t row, int column, int width, int dpiX,
+                                         int dpiY) {
+  if (cacheOn_) {
+    if (const std::int32_t cached = GetCachedHeight(column, row); cached > 0) return cached;
+  }
+  if (!Ready()) return 0;
+  dpiX = dpiX > 0 ? dpiX : 96;
+  dpiY = dpiY > 0 ? dpiY : 96;
+  platform::SendMessage(window_, rtc::kRtcSetResolution, static_cast<platform::WParam>(dpiX), dpiY);
+  const auto twipsWide = static_cast<std::int64_t>(kTwipsPerInch / dpiX * width);
+  const std::u16string text(value);
+  const platform::LResult twips =
+      platform::SendMessage(window_, rtc::kRtcMeasureText,
+                            static_cast<platform::WParam>(std::max<std::int64_t>(twipsWide, 0)), TextParam(text));
+  const auto height = static_cast<std::int32_t>(static_cast<double>(twips) / (kTwipsPerInch / dpiY));
+  if (cacheOn_) SetCachedHeight(column, row, height);
+  return height;
+}
+
+void RPRichTextEdit::PaintCell(platform::DeviceContext& dc, std::u16string_view value, const platform::Rect& cell,
+                               platform::Colour textColour, int zoom) {
+  if (value.empty() || cell.Width() <= 2 || cell.Height() <= 0 || !Ready()) return;
+  const int z = zoom >= 1 ? zoom : 100;
+  const double perPixelX = kTwipsPerInch / std::max(1, dc.DpiX());
+  const double perPixelY = kTwipsPerInch / std::max(1, dc.DpiY());
+  const std::u16string text(value);
+  rtc::RtcPaintRequest request;
+  request.dc = &dc;
+  request.text = text.c_str();
+  // The cell's text begins a pixel inside it, in twips at 100 percent.
+  request.topTwips = static_cast<std::int32_t>((cell.top + 1) * perPixelY * 100 / z);
+  request.leftTwips = static_cast<std::int32_t>((cell.left + 1) * perPixelX * 100 / z);
+  request.rightTwips = request.leftTwips + static_cast<std::int32_t>(cell.Width() * perPixelX * 100 / z);
+  request.topPixels = cell.top;
+  request.twipsPerPixelY = perPixelY;
+  request.zoom = static_cast<std::int16_t>(std::min(z, 32767));
+  request.textColour = textColour;
+  const int level = dc.Save();
+  dc.IntersectClipRect(cell);
+  platform::SendMessage(window_, rtc::kRtcPaintCell, 0, reinterpret_cast<platform::LParam>(&request));
+  dc.Restore(level);
+}
+
+void RPRichTextEdit::CellToHtml(std::u16string& out, std::u16string_view value) {
+  const platform::ModuleHandle module = Module();
+  if (module == nullptr || value.empty() || !Ready()) return;
+  const std::u16string text(value);
+  platform::SendMessage(window_, rtc::kRtcMeasureText, 0, TextParam(text));
+  using Save = char16_t* (*)(platform::Hwnd, int);
+  const auto save = reinterpret_cast<Save>(platform::ModuleProc(module, "RTC_SaveToMemory"));
+  if (save == nullptr) return;
+  const std::unique_ptr<char16_t[]> html(save(window_, rtc::kRtcSaveHtml));
+  if (html != nullptr) rpAppendRichTextFragment(out, html.get());
+}
+
+std::int32_t RPRichTextEdit::SetText(std::u16string_view text) {
+  if (!Ready()) return 0;
+  const std::u16string loaded(text);
+  platform::SendMessage(window_, rtc::kRtcLoadText, 0, TextParam(loaded));
+  return static_cast<std::int32_t>(platform::SendMessage(window_, rtc::kRtcPlainTextLength));
+}
+
+std::int32_t RPRichTextEdit::Query(char16_t* buffer, std::int32_t capacity) {
+  if (buffer == nullptr || capacity <= 0 || !Ready()) return 0;
+  return static_cast<std::int32_t>(platform::SendMessage(window_, rtc::kRtcPlainText,
+                                                         static_cast<platform::WParam>(capacity),
+                                                         reinterpret_cast<platform::LParam>(buffer)));
+}
+
+void RPRichTextEdit::SetHeightCache(bool on) {
+  cacheOn_ = on;
+}
+
+RPVisibleRows RPRichTextEdit::Visible() const {
+  if (!instance_.table) return {};
+  return RPVisibleRows{instance_.table->firstRowOnScreen, instance_.table->lastRowOnScreen};
+}
+
+int RPRichTextEdit::Columns() const {
+  return instance_.table ? instance_.table->ColumnCount() : 0;
+}
+
+void RPRichTextEdit::ResetHeightCache() {
+  cache_.Reset(Visible(), Columns());
+}
+
+std::int32_t RPRichTextEdit::GetCachedHeight(int column, std::int32_t row) const {
+  return cache_.Get(column, row);
+}
+
+void RPRichTextEdit::SetCachedHeight(int column, std::int32_t row, std::int32_t height) {
+  cache_.Set(column, row, height, Visible(), Columns());
+}
+
+RPRichTextEdit& rpRichTextEdit(RPInstance& instance) {
+  if (!instance.richTextEdit) instance.richTextEdit.reset(new RPRichTextEdit(instance));
+  return *instance.richTextEdit;
+}
+
+std::u16string RPRecordpane::RtfPlainText(std::u16string_view value) {
+  RPRichTextEdit& edit = rpRichTextEdit(Instance());
+  const std::int32_t length = edit.SetText(value);
+  if (length <= 0) return {};
+  std::u16string text(static_cast<std::size_t>(length) + 1, u'\0');
+  text.resize(static_cast<std::size_t>(std::clamp(edit.Query(text.data(), length + 1), 0, length)));
+  return text;
+}
+
+}  // namespace rp
