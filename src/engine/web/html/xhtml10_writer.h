@@ -30,6 +30,7 @@ namespace rp {
 struct RPInstance;
 struct RPCellStyle;
 class RPHTMLTemplateArgs;
+class RPXHTMLTemplateParser;
 
 inline constexpr std::int32_t kXhtmlOk = 0;
 inline constexpr std::int32_t kXhtmlFail = static_cast<std::int32_t>(0x80004005u);        // E_FAIL
@@ -93,6 +94,9 @@ class RPXHTML10 {
   virtual ~RPXHTML10();
 
   void SetBrowserVersion(std::int32_t version) { browserVersion_ = version; }
+  // The page template that the page follows, or null; not owned, it outlives the writer.
+  void SetTemplateParser(RPXHTMLTemplateParser* parser) { templateParser_ = parser; }
+  RPXHTMLTemplateParser* TemplateParser() const { return templateParser_; }
   // Called with (0, kind, text) whenever client resources are written (XhtmlResource).
   void SetResourceCallback(RPHostTextCallback callback) { resourceCallback_ = std::move(callback); }
   const RPHostTextCallback& ResourceCallback() const { return resourceCallback_; }
@@ -272,6 +276,7 @@ class RPXHTML10 {
   bool sharedSheet_ = false;
   std::int32_t browserVersion_ = 0;
   RPHostTextCallback resourceCallback_;
+  RPXHTMLTemplateParser* templateParser_ = nullptr;
   std::u16string deferredScript_;
   std::shared_ptr<runtime::XmlDocument> page_;
   std::shared_ptr<RPXHTMLStyleSheet> sheet_;

@@ -3,6 +3,7 @@
 // vertical lines of grid pages and the cell style of an element.
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/web/html/html_escaping.h"
 #include "engine/web/html/html_style_sheet_writer.h"
 #include "engine/web/html/xhtml10_writer.h"
+#include "engine/web/html/xhtml_template.h"
 #include "runtime/text/string_table.h"
 
 namespace rp {
@@ -104,7 +106,13 @@ std::int32_t RPXHTML10::AddDeclaration(RPOptText property, RPOptText value) {
     ReportError(runtime::string_id::kUnknownDOMExceptionAppendingCSSStyleRule);
     return kXhtmlFail;
   }
-  // TODO: a page template's own properties override and complete these once page templates arrive.
+  // The page template's own value of a property wins; a property it names without a value is left out.
+  std::optional<std::u16string> templateValue;
+  if (templateParser_ != nullptr && property && value) {
+    templateValue = templateParser_->TakeProperty(*property);
+    if (templateValue && templateValue->empty()) return kXhtmlOk;
+    if (templateValue) value = *templateValue;
+  }
   if (property) currentRule_ = AppendElement(*currentRule_, *property);
   if (value) {
     AppendTextChild(*currentRule_, *value);
@@ -167,8 +175,18 @@ std::int32_t RPXHTML10::BuildStyleRule(XmlNode& element, RPCellStyle& cell, std:
     ReportError(runtime::string_id::kUnknownDOMExceptionAppendingCSSStyleRule);
     return kXhtmlFail;
   }
-  // TODO: a page template may name the key of its element's rule once page templates arrive.
-  std::u16string key = MakeRuleKey(cell, gridStyle_);
+  // The element of a page template has a rule of its own, under the template's key, that its inline style
+  // completes; every later element of that key takes it.
+  std::u16string key;
+  if (templateParser_ != nullptr && !templateParser_->Key().empty()) {
+    if (sheet_->rules.contains(templateParser_->Key())) {
+      key = templateParser_->Key();
+    } else {
+      templateParser_->ReadStyleProperties();
+      if (templateParser_->HasPropertyMap()) key = templateParser_->Key();
+    }
+  }
+  if (key.empty()) key = MakeRuleKey(cell, gridStyle_);
   if (auto found = sheet_->rules.find(key); found != sheet_->rules.end()) {
     RPXHTMLStyleSheet::KeyedRule& rule = found->second;
     std::u16string selector = u".";
@@ -343,6 +361,11 @@ std::int32_t RPXHTML10::BuildStyleRule(XmlNode& element, RPCellStyle& cell, std:
 
   AddCursorDeclaration(cell.cursorKind);
   if (cell.hidden) AddDeclaration(u"visibility", u"hidden");
+  if (templateParser_ != nullptr) {
+    for (const auto& [property, value] : templateParser_->TakeRemainingProperties()) {
+      if (!value.empty()) AddDeclaration(property, value);
+    }
+  }
   currentRule_ = root;
   return kXhtmlOk;
 }
@@ -356,10 +379,15 @@ std::int32_t RPXHTML10::AddPositionRule(const RPCellStyle& cell, std::u16string_
   }
   RPXHTMLStyleSheet& sheet = *sheet_;
   std::pmr::u16string text(&sheet.arena);
+  // An element that a page template places has its inline style here: its properties win and complete the place.
+  const bool templateStyle = templateParser_ != nullptr && templateParser_->HasPropertyMap();
   const auto declare = [&](std::u16string_view property, std::u16string_view value) {
+    std::optional<std::u16string> own;
+    if (templateStyle) own = templateParser_->TakeProperty(property);
+    if (own && own->empty()) return;
     text += property;
     text += u':';
-    text += value;
+    text += own ? std::u16string_view(*own) : value;
     text += u';';
   };
   declare(u"position", cell.absolutelyPositioned ? u"absolute" : u"relative");
@@ -369,6 +397,11 @@ std::int32_t RPXHTML10::AddPositionRule(const RPCellStyle& cell, std::u16string_
   if (cell.height != -1) declare(u"height", FormatLength(cell.height));
   if (cell.zOrder != 0) declare(u"z-index", Decimal(cell.zOrder));
   if (noMargin) declare(u"margin", u"0");
+  if (templateStyle) {
+    for (const auto& [property, value] : templateParser_->TakeRemainingProperties()) {
+      if (!value.empty()) declare(property, value);
+    }
+  }
 
   std::pmr::u16string& selector = sheet.selectorTexts.emplace_back();
   selector.reserve(name.size() + 1);
@@ -403,10 +436,14 @@ std::int32_t RPXHTML10::AddPositionRule(const RPCellStyle& cell, std::u16string_
 }
 
 std::int32_t RPXHTML10::WriteVerticalRule(std::uint32_t lineNumber, RPCellStyle* cell, std::uint32_t parentRow) {
-  const std::u16string name = sharedSheet_
-                                  ? controlName_ + u"_" + Decimal(parentRow) + u"_vr" + Decimal(lineNumber) + u"_0"
-                                  : controlName_ + u"_vr" + Decimal(lineNumber) + u"_0";
-  if (!dataIsland_ && sheet_ != nullptr && sheet_->defaultRule != nullptr) {
+  const std::u16string name =
+      sharedSheet_ ? controlName_ + u"_" + Decimal(parentRow) + u"_vr" + Decimal(lineNumber) + u"_0"
+      : templateParser_ != nullptr
+          ? rpTemplateElementId(*templateParser_, controlName_, u"_vr" + Decimal(lineNumber) + u"_0")
+          : controlName_ + u"_vr" + Decimal(lineNumber) + u"_0";
+  const bool placed = rpTemplatePlaces(templateParser_);
+  if (placed) templateParser_->ReadStyleProperties(true);
+  if (!dataIsland_ && !placed && sheet_ != nullptr && sheet_->defaultRule != nullptr) {
     XmlNode* rule = sheet_->defaultRule;
     XmlNode* declarations = rule->ChildElement(u"declarations");
     XmlNode* selector = rule->InsertBefore(std::make_unique<XmlNode>(XmlNodeType::Element, u"selector"), declarations);
@@ -420,9 +457,10 @@ std::int32_t RPXHTML10::WriteVerticalRule(std::uint32_t lineNumber, RPCellStyle*
     } else if (cell->x >= 20) {
       cell->x -= 20;
     }
-    const std::int32_t status = AddPositionRule(*cell, name, false);
+    const std::int32_t status = AddPositionRule(*cell, name, placed);
     if (status < 0) return status;
   }
+  if (templateParser_ != nullptr) templateParser_->TakeRemainingProperties();
   return AddElement(u"div", false, [&](XmlNode& div) {
     div.SetAttribute(u"id", name);
     div.SetAttribute(u"class", name);
@@ -458,11 +496,13 @@ std::int32_t RPXHTML10::AddVerticalRuleHeight(std::int32_t height, std::uint32_t
 }
 
 std::int32_t RPXHTML10::ApplyCellStyle(XmlNode& element, RPCellStyle& cell, RPOptText className, bool withTabOrder) {
-  // TODO: an element that a page template places takes the template's id and no rules of its own.
+  // An element that the page template places is named by its id: it gets no class and no rule of its own, and its
+  // place rule (with the template's inline style) selects the id.
+  const bool placed = rpTemplatePlaces(templateParser_);
   if (cell.width != -1) cell.widthGivenAsAttribute = true;
   bool selectorPresent = false;
   const std::u16string given(className ? *className : std::u16string_view());
-  if (!dataIsland_ && !cell.noCssRule && sheet_ != nullptr) {
+  if (!dataIsland_ && !placed && !cell.noCssRule && sheet_ != nullptr) {
     const std::u16string ruleClass = cell.classNameSet ? cell.className : given;
     const std::int32_t status = BuildStyleRule(element, cell, ruleClass, selectorPresent);
     if (status < 0) {
@@ -472,7 +512,7 @@ std::int32_t RPXHTML10::ApplyCellStyle(XmlNode& element, RPCellStyle& cell, RPOp
   }
   const std::u16string chosen = !given.empty() ? given : cell.className;
   if (cell.rightToLeft) element.SetAttribute(u"dir", u"rtl");
-  if (!chosen.empty()) element.SetAttribute(u"class", chosen);
+  if (!chosen.empty() && !placed) element.SetAttribute(u"class", chosen);
   if (withTabOrder) {
     switch (cell.tabStop) {
       case TabStop::Index:
@@ -489,14 +529,18 @@ std::int32_t RPXHTML10::ApplyCellStyle(XmlNode& element, RPCellStyle& cell, RPOp
     }
   }
   if (!dataIsland_ && !chosen.empty() && !(sharedSheet_ && selectorPresent) && !cell.noCssRule && sheet_ != nullptr) {
+    if (placed) templateParser_->ReadStyleProperties(true);
     // A line stands at its place: without the margin a browser gives a rule, which would move it down.
     const std::int32_t status =
-        AddPositionRule(cell, cell.classNameSet ? cell.className : chosen, false, element.Name() == u"hr");
+        AddPositionRule(cell, cell.classNameSet ? cell.className : chosen, placed, element.Name() == u"hr");
+    if (placed) templateParser_->TakeRemainingProperties();
     if (status < 0) {
       ReportError(runtime::string_id::kUnknownDOMExceptionAppendingCSSStyleRule);
       return status;
     }
   }
+  // The id that the place rule selects.
+  if (placed && !chosen.empty()) element.SetAttribute(u"id", cell.classNameSet ? cell.className : chosen);
   if (withTabOrder && cell.readOnly) element.SetAttribute(u"readonly", u"readonly");
   return kXhtmlOk;
 }
