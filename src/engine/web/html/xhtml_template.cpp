@@ -339,6 +339,11 @@ std::int32_t RPXHTMLTemplateParser::MergeElement(XmlNode& generated, const XmlNo
     XmlNode* destination = container != nullptr ? container : parent;
     if (templateContainer != nullptr && destination != nullptr &&
         AttributeOf(*templateContainer, u"class") == AttributeOf(*templateElement_, u"name")) {
+      // The generated box had its own place beside its label; among the template's buttons and labels it flows with
+      // them, unless the template gives it a class of its own.
+      if (x == Conversion::CheckBoxAsRadio && copy.Attribute(u"class") == nullptr) {
+        if (const XmlNode* placed = generated.Attribute(u"class")) generated.RemoveChild(placed);
+      }
       for (const XmlNode* after = templateElement_->NextSibling(); after != nullptr; after = after->NextSibling()) {
         std::unique_ptr<XmlNode> imported = XmlDocument::ImportNode(*after, false);
         if (imported == nullptr) continue;

@@ -192,7 +192,7 @@ TEST_F(XhtmlTemplate, ACheckBoxShownAsRadioButtonsTakesTheTemplatesGroup) {
     XmlNode& container = Generated(runtime::Utf8ToUtf16(
         std::string("<div class=\"p_active_0\"><input type=\"checkbox\" name=\"p_active_0\" value=\"") + c.value +
         "\"" + (std::string(c.value) == "Y" ? " checked=\"checked\"" : "") +
-        " onclick=\"pick()\"/><div>Active</div></div>"));
+        " class=\"p-box\" onclick=\"pick()\"/><div>Active</div></div>"));
     parser.SetKey(u"active", true, 0);
     // The container has no name: the walk reaches the box, whose conversion ends it.
     ASSERT_EQ(parser.MergeTree(&container), kXhtmlOk);
