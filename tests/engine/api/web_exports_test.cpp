@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -298,6 +299,16 @@ TEST_F(WebExports, TheTemplateOfAnObjectHoldsAnElementForEveryObjectOfOneRow) {
     runtime::XmlParseError error;
     ASSERT_TRUE(document.Parse(page, {}, &error)) << runtime::Utf16ToUtf8(error.reason) << runtime::Utf16ToUtf8(page);
     const std::string utf8 = runtime::Utf16ToUtf8(page);
+    if (access("/usr/bin/xmllint", X_OK) == 0) {
+      // And well-formed as any XML reader finds it.
+      char path[] = "/tmp/rp-template-XXXXXX";
+      const int file = mkstemp(path);
+      ASSERT_GE(file, 0);
+      ASSERT_EQ(write(file, utf8.data(), utf8.size()), static_cast<ssize_t>(utf8.size()));
+      close(file);
+      EXPECT_EQ(std::system(("/usr/bin/xmllint --noout " + std::string(path)).c_str()), 0) << utf8;
+      unlink(path);
+    }
     // One row: one element for each object, named after it without a row number; no script, no data form.
     std::map<std::string, int> elements;
     std::vector<const runtime::XmlNode*> pending{&document.Root()};
