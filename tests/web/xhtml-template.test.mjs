@@ -7,8 +7,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
-import { chromium } from 'playwright-core';
-import { browserMissing, startServer } from './browser.mjs';
+import { browserMissing, launchBrowser, openPage, startServer } from './browser.mjs';
 
 const skip = browserMissing() || (fs.existsSync('/usr/bin/sqlite3') ? false : 'no sqlite3');
 const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'rp-xhtml-template-'));
@@ -54,9 +53,7 @@ test.before(async () => {
   sql("create table member (id integer primary key, name varchar(40), active char(1), tier integer);" +
       "insert into member values (1, 'O''Brien & Sons', 'Y', 2), (9007199254740993, 'Zürich', 'N', 1);");
   ({ server, base } = await startServer([definition, '--db', db, '--retrieve', '--serve', 'xhtml', '127.0.0.1:0']));
-  const args = ['--disable-gpu', '--no-first-run'];
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
-  browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args });
+  browser = await launchBrowser();
 });
 
 test.after(async () => {
@@ -71,14 +68,7 @@ test.after(async () => {
 
 test('the template places, styles and converts the controls, and what is chosen in them is posted', { skip },
   async () => {
-    const page = await browser.newPage();
-    const errors = [];
-    page.on('console', (message) => {
-      if (message.type() === 'error') errors.push(message.text());
-    });
-    page.on('pageerror', (error) => errors.push(String(error)));
-    await page.route('**/*', (route) => (route.request().url().startsWith(base) ? route.continue() : route.abort()));
-    await page.goto(base, { waitUntil: 'load' });
+    const { page, errors } = await openPage(browser, base);
     if (process.env.RECORDPANE_SCREENSHOTS) {
       await page.screenshot({ path: path.join(process.env.RECORDPANE_SCREENSHOTS, 'xhtml-template.png') });
     }
