@@ -415,12 +415,12 @@ std::int32_t RPXHTMLTemplateParser::MergeTreeAt(XmlNode& generated, int depth) {
       }
     }
   }
-  for (XmlNode* child = generated.FirstChild(); child != nullptr;) {
-    XmlNode* next = child->NextSibling();
-    const std::int32_t status = MergeTreeAt(*child, depth + 1);
+  // By place: a nested report's rows may be many. Only a conversion changes this level, and it ends the walk.
+  const auto& children = generated.Children();
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    const std::int32_t status = MergeTreeAt(*children[i], depth + 1);
     if (status == kTemplateRestructured) return kXhtmlOk;
     if (status < 0) return status;
-    child = next;
   }
   return kXhtmlOk;
 }
