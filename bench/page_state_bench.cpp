@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/compile.h"
 #include "engine/core/instance.h"
@@ -54,17 +55,36 @@ std::u16string Post(std::int32_t rows) {
   return Ascii(text);
 }
 
+// The memory caches as a post finds them: the user read and typed for a while after the page was made, and the
+// rows have long left the caches. Writing more than the caches hold pushes them out.
+void Cool(std::vector<char>& scratch) {
+  for (std::size_t i = 0; i < scratch.size(); i += 64) scratch[i] = static_cast<char>(scratch[i] + 1);
+  benchmark::DoNotOptimize(scratch.data());
+}
+
+// Each application meets a table as the page showed it: a fresh one per iteration, made and destroyed outside
+// the clock, its rows out of the caches. The first application of a run is not timed. Each repetition runs long
+// enough (well over 100 ms of applying) that the median of the repetitions is steady at both sizes.
 void ApplyPost(benchmark::State& state) {
   const auto rows = static_cast<std::int32_t>(state.range(0));
-  std::unique_ptr<RPInstance> instance = Table(rows);
   const std::u16string post = Post(rows);
+  std::vector<char> scratch(std::size_t{128} << 20);
+  if (Table(rows)->presentation->SetHTMLAction(u"", post) != 0) state.SkipWithError("the post was refused");
   for (auto _ : state) {
+    state.PauseTiming();
+    std::unique_ptr<RPInstance> instance = Table(rows);
+    Cool(scratch);
+    state.ResumeTiming();
     const std::int16_t result = instance->presentation->SetHTMLAction(u"", post);
-    if (result != 0) state.SkipWithError("the post was refused");
     benchmark::DoNotOptimize(result);
+    state.PauseTiming();
+    if (result != 0) state.SkipWithError("the post was refused");
+    instance.reset();
+    state.ResumeTiming();
   }
 }
-BENCHMARK(ApplyPost)->Arg(10000)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(ApplyPost)->Arg(10000)->Arg(100000)->MinTime(0.3)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(
+    benchmark::kMillisecond);
 
 }  // namespace
 

@@ -15,8 +15,10 @@
 #   -s, -l    rows of the small and the large sales table (1000000 and 10000000)
 #   -p ROWS   rows of the XML and PDF measures (500000)
 #   -w ROWS   rows of the web pages; ten times as many make the grown page (100000)
-# MEASURE is any of retrieve sort filter sum save crosstab paths import grow odbc xml pdf xslfo web graphs edits
-# programs (default: all); paths reads a column through a script's dot path, on the small table only. grow runs the
+# MEASURE is any of retrieve sort filter sum save crosstab paths resultset import grow odbc xml pdf xslfo web graphs
+# edits programs (default: all); paths reads a column through a script's dot path, on the small table only, and writes
+# it back in the process; resultset rebuilds the control from a result set of its rows, on the small table only. grow
+# runs the
 # chosen ones of retrieve, sort, filter, sum, save and crosstab (all six when none is chosen) at
 # both sizes.
 set -eu
@@ -37,14 +39,14 @@ while getopts b:d:r:R:s:l:p:w:h option; do
   esac
 done
 shift $((OPTIND - 1))
-all="retrieve sort filter sum save crosstab paths import grow odbc xml pdf xslfo web graphs edits programs"
+all="retrieve sort filter sum save crosstab paths resultset import grow odbc xml pdf xslfo web graphs edits programs"
 chosen=${*:-$all}
 for measure in $chosen; do
   case " $all " in *" $measure "*) ;; *) echo "bench: unknown measure \"$measure\" (one of: $all)" >&2; exit 2 ;; esac
 done
 wanted() { case " $chosen " in *" $1 "*) return 0 ;; esac; return 1; }
 sized=''
-for measure in retrieve sort filter sum save crosstab paths; do wanted "$measure" && sized="$sized $measure"; done
+for measure in retrieve sort filter sum save crosstab paths resultset; do wanted "$measure" && sized="$sized $measure"; done
 [ -z "$sized" ] && wanted grow && sized=' retrieve sort filter sum save crosstab'
 
 recordpane=$build/bin/recordpane
@@ -136,6 +138,11 @@ sized_round() {
     clocked "crosstab.$rows" "$recordpane" "$here/crosstab.rps" --db "$db" --retrieve --count --get 1 product \
       --get 1 qty --get 1 qty_19
     expect "crosstab of $rows" "crosstab.$rows" "$(cat "$work/crosstab.$rows")"
+  fi
+  if wanted_sized resultset && [ "$rows" = "$small" ]; then
+    # The control rebuilt from a result set of its rows: every row copied into a new object.
+    clocked "resultset.$rows" "$recordpane" "$definition" --db "$db" --retrieve --result-set primary --count
+    expect "result set of $rows" "resultset.$rows" "$rows 0 0"
   fi
   if wanted_sized paths && [ "$rows" = "$small" ]; then
     clocked "pathread.$rows" "$recordpane" "$definition" --db "$db" --retrieve --property customer.primary
@@ -447,11 +454,12 @@ fi
 # (CSV columns: name,iterations,real_time,cpu_time,time_unit,...).
 programs=''
 wanted programs && programs="text_cells_bench report_file_bench layout_bench paint_bench print_bench compiled_form_bench ws_response_bench"
-wanted edits && programs="$programs insert_rows_bench"
+wanted edits && programs="$programs insert_rows_bench accessibility_bench"
 wanted web && programs="$programs page_state_bench"
+wanted paths && programs="$programs property_path_bench"
 for program in $programs; do
   echo "bench: $program" >&2
-  "$build/bin/$program" --benchmark_format=csv 2>/dev/null |
+  RECORDPANE_BENCH_ROWS=$small "$build/bin/$program" --benchmark_format=csv 2>/dev/null |
     awk -F, -v program="$program" 'NR > 1 { gsub(/"/, "", $1); print program "/" $1, $3 }' >>"$times"
 done
 
@@ -493,6 +501,9 @@ awk -v small="$small" -v large="$large" -v part="$part" -v web="$web" '
     row(s " sales: save as CSV, beyond the retrieve / dump", over(beyond("save", small), has(dump) ? time[dump] : NONE), "<= 0.5", 0.5)
     row(s " sales: crosstab of product by region, beyond the retrieve / dump", over(beyond("crosstab", small), has(dump) ? time[dump] : NONE), "<= 1.5", 1.5)
     row(s " sales: a column read by a dot path, beyond the retrieve / dump", over(beyond("pathread", small), has(dump) ? time[dump] : NONE), "<= 1.0", 1.0)
+    row(s " sales: copied through a result set, beyond the retrieve / dump", over(beyond("resultset", small), has(dump) ? time[dump] : NONE), "<= 3.0", 3.0)
+    row(s " sales: that column read by dot path in the process / dump", ratio("property_path_bench/ReadColumn/iterations:3", dump), "<= 1.0", 1.0)
+    row(s " sales: that column written back as an array by dot path / dump", ratio("property_path_bench/WriteColumnBack/iterations:3", dump), "<= 2.0", 2.0)
     row(s " sales: import that CSV / dump", ratio("import." small, dump), "<= 1.0", 1.0)
     row(l " / " s " sales: retrieve", ratio("retrieve." large, "retrieve." small), "<= 11", 11)
     split("sort filter sum save", grown, " ")
@@ -537,6 +548,12 @@ awk -v small="$small" -v large="$large" -v part="$part" -v web="$web" '
           row("shown grouped control, " label ": 20,000 / 2,000", ratio(name, base), "(reference)", "")
       }
 
+    # An accessibility client on a shown control: each question with 1,000,000 rows against 1,000.
+    split("HitTest Focus ChildById", questions, " ")
+    for (q = 1; q <= 3; q++) for (e = 0; e <= 1; e++)
+      row(sprintf("accessible %s, %s: 1,000,000 / 1,000 rows", questions[q], e ? "end" : "top"),
+          ratio("accessibility_bench/" questions[q] "/rows:1000000/end:" e, "accessibility_bench/" questions[q] "/rows:1000/end:" e), "<= 1.50", 1.5)
+
     cells = "text_cells_bench/BareCairo/iterations:5"
     row("160,000 PDF cells: text painter / cairo_show_text", ratio("text_cells_bench/Recordpane/iterations:5", cells), "<= 1.30", 1.3)
     row("160,000 PDF cells: device context / cairo_show_text", ratio("text_cells_bench/DeviceContextCells/iterations:5", cells), "<= 1.30", 1.3)
@@ -559,6 +576,6 @@ awk -v small="$small" -v large="$large" -v part="$part" -v web="$web" '
     compile = "compiled_form_bench/Compile/iterations:200"
     row("every object kind: read compiled form / compile", ratio("compiled_form_bench/ReadCompiled/iterations:200", compile), "< 1.0", 0.999)
     row("every object kind: write compiled form / compile", ratio("compiled_form_bench/WriteCompiled/iterations:200", compile), "(reference)", "")
-    row("posted page state, a change per tenth row: 100,000 / 10,000 rows", ratio("page_state_bench/ApplyPost/100000/iterations:3", "page_state_bench/ApplyPost/10000/iterations:3"), "<= 11", 11)
+    row("posted page state, a change per tenth row: 100,000 / 10,000 rows", ratio("page_state_bench/ApplyPost/100000/min_time:0.300/repeats:5_median", "page_state_bench/ApplyPost/10000/min_time:0.300/repeats:5_median"), "<= 11", 11)
     row("100,000 structures: read a SOAP response / bare libxml2 parse", ratio("ws_response_bench/ReadResponse/iterations:5", "ws_response_bench/BareLibxml2Parse/iterations:5"), "<= 2.00", 2)
   }' "$times"

@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::unique_ptr<rp::RPInstance> instance = rp::fuzz::NewOrders();
   rp::RPDataBuffer& primary = *rp::rpBufferByNumber(*instance->table, 0);
   // The imported rows are new; as retrieved rows they are not.
-  for (std::int32_t r = 0; r < primary.RowCount(); ++r) primary.Row(r)->header.status.SetBits(0);
+  for (std::int32_t r = 0; r < primary.RowCount(); ++r) primary.Row(r)->header.status.AssignBits(0);
   primary.ModifyItem(1, 2, rp::TextRef(u"washer"));  // one modified row, with an original
   const std::string before = Fingerprint(*instance);
   const int result = instance->presentation->SetChanges(size == 0 ? nullptr : data, static_cast<std::uint32_t>(size));

@@ -42,7 +42,7 @@ std::unique_ptr<RPInstance> EditedOrders() {
   std::unique_ptr<RPInstance> instance = rp::fuzz::NewOrders();
   rp::RPDataBuffer& primary = *rp::rpBufferByNumber(*instance->table, 0);
   // The imported rows are new; as retrieved rows they are not.
-  for (std::int32_t r = 0; r < primary.RowCount(); ++r) primary.Row(r)->header.status.SetBits(0);
+  for (std::int32_t r = 0; r < primary.RowCount(); ++r) primary.Row(r)->header.status.AssignBits(0);
   primary.ModifyItem(0, 2, rp::TextRef(u"washer"));
   const std::int32_t added = instance->presentation->InsertRow(0, 0, 0);
   primary.ModifyItem(added - 1, 1, std::int32_t{4});

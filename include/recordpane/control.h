@@ -128,7 +128,10 @@ RP_API int16_t rpSetDetailHeight(RPHwnd window, int32_t first, int32_t last, int
  * objects when `toFront` is nonzero, else under them; an unknown band name only reorders it in its band. 0; -5 also
  * for an unknown object or the child of a nested report. */
 RP_API int16_t rpPosition(RPHwnd window, const RPChar* objectName, const RPChar* bandName, int32_t toFront);
-/* An operation still to come: it answers -1 for a live object (-5 without one). */
+/* Opens the document of a table-blob column in a row (both 1-based) in the editor that the settings name for its
+ * class, whatever the verb. 0; -1 for a row out of range or a document that cannot be opened (none in the row, no
+ * editor for its class); -2 for a column out of range or not shown by a table blob; -5 for a column without its
+ * object, or no live object. */
 RP_API int16_t rpOleActivateItem(RPHwnd window, int32_t row, int32_t column, int32_t verb);
 
 /* ---- Hit testing, geometry and drag ---- */

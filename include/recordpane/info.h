@@ -11,6 +11,648 @@
 extern "C" {
 #endif
 
+/* ---- The scan: a design tool's walk over the bands, objects and table columns of an instance. ----
+ *
+ * Texts in the records are the source texts of the settings as the definition gives them (an expression's text, not
+ * its value), 0 when the setting is absent; they stay valid until rpInfoEnd. Switches are 0 or 1. A scan that ended,
+ * whose instance was freed, or that rpInfoBegin never filled, answers 0 and writes nothing. */
+
+/* An object met by the object walk; valid while its scan is open. */
+typedef struct RPInfoObjectTag* RPInfoObject;
+
+/* A list of `count` texts that the engine hands out; lists inside records belong to their scan. */
+typedef struct RPInfoList {
+  int32_t count;
+  const RPChar* const* items;
+} RPInfoList;
+
+/* The tree style's settings, made when the tree's type is 1; its levels in the order the definition gives them. */
+typedef struct RPInfoTreeLevel {
+  const struct RPInfoTreeLevel* next;
+  const struct RPInfoTreeLevel* previous;
+  const RPChar* expandedIconName;
+  const RPChar* collapsedIconName;
+  const RPChar* expandedTransparentColour;
+  const RPChar* collapsedTransparentColour;
+} RPInfoTreeLevel;
+typedef struct RPInfoTree {
+  int32_t leafLevel; /* the level the leaf settings address: one beyond the groups */
+  int32_t showConnectLines;
+  int32_t showLeafNodeConnectLines;
+  int32_t indent;
+  int32_t showTreeNodeIcon;
+  const RPInfoTreeLevel* firstLevel;
+  const RPInfoTreeLevel* lastLevel;
+  int32_t defaultExpandToLevel; /* as the settings hold it: the level written, less 1 */
+  int16_t stateIconAlignMode;
+  int32_t selectNodeByMouse;
+  int32_t rightToLeftLayout;
+} RPInfoTree;
+
+typedef struct RPInfoScan {
+  RPObject instance;             /* the instance described (the source of a dynamic crosstab) */
+  uint64_t state;                /* the engine's scan */
+  const struct RPInfoTree* tree; /* the tree style's settings; 0 without a tree of type 1 */
+} RPInfoScan;
+
+/* Region kinds. */
+#define RP_INFO_REGION_HEADER 1
+#define RP_INFO_REGION_DETAIL 2
+#define RP_INFO_REGION_SUMMARY 3
+#define RP_INFO_REGION_FOOTER 4
+#define RP_INFO_REGION_GROUP_HEADER 5
+#define RP_INFO_REGION_GROUP_TRAILER 6
+#define RP_INFO_REGION_BACKGROUND 7
+#define RP_INFO_REGION_FOREGROUND 8
+
+/* color, transparency, gradient.color, gradient.transparency, gradient.angle, brushmode, gradient.repetition.mode,
+ * gradient.repetition.count, gradient.repetition.length, gradient.focus, gradient.scale, gradient.spread (the
+ * background. forms for objects). */
+typedef struct RPInfoBrushTexts {
+  const RPChar* colour;
+  const RPChar* transparency;
+  const RPChar* gradientColour;
+  const RPChar* gradientTransparency;
+  const RPChar* gradientAngle;
+  const RPChar* brushMode;
+  const RPChar* gradientRepetitionMode;
+  const RPChar* gradientRepetitionCount;
+  const RPChar* gradientRepetitionLength;
+  const RPChar* gradientFocus;
+  const RPChar* gradientScale;
+  const RPChar* gradientSpread;
+} RPInfoBrushTexts;
+
+typedef struct RPInfoFontTexts {
+  const RPChar* height;
+  const RPChar* width;
+  const RPChar* weight;
+  const RPChar* italic;
+  const RPChar* underline;
+  const RPChar* strikethrough;
+  const RPChar* charset;
+  const RPChar* pitch;
+  const RPChar* family;
+  const RPChar* face;
+  const RPChar* orientation;
+  const RPChar* escapement;
+} RPInfoFontTexts;
+
+typedef struct RPInfoTooltipTexts {
+  const RPChar* enabled;
+  const RPChar* tip;
+  const RPChar* title;
+  const RPChar* isBubble;
+  const RPChar* textColour;
+  const RPChar* backColour;
+  const RPChar* icon;
+  const RPChar* maxWidth;
+  const RPChar* transparency;
+  const RPChar* delayVisible;
+  const RPChar* delayInitial;
+  const RPChar* hasCloseButton;
+  const RPChar* position;
+} RPInfoTooltipTexts;
+
+typedef struct RPInfoPenTexts {
+  const RPChar* style;
+  const RPChar* width;
+  const RPChar* colour;
+} RPInfoPenTexts;
+
+/* html.link, html.linktarget, and html.linkargs as "name<TAB>value" texts (0 without arguments). */
+typedef struct RPInfoHtmlLink {
+  const RPChar* link;
+  const RPChar* target;
+  const RPInfoList* arguments;
+} RPInfoHtmlLink;
+
+/* A sort: each key's text and 'a' (ascending) or 'd' (descending). A group's sort is one key holding the whole
+ * sort text. */
+typedef struct RPInfoSortKey {
+  const RPChar* text;
+  char direction;
+} RPInfoSortKey;
+typedef struct RPInfoSortKeys {
+  int32_t count;
+  const RPInfoSortKey* keys;
+} RPInfoSortKeys;
+
+typedef struct RPInfoRegion {
+  RPInfoObject firstObject;
+  int32_t height;  /* the band's height in the definition's units */
+  int16_t kind;    /* RP_INFO_REGION_... */
+  int16_t index;   /* header: its 0-based number; group header: 1 = outermost; group trailer: 1 = innermost */
+  int16_t byCount; /* group bands: the group-by items */
+  const RPChar* const* by;
+  const RPChar* pointer;
+  RPInfoBrushTexts brush;
+  const RPInfoSortKeys* sort; /* group headers with a sort */
+  int32_t newPage;
+  int32_t resetPageCount;
+  int32_t heightAutosize;
+  int32_t headerSuppress;
+} RPInfoRegion;
+
+typedef struct RPInfoTableColumn {
+  const RPChar* name;
+  const RPChar* dbName;
+  const RPChar* validation;
+  const RPChar* validationMessage;
+  const RPChar* values;
+  const RPChar* compute;
+  const RPChar* initial;
+  int32_t length; /* char: the declared length; other types: the stored size */
+  int16_t number; /* 1-based */
+  int16_t type;   /* the column type code */
+  int32_t key;
+  int32_t update;
+  int32_t criteriaDialog;
+  int32_t identity;
+  int32_t updateWhereClause;
+  uint8_t decimals;
+  int32_t binaryHex;
+} RPInfoTableColumn;
+
+/* Fills `scan` and builds its regions: the background band, the headers, the group headers (outermost first), the
+ * detail band, the group trailers (innermost first), the summary, the footer and the foreground band. An instance
+ * of the crosstab style with a dynamic crosstab is described through the crosstab's source. */
+RP_API void rpInfoBegin(RPObject instance, RPInfoScan* scan);
+/* Frees what the scan holds; the scan answers 0 afterwards. */
+RP_API void rpInfoEnd(RPInfoScan* scan);
+/* 1 and the first (next) region, or 0 at the end. */
+RP_API int32_t rpInfoRegionFirst(RPInfoScan* scan, RPInfoRegion* region);
+RP_API int32_t rpInfoRegionNext(RPInfoScan* scan, RPInfoRegion* region);
+/* The first (next) object of the current region, skipping the copies the engine makes itself; 0 at the end. */
+RP_API RPInfoObject rpInfoGetFirstObject(RPInfoScan* scan);
+RP_API RPInfoObject rpInfoGetNextObject(RPInfoScan* scan);
+/* The object's kind 0 to 15 (RP_INFO_KIND_...), or -1 for anything that is not an object of the scan. */
+RP_API int32_t rpInfoGetObjectType(RPInfoScan* scan, RPInfoObject object);
+/* 1 and column 1 (the next column), or 0 at the end. A blob column is skipped. */
+RP_API int32_t rpInfoGetFirstColumn(RPInfoScan* scan, RPInfoTableColumn* column);
+RP_API int32_t rpInfoGetNextColumn(RPInfoScan* scan, RPInfoTableColumn* column);
+/* The presentation style as a 16-bit value; 0 for no instance. */
+RP_API int16_t rpInfoProcessType(RPObject instance);
+/* The width of the presentation in pixels (print.columns times print.columns.width when printing in columns), or -5
+ * when the window carries no instance. */
+RP_API int32_t rpInfoGetRPWidth(RPHwnd window);
+
+/* A retrieval argument as 459 bytes: at RP_INFO_ARGUMENT_NAME the name (128 UTF-16 units, NUL-padded, cut at 128);
+ * at RP_INFO_ARGUMENT_TYPE one byte: string 3, number 1, date-time 5, date 7, time 9, decimal 11, one more for the
+ * list forms, 0 for any other type; at RP_INFO_ARGUMENT_EXTRA the argument's second text (100 units, cut so that a
+ * NUL remains). Little-endian units; read them byte by byte. */
+#define RP_INFO_ARGUMENT_SIZE 459
+#define RP_INFO_ARGUMENT_NAME 0
+#define RP_INFO_ARGUMENT_TYPE 258
+#define RP_INFO_ARGUMENT_EXTRA 259
+typedef struct RPInfoArgument {
+  uint8_t bytes[RP_INFO_ARGUMENT_SIZE];
+} RPInfoArgument;
+typedef struct RPInfoArguments {
+  int32_t count;
+  const RPInfoArgument* entries;
+} RPInfoArguments;
+
+/* The data table. */
+typedef struct RPInfoTableRecord {
+  const RPInfoSortKeys* sort;       /* 0 without a sort */
+  const RPInfoArguments* arguments; /* 0 without retrieval arguments */
+  const RPChar* retrieve;           /* the retrieve statement as held: each argument marked by unit 1 */
+  const RPChar* filter;
+  const RPChar* statement; /* a statement's text with each argument's name in place; 0 otherwise */
+  const RPChar* language;
+  const RPChar* storedRows; /* the definition's own rows as a "data(" clause; 0 without */
+  int16_t columnCount;
+  int16_t sourceKind; /* 2 statement, 3 procedure, 4 unbound, 5 web service; 1 otherwise */
+  int16_t updateWhere;
+  int32_t updateKeyInPlace;
+  int32_t hasUpdateTable;
+  int32_t retrieveAsNeeded;
+  int32_t inMemory; /* 0 when the rows are kept on disk */
+  /* Web-service sources only. */
+  const RPChar* assembly;
+  const RPChar* nameSpace;
+  const RPChar* className;
+  const RPChar* method;
+  const RPChar* methodDefinition;
+  const RPChar* structureName;
+  const RPChar* inputParameters;
+  const RPChar* wsdl;
+  int32_t resultSetParameter;
+} RPInfoTableRecord;
+RP_API void rpInfoTable(RPInfoScan* scan, RPInfoTableRecord* record);
+
+#define RP_INFO_KIND_BITMAP 0
+#define RP_INFO_KIND_COLUMN 1
+#define RP_INFO_KIND_COMPUTE 2
+#define RP_INFO_KIND_OVAL 3
+#define RP_INFO_KIND_LINE 4
+#define RP_INFO_KIND_RECT 5
+#define RP_INFO_KIND_ROUNDRECT 6
+#define RP_INFO_KIND_TEXT 7
+#define RP_INFO_KIND_BLOB 8
+#define RP_INFO_KIND_GRAPH 9
+#define RP_INFO_KIND_CROSSTAB 10
+#define RP_INFO_KIND_REPORT 11
+#define RP_INFO_KIND_OLE 12
+#define RP_INFO_KIND_BUTTON 13
+#define RP_INFO_KIND_GROUPBOX 14
+#define RP_INFO_KIND_INKPIC 15
+
+/* ---- Object records. Each function zero-fills its record, then fills it from an object of its kind; an object of
+ * another kind, or of no open scan, leaves the record zero-filled. ---- */
+
+typedef struct RPInfoTextRecord {
+  const RPChar* visible;
+  const RPChar* name;
+  RPInfoFontTexts font;
+  const RPChar* transparency;
+  const RPChar* blur;
+  const RPChar* backgroundMode;
+  RPInfoBrushTexts brush;
+  RPInfoTooltipTexts tooltip;
+  const RPChar* colour;
+  const RPChar* alignment;
+  const RPChar* x;
+  const RPChar* y;
+  const RPChar* width;
+  const RPChar* height;
+  const RPChar* text;
+  const RPChar* border;
+  const RPChar* tag;
+  const RPChar* pointer;
+  RPInfoHtmlLink html;
+  const RPChar* valueIsHtml;
+  const RPChar* appendedHtml;
+  int32_t resizeable, moveable, heightAutosize, slideLeft, slideUpAllAbove, slideUpDirectlyAbove, hideSnaked;
+  const RPChar* accessibleDescription;
+  const RPChar* accessibleName;
+  int32_t accessibleRole;
+} RPInfoTextRecord;
+RP_API void rpInfoText(RPInfoScan* scan, RPInfoObject object, RPInfoTextRecord* record);
+
+typedef struct RPInfoComputeRecord {
+  const RPChar* visible;
+  const RPChar* name;
+  RPInfoFontTexts font;
+  const RPChar* transparency;
+  const RPChar* blur;
+  const RPChar* backgroundMode;
+  RPInfoBrushTexts brush;
+  RPInfoTooltipTexts tooltip;
+  const RPChar* colour;
+  const RPChar* x;
+  const RPChar* y;
+  const RPChar* width;
+  const RPChar* height;
+  const RPChar* format;
+  const RPChar* expression;
+  const RPChar* alignment;
+  const RPChar* border;
+  const RPChar* tag;
+  const RPChar* pointer;
+  RPInfoHtmlLink html;
+  const RPChar* valueIsHtml;
+  const RPChar* appendedHtml;
+  int16_t resultType; /* 2 number, 5 time, 3 date-time, 10 decimal, 1 otherwise */
+  int32_t resizeable, moveable, heightAutosize, slideLeft, slideUpAllAbove, slideUpDirectlyAbove, hideSnaked;
+  int32_t crosstabRepeat;
+  const RPChar* accessibleDescription;
+  const RPChar* accessibleName;
+  int32_t accessibleRole;
+} RPInfoComputeRecord;
+RP_API void rpInfoCompute(RPInfoScan* scan, RPInfoObject object, RPInfoComputeRecord* record);
+
+typedef struct RPInfoLineRecord {
+  const RPChar* visible;
+  const RPChar* name;
+  RPInfoPenTexts pen;
+  const RPChar* backgroundMode;
+  RPInfoBrushTexts brush;
+  RPInfoTooltipTexts tooltip;
+  const RPChar* x1;
+  const RPChar* y1;
+  const RPChar* x2;
+  const RPChar* y2;
+  const RPChar* tag;
+  const RPChar* pointer;
+  int32_t resizeable, moveable, slideLeft, slideUpAllAbove, slideUpDirectlyAbove, hideSnaked;
+} RPInfoLineRecord;
+RP_API void rpInfoLine(RPInfoScan* scan, RPInfoObject object, RPInfoLineRecord* record);
+
+/* Rectangles and ovals; round rectangles add the corner ellipse. */
+typedef struct RPInfoShapeRecord {
+  const RPChar* visible;
+  const RPChar* name;
+  RPInfoPenTexts pen;
+  const RPChar* brushColour;
+  const RPChar* brushHatch;
+  const RPChar* backgroundMode;
+  RPInfoBrushTexts brush;
+  RPInfoTooltipTexts tooltip;
+  const RPChar* x;
+  const RPChar* y;
+  const RPChar* width;
+  const RPChar* height;
+  const RPChar* ellipseWidth;  /* round rectangles only */
+  const RPChar* ellipseHeight; /* round rectangles only */
+  const RPChar* tag;
+  const RPChar* pointer;
+  int32_t resizeable, moveable, slideLeft, slideUpAllAbove, slideUpDirectlyAbove, hideSnaked;
+} RPInfoShapeRecord;
+RP_API void rpInfoRect(RPInfoScan* scan, RPInfoObject object, RPInfoShapeRecord* record);
+RP_API void rpInfoOval(RPInfoScan* scan, RPInfoObject object, RPInfoShapeRecord* record);
+RP_API void rpInfoRoundRect(RPInfoScan* scan, RPInfoObject object, RPInfoShapeRecord* record);
+
+typedef struct RPInfoBitmapRecord {
+  const RPChar* visible;
+  const RPChar* name;
+  const RPChar* fileName;
+  const RPChar* x;
+  const RPChar* y;
+  const RPChar* width;
+  const RPChar* height;
+  const RPChar* transparency;
+  const RPChar* blur;
+  RPInfoTooltipTexts tooltip;
+  const RPChar* transparentColour;
+  const RPChar* invert;
+  const RPChar* tag;
+  const RPChar* pointer;
+  const RPChar* border;
+  RPInfoHtmlLink html;
+  const RPChar* appendedHtml;
+  int32_t resizeable, moveable, slideLeft, slideUpAllAbove, slideUpDirectlyAbove, hideSnaked;
+  const RPChar* accessibleDescription;
+  const RPChar* accessibleName;
+  int32_t accessibleRole;
+} RPInfoBitmapRecord;
+RP_API void rpInfoBitmap(RPInfoScan* scan, RPInfoObject object, RPInfoBitmapRecord* record);
+
+/* The column object placed in a band (not the table column). */
+typedef struct RPInfoColumnRecord {
+  const RPChar* visible;
+  const RPChar* name;
+  const RPChar* format;
+  RPInfoFontTexts font;
+  const RPChar* transparency;
+  const RPChar* blur;
+  const RPChar* backgroundMode;
+  RPInfoBrushTexts brush;
+  RPInfoTooltipTexts tooltip;
+  const RPChar* colour;
+  const RPChar* width;
+  const RPChar* height;
+  const RPChar* x;
+  const RPChar* y;
+  const RPChar* alignment;
+  const RPChar* border;
+  const RPChar* tag;
+  const RPChar* pointer;
+  RPInfoHtmlLink html;
+  const RPChar* valueIsHtml;
+  const RPChar* appendedHtml;
+  const RPChar* protect;
+  int16_t id;          /* the table column number */
+  int16_t tabSequence; /* its tab order, else id times 10 */
+  int32_t resizeable, moveable, heightAutosize, slideLeft, slideUpAllAbove, slideUpDirectlyAbove, hideSnaked;
+  uint8_t bits; /* 0x10 righttoleft */
+  const RPChar* accessibleDescription;
+  const RPChar* accessibleName;
+  int32_t accessibleRole;
+} RPInfoColumnRecord;
+RP_API void rpInfoColumn(RPInfoScan* scan, RPInfoObject object, RPInfoColumnRecord* record);
+
+typedef struct RPInfoButtonRecord {
+  const RPChar* visible;
+  const RPChar* name;
+  RPInfoFontTexts font;
+  const RPChar* transparency;
+  const RPChar* blur;
+  const RPChar* backgroundMode;
+  RPInfoBrushTexts brush;
+  RPInfoTooltipTexts tooltip;
+  const RPChar* colour;
+  const RPChar* x;
+  const RPChar* y;
+  const RPChar* width;
+  const RPChar* height;
+  const RPChar* text;
+  const RPChar* reserved; /* always 0 */
+  const RPChar* tag;
+  const RPChar* pointer;
+  const RPChar* fileName;
+  const RPChar* action;
+  const RPChar* vTextAlign;
+  const RPChar* hTextAlign;
+  int32_t resizeable, moveable, heightAutosize, slideLeft, slideUpAllAbove, slideUpDirectlyAbove, hideSnaked;
+  int32_t defaultPicture;
+  int32_t suppressEventProcessing;
+  int32_t enabled;
+  const RPChar* accessibleDescription;
+  const RPChar* accessibleName;
+  int32_t accessibleRole;
+} RPInfoButtonRecord;
+RP_API void rpInfoButton(RPInfoScan* scan, RPInfoObject object, RPInfoButtonRecord* record);
+
+typedef struct RPInfoGroupBoxRecord {
+  const RPChar* visible;
+  const RPChar* name;
+  RPInfoFontTexts font;
+  const RPChar* transparency;
+  const RPChar* blur;
+  const RPChar* backgroundMode;
+  RPInfoBrushTexts brush;
+  RPInfoTooltipTexts tooltip;
+  const RPChar* colour;
+  const RPChar* x;
+  const RPChar* y;
+  const RPChar* width;
+  const RPChar* height;
+  const RPChar* text;
+  const RPChar* border;
+  const RPChar* tag;
+  const RPChar* pointer;
+  int32_t resizeable, moveable, heightAutosize, slideLeft, slideUpAllAbove, slideUpDirectlyAbove, hideSnaked;
+  int32_t rightToLeft;
+  const RPChar* accessibleDescription;
+  const RPChar* accessibleName;
+  int32_t accessibleRole;
+} RPInfoGroupBoxRecord;
+RP_API void rpInfoGroupBox(RPInfoScan* scan, RPInfoObject object, RPInfoGroupBoxRecord* record);
+
+/* The nested report: its nest arguments' texts in `nestArguments`. */
+typedef struct RPInfoReportRecord {
+  const RPChar* visible;
+  const RPChar* name;
+  const RPChar* x;
+  const RPChar* y;
+  const RPChar* width;
+  const RPChar* height;
+  RPInfoTooltipTexts tooltip;
+  const RPChar* criteria;
+  const RPChar* dataObject;
+  const RPChar* tag;
+  const RPChar* pointer;
+  const RPChar* border;
+  const RPInfoList* nestArguments;
+  int32_t resizeable, moveable, slideLeft, slideUpAllAbove, slideUpDirectlyAbove, heightAutosize, hideSnaked;
+  int32_t newPage;
+  int32_t showBackground;
+  int32_t trailFooter;
+  const RPChar* accessibleDescription;
+  const RPChar* accessibleName;
+  int32_t accessibleRole;
+} RPInfoReportRecord;
+RP_API void rpInfoReport(RPInfoScan* scan, RPInfoObject object, RPInfoReportRecord* record);
+
+/* The table blob; `dbName` is that of the table column it shows. */
+typedef struct RPInfoBlobRecord {
+  const RPChar* visible;
+  const RPChar* name;
+  const RPChar* x;
+  const RPChar* y;
+  const RPChar* width;
+  const RPChar* height;
+  RPInfoTooltipTexts tooltip;
+  const RPChar* table;
+  const RPChar* keyClause;
+  const RPChar* dbName;
+  const RPChar* templateFile;
+  const RPChar* oleClass;
+  const RPChar* clientName;
+  const RPChar* tag;
+  const RPChar* pointer;
+  const RPChar* border;
+  int32_t resizeable, moveable, slideLeft, slideUpAllAbove, slideUpDirectlyAbove, hideSnaked;
+  const RPChar* accessibleDescription;
+  const RPChar* accessibleName;
+  int32_t accessibleRole;
+} RPInfoBlobRecord;
+RP_API void rpInfoBlob(RPInfoScan* scan, RPInfoObject object, RPInfoBlobRecord* record);
+
+typedef struct RPInfoOleRecord {
+  const RPChar* visible;
+  const RPChar* name;
+  const RPChar* x;
+  const RPChar* y;
+  const RPChar* width;
+  const RPChar* height;
+  RPInfoTooltipTexts tooltip;
+  const RPChar* tag;
+  const RPChar* pointer;
+  const RPChar* border;
+  const RPChar* target;
+  const RPChar* groupBy;
+  const RPChar* clientName;
+  int32_t activation;
+  int32_t displayType;
+  int32_t contentsAllowed;
+  int32_t linkUpdateOptions;
+  int32_t range;
+  int32_t isDragTarget;
+  int32_t resizeable, moveable, slideLeft, slideUpAllAbove, slideUpDirectlyAbove, hideSnaked;
+  int32_t sizeToDisplay;
+  const RPChar* accessibleDescription;
+  const RPChar* accessibleName;
+  int32_t accessibleRole;
+} RPInfoOleRecord;
+RP_API void rpInfoOle(RPInfoScan* scan, RPInfoObject object, RPInfoOleRecord* record);
+
+/* The ink picture; its numeric settings as the object holds them. */
+typedef struct RPInfoInkpicRecord {
+  const RPChar* visible;
+  const RPChar* name;
+  const RPChar* x;
+  const RPChar* y;
+  const RPChar* width;
+  const RPChar* height;
+  RPInfoTooltipTexts tooltip;
+  const RPChar* table;
+  const RPChar* keyClause;
+  const RPChar* dbName;
+  const RPChar* backImage;
+  int32_t autoErase;
+  int32_t backColour;
+  int16_t collectionMode;
+  int32_t dynamicRendering;
+  int16_t editMode;
+  int32_t enabled;
+  int16_t eraserMode;
+  int32_t eraserWidth;
+  int32_t highContrastInk;
+  int32_t inkEnabled;
+  int32_t marginX;
+  int32_t marginY;
+  const RPChar* pointer;
+  int16_t pictureSizeMode;
+  int32_t antialiased;
+  int32_t ignorePressure;
+  int32_t inkColour;
+  int32_t inkHeight;
+  int32_t inkWidth;
+  int16_t penTip;
+  int16_t transparency;
+  const RPChar* tag;
+  const RPChar* border;
+  int32_t resizeable, moveable, slideLeft, slideUpAllAbove, slideUpDirectlyAbove, hideSnaked;
+  const RPChar* accessibleDescription;
+  const RPChar* accessibleName;
+  int32_t accessibleRole;
+} RPInfoInkpicRecord;
+RP_API void rpInfoInkpic(RPInfoScan* scan, RPInfoObject object, RPInfoInkpicRecord* record);
+
+/* The graph's own settings (its axes and text displays are read through describe). */
+typedef struct RPInfoGraphRecord {
+  const RPChar* visible;
+  const RPChar* name;
+  const RPChar* x;
+  const RPChar* y;
+  const RPChar* width;
+  const RPChar* height;
+  RPInfoTooltipTexts tooltip;
+  const RPChar* graphType;
+  const RPChar* title;
+  const RPChar* tag;
+  const RPChar* pointer;
+  const RPChar* series;
+  const RPChar* seriesSort;
+  const RPChar* category;
+  const RPChar* categorySort;
+  const RPChar* values;
+  const RPChar* spacing;
+  const RPChar* depth;
+  const RPChar* elevation;
+  const RPChar* overlapPercent;
+  const RPChar* border;
+  const RPChar* legend;
+  const RPChar* plotNullData;
+  int16_t range;
+  int32_t resizeable, moveable, sizeToDisplay, slideLeft, slideUpAllAbove, slideUpDirectlyAbove, hideSnaked;
+  int16_t seriesType; /* result type codes, as for the computed field */
+  int16_t categoryType;
+  int16_t valuesType;
+  const RPChar* accessibleDescription;
+  const RPChar* accessibleName;
+  int32_t accessibleRole;
+} RPInfoGraphRecord;
+RP_API void rpInfoGraph(RPInfoScan* scan, RPInfoObject object, RPInfoGraphRecord* record);
+
+/* The crosstab object. Unlike the other records only these fields are written; the caller's other bytes stay, and
+ * the role only when it is not 0. `flags`: bit 7 set for crosstab-only, bit 6 for a dynamic crosstab, the other
+ * bits kept. */
+typedef struct RPInfoCrosstabRecord {
+  const RPChar* columns;
+  const RPChar* rows;
+  const RPChar* values;
+  const RPInfoList* sourceNames; /* 0 without source names */
+  uint8_t flags;
+  const RPChar* accessibleName;
+  const RPChar* accessibleDescription;
+  int32_t accessibleRole;
+} RPInfoCrosstabRecord;
+RP_API void rpInfoCrosstab(RPInfoScan* scan, RPInfoObject object, RPInfoCrosstabRecord* record);
+
 #define RP_INFO_FUNCTION_COUNT 124
 
 /* Aggregate ranges of rpInfoFunctions; 1 and above name a group level. Any other value is "all". */
@@ -29,6 +671,30 @@ RP_API void rpInfoFunctions(void* pool, RPHwnd listBox, int16_t range, int32_t* 
  * functions. 1 when it is; 0 with the reason in `error` (at most 256 units and a terminator; `capacity` counts
  * units) when it is not; -5 for no object. */
 RP_API int32_t rpInfoVerifyFilter(RPObject object, const RPChar* text, RPChar* error, int32_t capacity);
+
+/* ---- Checks of a text typed into an expression editor, over columns the caller lists. ---- */
+
+#define RP_INFO_ERROR_UNITS 257
+
+typedef struct RPInfoCheckColumn {
+  const RPChar* name; /* 0 for a column without a name */
+  int16_t type;       /* the column type code */
+  int32_t width;      /* its display width in characters */
+} RPInfoCheckColumn;
+
+typedef struct RPInfoCheck {
+  const RPChar* text;
+  int32_t columnCount;
+  const RPInfoCheckColumn* columns;  /* column 1 first */
+  RPObject object;                   /* whose object names, groups and retrieval arguments the text may use; or 0 */
+  RPChar error[RP_INFO_ERROR_UNITS]; /* the reason a check fails, at most 256 units */
+  int16_t errorPosition;             /* 0 */
+} RPInfoCheck;
+
+/* 1 when the text compiles as an expression of any kind; else 0 with the reason in the record. */
+RP_API int32_t rpInfoVerifyCompute(RPInfoCheck* check);
+/* 1 when the text compiles as a true/false expression without aggregate functions; else 0 with the reason. */
+RP_API int32_t rpInfoVerifyFilterCheck(RPInfoCheck* check);
 
 #ifdef __cplusplus
 }

@@ -52,6 +52,10 @@ extern "C" {
 /* Flags. */
 #define RP_SCRIPT_FLAG_NULL 0x0001
 #define RP_SCRIPT_FLAG_ARRAY 0x2000
+/* Set on the values the engine hands out whose data a script holds by pointer: texts, doubles, decimals, blobs,
+ * dates and times, values of kind any (arrays among them), structures and references. A host may leave it clear
+ * in the values it passes. */
+#define RP_SCRIPT_FLAG_HELD 0x0D00
 
 /* Actions an "error" handler answers: go on with a null result, go on with the handler's value. Any other raises. */
 #define RP_SCRIPT_ERROR_GO_ON 1

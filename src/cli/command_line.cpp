@@ -42,6 +42,16 @@ const std::vector<StepForm>& Steps() {
       {StepKind::Status, "--status", "ROW COLUMN", 2,
        "prints the status of an item in the Primary buffer; COLUMN 0 is the row", true},
       {StepKind::Count, "--count", "", 0, "prints the primary, deleted and filtered counts"},
+      {StepKind::Info, "--info", "", 0,
+       "prints the regions in display order, each with its objects, then the table columns, a line each, "
+       "tab-separated: region kind index height; object kind name x y width height (a line's x1 y1 x2 y2); "
+       "column number name type dbname"},
+      {StepKind::ResultSet, "--result-set", "BUFFER", 1,
+       "rebuilds the control from a result set of its rows in BUFFER (primary, deleted or filter): a definition "
+       "made from the columns, and every row copied"},
+      {StepKind::SendResultSet, "--send-result-set", "BUFFER", 1,
+       "sends the rows in BUFFER (primary, deleted or filter) to the application server through libvdispatch.so "
+       "(decimals through libvcs.so), both found as the system finds libraries; a refused send fails with its reason"},
       {StepKind::Find, "--find", "EXPRESSION", 1, "prints the first matching row, or 0"},
       {StepKind::Update, "--update", "", 0, "updates and commits; rolls back on failure"},
       {StepKind::EchoSql, "--echo-sql", "", 0, "from here on prints each previewed statement on a line"},
@@ -80,7 +90,7 @@ const std::vector<StepForm>& Steps() {
        "and page state) is applied to the rows, the page then shown again; a refused action is shown above the "
        "page and printed on standard error. Posts over 8 MiB are refused. An xhtml page's style sheet and scripts "
        "go, unless cssgen( and jsgen( say where, to a private folder served under /files/ and removed when the "
-       "program ends"},
+       "program ends; the pictures of its graphs go there too"},
   };
   return steps;
 }

@@ -2,6 +2,7 @@
 // Texts between the program and the engine's C interface: RPChar units in and out, and engine texts freed with
 // rpStgFree.
 
+#include <algorithm>
 #include <string>
 
 #include "recordpane/recordpane.h"
@@ -13,10 +14,13 @@ inline const RPChar* Units(const std::u16string& text) {
 }
 
 inline std::u16string FromUnits(const RPChar* text) {
-  std::u16string out;
-  for (; text != nullptr && *text != 0; ++text) {
-    out.push_back(static_cast<char16_t>(*text));
+  // Measured first: a long answer (a whole page) is copied once, not grown a character at a time.
+  std::size_t length = 0;
+  while (text != nullptr && text[length] != 0) {
+    ++length;
   }
+  std::u16string out(length, u'\0');
+  std::copy(text, text + length, out.begin());
   return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include "page_files.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -20,12 +21,59 @@ std::string ContentType(const std::filesystem::path& name) {
   if (extension == ".css") return "text/css; charset=utf-8";
   if (extension == ".js") return "text/javascript; charset=utf-8";
   if (extension == ".png") return "image/png";
+  if (extension == ".bmp") return "image/bmp";
   return "application/octet-stream";
+}
+
+// The names of the tree icons that a tree page asks for beside itself ("./NAME") unless its definition names
+// icons of its own.
+constexpr std::string_view kMinusIcon = "fn1498minusxp.bmp";
+constexpr std::string_view kPlusIcon = "fn1499plusxp.bmp";
+
+// A tree icon of 9 by 9 pixels as a 24-bit picture file: a grey frame on white with a black minus, or a plus.
+std::string TreeIcon(bool plus) {
+  constexpr std::uint32_t kSide = 9;
+  constexpr std::uint32_t kRowBytes = (kSide * 3 + 3) / 4 * 4;
+  constexpr std::uint32_t kHeader = 54;
+  std::string out;
+  const auto put = [&out](std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFFu));
+  };
+  out += "BM";
+  put(kHeader + kRowBytes * kSide, 4);
+  put(0, 4);
+  put(kHeader, 4);
+  put(40, 4);  // the information header: size, width, height, planes, bits, no compression, image size, dpi
+  put(kSide, 4);
+  put(kSide, 4);
+  put(1, 2);
+  put(24, 2);
+  put(0, 4);
+  put(kRowBytes * kSide, 4);
+  put(2835, 4);
+  put(2835, 4);
+  put(0, 4);
+  put(0, 4);
+  for (std::uint32_t line = 0; line < kSide; ++line) {  // bottom line first
+    const std::uint32_t y = kSide - 1 - line;
+    for (std::uint32_t x = 0; x < kSide; ++x) {
+      std::uint32_t colour = 0xFFFFFF;
+      if (x == 0 || y == 0 || x == kSide - 1 || y == kSide - 1) {
+        colour = 0x808080;
+      } else if ((y == 4 && x >= 2 && x <= 6) || (plus && x == 4 && y >= 2 && y <= 6)) {
+        colour = 0x000000;
+      }
+      put(colour, 3);
+    }
+    for (std::uint32_t pad = kSide * 3; pad < kRowBytes; ++pad) out.push_back('\0');
+  }
+  return out;
 }
 
 }  // namespace
 
 PageFiles::~PageFiles() {
+  if (graphsOf_ != 0) rpSetGraphImageCallback(graphsOf_, nullptr, 0);
   if (folder_.empty()) return;
   std::error_code ignored;
   std::filesystem::remove_all(folder_, ignored);
@@ -55,11 +103,25 @@ bool PageFiles::Prepare(RPHwnd control, const std::function<std::u16string(const
   return true;
 }
 
+bool PageFiles::PublishTreeIcons() {
+  if (folder_.empty()) return false;
+  for (const bool plus : {false, true}) {
+    std::ofstream file(folder_ / (plus ? kPlusIcon : kMinusIcon), std::ios::binary);
+    file << TreeIcon(plus);
+    if (!file.flush()) return false;
+  }
+  treeIcons_ = true;
+  return true;
+}
+
 std::optional<PageAnswer> PageFiles::Answer(const PageRequest& request) const {
   constexpr std::string_view kPrefix = "/files/";
-  if (request.method != "GET" || !request.path.starts_with(kPrefix) || folder_.empty()) return std::nullopt;
+  if (request.method != "GET" || folder_.empty()) return std::nullopt;
+  // The tree icons' default addresses stand beside the page.
+  const bool icon = treeIcons_ && (request.path.substr(1) == kMinusIcon || request.path.substr(1) == kPlusIcon);
+  if (!icon && !request.path.starts_with(kPrefix)) return std::nullopt;
   // Only a plain name of a regular file directly inside the folder: nothing above or beside it, no link out.
-  const std::string name = request.path.substr(kPrefix.size());
+  const std::string name = icon ? request.path.substr(1) : request.path.substr(kPrefix.size());
   const PageAnswer missing{404, "text/plain; charset=utf-8", "Not found\n", {}};
   if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
       name.front() == '.') {
@@ -71,6 +133,36 @@ std::optional<PageAnswer> PageFiles::Answer(const PageRequest& request) const {
   if (!file) return missing;
   std::string body((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   return PageAnswer{200, ContentType(name), std::move(body), {}};
+}
+
+void PageFiles::ServeGraphs(RPHwnd control) {
+  if (folder_.empty()) return;
+  graphsOf_ = control;
+  rpSetGraphImageCallback(control, &PageFiles::WriteGraph, reinterpret_cast<intptr_t>(this));
+}
+
+int32_t PageFiles::WriteGraph(intptr_t context, const unsigned char* png, int64_t length, const RPChar* /*objectName*/,
+                              int32_t /*row*/, RPChar* source, int32_t capacity) {
+  auto& files = *reinterpret_cast<PageFiles*>(context);
+  // Every drawing is a file of its own: a page made again never changes a picture that a browser still shows.
+  const std::string name = "graph" + std::to_string(++files.graphCount_) + ".png";
+  const std::filesystem::path partial = files.folder_ / (name + ".part");
+  bool written = false;
+  {
+    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+    written = out.write(reinterpret_cast<const char*>(png), static_cast<std::streamsize>(length)) && out.flush();
+  }
+  std::error_code failed;
+  if (written) std::filesystem::rename(partial, files.folder_ / name, failed);
+  if (!written || failed) {
+    std::filesystem::remove(partial, failed);
+    return 0;
+  }
+  const std::string address = "/files/" + name;
+  if (capacity <= 0 || address.size() >= static_cast<std::size_t>(capacity)) return 0;
+  for (std::size_t i = 0; i < address.size(); ++i) source[i] = static_cast<RPChar>(address[i]);
+  source[address.size()] = 0;
+  return 1;
 }
 
 }  // namespace recordpane_cli

@@ -89,6 +89,11 @@ bool Session::Serve(const std::string& kind, const std::string& address, std::st
           control_, [&](const std::u16string& request) { return Described(control_, request); }, error)) {
     return false;
   }
+  if (xhtml || xmlWeb) files.ServeGraphs(control_);
+  if (xmlWeb && !files.PublishTreeIcons()) {
+    error = "cannot write the tree icons of the page";
+    return false;
+  }
   constexpr std::string_view kLoopback = "127.0.0.1:";
   const std::string portText = address.starts_with(kLoopback) ? address.substr(kLoopback.size()) : std::string();
   if (portText.empty() || portText.size() > 5 || portText.find_first_not_of("0123456789") != std::string::npos ||

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "engine_text.h"
+#include "info_step.h"
 #include "progress.h"
 #include "recordpane/accessible.h"
 #include "recordpane/control.h"
@@ -25,6 +26,7 @@
 #include "recordpane/messages.h"
 #include "recordpane/update.h"
 #include "recordpane/window.h"
+#include "result_set_step.h"
 #include "text_convert.h"
 
 namespace recordpane_cli {
@@ -700,7 +702,8 @@ bool Session::Describe(const std::string& request, std::string& error) {
     error = "an item of \"" + request + "\" cannot be answered; the engine answered: " + Utf16ToUtf8(answered);
     return false;
   }
-  Print(Utf16ToUtf8(answered) + "\n");
+  Print(Utf16ToUtf8(answered));
+  Print("\n");
   return true;
 }
 
@@ -1855,6 +1858,20 @@ bool Session::RunStep(const Step& step, std::string& error) {
       return Modify(step.operands[0], error);
     case StepKind::Count:
       return Count(error);
+    case StepKind::ResultSet: {
+      if (!RebuildFromResultSet(control_, object_, step.operands[0], error)) return false;
+      // The rebuilt object has no one to answer prompts either.
+      EngineText refused(rpModify(control_, Units(std::u16string(u"recordpane.nouserprompt=yes"))));
+      return true;
+    }
+    case StepKind::SendResultSet:
+      return SendResultSet(object_, step.operands[0], error);
+    case StepKind::Info: {
+      std::string lines;
+      if (!InfoLines(object_, lines, error)) return false;
+      Print(lines);
+      return true;
+    }
     case StepKind::Update:
       return Update(error);
     case StepKind::Sort:

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,40 @@ TEST_F(Serve, PostedChangesReachTheDatabaseAndThePageShowsThemFormatted) {
   EXPECT_NE(served.Request("POST", "/", std::string(9u << 20, 'x')).find("HTTP/1.1 413"), std::string::npos);
   EXPECT_NE(served.Request("GET", "/nothing").find("HTTP/1.1 404"), std::string::npos);
   EXPECT_NE(served.End().find("refused (-1): Amounts are never negative"), std::string::npos);
+}
+
+// Each refusal shown above the page gives its own reason: a rule's message does not stay for a later post, and an
+// update that the database refuses names the database's answer.
+TEST_F(Serve, ARefusedPostSaysItsOwnReason) {
+  Served served({definition_, "--db", db_, "--retrieve", "--serve", "html", "127.0.0.1:0"});
+  ASSERT_GT(served.Port(), 0);
+  served.Request("POST", "/", Post("Update", "(orders 0)(0 )((ModifyRow 0 ((1 0 '1')) ((3 0 '-4'))))"));
+  EXPECT_NE(served.Request("GET", "/").find("refused (-1): Amounts are never negative"), std::string::npos);
+  served.Request("POST", "/", Post("Update", "(orders 0)(0 )((ModifyRow 0 ((1 0 '1')) ((9 0 'x'))))"));
+  const std::string badColumn = served.Request("GET", "/");
+  EXPECT_NE(badColumn.find("refused (-2)</p>"), std::string::npos) << badColumn;
+  // A second row with key 1.
+  served.Request("POST", "/", Post("Update", "(orders 0)(0 )((InsertRow 3 ((1 0 '1')(2 0 'again')(3 1))))"));
+  const std::string duplicate = served.Request("GET", "/");
+  EXPECT_NE(duplicate.find("refused (-1): "), std::string::npos) << duplicate;
+  EXPECT_NE(duplicate.find("UNIQUE"), std::string::npos) << duplicate;
+  EXPECT_EQ(Sql("select count(*) from t"), "3\n");
+}
+
+// Inputs of objects without a font are sized for the default font: a box 120 pixels wide holds some 17
+// characters, not 120.
+TEST_F(Serve, InputsWithoutAFontAreSizedForTheDefaultFont) {
+  std::ifstream in(definition_);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  text.replace(0, text.find('\n') + 1, "release 11.5;\nrecordpane(units=1)\n");
+  std::ofstream(definition_) << text;
+  Served served({definition_, "--db", db_, "--retrieve", "--serve", "html", "127.0.0.1:0"});
+  ASSERT_GT(served.Port(), 0);
+  const std::string page = served.Request("GET", "/");
+  std::smatch size;
+  ASSERT_TRUE(std::regex_search(page, size, std::regex("NAME=\"id_0\" +SIZE=([0-9]+)"))) << page;
+  EXPECT_LT(std::stoi(size[1]), 30);
 }
 
 TEST_F(Serve, ListensOnTheLoopbackAddressOnly) {

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/draw/picture.h"
 #include "support/virtual_screen.h"
 
 namespace rp::testing {
@@ -372,6 +373,14 @@ int Play(const std::vector<std::vector<std::string>>& steps) {
   return played;
 }
 
+// Closes the window with Alt+F4, answers "yes" when it asks about the change not saved, and waits for the end.
+Ended CloseKeepingTheChange(pid_t shown, const std::string& scratch, int& played) {
+  played |= Play({{"key", "alt+F4"}});
+  EXPECT_FALSE(ShownWindow("^recordpane$", scratch, std::chrono::seconds(20)).empty()) << "closing did not ask";
+  played |= Play({{"key", "y"}});
+  return WaitShown(shown, scratch);
+}
+
 // Without a window manager the program hands the keyboard on itself: when a message box closes, the keys typed
 // next reach the cell behind it, and Alt+F4 the window.
 TEST(ShowUnderXvfb, WithoutAWindowManagerTheKeyboardGoesBackToTheWindowWhenAMessageBoxCloses) {
@@ -637,10 +646,7 @@ TEST(ShowUnderXvfb, ADoubleClickedPictureOpensInItsEditorAndTheUpdateStoresWhatT
                    "--delay", "80", "1"}});
   std::this_thread::sleep_for(std::chrono::seconds(2));
   const std::string after = Screen(scratch);
-  played |= Play({{"key", "alt+F4"}});
-  EXPECT_FALSE(ShownWindow("^recordpane$", scratch, std::chrono::seconds(20)).empty()) << "closing did not ask";
-  played |= Play({{"key", "y"}});
-  const Ended ended = WaitShown(shown, scratch);
+  const Ended ended = CloseKeepingTheChange(shown, scratch, played);
   EXPECT_EQ(played, 0) << "xdotool did not play the session";
   EXPECT_EQ(ended.status, 0);
   EXPECT_NE(before, after) << "the edited picture did not show";
@@ -651,6 +657,72 @@ TEST(ShowUnderXvfb, ADoubleClickedPictureOpensInItsEditorAndTheUpdateStoresWhatT
             0);
   EXPECT_EQ(Finish(Start({"cmp", "-s", stored, replacement}), std::chrono::seconds(10)), 0)
       << "the stored picture is not the editor's";
+}
+
+// A note written with the mouse over the second product's picture: the update stores it as one stroke of the
+// picture's ink colour beside the first row's note, which stays byte for byte, and a new retrieve draws it where
+// it was written. Text typed into the ink-edit caption reaches the database, and the column stays ink edit.
+TEST(ShowUnderXvfb, StrokesDrawnOverAnInkPictureSurviveTheUpdateAndANewRetrieve) {
+  if (!DesktopToolsThere()) GTEST_SKIP() << "Xvfb, xdotool, sqlite3, openbox and xwininfo are needed";
+  Desktop desktop;
+  ASSERT_TRUE(desktop.Start());
+  const std::string& scratch = desktop.scratch;
+  const auto ink = [&](int id) {
+    return Output({"sqlite3", desktop.database, "select hex(ink) from handwriting where id = " + std::to_string(id)},
+                  scratch, std::chrono::seconds(10));
+  };
+  const std::string first = ink(1);
+  ASSERT_FALSE(first.empty());
+  const std::string definition = std::string(RECORDPANE_SOURCE_DIR) + "/examples/handwriting.rps";
+  const pid_t shown = StartShown(
+      {definition, "--db", desktop.database, "--retrieve", "--show", "--update", "--describe", "caption.edit.style"},
+      scratch);
+  const std::string window = ShownWindow("^handwriting\\.rps$", scratch, std::chrono::seconds(30));
+  ASSERT_FALSE(window.empty()) << "the notes did not show";
+  const int left = WindowFact(window, "Absolute upper-left X", scratch);
+  const int top = WindowFact(window, "Absolute upper-left Y", scratch);
+  const auto at = [&](int x, int y) {
+    return std::vector<std::string>{std::to_string(left + x), std::to_string(top + y)};
+  };
+  const auto move = [&](int x, int y) {
+    std::vector<std::string> step = {"mousemove"};
+    for (const std::string& word : at(x, y)) step.push_back(word);
+    return step;
+  };
+  int played = Play({{"windowactivate", "--sync", window}});
+  // The second row's picture: x 270 to 430 and y 6 to 78 of its row, below the header of 34 pixels and the first
+  // row of 84. A line across it at y 160, from x 290 to 410.
+  played |= Play({move(300, 150), move(290, 160)});
+  std::vector<std::vector<std::string>> stroke = {{"mousedown", "1"}};
+  for (int x = 310; x <= 410; x += 20) stroke.push_back(move(x, 160));
+  stroke.push_back({"mouseup", "1"});
+  played |= Play(stroke);
+  // The third row's caption: x 12 to 252 and y 32 to 49 of its row.
+  std::vector<std::string> caption = move(100, 34 + 2 * 84 + 40);
+  caption.insert(caption.end(), {"click", "1"});
+  played |= Play({caption, {"key", "End"}, {"type", "--delay", "60", " in Oslo & Bergen"}, {"key", "Tab"}});
+  const Ended ended = CloseKeepingTheChange(shown, scratch, played);
+  EXPECT_EQ(played, 0) << "xdotool did not play the session";
+  EXPECT_EQ(ended.status, 0);
+  EXPECT_EQ(ended.output, "inkedit\n");
+  EXPECT_EQ(Output({"sqlite3", desktop.database, "select caption from handwriting where id = 3"}, scratch,
+                   std::chrono::seconds(10)),
+            "Nothing written yet in Oslo & Bergen\n");
+
+  // One stroke of dark blue (0x00C00000, red in the low byte), and the first note as it was.
+  const std::string written = ink(2);
+  EXPECT_EQ(written.substr(0, 24), "5250494E4B0101000000C000") << written;
+  EXPECT_EQ(ink(1), first);
+  const std::string png = scratch + "/again.png";
+  ASSERT_EQ(Finish(Start({RECORDPANE_PROGRAM, definition, "--db", desktop.database, "--retrieve", "--snapshot", png}),
+                   std::chrono::seconds(60)),
+            0);
+  const auto picture = platform::Picture::LoadFile(png);
+  ASSERT_NE(picture, nullptr);
+  for (const int x : {300, 350, 400}) {
+    EXPECT_EQ(picture->PixelAt(0, {x, 160}), platform::Rgb(0, 0, 192)) << "at x " << x;
+  }
+  EXPECT_NE(picture->PixelAt(0, {350, 130}), platform::Rgb(0, 0, 192));
 }
 
 }  // namespace rp::testing

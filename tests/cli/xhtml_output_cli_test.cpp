@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "program_run.h"
@@ -13,6 +16,33 @@ namespace {
 
 using rp::test::ProgramRun;
 using rp::test::RunCommand;
+
+std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::size_t CountOf(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// The page of the customers with their orders nested, the orders' definition given `childSettings`; made in a
+// folder of its own with both definitions.
+ProgramRun NestedPage(const std::string& folder, const std::string& childSettings) {
+  const std::filesystem::path examples = std::filesystem::path(RECORDPANE_SOURCE_DIR) / "examples";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  std::filesystem::copy_file(examples / "customer-orders.rps", folder + "/customer-orders.rps");
+  std::ofstream(folder + "/customer-orders-lines.rps", std::ios::binary)
+      << ReadAll(examples / "customer-orders-lines.rps") << childSettings;
+  return RunCommand("/usr/bin/env",
+                    {"-C", folder, RECORDPANE_PROGRAM, "customer-orders.rps", "--db", (examples / "shop.sql").string(),
+                     "--retrieve", "--describe", "recordpane.data.xhtml"});
+}
 
 // The page of a definition over the shop database, made in a folder of its own (its files go beside it).
 ProgramRun Page(const std::string& definition, const std::string& folder) {
@@ -80,6 +110,41 @@ TEST(XhtmlOutput, TheHeaderRuleStandsWhereTheLineIs) {
   EXPECT_NE(css.find(".catalogue_hr1{position:absolute;left:8px;top:33px;width:512px;height:1px;margin:0;}"),
             std::string::npos)
       << css;
+}
+
+// Every script a page with nested reports links is a file beside it, and the page's client control is declared
+// once: a nested report named as the page shares its control; one with a name of its own gets its own control,
+// which posts through the page's form.
+TEST(XhtmlOutput, NestedReportsLinkOnlyWrittenScriptsAndDeclareEachControlOnce) {
+  struct Case {
+    std::string childSettings, childControl;
+  };
+  for (const Case& c : {Case{"", ""}, Case{"htmlgen(objectName=\"lines\")\n", "lines"}}) {
+    const std::string folder = ::testing::TempDir() + "xhtml_nested_scripts";
+    const ProgramRun run = NestedPage(folder, c.childSettings);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string& page = run.out;
+    ASSERT_NE(page.find(">Green tea<"), std::string::npos) << page;
+    std::string scripts;
+    std::set<std::string> linked;
+    const std::regex source("<script[^>]* src=\"([^\"]+)\"");
+    for (std::sregex_iterator it(page.begin(), page.end(), source), end; it != end; ++it) {
+      const std::string name = (*it)[1];
+      ASSERT_TRUE(std::filesystem::exists(folder + "/" + name)) << name << " is linked but was not written";
+      if (linked.insert(name).second) scripts += ReadAll(folder + "/" + name);
+    }
+    EXPECT_EQ(CountOf(page, "id=\"webRP_rowscript\""), 1u) << c.childControl;
+    EXPECT_EQ(CountOf(scripts, "var webRP = new HTRP_RecordpaneClass("), 1u) << c.childControl;
+    // The page's state is set by its own rows only: five customers.
+    EXPECT_EQ(CountOf(scripts, "webRP.rowCount = "), 1u) << c.childControl;
+    EXPECT_NE(scripts.find("webRP.rowCount = 5;"), std::string::npos);
+    if (c.childControl.empty()) {
+      EXPECT_EQ(CountOf(scripts, "new HTRP_RecordpaneClass("), 1u);
+    } else {
+      EXPECT_EQ(CountOf(scripts, "var lines = new HTRP_RecordpaneClass(\"lines\");"), 1u) << scripts;
+      EXPECT_NE(scripts.find("lines.submitForm = HTRP_findForm(\"webRP_submitForm\");"), std::string::npos) << scripts;
+    }
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@ import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import { chromium } from 'playwright-core';
 import { browserMissing, startServer } from './browser.mjs';
+import { sourceRoot } from './support.mjs';
 
 const skip = browserMissing() || (fs.existsSync('/usr/bin/sqlite3') ? false : 'no sqlite3');
 const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'rp-serve-xhtml-'));
@@ -104,6 +105,59 @@ test('an edit typed into a cell reaches the database and the page comes back wit
     assert.deepEqual(errors, []);
     await page.close();
   });
+
+// An example served on a server of its own for the time of `use` (page, what failed to load, console errors, the
+// answers to picture requests); only the server's own addresses are fetched.
+async function withExample(definition, database, use) {
+  const examples = path.join(sourceRoot, 'examples');
+  const served = await startServer([path.join(examples, definition), '--db', path.join(examples, database),
+    '--retrieve', '--serve', 'xhtml', '127.0.0.1:0']);
+  try {
+    const page = await browser.newPage();
+    const seen = { failed: [], errors: [], pictures: [] };
+    page.on('console', (message) => {
+      if (message.type() === 'error') seen.errors.push(message.text());
+    });
+    page.on('pageerror', (error) => seen.errors.push(String(error)));
+    page.on('response', (response) => {
+      if (response.status() >= 400) seen.failed.push(`${response.status()} ${new URL(response.url()).pathname}`);
+      if (response.request().resourceType() === 'image') {
+        seen.pictures.push(`${response.status()} ${response.headers()['content-type']}`);
+      }
+    });
+    await page.route('**/*', (route) => (route.request().url().startsWith(served.base) ? route.continue() : route.abort()));
+    await page.goto(served.base, { waitUntil: 'load' });
+    await use(page, seen);
+    await page.close();
+  } finally {
+    const ended = new Promise((resolve) => served.server.on('exit', resolve));
+    served.server.kill('SIGTERM');
+    await ended;
+  }
+}
+
+test('a page with nested reports loads every script it links and keeps its own control state', { skip }, async () => {
+  await withExample('customer-orders.rps', 'shop.sql', async (page, seen) => {
+    assert.deepEqual(seen.failed, []);
+    assert.deepEqual(seen.errors, []);
+    // The orders stand inside their customer's row, and the control is the page's: five customers.
+    const tea = await page.getByText('Green tea').boundingBox();
+    const ada = await page.getByText('Ada Lindqvist').boundingBox();
+    const bruno = await page.getByText('Bruno Keller').boundingBox();
+    assert.ok(ada.y < tea.y && tea.y < bruno.y, `${ada.y} ${tea.y} ${bruno.y}`);
+    assert.equal(await page.evaluate(() => webRP.rowCount), 5);
+    assert.equal(await page.locator('script[id="webRP_rowscript"]').count(), 1);
+  });
+});
+
+test('a graph of a served page is a picture that the server answers', { skip }, async () => {
+  await withExample(path.join('graphs', 'bar.rps'), 'sales.sql', async (page, seen) => {
+    assert.deepEqual(seen.pictures, ['200 image/png']);
+    const drawn = await page.evaluate(() => [...document.images].map((image) => [image.naturalWidth, image.width]));
+    assert.equal(drawn.length, 1);
+    assert.ok(drawn[0][0] > 100 && drawn[0][0] === drawn[0][1], JSON.stringify(drawn));
+  });
+});
 
 test('only the files of the page are served, and the folder goes when the server ends', { skip }, async () => {
   for (const asked of ['/files/..%2forders.rps', '/files/.hidden', '/files/none.css', '/files/' + encodeURIComponent(db)]) {

@@ -94,12 +94,13 @@ test('rows appended and deleted on the page are inserted and deleted in the data
   // The new row stands last; the page that shows it is the last one.
   const last = await page.evaluate(() => orders.rows.length - 1);
   await page.click(`input[name="id_${last}"]`);
-  await page.fill(`input[name="id_${last}"]`, '77');
+  // A key beyond the digits of the page's numbers reaches the database whole.
+  await page.fill(`input[name="id_${last}"]`, '9223372036854775807');
   await page.keyboard.press('Tab');
   await page.fill(`input[name="name_${last}"]`, 'seventy & seven');
   await page.keyboard.press('Tab');
   await press(page, 'update_b');
-  assert.equal(sql('select name, amount from t where id = 77'), 'seventy & seven|\n');
+  assert.equal(sql('select name, amount from t where id = 9223372036854775807'), 'seventy & seven|\n');
   // Delete the row holding "one" on the first page.
   const first = await open();
   await first.page.click('input[name="name_0"]');

@@ -185,7 +185,10 @@ test('a tree opens, closes and selects its nodes, and keeps them across a post',
   assert.equal(await page.evaluate(() => webRP.xmlRenderer.treeNodeSelected), 'webRP_groupheader1_7');
   const selected = await page.evaluate(() => document.getElementById('webRP_groupheader1_7').style.color);
   assert.equal(selected, 'white');
-  // Only the tree's icon pictures are missing from the site: no script fails.
-  assert.deepEqual(errors.filter((e) => !/status of 404/.test(e)), []);
+  // The icons are pictures the site publishes.
+  const icons = await page.$$eval('img[id^="webRP_minusicon1_"]', (images) => images.map((i) => [i.complete, i.naturalWidth]));
+  assert.ok(icons.length > 0);
+  assert.ok(icons.every(([complete, width]) => complete && width === 9), JSON.stringify(icons));
+  assert.deepEqual(errors, []);
   await page.close();
 });

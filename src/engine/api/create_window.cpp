@@ -36,7 +36,7 @@ platform::Hwnd rpCreateControlWindow(RPInstance& instance, const RPCreateWindowA
     }
   } else if ((args.style & kStyleWindowless) != 0 && engine.dataStoreWindows == 0) {
     if (!args.useExStyle) {
-      instance.style.SetBits(style);
+      instance.style.AssignBits(style);
     }
     rpSetUpWindowless(instance);
     return {};

@@ -457,7 +457,7 @@ std::int32_t GetStyleWord(Self*, ::RPObject object, std::uint32_t* out, intptr_t
 
 std::int32_t SetStyleWord(Self*, ::RPObject object, std::uint32_t style, intptr_t) {
   return Raw(object, [&](RPInstance& instance) -> std::int32_t {
-    instance.style.SetBits(style);
+    instance.style.AssignBits(style);
     return 1;
   });
 }

@@ -1,6 +1,7 @@
 #include "engine/api/instance_lifecycle.h"
 
 #include "engine/control/engine_startup.h"
+#include "engine/control/ole_objects.h"
 #include "engine/control/recordpane_ctrl.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_lookup.h"
@@ -60,6 +61,8 @@ int rpDestroyInstance(RPInstance& instance) {
   if (!IsLiveInstance(&instance)) {
     return 0;
   }
+  // An object edited in place ends its editing first; the window it would be retried on is going.
+  if (rpOleHasActiveObject(instance)) rpOleDeactivate(instance, true, {});
   const platform::Hwnd window = instance.window;
   if (platform::IsWindow(window)) {
     platform::KillTimer(window, kObjectTimerId);

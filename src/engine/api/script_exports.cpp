@@ -38,6 +38,8 @@ using runtime::ScriptType;
 using runtime::ScriptValue;
 
 constexpr int kNotAPath = -2;
+// The flags of the value an "error" handler may go on with, before it stores one: null, held by reference.
+constexpr std::uint16_t kErrorValueFlags = 0x0501;
 constexpr int kBadValue = -5;
 
 std::u16string Ascii(std::string_view text) {
@@ -48,13 +50,12 @@ std::u16string Ascii(std::string_view text) {
 RPScriptValue ToHostValue(RPScriptContext& context, ScriptValue value) {
   RPScriptValue host{};
   host.kind = static_cast<std::uint16_t>(value.type);
-  host.flags = value.null ? RP_SCRIPT_FLAG_NULL : 0;
+  host.flags = value.Flags();
   if (value.ArrayValue() != nullptr || value.StructureValue() != nullptr ||
       (value.type == ScriptType::ObjectRef && value.ObjectValue()) || value.TextValue() != nullptr) {
     const bool array = value.ArrayValue() != nullptr;
     if (array) {
       host.kind = RP_SCRIPT_ANY;
-      host.flags |= RP_SCRIPT_FLAG_ARRAY;
     } else if (value.StructureValue() != nullptr) {
       host.kind = RP_SCRIPT_STRUCTURE;
     }
@@ -427,7 +428,8 @@ RP_API int rpScriptHostObjectSetErrorHandler(RPScriptContext* context, uintptr_t
       return reinterpret_cast<const RPChar*>(value != nullptr ? value->c_str() : u"");
     };
     std::int32_t action = arguments[6].WholeValue().value_or(0);
-    RPScriptValue returned{RP_SCRIPT_ANY, RP_SCRIPT_FLAG_NULL, {}};
+    // The value to go on with starts as the host's script starts a by-reference argument: a null of kind any.
+    RPScriptValue returned{RP_SCRIPT_ANY, kErrorValueFlags, {}};
     const int ran =
         handler(user, static_cast<std::uint16_t>(arguments[0].WholeValue().value_or(0)), text(1), text(2), text(3),
                 text(4), static_cast<std::uint16_t>(arguments[5].WholeValue().value_or(0)), &action, &returned);

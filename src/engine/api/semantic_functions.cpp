@@ -10,19 +10,25 @@
 #include "engine/api/host_blocks.h"
 #include "engine/api/host_records.h"
 #include "engine/api/host_text.h"
+#include "engine/api/result_set_impl.h"
 #include "engine/api/script_host.h"
 #include "engine/api/storage_handles.h"
+#include "engine/core/keyword_table.h"
 #include "engine/core/tree.h"
 #include "engine/core/tree_settings.h"
+#include "engine/data/drop_down_child_index.h"
 #include "engine/data/item_operations.h"
 #include "engine/data/query_mode.h"
 #include "engine/data/table.h"
 #include "engine/data/table_record.h"
 #include "engine/files/render/import_file.h"
 #include "engine/files/render/save_as.h"
+#include "engine/gobs/blob_items.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/gob.h"
 #include "engine/gobs/object_record.h"
+#include "engine/gobs/report_gob.h"
+#include "engine/layout/object_walk.h"
 #include "platform/window/styles.h"
 #include "recordpane/callin.h"
 #include "recordpane/database.h"
@@ -112,10 +118,10 @@ std::int32_t Compile(Self*, const RPChar* syntax, RPChar* errorText, ::RPObject*
   return 1;
 }
 
-std::int32_t CreateFromResultSet(Self*, RPHwnd, ::RPObject, void*, ::RPObject* newObject, std::int32_t* out) {
-  // TODO: result sets of the host are not built yet; the slot reports -1 and makes nothing.
+std::int32_t CreateFromResultSet(Self*, RPHwnd window, ::RPObject object, void* resultSet, ::RPObject* newObject,
+                                 std::int32_t* out) {
   Put(newObject, nullptr);
-  Put(out, -1);
+  Put(out, ::rpCreateFromResultSet(window, object, static_cast<IKF_ResultSet*>(resultSet), newObject));
   return 1;
 }
 
@@ -165,18 +171,16 @@ std::int32_t FindRequired(Self*, ::RPObject object, std::int32_t buffer, std::in
   });
 }
 
-std::int32_t GetResultSet(Self*, ::RPObject object, std::int16_t, void** resultSet, std::int32_t* out) {
-  // TODO: result sets are not built yet; the slot reports -1 and hands out none.
-  return Report(object, out, [&](RPInstance&, RPRecordpane&) {
-    Put(resultSet, nullptr);
-    return -1;
+std::int32_t GetResultSet(Self*, ::RPObject object, std::int16_t buffer, void** resultSet, std::int32_t* out) {
+  Put(resultSet, nullptr);
+  return Report(object, out, [&](RPInstance& instance, RPRecordpane&) {
+    Put(resultSet, static_cast<void*>(rpMakeResultSet(instance, buffer)));
+    return 0;
   });
 }
 
-std::int32_t SendResultSetToServer(Self*, ::RPObject object, std::int32_t, std::int32_t* out) {
-  // TODO: the send of a result set to an application server is not built yet; the slot reports -10, as when the
-  // server's library is missing.
-  return Report(object, out, [&](RPInstance&, RPRecordpane&) { return -10; });
+std::int32_t SendResultSetToServer(Self*, ::RPObject object, std::int32_t buffer, std::int32_t* out) {
+  return Report(object, out, [&](RPInstance& instance, RPRecordpane&) { return rpSendResultSet(instance, buffer); });
 }
 
 std::int32_t BandUnderMouse(Self*, RPHwnd window, RPChar* text) {
@@ -191,9 +195,26 @@ std::int32_t ObjectUnderMouse(Self*, RPHwnd window, RPChar* text) {
   return 1;
 }
 
-std::int32_t FindNestedReport(Self*, ::RPObject, const RPChar*, ::RPObject*, RPHwnd*) {
-  // TODO: the lookup of a nested report's child by object name is not built yet; the slot is not handled.
-  return 0;
+std::int32_t FindNestedReport(Self*, ::RPObject object, const RPChar* name, ::RPObject* child, RPHwnd* childWindow) {
+  return Enter(object, 0, [&](RPInstance& instance) -> std::int32_t {
+    RPInstance* found = nullptr;
+    const std::u16string_view wanted = Text(name);
+    RPObjectRecord* named = wanted.empty() ? nullptr : rpFindObjectIf(instance, [&](RPInstance&, RPObjectRecord& o) {
+      return rpCompareKeyword(o.name, wanted) == 0;
+    });
+    if (named != nullptr && named->kind == ObjectKind::Column && named->part != nullptr) {
+      found = rpDropDownChildOf(instance, named->KindPart<RPColumnPart>());
+    } else if (named != nullptr && named->kind == ObjectKind::Report && named->part != nullptr &&
+               instance.presentationStyle == PresentationStyle::Composite) {
+      // TODO: a composite report's child is made for the first row on demand once that can be asked from here; a
+      // child made already is found.
+      found = named->KindPart<RPReportPart>().child;
+    }
+    if (found != nullptr && !IsLiveInstance(found)) found = nullptr;
+    Put(child, found != nullptr ? reinterpret_cast<::RPObject>(HandleOfInstance(found)) : nullptr);
+    Put(childWindow, found != nullptr ? WindowHandle(*found) : RPHwnd{0});
+    return 1;
+  });
 }
 
 std::int32_t GetItemStatus(Self*, ::RPObject object, std::int32_t row, std::int32_t column, std::int32_t buffer,
@@ -658,28 +679,52 @@ std::int32_t Retrieve(Self*, ::RPObject object, std::int32_t count, const RPRetr
                     [&](RPInstance&, RPRecordpane&) { return ::rpRetrieveRows(object, 1, values, count); });
 }
 
-std::int32_t InkPictureSlot(Self*, ::RPObject object, std::int32_t* out) {
-  // TODO: the ink pictures' operations of the blob items are not built yet; the slot reports -5.
-  return Report(object, out, [&](RPInstance&, RPRecordpane&) { return -5; });
+// The object a blob slot names: a column, ink picture or table blob of that name (compared without case); null for
+// none.
+const RPObjectRecord* NamedObject(RPInstance& instance, const RPChar* name) {
+  const std::u16string_view wanted = Text(name);
+  if (wanted.empty()) return nullptr;
+  return rpFindObjectIf(
+      instance, [&](RPInstance&, RPObjectRecord& object) { return rpCompareKeyword(object.name, wanted) == 0; });
 }
 
-std::int32_t ClearInkPictures(Self* self, ::RPObject object, const RPChar*, std::int32_t, std::int32_t* out) {
-  return InkPictureSlot(self, object, out);
+std::int32_t ClearInkPictures(Self*, ::RPObject object, const RPChar* name, std::int32_t row, std::int32_t* out) {
+  return Report(object, out, [&](RPInstance& instance, RPRecordpane&) {
+    return rpClearInkPictures(instance, NamedObject(instance, name), row);
+  });
 }
 
-std::int32_t InkPicturePosition(Self* self, ::RPObject object, const RPChar*, std::int32_t, std::int32_t, std::int32_t,
-                                std::int32_t, std::int32_t* out) {
-  return InkPictureSlot(self, object, out);
+std::int32_t InkPicturePosition(Self*, ::RPObject object, const RPChar* name, std::int32_t row, std::int32_t a,
+                                std::int32_t b, std::int32_t c, std::int32_t* out) {
+  return Report(object, out, [&](RPInstance& instance, RPRecordpane&) {
+    return rpInkPicturePosition(instance, NamedObject(instance, name), row, a, b, c);
+  });
 }
 
-std::int32_t GetItemBlob(Self* self, ::RPObject object, const RPChar*, std::int32_t, void** block, std::int32_t* out) {
+// The item's bytes as a block the instance keeps for the host: a 32-bit length, then the bytes. -1 for an object of
+// no blob column or an item that holds nothing.
+std::int32_t GetItemBlob(Self*, ::RPObject object, const RPChar* name, std::int32_t row, void** block,
+                         std::int32_t* out) {
   Put(block, nullptr);
-  return InkPictureSlot(self, object, out);
+  return Report(object, out, [&](RPInstance& instance, RPRecordpane&) -> std::int32_t {
+    const std::optional<std::vector<std::uint8_t>> bytes = rpGetItemBlob(instance, NamedObject(instance, name), row);
+    if (!bytes || bytes->empty()) return -1;
+    std::vector<std::uint8_t> framed(4 + bytes->size());
+    const auto length = static_cast<std::uint32_t>(bytes->size());
+    std::memcpy(framed.data(), &length, 4);
+    std::memcpy(framed.data() + 4, bytes->data(), bytes->size());
+    void* kept = KeepHostBlock(instance, framed.data(), framed.size());
+    if (kept == nullptr) return -1;
+    Put(block, kept);
+    return 1;
+  });
 }
 
-std::int32_t InkPictureChange(Self* self, ::RPObject object, const RPChar*, std::int32_t, std::int32_t, std::int32_t,
-                              std::int32_t, std::int32_t* out) {
-  return InkPictureSlot(self, object, out);
+std::int32_t InkPictureChange(Self*, ::RPObject object, const RPChar* name, std::int32_t row, std::int32_t a,
+                              std::int32_t b, std::int32_t c, std::int32_t* out) {
+  return Report(object, out, [&](RPInstance& instance, RPRecordpane&) {
+    return rpInkPictureChange(instance, NamedObject(instance, name), row, a, b, c);
+  });
 }
 
 std::int32_t RowCount(Self*, ::RPObject object, std::int32_t* out) {
@@ -924,7 +969,7 @@ std::int32_t CreateRecordpane(Self*, ::RPObject old, RPHwnd templateWindow, cons
       if (shown == 0) return undo(0);
     }
     if (SlotInstance(handle, false) == nullptr) return undo(shown);
-    made->style.SetBits(made->style.Bits() | styleBits);
+    made->style.AddBits(styleBits);
     // TODO: the host object and value go to the script context's control once the script side takes them.
     (void)hostObject;
     RPStorageHandle rowStorage = NewStorageHandle(rows);

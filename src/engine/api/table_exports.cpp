@@ -5,8 +5,12 @@
 #include "engine/api/host_text.h"
 #include "engine/api/transaction_table.h"
 #include "engine/api/window_door.h"
+#include "engine/control/table_blob_edit.h"
+#include "engine/core/instance.h"
+#include "engine/data/data_buffer.h"
 #include "engine/data/table_record.h"
 #include "engine/data/table_retrieve.h"
+#include "engine/gobs/object_record.h"
 #include "recordpane/control.h"
 
 namespace rp {
@@ -151,9 +155,17 @@ RP_API int16_t rpPosition(RPHwnd window, const RPChar* objectName, const RPChar*
                                  toFront != 0);
   });
 }
-RP_API int16_t rpOleActivateItem(RPHwnd window, int32_t /*row*/, int32_t /*column*/, int32_t /*verb*/) {
-  // TODO: RPRecordpane::OleActivateItem, once OLE columns exist.
-  return UnbuiltDoor<std::int16_t>(window);
+RP_API int16_t rpOleActivateItem(RPHwnd window, int32_t row, int32_t column, int32_t /*verb*/) {
+  return WindowDoor<std::int16_t>(window, [&](RPInstance& instance, RPRecordpane&) -> std::int16_t {
+    RPTableRecord* table = instance.table.get();
+    if (table == nullptr || table->primary == nullptr || row < 1 || row > table->primary->RowCount()) return -1;
+    if (column < 1 || column >= table->ColumnCount()) return -2;
+    RPObjectRecord* object = table->columns[static_cast<std::size_t>(column)].columnObject;
+    if (object == nullptr) return -5;
+    if (object->kind != ObjectKind::TableBlob) return -2;
+    // Our documents open in one way only, whatever the verb: in the editor the settings name for their class.
+    return rpTableBlobOpen(instance, *object, row - 1) ? 0 : -1;
+  });
 }
 
 }  // extern "C"

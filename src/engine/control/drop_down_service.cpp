@@ -151,8 +151,8 @@ void RPDropDownService::LoadChild(RPObjectRecord& column, RPEditRecord& record) 
   record.percentWidth = static_cast<std::int16_t>(ddrp->percentWidth);
   const RPEditorWindowStyle style = rpEditorWindowStyle(record.flags, column.flags.Has(ObjectFlag::RightToLeft), 0);
   if (!parent.window) {
-    child->style.SetBits(style.companionStyle | kChildWindowBits |
-                         static_cast<std::uint32_t>(InstanceStyle::Windowless));
+    child->style.AssignBits(style.companionStyle | kChildWindowBits |
+                            static_cast<std::uint32_t>(InstanceStyle::Windowless));
     rpSetUpWindowless(*child);
     return;
   }

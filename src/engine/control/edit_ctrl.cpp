@@ -7,6 +7,7 @@
 #include "engine/api/recovery.h"
 #include "engine/control/edit_service.h"
 #include "engine/control/engine_startup.h"
+#include "engine/control/ink_edit_service.h"
 #include "engine/control/recordpane_ctrl.h"
 #include "engine/core/edit_record.h"
 #include "engine/core/host_events.h"
@@ -55,7 +56,7 @@ RPEditCtrl* EditCtrlOf(Hwnd window) {
 
 // The live instance behind the editor's parent; null when the parent is no live control.
 RPInstance* ParentInstance(Hwnd window) {
-  RPRecordpaneCtrl* control = rpCtrlFromWindow(platform::GetParent(window));
+  RPRecordpaneCtrl* control = rpCtrlFromWindow(rpEditorControlWindow(window));
   return control != nullptr ? control->Instance() : nullptr;
 }
 
@@ -103,13 +104,13 @@ RPEditService* EditServiceOf(RPInstance& instance) {
 }
 
 LResult ToControl(Hwnd window, unsigned message, WParam wParam, LParam lParam) {
-  return platform::SendMessage(platform::GetParent(window), message, wParam, lParam);
+  return platform::SendMessage(rpEditorControlWindow(window), message, wParam, lParam);
 }
 
 platform::Point ControlPoint(Hwnd window, LParam lParam) {
   const platform::Point p{static_cast<std::int16_t>(lParam & 0xFFFF),
                           static_cast<std::int16_t>((lParam >> 16) & 0xFFFF)};
-  return platform::MapWindowPoint(window, platform::GetParent(window), p);
+  return platform::MapWindowPoint(window, rpEditorControlWindow(window), p);
 }
 
 LParam ToControlPoint(Hwnd window, LParam lParam) {
@@ -233,7 +234,7 @@ LResult KeyDown(Hwnd window, RPInstance& instance, WParam wParam, LParam lParam,
 // a marked one (the second click of a double click that created the editor) reaches the editor as a release and
 // a double click too.
 LResult DoubleClick(Hwnd window, RPInstance* instance, Hwnd control, LParam lParam, bool marked, LResult result) {
-  if (platform::GetParent(window) != control || rpCtrlFromWindow(control) == nullptr) return result;
+  if (rpEditorControlWindow(window) != control || rpCtrlFromWindow(control) == nullptr) return result;
   if (marked) PassOn(window, instance, platform::WM_LBUTTONUP, 0, lParam);
   if (!platform::IsWindow(window)) return result;
   result = platform::SendMessage(control, platform::WM_LBUTTONDBLCLK, 0, ToControlPoint(window, lParam));
@@ -247,11 +248,77 @@ LResult DoubleClick(Hwnd window, RPInstance* instance, Hwnd control, LParam lPar
   return result;
 }
 
+// What the ink editor does beyond a plain editor: it keeps whether the user changed the text (its container passes
+// only such changes on to the control), keeps the focus while a stroke is being drawn, and takes the stroke and
+// recognition notifications of a pen-input control. `handled` when the message goes no further.
+LResult InkEditorMessage(Hwnd window, RPInstance& instance, unsigned message, WParam wParam, LParam lParam,
+                         bool& handled) {
+  RPInkEditState& state = rpInkEditState();
+  switch (message) {
+    case platform::WM_KILLFOCUS:
+      // A stroke leaving the editor does not end the edit.
+      if (state.stroking != nullptr && state.stroking == CurrentColumnObject(instance)) {
+        handled = true;
+        return 1;
+      }
+      return 0;
+    case platform::WM_KEYDOWN: {
+      const auto key = static_cast<unsigned>(wParam);
+      const bool control = ControlDown();
+      const bool shift = platform::GetKeyState(platform::VK_SHIFT) < 0;
+      if (key == platform::VK_BACK || (control && (key == 'V' || key == 'X' || key == 'Z' || key == 'Y')) ||
+          (shift && key == platform::VK_INSERT)) {
+        state.keyboardChanged = true;
+      } else if (key == platform::VK_DELETE) {
+        const auto selection = static_cast<std::uint32_t>(platform::SendMessage(window, platform::EM_GETSEL));
+        const std::size_t start = selection & 0xFFFF, end = selection >> 16;
+        if (start != end || end < platform::GetWindowText(window).size()) state.keyboardChanged = true;
+      }
+      return 0;
+    }
+    case platform::WM_CHAR:
+      if (wParam == 22 || wParam == 24) {
+        state.keyboardChanged = true;
+      } else if (wParam != u'\t' && wParam != 0x1B) {
+        state.typed = true;
+      }
+      return 0;
+    case platform::WM_PASTE:
+    case platform::WM_CUT:
+    case platform::WM_CLEAR:
+    case platform::WM_UNDO:
+    case platform::EM_UNDO:
+      state.keyboardChanged = true;
+      return 0;
+    case kReflectedNotify: {
+      const auto* header = reinterpret_cast<const platform::NMHDR*>(lParam);
+      if (header == nullptr) return 0;
+      if (static_cast<unsigned>(header->code) == kInkStrokeStarted) {
+        state.stroking = CurrentColumnObject(instance);
+        handled = true;
+      } else if (static_cast<unsigned>(header->code) == kInkRecognitionResult) {
+        state.stroking = nullptr;
+        state.recognitionPending = true;
+        state.recognised = platform::GetWindowText(window);
+        handled = true;
+      }
+      return 0;
+    }
+    default:
+      return 0;
+  }
+}
+
 // A message of the editor of a live instance.
 LResult EditorMessage(Hwnd window, RPInstance* instance, unsigned message, WParam wParam, LParam lParam) {
-  const Hwnd controlWindow = platform::GetParent(window);
+  const Hwnd controlWindow = rpEditorControlWindow(window);
   RPRecordpaneCtrl* control = rpCtrlFromWindow(controlWindow);
   bool marked = false;
+  if (rpIsInkEditor(window)) {
+    bool handled = false;
+    const LResult answer = InkEditorMessage(window, *instance, message, wParam, lParam, handled);
+    if (handled || !platform::IsWindow(window)) return answer;
+  }
   switch (message) {
     case platform::WM_GETDLGCODE:
       return platform::DLGC_WANTARROWS | platform::DLGC_WANTTAB | platform::DLGC_WANTALLKEYS;

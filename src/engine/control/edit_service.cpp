@@ -12,6 +12,8 @@
 #include "engine/control/drop_down_service.h"
 #include "engine/control/edit_ctrl.h"
 #include "engine/control/engine_startup.h"
+#include "engine/control/ink_edit_service.h"
+#include "engine/control/ole_objects.h"
 #include "engine/core/edit_record.h"
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
@@ -219,6 +221,21 @@ RPEditorWindowStyle rpEditorWindowStyle(std::uint32_t flags, bool rightToLeft, i
     case eo::kCheckBox:
     case eo::kRadioButtons:
       return out;
+    case eo::kInkEdit: {
+      // The ink editor is multi-line; right-to-left reading stands it on the right, else the column's alignment.
+      std::uint32_t style = editStyle | CaseBits(flags, eo::kInkUpper, eo::kInkLower);
+      if ((flags & eo::kInkAutoHScroll) != 0) style |= platform::ES_AUTOHSCROLL;
+      if ((flags & eo::kInkAutoVScroll) != 0) style |= platform::ES_AUTOVSCROLL;
+      if ((flags & eo::kInkDisplayOnly) != 0) style |= platform::ES_READONLY;
+      if ((flags & eo::kInkHScrollBar) != 0) style |= platform::WS_HSCROLL;
+      if ((flags & eo::kInkVScrollBar) != 0) style |= platform::WS_VSCROLL;
+      if (!rightToLeft && alignment == 1) style |= platform::ES_RIGHT;
+      if (!rightToLeft && alignment == 2) style |= platform::ES_CENTER;
+      out.className = kEditClass;
+      out.style = style;
+      out.exStyle = exStyle;
+      return out;
+    }
     case eo::kRichEdit: {
       // The rich-text editor holds paragraphs: it is always multi-line.
       std::uint32_t style = editStyle | platform::ES_MULTILINE;
@@ -335,9 +352,6 @@ void RPEditService::CreateEditControl(RPObjectRecord& column, bool release) {
   RPColumnPart* part = PartOf(&column);
   if (part == nullptr || !instance.table) return;
   const std::uint32_t flags = EffectiveFlags(instance, *part);
-  // Ink editors are the ink service's.
-  // TODO: ink-edit columns get their editors once that service exists.
-  if (eo::Style(flags) == eo::kInkEdit) return;
   const bool current = CurrentColumn() == &column;
   std::optional<std::u16string> kept;
   std::optional<std::pair<int, int>> selection;
@@ -366,6 +380,15 @@ void RPEditService::CreateEditControl(RPObjectRecord& column, bool release) {
       }
       part->editRecord = -1;
     }
+  }
+  // Ink-edit columns share the ink service's record.
+  if (eo::Style(flags) == eo::kInkEdit) {
+    RPInkEditService(owner_).ConfigureInkEdit(column, release);
+    if (current && kept && part->editRecord >= 0) {
+      const RPEditRecord& record = instance.editRecords[static_cast<std::size_t>(part->editRecord)];
+      if (record.editor) WriteEditorText(record.editor, *kept);
+    }
+    return;
   }
   const int alignment = Evaluated(instance, part->alignment, -1, 0);
   const RPEditorWindowStyle window = rpEditorWindowStyle(flags, column.flags.Has(ObjectFlag::RightToLeft), alignment);
@@ -445,7 +468,13 @@ void RPEditService::EnsureEditorWindow(RPObjectRecord& column, RPEditRecord& rec
   const std::u16string text = record.pendingText.value_or(std::u16string());
   const std::intptr_t id = index + kEditorIdBase;
   Hwnd editor;
-  if (window.className == kMaskEditClass) {
+  if (record.ink) {
+    // The ink editor keeps the style its column's settings gave the record.
+    RPEditorWindowStyle ink = window;
+    ink.style = record.style;
+    ink.exStyle = record.exStyle;
+    editor = RPInkEditService(owner_).CreateEditor(record, ink, text, id);
+  } else if (window.className == kMaskEditClass) {
     platform::RegisterMaskEditClass();
     runtime::EditMaskCreateInfo info = MaskInfo(instance, *part, record.flags, text);
     editor = platform::CreateWindowEx(0, window.className, text, window.style, 0, 0, 0, 0, instance.window, id,
@@ -608,6 +637,16 @@ void RPEditService::RefreshEditControl(std::int32_t row, std::int16_t column, bo
       (instance.state2.Has(State2::NestedChildInstance) || instance.presentationStyle == PresentationStyle::RichText)) {
     return;
   }
+  // The editor comes only once an object edited in place has ended its editing; a busy one keeps it hidden.
+  if (!windowless && rpOleHasActiveObject(instance) && rpOleDeactivate(instance, false, {}) == 0) {
+    if (const Hwnd editor = instance.edit.currentEditor; platform::IsWindow(editor)) {
+      platform::SendMessage(editor, platform::EM_SETSEL, 0, 0);
+      platform::SendMessage(editor, platform::EM_SCROLLCARET);
+    }
+    HideCurrent();
+    return;
+  }
+  if (!IsLiveInstance(&instance) || !instance.table || instance.table->primary == nullptr) return;
   RPTableRecord& table = *instance.table;
   const auto tabStops = static_cast<std::int16_t>(table.tabOrder.size());
   const std::int32_t rows = rpRowOwner(table).primary->RowCount();
@@ -690,6 +729,8 @@ void RPEditService::RefreshEditControl(std::int32_t row, std::int16_t column, bo
   if (part->editRecord < 0) CreateEditControl(*object, false);
   if (part->editRecord < 0) return;
   RPEditRecord& record = instance.editRecords[static_cast<std::size_t>(part->editRecord)];
+  // The shared ink editor takes the settings of the ink-edit column that becomes current.
+  if (record.ink) RPInkEditService(owner_).ApplyInkEditSettings(column, row);
   if (!windowless) EnsureEditorWindow(*object, record, part->editRecord);
   const Hwnd queryEditor = windowless ? Hwnd{} : QueryModeEditor();
   const Hwnd editor = queryEditor ? queryEditor : record.editor;
@@ -700,7 +741,8 @@ void RPEditService::RefreshEditControl(std::int32_t row, std::int16_t column, bo
     instance.edit.currentEditor = editor;
     instance.edit.InvalidateCache();
   }
-  if (eo::Style(record.flags) == eo::kEdit || eo::Style(record.flags) == eo::kEditMask) {
+  if (eo::Style(record.flags) == eo::kEdit || eo::Style(record.flags) == eo::kEditMask ||
+      eo::Style(record.flags) == eo::kInkEdit) {
     UpdateEditBrush(*object, table.currentRow);
   }
   const std::optional<std::u16string> text = rpCurrentItemEditText(instance);
@@ -886,12 +928,16 @@ void RPEditService::PlaceEditControl(RPPaintContext& context) {
     }
   }
   SetEditRedraw(true);
-  platform::MoveWindow(editor, placed.left, placed.top, std::max(placed.Width(), 1), std::max(placed.Height(), 2),
-                       true);
+  // The ink editor fills its container, which takes the place.
+  const Hwnd moved = record.ink && platform::IsWindow(record.companion) ? record.companion : editor;
+  platform::MoveWindow(moved, placed.left, placed.top, std::max(placed.Width(), 1), std::max(placed.Height(), 2), true);
+  if (moved != editor)
+    platform::MoveWindow(editor, 0, 0, std::max(placed.Width(), 1), std::max(placed.Height(), 2), true);
   platform::SendMessage(editor, platform::WM_SETFONT, reinterpret_cast<platform::WParam>(font.get()), 1);
   platform::SendMessage(editor, platform::EM_SETMARGINS, platform::EC_LEFTMARGIN | platform::EC_RIGHTMARGIN, 0);
   if (context.externalTarget) platform::UpdateWindow(editor);
   if (instance.state.Has(State::EditorHidden) && platform::IsWindowVisible(instance.window)) {
+    if (moved != editor) platform::ShowWindow(moved, platform::SW_SHOW);
     platform::ShowWindow(editor, platform::SW_SHOW);
     if (dropDown && eo::ShowsList(record.flags) && paint != nullptr) {
       paint->ShowDropDown(record.companion, editor, true);

@@ -422,6 +422,7 @@ platform::LResult RPRecordpaneCtrl::OnLButtonUp(int x, int y) {
       return answer;
     }
   }
+  const bool wasCaptured = captured_;
   if (captured_) {
     platform::ReleaseCapture();
     captured_ = false;
@@ -457,6 +458,10 @@ platform::LResult RPRecordpaneCtrl::OnLButtonUp(int x, int y) {
   }
   // A drop-down child's window ends the pick.
   if (instance.style.Has(InstanceStyle::DropDownChild)) rpDropDownChildReleased(instance, x, y);
+  // A click beside the object edited in place ends its editing.
+  if (!wasCaptured && alive() && rpOleHasActiveObject(instance) && rpOleIsOutsideActive(instance, x, y)) {
+    rpOleDeactivate(instance, false, {});
+  }
   return 0;
 }
 

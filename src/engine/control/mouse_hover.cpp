@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/control/ink_window.h"
 #include "engine/control/recordpane_ctrl.h"
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
@@ -209,7 +210,12 @@ bool RPRecordpaneCtrl::FollowMouse(int x, int y, std::int32_t& answer) {
       if (!alive()) return false;
     }
   }
-  // TODO: an ink picture under the pointer gets its ink window placed for the row once ink pictures are built.
+  // An ink picture of a detail row under the pointer takes the ink window over that row.
+  if (hit.object != nullptr && hit.object->kind == ObjectKind::InkPicture && hit.row >= 0 &&
+      hit.band == instance.detail.get()) {
+    rpInkPicPosition(instance, *hit.object, hit.row, 0);
+    if (!alive()) return false;
+  }
   return true;
 }
 

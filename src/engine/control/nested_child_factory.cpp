@@ -229,7 +229,7 @@ int RPRecordpane::CreateNestedChildren(RPObjectRecord& record, std::int32_t row,
   RPNestedRowEntry* entry = rpMakeNestedRowEntry(parent, number0, row, band, child);
   if (entry == nullptr) return 0;
   entry->report = &record;
-  if (part.refusal != 0) entry->flags.SetBits(entry->flags.Bits() | part.refusal);
+  if (part.refusal != 0) entry->flags.AddBits(part.refusal);
   const RPNestedRowEntry* creating =
       row != part.creatingRow ? rpGetNestedRowEntry(parent, number0, part.creatingRow, band) : nullptr;
   // Rows kept in the report file the root came from are taken as they were saved.

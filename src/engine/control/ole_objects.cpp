@@ -274,6 +274,15 @@ std::int32_t rpOleDeactivate(RPInstance& instance, bool noRepost, platform::Hwnd
   return 1;
 }
 
+bool rpOleHasActiveObject(RPInstance& instance) {
+  return instance.state2.Has(State2::OleActiveInPlace) && ActiveObject(instance) != nullptr;
+}
+
+bool rpOleIsOutsideActive(RPInstance& instance, int x, int y) {
+  RPObjectRecord* record = ActiveObject(instance);
+  return record != nullptr && !EntryRect(record->KindPart<RPOlePart>()).Contains({x, y});
+}
+
 void rpOleActivateInPlace(RPInstance& instance, bool active) {
   RPObjectRecord* record = ActiveObject(instance);
   if (record == nullptr) return;

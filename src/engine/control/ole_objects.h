@@ -39,6 +39,9 @@ bool rpOleOpenObject(RPInstance& instance, RPObjectRecord& record);
 // when no object is active in place or its server is busy.
 std::int32_t rpOleDeactivate(RPInstance& instance, bool noRepost, platform::Hwnd closeWindow);
 void rpOleActivateInPlace(RPInstance& instance, bool active);
+// Whether an object is active in place; and whether the point (control-window coordinates) lies outside it.
+bool rpOleHasActiveObject(RPInstance& instance);
+bool rpOleIsOutsideActive(RPInstance& instance, int x, int y);
 void rpOleResizeInPlace(RPInstance& instance);
 // A notification of the object's server; `message` carries the data both ways.
 std::int32_t rpOleControlNotify(RPInstance& instance, RPObjectRecord& record, ::RPOleNotification& message);

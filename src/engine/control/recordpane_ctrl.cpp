@@ -111,7 +111,7 @@ platform::LResult RPRecordpaneCtrl::OnCreate(platform::Hwnd window, const platfo
   }
   rpEnsureScreenRenderer(*instance);
   instance->window = window;
-  instance->style.SetBits(create.style);
+  instance->style.AssignBits(create.style);
   if (instance->table) {
     instance->table->instance = instance;
     rpEnsureRowBuffers(*instance->table);

@@ -23,7 +23,7 @@ constexpr std::uint32_t kSplitStyleBits = static_cast<std::uint32_t>(InstanceSty
                                           static_cast<std::uint32_t>(InstanceStyle::SplitVScroll);
 
 void ClearState2Bit(RPInstance& instance, std::uint32_t bit) {
-  instance.state2.SetBits(instance.state2.Bits() & ~bit);
+  instance.state2.RemoveBits(bit);
 }
 
 // Makes a child window of the control when it does not exist yet.
@@ -80,7 +80,7 @@ int RPRecordpaneCtrl::SetStyle(std::uint32_t style) {
   }
   RPInstance& instance = *instance_;
   const bool splitChanges = ((instance.style.Bits() ^ style) & kSplitStyleBits) != 0;
-  instance.style.SetBits(style);
+  instance.style.AssignBits(style);
   // The window's own bars follow the scroll bits of the new style.
   constexpr std::uint32_t kOwnBarBits = platform::WS_HSCROLL | platform::WS_VSCROLL;
   const auto windowStyle = static_cast<std::uint32_t>(platform::GetWindowLongPtr(window_, platform::GWL_STYLE));

@@ -24,7 +24,12 @@ class FlagWord {
 
   // The whole word, for stored forms and for bits that are copied as a group.
   constexpr Word Bits() const { return bits_; }
-  constexpr void SetBits(Word bits) { bits_ = bits; }
+  // Replaces the whole word: every bit not in `bits` is cleared.
+  constexpr void AssignBits(Word bits) { bits_ = bits; }
+  // Sets the bits of `bits` and keeps the others.
+  constexpr void AddBits(Word bits) { bits_ |= bits; }
+  // Clears the bits of `bits` and keeps the others.
+  constexpr void RemoveBits(Word bits) { bits_ &= static_cast<Word>(~bits); }
 
   friend constexpr bool operator==(FlagWord, FlagWord) = default;
 

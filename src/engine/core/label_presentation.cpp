@@ -17,8 +17,10 @@
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/compute_gob.h"
 #include "engine/gobs/gob.h"
+#include "engine/gobs/ink_picture_gob.h"
 #include "engine/gobs/line_gob.h"
 #include "engine/gobs/object_record.h"
+#include "engine/gobs/table_blob_gob.h"
 #include "engine/layout/label_sheet.h"
 #include "engine/layout/object_walk.h"
 
@@ -199,6 +201,10 @@ void RPLabelRP::BindCopyToRow(RPObjectRecord& copy, std::int32_t offset, std::u1
   const auto shift = static_cast<std::int16_t>(std::min(offset, 32767));
   if (copy.kind == ObjectKind::Column) {
     copy.KindPart<RPColumnPart>().rowInDetail = offset;
+  } else if (copy.kind == ObjectKind::TableBlob) {
+    copy.KindPart<RPTableBlobPart>().rowOffset = offset;
+  } else if (copy.kind == ObjectKind::InkPicture) {
+    copy.KindPart<RPInkPicturePart>().rowOffset = offset;
   } else if (copy.kind == ObjectKind::Compute) {
     const AttrRef& expression = copy.KindPart<RPComputePart>().expression;
     if (expression != nullptr && expression->expression != nullptr) {

@@ -564,7 +564,8 @@ void RunAfterModifyWork(RPInstance& instance, RPModifyContext& context, std::u16
   for (RPObjectRecord* record : context.pendingEditors) {
     // The editor may raise events that destroy objects: the record is used only while it is still registered.
     if (!instance.presentation || instance.presentation->FindObjectRecord(record) == nullptr) continue;
-    // TODO: ink-edit and rich-text columns configure their own editors once those services exist.
+    // Ink-edit columns are set up by the ink service through CreateEditControl.
+    // TODO: rich-text columns configure their own editors once that service exists.
     instance.presentation->CreateEditControl(*record, true);
     if (!keepDropDownRows && instance.table && instance.presentation) {
       instance.presentation->ShareDropDownConnection(record, instance.table->hostTransaction);

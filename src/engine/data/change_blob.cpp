@@ -261,7 +261,7 @@ int RPRecordpane::SetChanges(const std::uint8_t* blob, std::uint32_t length) {
         StoreItems(rows, place.index, record, place.section == section || section != 1);
       }
       moveTo(row, found->second, section);
-      row->header.status.SetBits(static_cast<std::uint16_t>(record.status & ~kWritten));
+      row->header.status.AssignBits(static_cast<std::uint16_t>(record.status & ~kWritten));
     }
   }
   MoveToSections(table, moves);

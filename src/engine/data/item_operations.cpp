@@ -95,10 +95,9 @@ int ComputedText(RPTableRecord& table, std::int32_t row, int id, std::u16string&
   return code != 0 ? code : isNull ? -6 : 0;
 }
 
-// After a host stored an item of a Primary row (0-based): the item and the objects that show the column are
-// redrawn (what they show is recomputed when it is next read: the store marked it), the in-place editor of that
-// cell takes the new value, and the views that share the rows follow.
-void ShowStoredItem(RPTableRecord& table, std::int32_t row, int column) {
+}  // namespace
+
+void rpShowStoredItem(RPTableRecord& table, std::int32_t row, int column) {
   RPInstance* instance = table.instance;
   if (instance == nullptr || instance->state.Has(State::QueryMode)) return;
   // TODO: a rich-text presentation is told of the change once rich text exists.
@@ -116,8 +115,6 @@ void ShowStoredItem(RPTableRecord& table, std::int32_t row, int column) {
   }
   rpRowChanged(table, instance, row, column);
 }
-
-}  // namespace
 
 bool rpIsComputedFieldId(int id) {
   return id >= kFirstComputedFieldId;
@@ -233,7 +230,7 @@ int rpSetItemTyped(RPTableRecord& table, std::int32_t row, int column, int typeC
                    const RPItemValue& value) {
   // The rows that the Primary buffer holds take the value: the host's doors hold query mode off around the call.
   const int result = tblSetItem(table, buffer, row, column, typeCode, value);
-  if (result >= 0 && buffer == 0) ShowStoredItem(table, row - 1, column);
+  if (result >= 0 && buffer == 0) rpShowStoredItem(table, row - 1, column);
   return result;
 }
 

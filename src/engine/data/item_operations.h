@@ -16,6 +16,10 @@ class DisplayFormat;
 inline constexpr int kFirstComputedFieldId = 1001;
 
 bool rpIsComputedFieldId(int id);
+// After an item of a Primary row (0-based) was stored: the item and the objects that show the column are redrawn
+// (what they show is recomputed when it is next read: the store marked it), the in-place editor of that cell takes
+// the new value, and the views that share the rows follow.
+void rpShowStoredItem(RPTableRecord& table, std::int32_t row, int column);
 
 // The host's operations.
 int rpItemStatus(RPTableRecord& table, std::int32_t row, int column, int buffer);

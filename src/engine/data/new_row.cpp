@@ -78,7 +78,7 @@ bool InitialIsNull(const RPColumnDef& column) {
 
 // A new row has only the new mark. Its position in a positioned buffer was given when it was made.
 void MarkNew(RPDataBuffer& buffer, std::int32_t index) {
-  buffer.Row(index)->header.status.SetBits(static_cast<std::uint16_t>(RowStatus::New));
+  buffer.Row(index)->header.status.AssignBits(static_cast<std::uint16_t>(RowStatus::New));
 }
 
 }  // namespace

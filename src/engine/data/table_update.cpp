@@ -65,6 +65,8 @@ RPUpdateHooks HostHooks(RPInstance& instance, RPTableRecord& table) {
           {code, reinterpret_cast<std::intptr_t>(text.c_str()), reinterpret_cast<std::intptr_t>(slot.sql.c_str()),
            static_cast<std::intptr_t>(slot.buffer), slot.row});
     }
+    // The host that shows no error box (a served page) says why from the message text.
+    instance.messageText = text;
     rpShowDatabaseErrorBox(instance, answer, text);
   };
   hooks.end = [&instance](std::int32_t inserted, std::int32_t updated, std::int32_t deleted) {

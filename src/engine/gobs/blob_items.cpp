@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/control/ink_window.h"
 #include "engine/core/instance.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/item_value.h"
@@ -26,6 +27,15 @@ std::shared_ptr<RPBlobValue> ItemDocument(RPInstance& instance, int column, std:
   if (primary.GetItem(row, column, value) != ItemAccess::Done) return nullptr;
   auto* held = std::get_if<std::shared_ptr<RPBlobValue>>(&value);
   return held != nullptr && *held != nullptr && !(*held)->bytes.empty() ? *held : nullptr;
+}
+
+// The ink picture that shows the column of `object` (the object itself when it is one); null for none.
+RPObjectRecord* InkPictureOf(RPInstance& instance, const RPObjectRecord& object) {
+  if (object.kind == ObjectKind::InkPicture) return const_cast<RPObjectRecord*>(&object);
+  const int column = rpBlobColumnOf(instance, &object);
+  if (column == 0) return nullptr;
+  RPObjectRecord* shown = instance.table->columns[static_cast<std::size_t>(column)].columnObject;
+  return shown != nullptr && shown->kind == ObjectKind::InkPicture ? shown : nullptr;
 }
 
 }  // namespace
@@ -59,6 +69,22 @@ std::optional<std::vector<std::uint8_t>> rpGetItemBlob(RPInstance& instance, con
   return document->bytes;
 }
 
+bool rpSetItemInk(RPInstance& instance, int column, std::int32_t row, std::vector<std::uint8_t> bytes) {
+  if (column <= 0 || instance.table == nullptr || instance.table->primary == nullptr) return false;
+  RPDataBuffer& primary = *instance.table->primary;
+  if (row < 0 || row >= primary.RowCount()) return false;
+  RPItemValue value;
+  if (primary.GetItem(row, column, value) != ItemAccess::Done) return false;
+  auto* held = std::get_if<std::shared_ptr<RPBlobValue>>(&value);
+  auto replaced =
+      held != nullptr && *held != nullptr ? std::make_shared<RPBlobValue>(**held) : std::make_shared<RPBlobValue>();
+  replaced->bytes = std::move(bytes);
+  replaced->rowIndex = row;
+  replaced->modified = true;
+  replaced->container.reset();
+  return primary.ModifyItem(row, column, std::move(replaced)) == ItemAccess::Done;
+}
+
 std::int32_t rpClearInkPictures(RPInstance& instance, const RPObjectRecord* object, std::int32_t row) {
   const int column = rpBlobColumnOf(instance, object);
   if (column == 0 || instance.table == nullptr || instance.table->primary == nullptr) return -1;
@@ -71,11 +97,7 @@ std::int32_t rpClearInkPictures(RPInstance& instance, const RPObjectRecord* obje
     const std::shared_ptr<RPBlobValue> document = ItemDocument(instance, column, r);
     // Only ink of ours is cleared; any other document is kept as it came.
     if (document == nullptr || document->bytes == empty || !platform::embed::ReadInk(document->bytes)) continue;
-    auto replaced = std::make_shared<RPBlobValue>(*document);
-    replaced->bytes = empty;
-    replaced->modified = true;
-    replaced->container.reset();
-    if (primary.ModifyItem(r, column, std::move(replaced)) == ItemAccess::Done) cleared = true;
+    if (rpSetItemInk(instance, column, r, empty)) cleared = true;
   }
   if (!cleared) return -1;
   if (instance.window) {
@@ -85,18 +107,24 @@ std::int32_t rpClearInkPictures(RPInstance& instance, const RPObjectRecord* obje
   return 1;
 }
 
-std::int32_t rpInkPicturePosition(RPInstance& instance, const RPObjectRecord* object, std::int32_t row,
-                                  std::int32_t /*a*/, std::int32_t /*b*/, std::int32_t /*c*/) {
+std::int32_t rpInkPicturePosition(RPInstance& instance, const RPObjectRecord* object, std::int32_t row, std::int32_t a,
+                                  std::int32_t /*b*/, std::int32_t /*c*/) {
   if (ItemDocument(instance, rpBlobColumnOf(instance, object), row) == nullptr) return -1;
-  // TODO: the ink control placed over the row takes the placement once strokes are collected.
-  return -1;
+  RPObjectRecord* picture = InkPictureOf(instance, *object);
+  if (picture == nullptr) return -1;
+  return rpInkPicPosition(instance, *picture, row, a);
 }
 
 std::int32_t rpInkPictureChange(RPInstance& instance, const RPObjectRecord* object, std::int32_t row,
                                 std::int32_t /*a*/, std::int32_t /*b*/, std::int32_t /*c*/) {
   if (ItemDocument(instance, rpBlobColumnOf(instance, object), row) == nullptr) return -1;
-  // TODO: the ink control over the row applies the change once strokes are collected.
-  return -1;
+  // The window over the row shows the ink anew, and so does the pane.
+  if (const platform::Hwnd window = rpInkPicWindow(instance)) platform::InvalidateRect(window, nullptr, false);
+  if (instance.window) {
+    platform::InvalidateRect(instance.window, nullptr, true);
+    platform::UpdateWindow(instance.window);
+  }
+  return 1;
 }
 
 }  // namespace rp

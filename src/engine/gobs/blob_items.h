@@ -20,6 +20,10 @@ int rpBlobColumnOf(const RPInstance& instance, const RPObjectRecord* object);
 std::optional<std::vector<std::uint8_t>> rpGetItemBlob(RPInstance& instance, const RPObjectRecord* object,
                                                        std::int32_t row);
 
+// Makes `bytes` the ink of the Primary row (0-based) of the blob column: the item keeps its background image, is
+// marked to be written by the next update, and the row becomes modified. False when the row cannot take it.
+bool rpSetItemInk(RPInstance& instance, int column, std::int32_t row, std::vector<std::uint8_t> bytes);
+
 // Clears the ink of the row (1-based; 0 or less: of every Primary row): each item that holds ink is left with a
 // picture without strokes, marked to be written by the next update, and the window is drawn again. 1 when any ink
 // was cleared, else -1.

@@ -263,8 +263,7 @@ int RPColumnGob::DescribeStyle(RPSyntaxOutput& output, const ColumnStyleRow& row
       rpSyntaxWriteLong(output, part.limit);
       return 0;
     case V::Ignored:
-      // TODO: the status of the live ink edit control of the current column, once the control exists; "0"
-      // whenever there is none.
+      // The status of the ink editor's recognition: ours recognises nothing, so it never has one to report.
       rpSyntaxWriteLong(output, 0);
       return 0;
     default:

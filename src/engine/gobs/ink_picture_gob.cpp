@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/control/ink_window.h"
 #include "engine/core/clause_parsers.h"
 #include "engine/core/compile_context.h"
 #include "engine/core/instance.h"
@@ -12,6 +13,7 @@
 #include "engine/gobs/table_blob_gob.h"
 #include "engine/gobs/tooltip.h"
 #include "platform/draw/system_colour.h"
+#include "platform/window/window_system.h"
 
 namespace rp {
 
@@ -183,16 +185,24 @@ int RPInkPicGob::Modify(RPModifyContext& context, std::u16string_view attribute)
   } else if (rpCompareKeyword(attribute, u"INK.COLOR") == 0) {
     resolve(part.inkColour);
   }
-  if (rpInkPictureOptionCode(attribute) != 0) {
-    // TODO: ink - the new value reaches the ink control of the first Primary row (and, for the back colour, the
-    // picture size mode, the width and the height, every row's control is refreshed and the window repainted);
-    // no ink picture control exists to be told until ink arrives.
+  const std::int32_t code = rpInkPictureOptionCode(attribute);
+  if (code != 0 && context.instance != nullptr) {
+    RPInstance& instance = *context.instance;
+    // The ink window takes the options as it paints and draws; the ones that change what every row shows (back
+    // colour, picture size mode) repaint the pane too.
+    if (const platform::Hwnd window = rpInkPicWindow(instance)) {
+      platform::InvalidateRect(window, nullptr, false);
+    }
+    if ((code == 23 || code == 35) && instance.window) {
+      platform::InvalidateRect(instance.window, nullptr, true);
+    }
   }
   return 0;
 }
 
 void RPInkPicGob::Destroy(RPModifyContext& context) {
   if (RPObjectRecord* record = Record()) {
+    if (context.instance != nullptr) rpInkPicTakeDown(*context.instance);
     rpUnbindBlobColumn(context.instance, record->KindPart<P>().column, record);
   }
   RPGob::Destroy(context);

@@ -14,7 +14,8 @@ struct RPInkPicturePart final : RPGobKindPart {
   AttrRef x, y, height, width;
   std::u16string table, keyClause;
   AttrRef backImage, border;
-  std::int32_t column = 0;  // 1-based blob column
+  std::int32_t column = 0;     // 1-based blob column
+  std::int32_t rowOffset = 0;  // a label's copy: how many rows past the band's row it shows
   // Control options, with the clause defaults.
   std::int32_t autoErase = 0, backColour = 0, collectionMode = 0, editMode = 0, dynamicRendering = 1, enabled = 1,
                eraserWidth = 212, highContrastInk = 1, inkEnabled = 1, marginX = 0, marginY = 0, eraserMode = 0,

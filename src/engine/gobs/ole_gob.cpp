@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/control/ink_window.h"
 #include "engine/core/band_walk.h"
 #include "engine/core/clause_parsers.h"
 #include "engine/core/compile_context.h"
@@ -130,6 +131,8 @@ void rpOleRefreshObject(RPObjectRecord& record, bool release) {
 }
 
 void rpOleRefreshObjects(RPInstance& instance, bool release) {
+  // The rows moved or went: the ink window over one of them comes down until the pointer places it again.
+  rpInkPicTakeDown(instance);
   if (!instance.state2.Has(State2::HasOleObjects)) return;
   rpForEachBandRecord(instance, [&](RPBandRecord& band) {
     for (const auto& object : band.objects) {

@@ -74,6 +74,7 @@ bool rpBindOleTargetAggregates(RPInstance& instance, RPObjectRecord& record);
 // Returns 0.
 int rpOleGobReleaseOrMark(RPOlePart& part, bool release);
 // The same for every OLE object of an instance that holds any; with `release` the instance then holds none.
+// The ink window over a row comes down with them.
 void rpOleRefreshObjects(RPInstance& instance, bool release);
 // The same for one object; nothing for any other kind.
 void rpOleRefreshObject(RPObjectRecord& record, bool release);

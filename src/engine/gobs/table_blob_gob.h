@@ -17,7 +17,8 @@ struct RPTableBlobPart final : RPGobKindPart {
   AttrRef templateFile, oleClass;
   AttrRef clientName;  // a text; an empty text when the clause gave another kind of value
   AttrRef border;
-  std::int32_t column = 0;  // 1-based blob column
+  std::int32_t column = 0;     // 1-based blob column
+  std::int32_t rowOffset = 0;  // a label's copy: how many rows past the band's row it shows
   AttrRef accessibleName, accessibleDescription;
   std::int32_t accessibleRole = 0;
 

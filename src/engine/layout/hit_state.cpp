@@ -90,9 +90,9 @@ int RPRecordpane::GetCurrentEditRect(platform::Rect& rect) {
   const EditStyle style = column.Style();
   const bool measuredStyle = style == EditStyle::CheckBox || style == EditStyle::RadioButtons ||
                              style == EditStyle::Ddlb || style == EditStyle::Ddrp;
-  // A rich-text editor stands over its cell as a plain edit does.
+  // A rich-text editor and the ink editor stand over their cells as a plain edit does.
   const bool plainEdit = edit_options::Style(column.editStyle) == 0 || style == EditStyle::Edit ||
-                         style == EditStyle::EditMask || style == EditStyle::RichEdit;
+                         style == EditStyle::EditMask || style == EditStyle::RichEdit || style == EditStyle::InkEdit;
   if (measuredStyle) {
     platform::Rect measured;
     if (!MeasureStyledEditor(*this, *object, table->currentRow, measured)) {
@@ -102,7 +102,6 @@ int RPRecordpane::GetCurrentEditRect(platform::Rect& rect) {
     return 1;
   }
   if (!plainEdit) {
-    // TODO: the ink editor measures its editor's rectangle once that editor exists.
     return 0;
   }
   const int pane = instance.state.Has(State::SecondPane) ? 1 : 0;

@@ -240,8 +240,8 @@ bool rpEditCellAtPoint(RPInstance& instance, int x, int y, std::int32_t& row, st
   const std::int32_t found = DetailRowAt(instance, y);
   if (found < 0) return false;
   RPObjectRecord* object = ItemAt(instance, found, x, y);
-  // TODO: without an item, the control site under the point (of an OLE object, a table blob or an ink picture)
-  // gives its column; the sites wait with those objects.
+  // A table blob or an ink picture under the point stands for its blob column, which no column object shows and so
+  // has no place in the tab order: no cell there, as outside every item.
   if (object == nullptr || object->kind != ObjectKind::Column) return false;
   const RPColumnPart& column = object->KindPart<RPColumnPart>();
   RPTableRecord& table = *instance.table;

@@ -127,6 +127,9 @@ void RPHTMLRenderer::EvaluateCellFont(RPCellStyle& cell, const RPFontRecord* fon
     cell.strikeOut = static_cast<std::int16_t>(EvaluateNumber(font->strikethrough.get()));
     cell.fontWeight = static_cast<std::int16_t>(EvaluateNumber(font->weight.get()));
   }
+  // No height is the default font, which the painter draws 9 points high: without a size the inputs would be as
+  // many characters wide as the object is units wide.
+  if (height == 0) height = -9;
 
   std::int32_t align = EvaluateNumber(alignment);
   if (align > 3 || align < 0) align = 0;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
@@ -331,21 +332,20 @@ std::optional<std::u16string> RPPostedKeyIndex::PostedKey(const std::vector<RPHT
   return key;
 }
 
-std::u16string RPPostedKeyIndex::RowKey(const RPDataBuffer& rows, std::int32_t index,
-                                        const std::vector<std::int16_t>& columns) const {
-  std::u16string key;
+void RPPostedKeyIndex::RowKey(const RPDataBuffer& rows, std::int32_t index, const std::vector<std::int16_t>& columns,
+                              std::u16string& key) const {
+  key.clear();
   const RPTableRecord& table = rpRowOwner(*instance_.table);
+  RPItemValue value;
   for (const std::int16_t column : columns) {
-    RPItemValue value;
     rows.GetItemOrOriginal(index, column, true, value);
     if (IsNullItem(value)) {
       AppendKeyPart(key, u"\x01");
     } else {
-      AppendKeyPart(key,
-                    u"\x02" + rpItemValueToNeutralText(value, table.columns[static_cast<std::size_t>(column)].type));
+      key.push_back(u'\x02');
+      AppendKeyPart(key, rpItemValueToNeutralText(value, table.columns[static_cast<std::size_t>(column)].type));
     }
   }
-  return key;
 }
 
 std::int32_t RPPostedKeyIndex::Scan(const RPDataBuffer& rows, const std::vector<RPHTMLContextItem>& keys) const {
@@ -353,10 +353,56 @@ std::int32_t RPPostedKeyIndex::Scan(const RPDataBuffer& rows, const std::vector<
   if (!wanted) return 0;
   std::vector<std::int16_t> columns;
   for (const RPHTMLContextItem& item : keys) columns.push_back(static_cast<std::int16_t>(item.column));
+  std::u16string key;
   for (std::int32_t r = 0; r < rows.RowCount(); ++r) {
-    if (RowKey(rows, r, columns) == *wanted) return r + 1;
+    RowKey(rows, r, columns, key);
+    if (key == *wanted) return r + 1;
   }
   return 0;
+}
+
+namespace {
+
+std::uint64_t KeyHash(std::u16string_view key) {
+  return std::hash<std::u16string_view>{}(key);
+}
+
+}  // namespace
+
+void RPPostedKeyIndex::Build(const RPDataBuffer& rows, const std::vector<std::int16_t>& columns, Built& built) const {
+  const std::int32_t count = rows.RowCount();
+  built.columns = columns;
+  built.rowCount = count;
+  // The keys' hashes in row order: one pass along the rows.
+  std::vector<std::uint64_t> hashes(static_cast<std::size_t>(count));
+  std::u16string key;
+  constexpr std::int32_t kRowsAhead = 8;
+  for (std::int32_t r = 0; r < count; ++r) {
+    // Rows lie apart in memory: each is asked for a few rows ahead of its reading.
+    if (r + kRowsAhead < count) {
+      const char* ahead = reinterpret_cast<const char*>(rows.Row(r + kRowsAhead));
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead + 64);
+    }
+    RowKey(rows, r, columns, key);
+    hashes[static_cast<std::size_t>(r)] = KeyHash(key);
+  }
+  // At most half the slots are used, so that probes stay short. The slots are reached in no order: each is asked
+  // for a few rows ahead, so that placing a row seldom waits for memory.
+  std::size_t size = 16;
+  while (size < static_cast<std::size_t>(count) * 2) size *= 2;
+  built.slots.assign(size, Slot{});
+  const std::size_t mask = size - 1;
+  constexpr std::size_t kAhead = 16;
+  for (std::size_t r = 0; r < hashes.size(); ++r) {
+    if (r + kAhead < hashes.size())
+      __builtin_prefetch(&built.slots[static_cast<std::size_t>(hashes[r + kAhead]) & mask], 1);
+    const std::uint64_t hash = hashes[r];
+    std::size_t slot = static_cast<std::size_t>(hash) & mask;
+    while (built.slots[slot].position != 0) slot = (slot + 1) & mask;
+    const auto position = static_cast<std::int32_t>(r);
+    built.slots[slot] = Slot{rows.Row(position), static_cast<std::uint32_t>(hash >> 32), position + 1};
+  }
 }
 
 std::int32_t RPPostedKeyIndex::Find(const RPDataBuffer& rows, const std::vector<RPHTMLContextItem>& keys) {
@@ -369,28 +415,29 @@ std::int32_t RPPostedKeyIndex::Find(const RPDataBuffer& rows, const std::vector<
   const auto wanted = PostedKey(keys);
   if (!wanted) return 0;
   Built& built = built_[&rows];
-  if (built.columns != columns || built.rows.empty()) {
-    built.columns = columns;
-    built.rows.clear();
-    built.positions.clear();
-    for (std::int32_t r = 0; r < rows.RowCount(); ++r) {
-      RPRowRecord* row = rows.Row(r);
-      built.rows.emplace(RowKey(rows, r, columns), row);
-      built.positions.emplace(row, r);
+  if (built.rowCount == 0 || built.columns != columns) Build(rows, columns, built);
+  const std::uint64_t hash = KeyHash(*wanted);
+  std::u16string key;
+  for (bool first = true;; first = false) {
+    const std::size_t mask = built.slots.size() - 1;
+    bool moved = false;
+    // Rows with equal keys were placed in row order along the probe: the first match is the first such row.
+    for (std::size_t slot = static_cast<std::size_t>(hash) & mask; built.slots[slot].position != 0;
+         slot = (slot + 1) & mask) {
+      if (built.slots[slot].hash != static_cast<std::uint32_t>(hash >> 32)) continue;
+      const std::int32_t position = built.slots[slot].position - 1;
+      if (rows.Row(position) != built.slots[slot].record) {
+        moved = true;
+        break;
+      }
+      // A row whose key items were changed since is found by its original values, which the post names too.
+      RowKey(rows, position, columns, key);
+      if (key == *wanted) return position + 1;
     }
+    if (!moved || !first) return 0;
+    // Rows moved since the table was made (inserted, deleted, sorted): make it again.
+    Build(rows, columns, built);
   }
-  const auto found = built.rows.find(*wanted);
-  if (found == built.rows.end()) return 0;
-  auto position = built.positions.find(found->second);
-  if (position == built.positions.end() || rows.Row(position->second) != found->second) {
-    // Rows moved since the positions were taken: take them again.
-    built.positions.clear();
-    for (std::int32_t r = 0; r < rows.RowCount(); ++r) built.positions.emplace(rows.Row(r), r);
-    position = built.positions.find(found->second);
-    if (position == built.positions.end()) return 0;
-  }
-  // A row whose key items were changed since is found by its original values, which the post names too.
-  return position->second + 1;
 }
 
 // ---- Storing posted texts ----

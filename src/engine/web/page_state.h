@@ -66,15 +66,25 @@ class RPPostedKeyIndex {
   std::int32_t Find(const RPDataBuffer& rows, const std::vector<RPHTMLContextItem>& keys);
 
  private:
+  // An open-addressed table of the rows by the hash of their key: one flat array, no allocation per row. A slot
+  // holds the row record, the upper half of the hash and the row's position + 1 when the table was made (0 for
+  // an empty slot); another record at that position means that rows moved.
+  struct Slot {
+    const RPRowRecord* record = nullptr;
+    std::uint32_t hash = 0;
+    std::int32_t position = 0;
+  };
   struct Built {
     std::vector<std::int16_t> columns;
-    std::unordered_map<std::u16string, RPRowRecord*> rows;
-    std::unordered_map<const RPRowRecord*, std::int32_t> positions;
-    std::uint32_t builtAt = 0;
+    std::vector<Slot> slots;
+    std::int32_t rowCount = 0;  // rows in the table; none means not made
   };
   std::optional<std::u16string> PostedKey(const std::vector<RPHTMLContextItem>& keys) const;
-  std::u16string RowKey(const RPDataBuffer& rows, std::int32_t index, const std::vector<std::int16_t>& columns) const;
+  // The key of row `index` (0-based) from the original values of `columns`, into `key`.
+  void RowKey(const RPDataBuffer& rows, std::int32_t index, const std::vector<std::int16_t>& columns,
+              std::u16string& key) const;
   std::int32_t Scan(const RPDataBuffer& rows, const std::vector<RPHTMLContextItem>& keys) const;
+  void Build(const RPDataBuffer& rows, const std::vector<std::int16_t>& columns, Built& built) const;
 
   RPInstance& instance_;
   std::unordered_map<const RPDataBuffer*, Built> built_;

@@ -109,6 +109,8 @@ std::int16_t RPRecordpane::SetHTMLAction(std::u16string_view action, std::u16str
   const std::int32_t pageSize = PageSize(instance, words);
   const WebAction kind = FindWebAction(action);
   std::int16_t code = 0;
+  // A refusal says why in the message text: the reason of an earlier post is gone.
+  instance.messageText.clear();
   if (kind != WebAction::Retrieve && !state.empty()) {
     RPAppliedPageState applied = rpApplyPageState(instance, state);
     code = applied.status;

@@ -374,6 +374,7 @@ RPXHTMLGenArgs::RPXHTMLGenArgs(RPInstance& in, const RPXHTMLGenOptions& options)
   noTemplate = options.noTemplate;
   quiet = options.quiet;
   parentRow = options.parentRow;
+  if (options.parentObjectName) masterObjectName = TextRef(*options.parentObjectName);
   templateBuild = in.state.Has(State::ShowNames);  // one state: design display, no data, template build
   if (!in.print.documentName.empty()) fileBaseName = in.print.documentName;
 

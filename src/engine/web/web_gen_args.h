@@ -153,6 +153,8 @@ struct RPXHTMLGenOptions {
   // The parent's style sheet, which a nested report adds its rules to; null: the page makes its own.
   std::shared_ptr<RPXHTMLStyleSheet> sharedStyleSheet;
   std::uint32_t parentRow = 0;  // the parent's row, part of a nested report's ids when the sheet is shared
+  // The client control of the page a nested report is written into: the report posts through its form.
+  std::optional<std::u16string> parentObjectName;
   // Where the control and row scripts go; absent: the "jsgen(" settings say.
   std::optional<std::u16string> scriptPublishPath, scriptResourceBase;
 };
@@ -174,6 +176,12 @@ class RPXHTMLGenArgs : public RPWebGenArgs {
   void ApplyMSIE(std::u16string_view text) override;
   void ApplyNetscape(std::u16string_view mozillaVersion) override;
   void ApplyOpera(std::u16string_view text) override;
+
+  // A nested report named as the page it stands in has no client control of its own: its control and row scripts
+  // would declare the page's control again and overwrite its state.
+  bool SharesParentControl() const {
+    return quiet && !masterObjectName.IsNull() && masterObjectName.View() == objectName;
+  }
 
   // The script-file includes as script elements of the writer; each writes nothing when its file is empty or
   // already included. A non-zero `placement` ends the open script element first; otherwise the new one is ended

@@ -9,6 +9,8 @@
 #include "engine/web/html_renderer.h"
 #include "engine/web/web_gen_args.h"
 #include "engine/web/xhtml_renderer.h"
+#include "platform/text/font_alias.h"
+#include "runtime/files/text_encoding.h"
 
 namespace rp {
 namespace {
@@ -78,6 +80,21 @@ void rpXHTMLFontStyle(RPXHTMLRenderer& renderer, RPCellStyle& cell, const RPFont
   }
   cell.fontHeight = fontHeight;
   cell.averageCharWidth = fontHeight * (args->isNetscape ? 90 : 60) / 100;
+  if (face.View().empty()) {
+    // No face is the face the painter draws then, chosen by family and pitch; the generic family stands behind it
+    // for browsers without it.
+    int bits = family == 1   ? platform::font_pitch::kRoman
+               : family == 2 ? platform::font_pitch::kSwiss
+               : family == 3 ? platform::font_pitch::kModern
+               : family == 4 ? platform::font_pitch::kScript
+               : family == 5 ? platform::font_pitch::kDecorative
+                             : platform::font_pitch::kDontCare;
+    if (pitch == 1) bits |= platform::font_pitch::kFixed;
+    const std::u16string drawn = runtime::Utf8ToUtf16(platform::ResolveFontFamily(u"", bits));
+    cell.fontText = rpCssFontText(points, family, pitch, drawn, args->isNetscape);
+    if ((family < 1 || family > 5) && pitch != 1) cell.fontText += u", sans-serif";
+    return;
+  }
   cell.fontText = rpCssFontText(points, family, pitch, face.View(), args->isNetscape);
 }
 

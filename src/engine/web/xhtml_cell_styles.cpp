@@ -310,7 +310,8 @@ void rpXHTMLComputeStyle(RPXHTMLRenderer& renderer, RPObjectRecord& object, RPCe
         !object.name.empty() ? object.name : (part.expression != nullptr ? part.expression->source : std::u16string());
   } else {
     const std::u16string value = rpEvalToDisplayText(instance, part.format.get(), part.expression.get(), &colour);
-    text = value;
+    // A Netscape browser keeps the value's runs of blanks only as hard blanks.
+    text = renderer.Arguments()->isNetscape ? rpSpacesToHardBlanks(value, value.size()) : value;
   }
   cell.x = Length(instance, parts.x);
   cell.y = Length(instance, parts.y);

@@ -18,6 +18,7 @@
 #include "engine/expr/attr_eval.h"
 #include "engine/gobs/compute_gob.h"
 #include "engine/gobs/object_record.h"
+#include "engine/paint/paint_state.h"
 #include "engine/settings/generator_records.h"
 #include "engine/web/client_row_data.h"
 #include "engine/web/html/html_escaping.h"
@@ -229,7 +230,7 @@ void RPXHTMLRenderer::WriteExpressionFunction(std::u16string& buffer, std::u16st
 void RPXHTMLRenderer::WriteRowScript() {
   const RPXHTMLGenArgs& a = *genArgs_;
   RPXHTML10* writer = Writer();
-  if (writer == nullptr) return;
+  if (writer == nullptr || a.SharesParentControl()) return;
   const std::u16string id = a.objectName + u"_rowscript";
   const bool inlineScript = a.inlineXml || a.resourceCallbackData;
   // A tree's row script stands in the page (it is written with the tree's own script): its element names no file.
@@ -294,8 +295,12 @@ void RPXHTMLRenderer::WriteRowScript() {
   s += u"\";\r\n";
 
   if (a.rowFocusIndicator) {
+    // Where the indicator stands in a row, and whether it is the dotted frame or a picture.
+    const RPRowIndicator& indicator = rpPaintState(*instance_).indicator;
     rpInitObjectInfo(templateArgs_, -1, -1, std::nullopt, 0);
-    templateArgs_.booleans[0] = true;
+    templateArgs_.numbers[0] = indicator.x;
+    templateArgs_.numbers[1] = indicator.y;
+    templateArgs_.booleans[0] = indicator.kind == RowIndicatorKind::FocusRect;
     section(u"RowFocusIndicator");
   }
 

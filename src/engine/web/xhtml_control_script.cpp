@@ -121,6 +121,7 @@ void RPXHTMLRenderer::WriteColumnDefinition(std::u16string& buffer, std::int32_t
                                 : ColumnType::Char;
     std::u16string function = u"null", display = u"null", edit = u"null";
     const ClientFormat formats = FormatOf(type);
+    std::u16string maskType(formats.maskType);
     if (a.clientFormatting) {
       function = formats.function;
       auto orDefault = [&](std::u16string& argument) {
@@ -134,19 +135,37 @@ void RPXHTMLRenderer::WriteColumnDefinition(std::u16string& buffer, std::int32_t
       }
       orDefault(edit);
       if (presentation_ != nullptr && presentation_->HasResourceCallback() && style == kEditMask) {
-        // The regional forms of the masks the host's pages use.
+        // The regional forms of the masks the host's pages use. A money mask is built from the text it holds,
+        // without its quotes; the client learns the symbol and its side from the mask type.
+        if (edit.size() >= 10 && edit[0] == u'"' &&
+            SameIgnoringCase(std::u16string_view(edit).substr(1, 9), u"[currency")) {
+          const std::u16string_view inner =
+              std::u16string_view(edit).substr(1, edit.size() - (edit.back() == u'"' ? 2 : 1));
+          std::u16string mask, suffix;
+          bool symbolLeads = false;
+          RPHTMLRenderer::BuildCurrencyMask(inner, mask, suffix, symbolLeads);
+          edit = u"\"";
+          AppendScriptEscaped(edit, mask);
+          edit += u"\"";
+          maskType += u"C";
+          maskType += symbolLeads ? u"H" : u"T";
+          AppendScriptEscaped(maskType, suffix);
+        }
+        // The date and time keywords, alone or together; the argument is the mask between its quotes.
         const std::u16string shortDate = RPHTMLRenderer::GetShortDateMask();
         const std::u16string time = RPHTMLRenderer::GetTimeMask(false);
-        const bool date =
-            edit.find(u"\"[date]\"") != std::u16string::npos || edit.find(u"[SHORTDATE]") != std::u16string::npos;
-        const bool clock =
-            edit.find(u"\"[time]\"") != std::u16string::npos || edit.find(u"[TIME]") != std::u16string::npos;
-        if (date && clock) {
-          edit = Quoted(shortDate + u" " + time);
-        } else if (SameIgnoringCase(edit, u"\"[date]\"") || SameIgnoringCase(edit, u"[SHORTDATE]")) {
-          edit = Quoted(shortDate);
-        } else if (SameIgnoringCase(edit, u"\"[time]\"") || SameIgnoringCase(edit, u"[TIME]")) {
-          edit = Quoted(time);
+        auto has = [&edit](std::u16string_view word) { return edit.find(word) != std::u16string::npos; };
+        auto quotedMask = [this](std::u16string_view mask) {
+          std::u16string out = u"\"";
+          AppendScriptEscaped(out, mask);
+          return out + u"\"";
+        };
+        if ((has(u"[date]") || has(u"[SHORTDATE]")) && (has(u"[time]") || has(u"[TIME]"))) {
+          edit = quotedMask(shortDate + u" " + time);
+        } else if (SameIgnoringCase(edit, u"\"[date]\"") || SameIgnoringCase(edit, u"\"[SHORTDATE]\"")) {
+          edit = quotedMask(shortDate);
+        } else if (SameIgnoringCase(edit, u"\"[time]\"") || SameIgnoringCase(edit, u"\"[TIME]\"")) {
+          edit = quotedMask(time);
         }
       }
       if (style == kEditMask && (word & kMaskUseFormat) == 0) {
@@ -185,7 +204,7 @@ void RPXHTMLRenderer::WriteColumnDefinition(std::u16string& buffer, std::int32_t
     expand(u"DefineColumnGob");
     if (presentation_ != nullptr && presentation_->HasResourceCallback() && style == kEditMask) {
       rpInitObjectInfo(templateArgs_, -1, column->column, object->name, 0);
-      templateArgs_.text = formats.maskType;
+      templateArgs_.text = maskType;
       templateArgs_.editFormat = edit;
       expand(u"EditmaskFunctions");
     }
@@ -297,7 +316,7 @@ void RPXHTMLRenderer::AppendScriptEscaped(std::u16string& buffer, std::u16string
 
 void RPXHTMLRenderer::WriteControlScript() {
   const RPXHTMLGenArgs& a = *genArgs_;
-  if (Writer() == nullptr) return;
+  if (Writer() == nullptr || a.SharesParentControl()) return;
   RPXHTML10& writer = *Writer();
   RPTableRecord* table = instance_->table.get();
   if (a.pageCallbackRendering) {
@@ -364,10 +383,16 @@ void RPXHTMLRenderer::WriteControlScript() {
   expand(u"ControlCreation", s);
   if (presentation_ != nullptr && presentation_->HasResourceCallback()) s += a.objectName + u".oKFNETData = null;";
 
+  // The regional texts stand between double quotes in the script.
+  auto escaped = [this](std::u16string_view text) {
+    std::u16string out;
+    AppendScriptEscaped(out, text);
+    return out;
+  };
   rpInitObjectInfo(templateArgs_, -1, -1, std::nullopt, 0);
-  const std::u16string shortDate = RPHTMLRenderer::GetClientDateFormat(false);
-  const std::u16string longDate = RPHTMLRenderer::GetClientDateFormat(true);
-  const std::u16string time = RPHTMLRenderer::GetClientTimeFormat();
+  const std::u16string shortDate = escaped(RPHTMLRenderer::GetClientDateFormat(false));
+  const std::u16string longDate = escaped(RPHTMLRenderer::GetClientDateFormat(true));
+  const std::u16string time = escaped(RPHTMLRenderer::GetClientTimeFormat());
   templateArgs_.action = shortDate;
   templateArgs_.body = longDate;
   templateArgs_.displayFormat = time;
@@ -377,10 +402,11 @@ void RPXHTMLRenderer::WriteControlScript() {
   std::u16string editCurrency, currency;
   RPHTMLRenderer::GetPositiveCurrencyFormat(editCurrency);
   RPHTMLRenderer::GetNegativeCurrencyFormat(currency);
-  const std::u16string decimal = RPHTMLRenderer::RegionalText(u"sDecimal", u".");
-  const std::u16string thousand = RPHTMLRenderer::RegionalText(u"sThousand", u",");
-  templateArgs_.action = editCurrency;
-  templateArgs_.body = currency;
+  const std::u16string decimal = escaped(RPHTMLRenderer::RegionalText(u"sDecimal", u"."));
+  const std::u16string thousand = escaped(RPHTMLRenderer::RegionalText(u"sThousand", u","));
+  const std::u16string editCurrencyText = escaped(editCurrency), currencyText = escaped(currency);
+  templateArgs_.action = editCurrencyText;
+  templateArgs_.body = currencyText;
   templateArgs_.displayFormat = decimal;
   templateArgs_.editFormat = thousand;
   expand(u"IntlNumberFormats", s);
@@ -413,8 +439,9 @@ void RPXHTMLRenderer::WriteControlScript() {
     writer.EndScript(body, {}, true);
     return;
   }
+  // A nested report's control has a file of its own, written with every page it stands in.
   writer.BeginScript(u"text/javascript", a.controlScriptFile.url, {});
-  writer.EndScript(body, a.controlScriptFile.path, a.startsPageSet);
+  writer.EndScript(body, a.controlScriptFile.path, a.startsPageSet || a.quiet);
 }
 
 }  // namespace rp

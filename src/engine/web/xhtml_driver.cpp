@@ -94,6 +94,8 @@ bool rpGenerateXHTMLPage(RPInstance& in, bool xmlWeb, std::u16string& out) {
   WebOutput web(in);
   if (in.presentationStyle == PresentationStyle::Composite) args->inputForm = false;
   if (in.presentation != nullptr) args->writer->SetResourceCallback(in.presentation->webHost.output);
+  // The page's bands go out as text as they end, unless the transform of an XML web page walks them.
+  if (!xmlWeb) args->writer->SetWritesBandsOut(true);
   const bool clientPaged = xmlWeb && args->xmlPagingMethod == XmlPaging::ClientSide;
   std::u16string page;
   {
@@ -117,7 +119,11 @@ bool rpGenerateXHTMLPage(RPInstance& in, bool xmlWeb, std::u16string& out) {
       RPRenderJob(*second, in).Run(&scratch, false);
     }
   }
-  out += page;
+  if (out.empty()) {
+    out = std::move(page);
+  } else {
+    out += page;
+  }
   return true;
 }
 

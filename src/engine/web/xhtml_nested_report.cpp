@@ -54,6 +54,7 @@ std::shared_ptr<runtime::XmlDocument> rpXHTMLGenerateNestedReport(RPXHTMLRendere
   RPXHTMLGenOptions options;
   options.quiet = true;
   options.parentRow = static_cast<std::uint32_t>(std::max(row - parent.FirstRow(), 0));
+  options.parentObjectName = parentArgs->objectName;
   if (withDocument) {
     options.noTemplate = parentArgs->noTemplate;
     if (parent.Writer() != nullptr) options.sharedStyleSheet = parent.Writer()->StyleSheet();

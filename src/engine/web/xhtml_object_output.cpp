@@ -485,7 +485,8 @@ int RPXHTMLRenderer::WritePictureObject(RPObjectRecord* object, RPCellStyle* cel
   if (IsTree(*instance_) && a.xmlWeb) {
     if (nestedSource) {
       extra = u"colsrc=\"colsrc\"";
-    } else if (object->band != nullptr && object->band->pointer != nullptr) {
+    } else if (HasExpression(object->visible)) {
+      // A picture shown on some rows only: the client's transform gives each row's picture a class of its own.
       extra = u"visexp=\"visexp\"";
     }
   }

@@ -84,4 +84,31 @@ std::optional<Decimal> ScriptValue::ToDecimal() const {
   return result;
 }
 
+std::uint16_t ScriptValue::Flags() const {
+  std::uint16_t flags = null ? kScriptFlagNull : 0;
+  switch (type) {
+    case ScriptType::Double:
+    case ScriptType::Decimal:
+    case ScriptType::String:
+    case ScriptType::Any:
+    case ScriptType::Blob:
+    case ScriptType::Date:
+    case ScriptType::Time:
+    case ScriptType::DateTime:
+    case ScriptType::Object:
+    case ScriptType::Automation:
+    case ScriptType::ObjectRef:
+      flags |= kScriptFlagHeld;
+      break;
+    default:
+      break;
+  }
+  if (ArrayValue() != nullptr) {
+    flags |= kScriptFlagHeld | kScriptFlagArray;
+  } else if (StructureValue() != nullptr) {
+    flags |= kScriptFlagHeld;
+  }
+  return flags;
+}
+
 }  // namespace rp::runtime

@@ -55,6 +55,11 @@ struct ScriptStructure {
   std::vector<ScriptValue> fields;
 };
 
+// The bits of the flags word that the host's script keeps beside each value.
+inline constexpr std::uint16_t kScriptFlagNull = 0x0001;
+inline constexpr std::uint16_t kScriptFlagHeld = 0x0D00;  // the script holds the value's data by pointer
+inline constexpr std::uint16_t kScriptFlagArray = 0x2000;
+
 // True for the type words of enumerated types: the class bits 0xC000 hold 0x4000.
 constexpr bool IsEnumeratedType(std::uint16_t word) {
   return (word & 0xC000) == 0x4000;
@@ -114,6 +119,11 @@ struct ScriptValue {
   std::optional<double> ToDouble() const;
   // The value as a decimal (vmValueOp1072).
   std::optional<Decimal> ToDecimal() const;
+  // The flags word of the value: the null bit; kScriptFlagHeld for the kinds the script holds by pointer (texts,
+  // doubles, decimals, blobs, dates and times, values of kind any, objects and references), null or not, while
+  // whole numbers, reals, booleans, characters and enumerated values stand in place; and kScriptFlagArray for an
+  // array.
+  std::uint16_t Flags() const;
 };
 
 }  // namespace rp::runtime

@@ -88,6 +88,7 @@ bool IsSpoolable(const XmlNode& node) {
     case XmlNodeType::Comment:
     case XmlNodeType::ProcessingInstruction:
     case XmlNodeType::Spooled:
+    case XmlNodeType::Markup:
       return std::all_of(node.Children().begin(), node.Children().end(),
                          [](const std::unique_ptr<XmlNode>& child) { return IsSpoolable(*child); });
     default:
@@ -407,7 +408,7 @@ struct Converter {
   }
 };
 
-// Writes nodes as text; `encodable` tells which characters the target encoding holds.
+// Writes nodes as text; `encodable` tells which characters the target encoding holds (none given: all of them).
 // Spooled nodes are read back one at a time from `spool`. With a `sink`, the text goes to it in pieces as it is
 // written, so that the whole text is never held.
 class Writer {
@@ -504,10 +505,11 @@ class Writer {
   // A text that must stand as it is (a name, a comment, a CDATA section): every character must be encodable.
   void Raw(std::u16string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
+      if (!encodable_ && text[i] >= 0x20 && text[i] < 0xD800) continue;
       const char32_t c = CodePoint(text, i);
       if (!IsXmlChar(c)) {
         NoXml(c);
-      } else if (!encodable_(c)) {
+      } else if (encodable_ && !encodable_(c)) {
         failed = true;
       }
     }
@@ -519,7 +521,7 @@ class Writer {
     if (failure.empty()) {
       char code[16];
       std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-      failure = u"the element \"" + element_ + u"\" holds the character " + Utf8ToUtf16(code) +
+      failure = u"the element \"" + std::u16string(element_) + u"\" holds the character " + Utf8ToUtf16(code) +
                 u", which no XML document can hold";
     }
   }
@@ -532,8 +534,21 @@ class Writer {
   }
 
   // Escaped text: characters the encoding lacks become character references.
+  // A character that stands as itself in any text that every encoding holds.
+  static bool Plain(char16_t c, bool attribute) {
+    return c >= 0x20 && c < 0xD800 && c != u'&' && c != u'<' && c != u'>' && !(attribute && c == u'"');
+  }
+
   void Escaped(std::u16string_view text, bool attribute) {
     for (std::size_t i = 0; i < text.size(); ++i) {
+      if (!encodable_ && Plain(text[i], attribute)) {
+        // A run of plain characters goes at once.
+        std::size_t end = i + 1;
+        while (end < text.size() && Plain(text[end], attribute)) ++end;
+        out.append(text.data() + i, end - i);
+        i = end - 1;
+        continue;
+      }
       const char16_t c = text[i];
       switch (c) {
         case u'&':
@@ -560,7 +575,7 @@ class Writer {
       const char32_t point = CodePoint(text, i);
       if (!IsXmlChar(point)) {
         NoXml(point);  // a document that holds it is no XML: no reader takes it
-      } else if (encodable_(point)) {
+      } else if (!encodable_ || encodable_(point)) {
         out += text.substr(start, i - start + 1);
       } else {
         out += Reference(point);
@@ -598,6 +613,7 @@ class Writer {
   static bool HoldsOnlyElements(const XmlNode& node) {
     return std::none_of(node.Children().begin(), node.Children().end(), [](const std::unique_ptr<XmlNode>& child) {
       return child->Type() == XmlNodeType::Text || child->Type() == XmlNodeType::CData ||
+             child->Type() == XmlNodeType::Markup ||
              (child->Type() == XmlNodeType::Spooled && child->Detail().holdsText);
     });
   }
@@ -637,7 +653,7 @@ class Writer {
         out += u'>';
         break;
       case XmlNodeType::Element: {
-        const std::u16string outer = std::exchange(element_, node.Name());
+        const std::u16string_view outer = std::exchange(element_, node.Name());
         out += u'<';
         Raw(node.Name());
         for (const auto& attribute : node.Attributes()) {
@@ -727,6 +743,14 @@ class Writer {
       case XmlNodeType::Spooled:
         EachSpooled(node, [&](const XmlNode& thawed) { Node(thawed, depth); });
         break;
+      case XmlNodeType::Markup:
+        // Written once already: the characters are checked again where the encoding may lack some.
+        if (encodable_) {
+          Raw(node.Value());
+        } else {
+          out += node.Value();
+        }
+        break;
       case XmlNodeType::Attribute:
         break;
     }
@@ -744,7 +768,7 @@ class Writer {
   std::function<bool(char32_t)> encodable_;
   const XmlDocument::Spool* spool_;
   std::function<bool(std::u16string_view)> sink_;
-  std::u16string element_;  // the element being written
+  std::u16string_view element_;  // the element being written
 };
 
 enum class Target { Utf8, Utf16LE, Utf16BE, Latin1, Cp1252, Ascii };
@@ -1130,17 +1154,32 @@ bool XmlDocument::ParseFile(const std::string& path, const XmlParseOptions& opti
 }
 
 std::u16string XmlDocument::Serialize(bool indent, XmlMarkupForm form) const {
-  Writer writer(
-      indent, [](char32_t) { return true; }, spool_.get(), {}, form);
+  Writer writer(indent, {}, spool_.get(), {}, form);
   writer.Document(*root_);
   return std::move(writer.out);
 }
 
 std::u16string XmlDocument::SerializeNode(const XmlNode& node, XmlMarkupForm form) const {
-  Writer writer(
-      false, [](char32_t) { return true; }, spool_.get(), {}, form);
+  std::u16string out;
+  AppendSerializedNode(out, node, form);
+  return out;
+}
+
+void XmlDocument::AppendSerializedNode(std::u16string& out, const XmlNode& node, XmlMarkupForm form) const {
+  // A node that holds large written-out parts is written once into room for all of them, not grown over them.
+  std::size_t markup = 0;
+  for (const auto& child : node.Children()) {
+    if (child->Type() == XmlNodeType::Markup) {
+      markup += child->Value().size();
+    }
+  }
+  if (markup > 0) {
+    out.reserve(out.size() + markup + 64 * 1024);
+  }
+  Writer writer(false, {}, spool_.get(), {}, form);
+  writer.out.swap(out);
   writer.Fragment(node);
-  return std::move(writer.out);
+  out.swap(writer.out);
 }
 
 namespace {
@@ -1240,6 +1279,42 @@ bool XmlDocument::SaveToFile(const std::string& path, const XmlWriteOptions& opt
   return !writer.failed && file->Commit();
 }
 
+XmlNode* XmlDocument::WriteOut(XmlNode& node, XmlMarkupForm form) {
+  XmlNode* parent = node.Parent();
+  if (parent == nullptr || node.Type() == XmlNodeType::Attribute) {
+    return nullptr;
+  }
+  Writer writer(false, {}, spool_.get(), {}, form);
+  writer.Fragment(node);
+  // The node is usually its parent's last child: it is looked for from the end.
+  auto& siblings = parent->children_;
+  std::size_t at = siblings.size();
+  while (at > 0 && siblings[at - 1].get() != &node) {
+    --at;
+  }
+  if (at == 0) {
+    return nullptr;
+  }
+  --at;
+  // The markup gathers in pieces of a fixed room, each made once: a large document is neither grown by copying
+  // nor held in twice the room it needs.
+  constexpr std::size_t kPiece = 512 * 1024;
+  if (at > 0 && siblings[at - 1]->Type() == XmlNodeType::Markup) {
+    XmlNode* before = siblings[at - 1].get();
+    if (before->value_.size() + writer.out.size() <= before->value_.capacity()) {
+      before->value_ += writer.out;
+      siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(at));
+      return before;
+    }
+  }
+  auto markup = std::make_unique<XmlNode>(XmlNodeType::Markup);
+  markup->value_.reserve(std::max(kPiece, writer.out.size()));
+  markup->value_ += writer.out;
+  markup->parent_ = parent;
+  siblings[at] = std::move(markup);
+  return siblings[at].get();
+}
+
 bool XmlDocument::SpoolChildren(XmlNode& parent, std::size_t first) {
   std::vector<std::unique_ptr<XmlNode>>& children = parent.children_;
   if (first >= children.size()) {
@@ -1267,6 +1342,7 @@ bool XmlDocument::SpoolChildren(XmlNode& parent, std::size_t first) {
     Put(bytes, static_cast<std::uint64_t>(record.size()));
     bytes += record;
     holdsText = holdsText || child.Type() == XmlNodeType::Text || child.Type() == XmlNodeType::CData ||
+                child.Type() == XmlNodeType::Markup ||
                 (child.Type() == XmlNodeType::Spooled && child.Detail().holdsText);
   }
   if (!spool_->Append(bytes)) {

@@ -31,6 +31,9 @@ enum class XmlNodeType : int {
   XmlDeclaration = 17,
   // Nodes moved out to the document's spool file (XmlDocument::SpoolChildren), standing in their place.
   Spooled = 100,
+  // Nodes already written out as text (XmlDocument::WriteOut), standing in their place: the text is written as it
+  // stands.
+  Markup = 101,
 };
 
 class XmlNode {
@@ -152,6 +155,8 @@ class XmlDocument {
   std::u16string Serialize(bool indent = false, XmlMarkupForm form = XmlMarkupForm::Xml) const;
   // One node and what it holds as text (a document fragment: its children).
   std::u16string SerializeNode(const XmlNode& node, XmlMarkupForm form = XmlMarkupForm::Xml) const;
+  // The same text, appended to `out` (whose room is made once for the markup the node holds).
+  void AppendSerializedNode(std::u16string& out, const XmlNode& node, XmlMarkupForm form = XmlMarkupForm::Xml) const;
 
   // A new, empty document fragment.
   static std::unique_ptr<XmlNode> CreateDocumentFragment();
@@ -180,6 +185,11 @@ class XmlDocument {
   // left as they were, when a child is of a kind that is not spooled (declaration, document type) or the file
   // cannot be written.
   bool SpoolChildren(XmlNode& parent, std::size_t first);
+  // Replaces a finished node of the document by the markup it is written as (in `form`, not indented): the text
+  // joins a markup node right before it while that has room, or one takes its place. For parts of a large document
+  // that nothing looks at again, so that they need not stay nodes. Answers the markup node; null for a node
+  // without a parent. Markup is written as it stands in any encoding: one that lacks a character of it fails.
+  XmlNode* WriteOut(XmlNode& node, XmlMarkupForm form);
 
   class Spool;
 

@@ -140,8 +140,11 @@ int main(void) {
   IKF_RP_Accessible* again = NULL;
   IKF_RP_ChildAccessible* child = NULL;
   void* any = NULL;
+  RPAccessible* frame = NULL;
+  RPAccessible* hostFrame = NULL;
   RPChar* text = NULL;
   RPVariant out, empty;
+  int32_t left = 0, top = 0, width = 0, height = 0, frameLeft = -1, frameTop = -1, frameWidth = -1, frameHeight = -1;
   int32_t count = 0, id = -1, row = -1;
   intptr_t hook;
 
@@ -185,6 +188,26 @@ int main(void) {
   CHECK(accessible->lpVtbl->get_accDefaultAction(accessible, Id(0), &text) == RP_S_FALSE);
   CHECK(accessible->lpVtbl->accDoDefaultAction(accessible, Id(0)) == RP_DISP_E_MEMBERNOTFOUND);
   CHECK(accessible->lpVtbl->accNavigate(accessible, RP_NAVDIR_NEXT, Id(0), &out) == RP_S_FALSE);
+
+  /* The parent is the control window's frame, where the control stands; its own parent is the host window's
+   * frame, which stands on the desktop. */
+  CHECK(accessible->lpVtbl->get_accParent(accessible, &any) == RP_S_OK && any != NULL);
+  frame = (RPAccessible*)any;
+  CHECK(frame->lpVtbl->get_accRole(frame, Id(0), &out) == RP_S_OK && out.vt == RP_VT_I4 &&
+        out.value.lVal == RP_ROLE_SYSTEM_WINDOW);
+  CHECK(frame->lpVtbl->get_accState(frame, Id(0), &out) == RP_S_OK && out.value.lVal == 0);
+  CHECK(frame->lpVtbl->get_accRole(frame, Id(1), &out) == RP_E_INVALIDARG);
+  CHECK(frame->lpVtbl->accLocation(frame, &frameLeft, &frameTop, &frameWidth, &frameHeight, Id(0)) == RP_S_OK);
+  CHECK(accessible->lpVtbl->accLocation(accessible, &left, &top, &width, &height, Id(0)) == RP_S_OK);
+  CHECK(frameLeft == left && frameTop == top && frameWidth == 300 && frameHeight == 200 && width == 300);
+  CHECK(frame->lpVtbl->QueryInterface(frame, &RP_IID_IAccessible, &any) == RP_S_OK && any == frame);
+  CHECK(frame->lpVtbl->Release(frame) == 2); /* ours and the control's */
+  CHECK(frame->lpVtbl->get_accParent(frame, &any) == RP_S_OK && any != NULL);
+  hostFrame = (RPAccessible*)any;
+  CHECK(hostFrame->lpVtbl->accLocation(hostFrame, &left, &top, &width, &height, Id(0)) == RP_S_OK && width == 320);
+  CHECK(hostFrame->lpVtbl->get_accParent(hostFrame, &any) == RP_S_FALSE && any == NULL);
+  CHECK(AskAll(hostFrame, Id(0)) == 0);
+  CHECK(hostFrame->lpVtbl->Release(hostFrame) == 0);
 
   /* The host's control-data block names the control and lets children out. */
   rpScriptHostObjectSetText(context, host, 16, Text("Order &list", name, 16));
@@ -245,6 +268,7 @@ int main(void) {
   CHECK(AskAll((RPAccessible*)accessible, Id(0)) == 0);
   CHECK(AskAll((RPAccessible*)accessible, Id(5)) == 0);
   CHECK(AskAll((RPAccessible*)accessible, Id(-1)) == 0);
+  CHECK(AskAll(frame, Id(0)) == 0);
 
   /* Inserting a row lays the children out again. */
   rpScriptText(context, Text("third", units, 64), &value);
@@ -260,6 +284,10 @@ int main(void) {
   CHECK(child->lpVtbl->get_accName(child, Id(0), &text) == RP_E_FAIL && text == NULL);
   CHECK(child->lpVtbl->IsCell(child, 0, 2) == 1);
   CHECK(AskAll((RPAccessible*)child, Id(0)) > 0);
+  /* The frame kept past its window answers E_FAIL too. */
+  CHECK(frame->lpVtbl->get_accRole(frame, Id(0), &out) == RP_E_FAIL);
+  CHECK(AskAll(frame, Id(0)) > 0);
+  CHECK(frame->lpVtbl->Release(frame) == 1); /* the control's object lets go of the last */
   CHECK(accessible->lpVtbl->Release(accessible) == 0);
   CHECK(child->lpVtbl->Release(child) == 0);
   CHECK(created == destroyed);

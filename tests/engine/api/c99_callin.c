@@ -7,6 +7,7 @@
 
 #include "recordpane/callin.h"
 #include "recordpane/recordpane.h"
+#include "recordpane/resultset.h"
 #include "recordpane/window.h"
 
 static int failures = 0;
@@ -123,10 +124,27 @@ static void WithoutObject(IKF_RP_SemanticFunctions* s, RPObject none) {
   CHECK(t->rpGetObjectUnderMouse(s, 0, buffer) == 0);
   out = untouched;
   CHECK(t->ImportFileEx(s, none, 0, NULL, &out) == 0 && out == -13);
+  /* No object: 0, nothing written. */
+  {
+    RPObject child = (RPObject)&out;
+    window = 99;
+    CHECK(t->FindNestedReport(s, none, Text("dd", buffer, 8), &child, &window) == 0 && child == (RPObject)&out &&
+          window == 99);
+  }
 }
 
 static void WithObject(IKF_RP_SemanticFunctions* s, RPObject object) {
   const IKF_RP_SemanticFunctionsTable* t = s->table;
+  {
+    /* A name no object has, and a column that is no drop-down: no child, window 0. */
+    RPObject child = (RPObject)&failures;
+    RPHwnd childWindow = 99;
+    RPChar units[16];
+    CHECK(t->FindNestedReport(s, object, Text("nosuch", units, 16), &child, &childWindow) == 1 && child == NULL &&
+          childWindow == 0);
+    child = (RPObject)&failures;
+    CHECK(t->FindNestedReport(s, object, Text("Name", units, 16), &child, &childWindow) == 1 && child == NULL);
+  }
   int32_t out = 0, isNull = 0, number = 42, rows = 0, length = 0;
   RPChar buffer[RP_CALLIN_TEXT_UNITS];
   RPChar value[64];
@@ -502,6 +520,259 @@ static void PrintedPicture(IKF_RP_ExternalFunctions* x, RPObject painted, RPHwnd
 
 /* Seeded calls of the slots that take an object, a number and an out value, with live, null and freed handles and
  * null outs: none may crash or read freed memory. */
+/* ---- A result set of the host's own: two rows of every column type. ---- */
+#define HOST_COLUMNS 11
+static const char* const hostNames[HOST_COLUMNS] = {"t.Name", "",      "9 o'clock", "column", "born",      "at",
+                                                    "seen",   "ratio", "count",     "photo",  "say \"hi\""};
+static const int16_t hostTypes[HOST_COLUMNS] = {RP_RS_CHAR,  RP_RS_NUMBER, RP_RS_LONG,     RP_RS_DECIMAL,
+                                                RP_RS_DATE,  RP_RS_TIME,   RP_RS_DATETIME, RP_RS_REAL,
+                                                RP_RS_ULONG, RP_RS_BLOB,   RP_RS_BOOLEAN};
+static int hostReleased = 0;
+
+static int32_t HostQuery(IKF_ResultSet* self, const RPGuid* iid, void** out) {
+  (void)self;
+  (void)iid;
+  *out = NULL;
+  return RP_RS_E_NOINTERFACE;
+}
+static uint32_t HostAddRef(IKF_ResultSet* self) {
+  (void)self;
+  return 2;
+}
+static uint32_t HostRelease(IKF_ResultSet* self) {
+  (void)self;
+  ++hostReleased;
+  return 1;
+}
+static int32_t HostRows(IKF_ResultSet* self, int32_t* count) {
+  (void)self;
+  *count = 2;
+  return RP_RS_OK;
+}
+static int32_t HostColumns(IKF_ResultSet* self, int32_t* count) {
+  (void)self;
+  *count = HOST_COLUMNS;
+  return RP_RS_OK;
+}
+static int32_t HostMetadata(IKF_ResultSet* self, int32_t column, RPValue* name, int32_t* a, int16_t* type,
+                            int32_t* length, int32_t* b) {
+  RPChar units[64];
+  (void)self;
+  if (column < 1 || column > HOST_COLUMNS) return RP_RS_E_INVALIDARG;
+  if (name != NULL) *name = hostNames[column - 1][0] != 0 ? rpValueText(Text(hostNames[column - 1], units, 64)) : NULL;
+  if (a != NULL) *a = 0;
+  if (type != NULL) *type = hostTypes[column - 1];
+  if (length != NULL) *length = hostTypes[column - 1] == RP_RS_DECIMAL ? 2 : 12;
+  if (b != NULL) *b = 0;
+  return RP_RS_OK;
+}
+static int32_t HostString(IKF_ResultSet* self, int32_t row, int32_t column, RPValue* out) {
+  RPChar units[32];
+  (void)self;
+  (void)column;
+  /* Row 1 an empty text with a tab and an ampersand beside it; row 2 null. */
+  *out = row == 1 ? rpValueText(Text("a\t&b", units, 32)) : NULL;
+  return RP_RS_OK;
+}
+static RPDateTime HostMoment(int32_t column) {
+  RPDateTime moment;
+  memset(&moment, 0, sizeof moment);
+  moment.year = -1; /* 1899 */
+  moment.month = 11;
+  moment.day = 31;
+  moment.hour = column == 5 ? RP_NO_TIME : 13;
+  moment.minute = 5;
+  moment.second = 7;
+  moment.microseconds = column == 7 ? 120 : 0;
+  if (column == 6) moment.year = RP_NO_DATE;
+  return moment;
+}
+static int32_t HostMomentRead(IKF_ResultSet* self, int32_t row, int32_t column, RPValue* out) {
+  RPDateTime moment = HostMoment(column);
+  (void)self;
+  *out = row == 1 ? rpValueDateTime(column == 5   ? RP_VALUE_DATE
+                                    : column == 6 ? RP_VALUE_TIME
+                                                  : RP_VALUE_DATETIME,
+                                    &moment)
+                  : NULL;
+  return RP_RS_OK;
+}
+static int32_t HostNumber(IKF_ResultSet* self, int32_t row, int32_t column, double* value, int32_t* isNull) {
+  (void)self;
+  *isNull = row == 2 ? 1 : 0;
+  *value = row == 2 ? 0.0 : column == 2 ? 1e300 : column == 3 ? -2147483647.0 : column == 9 ? 4294967295.0 : 1.0;
+  if (column == 8) *value = 0.5;
+  return RP_RS_OK;
+}
+static int32_t HostDecimal(IKF_ResultSet* self, int32_t row, int32_t column, RPValue* out) {
+  RPDecimal decimal;
+  RPChar units[32];
+  (void)self;
+  (void)column;
+  if (row == 2) {
+    *out = NULL;
+    return RP_RS_OK;
+  }
+  /* The engine's own conversion: 123456789.99. */
+  {
+    IKF_RP_ExternalFunctions* x = CreateExternalFunctions();
+    int32_t flag = 0;
+    x->table->DecimalFromText(x, Text("123456789.99", units, 32), &decimal, &flag);
+    x->table->Release(x);
+  }
+  *out = rpValueDecimal(&decimal);
+  return RP_RS_OK;
+}
+static int32_t HostNotImplemented(IKF_ResultSet* self, intptr_t argument) {
+  (void)self;
+  (void)argument;
+  return RP_RS_E_NOTIMPL;
+}
+static int32_t HostVersion(IKF_ResultSet* self, int32_t* version) {
+  (void)self;
+  *version = 1;
+  return RP_RS_OK;
+}
+static const IKF_ResultSetTable hostTable = {
+    HostQuery,      HostAddRef,     HostRelease,    HostRows,   HostColumns, HostMetadata,       HostString,
+    HostMomentRead, HostMomentRead, HostMomentRead, HostNumber, HostDecimal, HostNotImplemented, HostVersion};
+
+static int Described(IKF_RP_SemanticFunctions* s, RPObject object, const char* request, const char* expected) {
+  RPChar units[128];
+  RPChar* answer = NULL;
+  int same;
+  if (s->table->rpDescribe(s, object, Text(request, units, 128), &answer) != 1 || answer == NULL) return 0;
+  same = Same(answer, expected);
+  if (!same) {
+    int i;
+    fprintf(stderr, "%s: ", request);
+    for (i = 0; answer[i] != 0 && i < 200; ++i) fputc((char)answer[i], stderr);
+    fputc('\n', stderr);
+  }
+  rpStgFree(answer);
+  return same;
+}
+
+/* The host's result set builds an object; the engine's view of it gives every value back. */
+static void ResultSets(IKF_RP_SemanticFunctions* s, RPObject windowed, RPHwnd window) {
+  const IKF_RP_SemanticFunctionsTable* t = s->table;
+  IKF_ResultSet host = {&hostTable};
+  IKF_ResultSet* view = NULL;
+  RPObject made = NULL, again = NULL;
+  RPHwnd placed = 0;
+  int32_t out = -1, count = 0, isNull = 7, version = 0;
+  int16_t type = 0;
+  double number = 42.0;
+  RPValue value = NULL;
+  RPDateTime moment, expected;
+  RPDecimal decimal;
+  const RPGuid resultSetId = RP_IID_RESULT_SET;
+  const RPGuid otherId = {1u, 2u, 3u, {4u, 5u, 6u, 7u, 8u, 9u, 10u, 11u}};
+  void* queried = NULL;
+
+  CHECK(t->CreateFromResultSet(s, 0, NULL, &host, &made, &out) == 1 && out == 0 && made != NULL);
+  CHECK(hostReleased == 0);
+  /* Names: prefixed, unnamed, not starting with a letter, "column", quoted; the dbname keeps the name as given. */
+  CHECK(Described(s, made, "#1.name #2.name #3.name #4.name #11.name", "name\ncol2\nc_o_clock\ncolumn_c\nsay__hi_"));
+  CHECK(Described(s, made, "#1.dbname #3.dbname #11.dbname #4.coltype", "t.Name\n9 o'clock\nsay \"hi\"\ndecimal(2)"));
+  CHECK(Described(s, made, "#11.coltype #10.coltype #9.coltype", "number\nblob\nulong"));
+
+  CHECK(t->GetResultSet(s, made, 0, (void**)&view, &out) == 1 && out == 0 && view != NULL);
+  if (view == NULL) return;
+  CHECK(view->table->QueryInterface(view, &resultSetId, &queried) == RP_RS_OK && queried == view);
+  CHECK(view->table->Release(view) == 1);
+  CHECK(view->table->QueryInterface(view, &otherId, &queried) == RP_RS_E_NOINTERFACE && queried == NULL);
+  CHECK(view->table->GetVersion(view, &version) == RP_RS_OK && version == 1);
+  CHECK(view->table->Reserved12(view, 0) == RP_RS_E_NOTIMPL);
+  CHECK(view->table->GetRowCount(view, &count) == RP_RS_OK && count == 2);
+  CHECK(view->table->GetColumnCount(view, &count) == RP_RS_OK && count == HOST_COLUMNS);
+  CHECK(view->table->GetColumnMetadata(view, 0, NULL, NULL, &type, NULL, NULL) == RP_RS_E_INVALIDARG);
+  CHECK(view->table->GetColumnMetadata(view, 12, NULL, NULL, &type, NULL, NULL) == RP_RS_E_INVALIDARG);
+  CHECK(view->table->GetColumnMetadata(view, 1, &value, NULL, &type, &count, NULL) == RP_RS_OK && type == RP_RS_CHAR &&
+        count == 12 && Same(rpValueTextOf(value), "name"));
+  rpValueRelease(value);
+  /* Texts: a text with a tab and an ampersand, and a null. */
+  CHECK(view->table->GetString(view, 1, 1, &value) == RP_RS_OK && Same(rpValueTextOf(value), "a\t&b"));
+  rpValueRelease(value);
+  value = (RPValue)&out;
+  CHECK(view->table->GetString(view, 2, 1, &value) == RP_RS_OK && value == NULL);
+  CHECK(view->table->GetString(view, 3, 1, &value) == RP_RS_E_INVALIDARG);
+  CHECK(view->table->GetString(view, 1, 2, &value) == RP_RS_E_INVALIDARG);
+  /* Numbers, with their nulls; another type is refused, the double left alone. */
+  CHECK(view->table->GetNumber(view, 1, 2, &number, &isNull) == RP_RS_OK && number == 1e300 && isNull == 0);
+  CHECK(view->table->GetNumber(view, 1, 3, &number, &isNull) == RP_RS_OK && number == -2147483647.0);
+  CHECK(view->table->GetNumber(view, 1, 9, &number, &isNull) == RP_RS_OK && number == 4294967295.0);
+  CHECK(view->table->GetNumber(view, 1, 8, &number, &isNull) == RP_RS_OK && number == 0.5);
+  CHECK(view->table->GetNumber(view, 2, 2, &number, &isNull) == RP_RS_OK && number == 0.0 && isNull == 1);
+  number = 42.0;
+  CHECK(view->table->GetNumber(view, 1, 1, &number, &isNull) == RP_RS_E_INVALIDARG && number == 42.0 && isNull == 0);
+  CHECK(view->table->GetNumber(view, 9, 2, &number, &isNull) == RP_RS_E_INVALIDARG);
+  /* A boolean is kept as a number. */
+  CHECK(view->table->GetNumber(view, 1, 11, &number, &isNull) == RP_RS_OK && number == 1.0);
+  /* The decimal and the dates and times come back as they went in. */
+  {
+    IKF_RP_ExternalFunctions* x = CreateExternalFunctions();
+    RPChar units[32];
+    int32_t flag = 0;
+    RPDecimal sent;
+    x->table->DecimalFromText(x, Text("123456789.99", units, 32), &sent, &flag);
+    x->table->Release(x);
+    CHECK(view->table->GetDecimal(view, 1, 4, &value) == RP_RS_OK && rpValueDecimalOf(value, &decimal) == 1 &&
+          memcmp(&decimal, &sent, sizeof decimal) == 0);
+    rpValueRelease(value);
+  }
+  CHECK(view->table->GetDecimal(view, 2, 4, &value) == RP_RS_OK && value == NULL);
+  CHECK(view->table->GetDecimal(view, 1, 1, &value) == RP_RS_E_INVALIDARG);
+  expected = HostMoment(7);
+  CHECK(view->table->GetDateTime(view, 1, 7, &value) == RP_RS_OK && rpValueKind(value) == RP_VALUE_DATETIME &&
+        rpValueDateTimeOf(value, &moment) == 1 && moment.year == expected.year && moment.day == 31 &&
+        moment.hour == 13 && moment.microseconds == 120);
+  rpValueRelease(value);
+  CHECK(view->table->GetDate(view, 1, 5, &value) == RP_RS_OK && rpValueDateTimeOf(value, &moment) == 1 &&
+        moment.year == -1 && moment.month == 11 && moment.day == 31);
+  rpValueRelease(value);
+  CHECK(view->table->GetTime(view, 1, 6, &value) == RP_RS_OK && rpValueDateTimeOf(value, &moment) == 1 &&
+        moment.hour == 13 && moment.second == 7);
+  rpValueRelease(value);
+  CHECK(view->table->GetDate(view, 1, 7, &value) == RP_RS_E_INVALIDARG);
+  CHECK(view->table->GetTime(view, 2, 6, &value) == RP_RS_OK && value == NULL);
+
+  /* An object rebuilt from the view of its own rows keeps them; its old self is gone. */
+  CHECK(t->CreateFromResultSet(s, 0, made, view, &again, &out) == 1 && out == 0 && again != NULL);
+  CHECK(view->table->GetRowCount(view, &count) == RP_RS_E_FAIL);
+  CHECK(view->table->Release(view) == 0);
+  CHECK(t->RowCount(s, again, &out) == 1 && out == 2);
+  view = NULL;
+  CHECK(t->GetResultSet(s, again, 0, (void**)&view, &out) == 1 && view != NULL);
+  if (view != NULL) {
+    CHECK(view->table->GetString(view, 1, 1, &value) == RP_RS_OK && Same(rpValueTextOf(value), "a\t&b"));
+    rpValueRelease(value);
+    CHECK(view->table->Release(view) == 0);
+  }
+  rpFree(again);
+
+  /* An old object on a window, handed without the window: the new object goes on that window. */
+  made = NULL;
+  CHECK(t->CreateFromResultSet(s, 0, windowed, &host, &made, &out) == 1 && out == 0 && made != NULL);
+  CHECK(t->GetControlWindow(s, made, &placed) == 1 && placed == window);
+  /* A window that does not exist: -5, nothing made. */
+  again = (RPObject)&out;
+  CHECK(t->CreateFromResultSet(s, 987654, NULL, &host, &again, &out) == 1 && out == -5 && again == NULL);
+  rpFree(made);
+
+  /* Values: counted, and a pointer the engine never made is left alone. */
+  value = rpValueText(NULL);
+  CHECK(value == NULL);
+  value = rpValueDateTime(99, &expected);
+  CHECK(value == NULL);
+  CHECK(rpValueRelease((RPValue)&out) == 0 && rpValueKind((RPValue)&out) == 0);
+  {
+    RPChar units[8];
+    value = rpValueText(Text("x", units, 8));
+    CHECK(rpValueAddRef(value) == 2 && rpValueRelease(value) == 1 && rpValueRelease(value) == 0);
+  }
+}
+
 static void RandomCalls(IKF_RP_SemanticFunctions* s, RPObject live, RPObject freed) {
   const IKF_RP_SemanticFunctionsTable* t = s->table;
   int32_t (*const counts[])(IKF_RP_SemanticFunctions*, RPObject, int32_t*) = {
@@ -580,6 +851,15 @@ int main(void) {
     ExternalWithObject(x, s, object);
     PrintedPicture(x, object, window);
     RandomCalls(s, object, freed);
+    {
+      /* A second object on its own window, which a rebuild replaces. */
+      RPObject windowed = NULL;
+      RPHwnd second;
+      s->table->rpCompile(s, Text(definition, syntax, sizeof definition), error, &windowed);
+      second = rpCreateWindow(NULL, NULL, 0, 0, 0, 300, 200, 0, 2, NULL, windowed);
+      CHECK(windowed != NULL && second != 0);
+      ResultSets(s, windowed, second);
+    }
     rpFree(object);
     WithoutObject(s, object);
     ExternalWithoutObject(x, object);

@@ -54,7 +54,7 @@ static int OnError(void* user, uint16_t number, const RPChar* text, const RPChar
   ++handled;
   lastNumber = number;
   CHECK(text != NULL);
-  CHECK(*action == 0 && (returnValue->flags & RP_SCRIPT_FLAG_NULL) != 0);
+  CHECK(*action == 0 && returnValue->kind == RP_SCRIPT_ANY && returnValue->flags == 0x0501);
   *action = answerAction;
   if (answerAction == RP_SCRIPT_ERROR_GO_ON_WITH_VALUE) {
     returnValue->kind = RP_SCRIPT_LONG;
@@ -96,6 +96,7 @@ int main(void) {
   rpScriptValueFree(context, &value);
   CHECK(rpScriptGetPath(context, root, Text("label.primary[2]", units, 64), &value, error, 128) == 0);
   CHECK(value.kind == RP_SCRIPT_TEXT && SameText(value.value.text, "second"));
+  CHECK(value.flags == RP_SCRIPT_FLAG_HELD);
   rpScriptValueFree(context, &value);
 
   CHECK(rpScriptArrayCreate(context, 2, &rows) == 0);
@@ -114,12 +115,12 @@ int main(void) {
   CHECK(rpScriptSetPath(context, root, Text("data", units, 64), &rows, error, 128) == 0);
   rpScriptValueFree(context, &rows);
   CHECK(rpScriptGetPath(context, root, Text("data.primary", units, 64), &value, error, 128) == 0);
-  CHECK((value.flags & RP_SCRIPT_FLAG_ARRAY) != 0 && rpScriptArrayLength(context, &value) == 2);
+  CHECK(value.flags == (RP_SCRIPT_FLAG_ARRAY | RP_SCRIPT_FLAG_HELD) && rpScriptArrayLength(context, &value) == 2);
   CHECK(rpScriptArrayGet(context, &value, 2, &element) == 0);
   CHECK(rpScriptArrayLength(context, &element) == 2);
   rpScriptValueFree(context, &value);
   CHECK(rpScriptArrayGet(context, &element, 1, &value) == 0);
-  CHECK(value.kind == RP_SCRIPT_LONG && value.value.whole == 7);
+  CHECK(value.kind == RP_SCRIPT_LONG && value.value.whole == 7 && value.flags == 0);
   CHECK(rpScriptValueText(context, &value, shown, 64) == 1 && SameText(shown, "7"));
   rpScriptValueFree(context, &element);
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "platform/controls/list_box_control.h"
 #include "recordpane/info.h"
 #include "recordpane/recordpane.h"
+#include "runtime/files/text_encoding.h"
 #include "support/compile_fixture.h"
 
 namespace rp::testing {
@@ -88,6 +90,407 @@ TEST_F(InfoDoors, AFilterIsATrueFalseExpressionWithoutAggregates) {
     }
   }
   EXPECT_EQ(rpInfoVerifyFilter(nullptr, reinterpret_cast<const RPChar*>(u"1 = 1"), nullptr, 0), -5);
+}
+
+TEST_F(InfoDoors, TextsAreCheckedOverTheColumnsTheEditorLists) {
+  const RPInfoCheckColumn columns[] = {{reinterpret_cast<const RPChar*>(u"Price"), 10, 12},
+                                       {reinterpret_cast<const RPChar*>(u"kind"), 1, 10},
+                                       {nullptr, 2, 5}};
+  struct Case {
+    const char16_t* text;
+    int32_t compute, filter;
+    const char* filterError;  // null: any reason
+  };
+  const Case cases[] = {
+      {u"price * 2", 1, 0, "Expression does not evaluate to true/false."},
+      {u"PRICE > 1 and kind = 'a'", 1, 1, ""},
+      {u"sum(price for all) > 1", 1, 0, "Expression cannot contain an aggregate function."},
+      {u"nosuch + 1", 0, 0, nullptr},
+      {u"price >", 0, 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    RPInfoCheck check{};
+    check.text = reinterpret_cast<const RPChar*>(c.text);
+    check.columnCount = 3;
+    check.columns = columns;
+    EXPECT_EQ(rpInfoVerifyCompute(&check), c.compute) << A(c.text);
+    EXPECT_EQ(check.error[0] == 0, c.compute == 1) << A(c.text);
+    EXPECT_EQ(rpInfoVerifyFilterCheck(&check), c.filter) << A(c.text);
+    const std::string reason = A(reinterpret_cast<const char16_t*>(check.error));
+    if (c.filterError != nullptr) {
+      EXPECT_EQ(reason, c.filterError) << A(c.text);
+    } else {
+      EXPECT_FALSE(reason.empty()) << A(c.text);
+    }
+    EXPECT_EQ(check.errorPosition, 0);
+  }
+  EXPECT_EQ(rpInfoVerifyCompute(nullptr), 0);
+}
+
+// A design tool's walk: two headers, two groups, a blob column between the others, and objects of several kinds.
+constexpr const char* kWalked =
+    "release 11.5;\nrecordpane(units=1 processing=0)\nheader[1](height=11)\nheader[2](height=12 "
+    "pointer=\"HyperLink!\")\n"
+    "detail(height=20 color=\"255\")\nsummary(height=3)\nfooter(height=4)\n"
+    "table(column=(type=char(10) name=Kind dbname=\"kind\" key=yes initial=\"a&b\")\n"
+    " column=(type=decimal(2) name=Price dbname=\"price\" validation=\"price > 0\")\n"
+    " column=(type=blob name=Photo dbname=\"photo\")\n"
+    " column=(type=long name=Id dbname=\"id\"))\n"
+    "group(level=1 header.height=5 trailer.height=6 by=(\"kind\") newpage=yes)\n"
+    "group(level=2 header.height=7 trailer.height=8 by=(\"price\" \"id\") sort=\"price D\")\n"
+    "text(name=Caption band=header[1] x=\"1\" y=\"2\" width=\"30\" height=\"9\" text=\"Kase & Brot\tx\"\n"
+    " tooltip.maxwidth=\"200\" font.face=\"Liberation Sans\" moveable=1 html.link=\"'a.html'\"\n"
+    " html.linkargs=\"k='kind'\")\n"
+    "column(name=Id band=detail id=4 x=\"if(id > 1, 5, 6)\" y=\"0\" width=\"40\" height=\"17\" criteria.required=yes)\n"
+    "compute(name=Total band=summary x=\"0\" y=\"0\" width=\"40\" height=\"3\" expression=\"price\")\n"
+    "line(name=Rule band=footer x1=\"0\" y1=\"1\" x2=\"90\" y2=\"1\" pen.width=\"2\")\n"
+    "roundrectangle(name=Box band=footer x=\"0\" y=\"0\" width=\"9\" height=\"4\" ellipsewidth=\"3\" "
+    "ellipseheight=\"2\""
+    " brush.color=\"65280\")\n";
+
+std::string Text(const RPChar* text) {
+  return text != nullptr ? runtime::Utf16ToUtf8(reinterpret_cast<const char16_t*>(text)) : std::string("<none>");
+}
+
+class InfoScan : public InfoDoors {
+ protected:
+  ::RPObject Walked() {
+    Compiled compiled = Compile(kWalked);
+    EXPECT_TRUE(compiled.instance) << compiled.error;
+    const InstanceHandle handle = AdoptInstance(std::move(compiled.instance));
+    handles.push_back(handle);
+    return O(handle);
+  }
+};
+
+TEST_F(InfoScan, RegionsComeInDisplayOrderWithTheirGroupSettings) {
+  RPInfoScan scan;
+  rpInfoBegin(Walked(), &scan);
+  struct Expected {
+    int16_t kind, index;
+    int32_t height;
+    std::string by;
+    int32_t newPage;
+  };
+  const Expected expected[] = {
+      {RP_INFO_REGION_HEADER, 0, 11, "", 0},
+      {RP_INFO_REGION_HEADER, 1, 12, "", 0},
+      {RP_INFO_REGION_GROUP_HEADER, 1, 5, "kind", 1},
+      {RP_INFO_REGION_GROUP_HEADER, 2, 7, "price id", 0},
+      {RP_INFO_REGION_DETAIL, 0, 20, "", 0},
+      {RP_INFO_REGION_GROUP_TRAILER, 1, 8, "price id", 0},
+      {RP_INFO_REGION_GROUP_TRAILER, 2, 6, "kind", 1},
+      {RP_INFO_REGION_SUMMARY, 0, 3, "", 0},
+      {RP_INFO_REGION_FOOTER, 0, 4, "", 0},
+  };
+  RPInfoRegion region;
+  std::size_t n = 0;
+  for (int32_t more = rpInfoRegionFirst(&scan, &region); more == 1; more = rpInfoRegionNext(&scan, &region), ++n) {
+    ASSERT_LT(n, std::size(expected));
+    const Expected& e = expected[n];
+    EXPECT_EQ(region.kind, e.kind) << n;
+    EXPECT_EQ(region.index, e.index) << n;
+    EXPECT_EQ(region.height, e.height) << n;
+    std::string by;
+    for (int16_t i = 0; i < region.byCount; ++i) by += (i > 0 ? " " : "") + Text(region.by[i]);
+    EXPECT_EQ(by, e.by) << n;
+    EXPECT_EQ(region.newPage, e.newPage) << n;
+    if (region.kind == RP_INFO_REGION_GROUP_HEADER && region.index == 2) {
+      ASSERT_NE(region.sort, nullptr);
+      ASSERT_EQ(region.sort->count, 1);
+      EXPECT_EQ(Text(region.sort->keys[0].text), "price D");
+      EXPECT_EQ(region.sort->keys[0].direction, 'a');
+    } else {
+      EXPECT_EQ(region.sort, nullptr) << n;
+    }
+  }
+  EXPECT_EQ(n, std::size(expected));
+  EXPECT_EQ(rpInfoRegionNext(&scan, &region), 0) << "the cursor stays at the end";
+  ASSERT_EQ(rpInfoRegionFirst(&scan, &region), 1);
+  ASSERT_EQ(rpInfoRegionNext(&scan, &region), 1);
+  EXPECT_EQ(Text(region.pointer), "HyperLink!");
+  rpInfoEnd(&scan);
+}
+
+TEST_F(InfoScan, ColumnsBehindABlobColumnAreStillListed) {
+  RPInfoScan scan;
+  rpInfoBegin(Walked(), &scan);
+  RPInfoTableColumn column;
+  std::vector<std::string> seen;
+  for (int32_t more = rpInfoGetFirstColumn(&scan, &column); more == 1; more = rpInfoGetNextColumn(&scan, &column)) {
+    seen.push_back(Text(column.name) + "/" + std::to_string(column.number) + "/" + std::to_string(column.type) + "/" +
+                   std::to_string(column.length));
+    if (column.number == 1) {
+      EXPECT_EQ(column.key, 1);
+      EXPECT_EQ(Text(column.initial), "a&b");
+      EXPECT_EQ(Text(column.dbName), "kind");
+    }
+    if (column.number == 2) {
+      EXPECT_EQ(column.decimals, 2);
+      EXPECT_EQ(Text(column.validation), "price > 0");
+    }
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"kind/1/1/10", "price/2/10/16", "id/4/12/4"}));
+  rpInfoEnd(&scan);
+}
+
+TEST_F(InfoScan, EachKindsRecordCarriesItsSettingsAndAnotherKindOnlyZeroFills) {
+  RPInfoScan scan;
+  rpInfoBegin(Walked(), &scan);
+  RPInfoRegion region;
+  std::vector<RPInfoObject> objects;
+  for (int32_t more = rpInfoRegionFirst(&scan, &region); more == 1; more = rpInfoRegionNext(&scan, &region)) {
+    for (RPInfoObject o = rpInfoGetFirstObject(&scan); o != nullptr; o = rpInfoGetNextObject(&scan)) {
+      objects.push_back(o);
+    }
+  }
+  ASSERT_EQ(objects.size(), 5u);
+  std::vector<int32_t> kinds;
+  for (RPInfoObject o : objects) kinds.push_back(rpInfoGetObjectType(&scan, o));
+  EXPECT_EQ(kinds, (std::vector<int32_t>{RP_INFO_KIND_TEXT, RP_INFO_KIND_COLUMN, RP_INFO_KIND_COMPUTE,
+                                         RP_INFO_KIND_LINE, RP_INFO_KIND_ROUNDRECT}));
+  int forged = 0;
+  EXPECT_EQ(rpInfoGetObjectType(&scan, reinterpret_cast<RPInfoObject>(&forged)), -1);
+
+  RPInfoTextRecord text;
+  rpInfoText(&scan, objects[0], &text);
+  EXPECT_EQ(Text(text.name), "caption");
+  EXPECT_EQ(Text(text.text), "Kase & Brot\tx");
+  EXPECT_EQ(Text(text.x), "1");
+  EXPECT_EQ(Text(text.font.face), "Liberation Sans");
+  EXPECT_EQ(Text(text.tooltip.maxWidth), "200");
+  EXPECT_EQ(text.tooltip.icon, nullptr);
+  EXPECT_EQ(text.moveable, 1);
+  EXPECT_EQ(text.resizeable, 0);
+  EXPECT_EQ(Text(text.html.link), "'a.html'");
+  ASSERT_NE(text.html.arguments, nullptr);
+  ASSERT_EQ(text.html.arguments->count, 1);
+  EXPECT_EQ(Text(text.html.arguments->items[0]), "k\tkind");
+
+  RPInfoColumnRecord column;
+  rpInfoColumn(&scan, objects[1], &column);
+  EXPECT_EQ(Text(column.x), "if(id > 1, 5, 6)");
+  EXPECT_EQ(column.id, 4);
+  EXPECT_EQ(column.tabSequence, 40) << "no tab sequence: id times 10";
+  EXPECT_EQ(column.bits, 0x80);
+
+  RPInfoComputeRecord compute;
+  rpInfoCompute(&scan, objects[2], &compute);
+  EXPECT_EQ(Text(compute.expression), "price");
+  EXPECT_EQ(compute.resultType, 10) << "a decimal";
+
+  RPInfoLineRecord line;
+  rpInfoLine(&scan, objects[3], &line);
+  EXPECT_EQ(Text(line.x2), "90");
+  EXPECT_EQ(Text(line.pen.width), "2");
+
+  RPInfoShapeRecord box;
+  rpInfoRoundRect(&scan, objects[4], &box);
+  EXPECT_EQ(Text(box.ellipseWidth), "3");
+  EXPECT_EQ(Text(box.brushColour), "65280");
+
+  // Another kind's function, or a forged object: the record is only zero-filled.
+  RPInfoTextRecord zero;
+  std::memset(&text, 0x5A, sizeof text);
+  std::memset(&zero, 0, sizeof zero);
+  rpInfoText(&scan, objects[1], &text);
+  EXPECT_EQ(std::memcmp(&text, &zero, sizeof text), 0);
+  std::memset(&box, 0x5A, sizeof box);
+  rpInfoRect(&scan, objects[4], &box);
+  EXPECT_EQ(box.ellipseWidth, nullptr);
+  rpInfoEnd(&scan);
+}
+
+TEST_F(InfoScan, ButtonGroupBoxBlobAndNestedReportRecords) {
+  Compiled compiled = Compile(
+      "release 11.5;\nrecordpane(units=1 processing=0)\nheader(height=0)\ndetail(height=90)\nsummary(height=0)\n"
+      "footer(height=0)\ntable(column=(type=long name=id dbname=\"id\" key=yes)\n"
+      " column=(type=char(10) name=a dbname=\"a\") column=(type=blob name=pic dbname=\"t.pic\"))\n"
+      "button(name=go band=detail x=\"1\" y=\"2\" width=\"30\" height=\"20\" text=\"Go\" action=\"10\" enabled=no)\n"
+      "groupbox(name=box band=detail x=\"1\" y=\"1\" width=\"5\" height=\"5\" text=\"Stock\" resizeable=1)\n"
+      "tableblob(name=pic band=detail id=3 x=\"200\" y=\"4\" width=\"30\" height=\"20\" table=\"t\" "
+      "keyclause=\"id = :id\" clientname=\"'viewer'\" oleclass=\"Paint.Picture\")\n"
+      "report(name=lines band=detail x=\"0\" y=\"70\" width=\"300\" height=\"10\" dataobject=\"lines\" "
+      "nest_arguments=((\"a\"),(\"'x'\")) criteria=\"a = 1\")\n");
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  const InstanceHandle handle = AdoptInstance(std::move(compiled.instance));
+  handles.push_back(handle);
+  RPInfoScan scan;
+  rpInfoBegin(O(handle), &scan);
+  RPInfoRegion region;
+  ASSERT_EQ(rpInfoRegionFirst(&scan, &region), 1);
+  ASSERT_EQ(rpInfoRegionNext(&scan, &region), 1);
+  ASSERT_EQ(region.kind, RP_INFO_REGION_DETAIL);
+  std::vector<RPInfoObject> objects;
+  for (RPInfoObject o = rpInfoGetFirstObject(&scan); o != nullptr; o = rpInfoGetNextObject(&scan)) objects.push_back(o);
+  ASSERT_EQ(objects.size(), 4u);
+
+  RPInfoButtonRecord button;
+  rpInfoButton(&scan, objects[0], &button);
+  EXPECT_EQ(Text(button.name), "go");
+  EXPECT_EQ(Text(button.action), "10");
+  EXPECT_EQ(Text(button.text), "Go");
+  EXPECT_EQ(button.enabled, 0);
+  RPInfoGroupBoxRecord box;
+  rpInfoGroupBox(&scan, objects[1], &box);
+  EXPECT_EQ(Text(box.text), "Stock");
+  EXPECT_EQ(box.resizeable, 1);
+  RPInfoBlobRecord blob;
+  rpInfoBlob(&scan, objects[2], &blob);
+  EXPECT_EQ(Text(blob.table), "t");
+  EXPECT_EQ(Text(blob.keyClause), "id = :id");
+  EXPECT_EQ(Text(blob.dbName), "t.pic");
+  EXPECT_EQ(Text(blob.oleClass), "Paint.Picture");
+  RPInfoReportRecord report;
+  rpInfoReport(&scan, objects[3], &report);
+  EXPECT_EQ(Text(report.dataObject), "lines");
+  EXPECT_EQ(Text(report.criteria), "a = 1");
+  ASSERT_NE(report.nestArguments, nullptr);
+  ASSERT_EQ(report.nestArguments->count, 2);
+  EXPECT_EQ(Text(report.nestArguments->items[0]), "a");
+  EXPECT_EQ(Text(report.nestArguments->items[1]), "'x'");
+  EXPECT_EQ(report.trailFooter, 1);
+
+  // The crosstab record writes only its own fields: the caller's other bytes stay.
+  RPInfoCrosstabRecord crosstab;
+  std::memset(&crosstab, 0x5A, sizeof crosstab);
+  const RPInfoCrosstabRecord before = crosstab;
+  rpInfoCrosstab(&scan, objects[0], &crosstab);
+  EXPECT_EQ(std::memcmp(&crosstab, &before, sizeof crosstab), 0) << "not a crosstab: nothing written";
+  rpInfoEnd(&scan);
+}
+
+// The units of an argument entry's text at `offset`, read byte by byte.
+std::u16string EntryText(const RPInfoArgument& entry, std::size_t offset, std::size_t units) {
+  std::u16string text;
+  for (std::size_t i = 0; i < units; ++i) {
+    const auto unit = static_cast<char16_t>(entry.bytes[offset + 2 * i] | (entry.bytes[offset + 2 * i + 1] << 8));
+    if (unit == 0) break;
+    text += unit;
+  }
+  return text;
+}
+
+TEST_F(InfoScan, TheTableRecordHoldsItsStatementArgumentsSortAndOwnRows) {
+  const std::string longName(140, 'n');
+  const std::string longExtra(120, 'e');
+  Compiled compiled = Compile(
+      "release 11.5;\nrecordpane(units=1)\nheader(height=0)\ndetail(height=20)\nsummary(height=0)\nfooter(height=0)\n"
+      "table(column=(type=char(10) name=kind dbname=\"kind\") column=(type=decimal(2) name=price dbname=\"price\")\n"
+      " retrieve=\"select kind, price from t where kind = :k and price < :" +
+      longName +
+      "\"\n"
+      " arguments=((\"k\", stringlist, \"" +
+      longExtra + "\"),(\"" + longName +
+      "\", decimal))\n"
+      " sort=\"kind A price D\" filter=\"price > 0\" update=\"t\" updatewhere=1)\n"
+      "data(\"a~~b\", 1.5, null, 2,)\n");
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  const InstanceHandle handle = AdoptInstance(std::move(compiled.instance));
+  handles.push_back(handle);
+  RPInfoScan scan;
+  rpInfoBegin(O(handle), &scan);
+  RPInfoTableRecord table;
+  rpInfoTable(&scan, &table);
+  EXPECT_EQ(Text(table.statement), "select kind, price from t where kind = :k and price < :" + longName);
+  EXPECT_EQ(Text(table.filter), "price > 0");
+  EXPECT_EQ(table.columnCount, 2);
+  EXPECT_EQ(table.sourceKind, 2);
+  EXPECT_EQ(table.updateWhere, 1);
+  EXPECT_EQ(table.hasUpdateTable, 1);
+  EXPECT_EQ(table.inMemory, 1);
+  ASSERT_NE(table.sort, nullptr);
+  ASSERT_EQ(table.sort->count, 2);
+  EXPECT_EQ(Text(table.sort->keys[0].text), "kind");
+  EXPECT_EQ(table.sort->keys[1].direction, 'd');
+  ASSERT_NE(table.arguments, nullptr);
+  ASSERT_EQ(table.arguments->count, 2);
+  const RPInfoArgument& first = table.arguments->entries[0];
+  EXPECT_EQ(first.bytes[RP_INFO_ARGUMENT_TYPE], 4) << "a string list";
+  EXPECT_EQ(EntryText(first, RP_INFO_ARGUMENT_EXTRA, 100), std::u16string(99, u'e')) << "cut so that a NUL remains";
+  const RPInfoArgument& second = table.arguments->entries[1];
+  EXPECT_EQ(second.bytes[RP_INFO_ARGUMENT_TYPE], 11);
+  EXPECT_EQ(EntryText(second, RP_INFO_ARGUMENT_NAME, 128), std::u16string(128, u'n')) << "cut at 128";
+  ASSERT_NE(table.storedRows, nullptr);
+  const std::string rows = Text(table.storedRows);
+  EXPECT_EQ(rows.rfind("data(", 0), 0u) << rows;
+  EXPECT_NE(rows.find("\"a~~b\""), std::string::npos) << rows;
+  rpInfoEnd(&scan);
+}
+
+TEST_F(InfoScan, ATreeOfTypeOneComesWithItsLevelsInOrder) {
+  const std::string bands =
+      "release 11.5;\nrecordpane(units=1 processing=8)\nheader(height=0)\ndetail(height=20)\nsummary(height=0)\n"
+      "footer(height=0)\ntable(column=(type=char(10) name=kind dbname=\"kind\"))\n"
+      "group(level=1 header.height=10 trailer.height=0 by=(\"kind\"))\n";
+  struct Case {
+    const char* tree;
+    bool made;
+  };
+  for (const Case& c : {Case{"tree(type=1 indent=20 showconnectlines=yes defaultexpandtolevel=2 rtollayout=yes "
+                             "level=(expandedtreenodeiconname=\"open.png\" collapsedtreenodeIconname=\"shut.png\") "
+                             "level=(expandedtreenodeicontranscolor=\"255\"))\n",
+                             true},
+                        Case{"tree(type=0 indent=20)\n", false}}) {
+    Compiled compiled = Compile(bands + c.tree);
+    ASSERT_TRUE(compiled.instance) << compiled.error;
+    const InstanceHandle handle = AdoptInstance(std::move(compiled.instance));
+    handles.push_back(handle);
+    RPInfoScan scan;
+    rpInfoBegin(O(handle), &scan);
+    ASSERT_EQ(scan.tree != nullptr, c.made) << c.tree;
+    if (c.made) {
+      const RPInfoTree& tree = *scan.tree;
+      EXPECT_EQ(tree.leafLevel, 2);
+      EXPECT_EQ(tree.indent, 20);
+      EXPECT_EQ(tree.showConnectLines, 1);
+      EXPECT_EQ(tree.defaultExpandToLevel, 1);
+      EXPECT_EQ(tree.rightToLeftLayout, 1);
+      ASSERT_NE(tree.firstLevel, nullptr);
+      EXPECT_EQ(Text(tree.firstLevel->expandedIconName), "open.png");
+      EXPECT_EQ(Text(tree.firstLevel->collapsedIconName), "shut.png");
+      ASSERT_NE(tree.firstLevel->next, nullptr);
+      EXPECT_EQ(tree.firstLevel->next, tree.lastLevel);
+      EXPECT_EQ(tree.lastLevel->previous, tree.firstLevel);
+      EXPECT_EQ(Text(tree.lastLevel->expandedTransparentColour), "255");
+    }
+    rpInfoEnd(&scan);
+    EXPECT_EQ(scan.tree, nullptr);
+  }
+}
+
+TEST_F(InfoScan, AnEndedForgedOrOrphanedScanAnswersNothing) {
+  Compiled compiled = Compile(kWalked);
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  const InstanceHandle handle = AdoptInstance(std::move(compiled.instance));
+  RPInfoScan scan;
+  rpInfoBegin(O(handle), &scan);
+  RPInfoRegion region;
+  ASSERT_EQ(rpInfoRegionFirst(&scan, &region), 1);
+  const RPInfoObject first = rpInfoGetFirstObject(&scan);
+  ASSERT_NE(first, nullptr);
+
+  RPInfoScan forged = scan;
+  forged.state += 1000;
+  EXPECT_EQ(rpInfoRegionFirst(&forged, &region), 0);
+  RPInfoScan otherInstance = scan;
+  otherInstance.instance = nullptr;
+  EXPECT_EQ(rpInfoGetFirstObject(&otherInstance), nullptr);
+
+  // Its instance freed: nothing is written.
+  rpFree(O(handle));
+  std::memset(&region, 0x5A, sizeof region);
+  const RPInfoRegion untouched = region;
+  EXPECT_EQ(rpInfoRegionFirst(&scan, &region), 0);
+  EXPECT_EQ(std::memcmp(&region, &untouched, sizeof region), 0);
+  EXPECT_EQ(rpInfoGetObjectType(&scan, first), -1);
+  RPInfoTableColumn column;
+  EXPECT_EQ(rpInfoGetFirstColumn(&scan, &column), 0);
+  rpInfoEnd(&scan);
+  EXPECT_EQ(rpInfoRegionFirst(&scan, &region), 0);
+  rpInfoEnd(&scan);  // twice: harmless
+  rpInfoBegin(nullptr, &scan);
+  EXPECT_EQ(rpInfoRegionFirst(&scan, &region), 0);
 }
 
 }  // namespace

@@ -47,27 +47,12 @@ column(band=detail id=3 x="200" y="0" height="20" width="100" tabsequence=30 nam
 
 class EditorKeys : public ShownControlFixture {
  protected:
-  void Open() {
-    OpenShown(kDefinition, 400, 200, 3);
-    platform::SetFocus(control);
-    platform::UpdateWindow(control);
-  }
-  void Click(int x, int y) {
-    platform::SendMessage(control, platform::WM_LBUTTONDOWN, 0, platform::MakeLParam(x, y));
-    platform::SendMessage(control, platform::WM_LBUTTONUP, 0, platform::MakeLParam(x, y));
-    platform::UpdateWindow(control);
-  }
-  platform::Hwnd Editor() const { return instance->edit.currentEditor; }
+  void Open() { OpenFocused(kDefinition, 400, 200, 3); }
   platform::Hwnd List() const {
     const std::int16_t index = instance->edit.currentRecord;
     return index >= 0 ? instance->editRecords[static_cast<std::size_t>(index)].companion : platform::Hwnd{};
   }
   void Key(unsigned key) { platform::SendMessage(Editor(), platform::WM_KEYDOWN, key, 0); }
-  std::u16string Item(int row, std::u16string_view column) {
-    return instance->presentation
-        ->DescribeRequest(u"evaluate('" + std::u16string(column) + u"', " + std::u16string(1, u'0' + row) + u")")
-        .value_or(u"(none)");
-  }
 };
 
 TEST_F(EditorKeys, UpAndDownStepThroughADropDownListAndTheCellTakesTheEntry) {

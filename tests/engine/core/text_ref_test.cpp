@@ -49,5 +49,15 @@ TEST(FlagWord, NamesBitsAndRestoresScopedState) {
   EXPECT_EQ(row, 3);
 }
 
+TEST(FlagWord, AddAndRemoveKeepTheOtherBitsAndAssignReplacesTheWord) {
+  FlagWord<State> state(0x1000u);
+  state.AddBits(0x4000000u | 0x1u);
+  EXPECT_EQ(state.Bits(), 0x4001001u);
+  state.RemoveBits(0x4000000u | 0x2u);
+  EXPECT_EQ(state.Bits(), 0x1001u);
+  state.AssignBits(0x2u);
+  EXPECT_EQ(state.Bits(), 0x2u);
+}
+
 }  // namespace
 }  // namespace rp

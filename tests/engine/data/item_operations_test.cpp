@@ -45,7 +45,7 @@ class ItemOperations : public ::testing::TestWithParam<StorageMode> {
     for (int r = 0; r < 3; ++r) {
       rpAppendNewRow(*table, 0);
       ASSERT_EQ(tblSetRowStatus(*table, 0, r + 1, 0), 0);
-      table->primary->Row(r)->header.status.SetBits(0);  // as retrieved
+      table->primary->Row(r)->header.status.AssignBits(0);  // as retrieved
     }
   }
   std::u16string Text(int row, int column) {

@@ -1132,6 +1132,27 @@ TEST_P(Retrieve, TheHostsCriteriaCallbackIsAskedInPlaceOfTheDialog) {
   EXPECT_NE(g_offeredStatement.find(u"from sale"), std::u16string::npos) << "the host was offered the statement";
 }
 
+// The host's criteria callback that answers with a statement of its own: the text stays the host's.
+std::u16string g_criteriaReplacement;
+std::int32_t ReplaceCriteria(void*, const std::uint16_t*, std::uint16_t** replacement) {
+  *replacement = reinterpret_cast<std::uint16_t*>(g_criteriaReplacement.data());
+  return 1;
+}
+
+TEST_P(Retrieve, TheHostsCriteriaStatementIsRetrieved) {
+  // The definition's columns, the criteria column among them, and a statement that yields each of them.
+  Define(fmt::format("column=(type=char(10) name=extra dbname=\"sale.extra\" criteria.dialog=yes) retrieve=\"{}\"",
+                     "select id, name, price, amount, born, starts, seen, name from sale"));
+  // A host's object: one set up without a window (an object with neither a window nor that setup counts as gone
+  // once the host's call returns, and retrieves nothing).
+  instance_->style.Set(InstanceStyle::Windowless);
+  rpHostCallIn(*instance_).criteria = &ReplaceCriteria;
+  g_criteriaReplacement = u"select id, name, price, amount, born, starts, seen, 'x' from sale where id = 2";
+  EXPECT_EQ(Run(), 1) << Error();
+  ASSERT_EQ(instance_->table->primary->RowCount(), 1);
+  EXPECT_EQ(Text(0, 8), u"x");
+}
+
 TEST_P(Retrieve, UnboundSourceMakesOneNullRowOnlyInTheCompositeStyle) {
   struct Case {
     const char* bands;

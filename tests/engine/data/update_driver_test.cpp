@@ -133,7 +133,7 @@ class UpdateDriver : public ::testing::TestWithParam<Backend> {
         ASSERT_TRUE(item) << "column " << c;
         table.primary->PutItem(r, c, std::move(*item));
       }
-      table.primary->Row(r)->header.status.SetBits(0);
+      table.primary->Row(r)->header.status.AssignBits(0);
     }
     db.Reset();
     db.Commit();  // ends the read, so that other connections may write
@@ -600,7 +600,7 @@ TEST_P(UpdateDriver, ReselectFindsTheRowByItsOriginalKey) {
   const std::int32_t r = table.primary->AppendNewRow();
   table.primary->PutItem(r, 1, 1.5);
   table.primary->PutItem(r, 2, TextRef(u"stale"));
-  table.primary->Row(r)->header.status.SetBits(0);
+  table.primary->Row(r)->header.status.AssignBits(0);
   table.primary->ModifyItem(r, 1, 99.0);  // looked up by the original 1.5
   table.primary->ModifyItem(r, 3, std::int32_t{0});
   std::u16string why;
@@ -825,7 +825,7 @@ class TrackTable : public UpdateDriver {
         }
         table_->primary->PutItem(r, c, std::move(*item));
       }
-      table_->primary->Row(r)->header.status.SetBits(0);
+      table_->primary->Row(r)->header.status.AssignBits(0);
     }
     db_->Reset();
     db_->Commit();

@@ -44,7 +44,7 @@ TEST(StateCopy, ACopyTakesTheHostSideOfAnInstanceOfTheSameLayoutOnly) {
     ASSERT_NE(copy.instance, nullptr) << copy.error;
     old.instance->events.callback = &Callback;
     old.instance->state2.Set(State2::NoMessageBoxes);
-    old.instance->style.SetBits(0x1234);
+    old.instance->style.AssignBits(0x1234);
     copy.instance->events.callback = &Callback;
     copy.instance->state2.Set(State2::InItemChanged);
     EXPECT_EQ(rpRelateStateCopy(c.withOld ? old.instance.get() : nullptr, *copy.instance), c.relation);

@@ -9,10 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/control/ink_window.h"
+#include "engine/core/instance.h"
+#include "engine/core/instance_lookup.h"
 #include "platform/draw/device_context.h"
 #include "platform/draw/picture.h"
 #include "platform/embed/container.h"
+#include "platform/embed/ink_strokes.h"
 #include "platform/embed/table_document.h"
+#include "platform/window/input.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/window_system.h"
 #include "recordpane/control.h"
@@ -90,6 +95,14 @@ class Embedded : public ::testing::Test {
     EXPECT_EQ(root->Commit(), runtime::kStgOk);
     return path;
   }
+  // The Recordpane's transaction on the SQLite database.
+  void Connect(const std::string& db) {
+    RPChar message[256] = {0};
+    const std::u16string target = runtime::Utf8ToUtf16(db);
+    transaction_ = rpOpenTransaction(Units(target), message, 256);
+    ASSERT_NE(transaction_, nullptr);
+    ASSERT_EQ(rpSetTransaction(object_, transaction_), 1);
+  }
   // An SQLite database made by the statements, with the Recordpane's rows retrieved from it.
   void Retrieve(const std::vector<std::u16string>& statements) {
     const std::string db = PathOf("rows.db");
@@ -98,13 +111,7 @@ class Embedded : public ::testing::Test {
       for (const std::u16string& statement : statements) ASSERT_TRUE(transaction->ExecSql(statement));
       ASSERT_TRUE(transaction->Commit());
     }
-    if (transaction_ == nullptr) {
-      RPChar message[256] = {0};
-      const std::u16string target = runtime::Utf8ToUtf16(db);
-      transaction_ = rpOpenTransaction(Units(target), message, 256);
-      ASSERT_NE(transaction_, nullptr);
-      ASSERT_EQ(rpSetTransaction(object_, transaction_), 1);
-    }
+    if (transaction_ == nullptr) Connect(db);
     ASSERT_GE(rpRetrieveRows(object_, 0, nullptr, 0), 0);
   }
   // Hosts the definition over the rows of the statements, its OLE object holding the document.
@@ -165,16 +172,49 @@ TEST_F(Embedded, ATableBlobDrawsTheDocumentOfEachRow) {
       "retrieve=\"select id from pics order by id\")\n"
       "tableblob(name=tb band=detail id=2 x=\"10\" y=\"5\" width=\"40\" height=\"40\" table=\"pics\" "
       "keyclause=\"id = :id\" clientname=\"'Pictures'\" oleclass=\"'Recordpane.Picture'\")\n");
-  RPChar message[256] = {0};
-  const std::u16string target = runtime::Utf8ToUtf16(db);
-  transaction_ = rpOpenTransaction(Units(target), message, 256);
-  ASSERT_NE(transaction_, nullptr);
-  ASSERT_EQ(rpSetTransaction(object_, transaction_), 1);
+  Connect(db);
   ASSERT_EQ(rpRetrieveRows(object_, 0, nullptr, 0), 2);
   const std::shared_ptr<const platform::Picture> painted = Paint();
   ASSERT_NE(painted, nullptr);
   EXPECT_EQ(painted->PixelAt(0, {30, 25}), platform::Rgb(0, 0, 220));
   EXPECT_EQ(painted->PixelAt(0, {30, 75}), platform::Rgb(0, 160, 0));
+}
+
+// On a sheet of labels each label's table blob and ink picture show its own row, not the first label's.
+TEST_F(Embedded, EachLabelsTableBlobAndInkPictureShowItsOwnRow) {
+  Host(
+      "release 11.5;\nrecordpane(units=1 color=16777215 processing=2 label.width=60 label.height=40 label.rows=1 "
+      "label.columns=3 label.columns.spacing=10)\nheader(height=0)\ndetail(height=40)\nsummary(height=0)\n"
+      "footer(height=0)\n"
+      "table(column=(type=long name=id dbname=\"pics.id\") column=(type=blob name=doc dbname=\"pics.doc\") "
+      "column=(type=blob name=ink dbname=\"pics.ink\") retrieve=\"select id from pics order by id\")\n"
+      "tableblob(name=tb band=detail id=2 x=\"0\" y=\"0\" width=\"30\" height=\"40\" table=\"pics\" "
+      "keyclause=\"id = :id\" clientname=\"'Label'\" oleclass=\"'Recordpane.Picture'\")\n"
+      "inkpic(name=ip band=detail id=3 x=\"30\" y=\"0\" width=\"30\" height=\"40\" table=\"pics\" "
+      "keyclause=\"id = :id\" backimage=\"back\" inkpic.picturesizemode=3)\n");
+  const std::string db = PathOf("rows.db");
+  {
+    auto transaction = runtime::DbTransaction::Open(runtime::Utf8ToUtf16(db));
+    ASSERT_TRUE(transaction->ExecSql(u"create table pics (id integer primary key, doc blob, ink blob, back blob)"));
+    const platform::Colour colours[] = {platform::Rgb(220, 0, 0), platform::Rgb(0, 160, 0), platform::Rgb(0, 0, 220)};
+    for (std::int64_t id = 1; id <= 3; ++id) {
+      const Bytes png = Png(4, 4, colours[id - 1]);
+      ASSERT_TRUE(transaction->PrepareWithArgs(
+          u"insert into pics values (?, ?, ?, ?)",
+          {id, runtime::DbValue(png), runtime::DbValue(platform::embed::WriteInk({})), runtime::DbValue(png)}));
+      ASSERT_TRUE(transaction->Execute());
+    }
+    ASSERT_TRUE(transaction->Commit());
+  }
+  Connect(db);
+  ASSERT_EQ(rpRetrieveRows(object_, 0, nullptr, 0), 3);
+  const std::shared_ptr<const platform::Picture> painted = Paint();
+  ASSERT_NE(painted, nullptr);
+  const platform::Colour colours[] = {platform::Rgb(220, 0, 0), platform::Rgb(0, 160, 0), platform::Rgb(0, 0, 220)};
+  for (int label = 0; label < 3; ++label) {
+    EXPECT_EQ(painted->PixelAt(0, {label * 70 + 15, 20}), colours[label]) << "the table blob of label " << label;
+    EXPECT_EQ(painted->PixelAt(0, {label * 70 + 45, 20}), colours[label]) << "the ink picture of label " << label;
+  }
 }
 
 // What the servers of a test were sent, in order: text and rich-text transfers as their 8-bit bytes, cells as
@@ -232,10 +272,12 @@ class RecordingServer final : public platform::embed::RPEmbedServer {
 // Serves the table class with recording servers for the life of the guard.
 class ServedBy {
  public:
-  ServedBy(Received& received, Pose pose) : saved_(platform::embed::RegisteredServer(platform::embed::kTableClass)) {
-    platform::embed::RegisterServer(platform::embed::kTableClass,
-                                    [&received, pose] { return std::make_unique<RecordingServer>(received, pose); });
+  explicit ServedBy(platform::embed::ServerFactory factory)
+      : saved_(platform::embed::RegisteredServer(platform::embed::kTableClass)) {
+    platform::embed::RegisterServer(platform::embed::kTableClass, std::move(factory));
   }
+  ServedBy(Received& received, Pose pose)
+      : ServedBy([&received, pose] { return std::make_unique<RecordingServer>(received, pose); }) {}
   ~ServedBy() { platform::embed::RegisterServer(platform::embed::kTableClass, saved_); }
   ServedBy(const ServedBy&) = delete;
   ServedBy& operator=(const ServedBy&) = delete;
@@ -417,13 +459,7 @@ class InPlaceServer final : public platform::embed::RPEmbedServer {
 
 TEST_F(Embedded, AnObjectEditedInPlaceIsActivatedResizedAndDeactivatedThroughItsRecord) {
   InPlaceLog log;
-  const platform::embed::ServerFactory saved = platform::embed::RegisteredServer(platform::embed::kTableClass);
-  platform::embed::RegisterServer(platform::embed::kTableClass,
-                                  [&log] { return std::make_unique<InPlaceServer>(log); });
-  struct Restore {
-    platform::embed::ServerFactory factory;
-    ~Restore() { platform::embed::RegisterServer(platform::embed::kTableClass, factory); }
-  } restore{saved};
+  const ServedBy served([&log] { return std::make_unique<InPlaceServer>(log); });
 
   Host(
       "release 11.5;\nrecordpane(units=1 color=16777215)\nheader(height=100)\ndetail(height=20)\n"
@@ -489,6 +525,57 @@ TEST_F(Embedded, AnObjectEditedInPlaceIsActivatedResizedAndDeactivatedThroughIts
   EXPECT_EQ(rpOleDeactivate(control_, 0, 0), 0);
 }
 
+// Editing in place ends on a click beside the object (not on one inside it), before the editor goes to a cell
+// (a busy server keeps the editor hidden until the retry ends it), and when the control is destroyed.
+TEST_F(Embedded, EditingInPlaceEndsOnAClickBesideTheObjectBeforeTheEditorAndWithTheControl) {
+  InPlaceLog log;
+  const ServedBy served([&log] { return std::make_unique<InPlaceServer>(log); });
+  Host(
+      "release 11.5;\nrecordpane(units=1 color=16777215)\nheader(height=100)\ndetail(height=20)\n"
+      "table(column=(type=long name=id dbname=\"t.id\" update=yes) retrieve=\"select id from t order by id\")\n"
+      "column(name=id band=detail id=1 x=\"0\" y=\"0\" width=\"100\" height=\"20\" tabsequence=10)\n"
+      "ole(name=sheet band=header x=\"20\" y=\"10\" width=\"120\" height=\"60\")\n");
+  Retrieve({u"create table t (id integer)", u"insert into t values (1)", u"insert into t values (2)"});
+  ::rpLoadDataOle(Units(OleFile({platform::embed::WriteTableDocument({{{u"a"}}})})), object_);
+  ASSERT_NE(Paint(), nullptr);
+  RPOleActivationRecord* record = rpOleGetControlInfo(control_);
+  ASSERT_NE(record, nullptr);
+  const auto click = [&](int x, int y, bool release = true) {
+    rpwSendMessage(control_, 0x0201, 1, (y << 16) | x);  // WM_LBUTTONDOWN
+    if (release) rpwSendMessage(control_, 0x0202, 0, (y << 16) | x);
+  };
+  const auto open = [&] {
+    rpwSendMessage(control_, 0x0203, 0, (30 << 16) | 40);  // WM_LBUTTONDBLCLK on the object
+    ASSERT_NE(record->activeObject, nullptr);
+    log.calls.clear();
+  };
+  open();
+  click(60, 40);
+  EXPECT_TRUE(log.calls.empty());
+  EXPECT_NE(record->activeObject, nullptr);
+  click(250, 50);
+  EXPECT_EQ(log.calls, std::vector<std::string>{"deactivate"});
+  EXPECT_EQ(record->activeObject, nullptr);
+
+  open();
+  log.busyAnswers = 1;
+  RPInstance* instance = rpWindowInstance(platform::Hwnd::FromParam(control_));
+  ASSERT_NE(instance, nullptr);
+  click(50, 130, false);  // the second row's cell, while the server is busy
+  EXPECT_EQ(log.calls, std::vector<std::string>{"deactivate"});
+  EXPECT_NE(record->activeObject, nullptr);
+  EXPECT_FALSE(instance->edit.currentEditor && platform::IsWindowVisible(instance->edit.currentEditor));
+  platform::PumpMessages();  // the retry
+  EXPECT_EQ(log.calls, (std::vector<std::string>{"deactivate", "deactivate"}));
+  EXPECT_EQ(record->activeObject, nullptr);
+  rpwSendMessage(control_, 0x0202, 0, (130 << 16) | 50);
+
+  open();
+  rpwDestroyWindow(control_);
+  control_ = 0;
+  EXPECT_EQ(log.calls, std::vector<std::string>{"deactivate"});
+}
+
 TEST_F(Embedded, ATableBlobOpensInItsEditorAndTheUpdateStoresWhatTheEditorLeft) {
   const Bytes edited = Png(6, 6, platform::Rgb(250, 200, 0));
   const std::string replacement = PathOf("edited.png");
@@ -515,27 +602,117 @@ TEST_F(Embedded, ATableBlobOpensInItsEditorAndTheUpdateStoresWhatTheEditorLeft) 
   Retrieve({u"create table pics (id integer primary key, doc blob)",
             u"insert into pics values (1, x'89504E470D0A1A0A')", u"insert into pics values (2, x'89504E470D0A1A0A')"});
   ASSERT_NE(Paint(), nullptr);
+  // The host opens the first row's document; a row past the last, a column that no object shows and one past the
+  // last fail.
+  EXPECT_EQ(rpOleActivateItem(control_, 3, 2, 0), -1);
+  EXPECT_EQ(rpOleActivateItem(control_, 1, 1, 0), -5);
+  EXPECT_EQ(rpOleActivateItem(control_, 1, 3, 0), -2);
+  EXPECT_EQ(rpOleActivateItem(control_, 1, 2, 0), 0);
   rpwSendMessage(control_, 0x0203, 0, (75 << 16) | 30);  // WM_LBUTTONDBLCLK over the second row's picture
   for (int i = 0; i < 100; ++i) {
     const std::shared_ptr<const platform::Picture> painted = Paint();
     ASSERT_NE(painted, nullptr);
-    if (painted->PixelAt(0, {30, 75}) == platform::Rgb(250, 200, 0)) break;
+    if (painted->PixelAt(0, {30, 75}) == platform::Rgb(250, 200, 0) &&
+        painted->PixelAt(0, {30, 25}) == platform::Rgb(250, 200, 0)) {
+      break;
+    }
     platform::PumpMessages();
     ::usleep(20000);
   }
-  // The edited picture shows in its row, and the update stored it byte for byte.
+  // The edited picture shows in both rows, and the update stored it byte for byte.
   const std::shared_ptr<const platform::Picture> painted = Paint();
   ASSERT_NE(painted, nullptr);
   EXPECT_EQ(painted->PixelAt(0, {30, 75}), platform::Rgb(250, 200, 0));
+  EXPECT_EQ(painted->PixelAt(0, {30, 25}), platform::Rgb(250, 200, 0));
   ASSERT_EQ(rpUpdate(control_, 1, 1), 0);
   ASSERT_EQ(rpCommitTransaction(transaction_), 1);
   auto check = runtime::DbTransaction::Open(runtime::Utf8ToUtf16(PathOf("rows.db")));
-  std::vector<runtime::DbValue> stored;
-  ASSERT_TRUE(check->PrepareWithArgs(u"select doc from pics where id = ?", {std::int64_t{2}}));
-  ASSERT_TRUE(check->Execute() && check->Fetch(stored));
-  const auto* bytes = std::get_if<runtime::DbBytes>(&stored.front());
-  ASSERT_NE(bytes, nullptr);
-  EXPECT_EQ(*bytes, edited);
+  for (const std::int64_t id : {1, 2}) {
+    std::vector<runtime::DbValue> stored;
+    ASSERT_TRUE(check->PrepareWithArgs(u"select doc from pics where id = ?", {id}));
+    ASSERT_TRUE(check->Execute() && check->Fetch(stored));
+    check->Reset();
+    const auto* bytes = std::get_if<runtime::DbBytes>(&stored.front());
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(*bytes, edited) << "row " << id;
+  }
+}
+
+// The ink window follows the pointer onto a row's ink picture: a stroke drawn with the mouse becomes that row's
+// ink, drawn in the picture's ink settings and stored by the update; in delete mode a touch erases the stroke.
+// Ink of another kind takes no window.
+TEST_F(Embedded, StrokesDrawnOverAnInkPictureBecomeTheRowsInkAndADeleteTouchErasesThem) {
+  const platform::Colour blue = platform::Rgb(0, 0, 255);
+  Host(
+      "release 11.5;\nrecordpane(units=1 color=16777215)\ndetail(height=50)\n"
+      "table(column=(type=long name=id dbname=\"notes.id\" key=yes) column=(type=blob name=ink dbname=\"notes.ink\") "
+      "retrieve=\"select id from notes order by id\" update=\"notes\" updatewhere=0)\n"
+      "inkpic(name=ip band=detail id=2 x=\"10\" y=\"5\" width=\"120\" height=\"40\" table=\"notes\" "
+      "keyclause=\"id = :id\" ink.color=" +
+      std::to_string(blue) + " ink.width=150 backimage=\"\" pointer=\"SizeNS!\")\n");
+  Retrieve({u"create table notes (id integer primary key, ink blob)", u"insert into notes values (1, x'0102030405')",
+            u"insert into notes values (2, null)"});
+  ASSERT_NE(Paint(), nullptr);
+  RPInstance* instance = rpWindowInstance(platform::Hwnd::FromParam(control_));
+  ASSERT_NE(instance, nullptr);
+  const auto stored = [&](std::int64_t id) {
+    auto check = runtime::DbTransaction::Open(runtime::Utf8ToUtf16(PathOf("rows.db")));
+    std::vector<runtime::DbValue> row;
+    EXPECT_TRUE(check->PrepareWithArgs(u"select ink from notes where id = ?", {id}));
+    EXPECT_TRUE(check->Execute() && check->Fetch(row));
+    const auto* bytes = row.empty() ? nullptr : std::get_if<runtime::DbBytes>(&row.front());
+    return bytes != nullptr ? std::optional<Bytes>(*bytes) : std::nullopt;
+  };
+  const auto update = [&] {
+    EXPECT_EQ(rpUpdate(control_, 1, 1), 0);
+    EXPECT_EQ(rpCommitTransaction(transaction_), 1);
+  };
+
+  rpwSendMessage(control_, 0x0200, 0, (25 << 16) | 40);  // WM_MOUSEMOVE over the first row's foreign ink
+  EXPECT_TRUE(rpInkPicWindow(*instance).IsNull());
+  rpwSendMessage(control_, 0x0200, 0, (75 << 16) | 40);  // and over the second row's picture
+  const platform::Hwnd ink = rpInkPicWindow(*instance);
+  ASSERT_FALSE(ink.IsNull());
+  EXPECT_EQ(platform::GetClientRect(ink), (platform::Rect{0, 0, 120, 40}));
+  platform::SendMessage(ink, 0x0020, ink.ToParam(), platform::MakeLParam(1, 0x0200));  // WM_SETCURSOR, HTCLIENT
+  EXPECT_EQ(platform::GetCursor(), platform::SystemCursor::SizeNS);                    // the picture's pointer
+  // A stroke across the picture, 20 pixels below its top.
+  platform::SendMessage(ink, 0x0201, 1, platform::MakeLParam(10, 20));  // WM_LBUTTONDOWN
+  platform::SendMessage(ink, 0x0200, 1, platform::MakeLParam(40, 20));
+  platform::SendMessage(ink, 0x0200, 1, platform::MakeLParam(70, 20));
+  platform::SendMessage(ink, 0x0202, 0, platform::MakeLParam(70, 20));  // WM_LBUTTONUP
+  std::shared_ptr<const platform::Picture> painted = Paint();
+  ASSERT_NE(painted, nullptr);
+  EXPECT_EQ(painted->PixelAt(0, {10 + 50, 55 + 20}), blue);
+  EXPECT_EQ(painted->PixelAt(0, {10 + 50, 55 + 30}), platform::Rgb(255, 255, 255));
+
+  update();
+  const std::optional<Bytes> written = stored(2);
+  ASSERT_TRUE(written);
+  const std::optional<std::vector<platform::embed::InkStroke>> strokes = platform::embed::ReadInk(*written);
+  ASSERT_TRUE(strokes);
+  ASSERT_EQ(strokes->size(), 1u);
+  EXPECT_EQ(strokes->front().colour, blue);
+  EXPECT_EQ(strokes->front().width, 150);
+  ASSERT_EQ(strokes->front().points.size(), 3u);
+  EXPECT_EQ(strokes->front().points[0].y, strokes->front().points[2].y);
+  EXPECT_LT(strokes->front().points[0].x, strokes->front().points[1].x);
+  EXPECT_EQ(stored(1), (Bytes{1, 2, 3, 4, 5}));  // the foreign ink went through untouched
+
+  // In delete mode a touch on the line erases it; one beside it erases nothing.
+  RPChar* error = rpModify(control_, Units(u"ip.inkpic.editmode=1"));
+  EXPECT_EQ(error, nullptr);
+  rpStgFree(error);
+  platform::SendMessage(ink, 0x0201, 1, platform::MakeLParam(40, 36));
+  platform::SendMessage(ink, 0x0202, 0, platform::MakeLParam(40, 36));
+  EXPECT_EQ(platform::embed::ReadInk(*stored(2))->size(), 1u);
+  platform::SendMessage(ink, 0x0201, 1, platform::MakeLParam(40, 21));
+  platform::SendMessage(ink, 0x0202, 0, platform::MakeLParam(40, 21));
+  update();
+  EXPECT_EQ(platform::embed::ReadInk(*stored(2))->size(), 0u);
+  painted = Paint();
+  ASSERT_NE(painted, nullptr);
+  EXPECT_EQ(painted->PixelAt(0, {10 + 50, 55 + 20}), platform::Rgb(255, 255, 255));
 }
 
 }  // namespace

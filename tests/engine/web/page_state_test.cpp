@@ -293,6 +293,22 @@ TEST_F(PageState, AFreshInstanceReplaysThePageItWasNotMadeBy) {
   EXPECT_EQ(instance->presentation->DeletedCount(), 1);
 }
 
+// The changes of one post move rows under the index of keys: each later change still finds the row its keys
+// name, and a row whose key the post changed is found by its original key.
+TEST_F(PageState, KeysFindTheirRowsAfterEarlierChangesOfThePostMovedThem) {
+  Open(Definition(false));
+  EXPECT_EQ(Post("", State(0, "",
+                           "(ModifyRow 1 ((1 0 '2')) ((1 0 '20')))"
+                           "(DeleteRow ((1 0 '1')))"
+                           "(ModifyRow 2 ((1 0 '3')) ((2 0 'third')))"
+                           "(InsertRow 0 ((1 0 '7')(2 0 'seven')))"
+                           "(ModifyRow 1 ((1 0 '2')) ((2 0 'twenty')))"
+                           "(ModifyRow 0 ((1 0 '20')) ((2 0 'none')))")),
+            0);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"seven", "twenty", "third"}));
+  EXPECT_EQ(Item(2, 1), "20");
+}
+
 TEST_F(PageState, RowsWithDateKeysAreFoundForEditsAndDeletes) {
   Open(Definition(true));
   EXPECT_EQ(Post("", State(0, "", "(ModifyRow 0 ((1 0 '2')(4 0 '2024-02-02')) ((2 0 'feb')))")), 0);

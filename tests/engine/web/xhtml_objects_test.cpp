@@ -11,7 +11,9 @@
 #include <string>
 
 #include "engine/core/instance.h"
+#include "engine/core/recordpane.h"
 #include "engine/gobs/object_record.h"
+#include "engine/paint/paint_state.h"
 #include "engine/web/cell_style.h"
 #include "engine/web/html/html_writer_test_text.h"
 #include "engine/web/render_job.h"
@@ -22,6 +24,7 @@
 #include "engine/web/xhtml_nested_report.h"
 #include "runtime/files/atomic_file.h"
 #include "runtime/files/temp_file.h"
+#include "runtime/settings/settings.h"
 
 namespace rp::testing {
 namespace {
@@ -93,6 +96,67 @@ TEST_F(Pages, ValuesReachThePageEscapedOnce) {
   EXPECT_NE(page.find("value=\"a &lt;b&gt; &amp; &amp;amp; c\""), std::string::npos) << page;
 }
 
+// A computed value keeps its runs of blanks on a Netscape page as hard blanks in the text, never as an entity
+// that the serialiser would escape again; other browsers get the value as it is.
+TEST_F(Pages, ANetscapePageKeepsTheBlanksOfComputedValues) {
+  auto instance = Make(
+      "release 11.5;\nrecordpane(units=1)\ndetail(height=24)\n"
+      "table(column=(type=long name=id dbname=\"t.id\"))\n"
+      "compute(band=detail x=\"0\" y=\"0\" height=\"20\" width=\"200\" name=spaced expression=\"'a  b & c'\")\n"
+      "data(1)\n");
+  ASSERT_NE(instance, nullptr);
+  const std::string netscape = Page(*instance, [](RPXHTMLGenArgs& a) { a.isNetscape = true; });
+  EXPECT_NE(netscape.find(">a\u00A0\u00A0b\u00A0&amp;\u00A0c<"), std::string::npos) << netscape;
+  EXPECT_EQ(netscape.find("nbsp"), std::string::npos) << netscape;
+  const std::string other = Page(*instance);
+  EXPECT_NE(other.find(">a  b &amp; c<"), std::string::npos) << other;
+}
+
+// The control learns where the row indicator stands and whether it is the dotted frame or a picture.
+TEST_F(Pages, TheRowIndicatorIsPlacedAsTheInstanceHasIt) {
+  struct Case {
+    RowIndicatorKind kind;
+    std::int32_t x, y;
+    std::string expected;
+  };
+  for (const Case& c : {Case{RowIndicatorKind::FocusRect, 0, 0,
+                             "X = 0;\r\nwebRP.rowFocusIndicatorY = 0;\r\n"
+                             "webRP.bRowFocusRect = true;"},
+                        Case{RowIndicatorKind::PointingHand, 7, 3,
+                             "X = 7;\r\nwebRP.rowFocusIndicatorY = 3;\r\n"
+                             "webRP.bRowFocusRect = false;"}}) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder_->Path())) std::filesystem::remove(entry);
+    auto instance = Make(
+        "release 11.5;\nrecordpane(units=1)\ndetail(height=24)\ntable(column=(type=long name=id dbname=\"t.id\"))\n"
+        "column(band=detail id=1 x=\"0\" y=\"0\" height=\"20\" width=\"80\" name=id)\ndata(1)\n");
+    ASSERT_NE(instance, nullptr);
+    RPRowIndicator& indicator = rpPaintState(*instance).indicator;
+    indicator.kind = c.kind;
+    indicator.x = c.x;
+    indicator.y = c.y;
+    Page(*instance, [](RPXHTMLGenArgs& a) { a.rowFocusIndicator = true; });
+    const std::string files = Files();
+    EXPECT_NE(files.find("webRP.rowFocusIndicator" + c.expected), std::string::npos) << files;
+  }
+}
+
+// A row whose band grows with its content is as high as its wrapped text needs: ten characters to a line, five
+// words of four letters take three lines (two more font heights of 13 pixels); a text without a blank or hyphen
+// does not wrap and leaves the row as designed.
+TEST_F(Pages, AWrappedTextGrowsItsAutosizedRow) {
+  auto instance = Make(
+      "release 11.5;\nrecordpane(units=1)\ndetail(height=20 height.autosize=yes)\n"
+      "table(column=(type=char(40) name=t dbname=\"t.t\"))\n"
+      "column(band=detail id=1 x=\"0\" y=\"0\" height=\"16\" width=\"70\" name=t font.face=\"Liberation Sans\" "
+      "font.height=\"-10\")\n"
+      "data(\"aaaa bbbb cccc dddd eeee\", \"abcdefghijklmnopqrstuvwxy\")\n");
+  ASSERT_NE(instance, nullptr);
+  Page(*instance);
+  const std::string files = Files();
+  EXPECT_NE(files.find("{position:absolute;left:0px;top:0px;width:100%;height:46px;}"), std::string::npos) << files;
+  EXPECT_NE(files.find("{position:absolute;left:0px;top:46px;width:100%;height:20px;}"), std::string::npos) << files;
+}
+
 TEST_F(Pages, PasswordsAreNeverShown) {
   auto instance = Make(kValues);
   ASSERT_NE(instance, nullptr);
@@ -148,9 +212,72 @@ TEST_F(Pages, TheLivePageKnowsItsColumnsAndComputesOnTheClient) {
             std::string::npos)
       << files;
   EXPECT_NE(files.find("new HTRP_DependCompute("), std::string::npos) << files;
-  // Without a font height the text is the default 9 points, not 0.
-  EXPECT_NE(files.find("font:9pt \"\""), std::string::npos) << files;
+  // Without a font the text is the painter's default: 9 points of its face, never 0 points or a nameless face.
+  EXPECT_NE(files.find("font:9pt \"Liberation Sans\", sans-serif"), std::string::npos) << files;
   EXPECT_EQ(files.find("font:0pt"), std::string::npos) << files;
+  EXPECT_EQ(files.find("pt \"\""), std::string::npos) << files;
+}
+
+// A host that supplies its resources edits money and dates in the regional forms: a currency mask becomes the
+// regional money mask, and the client's mask learns the symbol and its side; date and time keywords become the
+// regional masks. Without the host the masks stay as written.
+TEST_F(Pages, AHostWithResourcesEditsMoneyAndDatesInTheRegionalForms) {
+  const std::string settings = folder_->Path() + "/settings.ini";
+  ASSERT_TRUE(runtime::WriteFileAtomically(
+      settings,
+      "[intl]\nsCurrency=\xE2\x82\xAC\niCurrency=3\niCurrDigits=2\nsShortDate=d.M.yyyy\niTime=1\n"
+      "sLongDate=d\\MMMM\\yyyy\n"));
+  ::setenv(runtime::kSettingsFileVariable, settings.c_str(), 1);
+  runtime::ReloadSettings();
+  const std::string definition =
+      "release 11.5;\nrecordpane(units=1)\ndetail(height=24)\n"
+      "table(column=(type=decimal(2) name=price dbname=\"t.price\") column=(type=date name=due dbname=\"t.due\") "
+      "column=(type=datetime name=at dbname=\"t.at\") column=(type=date name=on dbname=\"t.on\") "
+      "column=(type=datetime name=stamp dbname=\"t.stamp\"))\n"
+      "column(band=detail id=1 x=\"0\" y=\"0\" height=\"20\" width=\"80\" name=price editmask.mask=\"[Currency(8)]\" "
+      "tabsequence=10)\n"
+      "column(band=detail id=2 x=\"90\" y=\"0\" height=\"20\" width=\"80\" name=due editmask.mask=\"[date]\" "
+      "tabsequence=20)\n"
+      "column(band=detail id=3 x=\"180\" y=\"0\" height=\"20\" width=\"120\" name=at "
+      "editmask.mask=\"[SHORTDATE] [TIME]\" tabsequence=30)\n"
+      "column(band=detail id=4 x=\"310\" y=\"0\" height=\"20\" width=\"80\" name=on editmask.mask=\"[shortdate]\" "
+      "tabsequence=40)\n"
+      "column(band=detail id=5 x=\"400\" y=\"0\" height=\"20\" width=\"120\" name=stamp "
+      "editmask.mask=\"[date] [time]\" tabsequence=50)\n"
+      "htmlgen(clientFormatting=\"1\")\n"
+      "data(1234.5, 2026-12-31, 2026-12-31 10:20:30, 2026-12-31, 2026-12-31 10:20:30)\n";
+  for (const bool host : {true, false}) {
+    std::filesystem::remove_all(folder_->Path() + "/r");
+    for (const auto& entry : std::filesystem::directory_iterator(folder_->Path())) {
+      if (entry.path().extension() == ".js") std::filesystem::remove(entry.path());
+    }
+    auto instance = Make(definition);
+    ASSERT_NE(instance, nullptr);
+    if (host) instance->presentation->webHost.resource = [](std::u16string_view, std::u16string&) { return false; };
+    Page(*instance, [](RPXHTMLGenArgs& a) { a.inputForm = true; });
+    const std::string files = Files();
+    if (host) {
+      EXPECT_NE(files.find("HTRP_RegisterEditMask('webRP_price', \"6CT \xE2\x82\xAC\", \"###,###.00 \xE2\x82\xAC\");"),
+                std::string::npos)
+          << files;
+      EXPECT_NE(files.find("new HTRP_ColumnGob('price',1, 0, 0, false, false, true, false, RP_FormatNumber, "
+                           "\"###,###.00 \xE2\x82\xAC\", \"###,###.00 \xE2\x82\xAC\""),
+                std::string::npos)
+          << files;
+      EXPECT_NE(files.find("HTRP_RegisterEditMask('webRP_due', \"3\", \"dd.mm.yyyy\");"), std::string::npos);
+      EXPECT_NE(files.find("HTRP_RegisterEditMask('webRP_on', \"3\", \"dd.mm.yyyy\");"), std::string::npos);
+      EXPECT_NE(files.find("HTRP_RegisterEditMask('webRP_stamp', \"5\", \"dd.mm.yyyy hh:mm:ss\");"), std::string::npos);
+      // A regional text stands in the script escaped: its backslashes end no string.
+      EXPECT_NE(files.find("= \"d\\\\MMMM\\\\yyyy\";"), std::string::npos) << files;
+      EXPECT_NE(files.find("HTRP_RegisterEditMask('webRP_at', \"5\", \"dd.mm.yyyy hh:mm:ss\");"), std::string::npos)
+          << files;
+    } else {
+      EXPECT_EQ(files.find("HTRP_RegisterEditMask('"), std::string::npos) << files;
+      EXPECT_NE(files.find("RP_FormatNumber, \"[Currency(8)]\", \"[Currency(8)]\""), std::string::npos) << files;
+    }
+  }
+  ::unsetenv(runtime::kSettingsFileVariable);
+  runtime::ReloadSettings();
 }
 
 TEST_F(Pages, TabIndexesCountOnPast16Bits) {

@@ -52,6 +52,43 @@ std::unique_ptr<RPInstance> Make(const std::string& folder, std::string_view htm
   return instance;
 }
 
+// In a tree a picture that shows on some rows only takes a class per row in the stylesheet, so that each row's
+// picture can be shown or hidden; a picture shown on every row keeps one class.
+TEST(XmlWebPage, ATreePictureShownByRowTakesAClassPerRow) {
+  auto folder = runtime::TempDirectory::Create();
+  ASSERT_TRUE(folder);
+  const std::string files = "resourceBase=\"http://h\" publishPath=\"" + folder->Path() + "\"";
+  auto instance = CompileWithRows(
+      "release 11.5;\nrecordpane(units=1 processing=8)\ndetail(height=24)\n"
+      "table(column=(type=char(10) name=kind dbname=\"t.kind\") column=(type=long name=n dbname=\"t.n\"))\n"
+      "group(level=1 header.height=20 trailer.height=0 by=(\"kind\"))\n"
+      "column(name=kind band=header.1 id=1 x=\"20\" y=\"2\" width=\"100\" height=\"16\")\n"
+      "bitmap(name=sometimes band=detail x=\"0\" y=\"0\" width=\"16\" height=\"16\" filename=\"a.png\" "
+      "visible=\"1~tif(n > 1, 1, 0)\")\n"
+      "bitmap(name=always band=detail x=\"20\" y=\"0\" width=\"16\" height=\"16\" filename=\"b.png\")\n"
+      "tree(type=0 indent=20)\nhtmlgen(objectName=\"t\")\ncssgen(" +
+      files + ")\nxmlgen(" + files + ")\nxsltgen(" + files + ")\njsgen(" + files +
+      ")\n"
+      "data(\"x\", 1, \"x\", 2)\n");
+  ASSERT_NE(instance, nullptr);
+  instance->style.Set(InstanceStyle::Windowless);
+  std::u16string page;
+  ASSERT_TRUE(rpGenerateXHTMLPage(*instance, true, page));
+  const std::string stylesheet = FileWith(folder->Path(), ".xsl");
+  auto image = [&](const std::string& source) {
+    const std::size_t at = stylesheet.find("src=\"" + source + "\"");
+    if (at == std::string::npos) return std::string();
+    const std::size_t start = stylesheet.rfind('<', at);
+    return stylesheet.substr(start, stylesheet.find('>', at) - start);
+  };
+  const std::string sometimes = image("a.png"), always = image("b.png");
+  ASSERT_FALSE(sometimes.empty()) << stylesheet;
+  ASSERT_FALSE(always.empty()) << stylesheet;
+  EXPECT_NE(sometimes.find("{@row}"), std::string::npos) << sometimes;
+  EXPECT_EQ(always.find("{@row}"), std::string::npos) << always;
+  EXPECT_EQ(stylesheet.find("visexp"), std::string::npos);
+}
+
 TEST(XmlWebPage, AClientPagedPageEndsWithTheTemplateRowAndWritesTheStylesheetOfOnePage) {
   auto folder = runtime::TempDirectory::Create();
   ASSERT_TRUE(folder);

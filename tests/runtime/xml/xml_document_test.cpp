@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "runtime/files/text_encoding.h"
@@ -230,6 +231,64 @@ TEST(XmlDocument, SpooledPartsMayHoldSpooledParts) {
             u"<groups><group n=\"a\"><row>x</row></group><group n=\"b\"><row>\u00e9 &amp; &lt;</row><row>\u00e9 "
             u"&amp; &lt;</row></group><!-- between --><group n=\"c\"><row>x</row><row>x</row><row>x</row></group>"
             u"</groups>\n");
+}
+
+// Finished nodes written out as text stand in their place: the document is written as before in either form, one
+// markup node holds what was written out side by side, and an encoding that lacks a character of it refuses the
+// document (the markup is no longer a text that could take character references).
+TEST(XmlDocument, NodesWrittenOutStayAsTheyWereWritten) {
+  const auto build = [](XmlDocument& document, std::optional<XmlMarkupForm> writeOut) {
+    XmlNode& root = *document.Root().AppendChild(std::make_unique<XmlNode>(XmlNodeType::Element, u"div"));
+    root.AppendChild(std::make_unique<XmlNode>(XmlNodeType::Text, u"", u"lead "));
+    for (int r = 0; r < 3; ++r) {
+      XmlNode& band = *root.AppendChild(std::make_unique<XmlNode>(XmlNodeType::Element, u"div"));
+      band.SetAttribute(u"class", r == 1 ? u"a\"b\t<c>" : u"plain");
+      band.AppendChild(std::make_unique<XmlNode>(XmlNodeType::Element, u"br"));
+      band.AppendChild(std::make_unique<XmlNode>(XmlNodeType::Element, u"span"));
+      band.AppendChild(std::make_unique<XmlNode>(XmlNodeType::Text, u"", r == 2 ? u"\u00e9 & \U0001F600 >\r" : u"x"));
+      band.AppendChild(std::make_unique<XmlNode>(XmlNodeType::CData, u"", u"a]]>b"));
+      if (writeOut) {
+        const XmlNode* markup = document.WriteOut(band, *writeOut);
+        EXPECT_EQ(markup, root.Children()[1].get());
+      }
+    }
+    root.AppendChild(std::make_unique<XmlNode>(XmlNodeType::Element, u"input"));
+    return &root;
+  };
+  XmlDocument tree;
+  const XmlNode* root = build(tree, std::nullopt);
+  EXPECT_NE(A(tree.SerializeNode(*root, XmlMarkupForm::HtmlCompatible))
+                .find("<div class=\"a&quot;b&#9;&lt;c&gt;\"><br /><span></span>x<![CDATA[a]]]]><![CDATA[>b]]></div>"),
+            std::string::npos);
+  for (const XmlMarkupForm form : {XmlMarkupForm::Xml, XmlMarkupForm::HtmlCompatible}) {
+    XmlDocument written;
+    const XmlNode* writtenRoot = build(written, form);
+    ASSERT_EQ(writtenRoot->Children().size(), 3u);  // the text, one markup node for the three bands, the input
+    EXPECT_EQ(writtenRoot->Children()[1]->Type(), XmlNodeType::Markup);
+    EXPECT_EQ(A(written.SerializeNode(*writtenRoot, form)), A(tree.SerializeNode(*root, form)));
+    if (form != XmlMarkupForm::Xml) continue;
+    XmlWriteOptions utf8;
+    EXPECT_EQ(written.Encode(utf8), tree.Encode(utf8));
+    XmlWriteOptions ascii;
+    ascii.encoding = u"US-ASCII";
+    EXPECT_TRUE(tree.Encode(ascii));
+    EXPECT_FALSE(written.Encode(ascii));
+  }
+  XmlNode loose(XmlNodeType::Element, u"x");
+  EXPECT_EQ(tree.WriteOut(loose, XmlMarkupForm::Xml), nullptr);
+  // Many parts fill markup nodes of a fixed room one after the other, in their order.
+  XmlDocument many, manyTree;
+  XmlNode& manyRoot = *many.Root().AppendChild(std::make_unique<XmlNode>(XmlNodeType::Element, u"r"));
+  XmlNode& manyTreeRoot = *manyTree.Root().AppendChild(std::make_unique<XmlNode>(XmlNodeType::Element, u"r"));
+  for (int r = 0; r < 20000; ++r) {
+    for (XmlNode* parent : {&manyRoot, &manyTreeRoot}) {
+      XmlNode& row = *parent->AppendChild(std::make_unique<XmlNode>(XmlNodeType::Element, u"row"));
+      row.SetAttribute(u"n", std::u16string(static_cast<std::size_t>(r % 97), u'x'));
+      if (parent == &manyRoot) many.WriteOut(row, XmlMarkupForm::Xml);
+    }
+  }
+  EXPECT_GT(manyRoot.Children().size(), 2u);
+  EXPECT_EQ(many.SerializeNode(manyRoot), manyTree.SerializeNode(manyTreeRoot));
 }
 
 TEST(XmlDocument, FragmentsGiveTheirChildrenAndImportsCopyWhole) {

@@ -58,16 +58,26 @@ struct RPRecordpaneAccessible {
   std::atomic<std::uint32_t> references{1};
   std::shared_ptr<RPAccessibleLink> link;
   platform::Hwnd window;
-  // The children's layout: the slots before the rows, each row's slots, the slots after the rows, and the row
-  // count the layout was made for. Children are made when first asked for.
+  RPAccessible* frame = nullptr;  // the window's standard object, one reference of ours
+  // The children's layout: the slots before the rows, each row's detail slots, the header and trailer slots of
+  // each group level (outermost first), the slots after the rows, and the row count the layout was made for.
+  // Children are made when first asked for.
   std::vector<RPChildSlot> before, perRow, after;
+  std::vector<std::vector<RPChildSlot>> groupHeaders, groupTrailers;
   std::int32_t rows = 0;
+  bool laidOut = false;
+  // Where each row's children start, counted from the first row's (rows + 1 entries); empty while every row has
+  // exactly the detail slots (no group bands and no row being deleted).
+  std::vector<std::int32_t> rowStarts;
   std::map<std::int32_t, RPChildAccessible*> children;  // by id; each holds one reference of ours
 
   RPInstance* Instance() const { return link != nullptr ? link->Instance() : nullptr; }
-  std::int32_t ChildCount() const {
-    return static_cast<std::int32_t>(before.size() + after.size() + perRow.size() * static_cast<std::size_t>(rows));
+  std::int32_t RowChildCount() const {
+    return rowStarts.empty() ? static_cast<std::int32_t>(perRow.size()) * rows : rowStarts.back();
   }
+  std::int32_t ChildCount() const { return static_cast<std::int32_t>(before.size() + after.size()) + RowChildCount(); }
+  // The id of the first child of a row's detail objects; 0 when the row has none.
+  std::int32_t FirstDetailId(std::int32_t row) const;
   // Lays the children out again when rows or objects changed since the last layout.
   void Refresh();
   // The child of an id (made when first asked for), or null for an unknown id.

@@ -1,12 +1,14 @@
 #include "engine/api/accessible/accessible_text.h"
 
 #include <cstring>
+#include <functional>
 #include <limits>
 
 #include "engine/api/host_text.h"
 #include "engine/data/table_record.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/object_record.h"
+#include "engine/layout/rows_on_screen.h"
 
 namespace rp {
 
@@ -95,7 +97,10 @@ RPChildAccessible* rpFocusedChild(RPRecordpaneAccessible& control) {
     return nullptr;
   }
   // Only the current row's children can be the cell: look there, not through every row.
-  const auto first = static_cast<std::int32_t>(control.before.size() + control.perRow.size() * row) + 1;
+  const std::int32_t first = control.FirstDetailId(row);
+  if (first == 0) {
+    return nullptr;
+  }
   for (std::int32_t id = first; id < first + static_cast<std::int32_t>(control.perRow.size()); ++id) {
     RPChildAccessible* child = control.Child(id);
     if (child != nullptr && child->face.lpVtbl->IsCell(&child->face, row, instance->table->currentColumn) == 0) {
@@ -105,15 +110,48 @@ RPChildAccessible* rpFocusedChild(RPRecordpaneAccessible& control) {
   return nullptr;
 }
 
-RPChildAccessible* rpChildAtPoint(RPRecordpaneAccessible& control, std::int32_t x, std::int32_t y) {
-  // TODO: go through the rows on screen only, once a million rows make this scan too slow.
-  for (std::int32_t id = 1; id <= control.ChildCount(); ++id) {
-    RPChildAccessible* child = control.Child(id);
-    if (child != nullptr && child->face.lpVtbl->ContainsPoint(&child->face, x, y) == 0) {
-      return child;
+RPChildAccessible* rpFirstChildInView(RPRecordpaneAccessible& control,
+                                      const std::function<bool(RPChildAccessible&)>& accepts) {
+  const auto first = [&](std::int32_t from, std::int32_t to) -> RPChildAccessible* {
+    for (std::int32_t id = from; id < to; ++id) {
+      RPChildAccessible* child = control.Child(id);
+      if (child != nullptr && accepts(*child)) {
+        return child;
+      }
+    }
+    return nullptr;
+  };
+  const auto before = static_cast<std::int32_t>(control.before.size());
+  if (RPChildAccessible* found = first(1, before + 1)) {
+    return found;
+  }
+  // Of the rows only those on screen can be met: the shown rows are one run around the first row on screen.
+  RPInstance* instance = control.Instance();
+  const std::int32_t top = instance != nullptr && instance->table != nullptr ? instance->table->firstRowOnScreen : -1;
+  if (top >= 0 && top < control.rows && rpRowIsShown(*instance, top)) {
+    std::int32_t low = top, high = top;
+    while (low > 0 && rpRowIsShown(*instance, low - 1)) {
+      --low;
+    }
+    while (high + 1 < control.rows && rpRowIsShown(*instance, high + 1)) {
+      ++high;
+    }
+    const std::int32_t rowsFrom = before + 1;
+    const auto startOf = [&](std::int32_t row) {
+      return rowsFrom + (control.rowStarts.empty() ? row * static_cast<std::int32_t>(control.perRow.size())
+                                                   : control.rowStarts[static_cast<std::size_t>(row)]);
+    };
+    if (RPChildAccessible* found = first(startOf(low), startOf(high + 1))) {
+      return found;
     }
   }
-  return nullptr;
+  const std::int32_t after = before + control.RowChildCount() + 1;
+  return first(after, control.ChildCount() + 1);
+}
+
+RPChildAccessible* rpChildAtPoint(RPRecordpaneAccessible& control, std::int32_t x, std::int32_t y) {
+  return rpFirstChildInView(
+      control, [&](RPChildAccessible& child) { return child.face.lpVtbl->ContainsPoint(&child.face, x, y) == 0; });
 }
 
 namespace {
@@ -133,13 +171,11 @@ RPHResult rpNavigateChildren(RPRecordpaneAccessible& control, std::int32_t direc
                              RPVariant& end) {
   end = RPVariant{};
   const std::size_t perRow = control.perRow.size();
-  const auto firstRowId = static_cast<std::int32_t>(control.before.size()) + 1;
-  if (perRow == 0 || control.rows == 0 || start < firstRowId ||
-      start >= firstRowId + static_cast<std::int32_t>(perRow) * control.rows) {
+  RPChildAccessible* from = control.Child(start);
+  if (perRow == 0 || from == nullptr || from->slot.band != ChildBand::Detail) {
     return RP_S_FALSE;
   }
-  const std::int32_t startRow = (start - firstRowId) / static_cast<std::int32_t>(perRow);
-  const std::int16_t startTab = TabOf(control.perRow[static_cast<std::size_t>(start - firstRowId) % perRow]);
+  const std::int16_t startTab = TabOf(from->slot);
   if (startTab == 0) {
     return RP_S_FALSE;
   }
@@ -159,36 +195,46 @@ RPHResult rpNavigateChildren(RPRecordpaneAccessible& control, std::int32_t direc
     }
     return found;
   };
+  // The nearest row from `row` on (step 1) or back (step -1) that has detail children; -1 when none.
+  const auto rowWithDetails = [&](std::int32_t row, std::int32_t step) {
+    for (; row >= 0 && row < control.rows; row += step) {
+      if (control.FirstDetailId(row) != 0) {
+        return row;
+      }
+    }
+    return -1;
+  };
   constexpr std::int16_t kNone = 0, kAll = std::numeric_limits<std::int16_t>::max();
-  std::int32_t row = startRow, slot = -1;
+  std::int32_t row = from->row, slot = -1;
   switch (direction) {
     case RP_NAVDIR_NEXT:
       slot = pick(true, startTab, kAll);
-      if (slot < 0 && ++row < control.rows) {
+      if (slot < 0 && (row = rowWithDetails(row + 1, 1)) >= 0) {
         slot = pick(true, kNone, kAll);
       }
       break;
     case RP_NAVDIR_PREVIOUS:
       slot = pick(false, kNone, startTab);
-      if (slot < 0 && --row >= 0) {
+      if (slot < 0 && (row = rowWithDetails(row - 1, -1)) >= 0) {
         slot = pick(false, kNone, kAll);
       }
       break;
     case RP_NAVDIR_FIRSTCHILD:
-      row = 0;
+      row = rowWithDetails(0, 1);
       slot = pick(true, kNone, kAll);
       break;
     case RP_NAVDIR_LASTCHILD:
-      row = control.rows - 1;
+      row = rowWithDetails(control.rows - 1, -1);
       slot = pick(false, kNone, kAll);
       break;
     default:
       return RP_S_FALSE;
   }
-  if (slot < 0 || row < 0 || row >= control.rows) {
+  const std::int32_t firstId = row >= 0 ? control.FirstDetailId(row) : 0;
+  if (slot < 0 || firstId == 0) {
     return RP_S_FALSE;
   }
-  RPChildAccessible* child = control.Child(firstRowId + row * static_cast<std::int32_t>(perRow) + slot);
+  RPChildAccessible* child = control.Child(firstId + slot);
   if (child == nullptr) {
     return RP_S_FALSE;
   }

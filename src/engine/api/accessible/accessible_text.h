@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,24 @@ namespace rp {
 // for IUnknown, IDispatch, IAccessible and `own`; E_NOINTERFACE and null for any other.
 RPHResult rpQueryAccessible(void* self, std::atomic<std::uint32_t>* references, const RPGuid& own, const RPGuid* iid,
                             void** result);
+
+// The IDispatch slots, which no accessible object implements: E_NOTIMPL, and no type information.
+template <class Self>
+RPHResult rpNoTypeInfo(Self*, std::uint32_t, std::uint32_t, void** info) {
+  if (info != nullptr) {
+    *info = nullptr;
+  }
+  return RP_E_NOTIMPL;
+}
+template <class Self>
+RPHResult rpNoIDsOfNames(Self*, const RPGuid*, RPChar**, std::uint32_t, std::uint32_t, std::int32_t*) {
+  return RP_E_NOTIMPL;
+}
+template <class Self>
+RPHResult rpNoInvoke(Self*, std::int32_t, const RPGuid*, std::uint32_t, std::uint16_t, void*, RPVariant*, void*,
+                     std::uint32_t*) {
+  return RP_E_NOTIMPL;
+}
 
 // A text for the client (freed with rpStgFree): S_OK, or S_FALSE and null for an empty text.
 RPHResult HandText(std::u16string_view text, RPChar** to);
@@ -30,6 +49,10 @@ std::u16string rpAcceleratorShortcut(std::u16string_view text);
 
 // The column child of the current cell; null when there is none.
 RPChildAccessible* rpFocusedChild(RPRecordpaneAccessible& control);
+// The first child, in id order, that `accepts`, of those that can be in view: the children before and after the
+// rows, and those of the rows on screen. Null when none does.
+RPChildAccessible* rpFirstChildInView(RPRecordpaneAccessible& control,
+                                      const std::function<bool(RPChildAccessible&)>& accepts);
 // The first child whose location holds the screen point; null when none does.
 RPChildAccessible* rpChildAtPoint(RPRecordpaneAccessible& control, std::int32_t x, std::int32_t y);
 // Moves from the child `start` among the column children by tab sequence (next, previous, first, last child).

@@ -2,14 +2,22 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
+#include <optional>
 #include <string>
 
 #include "engine/api/accessible/accessible_objects.h"
 #include "engine/api/accessible/accessible_text.h"
 #include "engine/api/host_text.h"
+#include "engine/control/child_controls.h"
+#include "engine/control/recordpane_ctrl.h"
+#include "engine/core/group.h"
+#include "engine/core/group_record.h"
 #include "engine/core/recordpane.h"
+#include "engine/core/units.h"
 #include "engine/data/code_table.h"
 #include "engine/data/data_buffer.h"
+#include "engine/data/drop_down_child_index.h"
 #include "engine/data/table_record.h"
 #include "engine/expr/attr_eval.h"
 #include "engine/gobs/button_gob.h"
@@ -17,9 +25,12 @@
 #include "engine/gobs/compute_gob.h"
 #include "engine/gobs/object_record.h"
 #include "engine/gobs/text_gob.h"
+#include "engine/layout/band_geometry.h"
 #include "engine/layout/object_geometry.h"
 #include "engine/layout/rows_on_screen.h"
 #include "engine/paint/paint_service.h"
+#include "engine/paint/row_placement.h"
+#include "engine/paint/screen_renderer.h"
 #include "platform/window/window_system.h"
 
 namespace rp {
@@ -30,6 +41,11 @@ using Self = IKF_RP_ChildAccessible;
 
 RPChildAccessible& Of(Self* self) {
   return *reinterpret_cast<RPChildAccessible*>(self);
+}
+
+std::int32_t ClampToInt32(std::int64_t value) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                                            std::numeric_limits<std::int32_t>::max()));
 }
 
 // The instance's evaluation row switched to the child's row for the scope.
@@ -76,12 +92,108 @@ RPColumnPart* ColumnOf(RPChildAccessible& child) {
   return child.slot.object->kind == ObjectKind::Column ? &child.slot.object->KindPart<RPColumnPart>() : nullptr;
 }
 
+// The column's code table, built from its values when first asked for.
 const RPCodeTable* CodeTableOf(RPInstance& instance, const RPColumnPart& column) {
-  if (instance.table == nullptr || column.column < 1 ||
-      static_cast<std::size_t>(column.column) >= instance.table->columns.size()) {
-    return nullptr;
+  return rpColumnCodeTable(instance, column.column);
+}
+
+// The window a drop-down column's list opens in: the list of a drop-down list, the control window of a drop-down
+// child. Looked up anew on each use, since the control makes and destroys it; null while there is none.
+platform::Hwnd CompanionOf(RPInstance& instance, const RPColumnPart& column) {
+  if (column.editRecord < 0 || static_cast<std::size_t>(column.editRecord) >= instance.editRecords.size()) {
+    return {};
   }
-  return instance.table->columns[static_cast<std::size_t>(column.column)].codeTable.get();
+  const platform::Hwnd window = instance.editRecords[static_cast<std::size_t>(column.editRecord)].companion;
+  return platform::IsWindow(window) ? window : platform::Hwnd{};
+}
+
+// Whether the child's own list is open: the column's list window is shown on the child's cell, which is the
+// current one (the columns of a style share one list window).
+bool ListShown(RPChildAccessible& child, RPInstance& instance) {
+  const RPColumnPart& column = *ColumnOf(child);
+  const platform::Hwnd list = CompanionOf(instance, column);
+  return list && platform::IsWindowVisible(list) && instance.table != nullptr &&
+         instance.table->currentRow == child.row && instance.table->currentColumn == column.column;
+}
+
+// A drop-down child's instance and the number of its display column (0 when it names none).
+struct DropDownRows {
+  RPInstance* instance = nullptr;
+  int displayColumn = 0;
+};
+
+DropDownRows DropDownRowsOf(RPInstance& instance, const RPColumnPart& column) {
+  DropDownRows rows;
+  rows.instance = rpDropDownChildOf(instance, column);
+  const auto& ddrp = column.styleRecord.ddrp;
+  if (rows.instance != nullptr && rows.instance->table != nullptr && ddrp != nullptr && ddrp->displayColumn) {
+    rows.displayColumn = rpTableColumnByName(*rows.instance->table, *ddrp->displayColumn);
+  }
+  return rows;
+}
+
+// The sub-items of a drop-down column child: the entries of a drop-down list's code table, the rows of a drop-down
+// child. 0 for every other kind.
+std::int32_t SubItemCount(RPChildAccessible& child, RPInstance& instance) {
+  if (child.slot.kind == ChildKind::ComboBox) {
+    const RPCodeTable* table = CodeTableOf(instance, *ColumnOf(child));
+    return table != nullptr ? static_cast<std::int32_t>(table->entries.size()) : 0;
+  }
+  if (child.slot.kind == ChildKind::Ddrp) {
+    const DropDownRows rows = DropDownRowsOf(instance, *ColumnOf(child));
+    return rows.instance != nullptr && rows.instance->table != nullptr && rows.instance->table->primary != nullptr
+               ? rows.instance->table->primary->RowCount()
+               : 0;
+  }
+  return 0;
+}
+
+// The sub-item a VT_I4 argument names (from 1), or 0 for self or an id the child has no sub-item of.
+std::int32_t SubItemOf(RPChildAccessible& child, RPInstance& instance, const RPVariant& argument) {
+  if (argument.vt != RP_VT_I4 || argument.value.lVal < 1 ||
+      (child.slot.kind != ChildKind::ComboBox && child.slot.kind != ChildKind::Ddrp)) {
+    return 0;
+  }
+  return argument.value.lVal <= SubItemCount(child, instance) ? argument.value.lVal : 0;
+}
+
+// A sub-item's text: the display text of a drop-down list's entry, or a drop-down child's row in its display
+// column as that column shows it.
+std::u16string SubItemName(RPChildAccessible& child, RPInstance& instance, std::int32_t item) {
+  const auto index = static_cast<std::size_t>(item - 1);
+  if (child.slot.kind == ChildKind::ComboBox) {
+    const RPCodeTable* table = CodeTableOf(instance, *ColumnOf(child));
+    return table != nullptr && index < table->entries.size() ? table->entries[index].display : std::u16string();
+  }
+  const DropDownRows rows = DropDownRowsOf(instance, *ColumnOf(child));
+  if (rows.instance == nullptr || rows.displayColumn < 1) {
+    return {};
+  }
+  if (rows.instance->detail != nullptr) {
+    for (const auto& object : rows.instance->detail->objects) {
+      if (object->kind == ObjectKind::Column && object->KindPart<RPColumnPart>().column == rows.displayColumn) {
+        return rpGetGobItemText(*rows.instance, item - 1, *object);
+      }
+    }
+  }
+  return rpItemEditText(*rows.instance, item - 1, static_cast<std::int16_t>(rows.displayColumn));
+}
+
+// A sub-item's state: selected while its list is open on it; invisible while the list is closed on another.
+std::int32_t SubItemState(RPChildAccessible& child, RPInstance& instance, std::int32_t item) {
+  const platform::Hwnd list = CompanionOf(instance, *ColumnOf(child));
+  const bool shown = ListShown(child, instance);
+  std::int32_t selection = -1;
+  if (list && child.slot.kind == ChildKind::ComboBox) {
+    selection = static_cast<std::int32_t>(platform::SendMessage(list, kListSelection));
+  } else if (child.slot.kind == ChildKind::Ddrp) {
+    const DropDownRows rows = DropDownRowsOf(instance, *ColumnOf(child));
+    selection = rows.instance != nullptr && rows.instance->table != nullptr ? rows.instance->table->currentRow : -1;
+  }
+  if (selection == item - 1) {
+    return shown ? RP_STATE_SYSTEM_SELECTED : 0;
+  }
+  return shown ? 0 : RP_STATE_SYSTEM_INVISIBLE;
 }
 
 // The accessible name attribute of kinds that have one, evaluated for the child's row.
@@ -214,6 +326,42 @@ std::int32_t RoleByKind(RPChildAccessible& child) {
   }
 }
 
+// The window top of the group header or trailer band that holds the child's object in the child's row, as the
+// painter stacks them: the headers the row opens stand right above its detail row, outermost first; the trailers
+// it closes start where the row's trailers do, innermost first. Null when the band is no group's.
+std::optional<std::int64_t> GroupSectionTop(RPInstance& instance, const RPChildAccessible& child) {
+  if (instance.presentation == nullptr) {
+    return std::nullopt;
+  }
+  const auto& groups = instance.presentation->Groups();
+  const bool header = child.slot.band == ChildBand::GroupHeader;
+  std::size_t level = groups.size();
+  for (std::size_t g = 0; g < instance.groups.size() && g < groups.size(); ++g) {
+    const RPBandRecord* band = header ? instance.groups[g]->header.get() : instance.groups[g]->trailer.get();
+    if (band == child.slot.object->band) {
+      level = g;
+    }
+  }
+  if (level == groups.size()) {
+    return std::nullopt;
+  }
+  const RPRowPlacement placement = rpPaintRowPlacement(instance, child.row);
+  std::int64_t y = 0;
+  if (header) {
+    y = placement.detailTop;
+    const auto from = static_cast<std::size_t>(std::max<std::int32_t>(placement.firstHeaderGroup, 0));
+    for (std::size_t g = std::max(level, from); g < groups.size(); ++g) {
+      y -= rpUnitsToPixelsY(instance, groups[g]->HeaderHeightForRow(child.row));
+    }
+  } else {
+    y = placement.trailerTop;
+    for (std::size_t g = groups.size(); g-- > level + 1;) {
+      y += rpUnitsToPixelsY(instance, groups[g]->TrailerHeightForRow(child.row));
+    }
+  }
+  return rpBandYToWindow(instance, instance.detail.get(), ClampToInt32(y), false);
+}
+
 // The screen rectangle of the child for its row; false when it has none now.
 bool ScreenRect(RPChildAccessible& child, RPInstance& instance, platform::Rect& rect) {
   RPObjectRecord& object = *child.slot.object;
@@ -230,12 +378,15 @@ bool ScreenRect(RPChildAccessible& child, RPInstance& instance, platform::Rect& 
       rect = {static_cast<int>(line.left + box.x), static_cast<int>(line.top + box.y),
               static_cast<int>(line.left + box.Right()), static_cast<int>(line.top + box.Bottom())};
     }
+  } else if (child.slot.band == ChildBand::GroupHeader || child.slot.band == ChildBand::GroupTrailer) {
+    const std::optional<std::int64_t> top = GroupSectionTop(instance, child);
+    if (!top) {
+      return false;
+    }
+    rect = rpObjectWindowRect(instance, object, child.row, 0, *top);
   } else {
-    const RPObjectBox box = rpObjectDesignBox(instance, object, 0);
-    const RPBandRecord* band = object.band;
-    const int left = band != nullptr ? band->left : 0, top = band != nullptr ? band->top : 0;
-    rect = {static_cast<int>(left + box.x), static_cast<int>(top + box.y), static_cast<int>(left + box.Right()),
-            static_cast<int>(top + box.Bottom())};
+    // Placed as the painter places it: through its band's window top, scrolled sideways with the report.
+    rect = rpObjectWindowRect(instance, object, 0, 0, rpSectionWindowTop(instance, object.band, 0));
   }
   if (child.slot.kind == ChildKind::Radio) {
     // The entries fill a grid column by column; no columns given counts as one.
@@ -330,16 +481,6 @@ RPHResult GetTypeInfoCount(Self*, std::uint32_t* count) {
   }
   return RP_E_NOTIMPL;
 }
-RPHResult GetTypeInfo(Self*, std::uint32_t, std::uint32_t, void**) {
-  return RP_E_NOTIMPL;
-}
-RPHResult GetIDsOfNames(Self*, const RPGuid*, RPChar**, std::uint32_t, std::uint32_t, std::int32_t*) {
-  return RP_E_NOTIMPL;
-}
-RPHResult Invoke(Self*, std::int32_t, const RPGuid*, std::uint32_t, std::uint16_t, void*, RPVariant*, void*,
-                 std::uint32_t*) {
-  return RP_E_NOTIMPL;
-}
 
 RPHResult GetParent(Self* self, void** parent) {
   if (parent != nullptr) {
@@ -357,12 +498,16 @@ RPHResult GetParent(Self* self, void** parent) {
 }
 
 RPHResult GetChildCount(Self* self, std::int32_t* count) {
-  return Guard(self, [&](RPChildAccessible&, RPInstance&) {
+  return Guard(self, [&](RPChildAccessible& child, RPInstance& instance) {
     if (count == nullptr) {
       return RP_E_INVALIDARG;
     }
     *count = 0;
-    return RP_S_OK;
+    if (child.slot.kind != ChildKind::ComboBox && child.slot.kind != ChildKind::Ddrp) {
+      return RP_S_OK;
+    }
+    *count = SubItemCount(child, instance);
+    return *count != 0 ? RP_S_OK : RP_S_FALSE;
   });
 }
 
@@ -387,6 +532,9 @@ RPHResult GetName(Self* self, RPVariant argument, RPChar** name) {
     *name = nullptr;
   }
   return Guard(self, [&](RPChildAccessible& child, RPInstance& instance) {
+    if (const std::int32_t item = SubItemOf(child, instance, argument)) {
+      return HandText(SubItemName(child, instance, item), name);
+    }
     return IsSelf(argument) ? HandText(Name(child, instance), name) : SubItemAnswer(child, argument);
   });
 }
@@ -436,11 +584,14 @@ RPHResult GetDescription(Self* self, RPVariant argument, RPChar** text) {
 }
 
 RPHResult GetRole(Self* self, RPVariant argument, RPVariant* role) {
-  return Guard(self, [&](RPChildAccessible& child, RPInstance&) -> RPHResult {
+  return Guard(self, [&](RPChildAccessible& child, RPInstance& instance) -> RPHResult {
     if (role == nullptr || argument.vt != RP_VT_I4) {
       return RP_E_INVALIDARG;
     }
     *role = RPVariant{};
+    if (SubItemOf(child, instance, argument) != 0) {
+      return HandInteger(RP_ROLE_SYSTEM_LISTITEM, role);
+    }
     const std::int32_t own = child.slot.kind == ChildKind::General ? 0 : AccessibleRole(child);
     const std::int32_t answer = own != 0 ? own : RoleByKind(child);
     return answer != 0 ? HandInteger(answer, role) : RP_S_FALSE;
@@ -451,6 +602,9 @@ RPHResult GetState(Self* self, RPVariant argument, RPVariant* state) {
   return Guard(self, [&](RPChildAccessible& child, RPInstance& instance) -> RPHResult {
     if (state == nullptr || argument.vt != RP_VT_I4) {
       return RP_E_INVALIDARG;
+    }
+    if (const std::int32_t item = SubItemOf(child, instance, argument)) {
+      return HandInteger(SubItemState(child, instance, item), state);
     }
     return HandInteger(State(child, instance), state);
   });
@@ -540,17 +694,23 @@ RPHResult GetDefaultAction(Self* self, RPVariant argument, RPChar** action) {
     *action = nullptr;
   }
   return Guard(self, [&](RPChildAccessible& child, RPInstance& instance) -> RPHResult {
+    if (SubItemOf(child, instance, argument) != 0) {
+      return HandText(u"Select", action);
+    }
     if (!IsSelf(argument)) {
       return SubItemAnswer(child, argument);
     }
     switch (child.slot.kind) {
       case ChildKind::Button:
         return HandText(u"Press", action);
+      case ChildKind::ComboBox:
+      case ChildKind::Ddrp: {
+        return HandText(ListShown(child, instance) ? u"Close" : u"Open", action);
+      }
       case ChildKind::CheckBox:
         return HandText((State(child, instance) & RP_STATE_SYSTEM_CHECKED) != 0 ? u"Uncheck" : u"Check", action);
       case ChildKind::Radio:
         return HandText(u"Check", action);
-      // TODO: "Open" and "Close" of drop-down lists, once the list window can be asked whether it is shown.
       default:
         return RP_S_FALSE;
     }
@@ -649,6 +809,64 @@ class ChildCell {
   decltype(RPTableRecord::currentEntry) savedEntry_{};
 };
 
+// A button's default action: its action, through the control object, as a click on it in the child's row would
+// run it. A disabled button does nothing. S_OK; S_FALSE while there is no control object.
+RPHResult PressButton(RPChildAccessible& child, RPInstance& instance) {
+  RPObjectRecord& button = *child.slot.object;
+  const RPButtonPart& part = button.KindPart<RPButtonPart>();
+  if (instance.control == nullptr || instance.table == nullptr) {
+    return RP_S_FALSE;
+  }
+  if (part.enabled == 0) {
+    return RP_S_OK;
+  }
+  const std::int32_t action = part.action ? rpEvalNumAttr(instance, part.action.get()) : 0;
+  const bool inDetail = child.slot.band == ChildBand::Detail;
+  const std::int32_t row = inDetail ? child.row : instance.table->currentRow;
+  const InstanceHandle handle = HandleOfInstance(&instance);
+  const platform::Hwnd window = child.window;
+  instance.control->PerformButtonAction(button, action, row, inDetail, part.suppressEvents != 0);
+  if (RPInstance* alive = ResolveInstance(handle); alive != nullptr && platform::IsWindow(window)) {
+    if (RPRenderingEngine* renderer = rpRenderer(*alive)) {
+      renderer->Invalidate(window, nullptr, false);
+      renderer->Update(window);
+    }
+  }
+  return RP_S_OK;
+}
+
+// Opens or closes a drop-down column's list as a click on its cell does; for a sub-item of an open drop-down
+// list, selects its entry.
+RPHResult DropDownAction(RPChildAccessible& child, RPInstance& instance, const RPVariant& argument) {
+  RPColumnPart& column = *ColumnOf(child);
+  if (const std::int32_t item = SubItemOf(child, instance, argument)) {
+    const platform::Hwnd list = CompanionOf(instance, column);
+    if (child.slot.kind != ChildKind::ComboBox || !ListShown(child, instance)) {
+      return RP_S_FALSE;
+    }
+    platform::SendMessage(list, kListSelect, static_cast<platform::WParam>(item - 1));
+    return RP_S_OK;
+  }
+  if (!IsSelf(argument)) {
+    return RP_E_INVALIDARG;
+  }
+  if (child.slot.kind != ChildKind::ComboBox || instance.table == nullptr || !platform::IsWindow(child.window)) {
+    return RP_S_FALSE;
+  }
+  platform::Rect cell;
+  if (!rpGetItemRect(instance, cell, child.row, child.slot.object, 0)) {
+    return RP_S_FALSE;
+  }
+  // The click makes the cell current and works its list; the list then stands open on that cell, which stays
+  // current.
+  platform::SendMessage(child.window, platform::WM_LBUTTONDOWN, platform::MK_LBUTTON,
+                        platform::MakeLParam(cell.left, cell.top));
+  if (platform::IsWindow(child.window)) {
+    platform::SendMessage(child.window, platform::WM_LBUTTONUP, 0, platform::MakeLParam(cell.left, cell.top));
+  }
+  return RP_S_OK;
+}
+
 RPHResult DoDefaultAction(Self* self, RPVariant argument) {
   return Guard(self, [&](RPChildAccessible& child, RPInstance& instance) -> RPHResult {
     switch (child.slot.kind) {
@@ -681,8 +899,10 @@ RPHResult DoDefaultAction(Self* self, RPVariant argument) {
         if (!IsSelf(argument)) {
           return RP_E_INVALIDARG;
         }
-        // TODO: the button's action through the control object, once a door runs it for an object and row.
-        return RP_E_NOTIMPL;
+        return PressButton(child, instance);
+      case ChildKind::ComboBox:
+      case ChildKind::Ddrp:
+        return DropDownAction(child, instance, argument);
       default:
         return RP_DISP_E_MEMBERNOTFOUND;
     }
@@ -768,7 +988,14 @@ std::int32_t IsOutsideView(Self* self) {
   Guard(self, [&](RPChildAccessible& child, RPInstance& instance) {
     platform::Rect rect;
     if (ScreenRect(child, instance, rect)) {
-      const platform::Rect view = platform::GetWindowRect(child.window);
+      // The header bands cover the top of the window and the footer its bottom, but for their own objects.
+      platform::Rect view = platform::GetWindowRect(child.window);
+      if (!instance.headers.empty() && child.slot.band != ChildBand::Header) {
+        view.top += rpSumHeaderHeights(instance);
+      }
+      if (instance.footer != nullptr && child.slot.band != ChildBand::Footer) {
+        view.bottom -= rpBandHeightPixels(instance, instance.footer.get());
+      }
       answer = rect.right <= view.left || rect.left >= view.right || rect.bottom <= view.top || rect.top >= view.bottom
                    ? 1
                    : 0;
@@ -778,12 +1005,41 @@ std::int32_t IsOutsideView(Self* self) {
   return answer;
 }
 
-const IKF_RP_ChildAccessibleSlots kChildSlots = {
-    QueryInterface, AddRef,          Release,      GetTypeInfoCount, GetTypeInfo,     GetIDsOfNames,  Invoke,
-    GetParent,      GetChildCount,   GetChild,     GetName,          GetValue,        GetDescription, GetRole,
-    GetState,       GetHelp,         GetHelpTopic, GetShortcut,      GetFocus,        GetSelection,   GetDefaultAction,
-    Select,         Location,        Navigate,     HitTest,          DoDefaultAction, PutName,        PutValue,
-    GetChildId,     GetObjectRecord, GetRow,       IntersectsRect,   IsCell,          ContainsPoint,  IsOutsideView};
+const IKF_RP_ChildAccessibleSlots kChildSlots = {QueryInterface,
+                                                 AddRef,
+                                                 Release,
+                                                 GetTypeInfoCount,
+                                                 rpNoTypeInfo<Self>,
+                                                 rpNoIDsOfNames<Self>,
+                                                 rpNoInvoke<Self>,
+                                                 GetParent,
+                                                 GetChildCount,
+                                                 GetChild,
+                                                 GetName,
+                                                 GetValue,
+                                                 GetDescription,
+                                                 GetRole,
+                                                 GetState,
+                                                 GetHelp,
+                                                 GetHelpTopic,
+                                                 GetShortcut,
+                                                 GetFocus,
+                                                 GetSelection,
+                                                 GetDefaultAction,
+                                                 Select,
+                                                 Location,
+                                                 Navigate,
+                                                 HitTest,
+                                                 DoDefaultAction,
+                                                 PutName,
+                                                 PutValue,
+                                                 GetChildId,
+                                                 GetObjectRecord,
+                                                 GetRow,
+                                                 IntersectsRect,
+                                                 IsCell,
+                                                 ContainsPoint,
+                                                 IsOutsideView};
 
 ChildKind ColumnKind(const RPColumnPart& column) {
   const std::uint32_t style = edit_options::Style(column.editStyle);

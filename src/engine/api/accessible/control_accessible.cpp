@@ -1,5 +1,6 @@
 // The control's accessible object and its factory.
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <new>
@@ -7,13 +8,18 @@
 
 #include "engine/api/accessible/accessible_objects.h"
 #include "engine/api/accessible/accessible_text.h"
+#include "engine/api/accessible/window_accessible.h"
 #include "engine/api/export_support.h"
 #include "engine/api/host_text.h"
 #include "engine/api/script_host.h"
 #include "engine/core/accessible_events.h"
+#include "engine/core/group_record.h"
 #include "engine/core/instance_lookup.h"
 #include "engine/core/instance_table.h"
 #include "engine/data/data_buffer.h"
+#include "engine/data/group_break.h"
+#include "engine/data/regroup.h"
+#include "engine/data/row.h"
 #include "engine/data/table_record.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/object_record.h"
@@ -111,6 +117,10 @@ std::uint32_t Release(Self* self) {
   if (left != 0) {
     return left;
   }
+  if (object->frame != nullptr) {
+    object->frame->lpVtbl->Release(object->frame);
+    object->frame = nullptr;
+  }
   object->ReleaseChildren();
   if (RPInstance* instance = object->Instance()) {
     if (instance->table != nullptr) {
@@ -136,23 +146,19 @@ RPHResult GetTypeInfoCount(Self* self, std::uint32_t* count) {
   }
   return self != nullptr ? RP_E_NOTIMPL : RP_E_INVALIDARG;
 }
-RPHResult GetTypeInfo(Self*, std::uint32_t, std::uint32_t, void**) {
-  return RP_E_NOTIMPL;
-}
-RPHResult GetIDsOfNames(Self*, const RPGuid*, RPChar**, std::uint32_t, std::uint32_t, std::int32_t*) {
-  return RP_E_NOTIMPL;
-}
-RPHResult Invoke(Self*, std::int32_t, const RPGuid*, std::uint32_t, std::uint16_t, void*, RPVariant*, void*,
-                 std::uint32_t*) {
-  return RP_E_NOTIMPL;
-}
 
 RPHResult GetParent(Self* self, void** parent) {
   if (parent != nullptr) {
     *parent = nullptr;
   }
-  // TODO: the window frame's standard accessible object, once the window system offers one.
-  return Guard(self, [&](RPRecordpaneAccessible&) { return parent == nullptr ? RP_E_INVALIDARG : RP_S_FALSE; });
+  return Guard(self, [&](RPRecordpaneAccessible& object) {
+    if (parent == nullptr || object.frame == nullptr) {
+      return parent == nullptr ? RP_E_INVALIDARG : RP_S_FALSE;
+    }
+    object.frame->lpVtbl->AddRef(object.frame);
+    *parent = object.frame;
+    return RP_S_OK;
+  });
 }
 
 RPHResult GetChildCount(Self* self, std::int32_t* count) {
@@ -434,15 +440,15 @@ RPHResult ChildFromWindow(Self* self, RPHwnd window, void** child) {
     object.Refresh();
     const platform::Rect rect = platform::GetWindowRect(handle);
     const std::int32_t corners[4] = {rect.left, rect.top, rect.right, rect.bottom};
-    for (std::int32_t id = 1; id <= object.ChildCount(); ++id) {
-      RPChildAccessible* found = object.Child(id);
-      if (found != nullptr && found->face.lpVtbl->IntersectsRect(&found->face, corners) == 0) {
-        found->references.fetch_add(1);
-        *child = &found->face;
-        return RP_S_OK;
-      }
+    RPChildAccessible* found = rpFirstChildInView(object, [&](RPChildAccessible& candidate) {
+      return candidate.face.lpVtbl->IntersectsRect(&candidate.face, corners) == 0;
+    });
+    if (found == nullptr) {
+      return RP_S_FALSE;
     }
-    return RP_S_FALSE;
+    found->references.fetch_add(1);
+    *child = &found->face;
+    return RP_S_OK;
   });
 }
 
@@ -460,13 +466,37 @@ RPHResult GetFocusedChildId(Self* self, std::int32_t* id) {
   return RP_S_OK;
 }
 
-const IKF_RP_AccessibleSlots kControlSlots = {
-    QueryInterface,   AddRef,          Release,          GetTypeInfoCount, GetTypeInfo,     GetIDsOfNames,
-    Invoke,           GetParent,       GetChildCount,    GetChild,         GetName,         GetValue,
-    GetDescription,   GetRole,         GetState,         GetHelp,          GetHelpTopic,    GetShortcut,
-    GetFocus,         GetSelection,    GetDefaultAction, Select,           Location,        Navigate,
-    HitTest,          DoDefaultAction, PutName,          PutValue,         GetFocusedChild, ChildFromWindow,
-    GetFocusedChildId};
+const IKF_RP_AccessibleSlots kControlSlots = {QueryInterface,
+                                              AddRef,
+                                              Release,
+                                              GetTypeInfoCount,
+                                              rpNoTypeInfo<Self>,
+                                              rpNoIDsOfNames<Self>,
+                                              rpNoInvoke<Self>,
+                                              GetParent,
+                                              GetChildCount,
+                                              GetChild,
+                                              GetName,
+                                              GetValue,
+                                              GetDescription,
+                                              GetRole,
+                                              GetState,
+                                              GetHelp,
+                                              GetHelpTopic,
+                                              GetShortcut,
+                                              GetFocus,
+                                              GetSelection,
+                                              GetDefaultAction,
+                                              Select,
+                                              Location,
+                                              Navigate,
+                                              HitTest,
+                                              DoDefaultAction,
+                                              PutName,
+                                              PutValue,
+                                              GetFocusedChild,
+                                              ChildFromWindow,
+                                              GetFocusedChildId};
 
 }  // namespace
 
@@ -478,27 +508,105 @@ void RPRecordpaneAccessible::ReleaseChildren() {
   }
 }
 
+namespace {
+
+// A row being deleted has no detail children; neither has one that is gone since the layout was made.
+bool RowBeingDeleted(const RPInstance& instance, std::int32_t row) {
+  const RPDataBuffer* primary = instance.table != nullptr ? instance.table->primary.get() : nullptr;
+  return primary == nullptr || row >= primary->RowCount() || primary->Row(row)->header.status.Has(RowStatus::Deleted);
+}
+
+// Visits the pieces of a row's children in their order, until `visit` answers true: the header slots of each
+// group the row opens (outermost first), its detail slots unless the row is being deleted, and the trailer slots
+// of each group it closes (innermost first).
+template <class Visit>
+void ForRowPieces(const RPRecordpaneAccessible& object, const RPInstance& instance, std::int32_t row, Visit&& visit) {
+  const RPGroupBreak* groups =
+      object.groupHeaders.empty() && object.groupTrailers.empty() ? nullptr : rpGroupBreakOf(instance, row);
+  const auto levels = static_cast<std::int16_t>(object.groupHeaders.size());
+  if (groups != nullptr && groups->firstGroup != kNoGroup) {
+    for (std::int16_t level = groups->firstGroup; level < levels; ++level) {
+      if (visit(object.groupHeaders[static_cast<std::size_t>(level)])) {
+        return;
+      }
+    }
+  }
+  if (!RowBeingDeleted(instance, row) && visit(object.perRow)) {
+    return;
+  }
+  if (groups != nullptr && groups->endingGroup != kNoGroup) {
+    for (std::int16_t level = levels; level-- > groups->endingGroup;) {
+      if (visit(object.groupTrailers[static_cast<std::size_t>(level)])) {
+        return;
+      }
+    }
+  }
+}
+
+std::int32_t RowStart(const RPRecordpaneAccessible& object, std::int32_t row) {
+  return object.rowStarts.empty() ? row * static_cast<std::int32_t>(object.perRow.size())
+                                  : object.rowStarts[static_cast<std::size_t>(row)];
+}
+
+}  // namespace
+
+std::int32_t RPRecordpaneAccessible::FirstDetailId(std::int32_t row) const {
+  const RPInstance* instance = Instance();
+  if (instance == nullptr || row < 0 || row >= rows || perRow.empty()) {
+    return 0;
+  }
+  std::int32_t id = static_cast<std::int32_t>(before.size()) + RowStart(*this, row) + 1;
+  bool found = false;
+  ForRowPieces(*this, *instance, row, [&](const std::vector<RPChildSlot>& piece) {
+    if (&piece == &perRow) {
+      found = true;
+      return true;
+    }
+    id += static_cast<std::int32_t>(piece.size());
+    return false;
+  });
+  return found ? id : 0;
+}
+
 RPChildAccessible* RPRecordpaneAccessible::Child(std::int32_t id) {
-  if (id < 1 || id > ChildCount()) {
+  RPInstance* instance = Instance();
+  if (instance == nullptr || id < 1 || id > ChildCount()) {
     return nullptr;
   }
   if (const auto found = children.find(id); found != children.end()) {
     return found->second;
   }
   const auto index = static_cast<std::size_t>(id - 1);
-  RPChildSlot slot;
+  const auto rowChildren = static_cast<std::size_t>(RowChildCount());
+  const RPChildSlot* slot = nullptr;
   std::int32_t row = 0;
-  const std::size_t rowChildren = perRow.size() * static_cast<std::size_t>(rows);
   if (index < before.size()) {
-    slot = before[index];
+    slot = &before[index];
   } else if (index < before.size() + rowChildren) {
-    const std::size_t inRows = index - before.size();
-    row = static_cast<std::int32_t>(inRows / perRow.size());
-    slot = perRow[inRows % perRow.size()];
+    const auto inRows = static_cast<std::int32_t>(index - before.size());
+    if (rowStarts.empty()) {
+      row = inRows / static_cast<std::int32_t>(perRow.size());
+    } else {
+      row =
+          static_cast<std::int32_t>(std::upper_bound(rowStarts.begin(), rowStarts.end(), inRows) - rowStarts.begin()) -
+          1;
+    }
+    auto offset = static_cast<std::size_t>(inRows - RowStart(*this, row));
+    ForRowPieces(*this, *instance, row, [&](const std::vector<RPChildSlot>& piece) {
+      if (offset < piece.size()) {
+        slot = &piece[offset];
+        return true;
+      }
+      offset -= piece.size();
+      return false;
+    });
   } else {
-    slot = after[index - before.size() - rowChildren];
+    slot = &after[index - before.size() - rowChildren];
   }
-  RPChildAccessible* child = rpMakeChildAccessible(link, window, id, row, slot);
+  if (slot == nullptr) {
+    return nullptr;  // the rows changed behind the layout
+  }
+  RPChildAccessible* child = rpMakeChildAccessible(link, window, id, row, *slot);
   children.emplace(id, child);
   return child;
 }
@@ -511,7 +619,7 @@ void RPRecordpaneAccessible::Refresh() {
   const std::int32_t rowCount =
       instance->table != nullptr && instance->table->primary != nullptr ? instance->table->primary->RowCount() : 0;
   const bool stale = instance->table == nullptr || instance->table->flags.Has(kChildrenStale);
-  if (!stale && rowCount == rows && (!before.empty() || !perRow.empty() || !after.empty())) {
+  if (!stale && rowCount == rows && laidOut) {
     return;
   }
   if (instance->table != nullptr) {
@@ -521,7 +629,11 @@ void RPRecordpaneAccessible::Refresh() {
   before.clear();
   perRow.clear();
   after.clear();
+  groupHeaders.clear();
+  groupTrailers.clear();
+  rowStarts.clear();
   rows = rowCount;
+  laidOut = true;
   const auto add = [&](RPBandRecord* band, ChildBand code, std::vector<RPChildSlot>& to) {
     if (band != nullptr) {
       for (const auto& object : band->objects) {
@@ -533,11 +645,41 @@ void RPRecordpaneAccessible::Refresh() {
   for (const auto& header : instance->headers) {
     add(header.get(), ChildBand::Header, before);
   }
-  // TODO: the children of group header and trailer bands, from each group a row opens and closes.
   add(instance->detail.get(), ChildBand::Detail, perRow);
+  bool groupChildren = false;
+  if (rows > 0) {
+    groupHeaders.resize(instance->groups.size());
+    groupTrailers.resize(instance->groups.size());
+    for (std::size_t level = 0; level < instance->groups.size(); ++level) {
+      add(instance->groups[level]->header.get(), ChildBand::GroupHeader, groupHeaders[level]);
+      add(instance->groups[level]->trailer.get(), ChildBand::GroupTrailer, groupTrailers[level]);
+      groupChildren = groupChildren || !groupHeaders[level].empty() || !groupTrailers[level].empty();
+    }
+    if (!groupChildren) {
+      groupHeaders.clear();
+      groupTrailers.clear();
+    }
+  }
   add(instance->summary.get(), ChildBand::Summary, after);
   add(instance->footer.get(), ChildBand::Footer, after);
   add(instance->background.get(), ChildBand::Background, after);
+  // Rows of varying children (group bands, rows being deleted) are counted once here, so that an id finds its
+  // row by a binary search.
+  bool varying = groupChildren;
+  for (std::int32_t row = 0; !varying && !perRow.empty() && row < rows; ++row) {
+    varying = RowBeingDeleted(*instance, row);
+  }
+  if (varying) {
+    rowStarts.resize(static_cast<std::size_t>(rows) + 1, 0);
+    for (std::int32_t row = 0; row < rows; ++row) {
+      std::int32_t count = 0;
+      ForRowPieces(*this, *instance, row, [&](const std::vector<RPChildSlot>& piece) {
+        count += static_cast<std::int32_t>(piece.size());
+        return false;
+      });
+      rowStarts[static_cast<std::size_t>(row) + 1] = rowStarts[static_cast<std::size_t>(row)] + count;
+    }
+  }
 }
 
 namespace {
@@ -568,10 +710,10 @@ void rpAccessibleFocusChanged(RPInstance& instance) {
 void rpAccessibleCellStateChanged(RPInstance& instance, std::int32_t row, std::int16_t column, int option) {
   try {
     RPRecordpaneAccessible* control = AccessibleOf(instance);
-    if (control == nullptr || row < 0 || row >= control->rows) {
+    const std::int32_t first = control != nullptr ? control->FirstDetailId(row) : 0;
+    if (first == 0) {
       return;
     }
-    const auto first = static_cast<std::int32_t>(control->before.size() + control->perRow.size() * row) + 1;
     for (std::size_t i = 0; i < control->perRow.size(); ++i) {
       const RPChildSlot& slot = control->perRow[i];
       if (slot.object->kind == ObjectKind::Column && slot.object->KindPart<RPColumnPart>().column == column &&
@@ -628,6 +770,7 @@ RP_API RPHResult KF_CreateRecordpaneAccessible(RPHwnd window, IKF_RP_Accessible*
     made->link = link;
     made->window = handle;
     made->link->object = made;
+    made->frame = rpWindowStandardAccessible(handle);
     if (instance->table != nullptr) {
       instance->table->flags.Set(kAccessibleExists);
     }

@@ -11,11 +11,14 @@
 #include "engine/data/data_buffer.h"
 #include "engine/data/delete_buffer.h"
 #include "engine/data/filter_buffer.h"
+#include "engine/data/item_operations.h"
 #include "engine/data/item_primitives.h"
 #include "engine/data/nested_report.h"
 #include "engine/data/new_row.h"
 #include "engine/data/recompute_schedule.h"
 #include "engine/data/regroup.h"
+#include "engine/data/row_sharing.h"
+#include "engine/gobs/object_record.h"
 #include "platform/window/window_system.h"
 
 namespace rp::property {
@@ -300,6 +303,66 @@ RPDataBuffer* BufferOf(RPTableRecord& table, int buffer) {
                        : table.primary.get();
 }
 
+// Up to this many items a write shows item by item, as a host's store of each does; a larger one redraws the
+// window once.
+constexpr std::size_t kItemsShownOneByOne = 64;
+
+// Whether the detail rows size themselves to a column whose object sizes with its content: a write to it may change
+// the rows' heights.
+bool SizesRows(RPInstance& instance, const WritePlan& plan) {
+  if (instance.detail == nullptr || !instance.detail->heightAutosize) {
+    return false;
+  }
+  const RPTableRecord& table = *instance.table;
+  return std::any_of(plan.stores.begin(), plan.stores.end(), [&](const ItemStore& store) {
+    const RPObjectRecord* object = store.column >= 1 && store.column < table.ColumnCount()
+                                       ? table.columns[static_cast<std::size_t>(store.column)].columnObject
+                                       : nullptr;
+    return object != nullptr && object->flags.Has(ObjectFlag::HeightAutosize);
+  });
+}
+
+// What the control shows catches up with a write to the Primary buffer: the written items (one by one while few,
+// else the whole window), the views that share the rows, the rows' layout when rows came or went or their heights
+// may have changed, and the current row and its editor.
+void CatchUpWithWrite(RPInstance& instance, const WritePlan& plan, bool dataWrite, bool rowsChanged) {
+  RPTableRecord& table = *instance.table;
+  const bool redraw = !instance.state.Has(State::RedrawOff);
+  const bool fewItems = plan.stores.size() <= kItemsShownOneByOne && !rowsChanged;
+  if (fewItems) {
+    for (const ItemStore& store : plan.stores) {
+      rpShowStoredItem(table, store.row - 1, store.column);
+    }
+  } else if (!table.sharingClients.empty()) {
+    rpRefreshShareClients(table);
+  }
+  if (instance.presentation == nullptr || !redraw) {
+    return;
+  }
+  // The rows on screen and the scroll bars follow at once the rows a write made, a write of a range of data, and a
+  // column write that may change the rows' heights.
+  if (rowsChanged || (dataWrite && !plan.singleItem) || (!dataWrite && SizesRows(instance, plan))) {
+    instance.presentation->CatchUpRows(false, false);
+  }
+  if (!fewItems && instance.window) {
+    platform::InvalidateRect(instance.window, nullptr, true);
+  }
+  // The current row stays among the rows, and the editor shows what now stands in its cell.
+  const std::int32_t rows = table.primary->RowCount();
+  if (rowsChanged && rows > 0 && (table.currentRow < 0 || table.currentRow >= rows)) {
+    instance.presentation->ChangeCurrentRow(std::clamp(table.currentRow, 0, rows - 1), table.currentRow, false);
+  }
+  const bool cellWritten =
+      !fewItems && std::any_of(plan.stores.begin(), plan.stores.end(), [&](const ItemStore& store) {
+        return store.row - 1 == table.currentRow && store.column == table.currentColumn;
+      });
+  if ((rowsChanged || cellWritten) && table.currentEntry != kNoCurrentEntry && table.currentRow >= 0 &&
+      table.currentRow < rows) {
+    instance.presentation->RefreshEditControl(table.currentRow, static_cast<std::int16_t>(table.currentEntry), false,
+                                              false, -1, false);
+  }
+}
+
 // Carries out a checked plan: replaces or grows the buffer, then stores every item.
 int Execute(RPInstance& instance, const WritePlan& plan, bool dataWrite) {
   RPTableRecord& table = *instance.table;
@@ -366,14 +429,8 @@ int Execute(RPInstance& instance, const WritePlan& plan, bool dataWrite) {
     rpRegroupNow(instance);
     rpRecomputeAggregatesDeferred(instance);
   }
-  // The rows on screen and the scroll bars follow at once the rows a write made, and a write of a range of data;
-  // the window shows what such a data write changed.
-  if (plan.buffer == 0 && instance.presentation != nullptr && !instance.state.Has(State::RedrawOff) &&
-      (rowsChanged || (dataWrite && !plan.singleItem))) {
-    instance.presentation->CatchUpRows(false, false);
-    if (dataWrite && instance.window) {
-      platform::InvalidateRect(instance.window, nullptr, true);
-    }
+  if (plan.buffer == 0) {
+    CatchUpWithWrite(instance, plan, dataWrite, rowsChanged);
   }
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/control/ink_window.h"
 #include "engine/control/recordpane_ctrl.h"
 #include "engine/control/scroll/scroll_service.h"
 #include "engine/core/band_record.h"
@@ -261,7 +262,8 @@ void RPScrollService::ScrollView(std::int32_t x, std::int32_t y, std::int32_t dx
                                  std::int32_t firstRow, std::int32_t lastRow) {
   RPInstance& instance = *instance_;
   const RPViewOffsets& view = instance.view;
-  // TODO: ink pictures follow the scroll once ink pictures are in the engine.
+  // The ink window stood over a row that moves: the pointer places it again.
+  rpInkPicTakeDown(instance);
   if (instance.state.Has(State::RedrawOff)) {
     if (dy != 0) rpComputeVisibleRows(instance);
   } else {

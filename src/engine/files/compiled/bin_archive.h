@@ -216,7 +216,7 @@ class RPFieldReader {
   void Flags(std::size_t at, FlagWord<Flag, Word>& word) {
     Word bits = 0;
     Get(at, &bits, sizeof(Word));
-    word.SetBits(bits);
+    word.AssignBits(bits);
   }
   void Bit16(std::size_t at, std::uint16_t bit, bool& value) {
     value = (static_cast<std::uint16_t>(Get16(at)) & bit) != 0;

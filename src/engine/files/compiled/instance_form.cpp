@@ -577,7 +577,7 @@ template <class Archive, class Flag>
 void StoredFlags(Archive& a, std::size_t at, FlagWord<Flag>& word, std::uint32_t live) {
   if constexpr (Archive::kReading) {
     a.Flags(at, word);
-    word.SetBits(word.Bits() & ~live);
+    word.RemoveBits(live);
   } else {
     FlagWord<Flag> stored(word.Bits() & ~live);
     a.Flags(at, stored);

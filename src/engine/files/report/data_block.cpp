@@ -720,7 +720,7 @@ std::int16_t rpReadDataBlock(runtime::RPStream& stream, RPInstance& instance, Bu
     }
     RPRowHeader& made = buffer->Row(index)->header;
     if (rowState) {
-      made.status.SetBits(row.status);
+      made.status.AssignBits(row.status);
       made.id = row.id;
       made.exchangedId = row.exchangedId;
       made.changeCount = row.changeCount;

@@ -84,6 +84,8 @@ class RPTableBlobPainter final : public IRPObjectPainter {
     if (record == nullptr) return 1;
     auto& part = record->KindPart<RPTableBlobPart>();
     RPInstance& instance = service.Instance();
+    // A label's copy shows the row of its label.
+    const ScopedValue<std::int32_t> row(instance.evaluationRow, instance.evaluationRow + part.rowOffset);
     const std::optional<Rect> inner = PaintedRect(service, gob, service.ObjectWindowRect(gob), part.border, true);
     if (!inner) return 1;
     const std::shared_ptr<RPBlobValue> document = RowDocument(instance, part.column);
@@ -117,34 +119,39 @@ class RPInkPicturePainter final : public IRPObjectPainter {
     if (record == nullptr) return 1;
     auto& part = record->KindPart<RPInkPicturePart>();
     RPInstance& instance = service.Instance();
+    const ScopedValue<std::int32_t> row(instance.evaluationRow, instance.evaluationRow + part.rowOffset);
     const std::optional<Rect> inner = PaintedRect(service, gob, service.ObjectWindowRect(gob), part.border, true);
     if (!inner) return 1;
-    platform::DeviceContext& dc = *service.Context().dc;
-    if (part.backColour != 0) dc.FillSolidRect(*inner, static_cast<platform::Colour>(part.backColour) & 0xFFFFFF);
     const std::shared_ptr<RPBlobValue> document = RowDocument(instance, part.column);
-    if (document == nullptr) return 1;
-    const int saved = dc.Save();
-    dc.IntersectClipRect(*inner);
-    if (!document->background.empty()) {
-      if (std::shared_ptr<const platform::Picture> picture =
-              platform::Picture::LoadBytes(document->background.data(), document->background.size())) {
-        dc.DrawPicture(*picture, BackgroundRect(*inner, picture->SourceSize(), part.pictureSizeMode));
-      }
-    }
-    if (!document->bytes.empty()) {
-      if (std::optional<std::vector<platform::embed::InkStroke>> strokes = platform::embed::ReadInk(document->bytes)) {
-        platform::embed::DrawInk(dc, *inner, *strokes, dc.DpiX() / 2.54);
-      } else {
-        // Ink of another kind is kept as it came and marked, never drawn over.
-        platform::embed::DrawForeignDocument(dc, *inner, u"Ink");
-      }
-    }
-    dc.Restore(saved);
+    rpDrawInkPicture(*service.Context().dc, *inner, part, document.get());
     return 1;
   }
 };
 
 }  // namespace
+
+void rpDrawInkPicture(platform::DeviceContext& dc, const Rect& rect, const RPInkPicturePart& part,
+                      const RPBlobValue* document) {
+  if (part.backColour != 0) dc.FillSolidRect(rect, static_cast<platform::Colour>(part.backColour) & 0xFFFFFF);
+  if (document == nullptr) return;
+  const int saved = dc.Save();
+  dc.IntersectClipRect(rect);
+  if (!document->background.empty()) {
+    if (std::shared_ptr<const platform::Picture> picture =
+            platform::Picture::LoadBytes(document->background.data(), document->background.size())) {
+      dc.DrawPicture(*picture, BackgroundRect(rect, picture->SourceSize(), part.pictureSizeMode));
+    }
+  }
+  if (!document->bytes.empty()) {
+    if (std::optional<std::vector<platform::embed::InkStroke>> strokes = platform::embed::ReadInk(document->bytes)) {
+      platform::embed::DrawInk(dc, rect, *strokes, dc.DpiX() / 2.54);
+    } else {
+      // Ink of another kind is kept as it came and marked, never drawn over.
+      platform::embed::DrawForeignDocument(dc, rect, u"Ink");
+    }
+  }
+  dc.Restore(saved);
+}
 
 std::unique_ptr<IRPObjectPainter> rpMakeOlePainter() {
   return std::make_unique<RPOlePainter>();

@@ -6,8 +6,17 @@
 #include <memory>
 
 #include "engine/paint/paint_service.h"
+#include "platform/draw/geometry.h"
 
 namespace rp {
+
+struct RPBlobValue;
+struct RPInkPicturePart;
+
+// What an ink picture shows inside `rect`: its back colour, the document's background image placed by the picture
+// size mode, then its ink (ink of another kind as a marked box). Nothing but the back colour without a document.
+void rpDrawInkPicture(platform::DeviceContext& dc, const platform::Rect& rect, const RPInkPicturePart& part,
+                      const RPBlobValue* document);
 
 std::unique_ptr<IRPObjectPainter> rpMakeOlePainter();
 std::unique_ptr<IRPObjectPainter> rpMakeTableBlobPainter();

@@ -287,6 +287,27 @@ function HTRP_escapeString(text)
     return out;
 }
 
+// A typed number with more digits than the page's numbers hold exactly (large keys and amounts): the text as
+// typed, without thousands characters and with a "." decimal point, so that it reaches the server whole.
+function HTRP_exactNumberText(text, value)
+{
+    if (typeof value != "number" || text == null) return undefined;
+    var dec = typeof RP_decimalChar != "undefined" ? RP_decimalChar : ".";
+    var sep = typeof RP_thousandsChar != "undefined" ? RP_thousandsChar : ",";
+    var plain = RP_Trim(String(text));
+    if (sep != "" && sep != dec) plain = plain.split(sep).join("");
+    plain = plain.split(dec).join(".");
+    if (!/^[+-]?\d+(\.\d*)?$/.test(plain) || plain.replace(/\D/g, "").replace(/^0+/, "").length <= 15) return undefined;
+    return parseFloat(plain) === value ? plain : undefined;
+}
+
+// The value of a row's column as posted: the typed text of a number while the row still holds that number.
+function HTRP_postedValue(row, column)
+{
+    var exact = row[0].exactText ? row[0].exactText[column] : undefined;
+    return exact != null && parseFloat(exact) === row[column] ? exact : row[column];
+}
+
 function HTRP_itemText(column, value)
 {
     if (value == null) return "(" + column + " 1)";
@@ -297,11 +318,11 @@ HTRP_RowClass.generateChange = function (index, row, pagingMode) {
     var status = row[0].itemStatus;
     var items = "";
     if (pagingMode == RP_PAGING_XMLCLIENTSIDE && (status == RP_ITEMSTATUS_NEW || status == RP_ITEMSTATUS_NEW_MODIFIED)) {
-        for (var c = 1; c < row.numCols; c++) items += HTRP_itemText(c, row[c]);
+        for (var c = 1; c < row.numCols; c++) items += HTRP_itemText(c, HTRP_postedValue(row, c));
         return "(InsertRow " + index + " (" + items + "))";
     }
     if (status != RP_ITEMSTATUS_MODIFIED && status != RP_ITEMSTATUS_NEW_MODIFIED) return "";
-    for (var k = 1; k < row.numCols; k++) if (row[0].colModified[k]) items += HTRP_itemText(k, row[k]);
+    for (var k = 1; k < row.numCols; k++) if (row[0].colModified[k]) items += HTRP_itemText(k, HTRP_postedValue(row, k));
     return "(ModifyRow " + index + " " + row[0].rowId + " (" + items + "))";
 };
 
@@ -989,13 +1010,15 @@ function HTRP_AcceptText(fromLoseFocus)
             if (gob.bNilIsNull && text == "") value = null;
             var differs = value == null ? stored != null :
                 (typeof value == "object" && value.equals ? !value.equals(stored) : value !== stored);
-            if (differs && (dataChanged || this.bIsQueryMode)) HTRP_storeValue(this, row, column, value);
+            if (differs && (dataChanged || this.bIsQueryMode)) {
+                HTRP_storeValue(this, row, column, value, HTRP_exactNumberText(text, value));
+            }
             element.bChanged = false;
             if (col.updateDependents) col.updateDependents(this, row, true);
             if (this.refreshSharedRecordpanes) this.refreshSharedRecordpanes(row, column);
         } else if (action == 2) {
             // The author's ItemError accepted the value.
-            HTRP_storeValue(this, row, column, this.bIsQueryMode ? text : converted);
+            HTRP_storeValue(this, row, column, this.bIsQueryMode ? text : converted, HTRP_exactNumberText(text, converted));
             element.bChanged = false;
             if (col.updateDependents) col.updateDependents(this, row, true);
             if (this.refreshSharedRecordpanes) this.refreshSharedRecordpanes(row, column);
@@ -1009,10 +1032,15 @@ function HTRP_AcceptText(fromLoseFocus)
     return 1;
 }
 
-function HTRP_storeValue(rp, row, column, value)
+// Stores a value into a row; `exactText` is the typed text of a number that the value holds only roughly.
+function HTRP_storeValue(rp, row, column, value, exactText)
 {
     var rowObject = rp.rows[row];
     rowObject[column] = value;
+    if (exactText != null || rowObject[0].exactText) {
+        if (!rowObject[0].exactText) rowObject[0].exactText = [];
+        rowObject[0].exactText[column] = exactText;
+    }
     rowObject[0].colModified[column] = true;
     var status = rowObject[0].itemStatus;
     if (status != RP_ITEMSTATUS_MODIFIED && status != RP_ITEMSTATUS_NEW_MODIFIED) rp.modifiedCount++;

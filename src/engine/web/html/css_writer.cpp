@@ -59,9 +59,9 @@ void WriteRulesUnder(std::string& out, const XmlNode& node, const ExtraSelectors
   }
 }
 
-void AppendSelectors(std::string& out, const RPXHTMLStyleSheet& sheet, std::span<const std::size_t> selectors,
+void AppendSelectors(std::string& out, const RPXHTMLStyleSheet& sheet, std::span<const std::uint32_t> selectors,
                      bool& any) {
-  for (const std::size_t index : selectors) {
+  for (const std::uint32_t index : selectors) {
     if (any) out += ',';
     runtime::AppendUtf8(out, sheet.selectorTexts[index]);
     any = true;
@@ -82,6 +82,15 @@ std::int32_t RPCSSWriter::ToText(const runtime::XmlDocument& styleDocument, std:
 }
 
 void RPCSSWriter::WriteSheet(std::string& out, const RPXHTMLStyleSheet& sheet) {
+  // Room for what the sheet keeps beside the tree, made once: a sheet of many rows is not grown by copying.
+  std::size_t room = 64 * 1024;
+  for (const auto& [key, rule] : sheet.rules) {
+    for (const std::uint32_t index : rule.selectors) room += sheet.selectorTexts[index].size() + 1;
+  }
+  for (const RPXHTMLStyleSheet::PlaceLink& link : sheet.placeLinks)
+    room += sheet.selectorTexts[link.selector].size() + 1;
+  for (const RPXHTMLStyleSheet::PositionRule& rule : sheet.positions) room += rule.declarations.size() + 3;
+  out.reserve(out.size() + room);
   if (const XmlNode* root = sheet.document.DocumentElement()) {
     WriteRulesUnder(out, *root, [&](std::string& text, const XmlNode& rule, bool& any) {
       const auto found = sheet.ruleOfNode.find(&rule);
@@ -90,7 +99,11 @@ void RPCSSWriter::WriteSheet(std::string& out, const RPXHTMLStyleSheet& sheet) {
   }
   for (const RPXHTMLStyleSheet::PositionRule& rule : sheet.positions) {
     bool any = false;
-    AppendSelectors(out, sheet, rule.selectors, any);
+    for (std::uint32_t link = rule.firstLink; link != RPTextIndex::kNone; link = sheet.placeLinks[link].next) {
+      if (any) out += ',';
+      runtime::AppendUtf8(out, sheet.selectorTexts[sheet.placeLinks[link].selector]);
+      any = true;
+    }
     out += '{';
     runtime::AppendUtf8(out, rule.declarations);
     out += "}\n";

@@ -213,7 +213,7 @@ std::int32_t RPXHTML10::GetDocumentText(std::u16string& destination, bool raw) {
   if (page_ == nullptr) return kXhtmlFail;
   const XmlNode* root = page_->DocumentElement();
   if (root == nullptr) return kXhtmlFail;
-  destination += page_->SerializeNode(*root, runtime::XmlMarkupForm::HtmlCompatible);
+  page_->AppendSerializedNode(destination, *root, runtime::XmlMarkupForm::HtmlCompatible);
   return kXhtmlOk;
 }
 
@@ -260,7 +260,12 @@ std::int32_t RPXHTML10::BeginBand(std::uint32_t number, RPOptText attr, RPCellSt
 }
 
 std::int32_t RPXHTML10::EndBand() {
-  return EndDiv();
+  XmlNode* band = current_;
+  const std::int32_t status = EndDiv();
+  if (status >= 0 && writesBandsOut_ && band != nullptr && page_ != nullptr) {
+    page_->WriteOut(*band, runtime::XmlMarkupForm::HtmlCompatible);
+  }
+  return status;
 }
 
 std::int32_t RPXHTML10::WriteLineBreak() {
@@ -299,6 +304,7 @@ std::int32_t RPXHTML10::EndForm() {
 
 std::int32_t RPXHTML10::WriteHorizontalRule(RPCellStyle* cell, std::uint32_t parentRow) {
   ++horizontalRules_;
+  // TODO: a page template names its lines after the template's own name, and learns their ids.
   const std::u16string id = sharedSheet_ ? controlName_ + u"_" + Decimal(parentRow) + u"_hr" + Decimal(horizontalRules_)
                             : templateParser_ != nullptr ? rpTemplateElementId(*templateParser_, controlName_,
                                                                                u"_hr" + Decimal(horizontalRules_))

@@ -9,6 +9,7 @@
 // ReportError with its message number and the elements already written stay. Texts are kept as they are: the
 // serialiser escapes them once.
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -44,6 +45,49 @@ using RPOptText = std::optional<std::u16string_view>;
 // What the resource callback is told: the kind of client resource the page names or holds.
 enum class XhtmlResource : std::intptr_t { ScriptText = 0, StyleText = 1, ScriptAddress = 2 };
 
+// An open-addressing index of texts that another table keeps, by their number there: a sheet of many rows holds
+// one number per element in it, where a map of texts would hold a node, a copy of the text and a bucket.
+class RPTextIndex {
+ public:
+  static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+  struct Entry {
+    std::uint32_t hash = 0;     // the low half of the text's hash
+    std::uint32_t key = kNone;  // the number of the text; kNone: the entry is free
+    std::uint32_t value = 0;
+  };
+  // The entry of `text` (`textOf(key)` gives the text of a number), or the free entry where it would go, which
+  // Fill takes. The entry stays valid until the next Find.
+  template <typename TextOf>
+  Entry& Find(std::u16string_view text, const TextOf& textOf) {
+    return FindHashed(std::hash<std::u16string_view>{}(text), [&](std::uint32_t key) { return textOf(key) == text; });
+  }
+  // The same for any key: its hash, and whether the key of a number is it.
+  template <typename Matches>
+  Entry& FindHashed(std::size_t fullHash, const Matches& matches) {
+    if ((count_ + 1) * 2 > entries_.size()) Grow();
+    const auto hash = static_cast<std::uint32_t>(fullHash);
+    const std::size_t mask = entries_.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+      Entry& entry = entries_[i];
+      if (entry.key == kNone) {
+        entry.hash = hash;
+        return entry;
+      }
+      if (entry.hash == hash && matches(entry.key)) return entry;
+    }
+  }
+  void Fill(Entry& entry, std::uint32_t key, std::uint32_t value) {
+    if (entry.key == kNone) ++count_;
+    entry.key = key;
+    entry.value = value;
+  }
+
+ private:
+  void Grow();
+  std::vector<Entry> entries_;
+  std::size_t count_ = 0;
+};
+
 // The style sheet of a page as a tree: root "Stylesheet", "rule" elements with "selector" children (".class" or
 // "#id") and one "declarations" element whose children are named after their property. Nested reports may share
 // their parent's sheet; the index of rules by key goes with it.
@@ -52,7 +96,7 @@ enum class XhtmlResource : std::intptr_t { ScriptText = 0, StyleText = 1, Script
 // kept as text beside the tree, not as nodes. A look's later selectors go in the rule's list, after the selectors
 // of its element; the place rules of all elements follow every rule of the tree.
 struct RPXHTMLStyleSheet {
-  // What the sheet keeps beside the tree lives here and goes with the sheet at once.
+  // The characters of the texts the sheet keeps beside the tree live here and go with the sheet at once.
   std::pmr::monotonic_buffer_resource arena;
   runtime::XmlDocument document;
   struct KeyedRule {
@@ -60,26 +104,52 @@ struct RPXHTMLStyleSheet {
     runtime::XmlNode* rule = nullptr;
     runtime::XmlNode* declarations = nullptr;
     std::u16string firstSelector;                   // the text of the rule's selector element
-    std::vector<std::size_t> selectors;             // the selectors added after it: indexes in `selectorTexts`
+    std::vector<std::uint32_t> selectors;           // the selectors added after it: numbers in `selectorTexts`
     std::unordered_set<std::u16string_view> known;  // a shared sheet's selectors of the rule, all of them
   };
   std::unordered_map<std::u16string, KeyedRule> rules;  // by rule key
   std::unordered_map<const runtime::XmlNode*, const KeyedRule*> ruleOfNode;
   runtime::XmlNode* defaultRule = nullptr;  // the grid pages' rule of the column separators
-  // Every selector text kept beside the tree, where it stays while the sheet lives.
-  std::pmr::deque<std::pmr::u16string> selectorTexts{&arena};
+  // Every selector text kept beside the tree, where it stays while the sheet lives; answers its number.
+  std::deque<std::u16string_view> selectorTexts;
+  std::uint32_t KeepSelector(std::u16string_view text);
+  // A text kept in the arena while the sheet lives.
+  std::u16string_view KeepText(std::u16string_view text);
   // The place rules, in the order written: the selectors of the elements that stand at the same place share one
   // rule. They follow every rule of the tree in the sheet: a place rule only sets where its element stands, which
-  // no rule of a look sets after it.
-  struct PositionRule {
-    std::pmr::vector<std::size_t> selectors;  // indexes in `selectorTexts`
-    std::pmr::u16string declarations;
+  // no rule of a look sets after it. A rule's selectors are a chain through `placeLinks`.
+  struct PlaceLink {
+    std::uint32_t selector = 0;
+    std::uint32_t next = RPTextIndex::kNone;
   };
-  std::pmr::deque<PositionRule> positions{&arena};
-  // The index in `positions` of the last place rule of each selector, and of the newest rule of each declaration
-  // text.
-  std::pmr::unordered_map<std::u16string_view, std::size_t> lastPosition{&arena};
-  std::pmr::unordered_map<std::u16string_view, std::size_t> newestPosition{&arena};
+  // What a place rule says, each part only where it shows in the rule's text: two places are equal exactly when
+  // their declarations are. The left (or right), top, width, height, z-order, and the flags below.
+  using Place = std::array<std::int32_t, 6>;
+  // kTemplateStyle: a page template's inline style is part of the declarations.
+  enum PlaceFlag : std::int32_t {
+    kAbsolute = 1,
+    kRightToLeft = 2,
+    kWidthInPercent = 4,
+    kNoMargin = 8,
+    kPixels = 16,
+    kTemplateStyle = 32
+  };
+  struct PositionRule {
+    std::uint32_t firstLink = RPTextIndex::kNone, lastLink = RPTextIndex::kNone;
+    Place place{};
+    std::u16string_view declarations;
+  };
+  std::deque<PositionRule> positions;
+  std::vector<PlaceLink> placeLinks;
+  // The last place rule of each selector (by the selector's number), and the newest rule of each place (by a rule's
+  // number).
+  RPTextIndex lastPosition;
+  RPTextIndex newestPosition;
+  // The selector of the place being added and the declarations of a new place rule, kept here so that each place
+  // does not make texts of its own.
+  std::u16string placeText, placeSelector;
+  // The same for the look being found: its key and selector.
+  std::u16string ruleKey, ruleSelector;
 };
 
 class RPXHTML10 {
@@ -97,6 +167,10 @@ class RPXHTML10 {
   // The page template that the page follows, or null; not owned, it outlives the writer.
   void SetTemplateParser(RPXHTMLTemplateParser* parser) { templateParser_ = parser; }
   RPXHTMLTemplateParser* TemplateParser() const { return templateParser_; }
+  // Each band, once ended, is written out as text in its place: for a page whose tree nothing reads after its
+  // bands end (not a nested report's, which its parent imports; not an XML web page's, which the transform
+  // walks), so that the rows of a large page do not all stay nodes.
+  void SetWritesBandsOut(bool writesOut) { writesBandsOut_ = writesOut; }
   // Called with (0, kind, text) whenever client resources are written (XhtmlResource).
   void SetResourceCallback(RPHostTextCallback callback) { resourceCallback_ = std::move(callback); }
   const RPHostTextCallback& ResourceCallback() const { return resourceCallback_; }
@@ -160,6 +234,9 @@ class RPXHTML10 {
   virtual std::int32_t EndLegend();
   // Appends the document fragment that a grid-tree page made at its start.
   virtual std::int32_t AppendFragment();
+  // The document fragment that a grid-tree page made at its start, while the page has not taken it; null
+  // otherwise.
+  const runtime::XmlNode* PreparedFragment() const { return fragment_.get(); }
   virtual std::int32_t WriteComment(std::u16string_view text);
   // A text node holding the text as it is (nothing for none).
   virtual std::int32_t WriteText(RPOptText text);
@@ -236,10 +313,14 @@ class RPXHTML10 {
   // The place of one element; `noMargin` takes away the margin its kind has in a browser.
   std::int32_t AddPositionRule(const RPCellStyle& cell, std::u16string_view name, bool idSelector,
                                bool noMargin = false);
+  // The declarations of a place rule.
+  const std::u16string& PlaceText(const RPCellStyle& cell, bool noMargin);
   // The text that is equal for two cell styles exactly when their rules would be.
   static std::u16string MakeRuleKey(const RPCellStyle& cell, bool gridStyle);
+  static void AppendRuleKey(std::u16string& key, const RPCellStyle& cell, bool gridStyle);
   void MakeClassName(RPCellStyle& cell) const;
   std::u16string FormatLength(std::int32_t length) const;
+  void AppendLength(std::u16string& out, std::int32_t length) const;
   virtual std::int32_t AddCursorDeclaration(std::int32_t cursorKind);
   virtual std::int32_t WriteVerticalRule(std::uint32_t lineNumber, RPCellStyle* cell, std::uint32_t parentRow);
   virtual std::int32_t AddVerticalRuleHeight(std::int32_t height, std::uint32_t lineCount, std::uint32_t parentRow);
@@ -274,6 +355,7 @@ class RPXHTML10 {
   std::u16string controlName_;
   bool isInternetExplorer_, isNetscape_, gridStyle_;
   bool sharedSheet_ = false;
+  bool writesBandsOut_ = false;
   std::int32_t browserVersion_ = 0;
   RPHostTextCallback resourceCallback_;
   RPXHTMLTemplateParser* templateParser_ = nullptr;

@@ -2,6 +2,7 @@
 // the class of the first cell that had it), the position rule of each element, lengths, colours and cursors, the
 // vertical lines of grid pages and the cell style of an element.
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -59,14 +60,55 @@ std::u16string RPXHTML10::FormatColor(std::uint32_t colour) {
   return text;
 }
 
+void RPTextIndex::Grow() {
+  std::vector<Entry> old(std::max<std::size_t>(64, entries_.size() * 2));
+  old.swap(entries_);
+  const std::size_t mask = entries_.size() - 1;
+  for (const Entry& entry : old) {
+    if (entry.key == kNone) continue;
+    std::size_t i = entry.hash & mask;
+    while (entries_[i].key != kNone) i = (i + 1) & mask;
+    entries_[i] = entry;
+  }
+}
+
+std::u16string_view RPXHTMLStyleSheet::KeepText(std::u16string_view text) {
+  if (text.empty()) return {};
+  auto* kept = static_cast<char16_t*>(arena.allocate(text.size() * sizeof(char16_t), alignof(char16_t)));
+  std::copy(text.begin(), text.end(), kept);
+  return {kept, text.size()};
+}
+
+std::uint32_t RPXHTMLStyleSheet::KeepSelector(std::u16string_view text) {
+  selectorTexts.push_back(KeepText(text));
+  return static_cast<std::uint32_t>(selectorTexts.size() - 1);
+}
+
+void RPXHTML10::AppendLength(std::u16string& out, std::int32_t length) const {
+  // The digits, at least four of them for inches: thousandths then show as "1.500in", "0.005in", "-.005in".
+  const bool pixels = instance_.units == Units::Pixels;
+  std::uint32_t magnitude = length < 0 ? 0u - static_cast<std::uint32_t>(length) : static_cast<std::uint32_t>(length);
+  char16_t digits[16];
+  std::size_t count = 0;
+  do {
+    digits[count++] = static_cast<char16_t>(u'0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  // The sign takes one of the four places, as a field width of four does.
+  const std::size_t least = pixels ? 1 : (length < 0 ? 3 : 4);
+  while (count < least) digits[count++] = u'0';
+  if (length < 0) out += u'-';
+  for (std::size_t k = count; k > 0; --k) {
+    if (!pixels && k == 3) out += u'.';
+    out += digits[k - 1];
+  }
+  out += pixels ? u"px" : u"in";
+}
+
 std::u16string RPXHTML10::FormatLength(std::int32_t length) const {
-  if (instance_.units == Units::Pixels) return Decimal(length) + u"px";
-  // Thousandths of an inch: "1.500in", "0.005in", "-.005in".
-  char digits[24];
-  std::snprintf(digits, sizeof digits, "%04ld", static_cast<long>(length));
-  std::string text(digits);
-  text.insert(text.size() - 3, ".");
-  return Ascii(text.c_str()) + u"in";
+  std::u16string text;
+  AppendLength(text, length);
+  return text;
 }
 
 std::int32_t RPXHTML10::InitStyleSheet() {
@@ -123,7 +165,12 @@ std::int32_t RPXHTML10::AddDeclaration(RPOptText property, RPOptText value) {
 
 std::u16string RPXHTML10::MakeRuleKey(const RPCellStyle& cell, bool gridStyle) {
   std::u16string key;
-  key.reserve(cell.fontText.size() + 40);
+  AppendRuleKey(key, cell, gridStyle);
+  return key;
+}
+
+void RPXHTML10::AppendRuleKey(std::u16string& key, const RPCellStyle& cell, bool gridStyle) {
+  key.reserve(key.size() + cell.fontText.size() + 40);
   key += gridStyle ? u'G' : u'N';
   key += cell.fontText;
   key += cell.italic ? u'I' : u'N';
@@ -143,7 +190,6 @@ std::u16string RPXHTML10::MakeRuleKey(const RPCellStyle& cell, bool gridStyle) {
   hex(static_cast<std::uint32_t>(cell.backgroundColour), 8);
   hex(static_cast<std::uint32_t>(cell.borderWidth), 8);
   key += static_cast<char16_t>(u'0' + cell.cursorKind);
-  return key;
 }
 
 void RPXHTML10::MakeClassName(RPCellStyle& cell) const {
@@ -177,7 +223,8 @@ std::int32_t RPXHTML10::BuildStyleRule(XmlNode& element, RPCellStyle& cell, std:
   }
   // The element of a page template has a rule of its own, under the template's key, that its inline style
   // completes; every later element of that key takes it.
-  std::u16string key;
+  std::u16string& key = sheet_->ruleKey;
+  key.clear();
   if (templateParser_ != nullptr && !templateParser_->Key().empty()) {
     if (sheet_->rules.contains(templateParser_->Key())) {
       key = templateParser_->Key();
@@ -186,10 +233,11 @@ std::int32_t RPXHTML10::BuildStyleRule(XmlNode& element, RPCellStyle& cell, std:
       if (templateParser_->HasPropertyMap()) key = templateParser_->Key();
     }
   }
-  if (key.empty()) key = MakeRuleKey(cell, gridStyle_);
+  if (key.empty()) AppendRuleKey(key, cell, gridStyle_);
   if (auto found = sheet_->rules.find(key); found != sheet_->rules.end()) {
     RPXHTMLStyleSheet::KeyedRule& rule = found->second;
-    std::u16string selector = u".";
+    std::u16string& selector = sheet_->ruleSelector;
+    selector.assign(1, u'.');
     if (!className.empty()) {
       selector += className;
     } else {
@@ -199,17 +247,15 @@ std::int32_t RPXHTML10::BuildStyleRule(XmlNode& element, RPCellStyle& cell, std:
       selector += cell.className;
     }
     // A shared sheet compares every selector of the rule, an unshared one only the first two.
-    const bool present = sharedSheet_
-                             ? rule.known.contains(selector)
-                             : selector == rule.firstSelector ||
-                                   (!rule.selectors.empty() &&
-                                    std::u16string_view(sheet_->selectorTexts[rule.selectors.front()]) == selector);
+    const bool present =
+        sharedSheet_ ? rule.known.contains(selector)
+                     : selector == rule.firstSelector ||
+                           (!rule.selectors.empty() && sheet_->selectorTexts[rule.selectors.front()] == selector);
     if (present) {
       selectorPresent = true;
       return kXhtmlOk;
     }
-    sheet_->selectorTexts.emplace_back(std::u16string_view(selector));
-    rule.selectors.push_back(sheet_->selectorTexts.size() - 1);
+    rule.selectors.push_back(sheet_->KeepSelector(selector));
     if (sharedSheet_) rule.known.insert(sheet_->selectorTexts.back());
     return kXhtmlOk;
   }
@@ -378,61 +424,106 @@ std::int32_t RPXHTML10::AddPositionRule(const RPCellStyle& cell, std::u16string_
     return kXhtmlFail;
   }
   RPXHTMLStyleSheet& sheet = *sheet_;
-  std::pmr::u16string text(&sheet.arena);
-  // An element that a page template places has its inline style here: its properties win and complete the place.
+  using Place = RPXHTMLStyleSheet::Place;
+  const bool percent = cell.width != -1 && cell.widthInPercent;
+  const bool lengths = cell.x != -1 || cell.y != -1 || (cell.width != -1 && !percent) || cell.height != -1;
+  std::int32_t flags = 0;
+  if (cell.absolutelyPositioned) flags |= RPXHTMLStyleSheet::kAbsolute;
+  if (cell.x != -1 && cell.rightToLeft) flags |= RPXHTMLStyleSheet::kRightToLeft;
+  if (percent) flags |= RPXHTMLStyleSheet::kWidthInPercent;
+  if (noMargin) flags |= RPXHTMLStyleSheet::kNoMargin;
+  if (lengths && instance_.units == Units::Pixels) flags |= RPXHTMLStyleSheet::kPixels;
+  // An element that a page template places has its inline style here: its properties win and complete the place,
+  // and only places of the same text share its rule.
   const bool templateStyle = templateParser_ != nullptr && templateParser_->HasPropertyMap();
-  const auto declare = [&](std::u16string_view property, std::u16string_view value) {
-    std::optional<std::u16string> own;
-    if (templateStyle) own = templateParser_->TakeProperty(property);
-    if (own && own->empty()) return;
-    text += property;
-    text += u':';
-    text += own ? std::u16string_view(*own) : value;
-    text += u';';
-  };
-  declare(u"position", cell.absolutelyPositioned ? u"absolute" : u"relative");
-  if (cell.x != -1) declare(cell.rightToLeft ? u"right" : u"left", FormatLength(cell.x));
-  if (cell.y != -1) declare(u"top", FormatLength(cell.y));
-  if (cell.width != -1) declare(u"width", cell.widthInPercent ? Decimal(cell.width) + u"%" : FormatLength(cell.width));
-  if (cell.height != -1) declare(u"height", FormatLength(cell.height));
-  if (cell.zOrder != 0) declare(u"z-index", Decimal(cell.zOrder));
-  if (noMargin) declare(u"margin", u"0");
+  std::u16string templateText;
   if (templateStyle) {
-    for (const auto& [property, value] : templateParser_->TakeRemainingProperties()) {
-      if (!value.empty()) declare(property, value);
-    }
+    flags |= RPXHTMLStyleSheet::kTemplateStyle;
+    templateText = rpTemplateStyledDeclarations(*templateParser_, PlaceText(cell, noMargin));
   }
+  const Place place{cell.x, cell.y, cell.width, cell.height, cell.zOrder, flags};
+  const auto samePlace = [&](const RPXHTMLStyleSheet::PositionRule& rule) {
+    return rule.place == place && (!templateStyle || rule.declarations == templateText);
+  };
 
-  std::pmr::u16string& selector = sheet.selectorTexts.emplace_back();
-  selector.reserve(name.size() + 1);
+  std::u16string& selector = sheet.placeSelector;
+  selector.clear();
   selector += idSelector ? u'#' : u'.';
   selector += name;
-  const std::size_t selectorIndex = sheet.selectorTexts.size() - 1;
   // The same element of every row asks for the same place: a rule that repeats the selector's last place rule
-  // changes nothing, and is left out. (A key that stays in the table refers to an older copy of its text.)
-  const auto [last, first] = sheet.lastPosition.try_emplace(selector, sheet.positions.size());
-  if (!first && sheet.positions[last->second].declarations == text) {
-    sheet.selectorTexts.pop_back();
-    return kXhtmlOk;
+  // changes nothing, and is left out.
+  RPTextIndex::Entry& last =
+      sheet.lastPosition.Find(selector, [&](std::uint32_t number) { return sheet.selectorTexts[number]; });
+  const bool first = last.key == RPTextIndex::kNone;
+  if (!first && samePlace(sheet.positions[last.value])) return kXhtmlOk;
+  // The selector's text is kept once: the look rule of the element has usually just kept it.
+  std::uint32_t selectorNumber = last.key;
+  if (first) {
+    selectorNumber = !sheet.selectorTexts.empty() && sheet.selectorTexts.back() == std::u16string_view(selector)
+                         ? static_cast<std::uint32_t>(sheet.selectorTexts.size() - 1)
+                         : sheet.KeepSelector(selector);
   }
   // Elements at the same place share the newest rule of that place, as long as it stands after the last place
   // rule of the element's selector (a later rule wins); else the element starts a rule of its own.
-  const auto newest = sheet.newestPosition.find(std::u16string_view(text));
-  std::size_t index = 0;
-  if (newest != sheet.newestPosition.end() && (first || newest->second > last->second)) {
-    index = newest->second;
+  std::uint64_t hash = 0;
+  for (const std::int32_t part : place) hash = (hash ^ static_cast<std::uint32_t>(part)) * 0x100000001B3ull;
+  RPTextIndex::Entry& newest =
+      sheet.newestPosition.FindHashed(static_cast<std::size_t>(hash ^ (hash >> 32)),
+                                      [&](std::uint32_t rule) { return samePlace(sheet.positions[rule]); });
+  std::uint32_t index = 0;
+  if (newest.key != RPTextIndex::kNone && (first || newest.value > last.value)) {
+    index = newest.value;
   } else {
-    index = sheet.positions.size();
-    sheet.positions.push_back({std::pmr::vector<std::size_t>(&sheet.arena), std::move(text)});
-    if (newest != sheet.newestPosition.end()) {
-      newest->second = index;
-    } else {
-      sheet.newestPosition.emplace(sheet.positions.back().declarations, index);
-    }
+    index = static_cast<std::uint32_t>(sheet.positions.size());
+    sheet.positions.push_back(
+        {RPTextIndex::kNone, RPTextIndex::kNone, place,
+         sheet.KeepText(templateStyle ? std::u16string_view(templateText) : PlaceText(cell, noMargin))});
+    sheet.newestPosition.Fill(newest, index, index);
   }
-  sheet.positions[index].selectors.push_back(selectorIndex);
-  last->second = index;
+  RPXHTMLStyleSheet::PositionRule& rule = sheet.positions[index];
+  const auto link = static_cast<std::uint32_t>(sheet.placeLinks.size());
+  sheet.placeLinks.push_back({selectorNumber, RPTextIndex::kNone});
+  if (rule.lastLink == RPTextIndex::kNone) {
+    rule.firstLink = link;
+  } else {
+    sheet.placeLinks[rule.lastLink].next = link;
+  }
+  rule.lastLink = link;
+  sheet.lastPosition.Fill(last, selectorNumber, index);
   return kXhtmlOk;
+}
+
+const std::u16string& RPXHTML10::PlaceText(const RPCellStyle& cell, bool noMargin) {
+  std::u16string& text = sheet_->placeText;
+  text.clear();
+  const auto declare = [&](std::u16string_view property) {
+    text += property;
+    text += u':';
+  };
+  const auto declareLength = [&](std::u16string_view property, std::int32_t length) {
+    declare(property);
+    AppendLength(text, length);
+    text += u';';
+  };
+  declare(u"position");
+  text += cell.absolutelyPositioned ? u"absolute;" : u"relative;";
+  if (cell.x != -1) declareLength(cell.rightToLeft ? u"right" : u"left", cell.x);
+  if (cell.y != -1) declareLength(u"top", cell.y);
+  if (cell.width != -1 && cell.widthInPercent) {
+    declare(u"width");
+    text += Decimal(cell.width);
+    text += u"%;";
+  } else if (cell.width != -1) {
+    declareLength(u"width", cell.width);
+  }
+  if (cell.height != -1) declareLength(u"height", cell.height);
+  if (cell.zOrder != 0) {
+    declare(u"z-index");
+    text += Decimal(cell.zOrder);
+    text += u';';
+  }
+  if (noMargin) text += u"margin:0;";
+  return text;
 }
 
 std::int32_t RPXHTML10::WriteVerticalRule(std::uint32_t lineNumber, RPCellStyle* cell, std::uint32_t parentRow) {
@@ -501,16 +592,17 @@ std::int32_t RPXHTML10::ApplyCellStyle(XmlNode& element, RPCellStyle& cell, RPOp
   const bool placed = rpTemplatePlaces(templateParser_);
   if (cell.width != -1) cell.widthGivenAsAttribute = true;
   bool selectorPresent = false;
-  const std::u16string given(className ? *className : std::u16string_view());
+  // Views: the rule builder names the cell's class only when no class is given, and nothing else changes it here.
+  const std::u16string_view given = className ? *className : std::u16string_view();
   if (!dataIsland_ && !placed && !cell.noCssRule && sheet_ != nullptr) {
-    const std::u16string ruleClass = cell.classNameSet ? cell.className : given;
+    const std::u16string_view ruleClass = cell.classNameSet ? std::u16string_view(cell.className) : given;
     const std::int32_t status = BuildStyleRule(element, cell, ruleClass, selectorPresent);
     if (status < 0) {
       ReportError(runtime::string_id::kUnknownDOMExceptionAppendingCSSStyleRule);
       return status;
     }
   }
-  const std::u16string chosen = !given.empty() ? given : cell.className;
+  const std::u16string_view chosen = !given.empty() ? given : std::u16string_view(cell.className);
   if (cell.rightToLeft) element.SetAttribute(u"dir", u"rtl");
   if (!chosen.empty() && !placed) element.SetAttribute(u"class", chosen);
   if (withTabOrder) {
@@ -531,8 +623,8 @@ std::int32_t RPXHTML10::ApplyCellStyle(XmlNode& element, RPCellStyle& cell, RPOp
   if (!dataIsland_ && !chosen.empty() && !(sharedSheet_ && selectorPresent) && !cell.noCssRule && sheet_ != nullptr) {
     if (placed) templateParser_->ReadStyleProperties(true);
     // A line stands at its place: without the margin a browser gives a rule, which would move it down.
-    const std::int32_t status =
-        AddPositionRule(cell, cell.classNameSet ? cell.className : chosen, placed, element.Name() == u"hr");
+    const std::int32_t status = AddPositionRule(cell, cell.classNameSet ? std::u16string_view(cell.className) : chosen,
+                                                placed, element.Name() == u"hr");
     if (placed) templateParser_->TakeRemainingProperties();
     if (status < 0) {
       ReportError(runtime::string_id::kUnknownDOMExceptionAppendingCSSStyleRule);
@@ -540,7 +632,9 @@ std::int32_t RPXHTML10::ApplyCellStyle(XmlNode& element, RPCellStyle& cell, RPOp
     }
   }
   // The id that the place rule selects.
-  if (placed && !chosen.empty()) element.SetAttribute(u"id", cell.classNameSet ? cell.className : chosen);
+  if (placed && !chosen.empty()) {
+    element.SetAttribute(u"id", cell.classNameSet ? std::u16string_view(cell.className) : chosen);
+  }
   if (withTabOrder && cell.readOnly) element.SetAttribute(u"readonly", u"readonly");
   return kXhtmlOk;
 }

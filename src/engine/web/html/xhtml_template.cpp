@@ -425,6 +425,31 @@ std::int32_t RPXHTMLTemplateParser::MergeTreeAt(XmlNode& generated, int depth) {
   return kXhtmlOk;
 }
 
+std::u16string rpTemplateStyledDeclarations(RPXHTMLTemplateParser& parser, std::u16string_view declarations) {
+  std::u16string text;
+  const auto declare = [&text](std::u16string_view property, std::u16string_view value) {
+    text += property;
+    text += u':';
+    text += value;
+    text += u';';
+  };
+  while (!declarations.empty()) {
+    const auto end = declarations.find(u';');
+    const std::u16string_view declaration = declarations.substr(0, end);
+    declarations = end == std::u16string_view::npos ? std::u16string_view() : declarations.substr(end + 1);
+    const auto colon = declaration.find(u':');
+    if (colon == std::u16string_view::npos) continue;
+    const std::u16string_view property = declaration.substr(0, colon);
+    const std::optional<std::u16string> own = parser.TakeProperty(property);
+    if (own && own->empty()) continue;
+    declare(property, own ? std::u16string_view(*own) : declaration.substr(colon + 1));
+  }
+  for (const auto& [property, value] : parser.TakeRemainingProperties()) {
+    if (!value.empty()) declare(property, value);
+  }
+  return text;
+}
+
 std::u16string rpTemplateElementId(RPXHTMLTemplateParser& parser, std::u16string_view controlName,
                                    std::u16string_view rest) {
   std::u16string id(parser.GetObjectName() ? std::u16string_view(*parser.GetObjectName()) : controlName);

@@ -115,6 +115,10 @@ inline bool rpTemplatePlaces(const RPXHTMLTemplateParser* parser) {
   return parser != nullptr && parser->PlacesKey();
 }
 
+// Declarations "property:value;" with the parser's property map applied: its value in place of a property's (none:
+// the declaration goes), then the properties left in the map, which is dropped.
+std::u16string rpTemplateStyledDeclarations(RPXHTMLTemplateParser& parser, std::u16string_view declarations);
+
 // The id of an element that the writer makes itself (a band, a line): the template's object name (the control name
 // when the template names none) followed by `rest`. The id becomes the parser's key.
 std::u16string rpTemplateElementId(RPXHTMLTemplateParser& parser, std::u16string_view controlName,

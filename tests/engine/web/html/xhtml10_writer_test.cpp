@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "engine/core/instance.h"
@@ -155,6 +156,172 @@ TEST_F(XhtmlWriter, ElementsAtOnePlaceShareItsRuleAndALaterPlaceStillWins) {
                      ".b_0,.c_0{position:absolute;left:10px;top:2px;}\n"),
             std::string::npos)
       << css;
+}
+
+// A page whose bands go out as text when they end is the page of the whole tree, escapes, void elements, a nested
+// document and the elements between bands included.
+// Places are equal when their rules' texts are: a direction or a percent mark without the length it belongs to
+// says nothing, and elements so placed share the rule.
+TEST_F(XhtmlWriter, PlacesThatWriteTheSameRuleShareIt) {
+  RPXHTML10 writer = Make();
+  writer.BeginDocument(false, false, u"f");
+  writer.InitStyleSheet();
+  const auto place = [&](std::u16string_view name, bool rightToLeft, bool percent, std::int32_t width) {
+    RPCellStyle cell = Style(4);
+    cell.y = 250;
+    cell.width = width;
+    cell.rightToLeft = rightToLeft;
+    cell.widthInPercent = percent;
+    writer.BeginDiv(name, std::nullopt, &cell, std::nullopt, std::nullopt);
+    writer.EndDiv();
+  };
+  place(u"a", false, false, -1);
+  place(u"b", true, true, -1);  // neither a left nor a width: the same rule as a's
+  place(u"c", false, true, 50);
+  place(u"d", false, false, 50);
+  const std::string css = Css(writer);
+  EXPECT_NE(css.find(".a,.b{position:absolute;top:0.250in;}\n"
+                     ".c{position:absolute;top:0.250in;width:50%;}\n"
+                     ".d{position:absolute;top:0.250in;width:0.050in;}\n"),
+            std::string::npos)
+      << css;
+}
+
+TEST_F(XhtmlWriter, BandsWrittenOutAsTheyEndGiveThePageOfTheTree) {
+  runtime::XmlDocument child;
+  ASSERT_TRUE(child.Parse(u"<div class=\"c\"><b>R&amp;D</b><br/></div>", {}, nullptr));
+  const auto page = [&](bool writeOut) {
+    RPXHTML10 writer = Make();
+    writer.SetWritesBandsOut(writeOut);
+    writer.BeginDocument(true, false, u"f");
+    writer.InitStyleSheet();
+    for (std::uint32_t row = 0; row < 3; ++row) {
+      RPCellStyle band = Style(1);
+      band.classNameSet = true;
+      band.y = static_cast<std::int32_t>(row) * 20;
+      writer.BeginBand(row, std::nullopt, &band, u"detail", u"d_" + std::u16string(1, u'0' + row), 0);
+      RPCellStyle cell = Style(2);
+      cell.fontText = u"9pt x";
+      writer.BeginDiv(u"v_" + std::u16string(1, u'0' + row), std::nullopt, &cell, std::nullopt, std::nullopt);
+      writer.WriteText(row == 1 ? u"a < b & \"c\" \u00e9" : u"plain");
+      writer.WriteLineBreak();
+      writer.EndDiv();
+      writer.WriteTextInput(u"n", 0, -1, u"R&D", std::nullopt, nullptr, std::nullopt);
+      if (row == 2) writer.WriteDetailStyle(child, cell, true);
+      writer.EndBand();
+      if (row == 0) writer.WriteHiddenInput(u"h", u"1", std::nullopt, nullptr);
+    }
+    writer.WriteStyleSheetLink(u"s.css", u"s");
+    return std::pair(Page(writer), Css(writer));
+  };
+  const auto tree = page(false);
+  EXPECT_EQ(page(true), tree);
+  EXPECT_NE(
+      tree.first.find("a &lt; b &amp; \"c\" \xc3\xa9<br /></div><input type=\"text\" name=\"n\" value=\"R&amp;D\" />"),
+      std::string::npos)
+      << tree.first;
+}
+
+// Lengths in thousandths of an inch keep four digits, the sign taking one of them; pixels are whole numbers.
+TEST_F(XhtmlWriter, LengthsInInchesAndPixels) {
+  RPXHTML10 writer = Make();
+  const struct {
+    Units units;
+    std::int32_t length;
+    const char* text;
+  } cases[] = {
+      {Units::ThousandthsInch, 0, "0.000in"},
+      {Units::ThousandthsInch, 5, "0.005in"},
+      {Units::ThousandthsInch, -5, "-.005in"},
+      {Units::ThousandthsInch, -15, "-.015in"},
+      {Units::ThousandthsInch, 1250, "1.250in"},
+      {Units::ThousandthsInch, -1250, "-1.250in"},
+      {Units::ThousandthsInch, 123456, "123.456in"},
+      {Units::ThousandthsInch, INT32_MIN, "-2147483.648in"},
+      {Units::Pixels, 0, "0px"},
+      {Units::Pixels, -3, "-3px"},
+      {Units::Pixels, 2000000, "2000000px"},
+  };
+  for (const auto& c : cases) {
+    instance_.units = c.units;
+    EXPECT_EQ(Utf8(writer.FormatLength(c.length)), c.text) << c.length;
+  }
+}
+
+// The controls of the page's form, each with its attributes in their order: a read-only choice keeps its state
+// (its click does nothing, the first attribute text is not used), a given tab order replaces the cell's, and a
+// disabled picture button shows grey (for Netscape without a link around its image).
+TEST_F(XhtmlWriter, FormControlsWriteTheirAttributesInOrder) {
+  const auto page = [&](bool netscape, const std::function<void(RPXHTML10&, RPCellStyle&)>& write) {
+    RPXHTML10 writer(instance_, u"page", true, u"my_page", !netscape, netscape, false);
+    writer.BeginDocument(false, false, u"f");
+    RPCellStyle cell = Style(3);
+    write(writer, cell);
+    std::string text = Page(writer);
+    return text.substr(5, text.size() - 11);  // inside the root div
+  };
+  const struct {
+    bool netscape;
+    std::function<void(RPXHTML10&, RPCellStyle&)> write;
+    const char* markup;
+  } cases[] = {
+      {false,
+       [](RPXHTML10& w, RPCellStyle& c) {
+         c.tabStop = TabStop::Index;
+         c.tabOrder = 7;
+         w.WriteCheckBox(u"c", u"Y", true, u"onclick=a()", 5, true, u"title=t", &c, u"k");
+       },
+       "<input class=\"k\" tabindex=\"5\" type=\"checkbox\" name=\"c\" checked=\"checked\" value=\"Y\" "
+       "onclick=\"{return false;}\" title=\"t\" />"},
+      {false,
+       [](RPXHTML10& w, RPCellStyle&) {
+         w.WriteRadioButton(u"r", u"2", false, u"onclick=a()", std::nullopt, true, std::nullopt, nullptr, std::nullopt,
+                            u"grp");
+         w.WriteRadioButton(u"r", u"3", false, u"onclick=a()", std::nullopt, false, std::nullopt, nullptr, std::nullopt,
+                            u"grp");
+       },
+       "<input type=\"radio\" name=\"r\" value=\"2\" onclick=\"{return false;}\" KFReadOnlyRadioBtnName=\"grp\" />"
+       "<input type=\"radio\" name=\"r\" value=\"3\" onclick=\"a()\" />"},
+      {false,
+       [](RPXHTML10& w, RPCellStyle& c) {
+         w.WriteTextInput(u"t", 0, -1, std::nullopt, std::nullopt, nullptr, std::nullopt);
+         w.WritePasswordInput(u"p", 8, 20, u"s", u"a=1", &c, u"b");
+       },
+       "<input type=\"text\" name=\"t\" /><input type=\"password\" name=\"p\" size=\"8\" maxlength=\"20\" "
+       "value=\"s\" class=\"p\" a=\"1\" />"},
+      {false,
+       [](RPXHTML10& w, RPCellStyle& c) {
+         c.enabled = false;
+         w.BeginSelect(u"s", std::nullopt, &c, std::nullopt);
+         w.BeginOption(u"v", true, true);
+         w.WriteText(u"x");
+         w.EndOption();
+         w.EndSelect();
+       },
+       "<select name=\"s\" class=\"s\" disabled=\"disabled\"><option value=\"v\" selected=\"selected\" "
+       "notinoption=\"true\">x</option></select>"},
+      {true,
+       [](RPXHTML10& w, RPCellStyle& c) {
+         c.enabled = false;
+         c.width = 20;
+         c.height = 10;
+         w.WritePictureButton(u"b", u"a.gif", u"go", u"onclick=a()", &c);
+       },
+       "<div style=\"display:block;visibility:visible;border-width:3px;border-style:outset;\">"
+       "<img name=\"b\" src=\"a.gif\" alt=\"go\" width=\"20\" height=\"10\" /></div>"},
+      {false,
+       [](RPXHTML10& w, RPCellStyle& c) {
+         c.enabled = false;
+         w.WritePictureButton(u"b", u"a.gif", std::nullopt, std::nullopt, &c);
+       },
+       "<input type=\"image\" name=\"b\" src=\"a.gif\" class=\"b\" disabled=\"disabled\" style=\"filter:gray\" />"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(page(c.netscape, c.write), c.markup);
+  // A script for a file that is not published leaves only the end tag.
+  RPXHTML10 writer = Make();
+  const std::u16string script = u"*/\nx();";
+  writer.WriteScriptEndTag(&script, u"never.js", false);
+  EXPECT_EQ(Utf8(writer.RawBuffer()), "</script>\r\n");
 }
 
 TEST_F(XhtmlWriter, BackgroundsAndLengthsByTheirRules) {

@@ -217,8 +217,13 @@ void RPXSLTBuilder::PlacePendingApply() {
   }
   if (rootApplyPending_) {
     if (treeGridStyle_) {
-      // TODO: the grid tree's prepared node follows the root template's apply-templates once the writer keeps it
-      // for the transformed page.
+      // The grid tree's prepared node, which the page's writer holds, follows the apply-templates.
+      const XmlNode* prepared = genArgs_.writer != nullptr ? genArgs_.writer->PreparedFragment() : nullptr;
+      if (prepared != nullptr) {
+        for (const auto& child : prepared->Children()) {
+          if (std::unique_ptr<XmlNode> copy = Import(*child, true)) xslCursor_->AppendChild(std::move(copy));
+        }
+      }
     } else {
       XmlNode* rows = AppendElement(*xslCursor_, u"xsl:apply-templates");
       if (paging == XmlPaging::ClientSide) {
