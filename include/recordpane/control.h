@@ -184,8 +184,12 @@ RP_API int16_t rpExprValidate(RPHwnd window, const RPChar* expression);
 
 /* ---- Web generation and text output ---- */
 
-/* rpBuildXHTMLTemplate is not part of this engine yet: it clears its outputs and answers -1 for a live object (-5
- * without one). rpSetWebLoadCallback keeps the value for the host: 0.
+/* rpBuildXHTMLTemplate makes a starting XHTML page template of the object: *text receives the XHTML tree of one
+ * row (the last; an empty row stands in while there are none, and goes again) with an element for every object,
+ * named by the object's name, and *length its length in characters; the host frees the text with rpStgFree. A
+ * designer edits it (attributes, inline styles, other control kinds) and gives it back as a template of the
+ * "export.xhtml(" clause. 0; -5 without an object, for a graph, composite, OLE or rich-text object, or one without
+ * a table; both outputs are cleared first. rpSetWebLoadCallback keeps the value for the host: 0.
  *
  * rpSetHTMLAction takes what a generated page posted back: `state` is the page state text of its "NAME_context"
  * field, `action` the action of its "NAME_action" field (NAME the page's object name). The state is applied first

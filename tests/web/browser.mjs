@@ -41,6 +41,27 @@ export async function startServer(args) {
   return { server, base };
 }
 
+// The system's chromium, headless.
+export function launchBrowser() {
+  const args = ['--disable-gpu', '--no-first-run'];
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  return chromium.launch({ executablePath: chromiumPath, headless: true, args });
+}
+
+// Opens `address` in a new page of `browser`; only addresses under `base` are fetched. `errors` collects console
+// errors and uncaught exceptions.
+export async function openPage(browser, base, address = base) {
+  const page = await browser.newPage();
+  const errors = [];
+  page.on('console', (message) => {
+    if (message.type() === 'error') errors.push(message.text());
+  });
+  page.on('pageerror', (error) => errors.push(String(error)));
+  await page.route('**/*', (route) => (route.request().url().startsWith(base) ? route.continue() : route.abort()));
+  await page.goto(address, { waitUntil: 'load' });
+  return { page, errors };
+}
+
 export class Site {
   constructor() {
     this.folder = fs.mkdtempSync(path.join(os.tmpdir(), 'rp-web-'));
@@ -68,9 +89,7 @@ export class Site {
     });
     await new Promise((resolve) => this.server.listen(0, '127.0.0.1', resolve));
     this.base = `http://127.0.0.1:${this.server.address().port}/`;
-    const args = ['--disable-gpu', '--no-first-run'];
-    if (process.getuid?.() === 0) args.push('--no-sandbox');
-    this.browser = await chromium.launch({ executablePath: chromiumPath, headless: true, args });
+    this.browser = await launchBrowser();
   }
   async stop() {
     await this.browser?.close();
@@ -79,15 +98,6 @@ export class Site {
   }
   // Opens a page of the site; `errors` collects console errors and uncaught exceptions.
   async open(name) {
-    const page = await this.browser.newPage();
-    const errors = [];
-    page.on('console', (message) => {
-      if (message.type() === 'error') errors.push(message.text());
-    });
-    page.on('pageerror', (error) => errors.push(String(error)));
-    await page.route('**/*', (route) =>
-      route.request().url().startsWith(this.base) ? route.continue() : route.abort());
-    await page.goto(this.base + name, { waitUntil: 'load' });
-    return { page, errors };
+    return openPage(this.browser, this.base, this.base + name);
   }
 }

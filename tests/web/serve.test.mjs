@@ -7,7 +7,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import { chromium } from 'playwright-core';
-import { browserMissing, startServer } from './browser.mjs';
+import { browserMissing, openPage, startServer } from './browser.mjs';
 
 const skip = browserMissing() || (fs.existsSync('/usr/bin/sqlite3') ? false : 'no sqlite3');
 const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'rp-serve-'));
@@ -60,14 +60,7 @@ test.after(async () => {
 });
 
 async function open() {
-  const page = await browser.newPage();
-  const errors = [];
-  page.on('console', (message) => {
-    if (message.type() === 'error') errors.push(message.text());
-  });
-  page.on('pageerror', (error) => errors.push(String(error)));
-  await page.route('**/*', (route) => (route.request().url().startsWith(base) ? route.continue() : route.abort()));
-  await page.goto(base, { waitUntil: 'load' });
+  const { page, errors } = await openPage(browser, base);
   // Every test starts on the first page: the one object the server keeps remembers the page it showed last.
   await page.evaluate(async () => {
     const body = new URLSearchParams({ orders_action: 'PageFirst', orders_context: orders.context });

@@ -8,7 +8,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { spawn, execFileSync } from 'node:child_process';
 import { chromium } from 'playwright-core';
-import { program, browserMissing } from './browser.mjs';
+import { program, browserMissing, openPage } from './browser.mjs';
 import { sourceRoot } from './support.mjs';
 
 const skip = browserMissing() || (fs.existsSync('/usr/bin/sqlite3') ? false : 'no sqlite3');
@@ -42,16 +42,8 @@ async function serve(name, text) {
   });
 }
 
-async function open(base) {
-  const page = await browser.newPage();
-  const errors = [];
-  page.on('console', (message) => {
-    if (message.type() === 'error') errors.push(message.text());
-  });
-  page.on('pageerror', (error) => errors.push(String(error)));
-  await page.route('**/*', (route) => (route.request().url().startsWith(base) ? route.continue() : route.abort()));
-  await page.goto(base, { waitUntil: 'load' });
-  return { page, errors };
+function open(base) {
+  return openPage(browser, base);
 }
 
 // The rows shown: the texts and edit values of each detail row, in page order.

@@ -258,8 +258,14 @@ RP_API int16_t rpValidationExprDialog(RPHwnd window, RPHwnd owner, intptr_t /*ig
 RP_API int32_t rpBuildXHTMLTemplate(RPHwnd window, RPChar** text, int32_t* length) {
   if (text != nullptr) *text = nullptr;
   if (length != nullptr) *length = 0;
-  // TODO: the renderer's page template waits with web generation.
-  return UnbuiltDoor<std::int32_t>(window);
+  return WindowDoor<std::int32_t>(window, [&](RPInstance& instance, RPRecordpane&) -> std::int32_t {
+    std::u16string page;
+    const std::int32_t status = rpBuildXHTMLTemplate(instance, page);
+    if (status != 0) return status;
+    if (length != nullptr) *length = static_cast<int32_t>(page.size());
+    if (text != nullptr) *text = reinterpret_cast<RPChar*>(HandOutText(page));
+    return 0;
+  });
 }
 RP_API int32_t rpGenerateHTMLForm(RPHwnd window, RPChar** formText, RPChar** styleText, const RPChar* action,
                                   int32_t firstRow, int32_t lastRow, int32_t firstTab, int32_t lastTab,

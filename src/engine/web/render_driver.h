@@ -61,6 +61,10 @@ std::int32_t rpObjectCount(const RPInstance& instance);
 // An XML-web page of a client-side paged set also carries the empty row that the client copies for the rows it
 // inserts, and the set's first page writes the stylesheet and style rules of one page of rows beside it.
 bool rpGenerateXHTMLPage(RPInstance& instance, bool xmlWeb, std::u16string& out);
+// The starting page template of the instance in `text`: the XHTML tree of one row (the last; a stand-in row when
+// there are none) with every object's element, serialised. 0, or -5 for a graph, a composite, OLE or rich-text
+// object, one without objects or without a table.
+std::int32_t rpBuildXHTMLTemplate(RPInstance& instance, std::u16string& text);
 // Whether a callback must be answered "<XSL-Required />": its page state lacks the mark of a client that
 // transforms the data itself.
 bool rpXslRequired(const RPXHTMLGenArgs& args);

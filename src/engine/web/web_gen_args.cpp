@@ -17,6 +17,7 @@
 #include "engine/web/html/html40_writer.h"
 #include "engine/web/html/html_style_sheet_writer.h"
 #include "engine/web/html/xhtml10_writer.h"
+#include "engine/web/html/xhtml_template.h"
 #include "runtime/files/file.h"
 #include "runtime/files/text_encoding.h"
 #include "runtime/script/host_runtime.h"
@@ -543,7 +544,13 @@ RPXHTMLGenArgs::RPXHTMLGenArgs(RPInstance& in, const RPXHTMLGenOptions& options)
 
   javaScript40 = true;
   if (!generateJavaScript) inputForm = false;
-  // TODO: the page template parser arrives with the page templates; a page then builds it here unless noTemplate.
+  if (!noTemplate) {
+    if (const RPXHTMLExportTemplate* pageTemplate = rpFindXHTMLTemplate(in)) {
+      templateParser = std::make_unique<RPXHTMLTemplateParser>(in);
+      // A template that does not read was shown to whoever may read it; the page goes without it.
+      if (templateParser->Parse(pageTemplate) < 0) templateParser.reset();
+    }
+  }
 
   bool defaultName = false;
   if (objectName.empty()) {
@@ -581,6 +588,7 @@ RPXHTMLGenArgs::RPXHTMLGenArgs(RPInstance& in, const RPXHTMLGenOptions& options)
   writer = std::make_unique<RPXHTML10>(in, objectName, dataIsland, controlName, isInternetExplorer, isNetscape,
                                        gridStyle, options.sharedStyleSheet);
   writer->SetBrowserVersion(browserVersion);
+  writer->SetTemplateParser(templateParser.get());
 }
 
 RPXHTMLGenArgs::~RPXHTMLGenArgs() {

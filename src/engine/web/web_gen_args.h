@@ -22,6 +22,7 @@ struct RPHTMLGenRuntime;
 struct RPNameValueList;
 class RPHTML32;
 class RPXHTML10;
+class RPXHTMLTemplateParser;
 struct RPXHTMLStyleSheet;
 
 // What the URL builders answer when their file setting is empty: no include is written.
@@ -218,8 +219,10 @@ class RPXHTMLGenArgs : public RPWebGenArgs {
   bool newFileNames = false;
   bool atLastPage = false, beyondLastPage = false;
   std::uint32_t parentRow = 0;
+  // The page template, when the instance has one and the page is not itself the bare tree of a template; the writer
+  // (made after it, gone before it) holds it.
+  std::unique_ptr<RPXHTMLTemplateParser> templateParser;
   std::unique_ptr<RPXHTML10> writer;
-  // TODO: the page template parser arrives with the page templates; until then no page uses one.
 
   // The URL and the path of one output file named `name` under a resource base and a publish path: the URL is the
   // base, "/", the file base name and `name`; the path the publish folder (made when missing), "/", the same. A

@@ -5,13 +5,18 @@
 
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
+#include "engine/data/data_buffer.h"
 #include "engine/data/item_operations.h"
+#include "engine/data/new_row.h"
+#include "engine/data/table_record.h"
 #include "engine/settings/generator_records.h"
 #include "engine/web/html/xhtml10_writer.h"
 #include "engine/web/render_driver.h"
 #include "engine/web/render_job.h"
 #include "engine/web/web_gen_args.h"
 #include "engine/web/xhtml_renderer.h"
+#include "platform/window/messages.h"
+#include "platform/window/window_system.h"
 
 namespace rp {
 namespace {
@@ -124,6 +129,64 @@ bool rpGenerateXHTMLPage(RPInstance& in, bool xmlWeb, std::u16string& out) {
 
 bool RPRecordpane::GenerateXHTML(bool xmlWeb, std::u16string& out) {
   return rpGenerateXHTMLPage(Instance(), xmlWeb, out);
+}
+
+std::int32_t rpBuildXHTMLTemplate(RPInstance& in, std::u16string& text) {
+  text.clear();
+  RPTableRecord* table = in.table.get();
+  if (in.presentationStyle == PresentationStyle::Graph || table == nullptr ||
+      (table->ColumnCount() <= 1 && (table->primary == nullptr || table->primary->RowArrayId() == nullptr))) {
+    return -5;
+  }
+  // The page of one row as a designer starts a template from: the objects' names for their values, no script, no
+  // form of its own, no row numbers in the ids.
+  const bool showedNames = in.state.Has(State::ShowNames);
+  in.state.Set(State::ShowNames, true);
+  WebOutput web(in);
+  RPXHTMLGenOptions options;
+  options.xmlWeb = true;
+  options.noTemplate = true;
+  auto args = std::make_unique<RPXHTMLGenArgs>(in, options);
+  args->inputForm = true;
+  std::int32_t status = -5;
+  switch (in.presentationStyle) {
+    case PresentationStyle::Composite:
+    case PresentationStyle::Ole:
+    case PresentationStyle::RichText:
+      break;
+    default: {
+      if (rpObjectCount(in) == 0) break;
+      // The last row stands for every row; without rows, a new one stands in while the page is made.
+      const std::int32_t rows = table->primary != nullptr ? table->primary->RowCount() : 0;
+      std::int32_t inserted = 0;
+      const bool window = platform::IsWindow(in.window);
+      if (rows == 0) {
+        if (window) platform::SendMessage(in.window, platform::WM_SETREDRAW, 0, 0);
+        inserted = in.presentationStyle == PresentationStyle::Crosstab ? rpInsertRowAt(*table, 0, 0)
+                   : in.presentation != nullptr                        ? in.presentation->InsertRow(0, 0, 0)
+                                                                       : 0;
+      }
+      args->firstRowOverride = rows > 0 ? rows - 1 : 0;
+      args->endRowOverride = rows > 0 ? rows : 1;
+      if (std::unique_ptr<RPXHTMLRenderer> renderer = rpMakeXHTMLAbsPositionRenderer(std::move(args))) {
+        std::u16string page;
+        RPRenderJob(*renderer, in).Run(&page, false);
+        if (RPXHTML10* writer = renderer->Writer(); writer != nullptr && writer->Document() != nullptr) {
+          text = writer->Document()->SerializeNode(*writer->Document()->DocumentElement(),
+                                                   runtime::XmlMarkupForm::HtmlCompatible);
+          status = 0;
+        }
+      }
+      if (inserted > 0) {
+        // The stand-in row goes without a trace: it was never changed, nothing is to be deleted in the database.
+        if (in.presentation != nullptr) in.presentation->RowsDiscard(inserted, inserted, 0);
+        if (window) platform::SendMessage(in.window, platform::WM_SETREDRAW, 1, 0);
+      }
+      break;
+    }
+  }
+  in.state.Set(State::ShowNames, showedNames);
+  return status;
 }
 
 std::int32_t rpGenerateXHTML(RPInstance& child, const RPXHTMLGenOptions& options, const RPHTMLGenRuntime* parentState,

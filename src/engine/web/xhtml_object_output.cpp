@@ -23,6 +23,7 @@
 #include "engine/paint/paint_state.h"
 #include "engine/settings/generator_records.h"
 #include "engine/web/html/xhtml10_writer.h"
+#include "engine/web/html/xhtml_template.h"
 #include "engine/web/html_object_parts.h"
 #include "engine/web/web_gen_args.h"
 #include "engine/web/xhtml_cell_styles.h"
@@ -95,7 +96,17 @@ bool RPXHTMLRenderer::TreeMarker(const RPObjectRecord& object) const {
 
 int RPXHTMLRenderer::WriteObject(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text, bool flag) {
   if (object == nullptr) return 0;
-  // TODO: a page template sees every object written (its key before, its merge after) once page templates arrive.
+  RPXHTMLTemplateParser* parser = Writer() != nullptr ? Writer()->TemplateParser() : nullptr;
+  if (parser == nullptr) return WriteObjectOfKind(object, cell, text, flag);
+  // The page template sees every object: its key before, and the merge into what was written after.
+  parser->SetKey(object->name, object->band == instance_->detail.get(), currentRow_ - firstRow_);
+  const int written = WriteObjectOfKind(object, cell, text, flag);
+  parser->MergeTree(Writer()->GetLastChild());
+  return written;
+}
+
+int RPXHTMLRenderer::WriteObjectOfKind(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text,
+                                       bool flag) {
   switch (object->kind) {
     case ObjectKind::Bitmap:
       return WriteBitmap(object, cell, text);

@@ -22,6 +22,7 @@
 #include "engine/resources/client_script_template.h"
 #include "engine/web/html/css_writer.h"
 #include "engine/web/html/xhtml10_writer.h"
+#include "engine/web/html/xhtml_template.h"
 #include "engine/web/html_renderer.h"
 #include "engine/web/text_buffer.h"
 #include "engine/web/web_gen_args.h"
@@ -44,8 +45,15 @@ bool IsTreeStyle(PresentationStyle style) {
 RPXHTMLRenderer::RPXHTMLRenderer(std::unique_ptr<RPXHTMLGenArgs> arguments) : genArgs_(std::move(arguments)) {
   if (genArgs_ != nullptr) templateArgs_.SetGenArgs(genArgs_.get());
   templateText_ = LoadTemplateResource(400);
-  // TODO: a page template names the form after its own object once page templates arrive.
-  formName_ = (genArgs_ != nullptr ? genArgs_->objectName : std::u16string(u"Default")) + u"_dataForm";
+  // A page template names the form after the object it was made for.
+  if (genArgs_ == nullptr) {
+    formName_ = u"Default";
+  } else if (genArgs_->templateParser != nullptr) {
+    formName_ = genArgs_->templateParser->GetObjectName().value_or(std::u16string());
+  } else {
+    formName_ = genArgs_->objectName;
+  }
+  formName_ += u"_dataForm";
 }
 
 RPXHTMLRenderer::~RPXHTMLRenderer() = default;
@@ -112,7 +120,6 @@ void RPXHTMLRenderer::OpenDocument() {
   currentRow_ = -1;
   RPXHTML10* writer = Writer();
   if (writer == nullptr) return;
-  // TODO: a page template gives the page its skeleton once page templates arrive.
   if (writer->BeginDocument(a.noTemplate, a.quiet, formName_) < 0) return;
   writer->InitStyleSheet();
   // The first pass of a client-paged page is the page shown: it needs the control as much as any page does.

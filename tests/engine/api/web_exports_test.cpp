@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "recordpane/rows.h"
 #include "recordpane/window.h"
 #include "runtime/files/text_encoding.h"
+#include "runtime/xml/xml_document.h"
 
 namespace rp::testing {
 namespace {
@@ -270,6 +273,65 @@ TEST_F(WebExports, AGraphsPictureSourceIsWhatTheHostsCallbackAnswers) {
   EXPECT_EQ(page.find("chart row 1.png"), std::string::npos);
   EXPECT_NE(page.find("<IMG SRC=\"\""), std::string::npos) << page;
   EXPECT_EQ(rpSetGraphImageCallback(0, &GraphImages::Answer, 0), -5);
+}
+
+// The starting template: one row's well-formed tree with an element for every object, named by the object; the
+// row that stands in while there are none goes again.
+TEST_F(WebExports, TheTemplateOfAnObjectHoldsAnElementForEveryObjectOfOneRow) {
+  struct Case {
+    std::u16string data;
+    std::int32_t rowsAfter;
+  };
+  for (const Case& c : {Case{u"1, \"row-one\", 2, \"row-two\"", 2}, Case{u"", 0}}) {
+    const RPHwnd window = NewObject(
+        "text(band=detail name=label x=\"170\" y=\"0\" width=\"40\" height=\"20\" "
+        "text=\"A & B\")\n",
+        c.data);
+    ASSERT_NE(window, 0u);
+    RPChar* text = reinterpret_cast<RPChar*>(1);
+    int32_t length = -1;
+    ASSERT_EQ(rpBuildXHTMLTemplate(window, &text, &length), 0);
+    ASSERT_NE(text, nullptr);
+    std::u16string page(reinterpret_cast<const char16_t*>(text));
+    rpStgFree(text);
+    EXPECT_EQ(static_cast<std::size_t>(length), page.size());
+    runtime::XmlDocument document;
+    runtime::XmlParseError error;
+    ASSERT_TRUE(document.Parse(page, {}, &error)) << runtime::Utf16ToUtf8(error.reason) << runtime::Utf16ToUtf8(page);
+    const std::string utf8 = runtime::Utf16ToUtf8(page);
+    if (access("/usr/bin/xmllint", X_OK) == 0) {
+      // And well-formed as any XML reader finds it.
+      char path[] = "/tmp/rp-template-XXXXXX";
+      const int file = mkstemp(path);
+      ASSERT_GE(file, 0);
+      ASSERT_EQ(write(file, utf8.data(), utf8.size()), static_cast<ssize_t>(utf8.size()));
+      close(file);
+      EXPECT_EQ(std::system(("/usr/bin/xmllint --noout " + std::string(path)).c_str()), 0) << utf8;
+      unlink(path);
+    }
+    // One row: one element for each object, named after it without a row number; no script, no data form.
+    std::map<std::string, int> elements;
+    std::vector<const runtime::XmlNode*> pending{&document.Root()};
+    while (!pending.empty()) {
+      const runtime::XmlNode* node = pending.back();
+      pending.pop_back();
+      if (const runtime::XmlNode* name = node->Attribute(u"class")) ++elements[runtime::Utf16ToUtf8(name->Value())];
+      for (const auto& child : node->Children()) pending.push_back(child.get());
+    }
+    for (const char* object : {"_id", "_name", "_label"}) {
+      const auto named = std::count_if(elements.begin(), elements.end(), [&](const auto& entry) {
+        return entry.first.ends_with(object) && entry.second == 1;
+      });
+      EXPECT_EQ(named, 1) << object << utf8;
+    }
+    EXPECT_EQ(utf8.find("row-one"), std::string::npos) << utf8;  // the last row stands for them all
+    EXPECT_EQ(utf8.find("<script"), std::string::npos) << utf8;
+    EXPECT_EQ(rpGetRowCount(reinterpret_cast<RPObject>(handles.back()), 0), c.rowsAfter);
+  }
+  RPChar* text = nullptr;
+  int32_t length = 0;
+  EXPECT_EQ(rpBuildXHTMLTemplate(0, &text, &length), -5);
+  EXPECT_EQ(text, nullptr);
 }
 
 }  // namespace

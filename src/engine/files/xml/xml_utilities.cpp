@@ -114,16 +114,19 @@ RPXMLExportList* rpXmlExportSettings(RPInstance& instance) {
 
 const RPXMLExportTemplate* rpXmlCurrentTemplate(RPInstance& instance) {
   RPXMLExportList* list = rpXmlExportSettings(instance);
-  if (list == nullptr || list->useTemplate.value == nullptr) {
+  if (list == nullptr) {
     return nullptr;
   }
-  std::u16string name;
-  if (list->useTemplate.expression) {
-    name = std::u16string(rpEvalStrAttr(instance, list->useTemplate.value.get()).View());
-  } else if (list->useTemplate.name) {
-    name = *list->useTemplate.name;
-  }
+  const std::u16string name = rpCurrentTemplateName(instance, *list);
   return name.empty() ? nullptr : list->FindByName(name);
+}
+
+std::u16string rpCurrentTemplateName(RPInstance& instance, const RPDataTemplateList& list) {
+  if (list.useTemplate.value == nullptr) return {};
+  if (list.useTemplate.expression) {
+    return std::u16string(rpEvalStrAttr(instance, list.useTemplate.value.get()).View());
+  }
+  return list.useTemplate.name.value_or(std::u16string());
 }
 
 std::u16string rpXmlSchemaFileName(std::u16string_view name, int kind) {

@@ -30,6 +30,9 @@ RPXMLExportList* rpXmlExportSettings(RPInstance& instance);
 // The template of that list named by its current-template entry (the name, or the value of its expression for
 // the current row; whole text, case-sensitive); null when there is none, the name is empty or names no template.
 const RPXMLExportTemplate* rpXmlCurrentTemplate(RPInstance& instance);
+// The name of a template list's current template: its name, or the value of its expression for the current row;
+// empty when it has none.
+std::u16string rpCurrentTemplateName(RPInstance& instance, const RPDataTemplateList& list);
 
 // The metadata file beside an XML file: the name up to the last "." of its last path component (all of it
 // without one) and ".xsd" (kind 1) or ".dtd" (kind 2); any other kind adds nothing.

@@ -782,6 +782,8 @@ function HTRP_selectControlContent(element)
 function HTRP_setCheckboxValue(element, checkedValue, uncheckedValue)
 {
 //#ifdef INPUTFORM
+    // A check box that the page shows as radio buttons: each button stands for its own value.
+    if (HTRP_inputType(element) == "radio") return;
     element.value = element.checked ? checkedValue : uncheckedValue;
 //#endif
 }

@@ -12,6 +12,7 @@
 #include "engine/core/units.h"
 #include "engine/web/cell_style.h"
 #include "engine/web/html/html_escaping.h"
+#include "engine/web/html/xhtml_template.h"
 #include "engine/web/template_args.h"
 #include "platform/window/message_box.h"
 #include "platform/window/system_metrics.h"
@@ -247,8 +248,9 @@ std::int32_t RPXHTML10::BeginBand(std::uint32_t number, RPOptText attr, RPCellSt
   std::u16string bandId;
   if (sharedSheet_) {
     bandId = controlName_ + u"_" + Decimal(parentRow) + u"_" + name + u"_" + Decimal(number);
+  } else if (templateParser_ != nullptr) {
+    bandId = rpTemplateElementId(*templateParser_, controlName_, u"_" + name + u"_" + Decimal(number));
   } else {
-    // TODO: a page template names its bands after the template's own name, and learns their ids.
     bandId = controlName_ + u"_" + name + u"_" + Decimal(number);
     if (cell != nullptr && cell->classNameSet) cell->className = controlName_ + u"_" + name;
   }
@@ -304,7 +306,9 @@ std::int32_t RPXHTML10::WriteHorizontalRule(RPCellStyle* cell, std::uint32_t par
   ++horizontalRules_;
   // TODO: a page template names its lines after the template's own name, and learns their ids.
   const std::u16string id = sharedSheet_ ? controlName_ + u"_" + Decimal(parentRow) + u"_hr" + Decimal(horizontalRules_)
-                                         : controlName_ + u"_hr" + Decimal(horizontalRules_);
+                            : templateParser_ != nullptr ? rpTemplateElementId(*templateParser_, controlName_,
+                                                                               u"_hr" + Decimal(horizontalRules_))
+                                                         : controlName_ + u"_hr" + Decimal(horizontalRules_);
   return AddElement(u"hr", false, [&](XmlNode& hr) {
     return cell != nullptr ? ApplyCellStyle(hr, *cell, RPOptText(id), false) : kXhtmlOk;
   });

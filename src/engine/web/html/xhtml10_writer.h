@@ -31,6 +31,7 @@ namespace rp {
 struct RPInstance;
 struct RPCellStyle;
 class RPHTMLTemplateArgs;
+class RPXHTMLTemplateParser;
 
 inline constexpr std::int32_t kXhtmlOk = 0;
 inline constexpr std::int32_t kXhtmlFail = static_cast<std::int32_t>(0x80004005u);        // E_FAIL
@@ -124,7 +125,15 @@ struct RPXHTMLStyleSheet {
   // What a place rule says, each part only where it shows in the rule's text: two places are equal exactly when
   // their declarations are. The left (or right), top, width, height, z-order, and the flags below.
   using Place = std::array<std::int32_t, 6>;
-  enum PlaceFlag : std::int32_t { kAbsolute = 1, kRightToLeft = 2, kWidthInPercent = 4, kNoMargin = 8, kPixels = 16 };
+  // kTemplateStyle: a page template's inline style is part of the declarations.
+  enum PlaceFlag : std::int32_t {
+    kAbsolute = 1,
+    kRightToLeft = 2,
+    kWidthInPercent = 4,
+    kNoMargin = 8,
+    kPixels = 16,
+    kTemplateStyle = 32
+  };
   struct PositionRule {
     std::uint32_t firstLink = RPTextIndex::kNone, lastLink = RPTextIndex::kNone;
     Place place{};
@@ -155,6 +164,9 @@ class RPXHTML10 {
   virtual ~RPXHTML10();
 
   void SetBrowserVersion(std::int32_t version) { browserVersion_ = version; }
+  // The page template that the page follows, or null; not owned, it outlives the writer.
+  void SetTemplateParser(RPXHTMLTemplateParser* parser) { templateParser_ = parser; }
+  RPXHTMLTemplateParser* TemplateParser() const { return templateParser_; }
   // Each band, once ended, is written out as text in its place: for a page whose tree nothing reads after its
   // bands end (not a nested report's, which its parent imports; not an XML web page's, which the transform
   // walks), so that the rows of a large page do not all stay nodes.
@@ -346,6 +358,7 @@ class RPXHTML10 {
   bool writesBandsOut_ = false;
   std::int32_t browserVersion_ = 0;
   RPHostTextCallback resourceCallback_;
+  RPXHTMLTemplateParser* templateParser_ = nullptr;
   std::u16string deferredScript_;
   std::shared_ptr<runtime::XmlDocument> page_;
   std::shared_ptr<RPXHTMLStyleSheet> sheet_;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "engine/web/html/html_escaping.h"
 #include "engine/web/html/html_style_sheet_writer.h"
 #include "engine/web/html/xhtml10_writer.h"
+#include "engine/web/html/xhtml_template.h"
 #include "runtime/text/string_table.h"
 
 namespace rp {
@@ -146,7 +148,13 @@ std::int32_t RPXHTML10::AddDeclaration(RPOptText property, RPOptText value) {
     ReportError(runtime::string_id::kUnknownDOMExceptionAppendingCSSStyleRule);
     return kXhtmlFail;
   }
-  // TODO: a page template's own properties override and complete these once page templates arrive.
+  // The page template's own value of a property wins; a property it names without a value is left out.
+  std::optional<std::u16string> templateValue;
+  if (templateParser_ != nullptr && property && value) {
+    templateValue = templateParser_->TakeProperty(*property);
+    if (templateValue && templateValue->empty()) return kXhtmlOk;
+    if (templateValue) value = *templateValue;
+  }
   if (property) currentRule_ = AppendElement(*currentRule_, *property);
   if (value) {
     AppendTextChild(*currentRule_, *value);
@@ -213,10 +221,19 @@ std::int32_t RPXHTML10::BuildStyleRule(XmlNode& element, RPCellStyle& cell, std:
     ReportError(runtime::string_id::kUnknownDOMExceptionAppendingCSSStyleRule);
     return kXhtmlFail;
   }
-  // TODO: a page template may name the key of its element's rule once page templates arrive.
+  // The element of a page template has a rule of its own, under the template's key, that its inline style
+  // completes; every later element of that key takes it.
   std::u16string& key = sheet_->ruleKey;
   key.clear();
-  AppendRuleKey(key, cell, gridStyle_);
+  if (templateParser_ != nullptr && !templateParser_->Key().empty()) {
+    if (sheet_->rules.contains(templateParser_->Key())) {
+      key = templateParser_->Key();
+    } else {
+      templateParser_->ReadStyleProperties();
+      if (templateParser_->HasPropertyMap()) key = templateParser_->Key();
+    }
+  }
+  if (key.empty()) AppendRuleKey(key, cell, gridStyle_);
   if (auto found = sheet_->rules.find(key); found != sheet_->rules.end()) {
     RPXHTMLStyleSheet::KeyedRule& rule = found->second;
     std::u16string& selector = sheet_->ruleSelector;
@@ -390,6 +407,11 @@ std::int32_t RPXHTML10::BuildStyleRule(XmlNode& element, RPCellStyle& cell, std:
 
   AddCursorDeclaration(cell.cursorKind);
   if (cell.hidden) AddDeclaration(u"visibility", u"hidden");
+  if (templateParser_ != nullptr) {
+    for (const auto& [property, value] : templateParser_->TakeRemainingProperties()) {
+      if (!value.empty()) AddDeclaration(property, value);
+    }
+  }
   currentRule_ = root;
   return kXhtmlOk;
 }
@@ -411,7 +433,18 @@ std::int32_t RPXHTML10::AddPositionRule(const RPCellStyle& cell, std::u16string_
   if (percent) flags |= RPXHTMLStyleSheet::kWidthInPercent;
   if (noMargin) flags |= RPXHTMLStyleSheet::kNoMargin;
   if (lengths && instance_.units == Units::Pixels) flags |= RPXHTMLStyleSheet::kPixels;
+  // An element that a page template places has its inline style here: its properties win and complete the place,
+  // and only places of the same text share its rule.
+  const bool templateStyle = templateParser_ != nullptr && templateParser_->HasPropertyMap();
+  std::u16string templateText;
+  if (templateStyle) {
+    flags |= RPXHTMLStyleSheet::kTemplateStyle;
+    templateText = rpTemplateStyledDeclarations(*templateParser_, PlaceText(cell, noMargin));
+  }
   const Place place{cell.x, cell.y, cell.width, cell.height, cell.zOrder, flags};
+  const auto samePlace = [&](const RPXHTMLStyleSheet::PositionRule& rule) {
+    return rule.place == place && (!templateStyle || rule.declarations == templateText);
+  };
 
   std::u16string& selector = sheet.placeSelector;
   selector.clear();
@@ -422,7 +455,7 @@ std::int32_t RPXHTML10::AddPositionRule(const RPCellStyle& cell, std::u16string_
   RPTextIndex::Entry& last =
       sheet.lastPosition.Find(selector, [&](std::uint32_t number) { return sheet.selectorTexts[number]; });
   const bool first = last.key == RPTextIndex::kNone;
-  if (!first && sheet.positions[last.value].place == place) return kXhtmlOk;
+  if (!first && samePlace(sheet.positions[last.value])) return kXhtmlOk;
   // The selector's text is kept once: the look rule of the element has usually just kept it.
   std::uint32_t selectorNumber = last.key;
   if (first) {
@@ -436,14 +469,15 @@ std::int32_t RPXHTML10::AddPositionRule(const RPCellStyle& cell, std::u16string_
   for (const std::int32_t part : place) hash = (hash ^ static_cast<std::uint32_t>(part)) * 0x100000001B3ull;
   RPTextIndex::Entry& newest =
       sheet.newestPosition.FindHashed(static_cast<std::size_t>(hash ^ (hash >> 32)),
-                                      [&](std::uint32_t rule) { return sheet.positions[rule].place == place; });
+                                      [&](std::uint32_t rule) { return samePlace(sheet.positions[rule]); });
   std::uint32_t index = 0;
   if (newest.key != RPTextIndex::kNone && (first || newest.value > last.value)) {
     index = newest.value;
   } else {
     index = static_cast<std::uint32_t>(sheet.positions.size());
     sheet.positions.push_back(
-        {RPTextIndex::kNone, RPTextIndex::kNone, place, sheet.KeepText(PlaceText(cell, noMargin))});
+        {RPTextIndex::kNone, RPTextIndex::kNone, place,
+         sheet.KeepText(templateStyle ? std::u16string_view(templateText) : PlaceText(cell, noMargin))});
     sheet.newestPosition.Fill(newest, index, index);
   }
   RPXHTMLStyleSheet::PositionRule& rule = sheet.positions[index];
@@ -493,10 +527,14 @@ const std::u16string& RPXHTML10::PlaceText(const RPCellStyle& cell, bool noMargi
 }
 
 std::int32_t RPXHTML10::WriteVerticalRule(std::uint32_t lineNumber, RPCellStyle* cell, std::uint32_t parentRow) {
-  const std::u16string name = sharedSheet_
-                                  ? controlName_ + u"_" + Decimal(parentRow) + u"_vr" + Decimal(lineNumber) + u"_0"
-                                  : controlName_ + u"_vr" + Decimal(lineNumber) + u"_0";
-  if (!dataIsland_ && sheet_ != nullptr && sheet_->defaultRule != nullptr) {
+  const std::u16string name =
+      sharedSheet_ ? controlName_ + u"_" + Decimal(parentRow) + u"_vr" + Decimal(lineNumber) + u"_0"
+      : templateParser_ != nullptr
+          ? rpTemplateElementId(*templateParser_, controlName_, u"_vr" + Decimal(lineNumber) + u"_0")
+          : controlName_ + u"_vr" + Decimal(lineNumber) + u"_0";
+  const bool placed = rpTemplatePlaces(templateParser_);
+  if (placed) templateParser_->ReadStyleProperties(true);
+  if (!dataIsland_ && !placed && sheet_ != nullptr && sheet_->defaultRule != nullptr) {
     XmlNode* rule = sheet_->defaultRule;
     XmlNode* declarations = rule->ChildElement(u"declarations");
     XmlNode* selector = rule->InsertBefore(std::make_unique<XmlNode>(XmlNodeType::Element, u"selector"), declarations);
@@ -510,9 +548,10 @@ std::int32_t RPXHTML10::WriteVerticalRule(std::uint32_t lineNumber, RPCellStyle*
     } else if (cell->x >= 20) {
       cell->x -= 20;
     }
-    const std::int32_t status = AddPositionRule(*cell, name, false);
+    const std::int32_t status = AddPositionRule(*cell, name, placed);
     if (status < 0) return status;
   }
+  if (templateParser_ != nullptr) templateParser_->TakeRemainingProperties();
   return AddElement(u"div", false, [&](XmlNode& div) {
     div.SetAttribute(u"id", name);
     div.SetAttribute(u"class", name);
@@ -548,12 +587,14 @@ std::int32_t RPXHTML10::AddVerticalRuleHeight(std::int32_t height, std::uint32_t
 }
 
 std::int32_t RPXHTML10::ApplyCellStyle(XmlNode& element, RPCellStyle& cell, RPOptText className, bool withTabOrder) {
-  // TODO: an element that a page template places takes the template's id and no rules of its own.
+  // An element that the page template places is named by its id: it gets no class and no rule of its own, and its
+  // place rule (with the template's inline style) selects the id.
+  const bool placed = rpTemplatePlaces(templateParser_);
   if (cell.width != -1) cell.widthGivenAsAttribute = true;
   bool selectorPresent = false;
   // Views: the rule builder names the cell's class only when no class is given, and nothing else changes it here.
   const std::u16string_view given = className ? *className : std::u16string_view();
-  if (!dataIsland_ && !cell.noCssRule && sheet_ != nullptr) {
+  if (!dataIsland_ && !placed && !cell.noCssRule && sheet_ != nullptr) {
     const std::u16string_view ruleClass = cell.classNameSet ? std::u16string_view(cell.className) : given;
     const std::int32_t status = BuildStyleRule(element, cell, ruleClass, selectorPresent);
     if (status < 0) {
@@ -563,7 +604,7 @@ std::int32_t RPXHTML10::ApplyCellStyle(XmlNode& element, RPCellStyle& cell, RPOp
   }
   const std::u16string_view chosen = !given.empty() ? given : std::u16string_view(cell.className);
   if (cell.rightToLeft) element.SetAttribute(u"dir", u"rtl");
-  if (!chosen.empty()) element.SetAttribute(u"class", chosen);
+  if (!chosen.empty() && !placed) element.SetAttribute(u"class", chosen);
   if (withTabOrder) {
     switch (cell.tabStop) {
       case TabStop::Index:
@@ -580,13 +621,19 @@ std::int32_t RPXHTML10::ApplyCellStyle(XmlNode& element, RPCellStyle& cell, RPOp
     }
   }
   if (!dataIsland_ && !chosen.empty() && !(sharedSheet_ && selectorPresent) && !cell.noCssRule && sheet_ != nullptr) {
+    if (placed) templateParser_->ReadStyleProperties(true);
     // A line stands at its place: without the margin a browser gives a rule, which would move it down.
     const std::int32_t status = AddPositionRule(cell, cell.classNameSet ? std::u16string_view(cell.className) : chosen,
-                                                false, element.Name() == u"hr");
+                                                placed, element.Name() == u"hr");
+    if (placed) templateParser_->TakeRemainingProperties();
     if (status < 0) {
       ReportError(runtime::string_id::kUnknownDOMExceptionAppendingCSSStyleRule);
       return status;
     }
+  }
+  // The id that the place rule selects.
+  if (placed && !chosen.empty()) {
+    element.SetAttribute(u"id", cell.classNameSet ? std::u16string_view(cell.className) : chosen);
   }
   if (withTabOrder && cell.readOnly) element.SetAttribute(u"readonly", u"readonly");
   return kXhtmlOk;
