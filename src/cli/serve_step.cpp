@@ -48,9 +48,10 @@ std::string HtmlEscaped(std::string_view text) {
 }
 
 // The page's callback hook: the control's partial refresh posts its action and the page state to /callback and
-// hands the answer to the control's handler.
+// hands the answer to the control's handler. Its text stands in a character-data section, so that an XHTML page
+// stays well-formed XML with the script's "&&" and "&" in it; the section's marks are comments to the script.
 std::string CallbackScript(const std::string& name) {
-  return "<script>\n"
+  return "<script>\n//<![CDATA[\n"
          "function callback(handler, action) {\n"
          "  var form = document.forms['" +
          name +
@@ -68,6 +69,7 @@ std::string CallbackScript(const std::string& name) {
          name +
          "']); });\n"
          "}\n"
+         "//]]>\n"
          "</script>\n";
 }
 

@@ -218,6 +218,21 @@ TEST_F(Serve, InputsWithoutAFontAreSizedForTheDefaultFont) {
   EXPECT_LT(std::stoi(size[1]), 30);
 }
 
+// The served XHTML page, the host's own callback script included, is well-formed XML.
+TEST_F(Serve, TheServedXhtmlPageIsWellFormed) {
+  if (!std::filesystem::exists("/usr/bin/xmllint")) GTEST_SKIP() << "no xmllint";
+  Served served({definition_, "--db", db_, "--retrieve", "--serve", "xhtml", "127.0.0.1:0"});
+  ASSERT_GT(served.Port(), 0);
+  const std::string answer = served.Request("GET", "/");
+  const auto body = answer.find("\r\n\r\n");
+  ASSERT_NE(body, std::string::npos) << answer;
+  EXPECT_NE(answer.find("function callback(handler, action)"), std::string::npos);
+  const std::string page = (dir_ / "served.xhtml").string();
+  std::ofstream(page) << answer.substr(body + 4);
+  const auto lint = RunCommand("/usr/bin/xmllint", {"--noout", page});
+  EXPECT_EQ(lint.exitCode, 0) << lint.err;
+}
+
 TEST_F(Serve, ListensOnTheLoopbackAddressOnly) {
   for (const char* address : {"0.0.0.0:8080", "example.org:80", "127.0.0.1:", "127.0.0.1:99999"}) {
     const auto run = RunProgram({definition_, "--serve", "html", address});
