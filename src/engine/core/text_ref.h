@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -48,6 +50,8 @@ class TextRef {
   };
 
   static Block* Allocate(std::u16string_view text) {
+    // The block counts its units in 32 bits: a longer text would lose its tail.
+    if (text.size() > std::numeric_limits<std::uint32_t>::max() - 1) throw std::length_error("text too long");
     const std::size_t bytes = offsetof(Block, units) + (text.size() + 1) * sizeof(char16_t);
     auto* block = static_cast<Block*>(std::malloc(bytes));
     if (block == nullptr) throw std::bad_alloc();
