@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/control/control_sites.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
 #include "engine/core/recordpane.h"
@@ -19,6 +20,7 @@
 #include "engine/layout/rows_on_screen.h"
 #include "engine/paint/objects/embedded_painters.h"
 #include "platform/draw/device_context.h"
+#include "platform/embed/control_site.h"
 #include "platform/embed/ink_strokes.h"
 #include "platform/window/input.h"
 #include "platform/window/messages.h"
@@ -49,6 +51,8 @@ struct InkWindow {
   double pixelsPerCm = 37.8;  // of the screen the window is on
   std::optional<InkStroke> drawing;
   bool erasing = false;
+  // Where the strokes go: the site's slot 11 hands them to the row.
+  platform::embed::RPSiteRef site;
 };
 
 InkWindow* StateOf(Hwnd window) {
@@ -117,8 +121,20 @@ bool StrokeTouches(const InkStroke& stroke, InkPoint p, double reach) {
 
 // The strokes become the row's ink; the window shows them.
 void Store(Hwnd window, InkWindow& ink, const std::vector<InkStroke>& strokes) {
-  rpSetItemInk(*ink.instance, PartOf(ink).column, ink.row, platform::embed::WriteInk(strokes));
+  const std::vector<std::uint8_t> data = platform::embed::WriteInk(strokes);
+  const platform::embed::RPInkData record{ink.row, PartOf(ink).column, data};
+  platform::embed::RPSiteCall call;
+  call.ink = &record;
+  if (ink.site) ink.site->Call(platform::embed::RPSiteSlot::SetInkData, call);
   platform::InvalidateRect(window, nullptr, false);
+}
+
+// Tells the site where the window stands (slot 37).
+void PlaceSite(const InkWindow& ink, const Rect& rect) {
+  if (!ink.site) return;
+  platform::embed::RPSiteCall call;
+  call.rect = rect;
+  ink.site->Call(platform::embed::RPSiteSlot::SetSiteRect, call);
 }
 
 // Erases the strokes under the point; true when any went.
@@ -223,6 +239,8 @@ LResult InkWindowProc(Hwnd window, unsigned message, WParam wParam, LParam lPara
       platform::PaintStruct paint;
       platform::DeviceContext* dc = platform::BeginPaint(window, paint);
       if (dc != nullptr && ink != nullptr && Valid(*ink)) {
+        // While the picture is drawn its site's repaint requests wait.
+        const RPSitePainting painting(ink->site.get());
         const std::shared_ptr<RPBlobValue> item = RowItem(*ink->instance, PartOf(*ink).column, ink->row);
         const Rect client = platform::GetClientRect(window);
         dc->FillSolidRect(client, 0xFFFFFF);
@@ -269,6 +287,12 @@ Hwnd rpInkPicWindow(const RPInstance& instance) {
   return {};
 }
 
+platform::embed::IROIControlSite* rpInkPicSite(const RPInstance& instance) {
+  const Hwnd window = rpInkPicWindow(instance);
+  InkWindow* ink = window ? StateOf(window) : nullptr;
+  return ink != nullptr ? ink->site.get() : nullptr;
+}
+
 void rpInkPicTakeDown(RPInstance& instance) {
   if (const Hwnd window = rpInkPicWindow(instance)) platform::DestroyWindow(window);
 }
@@ -302,6 +326,7 @@ std::int32_t rpInkPicPosition(RPInstance& instance, RPObjectRecord& object, std:
   InkWindow* ink = window ? StateOf(window) : nullptr;
   if (ink != nullptr && ink->object == &object && ink->row == row) {
     platform::MoveWindow(window, rect.left, rect.top, rect.Width(), rect.Height(), true);
+    PlaceSite(*ink, rect);
     return 1;
   }
   if (window) platform::DestroyWindow(window);
@@ -313,6 +338,8 @@ std::int32_t rpInkPicPosition(RPInstance& instance, RPObjectRecord& object, std:
   state->instance = &instance;
   state->object = &object;
   state->row = row;
+  state->site = platform::embed::RPSiteRef(rpMakeInkSite(instance));
+  PlaceSite(*state, rect);
   if (platform::DeviceContext* dc = platform::GetDC(window)) {
     if (dc->DpiX() > 0) state->pixelsPerCm = dc->DpiX() / 2.54;
     platform::ReleaseDC(window, dc);
@@ -328,6 +355,10 @@ std::int32_t RPRecordpane::InkPicPosition(RPObjectRecord& object, std::int32_t r
 
 void RPRecordpane::InkPicRefreshAll() {
   rpInkPicTakeDown(Instance());
+}
+
+std::int32_t RPRecordpane::InkPicSetData(std::int32_t row, std::int32_t column, std::span<const std::uint8_t> data) {
+  return rpSetItemInk(Instance(), column, row, std::vector<std::uint8_t>(data.begin(), data.end())) ? 1 : 0;
 }
 
 platform::Hwnd RPRecordpane::InkPicWindow() const {

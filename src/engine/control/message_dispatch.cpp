@@ -10,6 +10,7 @@
 #include "engine/api/instance_lifecycle.h"
 #include "engine/api/object_ref.h"
 #include "engine/control/cell_selection.h"
+#include "engine/control/control_sites.h"
 #include "engine/control/drop_down_service.h"
 #include "engine/control/edit_service.h"
 #include "engine/control/engine_startup.h"
@@ -796,6 +797,10 @@ LResult RPRecordpaneCtrl::CustomMessage(unsigned message, WParam wParam, LParam 
         if (RPRecordpane* presentation = instance_->presentation.get()) presentation->SetEditText(*text);
         instance_->state.Clear(State::EditTextModified);
       }
+      return 0;
+    case RPM_CONTROLEVENT:
+      // A table blob's container holds a changed document: the row takes it.
+      rpOnControlEvent(*instance_, static_cast<std::uintptr_t>(lParam));
       return 0;
     case RPM_OLEDEACTIVATE:
       // The retry of a deactivation its server was too busy for; the window waiting for it closes after it.

@@ -299,8 +299,8 @@ platform::LResult RPRecordpaneCtrl::OnLButtonDblClk(int x, int y) {
   }
   // An OLE object that opens on a double click opens for editing.
   if (object != nullptr && object->kind == ObjectKind::Ole && object->part != nullptr &&
-      object->KindPart<RPOlePart>().activation == 1) {
-    rpOleOpenObject(instance, *object);
+      object->KindPart<RPOlePart>().activation == 1 && instance.presentation != nullptr) {
+    instance.presentation->OleWindowRect(object);
     if (rpCtrlFromWindow(window) != this) return 0;
   }
   // A table blob opens the row's document in its editor.

@@ -6,12 +6,14 @@
 #include <utility>
 #include <vector>
 
+#include "engine/control/control_sites.h"
 #include "engine/control/ole_row_transfer.h"
 #include "engine/core/flag_word.h"
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_flags.h"
 #include "engine/core/instance_table.h"
+#include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/nested_report.h"
 #include "engine/data/table_record.h"
@@ -197,6 +199,7 @@ std::shared_ptr<RPContainer> rpOleCreateServerObject(RPInstance& instance, RPObj
   auto& part = record.KindPart<RPOlePart>();
   rpOleActivation(instance);
   auto container = std::make_shared<RPContainer>(Cut(part.clientName));
+  container->SetSite(rpMakeOleSite(instance, record));
   auto registration = std::make_shared<RPSiteRegistration>(instance, &record);
   RPInstance* owner = &instance;
   RPObjectRecord* object = &record;
@@ -298,123 +301,113 @@ void rpOleResizeInPlace(RPInstance& instance) {
   }
 }
 
-namespace {
-
 // The border space that the object asks for, as four widths. Beside a frame that is the parent: 1 when the room
 // between the control and the frame's client area is too small on any side. In a top-level frame: the host's
 // window, when it placed one, is moved inside the widths, overlapping them by a pixel.
-std::int32_t BorderSpace(RPInstance& instance, const ::RPOleNotification& message) {
-  const std::int32_t* widths = message.data.rect;
+std::int32_t rpOleBorderSpace(RPInstance& instance, const platform::Rect& widths) {
   const platform::Hwnd window = instance.window;
   const platform::Hwnd frame = rpOleFrameWindow(instance, window);
   const platform::Rect client = platform::GetClientRect(frame);
   if (instance.oleActivation == nullptr || instance.oleActivation->topLevel == 0) {
     const platform::Rect placed = platform::MapWindowRect(window, frame, platform::GetClientRect(window));
-    const bool tooSmall = placed.left - client.left < widths[0] || placed.top - client.top < widths[1] ||
-                          client.right - placed.right < widths[2] || client.bottom - placed.bottom < widths[3];
+    const bool tooSmall = placed.left - client.left < widths.left || placed.top - client.top < widths.top ||
+                          client.right - placed.right < widths.right || client.bottom - placed.bottom < widths.bottom;
     return tooSmall ? 1 : 0;
   }
   if (instance.oleActivation->hostWindow != 0) {
-    platform::SetWindowPos(platform::Hwnd::FromParam(static_cast<std::uintptr_t>(instance.oleActivation->hostWindow)),
-                           {}, client.left + widths[0] - 1, client.top + widths[1] - 1,
-                           client.right - widths[0] - widths[2] + 2, client.bottom - widths[1] - widths[3] + 2,
-                           platform::SWP_NOZORDER | platform::SWP_NOACTIVATE);
+    platform::SetWindowPos(
+        platform::Hwnd::FromParam(static_cast<std::uintptr_t>(instance.oleActivation->hostWindow)), {},
+        client.left + widths.left - 1, client.top + widths.top - 1, client.right - widths.left - widths.right + 2,
+        client.bottom - widths.top - widths.bottom + 2, platform::SWP_NOZORDER | platform::SWP_NOACTIVATE);
   }
   return 0;
 }
+
+void rpOleOnActivate(RPInstance& instance, RPObjectRecord& record) {
+  NotifyHost(instance, HostEvent::OleInPlaceStarted);
+  if (!IsLiveInstance(&instance)) return;
+  ::RPOleActivationRecord& activation = rpOleActivation(instance);
+  activation.instance = &instance;
+  activation.controlWindow = instance.window.ToParam();
+  activation.activeObject = &record;
+  const auto& part = record.KindPart<RPOlePart>();
+  if (!part.servers.empty() && part.servers.front().container != nullptr) {
+    activation.serverObject = reinterpret_cast<std::uintptr_t>(part.servers.front().container.get());
+  }
+  instance.state2.Set(State2::OleActiveInPlace);
+}
+
+namespace {
+
+// What each notification means: the site slot that does the same, and which part of the data it answers in.
+enum class NotifyData : std::uint8_t { None, Value, Window, Rect };
+struct NotifyRow {
+  std::uint32_t code;
+  platform::embed::RPSiteSlot slot;
+  NotifyData answer;
+};
+using Slot = platform::embed::RPSiteSlot;
+constexpr NotifyRow kNotifications[] = {
+    {0, Slot::RequestRepaint3, NotifyData::None},      {2, Slot::RequestRepaint3, NotifyData::None},
+    {3, Slot::RequestRepaint3, NotifyData::None},      {4, Slot::RequestRepaint3, NotifyData::None},
+    {6, Slot::RequestRepaint3, NotifyData::None},      {7, Slot::RequestRepaint3, NotifyData::None},
+    {8, Slot::RequestRepaint3, NotifyData::None},      {9, Slot::RequestRepaint3, NotifyData::None},
+    {10, Slot::RequestRepaint3, NotifyData::None},     {18, Slot::OnActivate, NotifyData::None},
+    {19, Slot::OnUIActivate, NotifyData::None},        {49, Slot::GetParentWindow, NotifyData::Window},
+    {50, Slot::GetControlWindow, NotifyData::Window},  {51, Slot::GetParentWindow2, NotifyData::Window},
+    {52, Slot::GetObjectRect, NotifyData::Rect},       {53, Slot::GetObjectRect, NotifyData::Rect},
+    {54, Slot::GetClipRect, NotifyData::Rect},         {55, Slot::GetActivationField, NotifyData::Value},
+    {57, Slot::GetWindowContext, NotifyData::Rect},    {58, Slot::GetWindowContext, NotifyData::Rect},
+    {60, Slot::Confirm56, NotifyData::None},           {61, Slot::Confirm56, NotifyData::None},
+    {62, Slot::Confirm56, NotifyData::None},           {63, Slot::Confirm56, NotifyData::None},
+    {71, Slot::SetBorderSpace, NotifyData::None},      {73, Slot::GetEventValue, NotifyData::Value},
+    {74, Slot::SetEventValue, NotifyData::None},       {81, Slot::OnDeactivate, NotifyData::None},
+    {82, Slot::IsNotSizeToDisplay, NotifyData::Value}, {84, Slot::IsNotSizeToDisplay, NotifyData::Value},
+    {87, Slot::ReturnOne, NotifyData::Value},
+};
 
 }  // namespace
 
 std::int32_t rpOleControlNotify(RPInstance& instance, RPObjectRecord& record, ::RPOleNotification& message) {
   if (record.kind != ObjectKind::Ole || !record.part) return 0;
-  auto& part = record.KindPart<RPOlePart>();
-  const platform::Rect rect = EntryRect(part);
-  const platform::Hwnd window = instance.window;
-  const platform::Hwnd parent = platform::GetParent(window);
-  ::RPOleActivationRecord& activation = rpOleActivation(instance);
-  const bool fills = record.flags.Has(ObjectFlag::SizeToDisplay);
-  // An object that fills the display while it is edited in place is placed in the parent's coordinates.
-  const bool inParent = fills && instance.state2.Has(State2::OleActiveInPlace);
-  switch (message.code) {
-    case 0:
-    case 2:
-    case 3:
-    case 4:
-    case 6:
-    case 7:
-    case 8:
-    case 9:
-    case 10:
-      if (platform::IsWindowVisible(window) && !part.state.Has(OleState::Painting)) {
-        platform::InvalidateRect(window, nullptr, true);
-      }
-      return 0;
-    case 18:
-      NotifyHost(instance, HostEvent::OleInPlaceStarted);
-      activation.instance = &instance;
-      activation.controlWindow = window.ToParam();
-      activation.activeObject = &record;
-      if (!part.servers.empty() && part.servers.front().container != nullptr) {
-        activation.serverObject = reinterpret_cast<std::uintptr_t>(part.servers.front().container.get());
-      }
-      instance.state2.Set(State2::OleActiveInPlace);
-      return 0;
-    case 19:
-      NotifyHost(instance, HostEvent::OleInPlaceEnded);
-      return 0;
-    case 49:
-      message.data.window = parent.ToParam();
-      return 0;
-    case 50:
-      message.data.window = window.ToParam();
-      return 0;
-    case 51:
-      message.data.window = rpOleFrameWindow(instance, window).ToParam();
-      return 0;
-    case 52:
-    case 53:
-      SetRect(message, inParent ? platform::MapWindowRect(window, parent, rect) : rect);
-      return 0;
-    case 54: {
-      const platform::Rect client = platform::GetClientRect(parent);
-      SetRect(message, inParent ? client.Inflate(-1, -1) : client);
-      return 0;
-    }
-    case 55:
-      message.data.value = activation.topLevel;
-      return 0;
-    case 57:
-    case 58:
-      SetRect(message, platform::GetClientRect(rpOleFrameWindow(instance, window)));
-      return 0;
-    case 60:
-    case 61:
-    case 62:
-    case 63:
-      return 1;
-    case 73:
-      NotifyHost(instance, HostEvent::OleAskResult);
-      message.data.value = activation.eventResult;
-      return 0;
-    case 74:
-      activation.eventArgument = message.data.value;
-      NotifyHost(instance, HostEvent::OleTellArgument);
-      return 0;
-    case 81:
-      rpOleDeactivate(instance, false, {});
-      return 0;
-    case 82:
-    case 84:
-      message.data.value = fills ? 0 : 1;
-      return 0;
-    case 87:
-      message.data.value = 1;
-      return 0;
-    case 71:
-      return BorderSpace(instance, message);
-    default:
-      return 0;
+  const NotifyRow* row = nullptr;
+  for (const NotifyRow& candidate : kNotifications) {
+    if (candidate.code == message.code) row = &candidate;
   }
+  if (row == nullptr) return 0;
+  rpOleActivation(instance);
+  platform::embed::RPSiteCall call;
+  call.value = message.data.value;
+  call.rect = {message.data.rect[0], message.data.rect[1], message.data.rect[2], message.data.rect[3]};
+  const std::int32_t answer = rpOleSiteNotify(instance, record, row->slot, call);
+  switch (row->answer) {
+    case NotifyData::None:
+      break;
+    case NotifyData::Value:
+      message.data.value = static_cast<std::int32_t>(call.value);
+      break;
+    case NotifyData::Window:
+      message.data.window = static_cast<RPHwnd>(call.value);
+      break;
+    case NotifyData::Rect:
+      SetRect(message, call.rect);
+      break;
+  }
+  return answer;
+}
+
+std::shared_ptr<RPContainer> RPRecordpane::OleObjectName(RPObjectRecord* object) {
+  if (object == nullptr || object->kind != ObjectKind::Ole || !object->part) return nullptr;
+  return rpOleCreateServerObject(Instance(), *object);
+}
+
+std::shared_ptr<RPContainer> RPRecordpane::PositionOleObject(RPObjectRecord* object, std::int32_t row,
+                                                             const platform::Rect& rect) {
+  return object != nullptr ? rpOlePrepareObject(Instance(), *object, row, rect) : nullptr;
+}
+
+bool RPRecordpane::OleWindowRect(RPObjectRecord* object) {
+  return object != nullptr && rpOleOpenObject(Instance(), *object);
 }
 
 }  // namespace rp

@@ -48,6 +48,16 @@ std::int32_t rpOleControlNotify(RPInstance& instance, RPObjectRecord& record, ::
 // The instance and object behind the context that a server was given; false for a context of no live object.
 bool rpOleSiteOf(const void* context, RPInstance*& instance, RPObjectRecord*& record);
 
+// The frame window: the control window's parent, or its topmost ancestor when the activation record's top-level
+// flag is set.
+platform::Hwnd rpOleFrameWindow(RPInstance& instance, platform::Hwnd control);
+// The border space that the object active in place asks for (four widths): 1 when the frame is the parent and
+// the room beside the control is too small on a side; in a top-level frame the host's window is placed inside
+// the widths, and the answer is 0.
+std::int32_t rpOleBorderSpace(RPInstance& instance, const platform::Rect& widths);
+// The container reports the object active in place: host event 2342, the activation record filled.
+void rpOleOnActivate(RPInstance& instance, RPObjectRecord& record);
+
 // Whether the object gives up its server object after each paint: it shows a page, a row or a group of rows.
 bool rpOleReleasesAfterPaint(const RPObjectRecord& record);
 

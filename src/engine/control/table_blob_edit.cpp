@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/control/control_sites.h"
 #include "engine/core/flag_word.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_lookup.h"
@@ -25,6 +26,7 @@ namespace rp {
 
 namespace {
 
+using platform::embed::RPContainer;
 using platform::embed::RPExternalEdit;
 
 constexpr std::u16string_view kEditorsSection = u"Embedded Editors";
@@ -58,26 +60,22 @@ std::string_view ExtensionOf(std::u16string_view className, std::span<const std:
   return "";
 }
 
-// Takes the edited document back into the row that holds the item now (rows may have moved meanwhile).
+// Gives the edited document to the item's container, whose site reports the change (slot 10): the control then
+// takes the document into the row that holds the item by then.
 void TakeBack(RPBlobEdit& edit) {
   RPInstance* instance = rpWindowInstance(edit.window);
   if (instance == nullptr || !IsLiveInstance(instance) || instance->table == nullptr ||
       instance->table->primary == nullptr) {
     return;
   }
-  RPDataBuffer& primary = *instance->table->primary;
-  const std::int32_t row = edit.item->rowIndex;
-  RPItemValue value;
-  if (row < 0 || row >= primary.RowCount() || primary.GetItem(row, edit.column, value) != ItemAccess::Done) return;
-  const auto* held = std::get_if<std::shared_ptr<RPBlobValue>>(&value);
-  if (held == nullptr || *held != edit.item) return;
-  auto changed = std::make_shared<RPBlobValue>(*edit.item);
-  changed->bytes = edit.edit->Document();
-  changed->modified = true;
-  changed->container.reset();
-  if (primary.ModifyItem(row, edit.column, std::move(changed)) == ItemAccess::Done && instance->window) {
-    platform::InvalidateRect(instance->window, nullptr, true);
-  }
+  const RPColumnDef* column = rpBlobColumn(instance, edit.column);
+  if (column == nullptr || column->columnObject == nullptr) return;
+  const std::shared_ptr<RPContainer> container =
+      rpTableBlobContainer(*instance, *column->columnObject, edit.item->rowIndex, edit.item);
+  if (container == nullptr || container->ControlSite() == nullptr) return;
+  container->Load(edit.edit->Document());
+  platform::embed::RPSiteCall call;
+  container->ControlSite()->Call(platform::embed::RPSiteSlot::NotifyControl, call);
 }
 
 void Watch(platform::Hwnd window, std::uintptr_t id, std::uint32_t /*time*/) {
@@ -95,6 +93,22 @@ void Watch(platform::Hwnd window, std::uintptr_t id, std::uint32_t /*time*/) {
 }
 
 }  // namespace
+
+std::shared_ptr<RPContainer> rpTableBlobContainer(RPInstance& instance, RPObjectRecord& record, std::int32_t row,
+                                                  const std::shared_ptr<RPBlobValue>& item) {
+  if (item == nullptr || record.kind != ObjectKind::TableBlob || !record.part) return nullptr;
+  if (item->container != nullptr) return item->container;
+  const auto& part = record.KindPart<RPTableBlobPart>();
+  std::u16string client;
+  if (part.clientName) {
+    const ScopedValue<std::int32_t> current(instance.evaluationRow, row);
+    client = rpText(instance, part.clientName);
+  }
+  item->container = std::make_shared<RPContainer>(client.empty() ? u"No Name" : client);
+  item->container->SetSite(rpMakeTableBlobSite(instance, part.column, item));
+  item->container->Load(item->bytes);
+  return item->container;
+}
 
 bool rpTableBlobOpen(RPInstance& instance, RPObjectRecord& record, std::int32_t row) {
   if (record.kind != ObjectKind::TableBlob || !record.part || !instance.window || instance.table == nullptr ||

@@ -5,11 +5,23 @@
 // modified, so that the next update stores it.
 
 #include <cstdint>
+#include <memory>
+
+namespace rp::platform::embed {
+class RPContainer;
+}
 
 namespace rp {
 
 struct RPInstance;
 struct RPObjectRecord;
+struct RPBlobValue;
+
+// The container of a row's document (0-based Primary row): the item's own when it has one, else made with the
+// object's client name for the row ("No Name" without one) and a table-blob site, and given the item's bytes.
+std::shared_ptr<platform::embed::RPContainer> rpTableBlobContainer(RPInstance& instance, RPObjectRecord& record,
+                                                                   std::int32_t row,
+                                                                   const std::shared_ptr<RPBlobValue>& item);
 
 // Opens the document of the table blob for the Primary row (0-based). False when the row holds no document, no
 // editor is set for its class, or the editor cannot be started.

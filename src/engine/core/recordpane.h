@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -24,7 +25,10 @@ class RPPaintService;
 class RPEditService;
 namespace platform {
 class DeviceContext;
+namespace embed {
+class RPContainer;
 }
+}  // namespace platform
 }  // namespace rp
 
 // The edit service likewise.
@@ -520,6 +524,18 @@ class RPRecordpane : public RPVisualObject {
   std::int32_t InkPicPosition(RPObjectRecord& object, std::int32_t row, std::int32_t command);
   void InkPicRefreshAll();
   platform::Hwnd InkPicWindow() const;
+  // New ink from the ink control for the Primary row (0-based) of the blob column: the row's item takes it, is
+  // marked to be written and its row becomes modified. 1; 0 without table or when the row cannot take it.
+  std::int32_t InkPicSetData(std::int32_t row, std::int32_t column, std::span<const std::uint8_t> data);
+
+  // OLE objects (defined with their server objects, engine/control). Each answers null (or 0) for a null object.
+  // OleObjectName makes the object's server object; PositionOleObject places the object for a paint of `row`
+  // and answers the container that draws it (rpOlePrepareObject); OleWindowRect opens the object on a double
+  // click (rpOleOpenObject), true when it opened.
+  std::shared_ptr<platform::embed::RPContainer> OleObjectName(RPObjectRecord* object);
+  std::shared_ptr<platform::embed::RPContainer> PositionOleObject(RPObjectRecord* object, std::int32_t row,
+                                                                  const platform::Rect& rect);
+  bool OleWindowRect(RPObjectRecord* object);
 
   // Editing (defined with the edit service, engine/control). Each forwarder does nothing (or answers 0 or
   // nothing) without an edit service.

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/draw/geometry.h"
+#include "platform/embed/control_site.h"
 
 namespace rp::platform {
 class DeviceContext;
@@ -48,6 +49,8 @@ class RPEmbedSite {
  public:
   virtual ~RPEmbedSite() = default;
   virtual std::int32_t Notify(std::uint32_t code, NotifyData& data) = 0;
+  // The control site that the container was given; null when it has none.
+  virtual IROIControlSite* ControlSite() const { return nullptr; }
 };
 
 // The high 16 bits of a deactivation's answer when the server cannot stop now and is to be asked again.
@@ -131,6 +134,9 @@ class RPContainer final : public RPEmbedSite {
   // Where the server's notifications go; without a callback they answer 0.
   void SetNotify(NotifyCallback notify) { notify_ = std::move(notify); }
   std::int32_t Notify(std::uint32_t code, NotifyData& data) override { return notify_ ? notify_(code, data) : 0; }
+  // Takes a reference to the site, held until the container goes or is given another.
+  void SetSite(IROIControlSite* site) { site_ = RPSiteRef(site); }
+  IROIControlSite* ControlSite() const override { return site_.get(); }
   // Editing, through the server; a foreign document cannot be opened and has nothing to deactivate.
   bool Open(std::uint64_t window, const Rect& rect);
   void Activate(bool active);
@@ -144,6 +150,7 @@ class RPContainer final : public RPEmbedSite {
   Bytes kept_;
   bool loaded_ = false;
   NotifyCallback notify_;
+  RPSiteRef site_;
 };
 
 // The framed box of a document that cannot be shown: the client name and kCannotShow, centred.

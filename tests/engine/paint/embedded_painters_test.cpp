@@ -9,12 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/control/control_sites.h"
 #include "engine/control/ink_window.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_lookup.h"
+#include "engine/data/data_buffer.h"
 #include "platform/draw/device_context.h"
 #include "platform/draw/picture.h"
 #include "platform/embed/container.h"
+#include "platform/embed/control_site.h"
 #include "platform/embed/ink_strokes.h"
 #include "platform/embed/table_document.h"
 #include "platform/window/input.h"
@@ -713,6 +716,332 @@ TEST_F(Embedded, StrokesDrawnOverAnInkPictureBecomeTheRowsInkAndADeleteTouchEras
   painted = Paint();
   ASSERT_NE(painted, nullptr);
   EXPECT_EQ(painted->PixelAt(0, {10 + 50, 55 + 20}), platform::Rgb(255, 255, 255));
+}
+
+// A server that keeps the control site it is opened with, and activates its object in place through it.
+class SiteServer final : public platform::embed::RPEmbedServer {
+ public:
+  explicit SiteServer(platform::embed::RPSiteRef& site) : site_(site) {}
+  bool Load(std::span<const std::uint8_t> bytes) override { return platform::embed::IsTableDocument(bytes); }
+  Bytes Save() const override { return platform::embed::WriteTableDocument({}); }
+  void Draw(platform::DeviceContext& /*dc*/, const platform::Rect& /*rect*/) const override {}
+  Bytes NewDocument(platform::Size /*size*/) const override { return Save(); }
+  std::u16string UserType() const override { return u"Site"; }
+  std::u16string ProgId() const override { return u"Test.Site"; }
+  bool Open(platform::embed::RPEmbedSite& site, std::uint64_t /*window*/, const platform::Rect& /*rect*/) override {
+    site_ = platform::embed::RPSiteRef(site.ControlSite());
+    return true;
+  }
+
+ private:
+  platform::embed::RPSiteRef& site_;
+};
+
+using platform::embed::RPSiteCall;
+using platform::embed::RPSiteSlot;
+constexpr std::int32_t kNo = platform::embed::kSiteNotImplemented;
+
+struct SlotAnswer {
+  std::int32_t result = kNo;
+  std::int32_t status = 0;
+};
+// A slot's answer for each class: OLE object, table blob, ink picture.
+struct SlotCase {
+  int slot;
+  SlotAnswer ole, tableBlob, ink;
+};
+
+// The sites of an OLE object (header), a table blob and an ink picture (detail rows of 50 pixels) of one control.
+class Sites : public Embedded {
+ protected:
+  void SetUp() override {
+    Embedded::SetUp();
+    served_.emplace([this] { return std::make_unique<SiteServer>(oleSite_); });
+    Host(
+        "release 11.5;\nrecordpane(units=1 color=16777215)\nheader(height=100)\ndetail(height=50)\n"
+        "table(column=(type=long name=id dbname=\"pics.id\" key=yes) column=(type=blob name=doc dbname=\"pics.doc\") "
+        "column=(type=blob name=ink dbname=\"pics.ink\") retrieve=\"select id from pics order by id\" "
+        "update=\"pics\" updatewhere=0)\n"
+        "ole(name=sheet band=header x=\"20\" y=\"10\" width=\"120\" height=\"60\")\n"
+        "tableblob(name=tb band=detail id=2 x=\"10\" y=\"5\" width=\"40\" height=\"40\" table=\"pics\" "
+        "keyclause=\"id = :id\" clientname=\"'Pictures'\" oleclass=\"'Recordpane.Picture'\")\n"
+        "inkpic(name=ip band=detail id=3 x=\"60\" y=\"5\" width=\"120\" height=\"40\" table=\"pics\" "
+        "keyclause=\"id = :id\" backimage=\"\")\n");
+    Retrieve({u"create table pics (id integer primary key, doc blob, ink blob)",
+              u"insert into pics values (1, x'0102', null)", u"insert into pics values (2, x'0304', null)"});
+    ::rpLoadDataOle(Units(OleFile({platform::embed::WriteTableDocument({{{u"a"}}})})), object_);
+    rpwShowWindow(parent_, 5);
+    rpwShowWindow(control_, 5);
+    ASSERT_NE(Paint(), nullptr);
+    instance_ = rpWindowInstance(platform::Hwnd::FromParam(control_));
+    ASSERT_NE(instance_, nullptr);
+    rpwSendMessage(control_, 0x0203, 0, (30 << 16) | 40);  // WM_LBUTTONDBLCLK on the OLE object
+    ASSERT_TRUE(oleSite_);
+    RPItemValue value;
+    ASSERT_EQ(instance_->table->primary->GetItem(1, 2, value), ItemAccess::Done);
+    item_ = std::get<std::shared_ptr<RPBlobValue>>(value);
+    ASSERT_NE(item_->container, nullptr);
+    blobSite_ = platform::embed::RPSiteRef(item_->container->ControlSite());
+    rpwSendMessage(control_, 0x0200, 0, (175 << 16) | 100);  // WM_MOUSEMOVE over the second row's ink picture
+    inkSite_ = platform::embed::RPSiteRef(rpInkPicSite(*instance_));
+    ASSERT_TRUE(blobSite_ && inkSite_);
+  }
+  void TearDown() override {
+    oleSite_ = blobSite_ = inkSite_ = platform::embed::RPSiteRef();
+    item_.reset();
+    Embedded::TearDown();
+    served_.reset();
+  }
+  // Whether the slot asks for the control window to be drawn again.
+  bool Repaints(platform::embed::IROIControlSite* site, RPSiteSlot slot) {
+    const platform::Hwnd control = platform::Hwnd::FromParam(control_);
+    platform::ValidateRect(control, nullptr);
+    RPSiteCall call;
+    site->Call(slot, call);
+    platform::Rect update;
+    return platform::GetUpdateRect(control, update);
+  }
+
+  platform::embed::RPSiteRef oleSite_, blobSite_, inkSite_;
+  std::optional<ServedBy> served_;
+  RPInstance* instance_ = nullptr;
+  std::shared_ptr<RPBlobValue> item_;
+};
+
+TEST_F(Sites, EverySlotAnswersAsItsClassDoes) {
+  // Slots not listed answer "not implemented" with the trailing status 0 for every class.
+  const SlotAnswer ok{0, 0}, confirmed{0, 1}, controlNo{kNo, 0};
+  const std::vector<SlotCase> answers = {
+      {3, ok, ok, ok},
+      {5, ok, ok, ok},
+      {6, ok, ok, ok},
+      {7, ok, ok, ok},
+      {8, ok, ok, ok},
+      {9, ok, {kNo, 0}, ok},
+      {12, ok, ok, ok},
+      {13, ok, ok, ok},
+      {19, ok, {}, ok},
+      {32, ok, {}, ok},
+      {37, {}, {}, ok},
+      {38, ok, {}, {0, 7}},
+      {39, ok, {}, ok},
+      {40, ok, ok, ok},
+      {41, controlNo, ok, controlNo},
+      {42, ok, {}, {}},
+      {43, ok, {}, {}},
+      {45, ok, ok, ok},
+      {46, ok, ok, ok},
+      {47, ok, {}, {}},
+      {50, ok, {}, ok},
+      {51, ok, {}, ok},
+      {52, ok, {}, {}},
+      {53, ok, {}, {}},
+      {55, ok, ok, ok},
+      {56, confirmed, {}, confirmed},
+      {57, confirmed, {}, confirmed},
+      {58, confirmed, {}, confirmed},
+      {59, confirmed, {}, confirmed},
+      {60, ok, ok, ok},
+  };
+  // Slots 10, 11, 18 and 20 change the row or the activation; they are tried on their own.
+  for (int slot = 3; slot <= 60; ++slot) {
+    if (slot == 10 || slot == 11 || slot == 18 || slot == 20) continue;
+    SlotCase expected{slot, {}, {}, {}};
+    for (const SlotCase& listed : answers) {
+      if (listed.slot == slot) expected = listed;
+    }
+    const std::pair<platform::embed::IROIControlSite*, SlotAnswer> sites[] = {
+        {oleSite_.get(), expected.ole}, {blobSite_.get(), expected.tableBlob}, {inkSite_.get(), expected.ink}};
+    for (int c = 0; c < 3; ++c) {
+      RPSiteCall call;
+      call.status = 7;
+      EXPECT_EQ(sites[c].first->Call(static_cast<RPSiteSlot>(slot), call), sites[c].second.result)
+          << "slot " << slot << " class " << c;
+      EXPECT_EQ(call.status, sites[c].second.status) << "slot " << slot << " class " << c;
+    }
+  }
+}
+
+TEST_F(Sites, WindowsAndRectanglesComeFromTheControlAndItsObjects) {
+  const platform::Hwnd control = platform::Hwnd::FromParam(control_);
+  const auto value = [](platform::embed::IROIControlSite* site, RPSiteSlot slot) {
+    RPSiteCall call;
+    site->Call(slot, call);
+    return static_cast<RPHwnd>(call.value);
+  };
+  const auto rect = [](platform::embed::IROIControlSite* site, RPSiteSlot slot) {
+    RPSiteCall call;
+    site->Call(slot, call);
+    return call.rect;
+  };
+  EXPECT_EQ(value(oleSite_.get(), RPSiteSlot::GetParentWindow), parent_);
+  EXPECT_EQ(value(oleSite_.get(), RPSiteSlot::GetControlWindow), control_);
+  EXPECT_EQ(value(oleSite_.get(), RPSiteSlot::GetParentWindow2), parent_);
+  for (auto* site : {blobSite_.get(), inkSite_.get()}) {
+    EXPECT_EQ(value(site, RPSiteSlot::GetParentWindow), control_);
+    EXPECT_EQ(value(site, RPSiteSlot::GetControlWindow), control_);
+  }
+  EXPECT_EQ(rect(oleSite_.get(), RPSiteSlot::GetObjectRect), (platform::Rect{20, 10, 140, 70}));
+  EXPECT_EQ(rect(oleSite_.get(), RPSiteSlot::GetSiteRect), (platform::Rect{20, 10, 140, 70}));
+  EXPECT_EQ(rect(oleSite_.get(), RPSiteSlot::GetClipRect), (platform::Rect{0, 0, 320, 240}));
+  EXPECT_EQ(rect(oleSite_.get(), RPSiteSlot::GetWindowContext), (platform::Rect{0, 0, 320, 240}));
+  // The table blob's item of the second row, and where the ink window stands until the container moves the site.
+  EXPECT_EQ(rect(blobSite_.get(), RPSiteSlot::GetObjectRect), (platform::Rect{10, 156, 50, 196}));
+  EXPECT_EQ(rect(blobSite_.get(), RPSiteSlot::GetSiteRect), (platform::Rect{10, 156, 50, 196}));
+  EXPECT_EQ(rect(inkSite_.get(), RPSiteSlot::GetSiteRect), (platform::Rect{60, 156, 180, 196}));
+  RPSiteCall place;
+  place.rect = {1, 2, 3, 4};
+  EXPECT_EQ(inkSite_->Call(RPSiteSlot::SetSiteRect, place), 0);
+  EXPECT_EQ(rect(inkSite_.get(), RPSiteSlot::GetObjectRect), (platform::Rect{1, 2, 3, 4}));
+  // Slot 39 fills the rectangle through slot 38 and writes its status after it.
+  RPSiteCall forwarded;
+  forwarded.status = 7;
+  EXPECT_EQ(oleSite_->Call(RPSiteSlot::ForwardToOwnSlot, forwarded), 0);
+  EXPECT_EQ(forwarded.rect, (platform::Rect{0, 0, 320, 240}));
+  EXPECT_EQ(forwarded.status, 0);
+
+  // In a top-level frame the frame is the topmost ancestor; the parent stays the parent.
+  RPOleActivationRecord* record = rpOleGetControlInfo(control_);
+  ASSERT_NE(record, nullptr);
+  record->topLevel = -1;
+  EXPECT_EQ(value(oleSite_.get(), RPSiteSlot::GetActivationField), static_cast<RPHwnd>(-1));
+  EXPECT_EQ(value(oleSite_.get(), RPSiteSlot::GetParentWindow), parent_);
+  EXPECT_EQ(value(oleSite_.get(), RPSiteSlot::GetParentWindow2),
+            platform::GetAncestor(control, platform::GA_ROOT).ToParam());
+  record->topLevel = 0;
+  // Border space beside a control that fills its parent: no side has room, and nothing is placed.
+  RPSiteCall border;
+  border.rect = {0, 0, 1, 0};
+  EXPECT_EQ(oleSite_->Call(RPSiteSlot::SetBorderSpace, border), 0);
+  EXPECT_EQ(border.status, 1);
+  border.rect = {};
+  EXPECT_EQ(oleSite_->Call(RPSiteSlot::SetBorderSpace, border), 0);
+  EXPECT_EQ(border.status, 0);
+}
+
+TEST_F(Sites, RepaintRequestsWaitWhileTheObjectIsBusyOrHidden) {
+  for (auto* site : {oleSite_.get(), blobSite_.get(), inkSite_.get()}) {
+    EXPECT_TRUE(Repaints(site, RPSiteSlot::RequestRepaint3));
+    EXPECT_TRUE(Repaints(site, RPSiteSlot::RequestRepaint12));
+    EXPECT_FALSE(Repaints(site, RPSiteSlot::NotImplemented4));
+  }
+  // The table blob repaints for slot 9 before answering "not implemented", and not for slot 13.
+  EXPECT_TRUE(Repaints(blobSite_.get(), RPSiteSlot::RequestRepaint9));
+  EXPECT_FALSE(Repaints(blobSite_.get(), RPSiteSlot::RequestRepaint13));
+  EXPECT_TRUE(Repaints(oleSite_.get(), RPSiteSlot::RequestRepaint13));
+  {
+    const RPSitePainting blob(blobSite_.get());
+    const RPSitePainting ink(inkSite_.get());
+    EXPECT_FALSE(Repaints(blobSite_.get(), RPSiteSlot::RequestRepaint3));
+    EXPECT_FALSE(Repaints(inkSite_.get(), RPSiteSlot::RequestRepaint3));
+  }
+  EXPECT_TRUE(Repaints(inkSite_.get(), RPSiteSlot::RequestRepaint3));
+  // A hidden control: the OLE object and the ink picture ask nothing.
+  rpwShowWindow(control_, 0);
+  EXPECT_FALSE(Repaints(oleSite_.get(), RPSiteSlot::RequestRepaint3));
+  EXPECT_FALSE(Repaints(inkSite_.get(), RPSiteSlot::RequestRepaint3));
+}
+
+TEST_F(Sites, ActivationEventsAndTheSitesOwnInterface) {
+  RPOleActivationRecord* record = rpOleGetControlInfo(control_);
+  ASSERT_NE(record, nullptr);
+  RPSiteCall call;
+  EXPECT_EQ(oleSite_->Call(RPSiteSlot::OnActivate, call), 0);
+  EXPECT_NE(record->activeObject, nullptr);
+  EXPECT_EQ(record->controlWindow, control_);
+  EXPECT_NE(record->serverObject, 0u);
+  EXPECT_EQ(blobSite_->Call(RPSiteSlot::OnActivate, call), kNo);
+  EXPECT_EQ(inkSite_->Call(RPSiteSlot::OnActivate, call), 0);
+  // The ink site's deactivation ends the OLE object's editing in place, as the OLE site's does.
+  EXPECT_EQ(inkSite_->Call(RPSiteSlot::OnDeactivate, call), 0);
+  EXPECT_EQ(record->activeObject, nullptr);
+  EXPECT_EQ(blobSite_->Call(RPSiteSlot::OnDeactivate, call), kNo);
+
+  // Event values go through the activation record.
+  record->eventResult = 41;
+  EXPECT_EQ(inkSite_->Call(RPSiteSlot::GetEventValue, call), 0);
+  EXPECT_EQ(call.value, 41);
+  call.value = 17;
+  EXPECT_EQ(oleSite_->Call(RPSiteSlot::SetEventValue, call), 0);
+  EXPECT_EQ(record->eventArgument, 17);
+
+  // The site answers for its own interface and IUnknown only, counting the references it gives.
+  platform::embed::IROIControlSite* asked = nullptr;
+  EXPECT_EQ(inkSite_->QueryInterface(platform::embed::kControlSiteInterface, asked), 0);
+  EXPECT_EQ(asked, inkSite_.get());
+  EXPECT_EQ(asked->Release(), 2u);  // the ink window's reference and ours
+  EXPECT_EQ(inkSite_->QueryInterface(platform::embed::kUnknownInterface, asked), 0);
+  asked->Release();
+  asked = inkSite_.get();
+  EXPECT_EQ(inkSite_->QueryInterface(platform::embed::RPInterfaceId{1, 2, 3, {}}, asked),
+            platform::embed::kSiteNoInterface);
+  EXPECT_EQ(asked, nullptr);
+  // A site whose count falls to 0 is freed (the leak checker would see it otherwise) and answers 0.
+  platform::embed::IROIControlSite* site = rpMakeInkSite(*instance_);
+  EXPECT_EQ(site->AddRef(), 1u);
+  EXPECT_EQ(site->Release(), 0u);
+}
+
+// An ink site's slots 50 and 51 make the activation record of a control that has shown no OLE object yet.
+TEST_F(Embedded, AnInkSiteMakesTheActivationRecordItNeeds) {
+  Host(
+      "release 11.5;\nrecordpane(units=1 color=16777215)\ndetail(height=50)\n"
+      "table(column=(type=long name=id dbname=\"notes.id\" key=yes) column=(type=blob name=ink dbname=\"notes.ink\") "
+      "retrieve=\"select id from notes order by id\")\n"
+      "inkpic(name=ip band=detail id=2 x=\"10\" y=\"5\" width=\"120\" height=\"40\" table=\"notes\" "
+      "keyclause=\"id = :id\" backimage=\"\")\n");
+  Retrieve({u"create table notes (id integer primary key, ink blob)", u"insert into notes values (1, null)"});
+  ASSERT_NE(Paint(), nullptr);
+  rpwSendMessage(control_, 0x0200, 0, (25 << 16) | 40);  // WM_MOUSEMOVE over the picture
+  RPInstance* instance = rpWindowInstance(platform::Hwnd::FromParam(control_));
+  ASSERT_NE(instance, nullptr);
+  platform::embed::IROIControlSite* site = rpInkPicSite(*instance);
+  ASSERT_NE(site, nullptr);
+  EXPECT_EQ(rpOleGetControlInfo(control_), nullptr);
+  RPSiteCall call;
+  call.value = 5;
+  EXPECT_EQ(site->Call(RPSiteSlot::SetEventValue, call), 0);
+  RPOleActivationRecord* record = rpOleGetControlInfo(control_);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->eventArgument, 5);
+}
+
+// Slot 11 of the ink site makes the data the ink of the row and column it names.
+TEST_F(Sites, TheInkSiteHandsNewInkToTheRowItNames) {
+  const Bytes ink = platform::embed::WriteInk({platform::embed::InkStroke{}});
+  const platform::embed::RPInkData data{0, 3, ink};
+  RPSiteCall call;
+  call.ink = &data;
+  EXPECT_EQ(oleSite_->Call(RPSiteSlot::SetInkData, call), kNo);
+  EXPECT_EQ(inkSite_->Call(RPSiteSlot::SetInkData, call), 0);
+  RPItemValue value;
+  ASSERT_EQ(instance_->table->primary->GetItem(0, 3, value), ItemAccess::Done);
+  const auto& item = std::get<std::shared_ptr<RPBlobValue>>(value);
+  EXPECT_EQ(item->bytes, ink);
+  EXPECT_TRUE(item->modified);
+}
+
+// Slot 10 of a table-blob site: once the message loop runs, the row takes its container's document.
+TEST_F(Sites, ATableBlobSiteReportsAChangedDocumentToItsRow) {
+  const Bytes picture = Png(4, 4, platform::Rgb(0, 90, 0));
+  item_->container->Load(picture);
+  RPSiteCall call;
+  EXPECT_EQ(blobSite_->Call(RPSiteSlot::NotifyControl, call), 0);
+  EXPECT_EQ(item_->bytes, (Bytes{3, 4}));  // not yet: the container is the caller
+  platform::PumpMessages();
+  RPItemValue value;
+  ASSERT_EQ(instance_->table->primary->GetItem(1, 2, value), ItemAccess::Done);
+  EXPECT_EQ(std::get<std::shared_ptr<RPBlobValue>>(value)->bytes, picture);
+  // The old item's site speaks for an item that is gone: its next report changes nothing.
+  EXPECT_EQ(blobSite_->Call(RPSiteSlot::NotifyControl, call), 0);
+  platform::PumpMessages();
+  ASSERT_EQ(rpUpdate(control_, 1, 1), 0);
+  ASSERT_EQ(rpCommitTransaction(transaction_), 1);
+  auto check = runtime::DbTransaction::Open(runtime::Utf8ToUtf16(PathOf("rows.db")));
+  std::vector<runtime::DbValue> stored;
+  ASSERT_TRUE(check->PrepareWithArgs(u"select doc from pics where id = 2", {}));
+  ASSERT_TRUE(check->Execute() && check->Fetch(stored));
+  EXPECT_EQ(std::get<runtime::DbBytes>(stored.front()), picture);
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/control/control_sites.h"
 #include "engine/control/ole_objects.h"
+#include "engine/control/table_blob_edit.h"
 #include "engine/core/instance.h"
+#include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/table_record.h"
 #include "engine/gobs/gob.h"
@@ -67,7 +70,7 @@ class RPOlePainter final : public IRPObjectPainter {
     rpOleActivation(service.Instance());
     part.state.Set(OleState::Painting);
     if (const std::shared_ptr<RPContainer> container =
-            rpOlePrepareObject(service.Instance(), *record, service.Instance().evaluationRow, *inner)) {
+            service.Presentation().PositionOleObject(record, service.Instance().evaluationRow, *inner)) {
       container->Draw(*service.Context().dc, *inner);
     }
     // An object that shows a page, a row or a group builds its server object anew for the rows of the next paint.
@@ -90,12 +93,12 @@ class RPTableBlobPainter final : public IRPObjectPainter {
     if (!inner) return 1;
     const std::shared_ptr<RPBlobValue> document = RowDocument(instance, part.column);
     if (document == nullptr) return 1;
-    if (document->container == nullptr) {
-      const std::u16string client = part.clientName ? rpText(instance, part.clientName) : std::u16string();
-      document->container = std::make_shared<RPContainer>(client.empty() ? u"No Name" : client);
-      document->container->Load(document->bytes);
-    }
-    document->container->Draw(*service.Context().dc, *inner);
+    const std::shared_ptr<RPContainer> container =
+        rpTableBlobContainer(instance, *record, instance.evaluationRow, document);
+    if (container == nullptr) return 1;
+    // The item is being painted: its container's repaint requests wait.
+    const RPSitePainting painting(container->ControlSite());
+    container->Draw(*service.Context().dc, *inner);
     return 1;
   }
 };
