@@ -15,6 +15,7 @@
 #include "engine/core/band_walk.h"
 #include "engine/core/group_record.h"
 #include "engine/core/host_call_in.h"
+#include "engine/core/instance_lookup.h"
 #include "engine/data/item_operations.h"
 #include "engine/data/nested_report.h"
 #include "engine/data/query_mode.h"
@@ -28,6 +29,7 @@
 #include "recordpane/callin.h"
 #include "recordpane/info.h"
 #include "recordpane/messages.h"
+#include "recordpane/ole.h"
 #include "recordpane/recordpane.h"
 #include "recordpane/window.h"
 #include "runtime/text/case_mapping.h"
@@ -205,6 +207,31 @@ std::int32_t DragObjectCreate(Self*, RPHwnd window, std::int32_t x, std::int32_t
 
 std::int32_t DragObjectDestroy(Self*, RPHwnd window, void* reference) {
   ::rpDragObjectDestroy(window, reference);
+  return 1;
+}
+
+// The in-place OLE doors, keyed by the control window.
+std::int32_t ControlSiteRecord(Self*, RPHwnd window, void** out) {
+  if (window == 0 || rpWindowInstance(platform::Hwnd::FromParam(window)) == nullptr) return 0;
+  if (out != nullptr) *out = ::rpOleGetControlInfo(window);
+  return 1;
+}
+
+std::int32_t OleActivate(Self*, std::intptr_t window, std::intptr_t active) {
+  ::rpOleIPactivate(static_cast<RPHwnd>(window), static_cast<std::int32_t>(active));
+  return 1;
+}
+
+std::int32_t OleDeactivate(Self*, std::intptr_t window, std::intptr_t noRepost, std::intptr_t closeWindow,
+                           std::int32_t* out) {
+  const std::int32_t answer = ::rpOleDeactivate(static_cast<RPHwnd>(window), static_cast<std::int32_t>(noRepost),
+                                                static_cast<RPHwnd>(closeWindow));
+  if (out != nullptr) *out = answer;
+  return 1;
+}
+
+std::int32_t OleResize(Self*, std::intptr_t window) {
+  ::rpOleIPResize(static_cast<RPHwnd>(window));
   return 1;
 }
 
@@ -871,18 +898,18 @@ constexpr IKF_RP_ExternalFunctionsTable kTable{
     .rpSyntaxFromDesc = SyntaxFromDesc,
     .rpSyntaxFromSQL = SyntaxFromSQL,
     .rpSyntaxFromSQLEx = SyntaxFromSQLEx,
-    // TODO: the control object's style change, the resource names of the object information and the OLE
-    // in-place activation are not built yet; their slots are not handled.
+    // TODO: the control object's style change and the resource names of the object information are not built
+    // yet; their slots are not handled.
     .SetControlStyle = Unhandled<Self>,
     .rpInfoResourceNames = Unhandled<Self>,
     .rpDragObjectCreate = DragObjectCreate,
     .rpDragObjectDestroy = DragObjectDestroy,
     .rpDefaultArgs = DefaultArgs,
     .FreeMemory3 = FreeMemory2,
-    .GetControlSiteRecord = Unhandled<Self>,
-    .rpOleIPactivate = Unhandled<Self>,
-    .rpOleDeactivate = Unhandled<Self>,
-    .rpOleIPResize = Unhandled<Self>,
+    .GetControlSiteRecord = ControlSiteRecord,
+    .rpOleIPactivate = OleActivate,
+    .rpOleDeactivate = OleDeactivate,
+    .rpOleIPResize = OleResize,
     .GetEventArgs = GetEventArgs,
     .GetColumnNumber = GetColumnNumber,
     .rpGetDBErrorLength = DBErrorLength,

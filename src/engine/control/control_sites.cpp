@@ -485,6 +485,78 @@ std::int32_t rpOleSiteNotify(RPInstance& instance, RPObjectRecord& record, RPSit
   return act == Act::Confirm || act == Act::BorderSpace ? call.status : 0;
 }
 
+namespace {
+
+// The notification codes of containers, by the slot of the same meaning for an OLE object's and a table blob's
+// (slot 4 where a code means nothing to the class).
+struct NotifyRow {
+  std::uint32_t code;
+  RPSiteSlot ole, tableBlob;
+  RPNotifyData answer;
+};
+constexpr RPSiteSlot kNothing = RPSiteSlot::NotImplemented4;
+constexpr NotifyRow kNotifications[] = {
+    {0, RPSiteSlot::RequestRepaint3, RPSiteSlot::RequestRepaint3, RPNotifyData::None},
+    {2, RPSiteSlot::RequestRepaint3, RPSiteSlot::RequestRepaint3, RPNotifyData::None},
+    {3, RPSiteSlot::RequestRepaint3, RPSiteSlot::RequestRepaint3, RPNotifyData::None},
+    {4, RPSiteSlot::RequestRepaint3, RPSiteSlot::RequestRepaint3, RPNotifyData::None},
+    {6, RPSiteSlot::RequestRepaint3, RPSiteSlot::RequestRepaint3, RPNotifyData::None},
+    {7, RPSiteSlot::RequestRepaint3, RPSiteSlot::RequestRepaint3, RPNotifyData::None},
+    {8, RPSiteSlot::RequestRepaint3, RPSiteSlot::RequestRepaint3, RPNotifyData::None},
+    {9, RPSiteSlot::RequestRepaint3, RPSiteSlot::RequestRepaint3, RPNotifyData::None},
+    {10, RPSiteSlot::RequestRepaint3, RPSiteSlot::NotifyControl, RPNotifyData::None},
+    {18, RPSiteSlot::OnActivate, kNothing, RPNotifyData::None},
+    {19, RPSiteSlot::OnUIActivate, kNothing, RPNotifyData::None},
+    {49, RPSiteSlot::GetParentWindow, RPSiteSlot::GetControlWindow, RPNotifyData::Window},
+    {50, RPSiteSlot::GetControlWindow, RPSiteSlot::GetControlWindow, RPNotifyData::Window},
+    {51, RPSiteSlot::GetParentWindow2, kNothing, RPNotifyData::Window},
+    {52, RPSiteSlot::GetObjectRect, RPSiteSlot::GetObjectRect, RPNotifyData::Rect},
+    {53, RPSiteSlot::GetObjectRect, RPSiteSlot::GetObjectRect, RPNotifyData::Rect},
+    {54, RPSiteSlot::GetClipRect, kNothing, RPNotifyData::Rect},
+    {55, RPSiteSlot::GetActivationField, kNothing, RPNotifyData::Value},
+    {57, RPSiteSlot::GetWindowContext, kNothing, RPNotifyData::Rect},
+    {58, RPSiteSlot::GetWindowContext, kNothing, RPNotifyData::Rect},
+    {60, RPSiteSlot::Confirm56, kNothing, RPNotifyData::None},
+    {61, RPSiteSlot::Confirm56, kNothing, RPNotifyData::None},
+    {62, RPSiteSlot::Confirm56, kNothing, RPNotifyData::None},
+    {63, RPSiteSlot::Confirm56, kNothing, RPNotifyData::None},
+    {71, RPSiteSlot::SetBorderSpace, kNothing, RPNotifyData::None},
+    {73, RPSiteSlot::GetEventValue, kNothing, RPNotifyData::Value},
+    {74, RPSiteSlot::SetEventValue, kNothing, RPNotifyData::None},
+    {81, RPSiteSlot::OnDeactivate, kNothing, RPNotifyData::None},
+    {82, RPSiteSlot::IsNotSizeToDisplay, kNothing, RPNotifyData::Value},
+    {84, RPSiteSlot::IsNotSizeToDisplay, kNothing, RPNotifyData::Value},
+    {87, RPSiteSlot::ReturnOne, RPSiteSlot::ReturnOne, RPNotifyData::Value},
+};
+
+}  // namespace
+
+bool rpNotifyMeaning(RPSiteClass siteClass, std::uint32_t code, RPNotifyMeaning& meaning) {
+  if (siteClass == RPSiteClass::Ink) return false;
+  for (const NotifyRow& row : kNotifications) {
+    if (row.code != code) continue;
+    meaning.slot = siteClass == RPSiteClass::Ole ? row.ole : row.tableBlob;
+    meaning.answer = row.answer;
+    return meaning.slot != kNothing;
+  }
+  return false;
+}
+
+std::int32_t rpTableBlobNotify(IROIControlSite* site, std::uint32_t code, platform::embed::NotifyData& data) {
+  RPNotifyMeaning meaning;
+  if (site == nullptr || !rpNotifyMeaning(RPSiteClass::TableBlob, code, meaning)) return 0;
+  RPSiteCall call;
+  call.value = data.value;
+  call.rect = data.rect;
+  site->Call(meaning.slot, call);
+  if (meaning.answer == RPNotifyData::Rect) {
+    data.rect = call.rect;
+  } else if (meaning.answer != RPNotifyData::None) {
+    data.value = call.value;
+  }
+  return 0;
+}
+
 void rpOnControlEvent(RPInstance& instance, std::uintptr_t event) {
   const auto found = LiveSites().find(event);
   if (found == LiveSites().end()) return;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/embed/container.h"
 #include "platform/embed/control_site.h"
 
 namespace rp {
@@ -43,6 +44,19 @@ class RPSitePainting {
 // that confirm or ask for border space answer the trailing status they leave, every other slot 0.
 std::int32_t rpOleSiteNotify(RPInstance& instance, RPObjectRecord& record, platform::embed::RPSiteSlot slot,
                              platform::embed::RPSiteCall& call);
+
+// What a container's notification code means: the site slot that does the same, and the part of the data that
+// the answer goes into.
+enum class RPNotifyData : std::uint8_t { None, Value, Window, Rect };
+struct RPNotifyMeaning {
+  platform::embed::RPSiteSlot slot = platform::embed::RPSiteSlot::NotImplemented4;
+  RPNotifyData answer = RPNotifyData::None;
+};
+// The meaning of `code` to containers of the class (the ink picture's take none); false when it means nothing.
+bool rpNotifyMeaning(RPSiteClass siteClass, std::uint32_t code, RPNotifyMeaning& meaning);
+// A table-blob container's notification, done by its site's slot of the same meaning. Always 0.
+std::int32_t rpTableBlobNotify(platform::embed::IROIControlSite* site, std::uint32_t code,
+                               platform::embed::NotifyData& data);
 
 // RPM_CONTROLEVENT: the table-blob site that `event` names (its slot 10) has a changed document; it is fetched into
 // the site's item, which becomes modified, and its row is drawn again. Nothing for an event of no live site of

@@ -20,6 +20,7 @@
 #include "engine/expr/ordered_rows.h"
 #include "engine/gobs/object_record.h"
 #include "engine/gobs/ole_gob.h"
+#include "engine/layout/pointer.h"
 #include "platform/embed/container.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/styles.h"
@@ -230,6 +231,7 @@ bool rpOleOpenObject(RPInstance& instance, RPObjectRecord& record) {
   if (record.kind != ObjectKind::Ole || !record.part) return false;
   const std::shared_ptr<RPContainer> container = ContainerOf(record);
   if (container == nullptr) return false;
+  const RPCursor wait;
   const platform::Hwnd window = instance.window;
   NotifyHost(instance, HostEvent::OleOpening);
   const platform::Hwnd parent = platform::GetParent(window);
@@ -337,59 +339,25 @@ void rpOleOnActivate(RPInstance& instance, RPObjectRecord& record) {
   instance.state2.Set(State2::OleActiveInPlace);
 }
 
-namespace {
-
-// What each notification means: the site slot that does the same, and which part of the data it answers in.
-enum class NotifyData : std::uint8_t { None, Value, Window, Rect };
-struct NotifyRow {
-  std::uint32_t code;
-  platform::embed::RPSiteSlot slot;
-  NotifyData answer;
-};
-using Slot = platform::embed::RPSiteSlot;
-constexpr NotifyRow kNotifications[] = {
-    {0, Slot::RequestRepaint3, NotifyData::None},      {2, Slot::RequestRepaint3, NotifyData::None},
-    {3, Slot::RequestRepaint3, NotifyData::None},      {4, Slot::RequestRepaint3, NotifyData::None},
-    {6, Slot::RequestRepaint3, NotifyData::None},      {7, Slot::RequestRepaint3, NotifyData::None},
-    {8, Slot::RequestRepaint3, NotifyData::None},      {9, Slot::RequestRepaint3, NotifyData::None},
-    {10, Slot::RequestRepaint3, NotifyData::None},     {18, Slot::OnActivate, NotifyData::None},
-    {19, Slot::OnUIActivate, NotifyData::None},        {49, Slot::GetParentWindow, NotifyData::Window},
-    {50, Slot::GetControlWindow, NotifyData::Window},  {51, Slot::GetParentWindow2, NotifyData::Window},
-    {52, Slot::GetObjectRect, NotifyData::Rect},       {53, Slot::GetObjectRect, NotifyData::Rect},
-    {54, Slot::GetClipRect, NotifyData::Rect},         {55, Slot::GetActivationField, NotifyData::Value},
-    {57, Slot::GetWindowContext, NotifyData::Rect},    {58, Slot::GetWindowContext, NotifyData::Rect},
-    {60, Slot::Confirm56, NotifyData::None},           {61, Slot::Confirm56, NotifyData::None},
-    {62, Slot::Confirm56, NotifyData::None},           {63, Slot::Confirm56, NotifyData::None},
-    {71, Slot::SetBorderSpace, NotifyData::None},      {73, Slot::GetEventValue, NotifyData::Value},
-    {74, Slot::SetEventValue, NotifyData::None},       {81, Slot::OnDeactivate, NotifyData::None},
-    {82, Slot::IsNotSizeToDisplay, NotifyData::Value}, {84, Slot::IsNotSizeToDisplay, NotifyData::Value},
-    {87, Slot::ReturnOne, NotifyData::Value},
-};
-
-}  // namespace
-
 std::int32_t rpOleControlNotify(RPInstance& instance, RPObjectRecord& record, ::RPOleNotification& message) {
   if (record.kind != ObjectKind::Ole || !record.part) return 0;
-  const NotifyRow* row = nullptr;
-  for (const NotifyRow& candidate : kNotifications) {
-    if (candidate.code == message.code) row = &candidate;
-  }
-  if (row == nullptr) return 0;
+  RPNotifyMeaning meaning;
+  if (!rpNotifyMeaning(RPSiteClass::Ole, message.code, meaning)) return 0;
   rpOleActivation(instance);
   platform::embed::RPSiteCall call;
   call.value = message.data.value;
   call.rect = {message.data.rect[0], message.data.rect[1], message.data.rect[2], message.data.rect[3]};
-  const std::int32_t answer = rpOleSiteNotify(instance, record, row->slot, call);
-  switch (row->answer) {
-    case NotifyData::None:
+  const std::int32_t answer = rpOleSiteNotify(instance, record, meaning.slot, call);
+  switch (meaning.answer) {
+    case RPNotifyData::None:
       break;
-    case NotifyData::Value:
+    case RPNotifyData::Value:
       message.data.value = static_cast<std::int32_t>(call.value);
       break;
-    case NotifyData::Window:
+    case RPNotifyData::Window:
       message.data.window = static_cast<RPHwnd>(call.value);
       break;
-    case NotifyData::Rect:
+    case RPNotifyData::Rect:
       SetRect(message, call.rect);
       break;
   }

@@ -60,7 +60,10 @@ std::string_view ExtensionOf(std::u16string_view className, std::span<const std:
   return "";
 }
 
-// Gives the edited document to the item's container, whose site reports the change (slot 10): the control then
+// The notification of a container whose document changed.
+constexpr std::uint32_t kDocumentChanged = 10;
+
+// Gives the edited document to the item's container, which reports the change through its site: the control then
 // takes the document into the row that holds the item by then.
 void TakeBack(RPBlobEdit& edit) {
   RPInstance* instance = rpWindowInstance(edit.window);
@@ -74,8 +77,8 @@ void TakeBack(RPBlobEdit& edit) {
       rpTableBlobContainer(*instance, *column->columnObject, edit.item->rowIndex, edit.item);
   if (container == nullptr || container->ControlSite() == nullptr) return;
   container->Load(edit.edit->Document());
-  platform::embed::RPSiteCall call;
-  container->ControlSite()->Call(platform::embed::RPSiteSlot::NotifyControl, call);
+  platform::embed::NotifyData data;
+  container->Notify(kDocumentChanged, data);
 }
 
 void Watch(platform::Hwnd window, std::uintptr_t id, std::uint32_t /*time*/) {
@@ -105,7 +108,11 @@ std::shared_ptr<RPContainer> rpTableBlobContainer(RPInstance& instance, RPObject
     client = rpText(instance, part.clientName);
   }
   item->container = std::make_shared<RPContainer>(client.empty() ? u"No Name" : client);
-  item->container->SetSite(rpMakeTableBlobSite(instance, part.column, item));
+  platform::embed::IROIControlSite* site = rpMakeTableBlobSite(instance, part.column, item);
+  item->container->SetSite(site);
+  // The site lives as long as the container that holds the callback.
+  item->container->SetNotify(
+      [site](std::uint32_t code, platform::embed::NotifyData& data) { return rpTableBlobNotify(site, code, data); });
   item->container->Load(item->bytes);
   return item->container;
 }

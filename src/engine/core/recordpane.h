@@ -527,6 +527,11 @@ class RPRecordpane : public RPVisualObject {
   // New ink from the ink control for the Primary row (0-based) of the blob column: the row's item takes it, is
   // marked to be written and its row becomes modified. 1; 0 without table or when the row cannot take it.
   std::int32_t InkPicSetData(std::int32_t row, std::int32_t column, std::span<const std::uint8_t> data);
+  // Table blobs and ink pictures (defined with their painters, engine/paint) draw the object's document for the
+  // Primary row (0-based) into `rect` of the context's device context: a table blob through its item's container
+  // and control site, an ink picture as its background and strokes. Nothing without a device context.
+  void TableBlobPaint(RPPaintContext& context, std::int32_t row, RPObjectRecord& object, const platform::Rect& rect);
+  void InkPicPaint(RPPaintContext& context, std::int32_t row, RPObjectRecord& object, const platform::Rect& rect);
 
   // OLE objects (defined with their server objects, engine/control). Each answers null (or 0) for a null object.
   // OleObjectName makes the object's server object; PositionOleObject places the object for a paint of `row`

@@ -23,6 +23,7 @@
 #include "platform/window/input.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/window_system.h"
+#include "recordpane/callin.h"
 #include "recordpane/control.h"
 #include "recordpane/database.h"
 #include "recordpane/messages.h"
@@ -522,8 +523,23 @@ TEST_F(Embedded, AnObjectEditedInPlaceIsActivatedResizedAndDeactivatedThroughIts
   platform::PumpMessages();
   EXPECT_EQ(log.calls, (std::vector<std::string>{"deactivate", "deactivate"}));
   EXPECT_NE(record->activeObject, nullptr);
+
+  // The host's external table offers the same doors.
+  IKF_RP_ExternalFunctions* external = CreateExternalFunctions();
+  ASSERT_NE(external, nullptr);
+  void* site = nullptr;
+  EXPECT_EQ(external->table->GetControlSiteRecord(external, control_, &site), 1);
+  EXPECT_EQ(site, record);
+  EXPECT_EQ(external->table->GetControlSiteRecord(external, 0, &site), 0);
+  log.calls.clear();
+  EXPECT_EQ(external->table->rpOleIPactivate(external, static_cast<std::intptr_t>(control_), 1), 1);
+  EXPECT_EQ(external->table->rpOleIPResize(external, static_cast<std::intptr_t>(control_)), 1);
+  EXPECT_EQ(log.calls, (std::vector<std::string>{"active", "resize 320x240"}));
   // The server stops: the object is no longer active in place.
-  EXPECT_EQ(rpOleDeactivate(control_, 0, 0), 1);
+  std::int32_t answer = 0;
+  EXPECT_EQ(external->table->rpOleDeactivate(external, static_cast<std::intptr_t>(control_), 0, 0, &answer), 1);
+  EXPECT_EQ(answer, 1);
+  external->table->Release(external);
   EXPECT_EQ(record->activeObject, nullptr);
   EXPECT_EQ(rpOleDeactivate(control_, 0, 0), 0);
 }
@@ -889,6 +905,17 @@ TEST_F(Sites, WindowsAndRectanglesComeFromTheControlAndItsObjects) {
   EXPECT_EQ(rect(blobSite_.get(), RPSiteSlot::GetObjectRect), (platform::Rect{10, 156, 50, 196}));
   EXPECT_EQ(rect(blobSite_.get(), RPSiteSlot::GetSiteRect), (platform::Rect{10, 156, 50, 196}));
   EXPECT_EQ(rect(inkSite_.get(), RPSiteSlot::GetSiteRect), (platform::Rect{60, 156, 180, 196}));
+  // The table blob's container asks the same through its notifications, which always answer 0.
+  platform::embed::NotifyData data;
+  EXPECT_EQ(item_->container->Notify(49, data), 0);
+  EXPECT_EQ(static_cast<RPHwnd>(data.value), control_);
+  EXPECT_EQ(item_->container->Notify(52, data), 0);
+  EXPECT_EQ(data.rect, (platform::Rect{10, 156, 50, 196}));
+  EXPECT_EQ(item_->container->Notify(87, data), 0);
+  EXPECT_EQ(data.value, 1);
+  data.value = 9;
+  EXPECT_EQ(item_->container->Notify(55, data), 0);  // an OLE object's question, which means nothing here
+  EXPECT_EQ(data.value, 9);
   RPSiteCall place;
   place.rect = {1, 2, 3, 4};
   EXPECT_EQ(inkSite_->Call(RPSiteSlot::SetSiteRect, place), 0);

@@ -46,10 +46,10 @@ std::optional<Rect> PaintedRect(RPPaintService& service, RPGob& gob, const Rect&
 }
 
 // The row's document of a blob column; null without one.
-std::shared_ptr<RPBlobValue> RowDocument(RPInstance& instance, std::int32_t column) {
+std::shared_ptr<RPBlobValue> RowDocument(RPInstance& instance, std::int32_t row, std::int32_t column) {
   if (instance.table == nullptr || instance.table->primary == nullptr) return nullptr;
   RPItemValue value;
-  if (instance.table->primary->GetItem(instance.evaluationRow, column, value) != ItemAccess::Done) return nullptr;
+  if (instance.table->primary->GetItem(row, column, value) != ItemAccess::Done) return nullptr;
   auto* held = std::get_if<std::shared_ptr<RPBlobValue>>(&value);
   return held != nullptr ? *held : nullptr;
 }
@@ -90,15 +90,7 @@ class RPTableBlobPainter final : public IRPObjectPainter {
     // A label's copy shows the row of its label.
     const ScopedValue<std::int32_t> row(instance.evaluationRow, instance.evaluationRow + part.rowOffset);
     const std::optional<Rect> inner = PaintedRect(service, gob, service.ObjectWindowRect(gob), part.border, true);
-    if (!inner) return 1;
-    const std::shared_ptr<RPBlobValue> document = RowDocument(instance, part.column);
-    if (document == nullptr) return 1;
-    const std::shared_ptr<RPContainer> container =
-        rpTableBlobContainer(instance, *record, instance.evaluationRow, document);
-    if (container == nullptr) return 1;
-    // The item is being painted: its container's repaint requests wait.
-    const RPSitePainting painting(container->ControlSite());
-    container->Draw(*service.Context().dc, *inner);
+    if (inner) service.Presentation().TableBlobPaint(service.Context(), instance.evaluationRow, *record, *inner);
     return 1;
   }
 };
@@ -124,9 +116,7 @@ class RPInkPicturePainter final : public IRPObjectPainter {
     RPInstance& instance = service.Instance();
     const ScopedValue<std::int32_t> row(instance.evaluationRow, instance.evaluationRow + part.rowOffset);
     const std::optional<Rect> inner = PaintedRect(service, gob, service.ObjectWindowRect(gob), part.border, true);
-    if (!inner) return 1;
-    const std::shared_ptr<RPBlobValue> document = RowDocument(instance, part.column);
-    rpDrawInkPicture(*service.Context().dc, *inner, part, document.get());
+    if (inner) service.Presentation().InkPicPaint(service.Context(), instance.evaluationRow, *record, *inner);
     return 1;
   }
 };
@@ -154,6 +144,24 @@ void rpDrawInkPicture(platform::DeviceContext& dc, const Rect& rect, const RPInk
     }
   }
   dc.Restore(saved);
+}
+
+void RPRecordpane::TableBlobPaint(RPPaintContext& context, std::int32_t row, RPObjectRecord& object, const Rect& rect) {
+  if (context.dc == nullptr || object.kind != ObjectKind::TableBlob || !object.part) return;
+  RPInstance& instance = Instance();
+  const std::shared_ptr<RPBlobValue> document = RowDocument(instance, row, object.KindPart<RPTableBlobPart>().column);
+  const std::shared_ptr<RPContainer> container = rpTableBlobContainer(instance, object, row, document);
+  if (container == nullptr) return;
+  // The item is being painted: its container's repaint requests wait.
+  const RPSitePainting painting(container->ControlSite());
+  container->Draw(*context.dc, rect);
+}
+
+void RPRecordpane::InkPicPaint(RPPaintContext& context, std::int32_t row, RPObjectRecord& object, const Rect& rect) {
+  if (context.dc == nullptr || object.kind != ObjectKind::InkPicture || !object.part) return;
+  const auto& part = object.KindPart<RPInkPicturePart>();
+  const std::shared_ptr<RPBlobValue> document = RowDocument(Instance(), row, part.column);
+  rpDrawInkPicture(*context.dc, rect, part, document.get());
 }
 
 std::unique_ptr<IRPObjectPainter> rpMakeOlePainter() {
