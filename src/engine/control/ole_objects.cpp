@@ -52,10 +52,8 @@ bool ResendsAllRows(const RPInstance& instance) {
 }
 
 // Names of the creation record: at most 127 characters.
-constexpr std::size_t kMaxOleName = 127;
-
 std::u16string Cut(std::u16string_view text) {
-  return std::u16string(text.substr(0, kMaxOleName));
+  return std::u16string(text.substr(0, kOleNameLength));
 }
 
 // The server objects made and not yet released, by the context they were given: the object's record.

@@ -11,6 +11,7 @@
 #include "engine/core/syntax_output.h"
 #include "engine/core/visitor.h"
 #include "engine/gobs/tooltip.h"
+#include "platform/embed/container.h"
 
 namespace rp {
 
@@ -159,6 +160,13 @@ int RPOleGob::Modify(RPModifyContext& context, std::u16string_view attribute) {
   if (result == 0 && rpCompareKeyword(attribute, u"RANGE") == 0) {
     P& part = Record()->KindPart<P>();
     part.range = static_cast<std::int16_t>(part.range);
+  }
+  if (result == 0 && rpCompareKeyword(attribute, u"CLIENTNAME") == 0) {
+    // A server object already made shows the new name.
+    P& part = Record()->KindPart<P>();
+    for (RPOleServerEntry& entry : part.servers) {
+      if (entry.container != nullptr) entry.container->SetClientName(part.clientName.substr(0, kOleNameLength));
+    }
   }
   if (result == 0 && rpCompareKeyword(attribute, u"TARGET") == 0 && context.instance != nullptr &&
       rpBindOleTargetAggregates(*context.instance, *Record())) {

@@ -2,6 +2,7 @@
 // The OLE object (kind 12, clause "ole"): an embedded or linked document shown in a band, optionally fed with the
 // rows of the Recordpane (the target expressions, grouped by the groupby expressions, over the rows of `range`).
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -53,6 +54,9 @@ struct RPOlePart final : RPGobKindPart {
 };
 
 extern const GobKindTable kOleKind;
+
+// The most characters of a client name that a server object is given.
+inline constexpr std::size_t kOleNameLength = 127;
 
 class RPOleGob final : public RPGob {
  public:

@@ -158,6 +158,27 @@ TEST_F(Embedded, AnOleObjectDrawsItsStoredDocument) {
   EXPECT_EQ(painted->PixelAt(0, {210, 10}), platform::Rgb(128, 128, 128));  // the foreign box's frame
 }
 
+// A document no server here reads shows its object's client name, and a new one as soon as it is modified.
+TEST_F(Embedded, AForeignDocumentShowsTheClientNameItWasLastGiven) {
+  Host(
+      "release 11.5;\nrecordpane(units=1 color=16777215)\nheader(height=100)\ndetail(height=20)\n"
+      "table(column=(type=long name=id dbname=\"id\"))\n"
+      "ole(name=unknown band=header x=\"10\" y=\"10\" width=\"200\" height=\"60\" clientname=\"Orders\")\n");
+  ::rpLoadDataOle(Units(OleFile({{0xD0, 0xCF, 0x11, 0xE0, 0, 0xFF}})), object_);
+  const std::shared_ptr<const platform::Picture> before = Paint();
+  ASSERT_NE(before, nullptr);
+  RPChar* error = rpModify(control_, Units(u"unknown.clientname=\"Stock and Supplies\""));
+  EXPECT_EQ(error, nullptr);
+  rpStgFree(error);
+  const std::shared_ptr<const platform::Picture> after = Paint();
+  ASSERT_NE(after, nullptr);
+  int changed = 0;
+  for (int y = 12; y < 68; ++y) {
+    for (int x = 12; x < 208; ++x) changed += before->PixelAt(0, {x, y}) != after->PixelAt(0, {x, y}) ? 1 : 0;
+  }
+  EXPECT_GT(changed, 20);
+}
+
 TEST_F(Embedded, ATableBlobDrawsTheDocumentOfEachRow) {
   const std::string db = PathOf("pictures.db");
   {
