@@ -14,6 +14,8 @@
 #include "engine/core/instance.h"
 #include "engine/core/instance_lookup.h"
 #include "engine/data/data_buffer.h"
+#include "engine/gobs/object_record.h"
+#include "engine/gobs/ole_gob.h"
 #include "platform/draw/device_context.h"
 #include "platform/draw/picture.h"
 #include "platform/embed/container.h"
@@ -984,6 +986,15 @@ TEST_F(Sites, RepaintRequestsWaitWhileTheObjectIsBusyOrHidden) {
     EXPECT_FALSE(Repaints(inkSite_.get(), RPSiteSlot::RequestRepaint3));
   }
   EXPECT_TRUE(Repaints(inkSite_.get(), RPSiteSlot::RequestRepaint3));
+  // An OLE object being painted asks nothing (its activation names it here).
+  RPSiteCall activate;
+  oleSite_->Call(RPSiteSlot::OnActivate, activate);
+  auto* ole = static_cast<RPObjectRecord*>(rpOleGetControlInfo(control_)->activeObject);
+  ASSERT_NE(ole, nullptr);
+  ole->KindPart<RPOlePart>().state.Set(OleState::Painting);
+  EXPECT_FALSE(Repaints(oleSite_.get(), RPSiteSlot::RequestRepaint3));
+  ole->KindPart<RPOlePart>().state.Clear(OleState::Painting);
+  EXPECT_TRUE(Repaints(oleSite_.get(), RPSiteSlot::RequestRepaint3));
   // A hidden control: the OLE object and the ink picture ask nothing.
   rpwShowWindow(control_, 0);
   EXPECT_FALSE(Repaints(oleSite_.get(), RPSiteSlot::RequestRepaint3));
