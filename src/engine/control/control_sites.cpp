@@ -150,6 +150,8 @@ constexpr SlotRow kSlots[platform::embed::kSiteSlotCount] = {
 };
 
 Act ActOf(RPSiteClass siteClass, RPSiteSlot slot) {
+  // A number past the last slot names no operation.
+  if (static_cast<int>(slot) >= platform::embed::kSiteSlotCount) return Act::No;
   const SlotRow& row = kSlots[static_cast<int>(slot)];
   switch (siteClass) {
     case RPSiteClass::Ole:
