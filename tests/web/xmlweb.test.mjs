@@ -23,12 +23,13 @@ const servers = [];
 let browser;
 
 // Serves a definition as an XML web page over a database of its own; the address it listens on and the database.
-async function serve(name, text) {
+// `steps` run before the page is served.
+async function serve(name, text, steps = []) {
   const definition = path.join(folder, name);
   fs.writeFileSync(definition, text);
   const own = path.join(folder, `${name}.db`);
   fs.copyFileSync(db, own);
-  const server = spawn(program, [definition, '--db', own, '--retrieve', '--serve', 'xmlweb', '127.0.0.1:0'],
+  const server = spawn(program, [definition, '--db', own, '--retrieve', ...steps, '--serve', 'xmlweb', '127.0.0.1:0'],
     { env: { ...process.env, ASAN_OPTIONS: 'detect_leaks=0' }, stdio: ['ignore', 'pipe', 'pipe'] });
   servers.push(server);
   return new Promise((resolve, reject) => {
@@ -105,6 +106,36 @@ test('a heading sorts the rows one way and back, and pages turn without a post',
   await page.evaluate(() => shop.performAction('PagePrior'));
   assert.deepEqual(await shownRows(page, 'shop'), ['4|Milk|1.29', '5|Cheese|4.75', '6|Coffee|9.9']);
   assert.equal(posts, 0);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('a reload shows a callback-paged page; a callback without the transform mark is refused and the client posts it once',
+  { skip }, async () => {
+  const callbackPaged = products.replace('pagingMethod=2', 'pagingMethod=1');
+  const { base } = await serve('callback.rps', callbackPaged, ['--modify', 'recordpane.htmlgen.hostedweb=yes']);
+  const { page, errors } = await open(base);
+  const answers = [];
+  await page.route('**/callback', async (route) => {
+    const response = await route.fetch();
+    const body = await response.text();
+    answers.push(body);
+    await route.fulfill({ response, body });
+  });
+  const first = ['1|Tea|3.4', '2|Bread|4.2', '3|Apples|2.7'];
+  assert.deepEqual(await shownRows(page, 'shop'), first);
+  // A reload is a page request, not a callback: it shows the page.
+  await page.reload({ waitUntil: 'load' });
+  assert.deepEqual(await shownRows(page, 'shop'), first);
+  // A state that lacks the mark of a client that transforms the data itself: the server answers that it must post,
+  // without turning the page, and the post turns it once.
+  await page.evaluate(() => { shop.context = shop.context.replace('(xsl ', '(xml '); });
+  await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.evaluate(() => shop.performAction('PageNext'))]);
+  assert.deepEqual(answers, ['<XSL-Required />']);
+  const second = ['4|Milk|1.29', '5|Cheese|4.75', '6|Coffee|9.9'];
+  assert.deepEqual(await shownRows(page, 'shop'), second);
+  await page.reload({ waitUntil: 'load' });
+  assert.deepEqual(await shownRows(page, 'shop'), second);
   assert.deepEqual(errors, []);
   await page.close();
 });
