@@ -132,6 +132,39 @@ TEST(XmlWebPage, ACallbackWithoutTheTransformMarkIsAskedToPost) {
   }
 }
 
+// A callback-paged page shows its summary on the last page only: the summary's data element of an earlier page is
+// taken out of the data, however many objects the summary band holds.
+TEST(XmlWebPage, ACallbackPagedPageCarriesTheSummaryOnItsLastPageOnly) {
+  auto folder = runtime::TempDirectory::Create();
+  ASSERT_TRUE(folder);
+  const std::string files = "resourceBase=\"http://h\" publishPath=\"" + folder->Path() + "\"";
+  std::string data = "data(";
+  for (int i = 1; i <= 12; ++i) data += std::to_string(i) + (i < 12 ? ", " : ")\n");
+  auto instance = CompileWithRows(
+      "release 11.5;\ndetail(height=20)\nsummary(height=20)\n"
+      "table(column=(type=long name=id dbname=\"t.id\" key=yes update=yes) update=\"t\")\n"
+      "column(band=detail id=1 x=\"0\" y=\"0\" height=\"20\" width=\"50\" name=id)\n"
+      "text(band=summary x=\"0\" y=\"0\" height=\"20\" width=\"50\" text=\"Total\" name=total_t)\n"
+      "compute(band=summary x=\"60\" y=\"0\" height=\"20\" width=\"50\" expression=\"sum(id for all)\" "
+      "name=total)\n"
+      "htmlgen(objectName=\"ids\" pageSize=\"5\" pagingMethod=1)\ncssgen(" +
+      files + ")\nxmlgen(" + files + ")\nxsltgen(" + files + ")\njsgen(" + files + ")\n" + data);
+  ASSERT_NE(instance, nullptr);
+  instance->style.Set(InstanceStyle::Windowless);
+  RPHTMLGenRuntime& state = *instance->generators->htmlGen->runtime;
+  for (const int first : {0, 10}) {
+    std::filesystem::remove_all(folder->Path());
+    std::filesystem::create_directories(folder->Path());
+    state.firstRow = first;
+    state.callbackStyle = true;
+    std::u16string page;
+    ASSERT_TRUE(rpGenerateXHTMLPage(*instance, true, page));
+    const std::string xml = FileWith(folder->Path(), ".xml");
+    ASSERT_NE(xml.find("<detail row=\"" + std::to_string(first) + "\">"), std::string::npos) << xml;
+    EXPECT_EQ(xml.find("band_summary") != std::string::npos, first == 10) << xml;
+  }
+}
+
 TEST(XmlWebPage, ANewExpansionDepthForgetsTheKeptTreeNodes) {
   auto instance = CompileWithRows(
       "release 11.5;\nrecordpane(processing=8)\ndetail(height=20)\n"
