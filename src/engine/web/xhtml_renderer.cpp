@@ -155,8 +155,9 @@ void RPXHTMLRenderer::SetRow(std::int32_t row, bool bandPass) {
     const bool templateRow = a.xmlPagingMethod == XmlPaging::ClientSide && !a.dataPass && row >= rows - 1;
     if (a.clientScriptable && !templateRow) WriteRowInfoCreation(scriptBuffer_, *table, row, primary, created);
   }
-  const bool clientPaged =
-      a.xmlPagingMethod == XmlPaging::Callback || (a.xmlPagingMethod == XmlPaging::ClientSide && !a.dataPass);
+  // The pass that makes a client-paged set's stylesheet renders one page of rows, and the summary with it: the
+  // data carries the summary for the last page, which the stylesheet must know how to show.
+  const bool clientPaged = a.xmlPagingMethod == XmlPaging::Callback || a.xmlPagingMethod == XmlPaging::ClientSide;
   if (clientPaged && more && instance_->summary != nullptr && !instance_->summary->objects.empty() &&
       !summaryWritten_) {
     // The render loop writes the summary on the last page only: a page of a client-paged set gets it here, once.

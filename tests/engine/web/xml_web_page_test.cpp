@@ -165,6 +165,34 @@ TEST(XmlWebPage, ACallbackPagedPageCarriesTheSummaryOnItsLastPageOnly) {
   }
 }
 
+// A client-paged page keeps its summary in the data beside the rows, shown with the last page: the stylesheet has
+// its template and the style rules place it, though the stylesheet is made from the first page.
+TEST(XmlWebPage, AClientPagedPageHasTheTemplateOfItsSummary) {
+  auto folder = runtime::TempDirectory::Create();
+  ASSERT_TRUE(folder);
+  const std::string files = "resourceBase=\"http://h\" publishPath=\"" + folder->Path() + "\"";
+  std::string data = "data(";
+  for (int i = 1; i <= 12; ++i) data += std::to_string(i) + (i < 12 ? ", " : ")\n");
+  auto instance = CompileWithRows(
+      "release 11.5;\ndetail(height=20)\nsummary(height=20)\n"
+      "table(column=(type=long name=id dbname=\"t.id\" key=yes update=yes) update=\"t\")\n"
+      "column(band=detail id=1 x=\"0\" y=\"0\" height=\"20\" width=\"50\" name=id)\n"
+      "compute(band=summary x=\"60\" y=\"0\" height=\"20\" width=\"50\" expression=\"sum(id for all)\" "
+      "name=total)\n"
+      "htmlgen(objectName=\"ids\" pageSize=\"5\" pagingMethod=2 generateJavaScript=\"no\")\ncssgen(" +
+      files + ")\nxmlgen(" + files + ")\nxsltgen(" + files + ")\njsgen(" + files + ")\n" + data);
+  ASSERT_NE(instance, nullptr);
+  instance->style.Set(InstanceStyle::Windowless);
+  std::u16string page;
+  ASSERT_TRUE(rpGenerateXHTMLPage(*instance, true, page));
+  const std::string xml = FileWith(folder->Path(), ".xml");
+  const std::string stylesheet = FileWith(folder->Path(), ".xsl");
+  EXPECT_NE(xml.find("<band_summary row=\"11\"><ids_total>78</ids_total></band_summary>"), std::string::npos) << xml;
+  EXPECT_NE(stylesheet.find("<xsl:template match=\"band_summary\">"), std::string::npos) << stylesheet;
+  EXPECT_NE(stylesheet.find("<xsl:template match=\"ids_total\">"), std::string::npos) << stylesheet;
+  EXPECT_NE(FileWith(folder->Path(), ".css").find(".ids_total{position:absolute;"), std::string::npos);
+}
+
 TEST(XmlWebPage, ANewExpansionDepthForgetsTheKeptTreeNodes) {
   auto instance = CompileWithRows(
       "release 11.5;\nrecordpane(processing=8)\ndetail(height=20)\n"
