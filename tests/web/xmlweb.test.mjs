@@ -110,6 +110,86 @@ test('a heading sorts the rows one way and back, and pages turn without a post',
   await page.close();
 });
 
+// The cells of every detail row under a node, of the live page or of a parsed document: texts and the values of edit
+// fields, checked boxes and selected options.
+function cellsOf(root) {
+  const valueOf = (node) => (typeof node.value === 'string' ? node.value : node.getAttribute('value') ?? '');
+  const checked = (node) => (typeof node.checked === 'boolean' ? node.checked : node.hasAttribute('checked'));
+  const name = (node) => node.localName.toLowerCase();
+  return [...root.querySelectorAll('[id*="_detail_"]')].map((row) => {
+    const parts = [];
+    const walk = (node) => {
+      for (const child of node.childNodes) {
+        if (child.nodeType === 3) {
+          if (child.textContent.trim()) parts.push(child.textContent.trim().replace(/\s+/g, ' '));
+        } else if (child.nodeType === 1) {
+          const tag = name(child);
+          if (tag === 'script' || tag === 'style' || tag === 'option') continue;
+          if (tag === 'input') {
+            if (child.getAttribute('type') === 'text' || child.getAttribute('type') === 'password' || checked(child)) {
+              parts.push(valueOf(child));
+            }
+          } else if (tag === 'textarea') {
+            parts.push(typeof child.value === 'string' ? child.value : child.textContent);
+          } else if (tag === 'select') {
+            const options = [...child.querySelectorAll('option')];
+            const chosen = options.find((o) => (typeof o.selected === 'boolean' ? o.selected : o.hasAttribute('selected')));
+            parts.push(chosen ? valueOf(chosen) : '');
+          } else {
+            walk(child);
+          }
+        }
+      }
+    };
+    walk(row);
+    return parts.join('|');
+  });
+}
+
+test('the browser shows the cells that xsltproc writes for the stylesheet of every example', { skip }, async () => {
+  const examples = ['tabular.rps', 'form.rps', 'group.rps', 'grid.rps', 'stock.rps', 'labels.rps', 'customer-orders.rps',
+    'composite.rps', 'pictures.rps', 'order-entry.rps', 'web/positioned.rps', 'web/table.rps', 'web/grid.rps',
+    'web/enhanced-grid.rps', 'web/labels.rps', 'web/product-template.rps', 'product-notes.rps', 'dd_product.rps',
+    'crosstab-static.rps', 'crosstab-dynamic.rps', 'handwriting.rps'];
+  const shop = path.join(sourceRoot, 'examples', 'shop.sql');
+  for (const example of examples) {
+    const server = spawn(program, [path.join(sourceRoot, 'examples', example), '--db', shop, '--retrieve', '--serve',
+      'xmlweb', '127.0.0.1:0'], { env: { ...process.env, ASAN_OPTIONS: 'detect_leaks=0' }, stdio: ['ignore', 'pipe', 'pipe'] });
+    servers.push(server);
+    const base = await new Promise((resolve, reject) => {
+      let out = '';
+      server.stdout.on('data', (chunk) => {
+        out += chunk;
+        const found = /serving (http:\/\/127\.0\.0\.1:\d+\/)/.exec(out);
+        if (found) resolve(found[1]);
+      });
+      server.on('exit', (code) => reject(new Error(`${example}: the server ended with ${code}`)));
+    });
+    const { page, errors } = await open(base);
+    const files = await page.evaluate(() => {
+      const renderer = Object.values(window).find((v) => v && v.rpXSLfile && v.rpXML);
+      return renderer ? [renderer.rpXSLfile, new XMLSerializer().serializeToString(renderer.rpXML)] : null;
+    });
+    assert.ok(files, `${example}: no transformed data`);
+    const stylesheet = path.join(folder, 'page.xsl');
+    const data = path.join(folder, 'page.xml');
+    fs.writeFileSync(stylesheet, await (await fetch(new URL(files[0], base))).text());
+    fs.writeFileSync(data, files[1]);
+    const written = execFileSync('xsltproc', [stylesheet, data], { encoding: 'utf8' });
+    const shown = await page.evaluate(`(${cellsOf})(document)`);
+    const text = written.replace(/^<\?xml[^>]*\?>/, '');
+    const transformed = await page.evaluate(`(() => {
+      const parsed = new DOMParser().parseFromString('<page>' + ${JSON.stringify(text)} + '</page>', 'text/xml');
+      return (${cellsOf})(parsed);
+    })()`);
+    assert.ok(shown.length > 0, `${example}: no rows shown`);
+    assert.deepEqual(shown, transformed, example);
+    assert.deepEqual(errors, [], example);
+    await page.close();
+    server.kill('SIGTERM');
+  }
+});
+
 test('a reload shows a callback-paged page; a callback without the transform mark is refused and the client posts it once',
   { skip }, async () => {
   const callbackPaged = products.replace('pagingMethod=2', 'pagingMethod=1');

@@ -124,7 +124,9 @@ void RPXHTMLRenderer::OpenDocument() {
   writer->InitStyleSheet();
   // The first pass of a client-paged page is the page shown: it needs the control as much as any page does.
   const bool pageShown = !a.secondDataIsland || a.xmlPagingMethod == XmlPaging::ClientSide;
-  if (a.generateJavaScript && !a.noTemplate && pageShown) {
+  // An XML web page is shown by its client transform, which needs the control and the client library even on a
+  // page that asks for no script of its own.
+  if ((a.generateJavaScript || a.xmlWeb) && !a.noTemplate && pageShown) {
     WriteControlScript();
     if (a.rowFocusIndicator) WriteRowFocusIndicator();
   }
