@@ -53,7 +53,7 @@ std::string HtmlEscaped(std::string_view text) {
 // "&" in it; the section's marks are comments to the script.
 std::string CallbackScript(const std::string& name) {
   return "<script>\n//<![CDATA[\n"
-         "function pageState(rp) {\n"
+         "function recordpaneHostState(rp) {\n"
          "  if (rp && typeof rp.GetFullContext == 'function') return rp.GetFullContext();\n"
          "  var form = document.forms['" +
          name +
@@ -68,7 +68,7 @@ std::string CallbackScript(const std::string& name) {
          "'];\n"
          "  var body = '" +
          name + "_action=' + encodeURIComponent(action) + '&" + name +
-         "_context=' + encodeURIComponent(pageState(rp));\n"
+         "_context=' + encodeURIComponent(recordpaneHostState(rp));\n"
          "  fetch('/callback', {method: 'POST', headers: {'Content-Type': 'application/x-www-form-urlencoded'},\n"
          "                      body: body})\n"
          "    .then(function (answer) { return answer.text(); })\n"
@@ -83,7 +83,7 @@ std::string CallbackScript(const std::string& name) {
          "  form.action = '/';\n"
          "  var fields = {'" +
          name + "_action': rp && rp.action ? rp.action : 'none', '" + name +
-         "_context': pageState(rp)};\n"
+         "_context': recordpaneHostState(rp)};\n"
          "  for (var field in fields) {\n"
          "    var input = document.createElement('input');\n"
          "    input.type = 'hidden';\n"
