@@ -220,6 +220,31 @@ test('a reload shows a callback-paged page; a callback without the transform mar
   await page.close();
 });
 
+test('the summary shows under the last page of rows, sorted or not', { skip }, async () => {
+  const withSummary = products.replace('detail(height=24)\n', 'detail(height=24)\nsummary(height=24)\n')
+    .replace('htmlgen(', 'compute(name=rows band=summary x="2" y="2" width="60" height="20" expression="count(id for all)")\n' +
+      'htmlgen(');
+  const { base } = await serve('summary.rps', withSummary);
+  const { page, errors } = await open(base);
+  const lastPage = async () => {
+    await page.evaluate(() => shop.performAction('PageLast'));
+    return page.evaluate(() => {
+      const row = document.querySelector('[id^="shop_detail_"]');
+      const total = [...document.querySelectorAll('#shop *')].find((e) => !e.children.length && e.textContent.trim() === '7');
+      return [row.className, row.textContent.includes('Yoghurt'), total ? total.getBoundingClientRect().top : null,
+        row.getBoundingClientRect().top];
+    });
+  };
+  const unsorted = await lastPage();
+  assert.deepEqual(unsorted.slice(0, 2), ['shop_detail_0', true]);
+  assert.ok(unsorted[2] > unsorted[3], JSON.stringify(unsorted));
+  // A heading click sorts the page's rows; the summary has no name to sort by and stays below them.
+  await page.evaluate(() => { shop.performAction('PageFirst'); shop.xmlRenderer.orderBy('shop_name', 'text'); });
+  assert.deepEqual(await lastPage(), unsorted);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
 test('a value typed into a row is still shown after the page turns away and back', { skip }, async () => {
   const { base } = await serve('typed.rps', products);
   const { page, errors } = await open(base);
