@@ -8,7 +8,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { spawn, execFileSync } from 'node:child_process';
 import { chromium } from 'playwright-core';
-import { program, browserMissing, openPage } from './browser.mjs';
+import { program, browserMissing, openPage, startServer } from './browser.mjs';
 import { sourceRoot } from './support.mjs';
 
 const skip = browserMissing() || (fs.existsSync('/usr/bin/sqlite3') ? false : 'no sqlite3');
@@ -153,18 +153,9 @@ test('the browser shows the cells that xsltproc writes for the stylesheet of eve
     'crosstab-static.rps', 'crosstab-dynamic.rps', 'handwriting.rps'];
   const shop = path.join(sourceRoot, 'examples', 'shop.sql');
   for (const example of examples) {
-    const server = spawn(program, [path.join(sourceRoot, 'examples', example), '--db', shop, '--retrieve', '--serve',
-      'xmlweb', '127.0.0.1:0'], { env: { ...process.env, ASAN_OPTIONS: 'detect_leaks=0' }, stdio: ['ignore', 'pipe', 'pipe'] });
+    const { server, base } = await startServer([path.join(sourceRoot, 'examples', example), '--db', shop, '--retrieve',
+      '--serve', 'xmlweb', '127.0.0.1:0']);
     servers.push(server);
-    const base = await new Promise((resolve, reject) => {
-      let out = '';
-      server.stdout.on('data', (chunk) => {
-        out += chunk;
-        const found = /serving (http:\/\/127\.0\.0\.1:\d+\/)/.exec(out);
-        if (found) resolve(found[1]);
-      });
-      server.on('exit', (code) => reject(new Error(`${example}: the server ended with ${code}`)));
-    });
     const { page, errors } = await open(base);
     const files = await page.evaluate(() => {
       const renderer = Object.values(window).find((v) => v && v.rpXSLfile && v.rpXML);
