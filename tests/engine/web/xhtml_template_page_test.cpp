@@ -143,6 +143,29 @@ TEST(XhtmlTemplatePages, ACheckBoxAsRadioButtonsAndAListAsATextBox) {
   EXPECT_EQ(markup.find(">Active<"), std::string::npos);  // the box's own label gave way to the template's
 }
 
+TEST(XhtmlTemplatePages, ALineIsNamedAfterTheTemplateAndTakesTheStyleOfItsElement) {
+  // The page's control is not named after the template's object: the line's id follows the template, and the
+  // lines of later rows count on (the second row's is club_hr2).
+  auto instance = CompileWithRows(std::string(kMembers) +
+                                  "line(name=rule band=detail x1=\"8\" y1=\"30\" x2=\"400\" "
+                                  "y2=\"30\" pen.width=\"1\" pen.color=\"0\")\n" +
+                                  "export.xhtml(useTemplate=\"page\" template=(name=\"page\" xhtml=\"<form "
+                                  "name=~\"club_dataForm~\"><hr id=~\"club_hr1~\" "
+                                  "style=~\"color:#00a000~\"/></form>\"))\n");
+  ASSERT_NE(instance, nullptr);
+  const Page page = Render(*instance);
+  const auto line = page.markup.find("<hr");
+  ASSERT_NE(line, std::string::npos) << page.markup;
+  EXPECT_NE(ElementAt(page.markup, line + 1).find("\"club_hr1\""), std::string::npos)
+      << ElementAt(page.markup, line + 1);
+  EXPECT_NE(page.markup.find("\"club_hr2\""), std::string::npos) << page.markup;
+  // The template's element is found by that id and places the line: its rule selects the id.
+  const auto rule = page.css.find("#club_hr1{");
+  ASSERT_NE(rule, std::string::npos) << page.css;
+  EXPECT_NE(page.css.substr(rule, page.css.find('}', rule) - rule).find("color:#00a000"), std::string::npos)
+      << page.css;
+}
+
 TEST(XhtmlTemplatePages, ATemplateThatDoesNotReadLeavesThePageAsItIs) {
   auto instance = WithTemplate("<form name=\"members_dataForm\"><input name=\"name\" title=\"t\"></form>");
   ASSERT_NE(instance, nullptr);
