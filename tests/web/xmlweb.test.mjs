@@ -192,3 +192,57 @@ test('a tree opens, closes and selects its nodes, and keeps them across a post',
   assert.deepEqual(errors, []);
   await page.close();
 });
+
+test('a value typed into a tree row stays shown when its node closes and opens, and Update stores it', { skip }, async () => {
+  // The tree example made editable: each product's name and price, keyed by the product's id.
+  const own = path.join(folder, 'edit-tree.db');
+  execFileSync('sqlite3', [own, `.read ${path.join(sourceRoot, 'examples', 'shop.sql')}`]);
+  const text = fs.readFileSync(path.join(sourceRoot, 'examples', 'tree.rps'), 'utf8')
+    .replace('table(column=(type=char(20) name=category', 'table(column=(type=long name=id dbname="product.id" key=yes) ' +
+      'column=(type=char(20) name=category')
+    .replace('name=product dbname="product.name")', 'name=product dbname="product.name" update=yes)')
+    .replace('name=price dbname="product.price")', 'name=price dbname="product.price" update=yes)')
+    .replace('retrieve="select c.name,', 'update="product" updatewhere=0 retrieve="select p.id, c.name,')
+    .replace('band=header.1 id=1', 'band=header.1 id=2')
+    .replace('band=detail id=2', 'band=detail id=3 tabsequence=10')
+    .replace('band=detail id=3 x', 'band=detail id=4 tabsequence=20 x')
+    .replace('band=detail id=4 x', 'band=detail id=5 x');
+  const definition = path.join(folder, 'edit-tree.rps');
+  fs.writeFileSync(definition, text);
+  const server = spawn(program, [definition, '--db', own, '--retrieve', '--serve', 'xmlweb', '127.0.0.1:0'],
+    { env: { ...process.env, ASAN_OPTIONS: 'detect_leaks=0' }, stdio: ['ignore', 'pipe', 'pipe'] });
+  servers.push(server);
+  const base = await new Promise((resolve) => {
+    let out = '';
+    server.stdout.on('data', (chunk) => {
+      out += chunk;
+      const found = /serving (http:\/\/127\.0\.0\.1:\d+\/)/.exec(out);
+      if (found) resolve(found[1]);
+    });
+  });
+  const { page, errors } = await open(base);
+  const click = (id) => page.evaluate((i) => document.getElementById(i).click(), id);
+  const names = () => page.$$eval('#webRP_detail_0 input, #webRP_detail_1 input', (inputs) => inputs.map((i) => i.value));
+  await click('webRP_plusicon1_0');   // Bakery: Butter croissant, Rye crackers, Sourdough loaf
+  assert.deepEqual(await names(), ['Butter croissant', '1.35', '42', 'Rye crackers', '2.80', '57']);
+  // The editing cycle of the first product's name and the second's price, as their handlers run it.
+  await page.evaluate(() => {
+    const edit = (row, column, value) => {
+      const input = document.querySelectorAll(`#webRP_detail_${row} input`)[column - 3];
+      webRP.itemGainFocus(row, column, input, webRP.gobs[column === 3 ? 'product' : 'price']);
+      input.value = value;
+      input.bChanged = true;
+      return webRP.itemLoseFocus(input);
+    };
+    edit(0, 3, "Baker's & Sons croissant");
+    edit(1, 4, '3.05');
+  });
+  await click('webRP_minusicon1_0');
+  await click('webRP_plusicon1_0');
+  assert.deepEqual(await names(), ["Baker's & Sons croissant", '1.35', '42', 'Rye crackers', '3.05', '57']);
+  await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.evaluate(() => webRP.performAction('Update'))]);
+  assert.equal(sql("select name, price from product where name like 'Baker%' or name = 'Rye crackers' order by id", own),
+    "Baker's & Sons croissant|1.35\nRye crackers|3.05\n");
+  assert.deepEqual(errors, []);
+  await page.close();
+});

@@ -1049,14 +1049,15 @@ function HTRP_storeValue(rp, row, column, value, exactText)
     HTRP_storeXmlCell(rp, row, column, value);
 }
 
-// Pages turned on the client are drawn again from the XML data, so that holds each stored value as it is shown.
+// Pages turned on the client and tree nodes opened or closed are drawn again from the XML data, so that holds each
+// stored value as it is shown.
 function HTRP_storeXmlCell(rp, row, column, value)
 {
     var renderer = rp.xmlRenderer;
-    if (rp.pagingMode != RP_PAGING_XMLCLIENTSIDE || !renderer || !renderer.rpXML || !rp.cols[column]) return;
+    if (!renderer || !renderer.rpXML || !rp.cols[column]) return;
+    if (rp.pagingMode != RP_PAGING_XMLCLIENTSIDE && !renderer.isTreeView()) return;
     var name = rp.cols[column].displayGobName;
-    var detail = renderer.detailRows()[row];
-    var cell = detail && name ? detail.getElementsByTagName(renderer.divName + "_" + name)[0] : null;
+    var cell = name ? renderer.cellOfRow(row, name) : null;
     if (cell) cell.textContent = HTRP_displayText(rp, rp.gobs[name], value, "display");
 }
 
@@ -2642,6 +2643,67 @@ XMLRP_RendererClass.prototype.detailRows = function () {
     }
     return rows;
 };
+XMLRP_RendererClass.prototype.isTreeView = function () {
+    return !!this.rp.treeView || this.maxGroup > 0 || this.rp.presentationStyle == 8 || this.rp.presentationStyle == 9;
+};
+XMLRP_RendererClass.prototype.rowsAcross = function () {
+    var k = parseInt(this.rp.rowsPerDetail, 10);
+    return k > 1 && !this.isTreeView() ? k : 1;
+};
+// The data's cell of an object on a row. A row of a band that shows several rows has its cells named after its
+// place in the band (the name's last digit); a tree's rows stand in their group bands, found by their row number,
+// and its cells carry the short names that the stylesheet's templates match.
+XMLRP_RendererClass.prototype.cellOfRow = function (row, object) {
+    var detail = null, name = this.divName + "_" + object;
+    if (this.isTreeView()) {
+        var details = this.rpXML.getElementsByTagName("detail");
+        for (var i = 0; i < details.length && detail == null; i++) {
+            if (details[i].getAttribute("row") == String(row)) detail = details[i];
+        }
+    } else {
+        var k = this.rowsAcross();
+        detail = this.detailRows()[Math.floor(row / k)];
+        if (k > 1) name = XMLRP_slotName(name, row % k + 1);
+    }
+    if (detail == null) return null;
+    var cell = XMLRP_childNamed(detail, name);
+    if (cell == null && this.isTreeView()) {
+        var short = this.shortCellNames()[this.cssName + "_" + object] || this.shortCellNames()[name];
+        if (short) cell = XMLRP_childNamed(detail, short);
+    }
+    return cell;
+};
+// The short names of a tree's cells, by the name of the element that their template writes (its row suffix left
+// out): the stylesheet gives each row object's cells a name of its own.
+XMLRP_RendererClass.prototype.shortCellNames = function () {
+    if (this.shortNames) return this.shortNames;
+    var names = {}, templates = this.xslElements("template");
+    for (var i = 0; i < templates.length; i++) {
+        var match = templates[i].getAttribute("match");
+        if (!match || !/^c\d+$/.test(match)) continue;
+        for (var e = templates[i].firstChild; e; e = e.nextSibling) {
+            if (e.nodeType != 1 || e.namespaceURI == XMLRP_XSLT_NAMESPACE) continue;
+            var written = e.getAttribute("name") || e.getAttribute("id") || e.getAttribute("class") || "";
+            written = written.replace(/_\{[^}]*\}$/, "");
+            if (written && !(written in names)) names[written] = match;
+            break;
+        }
+    }
+    if (this.rpXSL) this.shortNames = names;
+    return names;
+};
+function XMLRP_childNamed(element, name)
+{
+    for (var n = element.firstChild; n; n = n.nextSibling) {
+        if (n.nodeType == 1 && n.nodeName == name) return n;
+    }
+    return null;
+}
+// A cell name with its last digit, the row's place in its band, set to `slot`.
+function XMLRP_slotName(name, slot)
+{
+    return /\d$/.test(name) ? name.substring(0, name.length - 1) + slot : name;
+}
 XMLRP_RendererClass.prototype.templateRow = function () {
     if (!this.rpXML) return null;
     for (var n = this.rpXML.documentElement.lastChild; n; n = n.previousSibling) {
