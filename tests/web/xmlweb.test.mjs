@@ -150,6 +150,47 @@ test('a row inserted and a row deleted on the client reach the database on Updat
   await page.close();
 });
 
+test('with two rows to a band, rows inserted and deleted on the client move across the bands and reach the database',
+  { skip }, async () => {
+    // Each row's objects end in the digit of its place in the band: id1, name1, price1 and id2, name2, price2.
+    const across = products.replace('recordpane(units=1)', 'recordpane(units=1 rows_per_detail=2)')
+      .replace(/column\(name=(\w+) band=detail id=(\d) x="(\d+)"([^\n]*)\n/g,
+        (all, name, id, x, rest) => `column(name=${name}1 band=detail id=${id} row_in_detail=1 x="${x}"${rest}\n` +
+          `column(name=${name}2 band=detail id=${id} row_in_detail=2 x="${Number(x) + 300}"${rest}\n`)
+      .replace('pageSize="3"', 'pageSize="2"');
+    const { base, db: rows } = await serve('across.rps', across);
+    const { page, errors } = await open(base);
+    // The data's rows, place by place: the id of each row in order, "" for a new row.
+    const ids = () => page.evaluate(() => {
+      const renderer = shop.xmlRenderer;
+      return renderer.acrossRows().map((cells) => cells.find((c) => /_id\d$/.test(c.nodeName))?.textContent ?? '?');
+    });
+    const bands = () => page.evaluate(() => shop.xmlRenderer.detailRows().map((d) => d.getAttribute('row') + ':' +
+      [...d.children].map((c) => c.nodeName.slice(-1)).join('')));
+    assert.deepEqual(await ids(), ['1', '2', '3', '4', '5', '6', '7']);
+    assert.equal(await page.evaluate(() => shop.rowsPerDetail), 2);
+    await page.evaluate(() => { shop.actionRow = 1; shop.performAction('DeleteRow'); });
+    assert.deepEqual(await ids(), ['1', '3', '4', '5', '6', '7']);
+    assert.deepEqual(await bands(), ['0:111222', '2:111222', '4:111222']);
+    await page.evaluate(() => { shop.actionRow = 3; shop.performAction('InsertRow'); });
+    assert.deepEqual(await ids(), ['1', '3', '4', '', '5', '6', '7']);
+    assert.deepEqual(await bands(), ['0:111222', '2:111222', '4:111222', '6:111']);
+    // The page shows the bands of the rows; the last page holds the three last rows.
+    assert.deepEqual(await shownRows(page, 'shop'), ['1|Tea|3.4|3|Apples|2.7', '4|Milk|1.29']);
+    await page.evaluate(() => shop.performAction('PageLast'));
+    assert.deepEqual(await shownRows(page, 'shop'), ['5|Cheese|4.75|6|Coffee|9.9', '7|Yoghurt|2.49']);
+    await page.evaluate(() => shop.performAction('PageFirst'));
+    // The new row is the fourth: the page's script fills it in, as a host's script would.
+    await page.evaluate(() => [shop.SetItem(4, 1, 78), shop.SetItem(4, 2, 'Zürich "Nüsse" & Co'), shop.SetItem(4, 3, 7.25)]);
+    await page.evaluate(() => { shop.performAction('PageNext'); shop.performAction('PagePrior'); });
+    assert.deepEqual(await shownRows(page, 'shop'), ['1|Tea|3.4|3|Apples|2.7', '4|Milk|1.29|78|Zürich "Nüsse" & Co|7.25']);
+    await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.evaluate(() => shop.performAction('Update'))]);
+    assert.equal(sql("select count(*), sum(name = 'Bread') from product", rows), '7|0\n');
+    assert.equal(sql('select name, price from product where id = 78', rows), 'Zürich "Nüsse" & Co|7.25\n');
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
 test('a tree opens, closes and selects its nodes, and keeps them across a post', { skip }, async () => {
   // The tree example over the shop's database: products grouped by category.
   const own = path.join(folder, 'tree.db');

@@ -2723,7 +2723,7 @@ XMLRP_RendererClass.prototype.followRowCount = function (count) {
 XMLRP_RendererClass.prototype.transformClientSidePage = function (action) {
     if (this.firstRow < 0) this.applyViewState();
     var size = this.lastRow - this.firstRow + 1;
-    var rows = this.detailRows().length;
+    var rows = this.rowsAcross() > 1 ? this.acrossRows().length : this.detailRows().length;
     if (size < 1) return;
     if (action == "PageNext") {
         if (this.lastRow >= rows - 1) return;
@@ -2756,13 +2756,23 @@ XMLRP_RendererClass.prototype.insertClientSide = function () {
     var rp = this.rp;
     var template = this.templateRow();
     if (!this.rpXML || template == null) return;
-    var rows = this.detailRows();
+    var k = this.rowsAcross();
+    var rows = k > 1 ? this.acrossRows() : this.detailRows();
     var p = rp.actionRow < 0 ? 0 : Math.min(rp.actionRow, rows.length);
-    for (var i = p; i < rows.length; i++) rows[i].setAttribute("row", i + 1);
-    var copy = template.cloneNode(true);
-    copy.setAttribute("row", p);
-    this.rpXML.documentElement.insertBefore(copy, p < rows.length ? rows[p] : template);
-    this.followRowCount(rows.length + 1);
+    if (k > 1) {
+        var cells = [];
+        for (var c = template.firstChild; c; c = c.nextSibling) {
+            if (c.nodeType == 1 && c.getAttribute("gob") != "text") cells.push(c.cloneNode(true));
+        }
+        rows.splice(p, 0, cells);
+        this.layAcross(rows);
+    } else {
+        for (var i = p; i < rows.length; i++) rows[i].setAttribute("row", i + 1);
+        var copy = template.cloneNode(true);
+        copy.setAttribute("row", p);
+        this.rpXML.documentElement.insertBefore(copy, p < rows.length ? rows[p] : template);
+        this.followRowCount(rows.length + 1);
+    }
     rp.rows.splice(p, 0, null);
     if (rp.rowInfos) rp.rowInfos.splice(p, 0, null);
     if (rp.rowCreation) (0, eval)(String(rp.rowCreation).split("[]").join("[" + p + "]"));
@@ -2776,13 +2786,18 @@ XMLRP_RendererClass.prototype.insertClientSide = function () {
 // page state, so that the next post deletes it there.
 XMLRP_RendererClass.prototype.deleteClientSide = function () {
     var rp = this.rp;
-    var rows = this.detailRows();
+    var k = this.rowsAcross();
+    var rows = k > 1 ? this.acrossRows() : this.detailRows();
     if (rows.length < 1) return;
     var p = rp.actionRow < 0 ? 0 : rp.actionRow;
     if (p >= rows.length) return;
-    rows[p].parentNode.removeChild(rows[p]);
-    for (var i = p + 1; i < rows.length; i++) rows[i].setAttribute("row", i - 1);
-    this.followRowCount(rows.length - 1);
+    if (k > 1) {
+        this.layAcross(rows, rows.splice(p, 1)[0]);
+    } else {
+        rows[p].parentNode.removeChild(rows[p]);
+        for (var i = p + 1; i < rows.length; i++) rows[i].setAttribute("row", i - 1);
+        this.followRowCount(rows.length - 1);
+    }
     var row = rp.rows[p];
     var fresh = row && (row[0].itemStatus == RP_ITEMSTATUS_NEW || row[0].itemStatus == RP_ITEMSTATUS_NEW_MODIFIED);
     if (row && !fresh) {
@@ -2796,6 +2811,64 @@ XMLRP_RendererClass.prototype.deleteClientSide = function () {
     rp.actionRow = -1;
     rp.currentControl = null;
     this.doTransform();
+};
+
+// A band that shows several rows side by side: the rows' cells, row by row. Row r stands in the band r div k, its
+// cells named with the digit of its place r mod k + 1; cells that only show a text stay where they are.
+XMLRP_RendererClass.prototype.acrossRows = function () {
+    var k = this.rowsAcross(), details = this.detailRows(), rows = [];
+    for (var d = 0; d < details.length; d++) {
+        var places = [];
+        for (var c = details[d].firstChild; c; c = c.nextSibling) {
+            if (c.nodeType != 1 || c.getAttribute("gob") == "text") continue;
+            var place = parseInt(c.nodeName.charAt(c.nodeName.length - 1), 10);
+            if (place >= 1 && place <= k) (places[place - 1] = places[place - 1] || []).push(c);
+        }
+        for (var j = 0; j < k; j++) if (places[j]) rows[d * k + j] = places[j];
+    }
+    for (var r = 0; r < rows.length; r++) if (!rows[r]) rows[r] = [];
+    return rows;
+};
+// Lays the rows out again over the bands, the cells of a deleted row (`gone`) taken away: each row's cells move to
+// their band and take their place's digit; a band is added before the template row when the rows fill the last one,
+// and a band that the rows leave without cells goes (an empty band that pads the last page stays).
+XMLRP_RendererClass.prototype.layAcross = function (rows, gone) {
+    var k = this.rowsAcross(), root = this.rpXML.documentElement, template = this.templateRow();
+    var details = this.detailRows(), left = [];
+    var all = gone ? rows.concat([gone]) : rows;
+    for (var t = 0; t < all.length; t++) {
+        for (var u = 0; u < all[t].length; u++) if (all[t][u].parentNode) left.push(all[t][u].parentNode);
+    }
+    for (var g = 0; gone && g < gone.length; g++) gone[g].parentNode.removeChild(gone[g]);
+    for (var r = 0; r < rows.length; r++) {
+        var d = Math.floor(r / k);
+        if (!details[d]) {
+            details[d] = this.rpXML.createElement("detail");
+            root.insertBefore(details[d], template);
+        }
+        details[d].setAttribute("row", d * k);
+        for (var c = 0; c < rows[r].length; c++) {
+            var cell = rows[r][c], name = XMLRP_slotName(cell.nodeName, r % k + 1);
+            if (cell.parentNode) cell.parentNode.removeChild(cell);
+            if (name != cell.nodeName) {
+                var renamed = this.rpXML.createElement(name);
+                for (var a = 0; a < cell.attributes.length; a++) {
+                    renamed.setAttribute(cell.attributes[a].name, cell.attributes[a].value);
+                }
+                while (cell.firstChild) renamed.appendChild(cell.firstChild);
+                cell = renamed;
+            }
+            details[d].appendChild(cell);
+        }
+    }
+    for (var e = Math.ceil(rows.length / k); e < details.length; e++) {
+        var kept = left.indexOf(details[e]) < 0;
+        for (var n = details[e].firstChild; n && !kept; n = n.nextSibling) {
+            kept = n.nodeType == 1 && n.getAttribute("gob") != "text";
+        }
+        if (!kept) root.removeChild(details[e]);
+    }
+    this.followRowCount(rows.length);
 };
 
 // --- The tree view.
