@@ -11,7 +11,8 @@ import { chromium } from 'playwright-core';
 import { program, browserMissing, openPage } from './browser.mjs';
 import { sourceRoot } from './support.mjs';
 
-const skip = browserMissing() || (fs.existsSync('/usr/bin/sqlite3') ? false : 'no sqlite3');
+const skip = browserMissing() || (fs.existsSync('/usr/bin/sqlite3') ? false : 'no sqlite3') ||
+  (fs.existsSync('/usr/bin/xsltproc') ? false : 'no xsltproc');
 const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'rp-xmlweb-'));
 const db = path.join(folder, 'shop.db');
 
@@ -58,6 +59,31 @@ function shownRows(page, control) {
   }));
 }
 
+// The rows that xsltproc writes from the page's data and stylesheet as the client holds them now (its sort, page and
+// open tree nodes applied), read as shownRows reads the page: the browser's transform must show the same.
+async function xsltprocRows(page, control) {
+  const [xsl, xml] = await page.evaluate((name) => {
+    const renderer = window[name].xmlRenderer;
+    return [new XMLSerializer().serializeToString(renderer.rpXSL), new XMLSerializer().serializeToString(renderer.rpXML)];
+  }, control);
+  const xslFile = path.join(folder, 'now.xsl');
+  const xmlFile = path.join(folder, 'now.xml');
+  fs.writeFileSync(xslFile, xsl);
+  fs.writeFileSync(xmlFile, xml.replace(/^<\?xml-stylesheet[^>]*\?>/, ''));
+  const out = execFileSync('xsltproc', [xslFile, xmlFile], { encoding: 'utf8' });
+  return page.evaluate(([html, name]) => {
+    const doc = new DOMParser().parseFromString(html, 'application/xml');
+    return [...doc.querySelectorAll(`[id^="${name}_detail_"]`)].map((row) => {
+      const parts = [];
+      for (const element of row.querySelectorAll('*')) {
+        if (element.localName === 'input') parts.push(element.getAttribute('value') ?? '');
+        else if (!element.children.length && element.textContent.trim()) parts.push(element.textContent.trim());
+      }
+      return parts.join('|');
+    });
+  }, [out, control]);
+}
+
 test.before(async () => {
   if (skip) return;
   sql('create table product (id integer primary key, name varchar(30), price decimal(10,2));' +
@@ -100,8 +126,10 @@ test('a heading sorts the rows one way and back, and pages turn without a post',
   await page.evaluate(() => shop.xmlRenderer.orderBy('shop_id', 'number'));
   await page.evaluate(() => shop.performAction('PageNext'));
   assert.deepEqual(await shownRows(page, 'shop'), ['4|Milk|1.29', '5|Cheese|4.75', '6|Coffee|9.9']);
+  assert.deepEqual(await xsltprocRows(page, 'shop'), await shownRows(page, 'shop'));
   await page.evaluate(() => shop.performAction('PageLast'));
   assert.deepEqual(await shownRows(page, 'shop'), ['7|Yoghurt|2.49']);
+  assert.deepEqual(await xsltprocRows(page, 'shop'), await shownRows(page, 'shop'));
   await page.evaluate(() => shop.performAction('PagePrior'));
   assert.deepEqual(await shownRows(page, 'shop'), ['4|Milk|1.29', '5|Cheese|4.75', '6|Coffee|9.9']);
   assert.equal(posts, 0);
@@ -138,6 +166,7 @@ test('a row inserted and a row deleted on the client reach the database on Updat
   assert.deepEqual(await shownRows(page, 'shop'), ['1|Tea|3.4', '3|Apples|2.7', '4|Milk|1.29']);
   await page.evaluate(() => { shop.actionRow = 0; shop.performAction('InsertRow'); });
   assert.deepEqual(await shownRows(page, 'shop'), ['', '1|Tea|3.4', '3|Apples|2.7']);
+  assert.deepEqual(await xsltprocRows(page, 'shop'), await shownRows(page, 'shop'));
   // The client's rows follow: the deleted row is gone and the new one waits, empty, in its place.
   assert.deepEqual(await page.evaluate(() => [shop.rows.length, shop.rows[0][0].itemStatus, shop.rows[2][2]]),
     [7, 2, 'Apples']);
@@ -177,13 +206,16 @@ test('with two rows to a band, rows inserted and deleted on the client move acro
     assert.deepEqual(await bands(), ['0:111222', '2:111222', '4:111222', '6:111']);
     // The page shows the bands of the rows; the last page holds the three last rows.
     assert.deepEqual(await shownRows(page, 'shop'), ['1|Tea|3.4|3|Apples|2.7', '4|Milk|1.29']);
+    assert.deepEqual(await xsltprocRows(page, 'shop'), await shownRows(page, 'shop'));
     await page.evaluate(() => shop.performAction('PageLast'));
     assert.deepEqual(await shownRows(page, 'shop'), ['5|Cheese|4.75|6|Coffee|9.9', '7|Yoghurt|2.49']);
+    assert.deepEqual(await xsltprocRows(page, 'shop'), await shownRows(page, 'shop'));
     await page.evaluate(() => shop.performAction('PageFirst'));
     // The new row is the fourth: the page's script fills it in, as a host's script would.
     await page.evaluate(() => [shop.SetItem(4, 1, 78), shop.SetItem(4, 2, 'Zürich "Nüsse" & Co'), shop.SetItem(4, 3, 7.25)]);
     await page.evaluate(() => { shop.performAction('PageNext'); shop.performAction('PagePrior'); });
     assert.deepEqual(await shownRows(page, 'shop'), ['1|Tea|3.4|3|Apples|2.7', '4|Milk|1.29|78|Zürich "Nüsse" & Co|7.25']);
+    assert.deepEqual(await xsltprocRows(page, 'shop'), await shownRows(page, 'shop'));
     await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.evaluate(() => shop.performAction('Update'))]);
     assert.equal(sql("select count(*), sum(name = 'Bread') from product", rows), '7|0\n');
     assert.equal(sql('select name, price from product where id = 78', rows), 'Zürich "Nüsse" & Co|7.25\n');
@@ -281,6 +313,9 @@ test('a value typed into a tree row stays shown when its node closes and opens, 
   await click('webRP_minusicon1_0');
   await click('webRP_plusicon1_0');
   assert.deepEqual(await names(), ["Baker's & Sons croissant", '1.35', '42', 'Rye crackers', '3.05', '57']);
+  const shown = await page.$$eval('[id^="webRP_detail_"]', (rows) => rows.map((row) =>
+    [...row.querySelectorAll('input')].map((i) => i.value).join('|')));
+  assert.deepEqual((await xsltprocRows(page, 'webRP')), shown);
   await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.evaluate(() => webRP.performAction('Update'))]);
   assert.equal(sql("select name, price from product where name like 'Baker%' or name = 'Rye crackers' order by id", own),
     "Baker's & Sons croissant|1.35\nRye crackers|3.05\n");
