@@ -223,6 +223,46 @@ test('with two rows to a band, rows inserted and deleted on the client move acro
     await page.close();
   });
 
+test('with two rows to a band, each check box, radio group and list is named for its own row', { skip }, async () => {
+  // Each control follows one of the other place, so that a row offset read from the control before it would be
+  // the other place's.
+  sql('create table member (id integer primary key, active char(1), tier integer, kind char(1));' +
+      "insert into member values (1, 'Y', 2, 'a'), (2, 'N', 1, 'b'), (3, 'Y', 1, 'b'), (4, 'N', 2, 'a');");
+  const control = (name, id, slot, x, tab, look) =>
+    `column(name=${name}${slot} band=detail id=${id} row_in_detail=${slot} x="${x + (slot - 1) * 400}" y="4" ` +
+    `width="70" height="18" tabsequence=${tab + (slot - 1) * 10} ${look})\n`;
+  const check = 'checkbox.text="On" checkbox.on="Y" checkbox.off="N"';
+  const { base } = await serve('places.rps', 'release 11.5;\nrecordpane(units=1 rows_per_detail=2)\ndetail(height=30)\n' +
+    'table(column=(type=long name=id dbname="member.id" key=yes update=yes) ' +
+    'column=(type=char(1) name=active dbname="member.active" update=yes) ' +
+    'column=(type=long name=tier dbname="member.tier" update=yes values="Gold~t1/Silver~t2/") ' +
+    'column=(type=char(1) name=kind dbname="member.kind" update=yes values="A~ta/B~tb/") ' +
+    'retrieve="select id, active, tier, kind from member order by id" update="member")\n' +
+    control('id', 1, 1, 0, 1, '') + control('active', 2, 2, 40, 2, check) + control('id', 1, 2, 0, 1, '') +
+    control('active', 2, 1, 40, 2, check) + control('tier', 3, 1, 120, 3, 'ddlb.limit=0') +
+    control('kind', 4, 2, 200, 4, 'radiobuttons.columns=2') + control('tier', 3, 2, 120, 3, 'ddlb.limit=0') +
+    control('kind', 4, 1, 200, 4, 'radiobuttons.columns=2') +
+    'htmlgen(objectName="club" pageSize="2" pagingMethod=2 clientScriptable="1")\n');
+  const { page, errors } = await open(base);
+  // Every control of place P on row R is named <control>P_R, and R mod 2 is P - 1.
+  const names = (html) => [...html.matchAll(/name="club_(active|tier|kind)(\d)_(\d+)"/g)].map((m) => m.slice(1).join(' '));
+  const shown = names(await page.evaluate(() => document.getElementById('club').innerHTML));
+  assert.equal(new Set(shown).size, 12, shown.join(', '));   // three controls on each of the four rows
+  for (const name of shown) {
+    const [, place, row] = name.split(' ').map(Number);
+    assert.equal(row % 2, place - 1, name);
+  }
+  // The selected and checked values are the rows' own.
+  assert.deepEqual(await page.evaluate(() => [0, 1, 2, 3].map((r) => [
+    document.querySelector(`[name="club_active${r % 2 + 1}_${r}"]`).checked,
+    document.querySelector(`[name="club_tier${r % 2 + 1}_${r}"]`).value,
+    document.querySelector(`[name="club_kind${r % 2 + 1}_${r}"]:checked`)?.value])),
+  [[true, '2', 'a'], [false, '1', 'b'], [true, '1', 'b'], [false, '2', 'a']]);
+  assert.deepEqual(await xsltprocRows(page, 'club'), await shownRows(page, 'club'));
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
 test('a tree opens, closes and selects its nodes, and keeps them across a post', { skip }, async () => {
   // The tree example over the shop's database: products grouped by category.
   const own = path.join(folder, 'tree.db');
