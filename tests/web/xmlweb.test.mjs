@@ -23,12 +23,8 @@ function sql(statement, file = db) {
 const servers = [];
 let browser;
 
-// Serves a definition as an XML web page over a database of its own; the address it listens on and the database.
-async function serve(name, text) {
-  const definition = path.join(folder, name);
-  fs.writeFileSync(definition, text);
-  const own = path.join(folder, `${name}.db`);
-  fs.copyFileSync(db, own);
+// Serves the definition file as an XML web page over the database file; the address it listens on.
+function serveFile(definition, own) {
   const server = spawn(program, [definition, '--db', own, '--retrieve', '--serve', 'xmlweb', '127.0.0.1:0'],
     { env: { ...process.env, ASAN_OPTIONS: 'detect_leaks=0' }, stdio: ['ignore', 'pipe', 'pipe'] });
   servers.push(server);
@@ -37,10 +33,19 @@ async function serve(name, text) {
     server.stdout.on('data', (chunk) => {
       out += chunk;
       const found = /serving (http:\/\/127\.0\.0\.1:\d+\/)/.exec(out);
-      if (found) resolve({ base: found[1], db: own });
+      if (found) resolve(found[1]);
     });
     server.on('exit', (code) => reject(new Error(`the server ended with ${code}`)));
   });
+}
+
+// Serves a definition as an XML web page over a database of its own; the address it listens on and the database.
+async function serve(name, text) {
+  const definition = path.join(folder, name);
+  fs.writeFileSync(definition, text);
+  const own = path.join(folder, `${name}.db`);
+  fs.copyFileSync(db, own);
+  return { base: await serveFile(definition, own), db: own };
 }
 
 function open(base) {
@@ -268,17 +273,7 @@ test('a tree opens, closes and selects its nodes, and keeps them across a post',
   const own = path.join(folder, 'tree.db');
   execFileSync('sqlite3', [own, `.read ${path.join(sourceRoot, 'examples', 'shop.sql')}`]);
   const definition = path.join(sourceRoot, 'examples', 'tree.rps');
-  const server = spawn(program, [definition, '--db', own, '--retrieve', '--serve', 'xmlweb', '127.0.0.1:0'],
-    { env: { ...process.env, ASAN_OPTIONS: 'detect_leaks=0' }, stdio: ['ignore', 'pipe', 'pipe'] });
-  servers.push(server);
-  const base = await new Promise((resolve) => {
-    let out = '';
-    server.stdout.on('data', (chunk) => {
-      out += chunk;
-      const found = /serving (http:\/\/127\.0\.0\.1:\d+\/)/.exec(out);
-      if (found) resolve(found[1]);
-    });
-  });
+  const base = await serveFile(definition, own);
   const { page, errors } = await open(base);
   const shown = () => page.evaluate(() => document.body.innerText);
   const click = (id) => page.evaluate((i) => document.getElementById(i).click(), id);
@@ -322,17 +317,7 @@ test('a value typed into a tree row stays shown when its node closes and opens, 
     .replace('band=detail id=4 x', 'band=detail id=5 x');
   const definition = path.join(folder, 'edit-tree.rps');
   fs.writeFileSync(definition, text);
-  const server = spawn(program, [definition, '--db', own, '--retrieve', '--serve', 'xmlweb', '127.0.0.1:0'],
-    { env: { ...process.env, ASAN_OPTIONS: 'detect_leaks=0' }, stdio: ['ignore', 'pipe', 'pipe'] });
-  servers.push(server);
-  const base = await new Promise((resolve) => {
-    let out = '';
-    server.stdout.on('data', (chunk) => {
-      out += chunk;
-      const found = /serving (http:\/\/127\.0\.0\.1:\d+\/)/.exec(out);
-      if (found) resolve(found[1]);
-    });
-  });
+  const base = await serveFile(definition, own);
   const { page, errors } = await open(base);
   const click = (id) => page.evaluate((i) => document.getElementById(i).click(), id);
   const names = () => page.$$eval('#webRP_detail_0 input, #webRP_detail_1 input', (inputs) => inputs.map((i) => i.value));
