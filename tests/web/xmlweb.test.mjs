@@ -347,3 +347,27 @@ test('a value typed into a tree row stays shown when its node closes and opens, 
   assert.deepEqual(errors, []);
   await page.close();
 });
+
+test('the column lines of a grid tree reach the last row shown, as its nodes open and close', { skip }, async () => {
+  const own = path.join(folder, 'grid-tree.db');
+  execFileSync('sqlite3', [own, `.read ${path.join(sourceRoot, 'examples', 'shop.sql')}`]);
+  const base = await serveFile(path.join(sourceRoot, 'examples', 'gridtree.rps'), own);
+  const { page, errors } = await open(base);
+  // The bottom of every column line and of the lowest row, from the control's top.
+  const bottoms = () => page.evaluate(() => {
+    const control = document.getElementById('webRP_recordpane');
+    const top = control.getBoundingClientRect().top;
+    const lines = [...control.querySelectorAll('[id*="_vr"]')].map((l) => Math.round(l.getBoundingClientRect().bottom - top));
+    const rows = [...control.querySelectorAll('[id^="webRP_detail_"], [id^="webRP_groupheader"]')]
+      .map((r) => Math.round(r.getBoundingClientRect().bottom - top));
+    return { lines, last: Math.max(...rows) };
+  });
+  for (const step of ['TVExpandAll', 'TVCollapseAll', 'TVExpandAll']) {
+    await page.evaluate((method) => webRP.xmlRenderer[method](), step);
+    const { lines, last } = await bottoms();
+    assert.ok(lines.length >= 2, step);
+    for (const bottom of lines) assert.ok(Math.abs(bottom - last) <= 2, `${step}: a line ends at ${bottom}, the rows at ${last}`);
+  }
+  assert.deepEqual(errors, []);
+  await page.close();
+});

@@ -2978,13 +2978,25 @@ XMLRP_RendererClass.prototype.highlightTreeRows = function () {
         if (element) this.highlight(element, false);
     }
 };
+// The control as high as the rows it shows now; in a grid tree the column lines, which the page draws from the top,
+// reach down to the last row.
 XMLRP_RendererClass.prototype.TVAdjustHeight = function () {
     var control = document.getElementById(this.divName + "_recordpane");
     if (!control || !control.lastElementChild) return;
-    var bottom = 0;
+    var top = control.getBoundingClientRect().top + control.clientTop, bottom = 0, lines = [];
+    var line = new RegExp("^" + this.cssName + "_vr\\d+_");
     var all = control.getElementsByTagName("*");
-    for (var i = 0; i < all.length; i++) bottom = Math.max(bottom, all[i].offsetTop + all[i].offsetHeight);
-    if (bottom > 0) control.style.height = bottom + "px";
+    for (var i = 0; i < all.length; i++) {
+        if (this.rp.presentationStyle == 9 && line.test(all[i].id || "")) lines.push(all[i]);
+        else bottom = Math.max(bottom, all[i].getBoundingClientRect().bottom - top);
+    }
+    bottom = Math.round(bottom);
+    if (bottom <= 0) return;
+    for (var l = 0; l < lines.length; l++) {
+        var height = bottom - Math.round(lines[l].getBoundingClientRect().top - top);
+        if (height > 0) lines[l].style.height = height + "px";
+    }
+    control.style.height = bottom + "px";
 };
 // The band of a group header's icon, and its level and row from the header's id.
 XMLRP_RendererClass.prototype.iconBand = function (icon) {
