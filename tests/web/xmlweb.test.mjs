@@ -221,8 +221,16 @@ test('with two rows to a band, rows inserted and deleted on the client move acro
     await page.evaluate(() => { shop.performAction('PageNext'); shop.performAction('PagePrior'); });
     assert.deepEqual(await shownRows(page, 'shop'), ['1|Tea|3.4|3|Apples|2.7', '4|Milk|1.29|78|Zürich "Nüsse" & Co|7.25']);
     assert.deepEqual(await xsltprocRows(page, 'shop'), await shownRows(page, 'shop'));
+    // A row appended and deleted again, then the last row: the band it leaves empty goes.
+    await page.evaluate(() => shop.performAction('AppendRow'));
+    assert.deepEqual(await bands(), ['0:111222', '2:111222', '4:111222', '6:111222']);
+    await page.evaluate(() => { shop.actionRow = 7; shop.performAction('DeleteRow'); });
+    assert.deepEqual(await bands(), ['0:111222', '2:111222', '4:111222', '6:111']);
+    await page.evaluate(() => { shop.actionRow = 6; shop.performAction('DeleteRow'); });
+    assert.deepEqual(await bands(), ['0:111222', '2:111222', '4:111222']);
+    assert.deepEqual(await ids(), ['1', '3', '4', '78', '5', '6']);
     await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.evaluate(() => shop.performAction('Update'))]);
-    assert.equal(sql("select count(*), sum(name = 'Bread') from product", rows), '7|0\n');
+    assert.equal(sql("select count(*), sum(name = 'Bread'), sum(name = 'Yoghurt') from product", rows), '6|0|0\n');
     assert.equal(sql('select name, price from product where id = 78', rows), 'Zürich "Nüsse" & Co|7.25\n');
     assert.deepEqual(errors, []);
     await page.close();
