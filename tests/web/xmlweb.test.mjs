@@ -379,3 +379,33 @@ test('the column lines of a grid tree reach the last row shown, as its nodes ope
   assert.deepEqual(errors, []);
   await page.close();
 });
+
+test("a tree's script methods open and close nodes by row and level, and answer -5 for what is not there", { skip }, async () => {
+  const own = path.join(folder, 'tree-methods.db');
+  execFileSync('sqlite3', [own, `.read ${path.join(sourceRoot, 'examples', 'shop.sql')}`]);
+  const base = await serveFile(path.join(sourceRoot, 'examples', 'tree.rps'), own);
+  const { page, errors } = await open(base);
+  const shown = () => page.evaluate(() => document.body.innerText);
+  const call = (method, ...args) => page.evaluate(([m, a]) => webRP.xmlRenderer[m](...a), [method, args]);
+  // Rows count from 1: row 1 is Bakery's first product, row 8 Dairy's first; the tree has one group level.
+  assert.deepEqual([await call('TVExpand', 99, 1), await call('TVExpand', 1, 2), await call('TVExpand', 1, 0)],
+    [-5, -5, -5]);
+  assert.equal(await call('TVExpand', 1, 1), 1);
+  assert.match(await shown(), /Butter croissant/);
+  assert.doesNotMatch(await shown(), /Whole milk/);
+  assert.equal(await call('TVExpandLevel', 1), 1);
+  assert.match(await shown(), /Butter croissant[\s\S]*Whole milk[\s\S]*Vine tomatoes/);
+  assert.equal(await call('TVCollapse', 8, 1), 1);
+  assert.doesNotMatch(await shown(), /Whole milk/);
+  assert.match(await shown(), /Butter croissant[\s\S]*Vine tomatoes/);
+  assert.equal(await call('TVCollapseLevel', 1), 1);
+  assert.doesNotMatch(await shown(), /Butter croissant|Whole milk|Vine tomatoes/);
+  assert.equal(await call('TVExpandAllChildren', 8, 1), 1);
+  assert.match(await shown(), /Whole milk/);
+  // Level 2 is the detail rows' level, the deepest; there is no level 3, and no node at or before row 0.
+  assert.deepEqual([await call('selectTreeNode', 8, 3, true), await call('selectTreeNode', 0, 1, true)], [-5, -5]);
+  // The page state holds the open band and no selection.
+  assert.match(await page.evaluate(() => webRP.xmlRenderer.TVGetContext('(tree 1 2)(x)')), /^\(tree 3\)\(x\)$/);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
