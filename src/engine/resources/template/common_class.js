@@ -2668,8 +2668,8 @@ XMLRP_RendererClass.prototype.cellOfRow = function (row, object) {
     if (detail == null) return null;
     var cell = XMLRP_childNamed(detail, name);
     if (cell == null && this.isTreeView()) {
-        var short = this.shortCellNames()[this.cssName + "_" + object] || this.shortCellNames()[name];
-        if (short) cell = XMLRP_childNamed(detail, short);
+        var shortName = this.shortCellNames()[this.cssName + "_" + object] || this.shortCellNames()[name];
+        if (shortName) cell = XMLRP_childNamed(detail, shortName);
     }
     return cell;
 };
