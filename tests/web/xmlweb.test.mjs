@@ -409,3 +409,26 @@ test("a tree's script methods open and close nodes by row and level, and answer 
   assert.deepEqual(errors, []);
   await page.close();
 });
+
+test('an Update whose commit the database refuses is refused on the page and keeps nothing', { skip }, async () => {
+  const { base, db: rows } = await serve('locked.rps', products);
+  const { page } = await open(base);
+  // Another connection reads inside a transaction of its own: the server's commit cannot take the database.
+  const reader = spawn('sqlite3', [rows], { stdio: ['pipe', 'pipe', 'pipe'] });
+  let read = '';
+  reader.stdout.on('data', (chunk) => { read += chunk; });
+  reader.stdin.write('begin;\nselect count(*) from product;\n');
+  while (!read.includes('7')) await new Promise((resolve) => setTimeout(resolve, 50));
+  await page.evaluate(() => shop.SetItem(1, 2, 'Green tea'));
+  await Promise.all([page.waitForNavigation({ waitUntil: 'load', timeout: 60000 }),
+    page.evaluate(() => shop.performAction('Update'))]);
+  const message = await page.evaluate(() => document.querySelector('.recordpane-message')?.textContent ?? '');
+  assert.match(message, /"Update" was refused/);
+  assert.deepEqual((await shownRows(page, 'shop'))[0], '1|Tea|3.4');   // the page shows what the database holds
+  reader.stdin.end('commit;\n.quit\n');
+  await new Promise((resolve) => reader.on('exit', resolve));
+  // Nothing of it was kept, and the server holds no lock: the database takes another writer.
+  assert.equal(sql("select name from product where id = 1; update product set price = price where id = 1;", rows),
+    'Tea\n');
+  await page.close();
+});
