@@ -1413,7 +1413,9 @@ bool Session::Accessibility(std::string& error) {
     const std::string action = TakeAccessibleText(text);
     int32_t left = 0, top = 0, width = 0, height = 0;
     const bool placed = control->lpVtbl->accLocation(control, &left, &top, &width, &height, child) == RP_S_OK;
-    std::printf("%d\t%d\t%s\t%s\t0x%X\t", id, role.vt == RP_VT_I4 ? role.value.lVal : 0, name.c_str(), value.c_str(),
+    // A child without a role (a crosstab's definition) leaves its field empty.
+    const std::string roleText = role.vt == RP_VT_I4 ? std::to_string(role.value.lVal) : std::string();
+    std::printf("%d\t%s\t%s\t%s\t0x%X\t", id, roleText.c_str(), name.c_str(), value.c_str(),
                 state.vt == RP_VT_I4 ? static_cast<unsigned>(state.value.lVal) : 0u);
     if (placed) {
       std::printf("%d,%d,%d,%d", left, top, width, height);

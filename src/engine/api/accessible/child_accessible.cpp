@@ -362,10 +362,15 @@ std::optional<std::int64_t> GroupSectionTop(RPInstance& instance, const RPChildA
   return rpBandYToWindow(instance, instance.detail.get(), ClampToInt32(y), false);
 }
 
+// A crosstab object is the crosstab's definition: never drawn, it has neither a place nor a visible attribute.
+bool HasNoPlace(const RPObjectRecord& object) {
+  return object.kind == ObjectKind::Crosstab;
+}
+
 // The screen rectangle of the child for its row; false when it has none now.
 bool ScreenRect(RPChildAccessible& child, RPInstance& instance, platform::Rect& rect) {
   RPObjectRecord& object = *child.slot.object;
-  if (!platform::IsWindow(child.window)) {
+  if (!platform::IsWindow(child.window) || HasNoPlace(object)) {
     return false;
   }
   if (child.slot.band == ChildBand::Detail) {
@@ -413,7 +418,7 @@ bool ScreenRect(RPChildAccessible& child, RPInstance& instance, platform::Rect& 
 std::int32_t State(RPChildAccessible& child, RPInstance& instance) {
   RPObjectRecord& object = *child.slot.object;
   std::int32_t state = 0;
-  if (!rpObjectVisible(instance, object, child.row)) {
+  if (HasNoPlace(object) || !rpObjectVisible(instance, object, child.row)) {
     state = RP_STATE_SYSTEM_INVISIBLE;
   } else if (child.slot.band == ChildBand::Detail && !rpRowIsShown(instance, child.row)) {
     state = RP_STATE_SYSTEM_INVISIBLE | RP_STATE_SYSTEM_OFFSCREEN;
@@ -431,7 +436,7 @@ std::int32_t State(RPChildAccessible& child, RPInstance& instance) {
     if (protectedNow || password) {
       state |= RP_STATE_SYSTEM_PROTECTED;
     }
-    if (column->HasStyle(EditStyle::Edit) && (column->editStyle & edit_options::kEditDisplayOnly) != 0) {
+    if (edit_options::ReadOnly(column->editStyle)) {
       state |= RP_STATE_SYSTEM_READONLY;
     }
     const std::u16string item = rpItemEditText(instance, child.row, column->column);
