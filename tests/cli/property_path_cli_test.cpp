@@ -64,6 +64,11 @@ TEST(PropertyPath, ReadsFollowTheGrammarOfThePath) {
       {"data[1,7]", "", "run-time error 20559"},
       {"data[1,0,2,2]", "", "run-time error 20559"},
       {"data.primary[13]", "", "run-time error 20560"},
+      // An item of a row beyond the rows: a number column's read fails as a numeric read, any other as no property.
+      {"qty.primary[13]", "", "run-time error 20506"},
+      {"data[13,4]", "", "run-time error 20506"},
+      {"customer.primary[13]", "", "run-time error 20539"},
+      {"ordered.delete[1]", "", "run-time error 20539"},
       {"customer_t.nosuch", "", "run-time error 20539"},
       {"a..b", "", "is no dot path"},
   };
@@ -172,6 +177,14 @@ TEST(PropertyPath, AnAttributeTextIsStoredExactlyAndTouchesNothingElse) {
                                      "customer_t.visible", "no", "--describe", "customer_t.visible"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out, "Product\n" + text + "\nProduct\n0\n");
+  // Texts that describe answers in quotes (one beginning with a quote, or holding "!" or "?") read back as set.
+  for (const std::string other : {"\"hi\" she said ~\"", "Hello!", "Why? ~", "\"", "~\"~"}) {
+    SCOPED_TRACE(other);
+    const ProgramRun again = RunProgram({kGrid, "--set-property", "customer_t.text", other, "--property",
+                                         "customer_t.text", "--property", "customer_t.text.nosuch"});
+    EXPECT_EQ(again.out, other + "\n");
+    EXPECT_EQ(again.exitCode, 1);  // the text is no reference to go on from
+  }
 }
 
 TEST(PropertyPath, AModifyThatIsRefusedNamesTheWordAndTheReason) {
