@@ -133,6 +133,9 @@ RP_API int32_t rpScriptCallPath(RPScriptContext* context, const RPScriptRoot* ro
 RP_API void rpScriptValueFree(RPScriptContext* context, RPScriptValue* value);
 /* A text value (a copy of the text); null text gives a null text value. */
 RP_API void rpScriptText(RPScriptContext* context, const RPChar* text, RPScriptValue* value);
+/* A decimal value of the number a text writes in digits ("-12.50", "9223372036854775807"): 0; -5, and a null
+ * decimal value, for a text that is no number or one beyond a decimal's 28 digits. */
+RP_API int rpScriptDecimal(RPScriptContext* context, const RPChar* text, RPScriptValue* value);
 /* An array of `count` null elements (bounds 1 .. count), or a structure of `count` null fields. */
 RP_API int rpScriptArrayCreate(RPScriptContext* context, int32_t count, RPScriptValue* value);
 RP_API int rpScriptStructureCreate(RPScriptContext* context, int32_t count, RPScriptValue* value);

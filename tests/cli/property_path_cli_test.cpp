@@ -226,6 +226,12 @@ TEST(PropertyPath, EveryColumnTypeTakesAndGivesItsOwnKind) {
       {{"--set-property", "ratio[1]", "2.5", "--property", "ratio.primary[1]"}, "2.5\n"},
       {{"--set-property", "ratio[1]", "1e300"}, "", "run-time error 20537"},  // no real holds it
       {{"--set-property", "money[1]", "12.345", "--property", "money.primary[1]"}, "12.345\n"},
+      // Digits beyond a double's arrive as typed: a 64-bit key, a long amount; a double column takes them too.
+      {{"--set-property", "money[1]", "-9223372036854775807", "--property", "money.primary[1]"},
+       "-9223372036854775807\n"},
+      {{"--set-property", "money[1]", "1234567890123456.789", "--property", "money.primary[1]"},
+       "1234567890123456.789\n"},
+      {{"--set-property", "ratio[1]", "0.12345678901234567", "--property", "ratio.primary[1]"}, "0.12345679\n"},
       {{"--set-property", "stamp[1]", "2024-02-29 23:59:58.5", "--property", "stamp.primary[1]"},
        "2024-02-29 23:59:58.500000\n"},
       {{"--set-property", "stamp[1]", "2024-02-29", "--property", "stamp.primary[1]"}, "2024-02-29 00:00:00\n"},

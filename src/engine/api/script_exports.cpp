@@ -16,6 +16,7 @@
 #include "engine/api/script_host.h"
 #include "recordpane/script.h"
 #include "runtime/script/script_call.h"
+#include "runtime/value/decimal.h"
 
 struct RPScriptFrame {
   RPScriptContext* context;
@@ -553,6 +554,19 @@ RP_API void rpScriptText(RPScriptContext* context, const RPChar* text, RPScriptV
   }
   *value = ToHostValue(*context, text != nullptr ? ScriptValue::Text(std::u16string(HostText(text)))
                                                  : ScriptValue::Null(ScriptType::String));
+}
+
+RP_API int rpScriptDecimal(RPScriptContext* context, const RPChar* text, RPScriptValue* value) {
+  if (context == nullptr || value == nullptr) {
+    return kBadValue;
+  }
+  runtime::Decimal decimal;
+  if (text == nullptr || runtime::shDecFromText(decimal, HostText(text)) != 0) {
+    *value = ToHostValue(*context, ScriptValue::Null(ScriptType::Decimal));
+    return kBadValue;
+  }
+  *value = ToHostValue(*context, ScriptValue::OfDecimal(decimal));
+  return 0;
 }
 
 RP_API int rpScriptArrayCreate(RPScriptContext* context, int32_t count, RPScriptValue* value) {
