@@ -461,10 +461,6 @@ RPHResult QueryInterface(Self* self, const RPGuid* iid, void** result) {
                            result);
 }
 
-std::uint32_t AddRef(Self* self) {
-  return self != nullptr ? Of(self).references.fetch_add(1) + 1 : 0;
-}
-
 std::uint32_t Release(Self* self) {
   if (self == nullptr) {
     return 0;
@@ -478,13 +474,6 @@ std::uint32_t Release(Self* self) {
     rpRaiseAccessibleEvent(window, RP_EVENT_OBJECT_DESTROY, id);
   }
   return left;
-}
-
-RPHResult GetTypeInfoCount(Self*, std::uint32_t* count) {
-  if (count != nullptr) {
-    *count = 0;
-  }
-  return RP_E_NOTIMPL;
 }
 
 RPHResult GetParent(Self* self, void** parent) {
@@ -1010,34 +999,7 @@ std::int32_t IsOutsideView(Self* self) {
   return answer;
 }
 
-const IKF_RP_ChildAccessibleSlots kChildSlots = {QueryInterface,
-                                                 AddRef,
-                                                 Release,
-                                                 GetTypeInfoCount,
-                                                 rpNoTypeInfo<Self>,
-                                                 rpNoIDsOfNames<Self>,
-                                                 rpNoInvoke<Self>,
-                                                 GetParent,
-                                                 GetChildCount,
-                                                 GetChild,
-                                                 GetName,
-                                                 GetValue,
-                                                 GetDescription,
-                                                 GetRole,
-                                                 GetState,
-                                                 GetHelp,
-                                                 GetHelpTopic,
-                                                 GetShortcut,
-                                                 GetFocus,
-                                                 GetSelection,
-                                                 GetDefaultAction,
-                                                 Select,
-                                                 Location,
-                                                 Navigate,
-                                                 HitTest,
-                                                 DoDefaultAction,
-                                                 PutName,
-                                                 PutValue,
+const IKF_RP_ChildAccessibleSlots kChildSlots = {RP_ACCESSIBLE_SHARED_SLOTS(RPChildAccessible, Self),
                                                  GetChildId,
                                                  GetObjectRecord,
                                                  GetRow,
