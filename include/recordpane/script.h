@@ -112,6 +112,9 @@ RP_API int rpScriptHostObjectSetErrorHandler(RPScriptContext* context, uintptr_t
 RP_API RPScriptRoot* rpCreateObjectStorage(RPHwnd window, uintptr_t hostObject, RPScriptContext* context);
 /* Frees a root reference; null is ignored. */
 RP_API void rpScriptRootFree(RPScriptRoot* root);
+/* The root as a reference value (RP_SCRIPT_REFERENCE), from which a host's own script machine starts a path with
+ * the script functions below; freed as any value. 0; -5 without a context, root or value. */
+RP_API int rpScriptRootValue(RPScriptContext* context, const RPScriptRoot* root, RPScriptValue* value);
 
 /* ---- Paths: 0, the error's number (its text in errorText, cut to capacity - 1 units and terminated), or -2 for
  * a path that is not one (a word missing, a character a word cannot hold, an index that is not a number). ---- */
@@ -170,6 +173,8 @@ RP_API int rpGetPropertyItem(RPScriptFrame* frame, int32_t count); /* ... word, 
 RP_API int rpSetProperty(RPScriptFrame* frame, int32_t count);     /* reference, word, value */
 RP_API int rpSetPropertyItem(RPScriptFrame* frame, int32_t count); /* ... index count, index array, value */
 RP_API int rpInvokeMethod(RPScriptFrame* frame, int32_t count);    /* reference, method name, arguments */
+/* Reference: the frame's use of it is let go, its record with the last use; a null reference is ignored. Always 1. */
+RP_API int rpDestroyObjectStorage(RPScriptFrame* frame, int32_t count);
 
 #ifdef __cplusplus
 }

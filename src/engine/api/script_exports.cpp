@@ -451,6 +451,19 @@ RP_API RPScriptRoot* rpCreateObjectStorage(RPHwnd window, uintptr_t hostObject, 
   }
 }
 
+RP_API int rpScriptRootValue(RPScriptContext* context, const RPScriptRoot* root, RPScriptValue* value) {
+  if (context == nullptr || root == nullptr || value == nullptr) {
+    return kBadValue;
+  }
+  try {
+    const auto& record = *reinterpret_cast<const RPObjectRef*>(root);
+    *value = ToHostValue(*context, ScriptValue::Reference({rpAdoptObjectRef(std::make_unique<RPObjectRef>(record))}));
+    return 0;
+  } catch (...) {
+    return kBadValue;
+  }
+}
+
 RP_API void rpScriptRootFree(RPScriptRoot* root) {
   rp::rpDestroyObjectStorage(reinterpret_cast<RPObjectRef*>(root));
 }
@@ -702,4 +715,15 @@ RP_API int rpSetPropertyItem(RPScriptFrame* frame, int32_t /*count*/) {
 }
 RP_API int rpInvokeMethod(RPScriptFrame* frame, int32_t /*count*/) {
   return RunFrame(frame, rp::rpInvokeMethod);
+}
+RP_API int rpDestroyObjectStorage(RPScriptFrame* frame, int32_t /*count*/) {
+  return RunFrame(frame, [](runtime::ScriptCall& call) {
+    const runtime::ScriptValue* argument = call.NextReference();
+    if (argument != nullptr && !argument->null) {
+      if (const auto object = argument->ObjectValue()) {
+        rp::rpReleaseObjectRef(&call.Context(), object->handle);
+      }
+    }
+    return 1;
+  });
 }

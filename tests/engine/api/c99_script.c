@@ -165,6 +165,30 @@ int main(void) {
   rpScriptValueFree(context, &frameArguments[1]);
   rpScriptValueFree(context, &value);
 
+  /* The root itself as a value: a host's own script machine walks from it, one step a call. */
+  CHECK(rpScriptRootValue(context, root, &value) == 0 && value.kind == RP_SCRIPT_REFERENCE);
+  frameArguments[0] = value;
+  rpScriptText(context, Text("caption", units, 64), &frameArguments[1]);
+  frameArguments[2].kind = RP_SCRIPT_INTEGER;
+  frameArguments[2].flags = 0;
+  frameArguments[2].value.whole = 0;
+  frame = rpScriptFrameCreate(context, frameArguments, 3);
+  CHECK(rpGetProperty(frame, 3) == 1 && rpScriptFrameError(frame, error, 128) == 0);
+  CHECK(rpScriptFrameResult(frame, &element) == 0 && element.kind == RP_SCRIPT_REFERENCE);
+  CHECK(rpScriptValueText(context, &element, shown, 64) == 7 && SameText(shown, "caption"));
+  rpScriptFrameFree(frame);
+  rpScriptValueFree(context, &frameArguments[1]);
+  rpScriptValueFree(context, &value);
+  /* The reference reached is let go through the frame, as a script ends its use; a null one is no error. */
+  frame = rpScriptFrameCreate(context, &element, 1);
+  CHECK(rpDestroyObjectStorage(frame, 1) == 1);
+  rpScriptFrameFree(frame);
+  rpScriptValueFree(context, &element);
+  frame = rpScriptFrameCreate(context, &element, 1);
+  CHECK(rpDestroyObjectStorage(frame, 1) == 1);
+  rpScriptFrameFree(frame);
+  CHECK(rpScriptRootValue(context, NULL, &value) == -5 && rpScriptRootValue(NULL, root, &value) == -5);
+
   /* A method call: no object of ours has methods. */
   CHECK(rpScriptCallPath(context, root, Text("caption.refresh", units, 64), NULL, 0, &value, error, 128) == 0x503B);
   CHECK(SameText(error, "refresh"));
