@@ -237,6 +237,17 @@ int main(void) {
   CHECK(accessible->lpVtbl->accDoDefaultAction(accessible, Id(2)) == RP_DISP_E_MEMBERNOTFOUND);
   CHECK(accessible->lpVtbl->accDoDefaultAction(accessible, Id(0)) == RP_DISP_E_MEMBERNOTFOUND);
 
+  /* A click that moves the current cell raises the focus event for the child of the new cell. */
+  lastFocus = -1;
+  CHECK(accessible->lpVtbl->accLocation(accessible, &frameLeft, &frameTop, &frameWidth, &frameHeight, Id(0)) ==
+        RP_S_OK);
+  CHECK(accessible->lpVtbl->accLocation(accessible, &left, &top, &width, &height, Id(6)) == RP_S_OK);
+  rpwSendMessage(control, 0x0201 /* WM_LBUTTONDOWN */, 1,
+                 (RPLParam)((left - frameLeft + 4) | ((top - frameTop + 4) << 16)));
+  rpwSendMessage(control, 0x0202 /* WM_LBUTTONUP */, 0,
+                 (RPLParam)((left - frameLeft + 4) | ((top - frameTop + 4) << 16)));
+  CHECK(lastFocus == 6);
+
   /* Navigation by tab sequence: from row 1's check box to row 2's first column, and back. */
   CHECK(accessible->lpVtbl->accNavigate(accessible, RP_NAVDIR_NEXT, Id(4), &out) == RP_S_OK &&
         out.vt == RP_VT_DISPATCH);
