@@ -183,6 +183,7 @@ int main(void) {
   CHECK(accessible->lpVtbl->get_accName(accessible, Id(99), &text) == RP_E_INVALIDARG);
   CHECK(accessible->lpVtbl->get_accRole(accessible, Id(0), &out) == RP_S_OK && out.value.lVal == RP_ROLE_SYSTEM_CLIENT);
   CHECK(accessible->lpVtbl->get_accName(accessible, Id(0), &text) == RP_S_FALSE); /* no host object yet */
+  CHECK(accessible->lpVtbl->get_accValue(accessible, Id(1), &text) == RP_S_FALSE && text == NULL);
   CHECK(accessible->lpVtbl->get_accChild(accessible, Id(2), &any) == RP_E_INVALIDARG);
   CHECK(accessible->lpVtbl->get_accSelection(accessible, &out) == RP_DISP_E_MEMBERNOTFOUND);
   CHECK(accessible->lpVtbl->get_accDefaultAction(accessible, Id(0), &text) == RP_S_FALSE);
@@ -260,6 +261,11 @@ int main(void) {
   child = (IKF_RP_ChildAccessible*)out.value.pdispVal;
   CHECK(child->lpVtbl->GetChildId(child, &id) == RP_S_OK && id == 4);
   child->lpVtbl->Release(child);
+  /* A child has no children of its own: asked itself for its first or last child, it names none. */
+  CHECK(child->lpVtbl->accNavigate(child, RP_NAVDIR_FIRSTCHILD, Id(0), &out) == RP_S_FALSE && out.vt == RP_VT_EMPTY);
+  CHECK(child->lpVtbl->accNavigate(child, RP_NAVDIR_LASTCHILD, Id(0), &out) == RP_S_FALSE);
+  CHECK(child->lpVtbl->accNavigate(child, RP_NAVDIR_NEXT, Id(0), &out) == RP_S_OK && out.vt == RP_VT_DISPATCH);
+  ((IKF_RP_ChildAccessible*)out.value.pdispVal)->lpVtbl->Release((IKF_RP_ChildAccessible*)out.value.pdispVal);
   CHECK(accessible->lpVtbl->accNavigate(accessible, RP_NAVDIR_LASTCHILD, Id(2), &out) == RP_S_OK);
   child = (IKF_RP_ChildAccessible*)out.value.pdispVal;
   CHECK(child->lpVtbl->GetChildId(child, &id) == RP_S_OK && id == 7);

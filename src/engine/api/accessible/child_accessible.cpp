@@ -745,9 +745,12 @@ RPHResult Navigate(Self* self, std::int32_t direction, RPVariant start, RPVarian
     if (control == nullptr) {
       return RP_E_FAIL;
     }
-    RPVariant from{};
-    from.vt = RP_VT_I4;
-    from.value.lVal = child.id;
+    // Next and previous move from this child among its siblings; first and last child go with the start as it
+    // came, so that a child, which has no children, names none.
+    RPVariant from = start;
+    if (direction != RP_NAVDIR_FIRSTCHILD && direction != RP_NAVDIR_LASTCHILD) {
+      from.value.lVal = child.id;
+    }
     return control->face.lpVtbl->accNavigate(&control->face, direction, from, end);
   });
 }

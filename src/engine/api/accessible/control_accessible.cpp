@@ -204,7 +204,11 @@ RPHResult GetValue(Self* self, RPVariant child, RPChar** value) {
   }
   return ForChild(
       self, child, [](RPRecordpaneAccessible&) { return RP_S_FALSE; },
-      [&](IKF_RP_ChildAccessible* found, RPVariant own) { return found->lpVtbl->get_accValue(found, own, value); });
+      [&](IKF_RP_ChildAccessible* found, RPVariant own) {
+        // A child's value is read out only for a control the host stands behind.
+        const RPControlData* data = ControlData(*reinterpret_cast<RPRecordpaneAccessible*>(self));
+        return data != nullptr && data->hostObject != 0 ? found->lpVtbl->get_accValue(found, own, value) : RP_S_FALSE;
+      });
 }
 
 RPHResult GetDescription(Self* self, RPVariant child, RPChar** text) {
