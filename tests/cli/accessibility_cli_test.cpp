@@ -107,6 +107,32 @@ TEST_F(Accessibility, TheChildListFollowsInsertedRows) {
   EXPECT_EQ(Lines(run.out).size(), 13u + 17u);
 }
 
+// Rows beyond the window still have their places, one row height apart, and say that they are off the screen.
+TEST_F(Accessibility, RowsBelowTheWindowHaveTheirPlaces) {
+  std::vector<std::string> steps;
+  for (int i = 0; i < 40; ++i) {
+    steps.insert(steps.end(), {"--insert", "0"});
+  }
+  steps.push_back("--accessibility");
+  const ProgramRun run = OnThreeRows(steps);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 1u + 4u * 43u);
+  int previousTop = 0;
+  for (std::size_t row = 0; row < 43; ++row) {
+    SCOPED_TRACE(row);
+    const auto& fields = lines[1 + 4 * row];
+    ASSERT_EQ(fields.size(), 7u);
+    ASSERT_FALSE(fields[5].empty());
+    const int top = std::stoi(fields[5].substr(fields[5].find(',') + 1));
+    if (row > 0) {
+      EXPECT_EQ(top - previousTop, 22);
+    }
+    previousTop = top;
+  }
+  EXPECT_EQ(lines.back()[4], "0x18000");
+}
+
 // A check box beside a row number.
 constexpr char kCheckBoxes[] = R"(release 11.5;
 recordpane(units=1 color=16777215 processing=1)

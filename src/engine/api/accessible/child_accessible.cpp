@@ -376,12 +376,20 @@ bool ScreenRect(RPChildAccessible& child, RPInstance& instance, platform::Rect& 
   if (child.slot.band == ChildBand::Detail) {
     if (!rpGetItemRect(instance, rect, child.row, &object, 0)) {
       platform::Rect line;
-      if (!rpGetRowRect(instance, line, child.row)) {
+      if (rpGetRowRect(instance, line, child.row)) {
+        const RPObjectBox box = rpObjectDesignBox(instance, object, child.row);
+        rect = {static_cast<int>(line.left + box.x), static_cast<int>(line.top + box.y),
+                static_cast<int>(line.left + box.Right()), static_cast<int>(line.top + box.Bottom())};
+      } else if (child.row >= 0 && instance.table != nullptr && instance.table->primary != nullptr &&
+                 child.row < instance.table->primary->RowCount()) {
+        // A row scrolled away stands where the layout puts it, above or below the window.
+        const RPRowPlacement placement = rpPaintRowPlacement(instance, child.row);
+        rect = rpObjectWindowRect(
+            instance, object, child.row, 0,
+            rpBandYToWindow(instance, instance.detail.get(), ClampToInt32(placement.detailTop), false));
+      } else {
         return false;
       }
-      const RPObjectBox box = rpObjectDesignBox(instance, object, child.row);
-      rect = {static_cast<int>(line.left + box.x), static_cast<int>(line.top + box.y),
-              static_cast<int>(line.left + box.Right()), static_cast<int>(line.top + box.Bottom())};
     }
   } else if (child.slot.band == ChildBand::GroupHeader || child.slot.band == ChildBand::GroupTrailer) {
     const std::optional<std::int64_t> top = GroupSectionTop(instance, child);
