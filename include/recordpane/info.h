@@ -20,11 +20,14 @@ extern "C" {
 /* An object met by the object walk; valid while its scan is open. */
 typedef struct RPInfoObjectTag* RPInfoObject;
 
-/* A list of `count` texts that the engine hands out; lists inside records belong to their scan. */
+/* A list of `count` texts that the engine hands out. Lists inside records belong to their scan; a list a function
+ * returns new is the caller's, freed with rpInfoListFree. */
 typedef struct RPInfoList {
   int32_t count;
   const RPChar* const* items;
 } RPInfoList;
+/* Frees a list that a function returned new; any other pointer (0, a scan's list) is left alone. */
+RP_API void rpInfoListFree(const RPInfoList* list);
 
 /* The tree style's settings, made when the tree's type is 1; its levels in the order the definition gives them. */
 typedef struct RPInfoTreeLevel {
@@ -191,6 +194,11 @@ RP_API int32_t rpInfoGetObjectType(RPInfoScan* scan, RPInfoObject object);
 /* 1 and column 1 (the next column), or 0 at the end. A blob column is skipped. */
 RP_API int32_t rpInfoGetFirstColumn(RPInfoScan* scan, RPInfoTableColumn* column);
 RP_API int32_t rpInfoGetNextColumn(RPInfoScan* scan, RPInfoTableColumn* column);
+/* The names of the sparse setting, as the definition gives them; 0 without one. */
+RP_API const RPChar* rpInfoSparse(RPInfoScan* scan);
+/* The data table of the instance, to tell tables apart; 0 for no instance or one without a table. */
+typedef struct RPInfoTableTag* RPInfoTableRef;
+RP_API RPInfoTableRef rpInfoTableExtract(RPObject instance);
 /* The presentation style as a 16-bit value; 0 for no instance. */
 RP_API int16_t rpInfoProcessType(RPObject instance);
 /* The width of the presentation in pixels (print.columns times print.columns.width when printing in columns), or -5
@@ -695,6 +703,24 @@ typedef struct RPInfoCheck {
 RP_API int32_t rpInfoVerifyCompute(RPInfoCheck* check);
 /* 1 when the text compiles as a true/false expression without aggregate functions; else 0 with the reason. */
 RP_API int32_t rpInfoVerifyFilterCheck(RPInfoCheck* check);
+
+/* A statement: expressions separated by commas. A new list of the source text of each (free it with
+ * rpInfoListFree); else 0 with the reason in the record. */
+RP_API const RPInfoList* rpInfoVerifyStmt(RPInfoCheck* check);
+/* The compiled statement, kept until rpInfoStatementFree; else 0 with the reason in the record. */
+typedef struct RPInfoStatementTag* RPInfoStatement;
+RP_API RPInfoStatement rpInfoParseStmt(RPInfoCheck* check);
+RP_API void rpInfoStatementFree(RPInfoStatement statement);
+
+/* The resources the object `entry` of `library` depends on, as a new list (free it with rpInfoListFree): bitmap
+ * files, "<name>.rpo" for drop-down and nested objects, "<name>.fun" for each user-defined function its expressions
+ * call (a name as often as it is used). An empty list when the object cannot be loaded. `pool` and `group` are not
+ * used. */
+RP_API const RPInfoList* rpInfoResourceNames(void* pool, void* group, const RPChar* library, const RPChar* entry);
+
+/* Records `fileName` as the report file of the instance, where it then finds its child objects; a report file
+ * recorded before stays. `reserved` is not read. */
+RP_API void rpInfoSetTQRFileName(RPObject instance, const RPChar* fileName, intptr_t reserved);
 
 #ifdef __cplusplus
 }

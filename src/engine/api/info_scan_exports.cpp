@@ -1021,6 +1021,20 @@ RP_API void rpInfoCrosstab(RPInfoScan* scan, RPInfoObject object, RPInfoCrosstab
   });
 }
 
+RP_API const RPChar* rpInfoSparse(RPInfoScan* scan) {
+  return Guarded(static_cast<const RPChar*>(nullptr), [&] {
+    ScanState* state = StateOf(scan);
+    return state != nullptr ? state->Plain(state->described->sparseNames) : nullptr;
+  });
+}
+
+RP_API RPInfoTableRef rpInfoTableExtract(::RPObject object) {
+  return Guarded(RPInfoTableRef{nullptr}, [&] {
+    RPInstance* instance = ResolveInstance(reinterpret_cast<InstanceHandle>(object));
+    return instance != nullptr ? reinterpret_cast<RPInfoTableRef>(instance->table.get()) : nullptr;
+  });
+}
+
 RP_API void rpInfoTable(RPInfoScan* scan, RPInfoTableRecord* record) {
   Guarded(0, [&] {
     if (record == nullptr) return 0;

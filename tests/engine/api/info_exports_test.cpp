@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "engine/api/engine_fixture.h"
 #include "engine/expr/function_templates.h"
@@ -125,6 +129,85 @@ TEST_F(InfoDoors, TextsAreCheckedOverTheColumnsTheEditorLists) {
     EXPECT_EQ(check.errorPosition, 0);
   }
   EXPECT_EQ(rpInfoVerifyCompute(nullptr), 0);
+}
+
+std::vector<std::string> Texts(const RPInfoList* list) {
+  std::vector<std::string> texts;
+  for (int32_t i = 0; list != nullptr && i < list->count; ++i) {
+    texts.push_back(A(reinterpret_cast<const char16_t*>(list->items[i])));
+  }
+  return texts;
+}
+
+TEST_F(InfoDoors, AStatementIsCheckedAndListsItsArgumentTexts) {
+  const RPInfoCheckColumn columns[] = {{reinterpret_cast<const RPChar*>(u"Price"), 10, 12},
+                                       {reinterpret_cast<const RPChar*>(u"kind"), 1, 10}};
+  struct Case {
+    const char16_t* text;
+    std::vector<std::string> arguments;  // empty: refused
+  };
+  const Case cases[] = {
+      {u"price * 2, kind ,  'a, b' + kind", {"price * 2", "kind", "'a, b' + kind"}},
+      {u"upper(kind)", {"upper(kind)"}},
+      {u"price, nosuch", {}},
+      {u"price +", {}},
+      {u"", {}},
+  };
+  for (const Case& c : cases) {
+    RPInfoCheck check{};
+    check.text = reinterpret_cast<const RPChar*>(c.text);
+    check.columnCount = 2;
+    check.columns = columns;
+    const RPInfoList* list = rpInfoVerifyStmt(&check);
+    EXPECT_EQ(Texts(list), c.arguments) << A(c.text);
+    EXPECT_EQ(list == nullptr, check.error[0] != 0) << A(c.text);
+    rpInfoListFree(list);
+    RPInfoStatement statement = rpInfoParseStmt(&check);
+    EXPECT_EQ(statement != nullptr, !c.arguments.empty()) << A(c.text);
+    EXPECT_EQ(statement == nullptr, check.error[0] != 0) << A(c.text);
+    rpInfoStatementFree(statement);
+  }
+  RPInfoCheck empty{};
+  empty.text = reinterpret_cast<const RPChar*>(u"");
+  EXPECT_EQ(rpInfoVerifyStmt(&empty), nullptr);
+  EXPECT_EQ(A(reinterpret_cast<const char16_t*>(empty.error)), "Expression is not valid.");
+  EXPECT_EQ(rpInfoVerifyStmt(nullptr), nullptr);
+  // What the engine did not hand out is left alone.
+  RPInfoList own{0, nullptr};
+  rpInfoListFree(&own);
+  rpInfoListFree(nullptr);
+  rpInfoStatementFree(reinterpret_cast<RPInfoStatement>(&own));
+}
+
+TEST_F(InfoDoors, ResourceNamesListWhatAStoredObjectNeeds) {
+  const std::filesystem::path library =
+      std::filesystem::path(::testing::TempDir()) / ("rp-info-resources-" + std::to_string(getpid()));
+  std::filesystem::create_directories(library);
+  std::ofstream(library / "shop.rps")
+      << "release 11.5;\nrecordpane(units=1 processing=0)\nheader(height=40)\ndetail(height=80)\n"
+         "summary(height=0)\nfooter(height=30)\n"
+         "table(column=(type=long name=id dbname=\"id\") column=(type=long name=product dbname=\"product\"))\n"
+         "group(level=1 header.height=20 trailer.height=20 by=(\"id\"))\n"
+         "bitmap(name=logo band=header x=\"0\" y=\"0\" width=\"30\" height=\"30\" filename=\"logo.png\")\n"
+         "column(name=product band=detail id=2 x=\"0\" y=\"0\" width=\"40\" height=\"17\" "
+         "ddrp.name=dd_product ddrp.displaycolumn=name ddrp.datacolumn=id)\n"
+         "report(name=lines band=detail x=\"0\" y=\"20\" width=\"200\" height=\"40\" dataobject=\"order-lines\")\n"
+         "bitmap(name=stamp band=footer x=\"0\" y=\"0\" width=\"30\" height=\"30\" "
+         "filename=\"stamp.png\tif(id > 1, 'a.png', 'b.png')\")\n"
+         "bitmap(name=again band=header.1 x=\"0\" y=\"0\" width=\"30\" height=\"30\" filename=\"logo.png\")\n";
+  const std::u16string folder = runtime::Utf8ToUtf16(library.string());
+  const RPInfoList* names = rpInfoResourceNames(nullptr, nullptr, reinterpret_cast<const RPChar*>(folder.c_str()),
+                                                reinterpret_cast<const RPChar*>(u"shop"));
+  // Header, footer, detail, then the group's bands; a name used twice is listed twice.
+  EXPECT_EQ(Texts(names),
+            (std::vector<std::string>{"logo.png", "stamp.png", "dd_product.rpo", "order-lines.rpo", "logo.png"}));
+  rpInfoListFree(names);
+  const RPInfoList* none = rpInfoResourceNames(nullptr, nullptr, reinterpret_cast<const RPChar*>(folder.c_str()),
+                                               reinterpret_cast<const RPChar*>(u"nosuch"));
+  ASSERT_NE(none, nullptr);
+  EXPECT_EQ(none->count, 0);
+  rpInfoListFree(none);
+  std::filesystem::remove_all(library);
 }
 
 // A design tool's walk: two headers, two groups, a blob column between the others, and objects of several kinds.
@@ -457,6 +540,28 @@ TEST_F(InfoScan, ATreeOfTypeOneComesWithItsLevelsInOrder) {
     rpInfoEnd(&scan);
     EXPECT_EQ(scan.tree, nullptr);
   }
+}
+
+TEST_F(InfoScan, TheSparseNamesAndTheTableOfTheInstance) {
+  const ::RPObject walked = Walked();
+  RPInfoScan scan;
+  rpInfoBegin(walked, &scan);
+  EXPECT_EQ(rpInfoSparse(&scan), nullptr);
+  rpInfoEnd(&scan);
+  EXPECT_NE(rpInfoTableExtract(walked), nullptr);
+  EXPECT_NE(rpInfoTableExtract(walked), rpInfoTableExtract(Walked()));
+  EXPECT_EQ(rpInfoTableExtract(nullptr), nullptr);
+
+  std::string sparse = kWalked;
+  sparse += "sparse(names=\"kind\tprice\")\n";
+  Compiled compiled = Compile(sparse);
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  const InstanceHandle handle = AdoptInstance(std::move(compiled.instance));
+  handles.push_back(handle);
+  rpInfoBegin(O(handle), &scan);
+  EXPECT_EQ(Text(rpInfoSparse(&scan)), "kind\tprice");
+  rpInfoEnd(&scan);
+  EXPECT_EQ(rpInfoSparse(&scan), nullptr);
 }
 
 TEST_F(InfoScan, AnEndedForgedOrOrphanedScanAnswersNothing) {
