@@ -397,6 +397,16 @@ typedef struct RPInfoBitmapRecord {
 } RPInfoBitmapRecord;
 RP_API void rpInfoBitmap(RPInfoScan* scan, RPInfoObject object, RPInfoBitmapRecord* record);
 
+/* Edit styles: the low byte of a column's edit-style word. */
+#define RP_INFO_EDIT_EDIT 0x01
+#define RP_INFO_EDIT_DDLB 0x02
+#define RP_INFO_EDIT_CHECKBOX 0x04
+#define RP_INFO_EDIT_RADIOBUTTONS 0x08
+#define RP_INFO_EDIT_DDRP 0x10
+#define RP_INFO_EDIT_EDITMASK 0x20
+#define RP_INFO_EDIT_INKEDIT 0x40
+#define RP_INFO_EDIT_RICHTEXT 0x80
+
 /* The column object placed in a band (not the table column). */
 typedef struct RPInfoColumnRecord {
   const RPChar* visible;
@@ -420,14 +430,52 @@ typedef struct RPInfoColumnRecord {
   RPInfoHtmlLink html;
   const RPChar* valueIsHtml;
   const RPChar* appendedHtml;
+  /* The low byte the style (RP_INFO_EDIT_...), the upper bits the style's yes/no options. For a check box
+   * 0x40000000 says it has a value for "other". */
+  uint32_t editStyle;
+  const RPChar* editName;
+  const RPChar* ddrpName; /* ddrp only, these three */
+  const RPChar* ddrpDisplayColumn;
+  const RPChar* ddrpDataColumn;
+  const RPChar* editFormat; /* edit: edit.format; editmask: editmask.mask */
   const RPChar* protect;
-  int16_t id;          /* the table column number */
-  int16_t tabSequence; /* its tab order, else id times 10 */
+  int32_t rowInDetail;      /* 1-based */
+  int16_t ddrpPercentWidth; /* ddrp only */
+  int16_t limit;            /* the style's limit; radio buttons: their columns */
+  int16_t id;               /* the table column number */
+  int16_t tabSequence;      /* its tab order, else id times 10 */
+  int16_t ddrpLines;        /* ddrp only */
+  int32_t bitmapName;
+  int32_t focusRectangle; /* edit, editmask, rich text and ink edit; 0 otherwise */
+  uint16_t accelerator;   /* the accelerator character, 0 without */
   int32_t resizeable, moveable, heightAutosize, slideLeft, slideUpAllAbove, slideUpDirectlyAbove, hideSnaked;
-  uint8_t bits; /* 0x10 righttoleft */
+  uint8_t bits; /* 0x80 criteria.required, 0x40 criteria.override_edit, 0x20 crosstab.repeat, 0x10 righttoleft */
   const RPChar* accessibleDescription;
   const RPChar* accessibleName;
   int32_t accessibleRole;
+  /* The column's ink settings, when it has them. `inkFlags`: 0x1 antialiased, 0x2 fit to curve, 0x4 ignore
+   * pressure. */
+  int32_t inkColour;
+  int32_t inkHeight;
+  int32_t inkWidth;
+  int16_t inkPenTip;
+  int16_t inkTransparency;
+  int16_t inkRasterOperation;
+  uint16_t inkFlags;
+  /* Ink edit only. `inkEditFlags`: 0x8 focus rectangle, 0x4 mouse for input, 0x2 insert as text. */
+  const RPChar* inkEditFactoid;
+  int32_t inkEditRecognitionTimer;
+  int16_t inkEditInkMode;
+  int16_t inkEditReserved[2]; /* 0 */
+  uint16_t inkEditFlags;
+  /* Edit mask only: the drop-down calendar's colours and switches (0x1 aligned right), and the spin range. */
+  int32_t calendarTextColour;
+  int32_t calendarTitleTextColour;
+  int32_t calendarTrailingTextColour;
+  int32_t calendarBackColour;
+  int32_t calendarTitleBackColour;
+  int32_t calendarFlags;
+  const RPChar* spinRange;
 } RPInfoColumnRecord;
 RP_API void rpInfoColumn(RPInfoScan* scan, RPInfoObject object, RPInfoColumnRecord* record);
 
@@ -552,13 +600,17 @@ typedef struct RPInfoOleRecord {
   const RPChar* border;
   const RPChar* target;
   const RPChar* groupBy;
+  int32_t storedDataIndex; /* run time: 1-based among the compiled form's data blocks, 0 without stored data */
   const RPChar* clientName;
+  int32_t objectType;  /* run time: the kind of document the object holds */
+  int16_t runReserved; /* 0 */
   int32_t activation;
   int32_t displayType;
   int32_t contentsAllowed;
   int32_t linkUpdateOptions;
   int32_t range;
   int32_t isDragTarget;
+  int32_t hasStoredData; /* run time: the compiled form holds the object's data */
   int32_t resizeable, moveable, slideLeft, slideUpAllAbove, slideUpDirectlyAbove, hideSnaked;
   int32_t sizeToDisplay;
   const RPChar* accessibleDescription;
@@ -610,7 +662,46 @@ typedef struct RPInfoInkpicRecord {
 } RPInfoInkpicRecord;
 RP_API void rpInfoInkpic(RPInfoScan* scan, RPInfoObject object, RPInfoInkpicRecord* record);
 
-/* The graph's own settings (its axes and text displays are read through describe). */
+/* The display settings of a graph's texts (title, pie labels, legend, each axis and its labels). */
+typedef struct RPInfoDisplayTexts {
+  RPInfoFontTexts font;
+  const RPChar* backColour;
+  const RPChar* textColour;
+  const RPChar* alignment;
+  const RPChar* format;
+  const RPChar* autosize;
+  const RPChar* displayExpression;
+} RPInfoDisplayTexts;
+
+/* One axis of a graph: the texts of its 23 settings in this order, then its displays. */
+typedef struct RPInfoAxisTexts {
+  const RPChar* autoscale;
+  const RPChar* displayEveryNLabels;
+  const RPChar* dropLines;
+  const RPChar* frame;
+  const RPChar* label;
+  const RPChar* majorDivisions;
+  const RPChar* majorGridLine;
+  const RPChar* majorTic;
+  const RPChar* maximumValue;
+  const RPChar* minimumValue;
+  const RPChar* maxValDateTime;
+  const RPChar* minValDateTime;
+  const RPChar* minorDivisions;
+  const RPChar* minorGridLine;
+  const RPChar* minorTic;
+  const RPChar* originLine;
+  const RPChar* primaryLine;
+  const RPChar* roundTo;
+  const RPChar* roundToUnit;
+  const RPChar* scaleType;
+  const RPChar* scaleValue;
+  const RPChar* secondaryLine;
+  const RPChar* shadeBackEdge;
+  RPInfoDisplayTexts display;      /* dispattr. */
+  RPInfoDisplayTexts labelDisplay; /* labeldispattr. */
+} RPInfoAxisTexts;
+
 typedef struct RPInfoGraphRecord {
   const RPChar* visible;
   const RPChar* name;
@@ -618,11 +709,22 @@ typedef struct RPInfoGraphRecord {
   const RPChar* y;
   const RPChar* width;
   const RPChar* height;
-  RPInfoTooltipTexts tooltip;
-  const RPChar* graphType;
-  const RPChar* title;
   const RPChar* tag;
   const RPChar* pointer;
+  const RPChar* graphType;
+  const RPChar* render3d;
+  const RPChar* colour;
+  const RPChar* backColour;
+  const RPChar* shadeColour;
+  const RPChar* perspective;
+  const RPChar* rotation;
+  const RPChar* title;
+  RPInfoTooltipTexts tooltip;
+  RPInfoDisplayTexts titleDisplay;
+  RPInfoDisplayTexts pieDisplay;
+  RPInfoAxisTexts seriesAxis;
+  RPInfoAxisTexts categoryAxis;
+  RPInfoAxisTexts valuesAxis;
   const RPChar* series;
   const RPChar* seriesSort;
   const RPChar* category;
@@ -635,6 +737,7 @@ typedef struct RPInfoGraphRecord {
   const RPChar* border;
   const RPChar* legend;
   const RPChar* plotNullData;
+  RPInfoDisplayTexts legendDisplay;
   int16_t range;
   int32_t resizeable, moveable, sizeToDisplay, slideLeft, slideUpAllAbove, slideUpDirectlyAbove, hideSnaked;
   int16_t seriesType; /* result type codes, as for the computed field */

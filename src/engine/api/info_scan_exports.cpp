@@ -6,6 +6,7 @@
 // until the scan ends, whatever the instance does meanwhile.
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -136,6 +137,8 @@ const AttrRef* FindSetting(RPObjectRecord& record, std::u16string_view keyword) 
   if (parts.font != nullptr) {
     if (const AttrRef* found = FindIn(kFontAttributes, parts.font->get(), keyword)) return found;
   }
+  // The display format that the kind reads outside its table.
+  if (parts.format != nullptr && rpCompareKeyword(u"FORMAT", keyword) == 0) return parts.format;
   return nullptr;
 }
 
@@ -540,6 +543,88 @@ const RPInfoSortKeys* SortBlock(ScanState& state, const RPSortList& keys) {
   return &state.sorts.emplace_back(RPInfoSortKeys{static_cast<int32_t>(entries.size()), entries.data()});
 }
 
+// The column's edit-style word, its style's name, limit and focus rectangle, and the blocks of the drop-down
+// object, ink-edit and edit-mask styles.
+void FillEditStyle(Filler& f, RPInfoColumnRecord& r, const RPColumnPart& part) {
+  const RPColumnStyleRecords& style = part.styleRecord;
+  r.editStyle = part.editStyle;
+  if (part.HasStyle(EditStyle::CheckBox) && style.checkBox != nullptr && style.checkBox->other) {
+    r.editStyle |= 0x40000000;
+  }
+  if (part.editName) r.editName = f.Plain(*part.editName);
+  r.limit = part.limit;
+  if (part.HasStyle(EditStyle::Edit) && style.edit != nullptr) {
+    r.editFormat = f.Of(style.edit->format);
+    r.focusRectangle = style.edit->focusRectangle != 0 ? 1 : 0;
+  } else if (part.HasStyle(EditStyle::Ddrp) && style.ddrp != nullptr) {
+    const RPColumnDdrpRecord& ddrp = *style.ddrp;
+    if (ddrp.name) r.ddrpName = f.Plain(*ddrp.name);
+    if (ddrp.displayColumn) r.ddrpDisplayColumn = f.Plain(*ddrp.displayColumn);
+    if (ddrp.dataColumn) r.ddrpDataColumn = f.Plain(*ddrp.dataColumn);
+    r.ddrpPercentWidth = static_cast<int16_t>(ddrp.percentWidth);
+    r.ddrpLines = static_cast<int16_t>(ddrp.lines);
+  } else if (part.HasStyle(EditStyle::EditMask) && style.editMask != nullptr) {
+    const RPColumnEditMaskRecord& mask = *style.editMask;
+    r.editFormat = f.Of(mask.mask);
+    r.focusRectangle = mask.focusRectangle;
+    r.calendarTextColour = mask.textColour;
+    r.calendarTitleTextColour = mask.titleTextColour;
+    r.calendarTrailingTextColour = mask.trailingTextColour;
+    r.calendarBackColour = mask.backColour;
+    r.calendarTitleBackColour = mask.titleBackColour;
+    r.calendarFlags = mask.calendarFlags & RPColumnEditMaskRecord::kCalendarAlignRight;
+    if (mask.spinRange) r.spinRange = f.Plain(*mask.spinRange);
+  } else if (part.HasStyle(EditStyle::RichEdit) && style.richEdit != nullptr) {
+    r.focusRectangle = style.richEdit->focusRectangle != 0 ? 1 : 0;
+  } else if (part.HasStyle(EditStyle::InkEdit) && style.inkEdit != nullptr) {
+    const RPColumnInkEditRecord& ink = *style.inkEdit;
+    const std::int32_t switches = RPColumnInkEditRecord::kFocusRectangle | RPColumnInkEditRecord::kUseMouseForInput |
+                                  RPColumnInkEditRecord::kInsertAsText;
+    r.focusRectangle = (ink.flags & RPColumnInkEditRecord::kFocusRectangle) != 0 ? 1 : 0;
+    if (ink.factoid) r.inkEditFactoid = f.Plain(*ink.factoid);
+    r.inkEditRecognitionTimer = ink.recognitionTimer;
+    r.inkEditInkMode = static_cast<int16_t>(ink.inkMode);
+    r.inkEditFlags = static_cast<uint16_t>(ink.flags & switches);
+  }
+}
+
+// A display-attribute block of a graph.
+void FillDisplay(Filler& f, RPInfoDisplayTexts& out, const RPGraphDispPart& d) {
+  out.font = {f.Of(d.height),    f.Of(d.width),         f.Of(d.weight),      f.Of(d.italic),
+              f.Of(d.underline), f.Of(d.strikethrough), f.Of(d.charset),     f.Of(d.pitch),
+              f.Of(d.family),    f.Of(d.face),          f.Of(d.orientation), f.Of(d.escapement)};
+  out.backColour = f.Of(d.backColour);
+  out.textColour = f.Of(d.textColour);
+  out.alignment = f.Of(d.alignment);
+  out.format = f.Of(d.format);
+  out.autosize = f.Of(d.autosize);
+  out.displayExpression = f.Of(d.displayExpression);
+}
+
+// The axis block's texts in the stored order of an axis's settings.
+constexpr std::array<const RPChar * RPInfoAxisTexts::*, 23> kAxisFields = {
+    &RPInfoAxisTexts::autoscale,      &RPInfoAxisTexts::displayEveryNLabels,
+    &RPInfoAxisTexts::dropLines,      &RPInfoAxisTexts::frame,
+    &RPInfoAxisTexts::label,          &RPInfoAxisTexts::majorDivisions,
+    &RPInfoAxisTexts::majorGridLine,  &RPInfoAxisTexts::majorTic,
+    &RPInfoAxisTexts::maximumValue,   &RPInfoAxisTexts::minimumValue,
+    &RPInfoAxisTexts::maxValDateTime, &RPInfoAxisTexts::minValDateTime,
+    &RPInfoAxisTexts::minorDivisions, &RPInfoAxisTexts::minorGridLine,
+    &RPInfoAxisTexts::minorTic,       &RPInfoAxisTexts::originLine,
+    &RPInfoAxisTexts::primaryLine,    &RPInfoAxisTexts::roundTo,
+    &RPInfoAxisTexts::roundToUnit,    &RPInfoAxisTexts::scaleType,
+    &RPInfoAxisTexts::scaleValue,     &RPInfoAxisTexts::secondaryLine,
+    &RPInfoAxisTexts::shadeBackEdge};
+
+// An axis block of a graph: its 23 settings, then its two displays.
+void FillAxis(Filler& f, RPInfoAxisTexts& out, const RPGraphAxis& axis, const RPGraphDispPart& display,
+              const RPGraphDispPart& labels) {
+  static_assert(kAxisFields.size() == std::tuple_size_v<decltype(axis.values)>);
+  for (std::size_t i = 0; i < kAxisFields.size(); ++i) out.*kAxisFields[i] = f.Of(axis.values[i]);
+  FillDisplay(f, out.display, display);
+  FillDisplay(f, out.labelDisplay, labels);
+}
+
 }  // namespace
 
 extern "C" {
@@ -798,11 +883,15 @@ RP_API void rpInfoColumn(RPInfoScan* scan, RPInfoObject object, RPInfoColumnReco
     f.Html(r.html);
     r.valueIsHtml = f(u"HTML.VALUEISHTML");
     r.appendedHtml = f(u"HTML.APPENDEDHTML");
+    FillEditStyle(f, r, part);
     r.protect = f(u"PROTECT");
+    r.rowInDetail = part.rowInDetail + 1;
     r.id = part.column;
     r.tabSequence = part.tabSequence != 0 && part.tabSequence != kTabSequenceOutside
                         ? part.tabSequence
                         : static_cast<int16_t>(part.column * 10);
+    r.bitmapName = part.columnFlags.Has(ColumnFlag::BitmapName) ? 1 : 0;
+    r.accelerator = part.accelerator;
     LayoutSwitches(f, &r.resizeable, true);
     r.bits = static_cast<uint8_t>((part.columnFlags.Has(ColumnFlag::CriteriaRequired) ? 0x80 : 0) |
                                   (part.columnFlags.Has(ColumnFlag::CriteriaOverrideEdit) ? 0x40 : 0) |
@@ -811,6 +900,16 @@ RP_API void rpInfoColumn(RPInfoScan* scan, RPInfoObject object, RPInfoColumnReco
     r.accessibleDescription = f(u"ACCESSIBLEDESCRIPTION");
     r.accessibleName = f(u"ACCESSIBLENAME");
     r.accessibleRole = f.Role();
+    if (const RPColumnInk* ink = part.ink.get()) {
+      r.inkColour = ink->colour;
+      r.inkHeight = ink->height;
+      r.inkWidth = ink->width;
+      r.inkPenTip = static_cast<int16_t>(ink->penTip);
+      r.inkTransparency = static_cast<int16_t>(ink->transparency);
+      r.inkRasterOperation = static_cast<int16_t>(ink->rasterOperation);
+      r.inkFlags = static_cast<uint16_t>(
+          ink->flags & (RPColumnInk::kAntialiased | RPColumnInk::kFitToCurve | RPColumnInk::kIgnorePressure));
+    }
   });
 }
 
@@ -912,13 +1011,16 @@ RP_API void rpInfoOle(RPInfoScan* scan, RPInfoObject object, RPInfoOleRecord* re
     r.border = f.Of(part.border);
     r.target = f.Of(part.target);
     r.groupBy = f.Of(part.groupBy);
+    r.storedDataIndex = part.binaryIndex;
     r.clientName = f.Plain(part.clientName);
+    r.objectType = part.type;
     r.activation = part.activation;
     r.displayType = part.displayType;
     r.contentsAllowed = part.contentsAllowed;
     r.linkUpdateOptions = part.linkUpdateOptions;
     r.range = part.range;
     r.isDragTarget = part.dragTarget != 0 ? 1 : 0;
+    r.hasStoredData = part.state.Has(OleState::HasStoredData) ? 1 : 0;
     LayoutSwitches(f, &r.resizeable, false);
     r.sizeToDisplay = f.Flag(ObjectFlag::SizeToDisplay);
     Accessible(f, r, part);
@@ -966,7 +1068,23 @@ RP_API void rpInfoGraph(RPInfoScan* scan, RPInfoObject object, RPInfoGraphRecord
     const RPGraphPart& part = o.KindPart<RPGraphPart>();
     Place(f, r, part);
     r.graphType = f.Of(part.graphType);
+    r.render3d = f.Of(part.render3d);
+    r.colour = f.Of(part.colour);
+    r.backColour = f.Of(part.backColour);
+    r.shadeColour = f.Of(part.shadeColour);
+    r.perspective = f.Of(part.perspective);
+    r.rotation = f.Of(part.rotation);
     r.title = f.Of(part.title);
+    const auto display = [&part](GraphDispGroup group) -> const RPGraphDispPart& {
+      return part.display[static_cast<std::size_t>(group)];
+    };
+    FillDisplay(f, r.titleDisplay, display(GraphDispGroup::Title));
+    FillDisplay(f, r.pieDisplay, display(GraphDispGroup::Pie));
+    FillAxis(f, r.seriesAxis, part.seriesAxis, display(GraphDispGroup::Series), display(GraphDispGroup::SeriesLabel));
+    FillAxis(f, r.categoryAxis, part.categoryAxis, display(GraphDispGroup::Category),
+             display(GraphDispGroup::CategoryLabel));
+    FillAxis(f, r.valuesAxis, part.valuesAxis, display(GraphDispGroup::Values), display(GraphDispGroup::ValuesLabel));
+    FillDisplay(f, r.legendDisplay, display(GraphDispGroup::Legend));
     r.tag = f(u"TAG");
     r.pointer = f(u"POINTER");
     r.series = f.Of(part.series);
