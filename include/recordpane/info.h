@@ -5,6 +5,7 @@
 
 #include <stdint.h>
 
+#include "recordpane/crosstab.h"
 #include "recordpane/types.h"
 
 #ifdef __cplusplus
@@ -756,7 +757,8 @@ typedef struct RPInfoCrosstabRecord {
   const RPChar* columns;
   const RPChar* rows;
   const RPChar* values;
-  const RPInfoList* sourceNames; /* 0 without source names */
+  /* A new list of the source names, the object's until rpDeleteCrosstabSourceList; 0 without source names. */
+  RPCrosstabSourceList* sourceNames;
   uint8_t flags;
   const RPChar* accessibleName;
   const RPChar* accessibleDescription;

@@ -24,6 +24,7 @@
 #include "engine/core/instance_table.h"
 #include "engine/core/syntax_output.h"
 #include "engine/core/tree_settings.h"
+#include "engine/crosstab/crosstab_source.h"
 #include "engine/data/data_syntax_writer.h"
 #include "engine/data/filter_buffer.h"
 #include "engine/data/table_record.h"
@@ -1125,9 +1126,7 @@ RP_API void rpInfoCrosstab(RPInfoScan* scan, RPInfoObject object, RPInfoCrosstab
     record->columns = f.Of(part.columns);
     record->rows = f.Of(part.rows);
     record->values = f.Of(part.values);
-    if (std::optional<std::vector<std::u16string>> names = rpCrosstabSourceNames(o)) {
-      record->sourceNames = f.List(*names);
-    }
+    record->sourceNames = reinterpret_cast<RPCrosstabSourceList*>(rpHandOutCrosstabSourceNames(*state->described));
     std::uint8_t flags = record->flags & 0x3F;
     if (part.crosstabOnly != 0) flags |= 0x80;
     if (part.dynamic) flags |= 0x40;

@@ -70,7 +70,6 @@ RPCrosstabSourceData& rpCrosstabSourceData(RPInstance& instance);
 
 // A new list of the crosstab's source names (rpCrosstabSourceNames), kept for a host until
 // rpDeleteCrosstabSourceNameList; null when the crosstab gives none.
-// TODO: the object-information record of a crosstab hands this list to its caller once that interface exists.
 RPCrosstabSourceNameList* rpHandOutCrosstabSourceNames(RPInstance& instance);
 // Deletes a list that rpHandOutCrosstabSourceNames made for the instance: true; false (nothing freed) for a null
 // list and for one the instance did not hand out, or that is gone already.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -293,6 +294,41 @@ TEST_F(InfoRecords, TheGraphWithItsAxesAndDisplays) {
   EXPECT_EQ(record.seriesAxis.label, nullptr);
   EXPECT_EQ(record.valuesAxis.labelDisplay.alignment, nullptr);
   EXPECT_EQ(record.titleDisplay.textColour, nullptr);
+}
+
+TEST_F(InfoRecords, TheCrosstabHandsOutItsSourceNamesAndWritesOnlyItsOwnFields) {
+  Compiled compiled = Compile(
+      "release 11.5;\nrecordpane(units=1 processing=0)\nheader(height=0)\ndetail(height=20)\nsummary(height=0)\n"
+      "footer(height=0)\ntable(column=(type=char(20) name=kind dbname=\"kind\") column=(type=long name=qty "
+      "dbname=\"qty\"))\ncrosstab(band=foreground columns=\"kind\" rows=\"qty\" values=\"count(kind for crosstab)\" "
+      "sourcenames=\"kind, qty\" crosstabonly=yes)\n");
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  const InstanceHandle handle = AdoptInstance(std::move(compiled.instance));
+  handles.push_back(handle);
+  RPInfoScan scan;
+  rpInfoBegin(O(handle), &scan);
+  RPInfoObject crosstab = nullptr;
+  RPInfoRegion region;
+  for (int32_t more = rpInfoRegionFirst(&scan, &region); more == 1; more = rpInfoRegionNext(&scan, &region)) {
+    if (region.kind == RP_INFO_REGION_FOREGROUND) crosstab = rpInfoGetFirstObject(&scan);
+  }
+  ASSERT_NE(crosstab, nullptr);
+  RPInfoCrosstabRecord record;
+  std::memset(&record, 0x5A, sizeof record);
+  rpInfoCrosstab(&scan, crosstab, &record);
+  EXPECT_EQ(Text(record.columns), "kind");
+  EXPECT_EQ(Text(record.values), "count(kind for crosstab)");
+  EXPECT_EQ(record.flags, 0x80 | (0x5A & 0x3F)) << "crosstab-only, not dynamic, the other bits kept";
+  EXPECT_EQ(record.accessibleRole, 0x5A5A5A5A) << "a role of 0 is not written";
+  ASSERT_NE(record.sourceNames, nullptr);
+  ASSERT_EQ(record.sourceNames->count, 2);
+  EXPECT_EQ(Text(record.sourceNames->names[0]), "kind");
+  EXPECT_EQ(Text(record.sourceNames->names[1]), "qty");
+  rpInfoEnd(&scan);
+  // The list is the object's until the host deletes it; the scan's end leaves it.
+  EXPECT_EQ(Text(record.sourceNames->names[1]), "qty");
+  rpDeleteCrosstabSourceList(O(handle), record.sourceNames);
+  rpDeleteCrosstabSourceList(O(handle), record.sourceNames);
 }
 
 }  // namespace
