@@ -222,6 +222,38 @@ typedef struct RPInfoArguments {
   const RPInfoArgument* entries;
 } RPInfoArguments;
 
+/* A web service: of a web-service source, or of an update action. */
+typedef struct RPInfoWebService {
+  const RPChar* assembly;
+  const RPChar* nameSpace;
+  const RPChar* className;
+  const RPChar* method;
+  const RPChar* methodDefinition;
+  const RPChar* structureName;
+  const RPChar* inputParameters;
+  const RPChar* wsdl;
+  int32_t resultSetParameter;
+} RPInfoWebService;
+
+/* An argument of an update action's method. */
+typedef struct RPInfoUpdateArgument {
+  int32_t kind;             /* 1 a column, 2 a computed field, 3 an expression */
+  int32_t direction;        /* 1 in, 2 out, 3 in and out */
+  const RPChar* expression; /* the expression's text; for a column or computed field its name */
+  int16_t column;           /* the table column it names, 0 for none */
+  int16_t version;          /* 4 the value as retrieved, 5 as changed */
+  int32_t original;         /* 1 for the value as retrieved */
+} RPInfoUpdateArgument;
+
+/* The method of an update action (insert, delete, update) that does not write SQL. */
+typedef struct RPInfoUpdateMethod {
+  int16_t kind;                       /* 1 a stored procedure, 3 a web service */
+  const RPChar* procedure;            /* kind 1: the procedure's name */
+  const RPInfoWebService* webService; /* kind 3 */
+  int16_t argumentCount;
+  const RPInfoUpdateArgument* arguments;
+} RPInfoUpdateMethod;
+
 /* The data table. */
 typedef struct RPInfoTableRecord {
   const RPInfoSortKeys* sort;       /* 0 without a sort */
@@ -237,17 +269,12 @@ typedef struct RPInfoTableRecord {
   int32_t updateKeyInPlace;
   int32_t hasUpdateTable;
   int32_t retrieveAsNeeded;
-  int32_t inMemory; /* 0 when the rows are kept on disk */
-  /* Web-service sources only. */
-  const RPChar* assembly;
-  const RPChar* nameSpace;
-  const RPChar* className;
-  const RPChar* method;
-  const RPChar* methodDefinition;
-  const RPChar* structureName;
-  const RPChar* inputParameters;
-  const RPChar* wsdl;
-  int32_t resultSetParameter;
+  int32_t inMemory;                       /* 0 when the rows are kept on disk */
+  const RPInfoList* crosstabData;         /* the crosstab style's own texts of its table; 0 otherwise */
+  const RPInfoUpdateMethod* insertMethod; /* 0 for an action that writes SQL; these stay until the object is freed */
+  const RPInfoUpdateMethod* deleteMethod;
+  const RPInfoUpdateMethod* updateMethod;
+  RPInfoWebService webService; /* web-service sources only */
 } RPInfoTableRecord;
 RP_API void rpInfoTable(RPInfoScan* scan, RPInfoTableRecord* record);
 

@@ -20,6 +20,7 @@
 #include "engine/api/export_support.h"
 #include "engine/api/window_door.h"
 #include "engine/core/group_record.h"
+#include "engine/core/host_call_in.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
 #include "engine/core/syntax_output.h"
@@ -58,8 +59,37 @@ struct RegionEntry {
   RPBandRecord* band = nullptr;
 };
 
+// Texts copied for the host, kept as long as their keeper.
+struct TextKeeper {
+  std::deque<std::u16string> texts;
+
+  const RPChar* Text(std::u16string_view text) {
+    texts.emplace_back(text);
+    return reinterpret_cast<const RPChar*>(texts.back().c_str());
+  }
+  const RPChar* Source(const AttrRef& value) { return value != nullptr ? Text(value->source) : nullptr; }
+  const RPChar* Plain(std::u16string_view text) { return text.empty() ? nullptr : Text(text); }
+};
+
+// The records that outlive a scan: the update actions' methods, made once per instance and freed with it.
+struct InstanceRecords : TextKeeper {
+  bool methodsMade = false;
+  std::deque<RPInfoWebService> services;
+  std::deque<std::vector<RPInfoUpdateArgument>> arguments;
+  std::deque<RPInfoUpdateMethod> methods;
+  const RPInfoUpdateMethod* insertMethod = nullptr;
+  const RPInfoUpdateMethod* deleteMethod = nullptr;
+  const RPInfoUpdateMethod* updateMethod = nullptr;
+};
+
+InstanceRecords& InstanceRecordsOf(const RPInstance& instance) {
+  std::shared_ptr<void>& kept = rpHostCallIn(instance).infoRecords;
+  if (kept == nullptr) kept = std::make_shared<InstanceRecords>();
+  return *std::static_pointer_cast<InstanceRecords>(kept);
+}
+
 // What a scan holds between calls.
-struct ScanState {
+struct ScanState : TextKeeper {
   InstanceHandle owner = 0;         // the instance the caller named; its life bounds the scan's
   RPInstance* described = nullptr;  // the instance walked: the owner, or the source of its dynamic crosstab
   std::vector<RegionEntry> regions;
@@ -71,7 +101,6 @@ struct ScanState {
   std::int32_t columnCursor = -1;
   std::set<const RPObjectRecord*> objects;  // every object the walk can hand out
   // Owned copies: texts, by-item arrays, sort keys, link-argument lists.
-  std::deque<std::u16string> texts;
   std::deque<std::vector<const RPChar*>> arrays;
   std::deque<std::vector<RPInfoSortKey>> sortKeys;
   std::deque<RPInfoSortKeys> sorts;
@@ -81,12 +110,12 @@ struct ScanState {
   std::unique_ptr<RPInfoTree> tree;
   std::deque<RPInfoTreeLevel> levels;
 
-  const RPChar* Text(std::u16string_view text) {
-    texts.emplace_back(text);
-    return reinterpret_cast<const RPChar*>(texts.back().c_str());
+  // A list of copies of `texts`, kept by the scan.
+  const RPInfoList* List(const std::vector<std::u16string>& items) {
+    std::vector<const RPChar*>& pointers = arrays.emplace_back();
+    for (const std::u16string& text : items) pointers.push_back(Text(text));
+    return &lists.emplace_back(RPInfoList{static_cast<int32_t>(pointers.size()), pointers.data()});
   }
-  const RPChar* Source(const AttrRef& value) { return value != nullptr ? Text(value->source) : nullptr; }
-  const RPChar* Plain(std::u16string_view text) { return text.empty() ? nullptr : Text(text); }
 };
 
 std::mutex g_scansMutex;
@@ -170,12 +199,7 @@ class Filler {
     if (table == nullptr || column < 1 || static_cast<std::size_t>(column) >= table->columns.size()) return nullptr;
     return state_.Plain(table->columns[static_cast<std::size_t>(column)].dbName);
   }
-  // A list of copies of `texts`, kept by the scan.
-  const RPInfoList* List(const std::vector<std::u16string>& texts) {
-    std::vector<const RPChar*>& items = state_.arrays.emplace_back();
-    for (const std::u16string& text : texts) items.push_back(state_.Text(text));
-    return &state_.lists.emplace_back(RPInfoList{static_cast<int32_t>(items.size()), items.data()});
-  }
+  const RPInfoList* List(const std::vector<std::u16string>& texts) { return state_.List(texts); }
   std::int32_t Flag(ObjectFlag flag) const { return record_.flags.Has(flag) ? 1 : 0; }
   std::int32_t Role() { return NumberSetting(record_, u"ACCESSIBLEROLE"); }
 
@@ -542,6 +566,41 @@ const RPInfoSortKeys* SortBlock(ScanState& state, const RPSortList& keys) {
     entries.push_back({key.key != nullptr ? state.Text(key.key->source) : nullptr, descending ? 'd' : 'a'});
   }
   return &state.sorts.emplace_back(RPInfoSortKeys{static_cast<int32_t>(entries.size()), entries.data()});
+}
+
+// A web service's settings as plain texts.
+RPInfoWebService WebServiceTexts(TextKeeper& keeper, const RPWebServiceSettings& service) {
+  return {keeper.Plain(service.assembly),
+          keeper.Plain(service.nameSpace),
+          keeper.Plain(service.className),
+          keeper.Plain(service.method),
+          keeper.Plain(service.methodDefinition),
+          keeper.Plain(service.structureName),
+          keeper.Plain(service.inputParameters),
+          keeper.Plain(service.wsdl),
+          service.resultSetParameter};
+}
+
+// The block of an update action's method; null for an action that writes SQL.
+const RPInfoUpdateMethod* MethodBlock(InstanceRecords& records, const RPUpdateMethod* method) {
+  if (method == nullptr || method->type == UpdateMethodType::Sql) return nullptr;
+  RPInfoUpdateMethod& block = records.methods.emplace_back();
+  block.kind = static_cast<int16_t>(method->type);
+  if (method->type == UpdateMethodType::Procedure) block.procedure = records.Plain(method->procedure);
+  if (method->type == UpdateMethodType::WebService && method->service != nullptr) {
+    block.webService = &records.services.emplace_back(WebServiceTexts(records, *method->service));
+  }
+  std::vector<RPInfoUpdateArgument>& arguments = records.arguments.emplace_back();
+  for (const RPUpdateArg& argument : method->arguments) {
+    const bool expression = argument.kind == UpdateArgKind::Expression;
+    arguments.push_back({static_cast<int32_t>(argument.kind), static_cast<int32_t>(argument.direction),
+                         expression ? records.Source(argument.expression) : records.Plain(argument.name),
+                         argument.column, static_cast<int16_t>(argument.version),
+                         argument.version == UpdateArgVersion::Original ? 1 : 0});
+  }
+  block.argumentCount = static_cast<int16_t>(arguments.size());
+  block.arguments = arguments.empty() ? nullptr : arguments.data();
+  return &block;
 }
 
 // The column's edit-style word, its style's name, limit and focus rectangle, and the blocks of the drop-down
@@ -1204,17 +1263,19 @@ RP_API void rpInfoTable(RPInfoScan* scan, RPInfoTableRecord* record) {
     record->hasUpdateTable = table.updateTable.empty() ? 0 : 1;
     record->retrieveAsNeeded = table.flags.Has(TableFlag::RetrieveAsNeeded) ? 1 : 0;
     record->inMemory = table.storageMode == StorageMode::Disk ? 0 : 1;
+    if (!table.crosstabData.empty()) record->crosstabData = state->List(table.crosstabData);
+    InstanceRecords& kept = InstanceRecordsOf(*state->described);
+    if (!kept.methodsMade) {
+      kept.methodsMade = true;
+      kept.insertMethod = MethodBlock(kept, table.insertMethod.get());
+      kept.deleteMethod = MethodBlock(kept, table.deleteMethod.get());
+      kept.updateMethod = MethodBlock(kept, table.updateMethod.get());
+    }
+    record->insertMethod = kept.insertMethod;
+    record->deleteMethod = kept.deleteMethod;
+    record->updateMethod = kept.updateMethod;
     if (table.sourceKind == SourceKind::WebService && table.webService != nullptr) {
-      const RPWebServiceSettings& service = *table.webService;
-      record->assembly = state->Plain(service.assembly);
-      record->nameSpace = state->Plain(service.nameSpace);
-      record->className = state->Plain(service.className);
-      record->method = state->Plain(service.method);
-      record->methodDefinition = state->Plain(service.methodDefinition);
-      record->structureName = state->Plain(service.structureName);
-      record->inputParameters = state->Plain(service.inputParameters);
-      record->wsdl = state->Plain(service.wsdl);
-      record->resultSetParameter = service.resultSetParameter;
+      record->webService = WebServiceTexts(*state, *table.webService);
     }
     return 0;
   });

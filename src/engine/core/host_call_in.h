@@ -34,6 +34,8 @@ struct RPHostCallIn {
   // The blocks handed out to the host, by their address.
   std::unordered_map<const void*, RPHostBlock> blocks;
   std::uint64_t blocksHanded = 0;
+  // The object-information records that outlive a scan (made once, kept by their maker's own type).
+  std::shared_ptr<void> infoRecords;
   RPHostResourceFunc resource = nullptr;
   std::intptr_t service = 0;     // the host's service callback
   std::intptr_t webService = 0;  // the host's web-service callback

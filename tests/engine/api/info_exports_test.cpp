@@ -501,6 +501,51 @@ TEST_F(InfoScan, TheTableRecordHoldsItsStatementArgumentsSortAndOwnRows) {
   rpInfoEnd(&scan);
 }
 
+TEST_F(InfoScan, TheUpdateActionsMethodsOutliveTheScan) {
+  Compiled compiled = Compile(
+      "release 11.5;\nrecordpane(units=1)\nheader(height=0)\ndetail(height=20)\nsummary(height=0)\nfooter(height=0)\n"
+      "table(column=(type=long name=id dbname=\"id\" key=yes) column=(type=char(10) name=name dbname=\"name\")\n"
+      " retrieve=\"select id, name from t\" update=\"t\"\n"
+      " insert.method.type=SP insert.method=\"add_item\" insert.method.arguments=((\"p\", COLUMN=(\"id\", ORIG, "
+      "INOUT)), (\"q\", EXPRESSION=(\"upper(name)\")))\n"
+      " update.method.type=WS update.webservice=(wsdl=\"http://h/w\" assembly=\"shop.wsdl\" method=\"Save\")\n"
+      " update.method.arguments=((\"n\", COLUMN=(\"name\", NEW, IN))))\n");
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  const InstanceHandle handle = AdoptInstance(std::move(compiled.instance));
+  handles.push_back(handle);
+  RPInfoScan scan;
+  rpInfoBegin(O(handle), &scan);
+  RPInfoTableRecord table;
+  rpInfoTable(&scan, &table);
+  rpInfoEnd(&scan);
+  EXPECT_EQ(table.deleteMethod, nullptr) << "SQL";
+  ASSERT_NE(table.insertMethod, nullptr);
+  const RPInfoUpdateMethod& insert = *table.insertMethod;
+  EXPECT_EQ(insert.kind, 1);
+  EXPECT_EQ(Text(insert.procedure), "add_item");
+  ASSERT_EQ(insert.argumentCount, 2);
+  EXPECT_EQ(insert.arguments[0].kind, 1);
+  EXPECT_EQ(insert.arguments[0].direction, 3);
+  EXPECT_EQ(Text(insert.arguments[0].expression), "id");
+  EXPECT_EQ(insert.arguments[0].column, 1);
+  EXPECT_EQ(insert.arguments[0].original, 1);
+  EXPECT_EQ(Text(insert.arguments[1].expression), "upper(name)");
+  EXPECT_EQ(insert.arguments[1].original, 0);
+  ASSERT_NE(table.updateMethod, nullptr);
+  EXPECT_EQ(table.updateMethod->kind, 3);
+  ASSERT_NE(table.updateMethod->webService, nullptr);
+  EXPECT_EQ(Text(table.updateMethod->webService->method), "Save");
+  EXPECT_EQ(Text(table.updateMethod->webService->assembly), "shop.wsdl");
+  EXPECT_EQ(table.updateMethod->arguments[0].column, 2);
+  // A later scan hands out the same blocks, made once for the object.
+  rpInfoBegin(O(handle), &scan);
+  RPInfoTableRecord again;
+  rpInfoTable(&scan, &again);
+  rpInfoEnd(&scan);
+  EXPECT_EQ(again.insertMethod, table.insertMethod);
+  EXPECT_EQ(again.updateMethod, table.updateMethod);
+}
+
 TEST_F(InfoScan, ATreeOfTypeOneComesWithItsLevelsInOrder) {
   const std::string bands =
       "release 11.5;\nrecordpane(units=1 processing=8)\nheader(height=0)\ndetail(height=20)\nsummary(height=0)\n"
