@@ -278,6 +278,89 @@ typedef struct RPInfoTableRecord {
 } RPInfoTableRecord;
 RP_API void rpInfoTable(RPInfoScan* scan, RPInfoTableRecord* record);
 
+/* The presentation's settings. Numbers and switches as the presentation holds them; texts as the settings give them
+ * (0 when absent). */
+typedef struct RPInfoRecordpaneRecord {
+  int32_t timerInterval;
+  /* The presentation's brush and picture. */
+  int16_t brushMode;
+  int32_t colour;
+  int16_t transparency;
+  int32_t gradientColour;
+  int16_t gradientTransparency;
+  int16_t gradientAngle;
+  int16_t gradientRepetitionMode;
+  int32_t gradientRepetitionCount;
+  int32_t gradientRepetitionLength;
+  int16_t gradientFocus;
+  int16_t gradientScale;
+  int16_t gradientSpread;
+  const RPChar* pictureFile;
+  int16_t pictureMode;
+  int16_t pictureScaleX;
+  int16_t pictureScaleY;
+  int16_t pictureClipLeft;
+  int16_t pictureClipRight;
+  int16_t pictureClipTop;
+  int16_t pictureClipBottom;
+  int16_t pictureBlur;
+  int16_t pictureTransparency;
+  int16_t reserved1[2]; /* 0 */
+  int32_t rowsPerDetail;
+  const RPChar* pointer;
+  int16_t units;
+  int16_t processing;
+  RPChar documentName[32]; /* at most 31 units, NUL-padded */
+  RPChar printerName[64];  /* at most 63 units, NUL-padded */
+  int32_t orientation;
+  int32_t marginLeft, marginRight, marginTop, marginBottom;
+  int32_t columnsWidth;
+  int16_t columns;
+  int16_t paperSize;
+  int16_t paperSource;
+  int32_t canUseDefaultPrinter, prompt, buttons, previewButtons, overridePrintJob, clipText, collate, previewOutline,
+      printBackground, previewBackground;
+  int32_t reserved2[2]; /* 0 */
+  /* The label style only. `labelShape`: 3 oval, 5 rectangle, 6 round rectangle. */
+  const RPChar* labelName;
+  int16_t labelWidth, labelHeight, labelRows, labelRowsSpacing, labelColumns, labelColumnsSpacing;
+  int32_t labelTopDown, labelSheet;
+  int32_t labelShape;
+  int16_t labelEllipseHeight, labelEllipseWidth;
+  int16_t gridLines;
+  int16_t rowResize;
+  int32_t gridColumnMove;
+  int32_t selectedMouse;
+  int32_t htmlRp;
+  /* htmltable( */
+  const RPChar *generateCss, *noWrap, *border, *cellSpacing, *cellPadding, *styleSheet, *width;
+  /* htmlgen( */
+  const RPChar *generateJavaScript, *clientEvents, *clientValidation, *clientComputedFields, *clientFormatting,
+      *clientScriptable, *firstOnPage, *pageSize, *selfLink;
+  const RPInfoList* selfLinkArguments; /* "name<TAB>value" texts */
+  const RPChar *encodeSelfLinkArgs, *objectName, *browser, *htmlVersion, *resourceBase, *commonJsFile, *dateJsFile,
+      *numberJsFile, *stringJsFile, *userJsFile, *netscapeLayers, *tabIndexBase;
+  int16_t pagingMethod; /* 0 post back, 1 call back, 2 on the client */
+  const RPChar* generateDdrpFrames;
+  const RPChar* xhtmlBrowser;                                          /* xhtmlgen( */
+  const RPChar *cssResourceBase, *cssPublishPath, *cssSessionSpecific; /* cssgen( */
+  const RPChar *xmlResourceBase, *xmlPublishPath, *xmlInline;          /* xmlgen( */
+  const RPChar *xsltResourceBase, *xsltPublishPath;                    /* xsltgen( */
+  const RPChar *jsResourceBase, *jsPublishPath;                        /* jsgen( */
+  int32_t reserved3[4];                                                /* 0 */
+  /* The rich-text style only (processing 7). */
+  int32_t richTextReserved[3]; /* 0 */
+  int32_t headerFooter, wordWrap, returnsVisible, spacesVisible, tabsVisible, inputFieldsVisible, pictureFrame,
+      inputFieldNamesVisible, popMenu, toolbar, tabBar, rulerBar, readOnly;
+  int16_t measure; /* thousandths of an inch: 1000, or 2540 */
+  int32_t backColour;
+  int32_t inputFieldBackColour;
+  int32_t richTextReserved2; /* 0 */
+  int32_t hideGrayLine;
+  int32_t showBackColourOnXp;
+} RPInfoRecordpaneRecord;
+RP_API void rpInfoRecordpane(RPInfoScan* scan, RPInfoRecordpaneRecord* record);
+
 #define RP_INFO_KIND_BITMAP 0
 #define RP_INFO_KIND_COLUMN 1
 #define RP_INFO_KIND_COMPUTE 2

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -329,6 +331,86 @@ TEST_F(InfoRecords, TheCrosstabHandsOutItsSourceNamesAndWritesOnlyItsOwnFields) 
   EXPECT_EQ(Text(record.sourceNames->names[1]), "qty");
   rpDeleteCrosstabSourceList(O(handle), record.sourceNames);
   rpDeleteCrosstabSourceList(O(handle), record.sourceNames);
+}
+
+// The presentation record of an example, each row against describe's "recordpane.<keyword>".
+class InfoPresentation : public EngineFixture {
+ protected:
+  RPInfoRecordpaneRecord Read(const std::string& example) {
+    std::ifstream file(std::string(RECORDPANE_SOURCE_DIR) + "/examples/" + example);
+    std::stringstream text;
+    text << file.rdbuf();
+    Compiled compiled = Compile(text.str());
+    EXPECT_TRUE(compiled.instance) << example << ": " << compiled.error;
+    RPInfoRecordpaneRecord record{};
+    if (!compiled.instance) return record;
+    instance_ = compiled.instance.get();
+    const InstanceHandle handle = AdoptInstance(std::move(compiled.instance));
+    handles.push_back(handle);
+    rpInfoBegin(O(handle), &scan_);  // its texts live until the scan ends
+    rpInfoRecordpane(&scan_, &record);
+    return record;
+  }
+  void TearDown() override {
+    rpInfoEnd(&scan_);
+    EngineFixture::TearDown();
+  }
+  void Check(const RPInfoRecordpaneRecord& record, const std::vector<Row<RPInfoRecordpaneRecord>>& rows) {
+    for (const Row<RPInfoRecordpaneRecord>& row : rows) {
+      const std::string request = std::string("recordpane.") + row.attribute;
+      const std::optional<std::u16string> described = DescribeRequest(*instance_, U(request));
+      ASSERT_TRUE(described.has_value()) << request;
+      const std::string expected = *described == u"?" ? "<none>" : runtime::Utf16ToUtf8(*described);
+      EXPECT_EQ(row.field(record), expected) << request;
+    }
+  }
+  RPInstance* instance_ = nullptr;
+  RPInfoScan scan_{};
+};
+
+std::string Units16(const RPChar* units) {
+  return Text(units[0] != 0 ? units : nullptr);
+}
+
+TEST_F(InfoPresentation, TheLabelStyleWithItsPrintSettings) {
+  const RPInfoRecordpaneRecord record = Read("labels.rps");
+  Check(record,
+        {NUMBER("units", units), NUMBER("processing", processing), NUMBER("color", colour),
+         NUMBER("print.margin.left", marginLeft), NUMBER("print.margin.bottom", marginBottom),
+         NUMBER("label.width", labelWidth), NUMBER("label.height", labelHeight), NUMBER("label.rows", labelRows),
+         NUMBER("label.rows.spacing", labelRowsSpacing), NUMBER("label.columns", labelColumns),
+         NUMBER("label.columns.spacing", labelColumnsSpacing), NUMBER("label.ellipse_width", labelEllipseWidth),
+         NUMBER("label.ellipse_height", labelEllipseHeight), YESNO("print.prompt", prompt),
+         YESNO("print.collate", collate), NUMBER("rows_per_detail", rowsPerDetail), NUMBER("grid.lines", gridLines),
+         NUMBER("timer_interval", timerInterval)});
+  EXPECT_EQ(record.labelShape, 6) << "roundrectangle";
+  EXPECT_EQ(record.headerFooter, 0) << "not rich text";
+  EXPECT_EQ(record.measure, 0);
+}
+
+TEST_F(InfoPresentation, TheRichTextStyleWithItsOptions) {
+  const RPInfoRecordpaneRecord record = Read("form-letter.rps");
+  Check(record,
+        {NUMBER("processing", processing), YESNO("richtext.headerfooter", headerFooter),
+         YESNO("richtext.readonly", readOnly), YESNO("richtext.popmenu", popMenu), YESNO("richtext.toolbar", toolbar),
+         YESNO("richtext.wordwrap", wordWrap), NUMBER("richtext.backcolor", backColour),
+         NUMBER("richtext.inputfieldbackcolor", inputFieldBackColour)});
+  EXPECT_EQ(Units16(record.documentName), "Customer letters");
+  EXPECT_EQ(record.measure, 1000) << "units of thousandths of an inch";
+  EXPECT_EQ(record.labelShape, 0) << "not the label style";
+}
+
+TEST_F(InfoPresentation, TheWebPageSettings) {
+  const RPInfoRecordpaneRecord record = Read("export-settings.rps");
+  Check(record, {TEXT("htmltable.border", border), TEXT("htmltable.cellpadding", cellPadding),
+                 TEXT("htmlgen.selflink", selfLink), TEXT("htmlgen.encodeselflinkargs", encodeSelfLinkArgs),
+                 TEXT("htmlgen.generateddrpframes", generateDdrpFrames), TEXT("htmlgen.browser", browser),
+                 TEXT("cssgen.publishpath", cssPublishPath), TEXT("jsgen.resourcebase", jsResourceBase)});
+  EXPECT_EQ(record.pagingMethod, 1) << "Callback!";
+  ASSERT_NE(record.selfLinkArguments, nullptr);
+  ASSERT_EQ(record.selfLinkArguments->count, 2);
+  EXPECT_EQ(Text(record.selfLinkArguments->items[0]), "page\t'1'");
+  EXPECT_EQ(Text(record.selfLinkArguments->items[1]), "sort\t'title'");
 }
 
 }  // namespace
