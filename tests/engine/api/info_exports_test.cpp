@@ -20,7 +20,10 @@
 namespace rp::testing {
 namespace {
 
-class InfoDoors : public EngineFixture {};
+class InfoDoors : public EngineFixture {
+ protected:
+  InstanceHandle AdoptDefinition(std::string_view definition) { return AdoptCompiled(definition, handles); }
+};
 
 std::vector<std::string> Templates(int16_t range) {
   std::vector<RPChar*> list(RP_INFO_FUNCTION_COUNT, nullptr);
@@ -64,13 +67,11 @@ TEST_F(InfoDoors, FunctionTemplatesNameBuiltInFunctionsAndCarryTheRange) {
 }
 
 TEST_F(InfoDoors, AFilterIsATrueFalseExpressionWithoutAggregates) {
-  Compiled compiled = Compile(
+  const InstanceHandle handle = AdoptDefinition(
       "release 11.5;\nrecordpane(units=1 processing=0)\nheader(height=0)\ndetail(height=20)\nsummary(height=0)\n"
       "footer(height=0)\ntable(column=(type=decimal(2) name=Price dbname=\"price\")\n"
       " column=(type=char(10) name=Kind dbname=\"kind\"))\n");
-  ASSERT_TRUE(compiled.instance) << compiled.error;
-  const InstanceHandle handle = AdoptInstance(std::move(compiled.instance));
-  handles.push_back(handle);
+  ASSERT_NE(handle, 0u);
   struct Case {
     const char16_t* text;
     int32_t verified;
@@ -237,13 +238,7 @@ std::string Text(const RPChar* text) {
 
 class InfoScan : public InfoDoors {
  protected:
-  ::RPObject Walked() {
-    Compiled compiled = Compile(kWalked);
-    EXPECT_TRUE(compiled.instance) << compiled.error;
-    const InstanceHandle handle = AdoptInstance(std::move(compiled.instance));
-    handles.push_back(handle);
-    return O(handle);
-  }
+  ::RPObject Walked() { return O(AdoptDefinition(kWalked)); }
 };
 
 TEST_F(InfoScan, RegionsComeInDisplayOrderWithTheirGroupSettings) {
@@ -385,7 +380,7 @@ TEST_F(InfoScan, EachKindsRecordCarriesItsSettingsAndAnotherKindOnlyZeroFills) {
 }
 
 TEST_F(InfoScan, ButtonGroupBoxBlobAndNestedReportRecords) {
-  Compiled compiled = Compile(
+  const InstanceHandle handle = AdoptDefinition(
       "release 11.5;\nrecordpane(units=1 processing=0)\nheader(height=0)\ndetail(height=90)\nsummary(height=0)\n"
       "footer(height=0)\ntable(column=(type=long name=id dbname=\"id\" key=yes)\n"
       " column=(type=char(10) name=a dbname=\"a\") column=(type=blob name=pic dbname=\"t.pic\"))\n"
@@ -395,9 +390,7 @@ TEST_F(InfoScan, ButtonGroupBoxBlobAndNestedReportRecords) {
       "keyclause=\"id = :id\" clientname=\"'viewer'\" oleclass=\"Paint.Picture\")\n"
       "report(name=lines band=detail x=\"0\" y=\"70\" width=\"300\" height=\"10\" dataobject=\"lines\" "
       "nest_arguments=((\"a\"),(\"'x'\")) criteria=\"a = 1\")\n");
-  ASSERT_TRUE(compiled.instance) << compiled.error;
-  const InstanceHandle handle = AdoptInstance(std::move(compiled.instance));
-  handles.push_back(handle);
+  ASSERT_NE(handle, 0u);
   RPInfoScan scan;
   rpInfoBegin(O(handle), &scan);
   RPInfoRegion region;
@@ -457,7 +450,7 @@ std::u16string EntryText(const RPInfoArgument& entry, std::size_t offset, std::s
 TEST_F(InfoScan, TheTableRecordHoldsItsStatementArgumentsSortAndOwnRows) {
   const std::string longName(140, 'n');
   const std::string longExtra(120, 'e');
-  Compiled compiled = Compile(
+  const InstanceHandle handle = AdoptDefinition(
       "release 11.5;\nrecordpane(units=1)\nheader(height=0)\ndetail(height=20)\nsummary(height=0)\nfooter(height=0)\n"
       "table(column=(type=char(10) name=kind dbname=\"kind\") column=(type=decimal(2) name=price dbname=\"price\")\n"
       " retrieve=\"select kind, price from t where kind = :k and price < :" +
@@ -468,9 +461,7 @@ TEST_F(InfoScan, TheTableRecordHoldsItsStatementArgumentsSortAndOwnRows) {
       "\", decimal))\n"
       " sort=\"kind A price D\" filter=\"price > 0\" update=\"t\" updatewhere=1)\n"
       "data(\"a~~b\", 1.5, null, 2,)\n");
-  ASSERT_TRUE(compiled.instance) << compiled.error;
-  const InstanceHandle handle = AdoptInstance(std::move(compiled.instance));
-  handles.push_back(handle);
+  ASSERT_NE(handle, 0u);
   RPInfoScan scan;
   rpInfoBegin(O(handle), &scan);
   RPInfoTableRecord table;
@@ -502,7 +493,7 @@ TEST_F(InfoScan, TheTableRecordHoldsItsStatementArgumentsSortAndOwnRows) {
 }
 
 TEST_F(InfoScan, TheUpdateActionsMethodsOutliveTheScan) {
-  Compiled compiled = Compile(
+  const InstanceHandle handle = AdoptDefinition(
       "release 11.5;\nrecordpane(units=1)\nheader(height=0)\ndetail(height=20)\nsummary(height=0)\nfooter(height=0)\n"
       "table(column=(type=long name=id dbname=\"id\" key=yes) column=(type=char(10) name=name dbname=\"name\")\n"
       " retrieve=\"select id, name from t\" update=\"t\"\n"
@@ -510,9 +501,7 @@ TEST_F(InfoScan, TheUpdateActionsMethodsOutliveTheScan) {
       "INOUT)), (\"q\", EXPRESSION=(\"upper(name)\")))\n"
       " update.method.type=WS update.webservice=(wsdl=\"http://h/w\" assembly=\"shop.wsdl\" method=\"Save\")\n"
       " update.method.arguments=((\"n\", COLUMN=(\"name\", NEW, IN))))\n");
-  ASSERT_TRUE(compiled.instance) << compiled.error;
-  const InstanceHandle handle = AdoptInstance(std::move(compiled.instance));
-  handles.push_back(handle);
+  ASSERT_NE(handle, 0u);
   RPInfoScan scan;
   rpInfoBegin(O(handle), &scan);
   RPInfoTableRecord table;
@@ -599,10 +588,8 @@ TEST_F(InfoScan, TheSparseNamesAndTheTableOfTheInstance) {
 
   std::string sparse = kWalked;
   sparse += "sparse(names=\"kind\tprice\")\n";
-  Compiled compiled = Compile(sparse);
-  ASSERT_TRUE(compiled.instance) << compiled.error;
-  const InstanceHandle handle = AdoptInstance(std::move(compiled.instance));
-  handles.push_back(handle);
+  const InstanceHandle handle = AdoptDefinition(sparse);
+  ASSERT_NE(handle, 0u);
   rpInfoBegin(O(handle), &scan);
   EXPECT_EQ(Text(rpInfoSparse(&scan)), "kind\tprice");
   rpInfoEnd(&scan);

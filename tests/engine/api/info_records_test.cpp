@@ -104,12 +104,11 @@ struct Row {
 
 class InfoRecords : public EngineFixture {
  protected:
+  InstanceHandle AdoptDefinition(std::string_view definition) { return AdoptCompiled(definition, handles); }
   void SetUp() override {
     EngineFixture::SetUp();
-    Compiled compiled = Compile(kEveryKind);
-    ASSERT_TRUE(compiled.instance) << compiled.error;
-    handle_ = AdoptInstance(std::move(compiled.instance));
-    handles.push_back(handle_);
+    handle_ = AdoptDefinition(kEveryKind);
+    ASSERT_NE(handle_, 0u);
     rpInfoBegin(O(handle_), &scan_);
     RPInfoRegion region;
     for (int32_t more = rpInfoRegionFirst(&scan_, &region); more == 1; more = rpInfoRegionNext(&scan_, &region)) {
@@ -299,14 +298,12 @@ TEST_F(InfoRecords, TheGraphWithItsAxesAndDisplays) {
 }
 
 TEST_F(InfoRecords, TheCrosstabHandsOutItsSourceNamesAndWritesOnlyItsOwnFields) {
-  Compiled compiled = Compile(
+  const InstanceHandle handle = AdoptDefinition(
       "release 11.5;\nrecordpane(units=1 processing=0)\nheader(height=0)\ndetail(height=20)\nsummary(height=0)\n"
       "footer(height=0)\ntable(column=(type=char(20) name=kind dbname=\"kind\") column=(type=long name=qty "
       "dbname=\"qty\"))\ncrosstab(band=foreground columns=\"kind\" rows=\"qty\" values=\"count(kind for crosstab)\" "
       "sourcenames=\"kind, qty\" crosstabonly=yes)\n");
-  ASSERT_TRUE(compiled.instance) << compiled.error;
-  const InstanceHandle handle = AdoptInstance(std::move(compiled.instance));
-  handles.push_back(handle);
+  ASSERT_NE(handle, 0u);
   RPInfoScan scan;
   rpInfoBegin(O(handle), &scan);
   RPInfoObject crosstab = nullptr;
@@ -336,17 +333,15 @@ TEST_F(InfoRecords, TheCrosstabHandsOutItsSourceNamesAndWritesOnlyItsOwnFields) 
 // The presentation record of an example, each row against describe's "recordpane.<keyword>".
 class InfoPresentation : public EngineFixture {
  protected:
+  InstanceHandle AdoptDefinition(std::string_view definition) { return AdoptCompiled(definition, handles); }
   RPInfoRecordpaneRecord Read(const std::string& example) {
     std::ifstream file(std::string(RECORDPANE_SOURCE_DIR) + "/examples/" + example);
     std::stringstream text;
     text << file.rdbuf();
-    Compiled compiled = Compile(text.str());
-    EXPECT_TRUE(compiled.instance) << example << ": " << compiled.error;
     RPInfoRecordpaneRecord record{};
-    if (!compiled.instance) return record;
-    instance_ = compiled.instance.get();
-    const InstanceHandle handle = AdoptInstance(std::move(compiled.instance));
-    handles.push_back(handle);
+    const InstanceHandle handle = AdoptDefinition(text.str());
+    instance_ = ResolveInstance(handle);
+    if (instance_ == nullptr) return record;
     rpInfoBegin(O(handle), &scan_);  // its texts live until the scan ends
     rpInfoRecordpane(&scan_, &record);
     return record;
