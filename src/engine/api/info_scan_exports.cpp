@@ -297,6 +297,21 @@ void Accessible(Filler& f, Record& r, const Part& part) {
   r.accessibleRole = part.accessibleRole;
 }
 
+// The same, for kinds that keep them among their keyword settings.
+template <class Record>
+void Accessible(Filler& f, Record& r) {
+  r.accessibleDescription = f(u"ACCESSIBLEDESCRIPTION");
+  r.accessibleName = f(u"ACCESSIBLENAME");
+  r.accessibleRole = f.Role();
+}
+
+// The tag and the mouse pointer, which most records carry side by side.
+template <class Record>
+void TagAndPointer(Filler& f, Record& r) {
+  r.tag = f(u"TAG");
+  r.pointer = f(u"POINTER");
+}
+
 // Runs `fill` on the record of an object of `kind` from an open scan, after zero-filling `out`; an object of
 // another kind or of no open scan leaves `out` zero-filled.
 template <class Record, class Fill>
@@ -888,15 +903,12 @@ RP_API void rpInfoText(RPInfoScan* scan, RPInfoObject object, RPInfoTextRecord* 
     r.height = f(u"HEIGHT");
     r.text = f(u"TEXT");
     r.border = f(u"BORDER");
-    r.tag = f(u"TAG");
-    r.pointer = f(u"POINTER");
+    TagAndPointer(f, r);
     f.Html(r.html);
     r.valueIsHtml = f(u"HTML.VALUEISHTML");
     r.appendedHtml = f(u"HTML.APPENDEDHTML");
     LayoutSwitches(f, &r.resizeable, true);
-    r.accessibleDescription = f(u"ACCESSIBLEDESCRIPTION");
-    r.accessibleName = f(u"ACCESSIBLENAME");
-    r.accessibleRole = f.Role();
+    Accessible(f, r);
   });
 }
 
@@ -912,8 +924,7 @@ RP_API void rpInfoCompute(RPInfoScan* scan, RPInfoObject object, RPInfoComputeRe
     r.expression = f(u"EXPRESSION");
     r.alignment = f(u"ALIGNMENT");
     r.border = f(u"BORDER");
-    r.tag = f(u"TAG");
-    r.pointer = f(u"POINTER");
+    TagAndPointer(f, r);
     f.Html(r.html);
     r.valueIsHtml = f(u"HTML.VALUEISHTML");
     r.appendedHtml = f(u"HTML.APPENDEDHTML");
@@ -921,9 +932,7 @@ RP_API void rpInfoCompute(RPInfoScan* scan, RPInfoObject object, RPInfoComputeRe
     r.resultType = ResultTypeCode(part.expression.get());
     LayoutSwitches(f, &r.resizeable, true);
     r.crosstabRepeat = part.crosstabRepeat ? 1 : 0;
-    r.accessibleDescription = f(u"ACCESSIBLEDESCRIPTION");
-    r.accessibleName = f(u"ACCESSIBLENAME");
-    r.accessibleRole = f.Role();
+    Accessible(f, r);
   });
 }
 
@@ -937,8 +946,7 @@ RP_API void rpInfoLine(RPInfoScan* scan, RPInfoObject object, RPInfoLineRecord* 
     r.y1 = f(u"Y1");
     r.x2 = f(u"X2");
     r.y2 = f(u"Y2");
-    r.tag = f(u"TAG");
-    r.pointer = f(u"POINTER");
+    TagAndPointer(f, r);
     LayoutSwitches(f, &r.resizeable, false);
   });
 }
@@ -989,15 +997,12 @@ RP_API void rpInfoBitmap(RPInfoScan* scan, RPInfoObject object, RPInfoBitmapReco
     f.Tooltip(r.tooltip);
     r.transparentColour = f(u"TRANSPARENTCOLOR");
     r.invert = f(u"INVERT");
-    r.tag = f(u"TAG");
-    r.pointer = f(u"POINTER");
+    TagAndPointer(f, r);
     r.border = f(u"BORDER");
     f.Html(r.html);
     r.appendedHtml = f(u"HTML.APPENDEDHTML");
     LayoutSwitches(f, &r.resizeable, false);
-    r.accessibleDescription = f(u"ACCESSIBLEDESCRIPTION");
-    r.accessibleName = f(u"ACCESSIBLENAME");
-    r.accessibleRole = f.Role();
+    Accessible(f, r);
   });
 }
 
@@ -1013,8 +1018,7 @@ RP_API void rpInfoColumn(RPInfoScan* scan, RPInfoObject object, RPInfoColumnReco
     r.y = f(u"Y");
     r.alignment = f(u"ALIGNMENT");
     r.border = f(u"BORDER");
-    r.tag = f(u"TAG");
-    r.pointer = f(u"POINTER");
+    TagAndPointer(f, r);
     f.Html(r.html);
     r.valueIsHtml = f(u"HTML.VALUEISHTML");
     r.appendedHtml = f(u"HTML.APPENDEDHTML");
@@ -1032,9 +1036,7 @@ RP_API void rpInfoColumn(RPInfoScan* scan, RPInfoObject object, RPInfoColumnReco
                                   (part.columnFlags.Has(ColumnFlag::CriteriaOverrideEdit) ? 0x40 : 0) |
                                   (part.columnFlags.Has(ColumnFlag::CrosstabRepeat) ? 0x20 : 0) |
                                   (o.flags.Has(ObjectFlag::RightToLeft) ? 0x10 : 0));
-    r.accessibleDescription = f(u"ACCESSIBLEDESCRIPTION");
-    r.accessibleName = f(u"ACCESSIBLENAME");
-    r.accessibleRole = f.Role();
+    Accessible(f, r);
     if (const RPColumnInk* ink = part.ink.get()) {
       r.inkColour = ink->colour;
       r.inkHeight = ink->height;
@@ -1058,8 +1060,7 @@ RP_API void rpInfoButton(RPInfoScan* scan, RPInfoObject object, RPInfoButtonReco
     r.width = f.Of(part.width);
     r.height = f.Of(part.height);
     r.text = f.Of(part.text);
-    r.tag = f(u"TAG");
-    r.pointer = f(u"POINTER");
+    TagAndPointer(f, r);
     r.fileName = f.Of(part.fileName);
     r.action = f.Of(part.action);
     r.vTextAlign = f.Of(part.vTextAlign);
@@ -1083,8 +1084,7 @@ RP_API void rpInfoGroupBox(RPInfoScan* scan, RPInfoObject object, RPInfoGroupBox
     r.height = f.Of(part.height);
     r.text = f.Of(part.text);
     r.border = f.Of(part.border);
-    r.tag = f(u"TAG");
-    r.pointer = f(u"POINTER");
+    TagAndPointer(f, r);
     LayoutSwitches(f, &r.resizeable, true);
     r.rightToLeft = f.Flag(ObjectFlag::RightToLeft);
     Accessible(f, r, part);
@@ -1097,8 +1097,7 @@ RP_API void rpInfoReport(RPInfoScan* scan, RPInfoObject object, RPInfoReportReco
     Place(f, r, part);
     r.criteria = f.Plain(part.criteria);
     r.dataObject = f.Plain(part.dataObject);
-    r.tag = f(u"TAG");
-    r.pointer = f(u"POINTER");
+    TagAndPointer(f, r);
     r.border = f.Of(part.border);
     if (part.nestArguments) {
       std::vector<std::u16string> texts;
@@ -1129,8 +1128,7 @@ RP_API void rpInfoBlob(RPInfoScan* scan, RPInfoObject object, RPInfoBlobRecord* 
     r.templateFile = f.Of(part.templateFile);
     r.oleClass = f.Of(part.oleClass);
     r.clientName = f.Of(part.clientName);
-    r.tag = f(u"TAG");
-    r.pointer = f(u"POINTER");
+    TagAndPointer(f, r);
     r.border = f.Of(part.border);
     LayoutSwitches(f, &r.resizeable, false);
     Accessible(f, r, part);
@@ -1141,8 +1139,7 @@ RP_API void rpInfoOle(RPInfoScan* scan, RPInfoObject object, RPInfoOleRecord* re
   FillRecord(scan, object, record, {ObjectKind::Ole}, [](Filler& f, RPInfoOleRecord& r, RPObjectRecord& o) {
     const RPOlePart& part = o.KindPart<RPOlePart>();
     Place(f, r, part);
-    r.tag = f(u"TAG");
-    r.pointer = f(u"POINTER");
+    TagAndPointer(f, r);
     r.border = f.Of(part.border);
     r.target = f.Of(part.target);
     r.groupBy = f.Of(part.groupBy);
@@ -1220,8 +1217,7 @@ RP_API void rpInfoGraph(RPInfoScan* scan, RPInfoObject object, RPInfoGraphRecord
              display(GraphDispGroup::CategoryLabel));
     FillAxis(f, r.valuesAxis, part.valuesAxis, display(GraphDispGroup::Values), display(GraphDispGroup::ValuesLabel));
     FillDisplay(f, r.legendDisplay, display(GraphDispGroup::Legend));
-    r.tag = f(u"TAG");
-    r.pointer = f(u"POINTER");
+    TagAndPointer(f, r);
     r.series = f.Of(part.series);
     r.seriesSort = f.Of(part.seriesSort);
     r.category = f.Of(part.category);
