@@ -342,6 +342,7 @@ class InfoPresentation : public EngineFixture {
     const InstanceHandle handle = AdoptDefinition(text.str());
     instance_ = ResolveInstance(handle);
     if (instance_ == nullptr) return record;
+    rpInfoEnd(&scan_);
     rpInfoBegin(O(handle), &scan_);  // its texts live until the scan ends
     rpInfoRecordpane(&scan_, &record);
     return record;
@@ -406,6 +407,23 @@ TEST_F(InfoPresentation, TheWebPageSettings) {
   ASSERT_EQ(record.selfLinkArguments->count, 2);
   EXPECT_EQ(Text(record.selfLinkArguments->items[0]), "page\t'1'");
   EXPECT_EQ(Text(record.selfLinkArguments->items[1]), "sort\t'title'");
+}
+
+TEST_F(InfoPresentation, TheCrosstabStylesTableCarriesItsOwnTexts) {
+  Read("crosstab-static.rps");
+  ASSERT_NE(instance_, nullptr);
+  const std::vector<std::u16string>& texts = instance_->table->crosstabData;
+  ASSERT_FALSE(texts.empty());
+  RPInfoTableRecord table;
+  rpInfoTable(&scan_, &table);
+  ASSERT_NE(table.crosstabData, nullptr);
+  ASSERT_EQ(table.crosstabData->count, static_cast<int32_t>(texts.size()));
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    EXPECT_EQ(Text(table.crosstabData->items[i]), runtime::Utf16ToUtf8(texts[i])) << i;
+  }
+  Read("tabular.rps");
+  rpInfoTable(&scan_, &table);
+  EXPECT_EQ(table.crosstabData, nullptr);
 }
 
 }  // namespace
