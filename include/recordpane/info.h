@@ -713,7 +713,7 @@ typedef struct RPInfoOleRecord {
   const RPChar* groupBy;
   int32_t storedDataIndex; /* run time: 1-based among the compiled form's data blocks, 0 without stored data */
   const RPChar* clientName;
-  int32_t objectType;  /* run time: the kind of document the object holds */
+  int32_t objectType;  /* the type the clause gives the object */
   int16_t runReserved; /* 0 */
   int32_t activation;
   int32_t displayType;

@@ -72,7 +72,9 @@ constexpr const char* kEveryKind =
     " shadecolor=\"8\" spacing=\"100\" depth=\"50\" elevation=\"20\" rotation=\"-20\" perspective=\"2\"\n"
     " overlappercent=\"0\" legend.dispattr.textcolor=\"128\" category.dispattr.alignment=\"2\"\n"
     " values.labeldispattr.format=\"0.0\" pie.dispattr.font.face=\"DejaVu Sans\" series.majorgridline=\"1\"\n"
-    " tag=\"gr\")\n";
+    " tag=\"gr\")\n"
+    "ole(name=chart band=summary x=\"260\" y=\"4\" width=\"200\" height=\"60\" target=\"kind\" groupby=\"kind\"\n"
+    " range=0 activation=1 clientname=\"Books chart\" border=\"1\" tag=\"o\")\n";
 
 std::string Text(const RPChar* text) {
   return text != nullptr ? runtime::Utf16ToUtf8(reinterpret_cast<const char16_t*>(text)) : std::string("<none>");
@@ -256,6 +258,14 @@ TEST_F(InfoRecords, PicturesButtonsBoxesReportsAndBlobs) {
   Check<RPInfoBlobRecord>("photo", rpInfoBlob,
                           {TEXT("table", table), TEXT("keyclause", keyClause), TEXT("clientname", clientName),
                            TEXT("oleclass", oleClass), TEXT("border", border), TEXT("x", x), TEXT("tag", tag)});
+}
+
+TEST_F(InfoRecords, TheOleObject) {
+  Check<RPInfoOleRecord>(
+      "chart", rpInfoOle,
+      {TEXT("x", x), TEXT("y", y), TEXT("width", width), TEXT("height", height), TEXT("target", target),
+       TEXT("groupby", groupBy), TEXT("clientname", clientName), TEXT("border", border), TEXT("tag", tag),
+       NUMBER("activation", activation), NUMBER("range", range), NUMBER("displaytype", displayType)});
 }
 
 TEST_F(InfoRecords, TheGraphWithItsAxesAndDisplays) {
