@@ -29,7 +29,8 @@ constexpr const char* kEveryKind =
     "footer(height=20)\n"
     "table(column=(type=long name=id dbname=\"id\" key=yes) column=(type=char(20) name=kind dbname=\"kind\")\n"
     " column=(type=decimal(2) name=price dbname=\"price\") column=(type=long name=code dbname=\"code\")\n"
-    " column=(type=blob name=pic dbname=\"t.pic\") column=(type=char(9) name=flag dbname=\"flag\"))\n"
+    " column=(type=blob name=pic dbname=\"t.pic\") column=(type=char(9) name=flag dbname=\"flag\")\n"
+    " column=(type=blob name=ink dbname=\"t.ink\") column=(type=char(40) name=memo dbname=\"memo\"))\n"
     "text(name=caption band=header visible=\"1\" x=\"1\" y=\"2\" width=\"30\" height=\"9\" text=\"Kase & Brot\" "
     "color=\"255\"\n"
     " alignment=\"2\" border=\"1\" tag=\"t1\" font.face=\"Liberation Sans\" font.height=\"-10\" font.weight=\"700\"\n"
@@ -74,7 +75,12 @@ constexpr const char* kEveryKind =
     " values.labeldispattr.format=\"0.0\" pie.dispattr.font.face=\"DejaVu Sans\" series.majorgridline=\"1\"\n"
     " tag=\"gr\")\n"
     "ole(name=chart band=summary x=\"260\" y=\"4\" width=\"200\" height=\"60\" target=\"kind\" groupby=\"kind\"\n"
-    " range=0 activation=1 clientname=\"Books chart\" border=\"1\" tag=\"o\")\n";
+    " range=0 activation=1 clientname=\"Books chart\" border=\"1\" tag=\"o\")\n"
+    "inkpic(name=note band=detail id=7 x=\"350\" y=\"6\" width=\"160\" height=\"72\" table=\"t\"\n"
+    " keyclause=\"id = :id\" backimage=\"back\" inkpic.picturesizemode=3 ink.color=12582912 ink.width=80\n"
+    " border=\"2\" tag=\"i\")\n"
+    "column(name=memo band=detail id=8 x=\"12\" y=\"120\" width=\"240\" height=\"17\" inkedit.limit=40\n"
+    " inkedit.factoid=\"DEFAULT\" inkedit.recognitiontimer=900)\n";
 
 std::string Text(const RPChar* text) {
   return text != nullptr ? runtime::Utf16ToUtf8(reinterpret_cast<const char16_t*>(text)) : std::string("<none>");
@@ -258,6 +264,20 @@ TEST_F(InfoRecords, PicturesButtonsBoxesReportsAndBlobs) {
   Check<RPInfoBlobRecord>("photo", rpInfoBlob,
                           {TEXT("table", table), TEXT("keyclause", keyClause), TEXT("clientname", clientName),
                            TEXT("oleclass", oleClass), TEXT("border", border), TEXT("x", x), TEXT("tag", tag)});
+}
+
+TEST_F(InfoRecords, TheInkPictureAndAnInkEditColumn) {
+  Check<RPInfoInkpicRecord>("note", rpInfoInkpic,
+                            {TEXT("x", x), TEXT("width", width), TEXT("table", table), TEXT("keyclause", keyClause),
+                             TEXT("backimage", backImage), TEXT("border", border), TEXT("tag", tag),
+                             NUMBER("inkpic.picturesizemode", pictureSizeMode), NUMBER("ink.color", inkColour),
+                             NUMBER("ink.width", inkWidth)});
+  Check<RPInfoColumnRecord>("memo", rpInfoColumn,
+                            {NUMBER("inkedit.limit", limit), TEXT("inkedit.factoid", inkEditFactoid),
+                             NUMBER("inkedit.recognitiontimer", inkEditRecognitionTimer)});
+  RPInfoColumnRecord record;
+  rpInfoColumn(&scan_, objects_["memo"], &record);
+  EXPECT_EQ(record.editStyle & 0xFF, RP_INFO_EDIT_INKEDIT);
 }
 
 TEST_F(InfoRecords, TheOleObject) {
