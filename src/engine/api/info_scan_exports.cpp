@@ -1256,7 +1256,7 @@ RP_API void rpInfoCrosstab(RPInfoScan* scan, RPInfoObject object, RPInfoCrosstab
     record->columns = f.Of(part.columns);
     record->rows = f.Of(part.rows);
     record->values = f.Of(part.values);
-    record->sourceNames = reinterpret_cast<RPCrosstabSourceList*>(rpHandOutCrosstabSourceNames(*state->described));
+    record->sourceNames = reinterpret_cast<RPCrosstabSourceList*>(rpHandOutCrosstabSourceNames(*state->described, o));
     std::uint8_t flags = record->flags & 0x3F;
     if (part.crosstabOnly != 0) flags |= 0x80;
     if (part.dynamic) flags |= 0x40;
