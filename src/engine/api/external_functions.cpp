@@ -11,8 +11,11 @@
 #include "engine/api/host_blocks.h"
 #include "engine/api/host_records.h"
 #include "engine/api/host_text.h"
+#include "engine/api/window_dc_exports.h"
+#include "engine/control/control_paint.h"
 #include "engine/core/band_record.h"
 #include "engine/core/band_walk.h"
+#include "engine/core/graph_cache.h"
 #include "engine/core/group_record.h"
 #include "engine/core/host_call_in.h"
 #include "engine/data/item_operations.h"
@@ -616,6 +619,29 @@ std::int32_t SharedCall1023(Self*, intptr_t value) {
   return 1;
 }
 
+// The control paints itself into the host's context as laid out for the rectangle's size; the size it had, and the
+// host's paint event, come back afterwards.
+std::int32_t PaintIntoRect(Self*, ::RPObject object, void* dc, const std::int32_t* rect) {
+  return Raw(object, [&](RPInstance& instance) -> std::int32_t {
+    constexpr std::uint32_t kPaintEvent = 0x800000u;
+    const auto edge = [&](int i) { return rect != nullptr ? static_cast<std::int16_t>(rect[i] & 0xFFFF) : 0; };
+    const platform::Rect area{edge(0), edge(1), edge(2), edge(3)};
+    const int width = instance.view.clientWidth;
+    const int height = instance.view.clientHeight;
+    const bool eventOn = (instance.events.firstMask & kPaintEvent) != 0;
+    instance.events.firstMask &= ~kPaintEvent;
+    platform::DeviceContext* target = rpResolveHostDc(static_cast<RPHdc>(dc));
+    if (instance.window && target != nullptr && instance.presentation != nullptr) {
+      rpPaintPrepareView(instance, area.Width(), area.Height());
+      rpPaintInto(instance, *target, area, std::nullopt, true);
+    }
+    if (eventOn) instance.events.firstMask |= kPaintEvent;
+    if (instance.presentation != nullptr && instance.window) rpPaintPrepareView(instance, width, height);
+    rpDestroyGraphs(instance);
+    return 1;
+  });
+}
+
 std::int32_t DestroyGraphAnchors(Self*, ::RPObject object) {
   return Presented(object, [&](RPInstance& instance) -> std::int32_t {
     rpDestroyGraphAnchors(instance);
@@ -937,7 +963,7 @@ constexpr IKF_RP_ExternalFunctionsTable kTable{
     .DecimalFromText = DecimalFromText,
     .DecimalToText = DecimalToText,
     .GetSourceKindByte = GetSourceKindByte,
-    .PaintIntoRect = Unhandled<Self>,
+    .PaintIntoRect = PaintIntoRect,
     .SetHTMLGenRuntimeWord21 = Unhandled<Self>,
     .GetColumnCount = GetColumnCount,
     .GetColumnName = GetColumnName,

@@ -527,6 +527,52 @@ static void PrintedPicture(IKF_RP_ExternalFunctions* x, RPObject painted, RPHwnd
   remove(pictureFile);
 }
 
+/* Whether two files hold the same bytes. */
+static int SameFiles(const char* first, const char* second) {
+  static char a[1 << 20], b[1 << 20];
+  size_t lengthA = 0, lengthB = 0;
+  FILE* file = fopen(first, "rb");
+  if (file == NULL) return 0;
+  lengthA = fread(a, 1, sizeof a, file);
+  fclose(file);
+  file = fopen(second, "rb");
+  if (file == NULL) return 0;
+  lengthB = fread(b, 1, sizeof b, file);
+  fclose(file);
+  return lengthA > 0 && lengthA == lengthB && memcmp(a, b, lengthA) == 0;
+}
+
+/* The control painted into a memory context of the host is the picture the snapshot paints, and the control keeps
+ * its own size afterwards; a context the host did not make is not painted into. */
+static void PaintedIntoMemory(IKF_RP_ExternalFunctions* x, RPObject object, RPHwnd window, RPObject freed) {
+  const IKF_RP_ExternalFunctionsTable* t = x->table;
+  const int32_t whole[4] = {0, 0, 300, 200};
+  const int32_t small[4] = {0, 0, 120, 40};
+  RPHdc dc = rpwCreateMemoryDC(300, 200);
+  RPHdc tiny = rpwCreateMemoryDC(120, 40);
+  CHECK(dc != NULL && tiny != NULL);
+  CHECK(rpwCreateMemoryDC(0, 10) == NULL && rpwCreateMemoryDC(10, -1) == NULL);
+  CHECK(t->PaintIntoRect(x, NULL, dc, whole) == 0);
+  CHECK(t->PaintIntoRect(x, freed, dc, whole) == 0);
+  CHECK(t->PaintIntoRect(x, object, tiny, small) == 1);
+  CHECK(t->PaintIntoRect(x, object, dc, whole) == 1);
+  CHECK(rpPaintToPng(window, "./c99_callin_snapshot.png") == 1);
+  CHECK(rpwWriteMemoryDCPng(dc, "./c99_callin_memory.png") == 1);
+  CHECK(SameFiles("./c99_callin_snapshot.png", "./c99_callin_memory.png"));
+  CHECK(rpwWriteMemoryDCPng(tiny, "./c99_callin_tiny.png") == 1);
+  CHECK(!SameFiles("./c99_callin_tiny.png", "./c99_callin_memory.png"));
+  /* A handle of no memory context: the slot paints nothing, the doors refuse it. */
+  CHECK(t->PaintIntoRect(x, object, (void*)&failures, whole) == 1);
+  CHECK(rpwWriteMemoryDCPng((RPHdc)&failures, "./c99_callin_none.png") == 0);
+  CHECK(rpwDeleteMemoryDC(dc) == 1 && rpwDeleteMemoryDC(dc) == 0 && rpwDeleteMemoryDC(tiny) == 1);
+  CHECK(rpwWriteMemoryDCPng(dc, "./c99_callin_none.png") == 0);
+  if (getenv("RP_KEEP_PICTURES") == NULL) {
+    remove("./c99_callin_snapshot.png");
+    remove("./c99_callin_memory.png");
+    remove("./c99_callin_tiny.png");
+  }
+}
+
 /* Seeded calls of the slots that take an object, a number and an out value, with live, null and freed handles and
  * null outs: none may crash or read freed memory. */
 /* ---- A result set of the host's own: two rows of every column type. ---- */
@@ -859,6 +905,7 @@ int main(void) {
     WithObject(s, object);
     ExternalWithObject(x, s, object);
     PrintedPicture(x, object, window);
+    PaintedIntoMemory(x, object, window, freed);
     RandomCalls(s, object, freed);
     {
       /* A second object on its own window, which a rebuild replaces. */
