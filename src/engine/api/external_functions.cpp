@@ -25,10 +25,14 @@
 #include "engine/data/table_record.h"
 #include "engine/expr/compile_expression.h"
 #include "engine/expr/expr_context.h"
+#include "engine/gobs/column_gob.h"
 #include "engine/gobs/graph_gob.h"
 #include "engine/gobs/object_record.h"
 #include "engine/graph/graph_object_anchors.h"
+#include "engine/layout/object_walk.h"
+#include "platform/window/styles.h"
 #include "recordpane/callin.h"
+#include "recordpane/control.h"
 #include "recordpane/info.h"
 #include "recordpane/messages.h"
 #include "recordpane/recordpane.h"
@@ -266,10 +270,11 @@ std::int32_t TextLength(::RPObject object, std::int32_t row, std::int32_t column
                         std::int32_t original, std::int32_t* out, TextForm form, bool computedWithout,
                         std::int32_t* status) {
   const std::int32_t handled = Enter(object, -1, [&](RPInstance& instance) -> std::int32_t {
+    const auto format = form == TextForm::Display ? ColumnDisplayFormat(instance, column) : nullptr;
     const int code = OnItems(instance, [&](RPTableRecord& table) {
       std::u16string text;
       const int read = form == TextForm::Display
-                           ? rpGetItemDataEx(table, row, column, buffer, original != 0, nullptr, text)
+                           ? rpGetItemDataEx(table, row, column, buffer, original != 0, format.get(), text)
                            : rpItemString(table, row, column, buffer, original != 0, text);
       if (read < 0) return read;
       const bool terminated = !(computedWithout && rpIsComputedFieldId(column));
@@ -391,10 +396,16 @@ std::int32_t LoadDataStorage(Self*, ::RPObject object, RPStorageHandle storage, 
 
 std::int32_t GetPresentationKind(Self*, ::RPObject object, std::int32_t* out) {
   return Raw(object, [&](RPInstance& instance) -> std::int32_t {
-    // TODO: an instance of more than one crosstab or composite level reports 7, once that count is kept.
     static constexpr std::array<std::int32_t, 10> kKinds{1, 2, 6, 4, 8, 9, 0, 0, 10, 11};
     const auto code = static_cast<std::size_t>(instance.presentationStyle);
-    Put(out, code < kKinds.size() ? kKinds[code] : 0);
+    // A crosstab or composite of more than one level is a kind of its own.
+    const bool levelled = instance.presentationStyle == PresentationStyle::Crosstab ||
+                          instance.presentationStyle == PresentationStyle::Composite;
+    if (levelled && instance.groups.size() > 1) {
+      Put(out, 7);
+    } else {
+      Put(out, code < kKinds.size() ? kKinds[code] : 0);
+    }
     return 1;
   });
 }
@@ -461,6 +472,85 @@ std::int32_t GetStyleWord(Self*, ::RPObject object, std::uint32_t* out, intptr_t
 std::int32_t SetStyleWord(Self*, ::RPObject object, std::uint32_t style, intptr_t) {
   return Raw(object, [&](RPInstance& instance) -> std::int32_t {
     instance.style.AssignBits(style);
+    return 1;
+  });
+}
+
+// Right to left: the style word's bit, the window's reading order and every column object follow the flag.
+std::int32_t SetRightToLeft(Self*, ::RPObject object, std::int32_t flag, intptr_t) {
+  return Raw(object, [&](RPInstance& instance) -> std::int32_t {
+    constexpr std::uint32_t kStyleBit = 0x800u;
+    constexpr std::uintptr_t kReading = 0x7000u;      // right-aligned, right-to-left reading, scroll bar left
+    constexpr std::uintptr_t kLayoutRtl = 0x400000u;  // the mirrored layout of the tree styles
+    const bool on = (flag & 0xFF) != 0;
+    const bool tree = instance.presentationStyle == PresentationStyle::Tree ||
+                      instance.presentationStyle == PresentationStyle::GridTree;
+    std::uint32_t style = instance.style.Bits();
+    style = on ? style | kStyleBit : style & ~kStyleBit;
+    if (instance.window) {
+      auto ex = static_cast<std::uintptr_t>(platform::GetWindowLongPtr(instance.window, platform::GWL_EXSTYLE));
+      if (on) {
+        ex = tree ? (ex & ~kReading) | kLayoutRtl : ex | kReading;
+      } else {
+        ex &= tree ? ~kLayoutRtl : ~kReading;
+      }
+      platform::SetWindowLongPtr(instance.window, platform::GWL_EXSTYLE, static_cast<std::intptr_t>(ex));
+      ::rpStyleChange(WindowHandle(instance), style);
+    }
+    instance.style.AssignBits(style);
+    if (instance.presentation != nullptr) {
+      rpFindObjectIf(instance, [&](RPInstance&, RPObjectRecord& record) {
+        if (record.kind == ObjectKind::Column) record.flags.Set(ObjectFlag::RightToLeft, on);
+        return false;
+      });
+    }
+    return 1;
+  });
+}
+
+// Each column object whose editor record holds a live editor window, in the walk of the objects.
+template <class Visit>
+void ForEachEditChild(RPInstance& instance, Visit&& visit) {
+  if (instance.presentation == nullptr) return;
+  rpFindObjectIf(instance, [&](RPInstance&, RPObjectRecord& record) {
+    if (record.kind != ObjectKind::Column || record.part == nullptr) return false;
+    const std::int16_t index = static_cast<const RPColumnPart&>(*record.part).editRecord;
+    if (index < 0 || static_cast<std::size_t>(index) >= instance.editRecords.size()) return false;
+    const platform::Hwnd editor = instance.editRecords[static_cast<std::size_t>(index)].editor;
+    if (editor && platform::IsWindow(editor)) visit(record, editor);
+    return false;
+  });
+}
+
+std::int32_t CountEditChildWindows(Self*, ::RPObject object, std::int16_t* count) {
+  return Raw(object, [&](RPInstance& instance) -> std::int32_t {
+    std::int16_t found = 0;
+    ForEachEditChild(instance, [&](RPObjectRecord&, platform::Hwnd) { ++found; });
+    Put(count, found);
+    return 1;
+  });
+}
+
+std::int32_t ListEditChildWindows(Self*, ::RPObject object, RPHwnd* windows) {
+  return Raw(object, [&](RPInstance& instance) -> std::int32_t {
+    std::size_t i = 0;
+    if (windows != nullptr) {
+      ForEachEditChild(instance, [&](RPObjectRecord&, platform::Hwnd editor) {
+        windows[i++] = static_cast<RPHwnd>(editor.ToParam());
+      });
+    }
+    return 1;
+  });
+}
+
+std::int32_t ListEditChildObjects(Self*, ::RPObject object, const RPChar** names) {
+  return Raw(object, [&](RPInstance& instance) -> std::int32_t {
+    std::size_t i = 0;
+    if (names != nullptr) {
+      ForEachEditChild(instance, [&](RPObjectRecord& record, platform::Hwnd) {
+        names[i++] = reinterpret_cast<const RPChar*>(record.name.c_str());
+      });
+    }
     return 1;
   });
 }
@@ -953,8 +1043,7 @@ constexpr IKF_RP_ExternalFunctionsTable kTable{
     .SetDateNames = SetDateNames,
     .SetPresentationText = SetPresentationText,
     .GetChildKind = GetChildKind,
-    // TODO: the right-to-left switch of a live control is not built yet.
-    .SetRightToLeft = Unhandled<Self>,
+    .SetRightToLeft = SetRightToLeft,
     .GetStyleWord = GetStyleWord,
     .SetStyleWord = SetStyleWord,
     // TODO: the graph, dialog and paint slots below wait for their sides to be reachable from here.
@@ -1000,10 +1089,10 @@ constexpr IKF_RP_ExternalFunctionsTable kTable{
     .IsQueryMode = IsQueryMode,
     .ConvertItemText = Unhandled<Self>,
     .AddQueryCriterion = Unhandled<Self>,
-    .CountEditChildWindows = Unhandled<Self>,
-    .ListEditChildWindows = Unhandled<Self>,
+    .CountEditChildWindows = CountEditChildWindows,
+    .ListEditChildWindows = ListEditChildWindows,
     .HasGraphObject = HasGraphObject,
-    .ListEditChildObjects = Unhandled<Self>,
+    .ListEditChildObjects = ListEditChildObjects,
     .GetHTMLGenRuntimeWord3 = Unhandled<Self>,
     .SetHTMLGenRuntimeWord3 = Unhandled<Self>,
     .GraphClickedObject = Unhandled<Self>,

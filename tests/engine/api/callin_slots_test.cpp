@@ -1,0 +1,255 @@
+// Call-in slots that do more than forward: a control rebuilt from a state image in its template's place, the
+// display text of an item, the reset and the preview mark, the right-to-left switch and the editor children.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/api/create_window.h"
+#include "engine/api/engine_fixture.h"
+#include "engine/core/instance.h"
+#include "engine/core/instance_table.h"
+#include "engine/data/table_record.h"
+#include "engine/gobs/object_record.h"
+#include "engine/layout/object_walk.h"
+#include "platform/window/styles.h"
+#include "platform/window/window_system.h"
+#include "recordpane/callin.h"
+#include "recordpane/recordpane.h"
+#include "recordpane/script.h"
+#include "recordpane/window.h"
+#include "runtime/script/script_context.h"
+#include "support/compile_fixture.h"
+
+namespace rp::testing {
+namespace {
+
+constexpr const char* kDefinition =
+    "release 11.5;\nrecordpane(units=1)\nheader(height=0)\ndetail(height=20)\nsummary(height=0)\nfooter(height=0)\n"
+    "table(column=(type=long name=id dbname=\"t.id\" key=yes) column=(type=char(40) name=Name dbname=\"t.name\")"
+    " column=(type=decimal(2) name=Amount dbname=\"t.amount\"))\n"
+    "column(band=detail id=1 x=\"0\" y=\"0\" height=\"16\" width=\"40\" name=id tabsequence=10)\n"
+    "column(band=detail id=2 x=\"50\" y=\"0\" height=\"16\" width=\"100\" name=Name tabsequence=20)\n"
+    "column(band=detail id=3 x=\"160\" y=\"0\" height=\"16\" width=\"80\" name=Amount format=\"#,##0.00\" "
+    "tabsequence=32766)\n"
+    "data(3 \"B & Co\" 1234.5 1 \"plain\" -7 2 null null)\n";
+
+const RPChar* R(const char16_t* text) {
+  return reinterpret_cast<const RPChar*>(text);
+}
+
+std::u16string Units(const RPChar* text) {
+  return text != nullptr ? std::u16string(reinterpret_cast<const char16_t*>(text)) : std::u16string();
+}
+
+class CallinSlots : public EngineFixture {
+ protected:
+  void TearDown() override {
+    if (s != nullptr) s->table->Release(s);
+    if (x != nullptr) x->table->Release(x);
+    EngineFixture::TearDown();
+  }
+
+  // A compiled instance on a control window of the host at the given place.
+  InstanceHandle Control(int left, int top, platform::Hwnd* window = nullptr) {
+    Compiled compiled = Compile(kDefinition);
+    EXPECT_TRUE(compiled.instance) << compiled.error;
+    if (!compiled.instance) return 0;
+    const InstanceHandle handle = AdoptInstance(std::move(compiled.instance));
+    handles.push_back(handle);
+    RPCreateWindowArgs args;
+    args.style = platform::WS_CHILD | platform::WS_VISIBLE;
+    args.x = left;
+    args.y = top;
+    args.width = 260;
+    args.height = 90;
+    args.parent = parent;
+    args.id = 7;
+    const platform::Hwnd made = rpCreateControlWindow(*ResolveInstance(handle), args);
+    EXPECT_TRUE(made);
+    if (window != nullptr) *window = made;
+    return handle;
+  }
+
+  std::u16string DisplayText(InstanceHandle handle, int row, int column, std::int32_t* status) {
+    RPChar text[64] = {};
+    s->table->GetItemDataEx(s, O(handle), row, column, text, 64, 0, 0, status);
+    return Units(text);
+  }
+
+  IKF_RP_SemanticFunctions* s = CreateSemanticFunctions();
+  IKF_RP_ExternalFunctions* x = CreateExternalFunctions();
+};
+
+TEST_F(CallinSlots, ARebuiltControlTakesItsTemplatesPlaceAndZOrderAndTheHostObjectStandsForIt) {
+  platform::Hwnd below, templateWindow, above;
+  Control(5, 5, &below);
+  const InstanceHandle old = Control(30, 120, &templateWindow);
+  Control(60, 20, &above);
+  ASSERT_TRUE(below && templateWindow && above);
+  const platform::Hwnd before = platform::GetWindow(templateWindow, platform::GW_HWNDPREV);
+  ASSERT_TRUE(before);
+
+  void* image = nullptr;
+  std::int32_t saved = 0, length = 0;
+  ASSERT_EQ(s->table->SaveStateToBlob(s, O(old), &image, &saved, &length), 1);
+  ASSERT_NE(image, nullptr);
+
+  RPScriptContext* script = rpScriptContextCreate();
+  const std::uintptr_t hostObject = rpScriptHostObjectCreate(script);
+  RPStorageHandle storage = nullptr;
+  ::RPObject made = nullptr;
+  RPHwnd madeWindow = 0;
+  std::int32_t result = 0;
+  ASSERT_EQ(s->table->CreateRecordpane(s, O(old), 0, image, length, 0, script, static_cast<intptr_t>(hostObject), 42,
+                                       &storage, &made, &madeWindow, &result),
+            1);
+  ASSERT_GE(result, 0);
+  ASSERT_NE(made, nullptr);
+  const platform::Hwnd rebuilt = platform::Hwnd::FromParam(static_cast<std::uintptr_t>(madeWindow));
+  ASSERT_TRUE(rebuilt);
+
+  // Same parent and rectangle as the template, directly behind the window that stood before it.
+  EXPECT_EQ(platform::GetParent(rebuilt), parent);
+  const platform::Rect want = platform::GetWindowRect(templateWindow);
+  const platform::Rect got = platform::GetWindowRect(rebuilt);
+  EXPECT_EQ(got.left, want.left);
+  EXPECT_EQ(got.top, want.top);
+  EXPECT_EQ(got.Width(), want.Width());
+  EXPECT_EQ(got.Height(), want.Height());
+  EXPECT_EQ(platform::GetWindow(rebuilt, platform::GW_HWNDPREV), before);
+  EXPECT_EQ(platform::GetWindowLongPtr(rebuilt, platform::GWLP_ID), 7);
+
+  // The rows came with it, and the host's script object now stands for the new control.
+  std::int32_t rows = 0;
+  EXPECT_EQ(s->table->RowCount(s, made, &rows), 1);
+  EXPECT_EQ(rows, 3);
+  RPInstance* instance = ResolveInstance(reinterpret_cast<InstanceHandle>(made));
+  ASSERT_NE(instance, nullptr);
+  EXPECT_EQ(instance->events.hostObject, hostObject);
+  const runtime::HostObject* bound = reinterpret_cast<runtime::ScriptContext*>(script)->FindHostObject(hostObject);
+  ASSERT_NE(bound, nullptr);
+  ASSERT_TRUE(bound->control.has_value());
+  EXPECT_EQ(bound->control->window, static_cast<std::uintptr_t>(madeWindow));
+  EXPECT_EQ(bound->control->instance, reinterpret_cast<std::uintptr_t>(made));
+  EXPECT_EQ(bound->control->value, 42);
+  if (const char* keep = std::getenv("RP_KEEP_PICTURES")) {
+    EXPECT_EQ(rpPaintToPng(madeWindow, (std::string(keep) + "/rebuilt.png").c_str()), 1);
+    EXPECT_EQ(rpPaintToPng(H(templateWindow), (std::string(keep) + "/template.png").c_str()), 1);
+  }
+
+  rpReleaseStorage(storage);
+  rpFree(made);
+  x->table->FreeMemory(x, O(old), image);
+  rpScriptContextFree(script);
+}
+
+TEST_F(CallinSlots, TheDisplayTextOfAnItemGoesThroughItsColumnsOwnFormat) {
+  const InstanceHandle handle = Control(0, 0);
+  std::int32_t status = 5;
+  EXPECT_EQ(DisplayText(handle, 1, 3, &status), u"1,234.50");
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(DisplayText(handle, 2, 3, &status), u"-7.00");
+  // A null amount has no text; a column without a format shows through its type's default.
+  DisplayText(handle, 3, 3, &status);
+  EXPECT_EQ(status, -6);
+  std::int32_t out = 0;
+  ASSERT_EQ(s->table->SetItemFromText(s, O(handle), 2, 2, 0, R(u"\u00C4rger\tTab"), &out), 1);
+  EXPECT_EQ(DisplayText(handle, 2, 2, &status), u"\u00C4rger\tTab");
+  // The display length counts the formatted text and its terminator.
+  std::int32_t length = 0;
+  EXPECT_EQ(x->table->GetItemDisplayTextLength(x, O(handle), 1, 3, 0, 0, &length), 1);
+  EXPECT_EQ(length, 9);
+}
+
+TEST_F(CallinSlots, ResetFiltersAndSortsTheRowsAgainAndThePreviewMarkShowsPages) {
+  platform::Hwnd window;
+  const InstanceHandle handle = Control(0, 0, &window);
+  RPInstance& instance = *ResolveInstance(handle);
+  std::int32_t out = 0;
+  RPChar* error = nullptr;
+  ASSERT_EQ(s->table->rpModify(s, O(handle), R(u"recordpane.table.filter='id > 1'"), &error), 1);
+  EXPECT_EQ(error, nullptr);
+  EXPECT_EQ(s->table->RowCount(s, O(handle), &out), 1);
+  EXPECT_EQ(out, 3);  // the filter text alone filters nothing yet
+  EXPECT_EQ(s->table->Reset(s, O(handle)), 1);
+  EXPECT_EQ(s->table->RowCount(s, O(handle), &out), 1);
+  EXPECT_EQ(out, 2);
+  EXPECT_EQ(s->table->FilteredCount(s, O(handle), &out), 1);
+  EXPECT_EQ(out, 1);
+  EXPECT_EQ(s->table->Reset(s, nullptr), 0);
+
+  EXPECT_FALSE(instance.state.Has(State::PrintPreview));
+  out = 5;
+  EXPECT_EQ(s->table->MarkPreview(s, O(handle), &out), 1);
+  EXPECT_EQ(out, 0);
+  EXPECT_TRUE(instance.state.Has(State::PrintPreview));
+  EXPECT_EQ(s->table->MarkPreview(s, nullptr, &out), 0);
+  EXPECT_EQ(out, -13);
+}
+
+TEST_F(CallinSlots, RightToLeftReachesTheStyleWordTheWindowAndEveryColumnObject) {
+  platform::Hwnd window;
+  const InstanceHandle handle = Control(0, 0, &window);
+  RPInstance& instance = *ResolveInstance(handle);
+  const auto columnsRightToLeft = [&] {
+    int on = 0, columns = 0;
+    rpFindObjectIf(instance, [&](RPInstance&, RPObjectRecord& record) {
+      if (record.kind == ObjectKind::Column) {
+        ++columns;
+        on += record.flags.Has(ObjectFlag::RightToLeft) ? 1 : 0;
+      }
+      return false;
+    });
+    return columns == 3 ? on : -1;
+  };
+  ASSERT_EQ(x->table->SetRightToLeft(x, O(handle), 0x101, 0), 1);  // only the low byte counts
+  EXPECT_NE(instance.style.Bits() & 0x800u, 0u);
+  EXPECT_EQ(platform::GetWindowLongPtr(window, platform::GWL_EXSTYLE) & 0x7000, 0x7000);
+  EXPECT_EQ(columnsRightToLeft(), 3);
+  std::uint32_t style = 0;
+  EXPECT_EQ(x->table->GetStyleWord(x, O(handle), &style, 0), 1);
+  EXPECT_NE(style & 0x800u, 0u);
+
+  ASSERT_EQ(x->table->SetRightToLeft(x, O(handle), 0x100, 0), 1);
+  EXPECT_EQ(instance.style.Bits() & 0x800u, 0u);
+  EXPECT_EQ(platform::GetWindowLongPtr(window, platform::GWL_EXSTYLE) & 0x7000, 0);
+  EXPECT_EQ(columnsRightToLeft(), 0);
+  EXPECT_EQ(x->table->SetRightToLeft(x, nullptr, 1, 0), 0);
+}
+
+TEST_F(CallinSlots, TheEditorChildrenAreCountedAndListedByWindowAndByName) {
+  platform::Hwnd window;
+  const InstanceHandle handle = Control(0, 0, &window);
+  std::int32_t out = 0;
+  ASSERT_EQ(s->table->SetCurrentRowNumber(s, O(handle), 1, &out), 1);
+  ASSERT_EQ(s->table->SetCurrentColumnNumber(s, O(handle), 2, &out), 1);
+  std::int16_t count = -1;
+  ASSERT_EQ(x->table->CountEditChildWindows(x, O(handle), &count), 1);
+  ASSERT_GE(count, 1);
+  std::vector<RPHwnd> windows(static_cast<std::size_t>(count) + 1, RPHwnd{77});
+  std::vector<const ::RPChar*> names(static_cast<std::size_t>(count) + 1, nullptr);
+  EXPECT_EQ(x->table->ListEditChildWindows(x, O(handle), windows.data()), 1);
+  EXPECT_EQ(x->table->ListEditChildObjects(x, O(handle), names.data()), 1);
+  EXPECT_EQ(windows.back(), RPHwnd{77});  // as many entries as counted, no more
+  EXPECT_EQ(names.back(), nullptr);
+  bool nameSeen = false;
+  for (std::int16_t i = 0; i < count; ++i) {
+    EXPECT_EQ(platform::GetParent(
+                  platform::Hwnd::FromParam(static_cast<std::uintptr_t>(windows[static_cast<std::size_t>(i)]))),
+              window);
+    nameSeen = nameSeen || Units(names[static_cast<std::size_t>(i)]) == u"name";
+  }
+  EXPECT_TRUE(nameSeen);
+  count = 9;
+  EXPECT_EQ(x->table->CountEditChildWindows(x, nullptr, &count), 0);
+  EXPECT_EQ(count, 9);
+  EXPECT_EQ(x->table->ListEditChildWindows(x, O(handle), nullptr), 1);
+}
+
+}  // namespace
+}  // namespace rp::testing
