@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include "recordpane/callin.h"
+#include "recordpane/control.h"
 #include "recordpane/recordpane.h"
 #include "recordpane/resultset.h"
 #include "recordpane/window.h"
@@ -475,6 +476,18 @@ static int32_t Pictures(const RPChar* name, RPChar* buffer, int32_t capacity, in
   return 1;
 }
 
+static int webLoads = 0;
+
+/* Fetches "http://host/logo.png" into the picture file. */
+static int32_t WebLoad(const RPChar* name, RPChar* file, int32_t capacity) {
+  int32_t i;
+  ++webLoads;
+  if (!Same(name, "http://host/logo.png") || capacity < 64) return 0;
+  for (i = 0; pictureFile[i] != 0; ++i) file[i] = (RPChar)pictureFile[i];
+  file[i] = 0;
+  return 1;
+}
+
 /* Whether a file holds the text. */
 static int FileHolds(const char* path, const char* text) {
   static char bytes[1 << 20];
@@ -511,6 +524,26 @@ static void PrintedPicture(IKF_RP_ExternalFunctions* x, RPObject painted, RPHwnd
   CHECK(x->table->SetResourceCallback(x, object, Pictures) == 1);
   CHECK(rpPrintToPdf(window, "./c99_callin_named.pdf") == 1);
   CHECK(FileHolds("./c99_callin_named.pdf", "/Subtype /Image"));
+  /* A name that neither the file system nor a library has is asked of the host's web load callback. */
+  {
+    static const char webDefinition[] =
+        "release 10.5;\nrecordpane(units=1)\nheader(height=60)\ndetail(height=20)\n"
+        "table(column=(type=long name=id dbname=\"t.id\"))\n"
+        "bitmap(band=header x=\"10\" y=\"5\" width=\"120\" height=\"50\" filename=\"http://host/logo.png\" "
+        "name=logo)\n";
+    RPChar webSyntax[sizeof webDefinition];
+    RPObject web = rpCompile(Text(webDefinition, webSyntax, sizeof webDefinition), error, RP_CALLIN_TEXT_UNITS, NULL);
+    RPHwnd webWindow = web != NULL ? rpCreateWindow(NULL, NULL, 0, 0, 0, 300, 200, 0, 3, NULL, web) : 0;
+    CHECK(webWindow != 0);
+    CHECK(rpPrintToPdf(webWindow, "./c99_callin_web.pdf") == 1);
+    CHECK(!FileHolds("./c99_callin_web.pdf", "/Subtype /Image") && webLoads == 0);
+    CHECK(rpSetWebLoadCallback(webWindow, (intptr_t)WebLoad) == 0);
+    CHECK(rpPrintToPdf(webWindow, "./c99_callin_web.pdf") == 1);
+    CHECK(FileHolds("./c99_callin_web.pdf", "/Subtype /Image") && webLoads > 0);
+    rpFree(web);
+    rpwDestroyWindow(webWindow);
+    remove("./c99_callin_web.pdf");
+  }
   /* A child its host released answers as one, and its window no longer gives it out. */
   {
     int32_t kind = -1;
