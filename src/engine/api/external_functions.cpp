@@ -8,13 +8,16 @@
 #include <vector>
 
 #include "engine/api/callin_door.h"
+#include "engine/api/graph_image_callback.h"
 #include "engine/api/host_blocks.h"
 #include "engine/api/host_records.h"
 #include "engine/api/host_text.h"
 #include "engine/api/window_dc_exports.h"
 #include "engine/control/control_paint.h"
+#include "engine/control/recordpane_ctrl.h"
 #include "engine/core/band_record.h"
 #include "engine/core/band_walk.h"
+#include "engine/core/flag_word.h"
 #include "engine/core/graph_cache.h"
 #include "engine/core/group_record.h"
 #include "engine/core/host_call_in.h"
@@ -739,6 +742,121 @@ std::int32_t DestroyGraphAnchors(Self*, ::RPObject object) {
   });
 }
 
+// Words of the HTML generator's run-time record: 21 the graph-image callback, 3 the action row, 37 the node-id list,
+// 38 the selected node's text.
+template <class Work>
+std::int32_t OnWebRuntime(::RPObject object, Work&& work) {
+  return Raw(object, [&](RPInstance& instance) -> std::int32_t {
+    if (instance.presentation == nullptr) return 0;
+    instance.presentation->EnsureHelperObjects();
+    RPHTMLGenRuntime* runtime = rpHTMLGenRuntime(instance);
+    return runtime != nullptr ? work(instance, *runtime) : 0;
+  });
+}
+
+std::int32_t SetHTMLGenRuntimeWord21(Self*, ::RPObject object, intptr_t value) {
+  return OnWebRuntime(object, [&](RPInstance& instance, RPHTMLGenRuntime&) -> std::int32_t {
+    return rpKeepGraphImageCallback(instance, reinterpret_cast<RPGraphImageFunc>(value), 0) ? 1 : 0;
+  });
+}
+
+std::int32_t GetHTMLGenRuntimeWord3(Self*, ::RPObject object, intptr_t* out) {
+  return OnWebRuntime(object, [&](RPInstance&, RPHTMLGenRuntime& runtime) -> std::int32_t {
+    Put(out, runtime.actionRow);
+    return 1;
+  });
+}
+
+std::int32_t SetHTMLGenRuntimeWord3(Self*, ::RPObject object, intptr_t value) {
+  return OnWebRuntime(object, [&](RPInstance&, RPHTMLGenRuntime& runtime) -> std::int32_t {
+    runtime.actionRow = static_cast<std::int32_t>(value);
+    return 1;
+  });
+}
+
+std::int32_t RemoveWebNodeId(Self*, ::RPObject object, std::int32_t value) {
+  return OnWebRuntime(object, [&](RPInstance&, RPHTMLGenRuntime& runtime) -> std::int32_t {
+    if (runtime.keptRowList) {
+      auto& ids = *runtime.keptRowList;
+      if (const auto found = std::find(ids.begin(), ids.end(), value); found != ids.end()) ids.erase(found);
+    }
+    return 1;
+  });
+}
+
+std::int32_t AddWebNodeId(Self*, ::RPObject object, std::int32_t value) {
+  return OnWebRuntime(object, [&](RPInstance&, RPHTMLGenRuntime& runtime) -> std::int32_t {
+    if (!runtime.keptRowList) runtime.keptRowList.emplace();
+    auto& ids = *runtime.keptRowList;
+    ids.insert(std::find_if(ids.begin(), ids.end(), [&](std::int32_t id) { return id > value; }), value);
+    return 1;
+  });
+}
+
+std::int32_t SetWebNodeText(Self*, ::RPObject object, const RPChar* text) {
+  return OnWebRuntime(object, [&](RPInstance&, RPHTMLGenRuntime& runtime) -> std::int32_t {
+    const std::u16string_view given = HostText(text);
+    if (given.empty()) {
+      runtime.keptBlock.reset();
+    } else {
+      runtime.keptBlock = std::u16string(given);
+    }
+    return 1;
+  });
+}
+
+// While set, graphs show the graph engine's sample data in place of the rows' values.
+std::int32_t SetGraphSampleData(Self*, ::RPObject object, std::int32_t flag) {
+  return Raw(object, [&](RPInstance& instance) -> std::int32_t {
+    instance.state.Set(State::GraphSampleData, flag != 0);
+    return 1;
+  });
+}
+
+// The client script support file: the first byte's bits 0 to 3 choose the common, date and time, number and string
+// functions, the second byte's bits 0 and 1 client events and client scripting; the newer script form always.
+std::int32_t GenJSFile(Self*, const RPChar* file, std::uint8_t first, std::uint8_t second, std::int32_t* out) {
+  if (file == nullptr) {
+    Put(out, -1);
+    return 0;
+  }
+  const RPGenJSOptions options{.common = first & 1,
+                               .dateTime = (first >> 1) & 1,
+                               .number = (first >> 2) & 1,
+                               .string = (first >> 3) & 1,
+                               .clientEvents = second & 1,
+                               .clientScriptable = (second >> 1) & 1,
+                               .javaScript40 = 1};
+  const std::int32_t result = ::rpGenJSFile(file, &options);
+  constexpr auto kNotCreated = static_cast<std::int32_t>(0x80000000u);
+  Put(out, result >= 0 ? 0 : result == kNotCreated ? -2 : -3);
+  return 1;
+}
+
+// The control's expression dialog, shown also while the object keeps its prompts back: a owns it (0: the control's
+// top-level parent), b captions it (null: the default caption), d names the address of the text to edit (its text
+// may be null) and c allows an empty expression. The edited text replaces *d as a new text the host frees with
+// rpStgFree. 0 when the user chose an expression, -9 otherwise or without a control.
+std::int32_t ModifyExpressionDialog(Self*, ::RPObject object, intptr_t a, intptr_t b, intptr_t c, intptr_t d,
+                                    std::int32_t* out) {
+  return Raw(object, [&](RPInstance& instance) -> std::int32_t {
+    std::int16_t answer = 0;
+    if (instance.control != nullptr) {
+      const ScopedFlag prompts(instance.state2, State2::NoMessageBoxes, false);
+      auto** edited = reinterpret_cast<RPChar**>(d);
+      const auto* caption = reinterpret_cast<const RPChar*>(b);
+      std::optional<std::u16string> text;
+      if (edited != nullptr && *edited != nullptr) text.emplace(HostText(*edited));
+      answer = instance.control->ModifyExpressionDialog(
+          WindowOf(static_cast<RPHwnd>(a)),
+          caption != nullptr ? std::optional<std::u16string_view>(HostText(caption)) : std::nullopt, text, c != 0);
+      if (answer > 0 && edited != nullptr) *edited = reinterpret_cast<RPChar*>(HandOutText(text.value_or(u"")));
+    }
+    Put(out, answer > 0 ? 0 : -9);
+    return 1;
+  });
+}
+
 std::int32_t SetWebGenOption(Self*, ::RPObject object, std::int32_t value) {
   return Presented(object, [&](RPInstance& instance) -> std::int32_t {
     instance.presentation->webHost.webGenOption = value;
@@ -1053,14 +1171,14 @@ constexpr IKF_RP_ExternalFunctionsTable kTable{
     .DecimalToText = DecimalToText,
     .GetSourceKindByte = GetSourceKindByte,
     .PaintIntoRect = PaintIntoRect,
-    .SetHTMLGenRuntimeWord21 = Unhandled<Self>,
+    .SetHTMLGenRuntimeWord21 = SetHTMLGenRuntimeWord21,
     .GetColumnCount = GetColumnCount,
     .GetColumnName = GetColumnName,
-    .ModifyExpressionDialog = Unhandled<Self>,
+    .ModifyExpressionDialog = ModifyExpressionDialog,
     .SaveDataToImage = SaveDataToImage,
     .LoadDataFromImage = LoadDataFromImage,
-    .rpGenJSFile = Unhandled<Self>,
-    .SetGraphSampleData = Unhandled<Self>,
+    .rpGenJSFile = GenJSFile,
+    .SetGraphSampleData = SetGraphSampleData,
     .SharedCall1023 = SharedCall1023,
     .DestroyGraphAnchors = DestroyGraphAnchors,
     .SetWebGenOption = SetWebGenOption,
@@ -1093,15 +1211,15 @@ constexpr IKF_RP_ExternalFunctionsTable kTable{
     .ListEditChildWindows = ListEditChildWindows,
     .HasGraphObject = HasGraphObject,
     .ListEditChildObjects = ListEditChildObjects,
-    .GetHTMLGenRuntimeWord3 = Unhandled<Self>,
-    .SetHTMLGenRuntimeWord3 = Unhandled<Self>,
+    .GetHTMLGenRuntimeWord3 = GetHTMLGenRuntimeWord3,
+    .SetHTMLGenRuntimeWord3 = SetHTMLGenRuntimeWord3,
     .GraphClickedObject = Unhandled<Self>,
     .BandHeightForRow = Unhandled<Self>,
     .GetRowHeightAutoSize = Unhandled<Self>,
     .IsEmptyLayout = IsEmptyLayout,
-    .RemoveWebNodeId = Unhandled<Self>,
-    .AddWebNodeId = Unhandled<Self>,
-    .SetWebNodeText = Unhandled<Self>,
+    .RemoveWebNodeId = RemoveWebNodeId,
+    .AddWebNodeId = AddWebNodeId,
+    .SetWebNodeText = SetWebNodeText,
     .IsWebNodeListed = Unhandled<Self>,
     .GetLastNodeId = GetLastNodeId,
     .GenerateNestedHTML = Unhandled<Self>,

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,9 +18,11 @@
 #include "engine/data/table_record.h"
 #include "engine/gobs/object_record.h"
 #include "engine/layout/object_walk.h"
+#include "engine/settings/generator_records.h"
 #include "platform/window/styles.h"
 #include "platform/window/window_system.h"
 #include "recordpane/callin.h"
+#include "recordpane/control.h"
 #include "recordpane/recordpane.h"
 #include "recordpane/script.h"
 #include "recordpane/window.h"
@@ -249,6 +253,86 @@ TEST_F(CallinSlots, TheEditorChildrenAreCountedAndListedByWindowAndByName) {
   EXPECT_EQ(x->table->CountEditChildWindows(x, nullptr, &count), 0);
   EXPECT_EQ(count, 9);
   EXPECT_EQ(x->table->ListEditChildWindows(x, O(handle), nullptr), 1);
+}
+
+}  // namespace
+}  // namespace rp::testing
+
+namespace rp::testing {
+namespace {
+
+TEST_F(CallinSlots, TheWebGeneratorsWordsAreKeptAsTheSlotsSetThem) {
+  const InstanceHandle handle = Control(0, 0);
+  RPInstance& instance = *ResolveInstance(handle);
+  intptr_t word = -1;
+  ASSERT_EQ(x->table->SetHTMLGenRuntimeWord3(x, O(handle), 12), 1);
+  ASSERT_EQ(x->table->GetHTMLGenRuntimeWord3(x, O(handle), &word), 1);
+  EXPECT_EQ(word, 12);
+  // Node ids stay sorted; a removal takes the first equal entry only.
+  for (const std::int32_t id : {5, 2, 9, 5, 7}) ASSERT_EQ(x->table->AddWebNodeId(x, O(handle), id), 1);
+  ASSERT_EQ(x->table->RemoveWebNodeId(x, O(handle), 5), 1);
+  ASSERT_EQ(x->table->RemoveWebNodeId(x, O(handle), 4), 1);
+  const RPHTMLGenRuntime* runtime = instance.generators->htmlGen->runtime.get();
+  ASSERT_NE(runtime, nullptr);
+  ASSERT_TRUE(runtime->keptRowList.has_value());
+  EXPECT_EQ(std::vector<std::int32_t>(runtime->keptRowList->begin(), runtime->keptRowList->end()),
+            (std::vector<std::int32_t>{2, 5, 7, 9}));
+  ASSERT_EQ(x->table->SetWebNodeText(x, O(handle), R(u"node & \u00FC")), 1);
+  EXPECT_EQ(runtime->keptBlock, std::optional<std::u16string>(u"node & \u00FC"));
+  ASSERT_EQ(x->table->SetWebNodeText(x, O(handle), R(u"")), 1);
+  EXPECT_FALSE(runtime->keptBlock.has_value());
+  // The graph-image callback of word 21, and the sample-data switch.
+  const RPGraphImageFunc image = [](intptr_t, const unsigned char*, int64_t, const ::RPChar*, int32_t, ::RPChar*,
+                                    int32_t) -> int32_t { return 0; };
+  ASSERT_EQ(x->table->SetHTMLGenRuntimeWord21(x, O(handle), reinterpret_cast<intptr_t>(image)), 1);
+  EXPECT_TRUE(static_cast<bool>(runtime->graphImageCallback));
+  ASSERT_EQ(x->table->SetHTMLGenRuntimeWord21(x, O(handle), 0), 1);
+  EXPECT_FALSE(static_cast<bool>(runtime->graphImageCallback));
+  ASSERT_EQ(x->table->SetGraphSampleData(x, O(handle), 1), 1);
+  EXPECT_TRUE(instance.state.Has(State::GraphSampleData));
+  ASSERT_EQ(x->table->SetGraphSampleData(x, O(handle), 0), 1);
+  EXPECT_FALSE(instance.state.Has(State::GraphSampleData));
+  for (auto* none : {static_cast<::RPObject>(nullptr), reinterpret_cast<::RPObject>(&word)}) {
+    EXPECT_EQ(x->table->AddWebNodeId(x, none, 1), 0);
+    EXPECT_EQ(x->table->GetHTMLGenRuntimeWord3(x, none, &word), 0);
+    EXPECT_EQ(x->table->SetGraphSampleData(x, none, 1), 0);
+  }
+}
+
+TEST_F(CallinSlots, TheScriptFileSlotTakesItsOptionsFromTwoBytes) {
+  const std::string path = ::testing::TempDir() + "callin_slots.js";
+  const std::u16string name(path.begin(), path.end());
+  std::int32_t out = 5;
+  ASSERT_EQ(x->table->rpGenJSFile(x, R(name.c_str()), 0x05, 0, &out), 1);
+  EXPECT_EQ(out, 0);
+  std::string text;
+  if (FILE* file = std::fopen(path.c_str(), "rb")) {
+    char chunk[4096];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) text.append(chunk, n);
+    std::fclose(file);
+  }
+  EXPECT_NE(text.find("function HTRP_RecordpaneClass("), std::string::npos);
+  EXPECT_NE(text.find("function RP_FormatNumber("), std::string::npos);
+  EXPECT_EQ(text.find("function RP_DateClass("), std::string::npos);
+  EXPECT_EQ(text.find("function RP_WordCap("), std::string::npos);
+  std::remove(path.c_str());
+  out = 5;
+  EXPECT_EQ(x->table->rpGenJSFile(x, nullptr, 1, 0, &out), 0);
+  EXPECT_EQ(out, -1);
+  const std::u16string missing = u"/no/such/folder/file.js";
+  EXPECT_EQ(x->table->rpGenJSFile(x, R(missing.c_str()), 1, 0, &out), 1);
+  EXPECT_EQ(out, -2);
+  EXPECT_EQ(x->table->rpGenJSFile(x, R(u""), 1, 0, &out), 1);
+  EXPECT_EQ(out, -3);
+}
+
+TEST_F(CallinSlots, TheExpressionDialogAnswersMinusNineWithoutAControl) {
+  InstanceHandle handle = 0;
+  NewInstance(&handle);
+  std::int32_t out = 5;
+  EXPECT_EQ(x->table->ModifyExpressionDialog(x, O(handle), 0, 0, 0, 0, &out), 1);
+  EXPECT_EQ(out, -9);
+  EXPECT_EQ(x->table->ModifyExpressionDialog(x, nullptr, 0, 0, 0, 0, &out), 0);
 }
 
 }  // namespace
