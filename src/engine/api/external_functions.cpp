@@ -26,6 +26,7 @@
 #include "engine/data/query_mode.h"
 #include "engine/data/table.h"
 #include "engine/data/table_record.h"
+#include "engine/dialogs/criteria_grid.h"
 #include "engine/expr/compile_expression.h"
 #include "engine/expr/expr_context.h"
 #include "engine/gobs/column_gob.h"
@@ -857,6 +858,16 @@ std::int32_t ModifyExpressionDialog(Self*, ::RPObject object, intptr_t a, intptr
   });
 }
 
+// The criteria a criteria form holds become the first object's remembered criteria.
+std::int32_t TakeCriteriaFormData(Self*, ::RPObject object, ::RPObject second) {
+  return Raw(object, [&](RPInstance& instance) -> std::int32_t {
+    InstanceEntry form(SlotInstance(second, false));
+    if (form.Instance() == nullptr) return 0;
+    instance.rememberedCriteria = rpCriteriaGridText(*form.Instance());
+    return 1;
+  });
+}
+
 std::int32_t SetWebGenOption(Self*, ::RPObject object, std::int32_t value) {
   return Presented(object, [&](RPInstance& instance) -> std::int32_t {
     instance.presentation->webHost.webGenOption = value;
@@ -1203,7 +1214,7 @@ constexpr IKF_RP_ExternalFunctionsTable kTable{
     .CanUseQueryMode = CanUseQueryMode,
     .BuildCriteriaFormSyntax = Unhandled<Self>,
     .CriteriaFormSetup = Unhandled<Self>,
-    .TakeCriteriaFormData = Unhandled<Self>,
+    .TakeCriteriaFormData = TakeCriteriaFormData,
     .IsQueryMode = IsQueryMode,
     .ConvertItemText = Unhandled<Self>,
     .AddQueryCriterion = Unhandled<Self>,

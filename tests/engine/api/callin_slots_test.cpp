@@ -15,6 +15,9 @@
 #include "engine/api/engine_fixture.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/query_criteria.h"
+#include "engine/data/query_mode.h"
 #include "engine/data/table_record.h"
 #include "engine/gobs/object_record.h"
 #include "engine/layout/object_walk.h"
@@ -59,8 +62,8 @@ class CallinSlots : public EngineFixture {
   }
 
   // A compiled instance on a control window of the host at the given place.
-  InstanceHandle Control(int left, int top, platform::Hwnd* window = nullptr) {
-    Compiled compiled = Compile(kDefinition);
+  InstanceHandle Control(int left, int top, platform::Hwnd* window = nullptr, const std::string& text = kDefinition) {
+    Compiled compiled = Compile(text);
     EXPECT_TRUE(compiled.instance) << compiled.error;
     if (!compiled.instance) return 0;
     const InstanceHandle handle = AdoptInstance(std::move(compiled.instance));
@@ -333,6 +336,42 @@ TEST_F(CallinSlots, TheExpressionDialogAnswersMinusNineWithoutAControl) {
   EXPECT_EQ(x->table->ModifyExpressionDialog(x, O(handle), 0, 0, 0, 0, &out), 1);
   EXPECT_EQ(out, -9);
   EXPECT_EQ(x->table->ModifyExpressionDialog(x, nullptr, 0, 0, 0, 0, &out), 0);
+}
+
+}  // namespace
+}  // namespace rp::testing
+
+namespace rp::testing {
+namespace {
+
+TEST_F(CallinSlots, ACriteriaFormsCriteriaBecomeTheTargetsRememberedCriteria) {
+  std::string definition = kDefinition;
+  definition.replace(definition.find(" column=(type=decimal(2) name=Amount dbname=\"t.amount\"))"),
+                     std::string(" column=(type=decimal(2) name=Amount dbname=\"t.amount\"))").size(),
+                     " column=(type=decimal(2) name=Amount dbname=\"t.amount\")"
+                     " retrieve=\"select id, name, amount from t\")");
+  const InstanceHandle form = Control(0, 0, nullptr, definition);
+  const InstanceHandle target = Control(0, 100);
+  RPInstance& formInstance = *ResolveInstance(form);
+  RPInstance& targetInstance = *ResolveInstance(target);
+  const auto refused = formInstance.presentation->ModifyRequest(u"recordpane.querymode=yes");
+  ASSERT_FALSE(refused.has_value()) << A(refused.value_or(u""));
+  ASSERT_TRUE(formInstance.state.Has(State::QueryMode));
+  // Nothing typed yet: no criteria are remembered.
+  targetInstance.rememberedCriteria = u"old";
+  ASSERT_EQ(x->table->TakeCriteriaFormData(x, O(target), O(form)), 1);
+  EXPECT_FALSE(targetInstance.rememberedCriteria.has_value());
+  // As typed into the form's cells.
+  RPQueryCriteria& criteria = *formInstance.table->queryCriteria;
+  ASSERT_EQ(rpQuerySetCriterion(formInstance, u"> 1", 1, 0), 0);
+  criteria.SetText(0, 1, u"> 1");
+  ASSERT_EQ(rpQuerySetCriterion(formInstance, u"B & Co", 2, 1), 0);
+  criteria.SetText(1, 2, u"B & Co");
+  ASSERT_EQ(x->table->TakeCriteriaFormData(x, O(target), O(form)), 1);
+  ASSERT_TRUE(targetInstance.rememberedCriteria.has_value());
+  EXPECT_EQ(*targetInstance.rememberedCriteria, u"> 1\t\t\r\n\tB & Co\t");
+  EXPECT_EQ(x->table->TakeCriteriaFormData(x, O(target), nullptr), 0);
+  EXPECT_EQ(x->table->TakeCriteriaFormData(x, nullptr, O(form)), 0);
 }
 
 }  // namespace
