@@ -638,6 +638,14 @@ struct IKF_RP_ExternalFunctions {
 /* A new external interface; null when it cannot be made. */
 RP_API IKF_RP_ExternalFunctions* CreateExternalFunctions(void);
 
+/* The host's web text callbacks, which no slot sets: two words and a text (valid during the call). The web text
+ * callback receives the script of a generated page's drop-down frames after the page (words 0, 0); the output
+ * callback receives the text that the XHTML writers flush to the host. A null callback takes it away. 1, or 0 for a
+ * handle that names no live object. */
+typedef void (*RPWebTextCallback)(intptr_t context, intptr_t first, intptr_t second, const RPChar* text);
+RP_API int32_t rpSetWebTextCallback(RPObject object, RPWebTextCallback callback, intptr_t context);
+RP_API int32_t rpSetWebOutputCallback(RPObject object, RPWebTextCallback callback, intptr_t context);
+
 #ifdef __cplusplus
 }
 #endif

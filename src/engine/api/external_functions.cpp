@@ -1254,6 +1254,36 @@ constexpr IKF_RP_ExternalFunctionsTable kTable{
 }  // namespace
 }  // namespace rp::callin
 
+namespace rp::callin {
+namespace {
+
+std::int32_t KeepWebTextCallback(::RPObject object, RPHostTextCallback RPWebHostCallbacks::*field,
+                                 RPWebTextCallback callback, intptr_t context) {
+  return Presented(object, [&](RPInstance& instance) -> std::int32_t {
+    RPHostTextCallback& kept = instance.presentation->webHost.*field;
+    if (callback == nullptr) {
+      kept = nullptr;
+      return 1;
+    }
+    kept = [callback, context](std::intptr_t first, std::intptr_t second, std::u16string_view text) {
+      const std::u16string terminated(text);
+      callback(context, first, second, reinterpret_cast<const RPChar*>(terminated.c_str()));
+    };
+    return 1;
+  });
+}
+
+}  // namespace
+}  // namespace rp::callin
+
+extern "C" RP_API int32_t rpSetWebTextCallback(RPObject object, RPWebTextCallback callback, intptr_t context) {
+  return rp::callin::KeepWebTextCallback(object, &rp::RPWebHostCallbacks::webText, callback, context);
+}
+
+extern "C" RP_API int32_t rpSetWebOutputCallback(RPObject object, RPWebTextCallback callback, intptr_t context) {
+  return rp::callin::KeepWebTextCallback(object, &rp::RPWebHostCallbacks::output, callback, context);
+}
+
 extern "C" RP_API IKF_RP_ExternalFunctions* CreateExternalFunctions(void) {
   return rp::Guarded(static_cast<IKF_RP_ExternalFunctions*>(nullptr),
                      [] { return new IKF_RP_ExternalFunctions{&rp::callin::kTable}; });

@@ -338,6 +338,14 @@ static void ExternalWithoutObject(IKF_RP_ExternalFunctions* x, RPObject none) {
   CHECK(t->HasGraph(x, none, filter, &flag, &out) == 0 && out == -13);
   CHECK(t->SetResourceCallback(x, none, NULL) == 0);
   CHECK(t->Reserved139(x) == 0 && t->Reserved144(x) == 0);
+  CHECK(rpSetWebTextCallback(none, NULL, 0) == 0 && rpSetWebOutputCallback(none, NULL, 0) == 0);
+  CHECK(t->PaintIntoRect(x, none, NULL, NULL) == 0);
+  out = 777;
+  CHECK(t->ModifyExpressionDialog(x, none, 0, 0, 0, 0, &out) == 0 && out == 777);
+  length = 7;
+  CHECK(t->CountEditChildWindows(x, none, &length) == 0 && length == 7);
+  CHECK(t->SetRightToLeft(x, none, 1, 0) == 0 && t->SetGraphSampleData(x, none, 1) == 0);
+  CHECK(t->TakeCriteriaFormData(x, none, none) == 0 && t->AddWebNodeId(x, none, 1) == 0);
 }
 
 static const char* resourceFile = "./c99_callin_resource.ini";

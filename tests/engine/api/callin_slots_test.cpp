@@ -376,3 +376,40 @@ TEST_F(CallinSlots, ACriteriaFormsCriteriaBecomeTheTargetsRememberedCriteria) {
 
 }  // namespace
 }  // namespace rp::testing
+
+namespace rp::testing {
+namespace {
+
+struct WebTexts {
+  std::vector<std::u16string> texts;
+  std::vector<intptr_t> words;
+};
+
+void KeepWebText(intptr_t context, intptr_t first, intptr_t second, const ::RPChar* text) {
+  auto* kept = reinterpret_cast<WebTexts*>(context);
+  kept->texts.emplace_back(reinterpret_cast<const char16_t*>(text));
+  kept->words.push_back(first);
+  kept->words.push_back(second);
+}
+
+TEST_F(CallinSlots, TheWebTextAndOutputCallbacksReachTheHostWithTheirContext) {
+  const InstanceHandle handle = Control(0, 0);
+  RPInstance& instance = *ResolveInstance(handle);
+  WebTexts frames, output;
+  ASSERT_EQ(rpSetWebTextCallback(O(handle), KeepWebText, reinterpret_cast<intptr_t>(&frames)), 1);
+  ASSERT_EQ(rpSetWebOutputCallback(O(handle), KeepWebText, reinterpret_cast<intptr_t>(&output)), 1);
+  ASSERT_TRUE(instance.presentation->webHost.webText && instance.presentation->webHost.output);
+  instance.presentation->webHost.webText(0, 0, std::u16string_view(u"frame & script\u00E9", 15));
+  instance.presentation->webHost.output(3, 4, u"flushed");
+  EXPECT_EQ(frames.texts, std::vector<std::u16string>{u"frame & script\u00E9"});
+  EXPECT_EQ(frames.words, (std::vector<intptr_t>{0, 0}));
+  EXPECT_EQ(output.texts, std::vector<std::u16string>{u"flushed"});
+  EXPECT_EQ(output.words, (std::vector<intptr_t>{3, 4}));
+  ASSERT_EQ(rpSetWebTextCallback(O(handle), nullptr, 0), 1);
+  EXPECT_FALSE(instance.presentation->webHost.webText);
+  EXPECT_EQ(rpSetWebOutputCallback(nullptr, KeepWebText, 0), 0);
+  EXPECT_EQ(rpSetWebTextCallback(reinterpret_cast<::RPObject>(&frames), KeepWebText, 0), 0);
+}
+
+}  // namespace
+}  // namespace rp::testing
