@@ -22,6 +22,7 @@
 #include "engine/data/sort_filter.h"
 #include "engine/data/table.h"
 #include "engine/data/table_record.h"
+#include "engine/data/ws_connection.h"
 #include "engine/files/render/import_file.h"
 #include "engine/files/render/save_as.h"
 #include "engine/gobs/blob_items.h"
@@ -1346,9 +1347,26 @@ std::int32_t ResetTransOnMessage(Self*, ::RPObject object, std::int32_t code, st
   });
 }
 
-std::int32_t SetWSConnectionInfo(Self*, ::RPObject object, const RPChar*, std::int32_t* out) {
-  // TODO: the connection settings of a web-service source are not built yet; the slot reports -1.
-  return Report(object, out, [&](RPInstance&, RPRecordpane&) { return -1; });
+std::int32_t SetWSConnectionInfo(Self*, ::RPObject object, const ::RPWSConnectionInfo* info, std::int32_t* out) {
+  return Report(object, out, [&](RPInstance& instance, RPRecordpane&) {
+    if (info != nullptr && instance.table != nullptr && instance.table->table != nullptr) {
+      const auto text = [](const RPChar* given) { return reinterpret_cast<const char16_t*>(given); };
+      const RPWSConnectionInfo settings{.text1 = text(info->text1),
+                                        .flag = info->flag,
+                                        .text2 = text(info->text2),
+                                        .text3 = text(info->text3),
+                                        .text4 = text(info->text4),
+                                        .text5 = text(info->text5),
+                                        .text6 = text(info->text6),
+                                        .text7 = text(info->text7),
+                                        .number1 = info->number1,
+                                        .text8 = text(info->text8),
+                                        .text9 = text(info->text9),
+                                        .number2 = info->number2};
+      instance.table->table->SetWSConnectionInfo(settings);
+    }
+    return 0;
+  });
 }
 
 constexpr IKF_RP_SemanticFunctionsTable kTable{
