@@ -21,6 +21,7 @@
 #include "engine/core/graph_cache.h"
 #include "engine/core/group_record.h"
 #include "engine/core/host_call_in.h"
+#include "engine/core/units.h"
 #include "engine/data/item_operations.h"
 #include "engine/data/nested_report.h"
 #include "engine/data/query_mode.h"
@@ -33,6 +34,7 @@
 #include "engine/gobs/graph_gob.h"
 #include "engine/gobs/object_record.h"
 #include "engine/graph/graph_object_anchors.h"
+#include "engine/layout/band_geometry.h"
 #include "engine/layout/object_walk.h"
 #include "platform/window/styles.h"
 #include "recordpane/callin.h"
@@ -868,6 +870,47 @@ std::int32_t TakeCriteriaFormData(Self*, ::RPObject object, ::RPObject second) {
   });
 }
 
+// A band's height for a row in the object's units: its declared height, or what it grows to for the row when it
+// sizes itself.
+std::int32_t BandHeightOf(RPInstance& instance, RPBandRecord* band, std::int32_t row) {
+  if (band == nullptr) return 0;
+  const std::int32_t measured = rpMeasureBand(instance, *band, row);
+  return measured == rpUnitsToPixelsY(instance, band->height) ? band->height : rpPixelsToUnitsY(instance, measured);
+}
+
+// "header", "footer", "summary", "detail", or "header." / "trailer." and a group number from 1.
+std::int32_t BandHeightForRow(Self*, ::RPObject object, const RPChar* band, std::int32_t row, std::int32_t* out) {
+  return Presented(object, [&](RPInstance& instance) -> std::int32_t {
+    Put(out, 0);
+    const std::u16string name = runtime::shLowerText(HostText(band));
+    const std::int32_t at = std::max(row - 1, 0);
+    std::int32_t height = 0;
+    if (name == u"header") {
+      height = BandHeightOf(instance, instance.headers.empty() ? nullptr : instance.headers.front().get(), at);
+    } else if (name == u"footer") {
+      height = BandHeightOf(instance, instance.footer.get(), at);
+    } else if (name == u"summary") {
+      height = BandHeightOf(instance, instance.summary.get(), at);
+    } else if (name == u"detail") {
+      height = rpPixelsToUnitsY(instance, rpDetailRowHeight(instance, at));
+    } else {
+      const bool header = name.starts_with(u"header.");
+      if (!header && !name.starts_with(u"trailer.")) return 1;
+      const std::u16string_view number = std::u16string_view(name).substr(header ? 7 : 8);
+      std::size_t level = 0;
+      for (const char16_t c : number) {
+        if (c < u'0' || c > u'9' || level > instance.groups.size()) return 1;
+        level = level * 10 + static_cast<std::size_t>(c - u'0');
+      }
+      if (number.empty() || level < 1 || level > instance.groups.size()) return 1;
+      RPGroupRecord& group = *instance.groups[level - 1];
+      height = BandHeightOf(instance, header ? group.header.get() : group.trailer.get(), at);
+    }
+    Put(out, height);
+    return 1;
+  });
+}
+
 std::int32_t SetWebGenOption(Self*, ::RPObject object, std::int32_t value) {
   return Presented(object, [&](RPInstance& instance) -> std::int32_t {
     instance.presentation->webHost.webGenOption = value;
@@ -1225,7 +1268,7 @@ constexpr IKF_RP_ExternalFunctionsTable kTable{
     .GetHTMLGenRuntimeWord3 = GetHTMLGenRuntimeWord3,
     .SetHTMLGenRuntimeWord3 = SetHTMLGenRuntimeWord3,
     .GraphClickedObject = Unhandled<Self>,
-    .BandHeightForRow = Unhandled<Self>,
+    .BandHeightForRow = BandHeightForRow,
     .GetRowHeightAutoSize = Unhandled<Self>,
     .IsEmptyLayout = IsEmptyLayout,
     .RemoveWebNodeId = RemoveWebNodeId,

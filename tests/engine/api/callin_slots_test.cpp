@@ -413,3 +413,36 @@ TEST_F(CallinSlots, TheWebTextAndOutputCallbacksReachTheHostWithTheirContext) {
 
 }  // namespace
 }  // namespace rp::testing
+
+namespace rp::testing {
+namespace {
+
+TEST_F(CallinSlots, BandHeightsComeByNameAndGroupNumberForARow) {
+  const std::string definition =
+      "release 11.5;\nrecordpane(units=1)\nheader(height=34)\ndetail(height=20)\nsummary(height=26)\n"
+      "footer(height=24)\n"
+      "table(column=(type=long name=id dbname=\"t.id\") column=(type=char(10) name=kind dbname=\"t.kind\"))\n"
+      "group(level=1 header.height=30 trailer.height=12 by=(\"kind\"))\n"
+      "group(level=2 header.height=18 trailer.height=8 by=(\"id\"))\n"
+      "column(band=detail id=1 x=\"0\" y=\"0\" height=\"16\" width=\"40\" name=id)\n"
+      "data(1 \"a\" 2 \"b\")\n";
+  const InstanceHandle handle = Control(0, 0, nullptr, definition);
+  const struct {
+    const char16_t* band;
+    std::int32_t height;
+  } cases[] = {{u"header", 34},    {u"FOOTER", 24},   {u"summary", 26},   {u"detail", 20},  {u"header.1", 30},
+               {u"trailer.1", 12}, {u"header.2", 18}, {u"Trailer.2", 8},  {u"header.3", 0}, {u"header.", 0},
+               {u"header.x1", 0},  {u"trailer.0", 0}, {u"background", 0}, {u"", 0},         {u"header.99999999999", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(A(c.band));
+    std::int32_t out = -1;
+    EXPECT_EQ(x->table->BandHeightForRow(x, O(handle), R(c.band), 1, &out), 1);
+    EXPECT_EQ(out, c.height);
+  }
+  std::int32_t out = 5;
+  EXPECT_EQ(x->table->BandHeightForRow(x, nullptr, R(u"header"), 1, &out), 0);
+  EXPECT_EQ(out, 5);
+}
+
+}  // namespace
+}  // namespace rp::testing
