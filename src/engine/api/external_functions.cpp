@@ -22,9 +22,13 @@
 #include "engine/core/group_record.h"
 #include "engine/core/host_call_in.h"
 #include "engine/core/units.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/delete_buffer.h"
+#include "engine/data/filter_buffer.h"
 #include "engine/data/item_operations.h"
 #include "engine/data/nested_report.h"
 #include "engine/data/query_mode.h"
+#include "engine/data/row.h"
 #include "engine/data/table.h"
 #include "engine/data/table_record.h"
 #include "engine/dialogs/criteria_grid.h"
@@ -911,6 +915,30 @@ std::int32_t BandHeightForRow(Self*, ::RPObject object, const RPChar* band, std:
   });
 }
 
+// The Deleted (1) or Filter (2) buffer grows to `count` rows, each new one empty and marked new and changed.
+std::int32_t ExtendRowBuffer(Self*, ::RPObject object, std::int32_t buffer, std::int32_t count) {
+  if (count == 0) return 1;
+  return Raw(object, [&](RPInstance& instance) -> std::int32_t {
+    RPTableRecord* table = instance.table.get();
+    if (table == nullptr || (buffer != 1 && buffer != 2)) return 1;
+    RPDataBuffer* rows = buffer == 1 ? static_cast<RPDataBuffer*>(table->deleted.get())
+                                     : static_cast<RPDataBuffer*>(table->filter.get());
+    if (rows == nullptr || count <= rows->RowCount()) return 1;
+    if (static_cast<std::uint32_t>(count) >= rows->Capacity()) {
+      rows->GrowBy(std::max<std::uint32_t>(static_cast<std::uint32_t>(count) - rows->Capacity(), 100) + 1);
+    }
+    for (std::int32_t r = rows->RowCount(); r < count; ++r) {
+      RPRowRecord* row = rows->CreateRow(r);
+      if (row == nullptr) break;
+      row->header.status.Set(RowStatus::New);
+      row->header.status.Set(RowStatus::Modified);
+      rows->SetRowCount(r + 1);
+      table->flags.Set(TableFlag::RowStatesChanged);
+    }
+    return 1;
+  });
+}
+
 std::int32_t SetWebGenOption(Self*, ::RPObject object, std::int32_t value) {
   return Presented(object, [&](RPInstance& instance) -> std::int32_t {
     instance.presentation->webHost.webGenOption = value;
@@ -1286,7 +1314,7 @@ constexpr IKF_RP_ExternalFunctionsTable kTable{
     .Reserved142 = Reserved,
     .Reserved143 = Reserved,
     .Reserved144 = Reserved,
-    .ExtendRowBuffer = Unhandled<Self>,
+    .ExtendRowBuffer = ExtendRowBuffer,
     .GetSourceKind = GetSourceKind,
     .ClearRedrawMarker = Unhandled<Self>,
     .GetRedrawMarker = Unhandled<Self>,

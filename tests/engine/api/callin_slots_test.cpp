@@ -16,8 +16,11 @@
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
 #include "engine/data/data_buffer.h"
+#include "engine/data/delete_buffer.h"
+#include "engine/data/filter_buffer.h"
 #include "engine/data/query_criteria.h"
 #include "engine/data/query_mode.h"
+#include "engine/data/row.h"
 #include "engine/data/table_record.h"
 #include "engine/gobs/object_record.h"
 #include "engine/layout/object_walk.h"
@@ -442,6 +445,38 @@ TEST_F(CallinSlots, BandHeightsComeByNameAndGroupNumberForARow) {
   std::int32_t out = 5;
   EXPECT_EQ(x->table->BandHeightForRow(x, nullptr, R(u"header"), 1, &out), 0);
   EXPECT_EQ(out, 5);
+}
+
+}  // namespace
+}  // namespace rp::testing
+
+namespace rp::testing {
+namespace {
+
+TEST_F(CallinSlots, TheDeletedAndFilterBuffersGrowByNewRows) {
+  const InstanceHandle handle = Control(0, 0);
+  RPInstance& instance = *ResolveInstance(handle);
+  std::int32_t out = 0;
+  for (const std::int32_t buffer : {1, 2}) {
+    SCOPED_TRACE(buffer);
+    ASSERT_EQ(x->table->ExtendRowBuffer(x, O(handle), buffer, 150), 1);
+    RPDataBuffer& rows = buffer == 1 ? static_cast<RPDataBuffer&>(*instance.table->deleted)
+                                     : static_cast<RPDataBuffer&>(*instance.table->filter);
+    ASSERT_EQ(rows.RowCount(), 150);
+    EXPECT_TRUE(rows.Row(149)->header.status.Has(RowStatus::New));
+    EXPECT_TRUE(rows.Row(149)->header.status.Has(RowStatus::Modified));
+    // A count at or below the rows there are changes nothing.
+    ASSERT_EQ(x->table->ExtendRowBuffer(x, O(handle), buffer, 10), 1);
+    EXPECT_EQ(rows.RowCount(), 150);
+  }
+  EXPECT_EQ(s->table->DeletedCount(s, O(handle), &out), 1);
+  EXPECT_EQ(out, 150);
+  // The Primary buffer is not grown this way.
+  ASSERT_EQ(x->table->ExtendRowBuffer(x, O(handle), 0, 40), 1);
+  EXPECT_EQ(s->table->RowCount(s, O(handle), &out), 1);
+  EXPECT_EQ(out, 3);
+  EXPECT_EQ(x->table->ExtendRowBuffer(x, nullptr, 1, 0), 1);
+  EXPECT_EQ(x->table->ExtendRowBuffer(x, nullptr, 1, 5), 0);
 }
 
 }  // namespace
