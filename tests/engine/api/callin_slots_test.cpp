@@ -261,12 +261,6 @@ TEST_F(CallinSlots, TheEditorChildrenAreCountedAndListedByWindowAndByName) {
   EXPECT_EQ(x->table->ListEditChildWindows(x, O(handle), nullptr), 1);
 }
 
-}  // namespace
-}  // namespace rp::testing
-
-namespace rp::testing {
-namespace {
-
 TEST_F(CallinSlots, TheWebGeneratorsWordsAreKeptAsTheSlotsSetThem) {
   const InstanceHandle handle = Control(0, 0);
   RPInstance& instance = *ResolveInstance(handle);
@@ -341,12 +335,6 @@ TEST_F(CallinSlots, TheExpressionDialogAnswersMinusNineWithoutAControl) {
   EXPECT_EQ(x->table->ModifyExpressionDialog(x, nullptr, 0, 0, 0, 0, &out), 0);
 }
 
-}  // namespace
-}  // namespace rp::testing
-
-namespace rp::testing {
-namespace {
-
 TEST_F(CallinSlots, ACriteriaFormsCriteriaBecomeTheTargetsRememberedCriteria) {
   std::string definition = kDefinition;
   definition.replace(definition.find(" column=(type=decimal(2) name=Amount dbname=\"t.amount\"))"),
@@ -376,12 +364,6 @@ TEST_F(CallinSlots, ACriteriaFormsCriteriaBecomeTheTargetsRememberedCriteria) {
   EXPECT_EQ(x->table->TakeCriteriaFormData(x, O(target), nullptr), 0);
   EXPECT_EQ(x->table->TakeCriteriaFormData(x, nullptr, O(form)), 0);
 }
-
-}  // namespace
-}  // namespace rp::testing
-
-namespace rp::testing {
-namespace {
 
 struct WebTexts {
   std::vector<std::u16string> texts;
@@ -414,12 +396,6 @@ TEST_F(CallinSlots, TheWebTextAndOutputCallbacksReachTheHostWithTheirContext) {
   EXPECT_EQ(rpSetWebTextCallback(reinterpret_cast<::RPObject>(&frames), KeepWebText, 0), 0);
 }
 
-}  // namespace
-}  // namespace rp::testing
-
-namespace rp::testing {
-namespace {
-
 TEST_F(CallinSlots, BandHeightsComeByNameAndGroupNumberForARow) {
   const std::string definition =
       "release 11.5;\nrecordpane(units=1)\nheader(height=34)\ndetail(height=20)\nsummary(height=26)\n"
@@ -446,12 +422,6 @@ TEST_F(CallinSlots, BandHeightsComeByNameAndGroupNumberForARow) {
   EXPECT_EQ(x->table->BandHeightForRow(x, nullptr, R(u"header"), 1, &out), 0);
   EXPECT_EQ(out, 5);
 }
-
-}  // namespace
-}  // namespace rp::testing
-
-namespace rp::testing {
-namespace {
 
 TEST_F(CallinSlots, TheDeletedAndFilterBuffersGrowByNewRows) {
   const InstanceHandle handle = Control(0, 0);
