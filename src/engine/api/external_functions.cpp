@@ -28,6 +28,8 @@
 #include "engine/data/item_operations.h"
 #include "engine/data/nested_report.h"
 #include "engine/data/query_mode.h"
+#include "engine/data/retrieve_arg_texts.h"
+#include "engine/data/retrieve_statement.h"
 #include "engine/data/row.h"
 #include "engine/data/table.h"
 #include "engine/data/table_record.h"
@@ -939,6 +941,38 @@ std::int32_t ExtendRowBuffer(Self*, ::RPObject object, std::int32_t buffer, std:
   });
 }
 
+// Retrieval argument values from one text per argument of the table (a null text: a null value), kept by the
+// instance for the host, which hands them to a retrieve (RPM_RETRIEVE) and frees them through slot 107. The values
+// go to *out, 0 when a text does not convert.
+std::int32_t ConvertArgumentTexts(Self*, ::RPObject object, const RPChar* const* texts, std::int32_t count,
+                                  intptr_t* out) {
+  if (texts == nullptr || count < 1) return 0;
+  return Raw(object, [&](RPInstance& instance) -> std::int32_t {
+    Put(out, 0);
+    if (instance.table == nullptr) return 1;
+    std::vector<std::optional<std::u16string>> given;
+    for (std::int32_t i = 0; i < count; ++i) {
+      given.push_back(texts[i] != nullptr ? std::optional<std::u16string>(HostText(texts[i])) : std::nullopt);
+    }
+    std::optional<RPRetrieveArgValues> values = rpArgsConvertTexts(*instance.table, given, instance.decimalSeparator);
+    if (!values) return 1;
+    std::unique_ptr<RPRetrieveArgValues, RPHandedArgValuesDelete> kept(new RPRetrieveArgValues(std::move(*values)));
+    const void* address = kept.get();
+    rpHostCallIn(instance).argumentValues.emplace(address, std::move(kept));
+    Put(out, reinterpret_cast<intptr_t>(address));
+    return 1;
+  });
+}
+
+std::int32_t FreeRetrieveArgs(Self*, ::RPObject object, void* values) {
+  if (values == nullptr) return 1;
+  Raw(object, [&](RPInstance& instance) -> std::int32_t {
+    if (RPHostCallIn* callIn = rpFindHostCallIn(instance)) callIn->argumentValues.erase(values);
+    return 1;
+  });
+  return 1;
+}
+
 std::int32_t SetWebGenOption(Self*, ::RPObject object, std::int32_t value) {
   return Presented(object, [&](RPInstance& instance) -> std::int32_t {
     instance.presentation->webHost.webGenOption = value;
@@ -1274,8 +1308,8 @@ constexpr IKF_RP_ExternalFunctionsTable kTable{
     .rpInfoFunctionsText = InfoFunctionsText,
     .ParseExpression = ParseExpression,
     .rpInfoVerifyFilter = InfoVerifyFilter,
-    .ConvertArgumentTexts = Unhandled<Self>,
-    .FreeRetrieveArgs = Unhandled<Self>,
+    .ConvertArgumentTexts = ConvertArgumentTexts,
+    .FreeRetrieveArgs = FreeRetrieveArgs,
     .AcquireNestedChild = Unhandled<Self>,
     .FindNestedReport = [](Self*, ::RPObject object, const RPChar* name, ::RPObject* child,
                            RPHwnd* childWindow) { return FindNestedChild(object, name, child, childWindow); },

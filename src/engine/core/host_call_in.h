@@ -12,6 +12,12 @@
 namespace rp {
 
 struct RPInstance;
+struct RPRetrieveArgValues;
+
+// Deletes retrieval argument values handed out to the host (defined where the values are known).
+struct RPHandedArgValuesDelete {
+  void operator()(RPRetrieveArgValues* values) const noexcept;
+};
 
 // The host's resource callback: resolves a file or picture name into `buffer` (capacity units, zero-filled);
 // non-zero means the buffer holds the name to use.
@@ -25,6 +31,8 @@ using RPHostCriteriaFunc = std::int32_t (*)(void* object, const std::uint16_t* s
 struct RPHostCallIn {
   // The blocks handed out to the host, by their address.
   std::unordered_map<const void*, std::unique_ptr<std::uint8_t[]>> blocks;
+  // The retrieval argument values made from the host's texts, by their address, until the host frees them.
+  std::unordered_map<const void*, std::unique_ptr<RPRetrieveArgValues, RPHandedArgValuesDelete>> argumentValues;
   RPHostResourceFunc resource = nullptr;
   std::intptr_t service = 0;     // the host's service callback
   std::intptr_t webService = 0;  // the host's web-service callback

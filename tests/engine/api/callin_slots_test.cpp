@@ -13,6 +13,7 @@
 
 #include "engine/api/create_window.h"
 #include "engine/api/engine_fixture.h"
+#include "engine/core/host_call_in.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
 #include "engine/data/data_buffer.h"
@@ -20,6 +21,7 @@
 #include "engine/data/filter_buffer.h"
 #include "engine/data/query_criteria.h"
 #include "engine/data/query_mode.h"
+#include "engine/data/retrieve_statement.h"
 #include "engine/data/row.h"
 #include "engine/data/table_record.h"
 #include "engine/gobs/object_record.h"
@@ -447,6 +449,41 @@ TEST_F(CallinSlots, TheDeletedAndFilterBuffersGrowByNewRows) {
   EXPECT_EQ(out, 3);
   EXPECT_EQ(x->table->ExtendRowBuffer(x, nullptr, 1, 0), 1);
   EXPECT_EQ(x->table->ExtendRowBuffer(x, nullptr, 1, 5), 0);
+}
+
+TEST_F(CallinSlots, ArgumentTextsBecomeValuesTheObjectKeepsUntilTheHostFreesThem) {
+  const std::string definition =
+      "release 11.5;\nrecordpane(units=1)\ndetail(height=20)\n"
+      "table(column=(type=long name=id dbname=\"t.id\") retrieve=\"select id from t where id > :low\" "
+      "arguments=((\"low\", number) (\"who\", string)))\n";
+  const InstanceHandle handle = Control(0, 0, nullptr, definition);
+  RPInstance& instance = *ResolveInstance(handle);
+  const ::RPChar* texts[] = {R(u"12.5"), R(u"B & Co \u00FC")};
+  intptr_t values = 0;
+  ASSERT_EQ(x->table->ConvertArgumentTexts(x, O(handle), texts, 2, &values), 1);
+  ASSERT_NE(values, 0);
+  const auto* converted = reinterpret_cast<const RPRetrieveArgValues*>(values);
+  ASSERT_EQ(converted->values.size(), 2u);
+  EXPECT_EQ(converted->values[0].type, ArgumentType::Number);
+  EXPECT_EQ(converted->values[1].type, ArgumentType::String);
+  EXPECT_EQ(rpHostCallIn(instance).argumentValues.size(), 1u);
+  // A null text is a null value; a text that is no number, or the wrong count, gives none.
+  const ::RPChar* withNull[] = {nullptr, R(u"x")};
+  intptr_t other = 0;
+  ASSERT_EQ(x->table->ConvertArgumentTexts(x, O(handle), withNull, 2, &other), 1);
+  EXPECT_NE(other, 0);
+  const ::RPChar* bad[] = {R(u"twelve"), R(u"x")};
+  ASSERT_EQ(x->table->ConvertArgumentTexts(x, O(handle), bad, 2, &values), 1);
+  EXPECT_EQ(values, 0);
+  ASSERT_EQ(x->table->ConvertArgumentTexts(x, O(handle), texts, 1, &values), 1);
+  EXPECT_EQ(values, 0);
+  EXPECT_EQ(x->table->ConvertArgumentTexts(x, O(handle), texts, 0, &values), 0);
+  EXPECT_EQ(x->table->ConvertArgumentTexts(x, O(handle), nullptr, 2, &values), 0);
+  // Freed once; a pointer the object did not hand out is left alone.
+  EXPECT_EQ(x->table->FreeRetrieveArgs(x, O(handle), reinterpret_cast<void*>(other)), 1);
+  EXPECT_EQ(x->table->FreeRetrieveArgs(x, O(handle), &values), 1);
+  EXPECT_EQ(rpHostCallIn(instance).argumentValues.size(), 1u);
+  EXPECT_EQ(x->table->FreeRetrieveArgs(x, nullptr, nullptr), 1);
 }
 
 }  // namespace
