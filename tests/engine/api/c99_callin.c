@@ -901,6 +901,49 @@ static void RandomCalls(IKF_RP_SemanticFunctions* s, RPObject live, RPObject fre
   }
 }
 
+/* Seeded calls of external slots that take an object and a number, and of the band height and editor count with
+ * null and live out values, on live, null and freed handles. */
+static void ExternalRandomCalls(IKF_RP_ExternalFunctions* x, RPObject live, RPObject freed) {
+  const IKF_RP_ExternalFunctionsTable* t = x->table;
+  int32_t (*const withNumber[])(IKF_RP_ExternalFunctions*, RPObject, int32_t) = {t->SetGraphSampleData, t->AddWebNodeId,
+                                                                                 t->RemoveWebNodeId};
+  static const char* const bands[] = {"header", "detail", "trailer.1", "header.", "summary", ""};
+  RPObject handles[3];
+  RPChar band[16];
+  int32_t out;
+  int16_t count;
+  int i;
+  handles[0] = live;
+  handles[1] = NULL;
+  handles[2] = freed;
+  srand(1066);
+  for (i = 0; i < 1000; ++i) {
+    RPObject handle = handles[rand() % 3];
+    const int32_t number = rand() % 9 - 3;
+    switch (rand() % 6) {
+      case 0:
+        withNumber[rand() % 3](x, handle, number);
+        break;
+      case 1:
+        t->BandHeightForRow(x, handle, Text(bands[rand() % 6], band, 16), number, rand() % 2 ? &out : NULL);
+        break;
+      case 2:
+        t->CountEditChildWindows(x, handle, rand() % 2 ? &count : NULL);
+        break;
+      case 3:
+        t->ExtendRowBuffer(x, handle, rand() % 4 - 1, number);
+        break;
+      case 4:
+        t->SetHTMLGenRuntimeWord3(x, handle, number);
+        break;
+      default:
+        t->SetRightToLeft(x, handle, number, 0);
+        break;
+    }
+  }
+  t->SetRightToLeft(x, live, 0, 0);
+}
+
 int main(void) {
   static const char definition[] =
       "release 10.5;\nrecordpane(units=1)\ndetail(height=20)\n"
@@ -948,6 +991,7 @@ int main(void) {
     PrintedPicture(x, object, window);
     PaintedIntoMemory(x, object, window, freed);
     RandomCalls(s, object, freed);
+    ExternalRandomCalls(x, object, freed);
     {
       /* A second object on its own window, which a rebuild replaces. */
       RPObject windowed = NULL;
