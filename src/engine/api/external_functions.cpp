@@ -45,6 +45,7 @@
 #include "platform/window/styles.h"
 #include "recordpane/callin.h"
 #include "recordpane/control.h"
+#include "recordpane/graph.h"
 #include "recordpane/info.h"
 #include "recordpane/messages.h"
 #include "recordpane/recordpane.h"
@@ -973,6 +974,27 @@ std::int32_t FreeRetrieveArgs(Self*, ::RPObject object, void* values) {
   return 1;
 }
 
+// The part of the named graph under a point of its own: type, series and data index; -14 in the part when the
+// object holds no graph of that name (or none built yet).
+std::int32_t GraphClickedObject(Self*, ::RPObject object, const RPChar* name, std::int32_t x, std::int32_t y,
+                                std::int32_t* series, std::int32_t* item, std::int32_t* part) {
+  return Presented(object, [&](RPInstance& instance) -> std::int32_t {
+    RPObjectRecord* record = instance.presentation->LookupRecord(runtime::shLowerText(HostText(name)));
+    const std::uintptr_t graph =
+        record != nullptr && record->kind == ObjectKind::Graph ? record->KindPart<RPGraphPart>().graph.Handle() : 0;
+    if (graph == 0) {
+      Put(part, -14);
+      return 1;
+    }
+    std::int32_t type = 0, number = 0, index = 0;
+    ::BGR_GetClickedObject(reinterpret_cast<BGRGraphHandle>(graph), BGRPoint{x, y}, &type, &number, &index);
+    Put(part, type);
+    Put(series, number);
+    Put(item, index);
+    return 1;
+  });
+}
+
 std::int32_t SetWebGenOption(Self*, ::RPObject object, std::int32_t value) {
   return Presented(object, [&](RPInstance& instance) -> std::int32_t {
     instance.presentation->webHost.webGenOption = value;
@@ -1329,7 +1351,7 @@ constexpr IKF_RP_ExternalFunctionsTable kTable{
     .ListEditChildObjects = ListEditChildObjects,
     .GetHTMLGenRuntimeWord3 = GetHTMLGenRuntimeWord3,
     .SetHTMLGenRuntimeWord3 = SetHTMLGenRuntimeWord3,
-    .GraphClickedObject = Unhandled<Self>,
+    .GraphClickedObject = GraphClickedObject,
     .BandHeightForRow = BandHeightForRow,
     .GetRowHeightAutoSize = Unhandled<Self>,
     .IsEmptyLayout = IsEmptyLayout,

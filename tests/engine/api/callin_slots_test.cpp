@@ -486,5 +486,33 @@ TEST_F(CallinSlots, ArgumentTextsBecomeValuesTheObjectKeepsUntilTheHostFreesThem
   EXPECT_EQ(x->table->FreeRetrieveArgs(x, nullptr, nullptr), 1);
 }
 
+TEST_F(CallinSlots, AClickOnAGraphNamesThePartUnderThePoint) {
+  const std::string definition =
+      "release 11.5;\nrecordpane(units=1)\ndetail(height=120)\n"
+      "table(column=(type=char(10) name=region dbname=\"t.region\") column=(type=number name=total "
+      "dbname=\"t.total\"))\n"
+      "graph(name=Chart band=detail x=\"0\" y=\"0\" width=\"250\" height=\"90\" category=\"region\" "
+      "values=\"sum(total for graph)\")\n"
+      "data(\"North\" 10 \"South\" 20)\n";
+  platform::Hwnd window;
+  const InstanceHandle handle = Control(0, 0, &window, definition);
+  std::int32_t series = 7, item = 7, part = 7;
+  // Before the graph is drawn there is none to hit.
+  ASSERT_EQ(x->table->GraphClickedObject(x, O(handle), R(u"chart"), 10, 10, &series, &item, &part), 1);
+  EXPECT_EQ(part, -14);
+  const std::string picture = ::testing::TempDir() + "callin_graph.png";
+  ASSERT_EQ(rpPaintToPng(H(window), picture.c_str()), 1);
+  std::remove(picture.c_str());
+  part = -1;
+  ASSERT_EQ(x->table->GraphClickedObject(x, O(handle), R(u"CHART"), 125, 45, &series, &item, &part), 1);
+  // The middle of the plot falls on a bar of the one series.
+  EXPECT_GT(part, 0);
+  EXPECT_EQ(series, 1);
+  part = 7;
+  ASSERT_EQ(x->table->GraphClickedObject(x, O(handle), R(u"region"), 1, 1, &series, &item, &part), 1);
+  EXPECT_EQ(part, -14);
+  EXPECT_EQ(x->table->GraphClickedObject(x, nullptr, R(u"chart"), 1, 1, &series, &item, &part), 0);
+}
+
 }  // namespace
 }  // namespace rp::testing
