@@ -55,6 +55,25 @@ typedef int32_t (*RPWebServiceCallback)(RPObject object, intptr_t request, intpt
  * statement; any other answer retrieves nothing. */
 typedef int32_t (*RPCriteriaCallback)(RPObject object, const RPChar* statement, RPChar** replacement);
 
+/* The connection settings of a web-service source (slot 192), for its retrieval: a null text keeps what an earlier
+ * record set. text1 the service's address; text2 and text3 user and password, sent with the first request when
+ * flag is 1; text7, number1, text8 and text9 a proxy (host, port, user, password); number2 the time-out of a call
+ * in seconds (0: 30). texts 4 to 6 are not taken by the service engine: giving one makes the retrieve fail. */
+typedef struct RPWSConnectionInfo {
+  const RPChar* text1;
+  int32_t flag;
+  const RPChar* text2;
+  const RPChar* text3;
+  const RPChar* text4;
+  const RPChar* text5;
+  const RPChar* text6;
+  const RPChar* text7;
+  uint16_t number1;
+  const RPChar* text8;
+  const RPChar* text9;
+  int32_t number2;
+} RPWSConnectionInfo;
+
 /* ---- Semantic functions ---- */
 
 typedef struct IKF_RP_SemanticFunctionsTable {
@@ -386,8 +405,10 @@ typedef struct IKF_RP_SemanticFunctionsTable {
                                  RPWParam wParam, RPLParam lParam, int32_t* out);
   /* 191: the destructor; bit 0 of the flag frees the interface. */
   int32_t (*Destroy)(IKF_RP_SemanticFunctions* self, int32_t flag);
-  /* 192: the web-service connection settings (a text of the service's connection). */
-  int32_t (*SetWSConnectionInfo)(IKF_RP_SemanticFunctions* self, RPObject object, const RPChar* info, int32_t* out);
+  /* 192: the connection settings of a web-service source; the out value 0 with an object (also for another
+   * source, which takes none). */
+  int32_t (*SetWSConnectionInfo)(IKF_RP_SemanticFunctions* self, RPObject object, const RPWSConnectionInfo* info,
+                                 int32_t* out);
 } IKF_RP_SemanticFunctionsTable;
 struct IKF_RP_SemanticFunctions {
   const IKF_RP_SemanticFunctionsTable* table;
@@ -637,6 +658,14 @@ struct IKF_RP_ExternalFunctions {
 
 /* A new external interface; null when it cannot be made. */
 RP_API IKF_RP_ExternalFunctions* CreateExternalFunctions(void);
+
+/* The host's web text callbacks, which no slot sets: two words and a text (valid during the call). The web text
+ * callback receives the script of a generated page's drop-down frames after the page (words 0, 0); the output
+ * callback receives the text that the XHTML writers flush to the host. A null callback takes it away. 1, or 0 for a
+ * handle that names no live object. */
+typedef void (*RPWebTextCallback)(intptr_t context, intptr_t first, intptr_t second, const RPChar* text);
+RP_API int32_t rpSetWebTextCallback(RPObject object, RPWebTextCallback callback, intptr_t context);
+RP_API int32_t rpSetWebOutputCallback(RPObject object, RPWebTextCallback callback, intptr_t context);
 
 #ifdef __cplusplus
 }

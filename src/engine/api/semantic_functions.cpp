@@ -19,8 +19,10 @@
 #include "engine/data/drop_down_child_index.h"
 #include "engine/data/item_operations.h"
 #include "engine/data/query_mode.h"
+#include "engine/data/sort_filter.h"
 #include "engine/data/table.h"
 #include "engine/data/table_record.h"
+#include "engine/data/ws_connection.h"
 #include "engine/files/render/import_file.h"
 #include "engine/files/render/save_as.h"
 #include "engine/gobs/blob_items.h"
@@ -29,6 +31,7 @@
 #include "engine/gobs/object_record.h"
 #include "engine/gobs/report_gob.h"
 #include "engine/layout/object_walk.h"
+#include "platform/window/messages.h"
 #include "platform/window/styles.h"
 #include "recordpane/callin.h"
 #include "recordpane/database.h"
@@ -354,9 +357,19 @@ std::int32_t DeleteRowDefault(Self* self, ::RPObject object, std::int32_t row, s
   return 1;
 }
 
-std::int32_t Reset(Self*, ::RPObject) {
-  // TODO: the reset of every row buffer through the presentation object is not built yet; not handled.
-  return 0;
+// The rows are filtered, sorted and grouped again, a tree regrouped, and the view starts at the top.
+std::int32_t Reset(Self*, ::RPObject object) {
+  std::int32_t ignored = 0;
+  return Redirected(object, &ignored, {RPM_RESET}, [&](RPInstance& instance, RPRecordpane& presentation) {
+    const std::int32_t result = rpReapplyFilterSortGroup(instance, true, true);
+    if (result == -1) return result;
+    if (instance.tree != nullptr && !instance.tree->levels.empty()) presentation.GroupCalc();
+    if (instance.window) {
+      platform::SendMessage(instance.window, platform::WM_VSCROLL, platform::SB_TOP, 0);
+      platform::InvalidateRect(instance.window, nullptr, true);
+    }
+    return result;
+  });
 }
 
 std::int32_t FilteredCount(Self*, ::RPObject object, std::int32_t* out) {
@@ -441,10 +454,10 @@ std::int32_t GetItemNumberByHwnd(Self* self, RPHwnd window, std::int32_t row, st
 std::int32_t GetItemDataEx(Self*, ::RPObject object, std::int32_t row, std::int32_t column, RPChar* text,
                            std::int32_t capacity, std::int32_t buffer, std::int32_t original, std::int32_t* out) {
   return Report(object, out, [&](RPInstance& instance, RPRecordpane&) {
+    const auto format = ColumnDisplayFormat(instance, column);
     return OnItems(instance, [&](RPTableRecord& table) {
       std::u16string value;
-      // TODO: the column's own display format; the type's default format stands in for it.
-      const int code = rpGetItemDataEx(table, row, column, buffer, original != 0, nullptr, value);
+      const int code = rpGetItemDataEx(table, row, column, buffer, original != 0, format.get(), value);
       return ItemText(code, value, text, capacity);
     });
   });
@@ -599,9 +612,12 @@ std::int32_t PrintOrProxy(Self*, ::RPObject object, std::int32_t flag, std::int3
       [&](RPInstance&, RPRecordpane& presentation) { return presentation.PrintOrProxy(flag != 0, nullptr); });
 }
 
+// The object is shown as printed pages from now on, as print.preview=yes shows it.
 std::int32_t MarkPreview(Self*, ::RPObject object, std::int32_t* out) {
-  // TODO: the preview mark of the printing side is not built; the slot reports -1.
-  return Report(object, out, [&](RPInstance&, RPRecordpane&) { return -1; });
+  return Redirected(object, out, {RPM_MARKPREVIEW, 0, 0, 0}, [&](RPInstance&, RPRecordpane& presentation) {
+    presentation.ModifyRequest(u"recordpane.print.preview=yes");
+    return 0;
+  });
 }
 
 std::int32_t PrintDefault(Self*, ::RPObject object, intptr_t value) {
@@ -895,8 +911,9 @@ Placement PlacementOf(platform::Hwnd templateWindow, bool fromOldObject, std::ui
 }
 
 std::int32_t CreateRecordpane(Self*, ::RPObject old, RPHwnd templateWindow, const void* image, std::int32_t length,
-                              std::int32_t windowless, RPScriptContext* scriptContext, intptr_t hostObject, intptr_t,
-                              RPStorageHandle* storage, ::RPObject* newObject, RPHwnd* window, std::int32_t* result) {
+                              std::int32_t windowless, RPScriptContext* scriptContext, intptr_t hostObject,
+                              intptr_t hostValue, RPStorageHandle* storage, ::RPObject* newObject, RPHwnd* window,
+                              std::int32_t* result) {
   Put(storage, nullptr);
   Put(newObject, nullptr);
   Put(window, RPHwnd{0});
@@ -951,8 +968,14 @@ std::int32_t CreateRecordpane(Self*, ::RPObject old, RPHwnd templateWindow, cons
     }
     if (SlotInstance(handle, false) == nullptr) return undo(shown);
     made->style.AddBits(styleBits);
-    // TODO: the host object and value go to the script context's control once the script side takes them.
-    (void)hostObject;
+    // The host's script object stands for the new control: its events and errors reach that object.
+    if (hostObject != 0) {
+      made->events.hostObject = static_cast<std::uintptr_t>(hostObject);
+      if (runtime::ScriptContext* script = ScriptContextOf(scriptContext)) {
+        script->BindControl(static_cast<std::uintptr_t>(hostObject), hostValue, static_cast<std::uintptr_t>(shown),
+                            reinterpret_cast<std::uintptr_t>(handle));
+      }
+    }
     RPStorageHandle rowStorage = NewStorageHandle(rows);
     if (rowStorage != nullptr && ::rpLoadDataStorage(rowStorage, handle, 1) < 0) {
       ::rpReleaseStorage(rowStorage);
@@ -1324,9 +1347,26 @@ std::int32_t ResetTransOnMessage(Self*, ::RPObject object, std::int32_t code, st
   });
 }
 
-std::int32_t SetWSConnectionInfo(Self*, ::RPObject object, const RPChar*, std::int32_t* out) {
-  // TODO: the connection settings of a web-service source are not built yet; the slot reports -1.
-  return Report(object, out, [&](RPInstance&, RPRecordpane&) { return -1; });
+std::int32_t SetWSConnectionInfo(Self*, ::RPObject object, const ::RPWSConnectionInfo* info, std::int32_t* out) {
+  return Report(object, out, [&](RPInstance& instance, RPRecordpane&) {
+    if (info != nullptr && instance.table != nullptr && instance.table->table != nullptr) {
+      const auto text = [](const RPChar* given) { return reinterpret_cast<const char16_t*>(given); };
+      const RPWSConnectionInfo settings{.text1 = text(info->text1),
+                                        .flag = info->flag,
+                                        .text2 = text(info->text2),
+                                        .text3 = text(info->text3),
+                                        .text4 = text(info->text4),
+                                        .text5 = text(info->text5),
+                                        .text6 = text(info->text6),
+                                        .text7 = text(info->text7),
+                                        .number1 = info->number1,
+                                        .text8 = text(info->text8),
+                                        .text9 = text(info->text9),
+                                        .number2 = info->number2};
+      instance.table->table->SetWSConnectionInfo(settings);
+    }
+    return 0;
+  });
 }
 
 constexpr IKF_RP_SemanticFunctionsTable kTable{

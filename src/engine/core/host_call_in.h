@@ -13,6 +13,12 @@
 namespace rp {
 
 struct RPInstance;
+struct RPRetrieveArgValues;
+
+// Deletes retrieval argument values handed out to the host (defined where the values are known).
+struct RPHandedArgValuesDelete {
+  void operator()(RPRetrieveArgValues* values) const noexcept;
+};
 
 // The host's resource callback: resolves a file or picture name into `buffer` (capacity units, zero-filled);
 // non-zero means the buffer holds the name to use.
@@ -36,6 +42,8 @@ struct RPHostCallIn {
   std::uint64_t blocksHanded = 0;
   // The object-information records that outlive a scan (made once, kept by their maker's own type).
   std::shared_ptr<void> infoRecords;
+  // The retrieval argument values made from the host's texts, by their address, until the host frees them.
+  std::unordered_map<const void*, std::unique_ptr<RPRetrieveArgValues, RPHandedArgValuesDelete>> argumentValues;
   RPHostResourceFunc resource = nullptr;
   std::intptr_t service = 0;     // the host's service callback
   std::intptr_t webService = 0;  // the host's web-service callback

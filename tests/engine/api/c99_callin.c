@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include "recordpane/callin.h"
+#include "recordpane/control.h"
 #include "recordpane/recordpane.h"
 #include "recordpane/resultset.h"
 #include "recordpane/window.h"
@@ -337,6 +338,14 @@ static void ExternalWithoutObject(IKF_RP_ExternalFunctions* x, RPObject none) {
   CHECK(t->HasGraph(x, none, filter, &flag, &out) == 0 && out == -13);
   CHECK(t->SetResourceCallback(x, none, NULL) == 0);
   CHECK(t->Reserved139(x) == 0 && t->Reserved144(x) == 0);
+  CHECK(rpSetWebTextCallback(none, NULL, 0) == 0 && rpSetWebOutputCallback(none, NULL, 0) == 0);
+  CHECK(t->PaintIntoRect(x, none, NULL, NULL) == 0);
+  out = 777;
+  CHECK(t->ModifyExpressionDialog(x, none, 0, 0, 0, 0, &out) == 0 && out == 777);
+  length = 7;
+  CHECK(t->CountEditChildWindows(x, none, &length) == 0 && length == 7);
+  CHECK(t->SetRightToLeft(x, none, 1, 0) == 0 && t->SetGraphSampleData(x, none, 1) == 0);
+  CHECK(t->TakeCriteriaFormData(x, none, none) == 0 && t->AddWebNodeId(x, none, 1) == 0);
 }
 
 static const char* resourceFile = "./c99_callin_resource.ini";
@@ -475,6 +484,18 @@ static int32_t Pictures(const RPChar* name, RPChar* buffer, int32_t capacity, in
   return 1;
 }
 
+static int webLoads = 0;
+
+/* Fetches "http://host/logo.png" into the picture file. */
+static int32_t WebLoad(const RPChar* name, RPChar* file, int32_t capacity) {
+  int32_t i;
+  ++webLoads;
+  if (!Same(name, "http://host/logo.png") || capacity < 64) return 0;
+  for (i = 0; pictureFile[i] != 0; ++i) file[i] = (RPChar)pictureFile[i];
+  file[i] = 0;
+  return 1;
+}
+
 /* Whether a file holds the text. */
 static int FileHolds(const char* path, const char* text) {
   static char bytes[1 << 20];
@@ -511,6 +532,26 @@ static void PrintedPicture(IKF_RP_ExternalFunctions* x, RPObject painted, RPHwnd
   CHECK(x->table->SetResourceCallback(x, object, Pictures) == 1);
   CHECK(rpPrintToPdf(window, "./c99_callin_named.pdf") == 1);
   CHECK(FileHolds("./c99_callin_named.pdf", "/Subtype /Image"));
+  /* A name that neither the file system nor a library has is asked of the host's web load callback. */
+  {
+    static const char webDefinition[] =
+        "release 10.5;\nrecordpane(units=1)\nheader(height=60)\ndetail(height=20)\n"
+        "table(column=(type=long name=id dbname=\"t.id\"))\n"
+        "bitmap(band=header x=\"10\" y=\"5\" width=\"120\" height=\"50\" filename=\"http://host/logo.png\" "
+        "name=logo)\n";
+    RPChar webSyntax[sizeof webDefinition];
+    RPObject web = rpCompile(Text(webDefinition, webSyntax, sizeof webDefinition), error, RP_CALLIN_TEXT_UNITS, NULL);
+    RPHwnd webWindow = web != NULL ? rpCreateWindow(NULL, NULL, 0, 0, 0, 300, 200, 0, 3, NULL, web) : 0;
+    CHECK(webWindow != 0);
+    CHECK(rpPrintToPdf(webWindow, "./c99_callin_web.pdf") == 1);
+    CHECK(!FileHolds("./c99_callin_web.pdf", "/Subtype /Image") && webLoads == 0);
+    CHECK(rpSetWebLoadCallback(webWindow, (intptr_t)WebLoad) == 0);
+    CHECK(rpPrintToPdf(webWindow, "./c99_callin_web.pdf") == 1);
+    CHECK(FileHolds("./c99_callin_web.pdf", "/Subtype /Image") && webLoads > 0);
+    rpFree(web);
+    rpwDestroyWindow(webWindow);
+    remove("./c99_callin_web.pdf");
+  }
   /* A child its host released answers as one, and its window no longer gives it out. */
   {
     int32_t kind = -1;
@@ -525,6 +566,52 @@ static void PrintedPicture(IKF_RP_ExternalFunctions* x, RPObject painted, RPHwnd
   remove("./c99_callin_unnamed.pdf");
   remove("./c99_callin_named.pdf");
   remove(pictureFile);
+}
+
+/* Whether two files hold the same bytes. */
+static int SameFiles(const char* first, const char* second) {
+  static char a[1 << 20], b[1 << 20];
+  size_t lengthA = 0, lengthB = 0;
+  FILE* file = fopen(first, "rb");
+  if (file == NULL) return 0;
+  lengthA = fread(a, 1, sizeof a, file);
+  fclose(file);
+  file = fopen(second, "rb");
+  if (file == NULL) return 0;
+  lengthB = fread(b, 1, sizeof b, file);
+  fclose(file);
+  return lengthA > 0 && lengthA == lengthB && memcmp(a, b, lengthA) == 0;
+}
+
+/* The control painted into a memory context of the host is the picture the snapshot paints, and the control keeps
+ * its own size afterwards; a context the host did not make is not painted into. */
+static void PaintedIntoMemory(IKF_RP_ExternalFunctions* x, RPObject object, RPHwnd window, RPObject freed) {
+  const IKF_RP_ExternalFunctionsTable* t = x->table;
+  const int32_t whole[4] = {0, 0, 300, 200};
+  const int32_t small[4] = {0, 0, 120, 40};
+  RPHdc dc = rpwCreateMemoryDC(300, 200);
+  RPHdc tiny = rpwCreateMemoryDC(120, 40);
+  CHECK(dc != NULL && tiny != NULL);
+  CHECK(rpwCreateMemoryDC(0, 10) == NULL && rpwCreateMemoryDC(10, -1) == NULL);
+  CHECK(t->PaintIntoRect(x, NULL, dc, whole) == 0);
+  CHECK(t->PaintIntoRect(x, freed, dc, whole) == 0);
+  CHECK(t->PaintIntoRect(x, object, tiny, small) == 1);
+  CHECK(t->PaintIntoRect(x, object, dc, whole) == 1);
+  CHECK(rpPaintToPng(window, "./c99_callin_snapshot.png") == 1);
+  CHECK(rpwWriteMemoryDCPng(dc, "./c99_callin_memory.png") == 1);
+  CHECK(SameFiles("./c99_callin_snapshot.png", "./c99_callin_memory.png"));
+  CHECK(rpwWriteMemoryDCPng(tiny, "./c99_callin_tiny.png") == 1);
+  CHECK(!SameFiles("./c99_callin_tiny.png", "./c99_callin_memory.png"));
+  /* A handle of no memory context: the slot paints nothing, the doors refuse it. */
+  CHECK(t->PaintIntoRect(x, object, (void*)&failures, whole) == 1);
+  CHECK(rpwWriteMemoryDCPng((RPHdc)&failures, "./c99_callin_none.png") == 0);
+  CHECK(rpwDeleteMemoryDC(dc) == 1 && rpwDeleteMemoryDC(dc) == 0 && rpwDeleteMemoryDC(tiny) == 1);
+  CHECK(rpwWriteMemoryDCPng(dc, "./c99_callin_none.png") == 0);
+  if (getenv("RP_KEEP_PICTURES") == NULL) {
+    remove("./c99_callin_snapshot.png");
+    remove("./c99_callin_memory.png");
+    remove("./c99_callin_tiny.png");
+  }
 }
 
 /* Seeded calls of the slots that take an object, a number and an out value, with live, null and freed handles and
@@ -814,6 +901,49 @@ static void RandomCalls(IKF_RP_SemanticFunctions* s, RPObject live, RPObject fre
   }
 }
 
+/* Seeded calls of external slots that take an object and a number, and of the band height and editor count with
+ * null and live out values, on live, null and freed handles. */
+static void ExternalRandomCalls(IKF_RP_ExternalFunctions* x, RPObject live, RPObject freed) {
+  const IKF_RP_ExternalFunctionsTable* t = x->table;
+  int32_t (*const withNumber[])(IKF_RP_ExternalFunctions*, RPObject, int32_t) = {t->SetGraphSampleData, t->AddWebNodeId,
+                                                                                 t->RemoveWebNodeId};
+  static const char* const bands[] = {"header", "detail", "trailer.1", "header.", "summary", ""};
+  RPObject handles[3];
+  RPChar band[16];
+  int32_t out;
+  int16_t count;
+  int i;
+  handles[0] = live;
+  handles[1] = NULL;
+  handles[2] = freed;
+  srand(1066);
+  for (i = 0; i < 1000; ++i) {
+    RPObject handle = handles[rand() % 3];
+    const int32_t number = rand() % 9 - 3;
+    switch (rand() % 6) {
+      case 0:
+        withNumber[rand() % 3](x, handle, number);
+        break;
+      case 1:
+        t->BandHeightForRow(x, handle, Text(bands[rand() % 6], band, 16), number, rand() % 2 ? &out : NULL);
+        break;
+      case 2:
+        t->CountEditChildWindows(x, handle, rand() % 2 ? &count : NULL);
+        break;
+      case 3:
+        t->ExtendRowBuffer(x, handle, rand() % 4 - 1, number);
+        break;
+      case 4:
+        t->SetHTMLGenRuntimeWord3(x, handle, number);
+        break;
+      default:
+        t->SetRightToLeft(x, handle, number, 0);
+        break;
+    }
+  }
+  t->SetRightToLeft(x, live, 0, 0);
+}
+
 int main(void) {
   static const char definition[] =
       "release 10.5;\nrecordpane(units=1)\ndetail(height=20)\n"
@@ -859,7 +989,9 @@ int main(void) {
     WithObject(s, object);
     ExternalWithObject(x, s, object);
     PrintedPicture(x, object, window);
+    PaintedIntoMemory(x, object, window, freed);
     RandomCalls(s, object, freed);
+    ExternalRandomCalls(x, object, freed);
     {
       /* A second object on its own window, which a rebuild replaces. */
       RPObject windowed = NULL;
