@@ -16,6 +16,7 @@
 #include "engine/api/result_set_impl.h"
 #include "engine/api/script_host.h"
 #include "engine/api/storage_handles.h"
+#include "engine/control/richtext/rich_text_window.h"
 #include "engine/core/keyword_table.h"
 #include "engine/core/tree.h"
 #include "engine/core/tree_settings.h"
@@ -877,13 +878,15 @@ struct Placement {
   platform::Rect rect;
 };
 
-Placement PlacementOf(platform::Hwnd templateWindow, bool fromOldObject, std::uint32_t styleBits) {
+Placement PlacementOf(platform::Hwnd templateWindow, bool fromOldObject, bool richText, std::uint32_t styleBits) {
   Placement place;
   if (templateWindow) {
     place.exStyle = static_cast<std::uint32_t>(platform::GetWindowLongPtr(templateWindow, platform::GWL_EXSTYLE));
     place.id = static_cast<std::int16_t>(platform::GetWindowLongPtr(templateWindow, platform::GWLP_ID));
     const auto style = static_cast<std::uint32_t>(platform::GetWindowLongPtr(templateWindow, platform::GWL_STYLE));
-    place.style = fromOldObject ? (style & platform::WS_VISIBLE) | styleBits : style;
+    place.style = !fromOldObject ? style
+                  : richText     ? rpRichTextWindowStyle(templateWindow)
+                                 : (style & platform::WS_VISIBLE) | styleBits;
     place.parent = platform::GetParent(templateWindow);
   }
   if ((styleBits & static_cast<std::uint32_t>(InstanceStyle::Windowless)) != 0) {
@@ -944,9 +947,9 @@ std::int32_t CreateRecordpane(Self*, ::RPObject old, RPHwnd templateWindow, cons
     if (withoutWindow) {
       made->presentation->Create();
     } else {
-      // TODO: a rich-text old object's window style comes from the rich-text presentation once it exists.
       const platform::Hwnd templ = source != nullptr && source->window ? source->window : shownTemplate;
-      const Placement place = PlacementOf(templ, source != nullptr && source->window, styleBits);
+      const Placement place =
+          PlacementOf(templ, source != nullptr && source->window, source != nullptr && IsRichText(*source), styleBits);
       before = place.before;
       static constexpr std::array<RPChar, 8> kClass{'k', 'f', 'r', 'p', '1', '1', '5', 0};
       shown = ::rpCreateWindowEx(place.exStyle, kClass.data(), nullptr, place.style, place.rect.left, place.rect.top,

@@ -28,6 +28,7 @@
 #include "recordpane/callin.h"
 #include "recordpane/control.h"
 #include "recordpane/database.h"
+#include "recordpane/report.h"
 #include "recordpane/richtext.h"
 #include "recordpane/rows.h"
 #include "recordpane/window.h"
@@ -642,6 +643,37 @@ TEST_F(RichTextDocument, TheHostReadsTheSettingsAndAttachesAWindowOfItsOwn) {
   EXPECT_EQ(Text(text), u"Bo");
   platform::DestroyWindow(hostMade);
   t->Release(x);
+}
+
+// A Recordpane rebuilt from a rich-text object's state image in its place takes the old window's style.
+TEST_F(RichTextDocument, ARebuiltDocumentTakesTheStyleOfTheWindowItReplaces) {
+  IKF_RP_SemanticFunctions* s = CreateSemanticFunctions();
+  ASSERT_NE(s, nullptr);
+  const IKF_RP_SemanticFunctionsTable* t = s->table;
+  const platform::Hwnd old = platform::Hwnd::FromParam(static_cast<std::uintptr_t>(window));
+  platform::SetWindowLongPtr(old, platform::GWL_STYLE,
+                             platform::GetWindowLongPtr(old, platform::GWL_STYLE) | platform::WS_BORDER);
+  void* image = nullptr;
+  int32_t out = 0, length = 0, result = 0;
+  ASSERT_EQ(t->SaveStateToBlob(s, object, &image, &out, &length), 1);
+  ASSERT_NE(image, nullptr);
+  RPStorageHandle storage = nullptr;
+  RPObject made = nullptr;
+  RPHwnd madeWindow = 0;
+  ASSERT_EQ(t->CreateRecordpane(s, object, 0, image, length, 0, nullptr, 0, 0, &storage, &made, &madeWindow, &result),
+            1);
+  ASSERT_NE(made, nullptr);
+  handles.push_back(reinterpret_cast<InstanceHandle>(made));
+  ASSERT_NE(madeWindow, 0u);
+  const platform::Hwnd shown = platform::Hwnd::FromParam(static_cast<std::uintptr_t>(madeWindow));
+  EXPECT_EQ(platform::GetClassName(shown), u"KFRTC115RP");
+  const auto style = static_cast<std::uint32_t>(platform::GetWindowLongPtr(shown, platform::GWL_STYLE));
+  EXPECT_TRUE(style & platform::WS_CHILD);
+  EXPECT_TRUE(style & platform::WS_BORDER);
+  EXPECT_EQ(rpGetRowCount(made, 0), 2);
+  rpReleaseStorage(storage);
+  platform::DestroyWindow(shown);
+  s->table->Release(s);
 }
 
 }  // namespace

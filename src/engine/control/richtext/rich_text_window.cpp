@@ -397,6 +397,12 @@ bool rpAttachRichTextWindow(RPInstance& instance, platform::Hwnd window) {
   return true;
 }
 
+std::uint32_t rpRichTextWindowStyle(platform::Hwnd window) {
+  return platform::IsWindow(window)
+             ? static_cast<std::uint32_t>(platform::GetWindowLongPtr(window, platform::GWL_STYLE))
+             : 0u;
+}
+
 std::optional<RPRichTextHit> rpRichTextHitTest(RPInstance& instance, platform::Point client) {
   const RPRichTextViewState* state = platform::IsWindow(instance.window) ? ViewState(instance.window) : nullptr;
   if (state == nullptr) return std::nullopt;
