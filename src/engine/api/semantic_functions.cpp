@@ -1331,10 +1331,9 @@ CurrentEditor CurrentColumnEditor(::RPObject object) {
   return {instance, editor};
 }
 
-// The editor property slots of the current column: status -1 without an editor; a getter's answer goes through
-// `read` (status -2 for one it refuses), a setter redraws the column.
-template <class Read>
-std::int32_t GetEditorProperty(::RPObject object, unsigned property, std::int32_t* status, Read&& read) {
+// Runs work(editor) with the current column's rich-text editor; its answer is the status. Status -1 without one.
+template <class Work>
+std::int32_t WithCurrentEditor(::RPObject object, std::int32_t* status, Work&& work) {
   return Guarded(std::int32_t{1}, [&]() -> std::int32_t {
     const CurrentEditor current = CurrentColumnEditor(object);
     if (!current.editor) {
@@ -1342,22 +1341,23 @@ std::int32_t GetEditorProperty(::RPObject object, unsigned property, std::int32_
       return 1;
     }
     InstanceEntry entry(current.instance);
-    const platform::LResult answer =
-        platform::SendMessage(current.editor, platform::richtext::kGetEditorProperty, property, 0);
-    Put(status, read(answer) ? 0 : -2);
+    Put(status, work(current));
     return 1;
   });
 }
 
+// A getter's answer goes through `read`: status 0, or -2 for an answer it refuses.
+template <class Read>
+std::int32_t GetEditorProperty(::RPObject object, unsigned property, std::int32_t* status, Read&& read) {
+  return WithCurrentEditor(object, status, [&](const CurrentEditor& current) {
+    return read(platform::SendMessage(current.editor, platform::richtext::kGetEditorProperty, property, 0)) ? 0 : -2;
+  });
+}
+
+// A setter redraws the current column: status 0.
 std::int32_t SetEditorProperties(::RPObject object, std::initializer_list<std::pair<unsigned, platform::LParam>> values,
                                  std::int32_t* status) {
-  return Guarded(std::int32_t{1}, [&]() -> std::int32_t {
-    const CurrentEditor current = CurrentColumnEditor(object);
-    if (!current.editor) {
-      Put(status, -1);
-      return 1;
-    }
-    InstanceEntry entry(current.instance);
+  return WithCurrentEditor(object, status, [&](const CurrentEditor& current) {
     for (const auto& [property, value] : values) {
       // A set may end the editor (a notification of the control): the rest go nowhere.
       if (!platform::IsWindow(current.editor)) break;
@@ -1369,8 +1369,7 @@ std::int32_t SetEditorProperties(::RPObject object, std::initializer_list<std::p
         rpRedrawObject(*current.instance, table->tabOrder[table->currentEntry], -1, false);
       }
     }
-    Put(status, 0);
-    return 1;
+    return 0;
   });
 }
 
