@@ -25,6 +25,7 @@
 #include "recordpane/import.h"
 #include "recordpane/recordpane.h"
 #include "recordpane/report.h"
+#include "recordpane/richtext.h"
 #include "recordpane/rows.h"
 #include "recordpane/types.h"
 
@@ -345,41 +346,48 @@ typedef struct IKF_RP_SemanticFunctionsTable {
   int32_t (*SetRowManagerArg)(IKF_RP_SemanticFunctions* self, RPObject object, int32_t value, int32_t* out);
   /* 148: the control window, 0 (and answer 0) for no live object. */
   int32_t (*GetControlWindow)(IKF_RP_SemanticFunctions* self, RPObject object, RPHwnd* out);
-  /* 149 to 176: the rich-text presentation's callbacks. */
-  int32_t (*rprte_check_tblcol_compute)(IKF_RP_SemanticFunctions* self, RPObject object, int32_t column, int32_t* out);
-  int32_t (*rprte_check_gobcol_update)(IKF_RP_SemanticFunctions* self, intptr_t columnObject, int32_t* out);
-  int32_t (*rprte_column)(IKF_RP_SemanticFunctions* self, RPObject object, intptr_t columnObject, void* record);
-  int32_t (*rprte_column_name)(IKF_RP_SemanticFunctions* self, intptr_t columns, int32_t id, intptr_t* out);
-  int32_t (*rprte_column_updateable)(IKF_RP_SemanticFunctions* self, intptr_t columns, int32_t id, int32_t* out);
-  int32_t (*rprte_compute)(IKF_RP_SemanticFunctions* self, RPObject object, intptr_t computeObject, void* record);
-  int32_t (*rprte_delete_row)(IKF_RP_SemanticFunctions* self, RPObject object, int32_t row, int32_t* out);
-  int32_t (*rprte_expr_compute)(IKF_RP_SemanticFunctions* self, RPObject object, intptr_t expression, intptr_t value,
-                                int32_t flag, int32_t* out);
-  int32_t (*rprte_format_column)(IKF_RP_SemanticFunctions* self, RPObject object, intptr_t a, intptr_t b, intptr_t c,
-                                 intptr_t d, int32_t* out);
-  int32_t (*rprte_get_initial_value)(IKF_RP_SemanticFunctions* self, RPObject object, int32_t column, intptr_t* out);
-  int32_t (*rprte_insert_row)(IKF_RP_SemanticFunctions* self, RPObject object, int32_t row, int32_t* out);
-  int32_t (*rprte_next_column)(IKF_RP_SemanticFunctions* self, intptr_t entry, intptr_t* out);
-  int32_t (*rprte_next_compute)(IKF_RP_SemanticFunctions* self, intptr_t entry, intptr_t* out);
-  int32_t (*rprte_notify)(IKF_RP_SemanticFunctions* self, RPObject object, int32_t code, int32_t* out);
-  int32_t (*rprte_print_info)(IKF_RP_SemanticFunctions* self, RPObject object, void* record);
+  /* 149 to 176: the rich-text presentation's callbacks, the rprte_ exports of richtext.h with the interface first
+   * (it is not read); a call for no live object returns 0, its out value 0. */
+  int32_t (*rprte_check_tblcol_compute)(IKF_RP_SemanticFunctions* self, RPObject object, int16_t column,
+                                        int32_t* result);
+  int32_t (*rprte_check_gobcol_update)(IKF_RP_SemanticFunctions* self, RPObject object, const RPChar* name,
+                                       int32_t* result);
+  int32_t (*rprte_column)(IKF_RP_SemanticFunctions* self, RPObject object, const RPChar* name,
+                          RPRichTextFieldInfo* info, int32_t* result);
+  int32_t (*rprte_column_name)(IKF_RP_SemanticFunctions* self, RPObject object, int16_t column, const RPChar** name);
+  int32_t (*rprte_column_updateable)(IKF_RP_SemanticFunctions* self, RPObject object, int16_t column, int32_t* result);
+  int32_t (*rprte_compute)(IKF_RP_SemanticFunctions* self, RPObject object, const RPChar* name,
+                           RPRichTextFieldInfo* info, int32_t* result);
+  int32_t (*rprte_delete_row)(IKF_RP_SemanticFunctions* self, RPObject object, int32_t row, int32_t* result);
+  int32_t (*rprte_expr_compute)(IKF_RP_SemanticFunctions* self, RPObject object, const RPChar* name, int32_t row,
+                                int32_t pageField, const RPChar** text);
+  int32_t (*rprte_format_column)(IKF_RP_SemanticFunctions* self, RPObject object, int16_t column, int32_t row,
+                                 int32_t* length, const RPChar** text);
+  int32_t (*rprte_get_initial_value)(IKF_RP_SemanticFunctions* self, RPObject object, int16_t column,
+                                     const RPChar** text);
+  int32_t (*rprte_insert_row)(IKF_RP_SemanticFunctions* self, RPObject object, int32_t row, int32_t* result);
+  int32_t (*rprte_next_column)(IKF_RP_SemanticFunctions* self, RPObject object, const RPChar* name,
+                               const RPChar** next);
+  int32_t (*rprte_next_compute)(IKF_RP_SemanticFunctions* self, RPObject object, const RPChar* name,
+                                const RPChar** next);
+  int32_t (*rprte_notify)(IKF_RP_SemanticFunctions* self, RPObject object, int32_t event, int32_t* result);
+  int32_t (*rprte_print_info)(IKF_RP_SemanticFunctions* self, RPObject object, RPRichTextPrintInfo* info);
   int32_t (*rprte_printingmore_off)(IKF_RP_SemanticFunctions* self, RPObject object);
   int32_t (*rprte_print_cleanup)(IKF_RP_SemanticFunctions* self, RPObject object);
-  int32_t (*rprte_print_info_set)(IKF_RP_SemanticFunctions* self, RPObject object, const void* record);
-  int32_t (*rprte_print_info_set_margins)(IKF_RP_SemanticFunctions* self, RPObject object, int32_t left, int32_t top,
-                                          int32_t right, int32_t bottom);
-  int32_t (*rprte_print_preview_set)(IKF_RP_SemanticFunctions* self, RPObject object, int32_t flag);
-  int32_t (*rprte_retrieve_as_required)(IKF_RP_SemanticFunctions* self, RPObject object, int32_t* out);
-  int32_t (*rprte_retrieve_pending)(IKF_RP_SemanticFunctions* self, RPObject object, int32_t* out);
-  int32_t (*rprte_set_notifyarg)(IKF_RP_SemanticFunctions* self, RPObject object, int32_t index, intptr_t value,
-                                 int32_t* out);
-  int32_t (*rprte_set_notifyarg_rpo)(IKF_RP_SemanticFunctions* self, RPObject object, int32_t index, intptr_t objects,
-                                     int32_t id, int32_t* out);
-  int32_t (*rprte_set_units)(IKF_RP_SemanticFunctions* self, RPObject object, int32_t units);
-  int32_t (*rprte_terminate_check)(IKF_RP_SemanticFunctions* self, RPObject object, void* record, int32_t* out);
-  int32_t (*rprte_terminate_save)(IKF_RP_SemanticFunctions* self, RPObject object, void* record);
-  int32_t (*rprte_update_inputfield)(IKF_RP_SemanticFunctions* self, RPObject object, intptr_t a, intptr_t b,
-                                     intptr_t c, intptr_t d, intptr_t e, intptr_t f, int32_t* out);
+  int32_t (*rprte_print_info_set)(IKF_RP_SemanticFunctions* self, RPObject object, const RPRichTextPrintInfo* info);
+  int32_t (*rprte_print_info_set_margins)(IKF_RP_SemanticFunctions* self, RPObject object, const int32_t* margins);
+  int32_t (*rprte_print_preview_set)(IKF_RP_SemanticFunctions* self, RPObject object, int32_t on);
+  int32_t (*rprte_retrieve_as_required)(IKF_RP_SemanticFunctions* self, RPObject object, int32_t* result);
+  int32_t (*rprte_retrieve_pending)(IKF_RP_SemanticFunctions* self, RPObject object, int32_t* result);
+  int32_t (*rprte_set_notifyarg)(IKF_RP_SemanticFunctions* self, RPObject object, int32_t slot, intptr_t value,
+                                 int32_t* result);
+  int32_t (*rprte_set_notifyarg_rpo)(IKF_RP_SemanticFunctions* self, RPObject object, int32_t slot, int16_t column,
+                                     int32_t* result);
+  int32_t (*rprte_set_units)(IKF_RP_SemanticFunctions* self, RPObject object, int32_t perInch);
+  int32_t (*rprte_terminate_check)(IKF_RP_SemanticFunctions* self, RPObject object, uint8_t* saveArea, int32_t* result);
+  int32_t (*rprte_terminate_save)(IKF_RP_SemanticFunctions* self, RPObject object, const uint8_t* saveArea);
+  int32_t (*rprte_update_inputfield)(IKF_RP_SemanticFunctions* self, RPObject object, int32_t row, int16_t column,
+                                     const RPChar* text, int32_t notify, int32_t clear, int32_t* result);
   /* 177: the control window procedure; 0 (out 0) without a window. */
   int32_t (*CallWindowProcedure)(IKF_RP_SemanticFunctions* self, RPObject object, uint32_t message, RPWParam wParam,
                                  RPLParam lParam, RPLResult* out);

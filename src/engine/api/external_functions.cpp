@@ -15,12 +15,14 @@
 #include "engine/api/window_dc_exports.h"
 #include "engine/control/control_paint.h"
 #include "engine/control/recordpane_ctrl.h"
+#include "engine/control/richtext/rich_text_window.h"
 #include "engine/core/band_record.h"
 #include "engine/core/band_walk.h"
 #include "engine/core/flag_word.h"
 #include "engine/core/graph_cache.h"
 #include "engine/core/group_record.h"
 #include "engine/core/host_call_in.h"
+#include "engine/core/rich_text_settings.h"
 #include "engine/core/units.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/delete_buffer.h"
@@ -400,6 +402,59 @@ std::int32_t GetWindowCreateInfo(Self*, ::RPObject object, RPWindowCreateInfo* r
   }
   if (record->createParameter == nullptr) record->createParameter = object;
   return 1;
+}
+
+// The rich-text settings in the words of the window's creation record; the words that would hold a pointer stay 0.
+std::int32_t GetRichTextSettings(Self*, ::RPObject object, RPRichTextSettingsRecord* record) {
+  RPInstance* instance = SlotInstance(object, false);
+  if (record == nullptr || instance == nullptr || !IsRichText(*instance)) return 0;
+  *record = RPRichTextSettingsRecord{};
+  const RPRichTextSettings settings = instance->richText ? *instance->richText : RPRichTextSettings{};
+  const auto word = [&](std::size_t offset) -> std::int32_t& { return record->words[offset / 4]; };
+  const auto option = [&](RichTextOption which) { return settings.options.Has(which) ? 1 : 0; };
+  word(0) = static_cast<std::int32_t>(settings.inputFieldBackColour);
+  constexpr std::array<RichTextOption, 12> kOptions{RichTextOption::WordWrap,
+                                                    RichTextOption::PictureFrame,
+                                                    RichTextOption::ReturnsVisible,
+                                                    RichTextOption::SpacesVisible,
+                                                    RichTextOption::TabsVisible,
+                                                    RichTextOption::InputFieldsVisible,
+                                                    RichTextOption::InputFieldNamesVisible,
+                                                    RichTextOption::RulerBar,
+                                                    RichTextOption::TabBar,
+                                                    RichTextOption::ToolBar,
+                                                    RichTextOption::HeaderFooter,
+                                                    RichTextOption::PopupMenu};
+  for (std::size_t i = 0; i < kOptions.size(); ++i) word(16 + 4 * i) = option(kOptions[i]);
+  word(80) = static_cast<std::int32_t>(settings.backColour);
+  word(108) = settings.thousandthsPerInch;
+  word(112) = 1;
+  word(116) = option(RichTextOption::ReadOnly);
+  const RPPrintSettings& print = instance->print;
+  word(124) = print.marginLeft;
+  word(128) = print.marginTop;
+  word(132) = print.marginRight;
+  word(136) = print.marginBottom;
+  word(144) = print.paperSize;
+  word(148) = print.orientation;
+  return 1;
+}
+
+// A window of the presentation's class, made by the host, shows the object: 1, or 0 when the object is not of the
+// rich-text style, the window is of another class, or either is shown with another.
+std::int32_t AttachRichTextWindow(Self*, ::RPObject object, RPHwnd handle) {
+  return Guarded(std::int32_t{0}, [&]() -> std::int32_t {
+    InstanceEntry entry(SlotInstance(object, false));
+    RPInstance* instance = entry.Instance();
+    const platform::Hwnd window = WindowOf(handle);
+    if (instance == nullptr || !IsRichText(*instance) || handle == 0 || !platform::IsWindow(window)) return 0;
+    if (platform::GetClassName(window) != HostText(kRichTextClass.data())) return 0;
+    const RPInstance* shown = rpWindowInstance(window);
+    if ((shown != nullptr && shown != instance) || (instance->window && instance->window != window)) return 0;
+    if (!rpAttachRichTextWindow(*instance, window)) return 0;
+    rpRichTextRelayout(*instance);
+    return 1;
+  });
 }
 
 std::int32_t LoadDataStorage(Self*, ::RPObject object, RPStorageHandle storage, intptr_t) {
@@ -1289,9 +1344,8 @@ constexpr IKF_RP_ExternalFunctionsTable kTable{
     .FindLibraryEntriesEx = Unhandled<Self>,
     .GetEditWindow = GetEditWindow,
     .GetWindowCreateInfo = GetWindowCreateInfo,
-    // TODO: the rich-text presentation is not built yet: its settings record and window are not handled.
-    .GetRichTextSettings = Unhandled<Self>,
-    .AttachRichTextWindow = Unhandled<Self>,
+    .GetRichTextSettings = GetRichTextSettings,
+    .AttachRichTextWindow = AttachRichTextWindow,
     .rpLoadDataStorage = LoadDataStorage,
     .GetPresentationKind = GetPresentationKind,
     .ScrollOp = ScrollOp,

@@ -65,8 +65,12 @@ static void SlotPlaces(void) {
       SLOT(SetItemDecimalText, 135),
       SLOT(GetControlWindow, 148),
       SLOT(rprte_check_tblcol_compute, 149),
+      SLOT(rprte_format_column, 157),
+      SLOT(rprte_printingmore_off, 164),
       SLOT(rprte_update_inputfield, 176),
       SLOT(CallWindowProcedure, 177),
+      SLOT(GetRichTextFlag, 178),
+      SLOT(SetRichTextString, 187),
       SLOT(SaveAsEx, 188),
       SLOT(Destroy, 191),
       SLOT(SetWSConnectionInfo, 192),
@@ -125,6 +129,17 @@ static void WithoutObject(IKF_RP_SemanticFunctions* s, RPObject none) {
   CHECK(t->rpGetObjectUnderMouse(s, 0, buffer) == 0);
   out = untouched;
   CHECK(t->ImportFileEx(s, none, 0, NULL, &out) == 0 && out == -13);
+  /* The rich-text callbacks: 0, and 0 in the out values they clear first. */
+  out = untouched;
+  CHECK(t->rprte_insert_row(s, none, 0, &out) == 0 && out == 0);
+  out = untouched;
+  CHECK(t->rprte_update_inputfield(s, none, 1, 1, NULL, 0, 0, &out) == 0 && out == 0);
+  CHECK(t->rprte_printingmore_off(s, none) == 0);
+  constText = NULL;
+  CHECK(t->rprte_next_column(s, none, NULL, &constText) == 0 && constText == NULL);
+  /* The editor properties of no object: as without an editor. */
+  out = untouched;
+  CHECK(t->SetRichTextValueA(s, none, 5, &out) == 1 && out == -1);
   /* No object: 0, nothing written. */
   {
     RPObject child = (RPObject)&out;
@@ -286,6 +301,8 @@ static void ExternalSlotPlaces(void) {
       XSLOT(rpGetColumnValueLength, 56),
       XSLOT(rpSendMessage, 58),
       XSLOT(GetWindowCreateInfo, 66),
+      XSLOT(GetRichTextSettings, 67),
+      XSLOT(AttachRichTextWindow, 68),
       XSLOT(DecimalFromText, 81),
       XSLOT(SaveDataToImage, 89),
       XSLOT(SetResourceCallback, 99),
@@ -346,6 +363,12 @@ static void ExternalWithoutObject(IKF_RP_ExternalFunctions* x, RPObject none) {
   CHECK(t->CountEditChildWindows(x, none, &length) == 0 && length == 7);
   CHECK(t->SetRightToLeft(x, none, 1, 0) == 0 && t->SetGraphSampleData(x, none, 1) == 0);
   CHECK(t->TakeCriteriaFormData(x, none, none) == 0 && t->AddWebNodeId(x, none, 1) == 0);
+  {
+    RPRichTextSettingsRecord record;
+    record.words[0] = 777;
+    CHECK(t->GetRichTextSettings(x, none, &record) == 0 && record.words[0] == 777);
+    CHECK(t->AttachRichTextWindow(x, none, 0) == 0);
+  }
 }
 
 static const char* resourceFile = "./c99_callin_resource.ini";
@@ -944,6 +967,54 @@ static void ExternalRandomCalls(IKF_RP_ExternalFunctions* x, RPObject live, RPOb
   t->SetRightToLeft(x, live, 0, 0);
 }
 
+/* An object of the rich-text style, driven through the rich-text rows of both tables. */
+static void RichText(IKF_RP_SemanticFunctions* s, IKF_RP_ExternalFunctions* x, RPObject tabular) {
+  static const char definition[] =
+      "release 11.5;\nrecordpane(units=2 processing=7 richtext.toolbar=yes)\n"
+      "detail(text=\"{\\rtf1\\ansi Dear {\\field{\\*\\fldinst RPFIELD name}{\\fldrslt name}}\\par}\")\n"
+      "table(column=(type=long name=id dbname=\"t.id\") column=(type=char(40) name=name dbname=\"t.name\"))\n"
+      "column(name=name id=2 width=\"2000\" tabsequence=10)\n"
+      "compute(band=detail name=page_no expression=\"'Page ' + page()\" width=\"1000\")\n";
+  const IKF_RP_SemanticFunctionsTable* t = s->table;
+  RPChar syntax[sizeof definition];
+  RPChar error[RP_CALLIN_TEXT_UNITS];
+  RPChar value[64];
+  RPObject letter = NULL;
+  RPHwnd window;
+  RPRichTextSettingsRecord record;
+  RPRichTextPrintInfo print;
+  const RPChar* text = NULL;
+  int32_t out = 7, length = 0;
+  int i;
+
+  CHECK(t->rpCompile(s, Text(definition, syntax, sizeof definition), error, &letter) == 1 && letter != NULL);
+  if (letter == NULL) return;
+  window = rpCreateWindow(NULL, NULL, 0, 0, 0, 400, 300, 0, 3, NULL, letter);
+  CHECK(window != 0);
+  CHECK(t->InsertRow(s, letter, 0, 0, &out) == 1 && out == 1);
+  CHECK(t->rprte_update_inputfield(s, letter, 1, 2, Text("Zoe & Al", value, 64), 0, 0, &out) == 1 && out == 0);
+  CHECK(t->rprte_format_column(s, letter, 2, 1, &length, &text) == 1 && text != NULL && Same(text, "Zoe & Al"));
+  CHECK(length == 8);
+  CHECK(t->rprte_expr_compute(s, letter, Text("page_no", value, 64), 1, 1, &text) == 1 && text != NULL);
+  CHECK(text != NULL && Same(text, "Page $$PAGENO$$"));
+  CHECK(t->rprte_check_gobcol_update(s, letter, Text("NAME", value, 64), &out) == 1 && out == 1);
+  CHECK(t->rprte_set_units(s, letter, 1000) == 1);
+  memset(&print, 0, sizeof print);
+  CHECK(t->rprte_print_info(s, letter, &print) == 1 && print.pagesToCome == 0);
+  CHECK(t->rprte_printingmore_off(s, letter) == 1);
+  /* The settings record: the tool bar's word set, no pointers. */
+  for (i = 0; i < 41; ++i) record.words[i] = 77;
+  CHECK(x->table->GetRichTextSettings(x, letter, &record) == 1);
+  CHECK(record.words[52 / 4] == 1 && record.words[112 / 4] == 1);
+  CHECK(record.words[4 / 4] == 0 && record.words[76 / 4] == 0);
+  CHECK(x->table->GetRichTextSettings(x, tabular, &record) == 0);
+  /* The object has its window; a tabular object takes none of this class. */
+  CHECK(x->table->AttachRichTextWindow(x, letter, 0) == 0);
+  CHECK(x->table->AttachRichTextWindow(x, tabular, window) == 0);
+  rpFree(letter);
+  rpwDestroyWindow(window);
+}
+
 int main(void) {
   static const char definition[] =
       "release 10.5;\nrecordpane(units=1)\ndetail(height=20)\n"
@@ -990,6 +1061,7 @@ int main(void) {
     ExternalWithObject(x, s, object);
     PrintedPicture(x, object, window);
     PaintedIntoMemory(x, object, window, freed);
+    RichText(s, x, object);
     RandomCalls(s, object, freed);
     ExternalRandomCalls(x, object, freed);
     {
