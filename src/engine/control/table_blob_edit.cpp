@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -9,9 +10,11 @@
 #include "engine/core/instance.h"
 #include "engine/core/instance_lookup.h"
 #include "engine/core/instance_table.h"
+#include "engine/data/blob_statements.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/item_value.h"
 #include "engine/data/table_record.h"
+#include "engine/gobs/blob_items.h"
 #include "engine/gobs/object_record.h"
 #include "engine/gobs/table_blob_gob.h"
 #include "engine/paint/objects/object_visit.h"
@@ -72,12 +75,14 @@ void TakeBack(RPBlobEdit& edit) {
   const auto* held = std::get_if<std::shared_ptr<RPBlobValue>>(&value);
   if (held == nullptr || *held != edit.item) return;
   auto changed = std::make_shared<RPBlobValue>(*edit.item);
-  changed->bytes = edit.edit->Document();
+  // A document that its file cannot take stays in memory, still marked for the update: the edit is never lost.
+  const bool kept = changed->SetDocument(
+      edit.edit->Document(), rpBlobKeeping(instance->table->columns[static_cast<std::size_t>(edit.column)]));
   changed->modified = true;
   changed->container.reset();
-  if (primary.ModifyItem(row, edit.column, std::move(changed)) == ItemAccess::Done && instance->window) {
-    platform::InvalidateRect(instance->window, nullptr, true);
-  }
+  if (rpStoreChangedDocument(primary, row, edit.column, std::move(changed)) != ItemAccess::Done) return;
+  if (instance->window) platform::InvalidateRect(instance->window, nullptr, true);
+  if (!kept) rpReportDocumentKeptInMemory(*instance);
 }
 
 void Watch(platform::Hwnd window, std::uintptr_t id, std::uint32_t /*time*/) {
@@ -108,8 +113,11 @@ bool rpTableBlobOpen(RPInstance& instance, RPObjectRecord& record, std::int32_t 
     return false;
   }
   const auto* held = std::get_if<std::shared_ptr<RPBlobValue>>(&value);
-  if (held == nullptr || *held == nullptr || (*held)->bytes.empty()) return false;
+  if (held == nullptr || *held == nullptr || !(*held)->HasDocument()) return false;
   const std::shared_ptr<RPBlobValue> item = *held;
+  // A document whose file can no longer be read is not opened: the editor would get nothing.
+  const std::optional<std::vector<std::uint8_t>> document = item->Document();
+  if (!document) return false;
   std::u16string className;
   if (part.oleClass) {
     ScopedValue<std::int32_t> current(instance.evaluationRow);
@@ -120,12 +128,11 @@ bool rpTableBlobOpen(RPInstance& instance, RPObjectRecord& record, std::int32_t 
       className = className.substr(1, className.size() - 2);
     }
   }
-  if (className.empty()) className = platform::embed::ClassOfDocument(item->bytes);
+  if (className.empty()) className = platform::embed::ClassOfDocument(*document);
   // A document of no known class is never opened.
   if (className.empty()) return false;
   const std::u16string command = runtime::shReadProfileString(kEditorsSection, className, u"");
-  std::unique_ptr<RPExternalEdit> edit =
-      RPExternalEdit::Start(command, item->bytes, ExtensionOf(className, item->bytes));
+  std::unique_ptr<RPExternalEdit> edit = RPExternalEdit::Start(command, *document, ExtensionOf(className, *document));
   if (edit == nullptr) return false;
   static std::uintptr_t serials = 0;
   const std::uintptr_t id = 0x7E000000u + (++serials & 0xFFFFFF);
