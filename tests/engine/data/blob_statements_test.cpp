@@ -96,7 +96,8 @@ class BlobColumns : public ::testing::TestWithParam<Backend> {
     ASSERT_TRUE(db.Execute()) << Utf16ToUtf8(db.ErrorText());
   }
   // The key clause names the columns by name, by number and once inside a quoted string that must stay as it is.
-  void Define(const std::string& keyClause = "id = :id and tag = :#2 and ':id' = ':id'") {
+  void Define(const std::string& keyClause = "id = :id and tag = :#2 and ':id' = ':id'",
+              const std::string& backImage = "back") {
     const std::string syntax = fmt::format(
         "release 11.5;\nrecordpane(units=1)\ndetail(height=60)\n"
         "table(column=(type=decimal(0) name=id dbname=\"Pics.id\" key=yes) "
@@ -106,8 +107,8 @@ class BlobColumns : public ::testing::TestWithParam<Backend> {
         "tableblob(name=tb band=detail id=3 x=\"1\" y=\"2\" width=\"30\" height=\"20\" table=\"Pics\" "
         "keyclause=\"{0}\" clientname=\"'Pictures & more'\" oleclass=\"'Recordpane.Picture'\")\n"
         "inkpic(name=ip band=detail id=4 x=\"40\" y=\"2\" width=\"30\" height=\"20\" table=\"Pics\" "
-        "keyclause=\"{0}\" backimage=\"back\")\n",
-        keyClause);
+        "keyclause=\"{0}\" backimage=\"{1}\")\n",
+        keyClause, backImage);
     auto compiled = testing::Compile(syntax);
     ASSERT_TRUE(compiled.instance) << compiled.error;
     instance_ = ResolveInstance(AdoptInstance(std::move(compiled.instance)));
@@ -207,6 +208,13 @@ TEST_P(BlobColumns, ADocumentThatCanNoLongerBeReadFailsTheUpdate) {
     EXPECT_TRUE(Blob(2, 3)->modified);
     EXPECT_EQ(rpGetItemBlob(*instance_, instance_->table->columns[3].columnObject, 2), std::nullopt);
   }
+}
+
+// A failing read of an ink picture's data fails the retrieve, as one of a table blob's does: a row that showed no
+// ink would take new strokes over the ink it never read.
+TEST_P(BlobColumns, AnInkPictureWhoseReadFailsFailsTheRetrieve) {
+  Define("id = :id", "nosuch");
+  EXPECT_EQ(rpTableRetrieve(*instance_, false, nullptr), -1);
 }
 
 TEST_P(BlobColumns, TheKeyClauseTakesTheRowsValuesOutsideQuotedStrings) {

@@ -71,11 +71,36 @@ class Embedded : public ::testing::Test {
  protected:
   void SetUp() override { directory_ = runtime::TempDirectory::Create("embedded"); }
   void TearDown() override {
+    if (editorSet_) {
+      ::unsetenv(runtime::kSettingsFileVariable);
+      runtime::ReloadSettings();
+    }
     if (object_ != nullptr) ::rpFree(object_);
     if (parent_ != 0) rpwDestroyWindow(parent_);
     if (transaction_ != nullptr) rpCloseTransaction(transaction_);
   }
   std::string PathOf(const std::string& name) const { return directory_->Path() + "/" + name; }
+  // Pictures open in an editor that copies `edited` over the file it is given, which comes last; until the test
+  // ends.
+  void EditPicturesInto(const Bytes& edited) {
+    const std::string replacement = PathOf("edited.png");
+    std::ofstream(replacement, std::ios::binary)
+        .write(reinterpret_cast<const char*>(edited.data()), static_cast<std::streamsize>(edited.size()));
+    const std::string settings = PathOf("settings.ini");
+    std::ofstream(settings) << "[Embedded Editors]\nRecordpane.Picture=cp \"" << replacement << "\"\n";
+    ::setenv(runtime::kSettingsFileVariable, settings.c_str(), 1);
+    runtime::ReloadSettings();
+    editorSet_ = true;
+  }
+  // A table blob of pictures over the rows of table "pics".
+  void HostPictures() {
+    Host(
+        "release 11.5;\nrecordpane(units=1 color=16777215)\ndetail(height=50)\n"
+        "table(column=(type=long name=id dbname=\"pics.id\" key=yes) column=(type=blob name=doc "
+        "dbname=\"pics.doc\") retrieve=\"select id from pics order by id\" update=\"pics\" updatewhere=0)\n"
+        "tableblob(name=tb band=detail id=2 x=\"10\" y=\"5\" width=\"40\" height=\"40\" table=\"pics\" "
+        "keyclause=\"id = :id\" clientname=\"'Pictures'\" oleclass=\"'Recordpane.Picture'\")\n");
+  }
   void Host(const std::string& definition) {
     const std::u16string text = runtime::Utf8ToUtf16(definition);
     RPChar message[256] = {0};
@@ -135,6 +160,7 @@ class Embedded : public ::testing::Test {
   }
 
   std::optional<runtime::TempDirectory> directory_;
+  bool editorSet_ = false;
   ::RPObject object_ = nullptr;
   RPHwnd parent_ = 0;
   RPHwnd control_ = 0;
@@ -585,27 +611,8 @@ TEST_F(Embedded, EditingInPlaceEndsOnAClickBesideTheObjectBeforeTheEditorAndWith
 
 TEST_F(Embedded, ATableBlobOpensInItsEditorAndTheUpdateStoresWhatTheEditorLeft) {
   const Bytes edited = Png(6, 6, platform::Rgb(250, 200, 0));
-  const std::string replacement = PathOf("edited.png");
-  std::ofstream(replacement, std::ios::binary)
-      .write(reinterpret_cast<const char*>(edited.data()), static_cast<std::streamsize>(edited.size()));
-  // The editor copies the edited picture over the file it is given, which comes last.
-  const std::string settings = PathOf("settings.ini");
-  std::ofstream(settings) << "[Embedded Editors]\nRecordpane.Picture=cp \"" << replacement << "\"\n";
-  ::setenv(runtime::kSettingsFileVariable, settings.c_str(), 1);
-  runtime::ReloadSettings();
-  struct Unset {
-    ~Unset() {
-      ::unsetenv(runtime::kSettingsFileVariable);
-      runtime::ReloadSettings();
-    }
-  } unset;
-
-  Host(
-      "release 11.5;\nrecordpane(units=1 color=16777215)\ndetail(height=50)\n"
-      "table(column=(type=long name=id dbname=\"pics.id\" key=yes) column=(type=blob name=doc dbname=\"pics.doc\") "
-      "retrieve=\"select id from pics order by id\" update=\"pics\" updatewhere=0)\n"
-      "tableblob(name=tb band=detail id=2 x=\"10\" y=\"5\" width=\"40\" height=\"40\" table=\"pics\" "
-      "keyclause=\"id = :id\" clientname=\"'Pictures'\" oleclass=\"'Recordpane.Picture'\")\n");
+  EditPicturesInto(edited);
+  HostPictures();
   Retrieve({u"create table pics (id integer primary key, doc blob)",
             u"insert into pics values (1, x'89504E470D0A1A0A')", u"insert into pics values (2, x'89504E470D0A1A0A')"});
   ASSERT_NE(Paint(), nullptr);
@@ -684,31 +691,15 @@ class BrokenFolder {
 // update then stores it.
 TEST_F(Embedded, AnEditedDocumentThatNoFileTakesIsKeptReportedAndStored) {
   const Bytes edited = Png(6, 6, platform::Rgb(0, 160, 90));
-  const std::string replacement = PathOf("edited.png");
-  std::ofstream(replacement, std::ios::binary)
-      .write(reinterpret_cast<const char*>(edited.data()), static_cast<std::streamsize>(edited.size()));
-  const std::string settings = PathOf("settings.ini");
-  std::ofstream(settings) << "[Embedded Editors]\nRecordpane.Picture=cp \"" << replacement << "\"\n";
-  ::setenv(runtime::kSettingsFileVariable, settings.c_str(), 1);
-  runtime::ReloadSettings();
+  EditPicturesInto(edited);
   std::vector<std::string> told;
   platform::SetMessageLog([&](std::u16string_view text, std::u16string_view) {
     told.push_back(runtime::Utf16ToUtf8(std::u16string(text)));
   });
   struct Unset {
-    ~Unset() {
-      platform::SetMessageLog(nullptr);
-      ::unsetenv(runtime::kSettingsFileVariable);
-      runtime::ReloadSettings();
-    }
+    ~Unset() { platform::SetMessageLog(nullptr); }
   } unset;
-
-  Host(
-      "release 11.5;\nrecordpane(units=1 color=16777215)\ndetail(height=50)\n"
-      "table(column=(type=long name=id dbname=\"pics.id\" key=yes) column=(type=blob name=doc dbname=\"pics.doc\") "
-      "retrieve=\"select id from pics order by id\" update=\"pics\" updatewhere=0)\n"
-      "tableblob(name=tb band=detail id=2 x=\"10\" y=\"5\" width=\"40\" height=\"40\" table=\"pics\" "
-      "keyclause=\"id = :id\" clientname=\"'Pictures'\" oleclass=\"'Recordpane.Picture'\")\n");
+  HostPictures();
   const Bytes first = Png(4, 4, platform::Rgb(200, 0, 0));
   Retrieve({u"create table pics (id integer primary key, doc blob)",
             u"insert into pics values (1, " + Hex(first) + u")", u"insert into pics values (2, " + Hex(first) + u")"});
