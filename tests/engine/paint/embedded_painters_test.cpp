@@ -739,6 +739,38 @@ TEST_F(Embedded, AnEditedDocumentThatNoFileTakesIsKeptReportedAndStored) {
   }
 }
 
+// A double click on an empty cell opens a new document of the object's class (a white picture of its size) in the
+// editor; only what the editor leaves modifies the row, and the update stores it.
+TEST_F(Embedded, AnEmptyCellOpensANewDocumentOfItsClass) {
+  const Bytes edited = Png(6, 6, platform::Rgb(90, 0, 160));
+  EditPicturesInto(edited);
+  HostPictures();
+  Retrieve({u"create table pics (id integer primary key, doc blob)", u"insert into pics values (1, null)"});
+  RPInstance* instance = rpWindowInstance(platform::Hwnd::FromParam(control_));
+  ASSERT_NE(instance, nullptr);
+  rpwSendMessage(control_, 0x0203, 0, (25 << 16) | 30);  // WM_LBUTTONDBLCLK over the row's empty cell
+  RPItemValue value;
+  ASSERT_EQ(instance->table->primary->GetItem(0, 2, value), ItemAccess::Done);
+  ASSERT_TRUE(std::holds_alternative<std::shared_ptr<RPBlobValue>>(value));
+  const auto fresh = std::get<std::shared_ptr<RPBlobValue>>(value)->Document();
+  ASSERT_TRUE(fresh);
+  const std::shared_ptr<const platform::Picture> made = platform::Picture::LoadBytes(fresh->data(), fresh->size());
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->SourceSize(), (platform::Size{40, 40}));
+  EXPECT_FALSE(instance->table->primary->Row(0)->header.status.Has(RowStatus::Modified));
+  for (int i = 0; i < 200 && !instance->table->primary->Row(0)->header.status.Has(RowStatus::Modified); ++i) {
+    platform::PumpMessages();
+    ::usleep(20000);
+  }
+  ASSERT_EQ(rpUpdate(control_, 1, 1), 0);
+  ASSERT_EQ(rpCommitTransaction(transaction_), 1);
+  auto check = runtime::DbTransaction::Open(runtime::Utf8ToUtf16(PathOf("rows.db")));
+  std::vector<runtime::DbValue> stored;
+  ASSERT_TRUE(check->PrepareWithArgs(u"select doc from pics where id = ?", {std::int64_t{1}}));
+  ASSERT_TRUE(check->Execute() && check->Fetch(stored));
+  EXPECT_EQ(std::get<runtime::DbBytes>(stored.front()), edited);
+}
+
 // Ink over 10,240 bytes waits in a file until the ink window is placed over its row: the window's ink is held in
 // memory, and the file goes. The control's end takes every file with it.
 TEST_F(Embedded, PlacingTheInkWindowTakesTheRowsInkFromItsFile) {
