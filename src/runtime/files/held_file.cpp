@@ -13,14 +13,15 @@
 namespace rp::runtime {
 namespace {
 
+// Both outlive every static owner of a held file: they are never destroyed.
 std::mutex& FolderLock() {
-  static std::mutex lock;
-  return lock;
+  static auto* lock = new std::mutex;
+  return *lock;
 }
 
 std::weak_ptr<TempDirectory>& CurrentFolder() {
-  static std::weak_ptr<TempDirectory> folder;
-  return folder;
+  static auto* folder = new std::weak_ptr<TempDirectory>;
+  return *folder;
 }
 
 // The private folder, made when no held file keeps one; null when it cannot be made.
