@@ -10,9 +10,11 @@
 #include "engine/core/instance_flags.h"
 #include "engine/core/instance_table.h"
 #include "engine/core/recordpane.h"
+#include "engine/data/blob_statements.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/item_value.h"
 #include "engine/data/table_record.h"
+#include "engine/gobs/blob_items.h"
 #include "engine/gobs/gob.h"
 #include "engine/gobs/object_record.h"
 #include "engine/gobs/ole_gob.h"
@@ -579,12 +581,14 @@ void rpOnControlEvent(RPInstance& instance, std::uintptr_t event) {
   const auto* current = std::get_if<std::shared_ptr<RPBlobValue>>(&value);
   if (current == nullptr || *current != item) return;
   auto changed = std::make_shared<RPBlobValue>(*item);
-  changed->bytes = item->container->Save();
+  // A document that its file cannot take stays in memory, still marked for the update: the edit is never lost.
+  const bool kept = changed->SetDocument(
+      item->container->Save(), rpBlobKeeping(instance.table->columns[static_cast<std::size_t>(site->Column())]));
   changed->modified = true;
   changed->container.reset();
-  if (primary.ModifyItem(row, site->Column(), std::move(changed)) == ItemAccess::Done && instance.window) {
-    platform::InvalidateRect(instance.window, nullptr, true);
-  }
+  if (rpStoreChangedDocument(primary, row, site->Column(), std::move(changed)) != ItemAccess::Done) return;
+  if (instance.window) platform::InvalidateRect(instance.window, nullptr, true);
+  if (!kept) rpReportDocumentKeptInMemory(instance);
 }
 
 }  // namespace rp

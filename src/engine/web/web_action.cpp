@@ -221,12 +221,15 @@ std::int16_t RPRecordpane::SetHTMLAction(std::u16string_view action, std::u16str
         if (transaction != nullptr) rpDbRollbackChanges(*transaction);
         return static_cast<std::int16_t>(std::max<std::int32_t>(result, INT16_MIN));
       }
-      if (transaction != nullptr) rpDbCommitChanges(*transaction);
+      // A commit the database refuses (another connection holds it) keeps nothing: the changes are rolled back,
+      // the rows read again as the database holds them, and the post is refused rather than shown as stored.
+      const bool committed = transaction == nullptr || rpDbCommitChanges(*transaction);
+      if (!committed) rpDbRollbackChanges(*transaction);
       const std::int32_t first = words.firstRow;
       Retrieve(false, nullptr);
       if (transaction != nullptr && RowCount() > 0) rpDbCommitChanges(*transaction);
       words.firstRow = first;
-      return 1;
+      return committed ? 1 : -1;
     }
     case WebAction::Unhandled:
       break;

@@ -194,7 +194,8 @@ int RPXHTMLRenderer::WriteRadioButtons(RPObjectRecord* object, RPCellStyle* cell
   std::int32_t x = 3, r = 0;
   for (std::size_t i = 0; i < n; ++i) {
     const RPCodeTableEntry& entry = table->entries[i];
-    const bool checked = text == entry.display;
+    // The cell's text is the stored value: the button of that data value is the checked one, as on an HTML page.
+    const bool checked = text == table->DataOf(entry);
     if (i > 0 && static_cast<std::int32_t>(i) % rows == 0) {
       x += w;
       r = 0;

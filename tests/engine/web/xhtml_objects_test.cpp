@@ -189,6 +189,32 @@ TEST_F(Pages, CheckValuesStandInTheScriptEscaped) {
   EXPECT_NE(page.find(">Paid<"), std::string::npos) << page;
 }
 
+// The checked radio button is the one of the row's stored value, which differs from the text the button shows;
+// editable or read-only.
+TEST_F(Pages, TheRadioButtonOfTheStoredValueIsChecked) {
+  auto instance = Make(
+      "release 11.5;\nrecordpane(units=1)\ndetail(height=40)\n"
+      "table(column=(type=char(2) name=tier dbname=\"t.tier\" values=\"Gold\tG/Silver\tS/Bronze\tB/\"))\n"
+      "column(band=detail id=1 x=\"0\" y=\"0\" height=\"40\" width=\"180\" name=tier tabsequence=10 "
+      "radiobuttons.columns=3)\n"
+      "data(\"S\", \"B\")\n");
+  ASSERT_NE(instance, nullptr);
+  for (const bool input : {true, false}) {
+    const std::string page = Page(*instance, [&](RPXHTMLGenArgs& a) { a.inputForm = input; });
+    EXPECT_EQ(Count(page, "type=\"radio\""), 6u) << page;
+    EXPECT_EQ(Count(page, "checked=\"checked\""), 2u) << page;
+    // The checked buttons in page order: the first row's, then the second's.
+    std::string checked;
+    for (auto at = page.find("checked=\"checked\""); at != std::string::npos;
+         at = page.find("checked=\"checked\"", at + 1)) {
+      const std::string element = page.substr(page.rfind('<', at), page.find('>', at) - page.rfind('<', at));
+      const auto value = element.find("value=\"");
+      if (value != std::string::npos) checked += element.substr(value + 7, 1);
+    }
+    EXPECT_EQ(checked, "SB") << page;
+  }
+}
+
 TEST_F(Pages, TheLivePageKnowsItsColumnsAndComputesOnTheClient) {
   auto instance = Make(
       "release 11.5;\nrecordpane(units=1)\ndetail(height=24)\n"

@@ -55,8 +55,9 @@ Page Render(RPInstance& instance) {
   return page;
 }
 
-// The definition with the page template `xhtml`; the page's files go into a folder of the test's own.
-std::unique_ptr<RPInstance> WithTemplate(std::string_view xhtml) {
+// The definition with the page template `xhtml` and the objects `more`; the page's files go into a folder of the
+// test's own.
+std::unique_ptr<RPInstance> WithTemplate(std::string_view xhtml, std::string_view more = {}) {
   static const std::optional<runtime::TempDirectory> folder = runtime::TempDirectory::Create();
   const std::string dir = folder ? folder->Path() : std::string("/nonexistent");
   std::string quoted;
@@ -64,9 +65,10 @@ std::unique_ptr<RPInstance> WithTemplate(std::string_view xhtml) {
     if (c == '"') quoted += '~';
     quoted += c;
   }
-  return CompileWithRows(std::string(kMembers) + "export.xhtml(useTemplate=\"page\" template=(name=\"page\" xhtml=\"" +
-                         quoted + "\"))\ncssgen(publishPath=\"" + dir + "\" resourceBase=\"r\")\njsgen(publishPath=\"" +
-                         dir + "\" resourceBase=\"r\")\n");
+  return CompileWithRows(std::string(kMembers) + std::string(more) +
+                         "export.xhtml(useTemplate=\"page\" template=(name=\"page\" xhtml=\"" + quoted +
+                         "\"))\ncssgen(publishPath=\"" + dir + "\" resourceBase=\"r\")\njsgen(publishPath=\"" + dir +
+                         "\" resourceBase=\"r\")\n");
 }
 
 // The element that stands at `at`: from its "<" to its ">".
@@ -141,6 +143,25 @@ TEST(XhtmlTemplatePages, ACheckBoxAsRadioButtonsAndAListAsATextBox) {
   }
   EXPECT_EQ(markup.find("<select"), std::string::npos);
   EXPECT_EQ(markup.find(">Active<"), std::string::npos);  // the box's own label gave way to the template's
+}
+
+TEST(XhtmlTemplatePages, ALineIsNamedAfterTheTemplateAndTakesTheStyleOfItsElement) {
+  // The page's control is not named after the template's object: the line's id follows the template, and the
+  // lines of later rows count on (the second row's is club_hr2).
+  auto instance = WithTemplate("<form name=\"club_dataForm\"><hr id=\"club_hr1\" style=\"color:#00a000\"/></form>",
+                               "line(name=rule band=detail x1=\"8\" y1=\"30\" x2=\"400\" y2=\"30\" pen.width=\"1\")\n");
+  ASSERT_NE(instance, nullptr);
+  const Page page = Render(*instance);
+  const auto line = page.markup.find("<hr");
+  ASSERT_NE(line, std::string::npos) << page.markup;
+  EXPECT_NE(ElementAt(page.markup, line + 1).find("\"club_hr1\""), std::string::npos)
+      << ElementAt(page.markup, line + 1);
+  EXPECT_NE(page.markup.find("\"club_hr2\""), std::string::npos) << page.markup;
+  // The template's element is found by that id and places the line: its rule selects the id.
+  const auto rule = page.css.find("#club_hr1{");
+  ASSERT_NE(rule, std::string::npos) << page.css;
+  EXPECT_NE(page.css.substr(rule, page.css.find('}', rule) - rule).find("color:#00a000"), std::string::npos)
+      << page.css;
 }
 
 TEST(XhtmlTemplatePages, ATemplateThatDoesNotReadLeavesThePageAsItIs) {

@@ -1049,14 +1049,15 @@ function HTRP_storeValue(rp, row, column, value, exactText)
     HTRP_storeXmlCell(rp, row, column, value);
 }
 
-// Pages turned on the client are drawn again from the XML data, so that holds each stored value as it is shown.
+// Pages turned on the client and tree nodes opened or closed are drawn again from the XML data, so that holds each
+// stored value as it is shown.
 function HTRP_storeXmlCell(rp, row, column, value)
 {
     var renderer = rp.xmlRenderer;
-    if (rp.pagingMode != RP_PAGING_XMLCLIENTSIDE || !renderer || !renderer.rpXML || !rp.cols[column]) return;
+    if (!renderer || !renderer.rpXML || !rp.cols[column]) return;
+    if (rp.pagingMode != RP_PAGING_XMLCLIENTSIDE && !renderer.isTreeView()) return;
     var name = rp.cols[column].displayGobName;
-    var detail = renderer.detailRows()[row];
-    var cell = detail && name ? detail.getElementsByTagName(renderer.divName + "_" + name)[0] : null;
+    var cell = name ? renderer.cellOfRow(row, name) : null;
     if (cell) cell.textContent = HTRP_displayText(rp, rp.gobs[name], value, "display");
 }
 
@@ -2594,10 +2595,22 @@ XMLRP_RendererClass.prototype.applyViewState = function () {
     }
     if (this.sortSelect != null) {
         var sorts = this.xslElements("sort");
-        if (sorts.length) {
-            sorts[0].setAttribute("select", this.sortSelect);
-            sorts[0].setAttribute("data-type", this.sortType);
-            sorts[0].setAttribute("order", this.sortOrder);
+        // The bands shown among the rows (the summary of the last page) have no cell to sort by: a sort ahead of
+        // the column's keeps them after the rows, which so keep their places on the page.
+        var bandsLast = "number(not(self::detail))";
+        var sort = sorts.length ? sorts[0] : null;
+        if (sort != null && sort.getAttribute("select") == bandsLast) {
+            sort = sorts.length > 1 ? sorts[1] : null;
+        } else if (sort != null) {
+            var first = this.rpXSL.createElementNS(XMLRP_XSLT_NAMESPACE, "xsl:sort");
+            first.setAttribute("select", bandsLast);
+            first.setAttribute("data-type", "number");
+            sort.parentNode.insertBefore(first, sort);
+        }
+        if (sort != null) {
+            sort.setAttribute("select", this.sortSelect);
+            sort.setAttribute("data-type", this.sortType);
+            sort.setAttribute("order", this.sortOrder);
         }
     }
 };
@@ -2642,6 +2655,67 @@ XMLRP_RendererClass.prototype.detailRows = function () {
     }
     return rows;
 };
+XMLRP_RendererClass.prototype.isTreeView = function () {
+    return !!this.rp.treeView || this.maxGroup > 0 || this.rp.presentationStyle == 8 || this.rp.presentationStyle == 9;
+};
+XMLRP_RendererClass.prototype.rowsAcross = function () {
+    var k = parseInt(this.rp.rowsPerDetail, 10);
+    return k > 1 && !this.isTreeView() ? k : 1;
+};
+// The data's cell of an object on a row. A row of a band that shows several rows has its cells named after its
+// place in the band (the name's last digit); a tree's rows stand in their group bands, found by their row number,
+// and its cells carry the short names that the stylesheet's templates match.
+XMLRP_RendererClass.prototype.cellOfRow = function (row, object) {
+    var detail = null, name = this.divName + "_" + object;
+    if (this.isTreeView()) {
+        var details = this.rpXML.getElementsByTagName("detail");
+        for (var i = 0; i < details.length && detail == null; i++) {
+            if (details[i].getAttribute("row") == String(row)) detail = details[i];
+        }
+    } else {
+        var k = this.rowsAcross();
+        detail = this.detailRows()[Math.floor(row / k)];
+        if (k > 1) name = XMLRP_slotName(name, row % k + 1);
+    }
+    if (detail == null) return null;
+    var cell = XMLRP_childNamed(detail, name);
+    if (cell == null && this.isTreeView()) {
+        var shortName = this.shortCellNames()[this.cssName + "_" + object] || this.shortCellNames()[name];
+        if (shortName) cell = XMLRP_childNamed(detail, shortName);
+    }
+    return cell;
+};
+// The short names of a tree's cells, by the name of the element that their template writes (its row suffix left
+// out): the stylesheet gives each row object's cells a name of its own.
+XMLRP_RendererClass.prototype.shortCellNames = function () {
+    if (this.shortNames) return this.shortNames;
+    var names = {}, templates = this.xslElements("template");
+    for (var i = 0; i < templates.length; i++) {
+        var match = templates[i].getAttribute("match");
+        if (!match || !/^c\d+$/.test(match)) continue;
+        for (var e = templates[i].firstChild; e; e = e.nextSibling) {
+            if (e.nodeType != 1 || e.namespaceURI == XMLRP_XSLT_NAMESPACE) continue;
+            var written = e.getAttribute("name") || e.getAttribute("id") || e.getAttribute("class") || "";
+            written = written.replace(/_\{[^}]*\}$/, "");
+            if (written && !(written in names)) names[written] = match;
+            break;
+        }
+    }
+    if (this.rpXSL) this.shortNames = names;
+    return names;
+};
+function XMLRP_childNamed(element, name)
+{
+    for (var n = element.firstChild; n; n = n.nextSibling) {
+        if (n.nodeType == 1 && n.nodeName == name) return n;
+    }
+    return null;
+}
+// A cell name with its last digit, the row's place in its band, set to `slot`.
+function XMLRP_slotName(name, slot)
+{
+    return /\d$/.test(name) ? name.substring(0, name.length - 1) + slot : name;
+}
 XMLRP_RendererClass.prototype.templateRow = function () {
     if (!this.rpXML) return null;
     for (var n = this.rpXML.documentElement.lastChild; n; n = n.previousSibling) {
@@ -2661,7 +2735,7 @@ XMLRP_RendererClass.prototype.followRowCount = function (count) {
 XMLRP_RendererClass.prototype.transformClientSidePage = function (action) {
     if (this.firstRow < 0) this.applyViewState();
     var size = this.lastRow - this.firstRow + 1;
-    var rows = this.detailRows().length;
+    var rows = this.rowsAcross() > 1 ? this.acrossRows().length : this.detailRows().length;
     if (size < 1) return;
     if (action == "PageNext") {
         if (this.lastRow >= rows - 1) return;
@@ -2694,13 +2768,23 @@ XMLRP_RendererClass.prototype.insertClientSide = function () {
     var rp = this.rp;
     var template = this.templateRow();
     if (!this.rpXML || template == null) return;
-    var rows = this.detailRows();
+    var k = this.rowsAcross();
+    var rows = k > 1 ? this.acrossRows() : this.detailRows();
     var p = rp.actionRow < 0 ? 0 : Math.min(rp.actionRow, rows.length);
-    for (var i = p; i < rows.length; i++) rows[i].setAttribute("row", i + 1);
-    var copy = template.cloneNode(true);
-    copy.setAttribute("row", p);
-    this.rpXML.documentElement.insertBefore(copy, p < rows.length ? rows[p] : template);
-    this.followRowCount(rows.length + 1);
+    if (k > 1) {
+        var cells = [];
+        for (var c = template.firstChild; c; c = c.nextSibling) {
+            if (c.nodeType == 1 && c.getAttribute("gob") != "text") cells.push(c.cloneNode(true));
+        }
+        rows.splice(p, 0, cells);
+        this.layAcross(rows);
+    } else {
+        for (var i = p; i < rows.length; i++) rows[i].setAttribute("row", i + 1);
+        var copy = template.cloneNode(true);
+        copy.setAttribute("row", p);
+        this.rpXML.documentElement.insertBefore(copy, p < rows.length ? rows[p] : template);
+        this.followRowCount(rows.length + 1);
+    }
     rp.rows.splice(p, 0, null);
     if (rp.rowInfos) rp.rowInfos.splice(p, 0, null);
     if (rp.rowCreation) (0, eval)(String(rp.rowCreation).split("[]").join("[" + p + "]"));
@@ -2714,13 +2798,18 @@ XMLRP_RendererClass.prototype.insertClientSide = function () {
 // page state, so that the next post deletes it there.
 XMLRP_RendererClass.prototype.deleteClientSide = function () {
     var rp = this.rp;
-    var rows = this.detailRows();
+    var k = this.rowsAcross();
+    var rows = k > 1 ? this.acrossRows() : this.detailRows();
     if (rows.length < 1) return;
     var p = rp.actionRow < 0 ? 0 : rp.actionRow;
     if (p >= rows.length) return;
-    rows[p].parentNode.removeChild(rows[p]);
-    for (var i = p + 1; i < rows.length; i++) rows[i].setAttribute("row", i - 1);
-    this.followRowCount(rows.length - 1);
+    if (k > 1) {
+        this.layAcross(rows, rows.splice(p, 1)[0]);
+    } else {
+        rows[p].parentNode.removeChild(rows[p]);
+        for (var i = p + 1; i < rows.length; i++) rows[i].setAttribute("row", i - 1);
+        this.followRowCount(rows.length - 1);
+    }
     var row = rp.rows[p];
     var fresh = row && (row[0].itemStatus == RP_ITEMSTATUS_NEW || row[0].itemStatus == RP_ITEMSTATUS_NEW_MODIFIED);
     if (row && !fresh) {
@@ -2734,6 +2823,64 @@ XMLRP_RendererClass.prototype.deleteClientSide = function () {
     rp.actionRow = -1;
     rp.currentControl = null;
     this.doTransform();
+};
+
+// A band that shows several rows side by side: the rows' cells, row by row. Row r stands in the band r div k, its
+// cells named with the digit of its place r mod k + 1; cells that only show a text stay where they are.
+XMLRP_RendererClass.prototype.acrossRows = function () {
+    var k = this.rowsAcross(), details = this.detailRows(), rows = [];
+    for (var d = 0; d < details.length; d++) {
+        var places = [];
+        for (var c = details[d].firstChild; c; c = c.nextSibling) {
+            if (c.nodeType != 1 || c.getAttribute("gob") == "text") continue;
+            var place = parseInt(c.nodeName.charAt(c.nodeName.length - 1), 10);
+            if (place >= 1 && place <= k) (places[place - 1] = places[place - 1] || []).push(c);
+        }
+        for (var j = 0; j < k; j++) if (places[j]) rows[d * k + j] = places[j];
+    }
+    for (var r = 0; r < rows.length; r++) if (!rows[r]) rows[r] = [];
+    return rows;
+};
+// Lays the rows out again over the bands, the cells of a deleted row (`gone`) taken away: each row's cells move to
+// their band and take their place's digit; a band is added before the template row when the rows fill the last one,
+// and a band that the rows leave without cells goes (an empty band that pads the last page stays).
+XMLRP_RendererClass.prototype.layAcross = function (rows, gone) {
+    var k = this.rowsAcross(), root = this.rpXML.documentElement, template = this.templateRow();
+    var details = this.detailRows(), left = [];
+    var all = gone ? rows.concat([gone]) : rows;
+    for (var t = 0; t < all.length; t++) {
+        for (var u = 0; u < all[t].length; u++) if (all[t][u].parentNode) left.push(all[t][u].parentNode);
+    }
+    for (var g = 0; gone && g < gone.length; g++) gone[g].parentNode.removeChild(gone[g]);
+    for (var r = 0; r < rows.length; r++) {
+        var d = Math.floor(r / k);
+        if (!details[d]) {
+            details[d] = this.rpXML.createElement("detail");
+            root.insertBefore(details[d], template);
+        }
+        details[d].setAttribute("row", d * k);
+        for (var c = 0; c < rows[r].length; c++) {
+            var cell = rows[r][c], name = XMLRP_slotName(cell.nodeName, r % k + 1);
+            if (cell.parentNode) cell.parentNode.removeChild(cell);
+            if (name != cell.nodeName) {
+                var renamed = this.rpXML.createElement(name);
+                for (var a = 0; a < cell.attributes.length; a++) {
+                    renamed.setAttribute(cell.attributes[a].name, cell.attributes[a].value);
+                }
+                while (cell.firstChild) renamed.appendChild(cell.firstChild);
+                cell = renamed;
+            }
+            details[d].appendChild(cell);
+        }
+    }
+    for (var e = Math.ceil(rows.length / k); e < details.length; e++) {
+        var kept = left.indexOf(details[e]) < 0;
+        for (var n = details[e].firstChild; n && !kept; n = n.nextSibling) {
+            kept = n.nodeType == 1 && n.getAttribute("gob") != "text";
+        }
+        if (!kept) root.removeChild(details[e]);
+    }
+    this.followRowCount(rows.length);
 };
 
 // --- The tree view.
@@ -2843,13 +2990,25 @@ XMLRP_RendererClass.prototype.highlightTreeRows = function () {
         if (element) this.highlight(element, false);
     }
 };
+// The control as high as the rows it shows now; in a grid tree the column lines, which the page draws from the top,
+// reach down to the last row.
 XMLRP_RendererClass.prototype.TVAdjustHeight = function () {
     var control = document.getElementById(this.divName + "_recordpane");
     if (!control || !control.lastElementChild) return;
-    var bottom = 0;
+    var top = control.getBoundingClientRect().top + control.clientTop, bottom = 0, lines = [];
+    var line = new RegExp("^" + this.cssName + "_vr\\d+_");
     var all = control.getElementsByTagName("*");
-    for (var i = 0; i < all.length; i++) bottom = Math.max(bottom, all[i].offsetTop + all[i].offsetHeight);
-    if (bottom > 0) control.style.height = bottom + "px";
+    for (var i = 0; i < all.length; i++) {
+        if (this.rp.presentationStyle == 9 && line.test(all[i].id || "")) lines.push(all[i]);
+        else bottom = Math.max(bottom, all[i].getBoundingClientRect().bottom - top);
+    }
+    bottom = Math.round(bottom);
+    if (bottom <= 0) return;
+    for (var l = 0; l < lines.length; l++) {
+        var height = bottom - Math.round(lines[l].getBoundingClientRect().top - top);
+        if (height > 0) lines[l].style.height = height + "px";
+    }
+    control.style.height = bottom + "px";
 };
 // The band of a group header's icon, and its level and row from the header's id.
 XMLRP_RendererClass.prototype.iconBand = function (icon) {

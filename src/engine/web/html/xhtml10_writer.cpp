@@ -304,7 +304,6 @@ std::int32_t RPXHTML10::EndForm() {
 
 std::int32_t RPXHTML10::WriteHorizontalRule(RPCellStyle* cell, std::uint32_t parentRow) {
   ++horizontalRules_;
-  // TODO: a page template names its lines after the template's own name, and learns their ids.
   const std::u16string id = sharedSheet_ ? controlName_ + u"_" + Decimal(parentRow) + u"_hr" + Decimal(horizontalRules_)
                             : templateParser_ != nullptr ? rpTemplateElementId(*templateParser_, controlName_,
                                                                                u"_hr" + Decimal(horizontalRules_))

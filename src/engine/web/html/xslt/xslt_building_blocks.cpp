@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/core/instance.h"
 #include "engine/core/tree_settings.h"
@@ -338,26 +339,30 @@ std::int32_t RPXSLTBuilder::SplitLastAcrossLine() {
   auto made = NewElement(u"detail");
   made->SetAttribute(u"row", u"-1");
   XmlNode* moved = root->InsertBefore(std::move(made), following);
-  XmlNode* before = nullptr;
+  // A cell's name ends in the digit of its row's place in the band. The empty row is the band's last: its place is
+  // the highest one there, and all of its cells move, wherever the band's other cells stand between them, to the
+  // first place of the new band, in their order.
+  auto counts = [](const XmlNode& cell) {
+    return cell.Type() == XmlNodeType::Element && AttrText(cell, u"gob") != u"text" && cell.Name().size() >= 2;
+  };
+  auto digit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
   char16_t slot = 0;
-  while (true) {
-    const auto& cells = last->Children();
-    XmlNode* cell = nullptr;
-    for (std::size_t i = cells.size(); i-- > 0;) {
-      if (cells[i]->Type() == XmlNodeType::Element && AttrText(*cells[i], u"gob") == u"text") continue;
-      cell = cells[i].get();
-      break;
-    }
-    if (cell == nullptr) break;
+  for (const auto& cell : last->Children()) {
+    if (!counts(*cell)) continue;
+    const char16_t c = cell->Name().back();
+    if (digit(c) ? !digit(slot) || c > slot : !digit(slot)) slot = c;
+  }
+  std::vector<XmlNode*> taken;
+  for (const auto& cell : last->Children()) {
+    if (counts(*cell) && cell->Name().back() == slot) taken.push_back(cell.get());
+  }
+  for (XmlNode* cell : taken) {
     const std::u16string& name = cell->Name();
-    if (name.size() < 2) break;
-    if (slot == 0) slot = name[name.size() - 2];
-    if (name[name.size() - 2] != slot) break;
-    auto copy = NewElement(name.substr(0, name.size() - 2) + u"1");
+    auto copy = NewElement(name.substr(0, name.size() - 1) + u"1");
     const std::u16string text = cell->TextContent();
     if (!text.empty()) AppendText(*copy, text);
     last->RemoveChild(cell);
-    before = moved->InsertBefore(std::move(copy), before);
+    moved->AppendChild(std::move(copy));
   }
   return kXsltOk;
 }
