@@ -47,31 +47,75 @@ std::string HtmlEscaped(std::string_view text) {
   return out;
 }
 
-// The page's callback hook: the control's partial refresh posts its action and the page state to /callback and
-// hands the answer to the control's handler. Its text stands in a character-data section, so that an XHTML page
-// stays well-formed XML with the script's "&&" and "&" in it; the section's marks are comments to the script.
+// The page's hooks of a hosted page: its partial refresh posts the control's action and page state to /callback
+// and hands the answer to the control's handler, and its submit posts them to / as a page of its own would. The
+// text stands in a character-data section, so that an XHTML page stays well-formed XML with the script's "&&" and
+// "&" in it; the section's marks are comments to the script.
 std::string CallbackScript(const std::string& name) {
   return "<script>\n//<![CDATA[\n"
-         "function callback(handler, action) {\n"
+         "function recordpaneHostState(rp) {\n"
+         "  if (rp && typeof rp.GetFullContext == 'function') return rp.GetFullContext();\n"
          "  var form = document.forms['" +
          name +
          "_submitForm'];\n"
-         "  var state = form && form.elements['" +
+         "  return form && form.elements['" +
          name + "_context'] ? form.elements['" + name +
          "_context'].value : '';\n"
+         "}\n"
+         "function callback(handler, action) {\n"
+         "  var rp = window['" +
+         name +
+         "'];\n"
          "  var body = '" +
          name + "_action=' + encodeURIComponent(action) + '&" + name +
-         "_context=' + encodeURIComponent(state);\n"
+         "_context=' + encodeURIComponent(recordpaneHostState(rp));\n"
          "  fetch('/callback', {method: 'POST', headers: {'Content-Type': 'application/x-www-form-urlencoded'},\n"
          "                      body: body})\n"
          "    .then(function (answer) { return answer.text(); })\n"
-         "    .then(function (text) { handler(text, window['" +
+         "    .then(function (text) { handler(text, rp); });\n"
+         "}\n"
+         "function submit() {\n"
+         "  var rp = window['" +
          name +
-         "']); });\n"
+         "'];\n"
+         "  var form = document.createElement('form');\n"
+         "  form.method = 'POST';\n"
+         "  form.action = '/';\n"
+         "  var fields = {'" +
+         name + "_action': rp && rp.action ? rp.action : 'none', '" + name +
+         "_context': recordpaneHostState(rp)};\n"
+         "  for (var field in fields) {\n"
+         "    var input = document.createElement('input');\n"
+         "    input.type = 'hidden';\n"
+         "    input.name = field;\n"
+         "    input.value = fields[field];\n"
+         "    form.appendChild(input);\n"
+         "  }\n"
+         "  if (rp) rp.bSubmitted = true;\n"
+         "  document.body.appendChild(form);\n"
+         "  form.submit();\n"
          "}\n"
          "//]]>\n"
          "</script>\n";
 }
+
+// Whether a page state carries the mark of a client that transforms an XML web page's data itself: after the
+// state's header "(name first-row)" its main part opens with the word "xsl".
+bool CarriesTransformMark(std::u16string_view state) {
+  const std::size_t header = state.find(u')');
+  if (header == std::u16string_view::npos) return false;
+  std::u16string_view rest = state.substr(header + 1);
+  const auto skipBlanks = [&] {
+    while (!rest.empty() && (rest.front() == u' ' || rest.front() == u'\t')) rest.remove_prefix(1);
+  };
+  skipBlanks();
+  if (!rest.starts_with(u"(")) return false;
+  rest.remove_prefix(1);
+  skipBlanks();
+  return rest.starts_with(u"xsl") && rest.size() > 3 && (rest[3] == u' ' || rest[3] == u'\t');
+}
+
+constexpr std::string_view kXslRequired = "<XSL-Required />";
 
 }  // namespace
 
@@ -119,12 +163,22 @@ bool Session::Serve(const std::string& kind, const std::string& address, std::st
   const std::string title = Utf16ToUtf8(Described(control_, u"recordpane.title"));
   std::string message;  // what the last post answered, when it failed
 
-  auto page = [&](bool whole) {
+  const auto described = [&] {
     const EngineText html(rpDescribe(control_, Units(xmlWeb  ? u"recordpane.data.xmlweb"
                                                      : xhtml ? u"recordpane.data.xhtml"
                                                              : u"recordpane.data.html")));
-    const std::string body = Utf16ToUtf8(FromUnits(html.text));
+    return Utf16ToUtf8(FromUnits(html.text));
+  };
+  auto page = [&](bool whole) {
+    std::string body = described();
     if (!whole) return body;
+    if (xmlWeb && body == kXslRequired) {
+      // A page request is no callback: the state left by the last request (a first page, or a post from a client
+      // without the transform mark) asks a callback to post instead. The page starts a page set of its own, as
+      // a page without a posted state does.
+      static_cast<void>(rpSetHTMLAction(control_, Units(u""), Units(u"(page -1)")));
+      body = described();
+    }
     std::string out =
         std::string(xhtml ? "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
                             "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">\n"
@@ -139,13 +193,13 @@ bool Session::Serve(const std::string& kind, const std::string& address, std::st
     if (!message.empty()) out += "<p class=\"recordpane-message\">" + HtmlEscaped(message) + "</p>\n";
     return out + body + "\n</body>\n</html>\n";
   };
+  const auto field = [&](const PageRequest& request, const std::string& suffix) {
+    const auto found = request.form.find(name + suffix);
+    return found != request.form.end() ? Utf8ToUtf16(found->second).value_or(u"") : std::u16string();
+  };
   auto act = [&](const PageRequest& request) {
-    const auto field = [&](const std::string& suffix) {
-      const auto found = request.form.find(name + suffix);
-      return found != request.form.end() ? Utf8ToUtf16(found->second).value_or(u"") : std::u16string();
-    };
-    const std::u16string action = field("_action");
-    const std::u16string state = field("_context");
+    const std::u16string action = field(request, "_action");
+    const std::u16string state = field(request, "_context");
     const std::u16string posted = action == u"none" ? std::u16string() : action;
     const int answer = rpSetHTMLAction(control_, Units(posted), Units(state));
     message.clear();
@@ -168,6 +222,11 @@ bool Session::Serve(const std::string& kind, const std::string& address, std::st
           return PageAnswer{303, "text/plain; charset=utf-8", "See /\n", "/"};
         }
         if (request.path == "/callback" && request.method == "POST") {
+          // The data of an XML web page is only for a client that transforms it itself, as its page state says.
+          // Another is told so before anything is done: it then posts the same action as a page.
+          if (xmlWeb && !CarriesTransformMark(field(request, "_context"))) {
+            return PageAnswer{200, "text/xml; charset=utf-8", std::string(kXslRequired), {}};
+          }
           act(request);
           return PageAnswer{200, "text/html; charset=utf-8", page(false), {}};
         }

@@ -107,10 +107,18 @@ bool HaveXsltproc() {
 TEST(XmlWebPages, EveryExampleTransformsToTheRowsOfItsXhtmlPage) {
   if (!HaveXsltproc()) GTEST_SKIP() << "no xsltproc";
   const std::string folder = ::testing::TempDir() + "xmlweb_examples";
-  for (const char* example :
-       {"tabular.rps", "form.rps", "group.rps", "grid.rps", "stock.rps", "labels.rps", "customer-orders.rps",
-        "composite.rps", "pictures.rps", "order-entry.rps", "web/positioned.rps", "web/table.rps", "web/grid.rps",
-        "web/enhanced-grid.rps", "web/labels.rps", "tree.rps", "gridtree.rps"}) {
+  for (const char* example : {"tabular.rps",         "form.rps",
+                              "group.rps",           "grid.rps",
+                              "stock.rps",           "labels.rps",
+                              "customer-orders.rps", "composite.rps",
+                              "pictures.rps",        "order-entry.rps",
+                              "web/positioned.rps",  "web/table.rps",
+                              "web/grid.rps",        "web/enhanced-grid.rps",
+                              "web/labels.rps",      "web/product-template.rps",
+                              "product-notes.rps",   "dd_product.rps",
+                              "crosstab-static.rps", "crosstab-dynamic.rps",
+                              "handwriting.rps",     "tree.rps",
+                              "gridtree.rps"}) {
     SCOPED_TRACE(example);
     const Transformed page = Transform(kExamples + example, kExamples + "shop.sql", folder + "/xml");
     const bool tree = std::string(example).find("tree") != std::string::npos;

@@ -8,7 +8,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { spawn, execFileSync } from 'node:child_process';
 import { chromium } from 'playwright-core';
-import { program, browserMissing, openPage } from './browser.mjs';
+import { program, browserMissing, openPage, startServer } from './browser.mjs';
 import { sourceRoot } from './support.mjs';
 
 const skip = browserMissing() || (fs.existsSync('/usr/bin/sqlite3') ? false : 'no sqlite3') ||
@@ -23,9 +23,10 @@ function sql(statement, file = db) {
 const servers = [];
 let browser;
 
-// Serves the definition file as an XML web page over the database file; the address it listens on.
-function serveFile(definition, own) {
-  const server = spawn(program, [definition, '--db', own, '--retrieve', '--serve', 'xmlweb', '127.0.0.1:0'],
+// Serves the definition file as an XML web page over the database file; the address it listens on. `steps` run
+// before the page is served.
+function serveFile(definition, own, steps = []) {
+  const server = spawn(program, [definition, '--db', own, '--retrieve', ...steps, '--serve', 'xmlweb', '127.0.0.1:0'],
     { env: { ...process.env, ASAN_OPTIONS: 'detect_leaks=0' }, stdio: ['ignore', 'pipe', 'pipe'] });
   servers.push(server);
   return new Promise((resolve, reject) => {
@@ -40,12 +41,13 @@ function serveFile(definition, own) {
 }
 
 // Serves a definition as an XML web page over a database of its own; the address it listens on and the database.
-async function serve(name, text) {
+// `steps` run before the page is served.
+async function serve(name, text, steps = []) {
   const definition = path.join(folder, name);
   fs.writeFileSync(definition, text);
   const own = path.join(folder, `${name}.db`);
   fs.copyFileSync(db, own);
-  return { base: await serveFile(definition, own), db: own };
+  return { base: await serveFile(definition, own, steps), db: own };
 }
 
 function open(base) {
@@ -138,6 +140,132 @@ test('a heading sorts the rows one way and back, and pages turn without a post',
   await page.evaluate(() => shop.performAction('PagePrior'));
   assert.deepEqual(await shownRows(page, 'shop'), ['4|Milk|1.29', '5|Cheese|4.75', '6|Coffee|9.9']);
   assert.equal(posts, 0);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+// The cells of every detail row under a node, of the live page or of a parsed document: texts and the values of edit
+// fields, checked boxes and selected options.
+function cellsOf(root) {
+  const valueOf = (node) => (typeof node.value === 'string' ? node.value : node.getAttribute('value') ?? '');
+  const checked = (node) => (typeof node.checked === 'boolean' ? node.checked : node.hasAttribute('checked'));
+  const name = (node) => node.localName.toLowerCase();
+  return [...root.querySelectorAll('[id*="_detail_"]')].map((row) => {
+    const parts = [];
+    const walk = (node) => {
+      for (const child of node.childNodes) {
+        if (child.nodeType === 3) {
+          if (child.textContent.trim()) parts.push(child.textContent.trim().replace(/\s+/g, ' '));
+        } else if (child.nodeType === 1) {
+          const tag = name(child);
+          if (tag === 'script' || tag === 'style' || tag === 'option') continue;
+          if (tag === 'input') {
+            if (child.getAttribute('type') === 'text' || child.getAttribute('type') === 'password' || checked(child)) {
+              parts.push(valueOf(child));
+            }
+          } else if (tag === 'textarea') {
+            parts.push(typeof child.value === 'string' ? child.value : child.textContent);
+          } else if (tag === 'select') {
+            const options = [...child.querySelectorAll('option')];
+            const chosen = options.find((o) => (typeof o.selected === 'boolean' ? o.selected : o.hasAttribute('selected')));
+            parts.push(chosen ? valueOf(chosen) : '');
+          } else {
+            walk(child);
+          }
+        }
+      }
+    };
+    walk(row);
+    return parts.join('|');
+  });
+}
+
+test('the browser shows the cells that xsltproc writes for the stylesheet of every example', { skip }, async () => {
+  const examples = ['tabular.rps', 'form.rps', 'group.rps', 'grid.rps', 'stock.rps', 'labels.rps', 'customer-orders.rps',
+    'composite.rps', 'pictures.rps', 'order-entry.rps', 'web/positioned.rps', 'web/table.rps', 'web/grid.rps',
+    'web/enhanced-grid.rps', 'web/labels.rps', 'web/product-template.rps', 'product-notes.rps', 'dd_product.rps',
+    'crosstab-static.rps', 'crosstab-dynamic.rps', 'handwriting.rps'];
+  const shop = path.join(sourceRoot, 'examples', 'shop.sql');
+  for (const example of examples) {
+    const { server, base } = await startServer([path.join(sourceRoot, 'examples', example), '--db', shop, '--retrieve',
+      '--serve', 'xmlweb', '127.0.0.1:0']);
+    servers.push(server);
+    const { page, errors } = await open(base);
+    const files = await page.evaluate(() => {
+      const renderer = Object.values(window).find((v) => v && v.rpXSLfile && v.rpXML);
+      return renderer ? [renderer.rpXSLfile, new XMLSerializer().serializeToString(renderer.rpXML)] : null;
+    });
+    assert.ok(files, `${example}: no transformed data`);
+    const stylesheet = path.join(folder, 'page.xsl');
+    const data = path.join(folder, 'page.xml');
+    fs.writeFileSync(stylesheet, await (await fetch(new URL(files[0], base))).text());
+    fs.writeFileSync(data, files[1]);
+    const written = execFileSync('xsltproc', [stylesheet, data], { encoding: 'utf8' });
+    const shown = await page.evaluate(`(${cellsOf})(document)`);
+    const text = written.replace(/^<\?xml[^>]*\?>/, '');
+    const transformed = await page.evaluate(`(() => {
+      const parsed = new DOMParser().parseFromString('<page>' + ${JSON.stringify(text)} + '</page>', 'text/xml');
+      return (${cellsOf})(parsed);
+    })()`);
+    assert.ok(shown.length > 0, `${example}: no rows shown`);
+    assert.deepEqual(shown, transformed, example);
+    assert.deepEqual(errors, [], example);
+    await page.close();
+    server.kill('SIGTERM');
+  }
+});
+
+test('a reload shows a callback-paged page; a callback without the transform mark is refused and the client posts it once',
+  { skip }, async () => {
+  const callbackPaged = products.replace('pagingMethod=2', 'pagingMethod=1');
+  const { base } = await serve('callback.rps', callbackPaged, ['--modify', 'recordpane.htmlgen.hostedweb=yes']);
+  const { page, errors } = await open(base);
+  const answers = [];
+  await page.route('**/callback', async (route) => {
+    const response = await route.fetch();
+    const body = await response.text();
+    answers.push(body);
+    await route.fulfill({ response, body });
+  });
+  const first = ['1|Tea|3.4', '2|Bread|4.2', '3|Apples|2.7'];
+  assert.deepEqual(await shownRows(page, 'shop'), first);
+  // A reload is a page request, not a callback: it shows the page.
+  await page.reload({ waitUntil: 'load' });
+  assert.deepEqual(await shownRows(page, 'shop'), first);
+  // A state that lacks the mark of a client that transforms the data itself: the server answers that it must post,
+  // without turning the page, and the post turns it once.
+  await page.evaluate(() => { shop.context = shop.context.replace('(xsl ', '(xml '); });
+  await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.evaluate(() => shop.performAction('PageNext'))]);
+  assert.deepEqual(answers, ['<XSL-Required />']);
+  const second = ['4|Milk|1.29', '5|Cheese|4.75', '6|Coffee|9.9'];
+  assert.deepEqual(await shownRows(page, 'shop'), second);
+  await page.reload({ waitUntil: 'load' });
+  assert.deepEqual(await shownRows(page, 'shop'), second);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('the summary shows under the last page of rows, sorted or not', { skip }, async () => {
+  const withSummary = products.replace('detail(height=24)\n', 'detail(height=24)\nsummary(height=24)\n')
+    .replace('htmlgen(', 'compute(name=rows band=summary x="2" y="2" width="60" height="20" expression="count(id for all)")\n' +
+      'htmlgen(');
+  const { base } = await serve('summary.rps', withSummary);
+  const { page, errors } = await open(base);
+  const lastPage = async () => {
+    await page.evaluate(() => shop.performAction('PageLast'));
+    return page.evaluate(() => {
+      const row = document.querySelector('[id^="shop_detail_"]');
+      const total = [...document.querySelectorAll('#shop *')].find((e) => !e.children.length && e.textContent.trim() === '7');
+      return [row.className, row.textContent.includes('Yoghurt'), total ? total.getBoundingClientRect().top : null,
+        row.getBoundingClientRect().top];
+    });
+  };
+  const unsorted = await lastPage();
+  assert.deepEqual(unsorted.slice(0, 2), ['shop_detail_0', true]);
+  assert.ok(unsorted[2] > unsorted[3], JSON.stringify(unsorted));
+  // A heading click sorts the page's rows; the summary has no name to sort by and stays below them.
+  await page.evaluate(() => { shop.performAction('PageFirst'); shop.xmlRenderer.orderBy('shop_name', 'text'); });
+  assert.deepEqual(await lastPage(), unsorted);
   assert.deepEqual(errors, []);
   await page.close();
 });

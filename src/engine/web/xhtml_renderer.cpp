@@ -124,7 +124,9 @@ void RPXHTMLRenderer::OpenDocument() {
   writer->InitStyleSheet();
   // The first pass of a client-paged page is the page shown: it needs the control as much as any page does.
   const bool pageShown = !a.secondDataIsland || a.xmlPagingMethod == XmlPaging::ClientSide;
-  if (a.generateJavaScript && !a.noTemplate && pageShown) {
+  // An XML web page is shown by its client transform, which needs the control and the client library even on a
+  // page that asks for no script of its own.
+  if ((a.generateJavaScript || a.xmlWeb) && !a.noTemplate && pageShown) {
     WriteControlScript();
     if (a.rowFocusIndicator) WriteRowFocusIndicator();
   }
@@ -155,8 +157,9 @@ void RPXHTMLRenderer::SetRow(std::int32_t row, bool bandPass) {
     const bool templateRow = a.xmlPagingMethod == XmlPaging::ClientSide && !a.dataPass && row >= rows - 1;
     if (a.clientScriptable && !templateRow) WriteRowInfoCreation(scriptBuffer_, *table, row, primary, created);
   }
-  const bool clientPaged =
-      a.xmlPagingMethod == XmlPaging::Callback || (a.xmlPagingMethod == XmlPaging::ClientSide && !a.dataPass);
+  // The pass that makes a client-paged set's stylesheet renders one page of rows, and the summary with it: the
+  // data carries the summary for the last page, which the stylesheet must know how to show.
+  const bool clientPaged = a.xmlPagingMethod == XmlPaging::Callback || a.xmlPagingMethod == XmlPaging::ClientSide;
   if (clientPaged && more && instance_->summary != nullptr && !instance_->summary->objects.empty() &&
       !summaryWritten_) {
     // The render loop writes the summary on the last page only: a page of a client-paged set gets it here, once.

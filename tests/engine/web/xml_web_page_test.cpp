@@ -132,6 +132,68 @@ TEST(XmlWebPage, ACallbackWithoutTheTransformMarkIsAskedToPost) {
   }
 }
 
+// A window-less instance of 12 rows with a summary band (a text and the sum of the ids), its page files in
+// `folder`.
+std::unique_ptr<RPInstance> WithSummary(const std::string& folder, std::string_view htmlgen) {
+  const std::string files = "resourceBase=\"http://h\" publishPath=\"" + folder + "\"";
+  std::string data = "data(";
+  for (int i = 1; i <= 12; ++i) data += std::to_string(i) + (i < 12 ? ", " : ")\n");
+  auto instance = CompileWithRows(
+      "release 11.5;\ndetail(height=20)\nsummary(height=20)\n"
+      "table(column=(type=long name=id dbname=\"t.id\" key=yes update=yes) update=\"t\")\n"
+      "column(band=detail id=1 x=\"0\" y=\"0\" height=\"20\" width=\"50\" name=id)\n"
+      "text(band=summary x=\"0\" y=\"0\" height=\"20\" width=\"50\" text=\"Total\" name=total_t)\n"
+      "compute(band=summary x=\"60\" y=\"0\" height=\"20\" width=\"50\" expression=\"sum(id for all)\" "
+      "name=total)\n"
+      "htmlgen(" +
+      std::string(htmlgen) + ")\ncssgen(" + files + ")\nxmlgen(" + files + ")\nxsltgen(" + files + ")\njsgen(" + files +
+      ")\n" + data);
+  if (instance != nullptr) instance->style.Set(InstanceStyle::Windowless);
+  return instance;
+}
+
+// A callback-paged page shows its summary on the last page only: the summary's data element of an earlier page is
+// taken out of the data, however many objects the summary band holds.
+TEST(XmlWebPage, ACallbackPagedPageCarriesTheSummaryOnItsLastPageOnly) {
+  auto folder = runtime::TempDirectory::Create();
+  ASSERT_TRUE(folder);
+  auto instance = WithSummary(folder->Path(), "objectName=\"ids\" pageSize=\"5\" pagingMethod=1");
+  ASSERT_NE(instance, nullptr);
+  RPHTMLGenRuntime& state = *instance->generators->htmlGen->runtime;
+  for (const int first : {0, 10}) {
+    std::filesystem::remove_all(folder->Path());
+    std::filesystem::create_directories(folder->Path());
+    state.firstRow = first;
+    state.callbackStyle = true;
+    std::u16string page;
+    ASSERT_TRUE(rpGenerateXHTMLPage(*instance, true, page));
+    const std::string xml = FileWith(folder->Path(), ".xml");
+    ASSERT_NE(xml.find("<detail row=\"" + std::to_string(first) + "\">"), std::string::npos) << xml;
+    EXPECT_EQ(xml.find("band_summary") != std::string::npos, first == 10) << xml;
+  }
+}
+
+// A client-paged page keeps its summary in the data beside the rows, shown with the last page: the stylesheet has
+// its template and the style rules place it, though the stylesheet is made from the first page.
+TEST(XmlWebPage, AClientPagedPageHasTheTemplateOfItsSummary) {
+  auto folder = runtime::TempDirectory::Create();
+  ASSERT_TRUE(folder);
+  auto instance =
+      WithSummary(folder->Path(), "objectName=\"ids\" pageSize=\"5\" pagingMethod=2 generateJavaScript=\"no\"");
+  ASSERT_NE(instance, nullptr);
+  std::u16string page;
+  ASSERT_TRUE(rpGenerateXHTMLPage(*instance, true, page));
+  const std::string xml = FileWith(folder->Path(), ".xml");
+  const std::string stylesheet = FileWith(folder->Path(), ".xsl");
+  EXPECT_NE(
+      xml.find("<band_summary row=\"11\"><ids_total_t>Total</ids_total_t><ids_total>78</ids_total></band_summary>"),
+      std::string::npos)
+      << xml;
+  EXPECT_NE(stylesheet.find("<xsl:template match=\"band_summary\">"), std::string::npos) << stylesheet;
+  EXPECT_NE(stylesheet.find("<xsl:template match=\"ids_total\">"), std::string::npos) << stylesheet;
+  EXPECT_NE(FileWith(folder->Path(), ".css").find(".ids_total{position:absolute;"), std::string::npos);
+}
+
 TEST(XmlWebPage, ANewExpansionDepthForgetsTheKeptTreeNodes) {
   auto instance = CompileWithRows(
       "release 11.5;\nrecordpane(processing=8)\ndetail(height=20)\n"

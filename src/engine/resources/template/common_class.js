@@ -2595,10 +2595,22 @@ XMLRP_RendererClass.prototype.applyViewState = function () {
     }
     if (this.sortSelect != null) {
         var sorts = this.xslElements("sort");
-        if (sorts.length) {
-            sorts[0].setAttribute("select", this.sortSelect);
-            sorts[0].setAttribute("data-type", this.sortType);
-            sorts[0].setAttribute("order", this.sortOrder);
+        // The bands shown among the rows (the summary of the last page) have no cell to sort by: a sort ahead of
+        // the column's keeps them after the rows, which so keep their places on the page.
+        var bandsLast = "number(not(self::detail))";
+        var sort = sorts.length ? sorts[0] : null;
+        if (sort != null && sort.getAttribute("select") == bandsLast) {
+            sort = sorts.length > 1 ? sorts[1] : null;
+        } else if (sort != null) {
+            var first = this.rpXSL.createElementNS(XMLRP_XSLT_NAMESPACE, "xsl:sort");
+            first.setAttribute("select", bandsLast);
+            first.setAttribute("data-type", "number");
+            sort.parentNode.insertBefore(first, sort);
+        }
+        if (sort != null) {
+            sort.setAttribute("select", this.sortSelect);
+            sort.setAttribute("data-type", this.sortType);
+            sort.setAttribute("order", this.sortOrder);
         }
     }
 };

@@ -158,6 +158,7 @@ std::int32_t RPXSLTBuilder::GenerateElement(const XmlNode& node) {
       break;
   }
   std::int32_t status = kXsltOk;
+  std::u16string ownSuffix;  // the band id's suffix: the walk of the children splits ids of its own
   switch (kind) {
     case Kind::CheckBox:
       status = CheckBoxTemplate(element);
@@ -184,6 +185,7 @@ std::int32_t RPXSLTBuilder::GenerateElement(const XmlNode& node) {
       bool discarded = false;
       bool copyAsStatic = false;
       status = BandTemplates(element, discarded);
+      ownSuffix = idSuffix_;
       if (status == 1) {
         // A band box that gives no name opens no template: it is copied as a static element.
         copyAsStatic = true;
@@ -201,7 +203,7 @@ std::int32_t RPXSLTBuilder::GenerateElement(const XmlNode& node) {
   }
   // A control that gives no name to match stays a static element of the page.
   if (status == 1) status = PlaceStatic(element, Kind::Plain);
-  if (status >= 0) EndOfElement(element);
+  if (status >= 0) EndOfElement(ownSuffix);
   return status;
 }
 
@@ -507,8 +509,8 @@ std::int32_t RPXSLTBuilder::PlaceStatic(XmlNode& element, Kind kind) {
   return kXsltOk;
 }
 
-void RPXSLTBuilder::EndOfElement(const XmlNode& /*element*/) {
-  if (genArgs_.xmlPagingMethod != XmlPaging::Callback || idSuffix_ != u"summary") return;
+void RPXSLTBuilder::EndOfElement(std::u16string_view idSuffix) {
+  if (genArgs_.xmlPagingMethod != XmlPaging::Callback || idSuffix != u"summary") return;
   if (lastRow_ >= RowCount() - RowsAcross()) return;
   // A callback page that does not reach the end shows no summary.
   XmlNode* parent = dataCursor_->Parent();

@@ -89,7 +89,8 @@ class RPXSLTBuilder {
   void MoveTreeDataCursor(const XmlNode& element);
   std::int32_t CopyWhereItStands(XmlNode& element, Kind kind, bool discarded);
   std::int32_t PlaceStatic(XmlNode& element, Kind kind);
-  void EndOfElement(const XmlNode& element);
+  // `idSuffix` is the suffix of the element's own band id, read before its children were walked.
+  void EndOfElement(std::u16string_view idSuffix);
 
   // The foreground and the tree styles' elements; kXsltFail refuses the element (the walk handles it).
   std::int32_t MoveForeground(const XmlNode& node);
