@@ -15,9 +15,11 @@
 #   -s, -l    rows of the small and the large sales table (1000000 and 10000000)
 #   -p ROWS   rows of the XML and PDF measures (500000)
 #   -w ROWS   rows of the web pages; ten times as many make the grown page (100000)
-# MEASURE is any of retrieve sort filter sum save crosstab paths resultset import grow odbc xml pdf xslfo web graphs
-# edits programs (default: all); paths reads a column through a script's dot path, on the small table only, and writes
-# it back in the process; resultset rebuilds the control from a result set of its rows, on the small table only. grow
+# MEASURE is any of retrieve sort filter sum save crosstab paths resultset send import grow odbc xml pdf xslfo web
+# graphs edits programs (default: all); paths reads a column through a script's dot path, on the small table only, and
+# writes it back in the process; resultset rebuilds the control from a result set of its rows, on the small table
+# only; send sends those rows to an application server that keeps nothing (BUILD/null-server), on the small table
+# only. grow
 # runs the
 # chosen ones of retrieve, sort, filter, sum, save and crosstab (all six when none is chosen) at
 # both sizes.
@@ -39,14 +41,14 @@ while getopts b:d:r:R:s:l:p:w:h option; do
   esac
 done
 shift $((OPTIND - 1))
-all="retrieve sort filter sum save crosstab paths resultset import grow odbc xml pdf xslfo web graphs edits programs"
+all="retrieve sort filter sum save crosstab paths resultset send import grow odbc xml pdf xslfo web graphs edits programs"
 chosen=${*:-$all}
 for measure in $chosen; do
   case " $all " in *" $measure "*) ;; *) echo "bench: unknown measure \"$measure\" (one of: $all)" >&2; exit 2 ;; esac
 done
 wanted() { case " $chosen " in *" $1 "*) return 0 ;; esac; return 1; }
 sized=''
-for measure in retrieve sort filter sum save crosstab paths resultset; do wanted "$measure" && sized="$sized $measure"; done
+for measure in retrieve sort filter sum save crosstab paths resultset send; do wanted "$measure" && sized="$sized $measure"; done
 [ -z "$sized" ] && wanted grow && sized=' retrieve sort filter sum save crosstab'
 
 recordpane=$build/bin/recordpane
@@ -143,6 +145,13 @@ sized_round() {
     # The control rebuilt from a result set of its rows: every row copied into a new object.
     clocked "resultset.$rows" "$recordpane" "$definition" --db "$db" --retrieve --result-set primary --count
     expect "result set of $rows" "resultset.$rows" "$rows 0 0"
+  fi
+  if wanted_sized send && [ "$rows" = "$small" ]; then
+    # Every row bound and sent, the decimals converted, to a server whose libraries keep nothing.
+    [ -f "$build/null-server/libvdispatch.so" ] || { echo "bench: build $build first (null-server)" >&2; exit 2; }
+    LD_LIBRARY_PATH=$build/null-server${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH} \
+      clocked "send.$rows" "$recordpane" "$definition" --db "$db" --retrieve --send-result-set primary --count
+    expect "send of $rows" "send.$rows" "$rows 0 0"
   fi
   if wanted_sized paths && [ "$rows" = "$small" ]; then
     clocked "pathread.$rows" "$recordpane" "$definition" --db "$db" --retrieve --property customer.primary
@@ -502,6 +511,7 @@ awk -v small="$small" -v large="$large" -v part="$part" -v web="$web" '
     row(s " sales: crosstab of product by region, beyond the retrieve / dump", over(beyond("crosstab", small), has(dump) ? time[dump] : NONE), "<= 1.5", 1.5)
     row(s " sales: a column read by a dot path, beyond the retrieve / dump", over(beyond("pathread", small), has(dump) ? time[dump] : NONE), "<= 1.0", 1.0)
     row(s " sales: copied through a result set, beyond the retrieve / dump", over(beyond("resultset", small), has(dump) ? time[dump] : NONE), "<= 3.0", 3.0)
+    row(s " sales: sent to a do-nothing server, beyond the retrieve / dump", over(beyond("send", small), has(dump) ? time[dump] : NONE), "<= 2.0", 2.0)
     row(s " sales: that column read by dot path in the process / dump", ratio("property_path_bench/ReadColumn/iterations:3", dump), "<= 1.0", 1.0)
     row(s " sales: that column written back as an array by dot path / dump", ratio("property_path_bench/WriteColumnBack/iterations:3", dump), "<= 2.0", 2.0)
     row(s " sales: import that CSV / dump", ratio("import." small, dump), "<= 1.0", 1.0)

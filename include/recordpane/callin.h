@@ -25,6 +25,7 @@
 #include "recordpane/import.h"
 #include "recordpane/recordpane.h"
 #include "recordpane/report.h"
+#include "recordpane/richtext.h"
 #include "recordpane/rows.h"
 #include "recordpane/types.h"
 
@@ -54,6 +55,25 @@ typedef int32_t (*RPWebServiceCallback)(RPObject object, intptr_t request, intpt
  * criteria dialog. An answer above 0 with *replacement set makes that text (the host's; the engine copies it) the
  * statement; any other answer retrieves nothing. */
 typedef int32_t (*RPCriteriaCallback)(RPObject object, const RPChar* statement, RPChar** replacement);
+
+/* The connection settings of a web-service source (slot 192), for its retrieval: a null text keeps what an earlier
+ * record set. text1 the service's address; text2 and text3 user and password, sent with the first request when
+ * flag is 1; text7, number1, text8 and text9 a proxy (host, port, user, password); number2 the time-out of a call
+ * in seconds (0: 30). texts 4 to 6 are not taken by the service engine: giving one makes the retrieve fail. */
+typedef struct RPWSConnectionInfo {
+  const RPChar* text1;
+  int32_t flag;
+  const RPChar* text2;
+  const RPChar* text3;
+  const RPChar* text4;
+  const RPChar* text5;
+  const RPChar* text6;
+  const RPChar* text7;
+  uint16_t number1;
+  const RPChar* text8;
+  const RPChar* text9;
+  int32_t number2;
+} RPWSConnectionInfo;
 
 /* ---- Semantic functions ---- */
 
@@ -326,41 +346,48 @@ typedef struct IKF_RP_SemanticFunctionsTable {
   int32_t (*SetRowManagerArg)(IKF_RP_SemanticFunctions* self, RPObject object, int32_t value, int32_t* out);
   /* 148: the control window, 0 (and answer 0) for no live object. */
   int32_t (*GetControlWindow)(IKF_RP_SemanticFunctions* self, RPObject object, RPHwnd* out);
-  /* 149 to 176: the rich-text presentation's callbacks. */
-  int32_t (*rprte_check_tblcol_compute)(IKF_RP_SemanticFunctions* self, RPObject object, int32_t column, int32_t* out);
-  int32_t (*rprte_check_gobcol_update)(IKF_RP_SemanticFunctions* self, intptr_t columnObject, int32_t* out);
-  int32_t (*rprte_column)(IKF_RP_SemanticFunctions* self, RPObject object, intptr_t columnObject, void* record);
-  int32_t (*rprte_column_name)(IKF_RP_SemanticFunctions* self, intptr_t columns, int32_t id, intptr_t* out);
-  int32_t (*rprte_column_updateable)(IKF_RP_SemanticFunctions* self, intptr_t columns, int32_t id, int32_t* out);
-  int32_t (*rprte_compute)(IKF_RP_SemanticFunctions* self, RPObject object, intptr_t computeObject, void* record);
-  int32_t (*rprte_delete_row)(IKF_RP_SemanticFunctions* self, RPObject object, int32_t row, int32_t* out);
-  int32_t (*rprte_expr_compute)(IKF_RP_SemanticFunctions* self, RPObject object, intptr_t expression, intptr_t value,
-                                int32_t flag, int32_t* out);
-  int32_t (*rprte_format_column)(IKF_RP_SemanticFunctions* self, RPObject object, intptr_t a, intptr_t b, intptr_t c,
-                                 intptr_t d, int32_t* out);
-  int32_t (*rprte_get_initial_value)(IKF_RP_SemanticFunctions* self, RPObject object, int32_t column, intptr_t* out);
-  int32_t (*rprte_insert_row)(IKF_RP_SemanticFunctions* self, RPObject object, int32_t row, int32_t* out);
-  int32_t (*rprte_next_column)(IKF_RP_SemanticFunctions* self, intptr_t entry, intptr_t* out);
-  int32_t (*rprte_next_compute)(IKF_RP_SemanticFunctions* self, intptr_t entry, intptr_t* out);
-  int32_t (*rprte_notify)(IKF_RP_SemanticFunctions* self, RPObject object, int32_t code, int32_t* out);
-  int32_t (*rprte_print_info)(IKF_RP_SemanticFunctions* self, RPObject object, void* record);
+  /* 149 to 176: the rich-text presentation's callbacks, the rprte_ exports of richtext.h with the interface first
+   * (it is not read); a call for no live object returns 0, its out value 0. */
+  int32_t (*rprte_check_tblcol_compute)(IKF_RP_SemanticFunctions* self, RPObject object, int16_t column,
+                                        int32_t* result);
+  int32_t (*rprte_check_gobcol_update)(IKF_RP_SemanticFunctions* self, RPObject object, const RPChar* name,
+                                       int32_t* result);
+  int32_t (*rprte_column)(IKF_RP_SemanticFunctions* self, RPObject object, const RPChar* name,
+                          RPRichTextFieldInfo* info, int32_t* result);
+  int32_t (*rprte_column_name)(IKF_RP_SemanticFunctions* self, RPObject object, int16_t column, const RPChar** name);
+  int32_t (*rprte_column_updateable)(IKF_RP_SemanticFunctions* self, RPObject object, int16_t column, int32_t* result);
+  int32_t (*rprte_compute)(IKF_RP_SemanticFunctions* self, RPObject object, const RPChar* name,
+                           RPRichTextFieldInfo* info, int32_t* result);
+  int32_t (*rprte_delete_row)(IKF_RP_SemanticFunctions* self, RPObject object, int32_t row, int32_t* result);
+  int32_t (*rprte_expr_compute)(IKF_RP_SemanticFunctions* self, RPObject object, const RPChar* name, int32_t row,
+                                int32_t pageField, const RPChar** text);
+  int32_t (*rprte_format_column)(IKF_RP_SemanticFunctions* self, RPObject object, int16_t column, int32_t row,
+                                 int32_t* length, const RPChar** text);
+  int32_t (*rprte_get_initial_value)(IKF_RP_SemanticFunctions* self, RPObject object, int16_t column,
+                                     const RPChar** text);
+  int32_t (*rprte_insert_row)(IKF_RP_SemanticFunctions* self, RPObject object, int32_t row, int32_t* result);
+  int32_t (*rprte_next_column)(IKF_RP_SemanticFunctions* self, RPObject object, const RPChar* name,
+                               const RPChar** next);
+  int32_t (*rprte_next_compute)(IKF_RP_SemanticFunctions* self, RPObject object, const RPChar* name,
+                                const RPChar** next);
+  int32_t (*rprte_notify)(IKF_RP_SemanticFunctions* self, RPObject object, int32_t event, int32_t* result);
+  int32_t (*rprte_print_info)(IKF_RP_SemanticFunctions* self, RPObject object, RPRichTextPrintInfo* info);
   int32_t (*rprte_printingmore_off)(IKF_RP_SemanticFunctions* self, RPObject object);
   int32_t (*rprte_print_cleanup)(IKF_RP_SemanticFunctions* self, RPObject object);
-  int32_t (*rprte_print_info_set)(IKF_RP_SemanticFunctions* self, RPObject object, const void* record);
-  int32_t (*rprte_print_info_set_margins)(IKF_RP_SemanticFunctions* self, RPObject object, int32_t left, int32_t top,
-                                          int32_t right, int32_t bottom);
-  int32_t (*rprte_print_preview_set)(IKF_RP_SemanticFunctions* self, RPObject object, int32_t flag);
-  int32_t (*rprte_retrieve_as_required)(IKF_RP_SemanticFunctions* self, RPObject object, int32_t* out);
-  int32_t (*rprte_retrieve_pending)(IKF_RP_SemanticFunctions* self, RPObject object, int32_t* out);
-  int32_t (*rprte_set_notifyarg)(IKF_RP_SemanticFunctions* self, RPObject object, int32_t index, intptr_t value,
-                                 int32_t* out);
-  int32_t (*rprte_set_notifyarg_rpo)(IKF_RP_SemanticFunctions* self, RPObject object, int32_t index, intptr_t objects,
-                                     int32_t id, int32_t* out);
-  int32_t (*rprte_set_units)(IKF_RP_SemanticFunctions* self, RPObject object, int32_t units);
-  int32_t (*rprte_terminate_check)(IKF_RP_SemanticFunctions* self, RPObject object, void* record, int32_t* out);
-  int32_t (*rprte_terminate_save)(IKF_RP_SemanticFunctions* self, RPObject object, void* record);
-  int32_t (*rprte_update_inputfield)(IKF_RP_SemanticFunctions* self, RPObject object, intptr_t a, intptr_t b,
-                                     intptr_t c, intptr_t d, intptr_t e, intptr_t f, int32_t* out);
+  int32_t (*rprte_print_info_set)(IKF_RP_SemanticFunctions* self, RPObject object, const RPRichTextPrintInfo* info);
+  int32_t (*rprte_print_info_set_margins)(IKF_RP_SemanticFunctions* self, RPObject object, const int32_t* margins);
+  int32_t (*rprte_print_preview_set)(IKF_RP_SemanticFunctions* self, RPObject object, int32_t on);
+  int32_t (*rprte_retrieve_as_required)(IKF_RP_SemanticFunctions* self, RPObject object, int32_t* result);
+  int32_t (*rprte_retrieve_pending)(IKF_RP_SemanticFunctions* self, RPObject object, int32_t* result);
+  int32_t (*rprte_set_notifyarg)(IKF_RP_SemanticFunctions* self, RPObject object, int32_t slot, intptr_t value,
+                                 int32_t* result);
+  int32_t (*rprte_set_notifyarg_rpo)(IKF_RP_SemanticFunctions* self, RPObject object, int32_t slot, int16_t column,
+                                     int32_t* result);
+  int32_t (*rprte_set_units)(IKF_RP_SemanticFunctions* self, RPObject object, int32_t perInch);
+  int32_t (*rprte_terminate_check)(IKF_RP_SemanticFunctions* self, RPObject object, uint8_t* saveArea, int32_t* result);
+  int32_t (*rprte_terminate_save)(IKF_RP_SemanticFunctions* self, RPObject object, const uint8_t* saveArea);
+  int32_t (*rprte_update_inputfield)(IKF_RP_SemanticFunctions* self, RPObject object, int32_t row, int16_t column,
+                                     const RPChar* text, int32_t notify, int32_t clear, int32_t* result);
   /* 177: the control window procedure; 0 (out 0) without a window. */
   int32_t (*CallWindowProcedure)(IKF_RP_SemanticFunctions* self, RPObject object, uint32_t message, RPWParam wParam,
                                  RPLParam lParam, RPLResult* out);
@@ -386,8 +413,10 @@ typedef struct IKF_RP_SemanticFunctionsTable {
                                  RPWParam wParam, RPLParam lParam, int32_t* out);
   /* 191: the destructor; bit 0 of the flag frees the interface. */
   int32_t (*Destroy)(IKF_RP_SemanticFunctions* self, int32_t flag);
-  /* 192: the web-service connection settings (a text of the service's connection). */
-  int32_t (*SetWSConnectionInfo)(IKF_RP_SemanticFunctions* self, RPObject object, const RPChar* info, int32_t* out);
+  /* 192: the connection settings of a web-service source; the out value 0 with an object (also for another
+   * source, which takes none). */
+  int32_t (*SetWSConnectionInfo)(IKF_RP_SemanticFunctions* self, RPObject object, const RPWSConnectionInfo* info,
+                                 int32_t* out);
 } IKF_RP_SemanticFunctionsTable;
 struct IKF_RP_SemanticFunctions {
   const IKF_RP_SemanticFunctionsTable* table;
@@ -637,6 +666,14 @@ struct IKF_RP_ExternalFunctions {
 
 /* A new external interface; null when it cannot be made. */
 RP_API IKF_RP_ExternalFunctions* CreateExternalFunctions(void);
+
+/* The host's web text callbacks, which no slot sets: two words and a text (valid during the call). The web text
+ * callback receives the script of a generated page's drop-down frames after the page (words 0, 0); the output
+ * callback receives the text that the XHTML writers flush to the host. A null callback takes it away. 1, or 0 for a
+ * handle that names no live object. */
+typedef void (*RPWebTextCallback)(intptr_t context, intptr_t first, intptr_t second, const RPChar* text);
+RP_API int32_t rpSetWebTextCallback(RPObject object, RPWebTextCallback callback, intptr_t context);
+RP_API int32_t rpSetWebOutputCallback(RPObject object, RPWebTextCallback callback, intptr_t context);
 
 #ifdef __cplusplus
 }

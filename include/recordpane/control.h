@@ -189,7 +189,10 @@ RP_API int16_t rpExprValidate(RPHwnd window, const RPChar* expression);
  * named by the object's name, and *length its length in characters; the host frees the text with rpStgFree. A
  * designer edits it (attributes, inline styles, other control kinds) and gives it back as a template of the
  * "export.xhtml(" clause. 0; -5 without an object, for a graph, composite, OLE or rich-text object, or one without
- * a table; both outputs are cleared first. rpSetWebLoadCallback keeps the value for the host: 0.
+ * a table; both outputs are cleared first.
+ *
+ * rpSetWebLoadCallback keeps the host's web load callback (an RPWebLoadFunc; 0 none): a picture of a bitmap or
+ * button object whose name neither the file system nor the object's libraries have is asked of it. 0.
  *
  * rpSetHTMLAction takes what a generated page posted back: `state` is the page state text of its "NAME_context"
  * field, `action` the action of its "NAME_action" field (NAME the page's object name). The state is applied first
@@ -230,6 +233,10 @@ RP_API int32_t rpSaveAsAscii(RPHwnd window, const RPChar* fileName, const RPChar
                              const RPChar* lineEnd, int32_t headers);
 RP_API int32_t rpSaveAsFormattedText(RPHwnd window, const RPChar* fileName, const RPChar* separator,
                                      const RPChar* quote, const RPChar* lineEnd, int32_t headers, int32_t encoding);
+/* The host's web load callback: fetches the picture `name` names (an address of its web server, say) into a local
+ * file and writes that file's name (UTF-16, at most `capacity` units and a terminating 0) into `file`; nonzero when
+ * it did. */
+typedef int32_t (*RPWebLoadFunc)(const RPChar* name, RPChar* file, int32_t capacity);
 RP_API int32_t rpSetWebLoadCallback(RPHwnd window, intptr_t callback);
 
 /* The host's graph-image callback, called for every graph that an HTML page of the object shows: `png` holds

@@ -5,6 +5,7 @@
 
 #include <stdint.h>
 
+#include "recordpane/crosstab.h"
 #include "recordpane/types.h"
 
 #ifdef __cplusplus
@@ -20,11 +21,14 @@ extern "C" {
 /* An object met by the object walk; valid while its scan is open. */
 typedef struct RPInfoObjectTag* RPInfoObject;
 
-/* A list of `count` texts that the engine hands out; lists inside records belong to their scan. */
+/* A list of `count` texts that the engine hands out. Lists inside records belong to their scan; a list a function
+ * returns new is the caller's, freed with rpInfoListFree. */
 typedef struct RPInfoList {
   int32_t count;
   const RPChar* const* items;
 } RPInfoList;
+/* Frees a list that a function returned new; any other pointer (0, a scan's list) is left alone. */
+RP_API void rpInfoListFree(const RPInfoList* list);
 
 /* The tree style's settings, made when the tree's type is 1; its levels in the order the definition gives them. */
 typedef struct RPInfoTreeLevel {
@@ -191,6 +195,11 @@ RP_API int32_t rpInfoGetObjectType(RPInfoScan* scan, RPInfoObject object);
 /* 1 and column 1 (the next column), or 0 at the end. A blob column is skipped. */
 RP_API int32_t rpInfoGetFirstColumn(RPInfoScan* scan, RPInfoTableColumn* column);
 RP_API int32_t rpInfoGetNextColumn(RPInfoScan* scan, RPInfoTableColumn* column);
+/* The names of the sparse setting, as the definition gives them; 0 without one. */
+RP_API const RPChar* rpInfoSparse(RPInfoScan* scan);
+/* The data table of the instance, to tell tables apart; 0 for no instance or one without a table. */
+typedef struct RPInfoTableTag* RPInfoTableRef;
+RP_API RPInfoTableRef rpInfoTableExtract(RPObject instance);
 /* The presentation style as a 16-bit value; 0 for no instance. */
 RP_API int16_t rpInfoProcessType(RPObject instance);
 /* The width of the presentation in pixels (print.columns times print.columns.width when printing in columns), or -5
@@ -213,6 +222,38 @@ typedef struct RPInfoArguments {
   const RPInfoArgument* entries;
 } RPInfoArguments;
 
+/* A web service: of a web-service source, or of an update action. */
+typedef struct RPInfoWebService {
+  const RPChar* assembly;
+  const RPChar* nameSpace;
+  const RPChar* className;
+  const RPChar* method;
+  const RPChar* methodDefinition;
+  const RPChar* structureName;
+  const RPChar* inputParameters;
+  const RPChar* wsdl;
+  int32_t resultSetParameter;
+} RPInfoWebService;
+
+/* An argument of an update action's method. */
+typedef struct RPInfoUpdateArgument {
+  int32_t kind;             /* 1 a column, 2 a computed field, 3 an expression */
+  int32_t direction;        /* 1 in, 2 out, 3 in and out */
+  const RPChar* expression; /* the expression's text; for a column or computed field its name */
+  int16_t column;           /* the table column it names, 0 for none */
+  int16_t version;          /* 4 the value as retrieved, 5 as changed */
+  int32_t original;         /* 1 for the value as retrieved */
+} RPInfoUpdateArgument;
+
+/* The method of an update action (insert, delete, update) that does not write SQL. */
+typedef struct RPInfoUpdateMethod {
+  int16_t kind;                       /* 1 a stored procedure, 3 a web service */
+  const RPChar* procedure;            /* kind 1: the procedure's name */
+  const RPInfoWebService* webService; /* kind 3 */
+  int16_t argumentCount;
+  const RPInfoUpdateArgument* arguments;
+} RPInfoUpdateMethod;
+
 /* The data table. */
 typedef struct RPInfoTableRecord {
   const RPInfoSortKeys* sort;       /* 0 without a sort */
@@ -228,19 +269,97 @@ typedef struct RPInfoTableRecord {
   int32_t updateKeyInPlace;
   int32_t hasUpdateTable;
   int32_t retrieveAsNeeded;
-  int32_t inMemory; /* 0 when the rows are kept on disk */
-  /* Web-service sources only. */
-  const RPChar* assembly;
-  const RPChar* nameSpace;
-  const RPChar* className;
-  const RPChar* method;
-  const RPChar* methodDefinition;
-  const RPChar* structureName;
-  const RPChar* inputParameters;
-  const RPChar* wsdl;
-  int32_t resultSetParameter;
+  int32_t inMemory;                       /* 0 when the rows are kept on disk */
+  const RPInfoList* crosstabData;         /* the crosstab style's own texts of its table; 0 otherwise */
+  const RPInfoUpdateMethod* insertMethod; /* 0 for an action that writes SQL; these stay until the object is freed */
+  const RPInfoUpdateMethod* deleteMethod;
+  const RPInfoUpdateMethod* updateMethod;
+  RPInfoWebService webService; /* web-service sources only */
 } RPInfoTableRecord;
 RP_API void rpInfoTable(RPInfoScan* scan, RPInfoTableRecord* record);
+
+/* The presentation's settings. Numbers and switches as the presentation holds them; texts as the settings give them
+ * (0 when absent). */
+typedef struct RPInfoRecordpaneRecord {
+  int32_t timerInterval;
+  /* The presentation's brush and picture. */
+  int16_t brushMode;
+  int32_t colour;
+  int16_t transparency;
+  int32_t gradientColour;
+  int16_t gradientTransparency;
+  int16_t gradientAngle;
+  int16_t gradientRepetitionMode;
+  int32_t gradientRepetitionCount;
+  int32_t gradientRepetitionLength;
+  int16_t gradientFocus;
+  int16_t gradientScale;
+  int16_t gradientSpread;
+  const RPChar* pictureFile;
+  int16_t pictureMode;
+  int16_t pictureScaleX;
+  int16_t pictureScaleY;
+  int16_t pictureClipLeft;
+  int16_t pictureClipRight;
+  int16_t pictureClipTop;
+  int16_t pictureClipBottom;
+  int16_t pictureBlur;
+  int16_t pictureTransparency;
+  int16_t reserved1[2]; /* 0 */
+  int32_t rowsPerDetail;
+  const RPChar* pointer;
+  int16_t units;
+  int16_t processing;
+  RPChar documentName[32]; /* at most 31 units, NUL-padded */
+  RPChar printerName[64];  /* at most 63 units, NUL-padded */
+  int32_t orientation;
+  int32_t marginLeft, marginRight, marginTop, marginBottom;
+  int32_t columnsWidth;
+  int16_t columns;
+  int16_t paperSize;
+  int16_t paperSource;
+  int32_t canUseDefaultPrinter, prompt, buttons, previewButtons, overridePrintJob, clipText, collate, previewOutline,
+      printBackground, previewBackground;
+  int32_t reserved2[2]; /* 0 */
+  /* The label style only. `labelShape`: 3 oval, 5 rectangle, 6 round rectangle. */
+  const RPChar* labelName;
+  int16_t labelWidth, labelHeight, labelRows, labelRowsSpacing, labelColumns, labelColumnsSpacing;
+  int32_t labelTopDown, labelSheet;
+  int32_t labelShape;
+  int16_t labelEllipseHeight, labelEllipseWidth;
+  int16_t gridLines;
+  int16_t rowResize;
+  int32_t gridColumnMove;
+  int32_t selectedMouse;
+  int32_t htmlRp;
+  /* htmltable( */
+  const RPChar *generateCss, *noWrap, *border, *cellSpacing, *cellPadding, *styleSheet, *width;
+  /* htmlgen( */
+  const RPChar *generateJavaScript, *clientEvents, *clientValidation, *clientComputedFields, *clientFormatting,
+      *clientScriptable, *firstOnPage, *pageSize, *selfLink;
+  const RPInfoList* selfLinkArguments; /* "name<TAB>value" texts */
+  const RPChar *encodeSelfLinkArgs, *objectName, *browser, *htmlVersion, *resourceBase, *commonJsFile, *dateJsFile,
+      *numberJsFile, *stringJsFile, *userJsFile, *netscapeLayers, *tabIndexBase;
+  int16_t pagingMethod; /* 0 post back, 1 call back, 2 on the client */
+  const RPChar* generateDdrpFrames;
+  const RPChar* xhtmlBrowser;                                          /* xhtmlgen( */
+  const RPChar *cssResourceBase, *cssPublishPath, *cssSessionSpecific; /* cssgen( */
+  const RPChar *xmlResourceBase, *xmlPublishPath, *xmlInline;          /* xmlgen( */
+  const RPChar *xsltResourceBase, *xsltPublishPath;                    /* xsltgen( */
+  const RPChar *jsResourceBase, *jsPublishPath;                        /* jsgen( */
+  int32_t reserved3[4];                                                /* 0 */
+  /* The rich-text style only (processing 7). */
+  int32_t richTextReserved[3]; /* 0 */
+  int32_t headerFooter, wordWrap, returnsVisible, spacesVisible, tabsVisible, inputFieldsVisible, pictureFrame,
+      inputFieldNamesVisible, popMenu, toolbar, tabBar, rulerBar, readOnly;
+  int16_t measure; /* thousandths of an inch: 1000, or 2540 */
+  int32_t backColour;
+  int32_t inputFieldBackColour;
+  int32_t richTextReserved2; /* 0 */
+  int32_t hideGrayLine;
+  int32_t showBackColourOnXp;
+} RPInfoRecordpaneRecord;
+RP_API void rpInfoRecordpane(RPInfoScan* scan, RPInfoRecordpaneRecord* record);
 
 #define RP_INFO_KIND_BITMAP 0
 #define RP_INFO_KIND_COLUMN 1
@@ -389,6 +508,16 @@ typedef struct RPInfoBitmapRecord {
 } RPInfoBitmapRecord;
 RP_API void rpInfoBitmap(RPInfoScan* scan, RPInfoObject object, RPInfoBitmapRecord* record);
 
+/* Edit styles: the low byte of a column's edit-style word. */
+#define RP_INFO_EDIT_EDIT 0x01
+#define RP_INFO_EDIT_DDLB 0x02
+#define RP_INFO_EDIT_CHECKBOX 0x04
+#define RP_INFO_EDIT_RADIOBUTTONS 0x08
+#define RP_INFO_EDIT_DDRP 0x10
+#define RP_INFO_EDIT_EDITMASK 0x20
+#define RP_INFO_EDIT_INKEDIT 0x40
+#define RP_INFO_EDIT_RICHTEXT 0x80
+
 /* The column object placed in a band (not the table column). */
 typedef struct RPInfoColumnRecord {
   const RPChar* visible;
@@ -412,14 +541,52 @@ typedef struct RPInfoColumnRecord {
   RPInfoHtmlLink html;
   const RPChar* valueIsHtml;
   const RPChar* appendedHtml;
+  /* The low byte the style (RP_INFO_EDIT_...), the upper bits the style's yes/no options. For a check box
+   * 0x40000000 says it has a value for "other". */
+  uint32_t editStyle;
+  const RPChar* editName;
+  const RPChar* ddrpName; /* ddrp only, these three */
+  const RPChar* ddrpDisplayColumn;
+  const RPChar* ddrpDataColumn;
+  const RPChar* editFormat; /* edit: edit.format; editmask: editmask.mask */
   const RPChar* protect;
-  int16_t id;          /* the table column number */
-  int16_t tabSequence; /* its tab order, else id times 10 */
+  int32_t rowInDetail;      /* 1-based */
+  int16_t ddrpPercentWidth; /* ddrp only */
+  int16_t limit;            /* the style's limit; radio buttons: their columns */
+  int16_t id;               /* the table column number */
+  int16_t tabSequence;      /* its tab order, else id times 10 */
+  int16_t ddrpLines;        /* ddrp only */
+  int32_t bitmapName;
+  int32_t focusRectangle; /* edit, editmask, rich text and ink edit; 0 otherwise */
+  uint16_t accelerator;   /* the accelerator character, 0 without */
   int32_t resizeable, moveable, heightAutosize, slideLeft, slideUpAllAbove, slideUpDirectlyAbove, hideSnaked;
-  uint8_t bits; /* 0x10 righttoleft */
+  uint8_t bits; /* 0x80 criteria.required, 0x40 criteria.override_edit, 0x20 crosstab.repeat, 0x10 righttoleft */
   const RPChar* accessibleDescription;
   const RPChar* accessibleName;
   int32_t accessibleRole;
+  /* The column's ink settings, when it has them. `inkFlags`: 0x1 antialiased, 0x2 fit to curve, 0x4 ignore
+   * pressure. */
+  int32_t inkColour;
+  int32_t inkHeight;
+  int32_t inkWidth;
+  int16_t inkPenTip;
+  int16_t inkTransparency;
+  int16_t inkRasterOperation;
+  uint16_t inkFlags;
+  /* Ink edit only. `inkEditFlags`: 0x8 focus rectangle, 0x4 mouse for input, 0x2 insert as text. */
+  const RPChar* inkEditFactoid;
+  int32_t inkEditRecognitionTimer;
+  int16_t inkEditInkMode;
+  int16_t inkEditReserved[2]; /* 0 */
+  uint16_t inkEditFlags;
+  /* Edit mask only: the drop-down calendar's colours and switches (0x1 aligned right), and the spin range. */
+  int32_t calendarTextColour;
+  int32_t calendarTitleTextColour;
+  int32_t calendarTrailingTextColour;
+  int32_t calendarBackColour;
+  int32_t calendarTitleBackColour;
+  int32_t calendarFlags;
+  const RPChar* spinRange;
 } RPInfoColumnRecord;
 RP_API void rpInfoColumn(RPInfoScan* scan, RPInfoObject object, RPInfoColumnRecord* record);
 
@@ -544,13 +711,17 @@ typedef struct RPInfoOleRecord {
   const RPChar* border;
   const RPChar* target;
   const RPChar* groupBy;
+  int32_t storedDataIndex; /* run time: 1-based among the compiled form's data blocks, 0 without stored data */
   const RPChar* clientName;
+  int32_t objectType;  /* the type the clause gives the object */
+  int16_t runReserved; /* 0 */
   int32_t activation;
   int32_t displayType;
   int32_t contentsAllowed;
   int32_t linkUpdateOptions;
   int32_t range;
   int32_t isDragTarget;
+  int32_t hasStoredData; /* run time: the compiled form holds the object's data */
   int32_t resizeable, moveable, slideLeft, slideUpAllAbove, slideUpDirectlyAbove, hideSnaked;
   int32_t sizeToDisplay;
   const RPChar* accessibleDescription;
@@ -602,7 +773,46 @@ typedef struct RPInfoInkpicRecord {
 } RPInfoInkpicRecord;
 RP_API void rpInfoInkpic(RPInfoScan* scan, RPInfoObject object, RPInfoInkpicRecord* record);
 
-/* The graph's own settings (its axes and text displays are read through describe). */
+/* The display settings of a graph's texts (title, pie labels, legend, each axis and its labels). */
+typedef struct RPInfoDisplayTexts {
+  RPInfoFontTexts font;
+  const RPChar* backColour;
+  const RPChar* textColour;
+  const RPChar* alignment;
+  const RPChar* format;
+  const RPChar* autosize;
+  const RPChar* displayExpression;
+} RPInfoDisplayTexts;
+
+/* One axis of a graph: the texts of its 23 settings in this order, then its displays. */
+typedef struct RPInfoAxisTexts {
+  const RPChar* autoscale;
+  const RPChar* displayEveryNLabels;
+  const RPChar* dropLines;
+  const RPChar* frame;
+  const RPChar* label;
+  const RPChar* majorDivisions;
+  const RPChar* majorGridLine;
+  const RPChar* majorTic;
+  const RPChar* maximumValue;
+  const RPChar* minimumValue;
+  const RPChar* maxValDateTime;
+  const RPChar* minValDateTime;
+  const RPChar* minorDivisions;
+  const RPChar* minorGridLine;
+  const RPChar* minorTic;
+  const RPChar* originLine;
+  const RPChar* primaryLine;
+  const RPChar* roundTo;
+  const RPChar* roundToUnit;
+  const RPChar* scaleType;
+  const RPChar* scaleValue;
+  const RPChar* secondaryLine;
+  const RPChar* shadeBackEdge;
+  RPInfoDisplayTexts display;      /* dispattr. */
+  RPInfoDisplayTexts labelDisplay; /* labeldispattr. */
+} RPInfoAxisTexts;
+
 typedef struct RPInfoGraphRecord {
   const RPChar* visible;
   const RPChar* name;
@@ -610,11 +820,22 @@ typedef struct RPInfoGraphRecord {
   const RPChar* y;
   const RPChar* width;
   const RPChar* height;
-  RPInfoTooltipTexts tooltip;
-  const RPChar* graphType;
-  const RPChar* title;
   const RPChar* tag;
   const RPChar* pointer;
+  const RPChar* graphType;
+  const RPChar* render3d;
+  const RPChar* colour;
+  const RPChar* backColour;
+  const RPChar* shadeColour;
+  const RPChar* perspective;
+  const RPChar* rotation;
+  const RPChar* title;
+  RPInfoTooltipTexts tooltip;
+  RPInfoDisplayTexts titleDisplay;
+  RPInfoDisplayTexts pieDisplay;
+  RPInfoAxisTexts seriesAxis;
+  RPInfoAxisTexts categoryAxis;
+  RPInfoAxisTexts valuesAxis;
   const RPChar* series;
   const RPChar* seriesSort;
   const RPChar* category;
@@ -627,6 +848,7 @@ typedef struct RPInfoGraphRecord {
   const RPChar* border;
   const RPChar* legend;
   const RPChar* plotNullData;
+  RPInfoDisplayTexts legendDisplay;
   int16_t range;
   int32_t resizeable, moveable, sizeToDisplay, slideLeft, slideUpAllAbove, slideUpDirectlyAbove, hideSnaked;
   int16_t seriesType; /* result type codes, as for the computed field */
@@ -645,7 +867,8 @@ typedef struct RPInfoCrosstabRecord {
   const RPChar* columns;
   const RPChar* rows;
   const RPChar* values;
-  const RPInfoList* sourceNames; /* 0 without source names */
+  /* A new list of the source names, the object's until rpDeleteCrosstabSourceList; 0 without source names. */
+  RPCrosstabSourceList* sourceNames;
   uint8_t flags;
   const RPChar* accessibleName;
   const RPChar* accessibleDescription;
@@ -695,6 +918,24 @@ typedef struct RPInfoCheck {
 RP_API int32_t rpInfoVerifyCompute(RPInfoCheck* check);
 /* 1 when the text compiles as a true/false expression without aggregate functions; else 0 with the reason. */
 RP_API int32_t rpInfoVerifyFilterCheck(RPInfoCheck* check);
+
+/* A statement: expressions separated by commas. A new list of the source text of each (free it with
+ * rpInfoListFree); else 0 with the reason in the record. */
+RP_API const RPInfoList* rpInfoVerifyStmt(RPInfoCheck* check);
+/* The compiled statement, kept until rpInfoStatementFree; else 0 with the reason in the record. */
+typedef struct RPInfoStatementTag* RPInfoStatement;
+RP_API RPInfoStatement rpInfoParseStmt(RPInfoCheck* check);
+RP_API void rpInfoStatementFree(RPInfoStatement statement);
+
+/* The resources the object `entry` of `library` depends on, as a new list (free it with rpInfoListFree): bitmap
+ * files, "<name>.rpo" for drop-down and nested objects, "<name>.fun" for each user-defined function its expressions
+ * call (a name as often as it is used). An empty list when the object cannot be loaded. `pool` and `group` are not
+ * used. */
+RP_API const RPInfoList* rpInfoResourceNames(void* pool, void* group, const RPChar* library, const RPChar* entry);
+
+/* Records `fileName` as the report file of the instance, where it then finds its child objects; a report file
+ * recorded before stays. `reserved` is not read. */
+RP_API void rpInfoSetTQRFileName(RPObject instance, const RPChar* fileName, intptr_t reserved);
 
 #ifdef __cplusplus
 }

@@ -40,6 +40,8 @@ enum {
   RPM_IMPORTFILE = 0x530,       /* lParam: import request, or 0 */
   RPM_RESETROWS = 0x531,        /* reset the rows */
   RPM_SETCOLUMN = 0x532,        /* wParam: column number */
+  RPM_RESET = 0x533,            /* filter, sort and group the rows again; the table's answer */
+  RPM_MARKPREVIEW = 0x534,      /* set the print-preview mark; 0 */
   RPM_SELECTROW = 0x535,        /* wParam: select (non-zero) or clear; lParam: row, 0 all */
   RPM_GETSELECTEDROW = 0x536,   /* lParam: row after which to search */
   RPM_GETCLICKEDCOLUMN = 0x537, /* column number of the last clicked object; 0 none */

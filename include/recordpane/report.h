@@ -101,6 +101,11 @@ RP_API int16_t rpSaveDataStorage(RPStorageHandle storage, RPHwnd window);
  * storages; -8 on failure, which leaves the destination prepared as rpSaveDataStorage with a null window does. */
 RP_API int16_t rpSaveDataCopyStorage(RPStorageHandle destination, RPStorageHandle source);
 
+/* Writes what the window's object holds for its host (the blocks it handed out and has not had back: their count and
+ * bytes, then each block's number in the order of hand-outs and its size) to the end of the file `report`, UTF-8, or
+ * to the standard error output when `report` is 0. 0; -5 without an object; -1 when the file cannot be written. */
+RP_API int16_t rpStorageDump(RPHwnd window, const RPChar* report);
+
 #ifdef __cplusplus
 }
 #endif

@@ -122,7 +122,10 @@ typedef struct RPRichTextPrintInfo {
   int16_t paperSize;
   int16_t paperSource;
   int16_t orientation;
-  int32_t prompt; /* 1 when the print dialog is shown before printing */
+  int32_t prompt;      /* 1 when the print dialog is shown before printing */
+  int32_t collate;     /* 1 when copies are collated */
+  int32_t quiet;       /* 1 when the object shows no prompts */
+  int32_t pagesToCome; /* 1 while the object's pages go on into a caller's document (rprte_printingmore_off) */
 } RPRichTextPrintInfo;
 
 RP_API int32_t rprte_print_info(void* callIn, RPObject object, RPRichTextPrintInfo* info);
@@ -130,6 +133,11 @@ RP_API int32_t rprte_print_info(void* callIn, RPObject object, RPRichTextPrintIn
 RP_API int32_t rprte_print_info_set(void* callIn, RPObject object, const RPRichTextPrintInfo* info);
 /* Takes four margins: left, right, top, bottom. */
 RP_API int32_t rprte_print_info_set_margins(void* callIn, RPObject object, const int32_t* margins);
+
+/* A print into a caller's device context (rpPrint with one) leaves the object's pages open in the caller's
+ * document: further prints into a caller's context take it as it stands, and a print of its own (to a printer) is
+ * refused. The control that fills the caller's document ends that state with rprte_printingmore_off. */
+RP_API int32_t rprte_printingmore_off(void* callIn, RPObject object);
 
 #ifdef __cplusplus
 }

@@ -112,6 +112,9 @@ RP_API int rpScriptHostObjectSetErrorHandler(RPScriptContext* context, uintptr_t
 RP_API RPScriptRoot* rpCreateObjectStorage(RPHwnd window, uintptr_t hostObject, RPScriptContext* context);
 /* Frees a root reference; null is ignored. */
 RP_API void rpScriptRootFree(RPScriptRoot* root);
+/* The root as a reference value (RP_SCRIPT_REFERENCE), from which a host's own script machine starts a path with
+ * the script functions below; freed as any value. 0; -5 without a context, root or value. */
+RP_API int rpScriptRootValue(RPScriptContext* context, const RPScriptRoot* root, RPScriptValue* value);
 
 /* ---- Paths: 0, the error's number (its text in errorText, cut to capacity - 1 units and terminated), or -2 for
  * a path that is not one (a word missing, a character a word cannot hold, an index that is not a number). ---- */
@@ -133,6 +136,9 @@ RP_API int32_t rpScriptCallPath(RPScriptContext* context, const RPScriptRoot* ro
 RP_API void rpScriptValueFree(RPScriptContext* context, RPScriptValue* value);
 /* A text value (a copy of the text); null text gives a null text value. */
 RP_API void rpScriptText(RPScriptContext* context, const RPChar* text, RPScriptValue* value);
+/* A decimal value of the number a text writes in digits ("-12.50", "9223372036854775807"): 0; -5, and a null
+ * decimal value, for a text that is no number or one beyond a decimal's 28 digits. */
+RP_API int rpScriptDecimal(RPScriptContext* context, const RPChar* text, RPScriptValue* value);
 /* An array of `count` null elements (bounds 1 .. count), or a structure of `count` null fields. */
 RP_API int rpScriptArrayCreate(RPScriptContext* context, int32_t count, RPScriptValue* value);
 RP_API int rpScriptStructureCreate(RPScriptContext* context, int32_t count, RPScriptValue* value);
@@ -167,6 +173,8 @@ RP_API int rpGetPropertyItem(RPScriptFrame* frame, int32_t count); /* ... word, 
 RP_API int rpSetProperty(RPScriptFrame* frame, int32_t count);     /* reference, word, value */
 RP_API int rpSetPropertyItem(RPScriptFrame* frame, int32_t count); /* ... index count, index array, value */
 RP_API int rpInvokeMethod(RPScriptFrame* frame, int32_t count);    /* reference, method name, arguments */
+/* Reference: the frame's use of it is let go, its record with the last use; a null reference is ignored. Always 1. */
+RP_API int rpDestroyObjectStorage(RPScriptFrame* frame, int32_t count);
 
 #ifdef __cplusplus
 }

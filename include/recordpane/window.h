@@ -77,6 +77,15 @@ RP_API RPHdc rpwGetDC(RPHwnd window);
 /* Gives back a context of rpwGetDC. Answers 1, or 0 for a context this window did not hand out. */
 RP_API int rpwReleaseDC(RPHwnd window, RPHdc dc);
 
+/* A memory context of width x height pixels (1 to 32767 each, 2^28 in all), white, that a control can be painted
+ * into (the external call-in table's PaintIntoRect); 0 for another size. Freed by rpwDeleteMemoryDC. */
+RP_API RPHdc rpwCreateMemoryDC(int32_t width, int32_t height);
+/* Writes what a memory context holds into a PNG file (a UTF-8 path). Answers 1; 0 for a handle that is no live
+ * memory context; -1 when the file cannot be written. */
+RP_API int rpwWriteMemoryDCPng(RPHdc dc, const char* path);
+/* Frees a memory context. Answers 1, or 0 for a handle that is no live memory context. */
+RP_API int rpwDeleteMemoryDC(RPHdc dc);
+
 /* Buttons, icon and answers of rpwMessageBox. */
 #define RP_MB_OK 0x0u
 #define RP_MB_YESNO 0x4u

@@ -36,7 +36,8 @@ const std::vector<StepForm>& Steps() {
        "VALUE; without it the step fails with the error's number and text"},
       {StepKind::Accessibility, "--accessibility", "", 0,
        "prints the control's accessible children, a line each: id, role, name, value, state in hex, location "
-       "(left,top,width,height on the screen) and default action, tab-separated"},
+       "(left,top,width,height on the screen) and default action, tab-separated; a field the child does not answer "
+       "is empty"},
       {StepKind::AccessibleAction, "--accessible-action", "ID", 1,
        "performs the default action of the accessible child ID"},
       {StepKind::Status, "--status", "ROW COLUMN", 2,

@@ -1221,6 +1221,23 @@ std::optional<RPScriptValue> NumberValue(const std::string& text) {
   return std::nullopt;
 }
 
+// Whether a number in digits has more significant digits than a double holds (15): it goes as a decimal, so that
+// a 64-bit key or a long amount arrives as typed.
+bool WiderThanADouble(const std::string& text) {
+  if (text.find_first_of("eE") != std::string::npos) {
+    return false;
+  }
+  const std::size_t first = text.find_first_of("123456789");
+  if (first == std::string::npos) {
+    return false;
+  }
+  std::size_t digits = 0;
+  for (std::size_t i = first; i < text.size(); ++i) {
+    digits += text[i] >= '0' && text[i] <= '9' ? 1 : 0;
+  }
+  return digits > 15;
+}
+
 std::vector<std::string> SplitOn(const std::string& text, char separator) {
   std::vector<std::string> parts;
   std::size_t start = 0;
@@ -1278,6 +1295,11 @@ RPScriptValue Session::ScriptValueOf(const std::string& text, std::string& error
   }
   if (!quoted) {
     if (const auto number = NumberValue(text)) {
+      if (number->kind == RP_SCRIPT_DOUBLE && WiderThanADouble(text)) {
+        if (const auto units = Operand(text, error); units && rpScriptDecimal(script_, Units(*units), &value) == 0) {
+          return value;
+        }
+      }
       return *number;
     }
     if (const auto moment = IsoValue(text)) {
@@ -1413,7 +1435,9 @@ bool Session::Accessibility(std::string& error) {
     const std::string action = TakeAccessibleText(text);
     int32_t left = 0, top = 0, width = 0, height = 0;
     const bool placed = control->lpVtbl->accLocation(control, &left, &top, &width, &height, child) == RP_S_OK;
-    std::printf("%d\t%d\t%s\t%s\t0x%X\t", id, role.vt == RP_VT_I4 ? role.value.lVal : 0, name.c_str(), value.c_str(),
+    // A child without a role (a crosstab's definition) leaves its field empty.
+    const std::string roleText = role.vt == RP_VT_I4 ? std::to_string(role.value.lVal) : std::string();
+    std::printf("%d\t%s\t%s\t%s\t0x%X\t", id, roleText.c_str(), name.c_str(), value.c_str(),
                 state.vt == RP_VT_I4 ? static_cast<unsigned>(state.value.lVal) : 0u);
     if (placed) {
       std::printf("%d,%d,%d,%d", left, top, width, height);

@@ -107,6 +107,32 @@ TEST_F(Accessibility, TheChildListFollowsInsertedRows) {
   EXPECT_EQ(Lines(run.out).size(), 13u + 17u);
 }
 
+// Rows beyond the window still have their places, one row height apart, and say that they are off the screen.
+TEST_F(Accessibility, RowsBelowTheWindowHaveTheirPlaces) {
+  std::vector<std::string> steps;
+  for (int i = 0; i < 40; ++i) {
+    steps.insert(steps.end(), {"--insert", "0"});
+  }
+  steps.push_back("--accessibility");
+  const ProgramRun run = OnThreeRows(steps);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 1u + 4u * 43u);
+  int previousTop = 0;
+  for (std::size_t row = 0; row < 43; ++row) {
+    SCOPED_TRACE(row);
+    const auto& fields = lines[1 + 4 * row];
+    ASSERT_EQ(fields.size(), 7u);
+    ASSERT_FALSE(fields[5].empty());
+    const int top = std::stoi(fields[5].substr(fields[5].find(',') + 1));
+    if (row > 0) {
+      EXPECT_EQ(top - previousTop, 22);
+    }
+    previousTop = top;
+  }
+  EXPECT_EQ(lines.back()[4], "0x18000");
+}
+
 // A check box beside a row number.
 constexpr char kCheckBoxes[] = R"(release 11.5;
 recordpane(units=1 color=16777215 processing=1)
@@ -134,6 +160,57 @@ TEST_F(Accessibility, ACheckBoxsDefaultActionFlipsItsItem) {
   EXPECT_EQ(lines[5].size(), 1u);  // the other row untouched: still null
   EXPECT_EQ(lines[7][4], "0x10");
   EXPECT_EQ(lines[7][6], "Uncheck");
+}
+
+// One column per style that can be read but not edited, each beside the same style without its option.
+constexpr char kReadOnlyStyles[] = R"(release 11.5;
+recordpane(units=1 color=16777215 processing=1)
+detail(height=22)
+table(column=(type=char(8) name=a dbname="a") column=(type=char(8) name=b dbname="b")
+ column=(type=long name=c dbname="c") column=(type=long name=d dbname="d")
+ column=(type=char(8) name=e dbname="e") column=(type=char(8) name=f dbname="f"))
+column(name=a band=detail id=1 x="4" y="3" width="40" height="16" tabsequence=10 edit.displayonly=yes)
+column(name=b band=detail id=2 x="50" y="3" width="40" height="16" tabsequence=20 edit.limit=0)
+column(name=c band=detail id=3 x="100" y="3" width="40" height="16" tabsequence=30 editmask.mask="###"
+ editmask.readonly=yes)
+column(name=d band=detail id=4 x="150" y="3" width="40" height="16" tabsequence=40 editmask.mask="###")
+column(name=e band=detail id=5 x="200" y="3" width="40" height="16" tabsequence=50 inkedit.displayonly=yes)
+column(name=f band=detail id=6 x="250" y="3" width="40" height="16" tabsequence=60 inkedit.limit=0)
+)";
+
+TEST_F(Accessibility, EachStyleIsReadOnlyByItsOwnOption) {
+  std::ofstream(path_) << kReadOnlyStyles;
+  const ProgramRun run = RunProgram({path_, "--insert", "0", "--set", "1", "c", "42", "--accessibility"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 6u) << run.out;
+  const char* states[] = {"0x40", "0x0", "0x40", "0x0", "0x40", "0x0"};
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(lines[i][4], states[i]);
+  }
+  EXPECT_EQ(lines[2][3], "42");  // a read-only item is still read out
+}
+
+// A crosstab's definition object has a child, but neither a role nor a place: it is never drawn.
+TEST_F(Accessibility, ACrosstabDefinitionHasNoRoleAndNoPlace) {
+  std::ofstream(path_) << R"rps(release 11.5;
+recordpane(units=1 color=16777215 processing=1)
+detail(height=22)
+table(column=(type=char(8) name=who dbname="who") column=(type=long name=qty dbname="qty"))
+column(name=who band=detail id=1 x="4" y="3" width="60" height="16" tabsequence=10 edit.limit=0)
+crosstab(band=foreground columns="who" rows="who" values="sum(qty for crosstab)" sourcenames="who, qty"
+ crosstabonly=no)
+)rps";
+  const ProgramRun run = RunProgram({path_, "--insert", "0", "--accessibility"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 2u) << run.out;
+  EXPECT_EQ(lines[0][1], "");        // no role
+  EXPECT_EQ(lines[0][4], "0x8000");  // invisible, and not merely scrolled away
+  EXPECT_EQ(lines[0][5], "");        // no location
+  EXPECT_EQ(lines[1][1], "42");
+  EXPECT_FALSE(lines[1][5].empty());
 }
 
 TEST_F(Accessibility, AChildWithoutADefaultActionOrAnUnknownIdFailsTheStep) {

@@ -2930,9 +2930,6 @@ TEST_P(ExampleRoundTrip, ThroughALibrary) {
 // The example, saved with its rows into a report file in a folder of its own (so that its children can come only
 // from the file) and opened from there alone, describes, counts and paints as the definition it was saved from.
 TEST_P(ExampleRoundTrip, ThroughAReportFile) {
-  // An ink picture reads its background from its table by key when it is shown; a report file carries the ink of
-  // its rows but not those backgrounds, so opened without the database the copy shows the strokes alone.
-  if (GetParam() == "handwriting") GTEST_SKIP() << "a report file does not carry the backgrounds of ink pictures";
   const std::string examples = std::string(RECORDPANE_SOURCE_DIR) + "/examples/";
   const std::string folder = Folder("cli_report_files_");
   const std::string saved = folder + "/" + GetParam() + ".tqr";

@@ -64,6 +64,11 @@ TEST(PropertyPath, ReadsFollowTheGrammarOfThePath) {
       {"data[1,7]", "", "run-time error 20559"},
       {"data[1,0,2,2]", "", "run-time error 20559"},
       {"data.primary[13]", "", "run-time error 20560"},
+      // An item of a row beyond the rows: a number column's read fails as a numeric read, any other as no property.
+      {"qty.primary[13]", "", "run-time error 20506"},
+      {"data[13,4]", "", "run-time error 20506"},
+      {"customer.primary[13]", "", "run-time error 20539"},
+      {"ordered.delete[1]", "", "run-time error 20539"},
       {"customer_t.nosuch", "", "run-time error 20539"},
       {"a..b", "", "is no dot path"},
   };
@@ -172,6 +177,14 @@ TEST(PropertyPath, AnAttributeTextIsStoredExactlyAndTouchesNothingElse) {
                                      "customer_t.visible", "no", "--describe", "customer_t.visible"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out, "Product\n" + text + "\nProduct\n0\n");
+  // Texts that describe answers in quotes (one beginning with a quote, or holding "!" or "?") read back as set.
+  for (const std::string other : {"\"hi\" she said ~\"", "Hello!", "Why? ~", "\"", "~\"~"}) {
+    SCOPED_TRACE(other);
+    const ProgramRun again = RunProgram({kGrid, "--set-property", "customer_t.text", other, "--property",
+                                         "customer_t.text", "--property", "customer_t.text.nosuch"});
+    EXPECT_EQ(again.out, other + "\n");
+    EXPECT_EQ(again.exitCode, 1);  // the text is no reference to go on from
+  }
 }
 
 TEST(PropertyPath, AModifyThatIsRefusedNamesTheWordAndTheReason) {
@@ -213,6 +226,12 @@ TEST(PropertyPath, EveryColumnTypeTakesAndGivesItsOwnKind) {
       {{"--set-property", "ratio[1]", "2.5", "--property", "ratio.primary[1]"}, "2.5\n"},
       {{"--set-property", "ratio[1]", "1e300"}, "", "run-time error 20537"},  // no real holds it
       {{"--set-property", "money[1]", "12.345", "--property", "money.primary[1]"}, "12.345\n"},
+      // Digits beyond a double's arrive as typed: a 64-bit key, a long amount; a double column takes them too.
+      {{"--set-property", "money[1]", "-9223372036854775807", "--property", "money.primary[1]"},
+       "-9223372036854775807\n"},
+      {{"--set-property", "money[1]", "1234567890123456.789", "--property", "money.primary[1]"},
+       "1234567890123456.789\n"},
+      {{"--set-property", "ratio[1]", "0.12345678901234567", "--property", "ratio.primary[1]"}, "0.12345679\n"},
       {{"--set-property", "stamp[1]", "2024-02-29 23:59:58.5", "--property", "stamp.primary[1]"},
        "2024-02-29 23:59:58.500000\n"},
       {{"--set-property", "stamp[1]", "2024-02-29", "--property", "stamp.primary[1]"}, "2024-02-29 00:00:00\n"},

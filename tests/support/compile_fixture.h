@@ -4,9 +4,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/compile.h"
 #include "engine/core/instance.h"
+#include "engine/core/instance_table.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/syntax_output.h"
 
@@ -35,6 +39,17 @@ inline Compiled Compile(std::string_view text) {
   compiled.instance = rpCompile(U(text), &error);
   compiled.error = A(error);
   return compiled;
+}
+
+// The instance `text` compiles into, adopted into the instance table and listed in `handles` for the fixture to free;
+// 0, with a failed expectation giving the compiler's reason, when it does not compile.
+inline InstanceHandle AdoptCompiled(std::string_view text, std::vector<InstanceHandle>& handles) {
+  Compiled compiled = Compile(text);
+  EXPECT_NE(compiled.instance, nullptr) << compiled.error;
+  if (compiled.instance == nullptr) return 0;
+  const InstanceHandle handle = AdoptInstance(std::move(compiled.instance));
+  handles.push_back(handle);
+  return handle;
 }
 
 inline std::string Write(RPInstance& instance) {

@@ -12,6 +12,10 @@
 #include "engine/core/instance_table.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/query_mode.h"
+#include "engine/data/table_record.h"
+#include "engine/expr/attr_eval.h"
+#include "engine/gobs/column_gob.h"
+#include "engine/gobs/object_record.h"
 #include "platform/window/window_system.h"
 #include "recordpane/callin.h"
 #include "recordpane/types.h"
@@ -32,6 +36,18 @@ inline RPInstance* SlotInstance(::RPObject object, bool presentation = true) {
   RPInstance* instance = ResolveInstance(reinterpret_cast<InstanceHandle>(object));
   if (instance == nullptr || (presentation && instance->presentation == nullptr)) return nullptr;
   return instance;
+}
+
+// The display format of the object that shows a table column, evaluated for the current row; null for a column
+// without one (or a computed field), which then shows through its type's default format.
+inline std::shared_ptr<const runtime::DisplayFormat> ColumnDisplayFormat(RPInstance& instance, int column) {
+  if (instance.table == nullptr || column < 1 || static_cast<std::size_t>(column) >= instance.table->columns.size()) {
+    return nullptr;
+  }
+  const RPColumnDef& def = instance.table->columns[static_cast<std::size_t>(column)];
+  const RPObjectRecord* object = def.columnObject;
+  const auto* part = object != nullptr ? dynamic_cast<const RPColumnPart*>(object->part.get()) : nullptr;
+  return part != nullptr ? rpEvalFormatAttr(instance, part->format.get(), def.type) : nullptr;
 }
 
 // The object kept by a live control window, or null.

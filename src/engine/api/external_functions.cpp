@@ -8,24 +8,46 @@
 #include <vector>
 
 #include "engine/api/callin_door.h"
+#include "engine/api/graph_image_callback.h"
 #include "engine/api/host_blocks.h"
 #include "engine/api/host_records.h"
 #include "engine/api/host_text.h"
+#include "engine/api/window_dc_exports.h"
+#include "engine/control/control_paint.h"
+#include "engine/control/recordpane_ctrl.h"
+#include "engine/control/richtext/rich_text_window.h"
 #include "engine/core/band_record.h"
 #include "engine/core/band_walk.h"
+#include "engine/core/flag_word.h"
+#include "engine/core/graph_cache.h"
 #include "engine/core/group_record.h"
 #include "engine/core/host_call_in.h"
+#include "engine/core/rich_text_settings.h"
+#include "engine/core/units.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/delete_buffer.h"
+#include "engine/data/filter_buffer.h"
 #include "engine/data/item_operations.h"
 #include "engine/data/nested_report.h"
 #include "engine/data/query_mode.h"
+#include "engine/data/retrieve_arg_texts.h"
+#include "engine/data/retrieve_statement.h"
+#include "engine/data/row.h"
 #include "engine/data/table.h"
 #include "engine/data/table_record.h"
+#include "engine/dialogs/criteria_grid.h"
 #include "engine/expr/compile_expression.h"
 #include "engine/expr/expr_context.h"
+#include "engine/gobs/column_gob.h"
 #include "engine/gobs/graph_gob.h"
 #include "engine/gobs/object_record.h"
 #include "engine/graph/graph_object_anchors.h"
+#include "engine/layout/band_geometry.h"
+#include "engine/layout/object_walk.h"
+#include "platform/window/styles.h"
 #include "recordpane/callin.h"
+#include "recordpane/control.h"
+#include "recordpane/graph.h"
 #include "recordpane/info.h"
 #include "recordpane/messages.h"
 #include "recordpane/recordpane.h"
@@ -263,10 +285,11 @@ std::int32_t TextLength(::RPObject object, std::int32_t row, std::int32_t column
                         std::int32_t original, std::int32_t* out, TextForm form, bool computedWithout,
                         std::int32_t* status) {
   const std::int32_t handled = Enter(object, -1, [&](RPInstance& instance) -> std::int32_t {
+    const auto format = form == TextForm::Display ? ColumnDisplayFormat(instance, column) : nullptr;
     const int code = OnItems(instance, [&](RPTableRecord& table) {
       std::u16string text;
       const int read = form == TextForm::Display
-                           ? rpGetItemDataEx(table, row, column, buffer, original != 0, nullptr, text)
+                           ? rpGetItemDataEx(table, row, column, buffer, original != 0, format.get(), text)
                            : rpItemString(table, row, column, buffer, original != 0, text);
       if (read < 0) return read;
       const bool terminated = !(computedWithout && rpIsComputedFieldId(column));
@@ -381,6 +404,59 @@ std::int32_t GetWindowCreateInfo(Self*, ::RPObject object, RPWindowCreateInfo* r
   return 1;
 }
 
+// The rich-text settings in the words of the window's creation record; the words that would hold a pointer stay 0.
+std::int32_t GetRichTextSettings(Self*, ::RPObject object, RPRichTextSettingsRecord* record) {
+  RPInstance* instance = SlotInstance(object, false);
+  if (record == nullptr || instance == nullptr || !IsRichText(*instance)) return 0;
+  *record = RPRichTextSettingsRecord{};
+  const RPRichTextSettings settings = instance->richText ? *instance->richText : RPRichTextSettings{};
+  const auto word = [&](std::size_t offset) -> std::int32_t& { return record->words[offset / 4]; };
+  const auto option = [&](RichTextOption which) { return settings.options.Has(which) ? 1 : 0; };
+  word(0) = static_cast<std::int32_t>(settings.inputFieldBackColour);
+  constexpr std::array<RichTextOption, 12> kOptions{RichTextOption::WordWrap,
+                                                    RichTextOption::PictureFrame,
+                                                    RichTextOption::ReturnsVisible,
+                                                    RichTextOption::SpacesVisible,
+                                                    RichTextOption::TabsVisible,
+                                                    RichTextOption::InputFieldsVisible,
+                                                    RichTextOption::InputFieldNamesVisible,
+                                                    RichTextOption::RulerBar,
+                                                    RichTextOption::TabBar,
+                                                    RichTextOption::ToolBar,
+                                                    RichTextOption::HeaderFooter,
+                                                    RichTextOption::PopupMenu};
+  for (std::size_t i = 0; i < kOptions.size(); ++i) word(16 + 4 * i) = option(kOptions[i]);
+  word(80) = static_cast<std::int32_t>(settings.backColour);
+  word(108) = settings.thousandthsPerInch;
+  word(112) = 1;
+  word(116) = option(RichTextOption::ReadOnly);
+  const RPPrintSettings& print = instance->print;
+  word(124) = print.marginLeft;
+  word(128) = print.marginTop;
+  word(132) = print.marginRight;
+  word(136) = print.marginBottom;
+  word(144) = print.paperSize;
+  word(148) = print.orientation;
+  return 1;
+}
+
+// A window of the presentation's class, made by the host, shows the object: 1, or 0 when the object is not of the
+// rich-text style, the window is of another class, or either is shown with another.
+std::int32_t AttachRichTextWindow(Self*, ::RPObject object, RPHwnd handle) {
+  return Guarded(std::int32_t{0}, [&]() -> std::int32_t {
+    InstanceEntry entry(SlotInstance(object, false));
+    RPInstance* instance = entry.Instance();
+    const platform::Hwnd window = WindowOf(handle);
+    if (instance == nullptr || !IsRichText(*instance) || handle == 0 || !platform::IsWindow(window)) return 0;
+    if (platform::GetClassName(window) != HostText(kRichTextClass.data())) return 0;
+    const RPInstance* shown = rpWindowInstance(window);
+    if ((shown != nullptr && shown != instance) || (instance->window && instance->window != window)) return 0;
+    if (!rpAttachRichTextWindow(*instance, window)) return 0;
+    rpRichTextRelayout(*instance);
+    return 1;
+  });
+}
+
 std::int32_t LoadDataStorage(Self*, ::RPObject object, RPStorageHandle storage, intptr_t) {
   ::rpLoadDataStorage(storage, object, 1);
   return 1;
@@ -388,10 +464,16 @@ std::int32_t LoadDataStorage(Self*, ::RPObject object, RPStorageHandle storage, 
 
 std::int32_t GetPresentationKind(Self*, ::RPObject object, std::int32_t* out) {
   return Raw(object, [&](RPInstance& instance) -> std::int32_t {
-    // TODO: an instance of more than one crosstab or composite level reports 7, once that count is kept.
     static constexpr std::array<std::int32_t, 10> kKinds{1, 2, 6, 4, 8, 9, 0, 0, 10, 11};
     const auto code = static_cast<std::size_t>(instance.presentationStyle);
-    Put(out, code < kKinds.size() ? kKinds[code] : 0);
+    // A crosstab or composite of more than one level is a kind of its own.
+    const bool levelled = instance.presentationStyle == PresentationStyle::Crosstab ||
+                          instance.presentationStyle == PresentationStyle::Composite;
+    if (levelled && instance.groups.size() > 1) {
+      Put(out, 7);
+    } else {
+      Put(out, code < kKinds.size() ? kKinds[code] : 0);
+    }
     return 1;
   });
 }
@@ -458,6 +540,85 @@ std::int32_t GetStyleWord(Self*, ::RPObject object, std::uint32_t* out, intptr_t
 std::int32_t SetStyleWord(Self*, ::RPObject object, std::uint32_t style, intptr_t) {
   return Raw(object, [&](RPInstance& instance) -> std::int32_t {
     instance.style.AssignBits(style);
+    return 1;
+  });
+}
+
+// Right to left: the style word's bit, the window's reading order and every column object follow the flag.
+std::int32_t SetRightToLeft(Self*, ::RPObject object, std::int32_t flag, intptr_t) {
+  return Raw(object, [&](RPInstance& instance) -> std::int32_t {
+    constexpr std::uint32_t kStyleBit = 0x800u;
+    constexpr std::uintptr_t kReading = 0x7000u;      // right-aligned, right-to-left reading, scroll bar left
+    constexpr std::uintptr_t kLayoutRtl = 0x400000u;  // the mirrored layout of the tree styles
+    const bool on = (flag & 0xFF) != 0;
+    const bool tree = instance.presentationStyle == PresentationStyle::Tree ||
+                      instance.presentationStyle == PresentationStyle::GridTree;
+    std::uint32_t style = instance.style.Bits();
+    style = on ? style | kStyleBit : style & ~kStyleBit;
+    if (instance.window) {
+      auto ex = static_cast<std::uintptr_t>(platform::GetWindowLongPtr(instance.window, platform::GWL_EXSTYLE));
+      if (on) {
+        ex = tree ? (ex & ~kReading) | kLayoutRtl : ex | kReading;
+      } else {
+        ex &= tree ? ~kLayoutRtl : ~kReading;
+      }
+      platform::SetWindowLongPtr(instance.window, platform::GWL_EXSTYLE, static_cast<std::intptr_t>(ex));
+      ::rpStyleChange(WindowHandle(instance), style);
+    }
+    instance.style.AssignBits(style);
+    if (instance.presentation != nullptr) {
+      rpFindObjectIf(instance, [&](RPInstance&, RPObjectRecord& record) {
+        if (record.kind == ObjectKind::Column) record.flags.Set(ObjectFlag::RightToLeft, on);
+        return false;
+      });
+    }
+    return 1;
+  });
+}
+
+// Each column object whose editor record holds a live editor window, in the walk of the objects.
+template <class Visit>
+void ForEachEditChild(RPInstance& instance, Visit&& visit) {
+  if (instance.presentation == nullptr) return;
+  rpFindObjectIf(instance, [&](RPInstance&, RPObjectRecord& record) {
+    if (record.kind != ObjectKind::Column || record.part == nullptr) return false;
+    const std::int16_t index = static_cast<const RPColumnPart&>(*record.part).editRecord;
+    if (index < 0 || static_cast<std::size_t>(index) >= instance.editRecords.size()) return false;
+    const platform::Hwnd editor = instance.editRecords[static_cast<std::size_t>(index)].editor;
+    if (editor && platform::IsWindow(editor)) visit(record, editor);
+    return false;
+  });
+}
+
+std::int32_t CountEditChildWindows(Self*, ::RPObject object, std::int16_t* count) {
+  return Raw(object, [&](RPInstance& instance) -> std::int32_t {
+    std::int16_t found = 0;
+    ForEachEditChild(instance, [&](RPObjectRecord&, platform::Hwnd) { ++found; });
+    Put(count, found);
+    return 1;
+  });
+}
+
+std::int32_t ListEditChildWindows(Self*, ::RPObject object, RPHwnd* windows) {
+  return Raw(object, [&](RPInstance& instance) -> std::int32_t {
+    std::size_t i = 0;
+    if (windows != nullptr) {
+      ForEachEditChild(instance, [&](RPObjectRecord&, platform::Hwnd editor) {
+        windows[i++] = static_cast<RPHwnd>(editor.ToParam());
+      });
+    }
+    return 1;
+  });
+}
+
+std::int32_t ListEditChildObjects(Self*, ::RPObject object, const RPChar** names) {
+  return Raw(object, [&](RPInstance& instance) -> std::int32_t {
+    std::size_t i = 0;
+    if (names != nullptr) {
+      ForEachEditChild(instance, [&](RPObjectRecord& record, platform::Hwnd) {
+        names[i++] = reinterpret_cast<const RPChar*>(record.name.c_str());
+      });
+    }
     return 1;
   });
 }
@@ -616,9 +777,275 @@ std::int32_t SharedCall1023(Self*, intptr_t value) {
   return 1;
 }
 
+// The control paints itself into the host's context as laid out for the rectangle's size; the size it had, and the
+// host's paint event, come back afterwards.
+std::int32_t PaintIntoRect(Self*, ::RPObject object, void* dc, const std::int32_t* rect) {
+  return Raw(object, [&](RPInstance& instance) -> std::int32_t {
+    constexpr std::uint32_t kPaintEvent = 0x800000u;
+    const auto edge = [&](int i) { return rect != nullptr ? static_cast<std::int16_t>(rect[i] & 0xFFFF) : 0; };
+    const platform::Rect area{edge(0), edge(1), edge(2), edge(3)};
+    const int width = instance.view.clientWidth;
+    const int height = instance.view.clientHeight;
+    const bool eventOn = (instance.events.firstMask & kPaintEvent) != 0;
+    instance.events.firstMask &= ~kPaintEvent;
+    platform::DeviceContext* target = rpResolveHostDc(static_cast<RPHdc>(dc));
+    if (instance.window && target != nullptr && instance.presentation != nullptr) {
+      rpPaintPrepareView(instance, area.Width(), area.Height());
+      rpPaintInto(instance, *target, area, std::nullopt, true);
+    }
+    if (eventOn) instance.events.firstMask |= kPaintEvent;
+    if (instance.presentation != nullptr && instance.window) rpPaintPrepareView(instance, width, height);
+    rpDestroyGraphs(instance);
+    return 1;
+  });
+}
+
 std::int32_t DestroyGraphAnchors(Self*, ::RPObject object) {
   return Presented(object, [&](RPInstance& instance) -> std::int32_t {
     rpDestroyGraphAnchors(instance);
+    return 1;
+  });
+}
+
+// Words of the HTML generator's run-time record: 21 the graph-image callback, 3 the action row, 37 the node-id list,
+// 38 the selected node's text.
+template <class Work>
+std::int32_t OnWebRuntime(::RPObject object, Work&& work) {
+  return Raw(object, [&](RPInstance& instance) -> std::int32_t {
+    if (instance.presentation == nullptr) return 0;
+    instance.presentation->EnsureHelperObjects();
+    RPHTMLGenRuntime* runtime = rpHTMLGenRuntime(instance);
+    return runtime != nullptr ? work(instance, *runtime) : 0;
+  });
+}
+
+std::int32_t SetHTMLGenRuntimeWord21(Self*, ::RPObject object, intptr_t value) {
+  return OnWebRuntime(object, [&](RPInstance& instance, RPHTMLGenRuntime&) -> std::int32_t {
+    return rpKeepGraphImageCallback(instance, reinterpret_cast<RPGraphImageFunc>(value), 0) ? 1 : 0;
+  });
+}
+
+std::int32_t GetHTMLGenRuntimeWord3(Self*, ::RPObject object, intptr_t* out) {
+  return OnWebRuntime(object, [&](RPInstance&, RPHTMLGenRuntime& runtime) -> std::int32_t {
+    Put(out, runtime.actionRow);
+    return 1;
+  });
+}
+
+std::int32_t SetHTMLGenRuntimeWord3(Self*, ::RPObject object, intptr_t value) {
+  return OnWebRuntime(object, [&](RPInstance&, RPHTMLGenRuntime& runtime) -> std::int32_t {
+    runtime.actionRow = static_cast<std::int32_t>(value);
+    return 1;
+  });
+}
+
+std::int32_t RemoveWebNodeId(Self*, ::RPObject object, std::int32_t value) {
+  return OnWebRuntime(object, [&](RPInstance&, RPHTMLGenRuntime& runtime) -> std::int32_t {
+    if (runtime.keptRowList) {
+      auto& ids = *runtime.keptRowList;
+      if (const auto found = std::find(ids.begin(), ids.end(), value); found != ids.end()) ids.erase(found);
+    }
+    return 1;
+  });
+}
+
+std::int32_t AddWebNodeId(Self*, ::RPObject object, std::int32_t value) {
+  return OnWebRuntime(object, [&](RPInstance&, RPHTMLGenRuntime& runtime) -> std::int32_t {
+    if (!runtime.keptRowList) runtime.keptRowList.emplace();
+    auto& ids = *runtime.keptRowList;
+    ids.insert(std::find_if(ids.begin(), ids.end(), [&](std::int32_t id) { return id > value; }), value);
+    return 1;
+  });
+}
+
+std::int32_t SetWebNodeText(Self*, ::RPObject object, const RPChar* text) {
+  return OnWebRuntime(object, [&](RPInstance&, RPHTMLGenRuntime& runtime) -> std::int32_t {
+    const std::u16string_view given = HostText(text);
+    if (given.empty()) {
+      runtime.keptBlock.reset();
+    } else {
+      runtime.keptBlock = std::u16string(given);
+    }
+    return 1;
+  });
+}
+
+// While set, graphs show the graph engine's sample data in place of the rows' values.
+std::int32_t SetGraphSampleData(Self*, ::RPObject object, std::int32_t flag) {
+  return Raw(object, [&](RPInstance& instance) -> std::int32_t {
+    instance.state.Set(State::GraphSampleData, flag != 0);
+    return 1;
+  });
+}
+
+// The client script support file: the first byte's bits 0 to 3 choose the common, date and time, number and string
+// functions, the second byte's bits 0 and 1 client events and client scripting; the newer script form always.
+std::int32_t GenJSFile(Self*, const RPChar* file, std::uint8_t first, std::uint8_t second, std::int32_t* out) {
+  if (file == nullptr) {
+    Put(out, -1);
+    return 0;
+  }
+  const RPGenJSOptions options{.common = first & 1,
+                               .dateTime = (first >> 1) & 1,
+                               .number = (first >> 2) & 1,
+                               .string = (first >> 3) & 1,
+                               .clientEvents = second & 1,
+                               .clientScriptable = (second >> 1) & 1,
+                               .javaScript40 = 1};
+  const std::int32_t result = ::rpGenJSFile(file, &options);
+  constexpr auto kNotCreated = static_cast<std::int32_t>(0x80000000u);
+  Put(out, result >= 0 ? 0 : result == kNotCreated ? -2 : -3);
+  return 1;
+}
+
+// The control's expression dialog, shown also while the object keeps its prompts back: a owns it (0: the control's
+// top-level parent), b captions it (null: the default caption), d names the address of the text to edit (its text
+// may be null) and c allows an empty expression. The edited text replaces *d as a new text the host frees with
+// rpStgFree. 0 when the user chose an expression, -9 otherwise or without a control.
+std::int32_t ModifyExpressionDialog(Self*, ::RPObject object, intptr_t a, intptr_t b, intptr_t c, intptr_t d,
+                                    std::int32_t* out) {
+  return Raw(object, [&](RPInstance& instance) -> std::int32_t {
+    std::int16_t answer = 0;
+    if (instance.control != nullptr) {
+      const ScopedFlag prompts(instance.state2, State2::NoMessageBoxes, false);
+      auto** edited = reinterpret_cast<RPChar**>(d);
+      const auto* caption = reinterpret_cast<const RPChar*>(b);
+      std::optional<std::u16string> text;
+      if (edited != nullptr && *edited != nullptr) text.emplace(HostText(*edited));
+      answer = instance.control->ModifyExpressionDialog(
+          WindowOf(static_cast<RPHwnd>(a)),
+          caption != nullptr ? std::optional<std::u16string_view>(HostText(caption)) : std::nullopt, text, c != 0);
+      if (answer > 0 && edited != nullptr) *edited = reinterpret_cast<RPChar*>(HandOutText(text.value_or(u"")));
+    }
+    Put(out, answer > 0 ? 0 : -9);
+    return 1;
+  });
+}
+
+// The criteria a criteria form holds become the first object's remembered criteria.
+std::int32_t TakeCriteriaFormData(Self*, ::RPObject object, ::RPObject second) {
+  return Raw(object, [&](RPInstance& instance) -> std::int32_t {
+    InstanceEntry form(SlotInstance(second, false));
+    if (form.Instance() == nullptr) return 0;
+    instance.rememberedCriteria = rpCriteriaGridText(*form.Instance());
+    return 1;
+  });
+}
+
+// A band's height for a row in the object's units: its declared height, or what it grows to for the row when it
+// sizes itself.
+std::int32_t BandHeightOf(RPInstance& instance, RPBandRecord* band, std::int32_t row) {
+  if (band == nullptr) return 0;
+  const std::int32_t measured = rpMeasureBand(instance, *band, row);
+  return measured == rpUnitsToPixelsY(instance, band->height) ? band->height : rpPixelsToUnitsY(instance, measured);
+}
+
+// "header", "footer", "summary", "detail", or "header." / "trailer." and a group number from 1.
+std::int32_t BandHeightForRow(Self*, ::RPObject object, const RPChar* band, std::int32_t row, std::int32_t* out) {
+  return Presented(object, [&](RPInstance& instance) -> std::int32_t {
+    Put(out, 0);
+    const std::u16string name = runtime::shLowerText(HostText(band));
+    const std::int32_t at = std::max(row - 1, 0);
+    std::int32_t height = 0;
+    if (name == u"header") {
+      height = BandHeightOf(instance, instance.headers.empty() ? nullptr : instance.headers.front().get(), at);
+    } else if (name == u"footer") {
+      height = BandHeightOf(instance, instance.footer.get(), at);
+    } else if (name == u"summary") {
+      height = BandHeightOf(instance, instance.summary.get(), at);
+    } else if (name == u"detail") {
+      height = rpPixelsToUnitsY(instance, rpDetailRowHeight(instance, at));
+    } else {
+      const bool header = name.starts_with(u"header.");
+      if (!header && !name.starts_with(u"trailer.")) return 1;
+      const std::u16string_view number = std::u16string_view(name).substr(header ? 7 : 8);
+      std::size_t level = 0;
+      for (const char16_t c : number) {
+        if (c < u'0' || c > u'9' || level > instance.groups.size()) return 1;
+        level = level * 10 + static_cast<std::size_t>(c - u'0');
+      }
+      if (number.empty() || level < 1 || level > instance.groups.size()) return 1;
+      RPGroupRecord& group = *instance.groups[level - 1];
+      height = BandHeightOf(instance, header ? group.header.get() : group.trailer.get(), at);
+    }
+    Put(out, height);
+    return 1;
+  });
+}
+
+// The Deleted (1) or Filter (2) buffer grows to `count` rows, each new one empty and marked new and changed.
+std::int32_t ExtendRowBuffer(Self*, ::RPObject object, std::int32_t buffer, std::int32_t count) {
+  if (count == 0) return 1;
+  return Raw(object, [&](RPInstance& instance) -> std::int32_t {
+    RPTableRecord* table = instance.table.get();
+    if (table == nullptr || (buffer != 1 && buffer != 2)) return 1;
+    RPDataBuffer* rows = buffer == 1 ? static_cast<RPDataBuffer*>(table->deleted.get())
+                                     : static_cast<RPDataBuffer*>(table->filter.get());
+    if (rows == nullptr || count <= rows->RowCount()) return 1;
+    if (static_cast<std::uint32_t>(count) >= rows->Capacity()) {
+      rows->GrowBy(std::max<std::uint32_t>(static_cast<std::uint32_t>(count) - rows->Capacity(), 100) + 1);
+    }
+    for (std::int32_t r = rows->RowCount(); r < count; ++r) {
+      RPRowRecord* row = rows->CreateRow(r);
+      if (row == nullptr) break;
+      row->header.status.Set(RowStatus::New);
+      row->header.status.Set(RowStatus::Modified);
+      rows->SetRowCount(r + 1);
+      table->flags.Set(TableFlag::RowStatesChanged);
+    }
+    return 1;
+  });
+}
+
+// Retrieval argument values from one text per argument of the table (a null text: a null value), kept by the
+// instance for the host, which hands them to a retrieve (RPM_RETRIEVE) and frees them through slot 107. The values
+// go to *out, 0 when a text does not convert.
+std::int32_t ConvertArgumentTexts(Self*, ::RPObject object, const RPChar* const* texts, std::int32_t count,
+                                  intptr_t* out) {
+  if (texts == nullptr || count < 1) return 0;
+  return Raw(object, [&](RPInstance& instance) -> std::int32_t {
+    Put(out, 0);
+    if (instance.table == nullptr) return 1;
+    std::vector<std::optional<std::u16string>> given;
+    for (std::int32_t i = 0; i < count; ++i) {
+      given.push_back(texts[i] != nullptr ? std::optional<std::u16string>(HostText(texts[i])) : std::nullopt);
+    }
+    std::optional<RPRetrieveArgValues> values = rpArgsConvertTexts(*instance.table, given, instance.decimalSeparator);
+    if (!values) return 1;
+    std::unique_ptr<RPRetrieveArgValues, RPHandedArgValuesDelete> kept(new RPRetrieveArgValues(std::move(*values)));
+    const void* address = kept.get();
+    rpHostCallIn(instance).argumentValues.emplace(address, std::move(kept));
+    Put(out, reinterpret_cast<intptr_t>(address));
+    return 1;
+  });
+}
+
+std::int32_t FreeRetrieveArgs(Self*, ::RPObject object, void* values) {
+  if (values == nullptr) return 1;
+  Raw(object, [&](RPInstance& instance) -> std::int32_t {
+    if (RPHostCallIn* callIn = rpFindHostCallIn(instance)) callIn->argumentValues.erase(values);
+    return 1;
+  });
+  return 1;
+}
+
+// The part of the named graph under a point of its own: type, series and data index; -14 in the part when the
+// object holds no graph of that name (or none built yet).
+std::int32_t GraphClickedObject(Self*, ::RPObject object, const RPChar* name, std::int32_t x, std::int32_t y,
+                                std::int32_t* series, std::int32_t* item, std::int32_t* part) {
+  return Presented(object, [&](RPInstance& instance) -> std::int32_t {
+    RPObjectRecord* record = instance.presentation->LookupRecord(runtime::shLowerText(HostText(name)));
+    const std::uintptr_t graph =
+        record != nullptr && record->kind == ObjectKind::Graph ? record->KindPart<RPGraphPart>().graph.Handle() : 0;
+    if (graph == 0) {
+      Put(part, -14);
+      return 1;
+    }
+    std::int32_t type = 0, number = 0, index = 0;
+    ::BGR_GetClickedObject(reinterpret_cast<BGRGraphHandle>(graph), BGRPoint{x, y}, &type, &number, &index);
+    Put(part, type);
+    Put(series, number);
+    Put(item, index);
     return 1;
   });
 }
@@ -917,9 +1344,8 @@ constexpr IKF_RP_ExternalFunctionsTable kTable{
     .FindLibraryEntriesEx = Unhandled<Self>,
     .GetEditWindow = GetEditWindow,
     .GetWindowCreateInfo = GetWindowCreateInfo,
-    // TODO: the rich-text presentation is not built yet: its settings record and window are not handled.
-    .GetRichTextSettings = Unhandled<Self>,
-    .AttachRichTextWindow = Unhandled<Self>,
+    .GetRichTextSettings = GetRichTextSettings,
+    .AttachRichTextWindow = AttachRichTextWindow,
     .rpLoadDataStorage = LoadDataStorage,
     .GetPresentationKind = GetPresentationKind,
     .ScrollOp = ScrollOp,
@@ -927,8 +1353,7 @@ constexpr IKF_RP_ExternalFunctionsTable kTable{
     .SetDateNames = SetDateNames,
     .SetPresentationText = SetPresentationText,
     .GetChildKind = GetChildKind,
-    // TODO: the right-to-left switch of a live control is not built yet.
-    .SetRightToLeft = Unhandled<Self>,
+    .SetRightToLeft = SetRightToLeft,
     .GetStyleWord = GetStyleWord,
     .SetStyleWord = SetStyleWord,
     // TODO: the graph, dialog and paint slots below wait for their sides to be reachable from here.
@@ -937,15 +1362,15 @@ constexpr IKF_RP_ExternalFunctionsTable kTable{
     .DecimalFromText = DecimalFromText,
     .DecimalToText = DecimalToText,
     .GetSourceKindByte = GetSourceKindByte,
-    .PaintIntoRect = Unhandled<Self>,
-    .SetHTMLGenRuntimeWord21 = Unhandled<Self>,
+    .PaintIntoRect = PaintIntoRect,
+    .SetHTMLGenRuntimeWord21 = SetHTMLGenRuntimeWord21,
     .GetColumnCount = GetColumnCount,
     .GetColumnName = GetColumnName,
-    .ModifyExpressionDialog = Unhandled<Self>,
+    .ModifyExpressionDialog = ModifyExpressionDialog,
     .SaveDataToImage = SaveDataToImage,
     .LoadDataFromImage = LoadDataFromImage,
-    .rpGenJSFile = Unhandled<Self>,
-    .SetGraphSampleData = Unhandled<Self>,
+    .rpGenJSFile = GenJSFile,
+    .SetGraphSampleData = SetGraphSampleData,
     .SharedCall1023 = SharedCall1023,
     .DestroyGraphAnchors = DestroyGraphAnchors,
     .SetWebGenOption = SetWebGenOption,
@@ -959,8 +1384,8 @@ constexpr IKF_RP_ExternalFunctionsTable kTable{
     .rpInfoFunctionsText = InfoFunctionsText,
     .ParseExpression = ParseExpression,
     .rpInfoVerifyFilter = InfoVerifyFilter,
-    .ConvertArgumentTexts = Unhandled<Self>,
-    .FreeRetrieveArgs = Unhandled<Self>,
+    .ConvertArgumentTexts = ConvertArgumentTexts,
+    .FreeRetrieveArgs = FreeRetrieveArgs,
     .AcquireNestedChild = Unhandled<Self>,
     .FindNestedReport = [](Self*, ::RPObject object, const RPChar* name, ::RPObject* child,
                            RPHwnd* childWindow) { return FindNestedChild(object, name, child, childWindow); },
@@ -970,23 +1395,23 @@ constexpr IKF_RP_ExternalFunctionsTable kTable{
     .CanUseQueryMode = CanUseQueryMode,
     .BuildCriteriaFormSyntax = Unhandled<Self>,
     .CriteriaFormSetup = Unhandled<Self>,
-    .TakeCriteriaFormData = Unhandled<Self>,
+    .TakeCriteriaFormData = TakeCriteriaFormData,
     .IsQueryMode = IsQueryMode,
     .ConvertItemText = Unhandled<Self>,
     .AddQueryCriterion = Unhandled<Self>,
-    .CountEditChildWindows = Unhandled<Self>,
-    .ListEditChildWindows = Unhandled<Self>,
+    .CountEditChildWindows = CountEditChildWindows,
+    .ListEditChildWindows = ListEditChildWindows,
     .HasGraphObject = HasGraphObject,
-    .ListEditChildObjects = Unhandled<Self>,
-    .GetHTMLGenRuntimeWord3 = Unhandled<Self>,
-    .SetHTMLGenRuntimeWord3 = Unhandled<Self>,
-    .GraphClickedObject = Unhandled<Self>,
-    .BandHeightForRow = Unhandled<Self>,
+    .ListEditChildObjects = ListEditChildObjects,
+    .GetHTMLGenRuntimeWord3 = GetHTMLGenRuntimeWord3,
+    .SetHTMLGenRuntimeWord3 = SetHTMLGenRuntimeWord3,
+    .GraphClickedObject = GraphClickedObject,
+    .BandHeightForRow = BandHeightForRow,
     .GetRowHeightAutoSize = Unhandled<Self>,
     .IsEmptyLayout = IsEmptyLayout,
-    .RemoveWebNodeId = Unhandled<Self>,
-    .AddWebNodeId = Unhandled<Self>,
-    .SetWebNodeText = Unhandled<Self>,
+    .RemoveWebNodeId = RemoveWebNodeId,
+    .AddWebNodeId = AddWebNodeId,
+    .SetWebNodeText = SetWebNodeText,
     .IsWebNodeListed = Unhandled<Self>,
     .GetLastNodeId = GetLastNodeId,
     .GenerateNestedHTML = Unhandled<Self>,
@@ -999,7 +1424,7 @@ constexpr IKF_RP_ExternalFunctionsTable kTable{
     .Reserved142 = Reserved,
     .Reserved143 = Reserved,
     .Reserved144 = Reserved,
-    .ExtendRowBuffer = Unhandled<Self>,
+    .ExtendRowBuffer = ExtendRowBuffer,
     .GetSourceKind = GetSourceKind,
     .ClearRedrawMarker = Unhandled<Self>,
     .GetRedrawMarker = Unhandled<Self>,
@@ -1009,6 +1434,36 @@ constexpr IKF_RP_ExternalFunctionsTable kTable{
 
 }  // namespace
 }  // namespace rp::callin
+
+namespace rp::callin {
+namespace {
+
+std::int32_t KeepWebTextCallback(::RPObject object, RPHostTextCallback RPWebHostCallbacks::*field,
+                                 RPWebTextCallback callback, intptr_t context) {
+  return Presented(object, [&](RPInstance& instance) -> std::int32_t {
+    RPHostTextCallback& kept = instance.presentation->webHost.*field;
+    if (callback == nullptr) {
+      kept = nullptr;
+      return 1;
+    }
+    kept = [callback, context](std::intptr_t first, std::intptr_t second, std::u16string_view text) {
+      const std::u16string terminated(text);
+      callback(context, first, second, reinterpret_cast<const RPChar*>(terminated.c_str()));
+    };
+    return 1;
+  });
+}
+
+}  // namespace
+}  // namespace rp::callin
+
+extern "C" RP_API int32_t rpSetWebTextCallback(RPObject object, RPWebTextCallback callback, intptr_t context) {
+  return rp::callin::KeepWebTextCallback(object, &rp::RPWebHostCallbacks::webText, callback, context);
+}
+
+extern "C" RP_API int32_t rpSetWebOutputCallback(RPObject object, RPWebTextCallback callback, intptr_t context) {
+  return rp::callin::KeepWebTextCallback(object, &rp::RPWebHostCallbacks::output, callback, context);
+}
 
 extern "C" RP_API IKF_RP_ExternalFunctions* CreateExternalFunctions(void) {
   return rp::Guarded(static_cast<IKF_RP_ExternalFunctions*>(nullptr),

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "engine/core/host_call_in.h"
 #include "engine/core/instance.h"
@@ -17,7 +18,8 @@ inline void* KeepHostBlock(RPInstance& instance, const void* bytes, std::size_t 
   auto block = std::make_unique<std::uint8_t[]>(size == 0 ? 1 : size);
   if (size != 0 && bytes != nullptr) std::memcpy(block.get(), bytes, size);
   void* handed = block.get();
-  rpHostCallIn(instance).blocks.emplace(handed, std::move(block));
+  RPHostCallIn& callIn = rpHostCallIn(instance);
+  callIn.blocks.emplace(handed, RPHostBlock{std::move(block), size, ++callIn.blocksHanded});
   return handed;
 }
 
@@ -26,5 +28,9 @@ inline bool FreeHostBlock(RPInstance& instance, const void* block) {
   RPHostCallIn* callIn = rpFindHostCallIn(instance);
   return callIn != nullptr && callIn->blocks.erase(block) != 0;
 }
+
+// The blocks the instance holds for its host, in the order they were handed out: a line of their count and bytes,
+// then a line a block with its number in that order and its size.
+std::string rpHostBlocksReport(const RPInstance& instance);
 
 }  // namespace rp

@@ -6,6 +6,8 @@
 // until the scan ends, whatever the instance does meanwhile.
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -16,13 +18,17 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/api/definition_ops.h"
 #include "engine/api/export_support.h"
 #include "engine/api/window_door.h"
 #include "engine/core/group_record.h"
+#include "engine/core/host_call_in.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
+#include "engine/core/rich_text_settings.h"
 #include "engine/core/syntax_output.h"
 #include "engine/core/tree_settings.h"
+#include "engine/crosstab/crosstab_source.h"
 #include "engine/data/data_syntax_writer.h"
 #include "engine/data/filter_buffer.h"
 #include "engine/data/table_record.h"
@@ -46,6 +52,7 @@
 #include "engine/gobs/tooltip.h"
 #include "platform/window/window_system.h"
 #include "recordpane/info.h"
+#include "runtime/files/text_encoding.h"
 
 using namespace rp;
 
@@ -56,8 +63,37 @@ struct RegionEntry {
   RPBandRecord* band = nullptr;
 };
 
+// Texts copied for the host, kept as long as their keeper.
+struct TextKeeper {
+  std::deque<std::u16string> texts;
+
+  const RPChar* Text(std::u16string_view text) {
+    texts.emplace_back(text);
+    return reinterpret_cast<const RPChar*>(texts.back().c_str());
+  }
+  const RPChar* Source(const AttrRef& value) { return value != nullptr ? Text(value->source) : nullptr; }
+  const RPChar* Plain(std::u16string_view text) { return text.empty() ? nullptr : Text(text); }
+};
+
+// The records that outlive a scan: the update actions' methods, made once per instance and freed with it.
+struct InstanceRecords : TextKeeper {
+  bool methodsMade = false;
+  std::deque<RPInfoWebService> services;
+  std::deque<std::vector<RPInfoUpdateArgument>> arguments;
+  std::deque<RPInfoUpdateMethod> methods;
+  const RPInfoUpdateMethod* insertMethod = nullptr;
+  const RPInfoUpdateMethod* deleteMethod = nullptr;
+  const RPInfoUpdateMethod* updateMethod = nullptr;
+};
+
+InstanceRecords& InstanceRecordsOf(const RPInstance& instance) {
+  std::shared_ptr<void>& kept = rpHostCallIn(instance).infoRecords;
+  if (kept == nullptr) kept = std::make_shared<InstanceRecords>();
+  return *std::static_pointer_cast<InstanceRecords>(kept);
+}
+
 // What a scan holds between calls.
-struct ScanState {
+struct ScanState : TextKeeper {
   InstanceHandle owner = 0;         // the instance the caller named; its life bounds the scan's
   RPInstance* described = nullptr;  // the instance walked: the owner, or the source of its dynamic crosstab
   std::vector<RegionEntry> regions;
@@ -69,7 +105,6 @@ struct ScanState {
   std::int32_t columnCursor = -1;
   std::set<const RPObjectRecord*> objects;  // every object the walk can hand out
   // Owned copies: texts, by-item arrays, sort keys, link-argument lists.
-  std::deque<std::u16string> texts;
   std::deque<std::vector<const RPChar*>> arrays;
   std::deque<std::vector<RPInfoSortKey>> sortKeys;
   std::deque<RPInfoSortKeys> sorts;
@@ -79,12 +114,12 @@ struct ScanState {
   std::unique_ptr<RPInfoTree> tree;
   std::deque<RPInfoTreeLevel> levels;
 
-  const RPChar* Text(std::u16string_view text) {
-    texts.emplace_back(text);
-    return reinterpret_cast<const RPChar*>(texts.back().c_str());
+  // A list of copies of `texts`, kept by the scan.
+  const RPInfoList* List(const std::vector<std::u16string>& items) {
+    std::vector<const RPChar*>& pointers = arrays.emplace_back();
+    for (const std::u16string& text : items) pointers.push_back(Text(text));
+    return &lists.emplace_back(RPInfoList{static_cast<int32_t>(pointers.size()), pointers.data()});
   }
-  const RPChar* Source(const AttrRef& value) { return value != nullptr ? Text(value->source) : nullptr; }
-  const RPChar* Plain(std::u16string_view text) { return text.empty() ? nullptr : Text(text); }
 };
 
 std::mutex g_scansMutex;
@@ -136,6 +171,8 @@ const AttrRef* FindSetting(RPObjectRecord& record, std::u16string_view keyword) 
   if (parts.font != nullptr) {
     if (const AttrRef* found = FindIn(kFontAttributes, parts.font->get(), keyword)) return found;
   }
+  // The display format that the kind reads outside its table.
+  if (parts.format != nullptr && rpCompareKeyword(u"FORMAT", keyword) == 0) return parts.format;
   return nullptr;
 }
 
@@ -166,12 +203,7 @@ class Filler {
     if (table == nullptr || column < 1 || static_cast<std::size_t>(column) >= table->columns.size()) return nullptr;
     return state_.Plain(table->columns[static_cast<std::size_t>(column)].dbName);
   }
-  // A list of copies of `texts`, kept by the scan.
-  const RPInfoList* List(const std::vector<std::u16string>& texts) {
-    std::vector<const RPChar*>& items = state_.arrays.emplace_back();
-    for (const std::u16string& text : texts) items.push_back(state_.Text(text));
-    return &state_.lists.emplace_back(RPInfoList{static_cast<int32_t>(items.size()), items.data()});
-  }
+  const RPInfoList* List(const std::vector<std::u16string>& texts) { return state_.List(texts); }
   std::int32_t Flag(ObjectFlag flag) const { return record_.flags.Has(flag) ? 1 : 0; }
   std::int32_t Role() { return NumberSetting(record_, u"ACCESSIBLEROLE"); }
 
@@ -263,6 +295,21 @@ void Accessible(Filler& f, Record& r, const Part& part) {
   r.accessibleDescription = f.Of(part.accessibleDescription);
   r.accessibleName = f.Of(part.accessibleName);
   r.accessibleRole = part.accessibleRole;
+}
+
+// The same, for kinds that keep them among their keyword settings.
+template <class Record>
+void Accessible(Filler& f, Record& r) {
+  r.accessibleDescription = f(u"ACCESSIBLEDESCRIPTION");
+  r.accessibleName = f(u"ACCESSIBLENAME");
+  r.accessibleRole = f.Role();
+}
+
+// The tag and the mouse pointer, which most records carry side by side.
+template <class Record>
+void TagAndPointer(Filler& f, Record& r) {
+  r.tag = f(u"TAG");
+  r.pointer = f(u"POINTER");
 }
 
 // Runs `fill` on the record of an object of `kind` from an open scan, after zero-filling `out`; an object of
@@ -540,6 +587,194 @@ const RPInfoSortKeys* SortBlock(ScanState& state, const RPSortList& keys) {
   return &state.sorts.emplace_back(RPInfoSortKeys{static_cast<int32_t>(entries.size()), entries.data()});
 }
 
+// A web service's settings as plain texts.
+RPInfoWebService WebServiceTexts(TextKeeper& keeper, const RPWebServiceSettings& service) {
+  return {keeper.Plain(service.assembly),
+          keeper.Plain(service.nameSpace),
+          keeper.Plain(service.className),
+          keeper.Plain(service.method),
+          keeper.Plain(service.methodDefinition),
+          keeper.Plain(service.structureName),
+          keeper.Plain(service.inputParameters),
+          keeper.Plain(service.wsdl),
+          service.resultSetParameter};
+}
+
+// The block of an update action's method; null for an action that writes SQL.
+const RPInfoUpdateMethod* MethodBlock(InstanceRecords& records, const RPUpdateMethod* method) {
+  if (method == nullptr || method->type == UpdateMethodType::Sql) return nullptr;
+  RPInfoUpdateMethod& block = records.methods.emplace_back();
+  block.kind = static_cast<int16_t>(method->type);
+  if (method->type == UpdateMethodType::Procedure) block.procedure = records.Plain(method->procedure);
+  if (method->type == UpdateMethodType::WebService && method->service != nullptr) {
+    block.webService = &records.services.emplace_back(WebServiceTexts(records, *method->service));
+  }
+  std::vector<RPInfoUpdateArgument>& arguments = records.arguments.emplace_back();
+  for (const RPUpdateArg& argument : method->arguments) {
+    const bool expression = argument.kind == UpdateArgKind::Expression;
+    arguments.push_back({static_cast<int32_t>(argument.kind), static_cast<int32_t>(argument.direction),
+                         expression ? records.Source(argument.expression) : records.Plain(argument.name),
+                         argument.column, static_cast<int16_t>(argument.version),
+                         argument.version == UpdateArgVersion::Original ? 1 : 0});
+  }
+  block.argumentCount = static_cast<int16_t>(arguments.size());
+  block.arguments = arguments.empty() ? nullptr : arguments.data();
+  return &block;
+}
+
+// The self-link arguments "name=value|name=value" as "name<TAB>value" texts; a bar or an equals sign inside quotes
+// belongs to the value.
+std::vector<std::u16string> LinkArgumentPairs(std::u16string_view text) {
+  std::vector<std::u16string> pairs;
+  std::u16string pair;
+  bool named = false;
+  char16_t quote = 0;
+  const auto end = [&] {
+    if (!pair.empty()) pairs.push_back(std::move(pair));
+    pair.clear();
+    named = false;
+  };
+  for (const char16_t unit : text) {
+    if (quote != 0) {
+      if (unit == quote) quote = 0;
+      pair += unit;
+    } else if (unit == u'\'' || unit == u'"') {
+      quote = unit;
+      pair += unit;
+    } else if (unit == u'|') {
+      end();
+    } else if (unit == u'=' && !named) {
+      named = true;
+      pair += u'\t';
+    } else {
+      pair += unit;
+    }
+  }
+  end();
+  return pairs;
+}
+
+// The presentation's settings read by their keywords, as describe answers them: an answer of "?" or "!" reads as
+// absent.
+class PresentationSettings {
+ public:
+  PresentationSettings(ScanState& state, RPInstance& instance) : state_(state), instance_(instance) {}
+
+  std::optional<std::u16string> Answer(std::u16string_view keyword) {
+    std::optional<std::u16string> answer = DescribeRequest(instance_, u"recordpane." + std::u16string(keyword));
+    if (answer && (*answer == u"?" || *answer == u"!")) answer.reset();
+    return answer;
+  }
+  const RPChar* Text(std::u16string_view keyword) {
+    const std::optional<std::u16string> answer = Answer(keyword);
+    return answer && !answer->empty() ? state_.Text(*answer) : nullptr;
+  }
+  // A number, or a switch: "yes" 1, "no" 0.
+  std::int32_t Number(std::u16string_view keyword) {
+    const std::optional<std::u16string> answer = Answer(keyword);
+    if (!answer) return 0;
+    if (rpCompareKeyword(*answer, u"yes") == 0) return 1;
+    const std::string digits = runtime::Utf16ToUtf8(*answer);
+    char* end = nullptr;
+    const long value = std::strtol(digits.c_str(), &end, 10);
+    return end != digits.c_str() ? static_cast<std::int32_t>(value) : 0;
+  }
+  std::int16_t Short(std::u16string_view keyword) { return static_cast<std::int16_t>(Number(keyword)); }
+  // At most `units` - 1 units of the text, NUL-padded.
+  void Fixed(std::u16string_view keyword, RPChar* out, std::size_t units) {
+    const std::optional<std::u16string> answer = Answer(keyword);
+    if (!answer) return;
+    const std::size_t count = std::min(answer->size(), units - 1);
+    for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<RPChar>((*answer)[i]);
+  }
+
+ private:
+  ScanState& state_;
+  RPInstance& instance_;
+};
+
+// The column's edit-style word, its style's name, limit and focus rectangle, and the blocks of the drop-down
+// object, ink-edit and edit-mask styles.
+void FillEditStyle(Filler& f, RPInfoColumnRecord& r, const RPColumnPart& part) {
+  const RPColumnStyleRecords& style = part.styleRecord;
+  r.editStyle = part.editStyle;
+  if (part.HasStyle(EditStyle::CheckBox) && style.checkBox != nullptr && style.checkBox->other) {
+    r.editStyle |= 0x40000000;
+  }
+  if (part.editName) r.editName = f.Plain(*part.editName);
+  r.limit = part.limit;
+  if (part.HasStyle(EditStyle::Edit) && style.edit != nullptr) {
+    r.editFormat = f.Of(style.edit->format);
+    r.focusRectangle = style.edit->focusRectangle != 0 ? 1 : 0;
+  } else if (part.HasStyle(EditStyle::Ddrp) && style.ddrp != nullptr) {
+    const RPColumnDdrpRecord& ddrp = *style.ddrp;
+    if (ddrp.name) r.ddrpName = f.Plain(*ddrp.name);
+    if (ddrp.displayColumn) r.ddrpDisplayColumn = f.Plain(*ddrp.displayColumn);
+    if (ddrp.dataColumn) r.ddrpDataColumn = f.Plain(*ddrp.dataColumn);
+    r.ddrpPercentWidth = static_cast<int16_t>(ddrp.percentWidth);
+    r.ddrpLines = static_cast<int16_t>(ddrp.lines);
+  } else if (part.HasStyle(EditStyle::EditMask) && style.editMask != nullptr) {
+    const RPColumnEditMaskRecord& mask = *style.editMask;
+    r.editFormat = f.Of(mask.mask);
+    r.focusRectangle = mask.focusRectangle;
+    r.calendarTextColour = mask.textColour;
+    r.calendarTitleTextColour = mask.titleTextColour;
+    r.calendarTrailingTextColour = mask.trailingTextColour;
+    r.calendarBackColour = mask.backColour;
+    r.calendarTitleBackColour = mask.titleBackColour;
+    r.calendarFlags = mask.calendarFlags & RPColumnEditMaskRecord::kCalendarAlignRight;
+    if (mask.spinRange) r.spinRange = f.Plain(*mask.spinRange);
+  } else if (part.HasStyle(EditStyle::RichEdit) && style.richEdit != nullptr) {
+    r.focusRectangle = style.richEdit->focusRectangle != 0 ? 1 : 0;
+  } else if (part.HasStyle(EditStyle::InkEdit) && style.inkEdit != nullptr) {
+    const RPColumnInkEditRecord& ink = *style.inkEdit;
+    const std::int32_t switches = RPColumnInkEditRecord::kFocusRectangle | RPColumnInkEditRecord::kUseMouseForInput |
+                                  RPColumnInkEditRecord::kInsertAsText;
+    r.focusRectangle = (ink.flags & RPColumnInkEditRecord::kFocusRectangle) != 0 ? 1 : 0;
+    if (ink.factoid) r.inkEditFactoid = f.Plain(*ink.factoid);
+    r.inkEditRecognitionTimer = ink.recognitionTimer;
+    r.inkEditInkMode = static_cast<int16_t>(ink.inkMode);
+    r.inkEditFlags = static_cast<uint16_t>(ink.flags & switches);
+  }
+}
+
+// A display-attribute block of a graph.
+void FillDisplay(Filler& f, RPInfoDisplayTexts& out, const RPGraphDispPart& d) {
+  out.font = {f.Of(d.height),    f.Of(d.width),         f.Of(d.weight),      f.Of(d.italic),
+              f.Of(d.underline), f.Of(d.strikethrough), f.Of(d.charset),     f.Of(d.pitch),
+              f.Of(d.family),    f.Of(d.face),          f.Of(d.orientation), f.Of(d.escapement)};
+  out.backColour = f.Of(d.backColour);
+  out.textColour = f.Of(d.textColour);
+  out.alignment = f.Of(d.alignment);
+  out.format = f.Of(d.format);
+  out.autosize = f.Of(d.autosize);
+  out.displayExpression = f.Of(d.displayExpression);
+}
+
+// The axis block's texts in the stored order of an axis's settings.
+constexpr std::array<const RPChar * RPInfoAxisTexts::*, 23> kAxisFields = {
+    &RPInfoAxisTexts::autoscale,      &RPInfoAxisTexts::displayEveryNLabels,
+    &RPInfoAxisTexts::dropLines,      &RPInfoAxisTexts::frame,
+    &RPInfoAxisTexts::label,          &RPInfoAxisTexts::majorDivisions,
+    &RPInfoAxisTexts::majorGridLine,  &RPInfoAxisTexts::majorTic,
+    &RPInfoAxisTexts::maximumValue,   &RPInfoAxisTexts::minimumValue,
+    &RPInfoAxisTexts::maxValDateTime, &RPInfoAxisTexts::minValDateTime,
+    &RPInfoAxisTexts::minorDivisions, &RPInfoAxisTexts::minorGridLine,
+    &RPInfoAxisTexts::minorTic,       &RPInfoAxisTexts::originLine,
+    &RPInfoAxisTexts::primaryLine,    &RPInfoAxisTexts::roundTo,
+    &RPInfoAxisTexts::roundToUnit,    &RPInfoAxisTexts::scaleType,
+    &RPInfoAxisTexts::scaleValue,     &RPInfoAxisTexts::secondaryLine,
+    &RPInfoAxisTexts::shadeBackEdge};
+
+// An axis block of a graph: its 23 settings, then its two displays.
+void FillAxis(Filler& f, RPInfoAxisTexts& out, const RPGraphAxis& axis, const RPGraphDispPart& display,
+              const RPGraphDispPart& labels) {
+  static_assert(kAxisFields.size() == std::tuple_size_v<decltype(axis.values)>);
+  for (std::size_t i = 0; i < kAxisFields.size(); ++i) out.*kAxisFields[i] = f.Of(axis.values[i]);
+  FillDisplay(f, out.display, display);
+  FillDisplay(f, out.labelDisplay, labels);
+}
+
 }  // namespace
 
 extern "C" {
@@ -668,15 +903,12 @@ RP_API void rpInfoText(RPInfoScan* scan, RPInfoObject object, RPInfoTextRecord* 
     r.height = f(u"HEIGHT");
     r.text = f(u"TEXT");
     r.border = f(u"BORDER");
-    r.tag = f(u"TAG");
-    r.pointer = f(u"POINTER");
+    TagAndPointer(f, r);
     f.Html(r.html);
     r.valueIsHtml = f(u"HTML.VALUEISHTML");
     r.appendedHtml = f(u"HTML.APPENDEDHTML");
     LayoutSwitches(f, &r.resizeable, true);
-    r.accessibleDescription = f(u"ACCESSIBLEDESCRIPTION");
-    r.accessibleName = f(u"ACCESSIBLENAME");
-    r.accessibleRole = f.Role();
+    Accessible(f, r);
   });
 }
 
@@ -692,8 +924,7 @@ RP_API void rpInfoCompute(RPInfoScan* scan, RPInfoObject object, RPInfoComputeRe
     r.expression = f(u"EXPRESSION");
     r.alignment = f(u"ALIGNMENT");
     r.border = f(u"BORDER");
-    r.tag = f(u"TAG");
-    r.pointer = f(u"POINTER");
+    TagAndPointer(f, r);
     f.Html(r.html);
     r.valueIsHtml = f(u"HTML.VALUEISHTML");
     r.appendedHtml = f(u"HTML.APPENDEDHTML");
@@ -701,9 +932,7 @@ RP_API void rpInfoCompute(RPInfoScan* scan, RPInfoObject object, RPInfoComputeRe
     r.resultType = ResultTypeCode(part.expression.get());
     LayoutSwitches(f, &r.resizeable, true);
     r.crosstabRepeat = part.crosstabRepeat ? 1 : 0;
-    r.accessibleDescription = f(u"ACCESSIBLEDESCRIPTION");
-    r.accessibleName = f(u"ACCESSIBLENAME");
-    r.accessibleRole = f.Role();
+    Accessible(f, r);
   });
 }
 
@@ -717,8 +946,7 @@ RP_API void rpInfoLine(RPInfoScan* scan, RPInfoObject object, RPInfoLineRecord* 
     r.y1 = f(u"Y1");
     r.x2 = f(u"X2");
     r.y2 = f(u"Y2");
-    r.tag = f(u"TAG");
-    r.pointer = f(u"POINTER");
+    TagAndPointer(f, r);
     LayoutSwitches(f, &r.resizeable, false);
   });
 }
@@ -769,15 +997,12 @@ RP_API void rpInfoBitmap(RPInfoScan* scan, RPInfoObject object, RPInfoBitmapReco
     f.Tooltip(r.tooltip);
     r.transparentColour = f(u"TRANSPARENTCOLOR");
     r.invert = f(u"INVERT");
-    r.tag = f(u"TAG");
-    r.pointer = f(u"POINTER");
+    TagAndPointer(f, r);
     r.border = f(u"BORDER");
     f.Html(r.html);
     r.appendedHtml = f(u"HTML.APPENDEDHTML");
     LayoutSwitches(f, &r.resizeable, false);
-    r.accessibleDescription = f(u"ACCESSIBLEDESCRIPTION");
-    r.accessibleName = f(u"ACCESSIBLENAME");
-    r.accessibleRole = f.Role();
+    Accessible(f, r);
   });
 }
 
@@ -793,24 +1018,35 @@ RP_API void rpInfoColumn(RPInfoScan* scan, RPInfoObject object, RPInfoColumnReco
     r.y = f(u"Y");
     r.alignment = f(u"ALIGNMENT");
     r.border = f(u"BORDER");
-    r.tag = f(u"TAG");
-    r.pointer = f(u"POINTER");
+    TagAndPointer(f, r);
     f.Html(r.html);
     r.valueIsHtml = f(u"HTML.VALUEISHTML");
     r.appendedHtml = f(u"HTML.APPENDEDHTML");
+    FillEditStyle(f, r, part);
     r.protect = f(u"PROTECT");
+    r.rowInDetail = part.rowInDetail + 1;
     r.id = part.column;
     r.tabSequence = part.tabSequence != 0 && part.tabSequence != kTabSequenceOutside
                         ? part.tabSequence
                         : static_cast<int16_t>(part.column * 10);
+    r.bitmapName = part.columnFlags.Has(ColumnFlag::BitmapName) ? 1 : 0;
+    r.accelerator = part.accelerator;
     LayoutSwitches(f, &r.resizeable, true);
     r.bits = static_cast<uint8_t>((part.columnFlags.Has(ColumnFlag::CriteriaRequired) ? 0x80 : 0) |
                                   (part.columnFlags.Has(ColumnFlag::CriteriaOverrideEdit) ? 0x40 : 0) |
                                   (part.columnFlags.Has(ColumnFlag::CrosstabRepeat) ? 0x20 : 0) |
                                   (o.flags.Has(ObjectFlag::RightToLeft) ? 0x10 : 0));
-    r.accessibleDescription = f(u"ACCESSIBLEDESCRIPTION");
-    r.accessibleName = f(u"ACCESSIBLENAME");
-    r.accessibleRole = f.Role();
+    Accessible(f, r);
+    if (const RPColumnInk* ink = part.ink.get()) {
+      r.inkColour = ink->colour;
+      r.inkHeight = ink->height;
+      r.inkWidth = ink->width;
+      r.inkPenTip = static_cast<int16_t>(ink->penTip);
+      r.inkTransparency = static_cast<int16_t>(ink->transparency);
+      r.inkRasterOperation = static_cast<int16_t>(ink->rasterOperation);
+      r.inkFlags = static_cast<uint16_t>(
+          ink->flags & (RPColumnInk::kAntialiased | RPColumnInk::kFitToCurve | RPColumnInk::kIgnorePressure));
+    }
   });
 }
 
@@ -824,8 +1060,7 @@ RP_API void rpInfoButton(RPInfoScan* scan, RPInfoObject object, RPInfoButtonReco
     r.width = f.Of(part.width);
     r.height = f.Of(part.height);
     r.text = f.Of(part.text);
-    r.tag = f(u"TAG");
-    r.pointer = f(u"POINTER");
+    TagAndPointer(f, r);
     r.fileName = f.Of(part.fileName);
     r.action = f.Of(part.action);
     r.vTextAlign = f.Of(part.vTextAlign);
@@ -849,8 +1084,7 @@ RP_API void rpInfoGroupBox(RPInfoScan* scan, RPInfoObject object, RPInfoGroupBox
     r.height = f.Of(part.height);
     r.text = f.Of(part.text);
     r.border = f.Of(part.border);
-    r.tag = f(u"TAG");
-    r.pointer = f(u"POINTER");
+    TagAndPointer(f, r);
     LayoutSwitches(f, &r.resizeable, true);
     r.rightToLeft = f.Flag(ObjectFlag::RightToLeft);
     Accessible(f, r, part);
@@ -863,8 +1097,7 @@ RP_API void rpInfoReport(RPInfoScan* scan, RPInfoObject object, RPInfoReportReco
     Place(f, r, part);
     r.criteria = f.Plain(part.criteria);
     r.dataObject = f.Plain(part.dataObject);
-    r.tag = f(u"TAG");
-    r.pointer = f(u"POINTER");
+    TagAndPointer(f, r);
     r.border = f.Of(part.border);
     if (part.nestArguments) {
       std::vector<std::u16string> texts;
@@ -895,8 +1128,7 @@ RP_API void rpInfoBlob(RPInfoScan* scan, RPInfoObject object, RPInfoBlobRecord* 
     r.templateFile = f.Of(part.templateFile);
     r.oleClass = f.Of(part.oleClass);
     r.clientName = f.Of(part.clientName);
-    r.tag = f(u"TAG");
-    r.pointer = f(u"POINTER");
+    TagAndPointer(f, r);
     r.border = f.Of(part.border);
     LayoutSwitches(f, &r.resizeable, false);
     Accessible(f, r, part);
@@ -907,18 +1139,20 @@ RP_API void rpInfoOle(RPInfoScan* scan, RPInfoObject object, RPInfoOleRecord* re
   FillRecord(scan, object, record, {ObjectKind::Ole}, [](Filler& f, RPInfoOleRecord& r, RPObjectRecord& o) {
     const RPOlePart& part = o.KindPart<RPOlePart>();
     Place(f, r, part);
-    r.tag = f(u"TAG");
-    r.pointer = f(u"POINTER");
+    TagAndPointer(f, r);
     r.border = f.Of(part.border);
     r.target = f.Of(part.target);
     r.groupBy = f.Of(part.groupBy);
+    r.storedDataIndex = part.binaryIndex;
     r.clientName = f.Plain(part.clientName);
+    r.objectType = part.type;
     r.activation = part.activation;
     r.displayType = part.displayType;
     r.contentsAllowed = part.contentsAllowed;
     r.linkUpdateOptions = part.linkUpdateOptions;
     r.range = part.range;
     r.isDragTarget = part.dragTarget != 0 ? 1 : 0;
+    r.hasStoredData = part.state.Has(OleState::HasStoredData) ? 1 : 0;
     LayoutSwitches(f, &r.resizeable, false);
     r.sizeToDisplay = f.Flag(ObjectFlag::SizeToDisplay);
     Accessible(f, r, part);
@@ -966,9 +1200,24 @@ RP_API void rpInfoGraph(RPInfoScan* scan, RPInfoObject object, RPInfoGraphRecord
     const RPGraphPart& part = o.KindPart<RPGraphPart>();
     Place(f, r, part);
     r.graphType = f.Of(part.graphType);
+    r.render3d = f.Of(part.render3d);
+    r.colour = f.Of(part.colour);
+    r.backColour = f.Of(part.backColour);
+    r.shadeColour = f.Of(part.shadeColour);
+    r.perspective = f.Of(part.perspective);
+    r.rotation = f.Of(part.rotation);
     r.title = f.Of(part.title);
-    r.tag = f(u"TAG");
-    r.pointer = f(u"POINTER");
+    const auto display = [&part](GraphDispGroup group) -> const RPGraphDispPart& {
+      return part.display[static_cast<std::size_t>(group)];
+    };
+    FillDisplay(f, r.titleDisplay, display(GraphDispGroup::Title));
+    FillDisplay(f, r.pieDisplay, display(GraphDispGroup::Pie));
+    FillAxis(f, r.seriesAxis, part.seriesAxis, display(GraphDispGroup::Series), display(GraphDispGroup::SeriesLabel));
+    FillAxis(f, r.categoryAxis, part.categoryAxis, display(GraphDispGroup::Category),
+             display(GraphDispGroup::CategoryLabel));
+    FillAxis(f, r.valuesAxis, part.valuesAxis, display(GraphDispGroup::Values), display(GraphDispGroup::ValuesLabel));
+    FillDisplay(f, r.legendDisplay, display(GraphDispGroup::Legend));
+    TagAndPointer(f, r);
     r.series = f.Of(part.series);
     r.seriesSort = f.Of(part.seriesSort);
     r.category = f.Of(part.category);
@@ -1007,9 +1256,7 @@ RP_API void rpInfoCrosstab(RPInfoScan* scan, RPInfoObject object, RPInfoCrosstab
     record->columns = f.Of(part.columns);
     record->rows = f.Of(part.rows);
     record->values = f.Of(part.values);
-    if (std::optional<std::vector<std::u16string>> names = rpCrosstabSourceNames(o)) {
-      record->sourceNames = f.List(*names);
-    }
+    record->sourceNames = reinterpret_cast<RPCrosstabSourceList*>(rpHandOutCrosstabSourceNames(*state->described, o));
     std::uint8_t flags = record->flags & 0x3F;
     if (part.crosstabOnly != 0) flags |= 0x80;
     if (part.dynamic) flags |= 0x40;
@@ -1017,6 +1264,175 @@ RP_API void rpInfoCrosstab(RPInfoScan* scan, RPInfoObject object, RPInfoCrosstab
     record->accessibleName = f.Of(part.accessibleName);
     record->accessibleDescription = f.Of(part.accessibleDescription);
     if (part.accessibleRole != 0) record->accessibleRole = part.accessibleRole;
+    return 0;
+  });
+}
+
+RP_API const RPChar* rpInfoSparse(RPInfoScan* scan) {
+  return Guarded(static_cast<const RPChar*>(nullptr), [&] {
+    ScanState* state = StateOf(scan);
+    return state != nullptr ? state->Plain(state->described->sparseNames) : nullptr;
+  });
+}
+
+RP_API RPInfoTableRef rpInfoTableExtract(::RPObject object) {
+  return Guarded(RPInfoTableRef{nullptr}, [&] {
+    RPInstance* instance = ResolveInstance(reinterpret_cast<InstanceHandle>(object));
+    return instance != nullptr ? reinterpret_cast<RPInfoTableRef>(instance->table.get()) : nullptr;
+  });
+}
+
+RP_API void rpInfoRecordpane(RPInfoScan* scan, RPInfoRecordpaneRecord* record) {
+  Guarded(0, [&] {
+    if (record == nullptr) return 0;
+    std::memset(record, 0, sizeof *record);
+    ScanState* state = StateOf(scan);
+    if (state == nullptr) return 0;
+    RPInstance& instance = *state->described;
+    RPInfoRecordpaneRecord& r = *record;
+    PresentationSettings ask(*state, instance);
+    r.timerInterval = instance.timerInterval;
+    const RPBackgroundRecord& b = instance.backgroundSettings;
+    r.brushMode = b.brushMode;
+    r.colour = static_cast<int32_t>(b.colour);
+    r.transparency = b.transparency;
+    r.gradientColour = static_cast<int32_t>(b.gradientColour);
+    r.gradientTransparency = b.gradientTransparency;
+    r.gradientAngle = b.gradientAngle;
+    r.gradientRepetitionMode = b.gradientRepetitionMode;
+    r.gradientRepetitionCount = b.gradientRepetitionCount;
+    r.gradientRepetitionLength = b.gradientRepetitionLength;
+    r.gradientFocus = b.gradientFocus;
+    r.gradientScale = b.gradientScale;
+    r.gradientSpread = b.gradientSpread;
+    r.pictureFile = state->Plain(b.pictureFile);
+    r.pictureMode = b.pictureMode;
+    r.pictureScaleX = b.pictureScaleX;
+    r.pictureScaleY = b.pictureScaleY;
+    r.pictureClipLeft = b.pictureClipLeft;
+    r.pictureClipRight = b.pictureClipRight;
+    r.pictureClipTop = b.pictureClipTop;
+    r.pictureClipBottom = b.pictureClipBottom;
+    r.pictureBlur = b.pictureBlur;
+    r.pictureTransparency = b.pictureTransparency;
+    r.rowsPerDetail = instance.rowsPerDetail;
+    r.pointer = state->Source(instance.mousePointer);
+    r.units = static_cast<int16_t>(instance.units);
+    r.processing = static_cast<int16_t>(instance.presentationStyle);
+    ask.Fixed(u"print.documentname", r.documentName, std::size(r.documentName));
+    ask.Fixed(u"print.printername", r.printerName, std::size(r.printerName));
+    r.orientation = ask.Number(u"print.orientation");
+    r.marginLeft = instance.print.marginLeft;
+    r.marginRight = instance.print.marginRight;
+    r.marginTop = instance.print.marginTop;
+    r.marginBottom = instance.print.marginBottom;
+    r.columnsWidth = instance.print.columnWidth;
+    r.columns = instance.print.columns;
+    r.paperSize = instance.print.paperSize;
+    r.paperSource = instance.print.paperSource;
+    r.canUseDefaultPrinter = ask.Number(u"print.canusedefaultprinter");
+    r.prompt = ask.Number(u"print.prompt");
+    r.buttons = ask.Number(u"print.buttons");
+    r.previewButtons = ask.Number(u"print.preview.buttons");
+    r.overridePrintJob = ask.Number(u"print.overrideprintjob");
+    r.clipText = ask.Number(u"print.cliptext");
+    r.collate = ask.Number(u"print.collate");
+    r.previewOutline = ask.Number(u"print.preview.outline");
+    r.printBackground = ask.Number(u"print.background");
+    r.previewBackground = ask.Number(u"print.preview.background");
+    if (instance.presentationStyle == PresentationStyle::Label) {
+      r.labelName = ask.Text(u"label.name");
+      r.labelWidth = ask.Short(u"label.width");
+      r.labelHeight = ask.Short(u"label.height");
+      r.labelRows = ask.Short(u"label.rows");
+      r.labelRowsSpacing = ask.Short(u"label.rows.spacing");
+      r.labelColumns = ask.Short(u"label.columns");
+      r.labelColumnsSpacing = ask.Short(u"label.columns.spacing");
+      r.labelTopDown = ask.Number(u"label.topdown");
+      r.labelSheet = ask.Number(u"label.sheet");
+      const std::u16string shape = ask.Answer(u"label.shape").value_or(u"");
+      if (rpCompareKeyword(shape, u"oval") == 0 || rpCompareKeyword(shape, u"ellipse") == 0) r.labelShape = 3;
+      if (rpCompareKeyword(shape, u"rectangle") == 0) r.labelShape = 5;
+      if (rpCompareKeyword(shape, u"roundrectangle") == 0) r.labelShape = 6;
+      r.labelEllipseHeight = ask.Short(u"label.ellipse_height");
+      r.labelEllipseWidth = ask.Short(u"label.ellipse_width");
+    }
+    r.gridLines = instance.gridLines;
+    r.rowResize = instance.rowResize;
+    r.gridColumnMove = ask.Number(u"grid.columnmove");
+    r.selectedMouse = ask.Number(u"selected.mouse");
+    r.htmlRp = ask.Number(u"htmlrp");
+    r.generateCss = ask.Text(u"htmltable.generatecss");
+    r.noWrap = ask.Text(u"htmltable.nowrap");
+    r.border = ask.Text(u"htmltable.border");
+    r.cellSpacing = ask.Text(u"htmltable.cellspacing");
+    r.cellPadding = ask.Text(u"htmltable.cellpadding");
+    r.styleSheet = ask.Text(u"htmltable.stylesheet");
+    r.width = ask.Text(u"htmltable.width");
+    r.generateJavaScript = ask.Text(u"htmlgen.generatejavascript");
+    r.clientEvents = ask.Text(u"htmlgen.clientevents");
+    r.clientValidation = ask.Text(u"htmlgen.clientvalidation");
+    r.clientComputedFields = ask.Text(u"htmlgen.clientcomputedfields");
+    r.clientFormatting = ask.Text(u"htmlgen.clientformatting");
+    r.clientScriptable = ask.Text(u"htmlgen.clientscriptable");
+    r.firstOnPage = ask.Text(u"htmlgen.firstonpage");
+    r.pageSize = ask.Text(u"htmlgen.pagesize");
+    r.selfLink = ask.Text(u"htmlgen.selflink");
+    if (const std::optional<std::u16string> arguments = ask.Answer(u"htmlgen.selflinkargs")) {
+      const std::vector<std::u16string> pairs = LinkArgumentPairs(*arguments);
+      if (!pairs.empty()) r.selfLinkArguments = state->List(pairs);
+    }
+    r.encodeSelfLinkArgs = ask.Text(u"htmlgen.encodeselflinkargs");
+    r.objectName = ask.Text(u"htmlgen.objectname");
+    r.browser = ask.Text(u"htmlgen.browser");
+    r.htmlVersion = ask.Text(u"htmlgen.htmlversion");
+    r.resourceBase = ask.Text(u"htmlgen.resourcebase");
+    r.commonJsFile = ask.Text(u"htmlgen.commonjsfile");
+    r.dateJsFile = ask.Text(u"htmlgen.datejsfile");
+    r.numberJsFile = ask.Text(u"htmlgen.numberjsfile");
+    r.stringJsFile = ask.Text(u"htmlgen.stringjsfile");
+    r.userJsFile = ask.Text(u"htmlgen.userjsfile");
+    r.netscapeLayers = ask.Text(u"htmlgen.netscapelayers");
+    r.tabIndexBase = ask.Text(u"htmlgen.tabindexbase");
+    const std::u16string paging = ask.Answer(u"htmlgen.pagingmethod").value_or(u"");
+    if (rpCompareKeyword(paging, u"Callback!") == 0) r.pagingMethod = 1;
+    if (rpCompareKeyword(paging, u"XMLClientSide!") == 0) r.pagingMethod = 2;
+    r.generateDdrpFrames = ask.Text(u"htmlgen.generateddrpframes");
+    r.xhtmlBrowser = ask.Text(u"xhtmlgen.browser");
+    r.cssResourceBase = ask.Text(u"cssgen.resourcebase");
+    r.cssPublishPath = ask.Text(u"cssgen.publishpath");
+    r.cssSessionSpecific = ask.Text(u"cssgen.sessionspecific");
+    r.xmlResourceBase = ask.Text(u"xmlgen.resourcebase");
+    r.xmlPublishPath = ask.Text(u"xmlgen.publishpath");
+    r.xmlInline = ask.Text(u"xmlgen.inline");
+    r.xsltResourceBase = ask.Text(u"xsltgen.resourcebase");
+    r.xsltPublishPath = ask.Text(u"xsltgen.publishpath");
+    r.jsResourceBase = ask.Text(u"jsgen.resourcebase");
+    r.jsPublishPath = ask.Text(u"jsgen.publishpath");
+    if (instance.presentationStyle == PresentationStyle::RichText) {
+      // A presentation without its settings block reads the block's defaults.
+      const RPRichTextSettings defaults;
+      const RPRichTextSettings& rich = instance.richText != nullptr ? *instance.richText : defaults;
+      const auto on = [&rich](RichTextOption option) { return rich.options.Has(option) ? 1 : 0; };
+      r.headerFooter = on(RichTextOption::HeaderFooter);
+      r.wordWrap = on(RichTextOption::WordWrap);
+      r.returnsVisible = on(RichTextOption::ReturnsVisible);
+      r.spacesVisible = on(RichTextOption::SpacesVisible);
+      r.tabsVisible = on(RichTextOption::TabsVisible);
+      r.inputFieldsVisible = on(RichTextOption::InputFieldsVisible);
+      r.pictureFrame = on(RichTextOption::PictureFrame);
+      r.inputFieldNamesVisible = on(RichTextOption::InputFieldNamesVisible);
+      r.popMenu = on(RichTextOption::PopupMenu);
+      r.toolbar = on(RichTextOption::ToolBar);
+      r.tabBar = on(RichTextOption::TabBar);
+      r.rulerBar = on(RichTextOption::RulerBar);
+      r.readOnly = on(RichTextOption::ReadOnly);
+      r.measure = instance.units == Units::ThousandthsInch ? int16_t{1000} : int16_t{2540};
+      r.backColour = static_cast<int32_t>(rich.backColour);
+      r.inputFieldBackColour = static_cast<int32_t>(rich.inputFieldBackColour);
+    }
+    r.hideGrayLine = ask.Number(u"hidegrayline");
+    r.showBackColourOnXp = ask.Number(u"showbackcoloronxp");
     return 0;
   });
 }
@@ -1073,17 +1489,19 @@ RP_API void rpInfoTable(RPInfoScan* scan, RPInfoTableRecord* record) {
     record->hasUpdateTable = table.updateTable.empty() ? 0 : 1;
     record->retrieveAsNeeded = table.flags.Has(TableFlag::RetrieveAsNeeded) ? 1 : 0;
     record->inMemory = table.storageMode == StorageMode::Disk ? 0 : 1;
+    if (!table.crosstabData.empty()) record->crosstabData = state->List(table.crosstabData);
+    InstanceRecords& kept = InstanceRecordsOf(*state->described);
+    if (!kept.methodsMade) {
+      kept.methodsMade = true;
+      kept.insertMethod = MethodBlock(kept, table.insertMethod.get());
+      kept.deleteMethod = MethodBlock(kept, table.deleteMethod.get());
+      kept.updateMethod = MethodBlock(kept, table.updateMethod.get());
+    }
+    record->insertMethod = kept.insertMethod;
+    record->deleteMethod = kept.deleteMethod;
+    record->updateMethod = kept.updateMethod;
     if (table.sourceKind == SourceKind::WebService && table.webService != nullptr) {
-      const RPWebServiceSettings& service = *table.webService;
-      record->assembly = state->Plain(service.assembly);
-      record->nameSpace = state->Plain(service.nameSpace);
-      record->className = state->Plain(service.className);
-      record->method = state->Plain(service.method);
-      record->methodDefinition = state->Plain(service.methodDefinition);
-      record->structureName = state->Plain(service.structureName);
-      record->inputParameters = state->Plain(service.inputParameters);
-      record->wsdl = state->Plain(service.wsdl);
-      record->resultSetParameter = service.resultSetParameter;
+      record->webService = WebServiceTexts(*state, *table.webService);
     }
     return 0;
   });

@@ -1,6 +1,7 @@
 // The report-file doors: objects and rows moved between a Recordpane and report files.
 
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <span>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "engine/api/export_support.h"
+#include "engine/api/host_blocks.h"
 #include "engine/api/recovery.h"
 #include "engine/api/script_host.h"
 #include "engine/api/storage_handles.h"
@@ -20,6 +22,7 @@
 #include "engine/files/report/ole_streams.h"
 #include "engine/files/report/report_files.h"
 #include "recordpane/report.h"
+#include "runtime/files/text_encoding.h"
 #include "runtime/storage/storage_files.h"
 
 namespace rp {
@@ -229,6 +232,18 @@ RP_API int16_t rpSaveDataCopyStorage(RPStorageHandle destination, RPStorageHandl
   const std::shared_ptr<runtime::RPStorage> from = StorageOf(source);
   if (to == nullptr || from == nullptr) return kReportMissing;
   return Guarded(std::int16_t{kReportFailed}, [&] { return rp::rpSaveDataCopyStorage(*to, *from); });
+}
+
+RP_API int16_t rpStorageDump(RPHwnd window, const RPChar* report) {
+  return WindowDoor<std::int16_t>(window, [&](RPInstance& instance, RPRecordpane&) -> std::int16_t {
+    const std::string text = rpHostBlocksReport(instance);
+    const std::u16string_view path = HostText(report);
+    std::FILE* file = report == nullptr ? stderr : std::fopen(runtime::Utf16ToUtf8(path).c_str(), "ab");
+    if (file == nullptr) return -1;
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    const bool closed = file == stderr ? std::fflush(file) == 0 : std::fclose(file) == 0;
+    return written && closed ? 0 : -1;
+  });
 }
 
 RP_API int32_t rpGetTqrDataVersion(const RPChar* file) {

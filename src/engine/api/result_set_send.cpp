@@ -79,25 +79,40 @@ std::string Utf8Within(std::u16string_view text, std::size_t size) {
   return bytes;
 }
 
-// Converts a decimal into the server's form through libvcs. 0 done; -10 without the library, its entries or its
-// context, or when the conversion fails.
-int ServerDecimal(const runtime::Decimal& decimal, const RPColumnDef& column, std::uint8_t* out) {
-  const Library vcs("libvcs.so");
-  if (!vcs.Open()) return kNoLibrary;
-  const auto context = vcs.Find<VcsGlobalContextFunc>("VcsGlobalContext");
-  const auto convert = vcs.Find<VcsConvertFunc>("VcsConvert");
-  if (context == nullptr || convert == nullptr) return kNoLibrary;
-  void* global = nullptr;
-  if (context(1100, &global) != 1) return kNoLibrary;
-  const std::string text = runtime::Utf16ToUtf8(runtime::shDecToText(decimal));
-  const RPServerFormat from{RP_SERVER_CHAR, 1, 80, 0, 0, 1};
-  const RPServerFormat to{RP_SERVER_DECIMAL, 0, 18, column.decimals, column.size, 1};
-  std::int32_t written = 0;
-  if (convert(global, &from, text.data(), static_cast<std::int32_t>(text.size()), &to, out, &written) != 1) {
-    return kNoLibrary;
+// Converts decimals into the server's form through libvcs, opened at the first decimal of a send and kept for the
+// rest of it.
+class DecimalConverter {
+ public:
+  // 0 done; -10 without the library, its entries or its context, or when the conversion fails.
+  int Convert(const runtime::Decimal& decimal, const RPColumnDef& column, std::uint8_t* out) {
+    if (!opened_) Open();
+    if (convert_ == nullptr) return kNoLibrary;
+    const std::string text = runtime::Utf16ToUtf8(runtime::shDecToText(decimal));
+    const RPServerFormat from{RP_SERVER_CHAR, 1, 80, 0, 0, 1};
+    const RPServerFormat to{RP_SERVER_DECIMAL, 0, 18, column.decimals, column.size, 1};
+    std::int32_t written = 0;
+    if (convert_(global_, &from, text.data(), static_cast<std::int32_t>(text.size()), &to, out, &written) != 1) {
+      return kNoLibrary;
+    }
+    return 0;
   }
-  return 0;
-}
+
+ private:
+  void Open() {
+    opened_ = true;
+    library_ = std::make_unique<Library>("libvcs.so");
+    if (!library_->Open()) return;
+    const auto context = library_->Find<VcsGlobalContextFunc>("VcsGlobalContext");
+    const auto convert = library_->Find<VcsConvertFunc>("VcsConvert");
+    if (context == nullptr || convert == nullptr || context(1100, &global_) != 1) return;
+    convert_ = convert;
+  }
+
+  bool opened_ = false;
+  std::unique_ptr<Library> library_;
+  VcsConvertFunc convert_ = nullptr;
+  void* global_ = nullptr;
+};
 
 // A column's server datatype and buffer size.
 struct ServerColumn {
@@ -170,7 +185,8 @@ std::string IsoText(const runtime::DateTime& moment, ColumnType type) {
 }
 
 // Writes one item into its bind; 0, or the decimal conversion's failure.
-int PutItem(const RPColumnDef& column, const RPItemValue& item, RPServerBind& bind, std::int32_t size) {
+int PutItem(const RPColumnDef& column, const RPItemValue& item, RPServerBind& bind, std::int32_t size,
+            DecimalConverter& decimals) {
   bind.indicator = 0;
   if (IsNullItem(item)) {
     bind.indicator = -1;
@@ -196,7 +212,7 @@ int PutItem(const RPColumnDef& column, const RPItemValue& item, RPServerBind& bi
       bind.length = static_cast<std::int32_t>(text.size());
     }
   } else if (const auto* decimal = std::get_if<runtime::Decimal>(&item)) {
-    if (const int converted = ServerDecimal(*decimal, column, out); converted != 0) return converted;
+    if (const int converted = decimals.Convert(*decimal, column, out); converted != 0) return converted;
   } else if (const auto* d = std::get_if<double>(&item)) {
     std::memcpy(out, d, std::min<std::size_t>(sizeof *d, static_cast<std::size_t>(size)));
   } else if (const auto* f = std::get_if<float>(&item)) {
@@ -275,6 +291,7 @@ int rpSendResultSet(RPInstance& instance, int selector) {
   }
   int result = 0;
   std::int32_t sent = 0;
+  DecimalConverter decimals;
   const RPDataBuffer* buffer = rpResultSetBuffer(table, selector);
   if (buffer == nullptr) result = kBadBuffer;
   for (std::int32_t row = 0; buffer != nullptr && row < buffer->RowCount() && result == 0; ++row) {
@@ -282,7 +299,7 @@ int rpSendResultSet(RPInstance& instance, int selector) {
       RPItemValue item;
       if (buffer->GetItem(row, c, item) != ItemAccess::Done) item = {};
       result = PutItem(table.columns[static_cast<std::size_t>(c)], item, binds[static_cast<std::size_t>(c)],
-                       kinds[static_cast<std::size_t>(c)].size);
+                       kinds[static_cast<std::size_t>(c)].size, decimals);
     }
     if (result != 0) {
       sent = 0;

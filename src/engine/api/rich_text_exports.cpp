@@ -248,6 +248,9 @@ RP_API int32_t rprte_print_info(void*, ::RPObject object, RPRichTextPrintInfo* i
     info->paperSource = print.paperSource;
     info->orientation = print.orientation;
     info->prompt = instance.state2.Has(State2::PrintPrompt) ? 1 : 0;
+    info->collate = instance.state2.Has(State2::PrintCollate) ? 1 : 0;
+    info->quiet = instance.state2.Has(State2::NoMessageBoxes) ? 1 : 0;
+    info->pagesToCome = print.callerPagesToCome ? 1 : 0;
   });
 }
 
@@ -272,6 +275,10 @@ RP_API int32_t rprte_print_info_set_margins(void*, ::RPObject object, const int3
     print.marginTop = margins[2];
     print.marginBottom = margins[3];
   });
+}
+
+RP_API int32_t rprte_printingmore_off(void*, ::RPObject object) {
+  return CallbackDoor(object, [&](RPInstance& instance) { instance.print.callerPagesToCome = false; });
 }
 
 RP_API int32_t rprte_notify(void*, ::RPObject object, int32_t event, int32_t* result) {

@@ -16,6 +16,7 @@
 #include "engine/api/script_host.h"
 #include "recordpane/script.h"
 #include "runtime/script/script_call.h"
+#include "runtime/value/decimal.h"
 
 struct RPScriptFrame {
   RPScriptContext* context;
@@ -450,6 +451,19 @@ RP_API RPScriptRoot* rpCreateObjectStorage(RPHwnd window, uintptr_t hostObject, 
   }
 }
 
+RP_API int rpScriptRootValue(RPScriptContext* context, const RPScriptRoot* root, RPScriptValue* value) {
+  if (context == nullptr || root == nullptr || value == nullptr) {
+    return kBadValue;
+  }
+  try {
+    const auto& record = *reinterpret_cast<const RPObjectRef*>(root);
+    *value = ToHostValue(*context, ScriptValue::Reference({rpAdoptObjectRef(std::make_unique<RPObjectRef>(record))}));
+    return 0;
+  } catch (...) {
+    return kBadValue;
+  }
+}
+
 RP_API void rpScriptRootFree(RPScriptRoot* root) {
   rp::rpDestroyObjectStorage(reinterpret_cast<RPObjectRef*>(root));
 }
@@ -553,6 +567,19 @@ RP_API void rpScriptText(RPScriptContext* context, const RPChar* text, RPScriptV
   }
   *value = ToHostValue(*context, text != nullptr ? ScriptValue::Text(std::u16string(HostText(text)))
                                                  : ScriptValue::Null(ScriptType::String));
+}
+
+RP_API int rpScriptDecimal(RPScriptContext* context, const RPChar* text, RPScriptValue* value) {
+  if (context == nullptr || value == nullptr) {
+    return kBadValue;
+  }
+  runtime::Decimal decimal;
+  if (text == nullptr || runtime::shDecFromText(decimal, HostText(text)) != 0) {
+    *value = ToHostValue(*context, ScriptValue::Null(ScriptType::Decimal));
+    return kBadValue;
+  }
+  *value = ToHostValue(*context, ScriptValue::OfDecimal(decimal));
+  return 0;
 }
 
 RP_API int rpScriptArrayCreate(RPScriptContext* context, int32_t count, RPScriptValue* value) {
@@ -688,4 +715,15 @@ RP_API int rpSetPropertyItem(RPScriptFrame* frame, int32_t /*count*/) {
 }
 RP_API int rpInvokeMethod(RPScriptFrame* frame, int32_t /*count*/) {
   return RunFrame(frame, rp::rpInvokeMethod);
+}
+RP_API int rpDestroyObjectStorage(RPScriptFrame* frame, int32_t /*count*/) {
+  return RunFrame(frame, [](runtime::ScriptCall& call) {
+    const runtime::ScriptValue* argument = call.NextReference();
+    if (argument != nullptr && !argument->null) {
+      if (const auto object = argument->ObjectValue()) {
+        rp::rpReleaseObjectRef(&call.Context(), object->handle);
+      }
+    }
+    return 1;
+  });
 }

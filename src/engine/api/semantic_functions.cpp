@@ -2,9 +2,12 @@
 // handle, enters the instance and calls one operation of the presentation object.
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "engine/api/callin_door.h"
 #include "engine/api/host_blocks.h"
@@ -13,14 +16,17 @@
 #include "engine/api/result_set_impl.h"
 #include "engine/api/script_host.h"
 #include "engine/api/storage_handles.h"
+#include "engine/control/richtext/rich_text_window.h"
 #include "engine/core/keyword_table.h"
 #include "engine/core/tree.h"
 #include "engine/core/tree_settings.h"
 #include "engine/data/drop_down_child_index.h"
 #include "engine/data/item_operations.h"
 #include "engine/data/query_mode.h"
+#include "engine/data/sort_filter.h"
 #include "engine/data/table.h"
 #include "engine/data/table_record.h"
+#include "engine/data/ws_connection.h"
 #include "engine/files/render/import_file.h"
 #include "engine/files/render/save_as.h"
 #include "engine/gobs/blob_items.h"
@@ -28,12 +34,16 @@
 #include "engine/gobs/gob.h"
 #include "engine/gobs/object_record.h"
 #include "engine/gobs/report_gob.h"
+#include "engine/layout/dependencies.h"
 #include "engine/layout/object_walk.h"
+#include "platform/richtext/rich_edit_control.h"
+#include "platform/window/messages.h"
 #include "platform/window/styles.h"
 #include "recordpane/callin.h"
 #include "recordpane/database.h"
 #include "recordpane/messages.h"
 #include "recordpane/recordpane.h"
+#include "recordpane/richtext.h"
 #include "recordpane/window.h"
 #include "runtime/text/case_mapping.h"
 #include "runtime/value/decimal.h"
@@ -354,9 +364,19 @@ std::int32_t DeleteRowDefault(Self* self, ::RPObject object, std::int32_t row, s
   return 1;
 }
 
-std::int32_t Reset(Self*, ::RPObject) {
-  // TODO: the reset of every row buffer through the presentation object is not built yet; not handled.
-  return 0;
+// The rows are filtered, sorted and grouped again, a tree regrouped, and the view starts at the top.
+std::int32_t Reset(Self*, ::RPObject object) {
+  std::int32_t ignored = 0;
+  return Redirected(object, &ignored, {RPM_RESET}, [&](RPInstance& instance, RPRecordpane& presentation) {
+    const std::int32_t result = rpReapplyFilterSortGroup(instance, true, true);
+    if (result == -1) return result;
+    if (instance.tree != nullptr && !instance.tree->levels.empty()) presentation.GroupCalc();
+    if (instance.window) {
+      platform::SendMessage(instance.window, platform::WM_VSCROLL, platform::SB_TOP, 0);
+      platform::InvalidateRect(instance.window, nullptr, true);
+    }
+    return result;
+  });
 }
 
 std::int32_t FilteredCount(Self*, ::RPObject object, std::int32_t* out) {
@@ -441,10 +461,10 @@ std::int32_t GetItemNumberByHwnd(Self* self, RPHwnd window, std::int32_t row, st
 std::int32_t GetItemDataEx(Self*, ::RPObject object, std::int32_t row, std::int32_t column, RPChar* text,
                            std::int32_t capacity, std::int32_t buffer, std::int32_t original, std::int32_t* out) {
   return Report(object, out, [&](RPInstance& instance, RPRecordpane&) {
+    const auto format = ColumnDisplayFormat(instance, column);
     return OnItems(instance, [&](RPTableRecord& table) {
       std::u16string value;
-      // TODO: the column's own display format; the type's default format stands in for it.
-      const int code = rpGetItemDataEx(table, row, column, buffer, original != 0, nullptr, value);
+      const int code = rpGetItemDataEx(table, row, column, buffer, original != 0, format.get(), value);
       return ItemText(code, value, text, capacity);
     });
   });
@@ -599,9 +619,12 @@ std::int32_t PrintOrProxy(Self*, ::RPObject object, std::int32_t flag, std::int3
       [&](RPInstance&, RPRecordpane& presentation) { return presentation.PrintOrProxy(flag != 0, nullptr); });
 }
 
+// The object is shown as printed pages from now on, as print.preview=yes shows it.
 std::int32_t MarkPreview(Self*, ::RPObject object, std::int32_t* out) {
-  // TODO: the preview mark of the printing side is not built; the slot reports -1.
-  return Report(object, out, [&](RPInstance&, RPRecordpane&) { return -1; });
+  return Redirected(object, out, {RPM_MARKPREVIEW, 0, 0, 0}, [&](RPInstance&, RPRecordpane& presentation) {
+    presentation.ModifyRequest(u"recordpane.print.preview=yes");
+    return 0;
+  });
 }
 
 std::int32_t PrintDefault(Self*, ::RPObject object, intptr_t value) {
@@ -871,13 +894,15 @@ struct Placement {
   platform::Rect rect;
 };
 
-Placement PlacementOf(platform::Hwnd templateWindow, bool fromOldObject, std::uint32_t styleBits) {
+Placement PlacementOf(platform::Hwnd templateWindow, bool fromOldObject, bool richText, std::uint32_t styleBits) {
   Placement place;
   if (templateWindow) {
     place.exStyle = static_cast<std::uint32_t>(platform::GetWindowLongPtr(templateWindow, platform::GWL_EXSTYLE));
     place.id = static_cast<std::int16_t>(platform::GetWindowLongPtr(templateWindow, platform::GWLP_ID));
     const auto style = static_cast<std::uint32_t>(platform::GetWindowLongPtr(templateWindow, platform::GWL_STYLE));
-    place.style = fromOldObject ? (style & platform::WS_VISIBLE) | styleBits : style;
+    place.style = !fromOldObject ? style
+                  : richText     ? rpRichTextWindowStyle(templateWindow)
+                                 : (style & platform::WS_VISIBLE) | styleBits;
     place.parent = platform::GetParent(templateWindow);
   }
   if ((styleBits & static_cast<std::uint32_t>(InstanceStyle::Windowless)) != 0) {
@@ -895,8 +920,9 @@ Placement PlacementOf(platform::Hwnd templateWindow, bool fromOldObject, std::ui
 }
 
 std::int32_t CreateRecordpane(Self*, ::RPObject old, RPHwnd templateWindow, const void* image, std::int32_t length,
-                              std::int32_t windowless, RPScriptContext* scriptContext, intptr_t hostObject, intptr_t,
-                              RPStorageHandle* storage, ::RPObject* newObject, RPHwnd* window, std::int32_t* result) {
+                              std::int32_t windowless, RPScriptContext* scriptContext, intptr_t hostObject,
+                              intptr_t hostValue, RPStorageHandle* storage, ::RPObject* newObject, RPHwnd* window,
+                              std::int32_t* result) {
   Put(storage, nullptr);
   Put(newObject, nullptr);
   Put(window, RPHwnd{0});
@@ -938,9 +964,9 @@ std::int32_t CreateRecordpane(Self*, ::RPObject old, RPHwnd templateWindow, cons
     if (withoutWindow) {
       made->presentation->Create();
     } else {
-      // TODO: a rich-text old object's window style comes from the rich-text presentation once it exists.
       const platform::Hwnd templ = source != nullptr && source->window ? source->window : shownTemplate;
-      const Placement place = PlacementOf(templ, source != nullptr && source->window, styleBits);
+      const Placement place =
+          PlacementOf(templ, source != nullptr && source->window, source != nullptr && IsRichText(*source), styleBits);
       before = place.before;
       static constexpr std::array<RPChar, 8> kClass{'k', 'f', 'r', 'p', '1', '1', '5', 0};
       shown = ::rpCreateWindowEx(place.exStyle, kClass.data(), nullptr, place.style, place.rect.left, place.rect.top,
@@ -951,8 +977,14 @@ std::int32_t CreateRecordpane(Self*, ::RPObject old, RPHwnd templateWindow, cons
     }
     if (SlotInstance(handle, false) == nullptr) return undo(shown);
     made->style.AddBits(styleBits);
-    // TODO: the host object and value go to the script context's control once the script side takes them.
-    (void)hostObject;
+    // The host's script object stands for the new control: its events and errors reach that object.
+    if (hostObject != 0) {
+      made->events.hostObject = static_cast<std::uintptr_t>(hostObject);
+      if (runtime::ScriptContext* script = ScriptContextOf(scriptContext)) {
+        script->BindControl(static_cast<std::uintptr_t>(hostObject), hostValue, static_cast<std::uintptr_t>(shown),
+                            reinterpret_cast<std::uintptr_t>(handle));
+      }
+    }
     RPStorageHandle rowStorage = NewStorageHandle(rows);
     if (rowStorage != nullptr && ::rpLoadDataStorage(rowStorage, handle, 1) < 0) {
       ::rpReleaseStorage(rowStorage);
@@ -1295,12 +1327,155 @@ std::int32_t CallWindowProcedure(Self* self, ::RPObject object, std::uint32_t me
   return 1;
 }
 
-// The editor property slots of the rich-text columns.
-// TODO: the rich-text editor control is not built yet; the slots report -1, as without an editor.
-template <class... Rest>
-std::int32_t EditorProperty(Self*, ::RPObject, Rest... rest) {
-  Put(std::get<sizeof...(Rest) - 1>(std::tuple<Rest...>(rest...)), -1);
-  return 1;
+// The rich-text callbacks are the rprte_ exports, handed the interface where they take their caller's pointer.
+template <auto Export>
+struct RichTextCallback;
+template <class... Args, std::int32_t (*Export)(void*, Args...)>
+struct RichTextCallback<Export> {
+  static std::int32_t Call(Self* self, Args... args) { return Export(self, args...); }
+};
+
+// The rich-text editor of the current column of a live object, or none.
+struct CurrentEditor {
+  RPInstance* instance = nullptr;
+  platform::Hwnd editor;
+};
+CurrentEditor CurrentColumnEditor(::RPObject object) {
+  RPInstance* instance = SlotInstance(object, false);
+  if (instance == nullptr) return {};
+  const std::int16_t index = instance->edit.currentRecord;
+  if (index < 0 || static_cast<std::size_t>(index) >= instance->editRecords.size()) return {};
+  const platform::Hwnd editor = instance->editRecords[static_cast<std::size_t>(index)].editor;
+  // The properties are the rich-text editor's: another editor takes its messages in other meanings.
+  if (!editor || !platform::IsWindow(editor) ||
+      platform::GetClassName(editor) != platform::richtext::kRichEditClassName) {
+    return {};
+  }
+  return {instance, editor};
+}
+
+// Runs work(editor) with the current column's rich-text editor; its answer is the status. Status -1 without one.
+template <class Work>
+std::int32_t WithCurrentEditor(::RPObject object, std::int32_t* status, Work&& work) {
+  return Guarded(std::int32_t{1}, [&]() -> std::int32_t {
+    const CurrentEditor current = CurrentColumnEditor(object);
+    if (!current.editor) {
+      Put(status, -1);
+      return 1;
+    }
+    InstanceEntry entry(current.instance);
+    Put(status, work(current));
+    return 1;
+  });
+}
+
+// A getter's answer goes through `read`: status 0, or -2 for an answer it refuses.
+template <class Read>
+std::int32_t GetEditorProperty(::RPObject object, unsigned property, std::int32_t* status, Read&& read) {
+  return WithCurrentEditor(object, status, [&](const CurrentEditor& current) {
+    return read(platform::SendMessage(current.editor, platform::richtext::kGetEditorProperty, property, 0)) ? 0 : -2;
+  });
+}
+
+// A setter redraws the current column: status 0.
+std::int32_t SetEditorProperties(::RPObject object, std::initializer_list<std::pair<unsigned, platform::LParam>> values,
+                                 std::int32_t* status) {
+  return WithCurrentEditor(object, status, [&](const CurrentEditor& current) {
+    for (const auto& [property, value] : values) {
+      // A set may end the editor (a notification of the control): the rest go nowhere.
+      if (!platform::IsWindow(current.editor)) break;
+      platform::SendMessage(current.editor, platform::richtext::kSetEditorProperty, property, value);
+    }
+    if (IsLiveInstance(current.instance)) {
+      const RPTableRecord* table = current.instance->table.get();
+      if (table != nullptr && table->currentEntry < table->tabOrder.size()) {
+        rpRedrawObject(*current.instance, table->tabOrder[table->currentEntry], -1, false);
+      }
+    }
+    return 0;
+  });
+}
+
+constexpr std::array<unsigned, 6> kEditorFlags{
+    platform::richtext::kEditorDisplayOnly, platform::richtext::kEditorWordWrap, platform::richtext::kEditorRulerBar,
+    platform::richtext::kEditorPopupMenu,   platform::richtext::kEditorTabBar,   platform::richtext::kEditorToolBar};
+// The editor's modes 0 to 3 and the slots' numbers for them: 1 and 2 change places.
+constexpr std::array<std::int32_t, 4> kModeSwap{0, 2, 1, 3};
+
+std::int32_t GetRichTextFlag(Self*, ::RPObject object, std::int32_t index, std::int32_t* flag, std::int32_t* status) {
+  if (index < 0 || index >= static_cast<std::int32_t>(kEditorFlags.size())) {
+    return GetEditorProperty(object, 0, status, [](platform::LResult) { return false; });
+  }
+  return GetEditorProperty(object, kEditorFlags[static_cast<std::size_t>(index)], status,
+                           [&](platform::LResult answer) {
+                             if (answer != 0 && answer != 1) return false;
+                             Put(flag, answer);
+                             return true;
+                           });
+}
+
+std::int32_t SetRichTextFlags(Self*, ::RPObject object, std::int32_t first, std::int32_t second, std::int32_t third,
+                              std::int32_t fourth, std::int32_t fifth, std::int32_t sixth, std::int32_t* status) {
+  using namespace platform::richtext;
+  return SetEditorProperties(object,
+                             {{kEditorDisplayOnly, first},
+                              {kEditorWordWrap, fifth},
+                              {kEditorRulerBar, sixth},
+                              {kEditorPopupMenu, third},
+                              {kEditorTabBar, fourth},
+                              {kEditorToolBar, second}},
+                             status);
+}
+
+std::int32_t GetRichTextValueA(Self*, ::RPObject object, std::int32_t* value, std::int32_t* status) {
+  return GetEditorProperty(object, platform::richtext::kEditorBackColour, status, [&](platform::LResult answer) {
+    Put(value, answer);
+    return static_cast<std::int32_t>(answer) != platform::richtext::kNoEditorColour;
+  });
+}
+
+std::int32_t SetRichTextValueA(Self*, ::RPObject object, std::int32_t value, std::int32_t* status) {
+  return SetEditorProperties(object, {{platform::richtext::kEditorBackColour, value}}, status);
+}
+
+std::int32_t GetRichTextValueB(Self*, ::RPObject object, std::int32_t* value, std::int32_t* status) {
+  return GetEditorProperty(object, platform::richtext::kEditorTextLimit, status, [&](platform::LResult answer) {
+    Put(value, answer);
+    return answer != 0;
+  });
+}
+
+std::int32_t SetRichTextValueB(Self*, ::RPObject object, std::int32_t value, std::int32_t* status) {
+  return SetEditorProperties(object, {{platform::richtext::kEditorTextLimit, value}}, status);
+}
+
+std::int32_t GetRichTextMode(Self*, ::RPObject object, std::int32_t* mode, std::int32_t* status) {
+  return GetEditorProperty(object, platform::richtext::kEditorScrollBars, status, [&](platform::LResult answer) {
+    if (answer < 0 || answer >= static_cast<platform::LResult>(kModeSwap.size())) return false;
+    Put(mode, kModeSwap[static_cast<std::size_t>(answer)]);
+    return true;
+  });
+}
+
+std::int32_t SetRichTextMode(Self*, ::RPObject object, std::int32_t mode, std::int32_t* status) {
+  // A mode outside 0 to 3 goes as it is; the editor keeps it and the getter refuses it.
+  const std::int32_t sent = mode >= 0 && mode < static_cast<std::int32_t>(kModeSwap.size())
+                                ? kModeSwap[static_cast<std::size_t>(mode)]
+                                : mode;
+  return SetEditorProperties(object, {{platform::richtext::kEditorScrollBars, sent}}, status);
+}
+
+std::int32_t GetRichTextString(Self*, ::RPObject object, const RPChar** text, std::int32_t* status) {
+  return GetEditorProperty(object, platform::richtext::kEditorDocumentName, status, [&](platform::LResult answer) {
+    const auto* name = reinterpret_cast<const RPChar*>(answer);
+    Put(text, name);
+    return name != nullptr && name[0] != 0;
+  });
+}
+
+std::int32_t SetRichTextString(Self*, ::RPObject object, const RPChar* text, std::int32_t* status) {
+  return SetEditorProperties(
+      object, {{platform::richtext::kEditorDocumentName, reinterpret_cast<platform::LParam>(text)}}, status);
 }
 
 std::int32_t ImportFileEx(Self* self, ::RPObject object, intptr_t first, RPImportRequest* request, std::int32_t* out) {
@@ -1324,9 +1499,26 @@ std::int32_t ResetTransOnMessage(Self*, ::RPObject object, std::int32_t code, st
   });
 }
 
-std::int32_t SetWSConnectionInfo(Self*, ::RPObject object, const RPChar*, std::int32_t* out) {
-  // TODO: the connection settings of a web-service source are not built yet; the slot reports -1.
-  return Report(object, out, [&](RPInstance&, RPRecordpane&) { return -1; });
+std::int32_t SetWSConnectionInfo(Self*, ::RPObject object, const ::RPWSConnectionInfo* info, std::int32_t* out) {
+  return Report(object, out, [&](RPInstance& instance, RPRecordpane&) {
+    if (info != nullptr && instance.table != nullptr && instance.table->table != nullptr) {
+      const auto text = [](const RPChar* given) { return reinterpret_cast<const char16_t*>(given); };
+      const RPWSConnectionInfo settings{.text1 = text(info->text1),
+                                        .flag = info->flag,
+                                        .text2 = text(info->text2),
+                                        .text3 = text(info->text3),
+                                        .text4 = text(info->text4),
+                                        .text5 = text(info->text5),
+                                        .text6 = text(info->text6),
+                                        .text7 = text(info->text7),
+                                        .number1 = info->number1,
+                                        .text8 = text(info->text8),
+                                        .text9 = text(info->text9),
+                                        .number2 = info->number2};
+      instance.table->table->SetWSConnectionInfo(settings);
+    }
+    return 0;
+  });
 }
 
 constexpr IKF_RP_SemanticFunctionsTable kTable{
@@ -1479,47 +1671,45 @@ constexpr IKF_RP_SemanticFunctionsTable kTable{
     .SelectTreeNode = SelectTreeNode,
     .SetRowManagerArg = SetRowManagerArg,
     .GetControlWindow = GetControlWindow,
-    // TODO: the rich-text presentation's callbacks are not built yet; each is not handled.
-    .rprte_check_tblcol_compute = Unhandled<Self>,
-    .rprte_check_gobcol_update = Unhandled<Self>,
-    .rprte_column = Unhandled<Self>,
-    .rprte_column_name = Unhandled<Self>,
-    .rprte_column_updateable = Unhandled<Self>,
-    .rprte_compute = Unhandled<Self>,
-    .rprte_delete_row = Unhandled<Self>,
-    .rprte_expr_compute = Unhandled<Self>,
-    .rprte_format_column = Unhandled<Self>,
-    .rprte_get_initial_value = Unhandled<Self>,
-    .rprte_insert_row = Unhandled<Self>,
-    .rprte_next_column = Unhandled<Self>,
-    .rprte_next_compute = Unhandled<Self>,
-    .rprte_notify = Unhandled<Self>,
-    .rprte_print_info = Unhandled<Self>,
-    .rprte_printingmore_off = Unhandled<Self>,
-    .rprte_print_cleanup = Unhandled<Self>,
-    .rprte_print_info_set = Unhandled<Self>,
-    .rprte_print_info_set_margins = Unhandled<Self>,
-    .rprte_print_preview_set = Unhandled<Self>,
-    .rprte_retrieve_as_required = Unhandled<Self>,
-    .rprte_retrieve_pending = Unhandled<Self>,
-    .rprte_set_notifyarg = Unhandled<Self>,
-    .rprte_set_notifyarg_rpo = Unhandled<Self>,
-    .rprte_set_units = Unhandled<Self>,
-    .rprte_terminate_check = Unhandled<Self>,
-    .rprte_terminate_save = Unhandled<Self>,
-    .rprte_update_inputfield = Unhandled<Self>,
+    .rprte_check_tblcol_compute = RichTextCallback<&::rprte_check_tblcol_compute>::Call,
+    .rprte_check_gobcol_update = RichTextCallback<&::rprte_check_gobcol_update>::Call,
+    .rprte_column = RichTextCallback<&::rprte_column>::Call,
+    .rprte_column_name = RichTextCallback<&::rprte_column_name>::Call,
+    .rprte_column_updateable = RichTextCallback<&::rprte_column_updateable>::Call,
+    .rprte_compute = RichTextCallback<&::rprte_compute>::Call,
+    .rprte_delete_row = RichTextCallback<&::rprte_delete_row>::Call,
+    .rprte_expr_compute = RichTextCallback<&::rprte_expr_compute>::Call,
+    .rprte_format_column = RichTextCallback<&::rprte_format_column>::Call,
+    .rprte_get_initial_value = RichTextCallback<&::rprte_get_initial_value>::Call,
+    .rprte_insert_row = RichTextCallback<&::rprte_insert_row>::Call,
+    .rprte_next_column = RichTextCallback<&::rprte_next_column>::Call,
+    .rprte_next_compute = RichTextCallback<&::rprte_next_compute>::Call,
+    .rprte_notify = RichTextCallback<&::rprte_notify>::Call,
+    .rprte_print_info = RichTextCallback<&::rprte_print_info>::Call,
+    .rprte_printingmore_off = RichTextCallback<&::rprte_printingmore_off>::Call,
+    .rprte_print_cleanup = RichTextCallback<&::rprte_print_cleanup>::Call,
+    .rprte_print_info_set = RichTextCallback<&::rprte_print_info_set>::Call,
+    .rprte_print_info_set_margins = RichTextCallback<&::rprte_print_info_set_margins>::Call,
+    .rprte_print_preview_set = RichTextCallback<&::rprte_print_preview_set>::Call,
+    .rprte_retrieve_as_required = RichTextCallback<&::rprte_retrieve_as_required>::Call,
+    .rprte_retrieve_pending = RichTextCallback<&::rprte_retrieve_pending>::Call,
+    .rprte_set_notifyarg = RichTextCallback<&::rprte_set_notifyarg>::Call,
+    .rprte_set_notifyarg_rpo = RichTextCallback<&::rprte_set_notifyarg_rpo>::Call,
+    .rprte_set_units = RichTextCallback<&::rprte_set_units>::Call,
+    .rprte_terminate_check = RichTextCallback<&::rprte_terminate_check>::Call,
+    .rprte_terminate_save = RichTextCallback<&::rprte_terminate_save>::Call,
+    .rprte_update_inputfield = RichTextCallback<&::rprte_update_inputfield>::Call,
     .CallWindowProcedure = CallWindowProcedure,
-    // TODO: the rich-text column editor is not built yet; its property slots answer as without an editor.
-    .GetRichTextFlag = EditorProperty,
-    .SetRichTextFlags = EditorProperty,
-    .GetRichTextValueA = EditorProperty,
-    .SetRichTextValueA = EditorProperty,
-    .GetRichTextValueB = EditorProperty,
-    .SetRichTextValueB = EditorProperty,
-    .GetRichTextMode = EditorProperty,
-    .SetRichTextMode = EditorProperty,
-    .GetRichTextString = EditorProperty,
-    .SetRichTextString = EditorProperty,
+    .GetRichTextFlag = GetRichTextFlag,
+    .SetRichTextFlags = SetRichTextFlags,
+    .GetRichTextValueA = GetRichTextValueA,
+    .SetRichTextValueA = SetRichTextValueA,
+    .GetRichTextValueB = GetRichTextValueB,
+    .SetRichTextValueB = SetRichTextValueB,
+    .GetRichTextMode = GetRichTextMode,
+    .SetRichTextMode = SetRichTextMode,
+    .GetRichTextString = GetRichTextString,
+    .SetRichTextString = SetRichTextString,
     .SaveAsEx = SaveAsEx,
     .ImportFileEx = ImportFileEx,
     .ResetTransOnMessage = ResetTransOnMessage,

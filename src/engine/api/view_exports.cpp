@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/api/definition_ops.h"
+#include "engine/api/graph_image_callback.h"
 #include "engine/api/host_text.h"
 #include "engine/api/object_ref.h"
 #include "engine/api/window_door.h"
@@ -76,6 +77,42 @@ std::int16_t ExpressionDialogDoor(RPHwnd window, RPHwnd owner, RPChar** expressi
 }
 
 }  // namespace
+
+namespace rp {
+
+bool rpKeepGraphImageCallback(RPInstance& instance, RPGraphImageFunc callback, std::intptr_t context) {
+  if (instance.presentation == nullptr) return false;
+  instance.presentation->EnsureHelperObjects();
+  RPHTMLGenRuntime* runtime = rpHTMLGenRuntime(instance);
+  if (runtime == nullptr) return false;
+  if (callback == nullptr) {
+    runtime->graphImageCallback = nullptr;
+    return true;
+  }
+  runtime->graphImageCallback = [callback, context](std::string_view png, std::u16string_view name, std::int32_t row,
+                                                    std::u16string& source) {
+    constexpr std::int32_t kCapacity = 1024;
+    std::array<RPChar, kCapacity> answer{};
+    const std::u16string objectName(name);
+    const bool stored = callback(context, reinterpret_cast<const unsigned char*>(png.data()),
+                                 static_cast<int64_t>(png.size()), reinterpret_cast<const RPChar*>(objectName.c_str()),
+                                 row < 0 ? 0 : row + 1, answer.data(), kCapacity) != 0;
+    if (!stored) return false;
+    answer.back() = 0;
+    source = reinterpret_cast<const char16_t*>(answer.data());
+    return true;
+  };
+  return true;
+}
+
+RPHTMLGenRuntime* rpHTMLGenRuntime(RPInstance& instance) {
+  RPHTMLGenSettings* settings = instance.generators ? instance.generators->htmlGen.get() : nullptr;
+  if (settings == nullptr) return nullptr;
+  if (!settings->runtime) settings->runtime = std::make_unique<RPHTMLGenRuntime>();
+  return settings->runtime.get();
+}
+
+}  // namespace rp
 
 extern "C" {
 
@@ -311,30 +348,8 @@ RP_API int32_t rpSetWebLoadCallback(RPHwnd window, intptr_t callback) {
   });
 }
 RP_API int32_t rpSetGraphImageCallback(RPHwnd window, RPGraphImageFunc callback, intptr_t context) {
-  return WindowDoor<std::int32_t>(window, [&](RPInstance& instance, RPRecordpane& presentation) -> std::int32_t {
-    presentation.EnsureHelperObjects();
-    RPHTMLGenSettings* settings = instance.generators ? instance.generators->htmlGen.get() : nullptr;
-    if (settings == nullptr) return kDoorNoObject;
-    if (!settings->runtime) settings->runtime = std::make_unique<RPHTMLGenRuntime>();
-    if (callback == nullptr) {
-      settings->runtime->graphImageCallback = nullptr;
-      return 0;
-    }
-    settings->runtime->graphImageCallback = [callback, context](std::string_view png, std::u16string_view name,
-                                                                std::int32_t row, std::u16string& source) {
-      constexpr std::int32_t kCapacity = 1024;
-      std::array<RPChar, kCapacity> answer{};
-      const std::u16string objectName(name);
-      const bool stored =
-          callback(context, reinterpret_cast<const unsigned char*>(png.data()), static_cast<int64_t>(png.size()),
-                   reinterpret_cast<const RPChar*>(objectName.c_str()), row < 0 ? 0 : row + 1, answer.data(),
-                   kCapacity) != 0;
-      if (!stored) return false;
-      answer.back() = 0;
-      source = reinterpret_cast<const char16_t*>(answer.data());
-      return true;
-    };
-    return 0;
+  return WindowDoor<std::int32_t>(window, [&](RPInstance& instance, RPRecordpane&) -> std::int32_t {
+    return rpKeepGraphImageCallback(instance, callback, context) ? 0 : kDoorNoObject;
   });
 }
 RP_API const RPChar* rpGetMessageText(RPHwnd window) {

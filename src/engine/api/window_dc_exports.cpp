@@ -1,9 +1,11 @@
-// The window doors that hand a host a device context of a window: in its paint, and outside one. The handles are
-// checked against the contexts handed out, so a stale or foreign handle is refused.
+// The window doors that hand a host a device context of a window: in its paint, and outside one; and the memory
+// contexts a host makes to have a control painted into a picture of its own. The handles are checked against the
+// contexts handed out, so a stale or foreign handle is refused.
 
 #include "engine/api/window_dc_exports.h"
 
 #include <map>
+#include <memory>
 #include <mutex>
 
 #include "platform/window/paint.h"
@@ -14,8 +16,9 @@ namespace rp {
 namespace {
 
 struct HandedOut {
-  platform::Hwnd window;
-  std::optional<platform::PaintStruct> paint;  // none: from GetDC
+  platform::Hwnd window;                       // none for a memory context
+  std::optional<platform::PaintStruct> paint;  // none: from GetDC or a memory context
+  std::unique_ptr<platform::DeviceContext> memory;
 };
 
 std::mutex& TableLock() {
@@ -60,7 +63,7 @@ RP_API RPHdc rpwBeginPaint(RPHwnd window, RPPaintStruct* paint) {
                              inside.paint.top, inside.paint.right,   inside.paint.bottom};
     }
     const std::lock_guard<std::mutex> hold(TableLock());
-    Table()[handle] = HandedOut{Window(window), inside};
+    Table()[handle] = HandedOut{Window(window), inside, nullptr};
     return handle;
   } catch (...) {
     return nullptr;
@@ -92,7 +95,7 @@ RP_API RPHdc rpwGetDC(RPHwnd window) {
     platform::DeviceContext* dc = platform::GetDC(Window(window));
     if (dc == nullptr) return nullptr;
     const std::lock_guard<std::mutex> hold(TableLock());
-    Table()[HandleOf(dc)] = HandedOut{Window(window), std::nullopt};
+    Table()[HandleOf(dc)] = HandedOut{Window(window), std::nullopt, nullptr};
     return HandleOf(dc);
   } catch (...) {
     return nullptr;
@@ -105,10 +108,56 @@ RP_API int rpwReleaseDC(RPHwnd window, RPHdc dc) {
     {
       const std::lock_guard<std::mutex> hold(TableLock());
       const auto it = Table().find(dc);
-      if (it == Table().end() || it->second.paint || it->second.window != Window(window)) return 0;
+      if (it == Table().end() || it->second.paint || it->second.memory || it->second.window != Window(window)) {
+        return 0;
+      }
       Table().erase(it);
     }
     return platform::ReleaseDC(Window(window), reinterpret_cast<platform::DeviceContext*>(dc)) ? 1 : 0;
+  } catch (...) {
+    return 0;
+  }
+}
+
+RP_API RPHdc rpwCreateMemoryDC(int32_t width, int32_t height) {
+  using namespace rp;
+  constexpr int32_t kLargest = 32767;
+  if (width < 1 || height < 1 || width > kLargest || height > kLargest) return nullptr;
+  try {
+    std::unique_ptr<platform::DeviceContext> memory = platform::DeviceContext::CreateRaster(width, height);
+    if (memory == nullptr || memory->DeviceSize().cx < 1) return nullptr;
+    const RPHdc handle = HandleOf(memory.get());
+    const std::lock_guard<std::mutex> hold(TableLock());
+    Table()[handle] = HandedOut{platform::Hwnd{}, std::nullopt, std::move(memory)};
+    return handle;
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+RP_API int rpwWriteMemoryDCPng(RPHdc dc, const char* path) {
+  using namespace rp;
+  if (path == nullptr) return -1;
+  try {
+    const std::lock_guard<std::mutex> hold(TableLock());
+    const auto it = Table().find(dc);
+    if (it == Table().end() || it->second.memory == nullptr) return 0;
+    return it->second.memory->WritePng(path) ? 1 : -1;
+  } catch (...) {
+    return -1;
+  }
+}
+
+RP_API int rpwDeleteMemoryDC(RPHdc dc) {
+  using namespace rp;
+  try {
+    std::unique_ptr<platform::DeviceContext> memory;
+    const std::lock_guard<std::mutex> hold(TableLock());
+    const auto it = Table().find(dc);
+    if (it == Table().end() || it->second.memory == nullptr) return 0;
+    memory = std::move(it->second.memory);
+    Table().erase(it);
+    return 1;
   } catch (...) {
     return 0;
   }

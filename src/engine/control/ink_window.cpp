@@ -73,8 +73,11 @@ std::shared_ptr<RPBlobValue> RowItem(RPInstance& instance, int column, std::int3
 // The strokes of the row; nothing for ink of another kind.
 std::optional<std::vector<InkStroke>> RowStrokes(InkWindow& ink) {
   const std::shared_ptr<RPBlobValue> item = RowItem(*ink.instance, PartOf(ink).column, ink.row);
-  if (item == nullptr || item->bytes.empty()) return std::vector<InkStroke>();
-  return platform::embed::ReadInk(item->bytes);
+  if (item == nullptr || !item->HasDocument()) return std::vector<InkStroke>();
+  // Ink whose file can no longer be read is never drawn over: new strokes would replace it.
+  const std::optional<std::vector<std::uint8_t>> bytes = item->Document();
+  if (!bytes) return std::nullopt;
+  return platform::embed::ReadInk(*bytes);
 }
 
 InkPoint ToInk(const InkWindow& ink, Point p) {
@@ -291,9 +294,12 @@ std::int32_t rpInkPicPosition(RPInstance& instance, RPObjectRecord& object, std:
   const int column = rpBlobColumnOf(instance, &object);
   const std::shared_ptr<RPBlobValue> item = column != 0 ? RowItem(instance, column, row) : nullptr;
   Rect rect;
-  // A picture whose ink is disabled takes no window, and ink of another kind is never collected over.
-  if (column == 0 || part.enabled == 0 || part.inkEnabled == 0 ||
-      (item != nullptr && !item->bytes.empty() && !platform::embed::ReadInk(item->bytes)) ||
+  // The ink over which the window is placed is held in memory from now on; its file goes. Ink that can no longer
+  // be read is never collected over, nor is a picture whose ink is disabled, nor ink of another kind.
+  std::optional<std::vector<std::uint8_t>> held;
+  if (item != nullptr && item->TakeDocumentIntoMemory()) held = item->Document();
+  if (column == 0 || part.enabled == 0 || part.inkEnabled == 0 || (item != nullptr && !held) ||
+      (held && !held->empty() && !platform::embed::ReadInk(*held)) ||
       !rpGetItemRect(instance, rect, slot, &object, 0) || rect.IsEmpty()) {
     rpInkPicTakeDown(instance);
     return -1;

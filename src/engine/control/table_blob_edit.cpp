@@ -1,7 +1,11 @@
 #include "engine/control/table_blob_edit.h"
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -9,16 +13,20 @@
 #include "engine/core/instance.h"
 #include "engine/core/instance_lookup.h"
 #include "engine/core/instance_table.h"
+#include "engine/data/blob_statements.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/item_value.h"
 #include "engine/data/table_record.h"
+#include "engine/gobs/blob_items.h"
 #include "engine/gobs/object_record.h"
 #include "engine/gobs/table_blob_gob.h"
+#include "engine/layout/rows_on_screen.h"
 #include "engine/paint/objects/object_visit.h"
 #include "platform/embed/container.h"
 #include "platform/embed/external_edit.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/window_system.h"
+#include "runtime/files/text_encoding.h"
 #include "runtime/settings/settings.h"
 
 namespace rp {
@@ -72,12 +80,14 @@ void TakeBack(RPBlobEdit& edit) {
   const auto* held = std::get_if<std::shared_ptr<RPBlobValue>>(&value);
   if (held == nullptr || *held != edit.item) return;
   auto changed = std::make_shared<RPBlobValue>(*edit.item);
-  changed->bytes = edit.edit->Document();
+  // A document that its file cannot take stays in memory, still marked for the update: the edit is never lost.
+  const bool kept = changed->SetDocument(
+      edit.edit->Document(), rpBlobKeeping(instance->table->columns[static_cast<std::size_t>(edit.column)]));
   changed->modified = true;
   changed->container.reset();
-  if (primary.ModifyItem(row, edit.column, std::move(changed)) == ItemAccess::Done && instance->window) {
-    platform::InvalidateRect(instance->window, nullptr, true);
-  }
+  if (rpStoreChangedDocument(primary, row, edit.column, std::move(changed)) != ItemAccess::Done) return;
+  if (instance->window) platform::InvalidateRect(instance->window, nullptr, true);
+  if (!kept) rpReportDocumentKeptInMemory(*instance);
 }
 
 void Watch(platform::Hwnd window, std::uintptr_t id, std::uint32_t /*time*/) {
@@ -94,6 +104,39 @@ void Watch(platform::Hwnd window, std::uintptr_t id, std::uint32_t /*time*/) {
   if (state == RPExternalEdit::State::Changed) TakeBack(edit);
 }
 
+// The attribute's text for the row; a quoted text loses its quotes. Empty without the attribute.
+std::u16string RowText(RPInstance& instance, const AttrRef& attribute, std::int32_t row) {
+  if (!attribute) return {};
+  ScopedValue<std::int32_t> current(instance.evaluationRow);
+  instance.evaluationRow = row;
+  std::u16string text = rpText(instance, attribute);
+  if (text.size() >= 2 && text.front() == u'\'' && text.back() == u'\'') text = text.substr(1, text.size() - 2);
+  return text;
+}
+
+// A new document for an empty cell: the template's file when the object names one, else a new document of the
+// class, of the object's size. Null when neither gives one.
+std::shared_ptr<RPBlobValue> NewDocument(RPInstance& instance, RPObjectRecord& record, std::int32_t row,
+                                         const std::u16string& className) {
+  const auto& part = record.KindPart<RPTableBlobPart>();
+  std::vector<std::uint8_t> bytes;
+  const std::u16string templatePath = RowText(instance, part.templateFile, row);
+  if (!templatePath.empty()) {
+    std::ifstream in(runtime::Utf16ToUtf8(templatePath), std::ios::binary);
+    if (!in) return nullptr;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } else if (!className.empty()) {
+    platform::Rect rect;
+    if (!rpGetItemRect(instance, rect, row, &record, 0)) return nullptr;
+    platform::embed::RPContainer container(u"", className);
+    if (container.CreateNew({std::max(rect.Width(), 1), std::max(rect.Height(), 1)})) bytes = container.Save();
+  }
+  if (bytes.empty()) return nullptr;
+  auto item = std::make_shared<RPBlobValue>();
+  item->SetDocument(std::move(bytes), BlobKeeping::File);
+  return item;
+}
+
 }  // namespace
 
 bool rpTableBlobOpen(RPInstance& instance, RPObjectRecord& record, std::int32_t row) {
@@ -102,30 +145,27 @@ bool rpTableBlobOpen(RPInstance& instance, RPObjectRecord& record, std::int32_t 
     return false;
   }
   const auto& part = record.KindPart<RPTableBlobPart>();
+  RPDataBuffer& primary = *instance.table->primary;
   RPItemValue value;
-  if (row < 0 || row >= instance.table->primary->RowCount() ||
-      instance.table->primary->GetItem(row, part.column, value) != ItemAccess::Done) {
+  if (row < 0 || row >= primary.RowCount() || primary.GetItem(row, part.column, value) != ItemAccess::Done) {
     return false;
   }
   const auto* held = std::get_if<std::shared_ptr<RPBlobValue>>(&value);
-  if (held == nullptr || *held == nullptr || (*held)->bytes.empty()) return false;
-  const std::shared_ptr<RPBlobValue> item = *held;
-  std::u16string className;
-  if (part.oleClass) {
-    ScopedValue<std::int32_t> current(instance.evaluationRow);
-    instance.evaluationRow = row;
-    className = rpText(instance, part.oleClass);
-    // The class may be written as a quoted text.
-    if (className.size() >= 2 && className.front() == u'\'' && className.back() == u'\'') {
-      className = className.substr(1, className.size() - 2);
-    }
+  std::shared_ptr<RPBlobValue> item = held != nullptr ? *held : nullptr;
+  std::u16string className = RowText(instance, part.oleClass, row);
+  if (item == nullptr || !item->HasDocument()) {
+    // An empty cell gets a new document, which the row keeps as it was read: only the editor's changes modify it.
+    item = NewDocument(instance, record, row, className);
+    if (item == nullptr || primary.PutItem(row, part.column, item) != ItemAccess::Done) return false;
   }
-  if (className.empty()) className = platform::embed::ClassOfDocument(item->bytes);
+  // A document whose file can no longer be read is not opened: the editor would get nothing.
+  const std::optional<std::vector<std::uint8_t>> document = item->Document();
+  if (!document) return false;
+  if (className.empty()) className = platform::embed::ClassOfDocument(*document);
   // A document of no known class is never opened.
   if (className.empty()) return false;
   const std::u16string command = runtime::shReadProfileString(kEditorsSection, className, u"");
-  std::unique_ptr<RPExternalEdit> edit =
-      RPExternalEdit::Start(command, item->bytes, ExtensionOf(className, item->bytes));
+  std::unique_ptr<RPExternalEdit> edit = RPExternalEdit::Start(command, *document, ExtensionOf(className, *document));
   if (edit == nullptr) return false;
   static std::uintptr_t serials = 0;
   const std::uintptr_t id = 0x7E000000u + (++serials & 0xFFFFFF);

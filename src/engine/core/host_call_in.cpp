@@ -8,8 +8,14 @@
 
 #include "engine/core/instance.h"
 #include "engine/core/nested_link.h"
+#include "engine/data/retrieve_statement.h"
 
 namespace rp {
+
+void RPHandedArgValuesDelete::operator()(RPRetrieveArgValues* values) const noexcept {
+  delete values;
+}
+
 namespace {
 
 constexpr std::size_t kResourceUnits = 1024;

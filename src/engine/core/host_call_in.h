@@ -2,6 +2,7 @@
 // What a host sets on an instance through the call-in tables (its callbacks and the words it keeps there), and the
 // blocks of bytes the instance hands out to the host.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -12,6 +13,12 @@
 namespace rp {
 
 struct RPInstance;
+struct RPRetrieveArgValues;
+
+// Deletes retrieval argument values handed out to the host (defined where the values are known).
+struct RPHandedArgValuesDelete {
+  void operator()(RPRetrieveArgValues* values) const noexcept;
+};
 
 // The host's resource callback: resolves a file or picture name into `buffer` (capacity units, zero-filled);
 // non-zero means the buffer holds the name to use.
@@ -22,9 +29,21 @@ using RPHostResourceFunc = std::int32_t (*)(const std::uint16_t* name, std::uint
 // 0 with a replacement (the host's text, copied) makes that the statement.
 using RPHostCriteriaFunc = std::int32_t (*)(void* object, const std::uint16_t* statement, std::uint16_t** replacement);
 
+// A block of bytes handed out to the host, with its size and its place in the order of hand-outs.
+struct RPHostBlock {
+  std::unique_ptr<std::uint8_t[]> bytes;
+  std::size_t size = 0;
+  std::uint64_t sequence = 0;
+};
+
 struct RPHostCallIn {
   // The blocks handed out to the host, by their address.
-  std::unordered_map<const void*, std::unique_ptr<std::uint8_t[]>> blocks;
+  std::unordered_map<const void*, RPHostBlock> blocks;
+  std::uint64_t blocksHanded = 0;
+  // The object-information records that outlive a scan (made once, kept by their maker's own type).
+  std::shared_ptr<void> infoRecords;
+  // The retrieval argument values made from the host's texts, by their address, until the host frees them.
+  std::unordered_map<const void*, std::unique_ptr<RPRetrieveArgValues, RPHandedArgValuesDelete>> argumentValues;
   RPHostResourceFunc resource = nullptr;
   std::intptr_t service = 0;     // the host's service callback
   std::intptr_t webService = 0;  // the host's web-service callback

@@ -137,6 +137,9 @@ struct RPPrintSettings {
   std::u16string driver, device, port;
   // While a print job runs: when it started, which now() answers on every page.
   std::optional<runtime::DateTime> jobTime;
+  // A rich-text object printed into a caller's context: its pages go on in the caller's document, which later
+  // prints take as it stands, until the control that fills it says it is done.
+  bool callerPagesToCome = false;
 };
 
 // Device resolutions in pixels per inch. While printing (and in preview) the printer's stand in conversions.

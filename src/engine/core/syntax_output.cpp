@@ -128,6 +128,26 @@ void rpSyntaxWriteSourceText(RPSyntaxOutput& output, std::u16string_view source)
   output.Append(u'"');
 }
 
+std::u16string rpSyntaxReadSourceText(std::u16string_view answer) {
+  if (answer.size() < 2 || answer.front() != u'"' || answer.back() != u'"') {
+    return std::u16string(answer);
+  }
+  const std::u16string_view inner = answer.substr(1, answer.size() - 2);
+  std::u16string text;
+  text.reserve(inner.size());
+  for (std::size_t i = 0; i < inner.size(); ++i) {
+    if (inner[i] == u'~' && i + 1 < inner.size() && inner[i + 1] == u'"') {
+      text.push_back(u'"');
+      ++i;
+    } else if (inner[i] == u'"') {
+      return std::u16string(answer);  // a quote without its tilde: not a quoted answer
+    } else {
+      text.push_back(inner[i]);
+    }
+  }
+  return text;
+}
+
 void rpDescribeAttributeNames(RPSyntaxOutput& output, std::span<const RPKeywordEntry> table, bool newAnswer,
                               std::u16string_view prefix) {
   if (newAnswer) {

@@ -87,6 +87,9 @@ void rpSyntaxWriteYesNo(RPSyntaxOutput& output, bool flag);
 void rpSyntaxWriteExpression(RPSyntaxOutput& output, const RPExprNode* node, std::u16string_view fallback = {});
 // A source text as rpSyntaxWriteExpression answers it ("?" for none), for a value whose text is not compiled yet.
 void rpSyntaxWriteSourceText(RPSyntaxOutput& output, std::u16string_view source);
+// An answer of rpSyntaxWriteSourceText read back as the text it stands for: a quoted answer, each inner double
+// quote behind a "~", without its quotes and those tildes; any other answer as it stands.
+std::u16string rpSyntaxReadSourceText(std::u16string_view answer);
 // The listed names of a keyword table, TAB-separated, lower-cased and prefixed.
 void rpDescribeAttributeNames(RPSyntaxOutput& output, std::span<const RPKeywordEntry> table, bool newAnswer,
                               std::u16string_view prefix);

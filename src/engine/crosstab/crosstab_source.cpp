@@ -69,7 +69,12 @@ RPCrosstabSourceData& rpCrosstabSourceData(RPInstance& instance) {
 }
 
 RPCrosstabSourceNameList* rpHandOutCrosstabSourceNames(RPInstance& instance) {
-  std::optional<std::vector<std::u16string>> names = rpCrosstabSourceNames(instance);
+  const RPObjectRecord* crosstab = rpCrosstabObjectOf(instance);
+  return crosstab != nullptr ? rpHandOutCrosstabSourceNames(instance, *crosstab) : nullptr;
+}
+
+RPCrosstabSourceNameList* rpHandOutCrosstabSourceNames(RPInstance& instance, const RPObjectRecord& crosstab) {
+  std::optional<std::vector<std::u16string>> names = rpCrosstabSourceNames(crosstab);
   if (!names) return nullptr;
   auto list = std::make_unique<RPCrosstabSourceNameList>();
   list->texts = std::move(*names);

@@ -22,6 +22,7 @@
 namespace rp {
 
 struct RPInstance;
+struct RPObjectRecord;
 
 // A list of the crosstab's source names handed to a host; it lives until the host deletes it or the crosstab ends.
 // `count` and `names` come first, in the layout of the list of the public interface.
@@ -70,8 +71,9 @@ RPCrosstabSourceData& rpCrosstabSourceData(RPInstance& instance);
 
 // A new list of the crosstab's source names (rpCrosstabSourceNames), kept for a host until
 // rpDeleteCrosstabSourceNameList; null when the crosstab gives none.
-// TODO: the object-information record of a crosstab hands this list to its caller once that interface exists.
 RPCrosstabSourceNameList* rpHandOutCrosstabSourceNames(RPInstance& instance);
+// The same for one crosstab object of the instance.
+RPCrosstabSourceNameList* rpHandOutCrosstabSourceNames(RPInstance& instance, const RPObjectRecord& crosstab);
 // Deletes a list that rpHandOutCrosstabSourceNames made for the instance: true; false (nothing freed) for a null
 // list and for one the instance did not hand out, or that is gone already.
 bool rpDeleteCrosstabSourceNameList(RPInstance& instance, const void* list);

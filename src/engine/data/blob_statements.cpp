@@ -162,6 +162,12 @@ bool rpIsStatementBlobColumn(const RPColumnDef& column) {
   return SourceOf(column).has_value() && !column.IsDropped();
 }
 
+BlobKeeping rpBlobKeeping(const RPColumnDef& column) {
+  const std::optional<BlobSource> source = SourceOf(column);
+  if (!source) return BlobKeeping::Memory;
+  return source->ink != nullptr ? BlobKeeping::Ink : BlobKeeping::File;
+}
+
 int rpRetrieveRowBlobs(RPInstance& instance, runtime::DbTransaction& db, std::int32_t row, std::u16string& error) {
   RPTableRecord* table = instance.table.get();
   if (table == nullptr || table->primary == nullptr || table->blobColumns == 0) return 1;
@@ -196,8 +202,9 @@ int rpRetrieveRowBlobs(RPInstance& instance, runtime::DbTransaction& db, std::in
     }
     if (!bytes && background.empty()) continue;
     auto item = std::make_shared<RPBlobValue>();
-    if (bytes) item->bytes = std::move(*bytes);
-    item->background = std::move(background);
+    // A file that cannot be written leaves the document in memory, where every reader finds it as well.
+    if (bytes) item->SetDocument(std::move(*bytes), rpBlobKeeping(def));
+    if (!background.empty()) item->SetBackground(std::move(background));
     item->rowIndex = row;
     buffer.PutItem(row, c, std::move(item));
   }
@@ -240,8 +247,15 @@ int rpUpdateRowBlobs(RPTableRecord& table, runtime::DbTransaction& db, const RPD
       statement = u"UPDATEBLOB " + std::u16string(source->keyClause);
       return 0;
     }
+    // A document whose file can no longer be read fails the row: writing nothing would wipe the stored one.
+    const std::optional<std::vector<std::uint8_t>> bytes = document->Document();
+    if (!bytes) {
+      error = u"The document of column " + def.name + u" cannot be read back from its temporary file.";
+      statement = u"UPDATEBLOB " + *clause;
+      return 0;
+    }
     const std::u16string column = ColumnNameIn(db, def.dbName.empty() ? std::u16string_view(def.name) : def.dbName);
-    const std::int32_t code = db.UpdateBlob(column, TableNameIn(db, source->table), *clause, document->bytes);
+    const std::int32_t code = db.UpdateBlob(column, TableNameIn(db, source->table), *clause, *bytes);
     if (code == runtime::kDbOk) continue;
     error = code == runtime::kDbNoRow ? std::u16string(kBlobRowMissingMessage) : db.ErrorText();
     statement = u"UPDATEBLOB " + (code == runtime::kDbNoRow ? std::u16string() : db.ErrorText()) + *clause;

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/data/item_value.h"
+
 namespace rp {
 
 namespace runtime {
@@ -32,6 +34,10 @@ bool rpBlobAppendSqlValue(runtime::DbTransaction& db, const RPDataBuffer& buffer
 // Whether the column's document is read and written by blob statements: a blob column shown by a table blob or an
 // ink picture.
 bool rpIsStatementBlobColumn(const RPColumnDef& column);
+
+// Where the items of the column keep their documents: a table blob's in a temporary file, an ink picture's by the
+// ink rule, any other blob column's in memory.
+BlobKeeping rpBlobKeeping(const RPColumnDef& column);
 
 // Reads the documents of a Primary row's statement blob columns into its items (null when the database holds
 // none); an ink picture's background image rides along in its item. 1 done; 0 when the database failed, with its

@@ -12,6 +12,7 @@
 #include "engine/core/graph_cache.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
+#include "engine/data/blob_statements.h"
 #include "engine/data/changed_rows.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/row_sharing.h"
@@ -112,7 +113,13 @@ void StoreItems(RPDataBuffer& rows, std::int32_t index, const RPChangedRow& reco
     const RPColumnDef& def = rows.Table()->columns[column];
     const ColumnType type = def.type;
     if (def.IsDropped() || type == ColumnType::Timestamp || (IsBlobType(type) && IsNullItem(item.value))) continue;
-    if (valuesToo && (!IsBlobType(type) || !IsNullItem(item.value))) rows.PutItem(index, c, item.value);
+    if (valuesToo && (!IsBlobType(type) || !IsNullItem(item.value))) {
+      // A document is kept where the column's retrieve keeps it.
+      if (const auto* blob = std::get_if<std::shared_ptr<RPBlobValue>>(&item.value); blob != nullptr && *blob) {
+        (*blob)->KeepAs(rpBlobKeeping(def));
+      }
+      rows.PutItem(index, c, item.value);
+    }
     if (IsBlobType(type)) continue;
     switch (item.original) {
       case RPChangeOriginal::Value:

@@ -166,7 +166,7 @@ void BlobItem(Archive& a, RPChangedItem& item) {
   std::uint32_t length = kNullBlob;
   if constexpr (!Archive::kReading) {
     if (const auto* blob = std::get_if<std::shared_ptr<RPBlobValue>>(&item.value); blob != nullptr && *blob) {
-      data = (*blob)->bytes;
+      data = (*blob)->Document().value_or(std::vector<std::uint8_t>());  // in memory: see rpWriteChangedRows
       presence = kPresent;
       length = static_cast<std::uint32_t>(data.size()) + kLengthBytes;
     }
@@ -186,7 +186,7 @@ void BlobItem(Archive& a, RPChangedItem& item) {
   a.Byte(trailing);
   if (Archive::kReading && a.Ok()) {
     auto blob = std::make_shared<RPBlobValue>();
-    blob->bytes = std::move(data);
+    blob->SetDocument(std::move(data));
     item.value = std::move(blob);
   }
 }
@@ -268,6 +268,14 @@ std::int32_t rpWriteChangedRows(RPTableRecord& table, int section, runtime::Byte
         if (rows->GetItem(r, c, item.value) != ItemAccess::Done) return -1;
         if (const auto* text = std::get_if<TextRef>(&item.value); text != nullptr && text->IsNull()) {
           item.value = std::monostate{};
+        }
+        // A document is written from what its item holds now: one whose file cannot be read fails the write.
+        if (const auto* blob = std::get_if<std::shared_ptr<RPBlobValue>>(&item.value); blob != nullptr && *blob) {
+          std::optional<std::vector<std::uint8_t>> document = (*blob)->Document();
+          if (!document) return -1;
+          auto copy = std::make_shared<RPBlobValue>();
+          copy->SetDocument(std::move(*document));
+          item.value = std::move(copy);
         }
         if (kinds[column] == RPChangeItemKind::Blob || !rows->HasOriginal(r, c)) continue;
         item.originalValue = (*header.originals)[column]->value;

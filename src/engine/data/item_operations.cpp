@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/core/band_record.h"
 #include "engine/core/instance.h"
+#include "engine/core/instance_flags.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/rich_text_settings.h"
 #include "engine/data/compute_fields.h"
@@ -16,6 +18,7 @@
 #include "engine/gobs/compute_gob.h"
 #include "engine/gobs/object_record.h"
 #include "engine/layout/dependencies.h"
+#include "platform/window/window_system.h"
 
 namespace rp {
 namespace {
@@ -103,7 +106,15 @@ void rpShowStoredItem(RPTableRecord& table, std::int32_t row, int column) {
   if (instance == nullptr || instance->state.Has(State::QueryMode)) return;
   rpRichTextRelayout(*instance);
   if (column >= 1 && column < table.ColumnCount()) {
-    rpRedrawObject(*instance, table.columns[static_cast<std::size_t>(column)].columnObject, row, true);
+    RPObjectRecord* object = table.columns[static_cast<std::size_t>(column)].columnObject;
+    rpRedrawObject(*instance, object, row, true);
+    // The row's height follows the object's text: the rows below move.
+    if (object != nullptr && object->band == instance->detail.get() && instance->detail->heightAutosize &&
+        object->flags.Has(ObjectFlag::HeightAutosize) && instance->presentation != nullptr &&
+        !instance->state.Has(State::RedrawOff)) {
+      instance->presentation->CatchUpRows(false, false);
+      if (instance->window) platform::InvalidateRect(instance->window, nullptr, true);
+    }
   }
   RPDependencyLists& lists = rpDependencies(*instance);
   if (static_cast<std::size_t>(column) < lists.columns.size()) {

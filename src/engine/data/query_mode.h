@@ -67,9 +67,6 @@ struct RPQueryRequiredColumn {
 // (the sort row counts as used); 0 without criteria.
 std::int32_t rpQueryCriteriaRowsInUse(RPInstance& instance);
 
-// TODO: rpCopyQueryCriteriaData (the criteria rows in use described as "recordpane.data" text, kept by a target
-// instance) arrives with the call-in interface, its only caller.
-
 // Gives the instance's table record `criteria` (moved over from the record it replaced), with criteria rows of its
 // own kept aside; query mode is off meanwhile and the caller switches it back on. Null does nothing.
 void rpQueryAdoptCriteria(RPInstance& instance, std::unique_ptr<RPQueryCriteria> criteria);

@@ -149,7 +149,11 @@ std::optional<DbValue> rpItemToDbValue(const RPItemValue& value, const RPColumnD
     case ColumnType::Blob:
     case ColumnType::Blob2:
       if (const auto* b = std::get_if<std::shared_ptr<RPBlobValue>>(&value)) {
-        if (*b) return DbValue{(*b)->bytes};
+        if (*b) {
+          // Nothing for a document whose file cannot be read: no statement may write it as empty.
+          std::optional<std::vector<std::uint8_t>> bytes = (*b)->Document();
+          if (bytes) return DbValue{std::move(*bytes)};
+        }
       }
       return std::nullopt;
     default:
@@ -166,7 +170,7 @@ std::optional<RPItemValue> rpDbValueToItem(const DbValue& value, const RPColumnD
     const auto* bytes = std::get_if<DbBytes>(&value);
     if (bytes == nullptr) return std::nullopt;
     auto blob = std::make_shared<RPBlobValue>();
-    blob->bytes = *bytes;
+    blob->SetDocument(*bytes);
     return RPItemValue{std::move(blob)};
   }
   // The same conversion as the retrieve's, so that a re-selected or fetched value equals a retrieved one.

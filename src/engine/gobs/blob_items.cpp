@@ -1,9 +1,12 @@
 #include "engine/gobs/blob_items.h"
 
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
+#include "engine/data/blob_statements.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/item_value.h"
 #include "engine/data/table_record.h"
@@ -12,6 +15,7 @@
 #include "engine/gobs/object_record.h"
 #include "engine/gobs/table_blob_gob.h"
 #include "platform/embed/ink_strokes.h"
+#include "platform/window/message_box.h"
 #include "platform/window/window_system.h"
 
 namespace rp {
@@ -26,7 +30,7 @@ std::shared_ptr<RPBlobValue> ItemDocument(RPInstance& instance, int column, std:
   RPItemValue value;
   if (primary.GetItem(row, column, value) != ItemAccess::Done) return nullptr;
   auto* held = std::get_if<std::shared_ptr<RPBlobValue>>(&value);
-  return held != nullptr && *held != nullptr && !(*held)->bytes.empty() ? *held : nullptr;
+  return held != nullptr && *held != nullptr && (*held)->HasDocument() ? *held : nullptr;
 }
 
 // The ink picture that shows the column of `object` (the object itself when it is one); null for none.
@@ -39,6 +43,24 @@ RPObjectRecord* InkPictureOf(RPInstance& instance, const RPObjectRecord& object)
 }
 
 }  // namespace
+
+ItemAccess rpStoreChangedDocument(RPDataBuffer& buffer, std::int32_t row, int column,
+                                  std::shared_ptr<RPBlobValue> item) {
+  const RPItemValue original = std::make_shared<RPBlobValue>();
+  return buffer.ModifyItem(row, column, std::move(item), &original);
+}
+
+void rpReportDocumentKeptInMemory(RPInstance& instance) {
+  constexpr std::u16string_view kText =
+      u"The changed document could not be written to its temporary file. It is kept in memory until the update "
+      u"writes it.";
+  const std::u16string caption = !instance.messageTitle.empty() ? instance.messageTitle : u"Recordpane Error";
+  if (instance.state2.Has(State2::NoMessageBoxes)) {
+    platform::LogUnshownMessage(kText, caption);
+    return;
+  }
+  platform::MessageBox(platform::Hwnd{}, kText, caption, platform::MB_TASKMODAL | platform::MB_ICONEXCLAMATION);
+}
 
 int rpBlobColumnOf(const RPInstance& instance, const RPObjectRecord* object) {
   if (object == nullptr || !object->part || instance.table == nullptr) return 0;
@@ -66,7 +88,7 @@ std::optional<std::vector<std::uint8_t>> rpGetItemBlob(RPInstance& instance, con
                                                        std::int32_t row) {
   const std::shared_ptr<RPBlobValue> document = ItemDocument(instance, rpBlobColumnOf(instance, object), row);
   if (document == nullptr) return std::nullopt;
-  return document->bytes;
+  return document->Document();
 }
 
 bool rpSetItemInk(RPInstance& instance, int column, std::int32_t row, std::vector<std::uint8_t> bytes) {
@@ -78,11 +100,14 @@ bool rpSetItemInk(RPInstance& instance, int column, std::int32_t row, std::vecto
   auto* held = std::get_if<std::shared_ptr<RPBlobValue>>(&value);
   auto replaced =
       held != nullptr && *held != nullptr ? std::make_shared<RPBlobValue>(**held) : std::make_shared<RPBlobValue>();
-  replaced->bytes = std::move(bytes);
+  const bool kept =
+      replaced->SetDocument(std::move(bytes), rpBlobKeeping(instance.table->columns[static_cast<std::size_t>(column)]));
   replaced->rowIndex = row;
   replaced->modified = true;
   replaced->container.reset();
-  return primary.ModifyItem(row, column, std::move(replaced)) == ItemAccess::Done;
+  if (rpStoreChangedDocument(primary, row, column, std::move(replaced)) != ItemAccess::Done) return false;
+  if (!kept) rpReportDocumentKeptInMemory(instance);
+  return true;
 }
 
 std::int32_t rpClearInkPictures(RPInstance& instance, const RPObjectRecord* object, std::int32_t row) {
@@ -96,7 +121,8 @@ std::int32_t rpClearInkPictures(RPInstance& instance, const RPObjectRecord* obje
   for (std::int32_t r = first; r < end; ++r) {
     const std::shared_ptr<RPBlobValue> document = ItemDocument(instance, column, r);
     // Only ink of ours is cleared; any other document is kept as it came.
-    if (document == nullptr || document->bytes == empty || !platform::embed::ReadInk(document->bytes)) continue;
+    const std::optional<std::vector<std::uint8_t>> ink = document != nullptr ? document->Document() : std::nullopt;
+    if (!ink || *ink == empty || !platform::embed::ReadInk(*ink)) continue;
     if (rpSetItemInk(instance, column, r, empty)) cleared = true;
   }
   if (!cleared) return -1;

@@ -120,6 +120,21 @@ constexpr bool EmptyIsNull(std::uint32_t word) {
   }
 }
 
+// Whether the style lets its cell be read but not edited: each style's own option (edit and ink edit "displayonly",
+// edit mask "readonly"); the other styles have none.
+constexpr bool ReadOnly(std::uint32_t word) {
+  switch (Style(word)) {
+    case kEdit:
+      return (word & kEditDisplayOnly) != 0;
+    case kInkEdit:
+      return (word & kInkDisplayOnly) != 0;
+    case kEditMask:
+      return (word & kMaskReadOnly) != 0;
+    default:
+      return false;
+  }
+}
+
 // Whether a drop-down (list or child) shows its list all the time.
 constexpr bool ShowsList(std::uint32_t word) {
   return (Style(word) == kDdlb && (word & kDdlbShowList) != 0) || (Style(word) == kDdrp && (word & kDdrpShowList) != 0);

@@ -280,7 +280,9 @@ void RPGridLayout::Arrange(bool keepShapes) {
   if (printing) {
     available = std::int64_t{view.pageWidth} - margins;
   } else if (preview) {
-    available = std::int64_t{view.clientWidth} - view.marginLeft;
+    // The preview's page, as the horizontal page count takes it: a column that fits the page stays on it however
+    // narrow the window or large the zoom.
+    available = std::int64_t{view.pageWidth} - margins;
   }
   std::int64_t p = 2;
   std::int64_t gap = 2;

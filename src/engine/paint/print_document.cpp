@@ -582,12 +582,18 @@ bool IsPageOfCallersDocument(const platform::DeviceContext& dc) {
 // The rich-text document on paper, or into the pages of a caller's document.
 int PrintRichTextDocument(RPInstance& instance, platform::DeviceContext* callerDc, bool printDialog) {
   constexpr int kFailed = -1;
+  bool& pagesToCome = instance.print.callerPagesToCome;
   if (callerDc != nullptr) {
     if (!IsPageOfCallersDocument(*callerDc)) return kFailed;
     PrintingScope printing(instance);
-    CallerOutput output(*callerDc, OverridingSheet(instance));
-    return PrintRichTextPages(instance, output) ? 0 : kFailed;
+    // The pages go on in the caller's document: its sheet was set when the first of them went in.
+    CallerOutput output(*callerDc, pagesToCome ? std::nullopt : OverridingSheet(instance));
+    if (!PrintRichTextPages(instance, output)) return kFailed;
+    pagesToCome = true;
+    return 0;
   }
+  // While the caller's document is being filled no job of the object's own starts.
+  if (pagesToCome) return kFailed;
   PrintingScope printing(instance);
   std::string outputFile;
   if (printDialog && !AskPrintDialog(instance, RPRichTextPages(instance).PageCount(), {}, outputFile)) return kFailed;

@@ -72,7 +72,8 @@ std::u16string ColumnValueText(RPTableRecord& table, int column, std::int32_t ro
     }
   }
   if (const auto* blob = std::get_if<std::shared_ptr<RPBlobValue>>(&value)) {
-    return *blob != nullptr ? HexText((*blob)->bytes) : std::u16string();
+    const std::optional<std::vector<std::uint8_t>> bytes = *blob != nullptr ? (*blob)->Document() : std::nullopt;
+    return bytes ? HexText(*bytes) : std::u16string();
   }
   return rpItemValueToNeutralText(value, type);
 }

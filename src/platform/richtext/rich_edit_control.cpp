@@ -1,6 +1,7 @@
 #include "platform/richtext/rich_edit_control.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -45,6 +46,12 @@ struct RichEditState {
   bool changed = false;
   bool focused = false;
   std::u16string text;  // the edit's text as last seen
+  // The properties the editor keeps (rich_edit_control.h).
+  bool wordWrap = true;
+  std::array<bool, 4> bars{};  // tool bar, ruler bar, tab bar, pop-up menu
+  std::int32_t backColour = kNoEditorColour;
+  std::int32_t scrollBars = 0;
+  std::u16string documentName;
 };
 
 RichEditState* StateOf(Hwnd window) {
@@ -207,7 +214,8 @@ LayoutOptions Options(Hwnd window, DeviceContext* dc) {
   LayoutOptions options;
   options.dpiX = dc != nullptr ? dc->DpiX() : 96;
   options.dpiY = dc != nullptr ? dc->DpiY() : 96;
-  options.width = std::max(1, GetClientRect(window).Width() - 2 * kMargin);
+  const RichEditState* state = StateOf(window);
+  options.width = state != nullptr && !state->wordWrap ? 0 : std::max(1, GetClientRect(window).Width() - 2 * kMargin);
   return options;
 }
 
@@ -301,6 +309,7 @@ void Paint(RichEditState& state, Hwnd window) {
     EndPaint(window, paint);
     return;
   }
+  if (state.backColour != kNoEditorColour) background = static_cast<Colour>(state.backColour) & 0xFFFFFF;
   const Rect client = GetClientRect(window);
   dc->FillSolidRect(client, background);
   const DocumentLayout layout = LayOut(Document(state), Options(window, dc));
@@ -338,6 +347,68 @@ void Paint(RichEditState& state, Hwnd window) {
 
 bool Ctrl() {
   return (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+}
+
+LResult SetProperty(RichEditState& state, Hwnd window, WParam property, LParam value) {
+  const bool on = value != 0;
+  switch (property) {
+    case kEditorDisplayOnly:
+      CallWindowProc(state.editProc, window, EM_SETREADONLY, on ? 1 : 0, 0);
+      break;
+    case kEditorWordWrap:
+      state.wordWrap = on;
+      break;
+    case kEditorToolBar:
+    case kEditorRulerBar:
+    case kEditorTabBar:
+    case kEditorPopupMenu:
+      state.bars[property - kEditorToolBar] = on;
+      break;
+    case kEditorBackColour:
+      state.backColour = static_cast<std::int32_t>(value);
+      break;
+    case kEditorTextLimit:
+      CallWindowProc(state.editProc, window, EM_LIMITTEXT, value > 0 ? static_cast<WParam>(value) : 0, 0);
+      break;
+    case kEditorScrollBars:
+      state.scrollBars = static_cast<std::int32_t>(value);
+      break;
+    case kEditorDocumentName: {
+      const auto* text = reinterpret_cast<const char16_t*>(value);
+      state.documentName = text != nullptr ? std::u16string(text) : std::u16string();
+      break;
+    }
+    default:
+      return 0;
+  }
+  InvalidateRect(window, nullptr, true);
+  return 1;
+}
+
+LResult GetProperty(RichEditState& state, Hwnd window, WParam property) {
+  switch (property) {
+    case kEditorDisplayOnly:
+      return (GetWindowLongPtr(window, GWL_STYLE) & ES_READONLY) != 0 ? 1 : 0;
+    case kEditorWordWrap:
+      return state.wordWrap ? 1 : 0;
+    case kEditorToolBar:
+    case kEditorRulerBar:
+    case kEditorTabBar:
+    case kEditorPopupMenu:
+      return state.bars[property - kEditorToolBar] ? 1 : 0;
+    case kEditorBackColour:
+      return state.backColour;
+    case kEditorTextLimit: {
+      const LResult limit = CallWindowProc(state.editProc, window, EM_GETLIMITTEXT, 0, 0);
+      return limit >= kEditLimitMaximum ? 0 : limit;
+    }
+    case kEditorScrollBars:
+      return state.scrollBars;
+    case kEditorDocumentName:
+      return reinterpret_cast<LResult>(state.documentName.c_str());
+    default:
+      return 0;
+  }
 }
 
 LResult RichEditProc(Hwnd window, unsigned message, WParam wParam, LParam lParam) {
@@ -385,6 +456,10 @@ LResult RichEditProc(Hwnd window, unsigned message, WParam wParam, LParam lParam
       buffer[count] = 0;
       return static_cast<LResult>(count);
     }
+    case kSetEditorProperty:
+      return SetProperty(*state, window, wParam, lParam);
+    case kGetEditorProperty:
+      return GetProperty(*state, window, wParam);
     case kGetPlainTextLength:
       return CallWindowProc(state->editProc, window, WM_GETTEXTLENGTH, 0, 0);
     case kGetPlainText:

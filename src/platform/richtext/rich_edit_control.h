@@ -14,6 +14,7 @@
 //  - A value that holds pictures or input fields is shown and cannot be changed: the editor is read-only then, so
 //    that nothing it cannot write back is lost.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,29 @@ inline constexpr std::u16string_view kRichEditClassName = u"KFRTC115";
 // wParam the capacity of the buffer in lParam (char16_t*), terminator included; answers the characters copied.
 inline constexpr unsigned kGetPlainText = 3100;
 inline constexpr unsigned kGetPlainTextLength = 3101;
+
+// Properties of an editor: kSetEditorProperty (wParam the property, lParam the value; answers 1, 0 for an unknown
+// property) and kGetEditorProperty (wParam the property; answers its value, 0 for an unknown one).
+//  - flags, 0 or 1: display only (the edit's ES_READONLY), word wrap (on at first; off, lines break only at
+//    paragraph ends), and the tool bar, ruler bar, tab bar and pop-up menu, which are kept and answered but not
+//    shown (0 at first);
+//  - the background colour (an RGB value; kNoEditorColour, at first, for the system's);
+//  - the text limit in characters (the edit's EM_LIMITTEXT; 0 for none);
+//  - the scroll bars (0 none, 1 across, 2 down, 3 both), kept and answered (0 at first);
+//  - the document name (lParam a text; the answer a pointer to the editor's copy, valid until it is set again).
+inline constexpr unsigned kSetEditorProperty = 0xBFE;
+inline constexpr unsigned kGetEditorProperty = 0xBFF;
+inline constexpr unsigned kEditorDisplayOnly = 0xC49;
+inline constexpr unsigned kEditorWordWrap = 0xC4A;
+inline constexpr unsigned kEditorToolBar = 0xC4B;
+inline constexpr unsigned kEditorRulerBar = 0xC4C;
+inline constexpr unsigned kEditorTabBar = 0xC4D;
+inline constexpr unsigned kEditorPopupMenu = 0xC4E;
+inline constexpr unsigned kEditorBackColour = 0xC4F;
+inline constexpr unsigned kEditorTextLimit = 0xC50;
+inline constexpr unsigned kEditorScrollBars = 0xC51;
+inline constexpr unsigned kEditorDocumentName = 0xC52;
+inline constexpr std::int32_t kNoEditorColour = static_cast<std::int32_t>(0x80000000u);
 
 // The text an editor shows: a rich-text editor's plain text, any other window's text.
 std::u16string EditorPlainText(Hwnd editor);

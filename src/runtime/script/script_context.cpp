@@ -37,6 +37,14 @@ HostObject* ScriptContext::FindHostObject(std::uintptr_t handle) const {
   return found == host_objects_.end() ? nullptr : found->second.get();
 }
 
+bool ScriptContext::BindControl(std::uintptr_t handle, std::intptr_t value, std::uintptr_t window,
+                                std::uintptr_t instance) {
+  HostObject* object = FindHostObject(handle);
+  if (object == nullptr) return false;
+  object->control = HostObject::Control{window, instance, value};
+  return true;
+}
+
 std::u16string ScriptContext::HostObjectText(std::uintptr_t handle, int query) const {
   const HostObject* object = FindHostObject(handle);
   if (object == nullptr) {

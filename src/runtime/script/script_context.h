@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,14 @@ struct HostObject {
     std::function<bool(std::vector<ScriptValue>& arguments)> handler;
   };
   std::vector<Event> events;
+  // The control the object stands for once the engine handed it a new one (vmControlOp206): its window (0 for a
+  // window-less one), its object handle and the value the host passed with it.
+  struct Control {
+    std::uintptr_t window = 0;
+    std::uintptr_t instance = 0;
+    std::intptr_t value = 0;
+  };
+  std::optional<Control> control;
 };
 
 class ScriptContext {
@@ -44,6 +53,8 @@ class ScriptContext {
   // vmHostObjectText, vmHostObjectLong: empty or 0 for an unknown object or query.
   std::u16string HostObjectText(std::uintptr_t handle, int query) const;
   std::int32_t HostObjectLong(std::uintptr_t handle, int query) const;
+  // vmControlOp206: the host object stands for a new control from now on. False for an unknown object.
+  bool BindControl(std::uintptr_t handle, std::intptr_t value, std::uintptr_t window, std::uintptr_t instance);
   // vmFindEvent: the event of that name and signature, or null.
   const HostObject::Event* FindEvent(std::uintptr_t handle, std::u16string_view name,
                                      const std::vector<std::uint16_t>& signature) const;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include "engine/data/data_buffer.h"
 #include "engine/data/row.h"
 #include "engine/data/table_record.h"
+#include "engine/layout/rows_on_screen.h"
 #include "recordpane/accessible.h"
 #include "recordpane/recordpane.h"
 #include "recordpane/window.h"
@@ -388,6 +390,47 @@ TEST_F(AccessibleChildren, ADropDownChildHasItsRowsAsSubItems) {
   EXPECT_EQ(Action(1, 2), "Select");
   EXPECT_EQ(State(1, 2) & RP_STATE_SYSTEM_INVISIBLE, RP_STATE_SYSTEM_INVISIBLE);
   std::filesystem::remove_all(library);
+}
+
+// Three radio buttons side by side over two rows.
+constexpr char kRadioButtons[] = R"rps(release 11.5;
+recordpane(units=1 color=16777215 processing=0)
+detail(height=24)
+summary(height=0)
+footer(height=0)
+table(column=(type=char(1) name=tier dbname="t.tier" values="Low	L/Mid	M/High	H/"))
+column(name=tier band=detail id=1 x="4" y="2" width="180" height="18" tabsequence=10 radiobuttons.columns=3)
+data("L", "M")
+)rps";
+
+std::vector<std::pair<std::uint32_t, std::int32_t>> heard;
+void Heard(void*, std::uint32_t event, RPHwnd, std::int32_t, std::int32_t child) {
+  heard.emplace_back(event, child);
+}
+
+// Choosing a radio button, by a click on it or by its default action, sets its row's item and says which child's
+// state changed.
+TEST_F(AccessibleChildren, ARadioButtonChosenSaysWhichChildChanged) {
+  ASSERT_NO_FATAL_FAILURE(Open(kRadioButtons));
+  ASSERT_EQ(Count(), 6);
+  EXPECT_EQ(Name(6), "High");
+  const Place control = Location(0), high = Location(6);
+  EXPECT_EQ(high.width, Location(4).width);  // a grid of three columns
+  EXPECT_GT(high.left, Location(5).left);
+  const intptr_t hook = rpwSetWinEventHook(RP_EVENT_OBJECT_STATECHANGE, RP_EVENT_OBJECT_STATECHANGE, Heard, nullptr);
+  heard.clear();
+  const auto point = platform::MakeLParam(high.left - control.left + 4, high.top - control.top + 4);
+  platform::SendMessage(platform::Hwnd::FromParam(window), platform::WM_LBUTTONDOWN, platform::MK_LBUTTON, point);
+  platform::SendMessage(platform::Hwnd::FromParam(window), platform::WM_LBUTTONUP, 0, point);
+  EXPECT_EQ(rpItemEditText(*instance, 1, 1), u"H");
+  ASSERT_FALSE(heard.empty());
+  EXPECT_EQ(heard.back().second, 6);
+  heard.clear();
+  ASSERT_EQ(accessible->lpVtbl->accDoDefaultAction(accessible, Id(2)), RP_S_OK);
+  EXPECT_EQ(rpItemEditText(*instance, 0, 1), u"M");
+  ASSERT_FALSE(heard.empty());
+  EXPECT_EQ(heard.back().second, 2);
+  rpwUnhookWinEvent(hook);
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ TEST_F(BlobSlots, TheItemsBytesComeAsALengthAndTheBytesInABlockTheObjectKeeps) {
   ASSERT_NE(instance.table->primary, nullptr);
   ASSERT_GE(instance.table->primary->RowCount(), 1);
   auto document = std::make_shared<RPBlobValue>();
-  document->bytes = {0x00, 0x26, 0x09, 0xFF};
+  document->SetDocument({0x00, 0x26, 0x09, 0xFF});
   ASSERT_EQ(instance.table->primary->StoreItemAt(0, 2, RPItemValue{document}), ItemAccess::Done);
 
   IKF_RP_SemanticFunctions* s = CreateSemanticFunctions();
@@ -48,7 +48,7 @@ TEST_F(BlobSlots, TheItemsBytesComeAsALengthAndTheBytesInABlockTheObjectKeeps) {
   std::uint32_t length = 0;
   std::memcpy(&length, block, 4);
   ASSERT_EQ(length, 4u);
-  EXPECT_EQ(std::memcmp(static_cast<const std::uint8_t*>(block) + 4, document->bytes.data(), 4), 0);
+  EXPECT_EQ(std::memcmp(static_cast<const std::uint8_t*>(block) + 4, document->Document()->data(), 4), 0);
 
   // No object of that name, a row out of range: -1 and no block.
   struct Case {

@@ -183,6 +183,7 @@ int main(void) {
   CHECK(accessible->lpVtbl->get_accName(accessible, Id(99), &text) == RP_E_INVALIDARG);
   CHECK(accessible->lpVtbl->get_accRole(accessible, Id(0), &out) == RP_S_OK && out.value.lVal == RP_ROLE_SYSTEM_CLIENT);
   CHECK(accessible->lpVtbl->get_accName(accessible, Id(0), &text) == RP_S_FALSE); /* no host object yet */
+  CHECK(accessible->lpVtbl->get_accValue(accessible, Id(1), &text) == RP_S_FALSE && text == NULL);
   CHECK(accessible->lpVtbl->get_accChild(accessible, Id(2), &any) == RP_E_INVALIDARG);
   CHECK(accessible->lpVtbl->get_accSelection(accessible, &out) == RP_DISP_E_MEMBERNOTFOUND);
   CHECK(accessible->lpVtbl->get_accDefaultAction(accessible, Id(0), &text) == RP_S_FALSE);
@@ -237,6 +238,17 @@ int main(void) {
   CHECK(accessible->lpVtbl->accDoDefaultAction(accessible, Id(2)) == RP_DISP_E_MEMBERNOTFOUND);
   CHECK(accessible->lpVtbl->accDoDefaultAction(accessible, Id(0)) == RP_DISP_E_MEMBERNOTFOUND);
 
+  /* A click that moves the current cell raises the focus event for the child of the new cell. */
+  lastFocus = -1;
+  CHECK(accessible->lpVtbl->accLocation(accessible, &frameLeft, &frameTop, &frameWidth, &frameHeight, Id(0)) ==
+        RP_S_OK);
+  CHECK(accessible->lpVtbl->accLocation(accessible, &left, &top, &width, &height, Id(6)) == RP_S_OK);
+  rpwSendMessage(control, 0x0201 /* WM_LBUTTONDOWN */, 1,
+                 (RPLParam)((left - frameLeft + 4) | ((top - frameTop + 4) << 16)));
+  rpwSendMessage(control, 0x0202 /* WM_LBUTTONUP */, 0,
+                 (RPLParam)((left - frameLeft + 4) | ((top - frameTop + 4) << 16)));
+  CHECK(lastFocus == 6);
+
   /* Navigation by tab sequence: from row 1's check box to row 2's first column, and back. */
   CHECK(accessible->lpVtbl->accNavigate(accessible, RP_NAVDIR_NEXT, Id(4), &out) == RP_S_OK &&
         out.vt == RP_VT_DISPATCH);
@@ -249,6 +261,11 @@ int main(void) {
   child = (IKF_RP_ChildAccessible*)out.value.pdispVal;
   CHECK(child->lpVtbl->GetChildId(child, &id) == RP_S_OK && id == 4);
   child->lpVtbl->Release(child);
+  /* A child has no children of its own: asked itself for its first or last child, it names none. */
+  CHECK(child->lpVtbl->accNavigate(child, RP_NAVDIR_FIRSTCHILD, Id(0), &out) == RP_S_FALSE && out.vt == RP_VT_EMPTY);
+  CHECK(child->lpVtbl->accNavigate(child, RP_NAVDIR_LASTCHILD, Id(0), &out) == RP_S_FALSE);
+  CHECK(child->lpVtbl->accNavigate(child, RP_NAVDIR_NEXT, Id(0), &out) == RP_S_OK && out.vt == RP_VT_DISPATCH);
+  ((IKF_RP_ChildAccessible*)out.value.pdispVal)->lpVtbl->Release((IKF_RP_ChildAccessible*)out.value.pdispVal);
   CHECK(accessible->lpVtbl->accNavigate(accessible, RP_NAVDIR_LASTCHILD, Id(2), &out) == RP_S_OK);
   child = (IKF_RP_ChildAccessible*)out.value.pdispVal;
   CHECK(child->lpVtbl->GetChildId(child, &id) == RP_S_OK && id == 7);

@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include "recordpane/callin.h"
+#include "recordpane/control.h"
 #include "recordpane/recordpane.h"
 #include "recordpane/resultset.h"
 #include "recordpane/window.h"
@@ -64,8 +65,12 @@ static void SlotPlaces(void) {
       SLOT(SetItemDecimalText, 135),
       SLOT(GetControlWindow, 148),
       SLOT(rprte_check_tblcol_compute, 149),
+      SLOT(rprte_format_column, 157),
+      SLOT(rprte_printingmore_off, 164),
       SLOT(rprte_update_inputfield, 176),
       SLOT(CallWindowProcedure, 177),
+      SLOT(GetRichTextFlag, 178),
+      SLOT(SetRichTextString, 187),
       SLOT(SaveAsEx, 188),
       SLOT(Destroy, 191),
       SLOT(SetWSConnectionInfo, 192),
@@ -124,6 +129,17 @@ static void WithoutObject(IKF_RP_SemanticFunctions* s, RPObject none) {
   CHECK(t->rpGetObjectUnderMouse(s, 0, buffer) == 0);
   out = untouched;
   CHECK(t->ImportFileEx(s, none, 0, NULL, &out) == 0 && out == -13);
+  /* The rich-text callbacks: 0, and 0 in the out values they clear first. */
+  out = untouched;
+  CHECK(t->rprte_insert_row(s, none, 0, &out) == 0 && out == 0);
+  out = untouched;
+  CHECK(t->rprte_update_inputfield(s, none, 1, 1, NULL, 0, 0, &out) == 0 && out == 0);
+  CHECK(t->rprte_printingmore_off(s, none) == 0);
+  constText = NULL;
+  CHECK(t->rprte_next_column(s, none, NULL, &constText) == 0 && constText == NULL);
+  /* The editor properties of no object: as without an editor. */
+  out = untouched;
+  CHECK(t->SetRichTextValueA(s, none, 5, &out) == 1 && out == -1);
   /* No object: 0, nothing written. */
   {
     RPObject child = (RPObject)&out;
@@ -285,6 +301,8 @@ static void ExternalSlotPlaces(void) {
       XSLOT(rpGetColumnValueLength, 56),
       XSLOT(rpSendMessage, 58),
       XSLOT(GetWindowCreateInfo, 66),
+      XSLOT(GetRichTextSettings, 67),
+      XSLOT(AttachRichTextWindow, 68),
       XSLOT(DecimalFromText, 81),
       XSLOT(SaveDataToImage, 89),
       XSLOT(SetResourceCallback, 99),
@@ -337,6 +355,20 @@ static void ExternalWithoutObject(IKF_RP_ExternalFunctions* x, RPObject none) {
   CHECK(t->HasGraph(x, none, filter, &flag, &out) == 0 && out == -13);
   CHECK(t->SetResourceCallback(x, none, NULL) == 0);
   CHECK(t->Reserved139(x) == 0 && t->Reserved144(x) == 0);
+  CHECK(rpSetWebTextCallback(none, NULL, 0) == 0 && rpSetWebOutputCallback(none, NULL, 0) == 0);
+  CHECK(t->PaintIntoRect(x, none, NULL, NULL) == 0);
+  out = 777;
+  CHECK(t->ModifyExpressionDialog(x, none, 0, 0, 0, 0, &out) == 0 && out == 777);
+  length = 7;
+  CHECK(t->CountEditChildWindows(x, none, &length) == 0 && length == 7);
+  CHECK(t->SetRightToLeft(x, none, 1, 0) == 0 && t->SetGraphSampleData(x, none, 1) == 0);
+  CHECK(t->TakeCriteriaFormData(x, none, none) == 0 && t->AddWebNodeId(x, none, 1) == 0);
+  {
+    RPRichTextSettingsRecord record;
+    record.words[0] = 777;
+    CHECK(t->GetRichTextSettings(x, none, &record) == 0 && record.words[0] == 777);
+    CHECK(t->AttachRichTextWindow(x, none, 0) == 0);
+  }
 }
 
 static const char* resourceFile = "./c99_callin_resource.ini";
@@ -475,6 +507,18 @@ static int32_t Pictures(const RPChar* name, RPChar* buffer, int32_t capacity, in
   return 1;
 }
 
+static int webLoads = 0;
+
+/* Fetches "http://host/logo.png" into the picture file. */
+static int32_t WebLoad(const RPChar* name, RPChar* file, int32_t capacity) {
+  int32_t i;
+  ++webLoads;
+  if (!Same(name, "http://host/logo.png") || capacity < 64) return 0;
+  for (i = 0; pictureFile[i] != 0; ++i) file[i] = (RPChar)pictureFile[i];
+  file[i] = 0;
+  return 1;
+}
+
 /* Whether a file holds the text. */
 static int FileHolds(const char* path, const char* text) {
   static char bytes[1 << 20];
@@ -511,6 +555,26 @@ static void PrintedPicture(IKF_RP_ExternalFunctions* x, RPObject painted, RPHwnd
   CHECK(x->table->SetResourceCallback(x, object, Pictures) == 1);
   CHECK(rpPrintToPdf(window, "./c99_callin_named.pdf") == 1);
   CHECK(FileHolds("./c99_callin_named.pdf", "/Subtype /Image"));
+  /* A name that neither the file system nor a library has is asked of the host's web load callback. */
+  {
+    static const char webDefinition[] =
+        "release 10.5;\nrecordpane(units=1)\nheader(height=60)\ndetail(height=20)\n"
+        "table(column=(type=long name=id dbname=\"t.id\"))\n"
+        "bitmap(band=header x=\"10\" y=\"5\" width=\"120\" height=\"50\" filename=\"http://host/logo.png\" "
+        "name=logo)\n";
+    RPChar webSyntax[sizeof webDefinition];
+    RPObject web = rpCompile(Text(webDefinition, webSyntax, sizeof webDefinition), error, RP_CALLIN_TEXT_UNITS, NULL);
+    RPHwnd webWindow = web != NULL ? rpCreateWindow(NULL, NULL, 0, 0, 0, 300, 200, 0, 3, NULL, web) : 0;
+    CHECK(webWindow != 0);
+    CHECK(rpPrintToPdf(webWindow, "./c99_callin_web.pdf") == 1);
+    CHECK(!FileHolds("./c99_callin_web.pdf", "/Subtype /Image") && webLoads == 0);
+    CHECK(rpSetWebLoadCallback(webWindow, (intptr_t)WebLoad) == 0);
+    CHECK(rpPrintToPdf(webWindow, "./c99_callin_web.pdf") == 1);
+    CHECK(FileHolds("./c99_callin_web.pdf", "/Subtype /Image") && webLoads > 0);
+    rpFree(web);
+    rpwDestroyWindow(webWindow);
+    remove("./c99_callin_web.pdf");
+  }
   /* A child its host released answers as one, and its window no longer gives it out. */
   {
     int32_t kind = -1;
@@ -525,6 +589,52 @@ static void PrintedPicture(IKF_RP_ExternalFunctions* x, RPObject painted, RPHwnd
   remove("./c99_callin_unnamed.pdf");
   remove("./c99_callin_named.pdf");
   remove(pictureFile);
+}
+
+/* Whether two files hold the same bytes. */
+static int SameFiles(const char* first, const char* second) {
+  static char a[1 << 20], b[1 << 20];
+  size_t lengthA = 0, lengthB = 0;
+  FILE* file = fopen(first, "rb");
+  if (file == NULL) return 0;
+  lengthA = fread(a, 1, sizeof a, file);
+  fclose(file);
+  file = fopen(second, "rb");
+  if (file == NULL) return 0;
+  lengthB = fread(b, 1, sizeof b, file);
+  fclose(file);
+  return lengthA > 0 && lengthA == lengthB && memcmp(a, b, lengthA) == 0;
+}
+
+/* The control painted into a memory context of the host is the picture the snapshot paints, and the control keeps
+ * its own size afterwards; a context the host did not make is not painted into. */
+static void PaintedIntoMemory(IKF_RP_ExternalFunctions* x, RPObject object, RPHwnd window, RPObject freed) {
+  const IKF_RP_ExternalFunctionsTable* t = x->table;
+  const int32_t whole[4] = {0, 0, 300, 200};
+  const int32_t small[4] = {0, 0, 120, 40};
+  RPHdc dc = rpwCreateMemoryDC(300, 200);
+  RPHdc tiny = rpwCreateMemoryDC(120, 40);
+  CHECK(dc != NULL && tiny != NULL);
+  CHECK(rpwCreateMemoryDC(0, 10) == NULL && rpwCreateMemoryDC(10, -1) == NULL);
+  CHECK(t->PaintIntoRect(x, NULL, dc, whole) == 0);
+  CHECK(t->PaintIntoRect(x, freed, dc, whole) == 0);
+  CHECK(t->PaintIntoRect(x, object, tiny, small) == 1);
+  CHECK(t->PaintIntoRect(x, object, dc, whole) == 1);
+  CHECK(rpPaintToPng(window, "./c99_callin_snapshot.png") == 1);
+  CHECK(rpwWriteMemoryDCPng(dc, "./c99_callin_memory.png") == 1);
+  CHECK(SameFiles("./c99_callin_snapshot.png", "./c99_callin_memory.png"));
+  CHECK(rpwWriteMemoryDCPng(tiny, "./c99_callin_tiny.png") == 1);
+  CHECK(!SameFiles("./c99_callin_tiny.png", "./c99_callin_memory.png"));
+  /* A handle of no memory context: the slot paints nothing, the doors refuse it. */
+  CHECK(t->PaintIntoRect(x, object, (void*)&failures, whole) == 1);
+  CHECK(rpwWriteMemoryDCPng((RPHdc)&failures, "./c99_callin_none.png") == 0);
+  CHECK(rpwDeleteMemoryDC(dc) == 1 && rpwDeleteMemoryDC(dc) == 0 && rpwDeleteMemoryDC(tiny) == 1);
+  CHECK(rpwWriteMemoryDCPng(dc, "./c99_callin_none.png") == 0);
+  if (getenv("RP_KEEP_PICTURES") == NULL) {
+    remove("./c99_callin_snapshot.png");
+    remove("./c99_callin_memory.png");
+    remove("./c99_callin_tiny.png");
+  }
 }
 
 /* Seeded calls of the slots that take an object, a number and an out value, with live, null and freed handles and
@@ -814,6 +924,97 @@ static void RandomCalls(IKF_RP_SemanticFunctions* s, RPObject live, RPObject fre
   }
 }
 
+/* Seeded calls of external slots that take an object and a number, and of the band height and editor count with
+ * null and live out values, on live, null and freed handles. */
+static void ExternalRandomCalls(IKF_RP_ExternalFunctions* x, RPObject live, RPObject freed) {
+  const IKF_RP_ExternalFunctionsTable* t = x->table;
+  int32_t (*const withNumber[])(IKF_RP_ExternalFunctions*, RPObject, int32_t) = {t->SetGraphSampleData, t->AddWebNodeId,
+                                                                                 t->RemoveWebNodeId};
+  static const char* const bands[] = {"header", "detail", "trailer.1", "header.", "summary", ""};
+  RPObject handles[3];
+  RPChar band[16];
+  int32_t out;
+  int16_t count;
+  int i;
+  handles[0] = live;
+  handles[1] = NULL;
+  handles[2] = freed;
+  srand(1066);
+  for (i = 0; i < 1000; ++i) {
+    RPObject handle = handles[rand() % 3];
+    const int32_t number = rand() % 9 - 3;
+    switch (rand() % 6) {
+      case 0:
+        withNumber[rand() % 3](x, handle, number);
+        break;
+      case 1:
+        t->BandHeightForRow(x, handle, Text(bands[rand() % 6], band, 16), number, rand() % 2 ? &out : NULL);
+        break;
+      case 2:
+        t->CountEditChildWindows(x, handle, rand() % 2 ? &count : NULL);
+        break;
+      case 3:
+        t->ExtendRowBuffer(x, handle, rand() % 4 - 1, number);
+        break;
+      case 4:
+        t->SetHTMLGenRuntimeWord3(x, handle, number);
+        break;
+      default:
+        t->SetRightToLeft(x, handle, number, 0);
+        break;
+    }
+  }
+  t->SetRightToLeft(x, live, 0, 0);
+}
+
+/* An object of the rich-text style, driven through the rich-text rows of both tables. */
+static void RichText(IKF_RP_SemanticFunctions* s, IKF_RP_ExternalFunctions* x, RPObject tabular) {
+  static const char definition[] =
+      "release 11.5;\nrecordpane(units=2 processing=7 richtext.toolbar=yes)\n"
+      "detail(text=\"{\\rtf1\\ansi Dear {\\field{\\*\\fldinst RPFIELD name}{\\fldrslt name}}\\par}\")\n"
+      "table(column=(type=long name=id dbname=\"t.id\") column=(type=char(40) name=name dbname=\"t.name\"))\n"
+      "column(name=name id=2 width=\"2000\" tabsequence=10)\n"
+      "compute(band=detail name=page_no expression=\"'Page ' + page()\" width=\"1000\")\n";
+  const IKF_RP_SemanticFunctionsTable* t = s->table;
+  RPChar syntax[sizeof definition];
+  RPChar error[RP_CALLIN_TEXT_UNITS];
+  RPChar value[64];
+  RPObject letter = NULL;
+  RPHwnd window;
+  RPRichTextSettingsRecord record;
+  RPRichTextPrintInfo print;
+  const RPChar* text = NULL;
+  int32_t out = 7, length = 0;
+  int i;
+
+  CHECK(t->rpCompile(s, Text(definition, syntax, sizeof definition), error, &letter) == 1 && letter != NULL);
+  if (letter == NULL) return;
+  window = rpCreateWindow(NULL, NULL, 0, 0, 0, 400, 300, 0, 3, NULL, letter);
+  CHECK(window != 0);
+  CHECK(t->InsertRow(s, letter, 0, 0, &out) == 1 && out == 1);
+  CHECK(t->rprte_update_inputfield(s, letter, 1, 2, Text("Zoe & Al", value, 64), 0, 0, &out) == 1 && out == 0);
+  CHECK(t->rprte_format_column(s, letter, 2, 1, &length, &text) == 1 && text != NULL && Same(text, "Zoe & Al"));
+  CHECK(length == 8);
+  CHECK(t->rprte_expr_compute(s, letter, Text("page_no", value, 64), 1, 1, &text) == 1 && text != NULL);
+  CHECK(text != NULL && Same(text, "Page $$PAGENO$$"));
+  CHECK(t->rprte_check_gobcol_update(s, letter, Text("NAME", value, 64), &out) == 1 && out == 1);
+  CHECK(t->rprte_set_units(s, letter, 1000) == 1);
+  memset(&print, 0, sizeof print);
+  CHECK(t->rprte_print_info(s, letter, &print) == 1 && print.pagesToCome == 0);
+  CHECK(t->rprte_printingmore_off(s, letter) == 1);
+  /* The settings record: the tool bar's word set, no pointers. */
+  for (i = 0; i < 41; ++i) record.words[i] = 77;
+  CHECK(x->table->GetRichTextSettings(x, letter, &record) == 1);
+  CHECK(record.words[52 / 4] == 1 && record.words[112 / 4] == 1);
+  CHECK(record.words[4 / 4] == 0 && record.words[76 / 4] == 0);
+  CHECK(x->table->GetRichTextSettings(x, tabular, &record) == 0);
+  /* The object has its window; a tabular object takes none of this class. */
+  CHECK(x->table->AttachRichTextWindow(x, letter, 0) == 0);
+  CHECK(x->table->AttachRichTextWindow(x, tabular, window) == 0);
+  rpFree(letter);
+  rpwDestroyWindow(window);
+}
+
 int main(void) {
   static const char definition[] =
       "release 10.5;\nrecordpane(units=1)\ndetail(height=20)\n"
@@ -859,7 +1060,10 @@ int main(void) {
     WithObject(s, object);
     ExternalWithObject(x, s, object);
     PrintedPicture(x, object, window);
+    PaintedIntoMemory(x, object, window, freed);
+    RichText(s, x, object);
     RandomCalls(s, object, freed);
+    ExternalRandomCalls(x, object, freed);
     {
       /* A second object on its own window, which a rebuild replaces. */
       RPObject windowed = NULL;

@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "recordpane/graph.h"
+#include "recordpane/info.h"
 #include "recordpane/messages.h"
 #include "recordpane/recordpane.h"
 #include "recordpane/templates.h"
@@ -145,6 +146,33 @@ static void TemplateLists(void) {
   CHECK(head->table->Release(head) == 0); /* frees the template with the list */
 }
 
+/* An expression editor's statement check over two columns of its own, and the list it hands out. */
+static void StatementCheck(void) {
+  RPChar price[8], kind[8], statement[32];
+  RPInfoCheckColumn columns[2];
+  RPInfoCheck check;
+  const RPInfoList* list;
+  RPInfoStatement parsed;
+  columns[0].name = Text("price", price, 8);
+  columns[0].type = 2;
+  columns[0].width = 12;
+  columns[1].name = Text("kind", kind, 8);
+  columns[1].type = 1;
+  columns[1].width = 10;
+  memset(&check, 0, sizeof check);
+  check.text = Text("price * 2, kind", statement, 32);
+  check.columnCount = 2;
+  check.columns = columns;
+  list = rpInfoVerifyStmt(&check);
+  CHECK(list != NULL && list->count == 2 && list->items[1][0] == 'k' && check.error[0] == 0);
+  rpInfoListFree(list);
+  parsed = rpInfoParseStmt(&check);
+  CHECK(parsed != NULL);
+  rpInfoStatementFree(parsed);
+  check.text = Text("price +", statement, 32);
+  CHECK(rpInfoVerifyStmt(&check) == NULL && check.error[0] != 0);
+}
+
 int main(void) {
   static const char definition[] =
       "release 10.5;\nrecordpane(units=1)\ndetail(height=20)\ntable(column=(type=long name=id dbname=\"t.id\"))\n";
@@ -209,6 +237,7 @@ int main(void) {
 
   TemplateLists();
   WindowDoors(name);
+  StatementCheck();
 
   CHECK(rpwInvalidateRect(parent, 1) == 1);
   CHECK(rpwDestroyWindow(parent) == 1);

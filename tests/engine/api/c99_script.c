@@ -36,6 +36,18 @@ static int SameText(const RPChar* units, const char* ascii) {
   return units[i] == 0;
 }
 
+/* A frame for one step of rpGetProperty: the reference, the word (a text value the caller frees from
+ * arguments[1]) and the last-step flag. */
+static RPScriptFrame* StepFrame(RPScriptContext* context, RPScriptValue reference, const RPChar* word, int last,
+                                RPScriptValue arguments[3]) {
+  arguments[0] = reference;
+  rpScriptText(context, word, &arguments[1]);
+  arguments[2].kind = RP_SCRIPT_INTEGER;
+  arguments[2].flags = 0;
+  arguments[2].value.whole = last;
+  return rpScriptFrameCreate(context, arguments, 3);
+}
+
 static RPLResult HostProc(RPHwnd window, unsigned message, RPWParam wParam, RPLParam lParam) {
   return rpwDefWindowProc(window, message, wParam, lParam);
 }
@@ -151,12 +163,7 @@ int main(void) {
   CHECK(rpScriptValueText(context, &value, shown, 64) == 7 && SameText(shown, "caption"));
 
   /* The script functions themselves, on a frame: a step from that reference releases it. */
-  frameArguments[0] = value;
-  rpScriptText(context, Text("text", units, 64), &frameArguments[1]);
-  frameArguments[2].kind = RP_SCRIPT_INTEGER;
-  frameArguments[2].flags = 0;
-  frameArguments[2].value.whole = 1;
-  frame = rpScriptFrameCreate(context, frameArguments, 3);
+  frame = StepFrame(context, value, Text("text", units, 64), 1, frameArguments);
   CHECK(rpGetProperty(frame, 3) == 1);
   CHECK(rpScriptFrameError(frame, error, 128) == 0);
   CHECK(rpScriptFrameResult(frame, &element) == 0 && SameText(element.value.text, "Hello"));
@@ -164,6 +171,25 @@ int main(void) {
   rpScriptFrameFree(frame);
   rpScriptValueFree(context, &frameArguments[1]);
   rpScriptValueFree(context, &value);
+
+  /* The root itself as a value: a host's own script machine walks from it, one step a call. */
+  CHECK(rpScriptRootValue(context, root, &value) == 0 && value.kind == RP_SCRIPT_REFERENCE);
+  frame = StepFrame(context, value, Text("caption", units, 64), 0, frameArguments);
+  CHECK(rpGetProperty(frame, 3) == 1 && rpScriptFrameError(frame, error, 128) == 0);
+  CHECK(rpScriptFrameResult(frame, &element) == 0 && element.kind == RP_SCRIPT_REFERENCE);
+  CHECK(rpScriptValueText(context, &element, shown, 64) == 7 && SameText(shown, "caption"));
+  rpScriptFrameFree(frame);
+  rpScriptValueFree(context, &frameArguments[1]);
+  rpScriptValueFree(context, &value);
+  /* The reference reached is let go through the frame, as a script ends its use; a null one is no error. */
+  frame = rpScriptFrameCreate(context, &element, 1);
+  CHECK(rpDestroyObjectStorage(frame, 1) == 1);
+  rpScriptFrameFree(frame);
+  rpScriptValueFree(context, &element);
+  frame = rpScriptFrameCreate(context, &element, 1);
+  CHECK(rpDestroyObjectStorage(frame, 1) == 1);
+  rpScriptFrameFree(frame);
+  CHECK(rpScriptRootValue(context, NULL, &value) == -5 && rpScriptRootValue(NULL, root, &value) == -5);
 
   /* A method call: no object of ours has methods. */
   CHECK(rpScriptCallPath(context, root, Text("caption.refresh", units, 64), NULL, 0, &value, error, 128) == 0x503B);

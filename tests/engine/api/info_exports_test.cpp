@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "engine/api/engine_fixture.h"
 #include "engine/expr/function_templates.h"
@@ -16,7 +20,10 @@
 namespace rp::testing {
 namespace {
 
-class InfoDoors : public EngineFixture {};
+class InfoDoors : public EngineFixture {
+ protected:
+  InstanceHandle AdoptDefinition(std::string_view definition) { return AdoptCompiled(definition, handles); }
+};
 
 std::vector<std::string> Templates(int16_t range) {
   std::vector<RPChar*> list(RP_INFO_FUNCTION_COUNT, nullptr);
@@ -60,13 +67,11 @@ TEST_F(InfoDoors, FunctionTemplatesNameBuiltInFunctionsAndCarryTheRange) {
 }
 
 TEST_F(InfoDoors, AFilterIsATrueFalseExpressionWithoutAggregates) {
-  Compiled compiled = Compile(
+  const InstanceHandle handle = AdoptDefinition(
       "release 11.5;\nrecordpane(units=1 processing=0)\nheader(height=0)\ndetail(height=20)\nsummary(height=0)\n"
       "footer(height=0)\ntable(column=(type=decimal(2) name=Price dbname=\"price\")\n"
       " column=(type=char(10) name=Kind dbname=\"kind\"))\n");
-  ASSERT_TRUE(compiled.instance) << compiled.error;
-  const InstanceHandle handle = AdoptInstance(std::move(compiled.instance));
-  handles.push_back(handle);
+  ASSERT_NE(handle, 0u);
   struct Case {
     const char16_t* text;
     int32_t verified;
@@ -127,6 +132,85 @@ TEST_F(InfoDoors, TextsAreCheckedOverTheColumnsTheEditorLists) {
   EXPECT_EQ(rpInfoVerifyCompute(nullptr), 0);
 }
 
+std::vector<std::string> Texts(const RPInfoList* list) {
+  std::vector<std::string> texts;
+  for (int32_t i = 0; list != nullptr && i < list->count; ++i) {
+    texts.push_back(A(reinterpret_cast<const char16_t*>(list->items[i])));
+  }
+  return texts;
+}
+
+TEST_F(InfoDoors, AStatementIsCheckedAndListsItsArgumentTexts) {
+  const RPInfoCheckColumn columns[] = {{reinterpret_cast<const RPChar*>(u"Price"), 10, 12},
+                                       {reinterpret_cast<const RPChar*>(u"kind"), 1, 10}};
+  struct Case {
+    const char16_t* text;
+    std::vector<std::string> arguments;  // empty: refused
+  };
+  const Case cases[] = {
+      {u"price * 2, kind ,  'a, b' + kind", {"price * 2", "kind", "'a, b' + kind"}},
+      {u"upper(kind)", {"upper(kind)"}},
+      {u"price, nosuch", {}},
+      {u"price +", {}},
+      {u"", {}},
+  };
+  for (const Case& c : cases) {
+    RPInfoCheck check{};
+    check.text = reinterpret_cast<const RPChar*>(c.text);
+    check.columnCount = 2;
+    check.columns = columns;
+    const RPInfoList* list = rpInfoVerifyStmt(&check);
+    EXPECT_EQ(Texts(list), c.arguments) << A(c.text);
+    EXPECT_EQ(list == nullptr, check.error[0] != 0) << A(c.text);
+    rpInfoListFree(list);
+    RPInfoStatement statement = rpInfoParseStmt(&check);
+    EXPECT_EQ(statement != nullptr, !c.arguments.empty()) << A(c.text);
+    EXPECT_EQ(statement == nullptr, check.error[0] != 0) << A(c.text);
+    rpInfoStatementFree(statement);
+  }
+  RPInfoCheck empty{};
+  empty.text = reinterpret_cast<const RPChar*>(u"");
+  EXPECT_EQ(rpInfoVerifyStmt(&empty), nullptr);
+  EXPECT_EQ(A(reinterpret_cast<const char16_t*>(empty.error)), "Expression is not valid.");
+  EXPECT_EQ(rpInfoVerifyStmt(nullptr), nullptr);
+  // What the engine did not hand out is left alone.
+  RPInfoList own{0, nullptr};
+  rpInfoListFree(&own);
+  rpInfoListFree(nullptr);
+  rpInfoStatementFree(reinterpret_cast<RPInfoStatement>(&own));
+}
+
+TEST_F(InfoDoors, ResourceNamesListWhatAStoredObjectNeeds) {
+  const std::filesystem::path library =
+      std::filesystem::path(::testing::TempDir()) / ("rp-info-resources-" + std::to_string(getpid()));
+  std::filesystem::create_directories(library);
+  std::ofstream(library / "shop.rps")
+      << "release 11.5;\nrecordpane(units=1 processing=0)\nheader(height=40)\ndetail(height=80)\n"
+         "summary(height=0)\nfooter(height=30)\n"
+         "table(column=(type=long name=id dbname=\"id\") column=(type=long name=product dbname=\"product\"))\n"
+         "group(level=1 header.height=20 trailer.height=20 by=(\"id\"))\n"
+         "bitmap(name=logo band=header x=\"0\" y=\"0\" width=\"30\" height=\"30\" filename=\"logo.png\")\n"
+         "column(name=product band=detail id=2 x=\"0\" y=\"0\" width=\"40\" height=\"17\" "
+         "ddrp.name=dd_product ddrp.displaycolumn=name ddrp.datacolumn=id)\n"
+         "report(name=lines band=detail x=\"0\" y=\"20\" width=\"200\" height=\"40\" dataobject=\"order-lines\")\n"
+         "bitmap(name=stamp band=footer x=\"0\" y=\"0\" width=\"30\" height=\"30\" "
+         "filename=\"stamp.png\tif(id > 1, 'a.png', 'b.png')\")\n"
+         "bitmap(name=again band=header.1 x=\"0\" y=\"0\" width=\"30\" height=\"30\" filename=\"logo.png\")\n";
+  const std::u16string folder = runtime::Utf8ToUtf16(library.string());
+  const RPInfoList* names = rpInfoResourceNames(nullptr, nullptr, reinterpret_cast<const RPChar*>(folder.c_str()),
+                                                reinterpret_cast<const RPChar*>(u"shop"));
+  // Header, footer, detail, then the group's bands; a name used twice is listed twice.
+  EXPECT_EQ(Texts(names),
+            (std::vector<std::string>{"logo.png", "stamp.png", "dd_product.rpo", "order-lines.rpo", "logo.png"}));
+  rpInfoListFree(names);
+  const RPInfoList* none = rpInfoResourceNames(nullptr, nullptr, reinterpret_cast<const RPChar*>(folder.c_str()),
+                                               reinterpret_cast<const RPChar*>(u"nosuch"));
+  ASSERT_NE(none, nullptr);
+  EXPECT_EQ(none->count, 0);
+  rpInfoListFree(none);
+  std::filesystem::remove_all(library);
+}
+
 // A design tool's walk: two headers, two groups, a blob column between the others, and objects of several kinds.
 constexpr const char* kWalked =
     "release 11.5;\nrecordpane(units=1 processing=0)\nheader[1](height=11)\nheader[2](height=12 "
@@ -154,13 +238,7 @@ std::string Text(const RPChar* text) {
 
 class InfoScan : public InfoDoors {
  protected:
-  ::RPObject Walked() {
-    Compiled compiled = Compile(kWalked);
-    EXPECT_TRUE(compiled.instance) << compiled.error;
-    const InstanceHandle handle = AdoptInstance(std::move(compiled.instance));
-    handles.push_back(handle);
-    return O(handle);
-  }
+  ::RPObject Walked() { return O(AdoptDefinition(kWalked)); }
 };
 
 TEST_F(InfoScan, RegionsComeInDisplayOrderWithTheirGroupSettings) {
@@ -302,7 +380,7 @@ TEST_F(InfoScan, EachKindsRecordCarriesItsSettingsAndAnotherKindOnlyZeroFills) {
 }
 
 TEST_F(InfoScan, ButtonGroupBoxBlobAndNestedReportRecords) {
-  Compiled compiled = Compile(
+  const InstanceHandle handle = AdoptDefinition(
       "release 11.5;\nrecordpane(units=1 processing=0)\nheader(height=0)\ndetail(height=90)\nsummary(height=0)\n"
       "footer(height=0)\ntable(column=(type=long name=id dbname=\"id\" key=yes)\n"
       " column=(type=char(10) name=a dbname=\"a\") column=(type=blob name=pic dbname=\"t.pic\"))\n"
@@ -312,9 +390,7 @@ TEST_F(InfoScan, ButtonGroupBoxBlobAndNestedReportRecords) {
       "keyclause=\"id = :id\" clientname=\"'viewer'\" oleclass=\"Paint.Picture\")\n"
       "report(name=lines band=detail x=\"0\" y=\"70\" width=\"300\" height=\"10\" dataobject=\"lines\" "
       "nest_arguments=((\"a\"),(\"'x'\")) criteria=\"a = 1\")\n");
-  ASSERT_TRUE(compiled.instance) << compiled.error;
-  const InstanceHandle handle = AdoptInstance(std::move(compiled.instance));
-  handles.push_back(handle);
+  ASSERT_NE(handle, 0u);
   RPInfoScan scan;
   rpInfoBegin(O(handle), &scan);
   RPInfoRegion region;
@@ -374,7 +450,7 @@ std::u16string EntryText(const RPInfoArgument& entry, std::size_t offset, std::s
 TEST_F(InfoScan, TheTableRecordHoldsItsStatementArgumentsSortAndOwnRows) {
   const std::string longName(140, 'n');
   const std::string longExtra(120, 'e');
-  Compiled compiled = Compile(
+  const InstanceHandle handle = AdoptDefinition(
       "release 11.5;\nrecordpane(units=1)\nheader(height=0)\ndetail(height=20)\nsummary(height=0)\nfooter(height=0)\n"
       "table(column=(type=char(10) name=kind dbname=\"kind\") column=(type=decimal(2) name=price dbname=\"price\")\n"
       " retrieve=\"select kind, price from t where kind = :k and price < :" +
@@ -385,9 +461,7 @@ TEST_F(InfoScan, TheTableRecordHoldsItsStatementArgumentsSortAndOwnRows) {
       "\", decimal))\n"
       " sort=\"kind A price D\" filter=\"price > 0\" update=\"t\" updatewhere=1)\n"
       "data(\"a~~b\", 1.5, null, 2,)\n");
-  ASSERT_TRUE(compiled.instance) << compiled.error;
-  const InstanceHandle handle = AdoptInstance(std::move(compiled.instance));
-  handles.push_back(handle);
+  ASSERT_NE(handle, 0u);
   RPInfoScan scan;
   rpInfoBegin(O(handle), &scan);
   RPInfoTableRecord table;
@@ -416,6 +490,49 @@ TEST_F(InfoScan, TheTableRecordHoldsItsStatementArgumentsSortAndOwnRows) {
   EXPECT_EQ(rows.rfind("data(", 0), 0u) << rows;
   EXPECT_NE(rows.find("\"a~~b\""), std::string::npos) << rows;
   rpInfoEnd(&scan);
+}
+
+TEST_F(InfoScan, TheUpdateActionsMethodsOutliveTheScan) {
+  const InstanceHandle handle = AdoptDefinition(
+      "release 11.5;\nrecordpane(units=1)\nheader(height=0)\ndetail(height=20)\nsummary(height=0)\nfooter(height=0)\n"
+      "table(column=(type=long name=id dbname=\"id\" key=yes) column=(type=char(10) name=name dbname=\"name\")\n"
+      " retrieve=\"select id, name from t\" update=\"t\"\n"
+      " insert.method.type=SP insert.method=\"add_item\" insert.method.arguments=((\"p\", COLUMN=(\"id\", ORIG, "
+      "INOUT)), (\"q\", EXPRESSION=(\"upper(name)\")))\n"
+      " update.method.type=WS update.webservice=(wsdl=\"http://h/w\" assembly=\"shop.wsdl\" method=\"Save\")\n"
+      " update.method.arguments=((\"n\", COLUMN=(\"name\", NEW, IN))))\n");
+  ASSERT_NE(handle, 0u);
+  RPInfoScan scan;
+  rpInfoBegin(O(handle), &scan);
+  RPInfoTableRecord table;
+  rpInfoTable(&scan, &table);
+  rpInfoEnd(&scan);
+  EXPECT_EQ(table.deleteMethod, nullptr) << "SQL";
+  ASSERT_NE(table.insertMethod, nullptr);
+  const RPInfoUpdateMethod& insert = *table.insertMethod;
+  EXPECT_EQ(insert.kind, 1);
+  EXPECT_EQ(Text(insert.procedure), "add_item");
+  ASSERT_EQ(insert.argumentCount, 2);
+  EXPECT_EQ(insert.arguments[0].kind, 1);
+  EXPECT_EQ(insert.arguments[0].direction, 3);
+  EXPECT_EQ(Text(insert.arguments[0].expression), "id");
+  EXPECT_EQ(insert.arguments[0].column, 1);
+  EXPECT_EQ(insert.arguments[0].original, 1);
+  EXPECT_EQ(Text(insert.arguments[1].expression), "upper(name)");
+  EXPECT_EQ(insert.arguments[1].original, 0);
+  ASSERT_NE(table.updateMethod, nullptr);
+  EXPECT_EQ(table.updateMethod->kind, 3);
+  ASSERT_NE(table.updateMethod->webService, nullptr);
+  EXPECT_EQ(Text(table.updateMethod->webService->method), "Save");
+  EXPECT_EQ(Text(table.updateMethod->webService->assembly), "shop.wsdl");
+  EXPECT_EQ(table.updateMethod->arguments[0].column, 2);
+  // A later scan hands out the same blocks, made once for the object.
+  rpInfoBegin(O(handle), &scan);
+  RPInfoTableRecord again;
+  rpInfoTable(&scan, &again);
+  rpInfoEnd(&scan);
+  EXPECT_EQ(again.insertMethod, table.insertMethod);
+  EXPECT_EQ(again.updateMethod, table.updateMethod);
 }
 
 TEST_F(InfoScan, ATreeOfTypeOneComesWithItsLevelsInOrder) {
@@ -457,6 +574,26 @@ TEST_F(InfoScan, ATreeOfTypeOneComesWithItsLevelsInOrder) {
     rpInfoEnd(&scan);
     EXPECT_EQ(scan.tree, nullptr);
   }
+}
+
+TEST_F(InfoScan, TheSparseNamesAndTheTableOfTheInstance) {
+  const ::RPObject walked = Walked();
+  RPInfoScan scan;
+  rpInfoBegin(walked, &scan);
+  EXPECT_EQ(rpInfoSparse(&scan), nullptr);
+  rpInfoEnd(&scan);
+  EXPECT_NE(rpInfoTableExtract(walked), nullptr);
+  EXPECT_NE(rpInfoTableExtract(walked), rpInfoTableExtract(Walked()));
+  EXPECT_EQ(rpInfoTableExtract(nullptr), nullptr);
+
+  std::string sparse = kWalked;
+  sparse += "sparse(names=\"kind\tprice\")\n";
+  const InstanceHandle handle = AdoptDefinition(sparse);
+  ASSERT_NE(handle, 0u);
+  rpInfoBegin(O(handle), &scan);
+  EXPECT_EQ(Text(rpInfoSparse(&scan)), "kind\tprice");
+  rpInfoEnd(&scan);
+  EXPECT_EQ(rpInfoSparse(&scan), nullptr);
 }
 
 TEST_F(InfoScan, AnEndedForgedOrOrphanedScanAnswersNothing) {

@@ -1,7 +1,10 @@
 // What a shown control does after a script wrote its rows by dot path: the editor of the current cell shows the
 // written value, a view that shares the rows follows, and the current row stays among the rows that remain.
 
+#include <algorithm>
+#include <array>
 #include <string>
+#include <vector>
 
 #include "engine/api/engine_fixture.h"
 #include "engine/core/instance.h"
@@ -176,6 +179,47 @@ TEST_F(PropertyWriteCatchUp, RowsThatSizeToAWrittenColumnAreLaidOutAgain) {
   EXPECT_GT(grown.Height(), height + 20);
   EXPECT_EQ(moved.top, grown.bottom);
   EXPECT_GT(moved.top, second.top);
+}
+
+// A letter of the rich-text style over two rows.
+constexpr char16_t kLetter[] =
+    uR"rps(release 11.5;
+recordpane(units=2 processing=7)
+detail(text="{\rtf1\ansi Dear {\field{\*\fldinst RPFIELD name}{\fldrslt name}}.\par}")
+table(column=(type=long name=id dbname="t.id") column=(type=char(30) name=name dbname="t.name"))
+column(name=name id=2 width="2000" tabsequence=10)
+data(1, "Ada", 2, "Bruno")
+)rps";
+
+// A write to a rich-text letter tells its window of each item it stored, by column and row.
+TEST_F(PropertyWriteCatchUp, TheRichTextWindowHearsOfEachWrite) {
+  RPHwnd window = 0;
+  RPScriptRoot* root = nullptr;
+  RPInstance* instance = Open(window, root, 0, kLetter);
+  ASSERT_NE(instance, nullptr);
+  const platform::Hwnd control = platform::Hwnd::FromParam(window);
+  std::vector<std::array<std::intptr_t, 3>> heard;
+  platform::WindowProc previous;
+  previous = platform::SetWindowProc(
+      control,
+      [&](platform::Hwnd hwnd, unsigned message, platform::WParam wParam,
+          platform::LParam lParam) -> platform::LResult {
+        if (message == 0x0C1E) {
+          heard.push_back({static_cast<std::intptr_t>(message), static_cast<std::intptr_t>(wParam),
+                           static_cast<std::intptr_t>(lParam)});
+        }
+        return platform::CallWindowProc(previous, hwnd, message, wParam, lParam);
+      });
+  const auto heardOf = [&](std::intptr_t message, std::intptr_t wParam, std::intptr_t lParam) {
+    return std::find(heard.begin(), heard.end(), std::array<std::intptr_t, 3>{message, wParam, lParam}) != heard.end();
+  };
+  ASSERT_EQ(SetText(root, u"name[2]", u"Chiara"), 0);
+  ASSERT_FALSE(heard.empty());
+  EXPECT_EQ(heard.front(), (std::array<std::intptr_t, 3>{0x0C1E, 2, 2}));
+  heard.clear();
+  ASSERT_EQ(SetText(root, u"data[1,2]", u"Dora"), 0);
+  EXPECT_TRUE(heardOf(0x0C1E, 2, 1));
+  platform::SetWindowProc(control, previous);
 }
 
 }  // namespace

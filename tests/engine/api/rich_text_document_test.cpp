@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,15 +13,22 @@
 #include <unistd.h>
 
 #include "engine/control/richtext/rich_text_pages.h"
+#include "engine/core/instance.h"
 #include "engine/core/instance_flags.h"
 #include "engine/core/rich_text_settings.h"
+#include "engine/paint/print_document.h"
 #include "engine_fixture.h"
 #include "platform/controls/edit_messages.h"
+#include "platform/draw/paged_target.h"
 #include "platform/window/input.h"
 #include "platform/window/keys.h"
 #include "platform/window/message_queue.h"
+#include "platform/window/styles.h"
+#include "platform/window/window_system.h"
+#include "recordpane/callin.h"
 #include "recordpane/control.h"
 #include "recordpane/database.h"
+#include "recordpane/report.h"
 #include "recordpane/richtext.h"
 #include "recordpane/rows.h"
 #include "recordpane/window.h"
@@ -499,6 +507,173 @@ TEST_F(RichTextDocument, AReadOnlyDocumentOpensNoEditor) {
   EXPECT_FALSE(platform::IsWindow(ClickField(object, window, u"name")));
   instance->richText->options.Clear(RichTextOption::ReadOnly);
   EXPECT_TRUE(platform::IsWindow(ClickField(object, window, u"name")));
+}
+
+// The host's call-in slots 149 to 176 are the control's callbacks: the same answers, the same refusal of a handle
+// that names nothing.
+TEST_F(RichTextDocument, TheCallInSlotsAreTheControlsCallbacks) {
+  IKF_RP_SemanticFunctions* s = CreateSemanticFunctions();
+  ASSERT_NE(s, nullptr);
+  const IKF_RP_SemanticFunctionsTable* t = s->table;
+  const RPChar* text = nullptr;
+  int32_t length = -1, result = -1;
+  EXPECT_EQ(t->rprte_format_column(s, object, 3, 1, &length, &text), 1);
+  EXPECT_EQ(Text(text), u"1,234.50");
+  EXPECT_EQ(length, 8);
+  EXPECT_EQ(t->rprte_expr_compute(s, object, C(u"page_no"), 1, 1, &text), 1);
+  EXPECT_TRUE(Text(text).starts_with(u"Page $$PAGENO$$ of ")) << std::string(Text(text).begin(), Text(text).end());
+  EXPECT_EQ(t->rprte_next_column(s, object, nullptr, &text), 1);
+  EXPECT_EQ(Text(text), u"name");
+  EXPECT_EQ(t->rprte_column_updateable(s, object, 2, &result), 1);
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(t->rprte_check_tblcol_compute(s, object, 2, &result), 1);
+  EXPECT_EQ(result, 0);
+  RPRichTextFieldInfo info{};
+  EXPECT_EQ(t->rprte_column(s, object, C(u"TOTAL"), &info, &result), 1);
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(info.column, 3);
+  const int32_t margins[4] = {100, 200, 300, 400};
+  EXPECT_EQ(t->rprte_print_info_set_margins(s, object, margins), 1);
+  RPRichTextPrintInfo print{};
+  EXPECT_EQ(t->rprte_print_info(s, object, &print), 1);
+  EXPECT_EQ(print.marginTop, 300);
+  EXPECT_EQ(t->rprte_update_inputfield(s, object, 2, 2, C(u"Bo & Åke"), 0, 0, &result), 1);
+  EXPECT_EQ(Field(2, 2), u"Bo & Åke");
+
+  // A freed or forged handle: 0, and the out values that are cleared first say 0.
+  for (RPObject none : {static_cast<RPObject>(nullptr), reinterpret_cast<RPObject>(&result)}) {
+    result = 7;
+    EXPECT_EQ(t->rprte_insert_row(s, none, 0, &result), 0);
+    EXPECT_EQ(result, 0);
+    result = 7;
+    EXPECT_EQ(t->rprte_notify(s, none, 1, &result), 0);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(t->rprte_printingmore_off(s, none), 0);
+    EXPECT_EQ(t->rprte_print_info(s, none, &print), 0);
+  }
+  EXPECT_EQ(rpGetRowCount(object, 0), 2);
+  s->table->Release(s);
+}
+
+// A print into a caller's document leaves the object's pages open there: the control reads that in the print
+// settings, further pages go into the caller's document, no job of the object's own starts meanwhile, and the
+// control ends it.
+TEST_F(RichTextDocument, APrintIntoACallersDocumentStaysOpenUntilTheControlEndsIt) {
+  RPInstance& instance = *ResolveInstance(reinterpret_cast<InstanceHandle>(object));
+  const std::string pdf = script + ".pdf";
+  auto dc = platform::CreatePagedContext(platform::PagedFormat::Pdf, 96, 96, {816, 1056});
+  ASSERT_GT(dc->StartDocument(u"caller", pdf), 0);
+  RPRichTextPrintInfo print{};
+  ASSERT_EQ(rprte_print_info(nullptr, object, &print), 1);
+  EXPECT_EQ(print.pagesToCome, 0);
+  EXPECT_EQ(rpPrint(instance, false, dc.get()), 0);
+  ASSERT_EQ(rprte_print_info(nullptr, object, &print), 1);
+  EXPECT_EQ(print.pagesToCome, 1);
+  EXPECT_EQ(rpPrint(instance, false), -1) << "the caller's document is still being filled";
+  EXPECT_EQ(rpPrint(instance, false, dc.get()), 0);
+  EXPECT_EQ(rprte_printingmore_off(nullptr, object), 1);
+  ASSERT_EQ(rprte_print_info(nullptr, object, &print), 1);
+  EXPECT_EQ(print.pagesToCome, 0);
+  ASSERT_GT(dc->EndDocument(), 0);
+  const std::string command = "pdfinfo '" + pdf + "' | grep '^Pages:'";
+  std::string pages;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char line[128] = {0};
+    if (std::fgets(line, sizeof line, pipe) != nullptr) pages = line;
+    ::pclose(pipe);
+  }
+  EXPECT_NE(pages.find(" 4"), std::string::npos) << pages << " (two letters, twice)";
+  std::remove(pdf.c_str());
+}
+
+// The host's external slots: the settings record in the words of the window's creation record, and a window of
+// the presentation's class that the host made itself, which then shows the object.
+TEST_F(RichTextDocument, TheHostReadsTheSettingsAndAttachesAWindowOfItsOwn) {
+  IKF_RP_ExternalFunctions* x = CreateExternalFunctions();
+  ASSERT_NE(x, nullptr);
+  const IKF_RP_ExternalFunctionsTable* t = x->table;
+  RPInstance& instance = *ResolveInstance(reinterpret_cast<InstanceHandle>(object));
+  instance.richText->options.Set(RichTextOption::WordWrap);
+  instance.richText->options.Clear(RichTextOption::HeaderFooter);
+  instance.richText->options.Set(RichTextOption::ToolBar);
+  instance.richText->backColour = 0x00FFEEDD;
+  instance.print.marginTop = 250;
+  instance.print.paperSize = 9;
+  RPRichTextSettingsRecord record;
+  std::fill(std::begin(record.words), std::end(record.words), 77);
+  ASSERT_EQ(t->GetRichTextSettings(x, object, &record), 1);
+  const auto word = [&](int offset) { return record.words[offset / 4]; };
+  EXPECT_EQ(word(16), 1);  // word wrap
+  EXPECT_EQ(word(52), 1);  // tool bar
+  EXPECT_EQ(word(56), 0);  // header and footer
+  EXPECT_EQ(word(80), 0x00FFEEDD);
+  EXPECT_EQ(word(108), 1000);
+  EXPECT_EQ(word(112), 1);
+  EXPECT_EQ(word(128), 250);
+  EXPECT_EQ(word(144), 9);
+  EXPECT_EQ(word(4), 0);
+  EXPECT_EQ(word(76), 0) << "no pointer in the record";
+  EXPECT_EQ(t->GetRichTextSettings(x, nullptr, &record), 0);
+  EXPECT_EQ(t->GetRichTextSettings(x, object, nullptr), 0);
+
+  // A second rich-text object, compiled without a window, is shown by a window the host made.
+  const std::u16string definition = Ascii(
+      "release 11.5;\nrecordpane(units=2 processing=7)\n"
+      "detail(text=\"{\\rtf1\\ansi Hello {\\field{\\*\\fldinst RPFIELD name}{\\fldrslt name}}\\par}\")\n"
+      "table(column=(type=char(30) name=name dbname=\"customer.name\")"
+      " retrieve=\"select name from customer order by id\")\n"
+      "column(name=name id=1 width=\"2000\" tabsequence=10)");
+  RPObject other = rpCompile(C(definition), nullptr, 0, nullptr);
+  ASSERT_NE(other, nullptr);
+  handles.push_back(reinterpret_cast<InstanceHandle>(other));
+  const platform::Hwnd hostMade =
+      platform::CreateWindowEx(0, u"KFRTC115RP", u"", platform::WS_CHILD, 0, 0, 400, 300, parent, 9, 0);
+  ASSERT_TRUE(platform::IsWindow(hostMade));
+  const RPHwnd made = static_cast<RPHwnd>(hostMade.ToParam());
+  EXPECT_EQ(t->AttachRichTextWindow(x, other, window), 0) << "the window shows another object";
+  EXPECT_EQ(t->AttachRichTextWindow(x, object, made), 0) << "the object has its window";
+  EXPECT_EQ(t->AttachRichTextWindow(x, other, static_cast<RPHwnd>(parent.ToParam())), 0) << "another class";
+  ASSERT_EQ(t->AttachRichTextWindow(x, other, made), 1);
+  EXPECT_EQ(rpSetTrans(made, transaction), 0);
+  EXPECT_EQ(rpRetrieve(made, nullptr, 0), 2);
+  EXPECT_EQ(rpGetRowCount(other, 0), 2);
+  const RPChar* text = nullptr;
+  int32_t length = 0;
+  EXPECT_EQ(rprte_format_column(nullptr, other, 1, 2, &length, &text), 1);
+  EXPECT_EQ(Text(text), u"Bo");
+  platform::DestroyWindow(hostMade);
+  t->Release(x);
+}
+
+// A Recordpane rebuilt from a rich-text object's state image in its place takes the old window's style.
+TEST_F(RichTextDocument, ARebuiltDocumentTakesTheStyleOfTheWindowItReplaces) {
+  IKF_RP_SemanticFunctions* s = CreateSemanticFunctions();
+  ASSERT_NE(s, nullptr);
+  const IKF_RP_SemanticFunctionsTable* t = s->table;
+  const platform::Hwnd old = platform::Hwnd::FromParam(static_cast<std::uintptr_t>(window));
+  platform::SetWindowLongPtr(old, platform::GWL_STYLE,
+                             platform::GetWindowLongPtr(old, platform::GWL_STYLE) | platform::WS_BORDER);
+  void* image = nullptr;
+  int32_t out = 0, length = 0, result = 0;
+  ASSERT_EQ(t->SaveStateToBlob(s, object, &image, &out, &length), 1);
+  ASSERT_NE(image, nullptr);
+  RPStorageHandle storage = nullptr;
+  RPObject made = nullptr;
+  RPHwnd madeWindow = 0;
+  ASSERT_EQ(t->CreateRecordpane(s, object, 0, image, length, 0, nullptr, 0, 0, &storage, &made, &madeWindow, &result),
+            1);
+  ASSERT_NE(made, nullptr);
+  handles.push_back(reinterpret_cast<InstanceHandle>(made));
+  ASSERT_NE(madeWindow, 0u);
+  const platform::Hwnd shown = platform::Hwnd::FromParam(static_cast<std::uintptr_t>(madeWindow));
+  EXPECT_EQ(platform::GetClassName(shown), u"KFRTC115RP");
+  const auto style = static_cast<std::uint32_t>(platform::GetWindowLongPtr(shown, platform::GWL_STYLE));
+  EXPECT_TRUE(style & platform::WS_CHILD);
+  EXPECT_TRUE(style & platform::WS_BORDER);
+  EXPECT_EQ(rpGetRowCount(made, 0), 2);
+  rpReleaseStorage(storage);
+  platform::DestroyWindow(shown);
+  s->table->Release(s);
 }
 
 }  // namespace

@@ -15,11 +15,16 @@
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/table_record.h"
+#include "engine/layout/rows_on_screen.h"
+#include "platform/controls/edit_messages.h"
 #include "platform/richtext/rich_edit_control.h"
 #include "platform/richtext/rtf_reader.h"
 #include "platform/window/input.h"
 #include "platform/window/keys.h"
 #include "platform/window/message_queue.h"
+#include "platform/window/styles.h"
+#include "platform/window/window_system.h"
+#include "recordpane/callin.h"
 #include "recordpane/control.h"
 #include "recordpane/database.h"
 #include "recordpane/messages.h"
@@ -205,4 +210,119 @@ TEST_F(RichTextCellEditor, TheHiddenWindowMeasuresConvertsAndCachesHeights) {
 }
 
 }  // namespace
+// The host's editor property slots reach the current column's rich-text editor: what they set is answered back,
+// display only and the text limit take effect, and the slots' own numbering of the flags and modes holds.
+TEST_F(RichTextCellEditor, TheEditorPropertySlotsReachTheCurrentColumnsEditor) {
+  IKF_RP_SemanticFunctions* s = CreateSemanticFunctions();
+  ASSERT_NE(s, nullptr);
+  const IKF_RP_SemanticFunctionsTable* t = s->table;
+  int32_t status = 5, value = 0;
+  platform::ShowWindow(parent, platform::SW_SHOW);
+  // The id column is current: its editor is a plain edit, which has no such properties.
+  ASSERT_EQ(rpSetCurrentRowCol(window, 1, 1), 0);
+  platform::PumpMessages();
+  EXPECT_EQ(t->GetRichTextMode(s, object, &value, &status), 1);
+  EXPECT_EQ(status, -1);
+  ASSERT_EQ(rpSetCurrentRowCol(window, 2, 2), 0);
+  platform::PumpMessages();
+  const platform::Hwnd editor = Editor();
+  ASSERT_EQ(platform::GetClassName(editor), platform::richtext::kRichEditClassName);
+
+  // Flags: set in the slot's order of values, read back by index.
+  EXPECT_EQ(t->SetRichTextFlags(s, object, 1, 0, 1, 0, 0, 1, &status), 1);
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(platform::GetWindowLongPtr(editor, platform::GWL_STYLE) & platform::ES_READONLY) << "display only";
+  struct FlagCase {
+    int32_t index, flag, status;
+  };
+  for (const FlagCase c : {FlagCase{0, 1, 0}, FlagCase{1, 0, 0}, FlagCase{2, 1, 0}, FlagCase{3, 1, 0},
+                           FlagCase{4, 0, 0}, FlagCase{5, 0, 0}, FlagCase{6, 9, -2}, FlagCase{-1, 9, -2}}) {
+    value = 9;
+    EXPECT_EQ(t->GetRichTextFlag(s, object, c.index, &value, &status), 1);
+    EXPECT_EQ(status, c.status) << c.index;
+    EXPECT_EQ(value, c.flag) << c.index;
+  }
+  EXPECT_EQ(t->SetRichTextFlags(s, object, 0, 0, 0, 0, 1, 0, &status), 1);
+  EXPECT_FALSE(platform::GetWindowLongPtr(editor, platform::GWL_STYLE) & platform::ES_READONLY);
+
+  // The colour and the text limit: unset they are refused (-2), set they come back.
+  EXPECT_EQ(t->GetRichTextValueA(s, object, &value, &status), 1);
+  EXPECT_EQ(status, -2);
+  EXPECT_EQ(t->SetRichTextValueA(s, object, 0x00E0F0, &status), 1);
+  EXPECT_EQ(t->GetRichTextValueA(s, object, &value, &status), 1);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(value, 0x00E0F0);
+  // The column's width limits the text at first; without a limit the value is refused.
+  EXPECT_EQ(t->GetRichTextValueB(s, object, &value, &status), 1);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(value, platform::SendMessage(editor, platform::EM_GETLIMITTEXT));
+  EXPECT_EQ(t->SetRichTextValueB(s, object, 20, &status), 1);
+  EXPECT_EQ(t->GetRichTextValueB(s, object, &value, &status), 1);
+  EXPECT_EQ(value, 20);
+  EXPECT_EQ(platform::SendMessage(editor, platform::EM_GETLIMITTEXT), 20);
+  EXPECT_EQ(t->SetRichTextValueB(s, object, 0, &status), 1);
+  EXPECT_EQ(t->GetRichTextValueB(s, object, &value, &status), 1);
+  EXPECT_EQ(status, -2);
+
+  // Modes 1 and 2 change places on the way to the editor and back.
+  for (const int32_t mode : {0, 1, 2, 3}) {
+    EXPECT_EQ(t->SetRichTextMode(s, object, mode, &status), 1);
+    EXPECT_EQ(
+        platform::SendMessage(editor, platform::richtext::kGetEditorProperty, platform::richtext::kEditorScrollBars),
+        mode == 1   ? 2
+        : mode == 2 ? 1
+                    : mode);
+    value = -1;
+    EXPECT_EQ(t->GetRichTextMode(s, object, &value, &status), 1);
+    EXPECT_EQ(value, mode);
+    EXPECT_EQ(status, 0);
+  }
+  EXPECT_EQ(t->SetRichTextMode(s, object, 7, &status), 1);
+  EXPECT_EQ(t->GetRichTextMode(s, object, &value, &status), 1);
+  EXPECT_EQ(status, -2);
+
+  const RPChar* text = nullptr;
+  EXPECT_EQ(t->GetRichTextString(s, object, &text, &status), 1);
+  EXPECT_EQ(status, -2);
+  const std::u16string name = u"Notes & more";
+  EXPECT_EQ(t->SetRichTextString(s, object, C(name), &status), 1);
+  EXPECT_EQ(t->GetRichTextString(s, object, &text, &status), 1);
+  EXPECT_EQ(status, 0);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(text)), name);
+  s->table->Release(s);
+}
+
+// A value the host stores into a cell whose height follows its text makes the row as high as the text, as typing
+// it does: the rows below move down.
+TEST_F(RichTextCellEditor, AValueTheHostStoresGrowsItsAutosizedRow) {
+  const std::u16string definition = Ascii(
+      "release 11.5;\nrecordpane(units=1 processing=1)\ndetail(height=24 height.autosize=yes)\n"
+      "table(column=(type=long name=id dbname=\"note.id\" key=yes)"
+      " column=(type=char(4000) name=body dbname=\"note.body\" update=yes)"
+      " retrieve=\"select id, body from note order by id\")\n"
+      "column(name=id band=detail id=1 x=\"4\" y=\"3\" width=\"32\" height=\"16\")\n"
+      "column(name=body band=detail id=2 x=\"40\" y=\"3\" width=\"300\" height=\"18\" height.autosize=yes"
+      " tabsequence=10 richedit.autoselect=no)");
+  ::RPObject grown = rpCompile(C(definition), nullptr, 0, nullptr);
+  ASSERT_NE(grown, nullptr);
+  handles.push_back(reinterpret_cast<InstanceHandle>(grown));
+  const RPHwnd shown = rpCreateWindow(nullptr, nullptr, 0x50000000u, 0, 0, 400, 300, H(parent), 8, nullptr, grown);
+  ASSERT_NE(shown, 0u);
+  ASSERT_EQ(rpSetTrans(shown, transaction), 0);
+  ASSERT_EQ(rpRetrieve(shown, nullptr, 0), 2);
+  platform::PumpMessages();
+  RPInstance& instance = *ResolveInstance(reinterpret_cast<InstanceHandle>(grown));
+  const auto secondTop = [&] {
+    platform::Rect rect;
+    return rpGetRowRect(instance, rect, 1) ? rect.top : -1;
+  };
+  const int before = secondTop();
+  ASSERT_GT(before, 0);
+  const std::u16string lines = u"{\\rtf1\\ansi One\\par Two\\par Three\\par Four\\par}";
+  ASSERT_EQ(rpSetItemString(shown, 1, 2, C(lines)), 0);
+  platform::PumpMessages();
+  EXPECT_GT(secondTop(), before + 30) << "four lines of text push the second row down";
+}
+
 }  // namespace rp::testing

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,12 +18,14 @@
 #include "engine/core/instance_table.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/host_database.h"
+#include "engine/data/row_removal.h"
 #include "engine/data/table_retrieve.h"
 #include "engine/data/table_update.h"
 #include "engine/gobs/blob_items.h"
 #include "engine/gobs/object_record.h"
 #include "platform/embed/ink_strokes.h"
 #include "runtime/db/postgres_server.h"
+#include "runtime/files/held_file.h"
 #include "runtime/files/text_encoding.h"
 #include "support/compile_fixture.h"
 
@@ -92,7 +96,8 @@ class BlobColumns : public ::testing::TestWithParam<Backend> {
     ASSERT_TRUE(db.Execute()) << Utf16ToUtf8(db.ErrorText());
   }
   // The key clause names the columns by name, by number and once inside a quoted string that must stay as it is.
-  void Define(const std::string& keyClause = "id = :id and tag = :#2 and ':id' = ':id'") {
+  void Define(const std::string& keyClause = "id = :id and tag = :#2 and ':id' = ':id'",
+              const std::string& backImage = "back") {
     const std::string syntax = fmt::format(
         "release 11.5;\nrecordpane(units=1)\ndetail(height=60)\n"
         "table(column=(type=decimal(0) name=id dbname=\"Pics.id\" key=yes) "
@@ -102,8 +107,8 @@ class BlobColumns : public ::testing::TestWithParam<Backend> {
         "tableblob(name=tb band=detail id=3 x=\"1\" y=\"2\" width=\"30\" height=\"20\" table=\"Pics\" "
         "keyclause=\"{0}\" clientname=\"'Pictures & more'\" oleclass=\"'Recordpane.Picture'\")\n"
         "inkpic(name=ip band=detail id=4 x=\"40\" y=\"2\" width=\"30\" height=\"20\" table=\"Pics\" "
-        "keyclause=\"{0}\" backimage=\"back\")\n",
-        keyClause);
+        "keyclause=\"{0}\" backimage=\"{1}\")\n",
+        keyClause, backImage);
     auto compiled = testing::Compile(syntax);
     ASSERT_TRUE(compiled.instance) << compiled.error;
     instance_ = ResolveInstance(AdoptInstance(std::move(compiled.instance)));
@@ -135,14 +140,81 @@ TEST_P(BlobColumns, TheRetrieveReadsEachRowsDocumentsByItsKeyClause) {
   ASSERT_EQ(rpTableRetrieve(*instance_, false, nullptr), 3) << Error();
   // The rows come in key order: 7, 5000000000, 5000000001.
   ASSERT_NE(Blob(1, 3), nullptr);
-  EXPECT_EQ(Blob(1, 3)->bytes, Document(1, 3000));
-  EXPECT_EQ(Blob(1, 4)->bytes, Document(9, 12000));
-  EXPECT_EQ(Blob(1, 4)->background, Document(3, 40));
-  EXPECT_EQ(Blob(2, 3)->bytes, Document(2, 1));
+  EXPECT_EQ(*Blob(1, 3)->Document(), Document(1, 3000));
+  EXPECT_EQ(*Blob(1, 4)->Document(), Document(9, 12000));
+  EXPECT_EQ(*Blob(1, 4)->Background(), Document(3, 40));
+  EXPECT_EQ(*Blob(2, 3)->Document(), Document(2, 1));
   EXPECT_EQ(Blob(2, 4), nullptr);  // a null stays null
   EXPECT_EQ(Blob(0, 3), nullptr);
-  EXPECT_EQ(Blob(0, 4)->bytes, Document(4, 10240));
-  EXPECT_TRUE(Blob(0, 4)->background.empty());
+  EXPECT_EQ(*Blob(0, 4)->Document(), Document(4, 10240));
+  EXPECT_TRUE(!Blob(0, 4)->HasBackground());
+}
+
+// The files of the private folder: each holds one document.
+std::size_t HeldFiles() {
+  const std::string folder = runtime::HeldFile::FolderPath();
+  if (folder.empty()) return 0;
+  std::size_t count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) count += entry.is_regular_file() ? 1 : 0;
+  return count;
+}
+
+// Documents live in private temporary files: every table-blob document and background, and ink over 10,240 bytes.
+// A file goes when its item stops using it: a new document, a new retrieve, the placement of the ink window, the
+// end of the instance.
+TEST_P(BlobColumns, DocumentsAreKeptInPrivateFilesThatLeaveWithTheirItems) {
+  Define();
+  ASSERT_EQ(rpTableRetrieve(*instance_, false, nullptr), 3) << Error();
+  EXPECT_TRUE(Blob(1, 3)->DocumentInFile());
+  EXPECT_TRUE(Blob(2, 3)->DocumentInFile());
+  EXPECT_TRUE(Blob(1, 4)->DocumentInFile());
+  EXPECT_FALSE(Blob(0, 4)->DocumentInFile());  // exactly 10,240 bytes
+  EXPECT_EQ(HeldFiles(), 4u);                  // two documents, the large ink and its background
+  const auto mode = std::filesystem::status(runtime::HeldFile::FolderPath()).permissions();
+  EXPECT_EQ(mode & std::filesystem::perms::all, std::filesystem::perms::owner_all);
+
+  ASSERT_EQ(rpTableRetrieve(*instance_, false, nullptr), 3) << Error();
+  EXPECT_EQ(HeldFiles(), 4u);  // the first retrieve's files are gone
+  // Ink set by the host replaces the file with another, or with memory when it is small.
+  EXPECT_TRUE(rpSetItemInk(*instance_, 4, 1, Document(6, 10241)));
+  EXPECT_EQ(HeldFiles(), 4u);
+  EXPECT_TRUE(rpSetItemInk(*instance_, 4, 1, Document(6, 10240)));
+  EXPECT_EQ(HeldFiles(), 3u);
+  EXPECT_EQ(*Blob(1, 4)->Background(), Document(3, 40));
+  rpResetRows(*instance_->table);
+  EXPECT_EQ(HeldFiles(), 0u);
+}
+
+// A document whose file was removed or changed behind the item's back fails the row's update: nothing is written
+// over the stored document, and the item stays modified for another try.
+TEST_P(BlobColumns, ADocumentThatCanNoLongerBeReadFailsTheUpdate) {
+  for (const bool removed : {true, false}) {
+    Define();
+    ASSERT_EQ(rpTableRetrieve(*instance_, false, nullptr), 3) << Error();
+    Blob(2, 3)->SetDocument(Document(77, 700), BlobKeeping::File);
+    Blob(2, 3)->modified = true;
+    instance_->table->primary->Row(2)->header.status.Set(RowStatus::Modified);
+    for (const auto& entry : std::filesystem::directory_iterator(runtime::HeldFile::FolderPath())) {
+      if (removed) {
+        std::filesystem::remove(entry.path());
+      } else {
+        std::ofstream(entry.path(), std::ios::binary | std::ios::app) << 'x';
+      }
+    }
+    EXPECT_EQ(rpTableUpdate(*instance_, true, true), -1);
+    const std::string message = Utf16ToUtf8(instance_->messageText);
+    EXPECT_NE(message.find("cannot be read back from its temporary file"), std::string::npos) << message;
+    EXPECT_EQ(Stored(5000000001LL, u"doc"), Document(2, 1)) << removed;
+    EXPECT_TRUE(Blob(2, 3)->modified);
+    EXPECT_EQ(rpGetItemBlob(*instance_, instance_->table->columns[3].columnObject, 2), std::nullopt);
+  }
+}
+
+// A failing read of an ink picture's data fails the retrieve, as one of a table blob's does: a row that showed no
+// ink would take new strokes over the ink it never read.
+TEST_P(BlobColumns, AnInkPictureWhoseReadFailsFailsTheRetrieve) {
+  Define("id = :id", "nosuch");
+  EXPECT_EQ(rpTableRetrieve(*instance_, false, nullptr), -1);
 }
 
 TEST_P(BlobColumns, TheKeyClauseTakesTheRowsValuesOutsideQuotedStrings) {
@@ -174,9 +246,9 @@ TEST_P(BlobColumns, AModifiedDocumentIsWrittenAfterItsRowAndOnlyIt) {
   Define();
   ASSERT_EQ(rpTableRetrieve(*instance_, false, nullptr), 3) << Error();
   const DbBytes edited = Document(77, 70000);
-  Blob(2, 3)->bytes = edited;
+  Blob(2, 3)->SetDocument(edited);
   Blob(2, 3)->modified = true;
-  Blob(1, 3)->bytes = Document(5, 5);  // changed but not marked: not sent
+  Blob(1, 3)->SetDocument(Document(5, 5));  // changed but not marked: not sent
   instance_->table->primary->Row(2)->header.status.Set(RowStatus::Modified);
   instance_->table->primary->Row(1)->header.status.Set(RowStatus::Modified);
   ASSERT_EQ(rpTableUpdate(*instance_, true, true), 0) << Error();
@@ -185,7 +257,7 @@ TEST_P(BlobColumns, AModifiedDocumentIsWrittenAfterItsRowAndOnlyIt) {
   EXPECT_FALSE(Blob(2, 3)->modified);
   // A new retrieve reads the stored document back.
   ASSERT_EQ(rpTableRetrieve(*instance_, false, nullptr), 3) << Error();
-  EXPECT_EQ(Blob(2, 3)->bytes, edited);
+  EXPECT_EQ(*Blob(2, 3)->Document(), edited);
 }
 
 TEST_P(BlobColumns, ADocumentWhoseRowIsNotFoundFailsTheUpdate) {
@@ -193,7 +265,7 @@ TEST_P(BlobColumns, ADocumentWhoseRowIsNotFoundFailsTheUpdate) {
   ASSERT_EQ(rpTableRetrieve(*instance_, false, nullptr), 3) << Error();
   EXPECT_EQ(Blob(1, 4), nullptr);  // no row gave a document
   auto ink = std::make_shared<RPBlobValue>();
-  ink->bytes = Document(8, 8);
+  ink->SetDocument(Document(8, 8));
   ink->modified = true;
   ASSERT_EQ(instance_->table->primary->PutItem(1, 4, ink), ItemAccess::Done);
   instance_->table->primary->Row(1)->header.status.Set(RowStatus::Modified);
@@ -228,7 +300,7 @@ TEST_P(BlobColumns, TheBlobItemHelpersReadAndClearOnlyInkOfOurs) {
   // Strokes of ours in the first row: cleared, and written by the update.
   const DbBytes strokes = platform::embed::WriteInk({platform::embed::InkStroke{.points = {{0, 0}, {100, 100}}}});
   auto drawn = std::make_shared<RPBlobValue>(*Blob(0, 4));
-  drawn->bytes = strokes;
+  drawn->SetDocument(strokes);
   ASSERT_EQ(instance_->table->primary->PutItem(0, 4, drawn), ItemAccess::Done);
   EXPECT_EQ(rpClearInkPictures(*instance_, ink, 3), -1);  // the row holds no ink
   EXPECT_EQ(rpClearInkPictures(*instance_, ink, 0), 1);

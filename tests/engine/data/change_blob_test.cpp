@@ -284,7 +284,7 @@ TEST(ChangeBlob, ChecksTheInnerLengthOfBlobItems) {
     EXPECT_EQ(rpReadChangedRows(kinds, types, 1, reader, rows), c.read) << c.why;
     if (c.read && c.bytes.size() > 23) {
       const auto& blob = std::get<std::shared_ptr<RPBlobValue>>(rows[0].items[1].value);
-      EXPECT_EQ(blob->bytes.size(), c.bytes.size() - 28) << c.why;
+      EXPECT_EQ(blob->Document()->size(), c.bytes.size() - 28) << c.why;
     }
   }
 }

@@ -20,6 +20,7 @@
 #include "platform/window/message_box.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/messages.h"
+#include "recordpane/callin.h"
 #include "support/compile_fixture.h"
 
 namespace rp {
@@ -299,6 +300,30 @@ TEST_F(WSRetrieve, TheHostsOptionsReachTheEngine) {
       testing::Compile("release 11.5;\ntable(column=(type=long name=n dbname=\"n\") retrieve=\"select n from t\")");
   ASSERT_TRUE(sql.instance);
   EXPECT_EQ(sql.instance->table->table->SetWSConnectionInfo(info), -5);
+}
+
+// The host hands the same record through the semantic call-in table's slot; another source takes none.
+TEST_F(WSRetrieve, TheSemanticSlotHandsTheHostsOptionsOn) {
+  Make("column=(type=long name=n dbname=\"n\")", "methoddefinition=\"<method name='Find'><return name='r'>\"");
+  state_.typeNames[-1] = u"System.Int32";
+  IKF_RP_SemanticFunctions* s = CreateSemanticFunctions();
+  ::RPWSConnectionInfo info{};
+  info.text1 = reinterpret_cast<const ::RPChar*>(u"https://shop.example/ws?a=1&b=2");
+  info.text2 = reinterpret_cast<const ::RPChar*>(u"J\u00FCrgen");
+  info.number2 = 9;
+  const auto handle = reinterpret_cast<::RPObject>(HandleOfInstance(instance_));
+  std::int32_t out = 5;
+  ASSERT_EQ(s->table->SetWSConnectionInfo(s, handle, &info, &out), 1);
+  EXPECT_EQ(out, 0);
+  ASSERT_EQ(Retrieve(), 1);
+  EXPECT_TRUE(Called("SetOptionA https://shop.example/ws?a=1&b=2"));
+  EXPECT_TRUE(Called("SetOptionN 9"));
+  out = 5;
+  EXPECT_EQ(s->table->SetWSConnectionInfo(s, handle, nullptr, &out), 1);
+  EXPECT_EQ(out, 0);
+  EXPECT_EQ(s->table->SetWSConnectionInfo(s, nullptr, &info, &out), 0);
+  EXPECT_EQ(out, -13);
+  s->table->Release(s);
 }
 
 // A static crosstab of the sum of qty by region and product whose source rows are the structures a method returns.

@@ -73,7 +73,7 @@ std::vector<RPItemValue> HostileRow() {
   time.minute = 59;
   time.microseconds = 999999;
   auto blob = std::make_shared<RPBlobValue>();
-  blob->bytes = {0, 1, 2, 255};
+  blob->SetDocument({0, 1, 2, 255});
   return {Text(nuls),
           -0.0 + 1e308,
           At(1899, 1, 1, 0),

@@ -87,6 +87,26 @@ TEST_F(GridLayout, ObjectsJoinTheirColumnsAndTakeTheirPlaces) {
   EXPECT_NE(written.find("id=3 x=\"136\""), std::string::npos) << written;
 }
 
+// In print preview the columns are arranged on the preview's page: a window narrower than the page (a large zoom)
+// moves no column to a page across; a page narrower than the columns does.
+TEST_F(GridLayout, PreviewArrangesTheColumnsOnThePageNotTheWindow) {
+  Load();
+  RPViewOffsets& view = instance_->view;
+  instance_->state.Set(State::PrintPreview);
+  view.marginLeft = view.marginRight = 20;
+  struct Case {
+    std::int32_t clientWidth, pageWidth;
+    std::string cx;
+  };
+  for (const Case& c : {Case{100, 800, "136"}, Case{1000, 800, "136"}, Case{1000, 170, "342"}}) {
+    view.clientWidth = c.clientWidth;
+    view.pageWidth = c.pageWidth;
+    instance_->gridLayout->Arrange(false);
+    EXPECT_EQ(X(u"c"), c.cx) << c.clientWidth << " " << c.pageWidth;
+  }
+  instance_->state.Clear(State::PrintPreview);
+}
+
 TEST_F(GridLayout, HiddenColumnsAtTheEndStayEntriesAndGoBehind) {
   Load("0", "0");
   RPGridLayout& grid = *instance_->gridLayout;

@@ -1,8 +1,10 @@
 // OLE objects and table blobs draw their documents, as a host sees them in a painted control: a picture's own
 // pixels, a table as a grid, and a document no server here reads as a framed box.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -12,12 +14,16 @@
 #include "engine/control/ink_window.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_lookup.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/item_value.h"
+#include "engine/data/table_record.h"
 #include "platform/draw/device_context.h"
 #include "platform/draw/picture.h"
 #include "platform/embed/container.h"
 #include "platform/embed/ink_strokes.h"
 #include "platform/embed/table_document.h"
 #include "platform/window/input.h"
+#include "platform/window/message_box.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/window_system.h"
 #include "recordpane/control.h"
@@ -28,6 +34,7 @@
 #include "recordpane/report.h"
 #include "recordpane/window.h"
 #include "runtime/db/db_transaction.h"
+#include "runtime/files/held_file.h"
 #include "runtime/files/temp_file.h"
 #include "runtime/files/text_encoding.h"
 #include "runtime/settings/settings.h"
@@ -64,11 +71,36 @@ class Embedded : public ::testing::Test {
  protected:
   void SetUp() override { directory_ = runtime::TempDirectory::Create("embedded"); }
   void TearDown() override {
+    if (editorSet_) {
+      ::unsetenv(runtime::kSettingsFileVariable);
+      runtime::ReloadSettings();
+    }
     if (object_ != nullptr) ::rpFree(object_);
     if (parent_ != 0) rpwDestroyWindow(parent_);
     if (transaction_ != nullptr) rpCloseTransaction(transaction_);
   }
   std::string PathOf(const std::string& name) const { return directory_->Path() + "/" + name; }
+  // Pictures open in an editor that copies `edited` over the file it is given, which comes last; until the test
+  // ends.
+  void EditPicturesInto(const Bytes& edited) {
+    const std::string replacement = PathOf("edited.png");
+    std::ofstream(replacement, std::ios::binary)
+        .write(reinterpret_cast<const char*>(edited.data()), static_cast<std::streamsize>(edited.size()));
+    const std::string settings = PathOf("settings.ini");
+    std::ofstream(settings) << "[Embedded Editors]\nRecordpane.Picture=cp \"" << replacement << "\"\n";
+    ::setenv(runtime::kSettingsFileVariable, settings.c_str(), 1);
+    runtime::ReloadSettings();
+    editorSet_ = true;
+  }
+  // A table blob of pictures over the rows of table "pics".
+  void HostPictures() {
+    Host(
+        "release 11.5;\nrecordpane(units=1 color=16777215)\ndetail(height=50)\n"
+        "table(column=(type=long name=id dbname=\"pics.id\" key=yes) column=(type=blob name=doc "
+        "dbname=\"pics.doc\") retrieve=\"select id from pics order by id\" update=\"pics\" updatewhere=0)\n"
+        "tableblob(name=tb band=detail id=2 x=\"10\" y=\"5\" width=\"40\" height=\"40\" table=\"pics\" "
+        "keyclause=\"id = :id\" clientname=\"'Pictures'\" oleclass=\"'Recordpane.Picture'\")\n");
+  }
   void Host(const std::string& definition) {
     const std::u16string text = runtime::Utf8ToUtf16(definition);
     RPChar message[256] = {0};
@@ -128,6 +160,7 @@ class Embedded : public ::testing::Test {
   }
 
   std::optional<runtime::TempDirectory> directory_;
+  bool editorSet_ = false;
   ::RPObject object_ = nullptr;
   RPHwnd parent_ = 0;
   RPHwnd control_ = 0;
@@ -578,27 +611,8 @@ TEST_F(Embedded, EditingInPlaceEndsOnAClickBesideTheObjectBeforeTheEditorAndWith
 
 TEST_F(Embedded, ATableBlobOpensInItsEditorAndTheUpdateStoresWhatTheEditorLeft) {
   const Bytes edited = Png(6, 6, platform::Rgb(250, 200, 0));
-  const std::string replacement = PathOf("edited.png");
-  std::ofstream(replacement, std::ios::binary)
-      .write(reinterpret_cast<const char*>(edited.data()), static_cast<std::streamsize>(edited.size()));
-  // The editor copies the edited picture over the file it is given, which comes last.
-  const std::string settings = PathOf("settings.ini");
-  std::ofstream(settings) << "[Embedded Editors]\nRecordpane.Picture=cp \"" << replacement << "\"\n";
-  ::setenv(runtime::kSettingsFileVariable, settings.c_str(), 1);
-  runtime::ReloadSettings();
-  struct Unset {
-    ~Unset() {
-      ::unsetenv(runtime::kSettingsFileVariable);
-      runtime::ReloadSettings();
-    }
-  } unset;
-
-  Host(
-      "release 11.5;\nrecordpane(units=1 color=16777215)\ndetail(height=50)\n"
-      "table(column=(type=long name=id dbname=\"pics.id\" key=yes) column=(type=blob name=doc dbname=\"pics.doc\") "
-      "retrieve=\"select id from pics order by id\" update=\"pics\" updatewhere=0)\n"
-      "tableblob(name=tb band=detail id=2 x=\"10\" y=\"5\" width=\"40\" height=\"40\" table=\"pics\" "
-      "keyclause=\"id = :id\" clientname=\"'Pictures'\" oleclass=\"'Recordpane.Picture'\")\n");
+  EditPicturesInto(edited);
+  HostPictures();
   Retrieve({u"create table pics (id integer primary key, doc blob)",
             u"insert into pics values (1, x'89504E470D0A1A0A')", u"insert into pics values (2, x'89504E470D0A1A0A')"});
   ASSERT_NE(Paint(), nullptr);
@@ -636,6 +650,157 @@ TEST_F(Embedded, ATableBlobOpensInItsEditorAndTheUpdateStoresWhatTheEditorLeft) 
     ASSERT_NE(bytes, nullptr);
     EXPECT_EQ(*bytes, edited) << "row " << id;
   }
+}
+
+// The bytes as an SQL blob literal.
+std::u16string Hex(const Bytes& bytes) {
+  std::string text = "x'";
+  for (const std::uint8_t b : bytes) text += fmt::format("{:02X}", b);
+  return runtime::Utf8ToUtf16(text + "'");
+}
+
+// The files of the private folder that holds the items' documents.
+std::size_t HeldFiles() {
+  const std::string folder = runtime::HeldFile::FolderPath();
+  std::size_t count = 0;
+  if (!folder.empty()) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) count += entry.is_regular_file() ? 1 : 0;
+  }
+  return count;
+}
+
+// Puts a file where the private folder stands, so that no new document file can be made, until it goes.
+class BrokenFolder {
+ public:
+  BrokenFolder() : folder_(runtime::HeldFile::FolderPath()) {
+    std::filesystem::rename(folder_, folder_ + ".away");
+    std::ofstream(folder_) << "in the way";
+  }
+  BrokenFolder(const BrokenFolder&) = delete;
+  BrokenFolder& operator=(const BrokenFolder&) = delete;
+  ~BrokenFolder() {
+    std::filesystem::remove(folder_);
+    std::filesystem::rename(folder_ + ".away", folder_);
+  }
+
+ private:
+  std::string folder_;
+};
+
+// An edited document that its file cannot take is kept in memory, still to be written, and the user is told; the
+// update then stores it.
+TEST_F(Embedded, AnEditedDocumentThatNoFileTakesIsKeptReportedAndStored) {
+  const Bytes edited = Png(6, 6, platform::Rgb(0, 160, 90));
+  EditPicturesInto(edited);
+  std::vector<std::string> told;
+  platform::SetMessageLog([&](std::u16string_view text, std::u16string_view) {
+    told.push_back(runtime::Utf16ToUtf8(std::u16string(text)));
+  });
+  struct Unset {
+    ~Unset() { platform::SetMessageLog(nullptr); }
+  } unset;
+  HostPictures();
+  const Bytes first = Png(4, 4, platform::Rgb(200, 0, 0));
+  Retrieve({u"create table pics (id integer primary key, doc blob)",
+            u"insert into pics values (1, " + Hex(first) + u")", u"insert into pics values (2, " + Hex(first) + u")"});
+  EXPECT_EQ(HeldFiles(), 2u);
+  ASSERT_NE(Paint(), nullptr);
+  ASSERT_EQ(rpOleActivateItem(control_, 2, 2, 0), 0);
+  RPInstance* instance = rpWindowInstance(platform::Hwnd::FromParam(control_));
+  ASSERT_NE(instance, nullptr);
+  {
+    const BrokenFolder broken;
+    for (int i = 0; i < 200 && told.empty(); ++i) {
+      platform::PumpMessages();
+      ::usleep(20000);
+    }
+  }
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told.front().find("could not be written to its temporary file"), std::string::npos) << told.front();
+  RPItemValue value;
+  ASSERT_EQ(instance->table->primary->GetItem(1, 2, value), ItemAccess::Done);
+  const auto& item = std::get<std::shared_ptr<RPBlobValue>>(value);
+  EXPECT_TRUE(item->modified);
+  EXPECT_FALSE(item->DocumentInFile());
+  EXPECT_TRUE(instance->table->primary->Row(1)->header.status.Has(RowStatus::Modified));
+  const std::shared_ptr<const platform::Picture> painted = Paint();
+  ASSERT_NE(painted, nullptr);
+  EXPECT_EQ(painted->PixelAt(0, {30, 75}), platform::Rgb(0, 160, 90));
+
+  ASSERT_EQ(rpUpdate(control_, 1, 1), 0);
+  ASSERT_EQ(rpCommitTransaction(transaction_), 1);
+  auto check = runtime::DbTransaction::Open(runtime::Utf8ToUtf16(PathOf("rows.db")));
+  for (const auto& [id, expected] : {std::pair{std::int64_t{1}, first}, std::pair{std::int64_t{2}, edited}}) {
+    std::vector<runtime::DbValue> stored;
+    ASSERT_TRUE(check->PrepareWithArgs(u"select doc from pics where id = ?", {id}));
+    ASSERT_TRUE(check->Execute() && check->Fetch(stored));
+    check->Reset();
+    EXPECT_EQ(std::get<runtime::DbBytes>(stored.front()), expected) << "row " << id;
+  }
+}
+
+// A double click on an empty cell opens a new document of the object's class (a white picture of its size) in the
+// editor; only what the editor leaves modifies the row, and the update stores it.
+TEST_F(Embedded, AnEmptyCellOpensANewDocumentOfItsClass) {
+  const Bytes edited = Png(6, 6, platform::Rgb(90, 0, 160));
+  EditPicturesInto(edited);
+  HostPictures();
+  Retrieve({u"create table pics (id integer primary key, doc blob)", u"insert into pics values (1, null)"});
+  RPInstance* instance = rpWindowInstance(platform::Hwnd::FromParam(control_));
+  ASSERT_NE(instance, nullptr);
+  rpwSendMessage(control_, 0x0203, 0, (25 << 16) | 30);  // WM_LBUTTONDBLCLK over the row's empty cell
+  RPItemValue value;
+  ASSERT_EQ(instance->table->primary->GetItem(0, 2, value), ItemAccess::Done);
+  ASSERT_TRUE(std::holds_alternative<std::shared_ptr<RPBlobValue>>(value));
+  const auto fresh = std::get<std::shared_ptr<RPBlobValue>>(value)->Document();
+  ASSERT_TRUE(fresh);
+  const std::shared_ptr<const platform::Picture> made = platform::Picture::LoadBytes(fresh->data(), fresh->size());
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->SourceSize(), (platform::Size{40, 40}));
+  EXPECT_FALSE(instance->table->primary->Row(0)->header.status.Has(RowStatus::Modified));
+  for (int i = 0; i < 200 && !instance->table->primary->Row(0)->header.status.Has(RowStatus::Modified); ++i) {
+    platform::PumpMessages();
+    ::usleep(20000);
+  }
+  ASSERT_EQ(rpUpdate(control_, 1, 1), 0);
+  ASSERT_EQ(rpCommitTransaction(transaction_), 1);
+  auto check = runtime::DbTransaction::Open(runtime::Utf8ToUtf16(PathOf("rows.db")));
+  std::vector<runtime::DbValue> stored;
+  ASSERT_TRUE(check->PrepareWithArgs(u"select doc from pics where id = ?", {std::int64_t{1}}));
+  ASSERT_TRUE(check->Execute() && check->Fetch(stored));
+  EXPECT_EQ(std::get<runtime::DbBytes>(stored.front()), edited);
+}
+
+// Ink over 10,240 bytes waits in a file until the ink window is placed over its row: the window's ink is held in
+// memory, and the file goes. The control's end takes every file with it.
+TEST_F(Embedded, PlacingTheInkWindowTakesTheRowsInkFromItsFile) {
+  platform::embed::InkStroke long_stroke;
+  for (int i = 0; i < 3000; ++i) long_stroke.points.push_back({static_cast<std::int16_t>(200 + i % 2), 500});
+  const Bytes ink = platform::embed::WriteInk({long_stroke});
+  ASSERT_GT(ink.size(), kInkBytesInMemory);
+  Host(
+      "release 11.5;\nrecordpane(units=1 color=16777215)\ndetail(height=50)\n"
+      "table(column=(type=long name=id dbname=\"notes.id\" key=yes) column=(type=blob name=ink dbname=\"notes.ink\") "
+      "retrieve=\"select id from notes order by id\" update=\"notes\" updatewhere=0)\n"
+      "inkpic(name=ip band=detail id=2 x=\"10\" y=\"5\" width=\"120\" height=\"40\" table=\"notes\" "
+      "keyclause=\"id = :id\" backimage=\"\")\n");
+  Retrieve(
+      {u"create table notes (id integer primary key, ink blob)", u"insert into notes values (1, " + Hex(ink) + u")"});
+  EXPECT_EQ(HeldFiles(), 1u);
+  RPInstance* instance = rpWindowInstance(platform::Hwnd::FromParam(control_));
+  ASSERT_NE(instance, nullptr);
+  rpwSendMessage(control_, 0x0200, 0, (25 << 16) | 40);  // WM_MOUSEMOVE over the row's picture
+  ASSERT_FALSE(rpInkPicWindow(*instance).IsNull());
+  EXPECT_EQ(HeldFiles(), 0u);
+  RPItemValue value;
+  ASSERT_EQ(instance->table->primary->GetItem(0, 2, value), ItemAccess::Done);
+  EXPECT_EQ(std::get<std::shared_ptr<RPBlobValue>>(value)->Document(), ink);
+
+  ASSERT_GE(rpRetrieveRows(object_, 0, nullptr, 0), 0);
+  EXPECT_EQ(HeldFiles(), 1u);  // the new retrieve's; the window's ink went with its item
+  rpwDestroyWindow(control_);
+  control_ = 0;
+  EXPECT_EQ(runtime::HeldFile::FolderPath(), "");
 }
 
 // The ink window follows the pointer onto a row's ink picture: a stroke drawn with the mouse becomes that row's

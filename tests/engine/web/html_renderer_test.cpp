@@ -284,7 +284,7 @@ TEST(HtmlRenderer, PageStateLeavesBlobItemsOut) {
   RPTableRecord& table = *instance->table;
   ASSERT_EQ(tblSetItem(table, 0, 1, 1, 12, RPItemValue(std::int32_t{5})), 0);
   auto blob = std::make_shared<RPBlobValue>();
-  blob->bytes = {1, 2, 3};
+  blob->SetDocument({1, 2, 3});
   ASSERT_EQ(table.primary->PutItem(0, 2, RPItemValue(blob)), ItemAccess::Done);
   auto renderer = Bound(*instance, [](RPHTMLGenArgs& a) { a.disableRowSelectedState = true; });
   std::u16string state;

@@ -422,7 +422,7 @@ TEST(XmlExport, BlobsAndTimesWriteTheirSchemaForms) {
   RPInstance& instance = *compiled.instance;
   ASSERT_EQ(rpBringUpRows(instance), 2);
   auto blob = std::make_shared<RPBlobValue>();
-  blob->bytes = {0x00, 0xAB, 0x1F};
+  blob->SetDocument({0x00, 0xAB, 0x1F});
   ASSERT_EQ(instance.table->primary->StoreItemAt(0, 3, blob), ItemAccess::Done);
   UseTemplate(instance, u"<r><x __kfband=\"detail\"><id>id</id><at>at</at><later>later</later><pic>pic</pic></x></r>");
   const Output output = Render<RPXMLRenderer>(instance);

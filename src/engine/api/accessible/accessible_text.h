@@ -35,6 +35,29 @@ RPHResult rpNoInvoke(Self*, std::int32_t, const RPGuid*, std::uint32_t, std::uin
   return RP_E_NOTIMPL;
 }
 
+// AddRef of an accessible object whose slot table pointer comes first: the reference count after it.
+template <class Object, class Self>
+std::uint32_t rpAddRef(Self* self) {
+  return self != nullptr ? reinterpret_cast<Object*>(self)->references.fetch_add(1) + 1 : 0;
+}
+
+// GetTypeInfoCount: no type information (0); E_NOTIMPL, E_INVALIDARG without an object.
+template <class Self>
+RPHResult rpNoTypeInfoCount(Self* self, std::uint32_t* count) {
+  if (count != nullptr) {
+    *count = 0;
+  }
+  return self != nullptr ? RP_E_NOTIMPL : RP_E_INVALIDARG;
+}
+
+// The 28 slots that the control's object and its children share with IAccessible, in slot order: each file names
+// its own functions so, and its object type is `Object`.
+#define RP_ACCESSIBLE_SHARED_SLOTS(Object, Self)                                                                      \
+  QueryInterface, rpAddRef<Object, Self>, Release, rpNoTypeInfoCount<Self>, rpNoTypeInfo<Self>, rpNoIDsOfNames<Self>, \
+      rpNoInvoke<Self>, GetParent, GetChildCount, GetChild, GetName, GetValue, GetDescription, GetRole, GetState,     \
+      GetHelp, GetHelpTopic, GetShortcut, GetFocus, GetSelection, GetDefaultAction, Select, Location, Navigate,       \
+      HitTest, DoDefaultAction, PutName, PutValue
+
 // A text for the client (freed with rpStgFree): S_OK, or S_FALSE and null for an empty text.
 RPHResult HandText(std::u16string_view text, RPChar** to);
 // A VT_I4 value: S_OK; E_INVALIDARG for a null out value.

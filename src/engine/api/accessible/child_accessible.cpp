@@ -362,21 +362,34 @@ std::optional<std::int64_t> GroupSectionTop(RPInstance& instance, const RPChildA
   return rpBandYToWindow(instance, instance.detail.get(), ClampToInt32(y), false);
 }
 
+// A crosstab object is the crosstab's definition: never drawn, it has neither a place nor a visible attribute.
+bool HasNoPlace(const RPObjectRecord& object) {
+  return object.kind == ObjectKind::Crosstab;
+}
+
 // The screen rectangle of the child for its row; false when it has none now.
 bool ScreenRect(RPChildAccessible& child, RPInstance& instance, platform::Rect& rect) {
   RPObjectRecord& object = *child.slot.object;
-  if (!platform::IsWindow(child.window)) {
+  if (!platform::IsWindow(child.window) || HasNoPlace(object)) {
     return false;
   }
   if (child.slot.band == ChildBand::Detail) {
     if (!rpGetItemRect(instance, rect, child.row, &object, 0)) {
       platform::Rect line;
-      if (!rpGetRowRect(instance, line, child.row)) {
+      if (rpGetRowRect(instance, line, child.row)) {
+        const RPObjectBox box = rpObjectDesignBox(instance, object, child.row);
+        rect = {static_cast<int>(line.left + box.x), static_cast<int>(line.top + box.y),
+                static_cast<int>(line.left + box.Right()), static_cast<int>(line.top + box.Bottom())};
+      } else if (child.row >= 0 && instance.table != nullptr && instance.table->primary != nullptr &&
+                 child.row < instance.table->primary->RowCount()) {
+        // A row scrolled away stands where the layout puts it, above or below the window.
+        const RPRowPlacement placement = rpPaintRowPlacement(instance, child.row);
+        rect = rpObjectWindowRect(
+            instance, object, child.row, 0,
+            rpBandYToWindow(instance, instance.detail.get(), ClampToInt32(placement.detailTop), false));
+      } else {
         return false;
       }
-      const RPObjectBox box = rpObjectDesignBox(instance, object, child.row);
-      rect = {static_cast<int>(line.left + box.x), static_cast<int>(line.top + box.y),
-              static_cast<int>(line.left + box.Right()), static_cast<int>(line.top + box.Bottom())};
     }
   } else if (child.slot.band == ChildBand::GroupHeader || child.slot.band == ChildBand::GroupTrailer) {
     const std::optional<std::int64_t> top = GroupSectionTop(instance, child);
@@ -413,7 +426,7 @@ bool ScreenRect(RPChildAccessible& child, RPInstance& instance, platform::Rect& 
 std::int32_t State(RPChildAccessible& child, RPInstance& instance) {
   RPObjectRecord& object = *child.slot.object;
   std::int32_t state = 0;
-  if (!rpObjectVisible(instance, object, child.row)) {
+  if (HasNoPlace(object) || !rpObjectVisible(instance, object, child.row)) {
     state = RP_STATE_SYSTEM_INVISIBLE;
   } else if (child.slot.band == ChildBand::Detail && !rpRowIsShown(instance, child.row)) {
     state = RP_STATE_SYSTEM_INVISIBLE | RP_STATE_SYSTEM_OFFSCREEN;
@@ -431,7 +444,7 @@ std::int32_t State(RPChildAccessible& child, RPInstance& instance) {
     if (protectedNow || password) {
       state |= RP_STATE_SYSTEM_PROTECTED;
     }
-    if (column->HasStyle(EditStyle::Edit) && (column->editStyle & edit_options::kEditDisplayOnly) != 0) {
+    if (edit_options::ReadOnly(column->editStyle)) {
       state |= RP_STATE_SYSTEM_READONLY;
     }
     const std::u16string item = rpItemEditText(instance, child.row, column->column);
@@ -456,10 +469,6 @@ RPHResult QueryInterface(Self* self, const RPGuid* iid, void** result) {
                            result);
 }
 
-std::uint32_t AddRef(Self* self) {
-  return self != nullptr ? Of(self).references.fetch_add(1) + 1 : 0;
-}
-
 std::uint32_t Release(Self* self) {
   if (self == nullptr) {
     return 0;
@@ -473,13 +482,6 @@ std::uint32_t Release(Self* self) {
     rpRaiseAccessibleEvent(window, RP_EVENT_OBJECT_DESTROY, id);
   }
   return left;
-}
-
-RPHResult GetTypeInfoCount(Self*, std::uint32_t* count) {
-  if (count != nullptr) {
-    *count = 0;
-  }
-  return RP_E_NOTIMPL;
 }
 
 RPHResult GetParent(Self* self, void** parent) {
@@ -751,9 +753,12 @@ RPHResult Navigate(Self* self, std::int32_t direction, RPVariant start, RPVarian
     if (control == nullptr) {
       return RP_E_FAIL;
     }
-    RPVariant from{};
-    from.vt = RP_VT_I4;
-    from.value.lVal = child.id;
+    // Next and previous move from this child among its siblings; first and last child go with the start as it
+    // came, so that a child, which has no children, names none.
+    RPVariant from = start;
+    if (direction != RP_NAVDIR_FIRSTCHILD && direction != RP_NAVDIR_LASTCHILD) {
+      from.value.lVal = child.id;
+    }
     return control->face.lpVtbl->accNavigate(&control->face, direction, from, end);
   });
 }
@@ -1005,34 +1010,7 @@ std::int32_t IsOutsideView(Self* self) {
   return answer;
 }
 
-const IKF_RP_ChildAccessibleSlots kChildSlots = {QueryInterface,
-                                                 AddRef,
-                                                 Release,
-                                                 GetTypeInfoCount,
-                                                 rpNoTypeInfo<Self>,
-                                                 rpNoIDsOfNames<Self>,
-                                                 rpNoInvoke<Self>,
-                                                 GetParent,
-                                                 GetChildCount,
-                                                 GetChild,
-                                                 GetName,
-                                                 GetValue,
-                                                 GetDescription,
-                                                 GetRole,
-                                                 GetState,
-                                                 GetHelp,
-                                                 GetHelpTopic,
-                                                 GetShortcut,
-                                                 GetFocus,
-                                                 GetSelection,
-                                                 GetDefaultAction,
-                                                 Select,
-                                                 Location,
-                                                 Navigate,
-                                                 HitTest,
-                                                 DoDefaultAction,
-                                                 PutName,
-                                                 PutValue,
+const IKF_RP_ChildAccessibleSlots kChildSlots = {RP_ACCESSIBLE_SHARED_SLOTS(RPChildAccessible, Self),
                                                  GetChildId,
                                                  GetObjectRecord,
                                                  GetRow,

@@ -104,10 +104,6 @@ RPHResult QueryInterface(Self* self, const RPGuid* iid, void** result) {
                            result);
 }
 
-std::uint32_t AddRef(Self* self) {
-  return self != nullptr ? Of(self).references.fetch_add(1) + 1 : 0;
-}
-
 std::uint32_t Release(Self* self) {
   if (self == nullptr) {
     return 0;
@@ -138,13 +134,6 @@ std::uint32_t Release(Self* self) {
   delete object;
   rpRaiseAccessibleEvent(window, RP_EVENT_OBJECT_DESTROY, 0);
   return 0;
-}
-
-RPHResult GetTypeInfoCount(Self* self, std::uint32_t* count) {
-  if (count != nullptr) {
-    *count = 0;
-  }
-  return self != nullptr ? RP_E_NOTIMPL : RP_E_INVALIDARG;
 }
 
 RPHResult GetParent(Self* self, void** parent) {
@@ -215,7 +204,11 @@ RPHResult GetValue(Self* self, RPVariant child, RPChar** value) {
   }
   return ForChild(
       self, child, [](RPRecordpaneAccessible&) { return RP_S_FALSE; },
-      [&](IKF_RP_ChildAccessible* found, RPVariant own) { return found->lpVtbl->get_accValue(found, own, value); });
+      [&](IKF_RP_ChildAccessible* found, RPVariant own) {
+        // A child's value is read out only for a control the host stands behind.
+        const RPControlData* data = ControlData(*reinterpret_cast<RPRecordpaneAccessible*>(self));
+        return data != nullptr && data->hostObject != 0 ? found->lpVtbl->get_accValue(found, own, value) : RP_S_FALSE;
+      });
 }
 
 RPHResult GetDescription(Self* self, RPVariant child, RPChar** text) {
@@ -466,37 +459,8 @@ RPHResult GetFocusedChildId(Self* self, std::int32_t* id) {
   return RP_S_OK;
 }
 
-const IKF_RP_AccessibleSlots kControlSlots = {QueryInterface,
-                                              AddRef,
-                                              Release,
-                                              GetTypeInfoCount,
-                                              rpNoTypeInfo<Self>,
-                                              rpNoIDsOfNames<Self>,
-                                              rpNoInvoke<Self>,
-                                              GetParent,
-                                              GetChildCount,
-                                              GetChild,
-                                              GetName,
-                                              GetValue,
-                                              GetDescription,
-                                              GetRole,
-                                              GetState,
-                                              GetHelp,
-                                              GetHelpTopic,
-                                              GetShortcut,
-                                              GetFocus,
-                                              GetSelection,
-                                              GetDefaultAction,
-                                              Select,
-                                              Location,
-                                              Navigate,
-                                              HitTest,
-                                              DoDefaultAction,
-                                              PutName,
-                                              PutValue,
-                                              GetFocusedChild,
-                                              ChildFromWindow,
-                                              GetFocusedChildId};
+const IKF_RP_AccessibleSlots kControlSlots = {RP_ACCESSIBLE_SHARED_SLOTS(RPRecordpaneAccessible, Self), GetFocusedChild,
+                                              ChildFromWindow, GetFocusedChildId};
 
 }  // namespace
 

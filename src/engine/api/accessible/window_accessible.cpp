@@ -58,10 +58,6 @@ RPHResult QueryInterface(Self* self, const RPGuid* iid, void** result) {
   return rpQueryAccessible(self, self != nullptr ? &Of(self).references : nullptr, RP_IID_IAccessible, iid, result);
 }
 
-std::uint32_t AddRef(Self* self) {
-  return self != nullptr ? Of(self).references.fetch_add(1) + 1 : 0;
-}
-
 std::uint32_t Release(Self* self) {
   if (self == nullptr) {
     return 0;
@@ -71,13 +67,6 @@ std::uint32_t Release(Self* self) {
     delete &Of(self);
   }
   return left;
-}
-
-RPHResult GetTypeInfoCount(Self*, std::uint32_t* count) {
-  if (count != nullptr) {
-    *count = 0;
-  }
-  return RP_E_NOTIMPL;
 }
 
 RPHResult GetParent(Self* self, void** parent) {
@@ -221,9 +210,9 @@ RPHResult PutValue(Self*, RPVariant, const RPChar*) {
 }
 
 const RPAccessibleSlots kWindowSlots = {QueryInterface,
-                                        AddRef,
+                                        rpAddRef<RPWindowAccessible, Self>,
                                         Release,
-                                        GetTypeInfoCount,
+                                        rpNoTypeInfoCount<Self>,
                                         rpNoTypeInfo<Self>,
                                         rpNoIDsOfNames<Self>,
                                         rpNoInvoke<Self>,

@@ -15,12 +15,14 @@ RPInstance& RowsInstance(RPInstance& start) {
 
 }  // namespace
 
-AccessScope::AccessScope(RPInstance& start) : instance_(RowsInstance(start)) {
+AccessScope::AccessScope(RPInstance& start, Access access) : instance_(RowsInstance(start)) {
   if (instance_.state.Has(State::QueryMode)) {
     queryModeOff_.emplace(instance_);
   }
-  nestedChildMark_ = instance_.state2.Has(State2::NestedChildInstance);
-  instance_.state2.Clear(State2::NestedChildInstance);
+  if (access == Access::Read) {
+    nestedChildMark_ = instance_.state2.Has(State2::NestedChildInstance);
+    instance_.state2.Clear(State2::NestedChildInstance);
+  }
 }
 
 AccessScope::~AccessScope() {

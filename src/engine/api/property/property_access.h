@@ -13,7 +13,10 @@ namespace rp::property {
 
 class AccessScope {
  public:
-  explicit AccessScope(RPInstance& start);
+  enum class Access { Read, Write };
+  // A read also switches the nested-child mark off; a write leaves it, so that a nested child's items are stored
+  // as a nested child's.
+  explicit AccessScope(RPInstance& start, Access access = Access::Read);
   AccessScope(const AccessScope&) = delete;
   AccessScope& operator=(const AccessScope&) = delete;
   ~AccessScope();

@@ -57,13 +57,22 @@ ScriptValue ItemScriptValue(const RPItemValue& item, ColumnType type) {
   }
 }
 
-// One item as a value: 0, -3 for a blob, -4 when it cannot be read.
+// Whether a column of the type reads as a number (double, real, long or unsigned long).
+bool IsNumberRead(int type) {
+  return type == 2 || type == 11 || type == 12 || type == 13;
+}
+
+// One item as a value: 0, -3 for a blob, -5 for a column beyond the columns; a row the buffer does not hold is -7
+// for a number column and -4 for any other, as is every other failure to read it.
 int ItemValue(RPTableRecord& table, int buffer, std::int32_t row, int column, bool original, ScriptValue& value) {
   RPItemValue item;
   ColumnType type = ColumnType::Char;
   const int code = tblGetItemValue(table, buffer, row, column, original, item, type);
   if (code != 0 && code != -6) {
-    return code == -1 ? -6 : code == -2 ? -5 : -4;
+    if (code == -1) {
+      return IsNumberRead(tblColumnType(table, column)) ? -7 : -4;
+    }
+    return code == -2 ? -5 : -4;
   }
   if (IsBlobType(type) || static_cast<int>(type) == 9) {
     return -3;

@@ -9,6 +9,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
 #include "engine/core/recordpane.h"
+#include "engine/core/syntax_output.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/nested_report.h"
 #include "engine/data/table_record.h"
@@ -193,7 +194,8 @@ int DescribeLast(RPInstance& instance, runtime::ScriptCall& call, std::unique_pt
     return -4;
   }
   if (!resolved->answer.empty()) {
-    call.SetReturnValue(runtime::ScriptValue::Text(resolved->answer));
+    // The text the attribute holds, without the quotes describe puts around some texts.
+    call.SetReturnValue(runtime::ScriptValue::Text(rpSyntaxReadSourceText(resolved->answer)));
     return 0;
   }
   SetNewReference(call, std::move(reference));
@@ -463,7 +465,7 @@ int rpGetPropertyItem(runtime::ScriptCall& call) {
   if (!resolved || resolved->status != 0 || resolved->answer.empty()) {
     return fail(-4);
   }
-  call.SetReturnValue(runtime::ScriptValue::Text(resolved->answer));
+  call.SetReturnValue(runtime::ScriptValue::Text(rpSyntaxReadSourceText(resolved->answer)));
   return 1;
 }
 

@@ -463,7 +463,7 @@ int PlanAndRun(RPInstance& instance, RPObjectRef& reference, bool dataWrite,
 }  // namespace
 
 int WriteColumn(RPInstance& start, const IndexList* indices, RPObjectRef& reference, const ScriptValue& value) {
-  AccessScope scope(start);
+  AccessScope scope(start, AccessScope::Access::Write);
   RPInstance& instance = scope.Instance();
   RPTableRecord& table = *instance.table;
   const int column = ReferenceColumn(reference);
@@ -497,7 +497,7 @@ int WriteColumn(RPInstance& start, const IndexList* indices, RPObjectRef& refere
 }
 
 int WriteData(RPInstance& start, const IndexList* indices, RPObjectRef& reference, const ScriptValue& value) {
-  AccessScope scope(start);
+  AccessScope scope(start, AccessScope::Access::Write);
   RPInstance& instance = scope.Instance();
   RPTableRecord& table = *instance.table;
   const int lastColumn = table.ColumnCount() - 1;
@@ -543,7 +543,7 @@ int WriteData(RPInstance& start, const IndexList* indices, RPObjectRef& referenc
 }
 
 int WriteSelected(RPInstance& start, RPObjectRef& reference, const ScriptValue& value) {
-  AccessScope scope(start);
+  AccessScope scope(start, AccessScope::Access::Write);
   RPInstance& instance = scope.Instance();
   RPTableRecord& table = *instance.table;
   return PlanAndRun(instance, reference, true, [&](Planner& planner) {

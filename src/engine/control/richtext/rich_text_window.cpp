@@ -9,6 +9,7 @@
 #include "engine/api/instance_lifecycle.h"
 #include "engine/api/recovery.h"
 #include "engine/control/engine_startup.h"
+#include "engine/control/recordpane_ctrl.h"
 #include "engine/control/richtext/rich_text_callbacks.h"
 #include "engine/control/richtext/rich_text_pages.h"
 #include "engine/control/win_proc.h"
@@ -377,17 +378,29 @@ platform::Hwnd rpCreateRichTextWindow(RPInstance& instance, const RPCreateWindow
                                args.parent, args.id, reinterpret_cast<platform::LParam>(&instance));
   if (!window) return window;
   if (!IsLiveInstance(&instance)) return platform::Hwnd();
+  return rpAttachRichTextWindow(instance, window) ? window : platform::Hwnd();
+}
+
+bool rpAttachRichTextWindow(RPInstance& instance, platform::Hwnd window) {
   if (!instance.control) {
+    // A window made for no object holds a control object of its own that no instance will own: it goes.
+    delete reinterpret_cast<RPRecordpaneCtrl*>(platform::RemoveProp(window, kControlProperty));
     // Without a control object the instance is set up as a window-less one that draws into this window.
     rpSetWindowInstance(window, &instance);
     instance.window = window;
     rpSetUpWindowless(instance);
-    if (!IsLiveInstance(&instance)) return platform::Hwnd();
+    if (!IsLiveInstance(&instance)) return false;
     instance.style.Clear(InstanceStyle::Windowless);
   }
   if (!instance.richText) instance.richText = std::make_unique<RPRichTextSettings>();
   platform::InvalidateRect(window, nullptr, true);
-  return window;
+  return true;
+}
+
+std::uint32_t rpRichTextWindowStyle(platform::Hwnd window) {
+  return platform::IsWindow(window)
+             ? static_cast<std::uint32_t>(platform::GetWindowLongPtr(window, platform::GWL_STYLE))
+             : 0u;
 }
 
 std::optional<RPRichTextHit> rpRichTextHitTest(RPInstance& instance, platform::Point client) {

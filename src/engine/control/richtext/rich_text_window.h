@@ -19,6 +19,14 @@ struct RPCreateWindowArgs;
 // window cannot be made.
 platform::Hwnd rpCreateRichTextWindow(RPInstance& instance, const RPCreateWindowArgs& args, std::uint32_t exStyle);
 
+// Sets the instance up to be shown by a window of the presentation's class (made for it, or by the host): the
+// window becomes the instance's; false when the instance ended meanwhile.
+bool rpAttachRichTextWindow(RPInstance& instance, platform::Hwnd window);
+
+// The style a window that takes the place of the presentation's window is made with: the window's own. The
+// document turns its pages without scroll bars, so it adds none.
+std::uint32_t rpRichTextWindowStyle(platform::Hwnd window);
+
 // What stands under a point of the presentation's window: the row of the page (0-based), the section ("header",
 // "detail" or "footer") and the name of the input field there (empty for none). Nothing beside the pages.
 struct RPRichTextHit {

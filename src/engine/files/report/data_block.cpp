@@ -10,6 +10,7 @@
 
 #include "engine/core/instance.h"
 #include "engine/crosstab/crosstab_source.h"
+#include "engine/data/blob_statements.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/retrieve_driver.h"
 #include "engine/data/retrieve_statement.h"
@@ -107,58 +108,61 @@ class BlockWriter {
 };
 
 // Writes the stored form of an item of a column of type `type` (docs/report-files.md): its length and bytes, or
-// the no-value length for null and for a type that stores no value.
-void WriteItem(BlockWriter& block, const RPItemValue& value, ColumnType type) {
+// the no-value length for null and for a type that stores no value. False when a document cannot be read.
+bool WriteItem(BlockWriter& block, const RPItemValue& value, ColumnType type) {
   if (IsNullItem(value)) {
     block.NoValue();
-    return;
+    return true;
   }
   switch (type) {
     case ColumnType::Char:
       block.Text(std::get<TextRef>(value).View());
-      return;
+      return true;
     case ColumnType::Timestamp:
       // A fixed field: the text cut to leave room for its terminator.
       block.U32(static_cast<std::uint32_t>(kTimestampBytes));
       block.Units(std::get<TextRef>(value).View().substr(0, kTimestampBytes / 2 - 1), kTimestampBytes / 2);
-      return;
+      return true;
     case ColumnType::Number:
       block.Raw(std::get<double>(value));
-      return;
+      return true;
     case ColumnType::DateTime:
     case ColumnType::Date:
     case ColumnType::Time:
       block.Raw(std::get<runtime::DateTime>(value));
-      return;
+      return true;
     case ColumnType::Decimal:
       block.Raw(std::get<runtime::Decimal>(value));
-      return;
+      return true;
     case ColumnType::Real:
       block.Raw(std::get<float>(value));
-      return;
+      return true;
     case ColumnType::Long:
       block.Raw(std::get<std::int32_t>(value));
-      return;
+      return true;
     case ColumnType::ULong:
       block.Raw(std::get<std::uint32_t>(value));
-      return;
+      return true;
     case ColumnType::Blob:
     case ColumnType::Blob2: {
       // The blob record: its size, then the bytes.
       const auto& blob = std::get<std::shared_ptr<RPBlobValue>>(value);
       if (blob == nullptr) {
         block.NoValue();
-        return;
+        return true;
       }
-      const auto size = static_cast<std::uint32_t>(blob->bytes.size());
-      block.U32(static_cast<std::uint32_t>(sizeof size + blob->bytes.size()));
+      // A document whose temporary file can no longer be read fails the save rather than vanish from the file.
+      const std::optional<std::vector<std::uint8_t>> bytes = blob->Document();
+      if (!bytes) return false;
+      const auto size = static_cast<std::uint32_t>(bytes->size());
+      block.U32(static_cast<std::uint32_t>(sizeof size + bytes->size()));
       block.Bytes(std::span(reinterpret_cast<const std::uint8_t*>(&size), sizeof size));
-      block.Bytes(blob->bytes);
-      return;
+      block.Bytes(*bytes);
+      return true;
     }
     default:
       block.NoValue();
-      return;
+      return true;
   }
 }
 
@@ -351,7 +355,7 @@ std::optional<RPItemValue> ItemFromBytes(std::span<const std::uint8_t> bytes, Co
         return std::nullopt;
       }
       auto blob = std::make_shared<RPBlobValue>();
-      blob->bytes.assign(bytes.begin() + 4, bytes.end());
+      blob->SetDocument(std::vector<std::uint8_t>(bytes.begin() + 4, bytes.end()));
       return RPItemValue(std::move(blob));
     }
     default:
@@ -564,6 +568,26 @@ std::unique_ptr<RPTableRecord> TableOfDescriptions(const std::vector<std::span<c
   return fresh;
 }
 
+// An ink picture's column carries two values in a row: the ink, then its background picture.
+bool CarriesPicture(const RPColumnDef& column) {
+  return rpBlobKeeping(column) == BlobKeeping::Ink;
+}
+
+// The background picture of an ink picture's item as a blob record; no value when it has none. False when the
+// picture's file cannot be read.
+bool WritePicture(BlockWriter& block, const RPItemValue& value) {
+  const auto* blob = std::get_if<std::shared_ptr<RPBlobValue>>(&value);
+  if (blob == nullptr || *blob == nullptr || !(*blob)->HasBackground()) {
+    block.NoValue();
+    return true;
+  }
+  const std::optional<std::vector<std::uint8_t>> picture = (*blob)->Background();
+  if (!picture) return false;
+  auto document = std::make_shared<RPBlobValue>();
+  document->SetDocument(*picture);
+  return WriteItem(block, RPItemValue(std::move(document)), ColumnType::Blob);
+}
+
 }  // namespace
 
 int rpDataVersionFromHeader(std::span<const std::uint8_t> header) {
@@ -612,7 +636,9 @@ std::int16_t rpWriteDataBlock(runtime::RPStream& stream, RPInstance& instance, B
       const int c = live[static_cast<std::size_t>(i)];
       RPItemValue value;
       if (buffer->GetItem(r, c, value) != ItemAccess::Done) return kReportFailed;
-      WriteItem(block, value, table.columns[static_cast<std::size_t>(c)].type);
+      const RPColumnDef& def = table.columns[static_cast<std::size_t>(c)];
+      if (!WriteItem(block, value, def.type)) return kReportFailed;
+      if (CarriesPicture(def) && !WritePicture(block, value)) return kReportFailed;
     }
   }
   if (arguments != nullptr) WriteArguments(block, *arguments);
@@ -681,11 +707,22 @@ std::int16_t rpReadDataBlock(runtime::RPStream& stream, RPInstance& instance, Bu
     if (!reader.Value(present, bytes) || present) return kReportFailed;  // column 0 holds no value
     for (int i = 1; i < columns; ++i) {
       if (!reader.Value(present, bytes)) return kReportFailed;
+      const RPColumnDef& def = table.columns[static_cast<std::size_t>(live[static_cast<std::size_t>(i)])];
+      const ColumnType type = def.type;
+      RPItemValue& slot = row.items[static_cast<std::size_t>(i)];
+      if (present) {
+        std::optional<RPItemValue> item = ItemFromBytes(bytes, type, reader.swap, form, header.version);
+        if (!item || !ItemFitsType(*item, type)) return kReportFailed;
+        slot = std::move(*item);
+      }
+      if (form != TQRTextForm::Unicode || !CarriesPicture(def)) continue;
+      if (!reader.Value(present, bytes)) return kReportFailed;
       if (!present) continue;
-      const ColumnType type = table.columns[static_cast<std::size_t>(live[static_cast<std::size_t>(i)])].type;
-      std::optional<RPItemValue> item = ItemFromBytes(bytes, type, reader.swap, form, header.version);
-      if (!item || !ItemFitsType(*item, type)) return kReportFailed;
-      row.items[static_cast<std::size_t>(i)] = std::move(*item);
+      const std::optional<RPItemValue> picture = ItemFromBytes(bytes, ColumnType::Blob, false, form, header.version);
+      if (!picture) return kReportFailed;
+      if (IsNullItem(slot)) slot = std::make_shared<RPBlobValue>();
+      std::get<std::shared_ptr<RPBlobValue>>(slot)->SetBackground(
+          std::get<std::shared_ptr<RPBlobValue>>(*picture)->Document().value_or(std::vector<std::uint8_t>()));
     }
   }
   RPRetrieveArgValues arguments;
@@ -716,6 +753,10 @@ std::int16_t rpReadDataBlock(runtime::RPStream& stream, RPInstance& instance, Bu
     for (int i = 1; i < columns; ++i) {
       RPItemValue& item = row.items[static_cast<std::size_t>(i)];
       const int c = live[static_cast<std::size_t>(i)];
+      // A table blob's document goes to its temporary file, ink by its size, as a retrieve keeps them.
+      if (auto* blob = std::get_if<std::shared_ptr<RPBlobValue>>(&item); blob != nullptr && *blob != nullptr) {
+        (*blob)->KeepAs(rpBlobKeeping(table.columns[static_cast<std::size_t>(c)]));
+      }
       if (!IsNullItem(item) && buffer->PutItem(index, c, std::move(item)) != ItemAccess::Done) return kReportFailed;
     }
     RPRowHeader& made = buffer->Row(index)->header;

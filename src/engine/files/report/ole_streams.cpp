@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/core/instance.h"
@@ -10,6 +11,7 @@
 #include "engine/files/report/tqr_file.h"
 #include "engine/gobs/object_record.h"
 #include "engine/gobs/ole_gob.h"
+#include "platform/embed/container.h"
 #include "runtime/files/text_encoding.h"
 #include "runtime/storage/storage_files.h"
 
@@ -54,11 +56,21 @@ std::u16string rpOleStreamName(std::int32_t number, std::uint16_t child) {
 bool rpSaveOleObjects(RPStorage& olestg, RPInstance& instance, std::uint16_t child) {
   bool saved = true;
   ForEachOle(instance, [&](RPOlePart& part, std::int32_t number) {
-    if (part.storedData.empty()) return true;
-    const auto count = static_cast<std::uint32_t>(part.storedData.size());
-    std::vector<std::uint8_t> bytes(kCountBytes + part.storedData.size());
+    // The document of a live server object is what it holds now (edited, or fed rows); without one the stored
+    // document is written as it came.
+    std::vector<std::uint8_t> live;
+    std::span<const std::uint8_t> document = part.storedData;
+    if (!part.servers.empty() && part.servers.front().container != nullptr) {
+      const platform::embed::RPContainer& container = *part.servers.front().container;
+      if (!container.Loaded()) return true;
+      live = container.Save();
+      document = live;
+    }
+    if (document.empty()) return true;
+    const auto count = static_cast<std::uint32_t>(document.size());
+    std::vector<std::uint8_t> bytes(kCountBytes + document.size());
     for (std::uint32_t i = 0; i < kCountBytes; ++i) bytes[i] = static_cast<std::uint8_t>(count >> (8 * i));
-    std::memcpy(bytes.data() + kCountBytes, part.storedData.data(), part.storedData.size());
+    std::memcpy(bytes.data() + kCountBytes, document.data(), document.size());
     std::shared_ptr<RPStream> stream;
     std::uint32_t written = 0;
     if (!StgSucceeded(olestg.CreateStream(rpOleStreamName(number, child), stream)) ||

@@ -145,6 +145,23 @@ void rpFindChildrenIn(RPInstance& instance, const std::shared_ptr<RPStorage>& st
   info.hasNameTable = RPTQRFile(info.textForm).ReadNameTable(*lookup, info.nameTable);
 }
 
+void rpRecordReportFile(RPInstance& instance, std::u16string_view path) {
+  if (instance.reportFile == nullptr) instance.reportFile = std::make_unique<RPReportFileInfo>();
+  RPReportFileInfo& info = *instance.reportFile;
+  if (!info.fileName.empty() || path.empty()) return;
+  info.fileName = std::u16string(path);
+  std::shared_ptr<RPStorage> root = OpenFile(path);
+  std::unique_ptr<RPTQRFile> file;
+  if (root == nullptr || !StgSucceeded(rpChooseTQRFileByInfo(*root, file))) return;
+  info.textForm = file->Form();
+  std::shared_ptr<RPStorage> children;
+  std::shared_ptr<RPStream> lookup;
+  if (StgSucceeded(root->OpenStorage(u"rpstg", children)) && StgSucceeded(children->OpenStream(u"rplookup", lookup))) {
+    info.nameTable.clear();
+    info.hasNameTable = file->ReadNameTable(*lookup, info.nameTable);
+  }
+}
+
 std::unique_ptr<RPInstance> rpLoadStorage(RPStorage& storage, runtime::ScriptContext* script) {
   std::unique_ptr<RPTQRFile> file;
   if (!StgSucceeded(rpChooseTQRFileByInfo(storage, file))) return nullptr;

@@ -38,6 +38,10 @@ std::unique_ptr<RPInstance> rpLoadChildFromReportFile(RPInstance& instance, std:
 // image, whose "rpstg" carries the children of the object it was taken from): the storage becomes the open root
 // of its report-file record, with the storage's child-object table. Nothing for an instance that came from a file.
 void rpFindChildrenIn(RPInstance& instance, const std::shared_ptr<runtime::RPStorage>& storage);
+// Records `path` as the report file of an instance whose report-file record names none yet: the instance then finds
+// its child objects in that file (its text form and child-object table are read now). A file name already recorded
+// stays, and nothing else happens.
+void rpRecordReportFile(RPInstance& instance, std::u16string_view path);
 // Replaces the instance's rows by those of a storage (a report file's root, or a memory image's), through the
 // report-file object the instance keeps, else one chosen by the storage's "data" block; `rowState` reads the
 // rows' states too. 0; -8 without a "data" stream; else the failing block's result.

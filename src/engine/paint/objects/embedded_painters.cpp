@@ -91,9 +91,12 @@ class RPTableBlobPainter final : public IRPObjectPainter {
     const std::shared_ptr<RPBlobValue> document = RowDocument(instance, part.column);
     if (document == nullptr) return 1;
     if (document->container == nullptr) {
+      // A document whose file can no longer be read is not drawn.
+      const std::optional<std::vector<std::uint8_t>> bytes = document->Document();
+      if (!bytes) return 1;
       const std::u16string client = part.clientName ? rpText(instance, part.clientName) : std::u16string();
       document->container = std::make_shared<RPContainer>(client.empty() ? u"No Name" : client);
-      document->container->Load(document->bytes);
+      document->container->Load(*bytes);
     }
     document->container->Draw(*service.Context().dc, *inner);
     return 1;
@@ -136,14 +139,18 @@ void rpDrawInkPicture(platform::DeviceContext& dc, const Rect& rect, const RPInk
   if (document == nullptr) return;
   const int saved = dc.Save();
   dc.IntersectClipRect(rect);
-  if (!document->background.empty()) {
+  if (const std::optional<std::vector<std::uint8_t>> background = document->Background();
+      background && !background->empty()) {
     if (std::shared_ptr<const platform::Picture> picture =
-            platform::Picture::LoadBytes(document->background.data(), document->background.size())) {
+            platform::Picture::LoadBytes(background->data(), background->size())) {
       dc.DrawPicture(*picture, BackgroundRect(rect, picture->SourceSize(), part.pictureSizeMode));
     }
   }
-  if (!document->bytes.empty()) {
-    if (std::optional<std::vector<platform::embed::InkStroke>> strokes = platform::embed::ReadInk(document->bytes)) {
+  // Ink whose file can no longer be read is marked like ink of another kind.
+  const std::optional<std::vector<std::uint8_t>> ink = document->Document();
+  if (!ink || !ink->empty()) {
+    if (std::optional<std::vector<platform::embed::InkStroke>> strokes =
+            ink ? platform::embed::ReadInk(*ink) : std::nullopt) {
       platform::embed::DrawInk(dc, rect, *strokes, dc.DpiX() / 2.54);
     } else {
       // Ink of another kind is kept as it came and marked, never drawn over.

@@ -72,6 +72,7 @@ class RPBitmapPainter final : public IRPObjectPainter {
       request.fileName = rpText(instance, part.filename);
       if (instance.state.Has(State::Printing)) request.fileName = rpResourceName(&instance, request.fileName);
       request.libraryList = instance.libraryList;
+      request.webLoad = instance.webLoadCallback;
       request.width = rect.Width();
       request.height = rect.Height();
       if (part.transparentColour) {
@@ -192,7 +193,8 @@ class RPButtonPainter final : public IRPObjectPainter {
         RPPictureLoadRequest request{.fileName = fileName,
                                      .width = pictureArea.Width(),
                                      .height = pictureArea.Height(),
-                                     .libraryList = instance.libraryList};
+                                     .libraryList = instance.libraryList,
+                                     .webLoad = instance.webLoadCallback};
         if (part.transparentColour) {
           request.transparentColour =
               rpResolveColour(static_cast<std::uint32_t>(rpNumber(instance, part.transparentColour)));

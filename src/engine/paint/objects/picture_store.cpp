@@ -1,7 +1,9 @@
 #include "engine/paint/objects/picture_store.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/instance.h"
@@ -10,6 +12,7 @@
 #include "engine/files/compiled/library_load.h"
 #include "platform/text/utf8_conversion.h"
 #include "platform/window/message_queue.h"
+#include "recordpane/control.h"
 
 void std::default_delete<rp::RPPictureStore>::operator()(rp::RPPictureStore* store) const noexcept {
   delete store;
@@ -24,12 +27,24 @@ std::shared_ptr<const platform::Picture> rpLoadPicture(const RPPictureLoadReques
   platform::PictureLoadOptions options;
   options.transparentColour = request.transparentColour;
   const std::string name = platform::ToUtf8(request.fileName);
-  if (auto picture = platform::Picture::LoadFile(name, options); picture || request.libraryList.empty()) {
-    return picture;
+  if (auto picture = platform::Picture::LoadFile(name, options)) return picture;
+  if (!request.libraryList.empty()) {
+    const std::optional<std::vector<std::uint8_t>> bytes =
+        rpReadLibraryFile(request.libraryList, request.fileName, platform::Picture::kMaxFileBytes);
+    if (bytes) {
+      if (auto picture = platform::Picture::LoadBytes(bytes->data(), bytes->size(), options)) return picture;
+    }
   }
-  const std::optional<std::vector<std::uint8_t>> bytes =
-      rpReadLibraryFile(request.libraryList, request.fileName, platform::Picture::kMaxFileBytes);
-  return bytes ? platform::Picture::LoadBytes(bytes->data(), bytes->size(), options) : nullptr;
+  if (request.webLoad == 0) return nullptr;
+  // The host fetches a name it knows (an address of its web server) into a file and names that file.
+  constexpr std::int32_t kCapacity = 1024;
+  std::array<RPChar, kCapacity> fetched{};
+  const std::u16string asked(request.fileName);
+  const auto load = reinterpret_cast<RPWebLoadFunc>(request.webLoad);
+  if (load(reinterpret_cast<const RPChar*>(asked.c_str()), fetched.data(), kCapacity - 1) == 0) return nullptr;
+  fetched.back() = 0;
+  const std::u16string file(reinterpret_cast<const char16_t*>(fetched.data()));
+  return file.empty() ? nullptr : platform::Picture::LoadFile(platform::ToUtf8(file), options);
 }
 
 int RPPictureStore::FindAnimatedPicture(const RPObjectRecord* object, std::int32_t row) const {

@@ -38,7 +38,7 @@ struct RPAnimatedPictureEntry {
 };
 
 // What a picture is loaded for: the file, the area's size in pixels, the transparent colour, page and rotation,
-// and the instance's library list (rpSetLibrary).
+// the instance's library list (rpSetLibrary) and its web load callback (rpSetWebLoadCallback; 0 none).
 struct RPPictureLoadRequest {
   std::u16string fileName;
   int width = 0;
@@ -47,11 +47,11 @@ struct RPPictureLoadRequest {
   int page = 0;
   int rotation = 0;
   std::u16string_view libraryList;
+  std::intptr_t webLoad = 0;
 };
 // Loads the picture of a request: the file as named or, when that cannot be read, the entry of that name in the
-// first library of the list that holds one. Null when neither gives a picture. The first page is read, unrotated.
-// TODO: web generation - the host's web load callback (rpSetWebLoadCallback) is asked for names the file system
-// and the libraries do not have.
+// first library of the list that holds one, or else the file that the host's web load callback fetched it into.
+// Null when none gives a picture. The first page is read, unrotated.
 std::shared_ptr<const platform::Picture> rpLoadPicture(const RPPictureLoadRequest& request);
 
 class RPPictureStore {

@@ -17,6 +17,7 @@
 #include "engine/files/report/report_files.h"
 #include "engine/files/report/tqr_file.h"
 #include "recordpane/database.h"
+#include "recordpane/info.h"
 #include "recordpane/messages.h"
 #include "recordpane/recordpane.h"
 #include "recordpane/report.h"
@@ -222,6 +223,18 @@ TEST_F(ReportFile, AChildObjectIsFoundByItsName) {
   EXPECT_EQ(::rpLoadRP(shop->Object(), Units(unit)), nullptr);  // compiled from text: no report file
   rpFree(child);
   rpFree(loaded);
+
+  // Told its report file, an object compiled from text finds the children there; a second file does not replace it.
+  std::unique_ptr<Hosted> plain = Open("tabular.rps");
+  const std::u16string elsewhere = Save(*plain, "no-children.tqr", false);
+  ::rpInfoSetTQRFileName(shop->Object(), Units(path), 0);
+  ::rpInfoSetTQRFileName(shop->Object(), Units(elsewhere), 0);
+  child = ::rpLoadRP(shop->Object(), Units(unit));
+  EXPECT_NE(child, nullptr);
+  rpFree(child);
+  ::rpInfoSetTQRFileName(plain->Object(), Units(elsewhere), 0);
+  EXPECT_EQ(::rpLoadRP(plain->Object(), Units(unit)), nullptr);
+  ::rpInfoSetTQRFileName(nullptr, Units(path), 0);
 }
 
 // A whole save carries the children the object names, each once, with the rows they hold: the drop-down of a column

@@ -1,0 +1,518 @@
+// Call-in slots that do more than forward: a control rebuilt from a state image in its template's place, the
+// display text of an item, the reset and the preview mark, the right-to-left switch and the editor children.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/api/create_window.h"
+#include "engine/api/engine_fixture.h"
+#include "engine/core/host_call_in.h"
+#include "engine/core/instance.h"
+#include "engine/core/instance_table.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/delete_buffer.h"
+#include "engine/data/filter_buffer.h"
+#include "engine/data/query_criteria.h"
+#include "engine/data/query_mode.h"
+#include "engine/data/retrieve_statement.h"
+#include "engine/data/row.h"
+#include "engine/data/table_record.h"
+#include "engine/gobs/object_record.h"
+#include "engine/layout/object_walk.h"
+#include "engine/settings/generator_records.h"
+#include "platform/window/styles.h"
+#include "platform/window/window_system.h"
+#include "recordpane/callin.h"
+#include "recordpane/control.h"
+#include "recordpane/recordpane.h"
+#include "recordpane/script.h"
+#include "recordpane/window.h"
+#include "runtime/script/script_context.h"
+#include "support/compile_fixture.h"
+
+namespace rp::testing {
+namespace {
+
+constexpr const char* kDefinition =
+    "release 11.5;\nrecordpane(units=1)\nheader(height=0)\ndetail(height=20)\nsummary(height=0)\nfooter(height=0)\n"
+    "table(column=(type=long name=id dbname=\"t.id\" key=yes) column=(type=char(40) name=Name dbname=\"t.name\")"
+    " column=(type=decimal(2) name=Amount dbname=\"t.amount\"))\n"
+    "column(band=detail id=1 x=\"0\" y=\"0\" height=\"16\" width=\"40\" name=id tabsequence=10)\n"
+    "column(band=detail id=2 x=\"50\" y=\"0\" height=\"16\" width=\"100\" name=Name tabsequence=20)\n"
+    "column(band=detail id=3 x=\"160\" y=\"0\" height=\"16\" width=\"80\" name=Amount format=\"#,##0.00\" "
+    "tabsequence=32766)\n"
+    "data(3 \"B & Co\" 1234.5 1 \"plain\" -7 2 null null)\n";
+
+const RPChar* R(const char16_t* text) {
+  return reinterpret_cast<const RPChar*>(text);
+}
+
+std::u16string Units(const RPChar* text) {
+  return text != nullptr ? std::u16string(reinterpret_cast<const char16_t*>(text)) : std::u16string();
+}
+
+class CallinSlots : public EngineFixture {
+ protected:
+  void TearDown() override {
+    if (s != nullptr) s->table->Release(s);
+    if (x != nullptr) x->table->Release(x);
+    EngineFixture::TearDown();
+  }
+
+  // A compiled instance on a control window of the host at the given place.
+  InstanceHandle Control(int left, int top, platform::Hwnd* window = nullptr, const std::string& text = kDefinition) {
+    Compiled compiled = Compile(text);
+    EXPECT_TRUE(compiled.instance) << compiled.error;
+    if (!compiled.instance) return 0;
+    const InstanceHandle handle = AdoptInstance(std::move(compiled.instance));
+    handles.push_back(handle);
+    RPCreateWindowArgs args;
+    args.style = platform::WS_CHILD | platform::WS_VISIBLE;
+    args.x = left;
+    args.y = top;
+    args.width = 260;
+    args.height = 90;
+    args.parent = parent;
+    args.id = 7;
+    const platform::Hwnd made = rpCreateControlWindow(*ResolveInstance(handle), args);
+    EXPECT_TRUE(made);
+    if (window != nullptr) *window = made;
+    return handle;
+  }
+
+  std::u16string DisplayText(InstanceHandle handle, int row, int column, std::int32_t* status) {
+    RPChar text[64] = {};
+    s->table->GetItemDataEx(s, O(handle), row, column, text, 64, 0, 0, status);
+    return Units(text);
+  }
+
+  IKF_RP_SemanticFunctions* s = CreateSemanticFunctions();
+  IKF_RP_ExternalFunctions* x = CreateExternalFunctions();
+};
+
+TEST_F(CallinSlots, ARebuiltControlTakesItsTemplatesPlaceAndZOrderAndTheHostObjectStandsForIt) {
+  platform::Hwnd below, templateWindow, above;
+  Control(5, 5, &below);
+  const InstanceHandle old = Control(30, 120, &templateWindow);
+  Control(60, 20, &above);
+  ASSERT_TRUE(below && templateWindow && above);
+  const platform::Hwnd before = platform::GetWindow(templateWindow, platform::GW_HWNDPREV);
+  ASSERT_TRUE(before);
+
+  void* image = nullptr;
+  std::int32_t saved = 0, length = 0;
+  ASSERT_EQ(s->table->SaveStateToBlob(s, O(old), &image, &saved, &length), 1);
+  ASSERT_NE(image, nullptr);
+
+  RPScriptContext* script = rpScriptContextCreate();
+  const std::uintptr_t hostObject = rpScriptHostObjectCreate(script);
+  RPStorageHandle storage = nullptr;
+  ::RPObject made = nullptr;
+  RPHwnd madeWindow = 0;
+  std::int32_t result = 0;
+  ASSERT_EQ(s->table->CreateRecordpane(s, O(old), 0, image, length, 0, script, static_cast<intptr_t>(hostObject), 42,
+                                       &storage, &made, &madeWindow, &result),
+            1);
+  ASSERT_GE(result, 0);
+  ASSERT_NE(made, nullptr);
+  const platform::Hwnd rebuilt = platform::Hwnd::FromParam(static_cast<std::uintptr_t>(madeWindow));
+  ASSERT_TRUE(rebuilt);
+
+  // Same parent and rectangle as the template, directly behind the window that stood before it.
+  EXPECT_EQ(platform::GetParent(rebuilt), parent);
+  const platform::Rect want = platform::GetWindowRect(templateWindow);
+  const platform::Rect got = platform::GetWindowRect(rebuilt);
+  EXPECT_EQ(got.left, want.left);
+  EXPECT_EQ(got.top, want.top);
+  EXPECT_EQ(got.Width(), want.Width());
+  EXPECT_EQ(got.Height(), want.Height());
+  EXPECT_EQ(platform::GetWindow(rebuilt, platform::GW_HWNDPREV), before);
+  EXPECT_EQ(platform::GetWindowLongPtr(rebuilt, platform::GWLP_ID), 7);
+
+  // The rows came with it, and the host's script object now stands for the new control.
+  std::int32_t rows = 0;
+  EXPECT_EQ(s->table->RowCount(s, made, &rows), 1);
+  EXPECT_EQ(rows, 3);
+  RPInstance* instance = ResolveInstance(reinterpret_cast<InstanceHandle>(made));
+  ASSERT_NE(instance, nullptr);
+  EXPECT_EQ(instance->events.hostObject, hostObject);
+  const runtime::HostObject* bound = reinterpret_cast<runtime::ScriptContext*>(script)->FindHostObject(hostObject);
+  ASSERT_NE(bound, nullptr);
+  ASSERT_TRUE(bound->control.has_value());
+  EXPECT_EQ(bound->control->window, static_cast<std::uintptr_t>(madeWindow));
+  EXPECT_EQ(bound->control->instance, reinterpret_cast<std::uintptr_t>(made));
+  EXPECT_EQ(bound->control->value, 42);
+  if (const char* keep = std::getenv("RP_KEEP_PICTURES")) {
+    EXPECT_EQ(rpPaintToPng(madeWindow, (std::string(keep) + "/rebuilt.png").c_str()), 1);
+    EXPECT_EQ(rpPaintToPng(H(templateWindow), (std::string(keep) + "/template.png").c_str()), 1);
+  }
+
+  rpReleaseStorage(storage);
+  rpFree(made);
+  x->table->FreeMemory(x, O(old), image);
+  rpScriptContextFree(script);
+}
+
+TEST_F(CallinSlots, TheDisplayTextOfAnItemGoesThroughItsColumnsOwnFormat) {
+  const InstanceHandle handle = Control(0, 0);
+  std::int32_t status = 5;
+  EXPECT_EQ(DisplayText(handle, 1, 3, &status), u"1,234.50");
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(DisplayText(handle, 2, 3, &status), u"-7.00");
+  // A null amount has no text; a column without a format shows through its type's default.
+  DisplayText(handle, 3, 3, &status);
+  EXPECT_EQ(status, -6);
+  std::int32_t out = 0;
+  ASSERT_EQ(s->table->SetItemFromText(s, O(handle), 2, 2, 0, R(u"\u00C4rger\tTab"), &out), 1);
+  EXPECT_EQ(DisplayText(handle, 2, 2, &status), u"\u00C4rger\tTab");
+  // The display length counts the formatted text and its terminator.
+  std::int32_t length = 0;
+  EXPECT_EQ(x->table->GetItemDisplayTextLength(x, O(handle), 1, 3, 0, 0, &length), 1);
+  EXPECT_EQ(length, 9);
+}
+
+TEST_F(CallinSlots, ResetFiltersAndSortsTheRowsAgainAndThePreviewMarkShowsPages) {
+  platform::Hwnd window;
+  const InstanceHandle handle = Control(0, 0, &window);
+  RPInstance& instance = *ResolveInstance(handle);
+  std::int32_t out = 0;
+  RPChar* error = nullptr;
+  ASSERT_EQ(s->table->rpModify(s, O(handle), R(u"recordpane.table.filter='id > 1'"), &error), 1);
+  EXPECT_EQ(error, nullptr);
+  EXPECT_EQ(s->table->RowCount(s, O(handle), &out), 1);
+  EXPECT_EQ(out, 3);  // the filter text alone filters nothing yet
+  EXPECT_EQ(s->table->Reset(s, O(handle)), 1);
+  EXPECT_EQ(s->table->RowCount(s, O(handle), &out), 1);
+  EXPECT_EQ(out, 2);
+  EXPECT_EQ(s->table->FilteredCount(s, O(handle), &out), 1);
+  EXPECT_EQ(out, 1);
+  EXPECT_EQ(s->table->Reset(s, nullptr), 0);
+
+  EXPECT_FALSE(instance.state.Has(State::PrintPreview));
+  out = 5;
+  EXPECT_EQ(s->table->MarkPreview(s, O(handle), &out), 1);
+  EXPECT_EQ(out, 0);
+  EXPECT_TRUE(instance.state.Has(State::PrintPreview));
+  EXPECT_EQ(s->table->MarkPreview(s, nullptr, &out), 0);
+  EXPECT_EQ(out, -13);
+}
+
+TEST_F(CallinSlots, RightToLeftReachesTheStyleWordTheWindowAndEveryColumnObject) {
+  platform::Hwnd window;
+  const InstanceHandle handle = Control(0, 0, &window);
+  RPInstance& instance = *ResolveInstance(handle);
+  const auto columnsRightToLeft = [&] {
+    int on = 0, columns = 0;
+    rpFindObjectIf(instance, [&](RPInstance&, RPObjectRecord& record) {
+      if (record.kind == ObjectKind::Column) {
+        ++columns;
+        on += record.flags.Has(ObjectFlag::RightToLeft) ? 1 : 0;
+      }
+      return false;
+    });
+    return columns == 3 ? on : -1;
+  };
+  ASSERT_EQ(x->table->SetRightToLeft(x, O(handle), 0x101, 0), 1);  // only the low byte counts
+  EXPECT_NE(instance.style.Bits() & 0x800u, 0u);
+  EXPECT_EQ(platform::GetWindowLongPtr(window, platform::GWL_EXSTYLE) & 0x7000, 0x7000);
+  EXPECT_EQ(columnsRightToLeft(), 3);
+  std::uint32_t style = 0;
+  EXPECT_EQ(x->table->GetStyleWord(x, O(handle), &style, 0), 1);
+  EXPECT_NE(style & 0x800u, 0u);
+
+  ASSERT_EQ(x->table->SetRightToLeft(x, O(handle), 0x100, 0), 1);
+  EXPECT_EQ(instance.style.Bits() & 0x800u, 0u);
+  EXPECT_EQ(platform::GetWindowLongPtr(window, platform::GWL_EXSTYLE) & 0x7000, 0);
+  EXPECT_EQ(columnsRightToLeft(), 0);
+  EXPECT_EQ(x->table->SetRightToLeft(x, nullptr, 1, 0), 0);
+}
+
+TEST_F(CallinSlots, TheEditorChildrenAreCountedAndListedByWindowAndByName) {
+  platform::Hwnd window;
+  const InstanceHandle handle = Control(0, 0, &window);
+  std::int32_t out = 0;
+  ASSERT_EQ(s->table->SetCurrentRowNumber(s, O(handle), 1, &out), 1);
+  ASSERT_EQ(s->table->SetCurrentColumnNumber(s, O(handle), 2, &out), 1);
+  std::int16_t count = -1;
+  ASSERT_EQ(x->table->CountEditChildWindows(x, O(handle), &count), 1);
+  ASSERT_GE(count, 1);
+  std::vector<RPHwnd> windows(static_cast<std::size_t>(count) + 1, RPHwnd{77});
+  std::vector<const ::RPChar*> names(static_cast<std::size_t>(count) + 1, nullptr);
+  EXPECT_EQ(x->table->ListEditChildWindows(x, O(handle), windows.data()), 1);
+  EXPECT_EQ(x->table->ListEditChildObjects(x, O(handle), names.data()), 1);
+  EXPECT_EQ(windows.back(), RPHwnd{77});  // as many entries as counted, no more
+  EXPECT_EQ(names.back(), nullptr);
+  bool nameSeen = false;
+  for (std::int16_t i = 0; i < count; ++i) {
+    EXPECT_EQ(platform::GetParent(
+                  platform::Hwnd::FromParam(static_cast<std::uintptr_t>(windows[static_cast<std::size_t>(i)]))),
+              window);
+    nameSeen = nameSeen || Units(names[static_cast<std::size_t>(i)]) == u"name";
+  }
+  EXPECT_TRUE(nameSeen);
+  count = 9;
+  EXPECT_EQ(x->table->CountEditChildWindows(x, nullptr, &count), 0);
+  EXPECT_EQ(count, 9);
+  EXPECT_EQ(x->table->ListEditChildWindows(x, O(handle), nullptr), 1);
+}
+
+TEST_F(CallinSlots, TheWebGeneratorsWordsAreKeptAsTheSlotsSetThem) {
+  const InstanceHandle handle = Control(0, 0);
+  RPInstance& instance = *ResolveInstance(handle);
+  intptr_t word = -1;
+  ASSERT_EQ(x->table->SetHTMLGenRuntimeWord3(x, O(handle), 12), 1);
+  ASSERT_EQ(x->table->GetHTMLGenRuntimeWord3(x, O(handle), &word), 1);
+  EXPECT_EQ(word, 12);
+  // Node ids stay sorted; a removal takes the first equal entry only.
+  for (const std::int32_t id : {5, 2, 9, 5, 7}) ASSERT_EQ(x->table->AddWebNodeId(x, O(handle), id), 1);
+  ASSERT_EQ(x->table->RemoveWebNodeId(x, O(handle), 5), 1);
+  ASSERT_EQ(x->table->RemoveWebNodeId(x, O(handle), 4), 1);
+  const RPHTMLGenRuntime* runtime = instance.generators->htmlGen->runtime.get();
+  ASSERT_NE(runtime, nullptr);
+  ASSERT_TRUE(runtime->keptRowList.has_value());
+  EXPECT_EQ(std::vector<std::int32_t>(runtime->keptRowList->begin(), runtime->keptRowList->end()),
+            (std::vector<std::int32_t>{2, 5, 7, 9}));
+  ASSERT_EQ(x->table->SetWebNodeText(x, O(handle), R(u"node & \u00FC")), 1);
+  EXPECT_EQ(runtime->keptBlock, std::optional<std::u16string>(u"node & \u00FC"));
+  ASSERT_EQ(x->table->SetWebNodeText(x, O(handle), R(u"")), 1);
+  EXPECT_FALSE(runtime->keptBlock.has_value());
+  // The graph-image callback of word 21, and the sample-data switch.
+  const RPGraphImageFunc image = [](intptr_t, const unsigned char*, int64_t, const ::RPChar*, int32_t, ::RPChar*,
+                                    int32_t) -> int32_t { return 0; };
+  ASSERT_EQ(x->table->SetHTMLGenRuntimeWord21(x, O(handle), reinterpret_cast<intptr_t>(image)), 1);
+  EXPECT_TRUE(static_cast<bool>(runtime->graphImageCallback));
+  ASSERT_EQ(x->table->SetHTMLGenRuntimeWord21(x, O(handle), 0), 1);
+  EXPECT_FALSE(static_cast<bool>(runtime->graphImageCallback));
+  ASSERT_EQ(x->table->SetGraphSampleData(x, O(handle), 1), 1);
+  EXPECT_TRUE(instance.state.Has(State::GraphSampleData));
+  ASSERT_EQ(x->table->SetGraphSampleData(x, O(handle), 0), 1);
+  EXPECT_FALSE(instance.state.Has(State::GraphSampleData));
+  for (auto* none : {static_cast<::RPObject>(nullptr), reinterpret_cast<::RPObject>(&word)}) {
+    EXPECT_EQ(x->table->AddWebNodeId(x, none, 1), 0);
+    EXPECT_EQ(x->table->GetHTMLGenRuntimeWord3(x, none, &word), 0);
+    EXPECT_EQ(x->table->SetGraphSampleData(x, none, 1), 0);
+  }
+}
+
+TEST_F(CallinSlots, TheScriptFileSlotTakesItsOptionsFromTwoBytes) {
+  const std::string path = ::testing::TempDir() + "callin_slots.js";
+  const std::u16string name(path.begin(), path.end());
+  std::int32_t out = 5;
+  ASSERT_EQ(x->table->rpGenJSFile(x, R(name.c_str()), 0x05, 0, &out), 1);
+  EXPECT_EQ(out, 0);
+  std::string text;
+  if (FILE* file = std::fopen(path.c_str(), "rb")) {
+    char chunk[4096];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) text.append(chunk, n);
+    std::fclose(file);
+  }
+  EXPECT_NE(text.find("function HTRP_RecordpaneClass("), std::string::npos);
+  EXPECT_NE(text.find("function RP_FormatNumber("), std::string::npos);
+  EXPECT_EQ(text.find("function RP_DateClass("), std::string::npos);
+  EXPECT_EQ(text.find("function RP_WordCap("), std::string::npos);
+  std::remove(path.c_str());
+  out = 5;
+  EXPECT_EQ(x->table->rpGenJSFile(x, nullptr, 1, 0, &out), 0);
+  EXPECT_EQ(out, -1);
+  const std::u16string missing = u"/no/such/folder/file.js";
+  EXPECT_EQ(x->table->rpGenJSFile(x, R(missing.c_str()), 1, 0, &out), 1);
+  EXPECT_EQ(out, -2);
+  EXPECT_EQ(x->table->rpGenJSFile(x, R(u""), 1, 0, &out), 1);
+  EXPECT_EQ(out, -3);
+}
+
+TEST_F(CallinSlots, TheExpressionDialogAnswersMinusNineWithoutAControl) {
+  InstanceHandle handle = 0;
+  NewInstance(&handle);
+  std::int32_t out = 5;
+  EXPECT_EQ(x->table->ModifyExpressionDialog(x, O(handle), 0, 0, 0, 0, &out), 1);
+  EXPECT_EQ(out, -9);
+  EXPECT_EQ(x->table->ModifyExpressionDialog(x, nullptr, 0, 0, 0, 0, &out), 0);
+}
+
+TEST_F(CallinSlots, ACriteriaFormsCriteriaBecomeTheTargetsRememberedCriteria) {
+  std::string definition = kDefinition;
+  definition.replace(definition.find(" column=(type=decimal(2) name=Amount dbname=\"t.amount\"))"),
+                     std::string(" column=(type=decimal(2) name=Amount dbname=\"t.amount\"))").size(),
+                     " column=(type=decimal(2) name=Amount dbname=\"t.amount\")"
+                     " retrieve=\"select id, name, amount from t\")");
+  const InstanceHandle form = Control(0, 0, nullptr, definition);
+  const InstanceHandle target = Control(0, 100);
+  RPInstance& formInstance = *ResolveInstance(form);
+  RPInstance& targetInstance = *ResolveInstance(target);
+  const auto refused = formInstance.presentation->ModifyRequest(u"recordpane.querymode=yes");
+  ASSERT_FALSE(refused.has_value()) << A(refused.value_or(u""));
+  ASSERT_TRUE(formInstance.state.Has(State::QueryMode));
+  // Nothing typed yet: no criteria are remembered.
+  targetInstance.rememberedCriteria = u"old";
+  ASSERT_EQ(x->table->TakeCriteriaFormData(x, O(target), O(form)), 1);
+  EXPECT_FALSE(targetInstance.rememberedCriteria.has_value());
+  // As typed into the form's cells.
+  RPQueryCriteria& criteria = *formInstance.table->queryCriteria;
+  ASSERT_EQ(rpQuerySetCriterion(formInstance, u"> 1", 1, 0), 0);
+  criteria.SetText(0, 1, u"> 1");
+  ASSERT_EQ(rpQuerySetCriterion(formInstance, u"B & Co", 2, 1), 0);
+  criteria.SetText(1, 2, u"B & Co");
+  ASSERT_EQ(x->table->TakeCriteriaFormData(x, O(target), O(form)), 1);
+  ASSERT_TRUE(targetInstance.rememberedCriteria.has_value());
+  EXPECT_EQ(*targetInstance.rememberedCriteria, u"> 1\t\t\r\n\tB & Co\t");
+  EXPECT_EQ(x->table->TakeCriteriaFormData(x, O(target), nullptr), 0);
+  EXPECT_EQ(x->table->TakeCriteriaFormData(x, nullptr, O(form)), 0);
+}
+
+struct WebTexts {
+  std::vector<std::u16string> texts;
+  std::vector<intptr_t> words;
+};
+
+void KeepWebText(intptr_t context, intptr_t first, intptr_t second, const ::RPChar* text) {
+  auto* kept = reinterpret_cast<WebTexts*>(context);
+  kept->texts.emplace_back(reinterpret_cast<const char16_t*>(text));
+  kept->words.push_back(first);
+  kept->words.push_back(second);
+}
+
+TEST_F(CallinSlots, TheWebTextAndOutputCallbacksReachTheHostWithTheirContext) {
+  const InstanceHandle handle = Control(0, 0);
+  RPInstance& instance = *ResolveInstance(handle);
+  WebTexts frames, output;
+  ASSERT_EQ(rpSetWebTextCallback(O(handle), KeepWebText, reinterpret_cast<intptr_t>(&frames)), 1);
+  ASSERT_EQ(rpSetWebOutputCallback(O(handle), KeepWebText, reinterpret_cast<intptr_t>(&output)), 1);
+  ASSERT_TRUE(instance.presentation->webHost.webText && instance.presentation->webHost.output);
+  instance.presentation->webHost.webText(0, 0, std::u16string_view(u"frame & script\u00E9", 15));
+  instance.presentation->webHost.output(3, 4, u"flushed");
+  EXPECT_EQ(frames.texts, std::vector<std::u16string>{u"frame & script\u00E9"});
+  EXPECT_EQ(frames.words, (std::vector<intptr_t>{0, 0}));
+  EXPECT_EQ(output.texts, std::vector<std::u16string>{u"flushed"});
+  EXPECT_EQ(output.words, (std::vector<intptr_t>{3, 4}));
+  ASSERT_EQ(rpSetWebTextCallback(O(handle), nullptr, 0), 1);
+  EXPECT_FALSE(instance.presentation->webHost.webText);
+  EXPECT_EQ(rpSetWebOutputCallback(nullptr, KeepWebText, 0), 0);
+  EXPECT_EQ(rpSetWebTextCallback(reinterpret_cast<::RPObject>(&frames), KeepWebText, 0), 0);
+}
+
+TEST_F(CallinSlots, BandHeightsComeByNameAndGroupNumberForARow) {
+  const std::string definition =
+      "release 11.5;\nrecordpane(units=1)\nheader(height=34)\ndetail(height=20)\nsummary(height=26)\n"
+      "footer(height=24)\n"
+      "table(column=(type=long name=id dbname=\"t.id\") column=(type=char(10) name=kind dbname=\"t.kind\"))\n"
+      "group(level=1 header.height=30 trailer.height=12 by=(\"kind\"))\n"
+      "group(level=2 header.height=18 trailer.height=8 by=(\"id\"))\n"
+      "column(band=detail id=1 x=\"0\" y=\"0\" height=\"16\" width=\"40\" name=id)\n"
+      "data(1 \"a\" 2 \"b\")\n";
+  const InstanceHandle handle = Control(0, 0, nullptr, definition);
+  const struct {
+    const char16_t* band;
+    std::int32_t height;
+  } cases[] = {{u"header", 34},    {u"FOOTER", 24},   {u"summary", 26},   {u"detail", 20},  {u"header.1", 30},
+               {u"trailer.1", 12}, {u"header.2", 18}, {u"Trailer.2", 8},  {u"header.3", 0}, {u"header.", 0},
+               {u"header.x1", 0},  {u"trailer.0", 0}, {u"background", 0}, {u"", 0},         {u"header.99999999999", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(A(c.band));
+    std::int32_t out = -1;
+    EXPECT_EQ(x->table->BandHeightForRow(x, O(handle), R(c.band), 1, &out), 1);
+    EXPECT_EQ(out, c.height);
+  }
+  std::int32_t out = 5;
+  EXPECT_EQ(x->table->BandHeightForRow(x, nullptr, R(u"header"), 1, &out), 0);
+  EXPECT_EQ(out, 5);
+}
+
+TEST_F(CallinSlots, TheDeletedAndFilterBuffersGrowByNewRows) {
+  const InstanceHandle handle = Control(0, 0);
+  RPInstance& instance = *ResolveInstance(handle);
+  std::int32_t out = 0;
+  for (const std::int32_t buffer : {1, 2}) {
+    SCOPED_TRACE(buffer);
+    ASSERT_EQ(x->table->ExtendRowBuffer(x, O(handle), buffer, 150), 1);
+    RPDataBuffer& rows = buffer == 1 ? static_cast<RPDataBuffer&>(*instance.table->deleted)
+                                     : static_cast<RPDataBuffer&>(*instance.table->filter);
+    ASSERT_EQ(rows.RowCount(), 150);
+    EXPECT_TRUE(rows.Row(149)->header.status.Has(RowStatus::New));
+    EXPECT_TRUE(rows.Row(149)->header.status.Has(RowStatus::Modified));
+    // A count at or below the rows there are changes nothing.
+    ASSERT_EQ(x->table->ExtendRowBuffer(x, O(handle), buffer, 10), 1);
+    EXPECT_EQ(rows.RowCount(), 150);
+  }
+  EXPECT_EQ(s->table->DeletedCount(s, O(handle), &out), 1);
+  EXPECT_EQ(out, 150);
+  // The Primary buffer is not grown this way.
+  ASSERT_EQ(x->table->ExtendRowBuffer(x, O(handle), 0, 40), 1);
+  EXPECT_EQ(s->table->RowCount(s, O(handle), &out), 1);
+  EXPECT_EQ(out, 3);
+  EXPECT_EQ(x->table->ExtendRowBuffer(x, nullptr, 1, 0), 1);
+  EXPECT_EQ(x->table->ExtendRowBuffer(x, nullptr, 1, 5), 0);
+}
+
+TEST_F(CallinSlots, ArgumentTextsBecomeValuesTheObjectKeepsUntilTheHostFreesThem) {
+  const std::string definition =
+      "release 11.5;\nrecordpane(units=1)\ndetail(height=20)\n"
+      "table(column=(type=long name=id dbname=\"t.id\") retrieve=\"select id from t where id > :low\" "
+      "arguments=((\"low\", number) (\"who\", string)))\n";
+  const InstanceHandle handle = Control(0, 0, nullptr, definition);
+  RPInstance& instance = *ResolveInstance(handle);
+  const ::RPChar* texts[] = {R(u"12.5"), R(u"B & Co \u00FC")};
+  intptr_t values = 0;
+  ASSERT_EQ(x->table->ConvertArgumentTexts(x, O(handle), texts, 2, &values), 1);
+  ASSERT_NE(values, 0);
+  const auto* converted = reinterpret_cast<const RPRetrieveArgValues*>(values);
+  ASSERT_EQ(converted->values.size(), 2u);
+  EXPECT_EQ(converted->values[0].type, ArgumentType::Number);
+  EXPECT_EQ(converted->values[1].type, ArgumentType::String);
+  EXPECT_EQ(rpHostCallIn(instance).argumentValues.size(), 1u);
+  // A null text is a null value; a text that is no number, or the wrong count, gives none.
+  const ::RPChar* withNull[] = {nullptr, R(u"x")};
+  intptr_t other = 0;
+  ASSERT_EQ(x->table->ConvertArgumentTexts(x, O(handle), withNull, 2, &other), 1);
+  EXPECT_NE(other, 0);
+  const ::RPChar* bad[] = {R(u"twelve"), R(u"x")};
+  ASSERT_EQ(x->table->ConvertArgumentTexts(x, O(handle), bad, 2, &values), 1);
+  EXPECT_EQ(values, 0);
+  ASSERT_EQ(x->table->ConvertArgumentTexts(x, O(handle), texts, 1, &values), 1);
+  EXPECT_EQ(values, 0);
+  EXPECT_EQ(x->table->ConvertArgumentTexts(x, O(handle), texts, 0, &values), 0);
+  EXPECT_EQ(x->table->ConvertArgumentTexts(x, O(handle), nullptr, 2, &values), 0);
+  // Freed once; a pointer the object did not hand out is left alone.
+  EXPECT_EQ(x->table->FreeRetrieveArgs(x, O(handle), reinterpret_cast<void*>(other)), 1);
+  EXPECT_EQ(x->table->FreeRetrieveArgs(x, O(handle), &values), 1);
+  EXPECT_EQ(rpHostCallIn(instance).argumentValues.size(), 1u);
+  EXPECT_EQ(x->table->FreeRetrieveArgs(x, nullptr, nullptr), 1);
+}
+
+TEST_F(CallinSlots, AClickOnAGraphNamesThePartUnderThePoint) {
+  const std::string definition =
+      "release 11.5;\nrecordpane(units=1)\ndetail(height=120)\n"
+      "table(column=(type=char(10) name=region dbname=\"t.region\") column=(type=number name=total "
+      "dbname=\"t.total\"))\n"
+      "graph(name=Chart band=detail x=\"0\" y=\"0\" width=\"250\" height=\"90\" category=\"region\" "
+      "values=\"sum(total for graph)\")\n"
+      "data(\"North\" 10 \"South\" 20)\n";
+  platform::Hwnd window;
+  const InstanceHandle handle = Control(0, 0, &window, definition);
+  std::int32_t series = 7, item = 7, part = 7;
+  // Before the graph is drawn there is none to hit.
+  ASSERT_EQ(x->table->GraphClickedObject(x, O(handle), R(u"chart"), 10, 10, &series, &item, &part), 1);
+  EXPECT_EQ(part, -14);
+  const std::string picture = ::testing::TempDir() + "callin_graph.png";
+  ASSERT_EQ(rpPaintToPng(H(window), picture.c_str()), 1);
+  std::remove(picture.c_str());
+  part = -1;
+  ASSERT_EQ(x->table->GraphClickedObject(x, O(handle), R(u"CHART"), 125, 45, &series, &item, &part), 1);
+  // The middle of the plot falls on a bar of the one series.
+  EXPECT_GT(part, 0);
+  EXPECT_EQ(series, 1);
+  part = 7;
+  ASSERT_EQ(x->table->GraphClickedObject(x, O(handle), R(u"region"), 1, 1, &series, &item, &part), 1);
+  EXPECT_EQ(part, -14);
+  EXPECT_EQ(x->table->GraphClickedObject(x, nullptr, R(u"chart"), 1, 1, &series, &item, &part), 0);
+}
+
+}  // namespace
+}  // namespace rp::testing
