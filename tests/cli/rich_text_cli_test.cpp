@@ -243,6 +243,8 @@ TEST(RichTextPresentation, PropertiesAreDescribedModifiedAndWrittenBack) {
   EXPECT_EQ(RunProgram({kNotes, "--describe", "recordpane.richtext.toolbar"}).exitCode, 1);
   EXPECT_EQ(RunProgram({kNotes, "--modify", "recordpane.richtext.toolbar=yes"}).exitCode, 1);
   EXPECT_EQ(RunProgram({kLetter, "--describe", "recordpane.richtext.initialfile"}).exitCode, 1);
+  // Whether the header and footer stand on each page is read from the definition alone.
+  EXPECT_EQ(RunProgram({kLetter, "--modify", "recordpane.richtext.headerfooter=no"}).exitCode, 1);
 }
 
 }  // namespace

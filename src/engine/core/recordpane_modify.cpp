@@ -888,7 +888,11 @@ int RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view p
   if (instance.presentationStyle == PresentationStyle::RichText && path.size() > 9 &&
       rpCompareKeyword(path.substr(0, 9), u"RICHTEXT.") == 0) {
     const RichTextProperty* property = rpFindRichTextProperty(path.substr(9));
-    if (property == nullptr) return 1;
+    // Whether the header and footer stand on every page is the definition's, never a modify's.
+    if (property == nullptr ||
+        (property->kind == RichTextPropertyKind::Option && property->option == RichTextOption::HeaderFooter)) {
+      return 1;
+    }
     if (!instance.richText) instance.richText = std::make_unique<RPRichTextSettings>();
     RPRichTextSettings& rich = *instance.richText;
     std::int32_t colour = 0;

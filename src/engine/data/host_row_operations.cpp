@@ -624,9 +624,13 @@ int RPRecordpane::SetCurrentRowCol(std::int32_t row, int column) {
   }
   RPTableRecord& table = *instance_.table;
   std::optional<std::uint16_t> entry;
+  // The rich-text document takes any column: its window answers for the request, below.
+  const bool richText = instance_.presentationStyle == PresentationStyle::RichText;
   // With no column in the tab order only the row moves, whatever the column.
   const bool anyInTabOrder = !table.tabOrder.empty() && table.tabOrderedCount > 0;
-  if (column != 0 && anyInTabOrder) {
+  if (richText) {
+    if (column >= 1 && column < table.ColumnCount()) entry = TabEntryOf(table, column);
+  } else if (column != 0 && anyInTabOrder) {
     if (column < 1 || column >= table.ColumnCount()) {
       return kBadColumn;
     }
@@ -659,11 +663,12 @@ int RPRecordpane::SetCurrentRowCol(std::int32_t row, int column) {
     RefreshEditControl(instance_.table->currentRow, static_cast<std::int16_t>(instance_.table->currentEntry), false,
                        true, -1, false);
   }
-  // The rich-text document's window shows the page of the current row.
-  if (instance_.presentationStyle == PresentationStyle::RichText && instance_.table && instance_.window &&
-      platform::IsWindow(instance_.window)) {
-    platform::SendMessage(instance_.window, kRichTextSetCurrent, static_cast<platform::WParam>(column),
-                          instance_.table->currentRow + 1);
+  // The rich-text document's window shows the page of the current row; a row it has no page for is a bad request.
+  if (richText && instance_.table && instance_.window && platform::IsWindow(instance_.window)) {
+    const platform::LResult shown =
+        platform::SendMessage(instance_.window, kRichTextSetCurrent, static_cast<platform::WParam>(std::max(column, 0)),
+                              instance_.table->currentRow + 1);
+    if (shown < 0) return kBadColumn;
   }
   return 0;
 }

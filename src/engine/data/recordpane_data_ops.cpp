@@ -26,6 +26,7 @@
 #include "engine/data/table_retrieve.h"
 #include "engine/data/table_update.h"
 #include "engine/data/view_catch_up.h"
+#include "platform/window/window_system.h"
 #include "runtime/db/db_transaction.h"
 #include "runtime/text/message_text.h"
 #include "runtime/text/string_table.h"
@@ -226,6 +227,12 @@ int RPRecordpane::ShareDataOff() {
     client->state.Set(State::RecomputePending);
     rpRegroupNow(*client);
     rpViewFollowsRows(client, true);
+  }
+  // The rich-text document shows its first page again.
+  if (instance_.presentationStyle == PresentationStyle::RichText && instance_.window &&
+      platform::IsWindow(instance_.window)) {
+    rpRichTextRelayout(instance_);
+    platform::SendMessage(instance_.window, kRichTextSetCurrent, 0, 1);
   }
   return 0;
 }

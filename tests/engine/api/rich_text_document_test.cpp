@@ -316,6 +316,28 @@ TEST_F(RichTextDocument, TheWindowFollowsTheRowsTheHostMovesAndInserts) {
   EXPECT_EQ(instance->richText->shownRow, 1);
   ASSERT_EQ(rpSetCurrentRowCol(window, 1, 2), 0);
   EXPECT_EQ(instance->richText->shownRow, 0);
+  // Any column goes to the document's window, which shows the row's page.
+  ASSERT_EQ(rpSetCurrentRowCol(window, 2, 99), 0);
+  EXPECT_EQ(instance->richText->shownRow, 1);
+  // A document that ends sharing its rows shows its first page again.
+  {
+    const std::u16string grid = Ascii(
+        "release 11.5;\ndetail(height=20)\ntable(column=(type=long name=id dbname=\"customer.id\")"
+        " column=(type=char(30) name=name dbname=\"customer.name\") column=(type=decimal(2) name=total"
+        " dbname=\"customer.total\") column=(type=long name=orders dbname=\"customer.orders\")"
+        " column=(type=blob name=photo dbname=\"customer.photo\"))\n"
+        "column(band=detail id=2 x=\"0\" y=\"0\" height=\"20\" width=\"100\" name=name)\n");
+    RPObject other = rpCompile(C(grid), nullptr, 0, nullptr);
+    ASSERT_NE(other, nullptr);
+    handles.push_back(reinterpret_cast<InstanceHandle>(other));
+    const RPHwnd otherWindow =
+        rpCreateWindow(nullptr, nullptr, 0x40000000u, 0, 0, 200, 100, H(parent), 0, nullptr, other);
+    ASSERT_NE(otherWindow, 0u);
+    ASSERT_EQ(rpShareData(window, otherWindow), 0);
+    EXPECT_EQ(instance->richText->shownRow, 1);
+    ASSERT_EQ(rpShareDataOff(window), 0);
+    EXPECT_EQ(instance->richText->shownRow, 0);
+  }
   // A field being typed into keeps its text in its own row when a row is inserted before it.
   const platform::Hwnd editor = ClickField(object, window, u"name");
   ASSERT_TRUE(platform::IsWindow(editor));
