@@ -232,6 +232,20 @@ std::int32_t DragObjectDestroy(Self*, RPHwnd window, void* reference) {
   return 1;
 }
 
+// The resources an object of a library depends on, as a new list for the host to free.
+std::int32_t InfoResourceNames(Self*, std::intptr_t pool, std::intptr_t group, std::intptr_t library,
+                               std::intptr_t entry, std::intptr_t* out) {
+  const RPInfoList* list =
+      ::rpInfoResourceNames(reinterpret_cast<void*>(pool), reinterpret_cast<void*>(group),
+                            reinterpret_cast<const RPChar*>(library), reinterpret_cast<const RPChar*>(entry));
+  if (out != nullptr) {
+    *out = reinterpret_cast<std::intptr_t>(list);
+  } else {
+    ::rpInfoListFree(list);
+  }
+  return 1;
+}
+
 // The in-place OLE doors, keyed by the control window.
 std::int32_t ControlSiteRecord(Self*, RPHwnd window, void** out) {
   if (window == 0 || rpWindowInstance(platform::Hwnd::FromParam(window)) == nullptr) return 0;
@@ -1325,10 +1339,9 @@ constexpr IKF_RP_ExternalFunctionsTable kTable{
     .rpSyntaxFromDesc = SyntaxFromDesc,
     .rpSyntaxFromSQL = SyntaxFromSQL,
     .rpSyntaxFromSQLEx = SyntaxFromSQLEx,
-    // TODO: the control object's style change and the resource names of the object information are not built
-    // yet; their slots are not handled.
+    // TODO: the control object's style change is not reachable from here yet; its slot is not handled.
     .SetControlStyle = Unhandled<Self>,
-    .rpInfoResourceNames = Unhandled<Self>,
+    .rpInfoResourceNames = InfoResourceNames,
     .rpDragObjectCreate = DragObjectCreate,
     .rpDragObjectDestroy = DragObjectDestroy,
     .rpDefaultArgs = DefaultArgs,

@@ -7,6 +7,7 @@
 
 #include "recordpane/callin.h"
 #include "recordpane/control.h"
+#include "recordpane/info.h"
 #include "recordpane/recordpane.h"
 #include "recordpane/resultset.h"
 #include "recordpane/window.h"
@@ -355,6 +356,17 @@ static void ExternalWithoutObject(IKF_RP_ExternalFunctions* x, RPObject none) {
   CHECK(t->HasGraph(x, none, filter, &flag, &out) == 0 && out == -13);
   CHECK(t->SetResourceCallback(x, none, NULL) == 0);
   CHECK(t->Reserved139(x) == 0 && t->Reserved144(x) == 0);
+  {
+    /* An object that cannot be loaded has no resources: an empty list, the caller's to free. */
+    RPChar library[32], entry[16];
+    intptr_t names = 0;
+    const RPInfoList* list;
+    CHECK(t->rpInfoResourceNames(x, 0, 0, (intptr_t)Text("no-such-library.rpl", library, 32),
+                                 (intptr_t)Text("orders", entry, 16), &names) == 1);
+    list = (const RPInfoList*)names;
+    CHECK(list != NULL && list->count == 0);
+    rpInfoListFree(list);
+  }
   CHECK(rpSetWebTextCallback(none, NULL, 0) == 0 && rpSetWebOutputCallback(none, NULL, 0) == 0);
   CHECK(t->PaintIntoRect(x, none, NULL, NULL) == 0);
   out = 777;
