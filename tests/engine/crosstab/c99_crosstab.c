@@ -100,9 +100,13 @@ static const char script[] =
     "insert into sales values('East', 'Pen', 3), ('West', 'Ink', 4), ('South', 'Pen', 5), ('East', 'Ink', 6);\n";
 
 /* A private database of the sales, made from a script. */
+/* The script file of the sales; each run of the host names its own, since the runs may go on side by side in one
+ * folder. */
+static const char* salesFile = "c99_crosstab.sql";
+
 static RPDbTransaction OpenSales(void) {
-  FILE* file = fopen("c99_crosstab.sql", "w");
-  RPChar* target = Units("c99_crosstab.sql");
+  FILE* file = fopen(salesFile, "w");
+  RPChar* target = Units(salesFile);
   RPChar error[256];
   RPDbTransaction transaction;
   CHECK(file != NULL);
@@ -112,7 +116,7 @@ static RPDbTransaction OpenSales(void) {
   }
   transaction = rpOpenTransaction(target, error, 256);
   free(target);
-  remove("c99_crosstab.sql");
+  remove(salesFile);
   CHECK(transaction != NULL);
   return transaction;
 }
@@ -124,6 +128,7 @@ int main(int argc, char** argv) {
   RPObject generated = NULL;
   RPHwnd window;
   char* text;
+  if (leave) salesFile = "c99_crosstab_unfreed.sql";
   CHECK(source != NULL);
   if (source == NULL) return 1;
   /* The definition's rows arrive with its window. */
