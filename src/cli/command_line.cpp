@@ -90,8 +90,9 @@ const std::vector<StepForm>& Steps() {
        "printed), until the program is ended: GET / answers the page, and what the page posts to / (its action "
        "and page state) is applied to the rows, the page then shown again; a refused action is shown above the "
        "page and printed on standard error. A hosted page (htmlgen.hostedweb) posts its partial refreshes to "
-       "/callback; an xmlweb callback whose page state lacks the transform mark is answered <XSL-Required /> "
-       "and not applied, and the page then posts. Posts over 8 MiB are refused. An xhtml page's style sheet and "
+       "/callback; an xmlweb callback is answered the next page's data, which the page transforms itself, or, "
+       "when its page state lacks the transform mark, <XSL-Required /> and not applied, and the page then "
+       "posts. Posts over 8 MiB are refused. An xhtml page's style sheet and "
        "scripts "
        "go, unless cssgen( and jsgen( say where, to a private folder served under /files/ and removed when the "
        "program ends; the pictures of its graphs go there too"},

@@ -193,6 +193,16 @@ bool Session::Serve(const std::string& kind, const std::string& address, std::st
     if (!message.empty()) out += "<p class=\"recordpane-message\">" + HtmlEscaped(message) + "</p>\n";
     return out + body + "\n</body>\n</html>\n";
   };
+  // The answer to a callback of an XML web page: the next page's data, which the client transforms with the
+  // stylesheet it holds. The page is rendered as a callback's answer for this one request.
+  const auto callbackData = [&] {
+    const std::u16string before = Described(control_, u"recordpane.htmlgen.pageCallbackRendering");
+    const EngineText on(rpModify(control_, Units(u"recordpane.htmlgen.pageCallbackRendering=yes")));
+    std::string body = described();
+    const EngineText back(rpModify(control_, Units(std::u16string(u"recordpane.htmlgen.pageCallbackRendering=") +
+                                                   (before == u"yes" ? u"yes" : u"no"))));
+    return body;
+  };
   const auto field = [&](const PageRequest& request, const std::string& suffix) {
     const auto found = request.form.find(name + suffix);
     return found != request.form.end() ? Utf8ToUtf16(found->second).value_or(u"") : std::u16string();
@@ -228,6 +238,7 @@ bool Session::Serve(const std::string& kind, const std::string& address, std::st
             return PageAnswer{200, "text/xml; charset=utf-8", std::string(kXslRequired), {}};
           }
           act(request);
+          if (xmlWeb) return PageAnswer{200, "text/xml; charset=utf-8", callbackData(), {}};
           return PageAnswer{200, "text/html; charset=utf-8", page(false), {}};
         }
         if (request.path == "/favicon.ico") return PageAnswer{204, "image/x-icon", {}, {}};

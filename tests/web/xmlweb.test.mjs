@@ -245,6 +245,50 @@ test('a reload shows a callback-paged page; a callback without the transform mar
   await page.close();
 });
 
+test('a callback-paged page turns its pages by callback, from its first page, after a reload and after an edit',
+  { skip }, async () => {
+  const callbackPaged = products.replace('pagingMethod=2', 'pagingMethod=1');
+  const { base, db: rows } = await serve('turns.rps', callbackPaged, ['--modify', 'recordpane.htmlgen.hostedweb=yes']);
+  const { page, errors } = await open(base);
+  const answers = [];
+  page.on('response', async (response) => {
+    if (response.url().endsWith('/callback')) answers.push(await response.text());
+  });
+  let posts = 0;
+  page.on('request', (request) => { if (request.method() === 'POST' && !request.url().endsWith('/callback')) posts++; });
+  // One page action by callback: the rows it shows once the answer is transformed.
+  const turn = async (action, expected) => {
+    const before = answers.length;
+    await page.evaluate((a) => shop.performAction(a), action);
+    for (let i = 0; i < 100 && (answers.length === before || String(await shownRows(page, 'shop')) !== String(expected));
+      i++) {
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+    assert.deepEqual(await shownRows(page, 'shop'), expected, action);
+  };
+  const second = ['4|Milk|1.29', '5|Cheese|4.75', '6|Coffee|9.9'];
+  await turn('PageNext', second);
+  await turn('PageNext', ['7|Yoghurt|2.49']);
+  await turn('PagePrior', second);
+  // The answers are the data of the page, with the row script at the end, and the client's stylesheet still sorts.
+  assert.ok(answers.every((a) => a.startsWith('<') && a.includes('<![CDATA[') && !a.includes('<html')), answers[0]);
+  await page.evaluate(() => shop.xmlRenderer.orderBy('shop_name', 'text'));
+  assert.deepEqual(await shownRows(page, 'shop'), ['5|Cheese|4.75', '6|Coffee|9.9', '4|Milk|1.29']);
+  // A reload shows the page where it stands, and its pages turn by callback too.
+  await page.reload({ waitUntil: 'load' });
+  assert.deepEqual(await shownRows(page, 'shop'), second);
+  await turn('PageFirst', ['1|Tea|3.4', '2|Bread|4.2', '3|Apples|2.7']);
+  // An edit goes with the next action, once: the page turns and the database has it.
+  await page.evaluate(() => shop.SetItem(2, 2, "O'Brien {x} & Co"));
+  await turn('PageNext', second);
+  await turn('PagePrior', ['1|Tea|3.4', "2|O'Brien {x} & Co|4.2", '3|Apples|2.7']);
+  await turn('Update', ['1|Tea|3.4', "2|O'Brien {x} & Co|4.2", '3|Apples|2.7']);
+  assert.equal(sql('select name from product where id = 2', rows), "O'Brien {x} & Co\n");
+  assert.equal(posts, 0);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
 test('the summary shows under the last page of rows, sorted or not', { skip }, async () => {
   const withSummary = products.replace('detail(height=24)\n', 'detail(height=24)\nsummary(height=24)\n')
     .replace('htmlgen(', 'compute(name=rows band=summary x="2" y="2" width="60" height="20" expression="count(id for all)")\n' +

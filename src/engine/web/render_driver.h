@@ -65,8 +65,8 @@ bool rpGenerateXHTMLPage(RPInstance& instance, bool xmlWeb, std::u16string& out)
 // there are none) with every object's element, serialised. 0, or -5 for a graph, a composite, OLE or rich-text
 // object, one without objects or without a table.
 std::int32_t rpBuildXHTMLTemplate(RPInstance& instance, std::u16string& text);
-// Whether a callback must be answered "<XSL-Required />": its page state lacks the mark of a client that
-// transforms the data itself.
+// Whether a callback (a page rendered with pageCallbackRendering), or a page that goes on from one already shown,
+// must be answered "<XSL-Required />": its page state lacks the mark of a client that transforms the data itself.
 bool rpXslRequired(const RPXHTMLGenArgs& args);
 
 // A nested report's XHTML document, written for its parent's page: the child takes the parent's paging state

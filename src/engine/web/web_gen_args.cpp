@@ -447,8 +447,14 @@ RPXHTMLGenArgs::RPXHTMLGenArgs(RPInstance& in, const RPXHTMLGenOptions& options)
     writesStyleFiles = xmlPagingMethod != XmlPaging::ClientSide;
   }
   if (xmlPagingMethod == XmlPaging::None && atLastPage && summaryObjects) writesStyleFiles = true;
-  if (xmlPagingMethod == XmlPaging::Callback) {
-    callbackRendering = r != nullptr && r->callbackStyle && !writesStyleFiles;
+  // A client that holds the stylesheet marks its page state. Answering its callback, the page is the data it
+  // transforms and writes no style files; a page it is shown as a whole is rendered for callbacks to follow.
+  const bool transformMark = r != nullptr && r->callbackStyle;
+  const bool answersCallback = xmlPagingMethod == XmlPaging::Callback && pageCallbackRendering && transformMark;
+  if (answersCallback) {
+    writesStyleFiles = false;
+  } else if (xmlPagingMethod == XmlPaging::Callback) {
+    callbackRendering = transformMark && !writesStyleFiles;
     writesStyleFiles = writesStyleFiles || callbackRendering;
   }
 
@@ -507,8 +513,9 @@ RPXHTMLGenArgs::RPXHTMLGenArgs(RPInstance& in, const RPXHTMLGenOptions& options)
   if (!keptRowList) keptRowList.emplace();
   if (quiet) pagingState1 = firstRow;
 
+  callbackReply = xmlPagingMethod == XmlPaging::Callback && (answersCallback || (!startsPageSet && !writesStyleFiles));
   if (xmlWeb) {
-    if (xmlPagingMethod == XmlPaging::Callback && !startsPageSet && !writesStyleFiles) {
+    if (callbackReply) {
       dataIsland = secondDataIsland = true;
     } else if (xmlPagingMethod == XmlPaging::ClientSide) {
       (dataPass ? dataIsland : secondDataIsland) = true;

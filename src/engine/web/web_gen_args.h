@@ -216,6 +216,9 @@ class RPXHTMLGenArgs : public RPWebGenArgs {
   bool dataIsland = false;        // the data comes as an island of a page already shown: no style sheet is built
   bool secondDataIsland = false;  // the first pass of a client-side paged page: no control script
   bool callbackRendering = false;
+  // The page answers a callback with its data for the client's own transform: the data document, the row script
+  // inside it, and no page around it.
+  bool callbackReply = false;
   bool newFileNames = false;
   bool atLastPage = false, beyondLastPage = false;
   std::uint32_t parentRow = 0;

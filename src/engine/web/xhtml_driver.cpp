@@ -75,9 +75,9 @@ class TemplateRow {
 }  // namespace
 
 bool rpXslRequired(const RPXHTMLGenArgs& args) {
-  // A callback of a page already shown is answered with data for the client's own transform, which a client
-  // marks in the page state it posts; without the mark it has to post the page instead.
-  return args.xmlPagingMethod == XmlPaging::Callback && !args.startsPageSet &&
+  // A callback is answered with data for the client's own transform, which a client marks in the page state it
+  // posts; without the mark it has to post the page instead. So is a page that goes on from a page already shown.
+  return args.xmlPagingMethod == XmlPaging::Callback && (!args.startsPageSet || args.pageCallbackRendering) &&
          (args.runtime == nullptr || !args.runtime->callbackStyle);
 }
 

@@ -366,9 +366,7 @@ void RPXHTMLRenderer::CloseDocument(std::u16string* output) {
   }
   if (a.xmlWeb) CloseXmlWebPage(*writer, output);
 
-  const bool transformed =
-      !(a.xmlPagingMethod == XmlPaging::Callback && !a.startsPageSet && !a.writesStyleFiles) && !a.dataPass;
-  if (output != nullptr && (!a.xmlWeb || transformed)) {
+  if (output != nullptr && (!a.xmlWeb || (!a.callbackReply && !a.dataPass))) {
     if (!a.quiet) writer->GetDocumentText(*output, a.xmlWeb);
     if (a.inputForm && a.generateJavaScript) AppendCalendarFrame(*output);
   }

@@ -48,8 +48,7 @@ void RPXHTMLRenderer::CloseXmlWebPage(RPXHTML10& writer, std::u16string* output)
     status = builder.SaveStylesheet(a.xslFile.path);
     if (status < 0) writer.ReportError(runtime::string_id::kUnknownDOMExceptionAppendingXHTMLElement);
   }
-  const bool callbackData = a.xmlPagingMethod == XmlPaging::Callback && !a.startsPageSet && !a.writesStyleFiles;
-  if (status >= 0 && !callbackData && !a.dataPass) {
+  if (status >= 0 && !a.callbackReply && !a.dataPass) {
     rpInitObjectInfo(templateArgs_, -1, -1, std::nullopt, 0);
     std::int32_t dataStatus = 0;
     std::u16string data;

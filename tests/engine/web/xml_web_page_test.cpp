@@ -1,5 +1,5 @@
 // XML web pages of a window-less instance: the template row and the one-page stylesheet of client-side paging, the
-// answer to a callback of a client that cannot transform, and the tree state that a new expansion depth resets.
+// answers to a callback, and the tree state that a new expansion depth resets.
 
 #include <gtest/gtest.h>
 
@@ -115,7 +115,10 @@ TEST(XmlWebPage, AClientPagedPageEndsWithTheTemplateRowAndWritesTheStylesheetOfO
   EXPECT_EQ(instance->table->deleted->RowCount(), 0);
 }
 
-TEST(XmlWebPage, ACallbackWithoutTheTransformMarkIsAskedToPost) {
+// A page that goes on from one already shown, by the transform mark of the client's page state and whether it
+// answers a callback: a client without the mark is asked to post; a marked one is answered a callback with the data
+// it transforms itself (its row script inside), and shown a page as a whole.
+TEST(XmlWebPage, ACallbackIsAnsweredWithTheDataOnlyForAClientThatTransformsIt) {
   auto folder = runtime::TempDirectory::Create();
   ASSERT_TRUE(folder);
   auto instance = Make(folder->Path(), "objectName=\"ids\" pageSize=\"5\" pagingMethod=1");
@@ -124,11 +127,31 @@ TEST(XmlWebPage, ACallbackWithoutTheTransformMarkIsAskedToPost) {
   std::u16string first;
   ASSERT_TRUE(rpGenerateXHTMLPage(*instance, true, first));  // the page that starts the set
   EXPECT_NE(first, u"<XSL-Required />");
-  for (const bool marked : {false, true}) {
-    state.callbackStyle = marked;
+  enum class Answer { Post, Data, Page };
+  const struct {
+    bool marked, callback;
+    Answer answer;
+  } cases[] = {{false, false, Answer::Post},
+               {false, true, Answer::Post},
+               {true, true, Answer::Data},
+               {true, false, Answer::Page},
+               {true, true, Answer::Data}};
+  for (const auto& c : cases) {
+    state.callbackStyle = c.marked;
+    state.pageCallbackRendering = c.callback;
+    state.firstRow = 5;
     std::u16string answer;
     ASSERT_TRUE(rpGenerateXHTMLPage(*instance, true, answer));
-    EXPECT_EQ(answer == u"<XSL-Required />", !marked) << runtime::Utf16ToUtf8(answer);
+    const std::string text = runtime::Utf16ToUtf8(answer);
+    SCOPED_TRACE(text.substr(0, 400));
+    EXPECT_EQ(text == "<XSL-Required />", c.answer == Answer::Post) << c.marked << c.callback;
+    const std::size_t script = text.find("<![CDATA[");
+    const bool data = text.find("<webRP>") != std::string::npos && script != std::string::npos &&
+                      text.find("<detail row=\"5\"><ids_id>6</ids_id></detail>") < script &&
+                      text.find("ids.firstRow = 5;", script) != std::string::npos &&
+                      text.find("]]></webRP>", script) != std::string::npos;
+    EXPECT_EQ(data, c.answer == Answer::Data) << c.marked << c.callback;
+    EXPECT_EQ(text.find("loadDocument(") != std::string::npos, c.answer == Answer::Page) << c.marked << c.callback;
   }
 }
 

@@ -278,7 +278,7 @@ std::int32_t RPXSLTBuilder::BandTemplates(XmlNode& element, bool& discarded) {
     if (!rowAttr.empty()) {
       rowText_ = rowAttr;
       const std::int32_t r = LeadingNumber(rowAttr);
-      // The flag that could forbid padding the last page is not kept: the last page is always padded.
+      // The flag that could forbid padding the last page is not kept: a client-paged last page is always padded.
       if (!treeStyle_ && r == RowCount() - 1 && r == lastRow_) PadLastPage();
       if (firstRow_ == -1) firstRow_ = r;
       lastRow_ = r;

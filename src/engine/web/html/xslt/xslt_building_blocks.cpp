@@ -315,7 +315,10 @@ std::int32_t RPXSLTBuilder::ImageSourceTemplate(XmlNode& element) {
 void RPXSLTBuilder::PadLastPage() {
   const std::int64_t page = genArgs_.pageSize;
   const std::int64_t across = RowsAcross();
-  if (page == 0 || lastRow_ <= across * page - 1 || lastRow_ - firstRow_ + 1 >= across * page) return;
+  // A page of the server's shows the rows it has: empty rows would stand before its last row.
+  if (genArgs_.xmlPagingMethod != XmlPaging::ClientSide || page == 0 || lastRow_ <= across * page - 1 ||
+      lastRow_ - firstRow_ + 1 >= across * page)
+    return;
   const std::int64_t missing = across * page - (lastRow_ - firstRow_ + 1);
   for (std::int64_t i = 0; i < missing; ++i) {
     AppendElement(*dataCursor_, u"detail")->SetAttribute(u"row", Decimal(lastRow_));
