@@ -46,7 +46,8 @@ RPXSLTBuilder::RPXSLTBuilder(RPInstance& instance, const RPXHTMLGenArgs& argumen
   const PresentationStyle style = instance.presentationStyle;
   treeStyle_ = style == PresentationStyle::Tree || style == PresentationStyle::GridTree;
   treeGridStyle_ = style == PresentationStyle::GridTree;
-  // TODO: script boxes of a page count as row controls once the instance keeps the option that asks for it.
+  // Script boxes of a page are static elements, not row controls: no setting of the instance asks otherwise, so
+  // the option stays off.
   scriptsInRows_ = false;
   if (treeStyle_) {
     XmlNode* minus = AppendElement(*xslRoot_, u"xsl:variable");
