@@ -683,7 +683,9 @@ std::int32_t RPXHTML10::WriteRadioButton(RPOptText name, RPOptText value, bool c
                                          std::u16string_view type) {
   return AddElement(u"input", false, [&](XmlNode& input) {
     if (cell != nullptr) {
+      choiceInput_ = true;
       const std::int32_t status = ApplyCellStyle(input, *cell, className, true);
+      choiceInput_ = false;
       if (status < 0) return status;
     }
     input.SetAttribute(u"type", type);

@@ -356,6 +356,7 @@ class RPXHTML10 {
   bool isInternetExplorer_, isNetscape_, gridStyle_;
   bool sharedSheet_ = false;
   bool writesBandsOut_ = false;
+  bool choiceInput_ = false;  // a radio button or check box is being written
   std::int32_t browserVersion_ = 0;
   RPHostTextCallback resourceCallback_;
   RPXHTMLTemplateParser* templateParser_ = nullptr;

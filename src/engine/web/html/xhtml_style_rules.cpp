@@ -622,9 +622,10 @@ std::int32_t RPXHTML10::ApplyCellStyle(XmlNode& element, RPCellStyle& cell, RPOp
   }
   if (!dataIsland_ && !chosen.empty() && !(sharedSheet_ && selectorPresent) && !cell.noCssRule && sheet_ != nullptr) {
     if (placed) templateParser_->ReadStyleProperties(true);
-    // A line stands at its place: without the margin a browser gives a rule, which would move it down.
+    // A line, a radio button or a check box stands at its place: without the margin a browser gives it, which
+    // would move it down and onto its label.
     const std::int32_t status = AddPositionRule(cell, cell.classNameSet ? std::u16string_view(cell.className) : chosen,
-                                                placed, element.Name() == u"hr");
+                                                placed, element.Name() == u"hr" || choiceInput_);
     if (placed) templateParser_->TakeRemainingProperties();
     if (status < 0) {
       ReportError(runtime::string_id::kUnknownDOMExceptionAppendingCSSStyleRule);

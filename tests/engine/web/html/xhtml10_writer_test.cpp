@@ -487,6 +487,27 @@ TEST_F(XhtmlWriter, TablesCellsBandsAndTabOrders) {
       << css;
 }
 
+// A radio button or check box stands at its place beside its label, as a line does: the browser's margin of the
+// box goes. A text box keeps its own.
+TEST_F(XhtmlWriter, ChoiceBoxesStandAtTheirPlacesWithoutTheBrowsersMargin) {
+  RPXHTML10 writer = Make();
+  writer.BeginDocument(false, false, u"f");
+  writer.InitStyleSheet();
+  RPCellStyle radio = Style(1), box = Style(2), text = Style(3);
+  for (RPCellStyle* cell : {&radio, &box, &text}) {
+    cell->x = 100;
+    cell->y = 20;
+  }
+  writer.WriteRadioButton(u"r", u"a", false, std::nullopt, std::nullopt, false, std::nullopt, &radio, u"my_page_r",
+                          std::nullopt);
+  writer.WriteCheckBox(u"c", u"1", true, std::nullopt, std::nullopt, false, std::nullopt, &box, u"my_page_c");
+  writer.WriteTextInput(u"t", 0, -1, std::nullopt, std::nullopt, &text, std::nullopt);
+  const std::string css = Css(writer);
+  EXPECT_NE(css.find(".my_page_r,.my_page_c{position:absolute;left:0.100in;top:0.020in;margin:0;}"), std::string::npos)
+      << css;
+  EXPECT_NE(css.find(".t{position:absolute;left:0.100in;top:0.020in;}"), std::string::npos) << css;
+}
+
 TEST(CssWriter, WritesRuleLinesAndSplitsLargeSheetsBetweenRules) {
   auto folder = runtime::TempDirectory::Create();
   ASSERT_TRUE(folder);
