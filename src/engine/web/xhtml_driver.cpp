@@ -75,8 +75,8 @@ class TemplateRow {
 }  // namespace
 
 bool rpXslRequired(const RPXHTMLGenArgs& args) {
-  // A callback is answered with data for the client's own transform, which a client marks in the page state it
-  // posts; without the mark it has to post the page instead. So is a page that goes on from a page already shown.
+  // A client that transforms the data itself marks the page state it posts. Without the mark, the answer to its
+  // callback, and a page that goes on from one already shown, ask it to post the page instead.
   return args.xmlPagingMethod == XmlPaging::Callback && (!args.startsPageSet || args.pageCallbackRendering) &&
          (args.runtime == nullptr || !args.runtime->callbackStyle);
 }
