@@ -196,6 +196,28 @@ TEST(XmlWebPage, ACallbackPagedPageCarriesTheSummaryOnItsLastPageOnly) {
   }
 }
 
+// The last page of a server-paged page holds the rows it shows and no more: no empty rows stand before its last
+// row.
+TEST(XmlWebPage, AServerPagedLastPageHoldsOnlyItsRows) {
+  auto folder = runtime::TempDirectory::Create();
+  ASSERT_TRUE(folder);
+  const std::string files = "resourceBase=\"http://h\" publishPath=\"" + folder->Path() + "\"";
+  auto instance = CompileWithRows(
+      "release 11.5;\nheader(height=20)\ndetail(height=20)\n"
+      "table(column=(type=long name=id dbname=\"t.id\" key=yes update=yes) update=\"t\")\n"
+      "text(band=header x=\"0\" y=\"0\" height=\"20\" width=\"50\" text=\"Id\" name=id_t)\n"
+      "column(band=detail id=1 x=\"0\" y=\"0\" height=\"20\" width=\"50\" name=id)\n"
+      "htmlgen(objectName=\"ids\" pageSize=\"3\" pagingMethod=1)\ncssgen(" +
+      files + ")\nxmlgen(" + files + ")\nxsltgen(" + files + ")\njsgen(" + files + ")\ndata(1, 2, 3, 4, 5, 6, 7)\n");
+  ASSERT_NE(instance, nullptr);
+  instance->style.Set(InstanceStyle::Windowless);
+  instance->generators->htmlGen->runtime->firstRow = 6;
+  std::u16string page;
+  ASSERT_TRUE(rpGenerateXHTMLPage(*instance, true, page));
+  const std::string xml = FileWith(folder->Path(), ".xml");
+  EXPECT_NE(xml.find("</band_header><detail row=\"6\"><ids_id>7</ids_id></detail></webRP>"), std::string::npos) << xml;
+}
+
 // A client-paged page keeps its summary in the data beside the rows, shown with the last page: the stylesheet has
 // its template and the style rules place it, though the stylesheet is made from the first page.
 TEST(XmlWebPage, AClientPagedPageHasTheTemplateOfItsSummary) {
