@@ -95,6 +95,16 @@ std::string CallbackScript(const std::string& name) {
          "  document.body.appendChild(form);\n"
          "  form.submit();\n"
          "}\n"
+         "function recordpaneHostMessage(text) {\n"
+         "  var shown = document.querySelector('p.recordpane-message');\n"
+         "  if (!text) { if (shown) shown.parentNode.removeChild(shown); return; }\n"
+         "  if (!shown) {\n"
+         "    shown = document.createElement('p');\n"
+         "    shown.className = 'recordpane-message';\n"
+         "    document.body.insertBefore(shown, document.body.firstChild);\n"
+         "  }\n"
+         "  shown.textContent = text;\n"
+         "}\n"
          "//]]>\n"
          "</script>\n";
 }
@@ -116,6 +126,40 @@ bool CarriesTransformMark(std::u16string_view state) {
 }
 
 constexpr std::string_view kXslRequired = "<XSL-Required />";
+
+// A text as a script string between double quotes that may stand in a character-data section of XML or in a
+// script element: quotes, backslashes, line ends, "<", ">" and "&" as escapes.
+std::string ScriptString(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '<':
+        out += "\\u003c";
+        break;
+      case '>':
+        out += "\\u003e";
+        break;
+      case '&':
+        out += "\\u0026";
+        break;
+      default:
+        out.push_back(c);
+    }
+  }
+  return out + "\"";
+}
 
 }  // namespace
 
@@ -201,6 +245,13 @@ bool Session::Serve(const std::string& kind, const std::string& address, std::st
     std::string body = described();
     const EngineText back(rpModify(control_, Units(std::u16string(u"recordpane.htmlgen.pageCallbackRendering=") +
                                                    (before == u"yes" ? u"yes" : u"no"))));
+    // The row script at the end of the data also shows what the action answered, as a page shows it above itself:
+    // a refused action's reason, or nothing.
+    const std::size_t end = body.rfind("]]>");
+    if (end != std::string::npos) {
+      body.insert(end, "\nif (typeof recordpaneHostMessage == 'function') recordpaneHostMessage(" +
+                           ScriptString(message) + ");\n");
+    }
     return body;
   };
   const auto field = [&](const PageRequest& request, const std::string& suffix) {

@@ -245,8 +245,8 @@ test('a reload shows a callback-paged page; a callback without the transform mar
   await page.close();
 });
 
-test('a callback-paged page turns its pages by callback, from its first page, after a reload and after an edit',
-  { skip }, async () => {
+test('a callback-paged page turns its pages by callback, from its first page, after a reload and after an edit, and ' +
+  'says why an Update is refused', { skip }, async () => {
   const callbackPaged = products.replace('pagingMethod=2', 'pagingMethod=1');
   const { base, db: rows } = await serve('turns.rps', callbackPaged, ['--modify', 'recordpane.htmlgen.hostedweb=yes']);
   const { page, errors } = await open(base);
@@ -284,6 +284,16 @@ test('a callback-paged page turns its pages by callback, from its first page, af
   await turn('PagePrior', ['1|Tea|3.4', "2|O'Brien {x} & Co|4.2", '3|Apples|2.7']);
   await turn('Update', ['1|Tea|3.4', "2|O'Brien {x} & Co|4.2", '3|Apples|2.7']);
   assert.equal(sql('select name from product where id = 2', rows), "O'Brien {x} & Co\n");
+  // An Update that the database refuses says why above the page, which keeps the edit; the next action's answer
+  // takes the reason away.
+  const message = () => page.evaluate(() => document.querySelector('p.recordpane-message')?.textContent ?? '');
+  await page.evaluate(() => shop.SetItem(3, 1, 1));
+  await turn('Update', ['1|Tea|3.4', "2|O'Brien {x} & Co|4.2", '1|Apples|2.7']);
+  assert.match(await message(), /"Update" was refused .*UNIQUE/);
+  assert.equal(sql('select count(*) from product where id = 3', rows), '1\n');
+  await page.evaluate(() => shop.SetItem(3, 1, 3));
+  await turn('PageNext', second);
+  assert.equal(await message(), '');
   assert.equal(posts, 0);
   assert.deepEqual(errors, []);
   await page.close();
