@@ -1,8 +1,11 @@
 // The --serve step: the object's live web page on the loopback address, with what the page posts back applied to
 // the object's rows before the page is generated again.
 
+#include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "engine_text.h"
 #include "page_files.h"
@@ -24,27 +27,23 @@ std::u16string Described(RPHwnd control, const std::u16string& request) {
   return value == u"?" || value == u"!" ? std::u16string() : value;
 }
 
-std::string HtmlEscaped(std::string_view text) {
+// The text with each character that has a replacement replaced.
+std::string Replaced(std::string_view text, std::initializer_list<std::pair<char, std::string_view>> replacements) {
   std::string out;
   for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out.push_back(c);
+    const auto* found = std::find_if(replacements.begin(), replacements.end(),
+                                     [c](const std::pair<char, std::string_view>& r) { return r.first == c; });
+    if (found != replacements.end()) {
+      out += found->second;
+    } else {
+      out.push_back(c);
     }
   }
   return out;
+}
+
+std::string HtmlEscaped(std::string_view text) {
+  return Replaced(text, {{'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'"', "&quot;"}});
 }
 
 // The page's hooks of a hosted page: its partial refresh posts the control's action and page state to /callback
@@ -130,35 +129,15 @@ constexpr std::string_view kXslRequired = "<XSL-Required />";
 // A text as a script string between double quotes that may stand in a character-data section of XML or in a
 // script element: quotes, backslashes, line ends, "<", ">" and "&" as escapes.
 std::string ScriptString(std::string_view text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '<':
-        out += "\\u003c";
-        break;
-      case '>':
-        out += "\\u003e";
-        break;
-      case '&':
-        out += "\\u0026";
-        break;
-      default:
-        out.push_back(c);
-    }
-  }
-  return out + "\"";
+  return "\"" +
+         Replaced(text, {{'"', "\\\""},
+                         {'\\', "\\\\"},
+                         {'\n', "\\n"},
+                         {'\r', "\\r"},
+                         {'<', "\\u003c"},
+                         {'>', "\\u003e"},
+                         {'&', "\\u0026"}}) +
+         "\"";
 }
 
 }  // namespace

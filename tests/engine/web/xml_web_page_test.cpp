@@ -36,20 +36,32 @@ std::string FileWith(const std::string& folder, const std::string& extension) {
   return {};
 }
 
-// A window-less instance of `rows` rows whose page files go to `folder`.
-std::unique_ptr<RPInstance> Make(const std::string& folder, std::string_view htmlgen, int rows = 12) {
-  std::string data = "data(";
-  for (int i = 1; i <= rows; ++i) data += std::to_string(i) + (i < rows ? ", " : "");
+// A window-less instance of `definition`, its page files in `folder`, and then `data`.
+std::unique_ptr<RPInstance> WithPageFiles(const std::string& folder, const std::string& definition,
+                                          const std::string& data) {
   const std::string files = "resourceBase=\"http://h\" publishPath=\"" + folder + "\"";
-  auto instance = CompileWithRows(
-      "release 11.5;\ndetail(height=20)\n"
-      "table(column=(type=long name=id dbname=\"t.id\" key=yes update=yes) update=\"t\")\n"
-      "column(band=detail id=1 x=\"0\" y=\"0\" height=\"20\" width=\"50\" name=id)\n"
-      "htmlgen(" +
-      std::string(htmlgen) + ")\ncssgen(" + files + ")\nxmlgen(" + files + ")\nxsltgen(" + files + ")\njsgen(" + files +
-      ")\n" + data + ")\n");
+  auto instance = CompileWithRows(definition + "cssgen(" + files + ")\nxmlgen(" + files + ")\nxsltgen(" + files +
+                                  ")\njsgen(" + files + ")\n" + data);
   if (instance != nullptr) instance->style.Set(InstanceStyle::Windowless);
   return instance;
+}
+
+// The data clause of the ids 1 to `rows`.
+std::string Ids(int rows) {
+  std::string data = "data(";
+  for (int i = 1; i <= rows; ++i) data += std::to_string(i) + (i < rows ? ", " : ")\n");
+  return data;
+}
+
+// A window-less instance of `rows` rows whose page files go to `folder`.
+std::unique_ptr<RPInstance> Make(const std::string& folder, std::string_view htmlgen, int rows = 12) {
+  return WithPageFiles(folder,
+                       "release 11.5;\ndetail(height=20)\n"
+                       "table(column=(type=long name=id dbname=\"t.id\" key=yes update=yes) update=\"t\")\n"
+                       "column(band=detail id=1 x=\"0\" y=\"0\" height=\"20\" width=\"50\" name=id)\n"
+                       "htmlgen(" +
+                           std::string(htmlgen) + ")\n",
+                       Ids(rows));
 }
 
 // In a tree a picture that shows on some rows only takes a class per row in the stylesheet, so that each row's
@@ -57,8 +69,8 @@ std::unique_ptr<RPInstance> Make(const std::string& folder, std::string_view htm
 TEST(XmlWebPage, ATreePictureShownByRowTakesAClassPerRow) {
   auto folder = runtime::TempDirectory::Create();
   ASSERT_TRUE(folder);
-  const std::string files = "resourceBase=\"http://h\" publishPath=\"" + folder->Path() + "\"";
-  auto instance = CompileWithRows(
+  auto instance = WithPageFiles(
+      folder->Path(),
       "release 11.5;\nrecordpane(units=1 processing=8)\ndetail(height=24)\n"
       "table(column=(type=char(10) name=kind dbname=\"t.kind\") column=(type=long name=n dbname=\"t.n\"))\n"
       "group(level=1 header.height=20 trailer.height=0 by=(\"kind\"))\n"
@@ -66,12 +78,9 @@ TEST(XmlWebPage, ATreePictureShownByRowTakesAClassPerRow) {
       "bitmap(name=sometimes band=detail x=\"0\" y=\"0\" width=\"16\" height=\"16\" filename=\"a.png\" "
       "visible=\"1~tif(n > 1, 1, 0)\")\n"
       "bitmap(name=always band=detail x=\"20\" y=\"0\" width=\"16\" height=\"16\" filename=\"b.png\")\n"
-      "tree(type=0 indent=20)\nhtmlgen(objectName=\"t\")\ncssgen(" +
-      files + ")\nxmlgen(" + files + ")\nxsltgen(" + files + ")\njsgen(" + files +
-      ")\n"
+      "tree(type=0 indent=20)\nhtmlgen(objectName=\"t\")\n",
       "data(\"x\", 1, \"x\", 2)\n");
   ASSERT_NE(instance, nullptr);
-  instance->style.Set(InstanceStyle::Windowless);
   std::u16string page;
   ASSERT_TRUE(rpGenerateXHTMLPage(*instance, true, page));
   const std::string stylesheet = FileWith(folder->Path(), ".xsl");
@@ -158,10 +167,8 @@ TEST(XmlWebPage, ACallbackIsAnsweredWithTheDataOnlyForAClientThatTransformsIt) {
 // A window-less instance of 12 rows with a summary band (a text and the sum of the ids), its page files in
 // `folder`.
 std::unique_ptr<RPInstance> WithSummary(const std::string& folder, std::string_view htmlgen) {
-  const std::string files = "resourceBase=\"http://h\" publishPath=\"" + folder + "\"";
-  std::string data = "data(";
-  for (int i = 1; i <= 12; ++i) data += std::to_string(i) + (i < 12 ? ", " : ")\n");
-  auto instance = CompileWithRows(
+  return WithPageFiles(
+      folder,
       "release 11.5;\ndetail(height=20)\nsummary(height=20)\n"
       "table(column=(type=long name=id dbname=\"t.id\" key=yes update=yes) update=\"t\")\n"
       "column(band=detail id=1 x=\"0\" y=\"0\" height=\"20\" width=\"50\" name=id)\n"
@@ -169,10 +176,8 @@ std::unique_ptr<RPInstance> WithSummary(const std::string& folder, std::string_v
       "compute(band=summary x=\"60\" y=\"0\" height=\"20\" width=\"50\" expression=\"sum(id for all)\" "
       "name=total)\n"
       "htmlgen(" +
-      std::string(htmlgen) + ")\ncssgen(" + files + ")\nxmlgen(" + files + ")\nxsltgen(" + files + ")\njsgen(" + files +
-      ")\n" + data);
-  if (instance != nullptr) instance->style.Set(InstanceStyle::Windowless);
-  return instance;
+          std::string(htmlgen) + ")\n",
+      Ids(12));
 }
 
 // A callback-paged page shows its summary on the last page only: the summary's data element of an earlier page is
@@ -201,16 +206,14 @@ TEST(XmlWebPage, ACallbackPagedPageCarriesTheSummaryOnItsLastPageOnly) {
 TEST(XmlWebPage, AServerPagedLastPageHoldsOnlyItsRows) {
   auto folder = runtime::TempDirectory::Create();
   ASSERT_TRUE(folder);
-  const std::string files = "resourceBase=\"http://h\" publishPath=\"" + folder->Path() + "\"";
-  auto instance = CompileWithRows(
-      "release 11.5;\nheader(height=20)\ndetail(height=20)\n"
-      "table(column=(type=long name=id dbname=\"t.id\" key=yes update=yes) update=\"t\")\n"
-      "text(band=header x=\"0\" y=\"0\" height=\"20\" width=\"50\" text=\"Id\" name=id_t)\n"
-      "column(band=detail id=1 x=\"0\" y=\"0\" height=\"20\" width=\"50\" name=id)\n"
-      "htmlgen(objectName=\"ids\" pageSize=\"3\" pagingMethod=1)\ncssgen(" +
-      files + ")\nxmlgen(" + files + ")\nxsltgen(" + files + ")\njsgen(" + files + ")\ndata(1, 2, 3, 4, 5, 6, 7)\n");
+  auto instance = WithPageFiles(folder->Path(),
+                                "release 11.5;\nheader(height=20)\ndetail(height=20)\n"
+                                "table(column=(type=long name=id dbname=\"t.id\" key=yes update=yes) update=\"t\")\n"
+                                "text(band=header x=\"0\" y=\"0\" height=\"20\" width=\"50\" text=\"Id\" name=id_t)\n"
+                                "column(band=detail id=1 x=\"0\" y=\"0\" height=\"20\" width=\"50\" name=id)\n"
+                                "htmlgen(objectName=\"ids\" pageSize=\"3\" pagingMethod=1)\n",
+                                Ids(7));
   ASSERT_NE(instance, nullptr);
-  instance->style.Set(InstanceStyle::Windowless);
   instance->generators->htmlGen->runtime->firstRow = 6;
   std::u16string page;
   ASSERT_TRUE(rpGenerateXHTMLPage(*instance, true, page));
