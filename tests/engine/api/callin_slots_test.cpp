@@ -1,11 +1,14 @@
 // Call-in slots that do more than forward: a control rebuilt from a state image in its template's place, the
 // display text of an item, the reset and the preview mark, the right-to-left switch and the editor children.
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +37,7 @@
 #include "recordpane/recordpane.h"
 #include "recordpane/script.h"
 #include "recordpane/window.h"
+#include "runtime/files/text_encoding.h"
 #include "runtime/script/script_context.h"
 #include "support/compile_fixture.h"
 
@@ -157,6 +161,62 @@ TEST_F(CallinSlots, ARebuiltControlTakesItsTemplatesPlaceAndZOrderAndTheHostObje
   rpReleaseStorage(storage);
   rpFree(made);
   x->table->FreeMemory(x, O(old), image);
+  rpScriptContextFree(script);
+}
+
+// The application server's recording libraries, loaded under the names the send opens, so that the send finds
+// them.
+class LoadedServer {
+ public:
+  LoadedServer()
+      : dispatch_(::dlopen(RP_SERVER_LIBRARIES "/whole/libvdispatch.so", RTLD_NOW | RTLD_LOCAL)),
+        decimals_(::dlopen(RP_SERVER_LIBRARIES "/whole/libvcs.so", RTLD_NOW | RTLD_LOCAL)) {}
+  LoadedServer(const LoadedServer&) = delete;
+  LoadedServer& operator=(const LoadedServer&) = delete;
+  ~LoadedServer() {
+    for (void* handle : {dispatch_, decimals_}) {
+      if (handle != nullptr) ::dlclose(handle);
+    }
+  }
+  bool Loaded() const { return dispatch_ != nullptr && decimals_ != nullptr; }
+
+ private:
+  void* dispatch_;
+  void* decimals_;
+};
+
+TEST_F(CallinSlots, ASendTellsTheHostsScriptWhoseResultsTheServerTakes) {
+  const LoadedServer server;
+  ASSERT_TRUE(server.Loaded()) << ::dlerror();
+  const std::string record = ::testing::TempDir() + "callin_send_record.txt";
+  std::remove(record.c_str());
+  ::setenv("RP_SERVER_RECORD", record.c_str(), 1);
+  RPScriptContext* script = rpScriptContextCreate();
+  const std::u16string text = runtime::Utf8ToUtf16(kDefinition);
+  const ::RPObject object = rpCompile(R(text.c_str()), nullptr, 0, script);
+  ASSERT_NE(object, nullptr);
+  RPCreateWindowArgs args;
+  args.style = platform::WS_CHILD;
+  args.width = 260;
+  args.height = 90;
+  args.parent = parent;
+  const platform::Hwnd window = rpCreateControlWindow(*ResolveInstance(reinterpret_cast<InstanceHandle>(object)), args);
+  ASSERT_TRUE(window);
+  const std::uintptr_t hostObject = rpScriptHostObjectCreate(script);
+  RPScriptRoot* root = rpCreateObjectStorage(H(window), hostObject, script);
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(rpScriptResultsSender(script), 0u);
+
+  std::int32_t result = -1;
+  ASSERT_EQ(s->table->SendResultSetToServer(s, object, 0, &result), 1);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(rpScriptResultsSender(script), hostObject);
+  std::ifstream calls(record);
+  const std::string sent((std::istreambuf_iterator<char>(calls)), std::istreambuf_iterator<char>());
+  EXPECT_NE(sent.find("VorEndResults 3"), std::string::npos) << sent;
+  ::unsetenv("RP_SERVER_RECORD");
+  rpScriptRootFree(root);
+  rpFree(object);
   rpScriptContextFree(script);
 }
 
