@@ -193,7 +193,7 @@ TEST_F(CallinSlots, ASendTellsTheHostsScriptWhoseResultsTheServerTakes) {
   ::setenv("RP_SERVER_RECORD", record.c_str(), 1);
   RPScriptContext* script = rpScriptContextCreate();
   const std::u16string text = runtime::Utf8ToUtf16(kDefinition);
-  const ::RPObject object = rpCompile(R(text.c_str()), nullptr, 0, script);
+  const ::RPObject object = ::rpCompile(R(text.c_str()), nullptr, 0, script);
   ASSERT_NE(object, nullptr);
   RPCreateWindowArgs args;
   args.style = platform::WS_CHILD;
@@ -218,6 +218,51 @@ TEST_F(CallinSlots, ASendTellsTheHostsScriptWhoseResultsTheServerTakes) {
   rpScriptRootFree(root);
   rpFree(object);
   rpScriptContextFree(script);
+}
+
+// A composite's nested report named by the host is the child of its first row, made on demand (the composite has
+// no rows before a retrieve: it gets its row of null items), the same child each time it is asked.
+TEST_F(CallinSlots, ACompositesNestedReportIsFoundByNameAsTheChildOfItsFirstRow) {
+  std::ifstream file(std::string(RECORDPANE_SOURCE_DIR) + "/examples/composite.rps");
+  const std::string definition((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::u16string text = runtime::Utf8ToUtf16(definition);
+  const ::RPObject object = ::rpCompile(R(text.c_str()), nullptr, 0, nullptr);
+  ASSERT_NE(object, nullptr);
+  const std::u16string examples = runtime::Utf8ToUtf16(std::string(RECORDPANE_SOURCE_DIR) + "/examples");
+  ASSERT_EQ(rpSetLibrary(object, R(examples.c_str())), 0);
+  const auto find = [&](const char16_t* name) {
+    ::RPObject child = reinterpret_cast<::RPObject>(&child);
+    RPHwnd window = 77;
+    EXPECT_EQ(s->table->FindNestedReport(s, object, R(name), &child, &window), 1) << A(name);
+    EXPECT_EQ(window, RPHwnd{0}) << "a nested child has no window of its own";
+    return child;
+  };
+  const auto firstColumn = [&](::RPObject child) {
+    RPChar* described = nullptr;
+    EXPECT_EQ(s->table->rpDescribe(s, child, R(u"#1.name"), &described), 1);
+    const std::u16string name = Units(described);
+    rpStgFree(described);
+    return name;
+  };
+  const ::RPObject stock = find(u"Stock");
+  ASSERT_NE(stock, nullptr);
+  EXPECT_EQ(firstColumn(stock), u"category");
+  const ::RPObject orders = find(u"orders");
+  ASSERT_NE(orders, nullptr);
+  EXPECT_EQ(firstColumn(orders), u"id");
+  EXPECT_EQ(find(u"stock"), stock);
+  std::int32_t rows = 0;
+  EXPECT_EQ(s->table->RowCount(s, object, &rows), 1);
+  EXPECT_EQ(rows, 1);
+  EXPECT_EQ(s->table->RowCount(s, stock, &rows), 1);
+  EXPECT_EQ(rows, 0) << "not retrieved";
+  EXPECT_EQ(find(u"title"), nullptr) << "a text object";
+  EXPECT_EQ(find(u"nosuch"), nullptr);
+  // The child is the composite's: the host cannot free it, and it goes with the composite.
+  EXPECT_EQ(rpFree(stock), 0);
+  EXPECT_EQ(s->table->RowCount(s, stock, &rows), 1);
+  EXPECT_EQ(rpFree(object), 1);
+  EXPECT_EQ(s->table->RowCount(s, stock, &rows), 0);
 }
 
 TEST_F(CallinSlots, TheDisplayTextOfAnItemGoesThroughItsColumnsOwnFormat) {
