@@ -34,6 +34,7 @@
 #include "platform/window/window_system.h"
 #include "recordpane/callin.h"
 #include "recordpane/control.h"
+#include "recordpane/database.h"
 #include "recordpane/recordpane.h"
 #include "recordpane/script.h"
 #include "recordpane/window.h"
@@ -258,11 +259,21 @@ TEST_F(CallinSlots, ACompositesNestedReportIsFoundByNameAsTheChildOfItsFirstRow)
   EXPECT_EQ(rows, 0) << "not retrieved";
   EXPECT_EQ(find(u"title"), nullptr) << "a text object";
   EXPECT_EQ(find(u"nosuch"), nullptr);
+  // A retrieve of the composite keeps its one row, and the host is handed the same child for it.
+  const std::u16string shop = examples + u"/shop.sql";
+  RPDbTransaction transaction = rpOpenTransaction(R(shop.c_str()), nullptr, 0);
+  ASSERT_NE(transaction, nullptr);
+  ASSERT_EQ(rpSetTransaction(object, transaction), 1);
+  EXPECT_EQ(rpRetrieveRows(object, 0, nullptr, 0), 1);
+  EXPECT_EQ(find(u"stock"), stock);
+  EXPECT_EQ(s->table->RowCount(s, object, &rows), 1);
+  EXPECT_EQ(rows, 1);
   // The child is the composite's: the host cannot free it, and it goes with the composite.
   EXPECT_EQ(rpFree(stock), 0);
   EXPECT_EQ(s->table->RowCount(s, stock, &rows), 1);
   EXPECT_EQ(rpFree(object), 1);
   EXPECT_EQ(s->table->RowCount(s, stock, &rows), 0);
+  rpCloseTransaction(transaction);
 }
 
 TEST_F(CallinSlots, TheDisplayTextOfAnItemGoesThroughItsColumnsOwnFormat) {
