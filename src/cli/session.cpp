@@ -887,22 +887,11 @@ bool Session::RunShown(std::string& error) {
 bool Session::Run(const Step& step, std::string& error) {
   // The long steps show their progress on a terminal.
   std::optional<Progress> progress;
-  switch (step.form->kind) {
-    case StepKind::Retrieve:
-    case StepKind::Import:
-    case StepKind::SaveAs:
-    case StepKind::SaveText:
-    case StepKind::Print:
-    case StepKind::PrintPaper:
-    case StepKind::Update:
-    case StepKind::Query:
-      progress.emplace(step.form->name);
-      break;
-    default:
-      break;
+  if (step.form->showsProgress) {
+    progress.emplace(step.form->name);
   }
   const int32_t before = progress ? rpGetRowCount(object_, RP_BUFFER_PRIMARY) : 0;
-  const bool succeeded = RunStep(step, error);
+  const bool succeeded = step.form->run(*this, step, error);
   if (progress) {
     // A retrieve tells the rows it brought, an import the rows it added.
     std::optional<std::int64_t> rows;
@@ -914,124 +903,72 @@ bool Session::Run(const Step& step, std::string& error) {
   return succeeded;
 }
 
-bool Session::RunStep(const Step& step, std::string& error) {
-  switch (step.form->kind) {
-    case StepKind::Db:
-      return OpenDatabase(step.operands[0], error);
-    case StepKind::Arg: {
-      const auto text = Operand(step.operands[0], error);
-      if (!text) {
-        return false;
-      }
-      arguments_.push_back(*text);
-      return true;
-    }
-    case StepKind::Retrieve:
-      return Retrieve(error);
-    case StepKind::Describe:
-      return Describe(step.operands[0], error);
-    case StepKind::Modify:
-      return Modify(step.operands[0], error);
-    case StepKind::Count:
-      return Count(error);
-    case StepKind::ResultSet: {
-      if (!RebuildFromResultSet(control_, object_, step.operands[0], error)) return false;
-      // The rebuilt object has no one to answer prompts either.
-      EngineText refused(rpModify(control_, Units(std::u16string(u"recordpane.nouserprompt=yes"))));
-      return true;
-    }
-    case StepKind::SendResultSet:
-      return SendResultSet(object_, step.operands[0], error);
-    case StepKind::Info: {
-      std::string lines;
-      if (!InfoLines(object_, lines, error)) return false;
-      Print(lines);
-      return true;
-    }
-    case StepKind::Update:
-      return Update(error);
-    case StepKind::Sort:
-      return SortOrFilter(RPM_SETSORT, RPM_SORT, step.operands[0], error);
-    case StepKind::Filter:
-      return SortOrFilter(RPM_SETFILTER, RPM_FILTER, step.operands[0], error);
-    case StepKind::GroupCalc:
-      if (rpGroupCalc(control_) != 0) {
-        error = "the groups could not be recalculated";
-        return false;
-      }
-      return true;
-    case StepKind::Property:
-      return Property(step.operands[0], error);
-    case StepKind::SetProperty:
-      return SetProperty(step.operands[0], step.operands[1], error);
-    case StepKind::OnScriptError:
-      return OnScriptError(step, error);
-    case StepKind::Accessibility:
-      return Accessibility(error);
-    case StepKind::AccessibleAction:
-      return AccessibleAction(step.operands[0], error);
-    case StepKind::Insert:
-      return Insert(step.operands[0], error);
-    case StepKind::Delete:
-      return Delete(step.operands[0], error);
-    case StepKind::Set:
-      return Set(step, error);
-    case StepKind::Type:
-      return Type(step, error);
-    case StepKind::Get:
-      return Get(step, error);
-    case StepKind::Status:
-      return Status(step, error);
-    case StepKind::Find:
-      return Find(step.operands[0], error);
-    case StepKind::EchoSql:
-      echoStatements = true;
-      return true;
-    case StepKind::Query:
-      return Query(step.operands[0], error);
-    case StepKind::Snapshot:
-      return Snapshot(step.operands[0], error);
-    case StepKind::GenJS:
-      return GenJS(step.operands[0], error);
-    case StepKind::SaveLibrary:
-      return SaveLibrary(step.operands[0], step.operands[1], error);
-    case StepKind::Import:
-      return Import(step.operands[0], error);
-    case StepKind::SaveAs:
-      return SaveAs(step.operands[0], step.operands[1], error);
-    case StepKind::SaveText:
-      return SaveText(step.operands, error);
-    case StepKind::Encoding:
-      return Encoding(step.operands[0], error);
-    case StepKind::Show:
-      return Show(error);
-    case StepKind::CrosstabDialog:
-      return CrosstabDialog(error);
-    case StepKind::GraphProperties:
-      return GraphProperties(step.operands[0], error);
-    case StepKind::Serve:
-      return Serve(step.operands[0], step.operands[1], error);
-    case StepKind::Print:
-      // A range the engine would print wrongly or as a blank document stops the run before the file is touched.
-      if (error = PageRangeFault(control_); !error.empty()) return false;
-      if (rpPrintToPdf(control_, step.operands[0].c_str()) != 1) {
-        error = "cannot print to " + step.operands[0] + WriteFailure(step.operands[0]);
-        return false;
-      }
-      return true;
-    case StepKind::PrintPaper:
-      if (rpwSendMessage(control_, RPM_PRINT, 0, 0) != 0) {
-        error =
-            "cannot print on the printer: the queue refused the job or lp is missing "
-            "(recordpane.print.filename names a file to print into instead)";
-        return false;
-      }
-      return true;
-    default:
-      // Every kind of step is handled above; a step added to the table without a case here is refused.
-      error = std::string(step.form->name) + " is not supported";
-      return false;
+bool Session::Arg(const std::string& value, std::string& error) {
+  const auto text = Operand(value, error);
+  if (!text) {
+    return false;
   }
+  arguments_.push_back(*text);
+  return true;
+}
+
+bool Session::Sort(const std::string& text, std::string& error) {
+  return SortOrFilter(RPM_SETSORT, RPM_SORT, text, error);
+}
+
+bool Session::Filter(const std::string& text, std::string& error) {
+  return SortOrFilter(RPM_SETFILTER, RPM_FILTER, text, error);
+}
+
+bool Session::GroupCalc(std::string& error) {
+  if (rpGroupCalc(control_) != 0) {
+    error = "the groups could not be recalculated";
+    return false;
+  }
+  return true;
+}
+
+bool Session::ResultSet(const std::string& buffer, std::string& error) {
+  if (!RebuildFromResultSet(control_, object_, buffer, error)) return false;
+  // The rebuilt object has no one to answer prompts either.
+  EngineText refused(rpModify(control_, Units(std::u16string(u"recordpane.nouserprompt=yes"))));
+  return true;
+}
+
+bool Session::SendResultSet(const std::string& buffer, std::string& error) {
+  return recordpane_cli::SendResultSet(object_, buffer, error);
+}
+
+bool Session::Info(std::string& error) {
+  std::string lines;
+  if (!InfoLines(object_, lines, error)) return false;
+  Print(lines);
+  return true;
+}
+
+bool Session::EchoSql(std::string& /*error*/) {
+  echoStatements = true;
+  return true;
+}
+
+bool Session::PrintToPdf(const std::string& path, std::string& error) {
+  // A range the engine would print wrongly or as a blank document stops the run before the file is touched.
+  if (error = PageRangeFault(control_); !error.empty()) return false;
+  if (rpPrintToPdf(control_, path.c_str()) != 1) {
+    error = "cannot print to " + path + WriteFailure(path);
+    return false;
+  }
+  return true;
+}
+
+bool Session::PrintOnPaper(std::string& error) {
+  if (rpwSendMessage(control_, RPM_PRINT, 0, 0) != 0) {
+    error =
+        "cannot print on the printer: the queue refused the job or lp is missing "
+        "(recordpane.print.filename names a file to print into instead)";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace recordpane_cli
