@@ -74,6 +74,52 @@ bool QueryPropertiesAllowed(const RPInstance& instance, bool labelAllowed) {
   return instance.rowsPerDetail <= 1 && instance.table != nullptr && instance.table->sourceKind == SourceKind::Sql;
 }
 
+// Reads the value into the row's field, as its kind and modify columns say. 0 when applied.
+int ModifyField(RPInstance& instance, RPModifyContext& context, const RPRecordpaneProperty& row) {
+  RPPropertyParts parts = rpPropertyPartsOf(instance);
+  const bool optional = row.modifyValue == RPModifyValue::Optional;
+  switch (row.kind) {
+    case RPPropertyKind::Number: {
+      std::int32_t number = 0;
+      if (!ReadNumber(context, number)) {
+        return optional ? 0 : 1;
+      }
+      if (row.normal != nullptr) {
+        number = row.normal(number);
+      }
+      if (row.modifyRange.Holds(number)) {
+        row.set(parts, number);
+      }
+      return 0;
+    }
+    case RPPropertyKind::YesNo: {
+      // Any value but a yes/no word fails the item and changes nothing.
+      bool error = false;
+      const bool on = rpSyntaxReadBoolWord(context, error);
+      if (error) {
+        return 1;
+      }
+      row.set(parts, on ? 1 : 0);
+      return 0;
+    }
+    case RPPropertyKind::Text: {
+      std::u16string* field = row.text(parts);
+      if (field == nullptr) {
+        return 1;
+      }
+      auto text = rpSyntaxModifyReadString(context);
+      if (!text) {
+        return optional ? 0 : 1;
+      }
+      *field = std::move(*text);
+      return 0;
+    }
+    case RPPropertyKind::None:
+      break;
+  }
+  return 1;
+}
+
 }  // namespace
 
 int RPRecordpane::Modify(RPModifyContext& context, std::u16string_view attribute) {
@@ -204,58 +250,12 @@ int RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view p
   if (row->modifyValue == RPModifyValue::Refused) {
     return 1;
   }
-  RPPropertyParts parts = rpPropertyPartsOf(instance);
-  const bool optional = row->modifyValue == RPModifyValue::Optional;
-  switch (row->kind) {
-    case RPPropertyKind::Number: {
-      std::int32_t number = 0;
-      if (!ReadNumber(context, number)) {
-        return optional ? 0 : 1;
-      }
-      if (row->normal != nullptr) {
-        number = row->normal(number);
-      }
-      if (row->modifyRange.Holds(number)) {
-        row->set(parts, number);
-      }
-      return 0;
-    }
-    case RPPropertyKind::YesNo: {
-      // Any value but a yes/no word fails the item and changes nothing.
-      bool error = false;
-      const bool on = rpSyntaxReadBoolWord(context, error);
-      if (error) {
-        return 1;
-      }
-      row->set(parts, on ? 1 : 0);
-      return 0;
-    }
-    case RPPropertyKind::Text: {
-      std::u16string* field = row->text(parts);
-      if (field == nullptr) {
-        return 1;
-      }
-      auto text = rpSyntaxModifyReadString(context);
-      if (!text) {
-        return optional ? 0 : 1;
-      }
-      *field = std::move(*text);
-      return 0;
-    }
-    case RPPropertyKind::None:
-      break;
-  }
-  return 1;
+  return ModifyField(instance, context, *row);
 }
 
-int rpModifyPictureFile(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
+int rpModifyPictureFile(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty& row) {
   pane.ReleaseBackgroundPicture();
-  auto text = rpSyntaxModifyReadString(context);
-  if (!text) {
-    return 1;
-  }
-  pane.Instance().backgroundSettings.pictureFile = std::move(*text);
-  return 0;
+  return ModifyField(pane.Instance(), context, row);
 }
 
 int rpModifyTimerInterval(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
@@ -297,12 +297,9 @@ int rpModifyPrinterName(RPRecordpane& pane, RPModifyContext& context, const RPRe
 // A left or right margin (variant 1) also makes a grid layout again.
 int rpModifyPrintMargin(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty& row) {
   RPInstance& instance = pane.Instance();
-  std::int32_t number = 0;
-  if (!ReadNumber(context, number)) {
+  if (ModifyField(instance, context, row) != 0) {
     return 1;
   }
-  RPPropertyParts parts = rpPropertyPartsOf(instance);
-  row.set(parts, number);
   context.after.relayout = true;
   if (row.variant == 1 && instance.gridLayout) {
     context.after.rebuildGridLayout = true;
@@ -378,11 +375,8 @@ int rpModifyPushCutObjects(RPRecordpane& pane, RPModifyContext& context, const R
   return error ? 1 : 0;
 }
 
-int rpModifyPreviewRulers(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
-  bool error = false;
-  const bool on = rpSyntaxReadBoolWord(context, error);
-  if (error) return 1;
-  pane.Instance().state.Set(State::PreviewRulers, on);
+int rpModifyPreviewRulers(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty& row) {
+  if (ModifyField(pane.Instance(), context, row) != 0) return 1;
   context.after.relayout = true;
   return 0;
 }
@@ -462,30 +456,18 @@ int rpModifyProcessing(RPRecordpane& pane, RPModifyContext& context, const RPRec
   return 0;
 }
 
-int rpModifyReadOnly(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
+int rpModifyReadOnly(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty& row) {
   RPInstance& instance = pane.Instance();
   if (instance.presentationStyle == PresentationStyle::Crosstab) {
     return 1;
   }
-  bool error = false;
-  const bool on = rpSyntaxReadBoolWord(context, error);
-  if (error) {
-    return 1;
-  }
-  instance.state.Set(State::ReadOnly, on);
-  return 0;
+  return ModifyField(instance, context, row);
 }
 
-int rpModifyReplaceTabWithSpace(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
+int rpModifyReplaceTabWithSpace(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty& row) {
   RPInstance& instance = pane.Instance();
   rpInvalidate(instance, nullptr, true);
-  bool error = false;
-  const bool on = rpSyntaxReadBoolWord(context, error);
-  if (error) {
-    return 1;
-  }
-  instance.state3.Set(State3::ReplaceTabWithSpace, on);
-  return 0;
+  return ModifyField(instance, context, row);
 }
 
 int rpModifySelected(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {

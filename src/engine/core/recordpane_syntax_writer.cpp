@@ -55,12 +55,12 @@ bool WrittenFor(RPWrittenFor writtenFor, const RPInstance& instance, const RPPro
 
 void RPRecordpane::WriteRecordpaneClause(RPSyntaxOutput& output) const {
   const RPInstance& in = instance_;
-  const RPInstance& printing = output.crosstabOwner != nullptr ? *output.crosstabOwner : in;
+  RPInstance& printing = output.crosstabOwner != nullptr ? *output.crosstabOwner : instance_;
   // A label presentation without label settings writes the default ones.
   RPLabelSettings defaultLabel;
-  RPPropertyParts own = rpPropertyPartsOf(const_cast<RPInstance&>(in));
+  RPPropertyParts own = rpPropertyPartsOf(instance_);
   if (own.label == nullptr) own.label = &defaultLabel;
-  const RPPropertyParts ofPrinting = rpPropertyPartsOf(const_cast<RPInstance&>(printing));
+  const RPPropertyParts ofPrinting = rpPropertyPartsOf(printing);
   output.AppendAscii("recordpane (");
   for (const RPRecordpaneProperty& row : rpRecordpaneProperties()) {
     if (row.write == RPWritten::Never || !WrittenFor(row.writtenFor, in, ofPrinting)) {
