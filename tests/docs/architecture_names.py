@@ -37,13 +37,12 @@ class Tree:
 
     def files(self, token):
         """The files a path token names, with the header or source beside each; empty when none exists."""
-        pattern = token
         found = []
-        if "/" not in pattern:
-            found = [p for p in self.texts if os.path.basename(p) == pattern]
+        if "/" not in token:
+            found = [p for p in self.texts if os.path.basename(p) == token]
         else:
             for base in (os.path.join(self.root, "src"), self.root):
-                found = sorted(glob.glob(os.path.join(base, pattern)))
+                found = sorted(glob.glob(os.path.join(base, token)))
                 if found:
                     break
         twins = []
@@ -96,8 +95,6 @@ def steps(lines):
     """The checked text as pieces: (first line number, text, is a step). Text outside a numbered step is loose."""
     pieces = []
     for number, line in checked_lines(lines):
-        if line.startswith("## "):
-            continue
         if STEP.match(line):
             pieces.append([number, line, True])
         elif pieces and pieces[-1][2] and line.startswith("   ") and line.strip():
