@@ -4,8 +4,8 @@
 In the two walks every numbered step names its files (paths under src/; "name.*" is the header and the source
 beside it) and the functions and types that do the work: each file must exist, and each name must stand in one of
 the step's files. A name outside a step, and every name of the naming rule, must stand somewhere under src/ or
-include/ (a prefix: at the start of some name there). A step of the program ("--retrieve") must be one the command
-line knows. Answers 0 when everything is found; otherwise names what is missing, a line each, and answers 1.
+include/ (a prefix: at the start of some name there). A step of the program ("--retrieve") must be one that
+src/cli/ names. Answers 0 when everything is found; otherwise names what is missing, a line each, and answers 1.
 
 Usage: architecture_names.py [SOURCE_ROOT]
 """
@@ -113,8 +113,7 @@ def main():
     with open(document, encoding="utf-8") as markdown:
         lines = markdown.read().splitlines()
     tree = Tree(root)
-    with open(os.path.join(root, "src", "cli", "command_line.cpp"), encoding="utf-8") as source:
-        command_line = source.read()
+    program = "\n".join(text for path, text in tree.texts.items() if os.sep + "cli" + os.sep in path)
     faults = []
     checked = 0
     for number, text, is_step in steps(lines):
@@ -132,7 +131,7 @@ def main():
                 continue
             if token.startswith("--"):
                 checked += 1
-                if f'"{token.split()[0]}"' not in command_line:
+                if f'"{token.split()[0]}"' not in program:
                     faults.append(f"{number}: the program has no step `{token}`")
                 continue
             if PATH.search(token) or not IDENTIFIER.match(token):
