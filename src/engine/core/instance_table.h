@@ -28,8 +28,12 @@ void rpLeaveLiveInstance(const RPInstance* instance);
 InstanceHandle AdoptInstance(std::unique_ptr<RPInstance> instance);
 // The live instance of a handle, or null.
 RPInstance* ResolveInstance(InstanceHandle handle);
-// The handle of a live instance; 0 for null and for an instance that is not live.
+// The handle of a live instance; 0 for null, for an instance that is not live, and for one that its owner keeps
+// and has not lent.
 InstanceHandle HandleOfInstance(const RPInstance* instance);
+// The handle of a live instance that its owner keeps (a nested report's child), made known to the host: from now on
+// the handle resolves to it until it ends. For an adopted instance its handle; 0 for one that is not live.
+InstanceHandle rpLendInstance(RPInstance* instance);
 // True when the instance exists and is not retired.
 bool IsLiveInstance(const RPInstance* instance);
 // Ends the instance's life: it is no longer live, and an adopted instance is freed now or when its outermost entry

@@ -10,6 +10,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
 #include "engine/core/recordpane.h"
+#include "engine/crosstab/crosstab_definition_lists.h"
 #include "engine/crosstab/crosstab_redefine.h"
 #include "engine/crosstab/crosstab_source.h"
 #include "engine/data/column_name_list.h"
@@ -102,11 +103,7 @@ std::vector<std::u16string> ItemTexts(const AttrRef& list) {
 // The Source Data line of a source column: its name; a name that begins with a digit is shown as "#" and the name
 // up to its first "=".
 std::u16string SourceLine(const RPColumnDef& column) {
-  std::u16string name = column.name.substr(0, kLongestSourceName);
-  if (!name.empty() && name.front() >= u'0' && name.front() <= u'9') {
-    name = u"#" + name.substr(0, name.find(u'='));
-  }
-  return name;
+  return rpCrosstabSourceColumnLabel(std::u16string_view(column.name).substr(0, kLongestSourceName));
 }
 
 void AppendItem(const RPDialogList& list, std::u16string_view text) {
@@ -227,11 +224,7 @@ class SourceCompileContext {
  public:
   SourceCompileContext(RPInstance& instance, RPTableRecord& source) : instance_(instance) {
     auto context = std::make_unique<RPExprContext>();
-    context->instance = &instance;
-    context->script = instance.script;
-    context->groupCount = static_cast<std::int16_t>(instance.groups.size());
-    rpFillExprContext(*context, source.columns);
-    context->retrieveArgs = &source.retrieveArgs;
+    rpFillCrosstabSourceContext(*context, instance, source);
     saved_ = std::exchange(instance.exprContext, std::move(context));
   }
   SourceCompileContext(const SourceCompileContext&) = delete;

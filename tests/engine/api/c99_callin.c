@@ -294,13 +294,18 @@ static void ExternalSlotPlaces(void) {
   } places[] = {
       XSLOT(Release, 0),
       XSLOT(Destroy, 1),
+      XSLOT(rpCreateObjectStorage, 4),
       XSLOT(rpCompile, 9),
       XSLOT(AllocMemory, 17),
       XSLOT(FreeMemory3, 30),
       XSLOT(GetColumnNumber, 36),
       XSLOT(GetItemTextLength, 42),
       XSLOT(rpGetColumnValueLength, 56),
+      XSLOT(SetControlStyle, 25),
+      XSLOT(CreateRecordpane, 57),
       XSLOT(rpSendMessage, 58),
+      XSLOT(ListLibraryEntries, 61),
+      XSLOT(FindLibraryEntriesEx, 64),
       XSLOT(GetWindowCreateInfo, 66),
       XSLOT(GetRichTextSettings, 67),
       XSLOT(AttachRichTextWindow, 68),
@@ -308,11 +313,16 @@ static void ExternalSlotPlaces(void) {
       XSLOT(SaveDataToImage, 89),
       XSLOT(SetResourceCallback, 99),
       XSLOT(rpInfoVerifyFilter, 105),
+      XSLOT(AcquireNestedChild, 108),
       XSLOT(FindNestedReport, 109),
+      XSLOT(GetCrosstabLists, 111),
+      XSLOT(SetWebServiceCallback, 112),
       XSLOT(GetLastNodeId, 134),
       XSLOT(SetHostDataC, 138),
       XSLOT(Reserved144, 144),
       XSLOT(GetSourceKind, 146),
+      XSLOT(ClearRedrawMarker, 147),
+      XSLOT(SetControlFlag, 149),
       XSLOT(DisableRichTextEditing, 150),
   };
   size_t i;
@@ -357,6 +367,20 @@ static void ExternalWithoutObject(IKF_RP_ExternalFunctions* x, RPObject none) {
   CHECK(t->SetResourceCallback(x, none, NULL) == 0);
   CHECK(t->Reserved139(x) == 0 && t->Reserved144(x) == 0);
   {
+    RPScriptRoot* root = (RPScriptRoot*)&out;
+    const RPChar* texts[1] = {NULL};
+    const RPChar** array = texts;
+    int32_t count = 7;
+    out = 777;
+    CHECK(t->rpCreateObjectStorage(x, none, 4711, NULL, &root) == 0 && root == (RPScriptRoot*)&out);
+    CHECK(t->CreateRecordpane(x, none) == 0);
+    CHECK(t->AcquireNestedChild(x, none, filter, 1, NULL, NULL) == 0);
+    CHECK(t->GetCrosstabLists(x, none, &array, &count, NULL, NULL, NULL, NULL, NULL, NULL, &out) == 0);
+    CHECK(array == texts && count == 7 && out == 777);
+    CHECK(t->ClearRedrawMarker(x, none) == 0 && t->GetRedrawMarker(x, none, &out) == 0 && out == 777);
+    CHECK(t->SetWebServiceCallback(x, none, NULL) == 0);
+  }
+  {
     /* An object that cannot be loaded has no resources: an empty list, the caller's to free. */
     RPChar library[32], entry[16];
     intptr_t names = 0;
@@ -395,6 +419,67 @@ static int32_t Resources(const RPChar* name, RPChar* buffer, int32_t capacity, i
   if (!Same(name, "virtual.ini") || capacity != 1024 || buffer[0] != 0 || buffer[1023] != 0) return 0;
   for (i = 0; resourceFile[i] != 0; ++i) buffer[i] = (RPChar)resourceFile[i];
   return 1;
+}
+
+/* The entry lists of a library the object is saved into: names, then a line an entry with its time. */
+static void LibraryEntries(IKF_RP_ExternalFunctions* x, RPObject object) {
+  const IKF_RP_ExternalFunctionsTable* t = x->table;
+  /* A library is a folder of entry files. */
+  static const char* const libraryFile = "./c99_callin_entries.rpl";
+  static const char* const entryFile = "./c99_callin_entries.rpl/orders.rpo";
+  RPChar library[64], entry[16], text[64];
+  int32_t length = -1;
+  Text(libraryFile, library, 64);
+  remove(entryFile);
+  remove(libraryFile);
+  CHECK(t->ListLibraryEntries(x, library, &length) == 0 && length == -1); /* no such library */
+  CHECK(t->rpSaveLibrary(x, object, library, Text("orders", entry, 16)) == 1);
+  CHECK(t->ListLibraryEntries(x, library, &length) == 1 && length == 6);
+  CHECK(t->ListLibraryEntriesEx(x, library, text, 64) == 1 && Same(text, "orders"));
+  CHECK(t->ListLibraryEntriesEx(x, library, text, 4) == 1 && Same(text, "ord"));
+  CHECK(t->ListLibraryEntriesEx(x, library, text, 0) == 0 && t->ListLibraryEntriesEx(x, library, NULL, 8) == 0);
+  /* "orders", a tab, "mm/dd/yyyy hh:mm:ss", a tab and no comment. */
+  CHECK(t->FindLibraryEntries(x, library, &length) == 1 && length == 27);
+  CHECK(t->FindLibraryEntriesEx(x, library, text, 64) == 1 && text[27] == 0);
+  CHECK(text[5] == 's' && text[6] == '\t' && text[9] == '/' && text[17] == ' ' && text[20] == ':' && text[26] == '\t');
+  CHECK(t->ListLibraryEntries(x, NULL, &length) == 0 && t->FindLibraryEntries(x, library, NULL) == 0);
+  remove(entryFile);
+  remove(libraryFile);
+}
+
+/* An object set up without a window brings up the rows of its definition, once. */
+static void WindowlessBringUp(IKF_RP_ExternalFunctions* x, IKF_RP_SemanticFunctions* s) {
+  static const char definition[] =
+      "release 10.5;\nrecordpane(units=1)\ndetail(height=20)\n"
+      "table(column=(type=long name=id dbname=\"t.id\"))\ndata(1 2)\n";
+  const IKF_RP_ExternalFunctionsTable* t = x->table;
+  RPChar syntax[sizeof definition];
+  RPChar error[RP_CALLIN_TEXT_UNITS];
+  RPObject bare = NULL;
+  int32_t rows = -1;
+  uint32_t style = 0;
+  CHECK(s->table->rpCompile(s, Text(definition, syntax, sizeof definition), error, &bare) == 1 && bare != NULL);
+  if (bare == NULL) return;
+  CHECK(s->table->RowCount(s, bare, &rows) == 1 && rows == 0);
+  CHECK(t->CreateRecordpane(x, bare) == 1);
+  CHECK(s->table->RowCount(s, bare, &rows) == 1 && rows == 2);
+  CHECK(t->GetStyleWord(x, bare, &style, 0) == 1 && (style & 0x400u) != 0);
+  CHECK(t->CreateRecordpane(x, bare) == 1);
+  CHECK(s->table->RowCount(s, bare, &rows) == 1 && rows == 2);
+  rpFree(bare);
+  CHECK(t->CreateRecordpane(x, bare) == 0);
+}
+
+/* The control takes a style word through its window: 1 when it took it. */
+static void ControlStyle(IKF_RP_ExternalFunctions* x, RPObject object, RPHwnd window) {
+  const IKF_RP_ExternalFunctionsTable* t = x->table;
+  uint32_t style = 0, after = 0;
+  CHECK(t->GetStyleWord(x, object, &style, 0) == 1);
+  CHECK(t->SetControlStyle(x, window, style | 0x100000u) == 1);
+  CHECK(t->GetStyleWord(x, object, &after, 0) == 1 && after == (style | 0x100000u));
+  CHECK(t->SetControlStyle(x, window, style) == 1);
+  CHECK(t->GetStyleWord(x, object, &after, 0) == 1 && after == style);
+  CHECK(t->SetControlStyle(x, 0, style) == 0 && t->SetControlStyle(x, (RPHwnd)0x7FFF0, style) == 0);
 }
 
 static void ExternalWithObject(IKF_RP_ExternalFunctions* x, IKF_RP_SemanticFunctions* s, RPObject object) {
@@ -505,6 +590,27 @@ static void ExternalWithObject(IKF_RP_ExternalFunctions* x, IKF_RP_SemanticFunct
   CHECK(resourceAsks == 2);
   CHECK(t->SetResourceCallback(x, object, NULL) == 1);
   remove(resourceFile);
+  {
+    /* The root reference of the object's control. */
+    RPScriptRoot* root = NULL;
+    CHECK(t->rpCreateObjectStorage(x, object, 4711, NULL, &root) == 1 && root != NULL);
+    rpScriptRootFree(root);
+  }
+  {
+    /* A crosstab definition the object has not: -1, nothing handed out. */
+    const RPChar** array = NULL;
+    int32_t count = 7;
+    CHECK(t->GetCrosstabLists(x, object, &array, &count, NULL, NULL, NULL, NULL, NULL, NULL, &out) == 1);
+    CHECK(out == -1 && array == NULL && count == 7);
+  }
+  /* The redraw marker: set once the objects of a changed item were redrawn, cleared by the host. */
+  CHECK(t->ClearRedrawMarker(x, object) == 1);
+  CHECK(t->GetRedrawMarker(x, object, &out) == 1 && out == 0);
+  CHECK(s->table->SetItemFromText(s, object, 1, 2, 0, Text("Zoe", text, 64), &out) == 1 && out == 0);
+  CHECK(t->GetRedrawMarker(x, object, &out) == 1 && out == 1);
+  CHECK(t->ClearRedrawMarker(x, object) == 1 && t->GetRedrawMarker(x, object, &out) == 1 && out == 0);
+  CHECK(t->SetWebServiceCallback(x, object, NULL) == 1);
+  LibraryEntries(x, object);
 }
 
 static const char* pictureFile = "./c99_callin_picture.png";
@@ -1071,8 +1177,10 @@ int main(void) {
     CHECK(window != 0);
     WithObject(s, object);
     ExternalWithObject(x, s, object);
+    WindowlessBringUp(x, s);
     PrintedPicture(x, object, window);
     PaintedIntoMemory(x, object, window, freed);
+    ControlStyle(x, object, window);
     RichText(s, x, object);
     RandomCalls(s, object, freed);
     ExternalRandomCalls(x, object, freed);
