@@ -1557,7 +1557,6 @@ constexpr IKF_RP_ExternalFunctionsTable kTable{
     .SetRightToLeft = SetRightToLeft,
     .GetStyleWord = GetStyleWord,
     .SetStyleWord = SetStyleWord,
-    // TODO: the graph, dialog and paint slots below wait for their sides to be reachable from here.
     .HasGraph = HasGraph,
     .HasTransactionRecord = HasTransactionRecord,
     .DecimalFromText = DecimalFromText,
@@ -1594,6 +1593,7 @@ constexpr IKF_RP_ExternalFunctionsTable kTable{
     .GetCrosstabLists = GetCrosstabLists,
     .SetWebServiceCallback = SetWebServiceCallback,
     .CanUseQueryMode = CanUseQueryMode,
+    // TODO: the definition of a criteria form made from an object's columns is not built.
     .BuildCriteriaFormSyntax = Unhandled<Self>,
     .CriteriaFormSetup = CriteriaFormSetup,
     .TakeCriteriaFormData = TakeCriteriaFormData,
@@ -1613,8 +1613,10 @@ constexpr IKF_RP_ExternalFunctionsTable kTable{
     .RemoveWebNodeId = RemoveWebNodeId,
     .AddWebNodeId = AddWebNodeId,
     .SetWebNodeText = SetWebNodeText,
+    // TODO: the web pages' page-by-page numbering of tree nodes is not built.
     .IsWebNodeListed = Unhandled<Self>,
     .GetLastNodeId = GetLastNodeId,
+    // TODO: the web page of one nested report by its object's name is not built.
     .GenerateNestedHTML = Unhandled<Self>,
     .SetEditPending = SetEditPending,
     .IsEditPending = IsEditPending,
@@ -1629,7 +1631,10 @@ constexpr IKF_RP_ExternalFunctionsTable kTable{
     .GetSourceKind = GetSourceKind,
     .ClearRedrawMarker = ClearRedrawMarker,
     .GetRedrawMarker = GetRedrawMarker,
+    // TODO: the control keeps no close mode: losing the focus does not yet decide by it whether the editors'
+    // pop-ups close.
     .SetControlFlag = Unhandled<Self>,
+    // TODO: the rich-text columns' editing and measuring do not yet ask for a switch that turns them off.
     .DisableRichTextEditing = Unhandled<Self>,
 };
 

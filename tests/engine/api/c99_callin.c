@@ -1085,6 +1085,253 @@ static void ExternalRandomCalls(IKF_RP_ExternalFunctions* x, RPObject live, RPOb
   t->SetRightToLeft(x, live, 0, 0);
 }
 
+/* Seeded calls of every external slot that takes an object (but those that free it, rebuild it or send it
+ * messages): live, null and freed handles, null and published-size buffers, numbers around the edges. */
+static void EveryExternalSlotAtRandom(IKF_RP_ExternalFunctions* x, RPObject live, RPObject freed, RPHwnd window) {
+  const IKF_RP_ExternalFunctionsTable* t = x->table;
+  int32_t (*const lengths16[])(IKF_RP_ExternalFunctions*, RPObject, int16_t*) = {
+      t->rpGetDBErrorLength,   t->rpGetDBvendorLength,       t->rpGetDBlogidLength,
+      t->rpGetDBlogpassLength, t->rpGetDBserverLength,       t->rpGetDBdatabaseLength,
+      t->rpGetDBuseridLength,  t->rpGetDBdatabasepassLength, t->rpGetDBparmLength};
+  int32_t (*const items[])(IKF_RP_ExternalFunctions*, RPObject, int32_t, int32_t, int32_t, int32_t, int32_t*) = {
+      t->GetItemLength, t->GetItemTextLength, t->GetItemTextLengthWithCompute, t->GetItemDisplayTextLength};
+  int32_t (*const outs[])(IKF_RP_ExternalFunctions*, RPObject, int32_t*) = {
+      t->rpGetCurrentTextLength, t->GetPresentationKind, t->GetChildKind,    t->HasTransactionRecord,
+      t->GetSourceKindByte,      t->HasNoShareMaster,    t->CanUseQueryMode, t->IsQueryMode,
+      t->IsEmptyLayout,          t->GetLastNodeId,       t->IsEditPending,   t->GetSourceKind,
+      t->GetRedrawMarker};
+  int32_t (*const plain[])(IKF_RP_ExternalFunctions*, RPObject) = {t->ScrollOp, t->DestroyGraphAnchors,
+                                                                   t->HasGraphObject, t->ClearRedrawMarker};
+  static const char* const names[] = {"id", "NAME", "amount", "nosuch", "", "header.1", "detail"};
+  static const char* const texts[] = {"id > 1", "upper(name)", "sum(id) > 1", "id +", "", "'B & Co'", "1.5"};
+  RPObject handles[3];
+  RPChar name[32], text[64], buffer[RP_CALLIN_TEXT_UNITS];
+  RPHwnd windows[64];
+  const RPChar* list[64];
+  int16_t out16 = 0, count = 0;
+  int32_t out = 0, more = 0, length = 0;
+  intptr_t word = 0;
+  int i;
+  handles[0] = live;
+  handles[1] = NULL;
+  handles[2] = freed;
+  srand(1871);
+  for (i = 0; i < 4000; ++i) {
+    RPObject h = handles[rand() % 3];
+    const int32_t n = rand() % 9 - 3, m = rand() % 7 - 2;
+    int32_t* o = rand() % 4 == 0 ? NULL : &out;
+    int16_t* o16 = rand() % 4 == 0 ? NULL : &out16;
+    RPChar* b = rand() % 3 == 0 ? NULL : buffer;
+    const int32_t capacity = rand() % 3 == 0 ? RP_CALLIN_TEXT_UNITS : rand() % 4;
+    Text(names[rand() % 7], name, 32);
+    Text(texts[rand() % 7], text, 64);
+    switch (rand() % 40) {
+      case 0: {
+        RPScriptRoot* root = NULL;
+        t->rpCreateObjectStorage(x, h, (uintptr_t)n, NULL, rand() % 2 ? &root : NULL);
+        if (root != NULL) rpScriptRootFree(root);
+        break;
+      }
+      case 1:
+        lengths16[rand() % 9](x, h, o16);
+        break;
+      case 2:
+        items[rand() % 4](x, h, n, m, rand() % 4 - 1, rand() % 2, o);
+        break;
+      case 3:
+        outs[rand() % 13](x, h, o);
+        break;
+      case 4:
+        plain[rand() % 4](x, h);
+        break;
+      case 5: {
+        void* block = NULL;
+        if (t->AllocMemory(x, h, rand() % 64, rand() % 2 ? &block : NULL) == 1 && block != NULL) {
+          t->FreeMemory(x, h, block);
+        }
+        break;
+      }
+      case 6:
+        t->GetColumnNumber(x, h, name, o16);
+        t->rpGetColumnFormatLength(x, h, n, o16);
+        t->rpGetColumnValidationLength(x, h, n, o16);
+        t->rpGetColumnValueLength(x, h, n, m, o16);
+        t->rpGetColumnType(x, h, n, o);
+        break;
+      case 7: {
+        const RPChar* column = NULL;
+        t->GetColumnName(x, h, (int16_t)n, rand() % 2 ? &column : NULL, 0);
+        t->GetColumnCount(x, h, o16, o);
+        break;
+      }
+      case 8:
+        t->ParseExpression(x, h, rand() % 5 ? text : NULL, n + 3, o, b, capacity);
+        break;
+      case 9:
+        t->rpInfoVerifyFilter(x, h, rand() % 5 ? text : NULL, o, b, capacity);
+        break;
+      case 10: {
+        RPObject child = NULL;
+        RPHwnd childWindow = 0;
+        t->FindNestedReport(x, h, name, rand() % 2 ? &child : NULL, &childWindow);
+        t->AcquireNestedChild(x, h, rand() % 5 ? name : NULL, n, &child, rand() % 2 ? &childWindow : NULL);
+        break;
+      }
+      case 11: {
+        const RPChar** arrays[4] = {NULL, NULL, NULL, NULL};
+        int32_t counts[4] = {0, 0, 0, 0};
+        int k;
+        const int given = rand() % 2;
+        t->GetCrosstabLists(x, h, given ? &arrays[0] : NULL, &counts[0], &arrays[1], given ? &counts[1] : NULL,
+                            &arrays[2], &counts[2], &arrays[3], &counts[3], o);
+        for (k = 0; k < 4; ++k) {
+          if (arrays[k] != NULL) t->FreeMemory(x, h, (void*)arrays[k]);
+        }
+        break;
+      }
+      case 12:
+        t->ConvertItemText(x, h, n, m, rand() % 5 ? text : NULL, o);
+        t->AddQueryCriterion(x, h, n, m, rand() % 5 ? text : NULL, o);
+        break;
+      case 13:
+        if (t->CountEditChildWindows(x, h, &count) == 1 && count <= 64) {
+          t->ListEditChildWindows(x, h, windows);
+          t->ListEditChildObjects(x, h, list);
+        }
+        break;
+      case 14:
+        t->GetHTMLGenRuntimeWord3(x, h, rand() % 2 ? &word : NULL);
+        t->SetHTMLGenRuntimeWord21(x, h, n);
+        t->SetWebGenOption(x, h, n);
+        t->SetPresentationHostWord(x, h, n);
+        break;
+      case 15:
+        t->GraphClickedObject(x, h, name, n, m, o, rand() % 2 ? &more : NULL, o);
+        t->HasGraph(x, h, name, rand() % 2 ? &more : NULL, o);
+        break;
+      case 16:
+        t->BandHeightForRow(x, h, name, n, o);
+        t->GetRowHeightAutoSize(x, h, n, o);
+        break;
+      case 17:
+        t->SetWebNodeText(x, h, rand() % 3 ? text : NULL);
+        t->SetPresentationText(x, h, rand() % 3 ? text : NULL);
+        t->SetPresentationWord(x, h, (int16_t)n);
+        break;
+      case 18:
+        t->SetEditPending(x, h, n);
+        break;
+      case 19: {
+        void* image = NULL;
+        int32_t size = 0;
+        if (t->SaveDataToImage(x, h, rand() % 4 ? &image : NULL, &size, o) == 1 && image != NULL) {
+          t->FreeMemory(x, h, image);
+        }
+        t->LoadDataFromImage(x, h, NULL, size, o);
+        break;
+      }
+      case 20: {
+        RPHwnd editor = 0;
+        t->GetEditWindow(x, h, rand() % 2 ? &editor : NULL);
+        break;
+      }
+      case 21: {
+        RPWindowCreateInfo info;
+        memset(&info, 0, sizeof info);
+        info.style = (uint32_t)rand();
+        t->GetWindowCreateInfo(x, h, rand() % 2 ? &info : NULL);
+        break;
+      }
+      case 22: {
+        RPRichTextSettingsRecord record;
+        t->GetRichTextSettings(x, h, rand() % 2 ? &record : NULL);
+        break;
+      }
+      case 23: {
+        uint32_t style = 0;
+        /* The live control takes back the style word it has. */
+        if (t->GetStyleWord(x, h, &style, 0) == 1) t->SetControlStyle(x, rand() % 2 ? window : 0, style);
+        break;
+      }
+      case 24: {
+        RPObject master = NULL;
+        t->GetShareMaster(x, h, rand() % 2 ? &master : NULL);
+        break;
+      }
+      case 25:
+        t->SetWebServiceCallback(x, h, NULL);
+        t->SetHostCallback(x, h, NULL);
+        t->SetHostCallbackIfAttached(x, h, NULL);
+        t->SetResourceCallback(x, h, NULL);
+        break;
+      case 26:
+        /* Only a handle that names no live object is made a criteria form or loses its criteria. */
+        t->CriteriaFormSetup(x, h, handles[1 + rand() % 2]);
+        t->TakeCriteriaFormData(x, h, handles[1 + rand() % 2]);
+        break;
+      case 27:
+        t->ListLibraryEntries(x, rand() % 3 ? name : NULL, rand() % 2 ? &length : NULL);
+        t->FindLibraryEntriesEx(x, rand() % 3 ? name : NULL, b, capacity);
+        break;
+      case 28: {
+        const intptr_t* arguments = NULL;
+        t->GetEventArgs(x, rand() % 2 ? window : 0, h, rand() % 2 ? &arguments : NULL);
+        break;
+      }
+      case 29:
+        t->IsValidInstance(x, h, rand() % 2 ? window : 0, o);
+        break;
+      case 30: {
+        RPDecimal decimal;
+        t->DecimalFromText(x, rand() % 4 ? text : NULL, rand() % 4 ? &decimal : NULL, o);
+        if (rand() % 2 == 0) t->DecimalToText(x, &decimal, buffer, o);
+        break;
+      }
+      case 31:
+        t->rpInfoFunctionsLength(x, (int16_t)n, o);
+        t->rpInfoFunctionsText(x, (int16_t)n, b, capacity);
+        break;
+      case 32: {
+        void* reference = NULL;
+        int32_t row = 0;
+        if (t->rpDragObjectCreate(x, window, n * 40, m * 10, &reference, &row) == 1) {
+          t->rpDragObjectDestroy(x, window, reference);
+        }
+        break;
+      }
+      case 33:
+        t->IsWebNodeListed(x, h, n, m, o);
+        t->GenerateNestedHTML(x, h, name, NULL);
+        t->BuildCriteriaFormSyntax(x, h, n, text, NULL);
+        t->SetControlFlag(x, h, n);
+        break;
+      case 34:
+        t->AddWebNodeId(x, h, n);
+        t->RemoveWebNodeId(x, h, m);
+        break;
+      case 35:
+        t->SetGraphSampleData(x, h, n);
+        t->SetHTMLGenRuntimeWord3(x, h, n);
+        break;
+      case 36:
+        t->ExtendRowBuffer(x, h, rand() % 4 - 1, n);
+        break;
+      case 37:
+        t->SetRightToLeft(x, h, n, 0);
+        break;
+      case 38:
+        t->PaintIntoRect(x, handles[1 + rand() % 2], NULL, NULL);
+        break;
+      default:
+        t->CountEditChildWindows(x, h, rand() % 2 ? &count : NULL);
+        break;
+    }
+  }
+  t->SetRightToLeft(x, live, 0, 0);
+  t->SetEditPending(x, live, 0);
+  t->SetPresentationText(x, live, NULL);
+}
+
 /* An object of the rich-text style, driven through the rich-text rows of both tables. */
 static void RichText(IKF_RP_SemanticFunctions* s, IKF_RP_ExternalFunctions* x, RPObject tabular) {
   static const char definition[] =
@@ -1184,6 +1431,7 @@ int main(void) {
     RichText(s, x, object);
     RandomCalls(s, object, freed);
     ExternalRandomCalls(x, object, freed);
+    EveryExternalSlotAtRandom(x, object, freed, window);
     {
       /* A second object on its own window, which a rebuild replaces. */
       RPObject windowed = NULL;
@@ -1194,6 +1442,8 @@ int main(void) {
       ResultSets(s, windowed, second);
     }
     rpFree(object);
+    /* The host's window goes too, with the editor the control made in it. */
+    rpwDestroyWindow(window);
     WithoutObject(s, object);
     ExternalWithoutObject(x, object);
   }
