@@ -338,12 +338,18 @@ TEST_F(CallinSlots, TheExpressionDialogAnswersMinusNineWithoutAControl) {
   EXPECT_EQ(x->table->ModifyExpressionDialog(x, nullptr, 0, 0, 0, 0, &out), 0);
 }
 
-TEST_F(CallinSlots, ACriteriaFormsCriteriaBecomeTheTargetsRememberedCriteria) {
+// The definition of the tests with a retrieve statement, as the criteria of a retrieve are asked for.
+std::string WithRetrieve() {
   std::string definition = kDefinition;
-  definition.replace(definition.find(" column=(type=decimal(2) name=Amount dbname=\"t.amount\"))"),
-                     std::string(" column=(type=decimal(2) name=Amount dbname=\"t.amount\"))").size(),
+  const std::string table = " column=(type=decimal(2) name=Amount dbname=\"t.amount\"))";
+  definition.replace(definition.find(table), table.size(),
                      " column=(type=decimal(2) name=Amount dbname=\"t.amount\")"
                      " retrieve=\"select id, name, amount from t\")");
+  return definition;
+}
+
+TEST_F(CallinSlots, ACriteriaFormsCriteriaBecomeTheTargetsRememberedCriteria) {
+  const std::string definition = WithRetrieve();
   const InstanceHandle form = Control(0, 0, nullptr, definition);
   const InstanceHandle target = Control(0, 100);
   RPInstance& formInstance = *ResolveInstance(form);
@@ -371,11 +377,7 @@ TEST_F(CallinSlots, ACriteriaFormsCriteriaBecomeTheTargetsRememberedCriteria) {
 // A host's own criteria form over an object: set up as the criteria grid of the object's columns, with the criteria
 // the object remembers; the criteria typed into it are checked cell by cell.
 TEST_F(CallinSlots, ACriteriaFormIsSetUpOverItsSourceAndChecksWhatIsTypedIntoIt) {
-  std::string definition = kDefinition;
-  definition.replace(definition.find(" column=(type=decimal(2) name=Amount dbname=\"t.amount\"))"),
-                     std::string(" column=(type=decimal(2) name=Amount dbname=\"t.amount\"))").size(),
-                     " column=(type=decimal(2) name=Amount dbname=\"t.amount\")"
-                     " retrieve=\"select id, name, amount from t\")");
+  const std::string definition = WithRetrieve();
   const InstanceHandle source = Control(0, 0, nullptr, definition);
   const InstanceHandle form = Control(0, 100, nullptr, definition);
   ResolveInstance(source)->rememberedCriteria = u"> 2\t\t";
