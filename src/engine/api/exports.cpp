@@ -85,7 +85,8 @@ RP_API RPObject rpCompile(const RPChar* syntax, RPChar* errorText, size_t errorC
 RP_API int rpFree(RPObject object) {
   return Guarded(0, [&] {
     RPInstance* instance = Resolve(object);
-    return instance != nullptr ? rpFreeInstance(*instance) : 0;
+    // A nested report's child that the host was lent stays its parent's.
+    return instance != nullptr && !rpIsLentInstance(instance) ? rpFreeInstance(*instance) : 0;
   });
 }
 

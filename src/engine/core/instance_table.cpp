@@ -140,6 +140,13 @@ InstanceHandle HandleOfInstance(const RPInstance* instance) {
   return (slot.owned || slot.lent != nullptr) && !slot.retired ? MakeHandle(it->second, slot.generation) : 0;
 }
 
+bool rpIsLentInstance(const RPInstance* instance) {
+  Table& table = TheTable();
+  std::lock_guard lock(table.mutex);
+  const Slot* slot = table.Find(instance);
+  return slot != nullptr && !slot->owned && slot->lent != nullptr;
+}
+
 InstanceHandle rpLendInstance(RPInstance* instance) {
   Table& table = TheTable();
   std::lock_guard lock(table.mutex);

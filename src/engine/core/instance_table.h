@@ -34,6 +34,8 @@ InstanceHandle HandleOfInstance(const RPInstance* instance);
 // The handle of a live instance that its owner keeps (a nested report's child), made known to the host: from now on
 // the handle resolves to it until it ends. For an adopted instance its handle; 0 for one that is not live.
 InstanceHandle rpLendInstance(RPInstance* instance);
+// Whether the instance is one its owner keeps and has lent to the host: the host cannot free it.
+bool rpIsLentInstance(const RPInstance* instance);
 // True when the instance exists and is not retired.
 bool IsLiveInstance(const RPInstance* instance);
 // Ends the instance's life: it is no longer live, and an adopted instance is freed now or when its outermost entry

@@ -32,6 +32,7 @@
 #include "platform/draw/device_context.h"
 #include "platform/window/messages.h"
 #include "recordpane/callin.h"
+#include "recordpane/recordpane.h"
 #include "runtime/files/text_encoding.h"
 #include "support/compile_fixture.h"
 
@@ -204,6 +205,8 @@ TEST_F(NestedChildFactory, TheHostTakesARowsChildByNameAndReleasesIt) {
     std::int32_t kind = -1;
     EXPECT_EQ(t.GetChildKind(x, child, &kind), 1);
     EXPECT_EQ(kind, 0);
+    EXPECT_EQ(::rpFree(child), 0) << "the parent's own";
+    EXPECT_EQ(ResolveInstance(reinterpret_cast<InstanceHandle>(child)), made);
     EXPECT_EQ(t.ReleaseNestedChild(x, 0, child, c.row), 1);
     EXPECT_EQ(t.GetChildKind(x, child, &kind), 1);
     EXPECT_EQ(kind, 2) << "released";
