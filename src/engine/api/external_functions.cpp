@@ -41,6 +41,7 @@
 #include "engine/data/table.h"
 #include "engine/data/table_record.h"
 #include "engine/dialogs/criteria_grid.h"
+#include "engine/dialogs/crosstab_dialog.h"
 #include "engine/expr/compile_expression.h"
 #include "engine/expr/expr_context.h"
 #include "engine/files/compiled/library_listing.h"

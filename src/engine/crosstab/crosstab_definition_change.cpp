@@ -5,7 +5,6 @@
 
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
-#include "engine/crosstab/crosstab_definition_lists.h"
 #include "engine/crosstab/crosstab_redefine.h"
 #include "engine/dialogs/crosstab_dialog.h"
 

@@ -3,8 +3,6 @@
 #include "engine/core/instance.h"
 #include "engine/data/table_record.h"
 #include "engine/dialogs/crosstab_dialog.h"
-#include "engine/expr/compile_expression.h"
-#include "engine/expr/opcode.h"
 #include "engine/gobs/crosstab_gob.h"
 #include "engine/gobs/object_record.h"
 
@@ -21,30 +19,6 @@ std::vector<std::u16string> ItemTexts(const AttrRef& list) {
 }
 
 }  // namespace
-
-std::u16string rpCrosstabSourceColumnLabel(std::u16string_view name) {
-  if (!name.empty() && name.front() >= u'0' && name.front() <= u'9') {
-    return u"#" + std::u16string(name.substr(0, name.find(u'=')));
-  }
-  return std::u16string(name);
-}
-
-void rpFillCrosstabSourceContext(RPExprContext& context, RPInstance& instance, const RPTableRecord& source) {
-  context.instance = &instance;
-  context.script = instance.script;
-  context.groupCount = static_cast<std::int16_t>(instance.groups.size());
-  rpFillExprContext(context, source.columns);
-  context.retrieveArgs = &source.retrieveArgs;
-}
-
-AttrRef rpCompileOverCrosstabSource(RPInstance& instance, const RPTableRecord& source, std::u16string_view text) {
-  if (text.empty()) return nullptr;
-  RPExprContext context;
-  rpFillCrosstabSourceContext(context, instance, source);
-  context.currentText = std::u16string(text);
-  AttrRef list = rpCompileExpression(context, op::kExpressionList, false);
-  return list != nullptr && !list->children.empty() ? list : nullptr;
-}
 
 std::int32_t rpCrosstabDefinitionLists(RPInstance& instance, RPCrosstabDefinitionTexts& lists) {
   RPObjectRecord* crosstab = rpCrosstabDefinition(instance);

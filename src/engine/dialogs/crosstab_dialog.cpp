@@ -10,7 +10,6 @@
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
 #include "engine/core/recordpane.h"
-#include "engine/crosstab/crosstab_definition_lists.h"
 #include "engine/crosstab/crosstab_redefine.h"
 #include "engine/crosstab/crosstab_source.h"
 #include "engine/data/column_name_list.h"
@@ -321,6 +320,30 @@ platform::LResult rpCrosstabDlgProc(platform::Hwnd dialog, unsigned message, pla
     default:
       return 0;
   }
+}
+
+std::u16string rpCrosstabSourceColumnLabel(std::u16string_view name) {
+  if (!name.empty() && name.front() >= u'0' && name.front() <= u'9') {
+    return u"#" + std::u16string(name.substr(0, name.find(u'=')));
+  }
+  return std::u16string(name);
+}
+
+void rpFillCrosstabSourceContext(RPExprContext& context, RPInstance& instance, const RPTableRecord& source) {
+  context.instance = &instance;
+  context.script = instance.script;
+  context.groupCount = static_cast<std::int16_t>(instance.groups.size());
+  rpFillExprContext(context, source.columns);
+  context.retrieveArgs = &source.retrieveArgs;
+}
+
+AttrRef rpCompileOverCrosstabSource(RPInstance& instance, const RPTableRecord& source, std::u16string_view text) {
+  if (text.empty()) return nullptr;
+  RPExprContext context;
+  rpFillCrosstabSourceContext(context, instance, source);
+  context.currentText = std::u16string(text);
+  AttrRef list = rpCompileExpression(context, op::kExpressionList, false);
+  return list != nullptr && !list->children.empty() ? list : nullptr;
 }
 
 RPTableRecord* rpCrosstabDialogSource(RPInstance& instance) {
