@@ -625,8 +625,11 @@ typedef struct IKF_RP_ExternalFunctionsTable {
                               int32_t* columnCount, const RPChar*** values, int32_t* valueCount, int32_t* out);
   int32_t (*SetWebServiceCallback)(IKF_RP_ExternalFunctions* self, RPObject object, RPWebServiceCallback callback);
   int32_t (*CanUseQueryMode)(IKF_RP_ExternalFunctions* self, RPObject object, int32_t* out);
+  /* 114: the definition of a criteria form for the object: a grid of one column a column of the object, retrieving
+   * from `source` (null: the object's own statement); `value` is not used. Into *out a text to free with rpStgFree,
+   * null when none can be made. */
   int32_t (*BuildCriteriaFormSyntax)(IKF_RP_ExternalFunctions* self, RPObject object, intptr_t value,
-                                     const RPChar* text, RPChar** out);
+                                     const RPChar* source, RPChar** out);
   /* 115: sets up the form `second` as the criteria grid of the object's columns (query mode, the object's
    * transaction and remembered criteria): 1; 0 when either is missing or the form refused. */
   int32_t (*CriteriaFormSetup)(IKF_RP_ExternalFunctions* self, RPObject object, RPObject second);

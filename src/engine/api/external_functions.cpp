@@ -45,6 +45,7 @@
 #include "engine/expr/compile_expression.h"
 #include "engine/expr/expr_context.h"
 #include "engine/files/compiled/library_listing.h"
+#include "engine/generate/grid_from_columns.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/graph_gob.h"
 #include "engine/gobs/object_record.h"
@@ -980,6 +981,17 @@ std::int32_t TakeCriteriaFormData(Self*, ::RPObject object, ::RPObject second) {
   });
 }
 
+std::int32_t BuildCriteriaFormSyntax(Self*, ::RPObject object, intptr_t, const RPChar* source, RPChar** out) {
+  return Raw(object, [&](RPInstance& instance) -> std::int32_t {
+    const std::u16string statement = source != nullptr ? std::u16string(HostText(source))
+                                     : instance.table  ? instance.table->retrieveStatement
+                                                       : std::u16string();
+    const std::optional<std::u16string> syntax = rpGridSyntaxFromColumns(instance, &statement, nullptr);
+    if (out != nullptr) *out = syntax ? reinterpret_cast<RPChar*>(HandOutText(*syntax)) : nullptr;
+    return 1;
+  });
+}
+
 std::int32_t CriteriaFormSetup(Self*, ::RPObject object, ::RPObject second) {
   return Raw(object, [&](RPInstance& instance) -> std::int32_t {
     InstanceEntry form(SlotInstance(second));
@@ -1594,8 +1606,7 @@ constexpr IKF_RP_ExternalFunctionsTable kTable{
     .GetCrosstabLists = GetCrosstabLists,
     .SetWebServiceCallback = SetWebServiceCallback,
     .CanUseQueryMode = CanUseQueryMode,
-    // TODO: the definition of a criteria form made from an object's columns is not built.
-    .BuildCriteriaFormSyntax = Unhandled<Self>,
+    .BuildCriteriaFormSyntax = BuildCriteriaFormSyntax,
     .CriteriaFormSetup = CriteriaFormSetup,
     .TakeCriteriaFormData = TakeCriteriaFormData,
     .IsQueryMode = IsQueryMode,

@@ -317,6 +317,8 @@ static void ExternalSlotPlaces(void) {
       XSLOT(FindNestedReport, 109),
       XSLOT(GetCrosstabLists, 111),
       XSLOT(SetWebServiceCallback, 112),
+      XSLOT(BuildCriteriaFormSyntax, 114),
+      XSLOT(GetRowHeightAutoSize, 128),
       XSLOT(GetLastNodeId, 134),
       XSLOT(SetHostDataC, 138),
       XSLOT(Reserved144, 144),
@@ -610,6 +612,17 @@ static void ExternalWithObject(IKF_RP_ExternalFunctions* x, IKF_RP_SemanticFunct
   CHECK(t->GetRedrawMarker(x, object, &out) == 1 && out == 1);
   CHECK(t->ClearRedrawMarker(x, object) == 1 && t->GetRedrawMarker(x, object, &out) == 1 && out == 0);
   CHECK(t->SetWebServiceCallback(x, object, NULL) == 1);
+  {
+    /* A criteria form's definition over the object's columns compiles into a form of its own. */
+    RPChar* syntax = NULL;
+    RPChar error[RP_CALLIN_TEXT_UNITS];
+    RPObject form = NULL;
+    CHECK(t->BuildCriteriaFormSyntax(x, object, 0, Text("select id, name, amount from t", text, 64), &syntax) == 1);
+    CHECK(syntax != NULL && s->table->rpCompile(s, syntax, error, &form) == 1 && form != NULL);
+    CHECK(t->GetColumnCount(x, form, &length, &out) == 1 && length == 3);
+    rpFree(form);
+    rpStgFree(syntax);
+  }
   LibraryEntries(x, object);
 }
 
@@ -1302,7 +1315,11 @@ static void EveryExternalSlotAtRandom(IKF_RP_ExternalFunctions* x, RPObject live
       case 33:
         t->IsWebNodeListed(x, h, n, m, o);
         t->GenerateNestedHTML(x, h, name, NULL);
-        t->BuildCriteriaFormSyntax(x, h, n, text, NULL);
+        {
+          RPChar* syntax = NULL;
+          t->BuildCriteriaFormSyntax(x, h, n, rand() % 2 ? text : NULL, rand() % 2 ? &syntax : NULL);
+          if (syntax != NULL) rpStgFree(syntax);
+        }
         t->SetControlFlag(x, h, n);
         break;
       case 34:

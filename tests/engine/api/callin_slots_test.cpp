@@ -379,7 +379,15 @@ TEST_F(CallinSlots, ACriteriaFormsCriteriaBecomeTheTargetsRememberedCriteria) {
 TEST_F(CallinSlots, ACriteriaFormIsSetUpOverItsSourceAndChecksWhatIsTypedIntoIt) {
   const std::string definition = WithRetrieve();
   const InstanceHandle source = Control(0, 0, nullptr, definition);
-  const InstanceHandle form = Control(0, 100, nullptr, definition);
+  // The form's own definition: a grid of the source's columns.
+  ::RPChar* syntax = nullptr;
+  ASSERT_EQ(x->table->BuildCriteriaFormSyntax(x, O(source), 0, nullptr, &syntax), 1);
+  ASSERT_NE(syntax, nullptr);
+  const std::string formDefinition = A(Units(syntax));
+  rpStgFree(syntax);
+  EXPECT_NE(formDefinition.find("select id, name, amount from t"), std::string::npos) << formDefinition;
+  const InstanceHandle form = Control(0, 100, nullptr, formDefinition);
+  ASSERT_NE(form, 0u);
   ResolveInstance(source)->rememberedCriteria = u"> 2\t\t";
   ASSERT_EQ(x->table->CriteriaFormSetup(x, O(source), O(form)), 1);
   RPInstance& grid = *ResolveInstance(form);
@@ -400,6 +408,7 @@ TEST_F(CallinSlots, ACriteriaFormIsSetUpOverItsSourceAndChecksWhatIsTypedIntoIt)
       EXPECT_EQ(out, c.check);
     }
   }
+  EXPECT_EQ(x->table->BuildCriteriaFormSyntax(x, nullptr, 0, nullptr, &syntax), 0);
   EXPECT_EQ(x->table->CriteriaFormSetup(x, O(source), nullptr), 0);
   EXPECT_EQ(x->table->CriteriaFormSetup(x, nullptr, O(form)), 0);
   std::int32_t out = 7;
