@@ -1431,7 +1431,7 @@ std::int32_t AcquireNestedChild(Self*, ::RPObject object, const RPChar* name, st
     if (found != nullptr) {
       if (RPHostCallIn* callIn = rpFindHostCallIn(*found)) callIn->releasedChild = false;
     }
-    Put(child, found != nullptr ? reinterpret_cast<::RPObject>(rpLendInstance(found)) : nullptr);
+    Put(child, found != nullptr ? reinterpret_cast<::RPObject>(LendInstance(found)) : nullptr);
     Put(childWindow, found != nullptr ? WindowHandle(*found) : RPHwnd{0});
     return 1;
   });

@@ -11,7 +11,7 @@ namespace {
 
 struct Slot {
   std::unique_ptr<RPInstance> owned;  // set for an adopted instance until it is released for destruction
-  RPInstance* lent = nullptr;         // an instance its owner keeps and lends to the host (rpLendInstance)
+  RPInstance* lent = nullptr;         // an instance that another owns, handed to the host (LendInstance)
   std::uint32_t generation = 1;
   std::uint32_t entries = 0;
   bool retired = false;
@@ -122,32 +122,13 @@ RPInstance* ResolveInstance(InstanceHandle handle) {
     return nullptr;
   }
   const Slot& slot = table.slots[index];
-  if (slot.generation != static_cast<std::uint32_t>(handle >> 32) || (!slot.owned && slot.lent == nullptr) ||
-      slot.retired) {
+  if (slot.generation != static_cast<std::uint32_t>(handle >> 32) || slot.retired) {
     return nullptr;
   }
   return slot.owned ? slot.owned.get() : slot.lent;
 }
 
-InstanceHandle HandleOfInstance(const RPInstance* instance) {
-  Table& table = TheTable();
-  std::lock_guard lock(table.mutex);
-  const auto it = table.slotOf.find(instance);
-  if (it == table.slotOf.end()) {
-    return 0;
-  }
-  const Slot& slot = table.slots[it->second];
-  return (slot.owned || slot.lent != nullptr) && !slot.retired ? MakeHandle(it->second, slot.generation) : 0;
-}
-
-bool rpIsLentInstance(const RPInstance* instance) {
-  Table& table = TheTable();
-  std::lock_guard lock(table.mutex);
-  const Slot* slot = table.Find(instance);
-  return slot != nullptr && !slot->owned && slot->lent != nullptr;
-}
-
-InstanceHandle rpLendInstance(RPInstance* instance) {
+InstanceHandle LendInstance(RPInstance* instance) {
   Table& table = TheTable();
   std::lock_guard lock(table.mutex);
   const auto it = table.slotOf.find(instance);
@@ -162,6 +143,24 @@ InstanceHandle rpLendInstance(RPInstance* instance) {
     slot.lent = instance;
   }
   return MakeHandle(it->second, slot.generation);
+}
+
+bool IsLentInstance(const RPInstance* instance) {
+  Table& table = TheTable();
+  std::lock_guard lock(table.mutex);
+  const Slot* slot = table.Find(instance);
+  return slot != nullptr && slot->lent != nullptr;
+}
+
+InstanceHandle HandleOfInstance(const RPInstance* instance) {
+  Table& table = TheTable();
+  std::lock_guard lock(table.mutex);
+  const auto it = table.slotOf.find(instance);
+  if (it == table.slotOf.end()) {
+    return 0;
+  }
+  const Slot& slot = table.slots[it->second];
+  return (slot.owned || slot.lent != nullptr) && !slot.retired ? MakeHandle(it->second, slot.generation) : 0;
 }
 
 bool IsLiveInstance(const RPInstance* instance) {

@@ -28,14 +28,14 @@ void rpLeaveLiveInstance(const RPInstance* instance);
 InstanceHandle AdoptInstance(std::unique_ptr<RPInstance> instance);
 // The live instance of a handle, or null.
 RPInstance* ResolveInstance(InstanceHandle handle);
-// The handle of a live instance; 0 for null, for an instance that is not live, and for one that its owner keeps
-// and has not lent.
+// A handle for a live instance that another owns (the child of a nested report) and that a host may now work on:
+// it resolves while the instance lives, and HandleOfInstance answers it from then on. An adopted instance answers
+// its own handle; one that is not live 0.
+InstanceHandle LendInstance(RPInstance* instance);
+// True for an instance handed out by LendInstance: its owner frees it, never the host.
+bool IsLentInstance(const RPInstance* instance);
+// The handle of a live instance; 0 for null and for an instance that is not live.
 InstanceHandle HandleOfInstance(const RPInstance* instance);
-// The handle of a live instance that its owner keeps (a nested report's child), made known to the host: from now on
-// the handle resolves to it until it ends. For an adopted instance its handle; 0 for one that is not live.
-InstanceHandle rpLendInstance(RPInstance* instance);
-// Whether the instance is one its owner keeps and has lent to the host: the host cannot free it.
-bool rpIsLentInstance(const RPInstance* instance);
 // True when the instance exists and is not retired.
 bool IsLiveInstance(const RPInstance* instance);
 // Ends the instance's life: it is no longer live, and an adopted instance is freed now or when its outermost entry
