@@ -13,6 +13,7 @@
 #include "engine/data/blob_statements.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/item_value.h"
+#include "engine/data/row_sharing.h"
 #include "engine/data/table_record.h"
 #include "engine/gobs/blob_items.h"
 #include "engine/gobs/gob.h"
@@ -587,6 +588,8 @@ void rpOnControlEvent(RPInstance& instance, std::uintptr_t event) {
   changed->modified = true;
   changed->container.reset();
   if (rpStoreChangedDocument(*buffer, row, site->Column(), std::move(changed)) != ItemAccess::Done) return;
+  // The controls that share the rows show the row anew.
+  if (buffer->Id() == BufferId::Primary) rpRowChanged(*instance.table, &instance, row, site->Column());
   if (instance.window) platform::InvalidateRect(instance.window, nullptr, true);
   if (!kept) rpReportDocumentKeptInMemory(instance);
 }

@@ -30,6 +30,7 @@
 #include "platform/window/input.h"
 #include "platform/window/message_box.h"
 #include "platform/window/message_queue.h"
+#include "platform/window/messages.h"
 #include "platform/window/window_system.h"
 #include "recordpane/callin.h"
 #include "recordpane/control.h"
@@ -129,14 +130,13 @@ class Embedded : public ::testing::Test {
         "keyclause=\"id = :id\" backimage=\"\")\n");
   }
   // A table blob of pictures over the rows of table "pics".
-  void HostPictures() {
-    Host(
-        "release 11.5;\nrecordpane(units=1 color=16777215)\ndetail(height=50)\n"
-        "table(column=(type=long name=id dbname=\"pics.id\" key=yes) column=(type=blob name=doc "
-        "dbname=\"pics.doc\") retrieve=\"select id from pics order by id\" update=\"pics\" updatewhere=0)\n"
-        "tableblob(name=tb band=detail id=2 x=\"10\" y=\"5\" width=\"40\" height=\"40\" table=\"pics\" "
-        "keyclause=\"id = :id\" clientname=\"'Pictures'\" oleclass=\"'Recordpane.Picture'\")\n");
-  }
+  static constexpr const char* kPictures =
+      "release 11.5;\nrecordpane(units=1 color=16777215)\ndetail(height=50)\n"
+      "table(column=(type=long name=id dbname=\"pics.id\" key=yes) column=(type=blob name=doc "
+      "dbname=\"pics.doc\") retrieve=\"select id from pics order by id\" update=\"pics\" updatewhere=0)\n"
+      "tableblob(name=tb band=detail id=2 x=\"10\" y=\"5\" width=\"40\" height=\"40\" table=\"pics\" "
+      "keyclause=\"id = :id\" clientname=\"'Pictures'\" oleclass=\"'Recordpane.Picture'\")\n";
+  void HostPictures() { Host(kPictures); }
   void Host(const std::string& definition) {
     const std::u16string text = runtime::Utf8ToUtf16(definition);
     RPChar message[256] = {0};
@@ -835,6 +835,48 @@ std::size_t HeldFiles() {
     for (const auto& entry : std::filesystem::directory_iterator(folder)) count += entry.is_regular_file() ? 1 : 0;
   }
   return count;
+}
+
+// A document edited in one control shows anew in the control that shares its rows.
+TEST_F(Embedded, AnEditedDocumentShowsAnewWhereItsRowsAreShared) {
+  const Bytes edited = Png(6, 6, platform::Rgb(250, 200, 0));
+  ASSERT_NO_FATAL_FAILURE(HostPicturesEditedInto(edited));
+  const std::u16string text = runtime::Utf8ToUtf16(kPictures);
+  RPChar message[256] = {0};
+  ::RPObject shared = ::rpCompile(Units(text), message, 256, nullptr);
+  ASSERT_NE(shared, nullptr);
+  // Shown, so that what waits to be drawn again can be seen.
+  rpwShowWindow(parent_, 5);
+  const RPHwnd sharing = ::rpCreateWindow(kControlClass, nullptr, RP_WS_CHILD | RP_WS_VISIBLE, 0, 0, 320, 240, parent_,
+                                          2, nullptr, shared);
+  ASSERT_NE(sharing, 0);
+  ASSERT_EQ(rpShareData(control_, sharing), 0);
+  const platform::Hwnd shown = platform::Hwnd::FromParam(sharing);
+  platform::ValidateRect(shown, nullptr);
+  ASSERT_EQ(rpOleActivateItem(control_, 1, 2, 0), 0);
+  RPInstance* instance = rpWindowInstance(platform::Hwnd::FromParam(control_));
+  const auto modified = [&] {
+    RPItemValue value;
+    return instance->table->primary->GetItem(0, 2, value) == ItemAccess::Done &&
+           std::get<std::shared_ptr<RPBlobValue>>(value)->modified;
+  };
+  // The messages are handled one by one, the sharing control's paints left out, until the edited document is back.
+  for (int i = 0; i < 200 && !modified(); ++i) {
+    platform::Msg msg;
+    while (!modified() && platform::PeekMessage(msg, {}, 0, 0, platform::PM_REMOVE)) {
+      if (msg.message == platform::WM_PAINT && msg.hwnd == shown) {
+        platform::ValidateRect(shown, nullptr);
+      } else {
+        platform::DispatchMessage(msg);
+      }
+    }
+    ::usleep(10000);
+  }
+  ASSERT_TRUE(modified());
+  platform::Rect waiting;
+  EXPECT_TRUE(platform::GetUpdateRect(shown, waiting));
+  rpwDestroyWindow(sharing);
+  ::rpFree(shared);
 }
 
 // A row deleted while its document is open in the editor lets the document's file go at once; what the editor then
