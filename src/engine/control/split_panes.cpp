@@ -98,12 +98,13 @@ int RPRecordpaneCtrl::SetStyle(std::uint32_t style) {
 
 void RPRecordpaneCtrl::RefreshAfterStyleChange() {
   // The window's own ranges are reset (the vertical one unless the second pane has a bar of its own, the
-  // horizontal one unless the panes have theirs), so that the update gives them their scale again.
+  // horizontal one unless the panes have theirs), so that the update gives them their scale again. Only a bar the
+  // style asks for is reset: a range makes the bar show, and the update clears none the style leaves out.
   RPInstance& instance = *instance_;
-  if (!splitPanes_.verticalBar) {
+  if (!splitPanes_.verticalBar && instance.style.Has(InstanceStyle::SplitVScroll)) {
     platform::SetScrollRange(window_, platform::SB_VERT, 0, 1, false);
   }
-  if (!splitPanes_.firstBar) {
+  if (!splitPanes_.firstBar && instance.style.Has(InstanceStyle::SplitHScroll)) {
     platform::SetScrollRange(window_, platform::SB_HORZ, 0, 1, false);
   }
   ClearState2Bit(instance, kSplitChildrenBit);
