@@ -1490,6 +1490,16 @@ std::int32_t GetRedrawMarker(Self*, ::RPObject object, std::int32_t* out) {
   });
 }
 
+// The close mode of the object's control: what losing the focus does with the calendars of masked edits. An
+// object without a control has nothing to keep it in: 0.
+std::int32_t SetControlFlag(Self*, ::RPObject object, std::int32_t value) {
+  return Raw(object, [&](RPInstance& instance) -> std::int32_t {
+    if (!instance.control) return 0;
+    instance.control->SetCloseMode(value);
+    return 1;
+  });
+}
+
 constexpr IKF_RP_ExternalFunctionsTable kTable{
     .Release = ReleaseInterface<Self>,
     .Destroy = DestroyInterface<Self>,
@@ -1643,9 +1653,7 @@ constexpr IKF_RP_ExternalFunctionsTable kTable{
     .GetSourceKind = GetSourceKind,
     .ClearRedrawMarker = ClearRedrawMarker,
     .GetRedrawMarker = GetRedrawMarker,
-    // TODO: the control keeps no close mode: losing the focus does not yet decide by it whether the editors'
-    // pop-ups close.
-    .SetControlFlag = Unhandled<Self>,
+    .SetControlFlag = SetControlFlag,
     // TODO: the rich-text columns' editing and measuring do not yet ask for a switch that turns them off.
     .DisableRichTextEditing = Unhandled<Self>,
 };

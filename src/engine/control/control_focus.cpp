@@ -8,8 +8,26 @@
 #include "engine/core/recordpane.h"
 #include "engine/data/table.h"
 #include "engine/paint/screen_renderer.h"
+#include "platform/controls/mask_edit_control.h"
 
 namespace rp {
+namespace {
+
+// The host's windows that, with close mode 2, keep the calendars open while they have the focus: its tool bar and
+// its text window.
+constexpr std::u16string_view kClassesKeepingPopups[] = {u"KFTxButtonBarNonStatic", u"KFTxTextControl"};
+
+bool KeepsPopups(platform::Hwnd gaining) {
+  for (platform::Hwnd window = gaining; window; window = platform::GetParent(window)) {
+    const std::u16string name = platform::GetClassName(window);
+    for (const std::u16string_view keeping : kClassesKeepingPopups) {
+      if (name == keeping) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
 
 platform::LResult RPRecordpaneCtrl::OnSetFocus(platform::Hwnd losing) {
   RPInstance& instance = *instance_;
@@ -36,10 +54,22 @@ platform::LResult RPRecordpaneCtrl::OnKillFocus(platform::Hwnd gaining) {
   RPEditService* edit = presentation_ != nullptr ? presentation_->EditService() : nullptr;
   // The focus stays inside when it goes to the control, its editor or one of the control's own child windows
   // (the drop-down lists among them).
-  if (gaining && !instance.state.Has(State::PrintPreview) &&
-      (gaining == window || gaining == instance.edit.currentEditor || platform::IsChild(window, gaining) ||
-       platform::GetParent(gaining) == window)) {
-    return 0;
+  const platform::Hwnd editor = instance.edit.currentEditor;
+  if (gaining && !instance.state.Has(State::PrintPreview)) {
+    // A masked edit claims its own calendar.
+    if (platform::MaskEditCalendar(editor) &&
+        platform::SendMessage(editor, platform::kMaskEditOwnsWindow, gaining.ToParam()) != 0) {
+      return 0;
+    }
+    if (gaining == window || gaining == editor || platform::IsChild(window, gaining) ||
+        platform::GetParent(gaining) == window) {
+      if (!platform::MaskEditCalendar(editor) && (closeMode_ == 0 || closeMode_ == 1)) OnDestroyEditor();
+      return 0;
+    }
+  }
+  if (!(gaining && closeMode_ == 2 && KeepsPopups(gaining))) {
+    OnDestroyEditor();
+    if (rpCtrlFromWindow(window) != this) return 0;
   }
   const bool hadFocus = instance.state.Has(State::Focus);
   if (edit != nullptr) edit->HideDropDownList();

@@ -184,8 +184,15 @@ class RPRecordpaneCtrl {
   // The focus arrives from `losing` (may be null): the editor takes it when it is shown; event 2310 on arrival.
   platform::LResult OnSetFocus(platform::Hwnd losing);
   // The focus leaves for `gaining` (may be null). Moving between the control, its editor and its lists keeps the
-  // focus inside; leaving for another window accepts the pending edit text, hides the list and fires 2309.
+  // focus inside; leaving for another window accepts the pending edit text, hides the list and fires 2309. The
+  // close mode decides what happens to open calendars of masked edits: 0 and 1 close them whenever the focus
+  // leaves the control; 2 keeps them while the focus goes to a host's tool bar or text window (
+  // a class "KFTxButtonBarNonStatic" or "KFTxTextControl"
+  // among the gaining window and its parents).
   platform::LResult OnKillFocus(platform::Hwnd gaining);
+  // The close mode, 0, 1 or 2 (0 at the start).
+  void SetCloseMode(std::int32_t value) { closeMode_ = value; }
+  std::int32_t CloseMode() const { return closeMode_; }
 
   // The drag of a moveable or resizeable object by the pointer mode in force at the press: begins at window (x, y)
   // over 0-based `row`; each move records the deltas of an accepted rectangle (one that does not turn inside out
@@ -349,6 +356,7 @@ class RPRecordpaneCtrl {
   std::int32_t currentChildId_ = 0;
   platform::Hwnd currentChild_;
   std::int32_t modeWord_ = 1;
+  std::int32_t closeMode_ = 0;
   bool guard_ = false;
 
   std::int32_t clickedRow_ = -1;

@@ -348,9 +348,6 @@ LResult MaskEditProc(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) 
       return 0;
     case kMaskEditOwnsWindow:
       return state->calendar && state->calendar.ToParam() == static_cast<std::uintptr_t>(wParam) ? 1 : 0;
-    case WM_KILLFOCUS:
-      CloseCalendar(*state);
-      break;
     case WM_SHOWWINDOW:
       if (wParam == 0) CloseCalendar(*state);
       break;

@@ -12,7 +12,8 @@
 // Down do. A date mask with the calendar option (and without spin) shows a drop-down button at its right edge; a click
 // on it, F4 or Alt+Down opens a month calendar under the field (platform/controls/calendar_popup.h) while the field
 // keeps the focus and hands the calendar its arrows, Page Up, Page Down and Enter; Escape, the same keys again,
-// losing the focus, hiding the field or kMaskEditClosePopup close it. A picked day becomes the field's date (a
+// hiding the field or kMaskEditClosePopup close it. Losing the focus leaves it open: the field's owner decides
+// whether it closes. A picked day becomes the field's date (a
 // datetime keeps its time of day), marked modified and reported as a change.
 
 #include <string_view>

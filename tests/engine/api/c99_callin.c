@@ -381,6 +381,7 @@ static void ExternalWithoutObject(IKF_RP_ExternalFunctions* x, RPObject none) {
     CHECK(array == texts && count == 7 && out == 777);
     CHECK(t->ClearRedrawMarker(x, none) == 0 && t->GetRedrawMarker(x, none, &out) == 0 && out == 777);
     CHECK(t->SetWebServiceCallback(x, none, NULL) == 0);
+    CHECK(t->SetControlFlag(x, none, 2) == 0);
   }
   {
     /* An object that cannot be loaded has no resources: an empty list, the caller's to free. */
@@ -482,6 +483,8 @@ static void ControlStyle(IKF_RP_ExternalFunctions* x, RPObject object, RPHwnd wi
   CHECK(t->SetControlStyle(x, window, style) == 1);
   CHECK(t->GetStyleWord(x, object, &after, 0) == 1 && after == style);
   CHECK(t->SetControlStyle(x, 0, style) == 0 && t->SetControlStyle(x, (RPHwnd)0x7FFF0, style) == 0);
+  /* The close mode is kept by the control of the window. */
+  CHECK(t->SetControlFlag(x, object, 2) == 1 && t->SetControlFlag(x, object, 0) == 1);
 }
 
 static void ExternalWithObject(IKF_RP_ExternalFunctions* x, IKF_RP_SemanticFunctions* s, RPObject object) {

@@ -13,6 +13,7 @@
 #include "engine/api/engine_fixture.h"
 #include "engine/control/child_controls.h"
 #include "engine/control/edit_service.h"
+#include "engine/control/recordpane_ctrl.h"
 #include "engine/control/shown_control_fixture.h"
 #include "engine/core/edit_record.h"
 #include "engine/core/instance.h"
@@ -223,6 +224,47 @@ TEST_F(EditorPlacement, TheCalendarButtonOfAMaskedDateOpensItsCalendar) {
   ASSERT_TRUE(platform::IsWindow(open));
   platform::DestroyWindow(control);
   EXPECT_FALSE(platform::IsWindow(open));
+}
+
+// The close mode decides whether an open calendar outlives the focus leaving the control for another window of the
+// host: modes 0 and 1 close it for any window; mode 2 keeps it while the focus is with a host's tool bar or text
+// window (or a child of one).
+TEST_F(EditorPlacement, TheCloseModeDecidesWhetherACalendarOutlivesTheFocus) {
+  Open();
+  for (const char16_t* name : {u"KFTxButtonBarNonStatic", u"KFTxTextControl", u"test.other"}) {
+    platform::WindowClass host{.name = name, .proc = &platform::DefWindowProc};
+    ASSERT_TRUE(platform::RegisterClass(host));
+  }
+  const platform::Hwnd toolbar =
+      platform::CreateWindowEx(0, u"KFTxButtonBarNonStatic", u"", platform::WS_CHILD, 0, 0, 50, 20, parent);
+  const platform::Hwnd button =
+      platform::CreateWindowEx(0, u"test.other", u"", platform::WS_CHILD, 0, 0, 10, 10, toolbar);
+  const platform::Hwnd text =
+      platform::CreateWindowEx(0, u"KFTxTextControl", u"", platform::WS_CHILD, 0, 0, 50, 20, parent);
+  const platform::Hwnd other =
+      platform::CreateWindowEx(0, u"test.other", u"", platform::WS_CHILD, 0, 0, 50, 20, parent);
+  ASSERT_TRUE(toolbar && button && text && other);
+  const struct {
+    std::int32_t mode;
+    platform::Hwnd gaining;
+    bool keeps;
+    const char* to;
+  } cases[] = {{0, button, false, "a tool bar's button"}, {1, text, false, "a text window"},
+               {2, button, true, "a tool bar's button"},  {2, toolbar, true, "a tool bar"},
+               {2, text, true, "a text window"},          {2, other, false, "another window"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("mode ") + std::to_string(c.mode) + ", focus to " + c.to);
+    instance->control->SetCloseMode(c.mode);
+    platform::SetFocus(control);
+    Current(4);
+    const platform::Hwnd editor = instance->edit.currentEditor;
+    ASSERT_TRUE(platform::OpenMaskEditCalendar(editor));
+    ASSERT_EQ(platform::GetFocus(), editor);
+    platform::SetFocus(c.gaining);
+    EXPECT_EQ(platform::IsWindow(platform::MaskEditCalendar(editor)), c.keeps);
+    platform::SendMessage(editor, platform::kMaskEditClosePopup);
+  }
+  for (const platform::Hwnd window : {text, other, toolbar}) platform::DestroyWindow(window);
 }
 
 TEST_F(EditorPlacement, QueryModeTypesAMaskedColumnsCriteriaWithoutItsButtons) {
