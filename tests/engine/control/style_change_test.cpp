@@ -16,6 +16,7 @@
 #include "platform/window/system_metrics.h"
 #include "platform/window/window_system.h"
 #include "recordpane/control.h"
+#include "recordpane/rows.h"
 #include "recordpane/window.h"
 
 namespace rp::testing {
@@ -48,6 +49,11 @@ TEST_F(StyleChange, TheWindowShowsScrollBarsOnlyWhereTheStyleAndTheRowsAskForThe
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     OpenShown(kDefinition, 260, 90, c.rows);
+    for (std::int32_t row = 1; row <= c.rows; ++row) {
+      const std::u16string text =
+          u"Zeile " + std::u16string(1, static_cast<char16_t>(u'0' + row % 10)) + u" Grüße & co";
+      ASSERT_EQ(rpSetItemString(H(control), row, 1, reinterpret_cast<const RPChar*>(text.c_str())), 0);
+    }
     const platform::Rect before = platform::GetClientRect(control);
     ASSERT_EQ(before.Width(), 260);
     ASSERT_EQ(before.Height(), 90);
