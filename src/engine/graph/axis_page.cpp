@@ -28,6 +28,7 @@
 #include "platform/window/styles.h"
 #include "platform/window/window_system.h"
 #include "runtime/text/string_table.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -127,11 +128,6 @@ std::span<const std::uint32_t> RoundToUnits(std::uint32_t dataType) {
 DialogItem Item(std::u16string_view className, std::u16string_view text, int id, std::uint32_t style, int x, int y,
                 int width, int height) {
   return {std::u16string(className), std::u16string(text), id, style, {x, y, x + width, y + height}};
-}
-
-std::u16string DecimalText(long long number) {
-  const std::string digits = std::to_string(number);
-  return std::u16string(digits.begin(), digits.end());
 }
 
 BGRAxisPageState* StateOf(Hwnd page) {
@@ -346,9 +342,9 @@ int SetUp(Hwnd page, LParam initParam) {
   }
   SetText(page, kMaximumId, axis->BoundText(true, 4096).value_or(u""));
   SetText(page, kMinimumId, axis->BoundText(false, 4096).value_or(u""));
-  SetText(page, kMajorDivsId, DecimalText(axis->majorDivs));
-  SetText(page, kMinorDivsId, DecimalText(axis->minorDivs));
-  SetText(page, kLabelEveryId, DecimalText(axis->labelEveryN));
+  SetText(page, kMajorDivsId, runtime::shNumberText(axis->majorDivs));
+  SetText(page, kMinorDivsId, runtime::shNumberText(axis->minorDivs));
+  SetText(page, kLabelEveryId, runtime::shNumberText(axis->labelEveryN));
   SetChecked(page, kAutoScaleId, axis->autoScale != 0);
   SetChecked(page, kShadeBackEdgeId, axis->shadeBackEdge != 0);
   Refresh(page, *state);

@@ -39,6 +39,7 @@
 #include "recordpane/window.h"
 #include "runtime/syntax/syntax_escape.h"
 #include "runtime/text/string_table.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -93,11 +94,6 @@ std::optional<std::int32_t> ReadSigned(std::u16string_view text) {
     number = number * 10 + (c - u'0');
   }
   return negative ? -number : number;
-}
-
-std::u16string DecimalText(long long number) {
-  const std::string digits = std::to_string(number);
-  return std::u16string(digits.begin(), digits.end());
 }
 
 BGRTextPageState* StateOf(Hwnd page) {
@@ -179,7 +175,7 @@ void RepaintSampleNow(Hwnd page) {
 
 // Shows a font height in points in the height list, selected when the list has it.
 void ShowHeight(Hwnd page, std::int32_t height) {
-  const std::u16string text = DecimalText(PointsOfHeight(height, bgrPageLogPixelsY(page)));
+  const std::u16string text = runtime::shNumberText(PointsOfHeight(height, bgrPageLogPixelsY(page)));
   if (SelectExact(page, id::kHeight, text) < 0) platform::SetWindowText(Control(page, id::kHeight), text);
 }
 

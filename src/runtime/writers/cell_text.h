@@ -36,9 +36,4 @@ namespace rp::runtime {
 // can carry.
 bool IsOneLineText(std::u16string_view text);
 
-// Appends ASCII text.
-inline void AppendAsciiText(std::u16string& out, std::string_view text) {
-  out.append(text.begin(), text.end());
-}
-
 }  // namespace rp::runtime
