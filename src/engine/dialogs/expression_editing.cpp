@@ -113,6 +113,19 @@ bool rpInsertOperator(platform::Hwnd dialog, int editId, std::span<const RPOpera
   return false;
 }
 
+platform::LResult rpExpressionPickerCommand(platform::Hwnd dialog, const RPExpressionPickers& pickers, int id,
+                                            unsigned code) {
+  if (id == pickers.functions) {
+    if (code == platform::LBN_SELCHANGE) rpInsertSelectedFunction(dialog, pickers.functions, pickers.edit);
+    return 1;
+  }
+  if (id == pickers.columns) {
+    if (code == platform::LBN_SELCHANGE) rpInsertSelectedColumn(dialog, pickers.columns, pickers.edit);
+    return 1;
+  }
+  return rpInsertOperator(dialog, pickers.edit, pickers.operators, id, code) ? 1 : 0;
+}
+
 bool rpIsBlank(std::u16string_view text) {
   return text.find_first_not_of(u' ') == std::u16string_view::npos;
 }
