@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/controls/control_class.h"
 #include "platform/controls/control_font.h"
 #include "platform/controls/control_states.h"
 #include "platform/draw/device_context.h"
@@ -215,11 +216,10 @@ LResult CalendarProc(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) 
 }
 
 bool RegisterCalendarClass() {
-  if (GetClassInfo(kCalendarClassName)) return true;
   WindowClass windowClass;
   windowClass.name = std::u16string(kCalendarClassName);
   windowClass.proc = &CalendarProc;
-  return RegisterClass(windowClass);
+  return RegisterControlClass(windowClass);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/controls/control_class.h"
 #include "platform/controls/control_font.h"
 #include "platform/controls/control_states.h"
 #include "platform/controls/edit_messages.h"
@@ -693,12 +694,9 @@ LResult ComboBoxProc(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) 
 }  // namespace
 
 bool RegisterComboBoxClass() {
-  if (GetClassInfo(kComboBoxClassName)) {
-    return true;
-  }
   WindowClass windowClass{std::u16string(kComboBoxClassName), ComboBoxProc};
   windowClass.style = CS_DBLCLKS;
-  return RegisterClass(windowClass);
+  return RegisterControlClass(windowClass);
 }
 
 std::u16string ComboBoxText(Hwnd combo, int index) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/controls/control_class.h"
 #include "platform/controls/control_font.h"
 #include "platform/controls/control_states.h"
 #include "platform/controls/owner_draw.h"
@@ -815,13 +816,10 @@ LResult ListBoxProc(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) {
 }  // namespace
 
 bool RegisterListBoxClass() {
-  if (GetClassInfo(kListBoxClassName)) {
-    return true;
-  }
   WindowClass windowClass{std::u16string(kListBoxClassName), ListBoxProc};
   windowClass.style = CS_DBLCLKS;
   windowClass.background = kSystemColourFlag | COLOR_WINDOW;
-  return RegisterClass(windowClass);
+  return RegisterControlClass(windowClass);
 }
 
 std::u16string ItemTextOf(Hwnd control, unsigned lengthMessage, unsigned textMessage, int index) {

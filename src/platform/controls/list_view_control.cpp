@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/controls/control_class.h"
 #include "platform/controls/control_font.h"
 #include "platform/controls/control_states.h"
 #include "platform/controls/image_list.h"
@@ -537,12 +538,9 @@ LResult ListViewProc(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) 
 }  // namespace
 
 bool RegisterListViewClass() {
-  if (GetClassInfo(kListViewClassName)) {
-    return true;
-  }
   WindowClass windowClass{std::u16string(kListViewClassName), ListViewProc};
   windowClass.style = CS_DBLCLKS;
-  return RegisterClass(windowClass);
+  return RegisterControlClass(windowClass);
 }
 
 }  // namespace rp::platform

@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/controls/control_class.h"
 #include "platform/controls/control_font.h"
 #include "platform/controls/control_states.h"
 #include "platform/draw/device_context.h"
@@ -159,12 +160,9 @@ LResult StaticProc(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) {
 }  // namespace
 
 bool RegisterStaticClass() {
-  if (GetClassInfo(kStaticClassName)) {
-    return true;
-  }
   WindowClass windowClass{std::u16string(kStaticClassName), StaticProc};
   windowClass.background = kSystemColourFlag | COLOR_BTNFACE;
-  return RegisterClass(windowClass);
+  return RegisterControlClass(windowClass);
 }
 
 }  // namespace rp::platform
