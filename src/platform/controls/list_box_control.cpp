@@ -15,6 +15,7 @@
 #include "platform/window/input.h"
 #include "platform/window/keys.h"
 #include "platform/window/paint.h"
+#include "platform/window/paint_scope.h"
 #include "platform/window/system_metrics.h"
 #include "platform/window/window_scroll_bars.h"
 #include "platform/window/window_system.h"
@@ -305,13 +306,11 @@ void Toggle(Hwnd hwnd, ListBox& list, int index) {
 }
 
 void Paint(Hwnd hwnd, ListBox& list) {
-  PaintStruct paint;
-  DeviceContext* dc = BeginPaint(hwnd, paint);
+  const PaintScope scope(hwnd);
+  DeviceContext* dc = scope.dc();
   if (!dc) {
-    EndPaint(hwnd, paint);
     return;
   }
-  const int saved = dc->Save();
   const Rect client = GetClientRect(hwnd);
   dc->SetTextColour(GetSysColor(IsWindowEnabled(hwnd) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
   dc->SetBackgroundColour(GetSysColor(COLOR_WINDOW));
@@ -319,8 +318,6 @@ void Paint(Hwnd hwnd, ListBox& list) {
   if (parent) {
     SendMessage(parent, WM_CTLCOLORLISTBOX, reinterpret_cast<WParam>(dc), static_cast<LParam>(hwnd.ToParam()));
     if (!IsWindow(hwnd)) {
-      dc->Restore(saved);
-      EndPaint(hwnd, paint);
       return;
     }
   }
@@ -368,8 +365,6 @@ void Paint(Hwnd hwnd, ListBox& list) {
   if (list.focused && Count(list) == 0) {
     dc->DrawFocusRect({0, 0, client.right, height});
   }
-  dc->Restore(saved);
-  EndPaint(hwnd, paint);
 }
 
 void Scroll(Hwnd hwnd, ListBox& list, int bar, unsigned code) {

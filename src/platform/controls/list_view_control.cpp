@@ -14,6 +14,7 @@
 #include "platform/window/input.h"
 #include "platform/window/keys.h"
 #include "platform/window/paint.h"
+#include "platform/window/paint_scope.h"
 #include "platform/window/system_metrics.h"
 #include "platform/window/window_scroll_bars.h"
 #include "platform/window/window_system.h"
@@ -173,13 +174,11 @@ Colour Resolved(Colour colour, int system) {
 }
 
 void Paint(Hwnd hwnd, ListView& view) {
-  PaintStruct paint;
-  DeviceContext* dc = BeginPaint(hwnd, paint);
+  const PaintScope scope(hwnd);
+  DeviceContext* dc = scope.dc();
   if (!dc) {
-    EndPaint(hwnd, paint);
     return;
   }
-  const int saved = dc->Save();
   const Rect client = GetClientRect(hwnd);
   const bool enabled = IsWindowEnabled(hwnd);
   dc->FillSolidRect(client, enabled ? Resolved(view.background, COLOR_WINDOW) : GetSysColor(COLOR_BTNFACE));
@@ -224,8 +223,6 @@ void Paint(Hwnd hwnd, ListView& view) {
       dc->DrawFocusRect(text);
     }
   }
-  dc->Restore(saved);
-  EndPaint(hwnd, paint);
 }
 
 void Scroll(Hwnd hwnd, ListView& view, unsigned code, int thumb) {
