@@ -136,6 +136,16 @@ NumberShape ShapeOfNumber(double value) {
   return {point == text.size() ? 0 : static_cast<int>(text.size() - point - 1), static_cast<int>(point)};
 }
 
+std::optional<double> CellNumber(const CellValue& value) {
+  if (const auto* d = std::get_if<double>(&value)) {
+    return *d;
+  }
+  if (const auto* decimal = std::get_if<Decimal>(&value)) {
+    return shDecToDouble(*decimal);
+  }
+  return std::nullopt;
+}
+
 void AppendCellText(std::u16string& out, const CellValue& value, ColumnKind kind) {
   if (const auto* text = std::get_if<std::u16string_view>(&value)) {
     out.append(*text);
