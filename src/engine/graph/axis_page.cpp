@@ -492,24 +492,12 @@ void Apply(const BGRAxisPageState& state, BGRAxis& axis) {
 }
 
 LResult OnNotify(Hwnd page, BGRAxisPageState& state, BGRAxis& axis, const platform::NMHDR& header) {
-  switch (header.code) {
-    case platform::PSN_SETACTIVE:
-      Refresh(page, state);
-      bgrSetPageAnswer(page, 0);
-      return 1;
-    case platform::PSN_KILLACTIVE:
-    case platform::PSN_APPLY: {
-      return bgrAnswerLeaveOrApply(page, header.code == platform::PSN_APPLY, Validate(page, state, axis), [&] {
+  return bgrAnswerPageNotify(
+      page, header.code, kAxisPageHelpTopic, [&] { Refresh(page, state); }, [&] { return Validate(page, state, axis); },
+      [&] {
         Apply(state, axis);
         return true;
       });
-    }
-    case platform::PSN_HELP:
-      bgrShowPageHelp(page, kAxisPageHelpTopic);
-      return 1;
-    default:
-      return 0;
-  }
 }
 
 }  // namespace

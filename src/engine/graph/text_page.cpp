@@ -532,25 +532,17 @@ void OnCommand(Hwnd page, BGRTextPageState& state, int controlId, unsigned code)
 }
 
 LResult OnNotify(Hwnd page, BGRTextPageState& state, const platform::NMHDR& header) {
-  switch (header.code) {
-    case platform::PSN_SETACTIVE:
-      LoadWithoutChange(page, state);
-      RepaintSampleNow(page);
-      bgrSetPageAnswer(page, 0);
-      return 1;
-    case platform::PSN_KILLACTIVE:
-    case platform::PSN_APPLY: {
-      return bgrAnswerLeaveOrApply(page, header.code == platform::PSN_APPLY, ApplyToWorkingCopy(page, state), [&] {
+  return bgrAnswerPageNotify(
+      page, header.code, kTextPageHelpTopic,
+      [&] {
+        LoadWithoutChange(page, state);
+        RepaintSampleNow(page);
+      },
+      [&] { return ApplyToWorkingCopy(page, state); },
+      [&] {
         ApplyToEditedGraph(state);
         return true;
       });
-    }
-    case platform::PSN_HELP:
-      bgrShowPageHelp(page, kTextPageHelpTopic);
-      return 1;
-    default:
-      return 0;
-  }
 }
 
 // The owner-drawn combos measure their items when they are made, before the page has its state: the font list
