@@ -30,7 +30,7 @@ TEST(TextBasics, EachCaseRuleFoldsItsOwnLetters) {
     EXPECT_EQ(shFoldExprNameChar(c.c), c.exprName) << static_cast<int>(c.c);
     EXPECT_EQ(shFoldChar(c.c), c.text) << static_cast<int>(c.c);
   }
-  EXPECT_TRUE(shEqualsKeyword(u"DataWindow", u"DATAWINDOW"));
+  EXPECT_TRUE(shEqualsKeyword(u"GroupBox", u"GROUPBOX"));
   EXPECT_FALSE(shEqualsKeyword(u"Straße", u"STRASSE"));
   EXPECT_FALSE(shEqualsKeyword(u"Émile", u"émile"));
   EXPECT_TRUE(shEqualsExprName(u"Émile", u"émile"));
