@@ -93,6 +93,9 @@ class OdbcStatement final : public DriverStatement {
   bool textsAsUtf8_ = false;
   bool inCursors_ = false;
   std::shared_ptr<ReadAheads> readers_;
+
+  // The block reader's side. While the reader thread runs, it alone uses the statement handle and these fields;
+  // every other call pauses it first (PauseReaders, PauseReading).
   std::vector<BoundColumn> bound_;
   std::unique_ptr<SQLUSMALLINT[]> rowStatus_;
   SQLULEN blockRows_ = 0;
@@ -101,18 +104,24 @@ class OdbcStatement final : public DriverStatement {
   bool blockReady_ = false;
   bool ended_ = false;  // the last block or a failure was read
   DbFailure rowFailure_;
+  std::vector<ColumnDescription> readerColumns_;
+
+  // The caller's side: the block whose rows Fetch takes, and the reader thread.
   Block block_;
   std::size_t taken_ = 0;
   std::size_t readAt_ = 0;  // the next of the block's values read from the driver
   int blocksRead_ = 0;
   std::thread reader_;
+
+  // Shared by the two sides. readerMutex_ guards the fields marked so while the reader thread runs (without a
+  // thread the caller uses them alone); readerChanged_ tells each side of the other's change.
   std::mutex readerMutex_;
   std::condition_variable readerChanged_;
-  std::deque<Block> ahead_;
-  std::vector<BlockBuffers> spare_;  // buffers given back, for later blocks
-  std::vector<ColumnDescription> readerColumns_;
-  bool stopReader_ = false;
-  bool readerDone_ = false;
+  std::deque<Block> ahead_;          // guarded by readerMutex_
+  std::vector<BlockBuffers> spare_;  // guarded by readerMutex_: buffers given back, for later blocks
+  bool stopReader_ = false;          // guarded by readerMutex_
+  bool readerDone_ = false;          // guarded by readerMutex_
+
   std::vector<Param> params_;
   bool prepared_ = false;
   bool open_ = false;
