@@ -310,14 +310,14 @@ bool RPPaginator::TreeRowHidden() const {
 
 int RPPaginator::Setup() {
   RPInstance& instance = instance_;
-  // 1. The modes.
+  // The modes.
   savedPageHeight_ = instance.view.pageHeight;
   unpaged_ = instance.state2.Has(State2::OwnResolution);
   preview_ = instance.state.Has(State::PrintPreview) && !unpaged_;
   device_ = instance.state.Has(State::Printing);
   groups_ = !instance.groups.empty();
 
-  // 2. The nested state: a child is paginated inside its parent while the parent's run places the row it is laid
+  // The nested state: a child is paginated inside its parent while the parent's run places the row it is laid
   // out for.
   parentState_ = AttachedParentState(instance);
   nestedChild_ = parentState_ != nullptr;
@@ -347,24 +347,24 @@ int RPPaginator::Setup() {
     layout.nestedPassCount = layout.nestedPassCount == INT32_MAX ? 1 : layout.nestedPassCount + 1;
     layout.nestedPass = layout.nestedPassCount;
   }
-  // 3. The no-page-break switch: on when the variable holds a number other than 0.
+  // The no-page-break switch: on when the variable holds a number other than 0.
   noPageBreakSwitch_ = runtime::NoPageBreakForNestedReport() == 0;
 
-  // 4. Counters.
+  // Counters.
   pageIndex_ = 0;
   groupPage_ = 1;
   pageOffset_ = 0;
   pagesBefore_ = 0;
   measureAncestors_ = true;
 
-  // 5. Auto-sizing group bands.
+  // Auto-sizing group bands.
   for (const auto& group : instance.groups) {
     if (group == nullptr) continue;
     headerAutosizes_ = headerAutosizes_ || (group->header != nullptr && group->header->heightAutosize);
     trailerAutosizes_ = trailerAutosizes_ || (group->trailer != nullptr && group->trailer->heightAutosize);
   }
 
-  // 6. and 8. A print-preview run lays out in printer pixels: the instance is in device output for the run.
+  // A print-preview run lays out in printer pixels: the instance is in device output for the run.
   if (preview_ && !nestedChild_) {
     if (instance.presentation != nullptr) instance.presentation->InvalidateAllAttributes();
     instance.state.Set(State::Printing);
@@ -374,7 +374,7 @@ int RPPaginator::Setup() {
   }
   if (nestedChild_) device_ = true;
 
-  // 7. The own state: the run is paginating.
+  // The own state: the run is paginating.
   if (state_ != nullptr) {
     state_->flags.Set(NestedPrintFlag::Paginating);
     if (preview_) {
@@ -384,26 +384,26 @@ int RPPaginator::Setup() {
     }
   }
 
-  // 9. The detail row height.
+  // The detail row height.
   detailHeight_ = instance.detail != nullptr ? Pixels(instance.detail->height) : 0;
-  // 10. A nested child's page.
+  // A nested child's page.
   if (nestedChild_) NestedChildSetup();
-  // 11.
+  // Whether the bands exceed the page is found again for this run.
   instance.state2.Clear(State2::BandsExceedPage);
-  // 12. The device metrics.
+  // The device metrics.
   DeviceMetrics();
-  // 13. A nested child's first page.
+  // A nested child's first page.
   if (nestedChild_) PlaceNestedChild();
-  // 14. Labels: a sheet is at most a page. A graph laid out for a parent row is as tall as the report object that
+  // Labels: a sheet is at most a page. A graph laid out for a parent row is as tall as the report object that
   // shows it.
   if (instance.presentationStyle == PresentationStyle::Label && !nestedChild_ && pageHeight_ > 0)
     detailHeight_ = std::min(detailHeight_, pageHeight_);
   if (nestedChild_ && instance.presentationStyle == PresentationStyle::Graph && hosting_ != nullptr)
     detailHeight_ = static_cast<std::int16_t>(rpGeometryValue(*state_->parent, *hosting_, GobGeometry::Height));
-  // 15. The page table.
+  // The page table.
   if (device_ || preview_ || unpaged_) table_ = std::make_unique<RPPageTable>();
   AddPageEntry(0, 0, Clamp32(totalY_));
-  // 16. The print scale factor: screen over printer resolution at the preview zoom.
+  // The print scale factor: screen over printer resolution at the preview zoom.
   if (preview_ && !nestedChild_) {
     const double printer = std::max<double>(instance.resolution.printerDpiY, 1);
     double scale = static_cast<double>(instance.resolution.screenDpiY) / printer;
@@ -416,7 +416,7 @@ int RPPaginator::Setup() {
 
 void RPPaginator::DeviceMetrics() {
   RPInstance& instance = instance_;
-  // 1. The page height: the printer's rows area in print preview, the print driver's in device output, the
+  // The page height: the printer's rows area in print preview, the print driver's in device output, the
   // instance's on the screen (raised to the detail height while rows scroll one at a time).
   if (nestedChild_) {
     pageHeight_ = parentState_->parentPageHeight;
@@ -426,14 +426,14 @@ void RPPaginator::DeviceMetrics() {
     pageHeight_ = instance.view.pageHeight;
     if (!device_ && instance.state.Has(State::InRowScroll)) pageHeight_ = std::max(pageHeight_, detailHeight_);
   }
-  // 2. Whether pages break.
+  // Whether pages break.
   breaksActive_ = rpPageBreaksActive(instance, pageHeight_) || (nestedChild_ && pageHeight_ > 0);
-  // 3. Unpaged output.
+  // Unpaged output.
   if (unpaged_) {
     pageHeight_ = kUnpagedHeight;
     breaksActive_ = false;
   }
-  // 4. A child in an auto-sizing header or footer band of its parent is unpaged.
+  // A child in an auto-sizing header or footer band of its parent is unpaged.
   if (nestedChild_ && hosting_ != nullptr) {
     const RPBandRecord* band = hosting_->band;
     const RPInstance& parent = *state_->parent;
@@ -442,7 +442,7 @@ void RPPaginator::DeviceMetrics() {
       breaksActive_ = false;
     }
   }
-  // 5. The positions.
+  // The positions.
   pageY_ = totalY_ = 0;
   pageIndex_ = 0;
   groupPage_ = 1;
@@ -498,15 +498,15 @@ void RPPaginator::RowSteps(std::int32_t row) {
   RPInstance& instance = instance_;
   RPDataBuffer& primary = *instance.table->primary;
   row_ = row;
-  // 1. The row height starts again; the tallest row of a line with each new line.
+  // The row height starts again; the tallest row of a line with each new line.
   if (instance.treeNodes != nullptr) rowHeight_ = detailHeight_;
   if (across_ > 1 && row % across_ == 0) tallestOfLine_ = 0;
-  // 2. The last line.
+  // The last line.
   if (row + lastLineRows_ > rowCount_ - 1) {
     lastLine_ = true;
     instance.state.Set(State::LastLine);
   }
-  // 3. The per-row state.
+  // The per-row state.
   rowMoved_ = false;
   pageBroke_ = false;
   view_ = &primary.View(row, 0);
@@ -514,40 +514,40 @@ void RPPaginator::RowSteps(std::int32_t row) {
   if (groupBreak_ != nullptr && groupBreak_->firstGroup == kNoGroup && groupBreak_->endingGroup == kNoGroup)
     groupBreak_ = nullptr;
   view_->splitEntry.reset();
-  // 4. The row's y.
+  // The row's y.
   view_->y = Scaled(totalY_);
   if (preview_) {
     view_->flags.Set(RowViewFlag::PositionScaled);
   } else {
     view_->flags.Clear(RowViewFlag::PositionScaled);
   }
-  // 5. The nested state knows where the row starts.
+  // The nested state knows where the row starts.
   StorePosition();
-  // 6. The tree's leaf node, placed below.
+  // The tree's leaf node, placed below.
   if (TreeType() == 1 && groupBreak_ != nullptr) SetTreeGroupHeights(1.0f);
   if (instance.treeNodes != nullptr) SetTreeNode(instance.treeNodes->LeafLevel(), 0, 0);
-  // 7. Headers repeated at the top of a page.
+  // Headers repeated at the top of a page.
   before_ = 0;
   if (TreeType() != 1 && pageY_ <= pageTop_ && row > 0) before_ = RepeatedHeadersHeight();
-  // 8. The summary follows the last line.
+  // The summary follows the last line.
   after_ = lastLine_ ? SummaryHeight() : 0;
-  // 9. The group bands of a break.
+  // The group bands of a break.
   if (groupBreak_ != nullptr) AddGroupBands();
-  // 10. The tree's group heights.
+  // The tree's group heights.
   if (TreeType() == 1 && groupBreak_ != nullptr) SetTreeGroupHeights(preview_ ? scale_ : 1.0f);
-  // 11. The row's height.
+  // The row's height.
   MeasureDetailRow();
   // A later row of a rows-across line was measured with the line: the line's first row measures the columns of
   // every slot, and the line is painted from that row. Measured as a line of its own it would take the columns of
   // the slots after it, from the next line, so it neither grows its line nor breaks the page inside it.
   const bool continuesLine = across_ > 1 && lineOpen_ && row % across_ != 0 && groupBreak_ == nullptr;
-  // 12. Does the row stay on its page?
+  // Does the row stay on its page?
   if (groupBreak_ != nullptr) {
     BreakAtGroup();
   } else if (!continuesLine) {
     BreakAtRow();
   }
-  // 13. Auto-sizing group headers with nested reports are measured again where the page now starts.
+  // Auto-sizing group headers with nested reports are measured again where the page now starts.
   // Without a break a tree of type 1 repeats no headers: its group rows are nodes of their own.
   if (headerAutosizes_ && pageBroke_ && state_ != nullptr) {
     if (groupBreak_ != nullptr) {
@@ -557,7 +557,7 @@ void RPPaginator::RowSteps(std::int32_t row) {
       before_ = RepeatedHeadersHeight();
     }
   }
-  // 14. What stands before the row moves it down.
+  // What stands before the row moves it down.
   if (before_ != 0) {
     rowMoved_ = true;
     totalY_ += before_;
@@ -565,29 +565,29 @@ void RPPaginator::RowSteps(std::int32_t row) {
     // Headers whose reports go on over pages leave the row on the page they end on.
     FoldPages();
   }
-  // 15. The page holds the row; the row's y is where its detail starts.
+  // The page holds the row; the row's y is where its detail starts.
   if (!pageBroke_ && table_ != nullptr && !table_->entries.empty()) table_->entries.back().lastRow = row;
   if (pageBroke_ && table_ != nullptr && !table_->entries.empty()) table_->entries.back().lastRow = row;
   view_->y = Scaled(totalY_);
   brokePrevious_ = pageBroke_;
-  // 16. The nested state again.
+  // The nested state again.
   StorePosition();
-  // 17. A row that moved is measured again where it now stands: its nested reports continue from there, and
+  // A row that moved is measured again where it now stands: its nested reports continue from there, and
   // objects that the page end would cut are pushed to the next page.
   const bool push = runtime::PushCutControlToNextPage() != 0 || instance.state3.Has(State3::PushCutObjects);
   if (rowMoved_ && instance.detail != nullptr && instance.detail->heightAutosize &&
       ((state_ != nullptr && instance.state2.Has(State2::HasNestedReports)) || push)) {
     RemeasureDetailRow();
   }
-  // 18. Auto-sizing group trailers are measured again after a break.
+  // Auto-sizing group trailers are measured again after a break.
   if (trailerAutosizes_ && pageBroke_ && state_ != nullptr && groupBreak_ != nullptr) ReplaceGroupBands(false);
-  // 19. The nested reports of the bands are laid out for this row.
+  // The nested reports of the bands are laid out for this row.
   if (instance.state2.Has(State2::HasNestedReports)) PrepareNestedReports();
-  // 20. The row's height.
+  // The row's height.
   view_->height = Scaled(std::int64_t{totalY_} + rowHeight_) - Scaled(totalY_);
-  // 21. The tallest row of the line.
+  // The tallest row of the line.
   if (across_ > 1 && !continuesLine) tallestOfLine_ = std::max(tallestOfLine_, rowHeight_);
-  // 22. The tree's leaf node.
+  // The tree's leaf node.
   if (instance.treeNodes != nullptr) {
     SetTreeNode(instance.treeNodes->LeafLevel(), view_->height, view_->y);
     if (TreeRowHidden()) {
@@ -595,11 +595,11 @@ void RPPaginator::RowSteps(std::int32_t row) {
       rowHeight_ = 0;
     }
   }
-  // 23. Page numbers: within the page-count group, and from the first page.
+  // Page numbers: within the page-count group, and from the first page.
   view_->pageNumber = groupPage_;
   view_->printColumn = static_cast<std::int16_t>(column_);
   view_->firstPageOfGroup = pagesBefore_ + pageOffset_ + pageIndex_ + 1;
-  // 24. Advance.
+  // Advance.
   std::int64_t advance = rowHeight_;
   if (across_ > 1) {
     if (instance.detail != nullptr && instance.detail->heightAutosize) rowHeight_ = tallestOfLine_;
@@ -608,9 +608,9 @@ void RPPaginator::RowSteps(std::int32_t row) {
   }
   totalY_ += advance;
   pageY_ += advance;
-  // 25. A row taller than the rest of its page goes on over whole pages.
+  // A row taller than the rest of its page goes on over whole pages.
   FoldPages();
-  // 26. Trailers and the summary follow the row; a summary with reports that go on over the pages is placed
+  // Trailers and the summary follow the row; a summary with reports that go on over the pages is placed
   // below the trailers, where it starts. The entry keeps where the trailers start.
   if (groupBreak_ != nullptr) {
     groupBreak_->trailerY = Scaled(totalY_);
@@ -672,9 +672,9 @@ std::int32_t RPPaginator::Run(int mode) {
   RPInstance& instance = instance_;
   RPDataBuffer* primary = instance.table != nullptr ? instance.table->primary.get() : nullptr;
   rowCount_ = primary != nullptr ? primary->RowCount() : 0;
-  // 1. Nothing stands laid out while the run is under way.
+  // Nothing stands laid out while the run is under way.
   instance.laidOutHeight = 0;
-  // 2. The auto-sizing bands for these rows first. In print preview the page leaves the rows what those bands leave
+  // The auto-sizing bands for these rows first. In print preview the page leaves the rows what those bands leave
   // of it: the page metrics are recomputed from them, and that recalculation lays the pages out itself (its run is
   // this one, made with the metrics it has just set), unless this run is already part of it.
   if (mode != 0) {
@@ -690,38 +690,38 @@ std::int32_t RPPaginator::Run(int mode) {
       return instance.laidOutHeight;
     }
   }
-  // 5. The group runs (the rows' group-break entries) and a tree that no longer matches the rows are brought up to
+  // The group runs (the rows' group-break entries) and a tree that no longer matches the rows are brought up to
   // date with the rows first.
   rpRowGeometry(instance);
   SyncGroupBreaks();
-  // 3.
+  // The run's modes, counters, page metrics and page table.
   Setup();
-  // 4. With "KF_ForcePrintLineBreakSame" set, printed text breaks its lines as the screen breaks them: the run
+  // With "KF_ForcePrintLineBreakSame" set, printed text breaks its lines as the screen breaks them: the run
   // measures against a fresh screen context, released at its end.
   if ((device_ || preview_) && !unpaged_ && runtime::ForcePrintLineBreakSame() != 0) rpRetakeScreenContext(instance);
-  // 6. Rows across: the last line holds the rest.
+  // Rows across: the last line holds the rest.
   across_ = std::max(rpRowsAcross(&instance), 1);
   lastLineRows_ = rowCount_ % across_ == 0 ? across_ : rowCount_ % across_;
-  // 7. The rows.
+  // The rows.
   for (std::int32_t row = 0; row < rowCount_; ++row) {
     RowSteps(row);
-    // 27. A nested graph child stops after its first row.
+    // A nested graph child stops after its first row.
     if (nestedChild_ && instance.presentationStyle == PresentationStyle::Graph) break;
   }
-  // 8.
+  // The run ends: its bits, the page height and the page table, a nested child's place in its parent.
   EndOfRun();
   return Finish();
 }
 
 void RPPaginator::EndOfRun() {
   RPInstance& instance = instance_;
-  // 1. The last-line bit, and the root's page-filled bit (a nested child's close below may set it again).
+  // The last-line bit, and the root's page-filled bit (a nested child's close below may set it again).
   instance.state.Clear(State::LastLine);
   RPInstance* root = state_ != nullptr && state_->root != nullptr && nestedChild_ ? state_->root : &instance;
   root->state3.Clear(State3::PageFilled);
-  // 3. The screen context that text was measured against.
+  // The screen context that text was measured against.
   if ((device_ || preview_) && !unpaged_) rpReleaseScreenContext(instance);
-  // 4. A preview run switches back.
+  // A preview run switches back.
   if (switchedToDevice_) {
     instance.state.Set(State::PrintPreview);
     instance.state.Clear(State::Printing);
@@ -730,9 +730,9 @@ void RPPaginator::EndOfRun() {
     if (state_ != nullptr) state_->flags.Clear(NestedPrintFlag::PrintPreview);
     if (instance.presentation != nullptr) instance.presentation->InvalidateAllAttributes();
   }
-  // 5. The page height.
+  // The page height.
   instance.view.pageHeight = savedPageHeight_;
-  // 6. The page table.
+  // The page table.
   if (table_ != nullptr) {
     table_->Close(pageIndex_);
     table_->pageHeight = pageHeight_;
@@ -741,13 +741,13 @@ void RPPaginator::EndOfRun() {
       instance.pages = std::move(table_);
     }
   }
-  // 7. A nested child's layout inside its parent.
+  // A nested child's layout inside its parent.
   if (nestedChild_) CloseNestedChild();
   if (state_ != nullptr) {
     state_->flags.Clear(NestedPrintFlag::Paginating);
     state_->flags.Clear(NestedPrintFlag::Positioned);
   }
-  // 8. A graph is as wide as the display it is shown in.
+  // A graph is as wide as the display it is shown in.
   if (instance.presentationStyle == PresentationStyle::Graph) {
     const std::int32_t width = rpDisplayWidth(instance);
     if (width >= 1) instance.view.maxObjectRight = rpPixelsToUnitsX(instance, width);
@@ -756,13 +756,13 @@ void RPPaginator::EndOfRun() {
 
 std::int32_t RPPaginator::Finish() {
   RPInstance& instance = instance_;
-  // 9. What the run laid out (a nested child's stands in its parent's layout).
+  // What the run laid out (a nested child's stands in its parent's layout).
   if (!nestedChild_) instance.laidOutHeight = Clamp32(totalY_);
-  // 9. The nested children are to be brought up to date with this layout before its output is painted.
+  // The nested children are to be brought up to date with this layout before its output is painted.
   if (!nestedChild_ && instance.state2.Has(State2::HasNestedReports)) instance.state2.Set(State2::NestedReportsToSync);
   // The pass is over.
   rpLayoutState(instance).nestedPass = 0;
-  // 9. The rows are marked as placed for the output they were laid out for.
+  // The rows are marked as placed for the output they were laid out for.
   if (!nestedChild_ && (device_ || preview_ || unpaged_)) rpMarkPaginated(instance);
   ++rpLayoutState(instance).paginations;
   RPRecordpane* presentation = instance.presentation.get();

@@ -134,12 +134,12 @@ std::int32_t RPPaginator::GroupTrailerHeights() {
 }
 
 void RPPaginator::AddGroupBands() {
-  // 1. The group bands of the break are measured afresh for the row.
+  // The group bands of the break are measured afresh for the row.
   const RPSlidingObject slides;
-  // 2. and 3.
+  // The heights of the break's headers and trailers.
   const std::int32_t headers = Pixels(GroupHeaderHeights(false, before_ != 0));
   const std::int32_t trailers = Pixels(GroupTrailerHeights());
-  // 4. A page that starts here repeats the headers already: only the trailers are added.
+  // A page that starts here repeats the headers already: only the trailers are added.
   if (before_ == 0) before_ = headers;
   after_ += trailers;
 }

@@ -25,12 +25,12 @@ void RPPaginator::NestedChildSetup() {
   if (instance.presentation != nullptr) instance.presentation->InvalidateAllAttributes();
   RPObjectRecord* report = hosting_;
   const RPInstance& parent = *state_->parent;
-  // 2. A child in the parent's detail band has rows no taller than the room its parent gives them.
+  // A child in the parent's detail band has rows no taller than the room its parent gives them.
   if (report != nullptr && report->band == parent.detail.get()) {
     const std::int32_t available = NestedAvailableHeight(preview_);
     if (available > 0) detailHeight_ = std::min(detailHeight_, available);
   }
-  // 3. A report object that keeps its height limits the child's rows, and so does a child's detail band that
+  // A report object that keeps its height limits the child's rows, and so does a child's detail band that
   // keeps its own.
   if (report != nullptr && !report->flags.Has(ObjectFlag::HeightAutosize)) {
     RPInstance& mutableParent = *state_->parent;
@@ -40,7 +40,7 @@ void RPPaginator::NestedChildSetup() {
     if (instance.detail != nullptr && !instance.detail->heightAutosize)
       detailHeight_ = std::min(detailHeight_, Pixels(instance.detail->height));
   }
-  // 4. The header area heads each page of the child; the footer keeps its room at each page's bottom.
+  // The header area heads each page of the child; the footer keeps its room at each page's bottom.
   topOffset_ = rpSumHeaderHeights(instance);
   state_->topOffset = topOffset_;
   footerHeight_ = rpBandHeightPixels(instance, instance.footer.get());
@@ -55,7 +55,7 @@ std::int32_t RPPaginator::NestedAvailableHeight(bool preview) const {
 void RPPaginator::PlaceNestedChild() {
   const RPInstance& parent = *state_->parent;
   const std::int32_t reportY = reportY_;
-  // 1. The ancestors that are nested children themselves head and foot the pages too.
+  // The ancestors that are nested children themselves head and foot the pages too.
   // An ancestor's summary follows the child's last rows only when the child stands in a row of it (in its detail,
   // background or foreground band), on its last line.
   const RPObjectRecord* hostingAtLevel = hosting_;
@@ -78,7 +78,7 @@ void RPPaginator::PlaceNestedChild() {
     hostingAtLevel = level->nestedLink->report;
     level = level->nestedLink->parent;
   }
-  // 2. A child in the parent's fixed first header band or fixed footer band is confined to that band: its page is
+  // A child in the parent's fixed first header band or fixed footer band is confined to that band: its page is
   // the band, and rows that do not fit it go to pages that are never shown.
   if (const RPBandRecord* band = hosting_ != nullptr ? hosting_->band : nullptr;
       band != nullptr && !band->heightAutosize) {
@@ -96,7 +96,7 @@ void RPPaginator::PlaceNestedChild() {
   }
   const std::int64_t parentPageY = parentPageY_;
   const std::int64_t parentTotalY = parentTotalY_;
-  // 3. The page y where the child's rows start, and whether the child's start fits where it stands.
+  // The page y where the child's rows start, and whether the child's start fits where it stands.
   if (pageHeight_ > 0 && pageHeight_ != kUnpagedHeight) {
     if (noPageBreakSwitch_ && parentPageY + reportY >= pageHeight_)
       parentState_->flags.Set(NestedPrintFlag::DoesNotFit);
@@ -104,7 +104,7 @@ void RPPaginator::PlaceNestedChild() {
   } else {
     pageY_ = parentPageY + reportY + topOffset_;
   }
-  // 4. and 5. The page top: the page y where the child's first row counts as the first on its page. The root's
+  // The page top: the page y where the child's first row counts as the first on its page. The root's
   // index of placed children tells whether another report object of the same band stands above this one: then the
   // child follows that one down the page and its first row may start the next page, as a row below others does.
   // Without one the child starts at its object's top, which a row of the parent that cannot move holds to the page.
@@ -116,10 +116,10 @@ void RPPaginator::PlaceNestedChild() {
     pageTop_ += ancestorsHeaders_;
   }
   if (pageHeight_ > 0 && pageHeight_ != kUnpagedHeight) pageTop_ %= pageHeight_;
-  // 6. The child's positions are the parent's.
+  // The child's positions are the parent's.
   totalY_ = parentTotalY + reportY + topOffset_;
   startY_ = parentTotalY + reportY;
-  // 7. A composite's report object with newpage below another one starts its child on the next whole page (the
+  // A composite's report object with newpage below another one starts its child on the next whole page (the
   // first one starts the composite's page already).
   RPObjectRecord* report = hosting_;
   if (report != nullptr && report->part != nullptr && parent.presentationStyle == PresentationStyle::Composite &&
@@ -131,7 +131,7 @@ void RPPaginator::PlaceNestedChild() {
     totalY_ = start + topOffset_;
     pageY_ = pageTop_ = topOffset_;
   }
-  // 8. The pages before the child's first.
+  // The pages before the child's first.
   pagesBefore_ = pageHeight_ >= 1 && pageHeight_ != kUnpagedHeight ? Clamp32(totalY_ / pageHeight_) : 1;
   // A child with several print columns (and no nested reports of its own) fills them before the next page.
   if (instance_.print.columns > 1 && instance_.print.columnWidth > 0 && !instance_.state2.Has(State2::HasNestedReports))
@@ -141,9 +141,9 @@ void RPPaginator::PlaceNestedChild() {
 }
 
 void RPPaginator::CloseNestedChild() {
-  // 1. Newspaper columns end with the longest of them.
+  // Newspaper columns end with the longest of them.
   totalY_ = std::max(totalY_, columnsBottom_);
-  // 2. A composite's child without trail_footer fills the page it ends on: its footer stands at the page bottom.
+  // A composite's child without trail_footer fills the page it ends on: its footer stands at the page bottom.
   RPObjectRecord* report = hosting_;
   const RPInstance& parent = *state_->parent;
   const bool trailFooter = report == nullptr || report->part == nullptr ||
@@ -156,7 +156,7 @@ void RPPaginator::CloseNestedChild() {
   } else {
     totalY_ += footerHeight_;
   }
-  // 3. What the child occupies in the parent row, from the report object's top, and where its first page begins.
+  // What the child occupies in the parent row, from the report object's top, and where its first page begins.
   state_->startY = Clamp32(startY_);
   state_->summaryHeight = table_ != nullptr ? table_->summaryHeight : -1;
   state_->occupiedHeight = Clamp32(totalY_ - (parentTotalY_ + reportY_));

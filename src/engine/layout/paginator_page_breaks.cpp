@@ -96,20 +96,20 @@ bool RPPaginator::FirstRowMovesWhole(std::int64_t needed) const {
 
 void RPPaginator::BreakAtRow() {
   const bool hidden = TreeRowHidden();
-  // 1. What the row needs of the page.
+  // What the row needs of the page.
   const std::int64_t needed = std::int64_t{after_} + ancestorsFooters_ + footerHeight_ + pageY_ +
                               (hidden ? 0 : rowHeight_) + (lastLine_ ? ancestorsSummaries_ : 0);
-  // 2. A row at the top of its page never breaks (a child's first row that would stand whole on the next page
+  // A row at the top of its page never breaks (a child's first row that would stand whole on the next page
   // aside).
   if ((pageY_ <= pageTop_ && !FirstRowMovesWhole(needed)) || needed <= pageHeight_ || pageHeight_ < 1) return;
-  // 3. Kept on the page and cut at its edge instead, when the switch says so and only empty band space overflows.
+  // Kept on the page and cut at its edge instead, when the switch says so and only empty band space overflows.
   if (noPageBreakSwitch_ && !doesNotFit_ && needed - rowHeight_ <= pageHeight_) return;
   if (!breaksActive_) return;
-  // 4. The break; a newspaper column of a child takes the row instead while the page has one left.
+  // The break; a newspaper column of a child takes the row instead while the page has one left.
   if (MakePageBreak(nestedChild_)) return;
-  // 5. The page's content starts under what heads it.
+  // The page's content starts under what heads it.
   StartPageContent();
-  // 6. The row starts the page: its group page, the headers it repeats, and a split entry for auto-sizing headers.
+  // The row starts the page: its group page, the headers it repeats, and a split entry for auto-sizing headers.
   {
     ++groupPage_;
     if (instance_.treeNodes == nullptr) before_ = RepeatedHeadersHeight();
@@ -119,15 +119,15 @@ void RPPaginator::BreakAtRow() {
 
 void RPPaginator::BreakAtGroup() {
   const bool hidden = TreeRowHidden();
-  // 1. What the row needs of the page, its headers included.
+  // What the row needs of the page, its headers included.
   const std::int64_t needed = std::int64_t{ancestorsFooters_} + after_ + pageY_ + footerHeight_ + before_ +
                               (hidden ? 0 : rowHeight_) + (lastLine_ ? ancestorsSummaries_ : 0);
-  // 2. The breaking group.
+  // The breaking group.
   const std::int16_t level = groupBreak_->firstGroup;
   const RPGroupRecord* group =
       level >= 0 && static_cast<std::size_t>(level) < instance_.groups.size() ? instance_.groups[level].get() : nullptr;
   const bool newPage = group != nullptr && group->newPage;
-  // 3. Whether the page breaks. A child's first group breaks for newpage only below the top of its object.
+  // Whether the page breaks. A child's first group breaks for newpage only below the top of its object.
   bool breaks = (pageY_ > pageTop_ || (!newPage && FirstRowMovesWhole(needed))) && breaksActive_;
   if (breaks) {
     const bool fits = needed <= pageHeight_;
@@ -141,7 +141,7 @@ void RPPaginator::BreakAtGroup() {
     }
   }
   if (breaks) {
-    // 4. The break, then the group's page numbering and the headers the page repeats.
+    // The break, then the group's page numbering and the headers the page repeats.
     const bool column = MakePageBreak(nestedChild_);
     if (!column) StartPageContent();
     view_->groupY = Scaled(totalY_);
@@ -154,7 +154,7 @@ void RPPaginator::BreakAtGroup() {
     }
     if (TreeType() != 1) before_ = RepeatedHeadersHeight();
   } else if (pageY_ == 0 && breaksActive_ && group != nullptr && group->resetPageCount) {
-    // 5. A group that starts on a fresh page numbers its pages from 1 (the page entry's reset flag says that such a
+    // A group that starts on a fresh page numbers its pages from 1 (the page entry's reset flag says that such a
     // group starts on the page).
     view_->groupY = Scaled(totalY_);
     view_->hasGroupY = true;
@@ -164,7 +164,7 @@ void RPPaginator::BreakAtGroup() {
     view_->groupY = Scaled(totalY_);
     view_->hasGroupY = true;
   }
-  // 6. The tree's group rows.
+  // The tree's group rows.
   if (TreeType() == 1) PlaceTreeGroupRows(preview_ ? scale_ : 1.0f);
 }
 
