@@ -15,7 +15,7 @@ namespace rp {
 using namespace paginator_measures;
 
 bool RPPaginator::MakePageBreak(bool nestedChildTest) {
-  // Step 4 of a break: the rest of the page goes into the layout and the page table gets its entry.
+  // The break: the rest of the page goes into the layout and the page table gets its entry.
   if (noPageBreakSwitch_ && nestedChildTest && parentState_ != nullptr && row_ < across_)
     parentState_->flags.Set(NestedPrintFlag::DoesNotFit);
   rowMoved_ = true;
@@ -60,7 +60,7 @@ bool RPPaginator::MakePageBreak(bool nestedChildTest) {
 }
 
 void RPPaginator::StartPageContent() {
-  // Step 5 of a break: the page's content starts under the ancestors' header bands and the child's own.
+  // After a break: the page's content starts under the ancestors' header bands and the child's own.
   totalY_ += ancestorsHeaders_ + topOffset_;
   pageY_ = pageTop_ = ancestorsHeaders_ + topOffset_;
   columnTopTotal_ = totalY_;
