@@ -11,7 +11,6 @@
 
 #include "platform/text/font_alias.h"
 #include "platform/text/font_impl.h"
-#include "platform/text/shaped_text.h"
 #include "platform/text/utf8_conversion.h"
 
 namespace rp::platform {
@@ -348,10 +347,6 @@ double Font::EmPixels() const {
 }
 const TextMetrics& Font::Metrics() const {
   return impl_->metrics;
-}
-
-double Font::Advance(std::u16string_view text, int characterExtra) const {
-  return ShapedAdvance(*this, text, false, characterExtra);
 }
 
 }  // namespace rp::platform

@@ -181,6 +181,11 @@ double ShapedAdvance(const Font& font, std::u16string_view text, bool rightToLef
   return CachedComplex(font, text, rightToLeft, characterExtra)->width;
 }
 
+// A font's advance is that of its shaped text, so it stands here, beside the shaping it measures.
+double Font::Advance(std::u16string_view text, int characterExtra) const {
+  return ShapedAdvance(*this, text, false, characterExtra);
+}
+
 std::size_t ShapeCacheSize() {
   return Cache().Size();
 }

@@ -1,0 +1,134 @@
+#!/usr/bin/env python3
+"""Rejects an include against the order of the rooms, and any include circle.
+
+The rooms stand in this order, each including only itself and those before it:
+runtime < platform < the engine's model (core, expr, data, gobs) < the view (layout < paint < control, dialogs)
+< the outputs (files, settings, xml, generate, crosstab, graph, web, resources) < api < cli.
+The public headers (include/recordpane/) may be included from anywhere, and the folders of one room may include
+each other. No header reaches itself through the headers it includes.
+
+    python3 scripts/check-includes.py          lists what breaks the order; exits 1 if anything does
+    python3 scripts/check-includes.py --count  the same, counted by pair of folders
+"""
+import collections
+import pathlib
+import re
+import sys
+
+ROOMS = [
+    ("runtime", ["runtime"]),
+    ("platform", ["platform"]),
+    ("model", ["engine/core", "engine/expr", "engine/data", "engine/gobs"]),
+    ("view: layout", ["engine/layout"]),
+    ("view: painting", ["engine/paint"]),
+    ("view: the control and its dialogs", ["engine/control", "engine/dialogs"]),
+    ("outputs", ["engine/files", "engine/settings", "engine/xml", "engine/generate", "engine/crosstab",
+                 "engine/graph", "engine/web", "engine/resources"]),
+    ("api", ["engine/api"]),
+    ("cli", ["cli"]),
+]
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+
+
+def folder_of(path):
+    """The folder a file of src/ belongs to, and its room's rank; None outside the rooms."""
+    for rank, (_, folders) in enumerate(ROOMS):
+        for folder in folders:
+            if path == folder or path.startswith(folder + "/"):
+                return folder, rank
+    return None
+
+
+def main():
+    top = pathlib.Path(__file__).resolve().parent.parent
+    src = top / "src"
+    against = []
+    header_edges = collections.defaultdict(set)
+    for file in sorted(src.rglob("*")):
+        if file.suffix not in (".h", ".cpp", ".c") or not file.is_file():
+            continue
+        path = file.relative_to(src).as_posix()
+        home = folder_of(path)
+        if home is None:
+            continue
+        for number, line in enumerate(file.read_text(errors="replace").splitlines(), 1):
+            match = INCLUDE.match(line)
+            if not match or not (src / match.group(1)).is_file():
+                continue
+            target = match.group(1)
+            there = folder_of(target)
+            if there is None:
+                continue
+            if path.endswith(".h") and target.endswith(".h"):
+                header_edges[path].add(target)
+            if there[1] > home[1]:
+                against.append((home[0], there[0], f"src/{path}:{number}: includes {target}"))
+
+    circles = find_circles(header_edges)
+    if "--count" in sys.argv:
+        for (home, there), count in sorted(collections.Counter((a, b) for a, b, _ in against).items()):
+            print(f"{home} -> {there}: {count}")
+    else:
+        for _, _, text in against:
+            print(text, flush=True)
+    for circle in circles:
+        print("circle: " + " -> ".join(circle))
+    return 1 if against or circles else 0
+
+
+def find_circles(edges):
+    """Each strongly connected group of more than one node, as one circle through it (Tarjan's walk)."""
+    index, low, stack, on_stack, groups = {}, {}, [], set(), []
+    counter = [0]
+
+    def visit(node):
+        index[node] = low[node] = counter[0]
+        counter[0] += 1
+        stack.append(node)
+        on_stack.add(node)
+        for nxt in sorted(edges.get(node, ())):
+            if nxt not in index:
+                visit(nxt)
+                low[node] = min(low[node], low[nxt])
+            elif nxt in on_stack:
+                low[node] = min(low[node], index[nxt])
+        if low[node] == index[node]:
+            group = []
+            while True:
+                member = stack.pop()
+                on_stack.discard(member)
+                group.append(member)
+                if member == node:
+                    break
+            if len(group) > 1:
+                groups.append(circle_through(sorted(group), edges) + ([f"({len(group)} in all)"] if len(group) > 2 else []))
+
+    sys.setrecursionlimit(100000)
+    for node in sorted(edges):
+        if node not in index:
+            visit(node)
+    return groups
+
+
+def circle_through(group, edges):
+    """A shortest way from the group's first node back to itself, inside the group."""
+    members = set(group)
+    start = group[0]
+    previous = {start: None}
+    queue = collections.deque([start])
+    while queue:
+        node = queue.popleft()
+        for nxt in sorted(edges.get(node, ())):
+            if nxt == start:
+                way = [node]
+                while previous[way[-1]] is not None:
+                    way.append(previous[way[-1]])
+                return list(reversed(way)) + [start]
+            if nxt in members and nxt not in previous:
+                previous[nxt] = node
+                queue.append(nxt)
+    return group
+
+
+if __name__ == "__main__":
+    sys.exit(main())
