@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "runtime/db/db_driver.h"
+
 namespace rp::runtime::db_detail {
 
 std::u16string Diagnostics(SQLSMALLINT kind, SQLHANDLE handle, std::int32_t& native) {

@@ -7,8 +7,6 @@
 #include <cstdint>
 #include <string>
 
-#include "runtime/db/db_driver.h"
-
 namespace rp::runtime::db_detail {
 
 static_assert(sizeof(SQLWCHAR) == sizeof(char16_t));

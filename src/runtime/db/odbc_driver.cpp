@@ -1,6 +1,5 @@
 // The ODBC driver, for database servers and stored procedures: the connection, its capabilities, transactions and
 // catalog questions. Its statements are OdbcStatement (odbc_statement.h).
-#include <fmt/format.h>
 #include <sql.h>
 #include <sqlext.h>
 
@@ -10,7 +9,6 @@
 #include "runtime/db/db_driver.h"
 #include "runtime/db/odbc_diagnostics.h"
 #include "runtime/db/odbc_statement.h"
-#include "runtime/files/text_encoding.h"
 
 namespace rp::runtime::db_detail {
 namespace {
