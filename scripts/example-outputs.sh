@@ -12,10 +12,15 @@ set -eu
 if [ "${1:-}" = --one ]; then
   program=$2 out=$3 name=$4 definition=$5 rows=$6 suffix=$7 rest=$8
   file="$out/$name.$suffix"
+  top=$(pwd)
   settings=""
-  [ -f "${definition%.rps}.ini" ] && settings="$(pwd)/${definition%.rps}.ini"
+  [ -f "${definition%.rps}.ini" ] && settings="$top/${definition%.rps}.ini"
+  definition="$top/$definition"
   # shellcheck disable=SC2086 # the rows and the step are words on purpose
-  set -- $rows $(echo "$rest" | sed "s|FILE|$file|g")
+  set -- $(echo "$rows" | sed "s|examples/|$top/examples/|g") $(echo "$rest" | sed "s|FILE|$file|g")
+  # Each run has a folder of its own to stand in: what a step publishes beside itself is kept there.
+  mkdir -p "$file.files"
+  cd "$file.files"
   # A describe writes its answer to standard output; the other steps write files and say only what went wrong.
   log="$file.log"
   case $suffix in syntax | xhtml | xmlweb) log=$file ;; esac
@@ -30,8 +35,10 @@ if [ "${1:-}" = --one ]; then
     mkdir -p "$file.parts" && unzip -q -o "$file" -d "$file.parts" && rm -f "$file"
     sed -i 's#<dcterms:\(created\|modified\)\([^>]*\)>[^<]*<#<dcterms:\1\2><#g' "$file.parts/docProps/core.xml"
   fi
-  # Messages name the output folder; the comparison is of what they say about the example.
-  [ -f "$log" ] && sed -i "s|$out/|OUT/|g" "$log"
+  cd "$top"
+  rmdir "$file.files" 2>/dev/null || true
+  # Messages name the folders; the comparison is of what they say about the example.
+  [ -f "$log" ] && sed -i "s|$out/|OUT/|g; s|$top/|TOP/|g" "$log"
   [ -s "$file.log" ] || rm -f "$file.log"
   exit 0
 fi
@@ -91,7 +98,8 @@ examples | while IFS='|' read -r name definition rows; do
 done >"$out/.jobs"
 
 # Each output is one process, run by this script called again with the job's fields; RECORDPANE_SETTINGS is
-# the example's own settings file when it has one.
+# the example's own settings file when it has one. Files that a step writes where it runs (the pieces an XML
+# web page publishes) are kept in a folder beside its output, NAME.STEP.files.
 tr '|' '\n' <"$out/.jobs" | xargs -P "$jobs" -d '\n' -n 5 sh "$0" --one "$program" "$out"
 rm -f "$out/.jobs"
 echo "$(find "$out" -type f | wc -l) files in $out"

@@ -278,6 +278,33 @@ typedef struct RPInfoTableRecord {
 } RPInfoTableRecord;
 RP_API void rpInfoTable(RPInfoScan* scan, RPInfoTableRecord* record);
 
+/* The input fields of a rich-text document. Each list is chained through `next`: the field that stands first in
+ * the document heads it, the others follow from the last back to the second. Made once per object, they live
+ * until it is freed. `flags`: RP_INFO_FIELD_... */
+#define RP_INFO_FIELD_ALIGNED 0x01    /* its alignment evaluates to 1 (right) */
+#define RP_INFO_FIELD_SHOWN 0x20      /* always set */
+#define RP_INFO_FIELD_LINEREMOVE 0x40 /* its line goes when it is empty */
+#define RP_INFO_FIELD_FIXEDWIDTH 0x80 /* width.autosize is off */
+#define RP_INFO_FIELD_MULTILINE 0x100
+/* A computed field of the document. */
+typedef struct RPInfoRichTextInputField {
+  const struct RPInfoRichTextInputField* next;
+  const RPChar* name;
+  const RPChar* expression; /* the source texts of its expression and its display format (0 without one) */
+  const RPChar* format;
+  uint16_t flags;
+  int16_t width;      /* evaluated */
+  int16_t resultType; /* as the computed field's record */
+} RPInfoRichTextInputField;
+/* A column field of the document. */
+typedef struct RPInfoRichTextField {
+  const struct RPInfoRichTextField* next;
+  const RPChar* name;
+  const RPChar* format; /* the source text of its display format; 0 without one */
+  uint16_t flags;
+  int16_t width; /* evaluated */
+} RPInfoRichTextField;
+
 /* The presentation's settings. Numbers and switches as the presentation holds them; texts as the settings give them
  * (0 when absent). */
 typedef struct RPInfoRecordpaneRecord {
@@ -350,6 +377,8 @@ typedef struct RPInfoRecordpaneRecord {
   int32_t reserved3[4];                                                /* 0 */
   /* The rich-text style only (processing 7). */
   int32_t richTextReserved[3]; /* 0 */
+  const RPInfoRichTextInputField* inputFields;
+  const RPInfoRichTextField* columnFields;
   int32_t headerFooter, wordWrap, returnsVisible, spacesVisible, tabsVisible, inputFieldsVisible, pictureFrame,
       inputFieldNamesVisible, popMenu, toolbar, tabBar, rulerBar, readOnly;
   int16_t measure; /* thousandths of an inch: 1000, or 2540 */

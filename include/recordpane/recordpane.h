@@ -32,7 +32,8 @@ RP_API RPObject rpCompile(const RPChar* syntax, RPChar* errorText, size_t errorC
 
 /* Frees a compiled object. A control window that shows it loses its link first and stays a window without object.
  * While the object is in use further up the call chain (inside an event), its memory is released when that use
- * ends. Answers 1, or 0 for null or a handle that is not a live object. */
+ * ends. Answers 1, or 0 for null, a handle that is not a live object, or a nested report's child (which its parent
+ * keeps and frees). */
 RP_API int rpFree(RPObject object);
 
 /* 1 when the object is alive: a windowed object when `window` is a live window, a window-less one when it is a

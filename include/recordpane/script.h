@@ -94,6 +94,10 @@ RP_API uintptr_t rpScriptHostObjectCreate(RPScriptContext* context);
 RP_API int rpScriptHostObjectSetText(RPScriptContext* context, uintptr_t object, int query, const RPChar* text);
 /* Its accessible role (long query 5). */
 RP_API int rpScriptHostObjectSetRole(RPScriptContext* context, uintptr_t object, int32_t role);
+/* The host object of the control whose rows went last to the application server: a send (the semantic table's
+ * SendResultSetToServer) hands it over before the results begin, so that the server side can tell whose results it
+ * takes. 0 when no control sent rows yet, when the last one has no host object, or for a null context. */
+RP_API uintptr_t rpScriptResultsSender(RPScriptContext* context);
 
 /* The "error" event: the error's number and text, three further texts, the line, and, by reference, the action
  * (starting 0) and the value to go on with (starting a null RP_SCRIPT_ANY; a value the handler stores is read,

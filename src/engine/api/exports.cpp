@@ -85,7 +85,8 @@ RP_API RPObject rpCompile(const RPChar* syntax, RPChar* errorText, size_t errorC
 RP_API int rpFree(RPObject object) {
   return Guarded(0, [&] {
     RPInstance* instance = Resolve(object);
-    return instance != nullptr ? rpFreeInstance(*instance) : 0;
+    // The child of a nested report is its parent's to free.
+    return instance != nullptr && !IsLentInstance(instance) ? rpFreeInstance(*instance) : 0;
   });
 }
 

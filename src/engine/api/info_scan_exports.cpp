@@ -21,6 +21,7 @@
 #include "engine/api/definition_ops.h"
 #include "engine/api/export_support.h"
 #include "engine/api/window_door.h"
+#include "engine/control/richtext/rich_text_callbacks.h"
 #include "engine/core/group_record.h"
 #include "engine/core/host_call_in.h"
 #include "engine/core/instance.h"
@@ -32,6 +33,7 @@
 #include "engine/data/data_syntax_writer.h"
 #include "engine/data/filter_buffer.h"
 #include "engine/data/table_record.h"
+#include "engine/expr/attr_eval.h"
 #include "engine/gobs/background.h"
 #include "engine/gobs/bitmap_gob.h"
 #include "engine/gobs/brush.h"
@@ -75,9 +77,13 @@ struct TextKeeper {
   const RPChar* Plain(std::u16string_view text) { return text.empty() ? nullptr : Text(text); }
 };
 
-// The records that outlive a scan: the update actions' methods, made once per instance and freed with it.
+// The records that outlive a scan: the update actions' methods and the rich-text document's fields, made once per
+// instance and freed with it.
 struct InstanceRecords : TextKeeper {
   bool methodsMade = false;
+  bool fieldsMade = false;
+  std::deque<RPInfoRichTextInputField> inputFields;
+  std::deque<RPInfoRichTextField> columnFields;
   std::deque<RPInfoWebService> services;
   std::deque<std::vector<RPInfoUpdateArgument>> arguments;
   std::deque<RPInfoUpdateMethod> methods;
@@ -539,6 +545,56 @@ int32_t CopyColumn(ScanState& state, RPInfoTableColumn* out) {
 int16_t ResultTypeCode(const RPAttrValue* expression) {
   const std::int16_t type = rpComputeDataType(expression);
   return type == 2 || type == 5 || type == 3 || type == 10 ? type : int16_t{1};
+}
+
+// Chains records of document order as the document's lists read: the first heads the list, and each later one is
+// put directly after it, so the list goes first, last, next to last, ..., second.
+template <class Record>
+void ChainFirstThenBackwards(std::deque<Record>& records) {
+  if (records.empty()) return;
+  Record& head = records.front();
+  for (std::size_t i = 1; i < records.size(); ++i) {
+    records[i].next = head.next;
+    head.next = &records[i];
+  }
+}
+
+// The flag word of a field in the lists: the layout switches it has, and the mark every field carries.
+uint16_t FieldFlags(const RPRichTextFieldLayout& layout) {
+  uint16_t flags = RP_INFO_FIELD_SHOWN;
+  if (layout.lineRemove) flags |= RP_INFO_FIELD_LINEREMOVE;
+  if (!layout.widthAutosize) flags |= RP_INFO_FIELD_FIXEDWIDTH;
+  if (layout.alignment == 1) flags |= RP_INFO_FIELD_ALIGNED;
+  if (layout.multiline) flags |= RP_INFO_FIELD_MULTILINE;
+  return flags;
+}
+
+// A field's width in the definition's units: the constant, or its expression's value for the current row.
+int16_t DefinitionWidth(RPInstance& instance, const AttrRef& width) {
+  if (!width) return 0;
+  if (width->expression == nullptr) return static_cast<int16_t>(width->constantLong);
+  return static_cast<int16_t>(rpEvalDoubleAttr(instance, width.get()));
+}
+
+// The rich-text document's computed fields and column fields, made at the first ask.
+void MakeRichTextFields(RPInstance& instance, InstanceRecords& kept) {
+  if (kept.fieldsMade) return;
+  kept.fieldsMade = true;
+  for (RPObjectRecord* field : rpRichTextFields(instance, true)) {
+    const auto& part = field->KindPart<RPComputePart>();
+    const RPRichTextFieldLayout layout = rpRichTextFieldLayout(instance, *field);
+    kept.inputFields.push_back({nullptr, kept.Plain(field->name), kept.Source(part.expression),
+                                kept.Source(part.format), FieldFlags(layout), DefinitionWidth(instance, part.width),
+                                ResultTypeCode(part.expression.get())});
+  }
+  for (RPObjectRecord* field : rpRichTextFields(instance, false)) {
+    const auto& part = field->KindPart<RPColumnPart>();
+    const RPRichTextFieldLayout layout = rpRichTextFieldLayout(instance, *field);
+    kept.columnFields.push_back({nullptr, kept.Plain(field->name), kept.Source(part.format), FieldFlags(layout),
+                                 DefinitionWidth(instance, part.width)});
+  }
+  ChainFirstThenBackwards(kept.inputFields);
+  ChainFirstThenBackwards(kept.columnFields);
 }
 
 // The byte of a retrieval argument's type in its entry.
@@ -1430,6 +1486,10 @@ RP_API void rpInfoRecordpane(RPInfoScan* scan, RPInfoRecordpaneRecord* record) {
       r.measure = instance.units == Units::ThousandthsInch ? int16_t{1000} : int16_t{2540};
       r.backColour = static_cast<int32_t>(rich.backColour);
       r.inputFieldBackColour = static_cast<int32_t>(rich.inputFieldBackColour);
+      InstanceRecords& kept = InstanceRecordsOf(instance);
+      MakeRichTextFields(instance, kept);
+      r.inputFields = kept.inputFields.empty() ? nullptr : &kept.inputFields.front();
+      r.columnFields = kept.columnFields.empty() ? nullptr : &kept.columnFields.front();
     }
     r.hideGrayLine = ask.Number(u"hidegrayline");
     r.showBackColourOnXp = ask.Number(u"showbackcoloronxp");

@@ -19,6 +19,7 @@
 #include "engine/data/item_value.h"
 #include "engine/data/table_record.h"
 #include "runtime/files/text_encoding.h"
+#include "runtime/script/script_context.h"
 #include "runtime/value/decimal.h"
 
 namespace rp {
@@ -265,7 +266,8 @@ int rpSendResultSet(RPInstance& instance, int selector) {
     return kNoEntry;
   }
   if (vor.inVorlan() == 0) return kNoLibrary;
-  // TODO: the host object goes to the script context before the results begin, once the script side takes it.
+  // The host's script learns whose results follow: the object the host called on, sending its master's rows.
+  if (instance.script != nullptr) instance.script->SendResultsOf(instance.events.hostObject);
   const auto columns = static_cast<std::int32_t>(table.columns.size()) - 1;
   if (vor.beginResults(columns) != RP_SERVER_OK) return kServerFailed;
   std::vector<RPServerBind> binds(static_cast<std::size_t>(std::max(columns, 0)) + 1);

@@ -80,9 +80,6 @@ void DescribeField(RPInstance& instance, RPObjectRecord& field, RPRichTextFieldI
   const auto hand = [&](RPRichTextEdit::Handed which, std::u16string text) {
     return reinterpret_cast<const RPChar*>(edit.Hand(which, std::move(text)));
   };
-  const auto number = [&](const AttrRef& attribute, std::int32_t fallback) {
-    return attribute ? rpEvalNumAttr(instance, attribute.get()) : fallback;
-  };
   const auto text = [&](const AttrRef& attribute) -> std::optional<std::u16string> {
     if (!attribute) return std::nullopt;
     const TextRef value = rpEvalStrAttr(instance, attribute.get());
@@ -91,25 +88,22 @@ void DescribeField(RPInstance& instance, RPObjectRecord& field, RPRichTextFieldI
   };
   info = RPRichTextFieldInfo{};
   info.name = hand(RPRichTextEdit::Handed::Name, field.name);
+  const RPRichTextFieldLayout layout = rpRichTextFieldLayout(instance, field);
   std::int32_t flags = 0;
-  if (number(field.visible, 1) != 0) flags |= RP_RICHTEXT_FIELD_VISIBLE;
-  if (!field.flags.Has(ObjectFlag::WidthAutosize)) flags |= RP_RICHTEXT_FIELD_FIXEDWIDTH;
+  if (layout.visible) flags |= RP_RICHTEXT_FIELD_VISIBLE;
+  if (!layout.widthAutosize) flags |= RP_RICHTEXT_FIELD_FIXEDWIDTH;
+  if (layout.alignment != 0) flags |= RP_RICHTEXT_FIELD_ALIGNED;
+  if (layout.lineRemove) flags |= RP_RICHTEXT_FIELD_LINEREMOVE;
+  if (layout.multiline) flags |= RP_RICHTEXT_FIELD_MULTILINE;
+  info.width = layout.width;
   std::optional<std::u16string> format;
   if (field.kind == ObjectKind::Column) {
     auto& part = field.KindPart<RPColumnPart>();
-    if (static_cast<std::int16_t>(number(part.alignment, 0)) != 0) flags |= RP_RICHTEXT_FIELD_ALIGNED;
     if (part.tabSequence != kTabSequenceOutside) flags |= RP_RICHTEXT_FIELD_TYPED;
-    if (part.columnFlags.Has(ColumnFlag::LineRemove)) flags |= RP_RICHTEXT_FIELD_LINEREMOVE;
-    if (part.columnFlags.Has(ColumnFlag::Multiline)) flags |= RP_RICHTEXT_FIELD_MULTILINE;
-    info.width = static_cast<std::int16_t>(number(part.width, 0));
     info.column = part.column;
     format = text(part.format);
   } else {
     auto& part = field.KindPart<RPComputePart>();
-    if (static_cast<std::int16_t>(number(part.alignment, 0)) != 0) flags |= RP_RICHTEXT_FIELD_ALIGNED;
-    if (part.lineRemove) flags |= RP_RICHTEXT_FIELD_LINEREMOVE;
-    if (part.multiline) flags |= RP_RICHTEXT_FIELD_MULTILINE;
-    info.width = static_cast<std::int16_t>(number(part.width, 0));
     info.expression = hand(RPRichTextEdit::Handed::Expression, part.expression ? part.expression->source : u"");
     format = text(part.format);
   }

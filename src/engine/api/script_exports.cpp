@@ -410,6 +410,10 @@ RP_API int rpScriptHostObjectSetRole(RPScriptContext* context, uintptr_t object,
   return 0;
 }
 
+RP_API uintptr_t rpScriptResultsSender(RPScriptContext* context) {
+  return context != nullptr ? context->ResultsSender() : 0;
+}
+
 RP_API int rpScriptHostObjectSetErrorHandler(RPScriptContext* context, uintptr_t object, RPScriptErrorHandler handler,
                                              void* user) {
   runtime::HostObject* host = context != nullptr ? context->FindHostObject(object) : nullptr;

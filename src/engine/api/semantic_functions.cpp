@@ -22,6 +22,7 @@
 #include "engine/core/tree_settings.h"
 #include "engine/data/drop_down_child_index.h"
 #include "engine/data/item_operations.h"
+#include "engine/data/nested_children.h"
 #include "engine/data/query_mode.h"
 #include "engine/data/sort_filter.h"
 #include "engine/data/table.h"
@@ -685,7 +686,7 @@ std::int32_t Retrieve(Self*, ::RPObject object, std::int32_t count, const RPRetr
 }
 
 // The object a slot names (compared without case); null for none.
-const RPObjectRecord* NamedObject(RPInstance& instance, const RPChar* name) {
+RPObjectRecord* NamedObject(RPInstance& instance, const RPChar* name) {
   const std::u16string_view wanted = Text(name);
   if (wanted.empty()) return nullptr;
   return rpFindObjectIf(
@@ -1722,17 +1723,14 @@ constexpr IKF_RP_SemanticFunctionsTable kTable{
 std::int32_t FindNestedChild(::RPObject object, const RPChar* name, ::RPObject* child, RPHwnd* childWindow) {
   return Enter(object, 0, [&](RPInstance& instance) -> std::int32_t {
     RPInstance* found = nullptr;
-    const RPObjectRecord* named = NamedObject(instance, name);
+    RPObjectRecord* named = NamedObject(instance, name);
     if (named != nullptr && named->kind == ObjectKind::Column && named->part != nullptr) {
       found = rpDropDownChildOf(instance, static_cast<const RPColumnPart&>(*named->part));
-    } else if (named != nullptr && named->kind == ObjectKind::Report && named->part != nullptr &&
-               instance.presentationStyle == PresentationStyle::Composite) {
-      // TODO: a composite report's child is made for the first row on demand once that can be asked from here; a
-      // child made already is found.
-      found = static_cast<const RPReportPart&>(*named->part).child;
+    } else if (named != nullptr) {
+      found = rpCompositeFirstRowChild(instance, *named);
     }
     if (found != nullptr && !IsLiveInstance(found)) found = nullptr;
-    Put(child, found != nullptr ? reinterpret_cast<::RPObject>(HandleOfInstance(found)) : nullptr);
+    Put(child, found != nullptr ? reinterpret_cast<::RPObject>(LendInstance(found)) : nullptr);
     Put(childWindow, found != nullptr ? WindowHandle(*found) : RPHwnd{0});
     return 1;
   });

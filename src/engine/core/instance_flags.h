@@ -22,7 +22,10 @@ enum class InstanceStyle : std::uint32_t {
   NoPreviewRulers = 0x100,  // no preview rulers, margin markers or outline
   NoAutoHScroll = 0x200,    // no automatic horizontal scroll to the current cell
   Windowless = 0x400,
-  ScreenPictureDc = 0x800,  // pictures of styles 8 and 9 loaded with a screen device context
+  // Right to left, as the host's switch and a created window set it. The tree styles mirror their whole window for
+  // it, so their pictures are loaded through an unmirrored screen context and their cell rectangles come back with
+  // left and right swapped; every other style reads right to left and keeps its horizontal scroll at the right end.
+  RightToLeft = 0x800,
   SplitHScroll = 0x100000,
   SplitVScroll = 0x200000,
   NotifyThroughProperty = 0x80000000,  // the notification target is found through the window property

@@ -11,6 +11,7 @@ namespace {
 
 struct Slot {
   std::unique_ptr<RPInstance> owned;  // set for an adopted instance until it is released for destruction
+  RPInstance* lent = nullptr;         // an instance that another owns, handed to the host (LendInstance)
   std::uint32_t generation = 1;
   std::uint32_t entries = 0;
   bool retired = false;
@@ -86,6 +87,7 @@ void rpLeaveLiveInstance(const RPInstance* instance) {
   Slot& slot = table.slots[it->second];
   // The owner's pointer is already handed over (or was never set): only the record of the slot is reset.
   (void)slot.owned.release();
+  slot.lent = nullptr;
   slot.retired = false;
   slot.entries = 0;
   ++slot.generation;
@@ -120,10 +122,34 @@ RPInstance* ResolveInstance(InstanceHandle handle) {
     return nullptr;
   }
   const Slot& slot = table.slots[index];
-  if (slot.generation != static_cast<std::uint32_t>(handle >> 32) || !slot.owned || slot.retired) {
+  if (slot.generation != static_cast<std::uint32_t>(handle >> 32) || slot.retired) {
     return nullptr;
   }
-  return slot.owned.get();
+  return slot.owned ? slot.owned.get() : slot.lent;
+}
+
+InstanceHandle LendInstance(RPInstance* instance) {
+  Table& table = TheTable();
+  std::lock_guard lock(table.mutex);
+  const auto it = table.slotOf.find(instance);
+  if (it == table.slotOf.end()) {
+    return 0;
+  }
+  Slot& slot = table.slots[it->second];
+  if (slot.retired) {
+    return 0;
+  }
+  if (!slot.owned) {
+    slot.lent = instance;
+  }
+  return MakeHandle(it->second, slot.generation);
+}
+
+bool IsLentInstance(const RPInstance* instance) {
+  Table& table = TheTable();
+  std::lock_guard lock(table.mutex);
+  const Slot* slot = table.Find(instance);
+  return slot != nullptr && slot->lent != nullptr;
 }
 
 InstanceHandle HandleOfInstance(const RPInstance* instance) {
@@ -134,7 +160,7 @@ InstanceHandle HandleOfInstance(const RPInstance* instance) {
     return 0;
   }
   const Slot& slot = table.slots[it->second];
-  return slot.owned && !slot.retired ? MakeHandle(it->second, slot.generation) : 0;
+  return (slot.owned || slot.lent != nullptr) && !slot.retired ? MakeHandle(it->second, slot.generation) : 0;
 }
 
 bool IsLiveInstance(const RPInstance* instance) {

@@ -28,6 +28,12 @@ void rpLeaveLiveInstance(const RPInstance* instance);
 InstanceHandle AdoptInstance(std::unique_ptr<RPInstance> instance);
 // The live instance of a handle, or null.
 RPInstance* ResolveInstance(InstanceHandle handle);
+// A handle for a live instance that another owns (the child of a nested report) and that a host may now work on:
+// it resolves while the instance lives, and HandleOfInstance answers it from then on. An adopted instance answers
+// its own handle; one that is not live 0.
+InstanceHandle LendInstance(RPInstance* instance);
+// True for an instance handed out by LendInstance: its owner frees it, never the host.
+bool IsLentInstance(const RPInstance* instance);
 // The handle of a live instance; 0 for null and for an instance that is not live.
 InstanceHandle HandleOfInstance(const RPInstance* instance);
 // True when the instance exists and is not retired.

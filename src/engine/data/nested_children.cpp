@@ -4,10 +4,14 @@
 
 #include "engine/core/instance.h"
 #include "engine/core/nested_link.h"
+#include "engine/core/recordpane.h"
+#include "engine/data/data_buffer.h"
 #include "engine/data/nested_report.h"
 #include "engine/data/retrieve_arg_texts.h"
 #include "engine/expr/attr_eval.h"
 #include "engine/expr/opcode_table.h"
+#include "engine/gobs/object_record.h"
+#include "engine/gobs/report_gob.h"
 #include "platform/window/message_box.h"
 #include "runtime/text/message_text.h"
 #include "runtime/text/string_table.h"
@@ -138,6 +142,21 @@ std::optional<RPArgValues> rpBuildNestedRetrieveArgs(RPInstance& parent, const s
     return std::nullopt;
   }
   return values;
+}
+
+RPInstance* rpCompositeFirstRowChild(RPInstance& composite, RPObjectRecord& report) {
+  if (composite.presentationStyle != PresentationStyle::Composite || report.kind != ObjectKind::Report ||
+      report.part == nullptr || composite.table == nullptr || composite.presentation == nullptr) {
+    return nullptr;
+  }
+  RPTableRecord& table = *composite.table;
+  rpMakeBuffers(table);
+  if (table.primary->RowCount() == 0) {
+    if (table.primary->AppendNewRow() < 0) return nullptr;
+    table.flags.Set(TableFlag::UnboundStartingRow);
+  }
+  composite.presentation->CreateNestedChildren(report, 0, false);
+  return report.KindPart<RPReportPart>().child;
 }
 
 }  // namespace rp

@@ -14,6 +14,7 @@
 namespace rp {
 
 struct RPInstance;
+struct RPObjectRecord;
 
 // The deepest level a nested child may stand at below its root. A definition that nests itself loads a fresh
 // child per level, so without the bound it would nest until the stack runs out.
@@ -38,5 +39,11 @@ bool rpShowNestedMessage(RPInstance& parent, std::uint16_t message, std::u16stri
 // tells the designer of the definition and so is shown even when the parent is quiet.
 std::optional<RPArgValues> rpBuildNestedRetrieveArgs(RPInstance& parent, const std::vector<RPRetrieveArg>& definitions,
                                                      const std::vector<AttrRef>& nestArguments);
+
+// The child of nested report `report` of a composite for the composite's first row, as the host asks for it by
+// name: made now, without retrieving, when it is not made yet. A composite without rows gets its one row of null
+// items first, as its retrieve would make it. Null for another style or object kind, or when no child can be made
+// (the definition cannot be loaded, or is refused).
+RPInstance* rpCompositeFirstRowChild(RPInstance& composite, RPObjectRecord& report);
 
 }  // namespace rp

@@ -45,6 +45,12 @@ bool ScriptContext::BindControl(std::uintptr_t handle, std::intptr_t value, std:
   return true;
 }
 
+bool ScriptContext::SendResultsOf(std::uintptr_t handle) {
+  const bool known = handle == 0 || FindHostObject(handle) != nullptr;
+  results_sender_ = known ? handle : 0;
+  return known;
+}
+
 std::u16string ScriptContext::HostObjectText(std::uintptr_t handle, int query) const {
   const HostObject* object = FindHostObject(handle);
   if (object == nullptr) {

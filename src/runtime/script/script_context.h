@@ -55,6 +55,11 @@ class ScriptContext {
   std::int32_t HostObjectLong(std::uintptr_t handle, int query) const;
   // vmControlOp206: the host object stands for a new control from now on. False for an unknown object.
   bool BindControl(std::uintptr_t handle, std::intptr_t value, std::uintptr_t window, std::uintptr_t instance);
+  // The vm call before a control's rows go to the host's application server: the host object whose results they
+  // are, which the host's server side asks for (ResultsSender) while it takes them. 0 stands for a control without
+  // one. False for an object this context does not know, which leaves the sender none.
+  bool SendResultsOf(std::uintptr_t handle);
+  std::uintptr_t ResultsSender() const { return results_sender_; }
   // vmFindEvent: the event of that name and signature, or null.
   const HostObject::Event* FindEvent(std::uintptr_t handle, std::u16string_view name,
                                      const std::vector<std::uint16_t>& signature) const;
@@ -122,6 +127,7 @@ class ScriptContext {
   std::function<std::uint32_t(std::uint32_t)> resolve_enum_type_;
   std::vector<std::u16string> libraries_;
   std::map<std::uintptr_t, std::unique_ptr<HostObject>> host_objects_;
+  std::uintptr_t results_sender_ = 0;
 };
 
 }  // namespace rp::runtime

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+
 #include "runtime/writers/cell_text.h"
 #include "runtime/writers/format_writers.h"
 
@@ -64,8 +66,20 @@ bool RowWriter::DefineColumn(WriterColumn column) {
 }
 
 bool RowWriter::PutValue(const CellValue& value) {
-  if (failed_ || ended_ || !begun_ || row_ >= setup_.rowCount ||
-      !ValueSuitsKind(value, columns_[static_cast<std::size_t>(column_)].kind) || !WriteCell(row_, column_, value)) {
+  if (failed_ || ended_ || !begun_ || row_ >= setup_.rowCount) {
+    failed_ = true;
+    return false;
+  }
+  const WriterColumn& column = columns_[static_cast<std::size_t>(column_)];
+  if (!ValueSuitsKind(value, column.kind)) {
+    const double* number = std::get_if<double>(&value);
+    Refuse(row_, column.heading,
+           number != nullptr && !std::isfinite(*number) ? "an infinite or undefined number has no form in a saved file"
+                                                        : "the value is not of the column's type");
+    failed_ = true;
+    return false;
+  }
+  if (!WriteCell(row_, column_, value)) {
     failed_ = true;
     return false;
   }

@@ -1,11 +1,14 @@
 // Call-in slots that do more than forward: a control rebuilt from a state image in its template's place, the
 // display text of an item, the reset and the preview mark, the right-to-left switch and the editor children.
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,9 +34,11 @@
 #include "platform/window/window_system.h"
 #include "recordpane/callin.h"
 #include "recordpane/control.h"
+#include "recordpane/database.h"
 #include "recordpane/recordpane.h"
 #include "recordpane/script.h"
 #include "recordpane/window.h"
+#include "runtime/files/text_encoding.h"
 #include "runtime/script/script_context.h"
 #include "support/compile_fixture.h"
 
@@ -158,6 +163,117 @@ TEST_F(CallinSlots, ARebuiltControlTakesItsTemplatesPlaceAndZOrderAndTheHostObje
   rpFree(made);
   x->table->FreeMemory(x, O(old), image);
   rpScriptContextFree(script);
+}
+
+// The application server's recording libraries, loaded under the names the send opens, so that the send finds
+// them.
+class LoadedServer {
+ public:
+  LoadedServer()
+      : dispatch_(::dlopen(RP_SERVER_LIBRARIES "/whole/libvdispatch.so", RTLD_NOW | RTLD_LOCAL)),
+        decimals_(::dlopen(RP_SERVER_LIBRARIES "/whole/libvcs.so", RTLD_NOW | RTLD_LOCAL)) {}
+  LoadedServer(const LoadedServer&) = delete;
+  LoadedServer& operator=(const LoadedServer&) = delete;
+  ~LoadedServer() {
+    for (void* handle : {dispatch_, decimals_}) {
+      if (handle != nullptr) ::dlclose(handle);
+    }
+  }
+  bool Loaded() const { return dispatch_ != nullptr && decimals_ != nullptr; }
+
+ private:
+  void* dispatch_;
+  void* decimals_;
+};
+
+TEST_F(CallinSlots, ASendTellsTheHostsScriptWhoseResultsTheServerTakes) {
+  const LoadedServer server;
+  ASSERT_TRUE(server.Loaded()) << ::dlerror();
+  const std::string record = ::testing::TempDir() + "callin_send_record.txt";
+  std::remove(record.c_str());
+  ::setenv("RP_SERVER_RECORD", record.c_str(), 1);
+  RPScriptContext* script = rpScriptContextCreate();
+  const std::u16string text = runtime::Utf8ToUtf16(kDefinition);
+  const ::RPObject object = ::rpCompile(R(text.c_str()), nullptr, 0, script);
+  ASSERT_NE(object, nullptr);
+  RPCreateWindowArgs args;
+  args.style = platform::WS_CHILD;
+  args.width = 260;
+  args.height = 90;
+  args.parent = parent;
+  const platform::Hwnd window = rpCreateControlWindow(*ResolveInstance(reinterpret_cast<InstanceHandle>(object)), args);
+  ASSERT_TRUE(window);
+  const std::uintptr_t hostObject = rpScriptHostObjectCreate(script);
+  RPScriptRoot* root = rpCreateObjectStorage(H(window), hostObject, script);
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(rpScriptResultsSender(script), 0u);
+
+  std::int32_t result = -1;
+  ASSERT_EQ(s->table->SendResultSetToServer(s, object, 0, &result), 1);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(rpScriptResultsSender(script), hostObject);
+  std::ifstream calls(record);
+  const std::string sent((std::istreambuf_iterator<char>(calls)), std::istreambuf_iterator<char>());
+  EXPECT_NE(sent.find("VorEndResults 3"), std::string::npos) << sent;
+  ::unsetenv("RP_SERVER_RECORD");
+  rpScriptRootFree(root);
+  rpFree(object);
+  rpScriptContextFree(script);
+}
+
+// A composite's nested report named by the host is the child of its first row, made on demand (the composite has
+// no rows before a retrieve: it gets its row of null items), the same child each time it is asked.
+TEST_F(CallinSlots, ACompositesNestedReportIsFoundByNameAsTheChildOfItsFirstRow) {
+  std::ifstream file(std::string(RECORDPANE_SOURCE_DIR) + "/examples/composite.rps");
+  const std::string definition((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::u16string text = runtime::Utf8ToUtf16(definition);
+  const ::RPObject object = ::rpCompile(R(text.c_str()), nullptr, 0, nullptr);
+  ASSERT_NE(object, nullptr);
+  const std::u16string examples = runtime::Utf8ToUtf16(std::string(RECORDPANE_SOURCE_DIR) + "/examples");
+  ASSERT_EQ(rpSetLibrary(object, R(examples.c_str())), 0);
+  const auto find = [&](const char16_t* name) {
+    ::RPObject child = reinterpret_cast<::RPObject>(&child);
+    RPHwnd window = 77;
+    EXPECT_EQ(s->table->FindNestedReport(s, object, R(name), &child, &window), 1) << A(name);
+    EXPECT_EQ(window, RPHwnd{0}) << "a nested child has no window of its own";
+    return child;
+  };
+  const auto firstColumn = [&](::RPObject child) {
+    RPChar* described = nullptr;
+    EXPECT_EQ(s->table->rpDescribe(s, child, R(u"#1.name"), &described), 1);
+    const std::u16string name = Units(described);
+    rpStgFree(described);
+    return name;
+  };
+  const ::RPObject stock = find(u"Stock");
+  ASSERT_NE(stock, nullptr);
+  EXPECT_EQ(firstColumn(stock), u"category");
+  const ::RPObject orders = find(u"orders");
+  ASSERT_NE(orders, nullptr);
+  EXPECT_EQ(firstColumn(orders), u"id");
+  EXPECT_EQ(find(u"stock"), stock);
+  std::int32_t rows = 0;
+  EXPECT_EQ(s->table->RowCount(s, object, &rows), 1);
+  EXPECT_EQ(rows, 1);
+  EXPECT_EQ(s->table->RowCount(s, stock, &rows), 1);
+  EXPECT_EQ(rows, 0) << "not retrieved";
+  EXPECT_EQ(find(u"title"), nullptr) << "a text object";
+  EXPECT_EQ(find(u"nosuch"), nullptr);
+  // A retrieve of the composite keeps its one row, and the host is handed the same child for it.
+  const std::u16string shop = examples + u"/shop.sql";
+  RPDbTransaction transaction = rpOpenTransaction(R(shop.c_str()), nullptr, 0);
+  ASSERT_NE(transaction, nullptr);
+  ASSERT_EQ(rpSetTransaction(object, transaction), 1);
+  EXPECT_EQ(rpRetrieveRows(object, 0, nullptr, 0), 1);
+  EXPECT_EQ(find(u"stock"), stock);
+  EXPECT_EQ(s->table->RowCount(s, object, &rows), 1);
+  EXPECT_EQ(rows, 1);
+  // The child is the composite's: the host cannot free it, and it goes with the composite.
+  EXPECT_EQ(rpFree(stock), 0);
+  EXPECT_EQ(s->table->RowCount(s, stock, &rows), 1);
+  EXPECT_EQ(rpFree(object), 1);
+  EXPECT_EQ(s->table->RowCount(s, stock, &rows), 0);
+  rpCloseTransaction(transaction);
 }
 
 TEST_F(CallinSlots, TheDisplayTextOfAnItemGoesThroughItsColumnsOwnFormat) {

@@ -364,7 +364,8 @@ TEST_F(InfoRecords, TheCrosstabHandsOutItsSourceNamesAndWritesOnlyItsOwnFields) 
 class InfoPresentation : public EngineFixture {
  protected:
   InstanceHandle AdoptDefinition(std::string_view definition) { return AdoptCompiled(definition, handles); }
-  RPInfoRecordpaneRecord Read(const std::string& example) {
+  // The record of an example, after the modify requests given.
+  RPInfoRecordpaneRecord Read(const std::string& example, const std::vector<std::string>& modifications = {}) {
     std::ifstream file(std::string(RECORDPANE_SOURCE_DIR) + "/examples/" + example);
     std::stringstream text;
     text << file.rdbuf();
@@ -372,6 +373,9 @@ class InfoPresentation : public EngineFixture {
     const InstanceHandle handle = AdoptDefinition(text.str());
     instance_ = ResolveInstance(handle);
     if (instance_ == nullptr) return record;
+    for (const std::string& request : modifications) {
+      EXPECT_EQ(A(ModifyRequest(*instance_, U(request))), "") << request;
+    }
     rpInfoEnd(&scan_);
     rpInfoBegin(O(handle), &scan_);  // its texts live until the scan ends
     rpInfoRecordpane(&scan_, &record);
@@ -424,6 +428,52 @@ TEST_F(InfoPresentation, TheRichTextStyleWithItsOptions) {
   EXPECT_EQ(Units16(record.documentName), "Customer letters");
   EXPECT_EQ(record.measure, 1000) << "units of thousandths of an inch";
   EXPECT_EQ(record.labelShape, 0) << "not the label style";
+}
+
+// The document's fields, each list in its own order (the first field, then from the last back), every record read
+// field by field against describe. The texts are the settings' source texts; the flags carry the switches.
+TEST_F(InfoPresentation, TheRichTextDocumentsFieldsComeInItsLists) {
+  const RPInfoRecordpaneRecord record = Read(
+      "form-letter.rps",
+      {"total.alignment='1' city.lineremove=yes orders.multiline=yes", "name.width.autosize=1 page_no.lineremove=yes"});
+  const auto describe = [&](const std::string& request) {
+    const std::optional<std::u16string> described = DescribeRequest(*instance_, U(request));
+    EXPECT_TRUE(described.has_value()) << request;
+    return !described || *described == u"?" ? std::string("<none>") : A(*described);
+  };
+  const auto flags = [&](const std::string& name) {
+    uint16_t want = RP_INFO_FIELD_SHOWN;
+    if (describe(name + ".alignment") == "1") want |= RP_INFO_FIELD_ALIGNED;
+    if (describe(name + ".lineremove") == "yes") want |= RP_INFO_FIELD_LINEREMOVE;
+    if (describe(name + ".width.autosize") == "0") want |= RP_INFO_FIELD_FIXEDWIDTH;
+    if (describe(name + ".multiline") == "yes") want |= RP_INFO_FIELD_MULTILINE;
+    return want;
+  };
+  std::vector<std::string> columns;
+  for (const RPInfoRichTextField* field = record.columnFields; field != nullptr; field = field->next) {
+    const std::string name = Text(field->name);
+    columns.push_back(name);
+    EXPECT_EQ(Text(field->format), describe(name + ".format")) << name;
+    EXPECT_EQ(std::to_string(field->width), describe(name + ".width")) << name;
+    EXPECT_EQ(field->flags, flags(name)) << name;
+  }
+  EXPECT_EQ(columns, (std::vector<std::string>{"name", "total", "orders", "city"}));
+  EXPECT_EQ(flags("name"), RP_INFO_FIELD_SHOWN) << "its width follows its text";
+  EXPECT_EQ(flags("total"), RP_INFO_FIELD_SHOWN | RP_INFO_FIELD_FIXEDWIDTH | RP_INFO_FIELD_ALIGNED);
+  ASSERT_NE(record.inputFields, nullptr);
+  const RPInfoRichTextInputField& page = *record.inputFields;
+  EXPECT_EQ(page.next, nullptr);
+  EXPECT_EQ(Text(page.name), "page_no");
+  EXPECT_EQ(Text(page.expression), describe("page_no.expression"));
+  EXPECT_EQ(Text(page.format), describe("page_no.format"));
+  EXPECT_EQ(std::to_string(page.width), describe("page_no.width"));
+  EXPECT_EQ(page.flags, flags("page_no"));
+  EXPECT_EQ(page.resultType, 1) << "a text";
+  // Made once: a later scan hands out the same records.
+  RPInfoRecordpaneRecord again{};
+  rpInfoRecordpane(&scan_, &again);
+  EXPECT_EQ(again.columnFields, record.columnFields);
+  EXPECT_EQ(Read("labels.rps").columnFields, nullptr) << "not rich text";
 }
 
 TEST_F(InfoPresentation, TheWebPageSettings) {

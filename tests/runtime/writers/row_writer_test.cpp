@@ -408,6 +408,13 @@ TEST_F(RowWriters, DataAFormatCannotHoldFailsAndKeepsTheEarlierFile) {
                    Table{manyRows.columns, std::vector<std::vector<CellValue>>(2047, std::vector<CellValue>{1.0})},
                    kHeader))
       << "2,048 rows fit";
+  // A number that is not finite, or a value of another kind, is refused with its row, column and reason.
+  const Table infinite{{{u"Qty", 8, ColumnKind::Number}}, {{1.0}, {std::numeric_limits<double>::infinity()}}};
+  EXPECT_FALSE(Save(DataFormat::Csv, path, infinite));
+  EXPECT_EQ(Utf16ToUtf8(failure_),
+            "row 2, column \"Qty\": an infinite or undefined number has no form in a saved file");
+  EXPECT_FALSE(Save(DataFormat::Xlsx, path, wrongKind));
+  EXPECT_EQ(Utf16ToUtf8(failure_), "row 1, column \"n\": the value is not of the column's type");
 }
 
 // Every format of code page 1252 refuses a character outside it, and every one-line format a line break, naming

@@ -68,6 +68,27 @@ std::vector<RPObjectRecord*> rpRichTextFields(RPInstance& instance, bool compute
   return fields;
 }
 
+RPRichTextFieldLayout rpRichTextFieldLayout(RPInstance& instance, const RPObjectRecord& field) {
+  const auto number = [&](const AttrRef& attribute, std::int32_t fallback) {
+    return attribute ? rpEvalNumAttr(instance, attribute.get()) : fallback;
+  };
+  RPRichTextFieldLayout layout;
+  layout.visible = number(field.visible, 1) != 0;
+  layout.widthAutosize = field.flags.Has(ObjectFlag::WidthAutosize);
+  if (const auto* column = dynamic_cast<const RPColumnPart*>(field.part.get())) {
+    layout.alignment = static_cast<std::int16_t>(number(column->alignment, 0));
+    layout.width = static_cast<std::int16_t>(number(column->width, 0));
+    layout.lineRemove = column->columnFlags.Has(ColumnFlag::LineRemove);
+    layout.multiline = column->columnFlags.Has(ColumnFlag::Multiline);
+  } else if (const auto* compute = dynamic_cast<const RPComputePart*>(field.part.get())) {
+    layout.alignment = static_cast<std::int16_t>(number(compute->alignment, 0));
+    layout.width = static_cast<std::int16_t>(number(compute->width, 0));
+    layout.lineRemove = compute->lineRemove;
+    layout.multiline = compute->multiline;
+  }
+  return layout;
+}
+
 RPObjectRecord* rpRichTextTypedField(RPInstance& instance, int column) {
   return FindField(instance, [column](RPObjectRecord& object) {
     const auto* part = object.kind == ObjectKind::Column ? dynamic_cast<RPColumnPart*>(object.part.get()) : nullptr;

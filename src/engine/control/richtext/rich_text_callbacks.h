@@ -22,6 +22,18 @@ RPObjectRecord* rpRichTextColumnField(RPInstance& instance, int column);
 // The document's input fields of columns (`computes` false) or of computed fields, in the order they stand.
 std::vector<RPObjectRecord*> rpRichTextFields(RPInstance& instance, bool computes);
 
+// What an input field (a column or a computed field) says of its place in the text, its attributes evaluated for the
+// row expressions evaluate for: the alignment (0 left), the width, and its switches.
+struct RPRichTextFieldLayout {
+  std::int16_t alignment = 0;
+  std::int16_t width = 0;
+  bool visible = true;
+  bool widthAutosize = false;
+  bool lineRemove = false;
+  bool multiline = false;
+};
+RPRichTextFieldLayout rpRichTextFieldLayout(RPInstance& instance, const RPObjectRecord& field);
+
 // The first input-field column of the table column `column` that is in the tab order, or null.
 RPObjectRecord* rpRichTextTypedField(RPInstance& instance, int column);
 // The input field (column or computed field) of a name, in any case, or null.

@@ -257,7 +257,7 @@ bool RPScrollService::UpdateHorzScroll(bool fixedRows, std::int32_t rowHeight) {
     view.hScrollPos = std::min(view.hScrollPos, view.hScrollMax);
     instance.state2.Clear(State2::HScrollRangeSet);
   } else {
-    const bool pinned = instance.style.Has(InstanceStyle::ScreenPictureDc) &&
+    const bool pinned = instance.style.Has(InstanceStyle::RightToLeft) &&
                         instance.presentationStyle != PresentationStyle::Tree &&
                         instance.presentationStyle != PresentationStyle::GridTree;
     view.paneWidth = view.splitX != 0 ? view.splitX : view.clientWidth;
