@@ -27,6 +27,7 @@
 #include "recordpane/report.h"
 #include "recordpane/richtext.h"
 #include "recordpane/rows.h"
+#include "recordpane/script.h"
 #include "recordpane/types.h"
 
 #ifdef __cplusplus
@@ -458,8 +459,9 @@ typedef struct IKF_RP_ExternalFunctionsTable {
   int32_t (*rpCreateWindow)(IKF_RP_ExternalFunctions* self, const RPChar* className, const RPChar* windowName,
                             uint32_t style, int32_t x, int32_t y, int32_t width, int32_t height, RPHwnd parent,
                             intptr_t id, void* module, RPObject object, RPHwnd* out);
-  int32_t (*rpCreateObjectStorage)(IKF_RP_ExternalFunctions* self, RPObject object, intptr_t a, intptr_t b,
-                                   intptr_t* out);
+  /* 4: the root reference of the object's control (rpCreateObjectStorage), the host object kept in the object. */
+  int32_t (*rpCreateObjectStorage)(IKF_RP_ExternalFunctions* self, RPObject object, uintptr_t hostObject,
+                                   RPScriptContext* scriptContext, RPScriptRoot** out);
   int32_t (*LoadDataFromStorage)(IKF_RP_ExternalFunctions* self, RPObject object, RPStorageHandle storage);
   int32_t (*SetNotifyFunc)(IKF_RP_ExternalFunctions* self, RPObject object, RPNotifyFunc notify);
   int32_t (*rpLoadLibrary)(IKF_RP_ExternalFunctions* self, const RPChar* const* names, int32_t count,
@@ -542,10 +544,16 @@ typedef struct IKF_RP_ExternalFunctionsTable {
   RPLResult (*rpSendMessage)(RPHwnd child, RPObject object, uint32_t message, RPWParam wParam, RPLParam lParam);
   RPLResult (*rpSendMessageEx)(RPHwnd child, RPObject object, uint32_t message, RPWParam wParam, RPLParam lParam);
   int32_t (*rpSetDataStoreHWndBehavior)(IKF_RP_ExternalFunctions* self, int32_t flag, int32_t* previous);
-  int32_t (*ListLibraryEntries)(IKF_RP_ExternalFunctions* self, intptr_t a, intptr_t b, intptr_t c, intptr_t* out);
-  int32_t (*ListLibraryEntriesEx)(IKF_RP_ExternalFunctions* self, intptr_t a, intptr_t b, intptr_t c, intptr_t* out);
-  int32_t (*FindLibraryEntries)(IKF_RP_ExternalFunctions* self, intptr_t a, intptr_t b, intptr_t c, intptr_t* out);
-  int32_t (*FindLibraryEntriesEx)(IKF_RP_ExternalFunctions* self, intptr_t a, intptr_t b, intptr_t c, intptr_t* out);
+  /* 61 to 64: the entries of a library file. 61 and 62 list the names of its compiled entries, separated by tabs;
+   * 63 and 64 one line an entry (name, TAB, modification time "mm/dd/yyyy hh:mm:ss", TAB, comment), lines separated
+   * by CR LF. 61 and 63 give the text's length in units (no terminator); 62 and 64 copy at most capacity - 1 units
+   * and terminate. 0 when the library does not open, a pointer is missing or the capacity is below 1. */
+  int32_t (*ListLibraryEntries)(IKF_RP_ExternalFunctions* self, const RPChar* library, int32_t* length);
+  int32_t (*ListLibraryEntriesEx)(IKF_RP_ExternalFunctions* self, const RPChar* library, RPChar* text,
+                                  int32_t capacity);
+  int32_t (*FindLibraryEntries)(IKF_RP_ExternalFunctions* self, const RPChar* library, int32_t* length);
+  int32_t (*FindLibraryEntriesEx)(IKF_RP_ExternalFunctions* self, const RPChar* library, RPChar* text,
+                                  int32_t capacity);
   int32_t (*GetEditWindow)(IKF_RP_ExternalFunctions* self, RPObject object, RPHwnd* out);
   int32_t (*GetWindowCreateInfo)(IKF_RP_ExternalFunctions* self, RPObject object, RPWindowCreateInfo* record);
   int32_t (*GetRichTextSettings)(IKF_RP_ExternalFunctions* self, RPObject object, RPRichTextSettingsRecord* record);
@@ -607,18 +615,31 @@ typedef struct IKF_RP_ExternalFunctionsTable {
   int32_t (*FindNestedReport)(IKF_RP_ExternalFunctions* self, RPObject object, const RPChar* name, RPObject* child,
                               RPHwnd* childWindow);
   int32_t (*ReleaseNestedChild)(IKF_RP_ExternalFunctions* self, intptr_t ignored, RPObject child, int32_t row);
-  int32_t (*GetCrosstabLists)(IKF_RP_ExternalFunctions* self, RPObject object, void*** columns, int32_t* columnCount,
-                              void*** rows, int32_t* rowCount, void*** values, int32_t* valueCount, void*** sources,
-                              int32_t* sourceCount, int32_t* out);
+  /* 111: the crosstab definition in four arrays of texts, each with its count: the source columns (a name that
+   * begins with a digit as "#" and the name up to its "="), then the items of the rows, columns and values lists.
+   * Each array is one block of the object that holds its texts too; free it with FreeMemory. *out: 1 with the
+   * arrays; -1 without a crosstab definition or when its source columns cannot be described; -2 when a list does
+   * not compile over them or has no item (the arrays are then not written). */
+  int32_t (*GetCrosstabLists)(IKF_RP_ExternalFunctions* self, RPObject object, const RPChar*** sources,
+                              int32_t* sourceCount, const RPChar*** rows, int32_t* rowCount, const RPChar*** columns,
+                              int32_t* columnCount, const RPChar*** values, int32_t* valueCount, int32_t* out);
   int32_t (*SetWebServiceCallback)(IKF_RP_ExternalFunctions* self, RPObject object, RPWebServiceCallback callback);
   int32_t (*CanUseQueryMode)(IKF_RP_ExternalFunctions* self, RPObject object, int32_t* out);
+  /* 114: the definition of a criteria form for the object: a grid of one column a column of the object, retrieving
+   * from `source` (null: the object's own statement); `value` is not used. Into *out a text to free with rpStgFree,
+   * null when none can be made. */
   int32_t (*BuildCriteriaFormSyntax)(IKF_RP_ExternalFunctions* self, RPObject object, intptr_t value,
-                                     const RPChar* text, RPChar** out);
+                                     const RPChar* source, RPChar** out);
+  /* 115: sets up the form `second` as the criteria grid of the object's columns (query mode, the object's
+   * transaction and remembered criteria): 1; 0 when either is missing or the form refused. */
   int32_t (*CriteriaFormSetup)(IKF_RP_ExternalFunctions* self, RPObject object, RPObject second);
   int32_t (*TakeCriteriaFormData)(IKF_RP_ExternalFunctions* self, RPObject object, RPObject second);
   int32_t (*IsQueryMode)(IKF_RP_ExternalFunctions* self, RPObject object, int32_t* out);
+  /* 118, 119: the criterion text of criteria row `value` (from 0, the sort row first while query sort is on) and
+   * column (from 1) of an object in query mode; *out 0 accepted, 1 no criterion for the column (the cell is
+   * emptied), -5 without a table or outside the criteria rows. */
   int32_t (*ConvertItemText)(IKF_RP_ExternalFunctions* self, RPObject object, intptr_t value, int32_t column,
-                             const RPChar* text, RPChar** out);
+                             const RPChar* text, int32_t* out);
   int32_t (*AddQueryCriterion)(IKF_RP_ExternalFunctions* self, RPObject object, intptr_t value, int32_t column,
                                const RPChar* text, int32_t* out);
   int32_t (*CountEditChildWindows)(IKF_RP_ExternalFunctions* self, RPObject object, int16_t* count);
@@ -632,6 +653,7 @@ typedef struct IKF_RP_ExternalFunctionsTable {
                                 int32_t y, int32_t* series, int32_t* item, int32_t* part);
   int32_t (*BandHeightForRow)(IKF_RP_ExternalFunctions* self, RPObject object, const RPChar* band, int32_t row,
                               int32_t* out);
+  /* 128: the height of row `row`'s detail area (from 1) in the object's units; the detail band's for a row below 1. */
   int32_t (*GetRowHeightAutoSize)(IKF_RP_ExternalFunctions* self, RPObject object, int32_t row, int32_t* out);
   int32_t (*IsEmptyLayout)(IKF_RP_ExternalFunctions* self, RPObject object, int32_t* out);
   int32_t (*RemoveWebNodeId)(IKF_RP_ExternalFunctions* self, RPObject object, int32_t value);

@@ -57,16 +57,24 @@ enum class StepKind {
   AccessibleAction,
 };
 
+class Session;
+struct Step;
+
+// Runs a step in the session. False with the message in `error`.
+using StepRun = bool (*)(Session& session, const Step& step, std::string& error);
+
 struct StepForm {
   StepKind kind;
   std::string_view name;      // "--describe"
   std::string_view operands;  // "REQUEST", "ROW COLUMN VALUE" ...; empty for none
   int operandCount;
+  StepRun run;
   std::string_view help;
-  bool firstIsRow = false;  // the first operand is a row number (a whole number from 0)
+  bool firstIsRow = false;     // the first operand is a row number (a whole number from 0)
+  bool showsProgress = false;  // a long step, whose progress a terminal shows
 };
 
-// Every step, in the order the help lists them.
+// Every step, in the order the help lists them (step_table.cpp).
 const std::vector<StepForm>& Steps();
 
 struct Step {

@@ -4,13 +4,10 @@
 #include <array>
 #include <cctype>
 #include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -18,7 +15,6 @@
 #include "engine_text.h"
 #include "info_step.h"
 #include "progress.h"
-#include "recordpane/accessible.h"
 #include "recordpane/control.h"
 #include "recordpane/generation.h"
 #include "recordpane/graph.h"
@@ -27,38 +23,17 @@
 #include "recordpane/update.h"
 #include "recordpane/window.h"
 #include "result_set_step.h"
+#include "step_support.h"
 #include "text_convert.h"
 
 namespace recordpane_cli {
 namespace {
 
 constexpr RPChar kHostClass[] = {'r', 'e', 'c', 'o', 'r', 'd', 'p', 'a', 'n', 'e', '.', 'h', 'o', 's', 't', 0};
-constexpr RPChar kControlClass[] = {'k', 'f', 'r', 'p', '1', '1', '5', 0};
-constexpr int kControlId = 1;
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
-constexpr size_t kErrorCapacity = 1024;
-
-constexpr std::string_view kNull = "null!";
-
-// Applies one of the program's own settings; whether the definition counts as changed stays as it was, since no
-// user asked for the change.
-RPChar* ModifyKeepingSyntaxState(RPHwnd control, const std::u16string& request) {
-  const EngineText modified(rpDescribe(control, Units(u"recordpane.syntax.modified")));
-  RPChar* refused = rpModify(control, Units(request));
-  const std::u16string state = modified.text != nullptr ? FromUnits(modified.text) : std::u16string();
-  if (state == u"yes" || state == u"no") {
-    const EngineText restored(rpModify(control, Units(u"recordpane.syntax.modified=" + state)));
-  }
-  return refused;
-}
-
 // Set by --echo-sql: the statement of every preview event is printed from then on.
 bool echoStatements = false;
-
-void Print(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
-}
 
 // The control in the host window.
 RPHwnd hostedControl = 0;
@@ -200,31 +175,6 @@ RPLResult HostWindowProc(RPHwnd window, unsigned message, RPWParam wParam, RPLPa
   return rpwDefWindowProc(window, message, wParam, lParam);
 }
 
-// The message for a failed item operation's code.
-std::string ItemFailure(int code, const std::string& row, const std::string& column) {
-  switch (code) {
-    case -1:
-      return "row " + row + " does not exist";
-    case -2:
-      return "column " + column + " does not exist";
-    case -4:
-      return "column " + column + " does not take that operation";
-    case -5:
-      return "the value does not read as the type of column " + column;
-    case -6:
-      return "the item of row " + row + ", column " + column + " cannot be read";
-    default:
-      return "the engine answered " + std::to_string(code);
-  }
-}
-
-// The reason that the object's last file, sort or filter step left (a refused cell of a save, the line of an
-// import, a text that does not compile), or empty.
-std::string FileStepReason(RPHwnd control) {
-  const RPChar* text = rpGetMessageText(control);
-  return text != nullptr ? Utf16ToUtf8(FromUnits(text)) : std::string();
-}
-
 // The reason of a failed import's code.
 std::string ImportFailure(RPLResult code) {
   switch (code) {
@@ -247,68 +197,6 @@ std::string ImportFailure(RPLResult code) {
     default:
       return "the engine answered " + std::to_string(code);
   }
-}
-
-// Two digits, or more for a wider number.
-std::string Digits(int value, int width) {
-  std::string text = std::to_string(value);
-  return std::string(text.size() < static_cast<std::size_t>(width) ? width - text.size() : 0, '0') + text;
-}
-
-// A date, a time or both in ISO form, with the microseconds after "." when there are any.
-std::string IsoText(const RPDateTime& value) {
-  std::string text;
-  if (value.year != RP_NO_DATE) {
-    text = Digits(value.year + 1900, 4) + "-" + Digits(value.month + 1, 2) + "-" + Digits(value.day, 2);
-  }
-  if (value.hour != RP_NO_TIME) {
-    text += (text.empty() ? "" : " ") + Digits(value.hour, 2) + ":" + Digits(value.minute, 2) + ":" +
-            Digits(value.second, 2);
-    if (value.microseconds != 0) {
-      text += "." + Digits(static_cast<int>(value.microseconds), 6);
-    }
-  }
-  return text;
-}
-
-// A decimal's text in its shortest form: without the zeros that end its fraction.
-std::string ShortestDecimal(std::string text) {
-  if (text.find('.') == std::string::npos) {
-    return text;
-  }
-  text.erase(text.find_last_not_of('0') + 1);
-  if (text.back() == '.') {
-    text.pop_back();
-  }
-  return text;
-}
-
-// How a value of a column type is written for --set, as a text to follow a refusal; empty for a text column.
-std::string ValueForm(int type) {
-  switch (type) {
-    case RP_TYPE_DATE:
-      return ", a date: give it as 2024-01-31 (year, month, day)";
-    case RP_TYPE_DATETIME:
-    case RP_TYPE_TIMESTAMP:
-      return ", a date and time: give it as 2024-01-31 08:05:09, with .123456 after the seconds when there are "
-             "microseconds, or as a date alone";
-    case RP_TYPE_TIME:
-      return ", a time: give it as 08:05:09 (hours 0 to 23), with .123456 after the seconds when there are "
-             "microseconds";
-    case RP_TYPE_LONG:
-    case RP_TYPE_ULONG:
-      return ", a whole number: give it in digits, without a fraction";
-    case RP_TYPE_NUMBER:
-    case RP_TYPE_DECIMAL:
-    case RP_TYPE_REAL:
-      return ", a number: give it with \".\" before the fraction, such as -1234.5";
-    default:
-      return {};
-  }
-}
-
-bool IsDateType(int type) {
-  return type == RP_TYPE_DATETIME || type == RP_TYPE_DATE || type == RP_TYPE_TIME;
 }
 
 // Collects the rows of --query as lines of tab-separated values.
@@ -338,14 +226,6 @@ bool IsReportFile(const std::string& path) {
 std::string DirectoryOf(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
-}
-
-std::optional<std::u16string> Operand(const std::string& text, std::string& error) {
-  auto converted = Utf8ToUtf16(text);
-  if (!converted) {
-    error = "an operand is not UTF-8: " + text;
-  }
-  return converted;
 }
 
 // The database error of the step that failed, as a text to follow its failure ("the retrieve failed: ..."): the
@@ -709,16 +589,6 @@ bool Session::Describe(const std::string& request, std::string& error) {
 
 namespace {
 
-// The answer of a describe request of an attribute, without the quotes of a text; empty for none.
-std::u16string DescribedValue(RPHwnd control, const std::u16string& request) {
-  EngineText answer(rpDescribe(control, Units(request)));
-  std::u16string value = FromUnits(answer.text);
-  if (value.size() >= 2 && value.front() == u'"' && value.back() == u'"') {
-    value = value.substr(1, value.size() - 2);
-  }
-  return value == u"?" || value == u"!" ? std::u16string() : value;
-}
-
 // Why the page range set for printing cannot be printed, empty when it can: a range is page numbers from 1 and
 // spans of two ascending numbers joined by "-", separated by commas ("1-3,5"); empty means every page. The engine
 // would print what it read before a fault, or a blank document for a span that holds no page.
@@ -757,118 +627,7 @@ std::string PageRangeFault(RPHwnd control) {
   }
 }
 
-// Why a file cannot be written at `path`, as far as its folder tells; empty when nothing there explains it.
-std::string UnwritableReason(const std::string& path) {
-  std::error_code ignored;
-  const std::filesystem::path target(path);
-  const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-  if (path.empty()) return ": no file name was given";
-  if (std::filesystem::is_directory(target, ignored)) return ": it is a folder";
-  if (!std::filesystem::is_directory(folder, ignored)) return ": the folder " + folder.string() + " does not exist";
-  return {};
-}
-
-// Why the engine could not write `path`: what its folder tells, else the system's reason for the file that failed
-// ("No space left on device", and that file when it is another); empty when nothing explains it.
-std::string WriteFailure(const std::string& path) {
-  if (std::string reason = UnwritableReason(path); !reason.empty()) return reason;
-  std::string said(static_cast<std::size_t>(std::max(rpGetLastFileError(nullptr, 0), 0)), '\0');
-  if (!said.empty()) {
-    rpGetLastFileError(said.data(), static_cast<int>(said.size()) + 1);
-    const std::string own = ": " + path;
-    if (said.ends_with(own)) said.erase(said.size() - own.size());
-    return ": " + said;
-  }
-  return {};
-}
-
-// The child objects the object of a control names, each once, in object order: the data objects of its nested
-// reports and the drop-down Recordpanes of its columns.
-std::vector<std::u16string> ChildNames(RPHwnd control) {
-  std::vector<std::u16string> names;
-  const std::u16string objects = DescribedValue(control, u"recordpane.objects");
-  std::size_t start = 0;
-  while (start < objects.size()) {
-    std::size_t end = objects.find(u'\t', start);
-    if (end == std::u16string::npos) {
-      end = objects.size();
-    }
-    const std::u16string object = objects.substr(start, end - start);
-    start = end + 1;
-    const std::u16string type = DescribedValue(control, object + u".type");
-    std::u16string child;
-    if (type == u"report") {
-      child = DescribedValue(control, object + u".dataobject");
-    } else if (type == u"column") {
-      child = DescribedValue(control, object + u".ddrp.name");
-    }
-    if (!child.empty() && std::find(names.begin(), names.end(), child) == names.end()) {
-      names.push_back(child);
-    }
-  }
-  return names;
-}
-
 }  // namespace
-
-bool Session::SaveLibrary(const std::string& library, const std::string& entry, std::string& error) {
-  const auto libraryName = Operand(library, error);
-  const auto entryName = Operand(entry, error);
-  if (!libraryName || !entryName) {
-    return false;
-  }
-  if (rpSaveLibrary(object_, Units(*libraryName), Units(*entryName)) != 1) {
-    error = "cannot write entry " + entry + " of library " + library;
-    return false;
-  }
-  std::vector<std::u16string> written = {*entryName};
-  return SaveChildEntries(control_, *libraryName, written, 0, error);
-}
-
-bool Session::SaveChildEntries(RPHwnd control, const std::u16string& library, std::vector<std::u16string>& written,
-                               int depth, std::string& error) {
-  // Deeper than this a definition nests itself; the engine stops there too.
-  constexpr int kDepthLimit = 16;
-  if (depth >= kDepthLimit) {
-    return true;
-  }
-  for (const std::u16string& name : ChildNames(control)) {
-    if (std::find(written.begin(), written.end(), name) != written.end()) {
-      continue;
-    }
-    written.push_back(name);
-    // Found where the object finds it: in the report file it came from, else in its folder. A child that is not
-    // found is not shown by the object either.
-    RPObject child = reportFile_.empty() ? nullptr : rpLoadRP(object_, Units(name));
-    if (child == nullptr) {
-      const RPChar* libraries[] = {Units(libraryFolder_)};
-      child = rpLoadLibrary(libraries, 1, Units(name), nullptr);
-    }
-    if (child == nullptr) {
-      continue;
-    }
-    const bool saved = rpSaveLibrary(child, Units(library), Units(name)) == 1;
-    const RPHwnd childControl =
-        saved ? rpCreateWindow(kControlClass, nullptr, RP_WS_CHILD, 0, 0, 0, 0, parent_, kControlId + 1, nullptr, child)
-              : 0;
-    const bool below = childControl != 0 && SaveChildEntries(childControl, library, written, depth + 1, error);
-    rpFree(child);
-    if (childControl != 0) {
-      rpwDestroyWindow(childControl);
-    }
-    if (!saved) {
-      error = "cannot write entry " + Utf16ToUtf8(name) + " of library " + Utf16ToUtf8(library);
-      return false;
-    }
-    if (!below) {
-      if (error.empty()) {
-        error = "cannot describe the child object " + Utf16ToUtf8(name);
-      }
-      return false;
-    }
-  }
-  return true;
-}
 
 bool Session::Modify(const std::string& request, std::string& error) {
   const auto text = Operand(request, error);
@@ -997,519 +756,6 @@ bool Session::SortOrFilter(unsigned setMessage, unsigned applyMessage, const std
   return true;
 }
 
-bool Session::Insert(const std::string& row, std::string& error) {
-  if (rpwSendMessage(control_, RPM_INSERTROW, 0, std::stol(row)) <= 0) {
-    error = "no row could be inserted before row " + row;
-    return false;
-  }
-  return true;
-}
-
-bool Session::Delete(const std::string& row, std::string& error) {
-  if (rpwSendMessage(control_, RPM_DELETEROW, 0, std::stol(row)) != 1) {
-    error = "row " + row + " could not be deleted";
-    return false;
-  }
-  return true;
-}
-
-int Session::Column(const std::string& name, std::string& error) {
-  const auto units = Operand(name, error);
-  if (!units) {
-    return 0;
-  }
-  const int column = rpGetColumnNumber(control_, Units(*units));
-  if (column <= 0) {
-    error = "there is no column " + name;
-    return 0;
-  }
-  return column;
-}
-
-bool Session::Set(const Step& step, std::string& error) {
-  const std::string& row = step.operands[0];
-  const int column = Column(step.operands[1], error);
-  const auto value = Operand(step.operands[2], error);
-  if (column == 0 || !value) {
-    return false;
-  }
-  const bool null = step.operands[2] == kNull;
-  const int code =
-      rpSetItemFromText(control_, std::stoi(row), column, null ? nullptr : Units(*value), RP_BUFFER_PRIMARY);
-  if (code == -5) {
-    error = "\"" + step.operands[2] + "\" does not read as the type of column " + step.operands[1] +
-            ValueForm(rpGetItemType(control_, column));
-    return false;
-  }
-  if (code != 0) {
-    error = ItemFailure(code, row, step.operands[1]);
-    return false;
-  }
-  return true;
-}
-
-bool Session::Type(const Step& step, std::string& error) {
-  const std::string& row = step.operands[0];
-  const int column = Column(step.operands[1], error);
-  const auto text = Operand(step.operands[2], error);
-  if (column == 0 || !text) {
-    return false;
-  }
-  if (const int code = rpSetCurrentRowCol(control_, std::stoi(row), column); code != 0) {
-    error = code == -4 ? "column " + step.operands[1] + " takes no focus"
-                       : "the cell of row " + row + ", column " + step.operands[1] + " cannot be made current (" +
-                             std::to_string(code) + ")";
-    return false;
-  }
-  if (const int code = rpSetCurrentText(control_, Units(*text)); code != 0) {
-    // No current item: the cell was made current, but nothing edits it (a column without tab order, or a
-    // presentation that edits no cells).
-    error = code == -3 ? "column " + step.operands[1] + " takes no edit text: it has no tab order, or the " +
-                             "presentation edits no cells"
-                       : "the edit text was refused (" + std::to_string(code) + ")";
-    return false;
-  }
-  // 1 accepted; 0 refused by the column's rules (the item keeps its value); negative: the control failed.
-  if (const RPLResult accepted = rpwSendMessage(control_, RPM_ACCEPTTEXT, 0, 0); accepted != 1) {
-    error = accepted == 0 ? "the edit text was refused for row " + row + ", column " + step.operands[1]
-                          : "the edit text was not accepted (" + std::to_string(accepted) + ")";
-    return false;
-  }
-  return true;
-}
-
-bool Session::Get(const Step& step, std::string& error) {
-  const std::string& row = step.operands[0];
-  const int column = Column(step.operands[1], error);
-  if (column == 0) {
-    return false;
-  }
-  const int32_t number = std::stoi(row);
-  std::string out;
-  int code = 0;
-  const int type = rpGetItemType(control_, column);
-  if (IsDateType(type)) {
-    RPDateTime value{};
-    code = rpGetItemDateTime(control_, number, column, &value, RP_BUFFER_PRIMARY, 0);
-    out = IsoText(value);
-  } else {
-    // A number's text is short; a text's is as long as rpGetItemLength says.
-    const int32_t length = rpGetItemLength(control_, number, column, RP_BUFFER_PRIMARY, 0);
-    std::vector<RPChar> text(static_cast<std::size_t>(std::max<int32_t>(length, 64)) + 1, 0);
-    code = rpGetItemStringLong(control_, number, column, text.data(), static_cast<int32_t>(text.size()),
-                               RP_BUFFER_PRIMARY, 0);
-    // A text is as long as its length says, whatever units it holds (a NUL among them); the other values end at
-    // their terminator.
-    const std::size_t shown = type == RP_TYPE_CHAR && length > 0 && static_cast<std::size_t>(length) < text.size()
-                                  ? static_cast<std::size_t>(length)
-                                  : std::u16string_view(reinterpret_cast<const char16_t*>(text.data())).size();
-    out = Utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), shown));
-    if (type == RP_TYPE_DECIMAL) {
-      out = ShortestDecimal(std::move(out));
-    }
-  }
-  if (code == -6) {
-    out = kNull;
-  } else if (code != 0) {
-    error = ItemFailure(code, row, step.operands[1]);
-    return false;
-  }
-  Print(out + "\n");
-  return true;
-}
-
-bool Session::Status(const Step& step, std::string& error) {
-  const std::string& row = step.operands[0];
-  const int column = step.operands[1] == "0" ? 0 : Column(step.operands[1], error);
-  if (column == 0 && step.operands[1] != "0") {
-    return false;
-  }
-  const int status = rpGetItemStatus(control_, std::stoi(row), column, RP_BUFFER_PRIMARY);
-  if (status < 0) {
-    error = ItemFailure(status, row, step.operands[1]);
-    return false;
-  }
-  Print(std::to_string(status) + "\n");
-  return true;
-}
-
-namespace {
-
-// A run-time error of a path as the step's message.
-std::string PathFailure(const std::string& path, int32_t number, const RPChar* text) {
-  if (number == -2) {
-    return "\"" + path +
-           "\" is no dot path: words of letters, digits, _, $ and #, joined by \".\", each with "
-           "unsigned indices in brackets after it when it has any";
-  }
-  char hex[16];
-  std::snprintf(hex, sizeof hex, "%X", static_cast<unsigned>(number));
-  std::string message = Utf16ToUtf8(FromUnits(text));
-  while (!message.empty() && message.back() == '\n') {
-    message.pop_back();
-  }
-  return path + ": run-time error " + std::to_string(number) + " (0x" + hex + "): " + message;
-}
-
-// A date, a time or both in ISO form: the script kind and its record; nothing for another text.
-std::optional<RPScriptValue> IsoValue(const std::string& text) {
-  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-  unsigned micro = 0;
-  char tail = 0;
-  RPScriptValue value{};
-  value.value.dateTime.year = RP_NO_DATE;
-  value.value.dateTime.hour = RP_NO_TIME;
-  std::string rest = text;
-  if (std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &year, &month, &day, &tail) >= 3 && text.size() >= 10 &&
-      text[4] == '-' && text[7] == '-') {
-    if (month < 1 || month > 12 || day < 1 || day > 31) {
-      return std::nullopt;
-    }
-    value.value.dateTime.year = static_cast<int16_t>(year - 1900);
-    value.value.dateTime.month = static_cast<uint8_t>(month - 1);
-    value.value.dateTime.day = static_cast<uint8_t>(day);
-    value.kind = RP_SCRIPT_DATE;
-    if (text.size() == 10) {
-      return value;
-    }
-    if (text[10] != ' ' && text[10] != 'T') {
-      return std::nullopt;
-    }
-    rest = text.substr(11);
-  }
-  if (rest.size() >= 8 && rest[2] == ':' && rest[5] == ':' &&
-      std::sscanf(rest.c_str(), "%2d:%2d:%2d", &hour, &minute, &second) == 3) {
-    if (rest.size() > 8) {
-      if (rest[8] != '.' || rest.size() > 15 || std::sscanf(rest.c_str() + 9, "%u", &micro) != 1 ||
-          rest.find_first_not_of("0123456789", 9) != std::string::npos) {
-        return std::nullopt;
-      }
-      micro *= static_cast<unsigned>(std::pow(10, 15 - static_cast<int>(rest.size())));
-    }
-    if (hour > 23 || minute > 59 || second > 59) {
-      return std::nullopt;
-    }
-    value.value.dateTime.hour = static_cast<uint8_t>(hour);
-    value.value.dateTime.minute = static_cast<uint8_t>(minute);
-    value.value.dateTime.second = static_cast<uint8_t>(second);
-    value.value.dateTime.microseconds = micro;
-    value.kind = value.kind == RP_SCRIPT_DATE ? RP_SCRIPT_DATETIME : RP_SCRIPT_TIME;
-    return value;
-  }
-  return std::nullopt;
-}
-
-// A number in digits: a whole one that fits 32 bits is a long, any other a double.
-std::optional<RPScriptValue> NumberValue(const std::string& text) {
-  if (text.empty() || text.find_first_not_of("+-0123456789.eE") != std::string::npos) {
-    return std::nullopt;
-  }
-  RPScriptValue value{};
-  const char* end = text.data() + text.size();
-  int32_t whole = 0;
-  if (const auto parsed = std::from_chars(text.data(), end, whole); parsed.ec == std::errc() && parsed.ptr == end) {
-    value.kind = RP_SCRIPT_LONG;
-    value.value.whole = whole;
-    return value;
-  }
-  double number = 0;
-  if (const auto parsed = std::from_chars(text.data(), end, number); parsed.ec == std::errc() && parsed.ptr == end) {
-    value.kind = RP_SCRIPT_DOUBLE;
-    value.value.number = number;
-    return value;
-  }
-  return std::nullopt;
-}
-
-// Whether a number in digits has more significant digits than a double holds (15): it goes as a decimal, so that
-// a 64-bit key or a long amount arrives as typed.
-bool WiderThanADouble(const std::string& text) {
-  if (text.find_first_of("eE") != std::string::npos) {
-    return false;
-  }
-  const std::size_t first = text.find_first_of("123456789");
-  if (first == std::string::npos) {
-    return false;
-  }
-  std::size_t digits = 0;
-  for (std::size_t i = first; i < text.size(); ++i) {
-    digits += text[i] >= '0' && text[i] <= '9' ? 1 : 0;
-  }
-  return digits > 15;
-}
-
-std::vector<std::string> SplitOn(const std::string& text, char separator) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t found = text.find(separator, start);
-    parts.push_back(text.substr(start, found == std::string::npos ? std::string::npos : found - start));
-    if (found == std::string::npos) {
-      return parts;
-    }
-    start = found + 1;
-  }
-}
-
-}  // namespace
-
-RPScriptValue Session::ScriptValueOf(const std::string& text, std::string& error) {
-  RPScriptValue value{RP_SCRIPT_ANY, RP_SCRIPT_FLAG_NULL, {}};
-  const bool quoted = text.size() >= 2 && text.front() == '\'' && text.back() == '\'';
-  if (!quoted && (text.find('\n') != std::string::npos || text.find('\t') != std::string::npos)) {
-    // A line per row, a tab between columns; a single line is one row.
-    std::vector<std::string> lines = SplitOn(text, '\n');
-    if (lines.size() > 1 && lines.back().empty()) {
-      lines.pop_back();
-    }
-    const auto fill = [&](RPScriptValue& array, const std::vector<std::string>& parts) {
-      for (std::size_t i = 0; i < parts.size(); ++i) {
-        RPScriptValue element = ScriptValueOf(parts[i], error);
-        rpScriptArraySet(script_, &array, static_cast<int32_t>(i + 1), &element);
-        rpScriptValueFree(script_, &element);
-      }
-    };
-    if (lines.size() == 1) {
-      const std::vector<std::string> columns = SplitOn(lines[0], '\t');
-      rpScriptArrayCreate(script_, static_cast<int32_t>(columns.size()), &value);
-      fill(value, columns);
-      return value;
-    }
-    rpScriptArrayCreate(script_, static_cast<int32_t>(lines.size()), &value);
-    for (std::size_t r = 0; r < lines.size(); ++r) {
-      RPScriptValue row{RP_SCRIPT_ANY, RP_SCRIPT_FLAG_NULL, {}};
-      if (lines[r].find('\t') != std::string::npos) {
-        const std::vector<std::string> columns = SplitOn(lines[r], '\t');
-        rpScriptArrayCreate(script_, static_cast<int32_t>(columns.size()), &row);
-        fill(row, columns);
-      } else {
-        row = ScriptValueOf(lines[r], error);
-      }
-      rpScriptArraySet(script_, &value, static_cast<int32_t>(r + 1), &row);
-      rpScriptValueFree(script_, &row);
-    }
-    return value;
-  }
-  if (!quoted && text == kNull) {
-    return value;
-  }
-  if (!quoted) {
-    if (const auto number = NumberValue(text)) {
-      if (number->kind == RP_SCRIPT_DOUBLE && WiderThanADouble(text)) {
-        if (const auto units = Operand(text, error); units && rpScriptDecimal(script_, Units(*units), &value) == 0) {
-          return value;
-        }
-      }
-      return *number;
-    }
-    if (const auto moment = IsoValue(text)) {
-      return *moment;
-    }
-  }
-  const auto units = Operand(quoted ? text.substr(1, text.size() - 2) : text, error);
-  rpScriptText(script_, units ? Units(*units) : nullptr, &value);
-  return value;
-}
-
-bool Session::PrintScriptValue(const RPScriptValue& value) {
-  const auto textOf = [&](const RPScriptValue& single) -> std::optional<std::string> {
-    const int32_t length = rpScriptValueText(script_, &single, nullptr, 0);
-    if (length < 0) {
-      return std::nullopt;
-    }
-    std::vector<RPChar> text(static_cast<std::size_t>(length) + 1, 0);
-    rpScriptValueText(script_, &single, text.data(), static_cast<int32_t>(text.size()));
-    return Utf16ToUtf8(
-        std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), static_cast<std::size_t>(length)));
-  };
-  if ((value.flags & RP_SCRIPT_FLAG_ARRAY) == 0 || (value.flags & RP_SCRIPT_FLAG_NULL) != 0) {
-    const auto text = textOf(value);
-    if (!text) {
-      return false;
-    }
-    Print(*text + "\n");
-    return true;
-  }
-  std::string out;
-  const int32_t rows = rpScriptArrayLength(script_, &value);
-  for (int32_t r = 1; r <= rows; ++r) {
-    RPScriptValue row{};
-    rpScriptArrayGet(script_, &value, r, &row);
-    if ((row.flags & RP_SCRIPT_FLAG_ARRAY) != 0 && (row.flags & RP_SCRIPT_FLAG_NULL) == 0) {
-      const int32_t columns = rpScriptArrayLength(script_, &row);
-      for (int32_t c = 1; c <= columns; ++c) {
-        RPScriptValue item{};
-        rpScriptArrayGet(script_, &row, c, &item);
-        out += (c == 1 ? "" : "\t") + textOf(item).value_or(std::string(kNull));
-        rpScriptValueFree(script_, &item);
-      }
-    } else {
-      out += textOf(row).value_or(std::string(kNull));
-    }
-    rpScriptValueFree(script_, &row);
-    out += "\n";
-  }
-  Print(out);
-  return true;
-}
-
-bool Session::Property(const std::string& path, std::string& error) {
-  const auto units = Operand(path, error);
-  if (!units) {
-    return false;
-  }
-  RPChar message[512] = {0};
-  RPScriptValue value{};
-  const int32_t number = rpScriptGetPath(script_, root_, Units(*units), &value, message, 512);
-  if (number != 0) {
-    error = PathFailure(path, number, message);
-    return false;
-  }
-  const bool printed = PrintScriptValue(value);
-  rpScriptValueFree(script_, &value);
-  if (!printed) {
-    error = path + " reads a value that has no text";
-  }
-  return printed;
-}
-
-IKF_RP_Accessible* Session::Accessible(std::string& error) {
-  if (accessible_ == nullptr) {
-    controlData_ = RPControlData{static_cast<intptr_t>(hostObject_), Units(controlText_), script_, nullptr};
-    rpwSetProp(control_, Units(u"CTLDATA"), reinterpret_cast<intptr_t>(&controlData_));
-    if (KF_CreateRecordpaneAccessible(control_, &accessible_) != RP_S_OK || accessible_ == nullptr) {
-      accessible_ = nullptr;
-      error = "the control has no accessible object";
-      return nullptr;
-    }
-    controlData_.accessible = accessible_;
-  }
-  return accessible_;
-}
-
-namespace {
-
-// A text the accessible object handed out, as UTF-8; freed.
-std::string TakeAccessibleText(RPChar* text) {
-  if (text == nullptr) {
-    return {};
-  }
-  const auto* units = reinterpret_cast<const char16_t*>(text);
-  std::string result = Utf16ToUtf8(std::u16string_view(units, std::char_traits<char16_t>::length(units)));
-  rpStgFree(text);
-  return result;
-}
-
-RPVariant ChildVariant(int32_t id) {
-  RPVariant child{};
-  child.vt = RP_VT_I4;
-  child.value.lVal = id;
-  return child;
-}
-
-}  // namespace
-
-bool Session::Accessibility(std::string& error) {
-  IKF_RP_Accessible* control = Accessible(error);
-  if (control == nullptr) {
-    return false;
-  }
-  int32_t count = 0;
-  if (control->lpVtbl->get_accChildCount(control, &count) != RP_S_OK) {
-    error = "the accessible object does not count its children";
-    return false;
-  }
-  for (int32_t id = 1; id <= count; ++id) {
-    const RPVariant child = ChildVariant(id);
-    RPVariant role{}, state{};
-    RPChar* text = nullptr;
-    control->lpVtbl->get_accRole(control, child, &role);
-    control->lpVtbl->get_accState(control, child, &state);
-    control->lpVtbl->get_accName(control, child, &text);
-    const std::string name = TakeAccessibleText(text);
-    text = nullptr;
-    control->lpVtbl->get_accValue(control, child, &text);
-    const std::string value = TakeAccessibleText(text);
-    text = nullptr;
-    control->lpVtbl->get_accDefaultAction(control, child, &text);
-    const std::string action = TakeAccessibleText(text);
-    int32_t left = 0, top = 0, width = 0, height = 0;
-    const bool placed = control->lpVtbl->accLocation(control, &left, &top, &width, &height, child) == RP_S_OK;
-    // A child without a role (a crosstab's definition) leaves its field empty.
-    const std::string roleText = role.vt == RP_VT_I4 ? std::to_string(role.value.lVal) : std::string();
-    std::printf("%d\t%s\t%s\t%s\t0x%X\t", id, roleText.c_str(), name.c_str(), value.c_str(),
-                state.vt == RP_VT_I4 ? static_cast<unsigned>(state.value.lVal) : 0u);
-    if (placed) {
-      std::printf("%d,%d,%d,%d", left, top, width, height);
-    }
-    std::printf("\t%s\n", action.c_str());
-  }
-  return true;
-}
-
-bool Session::AccessibleAction(const std::string& id, std::string& error) {
-  IKF_RP_Accessible* control = Accessible(error);
-  if (control == nullptr) {
-    return false;
-  }
-  char* end = nullptr;
-  const long number = std::strtol(id.c_str(), &end, 10);
-  if (id.empty() || *end != '\0' || number < 1 || number > INT32_MAX) {
-    error = "--accessible-action needs a child id from 1, not \"" + id + "\"";
-    return false;
-  }
-  const RPHResult result = control->lpVtbl->accDoDefaultAction(control, ChildVariant(static_cast<int32_t>(number)));
-  if (result != RP_S_OK) {
-    char code[16];
-    std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(result));
-    error = "the accessible child " + id + " performs no default action (" + code + ")";
-    return false;
-  }
-  return true;
-}
-
-bool Session::SetProperty(const std::string& path, const std::string& text, std::string& error) {
-  const auto units = Operand(path, error);
-  if (!units) {
-    return false;
-  }
-  RPScriptValue value = ScriptValueOf(text, error);
-  RPChar message[512] = {0};
-  const int32_t number = rpScriptSetPath(script_, root_, Units(*units), &value, message, 512);
-  rpScriptValueFree(script_, &value);
-  if (number != 0) {
-    error = PathFailure(path, number, message);
-    return false;
-  }
-  return true;
-}
-
-int Session::ScriptErrorHandler(void* user, uint16_t /*number*/, const RPChar* /*text*/, const RPChar* /*text1*/,
-                                const RPChar* /*text2*/, const RPChar* /*text3*/, uint16_t /*line*/, int32_t* action,
-                                RPScriptValue* returnValue) {
-  auto* session = static_cast<Session*>(user);
-  *action = session->errorAction_;
-  if (session->errorAction_ == RP_SCRIPT_ERROR_GO_ON_WITH_VALUE) {
-    *returnValue = session->errorValue_;
-  }
-  return 1;
-}
-
-bool Session::OnScriptError(const Step& step, std::string& error) {
-  const std::string& action = step.operands[0];
-  if (action != "1" && action != "3") {
-    error = "--on-script-error takes 1 (go on with null!) or 3 VALUE (go on with VALUE), not \"" + action + "\"";
-    return false;
-  }
-  errorAction_ = std::stoi(action);
-  rpScriptValueFree(script_, &errorValue_);
-  if (errorAction_ == RP_SCRIPT_ERROR_GO_ON_WITH_VALUE) {
-    errorValue_ = ScriptValueOf(step.operands[1], error);
-  }
-  rpScriptHostObjectSetErrorHandler(script_, hostObject_, &Session::ScriptErrorHandler, this);
-  return true;
-}
-
 bool Session::Find(const std::string& expression, std::string& error) {
   const auto units = Operand(expression, error);
   if (!units) {
@@ -1564,200 +810,6 @@ bool Session::Snapshot(const std::string& path, std::string& error) {
     return false;
   }
   return true;
-}
-
-namespace {
-
-// The save type of a --save-as operand: a name, or a number (negative: with a header row). The named types save a
-// header row; nothing for an unknown name.
-std::optional<int> SaveTypeOf(const std::string& operand) {
-  for (const SaveTypeName& named : SaveTypeNames()) {
-    if (operand == named.name) {
-      return named.withHeader ? -named.type : named.type;
-    }
-  }
-  int number = 0;
-  const auto [end, failure] = std::from_chars(operand.data(), operand.data() + operand.size(), number);
-  if (failure != std::errc() || end != operand.data() + operand.size()) {
-    return std::nullopt;
-  }
-  return number;
-}
-
-constexpr int kHtmlTableType = 14;
-constexpr int kHtmlPageType = 16;
-
-// The pictures of the graphs that a saved page shows, written beside the page: "<page>_<graph>.png", and
-// "<page>_<graph>_<n>.png" for the graph's n-th picture where the page draws it more than once (a graph in the
-// detail band). The page refers to each by its file name.
-class GraphPictures {
- public:
-  explicit GraphPictures(const std::filesystem::path& page)
-      : folder_(page.parent_path()), stem_(page.stem().string()) {}
-
-  static int32_t Write(intptr_t context, const unsigned char* png, int64_t length, const RPChar* objectName,
-                       int32_t /*row*/, RPChar* source, int32_t capacity) {
-    auto& pictures = *reinterpret_cast<GraphPictures*>(context);
-    return pictures.Write(std::string_view(reinterpret_cast<const char*>(png), static_cast<std::size_t>(length)),
-                          Utf16ToUtf8(FromUnits(objectName)), source, capacity)
-               ? 1
-               : 0;
-  }
-
-  // The first picture that could not be written; empty when all were.
-  const std::string& Failure() const { return failure_; }
-
- private:
-  bool Write(std::string_view png, const std::string& objectName, RPChar* source, int32_t capacity) {
-    // The name keeps the graph's letters and digits; anything else in it, a path separator above all, is a "_".
-    std::string graph;
-    for (const char c : objectName) graph += std::isalnum(static_cast<unsigned char>(c)) || c == '-' ? c : '_';
-    const int n = ++pictures_[graph];
-    const std::string name = stem_ + "_" + graph + (n > 1 ? "_" + std::to_string(n) : "") + ".png";
-    const std::filesystem::path file = folder_ / name;
-    const std::filesystem::path partial = folder_ / (name + ".part");
-    bool written = false;
-    {
-      std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-      written = out.write(png.data(), static_cast<std::streamsize>(png.size())) && out.flush();
-    }
-    std::error_code renamed;
-    if (written) std::filesystem::rename(partial, file, renamed);
-    if (!written || renamed) {
-      std::filesystem::remove(partial, renamed);
-      if (failure_.empty()) failure_ = "cannot write the graph picture " + file.string();
-      return false;
-    }
-    // The source is the file's name as a relative address: bytes other than letters, digits and "-._~" are
-    // percent-escaped.
-    std::u16string address;
-    for (const unsigned char c : name) {
-      if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-        address += static_cast<char16_t>(c);
-      } else {
-        constexpr char kHex[] = "0123456789ABCDEF";
-        address += u'%';
-        address += static_cast<char16_t>(kHex[c >> 4]);
-        address += static_cast<char16_t>(kHex[c & 0xF]);
-      }
-    }
-    if (capacity <= 0 || address.size() >= static_cast<std::size_t>(capacity)) return false;
-    std::copy(address.begin(), address.end(), source);
-    source[address.size()] = 0;
-    return true;
-  }
-
-  std::filesystem::path folder_;
-  std::string stem_;
-  std::map<std::string, int> pictures_;
-  std::string failure_;
-};
-
-}  // namespace
-
-bool Session::SaveAs(const std::string& type, const std::string& path, std::string& error) {
-  const std::optional<int> saveType = SaveTypeOf(type);
-  if (!saveType) {
-    error = "unknown save type " + type;
-    return false;
-  }
-  // The control's save message takes every type; its block holds a name of 255 characters.
-  RPSaveAsBlock block{};
-  const std::optional<std::u16string> name = Utf8ToUtf16(path);
-  if (!name || name->size() >= std::size(block.fileName)) {
-    error = "the file name cannot be used: " + path;
-    return false;
-  }
-  std::copy(name->begin(), name->end(), block.fileName);
-  block.type = *saveType;
-  block.encoding = encoding_;
-  // A page's graphs are pictures beside it, for as long as the page is made; a page sent into a pipe or a device
-  // has no place beside it.
-  std::error_code unknown;
-  const std::filesystem::file_status target = std::filesystem::status(path, unknown);
-  const bool page = (*saveType == kHtmlTableType || *saveType == kHtmlPageType) &&
-                    (!std::filesystem::exists(target) || std::filesystem::is_regular_file(target));
-  GraphPictures pictures{std::filesystem::path(path)};
-  if (page) rpSetGraphImageCallback(control_, &GraphPictures::Write, reinterpret_cast<intptr_t>(&pictures));
-  const auto saved =
-      static_cast<std::int32_t>(rpwSendMessage(control_, RPM_SAVEAS, 0, reinterpret_cast<RPLParam>(&block)));
-  if (page) rpSetGraphImageCallback(control_, nullptr, 0);
-  if (saved < 0) {
-    // A refused cell is the engine's reason; a file the system refused is the system's.
-    const std::string reason = FileStepReason(control_);
-    error = "cannot save the rows as " + type + " into " + path + (reason.empty() ? WriteFailure(path) : ": " + reason);
-    return false;
-  }
-  if (!pictures.Failure().empty()) {
-    error = pictures.Failure();
-    return false;
-  }
-  return true;
-}
-
-namespace {
-
-// A separator, quote or line-end operand: "\t", "\r", "\n" and "\\" stand for tab, carriage return, line feed
-// and a backslash.
-std::string Unescaped(std::string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\\' && i + 1 < text.size()) {
-      const char next = text[i + 1];
-      const char meant = next == 't' ? '\t' : next == 'r' ? '\r' : next == 'n' ? '\n' : next == '\\' ? '\\' : 0;
-      if (meant != 0) {
-        out.push_back(meant);
-        ++i;
-        continue;
-      }
-    }
-    out.push_back(text[i]);
-  }
-  return out;
-}
-
-}  // namespace
-
-bool Session::SaveText(const std::vector<std::string>& operands, std::string& error) {
-  const std::string& keep = operands[4];
-  if (keep != "yes" && keep != "no") {
-    error = "--save-text takes yes or no to keep line breaks, not " + keep;
-    return false;
-  }
-  std::array<std::u16string, 4> texts;
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    const std::optional<std::u16string> text = Utf8ToUtf16(i == 0 ? operands[i] : Unescaped(operands[i]));
-    if (!text) {
-      error = "the text cannot be used: " + operands[i];
-      return false;
-    }
-    texts[i] = *text;
-  }
-  auto host = [](const std::u16string& t) { return reinterpret_cast<const RPChar*>(t.c_str()); };
-  if (rpSaveAsFormattedText(control_, host(texts[0]), host(texts[1]), host(texts[2]), host(texts[3]), keep == "yes",
-                            encoding_) != 1) {
-    // A character the encoding cannot hold is the engine's reason; a file the system refused is the system's.
-    const std::string reason = FileStepReason(control_);
-    error = "cannot write the laid-out text into " + operands[0] +
-            (reason.empty() ? WriteFailure(operands[0]) : ": " + reason);
-    return false;
-  }
-  return true;
-}
-
-bool Session::Encoding(const std::string& name, std::string& error) {
-  static constexpr std::pair<std::string_view, int> kEncodings[] = {
-      {"utf-8", 4}, {"utf-16le", 8}, {"utf-16be", 9}, {"cp1252", 2}};
-  std::string folded = name;
-  for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  for (const auto& [known, code] : kEncodings) {
-    if (folded == known) {
-      encoding_ = code;
-      return true;
-    }
-  }
-  error = "unknown encoding " + name + ": utf-8, utf-16le, utf-16be or cp1252";
-  return false;
 }
 
 bool Session::Show(std::string& error) {
@@ -1835,22 +887,11 @@ bool Session::RunShown(std::string& error) {
 bool Session::Run(const Step& step, std::string& error) {
   // The long steps show their progress on a terminal.
   std::optional<Progress> progress;
-  switch (step.form->kind) {
-    case StepKind::Retrieve:
-    case StepKind::Import:
-    case StepKind::SaveAs:
-    case StepKind::SaveText:
-    case StepKind::Print:
-    case StepKind::PrintPaper:
-    case StepKind::Update:
-    case StepKind::Query:
-      progress.emplace(step.form->name);
-      break;
-    default:
-      break;
+  if (step.form->showsProgress) {
+    progress.emplace(step.form->name);
   }
   const int32_t before = progress ? rpGetRowCount(object_, RP_BUFFER_PRIMARY) : 0;
-  const bool succeeded = RunStep(step, error);
+  const bool succeeded = step.form->run(*this, step, error);
   if (progress) {
     // A retrieve tells the rows it brought, an import the rows it added.
     std::optional<std::int64_t> rows;
@@ -1862,124 +903,72 @@ bool Session::Run(const Step& step, std::string& error) {
   return succeeded;
 }
 
-bool Session::RunStep(const Step& step, std::string& error) {
-  switch (step.form->kind) {
-    case StepKind::Db:
-      return OpenDatabase(step.operands[0], error);
-    case StepKind::Arg: {
-      const auto text = Operand(step.operands[0], error);
-      if (!text) {
-        return false;
-      }
-      arguments_.push_back(*text);
-      return true;
-    }
-    case StepKind::Retrieve:
-      return Retrieve(error);
-    case StepKind::Describe:
-      return Describe(step.operands[0], error);
-    case StepKind::Modify:
-      return Modify(step.operands[0], error);
-    case StepKind::Count:
-      return Count(error);
-    case StepKind::ResultSet: {
-      if (!RebuildFromResultSet(control_, object_, step.operands[0], error)) return false;
-      // The rebuilt object has no one to answer prompts either.
-      EngineText refused(rpModify(control_, Units(std::u16string(u"recordpane.nouserprompt=yes"))));
-      return true;
-    }
-    case StepKind::SendResultSet:
-      return SendResultSet(object_, step.operands[0], error);
-    case StepKind::Info: {
-      std::string lines;
-      if (!InfoLines(object_, lines, error)) return false;
-      Print(lines);
-      return true;
-    }
-    case StepKind::Update:
-      return Update(error);
-    case StepKind::Sort:
-      return SortOrFilter(RPM_SETSORT, RPM_SORT, step.operands[0], error);
-    case StepKind::Filter:
-      return SortOrFilter(RPM_SETFILTER, RPM_FILTER, step.operands[0], error);
-    case StepKind::GroupCalc:
-      if (rpGroupCalc(control_) != 0) {
-        error = "the groups could not be recalculated";
-        return false;
-      }
-      return true;
-    case StepKind::Property:
-      return Property(step.operands[0], error);
-    case StepKind::SetProperty:
-      return SetProperty(step.operands[0], step.operands[1], error);
-    case StepKind::OnScriptError:
-      return OnScriptError(step, error);
-    case StepKind::Accessibility:
-      return Accessibility(error);
-    case StepKind::AccessibleAction:
-      return AccessibleAction(step.operands[0], error);
-    case StepKind::Insert:
-      return Insert(step.operands[0], error);
-    case StepKind::Delete:
-      return Delete(step.operands[0], error);
-    case StepKind::Set:
-      return Set(step, error);
-    case StepKind::Type:
-      return Type(step, error);
-    case StepKind::Get:
-      return Get(step, error);
-    case StepKind::Status:
-      return Status(step, error);
-    case StepKind::Find:
-      return Find(step.operands[0], error);
-    case StepKind::EchoSql:
-      echoStatements = true;
-      return true;
-    case StepKind::Query:
-      return Query(step.operands[0], error);
-    case StepKind::Snapshot:
-      return Snapshot(step.operands[0], error);
-    case StepKind::GenJS:
-      return GenJS(step.operands[0], error);
-    case StepKind::SaveLibrary:
-      return SaveLibrary(step.operands[0], step.operands[1], error);
-    case StepKind::Import:
-      return Import(step.operands[0], error);
-    case StepKind::SaveAs:
-      return SaveAs(step.operands[0], step.operands[1], error);
-    case StepKind::SaveText:
-      return SaveText(step.operands, error);
-    case StepKind::Encoding:
-      return Encoding(step.operands[0], error);
-    case StepKind::Show:
-      return Show(error);
-    case StepKind::CrosstabDialog:
-      return CrosstabDialog(error);
-    case StepKind::GraphProperties:
-      return GraphProperties(step.operands[0], error);
-    case StepKind::Serve:
-      return Serve(step.operands[0], step.operands[1], error);
-    case StepKind::Print:
-      // A range the engine would print wrongly or as a blank document stops the run before the file is touched.
-      if (error = PageRangeFault(control_); !error.empty()) return false;
-      if (rpPrintToPdf(control_, step.operands[0].c_str()) != 1) {
-        error = "cannot print to " + step.operands[0] + WriteFailure(step.operands[0]);
-        return false;
-      }
-      return true;
-    case StepKind::PrintPaper:
-      if (rpwSendMessage(control_, RPM_PRINT, 0, 0) != 0) {
-        error =
-            "cannot print on the printer: the queue refused the job or lp is missing "
-            "(recordpane.print.filename names a file to print into instead)";
-        return false;
-      }
-      return true;
-    default:
-      // Every kind of step is handled above; a step added to the table without a case here is refused.
-      error = std::string(step.form->name) + " is not supported";
-      return false;
+bool Session::Arg(const std::string& value, std::string& error) {
+  const auto text = Operand(value, error);
+  if (!text) {
+    return false;
   }
+  arguments_.push_back(*text);
+  return true;
+}
+
+bool Session::Sort(const std::string& text, std::string& error) {
+  return SortOrFilter(RPM_SETSORT, RPM_SORT, text, error);
+}
+
+bool Session::Filter(const std::string& text, std::string& error) {
+  return SortOrFilter(RPM_SETFILTER, RPM_FILTER, text, error);
+}
+
+bool Session::GroupCalc(std::string& error) {
+  if (rpGroupCalc(control_) != 0) {
+    error = "the groups could not be recalculated";
+    return false;
+  }
+  return true;
+}
+
+bool Session::ResultSet(const std::string& buffer, std::string& error) {
+  if (!RebuildFromResultSet(control_, object_, buffer, error)) return false;
+  // The rebuilt object has no one to answer prompts either.
+  EngineText refused(rpModify(control_, Units(std::u16string(u"recordpane.nouserprompt=yes"))));
+  return true;
+}
+
+bool Session::SendResultSet(const std::string& buffer, std::string& error) {
+  return recordpane_cli::SendResultSet(object_, buffer, error);
+}
+
+bool Session::Info(std::string& error) {
+  std::string lines;
+  if (!InfoLines(object_, lines, error)) return false;
+  Print(lines);
+  return true;
+}
+
+bool Session::EchoSql(std::string& /*error*/) {
+  echoStatements = true;
+  return true;
+}
+
+bool Session::PrintToPdf(const std::string& path, std::string& error) {
+  // A range the engine would print wrongly or as a blank document stops the run before the file is touched.
+  if (error = PageRangeFault(control_); !error.empty()) return false;
+  if (rpPrintToPdf(control_, path.c_str()) != 1) {
+    error = "cannot print to " + path + WriteFailure(path);
+    return false;
+  }
+  return true;
+}
+
+bool Session::PrintOnPaper(std::string& error) {
+  if (rpwSendMessage(control_, RPM_PRINT, 0, 0) != 0) {
+    error =
+        "cannot print on the printer: the queue refused the job or lp is missing "
+        "(recordpane.print.filename names a file to print into instead)";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace recordpane_cli

@@ -30,8 +30,11 @@ class Session {
   bool EvaluatedAll(std::string& error) const;
 
  private:
-  // Runs the step itself; Run shows its progress around it.
-  bool RunStep(const Step& step, std::string& error);
+  // The rows of the step table run the steps through the members below.
+  friend const std::vector<StepForm>& Steps();
+
+  // Takes the next retrieval argument.
+  bool Arg(const std::string& value, std::string& error);
   bool Describe(const std::string& request, std::string& error);
   bool Modify(const std::string& request, std::string& error);
   bool OpenDatabase(const std::string& target, std::string& error);
@@ -42,6 +45,19 @@ class Session {
   bool Update(std::string& error);
   // Sets the sort or filter text (RPM_SETSORT, RPM_SETFILTER) and applies it (RPM_SORT, RPM_FILTER).
   bool SortOrFilter(unsigned setMessage, unsigned applyMessage, const std::string& text, std::string& error);
+  bool Sort(const std::string& text, std::string& error);
+  bool Filter(const std::string& text, std::string& error);
+  bool GroupCalc(std::string& error);
+  // Rebuilds the control from a result set of the rows of a buffer; sends those rows to the application server.
+  bool ResultSet(const std::string& buffer, std::string& error);
+  bool SendResultSet(const std::string& buffer, std::string& error);
+  // Prints the bands with their objects, then the table columns.
+  bool Info(std::string& error);
+  // From here on prints each previewed statement.
+  bool EchoSql(std::string& error);
+  // Prints to a PDF file; prints on the printer of the print settings.
+  bool PrintToPdf(const std::string& path, std::string& error);
+  bool PrintOnPaper(std::string& error);
   bool Insert(const std::string& row, std::string& error);
   bool Delete(const std::string& row, std::string& error);
   bool Set(const Step& step, std::string& error);

@@ -12,6 +12,8 @@
 #include "engine/api/host_blocks.h"
 #include "engine/api/host_records.h"
 #include "engine/api/host_text.h"
+#include "engine/api/instance_lifecycle.h"
+#include "engine/api/object_ref.h"
 #include "engine/api/window_dc_exports.h"
 #include "engine/control/control_paint.h"
 #include "engine/control/recordpane_ctrl.h"
@@ -25,6 +27,8 @@
 #include "engine/core/instance_lookup.h"
 #include "engine/core/rich_text_settings.h"
 #include "engine/core/units.h"
+#include "engine/crosstab/crosstab_definition_lists.h"
+#include "engine/crosstab/crosstab_source.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/delete_buffer.h"
 #include "engine/data/filter_buffer.h"
@@ -37,8 +41,11 @@
 #include "engine/data/table.h"
 #include "engine/data/table_record.h"
 #include "engine/dialogs/criteria_grid.h"
+#include "engine/dialogs/crosstab_dialog.h"
 #include "engine/expr/compile_expression.h"
 #include "engine/expr/expr_context.h"
+#include "engine/files/compiled/library_listing.h"
+#include "engine/generate/grid_from_columns.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/graph_gob.h"
 #include "engine/gobs/object_record.h"
@@ -54,6 +61,7 @@
 #include "recordpane/ole.h"
 #include "recordpane/recordpane.h"
 #include "recordpane/window.h"
+#include "runtime/files/text_encoding.h"
 #include "runtime/text/case_mapping.h"
 #include "runtime/value/decimal.h"
 
@@ -973,6 +981,42 @@ std::int32_t TakeCriteriaFormData(Self*, ::RPObject object, ::RPObject second) {
   });
 }
 
+std::int32_t BuildCriteriaFormSyntax(Self*, ::RPObject object, intptr_t, const RPChar* source, RPChar** out) {
+  return Raw(object, [&](RPInstance& instance) -> std::int32_t {
+    const std::u16string statement = source != nullptr ? std::u16string(HostText(source))
+                                     : instance.table  ? instance.table->retrieveStatement
+                                                       : std::u16string();
+    const std::optional<std::u16string> syntax = rpGridSyntaxFromColumns(instance, &statement, nullptr);
+    if (out != nullptr) *out = syntax ? reinterpret_cast<RPChar*>(HandOutText(*syntax)) : nullptr;
+    return 1;
+  });
+}
+
+std::int32_t CriteriaFormSetup(Self*, ::RPObject object, ::RPObject second) {
+  return Raw(object, [&](RPInstance& instance) -> std::int32_t {
+    InstanceEntry form(SlotInstance(second));
+    if (form.Instance() == nullptr || instance.presentation == nullptr) return 0;
+    return rpCriteriaFormSetup(instance, *form.Instance(), false, u"dd_indicator") ? 1 : 0;
+  });
+}
+
+// The criterion typed for a criteria cell: its check into *out.
+template <bool kRaw>
+std::int32_t SetCriterion(Self*, ::RPObject object, intptr_t row, std::int32_t column, const RPChar* text,
+                          std::int32_t* out) {
+  return Enter(
+      object, 0,
+      [&](RPInstance& instance) -> std::int32_t {
+        const std::u16string_view criterion = HostText(text);
+        const std::int32_t at = static_cast<std::int32_t>(row);
+        Put(out, kRaw || instance.presentation == nullptr
+                     ? rpQuerySetCriterion(instance, criterion, column, at)
+                     : instance.presentation->AddQueryCriterion(column, at, criterion));
+        return 1;
+      },
+      !kRaw);
+}
+
 // A band's height for a row in the object's units: its declared height, or what it grows to for the row when it
 // sizes itself.
 std::int32_t BandHeightOf(RPInstance& instance, RPBandRecord* band, std::int32_t row) {
@@ -1010,6 +1054,14 @@ std::int32_t BandHeightForRow(Self*, ::RPObject object, const RPChar* band, std:
       height = BandHeightOf(instance, header ? group.header.get() : group.trailer.get(), at);
     }
     Put(out, height);
+    return 1;
+  });
+}
+
+std::int32_t GetRowHeightAutoSize(Self*, ::RPObject object, std::int32_t row, std::int32_t* out) {
+  return Presented(object, [&](RPInstance& instance) -> std::int32_t {
+    const std::int32_t declared = instance.detail != nullptr ? instance.detail->height : 0;
+    Put(out, row < 1 ? declared : rpPixelsToUnitsY(instance, rpDetailRowHeight(instance, row - 1)));
     return 1;
   });
 }
@@ -1187,12 +1239,21 @@ std::int32_t ParseExpression(Self*, ::RPObject object, const RPChar* expression,
                              RPChar* message, std::int32_t capacity) {
   if (expression == nullptr || flag == nullptr) return 0;
   return Raw(object, [&](RPInstance& instance) -> std::int32_t {
-    // TODO: a crosstab's expressions are checked against its source table once the check can swap it in.
     static constexpr std::array<std::int16_t, 11> kRequests{34, 36, 35, 299, 37, 38, 43, 6, 5, 182, 42};
     const std::int16_t request = kind >= 0 && kind < static_cast<std::int32_t>(kRequests.size())
                                      ? kRequests[static_cast<std::size_t>(kind)]
                                      : std::int16_t{175};
-    RPExprContext& context = instance.exprContext != nullptr ? *instance.exprContext : rpBuildExprContext(instance);
+    // A crosstab that shows its result names the columns of its source in its expressions: they are checked over
+    // those columns.
+    const RPTableRecord* source =
+        instance.presentationStyle == PresentationStyle::Crosstab && instance.crosstabSourceData != nullptr
+            ? instance.crosstabSourceData->sourceTable.get()
+            : nullptr;
+    RPExprContext sourceContext;
+    if (source != nullptr) rpFillCrosstabSourceContext(sourceContext, instance, *source);
+    RPExprContext& context = source != nullptr                 ? sourceContext
+                             : instance.exprContext != nullptr ? *instance.exprContext
+                                                               : rpBuildExprContext(instance);
     context.currentText = std::u16string(HostText(expression));
     RPExprError error;
     const AttrRef compiled = rpCompileExpression(context, request, kind == 36 || kind == 38, &error);
@@ -1246,8 +1307,9 @@ std::int32_t ReleaseNestedChild(Self*, intptr_t, ::RPObject child, std::int32_t)
   return 1;
 }
 
+// The host's web-service callback is kept with the object. The web-service retrieval calls the service through the
+// table's connection alone and has no step that asks the host for a value, so nothing calls it.
 std::int32_t SetWebServiceCallback(Self*, ::RPObject object, RPWebServiceCallback callback) {
-  // TODO: the web-service retrieval asks the host's callback first, once it reads it from here.
   return Raw(object, [&](RPInstance& instance) -> std::int32_t {
     rpHostCallIn(instance).webService = reinterpret_cast<std::intptr_t>(callback);
     return 1;
@@ -1312,13 +1374,128 @@ std::int32_t GetSourceKind(Self*, ::RPObject object, std::int32_t* out) {
   return 1;
 }
 
+std::int32_t CreateObjectStorage(Self*, ::RPObject object, std::uintptr_t hostObject, RPScriptContext*,
+                                 RPScriptRoot** out) {
+  return Presented(object, [&](RPInstance& instance) -> std::int32_t {
+    Put(out, reinterpret_cast<RPScriptRoot*>(rpCreateObjectStorage(instance, hostObject)));
+    return 1;
+  });
+}
+
+std::int32_t SetControlStyle(Self*, RPHwnd window, std::uint32_t style) {
+  const ::RPObject object = WindowObject(window);
+  if (object == nullptr) return 0;
+  return Enter(object, 0, [&](RPInstance& instance) -> std::int32_t {
+    RPRecordpaneCtrl* control = rpCtrlFromWindow(WindowOf(window));
+    if (control == nullptr || control != instance.control.get()) return 0;
+    return static_cast<std::int16_t>(control->SetStyle(style)) == 0 ? 1 : 0;
+  });
+}
+
+std::int32_t CreateRecordpane(Self*, ::RPObject object) {
+  return Presented(object, [](RPInstance& instance) -> std::int32_t { return rpSetUpWindowless(instance) == 1; });
+}
+
+// An entry list of the library the host names: its length in units, or the text cut to the buffer.
+template <std::optional<std::u16string> (*List)(std::string_view)>
+std::int32_t LibraryEntriesLength(Self*, const RPChar* library, std::int32_t* length) {
+  if (library == nullptr || length == nullptr) return 0;
+  return Guarded(std::int32_t{0}, [&]() -> std::int32_t {
+    const std::optional<std::u16string> text = List(runtime::Utf16ToUtf8(HostText(library)));
+    if (!text) return 0;
+    *length = static_cast<std::int32_t>(text->size());
+    return 1;
+  });
+}
+template <std::optional<std::u16string> (*List)(std::string_view)>
+std::int32_t LibraryEntriesText(Self*, const RPChar* library, RPChar* buffer, std::int32_t capacity) {
+  if (library == nullptr || buffer == nullptr || capacity < 1) return 0;
+  return Guarded(std::int32_t{0}, [&]() -> std::int32_t {
+    const std::optional<std::u16string> text = List(runtime::Utf16ToUtf8(HostText(library)));
+    if (!text) return 0;
+    CopyMessage(*text, buffer, static_cast<std::size_t>(capacity));
+    return 1;
+  });
+}
+
+std::int32_t AcquireNestedChild(Self*, ::RPObject object, const RPChar* name, std::int32_t row, ::RPObject* child,
+                                RPHwnd* childWindow) {
+  return Presented(object, [&](RPInstance& instance) -> std::int32_t {
+    RPObjectRecord* report =
+        name != nullptr ? instance.presentation->LookupRecord(runtime::shLowerText(HostText(name))) : nullptr;
+    if (report == nullptr) return 0;
+    // The child stays held for the row until the host releases it (its release slot).
+    RPNestedReport held(false);
+    RPInstance* found = report->kind == ObjectKind::Report ? held.AttachOrCreate(instance, *report, row - 1) : nullptr;
+    if (found != nullptr && !IsLiveInstance(found)) found = nullptr;
+    if (found != nullptr) {
+      if (RPHostCallIn* callIn = rpFindHostCallIn(*found)) callIn->releasedChild = false;
+    }
+    Put(child, found != nullptr ? reinterpret_cast<::RPObject>(LendInstance(found)) : nullptr);
+    Put(childWindow, found != nullptr ? WindowHandle(*found) : RPHwnd{0});
+    return 1;
+  });
+}
+
+// A list of texts handed to the host as one block of the instance: the pointers, then the terminated texts.
+const RPChar** HandOutTextArray(RPInstance& instance, const std::vector<std::u16string>& texts) {
+  std::size_t units = 0;
+  for (const std::u16string& text : texts) units += text.size() + 1;
+  const std::size_t pointers = texts.size() * sizeof(const RPChar*);
+  auto* block = static_cast<std::uint8_t*>(KeepHostBlock(instance, nullptr, pointers + units * sizeof(RPChar)));
+  auto** array = reinterpret_cast<const RPChar**>(block);
+  auto* cursor = reinterpret_cast<RPChar*>(block + pointers);
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    std::memcpy(cursor, texts[i].data(), texts[i].size() * sizeof(RPChar));
+    cursor[texts[i].size()] = 0;
+    array[i] = cursor;
+    cursor += texts[i].size() + 1;
+  }
+  return array;
+}
+
+std::int32_t GetCrosstabLists(Self*, ::RPObject object, const RPChar*** sources, std::int32_t* sourceCount,
+                              const RPChar*** rows, std::int32_t* rowCount, const RPChar*** columns,
+                              std::int32_t* columnCount, const RPChar*** values, std::int32_t* valueCount,
+                              std::int32_t* out) {
+  return Raw(object, [&](RPInstance& instance) -> std::int32_t {
+    RPCrosstabDefinitionTexts lists;
+    const std::int32_t result = rpCrosstabDefinitionLists(instance, lists);
+    if (result > 0) {
+      const std::pair<const RPChar***, std::int32_t*> outs[] = {
+          {sources, sourceCount}, {rows, rowCount}, {columns, columnCount}, {values, valueCount}};
+      const std::vector<std::u16string>* texts[] = {&lists.sourceColumns, &lists.rows, &lists.columns, &lists.values};
+      for (std::size_t i = 0; i < std::size(outs); ++i) {
+        Put(outs[i].first, HandOutTextArray(instance, *texts[i]));
+        Put(outs[i].second, texts[i]->size());
+      }
+    }
+    Put(out, result);
+    return 1;
+  });
+}
+
+std::int32_t ClearRedrawMarker(Self*, ::RPObject object) {
+  return Presented(object, [](RPInstance& instance) -> std::int32_t {
+    rpHostCallIn(instance).redrawMarker = 0;
+    return 1;
+  });
+}
+
+std::int32_t GetRedrawMarker(Self*, ::RPObject object, std::int32_t* out) {
+  return Presented(object, [&](RPInstance& instance) -> std::int32_t {
+    const RPHostCallIn* callIn = rpFindHostCallIn(instance);
+    Put(out, callIn != nullptr && callIn->redrawMarker != 0 ? 1 : 0);
+    return 1;
+  });
+}
+
 constexpr IKF_RP_ExternalFunctionsTable kTable{
     .Release = ReleaseInterface<Self>,
     .Destroy = DestroyInterface<Self>,
     .rpCreateWindowEx = CreateWindowEx,
     .rpCreateWindow = CreateWindow,
-    // TODO: the object storage of the script's object references is not reachable from here yet.
-    .rpCreateObjectStorage = Unhandled<Self>,
+    .rpCreateObjectStorage = CreateObjectStorage,
     .LoadDataFromStorage = LoadDataFromStorage,
     .SetNotifyFunc = SetNotifyFunc,
     .rpLoadLibrary = LoadLibrary,
@@ -1339,8 +1516,7 @@ constexpr IKF_RP_ExternalFunctionsTable kTable{
     .rpSyntaxFromDesc = SyntaxFromDesc,
     .rpSyntaxFromSQL = SyntaxFromSQL,
     .rpSyntaxFromSQLEx = SyntaxFromSQLEx,
-    // TODO: the control object's style change is not reachable from here yet; its slot is not handled.
-    .SetControlStyle = Unhandled<Self>,
+    .SetControlStyle = SetControlStyle,
     .rpInfoResourceNames = InfoResourceNames,
     .rpDragObjectCreate = DragObjectCreate,
     .rpDragObjectDestroy = DragObjectDestroy,
@@ -1372,16 +1548,14 @@ constexpr IKF_RP_ExternalFunctionsTable kTable{
     .rpGetDBparmLength = SettingLength<ConnectionSetting::DbParameter>,
     .rpGetColumnValidationLength = ColumnValidationLength,
     .rpGetColumnValueLength = ColumnValueLength,
-    // TODO: the bring-up of an instance made by the host is not reachable as an operation yet.
-    .CreateRecordpane = Unhandled<Self>,
+    .CreateRecordpane = CreateRecordpane,
     .rpSendMessage = SendMessageSlot,
     .rpSendMessageEx = SendMessageSlot,
     .rpSetDataStoreHWndBehavior = SetDataStoreBehaviour,
-    // TODO: the library entry lists are not built yet.
-    .ListLibraryEntries = Unhandled<Self>,
-    .ListLibraryEntriesEx = Unhandled<Self>,
-    .FindLibraryEntries = Unhandled<Self>,
-    .FindLibraryEntriesEx = Unhandled<Self>,
+    .ListLibraryEntries = LibraryEntriesLength<rpLibraryEntryNames>,
+    .ListLibraryEntriesEx = LibraryEntriesText<rpLibraryEntryNames>,
+    .FindLibraryEntries = LibraryEntriesLength<rpLibraryEntryDetails>,
+    .FindLibraryEntriesEx = LibraryEntriesText<rpLibraryEntryDetails>,
     .GetEditWindow = GetEditWindow,
     .GetWindowCreateInfo = GetWindowCreateInfo,
     .GetRichTextSettings = GetRichTextSettings,
@@ -1396,7 +1570,6 @@ constexpr IKF_RP_ExternalFunctionsTable kTable{
     .SetRightToLeft = SetRightToLeft,
     .GetStyleWord = GetStyleWord,
     .SetStyleWord = SetStyleWord,
-    // TODO: the graph, dialog and paint slots below wait for their sides to be reachable from here.
     .HasGraph = HasGraph,
     .HasTransactionRecord = HasTransactionRecord,
     .DecimalFromText = DecimalFromText,
@@ -1426,19 +1599,19 @@ constexpr IKF_RP_ExternalFunctionsTable kTable{
     .rpInfoVerifyFilter = InfoVerifyFilter,
     .ConvertArgumentTexts = ConvertArgumentTexts,
     .FreeRetrieveArgs = FreeRetrieveArgs,
-    .AcquireNestedChild = Unhandled<Self>,
+    .AcquireNestedChild = AcquireNestedChild,
     .FindNestedReport = [](Self*, ::RPObject object, const RPChar* name, ::RPObject* child,
                            RPHwnd* childWindow) { return FindNestedChild(object, name, child, childWindow); },
     .ReleaseNestedChild = ReleaseNestedChild,
-    .GetCrosstabLists = Unhandled<Self>,
+    .GetCrosstabLists = GetCrosstabLists,
     .SetWebServiceCallback = SetWebServiceCallback,
     .CanUseQueryMode = CanUseQueryMode,
-    .BuildCriteriaFormSyntax = Unhandled<Self>,
-    .CriteriaFormSetup = Unhandled<Self>,
+    .BuildCriteriaFormSyntax = BuildCriteriaFormSyntax,
+    .CriteriaFormSetup = CriteriaFormSetup,
     .TakeCriteriaFormData = TakeCriteriaFormData,
     .IsQueryMode = IsQueryMode,
-    .ConvertItemText = Unhandled<Self>,
-    .AddQueryCriterion = Unhandled<Self>,
+    .ConvertItemText = SetCriterion<true>,
+    .AddQueryCriterion = SetCriterion<false>,
     .CountEditChildWindows = CountEditChildWindows,
     .ListEditChildWindows = ListEditChildWindows,
     .HasGraphObject = HasGraphObject,
@@ -1447,13 +1620,15 @@ constexpr IKF_RP_ExternalFunctionsTable kTable{
     .SetHTMLGenRuntimeWord3 = SetHTMLGenRuntimeWord3,
     .GraphClickedObject = GraphClickedObject,
     .BandHeightForRow = BandHeightForRow,
-    .GetRowHeightAutoSize = Unhandled<Self>,
+    .GetRowHeightAutoSize = GetRowHeightAutoSize,
     .IsEmptyLayout = IsEmptyLayout,
     .RemoveWebNodeId = RemoveWebNodeId,
     .AddWebNodeId = AddWebNodeId,
     .SetWebNodeText = SetWebNodeText,
+    // TODO: the web pages' page-by-page numbering of tree nodes is not built.
     .IsWebNodeListed = Unhandled<Self>,
     .GetLastNodeId = GetLastNodeId,
+    // TODO: the web page of one nested report by its object's name is not built.
     .GenerateNestedHTML = Unhandled<Self>,
     .SetEditPending = SetEditPending,
     .IsEditPending = IsEditPending,
@@ -1466,9 +1641,12 @@ constexpr IKF_RP_ExternalFunctionsTable kTable{
     .Reserved144 = Reserved,
     .ExtendRowBuffer = ExtendRowBuffer,
     .GetSourceKind = GetSourceKind,
-    .ClearRedrawMarker = Unhandled<Self>,
-    .GetRedrawMarker = Unhandled<Self>,
+    .ClearRedrawMarker = ClearRedrawMarker,
+    .GetRedrawMarker = GetRedrawMarker,
+    // TODO: the control keeps no close mode: losing the focus does not yet decide by it whether the editors'
+    // pop-ups close.
     .SetControlFlag = Unhandled<Self>,
+    // TODO: the rich-text columns' editing and measuring do not yet ask for a switch that turns them off.
     .DisableRichTextEditing = Unhandled<Self>,
 };
 

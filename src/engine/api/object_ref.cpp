@@ -114,12 +114,16 @@ RPObjectRef* rpCreateObjectStorage(platform::Hwnd window, std::uintptr_t hostObj
   if (instance == nullptr || !IsLiveInstance(instance)) {
     return nullptr;
   }
+  return rpCreateObjectStorage(*instance, hostObject);
+}
+
+RPObjectRef* rpCreateObjectStorage(RPInstance& instance, std::uintptr_t hostObject) {
   auto root = std::make_unique<RPObjectRef>();
-  root->window = instance->window;
-  if (!instance->window) {
-    root->instance = instance;
+  root->window = instance.window;
+  if (!instance.window) {
+    root->instance = &instance;
   }
-  instance->events.hostObject = hostObject;
+  instance.events.hostObject = hostObject;
   RPObjectRef* result = root.get();
   Roots().emplace(result, std::move(root));
   return result;

@@ -77,6 +77,9 @@ std::uint32_t ScriptObjectClass(ScriptObjectHandle object);
 // The root reference of a control: for the live window's instance, or (window null) for the data store that the
 // host object stands for. Stores the host object in the instance. Null when no instance stands behind them.
 RPObjectRef* rpCreateObjectStorage(platform::Hwnd window, std::uintptr_t hostObject, runtime::ScriptContext* script);
+// The root reference of the instance's control (its window's, or the window-less instance's own), which stores the
+// host object in the instance.
+RPObjectRef* rpCreateObjectStorage(RPInstance& instance, std::uintptr_t hostObject);
 // Frees a root reference made by rpCreateObjectStorage; null is ignored. Answers 1.
 int rpDestroyObjectStorage(RPObjectRef* root);
 // Makes the host object of a window-less data store known, so that rpCreateObjectStorage finds its instance.

@@ -13,6 +13,7 @@
 #include "engine/data/blob_statements.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/item_value.h"
+#include "engine/data/row_sharing.h"
 #include "engine/data/table_record.h"
 #include "engine/gobs/blob_items.h"
 #include "engine/gobs/gob.h"
@@ -569,15 +570,15 @@ void rpOnControlEvent(RPInstance& instance, std::uintptr_t event) {
   // Held: the item that is replaced takes its container, and the container its site.
   const platform::embed::RPSiteRef held(site);
   const std::shared_ptr<RPBlobValue> item = site->Item();
-  if (item == nullptr || item->container == nullptr || instance.table == nullptr ||
-      instance.table->primary == nullptr) {
-    return;
-  }
-  RPDataBuffer& primary = *instance.table->primary;
-  // The row that holds the item now: rows may have moved meanwhile.
+  if (item == nullptr || item->container == nullptr || instance.table == nullptr) return;
+  // The row that holds the item now: rows may have moved meanwhile, or been filtered out.
+  RPDataBuffer* buffer = rpBufferByNumber(*instance.table, static_cast<int>(item->buffer));
   const std::int32_t row = item->rowIndex;
   RPItemValue value;
-  if (row < 0 || row >= primary.RowCount() || primary.GetItem(row, site->Column(), value) != ItemAccess::Done) return;
+  if (buffer == nullptr || row < 0 || row >= buffer->RowCount() ||
+      buffer->GetItem(row, site->Column(), value) != ItemAccess::Done) {
+    return;
+  }
   const auto* current = std::get_if<std::shared_ptr<RPBlobValue>>(&value);
   if (current == nullptr || *current != item) return;
   auto changed = std::make_shared<RPBlobValue>(*item);
@@ -586,7 +587,9 @@ void rpOnControlEvent(RPInstance& instance, std::uintptr_t event) {
       item->container->Save(), rpBlobKeeping(instance.table->columns[static_cast<std::size_t>(site->Column())]));
   changed->modified = true;
   changed->container.reset();
-  if (rpStoreChangedDocument(primary, row, site->Column(), std::move(changed)) != ItemAccess::Done) return;
+  if (rpStoreChangedDocument(*buffer, row, site->Column(), std::move(changed)) != ItemAccess::Done) return;
+  // The controls that share the rows show the row anew.
+  if (buffer->Id() == BufferId::Primary) rpRowChanged(*instance.table, &instance, row, site->Column());
   if (instance.window) platform::InvalidateRect(instance.window, nullptr, true);
   if (!kept) rpReportDocumentKeptInMemory(instance);
 }

@@ -10,6 +10,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
 #include "engine/core/recordpane.h"
+#include "engine/data/blob_statements.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/item_value.h"
 #include "engine/data/table_record.h"
@@ -365,6 +366,28 @@ void RPRecordpane::InkPicRefreshAll() {
 
 std::int32_t RPRecordpane::InkPicSetData(std::int32_t row, std::int32_t column, std::span<const std::uint8_t> data) {
   return rpSetItemInk(Instance(), column, row, std::vector<std::uint8_t>(data.begin(), data.end())) ? 1 : 0;
+}
+
+void RPRecordpane::InkPicResetHeldData(const RPBlobValue& item) {
+  RPInstance& instance = Instance();
+  const Hwnd window = rpInkPicWindow(instance);
+  InkWindow* ink = window ? StateOf(window) : nullptr;
+  if (ink == nullptr || !Valid(*ink)) return;
+  if (RowItem(instance, PartOf(*ink).column, ink->row).get() == &item) platform::DestroyWindow(window);
+}
+
+void RPRecordpane::InkPicDestroyAll() {
+  RPInstance& instance = Instance();
+  rpInkPicTakeDown(instance);
+  if (instance.table == nullptr || instance.table->primary == nullptr || instance.table->blobColumns == 0) return;
+  RPDataBuffer& primary = *instance.table->primary;
+  for (int c = 1; c < instance.table->ColumnCount(); ++c) {
+    const RPColumnDef& column = instance.table->columns[static_cast<std::size_t>(c)];
+    if (rpBlobKeeping(column) != BlobKeeping::Ink) continue;
+    for (std::int32_t r = 0; r < primary.RowCount(); ++r) {
+      if (const std::shared_ptr<RPBlobValue> item = RowItem(instance, c, r)) item->container.reset();
+    }
+  }
 }
 
 platform::Hwnd RPRecordpane::InkPicWindow() const {

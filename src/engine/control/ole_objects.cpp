@@ -1,5 +1,7 @@
 #include "engine/control/ole_objects.h"
 
+#include <unistd.h>
+
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -26,6 +28,9 @@
 #include "platform/window/styles.h"
 #include "platform/window/window_system.h"
 #include "recordpane/messages.h"
+#include "runtime/files/text_encoding.h"
+#include "runtime/storage/storage.h"
+#include "runtime/storage/storage_files.h"
 
 namespace rp {
 
@@ -198,6 +203,10 @@ std::shared_ptr<RPContainer> rpOleCreateServerObject(RPInstance& instance, RPObj
   auto& part = record.KindPart<RPOlePart>();
   rpOleActivation(instance);
   auto container = std::make_shared<RPContainer>(Cut(part.clientName));
+  // The object's settings go to the server object it is made for.
+  container->SetDisplayType(part.displayType);
+  container->SetContentsAllowed(part.contentsAllowed);
+  container->SetLinkUpdate(part.linkUpdateOptions);
   container->SetSite(rpMakeOleSite(instance, record));
   auto registration = std::make_shared<RPSiteRegistration>(instance, &record);
   RPInstance* owner = &instance;
@@ -374,6 +383,24 @@ std::shared_ptr<RPContainer> RPRecordpane::PositionOleObject(RPObjectRecord* obj
 
 bool RPRecordpane::OleWindowRect(RPObjectRecord* object) {
   return object != nullptr && rpOleOpenObject(Instance(), *object);
+}
+
+bool RPRecordpane::OleControlCall(std::int64_t a, std::int64_t b) {
+  RPObjectRecord* record = ActiveObject(Instance());
+  const std::shared_ptr<RPContainer> container = record != nullptr ? ContainerOf(*record) : nullptr;
+  return container != nullptr && container->ControlCall(a, b) == 0;
+}
+
+std::u16string RPRecordpane::NewTempStorageName() {
+  platform::embed::PrepareContainers();
+  std::shared_ptr<runtime::RPStorage> storage;
+  if (!runtime::StgSucceeded(runtime::rpCreateCompoundFile(u"", storage)) || storage == nullptr) return {};
+  // The file holds an empty compound document from now on, as any storage file made that way does.
+  if (!runtime::StgSucceeded(storage->Commit())) {
+    ::unlink(runtime::Utf16ToUtf8(storage->Name()).c_str());
+    return {};
+  }
+  return storage->Name();
 }
 
 }  // namespace rp

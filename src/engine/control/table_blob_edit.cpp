@@ -14,6 +14,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/instance_lookup.h"
 #include "engine/core/instance_table.h"
+#include "engine/core/recordpane.h"
 #include "engine/data/blob_statements.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/item_value.h"
@@ -74,6 +75,8 @@ constexpr std::uint32_t kDocumentChanged = 10;
 // Gives the edited document to the item's container, which reports the change through its site: the control then
 // takes the document into the row that holds the item by then.
 void TakeBack(RPBlobEdit& edit) {
+  // The item went meanwhile: the editor's change belongs to no row.
+  if (edit.item == nullptr) return;
   RPInstance* instance = rpWindowInstance(edit.window);
   if (instance == nullptr || !IsLiveInstance(instance) || instance->table == nullptr ||
       instance->table->primary == nullptr) {
@@ -152,6 +155,10 @@ std::shared_ptr<RPContainer> rpTableBlobContainer(RPInstance& instance, RPObject
   const std::optional<std::vector<std::uint8_t>> bytes = item->Document();
   if (!bytes) return nullptr;
   auto container = std::make_shared<RPContainer>(client.empty() ? u"No Name" : client);
+  // A table blob shows its document's contents, embedded or linked, brought up to date by itself.
+  container->SetDisplayType(1);
+  container->SetContentsAllowed(2);
+  container->SetLinkUpdate(0);
   platform::embed::IROIControlSite* site = rpMakeTableBlobSite(instance, part.column, item);
   container->SetSite(site);
   // The site lives as long as the container that holds the callback.
@@ -160,6 +167,30 @@ std::shared_ptr<RPContainer> rpTableBlobContainer(RPInstance& instance, RPObject
   container->Load(*bytes);
   item->container = std::move(container);
   return item->container;
+}
+
+bool RPRecordpane::TableBlobWrite(const RPObjectRecord& object, RPBlobValue& item, std::vector<std::uint8_t> bytes) {
+  if (object.kind != ObjectKind::TableBlob || !object.part) return false;
+  item.container.reset();
+  // A document that no file takes stays in memory, where every reader finds it as well.
+  item.SetDocument(std::move(bytes), BlobKeeping::File);
+  return true;
+}
+
+void RPRecordpane::TableBlobResetHeldData(RPBlobValue& item) {
+  item.container.reset();
+  for (auto& [id, edit] : Edits()) {
+    if (edit.item.get() == &item) edit.item.reset();
+  }
+}
+
+void RPRecordpane::TableBlobReset(bool withFilter) {
+  RPInstance& instance = Instance();
+  if (instance.table == nullptr) return;
+  for (const BufferId id : {BufferId::Primary, BufferId::Deleted, BufferId::Filter}) {
+    if (id == BufferId::Filter && !withFilter) continue;
+    if (RPDataBuffer* buffer = rpBufferByNumber(*instance.table, static_cast<int>(id))) buffer->RowsReordered();
+  }
 }
 
 bool rpTableBlobOpen(RPInstance& instance, RPObjectRecord& record, std::int32_t row) {

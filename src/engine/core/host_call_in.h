@@ -52,6 +52,8 @@ struct RPHostCallIn {
   std::int16_t dropDownLook = 0;  // the web pages' drop-down look code (1: the other arrow)
   std::optional<std::u16string> presentationText;
   bool releasedChild = false;  // a nested child that its host released
+  // Set to 1 whenever the objects of a changed item have been redrawn; the host reads and clears it.
+  std::int32_t redrawMarker = 0;
 };
 
 // The instance's call-in state, made on first use; it goes with the instance.

@@ -58,6 +58,7 @@ class RPStorage;
 }  // namespace runtime
 class RPObjectNameLookup;
 enum class RPSection : std::int16_t;
+struct RPBlobValue;
 struct RPObjectRecord;
 struct RPTableRecord;
 struct RPTransaction;
@@ -524,6 +525,11 @@ class RPRecordpane : public RPVisualObject {
   std::int32_t InkPicPosition(RPObjectRecord& object, std::int32_t row, std::int32_t command);
   void InkPicRefreshAll();
   platform::Hwnd InkPicWindow() const;
+  // An ink item stops being used (its row or column goes): the ink window comes down when it stands over the item.
+  void InkPicResetHeldData(const RPBlobValue& item);
+  // Before a new retrieve and at the end: the ink window comes down and every ink item of the Primary buffer lets
+  // its container go.
+  void InkPicDestroyAll();
   // New ink from the ink control for the Primary row (0-based) of the blob column: the row's item takes it, is
   // marked to be written and its row becomes modified. 1; 0 without table or when the row cannot take it.
   std::int32_t InkPicSetData(std::int32_t row, std::int32_t column, std::span<const std::uint8_t> data);
@@ -531,6 +537,17 @@ class RPRecordpane : public RPVisualObject {
   // Primary row (0-based) into `rect` of the context's device context: a table blob through its item's container
   // and control site, an ink picture as its background and strokes. Nothing without a device context.
   void TableBlobPaint(RPPaintContext& context, std::int32_t row, RPObjectRecord& object, const platform::Rect& rect);
+  // Table-blob and ink-picture items (defined with the table-blob editing, engine/control). TableBlobReset gives
+  // every blob item of the Primary and Deleted buffers (with `withFilter` also of the Filter buffer) the index and
+  // buffer of the row that holds it, after rows moved between or within buffers.
+  void TableBlobReset(bool withFilter);
+  // A table-blob item takes stored bytes as its document, kept in its private file (in memory when no file takes
+  // them), and lets its container go: the next paint gives the document to a new one. False for an object that is
+  // no table blob.
+  bool TableBlobWrite(const RPObjectRecord& object, RPBlobValue& item, std::vector<std::uint8_t> bytes);
+  // A table-blob item stops being used (its row or column goes): it lets its container go, and an edit of it under
+  // way is forgotten, so that the editor's change comes back to no row and the item's file goes with the item.
+  void TableBlobResetHeldData(RPBlobValue& item);
   void InkPicPaint(RPPaintContext& context, std::int32_t row, RPObjectRecord& object, const platform::Rect& rect);
 
   // OLE objects (defined with their server objects, engine/control). Each answers null (or 0) for a null object.
@@ -541,6 +558,12 @@ class RPRecordpane : public RPVisualObject {
   std::shared_ptr<platform::embed::RPContainer> PositionOleObject(RPObjectRecord* object, std::int32_t row,
                                                                   const platform::Rect& rect);
   bool OleWindowRect(RPObjectRecord* object);
+  // The host's call to the document edited in place, two values of its server's meaning: true when the server
+  // carried it out; false when no object is active in place or its server refused.
+  bool OleControlCall(std::int64_t a, std::int64_t b);
+  // The path of a new, empty compound file in the temporary directory, which the caller then owns; empty when none
+  // can be made.
+  std::u16string NewTempStorageName();
 
   // Editing (defined with the edit service, engine/control). Each forwarder does nothing (or answers 0 or
   // nothing) without an edit service.

@@ -11,6 +11,7 @@
 #include "engine/core/name_generation.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/recordpane_properties.h"
+#include "engine/core/recordpane_property_rules.h"
 #include "engine/core/rich_text_settings.h"
 #include "engine/core/syntax_output.h"
 #include "engine/core/syntax_reader.h"
@@ -35,56 +36,6 @@ using runtime::TokenKind;
 namespace {
 
 constexpr std::size_t kGroupPathLength = 40;
-
-consteval std::int16_t K(std::u16string_view name) {
-  return rpRecordpaneProperty(name);
-}
-
-// The properties of what a crosstab shows (its rows, their page and selection, its scrolling, its help texts,
-// whether it shows its pages and at which zoom, the fit to the window worked out) are the crosstab's own, also while
-// its definition copy answers the rest of a describe.
-bool AnsweredByTheCrosstab(std::int16_t code) {
-  switch (code) {
-    case K(u"PRINT.PREVIEW"):
-    case K(u"PRINT.PREVIEW.ZOOM"):
-    case K(u"DATA"):
-    case K(u"DATA.HTML"):
-    case K(u"DATA.HTMLTABLE"):
-    case K(u"DATA.XHTML"):
-    case K(u"DATA.XMLWEB"):
-    case K(u"DATA.XML"):
-    case K(u"DATA.XMLDTD"):
-    case K(u"DATA.XMLSCHEMA"):
-    case K(u"DATA.XSLFO"):
-    case K(u"SYNTAX.DATA"):
-    case K(u"SELECTED"):
-    case K(u"SELECTED.DATA"):
-    case K(u"FIRSTROWONPAGE"):
-    case K(u"LASTROWONPAGE"):
-    case K(u"FONT.BIAS"):
-    case K(u"HORIZONTALSCROLLPOSITION"):
-    case K(u"HORIZONTALSCROLLPOSITION2"):
-    case K(u"HORIZONTALSCROLLSPLIT"):
-    case K(u"HORIZONTALSCROLLMAXIMUM"):
-    case K(u"HORIZONTALSCROLLMAXIMUM2"):
-    case K(u"VERTICALSCROLLMAXIMUM"):
-    case K(u"VERTICALSCROLLPOSITION"):
-    case K(u"STORAGE"):
-    case K(u"STORAGEFULL"):
-    case K(u"HELP.TYPEID"):
-    case K(u"HELP.TYPEID.IMPORTFILE"):
-    case K(u"HELP.TYPEID.RETRIEVE.ARGUMENT"):
-    case K(u"HELP.TYPEID.RETRIEVE.CRITERIA"):
-    case K(u"HELP.TYPEID.SAVEAS"):
-    case K(u"HELP.TYPEID.SETCROSSTAB"):
-    case K(u"HELP.TYPEID.SETFILTER"):
-    case K(u"HELP.TYPEID.SETSORT"):
-    case K(u"HELP.TYPEID.SETSORTEXPR"):
-      return true;
-    default:
-      return false;
-  }
-}
 
 bool IsDigit(char16_t c) {
   return c >= u'0' && c <= u'9';
@@ -295,562 +246,354 @@ int RPRecordpane::DescribeProperty(RPSyntaxOutput& output, std::u16string_view p
     return 1;  // not offered
   }
 
-  const std::int16_t code = rpKeywordLookup(path, kRecordpaneKeywords);
-  if (code < 0) {
+  const RPRecordpaneProperty* row = rpFindRecordpaneProperty(path);
+  if (row == nullptr) {
     return 1;
   }
   RPInstance* crosstab = output.crosstabOwner;
-  if (crosstab != nullptr && crosstab != &instance && crosstab->presentation && AnsweredByTheCrosstab(code)) {
+  if (crosstab != nullptr && crosstab != &instance && crosstab->presentation && row->answeredByCrosstab) {
     return crosstab->presentation->DescribeProperty(output, path);
   }
-  const RPBackgroundRecord& background = instance.backgroundSettings;
-  const RPPrintSettings& print = instance.print;
-  const RPLabelSettings* label = instance.label.get();
-  switch (code) {
-    case K(u"COLOR"):
-      rpSyntaxWriteLong(output, static_cast<std::int32_t>(background.colour));
-      return 0;
-    case K(u"GRADIENT.ANGLE"):
-      rpSyntaxWriteLong(output, background.gradientAngle);
-      return 0;
-    case K(u"GRADIENT.COLOR"):
-      rpSyntaxWriteLong(output, static_cast<std::int32_t>(background.gradientColour));
-      return 0;
-    case K(u"GRADIENT.FOCUS"):
-      rpSyntaxWriteLong(output, background.gradientFocus);
-      return 0;
-    case K(u"GRADIENT.REPETITION.COUNT"):
-      rpSyntaxWriteLong(output, background.gradientRepetitionCount);
-      return 0;
-    case K(u"GRADIENT.REPETITION.LENGTH"):
-      rpSyntaxWriteLong(output, background.gradientRepetitionLength);
-      return 0;
-    case K(u"GRADIENT.REPETITION.MODE"):
-      rpSyntaxWriteLong(output, background.gradientRepetitionMode);
-      return 0;
-    case K(u"GRADIENT.SCALE"):
-      rpSyntaxWriteLong(output, background.gradientScale);
-      return 0;
-    case K(u"GRADIENT.SPREAD"):
-      rpSyntaxWriteLong(output, background.gradientSpread);
-      return 0;
-    case K(u"GRADIENT.TRANSPARENCY"):
-      rpSyntaxWriteLong(output, background.gradientTransparency);
-      return 0;
-    case K(u"TRANSPARENCY"):
-      rpSyntaxWriteLong(output, background.transparency);
-      return 0;
-    case K(u"BRUSHMODE"):
-      rpSyntaxWriteLong(output, background.brushMode >= 1 && background.brushMode <= 6 ? background.brushMode : 0);
-      return 0;
-    case K(u"PICTURE.BLUR"):
-      rpSyntaxWriteLong(output, background.pictureBlur);
-      return 0;
-    case K(u"PICTURE.CLIP.BOTTOM"):
-      rpSyntaxWriteLong(output, background.pictureClipBottom);
-      return 0;
-    case K(u"PICTURE.CLIP.LEFT"):
-      rpSyntaxWriteLong(output, background.pictureClipLeft);
-      return 0;
-    case K(u"PICTURE.CLIP.RIGHT"):
-      rpSyntaxWriteLong(output, background.pictureClipRight);
-      return 0;
-    case K(u"PICTURE.CLIP.TOP"):
-      rpSyntaxWriteLong(output, background.pictureClipTop);
-      return 0;
-    case K(u"PICTURE.MODE"):
-      rpSyntaxWriteLong(output, background.pictureMode);
-      return 0;
-    case K(u"PICTURE.SCALE.X"):
-      rpSyntaxWriteLong(output, background.pictureScaleX);
-      return 0;
-    case K(u"PICTURE.SCALE.Y"):
-      rpSyntaxWriteLong(output, background.pictureScaleY);
-      return 0;
-    case K(u"PICTURE.TRANSPARENCY"):
-      rpSyntaxWriteLong(output, background.pictureTransparency);
-      return 0;
-    case K(u"PICTURE.FILE"):
-      rpSyntaxWriteText(output, background.pictureFile.empty() ? std::u16string(u"?") : background.pictureFile);
-      return 0;
-    case K(u"PROCESSING"):
-      rpSyntaxWriteLong(output, static_cast<std::int32_t>(instance.presentationStyle));
-      return 0;
-    case K(u"UNITS"):
-      rpSyntaxWriteLong(output, static_cast<std::int32_t>(instance.units));
-      return 0;
-    case K(u"TIMER_INTERVAL"):
-      rpSyntaxWriteLong(output, instance.timerInterval);
-      return 0;
-    case K(u"ROWS_PER_DETAIL"):
-      rpSyntaxWriteLong(output, instance.rowsPerDetail);
-      return 0;
-    case K(u"ROW.RESIZE"):
-      rpSyntaxWriteLong(output, instance.rowResize);
-      return 0;
-    case K(u"GRID.LINES"):
-      rpSyntaxWriteLong(output, instance.gridLines);
-      return 0;
-    case K(u"FONT.BIAS"):
-      rpSyntaxWriteLong(output, instance.fontBias);
-      return 0;
-    case K(u"PRINT.MARGIN.LEFT"):
-      rpSyntaxWriteLong(output, print.marginLeft);
-      return 0;
-    case K(u"PRINT.MARGIN.RIGHT"):
-      rpSyntaxWriteLong(output, print.marginRight);
-      return 0;
-    case K(u"PRINT.MARGIN.TOP"):
-      rpSyntaxWriteLong(output, print.marginTop);
-      return 0;
-    case K(u"PRINT.MARGIN.BOTTOM"):
-      rpSyntaxWriteLong(output, print.marginBottom);
-      return 0;
-    case K(u"PRINT.ORIENTATION"):
-      rpSyntaxWriteLong(output, print.orientation);
-      return 0;
-    case K(u"PRINT.PAPER.SIZE"):
-      rpSyntaxWriteLong(output, print.paperSize);
-      return 0;
-    case K(u"PRINT.PAPER.SOURCE"):
-      rpSyntaxWriteLong(output, print.paperSource);
-      return 0;
-    case K(u"PRINT.COLOR"):
-      rpSyntaxWriteLong(output, print.colourMode);
-      return 0;
-    case K(u"PRINT.DUPLEX"):
-      rpSyntaxWriteLong(output, print.duplex);
-      return 0;
-    case K(u"PRINT.QUALITY"):
-      rpSyntaxWriteLong(output, print.quality);
-      return 0;
-    case K(u"PRINT.SCALE"):
-      rpSyntaxWriteLong(output, print.scale);
-      return 0;
-    case K(u"PRINT.COLUMNS"):
-      rpSyntaxWriteLong(output, print.columns);
-      return 0;
-    case K(u"PRINT.COLUMNS.WIDTH"):
-      rpSyntaxWriteLong(output, print.columnWidth);
-      return 0;
-    case K(u"PRINT.PAGE.RANGEINCLUDE"):
-      rpSyntaxWriteLong(output, print.pageRangeInclude);
-      return 0;
-    case K(u"PRINT.CUSTOMPAGE.WIDTH"):
-      rpSyntaxWriteLong(output, print.customPageWidth);
-      return 0;
-    case K(u"PRINT.CUSTOMPAGE.LENGTH"):
-      rpSyntaxWriteLong(output, print.customPageLength);
-      return 0;
-    case K(u"PRINT.COPIES"):
-      if (instance.print.copies < 1) {
-        instance.print.copies = 1;
-      }
-      rpSyntaxWriteLong(output, instance.print.copies);
-      return 0;
-    case K(u"PRINT.PREVIEW.ZOOM"):
-      // A fit asked for outside the preview has no zoom worked out yet.
-      if (instance.previewZoomFits && !instance.state.Has(State::PrintPreview)) {
-        rpSyntaxWriteLong(output, -1);
-      } else {
-        rpSyntaxWriteLong(output, instance.previewZoom == 0 ? 100 : instance.previewZoom);
-      }
-      return 0;
-    case K(u"ZOOM"):
-      rpSyntaxWriteLong(output, instance.zoom == 0 ? 100 : instance.zoom);
-      return 0;
-    case K(u"LABEL.WIDTH"):
-      rpSyntaxWriteLong(output, label != nullptr ? label->width : 0);
-      return 0;
-    case K(u"LABEL.HEIGHT"):
-      rpSyntaxWriteLong(output, label != nullptr ? label->height : 0);
-      return 0;
-    case K(u"LABEL.COLUMNS"):
-      rpSyntaxWriteLong(output, label != nullptr ? label->columns : 0);
-      return 0;
-    case K(u"LABEL.COLUMNS.SPACING"):
-      rpSyntaxWriteLong(output, label != nullptr ? label->columnSpacing : 0);
-      return 0;
-    case K(u"LABEL.ROWS"):
-      rpSyntaxWriteLong(output, label != nullptr ? label->rows : 0);
-      return 0;
-    case K(u"LABEL.ROWS.SPACING"):
-      rpSyntaxWriteLong(output, label != nullptr ? label->rowSpacing : 0);
-      return 0;
-    case K(u"LABEL.ELLIPSE_HEIGHT"):
-      rpSyntaxWriteLong(output, label != nullptr ? label->ellipseHeight : 0);
-      return 0;
-    case K(u"LABEL.ELLIPSE_WIDTH"):
-      rpSyntaxWriteLong(output, label != nullptr ? label->ellipseWidth : 0);
-      return 0;
-    case K(u"LABEL.TOPDOWN"):
-      rpSyntaxWriteYesNo(output, label != nullptr && label->topDown);
-      return 0;
-    case K(u"LABEL.SHEET"):
-      rpSyntaxWriteYesNo(output, label != nullptr && label->sheet);
-      return 0;
-    case K(u"LABEL.NAME"):
-      WriteEscapedOrUnknown(output, label != nullptr ? label->name : std::u16string());
-      return 0;
-    case K(u"LABEL.SHAPE"): {
-      const std::int16_t shape = label != nullptr ? label->shape : 6;
-      rpSyntaxWriteText(output, shape == 5 ? u"rectangle" : shape == 3 ? u"oval" : u"roundrectangle");
-      return 0;
-    }
-    case K(u"COLUMN.COUNT"):
-      rpSyntaxWriteLong(output, rpTableColumnCount(instance));
-      return 0;
-    case K(u"FIRSTROWONPAGE"):
-    case K(u"LASTROWONPAGE"): {
-      if (instance.presentationStyle == PresentationStyle::RichText) {
-        // A page of the document shows one row: the row of the page its window shows first.
-        const std::int32_t shown = instance.richText ? instance.richText->shownRow : -1;
-        rpSyntaxWriteLong(output, shown >= 0 ? std::min(shown + 1, rpTableRowCount(instance)) : 0);
-        return 0;
-      }
-      const RPTableRecord* table = instance.table.get();
-      const std::int32_t row =
-          table == nullptr ? 0 : (code == K(u"FIRSTROWONPAGE") ? table->firstRowOnScreen : table->lastRowOnScreen);
-      rpSyntaxWriteLong(output, std::min(row + 1, rpTableRowCount(instance)));
-      return 0;
-    }
-    case K(u"QUERYMODE"):
-      rpSyntaxWriteYesNo(output, instance.state.Has(State::QueryMode));
-      return 0;
-    case K(u"READONLY"):
-      rpSyntaxWriteYesNo(output, instance.state.Has(State::ReadOnly));
-      return 0;
-    case K(u"SHOWDEFINITION"):
-      rpSyntaxWriteYesNo(output, instance.state.Has(State::ShowNames));
-      return 0;
-    case K(u"SELECTED.MOUSE"):
-      rpSyntaxWriteYesNo(output, instance.state.Has(State::SelectedMouse));
-      return 0;
-    case K(u"PRINT.PREVIEW"):
-      rpSyntaxWriteYesNo(output, instance.state.Has(State::PrintPreview));
-      return 0;
-    case K(u"PRINT.PREVIEW.RULERS"):
-      rpSyntaxWriteYesNo(output, instance.state.Has(State::PreviewRulers));
-      return 0;
-    case K(u"SYNTAX.MODIFIED"):
-      rpSyntaxWriteYesNo(output, instance.state.Has(State::SyntaxModified));
-      return 0;
-    case K(u"STORAGEPAGESIZE"):
-      rpSyntaxWriteText(output, instance.storagePageSize == 32767   ? u"medium"
-                                : instance.storagePageSize == 65535 ? u"large"
-                                                                    : u"default");
-      return 0;
-    case K(u"NOUSERPROMPT"):
-      rpSyntaxWriteYesNo(output, instance.state2.Has(State2::NoMessageBoxes));
-      return 0;
-    case K(u"GRID.COLUMNMOVE"):
-      rpSyntaxWriteYesNo(output, instance.state2.Has(State2::GridColumnMove));
-      return 0;
-    case K(u"PRINT.COLLATE"):
-      rpSyntaxWriteYesNo(output, instance.state2.Has(State2::PrintCollate));
-      return 0;
-    case K(u"NESTED"):
-      rpSyntaxWriteYesNo(output, instance.state2.Has(State2::HasNestedReports));
-      return 0;
-    case K(u"PRINT.PROMPT"):
-      rpSyntaxWriteYesNo(output, instance.state2.Has(State2::PrintPrompt));
-      return 0;
-    case K(u"PRINT.PREVIEW.BACKGROUND"):
-      rpSyntaxWriteYesNo(output, instance.state3.Has(State3::PrintPreviewBackground));
-      return 0;
-    case K(u"PRINT.BACKGROUND"):
-      rpSyntaxWriteYesNo(output, instance.state3.Has(State3::PrintBackground));
-      return 0;
-    case K(u"SHOWBACKCOLORONXP"):
-      rpSyntaxWriteYesNo(output, instance.state3.Has(State3::ShowBackColorOnXp));
-      return 0;
-    case K(u"PRINT.PREVIEW.OUTLINE"):
-      rpSyntaxWriteYesNo(output, instance.state3.Has(State3::PrintPreviewOutline));
-      return 0;
-    case K(u"SCROLLBYPAGE"):
-      rpSyntaxWriteYesNo(output, instance.state3.Has(State3::ScrollByPage));
-      return 0;
-    case K(u"VERTICALSCROLLPOSITION"):
-      rpSyntaxWriteLong(output, ScrollPosition(0));
-      return 0;
-    case K(u"HORIZONTALSCROLLPOSITION"):
-      rpSyntaxWriteLong(output, ScrollPosition(1));
-      return 0;
-    case K(u"HORIZONTALSCROLLPOSITION2"):
-      rpSyntaxWriteLong(output, ScrollPosition(2));
-      return 0;
-    case K(u"HORIZONTALSCROLLSPLIT"):
-      rpSyntaxWriteLong(output, rpPixelsToUnitsX(instance, instance.view.splitX));
-      return 0;
-    case K(u"VERTICALSCROLLMAXIMUM"):
-      rpSyntaxWriteLong(output, ScrollMaximum(0));
-      return 0;
-    case K(u"HORIZONTALSCROLLMAXIMUM"):
-      rpSyntaxWriteLong(output, ScrollMaximum(1));
-      return 0;
-    case K(u"HORIZONTALSCROLLMAXIMUM2"):
-      rpSyntaxWriteLong(output, ScrollMaximum(2));
-      return 0;
-    case K(u"REPLACETABWITHSPACE"):
-      rpSyntaxWriteYesNo(output, instance.state3.Has(State3::ReplaceTabWithSpace));
-      return 0;
-    case K(u"HIDEGRAYLINE"):
-      rpSyntaxWriteYesNo(output, instance.state3.Has(State3::HideGrayLine));
-      return 0;
-    case K(u"HTMLRP"):
-      rpSyntaxWriteYesNo(output, instance.state3.Has(State3::HtmlRp));
-      return 0;
-    case K(u"PRINT.PREVIEW.BUTTONS"):
-      rpSyntaxWriteYesNo(output, instance.state3.Has(State3::PrintPreviewButtons));
-      return 0;
-    case K(u"PRINT.BUTTONS"):
-      rpSyntaxWriteYesNo(output, instance.state3.Has(State3::PrintButtons));
-      return 0;
-    case K(u"PRINT.CANUSEDEFAULTPRINTER"):
-      rpSyntaxWriteYesNo(output, print.flags.Has(PrintFlag::CanUseDefaultPrinter));
-      return 0;
-    case K(u"PRINT.OVERRIDEPRINTJOB"):
-      rpSyntaxWriteYesNo(output, print.flags.Has(PrintFlag::OverridePrintJob));
-      return 0;
-    case K(u"PRINT.CLIPTEXT"):
-      rpSyntaxWriteYesNo(output, print.flags.Has(PrintFlag::ClipText));
-      return 0;
-    case K(u"RETRIEVE.ASNEEDED"):
-      rpSyntaxWriteYesNo(output, instance.table && instance.table->flags.Has(TableFlag::RetrieveAsNeeded));
-      return 0;
-    case K(u"QUERYSORT"):
-      if (instance.state2.Has(State2::QuerySortByName)) {
-        output.Append(u"name");
-      } else {
-        rpSyntaxWriteYesNo(output, instance.state2.Has(State2::QuerySort));
-      }
-      return 0;
-    case K(u"MESSAGE.TITLE"):
-      WriteEscapedOrUnknown(output, instance.messageTitle);
-      return 0;
-    case K(u"HELP.COMMAND"):
-      rpSyntaxWriteLong(output, instance.helpCommand);
-      return 0;
-    case K(u"HELP.FILE"):
-      rpSyntaxWriteText(output, instance.helpFile);
-      return 0;
-    case K(u"HELP.TYPEID"):
-    case K(u"HELP.TYPEID.IMPORTFILE"):
-    case K(u"HELP.TYPEID.RETRIEVE.ARGUMENT"):
-    case K(u"HELP.TYPEID.RETRIEVE.CRITERIA"):
-    case K(u"HELP.TYPEID.SAVEAS"):
-    case K(u"HELP.TYPEID.SETCROSSTAB"):
-    case K(u"HELP.TYPEID.SETFILTER"):
-    case K(u"HELP.TYPEID.SETSORT"):
-    case K(u"HELP.TYPEID.SETSORTEXPR"):
-      rpSyntaxWriteText(output, instance.helpTypeIds[static_cast<std::size_t>(code - K(u"HELP.TYPEID"))]);
-      return 0;
-    case K(u"PRINT.PRINTERNAME"):
-    case K(u"PRINTER"):
-      if (PrinterAvailable()) {
-        rpSyntaxWriteText(output, print.printerName);
-      } else {
-        rpSyntaxWriteText(output, u"?");
-      }
-      return 0;
-    case K(u"PRINT.DOCUMENTNAME"):
-      WriteEscapedOrUnknown(output, print.documentName);
-      return 0;
-    case K(u"OLE.CLIENT.CLASS"):
-      WriteEscapedOrUnknown(output, instance.table ? instance.table->oleClientClass : std::u16string());
-      return 0;
-    case K(u"OLE.CLIENT.NAME"):
-      WriteEscapedOrUnknown(output, instance.table ? instance.table->oleClientName : std::u16string());
-      return 0;
-    case K(u"PRINT.FILENAME"):
-      rpSyntaxWriteText(output, rpSyntaxEscape(print.fileName));
-      return 0;
-    case K(u"PRINT.PAGE.RANGE"):
-      rpSyntaxWriteText(output, rpSyntaxEscape(print.pageRange));
-      return 0;
-    case K(u"SPARSE"):
-      rpSyntaxWriteText(output, instance.sparseNames);
-      return 0;
-    case K(u"TYPE"):
-    case K(u"NAME"):
-      rpSyntaxWriteText(output, u"recordpane");
-      return 0;
-    case K(u"POINTER"):
-      rpSyntaxWriteExpression(output, instance.mousePointer.get());
-      return 0;
-    case K(u"SELECTED"):
-      rpSyntaxWriteText(output, FormatSelection());
-      return 0;
-    case K(u"SELECTED.DATA"):
-      rpSyntaxWriteText(output, SelectedData());
-      return 0;
-    case K(u"SYNTAX"):
-      WriteSyntax(output);  // starts its own answer
-      return 0;
-    case K(u"SYNTAX.DATA"):
-      return DescribeDataSyntax(output) == 0 ? 0 : 1;
-    case K(u"ATTRIBUTES"):
-      rpDescribeAttributeNames(output, kRecordpaneKeywords, true, u"");
-      for (const auto& [keywords, prefix] :
-           {std::pair{std::span<const RPKeywordEntry>(kDetailBandKeywords), u"detail."},
-            std::pair{std::span<const RPKeywordEntry>(kDetailBandKeywords), u"footer."},
-            std::pair{std::span<const RPKeywordEntry>(kHeaderBandKeywords), u"header."},
-            std::pair{std::span<const RPKeywordEntry>(kSummaryBandKeywords), u"summary."}}) {
-        rpDescribeAttributeNames(output, keywords, false, prefix);
-        rpDescribeAttributeNames(output, kBandBackgroundNames, false, prefix);
-      }
-      rpDescribeAttributeNames(output, kTableKeywords, false, u"table.");
-      settings_->DescribeAttributeNames(output);
-      rpDescribeTreeAttributeNames(output);
-      return 0;
-    case K(u"BANDS"): {
-      std::u16string bands;
-      if (instance.background) {
-        bands += u"background\t";
-      }
-      if (headers_.size() > 1) {
-        for (std::size_t i = 0; i < headers_.size(); ++i) {
-          bands += u"header[" + Digits(i + 1) + u"]\t";
-        }
-        bands += u"detail\tsummary\tfooter";
-      } else {
-        bands += u"header\tdetail\tsummary\tfooter";
-      }
-      for (std::size_t level = 1; level <= instance.groups.size(); ++level) {
-        const std::u16string digits = Digits(level);
-        bands += (instance.tree ? u"\ttree.level." : u"\theader.") + digits + u"\ttrailer." + digits;
-      }
-      if (instance.foreground) {
-        bands += u"\tforeground";
-      }
-      rpSyntaxWriteText(output, bands);
-      return 0;
-    }
-    case K(u"OBJECTS"):
-    case K(u"VISUALOBJECTS"):
-      rpSyntaxWriteText(output, ObjectList(instance, code == K(u"OBJECTS")));
-      return 0;
-    case K(u"DATA"): {
-      // The Primary rows as text: each item's neutral text form (null as nothing), TAB between items, CR LF
-      // between rows; blob and removed columns are left out. No rows: answered with nothing.
-      const std::int32_t rows = rpTableRowCount(instance);
-      if (rows == 0 || !instance.table) {
-        return 0;
-      }
-      RPTableRecord& table = *instance.table;
-      std::u16string text;
-      std::u16string item;
-      for (std::int32_t row = 1; row <= rows; ++row) {
-        if (row > 1) {
-          text += u"\r\n";
-        }
-        bool first = true;
-        for (int column = 1; column < table.ColumnCount(); ++column) {
-          const RPColumnDef& def = table.columns[static_cast<std::size_t>(column)];
-          if (def.IsDropped() || def.type == ColumnType::Blob) {
-            continue;
-          }
-          if (!first) {
-            text += u'\t';
-          }
-          first = false;
-          tblGetItemText(table, static_cast<int>(BufferId::Primary), row, column, item, false);
-          text += item;
-        }
-      }
-      rpSyntaxWriteText(output, text);
-      return 0;
-    }
-    case K(u"DATA.HTML"):
-    case K(u"DATA.HTMLTABLE"): {
-      std::u16string head, body;
-      GenerateHTML(code == K(u"DATA.HTMLTABLE"), false, head, body);
-      rpSyntaxWriteText(output, body);
-      return 0;
-    }
-    case K(u"DATA.XHTML"):
-    case K(u"DATA.XMLWEB"): {
-      std::u16string page;
-      if (!GenerateXHTML(code == K(u"DATA.XMLWEB"), page)) return 1;
-      rpSyntaxWriteText(output, page);
-      return 0;
-    }
-    case K(u"DATA.XSLFO"): {
-      std::u16string text;
-      if (!GenerateXSLFO(text)) {
-        return 1;
-      }
-      rpSyntaxWriteText(output, text);
-      return 0;
-    }
-    case K(u"DATA.XML"):
-    case K(u"DATA.XMLSCHEMA"):
-    case K(u"DATA.XMLDTD"): {
-      const int kind = code == K(u"DATA.XML") ? 0 : code == K(u"DATA.XMLSCHEMA") ? 1 : 2;
-      std::u16string text;
-      if (!GenerateXmlText(kind, text)) {
-        return 1;
-      }
-      rpSyntaxWriteText(output, text);
-      return 0;
-    }
-    case K(u"CROSSTAB.COLUMNS"):
-    case K(u"CROSSTAB.ROWS"):
-    case K(u"CROSSTAB.SOURCENAMES"):
-    case K(u"CROSSTAB.VALUES"): {
-      RPObjectRecord* record =
-          instance.presentationStyle == PresentationStyle::Crosstab ? rpCrosstabObjectOf(instance) : nullptr;
-      if (record == nullptr) {
-        return 1;
-      }
-      const RPCrosstabPart& crosstab = record->KindPart<RPCrosstabPart>();
-      if (code == K(u"CROSSTAB.SOURCENAMES")) {
-        rpSyntaxWriteText(output, crosstab.sourceNames);
-      } else {
-        rpSyntaxWriteExpression(output, (code == K(u"CROSSTAB.COLUMNS") ? crosstab.columns
-                                         : code == K(u"CROSSTAB.ROWS")  ? crosstab.rows
-                                                                        : crosstab.values)
-                                            .get());
-      }
-      return 0;
-    }
-    case K(u"CROSSTAB.STATICMODE"): {
-      // Of the crosstab whose definition copy answers, else of a crosstab that holds a definition copy.
-      const RPInstance* crosstab = output.crosstabOwner != nullptr      ? output.crosstabOwner
-                                   : instance.crosstabSource != nullptr ? &instance
-                                                                        : nullptr;
-      if (crosstab == nullptr) return 1;
-      rpSyntaxWriteYesNo(output, crosstab->state2.Has(State2::CrosstabStaticMode));
-      return 0;
-    }
-    default:
-      break;
+  if (row->describe != nullptr) {
+    return row->describe(*this, output, *row);
   }
   // The storage statistics (STORAGE, STORAGEFULL) fail: an instance keeps no memory pool of its own to report on.
-  // Keywords that are not listed fail too.
-  // The rich-text properties, of the rich-text style alone; its document keeps them in the settings.
-  if (instance.presentationStyle == PresentationStyle::RichText && path.size() > 9 &&
-      rpCompareKeyword(path.substr(0, 9), u"RICHTEXT.") == 0) {
-    const RichTextProperty* property = rpFindRichTextProperty(path.substr(9));
-    if (property == nullptr || property->keyword == u"INITIALFILE") return 1;
-    const RPRichTextSettings rich = instance.richText ? *instance.richText : RPRichTextSettings{};
-    switch (property->kind) {
-      case RichTextPropertyKind::BackColour:
-        rpSyntaxWriteLong(output, static_cast<std::int32_t>(rich.backColour));
-        break;
-      case RichTextPropertyKind::InputFieldBackColour:
-        rpSyntaxWriteLong(output, static_cast<std::int32_t>(rich.inputFieldBackColour));
-        break;
-      case RichTextPropertyKind::Option:
-        rpSyntaxWriteYesNo(output, rich.options.Has(property->option));
-        break;
-      case RichTextPropertyKind::Ignored:
-        rpSyntaxWriteYesNo(output, false);
-        break;
+  if (row->notDescribed) {
+    return 1;
+  }
+  const RPPropertyParts parts = rpPropertyPartsOf(instance);
+  switch (row->kind) {
+    case RPPropertyKind::Number: {
+      const std::int32_t value = row->get(parts);
+      rpSyntaxWriteLong(output, row->normal != nullptr ? row->normal(value) : value);
+      return 0;
     }
-    return 0;
+    case RPPropertyKind::YesNo:
+      rpSyntaxWriteYesNo(output, row->get(parts) != 0);
+      return 0;
+    case RPPropertyKind::Text: {
+      const std::u16string* field = row->text(parts);
+      const std::u16string text = field != nullptr ? *field : std::u16string();
+      switch (row->shown) {
+        case RPShownText::AsIs:
+          rpSyntaxWriteText(output, text);
+          break;
+        case RPShownText::AsIsOrUnknown:
+          rpSyntaxWriteText(output, text.empty() ? std::u16string(u"?") : text);
+          break;
+        case RPShownText::Escaped:
+          rpSyntaxWriteText(output, rpSyntaxEscape(text));
+          break;
+        case RPShownText::EscapedOrUnknown:
+          WriteEscapedOrUnknown(output, text);
+          break;
+      }
+      return 0;
+    }
+    case RPPropertyKind::None:
+      break;
   }
   return 1;
+}
+
+int rpDescribeAttributeNames(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty&) {
+  rpDescribeAttributeNames(output, rpRecordpaneKeywords(), true, u"");
+  for (const auto& [keywords, prefix] :
+       {std::pair{std::span<const RPKeywordEntry>(kDetailBandKeywords), u"detail."},
+        std::pair{std::span<const RPKeywordEntry>(kDetailBandKeywords), u"footer."},
+        std::pair{std::span<const RPKeywordEntry>(kHeaderBandKeywords), u"header."},
+        std::pair{std::span<const RPKeywordEntry>(kSummaryBandKeywords), u"summary."}}) {
+    rpDescribeAttributeNames(output, keywords, false, prefix);
+    rpDescribeAttributeNames(output, kBandBackgroundNames, false, prefix);
+  }
+  rpDescribeAttributeNames(output, kTableKeywords, false, u"table.");
+  pane.SettingsObjects().DescribeAttributeNames(output);
+  rpDescribeTreeAttributeNames(output);
+  return 0;
+}
+
+int rpDescribeBands(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty&) {
+  const RPInstance& instance = pane.Instance();
+  const std::size_t headers = pane.HeaderBands().size();
+  std::u16string bands;
+  if (instance.background) {
+    bands += u"background\t";
+  }
+  if (headers > 1) {
+    for (std::size_t i = 0; i < headers; ++i) {
+      bands += u"header[" + Digits(i + 1) + u"]\t";
+    }
+    bands += u"detail\tsummary\tfooter";
+  } else {
+    bands += u"header\tdetail\tsummary\tfooter";
+  }
+  for (std::size_t level = 1; level <= instance.groups.size(); ++level) {
+    const std::u16string digits = Digits(level);
+    bands += (instance.tree ? u"\ttree.level." : u"\theader.") + digits + u"\ttrailer." + digits;
+  }
+  if (instance.foreground) {
+    bands += u"\tforeground";
+  }
+  rpSyntaxWriteText(output, bands);
+  return 0;
+}
+
+// OBJECTS lists the table columns too (variant 1), VISUALOBJECTS only the objects of the bands.
+int rpDescribeObjectNames(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty& row) {
+  rpSyntaxWriteText(output, ObjectList(pane.Instance(), row.variant == 1));
+  return 0;
+}
+
+// The Primary rows as text: each item's neutral text form (null as nothing), TAB between items, CR LF between
+// rows; blob and removed columns are left out. No rows: answered with nothing.
+int rpDescribeRowsAsText(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty&) {
+  RPInstance& instance = pane.Instance();
+  const std::int32_t rows = rpTableRowCount(instance);
+  if (rows == 0 || !instance.table) {
+    return 0;
+  }
+  RPTableRecord& table = *instance.table;
+  std::u16string text;
+  std::u16string item;
+  for (std::int32_t row = 1; row <= rows; ++row) {
+    if (row > 1) {
+      text += u"\r\n";
+    }
+    bool first = true;
+    for (int column = 1; column < table.ColumnCount(); ++column) {
+      const RPColumnDef& def = table.columns[static_cast<std::size_t>(column)];
+      if (def.IsDropped() || def.type == ColumnType::Blob) {
+        continue;
+      }
+      if (!first) {
+        text += u'\t';
+      }
+      first = false;
+      tblGetItemText(table, static_cast<int>(BufferId::Primary), row, column, item, false);
+      text += item;
+    }
+  }
+  rpSyntaxWriteText(output, text);
+  return 0;
+}
+
+// DATA.HTMLTABLE (variant 1) answers the table alone.
+int rpDescribeHtml(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty& row) {
+  std::u16string head, body;
+  pane.GenerateHTML(row.variant == 1, false, head, body);
+  rpSyntaxWriteText(output, body);
+  return 0;
+}
+
+// DATA.XMLWEB is variant 1.
+int rpDescribeXhtml(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty& row) {
+  std::u16string page;
+  if (!pane.GenerateXHTML(row.variant == 1, page)) return 1;
+  rpSyntaxWriteText(output, page);
+  return 0;
+}
+
+int rpDescribeXslFo(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty&) {
+  std::u16string text;
+  if (!pane.GenerateXSLFO(text)) {
+    return 1;
+  }
+  rpSyntaxWriteText(output, text);
+  return 0;
+}
+
+// The variant is the kind of text: 0 the rows, 1 their schema, 2 their document type.
+int rpDescribeXml(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty& row) {
+  std::u16string text;
+  if (!pane.GenerateXmlText(row.variant, text)) {
+    return 1;
+  }
+  rpSyntaxWriteText(output, text);
+  return 0;
+}
+
+int rpDescribeColumnCount(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty&) {
+  rpSyntaxWriteLong(output, rpTableColumnCount(pane.Instance()));
+  return 0;
+}
+
+// FIRSTROWONPAGE is variant 0, LASTROWONPAGE variant 1.
+int rpDescribeRowOnPage(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty& row) {
+  RPInstance& instance = pane.Instance();
+  if (instance.presentationStyle == PresentationStyle::RichText) {
+    // A page of the document shows one row: the row of the page its window shows first.
+    const std::int32_t shown = instance.richText ? instance.richText->shownRow : -1;
+    rpSyntaxWriteLong(output, shown >= 0 ? std::min(shown + 1, rpTableRowCount(instance)) : 0);
+    return 0;
+  }
+  const RPTableRecord* table = instance.table.get();
+  const std::int32_t first =
+      table == nullptr ? 0 : (row.variant == 0 ? table->firstRowOnScreen : table->lastRowOnScreen);
+  rpSyntaxWriteLong(output, std::min(first + 1, rpTableRowCount(instance)));
+  return 0;
+}
+
+// The variant is the scroll axis: 0 vertical, 1 horizontal, 2 the horizontal one of the second pane.
+int rpDescribeScrollPosition(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty& row) {
+  rpSyntaxWriteLong(output, pane.ScrollPosition(row.variant));
+  return 0;
+}
+
+int rpDescribeScrollSplit(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty&) {
+  const RPInstance& instance = pane.Instance();
+  rpSyntaxWriteLong(output, rpPixelsToUnitsX(instance, instance.view.splitX));
+  return 0;
+}
+
+int rpDescribeScrollMaximum(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty& row) {
+  rpSyntaxWriteLong(output, pane.ScrollMaximum(row.variant));
+  return 0;
+}
+
+int rpDescribeObjectType(RPRecordpane&, RPSyntaxOutput& output, const RPRecordpaneProperty&) {
+  rpSyntaxWriteText(output, u"recordpane");
+  return 0;
+}
+
+int rpDescribeSyntax(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty&) {
+  pane.WriteSyntax(output);  // starts its own answer
+  return 0;
+}
+
+int rpDescribeDataSyntax(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty&) {
+  return pane.DescribeDataSyntax(output) == 0 ? 0 : 1;
+}
+
+int rpDescribePointer(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty&) {
+  rpSyntaxWriteExpression(output, pane.Instance().mousePointer.get());
+  return 0;
+}
+
+int rpDescribeSelected(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty&) {
+  rpSyntaxWriteText(output, pane.FormatSelection());
+  return 0;
+}
+
+int rpDescribeSelectedData(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty&) {
+  rpSyntaxWriteText(output, pane.SelectedData());
+  return 0;
+}
+
+int rpDescribePrinterName(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty&) {
+  if (pane.PrinterAvailable()) {
+    rpSyntaxWriteText(output, pane.Instance().print.printerName);
+  } else {
+    rpSyntaxWriteText(output, u"?");
+  }
+  return 0;
+}
+
+int rpDescribeCopies(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty&) {
+  RPInstance& instance = pane.Instance();
+  if (instance.print.copies < 1) {
+    instance.print.copies = 1;
+  }
+  rpSyntaxWriteLong(output, instance.print.copies);
+  return 0;
+}
+
+int rpDescribePreviewZoom(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty&) {
+  const RPInstance& instance = pane.Instance();
+  // A fit asked for outside the preview has no zoom worked out yet.
+  if (instance.previewZoomFits && !instance.state.Has(State::PrintPreview)) {
+    rpSyntaxWriteLong(output, -1);
+  } else {
+    rpSyntaxWriteLong(output, instance.previewZoom == 0 ? 100 : instance.previewZoom);
+  }
+  return 0;
+}
+
+int rpDescribeZoom(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty&) {
+  const RPInstance& instance = pane.Instance();
+  rpSyntaxWriteLong(output, instance.zoom == 0 ? 100 : instance.zoom);
+  return 0;
+}
+
+int rpDescribeLabelShape(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty&) {
+  const RPLabelSettings* label = pane.Instance().label.get();
+  const std::int16_t shape = label != nullptr ? label->shape : 6;
+  rpSyntaxWriteText(output, shape == 5 ? u"rectangle" : shape == 3 ? u"oval" : u"roundrectangle");
+  return 0;
+}
+
+int rpDescribeQuerySort(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty&) {
+  const RPInstance& instance = pane.Instance();
+  if (instance.state2.Has(State2::QuerySortByName)) {
+    output.Append(u"name");
+  } else {
+    rpSyntaxWriteYesNo(output, instance.state2.Has(State2::QuerySort));
+  }
+  return 0;
+}
+
+int rpDescribeStoragePageSize(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty&) {
+  const RPInstance& instance = pane.Instance();
+  rpSyntaxWriteText(output, instance.storagePageSize == 32767   ? u"medium"
+                            : instance.storagePageSize == 65535 ? u"large"
+                                                                : u"default");
+  return 0;
+}
+
+// The variant is the list: 0 columns, 1 rows, 2 values, 3 the source names.
+int rpDescribeCrosstabList(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty& row) {
+  RPInstance& instance = pane.Instance();
+  RPObjectRecord* record =
+      instance.presentationStyle == PresentationStyle::Crosstab ? rpCrosstabObjectOf(instance) : nullptr;
+  if (record == nullptr) {
+    return 1;
+  }
+  const RPCrosstabPart& crosstab = record->KindPart<RPCrosstabPart>();
+  if (row.variant == 3) {
+    rpSyntaxWriteText(output, crosstab.sourceNames);
+  } else {
+    rpSyntaxWriteExpression(output, (row.variant == 0   ? crosstab.columns
+                                     : row.variant == 1 ? crosstab.rows
+                                                        : crosstab.values)
+                                        .get());
+  }
+  return 0;
+}
+
+int rpDescribeCrosstabStaticMode(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty&) {
+  const RPInstance& instance = pane.Instance();
+  // Of the crosstab whose definition copy answers, else of a crosstab that holds a definition copy.
+  const RPInstance* crosstab = output.crosstabOwner != nullptr      ? output.crosstabOwner
+                               : instance.crosstabSource != nullptr ? &instance
+                                                                    : nullptr;
+  if (crosstab == nullptr) return 1;
+  rpSyntaxWriteYesNo(output, crosstab->state2.Has(State2::CrosstabStaticMode));
+  return 0;
+}
+
+// The rich-text properties, of the rich-text style alone; its document keeps them in the settings.
+int rpDescribeRichTextProperty(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty& row) {
+  const RPInstance& instance = pane.Instance();
+  if (instance.presentationStyle != PresentationStyle::RichText) {
+    return 1;
+  }
+  const RichTextProperty* property = rpFindRichTextProperty(row.keyword.substr(9));
+  if (property == nullptr || property->keyword == u"INITIALFILE") return 1;
+  const RPRichTextSettings rich = instance.richText ? *instance.richText : RPRichTextSettings{};
+  switch (property->kind) {
+    case RichTextPropertyKind::BackColour:
+      rpSyntaxWriteLong(output, static_cast<std::int32_t>(rich.backColour));
+      break;
+    case RichTextPropertyKind::InputFieldBackColour:
+      rpSyntaxWriteLong(output, static_cast<std::int32_t>(rich.inputFieldBackColour));
+      break;
+    case RichTextPropertyKind::Option:
+      rpSyntaxWriteYesNo(output, rich.options.Has(property->option));
+      break;
+    case RichTextPropertyKind::Ignored:
+      rpSyntaxWriteYesNo(output, false);
+      break;
+  }
+  return 0;
 }
 
 }  // namespace rp

@@ -13,6 +13,7 @@
 #include "engine/core/nested_link.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/recordpane_properties.h"
+#include "engine/core/recordpane_property_rules.h"
 #include "engine/core/rich_text_settings.h"
 #include "engine/core/syntax_reader.h"
 #include "engine/core/tree_settings.h"
@@ -36,10 +37,6 @@ namespace rp {
 using runtime::TokenKind;
 
 namespace {
-
-consteval std::int16_t K(std::u16string_view name) {
-  return rpRecordpaneProperty(name);
-}
 
 bool IsDigit(char16_t c) {
   return c >= u'0' && c <= u'9';
@@ -77,93 +74,50 @@ bool QueryPropertiesAllowed(const RPInstance& instance, bool labelAllowed) {
   return instance.rowsPerDetail <= 1 && instance.table != nullptr && instance.table->sourceKind == SourceKind::Sql;
 }
 
-// Where a crosstab's own property changes while its definition copy takes the request: in both (the copy is what
-// the crosstab is remade from, the crosstab is what is shown and printed), in the crosstab alone (what it shows
-// now: its scrolling, its preview and its selected cells), or in the copy alone.
-enum class CrosstabShare : std::uint8_t { CopyOnly, Both, CrosstabOnly };
-
-CrosstabShare CrosstabShareOf(std::int16_t code) {
-  switch (code) {
-    case K(u"VERTICALSCROLLPOSITION"):
-    case K(u"HORIZONTALSCROLLPOSITION"):
-    case K(u"PRINT.PREVIEW"):
-    case K(u"SELECTED"):
-      return CrosstabShare::CrosstabOnly;
-    case K(u"COLOR"):
-    case K(u"GRADIENT.COLOR"):
-    case K(u"GRADIENT.REPETITION.COUNT"):
-    case K(u"GRADIENT.REPETITION.LENGTH"):
-    case K(u"GRADIENT.ANGLE"):
-    case K(u"GRADIENT.REPETITION.MODE"):
-    case K(u"GRADIENT.TRANSPARENCY"):
-    case K(u"TRANSPARENCY"):
-    case K(u"GRADIENT.FOCUS"):
-    case K(u"GRADIENT.SCALE"):
-    case K(u"GRADIENT.SPREAD"):
-    case K(u"PICTURE.BLUR"):
-    case K(u"PICTURE.CLIP.BOTTOM"):
-    case K(u"PICTURE.CLIP.LEFT"):
-    case K(u"PICTURE.CLIP.RIGHT"):
-    case K(u"PICTURE.CLIP.TOP"):
-    case K(u"PICTURE.SCALE.X"):
-    case K(u"PICTURE.SCALE.Y"):
-    case K(u"PICTURE.TRANSPARENCY"):
-    case K(u"PICTURE.MODE"):
-    case K(u"PICTURE.FILE"):
-    case K(u"BRUSHMODE"):
-    case K(u"GRID.COLUMNMOVE"):
-    case K(u"GRID.LINES"):
-    case K(u"HELP.COMMAND"):
-    case K(u"HELP.FILE"):
-    case K(u"HELP.TYPEID"):
-    case K(u"HELP.TYPEID.IMPORTFILE"):
-    case K(u"HELP.TYPEID.RETRIEVE.ARGUMENT"):
-    case K(u"HELP.TYPEID.RETRIEVE.CRITERIA"):
-    case K(u"HELP.TYPEID.SAVEAS"):
-    case K(u"HELP.TYPEID.SETCROSSTAB"):
-    case K(u"HELP.TYPEID.SETFILTER"):
-    case K(u"HELP.TYPEID.SETSORT"):
-    case K(u"HELP.TYPEID.SETSORTEXPR"):
-    case K(u"OLE.CLIENT.CLASS"):
-    case K(u"OLE.CLIENT.NAME"):
-    case K(u"PRINT.DOCUMENTNAME"):
-    case K(u"PRINT.FILENAME"):
-    case K(u"PRINT.PAGE.RANGE"):
-    case K(u"PRINT.PAGE.RANGEINCLUDE"):
-    case K(u"PRINT.COLLATE"):
-    case K(u"PRINT.MARGIN.LEFT"):
-    case K(u"PRINT.MARGIN.RIGHT"):
-    case K(u"PRINT.MARGIN.TOP"):
-    case K(u"PRINT.MARGIN.BOTTOM"):
-    case K(u"PRINT.ORIENTATION"):
-    case K(u"PRINT.CUSTOMPAGE.WIDTH"):
-    case K(u"PRINT.CUSTOMPAGE.LENGTH"):
-    case K(u"PRINT.PREVIEW.RULERS"):
-    case K(u"PRINT.PREVIEW.ZOOM"):
-    case K(u"ZOOM"):
-    case K(u"PRINT.PROMPT"):
-    case K(u"PRINT.BACKGROUND"):
-    case K(u"PRINT.PREVIEW.BACKGROUND"):
-    case K(u"PRINT.PAPER.SIZE"):
-    case K(u"PRINT.PAPER.SOURCE"):
-    case K(u"PRINT.COLOR"):
-    case K(u"PRINT.COLUMNS"):
-    case K(u"PRINT.COLUMNS.WIDTH"):
-    case K(u"PRINT.COPIES"):
-    case K(u"PRINT.DUPLEX"):
-    case K(u"PRINT.QUALITY"):
-    case K(u"PRINT.SCALE"):
-    case K(u"ROW.RESIZE"):
-    case K(u"SHOWDEFINITION"):
-    case K(u"SELECTED.MOUSE"):
-    case K(u"MESSAGE.TITLE"):
-    case K(u"HTMLRP"):
-    case K(u"NOUSERPROMPT"):
-    case K(u"FONT.BIAS"):
-      return CrosstabShare::Both;
-    default:
-      return CrosstabShare::CopyOnly;
+// Reads the value into the row's field, as its kind and modify columns say. 0 when applied.
+int ModifyField(RPInstance& instance, RPModifyContext& context, const RPRecordpaneProperty& row) {
+  RPPropertyParts parts = rpPropertyPartsOf(instance);
+  const bool optional = row.modifyValue == RPModifyValue::Optional;
+  switch (row.kind) {
+    case RPPropertyKind::Number: {
+      std::int32_t number = 0;
+      if (!ReadNumber(context, number)) {
+        return optional ? 0 : 1;
+      }
+      if (row.normal != nullptr) {
+        number = row.normal(number);
+      }
+      if (row.modifyRange.Holds(number)) {
+        row.set(parts, number);
+      }
+      return 0;
+    }
+    case RPPropertyKind::YesNo: {
+      // Any value but a yes/no word fails the item and changes nothing.
+      bool error = false;
+      const bool on = rpSyntaxReadBoolWord(context, error);
+      if (error) {
+        return 1;
+      }
+      row.set(parts, on ? 1 : 0);
+      return 0;
+    }
+    case RPPropertyKind::Text: {
+      std::u16string* field = row.text(parts);
+      if (field == nullptr) {
+        return 1;
+      }
+      auto text = rpSyntaxModifyReadString(context);
+      if (!text) {
+        return optional ? 0 : 1;
+      }
+      *field = std::move(*text);
+      return 0;
+    }
+    case RPPropertyKind::None:
+      break;
   }
+  return 1;
 }
 
 }  // namespace
@@ -265,657 +219,481 @@ int RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view p
     }
   }
 
-  const std::int16_t code = rpKeywordLookup(path, kRecordpaneKeywords);
-  if (code >= 0 && context.crosstabOwner != nullptr && context.crosstabOwner != &instance &&
-      context.crosstabOwner->presentation) {
-    if (const CrosstabShare share = CrosstabShareOf(code); share != CrosstabShare::CopyOnly) {
-      return ModifyCrosstabProperty(context, path, share == CrosstabShare::Both);
-    }
+  const RPRecordpaneProperty* row = rpFindRecordpaneProperty(path);
+  if (row != nullptr && context.crosstabOwner != nullptr && context.crosstabOwner != &instance &&
+      context.crosstabOwner->presentation && row->share != RPCrosstabShare::CopyOnly) {
+    return ModifyCrosstabProperty(context, path, row->share == RPCrosstabShare::Both);
   }
-  if (code < 0 || !rpSyntaxSkipEquals(context)) {
+  if (row == nullptr || !rpSyntaxSkipEquals(context)) {
     return 1;
   }
-  RPBackgroundRecord& background = instance.backgroundSettings;
-  RPPrintSettings& print = instance.print;
-  std::int32_t number = 0;
-  bool error = false;
-
-  // A 16-bit field from a number; false when no number follows.
-  auto set16 = [&](std::int16_t& field) {
-    if (!ReadNumber(context, number)) {
-      return false;
-    }
-    field = static_cast<std::int16_t>(number);
-    return true;
-  };
-  auto set32 = [&](std::int32_t& field) {
-    if (!ReadNumber(context, number)) {
-      return false;
-    }
-    field = number;
-    return true;
-  };
-  auto setColour = [&](std::uint32_t& field) {
-    if (!ReadNumber(context, number)) {
-      return false;
-    }
-    field = static_cast<std::uint32_t>(number);
-    return true;
-  };
-  // A number that is stored only within [low, high]; a value outside is ignored without error.
-  auto setInRange = [&](std::int16_t& field, std::int32_t low, std::int32_t high) {
-    if (!ReadNumber(context, number)) {
-      return true;  // a missing value changes nothing
-    }
-    if (number >= low && number <= high) {
-      field = static_cast<std::int16_t>(number);
-    }
-    return true;
-  };
-  // A flag from a yes/no word; any other value fails the item and changes nothing.
-  auto setFlag = [&](auto& word, auto flag) {
-    const bool on = rpSyntaxReadBoolWord(context, error);
-    if (error) {
-      return false;
-    }
-    word.Set(flag, on);
-    return true;
-  };
-  auto setText = [&](std::u16string& field) {
-    auto text = rpSyntaxModifyReadString(context);
-    if (!text) {
-      return false;
-    }
-    field = std::move(*text);
-    return true;
-  };
-  auto done = [](bool applied) { return applied ? 0 : 1; };
-
-  switch (code) {
-    case K(u"COLOR"):
-      return done(setColour(background.colour));
-    case K(u"GRADIENT.COLOR"):
-      return done(setColour(background.gradientColour));
-    case K(u"GRADIENT.REPETITION.COUNT"):
-      return done(set32(background.gradientRepetitionCount));
-    case K(u"GRADIENT.REPETITION.LENGTH"):
-      return done(set32(background.gradientRepetitionLength));
-    case K(u"GRADIENT.ANGLE"):
-      return done(set16(background.gradientAngle));
-    case K(u"GRADIENT.REPETITION.MODE"):
-      return done(set16(background.gradientRepetitionMode));
-    case K(u"GRADIENT.TRANSPARENCY"):
-      return done(set16(background.gradientTransparency));
-    case K(u"TRANSPARENCY"):
-      return done(set16(background.transparency));
-    case K(u"GRADIENT.FOCUS"):
-      return done(set16(background.gradientFocus));
-    case K(u"GRADIENT.SCALE"):
-      return done(set16(background.gradientScale));
-    case K(u"GRADIENT.SPREAD"):
-      return done(set16(background.gradientSpread));
-    case K(u"PICTURE.BLUR"):
-      return done(set16(background.pictureBlur));
-    case K(u"PICTURE.CLIP.BOTTOM"):
-      return done(set16(background.pictureClipBottom));
-    case K(u"PICTURE.CLIP.LEFT"):
-      return done(set16(background.pictureClipLeft));
-    case K(u"PICTURE.CLIP.RIGHT"):
-      return done(set16(background.pictureClipRight));
-    case K(u"PICTURE.CLIP.TOP"):
-      return done(set16(background.pictureClipTop));
-    case K(u"PICTURE.SCALE.X"):
-      return done(set16(background.pictureScaleX));
-    case K(u"PICTURE.SCALE.Y"):
-      return done(set16(background.pictureScaleY));
-    case K(u"PICTURE.TRANSPARENCY"):
-      return done(set16(background.pictureTransparency));
-    case K(u"PICTURE.MODE"):
+  switch (row->after) {
+    case RPAfterChange::None:
+      break;
+    case RPAfterChange::Relayout:
+      context.after.relayout = true;
+      break;
+    case RPAfterChange::HandledInPlace:
       context.after.handledInPlace = true;
-      return done(set16(background.pictureMode));
-    case K(u"BRUSHMODE"):
-      if (!ReadNumber(context, number)) {
-        return 1;
-      }
-      background.brushMode = static_cast<std::int16_t>(number >= 1 && number <= 6 ? number : 0);
-      return 0;
-    case K(u"PICTURE.FILE"):
-      ReleaseBackgroundPicture();
-      return done(setText(background.pictureFile));
-    case K(u"TIMER_INTERVAL"):
-      if (!ReadNumber(context, number)) {
-        return 1;
-      }
-      instance.timerInterval = number == 0 ? 60000 : number;
-      RestartObjectTimer();
-      return 0;
-    case K(u"FONT.BIAS"):
-      return done(set16(instance.fontBias));
-    case K(u"GRID.COLUMNMOVE"):
-      return done(setFlag(instance.state2, State2::GridColumnMove));
-    case K(u"GRID.LINES"):
-      return done(set16(instance.gridLines));
-    case K(u"OLE.CLIENT.CLASS"):
-      return done(instance.table && setText(instance.table->oleClientClass));
-    case K(u"OLE.CLIENT.NAME"):
-      return done(instance.table && setText(instance.table->oleClientName));
-    case K(u"PRINT.DOCUMENTNAME"):
-      return done(setText(print.documentName));
-    case K(u"PRINT.FILENAME"):
-      return done(setText(print.fileName));
-    case K(u"PRINT.PAGE.RANGE"):
-      return done(setText(print.pageRange));
-    case K(u"PRINT.CANUSEDEFAULTPRINTER"): {
-      // The flag changes only while a printer is named; otherwise the value is read and nothing changes.
-      const bool on = rpSyntaxReadBoolWord(context, error);
-      if (error) {
-        return 1;
-      }
-      if (!print.printerName.empty()) {
-        on ? print.flags.Set(PrintFlag::CanUseDefaultPrinter) : print.flags.Clear(PrintFlag::CanUseDefaultPrinter);
-      }
-      return 0;
-    }
-    case K(u"PRINT.PRINTERNAME"):
-    case K(u"PRINTER"): {
-      // Naming the first printer lets the default printer stand in for it; a later name keeps the choice made
-      // since with "PRINT.CANUSEDEFAULTPRINTER".
-      const bool named = !print.printerName.empty();
-      if (auto text = rpSyntaxModifyReadString(context)) {
-        print.printerName = std::move(*text);
-      }
-      if (!named) print.flags.Set(PrintFlag::CanUseDefaultPrinter);
-      return 0;
-    }
-    case K(u"PRINT.PAGE.RANGEINCLUDE"):
-      if (!ReadNumber(context, number)) {
-        return 1;
-      }
-      if (number >= 0 && number <= 2) {
-        print.pageRangeInclude = static_cast<std::int16_t>(number);
-      }
-      return 0;
-    case K(u"PRINT.COLLATE"):
-      return done(setFlag(instance.state2, State2::PrintCollate));
-    case K(u"PRINT.MARGIN.LEFT"):
-    case K(u"PRINT.MARGIN.RIGHT"):
-    case K(u"PRINT.MARGIN.TOP"):
-    case K(u"PRINT.MARGIN.BOTTOM"): {
-      std::int32_t& margin = code == K(u"PRINT.MARGIN.LEFT")    ? print.marginLeft
-                             : code == K(u"PRINT.MARGIN.RIGHT") ? print.marginRight
-                             : code == K(u"PRINT.MARGIN.TOP")   ? print.marginTop
-                                                                : print.marginBottom;
-      if (!set32(margin)) {
-        return 1;
-      }
-      context.after.relayout = true;
-      if ((code == K(u"PRINT.MARGIN.LEFT") || code == K(u"PRINT.MARGIN.RIGHT")) && instance.gridLayout) {
-        context.after.rebuildGridLayout = true;
-      }
-      return 0;
-    }
-    case K(u"PRINT.ORIENTATION"):
-      if (!ReadNumber(context, number)) {
-        return 1;
-      }
-      if (number >= 0 && number <= 3) {
-        print.orientation = static_cast<std::int16_t>(number);
-        context.after.relayout = true;
-      }
-      return 0;
-    case K(u"PRINT.CUSTOMPAGE.WIDTH"):
-    case K(u"PRINT.CUSTOMPAGE.LENGTH"):
-      if (!ReadNumber(context, number) || number <= 0) {
-        return 1;
-      }
-      (code == K(u"PRINT.CUSTOMPAGE.WIDTH") ? print.customPageWidth : print.customPageLength) = number;
-      return 0;
-    case K(u"MESSAGE.TITLE"):
-      setText(instance.messageTitle);
-      return 0;
-    case K(u"DATASTOREWIDTH"):
-    case K(u"DATASTOREHEIGHT"):
-      if (!ReadNumber(context, number)) {
-        return 1;
-      }
-      if (number >= 0) {  // a negative extent is ignored
-        (code == K(u"DATASTOREWIDTH") ? instance.windowlessWidth : instance.windowlessHeight) = number;
-      }
-      return 0;
-    case K(u"HELP.COMMAND"):
-      return done(set16(instance.helpCommand));
-    case K(u"HELP.FILE"):
-      return done(setText(instance.helpFile));
-    case K(u"HELP.TYPEID"):
-    case K(u"HELP.TYPEID.IMPORTFILE"):
-    case K(u"HELP.TYPEID.RETRIEVE.ARGUMENT"):
-    case K(u"HELP.TYPEID.RETRIEVE.CRITERIA"):
-    case K(u"HELP.TYPEID.SAVEAS"):
-    case K(u"HELP.TYPEID.SETCROSSTAB"):
-    case K(u"HELP.TYPEID.SETFILTER"):
-    case K(u"HELP.TYPEID.SETSORT"):
-    case K(u"HELP.TYPEID.SETSORTEXPR"):
-      return done(setText(instance.helpTypeIds[static_cast<std::size_t>(code - K(u"HELP.TYPEID"))]));
-    case K(u"HTMLRP"):
-      return done(setFlag(instance.state3, State3::HtmlRp));
-    case K(u"HIDEGRAYLINE"):
-      return done(setFlag(instance.state3, State3::HideGrayLine));
-    case K(u"SCROLLBYPAGE"):
-      return done(setFlag(instance.state3, State3::ScrollByPage));
-    case K(u"VERTICALSCROLLPOSITION"):
-    case K(u"HORIZONTALSCROLLPOSITION"):
-    case K(u"HORIZONTALSCROLLPOSITION2"):
-      if (!ReadNumber(context, number)) return 1;
-      ScrollToPosition(code == K(u"VERTICALSCROLLPOSITION")     ? 0
-                       : code == K(u"HORIZONTALSCROLLPOSITION") ? 1
-                                                                : 2,
-                       number);
-      return 0;
-    case K(u"HORIZONTALSCROLLSPLIT"):
-      if (!ReadNumber(context, number)) return 1;
-      SetSplitPosition(number);
-      return 0;
-    case K(u"SHOWBACKCOLORONXP"):
-      return done(setFlag(instance.state3, State3::ShowBackColorOnXp));
-    case K(u"NOUSERPROMPT"):
-      return done(setFlag(instance.state2, State2::NoMessageBoxes));
-    case K(u"POINTER"): {
-      if (!instance.exprContext && instance.table) {
-        rpBuildExprContext(instance);
-      }
-      AttrRef pointer = rpModifyReadAttribute(context, attr_kind::kPointer);
-      if (!pointer) {
-        return 1;  // a value that does not compile is an error in a modify
-      }
-      instance.mousePointer = std::move(pointer);
-      rpUpdatePointerAtCursor(instance);
-      context.after.handledInPlace = true;
-      return 0;
-    }
-    case K(u"PUSHCUTCONTROLTONEXTPAGE"): {
-      // An unreadable value clears the flag and fails the item.
-      const bool on = rpSyntaxReadBoolWord(context, error);
-      instance.state3.Set(State3::PushCutObjects, on && !error);
-      return error ? 1 : 0;
-    }
-    case K(u"PRINT.PREVIEW.RULERS"): {
-      const bool on = rpSyntaxReadBoolWord(context, error);
-      if (error) return 1;
-      instance.state.Set(State::PreviewRulers, on);
-      context.after.relayout = true;
-      return 0;
-    }
-    case K(u"PRINT.PREVIEW"): {
-      const bool on = rpSyntaxReadBoolWord(context, error);
-      if (error) {
-        return 1;
-      }
-      // The document's window turns its preview itself; before there is one, the flag waits for it.
-      if (instance.presentationStyle == PresentationStyle::RichText) {
-        if (instance.window && platform::IsWindow(instance.window)) {
-          platform::SendMessage(instance.window, kRichTextPrintPreview, on ? 1 : 0, 0);
-        } else {
-          instance.state.Set(State::PrintPreview, on);
-        }
-        return 0;
-      }
-      // Nested reports and labels are shown only as pages: their preview stays on.
-      if (!on &&
-          (instance.state2.Has(State2::HasNestedReports) || instance.presentationStyle == PresentationStyle::Label)) {
-        return 1;
-      }
-      instance.state.Set(State::PrintPreview, on);
-      context.after.relayout = true;
-      if (instance.gridLayout) {
-        context.after.arrangeGridColumns = true;
-      }
-      return 0;
-    }
-    case K(u"PRINT.PREVIEW.ZOOM"):
-      if (ReadNumber(context, number) && number <= 32000) {
-        // A negative zoom fits the whole page into the window: the preview's layout works the fit out, and until
-        // then what is laid out and drawn keeps the zoom it had, never a negative scale.
-        instance.previewZoomFits = number < 0;
-        if (number >= 0) instance.previewZoom = static_cast<std::int16_t>(number);
-        context.after.relayout = instance.state.Has(State::PrintPreview) || context.after.relayout;
-      }
-      return 0;
-    case K(u"ZOOM"):
-      if (ReadNumber(context, number) && number <= 32000 && instance.presentationStyle != PresentationStyle::Graph &&
-          instance.presentationStyle != PresentationStyle::Ole) {
-        instance.zoom = static_cast<std::int16_t>(number);
-        // The rows are laid out anew at the new scale, from the top.
-        instance.view.vScrollPos = 0;
-        context.after.relayout = true;
-        // Fonts, pens and their measures were made for the old scale: they are made again for the new one, and the
-        // nested reports are measured again.
-        if (instance.presentation != nullptr) {
-          instance.presentation->ReleasePaintResources(instance.state2.Has(State2::HasNestedReports));
-          instance.presentation->InvalidateAllAttributes();
-        }
-        context.refreshNestedReports = true;
-      }
-      return 0;
-    case K(u"PRINT.PROMPT"):
-      return done(setFlag(instance.state2, State2::PrintPrompt));
-    case K(u"PRINT.BUTTONS"):
-      return done(setFlag(instance.state3, State3::PrintButtons));
-    case K(u"PRINT.PREVIEW.BUTTONS"):
-      context.after.relayout = true;
-      return done(setFlag(instance.state3, State3::PrintPreviewButtons));
-    case K(u"PRINT.PREVIEW.OUTLINE"):
-      context.after.relayout = true;
-      return done(setFlag(instance.state3, State3::PrintPreviewOutline));
-    case K(u"PRINT.BACKGROUND"):
-      context.after.relayout = true;
-      return done(setFlag(instance.state3, State3::PrintBackground));
-    case K(u"PRINT.PREVIEW.BACKGROUND"):
-      context.after.relayout = true;
-      return done(setFlag(instance.state3, State3::PrintPreviewBackground));
-    case K(u"PRINT.CLIPTEXT"):
-      return done(setFlag(print.flags, PrintFlag::ClipText));
-    case K(u"PRINT.OVERRIDEPRINTJOB"):
-      return done(setFlag(print.flags, PrintFlag::OverridePrintJob));
-    case K(u"PRINT.PAPER.SIZE"):
-    case K(u"PRINT.PAPER.SOURCE"):
-      context.after.relayout = true;
-      return done(setInRange(code == K(u"PRINT.PAPER.SIZE") ? print.paperSize : print.paperSource, 0, 32000));
-    case K(u"PRINT.COLOR"):
-      context.after.relayout = true;
-      return done(setInRange(print.colourMode, 0, 2));
-    case K(u"PRINT.COLUMNS"):
-      context.after.relayout = true;
-      return done(setInRange(print.columns, 1, 32000));
-    case K(u"PRINT.COLUMNS.WIDTH"):
-      context.after.relayout = true;
-      if (ReadNumber(context, number) && number >= 0) {
-        print.columnWidth = number;
-      }
-      return 0;
-    case K(u"PRINT.COPIES"):
-      if (ReadNumber(context, number) && number >= 0) {
-        print.copies = static_cast<std::int16_t>(std::clamp(number, 1, 32767));
-      }
-      return 0;
-    case K(u"PRINT.DUPLEX"):
-      return done(setInRange(print.duplex, 0, 3));
-    case K(u"PRINT.QUALITY"):
-      return done(setInRange(print.quality, 0, 4));
-    case K(u"PRINT.SCALE"):
-      context.after.relayout = true;
-      return done(setInRange(print.scale, 0, 32767));
-    case K(u"ROW.RESIZE"):
-      return done(setInRange(instance.rowResize, 0, 32767));
-    case K(u"PROCESSING"):
-      if (!ReadNumber(context, number)) {
-        return 0;
-      }
-      if (instance.presentationStyle == PresentationStyle::Crosstab || number < 0 || number > 9) {
-        return 1;
-      }
-      instance.presentationStyle = static_cast<PresentationStyle>(number);
-      return 0;
-    case K(u"READONLY"):
-      if (instance.presentationStyle == PresentationStyle::Crosstab) {
-        return 1;
-      }
-      return done(setFlag(instance.state, State::ReadOnly));
-    case K(u"REPLACETABWITHSPACE"):
-      rpInvalidate(instance, nullptr, true);
-      return done(setFlag(instance.state3, State3::ReplaceTabWithSpace));
-    case K(u"SHOWDEFINITION"):
-      return done(setFlag(instance.state, State::ShowNames));
-    case K(u"SELECTED.MOUSE"):
-      return done(setFlag(instance.state, State::SelectedMouse));
-    case K(u"SELECTED"): {
-      std::optional<std::u16string> text = rpSyntaxModifyReadString(context);
-      if (!text) text = rpSyntaxReadWord(context);
-      return ParseSelection(text ? std::optional<std::u16string_view>(*text) : std::nullopt) == 1 ? 0 : 1;
-    }
-    case K(u"SYNTAX.MODIFIED"):
-      context.after.handledInPlace = true;
-      return done(setFlag(instance.state, State::SyntaxModified));
-    case K(u"STORAGEPAGESIZE"): {
-      auto text = rpSyntaxModifyReadString(context);
-      if (!text) {
-        text = rpSyntaxReadWord(context);
-      }
-      if (!text) {
-        return 1;
-      }
-      const std::u16string size = Lowered(*text);
-      if (size == u"large") {
-        instance.storagePageSize = 65535;
-      } else if (size == u"medium") {
-        instance.storagePageSize = 32767;
-      } else if (size == u"default") {
-        instance.storagePageSize = 8192;
-      } else {
-        return 1;
-      }
-      return 0;
-    }
-    case K(u"RICHTEXT.INITIALFILE"): {
-      // Any value is taken and changes nothing.
-      if (!rpSyntaxModifyReadString(context) && !rpSyntaxReadWord(context) && !ReadNumber(context, number)) {
-        return 1;
-      }
-      return 0;
-    }
-    case K(u"RETRIEVE.ASNEEDED"): {
-      const bool on = rpSyntaxReadBoolWord(context, error);
-      if (error) {
-        return 1;
-      }
-      if (instance.table) {
-        // Clearing it fetches the rows still pending first, so that none is left behind in the open cursor.
-        if (!on && instance.table->flags.Has(TableFlag::RetrieveAsNeeded)) rpRetrieveFetchMore(instance, true);
-        if (instance.table) instance.table->flags.Set(TableFlag::RetrieveAsNeeded, on);
-      }
-      return 0;
-    }
-    case K(u"SPARSE"): {
-      if (!setText(instance.sparseNames)) {
-        return 0;
-      }
-      if (instance.table) {
-        instance.sparseColumns =
-            rpResolveColumnRefList(instance.sparseNames, instance.table->columns,
-                                   [&](std::u16string_view lowerName) { return LookupRecord(lowerName); });
-      }
-      return 0;
-    }
-    case K(u"LABEL.WIDTH"):
-    case K(u"LABEL.HEIGHT"):
-    case K(u"LABEL.COLUMNS"):
-    case K(u"LABEL.COLUMNS.SPACING"):
-    case K(u"LABEL.ROWS"):
-    case K(u"LABEL.ROWS.SPACING"):
-    case K(u"LABEL.ELLIPSE_HEIGHT"):
-    case K(u"LABEL.ELLIPSE_WIDTH"):
-    case K(u"LABEL.NAME"):
-    case K(u"LABEL.SHAPE"):
-    case K(u"LABEL.SHEET"):
-    case K(u"LABEL.TOPDOWN"): {
+      break;
+    case RPAfterChange::LabelRelayout:
       if (!instance.label) {
         instance.label = std::make_unique<RPLabelSettings>();
       }
-      RPLabelSettings& label = *instance.label;
       context.after.labelRelayout = true;
-      switch (code) {
-        case K(u"LABEL.WIDTH"):
-          return done(setInRange(label.width, 0, 32000));
-        case K(u"LABEL.HEIGHT"):
-          return done(setInRange(label.height, 0, 32000));
-        case K(u"LABEL.COLUMNS"):
-          return done(setInRange(label.columns, 0, 32000));
-        case K(u"LABEL.COLUMNS.SPACING"):
-          return done(setInRange(label.columnSpacing, 0, 32000));
-        case K(u"LABEL.ROWS"):
-          return done(setInRange(label.rows, 0, 32000));
-        case K(u"LABEL.ROWS.SPACING"):
-          return done(setInRange(label.rowSpacing, 0, 32000));
-        case K(u"LABEL.ELLIPSE_HEIGHT"):
-          return done(setInRange(label.ellipseHeight, 0, 32000));
-        case K(u"LABEL.ELLIPSE_WIDTH"):
-          return done(setInRange(label.ellipseWidth, 0, 32000));
-        case K(u"LABEL.NAME"):
-          setText(label.name);
-          return 0;
-        case K(u"LABEL.SHAPE"): {
-          auto shape = rpSyntaxReadWord(context);
-          if (!shape) {
-            return 0;
-          }
-          const std::u16string lowered = Lowered(*shape);
-          if (lowered == u"rectangle") {
-            label.shape = 5;
-          } else if (lowered == u"oval" || lowered == u"ellipse") {
-            label.shape = 3;
-          } else if (lowered == u"roundrectangle") {
-            label.shape = 6;
-          } else {
-            return 1;
-          }
-          return 0;
-        }
-        case K(u"LABEL.SHEET"):
-        case K(u"LABEL.TOPDOWN"): {
-          const bool on = rpSyntaxReadBoolWord(context, error);
-          if (error) {
-            return 1;
-          }
-          (code == K(u"LABEL.SHEET") ? label.sheet : label.topDown) = on;
-          return 0;
-        }
-        default:
-          return 1;
-      }
-    }
-    case K(u"QUERYMODE"): {
-      const bool on = rpSyntaxReadBoolWord(context, error);
-      if (error || !QueryPropertiesAllowed(instance, false)) return 1;
-      if (on != instance.state.Has(State::QueryMode) && rpToggleQueryMode(instance, true) != 1) return 1;
-      if (!instance.state2.Has(State2::NestedChildInstance)) context.after.relayout = true;
-      return 0;
-    }
-    case K(u"QUERYSORT"): {
-      std::optional<std::u16string> word = rpSyntaxModifyReadString(context);
-      if (!word) word = rpSyntaxReadWord(context);
-      const std::u16string value = word ? Lowered(*word) : std::u16string();
-      if ((value != u"yes" && value != u"name" && value != u"no") || !QueryPropertiesAllowed(instance, false)) return 1;
-      const bool on = value != u"no";
-      if (on && !instance.state.Has(State::QueryMode) && instance.state2.Has(State2::QuerySort) &&
-          rpToggleQueryMode(instance, true) != 1)
-        return 1;
-      if (on != instance.state2.Has(State2::QuerySort)) {
-        if (!rpQueryToggleSortRow(instance)) return 1;
-        context.after.relayout = true;
-      }
-      instance.state2.Set(State2::QuerySortByName, value == u"name");
-      return 0;
-    }
-    case K(u"QUERYCLEAR"): {
-      const bool yes = rpSyntaxReadBoolWord(context, error);
-      if (error || !yes || !QueryPropertiesAllowed(instance, true)) return 1;
-      return rpQueryClearCriteria(instance) == 0 ? 0 : 1;
-    }
-    case K(u"CROSSTAB.SOURCENAMES"): {
-      RPObjectRecord* record =
-          instance.presentationStyle == PresentationStyle::Crosstab ? rpCrosstabObjectOf(instance) : nullptr;
-      auto text = record != nullptr ? rpSyntaxModifyReadString(context) : std::nullopt;
-      if (!text) {
-        return 1;
-      }
-      // In the definition copy and in the crosstab itself, whose retrieve describes its source by them.
-      if (context.crosstabOwner != nullptr && context.crosstabOwner != &instance) {
-        if (RPObjectRecord* own = rpCrosstabObjectOf(*context.crosstabOwner)) {
-          own->KindPart<RPCrosstabPart>().sourceNames = *text;
-        }
-      }
-      record->KindPart<RPCrosstabPart>().sourceNames = std::move(*text);
-      context.after.handledInPlace = true;
-      return 0;
-    }
-    case K(u"CROSSTAB.STATICMODE"): {
-      // Of the crosstab whose definition copy is modified, else of a crosstab that holds a definition copy; no
-      // further items are applied.
-      RPInstance* crosstab = context.crosstabOwner != nullptr     ? context.crosstabOwner
-                             : instance.crosstabSource != nullptr ? &instance
-                                                                  : nullptr;
-      const bool on = rpSyntaxReadBoolWord(context, error);
-      if (crosstab == nullptr || error) return 1;
-      crosstab->state2.Set(State2::CrosstabStaticMode, on);
-      context.after.stop = true;
-      context.after.handledInPlace = true;
-      return 0;
-    }
-    case K(u"CROSSTAB.COLUMNS"):
-    case K(u"CROSSTAB.ROWS"):
-    case K(u"CROSSTAB.VALUES"):
-    case K(u"CROSSTAB.DYNAMIC"):
-    case K(u"CROSSTAB.IGNORENEW"): {
-      // The crosstab itself is regenerated, also when its definition copy takes the request.
-      RPInstance& crosstab = context.crosstabOwner != nullptr ? *context.crosstabOwner : instance;
-      RPObjectRecord* record =
-          crosstab.presentationStyle == PresentationStyle::Crosstab ? rpCrosstabDefinition(crosstab) : nullptr;
-      if (record == nullptr || crosstab.presentation == nullptr) return 1;
-      const RPCrosstabPart& part = record->KindPart<RPCrosstabPart>();
-      const auto textOf = [](const AttrRef& list) { return list != nullptr ? list->source : std::u16string(); };
-      std::u16string columns = textOf(part.columns), rows = textOf(part.rows), values = textOf(part.values);
-      // A list change keeps the crosstab's kind.
-      bool dynamic = part.dynamic;
-      if (code == K(u"CROSSTAB.DYNAMIC") || code == K(u"CROSSTAB.IGNORENEW")) {
-        // Only a static crosstab becomes dynamic; the same value again, or back to static, fails.
-        const bool yes = rpSyntaxReadBoolWord(context, error);
-        dynamic = code == K(u"CROSSTAB.DYNAMIC") ? yes : !yes;
-        if (error || !dynamic || part.dynamic) return 1;
-      } else {
-        std::optional<std::u16string> text = rpSyntaxModifyReadString(context);
-        if (!text) return 1;
-        (code == K(u"CROSSTAB.COLUMNS") ? columns : code == K(u"CROSSTAB.ROWS") ? rows : values) = std::move(*text);
-      }
-      if (crosstab.presentation->RedefineCrosstab(columns, rows, values, dynamic) != 0) return 1;
-      // The regenerated crosstab is in place with its rows: nothing of the old definition is to be reloaded.
-      context.after.handledInPlace = true;
-      context.after.stop = context.crosstabOwner != nullptr;
-      return 0;
-    }
-    default:
       break;
   }
-  // The rich-text properties, of the rich-text style alone: its document reads them from the settings.
-  if (instance.presentationStyle == PresentationStyle::RichText && path.size() > 9 &&
-      rpCompareKeyword(path.substr(0, 9), u"RICHTEXT.") == 0) {
-    const RichTextProperty* property = rpFindRichTextProperty(path.substr(9));
-    // Whether the header and footer stand on every page is the definition's, never a modify's.
-    if (property == nullptr ||
-        (property->kind == RichTextPropertyKind::Option && property->option == RichTextOption::HeaderFooter)) {
-      return 1;
+  if (row->modify != nullptr) {
+    return row->modify(*this, context, *row);
+  }
+  // The keywords that a modify refuses fail the item.
+  if (row->modifyValue == RPModifyValue::Refused) {
+    return 1;
+  }
+  return ModifyField(instance, context, *row);
+}
+
+int rpModifyPictureFile(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty& row) {
+  pane.ReleaseBackgroundPicture();
+  return ModifyField(pane.Instance(), context, row);
+}
+
+int rpModifyTimerInterval(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
+  std::int32_t number = 0;
+  if (!ReadNumber(context, number)) {
+    return 1;
+  }
+  pane.Instance().timerInterval = number == 0 ? 60000 : number;
+  pane.RestartObjectTimer();
+  return 0;
+}
+
+int rpModifyCanUseDefaultPrinter(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
+  RPPrintSettings& print = pane.Instance().print;
+  // The flag changes only while a printer is named; otherwise the value is read and nothing changes.
+  bool error = false;
+  const bool on = rpSyntaxReadBoolWord(context, error);
+  if (error) {
+    return 1;
+  }
+  if (!print.printerName.empty()) {
+    on ? print.flags.Set(PrintFlag::CanUseDefaultPrinter) : print.flags.Clear(PrintFlag::CanUseDefaultPrinter);
+  }
+  return 0;
+}
+
+int rpModifyPrinterName(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
+  RPPrintSettings& print = pane.Instance().print;
+  // Naming the first printer lets the default printer stand in for it; a later name keeps the choice made
+  // since with "PRINT.CANUSEDEFAULTPRINTER".
+  const bool named = !print.printerName.empty();
+  if (auto text = rpSyntaxModifyReadString(context)) {
+    print.printerName = std::move(*text);
+  }
+  if (!named) print.flags.Set(PrintFlag::CanUseDefaultPrinter);
+  return 0;
+}
+
+// A left or right margin (variant 1) also makes a grid layout again.
+int rpModifyPrintMargin(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty& row) {
+  RPInstance& instance = pane.Instance();
+  if (ModifyField(instance, context, row) != 0) {
+    return 1;
+  }
+  context.after.relayout = true;
+  if (row.variant == 1 && instance.gridLayout) {
+    context.after.rebuildGridLayout = true;
+  }
+  return 0;
+}
+
+int rpModifyPrintOrientation(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
+  std::int32_t number = 0;
+  if (!ReadNumber(context, number)) {
+    return 1;
+  }
+  if (number >= 0 && number <= 3) {
+    pane.Instance().print.orientation = static_cast<std::int16_t>(number);
+    context.after.relayout = true;
+  }
+  return 0;
+}
+
+int rpModifyCustomPageSize(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty& row) {
+  std::int32_t number = 0;
+  if (!ReadNumber(context, number) || number <= 0) {
+    return 1;
+  }
+  RPPropertyParts parts = rpPropertyPartsOf(pane.Instance());
+  row.set(parts, number);
+  return 0;
+}
+
+int rpModifyCopies(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
+  std::int32_t number = 0;
+  if (ReadNumber(context, number) && number >= 0) {
+    pane.Instance().print.copies = static_cast<std::int16_t>(std::clamp(number, 1, 32767));
+  }
+  return 0;
+}
+
+// The variant is the scroll axis: 0 vertical, 1 horizontal, 2 the horizontal one of the second pane.
+int rpModifyScrollPosition(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty& row) {
+  std::int32_t number = 0;
+  if (!ReadNumber(context, number)) return 1;
+  pane.ScrollToPosition(row.variant, number);
+  return 0;
+}
+
+int rpModifyScrollSplit(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
+  std::int32_t number = 0;
+  if (!ReadNumber(context, number)) return 1;
+  pane.SetSplitPosition(number);
+  return 0;
+}
+
+int rpModifyPointer(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
+  RPInstance& instance = pane.Instance();
+  if (!instance.exprContext && instance.table) {
+    rpBuildExprContext(instance);
+  }
+  AttrRef pointer = rpModifyReadAttribute(context, attr_kind::kPointer);
+  if (!pointer) {
+    return 1;  // a value that does not compile is an error in a modify
+  }
+  instance.mousePointer = std::move(pointer);
+  rpUpdatePointerAtCursor(instance);
+  context.after.handledInPlace = true;
+  return 0;
+}
+
+int rpModifyPushCutObjects(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
+  // An unreadable value clears the flag and fails the item.
+  bool error = false;
+  const bool on = rpSyntaxReadBoolWord(context, error);
+  pane.Instance().state3.Set(State3::PushCutObjects, on && !error);
+  return error ? 1 : 0;
+}
+
+int rpModifyPreviewRulers(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty& row) {
+  if (ModifyField(pane.Instance(), context, row) != 0) return 1;
+  context.after.relayout = true;
+  return 0;
+}
+
+int rpModifyPrintPreview(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
+  RPInstance& instance = pane.Instance();
+  bool error = false;
+  const bool on = rpSyntaxReadBoolWord(context, error);
+  if (error) {
+    return 1;
+  }
+  // The document's window turns its preview itself; before there is one, the flag waits for it.
+  if (instance.presentationStyle == PresentationStyle::RichText) {
+    if (instance.window && platform::IsWindow(instance.window)) {
+      platform::SendMessage(instance.window, kRichTextPrintPreview, on ? 1 : 0, 0);
+    } else {
+      instance.state.Set(State::PrintPreview, on);
     }
-    if (!instance.richText) instance.richText = std::make_unique<RPRichTextSettings>();
-    RPRichTextSettings& rich = *instance.richText;
-    std::int32_t colour = 0;
-    switch (property->kind) {
-      case RichTextPropertyKind::BackColour:
-      case RichTextPropertyKind::InputFieldBackColour:
-        if (!ReadNumber(context, colour)) return 1;
-        (property->kind == RichTextPropertyKind::BackColour ? rich.backColour : rich.inputFieldBackColour) =
-            static_cast<std::uint32_t>(colour);
-        break;
-      case RichTextPropertyKind::Option:
-        if (!setFlag(rich.options, property->option)) return 1;
-        break;
-      case RichTextPropertyKind::Ignored:
-        rpSyntaxReadBoolWord(context, error);
-        if (error) return 1;
-        break;
-    }
-    context.repaint = true;
     return 0;
   }
-  // The keywords that a modify refuses, and those that are not listed, fail the item.
-  return 1;
+  // Nested reports and labels are shown only as pages: their preview stays on.
+  if (!on &&
+      (instance.state2.Has(State2::HasNestedReports) || instance.presentationStyle == PresentationStyle::Label)) {
+    return 1;
+  }
+  instance.state.Set(State::PrintPreview, on);
+  context.after.relayout = true;
+  if (instance.gridLayout) {
+    context.after.arrangeGridColumns = true;
+  }
+  return 0;
+}
+
+int rpModifyPreviewZoom(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
+  RPInstance& instance = pane.Instance();
+  std::int32_t number = 0;
+  if (ReadNumber(context, number) && number <= 32000) {
+    // A negative zoom fits the whole page into the window: the preview's layout works the fit out, and until
+    // then what is laid out and drawn keeps the zoom it had, never a negative scale.
+    instance.previewZoomFits = number < 0;
+    if (number >= 0) instance.previewZoom = static_cast<std::int16_t>(number);
+    context.after.relayout = instance.state.Has(State::PrintPreview) || context.after.relayout;
+  }
+  return 0;
+}
+
+int rpModifyZoom(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
+  RPInstance& instance = pane.Instance();
+  std::int32_t number = 0;
+  if (ReadNumber(context, number) && number <= 32000 && instance.presentationStyle != PresentationStyle::Graph &&
+      instance.presentationStyle != PresentationStyle::Ole) {
+    instance.zoom = static_cast<std::int16_t>(number);
+    // The rows are laid out anew at the new scale, from the top.
+    instance.view.vScrollPos = 0;
+    context.after.relayout = true;
+    // Fonts, pens and their measures were made for the old scale: they are made again for the new one, and the
+    // nested reports are measured again.
+    if (instance.presentation != nullptr) {
+      instance.presentation->ReleasePaintResources(instance.state2.Has(State2::HasNestedReports));
+      instance.presentation->InvalidateAllAttributes();
+    }
+    context.refreshNestedReports = true;
+  }
+  return 0;
+}
+
+int rpModifyProcessing(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
+  RPInstance& instance = pane.Instance();
+  std::int32_t number = 0;
+  if (!ReadNumber(context, number)) {
+    return 0;
+  }
+  if (instance.presentationStyle == PresentationStyle::Crosstab || number < 0 || number > 9) {
+    return 1;
+  }
+  instance.presentationStyle = static_cast<PresentationStyle>(number);
+  return 0;
+}
+
+int rpModifyReadOnly(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty& row) {
+  RPInstance& instance = pane.Instance();
+  if (instance.presentationStyle == PresentationStyle::Crosstab) {
+    return 1;
+  }
+  return ModifyField(instance, context, row);
+}
+
+int rpModifyReplaceTabWithSpace(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty& row) {
+  RPInstance& instance = pane.Instance();
+  rpInvalidate(instance, nullptr, true);
+  return ModifyField(instance, context, row);
+}
+
+int rpModifySelected(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
+  std::optional<std::u16string> text = rpSyntaxModifyReadString(context);
+  if (!text) text = rpSyntaxReadWord(context);
+  return pane.ParseSelection(text ? std::optional<std::u16string_view>(*text) : std::nullopt) == 1 ? 0 : 1;
+}
+
+int rpModifyStoragePageSize(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
+  RPInstance& instance = pane.Instance();
+  auto text = rpSyntaxModifyReadString(context);
+  if (!text) {
+    text = rpSyntaxReadWord(context);
+  }
+  if (!text) {
+    return 1;
+  }
+  const std::u16string size = Lowered(*text);
+  if (size == u"large") {
+    instance.storagePageSize = 65535;
+  } else if (size == u"medium") {
+    instance.storagePageSize = 32767;
+  } else if (size == u"default") {
+    instance.storagePageSize = 8192;
+  } else {
+    return 1;
+  }
+  return 0;
+}
+
+int rpModifyRichTextInitialFile(RPRecordpane&, RPModifyContext& context, const RPRecordpaneProperty&) {
+  // Any value is taken and changes nothing.
+  std::int32_t number = 0;
+  if (!rpSyntaxModifyReadString(context) && !rpSyntaxReadWord(context) && !ReadNumber(context, number)) {
+    return 1;
+  }
+  return 0;
+}
+
+int rpModifyRetrieveAsNeeded(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
+  RPInstance& instance = pane.Instance();
+  bool error = false;
+  const bool on = rpSyntaxReadBoolWord(context, error);
+  if (error) {
+    return 1;
+  }
+  if (instance.table) {
+    // Clearing it fetches the rows still pending first, so that none is left behind in the open cursor.
+    if (!on && instance.table->flags.Has(TableFlag::RetrieveAsNeeded)) rpRetrieveFetchMore(instance, true);
+    if (instance.table) instance.table->flags.Set(TableFlag::RetrieveAsNeeded, on);
+  }
+  return 0;
+}
+
+int rpModifySparse(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
+  RPInstance& instance = pane.Instance();
+  auto text = rpSyntaxModifyReadString(context);
+  if (!text) {
+    return 0;
+  }
+  instance.sparseNames = std::move(*text);
+  if (instance.table) {
+    instance.sparseColumns =
+        rpResolveColumnRefList(instance.sparseNames, instance.table->columns,
+                               [&](std::u16string_view lowerName) { return pane.LookupRecord(lowerName); });
+  }
+  return 0;
+}
+
+int rpModifyLabelShape(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
+  RPLabelSettings& label = *pane.Instance().label;
+  auto shape = rpSyntaxReadWord(context);
+  if (!shape) {
+    return 0;
+  }
+  const std::u16string lowered = Lowered(*shape);
+  if (lowered == u"rectangle") {
+    label.shape = 5;
+  } else if (lowered == u"oval" || lowered == u"ellipse") {
+    label.shape = 3;
+  } else if (lowered == u"roundrectangle") {
+    label.shape = 6;
+  } else {
+    return 1;
+  }
+  return 0;
+}
+
+int rpModifyQueryMode(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
+  RPInstance& instance = pane.Instance();
+  bool error = false;
+  const bool on = rpSyntaxReadBoolWord(context, error);
+  if (error || !QueryPropertiesAllowed(instance, false)) return 1;
+  if (on != instance.state.Has(State::QueryMode) && rpToggleQueryMode(instance, true) != 1) return 1;
+  if (!instance.state2.Has(State2::NestedChildInstance)) context.after.relayout = true;
+  return 0;
+}
+
+int rpModifyQuerySort(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
+  RPInstance& instance = pane.Instance();
+  std::optional<std::u16string> word = rpSyntaxModifyReadString(context);
+  if (!word) word = rpSyntaxReadWord(context);
+  const std::u16string value = word ? Lowered(*word) : std::u16string();
+  if ((value != u"yes" && value != u"name" && value != u"no") || !QueryPropertiesAllowed(instance, false)) return 1;
+  const bool on = value != u"no";
+  if (on && !instance.state.Has(State::QueryMode) && instance.state2.Has(State2::QuerySort) &&
+      rpToggleQueryMode(instance, true) != 1)
+    return 1;
+  if (on != instance.state2.Has(State2::QuerySort)) {
+    if (!rpQueryToggleSortRow(instance)) return 1;
+    context.after.relayout = true;
+  }
+  instance.state2.Set(State2::QuerySortByName, value == u"name");
+  return 0;
+}
+
+int rpModifyQueryClear(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
+  RPInstance& instance = pane.Instance();
+  bool error = false;
+  const bool yes = rpSyntaxReadBoolWord(context, error);
+  if (error || !yes || !QueryPropertiesAllowed(instance, true)) return 1;
+  return rpQueryClearCriteria(instance) == 0 ? 0 : 1;
+}
+
+int rpModifyCrosstabSourceNames(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
+  RPInstance& instance = pane.Instance();
+  RPObjectRecord* record =
+      instance.presentationStyle == PresentationStyle::Crosstab ? rpCrosstabObjectOf(instance) : nullptr;
+  auto text = record != nullptr ? rpSyntaxModifyReadString(context) : std::nullopt;
+  if (!text) {
+    return 1;
+  }
+  // In the definition copy and in the crosstab itself, whose retrieve describes its source by them.
+  if (context.crosstabOwner != nullptr && context.crosstabOwner != &instance) {
+    if (RPObjectRecord* own = rpCrosstabObjectOf(*context.crosstabOwner)) {
+      own->KindPart<RPCrosstabPart>().sourceNames = *text;
+    }
+  }
+  record->KindPart<RPCrosstabPart>().sourceNames = std::move(*text);
+  context.after.handledInPlace = true;
+  return 0;
+}
+
+int rpModifyCrosstabStaticMode(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
+  RPInstance& instance = pane.Instance();
+  // Of the crosstab whose definition copy is modified, else of a crosstab that holds a definition copy; no
+  // further items are applied.
+  RPInstance* crosstab = context.crosstabOwner != nullptr     ? context.crosstabOwner
+                         : instance.crosstabSource != nullptr ? &instance
+                                                              : nullptr;
+  bool error = false;
+  const bool on = rpSyntaxReadBoolWord(context, error);
+  if (crosstab == nullptr || error) return 1;
+  crosstab->state2.Set(State2::CrosstabStaticMode, on);
+  context.after.stop = true;
+  context.after.handledInPlace = true;
+  return 0;
+}
+
+// The variant is what changes: 0 the columns, 1 the rows, 2 the values, 3 dynamic, 4 ignoring new values (the
+// opposite of dynamic).
+int rpModifyCrosstabDefinition(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty& row) {
+  // The crosstab itself is regenerated, also when its definition copy takes the request.
+  RPInstance& crosstab = context.crosstabOwner != nullptr ? *context.crosstabOwner : pane.Instance();
+  RPObjectRecord* record =
+      crosstab.presentationStyle == PresentationStyle::Crosstab ? rpCrosstabDefinition(crosstab) : nullptr;
+  if (record == nullptr || crosstab.presentation == nullptr) return 1;
+  const RPCrosstabPart& part = record->KindPart<RPCrosstabPart>();
+  const auto textOf = [](const AttrRef& list) { return list != nullptr ? list->source : std::u16string(); };
+  std::u16string columns = textOf(part.columns), rows = textOf(part.rows), values = textOf(part.values);
+  // A list change keeps the crosstab's kind.
+  bool dynamic = part.dynamic;
+  if (row.variant >= 3) {
+    // Only a static crosstab becomes dynamic; the same value again, or back to static, fails.
+    bool error = false;
+    const bool yes = rpSyntaxReadBoolWord(context, error);
+    dynamic = row.variant == 3 ? yes : !yes;
+    if (error || !dynamic || part.dynamic) return 1;
+  } else {
+    std::optional<std::u16string> text = rpSyntaxModifyReadString(context);
+    if (!text) return 1;
+    (row.variant == 0 ? columns : row.variant == 1 ? rows : values) = std::move(*text);
+  }
+  if (crosstab.presentation->RedefineCrosstab(columns, rows, values, dynamic) != 0) return 1;
+  // The regenerated crosstab is in place with its rows: nothing of the old definition is to be reloaded.
+  context.after.handledInPlace = true;
+  context.after.stop = context.crosstabOwner != nullptr;
+  return 0;
+}
+
+// The rich-text properties, of the rich-text style alone: its document reads them from the settings.
+int rpModifyRichTextProperty(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty& row) {
+  RPInstance& instance = pane.Instance();
+  if (instance.presentationStyle != PresentationStyle::RichText) {
+    return 1;
+  }
+  const RichTextProperty* property = rpFindRichTextProperty(row.keyword.substr(9));
+  // Whether the header and footer stand on every page is the definition's, never a modify's.
+  if (property == nullptr ||
+      (property->kind == RichTextPropertyKind::Option && property->option == RichTextOption::HeaderFooter)) {
+    return 1;
+  }
+  if (!instance.richText) instance.richText = std::make_unique<RPRichTextSettings>();
+  RPRichTextSettings& rich = *instance.richText;
+  std::int32_t colour = 0;
+  bool error = false;
+  switch (property->kind) {
+    case RichTextPropertyKind::BackColour:
+    case RichTextPropertyKind::InputFieldBackColour:
+      if (!ReadNumber(context, colour)) return 1;
+      (property->kind == RichTextPropertyKind::BackColour ? rich.backColour : rich.inputFieldBackColour) =
+          static_cast<std::uint32_t>(colour);
+      break;
+    case RichTextPropertyKind::Option: {
+      const bool on = rpSyntaxReadBoolWord(context, error);
+      if (error) return 1;
+      rich.options.Set(property->option, on);
+      break;
+    }
+    case RichTextPropertyKind::Ignored:
+      rpSyntaxReadBoolWord(context, error);
+      if (error) return 1;
+      break;
+  }
+  context.repaint = true;
+  return 0;
 }
 
 }  // namespace rp

@@ -1,11 +1,9 @@
 #pragma once
-// The codes of the presentation's own properties, by name, for the describe and modify of "recordpane." paths.
+// The paths of the presentation's members in the describe and modify of "recordpane." paths.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-#include "engine/core/recordpane_keywords.h"
 
 namespace rp::runtime {
 class Tokenizer;
@@ -15,16 +13,6 @@ namespace rp {
 
 class RPBand;
 class RPRecordpane;
-
-// The code of property `name` in the recordpane property table; fails to compile for a name not in it.
-consteval std::int16_t rpRecordpaneProperty(std::u16string_view name) {
-  for (const RPKeywordEntry& entry : kRecordpaneKeywords) {
-    if (rpCompareKeyword(entry.name, name) == 0) {
-      return entry.code;
-    }
-  }
-  throw "not a recordpane property";
-}
 
 // The member sections of a "recordpane." path: the part before the first dot (two parts for "export" and
 // "import").

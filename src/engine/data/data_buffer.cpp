@@ -413,6 +413,7 @@ void RPDataBuffer::UpdateBlobIndexes(std::int32_t from, std::int32_t to) {
         RPItemValue value = rpReadResidentSlot(*row, layout, c);
         if (auto* held = std::get_if<std::shared_ptr<RPBlobValue>>(&value); held != nullptr && *held != nullptr) {
           (*held)->rowIndex = i;
+          (*held)->buffer = Id();
         }
       }
     }
@@ -483,6 +484,7 @@ ItemAccess RPDataBuffer::PlaceItem(std::int32_t row, int column, ColumnType type
   }
   if (auto* blob = std::get_if<std::shared_ptr<RPBlobValue>>(&value); blob != nullptr && *blob != nullptr) {
     (*blob)->rowIndex = row;
+    (*blob)->buffer = Id();
   }
   rpWriteResidentSlot(record, layout, column, std::move(value));
   return ItemAccess::Done;

@@ -40,7 +40,8 @@ inline constexpr std::size_t kInkBytesInMemory = 10240;
 // which say when a file can no longer be read. The blob services keep the row index up to date through the buffer
 // that holds the row.
 struct RPBlobValue {
-  std::int32_t rowIndex = -1;  // 0-based index of the row in its buffer
+  std::int32_t rowIndex = -1;           // 0-based index of the row in its buffer
+  BufferId buffer = BufferId::Primary;  // the buffer that holds the row
   // A document of a table-blob or ink-picture column changed since it was read: the update writes it.
   bool modified = false;
   // The document's container while the item is shown; whoever changes the bytes lets it go.

@@ -8,6 +8,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/nested_link.h"
 #include "engine/core/recordpane.h"
+#include "engine/data/blob_statements.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/delete_buffer.h"
 #include "engine/data/filter_buffer.h"
@@ -58,6 +59,28 @@ void ShiftRowsUp(RPTableRecord& owner, RPInstance* instance, std::int32_t from) 
   }
 }
 
+// The documents of the row's table-blob and ink-picture items stop being used: the control lets go what it holds
+// for them before they go.
+void ResetHeldBlobs(RPTableRecord& owner, const RPRowRecord& record, const RPRowLayout& layout) {
+  RPRecordpane& presentation = *owner.instance->presentation;
+  for (int c = 1; c < layout.ColumnCount() && c < owner.ColumnCount(); ++c) {
+    if (!IsBlobType(layout.types[static_cast<std::size_t>(c)])) continue;
+    const RPItemValue value = rpReadResidentSlot(record, layout, c);
+    const auto* item = std::get_if<std::shared_ptr<RPBlobValue>>(&value);
+    if (item == nullptr || *item == nullptr) continue;
+    switch (rpBlobKeeping(owner.columns[static_cast<std::size_t>(c)])) {
+      case BlobKeeping::File:
+        presentation.TableBlobResetHeldData(**item);
+        break;
+      case BlobKeeping::Ink:
+        presentation.InkPicResetHeldData(**item);
+        break;
+      case BlobKeeping::Memory:
+        break;
+    }
+  }
+}
+
 }  // namespace
 
 bool rpTableIsUpdatable(const RPTableRecord& table) {
@@ -77,6 +100,9 @@ int rpRemoveRow(RPTableRecord& table, std::int32_t row, int buffer) {
   const std::int32_t index = row - 1;
   RPRowRecord* record = from->Row(index);
   const RPRowLayout& layout = rpEnsureRowLayout(owner);
+  if (owner.blobColumns > 0 && owner.instance != nullptr && owner.instance->presentation) {
+    ResetHeldBlobs(owner, *record, layout);
+  }
   if (!record->header.status.Has(RowStatus::New) && rpTableIsUpdatable(owner)) {
     // The Deleted buffer keeps no blob data.
     for (int c = 1; c < layout.ColumnCount() && owner.blobColumns > 0; ++c) {

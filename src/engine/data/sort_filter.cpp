@@ -317,7 +317,7 @@ std::int32_t rpReapplyFilterSortGroup(RPInstance& instance, bool accept, bool re
     pane->CatchUpRows(false, false);
   }
   rpRecomputeAggregatesDeferred(instance);
-  // The blob items took their new row numbers when the rows were reordered.
+  if (pane != nullptr && table->blobColumns != 0) pane->TableBlobReset(true);
   if (pane != nullptr) pane->InvalidateAllAttributes();
   // The clients hold the master's row arrays with their counts: they take the moved rows.
   // A nested-report child has no clients (ShareData refuses it); its own rows went back into its parent row above.

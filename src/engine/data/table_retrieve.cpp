@@ -295,6 +295,8 @@ std::int32_t rpTableRetrieve(RPInstance& instance, bool redraw, const RPRetrieve
       return -1;
     }
   }
+  // The ink window and the ink items' containers go before the rows are read anew.
+  if (start == 0 && table->blobColumns != 0 && instance.presentation) instance.presentation->InkPicDestroyAll();
   if (start == 0) {
     // A web-service source keeps its rows until its call has succeeded: a failed call leaves them as they were.
     if (driver->GetKind() == RetrieveDriverKind::WebService) {

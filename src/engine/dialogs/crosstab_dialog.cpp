@@ -102,11 +102,7 @@ std::vector<std::u16string> ItemTexts(const AttrRef& list) {
 // The Source Data line of a source column: its name; a name that begins with a digit is shown as "#" and the name
 // up to its first "=".
 std::u16string SourceLine(const RPColumnDef& column) {
-  std::u16string name = column.name.substr(0, kLongestSourceName);
-  if (!name.empty() && name.front() >= u'0' && name.front() <= u'9') {
-    name = u"#" + name.substr(0, name.find(u'='));
-  }
-  return name;
+  return rpCrosstabSourceColumnLabel(std::u16string_view(column.name).substr(0, kLongestSourceName));
 }
 
 void AppendItem(const RPDialogList& list, std::u16string_view text) {
@@ -227,11 +223,7 @@ class SourceCompileContext {
  public:
   SourceCompileContext(RPInstance& instance, RPTableRecord& source) : instance_(instance) {
     auto context = std::make_unique<RPExprContext>();
-    context->instance = &instance;
-    context->script = instance.script;
-    context->groupCount = static_cast<std::int16_t>(instance.groups.size());
-    rpFillExprContext(*context, source.columns);
-    context->retrieveArgs = &source.retrieveArgs;
+    rpFillCrosstabSourceContext(*context, instance, source);
     saved_ = std::exchange(instance.exprContext, std::move(context));
   }
   SourceCompileContext(const SourceCompileContext&) = delete;
@@ -328,6 +320,30 @@ platform::LResult rpCrosstabDlgProc(platform::Hwnd dialog, unsigned message, pla
     default:
       return 0;
   }
+}
+
+std::u16string rpCrosstabSourceColumnLabel(std::u16string_view name) {
+  if (!name.empty() && name.front() >= u'0' && name.front() <= u'9') {
+    return u"#" + std::u16string(name.substr(0, name.find(u'=')));
+  }
+  return std::u16string(name);
+}
+
+void rpFillCrosstabSourceContext(RPExprContext& context, RPInstance& instance, const RPTableRecord& source) {
+  context.instance = &instance;
+  context.script = instance.script;
+  context.groupCount = static_cast<std::int16_t>(instance.groups.size());
+  rpFillExprContext(context, source.columns);
+  context.retrieveArgs = &source.retrieveArgs;
+}
+
+AttrRef rpCompileOverCrosstabSource(RPInstance& instance, const RPTableRecord& source, std::u16string_view text) {
+  if (text.empty()) return nullptr;
+  RPExprContext context;
+  rpFillCrosstabSourceContext(context, instance, source);
+  context.currentText = std::u16string(text);
+  AttrRef list = rpCompileExpression(context, op::kExpressionList, false);
+  return list != nullptr && !list->children.empty() ? list : nullptr;
 }
 
 RPTableRecord* rpCrosstabDialogSource(RPInstance& instance) {

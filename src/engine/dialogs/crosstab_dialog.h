@@ -49,6 +49,17 @@ platform::LResult rpCrosstabDlgProc(platform::Hwnd dialog, unsigned message, pla
 int rpCrosstabApplyDefinition(RPCrosstabDlgBlock& block, std::u16string_view columns, std::u16string_view values,
                               std::u16string_view rows);
 
+// How a source column is named to the user: its name, but a name that begins with a digit as "#" and the name up
+// to its first "=".
+std::u16string rpCrosstabSourceColumnLabel(std::u16string_view name);
+
+// Makes `context` an expression context of the instance over the columns of `source` (a crosstab's source table)
+// and its retrieval arguments.
+void rpFillCrosstabSourceContext(RPExprContext& context, RPInstance& instance, const RPTableRecord& source);
+
+// A list text compiled over the source columns, quietly; null when it does not compile or has no item.
+AttrRef rpCompileOverCrosstabSource(RPInstance& instance, const RPTableRecord& source, std::u16string_view text);
+
 // The crosstab's source table as the dialog lists it, described from the retrieve statement by the crosstab
 // presentation for each run (and kept by the instance while the run lasts). Null when it cannot be described.
 RPTableRecord* rpCrosstabDialogSource(RPInstance& instance);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engine/core/host_call_in.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/units.h"
@@ -214,6 +215,8 @@ void rpRedrawChangedItems(RPInstance& instance, const RPDependencyList& list, st
       rpInvalidate(instance, nullptr, true);
     rpRedrawObject(instance, entry.object, row, true);
   }
+  // The host learns through its marker that a changed item was redrawn.
+  rpHostCallIn(instance).redrawMarker = 1;
 }
 
 void rpRedrawObject(RPInstance& instance, RPObjectRecord* object, std::int32_t row, bool withBorder) {

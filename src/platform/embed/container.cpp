@@ -153,6 +153,7 @@ bool RPContainer::Load(std::span<const std::uint8_t> bytes) {
   loaded_ = true;
   const std::u16string_view chosen = !className_.empty() ? std::u16string_view(className_) : ClassOfDocument(bytes);
   server_ = chosen.empty() ? nullptr : MakeServer(chosen);
+  Configure();
   // A document its server cannot read is kept as it came, and shown as foreign.
   if (server_ != nullptr && !server_->Load(bytes)) server_ = nullptr;
   return server_ != nullptr;
@@ -161,6 +162,7 @@ bool RPContainer::Load(std::span<const std::uint8_t> bytes) {
 bool RPContainer::CreateNew(Size size) {
   std::unique_ptr<RPEmbedServer> server = MakeServer(className_);
   if (server == nullptr) return false;
+  server->Configure(settings_);
   const Bytes document = server->NewDocument(size);
   if (!server->Load(document)) return false;
   server_ = std::move(server);
@@ -174,7 +176,9 @@ Bytes RPContainer::Save() const {
 }
 
 void RPContainer::Draw(DeviceContext& dc, const Rect& rect) const {
-  if (server_ != nullptr) {
+  if (server_ != nullptr && settings_.displayType == 0) {
+    DrawDocumentIcon(dc, rect, clientName_, server_->UserType());
+  } else if (server_ != nullptr) {
     server_->Draw(dc, rect);
   } else if (loaded_) {
     DrawForeignDocument(dc, rect, clientName_);
@@ -197,7 +201,37 @@ std::int32_t RPContainer::Deactivate() {
   return server_ != nullptr ? server_->Deactivate(*this) : 0;
 }
 
-void DrawForeignDocument(DeviceContext& dc, const Rect& rect, std::u16string_view clientName) {
+std::int32_t RPContainer::ControlCall(std::int64_t a, std::int64_t b) {
+  return server_ != nullptr ? server_->ControlCall(*this, a, b) : kSiteNotImplemented;
+}
+
+void RPContainer::Configure() {
+  if (server_ != nullptr) server_->Configure(settings_);
+}
+
+void RPContainer::SetDisplayType(std::int32_t displayType) {
+  settings_.displayType = displayType;
+  Configure();
+}
+
+void RPContainer::SetContentsAllowed(std::int32_t contentsAllowed) {
+  settings_.contentsAllowed = contentsAllowed;
+  Configure();
+}
+
+void RPContainer::SetLinkUpdate(std::int32_t linkUpdate) {
+  settings_.linkUpdate = linkUpdate;
+  Configure();
+}
+
+void PrepareContainers() {
+  Registry();
+}
+
+namespace {
+
+// A framed box with lines of text centred in it.
+void DrawLabelledBox(DeviceContext& dc, const Rect& rect, std::u16string_view first, std::u16string_view second) {
   if (rect.IsEmpty()) return;
   const int saved = dc.Save();
   dc.IntersectClipRect(rect);
@@ -206,9 +240,9 @@ void DrawForeignDocument(DeviceContext& dc, const Rect& rect, std::u16string_vie
   dc.SelectFont(LabelFont());
   dc.SetBackgroundMode(BackgroundMode::Transparent);
   dc.SetTextColour(Rgb(64, 64, 64));
-  std::u16string text(clientName);
-  if (!text.empty()) text += u"\n";
-  text += kCannotShow;
+  std::u16string text(first);
+  if (!text.empty() && !second.empty()) text += u"\n";
+  text += second;
   Rect inner = rect.Inflate(-3, -3);
   Rect measured = inner;
   const int height = dc.DrawText(
@@ -216,6 +250,17 @@ void DrawForeignDocument(DeviceContext& dc, const Rect& rect, std::u16string_vie
   inner.top += std::max(0, (inner.Height() - height) / 2);
   dc.DrawText(text, inner, draw_text::kCenter | draw_text::kWordBreak | draw_text::kNoPrefix);
   dc.Restore(saved);
+}
+
+}  // namespace
+
+void DrawForeignDocument(DeviceContext& dc, const Rect& rect, std::u16string_view clientName) {
+  DrawLabelledBox(dc, rect, clientName, kCannotShow);
+}
+
+void DrawDocumentIcon(DeviceContext& dc, const Rect& rect, std::u16string_view clientName,
+                      std::u16string_view userType) {
+  DrawLabelledBox(dc, rect, clientName, userType);
 }
 
 }  // namespace rp::platform::embed

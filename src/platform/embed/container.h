@@ -53,6 +53,18 @@ class RPEmbedSite {
   virtual IROIControlSite* ControlSite() const { return nullptr; }
 };
 
+// How a container shows and keeps its document, handed to its server whenever one is made for it.
+struct RPServerSettings {
+  // 1: the document's contents are drawn; 0: it is drawn as an icon, a framed box with the client name and the
+  // server's user type.
+  std::int32_t displayType = 1;
+  // What the container may hold: 2 an embedded or a linked document, 1 only a linked one, 0 only an embedded one.
+  std::int32_t contentsAllowed = 2;
+  // 0: a linked document is brought up to date by itself; 1: only when asked.
+  std::int32_t linkUpdate = 0;
+  friend bool operator==(const RPServerSettings&, const RPServerSettings&) = default;
+};
+
 // The high 16 bits of a deactivation's answer when the server cannot stop now and is to be asked again.
 inline constexpr std::int16_t kServerBusy = -4149;
 
@@ -69,6 +81,9 @@ class RPEmbedServer {
   virtual Bytes NewDocument(Size size) const = 0;
   virtual std::u16string UserType() const = 0;
   virtual std::u16string ProgId() const = 0;
+
+  // Takes the settings of its container: given once it is made, and again when they change.
+  virtual void Configure(const RPServerSettings& /*settings*/) {}
 
   // What a Recordpane sends of its rows. Servers that know the header query answer whether they want a line of
   // names before the rows; nothing when the server does not know the query.
@@ -88,6 +103,11 @@ class RPEmbedServer {
   virtual void Resize(RPEmbedSite& /*site*/, bool /*topLevel*/, const Rect& /*rect*/) {}
   // Ends editing in place: 0, or kServerBusy in the high 16 bits when it cannot end now.
   virtual std::int32_t Deactivate(RPEmbedSite& /*site*/) { return 0; }
+  // A call of the Recordpane's host to the document edited in place, with two values of the server's own meaning:
+  // 0 when the server carried it out, else a failure status (not implemented by a server that takes no calls).
+  virtual std::int32_t ControlCall(RPEmbedSite& /*site*/, std::int64_t /*a*/, std::int64_t /*b*/) {
+    return kSiteNotImplemented;
+  }
   // Puts a value into the cell of 1-based row and column, of the document or (`activeSheet`) of its active sheet.
   // False when the server has no cells or refuses the value.
   virtual bool PutCell(bool /*activeSheet*/, std::int32_t /*row*/, std::int32_t /*column*/,
@@ -128,8 +148,15 @@ class RPContainer final : public RPEmbedSite {
   RPEmbedServer* Server() const { return server_.get(); }
   const std::u16string& ClientName() const { return clientName_; }
   void SetClientName(std::u16string name) { clientName_ = std::move(name); }
-  // Draws the document into the rectangle; a foreign one as a framed box with the client name.
+  // Draws the document into the rectangle: a foreign one as a framed box with the client name, one shown as an
+  // icon (display type 0) as a framed box with the client name and its server's user type.
   void Draw(DeviceContext& dc, const Rect& rect) const;
+
+  // The settings, handed to the server at once and to every server made for the container later.
+  const RPServerSettings& Settings() const { return settings_; }
+  void SetDisplayType(std::int32_t displayType);
+  void SetContentsAllowed(std::int32_t contentsAllowed);
+  void SetLinkUpdate(std::int32_t linkUpdate);
 
   // Where the server's notifications go; without a callback they answer 0.
   void SetNotify(NotifyCallback notify) { notify_ = std::move(notify); }
@@ -142,18 +169,29 @@ class RPContainer final : public RPEmbedSite {
   void Activate(bool active);
   void Resize(bool topLevel, const Rect& rect);
   std::int32_t Deactivate();
+  // The host's call to the document (RPEmbedServer::ControlCall); kSiteNotImplemented for a foreign one.
+  std::int32_t ControlCall(std::int64_t a, std::int64_t b);
 
  private:
+  void Configure();
+
   std::u16string clientName_;
   std::u16string className_;
   std::unique_ptr<RPEmbedServer> server_;
   Bytes kept_;
   bool loaded_ = false;
+  RPServerSettings settings_;
   NotifyCallback notify_;
   RPSiteRef site_;
 };
 
 // The framed box of a document that cannot be shown: the client name and kCannotShow, centred.
 void DrawForeignDocument(DeviceContext& dc, const Rect& rect, std::u16string_view clientName);
+// The framed box of a document shown as an icon: the client name and the user type, centred.
+void DrawDocumentIcon(DeviceContext& dc, const Rect& rect, std::u16string_view clientName,
+                      std::u16string_view userType);
+
+// Makes the container service ready for use: the built-in servers are registered. Calling it again does nothing.
+void PrepareContainers();
 
 }  // namespace rp::platform::embed

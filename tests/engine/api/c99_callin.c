@@ -294,13 +294,18 @@ static void ExternalSlotPlaces(void) {
   } places[] = {
       XSLOT(Release, 0),
       XSLOT(Destroy, 1),
+      XSLOT(rpCreateObjectStorage, 4),
       XSLOT(rpCompile, 9),
       XSLOT(AllocMemory, 17),
       XSLOT(FreeMemory3, 30),
       XSLOT(GetColumnNumber, 36),
       XSLOT(GetItemTextLength, 42),
       XSLOT(rpGetColumnValueLength, 56),
+      XSLOT(SetControlStyle, 25),
+      XSLOT(CreateRecordpane, 57),
       XSLOT(rpSendMessage, 58),
+      XSLOT(ListLibraryEntries, 61),
+      XSLOT(FindLibraryEntriesEx, 64),
       XSLOT(GetWindowCreateInfo, 66),
       XSLOT(GetRichTextSettings, 67),
       XSLOT(AttachRichTextWindow, 68),
@@ -308,11 +313,18 @@ static void ExternalSlotPlaces(void) {
       XSLOT(SaveDataToImage, 89),
       XSLOT(SetResourceCallback, 99),
       XSLOT(rpInfoVerifyFilter, 105),
+      XSLOT(AcquireNestedChild, 108),
       XSLOT(FindNestedReport, 109),
+      XSLOT(GetCrosstabLists, 111),
+      XSLOT(SetWebServiceCallback, 112),
+      XSLOT(BuildCriteriaFormSyntax, 114),
+      XSLOT(GetRowHeightAutoSize, 128),
       XSLOT(GetLastNodeId, 134),
       XSLOT(SetHostDataC, 138),
       XSLOT(Reserved144, 144),
       XSLOT(GetSourceKind, 146),
+      XSLOT(ClearRedrawMarker, 147),
+      XSLOT(SetControlFlag, 149),
       XSLOT(DisableRichTextEditing, 150),
   };
   size_t i;
@@ -357,6 +369,20 @@ static void ExternalWithoutObject(IKF_RP_ExternalFunctions* x, RPObject none) {
   CHECK(t->SetResourceCallback(x, none, NULL) == 0);
   CHECK(t->Reserved139(x) == 0 && t->Reserved144(x) == 0);
   {
+    RPScriptRoot* root = (RPScriptRoot*)&out;
+    const RPChar* texts[1] = {NULL};
+    const RPChar** array = texts;
+    int32_t count = 7;
+    out = 777;
+    CHECK(t->rpCreateObjectStorage(x, none, 4711, NULL, &root) == 0 && root == (RPScriptRoot*)&out);
+    CHECK(t->CreateRecordpane(x, none) == 0);
+    CHECK(t->AcquireNestedChild(x, none, filter, 1, NULL, NULL) == 0);
+    CHECK(t->GetCrosstabLists(x, none, &array, &count, NULL, NULL, NULL, NULL, NULL, NULL, &out) == 0);
+    CHECK(array == texts && count == 7 && out == 777);
+    CHECK(t->ClearRedrawMarker(x, none) == 0 && t->GetRedrawMarker(x, none, &out) == 0 && out == 777);
+    CHECK(t->SetWebServiceCallback(x, none, NULL) == 0);
+  }
+  {
     /* An object that cannot be loaded has no resources: an empty list, the caller's to free. */
     RPChar library[32], entry[16];
     intptr_t names = 0;
@@ -395,6 +421,67 @@ static int32_t Resources(const RPChar* name, RPChar* buffer, int32_t capacity, i
   if (!Same(name, "virtual.ini") || capacity != 1024 || buffer[0] != 0 || buffer[1023] != 0) return 0;
   for (i = 0; resourceFile[i] != 0; ++i) buffer[i] = (RPChar)resourceFile[i];
   return 1;
+}
+
+/* The entry lists of a library the object is saved into: names, then a line an entry with its time. */
+static void LibraryEntries(IKF_RP_ExternalFunctions* x, RPObject object) {
+  const IKF_RP_ExternalFunctionsTable* t = x->table;
+  /* A library is a folder of entry files. */
+  static const char* const libraryFile = "./c99_callin_entries.rpl";
+  static const char* const entryFile = "./c99_callin_entries.rpl/orders.rpo";
+  RPChar library[64], entry[16], text[64];
+  int32_t length = -1;
+  Text(libraryFile, library, 64);
+  remove(entryFile);
+  remove(libraryFile);
+  CHECK(t->ListLibraryEntries(x, library, &length) == 0 && length == -1); /* no such library */
+  CHECK(t->rpSaveLibrary(x, object, library, Text("orders", entry, 16)) == 1);
+  CHECK(t->ListLibraryEntries(x, library, &length) == 1 && length == 6);
+  CHECK(t->ListLibraryEntriesEx(x, library, text, 64) == 1 && Same(text, "orders"));
+  CHECK(t->ListLibraryEntriesEx(x, library, text, 4) == 1 && Same(text, "ord"));
+  CHECK(t->ListLibraryEntriesEx(x, library, text, 0) == 0 && t->ListLibraryEntriesEx(x, library, NULL, 8) == 0);
+  /* "orders", a tab, "mm/dd/yyyy hh:mm:ss", a tab and no comment. */
+  CHECK(t->FindLibraryEntries(x, library, &length) == 1 && length == 27);
+  CHECK(t->FindLibraryEntriesEx(x, library, text, 64) == 1 && text[27] == 0);
+  CHECK(text[5] == 's' && text[6] == '\t' && text[9] == '/' && text[17] == ' ' && text[20] == ':' && text[26] == '\t');
+  CHECK(t->ListLibraryEntries(x, NULL, &length) == 0 && t->FindLibraryEntries(x, library, NULL) == 0);
+  remove(entryFile);
+  remove(libraryFile);
+}
+
+/* An object set up without a window brings up the rows of its definition, once. */
+static void WindowlessBringUp(IKF_RP_ExternalFunctions* x, IKF_RP_SemanticFunctions* s) {
+  static const char definition[] =
+      "release 10.5;\nrecordpane(units=1)\ndetail(height=20)\n"
+      "table(column=(type=long name=id dbname=\"t.id\"))\ndata(1 2)\n";
+  const IKF_RP_ExternalFunctionsTable* t = x->table;
+  RPChar syntax[sizeof definition];
+  RPChar error[RP_CALLIN_TEXT_UNITS];
+  RPObject bare = NULL;
+  int32_t rows = -1;
+  uint32_t style = 0;
+  CHECK(s->table->rpCompile(s, Text(definition, syntax, sizeof definition), error, &bare) == 1 && bare != NULL);
+  if (bare == NULL) return;
+  CHECK(s->table->RowCount(s, bare, &rows) == 1 && rows == 0);
+  CHECK(t->CreateRecordpane(x, bare) == 1);
+  CHECK(s->table->RowCount(s, bare, &rows) == 1 && rows == 2);
+  CHECK(t->GetStyleWord(x, bare, &style, 0) == 1 && (style & 0x400u) != 0);
+  CHECK(t->CreateRecordpane(x, bare) == 1);
+  CHECK(s->table->RowCount(s, bare, &rows) == 1 && rows == 2);
+  rpFree(bare);
+  CHECK(t->CreateRecordpane(x, bare) == 0);
+}
+
+/* The control takes a style word through its window: 1 when it took it. */
+static void ControlStyle(IKF_RP_ExternalFunctions* x, RPObject object, RPHwnd window) {
+  const IKF_RP_ExternalFunctionsTable* t = x->table;
+  uint32_t style = 0, after = 0;
+  CHECK(t->GetStyleWord(x, object, &style, 0) == 1);
+  CHECK(t->SetControlStyle(x, window, style | 0x100000u) == 1);
+  CHECK(t->GetStyleWord(x, object, &after, 0) == 1 && after == (style | 0x100000u));
+  CHECK(t->SetControlStyle(x, window, style) == 1);
+  CHECK(t->GetStyleWord(x, object, &after, 0) == 1 && after == style);
+  CHECK(t->SetControlStyle(x, 0, style) == 0 && t->SetControlStyle(x, (RPHwnd)0x7FFF0, style) == 0);
 }
 
 static void ExternalWithObject(IKF_RP_ExternalFunctions* x, IKF_RP_SemanticFunctions* s, RPObject object) {
@@ -505,6 +592,38 @@ static void ExternalWithObject(IKF_RP_ExternalFunctions* x, IKF_RP_SemanticFunct
   CHECK(resourceAsks == 2);
   CHECK(t->SetResourceCallback(x, object, NULL) == 1);
   remove(resourceFile);
+  {
+    /* The root reference of the object's control. */
+    RPScriptRoot* root = NULL;
+    CHECK(t->rpCreateObjectStorage(x, object, 4711, NULL, &root) == 1 && root != NULL);
+    rpScriptRootFree(root);
+  }
+  {
+    /* A crosstab definition the object has not: -1, nothing handed out. */
+    const RPChar** array = NULL;
+    int32_t count = 7;
+    CHECK(t->GetCrosstabLists(x, object, &array, &count, NULL, NULL, NULL, NULL, NULL, NULL, &out) == 1);
+    CHECK(out == -1 && array == NULL && count == 7);
+  }
+  /* The redraw marker: set once the objects of a changed item were redrawn, cleared by the host. */
+  CHECK(t->ClearRedrawMarker(x, object) == 1);
+  CHECK(t->GetRedrawMarker(x, object, &out) == 1 && out == 0);
+  CHECK(s->table->SetItemFromText(s, object, 1, 2, 0, Text("Zoe", text, 64), &out) == 1 && out == 0);
+  CHECK(t->GetRedrawMarker(x, object, &out) == 1 && out == 1);
+  CHECK(t->ClearRedrawMarker(x, object) == 1 && t->GetRedrawMarker(x, object, &out) == 1 && out == 0);
+  CHECK(t->SetWebServiceCallback(x, object, NULL) == 1);
+  {
+    /* A criteria form's definition over the object's columns compiles into a form of its own. */
+    RPChar* syntax = NULL;
+    RPChar error[RP_CALLIN_TEXT_UNITS];
+    RPObject form = NULL;
+    CHECK(t->BuildCriteriaFormSyntax(x, object, 0, Text("select id, name, amount from t", text, 64), &syntax) == 1);
+    CHECK(syntax != NULL && s->table->rpCompile(s, syntax, error, &form) == 1 && form != NULL);
+    CHECK(t->GetColumnCount(x, form, &length, &out) == 1 && length == 3);
+    rpFree(form);
+    rpStgFree(syntax);
+  }
+  LibraryEntries(x, object);
 }
 
 static const char* pictureFile = "./c99_callin_picture.png";
@@ -979,6 +1098,257 @@ static void ExternalRandomCalls(IKF_RP_ExternalFunctions* x, RPObject live, RPOb
   t->SetRightToLeft(x, live, 0, 0);
 }
 
+/* Seeded calls of every external slot that takes an object (but those that free it, rebuild it or send it
+ * messages): live, null and freed handles, null and published-size buffers, numbers around the edges. */
+static void EveryExternalSlotAtRandom(IKF_RP_ExternalFunctions* x, RPObject live, RPObject freed, RPHwnd window) {
+  const IKF_RP_ExternalFunctionsTable* t = x->table;
+  int32_t (*const lengths16[])(IKF_RP_ExternalFunctions*, RPObject, int16_t*) = {
+      t->rpGetDBErrorLength,   t->rpGetDBvendorLength,       t->rpGetDBlogidLength,
+      t->rpGetDBlogpassLength, t->rpGetDBserverLength,       t->rpGetDBdatabaseLength,
+      t->rpGetDBuseridLength,  t->rpGetDBdatabasepassLength, t->rpGetDBparmLength};
+  int32_t (*const items[])(IKF_RP_ExternalFunctions*, RPObject, int32_t, int32_t, int32_t, int32_t, int32_t*) = {
+      t->GetItemLength, t->GetItemTextLength, t->GetItemTextLengthWithCompute, t->GetItemDisplayTextLength};
+  int32_t (*const outs[])(IKF_RP_ExternalFunctions*, RPObject, int32_t*) = {
+      t->rpGetCurrentTextLength, t->GetPresentationKind, t->GetChildKind,    t->HasTransactionRecord,
+      t->GetSourceKindByte,      t->HasNoShareMaster,    t->CanUseQueryMode, t->IsQueryMode,
+      t->IsEmptyLayout,          t->GetLastNodeId,       t->IsEditPending,   t->GetSourceKind,
+      t->GetRedrawMarker};
+  int32_t (*const plain[])(IKF_RP_ExternalFunctions*, RPObject) = {t->ScrollOp, t->DestroyGraphAnchors,
+                                                                   t->HasGraphObject, t->ClearRedrawMarker};
+  static const char* const names[] = {"id", "NAME", "amount", "nosuch", "", "header.1", "detail"};
+  static const char* const texts[] = {"id > 1", "upper(name)", "sum(id) > 1", "id +", "", "'B & Co'", "1.5"};
+  RPObject handles[3];
+  RPChar name[32], text[64], buffer[RP_CALLIN_TEXT_UNITS];
+  RPHwnd windows[64];
+  const RPChar* list[64];
+  int16_t out16 = 0, count = 0;
+  int32_t out = 0, more = 0, length = 0;
+  intptr_t word = 0;
+  int i;
+  handles[0] = live;
+  handles[1] = NULL;
+  handles[2] = freed;
+  srand(1871);
+  for (i = 0; i < 4000; ++i) {
+    RPObject h = handles[rand() % 3];
+    const int32_t n = rand() % 9 - 3, m = rand() % 7 - 2;
+    int32_t* o = rand() % 4 == 0 ? NULL : &out;
+    int16_t* o16 = rand() % 4 == 0 ? NULL : &out16;
+    RPChar* b = rand() % 3 == 0 ? NULL : buffer;
+    const int32_t capacity = rand() % 3 == 0 ? RP_CALLIN_TEXT_UNITS : rand() % 4;
+    Text(names[rand() % 7], name, 32);
+    Text(texts[rand() % 7], text, 64);
+    switch (rand() % 40) {
+      case 0: {
+        RPScriptRoot* root = NULL;
+        t->rpCreateObjectStorage(x, h, (uintptr_t)n, NULL, rand() % 2 ? &root : NULL);
+        if (root != NULL) rpScriptRootFree(root);
+        break;
+      }
+      case 1:
+        lengths16[rand() % 9](x, h, o16);
+        break;
+      case 2:
+        items[rand() % 4](x, h, n, m, rand() % 4 - 1, rand() % 2, o);
+        break;
+      case 3:
+        outs[rand() % 13](x, h, o);
+        break;
+      case 4:
+        plain[rand() % 4](x, h);
+        break;
+      case 5: {
+        void* block = NULL;
+        if (t->AllocMemory(x, h, rand() % 64, rand() % 2 ? &block : NULL) == 1 && block != NULL) {
+          t->FreeMemory(x, h, block);
+        }
+        break;
+      }
+      case 6:
+        t->GetColumnNumber(x, h, name, o16);
+        t->rpGetColumnFormatLength(x, h, n, o16);
+        t->rpGetColumnValidationLength(x, h, n, o16);
+        t->rpGetColumnValueLength(x, h, n, m, o16);
+        t->rpGetColumnType(x, h, n, o);
+        break;
+      case 7: {
+        const RPChar* column = NULL;
+        t->GetColumnName(x, h, (int16_t)n, rand() % 2 ? &column : NULL, 0);
+        t->GetColumnCount(x, h, o16, o);
+        break;
+      }
+      case 8:
+        t->ParseExpression(x, h, rand() % 5 ? text : NULL, n + 3, o, b, capacity);
+        break;
+      case 9:
+        t->rpInfoVerifyFilter(x, h, rand() % 5 ? text : NULL, o, b, capacity);
+        break;
+      case 10: {
+        RPObject child = NULL;
+        RPHwnd childWindow = 0;
+        t->FindNestedReport(x, h, name, rand() % 2 ? &child : NULL, &childWindow);
+        t->AcquireNestedChild(x, h, rand() % 5 ? name : NULL, n, &child, rand() % 2 ? &childWindow : NULL);
+        break;
+      }
+      case 11: {
+        const RPChar** arrays[4] = {NULL, NULL, NULL, NULL};
+        int32_t counts[4] = {0, 0, 0, 0};
+        int k;
+        const int given = rand() % 2;
+        t->GetCrosstabLists(x, h, given ? &arrays[0] : NULL, &counts[0], &arrays[1], given ? &counts[1] : NULL,
+                            &arrays[2], &counts[2], &arrays[3], &counts[3], o);
+        for (k = 0; k < 4; ++k) {
+          if (arrays[k] != NULL) t->FreeMemory(x, h, (void*)arrays[k]);
+        }
+        break;
+      }
+      case 12:
+        t->ConvertItemText(x, h, n, m, rand() % 5 ? text : NULL, o);
+        t->AddQueryCriterion(x, h, n, m, rand() % 5 ? text : NULL, o);
+        break;
+      case 13:
+        if (t->CountEditChildWindows(x, h, &count) == 1 && count <= 64) {
+          t->ListEditChildWindows(x, h, windows);
+          t->ListEditChildObjects(x, h, list);
+        }
+        break;
+      case 14:
+        t->GetHTMLGenRuntimeWord3(x, h, rand() % 2 ? &word : NULL);
+        t->SetHTMLGenRuntimeWord21(x, h, n);
+        t->SetWebGenOption(x, h, n);
+        t->SetPresentationHostWord(x, h, n);
+        break;
+      case 15:
+        t->GraphClickedObject(x, h, name, n, m, o, rand() % 2 ? &more : NULL, o);
+        t->HasGraph(x, h, name, rand() % 2 ? &more : NULL, o);
+        break;
+      case 16:
+        t->BandHeightForRow(x, h, name, n, o);
+        t->GetRowHeightAutoSize(x, h, n, o);
+        break;
+      case 17:
+        t->SetWebNodeText(x, h, rand() % 3 ? text : NULL);
+        t->SetPresentationText(x, h, rand() % 3 ? text : NULL);
+        t->SetPresentationWord(x, h, (int16_t)n);
+        break;
+      case 18:
+        t->SetEditPending(x, h, n);
+        break;
+      case 19: {
+        void* image = NULL;
+        int32_t size = 0;
+        if (t->SaveDataToImage(x, h, rand() % 4 ? &image : NULL, &size, o) == 1 && image != NULL) {
+          t->FreeMemory(x, h, image);
+        }
+        t->LoadDataFromImage(x, h, NULL, size, o);
+        break;
+      }
+      case 20: {
+        RPHwnd editor = 0;
+        t->GetEditWindow(x, h, rand() % 2 ? &editor : NULL);
+        break;
+      }
+      case 21: {
+        RPWindowCreateInfo info;
+        memset(&info, 0, sizeof info);
+        info.style = (uint32_t)rand();
+        t->GetWindowCreateInfo(x, h, rand() % 2 ? &info : NULL);
+        break;
+      }
+      case 22: {
+        RPRichTextSettingsRecord record;
+        t->GetRichTextSettings(x, h, rand() % 2 ? &record : NULL);
+        break;
+      }
+      case 23: {
+        uint32_t style = 0;
+        /* The live control takes back the style word it has. */
+        if (t->GetStyleWord(x, h, &style, 0) == 1) t->SetControlStyle(x, rand() % 2 ? window : 0, style);
+        break;
+      }
+      case 24: {
+        RPObject master = NULL;
+        t->GetShareMaster(x, h, rand() % 2 ? &master : NULL);
+        break;
+      }
+      case 25:
+        t->SetWebServiceCallback(x, h, NULL);
+        t->SetHostCallback(x, h, NULL);
+        t->SetHostCallbackIfAttached(x, h, NULL);
+        t->SetResourceCallback(x, h, NULL);
+        break;
+      case 26:
+        /* Only a handle that names no live object is made a criteria form or loses its criteria. */
+        t->CriteriaFormSetup(x, h, handles[1 + rand() % 2]);
+        t->TakeCriteriaFormData(x, h, handles[1 + rand() % 2]);
+        break;
+      case 27:
+        t->ListLibraryEntries(x, rand() % 3 ? name : NULL, rand() % 2 ? &length : NULL);
+        t->FindLibraryEntriesEx(x, rand() % 3 ? name : NULL, b, capacity);
+        break;
+      case 28: {
+        const intptr_t* arguments = NULL;
+        t->GetEventArgs(x, rand() % 2 ? window : 0, h, rand() % 2 ? &arguments : NULL);
+        break;
+      }
+      case 29:
+        t->IsValidInstance(x, h, rand() % 2 ? window : 0, o);
+        break;
+      case 30: {
+        RPDecimal decimal;
+        t->DecimalFromText(x, rand() % 4 ? text : NULL, rand() % 4 ? &decimal : NULL, o);
+        if (rand() % 2 == 0) t->DecimalToText(x, &decimal, buffer, o);
+        break;
+      }
+      case 31:
+        t->rpInfoFunctionsLength(x, (int16_t)n, o);
+        t->rpInfoFunctionsText(x, (int16_t)n, b, capacity);
+        break;
+      case 32: {
+        void* reference = NULL;
+        int32_t row = 0;
+        if (t->rpDragObjectCreate(x, window, n * 40, m * 10, &reference, &row) == 1) {
+          t->rpDragObjectDestroy(x, window, reference);
+        }
+        break;
+      }
+      case 33:
+        t->IsWebNodeListed(x, h, n, m, o);
+        t->GenerateNestedHTML(x, h, name, NULL);
+        {
+          RPChar* syntax = NULL;
+          t->BuildCriteriaFormSyntax(x, h, n, rand() % 2 ? text : NULL, rand() % 2 ? &syntax : NULL);
+          if (syntax != NULL) rpStgFree(syntax);
+        }
+        t->SetControlFlag(x, h, n);
+        break;
+      case 34:
+        t->AddWebNodeId(x, h, n);
+        t->RemoveWebNodeId(x, h, m);
+        break;
+      case 35:
+        t->SetGraphSampleData(x, h, n);
+        t->SetHTMLGenRuntimeWord3(x, h, n);
+        break;
+      case 36:
+        t->ExtendRowBuffer(x, h, rand() % 4 - 1, n);
+        break;
+      case 37:
+        t->SetRightToLeft(x, h, n, 0);
+        break;
+      case 38:
+        t->PaintIntoRect(x, handles[1 + rand() % 2], NULL, NULL);
+        break;
+      default:
+        t->CountEditChildWindows(x, h, rand() % 2 ? &count : NULL);
+        break;
+    }
+  }
+  t->SetRightToLeft(x, live, 0, 0);
+  t->SetEditPending(x, live, 0);
+  t->SetPresentationText(x, live, NULL);
+}
+
 /* An object of the rich-text style, driven through the rich-text rows of both tables. */
 static void RichText(IKF_RP_SemanticFunctions* s, IKF_RP_ExternalFunctions* x, RPObject tabular) {
   static const char definition[] =
@@ -1071,11 +1441,14 @@ int main(void) {
     CHECK(window != 0);
     WithObject(s, object);
     ExternalWithObject(x, s, object);
+    WindowlessBringUp(x, s);
     PrintedPicture(x, object, window);
     PaintedIntoMemory(x, object, window, freed);
+    ControlStyle(x, object, window);
     RichText(s, x, object);
     RandomCalls(s, object, freed);
     ExternalRandomCalls(x, object, freed);
+    EveryExternalSlotAtRandom(x, object, freed, window);
     {
       /* A second object on its own window, which a rebuild replaces. */
       RPObject windowed = NULL;
@@ -1086,6 +1459,8 @@ int main(void) {
       ResultSets(s, windowed, second);
     }
     rpFree(object);
+    /* The host's window goes too, with the editor the control made in it. */
+    rpwDestroyWindow(window);
     WithoutObject(s, object);
     ExternalWithoutObject(x, object);
   }

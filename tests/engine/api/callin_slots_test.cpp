@@ -27,6 +27,7 @@
 #include "engine/data/retrieve_statement.h"
 #include "engine/data/row.h"
 #include "engine/data/table_record.h"
+#include "engine/dialogs/criteria_grid.h"
 #include "engine/gobs/object_record.h"
 #include "engine/layout/object_walk.h"
 #include "engine/settings/generator_records.h"
@@ -453,12 +454,18 @@ TEST_F(CallinSlots, TheExpressionDialogAnswersMinusNineWithoutAControl) {
   EXPECT_EQ(x->table->ModifyExpressionDialog(x, nullptr, 0, 0, 0, 0, &out), 0);
 }
 
-TEST_F(CallinSlots, ACriteriaFormsCriteriaBecomeTheTargetsRememberedCriteria) {
+// The definition of the tests with a retrieve statement, as the criteria of a retrieve are asked for.
+std::string WithRetrieve() {
   std::string definition = kDefinition;
-  definition.replace(definition.find(" column=(type=decimal(2) name=Amount dbname=\"t.amount\"))"),
-                     std::string(" column=(type=decimal(2) name=Amount dbname=\"t.amount\"))").size(),
+  const std::string table = " column=(type=decimal(2) name=Amount dbname=\"t.amount\"))";
+  definition.replace(definition.find(table), table.size(),
                      " column=(type=decimal(2) name=Amount dbname=\"t.amount\")"
                      " retrieve=\"select id, name, amount from t\")");
+  return definition;
+}
+
+TEST_F(CallinSlots, ACriteriaFormsCriteriaBecomeTheTargetsRememberedCriteria) {
+  const std::string definition = WithRetrieve();
   const InstanceHandle form = Control(0, 0, nullptr, definition);
   const InstanceHandle target = Control(0, 100);
   RPInstance& formInstance = *ResolveInstance(form);
@@ -481,6 +488,48 @@ TEST_F(CallinSlots, ACriteriaFormsCriteriaBecomeTheTargetsRememberedCriteria) {
   EXPECT_EQ(*targetInstance.rememberedCriteria, u"> 1\t\t\r\n\tB & Co\t");
   EXPECT_EQ(x->table->TakeCriteriaFormData(x, O(target), nullptr), 0);
   EXPECT_EQ(x->table->TakeCriteriaFormData(x, nullptr, O(form)), 0);
+}
+
+// A host's own criteria form over an object: set up as the criteria grid of the object's columns, with the criteria
+// the object remembers; the criteria typed into it are checked cell by cell.
+TEST_F(CallinSlots, ACriteriaFormIsSetUpOverItsSourceAndChecksWhatIsTypedIntoIt) {
+  const std::string definition = WithRetrieve();
+  const InstanceHandle source = Control(0, 0, nullptr, definition);
+  // The form's own definition: a grid of the source's columns.
+  ::RPChar* syntax = nullptr;
+  ASSERT_EQ(x->table->BuildCriteriaFormSyntax(x, O(source), 0, nullptr, &syntax), 1);
+  ASSERT_NE(syntax, nullptr);
+  const std::string formDefinition = A(Units(syntax));
+  rpStgFree(syntax);
+  EXPECT_NE(formDefinition.find("select id, name, amount from t"), std::string::npos) << formDefinition;
+  const InstanceHandle form = Control(0, 100, nullptr, formDefinition);
+  ASSERT_NE(form, 0u);
+  ResolveInstance(source)->rememberedCriteria = u"> 2\t\t";
+  ASSERT_EQ(x->table->CriteriaFormSetup(x, O(source), O(form)), 1);
+  RPInstance& grid = *ResolveInstance(form);
+  EXPECT_TRUE(grid.state.Has(State::QueryMode));
+  EXPECT_EQ(rpCriteriaGridText(grid).value_or(u"<none>"), u"> 2\t\t");
+  const struct {
+    intptr_t row;
+    std::int32_t column;
+    const char16_t* text;
+    std::int32_t check;
+  } cases[] = {{0, 1, u"> 1", 0}, {1, 2, u"B & Co", 0}, {0, 1, u"", 0}, {0, 1, u"> 'x' and", 1}, {99, 1, u"1", -5}};
+  for (const bool raw : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(A(c.text));
+      std::int32_t out = 7;
+      const auto slot = raw ? x->table->ConvertItemText : x->table->AddQueryCriterion;
+      EXPECT_EQ(slot(x, O(form), c.row, c.column, R(c.text), &out), 1);
+      EXPECT_EQ(out, c.check);
+    }
+  }
+  EXPECT_EQ(x->table->BuildCriteriaFormSyntax(x, nullptr, 0, nullptr, &syntax), 0);
+  EXPECT_EQ(x->table->CriteriaFormSetup(x, O(source), nullptr), 0);
+  EXPECT_EQ(x->table->CriteriaFormSetup(x, nullptr, O(form)), 0);
+  std::int32_t out = 7;
+  EXPECT_EQ(x->table->AddQueryCriterion(x, nullptr, 0, 1, R(u"1"), &out), 0);
+  EXPECT_EQ(out, 7);
 }
 
 struct WebTexts {
@@ -539,6 +588,14 @@ TEST_F(CallinSlots, BandHeightsComeByNameAndGroupNumberForARow) {
   std::int32_t out = 5;
   EXPECT_EQ(x->table->BandHeightForRow(x, nullptr, R(u"header"), 1, &out), 0);
   EXPECT_EQ(out, 5);
+  // A row's detail area: its own height once it has one, the band's for the others and for no row.
+  ASSERT_EQ(ResolveInstance(handle)->presentation->SetDetailHeight(2, 2, 44), 0);
+  for (const auto& [row, height] : {std::pair{1, 20}, {2, 44}, {0, 20}, {-3, 20}}) {
+    out = -1;
+    EXPECT_EQ(x->table->GetRowHeightAutoSize(x, O(handle), row, &out), 1);
+    EXPECT_EQ(out, height) << row;
+  }
+  EXPECT_EQ(x->table->GetRowHeightAutoSize(x, nullptr, 1, &out), 0);
 }
 
 TEST_F(CallinSlots, TheDeletedAndFilterBuffersGrowByNewRows) {

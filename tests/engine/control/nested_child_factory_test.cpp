@@ -31,6 +31,8 @@
 #include "engine/paint/paint_context.h"
 #include "platform/draw/device_context.h"
 #include "platform/window/messages.h"
+#include "recordpane/callin.h"
+#include "recordpane/recordpane.h"
 #include "runtime/files/text_encoding.h"
 #include "support/compile_fixture.h"
 
@@ -171,6 +173,52 @@ TEST_F(NestedChildFactory, AChildsColumnsTakeNoTabStops) {
   ASSERT_NE(child, nullptr);
   EXPECT_EQ(child->table->tabOrderedCount, 0);
   EXPECT_EQ(testing::A(child->presentation->DescribeRequest(u"item.tabsequence").value_or(u"<none>")), "0");
+}
+
+// The host takes a row's child through the external table, made for the row when it has none yet, and holds it
+// until it releases it; a released child answers as one until it is taken again.
+TEST_F(NestedChildFactory, TheHostTakesARowsChildByNameAndReleasesIt) {
+  rpSetTableTransaction(*parent_, transaction_.get());
+  IKF_RP_ExternalFunctions* x = CreateExternalFunctions();
+  ASSERT_NE(x, nullptr);
+  const IKF_RP_ExternalFunctionsTable& t = *x->table;
+  const auto parent = reinterpret_cast<::RPObject>(HandleOfInstance(parent_));
+  const auto name = [](const char16_t* text) { return reinterpret_cast<const RPChar*>(text); };
+  const struct {
+    const char16_t* name;
+    std::int32_t row;
+    std::int32_t answer;
+    std::int32_t rows;  // of the child, -1 for none
+  } cases[] = {{u"LINES", 1, 1, 2}, {u"lines", 2, 1, 1}, {u"kept", 1, 1, 2}, {u"nosuch", 1, 0, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::A(c.name));
+    ::RPObject child = reinterpret_cast<::RPObject>(&g_host);
+    RPHwnd window = 77;
+    EXPECT_EQ(t.AcquireNestedChild(x, parent, name(c.name), c.row, &child, &window), c.answer);
+    if (c.rows < 0) {
+      EXPECT_EQ(child, reinterpret_cast<::RPObject>(&g_host)) << "nothing written";
+      continue;
+    }
+    RPInstance* made = ResolveInstance(reinterpret_cast<InstanceHandle>(child));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->table->primary->RowCount(), c.rows);
+    std::int32_t kind = -1;
+    EXPECT_EQ(t.GetChildKind(x, child, &kind), 1);
+    EXPECT_EQ(kind, 0);
+    EXPECT_EQ(::rpFree(child), 0) << "the parent's own";
+    EXPECT_EQ(ResolveInstance(reinterpret_cast<InstanceHandle>(child)), made);
+    EXPECT_EQ(t.ReleaseNestedChild(x, 0, child, c.row), 1);
+    EXPECT_EQ(t.GetChildKind(x, child, &kind), 1);
+    EXPECT_EQ(kind, 2) << "released";
+    EXPECT_EQ(t.AcquireNestedChild(x, parent, name(c.name), c.row, &child, &window), 1);
+    EXPECT_EQ(t.GetChildKind(x, child, &kind), 1);
+    EXPECT_EQ(kind, 0) << "taken again";
+    EXPECT_EQ(t.ReleaseNestedChild(x, 0, child, c.row), 1);
+  }
+  ::RPObject child = nullptr;
+  RPHwnd window = 0;
+  EXPECT_EQ(t.AcquireNestedChild(x, nullptr, name(u"lines"), 1, &child, &window), 0);
+  t.Release(x);
 }
 
 TEST_F(NestedChildFactory, WithoutATransactionTheHostIsAskedForOne) {

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "engine/files/report/report_files.h"
 #include "engine/gobs/crosstab_gob.h"
 #include "platform/window/message_box.h"
+#include "recordpane/callin.h"
 #include "runtime/files/text_encoding.h"
 #include "support/compile_fixture.h"
 
@@ -363,6 +365,81 @@ TEST_F(Crosstab, AReportFileKeepsTheSourceRowsAndPivotsThemAgain) {
   ASSERT_TRUE(rpCrosstabSourceBlock(*loaded, u"data").has_value());
   RetireInstance(loaded);
   std::remove(file.c_str());
+}
+
+}  // namespace
+}  // namespace rp
+
+namespace rp {
+namespace {
+
+// A host's texts as UTF-8, from an array that the external table handed out.
+std::vector<std::string> Texts(const RPChar* const* array, std::int32_t count) {
+  std::vector<std::string> texts;
+  for (std::int32_t i = 0; i < count; ++i) {
+    texts.push_back(Utf16ToUtf8(reinterpret_cast<const char16_t*>(array[i])));
+  }
+  return texts;
+}
+
+TEST_F(Crosstab, TheHostReadsTheDefinitionListsOverTheSourceColumnsAndChecksExpressionsThere) {
+  const std::unique_ptr<IKF_RP_ExternalFunctions, void (*)(IKF_RP_ExternalFunctions*)> x(
+      CreateExternalFunctions(), [](IKF_RP_ExternalFunctions* self) { self->table->Release(self); });
+  const IKF_RP_ExternalFunctionsTable& t = *x->table;
+  const auto lists = [&](RPInstance& instance, std::vector<std::vector<std::string>>* texts) {
+    const RPChar** arrays[4] = {};
+    std::int32_t counts[4] = {-1, -1, -1, -1}, out = 0;
+    const auto object = reinterpret_cast<::RPObject>(HandleOfInstance(&instance));
+    EXPECT_EQ(t.GetCrosstabLists(x.get(), object, &arrays[0], &counts[0], &arrays[1], &counts[1], &arrays[2],
+                                 &counts[2], &arrays[3], &counts[3], &out),
+              1);
+    for (int i = 0; i < 4 && out == 1; ++i) {
+      if (texts != nullptr) texts->push_back(Texts(arrays[i], counts[i]));
+      EXPECT_EQ(t.FreeMemory(x.get(), object, arrays[i]), 1);
+    }
+    if (out != 1) {
+      EXPECT_EQ(arrays[0], nullptr);
+    }
+    return out;
+  };
+  // The source columns (without source names as the statement names them), then the rows, columns and values.
+  RPInstance& instance =
+      Define(Replace(Replace(StaticDefinition(), "product, qty from", "product, qty, qty * 2 as ~\"2=double~\" from"),
+                     " sourcenames=\"region, product, qty\"", ""));
+  std::vector<std::vector<std::string>> texts;
+  EXPECT_EQ(lists(instance, &texts), 1);
+  const std::vector<std::vector<std::string>> expected = {
+      {"region", "product", "qty", "c_double"}, {"region"}, {"product"}, {"sum(qty for crosstab)"}};
+  EXPECT_EQ(texts, expected);
+
+  // Before the first retrieve the expressions name the crosstab's own columns; once the result shows, the source's.
+  const auto parses = [&](const char16_t* expression) {
+    std::int32_t flag = -1;
+    RPChar message[64] = {};
+    EXPECT_EQ(t.ParseExpression(x.get(), reinterpret_cast<::RPObject>(HandleOfInstance(&instance)),
+                                reinterpret_cast<const RPChar*>(expression), 99, &flag, message, 64),
+              1);
+    return flag;
+  };
+  EXPECT_EQ(parses(u"qty_1 + 1"), 1);
+  EXPECT_EQ(parses(u"product"), 0);
+  ASSERT_EQ(rpTableRetrieve(instance, false, nullptr), 3);
+  EXPECT_EQ(parses(u"upper(product)"), 1);
+  EXPECT_EQ(parses(u"qty_1 + 1"), 0);
+  EXPECT_EQ(instance.table->columns[3].name, u"qty_1");  // the result table is back
+
+  // A list that names no source column: -2, nothing handed out. Without a connection the source cannot be
+  // described: -1; an instance that is no crosstab: -1.
+  RetireInstance(instance_);
+  EXPECT_EQ(lists(Define(Replace(StaticDefinition(), "columns=\"product\"", "columns=\"nosuch\"")), nullptr), -2);
+  RetireInstance(instance_);
+  rpSetTableTransaction(Define(StaticDefinition()), nullptr);
+  EXPECT_EQ(lists(*instance_, nullptr), -1);
+  RetireInstance(instance_);
+  EXPECT_EQ(lists(Define(Replace(StaticDefinition(), "processing=4", "processing=0")), nullptr), -1);
+  EXPECT_EQ(t.GetCrosstabLists(x.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                               nullptr),
+            0);
 }
 
 }  // namespace

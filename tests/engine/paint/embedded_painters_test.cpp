@@ -15,6 +15,7 @@
 #include "engine/control/ink_window.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_lookup.h"
+#include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/item_value.h"
 #include "engine/data/table_record.h"
@@ -29,6 +30,7 @@
 #include "platform/window/input.h"
 #include "platform/window/message_box.h"
 #include "platform/window/message_queue.h"
+#include "platform/window/messages.h"
 #include "platform/window/window_system.h"
 #include "recordpane/callin.h"
 #include "recordpane/control.h"
@@ -97,15 +99,44 @@ class Embedded : public ::testing::Test {
     runtime::ReloadSettings();
     editorSet_ = true;
   }
-  // A table blob of pictures over the rows of table "pics".
-  void HostPictures() {
+  // Two rows of table "pics", each a PNG signature only, painted; their pictures open in an editor that leaves
+  // `edited`.
+  void HostPicturesEditedInto(const Bytes& edited) {
+    EditPicturesInto(edited);
+    HostPictures();
+    Retrieve({u"create table pics (id integer primary key, doc blob)",
+              u"insert into pics values (1, x'89504E470D0A1A0A')",
+              u"insert into pics values (2, x'89504E470D0A1A0A')"});
+    ASSERT_NE(Paint(), nullptr);
+  }
+  // The picture that the database holds for the row of `id`; nothing for none.
+  std::optional<Bytes> StoredPicture(std::int64_t id) {
+    auto check = runtime::DbTransaction::Open(runtime::Utf8ToUtf16(PathOf("rows.db")));
+    std::vector<runtime::DbValue> stored;
+    if (!check->PrepareWithArgs(u"select doc from pics where id = ?", {id}) || !check->Execute() ||
+        !check->Fetch(stored) || stored.empty()) {
+      return std::nullopt;
+    }
+    const auto* bytes = std::get_if<runtime::DbBytes>(&stored.front());
+    return bytes != nullptr ? std::optional<Bytes>(*bytes) : std::nullopt;
+  }
+  // An ink picture over the rows of table "notes".
+  void HostNotes() {
     Host(
         "release 11.5;\nrecordpane(units=1 color=16777215)\ndetail(height=50)\n"
-        "table(column=(type=long name=id dbname=\"pics.id\" key=yes) column=(type=blob name=doc "
-        "dbname=\"pics.doc\") retrieve=\"select id from pics order by id\" update=\"pics\" updatewhere=0)\n"
-        "tableblob(name=tb band=detail id=2 x=\"10\" y=\"5\" width=\"40\" height=\"40\" table=\"pics\" "
-        "keyclause=\"id = :id\" clientname=\"'Pictures'\" oleclass=\"'Recordpane.Picture'\")\n");
+        "table(column=(type=long name=id dbname=\"notes.id\" key=yes) column=(type=blob name=ink "
+        "dbname=\"notes.ink\") retrieve=\"select id from notes order by id\" update=\"notes\" updatewhere=0)\n"
+        "inkpic(name=ip band=detail id=2 x=\"10\" y=\"5\" width=\"120\" height=\"40\" table=\"notes\" "
+        "keyclause=\"id = :id\" backimage=\"\")\n");
   }
+  // A table blob of pictures over the rows of table "pics".
+  static constexpr const char* kPictures =
+      "release 11.5;\nrecordpane(units=1 color=16777215)\ndetail(height=50)\n"
+      "table(column=(type=long name=id dbname=\"pics.id\" key=yes) column=(type=blob name=doc "
+      "dbname=\"pics.doc\") retrieve=\"select id from pics order by id\" update=\"pics\" updatewhere=0)\n"
+      "tableblob(name=tb band=detail id=2 x=\"10\" y=\"5\" width=\"40\" height=\"40\" table=\"pics\" "
+      "keyclause=\"id = :id\" clientname=\"'Pictures'\" oleclass=\"'Recordpane.Picture'\")\n";
+  void HostPictures() { Host(kPictures); }
   void Host(const std::string& definition) {
     const std::u16string text = runtime::Utf8ToUtf16(definition);
     RPChar message[256] = {0};
@@ -115,6 +146,15 @@ class Embedded : public ::testing::Test {
     parent_ = rpwCreateWindow(0, kHostClass, nullptr, RP_WS_POPUP, 0, 0, 320, 240, 0, 0, 0);
     control_ = ::rpCreateWindow(kControlClass, nullptr, RP_WS_CHILD, 0, 0, 320, 240, parent_, 1, nullptr, object_);
     ASSERT_NE(control_, 0);
+  }
+  // Takes the Recordpane, its window and its transaction down, so that the next case hosts its own.
+  void Unhost() {
+    ::rpFree(object_);
+    object_ = nullptr;
+    rpwDestroyWindow(parent_);
+    parent_ = 0;
+    rpCloseTransaction(transaction_);
+    transaction_ = nullptr;
   }
   // A report file whose OLE storage holds the documents, one stream for each OLE object in order.
   std::u16string OleFile(const std::vector<Bytes>& documents) {
@@ -201,7 +241,7 @@ TEST_F(Embedded, AForeignDocumentShowsTheClientNameItWasLastGiven) {
   ::rpLoadDataOle(Units(OleFile({{0xD0, 0xCF, 0x11, 0xE0, 0, 0xFF}})), object_);
   const std::shared_ptr<const platform::Picture> before = Paint();
   ASSERT_NE(before, nullptr);
-  RPChar* error = rpModify(control_, Units(u"unknown.clientname=\"Stock and Supplies\""));
+  RPChar* error = ::rpModify(control_, Units(u"unknown.clientname=\"Stock and Supplies\""));
   EXPECT_EQ(error, nullptr);
   rpStgFree(error);
   const std::shared_ptr<const platform::Picture> after = Paint();
@@ -281,6 +321,7 @@ TEST_F(Embedded, EachLabelsTableBlobAndInkPictureShowItsOwnRow) {
 struct Received {
   std::vector<std::string> transfers;
   std::vector<std::string> cells;
+  std::vector<platform::embed::RPServerSettings> settings;  // as each Configure gave them
   int made = 0;
 };
 
@@ -304,6 +345,7 @@ class RecordingServer final : public platform::embed::RPEmbedServer {
   std::u16string ProgId() const override { return pose_.progId; }
   std::optional<bool> HeaderQuery() const override { return pose_.header; }
   std::u16string UserClassId() const override { return pose_.classId; }
+  void Configure(const platform::embed::RPServerSettings& settings) override { received_.settings.push_back(settings); }
   bool SetData(platform::embed::TransferFormat format, std::span<const std::uint8_t> bytes) override {
     // Both forms are 8-bit text ended by a zero byte.
     EXPECT_FALSE(bytes.empty());
@@ -413,12 +455,7 @@ TEST_F(Embedded, EachKindOfServerGetsTheRowsInItsOwnForm) {
       }
     }
     EXPECT_EQ(received.cells, c.cells);
-    ::rpFree(object_);
-    object_ = nullptr;
-    rpwDestroyWindow(parent_);
-    parent_ = 0;
-    rpCloseTransaction(transaction_);
-    transaction_ = nullptr;
+    Unhost();
   }
 }
 
@@ -467,6 +504,34 @@ TEST_F(Embedded, AForeignDocumentIsSentNoRows) {
   EXPECT_EQ(painted->PixelAt(0, {10, 2}), platform::Rgb(128, 128, 128));  // the foreign box's frame
 }
 
+// The object's display type, contents allowed and link update reach the server object made for it; shown as an icon
+// the document is a framed box with the object's client name and the server's user type.
+TEST_F(Embedded, AnObjectsSettingsReachItsServerAndAnIconShowsItsUserType) {
+  const struct {
+    const char* clauses;
+    platform::embed::RPServerSettings settings;
+    platform::Colour corner;  // the object's top-left pixel: the icon's frame, or nothing drawn
+  } cases[] = {
+      {"", {1, 2, 0}, platform::Rgb(255, 255, 255)},
+      {"displaytype=0 contentsallowed=1 linkupdateoptions=1 clientname=\"Stock\"",
+       {0, 1, 1},
+       platform::Rgb(128, 128, 128)},
+      {"contentsallowed=0", {1, 0, 0}, platform::Rgb(255, 255, 255)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.clauses);
+    Received received;
+    ServedBy served(received, {.userType = u"Stock Table"});
+    HostRows(OleDefinition("header", c.clauses), kCustomers, platform::embed::WriteTableDocument({}));
+    const std::shared_ptr<const platform::Picture> painted = Paint();
+    ASSERT_NE(painted, nullptr);
+    ASSERT_FALSE(received.settings.empty());
+    EXPECT_EQ(received.settings.back(), c.settings);
+    EXPECT_EQ(painted->PixelAt(0, {10, 2}), c.corner);
+    Unhost();
+  }
+}
+
 // A server that edits in place: opening starts editing and asks its site for the windows; a deactivation is
 // refused as busy as often as it is told to.
 struct InPlaceLog {
@@ -511,6 +576,11 @@ class InPlaceServer final : public platform::embed::RPEmbedServer {
     }
     return 0;
   }
+  // Carries out the host's calls that give a value of 0 or more.
+  std::int32_t ControlCall(platform::embed::RPEmbedSite& /*site*/, std::int64_t a, std::int64_t b) override {
+    log_.calls.push_back("call " + std::to_string(a) + "," + std::to_string(b));
+    return b >= 0 ? 0 : static_cast<std::int32_t>(0x80004005u);
+  }
 
  private:
   InPlaceLog& log_;
@@ -531,9 +601,12 @@ TEST_F(Embedded, AnObjectEditedInPlaceIsActivatedResizedAndDeactivatedThroughIts
   RPOleActivationRecord* record = rpOleGetControlInfo(control_);
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(record->activeObject, nullptr);
-  // Nothing is active in place: the frame's calls reach no server, and a deactivation has nothing to end.
+  // Nothing is active in place: the frame's and the host's calls reach no server, and a deactivation has nothing
+  // to end.
+  RPRecordpane& presentation = *rpWindowInstance(platform::Hwnd::FromParam(control_))->presentation;
   rpOleIPactivate(control_, 1);
   rpOleIPResize(control_);
+  EXPECT_FALSE(presentation.OleControlCall(3, 4));
   EXPECT_EQ(rpOleDeactivate(control_, 0, 0), 0);
   EXPECT_TRUE(log.calls.empty());
 
@@ -546,6 +619,12 @@ TEST_F(Embedded, AnObjectEditedInPlaceIsActivatedResizedAndDeactivatedThroughIts
   EXPECT_EQ(log.parent, parent_);
   EXPECT_EQ(log.control, control_);
   EXPECT_EQ(log.frame, parent_);
+  // The host's calls reach the server editing in place, which answers whether it carried them out.
+  EXPECT_TRUE(presentation.OleControlCall(3, 4));
+  EXPECT_FALSE(presentation.OleControlCall(5, -1));
+  EXPECT_EQ(std::vector<std::string>(log.calls.begin() + 1, log.calls.end()),
+            (std::vector<std::string>{"call 3,4", "call 5,-1"}));
+  log.calls.resize(1);
 
   // Border space, asked through the exported notification: the control fills its parent, so no side has room.
   RPOleNotification border{};
@@ -597,6 +676,33 @@ TEST_F(Embedded, AnObjectEditedInPlaceIsActivatedResizedAndDeactivatedThroughIts
   external->table->Release(external);
   EXPECT_EQ(record->activeObject, nullptr);
   EXPECT_EQ(rpOleDeactivate(control_, 0, 0), 0);
+  log.calls.clear();
+  EXPECT_FALSE(presentation.OleControlCall(3, 4));
+  EXPECT_TRUE(log.calls.empty());
+}
+
+// A new temporary storage file: an empty compound document in the temporary directory, a new one each time.
+TEST_F(Embedded, ANewTemporaryStorageIsAnEmptyCompoundFileOfItsOwn) {
+  Host(
+      "release 11.5;\nrecordpane(units=1 color=16777215)\ndetail(height=20)\n"
+      "table(column=(type=long name=id dbname=\"id\"))\n");
+  RPRecordpane& presentation = *rpWindowInstance(platform::Hwnd::FromParam(control_))->presentation;
+  const std::u16string first = presentation.NewTempStorageName();
+  const std::u16string second = presentation.NewTempStorageName();
+  ASSERT_FALSE(first.empty());
+  EXPECT_NE(first, second);
+  for (const std::u16string& name : {first, second}) {
+    const std::string path = runtime::Utf16ToUtf8(name);
+    std::shared_ptr<runtime::RPStorage> storage;
+    EXPECT_EQ(runtime::KFStgOpenStorage(name, storage), runtime::kStgOk) << path;
+    ASSERT_NE(storage, nullptr);
+    EXPECT_EQ(storage->Form(), runtime::StorageForm::CompoundFile);
+    std::ifstream file(path, std::ios::binary);
+    char signature[8] = {};
+    file.read(signature, 8);
+    EXPECT_EQ(std::string(signature, 8), std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8));
+    std::filesystem::remove(path);
+  }
 }
 
 // Editing in place ends on a click beside the object (not on one inside it), before the editor goes to a cell
@@ -652,11 +758,7 @@ TEST_F(Embedded, EditingInPlaceEndsOnAClickBesideTheObjectBeforeTheEditorAndWith
 
 TEST_F(Embedded, ATableBlobOpensInItsEditorAndTheUpdateStoresWhatTheEditorLeft) {
   const Bytes edited = Png(6, 6, platform::Rgb(250, 200, 0));
-  EditPicturesInto(edited);
-  HostPictures();
-  Retrieve({u"create table pics (id integer primary key, doc blob)",
-            u"insert into pics values (1, x'89504E470D0A1A0A')", u"insert into pics values (2, x'89504E470D0A1A0A')"});
-  ASSERT_NE(Paint(), nullptr);
+  ASSERT_NO_FATAL_FAILURE(HostPicturesEditedInto(edited));
   // The host opens the first row's document; a row past the last, a column that no object shows and one past the
   // last fail.
   EXPECT_EQ(rpOleActivateItem(control_, 3, 2, 0), -1);
@@ -681,16 +783,41 @@ TEST_F(Embedded, ATableBlobOpensInItsEditorAndTheUpdateStoresWhatTheEditorLeft) 
   EXPECT_EQ(painted->PixelAt(0, {30, 25}), platform::Rgb(250, 200, 0));
   ASSERT_EQ(rpUpdate(control_, 1, 1), 0);
   ASSERT_EQ(rpCommitTransaction(transaction_), 1);
-  auto check = runtime::DbTransaction::Open(runtime::Utf8ToUtf16(PathOf("rows.db")));
-  for (const std::int64_t id : {1, 2}) {
-    std::vector<runtime::DbValue> stored;
-    ASSERT_TRUE(check->PrepareWithArgs(u"select doc from pics where id = ?", {id}));
-    ASSERT_TRUE(check->Execute() && check->Fetch(stored));
-    check->Reset();
-    const auto* bytes = std::get_if<runtime::DbBytes>(&stored.front());
-    ASSERT_NE(bytes, nullptr);
-    EXPECT_EQ(*bytes, edited) << "row " << id;
+  for (const std::int64_t id : {1, 2}) EXPECT_EQ(StoredPicture(id), edited) << "row " << id;
+}
+
+// A row filtered out while its document is open in the editor still takes back what the editor left, and the update
+// stores it once the row is shown again.
+TEST_F(Embedded, ARowFilteredOutDuringAnEditTakesTheEditedDocument) {
+  const Bytes edited = Png(6, 6, platform::Rgb(250, 200, 0));
+  ASSERT_NO_FATAL_FAILURE(HostPicturesEditedInto(edited));
+  ASSERT_EQ(rpOleActivateItem(control_, 1, 2, 0), 0);
+  const std::u16string filter = u"id <> 1";
+  rpwSendMessage(control_, RPM_SETFILTER, 0, reinterpret_cast<RPLParam>(filter.c_str()));
+  rpwSendMessage(control_, RPM_FILTER, 0, 0);
+  RPInstance* instance = rpWindowInstance(platform::Hwnd::FromParam(control_));
+  const auto filteredItem = [&]() -> std::shared_ptr<RPBlobValue> {
+    RPDataBuffer* filtered = rpBufferByNumber(*instance->table, 2);
+    RPItemValue value;
+    if (filtered == nullptr || filtered->RowCount() != 1 || filtered->GetItem(0, 2, value) != ItemAccess::Done) {
+      return nullptr;
+    }
+    const auto* held = std::get_if<std::shared_ptr<RPBlobValue>>(&value);
+    return held != nullptr ? *held : nullptr;
+  };
+  ASSERT_NE(filteredItem(), nullptr);
+  for (int i = 0; i < 100 && !filteredItem()->modified; ++i) {
+    platform::PumpMessages();
+    ::usleep(20000);
   }
+  ASSERT_TRUE(filteredItem()->modified);
+  EXPECT_EQ(filteredItem()->Document(), edited);
+  const std::u16string none;
+  rpwSendMessage(control_, RPM_SETFILTER, 0, reinterpret_cast<RPLParam>(none.c_str()));
+  rpwSendMessage(control_, RPM_FILTER, 0, 0);
+  ASSERT_EQ(rpUpdate(control_, 1, 1), 0);
+  ASSERT_EQ(rpCommitTransaction(transaction_), 1);
+  EXPECT_EQ(StoredPicture(1), edited);
 }
 
 // The bytes as an SQL blob literal.
@@ -708,6 +835,94 @@ std::size_t HeldFiles() {
     for (const auto& entry : std::filesystem::directory_iterator(folder)) count += entry.is_regular_file() ? 1 : 0;
   }
   return count;
+}
+
+// A document edited in one control shows anew in the control that shares its rows.
+TEST_F(Embedded, AnEditedDocumentShowsAnewWhereItsRowsAreShared) {
+  const Bytes edited = Png(6, 6, platform::Rgb(250, 200, 0));
+  ASSERT_NO_FATAL_FAILURE(HostPicturesEditedInto(edited));
+  const std::u16string text = runtime::Utf8ToUtf16(kPictures);
+  RPChar message[256] = {0};
+  ::RPObject shared = ::rpCompile(Units(text), message, 256, nullptr);
+  ASSERT_NE(shared, nullptr);
+  // Shown, so that what waits to be drawn again can be seen.
+  rpwShowWindow(parent_, 5);
+  const RPHwnd sharing = ::rpCreateWindow(kControlClass, nullptr, RP_WS_CHILD | RP_WS_VISIBLE, 0, 0, 320, 240, parent_,
+                                          2, nullptr, shared);
+  ASSERT_NE(sharing, 0);
+  ASSERT_EQ(rpShareData(control_, sharing), 0);
+  const platform::Hwnd shown = platform::Hwnd::FromParam(sharing);
+  platform::ValidateRect(shown, nullptr);
+  ASSERT_EQ(rpOleActivateItem(control_, 1, 2, 0), 0);
+  RPInstance* instance = rpWindowInstance(platform::Hwnd::FromParam(control_));
+  const auto modified = [&] {
+    RPItemValue value;
+    return instance->table->primary->GetItem(0, 2, value) == ItemAccess::Done &&
+           std::get<std::shared_ptr<RPBlobValue>>(value)->modified;
+  };
+  // The messages are handled one by one, the sharing control's paints left out, until the edited document is back.
+  for (int i = 0; i < 200 && !modified(); ++i) {
+    platform::Msg msg;
+    while (!modified() && platform::PeekMessage(msg, {}, 0, 0, platform::PM_REMOVE)) {
+      if (msg.message == platform::WM_PAINT && msg.hwnd == shown) {
+        platform::ValidateRect(shown, nullptr);
+      } else {
+        platform::DispatchMessage(msg);
+      }
+    }
+    ::usleep(10000);
+  }
+  ASSERT_TRUE(modified());
+  platform::Rect waiting;
+  EXPECT_TRUE(platform::GetUpdateRect(shown, waiting));
+  rpwDestroyWindow(sharing);
+  ::rpFree(shared);
+}
+
+// A row deleted while its document is open in the editor lets the document's file go at once; what the editor then
+// leaves comes back to no row.
+TEST_F(Embedded, ARowDeletedDuringAnEditLetsItsDocumentGo) {
+  const Bytes edited = Png(6, 6, platform::Rgb(250, 200, 0));
+  ASSERT_NO_FATAL_FAILURE(HostPicturesEditedInto(edited));
+  const std::size_t held = HeldFiles();
+  ASSERT_EQ(rpOleActivateItem(control_, 1, 2, 0), 0);
+  EXPECT_EQ(rpwSendMessage(control_, RPM_DELETEROW, 0, 1), 1);
+  EXPECT_EQ(HeldFiles(), held - 1);
+  for (int i = 0; i < 25; ++i) {
+    platform::PumpMessages();
+    ::usleep(20000);
+  }
+  // The row left is as it was read: nothing to store.
+  RPInstance* instance = rpWindowInstance(platform::Hwnd::FromParam(control_));
+  RPItemValue value;
+  ASSERT_EQ(instance->table->primary->GetItem(0, 2, value), ItemAccess::Done);
+  EXPECT_FALSE(std::get<std::shared_ptr<RPBlobValue>>(value)->modified);
+  EXPECT_EQ(std::get<std::shared_ptr<RPBlobValue>>(value)->Document(), (Bytes{0x89, 'P', 'N', 'G', 13, 10, 26, 10}));
+}
+
+// The ink window comes down when the item it stands over stops being used, and before the rows are read anew;
+// another row's item leaves it standing.
+TEST_F(Embedded, TheInkWindowComesDownWithItsItem) {
+  HostNotes();
+  const Bytes ink = platform::embed::WriteInk({});
+  Retrieve({u"create table notes (id integer primary key, ink blob)",
+            u"insert into notes values (1, " + Hex(ink) + u")", u"insert into notes values (2, " + Hex(ink) + u")"});
+  RPInstance* instance = rpWindowInstance(platform::Hwnd::FromParam(control_));
+  const auto item = [&](std::int32_t row) {
+    RPItemValue value;
+    EXPECT_EQ(instance->table->primary->GetItem(row, 2, value), ItemAccess::Done);
+    return std::get<std::shared_ptr<RPBlobValue>>(value);
+  };
+  rpwSendMessage(control_, 0x0200, 0, (25 << 16) | 40);  // WM_MOUSEMOVE over the first row's picture
+  ASSERT_FALSE(rpInkPicWindow(*instance).IsNull());
+  instance->presentation->InkPicResetHeldData(*item(1));
+  EXPECT_FALSE(rpInkPicWindow(*instance).IsNull());
+  instance->presentation->InkPicResetHeldData(*item(0));
+  EXPECT_TRUE(rpInkPicWindow(*instance).IsNull());
+  rpwSendMessage(control_, 0x0200, 0, (25 << 16) | 40);
+  ASSERT_FALSE(rpInkPicWindow(*instance).IsNull());
+  instance->presentation->InkPicDestroyAll();
+  EXPECT_TRUE(rpInkPicWindow(*instance).IsNull());
 }
 
 // Puts a file where the private folder stands, so that no new document file can be made, until it goes.
@@ -819,12 +1034,7 @@ TEST_F(Embedded, PlacingTheInkWindowTakesTheRowsInkFromItsFile) {
   for (int i = 0; i < 3000; ++i) long_stroke.points.push_back({static_cast<std::int16_t>(200 + i % 2), 500});
   const Bytes ink = platform::embed::WriteInk({long_stroke});
   ASSERT_GT(ink.size(), kInkBytesInMemory);
-  Host(
-      "release 11.5;\nrecordpane(units=1 color=16777215)\ndetail(height=50)\n"
-      "table(column=(type=long name=id dbname=\"notes.id\" key=yes) column=(type=blob name=ink dbname=\"notes.ink\") "
-      "retrieve=\"select id from notes order by id\" update=\"notes\" updatewhere=0)\n"
-      "inkpic(name=ip band=detail id=2 x=\"10\" y=\"5\" width=\"120\" height=\"40\" table=\"notes\" "
-      "keyclause=\"id = :id\" backimage=\"\")\n");
+  HostNotes();
   Retrieve(
       {u"create table notes (id integer primary key, ink blob)", u"insert into notes values (1, " + Hex(ink) + u")"});
   EXPECT_EQ(HeldFiles(), 1u);
@@ -906,7 +1116,7 @@ TEST_F(Embedded, StrokesDrawnOverAnInkPictureBecomeTheRowsInkAndADeleteTouchEras
   EXPECT_EQ(stored(1), (Bytes{1, 2, 3, 4, 5}));  // the foreign ink went through untouched
 
   // In delete mode a touch on the line erases it; one beside it erases nothing.
-  RPChar* error = rpModify(control_, Units(u"ip.inkpic.editmode=1"));
+  RPChar* error = ::rpModify(control_, Units(u"ip.inkpic.editmode=1"));
   EXPECT_EQ(error, nullptr);
   rpStgFree(error);
   platform::SendMessage(ink, 0x0201, 1, platform::MakeLParam(40, 36));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/instance.h"
+#include "engine/core/recordpane.h"
 #include "engine/crosstab/crosstab_source.h"
 #include "engine/data/blob_statements.h"
 #include "engine/data/data_buffer.h"
@@ -16,6 +17,7 @@
 #include "engine/data/retrieve_statement.h"
 #include "engine/data/table.h"
 #include "engine/data/table_record.h"
+#include "engine/gobs/object_record.h"
 #include "runtime/files/text_encoding.h"
 
 namespace rp {
@@ -755,7 +757,14 @@ std::int16_t rpReadDataBlock(runtime::RPStream& stream, RPInstance& instance, Bu
       const int c = live[static_cast<std::size_t>(i)];
       // A table blob's document goes to its temporary file, ink by its size, as a retrieve keeps them.
       if (auto* blob = std::get_if<std::shared_ptr<RPBlobValue>>(&item); blob != nullptr && *blob != nullptr) {
-        (*blob)->KeepAs(rpBlobKeeping(table.columns[static_cast<std::size_t>(c)]));
+        const RPColumnDef& def = table.columns[static_cast<std::size_t>(c)];
+        const RPObjectRecord* shown = def.columnObject;
+        if (shown != nullptr && shown->kind == ObjectKind::TableBlob && instance.presentation) {
+          instance.presentation->TableBlobWrite(*shown, **blob,
+                                                (*blob)->Document().value_or(std::vector<std::uint8_t>()));
+        } else {
+          (*blob)->KeepAs(rpBlobKeeping(def));
+        }
       }
       if (!IsNullItem(item) && buffer->PutItem(index, c, std::move(item)) != ItemAccess::Done) return kReportFailed;
     }
