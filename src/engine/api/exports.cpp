@@ -43,6 +43,21 @@ RPInstance* ResolveEither(RPHwnd window, RPObject object) {
   return Resolve(object);
 }
 
+// What a host's create call says of the window, its extended style aside.
+RPCreateWindowArgs CreateArgs(const RPChar* windowName, std::uint32_t style, int x, int y, int width, int height,
+                              RPHwnd parent, std::intptr_t id) {
+  RPCreateWindowArgs args;
+  args.windowName = HostText(windowName);
+  args.style = style;
+  args.x = x;
+  args.y = y;
+  args.width = width;
+  args.height = height;
+  args.parent = WindowOf(parent);
+  args.id = id;
+  return args;
+}
+
 RPHwnd CreateWindowFor(RPObject object, const RPCreateWindowArgs& args) {
   return Guarded(RPHwnd{0}, [&] {
     EngineState();
@@ -111,32 +126,15 @@ RP_API int rpSetLibrary(RPObject object, const RPChar* libraries) {
 
 RP_API RPHwnd rpCreateWindow(const RPChar* /*className*/, const RPChar* windowName, uint32_t style, int x, int y,
                              int width, int height, RPHwnd parent, intptr_t id, void* /*module*/, RPObject object) {
-  RPCreateWindowArgs args;
-  args.windowName = HostText(windowName);
-  args.style = style;
-  args.x = x;
-  args.y = y;
-  args.width = width;
-  args.height = height;
-  args.parent = WindowOf(parent);
-  args.id = id;
-  return CreateWindowFor(object, args);
+  return CreateWindowFor(object, CreateArgs(windowName, style, x, y, width, height, parent, id));
 }
 
 RP_API RPHwnd rpCreateWindowEx(uint32_t exStyle, const RPChar* /*className*/, const RPChar* windowName, uint32_t style,
                                int x, int y, int width, int height, RPHwnd parent, intptr_t id, void* /*module*/,
                                RPObject object) {
-  RPCreateWindowArgs args;
+  RPCreateWindowArgs args = CreateArgs(windowName, style, x, y, width, height, parent, id);
   args.exStyle = exStyle;
   args.useExStyle = true;
-  args.windowName = HostText(windowName);
-  args.style = style;
-  args.x = x;
-  args.y = y;
-  args.width = width;
-  args.height = height;
-  args.parent = WindowOf(parent);
-  args.id = id;
   return CreateWindowFor(object, args);
 }
 

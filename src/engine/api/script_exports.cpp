@@ -16,6 +16,7 @@
 #include "engine/api/script_host.h"
 #include "recordpane/script.h"
 #include "runtime/script/script_call.h"
+#include "runtime/text/text_basics.h"
 #include "runtime/value/decimal.h"
 
 struct RPScriptFrame {
@@ -42,10 +43,6 @@ constexpr int kNotAPath = -2;
 // The flags of the value an "error" handler may go on with, before it stores one: null, held by reference.
 constexpr std::uint16_t kErrorValueFlags = 0x0501;
 constexpr int kBadValue = -5;
-
-std::u16string Ascii(std::string_view text) {
-  return std::u16string(text.begin(), text.end());
-}
 
 // The engine's value as the host's record; what it points to is boxed in the context until the host frees it.
 RPScriptValue ToHostValue(RPScriptContext& context, ScriptValue value) {
@@ -309,13 +306,13 @@ std::optional<std::u16string> ValueText(const ScriptValue& value) {
     return *text;
   }
   if (const auto whole = value.WholeValue()) {
-    return Ascii(fmt::format("{}", *whole));
+    return runtime::shWiden(fmt::format("{}", *whole));
   }
   if (const auto* number = std::get_if<double>(&value.data)) {
     if (value.type == ScriptType::Real) {
-      return Ascii(fmt::format("{}", static_cast<float>(*number)));
+      return runtime::shWiden(fmt::format("{}", static_cast<float>(*number)));
     }
-    return Ascii(fmt::format("{}", *number));
+    return runtime::shWiden(fmt::format("{}", *number));
   }
   if (const auto* decimal = std::get_if<runtime::Decimal>(&value.data)) {
     std::u16string text = runtime::shDecToText(*decimal);
@@ -338,7 +335,7 @@ std::optional<std::u16string> ValueText(const ScriptValue& value) {
         text += fmt::format(".{:06}", moment->microseconds);
       }
     }
-    return Ascii(text);
+    return runtime::shWiden(text);
   }
   return std::u16string();
 }

@@ -31,6 +31,7 @@
 #include "recordpane/control.h"
 #include "recordpane/recordpane.h"
 #include "runtime/text/case_mapping.h"
+#include "runtime/text/text_basics.h"
 
 using namespace rp;
 
@@ -50,11 +51,6 @@ void ResetHitState(RPInstance& instance) {
 // Copies an answer text into the caller's buffer of the published size, cut to its size - 1 units and terminated.
 void CopyAnswer(RPChar* buffer, const std::u16string& text) {
   CopyMessage(text, buffer, RP_CALLIN_TEXT_UNITS);
-}
-
-std::u16string Digits(std::int64_t value) {
-  const std::string ascii = std::to_string(value);
-  return {ascii.begin(), ascii.end()};
 }
 
 // The expression editor of the control object on the host's text: on OK the host's pointer receives a new text
@@ -208,14 +204,14 @@ RP_API int16_t rpGetObjectUnderMouse(RPHwnd window, RPChar* buffer) {
       // The input field under the cursor, with the row of its page.
       const auto hit =
           rpRichTextHitTest(instance, platform::ScreenToClient(WindowOf(window), platform::GetCursorPos()));
-      if (hit && !hit->field.empty()) CopyAnswer(buffer, hit->field + u"\t" + Digits(hit->row + 1));
+      if (hit && !hit->field.empty()) CopyAnswer(buffer, hit->field + u"\t" + runtime::shNumberText(hit->row + 1));
       return 1;
     }
     const platform::Point at = platform::ScreenToClient(WindowOf(window), platform::GetCursorPos());
     RPHitResult hit;
     rpHitTest(instance, at.x, at.y, hit);
     if (hit.object != nullptr && !hit.object->name.empty()) {
-      CopyAnswer(buffer, hit.object->name + u"\t" + Digits(hit.row + 1));
+      CopyAnswer(buffer, hit.object->name + u"\t" + runtime::shNumberText(hit.row + 1));
     }
     return 1;
   });
@@ -228,7 +224,7 @@ RP_API int16_t rpGetBandUnderMouse(RPHwnd window, RPChar* buffer) {
       // The section of the page under the cursor, with the row of the page.
       const auto hit =
           rpRichTextHitTest(instance, platform::ScreenToClient(WindowOf(window), platform::GetCursorPos()));
-      if (hit) CopyAnswer(buffer, hit->section + u"\t" + Digits(hit->row + 1));
+      if (hit) CopyAnswer(buffer, hit->section + u"\t" + runtime::shNumberText(hit->row + 1));
       return 1;
     }
     // A nested report's child is hit-tested in the window that shows it.
@@ -242,7 +238,7 @@ RP_API int16_t rpGetBandUnderMouse(RPHwnd window, RPChar* buffer) {
     rpHitTest(instance, at.x, at.y, hit);
     std::u16string band = rpBandName(instance, hit.band);
     if (band.empty()) band = u"background";
-    CopyAnswer(buffer, band + u"\t" + Digits(hit.row + 1));
+    CopyAnswer(buffer, band + u"\t" + runtime::shNumberText(hit.row + 1));
     return 1;
   });
 }
@@ -251,7 +247,8 @@ RP_API int16_t rpFitColumn(RPHwnd window, int32_t column, int32_t rowCount, int3
     const std::int32_t pixels = rpFitColumnPixels(instance, column, rowCount, printer != 0,
                                                   extraText != nullptr ? HostText(extraText) : std::u16string_view{});
     if (pixels < 0) return kNoSuchColumn;
-    const std::u16string request = u"#" + Digits(column) + u".width=" + Digits(rpPixelsToUnitsX(instance, pixels));
+    const std::u16string request =
+        u"#" + runtime::shNumberText(column) + u".width=" + runtime::shNumberText(rpPixelsToUnitsX(instance, pixels));
     ModifyRequest(instance, request);
     return 0;
   });

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/api/export_support.h"
 #include "engine/control/engine_startup.h"
 #include "platform/accessibility/win_events.h"
 #include "platform/controls/controls.h"
@@ -18,28 +19,8 @@ namespace {
 
 using rp::platform::Hwnd;
 
-Hwnd Window(RPHwnd window) {
-  return Hwnd::FromParam(static_cast<std::uintptr_t>(window));
-}
 RPHwnd Handle(Hwnd window) {
   return static_cast<RPHwnd>(window.ToParam());
-}
-
-std::u16string_view View(const RPChar* text) {
-  if (text == nullptr) {
-    return {};
-  }
-  const auto* units = reinterpret_cast<const char16_t*>(text);
-  return std::u16string_view(units, std::char_traits<char16_t>::length(units));
-}
-
-template <class Work, class Result>
-Result Guarded(Result failure, Work&& work) {
-  try {
-    return work();
-  } catch (...) {
-    return failure;
-  }
 }
 
 }  // namespace
@@ -47,12 +28,12 @@ Result Guarded(Result failure, Work&& work) {
 extern "C" {
 
 RP_API int rpwRegisterClass(const RPChar* name, RPWindowProc proc) {
-  return Guarded(0, [&] {
+  return rp::Guarded(0, [&] {
     if (proc == nullptr) {
       return 0;
     }
     rp::platform::WindowClass windowClass;
-    windowClass.name = std::u16string(View(name));
+    windowClass.name = std::u16string(rp::HostText(name));
     windowClass.proc = [proc](Hwnd window, unsigned message, rp::platform::WParam wParam, rp::platform::LParam lParam) {
       return proc(Handle(window), message, wParam, lParam);
     };
@@ -62,48 +43,51 @@ RP_API int rpwRegisterClass(const RPChar* name, RPWindowProc proc) {
 
 RP_API RPHwnd rpwCreateWindow(uint32_t exStyle, const RPChar* className, const RPChar* windowName, uint32_t style,
                               int x, int y, int width, int height, RPHwnd parent, intptr_t id, RPLParam createParam) {
-  return Guarded(RPHwnd{0}, [&] {
+  return rp::Guarded(RPHwnd{0}, [&] {
     rp::EngineState();
-    return Handle(rp::platform::CreateWindowEx(exStyle, View(className), View(windowName), style, x, y, width, height,
-                                               Window(parent), id, createParam));
+    return Handle(rp::platform::CreateWindowEx(exStyle, rp::HostText(className), rp::HostText(windowName), style, x, y,
+                                               width, height, rp::WindowOf(parent), id, createParam));
   });
 }
 
 RP_API int rpwDestroyWindow(RPHwnd window) {
-  return Guarded(0, [&] { return rp::platform::DestroyWindow(Window(window)) ? 1 : 0; });
+  return rp::Guarded(0, [&] { return rp::platform::DestroyWindow(rp::WindowOf(window)) ? 1 : 0; });
 }
 
 RP_API int rpwIsWindow(RPHwnd window) {
-  return rp::platform::IsWindow(Window(window)) ? 1 : 0;
+  return rp::platform::IsWindow(rp::WindowOf(window)) ? 1 : 0;
 }
 
 RP_API RPLResult rpwSendMessage(RPHwnd window, unsigned message, RPWParam wParam, RPLParam lParam) {
-  return Guarded(RPLResult{-1}, [&] { return rp::platform::SendMessage(Window(window), message, wParam, lParam); });
+  return rp::Guarded(RPLResult{-1},
+                     [&] { return rp::platform::SendMessage(rp::WindowOf(window), message, wParam, lParam); });
 }
 
 RP_API int rpwPostMessage(RPHwnd window, unsigned message, RPWParam wParam, RPLParam lParam) {
-  return Guarded(0, [&] { return rp::platform::PostMessage(Window(window), message, wParam, lParam) ? 1 : 0; });
+  return rp::Guarded(0,
+                     [&] { return rp::platform::PostMessage(rp::WindowOf(window), message, wParam, lParam) ? 1 : 0; });
 }
 
 RP_API RPLResult rpwDefWindowProc(RPHwnd window, unsigned message, RPWParam wParam, RPLParam lParam) {
-  return Guarded(RPLResult{0}, [&] { return rp::platform::DefWindowProc(Window(window), message, wParam, lParam); });
+  return rp::Guarded(RPLResult{0},
+                     [&] { return rp::platform::DefWindowProc(rp::WindowOf(window), message, wParam, lParam); });
 }
 
 RP_API RPHwnd rpwGetParent(RPHwnd window) {
-  return Handle(rp::platform::GetParent(Window(window)));
+  return Handle(rp::platform::GetParent(rp::WindowOf(window)));
 }
 
 RP_API RPHwnd rpwSetFocus(RPHwnd window) {
-  return Guarded(RPHwnd{0}, [&] {
-    const Hwnd target = Window(window);
+  return rp::Guarded(RPHwnd{0}, [&] {
+    const Hwnd target = rp::WindowOf(window);
     return rp::platform::IsWindow(target) ? Handle(rp::platform::SetFocus(target)) : RPHwnd{0};
   });
 }
 
 RP_API int rpwRunShown(RPHwnd window) {
-  return Guarded(0, [&] {
+  return rp::Guarded(0, [&] {
     namespace platform = rp::platform;
-    const Hwnd shown = Window(window);
+    const Hwnd shown = rp::WindowOf(window);
     if (!platform::IsWindow(shown)) {
       return 0;
     }
@@ -135,8 +119,8 @@ RP_API int rpwRunShown(RPHwnd window) {
 }
 
 RP_API int rpwShowWindow(RPHwnd window, int show) {
-  return Guarded(0, [&] {
-    const Hwnd target = Window(window);
+  return rp::Guarded(0, [&] {
+    const Hwnd target = rp::WindowOf(window);
     if (!rp::platform::IsWindow(target)) {
       return 0;
     }
@@ -146,30 +130,30 @@ RP_API int rpwShowWindow(RPHwnd window, int show) {
 }
 
 RP_API int rpwSetProp(RPHwnd window, const RPChar* name, intptr_t value) {
-  return Guarded(0, [&] {
-    const Hwnd target = Window(window);
-    if (!rp::platform::IsWindow(target) || View(name).empty()) {
+  return rp::Guarded(0, [&] {
+    const Hwnd target = rp::WindowOf(window);
+    if (!rp::platform::IsWindow(target) || rp::HostText(name).empty()) {
       return 0;
     }
     if (value == 0) {
-      rp::platform::RemoveProp(target, View(name));
+      rp::platform::RemoveProp(target, rp::HostText(name));
       return 1;
     }
-    return rp::platform::SetProp(target, View(name), value) ? 1 : 0;
+    return rp::platform::SetProp(target, rp::HostText(name), value) ? 1 : 0;
   });
 }
 
 RP_API intptr_t rpwSetWinEventHook(uint32_t min, uint32_t max, RPWinEventProc proc, void* context) {
-  return Guarded(intptr_t{0}, [&] { return rp::platform::SetWinEventHook(min, max, proc, context); });
+  return rp::Guarded(intptr_t{0}, [&] { return rp::platform::SetWinEventHook(min, max, proc, context); });
 }
 
 RP_API int rpwUnhookWinEvent(intptr_t hook) {
-  return Guarded(0, [&] { return rp::platform::UnhookWinEvent(hook) ? 1 : 0; });
+  return rp::Guarded(0, [&] { return rp::platform::UnhookWinEvent(hook) ? 1 : 0; });
 }
 
 RP_API int rpwInvalidateRect(RPHwnd window, int erase) {
-  return Guarded(0, [&] {
-    const Hwnd target = Window(window);
+  return rp::Guarded(0, [&] {
+    const Hwnd target = rp::WindowOf(window);
     if (!rp::platform::IsWindow(target)) {
       return 0;
     }
@@ -179,7 +163,9 @@ RP_API int rpwInvalidateRect(RPHwnd window, int erase) {
 }
 
 RP_API int rpwMessageBox(RPHwnd owner, const RPChar* text, const RPChar* caption, unsigned type) {
-  return Guarded(0, [&] { return rp::platform::MessageBox(Window(owner), View(text), View(caption), type); });
+  return rp::Guarded(0, [&] {
+    return rp::platform::MessageBox(rp::WindowOf(owner), rp::HostText(text), rp::HostText(caption), type);
+  });
 }
 
 RP_API void rpwSetMessageLog(RPMessageLogProc proc, void* context) {

@@ -30,6 +30,7 @@
 #include "platform/window/input.h"
 #include "platform/window/keys.h"
 #include "platform/window/system_metrics.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 namespace {
@@ -76,11 +77,6 @@ std::u16string Lowered(std::u16string_view name) {
     if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
   }
   return out;
-}
-
-std::u16string Number(std::int64_t value) {
-  const std::string digits = std::to_string(value);
-  return {digits.begin(), digits.end()};
 }
 
 // The window rectangle of a selectable object in a row; false when the row is not shown.
@@ -247,13 +243,14 @@ std::u16string rpFormatSelection(RPInstance& instance) {
     if (!range.objects) continue;
     if (!first) out += u';';
     first = false;
-    out += Number(std::int64_t{range.firstRow} + 1) + u"/" + Number(std::int64_t{range.secondRow} + 1);
+    out += runtime::shNumberText(std::int64_t{range.firstRow} + 1) + u"/" +
+           runtime::shNumberText(std::int64_t{range.secondRow} + 1);
     for (const RPObjectRecord* object : *range.objects) {
       out += u'/';
       if (!object->name.empty()) {
         out += object->name;
       } else if (object->kind == ObjectKind::Column && object->part != nullptr) {
-        out += u"#" + Number(static_cast<const RPColumnPart&>(*object->part).column);
+        out += u"#" + runtime::shNumberText(static_cast<const RPColumnPart&>(*object->part).column);
       } else {
         out += u"no name";
       }

@@ -18,6 +18,7 @@
 #include "platform/window/messages.h"
 #include "platform/window/system_metrics.h"
 #include "recordpane/messages.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 namespace {
@@ -38,10 +39,6 @@ int DescribedNumber(platform::Hwnd window, std::u16string_view property, int fal
     digits.push_back(static_cast<char>(c));
   }
   return digits == "-" ? fallback : std::atoi(digits.c_str());
-}
-
-std::u16string Ascii(std::string_view text) {
-  return std::u16string(text.begin(), text.end());
 }
 
 }  // namespace
@@ -71,8 +68,8 @@ platform::LResult RPRecordpaneCtrl::ZoomByWheel(platform::LParam /*lParam*/, pla
   if (!direct && (platform::LoWord(wParam) & platform::MK_CONTROL) != 0) {
     const bool preview = instance_->state.Has(State::PrintPreview);
     const std::string_view property = preview ? "recordpane.print.preview.zoom" : "recordpane.zoom";
-    const int zoom = DescribedNumber(window, Ascii(property), 100) + (forward ? kZoomStep : -kZoomStep);
-    rpModify(window, Ascii(fmt::format("{}={}", property, zoom)));
+    const int zoom = DescribedNumber(window, runtime::shWiden(property), 100) + (forward ? kZoomStep : -kZoomStep);
+    rpModify(window, runtime::shWiden(fmt::format("{}={}", property, zoom)));
     if (platform::IsWindow(window) && instance_->table) {
       SendMessage(RPM_SCROLLTOROW, 0, instance_->table->firstRowOnScreen + 1);
     }

@@ -9,6 +9,7 @@
 #include "engine/core/kept_text.h"
 #include "engine/core/syntax_reader.h"
 #include "engine/expr/expr_context.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -22,12 +23,6 @@ std::u16string Trimmed(std::u16string_view text) {
     return {};
   }
   return std::u16string(text.substr(first, text.find_last_not_of(u" \t\r\n") - first + 1));
-}
-
-// A number in decimal digits.
-std::u16string DecimalText(std::int32_t number) {
-  const std::string digits = std::to_string(number);
-  return std::u16string(digits.begin(), digits.end());
 }
 
 }  // namespace
@@ -52,8 +47,8 @@ std::optional<std::vector<RPGroupBy>> rpParseGroupByList(RPCompileContext& conte
     if (rpSyntaxReadLong(context, number) == 0) {
       if (number < 1 || number >= columns) {
         rpSyntaxReportErrorAt(context, line, column,
-                              u"The table has no column " + DecimalText(number) +
-                                  u": a group is by column numbers 1 to " + DecimalText(columns - 1) +
+                              u"The table has no column " + runtime::shNumberText(number) +
+                                  u": a group is by column numbers 1 to " + runtime::shNumberText(columns - 1) +
                                   u" and quoted expressions.");
         return std::nullopt;
       }

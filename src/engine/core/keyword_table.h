@@ -12,6 +12,8 @@
 #include <span>
 #include <string_view>
 
+#include "runtime/text/text_basics.h"
+
 namespace rp {
 
 struct RPKeywordEntry {
@@ -20,22 +22,12 @@ struct RPKeywordEntry {
   bool listed = true;        // offered in attribute-name listings
 };
 
-// ASCII case folding: keywords are ASCII, and every other unit compares as it stands.
+// The keyword rule of runtime/text/text_basics.h under the names the keyword tables use.
 constexpr char16_t rpFoldKeywordChar(char16_t c) {
-  return (c >= u'A' && c <= u'Z') ? char16_t(c + (u'a' - u'A')) : c;
+  return runtime::shFoldKeywordChar(c);
 }
-
-// Negative, zero or positive as `a` sorts before, with or after `b` when both are lower-cased.
 constexpr int rpCompareKeyword(std::u16string_view a, std::u16string_view b) {
-  const std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    const char16_t x = rpFoldKeywordChar(a[i]);
-    const char16_t y = rpFoldKeywordChar(b[i]);
-    if (x != y) {
-      return x < y ? -1 : 1;
-    }
-  }
-  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+  return runtime::shCompareKeyword(a, b);
 }
 
 // The entries sorted for rpKeywordLookup. Fails to compile when two entries share a name.

@@ -23,6 +23,7 @@
 #include "engine/gobs/table_blob_gob.h"
 #include "engine/layout/label_sheet.h"
 #include "engine/layout/object_walk.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -66,13 +67,9 @@ std::u16string CopyClause(RPInstance& instance, RPGob& gob, RPObjectRecord& sour
   return text;
 }
 
-std::u16string Number(std::int32_t value) {
-  const std::string digits = std::to_string(value);
-  return {digits.begin(), digits.end()};
-}
-
 void AppendAttribute(std::u16string& clause, std::u16string_view keyword, std::int32_t value) {
-  clause.insert(clause.size() - 1, std::u16string(u" ") + std::u16string(keyword) + u"=\"" + Number(value) + u"\"");
+  clause.insert(clause.size() - 1,
+                std::u16string(u" ") + std::u16string(keyword) + u"=\"" + runtime::shNumberText(value) + u"\"");
 }
 
 }  // namespace

@@ -8,13 +8,10 @@
 #include "engine/expr/text_case.h"
 #include "engine/gobs/object_record.h"
 #include "platform/window/clock.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 namespace {
-
-std::u16string Ascii(std::string_view text) {
-  return std::u16string(text.begin(), text.end());
-}
 
 bool IsDigit(char16_t c) {
   return c >= u'0' && c <= u'9';
@@ -34,7 +31,7 @@ std::optional<std::u16string> Suffixed(std::u16string name, bool addT, int index
     name += u"_t";
   }
   if (count != 1 && index >= 0) {
-    name += Ascii(fmt::format("_{}", static_cast<std::int64_t>(index) + 1));
+    name += runtime::shWiden(fmt::format("_{}", static_cast<std::int64_t>(index) + 1));
   }
   return rpMakeColumnName(name);
 }
@@ -42,14 +39,14 @@ std::optional<std::u16string> Suffixed(std::u16string name, bool addT, int index
 // "<prefix>_" and the number with at least four digits; a sign comes before the digits, not in their place.
 std::u16string Numbered(std::string_view prefix, std::int16_t number) {
   const int value = number;
-  return Ascii(fmt::format("{}_{}{:04d}", prefix, value < 0 ? "-" : "", value < 0 ? -value : value));
+  return runtime::shWiden(fmt::format("{}_{}{:04d}", prefix, value < 0 ? "-" : "", value < 0 ? -value : value));
 }
 
 }  // namespace
 
 bool rpIsValidColumnName(std::u16string_view name) {
   if (name.empty() || name.size() > kMaxColumnNameLength || !rpIsLetter(name.front()) ||
-      rpEqualsNoCase(name, u"column")) {
+      runtime::shEqualsExprName(name, u"column")) {
     return false;
   }
   for (char16_t c : name) {
@@ -63,7 +60,7 @@ std::optional<std::u16string> rpMakeColumnName(std::u16string_view text) {
   if (!name.empty() && !rpIsLetter(name.front())) {
     name.front() = u'c';
   }
-  if (rpEqualsNoCase(name, u"column")) {
+  if (runtime::shEqualsExprName(name, u"column")) {
     name += u"_c";
   }
   for (char16_t& c : name) {
@@ -72,7 +69,7 @@ std::optional<std::u16string> rpMakeColumnName(std::u16string_view text) {
   if (!rpIsValidColumnName(name)) {
     return std::nullopt;
   }
-  return rpLowerText(name);
+  return runtime::shLowerExprName(name);
 }
 
 std::optional<std::u16string> rpGenXTableName(bool addT, int index, int count, const std::u16string* base,
@@ -102,9 +99,9 @@ std::optional<std::u16string> rpGenTableName(bool addT, int index, int count, co
 std::optional<std::u16string> rpGenUniqueSuffixedName(std::u16string_view base,
                                                       const std::function<bool(std::u16string_view)>& isTaken,
                                                       bool addT) {
-  std::u16string stem = rpLowerText(base.substr(0, kMaxColumnNameLength));  // name tables key lower-case
+  std::u16string stem = runtime::shLowerExprName(base.substr(0, kMaxColumnNameLength));  // name tables key lower-case
   for (std::uint64_t n = 1;; ++n) {
-    std::u16string name = stem + Ascii(addT ? fmt::format("_{}_t", n) : fmt::format("_{}", n));
+    std::u16string name = stem + runtime::shWiden(addT ? fmt::format("_{}_t", n) : fmt::format("_{}", n));
     if (name.size() > kMaxColumnNameLength) {
       if (stem.size() <= 2) {
         return std::nullopt;
@@ -126,10 +123,10 @@ std::u16string rpGenUniqueObjectName(RPInstance& instance, RPObjectRecord* recor
     if (instance.presentation && instance.presentation->LookupRecord(name) != nullptr) return true;
     return names.FindColumn(name) != 0;
   };
-  std::u16string name = Ascii(fmt::format("obj_{}", number));
+  std::u16string name = runtime::shWiden(fmt::format("obj_{}", number));
   while (taken(name)) {
     ++number;
-    name = Ascii(fmt::format("obj_{}", number));
+    name = runtime::shWiden(fmt::format("obj_{}", number));
   }
   if (record != nullptr) {
     record->name = name;

@@ -18,6 +18,7 @@
 #include "platform/text/line_breaker.h"
 #include "runtime/syntax/syntax_escape.h"
 #include "runtime/text/label_from_name.h"
+#include "runtime/text/text_basics.h"
 #include "runtime/text/trim.h"
 
 namespace rp {
@@ -40,11 +41,6 @@ std::int64_t NumberOf(const AttrRef& value) {
     number = number * 10 + (text[i] - u'0');
   }
   return negative ? -number : number;
-}
-
-std::u16string Number(std::int64_t value) {
-  const std::string digits = std::to_string(value);
-  return std::u16string(digits.begin(), digits.end());
 }
 
 std::u16string TrimmedRight(std::u16string text) {
@@ -84,9 +80,10 @@ class HeaderWriter {
     // A text attribute reads a tab as the start of an expression: in a header a tab is a blank.
     std::u16string shown = text;
     std::replace(shown.begin(), shown.end(), u'\t', u' ');
-    std::u16string request = u"create text(band=header[" + Number(band) + u"] text=\"" +
-                             runtime::EscapeSyntaxText(shown) + u"\" x=\"" + Number(x) + u"\" y=\"" + Source(left.y) +
-                             u"\" width=\"" + Number(width) + u"\" height=\"" + Source(left.height) + u"\"";
+    std::u16string request = u"create text(band=header[" + runtime::shNumberText(band) + u"] text=\"" +
+                             runtime::EscapeSyntaxText(shown) + u"\" x=\"" + runtime::shNumberText(x) + u"\" y=\"" +
+                             Source(left.y) + u"\" width=\"" + runtime::shNumberText(width) + u"\" height=\"" +
+                             Source(left.height) + u"\"";
     // The text looks like the label under it: its font, colours, background and border.
     const auto attribute = [&request](std::u16string_view key, const AttrRef& value) {
       if (value) request += u" " + std::u16string(key) + u"=\"" + runtime::EscapeSyntaxText(value->source) + u"\"";

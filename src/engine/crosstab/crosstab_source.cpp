@@ -22,6 +22,7 @@
 #include "platform/window/window_system.h"
 #include "runtime/files/text_encoding.h"
 #include "runtime/storage/storage_files.h"
+#include "runtime/text/text_basics.h"
 
 void std::default_delete<rp::RPCrosstabSourceData>::operator()(rp::RPCrosstabSourceData* data) const noexcept {
   delete data;
@@ -37,10 +38,6 @@ using runtime::StgSucceeded;
 constexpr std::u16string_view kSourceStream = u"data";
 // The longest stream name a nested crosstab's rows are kept under; a longer one is cut.
 constexpr std::size_t kMaxStreamName = 99;
-
-std::u16string Number(std::int64_t value) {
-  return runtime::Utf8ToUtf16(std::to_string(value));
-}
 
 // The storage file of the saved rows, read whole; null when there is none or it cannot be read.
 std::shared_ptr<RPStorage> OpenSourceStorage(const RPCrosstabSourceData& data) {
@@ -123,8 +120,8 @@ void rpFreeCrosstabSource(RPInstance& instance) {
 std::u16string rpCrosstabSourceStreamName(RPInstance& instance) {
   const RPNestedLink* link = instance.nestedLink.get();
   if (link == nullptr || link->parent == nullptr) return std::u16string(kSourceStream);
-  std::u16string name =
-      u"crossnest_" + Number(static_cast<std::int64_t>(link->parentRow) + 1) + u"_" + Number(link->nestedNumber);
+  std::u16string name = u"crossnest_" + runtime::shNumberText(static_cast<std::int64_t>(link->parentRow) + 1) + u"_" +
+                        runtime::shNumberText(link->nestedNumber);
   if (auto path = rpMakeNestedIndexPath(instance, std::nullopt); path && !path->empty()) name += u"_" + *path;
   if (rpNestedParent(*link->parent) != nullptr) {
     if (auto path = rpMakeNestedRowPath(*link->parent, std::nullopt); path && !path->empty()) name += u"_" + *path;

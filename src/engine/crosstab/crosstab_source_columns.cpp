@@ -16,6 +16,7 @@
 #include "engine/data/table.h"
 #include "engine/gobs/crosstab_gob.h"
 #include "runtime/db/db_transaction.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 namespace {
@@ -46,16 +47,6 @@ int DefaultArgumentType(const RPRetrieveArg& argument) {
   return argument.isList ? single + 1 : single;
 }
 
-bool StartsNoCase(std::u16string_view text, std::u16string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    char16_t c = text[i];
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-    if (c != prefix[i]) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::unique_ptr<RPTableRecord> RPCrosstabRP::DescribeCrosstabSource() {
@@ -81,8 +72,8 @@ std::unique_ptr<RPTableRecord> RPCrosstabRP::DescribeCrosstabSource() {
   if (!defaulted.text) return nullptr;
   std::u16string_view text = *defaulted.text;
   // A statement that the retrieve runs as a procedure call is described as one.
-  const bool procedure = table->sourceKind == SourceKind::Procedure || StartsNoCase(text, u"execute") ||
-                         StartsNoCase(text, u"exec ") ||
+  const bool procedure = table->sourceKind == SourceKind::Procedure || runtime::shStartsWithKeyword(text, u"execute") ||
+                         runtime::shStartsWithKeyword(text, u"exec ") ||
                          (!text.empty() && text.front() >= u'0' && text.front() <= u'9');
   std::unique_ptr<runtime::DbWork> work = db.OpenCursor();
   bool prepared = false;

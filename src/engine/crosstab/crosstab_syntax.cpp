@@ -15,6 +15,7 @@
 #include "engine/gobs/object_record.h"
 #include "runtime/syntax/syntax_escape.h"
 #include "runtime/text/label_from_name.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 namespace {
@@ -53,11 +54,6 @@ int ArgumentCode(const RPRetrieveArg& argument) {
       return 11 + list;
   }
   return 0;
-}
-
-std::u16string Number(std::int64_t value) {
-  const std::string digits = std::to_string(value);
-  return std::u16string(digits.begin(), digits.end());
 }
 
 std::u16string Escaped(std::u16string_view text) {
@@ -256,8 +252,8 @@ void CrosstabWriter::Subtotals(std::int32_t k, const RPCrosstabEntry& entry, std
         out.source = Holder(column, true);
       }
       // The header is a text of the expression language inside a text of the object syntax: escaped for both.
-      out.expression = u"crosstab" + rpCrosstabTotalFunction(text) + u"(" + Number(v + 1) + u", " + Number(m + 1) +
-                       u", ~\"" + Escaped(Escaped(headerText)) + u"~\")";
+      out.expression = u"crosstab" + rpCrosstabTotalFunction(text) + u"(" + runtime::shNumberText(v + 1) + u", " +
+                       runtime::shNumberText(m + 1) + u", ~\"" + Escaped(Escaped(headerText)) + u"~\")";
       description_.entries.push_back(std::move(out));
     }
   }
@@ -285,7 +281,7 @@ void CrosstabWriter::GrandTotals() {
     } else if (const std::int16_t column = rpCrosstabSourceColumn(*definition_.table, *values_[v]); column != 0) {
       out.source = Holder(column, true);
     }
-    out.expression = u"crosstab" + rpCrosstabTotalFunction(text) + u"(" + Number(v + 1) + u")";
+    out.expression = u"crosstab" + rpCrosstabTotalFunction(text) + u"(" + runtime::shNumberText(v + 1) + u")";
     description_.entries.push_back(std::move(out));
   }
 }
@@ -306,10 +302,11 @@ std::u16string CrosstabWriter::StyleText() const {
       sourceNames += name;
     }
   }
-  std::u16string style = u" style(type=crosstab headers = " + Number(F + 1 + (V > 1 ? 1 : 0)) +
+  std::u16string style = u" style(type=crosstab headers = " + runtime::shNumberText(F + 1 + (V > 1 ? 1 : 0)) +
                          u") recordpane(crosstab.dynamic = " + (part_.dynamic ? u"yes" : u"no") + u" units=" +
-                         Number(static_cast<int>(definition_.units)) + u")  crosstab(crosstabonly = yes numrows = " +
-                         Number(R_) + u"  numcolumns = " + Number(F) + u" numvalues = " + Number(V) + u" columns = \"";
+                         runtime::shNumberText(static_cast<int>(definition_.units)) +
+                         u")  crosstab(crosstabonly = yes numrows = " + runtime::shNumberText(R_) + u"  numcolumns = " +
+                         runtime::shNumberText(F) + u" numvalues = " + runtime::shNumberText(V) + u" columns = \"";
   style += Escaped(SourceText(part_.columns));
   style += u"\" rows = \"";
   style += Escaped(SourceText(part_.rows));

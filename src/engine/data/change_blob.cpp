@@ -19,9 +19,9 @@
 #include "engine/data/table_record.h"
 #include "engine/data/table_retrieve.h"
 #include "engine/data/view_catch_up.h"
-#include "engine/expr/text_case.h"
 #include "engine/gobs/ole_gob.h"
 #include "platform/window/window_system.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -62,7 +62,8 @@ bool SameLayoutType(const RPColumnDef& mine, std::uint32_t theirs) {
 int ParseBlob(const RPTableRecord& table, std::span<const std::uint8_t> bytes, ParsedBlob& parsed) {
   runtime::DataBlobIterator reader(bytes, true, 0);
   std::optional<std::u16string> text;
-  if (reader.ReadString(text) != runtime::kBlobOk || !text || !rpEqualsNoCase(*text, kSignature)) return kFormatError;
+  if (reader.ReadString(text) != runtime::kBlobOk || !text || !runtime::shEqualsExprName(*text, kSignature))
+    return kFormatError;
   // Any version label is taken; it does not change the reading.
   if (reader.ReadString(text) != runtime::kBlobOk) return kFormatError;
   std::uint32_t count = 0;
@@ -80,8 +81,8 @@ int ParseBlob(const RPTableRecord& table, std::span<const std::uint8_t> bytes, P
   const std::vector<RPChangeItemKind> kinds = rpChangeItemKinds(table);
   for (std::size_t section = 0; section < kSectionTags.size(); ++section) {
     std::int32_t rows = 0;
-    if (reader.ReadString(text) != runtime::kBlobOk || !text || !rpEqualsNoCase(*text, kSectionTags[section]) ||
-        reader.ReadLong(rows) != runtime::kBlobOk) {
+    if (reader.ReadString(text) != runtime::kBlobOk || !text ||
+        !runtime::shEqualsExprName(*text, kSectionTags[section]) || reader.ReadLong(rows) != runtime::kBlobOk) {
       return kFormatError;
     }
     // A count of 0 or less has no records.

@@ -8,8 +8,8 @@
 #include "engine/core/instance.h"
 #include "engine/data/stored_rows.h"
 #include "engine/data/table_record.h"
-#include "engine/expr/text_case.h"
 #include "runtime/syntax/tokenizer.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 namespace {
@@ -115,7 +115,7 @@ Read ReadValue(runtime::Tokenizer& lexer, const RPColumnDef& column, RPItemValue
     }
   }
   if (auto word = lexer.Next(TokenKind::Word)) {
-    if (!rpEqualsNoCase(word->text, u"null")) return Read::Error;
+    if (!runtime::shEqualsExprName(word->text, u"null")) return Read::Error;
     item = std::monostate{};
     return Read::Value;
   }

@@ -9,6 +9,7 @@
 #include "engine/data/data_syntax_writer.h"
 #include "engine/data/stored_rows.h"
 #include "engine/data/table_record.h"
+#include "runtime/text/text_basics.h"
 #include "runtime/value/number_text.h"
 
 namespace rp {
@@ -53,9 +54,9 @@ struct ItemWriter {
   }
   void operator()(const std::shared_ptr<RPBlobValue>&) const { output.AppendAscii("null "); }  // never stored
   void operator()(double value) const { Number(runtime::shDoubleToText(value)); }
-  void operator()(float value) const { Number(Ascii(fmt::format("{}", value))); }  // shortest float text
-  void operator()(std::int32_t value) const { Number(Ascii(fmt::format("{}", value))); }
-  void operator()(std::uint32_t value) const { Number(Ascii(fmt::format("{}", value))); }
+  void operator()(float value) const { Number(runtime::shWiden(fmt::format("{}", value))); }  // shortest float text
+  void operator()(std::int32_t value) const { Number(runtime::shWiden(fmt::format("{}", value))); }
+  void operator()(std::uint32_t value) const { Number(runtime::shWiden(fmt::format("{}", value))); }
   void operator()(const runtime::Decimal& value) const {
     if (value.IsNull()) {
       output.AppendAscii("null ");
@@ -65,7 +66,6 @@ struct ItemWriter {
   }
   void operator()(const runtime::DateTime& value) const { WriteDateTime(output, type, value); }
 
-  static std::u16string Ascii(const std::string& text) { return std::u16string(text.begin(), text.end()); }
   void Number(std::u16string_view text) const {
     output.Append(u' ');
     output.Append(text);

@@ -1,6 +1,7 @@
 #include "engine/data/default_arguments.h"
 
 #include "runtime/db/sql_dialect.h"
+#include "runtime/text/text_basics.h"
 #include "runtime/value/date_time.h"
 
 namespace rp {
@@ -14,13 +15,6 @@ bool IsNameCharacter(char16_t c) {
 }
 char16_t Upper(char16_t c) {
   return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - (u'a' - u'A')) : c;
-}
-bool SameName(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (Upper(a[i]) != Upper(b[i])) return false;
-  }
-  return true;
 }
 
 std::optional<std::u16string> DefaultLiteral(int type, const runtime::SqlDialect& dialect) {
@@ -109,7 +103,7 @@ RPDefaultedStatement rpDefaultArgs(std::u16string_view statement, const runtime:
           const std::u16string_view name = statement.substr(i + 1, end - i - 1);
           if (arguments == nullptr) return result;
           std::size_t index = 0;
-          while (index < arguments->size() && !SameName((*arguments)[index].name, name)) ++index;
+          while (index < arguments->size() && !runtime::shEqualsKeyword((*arguments)[index].name, name)) ++index;
           if (index == arguments->size()) return result;
           const std::optional<std::u16string> literal = DefaultLiteral((*arguments)[index].type, dialect);
           if (!literal) return result;

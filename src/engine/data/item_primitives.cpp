@@ -131,6 +131,18 @@ int Store(RPTableRecord& table, const Located& at, int column, RPItemValue value
   return 0;
 }
 
+// Reads a numeric item that is not null: -4 for a column of another type, -6 for a null, else Read's code.
+int ReadNumber(RPTableRecord& table, int buffer, std::int32_t row, int column, bool original, RPItemValue& item) {
+  ColumnType type{};
+  if (const int code = Read(table, buffer, row, column, original, item, type); code != 0) {
+    return code;
+  }
+  if (!IsNumericType(type)) {
+    return -4;
+  }
+  return IsNullItem(item) ? -6 : 0;
+}
+
 }  // namespace
 
 int tblGetItemValue(RPTableRecord& table, int buffer, std::int32_t row, int column, bool original, RPItemValue& value,
@@ -140,15 +152,8 @@ int tblGetItemValue(RPTableRecord& table, int buffer, std::int32_t row, int colu
 
 int tblGetItemNumber(RPTableRecord& table, int buffer, std::int32_t row, int column, double& value, bool original) {
   RPItemValue item;
-  ColumnType type{};
-  if (const int code = Read(table, buffer, row, column, original, item, type); code != 0) {
+  if (const int code = ReadNumber(table, buffer, row, column, original, item); code != 0) {
     return code;
-  }
-  if (!IsNumericType(type)) {
-    return -4;
-  }
-  if (IsNullItem(item)) {
-    return -6;
   }
   if (const auto* d = std::get_if<runtime::Decimal>(&item)) {
     if (d->IsNull()) {
@@ -166,15 +171,8 @@ int tblGetItemNumber(RPTableRecord& table, int buffer, std::int32_t row, int col
 int tblGetItemDecimal(RPTableRecord& table, int buffer, std::int32_t row, int column, runtime::Decimal& value,
                       bool original) {
   RPItemValue item;
-  ColumnType type{};
-  if (const int code = Read(table, buffer, row, column, original, item, type); code != 0) {
+  if (const int code = ReadNumber(table, buffer, row, column, original, item); code != 0) {
     return code;
-  }
-  if (!IsNumericType(type)) {
-    return -4;
-  }
-  if (IsNullItem(item)) {
-    return -6;
   }
   if (const auto* d = std::get_if<runtime::Decimal>(&item)) {
     value = *d;

@@ -14,34 +14,15 @@
 #include "engine/data/view_metrics.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/object_record.h"
+#include "runtime/text/text_basics.h"
 #include "runtime/value/date_time.h"
 #include "runtime/value/number_text.h"
 
 namespace rp {
 namespace {
 
-bool SameWordIgnoringCase(std::u16string_view text, std::u16string_view word) {
-  if (text.size() != word.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char16_t c = text[i];
-    if (c >= u'A' && c <= u'Z') {
-      c = static_cast<char16_t>(c - u'A' + u'a');
-    }
-    char16_t w = word[i];
-    if (w >= u'A' && w <= u'Z') {
-      w = static_cast<char16_t>(w - u'A' + u'a');
-    }
-    if (c != w) {
-      return false;
-    }
-  }
-  return true;
-}
-
 bool IsKeyword(std::u16string_view text, std::u16string_view keyword, std::u16string_view label) {
-  return SameWordIgnoringCase(text, keyword) || SameWordIgnoringCase(text, label);
+  return runtime::shEqualsKeyword(text, keyword) || runtime::shEqualsKeyword(text, label);
 }
 
 double ReadNumber(std::u16string_view text) {

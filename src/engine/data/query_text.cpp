@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "runtime/text/text_basics.h"
 #include "runtime/value/number_text.h"
 
 namespace rp {
@@ -15,11 +16,6 @@ bool SameText(std::u16string_view a, std::u16string_view b) {
     if (lower(a[i]) != lower(b[i])) return false;
   }
   return true;
-}
-
-std::u16string NumberText(int number) {
-  const std::string digits = std::to_string(number);
-  return {digits.begin(), digits.end()};
 }
 
 constexpr std::u16string_view kNullValue = u" NULL ";
@@ -190,13 +186,14 @@ std::optional<std::u16string> rpQueryBuildOrder(const RPQueryTextInput& input, c
       if (token.kind != CriterionTokenKind::Value || token.text == kNotSortedText) continue;
       const bool ascending = token.text == kAscendingText;
       if (input.structured) {
-        const std::u16string name = input.sortByName ? rpEscapeSyntaxText(info.orderName) : NumberText(column);
+        const std::u16string name =
+            input.sortByName ? rpEscapeSyntaxText(info.orderName) : runtime::shNumberText(column);
         text += u" ORDER(NAME = \"" + name + u"\" ASC =  ";
         text += ascending ? u"yes) " : u"no) ";
       } else {
         if (!first) text += u',';
         first = false;
-        text += input.sortByName ? info.orderName + u" " : u" " + NumberText(column) + u" ";
+        text += input.sortByName ? info.orderName + u" " : u" " + runtime::shNumberText(column) + u" ";
         text += ascending ? u"asc " : u"desc ";
       }
     }

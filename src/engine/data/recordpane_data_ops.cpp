@@ -30,6 +30,7 @@
 #include "runtime/db/db_transaction.h"
 #include "runtime/text/message_text.h"
 #include "runtime/text/string_table.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 namespace {
@@ -73,12 +74,6 @@ std::u16string WrittenStatement(const RPTableRecord& table) {
     }
   }
   return out;
-}
-
-bool SameNameNoCase(std::u16string_view a, std::u16string_view b) {
-  const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [&](char16_t x, char16_t y) { return lower(x) == lower(y); });
 }
 
 // The classes in which a result column and a table column must agree.
@@ -292,7 +287,7 @@ int RPRecordpane::SetSQLSelect(std::u16string_view statement) {
   }
   // A first result column of another table names the table that updates now go to.
   const std::u16string& from = result.front().table;
-  const bool otherTable = !from.empty() && !SameNameNoCase(from, table->updateTable);
+  const bool otherTable = !from.empty() && !runtime::shEqualsKeyword(from, table->updateTable);
   if (!StoreStatement(*table, statement)) {
     return invalidArguments();
   }

@@ -36,6 +36,7 @@
 #include "platform/window/window_system.h"
 #include "runtime/text/message_text.h"
 #include "runtime/text/string_table.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 namespace {
@@ -106,10 +107,6 @@ runtime::DbType FetchTypeOf(ColumnType column) {
   }
 }
 
-std::u16string Ascii(const std::string& text) {
-  return std::u16string(text.begin(), text.end());
-}
-
 }  // namespace
 
 RPRetrieveDbiSql::RPRetrieveDbiSql(RPInstance& instance, RPTableRecord& table) : RPRetrieveBase(instance, table) {
@@ -148,7 +145,7 @@ std::optional<RPItemValue> rpItemFromDbValue(const runtime::DbValue& value, Colu
         return RPItemValue{TextRef(*text)};
       }
       if (whole != nullptr) {
-        return RPItemValue{TextRef(Ascii(std::to_string(*whole)))};
+        return RPItemValue{TextRef(runtime::shWiden(std::to_string(*whole)))};
       }
       if (real != nullptr) {
         if (auto literal = runtime::SqlDialect{}.DoubleLiteral(*real)) {
@@ -191,7 +188,7 @@ std::optional<RPItemValue> rpItemFromDbValue(const runtime::DbValue& value, Colu
       if (decimal != nullptr) {
         result = *decimal;
       } else if (whole != nullptr) {
-        if (runtime::shDecFromText(result, Ascii(std::to_string(*whole))) != 0) {
+        if (runtime::shDecFromText(result, runtime::shWiden(std::to_string(*whole))) != 0) {
           return std::nullopt;
         }
       } else if (real != nullptr) {
@@ -264,7 +261,7 @@ std::u16string rpDbValueText(const runtime::DbValue& value) {
     return text->size() > kShownLength ? text->substr(0, kShownLength) + u"..." : *text;
   }
   if (const auto* whole = std::get_if<std::int64_t>(&value)) {
-    return Ascii(std::to_string(*whole));
+    return runtime::shWiden(std::to_string(*whole));
   }
   if (const auto* decimal = std::get_if<runtime::Decimal>(&value)) {
     return runtime::shDecToText(*decimal);
@@ -272,7 +269,7 @@ std::u16string rpDbValueText(const runtime::DbValue& value) {
   if (const auto* real = std::get_if<double>(&value)) {
     runtime::Decimal shortest;
     runtime::shDecFromDouble(shortest, *real);
-    return shortest.IsNull() ? Ascii(fmt::format("{}", *real)) : runtime::shDecToText(shortest);
+    return shortest.IsNull() ? runtime::shWiden(fmt::format("{}", *real)) : runtime::shDecToText(shortest);
   }
   if (std::holds_alternative<runtime::DbBytes>(value)) {
     return u"(bytes)";
@@ -549,8 +546,8 @@ int RPRetrieveDbiSql::FetchRows(RPInstance& instance, std::int32_t maxRows, bool
               : rpItemFromDbValue(value, type, type == ColumnType::Decimal ? def.decimals : -1);
       if (!item) {
         const std::string rowNumber = std::to_string(row + 1);
-        fetchError_ = u"Row " + Ascii(rowNumber) + u": the value " + rpDbValueText(value) + u" does not fit column " +
-                      def.name + u".";
+        fetchError_ = u"Row " + runtime::shWiden(rowNumber) + u": the value " + rpDbValueText(value) +
+                      u" does not fit column " + def.name + u".";
         code = runtime::kDbFailed;
         break;
       }
@@ -604,7 +601,7 @@ int RPRetrieveDbiSql::FetchRows(RPInstance& instance, std::int32_t maxRows, bool
   }
   if (code == runtime::kDbFailed && work->ErrorCode() == runtime::kDbOk && fetchError_.empty()) {
     // The row could not be stored.
-    fetchError_ = u"Row " + Ascii(std::to_string(table.primary->RowCount() + 1)) + u" cannot be stored.";
+    fetchError_ = u"Row " + runtime::shWiden(std::to_string(table.primary->RowCount() + 1)) + u" cannot be stored.";
   }
   // A stop ends the result here. A failure keeps the database's code and text for the report, which ends it.
   if (code == runtime::kDbEndOfData) {

@@ -38,23 +38,6 @@ bool CodeUnits(SortDirection direction) {
   return direction == SortDirection::AscendingBinary || direction == SortDirection::DescendingBinary;
 }
 
-// The Primary rows of a context seen as one row: row 0 is the given row.
-class OneRow final : public RPEvalRows {
- public:
-  explicit OneRow(const RPEvalContext& outer) : outer_(outer) {}
-  void Set(std::int32_t row) { row_ = row; }
-  std::int32_t RowCount() const override { return rpEvalRowOutOfRange(outer_, row_) ? 0 : 1; }
-  bool ReadItem(std::int32_t row, int column, bool original, RPEvalItem& item) const override {
-    return row == 0 && rpEvalReadItem(outer_, column, row_, original, item);
-  }
-  std::uint16_t RowStatus(std::int32_t row) const override { return row == 0 ? rpEvalRowStatus(outer_, row_) : 0; }
-  std::uint16_t ViewFlags(std::int32_t row) const override { return row == 0 ? rpEvalViewFlags(outer_, row_) : 0; }
-
- private:
-  const RPEvalContext& outer_;
-  std::int32_t row_ = 0;
-};
-
 // The aggregate results of the row being evaluated, as its view record holds them: the results of its own runs.
 class RowAggregates final : public RPAggregateCells {
  public:
@@ -338,7 +321,7 @@ RPSortKeyValues rpEvaluateSortKey(const RPEvalContext& context, const RPSortKey&
   values.kind = KindOf(*key.key);
   values.descending = Descending(key.direction);
   values.codeUnits = codeUnits;
-  OneRow one(context);
+  RPEvalOneRow one(context);
   RowAggregates aggregates(context);
   RPEvalContext single = context;
   single.row = 0;

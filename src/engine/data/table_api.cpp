@@ -20,11 +20,11 @@
 #include "engine/expr/eval_context.h"
 #include "engine/expr/evaluator.h"
 #include "engine/expr/expr_context.h"
-#include "engine/expr/text_case.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/compute_gob.h"
 #include "engine/layout/rows_on_screen.h"
 #include "platform/window/window_system.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 namespace {
@@ -198,7 +198,7 @@ int RPRecordpane::GetColumnNumber(const char16_t* name) {
   std::u16string_view text(name);
   text = text.substr(0, 391);
   text = text.substr(0, text.find(u'\t'));
-  const std::u16string lower = rpLowerText(text);
+  const std::u16string lower = runtime::shLowerExprName(text);
   if (const int column = context.FindColumn(lower); column != 0) {
     return column;
   }

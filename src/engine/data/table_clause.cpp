@@ -13,7 +13,7 @@
 #include "engine/data/table.h"
 #include "engine/data/table_keywords.h"
 #include "engine/expr/expr_context.h"
-#include "engine/expr/text_case.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -609,7 +609,7 @@ void rpResolveUpdateArgColumns(const RPTableRecord& record, std::vector<RPUpdate
   // regard to case; without one they must match exactly.
   const bool caseBlind = record.hostTransaction != nullptr;
   const auto same = [caseBlind](std::u16string_view a, std::u16string_view b) {
-    return caseBlind ? rpEqualsNoCase(a, b) : a == b;
+    return caseBlind ? runtime::shEqualsExprName(a, b) : a == b;
   };
   for (RPUpdateArg& arg : arguments) {
     if (arg.kind != UpdateArgKind::Column) {

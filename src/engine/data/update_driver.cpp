@@ -24,6 +24,7 @@
 #include "engine/layout/rows_on_screen.h"
 #include "platform/window/window_system.h"
 #include "runtime/files/text_encoding.h"
+#include "runtime/text/text_basics.h"
 #include "runtime/value/number_text.h"
 
 namespace rp {
@@ -40,17 +41,6 @@ constexpr std::u16string_view kNoChangesFormat = u"\r\n\r\nNo changes made to da
 constexpr std::int32_t kRowCountFailure = -3;
 // A table-blob or ink-picture document could not be written.
 constexpr std::int32_t kBlobWriteFailure = -4;
-
-bool EqualsNoCase(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char16_t x = a[i], y = b[i];
-    if (x >= u'A' && x <= u'Z') x = static_cast<char16_t>(x - u'A' + u'a');
-    if (y >= u'A' && y <= u'Z') y = static_cast<char16_t>(y - u'A' + u'a');
-    if (x != y) return false;
-  }
-  return true;
-}
 
 // The part of a database name after its last "." (outside identifier quotes).
 std::u16string_view LastPart(const DbTransaction& db, std::u16string_view name) {
@@ -308,7 +298,7 @@ void UpdateRun::PrepareNames() {
     if (column.type == ColumnType::Timestamp) {
       const auto dot = dbName.find(u'.');
       const bool namesTable =
-          dot != std::u16string_view::npos && EqualsNoCase(dbName.substr(0, dot), table_.updateTable);
+          dot != std::u16string_view::npos && runtime::shEqualsKeyword(dbName.substr(0, dot), table_.updateTable);
       if (timestampColumn_ == 0 || namesTable) {
         timestampColumn_ = c;
         timestampName_ = NameIn(db_, column.dbName.empty() ? std::u16string_view(u"timestamp") : LastPart(db_, dbName));
@@ -835,7 +825,7 @@ bool UpdateRun::ProcedureRow(const RPUpdateMethod& method, RPDataBuffer& buffer,
 }
 
 bool UpdateRun::DeleteRow(RPDataBuffer& buffer, std::int32_t row) {
-  const bool procedures = EqualsNoCase(table_.updateTable, u"Stored Procedure");
+  const bool procedures = runtime::shEqualsKeyword(table_.updateTable, u"Stored Procedure");
   if (table_.deleteMethod && table_.deleteMethod->type == UpdateMethodType::Procedure) {
     return ProcedureRow(*table_.deleteMethod, buffer, row, u'D');
   }
@@ -850,7 +840,7 @@ bool UpdateRun::InsertRow(RPDataBuffer& buffer, std::int32_t row) {
   if (table_.insertMethod && table_.insertMethod->type == UpdateMethodType::Procedure) {
     return ProcedureRow(*table_.insertMethod, buffer, row, u'I');
   }
-  if (EqualsNoCase(table_.updateTable, u"Stored Procedure")) {
+  if (runtime::shEqualsKeyword(table_.updateTable, u"Stored Procedure")) {
     Fail(u"No INSERT criterion has been specified for Recordpane");
     return false;
   }
@@ -861,7 +851,7 @@ bool UpdateRun::UpdateRow(RPDataBuffer& buffer, std::int32_t row) {
   if (table_.updateMethod && table_.updateMethod->type == UpdateMethodType::Procedure) {
     return ProcedureRow(*table_.updateMethod, buffer, row, u'U');
   }
-  if (EqualsNoCase(table_.updateTable, u"Stored Procedure")) {
+  if (runtime::shEqualsKeyword(table_.updateTable, u"Stored Procedure")) {
     Fail(u"No UPDATE criterion has been specified for Recordpane");
     return false;
   }

@@ -9,6 +9,7 @@
 #include "platform/window/message_box.h"
 #include "runtime/db/secret_filter.h"
 #include "runtime/text/case_mapping.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 namespace {
@@ -18,11 +19,6 @@ constexpr std::int32_t kAbandonedAfterBox = 1536;
 std::optional<std::u16string_view> View(const std::optional<std::u16string>& text) {
   if (!text) return std::nullopt;
   return std::u16string_view(*text);
-}
-
-std::u16string Digits(std::int64_t value) {
-  const std::string digits = std::to_string(value);
-  return std::u16string(digits.begin(), digits.end());
 }
 
 }  // namespace
@@ -102,7 +98,7 @@ int RPWSConnection::SetMethodDefinition(std::u16string_view text) {
 int RPWSConnection::ApplyOptions() {
   if (!engine_) return -1;
   runtime::ws::IWSEngine& engine = *engine_;
-  const std::u16string port = Digits(number1_);
+  const std::u16string port = runtime::shNumberText(number1_);
   const std::u16string_view empty;
   int result = engine.SetOptionA(View(texts_[0]));
   if (result == 0) result = engine.SetOptionsDE(View(texts_[3]), View(texts_[4]));
@@ -179,7 +175,7 @@ std::int32_t rpWSReportError(RPInstance& instance, const RPWSErrorReport& report
                   reinterpret_cast<std::intptr_t>(method.c_str()), reinterpret_cast<std::intptr_t>(error.c_str())});
   if (answer != 0) return answer;
   std::u16string text = u"Operation: " + operation + u"\r\n";
-  if (report.row > 0) text += u"Row: " + Digits(report.row) + u"\r\n";
+  if (report.row > 0) text += u"Row: " + runtime::shNumberText(report.row) + u"\r\n";
   text += u"Buffer: " + buffer + u"\r\nWS Info: " + source + u"\r\nMethod: " + method + u"\r\nError message: " + error;
   if (instance.state2.Has(State2::NoMessageBoxes)) {
     platform::LogUnshownMessage(text, u"Web Service Error");

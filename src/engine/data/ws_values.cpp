@@ -9,6 +9,7 @@
 #include "engine/data/table_record.h"
 #include "engine/data/ws_descriptors.h"
 #include "engine/expr/eval_context.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 namespace {
@@ -16,10 +17,6 @@ namespace {
 using runtime::ws::WSTypeCode;
 using runtime::ws::WSVariant;
 using runtime::ws::WSVariantKind;
-
-std::u16string Units(const std::string& text) {
-  return std::u16string(text.begin(), text.end());
-}
 
 // A whole number of the value, truncated toward zero: a number, a whole number or a decimal within 64 bits.
 std::optional<std::int64_t> Whole(const RPWSInput& value) {
@@ -120,9 +117,9 @@ std::optional<RPWSInput> rpWSInputFromDbValue(const runtime::DbValue& value) {
 std::u16string rpWSDateTimeText(const runtime::DateTime& value) {
   // Always the whole form: a service reads a date or a time parameter out of it.
   const bool date = value.HasDate(), time = value.HasTime();
-  return Units(fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:06}", date ? value.year + 1900 : 1900,
-                           date ? value.month + 1 : 1, date ? value.day : 1, time ? value.hour : 0,
-                           time ? value.minute : 0, time ? value.second : 0, time ? value.microseconds : 0));
+  return runtime::shWiden(fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:06}", date ? value.year + 1900 : 1900,
+                                      date ? value.month + 1 : 1, date ? value.day : 1, time ? value.hour : 0,
+                                      time ? value.minute : 0, time ? value.second : 0, time ? value.microseconds : 0));
 }
 
 std::u16string rpWSInputText(const RPWSInput& value) {
@@ -134,7 +131,7 @@ std::u16string rpWSInputText(const RPWSInput& value) {
         } else if constexpr (std::is_same_v<T, std::u16string>) {
           return v;
         } else if constexpr (std::is_same_v<T, double> || std::is_same_v<T, std::int64_t>) {
-          return Units(fmt::format("{}", v));
+          return runtime::shWiden(fmt::format("{}", v));
         } else if constexpr (std::is_same_v<T, runtime::Decimal>) {
           return runtime::shDecToText(v);
         } else {
@@ -173,14 +170,14 @@ std::optional<WSVariant> rpWSVariantFor(WSTypeCode code, const RPWSInput& value)
     case WSTypeCode::Int64: {
       const std::optional<std::int64_t> whole = Whole(value);
       if (!whole) return std::nullopt;
-      WSVariant v = WSVariant::OfText(WSVariantKind::Int64, Units(std::to_string(*whole)));
+      WSVariant v = WSVariant::OfText(WSVariantKind::Int64, runtime::shWiden(std::to_string(*whole)));
       v.integer = *whole;
       return v;
     }
     case WSTypeCode::UInt64: {
       const std::optional<std::uint64_t> whole = UnsignedWhole(value);
       if (!whole) return std::nullopt;
-      return WSVariant::OfText(WSVariantKind::UInt64, Units(std::to_string(*whole)));
+      return WSVariant::OfText(WSVariantKind::UInt64, runtime::shWiden(std::to_string(*whole)));
     }
     case WSTypeCode::Single:
     case WSTypeCode::Double: {

@@ -19,15 +19,12 @@
 #include "platform/window/system_metrics.h"
 #include "runtime/syntax/syntax_escape.h"
 #include "runtime/text/case_mapping.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 namespace {
 
 namespace eo = edit_options;
-
-std::u16string Ascii(const std::string& text) {
-  return std::u16string(text.begin(), text.end());
-}
 
 // `text` between double quotes, escaped for the object syntax.
 std::u16string Quoted(std::u16string_view text) {
@@ -82,7 +79,7 @@ std::u16string YesNo(bool on) {
 
 std::int32_t DescribedNumber(RPInstance& form, const std::string& request) {
   const std::optional<std::u16string> answer =
-      form.presentation ? form.presentation->DescribeRequest(Ascii(request)) : std::nullopt;
+      form.presentation ? form.presentation->DescribeRequest(runtime::shWiden(request)) : std::nullopt;
   if (!answer || answer->empty()) return 0;
   std::int32_t value = 0;
   bool negative = false;
@@ -107,7 +104,7 @@ std::u16string rpCriteriaModifyText(RPInstance& source, RPInstance& form, bool k
   const RPTableRecord& table = *source.table;
   for (int c = 1; c < table.ColumnCount(); ++c) {
     const RPColumnDef& column = table.columns[static_cast<std::size_t>(c)];
-    const std::u16string n = Ascii(std::to_string(c));
+    const std::u16string n = runtime::shWiden(std::to_string(c));
     text += u"#" + n + u".dbname=" + Quoted(column.dbName) + u" ";
     if (!keepData && (!column.flagsB.Has(ColumnFlagB::CriteriaDialog) || column.dbName.empty())) {
       text += u"#" + n + u".visible=0 #" + n + u".tabsequence=0 ";
@@ -156,8 +153,8 @@ std::u16string rpCriteriaModifyText(RPInstance& source, RPInstance& form, bool k
         text += u"#" + n + u".ddrp.hscrollbar=" + YesNo((word & eo::kDdrpHScrollBar) != 0) + u" ";
         text += u"#" + n + u".ddrp.hsplitscroll=" + YesNo((word & eo::kDdrpHSplitScroll) != 0) + u" ";
         if (ddrp != nullptr && ddrp->name) text += u"#" + n + u".ddrp.name=" + Quoted(*ddrp->name) + u" ";
-        text +=
-            u"#" + n + u".ddrp.percentwidth=" + Ascii(std::to_string(ddrp != nullptr ? ddrp->percentWidth : 0)) + u" ";
+        text += u"#" + n + u".ddrp.percentwidth=" +
+                runtime::shWiden(std::to_string(ddrp != nullptr ? ddrp->percentWidth : 0)) + u" ";
         text += u"#" + n + u".ddrp.vscrollbar=" + YesNo((word & eo::kDdrpVScrollBar) != 0) + u" ";
       } else if (style == eo::kEditMask) {
         overrideEdit = true;
@@ -178,7 +175,7 @@ std::u16string rpCriteriaDropDownMarks(RPInstance& form, std::u16string_view nam
   for (int c = 1; c < form.table->ColumnCount(); ++c) {
     const std::string n = std::to_string(c);
     const std::optional<std::u16string> answer =
-        form.presentation->DescribeRequest(Ascii("#" + n + ".ddlb.autohscroll #" + n + ".ddrp.autohscroll"));
+        form.presentation->DescribeRequest(runtime::shWiden("#" + n + ".ddlb.autohscroll #" + n + ".ddrp.autohscroll"));
     if (!answer) continue;
     const std::size_t lineFeed = answer->find(u'\n');
     const std::u16string_view first = std::u16string_view(*answer).substr(0, lineFeed);
@@ -186,14 +183,15 @@ std::u16string rpCriteriaDropDownMarks(RPInstance& form, std::u16string_view nam
         lineFeed == std::u16string::npos ? std::u16string_view() : std::u16string_view(*answer).substr(lineFeed + 1);
     if (first.starts_with(u"?") && second.starts_with(u"?")) continue;
     if (first.starts_with(u"!") || (lineFeed == std::u16string::npos)) continue;
-    const std::u16string name =
-        namePrefix.empty() ? std::u16string() : u" name=" + std::u16string(namePrefix) + Ascii("_" + n + "_t");
+    const std::u16string name = namePrefix.empty()
+                                    ? std::u16string()
+                                    : u" name=" + std::u16string(namePrefix) + runtime::shWiden("_" + n + "_t");
     marks +=
         u"create text(band=header color='0' alignment='1' border='0' y='20' height='125' width='500'"
         u" font.face='Wingdings' font.height='-8' font.weight='400' font.family='0' font.pitch='2'"
         u" font.charset='2' background.mode='1'" +
         name +
-        Ascii(
+        runtime::shWiden(
             fmt::format(" x='{}' text='~242' background.color='{}') ", DescribedNumber(form, "#" + n + ".x"), window));
   }
   return marks;

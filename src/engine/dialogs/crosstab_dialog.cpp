@@ -266,29 +266,16 @@ platform::LResult rpCrosstabDlgProc(platform::Hwnd dialog, unsigned message, pla
                                     platform::LParam lParam) {
   using namespace platform;
   if (message == WM_INITDIALOG) {
-    auto* block = reinterpret_cast<RPCrosstabDlgBlock*>(lParam);
-    rpAttachDialogBlock(dialog, kProperty, block);
-    Initialise(dialog, *block);
-    if (IsWindow(dialog)) rpPlaceBuiltInDialog(dialog);
+    rpOpenBuiltInDialog<RPCrosstabDlgBlock>(dialog, kProperty, lParam, Initialise);
     return 1;
   }
   RPCrosstabDlgBlock* block = rpDialogBlock<RPCrosstabDlgBlock>(dialog, kProperty);
   if (block == nullptr) return 0;
-  switch (message) {
-    case WM_SETCURSOR:
-    case WM_MOUSEMOVE:
-      return rpListDragMouse(dialog, block->drag, message, kDropLists);
-    case WM_LBUTTONUP:
-      if (block->drag.dragging) Drop(dialog, *block);
-      return 0;
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSTATIC:
-      return rpDialogButtonFace(wParam);
-    case WM_COMMAND:
-      break;
-    default:
-      return 0;
+  const auto drop = [&] { Drop(dialog, *block); };
+  if (const std::optional<LResult> answer = rpListDragMessage(dialog, block->drag, message, kDropLists, drop)) {
+    return *answer;
   }
+  if (const std::optional<LResult> answer = rpDialogPlainMessage(message, wParam)) return *answer;
   const int id = static_cast<int>(LoWord(wParam));
   const unsigned code = HiWord(wParam);
   if (IsList(id)) {

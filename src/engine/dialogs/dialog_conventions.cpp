@@ -131,4 +131,16 @@ void rpPlaceBuiltInDialog(platform::Hwnd dialog) {
   if (platform::IsWindow(dialog)) platform::PositionDialog(dialog);
 }
 
+std::optional<platform::LResult> rpDialogPlainMessage(unsigned message, platform::WParam wParam) {
+  switch (message) {
+    case platform::WM_CTLCOLORDLG:
+    case platform::WM_CTLCOLORSTATIC:
+      return rpDialogButtonFace(wParam);
+    case platform::WM_COMMAND:
+      return std::nullopt;
+    default:
+      return 0;
+  }
+}
+
 }  // namespace rp

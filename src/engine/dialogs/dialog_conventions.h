@@ -8,6 +8,7 @@
 // host or a child and stops at once when its window is gone.
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "platform/controls/dialog.h"
@@ -28,6 +29,18 @@ void* rpFindDialogBlock(platform::Hwnd dialog, std::u16string_view property);
 template <class Block>
 Block* rpDialogBlock(platform::Hwnd dialog, std::u16string_view property) {
   return static_cast<Block*>(rpFindDialogBlock(dialog, property));
+}
+// The placement that ends a dialog's initialisation: centred over its owner and kept on the screen.
+void rpPlaceBuiltInDialog(platform::Hwnd dialog);
+// WM_INITDIALOG: attaches the block passed in `lParam`, lets `initialise(dialog, block)` fill the controls and places
+// the dialog (unless initialising ended it).
+template <class Block, class Initialise>
+void rpOpenBuiltInDialog(platform::Hwnd dialog, std::u16string_view property, platform::LParam lParam,
+                         Initialise initialise) {
+  auto* block = reinterpret_cast<Block*>(lParam);
+  rpAttachDialogBlock(dialog, property, block);
+  initialise(dialog, *block);
+  rpPlaceBuiltInDialog(dialog);
 }
 // Removes the block's property, then ends the dialog with `result`.
 void rpEndBuiltInDialog(platform::Hwnd dialog, std::u16string_view property, std::intptr_t result);
@@ -68,6 +81,9 @@ std::u16string rpDialogText(int id);
 // WM_CTLCOLORDLG and WM_CTLCOLORSTATIC: the button-face background on the device context in `wParam`; the answer
 // to return (non-zero: the control fills with it).
 platform::LResult rpDialogButtonFace(platform::WParam deviceContext);
+// The messages a built-in dialog answers alike before its commands: the button face for WM_CTLCOLORDLG and
+// WM_CTLCOLORSTATIC, 0 for every other message but WM_COMMAND; nothing for WM_COMMAND, which the dialog answers.
+std::optional<platform::LResult> rpDialogPlainMessage(unsigned message, platform::WParam wParam);
 
 // The help setting of a dialog, by its "HELP.TYPEID." keyword.
 enum class DialogHelp : std::uint8_t {
@@ -87,8 +103,5 @@ void rpShowDialogHelp(const RPInstance& instance, platform::Hwnd dialog, DialogH
 
 // The beep of an OK whose apply failed without a message of its own.
 void rpDialogBeep();
-
-// The placement that ends a dialog's initialisation: centred over its owner and kept on the screen.
-void rpPlaceBuiltInDialog(platform::Hwnd dialog);
 
 }  // namespace rp

@@ -32,6 +32,7 @@ constexpr int kEdit = 110, kVerify = 111, kColumns = 112, kFunctions = 113, kHel
 // In the order they stand, two a row.
 constexpr RPOperatorButton kOperators[] = {{114, u"+", u" + "}, {115, u"-", u" - "}, {117, u"*", u" * "},
                                            {118, u"/", u" / "}, {116, u"(", u" ( "}, {119, u")", u" ) "}};
+constexpr RPExpressionPickers kPickers = {kEdit, kFunctions, kColumns, kOperators};
 
 struct RPExprDlgBlock {
   RPInstance* instance = nullptr;
@@ -125,23 +126,12 @@ platform::LResult ExpressionProcedure(platform::Hwnd dialog, unsigned message, p
                                       platform::LParam lParam) {
   using namespace platform;
   if (message == WM_INITDIALOG) {
-    auto* block = reinterpret_cast<RPExprDlgBlock*>(lParam);
-    rpAttachDialogBlock(dialog, kProperty, block);
-    Initialise(dialog, *block);
-    rpPlaceBuiltInDialog(dialog);
+    rpOpenBuiltInDialog<RPExprDlgBlock>(dialog, kProperty, lParam, Initialise);
     return 1;
   }
   RPExprDlgBlock* block = rpDialogBlock<RPExprDlgBlock>(dialog, kProperty);
   if (block == nullptr) return 0;
-  switch (message) {
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSTATIC:
-      return rpDialogButtonFace(wParam);
-    case WM_COMMAND:
-      break;
-    default:
-      return 0;
-  }
+  if (const std::optional<LResult> answer = rpDialogPlainMessage(message, wParam)) return *answer;
   const int id = static_cast<int>(LoWord(wParam));
   const unsigned code = HiWord(wParam);
   if (id > kHelp) return 0;
@@ -167,14 +157,8 @@ platform::LResult ExpressionProcedure(platform::Hwnd dialog, unsigned message, p
     case kHelp:
       rpShowDialogHelp(*block->instance, dialog, DialogHelp::SetSortExpression);
       return 1;
-    case kFunctions:
-      if (code == LBN_SELCHANGE) rpInsertSelectedFunction(dialog, kFunctions, kEdit);
-      return 1;
-    case kColumns:
-      if (code == LBN_SELCHANGE) rpInsertSelectedColumn(dialog, kColumns, kEdit);
-      return 1;
     default:
-      return rpInsertOperator(dialog, kEdit, kOperators, id, code) ? 1 : 0;
+      return rpExpressionPickerCommand(dialog, kPickers, id, code);
   }
 }
 

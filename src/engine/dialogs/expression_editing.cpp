@@ -10,6 +10,7 @@
 #include "platform/text/font_alias.h"
 #include "platform/window/styles.h"
 #include "platform/window/window_system.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 namespace {
@@ -18,12 +19,6 @@ constexpr int kBlobType = 7;
 
 bool IsLetter(char16_t c) {
   return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c > 0x7F;
-}
-
-std::u16string Number(int value) {
-  std::u16string text;
-  for (const char c : std::to_string(value)) text.push_back(static_cast<char16_t>(c));
-  return text;
 }
 
 }  // namespace
@@ -40,7 +35,7 @@ std::vector<int> rpEditorColumns(const RPTableRecord& table) {
 
 std::u16string rpColumnInsertText(std::u16string_view line, int column) {
   if (!line.empty() && IsLetter(line.front())) return u" " + std::u16string(line) + u" ";
-  return u" #" + Number(column) + u" ";
+  return u" #" + runtime::shNumberText(column) + u" ";
 }
 
 void rpFillFunctionsList(platform::Hwnd dialog, int listId) {
@@ -116,6 +111,19 @@ bool rpInsertOperator(platform::Hwnd dialog, int editId, std::span<const RPOpera
     }
   }
   return false;
+}
+
+platform::LResult rpExpressionPickerCommand(platform::Hwnd dialog, const RPExpressionPickers& pickers, int id,
+                                            unsigned code) {
+  if (id == pickers.functions) {
+    if (code == platform::LBN_SELCHANGE) rpInsertSelectedFunction(dialog, pickers.functions, pickers.edit);
+    return 1;
+  }
+  if (id == pickers.columns) {
+    if (code == platform::LBN_SELCHANGE) rpInsertSelectedColumn(dialog, pickers.columns, pickers.edit);
+    return 1;
+  }
+  return rpInsertOperator(dialog, pickers.edit, pickers.operators, id, code) ? 1 : 0;
 }
 
 bool rpIsBlank(std::u16string_view text) {

@@ -51,6 +51,19 @@ void rpAddOperatorButtons(platform::DialogTemplate& dialogTemplate, std::span<co
 bool rpInsertOperator(platform::Hwnd dialog, int editId, std::span<const RPOperatorButton> buttons, int id,
                       unsigned code);
 
+// The controls through which an expression editor inserts text: its edit, the function templates, the columns and the
+// operator buttons.
+struct RPExpressionPickers {
+  int edit;
+  int functions;
+  int columns;
+  std::span<const RPOperatorButton> operators;
+};
+// A command from one of the pickers: a function or a column chosen, or an operator button clicked, inserts its text
+// into the edit. Answers 1 for a command of the two lists, and for an operator button that inserted, else 0.
+platform::LResult rpExpressionPickerCommand(platform::Hwnd dialog, const RPExpressionPickers& pickers, int id,
+                                            unsigned code);
+
 // Whether a text is empty or only blanks.
 bool rpIsBlank(std::u16string_view text);
 

@@ -30,6 +30,7 @@ constexpr int kEdit = 103, kVerify = 104, kFunctions = 105, kColumns = 106, kHel
 
 constexpr RPOperatorButton kOperators[] = {{107, u"<", u" < "},   {108, u">", u" > "}, {110, u"<=", u" <= "},
                                            {109, u">=", u" >= "}, {112, u"(", u" ( "}, {113, u")", u" ) "}};
+constexpr RPExpressionPickers kPickers = {kEdit, kFunctions, kColumns, kOperators};
 
 struct RPFilterDlgBlock {
   RPInstance* instance = nullptr;
@@ -110,23 +111,12 @@ platform::LResult FilterProcedure(platform::Hwnd dialog, unsigned message, platf
                                   platform::LParam lParam) {
   using namespace platform;
   if (message == WM_INITDIALOG) {
-    auto* block = reinterpret_cast<RPFilterDlgBlock*>(lParam);
-    rpAttachDialogBlock(dialog, kProperty, block);
-    Initialise(dialog, *block);
-    rpPlaceBuiltInDialog(dialog);
+    rpOpenBuiltInDialog<RPFilterDlgBlock>(dialog, kProperty, lParam, Initialise);
     return 1;
   }
   RPFilterDlgBlock* block = rpDialogBlock<RPFilterDlgBlock>(dialog, kProperty);
   if (block == nullptr) return 0;
-  switch (message) {
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSTATIC:
-      return rpDialogButtonFace(wParam);
-    case WM_COMMAND:
-      break;
-    default:
-      return 0;
-  }
+  if (const std::optional<LResult> answer = rpDialogPlainMessage(message, wParam)) return *answer;
   const int id = static_cast<int>(LoWord(wParam));
   const unsigned code = HiWord(wParam);
   if (id > kHelp) return 0;
@@ -150,14 +140,8 @@ platform::LResult FilterProcedure(platform::Hwnd dialog, unsigned message, platf
     case kHelp:
       rpShowDialogHelp(*block->instance, dialog, DialogHelp::SetFilter);
       return 1;
-    case kFunctions:
-      if (code == LBN_SELCHANGE) rpInsertSelectedFunction(dialog, kFunctions, kEdit);
-      return 1;
-    case kColumns:
-      if (code == LBN_SELCHANGE) rpInsertSelectedColumn(dialog, kColumns, kEdit);
-      return 1;
     default:
-      return rpInsertOperator(dialog, kEdit, kOperators, id, code) ? 1 : 0;
+      return rpExpressionPickerCommand(dialog, kPickers, id, code);
   }
 }
 

@@ -239,29 +239,16 @@ platform::LResult SortProcedure(platform::Hwnd dialog, unsigned message, platfor
                                 platform::LParam lParam) {
   using namespace platform;
   if (message == WM_INITDIALOG) {
-    auto* block = reinterpret_cast<RPSortDlgBlock*>(lParam);
-    rpAttachDialogBlock(dialog, kProperty, block);
-    Initialise(dialog, *block);
-    rpPlaceBuiltInDialog(dialog);
+    rpOpenBuiltInDialog<RPSortDlgBlock>(dialog, kProperty, lParam, Initialise);
     return 1;
   }
   RPSortDlgBlock* block = rpDialogBlock<RPSortDlgBlock>(dialog, kProperty);
   if (block == nullptr) return 0;
-  switch (message) {
-    case WM_SETCURSOR:
-    case WM_MOUSEMOVE:
-      return rpListDragMouse(dialog, block->drag, message, kDropLists);
-    case WM_LBUTTONUP:
-      if (block->drag.dragging) Drop(dialog, *block);
-      return 0;
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSTATIC:
-      return rpDialogButtonFace(wParam);
-    case WM_COMMAND:
-      break;
-    default:
-      return 0;
+  const auto drop = [&] { Drop(dialog, *block); };
+  if (const std::optional<LResult> answer = rpListDragMessage(dialog, block->drag, message, kDropLists, drop)) {
+    return *answer;
   }
+  if (const std::optional<LResult> answer = rpDialogPlainMessage(message, wParam)) return *answer;
   const int id = static_cast<int>(LoWord(wParam));
   const unsigned code = HiWord(wParam);
   switch (id) {

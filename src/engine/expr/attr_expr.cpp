@@ -2,7 +2,7 @@
 
 #include "engine/expr/compile_expression.h"
 #include "engine/expr/opcode.h"
-#include "engine/expr/text_case.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -97,14 +97,16 @@ AttrRef rpSyntaxModifyReadValue(RPAttrReader& reader, bool& error, std::int16_t 
   }
   if (!value) {
     auto word = tokens.Next(TokenKind::Word);
-    const bool yes = word && (rpEqualsNoCase(word->text, u"true") || rpEqualsNoCase(word->text, u"yes"));
-    const bool no = word && (rpEqualsNoCase(word->text, u"false") || rpEqualsNoCase(word->text, u"no"));
+    const bool yes =
+        word && (runtime::shEqualsExprName(word->text, u"true") || runtime::shEqualsExprName(word->text, u"yes"));
+    const bool no =
+        word && (runtime::shEqualsExprName(word->text, u"false") || runtime::shEqualsExprName(word->text, u"no"));
     if (kind == op::kHolderBoolean && (yes || no)) {
       value = word->text;
     } else if ((kind == op::kHolderNumber || kind == op::kHolderWhole) && (yes || no)) {
       value = yes ? u"1" : u"0";
     } else if (kind == op::kHolderString && word &&
-               (rpEqualsNoCase(word->text, u"yes") || rpEqualsNoCase(word->text, u"no"))) {
+               (runtime::shEqualsExprName(word->text, u"yes") || runtime::shEqualsExprName(word->text, u"no"))) {
       value = word->text;
     } else {
       error = true;

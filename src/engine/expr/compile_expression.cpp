@@ -8,10 +8,10 @@
 #include "engine/core/instance.h"
 #include "engine/expr/opcode.h"
 #include "engine/expr/opcode_table.h"
-#include "engine/expr/text_case.h"
 #include "platform/window/message_box.h"
 #include "runtime/syntax/tokenizer.h"
 #include "runtime/text/string_table.h"
+#include "runtime/text/text_basics.h"
 #include "runtime/value/date_time.h"
 #include "runtime/value/decimal.h"
 #include "runtime/value/number_text.h"
@@ -172,7 +172,8 @@ int ConvertConstant(RPAttrValue& holder, std::u16string_view constant) {
       return 0;
     }
     case op::kHolderBoolean:
-      holder.constantLong = rpEqualsNoCase(constant, u"yes") || rpEqualsNoCase(constant, u"true") || constant == u"1";
+      holder.constantLong = runtime::shEqualsExprName(constant, u"yes") ||
+                            runtime::shEqualsExprName(constant, u"true") || constant == u"1";
       return 0;
     case op::kHolderTime:
     case op::kHolderDateTime: {
@@ -373,7 +374,7 @@ RPSortListResult rpCompileSortList(RPExprContext& context) {
     if (auto word = tokens.Next(TokenKind::Word)) {
       bool known = false;
       for (const Direction& d : kDirections) {
-        if (rpEqualsNoCase(word->text, d.word)) {
+        if (runtime::shEqualsExprName(word->text, d.word)) {
           key.direction = d.direction;
           known = true;
           break;

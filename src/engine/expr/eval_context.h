@@ -104,6 +104,23 @@ bool rpEvalReadItem(const RPEvalContext& context, int column, std::int32_t row, 
 std::uint16_t rpEvalRowStatus(const RPEvalContext& context, std::int32_t row);
 std::uint16_t rpEvalViewFlags(const RPEvalContext& context, std::int32_t row);
 
+// One row of a context's rows seen as rows of their own: their row 0 is the outer row `row`.
+class RPEvalOneRow final : public RPEvalRows {
+ public:
+  explicit RPEvalOneRow(const RPEvalContext& outer, std::int32_t row = 0) : outer_(outer), row_(row) {}
+  void Set(std::int32_t row) { row_ = row; }
+  std::int32_t RowCount() const override { return rpEvalRowOutOfRange(outer_, row_) ? 0 : 1; }
+  bool ReadItem(std::int32_t row, int column, bool original, RPEvalItem& item) const override {
+    return row == 0 && rpEvalReadItem(outer_, column, row_, original, item);
+  }
+  std::uint16_t RowStatus(std::int32_t row) const override { return row == 0 ? rpEvalRowStatus(outer_, row_) : 0; }
+  std::uint16_t ViewFlags(std::int32_t row) const override { return row == 0 ? rpEvalViewFlags(outer_, row_) : 0; }
+
+ private:
+  const RPEvalContext& outer_;
+  std::int32_t row_;
+};
+
 // Whether string comparisons of the table compare code units (a filter set with the marker " \s").
 bool rpEvalCompareBinary(const RPEvalContext& context);
 

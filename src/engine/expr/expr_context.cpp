@@ -9,6 +9,7 @@
 #include "engine/expr/text_case.h"
 #include "engine/gobs/compute_gob.h"
 #include "engine/gobs/object_record.h"
+#include "runtime/text/text_basics.h"
 #include "runtime/value/decimal.h"
 
 namespace rp {
@@ -71,7 +72,7 @@ void rpFillExprContext(RPExprContext& context, const std::vector<RPColumnDef>& c
     entry.width = DisplayWidth(def);
     if (def.IsDropped() || computed || IsBlobType(def.type)) ++hidden;
     if (!def.name.empty() && !def.IsDropped() && !computed) {
-      context.columnNames.emplace(rpLowerText(def.name), static_cast<std::int32_t>(n));
+      context.columnNames.emplace(runtime::shLowerExprName(def.name), static_cast<std::int32_t>(n));
     }
   }
   context.columnCount = static_cast<std::int32_t>(context.columns.size()) - hidden;

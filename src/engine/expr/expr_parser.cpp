@@ -7,9 +7,9 @@
 #include "engine/expr/function_table.h"
 #include "engine/expr/opcode.h"
 #include "engine/expr/opcode_table.h"
-#include "engine/expr/text_case.h"
 #include "runtime/text/message_text.h"
 #include "runtime/text/string_table.h"
+#include "runtime/text/text_basics.h"
 #include "runtime/value/date_time.h"
 #include "runtime/value/decimal.h"
 #include "runtime/value/number_text.h"
@@ -137,7 +137,7 @@ void RPExprParser::Fail(int id) {
 bool RPExprParser::AcceptKeyword(std::u16string_view keyword) {
   auto token = tokens_.Next(TokenKind::Word);
   if (!token) return false;
-  if (rpEqualsNoCase(token->text, keyword)) return true;
+  if (runtime::shEqualsExprName(token->text, keyword)) return true;
   tokens_.Unget(*token);
   return false;
 }
@@ -171,7 +171,7 @@ std::int16_t RPExprParser::LookUpOperator() {
   if (!token) token = tokens_.Next(TokenKind::Word);
   if (!token) return op::kAnyKind;
   for (const OperatorName& entry : kOperators) {
-    if (rpEqualsNoCase(entry.name, token->text)) return entry.code;
+    if (runtime::shEqualsExprName(entry.name, token->text)) return entry.code;
   }
   tokens_.Unget(*token);
   return op::kAnyKind;
@@ -594,18 +594,18 @@ ExprPtr RPExprParser::ParseNamedColumn(const Token& word, bool& isColumn) {
   bool original = false;
   if (parts.size() == 1) {
     name = parts[0];
-  } else if (parts.size() == 2 && rpEqualsNoCase(parts[1], u"original")) {
+  } else if (parts.size() == 2 && runtime::shEqualsExprName(parts[1], u"original")) {
     name = parts[0];
     original = true;
   } else if (parts.size() == 2) {
     name = parts[1];
-  } else if (parts.size() == 3 && rpEqualsNoCase(parts[2], u"original")) {
+  } else if (parts.size() == 3 && runtime::shEqualsExprName(parts[2], u"original")) {
     name = parts[1];
     original = true;
   } else {
     return nullptr;
   }
-  const std::u16string lower = rpLowerText(name);
+  const std::u16string lower = runtime::shLowerExprName(name);
   int column = context_.FindColumn(lower);
   if (column == 0) column = context_.FindColumnObject(lower);
   if (column == 0) return nullptr;
@@ -646,7 +646,7 @@ ExprPtr RPExprParser::FinishColumnReference(int column, bool original) {
 }
 
 ExprPtr RPExprParser::ParseComputeReference(const Token& word) {
-  const std::u16string name = rpLowerText(std::u16string_view(word.text).substr(0, word.text.find(u'.')));
+  const std::u16string name = runtime::shLowerExprName(std::u16string_view(word.text).substr(0, word.text.find(u'.')));
   const RPAttrValue* field = context_.FindComputedField(name);
   if (field == nullptr || field->flags.Has(ExprNodeFlag::LiteralPlaceholder)) return nullptr;
   const RPExprNode* typed = field->expression != nullptr ? field->expression.get() : field;
@@ -678,7 +678,7 @@ ExprPtr RPExprParser::ParseArgumentReference(const Token& word) {
   const auto& arguments = *live;
   for (std::size_t i = 0; i < arguments.size() && i < 32768; ++i) {
     const RPRetrieveArg& argument = arguments[i];
-    if (!rpEqualsNoCase(argument.name, word.text)) continue;
+    if (!runtime::shEqualsExprName(argument.name, word.text)) continue;
     std::int16_t opcode = op::kArgumentNumber;
     if (argument.isList) {
       opcode = op::kArgumentString;

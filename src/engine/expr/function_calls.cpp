@@ -7,9 +7,9 @@
 #include "engine/expr/expr_tree.h"
 #include "engine/expr/opcode.h"
 #include "engine/expr/opcode_table.h"
-#include "engine/expr/text_case.h"
 #include "runtime/script/script_context.h"
 #include "runtime/text/string_table.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -507,20 +507,21 @@ std::int16_t RPExprParser::ParseRange() {
   constexpr std::int16_t kFailed = -4;
   auto word = tokens_.Next(TokenKind::Word);
   if (!word) return -1;
-  if (!rpEqualsNoCase(word->text, u"for")) {
+  if (!runtime::shEqualsExprName(word->text, u"for")) {
     Fail(ids::kExpressionIsNotValid8);
     return kFailed;
   }
   auto range = tokens_.Next(TokenKind::Word);
   if (range) {
-    if (rpEqualsNoCase(range->text, u"all")) return -1;
-    if (rpEqualsNoCase(range->text, u"page")) return -2;
-    if (rpEqualsNoCase(range->text, u"graph") || rpEqualsNoCase(range->text, u"object")) return -3;
-    if (rpEqualsNoCase(range->text, u"crosstab")) {
+    if (runtime::shEqualsExprName(range->text, u"all")) return -1;
+    if (runtime::shEqualsExprName(range->text, u"page")) return -2;
+    if (runtime::shEqualsExprName(range->text, u"graph") || runtime::shEqualsExprName(range->text, u"object"))
+      return -3;
+    if (runtime::shEqualsExprName(range->text, u"crosstab")) {
       crosstabRangeUsed_ = true;
       return -3;
     }
-    if (!rpEqualsNoCase(range->text, u"group")) {
+    if (!runtime::shEqualsExprName(range->text, u"group")) {
       Fail(ids::kExpressionIsNotValid8);
       return kFailed;
     }
@@ -539,7 +540,7 @@ std::unique_ptr<RPDistinctList> RPExprParser::ParseDistinct(bool& failed) {
   failed = false;
   auto word = tokens_.Next(TokenKind::Word);
   if (!word) return nullptr;
-  if (!rpEqualsNoCase(word->text, u"distinct")) {
+  if (!runtime::shEqualsExprName(word->text, u"distinct")) {
     Fail(ids::kInvalidArgumentToFunction);
     failed = true;
     return nullptr;
@@ -818,7 +819,7 @@ ExprPtr RPExprParser::ParseUserCall(const runtime::Token& word) {
     return nullptr;
   }
   auto node = std::make_unique<RPExprNode>(op::kUserNumber);
-  node->text = rpLowerText(std::u16string_view(word.text).substr(0, 150));
+  node->text = runtime::shLowerExprName(std::u16string_view(word.text).substr(0, 150));
   ExprPtr argument = ParseExpression();
   while (argument != nullptr && !Failed()) {
     node->children.push_back(std::move(argument));

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "engine/expr/opcode.h"
-#include "engine/expr/text_case.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 namespace {
@@ -154,10 +154,10 @@ std::span<const RPFunctionName> rpFunctionTable() {
 }
 
 std::int16_t rpFindFunction(std::u16string_view name) {
-  const auto* found =
-      std::lower_bound(kFunctions.begin(), kFunctions.end(), name,
-                       [](const RPFunctionName& e, std::u16string_view n) { return rpCompareNoCase(e.name, n) < 0; });
-  if (found != kFunctions.end() && rpEqualsNoCase(found->name, name)) return found->code;
+  const auto* found = std::lower_bound(
+      kFunctions.begin(), kFunctions.end(), name,
+      [](const RPFunctionName& e, std::u16string_view n) { return runtime::shCompareExprName(e.name, n) < 0; });
+  if (found != kFunctions.end() && runtime::shEqualsExprName(found->name, name)) return found->code;
   return op::kAnyKind;
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/expr/attr_eval.h"
 #include "runtime/settings/profile.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -39,7 +40,7 @@ constexpr std::array<PointerName, 16> kPointerNames = {{
 
 const PointerName* Find(std::u16string_view name) {
   for (const PointerName& entry : kPointerNames)
-    if (runtime::EqualsIgnoringAsciiCase(entry.name, name)) return &entry;
+    if (runtime::shEqualsKeyword(entry.name, name)) return &entry;
   return nullptr;
 }
 

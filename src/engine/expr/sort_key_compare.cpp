@@ -11,22 +11,6 @@ namespace {
 
 using runtime::ValueComparison;
 
-// The rows of a context seen as one row: row 0 is the given row.
-class SingleRow : public RPEvalRows {
- public:
-  SingleRow(const RPEvalContext& outer, std::int32_t row) : outer_(outer), row_(row) {}
-  std::int32_t RowCount() const override { return rpEvalRowOutOfRange(outer_, row_) ? 0 : 1; }
-  bool ReadItem(std::int32_t row, int column, bool original, RPEvalItem& item) const override {
-    return row == 0 && rpEvalReadItem(outer_, column, row_, original, item);
-  }
-  std::uint16_t RowStatus(std::int32_t row) const override { return row == 0 ? rpEvalRowStatus(outer_, row_) : 0; }
-  std::uint16_t ViewFlags(std::int32_t row) const override { return row == 0 ? rpEvalViewFlags(outer_, row_) : 0; }
-
- private:
-  const RPEvalContext& outer_;
-  std::int32_t row_;
-};
-
 ValueComparison CompareTexts(const TextRef& a, const TextRef& b, bool codePoint) {
   std::optional<std::u16string_view> left, right;
   if (!a.IsNull()) left = a.View();
@@ -36,8 +20,8 @@ ValueComparison CompareTexts(const TextRef& a, const TextRef& b, bool codePoint)
 
 ValueComparison CompareHolder(const RPEvalContext& context, const RPAttrValue& key, std::int32_t row1,
                               std::int32_t row2, bool codePoint) {
-  const SingleRow first(context, row1);
-  const SingleRow second(context, row2);
+  const RPEvalOneRow first(context, row1);
+  const RPEvalOneRow second(context, row2);
   RPEvalContext one = context;
   one.row = 0;
   one.rows = &first;

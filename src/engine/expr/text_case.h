@@ -1,18 +1,17 @@
 #pragma once
-// Case folding of names and keywords for the expression language. Folding is fixed (ASCII and Latin-1 letters), so
-// a compile never depends on the process locale.
+// Letters as the expression language tests them. Its names fold by the expression-name rule of
+// runtime/text/text_basics.h.
 
 #include <string>
 #include <string_view>
 
+#include "runtime/text/text_basics.h"
+
 namespace rp {
 
-char16_t rpFoldCase(char16_t c);
-std::u16string rpLowerText(std::u16string_view text);
-// Compares as the keyword tables do: case-insensitive, by folded code units; negative, 0 or positive.
-int rpCompareNoCase(std::u16string_view a, std::u16string_view b);
-inline bool rpEqualsNoCase(std::u16string_view a, std::u16string_view b) {
-  return rpCompareNoCase(a, b) == 0;
+// The expression-name fold under its former name, for the callers that still use it.
+inline std::u16string rpLowerText(std::u16string_view text) {
+  return runtime::shLowerExprName(text);
 }
 // A letter as the holder texts of column references test it: ASCII and Latin-1 letters and every unit above.
 bool rpIsLetter(char16_t c);

@@ -490,6 +490,20 @@ void rpSynGenBoldColumnAttributes(RPSynGenContext& context) {
        o.columnBorder, o.columnColour, o.columnBackgroundMode, o.columnBackgroundColour});
 }
 
+void rpSynGenComputeLook(RPSynGenContext& context, const RPGenDescSettings& settings) {
+  if (settings.columnFont) {
+    rpSynGenFontFromTexts(context, *settings.columnFont, true);
+  } else {
+    rpSynGenBoldColumnAttributes(context);
+  }
+  if (settings.columnBackground) {
+    rpSynGenBackground(context, *settings.columnBackground);
+  }
+  if (settings.columnColour) {
+    rpSynGenColor(context, *settings.columnColour);
+  }
+}
+
 void rpSynGenFormat(RPSynGenContext& context, const std::u16string* text) {
   if (text != nullptr) {
     Quoted(context, u"format=\"", *text);

@@ -92,6 +92,9 @@ bool rpSynGenEditStyle(RPSynGenContext& context, std::u16string_view name);
 void rpSynGenColumnAttributes(RPSynGenContext& context, const RPGenColumn* column, bool editSettings = true);
 void rpSynGenTextAttributes(RPSynGenContext& context);
 void rpSynGenBoldColumnAttributes(RPSynGenContext& context);
+// A computed field's look from a description's column settings: the column font made bold (else the bold column
+// attributes), then the column background and colour when given.
+void rpSynGenComputeLook(RPSynGenContext& context, const RPGenDescSettings& settings);
 void rpSynGenFontFromTexts(RPSynGenContext& context, const RPGenFontTexts& texts, bool bold);
 void rpSynGenFormat(RPSynGenContext& context, const std::u16string* text);
 void rpSynGenAlignmentText(RPSynGenContext& context, std::u16string_view text);

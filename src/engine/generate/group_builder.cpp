@@ -358,17 +358,7 @@ bool rpSynGenCrosstabFromDesc(RPSynGenContext& context) {
             }
             return;
           }
-          if (settings.columnFont) {
-            rpSynGenFontFromTexts(context, *settings.columnFont, true);
-          } else {
-            rpSynGenBoldColumnAttributes(context);
-          }
-          if (settings.columnBackground) {
-            rpSynGenBackground(context, *settings.columnBackground);
-          }
-          if (settings.columnColour) {
-            rpSynGenColor(context, *settings.columnColour);
-          }
+          rpSynGenComputeLook(context, settings);
           if (summaryBand && settings.columnBorder) {
             rpSynGenBorder(context, *settings.columnBorder);
           }

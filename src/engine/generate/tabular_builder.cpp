@@ -176,17 +176,7 @@ bool rpSynGenTabularFromDesc(RPSynGenContext& context) {
       } else {
         if (compute) {
           context.AppendF(u"x=\"%ld\" y=\"%ld\" height=\"%ld\" width=\"%ld\" ", {x, dt, rowHeight, width});
-          if (settings.columnFont) {
-            rpSynGenFontFromTexts(context, *settings.columnFont, true);
-          } else {
-            rpSynGenBoldColumnAttributes(context);
-          }
-          if (settings.columnBackground) {
-            rpSynGenBackground(context, *settings.columnBackground);
-          }
-          if (settings.columnColour) {
-            rpSynGenColor(context, *settings.columnColour);
-          }
+          rpSynGenComputeLook(context, settings);
           if (settings.columnBorder) {
             rpSynGenBorder(context, *settings.columnBorder);
           }

@@ -4,6 +4,7 @@
 
 #include "engine/core/clause_parsers.h"
 #include "engine/core/visitor.h"
+#include "engine/gobs/gob_common_rows.h"
 
 namespace rp {
 
@@ -14,7 +15,7 @@ using namespace gob_rows;
 
 // Own attributes in writing order. Rotation and page are written too, so that a written definition keeps them. A
 // change of what the picture is loaded from or for loads it again.
-constexpr std::array<GobRow, 30> kRows = {{
+constexpr auto kKindRows = std::to_array<GobRow>({
     rpReleasingPicture({.keyword = u"FILENAME", .slot = &rpOwnSlot<&P::filename>, .valueKind = 37}),
     kRequiredX<P>,
     kRequiredY<P>,
@@ -34,19 +35,8 @@ constexpr std::array<GobRow, 30> kRows = {{
     kAccessibleRole<P>,
     kHtmlLink,
     kHtmlLinkTarget,
-    kAttributes,
-    kType,
-    kName,
-    kBand,
-    kVisible,
-    kTag,
-    kPointer,
-    kMoveable,
-    kResizeable,
-    kHideSnaked,
-    kSlideLeft,
-    kSlideUp,
-}};
+});
+constexpr auto kRows = rpJoinRows(kKindRows, kPlacementRows);
 constexpr auto kNames = rpGobNames<28>(kRows);
 constexpr AttributeGroup kReadOrder[] = {AttributeGroup::Tooltip, AttributeGroup::Effects};
 constexpr AttributeGroup kListed[] = {AttributeGroup::Tooltip};

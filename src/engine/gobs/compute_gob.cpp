@@ -21,6 +21,7 @@
 #include "engine/gobs/effects.h"
 #include "engine/gobs/field_rows.h"
 #include "engine/gobs/font.h"
+#include "engine/gobs/gob_common_rows.h"
 #include "engine/gobs/tooltip.h"
 
 namespace rp {
@@ -31,7 +32,7 @@ using P = RPComputePart;
 using namespace gob_rows;
 
 // The rows the gob base reads, describes and modifies; the computed field writes its clause itself.
-constexpr std::array<GobRow, 29> kRows = {{
+constexpr auto kKindRows = std::to_array<GobRow>({
     field_rows::kColour<P>,
     field_rows::kX<P>,
     field_rows::kY<P>,
@@ -53,19 +54,8 @@ constexpr std::array<GobRow, 29> kRows = {{
     field_rows::kAccessibleRole<P>,
     kHtmlLink,
     kHtmlLinkTarget,
-    kAttributes,
-    kType,
-    kName,
-    kBand,
-    kVisible,
-    kTag,
-    kPointer,
-    kMoveable,
-    kResizeable,
-    kHideSnaked,
-    kSlideLeft,
-    kSlideUp,
-}};
+});
+constexpr auto kRows = rpJoinRows(kKindRows, kPlacementRows);
 constexpr auto kNames = rpGobNames<27>(kRows);
 constexpr AttributeGroup kReadOrder[] = {AttributeGroup::Background, AttributeGroup::Effects, AttributeGroup::Tooltip,
                                          AttributeGroup::Font};

@@ -1,30 +1,12 @@
 #include "engine/gobs/gob.h"
-#include "engine/gobs/crosstab_gob.h"
-#include "engine/gobs/graph_gob.h"
-#include "engine/gobs/ole_gob.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/band_clause.h"
 #include "engine/core/band_walk.h"
-#include "engine/core/compile_context.h"
-#include "engine/core/group_record.h"
-#include "engine/core/instance.h"
-#include "engine/core/kept_text.h"
-#include "engine/core/modify_context.h"
-#include "engine/core/object_names.h"
-#include "engine/core/object_pictures.h"
 #include "engine/core/recordpane.h"
-#include "engine/core/syntax_output.h"
-#include "engine/core/syntax_reader.h"
-#include "engine/core/units.h"
-#include "engine/data/table_record.h"
-#include "engine/expr/aggregate_cache.h"
 #include "engine/expr/aggregate_list.h"
-#include "engine/expr/attr_expr.h"
-#include "engine/expr/expr_context.h"
 #include "engine/expr/expr_tree.h"
 #include "engine/expr/link_arguments.h"
 #include "engine/gobs/attribute_slots.h"
@@ -33,10 +15,10 @@
 #include "engine/gobs/compute_gob.h"
 #include "engine/gobs/effects.h"
 #include "engine/gobs/font.h"
+#include "engine/gobs/gob_parts.h"
 #include "engine/gobs/pen.h"
 #include "engine/gobs/tooltip.h"
 #include "engine/layout/dependencies.h"
-#include "platform/window/system_metrics.h"
 
 namespace rp {
 
@@ -60,52 +42,9 @@ bool BindValueAggregates(RPInstance& instance, const AttrRef& value) {
 }  // namespace
 
 using runtime::TokenKind;
+using namespace gob_parts;
 
 namespace {
-
-int FindRow(std::span<const GobRow> rows, std::u16string_view keyword) {
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (rpCompareKeyword(rows[i].keyword, keyword) == 0) {
-      return static_cast<int>(i);
-    }
-  }
-  return -1;
-}
-
-RPGobParts PartsOf(RPObjectRecord& record) {
-  return record.part ? static_cast<RPGobKindPart&>(*record.part).Parts() : RPGobParts{};
-}
-
-void TrackPointer(RPSyntaxInput& input) {
-  if (input.instance != nullptr) {
-    input.instance->state.Set(State::PointerTracking);
-  }
-}
-
-// Pixels as horizontal units of the instance.
-std::int32_t PixelsToUnitsX(const RPInstance* instance, std::int32_t pixels) {
-  return instance == nullptr ? pixels : rpPixelsToUnitsX(*instance, pixels);
-}
-
-// The border allowance of a border style, in the instance's units.
-std::int32_t BorderAllowance(const RPInstance* instance, std::int32_t style) {
-  switch (static_cast<std::int16_t>(style)) {
-    case 1:
-      return PixelsToUnitsX(instance, 4);
-    case 2:
-      return PixelsToUnitsX(instance, 1);
-    case 3:
-      if (const int frame = platform::GetSystemMetrics(platform::SM_CXFRAME); frame != 0) {
-        return PixelsToUnitsX(instance, frame);
-      }
-      return 0;
-    case 5:
-    case 6:
-      return PixelsToUnitsX(instance, 2);
-    default:
-      return 0;
-  }
-}
 
 void Widen(RPModifyContext& context, std::int32_t extent) {
   if (context.instance != nullptr && extent > context.instance->widestObjectExtent) {
@@ -134,24 +73,6 @@ void RetakeWidestExtent(RPModifyContext& context) {
   if (instance->gridLayout != nullptr) context.after.rebuildGridLayout = true;
 }
 
-int ParseGroup(RPCompileContext& context, AttributeGroup group, RPObjectRecord& record, const RPGobParts& parts) {
-  switch (group) {
-    case AttributeGroup::Background:
-      return parts.background ? rpParseBackgroundAttribute(context, *parts.background) : -1;
-    case AttributeGroup::Effects:
-      return parts.effects ? rpParseEffectsAttribute(context, *parts.effects) : -1;
-    case AttributeGroup::Tooltip:
-      return rpParseTooltipAttribute(context, record.tooltip);
-    case AttributeGroup::Font:
-      return parts.font ? rpParseFontAttribute(context, *parts.font) : -1;
-    case AttributeGroup::Pen:
-      return parts.pen ? rpParsePenAttribute(context, *parts.pen) : -1;
-    case AttributeGroup::Brush:
-      return parts.brush ? rpParseBrushAttribute(context, *parts.brush) : -1;
-  }
-  return -1;
-}
-
 std::span<const RPKeywordEntry> NamesOf(AttributeGroup group) {
   switch (group) {
     case AttributeGroup::Background:
@@ -173,18 +94,6 @@ std::span<const RPKeywordEntry> NamesOf(AttributeGroup group) {
 std::u16string Decimal(std::int64_t value) {
   const std::string digits = std::to_string(value);
   return std::u16string(digits.begin(), digits.end());
-}
-
-bool SameValue(const AttrRef& a, const AttrRef& b) {
-  if (a == b) {
-    return true;
-  }
-  return a && b && a->opcode == b->opcode && a->unitKind == b->unitKind && a->source == b->source;
-}
-
-bool SameFont(const RPFontRecord& a, const RPFontRecord& b) {
-  return std::all_of(kFontAttributes.begin(), kFontAttributes.end(),
-                     [&](const auto& row) { return SameValue(a.*(row.slot), b.*(row.slot)); });
 }
 
 // The 1-based position of the group whose header or trailer is `band`, or 0.
@@ -237,29 +146,6 @@ AttrRef* rpHtmlTargetSlot(RPObjectRecord& record, bool make) {
   return &(*PartsOf(record).htmlLink)->target;
 }
 
-void rpWriteTextItem(RPSyntaxOutput& output, std::u16string_view keyword, std::u16string_view text) {
-  if (text.empty()) {
-    return;
-  }
-  output.Append(keyword);
-  output.Append(u'=');
-  output.AppendQuoted(text);
-  output.Append(u' ');
-}
-
-void rpWriteYesNoItem(RPSyntaxOutput& output, std::u16string_view keyword, bool on) {
-  output.Append(keyword);
-  output.AppendAscii(on ? "=yes " : "=no ");
-}
-
-void rpWriteNumberItem(RPSyntaxOutput& output, std::u16string_view keyword, std::int32_t value, bool skipZero) {
-  if (skipZero && value == 0) {
-    return;
-  }
-  output.Append(keyword);
-  output.Format("={} ", value);
-}
-
 RPColumnDef* rpBlobColumn(RPInstance* instance, std::int32_t column) {
   if (instance == nullptr || !instance->table || column < 1 || column >= instance->table->ColumnCount()) {
     return nullptr;
@@ -298,319 +184,6 @@ bool rpIsBlankText(std::u16string_view text) {
 
 bool rpIsBlankText(const char16_t* text) {
   return text == nullptr || rpIsBlankText(std::u16string_view(text));
-}
-
-// ---- Compiling ----
-
-int rpParseSlideUp(RPCompileContext& context, bool& allAbove, bool& directlyAbove) {
-  auto word = context.tokenizer->Next(TokenKind::Word);
-  if (!word) {
-    word = context.tokenizer->Next(TokenKind::WholeNumber);  // "0" says no, as a word would
-  }
-  if (!word) {
-    return 1;
-  }
-  if (rpCompareKeyword(word->text, u"allabove") == 0) {
-    allAbove = true;
-    directlyAbove = false;
-  } else if (rpCompareKeyword(word->text, u"directlyabove") == 0) {
-    directlyAbove = true;
-    allAbove = false;
-  } else if (rpCompareKeyword(word->text, u"no") == 0 || rpCompareKeyword(word->text, u"false") == 0 ||
-             rpCompareKeyword(word->text, u"off") == 0 || word->text == u"0") {
-    allAbove = directlyAbove = false;
-  } else {
-    return 1;
-  }
-  return 0;
-}
-
-std::shared_ptr<RPFontRecord> rpShareFontRecord(RPCompileContext& context, std::shared_ptr<RPFontRecord> font) {
-  if (!font) {
-    font = std::make_shared<RPFontRecord>();
-  }
-  for (const auto& made : context.fonts) {
-    if (SameFont(*made, *font)) {
-      made->shared = true;
-      return made;
-    }
-  }
-  context.fonts.push_back(font);
-  return font;
-}
-
-AttrRef rpDefaultDisplayFormat(RPCompileContext& context, std::int16_t columnType) {
-  std::u16string text = columnType == 5 ? u"[time]" : columnType == 3 ? u"[shortdate] [time]" : u"[general]";
-  AttrRef format = rpSyntaxKeepText(context, std::move(text), 38);
-  // The display format remembers the column type it was made for in its unit-kind field.
-  format->unitKind = static_cast<UnitKind>(columnType);
-  return format;
-}
-
-int rpLinkGobRecord(RPCompileContext& context, RPBandRecord* band, std::unique_ptr<RPObjectRecord> record,
-                    std::int32_t extent) {
-  if (band == nullptr) {
-    rpSyntaxReportError(context);
-    return 1;
-  }
-  RPInstance& instance = *context.instance;
-  RPObjectRecord& linked = *record;
-  linked.band = band;
-  auto at = band->objects.end();
-  if (instance.presentationStyle == PresentationStyle::Label && !linked.flags.Has(ObjectFlag::LabelCopy)) {
-    at = std::find_if(band->objects.begin(), band->objects.end(),
-                      [](const auto& each) { return each->flags.Has(ObjectFlag::LabelCopy); });
-  }
-  band->objects.insert(at, std::move(record));
-  if (extent > instance.widestObjectExtent && !linked.flags.Has(ObjectFlag::SizeToDisplay)) {
-    instance.widestObjectExtent = extent;
-  }
-  if (context.registerNames) {
-    rpRegisterObjectName(context, linked);
-    return 0;
-  }
-  if (!linked.name.empty()) {
-    ++instance.namedObjectCount;
-  }
-  // An object created into a compiled instance binds its aggregates now, as a compile does at its end: the computed
-  // field's value first, then the other attribute values.
-  int bound = 0;
-  for (const AggregateBinding which : {AggregateBinding::ComputedValue, AggregateBinding::Attributes}) {
-    bound += rpBindObjectAggregates(instance, linked, which);
-  }
-  if (rpBindGraphValueAggregates(instance, linked)) {
-    ++bound;
-  }
-  rpBindCrosstabValues(instance, linked);
-  if (rpBindOleTargetAggregates(instance, linked)) {
-    ++bound;
-  }
-  if (bound > 0) {
-    rpMarkAggregatesDirty(instance);
-  }
-  // Its dependencies are registered by the create that made it, once the whole clause is read and the object has
-  // its gob: a change of a column it shows repaints it (a graph is built again).
-  return 0;
-}
-
-std::int32_t rpGobRecordExtent(RPCompileContext& context, const GobKindTable& table, RPObjectRecord& record) {
-  // The extent is x plus width (the larger x end for a line), or what the kind computes; the kinds with a border
-  // add its allowance.
-  std::int64_t extent = 0;
-  std::int32_t border = 0;
-  for (const GobRow& row : table.rows) {
-    const AttrRef* slot = row.slot != nullptr ? row.slot(record, false) : nullptr;
-    if (slot == nullptr) {
-      continue;
-    }
-    const std::int32_t value = rpAttrConstant(*slot);
-    switch (row.geometry) {
-      case GobGeometry::X:
-      case GobGeometry::Width:
-        extent += value;
-        break;
-      case GobGeometry::EndX:
-        extent = std::max<std::int64_t>(extent, value);
-        break;
-      case GobGeometry::Border:
-        border = value;
-        break;
-      default:
-        break;
-    }
-  }
-  if (table.clauseExtent != nullptr) {
-    extent = table.clauseExtent(context, record);
-  }
-  if (table.borderWidens) {
-    extent += BorderAllowance(context.instance, border);
-  }
-  return rpSaturate32(extent);
-}
-
-int rpParseGobClause(RPCompileContext& context, const GobKindTable& table) {
-  auto record = std::make_unique<RPObjectRecord>();
-  record->kind = table.kind;
-  record->part = table.makePart();
-  const RPGobParts parts = PartsOf(*record);
-  RPBandRecord* band = nullptr;
-  bool linkGiven = false;
-  bool failed = false;
-  std::vector<bool> given(table.rows.size());  // by row: the clause names it
-  while (!failed) {
-    int taken = -1;
-    for (AttributeGroup group : table.readOrder) {
-      if ((taken = ParseGroup(context, group, *record, parts)) != -1) {
-        break;
-      }
-    }
-    if (taken == 1) {
-      continue;
-    }
-    if (taken == 0) {
-      failed = true;
-      break;
-    }
-    auto word = context.tokenizer->Next(TokenKind::Word);
-    if (!word) {
-      break;
-    }
-    const int index = FindRow(table.rows, word->text);
-    if (index < 0 && table.readMore != nullptr) {
-      failed = !rpSyntaxExpectEquals(context) || table.readMore(context, *record, word->text) != 1;
-      continue;
-    }
-    if (index < 0 || !rpSyntaxExpectEquals(context)) {
-      failed = true;
-      break;
-    }
-    const GobRow& row = table.rows[index];
-    given[static_cast<std::size_t>(index)] = true;
-    switch (row.read) {
-      case GobRead::Value: {
-        AttrRef* slot = row.slot(*record, true);
-        AttrRef value = slot != nullptr ? rpSyntaxReadAttrExpr(context, row.valueKind) : nullptr;
-        if (!value) {
-          failed = true;
-          break;
-        }
-        value->unitKind = row.unit;
-        *slot = rpSyntaxRegisterReferences(context, std::move(value));
-        linkGiven = linkGiven || row.slot == &rpHtmlLinkSlot;
-        if (row.tracksPointer) {
-          TrackPointer(context);
-        }
-        break;
-      }
-      case GobRead::Name: {
-        bool error = false;
-        record->name = rpSyntaxReadWordLower(context, error);
-        failed = error;
-        break;
-      }
-      case GobRead::Band: {
-        // A group number counts levels as written during a compile and from 1 afterwards (a created object).
-        bool notFound = false;
-        const auto line = static_cast<std::int32_t>(context.tokenizer->Line());
-        const auto column = static_cast<std::int32_t>(context.tokenizer->Column());
-        std::u16string name;
-        band = rpSyntaxReadBandName(context, context.registerNames, notFound, &name);
-        // An object of a band that is not there fails its clause; the error names the band where it is written.
-        if (band == nullptr && !name.empty()) {
-          rpSyntaxReportErrorAt(context, line, column, u"The definition has no band " + name + u".");
-        }
-        break;
-      }
-      case GobRead::FlagNumber: {
-        std::int32_t value = 0;
-        if (rpSyntaxReadLong(context, value) != 0) {
-          failed = true;
-        } else if (value != 0) {
-          record->flags.Set(row.flag);
-          if (row.tracksPointer) {
-            TrackPointer(context);
-          }
-        }
-        break;
-      }
-      case GobRead::FlagYesNo: {
-        bool error = false;
-        if (rpSyntaxReadBool(context, error)) {
-          record->flags.Set(row.flag);
-        }
-        failed = error;
-        break;
-      }
-      case GobRead::SlideUp: {
-        bool allAbove = false, directlyAbove = false;
-        failed = rpParseSlideUp(context, allAbove, directlyAbove) != 0;
-        record->flags.Clear(ObjectFlag::SlideUpAllAbove);
-        record->flags.Clear(ObjectFlag::SlideUpDirectlyAbove);
-        if (allAbove) {
-          record->flags.Set(ObjectFlag::SlideUpAllAbove);
-        } else if (directlyAbove) {
-          record->flags.Set(ObjectFlag::SlideUpDirectlyAbove);
-        }
-        break;
-      }
-      case GobRead::Number: {
-        std::int32_t value = 0;
-        failed = rpSyntaxReadLong(context, value) != 0;
-        *row.number(*record) = value;
-        break;
-      }
-      case GobRead::LinkArgs: {
-        auto text = rpSyntaxReadString(context);
-        if (!text || parts.htmlLink == nullptr) {
-          failed = true;
-          break;
-        }
-        rpHtmlLinkSlot(*record, true);
-        RPHtmlLink& link = **parts.htmlLink;
-        rpSyntaxReadNameValueList(context, failed, *text, link);
-        link.arguments = std::move(*text);
-        link.hasArguments = true;
-        linkGiven = true;
-        break;
-      }
-      case GobRead::Text: {
-        auto text = rpSyntaxReadString(context);
-        if (!text) {
-          failed = true;
-          break;
-        }
-        *row.text(*record) = std::move(*text);
-        break;
-      }
-      case GobRead::Option:
-      case GobRead::BlobColumn: {
-        std::int32_t value = 0;
-        failed = rpSyntaxReadLong(context, value) != 0;
-        *row.number(*record) = value;
-        break;
-      }
-      case GobRead::YesNoOption: {
-        bool error = false;
-        *row.number(*record) = rpSyntaxReadBool(context, error) ? 1 : 0;
-        failed = error;
-        break;
-      }
-      case GobRead::Discarded:
-        failed = !rpSyntaxReadAttrExpr(context, row.valueKind);
-        break;
-      case GobRead::DescribeOnly:
-      case GobRead::Refused:
-        failed = true;
-        break;
-    }
-  }
-  if (failed) {
-    return 1;
-  }
-  for (std::size_t i = 0; i < table.rows.size(); ++i) {
-    const GobRow& row = table.rows[i];
-    if (!row.required) {
-      continue;
-    }
-    // A text is there when the clause gives it, even empty; a value when it was read.
-    const bool present = row.read == GobRead::Text ? given[i]
-                                                   : row.slot != nullptr && row.slot(*record, false) != nullptr &&
-                                                         *row.slot(*record, false) != nullptr;
-    if (!present) {
-      return 1;
-    }
-  }
-  if (parts.htmlLink != nullptr && *parts.htmlLink && !linkGiven && !table.keepLoneLinkTarget) {
-    parts.htmlLink->reset();  // a lone html.linktarget is read and not kept
-  }
-  if (parts.font != nullptr) {
-    *parts.font = rpShareFontRecord(context, std::move(*parts.font));
-  }
-  if (table.finishClause != nullptr && table.finishClause(context, *record, band) != 0) {
-    return 1;
-  }
-  const std::int32_t extent = rpGobRecordExtent(context, table, *record);
-  return rpLinkGobRecord(context, band, std::move(record), extent);
 }
 
 // ---- The live gob ----
@@ -944,133 +517,6 @@ int RPGob::ModifyRow(RPModifyContext& context, const GobRow& row) {
       return 1;
   }
   return 1;
-}
-
-void RPGob::WriteSyntax(RPSyntaxOutput& output) {
-  if (record_ == nullptr) {
-    return;
-  }
-  output.Append(table_.clause);
-  output.Append(u'(');
-  WriteCommonSyntax(output, *record_);
-  for (AttributeGroup group : table_.writeOrder) {
-    if (RPObject* object = AttributeObject(group)) {
-      object->WriteSyntax(output);
-    }
-  }
-  for (const GobRow& row : table_.rows) {
-    if (!row.written) {
-      continue;
-    }
-    switch (row.read) {
-      case GobRead::Value:
-        if (AttrRef* slot = row.slot(*record_, false)) {
-          rpWriteAttributeQuoted(output, *slot, {}, row.keyword);
-        }
-        break;
-      case GobRead::LinkArgs: {
-        const std::unique_ptr<RPHtmlLink>* link = PartsOf(*record_).htmlLink;
-        WriteHtmlLinkSyntax(output, link != nullptr ? link->get() : nullptr);
-        break;
-      }
-      case GobRead::Number:
-        if (const std::int32_t value = *row.number(*record_); value != 0) {
-          for (char16_t c : row.keyword) {
-            output.Append(rpFoldKeywordChar(c));
-          }
-          output.Format("={} ", value);
-        }
-        break;
-      default:
-        break;
-    }
-  }
-  output.AppendAscii(")\r\n");
-}
-
-void RPGob::WriteCommonSyntax(RPSyntaxOutput& output, const RPObjectRecord& record) {
-  if (!record.name.empty()) {
-    output.AppendAscii("name=");
-    output.Append(record.name);
-    output.Append(u' ');
-  }
-  // A label source hidden behind its copies is written with its own visibility.
-  const AttrRef* visible = &record.visible;
-  if (output.instance != nullptr && output.instance->presentation) {
-    if (const AttrRef* own = output.instance->presentation->OwnVisibility(record)) visible = own;
-  }
-  const std::pair<std::string_view, const AttrRef*> quoted[] = {
-      {"visible=", visible}, {"pointer=", &record.pointer}, {"tag=", &record.tag}};
-  for (const auto& [name, value] : quoted) {
-    if (*value) {
-      output.AppendAscii(name);
-      output.AppendQuoted((*value)->source);
-      output.Append(u' ');
-    }
-  }
-  const std::pair<ObjectFlag, std::string_view> flags[] = {
-      {ObjectFlag::Moveable, "moveable=1 "},     {ObjectFlag::SizeToDisplay, "sizetodisplay=1 "},
-      {ObjectFlag::Resizeable, "resizeable=1 "}, {ObjectFlag::RightToLeft, "righttoleft=1 "},
-      {ObjectFlag::SlideLeft, "slideleft=yes "}, {ObjectFlag::HeightAutosize, "height.autosize=yes "},
-      {ObjectFlag::HideSnaked, "hidesnaked=1 "},
-  };
-  for (const auto& [flag, text] : flags) {
-    if (record.flags.Has(flag)) {
-      output.AppendAscii(text);
-    }
-  }
-  if (record.flags.Has(ObjectFlag::SlideUpAllAbove)) {
-    output.AppendAscii("slideup=allabove ");
-  } else if (record.flags.Has(ObjectFlag::SlideUpDirectlyAbove)) {
-    output.AppendAscii("slideup=directlyabove ");
-  }
-  const RPInstance* instance = output.instance;
-  const RPBandRecord* band = record.band;
-  if (instance == nullptr || band == nullptr) {
-    return;
-  }
-  if (band == instance->detail.get()) {
-    output.AppendAscii("band=detail ");
-  } else if (std::any_of(instance->headers.begin(), instance->headers.end(),
-                         [&](const auto& h) { return h.get() == band; })) {
-    if (instance->headers.size() == 1) {
-      output.AppendAscii("band=header ");
-    } else {
-      output.Format("band=header[{}] ", band->headerIndex + 1);
-    }
-  } else if (band == instance->footer.get()) {
-    output.AppendAscii("band=footer ");
-  } else if (band == instance->summary.get()) {
-    output.AppendAscii("band=summary ");
-  } else if (band == instance->foreground.get()) {
-    output.AppendAscii("band=foreground ");
-  } else if (band == instance->background.get()) {
-    output.AppendAscii("band=background ");
-  } else {
-    for (const auto& group : instance->groups) {
-      if (group->header.get() == band || group->trailer.get() == band) {
-        if (group->header.get() == band) {
-          output.Format("band=header.{} ", group->level + 1);
-        } else {
-          output.Format("band=trailer.{} ", group->level + 1);
-        }
-        break;
-      }
-    }
-  }
-}
-
-void RPGob::WriteHtmlLinkSyntax(RPSyntaxOutput& output, const RPHtmlLink* link) {
-  if (link == nullptr) {
-    return;
-  }
-  rpSyntaxWriteQuoted(output, link->link, u"html.link");
-  if (link->hasArguments) {
-    output.AppendAscii(" html.linkArgs=");
-    output.AppendQuoted(link->arguments);
-    output.Append(u' ');
-  }
-  rpSyntaxWriteQuoted(output, link->target, u"html.linkTarget");
 }
 
 std::u16string rpBandName(const RPInstance& instance, const RPBandRecord* band) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/clause_parsers.h"
 #include "engine/core/visitor.h"
+#include "engine/gobs/gob_common_rows.h"
 
 namespace rp {
 
@@ -13,7 +14,7 @@ using P = RPGroupBoxPart;
 using namespace gob_rows;
 
 // Own attributes in writing order; the common ones (righttoleft among them) are written before them.
-constexpr std::array<GobRow, 23> kRows = {{
+constexpr auto kKindRows = std::to_array<GobRow>({
     {.keyword = u"COLOR", .slot = &rpOwnSlot<&P::colour>},
     {.keyword = u"BORDER", .slot = &rpOwnSlot<&P::border>, .geometry = GobGeometry::Border},
     kRequiredX<P>,
@@ -24,20 +25,9 @@ constexpr std::array<GobRow, 23> kRows = {{
     kAccessibleDescription<P>,
     kAccessibleName<P>,
     kAccessibleRole<P>,
-    kAttributes,
-    kType,
-    kName,
-    kBand,
-    kVisible,
-    kTag,
-    kPointer,
-    kMoveable,
-    kResizeable,
-    kHideSnaked,
     kRightToLeft,
-    kSlideLeft,
-    kSlideUp,
-}};
+});
+constexpr auto kRows = rpJoinRows(kKindRows, kPlacementRows);
 constexpr auto kNames = rpGobNames<22>(kRows);
 constexpr AttributeGroup kReadOrder[] = {AttributeGroup::Background, AttributeGroup::Effects, AttributeGroup::Tooltip,
                                          AttributeGroup::Font};

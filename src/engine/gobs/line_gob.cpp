@@ -6,6 +6,7 @@
 
 #include "engine/core/clause_parsers.h"
 #include "engine/core/visitor.h"
+#include "engine/gobs/gob_common_rows.h"
 
 namespace rp {
 
@@ -15,7 +16,7 @@ using P = RPLinePart;
 using namespace gob_rows;
 
 // Own attributes in writing order.
-constexpr std::array<GobRow, 16> kRows = {{
+constexpr auto kKindRows = std::to_array<GobRow>({
     {.keyword = u"X1",
      .slot = &rpOwnSlot<&P::x1>,
      .unit = UnitKind::Horizontal,
@@ -36,19 +37,8 @@ constexpr std::array<GobRow, 16> kRows = {{
      .unit = UnitKind::Vertical,
      .required = true,
      .geometry = GobGeometry::EndY},
-    kAttributes,
-    kType,
-    kName,
-    kBand,
-    kVisible,
-    kTag,
-    kPointer,
-    kMoveable,
-    kResizeable,
-    kHideSnaked,
-    kSlideLeft,
-    kSlideUp,
-}};
+});
+constexpr auto kRows = rpJoinRows(kKindRows, kPlacementRows);
 constexpr auto kNames = rpGobNames<15>(kRows);
 constexpr AttributeGroup kOrder[] = {AttributeGroup::Background, AttributeGroup::Tooltip, AttributeGroup::Pen};
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/clause_parsers.h"
 #include "engine/core/visitor.h"
+#include "engine/gobs/gob_common_rows.h"
 
 namespace rp {
 
@@ -13,29 +14,17 @@ using P = RPShapePart;
 using namespace gob_rows;
 
 // Own attributes in writing order.
-constexpr std::array<GobRow, 16> kRows = {{kRequiredX<P>, kRequiredY<P>, kRequiredHeight<P>, kRequiredWidth<P>,
-                                           kAttributes, kType, kName, kBand, kVisible, kTag, kPointer, kMoveable,
-                                           kResizeable, kHideSnaked, kSlideLeft, kSlideUp}};
-constexpr std::array<GobRow, 18> kRoundRows = {{
+constexpr auto kRows = rpJoinRows(
+    std::to_array<GobRow>({kRequiredX<P>, kRequiredY<P>, kRequiredHeight<P>, kRequiredWidth<P>}), kPlacementRows);
+constexpr auto kRoundKindRows = std::to_array<GobRow>({
     kRequiredX<P>,
     kRequiredY<P>,
     kRequiredHeight<P>,
     kRequiredWidth<P>,
     {.keyword = u"ELLIPSEHEIGHT", .slot = &rpOwnSlot<&P::ellipseHeight>, .unit = UnitKind::Vertical},
     {.keyword = u"ELLIPSEWIDTH", .slot = &rpOwnSlot<&P::ellipseWidth>, .unit = UnitKind::Horizontal},
-    kAttributes,
-    kType,
-    kName,
-    kBand,
-    kVisible,
-    kTag,
-    kPointer,
-    kMoveable,
-    kResizeable,
-    kHideSnaked,
-    kSlideLeft,
-    kSlideUp,
-}};
+});
+constexpr auto kRoundRows = rpJoinRows(kRoundKindRows, kPlacementRows);
 constexpr auto kNames = rpGobNames<15>(kRows);
 constexpr auto kRoundNames = rpGobNames<17>(kRoundRows);
 constexpr AttributeGroup kReadOrder[] = {AttributeGroup::Background, AttributeGroup::Tooltip, AttributeGroup::Brush,

@@ -4,6 +4,7 @@
 
 #include "engine/core/clause_parsers.h"
 #include "engine/core/visitor.h"
+#include "engine/gobs/gob_common_rows.h"
 
 namespace rp {
 
@@ -13,7 +14,7 @@ using P = RPTextPart;
 using namespace gob_rows;
 
 // Own attributes in writing order; the common ones are written before them.
-constexpr std::array<GobRow, 30> kRows = {{
+constexpr auto kKindRows = std::to_array<GobRow>({
     {.keyword = u"COLOR", .slot = &rpOwnSlot<&P::colour>, .passesToDisplay = true},
     {.keyword = u"ALIGNMENT", .slot = &rpOwnSlot<&P::alignment>, .passesToDisplay = true},
     {.keyword = u"BORDER", .slot = &rpOwnSlot<&P::border>, .geometry = GobGeometry::Border, .passesToDisplay = true},
@@ -36,20 +37,8 @@ constexpr std::array<GobRow, 30> kRows = {{
      .passesToDisplay = true},
     kHtmlLink,
     kHtmlLinkTarget,
-    kAttributes,
-    kType,
-    kName,
-    kBand,
-    kVisible,
-    kTag,
-    kPointer,
-    kMoveable,
-    kResizeable,
-    kHideSnaked,
-    kSlideLeft,
-    kSlideUp,
-    kHeightAutosize,
-}};
+});
+constexpr auto kRows = rpJoinRows(kKindRows, kPlacementRows, std::to_array<GobRow>({kHeightAutosize}));
 constexpr auto kNames = rpGobNames<28>(kRows);
 constexpr AttributeGroup kReadOrder[] = {AttributeGroup::Background, AttributeGroup::Effects, AttributeGroup::Tooltip,
                                          AttributeGroup::Font};

@@ -28,6 +28,7 @@
 #include "platform/window/styles.h"
 #include "platform/window/window_system.h"
 #include "runtime/text/string_table.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -127,11 +128,6 @@ std::span<const std::uint32_t> RoundToUnits(std::uint32_t dataType) {
 DialogItem Item(std::u16string_view className, std::u16string_view text, int id, std::uint32_t style, int x, int y,
                 int width, int height) {
   return {std::u16string(className), std::u16string(text), id, style, {x, y, x + width, y + height}};
-}
-
-std::u16string DecimalText(long long number) {
-  const std::string digits = std::to_string(number);
-  return std::u16string(digits.begin(), digits.end());
 }
 
 BGRAxisPageState* StateOf(Hwnd page) {
@@ -346,9 +342,9 @@ int SetUp(Hwnd page, LParam initParam) {
   }
   SetText(page, kMaximumId, axis->BoundText(true, 4096).value_or(u""));
   SetText(page, kMinimumId, axis->BoundText(false, 4096).value_or(u""));
-  SetText(page, kMajorDivsId, DecimalText(axis->majorDivs));
-  SetText(page, kMinorDivsId, DecimalText(axis->minorDivs));
-  SetText(page, kLabelEveryId, DecimalText(axis->labelEveryN));
+  SetText(page, kMajorDivsId, runtime::shNumberText(axis->majorDivs));
+  SetText(page, kMinorDivsId, runtime::shNumberText(axis->minorDivs));
+  SetText(page, kLabelEveryId, runtime::shNumberText(axis->labelEveryN));
   SetChecked(page, kAutoScaleId, axis->autoScale != 0);
   SetChecked(page, kShadeBackEdgeId, axis->shadeBackEdge != 0);
   Refresh(page, *state);
@@ -496,24 +492,12 @@ void Apply(const BGRAxisPageState& state, BGRAxis& axis) {
 }
 
 LResult OnNotify(Hwnd page, BGRAxisPageState& state, BGRAxis& axis, const platform::NMHDR& header) {
-  switch (header.code) {
-    case platform::PSN_SETACTIVE:
-      Refresh(page, state);
-      bgrSetPageAnswer(page, 0);
-      return 1;
-    case platform::PSN_KILLACTIVE:
-    case platform::PSN_APPLY: {
-      return bgrAnswerLeaveOrApply(page, header.code == platform::PSN_APPLY, Validate(page, state, axis), [&] {
+  return bgrAnswerPageNotify(
+      page, header.code, kAxisPageHelpTopic, [&] { Refresh(page, state); }, [&] { return Validate(page, state, axis); },
+      [&] {
         Apply(state, axis);
         return true;
       });
-    }
-    case platform::PSN_HELP:
-      bgrShowPageHelp(page, kAxisPageHelpTopic);
-      return 1;
-    default:
-      return 0;
-  }
 }
 
 }  // namespace

@@ -46,6 +46,36 @@ double ShearTangent(int tenths) {
   return std::fabs(t) < 0.0001 ? 0 : t;
 }
 
+// The edges of the plot area and the depth of the graph, in pixels.
+struct PlotEdges {
+  int left, right, top, bottom, depth;
+};
+PlotEdges PlotEdgesOf(const BGRGraph& graph) {
+  const BGRLayout& l = graph.layout;
+  const int p = bgr_layout_area::kPlot;
+  return {l.x[p], l.x[p] + l.cx[p], l.y[p], l.y[p] + l.cy[p], bgrDepthPixels(graph)};
+}
+
+// The axes in painting order, each to the pass of its side: the series axis, then the category axis along the bottom
+// (upright in bar graphs), then the value axis upright (along the bottom in bar graphs).
+template <class Series, class Upright, class Lying>
+void ForEachAxis(BGRGraph& graph, Series series, Upright upright, Lying lying) {
+  const bool bars = graph.family == bgr_family::kBar;
+  if (graph.seriesAxis) series(*graph.seriesAxis);
+  if (BGRAxis* category = graph.categoryAxis.get()) {
+    if (bars)
+      upright(*category);
+    else
+      lying(*category);
+  }
+  if (BGRAxis* value = graph.valueAxis.get()) {
+    if (bars)
+      lying(*value);
+    else
+      upright(*value);
+  }
+}
+
 }  // namespace
 
 std::pair<int, int> bgrTicExtent(std::uint32_t ticType, int length, int c, int d) {
@@ -141,49 +171,22 @@ void BGRAxisPainter::AddTic(BGRAxis& owner, BGRPoint3 from, BGRPoint3 to) {
 
 int BGRAxisPainter::PaintBack() {
   if (bgrUsesD3DRendering(graph_) || !graph_.HasAxes()) return 0;
-  const BGRLayout& l = graph_.layout;
-  const int p = bgr_layout_area::kPlot;
-  const int left = l.x[p], right = l.x[p] + l.cx[p], top = l.y[p], bottom = l.y[p] + l.cy[p];
-  const int depth = bgrDepthPixels(graph_);
-  const bool bars = graph_.family == bgr_family::kBar;
-  // Series, category, then value axis: the category axis lies along the bottom, or stands upright in bar graphs.
-  if (graph_.seriesAxis) PaintSeriesBack(*graph_.seriesAxis, left, right, bottom, top, 0, depth);
-  if (BGRAxis* category = graph_.categoryAxis.get()) {
-    if (bars)
-      PaintVerticalBack(*category, left, right, bottom, top, 0, depth);
-    else
-      PaintHorizontalBack(*category, left, right, bottom, top, 0, depth);
-  }
-  if (BGRAxis* value = graph_.valueAxis.get()) {
-    if (bars)
-      PaintHorizontalBack(*value, left, right, bottom, top, 0, depth);
-    else
-      PaintVerticalBack(*value, left, right, bottom, top, 0, depth);
-  }
-  if (graph_.seriesAxis) PaintSeriesGrid(*graph_.seriesAxis, left, right, bottom, top, 0, depth);
+  const PlotEdges e = PlotEdgesOf(graph_);
+  ForEachAxis(
+      graph_, [&](BGRAxis& axis) { PaintSeriesBack(axis, e.left, e.right, e.bottom, e.top, 0, e.depth); },
+      [&](BGRAxis& axis) { PaintVerticalBack(axis, e.left, e.right, e.bottom, e.top, 0, e.depth); },
+      [&](BGRAxis& axis) { PaintHorizontalBack(axis, e.left, e.right, e.bottom, e.top, 0, e.depth); });
+  if (graph_.seriesAxis) PaintSeriesGrid(*graph_.seriesAxis, e.left, e.right, e.bottom, e.top, 0, e.depth);
   return 0;
 }
 
 int BGRAxisPainter::PaintFront() {
   if (bgrUsesD3DRendering(graph_) || !graph_.HasAxes()) return 0;
-  const BGRLayout& l = graph_.layout;
-  const int p = bgr_layout_area::kPlot;
-  const int left = l.x[p], right = l.x[p] + l.cx[p], top = l.y[p], bottom = l.y[p] + l.cy[p];
-  const int depth = bgrDepthPixels(graph_);
-  const bool bars = graph_.family == bgr_family::kBar;
-  if (graph_.seriesAxis) PaintSeries(*graph_.seriesAxis, left, right, bottom, top, 0, depth);
-  if (BGRAxis* category = graph_.categoryAxis.get()) {
-    if (bars)
-      PaintVertical(*category, left, right, bottom, top, 0, depth);
-    else
-      PaintHorizontal(*category, left, right, bottom, top, 0, depth);
-  }
-  if (BGRAxis* value = graph_.valueAxis.get()) {
-    if (bars)
-      PaintHorizontal(*value, left, right, bottom, top, 0, depth);
-    else
-      PaintVertical(*value, left, right, bottom, top, 0, depth);
-  }
+  const PlotEdges e = PlotEdgesOf(graph_);
+  ForEachAxis(
+      graph_, [&](BGRAxis& axis) { PaintSeries(axis, e.left, e.right, e.bottom, e.top, 0, e.depth); },
+      [&](BGRAxis& axis) { PaintVertical(axis, e.left, e.right, e.bottom, e.top, 0, e.depth); },
+      [&](BGRAxis& axis) { PaintHorizontal(axis, e.left, e.right, e.bottom, e.top, 0, e.depth); });
   return 0;
 }
 

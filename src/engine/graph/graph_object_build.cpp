@@ -25,7 +25,6 @@
 #include "engine/expr/evaluator.h"
 #include "engine/expr/expr_tree.h"
 #include "engine/expr/ordered_rows.h"
-#include "engine/expr/text_case.h"
 #include "engine/gobs/attribute_values.h"
 #include "engine/gobs/graph_gob.h"
 #include "engine/graph/anchor_control.h"
@@ -43,6 +42,7 @@
 #include "platform/text/font.h"
 #include "platform/window/system_metrics.h"
 #include "recordpane/graph.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -781,7 +781,7 @@ std::uintptr_t rpGetNamedGraph(RPInstance& instance, std::u16string_view name) {
   RPObjectRecord* found = nullptr;
   rpForEachBandRecord(instance, [&](RPBandRecord& band) {
     for (const auto& object : band.objects) {
-      if (found == nullptr && object && !object->name.empty() && rpEqualsNoCase(object->name, name)) {
+      if (found == nullptr && object && !object->name.empty() && runtime::shEqualsExprName(object->name, name)) {
         found = object.get();
       }
     }

@@ -528,14 +528,9 @@ LResult OnNotify(Hwnd page, BGRDialogPageState& state, LParam lParam) {
     bgrPageChanged(page);
     return 0;
   }
-  switch (header->code) {
-    case platform::PSN_SETACTIVE:
-      Refresh(page, state);
-      bgrSetPageAnswer(page, 0);
-      return 1;
-    case platform::PSN_KILLACTIVE:
-    case platform::PSN_APPLY: {
-      return bgrAnswerLeaveOrApply(page, header->code == platform::PSN_APPLY, Validate(page, state), [&] {
+  return bgrAnswerPageNotify(
+      page, header->code, kGraphPageHelpTopic, [&] { Refresh(page, state); }, [&] { return Validate(page, state); },
+      [&] {
         BGRGraph* working = bgrWorkingGraph(state);
         BGRGraph* edited = bgrEditedGraph(state);
         if (working == nullptr || edited == nullptr) return false;
@@ -544,13 +539,6 @@ LResult OnNotify(Hwnd page, BGRDialogPageState& state, LParam lParam) {
         for (std::int32_t axis = 0; axis <= 2; ++axis) bgrCopyAxisSettings(*edited, *working, axis);
         return true;
       });
-    }
-    case platform::PSN_HELP:
-      bgrShowPageHelp(page, kGraphPageHelpTopic);
-      return 1;
-    default:
-      return 0;
-  }
 }
 
 }  // namespace

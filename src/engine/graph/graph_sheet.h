@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/graph/page_help.h"
 #include "platform/controls/dialog.h"
 #include "platform/controls/property_sheet.h"
 #include "platform/window/window_types.h"
@@ -140,6 +141,27 @@ platform::LResult bgrAnswerLeaveOrApply(platform::Hwnd page, bool applying, int 
   if (applying && apply()) bgrPageApplied(page);
   bgrSetPageAnswer(page, 0);
   return 1;
+}
+// The sheet's notification `code` to a page, answered as the list above says: PSN_SETACTIVE runs `refresh`;
+// PSN_KILLACTIVE and PSN_APPLY take `validate()` (the id of the first bad entry, 0 for none) and an Apply runs `apply`
+// through bgrAnswerLeaveOrApply; PSN_HELP shows `helpTopic`. 0 for any other notification.
+template <class Refresh, class Validate, class Apply>
+platform::LResult bgrAnswerPageNotify(platform::Hwnd page, int code, int helpTopic, Refresh&& refresh,
+                                      Validate&& validate, Apply&& apply) {
+  switch (code) {
+    case platform::PSN_SETACTIVE:
+      refresh();
+      bgrSetPageAnswer(page, 0);
+      return 1;
+    case platform::PSN_KILLACTIVE:
+    case platform::PSN_APPLY:
+      return bgrAnswerLeaveOrApply(page, code == platform::PSN_APPLY, validate(), apply);
+    case platform::PSN_HELP:
+      bgrShowPageHelp(page, helpTopic);
+      return 1;
+    default:
+      return 0;
+  }
 }
 // The first and last messages of a page: WM_INITDIALOG runs `setUp` and ends the dialog of a page it cannot set up
 // (`setUp` answers nonzero); WM_DESTROY frees the page's state. Answers whether `message` was one of them.

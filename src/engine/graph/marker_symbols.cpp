@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/settings/profile.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -79,7 +80,7 @@ bool bgrIsMarkerSymbol(std::int32_t symbol) {
 std::int32_t bgrMarkerSymbolOfName(std::u16string_view name) {
   const auto& symbols = Symbols();
   for (std::size_t i = 0; i < symbols.size(); ++i) {
-    if (runtime::EqualsIgnoringAsciiCase(name, symbols[i].name)) return static_cast<std::int32_t>(i + 1);
+    if (runtime::shEqualsKeyword(name, symbols[i].name)) return static_cast<std::int32_t>(i + 1);
   }
   return 0;
 }

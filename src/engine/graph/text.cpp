@@ -5,6 +5,7 @@
 #include "runtime/format/format_calls.h"
 #include "runtime/settings/settings.h"
 #include "runtime/text/string_table.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -21,15 +22,6 @@ struct TextDefaults {
 TextDefaults& Defaults() {
   static TextDefaults defaults;
   return defaults;
-}
-
-bool EqualsIgnoringCase(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
 }
 
 std::u16string Cut(std::u16string_view text, std::size_t length) {
@@ -137,10 +129,10 @@ int BGRText::CheckFormat(const std::u16string* text, std::uint32_t type) const {
 
 const runtime::DisplayFormat* BGRText::PreparedFormat() {
   if (format.empty()) format = bgrGetDefaultFormatText();
-  if (dataType == bgr_data_type::kTime && EqualsIgnoringCase(format, u"[General]")) {
+  if (dataType == bgr_data_type::kTime && runtime::shEqualsKeyword(format, u"[General]")) {
     format = u"[TIME]";
     prepared_.reset();
-  } else if (dataType != bgr_data_type::kTime && EqualsIgnoringCase(format, u"[TIME]")) {
+  } else if (dataType != bgr_data_type::kTime && runtime::shEqualsKeyword(format, u"[TIME]")) {
     format = u"[General]";
     prepared_.reset();
   }

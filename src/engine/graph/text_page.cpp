@@ -39,6 +39,7 @@
 #include "recordpane/window.h"
 #include "runtime/syntax/syntax_escape.h"
 #include "runtime/text/string_table.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -93,11 +94,6 @@ std::optional<std::int32_t> ReadSigned(std::u16string_view text) {
     number = number * 10 + (c - u'0');
   }
   return negative ? -number : number;
-}
-
-std::u16string DecimalText(long long number) {
-  const std::string digits = std::to_string(number);
-  return std::u16string(digits.begin(), digits.end());
 }
 
 BGRTextPageState* StateOf(Hwnd page) {
@@ -179,7 +175,7 @@ void RepaintSampleNow(Hwnd page) {
 
 // Shows a font height in points in the height list, selected when the list has it.
 void ShowHeight(Hwnd page, std::int32_t height) {
-  const std::u16string text = DecimalText(PointsOfHeight(height, bgrPageLogPixelsY(page)));
+  const std::u16string text = runtime::shNumberText(PointsOfHeight(height, bgrPageLogPixelsY(page)));
   if (SelectExact(page, id::kHeight, text) < 0) platform::SetWindowText(Control(page, id::kHeight), text);
 }
 
@@ -536,25 +532,17 @@ void OnCommand(Hwnd page, BGRTextPageState& state, int controlId, unsigned code)
 }
 
 LResult OnNotify(Hwnd page, BGRTextPageState& state, const platform::NMHDR& header) {
-  switch (header.code) {
-    case platform::PSN_SETACTIVE:
-      LoadWithoutChange(page, state);
-      RepaintSampleNow(page);
-      bgrSetPageAnswer(page, 0);
-      return 1;
-    case platform::PSN_KILLACTIVE:
-    case platform::PSN_APPLY: {
-      return bgrAnswerLeaveOrApply(page, header.code == platform::PSN_APPLY, ApplyToWorkingCopy(page, state), [&] {
+  return bgrAnswerPageNotify(
+      page, header.code, kTextPageHelpTopic,
+      [&] {
+        LoadWithoutChange(page, state);
+        RepaintSampleNow(page);
+      },
+      [&] { return ApplyToWorkingCopy(page, state); },
+      [&] {
         ApplyToEditedGraph(state);
         return true;
       });
-    }
-    case platform::PSN_HELP:
-      bgrShowPageHelp(page, kTextPageHelpTopic);
-      return 1;
-    default:
-      return 0;
-  }
 }
 
 // The owner-drawn combos measure their items when they are made, before the page has its state: the font list

@@ -8,6 +8,7 @@
 #include "engine/graph/calendar_step.h"
 #include "runtime/format/format_calls.h"
 #include "runtime/text/case_mapping.h"
+#include "runtime/text/text_basics.h"
 #include "runtime/value/number_text.h"
 
 namespace rp {
@@ -17,10 +18,6 @@ namespace {
 std::u16string CutToCapacity(std::u16string text, std::int32_t capacity) {
   runtime::CutToLimit(text, capacity < 1 ? 0 : capacity - 1);
   return text;
-}
-
-std::u16string Widen(const std::string& text) {
-  return std::u16string(text.begin(), text.end());
 }
 
 bool EqualsIgnoringCase(std::u16string_view a, std::u16string_view b) {
@@ -162,7 +159,7 @@ std::u16string BGRNumberValue::ToText(std::int32_t capacity, std::int32_t* forma
     return text;
   }
   // Without a format the number is rounded half up to a whole number, whatever its size.
-  return CutToCapacity(Widen(fmt::format("{:.0f}", std::floor(value_ + 0.5) + 0.0)), capacity);
+  return CutToCapacity(runtime::shWiden(fmt::format("{:.0f}", std::floor(value_ + 0.5) + 0.0)), capacity);
 }
 
 int BGRNumberValue::FromText(std::u16string_view text) {
@@ -234,9 +231,10 @@ std::u16string BGRDateTimeValue::ToText(std::int32_t capacity, std::int32_t* for
     if (formatResult != nullptr) *formatResult = colour;
     return text;
   }
-  return CutToCapacity(Widen(fmt::format("{}/{}/{} {}:{} {}.{}", value_.year + 1900, value_.month + 1, value_.day,
-                                         value_.hour, value_.minute, value_.second, value_.microseconds)),
-                       capacity);
+  return CutToCapacity(
+      runtime::shWiden(fmt::format("{}/{}/{} {}:{} {}.{}", value_.year + 1900, value_.month + 1, value_.day,
+                                   value_.hour, value_.minute, value_.second, value_.microseconds)),
+      capacity);
 }
 
 int BGRDateTimeValue::FromText(std::u16string_view text) {

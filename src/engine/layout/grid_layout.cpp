@@ -14,6 +14,7 @@
 #include "engine/layout/grid_columns.h"
 #include "engine/layout/object_geometry.h"
 #include "engine/layout/tree_nodes.h"
+#include "runtime/text/text_basics.h"
 
 void std::default_delete<rp::RPGridLayout>::operator()(rp::RPGridLayout* layout) const noexcept {
   delete layout;
@@ -56,11 +57,6 @@ bool Movable(ObjectKind kind, bool keepShapes) {
     default:
       return IsShape(kind) && !keepShapes;
   }
-}
-
-std::u16string Number(std::int64_t value) {
-  const std::string digits = std::to_string(value);
-  return {digits.begin(), digits.end()};
 }
 
 // Makes a shared holder the object's own: the same text and values, horizontal, without expression.
@@ -116,7 +112,7 @@ void rpGridSetAttrPixels(RPInstance& instance, AttrRef& slot, std::int64_t pixel
   const std::int32_t clamped = static_cast<std::int32_t>(std::clamp<std::int64_t>(pixels, INT32_MIN, INT32_MAX));
   attr.lastLong = clamped;
   attr.constantLong = rpPixelsToUnitsX(instance, clamped);
-  std::u16string text = Number(attr.constantLong);
+  std::u16string text = runtime::shNumberText(attr.constantLong);
   const std::size_t tab = attr.source.find(u'\t');
   if (keepExpression && tab != std::u16string::npos) {
     text.append(attr.source, tab);

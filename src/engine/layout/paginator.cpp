@@ -5,47 +5,29 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/band_record.h"
-#include "engine/core/group_record.h"
-#include "engine/core/instance.h"
 #include "engine/core/nested_link.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/tree.h"
 #include "engine/core/tree_settings.h"
 #include "engine/core/units.h"
 #include "engine/data/data_buffer.h"
-#include "engine/data/group_break.h"
 #include "engine/data/nested_report.h"
-#include "engine/data/row.h"
-#include "engine/data/table_record.h"
 #include "engine/data/view_metrics.h"
 #include "engine/expr/aggregate_cache.h"
-#include "engine/gobs/object_record.h"
-#include "engine/gobs/report_gob.h"
 #include "engine/layout/band_geometry.h"
 #include "engine/layout/layout_state.h"
 #include "engine/layout/layout_visitor.h"
 #include "engine/layout/object_geometry.h"
+#include "engine/layout/paginator_measures.h"
 #include "engine/layout/tree_nodes.h"
-#include "engine/paint/nested_entry_placement.h"
 #include "engine/paint/page_table.h"
 #include "engine/paint/screen_context.h"
-#include "runtime/settings/environment_switches.h"
 
 namespace rp {
 
+using namespace paginator_measures;
+
 namespace {
-
-constexpr std::int32_t kUnpagedHeight = 0x7FFFFFFF;
-
-std::int32_t Clamp32(std::int64_t value) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
-}
-
-bool HoldsReports(const RPBandRecord& band) {
-  return std::any_of(band.objects.begin(), band.objects.end(),
-                     [](const auto& object) { return object != nullptr && object->kind == ObjectKind::Report; });
-}
 
 bool IsHeaderBand(const RPInstance& instance, const RPBandRecord* band) {
   return std::any_of(instance.headers.begin(), instance.headers.end(),
@@ -328,14 +310,14 @@ bool RPPaginator::TreeRowHidden() const {
 
 int RPPaginator::Setup() {
   RPInstance& instance = instance_;
-  // 1. The modes.
+  // The modes.
   savedPageHeight_ = instance.view.pageHeight;
   unpaged_ = instance.state2.Has(State2::OwnResolution);
   preview_ = instance.state.Has(State::PrintPreview) && !unpaged_;
   device_ = instance.state.Has(State::Printing);
   groups_ = !instance.groups.empty();
 
-  // 2. The nested state: a child is paginated inside its parent while the parent's run places the row it is laid
+  // The nested state: a child is paginated inside its parent while the parent's run places the row it is laid
   // out for.
   parentState_ = AttachedParentState(instance);
   nestedChild_ = parentState_ != nullptr;
@@ -365,24 +347,24 @@ int RPPaginator::Setup() {
     layout.nestedPassCount = layout.nestedPassCount == INT32_MAX ? 1 : layout.nestedPassCount + 1;
     layout.nestedPass = layout.nestedPassCount;
   }
-  // 3. The no-page-break switch: on when the variable holds a number other than 0.
+  // The no-page-break switch: on when the variable holds a number other than 0.
   noPageBreakSwitch_ = runtime::NoPageBreakForNestedReport() == 0;
 
-  // 4. Counters.
+  // Counters.
   pageIndex_ = 0;
   groupPage_ = 1;
   pageOffset_ = 0;
   pagesBefore_ = 0;
   measureAncestors_ = true;
 
-  // 5. Auto-sizing group bands.
+  // Auto-sizing group bands.
   for (const auto& group : instance.groups) {
     if (group == nullptr) continue;
     headerAutosizes_ = headerAutosizes_ || (group->header != nullptr && group->header->heightAutosize);
     trailerAutosizes_ = trailerAutosizes_ || (group->trailer != nullptr && group->trailer->heightAutosize);
   }
 
-  // 6. and 8. A print-preview run lays out in printer pixels: the instance is in device output for the run.
+  // A print-preview run lays out in printer pixels: the instance is in device output for the run.
   if (preview_ && !nestedChild_) {
     if (instance.presentation != nullptr) instance.presentation->InvalidateAllAttributes();
     instance.state.Set(State::Printing);
@@ -392,7 +374,7 @@ int RPPaginator::Setup() {
   }
   if (nestedChild_) device_ = true;
 
-  // 7. The own state: the run is paginating.
+  // The own state: the run is paginating.
   if (state_ != nullptr) {
     state_->flags.Set(NestedPrintFlag::Paginating);
     if (preview_) {
@@ -402,26 +384,26 @@ int RPPaginator::Setup() {
     }
   }
 
-  // 9. The detail row height.
+  // The detail row height.
   detailHeight_ = instance.detail != nullptr ? Pixels(instance.detail->height) : 0;
-  // 10. A nested child's page.
+  // A nested child's page.
   if (nestedChild_) NestedChildSetup();
-  // 11.
+  // Whether the bands exceed the page is found again for this run.
   instance.state2.Clear(State2::BandsExceedPage);
-  // 12. The device metrics.
+  // The device metrics.
   DeviceMetrics();
-  // 13. A nested child's first page.
+  // A nested child's first page.
   if (nestedChild_) PlaceNestedChild();
-  // 14. Labels: a sheet is at most a page. A graph laid out for a parent row is as tall as the report object that
+  // Labels: a sheet is at most a page. A graph laid out for a parent row is as tall as the report object that
   // shows it.
   if (instance.presentationStyle == PresentationStyle::Label && !nestedChild_ && pageHeight_ > 0)
     detailHeight_ = std::min(detailHeight_, pageHeight_);
   if (nestedChild_ && instance.presentationStyle == PresentationStyle::Graph && hosting_ != nullptr)
     detailHeight_ = static_cast<std::int16_t>(rpGeometryValue(*state_->parent, *hosting_, GobGeometry::Height));
-  // 15. The page table.
+  // The page table.
   if (device_ || preview_ || unpaged_) table_ = std::make_unique<RPPageTable>();
   AddPageEntry(0, 0, Clamp32(totalY_));
-  // 16. The print scale factor: screen over printer resolution at the preview zoom.
+  // The print scale factor: screen over printer resolution at the preview zoom.
   if (preview_ && !nestedChild_) {
     const double printer = std::max<double>(instance.resolution.printerDpiY, 1);
     double scale = static_cast<double>(instance.resolution.screenDpiY) / printer;
@@ -434,7 +416,7 @@ int RPPaginator::Setup() {
 
 void RPPaginator::DeviceMetrics() {
   RPInstance& instance = instance_;
-  // 1. The page height: the printer's rows area in print preview, the print driver's in device output, the
+  // The page height: the printer's rows area in print preview, the print driver's in device output, the
   // instance's on the screen (raised to the detail height while rows scroll one at a time).
   if (nestedChild_) {
     pageHeight_ = parentState_->parentPageHeight;
@@ -444,14 +426,14 @@ void RPPaginator::DeviceMetrics() {
     pageHeight_ = instance.view.pageHeight;
     if (!device_ && instance.state.Has(State::InRowScroll)) pageHeight_ = std::max(pageHeight_, detailHeight_);
   }
-  // 2. Whether pages break.
+  // Whether pages break.
   breaksActive_ = rpPageBreaksActive(instance, pageHeight_) || (nestedChild_ && pageHeight_ > 0);
-  // 3. Unpaged output.
+  // Unpaged output.
   if (unpaged_) {
     pageHeight_ = kUnpagedHeight;
     breaksActive_ = false;
   }
-  // 4. A child in an auto-sizing header or footer band of its parent is unpaged.
+  // A child in an auto-sizing header or footer band of its parent is unpaged.
   if (nestedChild_ && hosting_ != nullptr) {
     const RPBandRecord* band = hosting_->band;
     const RPInstance& parent = *state_->parent;
@@ -460,7 +442,7 @@ void RPPaginator::DeviceMetrics() {
       breaksActive_ = false;
     }
   }
-  // 5. The positions.
+  // The positions.
   pageY_ = totalY_ = 0;
   pageIndex_ = 0;
   groupPage_ = 1;
@@ -469,522 +451,6 @@ void RPPaginator::DeviceMetrics() {
 RPPageEntry* RPPaginator::AddPageEntry(std::int32_t firstRow, std::int32_t pageIndex, std::int32_t totalY) {
   if (table_ == nullptr) return nullptr;
   return &table_->AddPage(firstRow, pageIndex, totalY);
-}
-
-// ---- nested children ----------------------------------------------------------------------------------------------
-
-void RPPaginator::NestedChildSetup() {
-  RPInstance& instance = instance_;
-  if (instance.presentation != nullptr) instance.presentation->InvalidateAllAttributes();
-  RPObjectRecord* report = hosting_;
-  const RPInstance& parent = *state_->parent;
-  // 2. A child in the parent's detail band has rows no taller than the room its parent gives them.
-  if (report != nullptr && report->band == parent.detail.get()) {
-    const std::int32_t available = NestedAvailableHeight(preview_);
-    if (available > 0) detailHeight_ = std::min(detailHeight_, available);
-  }
-  // 3. A report object that keeps its height limits the child's rows, and so does a child's detail band that
-  // keeps its own.
-  if (report != nullptr && !report->flags.Has(ObjectFlag::HeightAutosize)) {
-    RPInstance& mutableParent = *state_->parent;
-    const std::int32_t height =
-        rpGeometryValue(mutableParent, const_cast<RPObjectRecord&>(*report), GobGeometry::Height);
-    if (height > 0) detailHeight_ = std::min(detailHeight_, height);
-    if (instance.detail != nullptr && !instance.detail->heightAutosize)
-      detailHeight_ = std::min(detailHeight_, Pixels(instance.detail->height));
-  }
-  // 4. The header area heads each page of the child; the footer keeps its room at each page's bottom.
-  topOffset_ = rpSumHeaderHeights(instance);
-  state_->topOffset = topOffset_;
-  footerHeight_ = rpBandHeightPixels(instance, instance.footer.get());
-}
-
-std::int32_t RPPaginator::NestedAvailableHeight(bool preview) const {
-  // The parent's run lays out in printer pixels in print preview: its page height is the printer's.
-  if (preview && parentState_ != nullptr && parentState_->parentPageHeight > 0) return parentState_->parentPageHeight;
-  return instance_.detail != nullptr ? Pixels(instance_.detail->height) : 0;
-}
-
-void RPPaginator::PlaceNestedChild() {
-  const RPInstance& parent = *state_->parent;
-  const std::int32_t reportY = reportY_;
-  // 1. The ancestors that are nested children themselves head and foot the pages too.
-  // An ancestor's summary follows the child's last rows only when the child stands in a row of it (in its detail,
-  // background or foreground band), on its last line.
-  const RPObjectRecord* hostingAtLevel = hosting_;
-  for (const RPInstance* level = &parent; level != nullptr;) {
-    const bool nested = level->state2.Has(State2::NestedChildInstance) && level->nestedLink != nullptr &&
-                        level->nestedLink->parent != nullptr;
-    if (!nested) break;
-    ancestorsHeaders_ += rpSumHeaderHeights(*level);
-    ancestorsFooters_ += rpBandHeightPixels(*level, level->footer.get());
-    const RPBandRecord* band = hostingAtLevel != nullptr ? hostingAtLevel->band : nullptr;
-    const bool inRows = band != nullptr && (band == level->detail.get() || band == level->background.get() ||
-                                            band == level->foreground.get());
-    if (measureAncestors_ && level->state.Has(State::LastLine)) {
-      const RPBandRecord* summary = level->summary.get();
-      if (inRows && summary != nullptr && !summary->objects.empty())
-        ancestorsSummaries_ += rpBandHeightPixels(*level, summary);
-    } else {
-      measureAncestors_ = false;
-    }
-    hostingAtLevel = level->nestedLink->report;
-    level = level->nestedLink->parent;
-  }
-  // 2. A child in the parent's fixed first header band or fixed footer band is confined to that band: its page is
-  // the band, and rows that do not fit it go to pages that are never shown.
-  if (const RPBandRecord* band = hosting_ != nullptr ? hosting_->band : nullptr;
-      band != nullptr && !band->heightAutosize) {
-    const bool header = !parent.headers.empty() && band == parent.headers.front().get();
-    if (header || band == parent.footer.get()) {
-      pageHeight_ = header ? rpSumHeaderHeights(parent) : rpBandHeightPixels(parent, band);
-      // A report object that keeps its height shows no more of the band than its own rectangle: no row is cut at
-      // its bottom.
-      if (!hosting_->flags.Has(ObjectFlag::HeightAutosize)) {
-        const std::int32_t height = rpGeometryValue(*state_->parent, *hosting_, GobGeometry::Height);
-        if (height > 0) pageHeight_ = std::min<std::int64_t>(pageHeight_, std::int64_t{reportY_} + height);
-      }
-      breaksActive_ = pageHeight_ > 0;
-    }
-  }
-  const std::int64_t parentPageY = parentPageY_;
-  const std::int64_t parentTotalY = parentTotalY_;
-  // 3. The page y where the child's rows start, and whether the child's start fits where it stands.
-  if (pageHeight_ > 0 && pageHeight_ != kUnpagedHeight) {
-    if (noPageBreakSwitch_ && parentPageY + reportY >= pageHeight_)
-      parentState_->flags.Set(NestedPrintFlag::DoesNotFit);
-    pageY_ = (parentPageY + reportY) % pageHeight_ + topOffset_;
-  } else {
-    pageY_ = parentPageY + reportY + topOffset_;
-  }
-  // 4. and 5. The page top: the page y where the child's first row counts as the first on its page. The root's
-  // index of placed children tells whether another report object of the same band stands above this one: then the
-  // child follows that one down the page and its first row may start the next page, as a row below others does.
-  // Without one the child starts at its object's top, which a row of the parent that cannot move holds to the page.
-  placedBelowSibling_ = rpHasNestedSiblingAbove(instance_);
-  pageTop_ = topOffset_ + (placedBelowSibling_ ? 0 : std::int64_t{reportY});
-  if (parent.presentationStyle == PresentationStyle::Composite && parentIsNested_) {
-    pageTop_ += pageY_;
-  } else {
-    pageTop_ += ancestorsHeaders_;
-  }
-  if (pageHeight_ > 0 && pageHeight_ != kUnpagedHeight) pageTop_ %= pageHeight_;
-  // 6. The child's positions are the parent's.
-  totalY_ = parentTotalY + reportY + topOffset_;
-  startY_ = parentTotalY + reportY;
-  // 7. A composite's report object with newpage below another one starts its child on the next whole page (the
-  // first one starts the composite's page already).
-  RPObjectRecord* report = hosting_;
-  if (report != nullptr && report->part != nullptr && parent.presentationStyle == PresentationStyle::Composite &&
-      !parentIsNested_ && placedBelowSibling_ && report->KindPart<RPReportPart>().newPage != 0 && pageHeight_ > 0 &&
-      pageHeight_ != kUnpagedHeight) {
-    std::int64_t start = parentTotalY + reportY;
-    if (start % pageHeight_ != 0) start = (start / pageHeight_ + 1) * pageHeight_;
-    startY_ = start;
-    totalY_ = start + topOffset_;
-    pageY_ = pageTop_ = topOffset_;
-  }
-  // 8. The pages before the child's first.
-  pagesBefore_ = pageHeight_ >= 1 && pageHeight_ != kUnpagedHeight ? Clamp32(totalY_ / pageHeight_) : 1;
-  // A child with several print columns (and no nested reports of its own) fills them before the next page.
-  if (instance_.print.columns > 1 && instance_.print.columnWidth > 0 && !instance_.state2.Has(State2::HasNestedReports))
-    columns_ = instance_.print.columns;
-  columnTopTotal_ = totalY_;
-  columnTopPage_ = pageY_;
-}
-
-void RPPaginator::CloseNestedChild() {
-  // 1. Newspaper columns end with the longest of them.
-  totalY_ = std::max(totalY_, columnsBottom_);
-  // 2. A composite's child without trail_footer fills the page it ends on: its footer stands at the page bottom.
-  RPObjectRecord* report = hosting_;
-  const RPInstance& parent = *state_->parent;
-  const bool trailFooter = report == nullptr || report->part == nullptr ||
-                           parent.presentationStyle != PresentationStyle::Composite ||
-                           report->KindPart<RPReportPart>().trailFooter != 0;
-  if (!trailFooter && !parentIsNested_ && pageHeight_ != kUnpagedHeight &&
-      pageY_ < std::int64_t{pageHeight_} - ancestorsFooters_) {
-    totalY_ += pageHeight_ - pageY_ - ancestorsFooters_;
-    if (state_->root != nullptr) state_->root->state3.Set(State3::PageFilled);
-  } else {
-    totalY_ += footerHeight_;
-  }
-  // 3. What the child occupies in the parent row, from the report object's top, and where its first page begins.
-  state_->startY = Clamp32(startY_);
-  state_->summaryHeight = table_ != nullptr ? table_->summaryHeight : -1;
-  state_->occupiedHeight = Clamp32(totalY_ - (parentTotalY_ + reportY_));
-}
-
-void RPPaginator::StorePosition() {
-  if (state_ == nullptr) return;
-  state_->flags.Set(NestedPrintFlag::Positioned);
-  state_->parentPageY = Clamp32(pageY_);
-  state_->parentTotalY = Clamp32(totalY_);
-  state_->parentPageHeight = pageHeight_;
-  state_->row = row_;
-  if (preview_) {
-    state_->flags.Set(NestedPrintFlag::PrintPreview);
-  } else {
-    state_->flags.Clear(NestedPrintFlag::PrintPreview);
-  }
-}
-
-void RPPaginator::ReplaceGroupBands(bool headers) {
-  RPInstance& instance = instance_;
-  if (state_ == nullptr) return;
-  std::int32_t& pass = rpLayoutState(instance).nestedPass;
-  const ScopedValue<std::int32_t> remeasure(pass, -std::abs(pass));
-  StorePosition();
-  if (headers) {
-    const RPSlidingObject slides;
-    const bool repeated = pageBroke_ && instance.treeNodes == nullptr;
-    const std::int32_t sum = GroupHeaderHeights(true, repeated);
-    before_ = repeated ? RepeatedHeadersHeight() : Pixels(sum);
-  } else {
-    // The trailers stand below the headers placed before the row.
-    state_->parentPageY = Clamp32(std::int64_t{pageY_} - before_);
-    state_->parentTotalY = Clamp32(std::int64_t{totalY_} - before_);
-    const RPSlidingObject slides;
-    // The summary that follows the last line stays in what comes after the row.
-    after_ = (lastLine_ ? SummaryHeight() : 0) + Pixels(GroupTrailerHeights());
-  }
-  if (!instance.state.Has(State::InRowScroll) && !device_ && rowHeight_ > instance.view.pageHeight)
-    rowTallerThanPage_ = true;
-}
-
-// ---- band heights -------------------------------------------------------------------------------------------------
-
-void RPPaginator::RefreshBandHeights() {
-  RPInstance& instance = instance_;
-  const auto autosizes = [](const RPBandRecord* band) { return band != nullptr && band->heightAutosize; };
-  bool any = autosizes(instance.summary.get()) || autosizes(instance.footer.get());
-  for (const auto& header : instance.headers) any = any || autosizes(header.get());
-  if (!any || layout_ == nullptr) return;
-  const std::int32_t last = std::max(rowCount_ - 1, 0);
-  for (const auto& header : instance.headers) {
-    if (autosizes(header.get())) header->computedHeight = layout_->BandHeightForRow(*header, 0);
-  }
-  if (autosizes(instance.summary.get()))
-    instance.summary->computedHeight = layout_->BandHeightForRow(*instance.summary, last);
-  if (autosizes(instance.footer.get()))
-    instance.footer->computedHeight = layout_->BandHeightForRow(*instance.footer, last);
-}
-
-std::int32_t RPPaginator::GroupBandUnits(RPBandRecord* band, std::int32_t row) {
-  if (band == nullptr) return 0;
-  // A band whose reports go on over the pages needs only its own height where it starts.
-  if (!band->heightAutosize || layout_ == nullptr || BandInPages(band)) return band->height;
-  // The nested state's flags are the measurement's to change and come back after it.
-  const FlagWord<NestedPrintFlag, std::uint16_t> saved =
-      state_ != nullptr ? state_->flags : FlagWord<NestedPrintFlag, std::uint16_t>{};
-  const std::int32_t units = layout_->BandHeightForRow(*band, row);
-  if (state_ != nullptr) state_->flags = saved;
-  return units;
-}
-
-bool RPPaginator::RepeatedHeaderStands(std::size_t level) const {
-  const auto& groups = instance_.groups;
-  const bool anySuppresses = std::any_of(groups.begin(), groups.end(), [](const auto& g) { return g->headerSuppress; });
-  if (!anySuppresses) return true;
-  const std::int16_t breaking = groupBreak_ != nullptr ? groupBreak_->firstGroup : kNoGroup;
-  const bool inBreak = breaking != kNoGroup && static_cast<std::int16_t>(level) >= breaking;
-  return inBreak || !groups[level]->headerSuppress;
-}
-
-std::int32_t RPPaginator::GroupHeaderUnits(std::size_t level, bool stands, std::int64_t& offset) {
-  RPBandRecord* header = instance_.groups[level]->header.get();
-  std::int32_t units = 0;
-  if (stands && header != nullptr && header->heightAutosize && state_ != nullptr && layout_ != nullptr && device_ &&
-      breaksActive_ && pageHeight_ >= 1 && pageHeight_ != kUnpagedHeight && HoldsReports(*header)) {
-    // The header's reports are laid out in the pages from where the header starts, below the headers above it.
-    const std::int64_t savedPage = pageY_, savedTotal = totalY_;
-    pageY_ += offset;
-    totalY_ += offset;
-    StorePosition();
-    state_->band = header;
-    const FlagWord<NestedPrintFlag, std::uint16_t> saved = state_->flags;
-    units = layout_->BandHeightForRow(*header, row_);
-    state_->flags = saved;
-    state_->band = nullptr;
-    pageY_ = savedPage;
-    totalY_ = savedTotal;
-    StorePosition();
-  } else {
-    units = GroupBandUnits(header, row_);
-  }
-  if (stands) offset += Pixels(units);
-  return units;
-}
-
-std::int32_t RPPaginator::RepeatedHeadersHeight() {
-  const auto& groups = instance_.groups;
-  if (groups.empty()) return 0;
-  std::int64_t units = 0, offset = 0;
-  for (std::size_t level = 0; level < groups.size(); ++level) {
-    const bool counts = RepeatedHeaderStands(level);
-    const std::int32_t height = GroupHeaderUnits(level, counts, offset);
-    if (counts) units += height;
-  }
-  return Pixels(Clamp32(units));
-}
-
-std::int32_t RPPaginator::GroupHeaderHeights(bool allGroups, bool repeated) {
-  if (groupBreak_ == nullptr) return 0;
-  const auto& groups = instance_.groups;
-  groupBreak_->headerHeights.resize(groups.size(), 0);
-  const std::int16_t breaking = groupBreak_->firstGroup;
-  const RPTree* tree = instance_.treeNodes.get();
-  std::int64_t sum = 0, offset = 0;
-  for (std::size_t level = 0; level < groups.size(); ++level) {
-    const bool counted = allGroups || (breaking != kNoGroup && static_cast<std::int16_t>(level) >= breaking);
-    const bool stands = repeated ? RepeatedHeaderStands(level) : counted;
-    const std::int32_t units = GroupHeaderUnits(level, stands, offset);
-    groupBreak_->headerHeights[level] = units;
-    if (!counted) continue;
-    if (TreeType() == 1 && tree != nullptr &&
-        !tree->IsNodeVisible(row_, rpTreeLevelOfGroup(instance_, static_cast<std::int32_t>(level))))
-      continue;
-    sum += units;
-  }
-  return Clamp32(sum);
-}
-
-std::int32_t RPPaginator::GroupTrailerHeights() {
-  if (groupBreak_ == nullptr) return 0;
-  const auto& groups = instance_.groups;
-  groupBreak_->trailerHeights.resize(groups.size(), 0);
-  const std::int16_t ending = groupBreak_->endingGroup;
-  const RPTree* tree = instance_.treeNodes.get();
-  std::int64_t sum = 0;
-  for (std::size_t level = 0; level < groups.size(); ++level) {
-    const std::int32_t units = GroupBandUnits(groups[level]->trailer.get(), row_);
-    groupBreak_->trailerHeights[level] = units;
-    if (ending == kNoGroup || static_cast<std::int16_t>(level) < ending) continue;
-    if (TreeType() == 1 && tree != nullptr &&
-        !tree->IsRowLevelShown(row_, rpTreeLevelOfGroup(instance_, static_cast<std::int32_t>(level))))
-      continue;
-    sum += units;
-  }
-  return Clamp32(sum);
-}
-
-void RPPaginator::AddGroupBands() {
-  // 1. The group bands of the break are measured afresh for the row.
-  const RPSlidingObject slides;
-  // 2. and 3.
-  const std::int32_t headers = Pixels(GroupHeaderHeights(false, before_ != 0));
-  const std::int32_t trailers = Pixels(GroupTrailerHeights());
-  // 4. A page that starts here repeats the headers already: only the trailers are added.
-  if (before_ == 0) before_ = headers;
-  after_ += trailers;
-}
-
-// ---- the detail row -----------------------------------------------------------------------------------------------
-
-void RPPaginator::MeasureDetailRow() {
-  RPInstance& instance = instance_;
-  doesNotFit_ = true;
-  RPBandRecord* detail = instance.detail.get();
-  if (detail == nullptr) {
-    rowHeight_ = 0;
-    return;
-  }
-  if (instance.presentationStyle == PresentationStyle::Composite && !detail->heightAutosize) {
-    // A composite's row holds its reports, however far their children reach.
-    const RPSlidingObject slides;
-    std::int64_t bottom = detailHeight_;
-    for (const auto& each : detail->objects) {
-      RPObjectRecord& object = *each;
-      if (object.kind != ObjectKind::Report || !rpObjectVisible(instance, object, row_)) continue;
-      bottom = std::max(bottom, rpObjectBox(instance, object, row_).Bottom());
-    }
-    rowHeight_ = Clamp32(bottom);
-  } else if (detail->heightAutosize && layout_ != nullptr) {
-    const std::int64_t available = std::int64_t{pageHeight_} - after_ - before_ - pageY_ - footerHeight_ -
-                                   ancestorsFooters_ - (lastLine_ ? ancestorsSummaries_ : 0);
-    if (TreeRowHidden()) {
-      rowHeight_ = 0;
-    } else {
-      rowHeight_ = layout_->MeasureBand(*detail, row_, Clamp32(available), &doesNotFit_);
-    }
-  } else if (instance.state2.Has(State2::VariableRowHeight) || instance.treeNodes != nullptr) {
-    rowHeight_ = rpDetailRowHeight(instance, row_);
-  } else {
-    rowHeight_ = detailHeight_;
-  }
-  if (instance.presentationStyle == PresentationStyle::Label && !nestedChild_ && pageHeight_ > 0)
-    rowHeight_ = std::min(rowHeight_, pageHeight_);
-  if (!instance.state.Has(State::InRowScroll) && !device_ && rowHeight_ > instance.view.pageHeight)
-    rowTallerThanPage_ = true;
-}
-
-void RPPaginator::RemeasureDetailRow() {
-  RPInstance& instance = instance_;
-  if (state_ != nullptr) state_->flags.Set(NestedPrintFlag::Positioned);
-  RPBandRecord* detail = instance.detail.get();
-  if (detail == nullptr || layout_ == nullptr) return;
-  // The row's nested children are laid out afresh where the row now stands.
-  std::int32_t& pass = rpLayoutState(instance).nestedPass;
-  const ScopedValue<std::int32_t> remeasure(pass, -std::abs(pass));
-  rowHeight_ = TreeRowHidden() ? 0 : layout_->MeasureBand(*detail, row_, INT32_MAX, nullptr);
-  if (!instance.state.Has(State::InRowScroll) && !device_ && rowHeight_ > instance.view.pageHeight)
-    rowTallerThanPage_ = true;
-}
-
-// ---- page breaks --------------------------------------------------------------------------------------------------
-
-bool RPPaginator::MakePageBreak(bool nestedChildTest) {
-  // Step 4 of a break: the rest of the page goes into the layout and the page table gets its entry.
-  if (noPageBreakSwitch_ && nestedChildTest && parentState_ != nullptr && row_ < across_)
-    parentState_->flags.Set(NestedPrintFlag::DoesNotFit);
-  rowMoved_ = true;
-  pageBroke_ = true;
-  // A child laid out in newspaper columns goes on at the top of its next column while the page has one.
-  if (columns_ > 1 && column_ < columns_ - 1) {
-    columnsBottom_ = std::max(columnsBottom_, totalY_);
-    ++column_;
-    totalY_ = columnTopTotal_;
-    pageY_ = columnTopPage_;
-    return true;
-  }
-  // The page ends below its longest column.
-  if (columnsBottom_ > totalY_) {
-    pageY_ += columnsBottom_ - totalY_;
-    totalY_ = columnsBottom_;
-  }
-  column_ = 0;
-  columnsBottom_ = 0;
-  totalY_ += pageHeight_ - pageY_;
-  if (row_ > 0) {
-    if (RPPageEntry* entry = AddPageEntry(row_, pageIndex_ + 1, Clamp32(totalY_))) entry->startedByBreak = true;
-    ++pageIndex_;
-  } else if (table_ != nullptr && !table_->entries.empty()) {
-    // A child whose first row does not fit where it starts begins on the next page: its first page entry starts
-    // there, one page on (counted once, among the pages before the child's or as its page offset).
-    RPPageEntry& entry = table_->entries.back();
-    entry.top = Clamp32(totalY_);
-    entry.startedByBreak = true;
-    if (nestedChild_ && placedBelowSibling_) {
-      if (pageY_ < pageHeight_) ++pagesBefore_;
-    } else {
-      pageOffset_ = 1;
-    }
-    if (nestedChild_) startY_ = totalY_;
-  } else {
-    if (RPPageEntry* entry = AddPageEntry(row_, pageIndex_ + 1, Clamp32(totalY_))) entry->startedByBreak = true;
-    ++pageIndex_;
-  }
-  brokePrevious_ = true;
-  return false;
-}
-
-void RPPaginator::StartPageContent() {
-  // Step 5 of a break: the page's content starts under the ancestors' header bands and the child's own.
-  totalY_ += ancestorsHeaders_ + topOffset_;
-  pageY_ = pageTop_ = ancestorsHeaders_ + topOffset_;
-  columnTopTotal_ = totalY_;
-  columnTopPage_ = pageY_;
-}
-
-void RPPaginator::MakeSplitEntry() {
-  // A row that a page break splits from its group's start: the heights of the group headers it repeats at the top
-  // of its page, where auto-sizing headers are measured for this row.
-  if (view_ == nullptr) return;
-  if (view_->splitEntry == nullptr) view_->splitEntry = std::make_unique<RPGroupBreak>();
-  RPGroupBreak& split = *view_->splitEntry;
-  const auto& groups = instance_.groups;
-  split.headerHeights.assign(groups.size(), 0);
-  split.trailerHeights.assign(groups.size(), 0);
-  split.headerTotal = 0;
-  for (std::size_t level = 0; level < groups.size(); ++level) {
-    const std::int32_t units = GroupBandUnits(groups[level]->header.get(), row_);
-    split.headerHeights[level] = units;
-    split.headerTotal += units;
-  }
-}
-
-bool RPPaginator::FirstRowMovesWhole(std::int64_t needed) const {
-  // The child's first row stands at its object's top, below the top of the page's content: when it does not fit
-  // the rest of the page but fits a page of its own, it starts the next page rather than being cut at this one's
-  // end.
-  if (!nestedChild_ || row_ != 0 || pageHeight_ < 1 || pageHeight_ == kUnpagedHeight) return false;
-  if (parentIsNested_ && state_->parent->presentationStyle == PresentationStyle::Composite) return false;
-  const std::int64_t contentTop = std::int64_t{topOffset_} + ancestorsHeaders_;
-  return pageY_ > contentTop && needed > pageHeight_ && needed - pageY_ + contentTop <= pageHeight_;
-}
-
-void RPPaginator::BreakAtRow() {
-  const bool hidden = TreeRowHidden();
-  // 1. What the row needs of the page.
-  const std::int64_t needed = std::int64_t{after_} + ancestorsFooters_ + footerHeight_ + pageY_ +
-                              (hidden ? 0 : rowHeight_) + (lastLine_ ? ancestorsSummaries_ : 0);
-  // 2. A row at the top of its page never breaks (a child's first row that would stand whole on the next page
-  // aside).
-  if ((pageY_ <= pageTop_ && !FirstRowMovesWhole(needed)) || needed <= pageHeight_ || pageHeight_ < 1) return;
-  // 3. Kept on the page and cut at its edge instead, when the switch says so and only empty band space overflows.
-  if (noPageBreakSwitch_ && !doesNotFit_ && needed - rowHeight_ <= pageHeight_) return;
-  if (!breaksActive_) return;
-  // 4. The break; a newspaper column of a child takes the row instead while the page has one left.
-  if (MakePageBreak(nestedChild_)) return;
-  // 5. The page's content starts under what heads it.
-  StartPageContent();
-  // 6. The row starts the page: its group page, the headers it repeats, and a split entry for auto-sizing headers.
-  {
-    ++groupPage_;
-    if (instance_.treeNodes == nullptr) before_ = RepeatedHeadersHeight();
-    if (row_ > 0 && groupBreak_ == nullptr && groups_ && headerAutosizes_) MakeSplitEntry();
-  }
-}
-
-void RPPaginator::BreakAtGroup() {
-  const bool hidden = TreeRowHidden();
-  // 1. What the row needs of the page, its headers included.
-  const std::int64_t needed = std::int64_t{ancestorsFooters_} + after_ + pageY_ + footerHeight_ + before_ +
-                              (hidden ? 0 : rowHeight_) + (lastLine_ ? ancestorsSummaries_ : 0);
-  // 2. The breaking group.
-  const std::int16_t level = groupBreak_->firstGroup;
-  const RPGroupRecord* group =
-      level >= 0 && static_cast<std::size_t>(level) < instance_.groups.size() ? instance_.groups[level].get() : nullptr;
-  const bool newPage = group != nullptr && group->newPage;
-  // 3. Whether the page breaks. A child's first group breaks for newpage only below the top of its object.
-  bool breaks = (pageY_ > pageTop_ || (!newPage && FirstRowMovesWhole(needed))) && breaksActive_;
-  if (breaks) {
-    const bool fits = needed <= pageHeight_;
-    const bool cut = noPageBreakSwitch_ && !doesNotFit_ && needed - rowHeight_ <= pageHeight_;
-    if (!newPage) {
-      breaks = !fits && !cut;
-    } else if (nestedChild_ && row_ == 0 && state_->root != nullptr && state_->root->state3.Has(State3::PageFilled) &&
-               (fits || cut)) {
-      // The child starts where the page a child before it filled ends: that is a fresh page already.
-      breaks = false;
-    }
-  }
-  if (breaks) {
-    // 4. The break, then the group's page numbering and the headers the page repeats.
-    const bool column = MakePageBreak(nestedChild_);
-    if (!column) StartPageContent();
-    view_->groupY = Scaled(totalY_);
-    view_->hasGroupY = true;
-    if (group != nullptr && group->resetPageCount) {
-      groupPage_ = 1;
-      if (table_ != nullptr) table_->entries.back().resetsPageCount = true;
-    } else {
-      ++groupPage_;
-    }
-    if (TreeType() != 1) before_ = RepeatedHeadersHeight();
-  } else if (pageY_ == 0 && breaksActive_ && group != nullptr && group->resetPageCount) {
-    // 5. A group that starts on a fresh page numbers its pages from 1 (the page entry's reset flag says that such a
-    // group starts on the page).
-    view_->groupY = Scaled(totalY_);
-    view_->hasGroupY = true;
-    if (table_ != nullptr) table_->entries.back().resetsPageCount = true;
-    groupPage_ = 1;
-  } else {
-    view_->groupY = Scaled(totalY_);
-    view_->hasGroupY = true;
-  }
-  // 6. The tree's group rows.
-  if (TreeType() == 1) PlaceTreeGroupRows(preview_ ? scale_ : 1.0f);
 }
 
 // ---- the tree -----------------------------------------------------------------------------------------------------
@@ -1032,15 +498,15 @@ void RPPaginator::RowSteps(std::int32_t row) {
   RPInstance& instance = instance_;
   RPDataBuffer& primary = *instance.table->primary;
   row_ = row;
-  // 1. The row height starts again; the tallest row of a line with each new line.
+  // The row height starts again; the tallest row of a line with each new line.
   if (instance.treeNodes != nullptr) rowHeight_ = detailHeight_;
   if (across_ > 1 && row % across_ == 0) tallestOfLine_ = 0;
-  // 2. The last line.
+  // The last line.
   if (row + lastLineRows_ > rowCount_ - 1) {
     lastLine_ = true;
     instance.state.Set(State::LastLine);
   }
-  // 3. The per-row state.
+  // The per-row state.
   rowMoved_ = false;
   pageBroke_ = false;
   view_ = &primary.View(row, 0);
@@ -1048,40 +514,40 @@ void RPPaginator::RowSteps(std::int32_t row) {
   if (groupBreak_ != nullptr && groupBreak_->firstGroup == kNoGroup && groupBreak_->endingGroup == kNoGroup)
     groupBreak_ = nullptr;
   view_->splitEntry.reset();
-  // 4. The row's y.
+  // The row's y.
   view_->y = Scaled(totalY_);
   if (preview_) {
     view_->flags.Set(RowViewFlag::PositionScaled);
   } else {
     view_->flags.Clear(RowViewFlag::PositionScaled);
   }
-  // 5. The nested state knows where the row starts.
+  // The nested state knows where the row starts.
   StorePosition();
-  // 6. The tree's leaf node, placed below.
+  // The tree's leaf node, placed below.
   if (TreeType() == 1 && groupBreak_ != nullptr) SetTreeGroupHeights(1.0f);
   if (instance.treeNodes != nullptr) SetTreeNode(instance.treeNodes->LeafLevel(), 0, 0);
-  // 7. Headers repeated at the top of a page.
+  // Headers repeated at the top of a page.
   before_ = 0;
   if (TreeType() != 1 && pageY_ <= pageTop_ && row > 0) before_ = RepeatedHeadersHeight();
-  // 8. The summary follows the last line.
+  // The summary follows the last line.
   after_ = lastLine_ ? SummaryHeight() : 0;
-  // 9. The group bands of a break.
+  // The group bands of a break.
   if (groupBreak_ != nullptr) AddGroupBands();
-  // 10. The tree's group heights.
+  // The tree's group heights.
   if (TreeType() == 1 && groupBreak_ != nullptr) SetTreeGroupHeights(preview_ ? scale_ : 1.0f);
-  // 11. The row's height.
+  // The row's height.
   MeasureDetailRow();
   // A later row of a rows-across line was measured with the line: the line's first row measures the columns of
   // every slot, and the line is painted from that row. Measured as a line of its own it would take the columns of
   // the slots after it, from the next line, so it neither grows its line nor breaks the page inside it.
   const bool continuesLine = across_ > 1 && lineOpen_ && row % across_ != 0 && groupBreak_ == nullptr;
-  // 12. Does the row stay on its page?
+  // Does the row stay on its page?
   if (groupBreak_ != nullptr) {
     BreakAtGroup();
   } else if (!continuesLine) {
     BreakAtRow();
   }
-  // 13. Auto-sizing group headers with nested reports are measured again where the page now starts.
+  // Auto-sizing group headers with nested reports are measured again where the page now starts.
   // Without a break a tree of type 1 repeats no headers: its group rows are nodes of their own.
   if (headerAutosizes_ && pageBroke_ && state_ != nullptr) {
     if (groupBreak_ != nullptr) {
@@ -1091,7 +557,7 @@ void RPPaginator::RowSteps(std::int32_t row) {
       before_ = RepeatedHeadersHeight();
     }
   }
-  // 14. What stands before the row moves it down.
+  // What stands before the row moves it down.
   if (before_ != 0) {
     rowMoved_ = true;
     totalY_ += before_;
@@ -1099,29 +565,29 @@ void RPPaginator::RowSteps(std::int32_t row) {
     // Headers whose reports go on over pages leave the row on the page they end on.
     FoldPages();
   }
-  // 15. The page holds the row; the row's y is where its detail starts.
+  // The page holds the row; the row's y is where its detail starts.
   if (!pageBroke_ && table_ != nullptr && !table_->entries.empty()) table_->entries.back().lastRow = row;
   if (pageBroke_ && table_ != nullptr && !table_->entries.empty()) table_->entries.back().lastRow = row;
   view_->y = Scaled(totalY_);
   brokePrevious_ = pageBroke_;
-  // 16. The nested state again.
+  // The nested state again.
   StorePosition();
-  // 17. A row that moved is measured again where it now stands: its nested reports continue from there, and
+  // A row that moved is measured again where it now stands: its nested reports continue from there, and
   // objects that the page end would cut are pushed to the next page.
   const bool push = runtime::PushCutControlToNextPage() != 0 || instance.state3.Has(State3::PushCutObjects);
   if (rowMoved_ && instance.detail != nullptr && instance.detail->heightAutosize &&
       ((state_ != nullptr && instance.state2.Has(State2::HasNestedReports)) || push)) {
     RemeasureDetailRow();
   }
-  // 18. Auto-sizing group trailers are measured again after a break.
+  // Auto-sizing group trailers are measured again after a break.
   if (trailerAutosizes_ && pageBroke_ && state_ != nullptr && groupBreak_ != nullptr) ReplaceGroupBands(false);
-  // 19. The nested reports of the bands are laid out for this row.
+  // The nested reports of the bands are laid out for this row.
   if (instance.state2.Has(State2::HasNestedReports)) PrepareNestedReports();
-  // 20. The row's height.
+  // The row's height.
   view_->height = Scaled(std::int64_t{totalY_} + rowHeight_) - Scaled(totalY_);
-  // 21. The tallest row of the line.
+  // The tallest row of the line.
   if (across_ > 1 && !continuesLine) tallestOfLine_ = std::max(tallestOfLine_, rowHeight_);
-  // 22. The tree's leaf node.
+  // The tree's leaf node.
   if (instance.treeNodes != nullptr) {
     SetTreeNode(instance.treeNodes->LeafLevel(), view_->height, view_->y);
     if (TreeRowHidden()) {
@@ -1129,11 +595,11 @@ void RPPaginator::RowSteps(std::int32_t row) {
       rowHeight_ = 0;
     }
   }
-  // 23. Page numbers: within the page-count group, and from the first page.
+  // Page numbers: within the page-count group, and from the first page.
   view_->pageNumber = groupPage_;
   view_->printColumn = static_cast<std::int16_t>(column_);
   view_->firstPageOfGroup = pagesBefore_ + pageOffset_ + pageIndex_ + 1;
-  // 24. Advance.
+  // Advance.
   std::int64_t advance = rowHeight_;
   if (across_ > 1) {
     if (instance.detail != nullptr && instance.detail->heightAutosize) rowHeight_ = tallestOfLine_;
@@ -1142,9 +608,9 @@ void RPPaginator::RowSteps(std::int32_t row) {
   }
   totalY_ += advance;
   pageY_ += advance;
-  // 25. A row taller than the rest of its page goes on over whole pages.
+  // A row taller than the rest of its page goes on over whole pages.
   FoldPages();
-  // 26. Trailers and the summary follow the row; a summary with reports that go on over the pages is placed
+  // Trailers and the summary follow the row; a summary with reports that go on over the pages is placed
   // below the trailers, where it starts. The entry keeps where the trailers start.
   if (groupBreak_ != nullptr) {
     groupBreak_->trailerY = Scaled(totalY_);
@@ -1206,9 +672,9 @@ std::int32_t RPPaginator::Run(int mode) {
   RPInstance& instance = instance_;
   RPDataBuffer* primary = instance.table != nullptr ? instance.table->primary.get() : nullptr;
   rowCount_ = primary != nullptr ? primary->RowCount() : 0;
-  // 1. Nothing stands laid out while the run is under way.
+  // Nothing stands laid out while the run is under way.
   instance.laidOutHeight = 0;
-  // 2. The auto-sizing bands for these rows first. In print preview the page leaves the rows what those bands leave
+  // The auto-sizing bands for these rows first. In print preview the page leaves the rows what those bands leave
   // of it: the page metrics are recomputed from them, and that recalculation lays the pages out itself (its run is
   // this one, made with the metrics it has just set), unless this run is already part of it.
   if (mode != 0) {
@@ -1224,38 +690,38 @@ std::int32_t RPPaginator::Run(int mode) {
       return instance.laidOutHeight;
     }
   }
-  // 5. The group runs (the rows' group-break entries) and a tree that no longer matches the rows are brought up to
+  // The group runs (the rows' group-break entries) and a tree that no longer matches the rows are brought up to
   // date with the rows first.
   rpRowGeometry(instance);
   SyncGroupBreaks();
-  // 3.
+  // The run's modes, counters, page metrics and page table.
   Setup();
-  // 4. With "KF_ForcePrintLineBreakSame" set, printed text breaks its lines as the screen breaks them: the run
+  // With "KF_ForcePrintLineBreakSame" set, printed text breaks its lines as the screen breaks them: the run
   // measures against a fresh screen context, released at its end.
   if ((device_ || preview_) && !unpaged_ && runtime::ForcePrintLineBreakSame() != 0) rpRetakeScreenContext(instance);
-  // 6. Rows across: the last line holds the rest.
+  // Rows across: the last line holds the rest.
   across_ = std::max(rpRowsAcross(&instance), 1);
   lastLineRows_ = rowCount_ % across_ == 0 ? across_ : rowCount_ % across_;
-  // 7. The rows.
+  // The rows.
   for (std::int32_t row = 0; row < rowCount_; ++row) {
     RowSteps(row);
-    // 27. A nested graph child stops after its first row.
+    // A nested graph child stops after its first row.
     if (nestedChild_ && instance.presentationStyle == PresentationStyle::Graph) break;
   }
-  // 8.
+  // The run ends: its bits, the page height and the page table, a nested child's place in its parent.
   EndOfRun();
   return Finish();
 }
 
 void RPPaginator::EndOfRun() {
   RPInstance& instance = instance_;
-  // 1. The last-line bit, and the root's page-filled bit (a nested child's close below may set it again).
+  // The last-line bit, and the root's page-filled bit (a nested child's close below may set it again).
   instance.state.Clear(State::LastLine);
   RPInstance* root = state_ != nullptr && state_->root != nullptr && nestedChild_ ? state_->root : &instance;
   root->state3.Clear(State3::PageFilled);
-  // 3. The screen context that text was measured against.
+  // The screen context that text was measured against.
   if ((device_ || preview_) && !unpaged_) rpReleaseScreenContext(instance);
-  // 4. A preview run switches back.
+  // A preview run switches back.
   if (switchedToDevice_) {
     instance.state.Set(State::PrintPreview);
     instance.state.Clear(State::Printing);
@@ -1264,9 +730,9 @@ void RPPaginator::EndOfRun() {
     if (state_ != nullptr) state_->flags.Clear(NestedPrintFlag::PrintPreview);
     if (instance.presentation != nullptr) instance.presentation->InvalidateAllAttributes();
   }
-  // 5. The page height.
+  // The page height.
   instance.view.pageHeight = savedPageHeight_;
-  // 6. The page table.
+  // The page table.
   if (table_ != nullptr) {
     table_->Close(pageIndex_);
     table_->pageHeight = pageHeight_;
@@ -1275,13 +741,13 @@ void RPPaginator::EndOfRun() {
       instance.pages = std::move(table_);
     }
   }
-  // 7. A nested child's layout inside its parent.
+  // A nested child's layout inside its parent.
   if (nestedChild_) CloseNestedChild();
   if (state_ != nullptr) {
     state_->flags.Clear(NestedPrintFlag::Paginating);
     state_->flags.Clear(NestedPrintFlag::Positioned);
   }
-  // 8. A graph is as wide as the display it is shown in.
+  // A graph is as wide as the display it is shown in.
   if (instance.presentationStyle == PresentationStyle::Graph) {
     const std::int32_t width = rpDisplayWidth(instance);
     if (width >= 1) instance.view.maxObjectRight = rpPixelsToUnitsX(instance, width);
@@ -1290,13 +756,13 @@ void RPPaginator::EndOfRun() {
 
 std::int32_t RPPaginator::Finish() {
   RPInstance& instance = instance_;
-  // 9. What the run laid out (a nested child's stands in its parent's layout).
+  // What the run laid out (a nested child's stands in its parent's layout).
   if (!nestedChild_) instance.laidOutHeight = Clamp32(totalY_);
-  // 9. The nested children are to be brought up to date with this layout before its output is painted.
+  // The nested children are to be brought up to date with this layout before its output is painted.
   if (!nestedChild_ && instance.state2.Has(State2::HasNestedReports)) instance.state2.Set(State2::NestedReportsToSync);
   // The pass is over.
   rpLayoutState(instance).nestedPass = 0;
-  // 9. The rows are marked as placed for the output they were laid out for.
+  // The rows are marked as placed for the output they were laid out for.
   if (!nestedChild_ && (device_ || preview_ || unpaged_)) rpMarkPaginated(instance);
   ++rpLayoutState(instance).paginations;
   RPRecordpane* presentation = instance.presentation.get();

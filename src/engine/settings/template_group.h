@@ -129,6 +129,22 @@ int rpDescribeTemplate(RPSyntaxOutput& output, const std::vector<Template>& temp
   return 0;
 }
 
+// Describe of an export list's templates: with `count` ("templatecount") how many there are, else the rest of a
+// template path as rpDescribeTemplate reads it, "?" when the list has none. 1 when it answered.
+template <class Template>
+int rpDescribeTemplates(RPSyntaxOutput& output, const std::vector<Template>& templates, bool count,
+                        std::span<const TemplateTextRow<Template>> rows, std::span<const RPKeywordEntry> keywords) {
+  if (count) {
+    rpSyntaxWriteLong(output, static_cast<std::int32_t>(templates.size()));
+    return 1;
+  }
+  if (templates.empty()) {
+    rpSyntaxWriteText(output, u"?");
+    return 0;
+  }
+  return rpDescribeTemplate(output, templates, rows, keywords) == 0 ? 1 : 0;
+}
+
 // Modify of "useTemplate" (the "=" taken): a string value that the list accepts becomes its current template.
 // A value that cannot be read, or a plain name that no template of the list bears, is refused (false) and the
 // old value stays.

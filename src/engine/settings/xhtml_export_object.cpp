@@ -52,24 +52,12 @@ class RPXHTMLExport final : public RPSettingsObject<List> {
   }
 
   int DescribeOwn(RPSyntaxOutput& output, const List& list, std::int16_t code) override {
-    switch (code) {
-      case kUseTemplate:
-        rpDescribeSettingValue(output, list.useTemplate.value);
-        return 1;
-      case kTemplateCount:
-        rpSyntaxWriteLong(output, static_cast<std::int32_t>(list.templates.size()));
-        return 1;
-      default:
-        break;
+    if (code == kUseTemplate) {
+      rpDescribeSettingValue(output, list.useTemplate.value);
+      return 1;
     }
-    if (list.templates.empty()) {
-      rpSyntaxWriteText(output, u"?");
-      return 0;
-    }
-    return rpDescribeTemplate(output, list.templates, std::span<const TemplateTextRow<T>>(kTemplateRows),
-                              kTemplateKeywords) == 0
-               ? 1
-               : 0;
+    return rpDescribeTemplates(output, list.templates, code == kTemplateCount,
+                               std::span<const TemplateTextRow<T>>(kTemplateRows), kTemplateKeywords);
   }
 
   int ModifyOwn(RPModifyContext& context, List& list, std::int16_t code) override {

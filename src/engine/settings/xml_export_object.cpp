@@ -92,20 +92,11 @@ class RPXMLExport final : public RPSettingsObject<List> {
       case kSaveMetadata:
         rpDescribeEnumeration(output, kSaveMetadataNames, list.saveMetadata);
         return 1;
-      case kTemplateCount:
-        rpSyntaxWriteLong(output, static_cast<std::int32_t>(list.templates.size()));
-        return 1;
       default:
         break;
     }
-    if (list.templates.empty()) {
-      rpSyntaxWriteText(output, u"?");
-      return 0;
-    }
-    return rpDescribeTemplate(output, list.templates, std::span<const TemplateTextRow<T>>(kTemplateRows),
-                              kTemplateKeywords) == 1
-               ? 0
-               : 1;
+    return rpDescribeTemplates(output, list.templates, code == kTemplateCount,
+                               std::span<const TemplateTextRow<T>>(kTemplateRows), kTemplateKeywords);
   }
 
   int ModifyOwn(RPModifyContext& context, List& list, std::int16_t code) override {

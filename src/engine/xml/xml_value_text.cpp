@@ -20,13 +20,10 @@
 #include "engine/gobs/object_record.h"
 #include "engine/gobs/table_blob_gob.h"
 #include "engine/gobs/text_gob.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 namespace {
-
-std::u16string Widen(const std::string& ascii) {
-  return std::u16string(ascii.begin(), ascii.end());
-}
 
 std::string DatePart(const runtime::DateTime& value) {
   return fmt::format("{:04}-{:02}-{:02}", value.year + 1900, value.month + 1, value.day);
@@ -123,11 +120,11 @@ std::u16string rpXmlHolderText(RPInstance& instance, RPAttrValue* holder, std::i
 }
 
 std::u16string rpXmlFormatDate(const runtime::DateTime& value) {
-  return value.HasDate() ? Widen(DatePart(value)) : std::u16string();
+  return value.HasDate() ? runtime::shWiden(DatePart(value)) : std::u16string();
 }
 
 std::u16string rpXmlFormatTime(const runtime::DateTime& value) {
-  return value.HasTime() ? Widen(TimePart(value)) : std::u16string();
+  return value.HasTime() ? runtime::shWiden(TimePart(value)) : std::u16string();
 }
 
 std::u16string rpXmlFormatDateTime(const runtime::DateTime& value, bool separatorT) {
@@ -137,7 +134,7 @@ std::u16string rpXmlFormatDateTime(const runtime::DateTime& value, bool separato
   if (!value.HasTime()) {
     return rpXmlFormatDate(value);
   }
-  return Widen(DatePart(value) + (separatorT ? "T" : " ") + TimePart(value));
+  return runtime::shWiden(DatePart(value) + (separatorT ? "T" : " ") + TimePart(value));
 }
 
 bool rpXmlSplitExpressionText(std::u16string_view text, std::u16string* literal, std::u16string* expression) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/controls/control_class.h"
 #include "platform/controls/control_font.h"
 #include "platform/controls/control_states.h"
 #include "platform/draw/device_context.h"
@@ -414,12 +415,9 @@ char16_t MnemonicOf(std::u16string_view text) {
 }
 
 bool RegisterButtonClass() {
-  if (GetClassInfo(kButtonClassName)) {
-    return true;
-  }
   WindowClass windowClass{std::u16string(kButtonClassName), ButtonProc};
   windowClass.style = CS_DBLCLKS;
-  return RegisterClass(windowClass);
+  return RegisterControlClass(windowClass);
 }
 
 }  // namespace rp::platform

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/controls/control_class.h"
 #include "platform/controls/control_font.h"
 #include "platform/controls/control_states.h"
 #include "platform/draw/device_context.h"
@@ -13,6 +14,7 @@
 #include "platform/window/styles.h"
 #include "platform/window/system_metrics.h"
 #include "platform/window/window_system.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp::platform {
 namespace {
@@ -71,11 +73,6 @@ void ShowMonthOf(Calendar& calendar, const runtime::DateTime& date) {
   calendar.month = date.month + 1;
 }
 
-std::u16string Number(int value) {
-  const std::string digits = std::to_string(value);
-  return std::u16string(digits.begin(), digits.end());
-}
-
 bool SameDay(const runtime::DateTime& a, const runtime::DateTime& b) {
   return a.HasDate() && b.HasDate() && a.year == b.year && a.month == b.month && a.day == b.day;
 }
@@ -96,7 +93,7 @@ void Paint(Hwnd hwnd, const Calendar& calendar) {
     dc->SetTextColour(c[1]);
     Rect text = title;
     const std::u16string caption =
-        std::u16string(kMonths[calendar.month - 1]) + u" " + std::u16string(Number(calendar.year));
+        std::u16string(kMonths[calendar.month - 1]) + u" " + std::u16string(runtime::shNumberText(calendar.year));
     dc->DrawText(caption, text, draw_text::kSingleLine | draw_text::kCenter | draw_text::kVCenter);
     const int mid = title.top + m.title / 2;
     const int a = std::max(2, m.title / 4);
@@ -127,7 +124,8 @@ void Paint(Hwnd hwnd, const Calendar& calendar) {
         } else {
           dc->SetTextColour(inMonth ? c[0] : c[2]);
         }
-        dc->DrawText(Number(day.day), cell, draw_text::kSingleLine | draw_text::kCenter | draw_text::kVCenter);
+        dc->DrawText(runtime::shNumberText(day.day), cell,
+                     draw_text::kSingleLine | draw_text::kCenter | draw_text::kVCenter);
         runtime::shDateAddDays(day, day, 1);
       }
     }
@@ -218,11 +216,10 @@ LResult CalendarProc(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) 
 }
 
 bool RegisterCalendarClass() {
-  if (GetClassInfo(kCalendarClassName)) return true;
   WindowClass windowClass;
   windowClass.name = std::u16string(kCalendarClassName);
   windowClass.proc = &CalendarProc;
-  return RegisterClass(windowClass);
+  return RegisterControlClass(windowClass);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/controls/control_class.h"
 #include "platform/controls/control_font.h"
 #include "platform/controls/control_states.h"
 #include "platform/controls/edit_messages.h"
@@ -14,6 +15,7 @@
 #include "platform/window/input.h"
 #include "platform/window/keys.h"
 #include "platform/window/paint.h"
+#include "platform/window/paint_scope.h"
 #include "platform/window/system_metrics.h"
 #include "platform/window/window_scroll_bars.h"
 #include "platform/window/window_system.h"
@@ -192,13 +194,11 @@ void MoveSelection(Hwnd hwnd, ComboBox& combo, int index) {
 }
 
 void Paint(Hwnd hwnd, ComboBox& combo) {
-  PaintStruct paint;
-  DeviceContext* dc = BeginPaint(hwnd, paint);
+  PaintScope scope(hwnd);
+  DeviceContext* dc = scope.dc();
   if (!dc) {
-    EndPaint(hwnd, paint);
     return;
   }
-  const int saved = dc->Save();
   const Rect client = GetClientRect(hwnd);
   const bool enabled = IsWindowEnabled(hwnd);
   const Brush shadow{BrushStyle::Solid, GetSysColor(COLOR_BTNSHADOW)};
@@ -217,8 +217,6 @@ void Paint(Hwnd hwnd, ComboBox& combo) {
       dc->SelectBrush(Brush{BrushStyle::Solid, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT)});
       dc->Polygon({{cx - 4, cy - 2}, {cx + 4, cy - 2}, {cx, cy + 2}});
     }
-    dc->Restore(saved);
-    EndPaint(hwnd, paint);
     return;
   }
   dc->FrameRect(client, shadow);
@@ -244,10 +242,9 @@ void Paint(Hwnd hwnd, ComboBox& combo) {
                         field,
                         selection >= 0 ? SendMessage(combo.list, LB_GETITEMDATA, static_cast<WParam>(selection)) : 0};
     SendMessage(GetParent(hwnd), WM_DRAWITEM, draw.CtlID, reinterpret_cast<LParam>(&draw));
-    if (IsWindow(hwnd)) {
-      dc->Restore(saved);
+    if (!IsWindow(hwnd)) {
+      scope.LeaveState();
     }
-    EndPaint(hwnd, paint);
     return;
   }
   if (highlight) {
@@ -265,8 +262,6 @@ void Paint(Hwnd hwnd, ComboBox& combo) {
   if (highlight) {
     dc->DrawFocusRect(field);
   }
-  dc->Restore(saved);
-  EndPaint(hwnd, paint);
 }
 
 // The message of the list that a CB_ message stands for; 0 for none.
@@ -693,12 +688,9 @@ LResult ComboBoxProc(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) 
 }  // namespace
 
 bool RegisterComboBoxClass() {
-  if (GetClassInfo(kComboBoxClassName)) {
-    return true;
-  }
   WindowClass windowClass{std::u16string(kComboBoxClassName), ComboBoxProc};
   windowClass.style = CS_DBLCLKS;
-  return RegisterClass(windowClass);
+  return RegisterControlClass(windowClass);
 }
 
 std::u16string ComboBoxText(Hwnd combo, int index) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/controls/button_control.h"
+#include "platform/controls/control_class.h"
 #include "platform/controls/control_font.h"
 #include "platform/controls/control_states.h"
 #include "platform/controls/edit_messages.h"
@@ -480,12 +481,9 @@ bool IsDialogMessage(Hwnd dialog, const Msg& msg) {
 }
 
 bool RegisterDialogClass() {
-  if (GetClassInfo(kDialogClassName)) {
-    return true;
-  }
   WindowClass windowClass{std::u16string(kDialogClassName), DialogWindowProc};
   windowClass.background = kSystemColourFlag | COLOR_BTNFACE;
-  return RegisterClass(windowClass);
+  return RegisterControlClass(windowClass);
 }
 
 }  // namespace rp::platform

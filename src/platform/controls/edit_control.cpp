@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/controls/control_class.h"
 #include "platform/controls/control_font.h"
 #include "platform/controls/control_states.h"
 #include "platform/controls/edit_messages.h"
@@ -846,14 +847,11 @@ LResult EditProc(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) {
 }  // namespace
 
 bool RegisterEditClass() {
-  if (GetClassInfo(kEditClassName)) {
-    return true;
-  }
   WindowClass windowClass{std::u16string(kEditClassName), EditProc};
   windowClass.style = CS_DBLCLKS;
   windowClass.background = kNoColour;
   windowClass.cursor = SystemCursor::IBeam;
-  return RegisterClass(windowClass);
+  return RegisterControlClass(windowClass);
 }
 
 }  // namespace rp::platform

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/controls/control_class.h"
 #include "platform/controls/control_font.h"
 #include "platform/controls/control_states.h"
 #include "platform/controls/owner_draw.h"
@@ -14,6 +15,7 @@
 #include "platform/window/input.h"
 #include "platform/window/keys.h"
 #include "platform/window/paint.h"
+#include "platform/window/paint_scope.h"
 #include "platform/window/system_metrics.h"
 #include "platform/window/window_scroll_bars.h"
 #include "platform/window/window_system.h"
@@ -304,13 +306,11 @@ void Toggle(Hwnd hwnd, ListBox& list, int index) {
 }
 
 void Paint(Hwnd hwnd, ListBox& list) {
-  PaintStruct paint;
-  DeviceContext* dc = BeginPaint(hwnd, paint);
+  const PaintScope scope(hwnd);
+  DeviceContext* dc = scope.dc();
   if (!dc) {
-    EndPaint(hwnd, paint);
     return;
   }
-  const int saved = dc->Save();
   const Rect client = GetClientRect(hwnd);
   dc->SetTextColour(GetSysColor(IsWindowEnabled(hwnd) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
   dc->SetBackgroundColour(GetSysColor(COLOR_WINDOW));
@@ -318,8 +318,6 @@ void Paint(Hwnd hwnd, ListBox& list) {
   if (parent) {
     SendMessage(parent, WM_CTLCOLORLISTBOX, reinterpret_cast<WParam>(dc), static_cast<LParam>(hwnd.ToParam()));
     if (!IsWindow(hwnd)) {
-      dc->Restore(saved);
-      EndPaint(hwnd, paint);
       return;
     }
   }
@@ -367,8 +365,6 @@ void Paint(Hwnd hwnd, ListBox& list) {
   if (list.focused && Count(list) == 0) {
     dc->DrawFocusRect({0, 0, client.right, height});
   }
-  dc->Restore(saved);
-  EndPaint(hwnd, paint);
 }
 
 void Scroll(Hwnd hwnd, ListBox& list, int bar, unsigned code) {
@@ -815,13 +811,10 @@ LResult ListBoxProc(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) {
 }  // namespace
 
 bool RegisterListBoxClass() {
-  if (GetClassInfo(kListBoxClassName)) {
-    return true;
-  }
   WindowClass windowClass{std::u16string(kListBoxClassName), ListBoxProc};
   windowClass.style = CS_DBLCLKS;
   windowClass.background = kSystemColourFlag | COLOR_WINDOW;
-  return RegisterClass(windowClass);
+  return RegisterControlClass(windowClass);
 }
 
 std::u16string ItemTextOf(Hwnd control, unsigned lengthMessage, unsigned textMessage, int index) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/controls/control_class.h"
 #include "platform/controls/control_font.h"
 #include "platform/controls/control_states.h"
 #include "platform/controls/image_list.h"
@@ -13,6 +14,7 @@
 #include "platform/window/input.h"
 #include "platform/window/keys.h"
 #include "platform/window/paint.h"
+#include "platform/window/paint_scope.h"
 #include "platform/window/system_metrics.h"
 #include "platform/window/window_scroll_bars.h"
 #include "platform/window/window_system.h"
@@ -172,13 +174,11 @@ Colour Resolved(Colour colour, int system) {
 }
 
 void Paint(Hwnd hwnd, ListView& view) {
-  PaintStruct paint;
-  DeviceContext* dc = BeginPaint(hwnd, paint);
+  const PaintScope scope(hwnd);
+  DeviceContext* dc = scope.dc();
   if (!dc) {
-    EndPaint(hwnd, paint);
     return;
   }
-  const int saved = dc->Save();
   const Rect client = GetClientRect(hwnd);
   const bool enabled = IsWindowEnabled(hwnd);
   dc->FillSolidRect(client, enabled ? Resolved(view.background, COLOR_WINDOW) : GetSysColor(COLOR_BTNFACE));
@@ -223,8 +223,6 @@ void Paint(Hwnd hwnd, ListView& view) {
       dc->DrawFocusRect(text);
     }
   }
-  dc->Restore(saved);
-  EndPaint(hwnd, paint);
 }
 
 void Scroll(Hwnd hwnd, ListView& view, unsigned code, int thumb) {
@@ -537,12 +535,9 @@ LResult ListViewProc(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) 
 }  // namespace
 
 bool RegisterListViewClass() {
-  if (GetClassInfo(kListViewClassName)) {
-    return true;
-  }
   WindowClass windowClass{std::u16string(kListViewClassName), ListViewProc};
   windowClass.style = CS_DBLCLKS;
-  return RegisterClass(windowClass);
+  return RegisterControlClass(windowClass);
 }
 
 }  // namespace rp::platform

@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "platform/controls/calendar_popup.h"
+#include "platform/controls/control_class.h"
 #include "platform/controls/control_font.h"
 #include "platform/controls/control_states.h"
 #include "platform/controls/edit_messages.h"
@@ -366,12 +367,11 @@ LResult MaskEditProc(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) 
 }  // namespace
 
 bool RegisterMaskEditClass() {
-  if (GetClassInfo(kMaskEditClassName)) return true;
   WindowClass windowClass;
   windowClass.name = std::u16string(kMaskEditClassName);
   windowClass.proc = &MaskEditProc;
   windowClass.cursor = SystemCursor::IBeam;
-  return RegisterClass(windowClass);
+  return RegisterControlClass(windowClass);
 }
 
 int MaskEditButtonWidth(Hwnd hwnd) {

@@ -6,6 +6,7 @@
 
 #include "platform/controls/button_control.h"
 #include "platform/controls/combo_box_control.h"
+#include "platform/controls/control_class.h"
 #include "platform/controls/control_font.h"
 #include "platform/controls/control_states.h"
 #include "platform/controls/edit_control.h"
@@ -210,10 +211,7 @@ LResult TabsProc(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) {
 }
 
 bool RegisterTabsClass() {
-  if (GetClassInfo(kTabsClassName)) {
-    return true;
-  }
-  return RegisterClass(WindowClass{std::u16string(kTabsClassName), TabsProc});
+  return RegisterControlClass(WindowClass{std::u16string(kTabsClassName), TabsProc});
 }
 
 // --- the sheet ---

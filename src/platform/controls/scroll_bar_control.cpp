@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/controls/control_class.h"
 #include "platform/controls/control_states.h"
 #include "platform/window/clock.h"
 #include "platform/window/input.h"
@@ -177,12 +178,9 @@ LResult BarProc(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) {
 }  // namespace
 
 bool RegisterScrollBarClass() {
-  if (GetClassInfo(kScrollBarClassName)) {
-    return true;
-  }
   WindowClass windowClass{std::u16string(kScrollBarClassName), BarProc};
   windowClass.style = CS_DBLCLKS;
-  return RegisterClass(windowClass);
+  return RegisterControlClass(windowClass);
 }
 
 }  // namespace rp::platform

@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/controls/control_class.h"
 #include "platform/controls/control_font.h"
 #include "platform/controls/control_states.h"
 #include "platform/draw/device_context.h"
@@ -10,6 +11,7 @@
 #include "platform/draw/system_colour.h"
 #include "platform/text/font.h"
 #include "platform/window/paint.h"
+#include "platform/window/paint_scope.h"
 #include "platform/window/system_metrics.h"
 #include "platform/window/window_system.h"
 
@@ -34,13 +36,11 @@ void Notify(Hwnd hwnd, unsigned code) {
 }
 
 void Paint(Hwnd hwnd, const Static& state) {
-  PaintStruct paint;
-  DeviceContext* dc = BeginPaint(hwnd, paint);
+  const PaintScope scope(hwnd);
+  DeviceContext* dc = scope.dc();
   if (!dc) {
-    EndPaint(hwnd, paint);
     return;
   }
-  const int saved = dc->Save();
   const auto style = static_cast<std::uint32_t>(GetWindowLongPtr(hwnd, GWL_STYLE));
   const std::uint32_t type = style & SS_TYPEMASK;
   const Rect client = GetClientRect(hwnd);
@@ -78,11 +78,9 @@ void Paint(Hwnd hwnd, const Static& state) {
       const bool fromParent = parent && SendMessage(parent, WM_CTLCOLORSTATIC, reinterpret_cast<WParam>(dc),
                                                     static_cast<LParam>(hwnd.ToParam())) != 0;
       if (!IsWindow(hwnd)) {
-        dc->Restore(saved);
-        EndPaint(hwnd, paint);
         return;
       }
-      if (paint.erase || fromParent) {
+      if (scope.paint().erase || fromParent) {
         dc->FillSolidRect(client, ResolveColour(dc->BackgroundColour()));
       }
       dc->SelectFont(state.font);
@@ -108,8 +106,6 @@ void Paint(Hwnd hwnd, const Static& state) {
   if (style & SS_SUNKEN) {
     dc->FrameRect(client, Brush{BrushStyle::Solid, GetSysColor(COLOR_BTNSHADOW)});
   }
-  dc->Restore(saved);
-  EndPaint(hwnd, paint);
 }
 
 LResult StaticProc(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) {
@@ -159,12 +155,9 @@ LResult StaticProc(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) {
 }  // namespace
 
 bool RegisterStaticClass() {
-  if (GetClassInfo(kStaticClassName)) {
-    return true;
-  }
   WindowClass windowClass{std::u16string(kStaticClassName), StaticProc};
   windowClass.background = kSystemColourFlag | COLOR_BTNFACE;
-  return RegisterClass(windowClass);
+  return RegisterControlClass(windowClass);
 }
 
 }  // namespace rp::platform

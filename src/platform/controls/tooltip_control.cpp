@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/controls/control_class.h"
 #include "platform/controls/control_font.h"
 #include "platform/controls/control_states.h"
 #include "platform/draw/device_context.h"
@@ -394,12 +395,9 @@ LResult TooltipProc(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) {
 }  // namespace
 
 bool RegisterTooltipClass() {
-  if (GetClassInfo(kTooltipClassName)) {
-    return true;
-  }
   WindowClass windowClass{std::u16string(kTooltipClassName), TooltipProc};
   windowClass.style = CS_SAVEBITS;
-  return RegisterClass(windowClass);
+  return RegisterControlClass(windowClass);
 }
 
 }  // namespace rp::platform

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "platform/richtext/rich_text_module.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp::platform {
 
@@ -30,23 +31,11 @@ const std::array<BuiltInModule, 1>& Modules() {
   return modules;
 }
 
-char16_t Lower(char16_t c) {
-  return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
-}
-
-bool SameName(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  }
-  return true;
-}
-
 const BuiltInModule* Find(std::u16string_view fileName) {
   const std::size_t slash = fileName.find_last_of(u"/\\");
   if (slash != std::u16string_view::npos) fileName.remove_prefix(slash + 1);
   for (const BuiltInModule& module : Modules()) {
-    if (SameName(module.fileName, fileName)) return &module;
+    if (runtime::shEqualsKeyword(module.fileName, fileName)) return &module;
   }
   return nullptr;
 }

@@ -3,27 +3,25 @@
 #include <cstdio>
 #include <string>
 
+#include "runtime/text/text_basics.h"
+
 namespace rp::platform::richtext {
 namespace {
-
-void Append(std::u16string& out, std::string_view ascii) {
-  out.append(ascii.begin(), ascii.end());
-}
 
 void AppendEscaped(std::u16string& out, std::u16string_view text) {
   for (const char16_t c : text) {
     switch (c) {
       case u'&':
-        Append(out, "&amp;");
+        runtime::shAppendAscii(out, "&amp;");
         break;
       case u'<':
-        Append(out, "&lt;");
+        runtime::shAppendAscii(out, "&lt;");
         break;
       case u'>':
-        Append(out, "&gt;");
+        runtime::shAppendAscii(out, "&gt;");
         break;
       case u'"':
-        Append(out, "&quot;");
+        runtime::shAppendAscii(out, "&quot;");
         break;
       default:
         if (c < 0x20 && c != u'\t') break;
@@ -39,24 +37,24 @@ std::string CssColour(std::uint32_t colour) {
 }
 
 void AppendStyle(std::u16string& out, const CharFormat& f) {
-  Append(out, "white-space:pre-wrap;font-family:'");
+  runtime::shAppendAscii(out, "white-space:pre-wrap;font-family:'");
   for (const char16_t c : f.face) {
     if (c != u'\'' && c != u'"' && c != u'<' && c != u'>' && c != u'&' && c != u';' && c >= 0x20) out += c;
   }
-  Append(out, "';font-size:");
-  Append(out, std::to_string(f.halfPoints / 2));
-  if (f.halfPoints % 2 != 0) Append(out, ".5");
-  Append(out, "pt");
-  if (f.bold) Append(out, ";font-weight:bold");
-  if (f.italic) Append(out, ";font-style:italic");
+  runtime::shAppendAscii(out, "';font-size:");
+  runtime::shAppendAscii(out, std::to_string(f.halfPoints / 2));
+  if (f.halfPoints % 2 != 0) runtime::shAppendAscii(out, ".5");
+  runtime::shAppendAscii(out, "pt");
+  if (f.bold) runtime::shAppendAscii(out, ";font-weight:bold");
+  if (f.italic) runtime::shAppendAscii(out, ";font-style:italic");
   if (f.underline || f.strikeOut) {
-    Append(out, ";text-decoration:");
-    if (f.underline) Append(out, "underline");
-    if (f.underline && f.strikeOut) Append(out, " ");
-    if (f.strikeOut) Append(out, "line-through");
+    runtime::shAppendAscii(out, ";text-decoration:");
+    if (f.underline) runtime::shAppendAscii(out, "underline");
+    if (f.underline && f.strikeOut) runtime::shAppendAscii(out, " ");
+    if (f.strikeOut) runtime::shAppendAscii(out, "line-through");
   }
-  if (f.colour != kAutoColour) Append(out, ";color:" + CssColour(f.colour));
-  if (f.background != kAutoColour) Append(out, ";background-color:" + CssColour(f.background));
+  if (f.colour != kAutoColour) runtime::shAppendAscii(out, ";color:" + CssColour(f.colour));
+  if (f.background != kAutoColour) runtime::shAppendAscii(out, ";background-color:" + CssColour(f.background));
 }
 
 void AppendBase64(std::u16string& out, const std::string& bytes) {
@@ -81,49 +79,50 @@ void AppendBase64(std::u16string& out, const std::string& bytes) {
 
 std::u16string WriteHtml(const RichDocument& document) {
   std::u16string out;
-  Append(out, "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title></title></head>\n<body>\n");
+  runtime::shAppendAscii(out, "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title></title></head>\n<body>\n");
   for (const Paragraph& paragraph : document.paragraphs) {
     // The paragraph carries no style of its own: a page cut down to a fragment gives each paragraph its margins.
-    Append(out, "<p");
+    runtime::shAppendAscii(out, "<p");
     switch (paragraph.alignment) {
       case Alignment::Centre:
-        Append(out, " align=\"center\"");
+        runtime::shAppendAscii(out, " align=\"center\"");
         break;
       case Alignment::Right:
-        Append(out, " align=\"right\"");
+        runtime::shAppendAscii(out, " align=\"right\"");
         break;
       case Alignment::Justify:
-        Append(out, " align=\"justify\"");
+        runtime::shAppendAscii(out, " align=\"justify\"");
         break;
       case Alignment::Left:
         break;
     }
-    Append(out, ">");
-    if (paragraph.runs.empty()) Append(out, "<br>");
+    runtime::shAppendAscii(out, ">");
+    if (paragraph.runs.empty()) runtime::shAppendAscii(out, "<br>");
     for (const Run& run : paragraph.runs) {
       switch (run.kind) {
         case RunKind::LineBreak:
-          Append(out, "<br>");
+          runtime::shAppendAscii(out, "<br>");
           break;
         case RunKind::Picture:
-          Append(out, run.pictureFormat == PictureFormat::Png ? "<img alt=\"\" src=\"data:image/png;base64,"
-                                                              : "<img alt=\"\" src=\"data:image/jpeg;base64,");
+          runtime::shAppendAscii(out, run.pictureFormat == PictureFormat::Png
+                                          ? "<img alt=\"\" src=\"data:image/png;base64,"
+                                          : "<img alt=\"\" src=\"data:image/jpeg;base64,");
           AppendBase64(out, run.pictureBytes);
-          Append(out, "\">");
+          runtime::shAppendAscii(out, "\">");
           break;
         case RunKind::Text:
         case RunKind::Field:
-          Append(out, "<span style=\"");
+          runtime::shAppendAscii(out, "<span style=\"");
           AppendStyle(out, run.format);
-          Append(out, "\">");
+          runtime::shAppendAscii(out, "\">");
           AppendEscaped(out, run.text);
-          Append(out, "</span>");
+          runtime::shAppendAscii(out, "</span>");
           break;
       }
     }
-    Append(out, "</p>\n");
+    runtime::shAppendAscii(out, "</p>\n");
   }
-  Append(out, "</body></html>\n");
+  runtime::shAppendAscii(out, "</body></html>\n");
   return out;
 }
 

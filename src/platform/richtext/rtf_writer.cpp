@@ -6,17 +6,14 @@
 #include <vector>
 
 #include "runtime/files/text_encoding.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp::platform::richtext {
 namespace {
 
-void Append(std::u16string& out, std::string_view ascii) {
-  out.append(ascii.begin(), ascii.end());
-}
-
 void AppendNumber(std::u16string& out, std::string_view word, long long value) {
-  Append(out, word);
-  Append(out, std::to_string(value));
+  runtime::shAppendAscii(out, word);
+  runtime::shAppendAscii(out, std::to_string(value));
 }
 
 // Text escaped for the format: the three special characters, tabs as words, everything past 7 bits encoded.
@@ -27,7 +24,7 @@ void AppendEscaped(std::u16string& out, std::u16string_view text) {
       out += u'\\';
       out += c;
     } else if (c == u'\t') {
-      Append(out, "\\tab ");
+      runtime::shAppendAscii(out, "\\tab ");
     } else if (c < 0x20) {
       continue;  // control characters have no place in the text
     } else if (c < 0x80) {
@@ -37,7 +34,7 @@ void AppendEscaped(std::u16string& out, std::u16string_view text) {
       out += static_cast<char16_t>(kHex[*byte >> 4]);
       out += static_cast<char16_t>(kHex[*byte & 15]);
     } else if (c == u'\u00A0') {
-      Append(out, "\\~");
+      runtime::shAppendAscii(out, "\\~");
     } else {
       AppendNumber(out, "\\u", static_cast<std::int16_t>(c));
       out += u'?';
@@ -65,23 +62,23 @@ class Writer {
   }
 
   std::u16string Write() {
-    Append(out_, "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl");
+    runtime::shAppendAscii(out_, "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl");
     for (std::size_t i = 0; i < fonts_.size(); ++i) {
       AppendNumber(out_, "{\\f", static_cast<long long>(i));
       out_ += u' ';
       AppendEscaped(out_, fonts_[i]);
-      Append(out_, ";}");
+      runtime::shAppendAscii(out_, ";}");
     }
-    Append(out_, "}{\\colortbl;");
+    runtime::shAppendAscii(out_, "}{\\colortbl;");
     for (const std::uint32_t colour : colours_) {
       AppendNumber(out_, "\\red", colour & 0xFF);
       AppendNumber(out_, "\\green", (colour >> 8) & 0xFF);
       AppendNumber(out_, "\\blue", (colour >> 16) & 0xFF);
       out_ += u';';
     }
-    Append(out_, "}\r\n");
+    runtime::shAppendAscii(out_, "}\r\n");
     for (const Paragraph& paragraph : document_.paragraphs) WriteParagraph(paragraph);
-    Append(out_, "}");
+    runtime::shAppendAscii(out_, "}");
     return std::move(out_);
   }
 
@@ -101,20 +98,20 @@ class Writer {
   }
 
   void WriteParagraph(const Paragraph& paragraph) {
-    Append(out_, "\\pard");
-    if (paragraph.pageBreakBefore) Append(out_, "\\pagebb");
+    runtime::shAppendAscii(out_, "\\pard");
+    if (paragraph.pageBreakBefore) runtime::shAppendAscii(out_, "\\pagebb");
     switch (paragraph.alignment) {
       case Alignment::Left:
-        Append(out_, "\\ql");
+        runtime::shAppendAscii(out_, "\\ql");
         break;
       case Alignment::Centre:
-        Append(out_, "\\qc");
+        runtime::shAppendAscii(out_, "\\qc");
         break;
       case Alignment::Right:
-        Append(out_, "\\qr");
+        runtime::shAppendAscii(out_, "\\qr");
         break;
       case Alignment::Justify:
-        Append(out_, "\\qj");
+        runtime::shAppendAscii(out_, "\\qj");
         break;
     }
     if (paragraph.leftIndent != 0) AppendNumber(out_, "\\li", paragraph.leftIndent);
@@ -125,17 +122,17 @@ class Writer {
     for (const int tab : paragraph.tabs) AppendNumber(out_, "\\tx", tab);
     out_ += u' ';
     for (const Run& run : paragraph.runs) WriteRun(run);
-    Append(out_, "\\par\r\n");
+    runtime::shAppendAscii(out_, "\\par\r\n");
   }
 
   void WriteFormat(const CharFormat& f) {
-    Append(out_, "\\plain");
+    runtime::shAppendAscii(out_, "\\plain");
     AppendNumber(out_, "\\f", FontIndex(f.face));
     AppendNumber(out_, "\\fs", f.halfPoints);
-    if (f.bold) Append(out_, "\\b");
-    if (f.italic) Append(out_, "\\i");
-    if (f.underline) Append(out_, "\\ul");
-    if (f.strikeOut) Append(out_, "\\strike");
+    if (f.bold) runtime::shAppendAscii(out_, "\\b");
+    if (f.italic) runtime::shAppendAscii(out_, "\\i");
+    if (f.underline) runtime::shAppendAscii(out_, "\\ul");
+    if (f.strikeOut) runtime::shAppendAscii(out_, "\\strike");
     if (f.colour != kAutoColour) AppendNumber(out_, "\\cf", ColourIndex(f.colour));
     if (f.background != kAutoColour) AppendNumber(out_, "\\highlight", ColourIndex(f.background));
     out_ += u' ';
@@ -150,10 +147,10 @@ class Writer {
         out_ += u'}';
         break;
       case RunKind::LineBreak:
-        Append(out_, "\\line ");
+        runtime::shAppendAscii(out_, "\\line ");
         break;
       case RunKind::Field:
-        Append(out_, "{\\field{\\*\\fldinst RPFIELD ");
+        runtime::shAppendAscii(out_, "{\\field{\\*\\fldinst RPFIELD ");
         // A name that blanks or quotes would change is quoted; a reader takes one pair of quotes away.
         if (NeedsQuotes(run.text)) {
           out_ += u'"';
@@ -162,16 +159,17 @@ class Writer {
         } else {
           AppendEscaped(out_, run.text);
         }
-        Append(out_, "}{\\fldrslt ");
+        runtime::shAppendAscii(out_, "}{\\fldrslt ");
         WriteFormat(run.format);
         AppendEscaped(out_, run.text);
-        Append(out_, "}}");
+        runtime::shAppendAscii(out_, "}}");
         break;
       case RunKind::Picture: {
-        Append(out_, run.pictureFormat == PictureFormat::Png ? "{\\pict\\pngblip" : "{\\pict\\jpegblip");
+        runtime::shAppendAscii(out_,
+                               run.pictureFormat == PictureFormat::Png ? "{\\pict\\pngblip" : "{\\pict\\jpegblip");
         if (run.widthTwips > 0) AppendNumber(out_, "\\picwgoal", run.widthTwips);
         if (run.heightTwips > 0) AppendNumber(out_, "\\pichgoal", run.heightTwips);
-        Append(out_, "\r\n");
+        runtime::shAppendAscii(out_, "\r\n");
         constexpr char kHex[] = "0123456789abcdef";
         std::size_t column = 0;
         for (const char byte : run.pictureBytes) {
@@ -179,7 +177,7 @@ class Writer {
           out_ += static_cast<char16_t>(kHex[b >> 4]);
           out_ += static_cast<char16_t>(kHex[b & 15]);
           if (++column == 64) {
-            Append(out_, "\r\n");
+            runtime::shAppendAscii(out_, "\r\n");
             column = 0;
           }
         }

@@ -180,6 +180,20 @@ void InvalidateWhole(Window& w);
 void SetUpdate(Window& w, Region update, bool frameDirty);
 // Recomputes what follows from a change of the frame: the client size, WM_SIZE, repainting.
 void FrameChanged(Hwnd hwnd, Size oldClient);
+// The part of the window that a screen point is over (HT*), and the cursor that part shows.
+LResult HitTest(const Window& w, Point screen);
+SystemCursor CursorForHit(int hit, Hwnd windowUnderCursor);
+// The client origin of a window in its parent's client coordinates (screen coordinates for a top-level window).
+Point ClientOriginInParent(const Window& w);
+// The list a window stands in among its siblings (the top-level windows for a top-level window), top first; taking
+// it out of the list, and putting it at the top of its siblings, below the topmost ones unless it is topmost itself.
+std::vector<Hwnd>& SiblingList(const Window& w);
+void Unlink(const Window& w);
+void LinkOnTop(const Window& w);
+// Sends WM_SIZE and WM_MOVE as the change asks.
+void SendSizeAndMove(Hwnd hwnd, bool sized, bool moved);
+// Repaints what a change of the client size exposes (all of it with CS_HREDRAW or CS_VREDRAW) and the frame.
+void RepaintResized(Window& w, Size oldClient);
 
 // Painting (paint.cpp): the default handling of WM_PAINT, WM_ERASEBKGND, WM_NCPAINT and WM_PRINTCLIENT; closing
 // the paints that an exception left open beyond `depth`; presenting the back buffers that changed.

@@ -10,15 +10,12 @@
 #include "runtime/mask/edit_mask.h"
 #include "runtime/mask/edit_mask_model.h"
 #include "runtime/settings/settings.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp::runtime {
 namespace {
 
 using Model = EditMask::Model;
-
-std::u16string Ascii(std::string_view s) {
-  return std::u16string(s.begin(), s.end());
-}
 
 std::string Narrow(std::u16string_view s) {
   std::string out;
@@ -62,7 +59,7 @@ std::optional<DigitNumber> DigitsOfDouble(double v, const NumberPattern& pattern
   if (text.find_first_of("eE") != std::string::npos) {
     text = fmt::format("{:.{}f}", v, std::min(pattern.maxFraction + 1, 340));
   }
-  auto n = ParseDigitNumber(Ascii(text));
+  auto n = ParseDigitNumber(shWiden(text));
   if (n) {
     *n = RoundTo(*n, pattern.maxFraction);
   }
@@ -135,7 +132,7 @@ std::u16string NeutralText(const EditMaskValue& value) {
     return *text;
   }
   if (const auto* number = std::get_if<double>(&value)) {
-    return Ascii(fmt::format("{}", *number));
+    return shWiden(fmt::format("{}", *number));
   }
   if (const auto* decimal = std::get_if<Decimal>(&value)) {
     return decimal->IsNull() ? std::u16string() : DigitNumberText(DigitsOfDecimal(*decimal));
@@ -151,7 +148,7 @@ std::u16string NeutralText(const EditMaskValue& value) {
       }
       out += fmt::format("{:02}:{:02}:{:02}.{:06}", dt->hour, dt->minute, dt->second, dt->microseconds);
     }
-    return Ascii(out);
+    return shWiden(out);
   }
   return {};
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "runtime/text/text_basics.h"
+
 namespace rp::runtime {
 namespace {
 
@@ -11,27 +13,12 @@ constexpr int kDecimalMaxFraction = 30;
 // Doubles hold 15 significant digits exactly.
 constexpr int kNumberFreeDigits = 15;
 
-char16_t FoldAscii(char16_t c) {
-  return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
-}
 bool IsAsciiLetter(char16_t c) {
   return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
 
 bool StartsWithIgnoringCase(std::u16string_view text, std::size_t at, std::u16string_view word) {
-  if (text.size() - at < word.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < word.size(); ++i) {
-    if (FoldAscii(text[at + i]) != FoldAscii(word[i])) {
-      return false;
-    }
-  }
-  return true;
-}
-
-bool EqualsIgnoringCase(std::u16string_view a, std::u16string_view b) {
-  return a.size() == b.size() && StartsWithIgnoringCase(a, 0, b);
+  return shStartsWithKeyword(text.substr(at), word);
 }
 
 // Reads a literal written as "\c" or as a quoted run at `i`; appends it and moves `i` past it. False when `i` is at
@@ -128,10 +115,10 @@ std::optional<std::vector<DateToken>> TokenizeDate(std::u16string_view mask) {
       i += 5;
       continue;
     }
-    const char16_t c = FoldAscii(mask[i]);
+    const char16_t c = shFoldKeywordChar(mask[i]);
     if (std::u16string_view(u"ymdhnsf").find(c) != std::u16string_view::npos) {
       std::size_t j = i;
-      while (j < mask.size() && FoldAscii(mask[j]) == c) {
+      while (j < mask.size() && shFoldKeywordChar(mask[j]) == c) {
         ++j;
       }
       tokens.push_back(DateToken{c, static_cast<int>(j - i), {}});
@@ -280,7 +267,7 @@ std::u16string_view FirstSection(std::u16string_view format) {
 std::optional<MaskPattern> CompileNumber(std::u16string_view mask, EditMaskKind kind) {
   MaskPattern p;
   NumberPattern& n = p.number;
-  if (mask.empty() || EqualsIgnoringCase(mask, u"[general]")) {
+  if (mask.empty() || shEqualsKeyword(mask, u"[general]")) {
     n.free = true;
     n.hasPoint = true;
     if (kind == EditMaskKind::Decimal) {
@@ -391,12 +378,11 @@ std::u16string ExpandDateTags(std::u16string_view section, EditMaskKind kind, co
         break;
       }
       const std::u16string_view tag = section.substr(i + 1, close - i - 1);
-      if (EqualsIgnoringCase(tag, u"shortdate") || EqualsIgnoringCase(tag, u"longdate") ||
-          EqualsIgnoringCase(tag, u"date")) {
+      if (shEqualsKeyword(tag, u"shortdate") || shEqualsKeyword(tag, u"longdate") || shEqualsKeyword(tag, u"date")) {
         out += r.shortDate;
-      } else if (EqualsIgnoringCase(tag, u"time")) {
+      } else if (shEqualsKeyword(tag, u"time")) {
         out += RegionalTimeMask(r);
-      } else if (EqualsIgnoringCase(tag, u"general") || EqualsIgnoringCase(tag, u"datetime")) {
+      } else if (shEqualsKeyword(tag, u"general") || shEqualsKeyword(tag, u"datetime")) {
         out += RegionalMask(kind, r);
       }
       i = close + 1;
@@ -431,8 +417,8 @@ std::optional<MaskPattern> CompileMask(std::u16string_view mask, EditMaskKind ki
     case EditMaskKind::Date:
     case EditMaskKind::Time:
     case EditMaskKind::DateTime: {
-      const bool regionalForm = mask.empty() || EqualsIgnoringCase(mask, u"[date]") ||
-                                EqualsIgnoringCase(mask, u"[time]") || EqualsIgnoringCase(mask, u"[datetime]");
+      const bool regionalForm = mask.empty() || shEqualsKeyword(mask, u"[date]") || shEqualsKeyword(mask, u"[time]") ||
+                                shEqualsKeyword(mask, u"[datetime]");
       p = CompileDate(regionalForm ? std::u16string_view(RegionalMask(kind, regional)) : mask, kind);
       break;
     }
@@ -451,7 +437,7 @@ std::optional<std::u16string> MaskFromDisplayFormat(std::u16string_view format, 
   const std::u16string_view section = FirstSection(format);
   switch (kind) {
     case EditMaskKind::String: {
-      if (EqualsIgnoringCase(section, u"[general]")) {
+      if (shEqualsKeyword(section, u"[general]")) {
         return std::u16string();
       }
       std::u16string mask;
@@ -492,10 +478,10 @@ std::optional<std::u16string> MaskFromDisplayFormat(std::u16string_view format, 
             return std::nullopt;
           }
           const std::u16string_view tag = section.substr(i + 1, close - i - 1);
-          if (EqualsIgnoringCase(tag, u"general")) {
+          if (shEqualsKeyword(tag, u"general")) {
             return std::u16string();
           }
-          if (EqualsIgnoringCase(tag, u"currency")) {
+          if (shEqualsKeyword(tag, u"currency")) {
             mask += FirstSection(regional.currencyFormat);
           }
           i = close + 1;

@@ -2,13 +2,10 @@
 
 #include "runtime/files/atomic_file.h"
 #include "runtime/files/text_encoding.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp::runtime {
 namespace {
-
-char16_t FoldAscii(char16_t c) {
-  return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
-}
 
 bool IsBlank(char16_t c) {
   return c == u' ' || c == u'\t' || c == u'\r' || c == 0xFEFF;
@@ -27,24 +24,12 @@ std::u16string_view Trim(std::u16string_view s) {
 std::u16string Folded(std::u16string_view s) {
   std::u16string out(s);
   for (char16_t& c : out) {
-    c = FoldAscii(c);
+    c = shFoldKeywordChar(c);
   }
   return out;
 }
 
 }  // namespace
-
-bool EqualsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (FoldAscii(a[i]) != FoldAscii(b[i])) {
-      return false;
-    }
-  }
-  return true;
-}
 
 Profile Profile::Parse(std::u16string_view text) {
   Profile profile;

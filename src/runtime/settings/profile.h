@@ -30,7 +30,4 @@ class Profile {
   std::unordered_map<std::u16string, Section> sections_;  // by the name folded to lower case
 };
 
-// Whether two names are equal without regard to the case of ASCII letters.
-bool EqualsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b);
-
 }  // namespace rp::runtime

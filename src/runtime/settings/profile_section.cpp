@@ -6,6 +6,7 @@
 #include "runtime/files/text_encoding.h"
 #include "runtime/settings/profile.h"
 #include "runtime/settings/settings.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp::runtime {
 namespace {
@@ -43,8 +44,8 @@ Rest WithoutSection(std::u16string_view text, std::u16string_view section) {
     const std::u16string_view trimmed = Trim(line);
     if (!trimmed.empty() && trimmed.front() == u'[') {
       const auto close = trimmed.find(u']');
-      const bool same = close != std::u16string_view::npos &&
-                        EqualsIgnoringAsciiCase(Trim(trimmed.substr(1, close - 1)), Trim(section));
+      const bool same =
+          close != std::u16string_view::npos && shEqualsKeyword(Trim(trimmed.substr(1, close - 1)), Trim(section));
       if (same && !rest.found) {
         rest.found = true;
         rest.at = rest.lines.size();

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "runtime/settings/profile.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp::runtime {
 namespace {
@@ -68,11 +69,11 @@ std::string DefaultDirectory() {
 }
 
 std::optional<std::u16string> BuiltIn(std::u16string_view section, std::u16string_view key) {
-  if (!EqualsIgnoringAsciiCase(section, kRegionalSection)) {
+  if (!shEqualsKeyword(section, kRegionalSection)) {
     return std::nullopt;
   }
   for (const BuiltInValue& v : kBuiltInRegional) {
-    if (EqualsIgnoringAsciiCase(v.key, key)) {
+    if (shEqualsKeyword(v.key, key)) {
       return std::u16string(v.value);
     }
   }
@@ -210,7 +211,7 @@ int shReadPrivateProfileInt(std::string_view file, std::u16string_view section, 
 }
 
 bool IsSettingOn(std::u16string_view text) {
-  return EqualsIgnoringAsciiCase(text, u"YES") || EqualsIgnoringAsciiCase(text, u"TRUE") || text == u"1";
+  return shEqualsKeyword(text, u"YES") || shEqualsKeyword(text, u"TRUE") || text == u"1";
 }
 
 EngineStartupSettings ReadEngineStartupSettings() {

@@ -3,17 +3,13 @@
 #include <string>
 
 #include "runtime/text/string_table.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp::runtime {
 namespace {
 
 constexpr int kNoMessage = 1;
 constexpr std::u16string_view kMissingMessage = u"Message %d not in resource file.";
-
-void AppendNumber(std::u16string& out, std::int64_t value) {
-  const std::string digits = std::to_string(value);
-  out.append(digits.begin(), digits.end());
-}
 
 // A "%d" argument: its low 16 bits as a signed number.
 std::int64_t Short(std::int32_t value) {
@@ -32,7 +28,7 @@ std::u16string FormatMessage(std::u16string_view format, std::initializer_list<M
       return;
     }
     if (const auto* number = std::get_if<std::int32_t>(next)) {
-      AppendNumber(out, short_number ? Short(*number) : *number);
+      shAppendNumber(out, short_number ? Short(*number) : *number);
     } else {
       out.append(std::get<std::u16string_view>(*next));
     }

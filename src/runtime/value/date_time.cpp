@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "runtime/settings/regional_settings.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp::runtime {
 namespace {
@@ -62,14 +63,6 @@ void SetDate(DateTime& record, const CivilDate& date) {
   record.day = static_cast<std::uint8_t>(date.day);
 }
 
-std::u16string Widen(std::string_view ascii) {
-  return std::u16string(ascii.begin(), ascii.end());
-}
-
-char16_t FoldAscii(char16_t c) {
-  return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
-}
-
 // A position in the text being parsed.
 class Cursor {
  public:
@@ -100,7 +93,7 @@ class Cursor {
       return false;
     }
     for (std::size_t i = 0; i < word.size(); ++i) {
-      if (FoldAscii(text_[pos_ + i]) != FoldAscii(word[i])) {
+      if (shFoldKeywordChar(text_[pos_ + i]) != shFoldKeywordChar(word[i])) {
         return false;
       }
     }
@@ -301,7 +294,7 @@ constexpr std::array<std::u16string_view, 7> kDayNames = {u"Sunday",   u"Monday"
 DateOrder DateOrderOf(std::u16string_view pattern) {
   bool inQuote = false;
   for (std::size_t i = 0; i < pattern.size(); ++i) {
-    const char16_t c = FoldAscii(pattern[i]);
+    const char16_t c = shFoldKeywordChar(pattern[i]);
     if (pattern[i] == u'"') {
       inQuote = !inQuote;
     }
@@ -441,7 +434,7 @@ std::u16string shDateTimeToText(const DateTime& value) {
   if (value.microseconds != 0) {
     text += fmt::format(":{:06d}", value.microseconds);
   }
-  return Widen(text);
+  return shWiden(text);
 }
 
 std::u16string shDateTimeToText(const DateTime& value, DateTimeKind kind) {
@@ -450,13 +443,13 @@ std::u16string shDateTimeToText(const DateTime& value, DateTimeKind kind) {
       fmt::format("{:02d}:{:02d}:{:02d}:{:06d}", value.hour, value.minute, value.second, value.microseconds);
   switch (kind) {
     case DateTimeKind::Date:
-      return Widen(date);
+      return shWiden(date);
     case DateTimeKind::Time:
-      return Widen(time);
+      return shWiden(time);
     case DateTimeKind::DateTime:
       break;
   }
-  return Widen(date + " " + time);
+  return shWiden(date + " " + time);
 }
 
 DateTime shCurrentDateTime() {

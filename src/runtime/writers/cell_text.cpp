@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+#include "runtime/text/text_basics.h"
+
 namespace rp::runtime {
 
 namespace {
@@ -26,7 +28,7 @@ void AppendDigits(std::u16string& out, unsigned value, int width) {
 void AppendDate(std::u16string& out, const DateTime& value) {
   const int year = value.year + 1900;
   if (year < 0 || year > 9999 || value.month > 98 || value.day > 99) {
-    AppendAsciiText(out, fmt::format("{:04d}-{:02d}-{:02d}", year, value.month + 1, value.day));
+    shAppendAscii(out, fmt::format("{:04d}-{:02d}-{:02d}", year, value.month + 1, value.day));
     return;
   }
   AppendDigits(out, static_cast<unsigned>(year), 4);
@@ -38,7 +40,7 @@ void AppendDate(std::u16string& out, const DateTime& value) {
 
 void AppendTime(std::u16string& out, const DateTime& value) {
   if (value.hour > 99 || value.minute > 99 || value.second > 99) {
-    AppendAsciiText(out, fmt::format("{:02d}:{:02d}:{:02d}", value.hour, value.minute, value.second));
+    shAppendAscii(out, fmt::format("{:02d}:{:02d}:{:02d}", value.hour, value.minute, value.second));
   } else {
     AppendDigits(out, value.hour, 2);
     out.push_back(u':');
@@ -67,13 +69,13 @@ void AppendNumberText(std::u16string& out, double value) {
       value == static_cast<double>(static_cast<std::int64_t>(value))) {
     char buffer[24];
     const char* end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int64_t>(value)).ptr;
-    AppendAsciiText(out, std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+    shAppendAscii(out, std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
     return;
   }
   if (!std::isfinite(value) || value == 0) {
     char buffer[64];
     const auto end = fmt::format_to_n(buffer, sizeof buffer, FMT_COMPILE("{}"), value);
-    AppendAsciiText(out, std::string_view(buffer, end.out));
+    shAppendAscii(out, std::string_view(buffer, end.out));
     return;
   }
   // The shortest digits that read back as the value, laid out as the general form lays them: fixed notation for
@@ -117,7 +119,7 @@ void AppendNumberText(std::u16string& out, double value) {
       laid[at++] = i < count ? digits[i] : '0';
     }
   }
-  AppendAsciiText(out, std::string_view(laid, at));
+  shAppendAscii(out, std::string_view(laid, at));
 }
 
 NumberShape ShapeOfNumber(double value) {
@@ -132,6 +134,16 @@ NumberShape ShapeOfNumber(double value) {
   const std::string_view text(buffer, static_cast<std::size_t>(written.ptr - buffer));
   const std::size_t point = std::min(text.find('.'), text.size());
   return {point == text.size() ? 0 : static_cast<int>(text.size() - point - 1), static_cast<int>(point)};
+}
+
+std::optional<double> CellNumber(const CellValue& value) {
+  if (const auto* d = std::get_if<double>(&value)) {
+    return *d;
+  }
+  if (const auto* decimal = std::get_if<Decimal>(&value)) {
+    return shDecToDouble(*decimal);
+  }
+  return std::nullopt;
 }
 
 void AppendCellText(std::u16string& out, const CellValue& value, ColumnKind kind) {

@@ -3,6 +3,7 @@
 // they stand, dates, times and date-times in ISO 8601 form ("2004-02-09", "13:05:00", "2004-02-09 13:05:00",
 // with ".ffffff" when there are microseconds, trailing zeros dropped).
 
+#include <optional>
 #include <string>
 
 #include "runtime/writers/row_writer.h"
@@ -12,6 +13,9 @@ namespace rp::runtime {
 // Appends the text of `value` to `out`; a null value appends nothing. A date-time cell is written as its kind
 // asks: only the date of a Date column, only the time of a Time column.
 void AppendCellText(std::u16string& out, const CellValue& value, ColumnKind kind);
+
+// The number a double or decimal cell holds; nothing for a cell of another kind.
+std::optional<double> CellNumber(const CellValue& value);
 
 // Appends the shortest text that reads back as `value`, in fixed notation where that is not absurdly long.
 void AppendNumberText(std::u16string& out, double value);
@@ -35,10 +39,5 @@ namespace rp::runtime {
 // Whether `text` holds no CR, LF or other control character but TAB: what a one-line cell of a line-based format
 // can carry.
 bool IsOneLineText(std::u16string_view text);
-
-// Appends ASCII text.
-inline void AppendAsciiText(std::u16string& out, std::string_view text) {
-  out.append(text.begin(), text.end());
-}
 
 }  // namespace rp::runtime

@@ -121,18 +121,14 @@ class Excel2Writer final : public RowWriter {
     if (!FitsNumberCell(row, column, value, "an Excel 2 worksheet")) {
       return false;
     }
-    double number = 0;
-    if (const auto* d = std::get_if<double>(&value)) {
-      number = *d;
-    } else if (const auto* decimal = std::get_if<Decimal>(&value)) {
-      number = shDecToDouble(*decimal);
-    } else {
+    const std::optional<double> number = CellNumber(value);
+    if (!number) {
       cell_.clear();
       AppendCellText(cell_, value, Column(column).kind);
       return Label(y, column, cell_, kDataAttributes, row);
     }
     std::string data = CellHead(y, column, kDataAttributes);
-    AppendDouble(data, number);
+    AppendDouble(data, *number);
     Record(kNumber, data);
     return true;
   }

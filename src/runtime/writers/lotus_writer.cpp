@@ -100,18 +100,14 @@ class LotusWriter final : public RowWriter {
     if (!FitsNumberCell(row, column, value, release2_ ? "WK1" : "WKS")) {
       return false;
     }
-    double number = 0;
-    if (const auto* d = std::get_if<double>(&value)) {
-      number = *d;
-    } else if (const auto* decimal = std::get_if<Decimal>(&value)) {
-      number = shDecToDouble(*decimal);
-    } else {
+    const std::optional<double> number = CellNumber(value);
+    if (!number) {
       cell_.clear();
       AppendCellText(cell_, value, Column(column).kind);
       return Label(column, y, cell_, row, Column(column).heading);
     }
     std::string body = CellHead(column, y);
-    AppendDouble(body, number);
+    AppendDouble(body, *number);
     Record(kNumber, body);
     return true;
   }

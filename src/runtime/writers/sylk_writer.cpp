@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "runtime/text/text_basics.h"
 #include "runtime/writers/byte_output.h"
 #include "runtime/writers/cell_text.h"
 #include "runtime/writers/format_writers.h"
@@ -64,7 +65,7 @@ class SylkWriter final : public RowWriter {
       WriteText(y, column, cell_);
     } else {
       cell_.clear();
-      AppendAsciiText(cell_, fmt::format("C;Y{};X{};K", y, column + 1));
+      shAppendAscii(cell_, fmt::format("C;Y{};X{};K", y, column + 1));
       AppendCellText(cell_, value, Column(column).kind);
       cell_.append(u"\r\n");
       text_.Write(cell_);

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "runtime/text/case_mapping.h"
+#include "runtime/text/text_basics.h"
 #include "runtime/writers/byte_output.h"
 #include "runtime/writers/cell_text.h"
 #include "runtime/writers/format_writers.h"
@@ -154,7 +155,7 @@ class XmlWriter final : public RowWriter {
         default:
           if (Setup().encoding == TextEncoding::Ansi && c >= 0x80 &&
               (c > 0xFFFF || !UnicodeToCp1252(static_cast<char16_t>(c)))) {
-            AppendAsciiText(out, fmt::format("&#x{:X};", static_cast<std::uint32_t>(c)));
+            shAppendAscii(out, fmt::format("&#x{:X};", static_cast<std::uint32_t>(c)));
           } else {
             out.append(text.substr(i, length));
           }

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "runtime/files/text_encoding.h"
+#include "runtime/text/text_basics.h"
 #include "runtime/ws/http_transport.h"
 #include "runtime/ws/soap_message.h"
 #include "runtime/ws/ws_engine.h"
@@ -23,22 +24,9 @@ constexpr long kDefaultTimeoutSeconds = 30;
 std::u16string Widen(std::string_view text) {
   return Utf8ToUtf16(text);
 }
-std::u16string Number(long long value) {
-  return Widen(fmt::format("{}", value));
-}
 
 bool Given(const std::optional<std::u16string_view>& text) {
   return text && !text->empty();
-}
-
-bool StartsWithNoCase(std::u16string_view text, std::u16string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    char16_t c = text[i];
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-    if (c != prefix[i]) return false;
-  }
-  return true;
 }
 
 // The path of a file: URL ("file:///srv/a.wsdl", "file://localhost/srv/a.wsdl", "file:a.wsdl"), its %XX escapes
@@ -73,7 +61,7 @@ bool ReadFileBounded(const std::string& path, std::string& bytes, std::u16string
   file.seekg(0, std::ios::end);
   std::streamoff size = file.tellg();
   if (size < 0 || static_cast<std::size_t>(size) > kMaxDocumentBytes) {
-    error = Widen(path) + u" is larger than " + Number(kMaxDocumentBytes) + u" bytes";
+    error = Widen(path) + u" is larger than " + shNumberText(kMaxDocumentBytes) + u" bytes";
     return false;
   }
   file.seekg(0);
@@ -113,7 +101,7 @@ class SoapEngine final : public IWSEngine {
     std::string bytes;
     std::string text = Utf16ToUtf8(assembly);
     bool read = false;
-    if (StartsWithNoCase(assembly, u"http:") || StartsWithNoCase(assembly, u"https:")) {
+    if (shStartsWithKeyword(assembly, u"http:") || shStartsWithKeyword(assembly, u"https:")) {
       std::string shown;
       if (!IsHttpUrl(text, &shown)) {
         reason = u"the address is no http or https URL";
@@ -123,12 +111,12 @@ class SoapEngine final : public IWSEngine {
         HttpResponse response = http_.Get(text, settings);
         read = TransportSucceeded(response, shown, reason);
         if (read && (response.status < 200 || response.status > 299)) {
-          reason = u"the service answered with HTTP status " + Number(response.status);
+          reason = u"the service answered with HTTP status " + shNumberText(response.status);
           read = false;
         }
         if (read) bytes = std::move(response.body);
       }
-    } else if (StartsWithNoCase(assembly, u"file:")) {
+    } else if (shStartsWithKeyword(assembly, u"file:")) {
       std::optional<std::string> path = FileUrlPath(text);
       if (!path)
         reason = u"a file: URL names a file of this machine";
@@ -309,7 +297,7 @@ class SoapEngine final : public IWSEngine {
     if (read && response.fault)
       return Fail(WSError::Fault, u"SOAP fault " + response.faultCode + u": " + response.faultString);
     if (http.status < 200 || http.status > 299)
-      return Fail(WSError::Http, u"The service answered with HTTP status " + Number(http.status) +
+      return Fail(WSError::Http, u"The service answered with HTTP status " + shNumberText(http.status) +
                                      (http.statusText.empty() ? u"" : u" " + Widen(http.statusText)));
     if (!read) return Fail(WSError::Response, readError);
     response_ = std::move(response);
@@ -489,12 +477,12 @@ class SoapEngine final : public IWSEngine {
       case HttpOutcome::Answered:
         return true;
       case HttpOutcome::TimedOut:
-        reason = u"The service at " + Widen(shown) + u" did not answer within " + Number(settings_.timeoutSeconds) +
-                 u" seconds";
+        reason = u"The service at " + Widen(shown) + u" did not answer within " +
+                 shNumberText(settings_.timeoutSeconds) + u" seconds";
         Fail(WSError::Transport, reason);
         return false;
       case HttpOutcome::TooLarge:
-        reason = u"The service's answer is larger than " + Number(kMaxDocumentBytes) + u" bytes";
+        reason = u"The service's answer is larger than " + shNumberText(kMaxDocumentBytes) + u" bytes";
         Fail(WSError::Response, reason);
         return false;
       case HttpOutcome::CutShort:
@@ -530,7 +518,7 @@ class SoapEngine final : public IWSEngine {
       return nullptr;
     }
     const SchemaField* field = ParameterField(index);
-    if (!field) Fail(WSError::Parameter, u"There is no parameter " + Number(index));
+    if (!field) Fail(WSError::Parameter, u"There is no parameter " + shNumberText(index));
     return field;
   }
 
@@ -576,7 +564,7 @@ class SoapEngine final : public IWSEngine {
   int SetInteger(int index, std::int64_t number) {
     const SchemaField* field = SimpleParameter(index);
     if (!field) return LastCode();
-    return Store(index, *field, LexicalFromInteger(field->type, number), Number(number));
+    return Store(index, *field, LexicalFromInteger(field->type, number), shNumberText(number));
   }
 
   static std::u16string Quoted(std::u16string_view text) {
@@ -664,7 +652,7 @@ class SoapEngine final : public IWSEngine {
       case WSVariantKind::UInt16:
       case WSVariantKind::Int32:
       case WSVariantKind::UInt32:
-        return Number(value.integer);
+        return shNumberText(value.integer);
       default:
         return Quoted(value.text);
     }

@@ -5,10 +5,10 @@
 #include "engine/expr/expr_tree.h"
 #include "engine/expr/function_table.h"
 #include "engine/expr/opcode.h"
-#include "engine/expr/text_case.h"
 #include "expr_fixture.h"
 #include "runtime/script/script_context.h"
 #include "runtime/text/string_table.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp::test {
 namespace {
@@ -19,7 +19,7 @@ TEST(FunctionTable, IsSortedAndFindsNamesWithoutRegardToCase) {
   const auto table = rpFunctionTable();
   EXPECT_EQ(table.size(), 135u);
   EXPECT_TRUE(std::is_sorted(table.begin(), table.end(), [](const auto& a, const auto& b) { return a.name < b.name; }));
-  for (const auto& entry : table) EXPECT_EQ(rpFindFunction(rpLowerText(entry.name)), entry.code);
+  for (const auto& entry : table) EXPECT_EQ(rpFindFunction(runtime::shLowerExprName(entry.name)), entry.code);
   EXPECT_EQ(rpFindFunction(u"CumulativePercent"), op::kCumPct);
   EXPECT_EQ(rpFindFunction(u"nosuch"), op::kAnyKind);
   EXPECT_EQ(rpFindFunction(u""), op::kAnyKind);

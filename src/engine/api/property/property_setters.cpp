@@ -12,6 +12,7 @@
 #include "engine/data/recompute_schedule.h"
 #include "engine/gobs/object_record.h"
 #include "runtime/text/case_mapping.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 namespace {
@@ -23,10 +24,6 @@ using runtime::ScriptValue;
 
 bool SameWord(std::u16string_view a, std::u16string_view b) {
   return a.size() == b.size() && runtime::shStartsWithNoCase(a, b);
-}
-
-std::u16string Ascii(const std::string& text) {
-  return std::u16string(text.begin(), text.end());
 }
 
 // The value as the right-hand side of a modify request; nothing for a kind an attribute does not take. A text is
@@ -49,7 +46,7 @@ std::optional<std::u16string> ModifyValueText(const ScriptValue& value, bool ind
   const bool shortEnum = type == 0x4131 || type == 0x4132 || type == 0x4134;
   if (value.type == ScriptType::Integer || value.type == ScriptType::Long ||
       (!indexed && (shortEnum || type == 0x4000))) {
-    return Ascii(fmt::format("{}", value.WholeValue().value_or(0)));
+    return runtime::shWiden(fmt::format("{}", value.WholeValue().value_or(0)));
   }
   return std::nullopt;
 }
@@ -118,7 +115,7 @@ std::u16string IndexText(const IndexList& indices) {
   for (std::size_t i = 0; i < indices.size(); ++i) {
     text += fmt::format("{}{}", i == 0 ? "" : ",", static_cast<unsigned long>(indices[i]));
   }
-  return Ascii(text + "]");
+  return runtime::shWiden(text + "]");
 }
 
 int FinishData(RPInstance& instance, runtime::ScriptCall& call, const std::u16string& word, int code) {

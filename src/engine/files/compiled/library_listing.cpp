@@ -4,14 +4,11 @@
 #include <memory>
 
 #include "runtime/library/object_library.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
 namespace {
-
-std::u16string Widen(std::string_view text) {
-  return std::u16string(text.begin(), text.end());
-}
 
 bool EndsWithNoCase(std::string_view text, std::string_view end) {
   if (text.size() < end.size()) return false;
@@ -34,7 +31,7 @@ std::u16string LocalTime(std::chrono::system_clock::time_point when) {
   localtime_r(&seconds, &local);
   char text[32];
   std::strftime(text, sizeof text, "%m/%d/%Y %H:%M:%S", &local);
-  return Widen(text);
+  return runtime::shWiden(text);
 }
 
 template <class Visit>
@@ -55,7 +52,7 @@ std::optional<std::u16string> rpLibraryEntryNames(std::string_view library) {
     if (!HasExtension(entry.name, ".rpo")) return;
     if (!first) names += u'\t';
     first = false;
-    names += Widen(std::string_view(entry.name).substr(0, entry.name.size() - 4));
+    names += runtime::shWiden(std::string_view(entry.name).substr(0, entry.name.size() - 4));
   });
   return opened ? std::optional(names) : std::nullopt;
 }
@@ -70,7 +67,7 @@ std::optional<std::u16string> rpLibraryEntryDetails(std::string_view library) {
     if (!HasExtension(entry.name, extension)) return;
     if (!first) details += u"\r\n";
     first = false;
-    details += Widen(std::string_view(entry.name).substr(0, entry.name.size() - 4));
+    details += runtime::shWiden(std::string_view(entry.name).substr(0, entry.name.size() - 4));
     details += u'\t';
     details += LocalTime(entry.modified);
     details += u'\t';

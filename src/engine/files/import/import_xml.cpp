@@ -9,6 +9,7 @@
 #include "platform/window/message_box.h"
 #include "runtime/files/text_encoding.h"
 #include "runtime/text/case_mapping.h"
+#include "runtime/text/text_basics.h"
 #include "runtime/xml/xml_document.h"
 
 namespace rp {
@@ -38,11 +39,6 @@ std::u16string Trimmed(std::u16string_view text) {
     text.remove_suffix(1);
   }
   return std::u16string(text);
-}
-
-std::u16string Number(long long value) {
-  const std::string digits = std::to_string(value);
-  return std::u16string(digits.begin(), digits.end());
 }
 
 // One entry of a template: where below the row element a value stands (the element path and, for an attribute,
@@ -218,8 +214,9 @@ int RPImportDataXML::Open() {
     return import_code::kBadRequest;
   }
   if (!parsed) {
-    ReportError(kDataUnreadable, error.reason + u"\r\n" + error.source + u", " + u"line " + Number(error.line) +
-                                     u", position " + Number(error.column));
+    ReportError(kDataUnreadable, error.reason + u"\r\n" + error.source + u", " + u"line " +
+                                     runtime::shNumberText(error.line) + u", position " +
+                                     runtime::shNumberText(error.column));
     return import_code::kXmlFailure;
   }
   const XmlNode* root = document.DocumentElement();
@@ -264,7 +261,7 @@ int RPImportDataXML::Open() {
         }
       }
       if (entry.column >= 1 && entry.column >= destinationColumn_) {
-        Trace(u"Column " + Number(entry.column) + u" " + entry.columnName);
+        Trace(u"Column " + runtime::shNumberText(entry.column) + u" " + entry.columnName);
         kept.push_back(std::move(entry));
       } else {
         Trace(u"Dropped: " + entry.columnName);

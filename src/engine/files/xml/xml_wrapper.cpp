@@ -3,16 +3,9 @@
 #include "runtime/files/atomic_file.h"
 #include "runtime/files/text_encoding.h"
 #include "runtime/text/case_mapping.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
-namespace {
-
-std::u16string Number(int value) {
-  const std::string digits = std::to_string(value);
-  return std::u16string(digits.begin(), digits.end());
-}
-
-}  // namespace
 
 std::int32_t RPXML::LoadAndGetRoot(std::u16string_view text, XmlNode** root, const runtime::XmlParseOptions& options) {
   if (root != nullptr) {
@@ -46,8 +39,8 @@ std::optional<std::u16string> RPXML::GetParseErrorText() const {
   }
   std::u16string text = parseError_->reason;
   if (parseError_->line > 0) {
-    text += u"\r\n" + parseError_->source + u"\r\nLine " + Number(parseError_->line) + u", position " +
-            Number(parseError_->column);
+    text += u"\r\n" + parseError_->source + u"\r\nLine " + runtime::shNumberText(parseError_->line) + u", position " +
+            runtime::shNumberText(parseError_->column);
   }
   return text;
 }

@@ -12,6 +12,7 @@
 #include "engine/paint/objects/object_text_rules.h"
 #include "engine/paint/stored_colour.h"
 #include "engine/web/html/html_escaping.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 namespace {
@@ -23,10 +24,6 @@ constexpr std::u16string_view kLineEnd = u"\r\n";
 // What every flow and static content starts with: a flow without a block is refused.
 constexpr std::u16string_view kEmptyBlock = u"<fo:block/>\r\n";
 constexpr std::u16string_view kBodyFlow = u"<fo:flow flow-name=\"xsl-region-body\">\r\n";
-
-std::u16string Ascii(std::string_view text) {
-  return {text.begin(), text.end()};
-}
 
 // The number a font text ("10pt Helvetica") begins with.
 std::int32_t LeadingNumber(std::u16string_view text) {
@@ -89,13 +86,13 @@ std::u16string& RPXSLFO::Current() {
 std::u16string RPXSLFO::Inches(std::int32_t thousandths) {
   std::string digits = fmt::format("{:04}", thousandths);
   digits.insert(digits.size() - 3, 1, '.');
-  return Ascii(digits + "in");
+  return runtime::shWiden(digits + "in");
 }
 
 std::u16string RPXSLFO::Colour(std::int32_t colour) {
   const auto value = static_cast<std::uint32_t>(colour);
   if ((value & 0xFF000000u) != 0) return u"silver";
-  return Ascii(fmt::format("#{:02x}{:02x}{:02x}", value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF));
+  return runtime::shWiden(fmt::format("#{:02x}{:02x}{:02x}", value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF));
 }
 
 void RPXSLFO::Escape(std::u16string& out, std::u16string_view text, int mode, RPXSLFOText kind) {
@@ -163,7 +160,7 @@ void RPXSLFO::Escape(std::u16string& out, std::u16string_view text, int mode, RP
       if (failure_.empty()) {
         const std::string code = fmt::format("U+{:04X}", static_cast<unsigned>(c));
         failure_ = u"the object \"" + (objectName_.empty() ? std::u16string(u"no_name") : objectName_) +
-                   u"\" holds the character " + Ascii(code) + u", which no XSL-FO document can hold";
+                   u"\" holds the character " + runtime::shWiden(code) + u", which no XSL-FO document can hold";
       }
       continue;
     }
@@ -519,8 +516,8 @@ void RPXSLFO::CheckBox(RPCellStyle& style, bool checked, bool fixedMark, bool sc
     if (fixedMark) {
       out += u"<svg:polyline points=\"1,4 3,7 7,1\"/>\r\n";
     } else if (scaled) {
-      out += Ascii(fmt::format("<svg:polyline points=\"{},{} {},{} {},{}\"/>\r\n", n / 4, n / 2, 3 * n / 8, 3 * n / 4,
-                               7 * n / 8, n / 8));
+      out += runtime::shWiden(fmt::format("<svg:polyline points=\"{},{} {},{} {},{}\"/>\r\n", n / 4, n / 2, 3 * n / 8,
+                                          3 * n / 4, 7 * n / 8, n / 8));
     } else {
       out +=
           u"<svg:line x1=\"0\" y1=\"0\" x2=\"8\" y2=\"8\"/>\r\n"
@@ -539,7 +536,7 @@ void RPXSLFO::RadioButton(RPCellStyle& style, bool checked, bool fixedMark, bool
     const std::u16string points(BeforeFirstSpace(style.fontText));
     size = u" width=\"" + points + u"\" height=\"" + points + u"\"";
     c = LeadingNumber(points) / 2;
-    circle = Ascii(fmt::format(" cx=\"{}\" cy=\"{}\" r=\"{}\"", c, c, c - 1));
+    circle = runtime::shWiden(fmt::format(" cx=\"{}\" cy=\"{}\" r=\"{}\"", c, c, c - 1));
   }
   MarkOpening(out, size);
   out += u"<svg:circle";
@@ -547,7 +544,7 @@ void RPXSLFO::RadioButton(RPCellStyle& style, bool checked, bool fixedMark, bool
   out += u"/>\r\n";
   // A mark below 8 points has no room for a dot: it is left out rather than given a negative radius.
   if (checked && c - 4 >= 0) {
-    out += Ascii(fmt::format("<svg:circle cx=\"{}\" cy=\"{}\" r=\"{}\" fill=\"black\"/>\r\n", c, c, c - 4));
+    out += runtime::shWiden(fmt::format("<svg:circle cx=\"{}\" cy=\"{}\" r=\"{}\" fill=\"black\"/>\r\n", c, c, c - 4));
   }
   out += u"</svg:g>\r\n</svg:svg>\r\n</fo:instream-foreign-object></fo:block>\r\n";
 }
@@ -629,9 +626,9 @@ void RPXSLFO::OpenTableCell(RPCellStyle* style, std::int32_t columnSpan, std::in
            : style->alignment == 3 ? u" text-align=\"justify\""
                                    : u" text-align=\"left\"";
   }
-  if (columnSpan > 1) out += Ascii(fmt::format(" number-columns-spanned=\"{}\"", columnSpan));
-  if (rowSpan > 1) out += Ascii(fmt::format(" number-rows-spanned=\"{}\"", rowSpan));
-  if (widthPercent > 0) out += Ascii(fmt::format(" width=\"{}%\"", widthPercent));
+  if (columnSpan > 1) out += runtime::shWiden(fmt::format(" number-columns-spanned=\"{}\"", columnSpan));
+  if (rowSpan > 1) out += runtime::shWiden(fmt::format(" number-rows-spanned=\"{}\"", rowSpan));
+  if (widthPercent > 0) out += runtime::shWiden(fmt::format(" width=\"{}%\"", widthPercent));
   out += u">\r\n";
 }
 

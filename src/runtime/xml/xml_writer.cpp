@@ -1,0 +1,579 @@
+// The writing of a document as text: the writer, the target encodings, serializing, encoding and saving.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <iterator>
+#include <utility>
+
+#include "runtime/files/atomic_file.h"
+#include "runtime/files/text_encoding.h"
+#include "runtime/text/case_mapping.h"
+#include "runtime/xml/xml_document.h"
+#include "runtime/xml/xml_spool.h"
+
+namespace rp::runtime {
+
+namespace {
+
+std::u16string Folded(std::u16string_view text) {
+  std::u16string folded(text);
+  for (char16_t& c : folded) {
+    c = shUpperChar(c);
+  }
+  return folded;
+}
+
+// Writes nodes as text; `encodable` tells which characters the target encoding holds (none given: all of them).
+// Spooled nodes are read back one at a time from `spool`. With a `sink`, the text goes to it in pieces as it is
+// written, so that the whole text is never held.
+class Writer {
+ public:
+  Writer(bool indent, std::function<bool(char32_t)> encodable, const XmlDocument::Spool* spool = nullptr,
+         std::function<bool(std::u16string_view)> sink = {}, XmlMarkupForm form = XmlMarkupForm::Xml)
+      : indent_(indent),
+        htmlCompatible_(form == XmlMarkupForm::HtmlCompatible),
+        encodable_(std::move(encodable)),
+        spool_(spool),
+        sink_(std::move(sink)) {}
+
+  void Fragment(const XmlNode& node) {
+    Node(node, 0);
+    Drain(true);
+  }
+
+  bool failed = false;
+  // Why the text cannot be written, when a character no XML holds made it fail.
+  std::u16string failure;
+  std::u16string out;
+
+  void Document(const XmlNode& document) {
+    for (const auto& child : document.Children()) {
+      Node(*child, 0);
+      if (child->Type() != XmlNodeType::Text) {
+        out += u'\n';
+      }
+    }
+    Drain(true);
+  }
+
+ private:
+  static constexpr std::size_t kChunk = 64 * 1024;
+
+  // Hands what is written to the sink once enough has gathered (all of it at the end); a surrogate pair stays whole.
+  void Drain(bool all) {
+    if (!sink_ || (!all && out.size() < kChunk)) {
+      return;
+    }
+    const std::size_t keep = !all && !out.empty() && out.back() >= 0xD800 && out.back() < 0xDC00 ? 1 : 0;
+    if (!failed && !sink_(std::u16string_view(out).substr(0, out.size() - keep))) {
+      failed = true;
+    }
+    out.erase(0, out.size() - keep);
+  }
+
+  // Calls `each` with every node that a spooled node stands for, in order.
+  template <class Each>
+  void EachSpooled(const XmlNode& node, Each&& each) {
+    if (spool_ == nullptr) {
+      failed = true;
+      return;
+    }
+    std::string record;
+    for (const XmlNode::SpoolRange& range : node.Detail().ranges) {
+      EachRecord(range, record, each);
+      if (failed) {
+        return;
+      }
+    }
+  }
+
+  template <class Each>
+  void EachRecord(const XmlNode::SpoolRange& range, std::string& record, Each&& each) {
+    std::uint64_t at = range.offset;
+    const std::uint64_t end = range.offset + range.length;
+    while (at < end && !failed) {
+      std::uint64_t length = 0;
+      if (!spool_->Read(at, sizeof length, record)) {
+        failed = true;
+        return;
+      }
+      std::memcpy(&length, record.data(), sizeof length);
+      if (!spool_->Read(at + sizeof length, static_cast<std::size_t>(length), record)) {
+        failed = true;
+        return;
+      }
+      at += sizeof length + length;
+      std::string_view in = record;
+      const std::unique_ptr<XmlNode> thawed = Thaw(in);
+      if (thawed == nullptr) {
+        failed = true;
+        return;
+      }
+      if (thawed->Type() == XmlNodeType::Spooled) {
+        EachSpooled(*thawed, each);
+      } else {
+        each(*thawed);
+      }
+    }
+  }
+
+  // A text that must stand as it is (a name, a comment, a CDATA section): every character must be encodable.
+  void Raw(std::u16string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (!encodable_ && text[i] >= 0x20 && text[i] < 0xD800) continue;
+      const char32_t c = CodePoint(text, i);
+      if (!IsXmlChar(c)) {
+        NoXml(c);
+      } else if (encodable_ && !encodable_(c)) {
+        failed = true;
+      }
+    }
+    out += text;
+  }
+
+  void NoXml(char32_t c) {
+    failed = true;
+    if (failure.empty()) {
+      char code[16];
+      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+      failure = u"the element \"" + std::u16string(element_) + u"\" holds the character " + Utf8ToUtf16(code) +
+                u", which no XML document can hold";
+    }
+  }
+
+  // Whether XML can hold `c` at all, as itself or as a reference: no control character but TAB, LF and CR, no
+  // surrogate standing alone, neither U+FFFE nor U+FFFF.
+  static bool IsXmlChar(char32_t c) {
+    return c == u'\t' || c == u'\n' || c == u'\r' || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+  }
+
+  // Escaped text: characters the encoding lacks become character references.
+  // A character that stands as itself in any text that every encoding holds.
+  static bool Plain(char16_t c, bool attribute) {
+    return c >= 0x20 && c < 0xD800 && c != u'&' && c != u'<' && c != u'>' && !(attribute && c == u'"');
+  }
+
+  void Escaped(std::u16string_view text, bool attribute) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (!encodable_ && Plain(text[i], attribute)) {
+        // A run of plain characters goes at once.
+        std::size_t end = i + 1;
+        while (end < text.size() && Plain(text[end], attribute)) ++end;
+        out.append(text.data() + i, end - i);
+        i = end - 1;
+        continue;
+      }
+      const char16_t c = text[i];
+      switch (c) {
+        case u'&':
+          out += u"&amp;";
+          continue;
+        case u'<':
+          out += u"&lt;";
+          continue;
+        case u'>':
+          out += u"&gt;";
+          continue;
+        default:
+          break;
+      }
+      if (attribute && (c == u'"' || c == u'\t' || c == u'\n' || c == u'\r')) {
+        out += c == u'"' ? std::u16string(u"&quot;") : Reference(c);
+        continue;
+      }
+      if (!attribute && c == u'\r') {
+        out += u"&#13;";
+        continue;
+      }
+      const std::size_t start = i;
+      const char32_t point = CodePoint(text, i);
+      if (!IsXmlChar(point)) {
+        NoXml(point);  // a document that holds it is no XML: no reader takes it
+      } else if (!encodable_ || encodable_(point)) {
+        out += text.substr(start, i - start + 1);
+      } else {
+        out += Reference(point);
+      }
+    }
+  }
+
+  static std::u16string Reference(char32_t c) {
+    const std::string digits = std::to_string(static_cast<std::uint32_t>(c));
+    return u"&#" + std::u16string(digits.begin(), digits.end()) + u";";
+  }
+
+  // The code point at `i`; a surrogate pair advances `i` to its second half.
+  static char32_t CodePoint(std::u16string_view text, std::size_t& i) {
+    const char16_t c = text[i];
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+      const char32_t point = 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      ++i;
+      return point;
+    }
+    return c;
+  }
+
+  void Quoted(std::u16string_view text) {
+    out += u'"';
+    Escaped(text, true);
+    out += u'"';
+  }
+
+  void Newline(int depth) {
+    out += u'\n';
+    out.append(static_cast<std::size_t>(depth) * 2, u' ');
+  }
+
+  static bool HoldsOnlyElements(const XmlNode& node) {
+    return std::none_of(node.Children().begin(), node.Children().end(), [](const std::unique_ptr<XmlNode>& child) {
+      return child->Type() == XmlNodeType::Text || child->Type() == XmlNodeType::CData ||
+             child->Type() == XmlNodeType::Markup ||
+             (child->Type() == XmlNodeType::Spooled && child->Detail().holdsText);
+    });
+  }
+
+  void Node(const XmlNode& node, int depth) {
+    switch (node.Type()) {
+      case XmlNodeType::XmlDeclaration:
+        out += u"<?xml version=";
+        Quoted(node.Detail().version.value_or(u"1.0"));
+        if (node.Detail().encoding) {
+          out += u" encoding=";
+          Quoted(*node.Detail().encoding);
+        }
+        if (node.Detail().standalone) {
+          out += u" standalone=";
+          Quoted(*node.Detail().standalone);
+        }
+        out += u"?>";
+        break;
+      case XmlNodeType::DocumentType:
+        out += u"<!DOCTYPE ";
+        Raw(node.Name());
+        if (node.Detail().publicId) {
+          out += u" PUBLIC ";
+          Quoted(*node.Detail().publicId);
+          out += u' ';
+          Quoted(node.Detail().systemId.value_or(u""));
+        } else if (node.Detail().systemId) {
+          out += u" SYSTEM ";
+          Quoted(*node.Detail().systemId);
+        }
+        if (node.Detail().internalSubset && !node.Detail().internalSubset->empty()) {
+          out += u" [";
+          Raw(*node.Detail().internalSubset);
+          out += u']';
+        }
+        out += u'>';
+        break;
+      case XmlNodeType::Element: {
+        const std::u16string_view outer = std::exchange(element_, node.Name());
+        out += u'<';
+        Raw(node.Name());
+        for (const auto& attribute : node.Attributes()) {
+          out += u' ';
+          Raw(attribute->Name());
+          out += u'=';
+          Quoted(attribute->Value());
+        }
+        if (node.Children().empty()) {
+          if (!htmlCompatible_) {
+            out += u"/>";
+          } else if (IsVoidElement(node.Name())) {
+            out += u" />";
+          } else {
+            out += u"></";
+            Raw(node.Name());
+            out += u'>';
+          }
+          element_ = outer;
+          break;
+        }
+        out += u'>';
+        const bool lines = indent_ && HoldsOnlyElements(node);
+        for (const auto& child : node.Children()) {
+          if (child->Type() == XmlNodeType::Spooled) {
+            EachSpooled(*child, [&](const XmlNode& thawed) {
+              if (lines) {
+                Newline(depth + 1);
+              }
+              Node(thawed, depth + 1);
+              Drain(false);
+            });
+            continue;
+          }
+          if (lines) {
+            Newline(depth + 1);
+          }
+          Node(*child, depth + 1);
+        }
+        if (lines) {
+          Newline(depth);
+        }
+        element_ = outer;
+        out += u"</";
+        Raw(node.Name());
+        out += u'>';
+        break;
+      }
+      case XmlNodeType::Text:
+        Escaped(node.Value(), false);
+        break;
+      case XmlNodeType::CData: {
+        // "]]>" cannot stand inside a section: it is split over two.
+        std::u16string_view text = node.Value();
+        out += u"<![CDATA[";
+        for (std::size_t end = text.find(u"]]>"); end != std::u16string_view::npos; end = text.find(u"]]>")) {
+          Raw(text.substr(0, end + 2));
+          out += u"]]><![CDATA[";
+          text.remove_prefix(end + 2);
+        }
+        Raw(text);
+        out += u"]]>";
+        break;
+      }
+      case XmlNodeType::Comment:
+        out += u"<!--";
+        Raw(node.Value());
+        out += u"-->";
+        break;
+      case XmlNodeType::ProcessingInstruction:
+        out += u"<?";
+        Raw(node.Name());
+        if (!node.Value().empty()) {
+          out += u' ';
+          Raw(node.Value());
+        }
+        out += u"?>";
+        break;
+      case XmlNodeType::Document:
+        Document(node);
+        break;
+      case XmlNodeType::DocumentFragment:
+        for (const auto& child : node.Children()) {
+          Node(*child, depth);
+        }
+        break;
+      case XmlNodeType::Spooled:
+        EachSpooled(node, [&](const XmlNode& thawed) { Node(thawed, depth); });
+        break;
+      case XmlNodeType::Markup:
+        // Written once already: the characters are checked again where the encoding may lack some.
+        if (encodable_) {
+          Raw(node.Value());
+        } else {
+          out += node.Value();
+        }
+        break;
+      case XmlNodeType::Attribute:
+        break;
+    }
+  }
+
+  // The elements of HTML that have no end tag.
+  static bool IsVoidElement(std::u16string_view name) {
+    static constexpr std::u16string_view kVoid[] = {u"area",  u"base", u"br",   u"col",   u"hr",    u"img",
+                                                    u"input", u"link", u"meta", u"param", u"source"};
+    return std::find(std::begin(kVoid), std::end(kVoid), name) != std::end(kVoid);
+  }
+
+  bool indent_;
+  bool htmlCompatible_;
+  std::function<bool(char32_t)> encodable_;
+  const XmlDocument::Spool* spool_;
+  std::function<bool(std::u16string_view)> sink_;
+  std::u16string_view element_;  // the element being written
+};
+
+enum class Target { Utf8, Utf16LE, Utf16BE, Latin1, Cp1252, Ascii };
+
+std::optional<Target> TargetOf(std::u16string_view encoding) {
+  const std::u16string name = Folded(encoding);
+  if (name == u"UTF-8" || name == u"UTF8") {
+    return Target::Utf8;
+  }
+  if (name == u"UTF-16" || name == u"UTF-16LE") {
+    return Target::Utf16LE;
+  }
+  if (name == u"UTF-16BE") {
+    return Target::Utf16BE;
+  }
+  if (name == u"ISO-8859-1" || name == u"LATIN1") {
+    return Target::Latin1;
+  }
+  if (name == u"WINDOWS-1252" || name == u"CP1252") {
+    return Target::Cp1252;
+  }
+  if (name == u"US-ASCII" || name == u"ASCII") {
+    return Target::Ascii;
+  }
+  return std::nullopt;
+}
+
+// The characters an encoding holds, and the bytes of a piece of text in it (the byte-order mark is not written
+// here).
+std::function<bool(char32_t)> EncodableIn(Target target) {
+  switch (target) {
+    case Target::Latin1:
+      return [](char32_t c) { return c <= 0xFF; };
+    case Target::Ascii:
+      return [](char32_t c) { return c <= 0x7F; };
+    case Target::Cp1252:
+      return [](char32_t c) { return c <= 0xFFFF && UnicodeToCp1252(static_cast<char16_t>(c)).has_value(); };
+    default:
+      return [](char32_t) { return true; };
+  }
+}
+
+std::string BytesIn(Target target, std::u16string_view text) {
+  switch (target) {
+    case Target::Utf8:
+      return Utf16ToUtf8(text);
+    case Target::Utf16LE:
+      return TextToUtf16Bytes(text, TextEncoding::Utf16LE);
+    case Target::Utf16BE:
+      return TextToUtf16Bytes(text, TextEncoding::Utf16BE);
+    case Target::Cp1252:
+      return Utf16ToCp1252(text);
+    case Target::Latin1:
+    case Target::Ascii: {
+      std::string bytes;
+      bytes.reserve(text.size());
+      for (const char16_t c : text) {
+        bytes.push_back(static_cast<char>(c));
+      }
+      return bytes;
+    }
+  }
+  return {};
+}
+
+std::string MarkOf(Target target, bool wanted) {
+  if (!wanted) {
+    return {};
+  }
+  switch (target) {
+    case Target::Utf8:
+      return std::string(ByteOrderMark(TextEncoding::Utf8));
+    case Target::Utf16LE:
+      return std::string(ByteOrderMark(TextEncoding::Utf16LE));
+    case Target::Utf16BE:
+      return std::string(ByteOrderMark(TextEncoding::Utf16BE));
+    default:
+      return {};
+  }
+}
+
+}  // namespace
+
+std::u16string XmlDocument::Serialize(bool indent, XmlMarkupForm form) const {
+  Writer writer(indent, {}, spool_.get(), {}, form);
+  writer.Document(*root_);
+  return std::move(writer.out);
+}
+
+std::u16string XmlDocument::SerializeNode(const XmlNode& node, XmlMarkupForm form) const {
+  std::u16string out;
+  AppendSerializedNode(out, node, form);
+  return out;
+}
+
+void XmlDocument::AppendSerializedNode(std::u16string& out, const XmlNode& node, XmlMarkupForm form) const {
+  // A node that holds large written-out parts is written once into room for all of them, not grown over them.
+  std::size_t markup = 0;
+  for (const auto& child : node.Children()) {
+    if (child->Type() == XmlNodeType::Markup) {
+      markup += child->Value().size();
+    }
+  }
+  if (markup > 0) {
+    out.reserve(out.size() + markup + 64 * 1024);
+  }
+  Writer writer(false, {}, spool_.get(), {}, form);
+  writer.out.swap(out);
+  writer.Fragment(node);
+  out.swap(writer.out);
+}
+
+std::optional<std::string> XmlDocument::Encode(const XmlWriteOptions& options) const {
+  const std::optional<Target> target = TargetOf(options.encoding);
+  if (!target) {
+    return std::nullopt;
+  }
+  std::string bytes = MarkOf(*target, options.byteOrderMark);
+  Writer writer(
+      options.indent, EncodableIn(*target), spool_.get(),
+      [&](std::u16string_view piece) {
+        bytes += BytesIn(*target, piece);
+        return true;
+      },
+      options.form);
+  writer.Document(*root_);
+  writeFailure_ = writer.failure;
+  if (writer.failed) {
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+bool XmlDocument::SaveToFile(const std::string& path, const XmlWriteOptions& options) const {
+  const std::optional<Target> target = TargetOf(options.encoding);
+  if (!target) {
+    return false;
+  }
+  std::optional<AtomicFile> file = AtomicFile::Begin(path);
+  if (!file || !file->Write(MarkOf(*target, options.byteOrderMark))) {
+    return false;
+  }
+  // The text goes to the file piece by piece as it is written.
+  Writer writer(
+      options.indent, EncodableIn(*target), spool_.get(),
+      [&](std::u16string_view piece) { return file->Write(BytesIn(*target, piece)); }, options.form);
+  writer.Document(*root_);
+  writeFailure_ = writer.failure;
+  return !writer.failed && file->Commit();
+}
+
+XmlNode* XmlDocument::WriteOut(XmlNode& node, XmlMarkupForm form) {
+  XmlNode* parent = node.Parent();
+  if (parent == nullptr || node.Type() == XmlNodeType::Attribute) {
+    return nullptr;
+  }
+  Writer writer(false, {}, spool_.get(), {}, form);
+  writer.Fragment(node);
+  // The node is usually its parent's last child: it is looked for from the end.
+  auto& siblings = parent->children_;
+  std::size_t at = siblings.size();
+  while (at > 0 && siblings[at - 1].get() != &node) {
+    --at;
+  }
+  if (at == 0) {
+    return nullptr;
+  }
+  --at;
+  // The markup gathers in pieces of a fixed room, each made once: a large document is neither grown by copying
+  // nor held in twice the room it needs.
+  constexpr std::size_t kPiece = 512 * 1024;
+  if (at > 0 && siblings[at - 1]->Type() == XmlNodeType::Markup) {
+    XmlNode* before = siblings[at - 1].get();
+    if (before->value_.size() + writer.out.size() <= before->value_.capacity()) {
+      before->value_ += writer.out;
+      siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(at));
+      return before;
+    }
+  }
+  auto markup = std::make_unique<XmlNode>(XmlNodeType::Markup);
+  markup->value_.reserve(std::max(kPiece, writer.out.size()));
+  markup->value_ += writer.out;
+  markup->parent_ = parent;
+  siblings[at] = std::move(markup);
+  return siblings[at].get();
+}
+
+bool XmlDocument::IsEncodingSupported(std::u16string_view encoding) {
+  return TargetOf(encoding).has_value();
+}
+
+}  // namespace rp::runtime
