@@ -52,6 +52,7 @@
 #include "engine/graph/graph_object_anchors.h"
 #include "engine/layout/band_geometry.h"
 #include "engine/layout/object_walk.h"
+#include "engine/web/render_driver.h"
 #include "platform/window/styles.h"
 #include "recordpane/callin.h"
 #include "recordpane/control.h"
@@ -1490,6 +1491,14 @@ std::int32_t GetRedrawMarker(Self*, ::RPObject object, std::int32_t* out) {
   });
 }
 
+// From now on the object's rich-text columns are edited in a plain editor and get no rich-text measuring.
+std::int32_t DisableRichTextEditing(Self*, ::RPObject object) {
+  return Presented(object, [](RPInstance& instance) -> std::int32_t {
+    rpHostCallIn(instance).richTextOff = 1;
+    return 1;
+  });
+}
+
 // The close mode of the object's control: what losing the focus does with the calendars of masked edits. An
 // object without a control has nothing to keep it in: 0.
 std::int32_t SetControlFlag(Self*, ::RPObject object, std::int32_t value) {
@@ -1654,8 +1663,7 @@ constexpr IKF_RP_ExternalFunctionsTable kTable{
     .ClearRedrawMarker = ClearRedrawMarker,
     .GetRedrawMarker = GetRedrawMarker,
     .SetControlFlag = SetControlFlag,
-    // TODO: the rich-text columns' editing and measuring do not yet ask for a switch that turns them off.
-    .DisableRichTextEditing = Unhandled<Self>,
+    .DisableRichTextEditing = DisableRichTextEditing,
 };
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/control/engine_startup.h"
 #include "engine/control/ink_edit_service.h"
 #include "engine/control/ole_objects.h"
+#include "engine/core/host_call_in.h"
 #include "engine/core/host_events.h"
 #include "engine/core/instance_table.h"
 #include "engine/core/recordpane.h"
@@ -75,6 +76,15 @@ runtime::EditMaskCreateInfo MaskInfo(RPInstance& instance, const RPColumnPart& p
   if (def != nullptr) info.codeTable = def->values;
   info.text = text;
   return info;
+}
+
+// The editor window of a column. Once the host has switched rich-text editing off, a rich-text column is edited in
+// a plain multi-line edit that shows its stored value as it stands.
+RPEditorWindowStyle EditorWindowOf(const RPInstance& instance, std::uint32_t flags, const RPObjectRecord& column,
+                                   int alignment) {
+  RPEditorWindowStyle window = rpEditorWindowStyle(flags, column.flags.Has(ObjectFlag::RightToLeft), alignment);
+  if (window.className == kRichEditClass && rpRichTextOff(instance)) window.className = kEditClass;
+  return window;
 }
 
 }  // namespace
@@ -201,7 +211,7 @@ void RPEditService::CreateEditControl(RPObjectRecord& column, bool release) {
     return;
   }
   const int alignment = Evaluated(instance, part->alignment, -1, 0);
-  const RPEditorWindowStyle window = rpEditorWindowStyle(flags, column.flags.Has(ObjectFlag::RightToLeft), alignment);
+  const RPEditorWindowStyle window = EditorWindowOf(instance, flags, column, alignment);
   const std::uint32_t colour = GetEditBackColor(column);
   const std::uint32_t style = eo::Style(flags);
   const bool shares = style == eo::kEdit || style == eo::kCheckBox || style == eo::kRadioButtons ||
@@ -273,8 +283,7 @@ void RPEditService::EnsureEditorWindow(RPObjectRecord& column, RPEditRecord& rec
     return;
   }
   const int alignment = Evaluated(instance, part->alignment, -1, 0);
-  const RPEditorWindowStyle window =
-      rpEditorWindowStyle(record.flags, column.flags.Has(ObjectFlag::RightToLeft), alignment);
+  const RPEditorWindowStyle window = EditorWindowOf(instance, record.flags, column, alignment);
   const std::u16string text = record.pendingText.value_or(std::u16string());
   const std::intptr_t id = index + kEditorIdBase;
   Hwnd editor;

@@ -54,12 +54,20 @@ struct RPHostCallIn {
   bool releasedChild = false;  // a nested child that its host released
   // Set to 1 whenever the objects of a changed item have been redrawn; the host reads and clears it.
   std::int32_t redrawMarker = 0;
+  // Non-zero once the host has switched rich-text editing off: rich-text columns are then edited as plain text and
+  // get no rich-text measuring.
+  std::int32_t richTextOff = 0;
 };
 
 // The instance's call-in state, made on first use; it goes with the instance.
 RPHostCallIn& rpHostCallIn(const RPInstance& instance);
 // The instance's call-in state, or null while the host has set none.
 RPHostCallIn* rpFindHostCallIn(const RPInstance& instance);
+// Whether the host has switched the instance's rich-text editing off.
+inline bool rpRichTextOff(const RPInstance& instance) {
+  const RPHostCallIn* callIn = rpFindHostCallIn(instance);
+  return callIn != nullptr && callIn->richTextOff != 0;
+}
 // Drops the call-in state of an instance that is being destroyed.
 void rpForgetHostCallIn(const RPInstance* instance);
 

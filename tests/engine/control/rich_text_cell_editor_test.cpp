@@ -15,7 +15,9 @@
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/table_record.h"
+#include "engine/gobs/object_record.h"
 #include "engine/layout/rows_on_screen.h"
+#include "engine/paint/objects/auto_height_measure.h"
 #include "platform/controls/edit_messages.h"
 #include "platform/richtext/rich_edit_control.h"
 #include "platform/richtext/rtf_reader.h"
@@ -129,6 +131,42 @@ TEST_F(RichTextCellEditor, CtrlBTypesBoldAndTheUpdateWritesTheDocument) {
   ASSERT_EQ(rpRetrieve(window, nullptr, 0), 2);
   EXPECT_TRUE(platform::richtext::IsRichText(Item(2)));
   EXPECT_EQ(platform::richtext::StoredPlainText(Item(2)), u"Plain & simple now");
+}
+
+TEST_F(RichTextCellEditor, SwitchedOffByTheHostTheColumnIsEditedAndMeasuredAsPlainText) {
+  IKF_RP_ExternalFunctions* x = CreateExternalFunctions();
+  ASSERT_NE(x, nullptr);
+  RPInstance& instance = *ResolveInstance(reinterpret_cast<InstanceHandle>(object));
+  RPObjectRecord* body = instance.presentation->LookupRecord(u"body");
+  ASSERT_NE(body, nullptr);
+  const std::u16string three = u"{\\rtf1\\ansi one\\par two\\par three\\par}";
+  ASSERT_EQ(rpSetItemString(window, 2, 2, C(three)), 0);
+  EXPECT_GT(rpColumnRichTextMeasure(instance, *body, 1), 0);
+  ASSERT_EQ(x->table->DisableRichTextEditing(x, object), 1);
+  EXPECT_EQ(rpColumnRichTextMeasure(instance, *body, 1), 0);
+  ASSERT_EQ(rpSetItemString(window, 2, 2, C(u"Plain & simple")), 0);
+
+  platform::ShowWindow(parent, platform::SW_SHOW);
+  ASSERT_EQ(rpSetCurrentRowCol(window, 2, 2), 0);
+  platform::PumpMessages();
+  const platform::Hwnd editor = Editor();
+  ASSERT_TRUE(platform::IsWindow(editor));
+  EXPECT_EQ(platform::GetClassName(editor), u"edit");
+  EXPECT_NE(platform::GetWindowLongPtr(editor, platform::GWL_STYLE) & platform::ES_MULTILINE, 0);
+  EXPECT_EQ(platform::GetWindowText(editor), u"Plain & simple");
+  platform::SetFocus(editor);
+  Key(platform::VK_END);
+  Key('B', true);  // no bold in a plain edit
+  platform::InjectText(u" now");
+  platform::PumpMessages();
+  ASSERT_EQ(rpSetCurrentRowCol(window, 1, 2), 0);
+  platform::PumpMessages();
+  EXPECT_EQ(Item(2), u"Plain & simple now");
+  // The rich value of the other row comes into the plain editor as it is stored.
+  EXPECT_EQ(platform::GetWindowText(Editor()), u"{\\rtf1\\ansi Keep {\\i dry}\\par}");
+  // A handle that names no object is not handled.
+  EXPECT_EQ(x->table->DisableRichTextEditing(x, nullptr), 0);
+  x->table->Release(x);
 }
 
 TEST_F(RichTextCellEditor, TheEditEventsGiveTheHostTheReadableText) {

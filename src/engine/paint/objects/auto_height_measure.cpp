@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/control/richtext/rich_text_edit.h"
+#include "engine/core/host_call_in.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
@@ -94,7 +95,7 @@ std::unique_ptr<platform::DeviceContext> MeasureContext(const RPInstance& instan
 }  // namespace
 
 std::int32_t rpColumnRichTextMeasure(RPInstance& instance, RPObjectRecord& object, std::int32_t row) {
-  if (object.part == nullptr) return 0;
+  if (object.part == nullptr || rpRichTextOff(instance)) return 0;
   const auto& part = object.KindPart<RPColumnPart>();
   const auto value = rpColumnItemText(instance, part.column, row);
   if (!value) return 0;

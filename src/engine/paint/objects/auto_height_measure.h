@@ -14,7 +14,7 @@ struct RPObjectRecord;
 // object kind that has no text of its own or an instance without a paint service.
 std::int32_t rpMeasureAutoHeight(RPInstance& instance, RPObjectRecord& object, std::int32_t row);
 // The height in pixels that a rich-text column's value needs in a row, laid out at the column's width for the
-// device it is drawn on.
+// device it is drawn on; 0 while the host has switched rich-text editing off.
 std::int32_t rpColumnRichTextMeasure(RPInstance& instance, RPObjectRecord& object, std::int32_t row);
 
 // The correction to the line spacing of an auto-sized object's text in a zoomed print preview: the rows were laid
