@@ -920,6 +920,16 @@ std::int32_t SetWebNodeText(Self*, ::RPObject object, const RPChar* text) {
   });
 }
 
+// The web page of a drop-down column's child, the column named by its object name, as a text of the engine's for
+// the host to free (rpStgFree or slot 30); a null text when the column has no child or the child makes no page.
+std::int32_t GenerateNestedHTML(Self*, ::RPObject object, const RPChar* name, RPChar** out) {
+  return Presented(object, [&](RPInstance& instance) -> std::int32_t {
+    const std::optional<std::u16string> page = rpGenerateDropDownHTML(instance, HostText(name));
+    Put(out, page ? reinterpret_cast<RPChar*>(HandOutText(*page)) : nullptr);
+    return 1;
+  });
+}
+
 // While set, graphs show the graph engine's sample data in place of the rows' values.
 std::int32_t SetGraphSampleData(Self*, ::RPObject object, std::int32_t flag) {
   return Raw(object, [&](RPInstance& instance) -> std::int32_t {
@@ -1647,8 +1657,7 @@ constexpr IKF_RP_ExternalFunctionsTable kTable{
     // TODO: the web pages' page-by-page numbering of tree nodes is not built.
     .IsWebNodeListed = Unhandled<Self>,
     .GetLastNodeId = GetLastNodeId,
-    // TODO: the web page of one nested report by its object's name is not built.
-    .GenerateNestedHTML = Unhandled<Self>,
+    .GenerateNestedHTML = GenerateNestedHTML,
     .SetEditPending = SetEditPending,
     .IsEditPending = IsEditPending,
     .SetHostDataC = SetHostDataC,

@@ -403,6 +403,11 @@ static void ExternalWithoutObject(IKF_RP_ExternalFunctions* x, RPObject none) {
   CHECK(t->SetRightToLeft(x, none, 1, 0) == 0 && t->SetGraphSampleData(x, none, 1) == 0);
   CHECK(t->TakeCriteriaFormData(x, none, none) == 0 && t->AddWebNodeId(x, none, 1) == 0);
   {
+    RPChar* page = (RPChar*)&out;
+    CHECK(t->GenerateNestedHTML(x, none, filter, &page) == 0 && page == (RPChar*)&out);
+    CHECK(t->DisableRichTextEditing(x, none) == 0);
+  }
+  {
     RPRichTextSettingsRecord record;
     record.words[0] = 777;
     CHECK(t->GetRichTextSettings(x, none, &record) == 0 && record.words[0] == 777);
@@ -615,6 +620,9 @@ static void ExternalWithObject(IKF_RP_ExternalFunctions* x, IKF_RP_SemanticFunct
   CHECK(t->GetRedrawMarker(x, object, &out) == 1 && out == 1);
   CHECK(t->ClearRedrawMarker(x, object) == 1 && t->GetRedrawMarker(x, object, &out) == 1 && out == 0);
   CHECK(t->SetWebServiceCallback(x, object, NULL) == 1);
+  /* A column without a drop-down child has no page of one. */
+  answer = (RPChar*)&out;
+  CHECK(t->GenerateNestedHTML(x, object, Text("name", text, 64), &answer) == 1 && answer == NULL);
   {
     /* A criteria form's definition over the object's columns compiles into a form of its own. */
     RPChar* syntax = NULL;
@@ -1396,6 +1404,8 @@ static void RichText(IKF_RP_SemanticFunctions* s, IKF_RP_ExternalFunctions* x, R
   /* The object has its window; a tabular object takes none of this class. */
   CHECK(x->table->AttachRichTextWindow(x, letter, 0) == 0);
   CHECK(x->table->AttachRichTextWindow(x, tabular, window) == 0);
+  /* The host may switch rich-text editing off for any object with a presentation. */
+  CHECK(x->table->DisableRichTextEditing(x, letter) == 1 && x->table->DisableRichTextEditing(x, tabular) == 1);
   rpFree(letter);
   rpwDestroyWindow(window);
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -31,6 +32,7 @@
 #include "engine/gobs/object_record.h"
 #include "engine/layout/object_walk.h"
 #include "engine/settings/generator_records.h"
+#include "platform/window/message_queue.h"
 #include "platform/window/styles.h"
 #include "platform/window/window_system.h"
 #include "recordpane/callin.h"
@@ -561,6 +563,57 @@ TEST_F(CallinSlots, TheWebTextAndOutputCallbacksReachTheHostWithTheirContext) {
   EXPECT_FALSE(instance.presentation->webHost.webText);
   EXPECT_EQ(rpSetWebOutputCallback(nullptr, KeepWebText, 0), 0);
   EXPECT_EQ(rpSetWebTextCallback(reinterpret_cast<::RPObject>(&frames), KeepWebText, 0), 0);
+}
+
+TEST_F(CallinSlots, TheWebPageOfADropDownColumnsChildComesByTheColumnsName) {
+  const std::filesystem::path library =
+      std::filesystem::path(::testing::TempDir()) / ("rp-callin-dropdown-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(library);
+  std::ofstream(library / "dd_product.rps")
+      << "release 11.5;\nrecordpane(units=1)\ndetail(height=18)\n"
+         "table(column=(type=long name=id dbname=\"p.id\") column=(type=char(30) name=name dbname=\"p.name\"))\n"
+         "column(band=detail id=2 x=\"0\" y=\"1\" width=\"150\" height=\"16\" name=name)\n"
+         "data(1, \"Green tea & lime\", 3, \"Gr\u00FC\u00DFe yoghurt\")\n";
+  const std::string definition =
+      "release 11.5;\nrecordpane(units=1)\ndetail(height=22)\n"
+      "table(column=(type=long name=id dbname=\"o.id\") column=(type=long name=Product dbname=\"o.product\"))\n"
+      "htmlgen(objectname=\"shop\")\n"
+      "column(band=detail id=1 x=\"0\" y=\"2\" width=\"40\" height=\"18\" name=id)\n"
+      "column(band=detail id=2 x=\"50\" y=\"2\" width=\"150\" height=\"18\" name=Product tabsequence=10 "
+      "ddrp.name=dd_product ddrp.displaycolumn=name ddrp.datacolumn=id)\n"
+      "data(1, 3, 2, 1)\n";
+  Compiled compiled = Compile(definition);
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  const InstanceHandle handle = AdoptInstance(std::move(compiled.instance));
+  handles.push_back(handle);
+  const std::u16string folder = library.u16string();
+  ASSERT_EQ(rpSetLibrary(O(handle), R(folder.c_str())), 0);
+  const RPHwnd window = rpCreateWindow(nullptr, nullptr, 0x50000000u, 0, 0, 300, 120, H(parent), 7, nullptr, O(handle));
+  ASSERT_NE(window, 0u);
+
+  // The control makes its editors, and with them the drop-down child, once it is shown.
+  platform::ShowWindow(parent, platform::SW_SHOW);
+  platform::PumpMessages();
+  ::RPChar* page = nullptr;
+  ASSERT_EQ(x->table->GenerateNestedHTML(x, O(handle), R(u"product"), &page), 1);
+  ASSERT_NE(page, nullptr);
+  const std::u16string text = Units(page);
+  EXPECT_NE(text.find(u"Green tea &amp; lime"), std::u16string::npos);
+  EXPECT_NE(text.find(u"Gr\u00FC\u00DFe yoghurt"), std::u16string::npos);
+  // The child has no name of its own: it is named after its parent's object and the column.
+  EXPECT_NE(text.find(u"shop_product"), std::u16string::npos);
+  rpStgFree(page);
+  // A column without a drop-down child, and a name no object has, give no page.
+  for (const char16_t* name : {u"id", u"nosuch"}) {
+    page = reinterpret_cast<::RPChar*>(&page);
+    EXPECT_EQ(x->table->GenerateNestedHTML(x, O(handle), R(name), &page), 1);
+    EXPECT_EQ(page, nullptr);
+  }
+  page = reinterpret_cast<::RPChar*>(&page);
+  EXPECT_EQ(x->table->GenerateNestedHTML(x, nullptr, R(u"product"), &page), 0);
+  EXPECT_EQ(page, reinterpret_cast<::RPChar*>(&page));
+  rpwDestroyWindow(window);
+  std::filesystem::remove_all(library);
 }
 
 TEST_F(CallinSlots, BandHeightsComeByNameAndGroupNumberForARow) {
