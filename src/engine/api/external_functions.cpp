@@ -52,6 +52,7 @@
 #include "engine/graph/graph_object_anchors.h"
 #include "engine/layout/band_geometry.h"
 #include "engine/layout/object_walk.h"
+#include "engine/web/page_rows.h"
 #include "engine/web/render_driver.h"
 #include "platform/window/styles.h"
 #include "recordpane/callin.h"
@@ -920,6 +921,26 @@ std::int32_t SetWebNodeText(Self*, ::RPObject object, const RPChar* text) {
   });
 }
 
+// Whether the tree node of level `level` in row `row` (both from 1) is one that the web pages hold open: the pages
+// number their nodes page by page from the first page row, and the node-id list holds the numbers of the open ones.
+// The answer is 1 when a node was numbered on the way to the row, else 0.
+std::int32_t IsWebNodeListed(Self*, ::RPObject object, std::int32_t row, std::int32_t level, std::int32_t* flag) {
+  return OnWebRuntime(object, [&](RPInstance& instance, RPHTMLGenRuntime& runtime) -> std::int32_t {
+    const std::int32_t at = row - 1;
+    bool numbered = false, listed = false;
+    for (const RPWebTreeNode& node : rpWebTreeNodes(instance, at)) {
+      if (node.row > at) break;
+      numbered = true;
+      if (node.row == at && node.level == level && runtime.keptRowList) {
+        const auto& ids = *runtime.keptRowList;
+        listed = std::find(ids.begin(), ids.end(), node.number) != ids.end();
+      }
+    }
+    Put(flag, listed ? 1 : 0);
+    return numbered ? 1 : 0;
+  });
+}
+
 // The web page of a drop-down column's child, the column named by its object name, as a text of the engine's for
 // the host to free (rpStgFree or slot 30); a null text when the column has no child or the child makes no page.
 std::int32_t GenerateNestedHTML(Self*, ::RPObject object, const RPChar* name, RPChar** out) {
@@ -1654,8 +1675,7 @@ constexpr IKF_RP_ExternalFunctionsTable kTable{
     .RemoveWebNodeId = RemoveWebNodeId,
     .AddWebNodeId = AddWebNodeId,
     .SetWebNodeText = SetWebNodeText,
-    // TODO: the web pages' page-by-page numbering of tree nodes is not built.
-    .IsWebNodeListed = Unhandled<Self>,
+    .IsWebNodeListed = IsWebNodeListed,
     .GetLastNodeId = GetLastNodeId,
     .GenerateNestedHTML = GenerateNestedHTML,
     .SetEditPending = SetEditPending,

@@ -18,6 +18,7 @@
 #include "engine/data/table_record.h"
 #include "engine/expr/attr_eval.h"
 #include "engine/settings/generator_records.h"
+#include "engine/web/page_rows.h"
 #include "engine/web/page_state.h"
 #include "runtime/script/host_runtime.h"
 
@@ -82,17 +83,6 @@ WebAction FindWebAction(std::u16string_view name) {
   return WebAction::Unhandled;
 }
 
-std::int32_t PageSize(RPInstance& instance, RPHTMLGenRuntime& state) {
-  if (state.cachedPageSize == -1) {
-    const RPHTMLGenSettings* html = instance.generators->htmlGen.get();
-    std::int32_t size = 0;
-    if (html != nullptr && html->pageSize)
-      size = std::max<std::int32_t>(0, rpEvalNumAttr(instance, html->pageSize.get()));
-    state.cachedPageSize = size;
-  }
-  return state.cachedPageSize;
-}
-
 bool Updatable(const RPInstance& instance) {
   return instance.table != nullptr && !rpRowOwner(*instance.table).updateTable.empty();
 }
@@ -106,7 +96,7 @@ RPTransaction* TransactionOf(const RPInstance& instance) {
 std::int16_t RPRecordpane::SetHTMLAction(std::u16string_view action, std::u16string_view state) {
   RPInstance& instance = instance_;
   RPHTMLGenRuntime& words = WebState(instance);
-  const std::int32_t pageSize = PageSize(instance, words);
+  const std::int32_t pageSize = rpWebPageSize(instance, words);
   const WebAction kind = FindWebAction(action);
   std::int16_t code = 0;
   // A refusal says why in the message text: the reason of an earlier post is gone.

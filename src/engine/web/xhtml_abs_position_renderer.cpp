@@ -168,6 +168,12 @@ void RPXHTMLAbsPositionRegion::StyleObject(RPObjectRecord& object, RPCellStyle& 
   rpXHTMLObjectStyle(renderer_, object, cell, text_, renderer_.nestedState_, row, bandColour);
 }
 
+bool rpXHTMLBandOpens(const RPInstance& instance, const RPBandRecord& band, std::int32_t onePixel, bool quiet,
+                      bool fixedBand) {
+  if (band.objects.empty() && rpUnitsToThousandthsInchY(instance, band.height) < onePixel) return false;
+  return !(quiet && (fixedBand || &band == instance.footer.get()) && PrimaryRows(instance) == 0);
+}
+
 void RPXHTMLAbsPositionRegion::Render(std::int32_t row, bool fixedBand, std::int32_t endRow) {
   RPXHTMLAbsPositionRenderer& r = renderer_;
   if (row == kPageBreakRow || r.Arguments() == nullptr || r.Writer() == nullptr) return;
@@ -184,8 +190,7 @@ void RPXHTMLAbsPositionRegion::Render(std::int32_t row, bool fixedBand, std::int
   rpInitCellStyle(bandStyle);
   std::u16string attributes;
   if (style != PresentationStyle::Graph && !backOrFore && bandHeight < onePx) bandStyle.hidden = true;
-  if (band_.objects.empty() && bandHeight < onePx) return;
-  if (a.quiet && (fixedBand || &band_ == instance_.footer.get()) && PrimaryRows(instance_) == 0) return;
+  if (!rpXHTMLBandOpens(instance_, band_, onePx, a.quiet, fixedBand)) return;
 
   const std::uint32_t colour = band_.background.colour != nullptr
                                    ? static_cast<std::uint32_t>(rpEvalNumAttr(instance_, band_.background.colour.get()))

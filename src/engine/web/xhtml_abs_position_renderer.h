@@ -48,6 +48,12 @@ class RPXHTMLAbsPositionRenderer : public RPXHTMLRenderer {
   RPXHTMLCellState nestedState_;
 };
 
+// Whether the region of `band` opens a band element on the page, and so takes the next band number: a band without
+// objects opens none while it is less than one pixel (`onePixel`, thousandths of an inch) high, and the fixed bands
+// and footer of a `quiet` page (one nested in another) open none while it has no rows.
+bool rpXHTMLBandOpens(const RPInstance& instance, const RPBandRecord& band, std::int32_t onePixel, bool quiet,
+                      bool fixedBand);
+
 // The region of one band: renders it for one row.
 class RPXHTMLAbsPositionRegion : public RPTextRegion {
  public:

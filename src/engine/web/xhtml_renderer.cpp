@@ -24,6 +24,7 @@
 #include "engine/web/html/xhtml10_writer.h"
 #include "engine/web/html/xhtml_template.h"
 #include "engine/web/html_renderer.h"
+#include "engine/web/page_rows.h"
 #include "engine/web/text_buffer.h"
 #include "engine/web/web_gen_args.h"
 #include "runtime/script/host_runtime.h"
@@ -83,17 +84,11 @@ void RPXHTMLRenderer::Begin(RPInstance& instance) {
 void RPXHTMLRenderer::GetRowRange(std::int32_t& first, std::int32_t& end, std::int32_t& step) {
   const RPXHTMLGenArgs& a = *genArgs_;
   const std::int32_t rows = PrimaryRowCount(*instance_);
-  const std::int32_t across = std::max<std::int32_t>(1, rpRowsAcross(instance_));
-  step = across;
-  const bool smallTree = IsTreeStyle(instance_->presentationStyle) && rows < 101;
+  step = std::max<std::int32_t>(1, rpRowsAcross(instance_));
   bool endSet = false;
-  if (a.pageSize != 0 && !a.noTemplate && !a.quiet && !smallTree) {
+  if (!a.noTemplate && !a.quiet && rpXHTMLCutsPages(*instance_, a.pageSize)) {
     first = a.firstRow;
-    const bool labels = instance_->presentationStyle == PresentationStyle::Label && across > 1;
-    const std::int64_t wanted = labels
-                                    ? static_cast<std::int64_t>(first) + across
-                                    : static_cast<std::int64_t>(first) + static_cast<std::int64_t>(across) * a.pageSize;
-    end = static_cast<std::int32_t>(std::min<std::int64_t>(wanted, rows));
+    end = rpXHTMLPageEnd(*instance_, first, a.pageSize);
     endSet = true;
   } else if (a.inputForm && a.firstRowOverride != -1) {
     first = std::min(a.firstRowOverride, rows);

@@ -406,6 +406,8 @@ static void ExternalWithoutObject(IKF_RP_ExternalFunctions* x, RPObject none) {
     RPChar* page = (RPChar*)&out;
     CHECK(t->GenerateNestedHTML(x, none, filter, &page) == 0 && page == (RPChar*)&out);
     CHECK(t->DisableRichTextEditing(x, none) == 0);
+    flag = 777;
+    CHECK(t->IsWebNodeListed(x, none, 1, 1, &flag) == 0 && flag == 777);
   }
   {
     RPRichTextSettingsRecord record;
@@ -620,6 +622,9 @@ static void ExternalWithObject(IKF_RP_ExternalFunctions* x, IKF_RP_SemanticFunct
   CHECK(t->GetRedrawMarker(x, object, &out) == 1 && out == 1);
   CHECK(t->ClearRedrawMarker(x, object) == 1 && t->GetRedrawMarker(x, object, &out) == 1 && out == 0);
   CHECK(t->SetWebServiceCallback(x, object, NULL) == 1);
+  /* An object that is no tree numbers no web tree nodes. */
+  flag = 5;
+  CHECK(t->IsWebNodeListed(x, object, 1, 1, &flag) == 0 && flag == 0);
   /* A column without a drop-down child has no page of one. */
   answer = (RPChar*)&out;
   CHECK(t->GenerateNestedHTML(x, object, Text("name", text, 64), &answer) == 1 && answer == NULL);

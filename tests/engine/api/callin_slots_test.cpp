@@ -565,6 +565,60 @@ TEST_F(CallinSlots, TheWebTextAndOutputCallbacksReachTheHostWithTheirContext) {
   EXPECT_EQ(rpSetWebTextCallback(reinterpret_cast<::RPObject>(&frames), KeepWebText, 0), 0);
 }
 
+TEST_F(CallinSlots, AWebTreeNodeIsListedByTheNumberItsPageGivesIt) {
+  // 120 rows in pages of 50: areas of 40 rows, shelves of 8, a page header first. On the page from row 0 the
+  // header is band 0, area A band 1, its shelf 0 band 2, that shelf's trailer band 3, shelf 1 band 4.
+  std::string definition =
+      "release 11.5;\nrecordpane(units=1 processing=8)\nheader(height=20)\ndetail(height=20)\n"
+      "table(column=(type=char(4) name=area dbname=\"t.area\") column=(type=long name=shelf dbname=\"t.shelf\")"
+      " column=(type=long name=id dbname=\"t.id\"))\n"
+      "group(level=1 header.height=20 trailer.height=0 by=(\"area\"))\n"
+      "group(level=2 header.height=20 trailer.height=18 by=(\"shelf\"))\n"
+      "text(name=title band=header x=\"0\" y=\"2\" width=\"100\" height=\"16\" text=\"Stock\")\n"
+      "column(name=area band=header.1 id=1 x=\"20\" y=\"2\" width=\"100\" height=\"16\")\n"
+      "column(name=shelf band=header.2 id=2 x=\"40\" y=\"2\" width=\"100\" height=\"16\")\n"
+      "compute(name=shelf_count band=trailer.2 x=\"40\" y=\"1\" width=\"60\" height=\"16\" "
+      "expression=\"count(id for group 2)\")\n"
+      "column(name=id band=detail id=3 x=\"60\" y=\"2\" width=\"50\" height=\"16\")\n"
+      "tree(type=0 indent=20)\nhtmlgen(objectName=\"t\" pageSize=\"50\")\ndata(";
+  for (int i = 0; i < 120; ++i) {
+    definition += "\"" + std::string(1, static_cast<char>('A' + i / 40)) + "\", " + std::to_string(i / 8) + ", " +
+                  std::to_string(i) + (i < 119 ? ", " : ")\n");
+  }
+  const InstanceHandle tree = Control(0, 0, nullptr, definition);
+  ASSERT_NE(tree, 0u);
+  for (const std::int32_t id : {1, 4, 3}) ASSERT_EQ(x->table->AddWebNodeId(x, O(tree), id), 1);
+  struct Case {
+    std::int32_t firstRow, row, level, answer, flag;
+  };
+  const Case cases[] = {
+      {0, 1, 1, 1, 1},     // area A
+      {0, 1, 2, 1, 0},     // its first shelf, band 2: not open
+      {0, 9, 2, 1, 1},     // shelf 1
+      {0, 9, 1, 1, 0},     // no area opens in row 9
+      {0, 8, 3, 1, 0},     // a leaf has no number; the trailer of row 8 (band 3) is no node
+      {0, 200, 1, 1, 0},   // past the last row: nodes were numbered on the way
+      {50, 10, 1, 0, 0},   // before the first page row nothing is numbered
+      {50, 51, 1, 1, 1},   // the page from row 50 opens area B again as its band 1
+      {50, 101, 1, 1, 1},  // and the page from row 100 area C as its band 1
+  };
+  RPHTMLGenRuntime& runtime = *ResolveInstance(tree)->generators->htmlGen->runtime;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.firstRow << " " << c.row << " " << c.level);
+    runtime.firstRow = c.firstRow;
+    std::int32_t flag = 7;
+    EXPECT_EQ(x->table->IsWebNodeListed(x, O(tree), c.row, c.level, &flag), c.answer);
+    EXPECT_EQ(flag, c.flag);
+  }
+  // An object that is no tree numbers no nodes; no object is not handled and writes nothing.
+  std::int32_t flag = 7;
+  EXPECT_EQ(x->table->IsWebNodeListed(x, O(Control(0, 0)), 1, 1, &flag), 0);
+  EXPECT_EQ(flag, 0);
+  flag = 7;
+  EXPECT_EQ(x->table->IsWebNodeListed(x, nullptr, 1, 1, &flag), 0);
+  EXPECT_EQ(flag, 7);
+}
+
 TEST_F(CallinSlots, TheWebPageOfADropDownColumnsChildComesByTheColumnsName) {
   const std::filesystem::path library =
       std::filesystem::path(::testing::TempDir()) / ("rp-callin-dropdown-" + std::to_string(::getpid()));

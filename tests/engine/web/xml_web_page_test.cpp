@@ -3,11 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <regex>
 #include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
@@ -15,6 +20,7 @@
 #include "engine/data/delete_buffer.h"
 #include "engine/data/table_record.h"
 #include "engine/settings/generator_records.h"
+#include "engine/web/page_rows.h"
 #include "engine/web/render_driver.h"
 #include "engine/web/web_gen_args.h"
 #include "engine/web/web_page_fixture.h"
@@ -240,6 +246,78 @@ TEST(XmlWebPage, AClientPagedPageHasTheTemplateOfItsSummary) {
   EXPECT_NE(stylesheet.find("<xsl:template match=\"band_summary\">"), std::string::npos) << stylesheet;
   EXPECT_NE(stylesheet.find("<xsl:template match=\"ids_total\">"), std::string::npos) << stylesheet;
   EXPECT_NE(FileWith(folder->Path(), ".css").find(".ids_total{position:absolute;"), std::string::npos);
+}
+
+// The group headers in a page's data: (number, row, level) of every numbered band whose first element is the
+// column of a group (c1 the area: level 1, c2 the shelf: level 2), in page order. Trailers begin with their count.
+std::vector<std::tuple<int, int, int>> HeaderBands(const std::string& data) {
+  std::vector<std::tuple<int, int, int>> bands;
+  const std::regex element("<band_([0-9]+) row=\"([0-9]+)\"><(c[0-9]+|t_[a-z_0-9]+)>");
+  for (auto it = std::sregex_iterator(data.begin(), data.end(), element); it != std::sregex_iterator(); ++it) {
+    const std::string first = (*it)[3];
+    if (first == "c1" || first == "c2") {
+      bands.emplace_back(std::stoi((*it)[1]), std::stoi((*it)[2]), first == "c1" ? 1 : 2);
+    }
+  }
+  return bands;
+}
+
+// The tree nodes are numbered as the page numbers the bands of their group headers, page by page from the first
+// page row: a page header takes a number too, and so does every trailer, while detail bands take none.
+TEST(XmlWebPage, TheTreeNodesAreNumberedAsThePageNumbersTheirBands) {
+  auto folder = runtime::TempDirectory::Create();
+  ASSERT_TRUE(folder);
+  std::string data = "data(";
+  for (int i = 0; i < 120; ++i) {
+    data += "\"" + std::string(1, static_cast<char>('A' + i / 40)) + "\", " + std::to_string(i / 8) + ", " +
+            std::to_string(i) + (i < 119 ? ", " : ")\n");
+  }
+  auto instance = WithPageFiles(
+      folder->Path(),
+      "release 11.5;\nrecordpane(units=1 processing=8)\nheader(height=20)\ndetail(height=20)\n"
+      "table(column=(type=char(4) name=area dbname=\"t.area\") column=(type=long name=shelf dbname=\"t.shelf\")"
+      " column=(type=long name=id dbname=\"t.id\"))\n"
+      "group(level=1 header.height=20 trailer.height=0 by=(\"area\"))\n"
+      "group(level=2 header.height=20 trailer.height=18 by=(\"shelf\"))\n"
+      "text(name=title band=header x=\"0\" y=\"2\" width=\"100\" height=\"16\" text=\"Stock\")\n"
+      "column(name=area band=header.1 id=1 x=\"20\" y=\"2\" width=\"100\" height=\"16\")\n"
+      "column(name=shelf band=header.2 id=2 x=\"40\" y=\"2\" width=\"100\" height=\"16\")\n"
+      "compute(name=shelf_count band=trailer.2 x=\"40\" y=\"1\" width=\"60\" height=\"16\" "
+      "expression=\"count(id for group 2)\")\n"
+      "column(name=id band=detail id=3 x=\"60\" y=\"2\" width=\"50\" height=\"16\")\n"
+      "tree(type=0 indent=20)\nhtmlgen(objectName=\"t\" pageSize=\"50\")\n",
+      data);
+  ASSERT_NE(instance, nullptr);
+  instance->presentation->EnsureHelperObjects();
+  RPHTMLGenRuntime& state = *instance->generators->htmlGen->runtime;
+  for (const int firstRow : {0, 50}) {
+    SCOPED_TRACE(firstRow);
+    state.firstRow = firstRow;
+    for (const auto& entry : std::filesystem::directory_iterator(folder->Path())) std::filesystem::remove(entry);
+    std::u16string page;
+    ASSERT_TRUE(rpGenerateXHTMLPage(*instance, true, page));
+    const std::string xml = FileWith(folder->Path(), ".xml");
+    const std::vector<std::tuple<int, int, int>> bands = HeaderBands(xml);
+    ASSERT_FALSE(bands.empty()) << xml.substr(0, 2000);
+    std::vector<std::tuple<int, int, int>> headers;
+    for (const RPWebTreeNode& node : rpWebTreeNodes(*instance, firstRow + 49)) {
+      headers.emplace_back(node.number, node.row, node.level);
+      // An area opens every 40 rows, a shelf every 8; the page's first row opens both again.
+      EXPECT_TRUE(node.row % (node.level == 1 ? 40 : 8) == 0 || node.row == firstRow) << node.row;
+    }
+    EXPECT_EQ(headers, bands);
+    EXPECT_EQ(headers.front(), std::make_tuple(1, firstRow, 1));  // band_0 is the page header
+  }
+  // The walk goes on page by page: the last page's first node is numbered on a page of its own.
+  state.firstRow = 50;
+  const std::vector<RPWebTreeNode> nodes = rpWebTreeNodes(*instance, 110);
+  ASSERT_FALSE(nodes.empty());
+  EXPECT_EQ(nodes.front().row, 50);
+  const auto last = std::find_if(nodes.begin(), nodes.end(), [](const RPWebTreeNode& n) { return n.row == 100; });
+  ASSERT_NE(last, nodes.end());
+  EXPECT_EQ(last->number, 1);
+  EXPECT_EQ(last->level, 1);
+  EXPECT_TRUE(rpWebTreeNodes(*instance, 49).empty());  // before the first page row
 }
 
 TEST(XmlWebPage, ANewExpansionDepthForgetsTheKeptTreeNodes) {
