@@ -513,14 +513,21 @@ std::int32_t LoadDataStorage(Self*, ::RPObject object, RPStorageHandle storage, 
   return 1;
 }
 
+// The levels of a crosstab (the column-field levels whose header texts its table keeps, one text a level) or of a
+// composite (its groups).
+std::size_t PresentationLevels(const RPInstance& instance) {
+  if (instance.presentationStyle == PresentationStyle::Crosstab) {
+    return instance.table != nullptr ? instance.table->crosstabData.size() : 0;
+  }
+  return instance.presentationStyle == PresentationStyle::Composite ? instance.groups.size() : 0;
+}
+
 std::int32_t GetPresentationKind(Self*, ::RPObject object, std::int32_t* out) {
   return Raw(object, [&](RPInstance& instance) -> std::int32_t {
     static constexpr std::array<std::int32_t, 10> kKinds{1, 2, 6, 4, 8, 9, 0, 0, 10, 11};
     const auto code = static_cast<std::size_t>(instance.presentationStyle);
     // A crosstab or composite of more than one level is a kind of its own.
-    const bool levelled = instance.presentationStyle == PresentationStyle::Crosstab ||
-                          instance.presentationStyle == PresentationStyle::Composite;
-    if (levelled && instance.groups.size() > 1) {
+    if (PresentationLevels(instance) > 1) {
       Put(out, 7);
     } else {
       Put(out, code < kKinds.size() ? kKinds[code] : 0);

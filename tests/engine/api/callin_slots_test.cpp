@@ -565,6 +565,47 @@ TEST_F(CallinSlots, TheWebTextAndOutputCallbacksReachTheHostWithTheirContext) {
   EXPECT_EQ(rpSetWebTextCallback(reinterpret_cast<::RPObject>(&frames), KeepWebText, 0), 0);
 }
 
+TEST_F(CallinSlots, APresentationsKindComesFromItsStyleAndACrosstabsLevels) {
+  // A crosstab's table keeps the header texts of its result columns, one text for each level of column fields.
+  const auto crosstab = [](const std::string& columns, const std::string& rows, const std::string& data) {
+    return "release 11.5;\nrecordpane(units=1 processing=4)\ndetail(height=20)\n"
+           "table(column=(type=char(40) name=product dbname=\"product\") column=(type=number name=qty "
+           "dbname=\"qty\") " +
+           data + ")\ncrosstab(band=foreground columns=\"" + columns + "\" rows=\"" + rows +
+           "\" values=\"sum(qty for crosstab)\")\n";
+  };
+  const auto styled = [](int style, const std::string& more) {
+    return "release 11.5;\nrecordpane(units=1 processing=" + std::to_string(style) +
+           ")\ndetail(height=20)\ntable(column=(type=char(10) name=a dbname=\"t.a\") column=(type=long name=b "
+           "dbname=\"t.b\"))\ncolumn(band=detail id=1 x=\"0\" y=\"0\" height=\"16\" width=\"40\" name=a)\n" +
+           more;
+  };
+  const std::string twoGroups =
+      "group(level=1 header.height=20 trailer.height=0 by=(\"a\"))\n"
+      "group(level=2 header.height=20 trailer.height=0 by=(\"b\"))\n";
+  const std::pair<std::string, std::int32_t> cases[] = {
+      {styled(0, ""), 1},
+      {styled(0, twoGroups), 1},  // groups make no kind of their own
+      {styled(1, ""), 2},
+      {styled(2, ""), 6},
+      {styled(8, twoGroups + "tree(type=0 indent=20)\n"), 10},
+      {styled(9, twoGroups + "tree(type=0 indent=20)\n"), 11},
+      {crosstab("region", "product", ""), 8},
+      {crosstab("region", "product", "crosstabdata=\"North\tSouth\""), 8},
+      {crosstab("region, year", "product", "crosstabdata=\"North\tSouth\" crosstabdata(1)=\"2026 2\""), 7},
+  };
+  for (const auto& [definition, kind] : cases) {
+    SCOPED_TRACE(definition);
+    Compiled compiled = Compile(definition);
+    ASSERT_TRUE(compiled.instance) << compiled.error;
+    const InstanceHandle handle = AdoptInstance(std::move(compiled.instance));
+    handles.push_back(handle);
+    std::int32_t out = -1;
+    EXPECT_EQ(x->table->GetPresentationKind(x, O(handle), &out), 1);
+    EXPECT_EQ(out, kind);
+  }
+}
+
 TEST_F(CallinSlots, AWebTreeNodeIsListedByTheNumberItsPageGivesIt) {
   // 120 rows in pages of 50: areas of 40 rows, shelves of 8, a page header first. On the page from row 0 the
   // header is band 0, area A band 1, its shelf 0 band 2, that shelf's trailer band 3, shelf 1 band 4.
