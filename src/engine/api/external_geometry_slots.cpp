@@ -7,12 +7,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <string_view>
 
 #include "engine/core/units.h"
 #include "engine/layout/band_geometry.h"
-#include "runtime/text/case_mapping.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp::callin::external {
 
@@ -32,21 +31,21 @@ std::int32_t BandHeightOf(RPInstance& instance, RPBandRecord* band, std::int32_t
 std::int32_t BandHeightForRow(Self*, ::RPObject object, const RPChar* band, std::int32_t row, std::int32_t* out) {
   return Presented(object, [&](RPInstance& instance) -> std::int32_t {
     Put(out, 0);
-    const std::u16string name = runtime::shLowerText(HostText(band));
+    const std::u16string_view name = HostText(band);
     const std::int32_t at = std::max(row - 1, 0);
     std::int32_t height = 0;
-    if (name == u"header") {
+    if (runtime::shEqualsKeyword(name, u"header")) {
       height = BandHeightOf(instance, instance.headers.empty() ? nullptr : instance.headers.front().get(), at);
-    } else if (name == u"footer") {
+    } else if (runtime::shEqualsKeyword(name, u"footer")) {
       height = BandHeightOf(instance, instance.footer.get(), at);
-    } else if (name == u"summary") {
+    } else if (runtime::shEqualsKeyword(name, u"summary")) {
       height = BandHeightOf(instance, instance.summary.get(), at);
-    } else if (name == u"detail") {
+    } else if (runtime::shEqualsKeyword(name, u"detail")) {
       height = rpPixelsToUnitsY(instance, rpDetailRowHeight(instance, at));
     } else {
-      const bool header = name.starts_with(u"header.");
-      if (!header && !name.starts_with(u"trailer.")) return 1;
-      const std::u16string_view number = std::u16string_view(name).substr(header ? 7 : 8);
+      const bool header = runtime::shStartsWithKeyword(name, u"header.");
+      if (!header && !runtime::shStartsWithKeyword(name, u"trailer.")) return 1;
+      const std::u16string_view number = name.substr(header ? 7 : 8);
       std::size_t level = 0;
       for (const char16_t c : number) {
         if (c < u'0' || c > u'9' || level > instance.groups.size()) return 1;
