@@ -32,6 +32,7 @@
 #include "engine/gobs/object_record.h"
 #include "engine/layout/object_walk.h"
 #include "engine/settings/generator_records.h"
+#include "engine/web/web_page_fixture.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/styles.h"
 #include "platform/window/window_system.h"
@@ -609,24 +610,7 @@ TEST_F(CallinSlots, APresentationsKindComesFromItsStyleAndACrosstabsLevels) {
 TEST_F(CallinSlots, AWebTreeNodeIsListedByTheNumberItsPageGivesIt) {
   // 120 rows in pages of 50: areas of 40 rows, shelves of 8, a page header first. On the page from row 0 the
   // header is band 0, area A band 1, its shelf 0 band 2, that shelf's trailer band 3, shelf 1 band 4.
-  std::string definition =
-      "release 11.5;\nrecordpane(units=1 processing=8)\nheader(height=20)\ndetail(height=20)\n"
-      "table(column=(type=char(4) name=area dbname=\"t.area\") column=(type=long name=shelf dbname=\"t.shelf\")"
-      " column=(type=long name=id dbname=\"t.id\"))\n"
-      "group(level=1 header.height=20 trailer.height=0 by=(\"area\"))\n"
-      "group(level=2 header.height=20 trailer.height=18 by=(\"shelf\"))\n"
-      "text(name=title band=header x=\"0\" y=\"2\" width=\"100\" height=\"16\" text=\"Stock\")\n"
-      "column(name=area band=header.1 id=1 x=\"20\" y=\"2\" width=\"100\" height=\"16\")\n"
-      "column(name=shelf band=header.2 id=2 x=\"40\" y=\"2\" width=\"100\" height=\"16\")\n"
-      "compute(name=shelf_count band=trailer.2 x=\"40\" y=\"1\" width=\"60\" height=\"16\" "
-      "expression=\"count(id for group 2)\")\n"
-      "column(name=id band=detail id=3 x=\"60\" y=\"2\" width=\"50\" height=\"16\")\n"
-      "tree(type=0 indent=20)\nhtmlgen(objectName=\"t\" pageSize=\"50\")\ndata(";
-  for (int i = 0; i < 120; ++i) {
-    definition += "\"" + std::string(1, static_cast<char>('A' + i / 40)) + "\", " + std::to_string(i / 8) + ", " +
-                  std::to_string(i) + (i < 119 ? ", " : ")\n");
-  }
-  const InstanceHandle tree = Control(0, 0, nullptr, definition);
+  const InstanceHandle tree = Control(0, 0, nullptr, PagedTreeDefinition() + PagedTreeRows());
   ASSERT_NE(tree, 0u);
   for (const std::int32_t id : {1, 4, 3}) ASSERT_EQ(x->table->AddWebNodeId(x, O(tree), id), 1);
   struct Case {

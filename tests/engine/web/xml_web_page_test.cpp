@@ -267,26 +267,7 @@ std::vector<std::tuple<int, int, int>> HeaderBands(const std::string& data) {
 TEST(XmlWebPage, TheTreeNodesAreNumberedAsThePageNumbersTheirBands) {
   auto folder = runtime::TempDirectory::Create();
   ASSERT_TRUE(folder);
-  std::string data = "data(";
-  for (int i = 0; i < 120; ++i) {
-    data += "\"" + std::string(1, static_cast<char>('A' + i / 40)) + "\", " + std::to_string(i / 8) + ", " +
-            std::to_string(i) + (i < 119 ? ", " : ")\n");
-  }
-  auto instance = WithPageFiles(
-      folder->Path(),
-      "release 11.5;\nrecordpane(units=1 processing=8)\nheader(height=20)\ndetail(height=20)\n"
-      "table(column=(type=char(4) name=area dbname=\"t.area\") column=(type=long name=shelf dbname=\"t.shelf\")"
-      " column=(type=long name=id dbname=\"t.id\"))\n"
-      "group(level=1 header.height=20 trailer.height=0 by=(\"area\"))\n"
-      "group(level=2 header.height=20 trailer.height=18 by=(\"shelf\"))\n"
-      "text(name=title band=header x=\"0\" y=\"2\" width=\"100\" height=\"16\" text=\"Stock\")\n"
-      "column(name=area band=header.1 id=1 x=\"20\" y=\"2\" width=\"100\" height=\"16\")\n"
-      "column(name=shelf band=header.2 id=2 x=\"40\" y=\"2\" width=\"100\" height=\"16\")\n"
-      "compute(name=shelf_count band=trailer.2 x=\"40\" y=\"1\" width=\"60\" height=\"16\" "
-      "expression=\"count(id for group 2)\")\n"
-      "column(name=id band=detail id=3 x=\"60\" y=\"2\" width=\"50\" height=\"16\")\n"
-      "tree(type=0 indent=20)\nhtmlgen(objectName=\"t\" pageSize=\"50\")\n",
-      data);
+  auto instance = WithPageFiles(folder->Path(), PagedTreeDefinition(), PagedTreeRows());
   ASSERT_NE(instance, nullptr);
   instance->presentation->EnsureHelperObjects();
   RPHTMLGenRuntime& state = *instance->generators->htmlGen->runtime;
