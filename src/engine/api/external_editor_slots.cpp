@@ -5,10 +5,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "engine/control/recordpane_ctrl.h"
 #include "engine/core/host_call_in.h"
 #include "engine/layout/object_walk.h"
+#include "platform/richtext/rich_edit_control.h"
 
 namespace rp::callin::external {
 
@@ -92,10 +94,23 @@ std::int32_t GetRedrawMarker(Self*, ::RPObject object, std::int32_t* out) {
   });
 }
 
-// From now on the object's rich-text columns are edited in a plain editor and get no rich-text measuring.
+// From now on the object's rich-text columns are edited in a plain editor and get no rich-text measuring; a
+// rich-text editor the control made before is made again as a plain one.
 std::int32_t DisableRichTextEditing(Self*, ::RPObject object) {
   return Presented(object, [](RPInstance& instance) -> std::int32_t {
     rpHostCallIn(instance).richTextOff = 1;
+    std::vector<RPObjectRecord*> columns;
+    ForEachEditChild(instance, [&](RPObjectRecord& column, platform::Hwnd editor) {
+      if (platform::GetClassName(editor) == platform::richtext::kRichEditClassName) columns.push_back(&column);
+    });
+    for (RPObjectRecord* column : columns) instance.presentation->CreateEditControl(*column, true);
+    // The current cell takes its editor again.
+    if (!columns.empty() && instance.table && instance.table->currentEntry != kNoCurrentEntry &&
+        instance.table->currentRow >= 0) {
+      const RPTableRecord& table = *instance.table;
+      instance.presentation->RefreshEditControl(table.currentRow, static_cast<std::int16_t>(table.currentEntry), false,
+                                                false, -1, false);
+    }
     return 1;
   });
 }

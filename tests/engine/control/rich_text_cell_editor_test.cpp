@@ -142,12 +142,14 @@ TEST_F(RichTextCellEditor, SwitchedOffByTheHostTheColumnIsEditedAndMeasuredAsPla
   const std::u16string three = u"{\\rtf1\\ansi one\\par two\\par three\\par}";
   ASSERT_EQ(rpSetItemString(window, 2, 2, C(three)), 0);
   EXPECT_GT(rpColumnRichTextMeasure(instance, *body, 1), 0);
-  ASSERT_EQ(x->table->DisableRichTextEditing(x, object), 1);
-  EXPECT_EQ(rpColumnRichTextMeasure(instance, *body, 1), 0);
   ASSERT_EQ(rpSetItemString(window, 2, 2, C(u"Plain & simple")), 0);
-
+  // The rich-text editor the control shows already gives way to a plain one.
   platform::ShowWindow(parent, platform::SW_SHOW);
   ASSERT_EQ(rpSetCurrentRowCol(window, 2, 2), 0);
+  platform::PumpMessages();
+  ASSERT_EQ(platform::GetClassName(Editor()), platform::richtext::kRichEditClassName);
+  ASSERT_EQ(x->table->DisableRichTextEditing(x, object), 1);
+  EXPECT_EQ(rpColumnRichTextMeasure(instance, *body, 1), 0);
   platform::PumpMessages();
   const platform::Hwnd editor = Editor();
   ASSERT_TRUE(platform::IsWindow(editor));
