@@ -7,6 +7,7 @@
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
 #include "engine/core/label_settings.h"
+#include "engine/core/label_sheet.h"
 #include "engine/core/modify_context.h"
 #include "engine/core/recordpane_variants.h"
 #include "engine/core/syntax_output.h"
@@ -21,7 +22,6 @@
 #include "engine/gobs/line_gob.h"
 #include "engine/gobs/object_record.h"
 #include "engine/gobs/table_blob_gob.h"
-#include "engine/layout/label_sheet.h"
 #include "engine/layout/object_walk.h"
 #include "runtime/text/text_basics.h"
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/instance.h"
 #include "engine/core/label_settings.h"
+#include "engine/core/label_sheet.h"
 #include "engine/core/tree.h"
 #include "engine/core/units.h"
 #include "engine/data/code_table.h"
@@ -16,7 +17,6 @@
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/object_record.h"
 #include "engine/layout/band_geometry.h"
-#include "engine/layout/label_sheet.h"
 #include "engine/layout/layout_state.h"
 #include "engine/layout/object_geometry.h"
 #include "engine/layout/paginator.h"
