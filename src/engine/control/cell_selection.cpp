@@ -7,6 +7,7 @@
 
 #include "engine/control/edit_service.h"
 #include "engine/core/cell_range.h"
+#include "engine/core/dependencies.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/units.h"
@@ -18,7 +19,6 @@
 #include "engine/gobs/gob.h"
 #include "engine/gobs/object_record.h"
 #include "engine/layout/band_geometry.h"
-#include "engine/layout/dependencies.h"
 #include "engine/layout/grid_service.h"
 #include "engine/layout/hit_test.h"
 #include "engine/layout/object_geometry.h"

@@ -11,6 +11,7 @@
 
 #include "engine/core/band_walk.h"
 #include "engine/core/column_ref_resolution.h"
+#include "engine/core/dependencies.h"
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
 #include "engine/core/object_pictures.h"
@@ -20,7 +21,6 @@
 #include "engine/gobs/gob.h"
 #include "engine/gobs/object_record.h"
 #include "engine/gobs/report_gob.h"
-#include "engine/layout/dependencies.h"
 #include "engine/settings/settings_objects.h"
 #include "runtime/format/display_format.h"
 #include "runtime/script/script_context.h"

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/dependencies.h"
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_flags.h"
@@ -27,7 +28,6 @@
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/edit_style_options.h"
 #include "engine/gobs/object_record.h"
-#include "engine/layout/dependencies.h"
 #include "engine/layout/rows_on_screen.h"
 #include "platform/window/window_system.h"
 #include "runtime/text/case_mapping.h"

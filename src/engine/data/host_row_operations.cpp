@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/dependencies.h"
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
@@ -34,7 +35,6 @@
 #include "engine/expr/aggregate_cache.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/object_record.h"
-#include "engine/layout/dependencies.h"
 #include "engine/layout/pointer.h"
 #include "engine/layout/rows_on_screen.h"
 #include "engine/layout/tree_nodes.h"

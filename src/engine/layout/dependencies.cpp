@@ -1,4 +1,4 @@
-#include "engine/layout/dependencies.h"
+#include "engine/core/dependencies.h"
 #include "engine/core/graph_cache.h"
 #include "engine/expr/aggregate_list.h"
 #include "engine/gobs/ole_gob.h"

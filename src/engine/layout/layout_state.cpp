@@ -1,5 +1,6 @@
 #include "engine/layout/layout_state.h"
 
+#include "engine/core/dependencies.h"
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
@@ -9,7 +10,6 @@
 #include "engine/data/view_metrics.h"
 #include "engine/expr/aggregate_cache.h"
 #include "engine/layout/band_geometry.h"
-#include "engine/layout/dependencies.h"
 #include "engine/layout/paginator.h"
 #include "engine/layout/screen_pages.h"
 #include "engine/layout/tree_nodes.h"

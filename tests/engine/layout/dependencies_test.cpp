@@ -1,4 +1,4 @@
-#include "engine/layout/dependencies.h"
+#include "engine/core/dependencies.h"
 
 #include <gtest/gtest.h>
 
