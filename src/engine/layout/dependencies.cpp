@@ -7,6 +7,7 @@
 
 #include "engine/core/host_call_in.h"
 #include "engine/core/instance.h"
+#include "engine/core/object_walk.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/units.h"
 #include "engine/data/table_record.h"
@@ -20,7 +21,6 @@
 #include "engine/gobs/line_gob.h"
 #include "engine/layout/layout_state.h"
 #include "engine/layout/object_geometry.h"
-#include "engine/layout/object_walk.h"
 #include "engine/paint/paint_service.h"
 #include "platform/window/system_metrics.h"
 

@@ -1,4 +1,4 @@
-#include "engine/layout/object_walk.h"
+#include "engine/core/object_walk.h"
 
 #include <algorithm>
 #include <vector>
