@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/core/band_record.h"
+#include "engine/core/generator_records.h"
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
 #include "engine/core/nested_link.h"
@@ -21,7 +22,6 @@
 #include "engine/layout/paginator.h"
 #include "engine/layout/screen_pages.h"
 #include "engine/paint/page_table.h"
-#include "engine/settings/generator_records.h"
 
 namespace rp {
 

@@ -16,6 +16,7 @@
 
 #include "engine/api/create_window.h"
 #include "engine/api/engine_fixture.h"
+#include "engine/core/generator_records.h"
 #include "engine/core/host_call_in.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
@@ -30,7 +31,6 @@
 #include "engine/data/table_record.h"
 #include "engine/dialogs/criteria_grid.h"
 #include "engine/gobs/object_record.h"
-#include "engine/settings/generator_records.h"
 #include "platform/window/styles.h"
 #include "platform/window/window_system.h"
 #include "recordpane/callin.h"

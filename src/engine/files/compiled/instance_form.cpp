@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/core/band_record.h"
+#include "engine/core/generator_records.h"
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
 #include "engine/core/label_settings.h"
@@ -12,7 +13,6 @@
 #include "engine/core/tree_settings.h"
 #include "engine/expr/aggregate_list.h"
 #include "engine/files/compiled/record_forms.h"
-#include "engine/settings/generator_records.h"
 #include "engine/settings/template_lists.h"
 
 namespace rp {
