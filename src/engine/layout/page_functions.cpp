@@ -19,9 +19,9 @@
 #include "engine/data/table_record.h"
 #include "engine/expr/eval_context.h"
 #include "engine/layout/band_geometry.h"
+#include "engine/layout/page_table.h"
 #include "engine/layout/paginator.h"
 #include "engine/layout/screen_pages.h"
-#include "engine/paint/page_table.h"
 
 namespace rp {
 

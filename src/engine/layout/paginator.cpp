@@ -18,9 +18,9 @@
 #include "engine/layout/layout_state.h"
 #include "engine/layout/layout_visitor.h"
 #include "engine/layout/object_geometry.h"
+#include "engine/layout/page_table.h"
 #include "engine/layout/paginator_measures.h"
 #include "engine/layout/tree_nodes.h"
-#include "engine/paint/page_table.h"
 #include "engine/paint/screen_context.h"
 
 namespace rp {

@@ -1,5 +1,5 @@
 #include "engine/layout/rows_on_screen.h"
-#include "engine/paint/page_table.h"
+#include "engine/layout/page_table.h"
 
 #include <algorithm>
 

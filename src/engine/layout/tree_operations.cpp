@@ -13,7 +13,7 @@
 #include "engine/data/data_buffer.h"
 #include "engine/data/table_record.h"
 #include "engine/layout/band_geometry.h"
-#include "engine/paint/page_table.h"
+#include "engine/layout/page_table.h"
 #include "engine/paint/row_placement.h"
 #include "engine/paint/screen_renderer.h"
 

@@ -18,12 +18,12 @@
 #include "engine/layout/band_geometry.h"
 #include "engine/layout/grid_service.h"
 #include "engine/layout/layout_state.h"
+#include "engine/layout/page_table.h"
 #include "engine/layout/paginator.h"
 #include "engine/layout/screen_pages.h"
 #include "engine/layout/tree_nodes.h"
 #include "engine/paint/grid_lines.h"
 #include "engine/paint/objects/object_visit.h"
-#include "engine/paint/page_table.h"
 #include "engine/paint/paint_service.h"
 
 #include "engine/paint/objects/tree_decorations.h"
