@@ -222,12 +222,6 @@ RPPointerChoice rpUpdateMousePointer(RPInstance& instance, int x, int y) {
   return Show(instance, choice);
 }
 
-RPCursor::RPCursor(platform::SystemCursor cursor) : previous_(platform::SetCursor(cursor)) {}
-
-RPCursor::~RPCursor() {
-  platform::SetCursor(previous_);
-}
-
 std::uint32_t rpColumnEditFlags(RPInstance& instance, RPObjectRecord* column) {
   if (column == nullptr) return 0;
   if (InQuerySortRow(instance)) return kEditQuerySortRow;
