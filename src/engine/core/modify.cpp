@@ -33,7 +33,6 @@
 #include "engine/gobs/gob.h"
 #include "engine/gobs/object_record.h"
 #include "engine/gobs/report_gob.h"
-#include "engine/layout/rows_on_screen.h"
 #include "runtime/syntax/tokenizer.h"
 #include "runtime/text/message_text.h"
 #include "runtime/text/string_table.h"
@@ -590,7 +589,7 @@ void RunAfterModifyWork(RPInstance& instance, RPModifyContext& context, std::u16
     instance.presentation->RecalcPrintMetrics();
     if (context.widestExtentChanged) rpComputeMaxObjectRight(instance);
     instance.presentation->UpdateScrollBars();
-    rpComputeVisibleRows(instance);
+    instance.presentation->ComputeVisibleRows();
     rpInvalidate(instance, nullptr, true);
   }
   if (context.refreshNestedReports && instance.state2.Has(State2::HasNestedReports)) {

@@ -120,6 +120,15 @@ class RPRecordpane : public RPVisualObject {
   void GridDragEnd();
   // Drops what layout measured, after a change of geometry. Defined beside the layout.
   void InvalidateLayout();
+  // Recomputes the rows on screen (rpComputeVisibleRows). Defined beside the rows on screen.
+  void ComputeVisibleRows();
+  // The window rectangle of a detail row, or of the item of a column, table blob or ink picture in it for `pane`
+  // (rpGetRowRect, rpGetItemRect); false for a row not shown. Defined beside the rows on screen.
+  bool RowWindowRect(platform::Rect& rect, std::int32_t row);
+  bool ItemWindowRect(platform::Rect& rect, std::int32_t row, RPObjectRecord& object, int pane);
+  // After a pointer attribute changed: chooses the pointer again for the point under the mouse cursor
+  // (rpUpdatePointerAtCursor). Defined beside the pointer.
+  void UpdatePointerAtCursor();
   // Print preview: lays the rows out in the pages of the print settings and shows the current page; leaving it,
   // gives the window its unpaged view back.
   void RecalcPrintMetrics();

@@ -24,7 +24,6 @@
 #include "engine/data/table_retrieve.h"
 #include "engine/expr/expr_context.h"
 #include "engine/gobs/crosstab_gob.h"
-#include "engine/layout/pointer.h"
 #include "engine/settings/settings_objects.h"
 #include "platform/window/window_system.h"
 #include "runtime/syntax/tokenizer.h"
@@ -362,7 +361,7 @@ int rpModifyPointer(RPRecordpane& pane, RPModifyContext& context, const RPRecord
     return 1;  // a value that does not compile is an error in a modify
   }
   instance.mousePointer = std::move(pointer);
-  rpUpdatePointerAtCursor(instance);
+  pane.UpdatePointerAtCursor();
   context.after.handledInPlace = true;
   return 0;
 }

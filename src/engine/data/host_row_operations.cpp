@@ -36,7 +36,6 @@
 #include "engine/expr/aggregate_cache.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/object_record.h"
-#include "engine/layout/rows_on_screen.h"
 #include "engine/layout/tree_nodes.h"
 #include "platform/window/window_system.h"
 
@@ -164,7 +163,9 @@ void RowsChanged(RPInstance& instance) {
 void RedrawCurrentRowMarks(RPInstance& instance, std::int32_t row) {
   if (!instance.window || row < 0) return;
   platform::Rect rect;
-  if (rpGetRowRect(instance, rect, row)) platform::InvalidateRect(instance.window, &rect, true);
+  if (instance.presentation != nullptr && instance.presentation->RowWindowRect(rect, row)) {
+    platform::InvalidateRect(instance.window, &rect, true);
+  }
   const RPDependencyLists& lists = rpDependencies(instance);
   if (!lists.currentRow.empty()) rpRedrawChangedItems(instance, lists.currentRow, row);
 }

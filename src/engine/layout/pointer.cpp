@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/instance.h"
+#include "engine/core/recordpane.h"
 #include "engine/core/units.h"
 #include "engine/expr/attr_eval.h"
 #include "engine/files/compiled/library_load.h"
@@ -242,6 +243,10 @@ std::uint32_t rpColumnEditFlagsAt(RPInstance& instance, std::int32_t row, std::i
 
 bool rpColumnIsReadOnly(RPInstance& instance, RPObjectRecord& column) {
   return IsProtected(instance, column) || InQuerySortRow(instance);
+}
+
+void RPRecordpane::UpdatePointerAtCursor() {
+  rpUpdatePointerAtCursor(instance_);
 }
 
 }  // namespace rp

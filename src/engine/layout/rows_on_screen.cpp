@@ -6,6 +6,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/label_settings.h"
 #include "engine/core/label_sheet.h"
+#include "engine/core/recordpane.h"
 #include "engine/core/tree.h"
 #include "engine/core/units.h"
 #include "engine/data/code_table.h"
@@ -330,6 +331,18 @@ std::optional<std::u16string> rpCurrentItemEditText(RPInstance& instance) {
     }
   }
   return text;
+}
+
+void RPRecordpane::ComputeVisibleRows() {
+  rpComputeVisibleRows(instance_);
+}
+
+bool RPRecordpane::RowWindowRect(platform::Rect& rect, std::int32_t row) {
+  return rpGetRowRect(instance_, rect, row);
+}
+
+bool RPRecordpane::ItemWindowRect(platform::Rect& rect, std::int32_t row, RPObjectRecord& object, int pane) {
+  return rpGetItemRect(instance_, rect, row, &object, pane);
 }
 
 }  // namespace rp
