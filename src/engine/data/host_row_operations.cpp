@@ -15,6 +15,7 @@
 #include "engine/core/recordpane.h"
 #include "engine/core/rich_text_settings.h"
 #include "engine/core/scoped_cursor.h"
+#include "engine/core/tree_nodes.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/delete_buffer.h"
 #include "engine/data/filter_buffer.h"
@@ -36,7 +37,6 @@
 #include "engine/expr/aggregate_cache.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/object_record.h"
-#include "engine/layout/tree_nodes.h"
 #include "platform/window/window_system.h"
 
 namespace rp {

@@ -8,6 +8,7 @@
 #include "engine/core/nested_link.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/tree.h"
+#include "engine/core/tree_nodes.h"
 #include "engine/core/tree_settings.h"
 #include "engine/core/units.h"
 #include "engine/data/data_buffer.h"
@@ -20,7 +21,6 @@
 #include "engine/layout/object_geometry.h"
 #include "engine/layout/page_table.h"
 #include "engine/layout/paginator_measures.h"
-#include "engine/layout/tree_nodes.h"
 #include "engine/paint/screen_context.h"
 
 namespace rp {
