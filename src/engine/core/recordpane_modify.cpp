@@ -16,6 +16,7 @@
 #include "engine/core/recordpane_properties.h"
 #include "engine/core/recordpane_property_rules.h"
 #include "engine/core/rich_text_settings.h"
+#include "engine/core/settings_objects.h"
 #include "engine/core/syntax_reader.h"
 #include "engine/core/tree_settings.h"
 #include "engine/data/query_mode.h"
@@ -24,7 +25,6 @@
 #include "engine/data/table_retrieve.h"
 #include "engine/expr/expr_context.h"
 #include "engine/gobs/crosstab_gob.h"
-#include "engine/settings/settings_objects.h"
 #include "platform/window/window_system.h"
 #include "runtime/syntax/tokenizer.h"
 

@@ -6,8 +6,8 @@
 
 #include "engine/core/clause_parsers.h"
 #include "engine/core/generator_records.h"
+#include "engine/core/settings_objects.h"
 #include "engine/settings/settings_object.h"
-#include "engine/settings/settings_objects.h"
 
 namespace rp {
 namespace {

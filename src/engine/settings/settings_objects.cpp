@@ -1,4 +1,4 @@
-#include "engine/settings/settings_objects.h"
+#include "engine/core/settings_objects.h"
 
 #include "engine/core/generator_records.h"
 #include "engine/core/instance.h"
