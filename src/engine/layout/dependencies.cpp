@@ -21,7 +21,6 @@
 #include "engine/gobs/line_gob.h"
 #include "engine/layout/layout_state.h"
 #include "engine/layout/object_geometry.h"
-#include "engine/paint/paint_service.h"
 #include "platform/window/system_metrics.h"
 
 namespace rp {
@@ -198,14 +197,6 @@ void rpUnregisterObjectDependencies(RPInstance& instance, const RPObjectRecord& 
   drop(lists.time);
   drop(lists.rowSet);
   drop(lists.rowNumber);
-}
-
-platform::Rect rpInflateRectByBorder(RPInstance& instance, platform::Rect rect, int border) {
-  // The painter's own margins, so that what is invalidated is what the border painted; without a painter nothing
-  // was painted.
-  RPPaintService* service = instance.presentation != nullptr ? instance.presentation->PaintService() : nullptr;
-  if (service == nullptr || border < 1 || border > 8) return rect;
-  return service->InflateRectByBorder(static_cast<std::int16_t>(border), rect);
 }
 
 void rpRedrawChangedItems(RPInstance& instance, const RPDependencyList& list, std::int32_t row) {
