@@ -483,6 +483,10 @@ class RPRecordpane : public RPVisualObject {
   // Has the current renderer invalidate (erasing the background with `erase`) and repaint the control window at
   // once; nothing without a window.
   void RepaintNow(bool erase = false);
+  // Has the renderer in use (made on demand) invalidate `rect` of `window` (null: all of it), erasing the
+  // background with `erase`, or update the window at once. Each answers the renderer's result.
+  bool RendererInvalidate(platform::Hwnd window, const platform::Rect* rect, bool erase);
+  bool RendererUpdate(platform::Hwnd window);
   // Drops the control background picture kept for painting, so that the next paint reads its file anew.
   void ReleaseBackgroundPicture();
   // Kills timer 1 of the control window and, with a timer interval, sets it again (at most 60000 milliseconds).

@@ -19,7 +19,6 @@
 #include "engine/layout/grid_layout.h"
 #include "engine/layout/layout_state.h"
 #include "engine/layout/object_geometry.h"
-#include "engine/paint/screen_renderer.h"
 #include "platform/window/system_metrics.h"
 
 namespace rp {
@@ -108,8 +107,8 @@ void rpGridResortColumns(RPInstance& instance) {
 namespace {
 
 void RepaintWhole(RPInstance& instance) {
-  if (instance.window && rpRenderer(instance) != nullptr) {
-    rpRenderer(instance)->Invalidate(instance.window, nullptr, false);
+  if (instance.window && instance.presentation != nullptr) {
+    instance.presentation->RendererInvalidate(instance.window, nullptr, false);
   }
 }
 
@@ -136,8 +135,8 @@ void rpRebuildGridLayout(RPInstance& instance) {
   // A stale layout hands nothing on.
   if (instance.gridLayout && instance.gridLayout->stale) instance.gridLayout.reset();
   rpBuildGridLayout(instance);
-  if (!instance.state2.Has(State2::NoRepaintAfterRebuild) && instance.window) {
-    rpRenderer(instance)->Invalidate(instance.window, nullptr, false);
+  if (!instance.state2.Has(State2::NoRepaintAfterRebuild) && instance.window && instance.presentation != nullptr) {
+    instance.presentation->RendererInvalidate(instance.window, nullptr, false);
   }
 }
 

@@ -25,7 +25,6 @@
 #include "engine/layout/object_geometry.h"
 #include "engine/layout/row_geometry.h"
 #include "engine/layout/rows_on_screen.h"
-#include "engine/paint/screen_renderer.h"
 #include "platform/window/input.h"
 #include "platform/window/keys.h"
 #include "platform/window/paint.h"
@@ -226,7 +225,7 @@ void ResizeGrabbedColumn(RPInstance& instance, RPGridLayout& grid) {
   if (!entry.Live()) return;
   NotifyHost(instance, HostEvent::ColumnResized);
   if (!entry.Live() || !window) return;
-  rpRenderer(instance)->Invalidate(window, nullptr, true);
+  instance.presentation->RendererInvalidate(window, nullptr, true);
   platform::UpdateWindow(window);
 }
 
@@ -286,8 +285,8 @@ void rpGridEndColumnDrag(RPInstance& instance) {
       rpInvalidateLayout(instance);
       InstanceEntry entry(&instance);
       if (instance.window) {
-        rpRenderer(instance)->Invalidate(instance.window, nullptr, false);
-        rpRenderer(instance)->Update(instance.window);
+        instance.presentation->RendererInvalidate(instance.window, nullptr, false);
+        instance.presentation->RendererUpdate(instance.window);
       }
       if (entry.Live()) NotifyHost(instance, HostEvent::ObjectMoved);
     }

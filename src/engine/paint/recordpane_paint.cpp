@@ -61,6 +61,16 @@ void RPRecordpane::RepaintNow(bool erase) {
   }
 }
 
+bool RPRecordpane::RendererInvalidate(platform::Hwnd window, const platform::Rect* rect, bool erase) {
+  RPRenderingEngine* engine = rpRenderer(instance_);
+  return engine != nullptr && engine->Invalidate(window, rect, erase);
+}
+
+bool RPRecordpane::RendererUpdate(platform::Hwnd window) {
+  RPRenderingEngine* engine = rpRenderer(instance_);
+  return engine != nullptr && engine->Update(window);
+}
+
 platform::Rect rpInflateRectByBorder(RPInstance& instance, platform::Rect rect, int border) {
   // The painter's own margins, so that what is invalidated is what the border painted; without a painter nothing
   // was painted.
