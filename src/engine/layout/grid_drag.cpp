@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/control/cell_selection.h"
-#include "engine/control/scroll/scroll_service.h"
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
@@ -81,7 +79,7 @@ void SelectGrabbedColumn(RPInstance& instance, RPGridLayout& grid) {
           }
         }
       }
-      text = rpFormatSelection(instance);
+      text = instance.presentation->FormatSelection();
       if (!text.empty()) text += u';';
       text += item;
       if (anchor != grabbed) {
@@ -91,12 +89,12 @@ void SelectGrabbedColumn(RPInstance& instance, RPGridLayout& grid) {
         }
       }
     } else if (ctrl) {
-      text = rpFormatSelection(instance);
+      text = instance.presentation->FormatSelection();
       if (!text.empty()) text += u';';
       text += item;
     }
   }
-  rpParseSelection(instance, text);
+  instance.presentation->ParseSelection(text);
   if (instance.window) platform::UpdateWindow(instance.window);
 }
 
@@ -219,7 +217,7 @@ void ResizeGrabbedColumn(RPInstance& instance, RPGridLayout& grid) {
     instance.view.vScrollPos = static_cast<std::int32_t>(std::clamp<std::int64_t>(span.top, 0, INT32_MAX));
   }
   InstanceEntry entry(&instance);
-  RPScrollService(instance).UpdateScrollBars();
+  instance.presentation->UpdateScrollBars();
   if (!entry.Live()) return;
   NotifyHost(instance, HostEvent::ObjectMoved);
   if (!entry.Live()) return;
