@@ -283,16 +283,6 @@ bool OnSheetShown(const RPInstance& parent, RPInstance& child, std::int32_t left
 
 }  // namespace
 
-RPInstance& rpNestedRoot(RPInstance& child) {
-  RPInstance* root = &child;
-  // The links go up to the outermost instance; the bound only guards a broken chain.
-  for (int depth = 0; depth <= kMaxNestedDepth && root->nestedLink != nullptr && root->nestedLink->parent != nullptr;
-       ++depth) {
-    root = root->nestedLink->parent;
-  }
-  return *root;
-}
-
 void rpCopyParentDisplayState(RPInstance& child) {
   const RPInstance& root = rpNestedRoot(child);
   if (&root == &child) return;

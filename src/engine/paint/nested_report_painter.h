@@ -50,8 +50,6 @@ bool rpNestedRetrievalCancelled(RPInstance& instance);
 // trail_footer, with rows across in the child, or without a border.
 std::int32_t rpNestedBorderAllowance(RPInstance& parent, const RPObjectRecord& report, const RPInstance& child);
 
-// The outermost instance of the child's nesting (the child itself when it is not nested).
-RPInstance& rpNestedRoot(RPInstance& child);
 // The child takes the root's display: its resolutions, print margins and page size, page positions, client area
 // and zoom; its own scroll positions return to 0 and it no longer draws at a resolution of its own.
 void rpCopyParentDisplayState(RPInstance& child);
