@@ -1,4 +1,4 @@
-#include "engine/paint/nested_entry_placement.h"
+#include "engine/layout/nested_entry_placement.h"
 
 #include <algorithm>
 
