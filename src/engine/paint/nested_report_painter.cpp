@@ -358,22 +358,6 @@ std::int32_t rpNestedReportAutoHeight(RPInstance& parent, RPObjectRecord& report
   return height;
 }
 
-std::int32_t rpNestedReportAutoWidth(RPInstance& parent, RPObjectRecord& report, std::int32_t row) {
-  const std::int32_t design = rpGeometryValue(parent, report, GobGeometry::Width);
-  if (report.kind != ObjectKind::Report || report.part == nullptr || !report.flags.Has(ObjectFlag::SlideLeft) ||
-      parent.table == nullptr) {
-    return design;
-  }
-  const int number0 = static_cast<int>(report.KindPart<RPReportPart>().nestedNumber) - 1;
-  RPNestedReport holder(true);
-  RPInstance* child = number0 >= 0 ? holder.Attach(parent, number0, row, rpNestedBandOf(parent, report.band)) : nullptr;
-  if (child == nullptr || !IsGridStyle(child->presentationStyle)) return design;
-  // The child's columns are arranged for the row where the object stands, which sets its widest extent.
-  const ScopedValue<std::int32_t> current(parent.table->currentRow, row);
-  rpGridMeasureNestedRow(parent, report, rpGeometryValue(parent, report, GobGeometry::X));
-  return rpUnitsToPixelsX(*child, child->widestObjectExtent);
-}
-
 std::int32_t rpMeasureNestedRow(RPInstance& parent, RPObjectRecord& report, std::int32_t row) {
   if (report.kind != ObjectKind::Report || report.part == nullptr) return -1;
   const bool placing = NestedLayoutInProgress(parent);

@@ -25,6 +25,7 @@
 #include "engine/data/table_retrieve.h"
 #include "engine/gobs/object_record.h"
 #include "engine/gobs/report_gob.h"
+#include "engine/layout/grid_columns.h"
 #include "engine/layout/nested_entry_placement.h"
 #include "engine/layout/object_geometry.h"
 #include "engine/paint/nested_report_painter.h"
