@@ -129,6 +129,10 @@ class RPRecordpane : public RPVisualObject {
   // After a pointer attribute changed: chooses the pointer again for the point under the mouse cursor
   // (rpUpdatePointerAtCursor). Defined beside the pointer.
   void UpdatePointerAtCursor();
+  // The screen context that a print run measures its text against, so that it breaks lines where the screen does
+  // (rpRetakeScreenContext, rpReleaseScreenContext): taken afresh, or released. Defined beside the screen context.
+  void RetakeScreenContext();
+  void ReleaseScreenContext();
   // Print preview: lays the rows out in the pages of the print settings and shows the current page; leaving it,
   // gives the window its unpaged view back.
   void RecalcPrintMetrics();
