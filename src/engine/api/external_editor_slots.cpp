@@ -9,7 +9,7 @@
 
 #include "engine/control/recordpane_ctrl.h"
 #include "engine/core/host_call_in.h"
-#include "engine/layout/object_walk.h"
+#include "engine/core/object_walk.h"
 #include "platform/richtext/rich_edit_control.h"
 
 namespace rp::callin::external {

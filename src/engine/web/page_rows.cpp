@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/core/band_record.h"
+#include "engine/core/generator_records.h"
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
 #include "engine/core/units.h"
@@ -11,7 +12,6 @@
 #include "engine/data/table_record.h"
 #include "engine/data/view_metrics.h"
 #include "engine/expr/attr_eval.h"
-#include "engine/settings/generator_records.h"
 #include "engine/web/render_job.h"
 #include "engine/web/text_renderer.h"
 #include "engine/web/xhtml_abs_position_renderer.h"

@@ -14,12 +14,12 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/generator_records.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/delete_buffer.h"
 #include "engine/data/table_record.h"
-#include "engine/settings/generator_records.h"
 #include "engine/web/page_rows.h"
 #include "engine/web/render_driver.h"
 #include "engine/web/web_gen_args.h"
