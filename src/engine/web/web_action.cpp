@@ -17,7 +17,6 @@
 #include "engine/data/row_sharing.h"
 #include "engine/data/table.h"
 #include "engine/data/table_record.h"
-#include "engine/expr/attr_eval.h"
 #include "engine/web/page_rows.h"
 #include "engine/web/page_state.h"
 #include "runtime/script/host_runtime.h"
