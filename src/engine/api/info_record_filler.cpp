@@ -14,6 +14,7 @@
 #include "engine/gobs/gob.h"
 #include "engine/gobs/pen.h"
 #include "engine/gobs/tooltip.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp::info {
 
@@ -23,7 +24,7 @@ template <class Part, std::size_t N>
 const AttrRef* FindIn(const std::array<AttributeRow<Part>, N>& rows, const Part* part, std::u16string_view keyword) {
   if (part == nullptr) return nullptr;
   for (const auto& row : rows) {
-    if (rpCompareKeyword(row.keyword, keyword) == 0) return &(part->*(row.slot));
+    if (runtime::shEqualsKeyword(row.keyword, keyword)) return &(part->*(row.slot));
   }
   return nullptr;
 }
@@ -33,7 +34,7 @@ const AttrRef* FindIn(const std::array<AttributeRow<Part>, N>& rows, const Part*
 const AttrRef* FindSetting(RPObjectRecord& record, std::u16string_view keyword) {
   if (const GobKindTable* table = rpGobKindTable(record.kind)) {
     for (const GobRow& row : table->rows) {
-      if (row.slot != nullptr && rpCompareKeyword(row.keyword, keyword) == 0) return row.slot(record, false);
+      if (row.slot != nullptr && runtime::shEqualsKeyword(row.keyword, keyword)) return row.slot(record, false);
     }
   }
   if (const AttrRef* found = FindIn(kTooltipAttributes, &record.tooltip, keyword)) return found;
@@ -48,14 +49,14 @@ const AttrRef* FindSetting(RPObjectRecord& record, std::u16string_view keyword) 
     if (const AttrRef* found = FindIn(kFontAttributes, parts.font->get(), keyword)) return found;
   }
   // The display format that the kind reads outside its table.
-  if (parts.format != nullptr && rpCompareKeyword(u"FORMAT", keyword) == 0) return parts.format;
+  if (parts.format != nullptr && runtime::shEqualsKeyword(u"FORMAT", keyword)) return parts.format;
   return nullptr;
 }
 
 std::int32_t NumberSetting(RPObjectRecord& record, std::u16string_view keyword) {
   if (const GobKindTable* table = rpGobKindTable(record.kind)) {
     for (const GobRow& row : table->rows) {
-      if (row.number != nullptr && rpCompareKeyword(row.keyword, keyword) == 0) return *row.number(record);
+      if (row.number != nullptr && runtime::shEqualsKeyword(row.keyword, keyword)) return *row.number(record);
     }
   }
   return 0;

@@ -26,6 +26,7 @@
 #include "engine/gobs/compute_gob.h"
 #include "recordpane/info.h"
 #include "runtime/files/text_encoding.h"
+#include "runtime/text/text_basics.h"
 
 using namespace rp;
 using namespace rp::info;
@@ -133,7 +134,7 @@ class PresentationSettings {
   std::int32_t Number(std::u16string_view keyword) {
     const std::optional<std::u16string> answer = Answer(keyword);
     if (!answer) return 0;
-    if (rpCompareKeyword(*answer, u"yes") == 0) return 1;
+    if (runtime::shEqualsKeyword(*answer, u"yes")) return 1;
     const std::string digits = runtime::Utf16ToUtf8(*answer);
     char* end = nullptr;
     const long value = std::strtol(digits.c_str(), &end, 10);
@@ -226,9 +227,9 @@ RP_API void rpInfoRecordpane(RPInfoScan* scan, RPInfoRecordpaneRecord* record) {
       r.labelTopDown = ask.Number(u"label.topdown");
       r.labelSheet = ask.Number(u"label.sheet");
       const std::u16string shape = ask.Answer(u"label.shape").value_or(u"");
-      if (rpCompareKeyword(shape, u"oval") == 0 || rpCompareKeyword(shape, u"ellipse") == 0) r.labelShape = 3;
-      if (rpCompareKeyword(shape, u"rectangle") == 0) r.labelShape = 5;
-      if (rpCompareKeyword(shape, u"roundrectangle") == 0) r.labelShape = 6;
+      if (runtime::shEqualsKeyword(shape, u"oval") || runtime::shEqualsKeyword(shape, u"ellipse")) r.labelShape = 3;
+      if (runtime::shEqualsKeyword(shape, u"rectangle")) r.labelShape = 5;
+      if (runtime::shEqualsKeyword(shape, u"roundrectangle")) r.labelShape = 6;
       r.labelEllipseHeight = ask.Short(u"label.ellipse_height");
       r.labelEllipseWidth = ask.Short(u"label.ellipse_width");
     }
@@ -270,8 +271,8 @@ RP_API void rpInfoRecordpane(RPInfoScan* scan, RPInfoRecordpaneRecord* record) {
     r.netscapeLayers = ask.Text(u"htmlgen.netscapelayers");
     r.tabIndexBase = ask.Text(u"htmlgen.tabindexbase");
     const std::u16string paging = ask.Answer(u"htmlgen.pagingmethod").value_or(u"");
-    if (rpCompareKeyword(paging, u"Callback!") == 0) r.pagingMethod = 1;
-    if (rpCompareKeyword(paging, u"XMLClientSide!") == 0) r.pagingMethod = 2;
+    if (runtime::shEqualsKeyword(paging, u"Callback!")) r.pagingMethod = 1;
+    if (runtime::shEqualsKeyword(paging, u"XMLClientSide!")) r.pagingMethod = 2;
     r.generateDdrpFrames = ask.Text(u"htmlgen.generateddrpframes");
     r.xhtmlBrowser = ask.Text(u"xhtmlgen.browser");
     r.cssResourceBase = ask.Text(u"cssgen.resourcebase");

@@ -127,19 +127,19 @@ std::int32_t SetColumn(Self*, ::RPObject object, std::int32_t column, std::int32
 
 std::int32_t SetCurrentText(Self*, ::RPObject object, const RPChar* text, std::int32_t* out) {
   return Report(object, out,
-                [&](RPInstance&, RPRecordpane& presentation) { return presentation.SetCurrentText(Text(text)); });
+                [&](RPInstance&, RPRecordpane& presentation) { return presentation.SetCurrentText(HostText(text)); });
 }
 
 std::int32_t SetColumnValidation(Self*, ::RPObject object, std::int32_t column, const RPChar* rule, std::int32_t* out) {
   return Report(object, out, [&](RPInstance&, RPRecordpane& presentation) {
-    return static_cast<std::int16_t>(presentation.SetColumnValidation(column, Text(rule)));
+    return static_cast<std::int16_t>(presentation.SetColumnValidation(column, HostText(rule)));
   });
 }
 
 std::int32_t SetColumnValue(Self*, ::RPObject object, std::int32_t column, const RPChar* entry, std::int32_t number,
                             std::int32_t* out) {
   return Report(object, out, [&](RPInstance&, RPRecordpane& presentation) {
-    return presentation.SetColumnValue(column, number, Text(entry));
+    return presentation.SetColumnValue(column, number, HostText(entry));
   });
 }
 

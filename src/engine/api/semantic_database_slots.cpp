@@ -56,8 +56,9 @@ std::int32_t GetChanges(Self*, ::RPObject object, void** blob, intptr_t, std::in
 }
 
 std::int32_t SQLSetSyntax(Self*, ::RPObject object, const RPChar* statement, std::int32_t* out) {
-  return Report(object, out,
-                [&](RPInstance&, RPRecordpane& presentation) { return presentation.SQLSetSyntax(Text(statement)); });
+  return Report(object, out, [&](RPInstance&, RPRecordpane& presentation) {
+    return presentation.SQLSetSyntax(HostText(statement));
+  });
 }
 
 std::int32_t ShareData(Self*, ::RPObject object, ::RPObject target, std::int32_t* out) {
@@ -133,7 +134,7 @@ std::int32_t SetChanges(Self*, ::RPObject object, const void* blob, std::int32_t
 std::int32_t SetSQLSelect(Self*, ::RPObject object, const RPChar* select, std::int32_t* out) {
   return Redirected(object, out, {RPM_SETSQLSELECT, 0, reinterpret_cast<RPLParam>(select)},
                     [&](RPInstance&, RPRecordpane& presentation) {
-                      return select != nullptr ? presentation.SetSQLSelect(Text(select)) : -1;
+                      return select != nullptr ? presentation.SetSQLSelect(HostText(select)) : -1;
                     });
 }
 
@@ -142,14 +143,14 @@ std::int32_t SetDBParameters(Self*, ::RPObject object, const RPChar* database, c
                              const RPChar* server, const RPChar* userId, const RPChar* parameters, std::int32_t* out) {
   const std::int32_t handled = Enter(object, -1, [&](RPInstance& instance) -> std::int32_t {
     RPRecordpane& presentation = *instance.presentation;
-    presentation.SetConnectionSetting(ConnectionSetting::Database, Text(database));
-    presentation.SetConnectionSetting(ConnectionSetting::Dbms, Text(vendor));
-    presentation.SetConnectionSetting(ConnectionSetting::DatabasePassword, Text(databasePassword));
-    presentation.SetConnectionSetting(ConnectionSetting::LogId, Text(loginId));
-    presentation.SetConnectionSetting(ConnectionSetting::LogPassword, Text(loginPassword));
-    presentation.SetConnectionSetting(ConnectionSetting::Server, Text(server));
-    presentation.SetConnectionSetting(ConnectionSetting::UserId, Text(userId));
-    const int last = presentation.SetConnectionSetting(ConnectionSetting::DbParameter, Text(parameters));
+    presentation.SetConnectionSetting(ConnectionSetting::Database, HostText(database));
+    presentation.SetConnectionSetting(ConnectionSetting::Dbms, HostText(vendor));
+    presentation.SetConnectionSetting(ConnectionSetting::DatabasePassword, HostText(databasePassword));
+    presentation.SetConnectionSetting(ConnectionSetting::LogId, HostText(loginId));
+    presentation.SetConnectionSetting(ConnectionSetting::LogPassword, HostText(loginPassword));
+    presentation.SetConnectionSetting(ConnectionSetting::Server, HostText(server));
+    presentation.SetConnectionSetting(ConnectionSetting::UserId, HostText(userId));
+    const int last = presentation.SetConnectionSetting(ConnectionSetting::DbParameter, HostText(parameters));
     if (parameters != nullptr) Put(out, static_cast<std::int16_t>(last));
     return 1;
   });

@@ -46,7 +46,7 @@ std::int32_t SaveAs(Self*, ::RPObject object, std::int32_t type, const RPChar* f
                     std::int32_t* out) {
   return Report(object, out, [&](RPInstance& instance, RPRecordpane&) -> std::int32_t {
     return static_cast<std::int32_t>(
-        SaveThroughRequest(instance, type, Text(fileName), flags, nullptr, nullptr, nullptr));
+        SaveThroughRequest(instance, type, HostText(fileName), flags, nullptr, nullptr, nullptr));
   });
 }
 

@@ -179,7 +179,7 @@ std::int32_t SetItemFromText(Self*, ::RPObject object, std::int32_t row, std::in
                              const RPChar* text, std::int32_t* out) {
   return Report(object, out, [&](RPInstance& instance, RPRecordpane&) {
     return OnItems(instance, [&](RPTableRecord& table) {
-      const std::u16string value(Text(text));
+      const std::u16string value(HostText(text));
       return rpSetItemFromText(table, row, column, text != nullptr ? &value : nullptr, buffer);
     });
   });
@@ -212,7 +212,7 @@ std::int32_t SetItemDecimalText(Self*, ::RPObject object, std::int32_t row, std:
   return Report(object, out, [&](RPInstance& instance, RPRecordpane&) {
     // A text that is no decimal leaves the item as it was, as a text that is no value of the column's type does.
     runtime::Decimal value{};
-    if (runtime::shDecFromText(value, Text(text)) != 0) return -5;
+    if (runtime::shDecFromText(value, HostText(text)) != 0) return -5;
     return OnItems(instance, [&](RPTableRecord& table) {
       return rpSetItemTyped(table, row, column, 10, buffer, RPItemValue{value});
     });

@@ -12,7 +12,6 @@
 #include "engine/api/host_blocks.h"
 #include "engine/api/host_text.h"
 #include "engine/api/semantic_slots.h"
-#include "engine/core/keyword_table.h"
 #include "engine/data/drop_down_child_index.h"
 #include "engine/data/item_operations.h"
 #include "engine/data/nested_children.h"
@@ -24,28 +23,24 @@
 #include "recordpane/callin.h"
 #include "recordpane/recordpane.h"
 #include "runtime/text/case_mapping.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp::callin::semantic {
 
 namespace {
 
-std::u16string Digits(std::int64_t value) {
-  const std::string ascii = std::to_string(value);
-  return {ascii.begin(), ascii.end()};
-}
-
 // The object a slot names (compared without case); null for none.
 RPObjectRecord* NamedObject(RPInstance& instance, const RPChar* name) {
-  const std::u16string_view wanted = Text(name);
+  const std::u16string_view wanted = HostText(name);
   if (wanted.empty()) return nullptr;
   return rpFindObjectIf(
-      instance, [&](RPInstance&, RPObjectRecord& object) { return rpCompareKeyword(object.name, wanted) == 0; });
+      instance, [&](RPInstance&, RPObjectRecord& object) { return runtime::shEqualsKeyword(object.name, wanted); });
 }
 
 // The description text of an object: "kind<TAB>name", with "<TAB>column" for a column or table-blob object.
 std::u16string DescribeText(ObjectKind kind, std::u16string_view name, std::optional<int> column) {
-  std::u16string text = Digits(static_cast<int>(kind)) + u"\t" + std::u16string(name);
-  if (column) text += u"\t" + Digits(*column);
+  std::u16string text = runtime::shNumberText(static_cast<int>(kind)) + u"\t" + std::u16string(name);
+  if (column) text += u"\t" + runtime::shNumberText(*column);
   return text;
 }
 
@@ -88,7 +83,7 @@ std::int32_t DescribeByHwnd(Self* self, RPHwnd window, const RPChar* request, RP
 
 std::int32_t Describe(Self*, ::RPObject object, const RPChar* request, RPChar** out) {
   return ReportOrZero(object, out, [&](RPInstance&, RPRecordpane& presentation) -> RPChar* {
-    const std::optional<std::u16string> answer = presentation.DescribeRequest(Text(request));
+    const std::optional<std::u16string> answer = presentation.DescribeRequest(HostText(request));
     return answer ? HandOutText(*answer) : nullptr;
   });
 }
@@ -111,7 +106,7 @@ std::int32_t FindNestedReport(Self*, ::RPObject object, const RPChar* name, ::RP
 
 std::int32_t Modify(Self*, ::RPObject object, const RPChar* request, RPChar** out) {
   return ReportOrZero(object, out, [&](RPInstance&, RPRecordpane& presentation) -> RPChar* {
-    const std::optional<std::u16string> error = presentation.ModifyRequest(Text(request));
+    const std::optional<std::u16string> error = presentation.ModifyRequest(HostText(request));
     return error ? HandOutText(*error) : nullptr;
   });
 }
@@ -130,7 +125,7 @@ std::int32_t OleActivateItem(Self*, ::RPObject object, std::int32_t row, std::in
 std::int32_t Position(Self*, ::RPObject object, const RPChar* name, const RPChar* band, std::int32_t toFront,
                       std::int32_t* out) {
   return Report(object, out, [&](RPInstance&, RPRecordpane& presentation) {
-    return presentation.Position(Text(name), Text(band), toFront != 0);
+    return presentation.Position(HostText(name), HostText(band), toFront != 0);
   });
 }
 
@@ -175,7 +170,7 @@ std::int32_t InkPictureChange(Self*, ::RPObject object, const RPChar* name, std:
 
 std::int32_t DescribeObjectByName(Self*, ::RPObject object, const RPChar* name, RPChar* text, std::int32_t* out) {
   return DescribeSlot(object, out, true, [&](RPInstance& instance) -> int {
-    const std::u16string wanted = runtime::shLowerText(Text(name));
+    const std::u16string wanted = runtime::shLowerText(HostText(name));
     if (RPObjectRecord* record = instance.presentation->LookupRecord(wanted); record != nullptr) {
       std::optional<int> column;
       if (record->kind == ObjectKind::Column) column = record->KindPart<RPColumnPart>().column;
@@ -204,7 +199,7 @@ std::int32_t DescribeColumnObject(Self*, ::RPObject object, std::int32_t column,
 std::int32_t GetObjectTabOrder(Self*, ::RPObject object, const RPChar* name, std::int16_t* tabOrder,
                                std::int32_t* out) {
   return Report(object, out, [&](RPInstance&, RPRecordpane& presentation) -> int {
-    RPObjectRecord* record = presentation.LookupRecord(runtime::shLowerText(Text(name)));
+    RPObjectRecord* record = presentation.LookupRecord(runtime::shLowerText(HostText(name)));
     if (record == nullptr || record->kind != ObjectKind::Column) return -5;
     const std::int16_t sequence = record->KindPart<RPColumnPart>().tabSequence;
     Put(tabOrder, sequence == kTabSequenceOutside ? std::int16_t{0} : sequence);

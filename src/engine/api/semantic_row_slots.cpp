@@ -209,7 +209,7 @@ std::int32_t SelectRow(Self*, ::RPObject object, std::int32_t row, std::int32_t 
 
 std::int32_t SetFilter(Self*, ::RPObject object, const RPChar* filter, std::int32_t* out) {
   return Redirected(object, out, {RPM_SETFILTER, 0, reinterpret_cast<RPLParam>(filter)},
-                    [&](RPInstance&, RPRecordpane& presentation) { return presentation.SetFilter(Text(filter)); });
+                    [&](RPInstance&, RPRecordpane& presentation) { return presentation.SetFilter(HostText(filter)); });
 }
 
 std::int32_t SetCurrentRowNumber(Self*, ::RPObject object, std::int32_t row, std::int32_t* out) {
@@ -230,7 +230,7 @@ std::int32_t SetCurrentRowNumberByHwnd(Self* self, RPHwnd window, std::int32_t r
 
 std::int32_t SetSort(Self*, ::RPObject object, const RPChar* sort, std::int32_t* out) {
   return Redirected(object, out, {RPM_SETSORT, 0, reinterpret_cast<RPLParam>(sort)},
-                    [&](RPInstance&, RPRecordpane& presentation) { return presentation.SetSort(Text(sort)); });
+                    [&](RPInstance&, RPRecordpane& presentation) { return presentation.SetSort(HostText(sort)); });
 }
 
 std::int32_t Sort(Self*, ::RPObject object, std::int32_t* out) {
@@ -244,7 +244,7 @@ std::int32_t Sort(Self*, ::RPObject object, std::int32_t* out) {
 std::int32_t SetRowIndicatorPicture(Self*, ::RPObject object, const RPChar* picture, std::int32_t offset,
                                     std::int32_t* out) {
   return Report(object, out, [&](RPInstance&, RPRecordpane& presentation) {
-    const std::u16string name(Text(picture));
+    const std::u16string name(HostText(picture));
     return presentation.SetRowIndicator(offset, 0, &name);
   });
 }

@@ -3,9 +3,7 @@
 // Each slot resolves its handle, enters the instance and calls one operation of the presentation object.
 
 #include <cstdint>
-#include <string_view>
 
-#include "engine/api/export_support.h"
 #include "engine/core/recordpane.h"
 #include "recordpane/callin.h"
 #include "recordpane/database.h"
@@ -14,10 +12,6 @@
 namespace rp::callin::semantic {
 
 using Self = IKF_RP_SemanticFunctions;
-
-inline std::u16string_view Text(const RPChar* text) {
-  return HostText(text);
-}
 
 // Items (semantic_item_slots.cpp).
 std::int32_t GetItemStatus(Self*, ::RPObject object, std::int32_t row, std::int32_t column, std::int32_t buffer,

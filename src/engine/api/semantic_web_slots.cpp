@@ -12,7 +12,7 @@ namespace rp::callin::semantic {
 
 std::int32_t SetHTMLAction(Self*, ::RPObject object, const RPChar* action, const RPChar* state, std::int32_t* out) {
   return Report(object, out, [&](RPInstance&, RPRecordpane& presentation) {
-    return presentation.SetHTMLAction(Text(action), Text(state));
+    return presentation.SetHTMLAction(HostText(action), HostText(state));
   });
 }
 
