@@ -66,18 +66,7 @@ RP_API void rpInfoColumn(RPInfoScan* scan, RPInfoObject object, RPInfoColumnReco
   FillRecord(scan, object, record, {ObjectKind::Column}, [](Filler& f, RPInfoColumnRecord& r, RPObjectRecord& o) {
     const RPColumnPart& part = o.KindPart<RPColumnPart>();
     r.format = f(u"FORMAT");
-    FillLook(f, r);
-    r.colour = f(u"COLOR");
-    r.width = f(u"WIDTH");
-    r.height = f(u"HEIGHT");
-    r.x = f(u"X");
-    r.y = f(u"Y");
-    r.alignment = f(u"ALIGNMENT");
-    r.border = f(u"BORDER");
-    TagAndPointer(f, r);
-    f.Html(r.html);
-    r.valueIsHtml = f(u"HTML.VALUEISHTML");
-    r.appendedHtml = f(u"HTML.APPENDEDHTML");
+    FillShownValue(f, r);
     FillEditStyle(f, r, part);
     r.protect = f(u"PROTECT");
     r.rowInDetail = part.rowInDetail + 1;

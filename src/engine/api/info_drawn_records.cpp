@@ -21,17 +21,26 @@ void FillShape(Filler& f, RPInfoShapeRecord& r, RPObjectRecord& o) {
   r.backgroundMode = f(u"BACKGROUND.MODE");
   f.Brush(r.brush);
   f.Tooltip(r.tooltip);
-  r.x = f(u"X");
-  r.y = f(u"Y");
-  r.width = f(u"WIDTH");
-  r.height = f(u"HEIGHT");
+  PlaceByKeyword(f, r);
   if (o.kind == ObjectKind::RoundRectangle) {
     r.ellipseWidth = f(u"ELLIPSEWIDTH");
     r.ellipseHeight = f(u"ELLIPSEHEIGHT");
   }
-  r.tag = f(u"TAG");
-  r.pointer = f(u"POINTER");
+  TagAndPointer(f, r);
   LayoutSwitches(f, &r.resizeable, false);
+}
+
+// The look, colour, place and text of the controls that keep their settings in their own part: buttons and group
+// boxes.
+template <class Record, class Part>
+void FillCaptioned(Filler& f, Record& r, const Part& part) {
+  FillLook(f, r);
+  r.colour = f.Of(part.colour);
+  r.x = f.Of(part.x);
+  r.y = f.Of(part.y);
+  r.width = f.Of(part.width);
+  r.height = f.Of(part.height);
+  r.text = f.Of(part.text);
 }
 
 }  // namespace
@@ -40,19 +49,8 @@ extern "C" {
 
 RP_API void rpInfoText(RPInfoScan* scan, RPInfoObject object, RPInfoTextRecord* record) {
   FillRecord(scan, object, record, {ObjectKind::Text}, [](Filler& f, RPInfoTextRecord& r, RPObjectRecord&) {
-    FillLook(f, r);
-    r.colour = f(u"COLOR");
-    r.alignment = f(u"ALIGNMENT");
-    r.x = f(u"X");
-    r.y = f(u"Y");
-    r.width = f(u"WIDTH");
-    r.height = f(u"HEIGHT");
+    FillShownValue(f, r);
     r.text = f(u"TEXT");
-    r.border = f(u"BORDER");
-    TagAndPointer(f, r);
-    f.Html(r.html);
-    r.valueIsHtml = f(u"HTML.VALUEISHTML");
-    r.appendedHtml = f(u"HTML.APPENDEDHTML");
     LayoutSwitches(f, &r.resizeable, true);
     Accessible(f, r);
   });
@@ -60,20 +58,9 @@ RP_API void rpInfoText(RPInfoScan* scan, RPInfoObject object, RPInfoTextRecord* 
 
 RP_API void rpInfoCompute(RPInfoScan* scan, RPInfoObject object, RPInfoComputeRecord* record) {
   FillRecord(scan, object, record, {ObjectKind::Compute}, [](Filler& f, RPInfoComputeRecord& r, RPObjectRecord& o) {
-    FillLook(f, r);
-    r.colour = f(u"COLOR");
-    r.x = f(u"X");
-    r.y = f(u"Y");
-    r.width = f(u"WIDTH");
-    r.height = f(u"HEIGHT");
+    FillShownValue(f, r);
     r.format = f(u"FORMAT");
     r.expression = f(u"EXPRESSION");
-    r.alignment = f(u"ALIGNMENT");
-    r.border = f(u"BORDER");
-    TagAndPointer(f, r);
-    f.Html(r.html);
-    r.valueIsHtml = f(u"HTML.VALUEISHTML");
-    r.appendedHtml = f(u"HTML.APPENDEDHTML");
     const RPComputePart& part = o.KindPart<RPComputePart>();
     r.resultType = ResultTypeCode(part.expression.get());
     LayoutSwitches(f, &r.resizeable, true);
@@ -112,10 +99,7 @@ RP_API void rpInfoRoundRect(RPInfoScan* scan, RPInfoObject object, RPInfoShapeRe
 RP_API void rpInfoBitmap(RPInfoScan* scan, RPInfoObject object, RPInfoBitmapRecord* record) {
   FillRecord(scan, object, record, {ObjectKind::Bitmap}, [](Filler& f, RPInfoBitmapRecord& r, RPObjectRecord&) {
     r.fileName = f(u"FILENAME");
-    r.x = f(u"X");
-    r.y = f(u"Y");
-    r.width = f(u"WIDTH");
-    r.height = f(u"HEIGHT");
+    PlaceByKeyword(f, r);
     r.transparency = f(u"TRANSPARENCY");
     r.blur = f(u"BLUR");
     f.Tooltip(r.tooltip);
@@ -133,13 +117,7 @@ RP_API void rpInfoBitmap(RPInfoScan* scan, RPInfoObject object, RPInfoBitmapReco
 RP_API void rpInfoButton(RPInfoScan* scan, RPInfoObject object, RPInfoButtonRecord* record) {
   FillRecord(scan, object, record, {ObjectKind::Button}, [](Filler& f, RPInfoButtonRecord& r, RPObjectRecord& o) {
     const RPButtonPart& part = o.KindPart<RPButtonPart>();
-    FillLook(f, r);
-    r.colour = f.Of(part.colour);
-    r.x = f.Of(part.x);
-    r.y = f.Of(part.y);
-    r.width = f.Of(part.width);
-    r.height = f.Of(part.height);
-    r.text = f.Of(part.text);
+    FillCaptioned(f, r, part);
     TagAndPointer(f, r);
     r.fileName = f.Of(part.fileName);
     r.action = f.Of(part.action);
@@ -156,13 +134,7 @@ RP_API void rpInfoButton(RPInfoScan* scan, RPInfoObject object, RPInfoButtonReco
 RP_API void rpInfoGroupBox(RPInfoScan* scan, RPInfoObject object, RPInfoGroupBoxRecord* record) {
   FillRecord(scan, object, record, {ObjectKind::GroupBox}, [](Filler& f, RPInfoGroupBoxRecord& r, RPObjectRecord& o) {
     const RPGroupBoxPart& part = o.KindPart<RPGroupBoxPart>();
-    FillLook(f, r);
-    r.colour = f.Of(part.colour);
-    r.x = f.Of(part.x);
-    r.y = f.Of(part.y);
-    r.width = f.Of(part.width);
-    r.height = f.Of(part.height);
-    r.text = f.Of(part.text);
+    FillCaptioned(f, r, part);
     r.border = f.Of(part.border);
     TagAndPointer(f, r);
     LayoutSwitches(f, &r.resizeable, true);

@@ -144,6 +144,30 @@ void TagAndPointer(Filler& f, Record& r) {
   r.pointer = f(u"POINTER");
 }
 
+// The position and size of the records whose kinds keep them among their keyword settings.
+template <class Record>
+void PlaceByKeyword(Filler& f, Record& r) {
+  r.x = f(u"X");
+  r.y = f(u"Y");
+  r.width = f(u"WIDTH");
+  r.height = f(u"HEIGHT");
+}
+
+// What the records of the objects that show a value (texts, computed fields, columns) share: the look, colour,
+// alignment, place, border, tag, pointer and HTML settings.
+template <class Record>
+void FillShownValue(Filler& f, Record& r) {
+  FillLook(f, r);
+  r.colour = f(u"COLOR");
+  r.alignment = f(u"ALIGNMENT");
+  PlaceByKeyword(f, r);
+  r.border = f(u"BORDER");
+  TagAndPointer(f, r);
+  f.Html(r.html);
+  r.valueIsHtml = f(u"HTML.VALUEISHTML");
+  r.appendedHtml = f(u"HTML.APPENDEDHTML");
+}
+
 // Runs `fill` on the record of an object of `kind` from an open scan, after zero-filling `out`; an object of
 // another kind or of no open scan leaves `out` zero-filled.
 template <class Record, class Fill>
