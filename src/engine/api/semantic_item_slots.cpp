@@ -63,6 +63,19 @@ int SetTyped(RPTableRecord& table, std::int32_t row, std::int32_t column, int ty
   }
 }
 
+// The item read as `type` into a `Value`, handed to the host in its record: the item slots of dates, times and
+// decimals.
+template <class Value, class Host>
+std::int32_t HostItemValue(::RPObject object, std::int32_t row, std::int32_t column, int type, Host* value,
+                           std::int32_t buffer, std::int32_t original, std::int32_t* out) {
+  return Report(object, out, [&](RPInstance& instance, RPRecordpane&) {
+    Value read{};
+    const int code = ItemValue(instance, row, column, type, &read, buffer, original);
+    if (code == 0 && value != nullptr) *value = ToHost(read);
+    return code;
+  });
+}
+
 }  // namespace
 
 std::int32_t GetItemStatus(Self*, ::RPObject object, std::int32_t row, std::int32_t column, std::int32_t buffer,
@@ -87,22 +100,12 @@ std::int32_t SetItemStatus(Self*, ::RPObject object, std::int32_t row, std::int3
 
 std::int32_t GetItemDateTime(Self*, ::RPObject object, std::int32_t row, std::int32_t column, RPDateTime* value,
                              std::int32_t buffer, std::int32_t original, std::int32_t* out) {
-  return Report(object, out, [&](RPInstance& instance, RPRecordpane&) {
-    runtime::DateTime read{};
-    const int code = ItemValue(instance, row, column, 3, &read, buffer, original);
-    if (code == 0 && value != nullptr) *value = ToHost(read);
-    return code;
-  });
+  return HostItemValue<runtime::DateTime>(object, row, column, 3, value, buffer, original, out);
 }
 
 std::int32_t GetItemDecimal(Self*, ::RPObject object, std::int32_t row, std::int32_t column, RPDecimal* value,
                             std::int32_t buffer, std::int32_t original, std::int32_t* out) {
-  return Report(object, out, [&](RPInstance& instance, RPRecordpane&) {
-    runtime::Decimal read{};
-    const int code = ItemValue(instance, row, column, 10, &read, buffer, original);
-    if (code == 0 && value != nullptr) *value = ToHost(read);
-    return code;
-  });
+  return HostItemValue<runtime::Decimal>(object, row, column, 10, value, buffer, original, out);
 }
 
 std::int32_t GetItemDouble(Self*, ::RPObject object, std::int32_t row, std::int32_t column, double* value,

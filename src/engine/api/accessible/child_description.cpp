@@ -24,67 +24,45 @@ namespace rp::child_answers {
 
 namespace {
 
-// The accessible name attribute of kinds that have one, evaluated for the child's row.
-std::u16string AccessibleName(RPChildAccessible& child, RPInstance& instance) {
-  RPObjectRecord& object = *child.slot.object;
-  const RPAttrValue* holder = nullptr;
+// Runs read(part) on the part of the kinds that keep accessible settings (columns, computed fields, texts,
+// buttons); `none` for the other kinds.
+template <class Answer, class Read>
+Answer OnAccessibleKind(RPObjectRecord& object, Answer none, Read&& read) {
   switch (object.kind) {
     case ObjectKind::Column:
-      holder = object.KindPart<RPColumnPart>().accessibleName.get();
-      break;
+      return read(object.KindPart<RPColumnPart>());
     case ObjectKind::Compute:
-      holder = object.KindPart<RPComputePart>().accessibleName.get();
-      break;
+      return read(object.KindPart<RPComputePart>());
     case ObjectKind::Text:
-      holder = object.KindPart<RPTextPart>().accessibleName.get();
-      break;
+      return read(object.KindPart<RPTextPart>());
     case ObjectKind::Button:
-      holder = object.KindPart<RPButtonPart>().accessibleName.get();
-      break;
+      return read(object.KindPart<RPButtonPart>());
     default:
-      break;
+      return none;
   }
+}
+
+// An accessible text attribute of the kinds that have one, evaluated for the child's row.
+template <class Holder>
+std::u16string AccessibleText(RPChildAccessible& child, RPInstance& instance, Holder&& holderOf) {
+  const RPAttrValue* holder = OnAccessibleKind<const RPAttrValue*>(*child.slot.object, nullptr, holderOf);
   return holder != nullptr ? rpEvalToText(instance, holder) : std::u16string();
+}
+
+// The accessible name attribute of kinds that have one, evaluated for the child's row.
+std::u16string AccessibleName(RPChildAccessible& child, RPInstance& instance) {
+  return AccessibleText(child, instance, [](const auto& part) { return part.accessibleName.get(); });
 }
 
 }  // namespace
 
 std::u16string AccessibleDescription(RPChildAccessible& child, RPInstance& instance) {
-  RPObjectRecord& object = *child.slot.object;
-  const RPAttrValue* holder = nullptr;
-  switch (object.kind) {
-    case ObjectKind::Column:
-      holder = object.KindPart<RPColumnPart>().accessibleDescription.get();
-      break;
-    case ObjectKind::Compute:
-      holder = object.KindPart<RPComputePart>().accessibleDescription.get();
-      break;
-    case ObjectKind::Text:
-      holder = object.KindPart<RPTextPart>().accessibleDescription.get();
-      break;
-    case ObjectKind::Button:
-      holder = object.KindPart<RPButtonPart>().accessibleDescription.get();
-      break;
-    default:
-      break;
-  }
-  return holder != nullptr ? rpEvalToText(instance, holder) : std::u16string();
+  return AccessibleText(child, instance, [](const auto& part) { return part.accessibleDescription.get(); });
 }
 
 std::int32_t AccessibleRole(RPChildAccessible& child) {
-  RPObjectRecord& object = *child.slot.object;
-  switch (object.kind) {
-    case ObjectKind::Column:
-      return object.KindPart<RPColumnPart>().accessibleRole;
-    case ObjectKind::Compute:
-      return object.KindPart<RPComputePart>().accessibleRole;
-    case ObjectKind::Text:
-      return object.KindPart<RPTextPart>().accessibleRole;
-    case ObjectKind::Button:
-      return object.KindPart<RPButtonPart>().accessibleRole;
-    default:
-      return 0;
-  }
+  return OnAccessibleKind<std::int32_t>(*child.slot.object, 0,
+                                        [](const auto& part) -> std::int32_t { return part.accessibleRole; });
 }
 
 std::u16string Name(RPChildAccessible& child, RPInstance& instance) {
