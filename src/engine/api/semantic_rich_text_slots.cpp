@@ -8,8 +8,8 @@
 
 #include "engine/api/callin_door.h"
 #include "engine/api/semantic_slots.h"
+#include "engine/core/dependencies.h"
 #include "engine/data/table_record.h"
-#include "engine/layout/dependencies.h"
 #include "platform/richtext/rich_edit_control.h"
 
 namespace rp::callin::semantic {
