@@ -1,5 +1,8 @@
 // The graph exports of series and data points: find the series and point by position, check, call the model.
 
+#include <memory>
+#include <optional>
+
 #include "engine/api/graph_door.h"
 #include "engine/api/graph_host_value.h"
 #include "engine/graph/axis.h"
@@ -43,6 +46,18 @@ std::int32_t OutColour(BGRAttrObject& object, BGRColourRole role, std::uint32_t*
   if (color == nullptr) return -1;
   *color = object.Color(role);
   return 0;
+}
+
+// The line attributes of a series or data point, made from a copy of its display attributes at the first change;
+// null when it has neither.
+template <class Owner>
+BGRDisplayAttributes* OwnLineAttributes(Owner& owner) {
+  if (!owner.lineAttributes) {
+    if (!owner.Attributes()) return nullptr;
+    owner.lineAttributes = std::make_shared<BGRDisplayAttributes>(*owner.Attributes());
+    owner.ownsLineAttributes = true;
+  }
+  return owner.lineAttributes.get();
 }
 
 // Whether a value of `type` suits the category (kind 1) or value (kind 2) axis; an accepted change of the axis'
@@ -94,6 +109,23 @@ int HostValues(BGRGraph& graph, BGRSeries*& series, std::int32_t position, std::
   }
   series = graph.Series(position);
   return series == nullptr ? -1 : 0;
+}
+
+// The doors that write host values into a point: the values checked and converted by HostValues, then
+// `write(series, x, y)` unless the check made the point null (its answer then). A refused check answers `refused`,
+// or its own code without one.
+template <class Write>
+std::int32_t HostValueDoor(BGRGraphHandle handle, std::int32_t position, std::int32_t point, BGRHostValue* values,
+                           std::int32_t count, std::optional<std::int32_t> refused, Write&& write) {
+  return SeriesDoor(handle, position, kRefused, [&](BGRGraph& graph, BGRSeries& found) -> std::int32_t {
+    BGRSeries* series = &found;
+    std::unique_ptr<BGRValue> x, y;
+    bool madeNull = false;
+    int result = HostValues(graph, series, position, point, values, count, x, y, madeNull);
+    if (madeNull) return result;
+    if (result != 0) return refused.value_or(result);
+    return write(*series, x.get(), y.get());
+  });
 }
 
 }  // namespace
@@ -230,13 +262,10 @@ RP_API std::int32_t BGR_GetSeriesLineColor(BGRGraphHandle handle, std::int32_t p
 
 RP_API std::int32_t BGR_SetSeriesLineColor(BGRGraphHandle handle, std::int32_t position, std::uint32_t color) {
   return SeriesDoor(handle, position, kRefused, [&](BGRGraph& graph, BGRSeries& series) {
-    if (!series.lineAttributes) {
-      if (!series.Attributes()) return -1;
-      series.lineAttributes = std::make_shared<BGRDisplayAttributes>(*series.Attributes());
-      series.ownsLineAttributes = true;
-    }
+    BGRDisplayAttributes* line = OwnLineAttributes(series);
+    if (line == nullptr) return -1;
     graph.MarkDirty();
-    return series.lineAttributes->SetColor(BGRColourRole::Foreground, color);
+    return line->SetColor(BGRColourRole::Foreground, color);
   });
 }
 
@@ -317,29 +346,19 @@ RP_API std::int32_t BGR_SetItemDouble(BGRGraphHandle handle, std::int32_t positi
 
 RP_API std::int32_t BGR_InsertItemHostValue(BGRGraphHandle handle, std::int32_t position, std::int32_t point,
                                             BGRHostValue* values, std::int32_t count) {
-  return SeriesDoor(handle, position, kRefused, [&](BGRGraph& graph, BGRSeries& found) {
-    BGRSeries* series = &found;
-    std::unique_ptr<BGRValue> x, y;
-    bool madeNull = false;
-    int result = HostValues(graph, series, position, point, values, count, x, y, madeNull);
-    if (madeNull) return result;
-    if (result != 0) return -1;
-    std::int32_t used = series->InsertItemValues(point, x.get(), y.get());
+  return HostValueDoor(handle, position, point, values, count, -1, [&](BGRSeries& series, BGRValue* x, BGRValue* y) {
+    std::int32_t used = series.InsertItemValues(point, x, y);
     return used > 0 ? used : -1;
   });
 }
 
 RP_API std::int32_t BGR_SetItemHostValue(BGRGraphHandle handle, std::int32_t position, std::int32_t point,
                                          BGRHostValue* values, std::int32_t count) {
-  return SeriesDoor(handle, position, kRefused, [&](BGRGraph& graph, BGRSeries& found) {
-    BGRSeries* series = &found;
-    std::unique_ptr<BGRValue> x, y;
-    bool madeNull = false;
-    int result = HostValues(graph, series, position, point, values, count, x, y, madeNull);
-    if (madeNull || result != 0) return result;
-    std::int32_t used = series->SetItemValues(point, x.get(), y.get());
-    return used > 0 ? 0 : used;
-  });
+  return HostValueDoor(handle, position, point, values, count, std::nullopt,
+                       [&](BGRSeries& series, BGRValue* x, BGRValue* y) {
+                         std::int32_t used = series.SetItemValues(point, x, y);
+                         return used > 0 ? 0 : used;
+                       });
 }
 
 RP_API std::int32_t BGR_SetItemNull(BGRGraphHandle handle, std::int32_t position, std::int32_t point) {
@@ -557,13 +576,10 @@ RP_API std::int32_t BGR_GetItemLineColor(BGRGraphHandle handle, std::int32_t pos
 RP_API std::int32_t BGR_SetItemLineColor(BGRGraphHandle handle, std::int32_t position, std::int32_t point,
                                          std::uint32_t color) {
   return PointDoor(handle, position, point, [&](BGRGraph& graph, BGRSeries&, BGRDataItem& item) {
-    if (!item.lineAttributes) {
-      if (!item.Attributes()) return -2;
-      item.lineAttributes = std::make_shared<BGRDisplayAttributes>(*item.Attributes());
-      item.ownsLineAttributes = true;
-    }
+    BGRDisplayAttributes* line = OwnLineAttributes(item);
+    if (line == nullptr) return -2;
     graph.MarkDirty();
-    return item.lineAttributes->SetColor(BGRColourRole::Foreground, color);
+    return line->SetColor(BGRColourRole::Foreground, color);
   });
 }
 

@@ -175,19 +175,24 @@ class TemplateNode {
     *previous = node != nullptr ? node->Handle() : nullptr;
     return RP_S_OK;
   }
+  // Links `added` between `before` and `after`; a null one is the end of the list on that side.
+  static void LinkBetween(TemplateNode* before, TemplateNode& added, TemplateNode* after) {
+    added.previous_ = before != nullptr ? before->Handle() : nullptr;
+    added.next_ = after != nullptr ? after->Handle() : nullptr;
+    if (before != nullptr) {
+      before->next_ = added.Handle();
+    }
+    if (after != nullptr) {
+      after->previous_ = added.Handle();
+    }
+  }
   static std::int32_t DoInsertAfter(Interface* self, Interface* other) {
     TemplateNode& node = Self<TemplateNode>(self);
     TemplateNode* added = FromHost(other);
     if (added == nullptr || added == &node) {
       return RP_E_INVALIDARG;
     }
-    TemplateNode* after = node.Next();
-    added->next_ = after != nullptr ? after->Handle() : nullptr;
-    added->previous_ = node.Handle();
-    if (after != nullptr) {
-      after->previous_ = added->Handle();
-    }
-    node.next_ = added->Handle();
+    LinkBetween(&node, *added, node.Next());
     return RP_S_OK;
   }
   static std::int32_t DoInsertBefore(Interface* self, Interface* other) {
@@ -199,13 +204,7 @@ class TemplateNode {
     if (added == nullptr || added == &node) {
       return RP_E_INVALIDARG;
     }
-    TemplateNode* before = node.Previous();
-    added->previous_ = before != nullptr ? before->Handle() : nullptr;
-    added->next_ = node.Handle();
-    if (before != nullptr) {
-      before->next_ = added->Handle();
-    }
-    node.previous_ = added->Handle();
+    LinkBetween(node.Previous(), *added, &node);
     return RP_S_OK;
   }
   static std::int32_t DoDelete(Interface* self) {

@@ -53,6 +53,23 @@ void CopyAnswer(RPChar* buffer, const std::u16string& text) {
   CopyMessage(text, buffer, RP_CALLIN_TEXT_UNITS);
 }
 
+// The doors that name what is under the mouse: the buffer emptied, then `richText` answers for a rich-text
+// presentation from the hit test of its pages at the cursor, `other` for the rest. 1, or kDoorNoObject without a
+// buffer.
+template <class RichText, class Other>
+std::int16_t UnderMouseDoor(RPHwnd window, RPChar* buffer, RichText&& richText, Other&& other) {
+  if (buffer == nullptr) return kDoorNoObject;
+  buffer[0] = 0;
+  return WindowDoor<std::int16_t>(window, [&](RPInstance& instance, RPRecordpane&) -> std::int16_t {
+    if (instance.presentationStyle == PresentationStyle::RichText) {
+      richText(rpRichTextHitTest(instance, platform::ScreenToClient(WindowOf(window), platform::GetCursorPos())));
+    } else {
+      other(instance);
+    }
+    return 1;
+  });
+}
+
 // The expression editor of the control object on the host's text: on OK the host's pointer receives a new text
 // (rpStgFree frees it; null for an allowed empty one) and the old text stays the host's. -9 when no control object
 // stands behind the window.
@@ -197,50 +214,42 @@ RP_API int32_t rpIsPointOutsideEditCol(RPHwnd window, int32_t x, int32_t y) {
   });
 }
 RP_API int16_t rpGetObjectUnderMouse(RPHwnd window, RPChar* buffer) {
-  if (buffer == nullptr) return kDoorNoObject;
-  buffer[0] = 0;
-  return WindowDoor<std::int16_t>(window, [&](RPInstance& instance, RPRecordpane&) -> std::int16_t {
-    if (instance.presentationStyle == PresentationStyle::RichText) {
-      // The input field under the cursor, with the row of its page.
-      const auto hit =
-          rpRichTextHitTest(instance, platform::ScreenToClient(WindowOf(window), platform::GetCursorPos()));
-      if (hit && !hit->field.empty()) CopyAnswer(buffer, hit->field + u"\t" + runtime::shNumberText(hit->row + 1));
-      return 1;
-    }
-    const platform::Point at = platform::ScreenToClient(WindowOf(window), platform::GetCursorPos());
-    RPHitResult hit;
-    rpHitTest(instance, at.x, at.y, hit);
-    if (hit.object != nullptr && !hit.object->name.empty()) {
-      CopyAnswer(buffer, hit.object->name + u"\t" + runtime::shNumberText(hit.row + 1));
-    }
-    return 1;
-  });
+  return UnderMouseDoor(
+      window, buffer,
+      [&](const auto& hit) {
+        // The input field under the cursor, with the row of its page.
+        if (hit && !hit->field.empty()) CopyAnswer(buffer, hit->field + u"\t" + runtime::shNumberText(hit->row + 1));
+      },
+      [&](RPInstance& instance) {
+        const platform::Point at = platform::ScreenToClient(WindowOf(window), platform::GetCursorPos());
+        RPHitResult hit;
+        rpHitTest(instance, at.x, at.y, hit);
+        if (hit.object != nullptr && !hit.object->name.empty()) {
+          CopyAnswer(buffer, hit.object->name + u"\t" + runtime::shNumberText(hit.row + 1));
+        }
+      });
 }
 RP_API int16_t rpGetBandUnderMouse(RPHwnd window, RPChar* buffer) {
-  if (buffer == nullptr) return kDoorNoObject;
-  buffer[0] = 0;
-  return WindowDoor<std::int16_t>(window, [&](RPInstance& instance, RPRecordpane&) -> std::int16_t {
-    if (instance.presentationStyle == PresentationStyle::RichText) {
-      // The section of the page under the cursor, with the row of the page.
-      const auto hit =
-          rpRichTextHitTest(instance, platform::ScreenToClient(WindowOf(window), platform::GetCursorPos()));
-      if (hit) CopyAnswer(buffer, hit->section + u"\t" + runtime::shNumberText(hit->row + 1));
-      return 1;
-    }
-    // A nested report's child is hit-tested in the window that shows it.
-    platform::Hwnd shown = WindowOf(window);
-    if (const RPNestedLink* link = instance.nestedLink.get(); link != nullptr) {
-      const RPInstance* outer = link->root != nullptr ? link->root : link->parent;
-      if (outer != nullptr && platform::IsWindow(outer->window)) shown = outer->window;
-    }
-    const platform::Point at = platform::ScreenToClient(shown, platform::GetCursorPos());
-    RPHitResult hit;
-    rpHitTest(instance, at.x, at.y, hit);
-    std::u16string band = rpBandName(instance, hit.band);
-    if (band.empty()) band = u"background";
-    CopyAnswer(buffer, band + u"\t" + runtime::shNumberText(hit.row + 1));
-    return 1;
-  });
+  return UnderMouseDoor(
+      window, buffer,
+      [&](const auto& hit) {
+        // The section of the page under the cursor, with the row of the page.
+        if (hit) CopyAnswer(buffer, hit->section + u"\t" + runtime::shNumberText(hit->row + 1));
+      },
+      [&](RPInstance& instance) {
+        // A nested report's child is hit-tested in the window that shows it.
+        platform::Hwnd shown = WindowOf(window);
+        if (const RPNestedLink* link = instance.nestedLink.get(); link != nullptr) {
+          const RPInstance* outer = link->root != nullptr ? link->root : link->parent;
+          if (outer != nullptr && platform::IsWindow(outer->window)) shown = outer->window;
+        }
+        const platform::Point at = platform::ScreenToClient(shown, platform::GetCursorPos());
+        RPHitResult hit;
+        rpHitTest(instance, at.x, at.y, hit);
+        std::u16string band = rpBandName(instance, hit.band);
+        if (band.empty()) band = u"background";
+        CopyAnswer(buffer, band + u"\t" + runtime::shNumberText(hit.row + 1));
+      });
 }
 RP_API int16_t rpFitColumn(RPHwnd window, int32_t column, int32_t rowCount, int32_t printer, const RPChar* extraText) {
   return WindowDoor<std::int16_t>(window, [&](RPInstance& instance, RPRecordpane&) -> std::int16_t {

@@ -162,6 +162,26 @@ int ReadErrorNumber(int code) {
   return code == -1 ? kErrorUnknownName : kErrorNoProperty;
 }
 
+// How a read step on a live reference ends: Fail lets go of the child the path entered and raises the run-time
+// error that `number` gives for the code; Done answers 1 for a code of 0, after letting go of the child, and fails
+// for any other.
+struct ReadStepEnd {
+  RPInstance& instance;
+  runtime::ScriptCall& call;
+  const std::u16string& word;
+  int (*number)(int code);
+
+  int Fail(int code) const {
+    LetGoOfChild(instance);
+    return RPRuntimeError(&instance, call, number(code), word, true);
+  }
+  int Done(int code) const {
+    if (code != 0) return Fail(code);
+    LetGoOfChild(instance);
+    return 1;
+  }
+};
+
 // The last step of a read: selected rows, a column, a computed field or the data.
 int DispatchRead(RPInstance& instance, runtime::ScriptCall& call, RPObjectRef& reference) {
   PrepareRange(instance, reference);
@@ -298,15 +318,7 @@ int rpGetProperty(runtime::ScriptCall& call) {
   }
   RPInstance& instance = *start.instance;
   std::unique_ptr<RPObjectRef>& reference = start.reference;
-  const auto fail = [&](int code) {
-    LetGoOfChild(instance);
-    return RPRuntimeError(&instance, call, ReadErrorNumber(code), word, true);
-  };
-  const auto done = [&](int code) {
-    if (code != 0) return fail(code);
-    LetGoOfChild(instance);
-    return 1;
-  };
+  const ReadStepEnd end{instance, call, word, ReadErrorNumber};
 
   if (IsFresh(*reference)) {
     if (SameWord(word, u"recordpane")) {
@@ -320,10 +332,10 @@ int rpGetProperty(runtime::ScriptCall& call) {
         SetNewReference(call, std::move(reference));
         return 1;
       }
-      return done(DispatchRead(instance, call, *reference));
+      return end.Done(DispatchRead(instance, call, *reference));
     }
     if (const int code = Probe(instance, *reference, word, false); code != 0) {
-      return fail(code);
+      return end.Fail(code);
     }
     SetNewReference(call, std::move(reference));
     return 1;
@@ -335,7 +347,7 @@ int rpGetProperty(runtime::ScriptCall& call) {
     } else if (reference->object->kind == ObjectKind::Report) {
       RPInstance* child = EnterNestedChild(instance, *reference);
       if (child == nullptr) {
-        return fail(-4);
+        return end.Fail(-4);
       }
       reference->flags = static_cast<std::uint16_t>(reference->flags & ~Bit(ObjectRefFlag::NestedRowByIndex));
       reference->object = nullptr;
@@ -364,23 +376,23 @@ int rpGetProperty(runtime::ScriptCall& call) {
         SetNewReference(call, std::move(reference));
         return 1;
       }
-      return done(DispatchRead(instance, call, *reference));
+      return end.Done(DispatchRead(instance, call, *reference));
     }
     if (reference->name.empty()) {
-      return fail(-4);
+      return end.Fail(-4);
     }
     // Refused or no keyword on a named reference: the word is an attribute of it.
   }
 
   if (reference->name.empty()) {
-    return fail(-4);
+    return end.Fail(-4);
   }
   reference->name += u"." + word;
   if (!last) {
     SetNewReference(call, std::move(reference));
     return 1;
   }
-  return done(DescribeLast(instance, call, reference));
+  return end.Done(DescribeLast(instance, call, reference));
 }
 
 int rpGetPropertyItem(runtime::ScriptCall& call) {
@@ -395,48 +407,40 @@ int rpGetPropertyItem(runtime::ScriptCall& call) {
   }
   RPInstance& instance = *start.instance;
   std::unique_ptr<RPObjectRef>& reference = start.reference;
-  const auto fail = [&](int code) {
-    LetGoOfChild(instance);
-    return RPRuntimeError(&instance, call, FailureErrorNumber(code, false), word, true);
-  };
-  const auto done = [&](int code) {
-    if (code != 0) return fail(code);
-    LetGoOfChild(instance);
-    return 1;
-  };
+  const ReadStepEnd end{instance, call, word, [](int code) { return FailureErrorNumber(code, false); }};
   const std::size_t count = indices.size();
   const bool dataCount = count == 1 || count == 2 || count == 4;
 
   if (IsFresh(*reference)) {
     if (SameWord(word, u"data") && last) {
       if (!dataCount) {
-        return fail(-2);
+        return end.Fail(-2);
       }
       PrepareRange(instance, *reference);
-      return done(ReadData(instance, call, &indices, *reference));
+      return end.Done(ReadData(instance, call, &indices, *reference));
     }
     if (const int code = Probe(instance, *reference, word, true); code != 0) {
-      return fail(code);
+      return end.Fail(code);
     }
   } else if (reference->Has(ObjectRefFlag::Data) && last) {
     if (!dataCount) {
-      return fail(-2);
+      return end.Fail(-2);
     }
     if (ApplyKeyword(*reference, word) != KeywordResult::Accepted) {
-      return fail(-4);
+      return end.Fail(-4);
     }
     PrepareRange(instance, *reference);
-    return done(ReadData(instance, call, &indices, *reference));
+    return end.Done(ReadData(instance, call, &indices, *reference));
   } else if ((reference->Has(ObjectRefFlag::Compute) || reference->Has(ObjectRefFlag::Column)) && last) {
     if (count > 2) {
-      return fail(-2);
+      return end.Fail(-2);
     }
     RPObjectRef tried = *reference;
     if (ApplyKeyword(tried, word) == KeywordResult::Accepted) {
       *reference = std::move(tried);
       PrepareRange(instance, *reference);
-      return done(reference->Has(ObjectRefFlag::Column) ? ReadColumn(instance, call, &indices, *reference)
-                                                        : ReadCompute(instance, call, &indices, *reference));
+      return end.Done(reference->Has(ObjectRefFlag::Column) ? ReadColumn(instance, call, &indices, *reference)
+                                                            : ReadCompute(instance, call, &indices, *reference));
     }
   }
 
@@ -445,7 +449,7 @@ int rpGetPropertyItem(runtime::ScriptCall& call) {
   reference->name.clear();
   if (reference->object != nullptr && reference->object->kind == ObjectKind::Report && incomingName == word) {
     if (count != 1 || indices[0] < 1) {
-      return fail(-2);
+      return end.Fail(-2);
     }
     reference->flags |= Bit(ObjectRefFlag::NestedRowByIndex);
     reference->parentRow = indices[0] - 1;
@@ -454,7 +458,7 @@ int rpGetPropertyItem(runtime::ScriptCall& call) {
     return 1;
   }
   if (incomingName.empty()) {
-    return fail(-4);
+    return end.Fail(-4);
   }
   reference->name = incomingName + u"." + word + IndexText(indices);
   if (!last) {
@@ -463,7 +467,7 @@ int rpGetPropertyItem(runtime::ScriptCall& call) {
   }
   const auto resolved = rpPropertyPathResolve(&instance, reference->name);
   if (!resolved || resolved->status != 0 || resolved->answer.empty()) {
-    return fail(-4);
+    return end.Fail(-4);
   }
   call.SetReturnValue(runtime::ScriptValue::Text(rpSyntaxReadSourceText(resolved->answer)));
   return 1;
