@@ -5,7 +5,6 @@
 #include <string>
 
 #include "engine/api/create_window.h"
-#include "engine/api/definition_ops.h"
 #include "engine/api/export_support.h"
 #include "engine/api/host_text.h"
 #include "engine/api/recovery.h"
@@ -13,6 +12,7 @@
 #include "engine/control/engine_startup.h"
 #include "engine/control/win_proc.h"
 #include "engine/core/compile.h"
+#include "engine/core/definition_ops.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
 #include "platform/window/window_system.h"

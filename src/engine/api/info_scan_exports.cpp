@@ -18,10 +18,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/api/definition_ops.h"
 #include "engine/api/export_support.h"
 #include "engine/api/window_door.h"
 #include "engine/control/richtext/rich_text_callbacks.h"
+#include "engine/core/definition_ops.h"
 #include "engine/core/group_record.h"
 #include "engine/core/host_call_in.h"
 #include "engine/core/instance.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/api/definition_ops.h"
 #include "engine/api/instance_lifecycle.h"
 #include "engine/core/band_record.h"
+#include "engine/core/definition_ops.h"
 #include "engine/core/group_record.h"
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"

@@ -1,11 +1,11 @@
 #include "engine/control/recordpane_ctrl.h"
 #include "engine/paint/screen_renderer.h"
 
-#include "engine/api/definition_ops.h"
 #include "engine/control/engine_startup.h"
 #include "engine/control/scroll/scroll_service.h"
 #include "engine/control/win_proc.h"
 #include "engine/core/compile.h"
+#include "engine/core/definition_ops.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
 #include "engine/core/recordpane.h"
