@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/api/instance_lifecycle.h"
 #include "engine/control/edit_service.h"
 #include "engine/control/engine_startup.h"
+#include "engine/control/instance_lifecycle.h"
 #include "engine/control/scroll/scroll_service.h"
 #include "engine/core/edit_record.h"
 #include "engine/core/host_events.h"

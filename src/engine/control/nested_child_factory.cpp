@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/api/instance_lifecycle.h"
+#include "engine/control/instance_lifecycle.h"
 #include "engine/core/band_record.h"
 #include "engine/core/definition_ops.h"
 #include "engine/core/group_record.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/api/create_window.h"
-#include "engine/api/instance_lifecycle.h"
+#include "engine/control/instance_lifecycle.h"
 #include "engine/control/recordpane_ctrl.h"
 #include "engine/core/compile.h"
 #include "engine/core/instance.h"

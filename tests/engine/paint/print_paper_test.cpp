@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/api/create_window.h"
-#include "engine/api/instance_lifecycle.h"
+#include "engine/control/instance_lifecycle.h"
 #include "engine/control/recordpane_ctrl.h"
 #include "engine/core/host_event_state.h"
 #include "engine/core/instance.h"

@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "engine/api/create_window.h"
-#include "engine/api/instance_lifecycle.h"
 #include "engine/api/recovery.h"
 #include "engine/control/engine_startup.h"
+#include "engine/control/instance_lifecycle.h"
 #include "engine/control/recordpane_ctrl.h"
 #include "engine/control/richtext/rich_text_callbacks.h"
 #include "engine/control/richtext/rich_text_pages.h"
