@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "engine/api/create_window.h"
+#include "engine/control/create_window.h"
 #include "engine/control/instance_lifecycle.h"
 #include "engine/control/recordpane_ctrl.h"
 #include "engine/core/compile.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "engine/api/create_window.h"
 #include "engine/control/cell_selection.h"
+#include "engine/control/create_window.h"
 #include "engine/control/instance_lifecycle.h"
 #include "engine/core/compile.h"
 #include "engine/core/instance.h"

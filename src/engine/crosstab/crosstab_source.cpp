@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/api/create_window.h"
+#include "engine/control/create_window.h"
 #include "engine/control/instance_lifecycle.h"
 #include "engine/core/compile.h"
 #include "engine/core/instance.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/api/create_window.h"
+#include "engine/control/create_window.h"
 #include "engine/control/instance_lifecycle.h"
 #include "engine/control/recordpane_ctrl.h"
 #include "engine/core/host_event_state.h"

@@ -5,8 +5,8 @@
 #include <memory>
 #include <utility>
 
-#include "engine/api/create_window.h"
 #include "engine/api/recovery.h"
+#include "engine/control/create_window.h"
 #include "engine/control/engine_startup.h"
 #include "engine/control/instance_lifecycle.h"
 #include "engine/control/recordpane_ctrl.h"

@@ -1,4 +1,4 @@
-#include "engine/api/create_window.h"
+#include "engine/control/create_window.h"
 
 #include "engine/control/engine_startup.h"
 #include "engine/control/instance_lifecycle.h"
