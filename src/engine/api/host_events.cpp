@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "engine/api/object_ref.h"
 #include "engine/api/recovery.h"
 #include "engine/control/engine_startup.h"
+#include "engine/control/object_ref.h"
 #include "engine/core/accessible_events.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"

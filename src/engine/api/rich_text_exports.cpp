@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/api/export_support.h"
-#include "engine/api/object_ref.h"
 #include "engine/api/recovery.h"
+#include "engine/control/object_ref.h"
 #include "engine/control/richtext/rich_text_callbacks.h"
 #include "engine/control/richtext/rich_text_edit.h"
 #include "engine/core/host_events.h"

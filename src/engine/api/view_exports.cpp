@@ -7,8 +7,8 @@
 
 #include "engine/api/graph_image_callback.h"
 #include "engine/api/host_text.h"
-#include "engine/api/object_ref.h"
 #include "engine/api/window_door.h"
+#include "engine/control/object_ref.h"
 #include "engine/control/recordpane_ctrl.h"
 #include "engine/control/richtext/rich_text_window.h"
 #include "engine/core/definition_ops.h"

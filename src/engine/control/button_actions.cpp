@@ -4,7 +4,7 @@
 #include <cstring>
 #include <optional>
 
-#include "engine/api/object_ref.h"
+#include "engine/control/object_ref.h"
 #include "engine/control/recordpane_ctrl.h"
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"

@@ -1,8 +1,8 @@
 #include "engine/core/host_events.h"
 
 #include "engine/api/engine_fixture.h"
-#include "engine/api/object_ref.h"
 #include "engine/api/recovery.h"
+#include "engine/control/object_ref.h"
 #include "engine/control/win_proc.h"
 #include "engine/data/table_record.h"
 
