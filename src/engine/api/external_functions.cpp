@@ -11,6 +11,7 @@
 #include "engine/api/graph_image_callback.h"
 #include "engine/api/host_blocks.h"
 #include "engine/api/host_records.h"
+#include "engine/api/export_support.h"
 #include "engine/api/host_text.h"
 #include "engine/api/window_dc_exports.h"
 #include "engine/control/control_paint.h"

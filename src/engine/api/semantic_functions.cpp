@@ -12,6 +12,7 @@
 #include "engine/api/callin_door.h"
 #include "engine/api/host_blocks.h"
 #include "engine/api/host_records.h"
+#include "engine/api/export_support.h"
 #include "engine/api/host_text.h"
 #include "engine/api/result_set_impl.h"
 #include "engine/api/script_host.h"

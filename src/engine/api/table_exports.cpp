@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/api/export_support.h"
 #include "engine/api/host_text.h"
 #include "engine/api/transaction_table.h"
 #include "engine/api/window_door.h"

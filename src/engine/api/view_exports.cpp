@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/api/graph_image_callback.h"
+#include "engine/api/export_support.h"
 #include "engine/api/host_text.h"
 #include "engine/api/window_door.h"
 #include "engine/control/object_ref.h"
