@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "engine/api/export_support.h"
-#include "engine/api/host_text.h"
 #include "engine/api/recovery.h"
 #include "engine/api/transaction_table.h"
+#include "engine/control/host_text.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
 #include "engine/data/data_buffer.h"

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "engine/api/export_support.h"
-#include "engine/api/host_text.h"
 #include "engine/api/recovery.h"
 #include "engine/api/script_host.h"
 #include "engine/control/create_window.h"
 #include "engine/control/engine_startup.h"
+#include "engine/control/host_text.h"
 #include "engine/control/win_proc.h"
 #include "engine/core/compile.h"
 #include "engine/core/definition_ops.h"

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "engine/api/callin_door.h"
+#include "engine/api/export_support.h"
 #include "engine/api/graph_image_callback.h"
 #include "engine/api/host_blocks.h"
 #include "engine/api/host_records.h"
-#include "engine/api/export_support.h"
-#include "engine/api/host_text.h"
 #include "engine/api/window_dc_exports.h"
 #include "engine/control/control_paint.h"
+#include "engine/control/host_text.h"
 #include "engine/control/instance_lifecycle.h"
 #include "engine/control/object_ref.h"
 #include "engine/control/recordpane_ctrl.h"

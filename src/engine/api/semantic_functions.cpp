@@ -10,13 +10,13 @@
 #include <utility>
 
 #include "engine/api/callin_door.h"
+#include "engine/api/export_support.h"
 #include "engine/api/host_blocks.h"
 #include "engine/api/host_records.h"
-#include "engine/api/export_support.h"
-#include "engine/api/host_text.h"
 #include "engine/api/result_set_impl.h"
 #include "engine/api/script_host.h"
 #include "engine/api/storage_handles.h"
+#include "engine/control/host_text.h"
 #include "engine/control/richtext/rich_text_window.h"
 #include "engine/core/keyword_table.h"
 #include "engine/core/tree.h"

@@ -6,12 +6,12 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/api/host_text.h"
 #include "engine/control/cell_selection.h"
 #include "engine/control/control_sites.h"
 #include "engine/control/drop_down_service.h"
 #include "engine/control/edit_service.h"
 #include "engine/control/engine_startup.h"
+#include "engine/control/host_text.h"
 #include "engine/control/instance_lifecycle.h"
 #include "engine/control/object_ref.h"
 #include "engine/control/ole_objects.h"

@@ -8,8 +8,8 @@
 
 #include "engine/api/accessible/accessible_objects.h"
 #include "engine/api/accessible/accessible_text.h"
-#include "engine/api/host_text.h"
 #include "engine/control/child_controls.h"
+#include "engine/control/host_text.h"
 #include "engine/control/recordpane_ctrl.h"
 #include "engine/core/group.h"
 #include "engine/core/group_record.h"
