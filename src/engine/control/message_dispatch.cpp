@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/api/recovery.h"
 #include "engine/control/cell_selection.h"
 #include "engine/control/control_sites.h"
 #include "engine/control/drop_down_service.h"
@@ -270,6 +271,12 @@ void RPRecordpaneCtrl::CatchUpInsertedRows() {
     rpInvalidateLayout(*instance_);
   }
   RowsReshaped();
+}
+
+void rpCatchUpControl(RPInstance& instance) {
+  // While redraw is off the host makes a burst of changes, each export of which would lay the rows out again: they
+  // wait for redraw to come back, which is a message.
+  if (instance.control && !instance.state.Has(State::RedrawOff)) instance.control->CatchUpInsertedRows();
 }
 
 LResult RPRecordpaneCtrl::Default(unsigned message, WParam wParam, LParam lParam) {
