@@ -5,7 +5,6 @@
 #include <string>
 
 #include "engine/api/export_support.h"
-#include "engine/api/recovery.h"
 #include "engine/api/script_host.h"
 #include "engine/control/create_window.h"
 #include "engine/control/engine_startup.h"
@@ -15,6 +14,7 @@
 #include "engine/core/definition_ops.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
+#include "engine/core/recovery.h"
 #include "platform/window/window_system.h"
 #include "recordpane/recordpane.h"
 

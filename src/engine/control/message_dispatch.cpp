@@ -6,7 +6,6 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/api/recovery.h"
 #include "engine/control/cell_selection.h"
 #include "engine/control/control_sites.h"
 #include "engine/control/drop_down_service.h"
@@ -26,6 +25,7 @@
 #include "engine/core/instance_table.h"
 #include "engine/core/keyword_table.h"
 #include "engine/core/recordpane.h"
+#include "engine/core/recovery.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/recompute_schedule.h"
 #include "engine/data/regroup.h"

@@ -5,7 +5,6 @@
 #include <memory>
 #include <utility>
 
-#include "engine/api/recovery.h"
 #include "engine/control/create_window.h"
 #include "engine/control/engine_startup.h"
 #include "engine/control/instance_lifecycle.h"
@@ -17,6 +16,7 @@
 #include "engine/core/instance_flags.h"
 #include "engine/core/instance_lookup.h"
 #include "engine/core/instance_table.h"
+#include "engine/core/recovery.h"
 #include "engine/core/rich_text_settings.h"
 #include "engine/data/table_record.h"
 #include "engine/data/table_retrieve.h"

@@ -1,4 +1,4 @@
-#include "engine/api/recovery.h"
+#include "engine/core/recovery.h"
 
 #include "engine/core/host_events.h"
 #include "engine/core/instance_table.h"
