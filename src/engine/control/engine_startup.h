@@ -27,6 +27,10 @@ struct RPEngineState {
 // Starts the engine when it has not started (or its window classes were forgotten) and answers its state.
 RPEngineState& EngineState();
 
+// Sets the graphs' process-wide defaults (their text face, from the settings) as the engine starts. Defined beside
+// the graph's texts.
+void rpStartGraphDefaults();
+
 // The class names.
 inline constexpr char16_t kControlClass[] = u"kfrp115";
 inline constexpr char16_t kListBoxClass[] = u"kfrplb115";
