@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "engine/core/instance.h"
+#include "engine/core/library_files.h"
 #include "engine/core/units.h"
 #include "engine/expr/attr_eval.h"
-#include "engine/files/compiled/library_load.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/layout/band_geometry.h"
 #include "engine/layout/grid_service.h"
