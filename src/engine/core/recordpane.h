@@ -657,7 +657,12 @@ class RPRecordpane : public RPVisualObject {
   int CreateNestedChildren(RPObjectRecord& report, std::int32_t row, bool retrieve);
   // The definition a nested report of this object names by `name`, loaded where its children are looked for: the
   // report file the object came from, then its object libraries. Null when none holds it or it does not compile.
+  // Defined beside the report files.
   std::unique_ptr<RPInstance> LoadNestedDefinition(std::u16string_view name);
+  // The nested child `child` is being made for row `row` of report `nestedNumber`: it takes the rows that the report
+  // file of the top instance kept for it (rpLoadNestedRows). False when there are none or they are damaged. Defined
+  // beside the report file's nested rows.
+  bool LoadNestedRowsFromFile(RPInstance& child, std::uint16_t nestedNumber, std::int32_t row);
 
   // Style hooks that the label and crosstab presentations override; the defaults do nothing.
   // Called once when the control window of a label-style object is created.
