@@ -663,6 +663,10 @@ class RPRecordpane : public RPVisualObject {
   // file of the top instance kept for it (rpLoadNestedRows). False when there are none or they are damaged. Defined
   // beside the report file's nested rows.
   bool LoadNestedRowsFromFile(RPInstance& child, std::uint16_t nestedNumber, std::int32_t row);
+  // The definition of the drop-down child `name` of one of this object's columns: from the report file the object
+  // came from, else from the object libraries of the object (else of the nearest drop-down parent that has any).
+  // Null when none holds it or it does not compile. Defined beside the report files.
+  std::unique_ptr<RPInstance> LoadDropDownDefinition(std::u16string_view name);
 
   // Style hooks that the label and crosstab presentations override; the defaults do nothing.
   // Called once when the control window of a label-style object is created.

@@ -1,5 +1,5 @@
-// Where the definitions of an object's children are loaded from: the report file the root came from, then the object
-// libraries.
+// Where the definitions of an object's children (nested reports, drop-downs) are loaded from: the report file the
+// object came from, then the object libraries.
 
 #include <memory>
 #include <string>
@@ -29,6 +29,20 @@ std::unique_ptr<RPInstance> LoadChild(RPInstance& parent, RPInstance& root, std:
   return nullptr;
 }
 
+// Drop-down parents above a child, at most.
+constexpr int kDepthLimit = 64;
+
+// The libraries a child is loaded from: the instance's own, else those of the nearest drop-down parent with any.
+std::vector<std::u16string> LibrariesOf(const RPInstance& instance) {
+  const RPInstance* at = &instance;
+  for (int depth = 0; at != nullptr && depth < kDepthLimit; ++depth, at = at->dropDownParent) {
+    if (!at->librarySearch.empty()) return at->librarySearch;
+    std::vector<std::u16string> listed = rpSplitLibraryList(at->libraryList);
+    if (!listed.empty()) return listed;
+  }
+  return {};
+}
+
 RPInstance& RootOf(RPInstance& parent) {
   return parent.nestedLink != nullptr && parent.nestedLink->root != nullptr ? *parent.nestedLink->root : parent;
 }
@@ -38,6 +52,13 @@ RPInstance& RootOf(RPInstance& parent) {
 std::unique_ptr<RPInstance> RPRecordpane::LoadNestedDefinition(std::u16string_view name) {
   RPInstance& parent = Instance();
   return LoadChild(parent, RootOf(parent), name);
+}
+
+std::unique_ptr<RPInstance> RPRecordpane::LoadDropDownDefinition(std::u16string_view name) {
+  RPInstance& parent = Instance();
+  std::unique_ptr<RPInstance> loaded = rpLoadChildFromReportFile(parent, name);
+  if (loaded == nullptr) loaded = rpLoadFromLibraries(LibrariesOf(parent), name, parent.script);
+  return loaded;
 }
 
 }  // namespace rp
