@@ -1,4 +1,4 @@
-#include "dialog_fixture.h"
+#include "engine/dialogs/dialog_fixture.h"
 
 #include <unistd.h>
 
