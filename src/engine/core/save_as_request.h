@@ -1,7 +1,7 @@
 #pragma once
 // A request to save an object's rows into a file of one of the save types, and what the save-rows-as dialog starts
-// from and answers. The types are SaveType (engine/files/data/save_rows.h); the save itself, rpSaveAs, is defined
-// beside the save types' writers.
+// from and answers, and the save types they name. The save itself, rpSaveAs, is defined beside the save types'
+// writers.
 
 #include <cstdint>
 #include <string>
@@ -9,6 +9,33 @@
 namespace rp {
 
 struct RPInstance;
+
+// The save types; rpSaveRows (engine/files/data/save_rows.h) writes those that are rows of a data format.
+enum class SaveType : int {
+  Excel = 1,
+  Text = 2,
+  Csv = 3,
+  Sylk = 4,
+  Wks = 5,
+  Wk1 = 6,
+  Dif = 7,
+  DBase2 = 8,
+  DBase3 = 9,
+  Sql = 10,
+  Clipboard = 11,
+  ReportFile = 12,
+  Metafile = 13,
+  HtmlTable = 14,
+  Excel5 = 15,
+  HtmlPage = 16,
+  Xml = 17,
+  XslFo = 18,
+  Pdf = 19,
+  Excel8 = 20,
+  EnhancedMetafile = 21,
+  Xlsx = 22,
+  Xlsb = 23,
+};
 
 // The type that asks with the short list of types.
 inline constexpr std::int32_t kAskWithShortList = 999;

@@ -1,8 +1,7 @@
 #pragma once
 // Saving an object's rows into a file of one of the save types: the data formats (through the row writers), the
-// report file, XML with its XML Schema or DTD, and PDF; the types whose outputs come later fail with -1. The types are
-// SaveType (engine/files/data/save_rows.h); the request and rpSaveAs, which saves it, are declared with the
-// request (engine/core/save_as_request.h).
+// report file, XML with its XML Schema or DTD, and PDF; the types whose outputs come later fail with -1. The types
+// (SaveType), the request and rpSaveAs, which saves it, are declared with the request (engine/core/save_as_request.h).
 
 #include <cstdint>
 #include <string>
