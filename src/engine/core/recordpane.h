@@ -190,6 +190,10 @@ class RPRecordpane : public RPVisualObject {
   static int LoadStateFromBlob(RPInstance* old, std::string_view image, runtime::ScriptContext* script,
                                std::unique_ptr<RPInstance>& copy,
                                std::shared_ptr<runtime::RPStorage>* storage = nullptr);
+  // `instance` takes the rows that a storage of a memory image holds (SaveStateToBlob's), with their states: it
+  // finds its child objects in the storage (rpFindChildrenIn), and the rows replace its own unless it has no table
+  // (rpLoadDataStorage). 0, else the failing block's result.
+  static std::int16_t LoadRowsFromStateImage(RPInstance& instance, const std::shared_ptr<runtime::RPStorage>& storage);
   // Answers every item of the output's token stream: 0 when all were answered, nonzero after appending "!".
   int DescribeItem(RPSyntaxOutput& output);
 
