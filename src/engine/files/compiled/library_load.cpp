@@ -2,6 +2,7 @@
 
 #include "engine/core/compile.h"
 #include "engine/core/instance.h"
+#include "engine/core/library_list.h"
 #include "engine/files/compiled/compiled_blocks.h"
 #include "engine/files/compiled/library_entry.h"
 #include "runtime/files/text_encoding.h"

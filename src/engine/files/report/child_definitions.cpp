@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/instance.h"
-#include "engine/core/library_files.h"
+#include "engine/core/library_list.h"
 #include "engine/core/nested_link.h"
 #include "engine/core/recordpane.h"
 #include "engine/files/compiled/library_load.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/instance.h"
-#include "engine/core/library_files.h"
+#include "engine/core/library_list.h"
 #include "engine/core/object_pictures.h"
 #include "engine/core/recordpane.h"
 #include "platform/text/utf8_conversion.h"

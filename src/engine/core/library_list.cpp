@@ -1,4 +1,6 @@
-#include "engine/core/library_files.h"
+#include "engine/core/library_list.h"
+
+#include <memory>
 
 #include "runtime/files/text_encoding.h"
 #include "runtime/library/object_library.h"

@@ -1,6 +1,5 @@
 #pragma once
-// Files read by name from the object libraries of a library list (pictures, cursors): the list's names, and an
-// entry's bytes from the first library that holds it.
+// The object libraries of a library list, and plain files read from them.
 
 #include <cstddef>
 #include <cstdint>
