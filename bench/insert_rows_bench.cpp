@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/api/create_window.h"
+#include "engine/control/create_window.h"
 #include "engine/core/compile.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"

@@ -6,11 +6,11 @@
 #include <optional>
 
 #include "engine/api/export_support.h"
-#include "engine/api/recovery.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_lookup.h"
 #include "engine/core/instance_table.h"
 #include "engine/core/recordpane.h"
+#include "engine/core/recovery.h"
 #include "engine/data/query_mode.h"
 #include "engine/data/table_record.h"
 #include "engine/expr/attr_eval.h"

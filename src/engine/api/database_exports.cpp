@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "engine/api/export_support.h"
-#include "engine/api/host_text.h"
-#include "engine/api/recovery.h"
 #include "engine/api/transaction_table.h"
+#include "engine/control/host_text.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
+#include "engine/core/recovery.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/default_arguments.h"
 #include "engine/data/delete_buffer.h"

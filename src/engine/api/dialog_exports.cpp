@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/api/export_support.h"
-#include "engine/api/host_text.h"
 #include "engine/api/window_door.h"
+#include "engine/control/host_text.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_lookup.h"
 #include "engine/core/recordpane.h"

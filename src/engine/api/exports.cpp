@@ -4,17 +4,17 @@
 #include <cstring>
 #include <string>
 
-#include "engine/api/create_window.h"
-#include "engine/api/definition_ops.h"
 #include "engine/api/export_support.h"
-#include "engine/api/host_text.h"
-#include "engine/api/recovery.h"
 #include "engine/api/script_host.h"
+#include "engine/control/create_window.h"
 #include "engine/control/engine_startup.h"
+#include "engine/control/host_text.h"
 #include "engine/control/win_proc.h"
 #include "engine/core/compile.h"
+#include "engine/core/definition_ops.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
+#include "engine/core/recovery.h"
 #include "platform/window/window_system.h"
 #include "recordpane/recordpane.h"
 

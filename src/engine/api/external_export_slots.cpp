@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/api/host_text.h"
-#include "engine/api/instance_lifecycle.h"
-#include "engine/api/object_ref.h"
+#include "engine/control/host_text.h"
+#include "engine/control/instance_lifecycle.h"
+#include "engine/control/object_ref.h"
 #include "engine/files/compiled/library_listing.h"
 #include "recordpane/info.h"
 #include "recordpane/ole.h"

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "engine/api/host_records.h"
-#include "engine/api/host_text.h"
+#include "engine/control/host_text.h"
 #include "engine/control/recordpane_ctrl.h"
 #include "engine/crosstab/crosstab_source.h"
-#include "engine/dialogs/crosstab_dialog.h"
+#include "engine/crosstab/crosstab_dialog.h"
 #include "engine/expr/compile_expression.h"
 #include "recordpane/info.h"
 #include "runtime/text/case_mapping.h"

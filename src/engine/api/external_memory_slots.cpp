@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "engine/api/host_blocks.h"
-#include "engine/api/host_text.h"
+#include "engine/control/host_text.h"
 
 namespace rp::callin::external {
 

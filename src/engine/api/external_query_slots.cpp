@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/api/host_text.h"
+#include "engine/control/host_text.h"
 #include "engine/core/host_call_in.h"
 #include "engine/dialogs/criteria_grid.h"
 #include "engine/generate/grid_from_columns.h"

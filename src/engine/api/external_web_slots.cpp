@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "engine/api/graph_image_callback.h"
-#include "engine/api/host_text.h"
+#include "engine/control/host_text.h"
 #include "engine/web/page_rows.h"
 #include "engine/web/render_driver.h"
 

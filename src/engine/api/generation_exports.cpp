@@ -4,10 +4,10 @@
 #include <string>
 
 #include "engine/api/export_support.h"
-#include "engine/api/host_text.h"
-#include "engine/api/recovery.h"
 #include "engine/api/transaction_table.h"
+#include "engine/control/host_text.h"
 #include "engine/core/instance_table.h"
+#include "engine/core/recovery.h"
 #include "engine/data/host_database.h"
 #include "engine/generate/syntax_generation.h"
 #include "recordpane/generation.h"

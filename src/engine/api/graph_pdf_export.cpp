@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/api/export_support.h"
-#include "engine/api/recovery.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
+#include "engine/core/recovery.h"
 #include "engine/files/pdf/graph_pdf_export.h"
 #include "recordpane/graph.h"
 

@@ -2,12 +2,12 @@
 
 #include <utility>
 
-#include "engine/api/object_ref.h"
-#include "engine/api/recovery.h"
 #include "engine/control/engine_startup.h"
+#include "engine/control/object_ref.h"
 #include "engine/core/accessible_events.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
+#include "engine/core/recovery.h"
 #include "engine/data/table_record.h"
 #include "platform/window/messages.h"
 #include "platform/window/styles.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/api/export_support.h"
-#include "engine/api/host_text.h"
 #include "engine/control/engine_startup.h"
+#include "engine/control/host_text.h"
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/api/definition_ops.h"
+#include "engine/core/definition_ops.h"
 #include "engine/api/export_support.h"
 #include "engine/api/info_record_filler.h"
 #include "engine/api/info_scan_state.h"

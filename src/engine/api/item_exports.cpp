@@ -5,9 +5,10 @@
 #include <string>
 #include <type_traits>
 
+#include "engine/api/export_support.h"
 #include "engine/api/host_records.h"
-#include "engine/api/host_text.h"
 #include "engine/api/window_door.h"
+#include "engine/control/host_text.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/item_operations.h"
 #include "engine/data/item_primitives.h"

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/api/definition_ops.h"
 #include "engine/api/export_support.h"
-#include "engine/api/recovery.h"
 #include "engine/api/script_host.h"
 #include "engine/control/engine_startup.h"
+#include "engine/core/definition_ops.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
+#include "engine/core/recovery.h"
 #include "engine/files/compiled/compiled_blocks.h"
 #include "engine/files/compiled/library_entry.h"
 #include "engine/files/compiled/library_load.h"

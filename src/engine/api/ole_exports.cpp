@@ -2,10 +2,10 @@
 // object edited in place.
 
 #include "engine/api/export_support.h"
-#include "engine/api/recovery.h"
 #include "engine/api/window_door.h"
 #include "engine/control/ole_objects.h"
 #include "engine/core/instance.h"
+#include "engine/core/recovery.h"
 #include "engine/gobs/ole_gob.h"
 #include "recordpane/ole.h"
 

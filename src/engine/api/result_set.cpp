@@ -9,11 +9,11 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/api/create_window.h"
 #include "engine/api/export_support.h"
 #include "engine/api/host_records.h"
-#include "engine/api/instance_lifecycle.h"
 #include "engine/api/result_set_impl.h"
+#include "engine/control/create_window.h"
+#include "engine/control/instance_lifecycle.h"
 #include "engine/core/compile.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_lookup.h"

@@ -9,8 +9,7 @@
 #include <vector>
 
 #include "engine/api/export_support.h"
-#include "engine/api/object_ref.h"
-#include "engine/api/recovery.h"
+#include "engine/control/object_ref.h"
 #include "engine/control/richtext/rich_text_callbacks.h"
 #include "engine/control/richtext/rich_text_edit.h"
 #include "engine/core/host_events.h"
@@ -18,6 +17,7 @@
 #include "engine/core/instance_flags.h"
 #include "engine/core/instance_table.h"
 #include "engine/core/recordpane.h"
+#include "engine/core/recovery.h"
 #include "engine/data/table_record.h"
 #include "engine/data/table_retrieve.h"
 #include "engine/expr/attr_eval.h"

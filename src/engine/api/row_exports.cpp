@@ -5,11 +5,11 @@
 #include <string>
 
 #include "engine/api/export_support.h"
-#include "engine/api/recovery.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_lookup.h"
 #include "engine/core/instance_table.h"
 #include "engine/core/recordpane.h"
+#include "engine/core/recovery.h"
 #include "engine/data/item_operations.h"
 #include "engine/data/item_primitives.h"
 #include "engine/data/query_mode.h"

@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "engine/api/recovery.h"
 #include "engine/control/recordpane_ctrl.h"
 #include "engine/core/instance.h"
+#include "engine/core/recovery.h"
 #include "engine/files/data/save_rows.h"
 #include "engine/files/render/save_as.h"
 #include "engine/files/report/report_files.h"

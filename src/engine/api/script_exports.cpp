@@ -11,9 +11,9 @@
 
 #include "engine/api/export_support.h"
 #include "engine/api/host_records.h"
-#include "engine/api/object_ref.h"
 #include "engine/api/property/property_path.h"
 #include "engine/api/script_host.h"
+#include "engine/control/object_ref.h"
 #include "recordpane/script.h"
 #include "runtime/script/script_call.h"
 #include "runtime/text/text_basics.h"

@@ -10,7 +10,7 @@
 
 #include "engine/api/callin_door.h"
 #include "engine/api/host_blocks.h"
-#include "engine/api/host_text.h"
+#include "engine/control/host_text.h"
 #include "engine/api/semantic_slots.h"
 #include "engine/core/object_walk.h"
 #include "engine/data/drop_down_child_index.h"

@@ -2,9 +2,10 @@
 
 #include <string>
 
-#include "engine/api/host_text.h"
+#include "engine/api/export_support.h"
 #include "engine/api/transaction_table.h"
 #include "engine/api/window_door.h"
+#include "engine/control/host_text.h"
 #include "engine/control/table_blob_edit.h"
 #include "engine/core/instance.h"
 #include "engine/data/data_buffer.h"

@@ -1,10 +1,10 @@
 // The doors of the update: resolve the object, run the update with the host's events at a recovery point.
 
-#include "engine/api/recovery.h"
 #include "engine/api/window_door.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
 #include "engine/core/recordpane.h"
+#include "engine/core/recovery.h"
 #include "recordpane/control.h"
 #include "recordpane/update.h"
 

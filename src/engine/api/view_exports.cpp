@@ -5,13 +5,14 @@
 
 #include <algorithm>
 
-#include "engine/api/definition_ops.h"
+#include "engine/api/export_support.h"
 #include "engine/api/graph_image_callback.h"
-#include "engine/api/host_text.h"
-#include "engine/api/object_ref.h"
 #include "engine/api/window_door.h"
+#include "engine/control/host_text.h"
+#include "engine/control/object_ref.h"
 #include "engine/control/recordpane_ctrl.h"
 #include "engine/control/richtext/rich_text_window.h"
+#include "engine/core/definition_ops.h"
 #include "engine/core/generator_records.h"
 #include "engine/core/host_call_in.h"
 #include "engine/core/nested_link.h"

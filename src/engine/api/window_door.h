@@ -6,11 +6,11 @@
 #include <cstdint>
 
 #include "engine/api/export_support.h"
-#include "engine/api/recovery.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_lookup.h"
 #include "engine/core/instance_table.h"
 #include "engine/core/recordpane.h"
+#include "engine/core/recovery.h"
 #include "platform/window/window_system.h"
 #include "recordpane/types.h"
 

@@ -4,19 +4,19 @@
 #include <cstring>
 #include <optional>
 
-#include "engine/api/object_ref.h"
+#include "engine/control/object_ref.h"
 #include "engine/control/recordpane_ctrl.h"
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
 #include "engine/core/recordpane.h"
+#include "engine/core/save_as_request.h"
 #include "engine/data/host_database.h"
 #include "engine/data/row_sort.h"
 #include "engine/data/sort_filter.h"
 #include "engine/data/table_record.h"
 #include "engine/data/table_retrieve.h"
 #include "engine/data/table_update.h"
-#include "engine/files/render/save_as.h"
 #include "platform/window/message_box.h"
 #include "platform/window/messages.h"
 #include "recordpane/messages.h"

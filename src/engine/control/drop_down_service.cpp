@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/api/instance_lifecycle.h"
 #include "engine/control/edit_service.h"
 #include "engine/control/engine_startup.h"
+#include "engine/control/instance_lifecycle.h"
 #include "engine/control/scroll/scroll_service.h"
 #include "engine/core/edit_record.h"
 #include "engine/core/host_events.h"
@@ -15,7 +15,6 @@
 #include "engine/core/instance_flags.h"
 #include "engine/core/instance_table.h"
 #include "engine/core/keyword_table.h"
-#include "engine/core/library_list.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/delete_buffer.h"
@@ -29,8 +28,6 @@
 #include "engine/data/table.h"
 #include "engine/data/table_record.h"
 #include "engine/data/table_retrieve.h"
-#include "engine/files/compiled/library_load.h"
-#include "engine/files/report/report_files.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/edit_style_options.h"
 #include "engine/gobs/gob.h"
@@ -104,17 +101,6 @@ bool IsOwnDropDownName(const RPInstance& instance, std::u16string_view name) {
   return false;
 }
 
-// The libraries a child is loaded from: the instance's own, else those of the nearest drop-down parent with any.
-std::vector<std::u16string> LibrariesOf(const RPInstance& instance) {
-  const RPInstance* at = &instance;
-  for (int depth = 0; at != nullptr && depth < kDepthLimit; ++depth, at = at->dropDownParent) {
-    if (!at->librarySearch.empty()) return at->librarySearch;
-    std::vector<std::u16string> listed = rpSplitLibraryList(at->libraryList);
-    if (!listed.empty()) return listed;
-  }
-  return {};
-}
-
 bool HasRows(const RPInstance& child) {
   const RPTableRecord& table = *child.table;
   return (table.primary && table.primary->RowCount() > 0) || (table.filter && table.filter->RowCount() > 0);
@@ -141,8 +127,7 @@ void RPDropDownService::LoadChild(RPObjectRecord& column, RPEditRecord& record) 
   if (ddrp == nullptr || !ddrp->name || ddrp->name->empty() || record.dropDownChild) return;
   if (IsOwnDropDownName(parent, *ddrp->name)) return;
   // The report file the object came from is asked first, then the object libraries.
-  std::unique_ptr<RPInstance> loaded = rpLoadChildFromReportFile(parent, *ddrp->name);
-  if (loaded == nullptr) loaded = rpLoadFromLibraries(LibrariesOf(parent), *ddrp->name, parent.script);
+  std::unique_ptr<RPInstance> loaded = owner_.LoadDropDownDefinition(*ddrp->name);
   if (loaded == nullptr) return;
   loaded->dropDownName = *ddrp->name;
   loaded->dropDownParent = &parent;

@@ -4,7 +4,6 @@
 
 #include <memory>
 
-#include "engine/api/recovery.h"
 #include "engine/control/edit_service.h"
 #include "engine/control/engine_startup.h"
 #include "engine/control/ink_edit_service.h"
@@ -15,6 +14,7 @@
 #include "engine/core/instance_flags.h"
 #include "engine/core/instance_table.h"
 #include "engine/core/recordpane.h"
+#include "engine/core/recovery.h"
 #include "engine/expr/attr_eval.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/edit_style_options.h"

@@ -2,7 +2,6 @@
 
 #include "engine/control/child_controls.h"
 #include "engine/control/win_proc.h"
-#include "engine/graph/text.h"
 #include "platform/controls/edit_control.h"
 #include "platform/controls/scroll_bar_control.h"
 #include "platform/controls/static_control.h"
@@ -50,7 +49,7 @@ RPEngineState& StartOnce() {
     s.thinBorder = true;
     s.defaultKeyboardLayout = platform::GetKeyboardLayout();
     // The graph's default text face, from the settings, as the graph functions start.
-    bgrInitDefaultFont();
+    rpStartGraphDefaults();
     return s;
   }();
   return state;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/core/window_classes.h"
+
 namespace rp {
 
 struct RPEngineState {
@@ -27,12 +29,9 @@ struct RPEngineState {
 // Starts the engine when it has not started (or its window classes were forgotten) and answers its state.
 RPEngineState& EngineState();
 
-// The class names.
-inline constexpr char16_t kControlClass[] = u"kfrp115";
-inline constexpr char16_t kListBoxClass[] = u"kfrplb115";
-inline constexpr char16_t kStaticClass[] = u"kfrpst115";
-inline constexpr char16_t kRichTextClass[] = u"KFRTC115RP";
-inline constexpr char16_t kControlProperty[] = u"Recordpane_Control_Property";
+// Sets the graphs' process-wide defaults (their text face, from the settings) as the engine starts. Defined beside
+// the graph's texts.
+void rpStartGraphDefaults();
 
 // A setting text counts as true when it is "YES", "1" or "TRUE" in any case.
 bool SettingIsTrue(std::u16string_view text);

@@ -6,14 +6,14 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/api/host_text.h"
-#include "engine/api/instance_lifecycle.h"
-#include "engine/api/object_ref.h"
 #include "engine/control/cell_selection.h"
 #include "engine/control/control_sites.h"
 #include "engine/control/drop_down_service.h"
 #include "engine/control/edit_service.h"
 #include "engine/control/engine_startup.h"
+#include "engine/control/host_text.h"
+#include "engine/control/instance_lifecycle.h"
+#include "engine/control/object_ref.h"
 #include "engine/control/ole_objects.h"
 #include "engine/control/recordpane_ctrl.h"
 #include "engine/control/scroll/scroll_service.h"
@@ -26,6 +26,8 @@
 #include "engine/core/instance_table.h"
 #include "engine/core/keyword_table.h"
 #include "engine/core/recordpane.h"
+#include "engine/core/recovery.h"
+#include "engine/core/save_as_request.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/recompute_schedule.h"
 #include "engine/data/regroup.h"
@@ -34,7 +36,6 @@
 #include "engine/data/table.h"
 #include "engine/data/table_record.h"
 #include "engine/files/render/import_file.h"
-#include "engine/files/render/save_as.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/object_record.h"
 #include "engine/layout/layout_state.h"
@@ -270,6 +271,12 @@ void RPRecordpaneCtrl::CatchUpInsertedRows() {
     rpInvalidateLayout(*instance_);
   }
   RowsReshaped();
+}
+
+void rpCatchUpControl(RPInstance& instance) {
+  // While redraw is off the host makes a burst of changes, each export of which would lay the rows out again: they
+  // wait for redraw to come back, which is a message.
+  if (instance.control && !instance.state.Has(State::RedrawOff)) instance.control->CatchUpInsertedRows();
 }
 
 LResult RPRecordpaneCtrl::Default(unsigned message, WParam wParam, LParam lParam) {

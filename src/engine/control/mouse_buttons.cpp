@@ -4,10 +4,10 @@
 
 #include <utility>
 
-#include "engine/api/object_ref.h"
 #include "engine/control/cell_selection.h"
 #include "engine/control/drop_down_service.h"
 #include "engine/control/edit_service.h"
+#include "engine/control/object_ref.h"
 #include "engine/control/ole_objects.h"
 #include "engine/control/recordpane_ctrl.h"
 #include "engine/control/scroll/scroll_service.h"

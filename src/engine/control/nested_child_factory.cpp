@@ -5,13 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/api/definition_ops.h"
-#include "engine/api/instance_lifecycle.h"
+#include "engine/control/instance_lifecycle.h"
 #include "engine/core/band_record.h"
+#include "engine/core/definition_ops.h"
 #include "engine/core/group_record.h"
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
-#include "engine/core/library_list.h"
 #include "engine/core/nested_link.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/tab_order.h"
@@ -25,9 +24,6 @@
 #include "engine/data/stored_rows.h"
 #include "engine/data/table_retrieve.h"
 #include "engine/expr/aggregate_cache.h"
-#include "engine/files/compiled/library_load.h"
-#include "engine/files/report/nested_rows.h"
-#include "engine/files/report/report_files.h"
 #include "engine/gobs/object_record.h"
 #include "engine/gobs/report_gob.h"
 #include "runtime/files/text_encoding.h"
@@ -36,18 +32,6 @@
 namespace rp {
 
 namespace {
-
-// The nested definition named `name`: from the report file the root came from, else from the libraries the root
-// was loaded from, else from the parent's library list; each library is a folder that holds "NAME.rps".
-std::unique_ptr<RPInstance> LoadChild(RPInstance& parent, RPInstance& root, std::u16string_view name) {
-  if (auto child = rpLoadChildFromReportFile(parent, name)) return child;
-  if (!root.librarySearch.empty()) {
-    if (auto child = rpLoadFromLibraries(root.librarySearch, name, parent.script)) return child;
-  }
-  const std::vector<std::u16string> libraries = rpSplitLibraryList(parent.libraryList);
-  if (!libraries.empty()) return rpLoadFromLibraries(libraries, name, parent.script);
-  return nullptr;
-}
 
 RPInstance& RootOf(RPInstance& parent) {
   return parent.nestedLink != nullptr && parent.nestedLink->root != nullptr ? *parent.nestedLink->root : parent;
@@ -135,11 +119,6 @@ void CopyOwnRows(RPInstance& child, const RPNestedRowEntry& creating) {
 
 }  // namespace
 
-std::unique_ptr<RPInstance> RPRecordpane::LoadNestedDefinition(std::u16string_view name) {
-  RPInstance& parent = Instance();
-  return LoadChild(parent, RootOf(parent), name);
-}
-
 int RPRecordpane::CreateNestedChildren(RPObjectRecord& record, std::int32_t row, bool retrieve) {
   RPInstance& parent = Instance();
   if (record.kind != ObjectKind::Report || record.part == nullptr || parent.table == nullptr ||
@@ -172,7 +151,7 @@ int RPRecordpane::CreateNestedChildren(RPObjectRecord& record, std::int32_t row,
       rpReportNestedRecursion(parent, part.dataObject);
       return 0;
     }
-    std::unique_ptr<RPInstance> made = LoadChild(parent, root, part.dataObject);
+    std::unique_ptr<RPInstance> made = LoadNestedDefinition(part.dataObject);
     if (made == nullptr) {
       part.refusal = static_cast<std::uint16_t>(NestedEntryFlag::LoadFailed);
       rpShowNestedMessage(parent, runtime::string_id::kLoadOfTheNestedReportFailed, part.dataObject);
@@ -234,8 +213,8 @@ int RPRecordpane::CreateNestedChildren(RPObjectRecord& record, std::int32_t row,
   const RPNestedRowEntry* creating =
       row != part.creatingRow ? rpGetNestedRowEntry(parent, number0, part.creatingRow, band) : nullptr;
   // Rows kept in the report file the root came from are taken as they were saved.
-  const bool savedRows = retrieve && part.refusal == 0 && child.table != nullptr &&
-                         rpLoadNestedRows(parent, child, part.nestedNumber, row);
+  const bool savedRows =
+      retrieve && part.refusal == 0 && child.table != nullptr && LoadNestedRowsFromFile(child, part.nestedNumber, row);
   if (savedRows) {
   } else if (ownRows) {
     entry->flags.Set(NestedEntryFlag::OwnRows);

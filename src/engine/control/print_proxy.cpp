@@ -7,14 +7,13 @@
 #include <span>
 #include <string>
 
-#include "engine/api/create_window.h"
-#include "engine/api/instance_lifecycle.h"
+#include "engine/control/create_window.h"
+#include "engine/control/instance_lifecycle.h"
 #include "engine/control/recordpane_ctrl.h"
 #include "engine/core/compile.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
 #include "engine/core/recordpane.h"
-#include "engine/files/report/report_files.h"
 #include "engine/paint/print_document.h"
 #include "platform/window/window_system.h"
 #include "runtime/storage/storage_files.h"
@@ -66,8 +65,7 @@ int PrintCopy(RPRecordpane& presentation, int noCopy, const std::function<int(RP
   RPCreateWindowArgs args;  // no parent, no style, no size
   if (!rpCreateControlWindow(*copy, args) || !copy->window) return noCopy;
   // The image carries the definitions of the owner's nested reports and drop-downs with their rows.
-  rpFindChildrenIn(*copy, storage);
-  if (copy->table != nullptr && rpLoadDataStorage(storage, *copy, true) != 0) return noCopy;
+  if (RPRecordpane::LoadRowsFromStateImage(*copy, storage) != 0) return noCopy;
   copy->events.firstMask |= owner.events.firstMask & kForwardedEvents;
   if (owner.state.Has(State::PrintPreview)) copy->state.Set(State::PrintPreview);
   // The print settings, those that the syntax does not carry included.

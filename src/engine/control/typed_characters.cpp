@@ -2,9 +2,9 @@
 // editor and goes on into it, a space toggles a check box or reports a click on the row, and any other
 // character may be a mnemonic.
 
-#include "engine/api/object_ref.h"
 #include "engine/control/edit_ctrl.h"
 #include "engine/control/edit_service.h"
+#include "engine/control/object_ref.h"
 #include "engine/control/recordpane_ctrl.h"
 #include "engine/control/scroll/scroll_service.h"
 #include "engine/core/edit_record.h"

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "engine/api/recovery.h"
 #include "engine/control/engine_startup.h"
 #include "engine/control/recordpane_ctrl.h"
 #include "engine/control/scroll/scroll_service.h"
@@ -12,6 +11,7 @@
 #include "engine/core/instance_lookup.h"
 #include "engine/core/instance_table.h"
 #include "engine/core/recordpane.h"
+#include "engine/core/recovery.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/regroup.h"
 #include "engine/data/table_record.h"

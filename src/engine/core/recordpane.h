@@ -203,6 +203,10 @@ class RPRecordpane : public RPVisualObject {
   static int LoadStateFromBlob(RPInstance* old, std::string_view image, runtime::ScriptContext* script,
                                std::unique_ptr<RPInstance>& copy,
                                std::shared_ptr<runtime::RPStorage>* storage = nullptr);
+  // `instance` takes the rows that a storage of a memory image holds (SaveStateToBlob's), with their states: it
+  // finds its child objects in the storage (rpFindChildrenIn), and the rows replace its own unless it has no table
+  // (rpLoadDataStorage). 0, else the failing block's result.
+  static std::int16_t LoadRowsFromStateImage(RPInstance& instance, const std::shared_ptr<runtime::RPStorage>& storage);
   // Answers every item of the output's token stream: 0 when all were answered, nonzero after appending "!".
   int DescribeItem(RPSyntaxOutput& output);
 
@@ -674,7 +678,16 @@ class RPRecordpane : public RPVisualObject {
   int CreateNestedChildren(RPObjectRecord& report, std::int32_t row, bool retrieve);
   // The definition a nested report of this object names by `name`, loaded where its children are looked for: the
   // report file the object came from, then its object libraries. Null when none holds it or it does not compile.
+  // Defined beside the report files.
   std::unique_ptr<RPInstance> LoadNestedDefinition(std::u16string_view name);
+  // The nested child `child` is being made for row `row` of report `nestedNumber`: it takes the rows that the report
+  // file of the top instance kept for it (rpLoadNestedRows). False when there are none or they are damaged. Defined
+  // beside the report file's nested rows.
+  bool LoadNestedRowsFromFile(RPInstance& child, std::uint16_t nestedNumber, std::int32_t row);
+  // The definition of the drop-down child `name` of one of this object's columns: from the report file the object
+  // came from, else from the object libraries of the object (else of the nearest drop-down parent that has any).
+  // Null when none holds it or it does not compile. Defined beside the report files.
+  std::unique_ptr<RPInstance> LoadDropDownDefinition(std::u16string_view name);
 
   // Style hooks that the label and crosstab presentations override; the defaults do nothing.
   // Called once when the control window of a label-style object is created.

@@ -5,8 +5,8 @@
 
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
+#include "engine/crosstab/crosstab_dialog.h"
 #include "engine/crosstab/crosstab_redefine.h"
-#include "engine/dialogs/crosstab_dialog.h"
 
 namespace rp {
 

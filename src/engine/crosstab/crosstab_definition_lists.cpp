@@ -1,8 +1,8 @@
 #include "engine/crosstab/crosstab_definition_lists.h"
 
 #include "engine/core/instance.h"
+#include "engine/crosstab/crosstab_dialog.h"
 #include "engine/data/table_record.h"
-#include "engine/dialogs/crosstab_dialog.h"
 #include "engine/gobs/crosstab_gob.h"
 #include "engine/gobs/object_record.h"
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/api/create_window.h"
+#include "engine/control/create_window.h"
 #include "engine/core/band_record.h"
 #include "engine/core/compile.h"
 #include "engine/core/instance.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <utility>
 
-#include "engine/api/create_window.h"
-#include "engine/api/instance_lifecycle.h"
 #include "engine/control/cell_selection.h"
+#include "engine/control/create_window.h"
+#include "engine/control/instance_lifecycle.h"
 #include "engine/core/compile.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_flags.h"

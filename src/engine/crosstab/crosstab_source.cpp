@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/api/create_window.h"
-#include "engine/api/instance_lifecycle.h"
+#include "engine/control/create_window.h"
+#include "engine/control/instance_lifecycle.h"
 #include "engine/core/compile.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"

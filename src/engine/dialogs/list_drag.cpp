@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/resources/drag_cursor.h"
+#include "engine/dialogs/drag_cursor.h"
 #include "platform/window/input.h"
 #include "platform/window/messages.h"
 #include "platform/window/window_system.h"

@@ -4,7 +4,7 @@
 #include <array>
 #include <iterator>
 
-#include "engine/files/data/save_rows.h"
+#include "engine/core/save_as_request.h"
 #include "runtime/text/string_table.h"
 
 namespace rp {

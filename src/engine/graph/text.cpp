@@ -2,6 +2,7 @@
 
 #include "engine/graph/text.h"
 
+#include "engine/control/engine_startup.h"
 #include "runtime/format/format_calls.h"
 #include "runtime/settings/settings.h"
 #include "runtime/text/string_table.h"
@@ -39,6 +40,10 @@ void bgrInitDefaultFont(bool force) {
   defaults.formatText =
       Cut(runtime::StringTableText(runtime::string_id::kGeneral5191).value_or(u"[General]"), kDefaultTextLength);
   defaults.made = true;
+}
+
+void rpStartGraphDefaults() {
+  bgrInitDefaultFont();
 }
 
 BGRLogFont& bgrGetDefaultFont() {

@@ -1,9 +1,9 @@
 // The message pump of a paint while printing: the window stays responsive and the user can cancel the job between
 // objects and rows.
 
-#include "engine/api/recovery.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
+#include "engine/core/recovery.h"
 #include "engine/paint/paint_service.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/messages.h"

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/api/create_window.h"
 #include "engine/api/engine_fixture.h"
+#include "engine/control/create_window.h"
 #include "engine/core/generator_records.h"
 #include "engine/core/host_call_in.h"
 #include "engine/core/instance.h"

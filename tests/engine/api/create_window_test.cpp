@@ -1,8 +1,8 @@
-#include "engine/api/create_window.h"
+#include "engine/control/create_window.h"
 
 #include "engine/api/engine_fixture.h"
-#include "engine/api/instance_lifecycle.h"
 #include "engine/control/engine_startup.h"
+#include "engine/control/instance_lifecycle.h"
 #include "engine/control/win_proc.h"
 #include "platform/draw/device_context.h"
 #include "platform/window/system_metrics.h"

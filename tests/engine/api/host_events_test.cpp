@@ -1,9 +1,9 @@
 #include "engine/core/host_events.h"
 
 #include "engine/api/engine_fixture.h"
-#include "engine/api/object_ref.h"
-#include "engine/api/recovery.h"
+#include "engine/control/object_ref.h"
 #include "engine/control/win_proc.h"
+#include "engine/core/recovery.h"
 #include "engine/data/table_record.h"
 
 namespace rp::testing {

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/api/definition_ops.h"
 #include "engine/api/engine_fixture.h"
+#include "engine/core/definition_ops.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
 #include "engine/gobs/gob.h"

@@ -1,8 +1,8 @@
 #include "engine/core/instance_table.h"
 
 #include "engine/api/engine_fixture.h"
-#include "engine/api/recovery.h"
 #include "engine/core/instance_lookup.h"
+#include "engine/core/recovery.h"
 #include "platform/window/message_queue.h"
 
 namespace rp::testing {

@@ -1,4 +1,4 @@
-#include "engine/api/object_ref.h"
+#include "engine/control/object_ref.h"
 
 #include "engine/api/engine_fixture.h"
 #include "engine/gobs/object_record.h"

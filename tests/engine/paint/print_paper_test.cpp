@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/api/create_window.h"
-#include "engine/api/instance_lifecycle.h"
+#include "engine/control/create_window.h"
+#include "engine/control/instance_lifecycle.h"
 #include "engine/control/recordpane_ctrl.h"
 #include "engine/core/host_event_state.h"
 #include "engine/core/instance.h"

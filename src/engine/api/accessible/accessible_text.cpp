@@ -4,7 +4,7 @@
 #include <functional>
 #include <limits>
 
-#include "engine/api/host_text.h"
+#include "engine/control/host_text.h"
 #include "engine/data/table_record.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/object_record.h"

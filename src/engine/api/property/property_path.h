@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/api/object_ref.h"
+#include "engine/control/object_ref.h"
 #include "runtime/script/script_call.h"
 
 namespace rp {

@@ -5,10 +5,9 @@
 #include <memory>
 #include <utility>
 
-#include "engine/api/create_window.h"
-#include "engine/api/instance_lifecycle.h"
-#include "engine/api/recovery.h"
+#include "engine/control/create_window.h"
 #include "engine/control/engine_startup.h"
+#include "engine/control/instance_lifecycle.h"
 #include "engine/control/recordpane_ctrl.h"
 #include "engine/control/richtext/rich_text_callbacks.h"
 #include "engine/control/richtext/rich_text_pages.h"
@@ -17,6 +16,7 @@
 #include "engine/core/instance_flags.h"
 #include "engine/core/instance_lookup.h"
 #include "engine/core/instance_table.h"
+#include "engine/core/recovery.h"
 #include "engine/core/rich_text_settings.h"
 #include "engine/data/table_record.h"
 #include "engine/data/table_retrieve.h"

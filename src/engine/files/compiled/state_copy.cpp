@@ -9,6 +9,7 @@
 
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
+#include "engine/files/report/report_files.h"
 #include "engine/files/report/tqr_file.h"
 #include "engine/layout/layout_state.h"
 #include "runtime/script/script_context.h"
@@ -115,6 +116,12 @@ int RPRecordpane::LoadStateFromBlob(RPInstance* old, std::string_view image, run
   copy = std::move(loaded);
   if (storage != nullptr) *storage = root;
   return static_cast<int>(relation);
+}
+
+std::int16_t RPRecordpane::LoadRowsFromStateImage(RPInstance& instance,
+                                                  const std::shared_ptr<runtime::RPStorage>& storage) {
+  rpFindChildrenIn(instance, storage);
+  return instance.table != nullptr ? rpLoadDataStorage(storage, instance, true) : 0;
 }
 
 }  // namespace rp

@@ -8,38 +8,12 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/save_as_request.h"
 #include "runtime/files/text_encoding.h"
 
 namespace rp {
 
 struct RPTableRecord;
-
-// The save types; rpSaveRows writes those that are rows of a data format.
-enum class SaveType : int {
-  Excel = 1,
-  Text = 2,
-  Csv = 3,
-  Sylk = 4,
-  Wks = 5,
-  Wk1 = 6,
-  Dif = 7,
-  DBase2 = 8,
-  DBase3 = 9,
-  Sql = 10,
-  Clipboard = 11,
-  ReportFile = 12,
-  Metafile = 13,
-  HtmlTable = 14,
-  Excel5 = 15,
-  HtmlPage = 16,
-  Xml = 17,
-  XslFo = 18,
-  Pdf = 19,
-  Excel8 = 20,
-  EnhancedMetafile = 21,
-  Xlsx = 22,
-  Xlsb = 23,
-};
 
 struct RPSaveRowsRequest {
   std::string fileName;  // unused for the clipboard

@@ -132,4 +132,8 @@ bool rpLoadNestedRows(RPInstance& parent, RPInstance& child, std::uint16_t neste
   return true;
 }
 
+bool RPRecordpane::LoadNestedRowsFromFile(RPInstance& child, std::uint16_t nestedNumber, std::int32_t row) {
+  return rpLoadNestedRows(Instance(), child, nestedNumber, row);
+}
+
 }  // namespace rp

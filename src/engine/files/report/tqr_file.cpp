@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/api/definition_ops.h"
+#include "engine/core/definition_ops.h"
 #include "engine/core/instance.h"
 #include "engine/files/report/data_block.h"
 #include "runtime/files/text_encoding.h"

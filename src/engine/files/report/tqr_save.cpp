@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/api/definition_ops.h"
+#include "engine/core/definition_ops.h"
 #include "engine/core/edit_record.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"

@@ -1,6 +1,5 @@
 #include "engine/paint/objects/edit_style_painter.h"
 
-#include "engine/control/engine_startup.h"
 #include "engine/core/accessible_events.h"
 #include "engine/core/dependencies.h"
 #include "engine/core/edit_record.h"
@@ -8,6 +7,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
 #include "engine/core/recordpane.h"
+#include "engine/core/window_classes.h"
 #include "engine/data/code_table.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/table.h"

@@ -1,4 +1,4 @@
-#include "engine/api/host_text.h"
+#include "engine/control/host_text.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "engine/resources/drag_cursor.h"
+#include "engine/dialogs/drag_cursor.h"
 
 #include <array>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "engine/dialogs/crosstab_dialog.h"
+#include "engine/crosstab/crosstab_dialog.h"
 
 #include <optional>
 #include <string>

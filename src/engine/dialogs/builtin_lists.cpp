@@ -1,4 +1,4 @@
-#include "engine/resources/builtin_lists.h"
+#include "engine/dialogs/builtin_lists.h"
 
 namespace rp {
 namespace {

@@ -1,4 +1,4 @@
-#include "dialog_fixture.h"
+#include "engine/dialogs/dialog_fixture.h"
 
 #include <unistd.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/api/instance_lifecycle.h"
+#include "engine/control/instance_lifecycle.h"
 #include "engine/core/instance_lookup.h"
 #include "engine/core/recordpane.h"
 #include "engine/crosstab/crosstab_generation.h"

@@ -1,6 +1,5 @@
-#include "engine/api/recovery.h"
+#include "engine/core/recovery.h"
 
-#include "engine/control/recordpane_ctrl.h"
 #include "engine/core/host_events.h"
 #include "engine/core/instance_table.h"
 #include "platform/controls/dialog.h"
@@ -18,12 +17,6 @@ bool InstanceAlive(const RPInstance* instance, platform::Hwnd window) {
     return platform::IsWindow(window);
   }
   return true;
-}
-
-void rpCatchUpControl(RPInstance& instance) {
-  // While redraw is off the host makes a burst of changes, each export of which would lay the rows out again: they
-  // wait for redraw to come back, which is a message.
-  if (instance.control && !instance.state.Has(State::RedrawOff)) instance.control->CatchUpInsertedRows();
 }
 
 void EnsureInstanceAlive(const RPInstance& instance, std::int32_t value) {

@@ -1,7 +1,7 @@
-#include "engine/api/create_window.h"
+#include "engine/control/create_window.h"
 
-#include "engine/api/instance_lifecycle.h"
 #include "engine/control/engine_startup.h"
+#include "engine/control/instance_lifecycle.h"
 #include "engine/control/richtext/rich_text_window.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"

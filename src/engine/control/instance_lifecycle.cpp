@@ -1,4 +1,4 @@
-#include "engine/api/instance_lifecycle.h"
+#include "engine/control/instance_lifecycle.h"
 
 #include "engine/control/engine_startup.h"
 #include "engine/control/ole_objects.h"

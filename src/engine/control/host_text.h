@@ -6,8 +6,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/api/export_support.h"
-
 namespace rp {
 
 // A copy of the text handed to the host, terminated; only FreeHandedText frees it.

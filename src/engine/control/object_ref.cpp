@@ -1,4 +1,4 @@
-#include "engine/api/object_ref.h"
+#include "engine/control/object_ref.h"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "engine/api/definition_ops.h"
+#include "engine/core/definition_ops.h"
 
 #include "engine/core/compile.h"
 #include "engine/core/instance.h"
