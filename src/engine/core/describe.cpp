@@ -223,7 +223,8 @@ int RPRecordpane::DescribeItem(RPSyntaxOutput& output) {
         const std::u16string_view name = std::u16string_view(item).substr(0, dot);
         const std::u16string_view path = std::u16string_view(item).substr(dot + 1);
         if (name == u"recordpane") {
-          result = DescribeProperty(output, path);
+          result = DescribeProperty(output, path) == RPAnswer::Done ? 0 : 1;
+
         } else if (RPObjectRecord* record = LookupRecord(name)) {
           output.currentObject = record;
           if (record->kind == ObjectKind::Column && record->part != nullptr) {
