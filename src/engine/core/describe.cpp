@@ -50,7 +50,7 @@ int DescribeColumn(RPSyntaxOutput& output, std::u16string_view path, std::int16_
   RPObjectRecord* object = output.instance->table->columns[static_cast<std::size_t>(column)].columnObject;
   if (object != nullptr && object->kind != ObjectKind::Column) object = nullptr;
   RPColumnGob gob(object, column);
-  return gob.Describe(output, path);
+  return gob.Describe(output, path) == RPAnswer::Done ? 0 : 1;
 }
 
 // "#n" "." path: 0 answered, nonzero failed; -1 when the item does not begin with a column number.
@@ -231,7 +231,8 @@ int RPRecordpane::DescribeItem(RPSyntaxOutput& output) {
             output.currentColumn = record->KindPart<RPColumnPart>().column;
           }
           RPGob* gob = LookupName(name);
-          result = gob != nullptr ? gob->Describe(output, path) : 1;
+          result = gob != nullptr && gob->Describe(output, path) == RPAnswer::Done ? 0 : 1;
+
         } else {
           if (!target.exprContext && target.table) {
             rpBuildExprContext(target);

@@ -81,8 +81,8 @@ class RPRecordpane : public RPVisualObject {
   explicit RPRecordpane(RPInstance& instance);
   ~RPRecordpane() override;
 
-  int Describe(RPSyntaxOutput& output, std::u16string_view attribute) override;
-  int Modify(RPModifyContext& context, std::u16string_view attribute) override;
+  RPAnswer Describe(RPSyntaxOutput& output, std::u16string_view attribute) override;
+  RPAnswer Modify(RPModifyContext& context, std::u16string_view attribute) override;
   // Appends the whole definition: the release statement, the "recordpane(" clause, then every part's clause.
   void WriteSyntax(RPSyntaxOutput& output) override;
   int Accept(IRPVisitor& visitor) override;

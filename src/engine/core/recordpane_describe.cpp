@@ -191,8 +191,8 @@ RPNumberedHeaderPath rpReadNumberedHeaderPath(runtime::Tokenizer& lexer, const R
   return path;
 }
 
-int RPRecordpane::Describe(RPSyntaxOutput& output, std::u16string_view attribute) {
-  return DescribeProperty(output, attribute) == RPAnswer::Done ? 1 : 0;
+RPAnswer RPRecordpane::Describe(RPSyntaxOutput& output, std::u16string_view attribute) {
+  return DescribeProperty(output, attribute);
 }
 
 RPAnswer RPRecordpane::DescribeProperty(RPSyntaxOutput& output, std::u16string_view path) {
@@ -201,8 +201,7 @@ RPAnswer RPRecordpane::DescribeProperty(RPSyntaxOutput& output, std::u16string_v
   // Header band by number: "header" "[" N "]" "." word.
   if (path == u"header" && output.tokenizer != nullptr) {
     if (const RPNumberedHeaderPath header = rpReadNumberedHeaderPath(*output.tokenizer, *this); header.given) {
-      return header.band != nullptr && header.band->Describe(output, header.attribute) == 1 ? RPAnswer::Done
-                                                                                            : RPAnswer::Refused;
+      return header.band != nullptr ? header.band->Describe(output, header.attribute) : RPAnswer::Refused;
     }
   }
 
@@ -224,7 +223,7 @@ RPAnswer RPRecordpane::DescribeProperty(RPSyntaxOutput& output, std::u16string_v
       return RPAnswer::Refused;
     }
     const std::u16string full = std::u16string(kind) + u"." + std::u16string(attribute);
-    return group->Describe(output, full) > 0 ? RPAnswer::Done : RPAnswer::Refused;
+    return group->Describe(output, full);
   }
 
   std::u16string_view rest;
@@ -234,10 +233,10 @@ RPAnswer RPRecordpane::DescribeProperty(RPSyntaxOutput& output, std::u16string_v
   }
   RPObject* member = SectionMember(section, path, rest);
   if (member != nullptr) {
-    const int result = member->Describe(output, rest);
-    if (result >= 0) {
-      return result == 1 ? RPAnswer::Done : RPAnswer::Refused;
+    if (const RPAnswer answer = member->Describe(output, rest); answer != RPAnswer::NotMine) {
+      return answer;
     }
+
   } else if (section == RPSection::Table) {
     rpSyntaxWriteText(output, u"?");  // no table record
     return RPAnswer::Done;

@@ -122,15 +122,15 @@ RPAnswer ModifyField(RPInstance& instance, RPModifyContext& context, const RPRec
 
 }  // namespace
 
-int RPRecordpane::Modify(RPModifyContext& context, std::u16string_view attribute) {
+RPAnswer RPRecordpane::Modify(RPModifyContext& context, std::u16string_view attribute) {
   if (ModifyProperty(context, attribute) != RPAnswer::Done) {
-    return 0;
+    return RPAnswer::Refused;
   }
   // A band or group that changed its height or sizing is laid out again.
   if (context.after.bandChanged && !instance_.state2.Has(State2::BuildInProgress)) {
     context.after.relayout = true;
   }
-  return 1;
+  return RPAnswer::Done;
 }
 
 RPAnswer RPRecordpane::ModifyCrosstabProperty(RPModifyContext& context, std::u16string_view path, bool inCopyToo) {
@@ -164,7 +164,7 @@ RPAnswer RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_v
   // Header band by number: "header" "[" N "]" "." word "=" value.
   if (path == u"header") {
     if (const RPNumberedHeaderPath header = rpReadNumberedHeaderPath(lexer, *this); header.given) {
-      if (header.band == nullptr || header.band->Modify(context, header.attribute) != 1) {
+      if (header.band == nullptr || header.band->Modify(context, header.attribute) != RPAnswer::Done) {
         return RPAnswer::Refused;
       }
       context.after.bandChanged = true;
@@ -186,7 +186,7 @@ RPAnswer RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_v
       return RPAnswer::Refused;
     }
     const std::u16string full = std::u16string(kind) + u"." + std::u16string(attribute);
-    if (group->Modify(context, full) <= 0) {
+    if (group->Modify(context, full) != RPAnswer::Done) {
       return RPAnswer::Refused;
     }
     context.after.bandChanged = true;
@@ -207,15 +207,15 @@ RPAnswer RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_v
       context.crosstabOwner != nullptr && context.crosstabOwner != &instance && context.crosstabOwner->presentation) {
     return ModifyCrosstabProperty(context, path, true);
   }
-  // Member objects read the "=" themselves, so that an attribute that is not theirs (-1) can still be one of the
+  // Member objects read the "=" themselves, so that an attribute that is not theirs can still be one of the
   // presentation's own.
   if (member != nullptr) {
-    const int result = member->Modify(context, rest);
-    if (result >= 0) {
-      if (result == 1 && section != RPSection::Table && section != RPSection::Generator) {
+    const RPAnswer result = member->Modify(context, rest);
+    if (result != RPAnswer::NotMine) {
+      if (result == RPAnswer::Done && section != RPSection::Table && section != RPSection::Generator) {
         context.after.bandChanged = true;
       }
-      return result == 1 ? RPAnswer::Done : RPAnswer::Refused;
+      return result;
     }
   }
 

@@ -145,7 +145,7 @@ RPAnswer DescribeLevel(RPSyntaxOutput& output, const RPInstance& instance, const
   const std::int16_t code = rpKeywordLookup(attribute, kLevelWords);
   if (code < 0) {
     RPGroup* group = LevelGroup(instance, number);
-    return group != nullptr && group->Describe(output, HeaderName(attribute)) > 0 ? RPAnswer::Done : RPAnswer::NotMine;
+    return group != nullptr ? group->Describe(output, HeaderName(attribute)) : RPAnswer::NotMine;
   }
   // The level record N, the last one when fewer exist.
   const RPTreeLevel* level = nullptr;
@@ -170,7 +170,7 @@ RPAnswer ModifyLevel(RPModifyContext& context, RPInstance& instance, std::int32_
   const std::int16_t code = rpKeywordLookup(attribute, kLevelWords);
   if (code < 0) {
     RPGroup* group = LevelGroup(instance, number);
-    if (group == nullptr || group->Modify(context, HeaderName(attribute)) <= 0) return RPAnswer::Refused;
+    if (group == nullptr || group->Modify(context, HeaderName(attribute)) != RPAnswer::Done) return RPAnswer::Refused;
     context.after.bandChanged = true;
     return RPAnswer::Done;
   }
