@@ -132,18 +132,18 @@ std::int32_t rpBandEffectiveHeight(const RPBand& band) {
   return band.EffectiveHeight();
 }
 
-int RPBand::Describe(RPSyntaxOutput& output, std::u16string_view attribute) {
+RPAnswer RPBand::Describe(RPSyntaxOutput& output, std::u16string_view attribute) {
   if (!HasClauseAttributes(Kind())) {
-    return 1;
+    return RPAnswer::Done;
   }
   if (RPBandBackgroundObject* background = Background()) {
-    if (const int answer = background->Describe(output, attribute); answer != -1) {
+    if (const RPAnswer answer = background->Describe(output, attribute); answer != RPAnswer::NotMine) {
       return answer;
     }
   }
   const std::int16_t code = rpKeywordLookup(attribute, KeywordsOf(Kind()));
   if (code < 0 || record_ == nullptr) {
-    return -1;
+    return RPAnswer::NotMine;
   }
   // A crosstab's definition copy answers with the crosstab's own band.
   const RPBandRecord* record = record_;
@@ -170,24 +170,24 @@ int RPBand::Describe(RPSyntaxOutput& output, std::u16string_view attribute) {
       break;
     }
   }
-  return 1;
+  return RPAnswer::Done;
 }
 
-int RPBand::Modify(RPModifyContext& context, std::u16string_view attribute) {
+RPAnswer RPBand::Modify(RPModifyContext& context, std::u16string_view attribute) {
   if (!HasClauseAttributes(Kind())) {
-    return 1;
+    return RPAnswer::Done;
   }
   if (RPBandBackgroundObject* background = Background()) {
-    if (const int done = background->Modify(context, attribute); done != -1) {
+    if (const RPAnswer done = background->Modify(context, attribute); done != RPAnswer::NotMine) {
       return done;
     }
   }
   const std::int16_t code = rpKeywordLookup(attribute, KeywordsOf(Kind()));
   if (code < 0) {
-    return -1;
+    return RPAnswer::NotMine;
   }
   if (!rpSyntaxSkipEquals(context) || record_ == nullptr) {
-    return 0;
+    return RPAnswer::Refused;
   }
   // A change through a crosstab's definition copy goes to the crosstab's band of the same kind (and header
   // index) as well, so that the crosstab shows it at once and a rebuild from the copy keeps it.
@@ -199,7 +199,7 @@ int RPBand::Modify(RPModifyContext& context, std::u16string_view attribute) {
     case BandAttribute::Height: {
       std::int32_t height = 0;
       if (!ReadCoordinate(context, height) || height < 0) {
-        return 0;
+        return RPAnswer::Refused;
       }
       record_->height = height;
       if (owned != nullptr) owned->height = height;
@@ -218,7 +218,7 @@ int RPBand::Modify(RPModifyContext& context, std::u16string_view attribute) {
     case BandAttribute::Pointer: {
       AttrRef pointer = rpModifyReadAttribute(context, attr_kind::kPointer);
       if (!pointer) {
-        return 0;
+        return RPAnswer::Refused;
       }
       instance_.state.Set(State::PointerTracking);
       if (owned != nullptr) {
@@ -232,11 +232,11 @@ int RPBand::Modify(RPModifyContext& context, std::u16string_view attribute) {
     }
     case BandAttribute::Text: {
       if (instance_.presentationStyle != PresentationStyle::RichText) {
-        return 0;
+        return RPAnswer::Refused;
       }
       auto text = rpSyntaxModifyReadString(context);
       if (!text) {
-        return 0;
+        return RPAnswer::Refused;
       }
       if (!instance_.richText) {
         instance_.richText = std::make_unique<RPRichTextSettings>();
@@ -245,12 +245,12 @@ int RPBand::Modify(RPModifyContext& context, std::u16string_view attribute) {
       if (std::u16string* section = SectionText(instance_, Kind())) {
         *section = std::move(*text);
       } else {
-        return 0;  // the summary band has no text
+        return RPAnswer::Refused;  // the summary band has no text
       }
       break;
     }
   }
-  return error ? 0 : 1;
+  return error ? RPAnswer::Refused : RPAnswer::Done;
 }
 
 int RPBand::Accept(IRPVisitor& visitor) {

@@ -30,8 +30,8 @@ class RPBand : public RPVisualObject {
   virtual std::u16string_view BandName() const = 0;
   bool IsBandKind(BandKind kind) const { return Kind() == kind; }
 
-  int Describe(RPSyntaxOutput& output, std::u16string_view attribute) override;
-  int Modify(RPModifyContext& context, std::u16string_view attribute) override;
+  RPAnswer Describe(RPSyntaxOutput& output, std::u16string_view attribute) override;
+  RPAnswer Modify(RPModifyContext& context, std::u16string_view attribute) override;
   void WriteSyntax(RPSyntaxOutput& output) override;
   int Accept(IRPVisitor& visitor) override;
 

@@ -50,7 +50,7 @@ int DescribeColumn(RPSyntaxOutput& output, std::u16string_view path, std::int16_
   RPObjectRecord* object = output.instance->table->columns[static_cast<std::size_t>(column)].columnObject;
   if (object != nullptr && object->kind != ObjectKind::Column) object = nullptr;
   RPColumnGob gob(object, column);
-  return gob.Describe(output, path);
+  return gob.Describe(output, path) == RPAnswer::Done ? 0 : 1;
 }
 
 // "#n" "." path: 0 answered, nonzero failed; -1 when the item does not begin with a column number.
@@ -223,14 +223,16 @@ int RPRecordpane::DescribeItem(RPSyntaxOutput& output) {
         const std::u16string_view name = std::u16string_view(item).substr(0, dot);
         const std::u16string_view path = std::u16string_view(item).substr(dot + 1);
         if (name == u"recordpane") {
-          result = DescribeProperty(output, path);
+          result = DescribeProperty(output, path) == RPAnswer::Done ? 0 : 1;
+
         } else if (RPObjectRecord* record = LookupRecord(name)) {
           output.currentObject = record;
           if (record->kind == ObjectKind::Column && record->part != nullptr) {
             output.currentColumn = record->KindPart<RPColumnPart>().column;
           }
           RPGob* gob = LookupName(name);
-          result = gob != nullptr ? gob->Describe(output, path) : 1;
+          result = gob != nullptr && gob->Describe(output, path) == RPAnswer::Done ? 0 : 1;
+
         } else {
           if (!target.exprContext && target.table) {
             rpBuildExprContext(target);

@@ -25,17 +25,17 @@ RPGroup::RPGroup(RPInstance& instance, RPGroupRecord& record) : instance_(instan
   }
 }
 
-int RPGroup::Describe(RPSyntaxOutput& output, std::u16string_view attribute) {
+RPAnswer RPGroup::Describe(RPSyntaxOutput& output, std::u16string_view attribute) {
   for (RPBand* band : {HeaderBand(), TrailerBand()}) {
     if (RPBandBackgroundObject* background = band != nullptr ? band->Background() : nullptr) {
-      if (const int answer = background->Describe(output, attribute); answer != -1) {
+      if (const RPAnswer answer = background->Describe(output, attribute); answer != RPAnswer::NotMine) {
         return answer;
       }
     }
   }
   const std::int16_t code = rpKeywordLookup(attribute, kGroupKeywords);
   if (code < 0) {
-    return -1;
+    return RPAnswer::NotMine;
   }
   // A crosstab's definition copy answers with the crosstab's own group of the same position; the header's
   // suppression is the copy's own.
@@ -48,49 +48,49 @@ int RPGroup::Describe(RPSyntaxOutput& output, std::u16string_view attribute) {
   switch (static_cast<GroupWord>(code)) {
     case GroupWord::HeaderHeight:
       rpSyntaxWriteLong(output, header != nullptr ? header->height : 0);
-      return 1;
+      return RPAnswer::Done;
     case GroupWord::TrailerHeight:
       rpSyntaxWriteLong(output, trailer != nullptr ? trailer->height : 0);
-      return 1;
+      return RPAnswer::Done;
     case GroupWord::HeaderHeightAutosize:
       rpSyntaxWriteYesNo(output, header != nullptr && header->heightAutosize);
-      return 1;
+      return RPAnswer::Done;
     case GroupWord::TrailerHeightAutosize:
       rpSyntaxWriteYesNo(output, trailer != nullptr && trailer->heightAutosize);
-      return 1;
+      return RPAnswer::Done;
     case GroupWord::HeaderSuppress:
       rpSyntaxWriteYesNo(output, record_.headerSuppress);
-      return 1;
+      return RPAnswer::Done;
     case GroupWord::HeaderPointer:
       rpSyntaxWriteExpression(output, header != nullptr ? header->pointer.get() : nullptr);
-      return 1;
+      return RPAnswer::Done;
     case GroupWord::TrailerPointer:
       rpSyntaxWriteExpression(output, trailer != nullptr ? trailer->pointer.get() : nullptr);
-      return 1;
+      return RPAnswer::Done;
     default:
-      return 0;
+      return RPAnswer::Refused;
   }
 }
 
-int RPGroup::Modify(RPModifyContext& context, std::u16string_view attribute) {
+RPAnswer RPGroup::Modify(RPModifyContext& context, std::u16string_view attribute) {
   // The item reaches a group only through its band's name, so the "=" is the group's to take; the background
   // attributes also take their value without it.
   const bool equals = rpSyntaxSkipEquals(context);
   for (RPBand* band : {HeaderBand(), TrailerBand()}) {
     if (RPBandBackgroundObject* background = band != nullptr ? band->Background() : nullptr) {
-      if (const int done = background->Modify(context, attribute); done != -1) {
+      if (const RPAnswer done = background->Modify(context, attribute); done != RPAnswer::NotMine) {
         return done;
       }
     }
   }
   const std::int16_t code = rpKeywordLookup(attribute, kGroupKeywords);
   if (code < 0) {
-    return -1;
+    return RPAnswer::NotMine;
   }
   RPBandRecord* header = record_.header.get();
   RPBandRecord* trailer = record_.trailer.get();
   if (!equals || header == nullptr || trailer == nullptr) {
-    return 0;
+    return RPAnswer::Refused;
   }
   // A change through a crosstab's definition copy goes to the crosstab's group of the same position as well, so
   // that the crosstab shows it at once and a rebuild from the copy keeps it.
@@ -138,25 +138,30 @@ int RPGroup::Modify(RPModifyContext& context, std::u16string_view attribute) {
   switch (static_cast<GroupWord>(code)) {
     case GroupWord::HeaderHeight:
       if (!height(*header, ownedHeader)) {
-        return 0;
+        return RPAnswer::Refused;
       }
       rpSumGroupHeaderHeights(instance_);
       if (crosstab != nullptr) rpSumGroupHeaderHeights(*crosstab);
-      return 1;
+      return RPAnswer::Done;
     case GroupWord::TrailerHeight:
-      return height(*trailer, ownedTrailer) ? 1 : 0;
+      return height(*trailer, ownedTrailer) ? RPAnswer::Done : RPAnswer::Refused;
     case GroupWord::HeaderHeightAutosize:
-      return flag(header->heightAutosize, ownedHeader != nullptr ? &ownedHeader->heightAutosize : nullptr) ? 1 : 0;
+      return flag(header->heightAutosize, ownedHeader != nullptr ? &ownedHeader->heightAutosize : nullptr)
+                 ? RPAnswer::Done
+                 : RPAnswer::Refused;
     case GroupWord::TrailerHeightAutosize:
-      return flag(trailer->heightAutosize, ownedTrailer != nullptr ? &ownedTrailer->heightAutosize : nullptr) ? 1 : 0;
+      return flag(trailer->heightAutosize, ownedTrailer != nullptr ? &ownedTrailer->heightAutosize : nullptr)
+                 ? RPAnswer::Done
+                 : RPAnswer::Refused;
     case GroupWord::HeaderSuppress:
-      return flag(record_.headerSuppress, owned != nullptr ? &owned->headerSuppress : nullptr) ? 1 : 0;
+      return flag(record_.headerSuppress, owned != nullptr ? &owned->headerSuppress : nullptr) ? RPAnswer::Done
+                                                                                               : RPAnswer::Refused;
     case GroupWord::HeaderPointer:
-      return pointer(*header, ownedHeader) ? 1 : 0;
+      return pointer(*header, ownedHeader) ? RPAnswer::Done : RPAnswer::Refused;
     case GroupWord::TrailerPointer:
-      return pointer(*trailer, ownedTrailer) ? 1 : 0;
+      return pointer(*trailer, ownedTrailer) ? RPAnswer::Done : RPAnswer::Refused;
     default:
-      return 0;  // by, level, newpage, resetpagecount and sort are fixed once compiled
+      return RPAnswer::Refused;  // by, level, newpage, resetpagecount and sort are fixed once compiled
   }
 }
 

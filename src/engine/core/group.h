@@ -44,8 +44,8 @@ class RPGroup : public RPVisualObject {
  public:
   RPGroup(RPInstance& instance, RPGroupRecord& record);
 
-  int Describe(RPSyntaxOutput& output, std::u16string_view attribute) override;
-  int Modify(RPModifyContext& context, std::u16string_view attribute) override;
+  RPAnswer Describe(RPSyntaxOutput& output, std::u16string_view attribute) override;
+  RPAnswer Modify(RPModifyContext& context, std::u16string_view attribute) override;
   // Writes the clause after its head ("group(level=n ...").
   void WriteSyntax(RPSyntaxOutput& output) override;
   int Accept(IRPVisitor& visitor) override;

@@ -216,7 +216,7 @@ class RPModifyItems {
     const std::u16string_view name = std::u16string_view(item).substr(0, dot);
     const std::u16string_view path = std::u16string_view(item).substr(dot + 1);
     if (name == u"recordpane") {
-      return presentation_.Modify(context_, path) == 1 ? 0 : 1;
+      return presentation_.Modify(context_, path) == RPAnswer::Done ? 0 : 1;
     }
     if (presentation_.LookupRecord(name) != nullptr) {
       if (!rpSyntaxSkipEquals(context_)) {
@@ -227,7 +227,7 @@ class RPModifyItems {
       }
       RPGob* gob = presentation_.LookupName(name);
       context_.passToDisplay = false;
-      if (gob == nullptr || gob->Modify(context_, path) != 0) {
+      if (gob == nullptr || gob->Modify(context_, path) != RPAnswer::Done) {
         return 1;
       }
       if (context_.crosstabOwner != nullptr && context_.passToDisplay && gob->Record() != nullptr) {
@@ -258,10 +258,10 @@ class RPModifyItems {
     RPObjectRecord* record = table->columns[static_cast<std::size_t>(column)].columnObject;
     RPGob* live = record != nullptr && !record->name.empty() ? presentation_.LookupName(record->name) : nullptr;
     if (live != nullptr && live->Record() == record) {
-      return live->Modify(context_, path) == 0 ? 0 : 1;
+      return live->Modify(context_, path) == RPAnswer::Done ? 0 : 1;
     }
     RPColumnGob temporary(nullptr, static_cast<std::int16_t>(column));
-    return temporary.Modify(context_, path) == 0 ? 0 : 1;
+    return temporary.Modify(context_, path) == RPAnswer::Done ? 0 : 1;
   }
 
   // "#n" "." path "=" value; -1 when the item does not begin with a column number.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/core/answer.h"
 #include "engine/core/syntax_input.h"
 
 namespace rp {
@@ -20,9 +21,10 @@ class RPObject {
   RPObject& operator=(const RPObject&) = delete;
   virtual ~RPObject() = default;
 
-  // Describe and Modify answer 1 when done, 0 on an error, and -1 when the attribute is not the object's.
-  virtual int Describe(RPSyntaxOutput& output, std::u16string_view attribute) = 0;
-  virtual int Modify(RPModifyContext& context, std::u16string_view attribute) = 0;
+  // Describe and Modify answer Done, Refused on an error (nothing changed), or NotMine when the attribute is not
+  // the object's.
+  virtual RPAnswer Describe(RPSyntaxOutput& output, std::u16string_view attribute) = 0;
+  virtual RPAnswer Modify(RPModifyContext& context, std::u16string_view attribute) = 0;
   // Appends the object's clause to the output.
   virtual void WriteSyntax(RPSyntaxOutput& output) = 0;
 

@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/answer.h"
 #include "engine/core/band.h"
 #include "engine/core/group.h"
 #include "engine/core/object.h"
@@ -80,8 +81,8 @@ class RPRecordpane : public RPVisualObject {
   explicit RPRecordpane(RPInstance& instance);
   ~RPRecordpane() override;
 
-  int Describe(RPSyntaxOutput& output, std::u16string_view attribute) override;
-  int Modify(RPModifyContext& context, std::u16string_view attribute) override;
+  RPAnswer Describe(RPSyntaxOutput& output, std::u16string_view attribute) override;
+  RPAnswer Modify(RPModifyContext& context, std::u16string_view attribute) override;
   // Appends the whole definition: the release statement, the "recordpane(" clause, then every part's clause.
   void WriteSyntax(RPSyntaxOutput& output) override;
   int Accept(IRPVisitor& visitor) override;
@@ -767,11 +768,11 @@ class RPRecordpane : public RPVisualObject {
   // Makes the edit service (defined with it).
   void MakeEditService();
   // The presentation's own properties ("recordpane." paths), one answer or one change.
-  int DescribeProperty(RPSyntaxOutput& output, std::u16string_view path);
-  int ModifyProperty(RPModifyContext& context, std::u16string_view path);
+  RPAnswer DescribeProperty(RPSyntaxOutput& output, std::u16string_view path);
+  RPAnswer ModifyProperty(RPModifyContext& context, std::u16string_view path);
   // An own property of the crosstab whose definition copy this is: changed in the crosstab, and first in the copy
   // when `inCopyToo`.
-  int ModifyCrosstabProperty(RPModifyContext& context, std::u16string_view path, bool inCopyToo);
+  RPAnswer ModifyCrosstabProperty(RPModifyContext& context, std::u16string_view path, bool inCopyToo);
   // The member object that answers for a section of a property path (`rest` is what follows the section's own
   // name): a band, the table, or a generator or export settings object; null for any other section or when the
   // member does not exist.

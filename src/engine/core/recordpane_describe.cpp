@@ -191,17 +191,17 @@ RPNumberedHeaderPath rpReadNumberedHeaderPath(runtime::Tokenizer& lexer, const R
   return path;
 }
 
-int RPRecordpane::Describe(RPSyntaxOutput& output, std::u16string_view attribute) {
-  return DescribeProperty(output, attribute) == 0 ? 1 : 0;
+RPAnswer RPRecordpane::Describe(RPSyntaxOutput& output, std::u16string_view attribute) {
+  return DescribeProperty(output, attribute);
 }
 
-int RPRecordpane::DescribeProperty(RPSyntaxOutput& output, std::u16string_view path) {
+RPAnswer RPRecordpane::DescribeProperty(RPSyntaxOutput& output, std::u16string_view path) {
   RPInstance& instance = instance_;
 
   // Header band by number: "header" "[" N "]" "." word.
   if (path == u"header" && output.tokenizer != nullptr) {
     if (const RPNumberedHeaderPath header = rpReadNumberedHeaderPath(*output.tokenizer, *this); header.given) {
-      return header.band != nullptr && header.band->Describe(output, header.attribute) == 1 ? 0 : 1;
+      return header.band != nullptr ? header.band->Describe(output, header.attribute) : RPAnswer::Refused;
     }
   }
 
@@ -213,42 +213,42 @@ int RPRecordpane::DescribeProperty(RPSyntaxOutput& output, std::u16string_view p
     int level = 0;
     std::u16string_view attribute;
     if ((kind != u"header" && kind != u"trailer") || !rpSplitGroupBandPath(path.substr(dot + 1), level, attribute)) {
-      return 1;
+      return RPAnswer::Refused;
     }
     if (instance.groups.empty() || static_cast<std::size_t>(std::max(level, 1)) > instance.groups.size()) {
-      return 1;
+      return RPAnswer::Refused;
     }
     RPGroup* group = FindGroupEntry(instance.groups[static_cast<std::size_t>(std::max(level, 1) - 1)].get());
     if (group == nullptr) {
-      return 1;
+      return RPAnswer::Refused;
     }
     const std::u16string full = std::u16string(kind) + u"." + std::u16string(attribute);
-    return group->Describe(output, full) > 0 ? 0 : 1;
+    return group->Describe(output, full);
   }
 
   std::u16string_view rest;
   const RPSection section = rpPropertySection(path, rest);
   if (section == RPSection::Tree) {
-    return rpDescribeTreeSetting(output, instance, rest) == 1 ? 0 : 1;
+    return rpDescribeTreeSetting(output, instance, rest);
   }
   RPObject* member = SectionMember(section, path, rest);
   if (member != nullptr) {
-    const int result = member->Describe(output, rest);
-    if (result >= 0) {
-      return result == 1 ? 0 : 1;
+    if (const RPAnswer answer = member->Describe(output, rest); answer != RPAnswer::NotMine) {
+      return answer;
     }
+
   } else if (section == RPSection::Table) {
     rpSyntaxWriteText(output, u"?");  // no table record
-    return 0;
+    return RPAnswer::Done;
   }
 
   if (path == u"objects.group") {
-    return 1;  // not offered
+    return RPAnswer::Refused;  // not offered
   }
 
   const RPRecordpaneProperty* row = rpFindRecordpaneProperty(path);
   if (row == nullptr) {
-    return 1;
+    return RPAnswer::Refused;
   }
   RPInstance* crosstab = output.crosstabOwner;
   if (crosstab != nullptr && crosstab != &instance && crosstab->presentation && row->answeredByCrosstab) {
@@ -259,18 +259,18 @@ int RPRecordpane::DescribeProperty(RPSyntaxOutput& output, std::u16string_view p
   }
   // The storage statistics (STORAGE, STORAGEFULL) fail: an instance keeps no memory pool of its own to report on.
   if (row->notDescribed) {
-    return 1;
+    return RPAnswer::Refused;
   }
   const RPPropertyParts parts = rpPropertyPartsOf(instance);
   switch (row->kind) {
     case RPPropertyKind::Number: {
       const std::int32_t value = row->get(parts);
       rpSyntaxWriteLong(output, row->normal != nullptr ? row->normal(value) : value);
-      return 0;
+      return RPAnswer::Done;
     }
     case RPPropertyKind::YesNo:
       rpSyntaxWriteYesNo(output, row->get(parts) != 0);
-      return 0;
+      return RPAnswer::Done;
     case RPPropertyKind::Text: {
       const std::u16string* field = row->text(parts);
       const std::u16string text = field != nullptr ? *field : std::u16string();
@@ -288,15 +288,15 @@ int RPRecordpane::DescribeProperty(RPSyntaxOutput& output, std::u16string_view p
           WriteEscapedOrUnknown(output, text);
           break;
       }
-      return 0;
+      return RPAnswer::Done;
     }
     case RPPropertyKind::None:
       break;
   }
-  return 1;
+  return RPAnswer::Refused;
 }
 
-int rpDescribeAttributeNames(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty&) {
+RPAnswer rpDescribeAttributeNames(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty&) {
   rpDescribeAttributeNames(output, rpRecordpaneKeywords(), true, u"");
   for (const auto& [keywords, prefix] :
        {std::pair{std::span<const RPKeywordEntry>(kDetailBandKeywords), u"detail."},
@@ -309,10 +309,10 @@ int rpDescribeAttributeNames(RPRecordpane& pane, RPSyntaxOutput& output, const R
   rpDescribeAttributeNames(output, kTableKeywords, false, u"table.");
   pane.SettingsObjects().DescribeAttributeNames(output);
   rpDescribeTreeAttributeNames(output);
-  return 0;
+  return RPAnswer::Done;
 }
 
-int rpDescribeBands(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty&) {
+RPAnswer rpDescribeBands(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty&) {
   const RPInstance& instance = pane.Instance();
   const std::size_t headers = pane.HeaderBands().size();
   std::u16string bands;
@@ -335,22 +335,22 @@ int rpDescribeBands(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpa
     bands += u"\tforeground";
   }
   rpSyntaxWriteText(output, bands);
-  return 0;
+  return RPAnswer::Done;
 }
 
 // OBJECTS lists the table columns too (variant 1), VISUALOBJECTS only the objects of the bands.
-int rpDescribeObjectNames(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty& row) {
+RPAnswer rpDescribeObjectNames(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty& row) {
   rpSyntaxWriteText(output, ObjectList(pane.Instance(), row.variant == 1));
-  return 0;
+  return RPAnswer::Done;
 }
 
 // The Primary rows as text: each item's neutral text form (null as nothing), TAB between items, CR LF between
 // rows; blob and removed columns are left out. No rows: answered with nothing.
-int rpDescribeRowsAsText(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty&) {
+RPAnswer rpDescribeRowsAsText(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty&) {
   RPInstance& instance = pane.Instance();
   const std::int32_t rows = rpTableRowCount(instance);
   if (rows == 0 || !instance.table) {
-    return 0;
+    return RPAnswer::Done;
   }
   RPTableRecord& table = *instance.table;
   std::u16string text;
@@ -374,130 +374,130 @@ int rpDescribeRowsAsText(RPRecordpane& pane, RPSyntaxOutput& output, const RPRec
     }
   }
   rpSyntaxWriteText(output, text);
-  return 0;
+  return RPAnswer::Done;
 }
 
 // DATA.HTMLTABLE (variant 1) answers the table alone.
-int rpDescribeHtml(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty& row) {
+RPAnswer rpDescribeHtml(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty& row) {
   std::u16string head, body;
   pane.GenerateHTML(row.variant == 1, false, head, body);
   rpSyntaxWriteText(output, body);
-  return 0;
+  return RPAnswer::Done;
 }
 
 // DATA.XMLWEB is variant 1.
-int rpDescribeXhtml(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty& row) {
+RPAnswer rpDescribeXhtml(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty& row) {
   std::u16string page;
-  if (!pane.GenerateXHTML(row.variant == 1, page)) return 1;
+  if (!pane.GenerateXHTML(row.variant == 1, page)) return RPAnswer::Refused;
   rpSyntaxWriteText(output, page);
-  return 0;
+  return RPAnswer::Done;
 }
 
-int rpDescribeXslFo(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty&) {
+RPAnswer rpDescribeXslFo(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty&) {
   std::u16string text;
   if (!pane.GenerateXSLFO(text)) {
-    return 1;
+    return RPAnswer::Refused;
   }
   rpSyntaxWriteText(output, text);
-  return 0;
+  return RPAnswer::Done;
 }
 
 // The variant is the kind of text: 0 the rows, 1 their schema, 2 their document type.
-int rpDescribeXml(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty& row) {
+RPAnswer rpDescribeXml(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty& row) {
   std::u16string text;
   if (!pane.GenerateXmlText(row.variant, text)) {
-    return 1;
+    return RPAnswer::Refused;
   }
   rpSyntaxWriteText(output, text);
-  return 0;
+  return RPAnswer::Done;
 }
 
-int rpDescribeColumnCount(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty&) {
+RPAnswer rpDescribeColumnCount(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty&) {
   rpSyntaxWriteLong(output, rpTableColumnCount(pane.Instance()));
-  return 0;
+  return RPAnswer::Done;
 }
 
 // FIRSTROWONPAGE is variant 0, LASTROWONPAGE variant 1.
-int rpDescribeRowOnPage(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty& row) {
+RPAnswer rpDescribeRowOnPage(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty& row) {
   RPInstance& instance = pane.Instance();
   if (instance.presentationStyle == PresentationStyle::RichText) {
     // A page of the document shows one row: the row of the page its window shows first.
     const std::int32_t shown = instance.richText ? instance.richText->shownRow : -1;
     rpSyntaxWriteLong(output, shown >= 0 ? std::min(shown + 1, rpTableRowCount(instance)) : 0);
-    return 0;
+    return RPAnswer::Done;
   }
   const RPTableRecord* table = instance.table.get();
   const std::int32_t first =
       table == nullptr ? 0 : (row.variant == 0 ? table->firstRowOnScreen : table->lastRowOnScreen);
   rpSyntaxWriteLong(output, std::min(first + 1, rpTableRowCount(instance)));
-  return 0;
+  return RPAnswer::Done;
 }
 
 // The variant is the scroll axis: 0 vertical, 1 horizontal, 2 the horizontal one of the second pane.
-int rpDescribeScrollPosition(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty& row) {
+RPAnswer rpDescribeScrollPosition(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty& row) {
   rpSyntaxWriteLong(output, pane.ScrollPosition(row.variant));
-  return 0;
+  return RPAnswer::Done;
 }
 
-int rpDescribeScrollSplit(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty&) {
+RPAnswer rpDescribeScrollSplit(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty&) {
   const RPInstance& instance = pane.Instance();
   rpSyntaxWriteLong(output, rpPixelsToUnitsX(instance, instance.view.splitX));
-  return 0;
+  return RPAnswer::Done;
 }
 
-int rpDescribeScrollMaximum(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty& row) {
+RPAnswer rpDescribeScrollMaximum(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty& row) {
   rpSyntaxWriteLong(output, pane.ScrollMaximum(row.variant));
-  return 0;
+  return RPAnswer::Done;
 }
 
-int rpDescribeObjectType(RPRecordpane&, RPSyntaxOutput& output, const RPRecordpaneProperty&) {
+RPAnswer rpDescribeObjectType(RPRecordpane&, RPSyntaxOutput& output, const RPRecordpaneProperty&) {
   rpSyntaxWriteText(output, u"recordpane");
-  return 0;
+  return RPAnswer::Done;
 }
 
-int rpDescribeSyntax(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty&) {
+RPAnswer rpDescribeSyntax(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty&) {
   pane.WriteSyntax(output);  // starts its own answer
-  return 0;
+  return RPAnswer::Done;
 }
 
-int rpDescribeDataSyntax(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty&) {
-  return pane.DescribeDataSyntax(output) == 0 ? 0 : 1;
+RPAnswer rpDescribeDataSyntax(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty&) {
+  return pane.DescribeDataSyntax(output) == 0 ? RPAnswer::Done : RPAnswer::Refused;
 }
 
-int rpDescribePointer(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty&) {
+RPAnswer rpDescribePointer(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty&) {
   rpSyntaxWriteExpression(output, pane.Instance().mousePointer.get());
-  return 0;
+  return RPAnswer::Done;
 }
 
-int rpDescribeSelected(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty&) {
+RPAnswer rpDescribeSelected(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty&) {
   rpSyntaxWriteText(output, pane.FormatSelection());
-  return 0;
+  return RPAnswer::Done;
 }
 
-int rpDescribeSelectedData(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty&) {
+RPAnswer rpDescribeSelectedData(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty&) {
   rpSyntaxWriteText(output, pane.SelectedData());
-  return 0;
+  return RPAnswer::Done;
 }
 
-int rpDescribePrinterName(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty&) {
+RPAnswer rpDescribePrinterName(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty&) {
   if (pane.PrinterAvailable()) {
     rpSyntaxWriteText(output, pane.Instance().print.printerName);
   } else {
     rpSyntaxWriteText(output, u"?");
   }
-  return 0;
+  return RPAnswer::Done;
 }
 
-int rpDescribeCopies(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty&) {
+RPAnswer rpDescribeCopies(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty&) {
   RPInstance& instance = pane.Instance();
   if (instance.print.copies < 1) {
     instance.print.copies = 1;
   }
   rpSyntaxWriteLong(output, instance.print.copies);
-  return 0;
+  return RPAnswer::Done;
 }
 
-int rpDescribePreviewZoom(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty&) {
+RPAnswer rpDescribePreviewZoom(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty&) {
   const RPInstance& instance = pane.Instance();
   // A fit asked for outside the preview has no zoom worked out yet.
   if (instance.previewZoomFits && !instance.state.Has(State::PrintPreview)) {
@@ -505,47 +505,47 @@ int rpDescribePreviewZoom(RPRecordpane& pane, RPSyntaxOutput& output, const RPRe
   } else {
     rpSyntaxWriteLong(output, instance.previewZoom == 0 ? 100 : instance.previewZoom);
   }
-  return 0;
+  return RPAnswer::Done;
 }
 
-int rpDescribeZoom(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty&) {
+RPAnswer rpDescribeZoom(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty&) {
   const RPInstance& instance = pane.Instance();
   rpSyntaxWriteLong(output, instance.zoom == 0 ? 100 : instance.zoom);
-  return 0;
+  return RPAnswer::Done;
 }
 
-int rpDescribeLabelShape(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty&) {
+RPAnswer rpDescribeLabelShape(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty&) {
   const RPLabelSettings* label = pane.Instance().label.get();
   const std::int16_t shape = label != nullptr ? label->shape : 6;
   rpSyntaxWriteText(output, shape == 5 ? u"rectangle" : shape == 3 ? u"oval" : u"roundrectangle");
-  return 0;
+  return RPAnswer::Done;
 }
 
-int rpDescribeQuerySort(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty&) {
+RPAnswer rpDescribeQuerySort(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty&) {
   const RPInstance& instance = pane.Instance();
   if (instance.state2.Has(State2::QuerySortByName)) {
     output.Append(u"name");
   } else {
     rpSyntaxWriteYesNo(output, instance.state2.Has(State2::QuerySort));
   }
-  return 0;
+  return RPAnswer::Done;
 }
 
-int rpDescribeStoragePageSize(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty&) {
+RPAnswer rpDescribeStoragePageSize(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty&) {
   const RPInstance& instance = pane.Instance();
   rpSyntaxWriteText(output, instance.storagePageSize == 32767   ? u"medium"
                             : instance.storagePageSize == 65535 ? u"large"
                                                                 : u"default");
-  return 0;
+  return RPAnswer::Done;
 }
 
 // The variant is the list: 0 columns, 1 rows, 2 values, 3 the source names.
-int rpDescribeCrosstabList(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty& row) {
+RPAnswer rpDescribeCrosstabList(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty& row) {
   RPInstance& instance = pane.Instance();
   RPObjectRecord* record =
       instance.presentationStyle == PresentationStyle::Crosstab ? rpCrosstabObjectOf(instance) : nullptr;
   if (record == nullptr) {
-    return 1;
+    return RPAnswer::Refused;
   }
   const RPCrosstabPart& crosstab = record->KindPart<RPCrosstabPart>();
   if (row.variant == 3) {
@@ -556,28 +556,28 @@ int rpDescribeCrosstabList(RPRecordpane& pane, RPSyntaxOutput& output, const RPR
                                                         : crosstab.values)
                                         .get());
   }
-  return 0;
+  return RPAnswer::Done;
 }
 
-int rpDescribeCrosstabStaticMode(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty&) {
+RPAnswer rpDescribeCrosstabStaticMode(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty&) {
   const RPInstance& instance = pane.Instance();
   // Of the crosstab whose definition copy answers, else of a crosstab that holds a definition copy.
   const RPInstance* crosstab = output.crosstabOwner != nullptr      ? output.crosstabOwner
                                : instance.crosstabSource != nullptr ? &instance
                                                                     : nullptr;
-  if (crosstab == nullptr) return 1;
+  if (crosstab == nullptr) return RPAnswer::Refused;
   rpSyntaxWriteYesNo(output, crosstab->state2.Has(State2::CrosstabStaticMode));
-  return 0;
+  return RPAnswer::Done;
 }
 
 // The rich-text properties, of the rich-text style alone; its document keeps them in the settings.
-int rpDescribeRichTextProperty(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty& row) {
+RPAnswer rpDescribeRichTextProperty(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty& row) {
   const RPInstance& instance = pane.Instance();
   if (instance.presentationStyle != PresentationStyle::RichText) {
-    return 1;
+    return RPAnswer::Refused;
   }
   const RichTextProperty* property = rpFindRichTextProperty(row.keyword.substr(9));
-  if (property == nullptr || property->keyword == u"INITIALFILE") return 1;
+  if (property == nullptr || property->keyword == u"INITIALFILE") return RPAnswer::Refused;
   const RPRichTextSettings rich = instance.richText ? *instance.richText : RPRichTextSettings{};
   switch (property->kind) {
     case RichTextPropertyKind::BackColour:
@@ -593,7 +593,7 @@ int rpDescribeRichTextProperty(RPRecordpane& pane, RPSyntaxOutput& output, const
       rpSyntaxWriteYesNo(output, false);
       break;
   }
-  return 0;
+  return RPAnswer::Done;
 }
 
 }  // namespace rp

@@ -73,15 +73,15 @@ bool QueryPropertiesAllowed(const RPInstance& instance, bool labelAllowed) {
   return instance.rowsPerDetail <= 1 && instance.table != nullptr && instance.table->sourceKind == SourceKind::Sql;
 }
 
-// Reads the value into the row's field, as its kind and modify columns say. 0 when applied.
-int ModifyField(RPInstance& instance, RPModifyContext& context, const RPRecordpaneProperty& row) {
+// Reads the value into the row's field, as its kind and modify columns say. Done when applied.
+RPAnswer ModifyField(RPInstance& instance, RPModifyContext& context, const RPRecordpaneProperty& row) {
   RPPropertyParts parts = rpPropertyPartsOf(instance);
   const bool optional = row.modifyValue == RPModifyValue::Optional;
   switch (row.kind) {
     case RPPropertyKind::Number: {
       std::int32_t number = 0;
       if (!ReadNumber(context, number)) {
-        return optional ? 0 : 1;
+        return optional ? RPAnswer::Done : RPAnswer::Refused;
       }
       if (row.normal != nullptr) {
         number = row.normal(number);
@@ -89,59 +89,59 @@ int ModifyField(RPInstance& instance, RPModifyContext& context, const RPRecordpa
       if (row.modifyRange.Holds(number)) {
         row.set(parts, number);
       }
-      return 0;
+      return RPAnswer::Done;
     }
     case RPPropertyKind::YesNo: {
       // Any value but a yes/no word fails the item and changes nothing.
       bool error = false;
       const bool on = rpSyntaxReadBoolWord(context, error);
       if (error) {
-        return 1;
+        return RPAnswer::Refused;
       }
       row.set(parts, on ? 1 : 0);
-      return 0;
+      return RPAnswer::Done;
     }
     case RPPropertyKind::Text: {
       std::u16string* field = row.text(parts);
       if (field == nullptr) {
-        return 1;
+        return RPAnswer::Refused;
       }
       auto text = rpSyntaxModifyReadString(context);
       if (!text) {
-        return optional ? 0 : 1;
+        return optional ? RPAnswer::Done : RPAnswer::Refused;
       }
       *field = std::move(*text);
-      return 0;
+      return RPAnswer::Done;
     }
     case RPPropertyKind::None:
       break;
   }
-  return 1;
+  return RPAnswer::Refused;
 }
 
 }  // namespace
 
-int RPRecordpane::Modify(RPModifyContext& context, std::u16string_view attribute) {
-  if (ModifyProperty(context, attribute) != 0) {
-    return 0;
+RPAnswer RPRecordpane::Modify(RPModifyContext& context, std::u16string_view attribute) {
+  if (ModifyProperty(context, attribute) != RPAnswer::Done) {
+    return RPAnswer::Refused;
   }
   // A band or group that changed its height or sizing is laid out again.
   if (context.after.bandChanged && !instance_.state2.Has(State2::BuildInProgress)) {
     context.after.relayout = true;
   }
-  return 1;
+  return RPAnswer::Done;
 }
 
-int RPRecordpane::ModifyCrosstabProperty(RPModifyContext& context, std::u16string_view path, bool inCopyToo) {
+RPAnswer RPRecordpane::ModifyCrosstabProperty(RPModifyContext& context, std::u16string_view path, bool inCopyToo) {
   RPInstance* const crosstab = std::exchange(context.crosstabOwner, nullptr);
   RPRecordpane& shown = *crosstab->presentation;
-  int result = 0;
+  RPAnswer result = RPAnswer::Done;
   if (inCopyToo) {
     // The copy reads the value; the crosstab reads the same text again.
     runtime::Tokenizer& lexer = *context.tokenizer;
     const std::size_t start = lexer.Position();
     result = ModifyProperty(context, path);
-    if (result == 0) {
+    if (result == RPAnswer::Done) {
       runtime::Tokenizer value{std::u16string(lexer.Text().substr(start, lexer.Position() - start))};
       context.tokenizer = &value;
       result = shown.ModifyProperty(context, path);
@@ -152,22 +152,22 @@ int RPRecordpane::ModifyCrosstabProperty(RPModifyContext& context, std::u16strin
   }
   context.crosstabOwner = crosstab;
   // Changed where it is shown: the crosstab's rows need not be pivoted again.
-  if (result == 0) context.after.handledInPlace = true;
+  if (result == RPAnswer::Done) context.after.handledInPlace = true;
   return result;
 }
 
-int RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view path) {
+RPAnswer RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view path) {
   RPInstance& instance = instance_;
   runtime::Tokenizer& lexer = *context.tokenizer;
 
   // Header band by number: "header" "[" N "]" "." word "=" value.
   if (path == u"header") {
     if (const RPNumberedHeaderPath header = rpReadNumberedHeaderPath(lexer, *this); header.given) {
-      if (header.band == nullptr || header.band->Modify(context, header.attribute) != 1) {
-        return 1;
+      if (header.band == nullptr || header.band->Modify(context, header.attribute) != RPAnswer::Done) {
+        return RPAnswer::Refused;
       }
       context.after.bandChanged = true;
-      return 0;
+      return RPAnswer::Done;
     }
   }
 
@@ -178,25 +178,25 @@ int RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view p
     std::u16string_view attribute;
     if ((kind != u"header" && kind != u"trailer") || !rpSplitGroupBandPath(path.substr(dot + 1), level, attribute) ||
         instance.groups.empty() || static_cast<std::size_t>(std::max(level, 1)) > instance.groups.size()) {
-      return 1;
+      return RPAnswer::Refused;
     }
     RPGroup* group = FindGroupEntry(instance.groups[static_cast<std::size_t>(std::max(level, 1) - 1)].get());
     if (group == nullptr) {
-      return 1;
+      return RPAnswer::Refused;
     }
     const std::u16string full = std::u16string(kind) + u"." + std::u16string(attribute);
-    if (group->Modify(context, full) <= 0) {
-      return 1;
+    if (group->Modify(context, full) != RPAnswer::Done) {
+      return RPAnswer::Refused;
     }
     context.after.bandChanged = true;
-    return 0;
+    return RPAnswer::Done;
   }
 
   std::u16string_view rest;
   const RPSection section = rpPropertySection(path, rest);
   if (section == RPSection::Tree) {
-    if (!instance_.tree) return 1;
-    return rpModifyTreeSetting(context, instance_, rest) == 1 ? 0 : 1;
+    if (!instance_.tree) return RPAnswer::Refused;
+    return rpModifyTreeSetting(context, instance_, rest);
   }
   RPObject* member = SectionMember(section, path, rest);
   // A crosstab retrieves with its own statement and sorts and filters its own rows: a new statement, sort or
@@ -206,15 +206,15 @@ int RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view p
       context.crosstabOwner != nullptr && context.crosstabOwner != &instance && context.crosstabOwner->presentation) {
     return ModifyCrosstabProperty(context, path, true);
   }
-  // Member objects read the "=" themselves, so that an attribute that is not theirs (-1) can still be one of the
+  // Member objects read the "=" themselves, so that an attribute that is not theirs can still be one of the
   // presentation's own.
   if (member != nullptr) {
-    const int result = member->Modify(context, rest);
-    if (result >= 0) {
-      if (result == 1 && section != RPSection::Table && section != RPSection::Generator) {
+    const RPAnswer result = member->Modify(context, rest);
+    if (result != RPAnswer::NotMine) {
+      if (result == RPAnswer::Done && section != RPSection::Table && section != RPSection::Generator) {
         context.after.bandChanged = true;
       }
-      return result == 1 ? 0 : 1;
+      return result;
     }
   }
 
@@ -224,7 +224,7 @@ int RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view p
     return ModifyCrosstabProperty(context, path, row->share == RPCrosstabShare::Both);
   }
   if (row == nullptr || !rpSyntaxSkipEquals(context)) {
-    return 1;
+    return RPAnswer::Refused;
   }
   switch (row->after) {
     case RPAfterChange::None:
@@ -247,41 +247,41 @@ int RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view p
   }
   // The keywords that a modify refuses fail the item.
   if (row->modifyValue == RPModifyValue::Refused) {
-    return 1;
+    return RPAnswer::Refused;
   }
   return ModifyField(instance, context, *row);
 }
 
-int rpModifyPictureFile(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty& row) {
+RPAnswer rpModifyPictureFile(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty& row) {
   pane.ReleaseBackgroundPicture();
   return ModifyField(pane.Instance(), context, row);
 }
 
-int rpModifyTimerInterval(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
+RPAnswer rpModifyTimerInterval(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
   std::int32_t number = 0;
   if (!ReadNumber(context, number)) {
-    return 1;
+    return RPAnswer::Refused;
   }
   pane.Instance().timerInterval = number == 0 ? 60000 : number;
   pane.RestartObjectTimer();
-  return 0;
+  return RPAnswer::Done;
 }
 
-int rpModifyCanUseDefaultPrinter(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
+RPAnswer rpModifyCanUseDefaultPrinter(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
   RPPrintSettings& print = pane.Instance().print;
   // The flag changes only while a printer is named; otherwise the value is read and nothing changes.
   bool error = false;
   const bool on = rpSyntaxReadBoolWord(context, error);
   if (error) {
-    return 1;
+    return RPAnswer::Refused;
   }
   if (!print.printerName.empty()) {
     on ? print.flags.Set(PrintFlag::CanUseDefaultPrinter) : print.flags.Clear(PrintFlag::CanUseDefaultPrinter);
   }
-  return 0;
+  return RPAnswer::Done;
 }
 
-int rpModifyPrinterName(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
+RPAnswer rpModifyPrinterName(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
   RPPrintSettings& print = pane.Instance().print;
   // Naming the first printer lets the default printer stand in for it; a later name keeps the choice made
   // since with "PRINT.CANUSEDEFAULTPRINTER".
@@ -290,102 +290,102 @@ int rpModifyPrinterName(RPRecordpane& pane, RPModifyContext& context, const RPRe
     print.printerName = std::move(*text);
   }
   if (!named) print.flags.Set(PrintFlag::CanUseDefaultPrinter);
-  return 0;
+  return RPAnswer::Done;
 }
 
 // A left or right margin (variant 1) also makes a grid layout again.
-int rpModifyPrintMargin(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty& row) {
+RPAnswer rpModifyPrintMargin(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty& row) {
   RPInstance& instance = pane.Instance();
-  if (ModifyField(instance, context, row) != 0) {
-    return 1;
+  if (ModifyField(instance, context, row) != RPAnswer::Done) {
+    return RPAnswer::Refused;
   }
   context.after.relayout = true;
   if (row.variant == 1 && instance.gridLayout) {
     context.after.rebuildGridLayout = true;
   }
-  return 0;
+  return RPAnswer::Done;
 }
 
-int rpModifyPrintOrientation(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
+RPAnswer rpModifyPrintOrientation(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
   std::int32_t number = 0;
   if (!ReadNumber(context, number)) {
-    return 1;
+    return RPAnswer::Refused;
   }
   if (number >= 0 && number <= 3) {
     pane.Instance().print.orientation = static_cast<std::int16_t>(number);
     context.after.relayout = true;
   }
-  return 0;
+  return RPAnswer::Done;
 }
 
-int rpModifyCustomPageSize(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty& row) {
+RPAnswer rpModifyCustomPageSize(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty& row) {
   std::int32_t number = 0;
   if (!ReadNumber(context, number) || number <= 0) {
-    return 1;
+    return RPAnswer::Refused;
   }
   RPPropertyParts parts = rpPropertyPartsOf(pane.Instance());
   row.set(parts, number);
-  return 0;
+  return RPAnswer::Done;
 }
 
-int rpModifyCopies(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
+RPAnswer rpModifyCopies(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
   std::int32_t number = 0;
   if (ReadNumber(context, number) && number >= 0) {
     pane.Instance().print.copies = static_cast<std::int16_t>(std::clamp(number, 1, 32767));
   }
-  return 0;
+  return RPAnswer::Done;
 }
 
 // The variant is the scroll axis: 0 vertical, 1 horizontal, 2 the horizontal one of the second pane.
-int rpModifyScrollPosition(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty& row) {
+RPAnswer rpModifyScrollPosition(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty& row) {
   std::int32_t number = 0;
-  if (!ReadNumber(context, number)) return 1;
+  if (!ReadNumber(context, number)) return RPAnswer::Refused;
   pane.ScrollToPosition(row.variant, number);
-  return 0;
+  return RPAnswer::Done;
 }
 
-int rpModifyScrollSplit(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
+RPAnswer rpModifyScrollSplit(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
   std::int32_t number = 0;
-  if (!ReadNumber(context, number)) return 1;
+  if (!ReadNumber(context, number)) return RPAnswer::Refused;
   pane.SetSplitPosition(number);
-  return 0;
+  return RPAnswer::Done;
 }
 
-int rpModifyPointer(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
+RPAnswer rpModifyPointer(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
   RPInstance& instance = pane.Instance();
   if (!instance.exprContext && instance.table) {
     rpBuildExprContext(instance);
   }
   AttrRef pointer = rpModifyReadAttribute(context, attr_kind::kPointer);
   if (!pointer) {
-    return 1;  // a value that does not compile is an error in a modify
+    return RPAnswer::Refused;  // a value that does not compile is an error in a modify
   }
   instance.mousePointer = std::move(pointer);
   pane.UpdatePointerAtCursor();
   context.after.handledInPlace = true;
-  return 0;
+  return RPAnswer::Done;
 }
 
-int rpModifyPushCutObjects(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
+RPAnswer rpModifyPushCutObjects(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
   // An unreadable value clears the flag and fails the item.
   bool error = false;
   const bool on = rpSyntaxReadBoolWord(context, error);
   pane.Instance().state3.Set(State3::PushCutObjects, on && !error);
-  return error ? 1 : 0;
+  return error ? RPAnswer::Refused : RPAnswer::Done;
 }
 
-int rpModifyPreviewRulers(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty& row) {
-  if (ModifyField(pane.Instance(), context, row) != 0) return 1;
+RPAnswer rpModifyPreviewRulers(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty& row) {
+  if (ModifyField(pane.Instance(), context, row) != RPAnswer::Done) return RPAnswer::Refused;
   context.after.relayout = true;
-  return 0;
+  return RPAnswer::Done;
 }
 
-int rpModifyPrintPreview(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
+RPAnswer rpModifyPrintPreview(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
   RPInstance& instance = pane.Instance();
   bool error = false;
   const bool on = rpSyntaxReadBoolWord(context, error);
   if (error) {
-    return 1;
+    return RPAnswer::Refused;
   }
   // The document's window turns its preview itself; before there is one, the flag waits for it.
   if (instance.presentationStyle == PresentationStyle::RichText) {
@@ -394,22 +394,22 @@ int rpModifyPrintPreview(RPRecordpane& pane, RPModifyContext& context, const RPR
     } else {
       instance.state.Set(State::PrintPreview, on);
     }
-    return 0;
+    return RPAnswer::Done;
   }
   // Nested reports and labels are shown only as pages: their preview stays on.
   if (!on &&
       (instance.state2.Has(State2::HasNestedReports) || instance.presentationStyle == PresentationStyle::Label)) {
-    return 1;
+    return RPAnswer::Refused;
   }
   instance.state.Set(State::PrintPreview, on);
   context.after.relayout = true;
   if (instance.gridLayout) {
     context.after.arrangeGridColumns = true;
   }
-  return 0;
+  return RPAnswer::Done;
 }
 
-int rpModifyPreviewZoom(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
+RPAnswer rpModifyPreviewZoom(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
   RPInstance& instance = pane.Instance();
   std::int32_t number = 0;
   if (ReadNumber(context, number) && number <= 32000) {
@@ -419,10 +419,10 @@ int rpModifyPreviewZoom(RPRecordpane& pane, RPModifyContext& context, const RPRe
     if (number >= 0) instance.previewZoom = static_cast<std::int16_t>(number);
     context.after.relayout = instance.state.Has(State::PrintPreview) || context.after.relayout;
   }
-  return 0;
+  return RPAnswer::Done;
 }
 
-int rpModifyZoom(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
+RPAnswer rpModifyZoom(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
   RPInstance& instance = pane.Instance();
   std::int32_t number = 0;
   if (ReadNumber(context, number) && number <= 32000 && instance.presentationStyle != PresentationStyle::Graph &&
@@ -439,50 +439,51 @@ int rpModifyZoom(RPRecordpane& pane, RPModifyContext& context, const RPRecordpan
     }
     context.refreshNestedReports = true;
   }
-  return 0;
+  return RPAnswer::Done;
 }
 
-int rpModifyProcessing(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
+RPAnswer rpModifyProcessing(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
   RPInstance& instance = pane.Instance();
   std::int32_t number = 0;
   if (!ReadNumber(context, number)) {
-    return 0;
+    return RPAnswer::Done;
   }
   if (instance.presentationStyle == PresentationStyle::Crosstab || number < 0 || number > 9) {
-    return 1;
+    return RPAnswer::Refused;
   }
   instance.presentationStyle = static_cast<PresentationStyle>(number);
-  return 0;
+  return RPAnswer::Done;
 }
 
-int rpModifyReadOnly(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty& row) {
+RPAnswer rpModifyReadOnly(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty& row) {
   RPInstance& instance = pane.Instance();
   if (instance.presentationStyle == PresentationStyle::Crosstab) {
-    return 1;
+    return RPAnswer::Refused;
   }
   return ModifyField(instance, context, row);
 }
 
-int rpModifyReplaceTabWithSpace(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty& row) {
+RPAnswer rpModifyReplaceTabWithSpace(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty& row) {
   RPInstance& instance = pane.Instance();
   rpInvalidate(instance, nullptr, true);
   return ModifyField(instance, context, row);
 }
 
-int rpModifySelected(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
+RPAnswer rpModifySelected(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
   std::optional<std::u16string> text = rpSyntaxModifyReadString(context);
   if (!text) text = rpSyntaxReadWord(context);
-  return pane.ParseSelection(text ? std::optional<std::u16string_view>(*text) : std::nullopt) == 1 ? 0 : 1;
+  return pane.ParseSelection(text ? std::optional<std::u16string_view>(*text) : std::nullopt) == 1 ? RPAnswer::Done
+                                                                                                   : RPAnswer::Refused;
 }
 
-int rpModifyStoragePageSize(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
+RPAnswer rpModifyStoragePageSize(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
   RPInstance& instance = pane.Instance();
   auto text = rpSyntaxModifyReadString(context);
   if (!text) {
     text = rpSyntaxReadWord(context);
   }
   if (!text) {
-    return 1;
+    return RPAnswer::Refused;
   }
   const std::u16string size = Lowered(*text);
   if (size == u"large") {
@@ -492,40 +493,40 @@ int rpModifyStoragePageSize(RPRecordpane& pane, RPModifyContext& context, const 
   } else if (size == u"default") {
     instance.storagePageSize = 8192;
   } else {
-    return 1;
+    return RPAnswer::Refused;
   }
-  return 0;
+  return RPAnswer::Done;
 }
 
-int rpModifyRichTextInitialFile(RPRecordpane&, RPModifyContext& context, const RPRecordpaneProperty&) {
+RPAnswer rpModifyRichTextInitialFile(RPRecordpane&, RPModifyContext& context, const RPRecordpaneProperty&) {
   // Any value is taken and changes nothing.
   std::int32_t number = 0;
   if (!rpSyntaxModifyReadString(context) && !rpSyntaxReadWord(context) && !ReadNumber(context, number)) {
-    return 1;
+    return RPAnswer::Refused;
   }
-  return 0;
+  return RPAnswer::Done;
 }
 
-int rpModifyRetrieveAsNeeded(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
+RPAnswer rpModifyRetrieveAsNeeded(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
   RPInstance& instance = pane.Instance();
   bool error = false;
   const bool on = rpSyntaxReadBoolWord(context, error);
   if (error) {
-    return 1;
+    return RPAnswer::Refused;
   }
   if (instance.table) {
     // Clearing it fetches the rows still pending first, so that none is left behind in the open cursor.
     if (!on && instance.table->flags.Has(TableFlag::RetrieveAsNeeded)) rpRetrieveFetchMore(instance, true);
     if (instance.table) instance.table->flags.Set(TableFlag::RetrieveAsNeeded, on);
   }
-  return 0;
+  return RPAnswer::Done;
 }
 
-int rpModifySparse(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
+RPAnswer rpModifySparse(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
   RPInstance& instance = pane.Instance();
   auto text = rpSyntaxModifyReadString(context);
   if (!text) {
-    return 0;
+    return RPAnswer::Done;
   }
   instance.sparseNames = std::move(*text);
   if (instance.table) {
@@ -533,14 +534,14 @@ int rpModifySparse(RPRecordpane& pane, RPModifyContext& context, const RPRecordp
         rpResolveColumnRefList(instance.sparseNames, instance.table->columns,
                                [&](std::u16string_view lowerName) { return pane.LookupRecord(lowerName); });
   }
-  return 0;
+  return RPAnswer::Done;
 }
 
-int rpModifyLabelShape(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
+RPAnswer rpModifyLabelShape(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
   RPLabelSettings& label = *pane.Instance().label;
   auto shape = rpSyntaxReadWord(context);
   if (!shape) {
-    return 0;
+    return RPAnswer::Done;
   }
   const std::u16string lowered = Lowered(*shape);
   if (lowered == u"rectangle") {
@@ -550,54 +551,55 @@ int rpModifyLabelShape(RPRecordpane& pane, RPModifyContext& context, const RPRec
   } else if (lowered == u"roundrectangle") {
     label.shape = 6;
   } else {
-    return 1;
+    return RPAnswer::Refused;
   }
-  return 0;
+  return RPAnswer::Done;
 }
 
-int rpModifyQueryMode(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
+RPAnswer rpModifyQueryMode(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
   RPInstance& instance = pane.Instance();
   bool error = false;
   const bool on = rpSyntaxReadBoolWord(context, error);
-  if (error || !QueryPropertiesAllowed(instance, false)) return 1;
-  if (on != instance.state.Has(State::QueryMode) && rpToggleQueryMode(instance, true) != 1) return 1;
+  if (error || !QueryPropertiesAllowed(instance, false)) return RPAnswer::Refused;
+  if (on != instance.state.Has(State::QueryMode) && rpToggleQueryMode(instance, true) != 1) return RPAnswer::Refused;
   if (!instance.state2.Has(State2::NestedChildInstance)) context.after.relayout = true;
-  return 0;
+  return RPAnswer::Done;
 }
 
-int rpModifyQuerySort(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
+RPAnswer rpModifyQuerySort(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
   RPInstance& instance = pane.Instance();
   std::optional<std::u16string> word = rpSyntaxModifyReadString(context);
   if (!word) word = rpSyntaxReadWord(context);
   const std::u16string value = word ? Lowered(*word) : std::u16string();
-  if ((value != u"yes" && value != u"name" && value != u"no") || !QueryPropertiesAllowed(instance, false)) return 1;
+  if ((value != u"yes" && value != u"name" && value != u"no") || !QueryPropertiesAllowed(instance, false))
+    return RPAnswer::Refused;
   const bool on = value != u"no";
   if (on && !instance.state.Has(State::QueryMode) && instance.state2.Has(State2::QuerySort) &&
       rpToggleQueryMode(instance, true) != 1)
-    return 1;
+    return RPAnswer::Refused;
   if (on != instance.state2.Has(State2::QuerySort)) {
-    if (!rpQueryToggleSortRow(instance)) return 1;
+    if (!rpQueryToggleSortRow(instance)) return RPAnswer::Refused;
     context.after.relayout = true;
   }
   instance.state2.Set(State2::QuerySortByName, value == u"name");
-  return 0;
+  return RPAnswer::Done;
 }
 
-int rpModifyQueryClear(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
+RPAnswer rpModifyQueryClear(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
   RPInstance& instance = pane.Instance();
   bool error = false;
   const bool yes = rpSyntaxReadBoolWord(context, error);
-  if (error || !yes || !QueryPropertiesAllowed(instance, true)) return 1;
-  return rpQueryClearCriteria(instance) == 0 ? 0 : 1;
+  if (error || !yes || !QueryPropertiesAllowed(instance, true)) return RPAnswer::Refused;
+  return rpQueryClearCriteria(instance) == 0 ? RPAnswer::Done : RPAnswer::Refused;
 }
 
-int rpModifyCrosstabSourceNames(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
+RPAnswer rpModifyCrosstabSourceNames(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
   RPInstance& instance = pane.Instance();
   RPObjectRecord* record =
       instance.presentationStyle == PresentationStyle::Crosstab ? rpCrosstabObjectOf(instance) : nullptr;
   auto text = record != nullptr ? rpSyntaxModifyReadString(context) : std::nullopt;
   if (!text) {
-    return 1;
+    return RPAnswer::Refused;
   }
   // In the definition copy and in the crosstab itself, whose retrieve describes its source by them.
   if (context.crosstabOwner != nullptr && context.crosstabOwner != &instance) {
@@ -607,10 +609,10 @@ int rpModifyCrosstabSourceNames(RPRecordpane& pane, RPModifyContext& context, co
   }
   record->KindPart<RPCrosstabPart>().sourceNames = std::move(*text);
   context.after.handledInPlace = true;
-  return 0;
+  return RPAnswer::Done;
 }
 
-int rpModifyCrosstabStaticMode(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
+RPAnswer rpModifyCrosstabStaticMode(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {
   RPInstance& instance = pane.Instance();
   // Of the crosstab whose definition copy is modified, else of a crosstab that holds a definition copy; no
   // further items are applied.
@@ -619,21 +621,21 @@ int rpModifyCrosstabStaticMode(RPRecordpane& pane, RPModifyContext& context, con
                                                               : nullptr;
   bool error = false;
   const bool on = rpSyntaxReadBoolWord(context, error);
-  if (crosstab == nullptr || error) return 1;
+  if (crosstab == nullptr || error) return RPAnswer::Refused;
   crosstab->state2.Set(State2::CrosstabStaticMode, on);
   context.after.stop = true;
   context.after.handledInPlace = true;
-  return 0;
+  return RPAnswer::Done;
 }
 
 // The variant is what changes: 0 the columns, 1 the rows, 2 the values, 3 dynamic, 4 ignoring new values (the
 // opposite of dynamic).
-int rpModifyCrosstabDefinition(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty& row) {
+RPAnswer rpModifyCrosstabDefinition(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty& row) {
   // The crosstab itself is regenerated, also when its definition copy takes the request.
   RPInstance& crosstab = context.crosstabOwner != nullptr ? *context.crosstabOwner : pane.Instance();
   RPObjectRecord* record =
       crosstab.presentationStyle == PresentationStyle::Crosstab ? rpCrosstabDefinition(crosstab) : nullptr;
-  if (record == nullptr || crosstab.presentation == nullptr) return 1;
+  if (record == nullptr || crosstab.presentation == nullptr) return RPAnswer::Refused;
   const RPCrosstabPart& part = record->KindPart<RPCrosstabPart>();
   const auto textOf = [](const AttrRef& list) { return list != nullptr ? list->source : std::u16string(); };
   std::u16string columns = textOf(part.columns), rows = textOf(part.rows), values = textOf(part.values);
@@ -644,30 +646,30 @@ int rpModifyCrosstabDefinition(RPRecordpane& pane, RPModifyContext& context, con
     bool error = false;
     const bool yes = rpSyntaxReadBoolWord(context, error);
     dynamic = row.variant == 3 ? yes : !yes;
-    if (error || !dynamic || part.dynamic) return 1;
+    if (error || !dynamic || part.dynamic) return RPAnswer::Refused;
   } else {
     std::optional<std::u16string> text = rpSyntaxModifyReadString(context);
-    if (!text) return 1;
+    if (!text) return RPAnswer::Refused;
     (row.variant == 0 ? columns : row.variant == 1 ? rows : values) = std::move(*text);
   }
-  if (crosstab.presentation->RedefineCrosstab(columns, rows, values, dynamic) != 0) return 1;
+  if (crosstab.presentation->RedefineCrosstab(columns, rows, values, dynamic) != 0) return RPAnswer::Refused;
   // The regenerated crosstab is in place with its rows: nothing of the old definition is to be reloaded.
   context.after.handledInPlace = true;
   context.after.stop = context.crosstabOwner != nullptr;
-  return 0;
+  return RPAnswer::Done;
 }
 
 // The rich-text properties, of the rich-text style alone: its document reads them from the settings.
-int rpModifyRichTextProperty(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty& row) {
+RPAnswer rpModifyRichTextProperty(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty& row) {
   RPInstance& instance = pane.Instance();
   if (instance.presentationStyle != PresentationStyle::RichText) {
-    return 1;
+    return RPAnswer::Refused;
   }
   const RichTextProperty* property = rpFindRichTextProperty(row.keyword.substr(9));
   // Whether the header and footer stand on every page is the definition's, never a modify's.
   if (property == nullptr ||
       (property->kind == RichTextPropertyKind::Option && property->option == RichTextOption::HeaderFooter)) {
-    return 1;
+    return RPAnswer::Refused;
   }
   if (!instance.richText) instance.richText = std::make_unique<RPRichTextSettings>();
   RPRichTextSettings& rich = *instance.richText;
@@ -676,23 +678,23 @@ int rpModifyRichTextProperty(RPRecordpane& pane, RPModifyContext& context, const
   switch (property->kind) {
     case RichTextPropertyKind::BackColour:
     case RichTextPropertyKind::InputFieldBackColour:
-      if (!ReadNumber(context, colour)) return 1;
+      if (!ReadNumber(context, colour)) return RPAnswer::Refused;
       (property->kind == RichTextPropertyKind::BackColour ? rich.backColour : rich.inputFieldBackColour) =
           static_cast<std::uint32_t>(colour);
       break;
     case RichTextPropertyKind::Option: {
       const bool on = rpSyntaxReadBoolWord(context, error);
-      if (error) return 1;
+      if (error) return RPAnswer::Refused;
       rich.options.Set(property->option, on);
       break;
     }
     case RichTextPropertyKind::Ignored:
       rpSyntaxReadBoolWord(context, error);
-      if (error) return 1;
+      if (error) return RPAnswer::Refused;
       break;
   }
   context.repaint = true;
-  return 0;
+  return RPAnswer::Done;
 }
 
 }  // namespace rp

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/answer.h"
 #include "engine/core/instance.h"
 #include "engine/core/keyword_table.h"
 #include "engine/core/label_settings.h"
@@ -144,9 +145,9 @@ struct RPValueRange {
 
 struct RPRecordpaneProperty;
 
-// The rules of the special cases. Describe and modify answer 0 when answered or applied, 1 when not.
-using RPDescribeRule = int (*)(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty& row);
-using RPModifyRule = int (*)(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty& row);
+// The rules of the special cases.
+using RPDescribeRule = RPAnswer (*)(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty& row);
+using RPModifyRule = RPAnswer (*)(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty& row);
 // False on a bad value.
 using RPReadRule = bool (*)(RPCompileContext& context, RPRecordpaneClauseSettings& settings);
 using RPWriteRule = void (*)(RPSyntaxOutput& output, const RPInstance& instance, const RPPropertyParts& parts);

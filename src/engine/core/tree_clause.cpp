@@ -140,12 +140,12 @@ std::u16string HeaderName(std::u16string_view attribute) {
 }
 
 // Describe of a level attribute; an attribute the levels do not know is the header's of the group of the level.
-int DescribeLevel(RPSyntaxOutput& output, const RPInstance& instance, const RPTreeSettings& tree, std::int32_t number,
-                  std::u16string_view attribute) {
+RPAnswer DescribeLevel(RPSyntaxOutput& output, const RPInstance& instance, const RPTreeSettings& tree,
+                       std::int32_t number, std::u16string_view attribute) {
   const std::int16_t code = rpKeywordLookup(attribute, kLevelWords);
   if (code < 0) {
     RPGroup* group = LevelGroup(instance, number);
-    return group != nullptr && group->Describe(output, HeaderName(attribute)) > 0 ? 1 : -1;
+    return group != nullptr ? group->Describe(output, HeaderName(attribute)) : RPAnswer::NotMine;
   }
   // The level record N, the last one when fewer exist.
   const RPTreeLevel* level = nullptr;
@@ -158,29 +158,30 @@ int DescribeLevel(RPSyntaxOutput& output, const RPInstance& instance, const RPTr
   } else {
     rpSyntaxWriteExpression(output, value != nullptr ? value->get() : nullptr);
   }
-  return 1;
+  return RPAnswer::Done;
 }
 
 // Modify of a level attribute: "=" and the new value. Level records are appended until level N exists; N goes up
 // to one beyond the groups (the leaf level of type 1), so a request cannot make more levels than a tree can show.
 // An attribute the levels do not know is the header's of the group of the level.
-int ModifyLevel(RPModifyContext& context, RPInstance& instance, std::int32_t number, std::u16string_view attribute) {
+RPAnswer ModifyLevel(RPModifyContext& context, RPInstance& instance, std::int32_t number,
+                     std::u16string_view attribute) {
   RPTreeSettings& tree = *instance.tree;
   const std::int16_t code = rpKeywordLookup(attribute, kLevelWords);
   if (code < 0) {
     RPGroup* group = LevelGroup(instance, number);
-    if (group == nullptr || group->Modify(context, HeaderName(attribute)) <= 0) return 0;
+    if (group == nullptr || group->Modify(context, HeaderName(attribute)) != RPAnswer::Done) return RPAnswer::Refused;
     context.after.bandChanged = true;
-    return 1;
+    return RPAnswer::Done;
   }
   number = std::min(number, static_cast<std::int32_t>(instance.groups.size()) + 1);
-  if (number < 1 || !rpSyntaxSkipEquals(context)) return 0;
+  if (number < 1 || !rpSyntaxSkipEquals(context)) return RPAnswer::Refused;
   AttrRef value = rpModifyReadAttribute(context, code <= 1 ? 37 : 36);
-  if (value == nullptr) return 0;
+  if (value == nullptr) return RPAnswer::Refused;
   if (tree.levels.size() < static_cast<std::size_t>(number)) tree.levels.resize(static_cast<std::size_t>(number));
   *LevelSlot(tree.levels[static_cast<std::size_t>(number - 1)], code) = std::move(value);
   context.repaint = true;
-  return 1;
+  return RPAnswer::Done;
 }
 
 }  // namespace
@@ -272,58 +273,58 @@ void rpDescribeTreeAttributeNames(RPSyntaxOutput& output) {
   rpDescribeAttributeNames(output, kLevelWords, false, u"tree.level.#.");
 }
 
-int rpDescribeTreeSetting(RPSyntaxOutput& output, const RPInstance& instance, std::u16string_view name) {
+RPAnswer rpDescribeTreeSetting(RPSyntaxOutput& output, const RPInstance& instance, std::u16string_view name) {
   if (instance.tree == nullptr) {
     rpSyntaxWriteText(output, u"?");
-    return 1;
+    return RPAnswer::Done;
   }
   const RPTreeSettings& tree = *instance.tree;
   switch (rpKeywordLookup(name, kTreeWords)) {
     case kShowConnectLines:
       rpSyntaxWriteYesNo(output, tree.showConnectLines);
-      return 1;
+      return RPAnswer::Done;
     case kShowLeafNodeConnectLines:
       rpSyntaxWriteYesNo(output, tree.showLeafNodeConnectLines);
-      return 1;
+      return RPAnswer::Done;
     case kShowTreeNodeIcon:
       rpSyntaxWriteYesNo(output, tree.showTreeNodeIcon);
-      return 1;
+      return RPAnswer::Done;
     case kIndent:
       rpSyntaxWriteLong(output, tree.indent);
-      return 1;
+      return RPAnswer::Done;
     case kType:
       rpSyntaxWriteLong(output, tree.type);
-      return 1;
+      return RPAnswer::Done;
     case kDefaultExpandToLevel:
       rpSyntaxWriteLong(output, tree.defaultExpandToLevel + 1);
-      return 1;
+      return RPAnswer::Done;
     case kStateIconAlignMode:
       rpSyntaxWriteLong(output, tree.stateIconAlignMode);
-      return 1;
+      return RPAnswer::Done;
     case kSelectNodeByMouse:
       rpSyntaxWriteYesNo(output, tree.extra != nullptr && tree.extra->selectNodeByMouse);
-      return 1;
+      return RPAnswer::Done;
     case kRightToLeftLayout:
       rpSyntaxWriteLong(output, tree.extra != nullptr && tree.extra->rightToLeft ? 1 : 0);
-      return 1;
+      return RPAnswer::Done;
     case kLevel:
-      return 0;
+      return RPAnswer::Refused;
     default: {
       const auto level = SplitLevelName(instance, tree, name);
-      return level ? DescribeLevel(output, instance, tree, level->first, level->second) : -1;
+      return level ? DescribeLevel(output, instance, tree, level->first, level->second) : RPAnswer::NotMine;
     }
   }
 }
 
-int rpModifyTreeSetting(RPModifyContext& context, RPInstance& instance, std::u16string_view name) {
-  if (instance.tree == nullptr) return 0;
+RPAnswer rpModifyTreeSetting(RPModifyContext& context, RPInstance& instance, std::u16string_view name) {
+  if (instance.tree == nullptr) return RPAnswer::Refused;
   RPTreeSettings& tree = *instance.tree;
   const std::int16_t code = rpKeywordLookup(name, kTreeWords);
   if (code < 0) {
     const auto level = SplitLevelName(instance, tree, name);
-    return level ? ModifyLevel(context, instance, level->first, level->second) : 0;
+    return level ? ModifyLevel(context, instance, level->first, level->second) : RPAnswer::Refused;
   }
-  if (code == kLevel || !rpSyntaxSkipEquals(context)) return 0;
+  if (code == kLevel || !rpSyntaxSkipEquals(context)) return RPAnswer::Refused;
   bool error = false;
   std::int32_t number = 0;
   const auto readNumber = [&]() { return RPObject::ReadCoordinate(context, number); };
@@ -371,11 +372,11 @@ int rpModifyTreeSetting(RPModifyContext& context, RPInstance& instance, std::u16
       if (!error) tree.stateIconAlignMode = static_cast<std::int16_t>(number);
       break;
     default:
-      return 0;
+      return RPAnswer::Refused;
   }
-  if (error) return 0;
+  if (error) return RPAnswer::Refused;
   context.repaint = true;
-  return 1;
+  return RPAnswer::Done;
 }
 
 }  // namespace rp

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/answer.h"
 #include "engine/expr/expr_node.h"
 
 namespace rp {
@@ -45,13 +46,14 @@ struct RPInstance;
 void rpWriteTreeClause(RPSyntaxOutput& output, const RPTreeSettings* settings);
 // Describe of a tree setting ("tree.indent") or of a level's attribute ("tree.level.2.expandedtreenodeiconname",
 // "tree.leaf.collapsedtreenodeiconname"; another attribute of a level is the header's of the group of that
-// position): 1 answered ("?" without tree settings), 0 not describable ("level"), -1 unknown.
-int rpDescribeTreeSetting(RPSyntaxOutput& output, const RPInstance& instance, std::u16string_view name);
+// position): Done ("?" without tree settings), Refused for "level", NotMine for a name it does not know.
+RPAnswer rpDescribeTreeSetting(RPSyntaxOutput& output, const RPInstance& instance, std::u16string_view name);
 // Appends the listed names of the tree settings ("tree.") and of a level's attributes ("tree.level.#.") to the
 // describe answer of the attribute names.
 void rpDescribeTreeAttributeNames(RPSyntaxOutput& output);
-// Modify of a tree setting or of a level's attribute, named as for describe: reads "=" and the value; 1 changed
-// (the window repaints), 0 refused or without tree settings.
-int rpModifyTreeSetting(RPModifyContext& context, RPInstance& instance, std::u16string_view name);
+// Modify of a tree setting or of a level's attribute, named as for describe: reads "=" and the value; Done when
+// changed (the window repaints), Refused otherwise or without tree settings.
+
+RPAnswer rpModifyTreeSetting(RPModifyContext& context, RPInstance& instance, std::u16string_view name);
 
 }  // namespace rp

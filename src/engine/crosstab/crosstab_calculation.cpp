@@ -237,7 +237,7 @@ void RPCrosstabRP::CrosstabCalcData(std::unique_ptr<RPTableRecord> result) {
         // While the rebuild changes the crosstab, its changes go to the crosstab itself, not its definition copy.
         const ScopedFlag building(instance.state2, State2::BuildInProgress);
         const ScopedFlag rebuilding(instance.state3, State3::CrosstabRebuilding);
-        if (rpCrosstabRebuild(*this, build) != 0) {
+        if (!rpCrosstabRebuild(*this, build)) {
           message = runtime::string_id::kPleaseRefreshYourCrosstabDefinition;
         } else {
           scope.KeepNewAggregates();

@@ -145,7 +145,8 @@ class Rebuild {
     for (const RPAttrValue* field : lists.columns) fieldNames_.push_back(field != nullptr ? field->source : u"");
   }
 
-  int Run() {
+  // False when the pivoted rows could not all be put into the result table.
+  bool Run() {
     rpCrosstabSourceData(instance_).columnFields = fieldNames_;
     Plan();
     DestroyResultObjects();
@@ -168,7 +169,7 @@ class Rebuild {
     // The drop-down children of the new columns retrieve through the retrieval that brought the rows; a reload of
     // the kept source rows has no connection open and leaves them as they are.
     if (instance_.table != nullptr) presentation_.ShareDropDownConnection(nullptr, instance_.table->activeTransaction);
-    return filled ? 0 : 2;
+    return filled;
   }
 
  private:
@@ -867,10 +868,10 @@ std::u16string rpCrosstabUniqueName(RPRecordpane& presentation, std::uint32_t st
   }
 }
 
-int rpCrosstabRebuild(RPRecordpane& presentation, RPCrosstabBuild& build) {
+bool rpCrosstabRebuild(RPRecordpane& presentation, RPCrosstabBuild& build) {
   RPInstance& instance = presentation.Instance();
   RPInstance* source = rpEnsureCrosstabSource(instance);
-  if (source == nullptr || source->table == nullptr || source->presentation == nullptr) return 1;
+  if (source == nullptr || source->table == nullptr || source->presentation == nullptr) return false;
   return Rebuild(presentation, *source, build).Run();
 }
 

@@ -22,9 +22,10 @@ struct RPCrosstabBuild;
 struct RPInstance;
 struct RPObjectRecord;
 
-// Rebuilds the result table and objects of the presentation's instance from the build, after the pivot. 0 when
-// done; 1 when the crosstab has no source instance (nothing has been changed then).
-int rpCrosstabRebuild(RPRecordpane& presentation, RPCrosstabBuild& build);
+// Rebuilds the result table and objects of the presentation's instance from the build, after the pivot. True when
+// done; false when the crosstab has no source instance (nothing has been changed then), or when the pivoted rows
+// could not all be put into the result table (its columns and objects are made all the same).
+[[nodiscard]] bool rpCrosstabRebuild(RPRecordpane& presentation, RPCrosstabBuild& build);
 
 // A regenerated definition's groups for the crosstab: the crosstab's groups, with what their bands hold, give
 // way to copies of the groups of `source` (its definition copy), their by-expressions and sort keys compiled

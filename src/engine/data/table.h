@@ -25,8 +25,8 @@ class RPTable : public RPObject {
   RPTable(RPInstance& instance, RPTableRecord* record);
   ~RPTable() override;
 
-  int Describe(RPSyntaxOutput& output, std::u16string_view attribute) override;
-  int Modify(RPModifyContext& context, std::u16string_view attribute) override;
+  RPAnswer Describe(RPSyntaxOutput& output, std::u16string_view attribute) override;
+  RPAnswer Modify(RPModifyContext& context, std::u16string_view attribute) override;
   // Replaces the table definition with the clause body ("(" ... ")") that the context's tokens hold. Returns 0
   // when replaced; 1 when the clause does not read, and then the old definition stays in place.
   int ModifyDefinition(RPModifyContext& context);

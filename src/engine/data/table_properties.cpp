@@ -105,14 +105,14 @@ std::optional<std::int32_t> ReadCrosstabIndex(RPSyntaxInput& input, bool signedF
 
 }  // namespace
 
-int RPTable::Describe(RPSyntaxOutput& output, std::u16string_view attribute) {
+RPAnswer RPTable::Describe(RPSyntaxOutput& output, std::u16string_view attribute) {
   const std::int16_t code = rpKeywordLookup(attribute, kTableKeywords);
   if (code < 0) {
-    return -1;
+    return RPAnswer::NotMine;
   }
   if (record_ == nullptr) {
     rpSyntaxWriteText(output, u"?");
-    return 1;
+    return RPAnswer::Done;
   }
   RPTableRecord& record = *record_;
   const auto word = static_cast<TableWord>(code);
@@ -122,7 +122,7 @@ int RPTable::Describe(RPSyntaxOutput& output, std::u16string_view attribute) {
     RPSyntaxInput input{output.tokenizer, output.instance};
     const auto index = ReadCrosstabIndex(input, false);
     if (!index) {
-      return 0;
+      return RPAnswer::Refused;
     }
     crosstabIndex = *index;
   }
@@ -133,7 +133,7 @@ int RPTable::Describe(RPSyntaxOutput& output, std::u16string_view attribute) {
     case TableWord::Arguments: {
       if (record.retrieveArgs.empty()) {
         rpSyntaxWriteText(output, u"?");
-        return 1;
+        return RPAnswer::Done;
       }
       std::u16string lines;
       for (const RPRetrieveArg& argument : record.retrieveArgs) {
@@ -143,7 +143,7 @@ int RPTable::Describe(RPSyntaxOutput& output, std::u16string_view attribute) {
         lines += argument.name + u"\t" + std::u16string(ArgumentTypeWord(argument));
       }
       rpSyntaxWriteText(output, lines);
-      return 1;
+      return RPAnswer::Done;
     }
     case TableWord::Columns: {
       // A column without a name is given one first.
@@ -164,7 +164,7 @@ int RPTable::Describe(RPSyntaxOutput& output, std::u16string_view attribute) {
         names += name;
       }
       rpSyntaxWriteText(output, names);
-      return 1;
+      return RPAnswer::Done;
     }
     case TableWord::CrosstabData:
       if (record.crosstabData.empty() || static_cast<std::size_t>(crosstabIndex) >= record.crosstabData.size()) {
@@ -172,14 +172,14 @@ int RPTable::Describe(RPSyntaxOutput& output, std::u16string_view attribute) {
       } else {
         rpSyntaxWriteText(output, record.crosstabData[static_cast<std::size_t>(crosstabIndex)]);
       }
-      return 1;
+      return RPAnswer::Done;
     case TableWord::DataStorage:
       rpSyntaxWriteText(output, record.storageMode == StorageMode::Disk ? u"disk" : u"memory");
-      return 1;
+      return RPAnswer::Done;
     case TableWord::Filter: {
       const RPAttrValue* filter = record.filter ? record.filter->filter.get() : nullptr;
       writeOrMissing(filter != nullptr ? filter->source : std::u16string(), u"?");
-      return 1;
+      return RPAnswer::Done;
     }
     case TableWord::Procedure:
       if (record.sourceKind != SourceKind::Procedure) {
@@ -187,7 +187,7 @@ int RPTable::Describe(RPSyntaxOutput& output, std::u16string_view attribute) {
       } else {
         rpSyntaxWriteText(output, rpSyntaxEscape(ExpandRetrieveText().value_or(std::u16string())));
       }
-      return 1;
+      return RPAnswer::Done;
     case TableWord::DeleteMethod:
     case TableWord::InsertMethod:
     case TableWord::UpdateMethod: {
@@ -197,7 +197,7 @@ int RPTable::Describe(RPSyntaxOutput& output, std::u16string_view attribute) {
       } else {
         rpSyntaxWriteText(output, u"\"" + rpSyntaxEscape(method->procedure) + u"\"");
       }
-      return 1;
+      return RPAnswer::Done;
     }
     case TableWord::DeleteArguments:
     case TableWord::InsertArguments:
@@ -208,7 +208,7 @@ int RPTable::Describe(RPSyntaxOutput& output, std::u16string_view attribute) {
       } else {
         rpSyntaxWriteText(output, rpDescribeUpdateArgs(method->arguments));
       }
-      return 1;
+      return RPAnswer::Done;
     }
     case TableWord::DeleteMethodType:
     case TableWord::InsertMethodType:
@@ -218,13 +218,13 @@ int RPTable::Describe(RPSyntaxOutput& output, std::u16string_view attribute) {
       rpSyntaxWriteText(output, type == UpdateMethodType::Procedure    ? u"SP"
                                 : type == UpdateMethodType::WebService ? u"WS"
                                                                        : u"SQL");
-      return 1;
+      return RPAnswer::Done;
     }
     case TableWord::GridColumns: {
       const std::optional<std::vector<const RPObjectRecord*>> leading = rpGridLeadingObjects(instance_);
       if (!leading) {
         rpSyntaxWriteText(output, u"?");
-        return 1;
+        return RPAnswer::Done;
       }
       // Each grid column's leading object by its number: a column object's column, a compute object's field id.
       std::string numbers;
@@ -241,11 +241,11 @@ int RPTable::Describe(RPSyntaxOutput& output, std::u16string_view attribute) {
         numbers += (numbers.empty() ? "" : "\t") + std::to_string(number);
       }
       rpSyntaxWriteText(output, std::u16string(numbers.begin(), numbers.end()));
-      return 1;
+      return RPAnswer::Done;
     }
     case TableWord::Language:
       writeOrMissing(record.language, u"?");
-      return 1;
+      return RPAnswer::Done;
     case TableWord::Select:
     case TableWord::SqlSelect:
       if (record.sourceKind != SourceKind::Sql || record.retrieveStatement.empty()) {
@@ -259,14 +259,14 @@ int RPTable::Describe(RPSyntaxOutput& output, std::u16string_view attribute) {
         }
         rpSyntaxWriteText(output, rpSyntaxEscape(text));
       }
-      return 1;
+      return RPAnswer::Done;
     case TableWord::SelectAttribute:
       if (record.sourceKind == SourceKind::Sql) {
         rpSyntaxWriteText(output, ExpandRetrieveText().value_or(std::u16string()));
       } else {
         rpSyntaxWriteText(output, record.sourceKind == SourceKind::Unbound ? u"?" : u"!");
       }
-      return 1;
+      return RPAnswer::Done;
     case TableWord::Sort: {
       std::u16string keys;
       for (const RPSortKey& key : record.sortKeys) {
@@ -284,7 +284,7 @@ int RPTable::Describe(RPSyntaxOutput& output, std::u16string_view attribute) {
         }
       }
       rpSyntaxWriteText(output, keys.empty() ? std::u16string(u"?") : keys);
-      return 1;
+      return RPAnswer::Done;
     }
     case TableWord::UpdateTable:
       if (!record.updateTable.empty()) {
@@ -293,26 +293,26 @@ int RPTable::Describe(RPSyntaxOutput& output, std::u16string_view attribute) {
         const bool webMethod = record.updateMethod && record.updateMethod->type == UpdateMethodType::WebService;
         rpSyntaxWriteText(output, webMethod ? u"Method" : u"?");
       }
-      return 1;
+      return RPAnswer::Done;
     case TableWord::UpdateWhere:
       rpSyntaxWriteLong(output, static_cast<std::int32_t>(record.updateWhere));
-      return 1;
+      return RPAnswer::Done;
     case TableWord::UpdateKeyInPlace:
       rpSyntaxWriteYesNo(output, record.flags.Has(TableFlag::UpdateKeyInPlace));
-      return 1;
+      return RPAnswer::Done;
     case TableWord::WebService:
       if (!record.webService) {
         rpSyntaxWriteText(output, u"!");
-        return 1;
+        return RPAnswer::Done;
       }
       // The source's name; settings that name no assembly give none, and the answer cannot be given.
       if (std::optional<std::u16string> name = DescribeWebService(record.webService.get())) {
         rpSyntaxWriteText(output, *name);
-        return 1;
+        return RPAnswer::Done;
       }
-      return 0;
+      return RPAnswer::Refused;
     default:
-      return 0;
+      return RPAnswer::Refused;
   }
 }
 
@@ -338,13 +338,13 @@ bool ModifyRetrieveSource(RPTableRecord& record, const std::u16string& text, Sou
 
 }  // namespace
 
-int RPTable::Modify(RPModifyContext& context, std::u16string_view attribute) {
+RPAnswer RPTable::Modify(RPModifyContext& context, std::u16string_view attribute) {
   const std::int16_t code = rpKeywordLookup(attribute, kTableKeywords);
   if (code < 0) {
-    return -1;
+    return RPAnswer::NotMine;
   }
   if (record_ == nullptr) {
-    return 0;
+    return RPAnswer::Refused;
   }
   RPTableRecord& record = *record_;
   const auto word = static_cast<TableWord>(code);
@@ -352,24 +352,24 @@ int RPTable::Modify(RPModifyContext& context, std::u16string_view attribute) {
   if (word == TableWord::CrosstabData && context.tokenizer->Accept(TokenKind::OpenParen)) {
     const auto index = ReadCrosstabIndex(context, true);
     if (!index) {
-      return 0;
+      return RPAnswer::Refused;
     }
     crosstabIndex = *index;
   }
   if (!rpSyntaxSkipEquals(context)) {
-    return 0;
+    return RPAnswer::Refused;
   }
   switch (word) {
     case TableWord::CrosstabData: {
       auto text = rpSyntaxModifyReadString(context);
       if (!text || context.crosstabOwner != nullptr) {
-        return 0;
+        return RPAnswer::Refused;
       }
       rpReadCrosstabData(static_cast<std::size_t>(crosstabIndex), std::move(*text), record.crosstabData);
       // The crosstab is laid out again, with its visible rows and scroll bars.
       context.after.relayout = true;
       context.after.scrollBars = true;
-      return 1;
+      return RPAnswer::Done;
     }
     case TableWord::DataStorage: {
       auto text = rpSyntaxModifyReadString(context);
@@ -377,7 +377,7 @@ int RPTable::Modify(RPModifyContext& context, std::u16string_view attribute) {
         text = rpSyntaxReadWord(context);
       }
       if (!text) {
-        return 0;
+        return RPAnswer::Refused;
       }
       StorageMode mode;
       if (rpCompareKeyword(*text, u"memory") == 0) {
@@ -385,35 +385,36 @@ int RPTable::Modify(RPModifyContext& context, std::u16string_view attribute) {
       } else if (rpCompareKeyword(*text, u"disk") == 0) {
         mode = StorageMode::Disk;
       } else {
-        return 0;
+        return RPAnswer::Refused;
       }
-      return rpSetStorageMode(record, mode) ? 1 : 0;
+      return rpSetStorageMode(record, mode) ? RPAnswer::Done : RPAnswer::Refused;
     }
     case TableWord::Filter: {
       auto text = rpSyntaxModifyReadString(context);
       if (!text) {
-        return 0;
+        return RPAnswer::Refused;
       }
-      return rpSetFilterText(instance_, *text) >= 0 ? 1 : 0;
+      return rpSetFilterText(instance_, *text) >= 0 ? RPAnswer::Done : RPAnswer::Refused;
     }
     case TableWord::Sort: {
       auto text = rpSyntaxModifyReadString(context);
       if (!text) {
-        return 0;
+        return RPAnswer::Refused;
       }
       RPExprContext& expressions = instance_.exprContext ? *instance_.exprContext : rpBuildExprContext(instance_);
       // A list with an element that does not compile, or cannot be sorted on, keeps the old keys.
-      return rpParseColumnList(instance_, expressions, *text, record.sortKeys, true) == 1 ? 1 : 0;
+      return rpParseColumnList(instance_, expressions, *text, record.sortKeys, true) == 1 ? RPAnswer::Done
+                                                                                          : RPAnswer::Refused;
     }
     case TableWord::Procedure:
     case TableWord::Select: {
       auto text = rpSyntaxModifyReadString(context);
       if (!text) {
-        return 0;  // a source without its quoted statement changes nothing, and that is an error
+        return RPAnswer::Refused;  // a source without its quoted statement changes nothing, and that is an error
       }
       const SourceKind kind = word == TableWord::Select ? SourceKind::Sql : SourceKind::Procedure;
       if (!ModifyRetrieveSource(record, *text, kind)) {
-        return 0;
+        return RPAnswer::Refused;
       }
       // The source's own driver retrieves from now on. A driver of that kind stays, with the arguments of its last
       // retrieve; one that is fetching rows (the host changes the source from a row event) is not destroyed under
@@ -426,7 +427,7 @@ int RPTable::Modify(RPModifyContext& context, std::u16string_view attribute) {
         }
         ReplaceDriver();
       }
-      return 1;
+      return RPAnswer::Done;
     }
     case TableWord::DeleteMethod:
     case TableWord::InsertMethod:
@@ -434,26 +435,26 @@ int RPTable::Modify(RPModifyContext& context, std::u16string_view attribute) {
       RPUpdateMethod* method = MethodOf(record, word);
       auto text = rpSyntaxModifyReadString(context);
       if (method == nullptr || !text) {
-        return 0;
+        return RPAnswer::Refused;
       }
       method->procedure = std::move(*text);
-      return 1;
+      return RPAnswer::Done;
     }
     case TableWord::DeleteArguments:
     case TableWord::InsertArguments:
     case TableWord::UpdateArguments: {
       RPUpdateMethod* method = MethodOf(record, word);
       if (method == nullptr) {
-        return 0;
+        return RPAnswer::Refused;
       }
       auto arguments = rpReadUpdateArgs(context.compile);
       if (!arguments) {
-        return 0;
+        return RPAnswer::Refused;
       }
       rpResolveUpdateArgColumns(record, *arguments);
       method->arguments = std::move(*arguments);
       method->hasArguments = true;
-      return 1;
+      return RPAnswer::Done;
     }
     case TableWord::DeleteMethodType:
     case TableWord::InsertMethodType:
@@ -461,7 +462,7 @@ int RPTable::Modify(RPModifyContext& context, std::u16string_view attribute) {
       // This system has no host virtual-machine context whose flag would forbid the change: it is allowed.
       const int type = rpReadMethodType(context.compile);
       if (type < 0) {
-        return 0;
+        return RPAnswer::Refused;
       }
       if (!record.deleteMethod && !record.insertMethod && !record.updateMethod) {
         record.deleteMethod = std::make_unique<RPUpdateMethod>();
@@ -473,43 +474,43 @@ int RPTable::Modify(RPModifyContext& context, std::u16string_view attribute) {
         slot = std::make_unique<RPUpdateMethod>();
       }
       slot->type = static_cast<UpdateMethodType>(type);
-      return 1;
+      return RPAnswer::Done;
     }
     case TableWord::Language: {
       auto text = rpSyntaxModifyReadString(context);
       if (!text) {
-        return 0;
+        return RPAnswer::Refused;
       }
       record.language = std::move(*text);
-      return 1;
+      return RPAnswer::Done;
     }
     case TableWord::UpdateTable: {
       auto text = rpSyntaxModifyReadString(context);
       if (!text) {
-        return 0;
+        return RPAnswer::Refused;
       }
       record.updateTable = std::move(*text);
-      return 1;
+      return RPAnswer::Done;
     }
     case TableWord::UpdateWhere: {
       std::int32_t value = 0;
       if (rpSyntaxModifyReadLong(context, value) != 0 || value < 0 || value > 2) {
-        return 0;
+        return RPAnswer::Refused;
       }
       record.updateWhere = static_cast<UpdateWhere>(value);
-      return 1;
+      return RPAnswer::Done;
     }
     case TableWord::UpdateKeyInPlace: {
       bool error = false;
       const bool on = rpSyntaxReadBoolWord(context, error);
       if (error) {
-        return 0;
+        return RPAnswer::Refused;
       }
       record.flags.Set(TableFlag::UpdateKeyInPlace, on);
-      return 1;
+      return RPAnswer::Done;
     }
     default:
-      return 0;
+      return RPAnswer::Refused;
   }
 }
 

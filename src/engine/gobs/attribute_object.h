@@ -19,17 +19,17 @@ class RPAttributeObject : public RPObject {
   RPAttributeObject(RPObjectRecord* owner, Part* part, std::span<const AttributeRow<Part>> rows)
       : owner_(owner), part_(owner != nullptr ? part : nullptr), rows_(rows) {}
 
-  // 1 answered, -1 not its attribute.
-  int Describe(RPSyntaxOutput& output, std::u16string_view attribute) override {
+  // Done, or NotMine for an attribute not its own.
+  RPAnswer Describe(RPSyntaxOutput& output, std::u16string_view attribute) override {
     return rpDescribeAttributeGroup(output, static_cast<const Part*>(part_), rows_, attribute);
   }
-  // 1 done, 0 an unreadable value, -1 not its attribute.
-  int Modify(RPModifyContext& context, std::u16string_view attribute) override {
+  // Done, Refused for an unreadable value, NotMine for an attribute not its own.
+  RPAnswer Modify(RPModifyContext& context, std::u16string_view attribute) override {
     if (owner_ == nullptr) {
-      return -1;
+      return RPAnswer::NotMine;
     }
-    const int done = rpModifyAttributeGroup(context, part_, rows_, attribute);
-    if (done == 1) {
+    const RPAnswer done = rpModifyAttributeGroup(context, part_, rows_, attribute);
+    if (done == RPAnswer::Done) {
       rpAttributeValueChanged(context, *owner_);
     }
     return done;

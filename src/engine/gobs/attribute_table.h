@@ -9,6 +9,7 @@
 #include <span>
 #include <string_view>
 
+#include "engine/core/answer.h"
 #include "engine/core/keyword_table.h"
 #include "engine/core/modify_context.h"
 #include "engine/expr/expr_node.h"
@@ -86,37 +87,37 @@ int rpParseAttributeGroup(RPCompileContext& context, Part& part, std::span<const
   return rpReadAttributeValue(context, part.*(rows[row].slot), rows[row].valueKind, rows[row].unit);
 }
 
-// Answers the attribute from `part` (null: "?"): 1 answered, -1 not in the table.
+// Answers the attribute from `part` (null: "?"): Done, or NotMine when it is not in the table.
 template <class Part>
-int rpDescribeAttributeGroup(RPSyntaxOutput& output, const Part* part, std::span<const AttributeRow<Part>> rows,
-                             std::u16string_view attribute) {
+RPAnswer rpDescribeAttributeGroup(RPSyntaxOutput& output, const Part* part, std::span<const AttributeRow<Part>> rows,
+                                  std::u16string_view attribute) {
   const int row = rpAttributeRowOf(rows, attribute);
   if (row < 0) {
-    return -1;
+    return RPAnswer::NotMine;
   }
   rpWriteAttributeAnswer(output, part != nullptr ? (part->*(rows[row].slot)).get() : nullptr,
                          part != nullptr ? rows[row].describeDefault : std::u16string_view{});
-  return 1;
+  return RPAnswer::Done;
 }
 
-// Modify path: reads the new value of the attribute and stores it in `part`. 1 done, 0 an unreadable value (the
-// part unchanged), -1 not in the table (nothing consumed) or no part.
 // After an attribute value of `object` changed: its dependencies are registered again and its area redrawn.
 void rpAttributeValueChanged(RPModifyContext& context, RPObjectRecord& object);
 
+// Modify path: reads the new value of the attribute and stores it in `part`. Done; Refused for an unreadable value
+// (the part unchanged); NotMine when it is not in the table (nothing consumed) or there is no part.
 template <class Part>
-int rpModifyAttributeGroup(RPModifyContext& context, Part* part, std::span<const AttributeRow<Part>> rows,
-                           std::u16string_view attribute) {
+RPAnswer rpModifyAttributeGroup(RPModifyContext& context, Part* part, std::span<const AttributeRow<Part>> rows,
+                                std::u16string_view attribute) {
   const int row = rpAttributeRowOf(rows, attribute);
   if (row < 0 || part == nullptr) {
-    return -1;
+    return RPAnswer::NotMine;
   }
   AttrRef value = rpModifyReadAttribute(context, rows[row].valueKind, rows[row].unit);
   if (!value) {
-    return 0;
+    return RPAnswer::Refused;
   }
   part->*(rows[row].slot) = std::move(value);
-  return 1;
+  return RPAnswer::Done;
 }
 
 // Releases the compiled expression of a value, which keeps its source text to be compiled again; a value that the

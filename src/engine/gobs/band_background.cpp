@@ -60,14 +60,14 @@ std::optional<std::u16string_view> RPBandBackgroundObject::Unprefixed(std::u16st
   return StripPrefix(attribute, prefix_);
 }
 
-int RPBandBackgroundObject::Describe(RPSyntaxOutput& output, std::u16string_view attribute) {
+RPAnswer RPBandBackgroundObject::Describe(RPSyntaxOutput& output, std::u16string_view attribute) {
   const auto rest = Unprefixed(attribute);
   if (!rest) {
-    return -1;
+    return RPAnswer::NotMine;
   }
   if (!prefix_.empty() && rpCompareKeyword(*rest, u"MODE") == 0) {
     rpSyntaxWriteText(output, u"?");
-    return 1;
+    return RPAnswer::Done;
   }
   // A band of a crosstab's definition copy answers from the crosstab's own band.
   const RPBandRecord* band = band_;
@@ -76,23 +76,23 @@ int RPBandBackgroundObject::Describe(RPSyntaxOutput& output, std::u16string_view
                                   rpRows(kBandBackgroundAttributes), *rest);
 }
 
-int RPBandBackgroundObject::Modify(RPModifyContext& context, std::u16string_view attribute) {
+RPAnswer RPBandBackgroundObject::Modify(RPModifyContext& context, std::u16string_view attribute) {
   const auto rest = Unprefixed(attribute);
   if (band_ == nullptr || !rest) {
-    return -1;
+    return RPAnswer::NotMine;
   }
   const bool mode = !prefix_.empty() && rpCompareKeyword(*rest, u"MODE") == 0;
   if (!mode && rpAttributeRowOf(rpRows(kBandBackgroundAttributes), *rest) < 0) {
-    return -1;
+    return RPAnswer::NotMine;
   }
   if (mode) {
-    return 0;
+    return RPAnswer::Refused;
   }
   if (prefix_.empty()) {
     rpSyntaxSkipEquals(context);  // a band's own form also takes the item with its "=" still in front
   }
-  const int done = rpModifyAttributeGroup(context, &band_->background, rpRows(kBandBackgroundAttributes), *rest);
-  if (done == 1) {
+  const RPAnswer done = rpModifyAttributeGroup(context, &band_->background, rpRows(kBandBackgroundAttributes), *rest);
+  if (done == RPAnswer::Done) {
     context.repaint = true;
     // Through a crosstab's definition copy the crosstab's own band takes the new value; the copy keeps it too.
     if (RPBandRecord* owned = OwnerBand(context.instance, context.crosstabOwner)) {

@@ -37,10 +37,11 @@ class RPBandBackgroundObject final : public RPObject {
   // `prefix` is "" for a band's own clause, "header." or "trailer." for a group's bands.
   RPBandBackgroundObject(RPBandRecord* band, std::u16string_view prefix) : band_(band), prefix_(prefix) {}
 
-  // 1 answered, -1 not a background attribute.
-  int Describe(RPSyntaxOutput& output, std::u16string_view attribute) override;
-  // 1 done, 0 a value that cannot be read (or the plain form's missing "="), -1 not a background attribute.
-  int Modify(RPModifyContext& context, std::u16string_view attribute) override;
+  // Done, or NotMine for an attribute that is not a background's.
+  RPAnswer Describe(RPSyntaxOutput& output, std::u16string_view attribute) override;
+  // Done; Refused for a value that cannot be read (or the plain form's missing "="); NotMine for an attribute
+  // that is not a background's.
+  RPAnswer Modify(RPModifyContext& context, std::u16string_view attribute) override;
   void WriteSyntax(RPSyntaxOutput& output) override;
 
  private:

@@ -18,9 +18,9 @@ class RPBrush final : public RPAttributeObject<RPBrushPart> {
  public:
   RPBrush(RPObjectRecord* owner, RPBrushPart* part) : RPAttributeObject(owner, part, kBrushAttributes) {}
   // A changed brush is made again by the paint service.
-  int Modify(RPModifyContext& context, std::u16string_view attribute) override {
-    const int done = RPAttributeObject::Modify(context, attribute);
-    if (done == 1) {
+  RPAnswer Modify(RPModifyContext& context, std::u16string_view attribute) override {
+    const RPAnswer done = RPAttributeObject::Modify(context, attribute);
+    if (done == RPAnswer::Done) {
       part_->recreate = true;
     }
     return done;

@@ -122,11 +122,12 @@ void RPColumnGob::SwitchEditStyle(RPObjectRecord& record, EditStyle style) {
   }
 }
 
-int RPColumnGob::ModifyStyleFlag(RPModifyContext& context, RPObjectRecord& record, EditStyle style, std::uint32_t bit) {
+RPAnswer RPColumnGob::ModifyStyleFlag(RPModifyContext& context, RPObjectRecord& record, EditStyle style,
+                                      std::uint32_t bit) {
   bool error = false;
   const bool on = rpSyntaxReadBoolWord(context, error);
   if (error) {
-    return 1;
+    return RPAnswer::Refused;
   }
   RPColumnPart& part = PartOf(record);
   if (!part.HasStyle(style)) {
@@ -134,32 +135,32 @@ int RPColumnGob::ModifyStyleFlag(RPModifyContext& context, RPObjectRecord& recor
   }
   part.editStyle = on ? (part.editStyle | bit) : (part.editStyle & ~bit);
   context.QueueEditorUpdate(&record);
-  return 0;
+  return RPAnswer::Done;
 }
 
-int RPColumnGob::DescribeStyle(RPSyntaxOutput& output, const ColumnStyleRow& row) {
+RPAnswer RPColumnGob::DescribeStyle(RPSyntaxOutput& output, const ColumnStyleRow& row) {
   RPColumnPart& part = PartOf(*Record());
   const bool factoid = row.keyword == u"INKEDIT.FACTOID";
   auto unknown = [&] {
     rpSyntaxWriteText(output, factoid ? u"DEFAULT" : u"?");
-    return 0;
+    return RPAnswer::Done;
   };
   switch (row.value) {
     case V::Refused:
-      return 1;
+      return RPAnswer::Refused;
     case V::Limit:
       rpSyntaxWriteLong(output, part.limit);
-      return 0;
+      return RPAnswer::Done;
     case V::Ignored:
       // The status of the ink editor's recognition: ours recognises nothing, so it never has one to report.
       rpSyntaxWriteLong(output, 0);
-      return 0;
+      return RPAnswer::Done;
     default:
       break;
   }
   if (row.anyStyle) {
     rpSyntaxWriteYesNo(output, (part.editStyle & row.bit) != 0);
-    return 0;
+    return RPAnswer::Done;
   }
   if (!part.HasStyle(row.style)) {
     return unknown();
@@ -176,24 +177,24 @@ int RPColumnGob::DescribeStyle(RPSyntaxOutput& output, const ColumnStyleRow& row
   switch (row.value) {
     case V::Bit:
       rpSyntaxWriteYesNo(output, (part.editStyle & row.bit) != 0);
-      return 0;
+      return RPAnswer::Done;
     case V::Case: {
       const std::uint32_t bits = part.editStyle & (row.bit | row.bit >> 1);
       rpSyntaxWriteText(output, bits == row.bit ? u"upper" : bits == row.bit >> 1 ? u"lower" : u"any");
-      return 0;
+      return RPAnswer::Done;
     }
     case V::Columns:
       rpSyntaxWriteLong(output, part.limit);
-      return 0;
+      return RPAnswer::Done;
     case V::ImeMode:
       rpSyntaxWriteLong(output, part.imeMode);
-      return 0;
+      return RPAnswer::Done;
     case V::SubNumber:
       rpSyntaxWriteLong(output, *row.number(part.styleRecord));
-      return 0;
+      return RPAnswer::Done;
     case V::SubFlag:
       rpSyntaxWriteYesNo(output, (*row.number(part.styleRecord) & static_cast<std::int32_t>(row.bit)) != 0);
-      return 0;
+      return RPAnswer::Done;
     case V::SubText:
     case V::SubWord: {
       const std::optional<std::u16string>& text = *row.text(part.styleRecord);
@@ -201,22 +202,22 @@ int RPColumnGob::DescribeStyle(RPSyntaxOutput& output, const ColumnStyleRow& row
         return unknown();
       }
       rpSyntaxWriteText(output, row.write == W::Quoted ? rpSyntaxEscape(*text) : *text);
-      return 0;
+      return RPAnswer::Done;
     }
     case V::SubFormat:
     case V::SubMask:
       rpSyntaxWriteExpression(output, row.attribute(part.styleRecord)->get());
-      return 0;
+      return RPAnswer::Done;
     default:
-      return 1;
+      return RPAnswer::Refused;
   }
 }
 
-int RPColumnGob::ModifyStyle(RPModifyContext& context, const ColumnStyleRow& row) {
+RPAnswer RPColumnGob::ModifyStyle(RPModifyContext& context, const ColumnStyleRow& row) {
   RPObjectRecord& record = *Record();
   RPColumnPart& part = PartOf(record);
   if (row.value == V::Refused || row.value == V::Ignored || row.modifyRefused) {
-    return 1;
+    return RPAnswer::Refused;
   }
   auto ensure = [&] {
     if (!part.HasStyle(row.style) || !part.styleRecord.Has(row.style)) {
@@ -228,13 +229,13 @@ int RPColumnGob::ModifyStyle(RPModifyContext& context, const ColumnStyleRow& row
   }
   switch (row.value) {
     case V::Bit: {
-      if (ModifyStyleFlag(context, record, row.style, row.bit) != 0) {
-        return 1;
+      if (ModifyStyleFlag(context, record, row.style, row.bit) != RPAnswer::Done) {
+        return RPAnswer::Refused;
       }
       if (row.style == kM) {
         FollowSpinAndCalendar(part, row.bit);
       }
-      return 0;
+      return RPAnswer::Done;
     }
     case V::Case: {
       std::optional<std::u16string> word = rpSyntaxReadWord(context);
@@ -246,19 +247,19 @@ int RPColumnGob::ModifyStyle(RPModifyContext& context, const ColumnStyleRow& row
       }
       const int code = word ? CaseOf(*word, row.style == kE || row.style == kI) : -1;
       if (code < 0) {
-        return 1;
+        return RPAnswer::Refused;
       }
       ensure();
       part.editStyle = (part.editStyle & ~(row.bit | row.bit >> 1)) | CaseBits(row.bit, code);
       // An editor that exists takes the new case.
       context.QueueEditorUpdate(&record);
-      return 0;
+      return RPAnswer::Done;
     }
     case V::Limit:
     case V::Columns: {
       std::int32_t value = 0;
       if (!ReadCoordinate(context, value)) {
-        return 1;
+        return RPAnswer::Refused;
       }
       part.limit = static_cast<std::int16_t>(value);
       // The in-place editor of the current column takes the new limit at once.
@@ -268,22 +269,22 @@ int RPColumnGob::ModifyStyle(RPModifyContext& context, const ColumnStyleRow& row
           instance->table->tabOrder[instance->table->currentEntry] == &record) {
         instance->presentation->SetEditTextLimit(part.limit);
       }
-      return 0;
+      return RPAnswer::Done;
     }
     case V::ImeMode: {
       std::int32_t value = 0;
       if (!ReadCoordinate(context, value)) {
-        return 1;
+        return RPAnswer::Refused;
       }
       ensure();
       part.imeMode = static_cast<std::int16_t>(value);
-      return 0;
+      return RPAnswer::Done;
     }
     case V::SubNumber: {
       std::int32_t value = 0;
       if (!ReadCoordinate(context, value)) {
         // An unreadable spin increment leaves the switched style in place and is not refused.
-        return row.keyword == u"EDITMASK.SPININCR" ? 0 : 1;
+        return row.keyword == u"EDITMASK.SPININCR" ? RPAnswer::Done : RPAnswer::Refused;
       }
       ensure();
       *row.number(part.styleRecord) = value;
@@ -292,19 +293,19 @@ int RPColumnGob::ModifyStyle(RPModifyContext& context, const ColumnStyleRow& row
       }
       // The column's editor is made again with the new spin, calendar or drop-down settings.
       context.QueueEditorUpdate(&record);
-      return 0;
+      return RPAnswer::Done;
     }
     case V::SubFlag: {
       bool error = false;
       const bool on = rpSyntaxReadBoolWord(context, error);
       if (error) {
-        return 1;
+        return RPAnswer::Refused;
       }
       ensure();
       std::int32_t& flags = *row.number(part.styleRecord);
       flags = on ? (flags | static_cast<std::int32_t>(row.bit)) : (flags & ~static_cast<std::int32_t>(row.bit));
       context.QueueEditorUpdate(&record);
-      return 0;
+      return RPAnswer::Done;
     }
     case V::SubText:
     case V::SubWord: {
@@ -316,7 +317,7 @@ int RPColumnGob::ModifyStyle(RPModifyContext& context, const ColumnStyleRow& row
         text = rpSyntaxModifyReadString(context);
       }
       if (!text) {
-        return 1;
+        return RPAnswer::Refused;
       }
       ensure();
       if (row.value == V::SubWord && row.keyword != u"DDRP.NAME") {
@@ -338,13 +339,13 @@ int RPColumnGob::ModifyStyle(RPModifyContext& context, const ColumnStyleRow& row
           def->codeTable.reset();  // built again from the new text when next asked for
         }
       }
-      return 0;
+      return RPAnswer::Done;
     }
     case V::SubFormat:
     case V::SubMask: {
       AttrRef value = rpModifyReadAttribute(context, row.value == V::SubFormat ? 38 : 37);
       if (!value) {
-        return 1;
+        return RPAnswer::Refused;
       }
       ensure();
       if (row.value == V::SubFormat) {
@@ -359,16 +360,16 @@ int RPColumnGob::ModifyStyle(RPModifyContext& context, const ColumnStyleRow& row
         const RPColumnDef* def = ColumnOf(context.instance, part.column);
         info.kind = runtime::EditMaskKindForColumnType(def != nullptr ? static_cast<int>(def->type) : 1);
         if (!runtime::EditMask::Create(info)) {
-          return 1;
+          return RPAnswer::Refused;
         }
       }
       *row.attribute(part.styleRecord) = std::move(value);
       // The column's editor is made again with the new mask.
       context.QueueEditorUpdate(&record);
-      return 0;
+      return RPAnswer::Done;
     }
     default:
-      return 1;
+      return RPAnswer::Refused;
   }
 }
 

@@ -107,7 +107,7 @@ int RPColumnGob::Accept(IRPVisitor& visitor) {
 
 // ---- Describe and modify ----
 
-int RPColumnGob::Describe(RPSyntaxOutput& output, std::u16string_view attribute) {
+RPAnswer RPColumnGob::Describe(RPSyntaxOutput& output, std::u16string_view attribute) {
   RPObjectRecord* record = Record();
   if (record == nullptr) {
     return DescribeWithoutRecord(output, attribute);
@@ -125,20 +125,20 @@ int RPColumnGob::Describe(RPSyntaxOutput& output, std::u16string_view attribute)
     } else {
       rpSyntaxWriteLong(output, (*part.ink).*(row->field));
     }
-    return 0;
+    return RPAnswer::Done;
   }
   if (rpCompareKeyword(attribute, u"ATTRIBUTES") == 0) {
     rpDescribeAttributeNames(output, AllNames(), true, {});
     rpDescribeAttributeNames(output, kBackgroundNames, false, {});
     rpDescribeAttributeNames(output, kTooltipNames, false, {});
     rpDescribeAttributeNames(output, kFontNames, false, {});
-    return 0;
+    return RPAnswer::Done;
   }
   if (rpCompareKeyword(attribute, u"NAME") == 0) {
     rpSyntaxWriteText(output, !record->name.empty()                  ? std::u16string_view(record->name)
                               : def != nullptr && !def->name.empty() ? std::u16string_view(def->name)
                                                                      : std::u16string_view(u"?"));
-    return 0;
+    return RPAnswer::Done;
   }
   const OwnRow* own = rpFindKeywordRow(kOwnRows, attribute);
   if (own == nullptr) {
@@ -148,19 +148,19 @@ int RPColumnGob::Describe(RPSyntaxOutput& output, std::u16string_view attribute)
   switch (own->own) {
     case Own::Id:
       rpSyntaxWriteLong(output, part.column);
-      return 0;
+      return RPAnswer::Done;
     case Own::RowInDetail:
     case Own::CrosstabRepeat:
-      return 1;
+      return RPAnswer::Refused;
     case Own::TabSequence:
       rpSyntaxWriteLong(output, part.tabSequence == 32766 ? 0 : part.tabSequence);
-      return 0;
+      return RPAnswer::Done;
     case Own::Accelerator:
       rpSyntaxWriteText(output, part.accelerator != 0 ? std::u16string(1, part.accelerator) : std::u16string(u"?"));
-      return 0;
+      return RPAnswer::Done;
     case Own::EditName:
       rpSyntaxWriteText(output, part.editName ? std::u16string_view(*part.editName) : std::u16string_view(u"?"));
-      return 0;
+      return RPAnswer::Done;
     case Own::EditStyleName: {
       static constexpr std::pair<EditStyle, std::u16string_view> kStyleNames[] = {
           {kE, u"edit"}, {kT, u"richtext"}, {kI, u"inkedit"},  {kL, u"ddlb"},
@@ -173,61 +173,61 @@ int RPColumnGob::Describe(RPSyntaxOutput& output, std::u16string_view attribute)
         }
       }
       rpSyntaxWriteText(output, name);
-      return 0;
+      return RPAnswer::Done;
     }
     case Own::Format:
       rpSyntaxWriteExpression(output, part.format.get());
-      return 0;
+      return RPAnswer::Done;
     case Own::WidthAutosize:
       if (!richText) {
-        return 1;
+        return RPAnswer::Refused;
       }
       rpSyntaxWriteLong(output, record->flags.Has(ObjectFlag::WidthAutosize) ? 1 : 0);
-      return 0;
+      return RPAnswer::Done;
     case Own::Multiline:
     case Own::LineRemove:
       if (!richText) {
-        return 1;
+        return RPAnswer::Refused;
       }
       rpSyntaxWriteYesNo(output, part.columnFlags.Has(*FlagOf(own->own)));
-      return 0;
+      return RPAnswer::Done;
     case Own::BitmapName:
     case Own::CriteriaRequired:
     case Own::CriteriaOverrideEdit:
     case Own::UseInternalLeading:
       rpSyntaxWriteYesNo(output, part.columnFlags.Has(*FlagOf(own->own)));
-      return 0;
+      return RPAnswer::Done;
     default:
       break;
   }
   return DescribeTableColumn(output, attribute, part.column);
 }
 
-int RPColumnGob::DescribeTableColumn(RPSyntaxOutput& output, std::u16string_view attribute, std::int16_t column) {
+RPAnswer RPColumnGob::DescribeTableColumn(RPSyntaxOutput& output, std::u16string_view attribute, std::int16_t column) {
   const RPColumnDef* def = ColumnOf(output.instance, column);
   const OwnRow* own = rpFindKeywordRow(kOwnRows, attribute);
   if (def == nullptr || own == nullptr) {
-    return 1;
+    return RPAnswer::Refused;
   }
   switch (own->own) {
     case Own::Compute:
       rpSyntaxWriteExpression(output, def->compute.get());
-      return 0;
+      return RPAnswer::Done;
     case Own::DbName:
       rpSyntaxWriteText(output, def->dbName.empty() ? std::u16string_view(u"?") : std::u16string_view(def->dbName));
-      return 0;
+      return RPAnswer::Done;
     case Own::DbAlias:
       rpSyntaxWriteText(output, def->dbAlias.empty() ? std::u16string_view(u"?") : std::u16string_view(def->dbAlias));
-      return 0;
+      return RPAnswer::Done;
     case Own::Initial:
       rpSyntaxWriteText(output, def->hasInitial ? std::u16string_view(def->initial) : std::u16string_view(u"null"));
-      return 0;
+      return RPAnswer::Done;
     case Own::Validation:
       rpSyntaxWriteExpression(output, def->validation.get());
-      return 0;
+      return RPAnswer::Done;
     case Own::ValidationMsg:
       rpSyntaxWriteExpression(output, def->validationMessage.get());
-      return 0;
+      return RPAnswer::Done;
     case Own::Values: {
       // A values text that nothing has read yet (a check box's, made by its clause) is the code table too.
       if (output.instance != nullptr) {
@@ -237,26 +237,26 @@ int RPColumnGob::DescribeTableColumn(RPSyntaxOutput& output, std::u16string_view
       codes.instance = output.instance;
       const auto text = rpSyntaxWriteCodeTable(codes, column);
       rpSyntaxWriteText(output, text ? std::u16string_view(*text) : std::u16string_view(u"?"));
-      return 0;
+      return RPAnswer::Done;
     }
     case Own::Identity:
       rpSyntaxWriteYesNo(output, def->flagsB.Has(ColumnFlagB::Identity));
-      return 0;
+      return RPAnswer::Done;
     case Own::Key:
       rpSyntaxWriteYesNo(output, def->flagsB.Has(ColumnFlagB::Key));
-      return 0;
+      return RPAnswer::Done;
     case Own::Update:
       rpSyntaxWriteYesNo(output, def->flagsB.Has(ColumnFlagB::Updatable));
-      return 0;
+      return RPAnswer::Done;
     case Own::CriteriaDialog:
       rpSyntaxWriteYesNo(output, def->flagsB.Has(ColumnFlagB::CriteriaDialog));
-      return 0;
+      return RPAnswer::Done;
     case Own::BinaryHex:
       rpSyntaxWriteYesNo(output, def->flagsA.Has(ColumnFlagA::BinaryHex));
-      return 0;
+      return RPAnswer::Done;
     case Own::UpdateWhereClause:
       rpSyntaxWriteYesNo(output, !def->flagsB.Has(ColumnFlagB::NotInWhere));
-      return 0;
+      return RPAnswer::Done;
     case Own::ColType: {
       output.NewAnswer();
       switch (static_cast<int>(def->type)) {
@@ -279,34 +279,34 @@ int RPColumnGob::DescribeTableColumn(RPSyntaxOutput& output, std::u16string_view
           output.AppendAscii(name);
         }
       }
-      return 0;
+      return RPAnswer::Done;
     }
     default:
-      return 1;
+      return RPAnswer::Refused;
   }
 }
 
-int RPColumnGob::DescribeWithoutRecord(RPSyntaxOutput& output, std::u16string_view attribute) {
+RPAnswer RPColumnGob::DescribeWithoutRecord(RPSyntaxOutput& output, std::u16string_view attribute) {
   const RPColumnDef* def = ColumnOf(output.instance, column_);
   if (def == nullptr) {
-    return 1;
+    return RPAnswer::Refused;
   }
   const bool richText = output.instance != nullptr && output.instance->presentationStyle == PresentationStyle::RichText;
   auto unknown = [&](std::u16string_view answer = u"?") {
     rpSyntaxWriteText(output, answer);
-    return 0;
+    return RPAnswer::Done;
   };
   if (const ColumnStyleRow* row = rpFindKeywordRow(rpColumnStyleRows(), attribute)) {
     if (row->value == V::Refused) {
-      return 1;
+      return RPAnswer::Refused;
     }
     if (row->anyStyle) {
       output.NewAnswer();  // no answer
-      return 0;
+      return RPAnswer::Done;
     }
     if (row->value == V::Ignored) {
       rpSyntaxWriteLong(output, 0);  // the ink status: no live ink edit control without a column object
-      return 0;
+      return RPAnswer::Done;
     }
     return unknown(row->keyword == u"INKEDIT.FACTOID" ? u"DEFAULT" : u"?");
   }
@@ -318,7 +318,7 @@ int RPColumnGob::DescribeWithoutRecord(RPSyntaxOutput& output, std::u16string_vi
     rpDescribeAttributeNames(output, kBackgroundNames, false, {});
     rpDescribeAttributeNames(output, kTooltipNames, false, {});
     rpDescribeAttributeNames(output, kFontNames, false, {});
-    return 0;
+    return RPAnswer::Done;
   }
   if (rpCompareKeyword(attribute, u"TYPE") == 0) {
     return unknown(u"column");
@@ -333,19 +333,19 @@ int RPColumnGob::DescribeWithoutRecord(RPSyntaxOutput& output, std::u16string_vi
     switch (own->own) {
       case Own::Id:
         rpSyntaxWriteLong(output, column_);
-        return 0;
+        return RPAnswer::Done;
       case Own::RowInDetail:
       case Own::CrosstabRepeat:
-        return 1;
+        return RPAnswer::Refused;
       case Own::CriteriaRequired:
       case Own::CriteriaOverrideEdit:
       case Own::UseInternalLeading:
         output.NewAnswer();  // no answer
-        return 0;
+        return RPAnswer::Done;
       case Own::WidthAutosize:
       case Own::Multiline:
       case Own::LineRemove:
-        return richText ? unknown() : 1;
+        return richText ? unknown() : RPAnswer::Refused;
       case Own::TabSequence:
       case Own::Accelerator:
       case Own::EditName:
@@ -362,15 +362,16 @@ int RPColumnGob::DescribeWithoutRecord(RPSyntaxOutput& output, std::u16string_vi
       return unknown();
     }
   }
-  return 1;
+  return RPAnswer::Refused;
 }
 
-int RPColumnGob::Modify(RPModifyContext& context, std::u16string_view attribute) {
+RPAnswer RPColumnGob::Modify(RPModifyContext& context, std::u16string_view attribute) {
   RPObjectRecord* record = Record();
   if (record == nullptr) {
     // Without a record only the table column's own attributes can change (the database alias excepted).
     const OwnRow* own = rpFindKeywordRow(kOwnRows, attribute);
-    return own != nullptr && own->own != Own::DbAlias ? ModifyTableColumn(context, attribute, column_) : 1;
+    return own != nullptr && own->own != Own::DbAlias ? ModifyTableColumn(context, attribute, column_)
+                                                      : RPAnswer::Refused;
   }
   RPColumnPart& part = PartOf(*record);
   if (const ColumnStyleRow* row = rpFindKeywordRow(rpColumnStyleRows(), attribute)) {
@@ -384,27 +385,27 @@ int RPColumnGob::Modify(RPModifyContext& context, std::u16string_view attribute)
       bool error = false;
       const bool on = rpSyntaxReadBoolWord(context, error);
       if (error) {
-        return 1;
+        return RPAnswer::Refused;
       }
       part.ink->flags = on ? (part.ink->flags | row->flag) : (part.ink->flags & ~row->flag);
       context.QueueEditorUpdate(record);
-      return 0;
+      return RPAnswer::Done;
     }
     std::int32_t value = 0;
     if (!ReadCoordinate(context, value)) {
-      return 1;
+      return RPAnswer::Refused;
     }
     std::int32_t& field = (*part.ink).*(row->field);
     if (const std::int32_t stored = row->mask == 0xFF ? (value & 0xFFFF) : value; stored != field) {
       field = stored;
       context.QueueEditorUpdate(record);
     }
-    return 0;
+    return RPAnswer::Done;
   }
   const OwnRow* own = rpFindKeywordRow(kOwnRows, attribute);
   if (own == nullptr) {
-    const int result = RPGob::Modify(context, attribute);
-    if (result == 0 && rpCompareKeyword(attribute, u"ALIGNMENT") == 0) {
+    const RPAnswer result = RPGob::Modify(context, attribute);
+    if (result == RPAnswer::Done && rpCompareKeyword(attribute, u"ALIGNMENT") == 0) {
       context.QueueEditorUpdate(record);  // the in-place editor aligns its text the same way
     }
     return result;
@@ -415,7 +416,7 @@ int RPColumnGob::Modify(RPModifyContext& context, std::u16string_view attribute)
   switch (own->own) {
     case Own::TabSequence: {
       if (context.instance != nullptr && context.instance->presentationStyle == PresentationStyle::Crosstab) {
-        return 1;
+        return RPAnswer::Refused;
       }
       std::int32_t value = 0;
       if (ReadCoordinate(context, value)) {
@@ -423,42 +424,42 @@ int RPColumnGob::Modify(RPModifyContext& context, std::u16string_view attribute)
             value == 0 || (def != nullptr && def->compute) ? kTabSequenceOutside : static_cast<std::int16_t>(value);
         if (context.instance != nullptr && !richText) rpBuildColumnTabOrder(*context.instance);
       }
-      return 0;
+      return RPAnswer::Done;
     }
     case Own::Accelerator: {
       auto text = rpSyntaxModifyReadString(context);
       if (!text) {
-        return 1;
+        return RPAnswer::Refused;
       }
       part.accelerator = text->empty() ? char16_t{0} : text->front();
-      return 0;
+      return RPAnswer::Done;
     }
     case Own::EditName: {
       auto text = rpSyntaxModifyReadString(context);
       if (!text) {
-        return 1;
+        return RPAnswer::Refused;
       }
       part.editName = std::move(*text);
-      return 0;
+      return RPAnswer::Done;
     }
     case Own::Format: {
       AttrRef value = rpModifyReadAttribute(context, 38);
       if (!value) {
-        return 1;
+        return RPAnswer::Refused;
       }
       if (def != nullptr) {
         value->unitKind = static_cast<UnitKind>(def->type);
       }
       part.format = std::move(value);
-      return 0;
+      return RPAnswer::Done;
     }
     case Own::WidthAutosize: {
       std::int32_t value = 0;
       if (!richText || !ReadCoordinate(context, value)) {
-        return 1;
+        return RPAnswer::Refused;
       }
       record->flags.Set(ObjectFlag::WidthAutosize, value != 0);
-      return 0;
+      return RPAnswer::Done;
     }
     case Own::Multiline:
     case Own::LineRemove:
@@ -467,15 +468,15 @@ int RPColumnGob::Modify(RPModifyContext& context, std::u16string_view attribute)
     case Own::CriteriaOverrideEdit:
     case Own::UseInternalLeading: {
       if ((own->own == Own::Multiline || own->own == Own::LineRemove) && !richText) {
-        return 1;
+        return RPAnswer::Refused;
       }
       bool error = false;
       const bool on = rpSyntaxReadBoolWord(context, error);
       if (error) {
-        return 1;
+        return RPAnswer::Refused;
       }
       part.columnFlags.Set(*FlagOf(own->own), on);
-      return 0;
+      return RPAnswer::Done;
     }
     default:
       break;
@@ -483,11 +484,11 @@ int RPColumnGob::Modify(RPModifyContext& context, std::u16string_view attribute)
   return ModifyTableColumn(context, attribute, part.column);
 }
 
-int RPColumnGob::ModifyTableColumn(RPModifyContext& context, std::u16string_view attribute, std::int16_t column) {
+RPAnswer RPColumnGob::ModifyTableColumn(RPModifyContext& context, std::u16string_view attribute, std::int16_t column) {
   RPColumnDef* def = ColumnOf(context.instance, column);
   const OwnRow* own = rpFindKeywordRow(kOwnRows, attribute);
   if (def == nullptr || own == nullptr) {
-    return 1;
+    return RPAnswer::Refused;
   }
   switch (own->own) {
     case Own::DbName:
@@ -495,7 +496,7 @@ int RPColumnGob::ModifyTableColumn(RPModifyContext& context, std::u16string_view
     case Own::Initial: {
       auto text = rpSyntaxModifyReadString(context);
       if (!text) {
-        return 1;
+        return RPAnswer::Refused;
       }
       if (own->own == Own::DbName) {
         def->dbName = std::move(*text);
@@ -505,7 +506,7 @@ int RPColumnGob::ModifyTableColumn(RPModifyContext& context, std::u16string_view
         def->initial = std::move(*text);
         def->hasInitial = true;
       }
-      return 0;
+      return RPAnswer::Done;
     }
     case Own::Identity:
     case Own::Update:
@@ -514,7 +515,7 @@ int RPColumnGob::ModifyTableColumn(RPModifyContext& context, std::u16string_view
       bool error = false;
       const bool on = rpSyntaxReadBoolWord(context, error);
       if (error) {
-        return 1;
+        return RPAnswer::Refused;
       }
       switch (own->own) {
         case Own::Identity:
@@ -535,13 +536,13 @@ int RPColumnGob::ModifyTableColumn(RPModifyContext& context, std::u16string_view
           columns[0].flagsB.Set(ColumnFlagB::CriteriaDialog, any);
         }
       }
-      return 0;
+      return RPAnswer::Done;
     }
     case Own::Key: {
       bool error = false;
       const bool on = rpSyntaxReadBoolWord(context, error);
       if (error) {
-        return 1;
+        return RPAnswer::Refused;
       }
       def->flagsB.Set(ColumnFlagB::Key, on);
       RPTableRecord& table = *context.instance->table;
@@ -552,49 +553,49 @@ int RPColumnGob::ModifyTableColumn(RPModifyContext& context, std::u16string_view
           table.keyColumns.push_back(static_cast<std::int16_t>(i));
         }
       }
-      return 0;
+      return RPAnswer::Done;
     }
     case Own::Validation:
     case Own::ValidationMsg: {
       auto text = rpSyntaxModifyReadString(context);
       if (!text) {
-        return 1;
+        return RPAnswer::Refused;
       }
       AttrRef& slot = own->own == Own::Validation ? def->validation : def->validationMessage;
       if (text->empty()) {
         slot.reset();
-        return 0;
+        return RPAnswer::Done;
       }
       // The rule must be a boolean expression and the message a text expression.
       RPExprContext* expressions = context.instance->exprContext.get();
       if (expressions == nullptr) {
-        return 1;
+        return RPAnswer::Refused;
       }
       expressions->currentText = std::move(*text);
       AttrRef compiled = rpCompileExpression(
           *expressions, own->own == Own::Validation ? attr_kind::kBoolean : attr_kind::kString, false);
       expressions->currentText.reset();
       if (!compiled) {
-        return 1;
+        return RPAnswer::Refused;
       }
       slot = std::move(compiled);
-      return 0;
+      return RPAnswer::Done;
     }
     case Own::Values: {
       auto text = rpSyntaxModifyReadString(context);
       if (!text) {
-        return 1;
+        return RPAnswer::Refused;
       }
       def->values = std::move(*text);
       def->codeTable.reset();
       rpColumnCodeTable(*context.instance, column);
       // The column's editor is made again: a drop-down list refills its list, a masked edit its spin entries.
       context.QueueEditorUpdate(def->columnObject);
-      return 0;
+      return RPAnswer::Done;
     }
     default:
       // The rest cannot be modified.
-      return 1;
+      return RPAnswer::Refused;
   }
 }
 

@@ -231,8 +231,8 @@ class RPColumnGob final : public RPGob {
   // answers the table column's attributes and "?" for the object's).
   RPColumnGob(RPObjectRecord* record, std::int16_t column) : RPGob(record, kColumnKind), column_(column) {}
 
-  int Describe(RPSyntaxOutput& output, std::u16string_view attribute) override;
-  int Modify(RPModifyContext& context, std::u16string_view attribute) override;
+  RPAnswer Describe(RPSyntaxOutput& output, std::u16string_view attribute) override;
+  RPAnswer Modify(RPModifyContext& context, std::u16string_view attribute) override;
   void WriteSyntax(RPSyntaxOutput& output) override;
   int Accept(IRPVisitor& visitor) override;
   void Destroy(RPModifyContext& context) override;
@@ -241,18 +241,18 @@ class RPColumnGob final : public RPGob {
   // Sets the edit-style word to `style` alone, dropping every option, and makes the style's zeroed sub-record in
   // place of the old one; radio buttons get a limit of at least 1. Applies no defaults.
   static void SwitchEditStyle(RPObjectRecord& record, EditStyle style);
-  // Reads yes or no and sets or clears `bit` of `style`, switching to it first when the column has another. 0, or
-  // 1 for a value that is not yes or no (nothing changed).
-  static int ModifyStyleFlag(RPModifyContext& context, RPObjectRecord& record, EditStyle style, std::uint32_t bit);
+  // Reads yes or no and sets or clears `bit` of `style`, switching to it first when the column has another. Done,
+  // or Refused for a value that is not yes or no (nothing changed).
+  static RPAnswer ModifyStyleFlag(RPModifyContext& context, RPObjectRecord& record, EditStyle style, std::uint32_t bit);
 
  private:
-  int DescribeStyle(RPSyntaxOutput& output, const ColumnStyleRow& row);
-  int DescribeWithoutRecord(RPSyntaxOutput& output, std::u16string_view attribute);
-  int DescribeTableColumn(RPSyntaxOutput& output, std::u16string_view attribute, std::int16_t column);
-  int ModifyTableColumn(RPModifyContext& context, std::u16string_view attribute, std::int16_t column);
+  RPAnswer DescribeStyle(RPSyntaxOutput& output, const ColumnStyleRow& row);
+  RPAnswer DescribeWithoutRecord(RPSyntaxOutput& output, std::u16string_view attribute);
+  RPAnswer DescribeTableColumn(RPSyntaxOutput& output, std::u16string_view attribute, std::int16_t column);
+  RPAnswer ModifyTableColumn(RPModifyContext& context, std::u16string_view attribute, std::int16_t column);
 
   std::int16_t column_ = 0;
-  int ModifyStyle(RPModifyContext& context, const ColumnStyleRow& row);
+  RPAnswer ModifyStyle(RPModifyContext& context, const ColumnStyleRow& row);
 };
 
 }  // namespace rp

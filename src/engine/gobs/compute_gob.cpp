@@ -332,10 +332,10 @@ int RPComputeGob::Accept(IRPVisitor& visitor) {
   return visitor.VisitCompute(*this);
 }
 
-int RPComputeGob::Describe(RPSyntaxOutput& output, std::u16string_view attribute) {
+RPAnswer RPComputeGob::Describe(RPSyntaxOutput& output, std::u16string_view attribute) {
   RPObjectRecord* record = Record();
   if (record == nullptr) {
-    return 1;
+    return RPAnswer::Refused;
   }
   RPComputePart& part = PartOf(*record);
   if (rpCompareKeyword(attribute, u"ATTRIBUTES") == 0) {
@@ -344,13 +344,13 @@ int RPComputeGob::Describe(RPSyntaxOutput& output, std::u16string_view attribute
     rpDescribeAttributeNames(output, kTooltipNames, false, {});
     rpDescribeAttributeNames(output, kEffectsNames, false, {});
     rpDescribeAttributeNames(output, kFontNames, false, {});
-    return 0;
+    return RPAnswer::Done;
   }
   if (rpCompareKeyword(attribute, u"EXPRESSION") == 0 && part.expression && Uncompiled(part.expression.get()) &&
       !part.expression->source.empty()) {
     // An expression not compiled yet is answered by its source, as a compiled one is.
     rpSyntaxWriteSourceText(output, part.expression->source);
-    return 0;
+    return RPAnswer::Done;
   }
   const OwnRow* own = rpFindKeywordRow(kOwnRows, attribute);
   if (own == nullptr) {
@@ -360,43 +360,43 @@ int RPComputeGob::Describe(RPSyntaxOutput& output, std::u16string_view attribute
   switch (own->own) {
     case Own::Format:
       rpSyntaxWriteExpression(output, part.format.get());
-      return 0;
+      return RPAnswer::Done;
     case Own::ColType:
       rpSyntaxWriteText(output, rpComputeTypeName(part.expression.get()));
-      return 0;
+      return RPAnswer::Done;
     case Own::CrosstabRepeat:
-      return 1;
+      return RPAnswer::Refused;
     case Own::LineRemove:
     case Own::Multiline:
       if (!richText) {
-        return 1;
+        return RPAnswer::Refused;
       }
       rpSyntaxWriteYesNo(output, own->own == Own::LineRemove ? part.lineRemove : part.multiline);
-      return 0;
+      return RPAnswer::Done;
     case Own::WidthAutosize:
       if (!richText) {
-        return 1;
+        return RPAnswer::Refused;
       }
       rpSyntaxWriteLong(output, record->flags.Has(ObjectFlag::WidthAutosize) ? 1 : 0);
-      return 0;
+      return RPAnswer::Done;
     case Own::HeightAutosize:
       rpSyntaxWriteYesNo(output, record->flags.Has(ObjectFlag::HeightAutosize));
-      return 0;
+      return RPAnswer::Done;
   }
-  return 1;
+  return RPAnswer::Refused;
 }
 
-int RPComputeGob::Modify(RPModifyContext& context, std::u16string_view attribute) {
+RPAnswer RPComputeGob::Modify(RPModifyContext& context, std::u16string_view attribute) {
   RPObjectRecord* record = Record();
   if (record == nullptr) {
-    return 1;
+    return RPAnswer::Refused;
   }
   RPComputePart& part = PartOf(*record);
   const OwnRow* own = rpFindKeywordRow(kOwnRows, attribute);
   if (own == nullptr) {
     const bool expression = rpCompareKeyword(attribute, u"EXPRESSION") == 0;
-    const int result = RPGob::Modify(context, attribute);
-    if (expression && result == 0) {
+    const RPAnswer result = RPGob::Modify(context, attribute);
+    if (expression && result == RPAnswer::Done) {
       // A new expression may yield another type: the format is prepared for the type it formats. (Its aggregates
       // were bound and the recompute marked by the common modify.)
       Restamp(part);
@@ -407,56 +407,56 @@ int RPComputeGob::Modify(RPModifyContext& context, std::u16string_view attribute
   switch (own->own) {
     case Own::Format: {
       if (!part.expression) {
-        return 1;
+        return RPAnswer::Refused;
       }
       AttrRef format = rpModifyReadAttribute(context, 38);
       if (!format) {
-        return 1;
+        return RPAnswer::Refused;
       }
       part.format = std::move(format);
       Restamp(part);
       context.repaint = true;
-      return 0;
+      return RPAnswer::Done;
     }
     case Own::ColType:
     case Own::CrosstabRepeat:
-      return 1;
+      return RPAnswer::Refused;
     case Own::LineRemove:
     case Own::Multiline: {
       if (!richText) {
-        return 1;
+        return RPAnswer::Refused;
       }
       bool error = false;
       const bool on = rpSyntaxReadBoolWord(context, error);
       if (error) {
-        return 1;
+        return RPAnswer::Refused;
       }
       (own->own == Own::LineRemove ? part.lineRemove : part.multiline) = on;
-      return 0;
+      return RPAnswer::Done;
     }
     case Own::WidthAutosize: {
       std::int32_t value = 0;
       if (!richText || !ReadCoordinate(context, value)) {
-        return 1;
+        return RPAnswer::Refused;
       }
       record->flags.Set(ObjectFlag::WidthAutosize, value != 0);
       if (value != 0 && context.instance != nullptr) {
         context.instance->state.Set(State::PointerTracking);
       }
-      return 0;
+      return RPAnswer::Done;
     }
     case Own::HeightAutosize: {
       bool error = false;
       const bool on = rpSyntaxReadBoolWord(context, error);
       if (error) {
-        return 1;
+        return RPAnswer::Refused;
       }
       record->flags.Set(ObjectFlag::HeightAutosize, on);
       context.refreshNestedReports = true;
-      return 0;
+      return RPAnswer::Done;
     }
   }
-  return 1;
+  return RPAnswer::Refused;
 }
 
 void RPComputeGob::FreeAttributeObjects(RPModifyContext& context) {

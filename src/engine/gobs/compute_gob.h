@@ -53,8 +53,8 @@ class RPComputeGob final : public RPGob {
  public:
   explicit RPComputeGob(RPObjectRecord* record) : RPGob(record, kComputeKind) {}
 
-  int Describe(RPSyntaxOutput& output, std::u16string_view attribute) override;
-  int Modify(RPModifyContext& context, std::u16string_view attribute) override;
+  RPAnswer Describe(RPSyntaxOutput& output, std::u16string_view attribute) override;
+  RPAnswer Modify(RPModifyContext& context, std::u16string_view attribute) override;
   void WriteSyntax(RPSyntaxOutput& output) override;
   int Accept(IRPVisitor& visitor) override;
   // The attribute objects' compiled expressions, and those of the colour, format, alignment, border, HTML link

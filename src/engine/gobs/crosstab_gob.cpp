@@ -151,8 +151,8 @@ int RPCrosstabGob::Accept(IRPVisitor& visitor) {
   return visitor.VisitCrosstab(*this);
 }
 
-int RPCrosstabGob::Modify(RPModifyContext& /*context*/, std::u16string_view /*attribute*/) {
-  return 1;
+RPAnswer RPCrosstabGob::Modify(RPModifyContext& /*context*/, std::u16string_view /*attribute*/) {
+  return RPAnswer::Refused;
 }
 
 std::int32_t RPCrosstabGob::GetRect(RPInstance& /*instance*/, std::int32_t /*out*/[4]) {

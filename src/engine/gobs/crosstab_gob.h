@@ -50,8 +50,8 @@ void rpBindCrosstabValues(RPInstance& instance, RPObjectRecord& record);
 class RPCrosstabGob final : public RPGob {
  public:
   explicit RPCrosstabGob(RPObjectRecord* record) : RPGob(record, kCrosstabKind) {}
-  // Nothing of the definition is modified this way: 1 for every attribute.
-  int Modify(RPModifyContext& context, std::u16string_view attribute) override;
+  // Nothing of the definition is modified this way: Refused for every attribute.
+  RPAnswer Modify(RPModifyContext& context, std::u16string_view attribute) override;
   void WriteSyntax(RPSyntaxOutput& output) override;
   int Accept(IRPVisitor& visitor) override;
   // No position: the rectangle is left as it is.

@@ -2,13 +2,13 @@
 
 namespace rp {
 
-int RPFont::Modify(RPModifyContext& context, std::u16string_view attribute) {
+RPAnswer RPFont::Modify(RPModifyContext& context, std::u16string_view attribute) {
   const int row = rpAttributeRowOf(rpRows(kFontAttributes), attribute);
   if (row < 0) {
-    return -1;
+    return RPAnswer::NotMine;
   }
   if (owner_ == nullptr || font_ == nullptr) {
-    return 0;
+    return RPAnswer::Refused;
   }
   std::shared_ptr<RPFontRecord>& font = *font_;
   if (!font) {
@@ -24,8 +24,8 @@ int RPFont::Modify(RPModifyContext& context, std::u16string_view attribute) {
     }
     font = std::move(copy);
   }
-  const int done = rpModifyAttributeGroup(context, font.get(), rpRows(kFontAttributes), attribute);
-  if (done == 1) {
+  const RPAnswer done = rpModifyAttributeGroup(context, font.get(), rpRows(kFontAttributes), attribute);
+  if (done == RPAnswer::Done) {
     font->recreate = true;  // the cached font of the paint service is dropped
   }
   return done;

@@ -32,10 +32,10 @@ class RPFont final : public RPObject {
   // `font` is the owner's font slot: a modify may point it at a copy of a shared record.
   RPFont(RPObjectRecord* owner, std::shared_ptr<RPFontRecord>* font) : owner_(owner), font_(font) {}
 
-  int Describe(RPSyntaxOutput& output, std::u16string_view attribute) override {
+  RPAnswer Describe(RPSyntaxOutput& output, std::u16string_view attribute) override {
     return rpDescribeAttributeGroup(output, Record(), rpRows(kFontAttributes), attribute);
   }
-  int Modify(RPModifyContext& context, std::u16string_view attribute) override;
+  RPAnswer Modify(RPModifyContext& context, std::u16string_view attribute) override;
   void WriteSyntax(RPSyntaxOutput& output) override {
     if (const RPFontRecord* record = Record()) {
       rpWriteAttributeGroup(output, *record, rpRows(kFontAttributes));

@@ -231,26 +231,26 @@ RPObject* RPGob::AttributeObject(AttributeGroup group) const {
   return nullptr;
 }
 
-int RPGob::Describe(RPSyntaxOutput& output, std::u16string_view attribute) {
+RPAnswer RPGob::Describe(RPSyntaxOutput& output, std::u16string_view attribute) {
   if (record_ == nullptr) {
-    return 1;
+    return RPAnswer::Refused;
   }
   for (AttributeGroup group : table_.readOrder) {
     if (RPObject* object = AttributeObject(group)) {
-      const int answer = object->Describe(output, attribute);
-      if (answer != -1) {
-        return answer == 1 ? 0 : 1;
+      const RPAnswer answer = object->Describe(output, attribute);
+      if (answer != RPAnswer::NotMine) {
+        return answer;
       }
     }
   }
   const int index = FindRow(table_.rows, attribute);
-  return index < 0 ? 1 : DescribeRow(output, table_.rows[index]);
+  return index < 0 ? RPAnswer::NotMine : DescribeRow(output, table_.rows[index]);
 }
 
-int RPGob::DescribeRow(RPSyntaxOutput& output, const GobRow& row) {
+RPAnswer RPGob::DescribeRow(RPSyntaxOutput& output, const GobRow& row) {
   RPObjectRecord& record = *record_;
   if (!row.answers) {
-    return 1;
+    return RPAnswer::Refused;
   }
   switch (row.read) {
     case GobRead::Text: {
@@ -260,124 +260,125 @@ int RPGob::DescribeRow(RPSyntaxOutput& output, const GobRow& row) {
       } else {
         rpSyntaxWriteText(output, row.escapedAnswer ? rpSyntaxEscape(text) : text);
       }
-      return 0;
+      return RPAnswer::Done;
     }
     case GobRead::Option:
     case GobRead::BlobColumn:
       rpSyntaxWriteLong(output, *row.number(record));
-      return 0;
+      return RPAnswer::Done;
     case GobRead::YesNoOption:
       if (row.digitAnswer) {
         rpSyntaxWriteLong(output, *row.number(record) != 0 ? 1 : 0);
       } else {
         rpSyntaxWriteYesNo(output, *row.number(record) != 0);
       }
-      return 0;
+      return RPAnswer::Done;
     case GobRead::Refused:
     case GobRead::Discarded:
-      return 1;
+      return RPAnswer::Refused;
     case GobRead::Value: {
       AttrRef* slot = row.slot(record, false);
       if (AttrRef* own = OwnVisibilityOf(output.instance, row, record)) slot = own;
       rpSyntaxWriteExpression(output, slot != nullptr ? slot->get() : nullptr, row.describeDefault);
-      return 0;
+      return RPAnswer::Done;
     }
     case GobRead::Name:
       rpSyntaxWriteText(output, record.name.empty() ? std::u16string_view(u"?") : record.name);
-      return 0;
+      return RPAnswer::Done;
     case GobRead::Band:
       return DescribeBand(output, &record);
     case GobRead::FlagNumber:
       rpSyntaxWriteLong(output, record.flags.Has(row.flag) ? 1 : 0);
-      return 0;
+      return RPAnswer::Done;
     case GobRead::FlagYesNo:
       rpSyntaxWriteYesNo(output, record.flags.Has(row.flag));
-      return 0;
+      return RPAnswer::Done;
     case GobRead::SlideUp:
       return DescribeSlideUp(output, &record);
     case GobRead::Number:
       rpSyntaxWriteLong(output, *row.number(record));
-      return 0;
+      return RPAnswer::Done;
     case GobRead::LinkArgs: {
       const std::unique_ptr<RPHtmlLink>* link = PartsOf(record).htmlLink;
       const bool has = link != nullptr && *link && (*link)->hasArguments;
       rpSyntaxWriteText(output, has ? std::u16string_view((*link)->arguments) : std::u16string_view(u"?"));
-      return 0;
+      return RPAnswer::Done;
     }
     case GobRead::DescribeOnly:
       if (rpCompareKeyword(row.keyword, u"TYPE") == 0) {
         rpSyntaxWriteText(output, table_.clause);
-        return 0;
+        return RPAnswer::Done;
       }
       rpDescribeAttributeNames(output, table_.names, true, {});
       for (AttributeGroup group : table_.listedGroups) {
         rpDescribeAttributeNames(output, NamesOf(group), false, {});
       }
-      return 0;
+      return RPAnswer::Done;
   }
-  return 1;
+  return RPAnswer::Refused;
 }
 
-int RPGob::Modify(RPModifyContext& context, std::u16string_view attribute) {
+RPAnswer RPGob::Modify(RPModifyContext& context, std::u16string_view attribute) {
   if (record_ == nullptr) {
-    return 1;
+    return RPAnswer::Refused;
   }
   for (AttributeGroup group : table_.readOrder) {
     if (RPObject* object = AttributeObject(group)) {
-      const int answer = object->Modify(context, attribute);
-      if (answer != -1) {
-        context.passToDisplay = context.passToDisplay || answer == 1;
+      const RPAnswer answer = object->Modify(context, attribute);
+      if (answer != RPAnswer::NotMine) {
+        context.passToDisplay = context.passToDisplay || answer == RPAnswer::Done;
         // A column's in-place editor shows its background, effects and tooltip: it is made again.
-        if (answer == 1 && record_ != nullptr && record_->kind == ObjectKind::Column && group != AttributeGroup::Font) {
+        if (answer == RPAnswer::Done && record_ != nullptr && record_->kind == ObjectKind::Column &&
+            group != AttributeGroup::Font) {
           context.QueueEditorUpdate(record_);
         }
-        return answer == 1 ? 0 : 1;
+        return answer;
       }
     }
   }
   const int index = FindRow(table_.rows, attribute);
-  return index < 0 ? 1 : ModifyRow(context, table_.rows[index]);
+  return index < 0 ? RPAnswer::NotMine : ModifyRow(context, table_.rows[index]);
 }
 
-int RPGob::ModifyRow(RPModifyContext& context, const GobRow& row) {
+RPAnswer RPGob::ModifyRow(RPModifyContext& context, const GobRow& row) {
   RPObjectRecord& record = *record_;
   if (row.fixed) {
-    return 1;
+    return RPAnswer::Refused;
   }
   switch (row.read) {
     case GobRead::Text: {
       auto text = rpSyntaxModifyReadString(context);
       if (!text) {
-        return 1;
+        return RPAnswer::Refused;
       }
       *row.text(record) = std::move(*text);
-      return 0;
+      return RPAnswer::Done;
     }
     case GobRead::Option: {
       std::int32_t value = 0;
       if (!ReadCoordinate(context, value) || (row.limit >= 0 && (value < 0 || value > row.limit))) {
-        return 1;
+        return RPAnswer::Refused;
       }
       *row.number(record) = value;
-      return 0;
+      return RPAnswer::Done;
     }
     case GobRead::YesNoOption: {
       bool error = false;
       const bool on = rpSyntaxReadBoolWord(context, error);
       if (error) {
-        return 1;
+        return RPAnswer::Refused;
       }
       *row.number(record) = on ? 1 : 0;
-      return 0;
+      return RPAnswer::Done;
     }
     case GobRead::BlobColumn:
     case GobRead::Refused:
     case GobRead::Discarded:
-      return 1;
+      return RPAnswer::Refused;
     case GobRead::Value: {
       AttrRef* slot = row.slot(record, true);
       if (slot == nullptr) {
-        return 1;
+        return RPAnswer::Refused;
       }
       // A label source stays hidden behind its copies: its own visibility changes, and the copies take it up.
       if (AttrRef* own = OwnVisibilityOf(context.instance, row, record)) slot = own;
@@ -387,10 +388,10 @@ int RPGob::ModifyRow(RPModifyContext& context, const GobRow& row) {
       }
       if (!value) {
         if (!row.clearWhenUnreadable) {
-          return 1;
+          return RPAnswer::Refused;
         }
         slot->reset();
-        return 0;
+        return RPAnswer::Done;
       }
       if (context.instance != nullptr) rpRedrawObject(*context.instance, &record, -1, true);  // the old area
       *slot = std::move(value);
@@ -448,12 +449,12 @@ int RPGob::ModifyRow(RPModifyContext& context, const GobRow& row) {
         default:
           break;
       }
-      return 0;
+      return RPAnswer::Done;
     }
     case GobRead::FlagNumber: {
       std::int32_t value = 0;
       if (!ReadCoordinate(context, value)) {
-        return 1;
+        return RPAnswer::Refused;
       }
       const bool was = record.flags.Has(row.flag);
       if (value != 0) {
@@ -465,7 +466,7 @@ int RPGob::ModifyRow(RPModifyContext& context, const GobRow& row) {
         record.flags.Clear(row.flag);
       }
       if (row.flag == ObjectFlag::SizeToDisplay && was != (value != 0)) RetakeWidestExtent(context);
-      return 0;
+      return RPAnswer::Done;
     }
     case GobRead::FlagYesNo: {
       if (row.flag == ObjectFlag::SlideLeft) {
@@ -474,13 +475,13 @@ int RPGob::ModifyRow(RPModifyContext& context, const GobRow& row) {
       bool error = false;
       const bool on = rpSyntaxReadBoolWord(context, error);
       if (error) {
-        return 1;
+        return RPAnswer::Refused;
       }
       on ? record.flags.Set(row.flag) : record.flags.Clear(row.flag);
       if (row.flag == ObjectFlag::HeightAutosize) {
         context.refreshNestedReports = true;
       }
-      return 0;
+      return RPAnswer::Done;
     }
     case GobRead::SlideUp:
       return ModifySlideUp(context, &record);
@@ -489,34 +490,34 @@ int RPGob::ModifyRow(RPModifyContext& context, const GobRow& row) {
       if (ReadCoordinate(context, value)) {
         *row.number(record) = value;
       }
-      return 0;  // an unreadable role leaves the role as it was
+      return RPAnswer::Done;  // an unreadable role leaves the role as it was
     }
     case GobRead::LinkArgs: {
       auto text = rpSyntaxModifyReadString(context);
       if (!text || PartsOf(record).htmlLink == nullptr || context.instance == nullptr ||
           !context.instance->exprContext) {
-        return 1;
+        return RPAnswer::Refused;
       }
       RPAttrReader reader{*context.tokenizer, *context.instance->exprContext, context.instance->state, nullptr};
       RPHtmlLink parsed;
       bool error = false;
       rpSyntaxModifyNameValueList(reader, error, *text, parsed);
       if (error) {
-        return 1;  // the old arguments stay
+        return RPAnswer::Refused;  // the old arguments stay
       }
       rpHtmlLinkSlot(record, true);
       RPHtmlLink& link = **PartsOf(record).htmlLink;
       link.pairs = std::move(parsed.pairs);
       link.arguments = std::move(*text);
       link.hasArguments = true;
-      return 0;
+      return RPAnswer::Done;
     }
     case GobRead::Name:
     case GobRead::Band:
     case GobRead::DescribeOnly:
-      return 1;
+      return RPAnswer::Refused;
   }
-  return 1;
+  return RPAnswer::Refused;
 }
 
 std::u16string rpBandName(const RPInstance& instance, const RPBandRecord* band) {
@@ -538,23 +539,23 @@ std::u16string rpBandName(const RPInstance& instance, const RPBandRecord* band) 
   return {};
 }
 
-int RPGob::DescribeBand(RPSyntaxOutput& output, const RPObjectRecord* record) {
+RPAnswer RPGob::DescribeBand(RPSyntaxOutput& output, const RPObjectRecord* record) {
   const RPInstance* instance = output.instance;
   std::u16string answer = instance != nullptr && record != nullptr ? rpBandName(*instance, record->band) : u"";
   rpSyntaxWriteText(output, answer.empty() ? u"?" : answer);
-  return 0;
+  return RPAnswer::Done;
 }
 
-int RPGob::DescribeSlideLeft(RPSyntaxOutput& output, const RPObjectRecord* record) {
+RPAnswer RPGob::DescribeSlideLeft(RPSyntaxOutput& output, const RPObjectRecord* record) {
   if (record == nullptr) {
     rpSyntaxWriteText(output, u"?");
   } else {
     rpSyntaxWriteYesNo(output, record->flags.Has(ObjectFlag::SlideLeft));
   }
-  return 0;
+  return RPAnswer::Done;
 }
 
-int RPGob::DescribeSlideUp(RPSyntaxOutput& output, const RPObjectRecord* record) {
+RPAnswer RPGob::DescribeSlideUp(RPSyntaxOutput& output, const RPObjectRecord* record) {
   std::u16string_view answer = u"?";
   if (record != nullptr) {
     answer = record->flags.Has(ObjectFlag::SlideUpAllAbove)        ? u"allabove"
@@ -562,26 +563,26 @@ int RPGob::DescribeSlideUp(RPSyntaxOutput& output, const RPObjectRecord* record)
                                                                    : u"no";
   }
   rpSyntaxWriteText(output, answer);
-  return 0;
+  return RPAnswer::Done;
 }
 
-int RPGob::ModifySlideLeft(RPModifyContext& context, RPObjectRecord* record) {
+RPAnswer RPGob::ModifySlideLeft(RPModifyContext& context, RPObjectRecord* record) {
   if (record == nullptr) {
-    return 1;
+    return RPAnswer::Refused;
   }
   bool error = false;
   const bool on = rpSyntaxReadBoolWord(context, error);
   if (error) {
-    return 1;
+    return RPAnswer::Refused;
   }
   on ? record->flags.Set(ObjectFlag::SlideLeft) : record->flags.Clear(ObjectFlag::SlideLeft);
   context.repaint = true;
-  return 0;
+  return RPAnswer::Done;
 }
 
-int RPGob::ModifySlideUp(RPModifyContext& context, RPObjectRecord* record) {
+RPAnswer RPGob::ModifySlideUp(RPModifyContext& context, RPObjectRecord* record) {
   if (record == nullptr) {
-    return 1;
+    return RPAnswer::Refused;
   }
   std::u16string text;
   if (auto word = context.tokenizer->Next(TokenKind::Word)) {
@@ -591,7 +592,7 @@ int RPGob::ModifySlideUp(RPModifyContext& context, RPObjectRecord* record) {
   } else if (auto number = context.tokenizer->Next(TokenKind::WholeNumber)) {
     text = std::move(number->text);
   } else {
-    return 1;
+    return RPAnswer::Refused;
   }
   if (rpCompareKeyword(text, u"allabove") == 0) {
     record->flags.Set(ObjectFlag::SlideUpAllAbove);
@@ -604,13 +605,13 @@ int RPGob::ModifySlideUp(RPModifyContext& context, RPObjectRecord* record) {
     record->flags.Clear(ObjectFlag::SlideUpAllAbove);
     record->flags.Clear(ObjectFlag::SlideUpDirectlyAbove);
   } else {
-    return 1;
+    return RPAnswer::Refused;
   }
   if (context.instance != nullptr && context.instance->detail && context.instance->detail->heightAutosize) {
     context.refreshNestedReports = true;
   }
   context.repaint = true;
-  return 0;
+  return RPAnswer::Done;
 }
 
 void RPGob::ModifyPosition(RPModifyContext& context, const RPObjectRecord& /*record*/, const AttrRef& x,

@@ -204,11 +204,11 @@ class RPGob : public RPVisualObject {
   RPGob(RPObjectRecord* record, const GobKindTable& table);
   ~RPGob() override;
 
-  // 0 when answered; 1 for an attribute unknown to the object or one that cannot be answered.
-  int Describe(RPSyntaxOutput& output, std::u16string_view attribute) override;
-  // 0 when done; 1 for an unknown attribute, one that cannot be modified or a value that cannot be read (the record
-  // is then unchanged).
-  int Modify(RPModifyContext& context, std::u16string_view attribute) override;
+  // Done when answered; NotMine for an attribute unknown to the object, Refused for one that cannot be answered.
+  RPAnswer Describe(RPSyntaxOutput& output, std::u16string_view attribute) override;
+  // Done when done; NotMine for an unknown attribute; Refused for one that cannot be modified or a value that cannot
+  // be read (the record is then unchanged).
+  RPAnswer Modify(RPModifyContext& context, std::u16string_view attribute) override;
   void WriteSyntax(RPSyntaxOutput& output) override;
 
   // Unlinks the record from its band record and frees it; the gob is left without a record, for its owner to
@@ -255,12 +255,12 @@ class RPGob : public RPVisualObject {
   static void WriteCommonSyntax(RPSyntaxOutput& output, const RPObjectRecord& record);
   // html.link, html.linkArgs (escaped) and html.linkTarget of a link block; nothing for none.
   static void WriteHtmlLinkSyntax(RPSyntaxOutput& output, const RPHtmlLink* link);
-  static int DescribeBand(RPSyntaxOutput& output, const RPObjectRecord* record);
-  static int DescribeSlideLeft(RPSyntaxOutput& output, const RPObjectRecord* record);
-  static int DescribeSlideUp(RPSyntaxOutput& output, const RPObjectRecord* record);
+  static RPAnswer DescribeBand(RPSyntaxOutput& output, const RPObjectRecord* record);
+  static RPAnswer DescribeSlideLeft(RPSyntaxOutput& output, const RPObjectRecord* record);
+  static RPAnswer DescribeSlideUp(RPSyntaxOutput& output, const RPObjectRecord* record);
   // 0 done; 1 for a null record or a value that is not a yes/no word (slideleft) or a slide-up word (slideup).
-  static int ModifySlideLeft(RPModifyContext& context, RPObjectRecord* record);
-  static int ModifySlideUp(RPModifyContext& context, RPObjectRecord* record);
+  static RPAnswer ModifySlideLeft(RPModifyContext& context, RPObjectRecord* record);
+  static RPAnswer ModifySlideUp(RPModifyContext& context, RPObjectRecord* record);
   // Keeps the instance's widest object extent after a modify of x, width or border (rpWidenObjectExtent).
   static void ModifyPosition(RPModifyContext& context, const RPObjectRecord& record, const AttrRef& x,
                              const AttrRef& width, const AttrRef& border);
@@ -272,8 +272,8 @@ class RPGob : public RPVisualObject {
   std::int32_t GeometryValue(GobGeometry geometry) const;
 
  private:
-  int DescribeRow(RPSyntaxOutput& output, const GobRow& row);
-  int ModifyRow(RPModifyContext& context, const GobRow& row);
+  RPAnswer DescribeRow(RPSyntaxOutput& output, const GobRow& row);
+  RPAnswer ModifyRow(RPModifyContext& context, const GobRow& row);
 
   RPObjectRecord* record_;
   const GobKindTable& table_;

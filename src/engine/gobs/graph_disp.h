@@ -31,19 +31,9 @@ inline constexpr std::array<AttributeRow<RPGraphDispPart>, 18> kGraphDispAttribu
     {u"DISPLAYEXPRESSION", &RPGraphDispPart::displayExpression, 37},
 }};
 
-// Unlike the other attribute objects, describe and modify answer 0 when served and 1 otherwise.
 class RPGraphDisp final : public RPAttributeObject<RPGraphDispPart> {
  public:
   RPGraphDisp(RPObjectRecord* owner, RPGraphDispPart* part) : RPAttributeObject(owner, part, kGraphDispAttributes) {}
-  int Describe(RPSyntaxOutput& output, std::u16string_view attribute) override {
-    return RPAttributeObject::Describe(output, attribute) == 1 ? 0 : 1;
-  }
-  int Modify(RPModifyContext& context, std::u16string_view attribute) override {
-    if (!Owns(attribute)) {
-      return 1;
-    }
-    return RPAttributeObject::Modify(context, attribute) == 1 ? 0 : 1;
-  }
   // Writes every set attribute under `prefix` followed by its name.
   void WriteSyntax(RPSyntaxOutput& output, std::u16string_view prefix) const {
     if (part_ != nullptr) {

@@ -296,9 +296,9 @@ int RPGraphGob::Accept(IRPVisitor& visitor) {
   return visitor.VisitGraph(*this);
 }
 
-int RPGraphGob::Describe(RPSyntaxOutput& output, std::u16string_view attribute) {
+RPAnswer RPGraphGob::Describe(RPSyntaxOutput& output, std::u16string_view attribute) {
   if (Record() == nullptr) {
-    return 1;
+    return RPAnswer::Refused;
   }
   if (rpCompareKeyword(attribute, u"ATTRIBUTES") == 0) {
     rpDescribeAttributeNames(output, kNames, true, {});
@@ -306,7 +306,7 @@ int RPGraphGob::Describe(RPSyntaxOutput& output, std::u16string_view attribute) 
       rpDescribeAttributeNames(output, kDispNames, false, prefix);
     }
     rpDescribeAttributeNames(output, kTooltipNames, false, {});
-    return 0;
+    return RPAnswer::Done;
   }
   std::u16string_view rest;
   if (const int group = DispGroupOf(attribute, rest); group >= 0) {
@@ -315,17 +315,17 @@ int RPGraphGob::Describe(RPSyntaxOutput& output, std::u16string_view attribute) 
   return RPGob::Describe(output, attribute);
 }
 
-int RPGraphGob::Modify(RPModifyContext& context, std::u16string_view attribute) {
+RPAnswer RPGraphGob::Modify(RPModifyContext& context, std::u16string_view attribute) {
   RPObjectRecord* record = Record();
   if (record == nullptr) {
-    return 1;
+    return RPAnswer::Refused;
   }
   std::u16string_view rest;
   if (const int group = DispGroupOf(attribute, rest); group >= 0) {
     return display_[static_cast<std::size_t>(group)]->Modify(context, rest);
   }
-  const int result = RPGob::Modify(context, attribute);
-  if (result == 0 && rpCompareKeyword(attribute, u"VALUES") == 0 && context.instance != nullptr) {
+  const RPAnswer result = RPGob::Modify(context, attribute);
+  if (result == RPAnswer::Done && rpCompareKeyword(attribute, u"VALUES") == 0 && context.instance != nullptr) {
     if (rpBindGraphValueAggregates(*context.instance, *record)) context.after.recomputeAggregates = true;
   }
   return result;

@@ -59,8 +59,8 @@ class RPGraphGob final : public RPGob {
  public:
   explicit RPGraphGob(RPObjectRecord* record);
   ~RPGraphGob() override;
-  int Describe(RPSyntaxOutput& output, std::u16string_view attribute) override;
-  int Modify(RPModifyContext& context, std::u16string_view attribute) override;
+  RPAnswer Describe(RPSyntaxOutput& output, std::u16string_view attribute) override;
+  RPAnswer Modify(RPModifyContext& context, std::u16string_view attribute) override;
   void WriteSyntax(RPSyntaxOutput& output) override;
   int Accept(IRPVisitor& visitor) override;
 

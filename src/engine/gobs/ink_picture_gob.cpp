@@ -170,10 +170,10 @@ int RPInkPicGob::Accept(IRPVisitor& visitor) {
   return visitor.VisitInkPic(*this);
 }
 
-int RPInkPicGob::Modify(RPModifyContext& context, std::u16string_view attribute) {
-  const int result = RPGob::Modify(context, attribute);
+RPAnswer RPInkPicGob::Modify(RPModifyContext& context, std::u16string_view attribute) {
+  const RPAnswer result = RPGob::Modify(context, attribute);
   RPObjectRecord* record = Record();
-  if (result != 0 || record == nullptr) {
+  if (result != RPAnswer::Done || record == nullptr) {
     return result;
   }
   P& part = record->KindPart<P>();
@@ -198,7 +198,7 @@ int RPInkPicGob::Modify(RPModifyContext& context, std::u16string_view attribute)
       platform::InvalidateRect(instance.window, nullptr, true);
     }
   }
-  return 0;
+  return RPAnswer::Done;
 }
 
 void RPInkPicGob::Destroy(RPModifyContext& context) {

@@ -37,7 +37,7 @@ class RPInkPicGob final : public RPGob {
   explicit RPInkPicGob(RPObjectRecord* record) : RPGob(record, kInkPictureKind) {}
   // The base modify; a colour option is stored resolved to RGB, and an option change is handed to the live ink
   // picture controls of the column.
-  int Modify(RPModifyContext& context, std::u16string_view attribute) override;
+  RPAnswer Modify(RPModifyContext& context, std::u16string_view attribute) override;
   void WriteSyntax(RPSyntaxOutput& output) override;
   int Accept(IRPVisitor& visitor) override;
   void Destroy(RPModifyContext& context) override;

@@ -147,28 +147,28 @@ int RPOleGob::Accept(IRPVisitor& visitor) {
   return visitor.VisitOle(*this);
 }
 
-int RPOleGob::Describe(RPSyntaxOutput& output, std::u16string_view attribute) {
+RPAnswer RPOleGob::Describe(RPSyntaxOutput& output, std::u16string_view attribute) {
   if (Record() != nullptr && rpCompareKeyword(attribute, u"TYPE") == 0) {
     rpSyntaxWriteText(output, u"ole");
-    return 0;
+    return RPAnswer::Done;
   }
   return RPGob::Describe(output, attribute);
 }
 
-int RPOleGob::Modify(RPModifyContext& context, std::u16string_view attribute) {
-  const int result = RPGob::Modify(context, attribute);
-  if (result == 0 && rpCompareKeyword(attribute, u"RANGE") == 0) {
+RPAnswer RPOleGob::Modify(RPModifyContext& context, std::u16string_view attribute) {
+  const RPAnswer result = RPGob::Modify(context, attribute);
+  if (result == RPAnswer::Done && rpCompareKeyword(attribute, u"RANGE") == 0) {
     P& part = Record()->KindPart<P>();
     part.range = static_cast<std::int16_t>(part.range);
   }
-  if (result == 0 && rpCompareKeyword(attribute, u"CLIENTNAME") == 0) {
+  if (result == RPAnswer::Done && rpCompareKeyword(attribute, u"CLIENTNAME") == 0) {
     // A server object already made shows the new name.
     P& part = Record()->KindPart<P>();
     for (RPOleServerEntry& entry : part.servers) {
       if (entry.container != nullptr) entry.container->SetClientName(part.clientName.substr(0, kOleNameLength));
     }
   }
-  if (result == 0 && rpCompareKeyword(attribute, u"TARGET") == 0 && context.instance != nullptr &&
+  if (result == RPAnswer::Done && rpCompareKeyword(attribute, u"TARGET") == 0 && context.instance != nullptr &&
       rpBindOleTargetAggregates(*context.instance, *Record())) {
     context.after.recomputeAggregates = true;
   }

@@ -61,9 +61,9 @@ inline constexpr std::size_t kOleNameLength = 127;
 class RPOleGob final : public RPGob {
  public:
   explicit RPOleGob(RPObjectRecord* record) : RPGob(record, kOleKind) {}
-  int Describe(RPSyntaxOutput& output, std::u16string_view attribute) override;
+  RPAnswer Describe(RPSyntaxOutput& output, std::u16string_view attribute) override;
   // The base modify; a range keeps its low 16 bits, as the clause does.
-  int Modify(RPModifyContext& context, std::u16string_view attribute) override;
+  RPAnswer Modify(RPModifyContext& context, std::u16string_view attribute) override;
   void WriteSyntax(RPSyntaxOutput& output) override;
   int Accept(IRPVisitor& visitor) override;
   // The base destroy after the server objects are released.

@@ -19,9 +19,9 @@ class RPPen final : public RPAttributeObject<RPPenPart> {
  public:
   RPPen(RPObjectRecord* owner, RPPenPart* part) : RPAttributeObject(owner, part, kPenAttributes) {}
   // A changed pen is made again by the paint service; a new width repaints the whole control.
-  int Modify(RPModifyContext& context, std::u16string_view attribute) override {
-    const int done = RPAttributeObject::Modify(context, attribute);
-    if (done == 1) {
+  RPAnswer Modify(RPModifyContext& context, std::u16string_view attribute) override {
+    const RPAnswer done = RPAttributeObject::Modify(context, attribute);
+    if (done == RPAnswer::Done) {
       part_->recreate = true;
       context.repaint = context.repaint || rpCompareKeyword(attribute, u"PEN.WIDTH") == 0;
     }

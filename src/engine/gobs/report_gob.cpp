@@ -349,41 +349,41 @@ int RPReportGob::Accept(IRPVisitor& visitor) {
   return visitor.VisitReport(*this);
 }
 
-int RPReportGob::Describe(RPSyntaxOutput& output, std::u16string_view attribute) {
+RPAnswer RPReportGob::Describe(RPSyntaxOutput& output, std::u16string_view attribute) {
   RPObjectRecord* record = Record();
   if (record == nullptr) {
-    return 1;
+    return RPAnswer::Refused;
   }
   if (rpCompareKeyword(attribute, u"ATTRIBUTES") == 0) {
     rpDescribeAttributeNames(output, AllNames(), true, {});
     rpDescribeAttributeNames(output, kTooltipNames, false, {});
-    return 0;
+    return RPAnswer::Done;
   }
   if (rpCompareKeyword(attribute, kNestArguments) == 0) {
     rpSyntaxWriteText(output, rpWriteNestArguments(record->KindPart<P>().nestArguments));
-    return 0;
+    return RPAnswer::Done;
   }
   return RPGob::Describe(output, attribute);
 }
 
-int RPReportGob::Modify(RPModifyContext& context, std::u16string_view attribute) {
+RPAnswer RPReportGob::Modify(RPModifyContext& context, std::u16string_view attribute) {
   RPObjectRecord* record = Record();
   if (record == nullptr) {
-    return 1;
+    return RPAnswer::Refused;
   }
   P& part = record->KindPart<P>();
   if (rpCompareKeyword(attribute, kNestArguments) == 0) {
     if (context.instance == nullptr || !context.instance->exprContext) {
-      return 1;
+      return RPAnswer::Refused;
     }
     std::optional<std::vector<AttrRef>> list;
     const bool read =
         ReadNestArguments(*context.tokenizer, list, [&]() -> AttrRef { return rpModifyReadAttribute(context, 175); });
     if (!read) {
-      return 1;  // the old list stays
+      return RPAnswer::Refused;  // the old list stays
     }
     part.nestArguments = std::move(list);
-    return 0;
+    return RPAnswer::Done;
   }
   if (rpCompareKeyword(attribute, u"CRITERIA") == 0 || rpCompareKeyword(attribute, u"DATAOBJECT") == 0) {
     std::optional<runtime::Token> token = context.tokenizer->Next(TokenKind::QuotedString);
@@ -391,23 +391,23 @@ int RPReportGob::Modify(RPModifyContext& context, std::u16string_view attribute)
       token = context.tokenizer->Next(TokenKind::Word);
     }
     if (!token) {
-      return 1;
+      return RPAnswer::Refused;
     }
     if (rpCompareKeyword(attribute, u"CRITERIA") == 0) {
       const bool blank = std::all_of(token->text.begin(), token->text.end(),
                                      [](char16_t c) { return c == u'\t' || c == u'\r' || c == u'\n'; });
       part.criteria = blank ? std::u16string() : std::move(token->text);
-      return 0;
+      return RPAnswer::Done;
     }
     if (token->text.empty() || !DefinitionLoads(context.instance, token->text)) {
-      return 1;  // the old definition and its children stay
+      return RPAnswer::Refused;  // the old definition and its children stay
     }
     if (context.instance != nullptr) {
       DiscardChildren(*context.instance, false);
     }
     part.dataObject = std::move(token->text);
     context.refreshNestedReports = true;
-    return 0;
+    return RPAnswer::Done;
   }
   const bool detailOnly = rpCompareKeyword(attribute, u"NEWPAGE") == 0 ||
                           rpCompareKeyword(attribute, u"TRAIL_FOOTER") == 0 ||
@@ -419,10 +419,10 @@ int RPReportGob::Modify(RPModifyContext& context, std::u16string_view attribute)
     // Outside a composite report the trailing footer is always shown, as the clause has it.
     bool error = false;
     rpSyntaxReadBoolWord(context, error);
-    return 0;  // only a report in the detail band breaks pages, trails footers or shows its background
+    return RPAnswer::Done;  // only a report in the detail band breaks pages, trails footers or shows its background
   }
-  const int result = RPGob::Modify(context, attribute);
-  if (result != 0) {
+  const RPAnswer result = RPGob::Modify(context, attribute);
+  if (result != RPAnswer::Done) {
     return result;
   }
   for (std::u16string_view layout : {u"X", u"Y", u"WIDTH", u"HEIGHT.AUTOSIZE", u"BORDER", u"SLIDELEFT", u"NEWPAGE",
@@ -431,7 +431,7 @@ int RPReportGob::Modify(RPModifyContext& context, std::u16string_view attribute)
       context.refreshNestedReports = true;
     }
   }
-  return 0;
+  return RPAnswer::Done;
 }
 
 void RPReportGob::DiscardChildren(RPInstance& instance, bool removeEntries) {

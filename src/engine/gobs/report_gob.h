@@ -34,8 +34,8 @@ extern const GobKindTable kReportKind;
 class RPReportGob final : public RPGob {
  public:
   explicit RPReportGob(RPObjectRecord* record) : RPGob(record, kReportKind) {}
-  int Describe(RPSyntaxOutput& output, std::u16string_view attribute) override;
-  int Modify(RPModifyContext& context, std::u16string_view attribute) override;
+  RPAnswer Describe(RPSyntaxOutput& output, std::u16string_view attribute) override;
+  RPAnswer Modify(RPModifyContext& context, std::u16string_view attribute) override;
   void WriteSyntax(RPSyntaxOutput& output) override;
   int Accept(IRPVisitor& visitor) override;
   // Throws away the nested children of this object, when the instance has nested reports: the entries of every

@@ -115,9 +115,9 @@ void rpUnbindBlobColumn(RPInstance* instance, std::int32_t column, const RPObjec
   }
 }
 
-int RPTableBlobGob::Modify(RPModifyContext& context, std::u16string_view attribute) {
-  const int result = RPGob::Modify(context, attribute);
-  if (result == 0 && Record() != nullptr && rpCompareKeyword(attribute, u"CLIENTNAME") == 0) {
+RPAnswer RPTableBlobGob::Modify(RPModifyContext& context, std::u16string_view attribute) {
+  const RPAnswer result = RPGob::Modify(context, attribute);
+  if (result == RPAnswer::Done && Record() != nullptr && rpCompareKeyword(attribute, u"CLIENTNAME") == 0) {
     KeepTextClient(context.compile, Record()->KindPart<P>().clientName);  // as the clause keeps it
   }
   return result;

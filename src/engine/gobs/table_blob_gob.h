@@ -31,7 +31,7 @@ class RPTableBlobGob final : public RPGob {
  public:
   explicit RPTableBlobGob(RPObjectRecord* record) : RPGob(record, kTableBlobKind) {}
   // The base modify; a client name that is not a text becomes the empty text, as in a clause.
-  int Modify(RPModifyContext& context, std::u16string_view attribute) override;
+  RPAnswer Modify(RPModifyContext& context, std::u16string_view attribute) override;
   void WriteSyntax(RPSyntaxOutput& output) override;
   int Accept(IRPVisitor& visitor) override;
   // The base destroy; the column no longer names this object as the one that shows it.

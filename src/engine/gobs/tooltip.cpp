@@ -5,11 +5,11 @@
 
 namespace rp {
 
-int RPTooltip::Modify(RPModifyContext& context, std::u16string_view attribute) {
+RPAnswer RPTooltip::Modify(RPModifyContext& context, std::u16string_view attribute) {
   const int row = rpAttributeRowOf(rows_, attribute);
   const AttrRef old = row >= 0 && part_ != nullptr ? part_->*(rows_[row].slot) : nullptr;
-  const int done = RPAttributeObject::Modify(context, attribute);
-  if (done == 1) {
+  const RPAnswer done = RPAttributeObject::Modify(context, attribute);
+  if (done == RPAnswer::Done) {
     const AttrRef& now = part_->*(rows_[row].slot);
     changed_ = !(old && now && !old->source.empty() && old->source == now->source);
     if (changed_ && context.instance != nullptr && context.instance->presentation) {

@@ -31,7 +31,7 @@ class RPTooltip final : public RPAttributeObject<RPTooltipPart> {
   RPTooltip(RPObjectRecord* owner, RPTooltipPart* part) : RPAttributeObject(owner, part, kTooltipAttributes) {}
   // As every attribute object; a change of the text of a value also takes down the tooltip window the control
   // shows for the owner.
-  int Modify(RPModifyContext& context, std::u16string_view attribute) override;
+  RPAnswer Modify(RPModifyContext& context, std::u16string_view attribute) override;
   // Whether the last modify changed the text of the attribute (equal source texts count as no change).
   bool LastModifyChanged() const { return changed_; }
 

@@ -311,7 +311,8 @@ int BGRAxis::Scale(const BGRValue* dataMin, const BGRValue* dataMax) {
   double number = 0;
   if (dataMin && dataMin->GetDouble(number) == 0) lo = number;
   if (dataMax && dataMax->GetDouble(number) == 0) hi = number;
-  return ScaleNumbers(lo, hi);
+  ScaleNumbers(lo, hi);
+  return 0;
 }
 
 int BGRAxis::ScaleNonNumeric(const BGRValue* dataMin, const BGRValue* dataMax) {

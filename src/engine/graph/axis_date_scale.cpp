@@ -63,7 +63,7 @@ std::int64_t SpanSeconds(const DateTime& later, const DateTime& earlier) {
 
 }  // namespace
 
-int BGRAxisScale::ScaleDateTimeBounds(DateTime& minimum, DateTime& maximum) {
+void BGRAxisScale::ScaleDateTimeBounds(DateTime& minimum, DateTime& maximum) {
   const bool timeAxis = dataType == bgr_data_type::kTime;
   const bool dateAxis = dataType == bgr_data_type::kDate;
 
@@ -226,7 +226,6 @@ int BGRAxisScale::ScaleDateTimeBounds(DateTime& minimum, DateTime& maximum) {
 
   majorStep = n;
   if (minorDivs > 0) minorStep = static_cast<double>(n) / minorDivs;
-  return 0;
 }
 
 namespace {

@@ -137,7 +137,7 @@ double bgrAxisScaleToValue(std::uint32_t scaleType, double value) {
   }
 }
 
-int BGRAxisScale::ScaleNumbers(std::optional<double> dataMin, std::optional<double> dataMax) {
+void BGRAxisScale::ScaleNumbers(std::optional<double> dataMin, std::optional<double> dataMax) {
   const bool linear = scaleType == bgr_scale_type::kLinear;
   double lo = UsableBound(dataMin);
   double hi = UsableBound(dataMax);
@@ -207,7 +207,6 @@ int BGRAxisScale::ScaleNumbers(std::optional<double> dataMin, std::optional<doub
   }
   if (!std::isfinite(majorStep)) majorStep = 0;
   minorStep = minorDivs > 0 ? RoundTo7(majorStep / minorDivs + 1e-12) : 0.0;
-  return 0;
 }
 
 namespace {

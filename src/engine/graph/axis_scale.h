@@ -76,11 +76,11 @@ struct BGRAxisScale {
   // 4-7): -1 when not; 0 done.
   int SetRoundToUnit(std::uint32_t unit);
 
-  // Numeric scaling on the data range (none: 0). Always 0.
-  int ScaleNumbers(std::optional<double> dataMin, std::optional<double> dataMax);
+  // Numeric scaling on the data range (none: 0).
+  void ScaleNumbers(std::optional<double> dataMin, std::optional<double> dataMax);
   // Date/time scaling once the bounds are chosen: `minimum` and `maximum` hold the bounds and are aligned in place
-  // to whole steps; the step unit, step count and divisions are set. Always 0.
-  int ScaleDateTimeBounds(runtime::DateTime& minimum, runtime::DateTime& maximum);
+  // to whole steps; the step unit, step count and divisions are set.
+  void ScaleDateTimeBounds(runtime::DateTime& minimum, runtime::DateTime& maximum);
 
   // The device position of a number between `start` (at min) and `end` (at max).
   std::int32_t ValueToPosition(std::int32_t start, std::int32_t end, double value) const;

@@ -308,7 +308,7 @@ bool RPPaginator::TreeRowHidden() const {
 
 // ---- set-up -------------------------------------------------------------------------------------------------------
 
-int RPPaginator::Setup() {
+void RPPaginator::Setup() {
   RPInstance& instance = instance_;
   // The modes.
   savedPageHeight_ = instance.view.pageHeight;
@@ -411,7 +411,6 @@ int RPPaginator::Setup() {
     scale_ = static_cast<float>(scale);
   }
   if (state_ != nullptr) state_->scale = scale_;
-  return 1;
 }
 
 void RPPaginator::DeviceMetrics() {

@@ -90,7 +90,7 @@ class RPPaginator {
   void RefreshAutoSizingBands();
 
  private:
-  int Setup();
+  void Setup();
   void DeviceMetrics();
   // Starts page `pageIndex` with first row `firstRow` at total y `totalY`; null when no table is kept.
   RPPageEntry* AddPageEntry(std::int32_t firstRow, std::int32_t pageIndex, std::int32_t totalY);

@@ -124,9 +124,9 @@ class RPHTMLGen final : public RPSettingsObject<Settings> {
  public:
   explicit RPHTMLGen(RPInstance& instance) : RPSettingsObject(instance, kRows, kKeywords) {}
 
-  int Modify(RPModifyContext& context, std::u16string_view attribute) override {
-    const int result = RPSettingsObject::Modify(context, attribute);
-    if (result == 1 && SecondRecord(context) != nullptr) {
+  RPAnswer Modify(RPModifyContext& context, std::u16string_view attribute) override {
+    const RPAnswer result = RPSettingsObject::Modify(context, attribute);
+    if (result == RPAnswer::Done && SecondRecord(context) != nullptr) {
       context.crosstabSecondChanged = true;
     }
     return result;
@@ -160,25 +160,25 @@ class RPHTMLGen final : public RPSettingsObject<Settings> {
     return instance.generators ? instance.generators->htmlGen.get() : nullptr;
   }
 
-  int DescribeOwn(RPSyntaxOutput& output, const Settings& record, std::int16_t code) override {
+  RPAnswer DescribeOwn(RPSyntaxOutput& output, const Settings& record, std::int16_t code) override {
     switch (code) {
       case kPagingMethod:
         rpDescribeEnumeration(output, kPagingNames, record.pagingMethod);
-        return 1;
+        return RPAnswer::Done;
       case kSelfLink:
         rpDescribeSettingValue(output, record.selfLink ? record.selfLink->link : nullptr);
-        return 1;
+        return RPAnswer::Done;
       case kSelfLinkArgs: {
         const bool has = record.selfLink && record.selfLink->arguments;
         rpSyntaxWriteText(output, has ? std::u16string_view(*record.selfLink->arguments) : u"?");
-        return 1;
+        return RPAnswer::Done;
       }
       default:
         break;
     }
     const RuntimeRow& row = RuntimeRowOf(code);
     if (row.answer == RuntimeAnswer::NotAnswered) {
-      return 0;
+      return RPAnswer::Refused;
     }
     if (!record.runtime) {
       rpSyntaxWriteText(output, u"?");
@@ -188,7 +188,7 @@ class RPHTMLGen final : public RPSettingsObject<Settings> {
       const auto& text = (*record.runtime).*(row.text);
       rpSyntaxWriteText(output, text ? std::u16string_view(*text) : u"");
     }
-    return 1;
+    return RPAnswer::Done;
   }
 
   void ValueModified(RPModifyContext& /*context*/, Settings& record, std::int16_t code) override {
@@ -197,27 +197,27 @@ class RPHTMLGen final : public RPSettingsObject<Settings> {
     }
   }
 
-  int ModifyOwn(RPModifyContext& context, Settings& record, std::int16_t code) override {
+  RPAnswer ModifyOwn(RPModifyContext& context, Settings& record, std::int16_t code) override {
     switch (code) {
       case kPagingMethod: {
         std::int32_t method = 0;
         if (!rpModifyEnumeration(context, kPagingNames, method)) {
-          return 0;
+          return RPAnswer::Refused;
         }
         record.pagingMethod = static_cast<std::int16_t>(method);
-        return 1;
+        return RPAnswer::Done;
       }
       case kSelfLink: {
         AttrRef link = rpModifyReadAttribute(context, kString);
         if (!link) {
-          return 0;
+          return RPAnswer::Refused;
         }
         if (!record.selfLink) {
           record.selfLink = std::make_unique<RPNameValueList>();
         }
         rpAttrExprFree(record.selfLink->link);
         record.selfLink->link = std::move(link);
-        return 1;
+        return RPAnswer::Done;
       }
       case kSelfLinkArgs:
         return ModifySelfLinkArguments(context, record);
@@ -228,29 +228,29 @@ class RPHTMLGen final : public RPSettingsObject<Settings> {
 
  private:
   // The argument text and its pairs change together: a text whose pairs do not parse changes nothing.
-  static int ModifySelfLinkArguments(RPModifyContext& context, Settings& record) {
+  static RPAnswer ModifySelfLinkArguments(RPModifyContext& context, Settings& record) {
     auto text = rpSyntaxModifyReadString(context);
     if (!text || !context.instance->exprContext) {
-      return 0;
+      return RPAnswer::Refused;
     }
     RPAttrReader reader{*context.tokenizer, *context.instance->exprContext, context.instance->state, nullptr};
     RPHtmlLink parsed;
     bool error = false;
     rpSyntaxModifyNameValueList(reader, error, *text, parsed);
     if (error) {
-      return 0;
+      return RPAnswer::Refused;
     }
     if (!record.selfLink) {
       record.selfLink = std::make_unique<RPNameValueList>();
     }
     record.selfLink->pairs = std::move(parsed.pairs);
     record.selfLink->arguments = std::move(*text);
-    return 1;
+    return RPAnswer::Done;
   }
 
-  int ModifyRuntime(RPModifyContext& context, Settings& record, const RuntimeRow& row) const {
+  RPAnswer ModifyRuntime(RPModifyContext& context, Settings& record, const RuntimeRow& row) const {
     if (!record.runtime) {
-      return 0;
+      return RPAnswer::Refused;
     }
     Settings* second = row.crosstabCopy ? SecondRecord(context) : nullptr;
     RPHTMLGenRuntime* secondRuntime = second != nullptr ? second->runtime.get() : nullptr;
@@ -258,7 +258,7 @@ class RPHTMLGen final : public RPSettingsObject<Settings> {
       bool error = false;
       bool on = rpSyntaxReadBoolWord(context, error);
       if (error) {
-        return 0;
+        return RPAnswer::Refused;
       }
       if (row.flag == &RPHTMLGenRuntime::skipZeroHeightBandObjects) {
         on = !on;
@@ -267,18 +267,18 @@ class RPHTMLGen final : public RPSettingsObject<Settings> {
       if (secondRuntime != nullptr) {
         (*secondRuntime).*(row.flag) = on;
       }
-      return 1;
+      return RPAnswer::Done;
     }
     // A run-time text takes a quoted text; anything else is refused and changes nothing.
     auto text = rpSyntaxModifyReadString(context);
     if (!text) {
-      return 0;
+      return RPAnswer::Refused;
     }
     if (secondRuntime != nullptr) {
       (*secondRuntime).*(row.text) = *text;
     }
     (*record.runtime).*(row.text) = std::move(*text);
-    return 1;
+    return RPAnswer::Done;
   }
 };
 

@@ -57,16 +57,16 @@ class RPHTMLTable final : public RPSettingsObject<RPHTMLTableSettings> {
   }
   // The style sheet is answered by the HTML generation, not from the stored text: the table as a page takes it,
   // its style element (when the page generates CSS) in front of the table.
-  int DescribeOwn(RPSyntaxOutput& output, const RPHTMLTableSettings& /*record*/, std::int16_t /*code*/) override {
-    if (Instance().presentation == nullptr) return 0;
+  RPAnswer DescribeOwn(RPSyntaxOutput& output, const RPHTMLTableSettings& /*record*/, std::int16_t /*code*/) override {
+    if (Instance().presentation == nullptr) return RPAnswer::Refused;
     std::u16string head, table;
     Instance().presentation->GenerateHTML(true, false, head, table);
     rpSyntaxWriteText(output, table);
-    return 1;
+    return RPAnswer::Done;
   }
   // The style sheet cannot be changed by a modify.
-  int ModifyOwn(RPModifyContext& /*context*/, RPHTMLTableSettings& /*record*/, std::int16_t /*code*/) override {
-    return 0;
+  RPAnswer ModifyOwn(RPModifyContext& /*context*/, RPHTMLTableSettings& /*record*/, std::int16_t /*code*/) override {
+    return RPAnswer::Refused;
   }
 };
 

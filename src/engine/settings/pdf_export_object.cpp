@@ -51,20 +51,20 @@ class RPPDFExport final : public RPSettingsObject<Settings> {
     return lists && lists->exportChain ? lists->exportChain->FindAs<Settings>(TemplateListKind::PDF) : nullptr;
   }
 
-  int DescribeOwn(RPSyntaxOutput& output, const Settings& settings, std::int16_t code) override {
+  RPAnswer DescribeOwn(RPSyntaxOutput& output, const Settings& settings, std::int16_t code) override {
     if (code == kMethod) {
       rpDescribeEnumeration(output, kMethodNames, settings.method);
     } else {
       rpDescribeSettingValue(output, EntryOf(settings, code).value);
     }
-    return 1;
+    return RPAnswer::Done;
   }
 
-  int ModifyOwn(RPModifyContext& context, Settings& settings, std::int16_t code) override {
+  RPAnswer ModifyOwn(RPModifyContext& context, Settings& settings, std::int16_t code) override {
     if (code == kMethod) {
-      return rpModifyEnumeration(context, kMethodNames, settings.method) ? 1 : 0;
+      return rpModifyEnumeration(context, kMethodNames, settings.method) ? RPAnswer::Done : RPAnswer::Refused;
     }
-    return rpModifyNumberedEntry(context, EntryOf(settings, code)) ? 1 : 0;
+    return rpModifyNumberedEntry(context, EntryOf(settings, code)) ? RPAnswer::Done : RPAnswer::Refused;
   }
 };
 

@@ -24,45 +24,45 @@ class RPSettingsObject : public RPObject {
                    std::span<const RPKeywordEntry> keywords)
       : instance_(instance), rows_(rows), keywords_(keywords) {}
 
-  // -1 for a name that the table does not hold; 1 answered; 0 no answer.
-  int Describe(RPSyntaxOutput& output, std::u16string_view attribute) override {
+  // Done when answered; Refused when there is no answer; NotMine for a name that the table does not hold.
+  RPAnswer Describe(RPSyntaxOutput& output, std::u16string_view attribute) override {
     const std::int16_t code = rpKeywordLookup(attribute, keywords_);
     if (code < 0) {
-      return -1;
+      return RPAnswer::NotMine;
     }
     const Record* record = RecordOf();
     if (record == nullptr) {
       rpSyntaxWriteText(output, u"?");
-      return 1;
+      return RPAnswer::Done;
     }
     const SettingRow<Record>& row = rows_[static_cast<std::size_t>(code)];
     if (row.slot != nullptr) {
       rpDescribeSettingValue(output, record->*(row.slot));
-      return 1;
+      return RPAnswer::Done;
     }
     return DescribeOwn(output, *record, code);
   }
 
-  // -1 for a name that the table does not hold; 1 applied; 0 refused with nothing changed.
-  int Modify(RPModifyContext& context, std::u16string_view attribute) override {
+  // Done when applied; Refused with nothing changed; NotMine for a name that the table does not hold.
+  RPAnswer Modify(RPModifyContext& context, std::u16string_view attribute) override {
     const std::int16_t code = rpKeywordLookup(attribute, keywords_);
     if (code < 0) {
-      return -1;
+      return RPAnswer::NotMine;
     }
     Record* record = RecordOf();
     if (record == nullptr || !rpSyntaxSkipEquals(context)) {
-      return 0;
+      return RPAnswer::Refused;
     }
     const SettingRow<Record>& row = rows_[static_cast<std::size_t>(code)];
     if (row.slot != nullptr) {
       if (!rpModifySettingValue(context, record->*(row.slot), row.modifyKind)) {
-        return 0;
+        return RPAnswer::Refused;
       }
       if (row.crosstabCopy) {
         CopyToSecondInstance(context, row.slot, record->*(row.slot));
       }
       ValueModified(context, *record, code);
-      return 1;
+      return RPAnswer::Done;
     }
     return ModifyOwn(context, *record, code);
   }
@@ -86,8 +86,12 @@ class RPSettingsObject : public RPObject {
     }
   }
   // The rows without a record field.
-  virtual int DescribeOwn(RPSyntaxOutput& /*output*/, const Record& /*record*/, std::int16_t /*code*/) { return 0; }
-  virtual int ModifyOwn(RPModifyContext& /*context*/, Record& /*record*/, std::int16_t /*code*/) { return 0; }
+  virtual RPAnswer DescribeOwn(RPSyntaxOutput& /*output*/, const Record& /*record*/, std::int16_t /*code*/) {
+    return RPAnswer::Refused;
+  }
+  virtual RPAnswer ModifyOwn(RPModifyContext& /*context*/, Record& /*record*/, std::int16_t /*code*/) {
+    return RPAnswer::Refused;
+  }
   // After a value row took a new value.
   virtual void ValueModified(RPModifyContext& /*context*/, Record& /*record*/, std::int16_t /*code*/) {}
 

@@ -87,62 +87,63 @@ std::optional<Template> rpParseTemplateGroup(RPCompileContext& context, std::spa
   return entry;
 }
 
-// Answers the rest of a "template" path from the describe's token stream: "[" n "]" "." attribute. 0 when it
-// answered, or found no "[" (the token is handed back and nothing answered); 1 for a malformed path or a
+// Answers the rest of a "template" path from the describe's token stream: "[" n "]" "." attribute. Done when it
+// answered, or found no "[" (the token is handed back and nothing answered); Refused for a malformed path or a
 // template number beyond the last.
 template <class Template>
-int rpDescribeTemplate(RPSyntaxOutput& output, const std::vector<Template>& templates,
-                       std::span<const TemplateTextRow<Template>> rows, std::span<const RPKeywordEntry> keywords) {
+RPAnswer rpDescribeTemplate(RPSyntaxOutput& output, const std::vector<Template>& templates,
+                            std::span<const TemplateTextRow<Template>> rows, std::span<const RPKeywordEntry> keywords) {
   using runtime::TokenKind;
   if (output.tokenizer == nullptr) {
-    return 1;
+    return RPAnswer::Refused;
   }
   runtime::Tokenizer& lexer = *output.tokenizer;
   auto open = lexer.Next(TokenKind::Punctuation);
   if (!open) {
-    return 1;
+    return RPAnswer::Refused;
   }
   if (open->text != u"[") {
     lexer.Unget(*open);
-    return 0;
+    return RPAnswer::Done;
   }
   auto number = lexer.Next(TokenKind::WholeNumber);
   if (!number) {
-    return 1;
+    return RPAnswer::Refused;
   }
   auto close = lexer.Next(TokenKind::Punctuation);
   if (!close || close->text != u"]") {
-    return 1;
+    return RPAnswer::Refused;
   }
   const std::int32_t n = rpSyntaxWholeNumber(std::u16string_view(number->text).substr(0, 10));
   const std::size_t index = n <= 1 ? 0 : static_cast<std::size_t>(n) - 1;
   if (index >= templates.size() || !lexer.Accept(TokenKind::Dot)) {
-    return 1;
+    return RPAnswer::Refused;
   }
   auto word = lexer.Next(TokenKind::Word);
   const std::int16_t code = word ? rpKeywordLookup(word->text, keywords) : std::int16_t{-1};
   if (code < 0) {
-    return 1;
+    return RPAnswer::Refused;
   }
   const RPStringRef& text = templates[index].*(rows[static_cast<std::size_t>(code)].text);
   rpSyntaxWriteText(output, text ? std::u16string_view(*text) : std::u16string_view());
-  return 0;
+  return RPAnswer::Done;
 }
 
 // Describe of an export list's templates: with `count` ("templatecount") how many there are, else the rest of a
-// template path as rpDescribeTemplate reads it, "?" when the list has none. 1 when it answered.
+// template path as rpDescribeTemplate reads it, "?" when the list has none. Done when it answered.
 template <class Template>
-int rpDescribeTemplates(RPSyntaxOutput& output, const std::vector<Template>& templates, bool count,
-                        std::span<const TemplateTextRow<Template>> rows, std::span<const RPKeywordEntry> keywords) {
+RPAnswer rpDescribeTemplates(RPSyntaxOutput& output, const std::vector<Template>& templates, bool count,
+                             std::span<const TemplateTextRow<Template>> rows,
+                             std::span<const RPKeywordEntry> keywords) {
   if (count) {
     rpSyntaxWriteLong(output, static_cast<std::int32_t>(templates.size()));
-    return 1;
+    return RPAnswer::Done;
   }
   if (templates.empty()) {
     rpSyntaxWriteText(output, u"?");
-    return 0;
+    return RPAnswer::Refused;
   }
-  return rpDescribeTemplate(output, templates, rows, keywords) == 0 ? 1 : 0;
+  return rpDescribeTemplate(output, templates, rows, keywords);
 }
 
 // Modify of "useTemplate" (the "=" taken): a string value that the list accepts becomes its current template.

@@ -51,17 +51,17 @@ class RPXHTMLExport final : public RPSettingsObject<List> {
     return lists && lists->exportChain ? lists->exportChain->FindAs<List>(TemplateListKind::XHTMLExport) : nullptr;
   }
 
-  int DescribeOwn(RPSyntaxOutput& output, const List& list, std::int16_t code) override {
+  RPAnswer DescribeOwn(RPSyntaxOutput& output, const List& list, std::int16_t code) override {
     if (code == kUseTemplate) {
       rpDescribeSettingValue(output, list.useTemplate.value);
-      return 1;
+      return RPAnswer::Done;
     }
     return rpDescribeTemplates(output, list.templates, code == kTemplateCount,
                                std::span<const TemplateTextRow<T>>(kTemplateRows), kTemplateKeywords);
   }
 
-  int ModifyOwn(RPModifyContext& context, List& list, std::int16_t code) override {
-    return code == kUseTemplate && rpModifyUseTemplate(context, list) ? 1 : 0;
+  RPAnswer ModifyOwn(RPModifyContext& context, List& list, std::int16_t code) override {
+    return code == kUseTemplate && rpModifyUseTemplate(context, list) ? RPAnswer::Done : RPAnswer::Refused;
   }
 };
 

@@ -75,23 +75,23 @@ class RPXMLExport final : public RPSettingsObject<List> {
     return lists && lists->exportChain ? lists->exportChain->FindAs<List>(TemplateListKind::XMLExport) : nullptr;
   }
 
-  int DescribeOwn(RPSyntaxOutput& output, const List& list, std::int16_t code) override {
+  RPAnswer DescribeOwn(RPSyntaxOutput& output, const List& list, std::int16_t code) override {
     switch (code) {
       case kUseTemplate:
         rpDescribeSettingValue(output, list.useTemplate.value);
-        return 1;
+        return RPAnswer::Done;
       case kHeadGroups:
         rpDescribeSettingValue(output, list.headGroups.value);
-        return 1;
+        return RPAnswer::Done;
       case kIncludeWhitespace:
         rpDescribeSettingValue(output, list.includeWhitespace.value);
-        return 1;
+        return RPAnswer::Done;
       case kMetadataType:
         rpDescribeEnumeration(output, kMetadataTypeNames, list.metadataType);
-        return 1;
+        return RPAnswer::Done;
       case kSaveMetadata:
         rpDescribeEnumeration(output, kSaveMetadataNames, list.saveMetadata);
-        return 1;
+        return RPAnswer::Done;
       default:
         break;
     }
@@ -99,20 +99,20 @@ class RPXMLExport final : public RPSettingsObject<List> {
                                std::span<const TemplateTextRow<T>>(kTemplateRows), kTemplateKeywords);
   }
 
-  int ModifyOwn(RPModifyContext& context, List& list, std::int16_t code) override {
+  RPAnswer ModifyOwn(RPModifyContext& context, List& list, std::int16_t code) override {
     switch (code) {
       case kUseTemplate:
-        return rpModifyUseTemplate(context, list) ? 1 : 0;
+        return rpModifyUseTemplate(context, list) ? RPAnswer::Done : RPAnswer::Refused;
       case kHeadGroups:
-        return rpModifyNumberedEntry(context, list.headGroups) ? 1 : 0;
+        return rpModifyNumberedEntry(context, list.headGroups) ? RPAnswer::Done : RPAnswer::Refused;
       case kIncludeWhitespace:
-        return rpModifyNumberedEntry(context, list.includeWhitespace) ? 1 : 0;
+        return rpModifyNumberedEntry(context, list.includeWhitespace) ? RPAnswer::Done : RPAnswer::Refused;
       case kMetadataType:
-        return rpModifyEnumeration(context, kMetadataTypeNames, list.metadataType) ? 1 : 0;
+        return rpModifyEnumeration(context, kMetadataTypeNames, list.metadataType) ? RPAnswer::Done : RPAnswer::Refused;
       case kSaveMetadata:
-        return rpModifyEnumeration(context, kSaveMetadataNames, list.saveMetadata) ? 1 : 0;
+        return rpModifyEnumeration(context, kSaveMetadataNames, list.saveMetadata) ? RPAnswer::Done : RPAnswer::Refused;
       default:
-        return 0;  // the templates are not changed by a modify
+        return RPAnswer::Refused;  // the templates are not changed by a modify
     }
   }
 };

@@ -27,44 +27,44 @@ class RPXMLImport final : public RPSettingsObject<List> {
   explicit RPXMLImport(RPInstance& instance) : RPSettingsObject(instance, kRows, kKeywords) {}
 
   // The trace flag and file belong to the instance: they are answered whether or not the import list exists.
-  int Describe(RPSyntaxOutput& output, std::u16string_view attribute) override {
+  RPAnswer Describe(RPSyntaxOutput& output, std::u16string_view attribute) override {
     const std::int16_t code = rpKeywordLookup(attribute, kKeywords);
     const RPTemplateLists* lists = Instance().templates.get();
     if (code == kTrace) {
       rpSyntaxWriteYesNo(output, lists != nullptr && lists->importTrace);
-      return 1;
+      return RPAnswer::Done;
     }
     if (code == kTraceFile) {
       rpSyntaxWriteText(output, lists != nullptr ? std::u16string_view(lists->traceFileName) : u"");
-      return 1;
+      return RPAnswer::Done;
     }
     return RPSettingsObject::Describe(output, attribute);
   }
 
-  int Modify(RPModifyContext& context, std::u16string_view attribute) override {
+  RPAnswer Modify(RPModifyContext& context, std::u16string_view attribute) override {
     const std::int16_t code = rpKeywordLookup(attribute, kKeywords);
     if (code != kTrace && code != kTraceFile) {
       return RPSettingsObject::Modify(context, attribute);
     }
     if (!rpSyntaxSkipEquals(context)) {
-      return 0;
+      return RPAnswer::Refused;
     }
     if (code == kTrace) {
       bool error = false;
       const bool on = rpSyntaxReadBoolWord(context, error);
       if (error) {
-        return 0;
+        return RPAnswer::Refused;
       }
       rpTemplateListsOf(Instance()).importTrace = on;
-      return 1;
+      return RPAnswer::Done;
     }
     // A trace file name needs a quoted text; anything else is refused and keeps the old name.
     auto name = rpSyntaxModifyReadString(context);
     if (!name) {
-      return 0;
+      return RPAnswer::Refused;
     }
     rpTemplateListsOf(Instance()).traceFileName = std::move(*name);
-    return 1;
+    return RPAnswer::Done;
   }
 
   void WriteSyntax(RPSyntaxOutput& output) override {
@@ -90,13 +90,13 @@ class RPXMLImport final : public RPSettingsObject<List> {
     return instance.templates ? instance.templates->importList.get() : nullptr;
   }
 
-  int DescribeOwn(RPSyntaxOutput& output, const List& list, std::int16_t /*code*/) override {
+  RPAnswer DescribeOwn(RPSyntaxOutput& output, const List& list, std::int16_t /*code*/) override {
     rpDescribeSettingValue(output, list.useTemplate.value);
-    return 1;
+    return RPAnswer::Done;
   }
 
-  int ModifyOwn(RPModifyContext& context, List& list, std::int16_t /*code*/) override {
-    return rpModifyUseTemplate(context, list) ? 1 : 0;
+  RPAnswer ModifyOwn(RPModifyContext& context, List& list, std::int16_t /*code*/) override {
+    return rpModifyUseTemplate(context, list) ? RPAnswer::Done : RPAnswer::Refused;
   }
 };
 

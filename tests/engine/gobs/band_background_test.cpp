@@ -20,14 +20,15 @@ constexpr std::string_view kDefinition =
     "group(level=1 header.height=5 trailer.height=5 header.color=\"16\" header.mode=\"2\" trailer.transparency=\"7\" "
     "by=(\"a\"))\n";
 
-std::string Describe(RPInstance& instance, RPObject& object, std::string_view attribute, int expected = 1) {
+std::string Describe(RPInstance& instance, RPObject& object, std::string_view attribute,
+                     RPAnswer expected = RPAnswer::Done) {
   RPSyntaxOutput output;
   output.instance = &instance;
   EXPECT_EQ(object.Describe(output, U(attribute)), expected) << attribute;
   return A(output.text);
 }
 
-int Modify(RPInstance& instance, RPObject& object, std::string_view attribute, std::string_view value) {
+RPAnswer Modify(RPInstance& instance, RPObject& object, std::string_view attribute, std::string_view value) {
   runtime::Tokenizer lexer(U(value));
   RPModifyContext context;
   context.tokenizer = &lexer;
@@ -59,12 +60,12 @@ TEST(BandBackground, BandsAndGroupsReadDescribeModifyAndWriteTheirBackgrounds) {
   ASSERT_TRUE(again.instance) << again.error << "\n" << written;
   EXPECT_EQ(Write(*again.instance), written);
 
-  EXPECT_EQ(Modify(instance, detail, "color", "= \"65280\""), 1);
+  EXPECT_EQ(Modify(instance, detail, "color", "= \"65280\""), RPAnswer::Done);
   EXPECT_EQ(Describe(instance, detail, "color"), "65280");
-  EXPECT_EQ(Modify(instance, detail, "color", ")"), 0);
+  EXPECT_EQ(Modify(instance, detail, "color", ")"), RPAnswer::Refused);
   EXPECT_EQ(Describe(instance, detail, "color"), "65280");
-  EXPECT_EQ(Modify(instance, group, "header.mode", "\"1\""), 0);
-  EXPECT_EQ(Modify(instance, group, "trailer.color", "\"9\""), 1);
+  EXPECT_EQ(Modify(instance, group, "header.mode", "\"1\""), RPAnswer::Refused);
+  EXPECT_EQ(Modify(instance, group, "trailer.color", "\"9\""), RPAnswer::Done);
   EXPECT_EQ(Describe(instance, group, "trailer.color"), "9");
 }
 

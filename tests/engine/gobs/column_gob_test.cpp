@@ -49,17 +49,17 @@ RPColumnGob* OnlyColumn(RPInstance& instance) {
   return gobs.size() == 1 ? dynamic_cast<RPColumnGob*>(gobs.front().get()) : nullptr;
 }
 
-std::string Describe(RPInstance& instance, RPGob& gob, std::string_view attribute, int* result = nullptr) {
+std::string Describe(RPInstance& instance, RPGob& gob, std::string_view attribute, RPAnswer* result = nullptr) {
   RPSyntaxOutput output;
   output.instance = &instance;
-  const int answer = gob.Describe(output, U(attribute));
+  const RPAnswer answer = gob.Describe(output, U(attribute));
   if (result != nullptr) {
     *result = answer;
   }
   return A(output.text);
 }
 
-int Modify(RPInstance& instance, RPGob& gob, std::string_view attribute, std::string_view value) {
+RPAnswer Modify(RPInstance& instance, RPGob& gob, std::string_view attribute, std::string_view value) {
   runtime::Tokenizer lexer(U(value));
   RPModifyContext context;
   context.tokenizer = &lexer;
@@ -152,9 +152,9 @@ void ExpectAnswers(RPInstance& instance, const std::vector<Option>& options, boo
   ASSERT_NE(gob, nullptr);
   for (const Option& option : options) {
     SCOPED_TRACE(option.keyword);
-    int result = -1;
+    RPAnswer result = RPAnswer::NotMine;
     EXPECT_EQ(Describe(instance, *gob, option.keyword, &result), modified ? option.modifiedAnswer : option.answer);
-    EXPECT_EQ(result, 0);
+    EXPECT_EQ(result, RPAnswer::Done);
   }
 }
 
@@ -189,11 +189,11 @@ TEST(Columns, EveryOptionOfEveryStyleCompilesDescribesWritesAndModifies) {
     for (const Option& option : options) {
       SCOPED_TRACE(option.keyword);
       if (!option.modifyValue.empty()) {
-        EXPECT_EQ(Modify(instance, *gob, option.keyword, option.modifyValue), 0);
+        EXPECT_EQ(Modify(instance, *gob, option.keyword, option.modifyValue), RPAnswer::Done);
       }
     }
     // The input-method mode of an ink edit is read by the clause alone.
-    EXPECT_EQ(Modify(instance, *gob, "inkedit.imemode", "\"3\""), 1);
+    EXPECT_EQ(Modify(instance, *gob, "inkedit.imemode", "\"3\""), RPAnswer::Refused);
     EXPECT_EQ(Describe(instance, *gob, "edit.style"), name);
     ExpectAnswers(instance, options, true);
     const std::string modified = Write(instance);
@@ -337,46 +337,46 @@ TEST(Columns, AStyleSwitchByModifyDropsAllOptionsAndAppliesNoDefaults) {
   RPColumnPart& part = PartOf(gob);
   EXPECT_EQ(part.editStyle, 1U | 0x20000000U | 0x10000000U);
 
-  EXPECT_EQ(Modify(instance, gob, "ddlb.sorted", "yes"), 0);
+  EXPECT_EQ(Modify(instance, gob, "ddlb.sorted", "yes"), RPAnswer::Done);
   EXPECT_EQ(part.editStyle, 2U | 0x80000000U);
   EXPECT_EQ(Describe(instance, gob, "edit.style"), "ddlb");
   EXPECT_EQ(Describe(instance, gob, "edit.autoselect"), "?");
   EXPECT_EQ(Describe(instance, gob, "ddlb.limit"), "0");  // the limit is kept
 
   // A malformed value changes nothing, not even the style.
-  EXPECT_EQ(Modify(instance, gob, "ddrp.allowedit", "perhaps"), 1);
-  EXPECT_EQ(Modify(instance, gob, "edit.case", "mixed"), 1);
+  EXPECT_EQ(Modify(instance, gob, "ddrp.allowedit", "perhaps"), RPAnswer::Refused);
+  EXPECT_EQ(Modify(instance, gob, "edit.case", "mixed"), RPAnswer::Refused);
   EXPECT_EQ(Describe(instance, gob, "edit.style"), "ddlb");
 
   // Radio buttons raise a limit below 1 to 1.
-  EXPECT_EQ(Modify(instance, gob, "radiobuttons.lefttext", "yes"), 0);
+  EXPECT_EQ(Modify(instance, gob, "radiobuttons.lefttext", "yes"), RPAnswer::Done);
   EXPECT_EQ(Describe(instance, gob, "radiobuttons.columns"), "1");
   EXPECT_EQ(Describe(instance, gob, "radiobuttons.scale"), "no");
 
   // A switch to the masked edit makes a zeroed sub-record: no focus rectangle, colours of 0.
-  EXPECT_EQ(Modify(instance, gob, "editmask.ddcalendar", "yes"), 0);
+  EXPECT_EQ(Modify(instance, gob, "editmask.ddcalendar", "yes"), RPAnswer::Done);
   EXPECT_EQ(Describe(instance, gob, "editmask.focusrectangle"), "no");
   EXPECT_EQ(Describe(instance, gob, "editmask.ddcal_backcolor"), "0");
-  EXPECT_EQ(Modify(instance, gob, "editmask.mask", "\"###\""), 0);
+  EXPECT_EQ(Modify(instance, gob, "editmask.mask", "\"###\""), RPAnswer::Done);
   // The sub-record options switch before they read: a malformed value leaves the switch in place.
-  EXPECT_EQ(Modify(instance, gob, "edit.focusrectangle", "perhaps"), 1);
+  EXPECT_EQ(Modify(instance, gob, "edit.focusrectangle", "perhaps"), RPAnswer::Refused);
   EXPECT_EQ(Describe(instance, gob, "edit.style"), "edit");
   EXPECT_EQ(Describe(instance, gob, "edit.focusrectangle"), "no");
-  EXPECT_EQ(Modify(instance, gob, "editmask.spinincr", "x"), 0);
+  EXPECT_EQ(Modify(instance, gob, "editmask.spinincr", "x"), RPAnswer::Done);
   EXPECT_EQ(Describe(instance, gob, "edit.style"), "editmask");
   EXPECT_EQ(Describe(instance, gob, "editmask.mask"), "?");  // the old mask went with its sub-record
 
   // Modify reads "2" as lower for the edit case; ddrp names keep their case, the columns are lower-cased.
-  EXPECT_EQ(Modify(instance, gob, "edit.case", "2"), 0);
+  EXPECT_EQ(Modify(instance, gob, "edit.case", "2"), RPAnswer::Done);
   EXPECT_EQ(Describe(instance, gob, "edit.case"), "lower");
-  EXPECT_EQ(Modify(instance, gob, "ddrp.name", "DropDown"), 0);
-  EXPECT_EQ(Modify(instance, gob, "ddrp.datacolumn", "\"KeyCol\""), 0);
+  EXPECT_EQ(Modify(instance, gob, "ddrp.name", "DropDown"), RPAnswer::Done);
+  EXPECT_EQ(Modify(instance, gob, "ddrp.datacolumn", "\"KeyCol\""), RPAnswer::Done);
   EXPECT_EQ(Describe(instance, gob, "ddrp.name"), "DropDown");
   EXPECT_EQ(Describe(instance, gob, "ddrp.datacolumn"), "keycol");
   EXPECT_EQ(Describe(instance, gob, "ddrp.percentwidth"), "0");
 
   // A check box reached by modify, without texts, writes the three texts empty and compiles again.
-  EXPECT_EQ(Modify(instance, gob, "checkbox.lefttext", "yes"), 0);
+  EXPECT_EQ(Modify(instance, gob, "checkbox.lefttext", "yes"), RPAnswer::Done);
   const std::string written = Write(instance);
   EXPECT_NE(written.find("checkbox.text=\"\" checkbox.on=\"\" checkbox.off=\"\" "), std::string::npos) << written;
   EXPECT_EQ(written.find("checkbox.other"), std::string::npos);
@@ -390,7 +390,7 @@ TEST(Columns, AStyleSwitchByModifyDropsAllOptionsAndAppliesNoDefaults) {
   // Refused always, whatever the style.
   for (std::string_view refused : {"inkedit.imemode", "inkedit.format", "inkedit.status", "id", "edit.style",
                                    "row_in_detail", "crosstab.repeat", "coltype", "compute", "name", "type"}) {
-    EXPECT_EQ(Modify(instance, gob, refused, "1"), 1) << refused;
+    EXPECT_EQ(Modify(instance, gob, refused, "1"), RPAnswer::Refused) << refused;
   }
 }
 
@@ -429,11 +429,11 @@ TEST(Columns, ClauseDefaultsAndChecks) {
     EXPECT_EQ(Describe(instance, gob, attribute), answer) << attribute;
   }
   EXPECT_EQ(instance.table->columns[3].columnObject, gob.Record());
-  int result = 0;
+  RPAnswer result = RPAnswer::Done;
   Describe(instance, gob, "row_in_detail", &result);
-  EXPECT_EQ(result, 1);
+  EXPECT_EQ(result, RPAnswer::Refused);
   Describe(instance, gob, "multiline", &result);
-  EXPECT_EQ(result, 1);  // outside the rich-text style
+  EXPECT_EQ(result, RPAnswer::Refused);  // outside the rich-text style
   EXPECT_NE(Describe(instance, gob, "attributes").find("inkedit.zoomfactor"), std::string::npos);
 
   const struct {
@@ -484,9 +484,9 @@ TEST(Columns, ClauseValuesAreStoredAsTheirRulesSay) {
   EXPECT_EQ(Describe(instance, *gob(u"ink"), "inkedit.insertastext"), "yes");
   EXPECT_EQ(Describe(instance, *gob(u"ink"), "ink.transparency"), "44");  // a clause keeps the low byte
   EXPECT_EQ(Describe(instance, *gob(u"ink"), "ink.rasteroperation"), "1");
-  EXPECT_EQ(Modify(instance, *gob(u"ink"), "ink.transparency", "\"300\""), 0);
+  EXPECT_EQ(Modify(instance, *gob(u"ink"), "ink.transparency", "\"300\""), RPAnswer::Done);
   EXPECT_EQ(Describe(instance, *gob(u"ink"), "ink.transparency"), "300");  // modify keeps the low 16 bits
-  EXPECT_EQ(Modify(instance, *gob(u"ink"), "ink.transparency", "\"65537\""), 0);
+  EXPECT_EQ(Modify(instance, *gob(u"ink"), "ink.transparency", "\"65537\""), RPAnswer::Done);
   EXPECT_EQ(Describe(instance, *gob(u"ink"), "ink.transparency"), "1");
   EXPECT_EQ(Describe(instance, *gob(u"box"), "checkbox.scale"), "yes");
   EXPECT_EQ(PartOf(*gob(u"box")).editStyle, 4U | 0x10000000U);
@@ -581,24 +581,24 @@ TEST(Columns, ModifyReachesTheTableColumnAndTheColumnFlags) {
   RPInstance& instance = *compiled.instance;
   RPColumnGob& gob = *OnlyColumn(instance);
   EXPECT_EQ(Describe(instance, gob, "criteria.required"), "yes");
-  EXPECT_EQ(Modify(instance, gob, "dbname", "\"other\""), 0);
+  EXPECT_EQ(Modify(instance, gob, "dbname", "\"other\""), RPAnswer::Done);
   EXPECT_EQ(Describe(instance, gob, "dbname"), "other");
-  EXPECT_EQ(Modify(instance, gob, "criteria.dialog", "yes"), 0);
+  EXPECT_EQ(Modify(instance, gob, "criteria.dialog", "yes"), RPAnswer::Done);
   EXPECT_TRUE(instance.table->columns[0].flagsB.Has(ColumnFlagB::CriteriaDialog));
-  EXPECT_EQ(Modify(instance, gob, "criteria.dialog", "no"), 0);
+  EXPECT_EQ(Modify(instance, gob, "criteria.dialog", "no"), RPAnswer::Done);
   EXPECT_FALSE(instance.table->columns[0].flagsB.Has(ColumnFlagB::CriteriaDialog));
-  EXPECT_EQ(Modify(instance, gob, "updatewhereclause", "no"), 0);
+  EXPECT_EQ(Modify(instance, gob, "updatewhereclause", "no"), RPAnswer::Done);
   EXPECT_EQ(Describe(instance, gob, "updatewhereclause"), "no");
-  EXPECT_EQ(Modify(instance, gob, "initial", "\"0\""), 0);
+  EXPECT_EQ(Modify(instance, gob, "initial", "\"0\""), RPAnswer::Done);
   EXPECT_EQ(Describe(instance, gob, "initial"), "0");
-  EXPECT_EQ(Modify(instance, gob, "multiline", "yes"), 1);
-  EXPECT_EQ(Modify(instance, gob, "width.autosize", "1"), 1);
-  EXPECT_EQ(Modify(instance, gob, "bitmapname", "yes"), 0);
-  EXPECT_EQ(Modify(instance, gob, "tabsequence", "\"5\""), 0);
-  EXPECT_EQ(Modify(instance, gob, "accelerator", "\"k\""), 0);
-  EXPECT_EQ(Modify(instance, gob, "format", "\"0.00\""), 0);
+  EXPECT_EQ(Modify(instance, gob, "multiline", "yes"), RPAnswer::Refused);
+  EXPECT_EQ(Modify(instance, gob, "width.autosize", "1"), RPAnswer::Refused);
+  EXPECT_EQ(Modify(instance, gob, "bitmapname", "yes"), RPAnswer::Done);
+  EXPECT_EQ(Modify(instance, gob, "tabsequence", "\"5\""), RPAnswer::Done);
+  EXPECT_EQ(Modify(instance, gob, "accelerator", "\"k\""), RPAnswer::Done);
+  EXPECT_EQ(Modify(instance, gob, "format", "\"0.00\""), RPAnswer::Done);
   EXPECT_EQ(PartOf(gob).format->unitKind, static_cast<UnitKind>(ColumnType::Number));
-  EXPECT_EQ(Modify(instance, gob, "edit.format", "\"#0\""), 0);
+  EXPECT_EQ(Modify(instance, gob, "edit.format", "\"#0\""), RPAnswer::Done);
   EXPECT_EQ(PartOf(gob).styleRecord.edit->format->unitKind, static_cast<UnitKind>(ColumnType::Number));
   const std::string written = Write(instance);
   for (std::string_view piece : {"bitmapname=yes ", "tabsequence=5 ", "accelerator=\"k\" ", "format=\"0.00\" ",
@@ -637,24 +637,24 @@ TEST(Columns, ModifyChangesTheTableColumnsRulesKeysAndValues) {
   const struct {
     RPColumnGob* target;
     std::string_view attribute, value;
-    int result;
+    RPAnswer result;
     std::string_view answer;  // describe of the attribute afterwards
   } cases[] = {
-      {&gob, "validation", "\"b > 0\"", 0, "b > 0"},
-      {&gob, "validation", "\"b + 1\"", 1, "b > 0"},  // not boolean: the old rule stays
-      {&gob, "validation", "\"nosuch > 1\"", 1, "b > 0"},
-      {&gob, "validation", "yes", 1, "b > 0"},
-      {&gob, "validation", "\"\"", 0, "?"},  // an empty text removes the rule
-      {&gob, "validationmsg", "\"'too small'\"", 0, "'too small'"},
-      {&gob, "validationmsg", "\"b\"", 1, "'too small'"},  // not a text
-      {&gob, "validationmsg", "\"\"", 0, "?"},
-      {&gob, "values", "\"one\t1/two\t2/\"", 0, "one\t1/two\t2/"},
-      {&gob, "values", "1", 1, "one\t1/two\t2/"},
-      {&gob, "key", "yes", 0, "yes"},
-      {&gob, "key", "perhaps", 1, "yes"},
-      {&bare, "key", "yes", 0, "yes"},
-      {&bare, "validation", "\"c > c\"", 0, "c > c"},
-      {&bare, "dbalias", "\"x\"", 1, "?"},
+      {&gob, "validation", "\"b > 0\"", RPAnswer::Done, "b > 0"},
+      {&gob, "validation", "\"b + 1\"", RPAnswer::Refused, "b > 0"},  // not boolean: the old rule stays
+      {&gob, "validation", "\"nosuch > 1\"", RPAnswer::Refused, "b > 0"},
+      {&gob, "validation", "yes", RPAnswer::Refused, "b > 0"},
+      {&gob, "validation", "\"\"", RPAnswer::Done, "?"},  // an empty text removes the rule
+      {&gob, "validationmsg", "\"'too small'\"", RPAnswer::Done, "'too small'"},
+      {&gob, "validationmsg", "\"b\"", RPAnswer::Refused, "'too small'"},  // not a text
+      {&gob, "validationmsg", "\"\"", RPAnswer::Done, "?"},
+      {&gob, "values", "\"one\t1/two\t2/\"", RPAnswer::Done, "one\t1/two\t2/"},
+      {&gob, "values", "1", RPAnswer::Refused, "one\t1/two\t2/"},
+      {&gob, "key", "yes", RPAnswer::Done, "yes"},
+      {&gob, "key", "perhaps", RPAnswer::Refused, "yes"},
+      {&bare, "key", "yes", RPAnswer::Done, "yes"},
+      {&bare, "validation", "\"c > c\"", RPAnswer::Done, "c > c"},
+      {&bare, "dbalias", "\"x\"", RPAnswer::Refused, "?"},
   };
   for (const auto& each : cases) {
     SCOPED_TRACE(std::string(each.attribute) + "=" + std::string(each.value));
@@ -663,7 +663,7 @@ TEST(Columns, ModifyChangesTheTableColumnsRulesKeysAndValues) {
   }
   EXPECT_EQ(Describe(instance, bare, "inkedit.status"), "0");
   EXPECT_EQ(instance.table->keyColumns, (std::vector<std::int16_t>{2, 3}));
-  EXPECT_EQ(Modify(instance, gob, "key", "no"), 0);
+  EXPECT_EQ(Modify(instance, gob, "key", "no"), RPAnswer::Done);
   EXPECT_EQ(instance.table->keyColumns, (std::vector<std::int16_t>{3}));
   // The new values text is the code table from now on.
   const RPCodeTable* table = rpColumnCodeTable(instance, 2);
@@ -739,7 +739,7 @@ TEST(Columns, StyleAnswersThatNeedTheSubRecordAreUnknownWithoutIt) {
   EXPECT_EQ(Describe(instance, gob, "edit.autoselect"), "yes");  // an option needs the style only
   EXPECT_EQ(Describe(instance, gob, "edit.limit"), "9");
   // An option kept in the sub-record makes it again, zeroed, dropping the options.
-  EXPECT_EQ(Modify(instance, gob, "edit.focusrectangle", "yes"), 0);
+  EXPECT_EQ(Modify(instance, gob, "edit.focusrectangle", "yes"), RPAnswer::Done);
   EXPECT_EQ(Describe(instance, gob, "edit.focusrectangle"), "yes");
   EXPECT_EQ(Describe(instance, gob, "edit.autoselect"), "no");
 }

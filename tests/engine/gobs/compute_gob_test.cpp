@@ -26,17 +26,17 @@ std::string Field(std::string_view more) {
   return "compute(band=detail x=\"1\" y=\"2\" height=\"3\" width=\"4\" " + std::string(more) + ")\n";
 }
 
-std::string Describe(RPInstance& instance, RPGob& gob, std::string_view attribute, int* result = nullptr) {
+std::string Describe(RPInstance& instance, RPGob& gob, std::string_view attribute, RPAnswer* result = nullptr) {
   RPSyntaxOutput output;
   output.instance = &instance;
-  const int answer = gob.Describe(output, U(attribute));
+  const RPAnswer answer = gob.Describe(output, U(attribute));
   if (result != nullptr) {
     *result = answer;
   }
   return A(output.text);
 }
 
-int Modify(RPInstance& instance, RPGob& gob, std::string_view attribute, std::string_view value) {
+RPAnswer Modify(RPInstance& instance, RPGob& gob, std::string_view attribute, std::string_view value) {
   runtime::Tokenizer lexer(U(value));
   RPModifyContext context;
   context.tokenizer = &lexer;
@@ -68,17 +68,17 @@ TEST(Computes, TheDataTypeFollowsTheExpressionAndStampsTheFormat) {
   EXPECT_EQ(Describe(instance, *text, "expression"), "'a' + 'b'");
 
   // A modify of the expression to another type restamps the format for the new type.
-  ASSERT_EQ(Modify(instance, *text, "expression", "\"2.5 * 2\""), 0);
+  ASSERT_EQ(Modify(instance, *text, "expression", "\"2.5 * 2\""), RPAnswer::Done);
   EXPECT_EQ(Describe(instance, *text, "coltype"), "number");
   EXPECT_EQ(PartOf(*text).format->unitKind, static_cast<UnitKind>(2));
-  ASSERT_EQ(Modify(instance, *text, "expression", "\"'x'\""), 0);
+  ASSERT_EQ(Modify(instance, *text, "expression", "\"'x'\""), RPAnswer::Done);
   EXPECT_EQ(Describe(instance, *text, "coltype"), "char");
   EXPECT_EQ(PartOf(*text).format->unitKind, static_cast<UnitKind>(1));
   // So does a modify of the format.
-  ASSERT_EQ(Modify(instance, *number, "expression", "\"1.5\""), 0);
-  ASSERT_EQ(Modify(instance, *number, "format", "\"0.00\""), 0);
+  ASSERT_EQ(Modify(instance, *number, "expression", "\"1.5\""), RPAnswer::Done);
+  ASSERT_EQ(Modify(instance, *number, "format", "\"0.00\""), RPAnswer::Done);
   EXPECT_EQ(PartOf(*number).format->unitKind, static_cast<UnitKind>(2));
-  EXPECT_EQ(Modify(instance, *number, "expression", ")"), 1);
+  EXPECT_EQ(Modify(instance, *number, "expression", ")"), RPAnswer::Refused);
   EXPECT_EQ(Describe(instance, *number, "expression"), "1.5");
 
   // Two fields sharing one format: the one whose type changes gets a stamped format of its own.
@@ -88,7 +88,7 @@ TEST(Computes, TheDataTypeFollowsTheExpressionAndStampsTheFormat) {
   RPGob* p = twins.instance->presentation->LookupName(u"p");
   RPGob* q = twins.instance->presentation->LookupName(u"q");
   ASSERT_TRUE(p && q);
-  ASSERT_EQ(Modify(*twins.instance, *p, "expression", "\"'x'\""), 0);
+  ASSERT_EQ(Modify(*twins.instance, *p, "expression", "\"'x'\""), RPAnswer::Done);
   EXPECT_EQ(PartOf(*p).format->unitKind, static_cast<UnitKind>(1));
   EXPECT_EQ(PartOf(*q).format->unitKind, static_cast<UnitKind>(2));
   EXPECT_EQ(Describe(*twins.instance, *p, "format"), "#0");
@@ -155,10 +155,10 @@ TEST(Computes, AFieldNamingALaterFieldIsTypedWhenTheCompileEnds) {
   // The reference evaluates the later field's value, and a modify may name a field too.
   RPGob& early = *instance.presentation->LookupName(u"early");
   EXPECT_DOUBLE_EQ(rpEvalNumber(PartOf(early).expression.get(), rpEvalContextFor(instance)), 6.0);
-  ASSERT_EQ(Modify(instance, early, "expression", "\"later * 3\""), 0);
+  ASSERT_EQ(Modify(instance, early, "expression", "\"later * 3\""), RPAnswer::Done);
   EXPECT_DOUBLE_EQ(rpEvalNumber(PartOf(early).expression.get(), rpEvalContextFor(instance)), 15.0);
   // A field that comes to name itself evaluates within the nesting bound instead of recursing for ever.
-  ASSERT_EQ(Modify(instance, early, "expression", "\"early + 1\""), 0);
+  ASSERT_EQ(Modify(instance, early, "expression", "\"early + 1\""), RPAnswer::Done);
   EXPECT_NE(rpEvalNumber(PartOf(early).expression.get(), rpEvalContextFor(instance)), 15.0);
 }
 
@@ -174,7 +174,7 @@ TEST(Computes, AFormatSharedWithAnExpressionIsCopiedBeforeItIsStamped) {
   // The compile shares constants only; a shared value that holds an expression is copied all the same.
   PartOf(*q).format = PartOf(*p).format;
   PartOf(*p).format->shared = true;
-  ASSERT_EQ(Modify(*twins.instance, *p, "expression", "\"'x'\""), 0);
+  ASSERT_EQ(Modify(*twins.instance, *p, "expression", "\"'x'\""), RPAnswer::Done);
   EXPECT_EQ(PartOf(*p).format->unitKind, static_cast<UnitKind>(1));
   EXPECT_EQ(PartOf(*q).format->unitKind, static_cast<UnitKind>(2));
   EXPECT_TRUE(PartOf(*p).format->expression) << "the copy keeps its expression";
@@ -231,14 +231,14 @@ TEST(Computes, ClauseChecksAndTheCrosstabRepeatFlag) {
   ASSERT_TRUE(compiled.instance) << compiled.error;
   RPInstance& instance = *compiled.instance;
   RPGob& field = *instance.presentation->LookupName(u"f");
-  int result = 0;
+  RPAnswer result = RPAnswer::Done;
   Describe(instance, field, "crosstab.repeat", &result);
-  EXPECT_EQ(result, 1);
+  EXPECT_EQ(result, RPAnswer::Refused);
   Describe(instance, field, "multiline", &result);
-  EXPECT_EQ(result, 1);  // outside the rich-text presentation
-  EXPECT_EQ(Modify(instance, field, "crosstab.repeat", "no"), 1);
-  EXPECT_EQ(Modify(instance, field, "coltype", "\"char\""), 1);
-  EXPECT_EQ(Modify(instance, field, "lineremove", "yes"), 1);
+  EXPECT_EQ(result, RPAnswer::Refused);  // outside the rich-text presentation
+  EXPECT_EQ(Modify(instance, field, "crosstab.repeat", "no"), RPAnswer::Refused);
+  EXPECT_EQ(Modify(instance, field, "coltype", "\"char\""), RPAnswer::Refused);
+  EXPECT_EQ(Modify(instance, field, "lineremove", "yes"), RPAnswer::Refused);
   const std::string written = Write(instance);
   EXPECT_NE(written.find("crosstab.repeat=yes "), std::string::npos) << written;
   Compiled again = Compile(written);

@@ -200,9 +200,9 @@ TEST(CrosstabDefinition, WritesItselfIntoTheForegroundAndRefusesModify) {
   EXPECT_EQ(gob->Record()->KindPart<RPCrosstabPart>().sourceNames, u"a, \"b\"");
   RPSyntaxOutput output;
   output.instance = again.instance.get();
-  EXPECT_EQ(gob->Describe(output, u"sourcenames"), 1);
-  EXPECT_EQ(gob->Describe(output, u"crosstabonly"), 1);
-  EXPECT_EQ(gob->Describe(output, u"rows"), 0);
+  EXPECT_EQ(gob->Describe(output, u"sourcenames"), RPAnswer::Refused);
+  EXPECT_EQ(gob->Describe(output, u"crosstabonly"), RPAnswer::Refused);
+  EXPECT_EQ(gob->Describe(output, u"rows"), RPAnswer::Done);
   EXPECT_EQ(A(output.text), "a, 'x'");
   EXPECT_FALSE(Fixture("crosstab(band=detail columns=\"a\" name=x)\n").Ok());
 }
@@ -531,7 +531,7 @@ TEST(EmbeddedObjects, FlagsSetByModifyTrackThePointerAndAnUnreadableRoleStays) {
     RPModifyContext context;
     context.tokenizer = &lexer;
     context.instance = &instance;
-    EXPECT_EQ(gob->Modify(context, u"accessiblerole"), 0) << A(name);
+    EXPECT_EQ(gob->Modify(context, u"accessiblerole"), RPAnswer::Done) << A(name);
     EXPECT_EQ(fixture.Describe(A(name) + ".accessiblerole"), role);
   }
 }

@@ -195,18 +195,18 @@ RPGob* OnlyGob(RPInstance& instance) {
   return gobs.size() == 1 ? gobs.front().get() : nullptr;
 }
 
-std::string Describe(RPInstance& instance, RPGob& gob, std::string_view attribute, int* result = nullptr) {
+std::string Describe(RPInstance& instance, RPGob& gob, std::string_view attribute, RPAnswer* result = nullptr) {
   RPSyntaxOutput output;
   output.instance = &instance;
-  const int answer = gob.Describe(output, U(attribute));
+  const RPAnswer answer = gob.Describe(output, U(attribute));
   if (result != nullptr) {
     *result = answer;
   }
   return A(output.text);
 }
 
-int Modify(RPInstance& instance, RPGob& gob, std::string_view attribute, std::string_view value,
-           RPModifyContext* used = nullptr) {
+RPAnswer Modify(RPInstance& instance, RPGob& gob, std::string_view attribute, std::string_view value,
+                RPModifyContext* used = nullptr) {
   runtime::Tokenizer lexer(U(value));
   RPModifyContext local;
   RPModifyContext& context = used != nullptr ? *used : local;
@@ -234,9 +234,9 @@ TEST(Gobs, EveryAttributeOfEveryKindCompilesDescribesModifiesAndWritesBack) {
     const std::string written = Write(instance);
     for (const Item& item : items) {
       SCOPED_TRACE(item.keyword);
-      int result = -1;
+      RPAnswer result = RPAnswer::NotMine;
       EXPECT_EQ(Describe(instance, *gob, item.keyword, &result), Answers(item) ? item.answer : "");
-      EXPECT_EQ(result, Answers(item) ? 0 : 1);
+      EXPECT_EQ(result, Answers(item) ? RPAnswer::Done : RPAnswer::Refused);
       if (item.read == GobRead::Value) {
         EXPECT_NE(written.find("=\"" + item.answer + "\" "), std::string::npos) << written;
       }
@@ -251,21 +251,21 @@ TEST(Gobs, EveryAttributeOfEveryKindCompilesDescribesModifiesAndWritesBack) {
       SCOPED_TRACE(item.keyword);
       if (!Modifiable(*kind, item)) {
         const std::string before = Describe(instance, *gob, item.keyword);
-        EXPECT_EQ(Modify(instance, *gob, item.keyword, item.clauseValue), 1);
+        EXPECT_EQ(Modify(instance, *gob, item.keyword, item.clauseValue), RPAnswer::Refused);
         EXPECT_EQ(Describe(instance, *gob, item.keyword), before);
         continue;
       }
       switch (item.read) {
         case GobRead::Text:
-          EXPECT_EQ(Modify(instance, *gob, item.keyword, "\"new ~\"one~\"\""), 0);
+          EXPECT_EQ(Modify(instance, *gob, item.keyword, "\"new ~\"one~\"\""), RPAnswer::Done);
           EXPECT_EQ(Describe(instance, *gob, item.keyword), item.row->escapedAnswer ? "new ~\"one~\"" : "new \"one\"");
           break;
         case GobRead::Option:
-          EXPECT_EQ(Modify(instance, *gob, item.keyword, "0"), 0);
+          EXPECT_EQ(Modify(instance, *gob, item.keyword, "0"), RPAnswer::Done);
           EXPECT_EQ(Describe(instance, *gob, item.keyword), Answers(item) ? "0" : "");
           break;
         case GobRead::YesNoOption:
-          EXPECT_EQ(Modify(instance, *gob, item.keyword, "no"), 0);
+          EXPECT_EQ(Modify(instance, *gob, item.keyword, "no"), RPAnswer::Done);
           // Outside a composite report a nested report always trails its footer.
           EXPECT_EQ(Describe(instance, *gob, item.keyword), item.row->digitAnswer            ? "0"
                                                             : item.keyword == "trail_footer" ? "yes"
@@ -274,12 +274,13 @@ TEST(Gobs, EveryAttributeOfEveryKindCompilesDescribesModifiesAndWritesBack) {
         case GobRead::BlobColumn:
         case GobRead::Discarded:
         case GobRead::Refused:
-          EXPECT_EQ(Modify(instance, *gob, item.keyword, item.clauseValue), 1);
+          EXPECT_EQ(Modify(instance, *gob, item.keyword, item.clauseValue), RPAnswer::Refused);
           break;
         case GobRead::Value:
         case GobRead::Number:
           // A client name is kept only as a text.
-          EXPECT_EQ(Modify(instance, *gob, item.keyword, item.keyword == "clientname" ? "\"'777'\"" : "\"777\""), 0);
+          EXPECT_EQ(Modify(instance, *gob, item.keyword, item.keyword == "clientname" ? "\"'777'\"" : "\"777\""),
+                    RPAnswer::Done);
           if (item.keyword == "clientname") {
             EXPECT_EQ(Describe(instance, *gob, item.keyword), "'777'");
           } else if (Answers(item)) {
@@ -287,32 +288,33 @@ TEST(Gobs, EveryAttributeOfEveryKindCompilesDescribesModifiesAndWritesBack) {
           }
           break;
         case GobRead::FlagNumber:
-          EXPECT_EQ(Modify(instance, *gob, item.keyword, "0"), 0);
+          EXPECT_EQ(Modify(instance, *gob, item.keyword, "0"), RPAnswer::Done);
           EXPECT_EQ(Describe(instance, *gob, item.keyword), "0");
           break;
         case GobRead::FlagYesNo:
-          EXPECT_EQ(Modify(instance, *gob, item.keyword, "no"), 0);
+          EXPECT_EQ(Modify(instance, *gob, item.keyword, "no"), RPAnswer::Done);
           EXPECT_EQ(Describe(instance, *gob, item.keyword), "no");
           break;
         case GobRead::SlideUp:
-          EXPECT_EQ(Modify(instance, *gob, item.keyword, "allabove"), 0);
+          EXPECT_EQ(Modify(instance, *gob, item.keyword, "allabove"), RPAnswer::Done);
           EXPECT_EQ(Describe(instance, *gob, item.keyword), "allabove");
           break;
         case GobRead::LinkArgs:
-          EXPECT_EQ(Modify(instance, *gob, item.keyword, "\"k='2'\""), 0);
+          EXPECT_EQ(Modify(instance, *gob, item.keyword, "\"k='2'\""), RPAnswer::Done);
           EXPECT_EQ(Describe(instance, *gob, item.keyword), "k='2'");
           break;
         case GobRead::Name:
         case GobRead::Band:
-          EXPECT_EQ(Modify(instance, *gob, item.keyword, "x"), 1);
+          EXPECT_EQ(Modify(instance, *gob, item.keyword, "x"), RPAnswer::Refused);
           EXPECT_EQ(Describe(instance, *gob, item.keyword), item.answer);
           break;
         case GobRead::DescribeOnly:
           break;
       }
     }
-    EXPECT_EQ(Modify(instance, *gob, "type", "x"), 1);
-    EXPECT_EQ(Modify(instance, *gob, "nosuch", "\"1\""), 1);
+    EXPECT_EQ(Modify(instance, *gob, "type", "x"), RPAnswer::Refused);
+    EXPECT_EQ(Modify(instance, *gob, "nosuch", "\"1\""),
+              kind->kind == ObjectKind::Crosstab ? RPAnswer::Refused : RPAnswer::NotMine);
     EXPECT_EQ(Describe(instance, *gob, "nosuch"), "");
     EXPECT_EQ(Describe(instance, *gob, "type"), kind->kind == ObjectKind::Crosstab ? "" : A(kind->clause));
     // The modified object writes a definition that compiles to the same text again.
@@ -418,18 +420,18 @@ TEST(Gobs, EqualFontsAndValuesAreSharedAndCopiedBeforeAChange) {
   EXPECT_EQ(xA, xB);
   EXPECT_TRUE(xA->shared);
 
-  EXPECT_EQ(Modify(instance, *a, "font.height", "\"-12\""), 0);
+  EXPECT_EQ(Modify(instance, *a, "font.height", "\"-12\""), RPAnswer::Done);
   EXPECT_NE(fontA, fontB);
   EXPECT_EQ(Describe(instance, *a, "font.height"), "-12");
   EXPECT_EQ(Describe(instance, *b, "font.height"), "-9");
   EXPECT_EQ(Describe(instance, *a, "font.face"), "Arial");
-  EXPECT_EQ(Modify(instance, *a, "x", "\"30\""), 0);
+  EXPECT_EQ(Modify(instance, *a, "x", "\"30\""), RPAnswer::Done);
   EXPECT_EQ(Describe(instance, *a, "x"), "30");
   EXPECT_EQ(Describe(instance, *b, "x"), "10");
   // An unreadable value changes nothing.
-  EXPECT_EQ(Modify(instance, *b, "font.height", ""), 1);
+  EXPECT_EQ(Modify(instance, *b, "font.height", ""), RPAnswer::Refused);
   EXPECT_EQ(Describe(instance, *b, "font.height"), "-9");
-  EXPECT_EQ(Modify(instance, *b, "x", ")"), 1);
+  EXPECT_EQ(Modify(instance, *b, "x", ")"), RPAnswer::Refused);
   EXPECT_EQ(Describe(instance, *b, "x"), "10");
 }
 
@@ -482,11 +484,12 @@ TEST(Gobs, CommonAttributesDescribeAndWriteAsEveryKindDoes) {
   EXPECT_EQ(written.find("accessiblerole"), std::string::npos);
 
   // Slide-up words: OFF clears both bits, an unknown word fails and changes nothing.
-  const std::tuple<std::string_view, int, std::string_view> slides[] = {{"directlyabove", 0, "directlyabove"},
-                                                                        {"\"allabove\"", 0, "allabove"},
-                                                                        {"maybe", 1, "allabove"},
-                                                                        {"OFF", 0, "no"},
-                                                                        {"", 1, "no"}};
+  const std::tuple<std::string_view, RPAnswer, std::string_view> slides[] = {
+      {"directlyabove", RPAnswer::Done, "directlyabove"},
+      {"\"allabove\"", RPAnswer::Done, "allabove"},
+      {"maybe", RPAnswer::Refused, "allabove"},
+      {"OFF", RPAnswer::Done, "no"},
+      {"", RPAnswer::Refused, "no"}};
   for (const auto& [value, result, after] : slides) {
     EXPECT_EQ(Modify(instance, *text, "slideup", value), result) << value;
     EXPECT_EQ(Describe(instance, *text, "slideup"), after) << value;
@@ -513,14 +516,14 @@ TEST(Gobs, CommonAttributesDescribeAndWriteAsEveryKindDoes) {
   // accent is the border, and like the colour a crosstab display passes it on; an unreadable accessible role leaves
   // the role and succeeds.
   RPModifyContext passed;
-  EXPECT_EQ(Modify(instance, *text, "accent", "\"1\"", &passed), 0);
+  EXPECT_EQ(Modify(instance, *text, "accent", "\"1\"", &passed), RPAnswer::Done);
   EXPECT_TRUE(passed.passToDisplay);
   RPModifyContext kept;
-  EXPECT_EQ(Modify(instance, *text, "tag", "\"x\"", &kept), 0);
+  EXPECT_EQ(Modify(instance, *text, "tag", "\"x\"", &kept), RPAnswer::Done);
   EXPECT_FALSE(kept.passToDisplay);
   EXPECT_EQ(Describe(instance, *text, "border"), "1");
-  EXPECT_EQ(Modify(instance, *text, "accessiblerole", "\"3\""), 0);
-  EXPECT_EQ(Modify(instance, *text, "accessiblerole", "x"), 0);
+  EXPECT_EQ(Modify(instance, *text, "accessiblerole", "\"3\""), RPAnswer::Done);
+  EXPECT_EQ(Modify(instance, *text, "accessiblerole", "x"), RPAnswer::Done);
   EXPECT_EQ(Describe(instance, *text, "accessiblerole"), "3");
   EXPECT_NE(Write(instance).find("accessiblerole=3 "), std::string::npos);
 }
@@ -579,27 +582,27 @@ TEST(Gobs, KindsKeepTheirOwnRules) {
 
   // Modified link arguments are parsed into their pairs; a malformed text changes nothing.
   RPGob* linked = GobNamed(instance, u"q");
-  EXPECT_EQ(Modify(instance, *linked, "html.linkargs", "\"a='1'|b='2'\""), 0);
+  EXPECT_EQ(Modify(instance, *linked, "html.linkargs", "\"a='1'|b='2'\""), RPAnswer::Done);
   EXPECT_EQ(linked->Record()->KindPart<RPTextPart>().htmlLink->pairs.size(), 2U);
-  EXPECT_EQ(Modify(instance, *linked, "html.linkargs", "\"a=\""), 1);
+  EXPECT_EQ(Modify(instance, *linked, "html.linkargs", "\"a=\""), RPAnswer::Refused);
   EXPECT_EQ(Describe(instance, *linked, "html.linkargs"), "a='1'|b='2'");
   // A value that does not compile changes nothing.
-  EXPECT_EQ(Modify(instance, *linked, "x", "\"1 +\""), 1);
+  EXPECT_EQ(Modify(instance, *linked, "x", "\"1 +\""), RPAnswer::Refused);
   EXPECT_EQ(Describe(instance, *linked, "x"), "1");
 
   // An unreadable transparent colour removes it.
   RPGob* picture = GobNamed(instance, u"p");
-  EXPECT_EQ(Modify(instance, *picture, "transparentcolor", ")"), 0);
+  EXPECT_EQ(Modify(instance, *picture, "transparentcolor", ")"), RPAnswer::Done);
   EXPECT_EQ(Describe(instance, *picture, "transparentcolor"), "?");
   EXPECT_EQ(Write(instance).find("transparentcolor"), std::string::npos);
   // The rounded rectangle alone has corner attributes.
-  EXPECT_EQ(Modify(instance, *GobNamed(instance, u"r"), "ellipsewidth", "\"3\""), 0);
-  EXPECT_EQ(Modify(instance, *GobNamed(instance, u"e"), "ellipsewidth", "\"3\""), 1);
+  EXPECT_EQ(Modify(instance, *GobNamed(instance, u"r"), "ellipsewidth", "\"3\""), RPAnswer::Done);
+  EXPECT_EQ(Modify(instance, *GobNamed(instance, u"e"), "ellipsewidth", "\"3\""), RPAnswer::NotMine);
   // The group box writes righttoleft and its border, but has no border style for layout.
   RPGob* box = GobNamed(instance, u"g");
   EXPECT_NE(written.find("righttoleft=1 "), std::string::npos);
   EXPECT_EQ(box->GetBorder(instance), 0);
-  EXPECT_EQ(Modify(instance, *box, "righttoleft", "0"), 0);
+  EXPECT_EQ(Modify(instance, *box, "righttoleft", "0"), RPAnswer::Done);
   EXPECT_FALSE(box->Record()->flags.Has(ObjectFlag::RightToLeft));
 
   // A line's geometry comes from its ends.
@@ -624,11 +627,11 @@ TEST(Gobs, TheWidestObjectExtentFollowsClausesAndModifies) {
   RPInstance& instance = *compiled.instance;
   EXPECT_EQ(instance.widestObjectExtent, 154);
   RPModifyContext context;
-  EXPECT_EQ(Modify(instance, *GobNamed(instance, u"l"), "x2", "\"500\"", &context), 0);
+  EXPECT_EQ(Modify(instance, *GobNamed(instance, u"l"), "x2", "\"500\"", &context), RPAnswer::Done);
   EXPECT_TRUE(context.widestExtentChanged);
   EXPECT_EQ(instance.widestObjectExtent, 500);
   RPModifyContext narrower;
-  EXPECT_EQ(Modify(instance, *GobNamed(instance, u"t"), "width", "\"10\"", &narrower), 0);
+  EXPECT_EQ(Modify(instance, *GobNamed(instance, u"t"), "width", "\"10\"", &narrower), RPAnswer::Done);
   EXPECT_FALSE(narrower.widestExtentChanged);
   EXPECT_EQ(instance.widestObjectExtent, 500);
 }
@@ -718,7 +721,7 @@ TEST(Gobs, DestroyUnlinksTheRecord) {
   EXPECT_EQ(line->Record(), nullptr);
   EXPECT_TRUE(instance.detail->objects.empty());
   RPSyntaxOutput output;
-  EXPECT_EQ(line->Describe(output, u"x1"), 1);
+  EXPECT_EQ(line->Describe(output, u"x1"), RPAnswer::Refused);
   detail->DeleteGob(line);
   EXPECT_TRUE(detail->Gobs().empty());
   EXPECT_EQ(Write(instance).find("line("), std::string::npos);
@@ -846,7 +849,7 @@ TEST(Gobs, HostileNumbersSaturateInsteadOfOverflowing) {
   RPGob* text = GobNamed(instance, u"t");
   text->GetRect(instance, rect);
   EXPECT_EQ(rect[2], INT32_MAX);
-  EXPECT_EQ(Modify(instance, *text, "width", "\"2147483647\""), 0);
+  EXPECT_EQ(Modify(instance, *text, "width", "\"2147483647\""), RPAnswer::Done);
 }
 
 TEST(Gobs, LinkingPlacesRecordsAndWidensTheExtent) {

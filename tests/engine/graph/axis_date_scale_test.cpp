@@ -86,7 +86,7 @@ TEST(AxisDateScale, UnitsStepsAndAlignmentOfTheWorkedSpans) {
     axis.roundTo = c.roundTo;
     axis.roundToUnit = c.roundToUnit;
     DateTime min = c.min, max = c.max;
-    EXPECT_EQ(axis.ScaleDateTimeBounds(min, max), 0);
+    axis.ScaleDateTimeBounds(min, max);
     EXPECT_EQ(axis.stepUnit, c.unit);
     EXPECT_EQ(axis.majorStep, c.step);
     EXPECT_EQ(Text(min), c.alignedMin);

@@ -45,7 +45,7 @@ TEST(AxisScale, AutomaticScalingOfTheWorkedRanges) {
     BGRAxisScale axis = ValueAxis();
     axis.scaleType = c.scaleType;
     axis.roundTo = c.roundTo;
-    EXPECT_EQ(axis.ScaleNumbers(c.lo, c.hi), 0);
+    axis.ScaleNumbers(c.lo, c.hi);
     EXPECT_NEAR(axis.min, c.min, 1e-9);
     EXPECT_NEAR(axis.max, c.max, 1e-9 * (1 + c.max));
     EXPECT_NEAR(axis.majorStep, c.step, 1e-9);

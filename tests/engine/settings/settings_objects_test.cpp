@@ -366,16 +366,16 @@ TEST(SettingsClauses, CrosstabSecondInstanceGetsItsOwnCopies) {
     context.tokenizer = &tokens;
     context.instance = first.instance.get();
     context.crosstabSecond = second.instance.get();
-    const int result = objects.Find(prefix)->Modify(context, attribute);
-    EXPECT_EQ(result == 1, context.crosstabSecondChanged || prefix != u"htmlgen") << A(attribute);
+    const RPAnswer result = objects.Find(prefix)->Modify(context, attribute);
+    EXPECT_EQ(result == RPAnswer::Done, context.crosstabSecondChanged || prefix != u"htmlgen") << A(attribute);
     return result;
   };
-  ASSERT_EQ(modify(u"htmltable", u"width", u"='800'"), 1);
-  ASSERT_EQ(modify(u"htmlgen", u"browser", u"='Lynx'"), 1);
-  ASSERT_EQ(modify(u"htmlgen", u"resourcebase", u"='/mine'"), 1);
-  ASSERT_EQ(modify(u"htmlgen", u"masterobjectname", u"='m'"), 1);
-  ASSERT_EQ(modify(u"htmlgen", u"displayonly", u"=yes"), 1);
-  ASSERT_EQ(modify(u"htmlgen", u"rendergobsinzeroheightband", u"=no"), 1);
+  ASSERT_EQ(modify(u"htmltable", u"width", u"='800'"), RPAnswer::Done);
+  ASSERT_EQ(modify(u"htmlgen", u"browser", u"='Lynx'"), RPAnswer::Done);
+  ASSERT_EQ(modify(u"htmlgen", u"resourcebase", u"='/mine'"), RPAnswer::Done);
+  ASSERT_EQ(modify(u"htmlgen", u"masterobjectname", u"='m'"), RPAnswer::Done);
+  ASSERT_EQ(modify(u"htmlgen", u"displayonly", u"=yes"), RPAnswer::Done);
+  ASSERT_EQ(modify(u"htmlgen", u"rendergobsinzeroheightband", u"=no"), RPAnswer::Done);
 
   const RPGeneratorSettings& mine = *first.instance->generators;
   const RPGeneratorSettings& theirs = *second.instance->generators;
@@ -389,7 +389,7 @@ TEST(SettingsClauses, CrosstabSecondInstanceGetsItsOwnCopies) {
   EXPECT_TRUE(mine.htmlGen->runtime->skipZeroHeightBandObjects);
 
   // A refused run-time change leaves both instances as they were.
-  EXPECT_EQ(modify(u"htmlgen", u"displayonly", u"=perhaps"), 0);
+  EXPECT_EQ(modify(u"htmlgen", u"displayonly", u"=perhaps"), RPAnswer::Refused);
   EXPECT_TRUE(theirs.htmlGen->runtime->displayOnly);
 }
 
