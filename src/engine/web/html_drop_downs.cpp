@@ -16,6 +16,7 @@
 #include "engine/paint/stored_colour.h"
 #include "engine/settings/generator_records.h"
 #include "engine/web/html/html32_writer.h"
+#include "engine/web/html/objects/writer_rules.h"
 #include "engine/web/html_object_parts.h"
 #include "engine/web/html_renderer.h"
 #include "engine/web/render_driver.h"
@@ -70,8 +71,7 @@ int RPHTMLRenderer::WriteDropDownListBox(RPObjectRecord* object, RPCellStyle* ce
   RPColumnPart* column = rpWebColumnPart(object);
   if (column == nullptr) return 0;
   const RPWebObjectParts parts = rpWebObjectParts(*object);
-  if ((cell != nullptr && (cell->readOnly || cell->tabStop == TabStop::NotInSequence)) ||
-      instance_->state.Has(State::ReadOnly)) {
+  if (rpWebIsProtectedCell(cell) || instance_->state.Has(State::ReadOnly)) {
     return WriteValueText(object, cell, text, parts.link, parts.valueIsHtml, parts.appendedHtml, false);
   }
   const RPCodeTable* codes = rpWebCodeTable(*instance_, *column);
@@ -153,8 +153,7 @@ int RPHTMLRenderer::WriteDropDownRecordpane(RPObjectRecord* object, RPCellStyle*
   RPColumnPart* column = rpWebColumnPart(object);
   if (column == nullptr) return 0;
   const RPWebObjectParts parts = rpWebObjectParts(*object);
-  if ((cell != nullptr && (cell->readOnly || cell->tabStop == TabStop::NotInSequence)) ||
-      instance_->state.Has(State::ReadOnly)) {
+  if (rpWebIsProtectedCell(cell) || instance_->state.Has(State::ReadOnly)) {
     return WriteValueText(object, cell, text, parts.link, parts.valueIsHtml, parts.appendedHtml, false);
   }
   const std::uint32_t word = rpWebEditStyle(*instance_, *column);

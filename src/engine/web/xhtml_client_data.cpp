@@ -22,6 +22,7 @@
 #include "engine/settings/generator_records.h"
 #include "engine/web/client_row_data.h"
 #include "engine/web/html/html_escaping.h"
+#include "engine/web/html/objects/writer_rules.h"
 #include "engine/web/html/xhtml10_writer.h"
 #include "engine/web/html_object_parts.h"
 #include "engine/web/html_renderer.h"
@@ -34,11 +35,6 @@ namespace {
 
 std::u16string Ascii(std::string_view text) {
   return std::u16string(text.begin(), text.end());
-}
-
-bool IsTree(const RPInstance& instance) {
-  return instance.presentationStyle == PresentationStyle::Tree ||
-         instance.presentationStyle == PresentationStyle::GridTree;
 }
 
 std::int32_t RowsOf(RPTableRecord* table, BufferId id) {
@@ -133,7 +129,7 @@ void RPXHTMLRenderer::WriteContext(std::u16string& buffer) {
 void RPXHTMLRenderer::WriteRowChanges(std::u16string& buffer) {
   const RPXHTMLGenArgs& a = *genArgs_;
   buffer += Ascii(fmt::format("(xsl {} {} ", a.pageSetNumber, a.pageCounter));
-  if (IsTree(*instance_) && a.keptRowList) {
+  if (rpWebIsTreePage(*instance_) && a.keptRowList) {
     buffer += u"(tree";
     for (const std::int32_t value : *a.keptRowList) buffer += Ascii(fmt::format(" {}", value));
     buffer += u")";
@@ -278,8 +274,8 @@ void RPXHTMLRenderer::WriteRowScript() {
   templateArgs_.booleans[1] = a.rowFocusIndicator;
   const std::u16string selection = writer->FormatColor(platform::GetSysColor(platform::COLOR_HIGHLIGHT));
   templateArgs_.text = selection;
-  templateArgs_.booleans[2] = IsTree(*instance_) && instance_->tree != nullptr && instance_->tree->extra != nullptr &&
-                              instance_->tree->extra->selectNodeByMouse;
+  templateArgs_.booleans[2] = rpWebIsTreePage(*instance_) && instance_->tree != nullptr &&
+                              instance_->tree->extra != nullptr && instance_->tree->extra->selectNodeByMouse;
   section(u"ControlState");
 
   rpInitObjectInfo(templateArgs_, -1, -1, std::nullopt, 0);

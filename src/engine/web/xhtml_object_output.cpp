@@ -22,6 +22,7 @@
 #include "engine/gobs/text_gob.h"
 #include "engine/paint/paint_state.h"
 #include "engine/settings/generator_records.h"
+#include "engine/web/html/objects/writer_rules.h"
 #include "engine/web/html/xhtml10_writer.h"
 #include "engine/web/html/xhtml_template.h"
 #include "engine/web/html_object_parts.h"
@@ -34,18 +35,8 @@ namespace {
 
 using namespace edit_options;
 
-bool IsTree(const RPInstance& instance) {
-  return instance.presentationStyle == PresentationStyle::Tree ||
-         instance.presentationStyle == PresentationStyle::GridTree;
-}
-
 bool HasExpression(const AttrRef& holder) {
   return holder != nullptr && holder->expression != nullptr;
-}
-
-// Whether a cell is protected: read-only, or out of the tab sequence.
-bool Protected(const RPCellStyle* cell) {
-  return cell != nullptr && (cell->readOnly || cell->tabStop == TabStop::NotInSequence);
 }
 
 }  // namespace
@@ -87,7 +78,7 @@ std::int32_t RPXHTMLRenderer::OutputToPixelsY(std::int32_t length) const {
 }
 
 bool RPXHTMLRenderer::TreeMarker(const RPObjectRecord& object) const {
-  if (!IsTree(*instance_) || !genArgs_->xmlWeb || object.band != instance_->detail.get()) return false;
+  if (!rpWebIsTreePage(*instance_) || !genArgs_->xmlWeb || object.band != instance_->detail.get()) return false;
   if (HasExpression(object.visible)) return true;
   if (object.kind != ObjectKind::Column) return false;
   const RPGobBackground* background = rpWebObjectParts(const_cast<RPObjectRecord&>(object)).background;
@@ -153,7 +144,7 @@ int RPXHTMLRenderer::WriteColumn(RPObjectRecord* object, RPCellStyle* cell, cons
     return WriteTextCell(object, cell, shown, parts.link, parts.valueIsHtml, parts.appendedHtml, false, false);
   };
   if (a.inputForm) {
-    bool editable = !Protected(cell);
+    bool editable = !rpWebIsProtectedCell(cell);
     const bool readOnlyInputs = (a.isNetscape && a.browserVersion >= 5) || (!a.isNetscape && a.javaScript40);
     if (!editable && readOnlyInputs) {
       const bool hasLink = parts.link != nullptr && parts.link->link != nullptr;
@@ -195,7 +186,7 @@ int RPXHTMLRenderer::WriteDropDownListBox(RPObjectRecord* object, RPCellStyle* c
   RPColumnPart* column = rpWebColumnPart(object);
   if (column == nullptr || Writer() == nullptr) return 0;
   const RPWebObjectParts parts = rpWebObjectParts(*object);
-  if (Protected(cell)) {
+  if (rpWebIsProtectedCell(cell)) {
     return WriteTextCell(object, cell, text, parts.link, parts.valueIsHtml, parts.appendedHtml, false, false);
   }
   const RPCodeTable* table = rpWebCodeTable(*instance_, *column);
@@ -237,7 +228,7 @@ int RPXHTMLRenderer::WriteDropDownRecordpane(RPObjectRecord* object, RPCellStyle
   RPColumnPart* column = rpWebColumnPart(object);
   if (column == nullptr || Writer() == nullptr) return 0;
   const RPWebObjectParts parts = rpWebObjectParts(*object);
-  if (Protected(cell)) {
+  if (rpWebIsProtectedCell(cell)) {
     return WriteTextCell(object, cell, text, parts.link, parts.valueIsHtml, parts.appendedHtml, false, false);
   }
   const std::u16string events = ColumnEvents(*object, u"InputEventsWithAcceptText", {});
@@ -482,7 +473,7 @@ int RPXHTMLRenderer::WritePictureObject(RPObjectRecord* object, RPCellStyle* cel
   }
   const std::u16string source = ResolvePicture(fileName);
   std::u16string extra;
-  if (IsTree(*instance_) && a.xmlWeb) {
+  if (rpWebIsTreePage(*instance_) && a.xmlWeb) {
     if (nestedSource) {
       extra = u"colsrc=\"colsrc\"";
     } else if (HasExpression(object->visible)) {

@@ -26,6 +26,7 @@
 #include "engine/paint/stored_colour.h"
 #include "engine/settings/generator_records.h"
 #include "engine/web/html/html_escaping.h"
+#include "engine/web/html/objects/writer_rules.h"
 #include "engine/web/html/xhtml10_writer.h"
 #include "engine/web/html_label_text.h"
 #include "engine/web/html_object_parts.h"
@@ -41,11 +42,6 @@ using namespace edit_options;
 
 constexpr std::uint32_t kWindowColourBit = 0x40000000;
 constexpr std::uint32_t kWindowTextColourBit = 0x2000000;
-
-bool IsTree(const RPInstance& instance) {
-  return instance.presentationStyle == PresentationStyle::Tree ||
-         instance.presentationStyle == PresentationStyle::GridTree;
-}
 
 bool IsNumberType(ColumnType type) {
   return type == ColumnType::Number || type == ColumnType::Decimal || type == ColumnType::Real ||
@@ -207,7 +203,7 @@ int RPXHTMLRenderer::WriteRadioButtons(RPObjectRecord* object, RPCellStyle* cell
     const std::u16string itemId = GetObjectId(object, cell, readOnly ? static_cast<std::int32_t>(i) : -1);
     const std::u16string classId = itemId + u"_css_" + Decimal(static_cast<std::int64_t>(i));
     const std::u16string contentId = itemId + u"_content_" + Decimal(static_cast<std::int64_t>(i));
-    if (IsTree(*instance_) && i > 0 && static_cast<std::int32_t>(i) % across == 0) writer.WriteLineBreak();
+    if (rpWebIsTreePage(*instance_) && i > 0 && static_cast<std::int32_t>(i) % across == 0) writer.WriteLineBreak();
     const std::u16string value = table->DataOf(entry);
     auto labelDiv = [&] {
       writer.BeginDiv(contentId, {}, &labelCell, {}, {});
@@ -370,7 +366,7 @@ int RPXHTMLRenderer::WriteButton(RPObjectRecord* object, RPCellStyle* cell, cons
     GetObjectBandKind(object, templateArgs_.numbers[1], templateArgs_.numbers[2]);
     if (action != nullptr) templateArgs_.action = action;
     const bool detailTree = object->band == instance_->detail.get() && object->visible != nullptr &&
-                            object->visible->expression != nullptr && a.xmlWeb && IsTree(*instance_);
+                            object->visible->expression != nullptr && a.xmlWeb && rpWebIsTreePage(*instance_);
     std::u16string_view section = u"ButtonEvents";
     const bool paging = code == 4 || code == 5 || code == 6 || code == 7 || code == 10 || code == 11 || code == 12;
     if (a.xmlPagingMethod == XmlPaging::ClientSide && a.isInternetExplorer && paging) {
