@@ -1,6 +1,6 @@
-// The object dispatch and the client program of a page: the template sections written once per page, the
-// control script with the posting form and the page state, the form-field assignment, the layer forms, and the
-// client definitions of columns and computed fields with their translated expressions and formats.
+// The object dispatch to the writer of its kind and the client program of a page: the template sections written once
+// per page, the control script with the posting form and the page state, the form-field assignment, the layer forms,
+// and the client definitions of columns and computed fields with their translated expressions and formats.
 
 #include "engine/core/band_record.h"
 #include "engine/core/group_record.h"
@@ -19,6 +19,7 @@
 #include "engine/web/expr_script_translator.h"
 #include "engine/web/html/html32_writer.h"
 #include "engine/web/html/html_escaping.h"
+#include "engine/web/html/objects/object_writers.h"
 #include "engine/web/html_renderer.h"
 #include "engine/web/web_gen_args.h"
 #include "platform/window/system_metrics.h"
@@ -85,37 +86,9 @@ const ScriptFileSection* FindScriptFileSection(std::u16string_view name) {
 
 int RPHTMLRenderer::WriteObject(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text) {
   if (object == nullptr) return 0;
-  switch (object->kind) {
-    case ObjectKind::Bitmap:
-      return WritePicture(object, cell, text);
-    case ObjectKind::Column:
-      if (currentRow_ < 0) return 0;
-      if (genArgs_->queryModeRendering && instance_->state.Has(State::QueryMode) &&
-          instance_->state2.Has(State2::QuerySort) && currentRow_ == 0) {
-        return WriteQuerySortColumn(object, cell, text);
-      }
-      return WriteColumn(object, cell, text);
-    case ObjectKind::Compute:
-      return WriteCompute(object, cell, text);
-    case ObjectKind::Ellipse:
-      return WriteEllipse(object, cell, text);
-    case ObjectKind::Line:
-      return WriteLine(object, cell, text);
-    case ObjectKind::Rectangle:
-      return WriteRectangle(object, cell, text);
-    case ObjectKind::RoundRectangle:
-      return WriteRoundRectangle(object, cell, text);
-    case ObjectKind::Text:
-      return WriteText(object, cell, text);
-    case ObjectKind::Graph:
-      return WriteGraph(object, cell, text);
-    case ObjectKind::Button:
-      return WriteButton(object, cell, text);
-    case ObjectKind::GroupBox:
-      return WriteGroupBox(object, cell, text);
-    default:
-      return 0;
-  }
+  const RPWebObjectWriter* writer = rpWebObjectWriter(object->kind);
+  if (writer == nullptr || writer->html == nullptr || (writer->needsRow && currentRow_ < 0)) return 0;
+  return writer->html(*this, *object, cell, text);
 }
 
 void RPHTMLRenderer::IncludeSection(std::u16string& buffer, std::u16string_view name) {

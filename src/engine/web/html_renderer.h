@@ -136,7 +136,7 @@ class RPHTMLRenderer : public RPTextRenderer {
   virtual int WriteRectangle(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
   virtual int WriteRoundRectangle(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
   virtual int WriteGraph(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
-  // Dispatches on the object kind to the writers above.
+  // Writes the object through the writer of its kind.
   virtual int WriteObject(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
 
   // The page state text and the client row data. Rows are 0-based here.

@@ -8,6 +8,7 @@
 #include "engine/expr/attr_eval.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/paint/paint_state.h"
+#include "engine/web/html/objects/object_writers.h"
 #include "engine/web/html/objects/writer_rules.h"
 #include "engine/web/html/xhtml10_writer.h"
 #include "engine/web/html/xhtml_template.h"
@@ -72,45 +73,18 @@ bool RPXHTMLRenderer::TreeMarker(const RPObjectRecord& object) const {
 
 int RPXHTMLRenderer::WriteObject(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text, bool flag) {
   if (object == nullptr) return 0;
+  const RPWebObjectWriter* writer = rpWebObjectWriter(object->kind);
+  auto write = [&] {
+    if (writer == nullptr || writer->xhtml == nullptr || (writer->needsRow && currentRow_ < 0)) return 0;
+    return writer->xhtml(*this, *object, cell, text, flag);
+  };
   RPXHTMLTemplateParser* parser = Writer() != nullptr ? Writer()->TemplateParser() : nullptr;
-  if (parser == nullptr) return WriteObjectOfKind(object, cell, text, flag);
+  if (parser == nullptr) return write();
   // The page template sees every object: its key before, and the merge into what was written after.
   parser->SetKey(object->name, object->band == instance_->detail.get(), currentRow_ - firstRow_);
-  const int written = WriteObjectOfKind(object, cell, text, flag);
+  const int written = write();
   parser->MergeTree(Writer()->GetLastChild());
   return written;
-}
-
-int RPXHTMLRenderer::WriteObjectOfKind(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text,
-                                       bool flag) {
-  switch (object->kind) {
-    case ObjectKind::Bitmap:
-      return WriteBitmap(object, cell, text);
-    case ObjectKind::Column:
-      return currentRow_ >= 0 ? WriteColumn(object, cell, text) : 0;
-    case ObjectKind::Compute:
-      return WriteCompute(object, cell, text);
-    case ObjectKind::Ellipse:
-      return WriteEllipse(object, cell, text);
-    case ObjectKind::Line:
-      return WriteLine(object, cell, text);
-    case ObjectKind::Rectangle:
-      return WriteRectangle(object, cell, text);
-    case ObjectKind::RoundRectangle:
-      return WriteRoundRectangle(object, cell, text);
-    case ObjectKind::Text:
-      return WriteText(object, cell, text, flag);
-    case ObjectKind::Graph:
-      return WriteGraph(object, cell, text);
-    case ObjectKind::Report:
-      return WriteNestedReport(object, cell, text);
-    case ObjectKind::Button:
-      return WriteButton(object, cell, text);
-    case ObjectKind::GroupBox:
-      return WriteGroupBox(object, cell, text);
-    default:
-      return 0;
-  }
 }
 
 std::u16string RPXHTMLRenderer::ColumnEvents(RPObjectRecord& object, std::u16string_view section,

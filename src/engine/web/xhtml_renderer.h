@@ -98,9 +98,8 @@ class RPXHTMLRenderer : public RPTextRenderer {
   // The image of a picture object, computed field or column shown as a picture, in an anchor when it has a link.
   virtual int WritePictureObject(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& fileName,
                                  const RPHtmlLink* link, RPAttrValue* appendedHtml, bool nestedSource);
-  // Dispatches on the object kind to the writers above; a page template is merged into what each writes.
+  // Writes the object through the writer of its kind; a page template is merged into what each writes.
   virtual int WriteObject(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text, bool flag);
-  int WriteObjectOfKind(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text, bool flag);
 
   // The page context and the client row data. Rows are 0-based here.
   virtual void WriteRowChanges(std::u16string& buffer);
