@@ -134,9 +134,9 @@ void RPHTMLGridRenderer::OpenDocument() {
     style.x = 0;
     style.keepSpaces = true;
   }
-  const char16_t* id = a.webControl ? GetControlId() : nullptr;
+  const std::u16string id = a.webControl ? GetControlId() : std::u16string();
   Writer().WriteTableBegin(true, &style, lines ? 1 : 0, 0, 0, widthWithoutFooter, lines ? 0 : kRulesNone,
-                           id != nullptr ? std::u16string_view(id) : std::u16string_view());
+                           rpGivenUnlessEmpty(id));
 }
 
 std::unique_ptr<RPTextRegion> RPHTMLGridRenderer::CreateRegion(RPBandRecord& band) {
@@ -188,14 +188,12 @@ void RPHTMLGridRegion::Render(std::int32_t row, bool fixedBand, std::int32_t end
   RPHTML32& writer = *grid_.Arguments()->tagWriter;
   const RPHTMLGenArgs& a = *grid_.Arguments();
   const bool lines = rpGridLinesVisible(instance);
-  const char16_t* bandIdText = a.webControl || a.forceElementEvents ? grid_.GetBandId(&band, row) : nullptr;
-  const std::u16string bandId = bandIdText != nullptr ? std::u16string(bandIdText) : std::u16string();
-  const std::u16string_view idView = bandIdText != nullptr ? std::u16string_view(bandId) : std::u16string_view();
+  const std::u16string bandId = a.webControl || a.forceElementEvents ? grid_.GetBandId(&band, row) : std::u16string();
   if (&band == instance.footer.get()) {
     // The footer is a table of its own below the main one, with a spacer row of the layout's columns.
     writer.WriteTableEnd();
     RPCellStyle style = grid_.PageTableStyle();
-    writer.WriteTableBegin(true, &style, 0, 0, 0, grid_.totalWidth, kRulesNone, idView);
+    writer.WriteTableBegin(true, &style, 0, 0, 0, grid_.totalWidth, kRulesNone, rpGivenUnlessEmpty(bandId));
     writer.WriteRowBegin({}, nullptr, {});
     for (const RPTableColumn& column : grid_.Columns()) writer.WriteCellBegin({}, nullptr, 0, 0, column.width, true);
     writer.WriteRowEnd();
@@ -209,7 +207,7 @@ void RPHTMLGridRegion::Render(std::int32_t row, bool fixedBand, std::int32_t end
   if (lines) bandStyle.borderKind = 6;
   std::u16string attributes;
   if (a.forceElementEvents) grid_.WriteRegionAttributes(attributes, band);
-  writer.WriteRowBegin(attributes, &bandStyle, idView);
+  writer.WriteRowBegin(attributes, &bandStyle, rpGivenUnlessEmpty(bandId));
   WriteGridRow(row, fixedBand, selected, bandStyle);
   writer.WriteNewLine();
   writer.WriteRowEnd();

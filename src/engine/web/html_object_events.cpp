@@ -219,8 +219,10 @@ bool RPHTMLRenderer::WriteObjectEvents(std::u16string& buffer, RPObjectRecord* o
   }
 }
 
-const char16_t* RPHTMLRenderer::GetBandId(const RPBandRecord* band, std::int32_t number) {
-  return rpWebBandId(*instance_, genArgs_->objectName, band, number, idText_) ? idText_.c_str() : nullptr;
+std::u16string RPHTMLRenderer::GetBandId(const RPBandRecord* band, std::int32_t number) {
+  std::u16string id;
+  rpWebBandId(*instance_, genArgs_->objectName, band, number, id);
+  return id;
 }
 
 bool rpWebBandId(const RPInstance& i, std::u16string_view n, const RPBandRecord* band, std::int32_t number,
@@ -262,26 +264,21 @@ bool rpWebBandId(const RPInstance& i, std::u16string_view n, const RPBandRecord*
   return false;
 }
 
-const char16_t* RPHTMLRenderer::GetObjectId(const RPObjectRecord* object, std::int16_t repeat) {
-  if (object->name.empty()) {
-    objectIdText_ = Ascii(fmt::format("no_name_{}", runtime::shUniqueNumber()));
-  } else {
-    objectIdText_ = object->name;
-  }
+std::u16string RPHTMLRenderer::GetObjectId(const RPObjectRecord* object, std::int16_t repeat) {
+  std::u16string id = object->name.empty() ? Ascii(fmt::format("no_name_{}", runtime::shUniqueNumber())) : object->name;
   if (object->band != nullptr && object->band == instance_->detail.get()) {
     if (repeat >= 0) {
-      objectIdText_.push_back(u'_');
-      AppendNumber(objectIdText_, repeat);
+      id.push_back(u'_');
+      AppendNumber(id, repeat);
     }
-    objectIdText_.push_back(u'_');
-    AppendNumber(objectIdText_, currentRow_);
+    id.push_back(u'_');
+    AppendNumber(id, currentRow_);
   }
-  return objectIdText_.c_str();
+  return id;
 }
 
-const char16_t* RPHTMLRenderer::GetControlId() {
-  idText_ = genArgs_->objectName + u"_recordpane";
-  return idText_.c_str();
+std::u16string RPHTMLRenderer::GetControlId() {
+  return genArgs_->objectName + u"_recordpane";
 }
 
 void RPHTMLRenderer::WriteArgumentList(std::u16string& buffer, const RPHtmlLink& link, bool first) {

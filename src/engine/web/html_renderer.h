@@ -102,16 +102,16 @@ class RPHTMLRenderer : public RPTextRenderer {
   virtual int WriteObjectIfVisible(RPObjectRecord* object, RPCellStyle* cell, const RPCellStyle* band,
                                    const std::u16string& text);
   virtual bool WriteObjectEvents(std::u16string& buffer, RPObjectRecord* object, RPCellStyle* cell);
-  // The id of a band's region; null when the band is none of the instance's.
-  virtual const char16_t* GetBandId(const RPBandRecord* band, std::int32_t number);
+  // The id of a band's region; empty when the band is none of the instance's.
+  virtual std::u16string GetBandId(const RPBandRecord* band, std::int32_t number);
   virtual void WriteLabelFrames(std::int32_t& pageWidth);
   virtual void WriteArgumentList(std::u16string& buffer, const RPHtmlLink& link, bool first);
   virtual int WriteValueText(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text,
                              const RPHtmlLink* link, RPAttrValue* valueIsHtml, RPAttrValue* appendedHtml,
                              bool textObject);
   // The element name of an object: with the row in the detail band, with a repeat index when it is 0 or more.
-  virtual const char16_t* GetObjectId(const RPObjectRecord* object, std::int16_t repeat);
-  virtual const char16_t* GetControlId();
+  virtual std::u16string GetObjectId(const RPObjectRecord* object, std::int16_t repeat);
+  virtual std::u16string GetControlId();
   virtual void WriteRowFocusIndicator();
 
   // The per-kind writers; each answers 0 when it wrote nothing.
@@ -313,8 +313,6 @@ class RPHTMLRenderer : public RPTextRenderer {
   std::set<std::u16string, std::less<>> includedSections_;
   std::u16string trailingText_;
   std::u16string frameScriptText_;
-  std::u16string objectIdText_;
-  std::u16string idText_;
   std::int32_t onePixel_ = 0;
   std::int32_t webGenOption_ = 1;
   bool calendarUsed_ = false;

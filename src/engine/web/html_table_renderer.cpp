@@ -71,9 +71,9 @@ void RPHTMLTableRenderer::OpenDocument() {
   RPHTMLGenArgs& a = *Arguments();
   RPCellStyle style = PageTableStyle();
   const std::int32_t tableWidth = a.width == -1 ? -1 : totalWidth;
-  const char16_t* id = a.webControl ? GetControlId() : nullptr;
+  const std::u16string id = a.webControl ? GetControlId() : std::u16string();
   Writer().WriteTableBegin(a.gridStyle, &style, a.border, a.cellSpacing, a.cellPadding, tableWidth, kRulesNone,
-                           id != nullptr ? std::u16string_view(id) : std::u16string_view());
+                           rpGivenUnlessEmpty(id));
   Writer().WriteNewLine();
   if (!IsGridLike(*Instance())) {
     // One row of empty cells carries the column widths; its cells are left open.
@@ -223,8 +223,8 @@ void RPHTMLTableRegion::Render(std::int32_t row, bool fixedBand, std::int32_t /*
   const RPHTMLGenArgs& a = *renderer.Arguments();
   bool selected = false;
   RPCellStyle bandStyle = BandStyle(row, selected);
-  const char16_t* bandIdText = a.webControl || a.forceElementEvents ? renderer.GetBandId(&band, row) : nullptr;
-  const std::u16string bandId = bandIdText != nullptr ? std::u16string(bandIdText) : std::u16string();
+  const std::u16string bandId =
+      a.webControl || a.forceElementEvents ? renderer.GetBandId(&band, row) : std::u16string();
   std::u16string regionAttributes;
   if (a.forceElementEvents) renderer.WriteRegionAttributes(regionAttributes, band);
   const bool gridLike = IsGridStyle(instance.presentationStyle);
@@ -234,7 +234,7 @@ void RPHTMLTableRegion::Render(std::int32_t row, bool fixedBand, std::int32_t /*
   RPCellStyle style;  // one for every cell, made afresh for each but keeping the room of its texts
   for (std::int32_t r = 0; r < rowCount; ++r) {
     writer.WriteRowBegin(a.forceElementEvents ? std::u16string_view(regionAttributes) : std::u16string_view(),
-                         &bandStyle, bandIdText != nullptr ? std::u16string_view(bandId) : std::u16string_view());
+                         &bandStyle, rpGivenUnlessEmpty(bandId));
     writer.WriteNewLine();
     for (std::int32_t c = 0; c < columnCount && c < matrixColumns; ++c) {
       const std::int32_t width = gridLike && c < static_cast<std::int32_t>(columns.size()) ? columns[c].width : 0;

@@ -198,11 +198,13 @@ void RPXHTMLRenderer::WriteRegionAttributes(std::u16string& buffer, RPBandRecord
   }
 }
 
-const char16_t* RPXHTMLRenderer::GetBandId(const RPBandRecord* band, std::int32_t number) {
-  return rpWebBandId(*instance_, genArgs_->objectName, band, number, bandIdText_) ? bandIdText_.c_str() : nullptr;
+std::u16string RPXHTMLRenderer::GetBandId(const RPBandRecord* band, std::int32_t number) {
+  std::u16string id;
+  rpWebBandId(*instance_, genArgs_->objectName, band, number, id);
+  return id;
 }
 
-const char16_t* RPXHTMLRenderer::GetObjectId(const RPObjectRecord* object, RPCellStyle* cell, std::int32_t column) {
+std::u16string RPXHTMLRenderer::GetObjectId(const RPObjectRecord* object, RPCellStyle* cell, std::int32_t column) {
   const RPXHTMLGenArgs& a = *genArgs_;
   const std::u16string& prefix = a.controlName;
   std::u16string name = object->name;
@@ -212,14 +214,14 @@ const char16_t* RPXHTMLRenderer::GetObjectId(const RPObjectRecord* object, RPCel
   }
   const bool rowNumbered = (object->band != nullptr && object->band == instance_->detail.get()) ||
                            (IsTreeStyle(instance_->presentationStyle) && !bandPass_);
-  objectIdText_ = prefix + u"_" + name;
+  std::u16string id = prefix + u"_" + name;
   if (rowNumbered && !a.noTemplate) {
     if (column >= 0) {
-      objectIdText_.push_back(u'_');
-      rpBufAppendInt(objectIdText_, column);
+      id.push_back(u'_');
+      rpBufAppendInt(id, column);
     }
-    objectIdText_.push_back(u'_');
-    rpBufAppendInt(objectIdText_, currentRow_ - firstRow_);
+    id.push_back(u'_');
+    rpBufAppendInt(id, currentRow_ - firstRow_);
     if (cell != nullptr && (cell->classNameSet || cell->noCssRule)) {
       cell->className = prefix + u"_" + name;
       if (column >= 0) {
@@ -227,22 +229,21 @@ const char16_t* RPXHTMLRenderer::GetObjectId(const RPObjectRecord* object, RPCel
         rpBufAppendInt(cell->className, column);
       }
     }
-    return objectIdText_.c_str();
+    return id;
   }
   if (a.quiet) {
-    objectIdText_ += u"_nested";
-    return objectIdText_.c_str();
+    id += u"_nested";
+    return id;
   }
   if (column >= 0) {
-    objectIdText_.push_back(u'_');
-    rpBufAppendInt(objectIdText_, column);
+    id.push_back(u'_');
+    rpBufAppendInt(id, column);
   }
-  return objectIdText_.c_str();
+  return id;
 }
 
-const char16_t* RPXHTMLRenderer::GetRecordpaneId() {
-  bandIdText_ = genArgs_->objectName + u"_recordpane";
-  return bandIdText_.c_str();
+std::u16string RPXHTMLRenderer::GetRecordpaneId() {
+  return genArgs_->objectName + u"_recordpane";
 }
 
 void RPXHTMLRenderer::WriteLinkArguments(std::u16string& buffer, const RPHtmlLink& link, bool first) {

@@ -57,8 +57,8 @@ class RPXHTMLRenderer : public RPTextRenderer {
   virtual bool WantObject(RPObjectRecord* object, const RPCellStyle* cell, const RPCellStyle* area);
   virtual int WriteObjectIfWanted(RPObjectRecord* object, RPCellStyle* cell, const RPCellStyle* area,
                                   const std::u16string& text, bool flag);
-  // The id of a band's region; null when the band belongs to no known place.
-  virtual const char16_t* GetBandId(const RPBandRecord* band, std::int32_t number);
+  // The id of a band's region; empty when the band belongs to no known place.
+  virtual std::u16string GetBandId(const RPBandRecord* band, std::int32_t number);
   virtual void WriteLabelFrames(std::int32_t& width);
   virtual void WriteTreeIcons(std::int32_t level, std::int32_t bandHeight, const std::u16string& nodeValue);
   virtual void WriteTreeNodePictures(std::int32_t level, std::int32_t bandHeight);
@@ -69,8 +69,8 @@ class RPXHTMLRenderer : public RPTextRenderer {
                             bool fixedBand);
   // The id of an object's element: "controlName_name_row" in the detail band, "controlName_name" elsewhere;
   // `column` 0 or more adds a repeat index.
-  virtual const char16_t* GetObjectId(const RPObjectRecord* object, RPCellStyle* cell, std::int32_t column);
-  virtual const char16_t* GetRecordpaneId();
+  virtual std::u16string GetObjectId(const RPObjectRecord* object, RPCellStyle* cell, std::int32_t column);
+  virtual std::u16string GetRecordpaneId();
   virtual void WriteRowFocusIndicator();
 
   // The per-kind writers; each answers 0 when it wrote nothing.
@@ -202,8 +202,6 @@ class RPXHTMLRenderer : public RPTextRenderer {
   std::int32_t endRow_ = -1;
   std::set<std::u16string, std::less<>> includedSections_;
   std::u16string pendingMarkup_;
-  std::u16string objectIdText_;
-  std::u16string bandIdText_;
   std::u16string scriptBuffer_;
   std::u16string treeScriptBuffer_;
   std::int32_t onePixel_ = 0;

@@ -120,7 +120,7 @@ int RPXHTMLRenderer::WriteGroupBox(RPObjectRecord* object, RPCellStyle* cell, co
       frame.height -= px(6);
     }
     frame.height = std::max(frame.height, px(30));
-    writer.BeginFieldSet(std::u16string(GetObjectId(object, &frame, -1)), events, &frame, {});
+    writer.BeginFieldSet(GetObjectId(object, &frame, -1), events, &frame, {});
     title.borderKind = -1;
     if ((textWord & kWindowTextColourBit) != 0) title.textColour = -1;
     if ((backgroundWord & kWindowColourBit) != 0) title.backgroundColour = -1;
@@ -129,7 +129,7 @@ int RPXHTMLRenderer::WriteGroupBox(RPObjectRecord* object, RPCellStyle* cell, co
       title.width = frame.width - px(12);
       title.overflowKind = 2;
     }
-    writer.BeginLegend(std::u16string(GetObjectId(object, &title, 0)), {}, &title, {});
+    writer.BeginLegend(GetObjectId(object, &title, 0), {}, &title, {});
     writer.WriteText(text);
     writer.EndLegend();
     writer.EndFieldSet();
@@ -139,7 +139,7 @@ int RPXHTMLRenderer::WriteGroupBox(RPObjectRecord* object, RPCellStyle* cell, co
   const std::int32_t half = cell->fontHeight / 2;
   frame.y = cell->y + half + px(1);
   frame.height = cell->height - half;
-  writer.BeginDiv(std::u16string(GetObjectId(object, &frame, 0)), events, &frame, {}, {});
+  writer.BeginDiv(GetObjectId(object, &frame, 0), events, &frame, {}, {});
   writer.EndDiv();
   title.borderKind = 0;
   title.x = cell->x + px(9);
@@ -148,7 +148,7 @@ int RPXHTMLRenderer::WriteGroupBox(RPObjectRecord* object, RPCellStyle* cell, co
     title.overflowKind = 2;
   }
   title.transparentBackground = false;
-  writer.BeginDiv(std::u16string(GetObjectId(object, &title, -1)), events, &title, {}, {});
+  writer.BeginDiv(GetObjectId(object, &title, -1), events, &title, {}, {});
   writer.WriteText(text);
   writer.EndDiv();
   return 1;
