@@ -24,6 +24,7 @@
 #include "engine/web/web_gen_args.h"
 #include "platform/window/system_metrics.h"
 #include "runtime/settings/regional_settings.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 namespace {
@@ -255,20 +256,8 @@ bool IsNumberType(ColumnType type) {
          type == ColumnType::Long || type == ColumnType::ULong;
 }
 
-char16_t Lower(char16_t c) {
-  return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
-}
-
 char16_t Upper(char16_t c) {
   return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
-}
-
-bool EqualsIgnoringCase(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  }
-  return true;
 }
 
 // The edit mask of a host that supplies its resources: the regional forms in place of the date, time and currency
@@ -284,20 +273,20 @@ RegionalMask RegionalEditMask(std::u16string argument, ColumnType type) {
   RegionalMask out;
   const std::u16string_view a = argument;
   auto quoted = [](std::u16string_view mask) { return QuotedScriptText(mask); };
-  if (a.size() >= 10 && a[0] == u'"' && EqualsIgnoringCase(a.substr(1, 9), u"[currency")) {
+  if (a.size() >= 10 && a[0] == u'"' && runtime::shEqualsKeyword(a.substr(1, 9), u"[currency")) {
     // The mask is built from the text the format holds, without its quotes.
     const std::u16string_view inner = a.size() >= 2 && a.back() == u'"' ? a.substr(1, a.size() - 2) : a.substr(1);
     std::u16string mask;
     RPHTMLRenderer::BuildCurrencyMask(inner, mask, out.suffix, out.symbolLeads);
     out.argument = quoted(mask);
     out.currency = true;
-  } else if (EqualsIgnoringCase(a, u"\"[datetime]\"")) {
+  } else if (runtime::shEqualsKeyword(a, u"\"[datetime]\"")) {
     out.argument = quoted(RPHTMLRenderer::GetShortDateMask() + u" " + RPHTMLRenderer::GetTimeMask(true));
   } else if (a.find(u"[date]") != std::u16string_view::npos && a.find(u"[time]") != std::u16string_view::npos) {
     out.argument = quoted(RPHTMLRenderer::GetShortDateMask() + u" " + RPHTMLRenderer::GetTimeMask(false));
-  } else if (EqualsIgnoringCase(a, u"\"[date]\"") || EqualsIgnoringCase(a, u"[SHORTDATE]")) {
+  } else if (runtime::shEqualsKeyword(a, u"\"[date]\"") || runtime::shEqualsKeyword(a, u"[SHORTDATE]")) {
     out.argument = quoted(RPHTMLRenderer::GetShortDateMask());
-  } else if (EqualsIgnoringCase(a, u"\"[time]\"") || EqualsIgnoringCase(a, u"[TIME]")) {
+  } else if (runtime::shEqualsKeyword(a, u"\"[time]\"") || runtime::shEqualsKeyword(a, u"[TIME]")) {
     out.argument = quoted(RPHTMLRenderer::GetTimeMask(false));
   } else {
     out.argument = std::move(argument);
@@ -306,7 +295,8 @@ RegionalMask RegionalEditMask(std::u16string argument, ColumnType type) {
   if (IsDateOrTimeType(type)) {
     // am/pm, in any case and with any character between its halves, is written AM/PM.
     for (std::size_t i = 0; i + 5 <= m.size(); ++i) {
-      if (Lower(m[i]) == u'a' && Lower(m[i + 1]) == u'm' && Lower(m[i + 3]) == u'p' && Lower(m[i + 4]) == u'm') {
+      if (runtime::shFoldKeywordChar(m[i]) == u'a' && runtime::shFoldKeywordChar(m[i + 1]) == u'm' &&
+          runtime::shFoldKeywordChar(m[i + 3]) == u'p' && runtime::shFoldKeywordChar(m[i + 4]) == u'm') {
         for (const std::size_t k : {i, i + 1, i + 3, i + 4}) m[k] = Upper(m[k]);
       }
     }

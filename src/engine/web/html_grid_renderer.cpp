@@ -17,6 +17,7 @@
 #include "engine/web/html/html32_writer.h"
 #include "engine/web/html_object_parts.h"
 #include "engine/web/web_gen_args.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -27,11 +28,6 @@ constexpr std::uint16_t kNoLayoutColumn = 65535;
 
 bool IsGridCellKind(ObjectKind kind) {
   return kind == ObjectKind::Column || kind == ObjectKind::Text || kind == ObjectKind::Compute;
-}
-
-std::u16string Number(std::int32_t value) {
-  const std::string digits = std::to_string(value);
-  return std::u16string(digits.begin(), digits.end());
 }
 
 }  // namespace
@@ -224,7 +220,7 @@ void RPHTMLGridRegion::WriteGridRow(std::int32_t row, bool fixedBand, bool selec
     const std::int32_t span = g < columnSpans_.size() ? columnSpans_[g] : 1;
     writer.WriteNewLine();
     writer.WriteEscapedText(u"    ", false, false);
-    writer.WriteText(span > 1 ? u"<TD HEIGHT=100% COLSPAN=" + Number(span) + u">" : u"<TD HEIGHT=100%>");
+    writer.WriteText(span > 1 ? u"<TD HEIGHT=100% COLSPAN=" + runtime::shNumberText(span) + u">" : u"<TD HEIGHT=100%>");
     std::int32_t first = ranges[g].first, end = ranges[g].second;
     if (first < 0 || end < 0) {
       writer.WriteText(u"</TD>");
@@ -268,7 +264,8 @@ void RPHTMLGridRegion::WriteGridRow(std::int32_t row, bool fixedBand, bool selec
         const bool hasEvents = grid_.WriteObjectEvents(events, &object, &style);
         RPCellStyle* cellStyle = object.kind == ObjectKind::Button ? nullptr : &style;
         const std::u16string tag = fixedBand ? u"<TH VALIGN=TOP" : u"<TD VALIGN=TOP";
-        const std::u16string plainTag = rowspan > 1 ? tag + u" ROWSPAN=" + Number(rowspan) + u">" : tag + u">";
+        const std::u16string plainTag =
+            rowspan > 1 ? tag + u" ROWSPAN=" + runtime::shNumberText(rowspan) + u">" : tag + u">";
         if (fixedBand) {
           if (hasEvents) {
             writer.WriteHeaderCellBegin(events, cellStyle, 0, rowspan, 0);

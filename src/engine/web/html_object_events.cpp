@@ -21,19 +21,10 @@
 #include "engine/web/text_buffer.h"
 #include "engine/web/web_gen_args.h"
 #include "runtime/script/host_runtime.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
-namespace {
-
-void AppendNumber(std::u16string& out, std::int32_t value) {
-  rpBufAppendInt(out, value);
-}
-
-std::u16string Ascii(std::string_view text) {
-  return std::u16string(text.begin(), text.end());
-}
-
-}  // namespace
+namespace {}  // namespace
 
 bool RPHTMLRenderer::HookedMode() const {
   return genArgs_->dynamicEventHook && genArgs_->isInternetExplorer;
@@ -44,17 +35,17 @@ std::u16string RPHTMLRenderer::ObjectEventText(const RPObjectRecord* object, std
   std::u16string events;
   if (HookedMode() && !genArgs_->forceElementEvents) {
     events += u" rowno=";
-    AppendNumber(events, currentRow_);
+    rpBufAppendInt(events, currentRow_);
     if (withColumn) {
       events += u" colno=";
-      AppendNumber(events, templateArgs_.column);
+      rpBufAppendInt(events, templateArgs_.column);
     }
     events += u" gobname=\"";
     if (object != nullptr) events += object->name;
     events += u"\" bandid=";
-    AppendNumber(events, templateArgs_.numbers[1]);
+    rpBufAppendInt(events, templateArgs_.numbers[1]);
     events += u" grouplevel=";
-    AppendNumber(events, templateArgs_.numbers[2]);
+    rpBufAppendInt(events, templateArgs_.numbers[2]);
     return events;
   }
   Expand(section, &events);
@@ -146,11 +137,11 @@ void RPHTMLRenderer::WriteRegionAttributes(std::u16string& buffer, RPBandRecord&
   if (HookedMode()) {
     if (genArgs_->forceElementEvents) return;
     buffer += u" rowno=";
-    AppendNumber(buffer, currentRow_);
+    rpBufAppendInt(buffer, currentRow_);
     buffer += u" bandid=";
-    AppendNumber(buffer, templateArgs_.numbers[1]);
+    rpBufAppendInt(buffer, templateArgs_.numbers[1]);
     buffer += u" grouplevel=";
-    AppendNumber(buffer, templateArgs_.numbers[2]);
+    rpBufAppendInt(buffer, templateArgs_.numbers[2]);
     return;
   }
   Expand(u"RegionEvents", &buffer);
@@ -231,13 +222,13 @@ bool rpWebBandId(const RPInstance& i, std::u16string_view n, const RPBandRecord*
   if (band == nullptr) return false;
   if (band == i.detail.get()) {
     id = std::u16string(n) + u"_detail_";
-    AppendNumber(id, number);
+    rpBufAppendInt(id, number);
     return true;
   }
   for (const auto& header : i.headers) {
     if (header.get() != band) continue;
     id = std::u16string(n) + u"_header";
-    if (band->headerIndex >= 1) AppendNumber(id, band->headerIndex);
+    if (band->headerIndex >= 1) rpBufAppendInt(id, band->headerIndex);
     return true;
   }
   const std::pair<const RPBandRecord*, std::u16string_view> fixed[] = {
@@ -256,23 +247,24 @@ bool rpWebBandId(const RPInstance& i, std::u16string_view n, const RPBandRecord*
     const bool header = group->header.get() == band;
     if (!header && group->trailer.get() != band) continue;
     id = std::u16string(n) + (header ? u"_groupheader" : u"_grouptrailer");
-    AppendNumber(id, group->level + 1);
+    rpBufAppendInt(id, group->level + 1);
     id.push_back(u'_');
-    AppendNumber(id, number);
+    rpBufAppendInt(id, number);
     return true;
   }
   return false;
 }
 
 std::u16string RPHTMLRenderer::GetObjectId(const RPObjectRecord* object, std::int16_t repeat) {
-  std::u16string id = object->name.empty() ? Ascii(fmt::format("no_name_{}", runtime::shUniqueNumber())) : object->name;
+  std::u16string id =
+      object->name.empty() ? runtime::shWiden(fmt::format("no_name_{}", runtime::shUniqueNumber())) : object->name;
   if (object->band != nullptr && object->band == instance_->detail.get()) {
     if (repeat >= 0) {
       id.push_back(u'_');
-      AppendNumber(id, repeat);
+      rpBufAppendInt(id, repeat);
     }
     id.push_back(u'_');
-    AppendNumber(id, currentRow_);
+    rpBufAppendInt(id, currentRow_);
   }
   return id;
 }

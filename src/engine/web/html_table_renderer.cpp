@@ -21,6 +21,7 @@
 #include "engine/web/html_object_parts.h"
 #include "engine/web/web_gen_args.h"
 #include "platform/window/system_metrics.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -168,8 +169,7 @@ void RPHTMLTableRenderer::WriteCodeTable(RPObjectRecord& column, std::u16string&
     for (std::size_t i = 0; i < codes->entries.size(); ++i) {
       Writer().WriteRowBegin({}, nullptr, {});
       std::u16string id = u" id=\"" + name + u"_detail_";
-      const std::string number = std::to_string(i);
-      id.append(number.begin(), number.end());
+      runtime::shAppendNumber(id, static_cast<std::int64_t>(i));
       id += u'"';
       Writer().WriteCellBegin(id, nullptr, 0, 0, 0, true);
       Writer().WriteEscapedText(codes->entries[i].display, false, false);

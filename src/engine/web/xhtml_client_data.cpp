@@ -29,13 +29,10 @@
 #include "engine/web/web_gen_args.h"
 #include "engine/web/xhtml_renderer.h"
 #include "platform/window/system_metrics.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 namespace {
-
-std::u16string Ascii(std::string_view text) {
-  return std::u16string(text.begin(), text.end());
-}
 
 std::int32_t RowsOf(RPTableRecord* table, BufferId id) {
   if (table == nullptr) return 0;
@@ -122,16 +119,16 @@ void RPXHTMLRenderer::WriteContextKey(std::u16string& buffer, RPTableRecord& tab
 void RPXHTMLRenderer::WriteContext(std::u16string& buffer) {
   buffer.push_back(u'(');
   buffer += genArgs_->objectName;
-  buffer += Ascii(fmt::format(" {})", genArgs_->firstRow));
+  buffer += runtime::shWiden(fmt::format(" {})", genArgs_->firstRow));
   WriteRowChanges(buffer);
 }
 
 void RPXHTMLRenderer::WriteRowChanges(std::u16string& buffer) {
   const RPXHTMLGenArgs& a = *genArgs_;
-  buffer += Ascii(fmt::format("(xsl {} {} ", a.pageSetNumber, a.pageCounter));
+  buffer += runtime::shWiden(fmt::format("(xsl {} {} ", a.pageSetNumber, a.pageCounter));
   if (rpWebIsTreePage(*instance_) && a.keptRowList) {
     buffer += u"(tree";
-    for (const std::int32_t value : *a.keptRowList) buffer += Ascii(fmt::format(" {}", value));
+    for (const std::int32_t value : *a.keptRowList) buffer += runtime::shWiden(fmt::format(" {}", value));
     buffer += u")";
     // The selected node travels with the open ones, so that the next page selects it again.
     const RPHTMLGenRuntime* kept = a.runtime;
@@ -140,7 +137,7 @@ void RPXHTMLRenderer::WriteRowChanges(std::u16string& buffer) {
     }
     buffer += u" ";
   }
-  buffer += Ascii(fmt::format("{} ", a.uniqueNumber));
+  buffer += runtime::shWiden(fmt::format("{} ", a.uniqueNumber));
   if (instance_ != nullptr) ClientRowData().WriteChangedRows(buffer, a.xmlPagingMethod != XmlPaging::ClientSide);
   buffer.push_back(u')');
 }

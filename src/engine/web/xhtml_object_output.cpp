@@ -15,6 +15,7 @@
 #include "engine/web/html_object_parts.h"
 #include "engine/web/web_gen_args.h"
 #include "engine/web/xhtml_renderer.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 namespace {
@@ -26,11 +27,6 @@ bool HasExpression(const AttrRef& holder) {
 }
 
 }  // namespace
-
-std::u16string RPXHTMLRenderer::Decimal(std::int64_t value) {
-  const std::string digits = std::to_string(value);
-  return std::u16string(digits.begin(), digits.end());
-}
 
 std::u16string RPXHTMLRenderer::ResolvePicture(std::u16string_view name) const {
   std::u16string source(name);
@@ -150,10 +146,10 @@ void RPXHTMLRenderer::WriteTreeIcons(std::int32_t level, std::int32_t bandHeight
   const RPXHTMLGenArgs& a = *genArgs_;
   const RPTreeSettings& tree = *instance_->tree;
   const std::u16string& n = a.objectName;
-  const std::u16string plusClass = n + u"_plusicon" + Decimal(level + 1);
-  const std::u16string minusClass = n + u"_minusicon" + Decimal(level + 1);
-  const std::u16string plusId = plusClass + u"_" + Decimal(currentRow_);
-  const std::u16string minusId = minusClass + u"_" + Decimal(currentRow_);
+  const std::u16string plusClass = n + u"_plusicon" + runtime::shNumberText(level + 1);
+  const std::u16string minusClass = n + u"_minusicon" + runtime::shNumberText(level + 1);
+  const std::u16string plusId = plusClass + u"_" + runtime::shNumberText(currentRow_);
+  const std::u16string minusId = minusClass + u"_" + runtime::shNumberText(currentRow_);
   RPCellStyle cell;
   rpInitCellStyle(cell);
   if (instance_->units == Units::Pixels) {
@@ -206,7 +202,8 @@ void RPXHTMLRenderer::WriteTreeNodePictures(std::int32_t level, std::int32_t ban
     pictures[0] = EvaluateText(tree.levels[static_cast<std::size_t>(level)].collapsedIcon.get());
     pictures[1] = EvaluateText(tree.levels[static_cast<std::size_t>(level)].expandedIcon.get());
   }
-  const std::u16string classes[2] = {n + u"_clpsdicon" + Decimal(level + 1), n + u"_expdicon" + Decimal(level + 1)};
+  const std::u16string classes[2] = {n + u"_clpsdicon" + runtime::shNumberText(level + 1),
+                                     n + u"_expdicon" + runtime::shNumberText(level + 1)};
   RPCellStyle cell;
   rpInitCellStyle(cell);
   if (instance_->units == Units::Pixels) {
@@ -226,7 +223,7 @@ void RPXHTMLRenderer::WriteTreeNodePictures(std::int32_t level, std::int32_t ban
     } else {
       pictureCell.noCssRule = true;
     }
-    const std::u16string attributes = u"id=\"" + classes[i] + u"_" + Decimal(currentRow_) + u"\"";
+    const std::u16string attributes = u"id=\"" + classes[i] + u"_" + runtime::shNumberText(currentRow_) + u"\"";
     Writer()->WriteImage(classes[i], source, {}, 16, 16, attributes, &pictureCell);
   }
   if (level > pictureLevel_) pictureLevel_ = static_cast<std::int16_t>(level);

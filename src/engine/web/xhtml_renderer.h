@@ -163,7 +163,6 @@ class RPXHTMLRenderer : public RPTextRenderer {
   std::int32_t pendingGrowth = 0;
 
  protected:
-  static std::u16string Decimal(std::int64_t value);
   // A section of the script template expanded with the template arguments as they stand.
   std::u16string SectionText(std::u16string_view section);
   std::u16string EvaluateText(RPAttrValue* attribute);

@@ -10,6 +10,7 @@
 #include "engine/web/text_buffer.h"
 #include "engine/web/web_gen_args.h"
 #include "engine/web/xhtml_renderer.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 namespace {
@@ -142,10 +143,10 @@ int RPXHTMLRenderer::WriteEditMask(RPObjectRecord* object, RPCellStyle* cell, co
     if (a.dynamicEventHook && !a.forceElementEvents && a.isInternetExplorer) {
       std::int32_t region = 0, level = 0;
       GetObjectBandKind(object, region, level);
-      events = u" rowno=" + Decimal(currentRow_) + u" colno=" + Decimal(column->column) + u" gobname=\"" +
-               object->name + u"\" autoselect=1";
+      events = u" rowno=" + runtime::shNumberText(currentRow_) + u" colno=" + runtime::shNumberText(column->column) +
+               u" gobname=\"" + object->name + u"\" autoselect=1";
       if (calendar) events += u" iscalendar=1";
-      events += u" bandid=" + Decimal(region) + u" grouplevel=" + Decimal(level);
+      events += u" bandid=" + runtime::shNumberText(region) + u" grouplevel=" + runtime::shNumberText(level);
     } else {
       const RPColumnEditMaskRecord* mask = column->styleRecord.editMask.get();
       events = ColumnEvents(*object, calendar ? u"InputEventsCalendar" : u"InputEvents", [&] {

@@ -14,6 +14,7 @@
 #include "engine/web/xhtml_cell_styles.h"
 #include "engine/web/xhtml_renderer.h"
 #include "runtime/script/host_runtime.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 namespace {
@@ -188,8 +189,8 @@ int RPXHTMLRenderer::WriteRadioButtons(RPObjectRecord* object, RPCellStyle* cell
     if (h > size) y += (h - size) / 2;
     button.y = labelCell.y = y;
     const std::u16string itemId = GetObjectId(object, cell, readOnly ? static_cast<std::int32_t>(i) : -1);
-    const std::u16string classId = itemId + u"_css_" + Decimal(static_cast<std::int64_t>(i));
-    const std::u16string contentId = itemId + u"_content_" + Decimal(static_cast<std::int64_t>(i));
+    const std::u16string classId = itemId + u"_css_" + runtime::shNumberText(static_cast<std::int64_t>(i));
+    const std::u16string contentId = itemId + u"_content_" + runtime::shNumberText(static_cast<std::int64_t>(i));
     if (rpWebIsTreePage(*instance_) && i > 0 && static_cast<std::int32_t>(i) % across == 0) writer.WriteLineBreak();
     const std::u16string value = table->DataOf(entry);
     auto labelDiv = [&] {

@@ -15,6 +15,7 @@
 #include "engine/web/html/xhtml10_writer.h"
 #include "engine/web/web_gen_args.h"
 #include "runtime/text/string_table.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 namespace {
@@ -22,7 +23,6 @@ namespace {
 using runtime::XmlNode;
 using runtime::XmlNodeType;
 using xslt::AttrText;
-using xslt::Decimal;
 using xslt::LeadingNumber;
 using xslt::TakeAttribute;
 
@@ -234,8 +234,9 @@ void RPXSLTBuilder::PlacePendingApply() {
         const std::int64_t last = genArgs_.pageSize > 0
                                       ? first + static_cast<std::int64_t>(genArgs_.pageSize) * RowsAcross() - 1
                                       : static_cast<std::int64_t>(RowCount()) - 1;
-        rows->SetAttribute(u"select", u"*[not(self::band_header or self::band_footer)][@row >= " + Decimal(first) +
-                                          u" and @row <= " + Decimal(last) + u"]");
+        rows->SetAttribute(u"select", u"*[not(self::band_header or self::band_footer)][@row >= " +
+                                          runtime::shNumberText(first) + u" and @row <= " +
+                                          runtime::shNumberText(last) + u"]");
       } else {
         rows->SetAttribute(u"select", u"detail");
       }

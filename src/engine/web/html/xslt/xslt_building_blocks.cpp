@@ -13,6 +13,7 @@
 #include "engine/web/html/xslt/xslt_text.h"
 #include "engine/web/web_gen_args.h"
 #include "runtime/files/text_encoding.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 namespace {
@@ -20,7 +21,6 @@ namespace {
 using runtime::XmlNode;
 using runtime::XmlNodeType;
 using xslt::AttrText;
-using xslt::Decimal;
 using xslt::LeadingNumber;
 using xslt::TakeAttribute;
 
@@ -118,7 +118,7 @@ void RPXSLTBuilder::AppendPageRowVariable(XmlNode& parent) {
   } else if (across <= 1) {
     variable->SetAttribute(u"select", u"position()-1");
   } else {
-    variable->SetAttribute(u"select", u"(position()-1)*" + Decimal(across));
+    variable->SetAttribute(u"select", u"(position()-1)*" + runtime::shNumberText(across));
   }
 }
 
@@ -130,7 +130,7 @@ void RPXSLTBuilder::AppendWithParam(XmlNode& parent, std::u16string_view name, s
 
 void RPXSLTBuilder::AppendRowTest(XmlNode& parent, std::u16string_view text, bool tabRow) {
   XmlNode* test = AppendElement(parent, u"xsl:if");
-  test->SetAttribute(u"test", (tabRow ? u"$tabrow=" : u"$pagerow=") + Decimal(detailRowNo_));
+  test->SetAttribute(u"test", (tabRow ? u"$tabrow=" : u"$pagerow=") + runtime::shNumberText(detailRowNo_));
   AppendText(*test, text);
 }
 
@@ -199,7 +199,7 @@ bool RPXSLTBuilder::SplitNumberedName(std::u16string_view name, std::u16string& 
 std::u16string RPXSLTBuilder::ClassNameFor(const std::u16string& key) {
   const auto found = spareMap_.find(key);
   if (found != spareMap_.end()) return found->second;
-  std::u16string name = u"c" + Decimal(++classCounter_);
+  std::u16string name = u"c" + runtime::shNumberText(++classCounter_);
   spareMap_.emplace(key, name);
   return name;
 }
@@ -256,7 +256,7 @@ void RPXSLTBuilder::ResolveRowOffsets(XmlNode& node) {
     const std::size_t close = value.find(u'}', at + marker);
     if (close == std::u16string::npos) continue;
     const std::int64_t offset = LeadingNumber(std::u16string_view(value).substr(at + marker, close - at - marker));
-    value.replace(at, close + 1 - at, Decimal(base + offset));
+    value.replace(at, close + 1 - at, runtime::shNumberText(base + offset));
     attribute->SetValue(std::move(value));
   }
 }
@@ -307,7 +307,7 @@ std::int32_t RPXSLTBuilder::ImageSourceTemplate(XmlNode& element) {
     target->SetAttribute(u"name", u"src");
   }
   XmlNode* test = AppendElement(*target, u"xsl:if");
-  test->SetAttribute(u"test", u"$pagerow=" + Decimal(LeadingNumber(rowText_)));
+  test->SetAttribute(u"test", u"$pagerow=" + runtime::shNumberText(LeadingNumber(rowText_)));
   AppendText(*test, source);
   return kXsltOk;
 }
@@ -321,7 +321,7 @@ void RPXSLTBuilder::PadLastPage() {
     return;
   const std::int64_t missing = across * page - (lastRow_ - firstRow_ + 1);
   for (std::int64_t i = 0; i < missing; ++i) {
-    AppendElement(*dataCursor_, u"detail")->SetAttribute(u"row", Decimal(lastRow_));
+    AppendElement(*dataCursor_, u"detail")->SetAttribute(u"row", runtime::shNumberText(lastRow_));
   }
 }
 
@@ -405,7 +405,7 @@ std::u16string RPXSLTBuilder::StylesheetText() const {
 
 std::u16string RPXSLTBuilder::RowSuffix(std::int32_t offset, bool empty) const {
   if (empty) return {};
-  if (offset > 0) return pageRowPlus_ + Decimal(offset) + u"}";
+  if (offset > 0) return pageRowPlus_ + runtime::shNumberText(offset) + u"}";
   return pageRowSuffix_;
 }
 

@@ -12,7 +12,6 @@ namespace {
 using runtime::XmlNode;
 using runtime::XmlNodeType;
 using xslt::AttrText;
-using xslt::Decimal;
 using xslt::LeadingNumber;
 using xslt::TakeAttribute;
 // The "__kfband" mark of a control: true for "detail", which is then taken off the page element.

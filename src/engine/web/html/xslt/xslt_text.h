@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/text/text_basics.h"
 #include "runtime/xml/xml_document.h"
 
 namespace rp::xslt {
@@ -35,11 +36,6 @@ inline std::int32_t LeadingNumber(std::u16string_view text) {
     value = std::min<std::int64_t>(value * 10 + (text[i] - u'0'), 0x7FFFFFFF);
   }
   return static_cast<std::int32_t>(negative ? -value : value);
-}
-
-inline std::u16string Decimal(std::int64_t value) {
-  const std::string digits = std::to_string(value);
-  return std::u16string(digits.begin(), digits.end());
 }
 
 }  // namespace rp::xslt

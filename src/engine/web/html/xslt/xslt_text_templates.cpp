@@ -12,7 +12,6 @@ namespace {
 using runtime::XmlNode;
 using runtime::XmlNodeType;
 using xslt::AttrText;
-using xslt::Decimal;
 using xslt::LeadingNumber;
 using xslt::TakeAttribute;
 }  // namespace

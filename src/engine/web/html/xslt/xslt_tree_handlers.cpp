@@ -12,7 +12,6 @@ namespace {
 using runtime::XmlNode;
 using runtime::XmlNodeType;
 using xslt::AttrText;
-using xslt::Decimal;
 using xslt::LeadingNumber;
 using xslt::TakeAttribute;
 // The row number of a text as decimal digits, so that it can stand in an XPath test.
