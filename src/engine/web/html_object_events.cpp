@@ -1,8 +1,6 @@
 // Whether an object is written at all, the events and data attributes of regions and objects, the ids of
 // bands, objects and the control, and the argument list of a hyperlink.
 
-#include <fmt/format.h>
-
 #include "engine/core/band_record.h"
 #include "engine/core/flag_word.h"
 #include "engine/core/group_record.h"
@@ -16,11 +14,11 @@
 #include "engine/gobs/edit_style_options.h"
 #include "engine/gobs/object_record.h"
 #include "engine/web/html/html32_writer.h"
+#include "engine/web/html/objects/writer_rules.h"
 #include "engine/web/html_object_parts.h"
 #include "engine/web/html_renderer.h"
 #include "engine/web/text_buffer.h"
 #include "engine/web/web_gen_args.h"
-#include "runtime/script/host_runtime.h"
 #include "runtime/text/text_basics.h"
 
 namespace rp {
@@ -256,8 +254,7 @@ bool rpWebBandId(const RPInstance& i, std::u16string_view n, const RPBandRecord*
 }
 
 std::u16string RPHTMLRenderer::GetObjectId(const RPObjectRecord* object, std::int16_t repeat) {
-  std::u16string id =
-      object->name.empty() ? runtime::shWiden(fmt::format("no_name_{}", runtime::shUniqueNumber())) : object->name;
+  std::u16string id = rpWebElementName(*object);
   if (object->band != nullptr && object->band == instance_->detail.get()) {
     if (repeat >= 0) {
       id.push_back(u'_');

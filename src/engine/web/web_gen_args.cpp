@@ -18,6 +18,7 @@
 #include "engine/web/html/html_style_sheet_writer.h"
 #include "engine/web/html/xhtml10_writer.h"
 #include "engine/web/html/xhtml_template.h"
+#include "engine/web/text_buffer.h"
 #include "runtime/files/file.h"
 #include "runtime/files/text_encoding.h"
 #include "runtime/script/host_runtime.h"
@@ -46,13 +47,7 @@ std::int32_t LeadingNumber(std::u16string_view text, std::u16string_view stops) 
   if (stop != std::u16string_view::npos) text = text.substr(0, stop);
   std::size_t i = 0;
   while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) negative = text[i++] == u'-';
-  std::int64_t value = 0;
-  for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
-    value = std::min<std::int64_t>(value * 10 + (text[i] - u'0'), 0x7FFFFFFF);
-  }
-  return static_cast<std::int32_t>(negative ? -value : value);
+  return rpLeadingNumber(text.substr(i));
 }
 
 }  // namespace

@@ -6,8 +6,6 @@
 
 #include <algorithm>
 
-#include <fmt/format.h>
-
 #include "engine/core/band_record.h"
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
@@ -21,12 +19,12 @@
 #include "engine/gobs/object_record.h"
 #include "engine/resources/client_script_template.h"
 #include "engine/web/html/css_writer.h"
+#include "engine/web/html/objects/writer_rules.h"
 #include "engine/web/html/xhtml10_writer.h"
 #include "engine/web/html/xhtml_template.h"
 #include "engine/web/html_renderer.h"
 #include "engine/web/text_buffer.h"
 #include "engine/web/web_gen_args.h"
-#include "runtime/script/host_runtime.h"
 
 namespace rp {
 namespace {
@@ -207,11 +205,7 @@ std::u16string RPXHTMLRenderer::GetBandId(const RPBandRecord* band, std::int32_t
 std::u16string RPXHTMLRenderer::GetObjectId(const RPObjectRecord* object, RPCellStyle* cell, std::int32_t column) {
   const RPXHTMLGenArgs& a = *genArgs_;
   const std::u16string& prefix = a.controlName;
-  std::u16string name = object->name;
-  if (name.empty()) {
-    const std::string number = fmt::format("no_name_{}", runtime::shUniqueNumber());
-    name.assign(number.begin(), number.end());
-  }
+  const std::u16string name = rpWebElementName(*object);
   const bool rowNumbered = (object->band != nullptr && object->band == instance_->detail.get()) ||
                            (IsTreeStyle(instance_->presentationStyle) && !bandPass_);
   std::u16string id = prefix + u"_" + name;

@@ -25,6 +25,21 @@ std::int32_t DropDownLook(const RPInstance& instance) {
   return callIn != nullptr ? callIn->dropDownLook : 0;
 }
 
+// Opens the select element of a drop-down cell: disabled when the page disables its controls, and the cell's room
+// made for the select's own border.
+void BeginSelectCell(RPXHTMLRenderer& renderer, RPObjectRecord* object, RPCellStyle* cell, const std::u16string& events,
+                     const std::u16string& appended) {
+  if (cell != nullptr) {
+    if (renderer.Arguments()->controlDisable) cell->enabled = false;
+    if (cell->borderKind == 0) {
+      cell->borderKind = 5;
+      renderer.ShrinkForBorder(*cell, 2);
+      cell->borderKind = 0;
+    }
+  }
+  renderer.Writer()->BeginSelect(renderer.GetObjectId(object, cell, -1), events, cell, appended);
+}
+
 }  // namespace
 
 int RPHTMLRenderer::WriteDropDownListBox(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text) {
@@ -262,17 +277,8 @@ int RPXHTMLRenderer::WriteDropDownListBox(RPObjectRecord* object, RPCellStyle* c
   std::u16string events = ColumnEvents(*object, u"InputEventsWithAcceptText", {});
   if (TreeMarker(*object)) events += u" __kfband=\"detail\"";
   const std::u16string appended = EvaluateText(parts.appendedHtml);
-  if (cell != nullptr) {
-    if (genArgs_->controlDisable) cell->enabled = false;
-    if (cell->borderKind == 0) {
-      cell->borderKind = 5;
-      ShrinkForBorder(*cell, 2);
-      cell->borderKind = 0;
-    }
-  }
   RPXHTML10& writer = *Writer();
-  const std::u16string id = GetObjectId(object, cell, -1);
-  writer.BeginSelect(id, events, cell, appended);
+  BeginSelectCell(*this, object, cell, events, appended);
   bool selected = false;
   if (!instance_->state.Has(State::ShowNames)) {
     for (const RPCodeTableEntry& entry : table->entries) {
@@ -301,17 +307,8 @@ int RPXHTMLRenderer::WriteDropDownRecordpane(RPObjectRecord* object, RPCellStyle
   }
   const std::u16string events = ColumnEvents(*object, u"InputEventsWithAcceptText", {});
   const std::u16string appended = EvaluateText(parts.appendedHtml);
-  if (cell != nullptr) {
-    if (genArgs_->controlDisable) cell->enabled = false;
-    if (cell->borderKind == 0) {
-      cell->borderKind = 5;
-      ShrinkForBorder(*cell, 2);
-      cell->borderKind = 0;
-    }
-  }
   RPXHTML10& writer = *Writer();
-  const std::u16string id = GetObjectId(object, cell, -1);
-  writer.BeginSelect(id, events, cell, appended);
+  BeginSelectCell(*this, object, cell, events, appended);
   bool selected = false;
   RPInstance* child = rpWebDropDownChild(*instance_, *column);
   const RPColumnDdrpRecord* ddrp = column->styleRecord.ddrp.get();

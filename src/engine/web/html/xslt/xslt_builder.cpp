@@ -20,11 +20,7 @@
 namespace rp {
 namespace {
 
-using runtime::XmlNode;
-using runtime::XmlNodeType;
-using xslt::AttrText;
-using xslt::LeadingNumber;
-using xslt::TakeAttribute;
+using namespace xslt;
 
 constexpr std::u16string_view kXslNamespace = u"http://www.w3.org/1999/XSL/Transform";
 constexpr std::u16string_view kWorkingDraftNamespace = u"http://www.w3.org/TR/WD-xsl";
@@ -279,7 +275,7 @@ std::int32_t RPXSLTBuilder::BandTemplates(XmlNode& element, bool& discarded) {
     const std::u16string rowAttr = AttrText(element, u"row");
     if (!rowAttr.empty()) {
       rowText_ = rowAttr;
-      const std::int32_t r = LeadingNumber(rowAttr);
+      const std::int32_t r = rpLeadingNumber(rowAttr);
       // The flag that could forbid padding the last page is not kept: a client-paged last page is always padded.
       if (!treeStyle_ && r == RowCount() - 1 && r == lastRow_) PadLastPage();
       if (firstRow_ == -1) firstRow_ = r;
@@ -366,7 +362,7 @@ void RPXSLTBuilder::MoveTreeDataCursor(const XmlNode& element) {
       if (keyword == u"summary") summarySeen_ = true;
       const std::size_t start = at + keyword.size();
       const auto underscore = id.find(u'_', start);
-      if (underscore != std::u16string::npos) level = LeadingNumber(std::u16string_view(id).substr(start));
+      if (underscore != std::u16string::npos) level = rpLeadingNumber(std::u16string_view(id).substr(start));
       break;
     }
   }

@@ -18,11 +18,7 @@
 namespace rp {
 namespace {
 
-using runtime::XmlNode;
-using runtime::XmlNodeType;
-using xslt::AttrText;
-using xslt::LeadingNumber;
-using xslt::TakeAttribute;
+using namespace xslt;
 
 // The length of the reference that starts at `at`, 0 when none starts there: a row number ("{@row}", "{../@row}",
 // "{@row+N}", "{../@row+N}", "{$pagerow}", "{$pagerow+N}") or an icon variable of the stylesheet ("{$plusicon}",
@@ -182,7 +178,7 @@ bool RPXSLTBuilder::SplitAcrossName(std::u16string_view name, std::u16string& pr
   if (at == std::u16string_view::npos) return false;
   prefix.assign(name.substr(0, at));
   suffixText_.assign(name.substr(at + 1));
-  suffixNo_ = LeadingNumber(suffixText_);
+  suffixNo_ = rpLeadingNumber(suffixText_);
   if (suffixNo_ == 0 && suffixText_ != u"0") return false;
   firstLine = suffixNo_ < RowsAcross();
   return true;
@@ -193,7 +189,7 @@ bool RPXSLTBuilder::SplitNumberedName(std::u16string_view name, std::u16string& 
   if (at == std::u16string_view::npos) return false;
   prefix.assign(name.substr(0, at));
   suffix.assign(name.substr(at + 1));
-  return LeadingNumber(suffix) != 0 || suffix == u"0";
+  return rpLeadingNumber(suffix) != 0 || suffix == u"0";
 }
 
 std::u16string RPXSLTBuilder::ClassNameFor(const std::u16string& key) {
@@ -238,7 +234,7 @@ void RPXSLTBuilder::ResolveRowOffsets(XmlNode& node) {
     const std::u16string row = AttrText(node, u"row");
     if (!row.empty()) {
       rowText_ = row;
-      base = LeadingNumber(row);
+      base = rpLeadingNumber(row);
       node.RemoveChild(node.Attribute(u"row"));
     } else {
       rowText_ = u"0";
@@ -255,7 +251,7 @@ void RPXSLTBuilder::ResolveRowOffsets(XmlNode& node) {
     if (at == std::u16string::npos) continue;
     const std::size_t close = value.find(u'}', at + marker);
     if (close == std::u16string::npos) continue;
-    const std::int64_t offset = LeadingNumber(std::u16string_view(value).substr(at + marker, close - at - marker));
+    const std::int64_t offset = rpLeadingNumber(std::u16string_view(value).substr(at + marker, close - at - marker));
     value.replace(at, close + 1 - at, runtime::shNumberText(base + offset));
     attribute->SetValue(std::move(value));
   }
@@ -307,7 +303,7 @@ std::int32_t RPXSLTBuilder::ImageSourceTemplate(XmlNode& element) {
     target->SetAttribute(u"name", u"src");
   }
   XmlNode* test = AppendElement(*target, u"xsl:if");
-  test->SetAttribute(u"test", u"$pagerow=" + runtime::shNumberText(LeadingNumber(rowText_)));
+  test->SetAttribute(u"test", u"$pagerow=" + runtime::shNumberText(rpLeadingNumber(rowText_)));
   AppendText(*test, source);
   return kXsltOk;
 }
