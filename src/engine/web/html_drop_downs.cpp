@@ -2,11 +2,11 @@
 // drop-down column is a read-only input with an arrow, an option array written once per column and page, and a
 // hidden division with its frame behind the page.
 
+#include "engine/core/generator_records.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
 #include "engine/gobs/edit_style_options.h"
 #include "engine/gobs/object_record.h"
-#include "engine/settings/generator_records.h"
 #include "engine/web/html/html32_writer.h"
 #include "engine/web/html/objects/writer_rules.h"
 #include "engine/web/html_renderer.h"

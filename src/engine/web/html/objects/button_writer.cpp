@@ -1,9 +1,9 @@
 // Buttons on both pages: an input or an image with the button's built-in action or its click event.
 
+#include "engine/core/generator_records.h"
 #include "engine/core/recordpane.h"
 #include "engine/expr/attr_eval.h"
 #include "engine/gobs/button_gob.h"
-#include "engine/settings/generator_records.h"
 #include "engine/web/html/html32_writer.h"
 #include "engine/web/html/html_escaping.h"
 #include "engine/web/html/objects/writer_rules.h"

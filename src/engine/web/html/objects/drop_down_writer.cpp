@@ -1,11 +1,11 @@
 // Drop-down columns on both pages: the select list of a code table or of a drop-down child's rows, or their
 // value text where the cell is protected.
 
+#include "engine/core/generator_records.h"
 #include "engine/core/host_call_in.h"
 #include "engine/data/code_table.h"
 #include "engine/expr/expr_tree.h"
 #include "engine/gobs/column_gob.h"
-#include "engine/settings/generator_records.h"
 #include "engine/web/html/html32_writer.h"
 #include "engine/web/html/objects/writer_rules.h"
 #include "engine/web/html/xhtml10_writer.h"

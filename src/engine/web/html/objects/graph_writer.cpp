@@ -1,9 +1,9 @@
 // Graph objects on both pages: the picture of the drawn graph.
 
+#include "engine/core/generator_records.h"
 #include "engine/core/units.h"
 #include "engine/expr/attr_eval.h"
 #include "engine/gobs/graph_gob.h"
-#include "engine/settings/generator_records.h"
 #include "engine/web/html/html32_writer.h"
 #include "engine/web/html/xhtml10_writer.h"
 #include "engine/web/html_renderer.h"
