@@ -114,28 +114,28 @@ class RPHTMLRenderer : public RPTextRenderer {
   virtual std::u16string GetControlId();
   virtual void WriteRowFocusIndicator();
 
-  // The per-kind writers; each answers 0 when it wrote nothing.
-  virtual int WriteQuerySortColumn(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
-  virtual int WriteDropDownListBox(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
-  virtual int WriteDropDownRecordpane(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
-  virtual int WriteRadioButtons(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text, bool readOnly);
-  virtual int WriteCheckBox(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text, bool readOnly);
-  virtual int WriteEditMask(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
-  virtual int WriteEdit(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
-  virtual int WriteInkEdit(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
-  virtual int WriteColumn(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
-  virtual int WriteColumnPicture(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
-  virtual int WriteCompute(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
-  virtual int WriteComputePicture(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
-  virtual int WriteText(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
-  virtual int WritePicture(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
-  virtual int WriteButton(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
-  virtual int WriteGroupBox(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
-  virtual int WriteEllipse(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
-  virtual int WriteLine(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
-  virtual int WriteRectangle(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
-  virtual int WriteRoundRectangle(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
-  virtual int WriteGraph(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  // The per-kind writers (the table of object writers calls them); each answers 0 when it wrote nothing.
+  int WriteQuerySortColumn(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  int WriteDropDownListBox(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  int WriteDropDownRecordpane(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  int WriteRadioButtons(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text, bool readOnly);
+  int WriteCheckBox(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text, bool readOnly);
+  int WriteEditMask(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  int WriteEdit(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  int WriteInkEdit(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  int WriteColumn(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  int WriteColumnPicture(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  int WriteCompute(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  int WriteComputePicture(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  int WriteText(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  int WritePicture(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  int WriteButton(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  int WriteGroupBox(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  int WriteEllipse(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  int WriteLine(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  int WriteRectangle(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  int WriteRoundRectangle(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  int WriteGraph(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
   // Writes the object through the writer of its kind.
   virtual int WriteObject(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
 
