@@ -17,6 +17,7 @@
 #include "engine/web/template_args.h"
 #include "engine/web/web_gen_args.h"
 #include "runtime/files/text_encoding.h"
+#include "runtime/text/text_basics.h"
 #include "runtime/value/decimal.h"
 
 namespace rp {
@@ -32,10 +33,6 @@ std::uint16_t StatusOf(const RPRowRecord& row) {
 }
 bool IsModified(std::uint16_t status) {
   return (status & (kStatusModified | kStatusKeyChanged)) != 0;
-}
-
-void AppendAscii(std::u16string& buffer, std::string_view text) {
-  buffer.append(text.begin(), text.end());
 }
 
 ColumnType TypeOf(const RPTableRecord& table, int column) {
@@ -113,7 +110,7 @@ void RPClientRowData::WriteContextText(std::u16string& buffer, std::u16string_vi
 void RPClientRowData::WriteContextItem(std::u16string& buffer, const RPTableRecord& table, std::int16_t column,
                                        const RPItemValue& value) {
   buffer.push_back(u'(');
-  AppendAscii(buffer, fmt::format("{}", column));
+  runtime::shAppendAscii(buffer, fmt::format("{}", column));
   if (IsNullItem(value)) {
     buffer += u" 1 )";
     return;
@@ -179,33 +176,33 @@ void RPClientRowData::WriteScriptValue(std::u16string& buffer, const RPTableReco
       break;
     case ColumnType::Number:
       if (const auto* d = std::get_if<double>(&value)) {
-        AppendAscii(buffer, GeneralNumber(*d, 20));
+        runtime::shAppendAscii(buffer, GeneralNumber(*d, 20));
         return;
       }
       break;
     case ColumnType::Real:
       if (const auto* f = std::get_if<float>(&value)) {
-        AppendAscii(buffer, GeneralNumber(*f, 10));
+        runtime::shAppendAscii(buffer, GeneralNumber(*f, 10));
         return;
       }
       break;
     case ColumnType::DateTime:
       if (const auto* d = std::get_if<runtime::DateTime>(&value)) {
-        AppendAscii(buffer, fmt::format("new RP_DatetimeClass({},{},{},{},{},{},{})", d->year, d->month, d->day,
-                                        d->hour, d->minute, d->second, d->microseconds));
+        runtime::shAppendAscii(buffer, fmt::format("new RP_DatetimeClass({},{},{},{},{},{},{})", d->year, d->month,
+                                                   d->day, d->hour, d->minute, d->second, d->microseconds));
         return;
       }
       break;
     case ColumnType::Date:
       if (const auto* d = std::get_if<runtime::DateTime>(&value)) {
-        AppendAscii(buffer, fmt::format("new RP_DateClass({},{},{})", d->year, d->month, d->day));
+        runtime::shAppendAscii(buffer, fmt::format("new RP_DateClass({},{},{})", d->year, d->month, d->day));
         return;
       }
       break;
     case ColumnType::Time:
       if (const auto* d = std::get_if<runtime::DateTime>(&value)) {
-        AppendAscii(buffer,
-                    fmt::format("new RP_TimeClass({},{},{},{})", d->hour, d->minute, d->second, d->microseconds));
+        runtime::shAppendAscii(
+            buffer, fmt::format("new RP_TimeClass({},{},{},{})", d->hour, d->minute, d->second, d->microseconds));
         return;
       }
       break;
@@ -217,13 +214,13 @@ void RPClientRowData::WriteScriptValue(std::u16string& buffer, const RPTableReco
       break;
     case ColumnType::Long:
       if (const auto* l = std::get_if<std::int32_t>(&value)) {
-        AppendAscii(buffer, fmt::format("{}", *l));
+        runtime::shAppendAscii(buffer, fmt::format("{}", *l));
         return;
       }
       break;
     case ColumnType::ULong:
       if (const auto* u = std::get_if<std::uint32_t>(&value)) {
-        AppendAscii(buffer, fmt::format("{}", *u));
+        runtime::shAppendAscii(buffer, fmt::format("{}", *u));
         return;
       }
       break;
@@ -283,7 +280,7 @@ void RPClientRowData::WriteChangedRows(std::u16string& buffer, bool insertRows) 
           appendItems(*filtered, i, true);
           buffer += u"))";
         } else if (IsModified(status)) {
-          AppendAscii(buffer, fmt::format("(ModifyRowF {} ", i));
+          runtime::shAppendAscii(buffer, fmt::format("(ModifyRowF {} ", i));
           WriteContextKey(buffer, *table, i, filtered);
           buffer += u" (";
           appendItems(*filtered, i, false);
@@ -298,7 +295,7 @@ void RPClientRowData::WriteChangedRows(std::u16string& buffer, bool insertRows) 
         if (status == 0) continue;
         if ((status & kStatusNew) != 0) {
           if (!insertRows) continue;
-          AppendAscii(buffer, fmt::format("(InsertRow {} (", i));
+          runtime::shAppendAscii(buffer, fmt::format("(InsertRow {} (", i));
           bool anyValue = false;
           for (int c = 1; c < n; ++c) {
             if (IsBlobType(TypeOf(*table, c))) continue;
@@ -307,9 +304,9 @@ void RPClientRowData::WriteChangedRows(std::u16string& buffer, bool insertRows) 
             WriteContextItem(buffer, *table, static_cast<std::int16_t>(c), value);
           }
           buffer += u"))";
-          if (anyValue && !IsModified(status)) AppendAscii(buffer, fmt::format("(UnModifyRow {} )", i));
+          if (anyValue && !IsModified(status)) runtime::shAppendAscii(buffer, fmt::format("(UnModifyRow {} )", i));
         } else if (IsModified(status)) {
-          AppendAscii(buffer, fmt::format("(ModifyRow {} ", i));
+          runtime::shAppendAscii(buffer, fmt::format("(ModifyRow {} ", i));
           WriteContextKey(buffer, *table, i, primary);
           buffer += u" (";
           appendItems(*primary, i, false);
@@ -326,8 +323,8 @@ void RPClientRowData::WriteChangedRows(std::u16string& buffer, bool insertRows) 
       const std::u16string key = RowKey(*table, r, primary);
       buffer += u"(SelectRow ";
       buffer += key;
-      AppendAscii(buffer,
-                  fmt::format(" {} {} 1)", r, presentation_->GetRowId(r + 1, static_cast<int>(BufferId::Primary))));
+      runtime::shAppendAscii(
+          buffer, fmt::format(" {} {} 1)", r, presentation_->GetRowId(r + 1, static_cast<int>(BufferId::Primary))));
     }
   }
 }
@@ -375,7 +372,8 @@ void RPClientRowData::WriteRowInfoCreation(std::u16string& buffer, RPTableRecord
     rpAppendScriptEscaped(buffer, RowKey(table, index, rows));
     buffer.push_back(u'"');
   }
-  AppendAscii(buffer, fmt::format(",{}", presentation_->GetRowId(index + 1, static_cast<int>(BufferId::Primary))));
+  runtime::shAppendAscii(buffer,
+                         fmt::format(",{}", presentation_->GetRowId(index + 1, static_cast<int>(BufferId::Primary))));
   if (presentation_->IsRowSelected(index + 1) == 1) {
     std::u16string colour = u"transparent";
     if (instance_.detail != nullptr && instance_.detail->background.colour != nullptr) {

@@ -13,6 +13,7 @@
 #include "engine/expr/opcode.h"
 #include "engine/expr/opcode_table.h"
 #include "engine/web/html/html_escaping.h"
+#include "runtime/text/text_basics.h"
 #include "runtime/value/decimal.h"
 
 namespace rp {
@@ -22,10 +23,6 @@ enum Walker { kBoolean = 0, kNumber = 1, kString = 2, kDateTime = 3, kAny = 4 };
 
 constexpr std::u16string_view kDtm = u"DatetimeManagement";
 constexpr std::u16string_view kNumberManagement = u"NumberManagement";
-
-std::u16string Ascii(std::string_view text) {
-  return std::u16string(text.begin(), text.end());
-}
 
 const RPExprNode* Child(const RPExprNode* node, std::size_t i) {
   return node != nullptr && i < node->children.size() ? node->children[i].get() : nullptr;
@@ -91,7 +88,7 @@ void RPExprScriptTranslator::Require(std::u16string_view section) {
 
 std::u16string RPExprScriptTranslator::NewName(std::u16string_view prefix) {
   std::u16string name(prefix);
-  name += Ascii(fmt::format("{:X}", temporaries_++));
+  name += runtime::shWiden(fmt::format("{:X}", temporaries_++));
   return name;
 }
 
@@ -129,9 +126,9 @@ void RPExprScriptTranslator::NumberLiteral(double value, std::u16string& out) co
   // Written in the C locale: "." is the decimal point whatever the regional settings say.
   const std::string text = fmt::format("{:.20g}", value);
   if (value < 0) {
-    out += u"(" + Ascii(text) + u")";
+    out += u"(" + runtime::shWiden(text) + u")";
   } else {
-    out += Ascii(text);
+    out += runtime::shWiden(text);
   }
 }
 
@@ -191,10 +188,10 @@ void RPExprScriptTranslator::Temporary(std::u16string_view value, Pair& out) {
 }
 
 void RPExprScriptTranslator::ColumnRef(const RPExprNode& node, Pair& out) {
-  const std::u16string column = Ascii(fmt::format("{}", node.column));
+  const std::u16string column = runtime::shWiden(fmt::format("{}", node.column));
   const std::u16string row = node.rowOffset == 0
                                  ? std::u16string(u"exprCtx.rp.rows[exprCtx.row]")
-                                 : Ascii(fmt::format("exprCtx.rp.rows[exprCtx.row + ({})]", node.rowOffset));
+                                 : runtime::shWiden(fmt::format("exprCtx.rp.rows[exprCtx.row + ({})]", node.rowOffset));
   // The value the page was built with: the row's own value while the page keeps no originals for it.
   const std::u16string item = node.original != 0 ? u"(" + row + u"[0].original ? " + row + u"[0].original[" + column +
                                                        u"] : " + row + u"[" + column + u"])"
@@ -567,7 +564,7 @@ void RPExprScriptTranslator::Number(const RPExprNode* node, Pair& out) {
       if (const RPExprNode* child = HolderChild(node)) return Number(child, out);
       const auto* holder = static_cast<const RPAttrValue*>(node);
       if (code == op::kHolderWhole) {
-        out.expr += Ascii(fmt::format("{}", holder->constantLong));
+        out.expr += runtime::shWiden(fmt::format("{}", holder->constantLong));
       } else {
         NumberLiteral(
             code == op::kHolderDecimal ? runtime::shDecToDouble(holder->constantDecimal) : holder->constantNumber,
@@ -952,16 +949,17 @@ void RPExprScriptTranslator::DateTime(const RPExprNode* node, Pair& out) {
       return ComputeRef(*node, out);
     case op::kLiteralDate:
       Require(kDtm);
-      out.expr += Ascii(fmt::format("(new RP_DateClass({}, {}, {}))", d.year, d.month, d.day));
+      out.expr += runtime::shWiden(fmt::format("(new RP_DateClass({}, {}, {}))", d.year, d.month, d.day));
       return;
     case op::kLiteralDateTime:
       Require(kDtm);
-      out.expr += Ascii(fmt::format("(new RP_DatetimeClass({}, {}, {}, {}, {}, {}, {}))", d.year, d.month, d.day,
-                                    d.hour, d.minute, d.second, d.microseconds));
+      out.expr += runtime::shWiden(fmt::format("(new RP_DatetimeClass({}, {}, {}, {}, {}, {}, {}))", d.year, d.month,
+                                               d.day, d.hour, d.minute, d.second, d.microseconds));
       return;
     case op::kLiteralTime:
       Require(kDtm);
-      out.expr += Ascii(fmt::format("(new RP_TimeClass({}, {}, {}, {}))", d.hour, d.minute, d.second, d.microseconds));
+      out.expr += runtime::shWiden(
+          fmt::format("(new RP_TimeClass({}, {}, {}, {}))", d.hour, d.minute, d.second, d.microseconds));
       return;
     case op::kHolderDate:
     case op::kHolderTime:

@@ -283,7 +283,7 @@ void RPHTMLAbsPositionRegion::Render(std::int32_t row, bool fixedBand, std::int3
   bandStyle.width = 100;
   bandStyle.widthInPercent = true;
   bandStyle.overflowKind = 2;
-  const char16_t* bandId = a.webControl || a.forceElementEvents ? r.GetBandId(&band_, row) : nullptr;
+  const std::u16string bandId = a.webControl || a.forceElementEvents ? r.GetBandId(&band_, row) : std::u16string();
 
   // A data row's band that can grow is written with its height negated: the placeholder that gets the grown
   // height below. Only the objects of a detail band that sizes itself raise its height (RaiseBandHeight); any
@@ -291,8 +291,7 @@ void RPHTMLAbsPositionRegion::Render(std::int32_t row, bool fixedBand, std::int3
   const bool placeholder = !fixedBand && &band_ == instance_.detail.get() && band_.heightAutosize;
   const RPHTML32::WrittenMark before = writer.Mark();
   if (placeholder) bandStyle.height = -bandStyle.height;
-  writer.WriteSpanBegin(attributes, &bandStyle, {},
-                        bandId != nullptr ? std::u16string_view(bandId) : std::u16string_view());
+  writer.WriteSpanBegin(attributes, &bandStyle, {}, rpGivenUnlessEmpty(bandId));
   if (placeholder) bandStyle.height = -bandStyle.height;
   const RPHTML32::WrittenMark after = writer.Mark();
   r.runningBandHeight = 0;

@@ -8,6 +8,7 @@
 #include "engine/gobs/attribute_values.h"
 #include "engine/paint/stored_colour.h"
 #include "engine/web/html/html32_writer.h"
+#include "engine/web/html/objects/writer_rules.h"
 #include "engine/web/html_renderer.h"
 #include "engine/web/text_buffer.h"
 #include "engine/web/web_gen_args.h"
@@ -174,14 +175,7 @@ void RPHTMLRenderer::EvaluateCellFont(RPCellStyle& cell, const RPFontRecord* fon
   std::int32_t fontHeight = points * resolution / 72;
   if (pixelUnits) Writer().ApplyOutputResolution();
   // A height in units was converted with the zooms applied; a height in points is scaled here, once.
-  if (height <= 0 && instance.zoom != 0) {
-    points = points * instance.zoom / 100;
-    fontHeight = fontHeight * instance.zoom / 100;
-  }
-  if (height <= 0 && instance.state.Has(State::PrintPreview) && instance.previewZoom != 0) {
-    points = points * instance.previewZoom / 100;
-    fontHeight = fontHeight * instance.previewZoom / 100;
-  }
+  if (height <= 0) rpWebZoomFontSize(instance, points, fontHeight);
   cell.fontHeight = fontHeight;
   cell.averageCharWidth = fontHeight * (genArgs_->isNetscape ? 90 : 60) / 100;
 

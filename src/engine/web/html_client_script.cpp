@@ -1,6 +1,6 @@
-// The object dispatch and the client program of a page: the template sections written once per page, the
-// control script with the posting form and the page state, the form-field assignment, the layer forms, and the
-// client definitions of columns and computed fields with their translated expressions and formats.
+// The object dispatch to the writer of its kind and the client program of a page: the template sections written once
+// per page, the control script with the posting form and the page state, the form-field assignment, the layer forms,
+// and the client definitions of columns and computed fields with their translated expressions and formats.
 
 #include "engine/core/band_record.h"
 #include "engine/core/generator_records.h"
@@ -19,10 +19,12 @@
 #include "engine/web/expr_script_translator.h"
 #include "engine/web/html/html32_writer.h"
 #include "engine/web/html/html_escaping.h"
+#include "engine/web/html/objects/object_writers.h"
 #include "engine/web/html_renderer.h"
 #include "engine/web/web_gen_args.h"
 #include "platform/window/system_metrics.h"
 #include "runtime/settings/regional_settings.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 namespace {
@@ -85,37 +87,9 @@ const ScriptFileSection* FindScriptFileSection(std::u16string_view name) {
 
 int RPHTMLRenderer::WriteObject(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text) {
   if (object == nullptr) return 0;
-  switch (object->kind) {
-    case ObjectKind::Bitmap:
-      return WritePicture(object, cell, text);
-    case ObjectKind::Column:
-      if (currentRow_ < 0) return 0;
-      if (genArgs_->queryModeRendering && instance_->state.Has(State::QueryMode) &&
-          instance_->state2.Has(State2::QuerySort) && currentRow_ == 0) {
-        return WriteQuerySortColumn(object, cell, text);
-      }
-      return WriteColumn(object, cell, text);
-    case ObjectKind::Compute:
-      return WriteCompute(object, cell, text);
-    case ObjectKind::Ellipse:
-      return WriteEllipse(object, cell, text);
-    case ObjectKind::Line:
-      return WriteLine(object, cell, text);
-    case ObjectKind::Rectangle:
-      return WriteRectangle(object, cell, text);
-    case ObjectKind::RoundRectangle:
-      return WriteRoundRectangle(object, cell, text);
-    case ObjectKind::Text:
-      return WriteText(object, cell, text);
-    case ObjectKind::Graph:
-      return WriteGraph(object, cell, text);
-    case ObjectKind::Button:
-      return WriteButton(object, cell, text);
-    case ObjectKind::GroupBox:
-      return WriteGroupBox(object, cell, text);
-    default:
-      return 0;
-  }
+  const RPWebObjectWriter* writer = rpWebObjectWriter(object->kind);
+  if (writer == nullptr || writer->html == nullptr || (writer->needsRow && currentRow_ < 0)) return 0;
+  return writer->html(*this, *object, cell, text);
 }
 
 void RPHTMLRenderer::IncludeSection(std::u16string& buffer, std::u16string_view name) {
@@ -282,20 +256,8 @@ bool IsNumberType(ColumnType type) {
          type == ColumnType::Long || type == ColumnType::ULong;
 }
 
-char16_t Lower(char16_t c) {
-  return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
-}
-
 char16_t Upper(char16_t c) {
   return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
-}
-
-bool EqualsIgnoringCase(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  }
-  return true;
 }
 
 // The edit mask of a host that supplies its resources: the regional forms in place of the date, time and currency
@@ -311,20 +273,20 @@ RegionalMask RegionalEditMask(std::u16string argument, ColumnType type) {
   RegionalMask out;
   const std::u16string_view a = argument;
   auto quoted = [](std::u16string_view mask) { return QuotedScriptText(mask); };
-  if (a.size() >= 10 && a[0] == u'"' && EqualsIgnoringCase(a.substr(1, 9), u"[currency")) {
+  if (a.size() >= 10 && a[0] == u'"' && runtime::shEqualsKeyword(a.substr(1, 9), u"[currency")) {
     // The mask is built from the text the format holds, without its quotes.
     const std::u16string_view inner = a.size() >= 2 && a.back() == u'"' ? a.substr(1, a.size() - 2) : a.substr(1);
     std::u16string mask;
     RPHTMLRenderer::BuildCurrencyMask(inner, mask, out.suffix, out.symbolLeads);
     out.argument = quoted(mask);
     out.currency = true;
-  } else if (EqualsIgnoringCase(a, u"\"[datetime]\"")) {
+  } else if (runtime::shEqualsKeyword(a, u"\"[datetime]\"")) {
     out.argument = quoted(RPHTMLRenderer::GetShortDateMask() + u" " + RPHTMLRenderer::GetTimeMask(true));
   } else if (a.find(u"[date]") != std::u16string_view::npos && a.find(u"[time]") != std::u16string_view::npos) {
     out.argument = quoted(RPHTMLRenderer::GetShortDateMask() + u" " + RPHTMLRenderer::GetTimeMask(false));
-  } else if (EqualsIgnoringCase(a, u"\"[date]\"") || EqualsIgnoringCase(a, u"[SHORTDATE]")) {
+  } else if (runtime::shEqualsKeyword(a, u"\"[date]\"") || runtime::shEqualsKeyword(a, u"[SHORTDATE]")) {
     out.argument = quoted(RPHTMLRenderer::GetShortDateMask());
-  } else if (EqualsIgnoringCase(a, u"\"[time]\"") || EqualsIgnoringCase(a, u"[TIME]")) {
+  } else if (runtime::shEqualsKeyword(a, u"\"[time]\"") || runtime::shEqualsKeyword(a, u"[TIME]")) {
     out.argument = quoted(RPHTMLRenderer::GetTimeMask(false));
   } else {
     out.argument = std::move(argument);
@@ -333,7 +295,8 @@ RegionalMask RegionalEditMask(std::u16string argument, ColumnType type) {
   if (IsDateOrTimeType(type)) {
     // am/pm, in any case and with any character between its halves, is written AM/PM.
     for (std::size_t i = 0; i + 5 <= m.size(); ++i) {
-      if (Lower(m[i]) == u'a' && Lower(m[i + 1]) == u'm' && Lower(m[i + 3]) == u'p' && Lower(m[i + 4]) == u'm') {
+      if (runtime::shFoldKeywordChar(m[i]) == u'a' && runtime::shFoldKeywordChar(m[i + 1]) == u'm' &&
+          runtime::shFoldKeywordChar(m[i + 3]) == u'p' && runtime::shFoldKeywordChar(m[i + 4]) == u'm') {
         for (const std::size_t k : {i, i + 1, i + 3, i + 4}) m[k] = Upper(m[k]);
       }
     }

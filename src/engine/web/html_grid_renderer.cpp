@@ -17,6 +17,7 @@
 #include "engine/web/html/html32_writer.h"
 #include "engine/web/html_object_parts.h"
 #include "engine/web/web_gen_args.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -27,11 +28,6 @@ constexpr std::uint16_t kNoLayoutColumn = 65535;
 
 bool IsGridCellKind(ObjectKind kind) {
   return kind == ObjectKind::Column || kind == ObjectKind::Text || kind == ObjectKind::Compute;
-}
-
-std::u16string Number(std::int32_t value) {
-  const std::string digits = std::to_string(value);
-  return std::u16string(digits.begin(), digits.end());
 }
 
 }  // namespace
@@ -134,9 +130,9 @@ void RPHTMLGridRenderer::OpenDocument() {
     style.x = 0;
     style.keepSpaces = true;
   }
-  const char16_t* id = a.webControl ? GetControlId() : nullptr;
+  const std::u16string id = a.webControl ? GetControlId() : std::u16string();
   Writer().WriteTableBegin(true, &style, lines ? 1 : 0, 0, 0, widthWithoutFooter, lines ? 0 : kRulesNone,
-                           id != nullptr ? std::u16string_view(id) : std::u16string_view());
+                           rpGivenUnlessEmpty(id));
 }
 
 std::unique_ptr<RPTextRegion> RPHTMLGridRenderer::CreateRegion(RPBandRecord& band) {
@@ -188,14 +184,12 @@ void RPHTMLGridRegion::Render(std::int32_t row, bool fixedBand, std::int32_t end
   RPHTML32& writer = *grid_.Arguments()->tagWriter;
   const RPHTMLGenArgs& a = *grid_.Arguments();
   const bool lines = rpGridLinesVisible(instance);
-  const char16_t* bandIdText = a.webControl || a.forceElementEvents ? grid_.GetBandId(&band, row) : nullptr;
-  const std::u16string bandId = bandIdText != nullptr ? std::u16string(bandIdText) : std::u16string();
-  const std::u16string_view idView = bandIdText != nullptr ? std::u16string_view(bandId) : std::u16string_view();
+  const std::u16string bandId = a.webControl || a.forceElementEvents ? grid_.GetBandId(&band, row) : std::u16string();
   if (&band == instance.footer.get()) {
     // The footer is a table of its own below the main one, with a spacer row of the layout's columns.
     writer.WriteTableEnd();
     RPCellStyle style = grid_.PageTableStyle();
-    writer.WriteTableBegin(true, &style, 0, 0, 0, grid_.totalWidth, kRulesNone, idView);
+    writer.WriteTableBegin(true, &style, 0, 0, 0, grid_.totalWidth, kRulesNone, rpGivenUnlessEmpty(bandId));
     writer.WriteRowBegin({}, nullptr, {});
     for (const RPTableColumn& column : grid_.Columns()) writer.WriteCellBegin({}, nullptr, 0, 0, column.width, true);
     writer.WriteRowEnd();
@@ -209,7 +203,7 @@ void RPHTMLGridRegion::Render(std::int32_t row, bool fixedBand, std::int32_t end
   if (lines) bandStyle.borderKind = 6;
   std::u16string attributes;
   if (a.forceElementEvents) grid_.WriteRegionAttributes(attributes, band);
-  writer.WriteRowBegin(attributes, &bandStyle, idView);
+  writer.WriteRowBegin(attributes, &bandStyle, rpGivenUnlessEmpty(bandId));
   WriteGridRow(row, fixedBand, selected, bandStyle);
   writer.WriteNewLine();
   writer.WriteRowEnd();
@@ -226,7 +220,7 @@ void RPHTMLGridRegion::WriteGridRow(std::int32_t row, bool fixedBand, bool selec
     const std::int32_t span = g < columnSpans_.size() ? columnSpans_[g] : 1;
     writer.WriteNewLine();
     writer.WriteEscapedText(u"    ", false, false);
-    writer.WriteText(span > 1 ? u"<TD HEIGHT=100% COLSPAN=" + Number(span) + u">" : u"<TD HEIGHT=100%>");
+    writer.WriteText(span > 1 ? u"<TD HEIGHT=100% COLSPAN=" + runtime::shNumberText(span) + u">" : u"<TD HEIGHT=100%>");
     std::int32_t first = ranges[g].first, end = ranges[g].second;
     if (first < 0 || end < 0) {
       writer.WriteText(u"</TD>");
@@ -270,7 +264,8 @@ void RPHTMLGridRegion::WriteGridRow(std::int32_t row, bool fixedBand, bool selec
         const bool hasEvents = grid_.WriteObjectEvents(events, &object, &style);
         RPCellStyle* cellStyle = object.kind == ObjectKind::Button ? nullptr : &style;
         const std::u16string tag = fixedBand ? u"<TH VALIGN=TOP" : u"<TD VALIGN=TOP";
-        const std::u16string plainTag = rowspan > 1 ? tag + u" ROWSPAN=" + Number(rowspan) + u">" : tag + u">";
+        const std::u16string plainTag =
+            rowspan > 1 ? tag + u" ROWSPAN=" + runtime::shNumberText(rowspan) + u">" : tag + u">";
         if (fixedBand) {
           if (hasEvents) {
             writer.WriteHeaderCellBegin(events, cellStyle, 0, rowspan, 0);

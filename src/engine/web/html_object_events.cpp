@@ -1,8 +1,6 @@
 // Whether an object is written at all, the events and data attributes of regions and objects, the ids of
 // bands, objects and the control, and the argument list of a hyperlink.
 
-#include <fmt/format.h>
-
 #include "engine/core/band_record.h"
 #include "engine/core/flag_word.h"
 #include "engine/core/group_record.h"
@@ -16,24 +14,15 @@
 #include "engine/gobs/edit_style_options.h"
 #include "engine/gobs/object_record.h"
 #include "engine/web/html/html32_writer.h"
+#include "engine/web/html/objects/writer_rules.h"
 #include "engine/web/html_object_parts.h"
 #include "engine/web/html_renderer.h"
 #include "engine/web/text_buffer.h"
 #include "engine/web/web_gen_args.h"
-#include "runtime/script/host_runtime.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
-namespace {
-
-void AppendNumber(std::u16string& out, std::int32_t value) {
-  rpBufAppendInt(out, value);
-}
-
-std::u16string Ascii(std::string_view text) {
-  return std::u16string(text.begin(), text.end());
-}
-
-}  // namespace
+namespace {}  // namespace
 
 bool RPHTMLRenderer::HookedMode() const {
   return genArgs_->dynamicEventHook && genArgs_->isInternetExplorer;
@@ -44,17 +33,17 @@ std::u16string RPHTMLRenderer::ObjectEventText(const RPObjectRecord* object, std
   std::u16string events;
   if (HookedMode() && !genArgs_->forceElementEvents) {
     events += u" rowno=";
-    AppendNumber(events, currentRow_);
+    rpBufAppendInt(events, currentRow_);
     if (withColumn) {
       events += u" colno=";
-      AppendNumber(events, templateArgs_.column);
+      rpBufAppendInt(events, templateArgs_.column);
     }
     events += u" gobname=\"";
     if (object != nullptr) events += object->name;
     events += u"\" bandid=";
-    AppendNumber(events, templateArgs_.numbers[1]);
+    rpBufAppendInt(events, templateArgs_.numbers[1]);
     events += u" grouplevel=";
-    AppendNumber(events, templateArgs_.numbers[2]);
+    rpBufAppendInt(events, templateArgs_.numbers[2]);
     return events;
   }
   Expand(section, &events);
@@ -146,11 +135,11 @@ void RPHTMLRenderer::WriteRegionAttributes(std::u16string& buffer, RPBandRecord&
   if (HookedMode()) {
     if (genArgs_->forceElementEvents) return;
     buffer += u" rowno=";
-    AppendNumber(buffer, currentRow_);
+    rpBufAppendInt(buffer, currentRow_);
     buffer += u" bandid=";
-    AppendNumber(buffer, templateArgs_.numbers[1]);
+    rpBufAppendInt(buffer, templateArgs_.numbers[1]);
     buffer += u" grouplevel=";
-    AppendNumber(buffer, templateArgs_.numbers[2]);
+    rpBufAppendInt(buffer, templateArgs_.numbers[2]);
     return;
   }
   Expand(u"RegionEvents", &buffer);
@@ -219,8 +208,10 @@ bool RPHTMLRenderer::WriteObjectEvents(std::u16string& buffer, RPObjectRecord* o
   }
 }
 
-const char16_t* RPHTMLRenderer::GetBandId(const RPBandRecord* band, std::int32_t number) {
-  return rpWebBandId(*instance_, genArgs_->objectName, band, number, idText_) ? idText_.c_str() : nullptr;
+std::u16string RPHTMLRenderer::GetBandId(const RPBandRecord* band, std::int32_t number) {
+  std::u16string id;
+  rpWebBandId(*instance_, genArgs_->objectName, band, number, id);
+  return id;
 }
 
 bool rpWebBandId(const RPInstance& i, std::u16string_view n, const RPBandRecord* band, std::int32_t number,
@@ -229,13 +220,13 @@ bool rpWebBandId(const RPInstance& i, std::u16string_view n, const RPBandRecord*
   if (band == nullptr) return false;
   if (band == i.detail.get()) {
     id = std::u16string(n) + u"_detail_";
-    AppendNumber(id, number);
+    rpBufAppendInt(id, number);
     return true;
   }
   for (const auto& header : i.headers) {
     if (header.get() != band) continue;
     id = std::u16string(n) + u"_header";
-    if (band->headerIndex >= 1) AppendNumber(id, band->headerIndex);
+    if (band->headerIndex >= 1) rpBufAppendInt(id, band->headerIndex);
     return true;
   }
   const std::pair<const RPBandRecord*, std::u16string_view> fixed[] = {
@@ -254,34 +245,29 @@ bool rpWebBandId(const RPInstance& i, std::u16string_view n, const RPBandRecord*
     const bool header = group->header.get() == band;
     if (!header && group->trailer.get() != band) continue;
     id = std::u16string(n) + (header ? u"_groupheader" : u"_grouptrailer");
-    AppendNumber(id, group->level + 1);
+    rpBufAppendInt(id, group->level + 1);
     id.push_back(u'_');
-    AppendNumber(id, number);
+    rpBufAppendInt(id, number);
     return true;
   }
   return false;
 }
 
-const char16_t* RPHTMLRenderer::GetObjectId(const RPObjectRecord* object, std::int16_t repeat) {
-  if (object->name.empty()) {
-    objectIdText_ = Ascii(fmt::format("no_name_{}", runtime::shUniqueNumber()));
-  } else {
-    objectIdText_ = object->name;
-  }
+std::u16string RPHTMLRenderer::GetObjectId(const RPObjectRecord* object, std::int16_t repeat) {
+  std::u16string id = rpWebElementName(*object);
   if (object->band != nullptr && object->band == instance_->detail.get()) {
     if (repeat >= 0) {
-      objectIdText_.push_back(u'_');
-      AppendNumber(objectIdText_, repeat);
+      id.push_back(u'_');
+      rpBufAppendInt(id, repeat);
     }
-    objectIdText_.push_back(u'_');
-    AppendNumber(objectIdText_, currentRow_);
+    id.push_back(u'_');
+    rpBufAppendInt(id, currentRow_);
   }
-  return objectIdText_.c_str();
+  return id;
 }
 
-const char16_t* RPHTMLRenderer::GetControlId() {
-  idText_ = genArgs_->objectName + u"_recordpane";
-  return idText_.c_str();
+std::u16string RPHTMLRenderer::GetControlId() {
+  return genArgs_->objectName + u"_recordpane";
 }
 
 void RPHTMLRenderer::WriteArgumentList(std::u16string& buffer, const RPHtmlLink& link, bool first) {

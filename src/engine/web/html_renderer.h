@@ -102,41 +102,41 @@ class RPHTMLRenderer : public RPTextRenderer {
   virtual int WriteObjectIfVisible(RPObjectRecord* object, RPCellStyle* cell, const RPCellStyle* band,
                                    const std::u16string& text);
   virtual bool WriteObjectEvents(std::u16string& buffer, RPObjectRecord* object, RPCellStyle* cell);
-  // The id of a band's region; null when the band is none of the instance's.
-  virtual const char16_t* GetBandId(const RPBandRecord* band, std::int32_t number);
+  // The id of a band's region; empty when the band is none of the instance's.
+  virtual std::u16string GetBandId(const RPBandRecord* band, std::int32_t number);
   virtual void WriteLabelFrames(std::int32_t& pageWidth);
   virtual void WriteArgumentList(std::u16string& buffer, const RPHtmlLink& link, bool first);
   virtual int WriteValueText(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text,
                              const RPHtmlLink* link, RPAttrValue* valueIsHtml, RPAttrValue* appendedHtml,
                              bool textObject);
   // The element name of an object: with the row in the detail band, with a repeat index when it is 0 or more.
-  virtual const char16_t* GetObjectId(const RPObjectRecord* object, std::int16_t repeat);
-  virtual const char16_t* GetControlId();
+  virtual std::u16string GetObjectId(const RPObjectRecord* object, std::int16_t repeat);
+  virtual std::u16string GetControlId();
   virtual void WriteRowFocusIndicator();
 
-  // The per-kind writers; each answers 0 when it wrote nothing.
-  virtual int WriteQuerySortColumn(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
-  virtual int WriteDropDownListBox(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
-  virtual int WriteDropDownRecordpane(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
-  virtual int WriteRadioButtons(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text, bool readOnly);
-  virtual int WriteCheckBox(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text, bool readOnly);
-  virtual int WriteEditMask(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
-  virtual int WriteEdit(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
-  virtual int WriteInkEdit(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
-  virtual int WriteColumn(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
-  virtual int WriteColumnPicture(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
-  virtual int WriteCompute(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
-  virtual int WriteComputePicture(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
-  virtual int WriteText(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
-  virtual int WritePicture(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
-  virtual int WriteButton(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
-  virtual int WriteGroupBox(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
-  virtual int WriteEllipse(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
-  virtual int WriteLine(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
-  virtual int WriteRectangle(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
-  virtual int WriteRoundRectangle(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
-  virtual int WriteGraph(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
-  // Dispatches on the object kind to the writers above.
+  // The per-kind writers (the table of object writers calls them); each answers 0 when it wrote nothing.
+  int WriteQuerySortColumn(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  int WriteDropDownListBox(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  int WriteDropDownRecordpane(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  int WriteRadioButtons(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text, bool readOnly);
+  int WriteCheckBox(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text, bool readOnly);
+  int WriteEditMask(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  int WriteEdit(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  int WriteInkEdit(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  int WriteColumn(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  int WriteColumnPicture(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  int WriteCompute(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  int WriteComputePicture(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  int WriteText(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  int WritePicture(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  int WriteButton(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  int WriteGroupBox(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  int WriteEllipse(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  int WriteLine(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  int WriteRectangle(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  int WriteRoundRectangle(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  int WriteGraph(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  // Writes the object through the writer of its kind.
   virtual int WriteObject(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
 
   // The page state text and the client row data. Rows are 0-based here.
@@ -313,8 +313,6 @@ class RPHTMLRenderer : public RPTextRenderer {
   std::set<std::u16string, std::less<>> includedSections_;
   std::u16string trailingText_;
   std::u16string frameScriptText_;
-  std::u16string objectIdText_;
-  std::u16string idText_;
   std::int32_t onePixel_ = 0;
   std::int32_t webGenOption_ = 1;
   bool calendarUsed_ = false;

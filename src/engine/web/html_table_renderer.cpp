@@ -21,6 +21,7 @@
 #include "engine/web/html_object_parts.h"
 #include "engine/web/web_gen_args.h"
 #include "platform/window/system_metrics.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -71,9 +72,9 @@ void RPHTMLTableRenderer::OpenDocument() {
   RPHTMLGenArgs& a = *Arguments();
   RPCellStyle style = PageTableStyle();
   const std::int32_t tableWidth = a.width == -1 ? -1 : totalWidth;
-  const char16_t* id = a.webControl ? GetControlId() : nullptr;
+  const std::u16string id = a.webControl ? GetControlId() : std::u16string();
   Writer().WriteTableBegin(a.gridStyle, &style, a.border, a.cellSpacing, a.cellPadding, tableWidth, kRulesNone,
-                           id != nullptr ? std::u16string_view(id) : std::u16string_view());
+                           rpGivenUnlessEmpty(id));
   Writer().WriteNewLine();
   if (!IsGridLike(*Instance())) {
     // One row of empty cells carries the column widths; its cells are left open.
@@ -168,8 +169,7 @@ void RPHTMLTableRenderer::WriteCodeTable(RPObjectRecord& column, std::u16string&
     for (std::size_t i = 0; i < codes->entries.size(); ++i) {
       Writer().WriteRowBegin({}, nullptr, {});
       std::u16string id = u" id=\"" + name + u"_detail_";
-      const std::string number = std::to_string(i);
-      id.append(number.begin(), number.end());
+      runtime::shAppendNumber(id, static_cast<std::int64_t>(i));
       id += u'"';
       Writer().WriteCellBegin(id, nullptr, 0, 0, 0, true);
       Writer().WriteEscapedText(codes->entries[i].display, false, false);
@@ -223,8 +223,8 @@ void RPHTMLTableRegion::Render(std::int32_t row, bool fixedBand, std::int32_t /*
   const RPHTMLGenArgs& a = *renderer.Arguments();
   bool selected = false;
   RPCellStyle bandStyle = BandStyle(row, selected);
-  const char16_t* bandIdText = a.webControl || a.forceElementEvents ? renderer.GetBandId(&band, row) : nullptr;
-  const std::u16string bandId = bandIdText != nullptr ? std::u16string(bandIdText) : std::u16string();
+  const std::u16string bandId =
+      a.webControl || a.forceElementEvents ? renderer.GetBandId(&band, row) : std::u16string();
   std::u16string regionAttributes;
   if (a.forceElementEvents) renderer.WriteRegionAttributes(regionAttributes, band);
   const bool gridLike = IsGridStyle(instance.presentationStyle);
@@ -234,7 +234,7 @@ void RPHTMLTableRegion::Render(std::int32_t row, bool fixedBand, std::int32_t /*
   RPCellStyle style;  // one for every cell, made afresh for each but keeping the room of its texts
   for (std::int32_t r = 0; r < rowCount; ++r) {
     writer.WriteRowBegin(a.forceElementEvents ? std::u16string_view(regionAttributes) : std::u16string_view(),
-                         &bandStyle, bandIdText != nullptr ? std::u16string_view(bandId) : std::u16string_view());
+                         &bandStyle, rpGivenUnlessEmpty(bandId));
     writer.WriteNewLine();
     for (std::int32_t c = 0; c < columnCount && c < matrixColumns; ++c) {
       const std::int32_t width = gridLike && c < static_cast<std::int32_t>(columns.size()) ? columns[c].width : 0;

@@ -18,6 +18,7 @@
 #include "engine/data/row.h"
 #include "engine/data/table_record.h"
 #include "runtime/syntax/tokenizer.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 namespace {
@@ -69,14 +70,9 @@ constexpr std::array<ActionName, 23> kActions = {{
     {u"UPDATE", Action::Update},
 }};
 
-char16_t Upper(char16_t c) {
-  return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
-}
-
 std::optional<Action> FindAction(std::u16string_view word) {
   for (const ActionName& entry : kActions) {
-    if (entry.name.size() == word.size() && std::equal(word.begin(), word.end(), entry.name.begin(),
-                                                       [](char16_t a, char16_t b) { return Upper(a) == b; })) {
+    if (runtime::shEqualsKeyword(word, entry.name)) {
       return entry.action;
     }
   }
@@ -652,7 +648,9 @@ bool rpIsPlainSortText(std::u16string_view text) {
     const std::size_t direction = i;
     while (i < text.size() && isNameChar(text[i])) ++i;
     if (i - direction > 1) return false;
-    if (i - direction == 1 && Upper(text[direction]) != u'A' && Upper(text[direction]) != u'D') return false;
+    if (i - direction == 1 && runtime::shFoldKeywordChar(text[direction]) != u'a' &&
+        runtime::shFoldKeywordChar(text[direction]) != u'd')
+      return false;
     skipBlanks();
     if (i == text.size()) return true;
     if (text[i] != u',') return false;

@@ -4,23 +4,11 @@
 
 #include "engine/core/instance.h"
 #include "engine/web/web_gen_args.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
 namespace {
-
-char16_t Upper(char16_t c) {
-  return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
-}
-
-// Whether `name` begins with `keyword`, ignoring case.
-bool BeginsWith(std::u16string_view name, std::u16string_view keyword) {
-  if (name.size() < keyword.size()) return false;
-  for (std::size_t i = 0; i < keyword.size(); ++i) {
-    if (Upper(name[i]) != keyword[i]) return false;
-  }
-  return true;
-}
 
 enum class Condition {
   InputForm,
@@ -134,7 +122,7 @@ RPHTMLTemplateArgs::RPHTMLTemplateArgs(const RPWebGenArgs* genArgs) : genArgs_(g
 
 std::int32_t RPHTMLTemplateArgs::AnswerCondition(std::u16string_view name) const {
   for (const auto& [keyword, condition] : kConditions) {
-    if (!BeginsWith(name, keyword)) continue;
+    if (!runtime::shStartsWithKeyword(name, keyword)) continue;
     if (condition == Condition::AutoSelect) return autoSelect;
     return genArgs_ != nullptr ? Answer(*genArgs_, *this, condition) : 0;
   }

@@ -18,10 +18,12 @@
 #include "engine/web/html/html_style_sheet_writer.h"
 #include "engine/web/html/xhtml10_writer.h"
 #include "engine/web/html/xhtml_template.h"
+#include "engine/web/text_buffer.h"
 #include "runtime/files/file.h"
 #include "runtime/files/text_encoding.h"
 #include "runtime/script/host_runtime.h"
 #include "runtime/text/string_table.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -37,13 +39,6 @@ TextRef Text(RPInstance& instance, const AttrRef& attribute) {
   return attribute ? rpEvalStrAttr(instance, attribute.get()) : TextRef();
 }
 
-bool EqualsIgnoringCase(std::u16string_view a, std::u16string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) {
-           auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
-           return lower(x) == lower(y);
-         });
-}
-
 // The leading number of `text` (at most 15 characters, up to any of `stops`), as a C run time would read it:
 // digits after an optional sign; what follows the first non-digit is ignored.
 std::int32_t LeadingNumber(std::u16string_view text, std::u16string_view stops) {
@@ -52,13 +47,7 @@ std::int32_t LeadingNumber(std::u16string_view text, std::u16string_view stops) 
   if (stop != std::u16string_view::npos) text = text.substr(0, stop);
   std::size_t i = 0;
   while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) negative = text[i++] == u'-';
-  std::int64_t value = 0;
-  for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
-    value = std::min<std::int64_t>(value * 10 + (text[i] - u'0'), 0x7FFFFFFF);
-  }
-  return static_cast<std::int32_t>(negative ? -value : value);
+  return rpLeadingNumber(text.substr(i));
 }
 
 }  // namespace
@@ -263,7 +252,7 @@ RPHTMLGenArgs::RPHTMLGenArgs(RPInstance& in, bool stampsInstance, bool readsBrow
 
   rpParseUserAgent(*this);
   if (!isInternetExplorer && !isNetscape && !isOpera && html != nullptr &&
-      EqualsIgnoringCase(Text(in, html->htmlVersion).View(), u"4.0")) {
+      runtime::shEqualsKeyword(Text(in, html->htmlVersion).View(), u"4.0")) {
     javaScript40 = generateJavaScript = html40 = useStyleSheet = true;
   }
   if (webControl && !generateJavaScript) inputForm = false;
@@ -355,11 +344,6 @@ namespace {
 
 std::u16string Owned(const TextRef& text) {
   return text.IsNull() ? std::u16string() : std::u16string(text.View());
-}
-
-std::u16string NumberText(std::int64_t number) {
-  const std::string digits = std::to_string(number);
-  return std::u16string(digits.begin(), digits.end());
 }
 
 bool HasObjects(const std::unique_ptr<RPBandRecord>& band) {
@@ -468,7 +452,7 @@ RPXHTMLGenArgs::RPXHTMLGenArgs(RPInstance& in, const RPXHTMLGenOptions& options)
       auto remove = [&](std::u16string_view prefix, std::u16string_view suffix, const std::u16string& folder) {
         if (folder.empty()) return;
         const std::u16string name =
-            folder + u"/" + fileBaseName + std::u16string(prefix) + NumberText(n) + std::u16string(suffix);
+            folder + u"/" + fileBaseName + std::u16string(prefix) + runtime::shNumberText(n) + std::u16string(suffix);
         runtime::shDeleteFile(runtime::Utf16ToUtf8(name));
       };
       if (xmlWeb) remove(u"", u".xml", xmlPublishPath);
@@ -538,14 +522,14 @@ RPXHTMLGenArgs::RPXHTMLGenArgs(RPInstance& in, const RPXHTMLGenOptions& options)
   // The output files.
   std::u16string number;
   if (newFileNames) {
-    number = NumberText(nextNumber);
+    number = runtime::shNumberText(nextNumber);
   } else if (sessionSpecific) {
-    number = NumberText(pageSetNumber);
+    number = runtime::shNumberText(pageSetNumber);
   }
   MakeOutputPaths(cssFile, cssResourceBase, cssPublishPath, number + u".css");
   MakeOutputPaths(secondCssFile, cssResourceBase, cssPublishPath, u"2" + number + u".css");
   if (xmlWeb) {
-    MakeOutputPaths(xmlFile, xmlResourceBase, xmlPublishPath, NumberText(nextNumber) + u".xml");
+    MakeOutputPaths(xmlFile, xmlResourceBase, xmlPublishPath, runtime::shNumberText(nextNumber) + u".xml");
     MakeOutputPaths(xslFile, xslResourceBase, xslPublishPath, (wdXslDialect ? u"2" : u"") + number + u".xsl");
   }
 
@@ -578,19 +562,20 @@ RPXHTMLGenArgs::RPXHTMLGenArgs(RPInstance& in, const RPXHTMLGenOptions& options)
       defaultName = true;
     }
   }
-  controlName = defaultName ? u"webRP" + NumberText(pageSetNumber) : objectName;
+  controlName = defaultName ? u"webRP" + runtime::shNumberText(pageSetNumber) : objectName;
   constexpr std::u16string_view kControlPrefix = u"objWebRecordpaneControl";
   if (std::u16string_view(controlName).substr(0, kControlPrefix.size()) == kControlPrefix) {
     controlName = u"rp" + controlName.substr(kControlPrefix.size());
   }
 
   const bool nestedInAnother = nested || quiet;
-  const std::u16string scriptName = nestedInAnother
-                                        ? u"_control_" + objectName + u"_" + NumberText(pageSetNumber) + u".js"
-                                    : sessionSpecific ? u"_control" + NumberText(pageSetNumber) + u".js"
-                                                      : std::u16string(u"_control.js");
+  const std::u16string scriptName =
+      nestedInAnother   ? u"_control_" + objectName + u"_" + runtime::shNumberText(pageSetNumber) + u".js"
+      : sessionSpecific ? u"_control" + runtime::shNumberText(pageSetNumber) + u".js"
+                        : std::u16string(u"_control.js");
   MakeOutputPaths(controlScriptFile, scriptResourceBase, scriptPublishPath, scriptName);
-  MakeOutputPaths(rowsScriptFile, scriptResourceBase, scriptPublishPath, u"_rows" + NumberText(nextNumber) + u".js");
+  MakeOutputPaths(rowsScriptFile, scriptResourceBase, scriptPublishPath,
+                  u"_rows" + runtime::shNumberText(nextNumber) + u".js");
 
   writer = std::make_unique<RPXHTML10>(in, objectName, dataIsland, controlName, isInternetExplorer, isNetscape,
                                        gridStyle, options.sharedStyleSheet);

@@ -93,7 +93,7 @@ void RPXHTMLAbsPositionRenderer::OpenDocument() {
   RPXHTMLRenderer::OpenDocument();
   const RPXHTMLGenArgs& a = *genArgs_;
   if (a.clientCallbackable && !a.xmlWeb && !a.noTemplate && !a.quiet && Writer() != nullptr) {
-    Writer()->BeginDiv({}, {}, nullptr, {}, std::u16string_view(GetRecordpaneId()));
+    Writer()->BeginDiv({}, {}, nullptr, {}, GetRecordpaneId());
   }
   runningHeight_ = 0;
   contentWidth_ = 0;
@@ -254,8 +254,8 @@ void RPXHTMLAbsPositionRegion::Render(std::int32_t row, bool fixedBand, std::int
   bandStyle.width = 100;
   bandStyle.widthInPercent = true;
 
-  const char16_t* bandId = a.noTemplate ? nullptr : r.GetBandId(&band_, row);
-  const RPOptText id = bandId != nullptr ? RPOptText(bandId) : RPOptText();
+  const std::u16string bandId = a.noTemplate ? std::u16string() : r.GetBandId(&band_, row);
+  const RPOptText id = !bandId.empty() ? RPOptText(bandId) : RPOptText();
   const std::uint32_t parentRow = a.parentRow;
   if ((a.noTemplate || a.xmlWeb) && isDetail) {
     if (tree) {

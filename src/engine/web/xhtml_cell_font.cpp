@@ -6,6 +6,7 @@
 #include "engine/gobs/attribute_values.h"
 #include "engine/paint/stored_colour.h"
 #include "engine/web/cell_style.h"
+#include "engine/web/html/objects/writer_rules.h"
 #include "engine/web/html_renderer.h"
 #include "engine/web/web_gen_args.h"
 #include "engine/web/xhtml_renderer.h"
@@ -70,14 +71,7 @@ void rpXHTMLFontStyle(RPXHTMLRenderer& renderer, RPCellStyle& cell, const RPFont
   const bool pixelUnits = instance.units == Units::Pixels;
   std::int32_t fontHeight = pixelUnits ? points * dpi / 72 : points * 1000 / 72;
   // A height in units was converted with the zooms applied; a height in points is scaled here, once.
-  if (height <= 0 && instance.zoom != 0) {
-    points = points * instance.zoom / 100;
-    fontHeight = fontHeight * instance.zoom / 100;
-  }
-  if (height <= 0 && instance.state.Has(State::PrintPreview) && instance.previewZoom != 0) {
-    points = points * instance.previewZoom / 100;
-    fontHeight = fontHeight * instance.previewZoom / 100;
-  }
+  if (height <= 0) rpWebZoomFontSize(instance, points, fontHeight);
   cell.fontHeight = fontHeight;
   cell.averageCharWidth = fontHeight * (args->isNetscape ? 90 : 60) / 100;
   if (face.View().empty()) {

@@ -22,24 +22,17 @@
 #include "engine/paint/paint_state.h"
 #include "engine/web/client_row_data.h"
 #include "engine/web/html/html_escaping.h"
+#include "engine/web/html/objects/writer_rules.h"
 #include "engine/web/html/xhtml10_writer.h"
 #include "engine/web/html_object_parts.h"
 #include "engine/web/html_renderer.h"
 #include "engine/web/web_gen_args.h"
 #include "engine/web/xhtml_renderer.h"
 #include "platform/window/system_metrics.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 namespace {
-
-std::u16string Ascii(std::string_view text) {
-  return std::u16string(text.begin(), text.end());
-}
-
-bool IsTree(const RPInstance& instance) {
-  return instance.presentationStyle == PresentationStyle::Tree ||
-         instance.presentationStyle == PresentationStyle::GridTree;
-}
 
 std::int32_t RowsOf(RPTableRecord* table, BufferId id) {
   if (table == nullptr) return 0;
@@ -126,16 +119,16 @@ void RPXHTMLRenderer::WriteContextKey(std::u16string& buffer, RPTableRecord& tab
 void RPXHTMLRenderer::WriteContext(std::u16string& buffer) {
   buffer.push_back(u'(');
   buffer += genArgs_->objectName;
-  buffer += Ascii(fmt::format(" {})", genArgs_->firstRow));
+  buffer += runtime::shWiden(fmt::format(" {})", genArgs_->firstRow));
   WriteRowChanges(buffer);
 }
 
 void RPXHTMLRenderer::WriteRowChanges(std::u16string& buffer) {
   const RPXHTMLGenArgs& a = *genArgs_;
-  buffer += Ascii(fmt::format("(xsl {} {} ", a.pageSetNumber, a.pageCounter));
-  if (IsTree(*instance_) && a.keptRowList) {
+  buffer += runtime::shWiden(fmt::format("(xsl {} {} ", a.pageSetNumber, a.pageCounter));
+  if (rpWebIsTreePage(*instance_) && a.keptRowList) {
     buffer += u"(tree";
-    for (const std::int32_t value : *a.keptRowList) buffer += Ascii(fmt::format(" {}", value));
+    for (const std::int32_t value : *a.keptRowList) buffer += runtime::shWiden(fmt::format(" {}", value));
     buffer += u")";
     // The selected node travels with the open ones, so that the next page selects it again.
     const RPHTMLGenRuntime* kept = a.runtime;
@@ -144,7 +137,7 @@ void RPXHTMLRenderer::WriteRowChanges(std::u16string& buffer) {
     }
     buffer += u" ";
   }
-  buffer += Ascii(fmt::format("{} ", a.uniqueNumber));
+  buffer += runtime::shWiden(fmt::format("{} ", a.uniqueNumber));
   if (instance_ != nullptr) ClientRowData().WriteChangedRows(buffer, a.xmlPagingMethod != XmlPaging::ClientSide);
   buffer.push_back(u')');
 }
@@ -278,8 +271,8 @@ void RPXHTMLRenderer::WriteRowScript() {
   templateArgs_.booleans[1] = a.rowFocusIndicator;
   const std::u16string selection = writer->FormatColor(platform::GetSysColor(platform::COLOR_HIGHLIGHT));
   templateArgs_.text = selection;
-  templateArgs_.booleans[2] = IsTree(*instance_) && instance_->tree != nullptr && instance_->tree->extra != nullptr &&
-                              instance_->tree->extra->selectNodeByMouse;
+  templateArgs_.booleans[2] = rpWebIsTreePage(*instance_) && instance_->tree != nullptr &&
+                              instance_->tree->extra != nullptr && instance_->tree->extra->selectNodeByMouse;
   section(u"ControlState");
 
   rpInitObjectInfo(templateArgs_, -1, -1, std::nullopt, 0);

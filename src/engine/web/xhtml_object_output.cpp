@@ -1,59 +1,32 @@
-// The XHTML renderer's object output: the dispatch by object kind, the column writers by edit style, the computed
-// field, the simple drawing objects, pictures with their links, graphs, nested reports, the tree icons and the
-// row focus indicator. Values reach the writer as plain text: the serialiser escapes them once.
+// The XHTML renderer's object output: the dispatch by object kind, the events of a column's element, pictures
+// with their links, nested reports, the tree icons and the row focus indicator. Values reach the writer as plain
+// text: the serialiser escapes them once.
 
-#include <algorithm>
-
-#include "engine/control/engine_startup.h"
-#include "engine/core/band_record.h"
-#include "engine/core/generator_records.h"
-#include "engine/core/graph_cache.h"
-#include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/tree_settings.h"
 #include "engine/core/units.h"
-#include "engine/data/code_table.h"
-#include "engine/data/table_record.h"
 #include "engine/expr/attr_eval.h"
 #include "engine/gobs/column_gob.h"
-#include "engine/gobs/compute_gob.h"
-#include "engine/gobs/edit_style_options.h"
-#include "engine/gobs/graph_gob.h"
-#include "engine/gobs/object_record.h"
-#include "engine/gobs/text_gob.h"
 #include "engine/paint/paint_state.h"
+#include "engine/web/html/objects/object_writers.h"
+#include "engine/web/html/objects/writer_rules.h"
 #include "engine/web/html/xhtml10_writer.h"
 #include "engine/web/html/xhtml_template.h"
 #include "engine/web/html_object_parts.h"
 #include "engine/web/web_gen_args.h"
-#include "engine/web/xhtml_cell_styles.h"
 #include "engine/web/xhtml_renderer.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 namespace {
 
 using namespace edit_options;
 
-bool IsTree(const RPInstance& instance) {
-  return instance.presentationStyle == PresentationStyle::Tree ||
-         instance.presentationStyle == PresentationStyle::GridTree;
-}
-
 bool HasExpression(const AttrRef& holder) {
   return holder != nullptr && holder->expression != nullptr;
 }
 
-// Whether a cell is protected: read-only, or out of the tab sequence.
-bool Protected(const RPCellStyle* cell) {
-  return cell != nullptr && (cell->readOnly || cell->tabStop == TabStop::NotInSequence);
-}
-
 }  // namespace
-
-std::u16string RPXHTMLRenderer::Decimal(std::int64_t value) {
-  const std::string digits = std::to_string(value);
-  return std::u16string(digits.begin(), digits.end());
-}
 
 std::u16string RPXHTMLRenderer::ResolvePicture(std::u16string_view name) const {
   std::u16string source(name);
@@ -87,7 +60,7 @@ std::int32_t RPXHTMLRenderer::OutputToPixelsY(std::int32_t length) const {
 }
 
 bool RPXHTMLRenderer::TreeMarker(const RPObjectRecord& object) const {
-  if (!IsTree(*instance_) || !genArgs_->xmlWeb || object.band != instance_->detail.get()) return false;
+  if (!rpWebIsTreePage(*instance_) || !genArgs_->xmlWeb || object.band != instance_->detail.get()) return false;
   if (HasExpression(object.visible)) return true;
   if (object.kind != ObjectKind::Column) return false;
   const RPGobBackground* background = rpWebObjectParts(const_cast<RPObjectRecord&>(object)).background;
@@ -96,87 +69,18 @@ bool RPXHTMLRenderer::TreeMarker(const RPObjectRecord& object) const {
 
 int RPXHTMLRenderer::WriteObject(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text, bool flag) {
   if (object == nullptr) return 0;
+  const RPWebObjectWriter* writer = rpWebObjectWriter(object->kind);
+  auto write = [&] {
+    if (writer == nullptr || writer->xhtml == nullptr || (writer->needsRow && currentRow_ < 0)) return 0;
+    return writer->xhtml(*this, *object, cell, text, flag);
+  };
   RPXHTMLTemplateParser* parser = Writer() != nullptr ? Writer()->TemplateParser() : nullptr;
-  if (parser == nullptr) return WriteObjectOfKind(object, cell, text, flag);
+  if (parser == nullptr) return write();
   // The page template sees every object: its key before, and the merge into what was written after.
   parser->SetKey(object->name, object->band == instance_->detail.get(), currentRow_ - firstRow_);
-  const int written = WriteObjectOfKind(object, cell, text, flag);
+  const int written = write();
   parser->MergeTree(Writer()->GetLastChild());
   return written;
-}
-
-int RPXHTMLRenderer::WriteObjectOfKind(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text,
-                                       bool flag) {
-  switch (object->kind) {
-    case ObjectKind::Bitmap:
-      return WriteBitmap(object, cell, text);
-    case ObjectKind::Column:
-      return currentRow_ >= 0 ? WriteColumn(object, cell, text) : 0;
-    case ObjectKind::Compute:
-      return WriteCompute(object, cell, text);
-    case ObjectKind::Ellipse:
-      return WriteEllipse(object, cell, text);
-    case ObjectKind::Line:
-      return WriteLine(object, cell, text);
-    case ObjectKind::Rectangle:
-      return WriteRectangle(object, cell, text);
-    case ObjectKind::RoundRectangle:
-      return WriteRoundRectangle(object, cell, text);
-    case ObjectKind::Text:
-      return WriteText(object, cell, text, flag);
-    case ObjectKind::Graph:
-      return WriteGraph(object, cell, text);
-    case ObjectKind::Report:
-      return WriteNestedReport(object, cell, text);
-    case ObjectKind::Button:
-      return WriteButton(object, cell, text);
-    case ObjectKind::GroupBox:
-      return WriteGroupBox(object, cell, text);
-    default:
-      return 0;
-  }
-}
-
-int RPXHTMLRenderer::WriteColumn(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text) {
-  RPColumnPart* column = rpWebColumnPart(object);
-  if (column == nullptr) return 0;
-  const RPXHTMLGenArgs& a = *genArgs_;
-  const RPWebObjectParts parts = rpWebObjectParts(*object);
-  if (cell != nullptr && object->flags.Has(ObjectFlag::RightToLeft)) cell->rightToLeft = true;
-  const std::uint32_t word = rpWebEditStyle(*instance_, *column);
-  const std::uint32_t style = Style(word);
-  const bool picture = column->columnFlags.Has(ColumnFlag::BitmapName);
-  const bool password = style == kEdit && (word & kEditPassword) != 0;
-  auto textCell = [&] {
-    // A password shows one "*" for each of its characters wherever it is not an input.
-    const std::u16string shown = password ? std::u16string(text.size(), u'*') : text;
-    return WriteTextCell(object, cell, shown, parts.link, parts.valueIsHtml, parts.appendedHtml, false, false);
-  };
-  if (a.inputForm) {
-    bool editable = !Protected(cell);
-    const bool readOnlyInputs = (a.isNetscape && a.browserVersion >= 5) || (!a.isNetscape && a.javaScript40);
-    if (!editable && readOnlyInputs) {
-      const bool hasLink = parts.link != nullptr && parts.link->link != nullptr;
-      const bool valueIsHtml = parts.valueIsHtml != nullptr && rpEvalNumAttr(*instance_, parts.valueIsHtml) != 0;
-      editable = !hasLink && !valueIsHtml;
-    }
-    if (picture) return WriteColumnPicture(object, cell, text);
-    if (style == kDdlb) return WriteDropDownListBox(object, cell, text);
-    if (style == kDdrp) return WriteDropDownRecordpane(object, cell, text);
-    if (style == kRadioButtons) return WriteRadioButtons(object, cell, text, false);
-    if (style == kCheckBox) return WriteCheckBox(object, cell, text, false);
-    // A password is always a password input, read-only when the cell is protected.
-    if (password) return WriteEdit(object, cell, text);
-    if (style == kEdit && editable) return WriteEdit(object, cell, text);
-    if (style == kInkEdit && editable) return WriteInkEdit(object, cell, text);
-    if (style == kEditMask && editable) return WriteEditMask(object, cell, text);
-    return textCell();
-  }
-  if (cell != nullptr) cell->readOnly = true;
-  if (picture) return WriteColumnPicture(object, cell, text);
-  if (style == kRadioButtons) return WriteRadioButtons(object, cell, text, false);
-  if (style == kCheckBox) return WriteCheckBox(object, cell, text, false);
-  return textCell();
 }
 
 std::u16string RPXHTMLRenderer::ColumnEvents(RPObjectRecord& object, std::u16string_view section,
@@ -191,268 +95,8 @@ std::u16string RPXHTMLRenderer::ColumnEvents(RPObjectRecord& object, std::u16str
   return SectionText(section);
 }
 
-int RPXHTMLRenderer::WriteDropDownListBox(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text) {
-  RPColumnPart* column = rpWebColumnPart(object);
-  if (column == nullptr || Writer() == nullptr) return 0;
-  const RPWebObjectParts parts = rpWebObjectParts(*object);
-  if (Protected(cell)) {
-    return WriteTextCell(object, cell, text, parts.link, parts.valueIsHtml, parts.appendedHtml, false, false);
-  }
-  const RPCodeTable* table = rpWebCodeTable(*instance_, *column);
-  if (table == nullptr || table->entries.empty()) return WriteEdit(object, cell, text);
-  std::u16string events = ColumnEvents(*object, u"InputEventsWithAcceptText", {});
-  if (TreeMarker(*object)) events += u" __kfband=\"detail\"";
-  const std::u16string appended = EvaluateText(parts.appendedHtml);
-  if (cell != nullptr) {
-    if (genArgs_->controlDisable) cell->enabled = false;
-    if (cell->borderKind == 0) {
-      cell->borderKind = 5;
-      ShrinkForBorder(*cell, 2);
-      cell->borderKind = 0;
-    }
-  }
-  RPXHTML10& writer = *Writer();
-  const std::u16string id = GetObjectId(object, cell, -1);
-  writer.BeginSelect(id, events, cell, appended);
-  bool selected = false;
-  if (!instance_->state.Has(State::ShowNames)) {
-    for (const RPCodeTableEntry& entry : table->entries) {
-      const bool match = !selected && entry.display == text;
-      selected = selected || match;
-      writer.BeginOption(table->DataOf(entry), match, false);
-      writer.WriteText(entry.display);
-      writer.EndOption();
-    }
-  }
-  if (!selected) {
-    writer.BeginOption(text, true, false);
-    writer.WriteText(text);
-    writer.EndOption();
-  }
-  writer.EndSelect();
-  return 1;
-}
-
-int RPXHTMLRenderer::WriteDropDownRecordpane(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text) {
-  RPColumnPart* column = rpWebColumnPart(object);
-  if (column == nullptr || Writer() == nullptr) return 0;
-  const RPWebObjectParts parts = rpWebObjectParts(*object);
-  if (Protected(cell)) {
-    return WriteTextCell(object, cell, text, parts.link, parts.valueIsHtml, parts.appendedHtml, false, false);
-  }
-  const std::u16string events = ColumnEvents(*object, u"InputEventsWithAcceptText", {});
-  const std::u16string appended = EvaluateText(parts.appendedHtml);
-  if (cell != nullptr) {
-    if (genArgs_->controlDisable) cell->enabled = false;
-    if (cell->borderKind == 0) {
-      cell->borderKind = 5;
-      ShrinkForBorder(*cell, 2);
-      cell->borderKind = 0;
-    }
-  }
-  RPXHTML10& writer = *Writer();
-  const std::u16string id = GetObjectId(object, cell, -1);
-  writer.BeginSelect(id, events, cell, appended);
-  bool selected = false;
-  RPInstance* child = rpWebDropDownChild(*instance_, *column);
-  const RPColumnDdrpRecord* ddrp = column->styleRecord.ddrp.get();
-  if (child != nullptr && ddrp != nullptr && !instance_->state.Has(State::ShowNames)) {
-    const int dataColumn = rpWebChildColumn(*child, ddrp->dataColumn);
-    const int displayColumn = rpWebChildColumn(*child, ddrp->displayColumn);
-    const std::int32_t rows = rpWebChildRowCount(*child);
-    std::u16string display, data;
-    for (std::int32_t i = 1; i <= rows; ++i) {
-      if (!rpWebChildItem(*child, i, displayColumn, display) || !rpWebChildItem(*child, i, dataColumn, data)) {
-        continue;
-      }
-      const bool match = !selected && display == text;
-      selected = selected || match;
-      writer.BeginOption(data, match, false);
-      writer.WriteText(display);
-      writer.EndOption();
-    }
-  }
-  if (!selected) {
-    writer.BeginOption(text, true, genArgs_->xmlWeb);
-    writer.WriteText(text);
-    writer.EndOption();
-  }
-  writer.EndSelect();
-  return 1;
-}
-
-int RPXHTMLRenderer::WriteEditMask(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text) {
-  RPColumnPart* column = rpWebColumnPart(object);
-  if (column == nullptr || Writer() == nullptr) return 0;
-  const RPXHTMLGenArgs& a = *genArgs_;
-  const RPWebObjectParts parts = rpWebObjectParts(*object);
-  const std::uint32_t word = rpWebEditStyle(*instance_, *column);
-  const bool calendar = (word & kMaskCalendar) != 0;
-  std::u16string events;
-  if (a.generateJavaScript && !a.dataIsland) {
-    if (a.dynamicEventHook && !a.forceElementEvents && a.isInternetExplorer) {
-      std::int32_t region = 0, level = 0;
-      GetObjectBandKind(object, region, level);
-      events = u" rowno=" + Decimal(currentRow_) + u" colno=" + Decimal(column->column) + u" gobname=\"" +
-               object->name + u"\" autoselect=1";
-      if (calendar) events += u" iscalendar=1";
-      events += u" bandid=" + Decimal(region) + u" grouplevel=" + Decimal(level);
-    } else {
-      const RPColumnEditMaskRecord* mask = column->styleRecord.editMask.get();
-      events = ColumnEvents(*object, calendar ? u"InputEventsCalendar" : u"InputEvents", [&] {
-        templateArgs_.autoSelect = true;
-        templateArgs_.booleans[2] = mask != nullptr && mask->focusRectangle != 0;
-        templateArgs_.booleans[3] = calendar;
-      });
-    }
-    if (calendar) calendarUsed_ = true;
-    if (TreeMarker(*object)) events += u" __kfband=\"detail\"";
-  }
-  const std::u16string appended = EvaluateText(parts.appendedHtml);
-  const std::int32_t size = cell != nullptr && cell->averageCharWidth > 0 ? cell->width / cell->averageCharWidth : 0;
-  const std::u16string id = GetObjectId(object, cell, -1);
-  Writer()->WriteTextInput(id, size, column->limit, text, events, cell, appended);
-  return 1;
-}
-
-int RPXHTMLRenderer::WriteEdit(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text) {
-  return WriteTextControl(object, cell, text, false);
-}
-
-int RPXHTMLRenderer::WriteInkEdit(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text) {
-  return WriteTextControl(object, cell, text, true);
-}
-
-int RPXHTMLRenderer::WriteTextControl(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text, bool ink) {
-  RPColumnPart* column = rpWebColumnPart(object);
-  if (column == nullptr || Writer() == nullptr) return 0;
-  const RPXHTMLGenArgs& a = *genArgs_;
-  const RPWebObjectParts parts = rpWebObjectParts(*object);
-  const std::uint32_t word = rpWebEditStyle(*instance_, *column);
-  const bool password = !ink && Style(word) == kEdit && (word & kEditPassword) != 0;
-  std::u16string events;
-  if (a.generateJavaScript && !a.dataIsland) {
-    const bool upper = ink ? (word & kInkUpper) != 0 : (word & kEditUpper) != 0;
-    const bool lower = ink ? (word & kInkLower) != 0 : (word & kEditLower) != 0;
-    std::int32_t focus = 0;
-    if (ink) {
-      const RPColumnInkEditRecord* record = column->styleRecord.inkEdit.get();
-      focus = record != nullptr && (record->flags & RPColumnInkEditRecord::kFocusRectangle) != 0 ? 1 : 0;
-    } else if (const RPColumnEditRecord* record = column->styleRecord.edit.get()) {
-      focus = record->focusRectangle;
-    }
-    events = ColumnEvents(*object, EngineState().generateOnKeyPress ? u"InputEventsEdit" : u"InputEvents", [&] {
-      templateArgs_.autoSelect = (word & (ink ? kInkAutoSelect : kEditAutoSelect)) != 0;
-      templateArgs_.booleans[1] = (word & (ink ? kInkNilIsNull : kEditNilIsNull)) != 0;
-      templateArgs_.numbers[0] = upper ? 1 : lower ? 2 : -1;
-      templateArgs_.booleans[2] = focus != 0;
-      templateArgs_.booleans[3] = false;
-    });
-    if (TreeMarker(*object)) events += u" __kfband=\"detail\"";
-  }
-  const std::u16string appended = EvaluateText(parts.appendedHtml);
-  const std::u16string id = GetObjectId(object, cell, -1);
-  RPXHTML10& writer = *Writer();
-  const std::int32_t size = cell != nullptr && cell->averageCharWidth > 0 ? cell->width / cell->averageCharWidth : 0;
-  if (password) {
-    // A secret never stands in a text area or a text: whatever the cell, it is a password input.
-    if (cell != nullptr) cell->multiLine = false;
-    writer.WritePasswordInput(id, size, column->limit, text, events, cell, appended);
-    return 1;
-  }
-  if (cell != nullptr && cell->multiLine) {
-    const bool hScroll = (word & (ink ? kInkAutoHScroll : kEditAutoHScroll)) != 0;
-    writer.BeginTextArea(id, cell->lineCount, -1, !hScroll, events, cell, appended);
-    writer.WriteText(text);
-    writer.EndTextArea();
-    return 1;
-  }
-  writer.WriteTextInput(id, size, column->limit, text, events, cell, appended);
-  return 1;
-}
-
-int RPXHTMLRenderer::WriteCompute(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text) {
-  if (object == nullptr || Writer() == nullptr) return 0;
-  const RPXHTMLGenArgs& a = *genArgs_;
-  const RPWebObjectParts parts = rpWebObjectParts(*object);
-  if (rpWebCallsBitmap(*object) && !instance_->state.Has(State::ShowNames)) {
-    return WriteComputePicture(object, cell, text);
-  }
-  if (a.inputForm && clientDefinitions_.contains(object)) {
-    if (cell != nullptr) cell->readOnly = true;
-    std::u16string events;
-    if (a.generateJavaScript && !a.dataIsland) {
-      rpInitObjectInfo(templateArgs_, currentRow_, -1, object->name, 0);
-      GetObjectBandKind(object, templateArgs_.numbers[1], templateArgs_.numbers[2]);
-      events = SectionText(u"ComputeEvents");
-    }
-    const std::u16string appended = EvaluateText(parts.appendedHtml);
-    const std::int32_t size = cell != nullptr && cell->averageCharWidth > 0 ? cell->width / cell->averageCharWidth : 0;
-    Writer()->WriteTextInput(GetObjectId(object, cell, -1), size, 0, text, events, cell, appended);
-    return 1;
-  }
-  return WriteTextCell(object, cell, text, parts.link, parts.valueIsHtml, parts.appendedHtml, false, false);
-}
-
-int RPXHTMLRenderer::WriteText(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text, bool flag) {
-  if (object == nullptr) return 0;
-  const RPWebObjectParts parts = rpWebObjectParts(*object);
-  return WriteTextCell(object, cell, text, parts.link, parts.valueIsHtml, parts.appendedHtml, true, flag);
-}
-
-int RPXHTMLRenderer::WriteEllipse(RPObjectRecord*, RPCellStyle*, const std::u16string&) {
-  return 0;
-}
-
-int RPXHTMLRenderer::WriteRoundRectangle(RPObjectRecord*, RPCellStyle*, const std::u16string&) {
-  return 0;
-}
-
-int RPXHTMLRenderer::WriteLine(RPObjectRecord*, RPCellStyle* cell, const std::u16string&) {
-  if (cell == nullptr || cell->height == 0 || Writer() == nullptr) return 0;
-  if (Writer()->WriteHorizontalRule(cell, genArgs_->parentRow) < 0) return 0;
-  // A browser draws a rule with a sunken border of its own: the line is the rule's area, in its pen's colour.
-  if (runtime::XmlNode* rule = Writer()->GetLastChild()) rule->SetAttribute(u"style", u"border-style:none;");
-  return 1;
-}
-
-int RPXHTMLRenderer::WriteRectangle(RPObjectRecord* object, RPCellStyle* cell, const std::u16string&) {
-  if (object == nullptr || Writer() == nullptr) return 0;
-  std::u16string events;
-  if (genArgs_->generateJavaScript) {
-    rpInitObjectInfo(templateArgs_, currentRow_, -1, object->name, 0);
-    GetObjectBandKind(object, templateArgs_.numbers[1], templateArgs_.numbers[2]);
-    events = SectionText(u"TextEvents");
-  }
-  const std::u16string id = GetObjectId(object, cell, -1);
-  Writer()->BeginDiv(id, events, cell, {}, {});
-  Writer()->EndDiv();
-  return 1;
-}
-
 int RPXHTMLRenderer::WriteNestedReport(RPObjectRecord*, RPCellStyle*, const std::u16string&) {
   return 0;  // the absolute-position renderer places the child's document
-}
-
-int RPXHTMLRenderer::WriteGraph(RPObjectRecord* object, RPCellStyle* cell, const std::u16string&) {
-  if (object == nullptr || Writer() == nullptr) return 0;
-  // The graph's picture is what the host's graph-image callback names for it; no picture is made here, so without
-  // the callback the image has an empty source.
-  const RPXHTMLGenArgs& a = *genArgs_;
-  std::u16string source;
-  if (a.runtime != nullptr && a.runtime->graphImageCallback && object->kind == ObjectKind::Graph) {
-    const RPGraphPart& part = object->KindPart<RPGraphPart>();
-    const std::int32_t width = rpEvalNumAttr(*instance_, part.width.get());
-    const std::int32_t height = rpEvalNumAttr(*instance_, part.height.get());
-    const std::string png = rpGraphObjectPng(*instance_, *object, width, height);
-    std::u16string answer;
-    if (!png.empty() && a.runtime->graphImageCallback(png, object->name, currentRow_, answer)) source = answer;
-  }
-  rpDestroyObjectGraphs(*instance_, *object);
-  const bool pixels = genArgs_->isNetscape && cell != nullptr;
-  Writer()->WriteImage(GetObjectId(object, cell, -1), source, {}, pixels ? OutputToPixelsY(cell->height) : -1,
-                       pixels ? OutputToPixelsX(cell->width) : -1, {}, cell);
-  return 1;
 }
 
 int RPXHTMLRenderer::WritePictureObject(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& fileName,
@@ -482,7 +126,7 @@ int RPXHTMLRenderer::WritePictureObject(RPObjectRecord* object, RPCellStyle* cel
   }
   const std::u16string source = ResolvePicture(fileName);
   std::u16string extra;
-  if (IsTree(*instance_) && a.xmlWeb) {
+  if (rpWebIsTreePage(*instance_) && a.xmlWeb) {
     if (nestedSource) {
       extra = u"colsrc=\"colsrc\"";
     } else if (HasExpression(object->visible)) {
@@ -502,10 +146,10 @@ void RPXHTMLRenderer::WriteTreeIcons(std::int32_t level, std::int32_t bandHeight
   const RPXHTMLGenArgs& a = *genArgs_;
   const RPTreeSettings& tree = *instance_->tree;
   const std::u16string& n = a.objectName;
-  const std::u16string plusClass = n + u"_plusicon" + Decimal(level + 1);
-  const std::u16string minusClass = n + u"_minusicon" + Decimal(level + 1);
-  const std::u16string plusId = plusClass + u"_" + Decimal(currentRow_);
-  const std::u16string minusId = minusClass + u"_" + Decimal(currentRow_);
+  const std::u16string plusClass = n + u"_plusicon" + runtime::shNumberText(level + 1);
+  const std::u16string minusClass = n + u"_minusicon" + runtime::shNumberText(level + 1);
+  const std::u16string plusId = plusClass + u"_" + runtime::shNumberText(currentRow_);
+  const std::u16string minusId = minusClass + u"_" + runtime::shNumberText(currentRow_);
   RPCellStyle cell;
   rpInitCellStyle(cell);
   if (instance_->units == Units::Pixels) {
@@ -558,7 +202,8 @@ void RPXHTMLRenderer::WriteTreeNodePictures(std::int32_t level, std::int32_t ban
     pictures[0] = EvaluateText(tree.levels[static_cast<std::size_t>(level)].collapsedIcon.get());
     pictures[1] = EvaluateText(tree.levels[static_cast<std::size_t>(level)].expandedIcon.get());
   }
-  const std::u16string classes[2] = {n + u"_clpsdicon" + Decimal(level + 1), n + u"_expdicon" + Decimal(level + 1)};
+  const std::u16string classes[2] = {n + u"_clpsdicon" + runtime::shNumberText(level + 1),
+                                     n + u"_expdicon" + runtime::shNumberText(level + 1)};
   RPCellStyle cell;
   rpInitCellStyle(cell);
   if (instance_->units == Units::Pixels) {
@@ -578,7 +223,7 @@ void RPXHTMLRenderer::WriteTreeNodePictures(std::int32_t level, std::int32_t ban
     } else {
       pictureCell.noCssRule = true;
     }
-    const std::u16string attributes = u"id=\"" + classes[i] + u"_" + Decimal(currentRow_) + u"\"";
+    const std::u16string attributes = u"id=\"" + classes[i] + u"_" + runtime::shNumberText(currentRow_) + u"\"";
     Writer()->WriteImage(classes[i], source, {}, 16, 16, attributes, &pictureCell);
   }
   if (level > pictureLevel_) pictureLevel_ = static_cast<std::int16_t>(level);

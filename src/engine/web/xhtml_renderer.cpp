@@ -6,8 +6,6 @@
 
 #include <algorithm>
 
-#include <fmt/format.h>
-
 #include "engine/core/band_record.h"
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
@@ -21,13 +19,13 @@
 #include "engine/gobs/object_record.h"
 #include "engine/resources/client_script_template.h"
 #include "engine/web/html/css_writer.h"
+#include "engine/web/html/objects/writer_rules.h"
 #include "engine/web/html/xhtml10_writer.h"
 #include "engine/web/html/xhtml_template.h"
 #include "engine/web/html_renderer.h"
 #include "engine/web/page_rows.h"
 #include "engine/web/text_buffer.h"
 #include "engine/web/web_gen_args.h"
-#include "runtime/script/host_runtime.h"
 
 namespace rp {
 namespace {
@@ -193,28 +191,26 @@ void RPXHTMLRenderer::WriteRegionAttributes(std::u16string& buffer, RPBandRecord
   }
 }
 
-const char16_t* RPXHTMLRenderer::GetBandId(const RPBandRecord* band, std::int32_t number) {
-  return rpWebBandId(*instance_, genArgs_->objectName, band, number, bandIdText_) ? bandIdText_.c_str() : nullptr;
+std::u16string RPXHTMLRenderer::GetBandId(const RPBandRecord* band, std::int32_t number) {
+  std::u16string id;
+  rpWebBandId(*instance_, genArgs_->objectName, band, number, id);
+  return id;
 }
 
-const char16_t* RPXHTMLRenderer::GetObjectId(const RPObjectRecord* object, RPCellStyle* cell, std::int32_t column) {
+std::u16string RPXHTMLRenderer::GetObjectId(const RPObjectRecord* object, RPCellStyle* cell, std::int32_t column) {
   const RPXHTMLGenArgs& a = *genArgs_;
   const std::u16string& prefix = a.controlName;
-  std::u16string name = object->name;
-  if (name.empty()) {
-    const std::string number = fmt::format("no_name_{}", runtime::shUniqueNumber());
-    name.assign(number.begin(), number.end());
-  }
+  const std::u16string name = rpWebElementName(*object);
   const bool rowNumbered = (object->band != nullptr && object->band == instance_->detail.get()) ||
                            (IsTreeStyle(instance_->presentationStyle) && !bandPass_);
-  objectIdText_ = prefix + u"_" + name;
+  std::u16string id = prefix + u"_" + name;
   if (rowNumbered && !a.noTemplate) {
     if (column >= 0) {
-      objectIdText_.push_back(u'_');
-      rpBufAppendInt(objectIdText_, column);
+      id.push_back(u'_');
+      rpBufAppendInt(id, column);
     }
-    objectIdText_.push_back(u'_');
-    rpBufAppendInt(objectIdText_, currentRow_ - firstRow_);
+    id.push_back(u'_');
+    rpBufAppendInt(id, currentRow_ - firstRow_);
     if (cell != nullptr && (cell->classNameSet || cell->noCssRule)) {
       cell->className = prefix + u"_" + name;
       if (column >= 0) {
@@ -222,22 +218,21 @@ const char16_t* RPXHTMLRenderer::GetObjectId(const RPObjectRecord* object, RPCel
         rpBufAppendInt(cell->className, column);
       }
     }
-    return objectIdText_.c_str();
+    return id;
   }
   if (a.quiet) {
-    objectIdText_ += u"_nested";
-    return objectIdText_.c_str();
+    id += u"_nested";
+    return id;
   }
   if (column >= 0) {
-    objectIdText_.push_back(u'_');
-    rpBufAppendInt(objectIdText_, column);
+    id.push_back(u'_');
+    rpBufAppendInt(id, column);
   }
-  return objectIdText_.c_str();
+  return id;
 }
 
-const char16_t* RPXHTMLRenderer::GetRecordpaneId() {
-  bandIdText_ = genArgs_->objectName + u"_recordpane";
-  return bandIdText_.c_str();
+std::u16string RPXHTMLRenderer::GetRecordpaneId() {
+  return genArgs_->objectName + u"_recordpane";
 }
 
 void RPXHTMLRenderer::WriteLinkArguments(std::u16string& buffer, const RPHtmlLink& link, bool first) {

@@ -57,8 +57,8 @@ class RPXHTMLRenderer : public RPTextRenderer {
   virtual bool WantObject(RPObjectRecord* object, const RPCellStyle* cell, const RPCellStyle* area);
   virtual int WriteObjectIfWanted(RPObjectRecord* object, RPCellStyle* cell, const RPCellStyle* area,
                                   const std::u16string& text, bool flag);
-  // The id of a band's region; null when the band belongs to no known place.
-  virtual const char16_t* GetBandId(const RPBandRecord* band, std::int32_t number);
+  // The id of a band's region; empty when the band belongs to no known place.
+  virtual std::u16string GetBandId(const RPBandRecord* band, std::int32_t number);
   virtual void WriteLabelFrames(std::int32_t& width);
   virtual void WriteTreeIcons(std::int32_t level, std::int32_t bandHeight, const std::u16string& nodeValue);
   virtual void WriteTreeNodePictures(std::int32_t level, std::int32_t bandHeight);
@@ -69,38 +69,37 @@ class RPXHTMLRenderer : public RPTextRenderer {
                             bool fixedBand);
   // The id of an object's element: "controlName_name_row" in the detail band, "controlName_name" elsewhere;
   // `column` 0 or more adds a repeat index.
-  virtual const char16_t* GetObjectId(const RPObjectRecord* object, RPCellStyle* cell, std::int32_t column);
-  virtual const char16_t* GetRecordpaneId();
+  virtual std::u16string GetObjectId(const RPObjectRecord* object, RPCellStyle* cell, std::int32_t column);
+  virtual std::u16string GetRecordpaneId();
   virtual void WriteRowFocusIndicator();
 
-  // The per-kind writers; each answers 0 when it wrote nothing.
-  virtual int WriteDropDownListBox(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
-  virtual int WriteDropDownRecordpane(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
-  virtual int WriteRadioButtons(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text, bool readOnly);
-  virtual int WriteCheckBox(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text, bool readOnly);
-  virtual int WriteEditMask(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
-  virtual int WriteEdit(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
-  virtual int WriteInkEdit(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
-  virtual int WriteColumn(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
-  virtual int WriteColumnPicture(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
-  virtual int WriteCompute(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
-  virtual int WriteComputePicture(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
-  virtual int WriteText(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text, bool flag);
-  virtual int WriteBitmap(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
-  virtual int WriteButton(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
-  virtual int WriteGroupBox(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
-  virtual int WriteEllipse(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
-  virtual int WriteLine(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
-  virtual int WriteRectangle(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
-  virtual int WriteRoundRectangle(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  // The per-kind writers (the table of object writers calls them); each answers 0 when it wrote nothing.
+  int WriteDropDownListBox(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  int WriteDropDownRecordpane(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  int WriteRadioButtons(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text, bool readOnly);
+  int WriteCheckBox(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text, bool readOnly);
+  int WriteEditMask(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  int WriteEdit(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  int WriteInkEdit(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  int WriteColumn(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  int WriteColumnPicture(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  int WriteCompute(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  int WriteComputePicture(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  int WriteText(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text, bool flag);
+  int WriteBitmap(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  int WriteButton(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  int WriteGroupBox(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  int WriteEllipse(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  int WriteLine(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  int WriteRectangle(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  int WriteRoundRectangle(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
   virtual int WriteNestedReport(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
-  virtual int WriteGraph(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
+  int WriteGraph(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text);
   // The image of a picture object, computed field or column shown as a picture, in an anchor when it has a link.
   virtual int WritePictureObject(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& fileName,
                                  const RPHtmlLink* link, RPAttrValue* appendedHtml, bool nestedSource);
-  // Dispatches on the object kind to the writers above; a page template is merged into what each writes.
+  // Writes the object through the writer of its kind; a page template is merged into what each writes.
   virtual int WriteObject(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text, bool flag);
-  int WriteObjectOfKind(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text, bool flag);
 
   // The page context and the client row data. Rows are 0-based here.
   virtual void WriteRowChanges(std::u16string& buffer);
@@ -164,7 +163,6 @@ class RPXHTMLRenderer : public RPTextRenderer {
   std::int32_t pendingGrowth = 0;
 
  protected:
-  static std::u16string Decimal(std::int64_t value);
   // A section of the script template expanded with the template arguments as they stand.
   std::u16string SectionText(std::u16string_view section);
   std::u16string EvaluateText(RPAttrValue* attribute);
@@ -203,8 +201,6 @@ class RPXHTMLRenderer : public RPTextRenderer {
   std::int32_t endRow_ = -1;
   std::set<std::u16string, std::less<>> includedSections_;
   std::u16string pendingMarkup_;
-  std::u16string objectIdText_;
-  std::u16string bandIdText_;
   std::u16string scriptBuffer_;
   std::u16string treeScriptBuffer_;
   std::int32_t onePixel_ = 0;

@@ -594,13 +594,22 @@ TEST(HtmlRenderer, IdsOfBandsAndObjects) {
   EXPECT_EQ(A(renderer->GetBandId(instance->detail.get(), 4)), "orders_detail_4");
   ASSERT_EQ(instance->groups.size(), 1u);
   EXPECT_EQ(A(renderer->GetBandId(instance->groups[0]->header.get(), 3)), "orders_groupheader1_3");
-  EXPECT_EQ(renderer->GetBandId(nullptr, 0), nullptr);
+  EXPECT_TRUE(renderer->GetBandId(nullptr, 0).empty());
   renderer->SetRow(1, true);
   RPObjectRecord* header = instance->headers[0]->objects[0].get();
   RPObjectRecord* column = instance->detail->objects[0].get();
   EXPECT_EQ(A(renderer->GetObjectId(header, -1)), "price");
   EXPECT_EQ(A(renderer->GetObjectId(column, -1)), "a_1");
   EXPECT_EQ(A(renderer->GetObjectId(column, 2)), "a_2_1");
+  // Ids are values: one taken earlier keeps its text while the next ones are made.
+  const auto headerId = renderer->GetObjectId(header, -1);
+  const auto bandId = renderer->GetBandId(instance->detail.get(), 4);
+  const auto columnId = renderer->GetObjectId(column, -1);
+  const auto controlId = renderer->GetControlId();
+  EXPECT_EQ(A(headerId), "price");
+  EXPECT_EQ(A(bandId), "orders_detail_4");
+  EXPECT_EQ(A(columnId), "a_1");
+  EXPECT_EQ(A(controlId), "orders_recordpane");
   std::int32_t kind = -1, level = -1;
   renderer->GetBandKind(instance->groups[0]->trailer.get(), kind, level);
   EXPECT_EQ(kind, 5);

@@ -10,17 +10,13 @@
 #include "engine/web/html/page_stream.h"
 #include "engine/xml/text_replace.h"
 #include "platform/window/system_metrics.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
 using namespace std::string_view_literals;
 
 namespace {
-
-void AppendInt(std::u16string& out, std::int64_t value) {
-  const std::string digits = std::to_string(value);
-  out.append(digits.begin(), digits.end());
-}
 
 bool Given(std::u16string_view text) {
   return text.data() != nullptr;
@@ -190,11 +186,11 @@ void RPHTML32::WriteImage(std::u16string_view source, std::u16string_view altern
   }
   if (height != -1) {
     body_ += u" HEIGHT="sv;
-    AppendInt(body_, height);
+    runtime::shAppendNumber(body_, height);
   }
   if (width != -1) {
     body_ += u" WIDTH="sv;
-    AppendInt(body_, width);
+    runtime::shAppendNumber(body_, width);
     if (style != nullptr) style->widthGivenAsAttribute = 1;
   }
   if (style != nullptr) WriteStyleAttributes(*style, true, noClass);
@@ -220,11 +216,11 @@ void RPHTML32::WriteValueAttribute(std::u16string_view value) {
 void RPHTML32::WriteSizeAndValue(std::int32_t size, std::int32_t maxLength, std::u16string_view value) {
   if (size > 0) {
     body_ += u" SIZE="sv;
-    AppendInt(body_, size);
+    runtime::shAppendNumber(body_, size);
   }
   if (maxLength > 0) {
     body_ += u" MAXLENGTH="sv;
-    AppendInt(body_, maxLength);
+    runtime::shAppendNumber(body_, maxLength);
   }
   if (Given(value)) WriteValueAttribute(value);
 }
@@ -272,7 +268,7 @@ void RPHTML32::WriteInputCheckbox(std::u16string_view name, std::u16string_view 
   WriteValueAttribute(value);
   if (tabIndex) {
     body_ += u" TABINDEX="sv;
-    AppendInt(body_, *tabIndex);
+    runtime::shAppendNumber(body_, *tabIndex);
   }
   if (disabled) {
     body_ += u" DISABLED"sv;
@@ -293,7 +289,7 @@ void RPHTML32::WriteInputRadio(std::u16string_view name, std::u16string_view val
   WriteValueAttribute(value);
   if (tabIndex) {
     body_ += u" TABINDEX="sv;
-    AppendInt(body_, *tabIndex);
+    runtime::shAppendNumber(body_, *tabIndex);
   }
   if (style != nullptr) WriteStyleAttributes(*style, false, false);
   if (disabled) {
@@ -369,9 +365,9 @@ void RPHTML32::WriteInputImage(std::u16string_view name, std::u16string_view sou
   body_ += u'"';
   writeAlternative();
   body_ += u" WIDTH="sv;
-  AppendInt(body_, style.width);
+  runtime::shAppendNumber(body_, style.width);
   body_ += u" HEIGHT="sv;
-  AppendInt(body_, style.height);
+  runtime::shAppendNumber(body_, style.height);
   body_ += style.enabled ? u"> </A>" : u"> ";
   body_ += u"</DIV>"sv;
 }
@@ -534,15 +530,15 @@ void RPHTML32::WriteTableBegin(bool borderFlag, RPCellStyle* style, std::int32_t
   if (style != nullptr) WriteStyleAttributes(*style, false, false);
   if (cellSpacing != -1) {
     body_ += u" CELLSPACING="sv;
-    AppendInt(body_, cellSpacing);
+    runtime::shAppendNumber(body_, cellSpacing);
   }
   if (cellPadding != -1) {
     body_ += u" CELLPADDING="sv;
-    AppendInt(body_, cellPadding);
+    runtime::shAppendNumber(body_, cellPadding);
   }
   if (border != -1) {
     body_ += u" BORDER="sv;
-    AppendInt(body_, border);
+    runtime::shAppendNumber(body_, border);
   } else if (borderFlag) {
     body_ += u" BORDER"sv;
   }
@@ -551,7 +547,7 @@ void RPHTML32::WriteTableBegin(bool borderFlag, RPCellStyle* style, std::int32_t
   if (rules >= 0 && rules < 5) body_ += kRules[rules];
   if (width != -1) {
     body_ += u" WIDTH="sv;
-    AppendInt(body_, width);
+    runtime::shAppendNumber(body_, width);
   }
   body_ += u'>';
   WriteNewLine();
@@ -601,15 +597,15 @@ void RPHTML32::WriteCellStart(std::u16string_view tag, std::u16string_view attri
   }
   if (columnSpan > 1) {
     body_ += u" COLSPAN="sv;
-    AppendInt(body_, columnSpan);
+    runtime::shAppendNumber(body_, columnSpan);
   }
   if (rowSpan > 1) {
     body_ += u" ROWSPAN="sv;
-    AppendInt(body_, rowSpan);
+    runtime::shAppendNumber(body_, rowSpan);
   }
   if (width > 0) {
     body_ += u" WIDTH="sv;
-    AppendInt(body_, width);
+    runtime::shAppendNumber(body_, width);
   }
   body_ += attributes;
   body_ += u'>';
@@ -634,11 +630,11 @@ void RPHTML32::WriteTextAreaBegin(std::u16string_view name, std::int32_t rows, s
   body_ += leadAttributes;
   if (rows > 0) {
     body_ += u" ROWS="sv;
-    AppendInt(body_, rows);
+    runtime::shAppendNumber(body_, rows);
   }
   if (columns > 0) {
     body_ += u" COLS="sv;
-    AppendInt(body_, columns);
+    runtime::shAppendNumber(body_, columns);
   }
   body_ += wrap ? u" WRAP" : u" WRAP=\"off\"";
   if (style != nullptr) {

@@ -260,6 +260,11 @@ class RPHTML32 {
   std::size_t streamed_ = 0;
 };
 
+// A text given only when it is not empty (an id that a renderer made, empty for none); an empty one is not given.
+inline std::u16string_view rpGivenUnlessEmpty(const std::u16string& text) {
+  return text.empty() ? std::u16string_view() : std::u16string_view(text);
+}
+
 // A length for CSS: units code 1 gives "12px"; any other code reads the value as thousandths of an inch and gives
 // "1.250in" (5 gives "0.005in", -5 "-.005in").
 void rpFormatPixels(std::int32_t value, std::int32_t unitsCode, std::u16string& destination);

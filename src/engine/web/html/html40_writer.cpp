@@ -13,6 +13,7 @@
 #include "engine/web/text_buffer.h"
 #include "platform/window/system_metrics.h"
 #include "runtime/script/host_runtime.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -22,10 +23,6 @@ namespace {
 
 // The resolution the unit conversions use while the writer exists: thousandths of an inch are output units.
 constexpr std::int16_t kOutputResolution = 1000;
-
-void AppendAscii(std::u16string& out, const char* text) {
-  for (; *text != '\0'; ++text) out += static_cast<char16_t>(*text);
-}
 
 // Whether the host resolves the names of pictures and files of the page.
 bool PresentationHasResourceCallback(const RPInstance& instance) {
@@ -214,7 +211,7 @@ void RPHTML40::AppendPosition(std::u16string& out, const RPCellStyle& style, boo
     const std::uint32_t resolved = rpResolveColour(background);
     std::snprintf(rgb, sizeof rgb, "#%02x%02x%02x", resolved & 0xFF, (resolved >> 8) & 0xFF, (resolved >> 16) & 0xFF);
     out += u"; background-color:"sv;
-    AppendAscii(out, rgb);
+    runtime::shAppendAscii(out, rgb);
   }
   if (style.width != -1) {
     put(u"; width:");
@@ -294,7 +291,7 @@ void RPHTML40::WriteStyleAttributes(RPCellStyle& style, bool withTabIndex, bool 
     std::u16string id = u"layer";
     char digits[16];
     std::snprintf(digits, sizeof digits, "%X", runtime::shUniqueNumber());
-    AppendAscii(id, digits);
+    runtime::shAppendAscii(id, digits);
     styleSheet_ += u'#';
     styleSheet_ += id;
     styleSheet_ += u" {"sv;

@@ -8,16 +8,13 @@
 #include "engine/web/cell_style.h"
 #include "engine/web/html/html_escaping.h"
 #include "platform/window/system_metrics.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
 using namespace std::string_view_literals;
 
 namespace {
-
-void AppendAscii(std::u16string& out, const char* text) {
-  for (; *text != '\0'; ++text) out += static_cast<char16_t>(*text);
-}
 
 // `value` in upper-case hexadecimal, as few digits as it needs.
 void AppendHex(std::u16string& out, std::uint32_t value) {
@@ -31,15 +28,10 @@ void AppendHex(std::u16string& out, std::uint32_t value) {
   while (count > 0) out += digits[--count];
 }
 
-void AppendDecimal(std::u16string& out, std::int64_t value) {
-  const std::string digits = std::to_string(value);
-  out.append(digits.begin(), digits.end());
-}
-
 void AppendRgb(std::u16string& out, std::uint32_t rgb) {
   char digits[16];
   std::snprintf(digits, sizeof digits, "#%02x%02x%02x", rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
-  AppendAscii(out, digits);
+  runtime::shAppendAscii(out, digits);
 }
 
 // The RGB value of a colour word with flag bits, tested in the order the style sheet has always used.
@@ -337,7 +329,7 @@ void RPHTML32WithStyleSheet::WriteClassRule(RPCellStyle& style, bool tableCell) 
     }
     if (style.borderWidth >= 0) {
       out += u";BORDER-WIDTH:"sv;
-      AppendDecimal(out, style.borderWidth);
+      runtime::shAppendNumber(out, style.borderWidth);
       out += u"px"sv;
     } else if (style.namedBorderWidth == 0) {
       out += u";BORDER-WIDTH:medium"sv;
@@ -365,7 +357,7 @@ void RPHTML32WithStyleSheet::WriteStyleAttributes(RPCellStyle& style, bool withT
     switch (style.tabStop) {
       case TabStop::Index:
         body_ += u" TABINDEX="sv;
-        AppendDecimal(body_, style.tabOrder);
+        runtime::shAppendNumber(body_, style.tabOrder);
         break;
       case TabStop::NotInSequence:
         body_ += u" TABINDEX=-32766"sv;

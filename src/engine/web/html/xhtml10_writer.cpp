@@ -21,6 +21,7 @@
 #include "runtime/script/host_runtime.h"
 #include "runtime/text/string_table.h"
 #include "runtime/text/template_expander.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -34,22 +35,8 @@ std::u16string_view TextOf(RPOptText text) {
   return text ? *text : std::u16string_view();
 }
 
-std::u16string Decimal(std::int64_t value) {
-  const std::string digits = std::to_string(value);
-  return std::u16string(digits.begin(), digits.end());
-}
-
 bool IsSpace(char16_t c) {
   return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
-}
-
-char16_t Lower(char16_t c) {
-  return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
-}
-
-bool EqualsIgnoringCase(std::u16string_view a, std::u16string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) { return Lower(x) == Lower(y); });
 }
 
 void ReplaceAll(std::u16string& text, std::u16string_view find, std::u16string_view with) {
@@ -157,7 +144,7 @@ std::int32_t RPXHTML10::ParseAttributeText(XmlNode& element, std::u16string_view
     while (i < n && text[i] != u'=' && !IsSpace(text[i])) ++i;
     if (i >= n) break;  // a bare name at the very end is not an attribute
     std::u16string name(text.substr(nameStart, i - nameStart));
-    for (char16_t& c : name) c = Lower(c);
+    for (char16_t& c : name) c = runtime::shFoldKeywordChar(c);
     std::size_t look = i;
     while (look < n && IsSpace(text[look])) ++look;
     std::u16string value;
@@ -247,11 +234,12 @@ std::int32_t RPXHTML10::BeginBand(std::uint32_t number, RPOptText attr, RPCellSt
   const std::u16string name(bandName ? *bandName : u"band"sv);
   std::u16string bandId;
   if (sharedSheet_) {
-    bandId = controlName_ + u"_" + Decimal(parentRow) + u"_" + name + u"_" + Decimal(number);
+    bandId =
+        controlName_ + u"_" + runtime::shNumberText(parentRow) + u"_" + name + u"_" + runtime::shNumberText(number);
   } else if (templateParser_ != nullptr) {
-    bandId = rpTemplateElementId(*templateParser_, controlName_, u"_" + name + u"_" + Decimal(number));
+    bandId = rpTemplateElementId(*templateParser_, controlName_, u"_" + name + u"_" + runtime::shNumberText(number));
   } else {
-    bandId = controlName_ + u"_" + name + u"_" + Decimal(number);
+    bandId = controlName_ + u"_" + name + u"_" + runtime::shNumberText(number);
     if (cell != nullptr && cell->classNameSet) cell->className = controlName_ + u"_" + name;
   }
   if (gridStyle_ && cell != nullptr) cell->borderKind = 9;
@@ -304,10 +292,12 @@ std::int32_t RPXHTML10::EndForm() {
 
 std::int32_t RPXHTML10::WriteHorizontalRule(RPCellStyle* cell, std::uint32_t parentRow) {
   ++horizontalRules_;
-  const std::u16string id = sharedSheet_ ? controlName_ + u"_" + Decimal(parentRow) + u"_hr" + Decimal(horizontalRules_)
-                            : templateParser_ != nullptr ? rpTemplateElementId(*templateParser_, controlName_,
-                                                                               u"_hr" + Decimal(horizontalRules_))
-                                                         : controlName_ + u"_hr" + Decimal(horizontalRules_);
+  const std::u16string id =
+      sharedSheet_
+          ? controlName_ + u"_" + runtime::shNumberText(parentRow) + u"_hr" + runtime::shNumberText(horizontalRules_)
+      : templateParser_ != nullptr
+          ? rpTemplateElementId(*templateParser_, controlName_, u"_hr" + runtime::shNumberText(horizontalRules_))
+          : controlName_ + u"_hr" + runtime::shNumberText(horizontalRules_);
   return AddElement(u"hr", false, [&](XmlNode& hr) {
     return cell != nullptr ? ApplyCellStyle(hr, *cell, RPOptText(id), false) : kXhtmlOk;
   });
@@ -318,9 +308,9 @@ std::int32_t RPXHTML10::WriteImage(RPOptText className, RPOptText src, RPOptText
   return AddElement(u"img", false, [&](XmlNode& img) {
     img.SetAttribute(u"src", TextOf(src));
     if (alt) img.SetAttribute(u"alt", *alt);
-    if (height != -1) img.SetAttribute(u"height", Decimal(height));
+    if (height != -1) img.SetAttribute(u"height", runtime::shNumberText(height));
     if (width != -1) {
-      img.SetAttribute(u"width", Decimal(width));
+      img.SetAttribute(u"width", runtime::shNumberText(width));
       if (cell != nullptr) cell->widthGivenAsAttribute = true;
     }
     if (cell != nullptr) {
@@ -462,12 +452,12 @@ std::int32_t RPXHTML10::BeginTable(bool borderShown, RPCellStyle* cell, std::int
       if (status < 0) return status;
     }
     if (id) table.SetAttribute(u"id", *id);
-    if (cellSpacing != -1) table.SetAttribute(u"cellspacing", Decimal(cellSpacing));
-    if (cellPadding != -1) table.SetAttribute(u"cellpadding", Decimal(cellPadding));
+    if (cellSpacing != -1) table.SetAttribute(u"cellspacing", runtime::shNumberText(cellSpacing));
+    if (cellPadding != -1) table.SetAttribute(u"cellpadding", runtime::shNumberText(cellPadding));
     if (borderWidth == -1) {
       if (borderShown) table.SetAttribute(u"border", u"border");
     } else if (borderWidth != 0 || !borderShown) {
-      table.SetAttribute(u"border", Decimal(borderWidth));
+      table.SetAttribute(u"border", runtime::shNumberText(borderWidth));
     } else {
       table.SetAttribute(u"border", u"border");
     }
@@ -483,9 +473,9 @@ std::int32_t RPXHTML10::EndTable() {
 namespace {
 
 void SetSpans(XmlNode& cell, std::int32_t columnSpan, std::int32_t rowSpan, std::int32_t widthPercent) {
-  if (columnSpan > 1) cell.SetAttribute(u"colspan", Decimal(columnSpan));
-  if (rowSpan > 1) cell.SetAttribute(u"rowspan", Decimal(rowSpan));
-  if (widthPercent > 0) cell.SetAttribute(u"width", Decimal(widthPercent) + u"%");
+  if (columnSpan > 1) cell.SetAttribute(u"colspan", runtime::shNumberText(columnSpan));
+  if (rowSpan > 1) cell.SetAttribute(u"rowspan", runtime::shNumberText(rowSpan));
+  if (widthPercent > 0) cell.SetAttribute(u"width", runtime::shNumberText(widthPercent) + u"%");
 }
 
 }  // namespace
@@ -692,7 +682,7 @@ std::int32_t RPXHTML10::WriteRadioButton(RPOptText name, RPOptText value, bool c
     input.SetAttribute(u"name", TextOf(name));
     if (checked) input.SetAttribute(u"checked", u"checked");
     input.SetAttribute(u"value", TextOf(value));
-    if (tabIndex) input.SetAttribute(u"tabindex", Decimal(*tabIndex));
+    if (tabIndex) input.SetAttribute(u"tabindex", runtime::shNumberText(*tabIndex));
     // A read-only choice keeps its state: its click does nothing.
     if (readOnly) {
       input.SetAttribute(u"onclick", u"{return false;}");
@@ -739,8 +729,8 @@ std::int32_t RPXHTML10::WritePictureButton(RPOptText name, RPOptText picture, RP
       img.SetAttribute(u"src", TextOf(picture));
       if (alternative) img.SetAttribute(u"alt", *alternative);
       if (cell != nullptr) {
-        img.SetAttribute(u"width", Decimal(cell->width));
-        img.SetAttribute(u"height", Decimal(cell->height));
+        img.SetAttribute(u"width", runtime::shNumberText(cell->width));
+        img.SetAttribute(u"height", runtime::shNumberText(cell->height));
       }
       return kXhtmlOk;
     });
@@ -783,8 +773,8 @@ std::int32_t RPXHTML10::WriteTextInput(RPOptText name, std::int32_t size, std::i
   return AddElement(u"input", false, [&](XmlNode& input) {
     input.SetAttribute(u"type", type);
     input.SetAttribute(u"name", TextOf(name));
-    if (size > 0) input.SetAttribute(u"size", Decimal(size));
-    if (maxLength > 0) input.SetAttribute(u"maxlength", Decimal(maxLength));
+    if (size > 0) input.SetAttribute(u"size", runtime::shNumberText(size));
+    if (maxLength > 0) input.SetAttribute(u"maxlength", runtime::shNumberText(maxLength));
     if (value) input.SetAttribute(u"value", *value);
     if (cell != nullptr) {
       const std::int32_t status = ApplyCellStyle(input, *cell, name, true);
@@ -847,8 +837,8 @@ std::int32_t RPXHTML10::BeginTextArea(RPOptText name, std::int32_t rows, std::in
                                       RPOptText attr1, RPCellStyle* cell, RPOptText attr2) {
   return AddElement(u"textarea", true, [&](XmlNode& area) {
     area.SetAttribute(u"name", TextOf(name));
-    if (rows != -1) area.SetAttribute(u"rows", Decimal(rows));
-    if (columns != -1) area.SetAttribute(u"cols", Decimal(columns));
+    if (rows != -1) area.SetAttribute(u"rows", runtime::shNumberText(rows));
+    if (columns != -1) area.SetAttribute(u"cols", runtime::shNumberText(columns));
     area.SetAttribute(u"wrap", softWrap ? u"soft" : u"off");
     if (cell != nullptr) {
       if (cell->overflowKind == 6) cell->overflowKind = 3;
@@ -1016,7 +1006,7 @@ std::int32_t RPXHTML10::ExpandTemplateSection(const char16_t* templateText, std:
   constexpr std::u16string_view kTransforms[] = {u"TransformInlineMozilla", u"TransformMozilla", u"TransformMSXML25",
                                                  u"TransformMSXML40", u"TransformInlineMSXML40"};
   const bool transform = std::any_of(std::begin(kTransforms), std::end(kTransforms),
-                                     [&](std::u16string_view name) { return EqualsIgnoringCase(name, section); });
+                                     [&](std::u16string_view name) { return runtime::shEqualsKeyword(name, section); });
   if (resourceCallback_ && transform) {
     // The host shows the page itself: the transform runs from a timer, as one script text.
     std::u16string scratch;

@@ -17,6 +17,7 @@
 #include "engine/web/html/xhtml10_writer.h"
 #include "engine/web/html/xhtml_template.h"
 #include "runtime/text/string_table.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -25,17 +26,6 @@ using runtime::XmlNodeType;
 using namespace std::string_view_literals;
 
 namespace {
-
-std::u16string Ascii(const char* text) {
-  std::u16string out;
-  for (; *text != '\0'; ++text) out += static_cast<char16_t>(static_cast<unsigned char>(*text));
-  return out;
-}
-
-std::u16string Decimal(std::int64_t value) {
-  const std::string digits = std::to_string(value);
-  return std::u16string(digits.begin(), digits.end());
-}
 
 XmlNode* AppendElement(XmlNode& parent, std::u16string_view name) {
   return parent.AppendChild(std::make_unique<XmlNode>(XmlNodeType::Element, std::u16string(name)));
@@ -195,7 +185,7 @@ void RPXHTML10::AppendRuleKey(std::u16string& key, const RPCellStyle& cell, bool
 void RPXHTML10::MakeClassName(RPCellStyle& cell) const {
   char hex[16];
   std::snprintf(hex, sizeof hex, "%X", static_cast<unsigned>(cell.uniqueNumber));
-  std::u16string name = controlName_ + Ascii(hex);
+  std::u16string name = controlName_ + runtime::shWiden(hex);
   for (char16_t& c : name) {
     if (c == u'_') c = u'-';
   }
@@ -383,7 +373,7 @@ std::int32_t RPXHTML10::BuildStyleRule(XmlNode& element, RPCellStyle& cell, std:
     if (!style.empty()) AddDeclaration(u"border-style", style);
     if (cell.borderKind >= 1 && cell.borderKind <= 8) {
       if (cell.borderWidth >= 0) {
-        AddDeclaration(u"border-width", Decimal(cell.borderWidth) + u"px");
+        AddDeclaration(u"border-width", runtime::shNumberText(cell.borderWidth) + u"px");
       } else if (cell.namedBorderWidth == 0) {
         AddDeclaration(u"border-width", u"medium");
       } else if (cell.namedBorderWidth == 1) {
@@ -511,7 +501,7 @@ const std::u16string& RPXHTML10::PlaceText(const RPCellStyle& cell, bool noMargi
   if (cell.y != -1) declareLength(u"top", cell.y);
   if (cell.width != -1 && cell.widthInPercent) {
     declare(u"width");
-    text += Decimal(cell.width);
+    text += runtime::shNumberText(cell.width);
     text += u"%;";
   } else if (cell.width != -1) {
     declareLength(u"width", cell.width);
@@ -519,7 +509,7 @@ const std::u16string& RPXHTML10::PlaceText(const RPCellStyle& cell, bool noMargi
   if (cell.height != -1) declareLength(u"height", cell.height);
   if (cell.zOrder != 0) {
     declare(u"z-index");
-    text += Decimal(cell.zOrder);
+    text += runtime::shNumberText(cell.zOrder);
     text += u';';
   }
   if (noMargin) text += u"margin:0;";
@@ -528,10 +518,11 @@ const std::u16string& RPXHTML10::PlaceText(const RPCellStyle& cell, bool noMargi
 
 std::int32_t RPXHTML10::WriteVerticalRule(std::uint32_t lineNumber, RPCellStyle* cell, std::uint32_t parentRow) {
   const std::u16string name =
-      sharedSheet_ ? controlName_ + u"_" + Decimal(parentRow) + u"_vr" + Decimal(lineNumber) + u"_0"
+      sharedSheet_
+          ? controlName_ + u"_" + runtime::shNumberText(parentRow) + u"_vr" + runtime::shNumberText(lineNumber) + u"_0"
       : templateParser_ != nullptr
-          ? rpTemplateElementId(*templateParser_, controlName_, u"_vr" + Decimal(lineNumber) + u"_0")
-          : controlName_ + u"_vr" + Decimal(lineNumber) + u"_0";
+          ? rpTemplateElementId(*templateParser_, controlName_, u"_vr" + runtime::shNumberText(lineNumber) + u"_0")
+          : controlName_ + u"_vr" + runtime::shNumberText(lineNumber) + u"_0";
   const bool placed = rpTemplatePlaces(templateParser_);
   if (placed) templateParser_->ReadStyleProperties(true);
   if (!dataIsland_ && !placed && sheet_ != nullptr && sheet_->defaultRule != nullptr) {
@@ -578,7 +569,8 @@ std::int32_t RPXHTML10::AddVerticalRuleHeight(std::int32_t height, std::uint32_t
   XmlNode* rule = AppendElement(*root, u"rule");
   for (std::uint32_t k = 1; k <= lineCount; ++k) {
     XmlNode* selector = AppendElement(*rule, u"selector");
-    AppendTextChild(*selector, u"." + controlName_ + u"_" + Decimal(parentRow) + u"_vr" + Decimal(k) + u"_0");
+    AppendTextChild(*selector, u"." + controlName_ + u"_" + runtime::shNumberText(parentRow) + u"_vr" +
+                                   runtime::shNumberText(k) + u"_0");
   }
   currentRule_ = AppendElement(*rule, u"declarations");
   AddDeclaration(u"height", value);
@@ -608,7 +600,7 @@ std::int32_t RPXHTML10::ApplyCellStyle(XmlNode& element, RPCellStyle& cell, RPOp
   if (withTabOrder) {
     switch (cell.tabStop) {
       case TabStop::Index:
-        element.SetAttribute(u"tabindex", Decimal(cell.tabOrder));
+        element.SetAttribute(u"tabindex", runtime::shNumberText(cell.tabOrder));
         break;
       case TabStop::NotInSequence:
         element.SetAttribute(u"tabindex", u"-32766");

@@ -9,6 +9,7 @@
 #include "engine/web/html/xhtml10_writer.h"
 #include "runtime/files/text_encoding.h"
 #include "runtime/text/string_table.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -83,16 +84,14 @@ std::int32_t RPXHTMLTemplateParser::Parse(std::u16string_view text) {
   errorText_.clear();
   auto document = std::make_unique<XmlDocument>();
   if (text.size() > kMaxTemplateLength) {
-    errorText_ = u"The page template is longer than " + runtime::Utf8ToUtf16(std::to_string(kMaxTemplateLength)) +
-                 u" characters.";
+    errorText_ = u"The page template is longer than " + runtime::shNumberText(kMaxTemplateLength) + u" characters.";
     ReportError(runtime::string_id::kUnknownDOMExceptionAscendingTree);
     return kXhtmlFail;
   }
   runtime::XmlParseError error;
   if (!document->Parse(text, {}, &error)) {
     errorText_ = u"The page template is not well-formed XHTML: " + error.reason + u" (line " +
-                 runtime::Utf8ToUtf16(std::to_string(error.line)) + u", column " +
-                 runtime::Utf8ToUtf16(std::to_string(error.column)) + u").";
+                 runtime::shNumberText(error.line) + u", column " + runtime::shNumberText(error.column) + u").";
     ReportError(runtime::string_id::kUnknownDOMExceptionAscendingTree);
     return kXhtmlFail;
   }

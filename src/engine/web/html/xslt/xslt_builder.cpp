@@ -15,16 +15,12 @@
 #include "engine/web/html/xhtml10_writer.h"
 #include "engine/web/web_gen_args.h"
 #include "runtime/text/string_table.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 namespace {
 
-using runtime::XmlNode;
-using runtime::XmlNodeType;
-using xslt::AttrText;
-using xslt::Decimal;
-using xslt::LeadingNumber;
-using xslt::TakeAttribute;
+using namespace xslt;
 
 constexpr std::u16string_view kXslNamespace = u"http://www.w3.org/1999/XSL/Transform";
 constexpr std::u16string_view kWorkingDraftNamespace = u"http://www.w3.org/TR/WD-xsl";
@@ -234,8 +230,9 @@ void RPXSLTBuilder::PlacePendingApply() {
         const std::int64_t last = genArgs_.pageSize > 0
                                       ? first + static_cast<std::int64_t>(genArgs_.pageSize) * RowsAcross() - 1
                                       : static_cast<std::int64_t>(RowCount()) - 1;
-        rows->SetAttribute(u"select", u"*[not(self::band_header or self::band_footer)][@row >= " + Decimal(first) +
-                                          u" and @row <= " + Decimal(last) + u"]");
+        rows->SetAttribute(u"select", u"*[not(self::band_header or self::band_footer)][@row >= " +
+                                          runtime::shNumberText(first) + u" and @row <= " +
+                                          runtime::shNumberText(last) + u"]");
       } else {
         rows->SetAttribute(u"select", u"detail");
       }
@@ -278,7 +275,7 @@ std::int32_t RPXSLTBuilder::BandTemplates(XmlNode& element, bool& discarded) {
     const std::u16string rowAttr = AttrText(element, u"row");
     if (!rowAttr.empty()) {
       rowText_ = rowAttr;
-      const std::int32_t r = LeadingNumber(rowAttr);
+      const std::int32_t r = rpLeadingNumber(rowAttr);
       // The flag that could forbid padding the last page is not kept: a client-paged last page is always padded.
       if (!treeStyle_ && r == RowCount() - 1 && r == lastRow_) PadLastPage();
       if (firstRow_ == -1) firstRow_ = r;
@@ -365,7 +362,7 @@ void RPXSLTBuilder::MoveTreeDataCursor(const XmlNode& element) {
       if (keyword == u"summary") summarySeen_ = true;
       const std::size_t start = at + keyword.size();
       const auto underscore = id.find(u'_', start);
-      if (underscore != std::u16string::npos) level = LeadingNumber(std::u16string_view(id).substr(start));
+      if (underscore != std::u16string::npos) level = rpLeadingNumber(std::u16string_view(id).substr(start));
       break;
     }
   }

@@ -13,16 +13,12 @@
 #include "engine/web/html/xslt/xslt_text.h"
 #include "engine/web/web_gen_args.h"
 #include "runtime/files/text_encoding.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 namespace {
 
-using runtime::XmlNode;
-using runtime::XmlNodeType;
-using xslt::AttrText;
-using xslt::Decimal;
-using xslt::LeadingNumber;
-using xslt::TakeAttribute;
+using namespace xslt;
 
 // The length of the reference that starts at `at`, 0 when none starts there: a row number ("{@row}", "{../@row}",
 // "{@row+N}", "{../@row+N}", "{$pagerow}", "{$pagerow+N}") or an icon variable of the stylesheet ("{$plusicon}",
@@ -118,7 +114,7 @@ void RPXSLTBuilder::AppendPageRowVariable(XmlNode& parent) {
   } else if (across <= 1) {
     variable->SetAttribute(u"select", u"position()-1");
   } else {
-    variable->SetAttribute(u"select", u"(position()-1)*" + Decimal(across));
+    variable->SetAttribute(u"select", u"(position()-1)*" + runtime::shNumberText(across));
   }
 }
 
@@ -130,7 +126,7 @@ void RPXSLTBuilder::AppendWithParam(XmlNode& parent, std::u16string_view name, s
 
 void RPXSLTBuilder::AppendRowTest(XmlNode& parent, std::u16string_view text, bool tabRow) {
   XmlNode* test = AppendElement(parent, u"xsl:if");
-  test->SetAttribute(u"test", (tabRow ? u"$tabrow=" : u"$pagerow=") + Decimal(detailRowNo_));
+  test->SetAttribute(u"test", (tabRow ? u"$tabrow=" : u"$pagerow=") + runtime::shNumberText(detailRowNo_));
   AppendText(*test, text);
 }
 
@@ -182,7 +178,7 @@ bool RPXSLTBuilder::SplitAcrossName(std::u16string_view name, std::u16string& pr
   if (at == std::u16string_view::npos) return false;
   prefix.assign(name.substr(0, at));
   suffixText_.assign(name.substr(at + 1));
-  suffixNo_ = LeadingNumber(suffixText_);
+  suffixNo_ = rpLeadingNumber(suffixText_);
   if (suffixNo_ == 0 && suffixText_ != u"0") return false;
   firstLine = suffixNo_ < RowsAcross();
   return true;
@@ -193,13 +189,13 @@ bool RPXSLTBuilder::SplitNumberedName(std::u16string_view name, std::u16string& 
   if (at == std::u16string_view::npos) return false;
   prefix.assign(name.substr(0, at));
   suffix.assign(name.substr(at + 1));
-  return LeadingNumber(suffix) != 0 || suffix == u"0";
+  return rpLeadingNumber(suffix) != 0 || suffix == u"0";
 }
 
 std::u16string RPXSLTBuilder::ClassNameFor(const std::u16string& key) {
   const auto found = spareMap_.find(key);
   if (found != spareMap_.end()) return found->second;
-  std::u16string name = u"c" + Decimal(++classCounter_);
+  std::u16string name = u"c" + runtime::shNumberText(++classCounter_);
   spareMap_.emplace(key, name);
   return name;
 }
@@ -238,7 +234,7 @@ void RPXSLTBuilder::ResolveRowOffsets(XmlNode& node) {
     const std::u16string row = AttrText(node, u"row");
     if (!row.empty()) {
       rowText_ = row;
-      base = LeadingNumber(row);
+      base = rpLeadingNumber(row);
       node.RemoveChild(node.Attribute(u"row"));
     } else {
       rowText_ = u"0";
@@ -255,8 +251,8 @@ void RPXSLTBuilder::ResolveRowOffsets(XmlNode& node) {
     if (at == std::u16string::npos) continue;
     const std::size_t close = value.find(u'}', at + marker);
     if (close == std::u16string::npos) continue;
-    const std::int64_t offset = LeadingNumber(std::u16string_view(value).substr(at + marker, close - at - marker));
-    value.replace(at, close + 1 - at, Decimal(base + offset));
+    const std::int64_t offset = rpLeadingNumber(std::u16string_view(value).substr(at + marker, close - at - marker));
+    value.replace(at, close + 1 - at, runtime::shNumberText(base + offset));
     attribute->SetValue(std::move(value));
   }
 }
@@ -307,7 +303,7 @@ std::int32_t RPXSLTBuilder::ImageSourceTemplate(XmlNode& element) {
     target->SetAttribute(u"name", u"src");
   }
   XmlNode* test = AppendElement(*target, u"xsl:if");
-  test->SetAttribute(u"test", u"$pagerow=" + Decimal(LeadingNumber(rowText_)));
+  test->SetAttribute(u"test", u"$pagerow=" + runtime::shNumberText(rpLeadingNumber(rowText_)));
   AppendText(*test, source);
   return kXsltOk;
 }
@@ -321,7 +317,7 @@ void RPXSLTBuilder::PadLastPage() {
     return;
   const std::int64_t missing = across * page - (lastRow_ - firstRow_ + 1);
   for (std::int64_t i = 0; i < missing; ++i) {
-    AppendElement(*dataCursor_, u"detail")->SetAttribute(u"row", Decimal(lastRow_));
+    AppendElement(*dataCursor_, u"detail")->SetAttribute(u"row", runtime::shNumberText(lastRow_));
   }
 }
 
@@ -405,7 +401,7 @@ std::u16string RPXSLTBuilder::StylesheetText() const {
 
 std::u16string RPXSLTBuilder::RowSuffix(std::int32_t offset, bool empty) const {
   if (empty) return {};
-  if (offset > 0) return pageRowPlus_ + Decimal(offset) + u"}";
+  if (offset > 0) return pageRowPlus_ + runtime::shNumberText(offset) + u"}";
   return pageRowSuffix_;
 }
 

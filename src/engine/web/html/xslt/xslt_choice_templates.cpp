@@ -9,12 +9,7 @@
 namespace rp {
 namespace {
 
-using runtime::XmlNode;
-using runtime::XmlNodeType;
-using xslt::AttrText;
-using xslt::Decimal;
-using xslt::LeadingNumber;
-using xslt::TakeAttribute;
+using namespace xslt;
 
 bool HasElementAfter(const XmlNode& parent, std::size_t index) {
   const auto& children = parent.Children();

@@ -9,12 +9,7 @@
 namespace rp {
 namespace {
 
-using runtime::XmlNode;
-using runtime::XmlNodeType;
-using xslt::AttrText;
-using xslt::Decimal;
-using xslt::LeadingNumber;
-using xslt::TakeAttribute;
+using namespace xslt;
 // The "__kfband" mark of a control: true for "detail", which is then taken off the page element.
 bool TakeDetailMark(XmlNode& element) {
   if (AttrText(element, u"__kfband") != u"detail") return false;

@@ -1,14 +1,19 @@
 #pragma once
-// The small readings of page attributes and numbers that the stylesheet builder's parts share.
+// The small readings of page attributes that the stylesheet builder's parts share.
 
 #include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "engine/web/text_buffer.h"
+#include "runtime/text/text_basics.h"
 #include "runtime/xml/xml_document.h"
 
 namespace rp::xslt {
+
+using runtime::XmlNode;
+using runtime::XmlNodeType;
 
 // An attribute's value; empty when the element has none.
 inline std::u16string AttrText(const runtime::XmlNode& element, std::u16string_view name) {
@@ -23,23 +28,6 @@ inline std::u16string TakeAttribute(runtime::XmlNode& element, std::u16string_vi
   std::u16string value = attribute->Value();
   element.RemoveChild(attribute);
   return value;
-}
-
-// The decimal number at the start of a text (sign and digits), 0 when none; held to 32 bits.
-inline std::int32_t LeadingNumber(std::u16string_view text) {
-  std::size_t i = 0;
-  bool negative = false;
-  if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) negative = text[i++] == u'-';
-  std::int64_t value = 0;
-  for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
-    value = std::min<std::int64_t>(value * 10 + (text[i] - u'0'), 0x7FFFFFFF);
-  }
-  return static_cast<std::int32_t>(negative ? -value : value);
-}
-
-inline std::u16string Decimal(std::int64_t value) {
-  const std::string digits = std::to_string(value);
-  return std::u16string(digits.begin(), digits.end());
 }
 
 }  // namespace rp::xslt

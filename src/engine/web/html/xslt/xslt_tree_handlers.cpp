@@ -9,12 +9,7 @@
 namespace rp {
 namespace {
 
-using runtime::XmlNode;
-using runtime::XmlNodeType;
-using xslt::AttrText;
-using xslt::Decimal;
-using xslt::LeadingNumber;
-using xslt::TakeAttribute;
+using namespace xslt;
 // The row number of a text as decimal digits, so that it can stand in an XPath test.
 std::u16string RowNumberText(std::u16string_view text) {
   std::size_t end = 0;
