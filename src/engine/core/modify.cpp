@@ -37,6 +37,7 @@
 #include "runtime/syntax/tokenizer.h"
 #include "runtime/text/message_text.h"
 #include "runtime/text/string_table.h"
+#include "runtime/text/text_basics.h"
 
 // Modify requests: the grammar of the items, the verbs create, destroy and table, the error text and the work
 // done once after the last item.
@@ -186,7 +187,7 @@ class RPModifyItems {
     if (!text) {
       const std::string fallback =
           fmt::format("Message {} not in resource file.", runtime::string_id::kLineColumnIncorrectSyntax);
-      text = std::u16string(fallback.begin(), fallback.end());
+      text = runtime::shWiden(fallback);
     }
     context_.errorText = std::move(*text);
     return status;

@@ -35,6 +35,7 @@
 #include "platform/window/window_system.h"
 #include "recordpane/messages.h"
 #include "runtime/text/string_table.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 namespace {
@@ -251,13 +252,9 @@ std::optional<std::u16string> rpCrosstabFieldOfValue(std::u16string_view value) 
   while (start < value.size() && value[start] == u' ') ++start;
   constexpr std::u16string_view kForCrosstab = u" for crosstab)";
   for (std::size_t at = start; at + kForCrosstab.size() <= value.size(); ++at) {
-    bool same = true;
-    for (std::size_t i = 0; i < kForCrosstab.size() && same; ++i) {
-      char16_t c = value[at + i];
-      if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-      same = c == kForCrosstab[i];
+    if (runtime::shEqualsKeyword(value.substr(at, kForCrosstab.size()), kForCrosstab)) {
+      return std::u16string(value.substr(start, at - start));
     }
-    if (same) return std::u16string(value.substr(start, at - start));
   }
   return std::nullopt;
 }
