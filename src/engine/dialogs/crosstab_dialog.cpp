@@ -269,12 +269,10 @@ platform::LResult rpCrosstabDlgProc(platform::Hwnd dialog, unsigned message, pla
   RPCrosstabDlgBlock* block = rpDialogBlock<RPCrosstabDlgBlock>(dialog, kProperty);
   if (block == nullptr) return 0;
   const auto drop = [&] { Drop(dialog, *block); };
-  if (const std::optional<LResult> answer = rpListDragMessage(dialog, block->drag, message, kDropLists, drop)) {
+  if (const std::optional<LResult> answer = rpListDragMessage(dialog, block->drag, message, wParam, kDropLists, drop)) {
     return *answer;
   }
-  if (const std::optional<LResult> answer = rpDialogPlainMessage(message, wParam)) return *answer;
-  const int id = static_cast<int>(LoWord(wParam));
-  const unsigned code = HiWord(wParam);
+  const auto [id, code] = rpDialogCommand(wParam);
   if (IsList(id)) {
     const RPDialogList list(dialog, id);
     if (code == RP_EVENT_CLICKED) {
@@ -289,11 +287,7 @@ platform::LResult rpCrosstabDlgProc(platform::Hwnd dialog, unsigned message, pla
   }
   switch (id) {
     case IDOK:
-      if (ReadLists(dialog, *block)) {
-        rpEndBuiltInDialog(dialog, kProperty, 1);
-      } else if (IsWindow(dialog)) {
-        rpDialogBeep();
-      }
+      rpEndAppliedDialog(dialog, kProperty, ReadLists(dialog, *block));
       return 1;
     case IDCANCEL:
       rpEndBuiltInDialog(dialog, kProperty, 0);
