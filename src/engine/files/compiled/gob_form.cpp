@@ -370,14 +370,20 @@ void ShapePart(Archive& a, RPShapePart& p, bool rounded) {
   }
 }
 
-template <class Archive>
-void TableBlobPart(Archive& a, RPTableBlobPart& p) {
+// Position, size, database table and key clause at 88 to 108: the kinds that show a blob column begin so.
+template <class Archive, class Part>
+void BlobHead(Archive& a, Part& p) {
   a.Attr(88, p.x);
   a.Attr(92, p.y);
   a.Attr(96, p.height);
   a.Attr(100, p.width);
   a.Text(104, p.table);
   a.Text(108, p.keyClause);
+}
+
+template <class Archive>
+void TableBlobPart(Archive& a, RPTableBlobPart& p) {
+  BlobHead(a, p);
   a.Attr(112, p.templateFile);
   a.Attr(116, p.oleClass);
   a.Attr(120, p.clientName);
@@ -389,12 +395,7 @@ void TableBlobPart(Archive& a, RPTableBlobPart& p) {
 
 template <class Archive>
 void InkPicturePart(Archive& a, RPInkPicturePart& p) {
-  a.Attr(88, p.x);
-  a.Attr(92, p.y);
-  a.Attr(96, p.height);
-  a.Attr(100, p.width);
-  a.Text(104, p.table);
-  a.Text(108, p.keyClause);
+  BlobHead(a, p);
   a.Attr(112, p.backImage);
   a.Attr(116, p.border);
   a.Int16(120, p.column);
