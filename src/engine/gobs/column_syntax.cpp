@@ -192,12 +192,7 @@ void RPColumnGob::WriteSyntax(RPSyntaxOutput& output) {
     }
   }
   output.Format("tabsequence={} ", part.tabSequence == 32766 ? 0 : part.tabSequence);
-  rpSyntaxWriteQuoted(output, part.accessibleDescription, u"accessibledescription");
-  rpSyntaxWriteQuoted(output, part.accessibleName, u"accessiblename");
-  if (part.accessibleRole != 0) {
-    output.Format("accessiblerole={} ", part.accessibleRole);
-  }
-  output.AppendAscii(")\r\n");
+  rpWriteAccessibleEnd(output, part.accessibleDescription, part.accessibleName, part.accessibleRole);
 }
 
 }  // namespace rp

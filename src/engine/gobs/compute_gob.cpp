@@ -505,12 +505,7 @@ void RPComputeGob::WriteSyntax(RPSyntaxOutput& output) {
   rpSyntaxWriteQuoted(output, part.valueIsHtml, u"html.valueishtml");
   rpSyntaxWriteQuoted(output, part.appendedHtml, u"html.appendedhtml");
   output.AppendAscii(part.crosstabRepeat ? "crosstab.repeat=yes " : "crosstab.repeat=no ");
-  rpSyntaxWriteQuoted(output, part.accessibleDescription, u"accessibledescription");
-  rpSyntaxWriteQuoted(output, part.accessibleName, u"accessiblename");
-  if (part.accessibleRole != 0) {
-    output.Format("accessiblerole={} ", part.accessibleRole);
-  }
-  output.AppendAscii(")\r\n");
+  rpWriteAccessibleEnd(output, part.accessibleDescription, part.accessibleName, part.accessibleRole);
 }
 
 }  // namespace rp

@@ -177,10 +177,7 @@ void RPCrosstabGob::WriteSyntax(RPSyntaxOutput& output) {
   output.AppendAscii(part.crosstabOnly != 0 ? "crosstabonly=yes " : "crosstabonly=no ");
   // The definition always stands in the foreground band of the written text.
   output.AppendAscii(" band=foreground ");
-  rpSyntaxWriteQuoted(output, part.accessibleDescription, u"accessibledescription");
-  rpSyntaxWriteQuoted(output, part.accessibleName, u"accessiblename");
-  rpWriteNumberItem(output, u"accessiblerole", part.accessibleRole, true);
-  output.AppendAscii(")\r\n");
+  rpWriteAccessibleEnd(output, part.accessibleDescription, part.accessibleName, part.accessibleRole);
 }
 
 void rpBindCrosstabValues(RPInstance& instance, RPObjectRecord& record) {

@@ -347,6 +347,9 @@ void rpWriteTextItem(RPSyntaxOutput& output, std::u16string_view keyword, std::u
 void rpWriteYesNoItem(RPSyntaxOutput& output, std::u16string_view keyword, bool on);
 // `keyword=value `, or nothing when `skipZero` and the value is 0.
 void rpWriteNumberItem(RPSyntaxOutput& output, std::u16string_view keyword, std::int32_t value, bool skipZero);
+// The end of a clause that a kind writes itself: the accessible description and name when given, the role when
+// not 0, then ")" and the line end.
+void rpWriteAccessibleEnd(RPSyntaxOutput& output, const AttrRef& description, const AttrRef& name, std::int32_t role);
 // The blob column `column` (1-based) of the instance's table: null unless the number lies between 1 and the column
 // count - 1 and the column holds blobs.
 RPColumnDef* rpBlobColumn(RPInstance* instance, std::int32_t column);

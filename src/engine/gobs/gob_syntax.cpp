@@ -37,6 +37,13 @@ void rpWriteNumberItem(RPSyntaxOutput& output, std::u16string_view keyword, std:
   output.Format("={} ", value);
 }
 
+void rpWriteAccessibleEnd(RPSyntaxOutput& output, const AttrRef& description, const AttrRef& name, std::int32_t role) {
+  rpSyntaxWriteQuoted(output, description, u"accessibledescription");
+  rpSyntaxWriteQuoted(output, name, u"accessiblename");
+  rpWriteNumberItem(output, u"accessiblerole", role, true);
+  output.AppendAscii(")\r\n");
+}
+
 void RPGob::WriteSyntax(RPSyntaxOutput& output) {
   if (record_ == nullptr) {
     return;

@@ -386,10 +386,7 @@ void RPGraphGob::WriteSyntax(RPSyntaxOutput& output) {
   group(GraphDispGroup::Values);
   group(GraphDispGroup::ValuesLabel);
   output.Format(" range={} ", part.range);
-  rpSyntaxWriteQuoted(output, part.accessibleDescription, u"accessibledescription");
-  rpSyntaxWriteQuoted(output, part.accessibleName, u"accessiblename");
-  rpWriteNumberItem(output, u"accessiblerole", part.accessibleRole, true);
-  output.AppendAscii(")\r\n");
+  rpWriteAccessibleEnd(output, part.accessibleDescription, part.accessibleName, part.accessibleRole);
 }
 
 }  // namespace rp

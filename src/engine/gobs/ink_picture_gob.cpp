@@ -246,10 +246,7 @@ void RPInkPicGob::WriteSyntax(RPSyntaxOutput& output) {
   for (const auto& [name, value] : ink) {
     rpWriteNumberItem(output, name, value, true);
   }
-  rpSyntaxWriteQuoted(output, part.accessibleDescription, u"accessibledescription");
-  rpSyntaxWriteQuoted(output, part.accessibleName, u"accessiblename");
-  rpWriteNumberItem(output, u"accessiblerole", part.accessibleRole, true);
-  output.AppendAscii(")\r\n");
+  rpWriteAccessibleEnd(output, part.accessibleDescription, part.accessibleName, part.accessibleRole);
 }
 
 }  // namespace rp

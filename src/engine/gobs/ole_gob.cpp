@@ -217,10 +217,7 @@ void RPOleGob::WriteSyntax(RPSyntaxOutput& output) {
     output.AppendAscii("isdragtarget=yes ");
   }
   rpWriteNumberItem(output, u"binaryindex", part.binaryIndex, false);
-  rpSyntaxWriteQuoted(output, part.accessibleDescription, u"accessibledescription");
-  rpSyntaxWriteQuoted(output, part.accessibleName, u"accessiblename");
-  rpWriteNumberItem(output, u"accessiblerole", part.accessibleRole, true);
-  output.AppendAscii(")\r\n");
+  rpWriteAccessibleEnd(output, part.accessibleDescription, part.accessibleName, part.accessibleRole);
 }
 
 }  // namespace rp

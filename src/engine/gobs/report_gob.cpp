@@ -544,10 +544,7 @@ void RPReportGob::WriteSyntax(RPSyntaxOutput& output) {
     output.Append(rpWriteNestArguments(part.nestArguments));
   }
   output.Append(u' ');
-  rpSyntaxWriteQuoted(output, part.accessibleDescription, u"accessibledescription");
-  rpSyntaxWriteQuoted(output, part.accessibleName, u"accessiblename");
-  rpWriteNumberItem(output, u"accessiblerole", part.accessibleRole, true);
-  output.AppendAscii(")\r\n");
+  rpWriteAccessibleEnd(output, part.accessibleDescription, part.accessibleName, part.accessibleRole);
 }
 
 }  // namespace rp
