@@ -82,6 +82,14 @@ std::span<const RPKeywordEntry> AllNames() {
   return names;
 }
 
+// ATTRIBUTES: the column's own names, then those of its background, tooltip and font.
+void DescribeAttributeNames(RPSyntaxOutput& output) {
+  rpDescribeAttributeNames(output, AllNames(), true, {});
+  rpDescribeAttributeNames(output, kBackgroundNames, false, {});
+  rpDescribeAttributeNames(output, kTooltipNames, false, {});
+  rpDescribeAttributeNames(output, kFontNames, false, {});
+}
+
 }  // namespace
 
 const GobKindTable kColumnKind = {
@@ -128,10 +136,7 @@ int RPColumnGob::Describe(RPSyntaxOutput& output, std::u16string_view attribute)
     return 0;
   }
   if (rpCompareKeyword(attribute, u"ATTRIBUTES") == 0) {
-    rpDescribeAttributeNames(output, AllNames(), true, {});
-    rpDescribeAttributeNames(output, kBackgroundNames, false, {});
-    rpDescribeAttributeNames(output, kTooltipNames, false, {});
-    rpDescribeAttributeNames(output, kFontNames, false, {});
+    DescribeAttributeNames(output);
     return 0;
   }
   if (rpCompareKeyword(attribute, u"NAME") == 0) {
@@ -314,10 +319,7 @@ int RPColumnGob::DescribeWithoutRecord(RPSyntaxOutput& output, std::u16string_vi
     return unknown();
   }
   if (rpCompareKeyword(attribute, u"ATTRIBUTES") == 0) {
-    rpDescribeAttributeNames(output, AllNames(), true, {});
-    rpDescribeAttributeNames(output, kBackgroundNames, false, {});
-    rpDescribeAttributeNames(output, kTooltipNames, false, {});
-    rpDescribeAttributeNames(output, kFontNames, false, {});
+    DescribeAttributeNames(output);
     return 0;
   }
   if (rpCompareKeyword(attribute, u"TYPE") == 0) {
