@@ -77,20 +77,9 @@ void FontField(Archive& a, std::size_t at, std::shared_ptr<RPFontRecord>& font) 
 // The background part: the mode and the twelve values, then nine reserved words (88 bytes in the record).
 template <class Archive>
 void BackgroundPart(Archive& a, std::size_t at, RPGobBackground& b) {
-  AttrRef* values[] = {&b.mode,
-                       &b.brushMode,
-                       &b.colour,
-                       &b.transparency,
-                       &b.gradientColour,
-                       &b.gradientTransparency,
-                       &b.gradientAngle,
-                       &b.gradientRepetitionMode,
-                       &b.gradientRepetitionCount,
-                       &b.gradientRepetitionLength,
-                       &b.gradientFocus,
-                       &b.gradientScale,
-                       &b.gradientSpread};
-  for (std::size_t i = 0; i < std::size(values); ++i) a.Attr(at + 4 * i, *values[i]);
+  a.Attr(at, b.mode);
+  const auto brush = rpBrushAndGradientHolders(b);
+  for (std::size_t i = 0; i < brush.size(); ++i) a.Attr(at + 4 + 4 * i, *brush[i]);
 }
 
 template <class Archive>

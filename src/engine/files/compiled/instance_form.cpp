@@ -106,28 +106,12 @@ void ResultArrayField(RPFieldReader& a, std::size_t at, const std::unique_ptr<RP
 
 template <class Archive>
 void BandBackgroundFields(Archive& a, RPBandBackground& b) {
-  AttrRef* values[] = {&b.brushMode,
-                       &b.colour,
-                       &b.transparency,
-                       &b.gradientColour,
-                       &b.gradientTransparency,
-                       &b.gradientAngle,
-                       &b.gradientRepetitionMode,
-                       &b.gradientRepetitionCount,
-                       &b.gradientRepetitionLength,
-                       &b.gradientFocus,
-                       &b.gradientScale,
-                       &b.gradientSpread,
-                       &b.pictureFile,
-                       &b.pictureMode,
-                       &b.pictureScaleX,
-                       &b.pictureScaleY,
-                       &b.pictureClipLeft,
-                       &b.pictureClipRight,
-                       &b.pictureClipTop,
-                       &b.pictureClipBottom,
-                       &b.pictureBlur};
-  for (std::size_t i = 0; i < std::size(values); ++i) a.Attr(12 + 4 * i, *values[i]);
+  const auto brush = rpBrushAndGradientHolders(b);
+  for (std::size_t i = 0; i < brush.size(); ++i) a.Attr(12 + 4 * i, *brush[i]);
+  AttrRef* picture[] = {&b.pictureFile,    &b.pictureMode,       &b.pictureScaleX,
+                        &b.pictureScaleY,  &b.pictureClipLeft,   &b.pictureClipRight,
+                        &b.pictureClipTop, &b.pictureClipBottom, &b.pictureBlur};
+  for (std::size_t i = 0; i < std::size(picture); ++i) a.Attr(12 + 4 * (brush.size() + i), *picture[i]);
   a.Attr(132, b.pictureTransparency);  // the first clip-region field, never stored otherwise
 }
 
