@@ -184,11 +184,7 @@ int RPColumnGob::Describe(RPSyntaxOutput& output, std::u16string_view attribute)
       rpSyntaxWriteExpression(output, part.format.get());
       return 0;
     case Own::WidthAutosize:
-      if (!richText) {
-        return 1;
-      }
-      rpSyntaxWriteLong(output, record->flags.Has(ObjectFlag::WidthAutosize) ? 1 : 0);
-      return 0;
+      return rpDescribeWidthAutosize(output, *record, richText);
     case Own::Multiline:
     case Own::LineRemove:
       if (!richText) {
@@ -454,14 +450,8 @@ int RPColumnGob::Modify(RPModifyContext& context, std::u16string_view attribute)
       part.format = std::move(value);
       return 0;
     }
-    case Own::WidthAutosize: {
-      std::int32_t value = 0;
-      if (!richText || !ReadCoordinate(context, value)) {
-        return 1;
-      }
-      record->flags.Set(ObjectFlag::WidthAutosize, value != 0);
-      return 0;
-    }
+    case Own::WidthAutosize:
+      return rpModifyWidthAutosize(context, *record, richText);
     case Own::Multiline:
     case Own::LineRemove:
     case Own::BitmapName:

@@ -374,11 +374,7 @@ int RPComputeGob::Describe(RPSyntaxOutput& output, std::u16string_view attribute
       rpSyntaxWriteYesNo(output, own->own == Own::LineRemove ? part.lineRemove : part.multiline);
       return 0;
     case Own::WidthAutosize:
-      if (!richText) {
-        return 1;
-      }
-      rpSyntaxWriteLong(output, record->flags.Has(ObjectFlag::WidthAutosize) ? 1 : 0);
-      return 0;
+      return rpDescribeWidthAutosize(output, *record, richText);
     case Own::HeightAutosize:
       rpSyntaxWriteYesNo(output, record->flags.Has(ObjectFlag::HeightAutosize));
       return 0;
@@ -435,12 +431,10 @@ int RPComputeGob::Modify(RPModifyContext& context, std::u16string_view attribute
       return 0;
     }
     case Own::WidthAutosize: {
-      std::int32_t value = 0;
-      if (!richText || !ReadCoordinate(context, value)) {
+      if (rpModifyWidthAutosize(context, *record, richText) != 0) {
         return 1;
       }
-      record->flags.Set(ObjectFlag::WidthAutosize, value != 0);
-      if (value != 0 && context.instance != nullptr) {
+      if (record->flags.Has(ObjectFlag::WidthAutosize) && context.instance != nullptr) {
         context.instance->state.Set(State::PointerTracking);
       }
       return 0;

@@ -349,6 +349,11 @@ void rpWriteYesNoItem(RPSyntaxOutput& output, std::u16string_view keyword, bool 
 void rpWriteNumberItem(RPSyntaxOutput& output, std::u16string_view keyword, std::int32_t value, bool skipZero);
 // The end of a clause that a kind writes itself: the accessible description and name when given, the role when
 // not 0, then ")" and the line end.
+// WIDTH.AUTOSIZE of a column or computed field, which only the rich-text presentation has: described as 1 or 0, or
+// set from a coordinate (not 0: on). Both answer 1 outside the rich-text presentation, and modify for a value that
+// is no coordinate; else 0.
+int rpDescribeWidthAutosize(RPSyntaxOutput& output, const RPObjectRecord& record, bool richText);
+int rpModifyWidthAutosize(RPModifyContext& context, RPObjectRecord& record, bool richText);
 void rpWriteAccessibleEnd(RPSyntaxOutput& output, const AttrRef& description, const AttrRef& name, std::int32_t role);
 // The blob column `column` (1-based) of the instance's table: null unless the number lies between 1 and the column
 // count - 1 and the column holds blobs.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/modify_context.h"
 #include "engine/core/recordpane.h"
 #include "engine/gobs/gob_parts.h"
 #include "engine/gobs/tooltip.h"
@@ -35,6 +36,23 @@ void rpWriteNumberItem(RPSyntaxOutput& output, std::u16string_view keyword, std:
   }
   output.Append(keyword);
   output.Format("={} ", value);
+}
+
+int rpDescribeWidthAutosize(RPSyntaxOutput& output, const RPObjectRecord& record, bool richText) {
+  if (!richText) {
+    return 1;
+  }
+  rpSyntaxWriteLong(output, record.flags.Has(ObjectFlag::WidthAutosize) ? 1 : 0);
+  return 0;
+}
+
+int rpModifyWidthAutosize(RPModifyContext& context, RPObjectRecord& record, bool richText) {
+  std::int32_t value = 0;
+  if (!richText || !RPObject::ReadCoordinate(context, value)) {
+    return 1;
+  }
+  record.flags.Set(ObjectFlag::WidthAutosize, value != 0);
+  return 0;
 }
 
 void rpWriteAccessibleEnd(RPSyntaxOutput& output, const AttrRef& description, const AttrRef& name, std::int32_t role) {
