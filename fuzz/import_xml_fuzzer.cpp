@@ -8,7 +8,6 @@
 #include "engine/core/template_lists.h"
 #include "engine/files/render/import_file.h"
 #include "engine/settings/settings_object.h"
-#include "engine/settings/template_lists.h"
 #include "fuzz_fixture.h"
 #include "recordpane/import.h"
 

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
+#include "engine/core/generator_records.h"
 #include "engine/core/instance.h"
-#include "engine/settings/generator_records.h"
 #include "recordpane/control.h"
 
 namespace rp {

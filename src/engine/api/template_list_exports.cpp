@@ -20,7 +20,7 @@
 #include <utility>
 
 #include "engine/api/export_support.h"
-#include "engine/settings/template_lists.h"
+#include "engine/core/template_lists.h"
 #include "recordpane/templates.h"
 
 namespace rp {

@@ -11,6 +11,7 @@
 #include "engine/core/group_record.h"
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
+#include "engine/core/library_list.h"
 #include "engine/core/nested_link.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/tab_order.h"

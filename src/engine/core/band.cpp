@@ -9,13 +9,13 @@
 #include "engine/core/instance_flags.h"
 #include "engine/core/kept_text.h"
 #include "engine/core/modify_context.h"
+#include "engine/core/recordpane.h"
 #include "engine/core/rich_text_settings.h"
 #include "engine/core/syntax_output.h"
 #include "engine/core/syntax_reader.h"
 #include "engine/gobs/band_background.h"
 #include "engine/gobs/gob.h"
 #include "engine/gobs/object_record.h"
-#include "engine/layout/pointer.h"
 
 namespace rp {
 
@@ -224,10 +224,10 @@ int RPBand::Modify(RPModifyContext& context, std::u16string_view attribute) {
       if (owned != nullptr) {
         crosstab->state.Set(State::PointerTracking);
         owned->pointer = rpMatchingValue(*crosstab, pointer);
-        rpUpdatePointerAtCursor(*crosstab);
+        if (crosstab->presentation != nullptr) crosstab->presentation->UpdatePointerAtCursor();
       }
       record_->pointer = std::move(pointer);
-      rpUpdatePointerAtCursor(instance_);
+      if (instance_.presentation != nullptr) instance_.presentation->UpdatePointerAtCursor();
       break;
     }
     case BandAttribute::Text: {

@@ -8,11 +8,11 @@
 #include "engine/core/instance_flags.h"
 #include "engine/core/kept_text.h"
 #include "engine/core/modify_context.h"
+#include "engine/core/recordpane.h"
 #include "engine/core/syntax_output.h"
 #include "engine/core/syntax_reader.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/table.h"
-#include "engine/layout/pointer.h"
 
 namespace rp {
 
@@ -118,10 +118,10 @@ int RPGroup::Modify(RPModifyContext& context, std::u16string_view attribute) {
     if (mirror != nullptr) {
       crosstab->state.Set(State::PointerTracking);
       mirror->pointer = rpMatchingValue(*crosstab, value);
-      rpUpdatePointerAtCursor(*crosstab);
+      if (crosstab->presentation != nullptr) crosstab->presentation->UpdatePointerAtCursor();
     }
     band.pointer = std::move(value);
-    rpUpdatePointerAtCursor(instance_);
+    if (instance_.presentation != nullptr) instance_.presentation->UpdatePointerAtCursor();
     return true;
   };
   auto flag = [&](bool& field, bool* mirror) {

@@ -1,7 +1,7 @@
 #include "engine/core/instance.h"
 
 #include "engine/core/edit_record.h"
-#include "engine/core/generator_settings.h"
+#include "engine/core/generator_records.h"
 #include "engine/core/group_record.h"
 #include "engine/core/host_call_in.h"
 #include "engine/core/instance_table.h"

@@ -7,7 +7,9 @@
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
 #include "engine/core/label_settings.h"
+#include "engine/core/label_sheet.h"
 #include "engine/core/modify_context.h"
+#include "engine/core/object_walk.h"
 #include "engine/core/recordpane_variants.h"
 #include "engine/core/syntax_output.h"
 #include "engine/core/units.h"
@@ -21,8 +23,6 @@
 #include "engine/gobs/line_gob.h"
 #include "engine/gobs/object_record.h"
 #include "engine/gobs/table_blob_gob.h"
-#include "engine/layout/label_sheet.h"
-#include "engine/layout/object_walk.h"
 #include "runtime/text/text_basics.h"
 
 namespace rp {

@@ -10,12 +10,14 @@
 #include "engine/core/band_walk.h"
 #include "engine/core/clause_parsers.h"
 #include "engine/core/column_ref_resolution.h"
+#include "engine/core/dependencies.h"
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_lookup.h"
 #include "engine/core/keyword_table.h"
 #include "engine/core/modify_context.h"
 #include "engine/core/nested_link.h"
+#include "engine/core/object_walk.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/syntax_reader.h"
 #include "engine/core/tab_order.h"
@@ -31,9 +33,6 @@
 #include "engine/gobs/gob.h"
 #include "engine/gobs/object_record.h"
 #include "engine/gobs/report_gob.h"
-#include "engine/layout/dependencies.h"
-#include "engine/layout/object_walk.h"
-#include "engine/layout/rows_on_screen.h"
 #include "runtime/syntax/tokenizer.h"
 #include "runtime/text/message_text.h"
 #include "runtime/text/string_table.h"
@@ -591,7 +590,7 @@ void RunAfterModifyWork(RPInstance& instance, RPModifyContext& context, std::u16
     instance.presentation->RecalcPrintMetrics();
     if (context.widestExtentChanged) rpComputeMaxObjectRight(instance);
     instance.presentation->UpdateScrollBars();
-    rpComputeVisibleRows(instance);
+    instance.presentation->ComputeVisibleRows();
     rpInvalidate(instance, nullptr, true);
   }
   if (context.refreshNestedReports && instance.state2.Has(State2::HasNestedReports)) {

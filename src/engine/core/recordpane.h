@@ -120,6 +120,19 @@ class RPRecordpane : public RPVisualObject {
   void GridDragEnd();
   // Drops what layout measured, after a change of geometry. Defined beside the layout.
   void InvalidateLayout();
+  // Recomputes the rows on screen (rpComputeVisibleRows). Defined beside the rows on screen.
+  void ComputeVisibleRows();
+  // The window rectangle of a detail row, or of the item of a column, table blob or ink picture in it for `pane`
+  // (rpGetRowRect, rpGetItemRect); false for a row not shown. Defined beside the rows on screen.
+  bool RowWindowRect(platform::Rect& rect, std::int32_t row);
+  bool ItemWindowRect(platform::Rect& rect, std::int32_t row, RPObjectRecord& object, int pane);
+  // After a pointer attribute changed: chooses the pointer again for the point under the mouse cursor
+  // (rpUpdatePointerAtCursor). Defined beside the pointer.
+  void UpdatePointerAtCursor();
+  // The screen context that a print run measures its text against, so that it breaks lines where the screen does
+  // (rpRetakeScreenContext, rpReleaseScreenContext): taken afresh, or released. Defined beside the screen context.
+  void RetakeScreenContext();
+  void ReleaseScreenContext();
   // Print preview: lays the rows out in the pages of the print settings and shows the current page; leaving it,
   // gives the window its unpaged view back.
   void RecalcPrintMetrics();
@@ -474,6 +487,10 @@ class RPRecordpane : public RPVisualObject {
   // Has the current renderer invalidate (erasing the background with `erase`) and repaint the control window at
   // once; nothing without a window.
   void RepaintNow(bool erase = false);
+  // Has the renderer in use (made on demand) invalidate `rect` of `window` (null: all of it), erasing the
+  // background with `erase`, or update the window at once. Each answers the renderer's result.
+  bool RendererInvalidate(platform::Hwnd window, const platform::Rect* rect, bool erase);
+  bool RendererUpdate(platform::Hwnd window);
   // Drops the control background picture kept for painting, so that the next paint reads its file anew.
   void ReleaseBackgroundPicture();
   // Kills timer 1 of the control window and, with a timer interval, sets it again (at most 60000 milliseconds).

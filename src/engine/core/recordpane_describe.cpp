@@ -13,6 +13,7 @@
 #include "engine/core/recordpane_properties.h"
 #include "engine/core/recordpane_property_rules.h"
 #include "engine/core/rich_text_settings.h"
+#include "engine/core/settings_objects.h"
 #include "engine/core/syntax_output.h"
 #include "engine/core/syntax_reader.h"
 #include "engine/core/tree_settings.h"
@@ -24,7 +25,6 @@
 #include "engine/gobs/band_background.h"
 #include "engine/gobs/crosstab_gob.h"
 #include "engine/gobs/object_record.h"
-#include "engine/settings/settings_objects.h"
 #include "runtime/syntax/tokenizer.h"
 #include "runtime/text/text_basics.h"
 

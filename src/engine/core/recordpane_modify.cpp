@@ -11,10 +11,12 @@
 #include "engine/core/label_settings.h"
 #include "engine/core/modify_context.h"
 #include "engine/core/nested_link.h"
+#include "engine/core/object_walk.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/recordpane_properties.h"
 #include "engine/core/recordpane_property_rules.h"
 #include "engine/core/rich_text_settings.h"
+#include "engine/core/settings_objects.h"
 #include "engine/core/syntax_reader.h"
 #include "engine/core/tree_settings.h"
 #include "engine/data/query_mode.h"
@@ -23,9 +25,6 @@
 #include "engine/data/table_retrieve.h"
 #include "engine/expr/expr_context.h"
 #include "engine/gobs/crosstab_gob.h"
-#include "engine/layout/object_walk.h"
-#include "engine/layout/pointer.h"
-#include "engine/settings/settings_objects.h"
 #include "platform/window/window_system.h"
 #include "runtime/syntax/tokenizer.h"
 
@@ -362,7 +361,7 @@ int rpModifyPointer(RPRecordpane& pane, RPModifyContext& context, const RPRecord
     return 1;  // a value that does not compile is an error in a modify
   }
   instance.mousePointer = std::move(pointer);
-  rpUpdatePointerAtCursor(instance);
+  pane.UpdatePointerAtCursor();
   context.after.handledInPlace = true;
   return 0;
 }

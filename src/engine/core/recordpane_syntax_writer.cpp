@@ -4,7 +4,7 @@
 #include "engine/core/label_settings.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/recordpane_property_rules.h"
-#include "engine/settings/settings_objects.h"
+#include "engine/core/settings_objects.h"
 
 #include "engine/core/rich_text_settings.h"
 #include "engine/core/syntax_output.h"

@@ -4,6 +4,7 @@
 
 #include "engine/core/clause_parsers.h"
 #include "engine/core/compile_context.h"
+#include "engine/core/generator_records.h"
 #include "engine/core/group.h"
 #include "engine/core/instance.h"
 #include "engine/core/kept_text.h"
@@ -15,7 +16,6 @@
 #include "engine/core/syntax_reader.h"
 #include "engine/core/tree.h"
 #include "engine/core/tree_settings.h"
-#include "engine/settings/generator_records.h"
 #include "runtime/syntax/tokenizer.h"
 
 namespace rp {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/band_match.h"
+#include "engine/core/dependencies.h"
 #include "engine/core/recordpane.h"
 #include "engine/crosstab/crosstab_copy.h"
 #include "engine/crosstab/crosstab_result_record.h"
@@ -22,7 +23,6 @@
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/compute_gob.h"
 #include "engine/gobs/crosstab_gob.h"
-#include "engine/layout/dependencies.h"
 #include "engine/layout/grid_layout.h"
 #include "runtime/text/text_basics.h"
 

@@ -12,6 +12,7 @@
 
 #include "engine/core/band_match.h"
 #include "engine/core/band_walk.h"
+#include "engine/core/dependencies.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/syntax_output.h"
 #include "engine/core/tab_order.h"
@@ -34,7 +35,6 @@
 #include "engine/gobs/compute_gob.h"
 #include "engine/gobs/report_gob.h"
 #include "engine/gobs/text_gob.h"
-#include "engine/layout/dependencies.h"
 #include "engine/layout/grid_columns.h"
 #include "runtime/text/text_basics.h"
 

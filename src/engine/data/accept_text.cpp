@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/dependencies.h"
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_flags.h"
@@ -27,8 +28,6 @@
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/edit_style_options.h"
 #include "engine/gobs/object_record.h"
-#include "engine/layout/dependencies.h"
-#include "engine/layout/rows_on_screen.h"
 #include "platform/window/window_system.h"
 #include "runtime/text/case_mapping.h"
 #include "runtime/text/text_basics.h"
@@ -238,7 +237,9 @@ std::int32_t ItemChanged(RPInstance& instance, const CurrentCell& cell, const st
 
 void InvalidateRow(RPInstance& instance, std::int32_t row) {
   platform::Rect rect;
-  if (instance.window && rpGetRowRect(instance, rect, row)) platform::InvalidateRect(instance.window, &rect, true);
+  if (instance.window && instance.presentation != nullptr && instance.presentation->RowWindowRect(rect, row)) {
+    platform::InvalidateRect(instance.window, &rect, true);
+  }
 }
 
 // Stores the value and brings what shows it up to date.

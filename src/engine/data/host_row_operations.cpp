@@ -8,11 +8,14 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/dependencies.h"
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/rich_text_settings.h"
+#include "engine/core/scoped_cursor.h"
+#include "engine/core/tree_nodes.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/delete_buffer.h"
 #include "engine/data/filter_buffer.h"
@@ -34,10 +37,6 @@
 #include "engine/expr/aggregate_cache.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/object_record.h"
-#include "engine/layout/dependencies.h"
-#include "engine/layout/pointer.h"
-#include "engine/layout/rows_on_screen.h"
-#include "engine/layout/tree_nodes.h"
 #include "platform/window/window_system.h"
 
 namespace rp {
@@ -164,7 +163,9 @@ void RowsChanged(RPInstance& instance) {
 void RedrawCurrentRowMarks(RPInstance& instance, std::int32_t row) {
   if (!instance.window || row < 0) return;
   platform::Rect rect;
-  if (rpGetRowRect(instance, rect, row)) platform::InvalidateRect(instance.window, &rect, true);
+  if (instance.presentation != nullptr && instance.presentation->RowWindowRect(rect, row)) {
+    platform::InvalidateRect(instance.window, &rect, true);
+  }
   const RPDependencyLists& lists = rpDependencies(instance);
   if (!lists.currentRow.empty()) rpRedrawChangedItems(instance, lists.currentRow, row);
 }

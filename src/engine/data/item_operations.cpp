@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/band_record.h"
+#include "engine/core/dependencies.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_flags.h"
 #include "engine/core/recordpane.h"
@@ -17,7 +18,6 @@
 #include "engine/expr/evaluator.h"
 #include "engine/gobs/compute_gob.h"
 #include "engine/gobs/object_record.h"
-#include "engine/layout/dependencies.h"
 #include "platform/window/window_system.h"
 
 namespace rp {

@@ -101,6 +101,16 @@ std::optional<RPArgValue> ArgumentValue(RPInstance& parent, const RPRetrieveArg&
 
 }  // namespace
 
+RPInstance& rpNestedRoot(RPInstance& child) {
+  RPInstance* root = &child;
+  // The links go up to the outermost instance; the bound only guards a broken chain.
+  for (int depth = 0; depth <= kMaxNestedDepth && root->nestedLink != nullptr && root->nestedLink->parent != nullptr;
+       ++depth) {
+    root = root->nestedLink->parent;
+  }
+  return *root;
+}
+
 bool rpNestedDepthAllowed(const RPInstance& parent) {
   return rpNestedDepth(parent, 0) + 1 <= kMaxNestedDepth;
 }

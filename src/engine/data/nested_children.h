@@ -20,6 +20,9 @@ struct RPObjectRecord;
 // child per level, so without the bound it would nest until the stack runs out.
 inline constexpr int kMaxNestedDepth = 16;
 
+// The outermost instance of the child's nesting (the child itself when it is not nested).
+RPInstance& rpNestedRoot(RPInstance& child);
+
 // Whether a child made under `parent` stays within kMaxNestedDepth. Beyond it the nesting counts as recursion
 // (rpReportNestedRecursion).
 bool rpNestedDepthAllowed(const RPInstance& parent);

@@ -10,6 +10,7 @@
 
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
+#include "engine/core/scoped_cursor.h"
 #include "engine/core/tree.h"
 #include "engine/core/tree_settings.h"
 #include "engine/data/data_buffer.h"
@@ -20,7 +21,6 @@
 #include "engine/expr/evaluator.h"
 #include "engine/expr/opcode.h"
 #include "engine/expr/sort_key_compare.h"
-#include "engine/layout/pointer.h"
 #include "runtime/text/text_order.h"
 #include "runtime/value/value_comparators.h"
 

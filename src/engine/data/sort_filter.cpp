@@ -9,6 +9,7 @@
 
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
+#include "engine/core/scoped_cursor.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/filter_buffer.h"
 #include "engine/data/nested_report.h"
@@ -25,7 +26,6 @@
 #include "engine/expr/expr_context.h"
 #include "engine/expr/opcode.h"
 #include "engine/gobs/ole_gob.h"
-#include "engine/layout/pointer.h"
 #include "runtime/text/text_basics.h"
 
 namespace rp {

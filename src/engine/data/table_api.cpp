@@ -22,7 +22,6 @@
 #include "engine/expr/expr_context.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/compute_gob.h"
-#include "engine/layout/rows_on_screen.h"
 #include "platform/window/window_system.h"
 #include "runtime/text/text_basics.h"
 
@@ -421,7 +420,7 @@ int RPRecordpane::SelectRow(int row, bool select, bool redraw) {
     RPRowView& view = primary.View(r, table->viewNumber);
     if (view.flags.Has(RowViewFlag::Selected) == select) continue;
     select ? view.flags.Set(RowViewFlag::Selected) : view.flags.Clear(RowViewFlag::Selected);
-    if (platform::Rect rect; instance_.window && rpGetRowRect(instance_, rect, r)) {
+    if (platform::Rect rect; instance_.window && RowWindowRect(rect, r)) {
       platform::InvalidateRect(instance_.window, &rect, true);
     }
   }

@@ -1,6 +1,7 @@
 #include "engine/data/table_retrieve.h"
 #include "engine/core/graph_cache.h"
 
+#include "engine/core/dependencies.h"
 #include "engine/core/edit_record.h"
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
@@ -30,7 +31,6 @@
 #include "engine/gobs/gob.h"
 #include "engine/gobs/object_record.h"
 #include "engine/gobs/ole_gob.h"
-#include "engine/layout/dependencies.h"
 #include "platform/window/window_system.h"
 
 namespace rp {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/instance.h"
+#include "engine/core/recordpane.h"
 #include "engine/data/blob_statements.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/delete_buffer.h"
@@ -21,7 +22,6 @@
 #include "engine/expr/eval_context.h"
 #include "engine/expr/evaluator.h"
 #include "engine/gobs/object_record.h"
-#include "engine/layout/rows_on_screen.h"
 #include "platform/window/window_system.h"
 #include "runtime/files/text_encoding.h"
 #include "runtime/text/text_basics.h"
@@ -616,8 +616,11 @@ void UpdateRun::RedrawFetched(RPDataBuffer& buffer, std::int32_t row, int column
   RPObjectRecord* object = table_.columns[static_cast<std::size_t>(column)].columnObject;
   if (instance != nullptr && instance->window && object != nullptr) {
     platform::Rect cell;
-    if (rpGetItemRect(*instance, cell, row, object, 0)) platform::InvalidateRect(instance->window, &cell, true);
-    if (instance->view.splitX > 0 && rpGetItemRect(*instance, cell, row, object, 1)) {
+    RPRecordpane* pane = instance->presentation.get();
+    if (pane != nullptr && pane->ItemWindowRect(cell, row, *object, 0)) {
+      platform::InvalidateRect(instance->window, &cell, true);
+    }
+    if (instance->view.splitX > 0 && pane != nullptr && pane->ItemWindowRect(cell, row, *object, 1)) {
       platform::InvalidateRect(instance->window, &cell, true);
     }
   }

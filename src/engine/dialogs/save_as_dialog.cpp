@@ -6,10 +6,10 @@
 
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
+#include "engine/core/scoped_cursor.h"
 #include "engine/dialogs/dialog_conventions.h"
 #include "engine/dialogs/save_as_types.h"
 #include "engine/files/render/save_as.h"
-#include "engine/layout/pointer.h"
 #include "platform/controls/combo_box_control.h"
 #include "platform/controls/file_dialog.h"
 #include "platform/controls/static_control.h"

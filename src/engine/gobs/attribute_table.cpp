@@ -3,11 +3,11 @@
 #include <string>
 
 #include "engine/core/compile_context.h"
+#include "engine/core/dependencies.h"
 #include "engine/core/kept_text.h"
 #include "engine/core/modify_context.h"
 #include "engine/core/syntax_output.h"
 #include "engine/core/syntax_reader.h"
-#include "engine/layout/dependencies.h"
 
 namespace rp {
 

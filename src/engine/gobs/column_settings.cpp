@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "engine/core/dependencies.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/rich_text_settings.h"
@@ -12,7 +13,6 @@
 #include "engine/expr/opcode.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/object_record.h"
-#include "engine/layout/dependencies.h"
 
 namespace rp {
 namespace {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/band_walk.h"
+#include "engine/core/dependencies.h"
 #include "engine/core/recordpane.h"
 #include "engine/expr/aggregate_list.h"
 #include "engine/expr/expr_tree.h"
@@ -18,7 +19,6 @@
 #include "engine/gobs/gob_parts.h"
 #include "engine/gobs/pen.h"
 #include "engine/gobs/tooltip.h"
-#include "engine/layout/dependencies.h"
 #include "runtime/text/text_basics.h"
 
 namespace rp {

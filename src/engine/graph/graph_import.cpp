@@ -4,12 +4,12 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/scoped_cursor.h"
 #include "engine/files/import/import_readers.h"
 #include "engine/graph/axis.h"
 #include "engine/graph/graph.h"
 #include "engine/graph/series.h"
 #include "engine/graph/value.h"
-#include "engine/layout/pointer.h"
 
 namespace rp {
 

@@ -1,4 +1,4 @@
-#include "engine/layout/dependencies.h"
+#include "engine/core/dependencies.h"
 #include "engine/core/graph_cache.h"
 #include "engine/expr/aggregate_list.h"
 #include "engine/gobs/ole_gob.h"
@@ -7,6 +7,7 @@
 
 #include "engine/core/host_call_in.h"
 #include "engine/core/instance.h"
+#include "engine/core/object_walk.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/units.h"
 #include "engine/data/table_record.h"
@@ -20,8 +21,6 @@
 #include "engine/gobs/line_gob.h"
 #include "engine/layout/layout_state.h"
 #include "engine/layout/object_geometry.h"
-#include "engine/layout/object_walk.h"
-#include "engine/paint/paint_service.h"
 #include "platform/window/system_metrics.h"
 
 namespace rp {
@@ -198,14 +197,6 @@ void rpUnregisterObjectDependencies(RPInstance& instance, const RPObjectRecord& 
   drop(lists.time);
   drop(lists.rowSet);
   drop(lists.rowNumber);
-}
-
-platform::Rect rpInflateRectByBorder(RPInstance& instance, platform::Rect rect, int border) {
-  // The painter's own margins, so that what is invalidated is what the border painted; without a painter nothing
-  // was painted.
-  RPPaintService* service = instance.presentation != nullptr ? instance.presentation->PaintService() : nullptr;
-  if (service == nullptr || border < 1 || border > 8) return rect;
-  return service->InflateRectByBorder(static_cast<std::int16_t>(border), rect);
 }
 
 void rpRedrawChangedItems(RPInstance& instance, const RPDependencyList& list, std::int32_t row) {

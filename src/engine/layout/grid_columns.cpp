@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/flag_word.h"
 #include "engine/core/grid_column_order.h"
 #include "engine/core/instance.h"
 #include "engine/core/nested_link.h"
@@ -19,7 +20,6 @@
 #include "engine/layout/grid_layout.h"
 #include "engine/layout/layout_state.h"
 #include "engine/layout/object_geometry.h"
-#include "engine/paint/screen_renderer.h"
 #include "platform/window/system_metrics.h"
 
 namespace rp {
@@ -108,8 +108,8 @@ void rpGridResortColumns(RPInstance& instance) {
 namespace {
 
 void RepaintWhole(RPInstance& instance) {
-  if (instance.window && rpRenderer(instance) != nullptr) {
-    rpRenderer(instance)->Invalidate(instance.window, nullptr, false);
+  if (instance.window && instance.presentation != nullptr) {
+    instance.presentation->RendererInvalidate(instance.window, nullptr, false);
   }
 }
 
@@ -136,8 +136,8 @@ void rpRebuildGridLayout(RPInstance& instance) {
   // A stale layout hands nothing on.
   if (instance.gridLayout && instance.gridLayout->stale) instance.gridLayout.reset();
   rpBuildGridLayout(instance);
-  if (!instance.state2.Has(State2::NoRepaintAfterRebuild) && instance.window) {
-    rpRenderer(instance)->Invalidate(instance.window, nullptr, false);
+  if (!instance.state2.Has(State2::NoRepaintAfterRebuild) && instance.window && instance.presentation != nullptr) {
+    instance.presentation->RendererInvalidate(instance.window, nullptr, false);
   }
 }
 
@@ -158,6 +158,22 @@ std::int32_t rpGridMeasureNestedRow(RPInstance& parent, RPObjectRecord& report, 
   RPNestedRowEntry* entry = child != nullptr ? rpGetNestedRowEntry(parent, number0, row, NestedBand::Detail) : nullptr;
   if (child == nullptr || entry == nullptr) return 0;
   return rpGridMeasureNestedChild(parent, report, *child, *entry, x);
+}
+
+std::int32_t rpNestedReportAutoWidth(RPInstance& parent, RPObjectRecord& report, std::int32_t row) {
+  const std::int32_t design = rpGeometryValue(parent, report, GobGeometry::Width);
+  if (report.kind != ObjectKind::Report || report.part == nullptr || !report.flags.Has(ObjectFlag::SlideLeft) ||
+      parent.table == nullptr) {
+    return design;
+  }
+  const int number0 = static_cast<int>(report.KindPart<RPReportPart>().nestedNumber) - 1;
+  RPNestedReport holder(true);
+  RPInstance* child = number0 >= 0 ? holder.Attach(parent, number0, row, rpNestedBandOf(parent, report.band)) : nullptr;
+  if (child == nullptr || !IsGridStyle(child->presentationStyle)) return design;
+  // The child's columns are arranged for the row where the object stands, which sets its widest extent.
+  const ScopedValue<std::int32_t> current(parent.table->currentRow, row);
+  rpGridMeasureNestedRow(parent, report, rpGeometryValue(parent, report, GobGeometry::X));
+  return rpUnitsToPixelsX(*child, child->widestObjectExtent);
 }
 
 std::int32_t rpGridMeasureNestedChild(RPInstance& parent, RPObjectRecord& report, RPInstance& attached,

@@ -39,6 +39,10 @@ std::int32_t rpGridMeasureNestedRow(RPInstance& parent, RPObjectRecord& report, 
 // the first one takes the child with it). Answers the child's x offset.
 std::int32_t rpGridMeasureNestedChild(RPInstance& parent, RPObjectRecord& report, RPInstance& child,
                                       RPNestedRowEntry& entry, std::int32_t x);
+// The width of report object `report` for parent row `row` as the objects that slide left beside it see it: with
+// slideleft, the widest extent (pixels) of a grid-like child (grid, crosstab, grid tree) whose columns are arranged
+// for the row; else, and for a row without a child, the width attribute.
+std::int32_t rpNestedReportAutoWidth(RPInstance& parent, RPObjectRecord& report, std::int32_t row);
 
 // 1 when the instance is a nested child attached to a parent, else 0.
 int rpHasNestedParent(const RPInstance& instance);

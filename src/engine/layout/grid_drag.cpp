@@ -5,14 +5,13 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/control/cell_selection.h"
-#include "engine/control/scroll/scroll_service.h"
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
 #include "engine/core/name_generation.h"
 #include "engine/core/object_pictures.h"
 #include "engine/core/recordpane.h"
+#include "engine/core/scoped_cursor.h"
 #include "engine/core/units.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/table_record.h"
@@ -22,10 +21,8 @@
 #include "engine/layout/grid_service.h"
 #include "engine/layout/layout_state.h"
 #include "engine/layout/object_geometry.h"
-#include "engine/layout/pointer.h"
 #include "engine/layout/row_geometry.h"
 #include "engine/layout/rows_on_screen.h"
-#include "engine/paint/screen_renderer.h"
 #include "platform/window/input.h"
 #include "platform/window/keys.h"
 #include "platform/window/paint.h"
@@ -82,7 +79,7 @@ void SelectGrabbedColumn(RPInstance& instance, RPGridLayout& grid) {
           }
         }
       }
-      text = rpFormatSelection(instance);
+      text = instance.presentation->FormatSelection();
       if (!text.empty()) text += u';';
       text += item;
       if (anchor != grabbed) {
@@ -92,12 +89,12 @@ void SelectGrabbedColumn(RPInstance& instance, RPGridLayout& grid) {
         }
       }
     } else if (ctrl) {
-      text = rpFormatSelection(instance);
+      text = instance.presentation->FormatSelection();
       if (!text.empty()) text += u';';
       text += item;
     }
   }
-  rpParseSelection(instance, text);
+  instance.presentation->ParseSelection(text);
   if (instance.window) platform::UpdateWindow(instance.window);
 }
 
@@ -220,13 +217,13 @@ void ResizeGrabbedColumn(RPInstance& instance, RPGridLayout& grid) {
     instance.view.vScrollPos = static_cast<std::int32_t>(std::clamp<std::int64_t>(span.top, 0, INT32_MAX));
   }
   InstanceEntry entry(&instance);
-  RPScrollService(instance).UpdateScrollBars();
+  instance.presentation->UpdateScrollBars();
   if (!entry.Live()) return;
   NotifyHost(instance, HostEvent::ObjectMoved);
   if (!entry.Live()) return;
   NotifyHost(instance, HostEvent::ColumnResized);
   if (!entry.Live() || !window) return;
-  rpRenderer(instance)->Invalidate(window, nullptr, true);
+  instance.presentation->RendererInvalidate(window, nullptr, true);
   platform::UpdateWindow(window);
 }
 
@@ -286,8 +283,8 @@ void rpGridEndColumnDrag(RPInstance& instance) {
       rpInvalidateLayout(instance);
       InstanceEntry entry(&instance);
       if (instance.window) {
-        rpRenderer(instance)->Invalidate(instance.window, nullptr, false);
-        rpRenderer(instance)->Update(instance.window);
+        instance.presentation->RendererInvalidate(instance.window, nullptr, false);
+        instance.presentation->RendererUpdate(instance.window);
       }
       if (entry.Live()) NotifyHost(instance, HostEvent::ObjectMoved);
     }

@@ -8,12 +8,12 @@
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/tree.h"
+#include "engine/core/tree_nodes.h"
 #include "engine/core/tree_settings.h"
 #include "engine/core/units.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/layout/grid_columns.h"
 #include "engine/layout/object_geometry.h"
-#include "engine/layout/tree_nodes.h"
 #include "runtime/text/text_basics.h"
 
 void std::default_delete<rp::RPGridLayout>::operator()(rp::RPGridLayout* layout) const noexcept {

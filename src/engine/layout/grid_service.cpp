@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/instance.h"
+#include "engine/core/object_walk.h"
 #include "engine/core/units.h"
 #include "engine/data/table_record.h"
 #include "engine/gobs/column_gob.h"
@@ -10,7 +11,6 @@
 #include "engine/layout/grid_layout.h"
 #include "engine/layout/layout_state.h"
 #include "engine/layout/object_geometry.h"
-#include "engine/layout/object_walk.h"
 #include "engine/layout/rows_on_screen.h"
 #include "platform/window/system_metrics.h"
 #include "runtime/text/text_basics.h"

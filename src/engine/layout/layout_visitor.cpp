@@ -12,8 +12,8 @@
 #include "engine/layout/band_geometry.h"
 #include "engine/layout/layout_state.h"
 #include "engine/layout/object_geometry.h"
+#include "engine/layout/page_table.h"
 #include "engine/layout/paginator.h"
-#include "engine/paint/page_table.h"
 
 namespace rp {
 

@@ -19,11 +19,11 @@
 #include "engine/gobs/line_gob.h"
 #include "engine/gobs/shape_gob.h"
 #include "engine/gobs/text_gob.h"
+#include "engine/layout/grid_columns.h"
 #include "engine/layout/layout_state.h"
+#include "engine/layout/page_table.h"
 #include "engine/layout/paginator.h"
 #include "engine/layout/row_geometry.h"
-#include "engine/paint/nested_report_painter.h"
-#include "engine/paint/page_table.h"
 #include "runtime/settings/environment_switches.h"
 
 namespace rp {

@@ -1,4 +1,4 @@
-#include "engine/layout/object_walk.h"
+#include "engine/core/object_walk.h"
 
 #include <algorithm>
 #include <vector>
@@ -8,12 +8,12 @@
 #include "engine/core/instance.h"
 #include "engine/core/nested_link.h"
 #include "engine/core/tree.h"
+#include "engine/core/tree_nodes.h"
 #include "engine/core/units.h"
 #include "engine/data/data_buffer.h"
 #include "engine/gobs/object_record.h"
 #include "engine/layout/layout_state.h"
 #include "engine/layout/object_geometry.h"
-#include "engine/layout/tree_nodes.h"
 #include "platform/window/window_system.h"
 
 namespace rp {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/core/band_record.h"
+#include "engine/core/generator_records.h"
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
 #include "engine/core/nested_link.h"
@@ -18,10 +19,9 @@
 #include "engine/data/table_record.h"
 #include "engine/expr/eval_context.h"
 #include "engine/layout/band_geometry.h"
+#include "engine/layout/page_table.h"
 #include "engine/layout/paginator.h"
 #include "engine/layout/screen_pages.h"
-#include "engine/paint/page_table.h"
-#include "engine/settings/generator_records.h"
 
 namespace rp {
 

@@ -8,6 +8,7 @@
 #include "engine/core/nested_link.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/tree.h"
+#include "engine/core/tree_nodes.h"
 #include "engine/core/tree_settings.h"
 #include "engine/core/units.h"
 #include "engine/data/data_buffer.h"
@@ -18,10 +19,9 @@
 #include "engine/layout/layout_state.h"
 #include "engine/layout/layout_visitor.h"
 #include "engine/layout/object_geometry.h"
+#include "engine/layout/page_table.h"
 #include "engine/layout/paginator_measures.h"
-#include "engine/layout/tree_nodes.h"
-#include "engine/paint/page_table.h"
-#include "engine/paint/screen_context.h"
+#include "runtime/settings/environment_switches.h"
 
 namespace rp {
 
@@ -698,7 +698,10 @@ std::int32_t RPPaginator::Run(int mode) {
   Setup();
   // With "KF_ForcePrintLineBreakSame" set, printed text breaks its lines as the screen breaks them: the run
   // measures against a fresh screen context, released at its end.
-  if ((device_ || preview_) && !unpaged_ && runtime::ForcePrintLineBreakSame() != 0) rpRetakeScreenContext(instance);
+  if ((device_ || preview_) && !unpaged_ && runtime::ForcePrintLineBreakSame() != 0 &&
+      instance.presentation != nullptr) {
+    instance.presentation->RetakeScreenContext();
+  }
   // Rows across: the last line holds the rest.
   across_ = std::max(rpRowsAcross(&instance), 1);
   lastLineRows_ = rowCount_ % across_ == 0 ? across_ : rowCount_ % across_;
@@ -720,7 +723,9 @@ void RPPaginator::EndOfRun() {
   RPInstance* root = state_ != nullptr && state_->root != nullptr && nestedChild_ ? state_->root : &instance;
   root->state3.Clear(State3::PageFilled);
   // The screen context that text was measured against.
-  if ((device_ || preview_) && !unpaged_) rpReleaseScreenContext(instance);
+  if ((device_ || preview_) && !unpaged_ && instance.presentation != nullptr) {
+    instance.presentation->ReleaseScreenContext();
+  }
   // A preview run switches back.
   if (switchedToDevice_) {
     instance.state.Set(State::PrintPreview);

@@ -8,12 +8,12 @@
 
 #include "engine/core/recordpane.h"
 #include "engine/core/tree.h"
+#include "engine/core/tree_nodes.h"
 #include "engine/layout/band_geometry.h"
 #include "engine/layout/layout_state.h"
 #include "engine/layout/layout_visitor.h"
 #include "engine/layout/object_geometry.h"
 #include "engine/layout/paginator_measures.h"
-#include "engine/layout/tree_nodes.h"
 
 namespace rp {
 

@@ -11,10 +11,10 @@
 #include "engine/gobs/report_gob.h"
 #include "engine/layout/band_geometry.h"
 #include "engine/layout/layout_state.h"
+#include "engine/layout/nested_entry_placement.h"
 #include "engine/layout/object_geometry.h"
+#include "engine/layout/page_table.h"
 #include "engine/layout/paginator_measures.h"
-#include "engine/paint/nested_entry_placement.h"
-#include "engine/paint/page_table.h"
 
 namespace rp {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/core/recordpane.h"
+#include "engine/layout/page_table.h"
 #include "engine/layout/paginator_measures.h"
-#include "engine/paint/page_table.h"
 
 namespace rp {
 

@@ -4,9 +4,10 @@
 #include <utility>
 
 #include "engine/core/instance.h"
+#include "engine/core/library_list.h"
+#include "engine/core/recordpane.h"
 #include "engine/core/units.h"
 #include "engine/expr/attr_eval.h"
-#include "engine/files/compiled/library_load.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/layout/band_geometry.h"
 #include "engine/layout/grid_service.h"
@@ -222,12 +223,6 @@ RPPointerChoice rpUpdateMousePointer(RPInstance& instance, int x, int y) {
   return Show(instance, choice);
 }
 
-RPCursor::RPCursor(platform::SystemCursor cursor) : previous_(platform::SetCursor(cursor)) {}
-
-RPCursor::~RPCursor() {
-  platform::SetCursor(previous_);
-}
-
 std::uint32_t rpColumnEditFlags(RPInstance& instance, RPObjectRecord* column) {
   if (column == nullptr) return 0;
   if (InQuerySortRow(instance)) return kEditQuerySortRow;
@@ -248,6 +243,10 @@ std::uint32_t rpColumnEditFlagsAt(RPInstance& instance, std::int32_t row, std::i
 
 bool rpColumnIsReadOnly(RPInstance& instance, RPObjectRecord& column) {
   return IsProtected(instance, column) || InQuerySortRow(instance);
+}
+
+void RPRecordpane::UpdatePointerAtCursor() {
+  rpUpdatePointerAtCursor(instance_);
 }
 
 }  // namespace rp

@@ -1,7 +1,7 @@
 #pragma once
 // The mouse pointer over the control: the pointer attribute of the object or band under it, resize cursors on
 // the frames of resizeable objects, the row-resize cursor on row edges, and the cursor kept while a drag or resize
-// holds the mouse; a scoped cursor for long operations; and the edit state of a column object.
+// holds the mouse; and the edit state of a column object.
 
 #include <cstdint>
 
@@ -40,19 +40,6 @@ void rpUpdatePointerAtCursor(RPInstance& instance);
 PointerMode rpPointerMode(RPInstance& instance);
 RPObjectRecord* rpPointerObject(RPInstance& instance);
 void rpSetPointerMode(RPInstance& instance, PointerMode mode, RPObjectRecord* object);
-
-// Shows a system cursor (the hourglass of a long operation) for the life of the scope and restores the previous
-// one; scopes nest.
-class RPCursor {
- public:
-  explicit RPCursor(platform::SystemCursor cursor = platform::SystemCursor::Wait);
-  virtual ~RPCursor();
-  RPCursor(const RPCursor&) = delete;
-  RPCursor& operator=(const RPCursor&) = delete;
-
- private:
-  platform::SystemCursor previous_;
-};
 
 // The edit-state word of a column object: 0 without one; 2 in the sort row of query sort; 0x8000001 for a
 // protected column outside that row; else the column's edit word.

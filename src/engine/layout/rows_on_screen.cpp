@@ -1,10 +1,12 @@
 #include "engine/layout/rows_on_screen.h"
-#include "engine/paint/page_table.h"
+#include "engine/layout/page_table.h"
 
 #include <algorithm>
 
 #include "engine/core/instance.h"
 #include "engine/core/label_settings.h"
+#include "engine/core/label_sheet.h"
+#include "engine/core/recordpane.h"
 #include "engine/core/tree.h"
 #include "engine/core/units.h"
 #include "engine/data/code_table.h"
@@ -16,7 +18,6 @@
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/object_record.h"
 #include "engine/layout/band_geometry.h"
-#include "engine/layout/label_sheet.h"
 #include "engine/layout/layout_state.h"
 #include "engine/layout/object_geometry.h"
 #include "engine/layout/paginator.h"
@@ -330,6 +331,18 @@ std::optional<std::u16string> rpCurrentItemEditText(RPInstance& instance) {
     }
   }
   return text;
+}
+
+void RPRecordpane::ComputeVisibleRows() {
+  rpComputeVisibleRows(instance_);
+}
+
+bool RPRecordpane::RowWindowRect(platform::Rect& rect, std::int32_t row) {
+  return rpGetRowRect(instance_, rect, row);
+}
+
+bool RPRecordpane::ItemWindowRect(platform::Rect& rect, std::int32_t row, RPObjectRecord& object, int pane) {
+  return rpGetItemRect(instance_, rect, row, &object, pane);
 }
 
 }  // namespace rp

@@ -13,9 +13,8 @@
 #include "engine/data/data_buffer.h"
 #include "engine/data/table_record.h"
 #include "engine/layout/band_geometry.h"
-#include "engine/paint/page_table.h"
-#include "engine/paint/row_placement.h"
-#include "engine/paint/screen_renderer.h"
+#include "engine/layout/page_table.h"
+#include "engine/layout/rows_on_screen.h"
 
 namespace rp {
 namespace {
@@ -65,9 +64,7 @@ void InvalidateStrip(RPInstance& instance, const RPTreeNode* node) {
   const int top = rpBandYToWindow(instance, instance.detail.get(), node->y, true);
   const int bottom = rpBandYToWindow(instance, instance.detail.get(), node->y + node->height, true);
   const platform::Rect strip{0, top - 2, instance.view.clientWidth, bottom + 2};
-  if (RPRenderingEngine* engine = rpRenderer(instance)) {
-    engine->Invalidate(instance.window, &strip, true);
-  }
+  instance.presentation->RendererInvalidate(instance.window, &strip, true);
 }
 
 }  // namespace
@@ -87,15 +84,13 @@ void RPRecordpane::RefreshView() {
       pages != nullptr && !pages->entries.empty()) {
     pages->current = std::clamp(pages->current, 0, static_cast<std::int32_t>(pages->entries.size()) - 1);
   }
-  rpPaintUpdateVisibleRows(*shown);
+  rpComputeVisibleRows(*shown);
   // The scroll bars follow; a view that moved shows its new rows.
   const std::int32_t first = shown->table ? shown->table->firstRowOnScreen : -1;
   shown->presentation->UpdateScrollBars();
-  if (shown->table && shown->table->firstRowOnScreen != first) rpPaintUpdateVisibleRows(*shown);
-  if (RPRenderingEngine* engine = rpRenderer(*shown)) {
-    engine->Invalidate(shown->window, nullptr, false);
-    engine->Update(shown->window);
-  }
+  if (shown->table && shown->table->firstRowOnScreen != first) rpComputeVisibleRows(*shown);
+  shown->presentation->RendererInvalidate(shown->window, nullptr, false);
+  shown->presentation->RendererUpdate(shown->window);
   // The editor of a current row whose node a collapse hid goes with it.
   if (IsLiveInstance(shown) && shown->presentation != nullptr && shown->tree != nullptr && shown->table &&
       shown->table->currentRow >= 0 && shown->table->primary != nullptr &&

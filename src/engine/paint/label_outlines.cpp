@@ -1,9 +1,9 @@
 #include "engine/core/instance.h"
 #include "engine/core/instance_flags.h"
 #include "engine/core/label_settings.h"
+#include "engine/core/label_sheet.h"
 #include "engine/core/recordpane_variants.h"
 #include "engine/core/units.h"
-#include "engine/layout/label_sheet.h"
 #include "engine/paint/paint_context.h"
 #include "platform/draw/device_context.h"
 

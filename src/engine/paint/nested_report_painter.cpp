@@ -20,10 +20,10 @@
 #include "engine/layout/band_geometry.h"
 #include "engine/layout/grid_columns.h"
 #include "engine/layout/layout_state.h"
+#include "engine/layout/nested_entry_placement.h"
 #include "engine/layout/object_geometry.h"
+#include "engine/layout/page_table.h"
 #include "engine/layout/paginator.h"
-#include "engine/paint/nested_entry_placement.h"
-#include "engine/paint/page_table.h"
 #include "engine/paint/paint_context.h"
 #include "engine/paint/paint_service.h"
 #include "engine/paint/print_preview.h"
@@ -283,16 +283,6 @@ bool OnSheetShown(const RPInstance& parent, RPInstance& child, std::int32_t left
 
 }  // namespace
 
-RPInstance& rpNestedRoot(RPInstance& child) {
-  RPInstance* root = &child;
-  // The links go up to the outermost instance; the bound only guards a broken chain.
-  for (int depth = 0; depth <= kMaxNestedDepth && root->nestedLink != nullptr && root->nestedLink->parent != nullptr;
-       ++depth) {
-    root = root->nestedLink->parent;
-  }
-  return *root;
-}
-
 void rpCopyParentDisplayState(RPInstance& child) {
   const RPInstance& root = rpNestedRoot(child);
   if (&root == &child) return;
@@ -366,22 +356,6 @@ std::int32_t rpNestedReportAutoHeight(RPInstance& parent, RPObjectRecord& report
   if (RPNestedRowEntry* entry = number0 >= 0 ? rpGetNestedRowEntry(parent, number0, row, band) : nullptr)
     entry->flags.Clear(NestedEntryFlag::Stale);
   return height;
-}
-
-std::int32_t rpNestedReportAutoWidth(RPInstance& parent, RPObjectRecord& report, std::int32_t row) {
-  const std::int32_t design = rpGeometryValue(parent, report, GobGeometry::Width);
-  if (report.kind != ObjectKind::Report || report.part == nullptr || !report.flags.Has(ObjectFlag::SlideLeft) ||
-      parent.table == nullptr) {
-    return design;
-  }
-  const int number0 = static_cast<int>(report.KindPart<RPReportPart>().nestedNumber) - 1;
-  RPNestedReport holder(true);
-  RPInstance* child = number0 >= 0 ? holder.Attach(parent, number0, row, rpNestedBandOf(parent, report.band)) : nullptr;
-  if (child == nullptr || !IsGridStyle(child->presentationStyle)) return design;
-  // The child's columns are arranged for the row where the object stands, which sets its widest extent.
-  const ScopedValue<std::int32_t> current(parent.table->currentRow, row);
-  rpGridMeasureNestedRow(parent, report, rpGeometryValue(parent, report, GobGeometry::X));
-  return rpUnitsToPixelsX(*child, child->widestObjectExtent);
 }
 
 std::int32_t rpMeasureNestedRow(RPInstance& parent, RPObjectRecord& report, std::int32_t row) {

@@ -40,18 +40,12 @@ std::int32_t rpMeasureNestedRow(RPInstance& parent, RPObjectRecord& report, std:
 // nesting was cancelled (no child is retrieved any more); else the row's child measured (rpMeasureNestedRow), laid
 // out afresh when its row's entry is stale or a pagination places the row; -1 when no child can be made.
 std::int32_t rpNestedReportAutoHeight(RPInstance& parent, RPObjectRecord& report, std::int32_t row);
-// The width of report object `report` for parent row `row` as the objects that slide left beside it see it: with
-// slideleft, the widest extent (pixels) of a grid-like child (grid, crosstab, grid tree) whose columns are arranged
-// for the row; else, and for a row without a child, the width attribute.
-std::int32_t rpNestedReportAutoWidth(RPInstance& parent, RPObjectRecord& report, std::int32_t row);
 // Whether the retrieval of the instance's nesting was cancelled: its own link or its root's carries the mark.
 bool rpNestedRetrievalCancelled(RPInstance& instance);
 // That allowance: the bottom margin of the object's border style in the parent's pixels (at its zoom); 0 without
 // trail_footer, with rows across in the child, or without a border.
 std::int32_t rpNestedBorderAllowance(RPInstance& parent, const RPObjectRecord& report, const RPInstance& child);
 
-// The outermost instance of the child's nesting (the child itself when it is not nested).
-RPInstance& rpNestedRoot(RPInstance& child);
 // The child takes the root's display: its resolutions, print margins and page size, page positions, client area
 // and zoom; its own scroll positions return to 0 and it no longer draws at a resolution of its own.
 void rpCopyParentDisplayState(RPInstance& child);

@@ -6,12 +6,12 @@
 #include "engine/core/flag_word.h"
 #include "engine/core/instance.h"
 #include "engine/core/nested_link.h"
+#include "engine/core/object_walk.h"
 #include "engine/core/units.h"
 #include "engine/data/table_record.h"
 #include "engine/gobs/object_record.h"
 #include "engine/layout/grid_columns.h"
 #include "engine/layout/object_geometry.h"
-#include "engine/layout/object_walk.h"
 
 namespace rp {
 

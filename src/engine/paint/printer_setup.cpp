@@ -5,8 +5,8 @@
 
 #include "engine/core/instance.h"
 #include "engine/core/label_settings.h"
+#include "engine/core/label_sheet.h"
 #include "engine/core/units.h"
-#include "engine/layout/label_sheet.h"
 #include "engine/paint/print_page.h"
 #include "platform/print/paper.h"
 #include "platform/print/printers.h"

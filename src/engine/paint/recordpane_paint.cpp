@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/core/dependencies.h"
 #include "engine/core/group.h"
 #include "engine/core/instance.h"
 #include "engine/core/object_pictures.h"
@@ -58,6 +59,24 @@ void RPRecordpane::RepaintNow(bool erase) {
     engine->Invalidate(instance_.window, nullptr, erase);
     engine->Update(instance_.window);
   }
+}
+
+bool RPRecordpane::RendererInvalidate(platform::Hwnd window, const platform::Rect* rect, bool erase) {
+  RPRenderingEngine* engine = rpRenderer(instance_);
+  return engine != nullptr && engine->Invalidate(window, rect, erase);
+}
+
+bool RPRecordpane::RendererUpdate(platform::Hwnd window) {
+  RPRenderingEngine* engine = rpRenderer(instance_);
+  return engine != nullptr && engine->Update(window);
+}
+
+platform::Rect rpInflateRectByBorder(RPInstance& instance, platform::Rect rect, int border) {
+  // The painter's own margins, so that what is invalidated is what the border painted; without a painter nothing
+  // was painted.
+  RPPaintService* service = instance.presentation != nullptr ? instance.presentation->PaintService() : nullptr;
+  if (service == nullptr || border < 1 || border > 8) return rect;
+  return service->InflateRectByBorder(static_cast<std::int16_t>(border), rect);
 }
 
 double RPRecordpane::PrintScaleX() const {

@@ -6,6 +6,7 @@
 
 #include "engine/core/instance.h"
 #include "engine/core/nested_link.h"
+#include "engine/core/recordpane.h"
 #include "engine/paint/paint_state.h"
 #include "platform/draw/device_context.h"
 #include "platform/window/paint.h"
@@ -103,6 +104,14 @@ RPPreviewReferenceScope::~RPPreviewReferenceScope() {
 bool rpForcesScreenLineBreaks(const RPInstance& instance) {
   const bool output = instance.state.Has(State::Printing) || instance.state.Has(State::PrintPreview);
   return output && !instance.state2.Has(State2::OwnResolution) && runtime::ForcePrintLineBreakSame() != 0;
+}
+
+void RPRecordpane::RetakeScreenContext() {
+  rpRetakeScreenContext(instance_);
+}
+
+void RPRecordpane::ReleaseScreenContext() {
+  rpReleaseScreenContext(instance_);
 }
 
 }  // namespace rp

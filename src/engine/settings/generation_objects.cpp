@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "engine/core/clause_parsers.h"
-#include "engine/settings/generator_records.h"
+#include "engine/core/generator_records.h"
+#include "engine/core/settings_objects.h"
 #include "engine/settings/settings_object.h"
-#include "engine/settings/settings_objects.h"
 
 namespace rp {
 namespace {

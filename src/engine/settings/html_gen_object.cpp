@@ -6,12 +6,12 @@
 #include <memory>
 
 #include "engine/core/clause_parsers.h"
+#include "engine/core/generator_records.h"
 #include "engine/core/kept_text.h"
+#include "engine/core/settings_objects.h"
 #include "engine/expr/link_arguments.h"
 #include "engine/gobs/object_record.h"
-#include "engine/settings/generator_records.h"
 #include "engine/settings/settings_object.h"
-#include "engine/settings/settings_objects.h"
 
 namespace rp {
 namespace {

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "engine/core/clause_parsers.h"
+#include "engine/core/generator_records.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
+#include "engine/core/settings_objects.h"
 #include "engine/core/syntax_output.h"
-#include "engine/settings/generator_records.h"
 #include "engine/settings/settings_object.h"
-#include "engine/settings/settings_objects.h"
 
 namespace rp {
 namespace {

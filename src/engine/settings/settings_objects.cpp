@@ -1,9 +1,9 @@
-#include "engine/settings/settings_objects.h"
+#include "engine/core/settings_objects.h"
 
+#include "engine/core/generator_records.h"
 #include "engine/core/instance.h"
-#include "engine/settings/generator_records.h"
+#include "engine/core/template_lists.h"
 #include "engine/settings/settings_object.h"
-#include "engine/settings/template_lists.h"
 
 namespace rp {
 

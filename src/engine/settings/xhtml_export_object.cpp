@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "engine/core/clause_parsers.h"
+#include "engine/core/settings_objects.h"
 #include "engine/settings/settings_object.h"
-#include "engine/settings/settings_objects.h"
 #include "engine/settings/template_group.h"
 
 namespace rp {

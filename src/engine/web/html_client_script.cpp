@@ -3,6 +3,7 @@
 // client definitions of columns and computed fields with their translated expressions and formats.
 
 #include "engine/core/band_record.h"
+#include "engine/core/generator_records.h"
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
@@ -15,7 +16,6 @@
 #include "engine/gobs/edit_style_options.h"
 #include "engine/gobs/object_record.h"
 #include "engine/paint/paint_state.h"
-#include "engine/settings/generator_records.h"
 #include "engine/web/expr_script_translator.h"
 #include "engine/web/html/html32_writer.h"
 #include "engine/web/html/html_escaping.h"

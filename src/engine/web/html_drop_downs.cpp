@@ -2,6 +2,7 @@
 // Explorer page with drop-down frames and a host resource callback, a read-only input with an arrow, an option
 // array written once per column and page, and a hidden division with its frame behind the page.
 
+#include "engine/core/generator_records.h"
 #include "engine/core/host_call_in.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
@@ -14,7 +15,6 @@
 #include "engine/gobs/edit_style_options.h"
 #include "engine/gobs/object_record.h"
 #include "engine/paint/stored_colour.h"
-#include "engine/settings/generator_records.h"
 #include "engine/web/html/html32_writer.h"
 #include "engine/web/html_object_parts.h"
 #include "engine/web/html_renderer.h"

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/control/richtext/rich_text_edit.h"
+#include "engine/core/generator_records.h"
 #include "engine/core/graph_cache.h"
 #include "engine/core/instance.h"
 #include "engine/core/label_settings.h"
@@ -18,7 +19,6 @@
 #include "engine/gobs/graph_gob.h"
 #include "engine/gobs/group_box_gob.h"
 #include "engine/gobs/object_record.h"
-#include "engine/settings/generator_records.h"
 #include "engine/web/html/html32_writer.h"
 #include "engine/web/html_label_text.h"
 #include "engine/web/html_object_parts.h"

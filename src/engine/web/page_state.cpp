@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 
+#include "engine/core/generator_records.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/accept_text.h"
@@ -16,7 +17,6 @@
 #include "engine/data/item_text.h"
 #include "engine/data/row.h"
 #include "engine/data/table_record.h"
-#include "engine/settings/generator_records.h"
 #include "runtime/syntax/tokenizer.h"
 
 namespace rp {

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "engine/control/scroll/scroll_service.h"
+#include "engine/core/generator_records.h"
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
@@ -17,7 +18,6 @@
 #include "engine/data/table.h"
 #include "engine/data/table_record.h"
 #include "engine/expr/attr_eval.h"
-#include "engine/settings/generator_records.h"
 #include "engine/web/page_state.h"
 #include "runtime/script/host_runtime.h"
 

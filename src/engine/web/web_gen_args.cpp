@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/control/engine_startup.h"
+#include "engine/core/generator_records.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
@@ -12,7 +13,6 @@
 #include "engine/data/view_metrics.h"
 #include "engine/expr/attr_eval.h"
 #include "engine/paint/paint_state.h"
-#include "engine/settings/generator_records.h"
 #include "engine/web/html/html32_writer.h"
 #include "engine/web/html/html40_writer.h"
 #include "engine/web/html/html_style_sheet_writer.h"

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/band_record.h"
+#include "engine/core/generator_records.h"
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
@@ -15,7 +16,6 @@
 #include "engine/expr/attr_eval.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/object_record.h"
-#include "engine/settings/generator_records.h"
 #include "engine/web/html/xhtml10_writer.h"
 #include "engine/web/web_gen_args.h"
 #include "platform/window/system_metrics.h"

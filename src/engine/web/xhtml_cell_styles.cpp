@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/band_record.h"
+#include "engine/core/generator_records.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/units.h"
@@ -25,7 +26,6 @@
 #include "engine/gobs/object_record.h"
 #include "engine/gobs/text_gob.h"
 #include "engine/paint/objects/column_painter.h"
-#include "engine/settings/generator_records.h"
 #include "engine/web/cell_style.h"
 #include "engine/web/html_label_text.h"
 #include "engine/web/html_object_parts.h"

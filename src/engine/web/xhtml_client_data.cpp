@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/band_record.h"
+#include "engine/core/generator_records.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/tree_settings.h"
@@ -19,7 +20,6 @@
 #include "engine/gobs/compute_gob.h"
 #include "engine/gobs/object_record.h"
 #include "engine/paint/paint_state.h"
-#include "engine/settings/generator_records.h"
 #include "engine/web/client_row_data.h"
 #include "engine/web/html/html_escaping.h"
 #include "engine/web/html/xhtml10_writer.h"

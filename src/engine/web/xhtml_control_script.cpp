@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/core/generator_records.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/code_table.h"
@@ -14,7 +15,6 @@
 #include "engine/gobs/compute_gob.h"
 #include "engine/gobs/edit_style_options.h"
 #include "engine/gobs/object_record.h"
-#include "engine/settings/generator_records.h"
 #include "engine/web/html/xhtml10_writer.h"
 #include "engine/web/html_object_parts.h"
 #include "engine/web/html_renderer.h"

@@ -3,13 +3,13 @@
 #include <memory>
 #include <optional>
 
+#include "engine/core/generator_records.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/item_operations.h"
 #include "engine/data/new_row.h"
 #include "engine/data/table_record.h"
-#include "engine/settings/generator_records.h"
 #include "engine/web/html/xhtml10_writer.h"
 #include "engine/web/render_driver.h"
 #include "engine/web/render_job.h"

@@ -6,6 +6,7 @@
 
 #include "engine/control/engine_startup.h"
 #include "engine/core/band_record.h"
+#include "engine/core/generator_records.h"
 #include "engine/core/graph_cache.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
@@ -21,7 +22,6 @@
 #include "engine/gobs/object_record.h"
 #include "engine/gobs/text_gob.h"
 #include "engine/paint/paint_state.h"
-#include "engine/settings/generator_records.h"
 #include "engine/web/html/xhtml10_writer.h"
 #include "engine/web/html/xhtml_template.h"
 #include "engine/web/html_object_parts.h"

@@ -8,6 +8,7 @@
 
 #include "engine/control/engine_startup.h"
 #include "engine/core/band_record.h"
+#include "engine/core/generator_records.h"
 #include "engine/core/instance.h"
 #include "engine/core/label_settings.h"
 #include "engine/core/recordpane.h"
@@ -24,7 +25,6 @@
 #include "engine/gobs/edit_style_options.h"
 #include "engine/gobs/object_record.h"
 #include "engine/paint/stored_colour.h"
-#include "engine/settings/generator_records.h"
 #include "engine/web/html/html_escaping.h"
 #include "engine/web/html/xhtml10_writer.h"
 #include "engine/web/html_label_text.h"

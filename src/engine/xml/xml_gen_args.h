@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/template_lists.h"
 #include "engine/files/xml/xml_wrapper.h"
-#include "engine/settings/template_lists.h"
 
 namespace rp {
 

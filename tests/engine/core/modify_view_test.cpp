@@ -4,8 +4,8 @@
 
 #include "engine/api/engine_fixture.h"
 #include "engine/control/recordpane_ctrl.h"
+#include "engine/core/dependencies.h"
 #include "engine/core/recordpane.h"
-#include "engine/layout/dependencies.h"
 #include "platform/draw/device_context.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/paint.h"

@@ -30,7 +30,7 @@
 #include "engine/data/table_retrieve.h"
 #include "engine/data/table_update.h"
 #include "engine/data/view_metrics.h"
-#include "engine/paint/page_table.h"
+#include "engine/layout/page_table.h"
 #include "platform/window/message_box.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/messages.h"

@@ -1,4 +1,4 @@
-#include "engine/layout/dependencies.h"
+#include "engine/core/dependencies.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 
 #include "engine/core/instance.h"
 #include "engine/core/nested_link.h"
+#include "engine/core/object_walk.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
-#include "engine/layout/object_walk.h"
 #include "engine/layout/rows_on_screen.h"
 #include "engine/paint/paint_service.h"
 #include "platform/window/styles.h"

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/object_walk.h"
 #include "engine/core/tree.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/new_row.h"
@@ -11,7 +12,6 @@
 #include "engine/layout/layout_state.h"
 #include "engine/layout/layout_visitor.h"
 #include "engine/layout/object_geometry.h"
-#include "engine/layout/object_walk.h"
 #include "engine/layout/pointer.h"
 #include "engine/layout/rows_on_screen.h"
 #include "support/compile_fixture.h"

@@ -15,7 +15,7 @@
 #include "engine/data/row.h"
 #include "engine/data/table_record.h"
 #include "engine/expr/eval_context.h"
-#include "engine/paint/page_table.h"
+#include "engine/layout/page_table.h"
 #include "engine/paint/windowless_rows.h"
 
 namespace rp {

@@ -21,7 +21,7 @@
 #include "engine/gobs/object_record.h"
 #include "engine/layout/layout_state.h"
 #include "engine/layout/object_geometry.h"
-#include "engine/paint/page_table.h"
+#include "engine/layout/page_table.h"
 #include "engine/paint/windowless_rows.h"
 #include "runtime/settings/environment_switches.h"
 

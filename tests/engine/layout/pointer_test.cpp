@@ -217,19 +217,5 @@ TEST_F(Pointer, ItemTextsForDisplayAndTheEditor) {
   EXPECT_EQ(rpCurrentItemEditText(*instance_), u"(none)");
 }
 
-TEST(ScopedCursor, NestedScopesRestoreInReverseOrder) {
-  platform::SetCursor(SystemCursor::Arrow);
-  {
-    RPCursor wait;
-    EXPECT_EQ(platform::GetCursor(), SystemCursor::Wait);
-    {
-      RPCursor cross(SystemCursor::Cross);
-      EXPECT_EQ(platform::GetCursor(), SystemCursor::Cross);
-    }
-    EXPECT_EQ(platform::GetCursor(), SystemCursor::Wait);
-  }
-  EXPECT_EQ(platform::GetCursor(), SystemCursor::Arrow);
-}
-
 }  // namespace
 }  // namespace rp

@@ -1,4 +1,4 @@
-#include "engine/layout/tree_nodes.h"
+#include "engine/core/tree_nodes.h"
 
 #include <gtest/gtest.h>
 

@@ -8,14 +8,14 @@
 #include <utility>
 
 #include "engine/core/compile.h"
+#include "engine/core/generator_records.h"
 #include "engine/core/instance.h"
 #include "engine/core/modify_context.h"
 #include "engine/core/recordpane.h"
+#include "engine/core/settings_objects.h"
 #include "engine/core/syntax_output.h"
-#include "engine/settings/generator_records.h"
+#include "engine/core/template_lists.h"
 #include "engine/settings/settings_object.h"
-#include "engine/settings/settings_objects.h"
-#include "engine/settings/template_lists.h"
 #include "runtime/syntax/tokenizer.h"
 #include "support/compile_fixture.h"
 

@@ -5,10 +5,10 @@
 
 #include <string>
 
+#include "engine/core/generator_records.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/tab_order.h"
-#include "engine/settings/generator_records.h"
 #include "engine/web/render_driver.h"
 #include "runtime/files/text_encoding.h"
 #include "web_page_fixture.h"

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/core/edit_record.h"
+#include "engine/core/generator_records.h"
 #include "engine/core/graph_cache.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
@@ -22,7 +23,6 @@
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/graph_gob.h"
 #include "engine/gobs/object_record.h"
-#include "engine/settings/generator_records.h"
 #include "engine/web/html/html32_writer.h"
 #include "engine/web/html_label_text.h"
 #include "engine/web/render_driver.h"

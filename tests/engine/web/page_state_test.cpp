@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/api/engine_fixture.h"
+#include "engine/core/generator_records.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_lookup.h"
 #include "engine/core/nested_link.h"
@@ -12,7 +13,6 @@
 #include "engine/data/data_buffer.h"
 #include "engine/data/nested_report.h"
 #include "engine/data/stored_rows.h"
-#include "engine/settings/generator_records.h"
 #include "engine/web/page_state.h"
 #include "recordpane/control.h"
 #include "recordpane/database.h"

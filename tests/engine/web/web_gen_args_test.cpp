@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/generator_records.h"
 #include "engine/core/instance.h"
-#include "engine/settings/generator_records.h"
 #include "engine/web/template_args.h"
 #include "engine/web/web_gen_args.h"
 #include "support/compile_fixture.h"

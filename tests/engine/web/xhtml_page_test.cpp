@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/core/band_record.h"
+#include "engine/core/generator_records.h"
 #include "engine/core/instance.h"
-#include "engine/settings/generator_records.h"
 #include "engine/web/cell_style.h"
 #include "engine/web/html/css_writer.h"
 #include "engine/web/html/html_writer_test_text.h"

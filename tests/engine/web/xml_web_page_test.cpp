@@ -9,12 +9,12 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/generator_records.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/delete_buffer.h"
 #include "engine/data/table_record.h"
-#include "engine/settings/generator_records.h"
 #include "engine/web/render_driver.h"
 #include "engine/web/web_gen_args.h"
 #include "engine/web/web_page_fixture.h"

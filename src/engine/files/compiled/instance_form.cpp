@@ -5,15 +5,15 @@
 #include <cstring>
 
 #include "engine/core/band_record.h"
+#include "engine/core/generator_records.h"
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
 #include "engine/core/label_settings.h"
 #include "engine/core/rich_text_settings.h"
+#include "engine/core/template_lists.h"
 #include "engine/core/tree_settings.h"
 #include "engine/expr/aggregate_list.h"
 #include "engine/files/compiled/record_forms.h"
-#include "engine/settings/generator_records.h"
-#include "engine/settings/template_lists.h"
 
 namespace rp {
 

@@ -6,6 +6,7 @@
 #include "engine/core/compile.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_flags.h"
+#include "engine/core/object_walk.h"
 #include "engine/core/recordpane.h"
 #include "engine/expr/expr_node.h"
 #include "engine/files/render/save_as.h"
@@ -13,7 +14,6 @@
 #include "engine/gobs/object_record.h"
 #include "engine/graph/graph_paint.h"
 #include "engine/layout/object_geometry.h"
-#include "engine/layout/object_walk.h"
 #include "platform/draw/device_context.h"
 #include "runtime/text/case_mapping.h"
 

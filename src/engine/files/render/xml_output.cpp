@@ -5,8 +5,8 @@
 
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
+#include "engine/core/template_lists.h"
 #include "engine/files/xml/xml_utilities.h"
-#include "engine/settings/template_lists.h"
 #include "engine/xml/xml_renderer.h"
 #include "runtime/files/text_encoding.h"
 

@@ -8,6 +8,7 @@
 #include "engine/core/edit_record.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
+#include "engine/core/library_list.h"
 #include "engine/core/recordpane.h"
 #include "engine/crosstab/crosstab_source.h"
 #include "engine/data/data_buffer.h"

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/settings/template_lists.h"
+#include "engine/core/template_lists.h"
 
 namespace rp {
 

@@ -2,6 +2,7 @@
 
 #include "engine/control/engine_startup.h"
 #include "engine/core/accessible_events.h"
+#include "engine/core/dependencies.h"
 #include "engine/core/edit_record.h"
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
@@ -11,7 +12,6 @@
 #include "engine/data/data_buffer.h"
 #include "engine/data/table.h"
 #include "engine/gobs/column_gob.h"
-#include "engine/layout/dependencies.h"
 #include "engine/layout/rows_on_screen.h"
 #include "engine/paint/objects/cell_paint.h"
 #include "engine/paint/objects/check_box_painter.h"

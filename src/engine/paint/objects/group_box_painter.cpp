@@ -1,6 +1,6 @@
 #include "engine/paint/objects/group_box_painter.h"
 
-#include "engine/layout/object_walk.h"
+#include "engine/core/object_walk.h"
 
 #include "engine/core/instance.h"
 #include "engine/gobs/group_box_gob.h"

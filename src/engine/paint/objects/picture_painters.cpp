@@ -1,7 +1,7 @@
 #include "engine/paint/objects/picture_painters.h"
 #include "engine/core/host_call_in.h"
 
-#include "engine/layout/object_walk.h"
+#include "engine/core/object_walk.h"
 
 #include "engine/control/recordpane_ctrl.h"
 #include "engine/core/instance.h"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/core/instance.h"
+#include "engine/core/library_list.h"
 #include "engine/core/object_pictures.h"
 #include "engine/core/recordpane.h"
-#include "engine/files/compiled/library_load.h"
 #include "platform/text/utf8_conversion.h"
 #include "platform/window/message_queue.h"
 #include "recordpane/control.h"

@@ -5,11 +5,11 @@
 #include "engine/control/control_paint.h"
 
 #include "engine/core/instance.h"
+#include "engine/core/object_walk.h"
 #include "engine/expr/attr_eval.h"
 #include "engine/expr/opcode.h"
 #include "engine/gobs/compute_gob.h"
 #include "engine/gobs/text_gob.h"
-#include "engine/layout/object_walk.h"
 #include "engine/paint/objects/ctrl_draw_service.h"
 #include "engine/paint/objects/glyph_canvas.h"
 #include "engine/paint/objects/object_text_rules.h"

@@ -4,8 +4,8 @@
 #include "engine/web/html/xhtml_template.h"
 
 #include "engine/core/instance.h"
+#include "engine/core/template_lists.h"
 #include "engine/files/xml/xml_utilities.h"
-#include "engine/settings/template_lists.h"
 #include "engine/web/html/xhtml10_writer.h"
 #include "runtime/files/text_encoding.h"
 #include "runtime/text/string_table.h"

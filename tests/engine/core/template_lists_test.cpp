@@ -4,8 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/template_lists.h"
 #include "engine/expr/expr_node.h"
-#include "engine/settings/template_lists.h"
 
 namespace rp {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/settings/template_lists.h"
+#include "engine/core/template_lists.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,7 +1,8 @@
 #pragma once
 // The eleven property objects of the export, import and web-generation clauses, held by the presentation object
 // (RPSettingsObjects): it hands each describe and modify path to the object of its prefix, lists their attribute
-// names, writes their clauses in the definition's order, and makes the records that are missing.
+// names, writes their clauses in the definition's order, and makes the records that are missing. Defined with the
+// property objects (engine/settings/).
 
 #include <memory>
 #include <span>

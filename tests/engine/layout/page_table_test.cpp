@@ -1,6 +1,6 @@
 // The page table: page counts per entry, pages before in a page-count group and in all, and finding a row's page.
 
-#include "engine/paint/page_table.h"
+#include "engine/layout/page_table.h"
 
 #include <gtest/gtest.h>
 

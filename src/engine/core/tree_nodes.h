@@ -2,6 +2,7 @@
 // The tree style's node table, built from the group runs of the Primary buffer: every row that starts a run of a
 // group level has a node of that level (and of every inner level, which an outer break breaks too), and every row
 // has its leaf node, the detail row. The collapsed state survives a regroup that keeps the number of rows.
+// Defined with the layout (engine/layout/tree_nodes.cpp), which places the nodes.
 
 #include <cstdint>
 

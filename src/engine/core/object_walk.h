@@ -1,6 +1,7 @@
 #pragma once
 // Walks over every object of every band in the fixed order that painting, hit testing, printing and the
-// generators share, and small questions about bands, rows and objects that they all ask.
+// generators share, and small questions about bands, rows and objects that they all ask. Defined with the layout
+// (engine/layout/object_walk.cpp).
 
 #include <cstdint>
 #include <functional>

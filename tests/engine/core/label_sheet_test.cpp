@@ -1,4 +1,4 @@
-#include "engine/layout/label_sheet.h"
+#include "engine/core/label_sheet.h"
 
 #include <gtest/gtest.h>
 

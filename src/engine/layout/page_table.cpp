@@ -1,4 +1,4 @@
-#include "engine/paint/page_table.h"
+#include "engine/layout/page_table.h"
 
 #include <algorithm>
 

@@ -1,15 +1,15 @@
-#include "engine/paint/nested_entry_placement.h"
+#include "engine/layout/nested_entry_placement.h"
 
 #include <algorithm>
 
 #include "engine/core/flag_word.h"
 #include "engine/core/instance.h"
 #include "engine/core/nested_link.h"
+#include "engine/data/nested_children.h"
 #include "engine/data/nested_report.h"
 #include "engine/gobs/object_record.h"
 #include "engine/layout/object_geometry.h"
 #include "engine/layout/paginator.h"
-#include "engine/paint/nested_report_painter.h"
 
 namespace rp {
 
