@@ -35,6 +35,7 @@
 #include "recordpane/info.h"
 #include "runtime/text/message_text.h"
 #include "runtime/text/string_table.h"
+#include "runtime/text/text_basics.h"
 
 using namespace rp;
 
@@ -66,7 +67,7 @@ Result RunCheck(RPInfoCheck* check, Result refused, Verify&& verify) {
       column.type = static_cast<ColumnType>(given.type);
       column.number = i + 1;
       column.width = given.width;
-      if (!column.name.empty()) context.columnNames[rpLowerText(column.name)] = i + 1;
+      if (!column.name.empty()) context.columnNames[runtime::shLowerExprName(column.name)] = i + 1;
       context.columns.push_back(std::move(column));
     }
     context.columnCount = static_cast<std::int32_t>(context.columns.size());

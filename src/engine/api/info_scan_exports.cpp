@@ -55,6 +55,7 @@
 #include "platform/window/window_system.h"
 #include "recordpane/info.h"
 #include "runtime/files/text_encoding.h"
+#include "runtime/text/text_basics.h"
 
 using namespace rp;
 
@@ -155,7 +156,7 @@ template <class Part, std::size_t N>
 const AttrRef* FindIn(const std::array<AttributeRow<Part>, N>& rows, const Part* part, std::u16string_view keyword) {
   if (part == nullptr) return nullptr;
   for (const auto& row : rows) {
-    if (rpCompareKeyword(row.keyword, keyword) == 0) return &(part->*(row.slot));
+    if (runtime::shCompareKeyword(row.keyword, keyword) == 0) return &(part->*(row.slot));
   }
   return nullptr;
 }
@@ -163,7 +164,7 @@ const AttrRef* FindIn(const std::array<AttributeRow<Part>, N>& rows, const Part*
 const AttrRef* FindSetting(RPObjectRecord& record, std::u16string_view keyword) {
   if (const GobKindTable* table = rpGobKindTable(record.kind)) {
     for (const GobRow& row : table->rows) {
-      if (row.slot != nullptr && rpCompareKeyword(row.keyword, keyword) == 0) return row.slot(record, false);
+      if (row.slot != nullptr && runtime::shCompareKeyword(row.keyword, keyword) == 0) return row.slot(record, false);
     }
   }
   if (const AttrRef* found = FindIn(kTooltipAttributes, &record.tooltip, keyword)) return found;
@@ -178,14 +179,14 @@ const AttrRef* FindSetting(RPObjectRecord& record, std::u16string_view keyword) 
     if (const AttrRef* found = FindIn(kFontAttributes, parts.font->get(), keyword)) return found;
   }
   // The display format that the kind reads outside its table.
-  if (parts.format != nullptr && rpCompareKeyword(u"FORMAT", keyword) == 0) return parts.format;
+  if (parts.format != nullptr && runtime::shCompareKeyword(u"FORMAT", keyword) == 0) return parts.format;
   return nullptr;
 }
 
 std::int32_t NumberSetting(RPObjectRecord& record, std::u16string_view keyword) {
   if (const GobKindTable* table = rpGobKindTable(record.kind)) {
     for (const GobRow& row : table->rows) {
-      if (row.number != nullptr && rpCompareKeyword(row.keyword, keyword) == 0) return *row.number(record);
+      if (row.number != nullptr && runtime::shCompareKeyword(row.keyword, keyword) == 0) return *row.number(record);
     }
   }
   return 0;
@@ -729,7 +730,7 @@ class PresentationSettings {
   std::int32_t Number(std::u16string_view keyword) {
     const std::optional<std::u16string> answer = Answer(keyword);
     if (!answer) return 0;
-    if (rpCompareKeyword(*answer, u"yes") == 0) return 1;
+    if (runtime::shCompareKeyword(*answer, u"yes") == 0) return 1;
     const std::string digits = runtime::Utf16ToUtf8(*answer);
     char* end = nullptr;
     const long value = std::strtol(digits.c_str(), &end, 10);
@@ -1407,9 +1408,10 @@ RP_API void rpInfoRecordpane(RPInfoScan* scan, RPInfoRecordpaneRecord* record) {
       r.labelTopDown = ask.Number(u"label.topdown");
       r.labelSheet = ask.Number(u"label.sheet");
       const std::u16string shape = ask.Answer(u"label.shape").value_or(u"");
-      if (rpCompareKeyword(shape, u"oval") == 0 || rpCompareKeyword(shape, u"ellipse") == 0) r.labelShape = 3;
-      if (rpCompareKeyword(shape, u"rectangle") == 0) r.labelShape = 5;
-      if (rpCompareKeyword(shape, u"roundrectangle") == 0) r.labelShape = 6;
+      if (runtime::shCompareKeyword(shape, u"oval") == 0 || runtime::shCompareKeyword(shape, u"ellipse") == 0)
+        r.labelShape = 3;
+      if (runtime::shCompareKeyword(shape, u"rectangle") == 0) r.labelShape = 5;
+      if (runtime::shCompareKeyword(shape, u"roundrectangle") == 0) r.labelShape = 6;
       r.labelEllipseHeight = ask.Short(u"label.ellipse_height");
       r.labelEllipseWidth = ask.Short(u"label.ellipse_width");
     }
@@ -1451,8 +1453,8 @@ RP_API void rpInfoRecordpane(RPInfoScan* scan, RPInfoRecordpaneRecord* record) {
     r.netscapeLayers = ask.Text(u"htmlgen.netscapelayers");
     r.tabIndexBase = ask.Text(u"htmlgen.tabindexbase");
     const std::u16string paging = ask.Answer(u"htmlgen.pagingmethod").value_or(u"");
-    if (rpCompareKeyword(paging, u"Callback!") == 0) r.pagingMethod = 1;
-    if (rpCompareKeyword(paging, u"XMLClientSide!") == 0) r.pagingMethod = 2;
+    if (runtime::shCompareKeyword(paging, u"Callback!") == 0) r.pagingMethod = 1;
+    if (runtime::shCompareKeyword(paging, u"XMLClientSide!") == 0) r.pagingMethod = 2;
     r.generateDdrpFrames = ask.Text(u"htmlgen.generateddrpframes");
     r.xhtmlBrowser = ask.Text(u"xhtmlgen.browser");
     r.cssResourceBase = ask.Text(u"cssgen.resourcebase");

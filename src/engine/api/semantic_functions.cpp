@@ -47,6 +47,7 @@
 #include "recordpane/richtext.h"
 #include "recordpane/window.h"
 #include "runtime/text/case_mapping.h"
+#include "runtime/text/text_basics.h"
 #include "runtime/value/decimal.h"
 
 namespace rp::callin {
@@ -689,8 +690,9 @@ std::int32_t Retrieve(Self*, ::RPObject object, std::int32_t count, const RPRetr
 RPObjectRecord* NamedObject(RPInstance& instance, const RPChar* name) {
   const std::u16string_view wanted = Text(name);
   if (wanted.empty()) return nullptr;
-  return rpFindObjectIf(
-      instance, [&](RPInstance&, RPObjectRecord& object) { return rpCompareKeyword(object.name, wanted) == 0; });
+  return rpFindObjectIf(instance, [&](RPInstance&, RPObjectRecord& object) {
+    return runtime::shCompareKeyword(object.name, wanted) == 0;
+  });
 }
 
 std::int32_t ClearInkPictures(Self*, ::RPObject object, const RPChar* name, std::int32_t row, std::int32_t* out) {

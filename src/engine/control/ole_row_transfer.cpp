@@ -236,7 +236,7 @@ int RowTransfer::Send(RPEmbedServer& server) {
   } else if (runtime::shStartsWithKeyword(type, u"Microsoft Graph")) {
     chart = true;
   } else if (runtime::shStartsWithKeyword(progId, u"Excel.Sheet") || AnyEqualIgnoringCase(type, kSpreadsheetTypes)) {
-    if (rpCompareKeyword(server.UserClassId(), kWorkbookClass) == 0) {
+    if (runtime::shCompareKeyword(server.UserClassId(), kWorkbookClass) == 0) {
       // A workbook takes the rows cell by cell, one row a line, and nothing else.
       grouped_ = false;
       return FillActiveSheet(server) ? 0 : kTransferFailed;

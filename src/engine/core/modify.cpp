@@ -54,7 +54,7 @@ constexpr std::u16string_view kNoObjectText = u"There is no Recordpane object to
 std::u16string Lowered(std::u16string_view text, std::size_t limit) {
   std::u16string lowered(text.substr(0, limit));
   for (char16_t& c : lowered) {
-    c = rpFoldKeywordChar(c);
+    c = runtime::shFoldKeywordChar(c);
   }
   return lowered;
 }
@@ -380,7 +380,7 @@ class RPModifyItems {
     });
     if (created != nullptr) {
       for (char16_t& c : created->name) {
-        c = rpFoldKeywordChar(c);
+        c = runtime::shFoldKeywordChar(c);
       }
       RPBand* band = presentation_.FindBandById(created->band);
       RPGob* gob = band != nullptr ? band->CreateGob(*created) : nullptr;

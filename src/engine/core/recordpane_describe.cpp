@@ -182,7 +182,7 @@ RPNumberedHeaderPath rpReadNumberedHeaderPath(runtime::Tokenizer& lexer, const R
   path.band = band;
   path.attribute = word->text;
   for (char16_t& c : path.attribute) {
-    c = rpFoldKeywordChar(c);
+    c = runtime::shFoldKeywordChar(c);
   }
   return path;
 }

@@ -405,7 +405,7 @@ class Rebuild {
     std::unique_ptr<RPObjectRecord> record = rpCrosstabCopyRecord(model);
     if (record == nullptr) return nullptr;
     record->name = copy.name;
-    for (char16_t& ch : record->name) ch = rpFoldKeywordChar(ch);
+    for (char16_t& ch : record->name) ch = runtime::shFoldKeywordChar(ch);
     if (model.kind == ObjectKind::Column && copy.column != 0) record->KindPart<RPColumnPart>().column = copy.column;
     std::optional<std::u16string> pending;
     if (!GiveOwnValues(*record, *table, copy, pending)) return nullptr;

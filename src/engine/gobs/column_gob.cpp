@@ -17,6 +17,7 @@
 #include "engine/gobs/field_rows.h"
 #include "engine/gobs/font.h"
 #include "engine/gobs/tooltip.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -135,11 +136,11 @@ int RPColumnGob::Describe(RPSyntaxOutput& output, std::u16string_view attribute)
     }
     return 0;
   }
-  if (rpCompareKeyword(attribute, u"ATTRIBUTES") == 0) {
+  if (runtime::shCompareKeyword(attribute, u"ATTRIBUTES") == 0) {
     DescribeAttributeNames(output);
     return 0;
   }
-  if (rpCompareKeyword(attribute, u"NAME") == 0) {
+  if (runtime::shCompareKeyword(attribute, u"NAME") == 0) {
     rpSyntaxWriteText(output, !record->name.empty()                  ? std::u16string_view(record->name)
                               : def != nullptr && !def->name.empty() ? std::u16string_view(def->name)
                                                                      : std::u16string_view(u"?"));
@@ -314,17 +315,17 @@ int RPColumnGob::DescribeWithoutRecord(RPSyntaxOutput& output, std::u16string_vi
   if (rpFindKeywordRow(rpColumnInkRows(), attribute) != nullptr) {
     return unknown();
   }
-  if (rpCompareKeyword(attribute, u"ATTRIBUTES") == 0) {
+  if (runtime::shCompareKeyword(attribute, u"ATTRIBUTES") == 0) {
     DescribeAttributeNames(output);
     return 0;
   }
-  if (rpCompareKeyword(attribute, u"TYPE") == 0) {
+  if (runtime::shCompareKeyword(attribute, u"TYPE") == 0) {
     return unknown(u"column");
   }
-  if (rpCompareKeyword(attribute, u"NAME") == 0) {
+  if (runtime::shCompareKeyword(attribute, u"NAME") == 0) {
     return unknown(def->name.empty() ? std::u16string_view(u"?") : std::u16string_view(def->name));
   }
-  if (rpCompareKeyword(attribute, u"VISIBLE") == 0) {
+  if (runtime::shCompareKeyword(attribute, u"VISIBLE") == 0) {
     return unknown(u"0");
   }
   if (const OwnRow* own = rpFindKeywordRow(kOwnRows, attribute)) {
@@ -356,7 +357,7 @@ int RPColumnGob::DescribeWithoutRecord(RPSyntaxOutput& output, std::u16string_vi
     }
   }
   for (const GobRow& row : kRows) {
-    if (rpCompareKeyword(row.keyword, attribute) == 0) {
+    if (runtime::shCompareKeyword(row.keyword, attribute) == 0) {
       return unknown();
     }
   }
@@ -402,7 +403,7 @@ int RPColumnGob::Modify(RPModifyContext& context, std::u16string_view attribute)
   const OwnRow* own = rpFindKeywordRow(kOwnRows, attribute);
   if (own == nullptr) {
     const int result = RPGob::Modify(context, attribute);
-    if (result == 0 && rpCompareKeyword(attribute, u"ALIGNMENT") == 0) {
+    if (result == 0 && runtime::shCompareKeyword(attribute, u"ALIGNMENT") == 0) {
       context.QueueEditorUpdate(record);  // the in-place editor aligns its text the same way
     }
     return result;

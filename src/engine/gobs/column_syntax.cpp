@@ -8,6 +8,7 @@
 
 #include "engine/gobs/column_keywords.h"
 #include "engine/gobs/tooltip.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -21,7 +22,7 @@ using namespace gob_rows;
 
 void WriteKeyword(RPSyntaxOutput& output, std::u16string_view keyword) {
   for (char16_t c : keyword) {
-    output.Append(rpFoldKeywordChar(c));
+    output.Append(runtime::shFoldKeywordChar(c));
   }
 }
 

@@ -23,6 +23,7 @@
 #include "engine/gobs/font.h"
 #include "engine/gobs/gob_common_rows.h"
 #include "engine/gobs/tooltip.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -338,7 +339,7 @@ int RPComputeGob::Describe(RPSyntaxOutput& output, std::u16string_view attribute
     return 1;
   }
   RPComputePart& part = PartOf(*record);
-  if (rpCompareKeyword(attribute, u"ATTRIBUTES") == 0) {
+  if (runtime::shCompareKeyword(attribute, u"ATTRIBUTES") == 0) {
     rpDescribeAttributeNames(output, AllNames(), true, {});
     rpDescribeAttributeNames(output, kBackgroundNames, false, {});
     rpDescribeAttributeNames(output, kTooltipNames, false, {});
@@ -346,8 +347,8 @@ int RPComputeGob::Describe(RPSyntaxOutput& output, std::u16string_view attribute
     rpDescribeAttributeNames(output, kFontNames, false, {});
     return 0;
   }
-  if (rpCompareKeyword(attribute, u"EXPRESSION") == 0 && part.expression && Uncompiled(part.expression.get()) &&
-      !part.expression->source.empty()) {
+  if (runtime::shCompareKeyword(attribute, u"EXPRESSION") == 0 && part.expression &&
+      Uncompiled(part.expression.get()) && !part.expression->source.empty()) {
     // An expression not compiled yet is answered by its source, as a compiled one is.
     rpSyntaxWriteSourceText(output, part.expression->source);
     return 0;
@@ -390,7 +391,7 @@ int RPComputeGob::Modify(RPModifyContext& context, std::u16string_view attribute
   RPComputePart& part = PartOf(*record);
   const OwnRow* own = rpFindKeywordRow(kOwnRows, attribute);
   if (own == nullptr) {
-    const bool expression = rpCompareKeyword(attribute, u"EXPRESSION") == 0;
+    const bool expression = runtime::shCompareKeyword(attribute, u"EXPRESSION") == 0;
     const int result = RPGob::Modify(context, attribute);
     if (expression && result == 0) {
       // A new expression may yield another type: the format is prepared for the type it formats. (Its aggregates

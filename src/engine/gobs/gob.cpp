@@ -301,7 +301,7 @@ int RPGob::DescribeRow(RPSyntaxOutput& output, const GobRow& row) {
       return 0;
     }
     case GobRead::DescribeOnly:
-      if (rpCompareKeyword(row.keyword, u"TYPE") == 0) {
+      if (runtime::shCompareKeyword(row.keyword, u"TYPE") == 0) {
         rpSyntaxWriteText(output, table_.clause);
         return 0;
       }
@@ -590,14 +590,14 @@ int RPGob::ModifySlideUp(RPModifyContext& context, RPObjectRecord* record) {
   } else {
     return 1;
   }
-  if (rpCompareKeyword(text, u"allabove") == 0) {
+  if (runtime::shCompareKeyword(text, u"allabove") == 0) {
     record->flags.Set(ObjectFlag::SlideUpAllAbove);
     record->flags.Clear(ObjectFlag::SlideUpDirectlyAbove);
-  } else if (rpCompareKeyword(text, u"directlyabove") == 0) {
+  } else if (runtime::shCompareKeyword(text, u"directlyabove") == 0) {
     record->flags.Set(ObjectFlag::SlideUpDirectlyAbove);
     record->flags.Clear(ObjectFlag::SlideUpAllAbove);
-  } else if (rpCompareKeyword(text, u"no") == 0 || rpCompareKeyword(text, u"false") == 0 ||
-             rpCompareKeyword(text, u"off") == 0 || text == u"0") {
+  } else if (runtime::shCompareKeyword(text, u"no") == 0 || runtime::shCompareKeyword(text, u"false") == 0 ||
+             runtime::shCompareKeyword(text, u"off") == 0 || text == u"0") {
     record->flags.Clear(ObjectFlag::SlideUpAllAbove);
     record->flags.Clear(ObjectFlag::SlideUpDirectlyAbove);
   } else {

@@ -17,6 +17,7 @@
 #include "engine/core/object.h"
 #include "engine/gobs/attribute_values.h"
 #include "engine/gobs/object_record.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -142,7 +143,7 @@ consteval std::array<RPKeywordEntry, Listed> rpGobNames(const std::array<GobRow,
     throw "fewer listed rows than names";
   }
   for (std::size_t i = 1; i < Listed; ++i) {
-    for (std::size_t j = i; j > 0 && rpCompareKeyword(names[j].name, names[j - 1].name) < 0; --j) {
+    for (std::size_t j = i; j > 0 && runtime::shCompareKeyword(names[j].name, names[j - 1].name) < 0; --j) {
       std::swap(names[j], names[j - 1]);
     }
   }
@@ -165,8 +166,9 @@ std::vector<RPKeywordEntry> rpListedKeywords(std::span<const RPKeywordEntry> nam
     }
   };
   (add(tables), ...);
-  std::sort(all.begin(), all.end(),
-            [](const RPKeywordEntry& a, const RPKeywordEntry& b) { return rpCompareKeyword(a.name, b.name) < 0; });
+  std::sort(all.begin(), all.end(), [](const RPKeywordEntry& a, const RPKeywordEntry& b) {
+    return runtime::shCompareKeyword(a.name, b.name) < 0;
+  });
   return all;
 }
 
@@ -174,7 +176,7 @@ std::vector<RPKeywordEntry> rpListedKeywords(std::span<const RPKeywordEntry> nam
 template <class Rows>
 auto rpFindKeywordRow(const Rows& rows, std::u16string_view keyword) -> decltype(&*std::begin(rows)) {
   for (const auto& row : rows) {
-    if (rpCompareKeyword(row.keyword, keyword) == 0) {
+    if (runtime::shCompareKeyword(row.keyword, keyword) == 0) {
       return &row;
     }
   }

@@ -9,6 +9,7 @@
 #include "engine/core/recordpane.h"
 #include "engine/gobs/gob_parts.h"
 #include "engine/gobs/tooltip.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -92,7 +93,7 @@ void RPGob::WriteSyntax(RPSyntaxOutput& output) {
       case GobRead::Number:
         if (const std::int32_t value = *row.number(*record_); value != 0) {
           for (char16_t c : row.keyword) {
-            output.Append(rpFoldKeywordChar(c));
+            output.Append(runtime::shFoldKeywordChar(c));
           }
           output.Format("={} ", value);
         }

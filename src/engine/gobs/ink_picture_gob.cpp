@@ -14,6 +14,7 @@
 #include "engine/gobs/tooltip.h"
 #include "platform/draw/system_colour.h"
 #include "platform/window/window_system.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -151,7 +152,7 @@ int rpParseInkPicClause(RPCompileContext& context, RPObjectRecord* /*parent*/) {
 
 std::int32_t rpInkPictureOptionCode(std::u16string_view attribute) {
   for (const auto& [keyword, code] : kOptionCodes) {
-    if (rpCompareKeyword(keyword, attribute) == 0) {
+    if (runtime::shCompareKeyword(keyword, attribute) == 0) {
       return code;
     }
   }
@@ -172,9 +173,9 @@ int RPInkPicGob::Modify(RPModifyContext& context, std::u16string_view attribute)
   const auto resolve = [](std::int32_t& colour) {
     colour = static_cast<std::int32_t>(platform::ResolveColour(static_cast<platform::Colour>(colour)));
   };
-  if (rpCompareKeyword(attribute, u"INKPIC.BACKCOLOR") == 0) {
+  if (runtime::shCompareKeyword(attribute, u"INKPIC.BACKCOLOR") == 0) {
     resolve(part.backColour);
-  } else if (rpCompareKeyword(attribute, u"INK.COLOR") == 0) {
+  } else if (runtime::shCompareKeyword(attribute, u"INK.COLOR") == 0) {
     resolve(part.inkColour);
   }
   const std::int32_t code = rpInkPictureOptionCode(attribute);

@@ -12,6 +12,7 @@
 #include "engine/core/visitor.h"
 #include "engine/gobs/tooltip.h"
 #include "platform/embed/container.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -148,7 +149,7 @@ int RPOleGob::Accept(IRPVisitor& visitor) {
 }
 
 int RPOleGob::Describe(RPSyntaxOutput& output, std::u16string_view attribute) {
-  if (Record() != nullptr && rpCompareKeyword(attribute, u"TYPE") == 0) {
+  if (Record() != nullptr && runtime::shCompareKeyword(attribute, u"TYPE") == 0) {
     rpSyntaxWriteText(output, u"ole");
     return 0;
   }
@@ -157,18 +158,18 @@ int RPOleGob::Describe(RPSyntaxOutput& output, std::u16string_view attribute) {
 
 int RPOleGob::Modify(RPModifyContext& context, std::u16string_view attribute) {
   const int result = RPGob::Modify(context, attribute);
-  if (result == 0 && rpCompareKeyword(attribute, u"RANGE") == 0) {
+  if (result == 0 && runtime::shCompareKeyword(attribute, u"RANGE") == 0) {
     P& part = Record()->KindPart<P>();
     part.range = static_cast<std::int16_t>(part.range);
   }
-  if (result == 0 && rpCompareKeyword(attribute, u"CLIENTNAME") == 0) {
+  if (result == 0 && runtime::shCompareKeyword(attribute, u"CLIENTNAME") == 0) {
     // A server object already made shows the new name.
     P& part = Record()->KindPart<P>();
     for (RPOleServerEntry& entry : part.servers) {
       if (entry.container != nullptr) entry.container->SetClientName(part.clientName.substr(0, kOleNameLength));
     }
   }
-  if (result == 0 && rpCompareKeyword(attribute, u"TARGET") == 0 && context.instance != nullptr &&
+  if (result == 0 && runtime::shCompareKeyword(attribute, u"TARGET") == 0 && context.instance != nullptr &&
       rpBindOleTargetAggregates(*context.instance, *Record())) {
     context.after.recomputeAggregates = true;
   }

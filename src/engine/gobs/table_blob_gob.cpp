@@ -12,6 +12,7 @@
 #include "engine/data/table_record.h"
 #include "engine/expr/opcode.h"
 #include "engine/gobs/tooltip.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -109,7 +110,7 @@ void rpUnbindBlobColumn(RPInstance* instance, std::int32_t column, const RPObjec
 
 int RPTableBlobGob::Modify(RPModifyContext& context, std::u16string_view attribute) {
   const int result = RPGob::Modify(context, attribute);
-  if (result == 0 && Record() != nullptr && rpCompareKeyword(attribute, u"CLIENTNAME") == 0) {
+  if (result == 0 && Record() != nullptr && runtime::shCompareKeyword(attribute, u"CLIENTNAME") == 0) {
     KeepTextClient(context.compile, Record()->KindPart<P>().clientName);  // as the clause keeps it
   }
   return result;
