@@ -14,11 +14,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/definition_ops.h"
 #include "engine/api/export_support.h"
 #include "engine/api/info_record_filler.h"
 #include "engine/api/info_scan_state.h"
 #include "engine/control/richtext/rich_text_callbacks.h"
+#include "engine/core/definition_ops.h"
 #include "engine/core/instance.h"
 #include "engine/core/rich_text_settings.h"
 #include "engine/expr/attr_eval.h"

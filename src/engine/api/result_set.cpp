@@ -29,6 +29,7 @@
 #include "platform/window/window_system.h"
 #include "recordpane/resultset.h"
 #include "runtime/files/text_encoding.h"
+#include "runtime/text/text_basics.h"
 #include "runtime/value/decimal.h"
 
 struct RPValueTag {
@@ -522,7 +523,7 @@ std::u16string rpResultSetColumnName(std::u16string_view raw, std::int32_t numbe
   std::u16string name(raw.substr(0, 390));
   if (name.empty()) return u"col" + runtime::Utf8ToUtf16(std::to_string(number));
   if (!IsNameLetter(name.front())) name.front() = u'c';
-  if (rpCompareKeyword(name, u"column") == 0) name += u"_c";
+  if (runtime::shCompareKeyword(name, u"column") == 0) name += u"_c";
   for (char16_t& c : name) {
     if (!IsNameLetter(c) && !(c >= u'0' && c <= u'9') && c != u'_' && c != u'$') c = u'_';
   }

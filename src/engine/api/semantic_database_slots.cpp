@@ -7,9 +7,9 @@
 
 #include "engine/api/callin_door.h"
 #include "engine/api/host_blocks.h"
-#include "engine/control/host_text.h"
 #include "engine/api/result_set_impl.h"
 #include "engine/api/semantic_slots.h"
+#include "engine/control/host_text.h"
 #include "recordpane/database.h"
 #include "recordpane/messages.h"
 

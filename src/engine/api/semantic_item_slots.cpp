@@ -6,8 +6,8 @@
 
 #include "engine/api/callin_door.h"
 #include "engine/api/host_records.h"
-#include "engine/control/host_text.h"
 #include "engine/api/semantic_slots.h"
+#include "engine/control/host_text.h"
 #include "engine/data/item_operations.h"
 #include "engine/data/table_record.h"
 #include "runtime/value/decimal.h"

@@ -10,8 +10,8 @@
 
 #include "engine/api/callin_door.h"
 #include "engine/api/host_blocks.h"
-#include "engine/control/host_text.h"
 #include "engine/api/semantic_slots.h"
+#include "engine/control/host_text.h"
 #include "engine/core/object_walk.h"
 #include "engine/data/drop_down_child_index.h"
 #include "engine/data/item_operations.h"

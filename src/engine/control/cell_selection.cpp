@@ -71,14 +71,6 @@ bool IsNameChar(char16_t c) {
   return IsLetter(c) || IsDigit(c) || c == u'_' || c == u'$';
 }
 
-std::u16string Lowered(std::u16string_view name) {
-  std::u16string out(name);
-  for (char16_t& c : out) {
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-  }
-  return out;
-}
-
 // The window rectangle of a selectable object in a row; false when the row is not shown.
 bool ObjectRectInRow(RPInstance& instance, RPObjectRecord& object, std::int32_t row, int pane, platform::Rect& rect) {
   if (object.kind == ObjectKind::Column) return rpGetItemRect(instance, rect, row, &object, pane);
@@ -200,8 +192,9 @@ int rpParseSelection(RPInstance& instance, std::optional<std::u16string_view> gi
       if (at - nameStart > kNameLength) return 0;
       if (at < text.size() && text[at] != u'/' && text[at] != u';') return 0;
       RPObjectRecord* object =
-          instance.presentation ? instance.presentation->LookupRecord(Lowered(text.substr(nameStart, at - nameStart)))
-                                : nullptr;
+          instance.presentation
+              ? instance.presentation->LookupRecord(runtime::shLowerKeyword(text.substr(nameStart, at - nameStart)))
+              : nullptr;
       if (object == nullptr) return 0;
       if (!range.objects) range.objects.emplace();
       range.objects->push_back(object);

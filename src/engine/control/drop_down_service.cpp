@@ -37,6 +37,7 @@
 #include "platform/window/message_queue.h"
 #include "platform/window/window_system.h"
 #include "recordpane/messages.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -96,7 +97,7 @@ std::optional<std::u16string> ChildText(RPInstance& child, std::int32_t row, int
 bool IsOwnDropDownName(const RPInstance& instance, std::u16string_view name) {
   const RPInstance* at = &instance;
   for (int depth = 0; at != nullptr && depth < kDepthLimit; ++depth, at = at->dropDownParent) {
-    if (!at->dropDownName.empty() && rpCompareKeyword(at->dropDownName, name) == 0) return true;
+    if (!at->dropDownName.empty() && runtime::shCompareKeyword(at->dropDownName, name) == 0) return true;
   }
   return false;
 }

@@ -57,6 +57,7 @@
 #include "recordpane/messages.h"
 #include "recordpane/window.h"
 #include "runtime/settings/settings.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 namespace {
@@ -720,7 +721,7 @@ LResult RPRecordpaneCtrl::IsObjectNamed(LParam lParam) {
   if (name == nullptr || !instance_->style.Has(InstanceStyle::DropDownChild)) {
     return 0;
   }
-  if (!instance_->dropDownName.empty() && rpCompareKeyword(instance_->dropDownName, name) == 0) return 1;
+  if (!instance_->dropDownName.empty() && runtime::shCompareKeyword(instance_->dropDownName, name) == 0) return 1;
   const platform::Hwnd parent = platform::GetParent(window_);
   return parent ? platform::SendMessage(parent, RPM_ISOBJECTNAMED, 0, lParam) : 0;
 }

@@ -17,6 +17,7 @@
 #include "engine/gobs/ole_gob.h"
 #include "platform/embed/container.h"
 #include "runtime/files/text_encoding.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -53,17 +54,9 @@ constexpr std::string_view kRtfHead =
     "{\\*\\pnseclvl8\\pnlcltr\\pnstart1\\pnindent720\\pnhang{\\pntxtb (}{\\pntxta )}}"
     "{\\*\\pnseclvl9\\pnlcrm\\pnstart1\\pnindent720\\pnhang{\\pntxtb (}{\\pntxta )}}";
 
-void Append(std::u16string& out, std::string_view ascii) {
-  out.append(ascii.begin(), ascii.end());
-}
-
-bool StartsWithIgnoringCase(std::u16string_view text, std::u16string_view prefix) {
-  return text.size() >= prefix.size() && rpCompareKeyword(text.substr(0, prefix.size()), prefix) == 0;
-}
-
 bool AnyEqualIgnoringCase(std::u16string_view text, std::span<const std::u16string_view> choices) {
   return std::any_of(choices.begin(), choices.end(),
-                     [&](std::u16string_view choice) { return rpCompareKeyword(text, choice) == 0; });
+                     [&](std::u16string_view choice) { return runtime::shEqualsKeyword(text, choice); });
 }
 
 // A value in a quoted cell: its quotes doubled, so that it cannot end the cell early.
@@ -85,16 +78,16 @@ void AppendRtfEscaped(std::u16string& out, std::u16string_view text) {
       out += u'\\';
       out += c;
     } else if (c == u'\t') {
-      Append(out, "\\tab ");
+      runtime::shAppendAscii(out, "\\tab ");
     } else if (c == u'\r' || c == u'\n') {
       if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-      Append(out, "\\line ");
+      runtime::shAppendAscii(out, "\\line ");
     } else if (c < 0x20) {
       continue;
     } else if (c < 0x80) {
       out += c;
     } else {
-      Append(out, "\\u" + std::to_string(static_cast<std::int16_t>(c)) + "?");
+      runtime::shAppendAscii(out, "\\u" + std::to_string(static_cast<std::int16_t>(c)) + "?");
     }
   }
 }
@@ -240,10 +233,10 @@ int RowTransfer::Send(RPEmbedServer& server) {
   bool header = false, chart = false;
   if (const std::optional<bool> wanted = server.HeaderQuery()) {
     header = *wanted;
-  } else if (StartsWithIgnoringCase(type, u"Microsoft Graph")) {
+  } else if (runtime::shStartsWithKeyword(type, u"Microsoft Graph")) {
     chart = true;
-  } else if (StartsWithIgnoringCase(progId, u"Excel.Sheet") || AnyEqualIgnoringCase(type, kSpreadsheetTypes)) {
-    if (rpCompareKeyword(server.UserClassId(), kWorkbookClass) == 0) {
+  } else if (runtime::shStartsWithKeyword(progId, u"Excel.Sheet") || AnyEqualIgnoringCase(type, kSpreadsheetTypes)) {
+    if (runtime::shCompareKeyword(server.UserClassId(), kWorkbookClass) == 0) {
       // A workbook takes the rows cell by cell, one row a line, and nothing else.
       grouped_ = false;
       return FillActiveSheet(server) ? 0 : kTransferFailed;
@@ -253,7 +246,8 @@ int RowTransfer::Send(RPEmbedServer& server) {
                         CellValue(99.0))) {
       return kTransferFailed;
     }
-  } else if (StartsWithIgnoringCase(progId, u"Word.Document") || AnyEqualIgnoringCase(type, kWordProcessorTypes)) {
+  } else if (runtime::shStartsWithKeyword(progId, u"Word.Document") ||
+             AnyEqualIgnoringCase(type, kWordProcessorTypes)) {
     if (!server.SetData(TransferFormat::RichText, Narrow(rpOleRtfTable(Lines())))) return kTransferFailed;
     server.Update();
     return 0;
@@ -294,21 +288,21 @@ std::u16string rpOleTextData(const std::vector<std::u16string>& header, const st
 
 std::u16string rpOleRtfTable(const std::vector<RPOleLine>& lines) {
   std::u16string text;
-  Append(text, kRtfHead);
+  runtime::shAppendAscii(text, kRtfHead);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (i > 0) text += u' ';
-    Append(text, "\\trowd \\trgaph108\\trleft-108 ");
+    runtime::shAppendAscii(text, "\\trowd \\trgaph108\\trleft-108 ");
     for (std::size_t j = 0; j < lines[i].size(); ++j) {
-      Append(text, " \\cellx" + std::to_string(1157 + 1500 * j));
+      runtime::shAppendAscii(text, " \\cellx" + std::to_string(1157 + 1500 * j));
     }
-    Append(text, i == 0 ? " \\pard\\plain \\intbl \\f4\\fs20 " : " \\pard \\intbl ");
+    runtime::shAppendAscii(text, i == 0 ? " \\pard\\plain \\intbl \\f4\\fs20 " : " \\pard \\intbl ");
     for (const RPOleValue& value : lines[i]) {
       AppendRtfEscaped(text, value.text);
-      Append(text, "\\cell ");
+      runtime::shAppendAscii(text, "\\cell ");
     }
-    Append(text, "\\pard \\intbl \\row");
+    runtime::shAppendAscii(text, "\\pard \\intbl \\row");
   }
-  Append(text, " \\pard \\par }");
+  runtime::shAppendAscii(text, " \\pard \\par }");
   return text;
 }
 

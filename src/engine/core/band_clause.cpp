@@ -13,6 +13,7 @@
 #include "engine/core/recordpane.h"
 #include "engine/core/rich_text_settings.h"
 #include "engine/core/syntax_reader.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -190,8 +191,7 @@ RPBandRecord* rpSyntaxReadBandName(RPSyntaxInput& input, bool compiling, bool& n
       }
       indexed = true;
       if (name != nullptr) {
-        const std::string digits = std::to_string(index);
-        *name += u"[" + std::u16string(digits.begin(), digits.end()) + u"]";
+        *name += u"[" + runtime::shNumberText(index) + u"]";
       }
     }
   }

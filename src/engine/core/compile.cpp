@@ -15,6 +15,7 @@
 #include "runtime/syntax/tokenizer.h"
 #include "runtime/text/message_text.h"
 #include "runtime/text/string_table.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -32,7 +33,7 @@ float ReadRelease(RPSyntaxInput& input) {
   if (!word) {
     return 0.0F;
   }
-  if (rpCompareKeyword(word->text, u"release") != 0) {
+  if (runtime::shCompareKeyword(word->text, u"release") != 0) {
     lexer.Unget(*word);
     return 0.0F;
   }

@@ -23,6 +23,7 @@
 #include "engine/gobs/gob.h"
 #include "engine/gobs/object_record.h"
 #include "runtime/syntax/tokenizer.h"
+#include "runtime/text/text_basics.h"
 
 // Describe requests: the grammar of the items, their dispatch, and the entry points.
 
@@ -38,7 +39,7 @@ constexpr std::size_t kColumnPathLength = 389;
 std::u16string Lowered(std::u16string_view text, std::size_t limit) {
   std::u16string lowered(text.substr(0, limit));
   for (char16_t& c : lowered) {
-    c = rpFoldKeywordChar(c);
+    c = runtime::shFoldKeywordChar(c);
   }
   return lowered;
 }

@@ -1,5 +1,7 @@
 #include "engine/core/keyword_table.h"
 
+#include "runtime/text/text_basics.h"
+
 namespace rp {
 
 std::int16_t rpKeywordLookup(std::u16string_view text, std::span<const RPKeywordEntry> table) {
@@ -7,7 +9,7 @@ std::int16_t rpKeywordLookup(std::u16string_view text, std::span<const RPKeyword
   std::ptrdiff_t high = static_cast<std::ptrdiff_t>(table.size()) - 1;
   while (low <= high) {
     const std::ptrdiff_t middle = low + (high - low) / 2;
-    const int order = rpCompareKeyword(text, table[static_cast<std::size_t>(middle)].name);
+    const int order = runtime::shCompareKeyword(text, table[static_cast<std::size_t>(middle)].name);
     if (order < 0) {
       high = middle - 1;
     } else if (order > 0) {

@@ -22,14 +22,6 @@ struct RPKeywordEntry {
   bool listed = true;        // offered in attribute-name listings
 };
 
-// The keyword rule of runtime/text/text_basics.h under the names the keyword tables use.
-constexpr char16_t rpFoldKeywordChar(char16_t c) {
-  return runtime::shFoldKeywordChar(c);
-}
-constexpr int rpCompareKeyword(std::u16string_view a, std::u16string_view b) {
-  return runtime::shCompareKeyword(a, b);
-}
-
 // The entries sorted for rpKeywordLookup. Fails to compile when two entries share a name.
 template <std::size_t N>
 consteval std::array<RPKeywordEntry, N> rpKeywordTable(const RPKeywordEntry (&entries)[N]) {
@@ -38,12 +30,12 @@ consteval std::array<RPKeywordEntry, N> rpKeywordTable(const RPKeywordEntry (&en
     sorted[i] = entries[i];
   }
   for (std::size_t i = 1; i < N; ++i) {
-    for (std::size_t j = i; j > 0 && rpCompareKeyword(sorted[j].name, sorted[j - 1].name) < 0; --j) {
+    for (std::size_t j = i; j > 0 && runtime::shCompareKeyword(sorted[j].name, sorted[j - 1].name) < 0; --j) {
       std::swap(sorted[j], sorted[j - 1]);
     }
   }
   for (std::size_t i = 1; i < N; ++i) {
-    if (rpCompareKeyword(sorted[i].name, sorted[i - 1].name) == 0) {
+    if (runtime::shCompareKeyword(sorted[i].name, sorted[i - 1].name) == 0) {
       throw "duplicate keyword in a keyword table";
     }
   }

@@ -36,6 +36,7 @@
 #include "runtime/syntax/tokenizer.h"
 #include "runtime/text/message_text.h"
 #include "runtime/text/string_table.h"
+#include "runtime/text/text_basics.h"
 
 // Modify requests: the grammar of the items, the verbs create, destroy and table, the error text and the work
 // done once after the last item.
@@ -53,7 +54,7 @@ constexpr std::u16string_view kNoObjectText = u"There is no Recordpane object to
 std::u16string Lowered(std::u16string_view text, std::size_t limit) {
   std::u16string lowered(text.substr(0, limit));
   for (char16_t& c : lowered) {
-    c = rpFoldKeywordChar(c);
+    c = runtime::shFoldKeywordChar(c);
   }
   return lowered;
 }
@@ -185,7 +186,7 @@ class RPModifyItems {
     if (!text) {
       const std::string fallback =
           fmt::format("Message {} not in resource file.", runtime::string_id::kLineColumnIncorrectSyntax);
-      text = std::u16string(fallback.begin(), fallback.end());
+      text = runtime::shWiden(fallback);
     }
     context_.errorText = std::move(*text);
     return status;
@@ -379,7 +380,7 @@ class RPModifyItems {
     });
     if (created != nullptr) {
       for (char16_t& c : created->name) {
-        c = rpFoldKeywordChar(c);
+        c = runtime::shFoldKeywordChar(c);
       }
       RPBand* band = presentation_.FindBandById(created->band);
       RPGob* gob = band != nullptr ? band->CreateGob(*created) : nullptr;

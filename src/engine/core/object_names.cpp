@@ -4,6 +4,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/keyword_table.h"
 #include "engine/gobs/object_record.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -12,7 +13,7 @@ void rpRegisterObjectName(RPCompileContext& context, RPObjectRecord& record) {
     return;
   }
   for (char16_t& c : record.name) {
-    c = rpFoldKeywordChar(c);
+    c = runtime::shFoldKeywordChar(c);
   }
   context.objectNames[record.name] = &record;
   ++context.instance->namedObjectCount;

@@ -26,6 +26,7 @@
 #include "engine/gobs/crosstab_gob.h"
 #include "engine/gobs/object_record.h"
 #include "runtime/syntax/tokenizer.h"
+#include "runtime/text/text_basics.h"
 
 // The describe of the presentation's own properties ("recordpane." paths).
 
@@ -43,11 +44,6 @@ bool IsDigit(char16_t c) {
 
 void WriteEscapedOrUnknown(RPSyntaxOutput& output, const std::u16string& text) {
   rpSyntaxWriteText(output, text.empty() ? std::u16string(u"?") : rpSyntaxEscape(text));
-}
-
-std::u16string Digits(std::size_t n) {
-  const std::string text = fmt::format("{}", n);
-  return std::u16string(text.begin(), text.end());
 }
 
 // The names of the table columns (for OBJECTS) and of the objects of every band, TAB-separated. A column or an
@@ -186,7 +182,7 @@ RPNumberedHeaderPath rpReadNumberedHeaderPath(runtime::Tokenizer& lexer, const R
   path.band = band;
   path.attribute = word->text;
   for (char16_t& c : path.attribute) {
-    c = rpFoldKeywordChar(c);
+    c = runtime::shFoldKeywordChar(c);
   }
   return path;
 }
@@ -321,14 +317,14 @@ RPAnswer rpDescribeBands(RPRecordpane& pane, RPSyntaxOutput& output, const RPRec
   }
   if (headers > 1) {
     for (std::size_t i = 0; i < headers; ++i) {
-      bands += u"header[" + Digits(i + 1) + u"]\t";
+      bands += u"header[" + runtime::shNumberText(i + 1) + u"]\t";
     }
     bands += u"detail\tsummary\tfooter";
   } else {
     bands += u"header\tdetail\tsummary\tfooter";
   }
   for (std::size_t level = 1; level <= instance.groups.size(); ++level) {
-    const std::u16string digits = Digits(level);
+    const std::u16string digits = runtime::shNumberText(level);
     bands += (instance.tree ? u"\ttree.level." : u"\theader.") + digits + u"\ttrailer." + digits;
   }
   if (instance.foreground) {

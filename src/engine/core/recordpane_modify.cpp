@@ -27,6 +27,7 @@
 #include "engine/gobs/crosstab_gob.h"
 #include "platform/window/window_system.h"
 #include "runtime/syntax/tokenizer.h"
+#include "runtime/text/text_basics.h"
 
 // The modify of the presentation's own properties ("recordpane." paths). The presentation, and each member object
 // it hands a path to, reads the "=" itself.
@@ -44,7 +45,7 @@ bool IsDigit(char16_t c) {
 std::u16string Lowered(std::u16string_view text) {
   std::u16string lowered(text);
   for (char16_t& c : lowered) {
-    c = rpFoldKeywordChar(c);
+    c = runtime::shFoldKeywordChar(c);
   }
   return lowered;
 }

@@ -14,6 +14,7 @@
 #include "engine/gobs/crosstab_gob.h"
 #include "engine/gobs/gob.h"
 #include "engine/gobs/rich_text_field_writer.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -29,7 +30,7 @@ std::string_view YesNo(bool flag) {
 void WriteName(RPSyntaxOutput& output, std::u16string_view keyword) {
   output.Append(u' ');
   for (const char16_t c : keyword) {
-    output.Append(rpFoldKeywordChar(c));
+    output.Append(runtime::shFoldKeywordChar(c));
   }
   output.Append(u'=');
 }

@@ -5,6 +5,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/keyword_table.h"
 #include "platform/window/window_system.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 namespace {
@@ -37,7 +38,7 @@ constexpr RichTextProperty kProperties[] = {
 
 const RichTextProperty* rpFindRichTextProperty(std::u16string_view keyword) {
   for (const RichTextProperty& property : kProperties) {
-    if (rpCompareKeyword(property.keyword, keyword) == 0) return &property;
+    if (runtime::shCompareKeyword(property.keyword, keyword) == 0) return &property;
   }
   return nullptr;
 }

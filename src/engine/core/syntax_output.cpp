@@ -3,6 +3,7 @@
 #include "engine/core/instance.h"
 #include "engine/data/code_table.h"
 #include "runtime/syntax/syntax_escape.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -159,13 +160,13 @@ void rpDescribeAttributeNames(RPSyntaxOutput& output, std::span<const RPKeywordE
       continue;
     }
     std::u16string name;
-    if (rpCompareKeyword(entry.name, u"treenodeiconname") == 0) {
+    if (runtime::shCompareKeyword(entry.name, u"treenodeiconname") == 0) {
       name = u"Tree.Leaf.TreeNodeIconName";
     } else {
       name.append(prefix).append(entry.name);
     }
     for (char16_t& c : name) {
-      c = rpFoldKeywordChar(c);
+      c = runtime::shFoldKeywordChar(c);
     }
     if (!(i == 0 && newAnswer)) {
       output.Append(u'\t');

@@ -6,6 +6,7 @@
 #include "engine/core/keyword_table.h"
 #include "runtime/text/message_text.h"
 #include "runtime/text/string_table.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -104,7 +105,7 @@ std::u16string rpSyntaxReadWordLower(RPSyntaxInput& input, bool& error) {
   }
   error = false;
   for (char16_t& c : word->text) {
-    c = rpFoldKeywordChar(c);
+    c = runtime::shFoldKeywordChar(c);
   }
   return std::move(word->text);
 }

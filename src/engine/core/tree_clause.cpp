@@ -17,6 +17,7 @@
 #include "engine/core/tree.h"
 #include "engine/core/tree_settings.h"
 #include "runtime/syntax/tokenizer.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 namespace {
@@ -109,11 +110,11 @@ std::optional<std::pair<std::int32_t, std::u16string_view>> SplitLevelName(const
   if (dot == std::u16string_view::npos) return std::nullopt;
   const std::u16string_view head = name.substr(0, dot);
   std::u16string_view rest = name.substr(dot + 1);
-  if (rpCompareKeyword(head, u"leaf") == 0) {
+  if (runtime::shCompareKeyword(head, u"leaf") == 0) {
     if (rest.empty()) return std::nullopt;
     return std::pair{LeafNumber(instance, tree), rest};
   }
-  if (rpCompareKeyword(head, u"level") != 0) return std::nullopt;
+  if (runtime::shCompareKeyword(head, u"level") != 0) return std::nullopt;
   const std::size_t second = rest.find(u'.');
   if (second == std::u16string_view::npos || second == 0 || second > 9 || second + 1 >= rest.size()) {
     return std::nullopt;

@@ -1,5 +1,4 @@
-// What the files of the crosstab rebuild share: numbers as names take them, names compared without regard to ASCII
-// case, and the band records of the definition copy.
+// What the files of the crosstab rebuild share: the band records of the definition copy.
 #pragma once
 
 #include <cstdint>
@@ -12,8 +11,6 @@
 
 namespace rp::crosstab_copy {
 
-std::u16string Number(std::int64_t value);
-bool SameName(std::u16string_view a, std::u16string_view b);
 // A band record of the definition copy as the crosstab holds it: its height, pointer and background, each value
 // compiled against the crosstab's columns; no objects.
 std::unique_ptr<RPBandRecord> CopyBandRecord(RPInstance& instance, const RPBandRecord& model);

@@ -35,6 +35,7 @@
 #include "platform/window/window_system.h"
 #include "recordpane/messages.h"
 #include "runtime/text/string_table.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 namespace {
@@ -251,13 +252,9 @@ std::optional<std::u16string> rpCrosstabFieldOfValue(std::u16string_view value) 
   while (start < value.size() && value[start] == u' ') ++start;
   constexpr std::u16string_view kForCrosstab = u" for crosstab)";
   for (std::size_t at = start; at + kForCrosstab.size() <= value.size(); ++at) {
-    bool same = true;
-    for (std::size_t i = 0; i < kForCrosstab.size() && same; ++i) {
-      char16_t c = value[at + i];
-      if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-      same = c == kForCrosstab[i];
+    if (runtime::shEqualsKeyword(value.substr(at, kForCrosstab.size()), kForCrosstab)) {
+      return std::u16string(value.substr(start, at - start));
     }
-    if (same) return std::u16string(value.substr(start, at - start));
   }
   return std::nullopt;
 }
@@ -272,12 +269,10 @@ platform::LResult rpCrosstabDlgProc(platform::Hwnd dialog, unsigned message, pla
   RPCrosstabDlgBlock* block = rpDialogBlock<RPCrosstabDlgBlock>(dialog, kProperty);
   if (block == nullptr) return 0;
   const auto drop = [&] { Drop(dialog, *block); };
-  if (const std::optional<LResult> answer = rpListDragMessage(dialog, block->drag, message, kDropLists, drop)) {
+  if (const std::optional<LResult> answer = rpListDragMessage(dialog, block->drag, message, wParam, kDropLists, drop)) {
     return *answer;
   }
-  if (const std::optional<LResult> answer = rpDialogPlainMessage(message, wParam)) return *answer;
-  const int id = static_cast<int>(LoWord(wParam));
-  const unsigned code = HiWord(wParam);
+  const auto [id, code] = rpDialogCommand(wParam);
   if (IsList(id)) {
     const RPDialogList list(dialog, id);
     if (code == RP_EVENT_CLICKED) {
@@ -292,11 +287,7 @@ platform::LResult rpCrosstabDlgProc(platform::Hwnd dialog, unsigned message, pla
   }
   switch (id) {
     case IDOK:
-      if (ReadLists(dialog, *block)) {
-        rpEndBuiltInDialog(dialog, kProperty, 1);
-      } else if (IsWindow(dialog)) {
-        rpDialogBeep();
-      }
+      rpEndAppliedDialog(dialog, kProperty, ReadLists(dialog, *block));
       return 1;
     case IDCANCEL:
       rpEndBuiltInDialog(dialog, kProperty, 0);

@@ -24,6 +24,7 @@
 #include "engine/gobs/compute_gob.h"
 #include "engine/gobs/crosstab_gob.h"
 #include "engine/layout/grid_layout.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -136,7 +137,7 @@ std::u16string RenumberGroups(std::u16string_view text, const std::map<std::int3
     const std::u16string_view word = text.substr(i, end - i);
     out += word;
     i = end;
-    if (!SameName(word, u"group")) continue;
+    if (!runtime::shEqualsKeyword(word, u"group")) continue;
     std::size_t digits = i;
     while (digits < text.size() && (text[digits] == u' ' || text[digits] == u'\t')) ++digits;
     std::size_t last = digits;
@@ -146,7 +147,7 @@ std::u16string RenumberGroups(std::u16string_view text, const std::map<std::int3
     for (std::size_t d = digits; d < last; ++d) number = number * 10 + (text[d] - u'0');
     const auto found = numbers.find(number);
     out += text.substr(i, digits - i);
-    out += Number(found != numbers.end() ? found->second : 0);
+    out += runtime::shNumberText(found != numbers.end() ? found->second : 0);
     i = last;
   }
   return out;
@@ -176,7 +177,7 @@ bool CompileCopyValues(RPInstance& instance, RPObjectRecord& record, std::int32_
     }
     AttrRef own = rpExprCopyHolder(value);
     if (own && &slot == x) {
-      own->source = Number(value.constantLong + shift);
+      own->source = runtime::shNumberText(value.constantLong + shift);
     } else if (own) {
       // A value written as "constant<TAB>expression" has its groups in the expression.
       const std::size_t tab = own->source.find(u'\t');
@@ -229,7 +230,7 @@ void KeepBandObjects(RPInstance& instance, const RPInstance& previous, const RPB
         return names.count(name) > 0 || presentation.LookupRecord(name) != nullptr;
       };
       std::u16string name = model->name;
-      for (std::int64_t n = 1; taken(name); ++n) name = model->name + u"_" + Number(n);
+      for (std::int64_t n = 1; taken(name); ++n) name = model->name + u"_" + runtime::shNumberText(n);
       names.insert(name);
       record->name = std::move(name);
       ++instance.namedObjectCount;

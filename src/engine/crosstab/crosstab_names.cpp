@@ -7,6 +7,7 @@
 #include "engine/expr/expr_node.h"
 #include "engine/expr/expr_tree.h"
 #include "runtime/text/label_from_name.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 namespace {
@@ -15,30 +16,6 @@ constexpr std::size_t kMaxComplexLength = 390;
 constexpr std::size_t kMaxGeneratedName = 512;
 constexpr std::u16string_view kCrosstabEnding = u"for crosstab)";
 
-char16_t Fold(char16_t c) {
-  return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
-}
-
-std::u16string Folded(std::u16string_view text) {
-  std::u16string folded(text);
-  for (char16_t& c : folded) {
-    c = static_cast<char16_t>(std::towlower(static_cast<wint_t>(c)));
-  }
-  return folded;
-}
-
-bool SameIgnoringCase(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (Fold(a[i]) != Fold(b[i])) {
-      return false;
-    }
-  }
-  return true;
-}
-
 // The argument of "f(argument for crosstab)" between `start` and the blank before the ending; nothing when the
 // text does not end so.
 std::optional<std::u16string_view> CrosstabArgument(std::u16string_view value, std::size_t start) {
@@ -46,7 +23,7 @@ std::optional<std::u16string_view> CrosstabArgument(std::u16string_view value, s
     return std::nullopt;
   }
   const std::size_t at = value.size() - kCrosstabEnding.size();
-  if (!SameIgnoringCase(value.substr(at), kCrosstabEnding) || value[at - 1] != u' ') {
+  if (!runtime::shEqualsKeyword(value.substr(at), kCrosstabEnding) || value[at - 1] != u' ') {
     return std::nullopt;
   }
   return value.substr(start, at - 1 - start);
@@ -136,7 +113,7 @@ std::u16string rpCrosstabComputationsList(const std::vector<std::u16string>& val
 }
 
 bool RPCrosstabNameSet::Taken(std::u16string_view name) const {
-  const std::u16string folded = Folded(name);
+  const std::u16string folded = runtime::shLowerKeyword(name);
   for (const std::u16string& taken : folded_) {
     if (taken == folded) {
       return true;
@@ -156,7 +133,7 @@ std::u16string RPCrosstabNameSet::Take(std::u16string_view base, std::u16string_
     name.assign(stem);
     name.append(suffix.begin(), suffix.end());
   }
-  folded_.push_back(Folded(name));
+  folded_.push_back(runtime::shLowerKeyword(name));
   return name;
 }
 

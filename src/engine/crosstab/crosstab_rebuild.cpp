@@ -36,23 +36,11 @@
 #include "engine/gobs/report_gob.h"
 #include "engine/gobs/text_gob.h"
 #include "engine/layout/grid_columns.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
 namespace crosstab_copy {
-
-std::u16string Number(std::int64_t value) {
-  const std::string digits = std::to_string(value);
-  return {digits.begin(), digits.end()};
-}
-
-bool SameName(std::u16string_view a, std::u16string_view b) {
-  const auto lower = [](char16_t ch) {
-    return ch >= u'A' && ch <= u'Z' ? static_cast<char16_t>(ch - u'A' + u'a') : ch;
-  };
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [&](char16_t x, char16_t y) { return lower(x) == lower(y); });
-}
 
 // A band record of the definition copy as the crosstab holds it: its height, pointer and background, each value
 // compiled against the crosstab's columns; no objects.
@@ -299,7 +287,8 @@ class Rebuild {
     }
     const std::u16string_view stem = std::u16string_view(name).substr(0, mark);
     for (std::int32_t earlier = R_ + 1; earlier < s; ++earlier) {
-      if (SameName(model.columns[static_cast<std::size_t>(earlier)].name, stem)) return std::u16string(stem);
+      if (runtime::shEqualsKeyword(model.columns[static_cast<std::size_t>(earlier)].name, stem))
+        return std::u16string(stem);
     }
     return name;
   }
@@ -328,16 +317,18 @@ class Rebuild {
         // distinct bases the copies of group g are base_g.
         const std::u16string base = ValueBase(model, s);
         const auto taken = [&](const std::u16string& candidate) {
-          return std::any_of(columns.begin() + 1, columns.begin() + static_cast<std::ptrdiff_t>(c),
-                             [&](const RPColumnDef& earlier) { return SameName(earlier.name, candidate); });
+          return std::any_of(
+              columns.begin() + 1, columns.begin() + static_cast<std::ptrdiff_t>(c),
+              [&](const RPColumnDef& earlier) { return runtime::shEqualsKeyword(earlier.name, candidate); });
         };
         std::u16string name;
-        for (std::int64_t n = 1; name.empty() || taken(name); ++n) name = base + u"_" + Number(n);
-        if (name.size() > kLongestColumnName) name = u"column_" + Number(s) + u"_" + Number(group);
+        for (std::int64_t n = 1; name.empty() || taken(name); ++n) name = base + u"_" + runtime::shNumberText(n);
+        if (name.size() > kLongestColumnName)
+          name = u"column_" + runtime::shNumberText(s) + u"_" + runtime::shNumberText(group);
         column.name = name;
         column.dbName = name;
       } else if (s >= model.ColumnCount()) {
-        column.name = u"column_" + Number(index);
+        column.name = u"column_" + runtime::shNumberText(index);
         column.type = build_.entries[c - 1].kind;
       }
       column.columnObject = nullptr;
@@ -415,7 +406,7 @@ class Rebuild {
     std::unique_ptr<RPObjectRecord> record = rpCrosstabCopyRecord(model);
     if (record == nullptr) return nullptr;
     record->name = copy.name;
-    for (char16_t& ch : record->name) ch = rpFoldKeywordChar(ch);
+    for (char16_t& ch : record->name) ch = runtime::shFoldKeywordChar(ch);
     if (model.kind == ObjectKind::Column && copy.column != 0) record->KindPart<RPColumnPart>().column = copy.column;
     std::optional<std::u16string> pending;
     if (!GiveOwnValues(*record, *table, copy, pending)) return nullptr;
@@ -530,7 +521,7 @@ class Rebuild {
       if (copy.headerColumn > 0 && !special && source.find(u'@') != std::u16string::npos) {
         source = rpCrosstabFillHeaderValues(source, *instance_.table, copy.headerColumn, copy.headerLevel, fieldNames_);
       }
-      if (&slot == x) source = Number(*copy.x);
+      if (&slot == x) source = runtime::shNumberText(*copy.x);
       if (&slot == text && copy.text) source = *copy.text;
       if (&slot == computed && copy.placeholder && source.find(u'@') != std::u16string::npos) {
         source = rpCrosstabHeaderText(source, *copy.placeholder);
@@ -590,7 +581,8 @@ class Rebuild {
   std::u16string NameFor(const RPObjectRecord& model, std::int32_t group) {
     if (model.name.empty()) return {};
     if (group <= 0) return model.name;
-    return rpCrosstabUniqueName(presentation_, static_cast<std::uint32_t>(group), model.name + u"_" + Number(group));
+    return rpCrosstabUniqueName(presentation_, static_cast<std::uint32_t>(group),
+                                model.name + u"_" + runtime::shNumberText(group));
   }
 
   std::u16string RenameValueColumns(std::u16string_view text, std::int32_t group,
@@ -638,7 +630,8 @@ class Rebuild {
       const std::int32_t x = XAndWidth(*header).first;
       const auto [lastX, lastWidth] = XAndWidth(*column);
       const std::int32_t spanned = lastX + lastWidth - x + rpPixelsToUnitsX(instance_, 1);
-      if (spanned != XAndWidth(*header).second) presentation_.ModifyRequest(name + u".width=" + Number(spanned));
+      if (spanned != XAndWidth(*header).second)
+        presentation_.ModifyRequest(name + u".width=" + runtime::shNumberText(spanned));
     }
   }
 
@@ -739,11 +732,7 @@ class Rebuild {
       }
       copy.group = group;
       if (column.leading->kind == ObjectKind::Compute && leading.name != column.leading->name) {
-        std::u16string lower = column.leading->name;
-        for (char16_t& ch : lower) {
-          if (ch >= u'A' && ch <= u'Z') ch = static_cast<char16_t>(ch - u'A' + u'a');
-        }
-        copy.leading = {std::move(lower), leading.name};
+        copy.leading = {runtime::shLowerKeyword(column.leading->name), leading.name};
       }
       Create(*stacked, copy);
     }
@@ -863,7 +852,7 @@ std::u16string rpCrosstabUniqueName(RPRecordpane& presentation, std::uint32_t st
   if (!base.empty() && base.size() < 41 && !taken(base)) return std::u16string(base);
   const std::u16string prefix = base.empty() ? std::u16string(u"obj") : std::u16string(base.substr(0, 34));
   for (std::uint64_t n = start;; ++n) {
-    std::u16string name = prefix + u"_" + Number(static_cast<std::int64_t>(n));
+    std::u16string name = prefix + u"_" + runtime::shNumberText(static_cast<std::int64_t>(n));
     if (!taken(name)) return name;
   }
 }

@@ -7,6 +7,7 @@
 
 #include "engine/data/table_record.h"
 #include "platform/text/line_breaker.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -234,10 +235,7 @@ std::u16string rpCrosstabRenameValueColumns(std::u16string_view text, const RPTa
     std::size_t end = i;
     while (end < text.size() && isName(text[end])) ++end;
     std::u16string word(text.substr(i, end - i));
-    std::u16string lower = word;
-    for (char16_t& ch : lower) {
-      if (ch >= u'A' && ch <= u'Z') ch = static_cast<char16_t>(ch - u'A' + u'a');
-    }
+    const std::u16string lower = runtime::shLowerKeyword(word);
     if (!leading.first.empty() && lower == leading.first) word = leading.second;
     for (std::int32_t s = rowColumns + 1; s <= rowColumns + values && s < model.ColumnCount() && group > 0; ++s) {
       const std::size_t at = static_cast<std::size_t>(s + group * values);

@@ -30,6 +30,7 @@
 #include "engine/gobs/object_record.h"
 #include "platform/window/window_system.h"
 #include "runtime/text/case_mapping.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 namespace {
@@ -268,9 +269,7 @@ void Store(RPInstance& instance, const CurrentCell& cell, const RPItemValue& val
 }  // namespace
 
 bool rpIsNullSentinel(std::u16string_view text) {
-  if (text.size() != kNullSentinel.size()) return false;
-  return std::equal(text.begin(), text.end(), kNullSentinel.begin(),
-                    [](char16_t a, char16_t b) { return (a >= u'A' && a <= u'Z' ? a + 32 : a) == b; });
+  return runtime::shEqualsKeyword(text, kNullSentinel);
 }
 
 int RPTable::AcceptText(std::optional<std::u16string> given, int dropDownIndex) {

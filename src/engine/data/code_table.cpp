@@ -6,6 +6,7 @@
 #include "engine/gobs/column_gob.h"
 #include "runtime/format/display_format.h"
 #include "runtime/format/format_calls.h"
+#include "runtime/text/text_basics.h"
 #include "runtime/value/date_time.h"
 
 namespace rp {
@@ -178,7 +179,7 @@ std::optional<std::u16string> rpCodeTableDisplayToData(const RPCodeTable* table,
     return std::u16string(display);
   }
   const std::u16string& data = table->DataOf(*entry);
-  if (rpCompareKeyword(data, kNullCodeValue) == 0) {
+  if (runtime::shCompareKeyword(data, kNullCodeValue) == 0) {
     return std::nullopt;
   }
   return data;

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "runtime/syntax/tokenizer.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -12,15 +13,6 @@ namespace {
 using runtime::Token;
 using runtime::Tokenizer;
 using runtime::TokenKind;
-
-bool SameWord(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const char16_t x = a[i] >= u'A' && a[i] <= u'Z' ? static_cast<char16_t>(a[i] + 32) : a[i];
-    if (x != b[i]) return false;
-  }
-  return true;
-}
 
 std::u16string_view Trimmed(std::u16string_view text) {
   const auto blank = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; };
@@ -36,7 +28,7 @@ class CriterionReader {
 
   RPParsedCriterion Read() {
     std::optional<Token> word = lexer_.Next(TokenKind::Word);
-    if (word && (SameWord(word->text, u"and") || SameWord(word->text, u"or"))) {
+    if (word && (runtime::shEqualsKeyword(word->text, u"and") || runtime::shEqualsKeyword(word->text, u"or"))) {
       if (context_.earlierCriterion) {
         Add(CriterionTokenKind::Logic, word->text);
       } else {
@@ -62,11 +54,12 @@ class CriterionReader {
   void ImpliedEquals() { Add(CriterionTokenKind::Operator, u"=", true); }
 
   void ReadAfterWord(const Token& word) {
-    if (SameWord(word.text, u"like")) {
+    if (runtime::shEqualsKeyword(word.text, u"like")) {
       Add(CriterionTokenKind::Operator, u"like");
       ReadTypedValue();
-    } else if (SameWord(word.text, u"not")) {
-      if (std::optional<Token> next = lexer_.Next(TokenKind::Word); next && SameWord(next->text, u"like")) {
+    } else if (runtime::shEqualsKeyword(word.text, u"not")) {
+      if (std::optional<Token> next = lexer_.Next(TokenKind::Word);
+          next && runtime::shEqualsKeyword(next->text, u"like")) {
         Add(CriterionTokenKind::Operator, u"not like");
         ReadTypedValue();
         return;
@@ -75,7 +68,7 @@ class CriterionReader {
       }
       ImpliedEquals();
       ReadRestValue(u"not ", lexer_.Rest());
-    } else if (SameWord(word.text, u"in")) {
+    } else if (runtime::shEqualsKeyword(word.text, u"in")) {
       Add(CriterionTokenKind::Operator, u"in");
       ReadInList();
     } else {

@@ -5,6 +5,7 @@
 
 #include "engine/core/name_generation.h"
 #include "engine/data/data_buffer.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 namespace {
@@ -174,9 +175,8 @@ std::unique_ptr<RPTableRecord> rpTableFromDescription(const RPTableRecord* curre
     } else {
       std::u16string name = MadeName(from, nameMode, static_cast<std::int16_t>(k + 1));
       if (madeNames.contains(name)) {
-        const std::string number = std::to_string(++clashes);
         name.push_back(u'_');
-        name.append(number.begin(), number.end());
+        runtime::shAppendNumber(name, ++clashes);
       }
       madeNames.insert(name);
       column.name = std::move(name);

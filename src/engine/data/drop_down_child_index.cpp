@@ -12,6 +12,7 @@
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/gob.h"
 #include "engine/gobs/object_record.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -73,7 +74,7 @@ int rpTableColumnByName(const RPTableRecord& table, std::u16string_view name) {
     return 0;
   }
   for (int column = 1; column < table.ColumnCount(); ++column) {
-    if (rpCompareKeyword(table.columns[static_cast<std::size_t>(column)].name, name) == 0) {
+    if (runtime::shCompareKeyword(table.columns[static_cast<std::size_t>(column)].name, name) == 0) {
       return column;
     }
   }

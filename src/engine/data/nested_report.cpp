@@ -20,6 +20,7 @@
 #include "engine/gobs/object_record.h"
 #include "engine/gobs/report_gob.h"
 #include "platform/window/window_system.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -383,9 +384,8 @@ namespace {
 template <class Part>
 std::optional<std::u16string> Path(const RPInstance& instance, std::optional<std::u16string> key, Part part) {
   for (const RPInstance* level = &instance; IsNestedLevel(*level); level = level->nestedLink->parent) {
-    const std::string number = fmt::format("{}", part(*level->nestedLink));
     std::u16string text = key ? *key + u"_" : std::u16string();
-    text.append(number.begin(), number.end());
+    runtime::shAppendNumber(text, part(*level->nestedLink));
     key = std::move(text);
   }
   return key;

@@ -134,26 +134,36 @@ RPItemValue rpInitialItemValue(const RPColumnDef& column) {
   }
 }
 
-std::int32_t rpNewRowInitialValues(RPTableRecord& table, int buffer) {
-  RPTableRecord& owner = rpRowOwner(table);
-  RPDataBuffer* into = rpBufferByNumber(owner, buffer, true);
-  if (into == nullptr) {
-    return -1;
-  }
-  // Every row gets a record, also in a table whose columns are all computed.
-  const std::int32_t index = into->AppendNewRow();
+namespace {
+
+// Appends a new row to `into` (every row gets a record, also in a table whose columns are all computed) with the
+// initial values of the owner's data columns, none in query mode; with `skipNullInitials` a null initial value is
+// left out. Marks the row new; -1 when the buffer refuses it.
+std::int32_t AppendInitialRow(RPTableRecord& table, RPTableRecord& owner, RPDataBuffer& into, bool skipNullInitials) {
+  const std::int32_t index = into.AppendNewRow();
   if (index < 0) {
     return -1;
   }
   const bool queryMode = rpInQueryMode(table.instance);
   for (int c = 1; c < owner.ColumnCount() && !queryMode; ++c) {
     const RPColumnDef& column = owner.columns[static_cast<std::size_t>(c)];
-    if (column.compute == nullptr && column.hasInitial && !InitialIsNull(column)) {
-      into->PutItem(index, c, rpInitialItemValue(column));
+    if (column.compute == nullptr && column.hasInitial && !(skipNullInitials && InitialIsNull(column))) {
+      into.PutItem(index, c, rpInitialItemValue(column));
     }
   }
-  MarkNew(*into, index);
+  MarkNew(into, index);
   return index;
+}
+
+}  // namespace
+
+std::int32_t rpNewRowInitialValues(RPTableRecord& table, int buffer) {
+  RPTableRecord& owner = rpRowOwner(table);
+  RPDataBuffer* into = rpBufferByNumber(owner, buffer, true);
+  if (into == nullptr) {
+    return -1;
+  }
+  return AppendInitialRow(table, owner, *into, true);
 }
 
 std::int32_t rpInsertNewRow(RPTableRecord& table, std::int32_t before, int buffer, std::int32_t height) {
@@ -223,18 +233,10 @@ std::int32_t rpAppendNewRow(RPTableRecord& table, int buffer) {
   if (into == nullptr) {
     return -1;
   }
-  const std::int32_t index = into->AppendNewRow();
+  const std::int32_t index = AppendInitialRow(table, owner, *into, false);
   if (index < 0) {
     return -1;
   }
-  const bool queryMode = rpInQueryMode(table.instance);
-  for (int c = 1; c < owner.ColumnCount() && !queryMode; ++c) {
-    const RPColumnDef& column = owner.columns[static_cast<std::size_t>(c)];
-    if (column.compute == nullptr && column.hasInitial) {
-      into->PutItem(index, c, rpInitialItemValue(column));
-    }
-  }
-  MarkNew(*into, index);
   rpSyncShareClients(owner);
   return index;
 }

@@ -26,6 +26,7 @@
 #include "runtime/db/kfselect.h"
 #include "runtime/db/select_list.h"
 #include "runtime/db/sql_clause_finder.h"
+#include "runtime/text/text_basics.h"
 #include "runtime/value/date_time.h"
 
 namespace rp {
@@ -51,15 +52,11 @@ int CriteriaRowsOf(const RPInstance& instance) {
   return instance.state2.Has(State2::QuerySort) ? kCriteriaRowsWithSort : kCriteriaRows;
 }
 
-char16_t Lower(char16_t c) {
-  return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
-}
-
 // Where `word` (lower case) first occurs in `text`, case ignored.
 std::size_t FindIgnoringCase(std::u16string_view text, std::u16string_view word) {
   for (std::size_t at = 0; at + word.size() <= text.size(); ++at) {
     std::size_t i = 0;
-    while (i < word.size() && Lower(text[at + i]) == word[i]) ++i;
+    while (i < word.size() && runtime::shFoldKeywordChar(text[at + i]) == word[i]) ++i;
     if (i == word.size()) return at;
   }
   return std::u16string_view::npos;

@@ -9,15 +9,6 @@ namespace rp {
 
 namespace {
 
-bool SameText(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
 constexpr std::u16string_view kNullValue = u" NULL ";
 constexpr std::u16string_view kUnreadableValue = u" ? ";
 
@@ -97,7 +88,7 @@ class WhereWriter {
     if (nullParent) {
       op = u"is";
     } else {
-      inList_ = SameText(op, u"in");
+      inList_ = runtime::shEqualsKeyword(op, u"in");
     }
     text_ += structured_ ? u" OP = \"" + std::u16string(op) + u"\"" : u" " + std::u16string(op) + u" ";
   }
@@ -133,7 +124,7 @@ class WhereWriter {
         info.type == ColumnType::DateTime || info.type == ColumnType::Date || info.type == ColumnType::Time;
     if (dateKind && input_.dateTimeLiteral) dateTime = input_.dateTimeLiteral(info.type, value);
     std::u16string piece;
-    if ((inList_ && !fromParent) || SameText(value, kNullValue)) {
+    if ((inList_ && !fromParent) || runtime::shEqualsKeyword(value, kNullValue)) {
       piece = value;
     } else if (dateTime) {
       piece = std::move(*dateTime);

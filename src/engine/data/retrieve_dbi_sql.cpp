@@ -333,16 +333,9 @@ std::optional<RPProcedureCall> rpProcedureCall(std::u16string_view statement) {
   }
   std::u16string_view call = statement.substr(at);
   for (const std::u16string_view keyword : {std::u16string_view(u"execute "), std::u16string_view(u"exec ")}) {
-    if (call.size() >= keyword.size()) {
-      bool same = true;
-      for (std::size_t i = 0; i < keyword.size() && same; ++i) {
-        const char16_t c = call[i];
-        same = (c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c) == keyword[i];
-      }
-      if (same) {
-        call.remove_prefix(keyword.size());
-        break;
-      }
+    if (runtime::shStartsWithKeyword(call, keyword)) {
+      call.remove_prefix(keyword.size());
+      break;
     }
   }
   while (!call.empty() && call.front() == u' ') {

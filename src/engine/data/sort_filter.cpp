@@ -26,6 +26,7 @@
 #include "engine/expr/expr_context.h"
 #include "engine/expr/opcode.h"
 #include "engine/gobs/ole_gob.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -42,21 +43,12 @@ bool IsDigit(char16_t c) {
   return c >= u'0' && c <= u'9';
 }
 
-char16_t Fold(char16_t c) {
-  return static_cast<char16_t>(std::towlower(static_cast<wint_t>(c)));
-}
-
-bool SameNameFolded(std::u16string_view a, std::u16string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) { return Fold(x) == Fold(y); });
-}
-
 // The column a name of the simple form names: the first of columns 1 .. count - 1 with that name, without regard to
 // case; the column count when none has it.
 int FindNamedColumn(const RPTableRecord& table, std::u16string_view name) {
   for (int c = 1; c < table.ColumnCount(); ++c) {
     const std::u16string& own = table.columns[static_cast<std::size_t>(c)].name;
-    if (!own.empty() && SameNameFolded(own, name)) return c;
+    if (!own.empty() && runtime::shEqualsKeyword(own, name)) return c;
   }
   return table.ColumnCount();
 }

@@ -132,9 +132,9 @@ bool ReadTableValue(RPCompileContext& context, TableWord word, TableParts& parts
       if (!value) {
         value = rpSyntaxReadWord(context);
       }
-      if (value && rpCompareKeyword(*value, u"memory") == 0) {
+      if (value && runtime::shCompareKeyword(*value, u"memory") == 0) {
         parts.storage = StorageMode::Memory;
-      } else if (value && rpCompareKeyword(*value, u"disk") == 0) {
+      } else if (value && runtime::shCompareKeyword(*value, u"disk") == 0) {
         parts.storage = StorageMode::Disk;
       } else {
         return false;
@@ -245,7 +245,7 @@ bool ReadUpdateArg(RPCompileContext& context, RPUpdateArg& arg) {
     return false;
   }
   runtime::Tokenizer& lexer = *context.tokenizer;
-  if (rpCompareKeyword(*kind, u"COLUMN") == 0) {
+  if (runtime::shCompareKeyword(*kind, u"COLUMN") == 0) {
     arg.kind = UpdateArgKind::Column;
     auto name = std::optional<std::u16string>();
     auto version = std::optional<std::u16string>();
@@ -256,23 +256,23 @@ bool ReadUpdateArg(RPCompileContext& context, RPUpdateArg& arg) {
       return false;
     }
     arg.name = std::move(*name);
-    if (rpCompareKeyword(*version, u"ORIG") == 0) {
+    if (runtime::shCompareKeyword(*version, u"ORIG") == 0) {
       arg.version = UpdateArgVersion::Original;
-    } else if (rpCompareKeyword(*version, u"NEW") == 0) {
+    } else if (runtime::shCompareKeyword(*version, u"NEW") == 0) {
       arg.version = UpdateArgVersion::New;
     } else {
       return false;
     }
-    if (rpCompareKeyword(*direction, u"IN") == 0) {
+    if (runtime::shCompareKeyword(*direction, u"IN") == 0) {
       arg.direction = UpdateArgDirection::In;
-    } else if (rpCompareKeyword(*direction, u"OUT") == 0) {
+    } else if (runtime::shCompareKeyword(*direction, u"OUT") == 0) {
       arg.direction = UpdateArgDirection::Out;
-    } else if (rpCompareKeyword(*direction, u"INOUT") == 0) {
+    } else if (runtime::shCompareKeyword(*direction, u"INOUT") == 0) {
       arg.direction = UpdateArgDirection::InOut;
     } else {
       return false;
     }
-  } else if (rpCompareKeyword(*kind, u"COMPUTE") == 0) {
+  } else if (runtime::shCompareKeyword(*kind, u"COMPUTE") == 0) {
     arg.kind = UpdateArgKind::Compute;
     auto name = std::optional<std::u16string>();
     if (!rpSyntaxExpectEquals(context) || !lexer.Accept(TokenKind::OpenParen) || !(name = ReadName(context)) ||
@@ -280,7 +280,7 @@ bool ReadUpdateArg(RPCompileContext& context, RPUpdateArg& arg) {
       return false;
     }
     arg.name = std::move(*name);
-  } else if (rpCompareKeyword(*kind, u"EXPRESSION") == 0) {
+  } else if (runtime::shCompareKeyword(*kind, u"EXPRESSION") == 0) {
     arg.kind = UpdateArgKind::Expression;
     auto text = std::optional<std::u16string>();
     if (!rpSyntaxExpectEquals(context) || !lexer.Accept(TokenKind::OpenParen) ||
@@ -288,7 +288,7 @@ bool ReadUpdateArg(RPCompileContext& context, RPUpdateArg& arg) {
       return false;
     }
     arg.expression = rpSyntaxKeepText(context, std::move(*text), attr_kind::kAny);
-  } else if (rpCompareKeyword(*kind, u"UNUSED") == 0) {
+  } else if (runtime::shCompareKeyword(*kind, u"UNUSED") == 0) {
     arg.kind = UpdateArgKind::Unused;
   } else {
     // An entry of no known kind has no value that could be written back.
@@ -511,10 +511,10 @@ int rpReadMethodType(RPCompileContext& context) {
   if (!word) {
     return -1;
   }
-  if (rpCompareKeyword(*word, u"SQL") == 0) {
+  if (runtime::shCompareKeyword(*word, u"SQL") == 0) {
     return 0;
   }
-  if (rpCompareKeyword(*word, u"SP") == 0) {
+  if (runtime::shCompareKeyword(*word, u"SP") == 0) {
     return 1;
   }
   return *word == u"WS" ? 3 : -1;
@@ -595,7 +595,7 @@ bool rpMatchPlaceholders(RPTableRecord& record) {
   for (RPPlaceholder& placeholder : record.placeholders) {
     const std::u16string_view name = std::u16string_view(placeholder.name).substr(1);
     auto match = std::find_if(record.retrieveArgs.begin(), record.retrieveArgs.end(),
-                              [&](const RPRetrieveArg& arg) { return rpCompareKeyword(arg.name, name) == 0; });
+                              [&](const RPRetrieveArg& arg) { return runtime::shCompareKeyword(arg.name, name) == 0; });
     if (match == record.retrieveArgs.end()) {
       return false;
     }

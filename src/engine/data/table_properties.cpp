@@ -37,6 +37,7 @@
 #include "engine/gobs/object_record.h"
 #include "engine/gobs/ole_gob.h"
 #include "runtime/syntax/tokenizer.h"
+#include "runtime/text/text_basics.h"
 
 // The describe and modify of the table's properties ("recordpane.table." paths) and the replacement of the whole
 // table definition at run time.
@@ -380,9 +381,9 @@ RPAnswer RPTable::Modify(RPModifyContext& context, std::u16string_view attribute
         return RPAnswer::Refused;
       }
       StorageMode mode;
-      if (rpCompareKeyword(*text, u"memory") == 0) {
+      if (runtime::shCompareKeyword(*text, u"memory") == 0) {
         mode = StorageMode::Memory;
-      } else if (rpCompareKeyword(*text, u"disk") == 0) {
+      } else if (runtime::shCompareKeyword(*text, u"disk") == 0) {
         mode = StorageMode::Disk;
       } else {
         return RPAnswer::Refused;

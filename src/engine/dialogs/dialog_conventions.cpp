@@ -123,6 +123,18 @@ void rpShowDialogHelp(const RPInstance& instance, platform::Hwnd dialog, DialogH
   if (!rpShowHelpTopic(dialog, instance.helpFile, request)) rpDialogBeep();
 }
 
+void rpEndAppliedDialog(platform::Hwnd dialog, std::u16string_view property, bool applied) {
+  if (applied) {
+    rpEndBuiltInDialog(dialog, property, 1);
+  } else if (platform::IsWindow(dialog)) {
+    rpDialogBeep();
+  }
+}
+
+RPDialogCommand rpDialogCommand(platform::WParam wParam) {
+  return {static_cast<int>(platform::LoWord(wParam)), platform::HiWord(wParam)};
+}
+
 void rpDialogBeep() {
   platform::MessageBeep(0);
 }

@@ -44,6 +44,8 @@ void rpOpenBuiltInDialog(platform::Hwnd dialog, std::u16string_view property, pl
 }
 // Removes the block's property, then ends the dialog with `result`.
 void rpEndBuiltInDialog(platform::Hwnd dialog, std::u16string_view property, std::intptr_t result);
+// OK: ends the dialog with 1 when its apply succeeded, else beeps while the dialog still stands.
+void rpEndAppliedDialog(platform::Hwnd dialog, std::u16string_view property, bool applied);
 
 // How a runner runs its template.
 struct RPDialogRun {
@@ -84,6 +86,13 @@ platform::LResult rpDialogButtonFace(platform::WParam deviceContext);
 // The messages a built-in dialog answers alike before its commands: the button face for WM_CTLCOLORDLG and
 // WM_CTLCOLORSTATIC, 0 for every other message but WM_COMMAND; nothing for WM_COMMAND, which the dialog answers.
 std::optional<platform::LResult> rpDialogPlainMessage(unsigned message, platform::WParam wParam);
+
+// What a WM_COMMAND names: the control (or menu item) and its notification code.
+struct RPDialogCommand {
+  int id = 0;
+  unsigned code = 0;
+};
+RPDialogCommand rpDialogCommand(platform::WParam wParam);
 
 // The help setting of a dialog, by its "HELP.TYPEID." keyword.
 enum class DialogHelp : std::uint8_t {

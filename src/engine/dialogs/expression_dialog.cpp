@@ -132,18 +132,14 @@ platform::LResult ExpressionProcedure(platform::Hwnd dialog, unsigned message, p
   RPExprDlgBlock* block = rpDialogBlock<RPExprDlgBlock>(dialog, kProperty);
   if (block == nullptr) return 0;
   if (const std::optional<LResult> answer = rpDialogPlainMessage(message, wParam)) return *answer;
-  const int id = static_cast<int>(LoWord(wParam));
-  const unsigned code = HiWord(wParam);
+  const auto [id, code] = rpDialogCommand(wParam);
   if (id > kHelp) return 0;
   switch (id) {
     case IDOK: {
       std::optional<std::u16string> text;
-      if (rpExprCheck(text, dialog, *block, false) != 0) {
-        block->text = std::move(text);
-        rpEndBuiltInDialog(dialog, kProperty, 1);
-      } else if (IsWindow(dialog)) {
-        rpDialogBeep();
-      }
+      const bool applied = rpExprCheck(text, dialog, *block, false) != 0;
+      if (applied) block->text = std::move(text);
+      rpEndAppliedDialog(dialog, kProperty, applied);
       return 1;
     }
     case IDCANCEL:

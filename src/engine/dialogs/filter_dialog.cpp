@@ -107,6 +107,14 @@ std::optional<std::u16string> rpFilterCheck(platform::Hwnd dialog, RPFilterDlgBl
   return std::nullopt;
 }
 
+// OK: the checked filter becomes the dialog's result; false when it does not check.
+bool Apply(platform::Hwnd dialog, RPFilterDlgBlock& block) {
+  std::optional<std::u16string> text = rpFilterCheck(dialog, block);
+  if (!text) return false;
+  block.result = std::move(text);
+  return true;
+}
+
 platform::LResult FilterProcedure(platform::Hwnd dialog, unsigned message, platform::WParam wParam,
                                   platform::LParam lParam) {
   using namespace platform;
@@ -117,17 +125,11 @@ platform::LResult FilterProcedure(platform::Hwnd dialog, unsigned message, platf
   RPFilterDlgBlock* block = rpDialogBlock<RPFilterDlgBlock>(dialog, kProperty);
   if (block == nullptr) return 0;
   if (const std::optional<LResult> answer = rpDialogPlainMessage(message, wParam)) return *answer;
-  const int id = static_cast<int>(LoWord(wParam));
-  const unsigned code = HiWord(wParam);
+  const auto [id, code] = rpDialogCommand(wParam);
   if (id > kHelp) return 0;
   switch (id) {
     case IDOK:
-      if (std::optional<std::u16string> text = rpFilterCheck(dialog, *block)) {
-        block->result = std::move(text);
-        rpEndBuiltInDialog(dialog, kProperty, 1);
-      } else if (IsWindow(dialog)) {
-        rpDialogBeep();
-      }
+      rpEndAppliedDialog(dialog, kProperty, Apply(dialog, *block));
       return 1;
     case IDCANCEL:
       rpEndBuiltInDialog(dialog, kProperty, 0);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 
+#include "engine/dialogs/dialog_conventions.h"
 #include "engine/dialogs/dialog_list.h"
 #include "platform/window/messages.h"
 #include "platform/window/window_types.h"
@@ -51,15 +52,16 @@ platform::LResult rpListDragMouse(platform::Hwnd dialog, const RPListDrag& drag,
 // (none outside every drop list). The caller acts on it, then hides the marks.
 std::optional<RPDropTarget> rpEndListDrag(platform::Hwnd dialog, RPListDrag& drag, std::span<const int> dropLists);
 
-// The mouse messages of a dialog whose lists drag: WM_SETCURSOR and WM_MOUSEMOVE as rpListDragMouse answers them,
-// WM_LBUTTONUP calls `drop()` while dragging and answers 0; nothing for every other message.
+// The messages a dialog whose lists drag answers before its commands: WM_SETCURSOR and WM_MOUSEMOVE as
+// rpListDragMouse answers them, WM_LBUTTONUP calls `drop()` while dragging and answers 0; every other message as
+// rpDialogPlainMessage answers it.
 template <class Drop>
 std::optional<platform::LResult> rpListDragMessage(platform::Hwnd dialog, const RPListDrag& drag, unsigned message,
-                                                   std::span<const int> dropLists, Drop drop) {
+                                                   platform::WParam wParam, std::span<const int> dropLists, Drop drop) {
   if (message == platform::WM_SETCURSOR || message == platform::WM_MOUSEMOVE) {
     return rpListDragMouse(dialog, drag, message, dropLists);
   }
-  if (message != platform::WM_LBUTTONUP) return std::nullopt;
+  if (message != platform::WM_LBUTTONUP) return rpDialogPlainMessage(message, wParam);
   if (drag.dragging) drop();
   return 0;
 }

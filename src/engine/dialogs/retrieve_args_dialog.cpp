@@ -29,6 +29,7 @@
 #include "runtime/settings/settings.h"
 #include "runtime/text/message_text.h"
 #include "runtime/text/string_table.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 namespace {
@@ -161,9 +162,8 @@ void ShowRows(Hwnd dialog, RPArgsDlgBlock& block) {
     }
     if (!shown) continue;
     const RPArgsDlgBlock::Argument& argument = block.arguments[static_cast<std::size_t>(index)];
-    const std::string position = std::to_string(index + 1);
     platform::SetWindowText(platform::GetDlgItem(dialog, kArgsPositionId + kArgsRowStep * r),
-                            std::u16string(position.begin(), position.end()));
+                            runtime::shNumberText(index + 1));
     platform::SetWindowText(platform::GetDlgItem(dialog, kArgsNameId + kArgsRowStep * r), argument.name);
     platform::SetWindowText(platform::GetDlgItem(dialog, kArgsTypeId + kArgsRowStep * r), TypeText(argument));
     platform::SetWindowText(platform::GetDlgItem(dialog, ValueId(r)), argument.text.value_or(u""));

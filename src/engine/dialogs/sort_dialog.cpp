@@ -245,12 +245,10 @@ platform::LResult SortProcedure(platform::Hwnd dialog, unsigned message, platfor
   RPSortDlgBlock* block = rpDialogBlock<RPSortDlgBlock>(dialog, kProperty);
   if (block == nullptr) return 0;
   const auto drop = [&] { Drop(dialog, *block); };
-  if (const std::optional<LResult> answer = rpListDragMessage(dialog, block->drag, message, kDropLists, drop)) {
+  if (const std::optional<LResult> answer = rpListDragMessage(dialog, block->drag, message, wParam, kDropLists, drop)) {
     return *answer;
   }
-  if (const std::optional<LResult> answer = rpDialogPlainMessage(message, wParam)) return *answer;
-  const int id = static_cast<int>(LoWord(wParam));
-  const unsigned code = HiWord(wParam);
+  const auto [id, code] = rpDialogCommand(wParam);
   switch (id) {
     case IDOK:
       if (ReadKeys(dialog, *block)) rpEndBuiltInDialog(dialog, kProperty, 1);

@@ -15,6 +15,7 @@
 #include "engine/expr/xslfo_page_marks.h"
 #include "runtime/format/format_calls.h"
 #include "runtime/settings/regional_settings.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -66,15 +67,7 @@ std::int32_t WholeValue(RPInstance& instance, RPAttrValue* holder, UnitTarget ta
 bool FollowsRegionalSettings(std::u16string_view format) {
   // Asked for every formatted value: compared without a lowered copy. No letter outside ASCII lowers to a letter
   // of these names, so ASCII letters in any case are all that can match.
-  const auto namesFormat = [format](std::u16string_view name) {
-    if (format.size() != name.size()) return false;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-      char16_t c = format[i];
-      if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-      if (c != name[i]) return false;
-    }
-    return true;
-  };
+  const auto namesFormat = [format](std::u16string_view name) { return runtime::shEqualsKeyword(format, name); };
   return namesFormat(u"[currency]") || namesFormat(u"[shortdate]") || namesFormat(u"[longdate]");
 }
 

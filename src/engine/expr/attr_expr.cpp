@@ -1,6 +1,7 @@
 #include "engine/expr/attr_expr.h"
 
 #include "engine/expr/compile_expression.h"
+#include "engine/expr/expr_tree.h"
 #include "engine/expr/opcode.h"
 #include "runtime/text/text_basics.h"
 
@@ -138,15 +139,7 @@ void rpAttrExprOverwrite(RPAttrValue& placeholder, RPAttrValue& compiled) {
   to.opcode = from.opcode;
   to.flags = from.flags;
   to.children = std::move(from.children);
-  to.column = from.column;
-  to.original = from.original;
-  to.rowOffset = from.rowOffset;
-  to.rangeCode = from.rangeCode;
-  to.aggregateIndex = from.aggregateIndex;
-  to.valueKind = from.valueKind;
-  to.number = from.number;
-  to.dateTime = from.dateTime;
-  to.decimal = from.decimal;
+  rpExprCopyValues(to, from);
   to.text = std::move(from.text);
   to.literal = std::move(from.literal);
   to.distinct = std::move(from.distinct);

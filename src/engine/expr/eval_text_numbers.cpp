@@ -61,18 +61,24 @@ std::optional<std::int32_t> WholeArgument(double value) {
   return static_cast<std::int32_t>(value);
 }
 
+// Where POS and POSA begin to search: their third argument less 1, from 0 to 32766 (0 without one); nothing when
+// the argument is null.
+std::optional<std::size_t> SearchStart(const RPExprNode& node, const RPEvalContext& context) {
+  const RPExprNode* start = rpEvalChild(node, 2);
+  if (start == nullptr) return 0;
+  const auto whole = WholeArgument(rpEvalNumber(start, context));
+  if (!whole) return std::nullopt;
+  return *whole >= 32767 ? 32766 : *whole <= 1 ? 0 : static_cast<std::size_t>(*whole - 1);
+}
+
 double Pos(const RPExprNode& node, const RPEvalContext& context) {
   const TextRef s = rpEvalString(rpEvalChild(node, 0), context);
   const TextRef t = rpEvalString(rpEvalChild(node, 1), context);
-  std::size_t begin = 0;
-  if (const RPExprNode* start = rpEvalChild(node, 2)) {
-    const auto whole = WholeArgument(rpEvalNumber(start, context));
-    if (!whole) return kNullNumber;
-    begin = *whole >= 32767 ? 32766 : *whole <= 1 ? 0 : static_cast<std::size_t>(*whole - 1);
-  }
+  const std::optional<std::size_t> start = SearchStart(node, context);
+  if (!start) return kNullNumber;
   if (s.IsNull() || t.IsNull()) return kNullNumber;
-  if (s.Length() == 0 || t.Length() == 0 || begin >= s.Length()) return 0;
-  const std::size_t at = s.View().find(t.View(), begin);
+  if (s.Length() == 0 || t.Length() == 0 || *start >= s.Length()) return 0;
+  const std::size_t at = s.View().find(t.View(), *start);
   return at == std::u16string_view::npos ? 0 : static_cast<double>(at + 1);
 }
 
@@ -95,18 +101,14 @@ double LastPos(const RPExprNode& node, const RPEvalContext& context) {
 double PosA(const RPExprNode& node, const RPEvalContext& context) {
   const TextRef s = rpEvalString(rpEvalChild(node, 0), context);
   const TextRef t = rpEvalString(rpEvalChild(node, 1), context);
-  std::size_t begin = 0;
-  if (const RPExprNode* start = rpEvalChild(node, 2)) {
-    const auto whole = WholeArgument(rpEvalNumber(start, context));
-    if (!whole) return kNullNumber;
-    begin = *whole >= 32767 ? 32766 : *whole <= 1 ? 0 : static_cast<std::size_t>(*whole - 1);
-  }
+  const std::optional<std::size_t> start = SearchStart(node, context);
+  if (!start) return kNullNumber;
   if (s.IsNull() || t.IsNull()) return kNullNumber;
   const auto sBytes = rpToMultibyte(s.View());
   const auto tBytes = rpToMultibyte(t.View());
   if (!sBytes || !tBytes) return -1;
-  if (sBytes->empty() || tBytes->empty() || begin >= sBytes->size()) return 0;
-  const std::size_t at = sBytes->find(*tBytes, begin);
+  if (sBytes->empty() || tBytes->empty() || *start >= sBytes->size()) return 0;
+  const std::size_t at = sBytes->find(*tBytes, *start);
   return at == std::string::npos ? 0 : static_cast<double>(at + 1);
 }
 

@@ -26,8 +26,9 @@ bool CanCopy(int opcode) {
   }
 }
 
-void CopyFields(RPExprNode& to, const RPExprNode& from, const RPTextTranslator& translate) {
-  to.flags = from.flags;
+}  // namespace
+
+void rpExprCopyValues(RPExprNode& to, const RPExprNode& from) {
   to.column = from.column;
   to.original = from.original;
   to.rowOffset = from.rowOffset;
@@ -37,6 +38,13 @@ void CopyFields(RPExprNode& to, const RPExprNode& from, const RPTextTranslator& 
   to.number = from.number;
   to.dateTime = from.dateTime;
   to.decimal = from.decimal;
+}
+
+namespace {
+
+void CopyFields(RPExprNode& to, const RPExprNode& from, const RPTextTranslator& translate) {
+  to.flags = from.flags;
+  rpExprCopyValues(to, from);
   to.text = from.text;
   to.literal = from.literal;
   if (from.opcode == op::kLiteralString && translate && !from.literal.IsNull()) {

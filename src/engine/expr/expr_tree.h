@@ -21,6 +21,9 @@ using RPTextTranslator = std::function<std::u16string(std::u16string_view)>;
 // for their subtree, so a tree is copied before its aggregates are bound. With a translator, the texts of string
 // literals and of string holders (37) pass through it.
 ExprPtr rpExprCopy(const RPExprNode* tree, const RPTextTranslator& translate = {});
+// Copies what a node refers to and the constant it holds: column, original, row offset, range code, aggregate
+// index, value kind, number, date-time and decimal.
+void rpExprCopyValues(RPExprNode& to, const RPExprNode& from);
 AttrRef rpExprCopyHolder(const RPAttrValue& holder, const RPTextTranslator& translate = {});
 
 // Structural equality, as aggregate sharing uses it: equal opcodes and equal parts by layout. Crosstab long forms

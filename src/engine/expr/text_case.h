@@ -9,10 +9,6 @@
 
 namespace rp {
 
-// The expression-name fold under its former name, for the callers that still use it.
-inline std::u16string rpLowerText(std::u16string_view text) {
-  return runtime::shLowerExprName(text);
-}
 // A letter as the holder texts of column references test it: ASCII and Latin-1 letters and every unit above.
 bool rpIsLetter(char16_t c);
 

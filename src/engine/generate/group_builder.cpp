@@ -79,6 +79,24 @@ void PageHeader(RPSynGenContext& context, std::int32_t titleLines, std::int32_t 
   context.Append(u")");
 }
 
+// The sums of a numeric column below it, in the trailer of group 1 and in the summary, in the column's format when
+// it has one.
+void AppendTotals(RPSynGenContext& context, std::u16string_view name, std::int32_t x, std::int32_t dt,
+                  std::int32_t width, const std::u16string* format) {
+  for (const auto& [band, scope] : {std::pair<std::u16string_view, std::u16string_view>{u"trailer.1", u"group 1"},
+                                    std::pair<std::u16string_view, std::u16string_view>{u"summary", u"all"}}) {
+    context.AppendF(u"\r\ncompute(band=%s ", {band});
+    context.AppendF(u"x=\"%ld\" y=\"%ld\" height=\"%ld\" width=\"%ld\" alignment=\"1\" ",
+                    {x, dt, context.DefaultRowHeight(), width});
+    context.AppendF(u"expression=\"sum(%s for %s)\" ", {name, scope});
+    rpSynGenBoldColumnAttributes(context);
+    if (format != nullptr && !format->empty()) {
+      rpSynGenFormat(context, format);
+    }
+    context.Append(u")");
+  }
+}
+
 }  // namespace
 
 bool rpSynGenGroup(RPSynGenContext& context) {
@@ -127,19 +145,7 @@ bool rpSynGenGroup(RPSynGenContext& context) {
     rpSynGenColumnName(context, column, false, 1, id, false);
     context.Append(u")");
     if (!group && rpSynGenIsNumericColumn(column)) {
-      const std::u16string_view name = rpSynGenPositionName(context, id);
-      for (const auto& [band, scope] : {std::pair<std::u16string_view, std::u16string_view>{u"trailer.1", u"group 1"},
-                                        std::pair<std::u16string_view, std::u16string_view>{u"summary", u"all"}}) {
-        context.AppendF(u"\r\ncompute(band=%s ", {band});
-        context.AppendF(u"x=\"%ld\" y=\"%ld\" height=\"%ld\" width=\"%ld\" alignment=\"1\" ",
-                        {x, dt, context.DefaultRowHeight(), width});
-        context.AppendF(u"expression=\"sum(%s for %s)\" ", {name, scope});
-        rpSynGenBoldColumnAttributes(context);
-        if (!column.format.empty()) {
-          rpSynGenFormat(context, &column.format);
-        }
-        context.Append(u")");
-      }
+      AppendTotals(context, rpSynGenPositionName(context, id), x, dt, width, &column.format);
     }
     const std::u16string heading = rpSynGenHeadingText(context, column);
     std::int32_t headingWidth = 0;
@@ -198,15 +204,7 @@ bool rpSynGenGroupFromDesc(RPSynGenContext& context) {
     rpSynGenColumnAttributes(context, nullptr, !entry.expression);
     context.AppendF(u"name=%s)", {name});
     if (!group && rpSynGenIsNumericEntry(entry)) {
-      for (const auto& [band, scope] : {std::pair<std::u16string_view, std::u16string_view>{u"trailer.1", u"group 1"},
-                                        std::pair<std::u16string_view, std::u16string_view>{u"summary", u"all"}}) {
-        context.AppendF(u"\r\ncompute(band=%s ", {band});
-        context.AppendF(u"x=\"%ld\" y=\"%ld\" height=\"%ld\" width=\"%ld\" alignment=\"1\" ",
-                        {x, dt, context.DefaultRowHeight(), width});
-        context.AppendF(u"expression=\"sum(%s for %s)\" ", {name, scope});
-        rpSynGenBoldColumnAttributes(context);
-        context.Append(u")");
-      }
+      AppendTotals(context, name, x, dt, width, nullptr);
     }
     const std::u16string heading = entry.label ? *entry.label : entry.dbname;
     const auto measured = rpSynGenMeasureText(context, heading, 0);

@@ -12,6 +12,7 @@
 #include "runtime/text/case_mapping.h"
 #include "runtime/text/message_text.h"
 #include "runtime/text/string_table.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 namespace {
@@ -139,20 +140,16 @@ std::vector<RPGenColumn> DescribedColumns(const RPSynGenContext& context,
 
 // The type word of a described column; nothing for a type the table clause cannot write.
 std::optional<std::u16string> TypeWord(const RPGenColumn& column) {
-  auto number = [](std::int64_t value) {
-    const std::string digits = std::to_string(value);
-    return std::u16string(digits.begin(), digits.end());
-  };
   switch (column.type) {
     case 1:
     case 2:
     case 14:
-      return u"char(" + number(column.length - 1) + u")";
+      return u"char(" + runtime::shNumberText(column.length - 1) + u")";
     case 4:
     case 17:
     case 23:
     case 25:
-      return u"decimal(" + number(static_cast<std::int16_t>(column.decimals)) + u")";
+      return u"decimal(" + runtime::shNumberText(static_cast<std::int16_t>(column.decimals)) + u")";
     case 21:
       return u"real";
     case 5:

@@ -8,6 +8,7 @@
 #include "engine/core/modify_context.h"
 #include "engine/core/syntax_output.h"
 #include "engine/core/syntax_reader.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -25,10 +26,10 @@ void rpWriteAttributeQuoted(RPSyntaxOutput& output, const AttrRef& value, std::u
   std::u16string name;
   name.reserve(prefix.size() + keyword.size());
   for (char16_t c : prefix) {
-    name.push_back(rpFoldKeywordChar(c));
+    name.push_back(runtime::shFoldKeywordChar(c));
   }
   for (char16_t c : keyword) {
-    name.push_back(rpFoldKeywordChar(c));
+    name.push_back(runtime::shFoldKeywordChar(c));
   }
   rpSyntaxWriteQuoted(output, value, name);
 }

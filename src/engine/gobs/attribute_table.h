@@ -13,6 +13,7 @@
 #include "engine/core/keyword_table.h"
 #include "engine/core/modify_context.h"
 #include "engine/expr/expr_node.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -51,7 +52,7 @@ constexpr std::span<const AttributeRow<Part>> rpRows(const std::array<AttributeR
 template <class Part>
 int rpAttributeRowOf(std::span<const AttributeRow<Part>> rows, std::u16string_view attribute) {
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (rpCompareKeyword(rows[i].keyword, attribute) == 0) {
+    if (runtime::shCompareKeyword(rows[i].keyword, attribute) == 0) {
       return static_cast<int>(i);
     }
   }
@@ -66,7 +67,7 @@ consteval std::array<RPKeywordEntry, N> rpAttributeNames(const std::array<Attrib
     names[i] = {rows[i].keyword, static_cast<std::int16_t>(i), true};
   }
   for (std::size_t i = 1; i < N; ++i) {
-    for (std::size_t j = i; j > 0 && rpCompareKeyword(names[j].name, names[j - 1].name) < 0; --j) {
+    for (std::size_t j = i; j > 0 && runtime::shCompareKeyword(names[j].name, names[j - 1].name) < 0; --j) {
       std::swap(names[j], names[j - 1]);
     }
   }

@@ -8,6 +8,7 @@
 #include "engine/core/modify_context.h"
 #include "engine/core/syntax_output.h"
 #include "engine/core/syntax_reader.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -15,7 +16,7 @@ namespace {
 
 // `attribute` without `prefix` (compared without regard to case), or nothing.
 std::optional<std::u16string_view> StripPrefix(std::u16string_view attribute, std::u16string_view prefix) {
-  if (attribute.size() < prefix.size() || rpCompareKeyword(attribute.substr(0, prefix.size()), prefix) != 0) {
+  if (attribute.size() < prefix.size() || runtime::shCompareKeyword(attribute.substr(0, prefix.size()), prefix) != 0) {
     return std::nullopt;
   }
   return attribute.substr(prefix.size());
@@ -30,7 +31,7 @@ int rpParseBandBackground(RPCompileContext& context, RPBandBackground& backgroun
   }
   const auto rest = StripPrefix(word->text, prefix);
   const int row = rest ? rpAttributeRowOf(rpRows(kBandBackgroundAttributes), *rest) : -1;
-  const bool mode = rest && !prefix.empty() && rpCompareKeyword(*rest, u"MODE") == 0;
+  const bool mode = rest && !prefix.empty() && runtime::shCompareKeyword(*rest, u"MODE") == 0;
   if (row < 0 && !mode) {
     context.tokenizer->Unget(*word);
     return -1;
@@ -65,7 +66,7 @@ RPAnswer RPBandBackgroundObject::Describe(RPSyntaxOutput& output, std::u16string
   if (!rest) {
     return RPAnswer::NotMine;
   }
-  if (!prefix_.empty() && rpCompareKeyword(*rest, u"MODE") == 0) {
+  if (!prefix_.empty() && runtime::shCompareKeyword(*rest, u"MODE") == 0) {
     rpSyntaxWriteText(output, u"?");
     return RPAnswer::Done;
   }
@@ -81,7 +82,7 @@ RPAnswer RPBandBackgroundObject::Modify(RPModifyContext& context, std::u16string
   if (band_ == nullptr || !rest) {
     return RPAnswer::NotMine;
   }
-  const bool mode = !prefix_.empty() && rpCompareKeyword(*rest, u"MODE") == 0;
+  const bool mode = !prefix_.empty() && runtime::shCompareKeyword(*rest, u"MODE") == 0;
   if (!mode && rpAttributeRowOf(rpRows(kBandBackgroundAttributes), *rest) < 0) {
     return RPAnswer::NotMine;
   }

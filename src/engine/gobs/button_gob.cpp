@@ -119,10 +119,7 @@ void RPButtonGob::WriteSyntax(RPSyntaxOutput& output) {
   output.AppendAscii(part.defaultPicture != 0 ? " defaultpicture=yes " : " defaultpicture=no ");
   rpWriteYesNoItem(output, u"suppresseventprocessing", part.suppressEvents != 0);
   rpWriteYesNoItem(output, u"enabled", part.enabled != 0);
-  rpSyntaxWriteQuoted(output, part.accessibleDescription, u"accessibledescription");
-  rpSyntaxWriteQuoted(output, part.accessibleName, u"accessiblename");
-  rpWriteNumberItem(output, u"accessiblerole", part.accessibleRole, true);
-  output.AppendAscii(")\r\n");
+  rpWriteAccessibleEnd(output, part.accessibleDescription, part.accessibleName, part.accessibleRole);
 }
 
 }  // namespace rp

@@ -17,6 +17,7 @@
 #include "engine/gobs/field_rows.h"
 #include "engine/gobs/font.h"
 #include "engine/gobs/tooltip.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -82,6 +83,14 @@ std::span<const RPKeywordEntry> AllNames() {
   return names;
 }
 
+// ATTRIBUTES: the column's own names, then those of its background, tooltip and font.
+void DescribeAttributeNames(RPSyntaxOutput& output) {
+  rpDescribeAttributeNames(output, AllNames(), true, {});
+  rpDescribeAttributeNames(output, kBackgroundNames, false, {});
+  rpDescribeAttributeNames(output, kTooltipNames, false, {});
+  rpDescribeAttributeNames(output, kFontNames, false, {});
+}
+
 }  // namespace
 
 const GobKindTable kColumnKind = {
@@ -127,14 +136,11 @@ RPAnswer RPColumnGob::Describe(RPSyntaxOutput& output, std::u16string_view attri
     }
     return RPAnswer::Done;
   }
-  if (rpCompareKeyword(attribute, u"ATTRIBUTES") == 0) {
-    rpDescribeAttributeNames(output, AllNames(), true, {});
-    rpDescribeAttributeNames(output, kBackgroundNames, false, {});
-    rpDescribeAttributeNames(output, kTooltipNames, false, {});
-    rpDescribeAttributeNames(output, kFontNames, false, {});
+  if (runtime::shCompareKeyword(attribute, u"ATTRIBUTES") == 0) {
+    DescribeAttributeNames(output);
     return RPAnswer::Done;
   }
-  if (rpCompareKeyword(attribute, u"NAME") == 0) {
+  if (runtime::shCompareKeyword(attribute, u"NAME") == 0) {
     rpSyntaxWriteText(output, !record->name.empty()                  ? std::u16string_view(record->name)
                               : def != nullptr && !def->name.empty() ? std::u16string_view(def->name)
                                                                      : std::u16string_view(u"?"));
@@ -179,11 +185,7 @@ RPAnswer RPColumnGob::Describe(RPSyntaxOutput& output, std::u16string_view attri
       rpSyntaxWriteExpression(output, part.format.get());
       return RPAnswer::Done;
     case Own::WidthAutosize:
-      if (!richText) {
-        return RPAnswer::Refused;
-      }
-      rpSyntaxWriteLong(output, record->flags.Has(ObjectFlag::WidthAutosize) ? 1 : 0);
-      return RPAnswer::Done;
+      return rpDescribeWidthAutosize(output, *record, richText);
     case Own::Multiline:
     case Own::LineRemove:
       if (!richText) {
@@ -313,20 +315,17 @@ RPAnswer RPColumnGob::DescribeWithoutRecord(RPSyntaxOutput& output, std::u16stri
   if (rpFindKeywordRow(rpColumnInkRows(), attribute) != nullptr) {
     return unknown();
   }
-  if (rpCompareKeyword(attribute, u"ATTRIBUTES") == 0) {
-    rpDescribeAttributeNames(output, AllNames(), true, {});
-    rpDescribeAttributeNames(output, kBackgroundNames, false, {});
-    rpDescribeAttributeNames(output, kTooltipNames, false, {});
-    rpDescribeAttributeNames(output, kFontNames, false, {});
+  if (runtime::shCompareKeyword(attribute, u"ATTRIBUTES") == 0) {
+    DescribeAttributeNames(output);
     return RPAnswer::Done;
   }
-  if (rpCompareKeyword(attribute, u"TYPE") == 0) {
+  if (runtime::shCompareKeyword(attribute, u"TYPE") == 0) {
     return unknown(u"column");
   }
-  if (rpCompareKeyword(attribute, u"NAME") == 0) {
+  if (runtime::shCompareKeyword(attribute, u"NAME") == 0) {
     return unknown(def->name.empty() ? std::u16string_view(u"?") : std::u16string_view(def->name));
   }
-  if (rpCompareKeyword(attribute, u"VISIBLE") == 0) {
+  if (runtime::shCompareKeyword(attribute, u"VISIBLE") == 0) {
     return unknown(u"0");
   }
   if (const OwnRow* own = rpFindKeywordRow(kOwnRows, attribute)) {
@@ -358,7 +357,7 @@ RPAnswer RPColumnGob::DescribeWithoutRecord(RPSyntaxOutput& output, std::u16stri
     }
   }
   for (const GobRow& row : kRows) {
-    if (rpCompareKeyword(row.keyword, attribute) == 0) {
+    if (runtime::shCompareKeyword(row.keyword, attribute) == 0) {
       return unknown();
     }
   }
@@ -405,7 +404,7 @@ RPAnswer RPColumnGob::Modify(RPModifyContext& context, std::u16string_view attri
   const OwnRow* own = rpFindKeywordRow(kOwnRows, attribute);
   if (own == nullptr) {
     const RPAnswer result = RPGob::Modify(context, attribute);
-    if (result == RPAnswer::Done && rpCompareKeyword(attribute, u"ALIGNMENT") == 0) {
+    if (result == RPAnswer::Done && runtime::shCompareKeyword(attribute, u"ALIGNMENT") == 0) {
       context.QueueEditorUpdate(record);  // the in-place editor aligns its text the same way
     }
     return result;
@@ -453,14 +452,8 @@ RPAnswer RPColumnGob::Modify(RPModifyContext& context, std::u16string_view attri
       part.format = std::move(value);
       return RPAnswer::Done;
     }
-    case Own::WidthAutosize: {
-      std::int32_t value = 0;
-      if (!richText || !ReadCoordinate(context, value)) {
-        return RPAnswer::Refused;
-      }
-      record->flags.Set(ObjectFlag::WidthAutosize, value != 0);
-      return RPAnswer::Done;
-    }
+    case Own::WidthAutosize:
+      return rpModifyWidthAutosize(context, *record, richText);
     case Own::Multiline:
     case Own::LineRemove:
     case Own::BitmapName:

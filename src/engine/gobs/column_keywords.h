@@ -13,6 +13,7 @@
 #include "engine/core/instance.h"
 #include "engine/data/table_record.h"
 #include "engine/gobs/column_gob.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -146,7 +147,7 @@ inline RPColumnDef* ColumnOf(RPInstance* instance, std::int32_t column) {
 inline std::u16string Lowered(std::u16string_view text) {
   std::u16string lower(text);
   for (char16_t& c : lower) {
-    c = rpFoldKeywordChar(c);
+    c = runtime::shFoldKeywordChar(c);
   }
   return lower;
 }

@@ -8,6 +8,7 @@
 
 #include "engine/gobs/column_keywords.h"
 #include "engine/gobs/tooltip.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -21,7 +22,7 @@ using namespace gob_rows;
 
 void WriteKeyword(RPSyntaxOutput& output, std::u16string_view keyword) {
   for (char16_t c : keyword) {
-    output.Append(rpFoldKeywordChar(c));
+    output.Append(runtime::shFoldKeywordChar(c));
   }
 }
 
@@ -192,12 +193,7 @@ void RPColumnGob::WriteSyntax(RPSyntaxOutput& output) {
     }
   }
   output.Format("tabsequence={} ", part.tabSequence == 32766 ? 0 : part.tabSequence);
-  rpSyntaxWriteQuoted(output, part.accessibleDescription, u"accessibledescription");
-  rpSyntaxWriteQuoted(output, part.accessibleName, u"accessiblename");
-  if (part.accessibleRole != 0) {
-    output.Format("accessiblerole={} ", part.accessibleRole);
-  }
-  output.AppendAscii(")\r\n");
+  rpWriteAccessibleEnd(output, part.accessibleDescription, part.accessibleName, part.accessibleRole);
 }
 
 }  // namespace rp

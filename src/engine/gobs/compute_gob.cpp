@@ -23,6 +23,7 @@
 #include "engine/gobs/font.h"
 #include "engine/gobs/gob_common_rows.h"
 #include "engine/gobs/tooltip.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -338,7 +339,7 @@ RPAnswer RPComputeGob::Describe(RPSyntaxOutput& output, std::u16string_view attr
     return RPAnswer::Refused;
   }
   RPComputePart& part = PartOf(*record);
-  if (rpCompareKeyword(attribute, u"ATTRIBUTES") == 0) {
+  if (runtime::shCompareKeyword(attribute, u"ATTRIBUTES") == 0) {
     rpDescribeAttributeNames(output, AllNames(), true, {});
     rpDescribeAttributeNames(output, kBackgroundNames, false, {});
     rpDescribeAttributeNames(output, kTooltipNames, false, {});
@@ -346,8 +347,8 @@ RPAnswer RPComputeGob::Describe(RPSyntaxOutput& output, std::u16string_view attr
     rpDescribeAttributeNames(output, kFontNames, false, {});
     return RPAnswer::Done;
   }
-  if (rpCompareKeyword(attribute, u"EXPRESSION") == 0 && part.expression && Uncompiled(part.expression.get()) &&
-      !part.expression->source.empty()) {
+  if (runtime::shCompareKeyword(attribute, u"EXPRESSION") == 0 && part.expression &&
+      Uncompiled(part.expression.get()) && !part.expression->source.empty()) {
     // An expression not compiled yet is answered by its source, as a compiled one is.
     rpSyntaxWriteSourceText(output, part.expression->source);
     return RPAnswer::Done;
@@ -374,11 +375,7 @@ RPAnswer RPComputeGob::Describe(RPSyntaxOutput& output, std::u16string_view attr
       rpSyntaxWriteYesNo(output, own->own == Own::LineRemove ? part.lineRemove : part.multiline);
       return RPAnswer::Done;
     case Own::WidthAutosize:
-      if (!richText) {
-        return RPAnswer::Refused;
-      }
-      rpSyntaxWriteLong(output, record->flags.Has(ObjectFlag::WidthAutosize) ? 1 : 0);
-      return RPAnswer::Done;
+      return rpDescribeWidthAutosize(output, *record, richText);
     case Own::HeightAutosize:
       rpSyntaxWriteYesNo(output, record->flags.Has(ObjectFlag::HeightAutosize));
       return RPAnswer::Done;
@@ -394,7 +391,7 @@ RPAnswer RPComputeGob::Modify(RPModifyContext& context, std::u16string_view attr
   RPComputePart& part = PartOf(*record);
   const OwnRow* own = rpFindKeywordRow(kOwnRows, attribute);
   if (own == nullptr) {
-    const bool expression = rpCompareKeyword(attribute, u"EXPRESSION") == 0;
+    const bool expression = runtime::shCompareKeyword(attribute, u"EXPRESSION") == 0;
     const RPAnswer result = RPGob::Modify(context, attribute);
     if (expression && result == RPAnswer::Done) {
       // A new expression may yield another type: the format is prepared for the type it formats. (Its aggregates
@@ -435,12 +432,10 @@ RPAnswer RPComputeGob::Modify(RPModifyContext& context, std::u16string_view attr
       return RPAnswer::Done;
     }
     case Own::WidthAutosize: {
-      std::int32_t value = 0;
-      if (!richText || !ReadCoordinate(context, value)) {
+      if (rpModifyWidthAutosize(context, *record, richText) != RPAnswer::Done) {
         return RPAnswer::Refused;
       }
-      record->flags.Set(ObjectFlag::WidthAutosize, value != 0);
-      if (value != 0 && context.instance != nullptr) {
+      if (record->flags.Has(ObjectFlag::WidthAutosize) && context.instance != nullptr) {
         context.instance->state.Set(State::PointerTracking);
       }
       return RPAnswer::Done;
@@ -505,12 +500,7 @@ void RPComputeGob::WriteSyntax(RPSyntaxOutput& output) {
   rpSyntaxWriteQuoted(output, part.valueIsHtml, u"html.valueishtml");
   rpSyntaxWriteQuoted(output, part.appendedHtml, u"html.appendedhtml");
   output.AppendAscii(part.crosstabRepeat ? "crosstab.repeat=yes " : "crosstab.repeat=no ");
-  rpSyntaxWriteQuoted(output, part.accessibleDescription, u"accessibledescription");
-  rpSyntaxWriteQuoted(output, part.accessibleName, u"accessiblename");
-  if (part.accessibleRole != 0) {
-    output.Format("accessiblerole={} ", part.accessibleRole);
-  }
-  output.AppendAscii(")\r\n");
+  rpWriteAccessibleEnd(output, part.accessibleDescription, part.accessibleName, part.accessibleRole);
 }
 
 }  // namespace rp

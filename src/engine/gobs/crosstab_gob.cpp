@@ -12,6 +12,7 @@
 #include "engine/core/visitor.h"
 #include "engine/expr/aggregate_list.h"
 #include "engine/expr/expr_tree.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -67,7 +68,7 @@ bool IsSourceName(std::u16string_view name) {
     if (!IsLetter(c) && !(c >= u'0' && c <= u'9') && c != u'_' && c != u'$') return false;
   }
   for (const std::u16string_view word : {u"column", u"recordpane", u"data"}) {
-    if (rpCompareKeyword(name, word) == 0) return false;
+    if (runtime::shCompareKeyword(name, word) == 0) return false;
   }
   return true;
 }
@@ -116,7 +117,7 @@ std::optional<std::vector<std::u16string>> rpCrosstabSourceNames(const RPObjectR
     if (!IsSourceName(name)) return std::nullopt;
     // Names are compared without regard to case: a name given twice names no column.
     for (const std::u16string& earlier : names) {
-      if (rpCompareKeyword(earlier, name) == 0) return std::nullopt;
+      if (runtime::shCompareKeyword(earlier, name) == 0) return std::nullopt;
     }
     names.emplace_back(name);
     if (comma == std::u16string_view::npos) break;
@@ -177,10 +178,7 @@ void RPCrosstabGob::WriteSyntax(RPSyntaxOutput& output) {
   output.AppendAscii(part.crosstabOnly != 0 ? "crosstabonly=yes " : "crosstabonly=no ");
   // The definition always stands in the foreground band of the written text.
   output.AppendAscii(" band=foreground ");
-  rpSyntaxWriteQuoted(output, part.accessibleDescription, u"accessibledescription");
-  rpSyntaxWriteQuoted(output, part.accessibleName, u"accessiblename");
-  rpWriteNumberItem(output, u"accessiblerole", part.accessibleRole, true);
-  output.AppendAscii(")\r\n");
+  rpWriteAccessibleEnd(output, part.accessibleDescription, part.accessibleName, part.accessibleRole);
 }
 
 void rpBindCrosstabValues(RPInstance& instance, RPObjectRecord& record) {

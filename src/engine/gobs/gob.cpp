@@ -19,6 +19,7 @@
 #include "engine/gobs/gob_parts.h"
 #include "engine/gobs/pen.h"
 #include "engine/gobs/tooltip.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -89,11 +90,6 @@ std::span<const RPKeywordEntry> NamesOf(AttributeGroup group) {
       return kEffectsNames;
   }
   return {};
-}
-
-std::u16string Decimal(std::int64_t value) {
-  const std::string digits = std::to_string(value);
-  return std::u16string(digits.begin(), digits.end());
 }
 
 // The 1-based position of the group whose header or trailer is `band`, or 0.
@@ -305,7 +301,7 @@ RPAnswer RPGob::DescribeRow(RPSyntaxOutput& output, const GobRow& row) {
       return RPAnswer::Done;
     }
     case GobRead::DescribeOnly:
-      if (rpCompareKeyword(row.keyword, u"TYPE") == 0) {
+      if (runtime::shCompareKeyword(row.keyword, u"TYPE") == 0) {
         rpSyntaxWriteText(output, table_.clause);
         return RPAnswer::Done;
       }
@@ -524,8 +520,9 @@ std::u16string rpBandName(const RPInstance& instance, const RPBandRecord* band) 
   if (band == nullptr) return {};
   if (band == instance.detail.get()) return u"detail";
   if (std::any_of(instance.headers.begin(), instance.headers.end(), [&](const auto& h) { return h.get() == band; })) {
-    return band->next == nullptr && band->previous == nullptr ? std::u16string(u"header")
-                                                              : u"header[" + Decimal(band->headerIndex + 1) + u"]";
+    return band->next == nullptr && band->previous == nullptr
+               ? std::u16string(u"header")
+               : u"header[" + runtime::shNumberText(band->headerIndex + 1) + u"]";
   }
   if (band == instance.footer.get()) return u"footer";
   if (band == instance.summary.get()) return u"summary";
@@ -534,7 +531,7 @@ std::u16string rpBandName(const RPInstance& instance, const RPBandRecord* band) 
   bool header = false;
   if (const std::size_t n = GroupPositionOf(instance, band, header); n > 0) {
     const std::u16string_view head = !header ? u"trailer." : instance.tree ? u"tree.level." : u"header.";
-    return std::u16string(head) + Decimal(static_cast<std::int64_t>(n));
+    return std::u16string(head) + runtime::shNumberText(static_cast<std::int64_t>(n));
   }
   return {};
 }
@@ -594,14 +591,14 @@ RPAnswer RPGob::ModifySlideUp(RPModifyContext& context, RPObjectRecord* record) 
   } else {
     return RPAnswer::Refused;
   }
-  if (rpCompareKeyword(text, u"allabove") == 0) {
+  if (runtime::shCompareKeyword(text, u"allabove") == 0) {
     record->flags.Set(ObjectFlag::SlideUpAllAbove);
     record->flags.Clear(ObjectFlag::SlideUpDirectlyAbove);
-  } else if (rpCompareKeyword(text, u"directlyabove") == 0) {
+  } else if (runtime::shCompareKeyword(text, u"directlyabove") == 0) {
     record->flags.Set(ObjectFlag::SlideUpDirectlyAbove);
     record->flags.Clear(ObjectFlag::SlideUpAllAbove);
-  } else if (rpCompareKeyword(text, u"no") == 0 || rpCompareKeyword(text, u"false") == 0 ||
-             rpCompareKeyword(text, u"off") == 0 || text == u"0") {
+  } else if (runtime::shCompareKeyword(text, u"no") == 0 || runtime::shCompareKeyword(text, u"false") == 0 ||
+             runtime::shCompareKeyword(text, u"off") == 0 || text == u"0") {
     record->flags.Clear(ObjectFlag::SlideUpAllAbove);
     record->flags.Clear(ObjectFlag::SlideUpDirectlyAbove);
   } else {

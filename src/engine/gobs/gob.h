@@ -17,6 +17,7 @@
 #include "engine/core/object.h"
 #include "engine/gobs/attribute_values.h"
 #include "engine/gobs/object_record.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -142,7 +143,7 @@ consteval std::array<RPKeywordEntry, Listed> rpGobNames(const std::array<GobRow,
     throw "fewer listed rows than names";
   }
   for (std::size_t i = 1; i < Listed; ++i) {
-    for (std::size_t j = i; j > 0 && rpCompareKeyword(names[j].name, names[j - 1].name) < 0; --j) {
+    for (std::size_t j = i; j > 0 && runtime::shCompareKeyword(names[j].name, names[j - 1].name) < 0; --j) {
       std::swap(names[j], names[j - 1]);
     }
   }
@@ -165,8 +166,9 @@ std::vector<RPKeywordEntry> rpListedKeywords(std::span<const RPKeywordEntry> nam
     }
   };
   (add(tables), ...);
-  std::sort(all.begin(), all.end(),
-            [](const RPKeywordEntry& a, const RPKeywordEntry& b) { return rpCompareKeyword(a.name, b.name) < 0; });
+  std::sort(all.begin(), all.end(), [](const RPKeywordEntry& a, const RPKeywordEntry& b) {
+    return runtime::shCompareKeyword(a.name, b.name) < 0;
+  });
   return all;
 }
 
@@ -174,7 +176,7 @@ std::vector<RPKeywordEntry> rpListedKeywords(std::span<const RPKeywordEntry> nam
 template <class Rows>
 auto rpFindKeywordRow(const Rows& rows, std::u16string_view keyword) -> decltype(&*std::begin(rows)) {
   for (const auto& row : rows) {
-    if (rpCompareKeyword(row.keyword, keyword) == 0) {
+    if (runtime::shCompareKeyword(row.keyword, keyword) == 0) {
       return &row;
     }
   }
@@ -347,6 +349,14 @@ void rpWriteTextItem(RPSyntaxOutput& output, std::u16string_view keyword, std::u
 void rpWriteYesNoItem(RPSyntaxOutput& output, std::u16string_view keyword, bool on);
 // `keyword=value `, or nothing when `skipZero` and the value is 0.
 void rpWriteNumberItem(RPSyntaxOutput& output, std::u16string_view keyword, std::int32_t value, bool skipZero);
+// The end of a clause that a kind writes itself: the accessible description and name when given, the role when
+// not 0, then ")" and the line end.
+// WIDTH.AUTOSIZE of a column or computed field, which only the rich-text presentation has: described as 1 or 0, or
+// set from a coordinate (not 0: on). Both answer 1 outside the rich-text presentation, and modify for a value that
+// is no coordinate; else 0.
+RPAnswer rpDescribeWidthAutosize(RPSyntaxOutput& output, const RPObjectRecord& record, bool richText);
+RPAnswer rpModifyWidthAutosize(RPModifyContext& context, RPObjectRecord& record, bool richText);
+void rpWriteAccessibleEnd(RPSyntaxOutput& output, const AttrRef& description, const AttrRef& name, std::int32_t role);
 // The blob column `column` (1-based) of the instance's table: null unless the number lies between 1 and the column
 // count - 1 and the column holds blobs.
 RPColumnDef* rpBlobColumn(RPInstance* instance, std::int32_t column);

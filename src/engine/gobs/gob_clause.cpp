@@ -19,6 +19,7 @@
 #include "engine/gobs/ole_gob.h"
 #include "engine/gobs/pen.h"
 #include "engine/gobs/tooltip.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -67,14 +68,15 @@ int rpParseSlideUp(RPCompileContext& context, bool& allAbove, bool& directlyAbov
   if (!word) {
     return 1;
   }
-  if (rpCompareKeyword(word->text, u"allabove") == 0) {
+  if (runtime::shCompareKeyword(word->text, u"allabove") == 0) {
     allAbove = true;
     directlyAbove = false;
-  } else if (rpCompareKeyword(word->text, u"directlyabove") == 0) {
+  } else if (runtime::shCompareKeyword(word->text, u"directlyabove") == 0) {
     directlyAbove = true;
     allAbove = false;
-  } else if (rpCompareKeyword(word->text, u"no") == 0 || rpCompareKeyword(word->text, u"false") == 0 ||
-             rpCompareKeyword(word->text, u"off") == 0 || word->text == u"0") {
+  } else if (runtime::shCompareKeyword(word->text, u"no") == 0 ||
+             runtime::shCompareKeyword(word->text, u"false") == 0 ||
+             runtime::shCompareKeyword(word->text, u"off") == 0 || word->text == u"0") {
     allAbove = directlyAbove = false;
   } else {
     return 1;

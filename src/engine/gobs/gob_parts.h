@@ -13,12 +13,13 @@
 #include "engine/gobs/gob.h"
 #include "engine/gobs/object_record.h"
 #include "platform/window/system_metrics.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp::gob_parts {
 
 inline int FindRow(std::span<const GobRow> rows, std::u16string_view keyword) {
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (rpCompareKeyword(rows[i].keyword, keyword) == 0) {
+    if (runtime::shCompareKeyword(rows[i].keyword, keyword) == 0) {
       return static_cast<int>(i);
     }
   }

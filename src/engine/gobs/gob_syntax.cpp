@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/modify_context.h"
 #include "engine/core/recordpane.h"
 #include "engine/gobs/gob_parts.h"
 #include "engine/gobs/tooltip.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -35,6 +37,30 @@ void rpWriteNumberItem(RPSyntaxOutput& output, std::u16string_view keyword, std:
   }
   output.Append(keyword);
   output.Format("={} ", value);
+}
+
+RPAnswer rpDescribeWidthAutosize(RPSyntaxOutput& output, const RPObjectRecord& record, bool richText) {
+  if (!richText) {
+    return RPAnswer::Refused;
+  }
+  rpSyntaxWriteLong(output, record.flags.Has(ObjectFlag::WidthAutosize) ? 1 : 0);
+  return RPAnswer::Done;
+}
+
+RPAnswer rpModifyWidthAutosize(RPModifyContext& context, RPObjectRecord& record, bool richText) {
+  std::int32_t value = 0;
+  if (!richText || !RPObject::ReadCoordinate(context, value)) {
+    return RPAnswer::Refused;
+  }
+  record.flags.Set(ObjectFlag::WidthAutosize, value != 0);
+  return RPAnswer::Done;
+}
+
+void rpWriteAccessibleEnd(RPSyntaxOutput& output, const AttrRef& description, const AttrRef& name, std::int32_t role) {
+  rpSyntaxWriteQuoted(output, description, u"accessibledescription");
+  rpSyntaxWriteQuoted(output, name, u"accessiblename");
+  rpWriteNumberItem(output, u"accessiblerole", role, true);
+  output.AppendAscii(")\r\n");
 }
 
 void RPGob::WriteSyntax(RPSyntaxOutput& output) {
@@ -67,7 +93,7 @@ void RPGob::WriteSyntax(RPSyntaxOutput& output) {
       case GobRead::Number:
         if (const std::int32_t value = *row.number(*record_); value != 0) {
           for (char16_t c : row.keyword) {
-            output.Append(rpFoldKeywordChar(c));
+            output.Append(runtime::shFoldKeywordChar(c));
           }
           output.Format("={} ", value);
         }

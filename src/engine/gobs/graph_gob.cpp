@@ -16,6 +16,7 @@
 #include "engine/expr/expr_tree.h"
 #include "engine/gobs/graph_disp.h"
 #include "engine/gobs/tooltip.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -177,7 +178,7 @@ constexpr std::array<std::u16string_view, kGraphDispGroupCount> kDispPrefixes = 
 int DispGroupOf(std::u16string_view keyword, std::u16string_view& rest) {
   for (std::size_t i = 0; i < kDispPrefixes.size(); ++i) {
     const std::u16string_view prefix = kDispPrefixes[i];
-    if (keyword.size() > prefix.size() && rpCompareKeyword(keyword.substr(0, prefix.size()), prefix) == 0) {
+    if (keyword.size() > prefix.size() && runtime::shCompareKeyword(keyword.substr(0, prefix.size()), prefix) == 0) {
       rest = keyword.substr(prefix.size());
       return static_cast<int>(i);
     }
@@ -300,7 +301,7 @@ RPAnswer RPGraphGob::Describe(RPSyntaxOutput& output, std::u16string_view attrib
   if (Record() == nullptr) {
     return RPAnswer::Refused;
   }
-  if (rpCompareKeyword(attribute, u"ATTRIBUTES") == 0) {
+  if (runtime::shCompareKeyword(attribute, u"ATTRIBUTES") == 0) {
     rpDescribeAttributeNames(output, kNames, true, {});
     for (std::u16string_view prefix : kDispPrefixes) {
       rpDescribeAttributeNames(output, kDispNames, false, prefix);
@@ -325,7 +326,7 @@ RPAnswer RPGraphGob::Modify(RPModifyContext& context, std::u16string_view attrib
     return display_[static_cast<std::size_t>(group)]->Modify(context, rest);
   }
   const RPAnswer result = RPGob::Modify(context, attribute);
-  if (result == RPAnswer::Done && rpCompareKeyword(attribute, u"VALUES") == 0 && context.instance != nullptr) {
+  if (result == RPAnswer::Done && runtime::shCompareKeyword(attribute, u"VALUES") == 0 && context.instance != nullptr) {
     if (rpBindGraphValueAggregates(*context.instance, *record)) context.after.recomputeAggregates = true;
   }
   return result;
@@ -386,10 +387,7 @@ void RPGraphGob::WriteSyntax(RPSyntaxOutput& output) {
   group(GraphDispGroup::Values);
   group(GraphDispGroup::ValuesLabel);
   output.Format(" range={} ", part.range);
-  rpSyntaxWriteQuoted(output, part.accessibleDescription, u"accessibledescription");
-  rpSyntaxWriteQuoted(output, part.accessibleName, u"accessiblename");
-  rpWriteNumberItem(output, u"accessiblerole", part.accessibleRole, true);
-  output.AppendAscii(")\r\n");
+  rpWriteAccessibleEnd(output, part.accessibleDescription, part.accessibleName, part.accessibleRole);
 }
 
 }  // namespace rp

@@ -14,6 +14,7 @@
 #include "engine/gobs/tooltip.h"
 #include "platform/draw/system_colour.h"
 #include "platform/window/window_system.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -74,22 +75,14 @@ constexpr std::array<GobRow, 47> kRows = {{
     Option(u"INKPIC.MARGINX", &rpOwnNumber<&P::marginX>),
     Option(u"INKPIC.MARGINY", &rpOwnNumber<&P::marginY>),
     Option(u"INKPIC.PICTURESIZEMODE", &rpOwnNumber<&P::pictureSizeMode>),
-    {.keyword = u"KEYCLAUSE",
-     .read = GobRead::Text,
-     .required = true,
-     .text = &rpOwnText<&P::keyClause>,
-     .escapedAnswer = true},
+    kBlobKeyClause<P>,
     kMoveable,
     kName,
     {.keyword = u"POINTER", .slot = &rpOwnSlot<&P::pointer>, .valueKind = 43, .tracksPointer = true},
     kResizeable,
     kSlideLeft,
     kSlideUp,
-    {.keyword = u"TABLE",
-     .read = GobRead::Text,
-     .required = true,
-     .text = &rpOwnText<&P::table>,
-     .escapedAnswer = true},
+    kBlobTable<P>,
     kTag,
     {.keyword = u"TEMPLATE", .read = GobRead::Discarded, .valueKind = 37},
     kType,
@@ -159,7 +152,7 @@ int rpParseInkPicClause(RPCompileContext& context, RPObjectRecord* /*parent*/) {
 
 std::int32_t rpInkPictureOptionCode(std::u16string_view attribute) {
   for (const auto& [keyword, code] : kOptionCodes) {
-    if (rpCompareKeyword(keyword, attribute) == 0) {
+    if (runtime::shCompareKeyword(keyword, attribute) == 0) {
       return code;
     }
   }
@@ -180,9 +173,9 @@ RPAnswer RPInkPicGob::Modify(RPModifyContext& context, std::u16string_view attri
   const auto resolve = [](std::int32_t& colour) {
     colour = static_cast<std::int32_t>(platform::ResolveColour(static_cast<platform::Colour>(colour)));
   };
-  if (rpCompareKeyword(attribute, u"INKPIC.BACKCOLOR") == 0) {
+  if (runtime::shCompareKeyword(attribute, u"INKPIC.BACKCOLOR") == 0) {
     resolve(part.backColour);
-  } else if (rpCompareKeyword(attribute, u"INK.COLOR") == 0) {
+  } else if (runtime::shCompareKeyword(attribute, u"INK.COLOR") == 0) {
     resolve(part.inkColour);
   }
   const std::int32_t code = rpInkPictureOptionCode(attribute);
@@ -254,10 +247,7 @@ void RPInkPicGob::WriteSyntax(RPSyntaxOutput& output) {
   for (const auto& [name, value] : ink) {
     rpWriteNumberItem(output, name, value, true);
   }
-  rpSyntaxWriteQuoted(output, part.accessibleDescription, u"accessibledescription");
-  rpSyntaxWriteQuoted(output, part.accessibleName, u"accessiblename");
-  rpWriteNumberItem(output, u"accessiblerole", part.accessibleRole, true);
-  output.AppendAscii(")\r\n");
+  rpWriteAccessibleEnd(output, part.accessibleDescription, part.accessibleName, part.accessibleRole);
 }
 
 }  // namespace rp

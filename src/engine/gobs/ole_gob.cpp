@@ -12,6 +12,7 @@
 #include "engine/core/visitor.h"
 #include "engine/gobs/tooltip.h"
 #include "platform/embed/container.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -148,7 +149,7 @@ int RPOleGob::Accept(IRPVisitor& visitor) {
 }
 
 RPAnswer RPOleGob::Describe(RPSyntaxOutput& output, std::u16string_view attribute) {
-  if (Record() != nullptr && rpCompareKeyword(attribute, u"TYPE") == 0) {
+  if (Record() != nullptr && runtime::shCompareKeyword(attribute, u"TYPE") == 0) {
     rpSyntaxWriteText(output, u"ole");
     return RPAnswer::Done;
   }
@@ -157,18 +158,18 @@ RPAnswer RPOleGob::Describe(RPSyntaxOutput& output, std::u16string_view attribut
 
 RPAnswer RPOleGob::Modify(RPModifyContext& context, std::u16string_view attribute) {
   const RPAnswer result = RPGob::Modify(context, attribute);
-  if (result == RPAnswer::Done && rpCompareKeyword(attribute, u"RANGE") == 0) {
+  if (result == RPAnswer::Done && runtime::shCompareKeyword(attribute, u"RANGE") == 0) {
     P& part = Record()->KindPart<P>();
     part.range = static_cast<std::int16_t>(part.range);
   }
-  if (result == RPAnswer::Done && rpCompareKeyword(attribute, u"CLIENTNAME") == 0) {
+  if (result == RPAnswer::Done && runtime::shCompareKeyword(attribute, u"CLIENTNAME") == 0) {
     // A server object already made shows the new name.
     P& part = Record()->KindPart<P>();
     for (RPOleServerEntry& entry : part.servers) {
       if (entry.container != nullptr) entry.container->SetClientName(part.clientName.substr(0, kOleNameLength));
     }
   }
-  if (result == RPAnswer::Done && rpCompareKeyword(attribute, u"TARGET") == 0 && context.instance != nullptr &&
+  if (result == RPAnswer::Done && runtime::shCompareKeyword(attribute, u"TARGET") == 0 && context.instance != nullptr &&
       rpBindOleTargetAggregates(*context.instance, *Record())) {
     context.after.recomputeAggregates = true;
   }
@@ -217,10 +218,7 @@ void RPOleGob::WriteSyntax(RPSyntaxOutput& output) {
     output.AppendAscii("isdragtarget=yes ");
   }
   rpWriteNumberItem(output, u"binaryindex", part.binaryIndex, false);
-  rpSyntaxWriteQuoted(output, part.accessibleDescription, u"accessibledescription");
-  rpSyntaxWriteQuoted(output, part.accessibleName, u"accessiblename");
-  rpWriteNumberItem(output, u"accessiblerole", part.accessibleRole, true);
-  output.AppendAscii(")\r\n");
+  rpWriteAccessibleEnd(output, part.accessibleDescription, part.accessibleName, part.accessibleRole);
 }
 
 }  // namespace rp

@@ -5,6 +5,7 @@
 
 #include "engine/gobs/attribute_object.h"
 #include "engine/gobs/attribute_values.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -23,7 +24,7 @@ class RPPen final : public RPAttributeObject<RPPenPart> {
     const RPAnswer done = RPAttributeObject::Modify(context, attribute);
     if (done == RPAnswer::Done) {
       part_->recreate = true;
-      context.repaint = context.repaint || rpCompareKeyword(attribute, u"PEN.WIDTH") == 0;
+      context.repaint = context.repaint || runtime::shCompareKeyword(attribute, u"PEN.WIDTH") == 0;
     }
     return done;
   }

@@ -24,6 +24,7 @@
 #include "engine/gobs/tooltip.h"
 #include "runtime/files/text_encoding.h"
 #include "runtime/files/text_file.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -75,8 +76,9 @@ std::span<const RPKeywordEntry> AllNames() {
   static const std::vector<RPKeywordEntry> names = [] {
     std::vector<RPKeywordEntry> all(kNames.begin(), kNames.end());
     all.push_back({kNestArguments, static_cast<std::int16_t>(kRows.size()), true});
-    std::sort(all.begin(), all.end(),
-              [](const RPKeywordEntry& a, const RPKeywordEntry& b) { return rpCompareKeyword(a.name, b.name) < 0; });
+    std::sort(all.begin(), all.end(), [](const RPKeywordEntry& a, const RPKeywordEntry& b) {
+      return runtime::shCompareKeyword(a.name, b.name) < 0;
+    });
     return all;
   }();
   return names;
@@ -121,7 +123,7 @@ bool ReadNestArguments(runtime::Tokenizer& tokenizer, std::optional<std::vector<
 }
 
 int ReadMore(RPCompileContext& context, RPObjectRecord& record, std::u16string_view keyword) {
-  if (rpCompareKeyword(keyword, kNestArguments) != 0) {
+  if (runtime::shCompareKeyword(keyword, kNestArguments) != 0) {
     return -1;
   }
   const bool read = ReadNestArguments(*context.tokenizer, record.KindPart<P>().nestArguments, [&]() -> AttrRef {
@@ -354,12 +356,12 @@ RPAnswer RPReportGob::Describe(RPSyntaxOutput& output, std::u16string_view attri
   if (record == nullptr) {
     return RPAnswer::Refused;
   }
-  if (rpCompareKeyword(attribute, u"ATTRIBUTES") == 0) {
+  if (runtime::shCompareKeyword(attribute, u"ATTRIBUTES") == 0) {
     rpDescribeAttributeNames(output, AllNames(), true, {});
     rpDescribeAttributeNames(output, kTooltipNames, false, {});
     return RPAnswer::Done;
   }
-  if (rpCompareKeyword(attribute, kNestArguments) == 0) {
+  if (runtime::shCompareKeyword(attribute, kNestArguments) == 0) {
     rpSyntaxWriteText(output, rpWriteNestArguments(record->KindPart<P>().nestArguments));
     return RPAnswer::Done;
   }
@@ -372,7 +374,7 @@ RPAnswer RPReportGob::Modify(RPModifyContext& context, std::u16string_view attri
     return RPAnswer::Refused;
   }
   P& part = record->KindPart<P>();
-  if (rpCompareKeyword(attribute, kNestArguments) == 0) {
+  if (runtime::shCompareKeyword(attribute, kNestArguments) == 0) {
     if (context.instance == nullptr || !context.instance->exprContext) {
       return RPAnswer::Refused;
     }
@@ -385,7 +387,8 @@ RPAnswer RPReportGob::Modify(RPModifyContext& context, std::u16string_view attri
     part.nestArguments = std::move(list);
     return RPAnswer::Done;
   }
-  if (rpCompareKeyword(attribute, u"CRITERIA") == 0 || rpCompareKeyword(attribute, u"DATAOBJECT") == 0) {
+  if (runtime::shCompareKeyword(attribute, u"CRITERIA") == 0 ||
+      runtime::shCompareKeyword(attribute, u"DATAOBJECT") == 0) {
     std::optional<runtime::Token> token = context.tokenizer->Next(TokenKind::QuotedString);
     if (!token) {
       token = context.tokenizer->Next(TokenKind::Word);
@@ -393,7 +396,7 @@ RPAnswer RPReportGob::Modify(RPModifyContext& context, std::u16string_view attri
     if (!token) {
       return RPAnswer::Refused;
     }
-    if (rpCompareKeyword(attribute, u"CRITERIA") == 0) {
+    if (runtime::shCompareKeyword(attribute, u"CRITERIA") == 0) {
       const bool blank = std::all_of(token->text.begin(), token->text.end(),
                                      [](char16_t c) { return c == u'\t' || c == u'\r' || c == u'\n'; });
       part.criteria = blank ? std::u16string() : std::move(token->text);
@@ -409,10 +412,10 @@ RPAnswer RPReportGob::Modify(RPModifyContext& context, std::u16string_view attri
     context.refreshNestedReports = true;
     return RPAnswer::Done;
   }
-  const bool detailOnly = rpCompareKeyword(attribute, u"NEWPAGE") == 0 ||
-                          rpCompareKeyword(attribute, u"TRAIL_FOOTER") == 0 ||
-                          rpCompareKeyword(attribute, u"SHOWBACKGROUND") == 0;
-  const bool trailFooter = rpCompareKeyword(attribute, u"TRAIL_FOOTER") == 0;
+  const bool detailOnly = runtime::shCompareKeyword(attribute, u"NEWPAGE") == 0 ||
+                          runtime::shCompareKeyword(attribute, u"TRAIL_FOOTER") == 0 ||
+                          runtime::shCompareKeyword(attribute, u"SHOWBACKGROUND") == 0;
+  const bool trailFooter = runtime::shCompareKeyword(attribute, u"TRAIL_FOOTER") == 0;
   if ((detailOnly && !InDetail(context.instance, *record)) ||
       (trailFooter && context.instance != nullptr &&
        context.instance->presentationStyle != PresentationStyle::Composite)) {
@@ -427,7 +430,7 @@ RPAnswer RPReportGob::Modify(RPModifyContext& context, std::u16string_view attri
   }
   for (std::u16string_view layout : {u"X", u"Y", u"WIDTH", u"HEIGHT.AUTOSIZE", u"BORDER", u"SLIDELEFT", u"NEWPAGE",
                                      u"TRAIL_FOOTER", u"SHOWBACKGROUND"}) {
-    if (rpCompareKeyword(attribute, layout) == 0) {
+    if (runtime::shCompareKeyword(attribute, layout) == 0) {
       context.refreshNestedReports = true;
     }
   }
@@ -544,10 +547,7 @@ void RPReportGob::WriteSyntax(RPSyntaxOutput& output) {
     output.Append(rpWriteNestArguments(part.nestArguments));
   }
   output.Append(u' ');
-  rpSyntaxWriteQuoted(output, part.accessibleDescription, u"accessibledescription");
-  rpSyntaxWriteQuoted(output, part.accessibleName, u"accessiblename");
-  rpWriteNumberItem(output, u"accessiblerole", part.accessibleRole, true);
-  output.AppendAscii(")\r\n");
+  rpWriteAccessibleEnd(output, part.accessibleDescription, part.accessibleName, part.accessibleRole);
 }
 
 }  // namespace rp

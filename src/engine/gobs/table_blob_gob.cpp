@@ -12,6 +12,7 @@
 #include "engine/data/table_record.h"
 #include "engine/expr/opcode.h"
 #include "engine/gobs/tooltip.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -31,11 +32,7 @@ constexpr std::array<GobRow, 26> kRows = {{
     kRequiredHeight<P>,
     kHideSnaked,
     {.keyword = u"ID", .read = GobRead::BlobColumn, .number = &rpOwnNumber<&P::column>},
-    {.keyword = u"KEYCLAUSE",
-     .read = GobRead::Text,
-     .required = true,
-     .text = &rpOwnText<&P::keyClause>,
-     .escapedAnswer = true},
+    kBlobKeyClause<P>,
     kMoveable,
     kName,
     {.keyword = u"OLECLASS", .slot = &rpOwnSlot<&P::oleClass>, .valueKind = 37},
@@ -43,11 +40,7 @@ constexpr std::array<GobRow, 26> kRows = {{
     kResizeable,
     kSlideLeft,
     kSlideUp,
-    {.keyword = u"TABLE",
-     .read = GobRead::Text,
-     .required = true,
-     .text = &rpOwnText<&P::table>,
-     .escapedAnswer = true},
+    kBlobTable<P>,
     kTag,
     {.keyword = u"TEMPLATE", .slot = &rpOwnSlot<&P::templateFile>, .valueKind = 37},
     kType,
@@ -117,7 +110,7 @@ void rpUnbindBlobColumn(RPInstance* instance, std::int32_t column, const RPObjec
 
 RPAnswer RPTableBlobGob::Modify(RPModifyContext& context, std::u16string_view attribute) {
   const RPAnswer result = RPGob::Modify(context, attribute);
-  if (result == RPAnswer::Done && Record() != nullptr && rpCompareKeyword(attribute, u"CLIENTNAME") == 0) {
+  if (result == RPAnswer::Done && Record() != nullptr && runtime::shCompareKeyword(attribute, u"CLIENTNAME") == 0) {
     KeepTextClient(context.compile, Record()->KindPart<P>().clientName);  // as the clause keeps it
   }
   return result;

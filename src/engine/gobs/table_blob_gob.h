@@ -57,6 +57,19 @@ struct RPBlobObjectHead {
 };
 void rpWriteBlobObjectHead(RPSyntaxOutput& output, const RPGob& gob, const RPObjectRecord& record,
                            std::string_view kind, const RPBlobObjectHead& head);
+
+// The rows of the database table and the key clause, which both kinds that show a blob column require.
+namespace gob_rows {
+template <class P>
+inline constexpr GobRow kBlobKeyClause{.keyword = u"KEYCLAUSE",
+                                       .read = GobRead::Text,
+                                       .required = true,
+                                       .text = &rpOwnText<&P::keyClause>,
+                                       .escapedAnswer = true};
+template <class P>
+inline constexpr GobRow kBlobTable{
+    .keyword = u"TABLE", .read = GobRead::Text, .required = true, .text = &rpOwnText<&P::table>, .escapedAnswer = true};
+}  // namespace gob_rows
 // Registers `record` as the object that shows its blob column, unless another object already does.
 void rpBindBlobColumn(RPColumnDef& column, RPObjectRecord& record);
 // Releases the column's registration of `record`.

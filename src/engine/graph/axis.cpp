@@ -13,6 +13,7 @@
 #include "engine/graph/series.h"
 #include "engine/graph/text_measure.h"
 #include "engine/graph/value.h"
+#include "runtime/text/text_basics.h"
 #include "runtime/value/number_text.h"
 
 namespace rp {
@@ -186,16 +187,10 @@ int BGRAxis::SetDataType(std::uint32_t type) {
                 : type == bgr_data_type::kNumber ? bgr_round_unit::kUnits
                                                  : bgr_round_unit::kDefault;
   BGRText& labels = *labelText;
-  const auto lower = [](std::u16string text) {
-    for (char16_t& c : text) {
-      if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
-    }
-    return text;
-  };
-  if (type == bgr_data_type::kTime && lower(labels.format) == u"[general]") {
+  if (type == bgr_data_type::kTime && runtime::shEqualsKeyword(labels.format, u"[general]")) {
     const std::u16string time = u"[TIME]";
     labels.SetValueFormat(&time, type, true);
-  } else if (type != bgr_data_type::kTime && lower(labels.format) == u"[time]") {
+  } else if (type != bgr_data_type::kTime && runtime::shEqualsKeyword(labels.format, u"[time]")) {
     const std::u16string general = u"[General]";
     labels.SetValueFormat(&general, type, true);
   } else {

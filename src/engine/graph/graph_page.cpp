@@ -28,6 +28,7 @@
 #include "platform/window/window_scroll_bars.h"
 #include "platform/window/window_system.h"
 #include "runtime/text/string_table.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -104,8 +105,7 @@ BGRGraphHandle WorkingOf(const BGRDialogPageState& state) {
 }
 
 void SetNumber(Hwnd page, int id, std::int64_t value) {
-  const std::string digits = std::to_string(value);
-  platform::SetWindowText(platform::GetDlgItem(page, id), std::u16string(digits.begin(), digits.end()));
+  platform::SetWindowText(platform::GetDlgItem(page, id), runtime::shNumberText(value));
 }
 
 void SetBar(Hwnd page, int id, int position, bool redraw) {

@@ -12,6 +12,7 @@
 #include "platform/window/styles.h"
 #include "platform/window/window_system.h"
 #include "runtime/text/string_table.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -380,11 +381,7 @@ std::int32_t bgrCheckMarkerSymbol(std::int32_t code) {
 }
 
 int bgrEnableChildWindow(Hwnd window, bool enable) {
-  std::u16string name = platform::GetClassName(window);
-  for (char16_t& c : name) {
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-  }
-  if (name != u"static") platform::EnableWindow(window, enable);
+  if (!runtime::shEqualsKeyword(platform::GetClassName(window), u"static")) platform::EnableWindow(window, enable);
   return 1;
 }
 

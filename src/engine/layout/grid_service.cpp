@@ -13,6 +13,7 @@
 #include "engine/layout/object_geometry.h"
 #include "engine/layout/rows_on_screen.h"
 #include "platform/window/system_metrics.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -105,8 +106,7 @@ void rpGridShiftColumns(RPInstance& instance, std::int32_t dx, std::size_t first
         attr.lastLong = static_cast<std::int32_t>(std::clamp<std::int64_t>(pixels, INT32_MIN, INT32_MAX));
         attr.constantLong = rpPixelsToUnitsX(instance, attr.lastLong);
         const std::size_t tab = attr.source.find(u'\t');
-        const std::string digits = std::to_string(attr.constantLong);
-        std::u16string text(digits.begin(), digits.end());
+        std::u16string text = runtime::shNumberText(attr.constantLong);
         if (tab != std::u16string::npos) text.append(attr.source, tab);
         attr.source = std::move(text);
       }

@@ -31,6 +31,29 @@ std::int32_t Number(RPInstance& instance, const AttrRef& value, std::int32_t abs
   return value ? rpEvalNumAttr(instance, value.get()) : absent;
 }
 
+// The transparency and the gradient, which object and band backgrounds hold alike.
+template <class Background>
+void EvaluateGradient(RPInstance& instance, Background& b, RPBackgroundValues& v) {
+  v.transparency = static_cast<std::int16_t>(Number(instance, b.transparency));
+  v.gradientColour = static_cast<std::uint32_t>(Number(instance, b.gradientColour));
+  v.gradientTransparency = static_cast<std::int16_t>(Number(instance, b.gradientTransparency));
+  v.gradientAngle = static_cast<std::int16_t>(Number(instance, b.gradientAngle));
+  v.gradientRepetitionMode = static_cast<std::int16_t>(Number(instance, b.gradientRepetitionMode));
+  v.gradientRepetitionCount = static_cast<std::uint32_t>(Number(instance, b.gradientRepetitionCount));
+  v.gradientRepetitionLength = static_cast<std::uint32_t>(Number(instance, b.gradientRepetitionLength, 100));
+  v.gradientFocus = static_cast<std::int16_t>(Number(instance, b.gradientFocus));
+  v.gradientScale = static_cast<std::int16_t>(Number(instance, b.gradientScale, 100));
+  v.gradientSpread = static_cast<std::int16_t>(Number(instance, b.gradientSpread, 100));
+}
+
+// What selecting a pen or brush into `context` starts from: the paint state, after every kept resource is let go
+// when `forceNew`; null without a device context.
+RPPaintState* SelectionState(RPPaintService& service, RPPaintContext& context, bool forceNew) {
+  if (context.dc == nullptr) return nullptr;
+  if (forceNew) service.ReleasePaintResources(false);
+  return &rpPaintState(service.Instance());
+}
+
 // A MulDiv that truncates toward zero, in 64 bits.
 int MulDiv(long long a, long long b, long long c) {
   return c == 0 ? 0 : static_cast<int>(a * b / c);
@@ -113,16 +136,7 @@ RPBackgroundValues RPPaintService::EvaluateBackground(RPGobBackground& b) {
   v.mode = static_cast<std::int16_t>(Number(instance, b.mode));
   v.brushMode = static_cast<std::int16_t>(Number(instance, b.brushMode));
   v.colour = static_cast<std::uint32_t>(Number(instance, b.colour, 0xFFFFFF));
-  v.transparency = static_cast<std::int16_t>(Number(instance, b.transparency));
-  v.gradientColour = static_cast<std::uint32_t>(Number(instance, b.gradientColour));
-  v.gradientTransparency = static_cast<std::int16_t>(Number(instance, b.gradientTransparency));
-  v.gradientAngle = static_cast<std::int16_t>(Number(instance, b.gradientAngle));
-  v.gradientRepetitionMode = static_cast<std::int16_t>(Number(instance, b.gradientRepetitionMode));
-  v.gradientRepetitionCount = static_cast<std::uint32_t>(Number(instance, b.gradientRepetitionCount));
-  v.gradientRepetitionLength = static_cast<std::uint32_t>(Number(instance, b.gradientRepetitionLength, 100));
-  v.gradientFocus = static_cast<std::int16_t>(Number(instance, b.gradientFocus));
-  v.gradientScale = static_cast<std::int16_t>(Number(instance, b.gradientScale, 100));
-  v.gradientSpread = static_cast<std::int16_t>(Number(instance, b.gradientSpread, 100));
+  EvaluateGradient(instance, b, v);
   return v;
 }
 
@@ -131,16 +145,7 @@ RPBackgroundValues RPPaintService::EvaluateBackground(RPBandBackground& b) {
   RPBackgroundValues v;
   v.brushMode = static_cast<std::int16_t>(Number(instance, b.brushMode));
   v.colour = static_cast<std::uint32_t>(Number(instance, b.colour, static_cast<std::int32_t>(kColourTransparent)));
-  v.transparency = static_cast<std::int16_t>(Number(instance, b.transparency));
-  v.gradientColour = static_cast<std::uint32_t>(Number(instance, b.gradientColour));
-  v.gradientTransparency = static_cast<std::int16_t>(Number(instance, b.gradientTransparency));
-  v.gradientAngle = static_cast<std::int16_t>(Number(instance, b.gradientAngle));
-  v.gradientRepetitionMode = static_cast<std::int16_t>(Number(instance, b.gradientRepetitionMode));
-  v.gradientRepetitionCount = static_cast<std::uint32_t>(Number(instance, b.gradientRepetitionCount));
-  v.gradientRepetitionLength = static_cast<std::uint32_t>(Number(instance, b.gradientRepetitionLength, 100));
-  v.gradientFocus = static_cast<std::int16_t>(Number(instance, b.gradientFocus));
-  v.gradientScale = static_cast<std::int16_t>(Number(instance, b.gradientScale, 100));
-  v.gradientSpread = static_cast<std::int16_t>(Number(instance, b.gradientSpread, 100));
+  EvaluateGradient(instance, b, v);
   if (b.pictureFile) {
     v.pictureFile = std::u16string(rpEvalStrAttr(instance, b.pictureFile.get()).View());
   }
@@ -430,14 +435,12 @@ void RPPaintService::SetTextColour(std::uint32_t colour, RPPaintContext& context
 }
 
 void RPPaintService::SelectBrush(RPBrushPart& part, RPPaintContext& context, bool forceNew) {
-  if (context.dc == nullptr) {
+  RPPaintState* kept = SelectionState(*this, context, forceNew);
+  if (kept == nullptr) {
     return;
   }
   RPInstance& instance = Instance();
-  if (forceNew) {
-    ReleasePaintResources(false);
-  }
-  RPPaintState& state = rpPaintState(instance);
+  RPPaintState& state = *kept;
   RPBrushEntry* entry = KeptEntry(state, state.brushes, part);
   RPCacheBinding& binding = state.bindings[&part];
   if (entry != nullptr && entry == context.brush && !forceNew) {
@@ -487,14 +490,12 @@ void RPPaintService::SelectBrush(RPBrushPart& part, RPPaintContext& context, boo
 }
 
 void RPPaintService::SelectPen(RPPenPart& part, RPPaintContext& context, bool forceNew) {
-  if (context.dc == nullptr) {
+  RPPaintState* kept = SelectionState(*this, context, forceNew);
+  if (kept == nullptr) {
     return;
   }
   RPInstance& instance = Instance();
-  if (forceNew) {
-    ReleasePaintResources(false);
-  }
-  RPPaintState& state = rpPaintState(instance);
+  RPPaintState& state = *kept;
   RPPenEntry* entry = KeptEntry(state, state.pens, part);
   RPCacheBinding& binding = state.bindings[&part];
   if (entry != nullptr && entry == context.pen && !forceNew) {

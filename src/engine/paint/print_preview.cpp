@@ -25,6 +25,7 @@
 #include "platform/window/window_system.h"
 #include "runtime/settings/settings.h"
 #include "runtime/text/message_text.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -328,10 +329,7 @@ void DrawRulers(RPInstance& instance, platform::DeviceContext& dc, RPPreviewRule
   const std::int32_t step = instance.previewZoom != 0 && instance.previewZoom < 50 ? 2 : 1;
   const std::int32_t unit = metric ? 10 : 16;
   const auto label = [&](std::int32_t i) { return i != 0 && i % unit == 0; };
-  const auto text = [&](std::int32_t i) {
-    const std::string digits = std::to_string(i / unit);
-    return std::u16string(digits.begin(), digits.end());
-  };
+  const auto text = [&](std::int32_t i) { return runtime::shNumberText(i / unit); };
   namespace dt = platform::draw_text;
   const unsigned flags = dt::kSingleLine | dt::kNoClip | dt::kNoPrefix;
   dc.SelectPen({platform::PenStyle::Solid, 0, kBlack});

@@ -8,6 +8,7 @@
 #include "engine/core/generator_records.h"
 #include "engine/core/settings_objects.h"
 #include "engine/settings/settings_object.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 namespace {
@@ -151,7 +152,7 @@ int rpParseXhtmlGenClause(RPCompileContext& context) {
 int rpParseXmlGenClause(RPCompileContext& context) {
   return ParseGenerationClause(context, kXMLGen, [&](std::int16_t code, std::u16string_view word) {
     std::int32_t dropped = 0;
-    if (code >= 0 || rpCompareKeyword(word, u"paging") != 0 || !rpSyntaxExpectEquals(context)) {
+    if (code >= 0 || runtime::shCompareKeyword(word, u"paging") != 0 || !rpSyntaxExpectEquals(context)) {
       return 1;
     }
     return rpSyntaxReadLong(context, dropped);

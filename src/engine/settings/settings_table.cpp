@@ -3,6 +3,7 @@
 #include "engine/core/object.h"
 #include "engine/expr/attr_expr.h"
 #include "runtime/syntax/tokenizer.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -49,7 +50,7 @@ bool rpModifyEnumeration(RPModifyContext& context, RPEnumNames names, std::int32
       if (!name.empty() && name.back() == u'!') {
         name.remove_suffix(1);
       }
-      if (rpCompareKeyword(name, word->text) == 0) {
+      if (runtime::shCompareKeyword(name, word->text) == 0) {
         code = static_cast<std::int32_t>(i);
         return true;
       }

@@ -12,6 +12,7 @@
 #include "engine/xml/xml_names.h"
 #include "engine/xml/xml_schema_template_parser.h"
 #include "engine/xml/xml_template_parser.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 namespace {
@@ -91,8 +92,7 @@ std::u16string RPXMLRendererBase::BuildDefaultTemplate(std::u16string_view name)
           written.insert(item);
         }
       }
-      const std::string number = std::to_string(level + 1);
-      const std::u16string element = root + u"_group" + std::u16string(number.begin(), number.end());
+      const std::u16string element = root + u"_group" + runtime::shNumberText(level + 1);
       const bool innermost = level + 1 == instance.groups.size();
       text += u"<" + element + u" " + marker + u"=\"" + (innermost ? u"detail" : u"group") + u"\">";
       closing = u"</" + element + u">" + closing;

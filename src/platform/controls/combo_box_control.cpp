@@ -193,6 +193,16 @@ void MoveSelection(Hwnd hwnd, ComboBox& combo, int index) {
   SelectionMade(hwnd, combo);
 }
 
+// The drop-down button: lighter while the list is down, framed, with its arrow.
+void PaintButton(DeviceContext& dc, const Rect& button, const Brush& frame, bool dropped, bool enabled) {
+  dc.FillSolidRect(button, GetSysColor(dropped ? COLOR_3DLIGHT : COLOR_BTNFACE));
+  dc.FrameRect(button, frame);
+  const int cx = (button.left + button.right) / 2, cy = (button.top + button.bottom) / 2;
+  dc.SelectPen(Pen{PenStyle::Null, 0, kNoColour});
+  dc.SelectBrush(Brush{BrushStyle::Solid, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT)});
+  dc.Polygon({{cx - 4, cy - 2}, {cx + 4, cy - 2}, {cx, cy + 2}});
+}
+
 void Paint(Hwnd hwnd, ComboBox& combo) {
   PaintScope scope(hwnd);
   DeviceContext* dc = scope.dc();
@@ -210,24 +220,14 @@ void Paint(Hwnd hwnd, ComboBox& combo) {
     const int buttonWidth = ButtonWidth(hwnd, field);
     if (buttonWidth > 0) {
       const Rect button{field.right - 1 - buttonWidth, field.top + 1, field.right - 1, field.bottom - 1};
-      dc->FillSolidRect(button, GetSysColor(combo.dropped ? COLOR_3DLIGHT : COLOR_BTNFACE));
-      dc->FrameRect(button, shadow);
-      const int cx = (button.left + button.right) / 2, cy = (button.top + button.bottom) / 2;
-      dc->SelectPen(Pen{PenStyle::Null, 0, kNoColour});
-      dc->SelectBrush(Brush{BrushStyle::Solid, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT)});
-      dc->Polygon({{cx - 4, cy - 2}, {cx + 4, cy - 2}, {cx, cy + 2}});
+      PaintButton(*dc, button, shadow, combo.dropped, enabled);
     }
     return;
   }
   dc->FrameRect(client, shadow);
   const int buttonWidth = std::min(GetSystemMetrics(SM_CXVSCROLL), client.Width() / 2);
   const Rect button{client.right - 1 - buttonWidth, client.top + 1, client.right - 1, client.bottom - 1};
-  dc->FillSolidRect(button, GetSysColor(combo.dropped ? COLOR_3DLIGHT : COLOR_BTNFACE));
-  dc->FrameRect(button, shadow);
-  const int cx = (button.left + button.right) / 2, cy = (button.top + button.bottom) / 2;
-  dc->SelectPen(Pen{PenStyle::Null, 0, kNoColour});
-  dc->SelectBrush(Brush{BrushStyle::Solid, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT)});
-  dc->Polygon({{cx - 4, cy - 2}, {cx + 4, cy - 2}, {cx, cy + 2}});
+  PaintButton(*dc, button, shadow, combo.dropped, enabled);
   Rect field{client.left + 2, client.top + 2, button.left - 1, client.bottom - 2};
   const bool highlight = combo.focused && !combo.dropped && enabled;
   if (GetWindowLongPtr(hwnd, GWL_STYLE) & CBS_OWNERDRAWFIXED) {
@@ -311,6 +311,18 @@ unsigned ListMessage(unsigned message) {
 bool InList(Hwnd hwnd, const ComboBox& combo, LParam lParam, Point& inList) {
   inList = MapWindowPoint(hwnd, combo.list, PointFromLParam(lParam));
   return GetClientRect(combo.list).Contains(inList);
+}
+
+// Where the mouse at `lParam` lies over the dropped list: outside it, in it over no item, or on an item, which it
+// then selects.
+enum class ListPoint { Outside, NoItem, Item };
+ListPoint SelectItemUnder(Hwnd hwnd, ComboBox& combo, LParam lParam) {
+  Point inList;
+  if (!InList(hwnd, combo, lParam, inList)) return ListPoint::Outside;
+  const auto answer = static_cast<std::uintptr_t>(SendMessage(combo.list, LB_ITEMFROMPOINT, 0, PointToLParam(inList)));
+  if (HiWord(answer) != 0) return ListPoint::NoItem;
+  SendMessage(combo.list, LB_SETCURSEL, LoWord(answer));
+  return ListPoint::Item;
 }
 
 LResult ComboBoxProc(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) {
@@ -642,27 +654,15 @@ LResult ComboBoxProc(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) 
     }
     case WM_MOUSEMOVE:
       if (combo.dropped) {
-        Point inList;
-        if (InList(hwnd, combo, lParam, inList)) {
-          const auto answer =
-              static_cast<std::uintptr_t>(SendMessage(combo.list, LB_ITEMFROMPOINT, 0, PointToLParam(inList)));
-          if (HiWord(answer) == 0) {
-            SendMessage(combo.list, LB_SETCURSEL, LoWord(answer));
-          }
-        }
+        SelectItemUnder(hwnd, combo, lParam);
       }
       return 0;
     case WM_LBUTTONUP:
       if (combo.dropped) {
-        Point inList;
-        if (InList(hwnd, combo, lParam, inList)) {
-          const auto answer =
-              static_cast<std::uintptr_t>(SendMessage(combo.list, LB_ITEMFROMPOINT, 0, PointToLParam(inList)));
-          if (HiWord(answer) == 0) {
-            SendMessage(combo.list, LB_SETCURSEL, LoWord(answer));
-            CloseUp(hwnd, combo, true);
-          }
-        } else if (!combo.openingClick) {
+        const ListPoint at = SelectItemUnder(hwnd, combo, lParam);
+        if (at == ListPoint::Item) {
+          CloseUp(hwnd, combo, true);
+        } else if (at == ListPoint::Outside && !combo.openingClick) {
           CloseUp(hwnd, combo, GetClientRect(hwnd).Contains(PointFromLParam(lParam)));
         }
         combo.openingClick = false;

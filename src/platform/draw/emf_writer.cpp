@@ -286,13 +286,9 @@ void EmfWriter::Line(const EmfDrawState& state, Point from, Point to) {
   Touch(BoundsOf({from, to}));
 }
 
-void EmfWriter::Polyline(const EmfDrawState& state, const std::vector<Point>& points) {
-  if (points.size() < 2 || state.pen.style == PenStyle::Null) return;
-  SyncClip(state);
-  SyncPen(state.pen);
-  SyncBackground(state);
+void EmfWriter::PointsRecord(std::uint32_t type, const std::vector<Point>& points) {
   const Rect bounds = BoundsOf(points);
-  Begin(kPolyline);
+  Begin(type);
   RectL(bounds);
   U32(static_cast<std::uint32_t>(points.size()));
   for (const Point& p : points) {
@@ -303,20 +299,30 @@ void EmfWriter::Polyline(const EmfDrawState& state, const std::vector<Point>& po
   Touch(bounds);
 }
 
+void EmfWriter::BoxAndEndsRecord(std::uint32_t type, const Rect& box, Point start, Point end) {
+  Begin(type);
+  RectL(Inclusive(box));
+  I32(start.x);
+  I32(start.y);
+  I32(end.x);
+  I32(end.y);
+  End();
+  Touch(Inclusive(box));
+}
+
+void EmfWriter::Polyline(const EmfDrawState& state, const std::vector<Point>& points) {
+  if (points.size() < 2 || state.pen.style == PenStyle::Null) return;
+  SyncClip(state);
+  SyncPen(state.pen);
+  SyncBackground(state);
+  PointsRecord(kPolyline, points);
+}
+
 void EmfWriter::Polygon(const EmfDrawState& state, const std::vector<Point>& points, bool winding) {
   if (points.size() < 2) return;
   SyncFilledShape(state);
   SyncFillMode(winding);
-  const Rect bounds = BoundsOf(points);
-  Begin(kPolygon);
-  RectL(bounds);
-  U32(static_cast<std::uint32_t>(points.size()));
-  for (const Point& p : points) {
-    I32(p.x);
-    I32(p.y);
-  }
-  End();
-  Touch(bounds);
+  PointsRecord(kPolygon, points);
 }
 
 void EmfWriter::SyncFilledShape(const EmfDrawState& state) {
@@ -357,26 +363,12 @@ void EmfWriter::Arc(const EmfDrawState& state, const Rect& box, Point start, Poi
   SyncClip(state);
   SyncPen(state.pen);
   SyncBackground(state);
-  Begin(kArc);
-  RectL(Inclusive(box));
-  I32(start.x);
-  I32(start.y);
-  I32(end.x);
-  I32(end.y);
-  End();
-  Touch(Inclusive(box));
+  BoxAndEndsRecord(kArc, box, start, end);
 }
 
 void EmfWriter::Pie(const EmfDrawState& state, const Rect& box, Point start, Point end) {
   SyncFilledShape(state);
-  Begin(kPie);
-  RectL(Inclusive(box));
-  I32(start.x);
-  I32(start.y);
-  I32(end.x);
-  I32(end.y);
-  End();
-  Touch(Inclusive(box));
+  BoxAndEndsRecord(kPie, box, start, end);
 }
 
 void EmfWriter::FillRects(const EmfDrawState& state, const std::vector<Rect>& rects, const Brush& brush) {

@@ -76,6 +76,10 @@ class EmfWriter {
 
  private:
   void Begin(std::uint32_t type);
+  // A record of a point list: its bounds, the count, then each point.
+  void PointsRecord(std::uint32_t type, const std::vector<Point>& points);
+  // A record of a box and the two points where an arc starts and ends.
+  void BoxAndEndsRecord(std::uint32_t type, const Rect& box, Point start, Point end);
   void End();
   void U32(std::uint32_t v);
   void I32(std::int32_t v) { U32(static_cast<std::uint32_t>(v)); }

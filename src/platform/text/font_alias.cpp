@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/text/utf8_conversion.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp::platform {
 namespace {
@@ -71,10 +72,7 @@ std::u16string Normalised(std::u16string_view face) {
   while (!face.empty() && blank(face.back())) {
     face.remove_suffix(1);
   }
-  std::u16string lower(face);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; });
-  return lower;
+  return runtime::shLowerKeyword(face);
 }
 
 const FaceAlias* FindAlias(std::u16string_view face) {

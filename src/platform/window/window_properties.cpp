@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/window/window_state.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp::platform {
 
@@ -85,7 +86,7 @@ std::uint16_t AddAtom(std::u16string_view name) {
 std::uint16_t FindAtom(std::u16string_view name) {
   const auto& atoms = GetState().atoms;
   for (std::size_t i = 0; i < atoms.size(); ++i) {
-    if (SameName(atoms[i], name)) {
+    if (runtime::shEqualsKeyword(atoms[i], name)) {
       return static_cast<std::uint16_t>(0xC000 + i);
     }
   }

@@ -205,10 +205,20 @@ void BeginOwnBarTracking(Hwnd hwnd, int hitCode, Point screen) {
   SendRequests(hwnd, bar, requests);
 }
 
-void TrackOwnBar(const RawInput& event) {
+namespace {
+
+// The bar being tracked with its window and its rectangle in the window; none, and the tracking ended, when the
+// window or its bar is gone.
+struct TrackedBar {
+  Window* w;
+  Hwnd hwnd;
+  int bar;
+  Rect rect;
+};
+std::optional<TrackedBar> FindTrackedBar() {
   auto& state = GetState();
   if (!state.barTracking) {
-    return;
+    return std::nullopt;
   }
   const Hwnd hwnd = state.barTracking->hwnd;
   const int bar = state.barTracking->bar;
@@ -216,9 +226,21 @@ void TrackOwnBar(const RawInput& event) {
   const auto rect = w ? OwnBarRectInWindow(*w, bar) : std::nullopt;
   if (!rect) {
     state.barTracking.reset();
+    return std::nullopt;
+  }
+  return TrackedBar{w, hwnd, bar, *rect};
+}
+
+}  // namespace
+
+void TrackOwnBar(const RawInput& event) {
+  const std::optional<TrackedBar> tracked = FindTrackedBar();
+  if (!tracked) {
     return;
   }
-  const ScrollBarLayout layout = LayoutScrollBar(*rect, bar == SB_VERT, w->bars[bar]);
+  auto& state = GetState();
+  const auto [w, hwnd, bar, rect] = *tracked;
+  const ScrollBarLayout layout = LayoutScrollBar(rect, bar == SB_VERT, w->bars[bar]);
   const Point p = InWindow(*w, event.pt);
   std::vector<ScrollBarTracker::Request> requests;
   if (event.kind == RawInput::Kind::MouseMove) {
@@ -234,21 +256,14 @@ void TrackOwnBar(const RawInput& event) {
 }
 
 void TickOwnBar(std::uint32_t now) {
+  const std::optional<TrackedBar> tracked = FindTrackedBar();
+  if (!tracked) {
+    return;
+  }
   auto& state = GetState();
-  if (!state.barTracking) {
-    return;
-  }
-  const Hwnd hwnd = state.barTracking->hwnd;
-  const int bar = state.barTracking->bar;
-  Window* w = Find(hwnd);
-  const auto rect = w ? OwnBarRectInWindow(*w, bar) : std::nullopt;
-  if (!rect) {
-    state.barTracking.reset();
-    return;
-  }
-  SendRequests(
-      hwnd, bar,
-      state.barTracking->tracker.Tick(LayoutScrollBar(*rect, bar == SB_VERT, w->bars[bar]), w->bars[bar], now));
+  const auto [w, hwnd, bar, rect] = *tracked;
+  SendRequests(hwnd, bar,
+               state.barTracking->tracker.Tick(LayoutScrollBar(rect, bar == SB_VERT, w->bars[bar]), w->bars[bar], now));
 }
 
 }  // namespace detail

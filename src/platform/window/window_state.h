@@ -161,8 +161,6 @@ std::optional<Rect> CloseBoxRectInWindow(const Window& w);
 // The screen position of the window rectangle's top-left and of the client origin.
 Point WindowOriginOnScreen(const Window& w);
 Point ClientOriginOnScreen(const Window& w);
-// Names of classes and atoms compare without regard to ASCII case.
-bool SameName(std::u16string_view a, std::u16string_view b);
 Size ClientSize(const Window& w);
 Rect ClientRectOf(const Window& w);  // (0, 0, width, height)
 // True when `hwnd` is `root` or lies below it.

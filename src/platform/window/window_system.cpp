@@ -4,6 +4,7 @@
 
 #include "platform/window/input.h"
 #include "platform/window/window_state.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp::platform {
 namespace detail {
@@ -46,18 +47,9 @@ using detail::Window;
 
 namespace detail {
 
-char16_t FoldAscii(char16_t c) {
-  return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - u'a' + u'A') : c;
-}
-
-bool SameName(std::u16string_view a, std::u16string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) { return FoldAscii(x) == FoldAscii(y); });
-}
-
 std::shared_ptr<detail::ClassRecord> FindClass(std::u16string_view name) {
   for (const auto& c : GetState().classes) {
-    if (SameName(c->definition.name, name)) {
+    if (runtime::shEqualsKeyword(c->definition.name, name)) {
       return c;
     }
   }

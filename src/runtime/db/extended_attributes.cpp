@@ -6,6 +6,7 @@
 
 #include "runtime/db/db_transaction.h"
 #include "runtime/text/case_mapping.h"
+#include "runtime/text/text_basics.h"
 #include "runtime/value/decimal.h"
 
 namespace rp::runtime {
@@ -45,8 +46,7 @@ class CatalogRow {
       return *text;
     }
     if (const auto* whole = std::get_if<std::int64_t>(value)) {
-      std::string digits = std::to_string(*whole);
-      return std::u16string(digits.begin(), digits.end());
+      return shNumberText(*whole);
     }
     if (const auto* decimal = std::get_if<Decimal>(value)) {
       return shDecToText(*decimal);

@@ -9,18 +9,10 @@
 #include "runtime/db/db_driver.h"
 #include "runtime/db/odbc_diagnostics.h"
 #include "runtime/db/odbc_statement.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp::runtime::db_detail {
 namespace {
-
-std::u16string Lower(std::u16string text) {
-  for (char16_t& c : text) {
-    if (c >= u'A' && c <= u'Z') {
-      c = static_cast<char16_t>(c + 32);
-    }
-  }
-  return text;
-}
 
 // A table name "owner.name" as the catalog functions take it: the owner (empty when none) and the name.
 std::pair<std::u16string, std::u16string> SplitTableName(std::u16string_view table) {
@@ -66,7 +58,7 @@ std::optional<std::u16string> AttributeValue(std::u16string_view connection, std
       value = connection.substr(at, end - at);
       at = end;
     }
-    if (Lower(name) == key) {
+    if (shLowerKeyword(name) == key) {
       return value;
     }
     ++at;
@@ -87,7 +79,7 @@ class OdbcConnection final : public DriverConnection {
     // connection string says otherwise, the engine asks for portions when the string names that driver; a string
     // that reaches it through a data source is taken as it stands (one login, with the data source's own options).
     std::optional<std::u16string> portions = AttributeValue(connectionString, u"usedeclarefetch");
-    std::u16string driver = Lower(AttributeValue(connectionString, u"driver").value_or(u""));
+    std::u16string driver = shLowerKeyword(AttributeValue(connectionString, u"driver").value_or(u""));
     bool named = driver.find(u"psqlodbc") != std::u16string::npos || driver.find(u"postgres") != std::u16string::npos;
     const bool added = !portions && named;
     if (!Connect(added ? WithPortions(connectionString) : std::u16string(connectionString))) {
@@ -100,7 +92,7 @@ class OdbcConnection final : public DriverConnection {
     Check(SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0),
           SQL_HANDLE_DBC, dbc_);
     server_ = InfoText(SQL_DBMS_NAME);
-    std::u16string server = Lower(server_);
+    std::u16string server = shLowerKeyword(server_);
     if (server.find(u"postgres") != std::u16string::npos) {
       dialect_ = {StringEscaping::EscapeString, BinaryForm::HexDecode, u'"', u"", u"'Infinity'::float8"};
       postgres_ = true;
@@ -131,7 +123,7 @@ class OdbcConnection final : public DriverConnection {
     constexpr SQLUINTEGER kBlockReads = SQL_GD_ANY_COLUMN | SQL_GD_ANY_ORDER | SQL_GD_BLOCK | SQL_GD_BOUND;
     readsBlocks_ = SQL_SUCCEEDED(SQLGetInfoW(dbc_, SQL_GETDATA_EXTENSIONS, &getData, sizeof getData, nullptr)) &&
                    (getData & kBlockReads) == kBlockReads;
-    procedures_ = Lower(InfoText(SQL_PROCEDURES)) == u"y";
+    procedures_ = shLowerKeyword(InfoText(SQL_PROCEDURES)) == u"y";
     if (postgres_) {
       // The server sends texts in the client encoding. In UTF-8 they are read as their bytes and decoded here, which
       // costs less than the driver's own conversion to UTF-16.
@@ -139,7 +131,7 @@ class OdbcConnection final : public DriverConnection {
         OdbcStatement statement(dbc_, false);
         DbValue encoding = statement.QueryValue(u"show client_encoding", {}, DbType::Char);
         const auto* name = std::get_if<std::u16string>(&encoding);
-        utf8Client_ = name != nullptr && (Lower(*name) == u"utf8" || Lower(*name) == u"utf-8");
+        utf8Client_ = name != nullptr && (shLowerKeyword(*name) == u"utf8" || shLowerKeyword(*name) == u"utf-8");
       } catch (const DbFailure&) {
         utf8Client_ = false;  // texts come as UTF-16, as from any other server
       }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "runtime/db/sql_clause_finder.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp::runtime {
 namespace {
@@ -15,15 +16,6 @@ std::u16string_view Trimmed(std::u16string_view text) {
   while (!text.empty() && Blank(text.front())) text.remove_prefix(1);
   while (!text.empty() && Blank(text.back())) text.remove_suffix(1);
   return text;
-}
-
-bool SameWord(std::u16string_view text, std::u16string_view word) {
-  if (text.size() != word.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char16_t c = text[i] >= u'A' && text[i] <= u'Z' ? static_cast<char16_t>(text[i] + 32) : text[i];
-    if (c != word[i]) return false;
-  }
-  return true;
 }
 
 bool NameCharacter(char16_t c) {
@@ -90,7 +82,8 @@ std::optional<std::u16string> SqlSelectListExpression(std::u16string_view statem
     const std::u16string_view before = Trimmed(item.substr(0, blank));
     const std::u16string_view alias = item.substr(blank + 1);
     const bool aliasable = PlainName(before) || (!before.empty() && before.back() == u')');
-    if (aliasable && PlainName(alias) && alias.find(u'.') == std::u16string_view::npos && !SameWord(alias, u"end")) {
+    if (aliasable && PlainName(alias) && alias.find(u'.') == std::u16string_view::npos &&
+        !shEqualsKeyword(alias, u"end")) {
       item = before;
     }
   }

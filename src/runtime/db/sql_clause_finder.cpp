@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "runtime/text/text_basics.h"
+
 namespace rp::runtime {
 namespace {
 
@@ -13,10 +15,6 @@ bool IsWordCharacter(char16_t c) {
 
 bool IsBlank(char16_t c) {
   return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f';
-}
-
-char16_t Lower(char16_t c) {
-  return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + (u'a' - u'A')) : c;
 }
 
 // The position past the quoted text, comment or parenthesised group that starts at `at`, or `at` itself when none
@@ -82,7 +80,7 @@ std::optional<std::size_t> MatchKeyword(std::u16string_view text, std::size_t at
       while (i < text.size() && IsBlank(text[i])) ++i;
       continue;
     }
-    if (i >= text.size() || Lower(text[i]) != keyword[k]) {
+    if (i >= text.size() || shFoldKeywordChar(text[i]) != keyword[k]) {
       return std::nullopt;
     }
     ++i;

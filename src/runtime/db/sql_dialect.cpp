@@ -7,6 +7,7 @@
 
 #include "runtime/db/joined_text.h"
 #include "runtime/files/text_encoding.h"
+#include "runtime/text/text_basics.h"
 #include "runtime/value/number_text.h"
 
 namespace rp::runtime {
@@ -127,12 +128,7 @@ bool IsReservedWord(std::u16string_view name) {
   if (name.size() > 10) {
     return false;
   }
-  std::u16string lower(name);
-  for (char16_t& c : lower) {
-    if (c >= u'A' && c <= u'Z') {
-      c = static_cast<char16_t>(c + 32);
-    }
-  }
+  const std::u16string lower = shLowerKeyword(name);
   for (const std::u16string_view word : kReserved) {
     if (lower == word) {
       return true;

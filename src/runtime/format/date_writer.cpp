@@ -5,6 +5,7 @@
 #include <string>
 
 #include "runtime/format/format_sections.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp::runtime::format_detail {
 namespace {
@@ -23,23 +24,13 @@ void AppendNumber(TextSink& text, int value, int width) {
   while (count > 0) text.Put(digits[--count]);
 }
 
-std::u16string Lower(std::u16string_view shown) {
-  std::u16string text(shown);
-  for (char16_t& c : text) {
-    if (c >= u'A' && c <= u'Z') {
-      c = static_cast<char16_t>(c - u'A' + u'a');
-    }
-  }
-  return text;
-}
-
 void PutAmPm(TextSink& text, const Token& token, bool pm, const RegionalSettings& settings) {
   if (token.letter) {
     text.Put(token.upper ? (pm ? u'P' : u'A') : (pm ? u'p' : u'a'));
     return;
   }
   const std::u16string& shown = pm ? settings.pm : settings.am;
-  text.Put(token.upper ? shown : Lower(shown));
+  text.Put(token.upper ? shown : shLowerKeyword(shown));
 }
 
 void WriteDateTimeTo(TextSink& text, const Section& section, const DateTime& value, bool null,

@@ -3,18 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "runtime/text/text_basics.h"
+
 namespace rp::runtime {
 namespace {
-
-std::u16string Folded(std::u16string_view name) {
-  std::u16string folded(name);
-  for (char16_t& c : folded) {
-    if (c >= u'A' && c <= u'Z') {
-      c = static_cast<char16_t>(c - u'A' + u'a');
-    }
-  }
-  return folded;
-}
 
 bool IsNumeric(ScriptType type) {
   return IsNumberType(type) || type == ScriptType::Decimal;
@@ -35,8 +27,8 @@ bool SameTypes(std::span<const ScriptType> a, std::span<const ScriptType> b) {
 
 void GlobalFunctionRegistry::Register(std::u16string_view name, std::vector<ScriptType> argument_types,
                                       ScriptType result_type, GlobalFunction function) {
-  auto entry =
-      std::make_shared<const Entry>(Entry{Folded(name), std::move(argument_types), result_type, std::move(function)});
+  auto entry = std::make_shared<const Entry>(
+      Entry{shLowerKeyword(name), std::move(argument_types), result_type, std::move(function)});
   std::vector<Handle>& overloads = functions_[entry->name];
   const auto same = std::find_if(overloads.begin(), overloads.end(), [&](const Handle& existing) {
     return SameTypes(existing->argument_types, entry->argument_types);
@@ -49,7 +41,7 @@ void GlobalFunctionRegistry::Register(std::u16string_view name, std::vector<Scri
 }
 
 bool GlobalFunctionRegistry::Unregister(std::u16string_view name, std::span<const ScriptType> argument_types) {
-  const auto found = functions_.find(Folded(name));
+  const auto found = functions_.find(shLowerKeyword(name));
   if (found == functions_.end()) {
     return false;
   }
@@ -69,7 +61,7 @@ bool GlobalFunctionRegistry::Unregister(std::u16string_view name, std::span<cons
 
 GlobalFunctionRegistry::FindResult GlobalFunctionRegistry::Find(std::u16string_view name,
                                                                 std::span<const ScriptType> argument_types) const {
-  const auto found = functions_.find(Folded(name));
+  const auto found = functions_.find(shLowerKeyword(name));
   if (found == functions_.end()) {
     return {};
   }

@@ -41,6 +41,13 @@ constexpr char16_t shFoldKeywordChar(char16_t c) {
   return (c >= u'A' && c <= u'Z') ? char16_t(c + (u'a' - u'A')) : c;
 }
 
+// The text with its ASCII upper-case letters in lower case (the keyword rule).
+inline std::u16string shLowerKeyword(std::u16string_view text) {
+  std::u16string lower(text);
+  std::transform(lower.begin(), lower.end(), lower.begin(), shFoldKeywordChar);
+  return lower;
+}
+
 // Negative, zero or positive as `a` sorts before, with or after `b` when both are folded by the keyword rule.
 constexpr int shCompareKeyword(std::u16string_view a, std::u16string_view b) {
   const std::size_t n = std::min(a.size(), b.size());

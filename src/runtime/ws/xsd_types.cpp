@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "runtime/files/text_encoding.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp::runtime::ws {
 
@@ -71,10 +72,6 @@ std::u16string_view Trim(std::u16string_view text) {
 
 bool IsDigit(char16_t c) {
   return c >= u'0' && c <= u'9';
-}
-
-std::u16string Widen(std::string_view text) {
-  return {text.begin(), text.end()};
 }
 
 // The digits of an integer text without sign and leading zeros ("0" for zero), and its sign; false when it is none.
@@ -148,7 +145,7 @@ std::optional<std::u16string> CheckInteger(const IntegerRange& range, std::u16st
     std::string_view bound = negative ? range.lowMagnitude : range.highMagnitude;
     if (bound.empty() || (bound != "*" && !AtMost(digits, bound))) return std::nullopt;
   }
-  return (negative ? u"-" : u"") + Widen(digits);
+  return (negative ? u"-" : u"") + shWiden(digits);
 }
 
 std::optional<std::u16string> CheckDecimal(std::u16string_view text) {
@@ -237,7 +234,7 @@ std::optional<double> ReadFloating(std::basic_string_view<Char> text) {
 std::u16string FloatingText(double value, bool single) {
   if (std::isnan(value)) return u"NaN";
   if (std::isinf(value)) return value < 0 ? u"-INF" : u"INF";
-  return Widen(single ? fmt::format("{}", static_cast<float>(value)) : fmt::format("{}", value));
+  return shWiden(single ? fmt::format("{}", static_cast<float>(value)) : fmt::format("{}", value));
 }
 
 // Reads `count` digits at `at` into `value`.
@@ -352,7 +349,7 @@ XsdType XsdTypeFromLocalName(std::string_view name) {
 std::u16string XsdTypeName(XsdType type) {
   if (type == XsdType::Char) return u"char";
   const TypeRow* row = RowOf(type);
-  return row ? Widen(row->xsd) : u"unsupported";
+  return row ? shWiden(row->xsd) : u"unsupported";
 }
 
 std::u16string_view DotNetTypeName(XsdType type) {
@@ -529,9 +526,9 @@ std::optional<std::u16string> LexicalFromInteger(XsdType type, std::int64_t valu
       return DurationText(static_cast<double>(value));
     case XsdType::String:
     case XsdType::Decimal:
-      return Widen(fmt::format("{}", value));
+      return shWiden(fmt::format("{}", value));
     default:
-      if (RangeOf(type)) return CheckLexical(type, Widen(fmt::format("{}", value)));
+      if (RangeOf(type)) return CheckLexical(type, shWiden(fmt::format("{}", value)));
       return std::nullopt;
   }
 }
@@ -540,7 +537,7 @@ std::optional<std::u16string> LexicalFromUnsigned(XsdType type, std::uint64_t va
   if (value <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
     return LexicalFromInteger(type, static_cast<std::int64_t>(value));
   if (type == XsdType::Decimal || type == XsdType::String || RangeOf(type))
-    return CheckLexical(type, Widen(fmt::format("{}", value)));
+    return CheckLexical(type, shWiden(fmt::format("{}", value)));
   if (type == XsdType::Float || type == XsdType::Double) return LexicalFromNumber(type, static_cast<double>(value));
   return std::nullopt;
 }
@@ -557,13 +554,13 @@ std::optional<std::u16string> LexicalFromNumber(XsdType type, double value) {
       return DurationText(value);
     case XsdType::Decimal:
       if (!std::isfinite(value)) return std::nullopt;
-      return Widen(fmt::format("{:.17g}", value).find('e') == std::string::npos ? fmt::format("{}", value)
-                                                                                : fmt::format("{:f}", value));
+      return shWiden(fmt::format("{:.17g}", value).find('e') == std::string::npos ? fmt::format("{}", value)
+                                                                                  : fmt::format("{:f}", value));
     default:
       if (!std::isfinite(value) || value != std::trunc(value) || std::fabs(value) >= 1.8446744073709552e19)
         return std::nullopt;
       if (type == XsdType::Boolean || RangeOf(type) || type == XsdType::String)
-        return type == XsdType::String ? Widen(fmt::format("{}", value))
+        return type == XsdType::String ? shWiden(fmt::format("{}", value))
                                        : LexicalFromInteger(type, static_cast<std::int64_t>(value));
       return std::nullopt;
   }
@@ -645,7 +642,7 @@ std::u16string DurationText(double seconds) {
     out += second + "S";
   }
   if (out.back() == 'T') out.pop_back();
-  return Widen(out);
+  return shWiden(out);
 }
 
 }  // namespace rp::runtime::ws

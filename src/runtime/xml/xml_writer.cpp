@@ -9,6 +9,7 @@
 #include "runtime/files/atomic_file.h"
 #include "runtime/files/text_encoding.h"
 #include "runtime/text/case_mapping.h"
+#include "runtime/text/text_basics.h"
 #include "runtime/xml/xml_document.h"
 #include "runtime/xml/xml_spool.h"
 
@@ -199,10 +200,7 @@ class Writer {
     }
   }
 
-  static std::u16string Reference(char32_t c) {
-    const std::string digits = std::to_string(static_cast<std::uint32_t>(c));
-    return u"&#" + std::u16string(digits.begin(), digits.end()) + u";";
-  }
+  static std::u16string Reference(char32_t c) { return u"&#" + shNumberText(static_cast<std::uint32_t>(c)) + u";"; }
 
   // The code point at `i`; a surrogate pair advances `i` to its second half.
   static char32_t CodePoint(std::u16string_view text, std::size_t& i) {

@@ -7,6 +7,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/recordpane_property_table.h"
+#include "runtime/text/text_basics.h"
 #include "support/compile_fixture.h"
 
 namespace rp {
@@ -24,7 +25,7 @@ std::string Describe(RPInstance& instance, const std::string& request) {
 std::string PathOf(const RPRecordpaneProperty& row) {
   std::string path = "recordpane.";
   for (const char16_t c : row.keyword) {
-    path.push_back(static_cast<char>(rpFoldKeywordChar(c)));
+    path.push_back(static_cast<char>(runtime::shFoldKeywordChar(c)));
   }
   return path;
 }

@@ -9,6 +9,7 @@
 #include "engine/data/code_table.h"
 #include "engine/data/table_record.h"
 #include "engine/gobs/column_gob.h"
+#include "runtime/text/text_basics.h"
 #include "support/compile_fixture.h"
 
 namespace rp {
@@ -30,7 +31,7 @@ constexpr std::string_view kPlace = "x=\"1\" y=\"2\" height=\"3\" width=\"4\" ";
 std::string Lower(std::u16string_view keyword) {
   std::string text;
   for (char16_t c : keyword) {
-    text.push_back(static_cast<char>(rpFoldKeywordChar(c)));
+    text.push_back(static_cast<char>(runtime::shFoldKeywordChar(c)));
   }
   return text;
 }

@@ -35,6 +35,7 @@
 #include "engine/gobs/text_gob.h"
 #include "engine/gobs/tooltip.h"
 #include "platform/window/system_metrics.h"
+#include "runtime/text/text_basics.h"
 #include "support/compile_fixture.h"
 
 namespace rp {
@@ -53,7 +54,7 @@ constexpr std::string_view kHead =
 std::string Lower(std::u16string_view keyword) {
   std::string text;
   for (char16_t c : keyword) {
-    text.push_back(static_cast<char>(rpFoldKeywordChar(c)));
+    text.push_back(static_cast<char>(runtime::shFoldKeywordChar(c)));
   }
   return text;
 }

@@ -39,6 +39,7 @@ TEST(TextBasics, EachCaseRuleFoldsItsOwnLetters) {
   EXPECT_LT(shCompareKeyword(u"abc", u"ABCD"), 0);
   EXPECT_GT(shCompareExprName(u"b", u"A"), 0);
   EXPECT_EQ(shLowerExprName(u"ÀB×Ø"), u"àb×ø");
+  EXPECT_EQ(shLowerKeyword(u"ÀB×Ø_Zz"), u"Àb×Ø_zz");
 }
 
 TEST(TextBasics, WholeNumbersAsText) {

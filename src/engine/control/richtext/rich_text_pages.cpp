@@ -18,6 +18,7 @@
 #include "engine/paint/objects/column_painter.h"
 #include "engine/paint/print_page.h"
 #include "platform/richtext/rtf_reader.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 namespace {
@@ -44,10 +45,6 @@ richtext::DocumentLayout LayOutSection(RPInstance& instance, const std::u16strin
   return richtext::LayOut(richtext::ReadStoredText(text), options);
 }
 
-char16_t Lower(char16_t c) {
-  return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
-}
-
 bool Blank(char16_t c) {
   return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
 }
@@ -66,8 +63,7 @@ std::size_t CallEnd(std::u16string_view lower, std::size_t at, std::size_t nameL
 // The value of a computed field with its page fields showing the page number.
 std::u16string PageFieldValue(RPInstance& instance, RPObjectRecord& compute, std::int32_t row, int page) {
   std::u16string value = rpRichTextExprCompute(instance, compute, row, true);
-  const std::string digits = std::to_string(page);
-  const std::u16string number(digits.begin(), digits.end());
+  const std::u16string number = runtime::shNumberText(page);
   const std::u16string_view literal = kPageField.substr(1, kPageField.size() - 2);
   for (std::size_t at = value.find(literal); at != std::u16string::npos; at = value.find(literal, at)) {
     value.replace(at, literal.size(), number);
@@ -84,8 +80,7 @@ int rpRichTextViewZoom(const RPInstance& instance) {
 }
 
 std::optional<std::u16string> rpReplacePageField(std::u16string_view text) {
-  std::u16string lower(text);
-  for (char16_t& c : lower) c = Lower(c);
+  const std::u16string lower = runtime::shLowerKeyword(text);
   for (const std::u16string_view name : {std::u16string_view(u"pageabs"), std::u16string_view(u"page")}) {
     for (std::size_t at = lower.find(name); at != std::u16string::npos; at = lower.find(name, at + name.size())) {
       const std::size_t end = CallEnd(lower, at, name.size());

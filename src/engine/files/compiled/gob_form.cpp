@@ -77,20 +77,9 @@ void FontField(Archive& a, std::size_t at, std::shared_ptr<RPFontRecord>& font) 
 // The background part: the mode and the twelve values, then nine reserved words (88 bytes in the record).
 template <class Archive>
 void BackgroundPart(Archive& a, std::size_t at, RPGobBackground& b) {
-  AttrRef* values[] = {&b.mode,
-                       &b.brushMode,
-                       &b.colour,
-                       &b.transparency,
-                       &b.gradientColour,
-                       &b.gradientTransparency,
-                       &b.gradientAngle,
-                       &b.gradientRepetitionMode,
-                       &b.gradientRepetitionCount,
-                       &b.gradientRepetitionLength,
-                       &b.gradientFocus,
-                       &b.gradientScale,
-                       &b.gradientSpread};
-  for (std::size_t i = 0; i < std::size(values); ++i) a.Attr(at + 4 * i, *values[i]);
+  a.Attr(at, b.mode);
+  const auto brush = rpBrushAndGradientHolders(b);
+  for (std::size_t i = 0; i < brush.size(); ++i) a.Attr(at + 4 + 4 * i, *brush[i]);
 }
 
 template <class Archive>
@@ -370,14 +359,20 @@ void ShapePart(Archive& a, RPShapePart& p, bool rounded) {
   }
 }
 
-template <class Archive>
-void TableBlobPart(Archive& a, RPTableBlobPart& p) {
+// Position, size, database table and key clause at 88 to 108: the kinds that show a blob column begin so.
+template <class Archive, class Part>
+void BlobHead(Archive& a, Part& p) {
   a.Attr(88, p.x);
   a.Attr(92, p.y);
   a.Attr(96, p.height);
   a.Attr(100, p.width);
   a.Text(104, p.table);
   a.Text(108, p.keyClause);
+}
+
+template <class Archive>
+void TableBlobPart(Archive& a, RPTableBlobPart& p) {
+  BlobHead(a, p);
   a.Attr(112, p.templateFile);
   a.Attr(116, p.oleClass);
   a.Attr(120, p.clientName);
@@ -389,12 +384,7 @@ void TableBlobPart(Archive& a, RPTableBlobPart& p) {
 
 template <class Archive>
 void InkPicturePart(Archive& a, RPInkPicturePart& p) {
-  a.Attr(88, p.x);
-  a.Attr(92, p.y);
-  a.Attr(96, p.height);
-  a.Attr(100, p.width);
-  a.Text(104, p.table);
-  a.Text(108, p.keyClause);
+  BlobHead(a, p);
   a.Attr(112, p.backImage);
   a.Attr(116, p.border);
   a.Int16(120, p.column);

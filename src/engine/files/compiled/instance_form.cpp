@@ -106,28 +106,12 @@ void ResultArrayField(RPFieldReader& a, std::size_t at, const std::unique_ptr<RP
 
 template <class Archive>
 void BandBackgroundFields(Archive& a, RPBandBackground& b) {
-  AttrRef* values[] = {&b.brushMode,
-                       &b.colour,
-                       &b.transparency,
-                       &b.gradientColour,
-                       &b.gradientTransparency,
-                       &b.gradientAngle,
-                       &b.gradientRepetitionMode,
-                       &b.gradientRepetitionCount,
-                       &b.gradientRepetitionLength,
-                       &b.gradientFocus,
-                       &b.gradientScale,
-                       &b.gradientSpread,
-                       &b.pictureFile,
-                       &b.pictureMode,
-                       &b.pictureScaleX,
-                       &b.pictureScaleY,
-                       &b.pictureClipLeft,
-                       &b.pictureClipRight,
-                       &b.pictureClipTop,
-                       &b.pictureClipBottom,
-                       &b.pictureBlur};
-  for (std::size_t i = 0; i < std::size(values); ++i) a.Attr(12 + 4 * i, *values[i]);
+  const auto brush = rpBrushAndGradientHolders(b);
+  for (std::size_t i = 0; i < brush.size(); ++i) a.Attr(12 + 4 * i, *brush[i]);
+  AttrRef* picture[] = {&b.pictureFile,    &b.pictureMode,       &b.pictureScaleX,
+                        &b.pictureScaleY,  &b.pictureClipLeft,   &b.pictureClipRight,
+                        &b.pictureClipTop, &b.pictureClipBottom, &b.pictureBlur};
+  for (std::size_t i = 0; i < std::size(picture); ++i) a.Attr(12 + 4 * (brush.size() + i), *picture[i]);
   a.Attr(132, b.pictureTransparency);  // the first clip-region field, never stored otherwise
 }
 
@@ -636,6 +620,29 @@ void InstanceTexts(Archive& a, RPInstance& instance) {
   for (std::size_t i = 0; i < instance.helpTypeIds.size(); ++i) a.Text(kHelpTypeIdsAt + 4 * i, instance.helpTypeIds[i]);
 }
 
+// The bands: background, foreground, the header chain, footer, detail and summary.
+template <class Archive>
+void InstanceBandFields(Archive& a, RPInstance& instance) {
+  rpBandField(a, kBackgroundBandAt, instance.background);
+  rpBandField(a, kForegroundAt, instance.foreground);
+  HeaderChainField(a, kHeadersAt, instance.headers);
+  rpBandField(a, kFooterAt, instance.footer);
+  rpBandField(a, kDetailAt, instance.detail);
+  rpBandField(a, kSummaryAt, instance.summary);
+}
+
+// The mouse pointer, the page, object and group aggregates with their results, and the instance's texts.
+template <class Archive>
+void InstanceAggregateFields(Archive& a, RPInstance& instance) {
+  a.Attr(kMousePointerAt, instance.mousePointer);
+  AggregateListField(a, kPageAggregatesAt, instance.pageAggregates);
+  ResultArrayField(a, kPageResultsAt, instance.pageAggregates);
+  AggregateListField(a, kObjectAggregatesAt, instance.objectAggregates);
+  ResultArrayField(a, kObjectResultsAt, instance.objectAggregates);
+  GroupAggregatesField(a, kGroupAggregatesAt, instance.groupAggregates);
+  InstanceTexts(a, instance);
+}
+
 }  // namespace
 
 std::uint32_t rpBinWriteInstance(RPBinWriter& writer, RPInstance& instance) {
@@ -648,12 +655,7 @@ std::uint32_t rpBinWriteInstance(RPBinWriter& writer, RPInstance& instance) {
   a.Bool16(kHasLabelAt, hasLabel);
   if (instance.label) LabelFields(a, *instance.label);
   // The referenced records, in the order that numbers their blocks.
-  rpBandField(a, kBackgroundBandAt, instance.background);
-  rpBandField(a, kForegroundAt, instance.foreground);
-  HeaderChainField(a, kHeadersAt, instance.headers);
-  rpBandField(a, kFooterAt, instance.footer);
-  rpBandField(a, kDetailAt, instance.detail);
-  rpBandField(a, kSummaryAt, instance.summary);
+  InstanceBandFields(a, instance);
   GroupChainField(a, kGroupsAt, instance.groups);
   rpOwnedField(a, kRichTextAt, instance.richText, kRichTextBlockSize,
                [](auto& block, RPRichTextSettings& r) { RichTextFields(block, r); });
@@ -661,13 +663,7 @@ std::uint32_t rpBinWriteInstance(RPBinWriter& writer, RPInstance& instance) {
   if (instance.generators) GenerationFields(a, *instance.generators);
   rpOwnedField(a, kTreeAt, instance.tree, kTreeBlockSize, [](auto& block, RPTreeSettings& t) { TreeFields(block, t); });
   if (instance.templates) TemplateListsFields(a, *instance.templates);
-  a.Attr(kMousePointerAt, instance.mousePointer);
-  AggregateListField(a, kPageAggregatesAt, instance.pageAggregates);
-  ResultArrayField(a, kPageResultsAt, instance.pageAggregates);
-  AggregateListField(a, kObjectAggregatesAt, instance.objectAggregates);
-  ResultArrayField(a, kObjectResultsAt, instance.objectAggregates);
-  GroupAggregatesField(a, kGroupAggregatesAt, instance.groupAggregates);
-  InstanceTexts(a, instance);
+  InstanceAggregateFields(a, instance);
   return number;
 }
 
@@ -698,12 +694,7 @@ void rpBinReadInstance(RPBinReader& reader, RPInstance& instance) {
     instance.label = std::make_unique<RPLabelSettings>();
     LabelFields(a, *instance.label);
   }
-  rpBandField(a, kBackgroundBandAt, instance.background);
-  rpBandField(a, kForegroundAt, instance.foreground);
-  HeaderChainField(a, kHeadersAt, instance.headers);
-  rpBandField(a, kFooterAt, instance.footer);
-  rpBandField(a, kDetailAt, instance.detail);
-  rpBandField(a, kSummaryAt, instance.summary);
+  InstanceBandFields(a, instance);
   // The detail, footer and summary bands always exist.
   if (!instance.detail || !instance.footer || !instance.summary) throw RPFormError{};
   GroupChainField(a, kGroupsAt, instance.groups);
@@ -723,13 +714,7 @@ void rpBinReadInstance(RPBinReader& reader, RPInstance& instance) {
     instance.templates = std::make_unique<RPTemplateLists>();
     TemplateListsFields(a, *instance.templates);
   }
-  a.Attr(kMousePointerAt, instance.mousePointer);
-  AggregateListField(a, kPageAggregatesAt, instance.pageAggregates);
-  ResultArrayField(a, kPageResultsAt, instance.pageAggregates);
-  AggregateListField(a, kObjectAggregatesAt, instance.objectAggregates);
-  ResultArrayField(a, kObjectResultsAt, instance.objectAggregates);
-  GroupAggregatesField(a, kGroupAggregatesAt, instance.groupAggregates);
-  InstanceTexts(a, instance);
+  InstanceAggregateFields(a, instance);
 }
 
 }  // namespace rp

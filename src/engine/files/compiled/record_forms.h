@@ -2,6 +2,7 @@
 // The block writers and readers of the records of an instance in the compiled form. Each record has one layout,
 // walked by the writer and by the checked reader alike (docs/compiled-form.md).
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -24,6 +25,24 @@ void SortListField(Archive& a, std::size_t at, RPSortList& keys) {
     entry.Attr(0, key.key);
     entry.Byte(4, key.direction);
   });
+}
+
+// The brush mode, colour, transparency and gradient holders of an object's or a band's background, in the order
+// both store them, one word each.
+template <class Background>
+std::array<AttrRef*, 12> rpBrushAndGradientHolders(Background& b) {
+  return {&b.brushMode,
+          &b.colour,
+          &b.transparency,
+          &b.gradientColour,
+          &b.gradientTransparency,
+          &b.gradientAngle,
+          &b.gradientRepetitionMode,
+          &b.gradientRepetitionCount,
+          &b.gradientRepetitionLength,
+          &b.gradientFocus,
+          &b.gradientScale,
+          &b.gradientSpread};
 }
 
 // The instance block (block 1) and everything it refers to.

@@ -590,6 +590,21 @@ bool WritePicture(BlockWriter& block, const RPItemValue& value) {
   return WriteItem(block, RPItemValue(std::move(document)), ColumnType::Blob);
 }
 
+// What a written block holds: the table, the buffer of `kind` and the columns the block writes.
+struct BlockSource {
+  RPTableRecord& table;
+  RPDataBuffer* buffer;
+  std::vector<int> live;
+};
+// The source of a written block; none when the instance has no usable table or the buffer does not exist.
+std::optional<BlockSource> BlockSourceOf(RPInstance& instance, BufferId kind) {
+  if (!UsableTable(instance)) return std::nullopt;
+  RPTableRecord& table = *TableOf(instance);
+  RPDataBuffer* buffer = rpBufferByNumber(table, static_cast<int>(kind), true);
+  if (buffer == nullptr) return std::nullopt;
+  return BlockSource{table, buffer, BlockColumns(table)};
+}
+
 }  // namespace
 
 int rpDataVersionFromHeader(std::span<const std::uint8_t> header) {
@@ -601,11 +616,9 @@ int rpDataVersionFromHeader(std::span<const std::uint8_t> header) {
 }
 
 std::int16_t rpWriteDataBlock(runtime::RPStream& stream, RPInstance& instance, BufferId kind, bool rowState) {
-  if (!UsableTable(instance)) return kReportFailed;
-  RPTableRecord& table = *TableOf(instance);
-  RPDataBuffer* buffer = rpBufferByNumber(table, static_cast<int>(kind), true);
-  if (buffer == nullptr) return kReportFailed;
-  const std::vector<int> live = BlockColumns(table);
+  std::optional<BlockSource> source = BlockSourceOf(instance, kind);
+  if (!source) return kReportFailed;
+  auto& [table, buffer, live] = *source;
   const int columns = static_cast<int>(live.size());
   const RPRetrieveArgValues* arguments = kind == BufferId::Primary ? KeptArguments(instance) : nullptr;
   BlockWriter block;
@@ -790,11 +803,9 @@ std::int16_t rpReadDataBlock(runtime::RPStream& stream, RPInstance& instance, Bu
 }
 
 std::int16_t rpWriteOriginalValues(runtime::RPStream& stream, RPInstance& instance, BufferId kind) {
-  if (!UsableTable(instance)) return kReportFailed;
-  RPTableRecord& table = *TableOf(instance);
-  RPDataBuffer* buffer = rpBufferByNumber(table, static_cast<int>(kind), true);
-  if (buffer == nullptr) return kReportFailed;
-  const std::vector<int> live = BlockColumns(table);
+  std::optional<BlockSource> source = BlockSourceOf(instance, kind);
+  if (!source) return kReportFailed;
+  auto& [table, buffer, live] = *source;
   const int columns = static_cast<int>(live.size());
   BlockWriter block;
   block.Header(false, static_cast<std::uint32_t>(columns));

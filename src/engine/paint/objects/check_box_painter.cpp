@@ -11,6 +11,7 @@
 #include "engine/paint/objects/glyph_canvas.h"
 #include "platform/draw/system_colour.h"
 #include "platform/window/system_metrics.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -64,10 +65,10 @@ std::optional<std::u16string> rpCheckBoxNextValue(const RPColumnCheckBoxRecord& 
                                                   std::optional<std::u16string_view> itemText) {
   const std::u16string_view text = itemText.value_or(kNullCodeValue);
   const std::u16string on(TextOf(style.on));
-  if (style.on && rpCompareKeyword(text, *style.on) == 0) {
+  if (style.on && runtime::shCompareKeyword(text, *style.on) == 0) {
     return style.off;
   }
-  if (style.off && rpCompareKeyword(text, *style.off) == 0) {
+  if (style.off && runtime::shCompareKeyword(text, *style.off) == 0) {
     if (threeStates && style.other && !style.other->empty()) {
       return style.other;
     }

@@ -32,6 +32,7 @@
 #include "runtime/mask/edit_mask.h"
 #include "runtime/settings/settings.h"
 #include "runtime/text/replace_char.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -139,7 +140,7 @@ runtime::EditMaskValue MaskValueOf(const RPItemValue& value) {
 // Whether a display format is the general one: none, or "[general]" in any case.
 bool IsGeneralFormat(RPInstance& instance, const AttrRef& format) {
   const std::u16string text = rpText(instance, format);
-  return text.empty() || rpCompareKeyword(text, u"[general]") == 0;
+  return text.empty() || runtime::shCompareKeyword(text, u"[general]") == 0;
 }
 
 // The text an edit-mask column shows: through its display format when it uses one that is not general, else

@@ -6,6 +6,7 @@
 #include "engine/paint/objects/glyph_canvas.h"
 #include "platform/window/window_system.h"
 #include "runtime/settings/settings.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -53,7 +54,7 @@ constexpr std::array<const RPThemeClass*, 3> kClasses{&kButtonClass, &kComboBoxC
 
 const RPThemeClass* OpenThemeClass(std::u16string_view name) {
   for (const RPThemeClass* c : kClasses) {
-    if (rpCompareKeyword(c->name, name) == 0) {
+    if (runtime::shCompareKeyword(c->name, name) == 0) {
       return c;
     }
   }

@@ -13,8 +13,6 @@ namespace rp {
 
 using platform::Brush;
 using platform::Colour;
-using platform::Pen;
-using platform::PenStyle;
 using platform::Point;
 using platform::Rect;
 using platform::Size;

@@ -43,6 +43,21 @@ int AnimatedFrame(RPPictureStore& store, const RPObjectRecord* object, std::int3
   return entry->frame;
 }
 
+// Loads `request` with the part's transparent colour, page and rotation, and keeps the picture as the object's.
+template <class Part>
+std::shared_ptr<const platform::Picture> LoadObjectPicture(RPInstance& instance, RPPictureStore& store,
+                                                           const RPObjectRecord* object, const Part& part,
+                                                           RPPictureLoadRequest& request) {
+  if (part.transparentColour) {
+    request.transparentColour = rpResolveColour(static_cast<std::uint32_t>(rpNumber(instance, part.transparentColour)));
+  }
+  request.page = rpNumber(instance, part.page);
+  request.rotation = rpNumber(instance, part.rotation);
+  std::shared_ptr<const platform::Picture> picture = rpLoadPicture(request);
+  store.KeepObjectPicture(object, picture);
+  return picture;
+}
+
 class RPBitmapPainter final : public IRPObjectPainter {
  public:
   int Paint(RPPaintService& service, RPGob& gob) override {
@@ -75,14 +90,7 @@ class RPBitmapPainter final : public IRPObjectPainter {
       request.webLoad = instance.webLoadCallback;
       request.width = rect.Width();
       request.height = rect.Height();
-      if (part.transparentColour) {
-        request.transparentColour =
-            rpResolveColour(static_cast<std::uint32_t>(rpNumber(instance, part.transparentColour)));
-      }
-      request.page = rpNumber(instance, part.page);
-      request.rotation = rpNumber(instance, part.rotation);
-      picture = rpLoadPicture(request);
-      store.KeepObjectPicture(record, picture);
+      picture = LoadObjectPicture(instance, store, record, part, request);
     }
     if (picture) {
       const int frame =
@@ -195,14 +203,7 @@ class RPButtonPainter final : public IRPObjectPainter {
                                      .height = pictureArea.Height(),
                                      .libraryList = instance.libraryList,
                                      .webLoad = instance.webLoadCallback};
-        if (part.transparentColour) {
-          request.transparentColour =
-              rpResolveColour(static_cast<std::uint32_t>(rpNumber(instance, part.transparentColour)));
-        }
-        request.page = rpNumber(instance, part.page);
-        request.rotation = rpNumber(instance, part.rotation);
-        picture = rpLoadPicture(request);
-        store.KeepObjectPicture(record, picture);
+        picture = LoadObjectPicture(instance, store, record, part, request);
       }
       if (picture) {
         const int frame = !printing && picture->IsAnimated() ? AnimatedFrame(store, record, -1, picture) : 0;

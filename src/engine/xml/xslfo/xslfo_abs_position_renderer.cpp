@@ -17,6 +17,7 @@
 #include "engine/gobs/object_record.h"
 #include "engine/paint/stored_colour.h"
 #include "engine/xml/text_replace.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -171,8 +172,7 @@ void RPXSLFOAbsPositionRenderer::CloseDocument(std::u16string* out) {
   writer_->Finish(document);
   document += u"\r\n";
   rpStrReplace(document, kFoFreshPage, writer_->RestartSequenceText());
-  const std::string count = fmt::format("{}", pageCount_);
-  rpStrReplace(document, kFoPageCount, std::u16string(count.begin(), count.end()));
+  rpStrReplace(document, kFoPageCount, runtime::shNumberText(pageCount_));
   if (out->empty()) {
     *out = std::move(document);
   } else {

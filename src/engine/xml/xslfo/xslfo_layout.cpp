@@ -26,6 +26,7 @@
 #include "engine/paint/objects/column_painter.h"
 #include "engine/paint/stored_colour.h"
 #include "engine/xml/xslfo/xslfo_renderer.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 namespace {
@@ -34,23 +35,14 @@ namespace {
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr std::int32_t kDefaultPoints = 9;
 
-bool SameFace(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
 // The formatter's family for a face: its base fonts, or the wide font for text beyond code page 1252.
 std::u16string_view FontFamily(std::u16string_view face, std::int32_t family, bool nonAnsi) {
   if (nonAnsi) return u"Cyberbit";
-  if (family == 0 || family == 2) return SameFace(face, u"Wingdings") ? u"ZapfDingbats" : u"Helvetica";
-  if (face.size() >= 7 && SameFace(face.substr(0, 7), u"Courier")) return u"Courier";
-  if (SameFace(face, u"Lucida Console")) return u"Courier";
-  if (SameFace(face, u"Symbol")) return u"Symbol";
-  if (SameFace(face, u"Webdings")) return u"ZapfDingbats";
+  if (family == 0 || family == 2) return runtime::shEqualsKeyword(face, u"Wingdings") ? u"ZapfDingbats" : u"Helvetica";
+  if (face.size() >= 7 && runtime::shEqualsKeyword(face.substr(0, 7), u"Courier")) return u"Courier";
+  if (runtime::shEqualsKeyword(face, u"Lucida Console")) return u"Courier";
+  if (runtime::shEqualsKeyword(face, u"Symbol")) return u"Symbol";
+  if (runtime::shEqualsKeyword(face, u"Webdings")) return u"ZapfDingbats";
   return u"Times";
 }
 
