@@ -8,6 +8,7 @@
 #include "engine/core/generator_records.h"
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
+#include "engine/core/object_walk.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/table.h"
 #include "engine/gobs/column_gob.h"
@@ -276,13 +277,10 @@ std::int32_t rpGenerateHTMLFormText(RPInstance& in, std::u16string& form, std::u
 }
 
 std::optional<std::u16string> rpGenerateDropDownHTML(RPInstance& in, std::u16string_view objectName) {
-  RPObjectRecord* column = nullptr;
-  for (const RPBandRecord* band : {in.detail.get(), in.footer.get(), in.summary.get()}) {
-    if (band == nullptr) continue;
-    for (const auto& object : band->objects) {
-      if (object->kind == ObjectKind::Column && NamesMatch(object->name, objectName)) column = object.get();
-    }
-  }
+  // The column is found by its name in whichever band it stands.
+  const ObjectKind columns = ObjectKind::Column;
+  RPObjectRecord* column = rpFindObjectIf(
+      in, [&](RPInstance&, RPObjectRecord& object) { return NamesMatch(object.name, objectName); }, &columns);
   RPInstance* child = nullptr;
   if (column != nullptr) {
     const RPColumnPart& part = column->KindPart<RPColumnPart>();

@@ -627,6 +627,10 @@ TEST_F(CallinSlots, AWebTreeNodeIsListedByTheNumberItsPageGivesIt) {
       {50, 51, 1, 1, 1},   // the page from row 50 opens area B again as its band 1
       {50, 101, 1, 1, 1},  // and the page from row 100 area C as its band 1
   };
+  // The tree's group chain has two records, numbered 0 and 1: the last node id is one more than the last.
+  std::int32_t lastId = 0;
+  ASSERT_EQ(x->table->GetLastNodeId(x, O(tree), &lastId), 1);
+  EXPECT_EQ(lastId, 2);
   RPHTMLGenRuntime& runtime = *ResolveInstance(tree)->generators->htmlGen->runtime;
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.firstRow << " " << c.row << " " << c.level);
@@ -654,11 +658,13 @@ TEST_F(CallinSlots, TheWebPageOfADropDownColumnsChildComesByTheColumnsName) {
          "column(band=detail id=2 x=\"0\" y=\"1\" width=\"150\" height=\"16\" name=name)\n"
          "data(1, \"Green tea & lime\", 3, \"Gr\u00FC\u00DFe yoghurt\")\n";
   const std::string definition =
-      "release 11.5;\nrecordpane(units=1)\ndetail(height=22)\n"
+      "release 11.5;\nrecordpane(units=1)\nheader(height=22)\ndetail(height=22)\n"
       "table(column=(type=long name=id dbname=\"o.id\") column=(type=long name=Product dbname=\"o.product\"))\n"
       "htmlgen(objectname=\"shop\")\n"
       "column(band=detail id=1 x=\"0\" y=\"2\" width=\"40\" height=\"18\" name=id)\n"
       "column(band=detail id=2 x=\"50\" y=\"2\" width=\"150\" height=\"18\" name=Product tabsequence=10 "
+      "ddrp.name=dd_product ddrp.displaycolumn=name ddrp.datacolumn=id)\n"
+      "column(band=header id=2 x=\"50\" y=\"2\" width=\"150\" height=\"18\" name=HeadProduct "
       "ddrp.name=dd_product ddrp.displaycolumn=name ddrp.datacolumn=id)\n"
       "data(1, 3, 2, 1)\n";
   Compiled compiled = Compile(definition);
@@ -681,6 +687,12 @@ TEST_F(CallinSlots, TheWebPageOfADropDownColumnsChildComesByTheColumnsName) {
   EXPECT_NE(text.find(u"Gr\u00FC\u00DFe yoghurt"), std::u16string::npos);
   // The child has no name of its own: it is named after its parent's object and the column.
   EXPECT_NE(text.find(u"shop_product"), std::u16string::npos);
+  rpStgFree(page);
+  // A drop-down column of the header band is found by its name as well.
+  page = nullptr;
+  ASSERT_EQ(x->table->GenerateNestedHTML(x, O(handle), R(u"HeadProduct"), &page), 1);
+  ASSERT_NE(page, nullptr);
+  EXPECT_NE(Units(page).find(u"Green tea &amp; lime"), std::u16string::npos);
   rpStgFree(page);
   // A column without a drop-down child, and a name no object has, give no page.
   for (const char16_t* name : {u"id", u"nosuch"}) {
