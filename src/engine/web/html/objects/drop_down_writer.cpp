@@ -20,6 +20,19 @@ namespace {
 using namespace edit_options;
 
 // The look of the drop-down arrows that the host chose (1: the other arrow), else 0.
+// One entry of a select list: the option with its value, the shown text, a line end.
+void WriteOptionLine(RPHTML32& writer, std::u16string_view value, bool selected, std::u16string_view display) {
+  writer.WriteOption(value, selected);
+  writer.WriteEscapedText(display, false, false);
+  writer.WriteNewLine();
+}
+
+// The end of a select list: the typed text as a chosen entry when no entry showed it, then the list closed.
+void EndSelectList(RPHTML32& writer, const std::u16string& text, bool unmatched) {
+  if (unmatched) WriteOptionLine(writer, text, true, text);
+  writer.WriteSelectEnd();
+}
+
 std::int32_t DropDownLook(const RPInstance& instance) {
   const RPHostCallIn* callIn = rpFindHostCallIn(instance);
   return callIn != nullptr ? callIn->dropDownLook : 0;
@@ -110,16 +123,9 @@ int RPHTMLRenderer::WriteDropDownListBox(RPObjectRecord* object, RPCellStyle* ce
   for (const RPCodeTableEntry& entry : codes->entries) {
     const bool match = entry.display == text;
     selected = selected || match;
-    Writer().WriteOption(codes->DataOf(entry), match);
-    Writer().WriteEscapedText(entry.display, false, false);
-    Writer().WriteNewLine();
+    WriteOptionLine(Writer(), codes->DataOf(entry), match, entry.display);
   }
-  if (!selected) {
-    Writer().WriteOption(text, true);
-    Writer().WriteEscapedText(text, false, false);
-    Writer().WriteNewLine();
-  }
-  Writer().WriteSelectEnd();
+  EndSelectList(Writer(), text, !selected);
   CloseLayerForm(false);
   return 1;
 }
@@ -237,10 +243,8 @@ int RPHTMLRenderer::WriteDropDownRecordpane(RPObjectRecord* object, RPCellStyle*
   Writer().WriteSelectBegin(GetObjectId(object, -1), events, cell, extra, lead);
   bool emptyWritten = false, selected = false;
   if (wantsEmpty && !childHasEmptyDisplay) {
-    Writer().WriteOption(u"", text.empty());
     selected = text.empty();
-    Writer().WriteEscapedText(u"", false, false);
-    Writer().WriteNewLine();
+    WriteOptionLine(Writer(), u"", text.empty(), u"");
     emptyWritten = true;
   }
   for (std::int32_t i = 1; i <= n; ++i) {
@@ -251,16 +255,9 @@ int RPHTMLRenderer::WriteDropDownRecordpane(RPObjectRecord* object, RPCellStyle*
     const bool match = display == text;
     selected = selected || match;
     if (data.empty()) emptyWritten = true;
-    Writer().WriteOption(data, match);
-    Writer().WriteEscapedText(display, false, false);
-    Writer().WriteNewLine();
+    WriteOptionLine(Writer(), data, match, display);
   }
-  if (!selected && !text.empty()) {
-    Writer().WriteOption(text, true);
-    Writer().WriteEscapedText(text, false, false);
-    Writer().WriteNewLine();
-  }
-  Writer().WriteSelectEnd();
+  EndSelectList(Writer(), text, !selected && !text.empty());
   CloseLayerForm(false);
   return 1;
 }
