@@ -1,6 +1,5 @@
 #include "engine/paint/objects/column_painter.h"
 
-#include "engine/control/cell_selection.h"
 #include "engine/control/richtext/rich_text_edit.h"
 #include "engine/core/cell_range.h"
 #include "engine/core/instance.h"
@@ -25,6 +24,7 @@
 #include "engine/paint/objects/object_text_rules.h"
 #include "engine/paint/objects/object_visit.h"
 #include "engine/paint/objects/radio_button_painter.h"
+#include "engine/paint/objects/selected_cell.h"
 #include "engine/paint/objects/text_painters.h"
 #include "engine/paint/stored_colour.h"
 #include "platform/window/system_metrics.h"
