@@ -239,6 +239,14 @@ class RPRecordpane : public RPVisualObject {
   // The readable text of a stored rich value (plain text as it stands), as the object's hidden rich-text window
   // makes it; the window is made on first use. Empty without the rich-text module.
   std::u16string RtfPlainText(std::u16string_view value);
+  // A cell's stored rich value as that window measures and draws it (RPRichTextEdit::MeasureCell, PaintCell): its
+  // height in pixels laid out `width` pixels wide for a device of the resolution given, and its paint into `cell` at
+  // `zoom` percent, text of the automatic colour in `textColour`. Height 0 and nothing drawn without the rich-text
+  // module. Defined beside the hidden window.
+  std::int32_t RichTextCellHeight(std::u16string_view value, std::int32_t row, int column, int width, int dpiX,
+                                  int dpiY);
+  void PaintRichTextCell(platform::DeviceContext& dc, std::u16string_view value, const platform::Rect& cell,
+                         platform::Colour textColour, int zoom);
   // The validation rule's source: 0, or -2 for a column not in 1 .. count - 1.
   int GetColumnValidation(int column, char16_t* buffer, int length) const;
   int GetColumnValidationLength(int column) const;

@@ -1,10 +1,10 @@
 #include "engine/paint/objects/column_painter.h"
 
-#include "engine/control/richtext/rich_text_edit.h"
 #include "engine/core/cell_range.h"
 #include "engine/core/instance.h"
 #include "engine/core/keyword_table.h"
 #include "engine/core/object_walk.h"
+#include "engine/core/recordpane.h"
 #include "engine/data/code_table.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/drop_down_child_index.h"
@@ -381,8 +381,8 @@ class RPColumnPainter final : public IRPObjectPainter {
           int zoom = instance.zoom > 0 ? instance.zoom : 100;
           if (instance.state.Has(State::PrintPreview) && instance.previewZoom > 0)
             zoom = zoom * instance.previewZoom / 100;
-          rpRichTextEdit(instance).PaintCell(dc, *item, rect, rpResolveColour(selected ? kHighlightText : colour),
-                                             zoom);
+          service.Presentation().PaintRichTextCell(dc, *item, rect, rpResolveColour(selected ? kHighlightText : colour),
+                                                   zoom);
         }
       }
       return 1;
