@@ -24,6 +24,7 @@
 namespace rp {
 class RPPaintService;
 class RPEditService;
+class RPDocumentPages;
 namespace platform {
 class DeviceContext;
 namespace embed {
@@ -247,6 +248,12 @@ class RPRecordpane : public RPVisualObject {
                                   int dpiY);
   void PaintRichTextCell(platform::DeviceContext& dc, std::u16string_view value, const platform::Rect& cell,
                          platform::Colour textColour, int zoom);
+  // The rich-text presentation's document: its pages painted into `area` of the target from the current page on
+  // (rpPaintRichTextDocument), defined beside the document's window; and its pages laid out on the instance's paper
+  // and margins at their printed size (RPRichTextPages), which makes the instance's page count the number of pages
+  // found, defined beside the pages.
+  int PaintRichTextDocument(platform::DeviceContext& target, const platform::Rect& area);
+  std::unique_ptr<RPDocumentPages> RichTextPages();
   // The validation rule's source: 0, or -2 for a column not in 1 .. count - 1.
   int GetColumnValidation(int column, char16_t* buffer, int length) const;
   int GetColumnValidationLength(int column) const;
@@ -514,6 +521,18 @@ class RPRecordpane : public RPVisualObject {
   // After a modify changed `object`: the control takes down a child window it shows for the object (its tooltip).
   // Nothing without a control. Defined with the control.
   void ControlObjectChanged(const RPObjectRecord& object);
+  // Whether the control holds button `object` in 0-based `row` as clicked (a press or a mnemonic, not yet
+  // released), and whether it shows it pressed (the mouse holds it down over it). Neither without a control.
+  // Defined with the control.
+  struct ButtonHold {
+    bool held = false;
+    bool shown = false;
+  };
+  ButtonHold PressedButtonState(const RPObjectRecord& object, std::int32_t row) const;
+  // Paints graph `object` into `box` of `dc` (rpPaintGraphObject), measuring with `reference` (null: `dc` itself).
+  // Answers 1, or -1 when the graph cannot be painted. Defined beside the graph's paint.
+  int PaintGraphObject(RPObjectRecord& object, platform::DeviceContext& dc, const platform::Rect& box,
+                       platform::DeviceContext* reference);
   // With the printing mark, the smaller of the two print scales; else 1.0.
   double GetZoomScale() const;
   // With the printing mark, the printer's resolution over the screen's in that direction; else 1.0.
@@ -563,7 +582,7 @@ class RPRecordpane : public RPVisualObject {
   // New ink from the ink control for the Primary row (0-based) of the blob column: the row's item takes it, is
   // marked to be written and its row becomes modified. 1; 0 without table or when the row cannot take it.
   std::int32_t InkPicSetData(std::int32_t row, std::int32_t column, std::span<const std::uint8_t> data);
-  // Table blobs and ink pictures (defined with their painters, engine/paint) draw the object's document for the
+  // Table blobs and ink pictures (defined with the control, engine/control) draw the object's document for the
   // Primary row (0-based) into `rect` of the context's device context: a table blob through its item's container
   // and control site, an ink picture as its background and strokes. Nothing without a device context.
   void TableBlobPaint(RPPaintContext& context, std::int32_t row, RPObjectRecord& object, const platform::Rect& rect);
@@ -588,6 +607,10 @@ class RPRecordpane : public RPVisualObject {
   std::shared_ptr<platform::embed::RPContainer> PositionOleObject(RPObjectRecord* object, std::int32_t row,
                                                                   const platform::Rect& rect);
   bool OleWindowRect(RPObjectRecord* object);
+  // Draws the OLE object's stored document for a paint of `row` into `rect` of the context's device context
+  // through its server object, which the object gives up again when it shows a page, a row or a group of rows.
+  // Nothing without a device context or a stored document, and while the object is painted or released already.
+  void OlePaint(RPPaintContext& context, std::int32_t row, RPObjectRecord& object, const platform::Rect& rect);
   // The host's call to the document edited in place, two values of its server's meaning: true when the server
   // carried it out; false when no object is active in place or its server refused.
   bool OleControlCall(std::int64_t a, std::int64_t b);
