@@ -7,7 +7,6 @@
 #include <algorithm>
 
 #include "engine/control/recordpane_ctrl.h"
-#include "engine/control/richtext/rich_text_window.h"
 #include "engine/control/scroll/scroll_service.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
@@ -120,7 +119,8 @@ int rpPaintInto(RPInstance& instance, platform::DeviceContext& target, const pla
   if (presentation == nullptr) {
     return 0;
   }
-  if (instance.presentationStyle == PresentationStyle::RichText) return rpPaintRichTextDocument(instance, target, area);
+  if (instance.presentationStyle == PresentationStyle::RichText)
+    return presentation->PaintRichTextDocument(target, area);
   const int width = instance.view.clientWidth;
   const int height = instance.view.clientHeight;
   std::unique_ptr<platform::DeviceContext> memory = target.CreateCompatible(width, height);
