@@ -4,7 +4,6 @@
 #include <optional>
 #include <utility>
 
-#include "engine/control/control_paint.h"
 #include "engine/control/richtext/rich_text_pages.h"
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
@@ -17,6 +16,7 @@
 #include "engine/layout/page_table.h"
 #include "engine/layout/paginator.h"
 #include "engine/layout/rows_on_screen.h"
+#include "engine/paint/control_paint.h"
 #include "engine/paint/nested_report_sync.h"
 #include "engine/paint/page_range.h"
 #include "engine/paint/paint_context.h"
