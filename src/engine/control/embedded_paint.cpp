@@ -1,10 +1,11 @@
-// The drawing of the documents that embedded objects show for a row: a table blob through its item's container
-// and control site, an ink picture as its background and strokes.
+// The drawing of the documents that embedded objects show for a row: an OLE object through its server object, a
+// table blob through its item's container and control site, an ink picture as its background and strokes.
 
 #include <memory>
 #include <variant>
 
 #include "engine/control/control_sites.h"
+#include "engine/control/ole_objects.h"
 #include "engine/control/table_blob_edit.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
@@ -12,6 +13,7 @@
 #include "engine/data/table_record.h"
 #include "engine/gobs/ink_picture_gob.h"
 #include "engine/gobs/object_record.h"
+#include "engine/gobs/ole_gob.h"
 #include "engine/gobs/table_blob_gob.h"
 #include "engine/paint/objects/embedded_painters.h"
 #include "engine/paint/paint_context.h"
@@ -34,6 +36,20 @@ std::shared_ptr<RPBlobValue> RowDocument(RPInstance& instance, std::int32_t row,
 }
 
 }  // namespace
+
+void RPRecordpane::OlePaint(RPPaintContext& context, std::int32_t row, RPObjectRecord& object, const Rect& rect) {
+  if (context.dc == nullptr || object.kind != ObjectKind::Ole || !object.part) return;
+  auto& part = object.KindPart<RPOlePart>();
+  if (part.state.Has(OleState::Painting) || part.state.Has(OleState::Releasing) || part.storedData.empty()) return;
+  rpOleActivation(Instance());
+  part.state.Set(OleState::Painting);
+  if (const std::shared_ptr<RPContainer> container = PositionOleObject(&object, row, rect)) {
+    container->Draw(*context.dc, rect);
+  }
+  // An object that shows a page, a row or a group builds its server object anew for the rows of the next paint.
+  if (rpOleReleasesAfterPaint(object)) rpOleGobReleaseOrMark(part, true);
+  part.state.Clear(OleState::Painting);
+}
 
 void RPRecordpane::TableBlobPaint(RPPaintContext& context, std::int32_t row, RPObjectRecord& object, const Rect& rect) {
   if (context.dc == nullptr || object.kind != ObjectKind::TableBlob || !object.part) return;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/control/ole_objects.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/gobs/gob.h"
@@ -51,18 +50,7 @@ class RPOlePainter final : public IRPObjectPainter {
     const Rect rect = fills ? rpSizeToDisplayRect(service, gob, true) : service.ObjectWindowRect(gob);
     const std::optional<Rect> inner = PaintedRect(service, gob, rect, part.border, !fills);
     if (!inner) return fills ? 1 : 0;
-    if (part.state.Has(OleState::Painting) || part.state.Has(OleState::Releasing) || part.storedData.empty()) {
-      return 1;
-    }
-    rpOleActivation(service.Instance());
-    part.state.Set(OleState::Painting);
-    if (const std::shared_ptr<RPContainer> container =
-            service.Presentation().PositionOleObject(record, service.Instance().evaluationRow, *inner)) {
-      container->Draw(*service.Context().dc, *inner);
-    }
-    // An object that shows a page, a row or a group builds its server object anew for the rows of the next paint.
-    if (rpOleReleasesAfterPaint(*record)) rpOleGobReleaseOrMark(part, true);
-    part.state.Clear(OleState::Painting);
+    service.Presentation().OlePaint(service.Context(), service.Instance().evaluationRow, *record, *inner);
     return 1;
   }
 };
