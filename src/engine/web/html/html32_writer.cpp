@@ -237,6 +237,10 @@ void RPHTML32::WriteInputButton(std::u16string_view name, std::u16string_view va
                                 RPCellStyle& style, std::u16string_view leadAttributes) {
   WriteInputStart(u"button", name, leadAttributes);
   WriteValueAttribute(value);
+  WriteButtonStyleAndEvents(style, events);
+}
+
+void RPHTML32::WriteButtonStyleAndEvents(RPCellStyle& style, std::u16string_view events) {
   if (ControlsTakeStyle()) {
     ClearButtonFace(style);
     WriteStyleAttributes(style, true, false);
@@ -259,46 +263,42 @@ constexpr std::u16string_view kDisabledClick =
 
 }  // namespace
 
-void RPHTML32::WriteInputCheckbox(std::u16string_view name, std::u16string_view value, bool checked,
-                                  std::u16string_view events, std::optional<std::int32_t> tabIndex, bool disabled,
-                                  std::u16string_view extra, std::u16string_view leadAttributes,
-                                  std::u16string_view disabledEvents, RPCellStyle* style) {
-  WriteInputStart(u"checkbox", name, leadAttributes);
+void RPHTML32::WriteChoiceInput(std::u16string_view type, std::u16string_view name, std::u16string_view value,
+                                bool checked, std::u16string_view events, std::optional<std::int32_t> tabIndex,
+                                bool disabled, std::u16string_view extra, std::u16string_view leadAttributes,
+                                std::u16string_view disabledEvents, RPCellStyle* style, bool styleFirst) {
+  WriteInputStart(type, name, leadAttributes);
   if (checked) body_ += u" CHECKED"sv;
   WriteValueAttribute(value);
   if (tabIndex) {
     body_ += u" TABINDEX="sv;
     runtime::shAppendNumber(body_, *tabIndex);
   }
+  if (styleFirst && style != nullptr) WriteStyleAttributes(*style, false, false);
   if (disabled) {
     body_ += u" DISABLED"sv;
     body_ += Given(disabledEvents) ? disabledEvents : kDisabledClick;
   } else {
     body_ += events;
   }
-  if (style != nullptr) WriteStyleAttributes(*style, true, false);
+  if (!styleFirst && style != nullptr) WriteStyleAttributes(*style, true, false);
   WriteExtraAndClose(extra);
+}
+
+void RPHTML32::WriteInputCheckbox(std::u16string_view name, std::u16string_view value, bool checked,
+                                  std::u16string_view events, std::optional<std::int32_t> tabIndex, bool disabled,
+                                  std::u16string_view extra, std::u16string_view leadAttributes,
+                                  std::u16string_view disabledEvents, RPCellStyle* style) {
+  WriteChoiceInput(u"checkbox", name, value, checked, events, tabIndex, disabled, extra, leadAttributes, disabledEvents,
+                   style, false);
 }
 
 void RPHTML32::WriteInputRadio(std::u16string_view name, std::u16string_view value, bool checked,
                                std::u16string_view events, std::optional<std::int32_t> tabIndex, bool disabled,
                                std::u16string_view extra, std::u16string_view leadAttributes, RPCellStyle* style,
                                std::u16string_view disabledEvents) {
-  WriteInputStart(u"radio", name, leadAttributes);
-  if (checked) body_ += u" CHECKED"sv;
-  WriteValueAttribute(value);
-  if (tabIndex) {
-    body_ += u" TABINDEX="sv;
-    runtime::shAppendNumber(body_, *tabIndex);
-  }
-  if (style != nullptr) WriteStyleAttributes(*style, false, false);
-  if (disabled) {
-    body_ += u" DISABLED"sv;
-    body_ += Given(disabledEvents) ? disabledEvents : kDisabledClick;
-  } else {
-    body_ += events;
-  }
-  WriteExtraAndClose(extra);
+  WriteChoiceInput(u"radio", name, value, checked, events, tabIndex, disabled, extra, leadAttributes, disabledEvents,
+                   style, true);
 }
 
 void RPHTML32::WriteInputHidden(std::u16string_view name, std::u16string_view value, std::u16string_view attributes,
@@ -321,7 +321,14 @@ void RPHTML32::WriteInputHidden(std::u16string_view name, std::u16string_view va
 
 void RPHTML32::WriteInputImage(std::u16string_view name, std::u16string_view source, std::u16string_view alternative,
                                std::u16string_view events, RPCellStyle& style, std::u16string_view leadAttributes) {
-  const auto writeAlternative = [&] {
+  // The name and source of the element, with its alternative text where given: the tag itself is written first.
+  const auto writeNameAndSource = [&] {
+    body_ += name;
+    body_ += u"\" "sv;
+    body_ += leadAttributes;
+    body_ += u" SRC=\""sv;
+    WriteAttributeValue(source);
+    body_ += u'"';
     if (Given(alternative)) {
       body_ += u" ALT=\""sv;
       WriteAttributeValue(alternative);
@@ -330,13 +337,7 @@ void RPHTML32::WriteInputImage(std::u16string_view name, std::u16string_view sou
   };
   if (!isNetscape_) {
     body_ += u"<INPUT TYPE=\"image\" NAME=\""sv;
-    body_ += name;
-    body_ += u"\" "sv;
-    body_ += leadAttributes;
-    body_ += u" SRC=\""sv;
-    WriteAttributeValue(source);
-    body_ += u'"';
-    writeAlternative();
+    writeNameAndSource();
     if (BorderKindOf(style) == kBorderUnset) style.borderKind = 7;
     WriteStyleAttributes(style, true, false);
     if (!style.enabled) {
@@ -357,13 +358,7 @@ void RPHTML32::WriteInputImage(std::u16string_view name, std::u16string_view sou
     body_ += u'>';
   }
   body_ += u"<IMG NAME=\""sv;
-  body_ += name;
-  body_ += u"\" "sv;
-  body_ += leadAttributes;
-  body_ += u" SRC=\""sv;
-  WriteAttributeValue(source);
-  body_ += u'"';
-  writeAlternative();
+  writeNameAndSource();
   body_ += u" WIDTH="sv;
   runtime::shAppendNumber(body_, style.width);
   body_ += u" HEIGHT="sv;
