@@ -283,8 +283,6 @@ class RPHTMLRenderer : public RPTextRenderer {
                        bool richText = false);
   // The most characters a cell text may hold (0: no limit).
   std::size_t TextLimit() const;
-  void WriteArgumentPairs(std::u16string& buffer, const std::vector<std::pair<std::u16string, AttrRef>>& pairs,
-                          bool first);
   void WriteImageOf(std::u16string_view name, RPCellStyle* cell, std::u16string_view events);
   std::u16string EvaluateText(RPAttrValue* attribute);
   std::int32_t EvaluateNumber(RPAttrValue* attribute);

@@ -16,19 +16,6 @@
 
 namespace rp {
 
-void RPHTMLRenderer::WriteArgumentPairs(std::u16string& buffer,
-                                        const std::vector<std::pair<std::u16string, AttrRef>>& pairs, bool first) {
-  bool firstWritten = true;
-  for (const auto& [name, value] : pairs) {
-    if (!(firstWritten && first)) buffer.push_back(u'&');
-    firstWritten = false;
-    buffer += name;
-    buffer.push_back(u'=');
-    const TextRef text = value != nullptr ? rpEvalStrAttr(*instance_, value.get()) : TextRef();
-    Writer().AppendUrlEscaped(buffer, text.IsNull() ? std::u16string_view(u"NULL") : text.View());
-  }
-}
-
 std::u16string RPHTMLRenderer::LinkHref(const RPHtmlLink& link) {
   std::u16string href = EvaluateText(link.link.get());
   if (href.empty() || link.pairs.empty()) return href;

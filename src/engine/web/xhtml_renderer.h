@@ -178,10 +178,6 @@ class RPXHTMLRenderer : public RPTextRenderer {
   // section; nothing without the client script.
   std::u16string ColumnEvents(RPObjectRecord& object, std::u16string_view section,
                               const std::function<void()>& arguments);
-  // Argument pairs as the argument part of a URL: "&" between pairs unless `first`, values URL-escaped, "NULL"
-  // for a null value.
-  void WriteArgumentPairs(std::u16string& buffer, const std::vector<std::pair<std::u16string, AttrRef>>& pairs,
-                          bool first);
   // The page state and row data writer over this page's arguments, template arguments and writer.
   RPClientRowData ClientRowData();
   // A format argument of the client: a constant format as a quoted text, an expression's client function, "null".
