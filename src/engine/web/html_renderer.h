@@ -262,13 +262,19 @@ class RPHTMLRenderer : public RPTextRenderer {
   std::u16string ColumnEvents(RPObjectRecord* object, std::u16string_view section, std::u16string_view middle,
                               std::u16string_view late, std::u16string_view last, bool tabSequence);
   std::u16string CellControlId();
-  // None when the page writes no read-only events: the tag writer then gives the disabled control its own click
-  // handler.
   void WriteSharedDropDownObject(const RPObjectRecord& object, std::int32_t columnNumber, const RPInstance& child,
                                  int dataColumn, int displayColumn);
+  // The tab index of a checkbox's or radio buttons' inputs, and whether they are read-only: the cell's tab index
+  // where it has one; read-only where `readOnly` asks it or the cell or the instance is; out of the tab sequence,
+  // index -1 and read-only.
+  bool ChoiceTabbing(const RPCellStyle* cell, bool readOnly, std::optional<std::int32_t>& tab) const;
+  // None when the page writes no read-only events: the tag writer then gives the disabled control its own click
+  // handler.
   std::optional<std::u16string> ReadOnlyChoiceEvents(const std::u16string& events, bool readOnly,
                                                      std::u16string_view section);
-  int WriteTextControl(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text, bool ink);
+  // The column kinds written as a text control.
+  enum class TextControl { Edit, InkEdit, EditMask };
+  int WriteTextControl(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text, TextControl kind);
   void SelectBorderCorrection(RPCellStyle* cell);
   void ArrowBorderCorrection(RPCellStyle& cell);
   void ThinBorderCorrections(RPCellStyle& cell);
