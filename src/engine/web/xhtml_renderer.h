@@ -15,7 +15,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/data/item_value.h"
 #include "engine/expr/expr_node.h"
 #include "engine/web/cell_style.h"
 #include "engine/web/client_row_data.h"
@@ -103,13 +102,6 @@ class RPXHTMLRenderer : public RPTextRenderer {
 
   // The page context and the client row data. Rows are 0-based here.
   virtual void WriteRowChanges(std::u16string& buffer);
-  virtual void WriteContextText(std::u16string& buffer, std::u16string_view text);
-  virtual void WriteContextItem(std::u16string& buffer, const RPTableRecord& table, std::int16_t column,
-                                const RPItemValue& value);
-  virtual void WriteScriptValue(std::u16string& buffer, const RPTableRecord& table, std::int16_t column,
-                                const RPItemValue& value);
-  virtual void WriteContextKey(std::u16string& buffer, RPTableRecord& table, std::int32_t index,
-                               const RPDataBuffer* rows);
   virtual void WriteContext(std::u16string& buffer);
   virtual void WriteRowCreation(std::u16string& buffer, RPTableRecord& table, std::int32_t index,
                                 const RPDataBuffer* rows);
