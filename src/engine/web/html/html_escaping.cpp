@@ -20,20 +20,11 @@ bool IsUrlReserved(char16_t c) {
   return c < 0x20 || c == 0x7F || kReserved.find(c) != std::u16string_view::npos;
 }
 
-// The entity of a character that would end an attribute value or open markup; none for any other.
-std::optional<std::u16string_view> MarkupEntity(char16_t c) {
-  switch (c) {
-    case u'"':
-      return u"&quot;";
-    case u'&':
-      return u"&amp;";
-    case u'<':
-      return u"&lt;";
-    case u'>':
-      return u"&gt;";
-    default:
-      return std::nullopt;
-  }
+// The entity of a character, as a replacement; none where the character has no entity.
+std::optional<std::u16string_view> EntityOf(char16_t c) {
+  const std::u16string_view entity = rpMarkupEntity(c);
+  if (entity.empty()) return std::nullopt;
+  return entity;
 }
 
 // Appends `text` with every character for which `replacementOf` (given the character's index) answers a text
@@ -54,6 +45,21 @@ void AppendReplacing(std::u16string& out, std::u16string_view text, ReplacementO
 }
 
 }  // namespace
+
+std::u16string_view rpMarkupEntity(char16_t c) {
+  switch (c) {
+    case u'"':
+      return u"&quot;";
+    case u'&':
+      return u"&amp;";
+    case u'<':
+      return u"&lt;";
+    case u'>':
+      return u"&gt;";
+    default:
+      return {};
+  }
+}
 
 // Every character the markup escapers replace is at most '>'.
 void rpAppendHtmlEscaped(std::u16string& out, std::u16string_view text, bool keepLineBreaks, bool keepSpaces) {
@@ -86,7 +92,7 @@ void rpAppendHtmlEscaped(std::u16string& out, std::u16string_view text, bool kee
         if (!(keepSpaces && i > 0 && text[i - 1] == u' ' && i + 1 < n && text[i + 1] == u' ')) return std::nullopt;
         return u"&nbsp;";
       default:
-        return MarkupEntity(c);
+        return EntityOf(c);
     }
   });
 }
@@ -103,7 +109,7 @@ void rpAppendAttributeEscaped(std::u16string& out, std::u16string_view text) {
       case u'\t':
         return u"&#9;";
       default:
-        return MarkupEntity(text[i]);
+        return EntityOf(text[i]);
     }
   });
 }
