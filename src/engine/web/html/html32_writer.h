@@ -218,6 +218,8 @@ class RPHTML32 {
   void WriteInputStart(std::u16string_view type, std::u16string_view name, std::u16string_view leadAttributes);
   // A VALUE attribute, its text escaped.
   void WriteValueAttribute(std::u16string_view value);
+  // A numeric attribute: its name with the leading blank and the "=", then the number.
+  void WriteNumberAttribute(std::u16string_view name, std::int32_t value);
   // The SIZE and MAXLENGTH of a text field where set, then its value where given.
   void WriteSizeAndValue(std::int32_t size, std::int32_t maxLength, std::u16string_view value);
   // The extra attributes where given, then the end of the tag.
