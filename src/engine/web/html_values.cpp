@@ -7,7 +7,6 @@
 #include "engine/core/recordpane.h"
 #include "engine/core/units.h"
 #include "engine/data/view_metrics.h"
-#include "engine/expr/attr_eval.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/web/html/html32_writer.h"
 #include "engine/web/html_label_text.h"
