@@ -72,7 +72,7 @@ int bgrPaintElementShapes(BGRElement& element) {
     shape->ComputeBounds();
     if (shape->DepthSorted()) {
       // A facet that faces away is neither drawn nor hit.
-      if (shape->Kind() == BGRShape::kFaceted && shape->NormalZ() >= 1) continue;
+      if (shape->Kind() == BGRShapeKind::Faceted && shape->NormalZ() >= 1) continue;
       context->AddDepthShape(*shape);
     } else {
       context->AddFlatShape(*shape);
@@ -201,7 +201,7 @@ void BGRPainterContext::BuildDrawLists() {
       shape.ComputeBounds();
       if (shape.DepthSorted()) {
         // A facet that faces away is neither drawn nor hit.
-        if (shape.Kind() == BGRShape::kFaceted && shape.NormalZ() >= 1) continue;
+        if (shape.Kind() == BGRShapeKind::Faceted && shape.NormalZ() >= 1) continue;
         (pass == 0 ? keyedDepth : unkeyedDepth).push_back(&shape);
       } else {
         (pass == 0 ? keyedFlat : unkeyedFlat).push_back(&shape);

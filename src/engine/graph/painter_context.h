@@ -87,19 +87,19 @@ struct BGRShapeStyle {
   BGROrderKey key;
 };
 
+// The kinds of shape; only faceted shapes can face away from the viewer.
+enum class BGRShapeKind { Marker, Polyline, Polygon, Compound, Faceted, Segment, Text };
+
 // A shape that an element made. The painter context owns it; the element lists it.
 class BGRShape {
  public:
-  // The faceted shapes, the only ones that can face away from the viewer.
-  static constexpr int kFaceted = 5;
-
   BGRShape() = default;
   BGRShape(BGRElement* owner, const BGRShapeStyle& style) : owner_(owner), style_(style) {}
   virtual ~BGRShape() = default;
   BGRShape(const BGRShape&) = delete;
   BGRShape& operator=(const BGRShape&) = delete;
 
-  virtual int Kind() const = 0;
+  virtual BGRShapeKind Kind() const = 0;
   // The drawing order among flat shapes, larger first; none: drawn after every keyed flat shape. "No key" is kept
   // apart from the numbers, since long runs of bars count their keys down past any number.
   virtual BGROrderKey OrderKey() const { return style_.key; }
