@@ -138,7 +138,7 @@ void BGRAxis::ApplyKindDefaults(std::int32_t family) {
         max = 100.0;
         dataType = bgr_data_type::kNumber;
         majorDivs = 0;
-        originLine = bgr_axis_line::kSolid;
+        originLine = BGRAxisLine::Solid;
         SetTextFormatType(labels, bgr_data_type::kNumber);
       } else {
         dataType = bgr_data_type::kString;
@@ -504,7 +504,7 @@ void BGRAxis::EndLabels() {
 int BGRAxis::MeasureLabels(BGRExpressionAnchor* anchor, int& width, int& height) {
   width = 0;
   height = 0;
-  if (primaryLine == bgr_axis_line::kNone) return 1;
+  if (primaryLine == BGRAxisLine::None) return 1;
   auto measure = [&] {
     int w = 0, h = 0;
     bgrMeasureText(*currentLabel, w, h);

@@ -80,7 +80,7 @@ struct BGRAxisPageState final : BGRDialogPageState {
 // The seven line-style combos and the axis field each edits.
 constexpr struct {
   int id;
-  std::uint32_t BGRAxisScale::*field;
+  BGRAxisLine BGRAxisScale::*field;
 } kLineStyleCombos[] = {
     {kDropLinesId, &BGRAxisScale::dropLines},         {kMajorGridId, &BGRAxisScale::majorGridLine},
     {kMinorGridId, &BGRAxisScale::minorGridLine},     {kPrimaryLineId, &BGRAxisScale::primaryLine},
@@ -438,15 +438,15 @@ void OnCommand(Hwnd page, BGRAxisPageState& state, BGRAxis& axis, int id, unsign
       changed();
       return;
     case kScaleId:
-      axis.scaleType = static_cast<std::uint32_t>(ChosenCode(page, kScaleId, BGRCodeList::ScaleType));
+      axis.scaleType = static_cast<BGRScaleType>(ChosenCode(page, kScaleId, BGRCodeList::ScaleType));
       changed();
       return;
     case kMajorTicId:
-      axis.majorTic = static_cast<std::uint32_t>(ChosenCode(page, kMajorTicId, BGRCodeList::TicType));
+      axis.majorTic = static_cast<BGRTicType>(ChosenCode(page, kMajorTicId, BGRCodeList::TicType));
       changed();
       return;
     case kMinorTicId:
-      axis.minorTic = static_cast<std::uint32_t>(ChosenCode(page, kMinorTicId, BGRCodeList::TicType));
+      axis.minorTic = static_cast<BGRTicType>(ChosenCode(page, kMinorTicId, BGRCodeList::TicType));
       changed();
       return;
     default:
@@ -456,7 +456,7 @@ void OnCommand(Hwnd page, BGRAxisPageState& state, BGRAxis& axis, int id, unsign
     if (combo.id != id) continue;
     const LResult at = platform::SendMessage(control, platform::CB_GETCURSEL);
     const LResult item = platform::SendMessage(control, platform::CB_GETITEMDATA, static_cast<WParam>(at));
-    axis.*combo.field = static_cast<std::uint32_t>(bgrLineStyleOfItem(at < 0 ? 0 : item));
+    axis.*combo.field = static_cast<BGRAxisLine>(bgrLineStyleOfItem(at < 0 ? 0 : item));
     changed();
   }
 }

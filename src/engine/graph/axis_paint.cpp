@@ -21,7 +21,7 @@ namespace rp {
 
 namespace {
 
-using bgr_axis_line::kNone;
+constexpr BGRAxisLine kNone = BGRAxisLine::None;
 
 constexpr double kRadiansPerTenth = 0.001745328888888889;
 constexpr double kLog10Of[10] = {0,           0,          0.301029995, 0.477121254, 0.602059991,
@@ -78,13 +78,13 @@ void ForEachAxis(BGRGraph& graph, Series series, Upright upright, Lying lying) {
 
 }  // namespace
 
-std::pair<int, int> bgrTicExtent(std::uint32_t ticType, int length, int c, int d) {
+std::pair<int, int> bgrTicExtent(BGRTicType ticType, int length, int c, int d) {
   switch (ticType) {
-    case bgr_tic_type::kInside:
+    case BGRTicType::Inside:
       return d == 1 ? std::pair{c - length, c} : std::pair{c, c + length};
-    case bgr_tic_type::kOutside:
+    case BGRTicType::Outside:
       return d == -1 ? std::pair{c - length, c} : std::pair{c, c + length};
-    case bgr_tic_type::kStraddle:
+    case BGRTicType::Straddle:
       return {c - length, c + length};
     default:
       return {c, c};
@@ -123,7 +123,7 @@ std::vector<int> BGRAxisPainter::Walk::MinorPositions(const BGRAxis& axis, int a
   for (int i = 1; i <= axis.minorDivs; ++i) {
     const int p = RoundHalfUp(at + step * i * m);
     if (upright ? p < end : p > end) break;
-    if (axis.scaleType == bgr_scale_type::kLog10) {
+    if (axis.scaleType == BGRScaleType::Log10) {
       const int from = p - step * RoundHalfUp(m);
       for (int k = 2; k <= 9; ++k) positions.push_back(bgrLogMinorTicPosition(from, p, k));
     }
@@ -164,7 +164,7 @@ void BGRAxisPainter::AddLine(BGRAxis& owner, BGRPoint3 from, BGRPoint3 to, std::
 }
 
 void BGRAxisPainter::AddTic(BGRAxis& owner, BGRPoint3 from, BGRPoint3 to) {
-  sink_.AddLine(owner, from, to, threeD_, bgr_axis_line::kSolid, kBgrAxisTicTag);
+  sink_.AddLine(owner, from, to, threeD_, static_cast<std::int32_t>(BGRAxisLine::Solid), kBgrAxisTicTag);
 }
 
 // The passes.
@@ -335,7 +335,7 @@ void BGRAxisPainter::PaintTics(BGRAxis& axis, const Walk& walk, int at, double p
   tic(bgrTicExtent(axis.majorTic, axis.majorTickLength, edge, walk.direction), at);
   if (graph_.family == bgr_family::kBar) return;
   if (axis.kind != BGRAxisKind::Value && !graph_.IsScatter()) return;
-  if (axis.minorTic == bgr_tic_type::kNone) return;
+  if (axis.minorTic == BGRTicType::None) return;
   for (int p : walk.MinorPositions(axis, at, pitch))
     tic(bgrTicExtent(axis.minorTic, axis.minorTickLength, edge, walk.direction), p);
 }
@@ -568,7 +568,7 @@ int BGRAxisPainter::PaintNumbers(BGRAxis& axis, const Plot& plot, bool upright) 
   for (;;) {
     const int at = dates ? axis.DateTimeToPosition(walk.start, walk.end, axis.stepValue.get()) : RoundHalfUp(position);
     if (axis.LabelIsShown()) AddLabel(axis, walk, at, boxPitch, axis.currentLabel->Clone());
-    if (axis.majorTic != bgr_tic_type::kNone) {
+    if (axis.majorTic != BGRTicType::None) {
       PaintTics(axis, walk, at, pitch, false);
       if (ticsAlongOrigin) PaintTics(axis, walk, at, pitch, true);
     }
@@ -626,7 +626,7 @@ int BGRAxisPainter::PaintCategories(BGRAxis& axis, const Plot& plot, bool uprigh
     const int at = RoundHalfUp(position);
     const bool shown = axis.LabelIsShown();
     if (shown) AddLabel(axis, walk, at, boxPitch, axis.currentLabel->Clone());
-    if (shown && axis.majorTic != bgr_tic_type::kNone) {
+    if (shown && axis.majorTic != BGRTicType::None) {
       PaintTics(axis, walk, at, pitch, false);
       if (ticsAlongOrigin) PaintTics(axis, walk, at, pitch, true);
     }
@@ -685,7 +685,7 @@ int BGRAxisPainter::PaintSeries(BGRAxis& axis, int left, int right, int bottom, 
       if (series.key) anchor_->WriteValue(valueColumn, *series.key);
       AddLabel(axis, walk, y, height, anchor_->ReadComputed(computeColumn, axis.labelText));
     }
-    if (axis.majorTic != bgr_tic_type::kNone) {
+    if (axis.majorTic != BGRTicType::None) {
       const auto [a, b] = bgrTicExtent(axis.majorTic, axis.majorTickLength, walk.edge, walk.direction);
       AddTic(axis, {double(a), double(y), double(walk.z)}, {double(b + 1), double(y), double(walk.z)});
     }

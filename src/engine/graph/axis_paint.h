@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/graph/axis_scale.h"
 #include "engine/graph/painter_context.h"
 #include "engine/graph/text.h"
 
@@ -52,7 +53,7 @@ class BGRAxisElementSink {
 
 // The tic extents of an axis for coordinate c and direction d (+1 or -1, toward the labels), by tic type: inside
 // and outside reach L one way or the other, straddle both ways, none not at all.
-std::pair<int, int> bgrTicExtent(std::uint32_t ticType, int length, int c, int d);
+std::pair<int, int> bgrTicExtent(BGRTicType ticType, int length, int c, int d);
 // The position of the log sub-tic for k (2-9) between `start` and `end`: start + round((end - start) * log10 k).
 int bgrLogMinorTicPosition(int start, int end, int k);
 

@@ -15,19 +15,11 @@ namespace rp {
 
 enum class BGRAxisKind : std::uint32_t { Series = 0, Category = 1, Value = 2 };
 
-namespace bgr_scale_type {
-inline constexpr std::uint32_t kLinear = 0, kLog10 = 1, kLogE = 2;
-}
-namespace bgr_value_type {
-inline constexpr std::uint32_t kActual = 0, kCumulative = 1, kPercentage = 2, kCumPercent = 3;
-}
-namespace bgr_tic_type {
-inline constexpr std::uint32_t kNone = 0, kInside = 1, kOutside = 2, kStraddle = 3;
-}
-// Line styles of axis lines: 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot, 5 none.
-namespace bgr_axis_line {
-inline constexpr std::uint32_t kSolid = 0, kDash = 1, kDot = 2, kDashDot = 3, kDashDotDot = 4, kNone = 5;
-}
+// The scale, value type, tic and line codes of an axis keep their numbers: a host reads and sets them.
+enum class BGRScaleType : std::uint32_t { Linear = 0, Log10 = 1, LogE = 2 };
+enum class BGRValueType : std::uint32_t { Actual = 0, Cumulative = 1, Percentage = 2, CumPercent = 3 };
+enum class BGRTicType : std::uint32_t { None = 0, Inside = 1, Outside = 2, Straddle = 3 };
+enum class BGRAxisLine : std::uint32_t { Solid = 0, Dash = 1, Dot = 2, DashDot = 3, DashDotDot = 4, None = 5 };
 // Round-to units; scaling of a date/time axis steps in units 1 to 7.
 namespace bgr_round_unit {
 inline constexpr std::uint32_t kDefault = 0, kYears = 1, kMonths = 2, kDays = 3, kHours = 4, kMinutes = 5, kSeconds = 6,
@@ -45,12 +37,12 @@ struct BGRAxisScale {
   double roundTo = 0;
   std::int16_t majorDivs = 0, minorDivs = 0;
   std::int16_t divisions = 0;
-  std::uint32_t valueType = bgr_value_type::kActual;  // kept for the renderers
-  std::uint32_t scaleType = bgr_scale_type::kLinear;
-  std::uint32_t frame = 0, primaryLine = 0, secondaryLine = bgr_axis_line::kNone, majorGridLine = bgr_axis_line::kNone,
-                minorGridLine = bgr_axis_line::kNone, dropLines = bgr_axis_line::kNone,
-                originLine = bgr_axis_line::kNone;
-  std::uint32_t majorTic = bgr_tic_type::kOutside, minorTic = bgr_tic_type::kNone;
+  BGRValueType valueType = BGRValueType::Actual;  // kept for the renderers
+  BGRScaleType scaleType = BGRScaleType::Linear;
+  BGRAxisLine frame = BGRAxisLine::Solid, primaryLine = BGRAxisLine::Solid, secondaryLine = BGRAxisLine::None,
+              majorGridLine = BGRAxisLine::None, minorGridLine = BGRAxisLine::None, dropLines = BGRAxisLine::None,
+              originLine = BGRAxisLine::None;
+  BGRTicType majorTic = BGRTicType::Outside, minorTic = BGRTicType::None;
   std::int32_t majorTicLength = 0, minorTicLength = 0;
   std::uint32_t shadeBackEdge = 0;
   std::uint32_t dataType = bgr_data_type::kString;
@@ -104,8 +96,8 @@ struct BGRAxisScale {
 
 // The scale mapping: log10 or ln for the logarithmic scales (0 for a value of 0 or below), unchanged on a linear
 // scale; back again (0 for an unknown scale type).
-double bgrAxisValueToScale(std::uint32_t scaleType, double value);
-double bgrAxisScaleToValue(std::uint32_t scaleType, double value);
+double bgrAxisValueToScale(BGRScaleType scaleType, double value);
+double bgrAxisScaleToValue(BGRScaleType scaleType, double value);
 
 // The digits of a number written with seven decimals, and the position of the decimal point: the count of digits
 // before it for 1 or more, else minus the zeros after it. All seven decimals 0: no digits and point -7.

@@ -14,7 +14,7 @@ void BGRAxisScale::SetDefaults() {
     dataType = bgr_data_type::kNumber;
     max = 100.0;
     majorDivs = 0;
-    originLine = bgr_axis_line::kSolid;
+    originLine = BGRAxisLine::Solid;
   }
 }
 

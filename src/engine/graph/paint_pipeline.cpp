@@ -40,14 +40,14 @@ void ScaleAxes(BGRGraph& graph) {
       const BGRNumberValue high(values->labelText, bgrGraphMaxStackedSum(graph));
       values->Scale(&low, &high);
     } else {
-      const bool log = values->scaleType != bgr_scale_type::kLinear;
+      const bool log = values->scaleType != BGRScaleType::Linear;
       values->Scale(log ? bgrGraphMinNonNegativeY(graph) : bgrGraphMinY(graph), bgrGraphMaxY(graph));
     }
   }
   if (BGRAxis* categories = graph.categoryAxis.get()) {
     if (graph.IsScatter()) {
       // Negative x values are left out of the smallest only where the x axis itself cannot show them.
-      const bool log = categories->scaleType != bgr_scale_type::kLinear;
+      const bool log = categories->scaleType != BGRScaleType::Linear;
       categories->Scale(log ? bgrGraphMinNonNegativeX(graph) : bgrGraphMinX(graph), bgrGraphMaxX(graph));
     } else {
       BGRCategoryList& list = graph.Categories();

@@ -153,8 +153,8 @@ std::int32_t OverlaySeriesCount(const BGRGraph& graph) {
   return overlays;
 }
 
-bool HasLine(std::uint32_t axisLineStyle) {
-  return axisLineStyle != bgr_axis_line::kNone;
+bool HasLine(BGRAxisLine axisLineStyle) {
+  return axisLineStyle != BGRAxisLine::None;
 }
 
 bool DateTimeType(std::uint32_t type) {

@@ -105,16 +105,16 @@ struct PaintedGraph {
 
 TEST(GraphAxisPaint, TicExtentsAndLogSubTics) {
   struct Case {
-    std::uint32_t type;
+    BGRTicType type;
     int direction;
     std::pair<int, int> ends;
   };
   const Case cases[] = {
-      {bgr_tic_type::kInside, 1, {96, 100}},   {bgr_tic_type::kInside, -1, {100, 104}},
-      {bgr_tic_type::kOutside, -1, {96, 100}}, {bgr_tic_type::kOutside, 1, {100, 104}},
-      {bgr_tic_type::kStraddle, 1, {96, 104}}, {bgr_tic_type::kNone, -1, {100, 100}},
+      {BGRTicType::Inside, 1, {96, 100}},   {BGRTicType::Inside, -1, {100, 104}}, {BGRTicType::Outside, -1, {96, 100}},
+      {BGRTicType::Outside, 1, {100, 104}}, {BGRTicType::Straddle, 1, {96, 104}}, {BGRTicType::None, -1, {100, 100}},
   };
-  for (const Case& c : cases) EXPECT_EQ(bgrTicExtent(c.type, 4, 100, c.direction), c.ends) << c.type << c.direction;
+  for (const Case& c : cases)
+    EXPECT_EQ(bgrTicExtent(c.type, 4, 100, c.direction), c.ends) << static_cast<int>(c.type) << c.direction;
   // log10 of 2..9 of a decade 100 long, rounded half away from zero; k outside 2-9 gives an end.
   const int expected[] = {30, 48, 60, 70, 78, 85, 90, 95};
   for (int k = 2; k <= 9; ++k) EXPECT_EQ(bgrLogMinorTicPosition(0, 100, k), expected[k - 2]) << k;
@@ -162,7 +162,7 @@ TEST(GraphAxisPaint, ValueLabelsWalkUpFromTheOriginThenDownAndSkipByLabelEveryN)
   EXPECT_EQ(origin.front().from.y, 153);
   EXPECT_EQ(origin.front().from.x, 50);
   EXPECT_EQ(origin.front().to.x, 350);
-  EXPECT_EQ(origin.front().style, bgr_axis_line::kSolid);
+  EXPECT_EQ(origin.front().style, static_cast<std::int32_t>(BGRAxisLine::Solid));
 
   // The value axis line on the left edge.
   const std::vector<LineRecord> axisLines = p.sink.Lines(kValueAxis, kBgrAxisLineTag);
@@ -174,8 +174,8 @@ TEST(GraphAxisPaint, ValueLabelsWalkUpFromTheOriginThenDownAndSkipByLabelEveryN)
 
 TEST(GraphAxisPaint, AnAxisWithoutLineAddsNothingAndAPieHasNoAxes) {
   PaintedGraph p;
-  p.graph.valueAxis->primaryLine = bgr_axis_line::kNone;
-  p.graph.valueAxis->majorGridLine = bgr_axis_line::kSolid;
+  p.graph.valueAxis->primaryLine = BGRAxisLine::None;
+  p.graph.valueAxis->majorGridLine = BGRAxisLine::Solid;
   ASSERT_EQ(p.Front(), 0);
   EXPECT_EQ(p.sink.Count(kValueAxis), 0u);
   EXPECT_GT(p.sink.Count(kCategoryAxis), 0u);
@@ -280,13 +280,13 @@ TEST(GraphAxisPaint, TurnedLabelsUnderALyingAxisEndAtTheLabelLine) {
 TEST(GraphAxisPaint, LogAxisMinorTicsFallOnTheDecadeFractions) {
   PaintedGraph p;
   BGRAxis& values = *p.graph.valueAxis;
-  values.scaleType = bgr_scale_type::kLog10;
+  values.scaleType = BGRScaleType::Log10;
   values.min = 1;
   values.max = 1000;
   values.majorStep = 1;
   values.divisions = 3;
   values.minorDivs = 1;
-  values.minorTic = bgr_tic_type::kOutside;
+  values.minorTic = BGRTicType::Outside;
   ASSERT_EQ(p.Front(), 0);
   std::vector<int> minor;
   int majors = 0;
@@ -409,8 +409,8 @@ TEST(GraphAxisPaint, ThePassesGoFromTheSeriesToTheCategoryToTheValueAxis) {
   PaintedGraph hidden;
   hidden.graph.SetType(bgr_graph_type::k3DColumn);
   hidden.graph.layout.SetArea(kPlot, 50, 20, 300, 200);
-  hidden.graph.seriesAxis->primaryLine = bgr_axis_line::kNone;
-  hidden.graph.seriesAxis->majorGridLine = bgr_axis_line::kSolid;
+  hidden.graph.seriesAxis->primaryLine = BGRAxisLine::None;
+  hidden.graph.seriesAxis->majorGridLine = BGRAxisLine::Solid;
   BGRViewProjection projection;
   projection.SetUp(bgrViewOf(hidden.graph));
   ASSERT_EQ(bgrPaintAxesBackTo(hidden.graph, hidden.sink, &hidden.anchor, &projection), 0);
@@ -484,7 +484,7 @@ TEST(GraphAxisPaint, AScatterGraphsXAxisIsANumberAxisWithItsOriginLineOnTheValue
   auto numbers = std::make_shared<BGRText>();
   BGRNumberValue low(numbers, -10), high(numbers, 20);
   x.Scale(&low, &high);
-  x.originLine = bgr_axis_line::kDash;
+  x.originLine = BGRAxisLine::Dash;
   ASSERT_EQ(p.Front(), 0);
   std::vector<std::u16string> labels;
   for (const LabelRecord& l : p.sink.labels)
@@ -494,7 +494,7 @@ TEST(GraphAxisPaint, AScatterGraphsXAxisIsANumberAxisWithItsOriginLineOnTheValue
   // The x axis' origin line runs up the plot and is the value axis' part.
   bool found = false;
   for (const LineRecord& l : p.sink.Lines(kValueAxis, kBgrAxisTicTag, false))
-    if (l.style == bgr_axis_line::kDash && l.from.y == 220 && l.to.y == 20) found = true;
+    if (l.style == static_cast<std::int32_t>(BGRAxisLine::Dash) && l.from.y == 220 && l.to.y == 20) found = true;
   EXPECT_TRUE(found);
 }
 

@@ -38,7 +38,7 @@ TEST(GraphAxis, KindDefaultsFollowTheFamily) {
   BGRAxis& categories = *graph.categoryAxis;
   EXPECT_EQ(values.dataType, bgr_data_type::kNumber);
   EXPECT_EQ(values.max, 100);
-  EXPECT_EQ(values.originLine, bgr_axis_line::kSolid);
+  EXPECT_EQ(values.originLine, BGRAxisLine::Solid);
   EXPECT_EQ(values.labelText->alignment, bgr_alignment::kRight);  // upright
   EXPECT_EQ(values.title->Text().font.escapement, 900);
   EXPECT_EQ(categories.dataType, bgr_data_type::kString);
@@ -150,11 +150,11 @@ TEST(GraphAxis, LabelsAreReadThroughTheAnchor) {
   EXPECT_EQ(graph.seriesAxis->PreviousLabel(&anchor), -3);
 
   int width = -1, height = -1;
-  values.primaryLine = bgr_axis_line::kNone;
+  values.primaryLine = BGRAxisLine::None;
   EXPECT_EQ(values.MeasureLabels(&anchor, width, height), 1);
   EXPECT_EQ(width, 0);
   EXPECT_EQ(height, 0);
-  values.primaryLine = bgr_axis_line::kSolid;
+  values.primaryLine = BGRAxisLine::Solid;
   EXPECT_EQ(values.MeasureLabels(&anchor, width, height), 0);
   EXPECT_GT(width, 0);
   EXPECT_GT(height, 0);
@@ -248,7 +248,7 @@ TEST(GraphAxis, DateBoundsAndTheSettingsRecord) {
   BGRAxisValues record{};
   values.autoScale = 0;
   values.labelEveryN = 3;
-  values.majorGridLine = bgr_axis_line::kDot;
+  values.majorGridLine = BGRAxisLine::Dot;
   values.labelText->font.faceName = u"Liberation Serif";
   ASSERT_EQ(values.GetValues(record), 0);
   EXPECT_EQ(record.min, -5);
@@ -263,7 +263,7 @@ TEST(GraphAxis, DateBoundsAndTheSettingsRecord) {
   record.dataType = bgr_data_type::kString;
   ASSERT_EQ(categories.SetValues(record), 0);
   EXPECT_EQ(categories.labelEveryN, 3);
-  EXPECT_EQ(categories.majorGridLine, bgr_axis_line::kDot);
+  EXPECT_EQ(categories.majorGridLine, BGRAxisLine::Dot);
   EXPECT_EQ(categories.labelText->font.faceName, u"Liberation Serif");
   EXPECT_EQ(*categories.title->GetText(), u"Monat");
   EXPECT_EQ(categories.min, 0);  // number bounds only on a number axis
