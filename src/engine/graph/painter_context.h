@@ -90,6 +90,28 @@ struct BGRShapeStyle {
 // The kinds of shape; only faceted shapes can face away from the viewer.
 enum class BGRShapeKind { Marker, Polyline, Polygon, Compound, Faceted, Segment, Text };
 
+// The classes of painted element.
+enum class BGRElementClass {
+  None,
+  Marker,
+  Bar,
+  PieSlice,
+  Line,
+  Area,
+  LegendKey,
+  Text,
+  Bar3D,
+  QuadOutline3D,
+  PieSlice3D,
+  Line3D,
+  Quad3D,
+  Leader3D,
+  Label,
+  Ribbon,
+  AreaProfile3D,
+  Polyline
+};
+
 // A shape that an element made. The painter context owns it; the element lists it.
 class BGRShape {
  public:
@@ -165,8 +187,8 @@ class BGRElement {
   virtual int Draw(bool paintNow) = 0;
   // A per-class step after the shapes are made; 0 unless a class has one.
   virtual int Hook() { return 0; }
-  // The element class code.
-  virtual int ClassCode() const { return 0; }
+  // The element's class.
+  virtual BGRElementClass ClassCode() const { return BGRElementClass::None; }
 
   BGRPainterContext* Context() const { return context_; }
   BGRAttrObject* Model() const { return tag_.model; }

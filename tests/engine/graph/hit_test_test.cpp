@@ -137,7 +137,7 @@ TEST_F(GraphHits, APaintedLineGraphIsHitAlongItsLine) {
   ASSERT_EQ(bgrShowGraph(*graph, *screen, 0, 0, 400, 300), 0);
   const BGRPolylineElement* line = nullptr;
   for (const BGRElement* e : graph->Painter().Elements()) {
-    if (e->ClassCode() == bgr_element_class::kPolyline) line = static_cast<const BGRPolylineElement*>(e);
+    if (e->ClassCode() == BGRElementClass::Polyline) line = static_cast<const BGRPolylineElement*>(e);
   }
   ASSERT_NE(line, nullptr);
   ASSERT_EQ(line->points.size(), 5u);

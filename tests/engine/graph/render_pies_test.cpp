@@ -226,19 +226,19 @@ TEST_F(PieRenderers, WithoutSeries) {
 }
 
 // The class codes of the elements, in the order they were made.
-std::vector<int> Classes(const BGRPainterContext& painter) {
-  std::vector<int> codes;
+std::vector<BGRElementClass> Classes(const BGRPainterContext& painter) {
+  std::vector<BGRElementClass> codes;
   for (const BGRElement* element : painter.Elements()) codes.push_back(element->ClassCode());
   return codes;
 }
 
 TEST_F(PieRenderers, RenderersMakeASliceElementPerSliceAndALeaderAndTextPerLabel) {
-  using namespace bgr_element_class;
+  using enum BGRElementClass;
   BGRSeries& series = AddSeries(u"Obst", {1, 1, 2});
   BGRPainterContext& painter = graph->Painter();
   ASSERT_EQ(bgrRenderPie2D(*graph), 0);
   EXPECT_EQ(Classes(painter),
-            (std::vector<int>{kPieSlice, kLine, kText, kPieSlice, kLine, kText, kPieSlice, kLine, kText}));
+            (std::vector<BGRElementClass>{PieSlice, Line, Text, PieSlice, Line, Text, PieSlice, Line, Text}));
   const std::vector<BGRElement*> elements = painter.Elements();
   const auto& slice = dynamic_cast<const BGRPieSliceElement&>(*elements[6]);
   EXPECT_EQ(slice.Tag().model, series.Point(3));
@@ -265,8 +265,8 @@ TEST_F(PieRenderers, RenderersMakeASliceElementPerSliceAndALeaderAndTextPerLabel
   painter.Reset();
   BGR_SetGraphType(handle, bgr_graph_type::k3DPie);
   ASSERT_EQ(bgrRenderPie3D(*graph), 0);
-  EXPECT_EQ(Classes(painter), (std::vector<int>{kPieSlice3D, kLeader3D, kText, kPieSlice3D, kLeader3D, kText,
-                                                kPieSlice3D, kLeader3D, kText}));
+  EXPECT_EQ(Classes(painter), (std::vector<BGRElementClass>{PieSlice3D, Leader3D, Text, PieSlice3D, Leader3D, Text,
+                                                            PieSlice3D, Leader3D, Text}));
 }
 
 TEST_F(PieRenderers, DrawnRingsAnswerTheClickForTheirSlices) {
