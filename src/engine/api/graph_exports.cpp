@@ -175,7 +175,7 @@ RP_API std::int32_t BGR_GetLegend(BGRGraphHandle handle) {
 
 RP_API std::int32_t BGR_SetLegend(BGRGraphHandle handle, std::int32_t position) {
   return GraphDoor(handle, kRefused, [&](BGRGraph& graph) {
-    graph.legend->position = static_cast<std::uint32_t>(position);
+    graph.legend->position = static_cast<BGRLegendPosition>(position);
     graph.MarkDirty();
     graph.DropD3DChart();
     return 0;

@@ -166,14 +166,14 @@ void BGRGraph::ApplyDefaults() {
   bool wasPainted = painted;
   painted = false;
   SetType(bgr_graph_type::kColumn);
-  if (legend->position != bgr_legend_position::kNone) {
-    legend->position = IsPie() ? bgr_legend_position::kLeft : bgr_legend_position::kBottom;
+  if (legend->position != BGRLegendPosition::None) {
+    legend->position = IsPie() ? BGRLegendPosition::Left : BGRLegendPosition::Bottom;
   }
   overlapRatio = 0.0;
   gapRatio = 1.0;
   border = 1;
-  seriesSort = bgr_sort::kAscending;
-  categories->SetSort(bgr_sort::kAscending);
+  seriesSort = BGRSort::Ascending;
+  categories->SetSort(BGRSort::Ascending);
   std::u16string none = NoneText();
   title->FromText(none);
   for (std::int32_t selector = 0; selector <= 2; ++selector) SetAxisTitleText(selector, none);
@@ -290,12 +290,12 @@ int BGRGraph::SetAxisTitleText(std::int32_t selector, std::u16string_view text) 
   return axis->title->FromText(text);
 }
 
-int BGRGraph::SetSeriesSort(std::int32_t mode) {
+int BGRGraph::SetSeriesSort(BGRSort mode) {
   if (mode == seriesSort) return 0;
   MarkDirty();
   DropD3DChart();
   seriesSort = mode;
-  if (RefreshSampleData() == 1 && (mode == bgr_sort::kAscending || mode == bgr_sort::kDescending)) {
+  if (RefreshSampleData() == 1 && (mode == BGRSort::Ascending || mode == BGRSort::Descending)) {
     std::vector<std::unique_ptr<BGRSeries>> sorted = series.TakeAll();
     bgrMergeSort(sorted, [&](const std::unique_ptr<BGRSeries>& later, const std::unique_ptr<BGRSeries>& earlier) {
       return later && earlier && bgrCompareSeriesByName(*this, *later, *earlier) < 0;

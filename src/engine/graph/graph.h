@@ -9,6 +9,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/graph/category_list.h"
 #include "engine/graph/chart_handle.h"
 #include "engine/graph/display_attributes.h"
 #include "engine/graph/layout.h"
@@ -38,11 +39,6 @@ inline constexpr std::int32_t kArea = 0, kBar = 1, kColumn = 6, kLine = 11, kPie
 }
 // The family of a type; -1 for a type outside 0-16.
 std::int32_t bgrFamilyOfType(std::int32_t type);
-
-// Sort modes of the series and the categories: 1 ascending, 2 descending, anything else unsorted.
-namespace bgr_sort {
-inline constexpr std::int32_t kUnsorted = 0, kAscending = 1, kDescending = 2;
-}
 
 // Text kinds: the graph's text slots.
 namespace bgr_text_kind {
@@ -98,7 +94,7 @@ class BGRGraph final : public BGRAttrObject {
 
   // Series sort mode: an unchanged mode does nothing; else stores it and sorts the series unless sample data
   // were made again instead. Sorting keeps the palette colours with the series.
-  int SetSeriesSort(std::int32_t mode);
+  int SetSeriesSort(BGRSort mode);
   // The title's text; the title of an axis (selector 0-2).
   const std::u16string& TitleText() const;
   int SetTitleText(std::u16string_view text);
@@ -132,7 +128,7 @@ class BGRGraph final : public BGRAttrObject {
   double overlapRatio = 0.0, gapRatio = 1.0;
   std::int16_t elevation = 20, rotation = -20, perspective = 2;
   double depthRatio = 1.0;
-  std::int32_t seriesSort = bgr_sort::kAscending;
+  BGRSort seriesSort = BGRSort::Ascending;
   std::unique_ptr<BGRAxis> categoryAxis, valueAxis, seriesAxis;
   std::unique_ptr<BGRCategoryList> categories;
   BGRSlotArray<BGRSeries> series;

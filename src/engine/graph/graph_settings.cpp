@@ -85,7 +85,7 @@ std::int32_t bgrRatioPercent(double ratio) {
 int bgrSetLegendByName(BGRGraph& graph, std::u16string_view name) {
   std::int32_t position = bgrCodeFromName(BGRCodeList::LegendPosition, name);
   if (position == kBgrNoCode) return -1;
-  graph.legend->position = static_cast<std::uint32_t>(position);
+  graph.legend->position = static_cast<BGRLegendPosition>(position);
   graph.MarkDirty();
   return 0;
 }

@@ -515,15 +515,15 @@ std::int32_t InsertPosition(const BGRGraph& graph, std::u16string_view name, std
   if (count == 0) return 1;
   // Keys in order give the place the walk below finds by a binary search: a graph of a series per customer.
   CatchUpSeriesIndex(graph);
-  if (graph.seriesSort == bgr_sort::kAscending && graph.seriesKeysAscending) return OrderedBound(graph, name, false);
-  if (graph.seriesSort == bgr_sort::kDescending && graph.seriesKeysDescending) return OrderedBound(graph, name, true);
-  if (graph.seriesSort == bgr_sort::kAscending) {
+  if (graph.seriesSort == BGRSort::Ascending && graph.seriesKeysAscending) return OrderedBound(graph, name, false);
+  if (graph.seriesSort == BGRSort::Descending && graph.seriesKeysDescending) return OrderedBound(graph, name, true);
+  if (graph.seriesSort == BGRSort::Ascending) {
     for (std::int32_t i = 1; i <= count; ++i) {
       if (graph.Series(i)->key->Value() > name) return i;
     }
     return count + 1;
   }
-  if (graph.seriesSort == bgr_sort::kDescending) {
+  if (graph.seriesSort == BGRSort::Descending) {
     for (std::int32_t i = count; i >= 1; --i) {
       if (graph.Series(i)->key->Value() > name) return i + 1;
     }
@@ -552,7 +552,7 @@ std::int32_t bgrCreateSeries(BGRGraph& graph, const char16_t* name, std::int32_t
   }
   std::int32_t count = graph.SeriesCount();
   if (position > count) position = count + 1;
-  if (graph.seriesSort == bgr_sort::kAscending || graph.seriesSort == bgr_sort::kDescending) {
+  if (graph.seriesSort == BGRSort::Ascending || graph.seriesSort == BGRSort::Descending) {
     position = InsertPosition(graph, given, position);
   } else if (position == 0) {
     position = count + 1;
@@ -694,7 +694,7 @@ int bgrCompareSeriesByName(const BGRGraph& graph, const BGRSeries& a, const BGRS
   std::u16string left = runtime::shFoldText(bgrNameWithoutOverlayPrefix(a.name));
   std::u16string right = runtime::shFoldText(bgrNameWithoutOverlayPrefix(b.name));
   int c = left < right ? -1 : (right < left ? 1 : 0);
-  return graph.seriesSort == bgr_sort::kDescending ? -c : c;
+  return graph.seriesSort == BGRSort::Descending ? -c : c;
 }
 
 namespace {

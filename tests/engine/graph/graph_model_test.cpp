@@ -432,7 +432,7 @@ TEST(GraphSettingsCopy, AnEditedCopyIsAppliedBack) {
   EXPECT_EQ(graph.elevation, 90);
   EXPECT_EQ(graph.rotation, 45);
   EXPECT_EQ(bgrRatioPercent(graph.depthRatio), 300);
-  EXPECT_EQ(graph.legend->position, 3u);
+  EXPECT_EQ(graph.legend->position, BGRLegendPosition::Top);
   EXPECT_EQ(graph.TitleText(), u"Umsätze");
   EXPECT_EQ(graph.legend->legendText.font.weight, 900);
   EXPECT_EQ(graph.valueAxis->majorDivs, 7);

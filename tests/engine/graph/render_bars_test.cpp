@@ -46,7 +46,7 @@ class BarRenderers : public ::testing::Test {
   // A graph of `type` whose series hold `data` (nullopt: a null point), on a value axis from `low` to `high`.
   void Make(std::int32_t type, const std::vector<Values>& data, double low = 0, double high = 100) {
     graph.SetType(type);
-    graph.seriesSort = bgr_sort::kUnsorted;
+    graph.seriesSort = BGRSort::Unsorted;
     const char16_t* months[] = {u"Jan", u"Feb", u"Mär", u"Apr"};
     const char16_t* names[] = {u"Nord", u"Süd", u"Ost", u"West"};
     for (std::size_t s = 0; s < data.size(); ++s) {
