@@ -112,8 +112,10 @@ RP_API std::int32_t BGR_GetCategorySort(BGRGraphHandle handle, std::int32_t* mod
 }
 
 RP_API std::int32_t BGR_SetCategorySort(BGRGraphHandle handle, std::int32_t mode) {
-  return GraphDoor(handle, kRefused,
-                   [&](BGRGraph& graph) { return graph.Categories().SetSort(static_cast<BGRSort>(mode)); });
+  return GraphDoor(handle, kRefused, [&](BGRGraph& graph) {
+    graph.Categories().SetSort(static_cast<BGRSort>(mode));
+    return 0;
+  });
 }
 
 namespace {

@@ -28,9 +28,9 @@ RP_API int32_t BGR_GetPainterObject(BGRGraphHandle graph, BGRPoint point, int32_
   if (type == nullptr) return -1;
   return GraphDoor(graph, -1, [&](BGRGraph& g) {
     std::int32_t t = *type;
-    const int result = bgrGetPainterObject(g, {point.x, point.y}, t);
+    bgrGetPainterObject(g, {point.x, point.y}, t);
     *type = t;
-    return result;
+    return 0;
   });
 }
 

@@ -42,10 +42,10 @@ class BGRAxis final : public BGRAxisScale, public BGRAttrObject {
   int SetDataType(std::uint32_t type);
 
   // All the settings at once: the record's bounds, rounding, divisions, styles, data type and unit, title and the
-  // two text records. 0.
-  int SetValues(const ::BGRAxisValues& values);
-  // Fills the record; the bounds only while automatic scaling is off. The title text stays owned by the axis. 0.
-  int GetValues(::BGRAxisValues& values) const;
+  // two text records.
+  void SetValues(const ::BGRAxisValues& values);
+  // Fills the record; the bounds only while automatic scaling is off. The title text stays owned by the axis.
+  void GetValues(::BGRAxisValues& values) const;
 
   // The bounds of a date/time axis, on the label format. See the checks of each.
   int SetMinDateTime(const runtime::DateTime& value);

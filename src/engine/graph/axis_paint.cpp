@@ -169,31 +169,29 @@ void BGRAxisPainter::AddTic(BGRAxis& owner, BGRPoint3 from, BGRPoint3 to) {
 
 // The passes.
 
-int BGRAxisPainter::PaintBack() {
-  if (bgrUsesD3DRendering(graph_) || !graph_.HasAxes()) return 0;
+void BGRAxisPainter::PaintBack() {
+  if (bgrUsesD3DRendering(graph_) || !graph_.HasAxes()) return;
   const PlotEdges e = PlotEdgesOf(graph_);
   ForEachAxis(
       graph_, [&](BGRAxis& axis) { PaintSeriesBack(axis, e.left, e.right, e.bottom, e.top, 0, e.depth); },
       [&](BGRAxis& axis) { PaintVerticalBack(axis, e.left, e.right, e.bottom, e.top, 0, e.depth); },
       [&](BGRAxis& axis) { PaintHorizontalBack(axis, e.left, e.right, e.bottom, e.top, 0, e.depth); });
   if (graph_.seriesAxis) PaintSeriesGrid(*graph_.seriesAxis, e.left, e.right, e.bottom, e.top, 0, e.depth);
-  return 0;
 }
 
-int BGRAxisPainter::PaintFront() {
-  if (bgrUsesD3DRendering(graph_) || !graph_.HasAxes()) return 0;
+void BGRAxisPainter::PaintFront() {
+  if (bgrUsesD3DRendering(graph_) || !graph_.HasAxes()) return;
   const PlotEdges e = PlotEdgesOf(graph_);
   ForEachAxis(
       graph_, [&](BGRAxis& axis) { PaintSeries(axis, e.left, e.right, e.bottom, e.top, 0, e.depth); },
       [&](BGRAxis& axis) { PaintVertical(axis, e.left, e.right, e.bottom, e.top, 0, e.depth); },
       [&](BGRAxis& axis) { PaintHorizontal(axis, e.left, e.right, e.bottom, e.top, 0, e.depth); });
-  return 0;
 }
 
 // Walls, floor and the series grid.
 
-int BGRAxisPainter::PaintVerticalBack(BGRAxis& axis, int left, int right, int bottom, int top, int front, int depth) {
-  if (!threeD_ || axis.primaryLine == kNone || axis.frame == kNone) return 0;
+void BGRAxisPainter::PaintVerticalBack(BGRAxis& axis, int left, int right, int bottom, int top, int front, int depth) {
+  if (!threeD_ || axis.primaryLine == kNone || axis.frame == kNone) return;
   const double x = uprightOnRight_ ? right : left;
   sink_.AddWall(axis,
                 {BGRPoint3{x, double(top), double(front)},
@@ -201,11 +199,11 @@ int BGRAxisPainter::PaintVerticalBack(BGRAxis& axis, int left, int right, int bo
                  {x, double(bottom), double(depth)},
                  {x, double(bottom), double(front)}},
                 static_cast<std::int32_t>(axis.frame), axis.shadeBackEdge != 0);
-  return 0;
 }
 
-int BGRAxisPainter::PaintHorizontalBack(BGRAxis& axis, int left, int right, int bottom, int top, int front, int depth) {
-  if (!threeD_ || axis.primaryLine == kNone || axis.frame == kNone) return 0;
+void BGRAxisPainter::PaintHorizontalBack(BGRAxis& axis, int left, int right, int bottom, int top, int front,
+                                         int depth) {
+  if (!threeD_ || axis.primaryLine == kNone || axis.frame == kNone) return;
   const double y = lyingOnTop_ ? top : bottom;
   sink_.AddWall(axis,
                 {BGRPoint3{double(left), y, double(depth)},
@@ -213,7 +211,6 @@ int BGRAxisPainter::PaintHorizontalBack(BGRAxis& axis, int left, int right, int 
                  {double(right), y, double(front)},
                  {double(left), y, double(front)}},
                 static_cast<std::int32_t>(axis.frame), axis.shadeBackEdge != 0);
-  return 0;
 }
 
 int BGRAxisPainter::PaintSeriesBack(BGRAxis& axis, int left, int right, int bottom, int top, int front, int depth) {
@@ -513,14 +510,24 @@ int BGRAxisPainter::PaintVertical(BGRAxis& axis, int left, int right, int bottom
   if (axis.kind == BGRAxisKind::Series) return -1;
   if (axis.primaryLine == kNone) return 0;
   const Plot plot{left, right, bottom, top, front, depth};
-  return UsesCategoryPainter(axis) ? PaintCategories(axis, plot, true) : PaintNumbers(axis, plot, true);
+  if (UsesCategoryPainter(axis)) {
+    PaintCategories(axis, plot, true);
+  } else {
+    PaintNumbers(axis, plot, true);
+  }
+  return 0;
 }
 
 int BGRAxisPainter::PaintHorizontal(BGRAxis& axis, int left, int right, int bottom, int top, int front, int depth) {
   if (axis.kind == BGRAxisKind::Series) return -1;
   if (axis.primaryLine == kNone) return 0;
   const Plot plot{left, right, bottom, top, front, depth};
-  return UsesCategoryPainter(axis) ? PaintCategories(axis, plot, false) : PaintNumbers(axis, plot, false);
+  if (UsesCategoryPainter(axis)) {
+    PaintCategories(axis, plot, false);
+  } else {
+    PaintNumbers(axis, plot, false);
+  }
+  return 0;
 }
 
 bool BGRAxisPainter::UsesCategoryPainter(const BGRAxis& axis) const {
@@ -531,14 +538,14 @@ bool BGRAxisPainter::UsesCategoryPainter(const BGRAxis& axis) const {
   return slots || !IsDateTimeType(axis.dataType) || !axis.minValue || !axis.maxValue;
 }
 
-int BGRAxisPainter::PaintNumbers(BGRAxis& axis, const Plot& plot, bool upright) {
+void BGRAxisPainter::PaintNumbers(BGRAxis& axis, const Plot& plot, bool upright) {
   int width = 0, height = 0;
   axis.MeasureLabels(anchor_, width, height);
   if (upright) width = graph_.layout.cx[bgr_layout_area::kVerticalLabels];
   const Walk walk = MakeWalk(axis, plot, upright, width, height);
   PaintLines(axis, plot, upright);
   const bool dates = IsDateTimeType(axis.dataType);
-  if (axis.kind != BGRAxisKind::Value && !graph_.IsScatter() && !dates) return 0;
+  if (axis.kind != BGRAxisKind::Value && !graph_.IsScatter() && !dates) return;
   PaintOriginLine(axis, plot, upright);
 
   const double length = std::abs(walk.end - walk.start);
@@ -553,7 +560,7 @@ int BGRAxisPainter::PaintNumbers(BGRAxis& axis, const Plot& plot, bool upright) 
 
   if (axis.FirstLabel(anchor_) != 0) {
     axis.EndLabels();
-    return 0;
+    return;
   }
   double first = walk.start;
   if (numbers) {
@@ -588,17 +595,16 @@ int BGRAxisPainter::PaintNumbers(BGRAxis& axis, const Plot& plot, bool upright) 
     }
   }
   axis.EndLabels();
-  return 0;
 }
 
-int BGRAxisPainter::PaintCategories(BGRAxis& axis, const Plot& plot, bool upright) {
+void BGRAxisPainter::PaintCategories(BGRAxis& axis, const Plot& plot, bool upright) {
   int width = 0, height = 0;
   axis.MeasureLabels(anchor_, width, height);
   if (upright) width = graph_.layout.cx[bgr_layout_area::kVerticalLabels];
   const Walk walk = MakeWalk(axis, plot, upright, width, height);
   PaintLines(axis, plot, upright);
   const int n = bgrGetMaxDataCount(graph_);
-  if (n < 1) return 0;
+  if (n < 1) return;
   const double length = std::abs(walk.end - walk.start);
   const int step = upright ? -1 : 1;
   double pitch = 0, first = walk.start;
@@ -619,7 +625,7 @@ int BGRAxisPainter::PaintCategories(BGRAxis& axis, const Plot& plot, bool uprigh
       other && OriginLineAt(*other, upright ? plot.left : plot.bottom, upright ? plot.right : plot.top, originAcross);
   if (axis.FirstLabel(anchor_) != 0) {
     axis.EndLabels();
-    return 0;
+    return;
   }
   double position = first;
   do {
@@ -634,7 +640,6 @@ int BGRAxisPainter::PaintCategories(BGRAxis& axis, const Plot& plot, bool uprigh
     position += step * pitch;
   } while (axis.NextLabel(anchor_) == 0);
   axis.EndLabels();
-  return 0;
 }
 
 int BGRAxisPainter::PaintSeries(BGRAxis& axis, int left, int right, int bottom, int top, int front, int depth) {
@@ -695,14 +700,14 @@ int BGRAxisPainter::PaintSeries(BGRAxis& axis, int left, int right, int bottom, 
 
 // The passes that the paint pipeline calls.
 
-int bgrPaintAxesBackTo(BGRGraph& graph, BGRAxisElementSink& sink, BGRExpressionAnchor* anchor,
-                       const BGRProjection* projection) {
-  return BGRAxisPainter(graph, sink, anchor, projection).PaintBack();
+void bgrPaintAxesBackTo(BGRGraph& graph, BGRAxisElementSink& sink, BGRExpressionAnchor* anchor,
+                        const BGRProjection* projection) {
+  BGRAxisPainter(graph, sink, anchor, projection).PaintBack();
 }
 
-int bgrPaintAxesFrontTo(BGRGraph& graph, BGRAxisElementSink& sink, BGRExpressionAnchor* anchor,
-                        const BGRProjection* projection) {
-  return BGRAxisPainter(graph, sink, anchor, projection).PaintFront();
+void bgrPaintAxesFrontTo(BGRGraph& graph, BGRAxisElementSink& sink, BGRExpressionAnchor* anchor,
+                         const BGRProjection* projection) {
+  BGRAxisPainter(graph, sink, anchor, projection).PaintFront();
 }
 
 namespace {
@@ -754,18 +759,18 @@ class AxisElementMaker final : public BGRAxisElementSink {
 
 }  // namespace
 
-int bgrPaintAxesBack(BGRGraph& graph) {
+void bgrPaintAxesBack(BGRGraph& graph) {
   BGRPainterContext& painter = graph.Painter();
   AxisElementMaker sink(painter);
   BGRAnchorControl anchor(graph);
-  return bgrPaintAxesBackTo(graph, sink, &anchor, painter.projection.get());
+  bgrPaintAxesBackTo(graph, sink, &anchor, painter.projection.get());
 }
 
-int bgrPaintAxesFront(BGRGraph& graph) {
+void bgrPaintAxesFront(BGRGraph& graph) {
   BGRPainterContext& painter = graph.Painter();
   AxisElementMaker sink(painter);
   BGRAnchorControl anchor(graph);
-  return bgrPaintAxesFrontTo(graph, sink, &anchor, painter.projection.get());
+  bgrPaintAxesFrontTo(graph, sink, &anchor, painter.projection.get());
 }
 
 }  // namespace rp

@@ -58,7 +58,7 @@ struct BGRAxisScale {
   int SetMin(double value);
   int SetMax(double value);
   int SetMinMax(double minimum, double maximum);
-  int SetRoundTo(double value);
+  void SetRoundTo(double value);
   // A bound or the round-to typed as text: -1 not a number (or its parse code), -2 a bound out of order; 1 when
   // the axis is not a number axis (bounds only); 0 stored.
   int SetMinFromText(std::u16string_view text);

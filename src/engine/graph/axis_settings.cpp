@@ -40,9 +40,8 @@ int BGRAxisScale::SetMinMax(double minimum, double maximum) {
   return 0;
 }
 
-int BGRAxisScale::SetRoundTo(double value) {
+void BGRAxisScale::SetRoundTo(double value) {
   roundTo = value;
-  return 0;
 }
 
 int BGRAxisScale::SetMinFromText(std::u16string_view text) {

@@ -59,7 +59,7 @@ std::optional<std::u16string> HostText(const RPChar* text) {
 
 }  // namespace
 
-int BGRAxis::SetValues(const ::BGRAxisValues& values) {
+void BGRAxis::SetValues(const ::BGRAxisValues& values) {
   // A record read from this axis points into it: its texts are copied before anything changes.
   const std::optional<std::u16string> titleText = HostText(values.title);
   const std::optional<std::u16string> labelFormat = HostText(values.labelAttributes.format);
@@ -102,10 +102,9 @@ int BGRAxis::SetValues(const ::BGRAxisValues& values) {
   labelText->SetDisplayAttributes(Pointing(values.labelAttributes, labelFormat, labelExpression), dataType);
   title->OwnText().SetDisplayAttributes(Pointing(values.titleAttributes, titleFormat, titleExpression),
                                         bgr_data_type::kString);
-  return 0;
 }
 
-int BGRAxis::GetValues(::BGRAxisValues& values) const {
+void BGRAxis::GetValues(::BGRAxisValues& values) const {
   values.autoScale = autoScale;
   values.min = 0;
   values.max = 0;
@@ -143,7 +142,6 @@ int BGRAxis::GetValues(::BGRAxisValues& values) const {
   values.title = text ? reinterpret_cast<const RPChar*>(text->c_str()) : nullptr;
   labelText->GetDisplayAttributes(values.labelAttributes);
   if (title) title->Text().GetDisplayAttributes(values.titleAttributes);
-  return 0;
 }
 
 }  // namespace rp

@@ -276,7 +276,7 @@ int BGRCategoryList::DeleteText(std::u16string_view text) {
   return DeleteValue(BGRStringValue(graph_->defaultText, text));
 }
 
-int BGRCategoryList::Clear() {
+void BGRCategoryList::Clear() {
   keys_.Clear();
   typeCounts_.fill(0);
   withoutIdentity_ = 0;
@@ -286,20 +286,18 @@ int BGRCategoryList::Clear() {
   for (const auto& series : graph_->series) {
     if (series) series->DeleteAllItems();
   }
-  return 0;
 }
 
-int BGRCategoryList::SetSort(BGRSort mode) {
-  if (mode == sort_) return 0;
+void BGRCategoryList::SetSort(BGRSort mode) {
+  if (mode == sort_) return;
   sort_ = mode;
   graph_->MarkDirty();
   graph_->DropD3DChart();
   if (graph_->RefreshSampleData() == 0) {
     ordered_ = false;
-    return 0;
+    return;
   }
   SortKeys();
-  return 0;
 }
 
 int BGRCategoryList::SortKeys() {

@@ -66,13 +66,13 @@ class BGRCategoryList {
   int DeleteValue(const BGRValue& value);
   int DeleteText(std::u16string_view text);
   // Removes every key and every point of every series; the series stay.
-  int Clear();
+  void Clear();
 
   BGRSort Sort() const { return sort_; }
   // Whether the mode is ascending or descending.
   bool Sorted() const;
   // Stores the mode and reorders the keys, the points following, unless test or sample data are made instead.
-  int SetSort(BGRSort mode);
+  void SetSort(BGRSort mode);
   // Sorts by the mode: 0, or -1 when the list is unsorted.
   int SortKeys();
 

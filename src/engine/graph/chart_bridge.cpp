@@ -101,10 +101,9 @@ int bgrEnsureD3DAvailable(BGRGraph& graph) {
   return 0;
 }
 
-int bgrResetDirectXInstaller() {
+void bgrResetDirectXInstaller() {
   LibraryState& state = State();
   if (state.availability == BGRChartAvailability::NoLibrary) state.availability = BGRChartAvailability::NotTried;
-  return 0;
 }
 
 namespace {

@@ -56,8 +56,8 @@ int bgrLoadD3DChartLibrary();
 int bgrEnsureD3DAvailable(BGRGraph& graph);
 
 // After a failed search: lets the next paint look for the library, and the installer, again. Only a missing
-// library is forgotten; other states stay. 0.
-int bgrResetDirectXInstaller();
+// library is forgotten; other states stay.
+void bgrResetDirectXInstaller();
 
 // The renderers of the families drawn through the library, called by the paint in place of the graph's own
 // three-dimensional renderers while bgrUsesD3DRendering holds: each builds the graph's scene when it has none and

@@ -90,7 +90,7 @@ int bgrSetLegendByName(BGRGraph& graph, std::u16string_view name) {
   return 0;
 }
 
-int bgrCopyGraphSettings(BGRGraph& target, const BGRGraph& source) {
+void bgrCopyGraphSettings(BGRGraph& target, const BGRGraph& source) {
   target.SetType(source.type);
   bgrSetGap(target, static_cast<std::int16_t>(bgrRatioPercent(source.gapRatio)));
   bgrSetOverlap(target, static_cast<std::int16_t>(bgrRatioPercent(source.overlapRatio)));
@@ -103,16 +103,14 @@ int bgrCopyGraphSettings(BGRGraph& target, const BGRGraph& source) {
   target.SetSeriesSort(source.seriesSort);
   target.Categories().SetSort(source.Categories().Sort());
   target.MarkDirty();
-  return 0;
 }
 
-int bgrCopyViewSettings(BGRGraph& target, const BGRGraph& source) {
+void bgrCopyViewSettings(BGRGraph& target, const BGRGraph& source) {
   bgrSetElevation(target, source.elevation);
   bgrSetRotation(target, source.rotation);
   bgrSetPerspective(target, source.perspective);
   bgrSetDepth(target, bgrRatioPercent(source.depthRatio));
   target.MarkDirty();
-  return 0;
 }
 
 int bgrCopyAxisSettings(BGRGraph& target, const BGRGraph& source, std::int32_t selector) {

@@ -104,8 +104,8 @@ int bgrAreaPolygon(const BGRGraph& graph, int a, int dx, int dy, BGRAreaOutline&
   return 0;
 }
 
-int bgrHitTestAxes(const BGRGraph& graph, int x, int y, std::int32_t& type) {
-  if (graph.IsPie() || graph.d3dChart != nullptr) return 0;
+void bgrHitTestAxes(const BGRGraph& graph, int x, int y, std::int32_t& type) {
+  if (graph.IsPie() || graph.d3dChart != nullptr) return;
   const bool bar = IsBarFamily(graph);
   struct Band {
     int area;
@@ -121,10 +121,9 @@ int bgrHitTestAxes(const BGRGraph& graph, int x, int y, std::int32_t& type) {
     BGRAreaOutline outline;
     if (bgrAreaPolygon(graph, band.area, 0, 0, outline) == 0 && InOutline(outline, x, y)) {
       type = band.axis->ClickedObjectType();
-      return 0;
+      return;
     }
   }
-  return 0;
 }
 
 int bgrGetClickedObject(BGRGraph& graph, Point p, std::int32_t& type, std::int32_t& series, std::int32_t& index) {
@@ -149,13 +148,13 @@ int bgrGetClickedObject(BGRGraph& graph, Point p, std::int32_t& type, std::int32
   return 0;
 }
 
-int bgrGetPainterObject(const BGRGraph& graph, Point p, std::int32_t& type) {
+void bgrGetPainterObject(const BGRGraph& graph, Point p, std::int32_t& type) {
   BGRElement* element = nullptr;
   if (graph.painter && graph.painter->FindElementAt(p, element) == 0) {
     type = element->PainterType();
-    return 0;
+    return;
   }
-  return bgrHitTestAxes(graph, p.x, p.y, type);
+  bgrHitTestAxes(graph, p.x, p.y, type);
 }
 
 int bgrInvertArea(std::int32_t family, std::int32_t type) {

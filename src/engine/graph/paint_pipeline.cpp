@@ -59,7 +59,7 @@ void ScaleAxes(BGRGraph& graph) {
 
 }  // namespace
 
-int bgrSizeAutomaticTexts(BGRGraph& graph) {
+void bgrSizeAutomaticTexts(BGRGraph& graph) {
   const std::int32_t base = static_cast<std::int16_t>(std::min(graph.width, graph.height)) / 20;
   if (bgrGetDefaultAutosize() != 0) bgrGetDefaultFont().height = base;
   if (BGRText* title = graph.TextObject(bgr_text_kind::kTitle); title && title->autosize != 0) {
@@ -75,7 +75,6 @@ int bgrSizeAutomaticTexts(BGRGraph& graph) {
     axis->majorTickLength = graph.height / 75;
     axis->minorTickLength = graph.height / 150;
   }
-  return 0;
 }
 
 namespace {
@@ -165,9 +164,9 @@ class PaintScope {
 
 }  // namespace
 
-int bgrPaint(BGRGraph& graph) {
+void bgrPaint(BGRGraph& graph) {
   BGRPainterContext& painter = graph.Painter();
-  if (painter.targetDc == nullptr || painter.referenceDc == nullptr) return 0;
+  if (painter.targetDc == nullptr || painter.referenceDc == nullptr) return;
   bgrEnsureD3DAvailable(graph);
   graph.painted = false;
   const PaintScope scope(graph);
@@ -213,20 +212,17 @@ int bgrPaint(BGRGraph& graph) {
     RenderOverlays(graph);
   }
   painter.Flush(BGRPaintState::Build);
-  return 0;
 }
 
-int bgrSetDefaultTextHeight(BGRGraph& graph) {
+void bgrSetDefaultTextHeight(BGRGraph& graph) {
   bgrGetDefaultFont().height = static_cast<std::int16_t>(graph.height) / 20;
-  return 0;
 }
 
-int bgrClearLayoutArea(BGRGraph& graph, int index) {
-  if (graph.Painter().targetDc == nullptr || index < 0 || index >= area::kCount) return 0;
+void bgrClearLayoutArea(BGRGraph& graph, int index) {
+  if (graph.Painter().targetDc == nullptr || index < 0 || index >= area::kCount) return;
   const BGRLayout& layout = graph.layout;
   bgrFillRectAttrs(*graph.Attributes(), *graph.Painter().targetDc, layout.x[index], layout.y[index], layout.cx[index],
                    layout.cy[index] + 1, false);
-  return 0;
 }
 
 const char16_t* bgrGraphTypeName(std::int32_t type) {

@@ -54,12 +54,11 @@ BGRElement::~BGRElement() {
   }
 }
 
-int bgrFreeElementShapes(BGRElement& element) {
+void bgrFreeElementShapes(BGRElement& element) {
   if (element.context_ != nullptr) {
     for (BGRShape* shape : element.shapes_) element.context_->RemoveShape(*shape);
   }
   element.shapes_.clear();
-  return 0;
 }
 
 int bgrPaintElementShapes(BGRElement& element) {
@@ -150,7 +149,7 @@ BGRPainterContext::~BGRPainterContext() {
   Reset();
 }
 
-int BGRPainterContext::Reset() {
+void BGRPainterContext::Reset() {
   flat_.clear();
   depth_.clear();
   // The shapes go with the context's list, not one by one with their elements.
@@ -158,7 +157,6 @@ int BGRPainterContext::Reset() {
   elements_.clear();
   shapes_.clear();
   vertices_.clear();
-  return 0;
 }
 
 int BGRPainterContext::Flush(BGRPaintState state) {

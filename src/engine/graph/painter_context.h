@@ -213,7 +213,7 @@ class BGRElement {
 
  private:
   friend class BGRPainterContext;
-  friend int bgrFreeElementShapes(BGRElement& element);
+  friend void bgrFreeElementShapes(BGRElement& element);
 
   BGRPainterContext* context_ = nullptr;
   BGRElementTag tag_;
@@ -221,8 +221,8 @@ class BGRElement {
   std::vector<BGRShape*> shapes_;
 };
 
-// Deletes every shape of the element (out of the context and its draw lists) and clears its list. 0.
-int bgrFreeElementShapes(BGRElement& element);
+// Deletes every shape of the element (out of the context and its draw lists) and clears its list.
+void bgrFreeElementShapes(BGRElement& element);
 // Paints the element's shapes at once: each is put again into its draw list, projected, bounded and drawn with the
 // context's device contexts. 0; -1 without a context or device contexts.
 int bgrPaintElementShapes(BGRElement& element);
@@ -263,8 +263,8 @@ class BGRPainterContext {
   // Takes a shape out of both draw lists.
   void Unlist(const BGRShape& shape);
 
-  // Drops the draw lists, the elements, the shapes and the vertices. 0.
-  int Reset();
+  // Drops the draw lists, the elements, the shapes and the vertices.
+  void Reset();
   // Runs the state machine from `state` (Keep leaves the state as it is): build, sort and draw in turn down to
   // Done, or Reset. Answers 1 after a reset, else 0.
   int Flush(BGRPaintState state);

@@ -97,7 +97,7 @@ int BGRSeries::SetLabel(std::u16string_view text) {
   return key->FromText(text);
 }
 
-int BGRSeries::SetUp(std::int32_t position) {
+void BGRSeries::SetUp(std::int32_t position) {
   std::int32_t family = graph_->family;
   bool marked = family == bgr_family::kLine || family == bgr_family::kScatter;
   lineType = family == bgr_family::kLine ? bgr_line_style::kSolid : bgr_line_style::kNone;
@@ -111,7 +111,6 @@ int BGRSeries::SetUp(std::int32_t position) {
     }
   }
   SetOverlay(overlay, position);
-  return 0;
 }
 
 int BGRSeries::SetOverlay(bool flag, std::int32_t position) {
@@ -139,7 +138,7 @@ int BGRSeries::SetMarker(std::int32_t number) {
   return 0;
 }
 
-int BGRSeries::SetMarkerByName(const char16_t* bitmapName) {
+void BGRSeries::SetMarkerByName(const char16_t* bitmapName) {
   if (bitmapName != nullptr) {
     markerName = bitmapName;
     marker = bgr_marker::kNamed;
@@ -148,7 +147,6 @@ int BGRSeries::SetMarkerByName(const char16_t* bitmapName) {
     markerName.clear();
     marker = bgr_marker::kNone;
   }
-  return 0;
 }
 
 std::int32_t BGRSeries::SetTransparency(std::int32_t value) {
@@ -307,12 +305,12 @@ int BGRSeries::MakeItemNull(std::int32_t n) {
   BGRDataItem* point = Point(n);
   if (point == nullptr) return 0;
   graph_->MarkDirty();
-  return point->MakeNull();
+  point->MakeNull();
+  return 0;
 }
 
-int BGRSeries::DeleteAllItems() {
+void BGRSeries::DeleteAllItems() {
   points.Clear();
-  return 0;
 }
 
 int BGRSeries::ItemTransparency(std::int32_t n, std::int32_t& out) const {
@@ -597,12 +595,11 @@ std::int32_t bgrFindSeriesByName(const BGRGraph& graph, std::u16string_view name
   return found != graph.seriesIndex.end() ? found->second : -1;
 }
 
-int bgrRecolorSeries(BGRGraph& graph) {
+void bgrRecolorSeries(BGRGraph& graph) {
   for (std::int32_t n = 1; n <= graph.SeriesCount(); ++n) {
     if (BGRSeries* series = graph.Series(n)) GivePaletteColours(graph, *series, n);
   }
   graph.MarkDirty();
-  return 0;
 }
 
 std::int32_t bgrCountOverlaySeries(const BGRGraph& graph) {

@@ -244,8 +244,8 @@ void BGRTextShape::Draw(platform::DeviceContext& reference, platform::DeviceCont
 
 int BGRTextShape::Prepare(platform::DeviceContext& reference, platform::DeviceContext& target) {
   if (text == nullptr) return 0;
-  return bgrPrepareShapeText(*text, reference, target, x, y, horizontal, vertical, boxLeft, boxTop, boxWidth,
-                             boxHeight);
+  bgrPrepareShapeText(*text, reference, target, x, y, horizontal, vertical, boxLeft, boxTop, boxWidth, boxHeight);
+  return 0;
 }
 
 bool BGRTextShape::HitTest(platform::Point p) const {

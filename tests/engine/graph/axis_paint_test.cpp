@@ -96,7 +96,7 @@ struct PaintedGraph {
       axis->minorTickLength = 2;
     }
   }
-  int Front() { return bgrPaintAxesFrontTo(graph, sink, &anchor, nullptr); }
+  void Front() { bgrPaintAxesFrontTo(graph, sink, &anchor, nullptr); }
 
   BGRGraph graph;
   EchoAnchor anchor;
@@ -127,7 +127,7 @@ TEST(GraphAxisPaint, ValueLabelsWalkUpFromTheOriginThenDownAndSkipByLabelEveryN)
   PaintedGraph p;
   BGRAxis& values = *p.graph.valueAxis;
   values.labelEveryN = 2;
-  ASSERT_EQ(p.Front(), 0);
+  p.Front();
   std::vector<std::u16string> texts;
   std::vector<int> anchorsY;
   for (const LabelRecord& l : p.sink.labels) {
@@ -176,15 +176,15 @@ TEST(GraphAxisPaint, AnAxisWithoutLineAddsNothingAndAPieHasNoAxes) {
   PaintedGraph p;
   p.graph.valueAxis->primaryLine = BGRAxisLine::None;
   p.graph.valueAxis->majorGridLine = BGRAxisLine::Solid;
-  ASSERT_EQ(p.Front(), 0);
+  p.Front();
   EXPECT_EQ(p.sink.Count(kValueAxis), 0u);
   EXPECT_GT(p.sink.Count(kCategoryAxis), 0u);
 
   PaintedGraph pie;
   pie.graph.SetType(bgr_graph_type::kPie);
   pie.graph.layout.SetArea(kPlot, 50, 20, 300, 200);
-  EXPECT_EQ(pie.Front(), 0);
-  EXPECT_EQ(bgrPaintAxesBackTo(pie.graph, pie.sink, &pie.anchor, nullptr), 0);
+  pie.Front();
+  bgrPaintAxesBackTo(pie.graph, pie.sink, &pie.anchor, nullptr);
   EXPECT_TRUE(pie.sink.lines.empty() && pie.sink.walls.empty() && pie.sink.labels.empty());
 }
 
@@ -205,7 +205,7 @@ TEST(GraphAxisPaint, RotatedLabelsChangeAlignmentAndAnchoring) {
   for (const Case& c : cases) {
     PaintedGraph p;
     p.graph.valueAxis->labelText->font.escapement = c.escapement;
-    ASSERT_EQ(p.Front(), 0);
+    p.Front();
     bool seen = false;
     for (const LabelRecord& l : p.sink.labels) {
       if (l.owner != kValueAxis) continue;
@@ -234,7 +234,7 @@ TEST(GraphAxisPaint, LabelsAlongALyingAxisAreCentredOnTheirDivisions) {
     p.graph.layout.SetArea(kPlot, 50, 20, 300, 200);
     BGRAxis& lying = type == bgr_graph_type::kBar ? *p.graph.valueAxis : *p.graph.categoryAxis;
     lying.labelText->alignment = bgr_alignment::kLeft;
-    ASSERT_EQ(p.Front(), 0);
+    p.Front();
     int seen = 0;
     for (const LabelRecord& l : p.sink.labels)
       if (l.owner == lying.ClickedObjectType()) {
@@ -262,7 +262,7 @@ TEST(GraphAxisPaint, TurnedLabelsUnderALyingAxisEndAtTheLabelLine) {
     PaintedGraph p;
     p.graph.categoryAxis->labelText->font.escapement = c.escapement;
     p.graph.categoryAxis->labelText->font.height = -12;
-    ASSERT_EQ(p.Front(), 0);
+    p.Front();
     std::vector<int> xs;
     for (const LabelRecord& l : p.sink.labels) {
       if (l.owner != kCategoryAxis) continue;
@@ -287,7 +287,7 @@ TEST(GraphAxisPaint, LogAxisMinorTicsFallOnTheDecadeFractions) {
   values.divisions = 3;
   values.minorDivs = 1;
   values.minorTic = BGRTicType::Outside;
-  ASSERT_EQ(p.Front(), 0);
+  p.Front();
   std::vector<int> minor;
   int majors = 0;
   for (const LineRecord& l : p.sink.Lines(kValueAxis, kBgrAxisTicTag)) {
@@ -307,7 +307,7 @@ TEST(GraphAxisPaint, LogAxisMinorTicsFallOnTheDecadeFractions) {
 
 TEST(GraphAxisPaint, CategoryLabelsStandInTheirGroupsOrOnTheDivisions) {
   PaintedGraph column;
-  ASSERT_EQ(column.Front(), 0);
+  column.Front();
   std::vector<std::pair<std::u16string, int>> placed;
   for (const LabelRecord& l : column.sink.labels)
     if (l.owner == kCategoryAxis) placed.emplace_back(l.text, static_cast<int>(l.label.anchor.x));
@@ -324,7 +324,7 @@ TEST(GraphAxisPaint, CategoryLabelsStandInTheirGroupsOrOnTheDivisions) {
   line.graph.SetType(bgr_graph_type::kLine);
   line.graph.layout.SetArea(kPlot, 50, 20, 300, 200);
   line.graph.categoryAxis->labelEveryN = 2;
-  ASSERT_EQ(line.Front(), 0);
+  line.Front();
   std::vector<int> xs, ticsX;
   for (const LabelRecord& l : line.sink.labels)
     if (l.owner == kCategoryAxis) xs.push_back(static_cast<int>(l.label.anchor.x));
@@ -342,7 +342,7 @@ TEST(GraphAxisPaint, ThreeDimensionalWallsBelongToTheirAxesAndTheSeriesLabelsSta
   p.graph.layout.SetArea(kPlot, 50, 20, 300, 200);
   BGRViewProjection projection;
   projection.SetUp(bgrViewOf(p.graph));
-  ASSERT_EQ(bgrPaintAxesBackTo(p.graph, p.sink, &p.anchor, &projection), 0);
+  bgrPaintAxesBackTo(p.graph, p.sink, &p.anchor, &projection);
   const int depth = bgrDepthPixels(p.graph);
   ASSERT_EQ(depth, 300);
   std::set<int> owners;
@@ -365,7 +365,7 @@ TEST(GraphAxisPaint, ThreeDimensionalWallsBelongToTheirAxesAndTheSeriesLabelsSta
   EXPECT_EQ(seriesLine[0].to.z, depth);
 
   RecordingSink front;
-  ASSERT_EQ(bgrPaintAxesFrontTo(p.graph, front, &p.anchor, &projection), 0);
+  bgrPaintAxesFrontTo(p.graph, front, &p.anchor, &projection);
   std::vector<std::pair<std::u16string, int>> rows;
   for (const LabelRecord& l : front.labels)
     if (l.owner == kSeriesAxis) rows.emplace_back(l.text, static_cast<int>(l.label.anchor.z));
@@ -393,13 +393,13 @@ TEST(GraphAxisPaint, ThePassesGoFromTheSeriesToTheCategoryToTheValueAxis) {
     p.graph.layout.SetArea(kPlot, 50, 20, 300, 200);
     BGRViewProjection projection;
     projection.SetUp(bgrViewOf(p.graph));
-    ASSERT_EQ(bgrPaintAxesBackTo(p.graph, p.sink, &p.anchor, &projection), 0);
+    bgrPaintAxesBackTo(p.graph, p.sink, &p.anchor, &projection);
     std::vector<int> walls;
     for (const WallRecord& w : p.sink.walls) walls.push_back(w.owner);
     EXPECT_EQ(walls, (std::vector<int>{kSeriesAxis, kCategoryAxis, kValueAxis})) << type;
 
     RecordingSink front;
-    ASSERT_EQ(bgrPaintAxesFrontTo(p.graph, front, &p.anchor, &projection), 0);
+    bgrPaintAxesFrontTo(p.graph, front, &p.anchor, &projection);
     std::vector<int> owners;
     for (const LabelRecord& l : front.labels)
       if (owners.empty() || owners.back() != l.owner) owners.push_back(l.owner);
@@ -413,8 +413,8 @@ TEST(GraphAxisPaint, ThePassesGoFromTheSeriesToTheCategoryToTheValueAxis) {
   hidden.graph.seriesAxis->majorGridLine = BGRAxisLine::Solid;
   BGRViewProjection projection;
   projection.SetUp(bgrViewOf(hidden.graph));
-  ASSERT_EQ(bgrPaintAxesBackTo(hidden.graph, hidden.sink, &hidden.anchor, &projection), 0);
-  ASSERT_EQ(bgrPaintAxesFrontTo(hidden.graph, hidden.sink, &hidden.anchor, &projection), 0);
+  bgrPaintAxesBackTo(hidden.graph, hidden.sink, &hidden.anchor, &projection);
+  bgrPaintAxesFrontTo(hidden.graph, hidden.sink, &hidden.anchor, &projection);
   EXPECT_EQ(hidden.sink.Count(kSeriesAxis), 0u);
   EXPECT_GT(hidden.sink.Count(kValueAxis), 0u);
 }
@@ -434,7 +434,7 @@ TEST(GraphAxisPaint, DateLabelsStandWhereTheirDatesFall) {
   ASSERT_EQ(values.Scale(&from, &to), 0);
   ASSERT_EQ(values.stepUnit, bgr_round_unit::kMonths);
   ASSERT_EQ(values.majorStep, 2);
-  ASSERT_EQ(p.Front(), 0);
+  p.Front();
   std::vector<int> ticsY;
   for (const LineRecord& l : p.sink.Lines(kValueAxis, kBgrAxisTicTag)) ticsY.push_back(static_cast<int>(l.from.y));
   ASSERT_GE(ticsY.size(), 4u);
@@ -468,7 +468,7 @@ TEST(GraphAxisPaint, DateCategoriesOfALineGraphStandAtTheirDatesAsTheirData) {
   }
   ASSERT_EQ(p.graph.categories->Count(), 3);
   months.Scale(p.graph.categories->At(1), p.graph.categories->At(3));
-  ASSERT_EQ(p.Front(), 0);
+  p.Front();
   std::vector<int> xs;
   for (const LabelRecord& l : p.sink.labels)
     if (l.owner == kCategoryAxis) xs.push_back(static_cast<int>(l.label.anchor.x));
@@ -485,7 +485,7 @@ TEST(GraphAxisPaint, AScatterGraphsXAxisIsANumberAxisWithItsOriginLineOnTheValue
   BGRNumberValue low(numbers, -10), high(numbers, 20);
   x.Scale(&low, &high);
   x.originLine = BGRAxisLine::Dash;
-  ASSERT_EQ(p.Front(), 0);
+  p.Front();
   std::vector<std::u16string> labels;
   for (const LabelRecord& l : p.sink.labels)
     if (l.owner == kCategoryAxis) labels.push_back(l.text);

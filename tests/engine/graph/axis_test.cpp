@@ -250,7 +250,7 @@ TEST(GraphAxis, DateBoundsAndTheSettingsRecord) {
   values.labelEveryN = 3;
   values.majorGridLine = BGRAxisLine::Dot;
   values.labelText->font.faceName = u"Liberation Serif";
-  ASSERT_EQ(values.GetValues(record), 0);
+  values.GetValues(record);
   EXPECT_EQ(record.min, -5);
   EXPECT_EQ(record.max, 12.5);
   EXPECT_EQ(record.labelEveryN, 3);
@@ -261,7 +261,7 @@ TEST(GraphAxis, DateBoundsAndTheSettingsRecord) {
   const RPChar title[] = {u'M', u'o', u'n', u'a', u't', 0};
   record.title = title;
   record.dataType = bgr_data_type::kString;
-  ASSERT_EQ(categories.SetValues(record), 0);
+  categories.SetValues(record);
   EXPECT_EQ(categories.labelEveryN, 3);
   EXPECT_EQ(categories.majorGridLine, BGRAxisLine::Dot);
   EXPECT_EQ(categories.labelText->font.faceName, u"Liberation Serif");

@@ -247,7 +247,7 @@ TEST_F(Elements, AValueIsDrawnLineByLineUntilAnEmptyLine) {
   auto textOuts = [&](std::u16string_view text, int boxWidth) {
     auto dc = platform::DeviceContext::CreateRecorder();
     BGRStringValue value(nullptr, text);
-    EXPECT_EQ(bgrDrawShapeText(value, *dc, *dc, 10, 20, 0, 0, 0, 0, boxWidth, 100), 0);
+    bgrDrawShapeText(value, *dc, *dc, 10, 20, 0, 0, 0, 0, boxWidth, 100);
     std::vector<platform::RecordedCall> calls;
     for (const auto& call : dc->Recorded()) {
       if (call.name.find("Text") != std::string::npos) calls.push_back(call);

@@ -254,9 +254,14 @@ TEST(GraphValues, CalendarSteps) {
   };
   for (const Case& c : cases) {
     BGRDateTimeValue value(nullptr, &c.start);
-    int result = c.unit == 1   ? value.AddMonths(static_cast<std::int32_t>(c.n))
-                 : c.unit == 2 ? value.AddHours(static_cast<std::int32_t>(c.n))
-                               : value.AddMicroseconds(c.n);
+    int result = 0;
+    if (c.unit == 1) {
+      value.AddMonths(static_cast<std::int32_t>(c.n));
+    } else if (c.unit == 2) {
+      result = value.AddHours(static_cast<std::int32_t>(c.n));
+    } else {
+      value.AddMicroseconds(c.n);
+    }
     EXPECT_EQ(result, c.result);
     const runtime::DateTime& got = value.Value();
     EXPECT_EQ(got.year, c.end.year);

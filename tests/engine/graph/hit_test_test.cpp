@@ -134,7 +134,7 @@ TEST_F(GraphHits, APaintedLineGraphIsHitAlongItsLine) {
   const char16_t* months[] = {u"Jan", u"Feb", u"Mär", u"Apr", u"Mai"};
   for (int j = 0; j < 5; ++j) BGR_InsertItem(handle, 1, 0, values[j], reinterpret_cast<const RPChar*>(months[j]));
   auto screen = platform::DeviceContext::CreateRaster(400, 300);
-  ASSERT_EQ(bgrShowGraph(*graph, *screen, 0, 0, 400, 300), 0);
+  bgrShowGraph(*graph, *screen, 0, 0, 400, 300);
   const BGRPolylineElement* line = nullptr;
   for (const BGRElement* e : graph->Painter().Elements()) {
     if (e->ClassCode() == BGRElementClass::Polyline) line = static_cast<const BGRPolylineElement*>(e);
@@ -251,7 +251,7 @@ TEST_F(GraphHits, APieLabelIsHitWhereItIsDrawnOnEitherSideOfThePie) {
   BGR_SetGraphType(handle, bgr_graph_type::kPie);
   ASSERT_EQ(BGR_CreateTestData(handle), 0);
   auto screen = platform::DeviceContext::CreateRaster(400, 300);
-  ASSERT_EQ(bgrShowGraph(*graph, *screen, 0, 0, 400, 300), 0);
+  bgrShowGraph(*graph, *screen, 0, 0, 400, 300);
   int left = 0, right = 0;
   for (const BGRElement* e : graph->Painter().Elements()) {
     const auto* label = dynamic_cast<const BGRTextElement*>(e);

@@ -26,7 +26,7 @@ BGRView FrontView(std::int16_t perspective) {
 
 TEST(GraphProjection, FacingTheViewerPointsShrinkTowardTheCentreWithDepth) {
   BGRViewProjection projection;
-  ASSERT_EQ(projection.SetUp(FrontView(2)), 0);
+  projection.SetUp(FrontView(2));
   EXPECT_DOUBLE_EQ(projection.GetScale(), 0.8);  // nothing turned leaves the body
   // (cx + s k (x - cx), cy + s k (y - cy)), k = 1 / max(1, 2 (s (z - Dh) + Dh) / D2 * P + 1), P = 0.08.
   struct Case {
