@@ -18,13 +18,12 @@ std::intptr_t bgrResetD3DChart(BGRGraph& graph) {
   return destroy != nullptr ? destroy(chart) : 0;
 }
 
-int bgrDestroyD3DChart(BGRGraph& graph) {
+void bgrDestroyD3DChart(BGRGraph& graph) {
   bgrResetD3DChart(graph);
-  return 0;
 }
 
-int bgrReleaseD3DChart(BGRGraph& graph) {
-  return bgrDestroyD3DChart(graph);
+void bgrReleaseD3DChart(BGRGraph& graph) {
+  bgrDestroyD3DChart(graph);
 }
 
 int bgrUsesD3DRendering(const BGRGraph& graph) {

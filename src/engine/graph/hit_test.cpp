@@ -126,7 +126,7 @@ void bgrHitTestAxes(const BGRGraph& graph, int x, int y, std::int32_t& type) {
   }
 }
 
-int bgrGetClickedObject(BGRGraph& graph, Point p, std::int32_t& type, std::int32_t& series, std::int32_t& index) {
+void bgrGetClickedObject(BGRGraph& graph, Point p, std::int32_t& type, std::int32_t& series, std::int32_t& index) {
   series = 0;
   index = 0;
   BGRElement* element = nullptr;
@@ -140,12 +140,11 @@ int bgrGetClickedObject(BGRGraph& graph, Point p, std::int32_t& type, std::int32
       }
     }
     index = element->DataIndex();
-    return 0;
+    return;
   }
   bgrHitTestAxes(graph, p.x, p.y, type);
   // Nothing of ours: what the chart library drew, when it drew the graph.
-  if (type == bgr_object_type::kGraph) return bgrGetClickedObjectD3D(graph, p.x, p.y, &type, &series, &index);
-  return 0;
+  if (type == bgr_object_type::kGraph) bgrGetClickedObjectD3D(graph, p.x, p.y, &type, &series, &index);
 }
 
 void bgrGetPainterObject(const BGRGraph& graph, Point p, std::int32_t& type) {

@@ -30,9 +30,9 @@ int bgrAreaPolygon(const BGRGraph& graph, int area, int dx, int dy, BGRAreaOutli
 void bgrHitTestAxes(const BGRGraph& graph, int x, int y, std::int32_t& type);
 // The hit test of a host: the element under the point gives its type, its series' number (searched from the last)
 // and its data index; else the axes; else, while the type is still 0, the chart library's hit test of a graph it
-// drew (its answer). `series` and `index` become 0 first. 0.
-int bgrGetClickedObject(BGRGraph& graph, platform::Point p, std::int32_t& type, std::int32_t& series,
-                        std::int32_t& index);
+// drew. `series` and `index` become 0 first.
+void bgrGetClickedObject(BGRGraph& graph, platform::Point p, std::int32_t& type, std::int32_t& series,
+                         std::int32_t& index);
 // The painter-object type of the element under the point; else the axes' type.
 void bgrGetPainterObject(const BGRGraph& graph, platform::Point p, std::int32_t& type);
 // The layout area that an object type outlines in `family`; -1 for a type without one (12 and outside 4-11).

@@ -205,8 +205,8 @@ int bgrLayoutGraph(BGRGraph& graph, BGRLayoutTexts& texts) {
   return 0;
 }
 
-int bgrAdjust3DLayout(BGRGraph& graph, int seriesTick) {
-  if (graph.is3D == 0 || graph.IsPie()) return 0;
+void bgrAdjust3DLayout(BGRGraph& graph, int seriesTick) {
+  if (graph.is3D == 0 || graph.IsPie()) return;
   BGRLayout& l = graph.layout;
   if (!bgrBackShiftsUp(graph) && graph.elevation < 0) {
     // Seen from below: the horizontal bands go above the plot.
@@ -231,7 +231,6 @@ int bgrAdjust3DLayout(BGRGraph& graph, int seriesTick) {
   }
   graph.plotCentreX = l.x[kPlot] + l.cx[kPlot] / 2;
   graph.plotCentreY = l.y[kPlot] + l.cy[kPlot] / 2;
-  return 0;
 }
 
 namespace {

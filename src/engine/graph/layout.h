@@ -78,8 +78,8 @@ int bgrLayoutGraph(BGRGraph& graph, BGRLayoutTexts& texts);
 
 // The three-dimensional adjustments of a laid-out graph other than a pie: the horizontal bands above the plot
 // when the view is from below, the series bands left and the vertical bands right when it is from the right.
-// `seriesTick` is the series axis' major tick length. 0.
-int bgrAdjust3DLayout(BGRGraph& graph, int seriesTick);
+// `seriesTick` is the series axis' major tick length.
+void bgrAdjust3DLayout(BGRGraph& graph, int seriesTick);
 
 // Whether the back of the scene lies above its front (seen from above), or right of it (seen from the left).
 // A flat graph: false.

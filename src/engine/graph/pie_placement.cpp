@@ -205,8 +205,8 @@ int bgrPlacePie2D(BGRGraph& graph, BGRPieSink& sink) {
   return 0;
 }
 
-int bgrPlacePie3D(BGRGraph& graph, BGRPieSink& sink) {
-  if (graph.SeriesCount() == 0) return 0;
+void bgrPlacePie3D(BGRGraph& graph, BGRPieSink& sink) {
+  if (graph.SeriesCount() == 0) return;
   const double radius = bgrGetPieRadius(graph, graph.plotSize / 2);
   const BGRDepthRows rows = bgrDepthRows(graph, 2 * radius * graph.depthRatio, true);
   PieStyle style;
@@ -214,7 +214,6 @@ int bgrPlacePie3D(BGRGraph& graph, BGRPieSink& sink) {
   style.thickness = Trunc(rows.unit + 0.5);
   style.spacing = rows.spacing;
   WalkPie(graph, style, rows.lastZ, sink);
-  return 0;
 }
 
 }  // namespace rp

@@ -22,8 +22,8 @@ using BGRPoints = std::vector<platform::Point>;
 using BGRVertexList = std::vector<BGRVertex*>;
 
 // Whether (px, py) lies within 2 units of the segment: outside its box enlarged by 2 never; a vertical segment
-// anywhere in that box; else when its distance from the line through the segment is at most 2. 1 hit, 0 not.
-int bgrLineHit(int px, int py, int x1, int y1, int x2, int y2);
+// anywhere in that box; else when its distance from the line through the segment is at most 2.
+bool bgrLineHit(int px, int py, int x1, int y1, int x2, int y2);
 // Whether `p` lies inside the polygon of `points` filled with the winding rule.
 bool bgrPointInPolygon(const BGRPoints& points, platform::Point p);
 

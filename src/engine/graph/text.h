@@ -80,8 +80,8 @@ class BGRText {
   // neither changes; -2 when the format cannot be prepared for the type (the old format then stays, without a
   // prepared form); 0 when done. The format text is stored only when `store` is set.
   int SetValueFormat(const std::u16string* newFormat, std::uint32_t newDataType, bool store);
-  // 1 when `text` can be prepared as a format of `type` (0: the text's own type), else 0.
-  int CheckFormat(const std::u16string* text, std::uint32_t type) const;
+  // Whether `text` can be prepared as a format of `type` (0: the text's own type).
+  bool CheckFormat(const std::u16string* text, std::uint32_t type) const;
   // The format prepared for the data type, made on demand: a text without format takes the default format text;
   // "[General]" and "[TIME]" follow a change to or from the time type. Null when it cannot be prepared.
   const runtime::DisplayFormat* PreparedFormat();

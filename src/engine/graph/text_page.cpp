@@ -341,7 +341,7 @@ int ApplyToWorkingCopy(Hwnd page, BGRTextPageState& state) {
   record.font.underline = IsChecked(page, id::kUnderline) ? 1 : 0;
 
   const std::u16string format = platform::GetWindowText(Control(page, id::kFormat));
-  if (format != state.format && text->CheckFormat(&format, 0) != 0) state.format = format;
+  if (format != state.format && text->CheckFormat(&format, 0)) state.format = format;
 
   const std::u16string expression = bgrControlText(page, id::kExpression);
   if (expression != state.expression) {

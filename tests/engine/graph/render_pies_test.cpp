@@ -197,7 +197,7 @@ TEST_F(PieRenderers, ThreeDimensionalRingsOfEqualAreaStackInDepth) {
   AddSeries(u"Nord", {3});
   AddSeries(u"Süd", {1, 1});
   Recorder got;
-  ASSERT_EQ(bgrPlacePie3D(*graph, got), 0);
+  bgrPlacePie3D(*graph, got);
   ASSERT_EQ(got.slices.size(), 3u);
   // Depth 200: rows 40 thick and 80 apart, the back one at trunc(200 - 0.5 - 40) - 40 - 1.
   const Slice& back = got.slices[0];
@@ -218,7 +218,7 @@ TEST_F(PieRenderers, ThreeDimensionalRingsOfEqualAreaStackInDepth) {
 TEST_F(PieRenderers, WithoutSeries) {
   Recorder got;
   EXPECT_EQ(bgrPlacePie2D(*graph, got), 1);
-  EXPECT_EQ(bgrPlacePie3D(*graph, got), 0);
+  bgrPlacePie3D(*graph, got);
   EXPECT_TRUE(got.order.empty());
   EXPECT_EQ(bgrRenderPie2D(*graph), 1);
   EXPECT_EQ(bgrRenderPie3D(*graph), 0);

@@ -75,8 +75,8 @@ TEST(GraphText, DisplayFormatsFollowTheDataType) {
   const std::u16string unstored = u"0.0";
   EXPECT_EQ(text.SetValueFormat(&unstored, 0, false), 0);
   EXPECT_EQ(text.format, money);
-  EXPECT_EQ(text.CheckFormat(&money, bgr_data_type::kNumber), 1);
-  EXPECT_EQ(text.CheckFormat(nullptr, 0), 0);
+  EXPECT_TRUE(text.CheckFormat(&money, bgr_data_type::kNumber));
+  EXPECT_FALSE(text.CheckFormat(nullptr, 0));
 
   const std::u16string general = u"[general]";
   text.SetValueFormat(&general, bgr_data_type::kTime, true);
