@@ -105,7 +105,7 @@ int BGRAxis::ClickedObjectType() const {
   return 0;
 }
 
-void BGRAxis::ApplyKindDefaults(std::int32_t family) {
+void BGRAxis::ApplyKindDefaults(BGRFamily family) {
   BGRText& titleText = title->Text();
   BGRText& labels = *labelText;
   auto across = [&] {
@@ -122,7 +122,7 @@ void BGRAxis::ApplyKindDefaults(std::int32_t family) {
     labels.alignment = bgr_alignment::kRight;
     labels.verticalAnchoring = bgr_anchoring::kBaseline;
   };
-  const bool bars = family == bgr_family::kBar;
+  const bool bars = family == BGRFamily::Bar;
   switch (kind) {
     case BGRAxisKind::Series:
       titleText.alignment = bgr_alignment::kCentre;
@@ -134,7 +134,7 @@ void BGRAxis::ApplyKindDefaults(std::int32_t family) {
       break;
     case BGRAxisKind::Category:
       bars ? upright() : across();
-      if (family == bgr_family::kScatter) {
+      if (family == BGRFamily::Scatter) {
         max = 100.0;
         dataType = bgr_data_type::kNumber;
         majorDivs = 0;

@@ -19,6 +19,7 @@ namespace rp {
 class BGRExpressionAnchor;
 class BGRGraph;
 class BGRValue;
+enum class BGRFamily;
 
 class BGRAxis final : public BGRAxisScale, public BGRAttrObject {
  public:
@@ -35,7 +36,7 @@ class BGRAxis final : public BGRAxisScale, public BGRAttrObject {
   int ClickedObjectType() const override;
 
   // Alignment, anchoring and rotation of the title and labels, and the data types, of the kind in `family`.
-  void ApplyKindDefaults(std::int32_t family);
+  void ApplyKindDefaults(BGRFamily family);
 
   // Changes the data type, clearing the data that no longer fits (series: all series; category: series data and
   // categories; value: series data). 1 when unchanged; -1 refused; 0 done.

@@ -289,10 +289,9 @@ void Refresh(Hwnd page, BGRAxisPageState& state) {
       Enable(page, id, graph->IsScatter());
     }
   }
-  const std::int32_t family = graph->family;
-  Enable(
-      page, kDropLinesId,
-      selector != 0 && (family == bgr_family::kArea || family == bgr_family::kLine || family == bgr_family::kScatter));
+  const BGRFamily family = graph->family;
+  Enable(page, kDropLinesId,
+         selector != 0 && (family == BGRFamily::Area || family == BGRFamily::Line || family == BGRFamily::Scatter));
   Enable(page, kFrameId, graph->is3D != 0);
   Enable(page, kShadeBackEdgeId, graph->is3D != 0);
 }

@@ -60,7 +60,7 @@ PlotEdges PlotEdgesOf(const BGRGraph& graph) {
 // (upright in bar graphs), then the value axis upright (along the bottom in bar graphs).
 template <class Series, class Upright, class Lying>
 void ForEachAxis(BGRGraph& graph, Series series, Upright upright, Lying lying) {
-  const bool bars = graph.family == bgr_family::kBar;
+  const bool bars = graph.family == BGRFamily::Bar;
   if (graph.seriesAxis) series(*graph.seriesAxis);
   if (BGRAxis* category = graph.categoryAxis.get()) {
     if (bars)
@@ -234,7 +234,7 @@ int BGRAxisPainter::PaintSeriesGrid(BGRAxis& axis, int left, int right, int bott
   const int n = graph_.SeriesCount();
   // A series axis that is not shown draws no grid either.
   if (!threeD_ || n < 1 || axis.primaryLine == kNone || axis.majorGridLine == kNone) return 1;
-  const bool bars = graph_.family == bgr_family::kBar;
+  const bool bars = graph_.family == BGRFamily::Bar;
   const BGRAxis* floorAxis = bars ? graph_.valueAxis.get() : graph_.categoryAxis.get();
   const BGRAxis* wallAxis = bars ? graph_.categoryAxis.get() : graph_.valueAxis.get();
   const bool floor = floorAxis && floorAxis->frame != kNone;
@@ -330,7 +330,7 @@ void BGRAxisPainter::PaintTics(BGRAxis& axis, const Walk& walk, int at, double p
       AddTic(axis, {double(p), double(ends.first), z}, {double(p), double(ends.second + 1), z});
   };
   tic(bgrTicExtent(axis.majorTic, axis.majorTickLength, edge, walk.direction), at);
-  if (graph_.family == bgr_family::kBar) return;
+  if (graph_.family == BGRFamily::Bar) return;
   if (axis.kind != BGRAxisKind::Value && !graph_.IsScatter()) return;
   if (axis.minorTic == BGRTicType::None) return;
   for (int p : walk.MinorPositions(axis, at, pitch))
@@ -357,7 +357,7 @@ void BGRAxisPainter::PaintGrid(BGRAxis& axis, const Walk& walk, int at, double p
   // Not on the axis line itself.
   const bool offEdge = walk.upright ? at < walk.start : at > walk.start;
   if (axis.majorGridLine != kNone && offEdge) gridAt(at, static_cast<std::int32_t>(axis.majorGridLine));
-  if (graph_.family == bgr_family::kBar || axis.minorGridLine == kNone) return;
+  if (graph_.family == BGRFamily::Bar || axis.minorGridLine == kNone) return;
   for (int p : walk.MinorPositions(axis, at, pitch)) gridAt(p, static_cast<std::int32_t>(axis.minorGridLine));
 }
 
@@ -534,7 +534,7 @@ bool BGRAxisPainter::UsesCategoryPainter(const BGRAxis& axis) const {
   if (axis.kind != BGRAxisKind::Category || graph_.IsScatter()) return false;
   // Dates and times of a category axis that spans a range of dates stand where their dates fall, as the lines and
   // areas put their data; without that range (a single category) they stand on the division points, as the data do.
-  const bool slots = graph_.family == bgr_family::kColumn || graph_.family == bgr_family::kBar;
+  const bool slots = graph_.family == BGRFamily::Column || graph_.family == BGRFamily::Bar;
   return slots || !IsDateTimeType(axis.dataType) || !axis.minValue || !axis.maxValue;
 }
 
@@ -608,7 +608,7 @@ void BGRAxisPainter::PaintCategories(BGRAxis& axis, const Plot& plot, bool uprig
   const double length = std::abs(walk.end - walk.start);
   const int step = upright ? -1 : 1;
   double pitch = 0, first = walk.start;
-  if (graph_.family == bgr_family::kColumn || (upright && graph_.family == bgr_family::kBar)) {
+  if (graph_.family == BGRFamily::Column || (upright && graph_.family == BGRFamily::Bar)) {
     // In the middle of each category's group of bars.
     pitch = bgrGetCategoryPitch(graph_, length);
     first = walk.start + step * (bgrGetCategoryGapWidth(graph_, length) + pitch) / 2;
@@ -670,7 +670,7 @@ int BGRAxisPainter::PaintSeries(BGRAxis& axis, int left, int right, int bottom, 
   const int y = lyingOnTop_ ? top : bottom;
 
   std::vector<std::int32_t> order;
-  const bool overlaysFirst = graph_.family != bgr_family::kLine && !graph_.IsScatter();
+  const bool overlaysFirst = graph_.family != BGRFamily::Line && !graph_.IsScatter();
   if (overlaysFirst)
     for (std::int32_t s = 1; s <= n; ++s)
       if (graph_.Series(s) && graph_.Series(s)->overlay) order.push_back(s);

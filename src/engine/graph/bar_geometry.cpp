@@ -70,9 +70,9 @@ void bgrGet3DObjectDepthOffset(const BGRGraph& graph, double& offset) {
   offset = 0.0;
   if (graph.objects3D == 0) return;
   double length = 0;
-  if (graph.family == bgr_family::kColumn)
+  if (graph.family == BGRFamily::Column)
     length = graph.layout.cx[bgr_layout_area::kPlot];
-  else if (graph.family == bgr_family::kBar)
+  else if (graph.family == BGRFamily::Bar)
     length = graph.layout.cy[bgr_layout_area::kPlot];
   else
     return;

@@ -29,11 +29,11 @@ void bgrReleaseD3DChart(BGRGraph& graph) {
 int bgrUsesD3DRendering(const BGRGraph& graph) {
   if (graph.new3DRendering == 0 || graph.is3D == 0) return 0;
   switch (graph.family) {
-    case bgr_family::kArea:
-    case bgr_family::kBar:
-    case bgr_family::kColumn:
-    case bgr_family::kLine:
-    case bgr_family::kPie:
+    case BGRFamily::Area:
+    case BGRFamily::Bar:
+    case BGRFamily::Column:
+    case BGRFamily::Line:
+    case BGRFamily::Pie:
       return 1;
     default:
       return 0;

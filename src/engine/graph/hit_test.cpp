@@ -21,7 +21,7 @@ namespace area = bgr_layout_area;
 using platform::Point;
 
 bool IsBarFamily(const BGRGraph& graph) {
-  return graph.family == bgr_family::kBar;
+  return graph.family == BGRFamily::Bar;
 }
 
 // The projection of the last paint; none for a flat graph, which keeps its points.
@@ -156,8 +156,8 @@ void bgrGetPainterObject(const BGRGraph& graph, Point p, std::int32_t& type) {
   bgrHitTestAxes(graph, p.x, p.y, type);
 }
 
-int bgrInvertArea(std::int32_t family, std::int32_t type) {
-  const bool bar = family == bgr_family::kBar;
+int bgrInvertArea(BGRFamily family, std::int32_t type) {
+  const bool bar = family == BGRFamily::Bar;
   switch (type) {
     case bgr_object_type::kTitle:
       return area::kTitle;

@@ -11,6 +11,7 @@ namespace rp {
 
 class BGRGraph;
 class BGRElement;
+enum class BGRFamily;
 
 // Clicked-object type codes.
 namespace bgr_object_type {
@@ -36,7 +37,7 @@ void bgrGetClickedObject(BGRGraph& graph, platform::Point p, std::int32_t& type,
 // The painter-object type of the element under the point; else the axes' type.
 void bgrGetPainterObject(const BGRGraph& graph, platform::Point p, std::int32_t& type);
 // The layout area that an object type outlines in `family`; -1 for a type without one (12 and outside 4-11).
-int bgrInvertArea(std::int32_t family, std::int32_t type);
+int bgrInvertArea(BGRFamily family, std::int32_t type);
 // The name of a clicked-object type, in one buffer that a code without a name leaves as it was.
 const char16_t* bgrClickedObjectTypeName(std::int32_t type);
 

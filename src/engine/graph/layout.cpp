@@ -29,10 +29,10 @@ namespace {
 
 // The axis selectors of the horizontal and vertical axes: category and value, exchanged for the Bar family.
 int HorizontalAxis(const BGRGraph& graph) {
-  return graph.family == bgr_family::kBar ? 2 : 1;
+  return graph.family == BGRFamily::Bar ? 2 : 1;
 }
 int VerticalAxis(const BGRGraph& graph) {
-  return graph.family == bgr_family::kBar ? 1 : 2;
+  return graph.family == BGRFamily::Bar ? 1 : 2;
 }
 constexpr int kSeriesAxis = 0;
 
@@ -162,9 +162,9 @@ int bgrLayoutGraph(BGRGraph& graph, BGRLayoutTexts& texts) {
   const std::int32_t leftOffset = mx / 5 + titleWide + labelsWide;
   const std::int32_t rightReserve = std::max(seriesTick + seriesTitleWide, seriesLabelsWide);
   std::int32_t plotWidth = body.cx - (rightReserve + leftOffset);
-  const std::int32_t family = graph.family;
-  if ((family == bgr_family::kColumn && threeD) || family == bgr_family::kArea || family == bgr_family::kBar ||
-      family == bgr_family::kLine || family == bgr_family::kScatter)
+  const BGRFamily family = graph.family;
+  if ((family == BGRFamily::Column && threeD) || family == BGRFamily::Area || family == BGRFamily::Bar ||
+      family == BGRFamily::Line || family == BGRFamily::Scatter)
     plotWidth -= mx / 3;
 
   layout.SetArea(kHorizontalTitle, body.x + leftOffset, body.y + body.cy - titleHigh, plotWidth, titleHigh);

@@ -24,7 +24,6 @@
 namespace rp {
 namespace {
 
-using namespace bgr_family;
 namespace area = bgr_layout_area;
 
 // Margins of a graph of that size.
@@ -90,25 +89,25 @@ void RenderFamily(BGRGraph& graph) {
   platform::DeviceContext& target = *graph.Painter().targetDc;
   const bool chart = ChartDraws(graph);
   switch (graph.family) {
-    case kArea:
+    case BGRFamily::Area:
       chart ? bgrRenderAreaD3D(graph, target) : solid ? bgrRenderArea3D(graph) : bgrRenderArea2D(graph);
       bgrPaintAxesFront(graph);
       break;
-    case kBar:
+    case BGRFamily::Bar:
       chart                ? bgrRenderBarD3D(graph, target)
       : solid              ? bgrRenderBar3D(graph)
       : graph.stacked != 0 ? bgrRenderStackedBar(graph)
                            : bgrRenderBar(graph);
       bgrPaintAxesFront(graph);
       break;
-    case kColumn:
+    case BGRFamily::Column:
       chart                ? bgrRenderColumnD3D(graph, target)
       : solid              ? bgrRenderColumn3D(graph)
       : graph.stacked != 0 ? bgrRenderStackedColumn(graph)
                            : bgrRenderColumn(graph);
       bgrPaintAxesFront(graph);
       break;
-    case kLine:
+    case BGRFamily::Line:
       if (solid) {
         chart ? bgrRenderLineD3D(graph, target) : bgrRenderLine3D(graph, 0);
         bgrPaintAxesFront(graph);
@@ -118,10 +117,10 @@ void RenderFamily(BGRGraph& graph) {
         bgrRenderLine2D(graph, 0);
       }
       break;
-    case kPie:
+    case BGRFamily::Pie:
       chart ? bgrRenderPieD3D(graph, target) : solid ? bgrRenderPie3D(graph) : bgrRenderPie2D(graph);
       break;
-    case kScatter:
+    case BGRFamily::Scatter:
       bgrPaintAxesFront(graph);
       bgrRenderScatter(graph);
       break;
@@ -135,11 +134,11 @@ void RenderOverlays(BGRGraph& graph) {
   if (graph.d3dChart != nullptr) return;
   const bool solid = graph.is3D != 0;
   switch (graph.family) {
-    case kArea:
-    case kColumn:
+    case BGRFamily::Area:
+    case BGRFamily::Column:
       solid ? bgrRenderLine3D(graph, 1) : bgrRenderLine2D(graph, 1);
       break;
-    case kBar:
+    case BGRFamily::Bar:
       solid ? bgrRenderBarOverlay3D(graph) : bgrRenderBarOverlay2D(graph);
       break;
     default:
@@ -242,7 +241,7 @@ BGRAxis* bgrGetAxis(const BGRGraph& graph, std::int32_t selector) {
 }
 
 BGRAxis* bgrVerticalAxis(const BGRGraph& graph) {
-  return graph.family == kBar ? graph.categoryAxis.get() : graph.valueAxis.get();
+  return graph.family == BGRFamily::Bar ? graph.categoryAxis.get() : graph.valueAxis.get();
 }
 
 std::int32_t bgrDepthPixelsInner(const BGRGraph& graph) {

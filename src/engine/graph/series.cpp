@@ -98,9 +98,9 @@ int BGRSeries::SetLabel(std::u16string_view text) {
 }
 
 void BGRSeries::SetUp(std::int32_t position) {
-  std::int32_t family = graph_->family;
-  bool marked = family == bgr_family::kLine || family == bgr_family::kScatter;
-  lineType = family == bgr_family::kLine ? bgr_line_style::kSolid : bgr_line_style::kNone;
+  const BGRFamily family = graph_->family;
+  bool marked = family == BGRFamily::Line || family == BGRFamily::Scatter;
+  lineType = family == BGRFamily::Line ? bgr_line_style::kSolid : bgr_line_style::kNone;
   if (marker != bgr_marker::kNamed) {
     if (!marked && marker != bgr_marker::kNone) {
       markerName.clear();

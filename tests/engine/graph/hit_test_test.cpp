@@ -199,10 +199,10 @@ TEST_F(GraphHits, AClickOnNothingFindsTheAxisBands) {
 }
 
 TEST_F(GraphHits, OutlinesFollowTheObjectTypeAndTheFamily) {
-  EXPECT_EQ(bgrInvertArea(bgr_family::kBar, 10), bgr_layout_area::kVerticalLabels);
-  EXPECT_EQ(bgrInvertArea(bgr_family::kColumn, 10), bgr_layout_area::kHorizontalLabels);
-  EXPECT_EQ(bgrInvertArea(bgr_family::kBar, 6), bgr_layout_area::kVerticalTitle);
-  EXPECT_EQ(bgrInvertArea(bgr_family::kColumn, 4), bgr_layout_area::kTitle);
+  EXPECT_EQ(bgrInvertArea(BGRFamily::Bar, 10), bgr_layout_area::kVerticalLabels);
+  EXPECT_EQ(bgrInvertArea(BGRFamily::Column, 10), bgr_layout_area::kHorizontalLabels);
+  EXPECT_EQ(bgrInvertArea(BGRFamily::Bar, 6), bgr_layout_area::kVerticalTitle);
+  EXPECT_EQ(bgrInvertArea(BGRFamily::Column, 4), bgr_layout_area::kTitle);
   graph->layout.SetArea(bgr_layout_area::kVerticalLabels, 10, 40, 40, 200);
   BGRAreaOutline outline;
   ASSERT_EQ(bgrAreaPolygon(*graph, bgr_layout_area::kVerticalLabels, 5, 7, outline), 0);
