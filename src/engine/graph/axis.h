@@ -73,11 +73,11 @@ class BGRAxis final : public BGRAxisScale, public BGRAttrObject {
   // wrappers hand a copy of it to the caller. First: -1 nothing to label, -2 no anchor. Next: -1 at the end, -2
   // no anchor. Previous (number axes only): -1 at the end, -2 no label yet, -3 not a number axis, -4 a category
   // axis outside scatter graphs, -5 no anchor.
-  int FirstLabel(BGRExpressionAnchor* anchor);
-  int NextLabel(BGRExpressionAnchor* anchor);
-  int PreviousLabel(BGRExpressionAnchor* anchor);
-  int GetFirstLabel(BGRExpressionAnchor* anchor, std::unique_ptr<BGRValue>& label);
-  int GetNextLabel(BGRExpressionAnchor* anchor, std::unique_ptr<BGRValue>& label);
+  [[nodiscard]] int FirstLabel(BGRExpressionAnchor* anchor);
+  [[nodiscard]] int NextLabel(BGRExpressionAnchor* anchor);
+  [[nodiscard]] int PreviousLabel(BGRExpressionAnchor* anchor);
+  [[nodiscard]] int GetFirstLabel(BGRExpressionAnchor* anchor, std::unique_ptr<BGRValue>& label);
+  [[nodiscard]] int GetNextLabel(BGRExpressionAnchor* anchor, std::unique_ptr<BGRValue>& label);
   int GetPreviousLabel(BGRExpressionAnchor* anchor, std::unique_ptr<BGRValue>& label);
   void EndLabels();
   // The largest width and height of the labels. 1 (0, 0) when the axis shows none; else 0.

@@ -55,15 +55,15 @@ struct BGRAxisScale {
   void SetDefaults();
 
   // The number bounds; each 1 (nothing changed) unless the data type is number, -1 for bounds out of order, else 0.
-  int SetMin(double value);
-  int SetMax(double value);
+  [[nodiscard]] int SetMin(double value);
+  [[nodiscard]] int SetMax(double value);
   int SetMinMax(double minimum, double maximum);
   void SetRoundTo(double value);
   // A bound or the round-to typed as text: -1 not a number (or its parse code), -2 a bound out of order; 1 when
   // the axis is not a number axis (bounds only); 0 stored.
-  int SetMinFromText(std::u16string_view text);
-  int SetMaxFromText(std::u16string_view text);
-  int SetNumberFromText(std::u16string_view text);
+  [[nodiscard]] int SetMinFromText(std::u16string_view text);
+  [[nodiscard]] int SetMaxFromText(std::u16string_view text);
+  [[nodiscard]] int SetNumberFromText(std::u16string_view text);
   // 0 is always taken; else the unit must fit the data type (text 9, number 8, date-time 1-7, date 1-3, time
   // 4-7): -1 when not; 0 done.
   int SetRoundToUnit(std::uint32_t unit);
@@ -79,7 +79,7 @@ struct BGRAxisScale {
   double ValueToPositionExact(double start, double end, double value) const;
   // The position of the origin, or -1 when the range does not hold it.
   std::int32_t OriginPosition(std::int32_t start, std::int32_t end) const;
-  int OriginPositionExact(double start, double end, double& position) const;
+  [[nodiscard]] int OriginPositionExact(double start, double end, double& position) const;
   // The device position of a date/time between `start` (at `minimum`) and `end` (at `maximum`), counted in the
   // step unit.
   std::int32_t DateTimeToPosition(std::int32_t start, std::int32_t end, const runtime::DateTime& minimum,

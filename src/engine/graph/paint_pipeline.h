@@ -45,11 +45,11 @@ int bgrUpdateGraph(BGRGraph& graph, platform::DeviceContext& dc);
 std::string bgrGraphPicturePng(BGRGraph& graph, platform::DeviceContext* dc = nullptr);
 // Puts a copy of the picture on the clipboard as a PNG. 0; -1 when the picture cannot be painted; -2 when the
 // clipboard cannot take it.
-int bgrCopyGraphToClipboard(BGRGraph& graph);
+[[nodiscard]] int bgrCopyGraphToClipboard(BGRGraph& graph);
 
 // Makes the kept picture the reference and target of the painter context, to draw one text into it in place. 0;
 // -1 without a picture. bgrEndBitmapPaint gives the contexts back.
-int bgrBeginBitmapPaint(BGRGraph& graph);
+[[nodiscard]] int bgrBeginBitmapPaint(BGRGraph& graph);
 void bgrEndBitmapPaint(BGRGraph& graph);
 // Drops the kept picture and marks the graph dirty.
 void bgrDropBitmap(BGRGraph& graph);

@@ -146,7 +146,7 @@ TEST(GraphAxis, LabelsAreReadThroughTheAnchor) {
   bgrCreateSeries(graph, u"Süd", 0);
   graph.seriesAxis->Scale(&low, &high);
   EXPECT_EQ(Labels(*graph.seriesAxis, &anchor), (std::vector<std::u16string>{u"1:Nord", u"2:Süd"}));
-  graph.seriesAxis->FirstLabel(&anchor);
+  ASSERT_EQ(graph.seriesAxis->FirstLabel(&anchor), 0);
   EXPECT_EQ(graph.seriesAxis->PreviousLabel(&anchor), -3);
 
   int width = -1, height = -1;
