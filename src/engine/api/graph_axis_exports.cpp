@@ -188,7 +188,7 @@ RP_API std::int32_t BGR_GetAxisRoundToUnit(BGRGraphHandle handle, std::int32_t s
 }
 RP_API std::int32_t BGR_SetAxisRoundToUnit(BGRGraphHandle handle, std::int32_t selector, std::int32_t unit) {
   return AxisDoor(handle, selector, kRefused, [&](BGRGraph&, BGRAxis& axis) {
-    return unit < 0 ? -1 : axis.SetRoundToUnit(static_cast<std::uint32_t>(unit));
+    return unit < 0 ? -1 : axis.SetRoundToUnit(static_cast<BGRRoundUnit>(unit));
   });
 }
 

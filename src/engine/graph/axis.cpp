@@ -86,7 +86,7 @@ BGRAxis::BGRAxis(const BGRAxis& other, BGRGraph& owner)
       maxValue(other.maxValue ? CloneOnText(*other.maxValue, labelText) : nullptr) {
   if (title) title->OwnText();
   divisions = 0;
-  stepUnit = 0;
+  stepUnit = BGRRoundUnit::Default;
   majorTicLength = minorTicLength = 0;
   labelIndex = 0;
 }
@@ -183,9 +183,9 @@ int BGRAxis::SetDataType(std::uint32_t type) {
       break;
   }
   dataType = type;
-  roundToUnit = type == bgr_data_type::kString   ? bgr_round_unit::kDefaultForText
-                : type == bgr_data_type::kNumber ? bgr_round_unit::kUnits
-                                                 : bgr_round_unit::kDefault;
+  roundToUnit = type == bgr_data_type::kString   ? BGRRoundUnit::DefaultForText
+                : type == bgr_data_type::kNumber ? BGRRoundUnit::Units
+                                                 : BGRRoundUnit::Default;
   BGRText& labels = *labelText;
   if (type == bgr_data_type::kTime && runtime::shEqualsKeyword(labels.format, u"[general]")) {
     const std::u16string time = u"[TIME]";
@@ -449,7 +449,9 @@ int BGRAxis::NextLabel(BGRExpressionAnchor* anchor) {
     runtime::DateTime* record = stepValue->DateTimeRecord();
     if (!record) return -1;
     const auto n = static_cast<std::int32_t>(majorStep + 0.5);
-    if (bgrAddUnits(*record, stepUnit, n) == -1 && (stepUnit < 1 || stepUnit > 7)) return -1;
+    if (bgrAddUnits(*record, stepUnit, n) == -1 &&
+        (stepUnit < BGRRoundUnit::Years || stepUnit > BGRRoundUnit::Microseconds))
+      return -1;
     stepValue->SetDateTime(*record);
     if (maxValue && stepValue->Compare(*maxValue) > 0) return -1;
   } else {

@@ -100,15 +100,14 @@ constexpr struct {
 };
 
 // The round-to units offered for a data type, in list order.
-std::span<const std::uint32_t> RoundToUnits(std::uint32_t dataType) {
-  using namespace bgr_round_unit;
-  static constexpr std::uint32_t kText[] = {kDefaultForText};
-  static constexpr std::uint32_t kNumber[] = {kUnits};
-  static constexpr std::uint32_t kDate[] = {kYears, kMonths, kDays, kDefault};
-  static constexpr std::uint32_t kTime[] = {kHours, kMinutes, kSeconds, kMicroseconds, kDefault};
-  static constexpr std::uint32_t kDateTime[] = {kYears,   kMonths,  kDays,         kHours,
-                                                kMinutes, kSeconds, kMicroseconds, kDefault};
-  static constexpr std::uint32_t kOther[] = {kDefault};
+std::span<const BGRRoundUnit> RoundToUnits(std::uint32_t dataType) {
+  using enum BGRRoundUnit;
+  static constexpr BGRRoundUnit kText[] = {DefaultForText};
+  static constexpr BGRRoundUnit kNumber[] = {Units};
+  static constexpr BGRRoundUnit kDate[] = {Years, Months, Days, Default};
+  static constexpr BGRRoundUnit kTime[] = {Hours, Minutes, Seconds, Microseconds, Default};
+  static constexpr BGRRoundUnit kDateTime[] = {Years, Months, Days, Hours, Minutes, Seconds, Microseconds, Default};
+  static constexpr BGRRoundUnit kOther[] = {Default};
   switch (dataType) {
     case bgr_data_type::kString:
       return kText;
@@ -204,8 +203,8 @@ bool HasBounds(const BGRGraph& graph, std::int32_t selector) {
 void RefreshRoundToAndBounds(Hwnd page, BGRAxisPageState& state, BGRAxis& axis) {
   const Hwnd units = Control(page, kRoundToUnitId);
   platform::SendMessage(units, platform::CB_RESETCONTENT);
-  const std::span<const std::uint32_t> offered = RoundToUnits(state.shownDataType);
-  for (std::uint32_t unit : offered) {
+  const std::span<const BGRRoundUnit> offered = RoundToUnits(state.shownDataType);
+  for (BGRRoundUnit unit : offered) {
     const std::u16string text(bgrNameOfCode(BGRCodeList::RoundToUnit, static_cast<std::int32_t>(unit)).value_or(u""));
     platform::SendMessage(units, platform::CB_ADDSTRING, 0, reinterpret_cast<LParam>(text.c_str()));
   }
@@ -433,7 +432,7 @@ void OnCommand(Hwnd page, BGRAxisPageState& state, BGRAxis& axis, int id, unsign
       return;
     }
     case kRoundToUnitId:
-      axis.SetRoundToUnit(static_cast<std::uint32_t>(ChosenCode(page, kRoundToUnitId, BGRCodeList::RoundToUnit)));
+      axis.SetRoundToUnit(static_cast<BGRRoundUnit>(ChosenCode(page, kRoundToUnitId, BGRCodeList::RoundToUnit)));
       changed();
       return;
     case kScaleId:
@@ -465,7 +464,7 @@ int Validate(Hwnd page, const BGRAxisPageState& state, BGRAxis& axis) {
   if (axis.title) axis.title->FromText(bgrControlText(page, kLabelId));
   if (axis.SetNumberFromText(bgrControlText(page, kRoundToId)) < 0) return kRoundToId;
   const std::int32_t unit = ChosenCode(page, kRoundToUnitId, BGRCodeList::RoundToUnit);
-  if (axis.SetRoundToUnit(static_cast<std::uint32_t>(unit)) < 0) return kRoundToUnitId;
+  if (axis.SetRoundToUnit(static_cast<BGRRoundUnit>(unit)) < 0) return kRoundToUnitId;
   // Only an axis of numbers or dates has bounds to check: on a text axis the bound edits stay empty.
   const BGRGraph* graph = bgrWorkingGraph(state);
   if (axis.autoScale == 0 && graph != nullptr && HasBounds(*graph, state.axisSelector) &&

@@ -21,10 +21,19 @@ enum class BGRValueType : std::uint32_t { Actual = 0, Cumulative = 1, Percentage
 enum class BGRTicType : std::uint32_t { None = 0, Inside = 1, Outside = 2, Straddle = 3 };
 enum class BGRAxisLine : std::uint32_t { Solid = 0, Dash = 1, Dot = 2, DashDot = 3, DashDotDot = 4, None = 5 };
 // Round-to units; scaling of a date/time axis steps in units 1 to 7.
-namespace bgr_round_unit {
-inline constexpr std::uint32_t kDefault = 0, kYears = 1, kMonths = 2, kDays = 3, kHours = 4, kMinutes = 5, kSeconds = 6,
-                               kMicroseconds = 7, kUnits = 8, kDefaultForText = 9;
-}
+// Numbered as a host reads and sets them.
+enum class BGRRoundUnit : std::uint32_t {
+  Default = 0,
+  Years = 1,
+  Months = 2,
+  Days = 3,
+  Hours = 4,
+  Minutes = 5,
+  Seconds = 6,
+  Microseconds = 7,
+  Units = 8,
+  DefaultForText = 9
+};
 
 // The scalar settings and scaled state of an axis, with the scaling that works on them alone: what the paint
 // computes before each layout from the data range, and the positions and number labels that follow from it.
@@ -48,8 +57,8 @@ struct BGRAxisScale {
   std::uint32_t dataType = bgr_data_type::kString;
   std::uint32_t labelIndex = 0;  // 1-based: the series or category, or the upward steps, of the label walk
   std::uint16_t labelEveryN = 0;
-  std::uint32_t roundToUnit = bgr_round_unit::kDefault;
-  std::uint32_t stepUnit = 0;  // the unit a date/time axis steps in (1 years ... 7 microseconds)
+  BGRRoundUnit roundToUnit = BGRRoundUnit::Default;
+  BGRRoundUnit stepUnit = BGRRoundUnit::Default;  // the unit a date/time axis steps in (1 years ... 7 microseconds)
 
   // The settings of a new axis of its kind.
   void SetDefaults();
@@ -66,7 +75,7 @@ struct BGRAxisScale {
   [[nodiscard]] int SetNumberFromText(std::u16string_view text);
   // 0 is always taken; else the unit must fit the data type (text 9, number 8, date-time 1-7, date 1-3, time
   // 4-7): -1 when not; 0 done.
-  int SetRoundToUnit(std::uint32_t unit);
+  int SetRoundToUnit(BGRRoundUnit unit);
 
   // Numeric scaling on the data range (none: 0).
   void ScaleNumbers(std::optional<double> dataMin, std::optional<double> dataMax);

@@ -96,7 +96,7 @@ void BGRAxis::SetValues(const ::BGRAxisValues& values) {
   minorTic = static_cast<BGRTicType>(values.minorTic);
   shadeBackEdge = values.shadeBackEdge;
   SetDataType(values.dataType);
-  SetRoundToUnit(values.roundToUnit);
+  SetRoundToUnit(static_cast<BGRRoundUnit>(values.roundToUnit));
 
   if (titleText) title->FromText(*titleText);
   labelText->SetDisplayAttributes(Pointing(values.labelAttributes, labelFormat, labelExpression), dataType);
@@ -137,7 +137,7 @@ void BGRAxis::GetValues(::BGRAxisValues& values) const {
   values.shadeBackEdge = shadeBackEdge;
   values.dataType = dataType;
   values.labelEveryN = labelEveryN;
-  values.roundToUnit = roundToUnit;
+  values.roundToUnit = static_cast<std::uint32_t>(roundToUnit);
   const std::u16string* text = title ? title->GetText() : nullptr;
   values.title = text ? reinterpret_cast<const RPChar*>(text->c_str()) : nullptr;
   labelText->GetDisplayAttributes(values.labelAttributes);

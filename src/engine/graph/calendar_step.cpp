@@ -86,26 +86,26 @@ int bgrCompareDateTime(const runtime::DateTime& a, const runtime::DateTime& b) {
   return Order(a.microseconds, b.microseconds);
 }
 
-int bgrAddUnits(runtime::DateTime& value, std::uint32_t unit, std::int32_t n) {
+int bgrAddUnits(runtime::DateTime& value, BGRRoundUnit unit, std::int32_t n) {
   switch (unit) {
-    case bgr_round_unit::kYears:
+    case BGRRoundUnit::Years:
       bgrAddYears(value, n);
       return 0;
-    case bgr_round_unit::kMonths:
+    case BGRRoundUnit::Months:
       bgrAddMonths(value, n);
       return 0;
-    case bgr_round_unit::kDays:
+    case BGRRoundUnit::Days:
       bgrAddDays(value, n);
       return 0;
-    case bgr_round_unit::kHours:
+    case BGRRoundUnit::Hours:
       return bgrAddHours(value, n);
-    case bgr_round_unit::kMinutes:
+    case BGRRoundUnit::Minutes:
       bgrAddMinutes(value, n);
       return 0;
-    case bgr_round_unit::kSeconds:
+    case BGRRoundUnit::Seconds:
       bgrAddSeconds(value, n);
       return 0;
-    case bgr_round_unit::kMicroseconds:
+    case BGRRoundUnit::Microseconds:
       bgrAddMicroseconds(value, n);
       return 0;
     default:

@@ -8,6 +8,8 @@
 
 namespace rp {
 
+enum class BGRRoundUnit : std::uint32_t;
+
 // year += n.
 void bgrAddYears(runtime::DateTime& value, std::int32_t n);
 // The month moves by n and carries into the year; the day is kept as it is (November 30 + 3 is "February 30").
@@ -27,6 +29,6 @@ void bgrAddMicroseconds(runtime::DateTime& value, std::int64_t n);
 int bgrCompareDateTime(const runtime::DateTime& a, const runtime::DateTime& b);
 
 // The step of an axis unit (1 years ... 7 microseconds); -1 for another unit.
-int bgrAddUnits(runtime::DateTime& value, std::uint32_t unit, std::int32_t n);
+int bgrAddUnits(runtime::DateTime& value, BGRRoundUnit unit, std::int32_t n);
 
 }  // namespace rp

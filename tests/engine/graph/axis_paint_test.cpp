@@ -430,9 +430,9 @@ TEST(GraphAxisPaint, DateLabelsStandWhereTheirDatesFall) {
   runtime::shDateTimeBuild(last, 2026, 11, 20, runtime::kNoTime, 0, 0, 0);
   auto dates = std::make_shared<BGRText>();
   BGRDateTimeValue from(dates, &first), to(dates, &last);
-  ASSERT_EQ(values.SetRoundToUnit(bgr_round_unit::kMonths), 0);
+  ASSERT_EQ(values.SetRoundToUnit(BGRRoundUnit::Months), 0);
   ASSERT_EQ(values.Scale(&from, &to), 0);
-  ASSERT_EQ(values.stepUnit, bgr_round_unit::kMonths);
+  ASSERT_EQ(values.stepUnit, BGRRoundUnit::Months);
   ASSERT_EQ(values.majorStep, 2);
   p.Front();
   std::vector<int> ticsY;

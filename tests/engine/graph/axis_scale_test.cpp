@@ -88,23 +88,24 @@ TEST(AxisScale, SettersRefuseBoundsOutOfOrderAndOtherTypes) {
   EXPECT_EQ(axis.min, -3);
 
   struct UnitCase {
-    std::uint32_t dataType, unit;
+    std::uint32_t dataType;
+    BGRRoundUnit unit;
     int result;
   };
-  const UnitCase units[] = {{bgr_data_type::kNumber, bgr_round_unit::kDays, -1},
-                            {bgr_data_type::kNumber, bgr_round_unit::kUnits, 0},
-                            {bgr_data_type::kString, bgr_round_unit::kDefault, 0},
-                            {bgr_data_type::kString, bgr_round_unit::kDefaultForText, 0},
-                            {bgr_data_type::kDate, bgr_round_unit::kHours, -1},
-                            {bgr_data_type::kTime, bgr_round_unit::kHours, 0},
-                            {bgr_data_type::kTime, bgr_round_unit::kDays, -1},
-                            {bgr_data_type::kDateTime, bgr_round_unit::kMicroseconds, 0},
-                            {9, bgr_round_unit::kUnits, -1}};
+  const UnitCase units[] = {{bgr_data_type::kNumber, BGRRoundUnit::Days, -1},
+                            {bgr_data_type::kNumber, BGRRoundUnit::Units, 0},
+                            {bgr_data_type::kString, BGRRoundUnit::Default, 0},
+                            {bgr_data_type::kString, BGRRoundUnit::DefaultForText, 0},
+                            {bgr_data_type::kDate, BGRRoundUnit::Hours, -1},
+                            {bgr_data_type::kTime, BGRRoundUnit::Hours, 0},
+                            {bgr_data_type::kTime, BGRRoundUnit::Days, -1},
+                            {bgr_data_type::kDateTime, BGRRoundUnit::Microseconds, 0},
+                            {9, BGRRoundUnit::Units, -1}};
   for (const UnitCase& c : units) {
     axis.dataType = c.dataType;
-    axis.roundToUnit = 77;
-    EXPECT_EQ(axis.SetRoundToUnit(c.unit), c.result) << c.dataType << " " << c.unit;
-    EXPECT_EQ(axis.roundToUnit, c.result == 0 ? c.unit : 77u);
+    axis.roundToUnit = static_cast<BGRRoundUnit>(77);
+    EXPECT_EQ(axis.SetRoundToUnit(c.unit), c.result) << c.dataType << " " << static_cast<int>(c.unit);
+    EXPECT_EQ(axis.roundToUnit, c.result == 0 ? c.unit : static_cast<BGRRoundUnit>(77));
   }
 }
 

@@ -78,10 +78,10 @@ TEST(GraphAxis, DataTypeChangesClearWhatNoLongerFits) {
   EXPECT_EQ(graph.Series(1)->PointCount(), 0);
   EXPECT_EQ(graph.categories->Count(), 2);
   EXPECT_EQ(graph.valueAxis->labelText->format, u"[TIME]");
-  EXPECT_EQ(graph.valueAxis->roundToUnit, bgr_round_unit::kDefault);
+  EXPECT_EQ(graph.valueAxis->roundToUnit, BGRRoundUnit::Default);
   EXPECT_EQ(graph.valueAxis->SetDataType(0), 0);  // 0 is number again
   EXPECT_EQ(graph.valueAxis->labelText->format, u"[General]");
-  EXPECT_EQ(graph.valueAxis->roundToUnit, bgr_round_unit::kUnits);
+  EXPECT_EQ(graph.valueAxis->roundToUnit, BGRRoundUnit::Units);
 
   EXPECT_EQ(graph.categoryAxis->SetDataType(bgr_data_type::kDate), 0);
   EXPECT_EQ(graph.categories->Count(), 0);
@@ -121,7 +121,7 @@ TEST(GraphAxis, ScalingOnDataValues) {
   runtime::shDateTimeBuild(last, 2010, 2, 1, runtime::kNoTime, 0, 0, 0);
   BGRDateTimeValue from(numbers, &first), to(numbers, &last);
   EXPECT_EQ(graph.valueAxis->Scale(&from, &to), 0);
-  EXPECT_EQ(graph.valueAxis->stepUnit, bgr_round_unit::kYears);
+  EXPECT_EQ(graph.valueAxis->stepUnit, BGRRoundUnit::Years);
   EXPECT_EQ(graph.valueAxis->divisions, 5);
   runtime::DateTime bound;
   graph.valueAxis->maxValue->GetDateTime(bound);
@@ -200,7 +200,7 @@ TEST(GraphAxis, DateLabelWalkStopsWhereNoPictureCouldShowMore) {
   BGRAxis& values = *graph.valueAxis;
   ASSERT_EQ(values.SetDataType(bgr_data_type::kDateTime), 0);
   values.roundTo = 1;
-  values.roundToUnit = bgr_round_unit::kSeconds;
+  values.roundToUnit = BGRRoundUnit::Seconds;
   runtime::DateTime first, last;
   runtime::shDateTimeBuild(first, 1990, 1, 1, 0, 0, 0, 0);
   runtime::shDateTimeBuild(last, 2010, 1, 1, 0, 0, 0, 0);

@@ -426,7 +426,7 @@ TEST(LineRenderer, DateCategoriesStandWhereTheCategoryAxisPutsTheirDates) {
   LineGraph g(bgr_graph_type::kLine, 0);
   BGRAxis& axis = *g.graph.categoryAxis;
   axis.dataType = bgr_data_type::kDate;
-  axis.stepUnit = bgr_round_unit::kDays;
+  axis.stepUnit = BGRRoundUnit::Days;
   auto date = [&](int day) {
     runtime::DateTime at;
     at.year = 126;
