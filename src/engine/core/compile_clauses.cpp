@@ -210,7 +210,7 @@ int rpCompileClauses(RPCompileContext& context) {
     if (auto symbol = lexer.Next(TokenKind::Punctuation)) {
       if (symbol->text == u"[") {
         indexed = true;
-        if (rpSyntaxReadLong(context, index) != 0) {
+        if (!rpSyntaxReadLong(context, index)) {
           return Failed(context, 1);
         }
         auto close = lexer.Next(TokenKind::Punctuation);

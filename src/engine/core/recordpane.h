@@ -92,8 +92,8 @@ class RPRecordpane : public RPVisualObject {
   // The success status of a modify verb loop that applied nothing of its own: 0.
   static int ModifyNothing(RPModifyContext& /*context*/) { return 0; }
   // Starts a new describe answer and appends the rows of the Primary buffer (the definition's own rows while it
-  // holds none) as a "data(" clause. 0, or -1 when an item could not be read back; the answer is then unfinished.
-  int DescribeDataSyntax(RPSyntaxOutput& output);
+  // holds none) as a "data(" clause. Refused when an item could not be read back; the answer is then unfinished.
+  RPAnswer DescribeDataSyntax(RPSyntaxOutput& output);
 
   RPInstance& Instance() const { return instance_; }
 

@@ -504,15 +504,15 @@ TEST(QueryModeUse, OnlyOneSelectWithoutUnionCanBeQueried) {
 }
 
 TEST_F(QueryMode, CanBeUsedOnlyWhereTheTableOwnsItsRows) {
-  EXPECT_EQ(rpCanEditQuery(Instance()), 1);
+  EXPECT_TRUE(rpCanEditQuery(Instance()));
   Instance().presentationStyle = PresentationStyle::Crosstab;
-  EXPECT_EQ(rpCanEditQuery(Instance()), 0);
+  EXPECT_FALSE(rpCanEditQuery(Instance()));
   Instance().presentationStyle = PresentationStyle::Grid;
   Instance().table->flags.Set(TableFlag::RetrievingMore);
-  EXPECT_EQ(rpCanEditQuery(Instance()), 0);
+  EXPECT_FALSE(rpCanEditQuery(Instance()));
   Instance().table->flags.Clear(TableFlag::RetrievingMore);
   Instance().table->retrieveStatement.clear();
-  EXPECT_EQ(rpCanEditQuery(Instance()), 0);
+  EXPECT_FALSE(rpCanEditQuery(Instance()));
 }
 
 TEST(QueryMerge, JoinsTheCriteriaToTheStatementsOwnClauses) {
