@@ -31,7 +31,7 @@ void rpSyntaxCompilePendingTexts(RPCompileContext& context);
 // Takes the computed columns out of the column array and closes the gaps.
 void rpSyntaxMoveComputedColumns(RPCompileContext& context);
 
-// The finishing pass at the end of the text: compiles the kept texts and binds what is left. Returns 0.
-int rpCompileFinish(RPCompileContext& context);
+// The finishing pass at the end of the text: compiles the kept texts and binds what is left.
+void rpCompileFinish(RPCompileContext& context);
 
 }  // namespace rp

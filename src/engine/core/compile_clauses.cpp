@@ -199,7 +199,8 @@ int rpCompileClauses(RPCompileContext& context) {
       if (!context.instance->table) {
         return Failed(context, 1);
       }
-      return rpCompileFinish(context);
+      rpCompileFinish(context);
+      return 0;
     }
     auto keyword = lexer.Next(TokenKind::Word);
     if (!keyword) {

@@ -232,8 +232,8 @@ class RPRecordpane : public RPVisualObject {
   int GetDBErrorLength() const;
   // 1 cancelled; -3 without an active transaction; -7 when the transaction reports an error after the cancel.
   int DBCancel();
-  // Lets go of the host's transactions, cancelling a running retrieval first: 0.
-  int ResetTrans();
+  // Lets go of the host's transactions, cancelling a running retrieval first.
+  void ResetTrans();
   // The column number of a column name (lower-cased, cut at a tab) or of a column object; 0 unknown; -5 no name.
   int GetColumnNumber(const char16_t* name);
   // The readable text of a stored rich value (plain text as it stands), as the object's hidden rich-text window
@@ -281,8 +281,8 @@ class RPRecordpane : public RPVisualObject {
   // Sets or clears the selected mark of row `row` (from 1; 0 every row): 0; -1 row beyond the last; -5 rich-text
   // presentation or nested-report child.
   int SelectRow(int row, bool select, bool redraw);
-  // Stores both event masks: 0.
-  int SetEventFlags(std::uint32_t first, std::uint32_t second);
+  // Stores both event masks.
+  void SetEventFlags(std::uint32_t first, std::uint32_t second);
 
   // Row and buffer operations behind the host's doors; buffers 0 Primary, 1 Deleted, 2 Filter, rows from 1.
   // Defined beside the rows.
@@ -320,8 +320,8 @@ class RPRecordpane : public RPVisualObject {
   int RowsMove(std::int32_t first, std::int32_t last, int sourceBuffer, RPInstance* target, std::int32_t before,
                int targetBuffer, int mode);
   // Frees the Deleted rows, and makes the current values of the other rows their original values: no row is new or
-  // modified afterwards. 0.
-  int ClearOriginalValues();
+  // modified afterwards.
+  void ClearOriginalValues();
   // The change blob (docs/change-blob.md; defined beside the table).
   // The changed rows of the three buffers as a change blob, which `blob` receives; `rowCount` receives the number
   // of row records. Every written row's exchanged id becomes its row id; Deleted rows sent by the last update lose
@@ -348,8 +348,8 @@ class RPRecordpane : public RPVisualObject {
   int RowBufferOp(std::int32_t row);
   // The first required column that is empty, from `row` (at least 1) and `column` on (from the last column, the
   // next row), in the Primary (0) or Filter (2) buffer; with `modifiedOnly`, in modified rows and updatable columns
-  // only. `row` and `column` receive it (both 0 when there is none) and `name` its name. 0; -5 for a missing argument.
-  int FindRequired(int buffer, std::int32_t& row, int& column, std::u16string& name, bool modifiedOnly);
+  // only. `row` and `column` receive it (both 0 when there is none, or for another buffer) and `name` its name.
+  void FindRequired(int buffer, std::int32_t& row, int& column, std::u16string& name, bool modifiedOnly);
 
   // The current row and column.
 
@@ -368,8 +368,8 @@ class RPRecordpane : public RPVisualObject {
   int SetCurrentColumn(int column, std::int32_t row, int mode);
   int SetColumn(int column, std::int32_t row) { return SetCurrentColumn(column, row, 0); }
 
-  // Stores the host's argument for the next row-manager reset: 0.
-  int SetRowManagerArg(std::int32_t value);
+  // Stores the host's argument for the next row-manager reset.
+  void SetRowManagerArg(std::int32_t value);
   // The row (from 1) and the column number of the item object that the last row-and-column hit test found; 0 when
   // it found none.
   std::int32_t GetHitRow() const;
@@ -427,8 +427,9 @@ class RPRecordpane : public RPVisualObject {
   // Lets `target` show this object's rows: 0; -5 for this object itself, a nested child, tables that differ, or
   // when query mode is on (here or in the target) and cannot be switched off.
   int ShareData(RPInstance& target);
-  // Stops this object's sharing, as master or as client: 0; -5 when query mode is on and cannot be switched off.
-  int ShareDataOff();
+  // Stops this object's sharing, as master or as client (in query mode on the data rows, which query mode then
+  // shows no more than before).
+  void ShareDataOff();
   // The retrieve statement with its argument references written back as ":name", a structured one converted
   // into the SQL of the table's transaction when it has one: 0; -1 for rows that do not come from a SELECT (the
   // text is then empty). An object that shows another's rows answers that one's statement.
@@ -610,8 +611,8 @@ class RPRecordpane : public RPVisualObject {
   void SetEditTextLimit(std::int32_t limit);
   int CanEnterLineBreak();
   void InvalidateCellFrame(std::int32_t row, std::int16_t column);
-  // Opens the calendar of the current masked date cell when (x, y) lies on its button: 0.
-  int OpenCalendarAtPoint(int x, int y);
+  // Opens the calendar of the current masked date cell when (x, y) lies on its button.
+  void OpenCalendarAtPoint(int x, int y);
   // Draws the current cell's focus frame into `dc` (the end of a screen paint of the detail band).
   void DrawCurrentCellFocus(platform::DeviceContext& dc);
   // The focus frame of the current cell: 1 and its rectangle; 0 without a current cell or columns, while printing,

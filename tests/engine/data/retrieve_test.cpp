@@ -686,7 +686,7 @@ TEST_P(Retrieve, SharingClientsSeeTheRowsTheMasterRetrieves) {
   // Sharing is dissolved on the data rows, also in query mode, which then comes back with its criteria rows.
   ASSERT_TRUE(rpToggleQueryMode(*instance_, false));
   EXPECT_EQ(instance_->table->primary->RowCount(), kCriteriaRows);
-  EXPECT_EQ(instance_->presentation->ShareDataOff(), 0);
+  instance_->presentation->ShareDataOff();
   EXPECT_EQ(client->table->primary->RowCount(), 0);
   EXPECT_TRUE(instance_->state.Has(State::QueryMode));
   EXPECT_EQ(instance_->table->primary->RowCount(), kCriteriaRows);
