@@ -96,7 +96,8 @@ void RetrieveChild(RPInstance& parent, RPInstance& child, RPReportPart& part) {
   table.hostTransaction = transaction;
   RPNestedLink& link = *child.nestedLink;
   link.flags.Set(NestedLinkFlag::OwnRetrieval);
-  rpTableRetrieve(child, false, values.empty() ? nullptr : &values);
+  // A child whose retrieve fails has told its host (the database error event) and shows no rows.
+  (void)rpTableRetrieve(child, false, values.empty() ? nullptr : &values);
   link.flags.Clear(NestedLinkFlag::OwnRetrieval);
   if (borrowed != nullptr && table.hostTransaction == borrowed) table.hostTransaction = nullptr;
 }

@@ -197,17 +197,18 @@ class RPRecordpane : public RPVisualObject {
   static std::optional<std::u16string> GetDescribe(RPInstance* instance, std::u16string_view request);
   // The whole object, definition and rows, saved into a memory image (the flat form of a storage holding a report
   // file save): the image's length, or -1; `saveResult` receives the result of the save into the storage.
-  int SaveStateToBlob(std::string& image, int& saveResult);
+  [[nodiscard]] int SaveStateToBlob(std::string& image, int& saveResult);
   // A new instance loaded from a memory image (its definition; the rows stay in the image's storage, which the
   // copy keeps and hands out through `storage` when given, for rpLoadDataStorage), related to `old` (may be null)
   // as rpRelateStateCopy says: 1, 2 or 3, or -1 with `copy` (and `storage`) null.
-  static int LoadStateFromBlob(RPInstance* old, std::string_view image, runtime::ScriptContext* script,
-                               std::unique_ptr<RPInstance>& copy,
-                               std::shared_ptr<runtime::RPStorage>* storage = nullptr);
+  [[nodiscard]] static int LoadStateFromBlob(RPInstance* old, std::string_view image, runtime::ScriptContext* script,
+                                             std::unique_ptr<RPInstance>& copy,
+                                             std::shared_ptr<runtime::RPStorage>* storage = nullptr);
   // `instance` takes the rows that a storage of a memory image holds (SaveStateToBlob's), with their states: it
   // finds its child objects in the storage (rpFindChildrenIn), and the rows replace its own unless it has no table
   // (rpLoadDataStorage). 0, else the failing block's result.
-  static std::int16_t LoadRowsFromStateImage(RPInstance& instance, const std::shared_ptr<runtime::RPStorage>& storage);
+  [[nodiscard]] static std::int16_t LoadRowsFromStateImage(RPInstance& instance,
+                                                           const std::shared_ptr<runtime::RPStorage>& storage);
   // Answers every item of the output's token stream: 0 when all were answered, nonzero after appending "!".
   int DescribeItem(RPSyntaxOutput& output);
 
@@ -416,9 +417,9 @@ class RPRecordpane : public RPVisualObject {
   // Retrieves the rows (`redraw`: the running retrieve raises the row-retrieved event); an object that shows
   // another's rows retrieves into that one. The row count; -2 while a retrieve of this object runs; the table's
   // negative codes.
-  std::int32_t Retrieve(bool redraw, const RPRetrieveArgValues* values);
+  [[nodiscard]] std::int32_t Retrieve(bool redraw, const RPRetrieveArgValues* values);
   // Sends the changes with the host's events (engine/data/table_update.h). Then the sharing clients catch up.
-  std::int32_t Update(bool accept, bool resetFlags);
+  [[nodiscard]] std::int32_t Update(bool accept, bool resetFlags);
   // Sorts by the sort keys: 1 sorted, 0 nothing to sort.
   int Sort();
   // The sort keys or the filter from a text, applied by Sort and Filter: as rpSetSort and rpSetFilterText.
@@ -685,7 +686,7 @@ class RPRecordpane : public RPVisualObject {
   // The nested child `child` is being made for row `row` of report `nestedNumber`: it takes the rows that the report
   // file of the top instance kept for it (rpLoadNestedRows). False when there are none or they are damaged. Defined
   // beside the report file's nested rows.
-  bool LoadNestedRowsFromFile(RPInstance& child, std::uint16_t nestedNumber, std::int32_t row);
+  [[nodiscard]] bool LoadNestedRowsFromFile(RPInstance& child, std::uint16_t nestedNumber, std::int32_t row);
   // The definition of the drop-down child `name` of one of this object's columns: from the report file the object
   // came from, else from the object libraries of the object (else of the nearest drop-down parent that has any).
   // Null when none holds it or it does not compile. Defined beside the report files.

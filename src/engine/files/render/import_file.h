@@ -15,12 +15,12 @@ struct RPInstance;
 // for a file (0 when cancelled); an ask-only request (type bit 0x8000) receives the dialog's answer, its source
 // pointing at a name the instance keeps until the next such answer: 1, or 0 when cancelled. The request's type word
 // receives the kind an extension gave.
-std::int32_t rpImportFile(RPInstance& instance, RPImportRequest* request);
+[[nodiscard]] std::int32_t rpImportFile(RPInstance& instance, RPImportRequest* request);
 
 // Appends the rows of a value table to the Primary buffer, converting each value to its column's type: 0, or
 // -10 a value kind that does not fit its column, -11 a column count that differs from the table's, -12 a date or
 // time text that cannot be read. Every call checks the column count and the value kinds before it resets or
 // appends anything.
-std::int16_t rpLoadValueTable(RPInstance& instance, const RPValueTable& values);
+[[nodiscard]] std::int16_t rpLoadValueTable(RPInstance& instance, const RPValueTable& values);
 
 }  // namespace rp
