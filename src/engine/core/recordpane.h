@@ -21,11 +21,15 @@
 #include "platform/draw/geometry.h"
 #include "platform/window/window_types.h"
 
+struct RPImportRequest;
+struct RPValueTable;
+
 namespace rp {
 class RPPaintService;
 class RPEditService;
 namespace platform {
 class DeviceContext;
+class Font;
 namespace embed {
 class RPContainer;
 }
@@ -691,6 +695,32 @@ class RPRecordpane : public RPVisualObject {
   // came from, else from the object libraries of the object (else of the nearest drop-down parent that has any).
   // Null when none holds it or it does not compile. Defined beside the report files.
   std::unique_ptr<RPInstance> LoadDropDownDefinition(std::u16string_view name);
+
+  // Work of the outputs for an instance, which may have no presentation yet.
+  // Appends rows from tab- or comma-separated text, a dBASE file or an XML document, as the request's type word
+  // says: the number of rows imported, or the reader's negative code; -3 for a type word that selects no reader,
+  // -8 for a file whose kind is to come from an unknown or missing extension. Without a request the import dialog asks
+  // for a file (0 when cancelled); an ask-only request (type bit 0x8000) receives the dialog's answer, its source
+  // pointing at a name the instance keeps until the next such answer: 1, or 0 when cancelled. The request's type word
+  // receives the kind an extension gave. Defined beside the importers.
+  [[nodiscard]] static std::int32_t ImportFile(RPInstance& instance, RPImportRequest* request);
+  // Appends the rows of a value table to the Primary buffer, converting each value to its column's type: 0, or
+  // -10 a value kind that does not fit its column, -11 a column count that differs from the table's, -12 a date or
+  // time text that cannot be read. Every call checks the column count and the value kinds before it resets or
+  // appends anything. Defined beside the importers.
+  [[nodiscard]] static std::int16_t LoadValueTable(RPInstance& instance, const RPValueTable& values);
+  // The instance of entry `entry` from the first of `libraries` (directories, opened by the names given) that holds
+  // it; the compiled form (NAME.rpo) wins over the definition (NAME.rps). Null when no library holds it, the name is
+  // not a valid entry name, or the entry does not compile. Defined beside the compiled form's reader.
+  static std::unique_ptr<RPInstance> LoadFromLibraries(const std::vector<std::u16string>& libraries,
+                                                       std::u16string_view entry, runtime::ScriptContext* script);
+  // A grid-style object definition with one column ("column_N", labelled with the column's name, else its database
+  // name) for every column of the instance's table, its retrieve source `source`, and the texts and columns in
+  // `font` (without one, Tahoma of 8 points), for a host that shows the rows in a grid of its own columns. The
+  // recordpane takes the button-face colour, the texts the window-text colour and the columns the window's
+  // background. Nothing without a source or when generation fails. Defined with the syntax generators.
+  static std::optional<std::u16string> GridSyntaxFromColumns(RPInstance& instance, const std::u16string* source,
+                                                             const platform::Font* font);
 
   // Style hooks that the label and crosstab presentations override; the defaults do nothing.
   // Called once when the control window of a label-style object is created.

@@ -8,6 +8,7 @@
 #include "engine/data/data_buffer.h"
 #include "engine/data/nested_report.h"
 #include "engine/data/retrieve_arg_texts.h"
+#include "engine/data/retrieve_statement.h"
 #include "engine/expr/attr_eval.h"
 #include "engine/expr/opcode_table.h"
 #include "engine/gobs/object_record.h"
@@ -87,14 +88,9 @@ std::optional<RPArgValue> ArgumentValue(RPInstance& parent, const RPRetrieveArg&
     case ArgumentType::Time:
       value.elements.emplace_back(rpEvalDateTimeAttr(parent, &holder));
       break;
-    case ArgumentType::Decimal: {
-      runtime::Decimal number;
-      if (runtime::shDecFromText(number, text) != 0) {
-        return std::nullopt;
-      }
-      value.elements.emplace_back(number);
-      break;
-    }
+    case ArgumentType::Decimal:
+      // Read exactly from the text, as a typed-in argument is.
+      return rpArgValueFromText(text, definition);
   }
   return value;
 }

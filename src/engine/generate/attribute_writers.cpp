@@ -651,4 +651,23 @@ void rpSynGenOpenEntry(RPSynGenContext& context, std::size_t index, std::u16stri
   context.AppendF(u"column(band=%s id=%d ", {band, static_cast<std::int64_t>(id)});
 }
 
+bool rpSynGenOpenGroupedColumn(RPSynGenContext& context, std::size_t position) {
+  const bool group = rpSynGenIsGroupColumn(context, position);
+  context.Append(group ? u"\r\ncolumn(band=header.1 " : u"\r\ncolumn(band=detail ");
+  return group;
+}
+
+bool rpSynGenOpenGroupedEntry(RPSynGenContext& context, std::size_t position) {
+  const bool group = rpSynGenIsGroupColumn(context, position);
+  rpSynGenOpenEntry(context, position - 1, group ? u"\r\n" : u"", group ? u"header.1" : u"detail");
+  return group;
+}
+
+void rpSynGenOpenHeading(RPSynGenContext& context, std::u16string_view text, std::int32_t x, std::int32_t y,
+                         std::int32_t height, std::int32_t width) {
+  context.Append(u"\r\ntext(band=header text=\"");
+  rpAppendSyntaxString(context, text);
+  context.AppendF(u"\" x=\"%ld\" y=\"%ld\" height=\"%ld\" width=\"%ld\" ", {x, y, height, width});
+}
+
 }  // namespace rp

@@ -124,6 +124,15 @@ bool rpSynGenBinaryComparable(const RPSynGenContext& context);
 // Opens the object of description entry `index` in `band`: "column(band=... id=N " with N counting the entries
 // that are table columns, or "compute(band=... expression=\"...\" " for a computed field; `lead` comes first.
 void rpSynGenOpenEntry(RPSynGenContext& context, std::size_t index, std::u16string_view lead, std::u16string_view band);
+// Opens the object of the result column at a 1-based position in the first group's header when it is a GROUP
+// column, else in the detail band: "\r\ncolumn(band=... ". Answers whether it is a GROUP column.
+bool rpSynGenOpenGroupedColumn(RPSynGenContext& context, std::size_t position);
+// The same for the description entry at a 1-based position, through rpSynGenOpenEntry (a GROUP entry on a line of
+// its own).
+bool rpSynGenOpenGroupedEntry(RPSynGenContext& context, std::size_t position);
+// Opens a heading in the header band: "\r\ntext(band=header text=\"...\" " and its place; the caller adds the rest.
+void rpSynGenOpenHeading(RPSynGenContext& context, std::u16string_view text, std::int32_t x, std::int32_t y,
+                         std::int32_t height, std::int32_t width);
 
 // Source attributes of a rebuilt crosstab.
 std::int32_t rpSynGenSourceColumn(RPSynGenContext& context, std::size_t entry, std::int32_t counter, std::int32_t x);

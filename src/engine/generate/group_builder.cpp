@@ -132,9 +132,8 @@ bool rpSynGenGroup(RPSynGenContext& context) {
       context.PixelsToUnitsY(line * titleLines) + context.PixelsToUnitsY(context.dpiY / 16) + ht;
   for (std::size_t p = 1; p <= context.columns.size(); ++p) {
     const RPGenColumn& column = context.columns[p - 1];
-    const bool group = rpSynGenIsGroupColumn(context, p);
     const auto id = static_cast<std::int32_t>(p);
-    context.Append(group ? u"\r\ncolumn(band=header.1 " : u"\r\ncolumn(band=detail ");
+    const bool group = rpSynGenOpenGroupedColumn(context, p);
     const std::int32_t height = context.ColumnHeight(column);
     const std::int32_t width = rpSynGenColumnWidth(context, column);
     context.AppendF(u"id=%d x=\"%ld\" y=\"%ld\" height=\"%ld\" width=\"%ld\" ", {id, x, dt, height, width});
@@ -152,10 +151,7 @@ bool rpSynGenGroup(RPSynGenContext& context) {
     if (!heading.empty()) {
       const auto measured = rpSynGenMeasureText(context, heading, 0);
       headingWidth = std::max(measured.second, width);
-      context.Append(u"\r\ntext(band=header text=\"");
-      rpAppendSyntaxString(context, heading);
-      context.AppendF(u"\" x=\"%ld\" y=\"%ld\" height=\"%ld\" width=\"%ld\" ",
-                      {x, headingY, measured.first, headingWidth});
+      rpSynGenOpenHeading(context, heading, x, headingY, measured.first, headingWidth);
       o.textAlignment = rpSynGenHeadingAlignment(context, column.headingAlignment);
       rpSynGenTextAttributes(context);
       rpSynGenColumnName(context, column, true, 1, id, false);
@@ -196,9 +192,8 @@ bool rpSynGenGroupFromDesc(RPSynGenContext& context) {
   for (std::size_t p = 1; p <= description.entries.size(); ++p) {
     const RPGenDescEntry& entry = description.entries[p - 1];
     const std::u16string_view name = context.tableNames[p - 1];
-    const bool group = rpSynGenIsGroupColumn(context, p);
     const std::int32_t width = rpSynGenEntryWidth(context, entry, true);
-    rpSynGenOpenEntry(context, p - 1, group ? u"\r\n" : u"", group ? u"header.1" : u"detail");
+    const bool group = rpSynGenOpenGroupedEntry(context, p);
     context.AppendF(u"x=\"%ld\" y=\"%ld\" height=\"%ld\" width=\"%ld\" ", {x, dt, context.DefaultRowHeight(), width});
     context.AppendF(u"alignment=\"%d\" ", {rpSynGenIsNumericEntry(entry) ? 1 : 0});
     rpSynGenColumnAttributes(context, nullptr, !entry.expression);
@@ -209,10 +204,8 @@ bool rpSynGenGroupFromDesc(RPSynGenContext& context) {
     const std::u16string heading = entry.label ? *entry.label : entry.dbname;
     const auto measured = rpSynGenMeasureText(context, heading, 0);
     const std::int32_t headingWidth = std::max(measured.second, width);
-    context.Append(u"\r\ntext(band=header text=\"");
-    rpAppendSyntaxString(context, heading);
-    context.AppendF(u"\" x=\"%ld\" y=\"%ld\" height=\"%ld\" width=\"%ld\" name=%s_t ",
-                    {x, headingY, measured.first, headingWidth, name.substr(0, 38)});
+    rpSynGenOpenHeading(context, heading, x, headingY, measured.first, headingWidth);
+    context.AppendF(u"name=%s_t ", {name.substr(0, 38)});
     rpSynGenTextAttributes(context);
     context.Append(u")");
     x += hs + std::max(width, headingWidth);

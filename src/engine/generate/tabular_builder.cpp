@@ -89,9 +89,7 @@ bool rpSynGenTabular(RPSynGenContext& context) {
       std::int32_t headingWidth = 0;
       if (!heading.empty()) {
         headingWidth = std::max(measured.second, width);
-        context.Append(u"\r\ntext(band=header text=\"");
-        rpAppendSyntaxString(context, heading);
-        context.AppendF(u"\" x=\"%ld\" y=\"%ld\" height=\"%ld\" width=\"%ld\" ", {x, ht, measured.first, headingWidth});
+        rpSynGenOpenHeading(context, heading, x, ht, measured.first, headingWidth);
         context.options.textAlignment = rpSynGenHeadingAlignment(context, column.headingAlignment);
         rpSynGenTextAttributes(context);
         rpSynGenColumnName(context, column, true, r, id, true);

@@ -44,6 +44,50 @@ std::int32_t TreeBands(RPSynGenContext& context, std::int32_t headingLines, std:
   return headerHeight;
 }
 
+// Where a tree's next group column, detail column and heading stand. Group columns start at x0 (one under the other
+// in a grid tree), detail columns one indent further, each heading above its detail column; the first detail's
+// heading also spans the indent.
+struct TreePlacement {
+  TreePlacement(const RPSynGenContext& context, std::int32_t indent, bool gridTree)
+      : indent(indent),
+        x0(context.PixelsToUnitsY(32) + context.options.leftMargin.value + indent),
+        headingX(x0),
+        groupX(x0),
+        detailX(x0 + indent),
+        headingY((gridTree ? 0 : context.PixelsToUnitsY(context.dpiY / 16)) + context.PixelsToUnitsY(0) +
+                 context.options.headerTopMargin.value) {}
+
+  std::int32_t HeadingWidth(std::int32_t measured, std::int32_t width) const {
+    return std::max(measured, width) + (firstDetail ? indent : 0);
+  }
+  // Moves past a detail column and its heading, `spread` apart from the next.
+  void PassDetail(std::int32_t spread, std::int32_t width, std::int32_t headingWidth) {
+    detailX += spread + width;
+    headingX += spread + headingWidth;
+  }
+  void PassHeadedDetail(std::int32_t spread, std::int32_t width, std::int32_t headingWidth) {
+    firstDetail = false;
+    PassDetail(spread, width, headingWidth);
+  }
+
+  std::int32_t indent;
+  std::int32_t x0;
+  std::int32_t headingX;
+  std::int32_t groupX;
+  std::int32_t detailX;
+  std::int32_t headingY;
+  std::int32_t groupOffset = 0;
+  bool firstDetail = true;
+};
+
+// The page header's rules under the headings of a tree; a grid tree has none.
+void TreeRules(RPSynGenContext& context, bool gridTree, std::int32_t headerHeight, std::int32_t width) {
+  if (!gridTree) {
+    rpSynGenRules(context, context.PixelsToUnitsY(0) + context.PixelsToUnitsX(1),
+                  headerHeight - context.PixelsToUnitsY(context.dpiY * 5 / 100 + 1), width);
+  }
+}
+
 }  // namespace
 
 bool rpSynGenTree(RPSynGenContext& context) {
@@ -74,20 +118,13 @@ bool rpSynGenTree(RPSynGenContext& context) {
                                                                   : (context.tableCount > 1 ? 2 : 1));
     detailHeight = std::max(detailHeight, context.ColumnHeight(column));
   }
-  const std::int32_t lm = o.leftMargin.value, ht = o.headerTopMargin.value;
   const std::int32_t dt = o.detailTopMargin.value, db = o.detailBottomMargin.value, hs = o.horizontalSpread.value;
   const std::int32_t headerHeight = TreeBands(context, headingLines, groupHeight, db + dt + detailHeight);
-  const std::int32_t x0 = context.PixelsToUnitsY(32) + lm + indent;
-  std::int32_t headingX = x0, groupX = x0, detailX = x0 + indent;
-  const std::int32_t headingY = gridTree ? context.PixelsToUnitsY(0) + ht
-                                         : context.PixelsToUnitsY(context.dpiY / 16) + context.PixelsToUnitsY(0) + ht;
-  std::int32_t groupOffset = 0;
-  bool firstDetail = true;
+  TreePlacement place(context, indent, gridTree);
   for (std::size_t p = 1; p <= context.columns.size(); ++p) {
     const RPGenColumn& column = context.columns[p - 1];
-    const bool group = rpSynGenIsGroupColumn(context, p);
     const auto id = static_cast<std::int32_t>(p);
-    context.Append(group ? u"\r\ncolumn(band=header.1 " : u"\r\ncolumn(band=detail ");
+    const bool group = rpSynGenOpenGroupedColumn(context, p);
     const std::int32_t height = context.ColumnHeight(column);
     std::int32_t width = rpSynGenColumnWidth(context, column);
     const std::u16string heading = rpSynGenHeadingText(context, column);
@@ -96,16 +133,15 @@ bool rpSynGenTree(RPSynGenContext& context) {
     }
     if (group && gridTree) {
       context.AppendF(u"id=%d x=\"%ld\" y=\"%ld\" height=\"%ld\" width=\"%ld\" ",
-                      {id, x0, dt + groupOffset, height, o.columnMetrics.averageCharWidth});
-      groupOffset += height;
-    } else if (group) {
-      context.AppendF(u"id=%d x=\"%ld\" y=\"%ld\" height=\"%ld\" width=\"%ld\" ", {id, groupX, dt, height, width});
+                      {id, place.x0, dt + place.groupOffset, height, o.columnMetrics.averageCharWidth});
+      place.groupOffset += height;
     } else {
-      context.AppendF(u"id=%d x=\"%ld\" y=\"%ld\" height=\"%ld\" width=\"%ld\" ", {id, detailX, dt, height, width});
+      context.AppendF(u"id=%d x=\"%ld\" y=\"%ld\" height=\"%ld\" width=\"%ld\" ",
+                      {id, group ? place.groupX : place.detailX, dt, height, width});
     }
     rpSynGenBitmapAndFormat(context, column);
     rpSynGenColumnEditSettings(context, column, false);
-    if (group || firstDetail) {
+    if (group || place.firstDetail) {
       context.Append(u"alignment=\"0\" ");
     } else {
       context.AppendF(u"alignment=\"%d\" ", {rpSynGenDataAlignment(column)});
@@ -115,33 +151,24 @@ bool rpSynGenTree(RPSynGenContext& context) {
     context.Append(u")");
     if (group) {
       if (!gridTree) {
-        groupX += hs + width;
+        place.groupX += hs + width;
       }
       continue;
     }
     if (heading.empty()) {
-      detailX += hs + width;
-      headingX += hs + width;
+      place.PassDetail(hs, width, width);
       continue;
     }
     const auto measured = rpSynGenMeasureText(context, heading, 0);
-    const std::int32_t headingWidth = std::max(measured.second, width) + (firstDetail ? indent : 0);
-    context.Append(u"\r\ntext(band=header text=\"");
-    rpAppendSyntaxString(context, heading);
-    context.AppendF(u"\" x=\"%ld\" y=\"%ld\" height=\"%ld\" width=\"%ld\" ",
-                    {headingX, headingY, measured.first, headingWidth});
+    const std::int32_t headingWidth = place.HeadingWidth(measured.second, width);
+    rpSynGenOpenHeading(context, heading, place.headingX, place.headingY, measured.first, headingWidth);
     o.textAlignment = rpSynGenHeadingAlignment(context, column.headingAlignment);
     rpSynGenTextAttributes(context);
     rpSynGenColumnName(context, column, true, 1, id, false);
     context.Append(u")");
-    firstDetail = false;
-    detailX += hs + width;
-    headingX += hs + headingWidth;
+    place.PassHeadedDetail(hs, width, headingWidth);
   }
-  if (!gridTree) {
-    rpSynGenRules(context, context.PixelsToUnitsY(0) + context.PixelsToUnitsX(1),
-                  headerHeight - context.PixelsToUnitsY(context.dpiY * 5 / 100 + 1), headingX);
-  }
+  TreeRules(context, gridTree, headerHeight, place.headingX);
   return true;
 }
 
@@ -165,31 +192,24 @@ bool rpSynGenTreeFromDesc(RPSynGenContext& context) {
       headingLines = std::max(headingLines, 1 + rpSynGenLineFeeds(*entry.label));
     }
   }
-  const std::int32_t lm = o.leftMargin.value, ht = o.headerTopMargin.value;
   const std::int32_t dt = o.detailTopMargin.value, db = o.detailBottomMargin.value, hs = o.horizontalSpread.value;
   const std::int32_t rowHeight = context.DefaultRowHeight();
   const std::int32_t headerHeight = TreeBands(context, headingLines, groupHeight, db + dt + rowHeight);
-  const std::int32_t x0 = context.PixelsToUnitsY(32) + lm + indent;
-  std::int32_t headingX = x0, groupX = x0, detailX = x0 + indent;
-  const std::int32_t headingY = gridTree ? context.PixelsToUnitsY(0) + ht
-                                         : context.PixelsToUnitsY(context.dpiY / 16) + context.PixelsToUnitsY(0) + ht;
-  std::int32_t groupOffset = 0;
-  bool firstDetail = true;
+  TreePlacement place(context, indent, gridTree);
   for (std::size_t p = 1; p <= description.entries.size(); ++p) {
     const RPGenDescEntry& entry = description.entries[p - 1];
     const std::u16string_view name = context.tableNames[p - 1];
-    const bool group = rpSynGenIsGroupColumn(context, p);
     const std::int32_t width = rpSynGenEntryWidth(context, entry, true);
-    rpSynGenOpenEntry(context, p - 1, group ? u"\r\n" : u"", group ? u"header.1" : u"detail");
+    const bool group = rpSynGenOpenGroupedEntry(context, p);
     if (group && gridTree) {
       context.AppendF(u"x=\"%ld\" y=\"%ld\" height=\"%ld\" width=\"%ld\" ",
-                      {x0, dt + groupOffset, rowHeight, o.columnMetrics.averageCharWidth});
-      groupOffset += rowHeight;
+                      {place.x0, dt + place.groupOffset, rowHeight, o.columnMetrics.averageCharWidth});
+      place.groupOffset += rowHeight;
     } else {
       context.AppendF(u"x=\"%ld\" y=\"%ld\" height=\"%ld\" width=\"%ld\" ",
-                      {group ? groupX : detailX, dt, rowHeight, width});
+                      {group ? place.groupX : place.detailX, dt, rowHeight, width});
     }
-    if (group || firstDetail) {
+    if (group || place.firstDetail) {
       context.Append(u"alignment=\"0\" ");
     } else {
       context.AppendF(u"alignment=\"%d\" ", {rpSynGenIsNumericEntry(entry) ? 1 : 0});
@@ -198,27 +218,20 @@ bool rpSynGenTreeFromDesc(RPSynGenContext& context) {
     context.AppendF(u"name=%s)", {name});
     if (group) {
       if (!gridTree) {
-        groupX += hs + width;
+        place.groupX += hs + width;
       }
       continue;
     }
     const std::u16string heading = entry.label ? *entry.label : entry.dbname;
     const auto measured = rpSynGenMeasureText(context, heading, 0);
-    const std::int32_t headingWidth = std::max(measured.second, width) + (firstDetail ? indent : 0);
-    context.Append(u"\r\ntext(band=header text=\"");
-    rpAppendSyntaxString(context, heading);
-    context.AppendF(u"\" x=\"%ld\" y=\"%ld\" height=\"%ld\" width=\"%ld\" name=%s_t ",
-                    {headingX, headingY, measured.first, headingWidth, name.substr(0, 38)});
+    const std::int32_t headingWidth = place.HeadingWidth(measured.second, width);
+    rpSynGenOpenHeading(context, heading, place.headingX, place.headingY, measured.first, headingWidth);
+    context.AppendF(u"name=%s_t ", {name.substr(0, 38)});
     rpSynGenTextAttributes(context);
     context.Append(u")");
-    firstDetail = false;
-    detailX += hs + width;
-    headingX += hs + headingWidth;
+    place.PassHeadedDetail(hs, width, headingWidth);
   }
-  if (!gridTree) {
-    rpSynGenRules(context, context.PixelsToUnitsY(0) + context.PixelsToUnitsX(1),
-                  headerHeight - context.PixelsToUnitsY(context.dpiY * 5 / 100 + 1), headingX);
-  }
+  TreeRules(context, gridTree, headerHeight, place.headingX);
   return true;
 }
 

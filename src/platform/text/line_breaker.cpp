@@ -1,6 +1,7 @@
 #include "platform/text/line_breaker.h"
 
 #include <cmath>
+#include <utility>
 
 #include "platform/draw/device_context.h"
 
@@ -12,6 +13,20 @@ constexpr double kSlack = 1e-6;  // widths are sums of fractions: a line that fi
 
 bool IsBlank(char16_t c) {
   return c == u' ' || c == u'\t';
+}
+
+// The next word at or after `at`, past the blanks before it: its start and end. The start is the text's size when
+// no word is left.
+std::pair<std::size_t, std::size_t> NextWord(std::u16string_view text, std::size_t at) {
+  std::size_t wordStart = at;
+  while (wordStart < text.size() && IsBlank(text[wordStart])) {
+    ++wordStart;
+  }
+  std::size_t wordEnd = wordStart;
+  while (wordEnd < text.size() && !IsBlank(text[wordEnd])) {
+    ++wordEnd;
+  }
+  return {wordStart, wordEnd};
 }
 
 bool IsLowSurrogate(char16_t c) {
@@ -90,23 +105,28 @@ double LineBreaker::TabStep(const TextMeasurer& measurer) const {
   return step > 0 ? step : 1;
 }
 
-double LineBreaker::SpanWidth(std::u16string_view text, double startX, const TextMeasurer& measurer) const {
-  double x = startX;
+template <class OnSpan>
+double LineBreaker::WalkTabStops(std::u16string_view text, double x, const TextMeasurer& measurer,
+                                 OnSpan&& onSpan) const {
   std::size_t at = 0;
-  while (at <= text.size()) {
+  while (true) {
     const std::size_t tab = text.find(u'\t', at);
     const std::size_t end = tab == std::u16string_view::npos ? text.size() : tab;
     if (end > at) {
+      onSpan(at, end, x);
       x += measurer.Width(text.substr(at, end - at));
     }
     if (tab == std::u16string_view::npos) {
-      break;
+      return x;
     }
     const double step = TabStep(measurer);
     x = (std::floor(x / step + kSlack) + 1) * step;
     at = tab + 1;
   }
-  return x;
+}
+
+double LineBreaker::SpanWidth(std::u16string_view text, double startX, const TextMeasurer& measurer) const {
+  return WalkTabStops(text, startX, measurer, [](std::size_t, std::size_t, double) {});
 }
 
 void LineBreaker::ApplyEllipsis(TextLine& line, double width, const TextMeasurer& measurer) const {
@@ -178,16 +198,9 @@ std::vector<TextLine> LineBreaker::Break(std::u16string_view text, double width,
     double x = 0;
     bool hasWord = false;
     while (true) {
-      std::size_t wordStart = at;
-      while (wordStart < p.size() && IsBlank(p[wordStart])) {
-        ++wordStart;
-      }
+      const auto [wordStart, wordEnd] = NextWord(p, at);
       if (wordStart == p.size()) {
         break;
-      }
-      std::size_t wordEnd = wordStart;
-      while (wordEnd < p.size() && !IsBlank(p[wordEnd])) {
-        ++wordEnd;
       }
       const double extended = SpanWidth(p.substr(placedEnd, wordEnd - placedEnd), x, measurer);
       if (hasWord && extended > width + kSlack) {
@@ -220,16 +233,9 @@ PlacedLine LineBreaker::Place(const TextLine& line, double width, const TextMeas
     std::vector<LineRun> words;
     std::size_t at = 0;
     while (at < text.size()) {
-      std::size_t wordStart = at;
-      while (wordStart < text.size() && IsBlank(text[wordStart])) {
-        ++wordStart;
-      }
+      const auto [wordStart, wordEnd] = NextWord(text, at);
       if (wordStart == text.size()) {
         break;
-      }
-      std::size_t wordEnd = wordStart;
-      while (wordEnd < text.size() && !IsBlank(text[wordEnd])) {
-        ++wordEnd;
       }
       words.push_back({words.empty() ? 0 : static_cast<int>(wordStart), static_cast<int>(wordEnd), 0});
       at = wordEnd;
@@ -246,23 +252,9 @@ PlacedLine LineBreaker::Place(const TextLine& line, double width, const TextMeas
     }
   }
 
-  double x = 0;
-  std::size_t at = 0;
-  while (true) {
-    const std::size_t tab = text.find(u'\t', at);
-    const std::size_t end = tab == std::u16string_view::npos ? text.size() : tab;
-    if (end > at) {
-      placed.runs.push_back({static_cast<int>(at), static_cast<int>(end), x});
-      x += measurer.Width(text.substr(at, end - at));
-    }
-    if (tab == std::u16string_view::npos) {
-      break;
-    }
-    const double step = TabStep(measurer);
-    x = (std::floor(x / step + kSlack) + 1) * step;
-    at = tab + 1;
-  }
-  placed.width = x;
+  placed.width = WalkTabStops(text, 0, measurer, [&](std::size_t begin, std::size_t end, double x) {
+    placed.runs.push_back({static_cast<int>(begin), static_cast<int>(end), x});
+  });
   return placed;
 }
 

@@ -61,6 +61,10 @@ class LineBreaker {
  private:
   double SpanWidth(std::u16string_view text, double startX, const TextMeasurer& measurer) const;
   double TabStep(const TextMeasurer& measurer) const;
+  // Walks the spans of `text` between its tabs from `x`: gives each non-empty span's start, end and left edge to
+  // `onSpan`, and moves each tab on to the next tab stop. Answers where the text ends.
+  template <class OnSpan>
+  double WalkTabStops(std::u16string_view text, double x, const TextMeasurer& measurer, OnSpan&& onSpan) const;
   void ApplyEllipsis(TextLine& line, double width, const TextMeasurer& measurer) const;
 
   unsigned flags_;

@@ -11,6 +11,18 @@ namespace rp::runtime {
 
 using namespace mask_model;
 
+namespace {
+
+// The caret after a deletion from a number, which is no number once it has no digit and no typed separator.
+int AfterNumberDeletion(Model& m, const RegionalSettings& regional, const NumberCaret& at) {
+  if (m.integer.empty() && m.fraction.empty() && !m.pointTyped) {
+    m.hasNumber = false;
+  }
+  return NumberCaretPosition(m, LayoutNumber(m, regional), at);
+}
+
+}  // namespace
+
 EditResult EditMask::Type(char16_t c) {
   if ((options_ & kEditMaskReadOnly) != 0) {
     return EditResult::Refused;
@@ -279,10 +291,7 @@ EditResult EditMask::DeleteForward() {
       return EditResult::Refused;
     }
     m.hasNumber = !m.integer.empty() || !m.fraction.empty() || m.hasNumber;
-    if (m.integer.empty() && m.fraction.empty() && !m.pointTyped) {
-      m.hasNumber = false;
-    }
-    caret_ = NumberCaretPosition(m, LayoutNumber(m, regional_), at);
+    caret_ = AfterNumberDeletion(m, regional_, at);
     modified_ = true;
     return EditResult::Accepted;
   }
@@ -343,10 +352,7 @@ EditResult EditMask::DeleteBackward() {
     } else {
       return EditResult::Refused;
     }
-    if (m.integer.empty() && m.fraction.empty() && !m.pointTyped) {
-      m.hasNumber = false;
-    }
-    caret_ = NumberCaretPosition(m, LayoutNumber(m, regional_), at);
+    caret_ = AfterNumberDeletion(m, regional_, at);
     modified_ = true;
     return EditResult::Accepted;
   }

@@ -46,6 +46,25 @@ bool ReadQuotedLiteral(std::u16string_view mask, std::size_t& i, std::u16string&
   return false;
 }
 
+// Walks a mask's tokens: each quoted or escaped literal goes to `onLiteral`, anything else to `onOther`, which reads
+// from `i` and moves it past what it took. False when a literal is unterminated or `onOther` refuses the mask.
+template <class OnLiteral, class OnOther>
+bool WalkMask(std::u16string_view mask, OnLiteral&& onLiteral, OnOther&& onOther) {
+  for (std::size_t i = 0; i < mask.size();) {
+    std::u16string literal;
+    bool broken = false;
+    if (ReadQuotedLiteral(mask, i, literal, broken)) {
+      if (broken) {
+        return false;
+      }
+      onLiteral(literal);
+    } else if (!onOther(i)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 void AddLiterals(MaskPattern& p, std::u16string_view text) {
   for (char16_t c : text) {
     p.slots.push_back(MaskSlot{SlotKind::Literal, c, -1});
@@ -55,39 +74,36 @@ void AddLiterals(MaskPattern& p, std::u16string_view text) {
 std::optional<MaskPattern> CompileString(std::u16string_view mask) {
   MaskPattern p;
   p.freeText = mask.empty();
-  for (std::size_t i = 0; i < mask.size();) {
-    std::u16string literal;
-    bool broken = false;
-    if (ReadQuotedLiteral(mask, i, literal, broken)) {
-      if (broken) {
-        return std::nullopt;
-      }
-      AddLiterals(p, literal);
-      continue;
-    }
-    MaskSlot slot;
-    switch (mask[i]) {
-      case u'#':
-        slot.kind = SlotKind::Digit;
-        break;
-      case u'a':
-        slot.kind = SlotKind::Alphanumeric;
-        break;
-      case u'x':
-        slot.kind = SlotKind::Any;
-        break;
-      case u'!':
-        slot.kind = SlotKind::Upper;
-        break;
-      case u'^':
-        slot.kind = SlotKind::Lower;
-        break;
-      default:
-        slot.literal = mask[i];
-        break;
-    }
-    p.slots.push_back(slot);
-    ++i;
+  const bool whole = WalkMask(
+      mask, [&](std::u16string_view literal) { AddLiterals(p, literal); },
+      [&](std::size_t& i) {
+        MaskSlot slot;
+        switch (mask[i]) {
+          case u'#':
+            slot.kind = SlotKind::Digit;
+            break;
+          case u'a':
+            slot.kind = SlotKind::Alphanumeric;
+            break;
+          case u'x':
+            slot.kind = SlotKind::Any;
+            break;
+          case u'!':
+            slot.kind = SlotKind::Upper;
+            break;
+          case u'^':
+            slot.kind = SlotKind::Lower;
+            break;
+          default:
+            slot.literal = mask[i];
+            break;
+        }
+        p.slots.push_back(slot);
+        ++i;
+        return true;
+      });
+  if (!whole) {
+    return std::nullopt;
   }
   return p;
 }
@@ -100,36 +116,36 @@ struct DateToken {
 
 std::optional<std::vector<DateToken>> TokenizeDate(std::u16string_view mask) {
   std::vector<DateToken> tokens;
-  for (std::size_t i = 0; i < mask.size();) {
-    std::u16string literal;
-    bool broken = false;
-    if (ReadQuotedLiteral(mask, i, literal, broken)) {
-      if (broken) {
-        return std::nullopt;
-      }
-      tokens.push_back(DateToken{0, 0, literal});
-      continue;
-    }
-    if (StartsWithIgnoringCase(mask, i, u"am/pm")) {
-      tokens.push_back(DateToken{u'p', 2, {}});
-      i += 5;
-      continue;
-    }
-    const char16_t c = shFoldKeywordChar(mask[i]);
-    if (std::u16string_view(u"ymdhnsf").find(c) != std::u16string_view::npos) {
-      std::size_t j = i;
-      while (j < mask.size() && shFoldKeywordChar(mask[j]) == c) {
-        ++j;
-      }
-      tokens.push_back(DateToken{c, static_cast<int>(j - i), {}});
-      i = j;
-      continue;
-    }
-    if (IsAsciiLetter(mask[i])) {
-      return std::nullopt;  // a letter that is no code must be quoted
-    }
-    tokens.push_back(DateToken{0, 0, std::u16string(1, mask[i])});
-    ++i;
+  const bool whole = WalkMask(
+      mask,
+      [&](std::u16string_view literal) {
+        tokens.push_back(DateToken{0, 0, std::u16string(literal)});
+      },
+      [&](std::size_t& i) {
+        if (StartsWithIgnoringCase(mask, i, u"am/pm")) {
+          tokens.push_back(DateToken{u'p', 2, {}});
+          i += 5;
+          return true;
+        }
+        const char16_t c = shFoldKeywordChar(mask[i]);
+        if (std::u16string_view(u"ymdhnsf").find(c) != std::u16string_view::npos) {
+          std::size_t j = i;
+          while (j < mask.size() && shFoldKeywordChar(mask[j]) == c) {
+            ++j;
+          }
+          tokens.push_back(DateToken{c, static_cast<int>(j - i), {}});
+          i = j;
+          return true;
+        }
+        if (IsAsciiLetter(mask[i])) {
+          return false;  // a letter that is no code must be quoted
+        }
+        tokens.push_back(DateToken{0, 0, std::u16string(1, mask[i])});
+        ++i;
+        return true;
+      });
+  if (!whole) {
+    return std::nullopt;
   }
   return tokens;
 }
@@ -280,19 +296,14 @@ std::optional<MaskPattern> CompileNumber(std::u16string_view mask, EditMaskKind 
     return p;
   }
   enum { Prefix, Integer, Fraction, Suffix } state = Prefix;
-  for (std::size_t i = 0; i < mask.size();) {
-    std::u16string literal;
-    bool broken = false;
-    if (ReadQuotedLiteral(mask, i, literal, broken)) {
-      if (broken) {
-        return std::nullopt;
-      }
-      if (state == Integer || state == Fraction) {
-        state = Suffix;
-      }
-      (state == Prefix ? n.prefix : n.suffix) += literal;
-      continue;
+  // Text before the first placeholder is the prefix; text after the number ends it and is the suffix.
+  auto addText = [&](std::u16string_view text) {
+    if (state == Integer || state == Fraction) {
+      state = Suffix;
     }
+    (state == Prefix ? n.prefix : n.suffix) += text;
+  };
+  const bool whole = WalkMask(mask, addText, [&](std::size_t& i) {
     const char16_t c = mask[i++];
     const bool placeholder = c == u'#' || c == u'0';
     bool numberChar = placeholder || c == u',' || c == u'.';
@@ -302,42 +313,43 @@ std::optional<MaskPattern> CompileNumber(std::u16string_view mask, EditMaskKind 
     }
     if (numberChar && state == Suffix) {
       if (placeholder) {
-        return std::nullopt;  // digits after the suffix began
+        return false;  // digits after the suffix began
       }
       numberChar = false;
     }
-    if (numberChar) {
-      if (state == Prefix) {
-        state = Integer;
-      }
-      if (c == u'.') {
-        if (state == Fraction) {
-          return std::nullopt;
-        }
-        state = Fraction;
-        n.hasPoint = true;
-      } else if (c == u',') {
-        if (state == Fraction) {
-          return std::nullopt;
-        }
-        n.grouping = true;
-      } else if (state == Integer) {
-        ++n.maxInteger;
-        if (c == u'0') {
-          ++n.minInteger;
-        }
-      } else {
-        ++n.maxFraction;
-        if (c == u'0') {
-          n.minFraction = n.maxFraction;
-        }
-      }
-      continue;
+    if (!numberChar) {
+      addText(std::u16string_view(&c, 1));
+      return true;
     }
-    if (state == Integer || state == Fraction) {
-      state = Suffix;
+    if (state == Prefix) {
+      state = Integer;
     }
-    (state == Prefix ? n.prefix : n.suffix) += c;
+    if (c == u'.') {
+      if (state == Fraction) {
+        return false;
+      }
+      state = Fraction;
+      n.hasPoint = true;
+    } else if (c == u',') {
+      if (state == Fraction) {
+        return false;
+      }
+      n.grouping = true;
+    } else if (state == Integer) {
+      ++n.maxInteger;
+      if (c == u'0') {
+        ++n.minInteger;
+      }
+    } else {
+      ++n.maxFraction;
+      if (c == u'0') {
+        n.minFraction = n.maxFraction;
+      }
+    }
+    return true;
+  });
+  if (!whole) {
+    return std::nullopt;
   }
   if (n.maxInteger + n.maxFraction == 0) {
     return std::nullopt;

@@ -9,10 +9,9 @@
 
 #include <optional>
 
-#include "runtime/writers/byte_output.h"
-#include "runtime/writers/cell_text.h"
 #include "runtime/writers/format_writers.h"
 #include "runtime/writers/little_endian.h"
+#include "runtime/writers/record_sheet_writer.h"
 
 namespace rp::runtime {
 
@@ -33,15 +32,12 @@ constexpr int kMaxWidth = 255;
 constexpr int kMaxColumns = 256;
 constexpr std::int64_t kMaxRows = 65535;
 
-class Excel2Writer final : public RowWriter {
+class Excel2Writer final : public RecordSheetWriter {
  public:
-  Excel2Writer(WriterSetup setup, ByteOutput bytes) : RowWriter(std::move(setup)), records_(std::move(bytes)) {}
+  Excel2Writer(WriterSetup setup, ByteOutput bytes)
+      : RecordSheetWriter(std::move(setup), std::move(bytes), "an Excel 2 worksheet", kEof) {}
 
  private:
-  std::uint32_t FirstDataRow() const { return Setup().Has(WriterOption::HeaderRow) ? 1 : 0; }
-
-  void Record(std::uint16_t type, std::string_view data) { records_.Record(type, data); }
-
   std::string CellHead(std::uint32_t row, int column, const char (&attributes)[3]) {
     std::string data;
     AppendU16(data, row);
@@ -50,25 +46,21 @@ class Excel2Writer final : public RowWriter {
     return data;
   }
 
-  // A label at worksheet row `row` of the cell of data row `dataRow` (-1 for a heading); a text is cut at 255
-  // bytes, and a character outside the code page refuses it.
-  bool Label(std::uint32_t row, int column, std::u16string_view text, const char (&attributes)[3],
-             std::int64_t dataRow) {
-    if (!FitsCodePage(dataRow, Column(column).heading, text, false, "an Excel 2 worksheet")) {
+  // A heading is centred and bordered; a text is cut at 255 bytes, and a character outside the code page refuses it.
+  bool Label(std::uint32_t row, int column, std::u16string_view text, std::int64_t dataRow) override {
+    if (!FitsCodePage(dataRow, Column(column).heading, text, false, Format())) {
       return false;
     }
     std::string bytes = Utf16ToCp1252(text);
     if (bytes.size() > kMaxLabelBytes) {
       bytes.resize(kMaxLabelBytes);
     }
-    std::string data = CellHead(row, column, attributes);
+    std::string data = CellHead(row, column, dataRow < 0 ? kHeaderAttributes : kDataAttributes);
     data.push_back(static_cast<char>(bytes.size()));
     data.append(bytes);
     Record(kLabel, data);
     return true;
   }
-
-  bool AcceptColumn(int /*index*/, WriterColumn& /*column*/) override { return true; }
 
   bool BeginRows() override {
     std::string data;
@@ -103,42 +95,18 @@ class Excel2Writer final : public RowWriter {
       data.push_back(static_cast<char>(c));
       AppendU16(data, static_cast<std::uint32_t>(width) * 256);
       Record(kColWidth, data);
-      if (FirstDataRow() == 1 && !Label(0, c, column.heading, kHeaderAttributes, -1)) {
+      if (FirstDataRow() == 1 && !Label(0, c, column.heading, -1)) {
         return false;
       }
     }
-    return records_.Drain();
+    return Drain();
   }
 
-  bool WriteCell(std::int64_t row, int column, const CellValue& value) override {
-    const auto y = static_cast<std::uint32_t>(row) + FirstDataRow();
-    if (std::holds_alternative<std::monostate>(value)) {
-      return true;
-    }
-    if (const auto* text = std::get_if<std::u16string_view>(&value)) {
-      return Label(y, column, *text, kDataAttributes, row);
-    }
-    if (!FitsNumberCell(row, column, value, "an Excel 2 worksheet")) {
-      return false;
-    }
-    const std::optional<double> number = CellNumber(value);
-    if (!number) {
-      cell_.clear();
-      AppendCellText(cell_, value, Column(column).kind);
-      return Label(y, column, cell_, kDataAttributes, row);
-    }
-    std::string data = CellHead(y, column, kDataAttributes);
-    AppendDouble(data, *number);
+  void Number(std::uint32_t row, int column, double number) override {
+    std::string data = CellHead(row, column, kDataAttributes);
+    AppendDouble(data, number);
     Record(kNumber, data);
-    return true;
   }
-
-  bool EndRow(std::int64_t /*row*/) override { return records_.Flush(); }
-
-  bool Finish() override { return records_.Finish(kEof); }
-
-  RecordOutput records_;
-  std::u16string cell_;
 };
 
 }  // namespace

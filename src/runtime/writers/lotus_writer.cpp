@@ -10,10 +10,9 @@
 
 #include <optional>
 
-#include "runtime/writers/byte_output.h"
-#include "runtime/writers/cell_text.h"
 #include "runtime/writers/format_writers.h"
 #include "runtime/writers/little_endian.h"
+#include "runtime/writers/record_sheet_writer.h"
 
 namespace rp::runtime {
 
@@ -28,16 +27,12 @@ constexpr char kDefaultFormat = static_cast<char>(0xFF);
 constexpr std::size_t kMaxLabelBytes = 239;
 constexpr int kMaxColumns = 256;
 
-class LotusWriter final : public RowWriter {
+class LotusWriter final : public RecordSheetWriter {
  public:
   LotusWriter(bool release2, WriterSetup setup, ByteOutput bytes)
-      : RowWriter(std::move(setup)), release2_(release2), records_(std::move(bytes)) {}
+      : RecordSheetWriter(std::move(setup), std::move(bytes), release2 ? "WK1" : "WKS", kEof), release2_(release2) {}
 
  private:
-  std::uint32_t FirstDataRow() const { return Setup().Has(WriterOption::HeaderRow) ? 1 : 0; }
-
-  void Record(std::uint16_t type, std::string_view data) { records_.Record(type, data); }
-
   // A cell record's body start: format, column, row.
   std::string CellHead(int column, std::uint32_t row) {
     std::string body(1, kDefaultFormat);
@@ -46,10 +41,9 @@ class LotusWriter final : public RowWriter {
     return body;
   }
 
-  // A label at worksheet row `row` of the cell of data row `dataRow` (-1 for a heading) headed `heading`.
-  bool Label(int column, std::uint32_t row, std::u16string_view text, std::int64_t dataRow,
-             std::u16string_view heading) {
-    if (!FitsCodePage(dataRow, heading, text, true, release2_ ? "WK1" : "WKS")) {
+  bool Label(std::uint32_t row, int column, std::u16string_view text, std::int64_t dataRow) override {
+    const std::u16string_view heading = Column(column).heading;
+    if (!FitsCodePage(dataRow, heading, text, true, Format())) {
       return false;
     }
     const std::string bytes = Utf16ToCp1252(text);
@@ -66,8 +60,6 @@ class LotusWriter final : public RowWriter {
     return true;
   }
 
-  bool AcceptColumn(int /*index*/, WriterColumn& /*column*/) override { return true; }
-
   bool BeginRows() override {
     std::string version;
     AppendU16(version, release2_ ? 0x0406 : 0x0404);
@@ -81,44 +73,21 @@ class LotusWriter final : public RowWriter {
     Record(kRange, range);
     if (FirstDataRow() == 1) {
       for (int c = 0; c < ColumnCount(); ++c) {
-        if (!Label(c, 0, Column(c).heading, -1, Column(c).heading)) {
+        if (!Label(0, c, Column(c).heading, -1)) {
           return false;
         }
       }
     }
-    return records_.Drain();
+    return Drain();
   }
 
-  bool WriteCell(std::int64_t row, int column, const CellValue& value) override {
-    const auto y = static_cast<std::uint32_t>(row) + FirstDataRow();
-    if (std::holds_alternative<std::monostate>(value)) {
-      return true;
-    }
-    if (const auto* text = std::get_if<std::u16string_view>(&value)) {
-      return Label(column, y, *text, row, Column(column).heading);
-    }
-    if (!FitsNumberCell(row, column, value, release2_ ? "WK1" : "WKS")) {
-      return false;
-    }
-    const std::optional<double> number = CellNumber(value);
-    if (!number) {
-      cell_.clear();
-      AppendCellText(cell_, value, Column(column).kind);
-      return Label(column, y, cell_, row, Column(column).heading);
-    }
-    std::string body = CellHead(column, y);
-    AppendDouble(body, *number);
+  void Number(std::uint32_t row, int column, double number) override {
+    std::string body = CellHead(column, row);
+    AppendDouble(body, number);
     Record(kNumber, body);
-    return true;
   }
-
-  bool EndRow(std::int64_t /*row*/) override { return records_.Flush(); }
-
-  bool Finish() override { return records_.Finish(kEof); }
 
   bool release2_;
-  RecordOutput records_;
-  std::u16string cell_;
 };
 
 }  // namespace

@@ -30,19 +30,25 @@ RPLineEnds rpSlideLineEnds(RPLineEnds e, const int* slidSmallerX, const int* sli
 
 namespace {
 
+// The kind part of a painted object's record; nothing when the object has no record.
+template <class Part>
+Part* PaintedPart(RPGob& gob) {
+  RPObjectRecord* record = gob.Record();
+  return record != nullptr ? &record->KindPart<Part>() : nullptr;
+}
+
 class RPFilledShapePainter final : public IRPObjectPainter {
  public:
   explicit RPFilledShapePainter(ObjectKind kind) : kind_(kind) {}
 
   int Paint(RPPaintService& service, RPGob& gob) override {
-    RPObjectRecord* record = gob.Record();
-    if (record == nullptr) {
+    RPShapePart* part = PaintedPart<RPShapePart>(gob);
+    if (part == nullptr) {
       return 0;
     }
     RPInstance& instance = service.Instance();
     RPPaintContext& context = service.Context();
     platform::DeviceContext& dc = *context.dc;
-    auto& part = record->KindPart<RPShapePart>();
     const Rect rect = service.ObjectWindowRect(gob);
     if (!rpPaintsOffscreen(instance) && !context.NeedsPaint(rect)) {
       return 1;
@@ -51,12 +57,12 @@ class RPFilledShapePainter final : public IRPObjectPainter {
     int cornerWidth = 0;
     int cornerHeight = 0;
     if (kind_ == ObjectKind::RoundRectangle) {
-      cornerHeight = rpNumber(instance, part.ellipseHeight);
-      cornerWidth = rpNumber(instance, part.ellipseWidth);
-      service.SelectPen(part.pen, context, false);
+      cornerHeight = rpNumber(instance, part->ellipseHeight);
+      cornerWidth = rpNumber(instance, part->ellipseWidth);
+      service.SelectPen(part->pen, context, false);
     }
-    const int hatch = rpNumber(instance, part.brush.hatch);
-    const RPBackgroundValues background = service.EvaluateBackground(part.background);
+    const int hatch = rpNumber(instance, part->brush.hatch);
+    const RPBackgroundValues background = service.EvaluateBackground(part->background);
     bool painted = false;
     if (hatch != kHatchNoBackground) {
       RPBackgroundPlacement placement;
@@ -69,7 +75,7 @@ class RPFilledShapePainter final : public IRPObjectPainter {
     }
     if (painted) {
       dc.SetBackgroundMode(platform::BackgroundMode::Transparent);
-      service.SelectBrush(part.brush, context, false);
+      service.SelectBrush(part->brush, context, false);
     } else {
       service.SetBackground(background, context, nullptr, {});
       if (hatch == kHatchBackgroundColour && !rpIsTransparentColour(background.colour)) {
@@ -77,11 +83,11 @@ class RPFilledShapePainter final : public IRPObjectPainter {
       } else if (hatch == kHatchNoBackground) {
         dc.SelectBrush(platform::Brush{.style = platform::BrushStyle::Null});
       } else {
-        service.SelectBrush(part.brush, context, false);
+        service.SelectBrush(part->brush, context, false);
       }
     }
     if (kind_ != ObjectKind::RoundRectangle) {
-      service.SelectPen(part.pen, context, false);
+      service.SelectPen(part->pen, context, false);
     }
     switch (kind_) {
       case ObjectKind::RoundRectangle:
@@ -104,18 +110,17 @@ class RPFilledShapePainter final : public IRPObjectPainter {
 class RPLinePainter final : public IRPObjectPainter {
  public:
   int Paint(RPPaintService& service, RPGob& gob) override {
-    RPObjectRecord* record = gob.Record();
-    if (record == nullptr) {
+    RPLinePart* part = PaintedPart<RPLinePart>(gob);
+    if (part == nullptr) {
       return 0;
     }
     RPInstance& instance = service.Instance();
     RPPaintContext& context = service.Context();
     platform::DeviceContext& dc = *context.dc;
-    auto& part = record->KindPart<RPLinePart>();
     // The slid geometry places the line's box; its ends keep their place inside it.
     const Rect box = service.ObjectWindowRect(gob);
-    RPLineEnds ends{rpNumber(instance, part.x1), rpNumber(instance, part.y1), rpNumber(instance, part.x2),
-                    rpNumber(instance, part.y2)};
+    RPLineEnds ends{rpNumber(instance, part->x1), rpNumber(instance, part->y1), rpNumber(instance, part->x2),
+                    rpNumber(instance, part->y2)};
     const int left = box.left;
     const int top = box.top;
     ends = rpSlideLineEnds(ends, &left, &top);
@@ -126,8 +131,8 @@ class RPLinePainter final : public IRPObjectPainter {
       return 1;
     }
     RPPainterStateScope keep(context);
-    service.SelectPen(part.pen, context, false);
-    service.SetBackground(service.EvaluateBackground(part.background), context, &clip, {});
+    service.SelectPen(part->pen, context, false);
+    service.SetBackground(service.EvaluateBackground(part->background), context, &clip, {});
     dc.MoveTo({ends.x1, ends.y1});
     dc.LineTo({ends.x2, ends.y2});
     return 1;
