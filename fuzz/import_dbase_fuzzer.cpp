@@ -12,6 +12,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::u16string& file = rp::fuzz::PrivateFile({reinterpret_cast<const char*>(data), size});
   std::unique_ptr<rp::RPInstance> instance = rp::fuzz::NewOrders();
   RPImportRequest request{reinterpret_cast<const RPChar*>(file.c_str()), RP_IMPORT_FILE | RP_IMPORT_DBF, 1, 0, 1, 0, 1};
-  rp::RPRecordpane::ImportFile(*instance, &request);
+  (void)rp::RPRecordpane::ImportFile(*instance, &request);  // a refused file is an answer too: only a crash is a fault
   return 0;
 }

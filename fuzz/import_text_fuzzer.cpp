@@ -26,6 +26,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                           startColumn,
                           endColumn,
                           destination};
-  rp::RPRecordpane::ImportFile(*instance, &request);
+  (void)rp::RPRecordpane::ImportFile(*instance, &request);  // a refused file is an answer too: only a crash is a fault
   return 0;
 }

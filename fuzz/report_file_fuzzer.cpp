@@ -67,7 +67,7 @@ void FromMemory(const std::uint8_t* data, std::size_t size) {
   std::unique_ptr<RPTQRFile> rows;
   if (rp::runtime::StgSucceeded(rp::rpChooseTQRFileByData(*root, u"data", rows))) {
     std::unique_ptr<RPInstance> orders = rp::fuzz::NewOrders();
-    rows->LoadData(*root, *orders, size % 2 == 0);
+    (void)rows->LoadData(*root, *orders, size % 2 == 0);  // a refused file is an answer too
   }
 }
 
@@ -75,11 +75,11 @@ void FromFile(const std::uint8_t* data, std::size_t size) {
   const std::u16string& path = rp::fuzz::PrivateFile({reinterpret_cast<const char*>(data), size});
   rp::rpGetTqrDataVersion(path);
   if (std::unique_ptr<RPInstance> loaded = rp::rpLoadFile(path, nullptr)) {
-    rp::rpLoadDataFromFile(*loaded, path);
+    (void)rp::rpLoadDataFromFile(*loaded, path);
     LoadChildren(*loaded);
   }
   std::unique_ptr<RPInstance> orders = rp::fuzz::NewOrders();
-  rp::rpLoadDataFromFile(*orders, path);
+  (void)rp::rpLoadDataFromFile(*orders, path);
 }
 
 }  // namespace

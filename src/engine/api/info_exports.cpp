@@ -239,9 +239,9 @@ RP_API int32_t rpInfoVerifyFilter(::RPObject object, const RPChar* text, RPChar*
     InstanceEntry entry(ResolveInstance(reinterpret_cast<InstanceHandle>(object)));
     if (entry.Instance() == nullptr || entry.Instance()->table == nullptr) return -5;
     RPExprError failure;
-    const int verified = rpVerifyFilterText(*entry.Instance(), *entry.Instance()->table, HostText(text), failure);
-    if (verified == 0 && capacity > 0) CopyMessage(failure.text, error, static_cast<std::size_t>(capacity));
-    return verified;
+    const bool verified = rpVerifyFilterText(*entry.Instance(), *entry.Instance()->table, HostText(text), failure);
+    if (!verified && capacity > 0) CopyMessage(failure.text, error, static_cast<std::size_t>(capacity));
+    return verified ? 1 : 0;
   });
 }
 
@@ -260,7 +260,7 @@ RP_API int32_t rpInfoVerifyCompute(RPInfoCheck* check) {
 
 RP_API int32_t rpInfoVerifyFilterCheck(RPInfoCheck* check) {
   return RunCheck(check, int32_t{0}, [](RPExprContext& context, RPExprError& failure) -> int32_t {
-    return rpVerifyFilterExpression(context, failure) == 1 ? 1 : 0;
+    return rpVerifyFilterExpression(context, failure) ? 1 : 0;
   });
 }
 

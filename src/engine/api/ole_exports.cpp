@@ -34,7 +34,7 @@ RP_API void rpOleIPactivate(RPHwnd window, int32_t active) {
 
 RP_API int32_t rpOleDeactivate(RPHwnd window, int32_t noRepost, RPHwnd closeWindow) {
   return WindowDoor<int32_t>(window, 0, 0, [&](RPInstance& instance, RPRecordpane&) {
-    return rp::rpOleDeactivate(instance, noRepost != 0, WindowOf(closeWindow));
+    return rp::rpOleDeactivate(instance, noRepost != 0, WindowOf(closeWindow)) ? 1 : 0;
   });
 }
 

@@ -14,7 +14,7 @@ RP_API int32_t rpCanChangeQryMode(RPHwnd window, ::RPObject object) {
         object != nullptr ? ResolveInstance(reinterpret_cast<InstanceHandle>(object)) : DoorInstance(window);
     if (instance == nullptr) return kDoorNoObject;
     InstanceEntry entry(instance);
-    return static_cast<std::int32_t>(rpCanEditQuery(*instance));
+    return rpCanEditQuery(*instance) ? 1 : 0;
   });
 }
 

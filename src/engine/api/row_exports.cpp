@@ -240,8 +240,10 @@ RP_API int rpRowsDiscard(RPHwnd window, int32_t first, int32_t last, int buffer)
 }
 
 RP_API int32_t rpClearOriginalValues(RPHwnd window) {
-  return OnControl<int32_t>(
-      window, [&](RPInstance&, RPRecordpane& presentation) { return presentation.ClearOriginalValues(); });
+  return OnControl<int32_t>(window, [&](RPInstance&, RPRecordpane& presentation) {
+    presentation.ClearOriginalValues();
+    return 0;
+  });
 }
 
 RP_API int32_t rpGetNextModifiedRow(RPHwnd window, int32_t start, int buffer) {
@@ -261,11 +263,11 @@ RP_API int rpFindRequired(RPHwnd window, int buffer, int32_t* row, int* column, 
       return kNoInstance;
     }
     std::u16string found;
-    const int code = presentation.FindRequired(buffer, *row, *column, found, modifiedOnly != 0);
+    presentation.FindRequired(buffer, *row, *column, found, modifiedOnly != 0);
     if (capacity > 0) {
       CopyMessage(found, name, static_cast<std::size_t>(capacity));
     }
-    return Short(code);
+    return 0;
   });
 }
 
@@ -338,8 +340,10 @@ RP_API int rpSetColumnCode(RPHwnd window, int column, int code) {
 }
 
 RP_API int rpSetRowManagerArg(RPHwnd window, int32_t value) {
-  return OnControl<int>(window,
-                        [&](RPInstance&, RPRecordpane& presentation) { return presentation.SetRowManagerArg(value); });
+  return OnControl<int>(window, [&](RPInstance&, RPRecordpane& presentation) {
+    presentation.SetRowManagerArg(value);
+    return 0;
+  });
 }
 
 RP_API int32_t rpGetHitRow(RPHwnd window) {

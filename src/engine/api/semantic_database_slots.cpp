@@ -73,7 +73,10 @@ std::int32_t ShareData(Self*, ::RPObject object, ::RPObject target, std::int32_t
 }
 
 std::int32_t ShareDataOff(Self*, ::RPObject object, std::int32_t* out) {
-  return Report(object, out, [&](RPInstance&, RPRecordpane& presentation) { return presentation.ShareDataOff(); });
+  return Report(object, out, [&](RPInstance&, RPRecordpane& presentation) {
+    presentation.ShareDataOff();
+    return 0;
+  });
 }
 
 std::int32_t DBCancel(Self*, ::RPObject object, std::int32_t* out) {
@@ -111,7 +114,10 @@ std::int32_t GetMessageText(Self*, ::RPObject object, const RPChar** out) {
 }
 
 std::int32_t ResetTrans(Self*, ::RPObject object, std::int32_t* out) {
-  return Report(object, out, [&](RPInstance&, RPRecordpane& presentation) { return presentation.ResetTrans(); });
+  return Report(object, out, [&](RPInstance&, RPRecordpane& presentation) {
+    presentation.ResetTrans();
+    return 0;
+  });
 }
 
 std::int32_t Retrieve(Self*, ::RPObject object, std::int32_t count, const RPRetrieveArgument* values,

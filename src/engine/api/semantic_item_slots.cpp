@@ -86,8 +86,10 @@ std::int32_t GetItemStatus(Self*, ::RPObject object, std::int32_t row, std::int3
 }
 
 std::int32_t ClearOriginalValues(Self*, ::RPObject object, std::int32_t* out) {
-  return Report(object, out,
-                [&](RPInstance&, RPRecordpane& presentation) { return presentation.ClearOriginalValues(); });
+  return Report(object, out, [&](RPInstance&, RPRecordpane& presentation) {
+    presentation.ClearOriginalValues();
+    return 0;
+  });
 }
 
 std::int32_t SetItemStatus(Self*, ::RPObject object, std::int32_t row, std::int32_t column, std::int32_t buffer,

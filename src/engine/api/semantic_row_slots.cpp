@@ -34,10 +34,10 @@ std::int32_t FindRequired(Self*, ::RPObject object, std::int32_t buffer, std::in
     if (row == nullptr || column == nullptr) return -5;
     std::u16string found;
     int foundColumn = *column;
-    const int code = presentation.FindRequired(buffer, *row, foundColumn, found, mode != 0);
+    presentation.FindRequired(buffer, *row, foundColumn, found, mode != 0);
     *column = foundColumn;
     CopyMessage(found, name, RP_CALLIN_TEXT_UNITS);
-    return static_cast<std::int16_t>(code);
+    return 0;
   });
 }
 
@@ -256,8 +256,10 @@ std::int32_t SetRowIndicator(Self*, ::RPObject object, intptr_t kind, std::int32
 }
 
 std::int32_t SetRowManagerArg(Self*, ::RPObject object, std::int32_t value, std::int32_t* out) {
-  return Report(object, out,
-                [&](RPInstance&, RPRecordpane& presentation) { return presentation.SetRowManagerArg(value); });
+  return Report(object, out, [&](RPInstance&, RPRecordpane& presentation) {
+    presentation.SetRowManagerArg(value);
+    return 0;
+  });
 }
 
 }  // namespace rp::callin::semantic

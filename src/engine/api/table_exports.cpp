@@ -75,7 +75,10 @@ RP_API int16_t rpGetDBErrorLength(RPHwnd window) {
 }
 
 RP_API int16_t rpResetTrans(RPHwnd window) {
-  return PresentationDoor(window, [](RPRecordpane& presentation) { return presentation.ResetTrans(); });
+  return PresentationDoor(window, [](RPRecordpane& presentation) {
+    presentation.ResetTrans();
+    return 0;
+  });
 }
 
 RP_API int16_t rpDBCancel(RPHwnd window) {
@@ -139,7 +142,10 @@ RP_API int32_t rpShareData(RPHwnd window, RPHwnd secondary) {
 }
 
 RP_API int16_t rpShareDataOff(RPHwnd window) {
-  return PresentationDoor(window, [](RPRecordpane& presentation) { return presentation.ShareDataOff(); });
+  return PresentationDoor(window, [](RPRecordpane& presentation) {
+    presentation.ShareDataOff();
+    return 0;
+  });
 }
 
 RP_API int16_t rpSetDetailHeight(RPHwnd window, int32_t first, int32_t last, int32_t height) {

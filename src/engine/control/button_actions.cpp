@@ -81,7 +81,8 @@ std::int32_t Retrieve(ActionContext& context) {
   }
   const std::int32_t rows = rpTableRetrieve(context.instance, true, nullptr);
   if (RPTransaction* transaction = TransactionOf(context.instance); transaction != nullptr && rows > 0) {
-    rpDbCommitChanges(*transaction);
+    // The answer is the retrieve's: a commit that fails leaves what the transaction holds pending, to its host.
+    (void)rpDbCommitChanges(*transaction);
   }
   return rows;
 }
@@ -212,8 +213,10 @@ std::int32_t Update(ActionContext& context) {
     }
     return -1;
   }
-  if (transaction != nullptr) {
-    rpDbCommitChanges(*transaction);
+  // A commit the database refuses keeps nothing: the changes are rolled back and the update failed.
+  if (transaction != nullptr && !rpDbCommitChanges(*transaction)) {
+    rpDbRollbackChanges(*transaction);
+    return -1;
   }
   return 1;
 }

@@ -256,12 +256,12 @@ std::u16string rpSelectedData(RPInstance& instance) {
   return out;
 }
 
-int rpSelectionBegin(RPInstance& instance, int x, int y) {
+void rpSelectionBegin(RPInstance& instance, int x, int y) {
   const bool control = platform::GetKeyState(platform::VK_CONTROL) < 0;
   const bool shift = platform::GetKeyState(platform::VK_SHIFT) < 0;
   if (instance.cellSelection && !instance.cellSelection->empty() && shift && !control) {
     rpSelectionExtend(instance, x, y);
-    return 1;
+    return;
   }
   if (!control) rpClearSelection(instance);
   if (!instance.cellSelection) instance.cellSelection.emplace();
@@ -278,7 +278,6 @@ int rpSelectionBegin(RPInstance& instance, int x, int y) {
   instance.cellSelection->push_back(range);
   for (RPSelectionRange& each : *instance.cellSelection) each.pane = range.pane;
   rpSelectionExtend(instance, x, y);
-  return 1;
 }
 
 void rpSelectionExtend(RPInstance& instance, int x, int y) {

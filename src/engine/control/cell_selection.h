@@ -24,9 +24,9 @@ std::u16string rpFormatSelection(RPInstance& instance);
 // The selected cells' texts: a row per line (CR LF between lines), TAB between the cells of a row.
 std::u16string rpSelectedData(RPInstance& instance);
 
-// The mouse gesture, in window coordinates. Begin answers 1: with Shift (and not Ctrl) it moves the corner of the
-// last range, with Ctrl it adds a range, else it starts anew. End keeps the ranges that hold objects.
-int rpSelectionBegin(RPInstance& instance, int x, int y);
+// The mouse gesture, in window coordinates. Begin: with Shift (and not Ctrl) it moves the corner of the last range,
+// with Ctrl it adds a range, else it starts anew. End keeps the ranges that hold objects.
+void rpSelectionBegin(RPInstance& instance, int x, int y);
 void rpSelectionExtend(RPInstance& instance, int x, int y);
 void rpSelectionEnd(RPInstance& instance);
 // Drops ranges without objects, merges ranges over the same rows, removes repeated objects and orders the

@@ -180,11 +180,12 @@ void RPDropDownService::ShareDropDownConnection(RPObjectRecord* column, RPTransa
     InstanceEntry entry(child);
     if (!entry.Live() || !child->table || !child->presentation) continue;
     RPTableRecord& table = *child->table;
+    // A child whose retrieve fails has told its host (the database error event) and shows no rows.
     if (table.hostTransaction != nullptr) {
-      child->presentation->Retrieve(true, nullptr);
+      (void)child->presentation->Retrieve(true, nullptr);
     } else {
       table.hostTransaction = transaction;
-      child->presentation->Retrieve(true, nullptr);
+      (void)child->presentation->Retrieve(true, nullptr);
       if (entry.Live() && child->presentation) child->presentation->ResetTrans();
     }
   }

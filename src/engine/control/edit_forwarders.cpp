@@ -67,8 +67,8 @@ int RPRecordpane::CanEnterLineBreak() {
   return editService_ ? editService_->CanEnterLineBreak() : 0;
 }
 
-int RPRecordpane::OpenCalendarAtPoint(int x, int y) {
-  return editService_ ? editService_->OpenCalendarAtPoint(x, y) : 0;
+void RPRecordpane::OpenCalendarAtPoint(int x, int y) {
+  if (editService_) editService_->OpenCalendarAtPoint(x, y);
 }
 
 void RPRecordpane::DrawCurrentCellFocus(platform::DeviceContext& dc) {

@@ -44,7 +44,7 @@ int RPEditService::GetListCount() {
   return static_cast<int>(platform::SendMessage(record->companion, kListCount));
 }
 
-int RPEditService::OpenCalendarAtPoint(int x, int y) {
+void RPEditService::OpenCalendarAtPoint(int x, int y) {
   RPInstance& instance = Instance();
   RPTableRecord* table = instance.table.get();
   RPObjectRecord* object = CurrentColumn();
@@ -52,21 +52,20 @@ int RPEditService::OpenCalendarAtPoint(int x, int y) {
   if (table == nullptr || part == nullptr || table->tabOrder.empty() || rpRowOwner(*table).primary == nullptr ||
       rpRowOwner(*table).primary->RowCount() == 0 || instance.state.Has(State::PrintPreview) ||
       instance.state.Has(State::ReadOnly)) {
-    return 0;
+    return;
   }
   const std::uint32_t flags = EffectiveFlags(instance, *part);
-  if (eo::Style(flags) != eo::kEditMask || (flags & eo::kMaskCalendar) == 0) return 0;
+  if (eo::Style(flags) != eo::kEditMask || (flags & eo::kMaskCalendar) == 0) return;
   platform::Rect cell;
   if (!rpGetEditCellRect(instance, cell, table->currentRow, static_cast<std::int16_t>(table->currentEntry), true) ||
       !cell.Contains({x, y})) {
-    return 0;
+    return;
   }
   const Hwnd editor = instance.edit.currentEditor;
   const int button = platform::MaskEditButtonWidth(editor);
-  if (button < 1 || button >= cell.Width() || x < cell.right - button) return 0;
+  if (button < 1 || button >= cell.Width() || x < cell.right - button) return;
   platform::MoveWindow(editor, cell.left, cell.top, cell.Width(), cell.Height(), false);
   platform::OpenMaskEditCalendar(editor);
-  return 0;
 }
 
 int RPEditService::ToggleDropDownByKey(unsigned key) {

@@ -457,7 +457,7 @@ void RPEditService::RefreshEditControl(std::int32_t row, std::int16_t column, bo
     return;
   }
   // The editor comes only once an object edited in place has ended its editing; a busy one keeps it hidden.
-  if (!windowless && rpOleHasActiveObject(instance) && rpOleDeactivate(instance, false, {}) == 0) {
+  if (!windowless && rpOleHasActiveObject(instance) && !rpOleDeactivate(instance, false, {})) {
     if (const Hwnd editor = instance.edit.currentEditor; platform::IsWindow(editor)) {
       platform::SendMessage(editor, platform::EM_SETSEL, 0, 0);
       platform::SendMessage(editor, platform::EM_SCROLLCARET);

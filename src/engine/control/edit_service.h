@@ -90,8 +90,8 @@ class RPEditService {
   // Invalidates the four one-pixel strips of the focus frame of a cell (row 0-based, column a tab-order index).
   void InvalidateCellFrame(std::int32_t row, std::int16_t column);
   // A press at (x, y) on the calendar button of the current cell, a date mask with the calendar: the editor goes
-  // over the cell and its calendar opens. 0.
-  int OpenCalendarAtPoint(int x, int y);
+  // over the cell and its calendar opens.
+  void OpenCalendarAtPoint(int x, int y);
   // Draws the focus frame of the current cell (see RPRecordpane::GetCurrentCellFocusRect) on the screen.
   void DrawCurrentCellFocus(platform::DeviceContext& dc);
   // Where the focus frame of a cell goes: around the label of a check box (around its box without a label) or the

@@ -540,12 +540,12 @@ LResult RPRecordpaneCtrl::HandleMessage(unsigned message, WParam wParam, LParam 
         return 1;
       }
       // An object edited in place must end first; the window stays when it cannot end now.
-      return OleActiveInPlace(*instance_) ? (rpOleDeactivate(*instance_, false, window_) != 0 ? 0 : 1) : 0;
+      return OleActiveInPlace(*instance_) && !rpOleDeactivate(*instance_, false, window_) ? 1 : 0;
     case WM_QUERYENDSESSION:
       if (instance_->state.Has(State::Printing)) {
         return 0;
       }
-      return OleActiveInPlace(*instance_) ? (rpOleDeactivate(*instance_, false, window_) != 0 ? 0 : 1) : 1;
+      return !OleActiveInPlace(*instance_) || rpOleDeactivate(*instance_, false, window_) ? 1 : 0;
     case WM_ERASEBKGND:
       return 1;
     case WM_SHOWWINDOW:
@@ -812,7 +812,7 @@ LResult RPRecordpaneCtrl::CustomMessage(unsigned message, WParam wParam, LParam 
       return 0;
     case RPM_OLEDEACTIVATE:
       // The retry of a deactivation its server was too busy for; the window waiting for it closes after it.
-      if (rpOleDeactivate(*instance_, true, {}) == 1 && lParam != 0) {
+      if (rpOleDeactivate(*instance_, true, {}) && lParam != 0) {
         platform::PostMessage(platform::Hwnd::FromParam(static_cast<std::uintptr_t>(lParam)), platform::WM_CLOSE);
       }
       return 0;

@@ -249,8 +249,8 @@ platform::LResult RPRecordpaneCtrl::OnLButtonDown(int x, int y) {
     BeginObjectDrag(x, y, row - 1);
   }
   // A press elsewhere draws a cell range when selection by mouse is on; any other press ends the selection.
-  if (!captured_ && instance.state.Has(State::SelectedMouse) && rpPointerMode(instance) == PointerMode::None &&
-      rpSelectionBegin(instance, x, y) == 1) {
+  if (!captured_ && instance.state.Has(State::SelectedMouse) && rpPointerMode(instance) == PointerMode::None) {
+    rpSelectionBegin(instance, x, y);
     captured_ = selectionDrag_ = true;
     platform::SetCapture(window);
   }

@@ -46,7 +46,7 @@ RPNestedLink& RootLink(RPInstance& root) {
 // The criteria text, one criteria row per line and one column per tab, goes into the child's query mode rows; the
 // retrieve then runs with the condition they make. False when query mode cannot take them.
 bool ApplyCriteria(RPInstance& child, std::u16string_view criteria) {
-  if (rpSetQueryMode(child, true) != 0) return false;
+  if (!rpSetQueryMode(child, true)) return false;
   bool accepted = true;
   std::int32_t row = 0;
   while (!criteria.empty() && accepted) {
@@ -66,7 +66,7 @@ bool ApplyCriteria(RPInstance& child, std::u16string_view criteria) {
     if (end == std::u16string_view::npos) break;
     criteria.remove_prefix(end + 1);
   }
-  return rpSetQueryMode(child, false) == 0 && accepted;
+  return rpSetQueryMode(child, false) && accepted;
 }
 
 // Retrieves the child for the parent's current row with the row's arguments. The child's buffers switch to no
@@ -96,7 +96,8 @@ void RetrieveChild(RPInstance& parent, RPInstance& child, RPReportPart& part) {
   table.hostTransaction = transaction;
   RPNestedLink& link = *child.nestedLink;
   link.flags.Set(NestedLinkFlag::OwnRetrieval);
-  rpTableRetrieve(child, false, values.empty() ? nullptr : &values);
+  // A child whose retrieve fails has told its host (the database error event) and shows no rows.
+  (void)rpTableRetrieve(child, false, values.empty() ? nullptr : &values);
   link.flags.Clear(NestedLinkFlag::OwnRetrieval);
   if (borrowed != nullptr && table.hostTransaction == borrowed) table.hostTransaction = nullptr;
 }

@@ -259,18 +259,18 @@ platform::Hwnd rpOleFrameWindow(RPInstance& instance, platform::Hwnd control) {
   return parent;
 }
 
-std::int32_t rpOleDeactivate(RPInstance& instance, bool noRepost, platform::Hwnd closeWindow) {
-  if (instance.oleActivation == nullptr || instance.oleActivation->activeObject == nullptr) return 0;
+bool rpOleDeactivate(RPInstance& instance, bool noRepost, platform::Hwnd closeWindow) {
+  if (instance.oleActivation == nullptr || instance.oleActivation->activeObject == nullptr) return false;
   RPObjectRecord* record = ActiveObject(instance);
   const std::shared_ptr<RPContainer> container = record != nullptr ? ContainerOf(*record) : nullptr;
-  if (container == nullptr) return 1;
+  if (container == nullptr) return true;
   const std::int32_t answer = container->Deactivate();
   const auto high = static_cast<std::int16_t>(static_cast<std::uint32_t>(answer) >> 16);
   const platform::Hwnd window = instance.window;
   if (high == platform::embed::kServerBusy) {
     // Tried again once from the message loop.
     if (!noRepost) platform::PostMessage(window, RPM_OLEDEACTIVATE, window.ToParam(), closeWindow.ToParam());
-    return 0;
+    return false;
   }
   if (high == 0) {
     platform::SetFocus(rpOleFrameWindow(instance, window));
@@ -283,7 +283,7 @@ std::int32_t rpOleDeactivate(RPInstance& instance, bool noRepost, platform::Hwnd
     }
     instance.state2.Clear(State2::OleActiveInPlace);
   }
-  return 1;
+  return true;
 }
 
 bool rpOleHasActiveObject(RPInstance& instance) {

@@ -35,9 +35,9 @@ std::shared_ptr<platform::embed::RPContainer> rpOleCreateServerObject(RPInstance
 // it here. True when it opened.
 bool rpOleOpenObject(RPInstance& instance, RPObjectRecord& record);
 
-// The in-place exports, for an instance: a deactivation answers 1 when it ended (or there was nothing to end), 0
-// when no object is active in place or its server is busy.
-std::int32_t rpOleDeactivate(RPInstance& instance, bool noRepost, platform::Hwnd closeWindow);
+// The in-place exports, for an instance: a deactivation answers true when it ended (or there was nothing to end),
+// false when no object is active in place or its server is busy.
+bool rpOleDeactivate(RPInstance& instance, bool noRepost, platform::Hwnd closeWindow);
 void rpOleActivateInPlace(RPInstance& instance, bool active);
 // Whether an object is active in place; and whether the point (control-window coordinates) lies outside it.
 bool rpOleHasActiveObject(RPInstance& instance);

@@ -82,14 +82,14 @@ platform::LResult RPRecordpaneCtrl::CreateQuerySortControls() {
   return result;
 }
 
-int rpCreateQueryModeWindows(RPInstance& instance) {
+bool rpCreateQueryModeWindows(RPInstance& instance) {
   RPRecordpaneCtrl* control = instance.control.get();
-  if (control == nullptr || !instance.window) return -1;
+  if (control == nullptr || !instance.window) return false;
   const RPEditState& edit = instance.edit;
   if (platform::IsWindow(edit.queryEditor) || platform::IsWindow(edit.querySortText) ||
       platform::IsWindow(edit.querySortList))
-    return 0;
-  return control->CreateQuerySortControls() == -1 ? -1 : 0;
+    return true;
+  return control->CreateQuerySortControls() != -1;
 }
 
 void rpHideQueryModeWindows(RPInstance& instance) {

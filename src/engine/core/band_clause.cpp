@@ -53,7 +53,7 @@ int ReadBandAttributes(RPCompileContext& context, std::span<const RPKeywordEntry
     bool error = false;
     switch (rpBandAttributeOf(header, code)) {
       case BandAttribute::Height:
-        error = rpSyntaxReadLong(context, into.height) != 0;
+        error = !rpSyntaxReadLong(context, into.height);
         break;
       case BandAttribute::HeightAutosize:
         into.heightAutosize = rpSyntaxReadBool(context, error);
@@ -185,7 +185,7 @@ RPBandRecord* rpSyntaxReadBandName(RPSyntaxInput& input, bool compiling, bool& n
       input.tokenizer->Unget(*open);
     } else {
       auto close = std::optional<runtime::Token>();
-      if (rpSyntaxReadLong(input, index) != 0 || !(close = input.tokenizer->Next(TokenKind::Punctuation)) ||
+      if (!rpSyntaxReadLong(input, index) || !(close = input.tokenizer->Next(TokenKind::Punctuation)) ||
           close->text != u"]") {
         return nullptr;
       }

@@ -51,6 +51,6 @@ int rpParseSummaryClause(RPCompileContext& context);
 // `index` is the clause's index ("header[2](" gives 2; 1 without an index).
 int rpParseHeaderClause(RPCompileContext& context, std::int32_t index);
 int rpParseGroupClause(RPCompileContext& context);
-int rpReadTableClause(RPCompileContext& context);
+[[nodiscard]] int rpReadTableClause(RPCompileContext& context);
 
 }  // namespace rp

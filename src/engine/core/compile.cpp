@@ -134,7 +134,8 @@ std::unique_ptr<RPInstance> rpCompile(std::u16string_view text, std::u16string* 
   if (!IsKnownRelease(context.release)) {
     return Fail(*instance, ReleaseMessage(), errorText);
   }
-  rpCompileClauses(context);
+  // A clause that fails records the compile's error text, which decides below.
+  (void)rpCompileClauses(context);
   rpCreatePresentation(*instance);
   if (IsGridStyle(instance->presentationStyle)) {
     instance->presentation->RebuildGridLayout();

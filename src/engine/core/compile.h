@@ -23,7 +23,7 @@ std::unique_ptr<RPInstance> rpCompile(std::u16string_view text, std::u16string* 
 
 // Reads the clauses up to the end of the text and runs the finishing pass. Returns 0, or the first nonzero error
 // code, after storing the first error text in the context.
-int rpCompileClauses(RPCompileContext& context);
+[[nodiscard]] int rpCompileClauses(RPCompileContext& context);
 
 // Compiles the attribute texts kept until the table was known (the presentation's and the bands' pointers and
 // backgrounds, the columns' computes), once per compile; called by the first column clause and the finishing pass.
@@ -31,7 +31,7 @@ void rpSyntaxCompilePendingTexts(RPCompileContext& context);
 // Takes the computed columns out of the column array and closes the gaps.
 void rpSyntaxMoveComputedColumns(RPCompileContext& context);
 
-// The finishing pass at the end of the text: compiles the kept texts and binds what is left. Returns 0.
-int rpCompileFinish(RPCompileContext& context);
+// The finishing pass at the end of the text: compiles the kept texts and binds what is left.
+void rpCompileFinish(RPCompileContext& context);
 
 }  // namespace rp

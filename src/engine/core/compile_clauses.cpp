@@ -199,7 +199,8 @@ int rpCompileClauses(RPCompileContext& context) {
       if (!context.instance->table) {
         return Failed(context, 1);
       }
-      return rpCompileFinish(context);
+      rpCompileFinish(context);
+      return 0;
     }
     auto keyword = lexer.Next(TokenKind::Word);
     if (!keyword) {
@@ -210,7 +211,7 @@ int rpCompileClauses(RPCompileContext& context) {
     if (auto symbol = lexer.Next(TokenKind::Punctuation)) {
       if (symbol->text == u"[") {
         indexed = true;
-        if (rpSyntaxReadLong(context, index) != 0) {
+        if (!rpSyntaxReadLong(context, index)) {
           return Failed(context, 1);
         }
         auto close = lexer.Next(TokenKind::Punctuation);

@@ -281,7 +281,7 @@ void rpSyntaxMoveComputedColumns(RPCompileContext& context) {
   }
 }
 
-int rpCompileFinish(RPCompileContext& context) {
+void rpCompileFinish(RPCompileContext& context) {
   RPInstance& instance = *context.instance;
   // A crosstab names its table's columns after the source columns its definition was made over, unless it shows
   // only the crosstab; the texts kept until now compile against those names.
@@ -333,7 +333,6 @@ int rpCompileFinish(RPCompileContext& context) {
     rpTakeScreenMetrics(instance);
   }
   rpGenerateWebServiceAssemblies(context, context.generationMessage);
-  return 0;
 }
 
 }  // namespace rp

@@ -44,7 +44,7 @@ std::optional<std::vector<RPGroupBy>> rpParseGroupByList(RPCompileContext& conte
     const std::u16string_view rest = lexer.Rest();
     const auto column = static_cast<std::int32_t>(lexer.Column()) +
                         static_cast<std::int32_t>(std::min(rest.find_first_not_of(u" \t"), rest.size()));
-    if (rpSyntaxReadLong(context, number) == 0) {
+    if (rpSyntaxReadLong(context, number)) {
       if (number < 1 || number >= columns) {
         rpSyntaxReportErrorAt(context, line, column,
                               u"The table has no column " + runtime::shNumberText(number) +
@@ -118,10 +118,10 @@ int rpParseGroupClause(RPCompileContext& context) {
         error = !by;
         break;
       case GroupWord::HeaderHeight:
-        error = rpSyntaxReadLong(context, record->header->height) != 0;
+        error = !rpSyntaxReadLong(context, record->header->height);
         break;
       case GroupWord::TrailerHeight:
-        error = rpSyntaxReadLong(context, record->trailer->height) != 0;
+        error = !rpSyntaxReadLong(context, record->trailer->height);
         break;
       case GroupWord::HeaderHeightAutosize:
         record->header->heightAutosize = rpSyntaxReadBool(context, error);
@@ -149,7 +149,7 @@ int rpParseGroupClause(RPCompileContext& context) {
         error = !record->trailer->pointer;
         break;
       case GroupWord::Level:
-        error = rpSyntaxReadLong(context, level) != 0;
+        error = !rpSyntaxReadLong(context, level);
         break;
       case GroupWord::Sort:
         sort = rpSyntaxReadString(context);

@@ -509,7 +509,7 @@ class RPModifyItems {
     if (table == nullptr) {
       return 1;
     }
-    return table->ModifyDefinition(context_) == 0 ? 0 : 1;
+    return table->ModifyDefinition(context_) == RPAnswer::Done ? 0 : 1;
   }
 
   // A change of a template object of a crosstab's definition copy that the object can carry over reaches the

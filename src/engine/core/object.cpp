@@ -10,7 +10,7 @@ bool RPObject::ReadCoordinate(RPSyntaxInput& input, std::int32_t& out) {
     negative = sign->text == u"-";
   }
   std::int32_t value = 0;
-  if (rpSyntaxModifyReadLong(input, value) == 0) {
+  if (rpSyntaxModifyReadLong(input, value)) {
     out = negative ? static_cast<std::int32_t>(0U - static_cast<std::uint32_t>(value)) : value;
     return true;
   }

@@ -7,8 +7,8 @@ namespace rp {
 
 struct RPInstance;
 
-// Makes the three windows unless one exists: 0, or -1 without a control window or when one could not be made.
-int rpCreateQueryModeWindows(RPInstance& instance);
+// Makes the three windows unless one exists: false without a control window or when one could not be made.
+bool rpCreateQueryModeWindows(RPInstance& instance);
 // Takes them off the screen; when one of them was the current editor, the current cell has none until the next
 // refresh.
 void rpHideQueryModeWindows(RPInstance& instance);

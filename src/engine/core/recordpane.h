@@ -97,8 +97,8 @@ class RPRecordpane : public RPVisualObject {
   // The success status of a modify verb loop that applied nothing of its own: 0.
   static int ModifyNothing(RPModifyContext& /*context*/) { return 0; }
   // Starts a new describe answer and appends the rows of the Primary buffer (the definition's own rows while it
-  // holds none) as a "data(" clause. 0, or -1 when an item could not be read back; the answer is then unfinished.
-  int DescribeDataSyntax(RPSyntaxOutput& output);
+  // holds none) as a "data(" clause. Refused when an item could not be read back; the answer is then unfinished.
+  RPAnswer DescribeDataSyntax(RPSyntaxOutput& output);
 
   RPInstance& Instance() const { return instance_; }
 
@@ -202,17 +202,18 @@ class RPRecordpane : public RPVisualObject {
   static std::optional<std::u16string> GetDescribe(RPInstance* instance, std::u16string_view request);
   // The whole object, definition and rows, saved into a memory image (the flat form of a storage holding a report
   // file save): the image's length, or -1; `saveResult` receives the result of the save into the storage.
-  int SaveStateToBlob(std::string& image, int& saveResult);
+  [[nodiscard]] int SaveStateToBlob(std::string& image, int& saveResult);
   // A new instance loaded from a memory image (its definition; the rows stay in the image's storage, which the
   // copy keeps and hands out through `storage` when given, for rpLoadDataStorage), related to `old` (may be null)
   // as rpRelateStateCopy says: 1, 2 or 3, or -1 with `copy` (and `storage`) null.
-  static int LoadStateFromBlob(RPInstance* old, std::string_view image, runtime::ScriptContext* script,
-                               std::unique_ptr<RPInstance>& copy,
-                               std::shared_ptr<runtime::RPStorage>* storage = nullptr);
+  [[nodiscard]] static int LoadStateFromBlob(RPInstance* old, std::string_view image, runtime::ScriptContext* script,
+                                             std::unique_ptr<RPInstance>& copy,
+                                             std::shared_ptr<runtime::RPStorage>* storage = nullptr);
   // `instance` takes the rows that a storage of a memory image holds (SaveStateToBlob's), with their states: it
   // finds its child objects in the storage (rpFindChildrenIn), and the rows replace its own unless it has no table
   // (rpLoadDataStorage). 0, else the failing block's result.
-  static std::int16_t LoadRowsFromStateImage(RPInstance& instance, const std::shared_ptr<runtime::RPStorage>& storage);
+  [[nodiscard]] static std::int16_t LoadRowsFromStateImage(RPInstance& instance,
+                                                           const std::shared_ptr<runtime::RPStorage>& storage);
   // Answers every item of the output's token stream: 0 when all were answered, nonzero after appending "!".
   int DescribeItem(RPSyntaxOutput& output);
 
@@ -237,8 +238,8 @@ class RPRecordpane : public RPVisualObject {
   int GetDBErrorLength() const;
   // 1 cancelled; -3 without an active transaction; -7 when the transaction reports an error after the cancel.
   int DBCancel();
-  // Lets go of the host's transactions, cancelling a running retrieval first: 0.
-  int ResetTrans();
+  // Lets go of the host's transactions, cancelling a running retrieval first.
+  void ResetTrans();
   // The column number of a column name (lower-cased, cut at a tab) or of a column object; 0 unknown; -5 no name.
   int GetColumnNumber(const char16_t* name);
   // The readable text of a stored rich value (plain text as it stands), as the object's hidden rich-text window
@@ -300,8 +301,8 @@ class RPRecordpane : public RPVisualObject {
   // Sets or clears the selected mark of row `row` (from 1; 0 every row): 0; -1 row beyond the last; -5 rich-text
   // presentation or nested-report child.
   int SelectRow(int row, bool select, bool redraw);
-  // Stores both event masks: 0.
-  int SetEventFlags(std::uint32_t first, std::uint32_t second);
+  // Stores both event masks.
+  void SetEventFlags(std::uint32_t first, std::uint32_t second);
 
   // Row and buffer operations behind the host's doors; buffers 0 Primary, 1 Deleted, 2 Filter, rows from 1.
   // Defined beside the rows.
@@ -339,8 +340,8 @@ class RPRecordpane : public RPVisualObject {
   int RowsMove(std::int32_t first, std::int32_t last, int sourceBuffer, RPInstance* target, std::int32_t before,
                int targetBuffer, int mode);
   // Frees the Deleted rows, and makes the current values of the other rows their original values: no row is new or
-  // modified afterwards. 0.
-  int ClearOriginalValues();
+  // modified afterwards.
+  void ClearOriginalValues();
   // The change blob (docs/change-blob.md; defined beside the table).
   // The changed rows of the three buffers as a change blob, which `blob` receives; `rowCount` receives the number
   // of row records. Every written row's exchanged id becomes its row id; Deleted rows sent by the last update lose
@@ -367,8 +368,8 @@ class RPRecordpane : public RPVisualObject {
   int RowBufferOp(std::int32_t row);
   // The first required column that is empty, from `row` (at least 1) and `column` on (from the last column, the
   // next row), in the Primary (0) or Filter (2) buffer; with `modifiedOnly`, in modified rows and updatable columns
-  // only. `row` and `column` receive it (both 0 when there is none) and `name` its name. 0; -5 for a missing argument.
-  int FindRequired(int buffer, std::int32_t& row, int& column, std::u16string& name, bool modifiedOnly);
+  // only. `row` and `column` receive it (both 0 when there is none, or for another buffer) and `name` its name.
+  void FindRequired(int buffer, std::int32_t& row, int& column, std::u16string& name, bool modifiedOnly);
 
   // The current row and column.
 
@@ -387,8 +388,8 @@ class RPRecordpane : public RPVisualObject {
   int SetCurrentColumn(int column, std::int32_t row, int mode);
   int SetColumn(int column, std::int32_t row) { return SetCurrentColumn(column, row, 0); }
 
-  // Stores the host's argument for the next row-manager reset: 0.
-  int SetRowManagerArg(std::int32_t value);
+  // Stores the host's argument for the next row-manager reset.
+  void SetRowManagerArg(std::int32_t value);
   // The row (from 1) and the column number of the item object that the last row-and-column hit test found; 0 when
   // it found none.
   std::int32_t GetHitRow() const;
@@ -435,9 +436,9 @@ class RPRecordpane : public RPVisualObject {
   // Retrieves the rows (`redraw`: the running retrieve raises the row-retrieved event); an object that shows
   // another's rows retrieves into that one. The row count; -2 while a retrieve of this object runs; the table's
   // negative codes.
-  std::int32_t Retrieve(bool redraw, const RPRetrieveArgValues* values);
+  [[nodiscard]] std::int32_t Retrieve(bool redraw, const RPRetrieveArgValues* values);
   // Sends the changes with the host's events (engine/data/table_update.h). Then the sharing clients catch up.
-  std::int32_t Update(bool accept, bool resetFlags);
+  [[nodiscard]] std::int32_t Update(bool accept, bool resetFlags);
   // Sorts by the sort keys: 1 sorted, 0 nothing to sort.
   int Sort();
   // The sort keys or the filter from a text, applied by Sort and Filter: as rpSetSort and rpSetFilterText.
@@ -446,8 +447,9 @@ class RPRecordpane : public RPVisualObject {
   // Lets `target` show this object's rows: 0; -5 for this object itself, a nested child, tables that differ, or
   // when query mode is on (here or in the target) and cannot be switched off.
   int ShareData(RPInstance& target);
-  // Stops this object's sharing, as master or as client: 0; -5 when query mode is on and cannot be switched off.
-  int ShareDataOff();
+  // Stops this object's sharing, as master or as client (in query mode on the data rows, which query mode then
+  // shows no more than before).
+  void ShareDataOff();
   // The retrieve statement with its argument references written back as ":name", a structured one converted
   // into the SQL of the table's transaction when it has one: 0; -1 for rows that do not come from a SELECT (the
   // text is then empty). An object that shows another's rows answers that one's statement.
@@ -645,8 +647,8 @@ class RPRecordpane : public RPVisualObject {
   void SetEditTextLimit(std::int32_t limit);
   int CanEnterLineBreak();
   void InvalidateCellFrame(std::int32_t row, std::int16_t column);
-  // Opens the calendar of the current masked date cell when (x, y) lies on its button: 0.
-  int OpenCalendarAtPoint(int x, int y);
+  // Opens the calendar of the current masked date cell when (x, y) lies on its button.
+  void OpenCalendarAtPoint(int x, int y);
   // Draws the current cell's focus frame into `dc` (the end of a screen paint of the detail band).
   void DrawCurrentCellFocus(platform::DeviceContext& dc);
   // The focus frame of the current cell: 1 and its rectangle; 0 without a current cell or columns, while printing,
@@ -719,7 +721,7 @@ class RPRecordpane : public RPVisualObject {
   // The nested child `child` is being made for row `row` of report `nestedNumber`: it takes the rows that the report
   // file of the top instance kept for it (rpLoadNestedRows). False when there are none or they are damaged. Defined
   // beside the report file's nested rows.
-  bool LoadNestedRowsFromFile(RPInstance& child, std::uint16_t nestedNumber, std::int32_t row);
+  [[nodiscard]] bool LoadNestedRowsFromFile(RPInstance& child, std::uint16_t nestedNumber, std::int32_t row);
   // The definition of the drop-down child `name` of one of this object's columns: from the report file the object
   // came from, else from the object libraries of the object (else of the nearest drop-down parent that has any).
   // Null when none holds it or it does not compile. Defined beside the report files.
@@ -732,12 +734,12 @@ class RPRecordpane : public RPVisualObject {
   // for a file (0 when cancelled); an ask-only request (type bit 0x8000) receives the dialog's answer, its source
   // pointing at a name the instance keeps until the next such answer: 1, or 0 when cancelled. The request's type word
   // receives the kind an extension gave. Defined beside the importers.
-  static std::int32_t ImportFile(RPInstance& instance, RPImportRequest* request);
+  [[nodiscard]] static std::int32_t ImportFile(RPInstance& instance, RPImportRequest* request);
   // Appends the rows of a value table to the Primary buffer, converting each value to its column's type: 0, or
   // -10 a value kind that does not fit its column, -11 a column count that differs from the table's, -12 a date or
   // time text that cannot be read. Every call checks the column count and the value kinds before it resets or
   // appends anything. Defined beside the importers.
-  static std::int16_t LoadValueTable(RPInstance& instance, const RPValueTable& values);
+  [[nodiscard]] static std::int16_t LoadValueTable(RPInstance& instance, const RPValueTable& values);
   // The instance of entry `entry` from the first of `libraries` (directories, opened by the names given) that holds
   // it; the compiled form (NAME.rpo) wins over the definition (NAME.rps). Null when no library holds it, the name is
   // not a valid entry name, or the entry does not compile. Defined beside the compiled form's reader.

@@ -33,7 +33,7 @@ bool ReadProperty(RPCompileContext& context, const RPRecordpaneProperty& row, RP
   switch (row.kind) {
     case RPPropertyKind::Number: {
       std::int32_t value = 0;
-      if (rpSyntaxReadLong(context, value) != 0 || !row.clauseRange.Holds(value)) {
+      if (!rpSyntaxReadLong(context, value) || !row.clauseRange.Holds(value)) {
         return false;
       }
       row.set(parts, row.normal != nullptr ? row.normal(value) : value);
@@ -176,7 +176,7 @@ bool rpReadPrinterName(RPCompileContext& context, RPRecordpaneClauseSettings& se
 
 bool rpReadCopies(RPCompileContext& context, RPRecordpaneClauseSettings& settings) {
   std::int32_t copies = 0;
-  if (rpSyntaxReadLong(context, copies) != 0 || copies < 0 || copies > 0x7FFF) {
+  if (!rpSyntaxReadLong(context, copies) || copies < 0 || copies > 0x7FFF) {
     return false;
   }
   settings.print.copies = static_cast<std::int16_t>(copies == 0 ? 1 : copies);

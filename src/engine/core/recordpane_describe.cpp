@@ -457,7 +457,7 @@ RPAnswer rpDescribeSyntax(RPRecordpane& pane, RPSyntaxOutput& output, const RPRe
 }
 
 RPAnswer rpDescribeDataSyntax(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty&) {
-  return pane.DescribeDataSyntax(output) == 0 ? RPAnswer::Done : RPAnswer::Refused;
+  return pane.DescribeDataSyntax(output);
 }
 
 RPAnswer rpDescribePointer(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty&) {

@@ -562,7 +562,7 @@ RPAnswer rpModifyQueryMode(RPRecordpane& pane, RPModifyContext& context, const R
   bool error = false;
   const bool on = rpSyntaxReadBoolWord(context, error);
   if (error || !QueryPropertiesAllowed(instance, false)) return RPAnswer::Refused;
-  if (on != instance.state.Has(State::QueryMode) && rpToggleQueryMode(instance, true) != 1) return RPAnswer::Refused;
+  if (on != instance.state.Has(State::QueryMode) && !rpToggleQueryMode(instance, true)) return RPAnswer::Refused;
   if (!instance.state2.Has(State2::NestedChildInstance)) context.after.relayout = true;
   return RPAnswer::Done;
 }
@@ -576,7 +576,7 @@ RPAnswer rpModifyQuerySort(RPRecordpane& pane, RPModifyContext& context, const R
     return RPAnswer::Refused;
   const bool on = value != u"no";
   if (on && !instance.state.Has(State::QueryMode) && instance.state2.Has(State2::QuerySort) &&
-      rpToggleQueryMode(instance, true) != 1)
+      !rpToggleQueryMode(instance, true))
     return RPAnswer::Refused;
   if (on != instance.state2.Has(State2::QuerySort)) {
     if (!rpQueryToggleSortRow(instance)) return RPAnswer::Refused;
@@ -591,7 +591,7 @@ RPAnswer rpModifyQueryClear(RPRecordpane& pane, RPModifyContext& context, const 
   bool error = false;
   const bool yes = rpSyntaxReadBoolWord(context, error);
   if (error || !yes || !QueryPropertiesAllowed(instance, true)) return RPAnswer::Refused;
-  return rpQueryClearCriteria(instance) == 0 ? RPAnswer::Done : RPAnswer::Refused;
+  return rpQueryClearCriteria(instance) ? RPAnswer::Done : RPAnswer::Refused;
 }
 
 RPAnswer rpModifyCrosstabSourceNames(RPRecordpane& pane, RPModifyContext& context, const RPRecordpaneProperty&) {

@@ -66,6 +66,6 @@ struct RPSaveAsChoice {
 // choice of a type that takes no encoding keeps the request's encoding); -5 without a table; -1 on any failure, which
 // leaves an earlier file whole. The data types leave query mode and accept the pending edit first (a refused edit fails
 // the save), and return to query mode at the end.
-std::int32_t rpSaveAs(RPInstance& instance, RPSaveAsRequest& request);
+[[nodiscard]] std::int32_t rpSaveAs(RPInstance& instance, RPSaveAsRequest& request);
 
 }  // namespace rp

@@ -55,7 +55,7 @@ std::int32_t rpSyntaxWholeNumber(std::u16string_view digits) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
 }
 
-int rpSyntaxReadLong(RPSyntaxInput& input, std::int32_t& out) {
+bool rpSyntaxReadLong(RPSyntaxInput& input, std::int32_t& out) {
   runtime::Tokenizer& lexer = *input.tokenizer;
   const bool parenthesis = lexer.Accept(TokenKind::OpenParen);
   bool negative = false;
@@ -64,14 +64,14 @@ int rpSyntaxReadLong(RPSyntaxInput& input, std::int32_t& out) {
   }
   auto number = lexer.Next(TokenKind::WholeNumber);
   if (!number) {
-    return 1;
+    return false;
   }
   const std::uint32_t magnitude = static_cast<std::uint32_t>(rpSyntaxWholeNumber(number->text));
   out = static_cast<std::int32_t>(negative ? 0U - magnitude : magnitude);
   if (parenthesis) {
     lexer.Accept(TokenKind::CloseParen);
   }
-  return 0;
+  return true;
 }
 
 std::optional<std::u16string> rpSyntaxReadString(RPSyntaxInput& input) {
@@ -120,13 +120,13 @@ bool rpSyntaxSkipEquals(RPSyntaxInput& input) {
   return ExpectSymbol(input, u"=");
 }
 
-int rpSyntaxModifyReadLong(RPSyntaxInput& input, std::int32_t& out) {
+bool rpSyntaxModifyReadLong(RPSyntaxInput& input, std::int32_t& out) {
   auto number = input.tokenizer->Next(TokenKind::WholeNumber);
   if (!number) {
-    return 1;
+    return false;
   }
   out = rpSyntaxWholeNumber(number->text);
-  return 0;
+  return true;
 }
 
 std::optional<std::u16string> rpSyntaxModifyReadString(RPSyntaxInput& input) {

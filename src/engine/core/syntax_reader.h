@@ -15,9 +15,9 @@ struct RPCompileContext;
 // Compile path.
 
 // An optional "(", an optional punctuation token ("-" negates; any other symbol is dropped, so "+5" reads 5), a
-// whole number, and ")" when "(" was read (its absence is no error). Returns 0 with the value in `out`, or 1 when
-// no number follows.
-int rpSyntaxReadLong(RPSyntaxInput& input, std::int32_t& out);
+// whole number, and ")" when "(" was read (its absence is no error). True with the value in `out`; false when no
+// number follows.
+[[nodiscard]] bool rpSyntaxReadLong(RPSyntaxInput& input, std::int32_t& out);
 // The text of the next quoted string, or nothing.
 std::optional<std::u16string> rpSyntaxReadString(RPSyntaxInput& input);
 // A word of the yes/no table ("yes", "no", "true", "false", any case). Sets `error` and returns false when no word
@@ -33,8 +33,8 @@ std::optional<std::u16string> rpSyntaxReadWord(RPSyntaxInput& input);
 
 // Modify path.
 
-// A whole number without sign: 0 and the value, or 1 when none follows.
-int rpSyntaxModifyReadLong(RPSyntaxInput& input, std::int32_t& out);
+// A whole number without sign: true and the value, or false when none follows.
+[[nodiscard]] bool rpSyntaxModifyReadLong(RPSyntaxInput& input, std::int32_t& out);
 std::optional<std::u16string> rpSyntaxModifyReadString(RPSyntaxInput& input);
 // A quoted string holding an optionally signed whole number: true and the value; false when the text holds
 // anything else. The token is consumed either way; an empty text or a lone sign gives 0.

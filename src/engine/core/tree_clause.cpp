@@ -213,17 +213,17 @@ int rpParseTreeClause(RPCompileContext& context) {
         tree.Extra().rightToLeft = rpSyntaxReadBool(context, error);
         break;
       case kIndent:
-        error = rpSyntaxReadLong(context, tree.indent) != 0;
+        error = !rpSyntaxReadLong(context, tree.indent);
         break;
       case kType:
-        error = rpSyntaxReadLong(context, tree.type) != 0;
+        error = !rpSyntaxReadLong(context, tree.type);
         break;
       case kDefaultExpandToLevel:
-        error = rpSyntaxReadLong(context, number) != 0;
+        error = !rpSyntaxReadLong(context, number);
         tree.defaultExpandToLevel = number > 0 ? number - 1 : 0;
         break;
       case kStateIconAlignMode:
-        error = rpSyntaxReadLong(context, number) != 0;
+        error = !rpSyntaxReadLong(context, number);
         tree.stateIconAlignMode = static_cast<std::int16_t>(number);
         break;
       case kLevel: {

@@ -205,7 +205,8 @@ bool rpCrosstabTakeLoadedSource(RPInstance& instance, std::unique_ptr<RPTableRec
   if (instance.table != nullptr && instance.table->hasSortKeys) rpSortPrimary(instance);
   if (!arguments.empty() && instance.table != nullptr && instance.table->table != nullptr &&
       instance.table->table->Driver() != nullptr) {
-    instance.table->table->Driver()->SetRetrieveArgs(instance, arguments);
+    // Values that no longer match the definition's arguments are not kept.
+    (void)instance.table->table->Driver()->SetRetrieveArgs(instance, arguments);
   }
   return true;
 }

@@ -42,7 +42,8 @@ BlobKeeping rpBlobKeeping(const RPColumnDef& column);
 // Reads the documents of a Primary row's statement blob columns into its items (null when the database holds
 // none); an ink picture's background image rides along in its item. 1 done; 0 when the database failed, with its
 // text in `error`.
-int rpRetrieveRowBlobs(RPInstance& instance, runtime::DbTransaction& db, std::int32_t row, std::u16string& error);
+[[nodiscard]] int rpRetrieveRowBlobs(RPInstance& instance, runtime::DbTransaction& db, std::int32_t row,
+                                     std::u16string& error);
 
 // Whether a document of the row's statement blob columns is marked modified.
 bool rpRowBlobsModified(const RPTableRecord& table, const RPDataBuffer& buffer, std::int32_t row);
@@ -50,8 +51,8 @@ bool rpRowBlobsModified(const RPTableRecord& table, const RPDataBuffer& buffer, 
 // Writes every modified document of the row's statement blob columns. 1 done; 0 on a failure: `statement` then
 // holds "UPDATEBLOB " with the database's text and the clause, and `error` the reason (for a row the statement
 // did not find, "Write of blob failed. Ensure row is inserted before blob is written.").
-int rpUpdateRowBlobs(RPTableRecord& table, runtime::DbTransaction& db, const RPDataBuffer& buffer, std::int32_t row,
-                     std::u16string& statement, std::u16string& error);
+[[nodiscard]] int rpUpdateRowBlobs(RPTableRecord& table, runtime::DbTransaction& db, const RPDataBuffer& buffer,
+                                   std::int32_t row, std::u16string& statement, std::u16string& error);
 
 // The message of a blob write that found no row.
 inline constexpr std::u16string_view kBlobRowMissingMessage =

@@ -87,18 +87,18 @@ void rpWriteDataClause(RPSyntaxOutput& output, const RPTableRecord& table, const
   output.AppendAscii(") ");
 }
 
-int RPRecordpane::DescribeDataSyntax(RPSyntaxOutput& output) {
+RPAnswer RPRecordpane::DescribeDataSyntax(RPSyntaxOutput& output) {
   output.NewAnswer();
   if (!instance_.table) {
     output.AppendAscii("data() ");
-    return 0;
+    return RPAnswer::Done;
   }
   RPTableRecord& table = *instance_.table;
   const RPDataBuffer* primary = table.primary.get();
   if (primary == nullptr || primary->RowCount() == 0) {
     // Rows not loaded into the Primary buffer yet are the definition's own.
     rpWriteDataClause(output, table, table.storedRows);
-    return 0;
+    return RPAnswer::Done;
   }
   std::vector<RPStoredRow> rows(static_cast<std::size_t>(primary->RowCount()));
   for (std::int32_t r = 0; r < primary->RowCount(); ++r) {
@@ -107,12 +107,12 @@ int RPRecordpane::DescribeDataSyntax(RPSyntaxOutput& output) {
     for (int column = 1; column < table.ColumnCount(); ++column) {
       if (!rpIsDataColumn(table.columns[static_cast<std::size_t>(column)])) continue;
       if (primary->GetItem(r, column, row[static_cast<std::size_t>(column)]) != ItemAccess::Done) {
-        return -1;  // an item the swap file cannot give back: no answer that would lose it
+        return RPAnswer::Refused;  // an item the swap file cannot give back: no answer that would lose it
       }
     }
   }
   rpWriteDataClause(output, table, rows);
-  return 0;
+  return RPAnswer::Done;
 }
 
 }  // namespace rp

@@ -31,11 +31,11 @@ std::unique_ptr<RPTransaction> rpOpenHostTransaction(std::u16string_view target)
 std::int32_t rpDbCapability(const RPTransaction& transaction, runtime::DbCapability question);
 
 // Makes the transaction's changes permanent. True when the work record's error code is 0 afterwards.
-bool rpDbCommitChanges(RPTransaction& transaction);
+[[nodiscard]] bool rpDbCommitChanges(RPTransaction& transaction);
 // Undoes the transaction's changes since the last commit. True when the error code is 0 afterwards.
 bool rpDbRollbackChanges(RPTransaction& transaction);
 // Starts an update. True when the error code is 0 afterwards.
-bool rpDbBeginUpdate(RPTransaction& transaction);
+[[nodiscard]] bool rpDbBeginUpdate(RPTransaction& transaction);
 // Prepares and runs one statement that gives no rows. True when both succeeded; the reason is in the work record
 // otherwise.
 bool rpDbExecSql(RPTransaction& transaction, std::u16string_view sql);

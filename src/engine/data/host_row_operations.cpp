@@ -454,13 +454,12 @@ int RPRecordpane::RowsMove(std::int32_t first, std::int32_t last, int sourceBuff
   return 0;
 }
 
-int RPRecordpane::ClearOriginalValues() {
+void RPRecordpane::ClearOriginalValues() {
   if (!instance_.table) {
-    return 0;
+    return;
   }
   const RPNestedChildStore store(instance_);
   rpClearOriginalValues(rpRowOwner(*instance_.table));
-  return 0;
 }
 
 int RPRecordpane::SetDetailHeight(std::int32_t first, std::int32_t last, std::int32_t height) {
@@ -484,7 +483,7 @@ int RPRecordpane::SetDetailHeight(std::int32_t first, std::int32_t last, std::in
   return 0;
 }
 
-int RPRecordpane::FindRequired(int buffer, std::int32_t& row, int& column, std::u16string& name, bool modifiedOnly) {
+void RPRecordpane::FindRequired(int buffer, std::int32_t& row, int& column, std::u16string& name, bool modifiedOnly) {
   const std::int32_t startRow = std::max(row, 1);
   const int startColumn = std::max(column, 1);
   row = 0;
@@ -498,11 +497,11 @@ int RPRecordpane::FindRequired(int buffer, std::int32_t& row, int& column, std::
       column = found.column;
       name = found.name;
     }
-    return 0;
+    return;
   }
   RPDataBuffer* rows = buffer == 0 || buffer == 2 ? BufferOf(instance_, buffer) : nullptr;
   if (rows == nullptr) {
-    return 0;
+    return;
   }
   const RPTableRecord& owner = rpRowOwner(*instance_.table);
   const int last = owner.ColumnCount() - 1;
@@ -520,11 +519,10 @@ int RPRecordpane::FindRequired(int buffer, std::int32_t& row, int& column, std::
         row = r;
         column = c;
         name = def.name;
-        return 0;
+        return;
       }
     }
   }
-  return 0;
 }
 
 int RPRecordpane::RowBufferOp(std::int32_t row) {
@@ -575,9 +573,8 @@ int RPRecordpane::ResetRowManager() {
   return 0;
 }
 
-int RPRecordpane::SetRowManagerArg(std::int32_t value) {
+void RPRecordpane::SetRowManagerArg(std::int32_t value) {
   instance_.rowManagerArg = value;
-  return 0;
 }
 
 std::int32_t RPRecordpane::GetCurrentRow() const {

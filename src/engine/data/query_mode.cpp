@@ -271,24 +271,24 @@ bool rpQueryStatementAllows(std::u16string_view statement) {
   return !runtime::FindSqlClause(statement.substr(select + 6), u"select");
 }
 
-int rpCanEditQuery(const RPInstance& instance) {
+bool rpCanEditQuery(const RPInstance& instance) {
   const RPTableRecord* table = instance.table.get();
-  if (table == nullptr) return 0;
+  if (table == nullptr) return false;
   if (instance.state2.Has(State2::NestedChildInstance) && instance.nestedLink != nullptr &&
       instance.nestedLink->parent != nullptr)
-    return 0;
-  if (table->flags.Has(TableFlag::RetrievingMore) || table->shareMaster != nullptr) return 0;
+    return false;
+  if (table->flags.Has(TableFlag::RetrievingMore) || table->shareMaster != nullptr) return false;
   switch (instance.presentationStyle) {
     case PresentationStyle::Crosstab:
     case PresentationStyle::Composite:
     case PresentationStyle::Ole:
     case PresentationStyle::RichText:
-      return 0;
+      return false;
     default:
       break;
   }
-  if (table->retrieveStatement.empty()) return 0;
-  return rpQueryStatementAllows(table->retrieveStatement) ? 1 : 0;
+  if (table->retrieveStatement.empty()) return false;
+  return rpQueryStatementAllows(table->retrieveStatement);
 }
 
 std::int16_t rpQuerySetCriterion(RPInstance& instance, std::u16string_view text, int column, std::int32_t row) {
@@ -304,7 +304,7 @@ std::int16_t rpQuerySetCriterion(RPInstance& instance, std::u16string_view text,
   if (instance.state2.Has(State2::QuerySort) && row == 0) {
     criteria.CellToWrite(0, column) = {{CriterionTokenKind::Value, std::u16string(text), false}};
     criteria.SetText(0, column, std::u16string(text));
-    return 0;
+    return false;
   }
   RPCriterionTokenList& cell = criteria.CellToWrite(row, column);
   if (text.empty()) {
@@ -318,7 +318,7 @@ std::int16_t rpQuerySetCriterion(RPInstance& instance, std::u16string_view text,
       }
     }
     cell.clear();
-    return 0;
+    return false;
   }
   const runtime::SqlDialect& dialect = DialectOf(table);
   RPCriterionContext context;
@@ -335,7 +335,7 @@ std::int16_t rpQuerySetCriterion(RPInstance& instance, std::u16string_view text,
 }
 
 std::int32_t rpQueryCriteriaRowsInUse(RPInstance& instance) {
-  if (instance.table == nullptr || instance.table->queryCriteria == nullptr) return 0;
+  if (instance.table == nullptr || instance.table->queryCriteria == nullptr) return false;
   RPTableRecord& table = *instance.table;
   const RPQueryCriteria& criteria = *table.queryCriteria;
   const bool sortRow = instance.state2.Has(State2::QuerySort);
@@ -387,13 +387,13 @@ bool rpQueryToggleSortRow(RPInstance& instance) {
   if (instance.table->queryCriteria == nullptr) {
     // The first switch into query mode makes the criteria rows, and the sort row with them.
     instance.state2.Set(State2::QuerySort, on);
-    if (rpToggleQueryMode(instance, true) != 1) {
+    if (!rpToggleQueryMode(instance, true)) {
       instance.state2.Set(State2::QuerySort, !on);
       return false;
     }
     return true;
   }
-  if (!rpInQueryMode(&instance) && rpToggleQueryMode(instance, true) != 1) return false;
+  if (!rpInQueryMode(&instance) && !rpToggleQueryMode(instance, true)) return false;
   {
     const SwitchingMark switching(instance);
     if (on ? !AddSortRow(instance) : !RemoveSortRow(instance)) return false;
@@ -405,13 +405,13 @@ bool rpQueryToggleSortRow(RPInstance& instance) {
   return true;
 }
 
-int rpQueryClearCriteria(RPInstance& instance) {
-  if (instance.table == nullptr || instance.table->queryCriteria == nullptr) return 0;
+bool rpQueryClearCriteria(RPInstance& instance) {
+  if (instance.table == nullptr || instance.table->queryCriteria == nullptr) return true;
   instance.state2.Clear(State2::QuerySort);
   instance.state2.Clear(State2::QuerySortByName);
   instance.table->queryCriteria->Clear();
   const bool switchedOn = !rpInQueryMode(&instance);
-  if (switchedOn && rpToggleQueryMode(instance, false) != 1) return -1;
+  if (switchedOn && !rpToggleQueryMode(instance, false)) return false;
   {
     const SwitchingMark switching(instance);
     RPTableRecord& table = *instance.table;
@@ -420,10 +420,10 @@ int rpQueryClearCriteria(RPInstance& instance) {
     table.firstRowOnScreen = table.lastRowOnScreen = 0;
     InsertEmptyCriteriaRows(instance);
   }
-  if (switchedOn) return rpToggleQueryMode(instance, false) == 1 ? 0 : -1;
+  if (switchedOn) return rpToggleQueryMode(instance, false);
   rpHideQueryModeWindows(instance);
   ShowCriteriaFromTheTop(instance, true);
-  return 0;
+  return true;
 }
 
 std::optional<std::u16string> rpQueryWhereText(RPInstance& instance, QueryTextForm form) {
@@ -452,22 +452,22 @@ std::u16string rpQueryMergeIntoStatement(std::u16string_view statement, const st
   return text;
 }
 
-int rpToggleQueryMode(RPInstance& instance, bool redraw) {
+bool rpToggleQueryMode(RPInstance& instance, bool redraw) {
   if (instance.table == nullptr || instance.table->primary == nullptr || instance.presentation == nullptr ||
-      rpCanEditQuery(instance) != 1)
-    return 0;
+      !rpCanEditQuery(instance))
+    return false;
   const bool on = !instance.state.Has(State::QueryMode);
   if (on && (instance.presentationStyle == PresentationStyle::Label ||
              instance.presentationStyle == PresentationStyle::Graph))
-    return 0;
+    return false;
   if (instance.table->flags.Has(TableFlag::Retrieving)) rpDbCancel(instance);
   // The text being typed belongs to the rows shown now: it is taken before they go.
   AcceptPendingEdit(instance);
-  if (instance.table == nullptr || instance.state.Has(State::QueryMode) == on) return 0;
+  if (instance.table == nullptr || instance.state.Has(State::QueryMode) == on) return false;
   // Criteria cells of drop-down child columns offer the child's rows: the children retrieve on this connection.
   if (on && instance.table->hostTransaction != nullptr) {
     instance.presentation->ShareDropDownConnection(nullptr, instance.table->hostTransaction);
-    if (instance.table == nullptr || instance.presentation == nullptr) return 0;
+    if (instance.table == nullptr || instance.presentation == nullptr) return false;
   }
   RPTableRecord& table = *instance.table;
   {
@@ -492,14 +492,14 @@ int rpToggleQueryMode(RPInstance& instance, bool redraw) {
     rpHideQueryModeWindows(instance);
   }
   if (redraw && !instance.state2.Has(State2::NestedChildInstance)) ShowCriteriaFromTheTop(instance, true);
-  return 1;
+  return true;
 }
 
-int rpSetQueryMode(RPInstance& instance, bool on) {
+bool rpSetQueryMode(RPInstance& instance, bool on) {
   if (instance.state.Has(State::QueryMode) == on) {
-    return 0;
+    return true;
   }
-  return rpToggleQueryMode(instance, false) == 1 ? 0 : -1;
+  return rpToggleQueryMode(instance, false);
 }
 
 RPQueryModeOff::RPQueryModeOff(RPInstance& instance) : instance_(instance) {

@@ -18,13 +18,13 @@ struct RPQueryCriteria;
 // Switches query mode over: on, the Primary buffer shows the criteria rows (24 empty ones, and the sort row in
 // front with query sort on, the first time) and the data rows wait in the criteria set; off, they change places
 // again and the criteria stay for the next switch. The text being typed is accepted first, into the rows shown
-// then. With `redraw` the view shows the rows from the top with the first cell current. 1 when switched; 0,
-// with nothing changed, when query mode cannot be used (rpCanEditQuery) or the label and graph styles would
+// then. With `redraw` the view shows the rows from the top with the first cell current. True when switched;
+// false, with nothing changed, when query mode cannot be used (rpCanEditQuery) or the label and graph styles would
 // enter it. The mode-switch mark is set while the rows change places.
-int rpToggleQueryMode(RPInstance& instance, bool redraw);
-// Switches the instance's query mode on or off without redraw: 0 when it is in the asked mode afterwards, -1 when
-// it cannot be switched.
-int rpSetQueryMode(RPInstance& instance, bool on);
+[[nodiscard]] bool rpToggleQueryMode(RPInstance& instance, bool redraw);
+// Switches the instance's query mode on or off without redraw: true when it is in the asked mode afterwards, false
+// when it cannot be switched.
+[[nodiscard]] bool rpSetQueryMode(RPInstance& instance, bool on);
 
 // Holds query mode off for its lifetime: the data rows stand in the Primary buffer meanwhile, and the criteria
 // rows come back at the end (unless their criteria set went meanwhile). Only the rows change places: no text is
@@ -40,10 +40,10 @@ class RPQueryModeOff {
   RPInstance& instance_;
   bool wasOn_ = false;
 };
-// Whether query mode can be used: 1, or 0 for a nested child attached to a parent, while a retrieval runs, for a
+// Whether query mode can be used: false for a nested child attached to a parent, while a retrieval runs, for a
 // table that shows another instance's rows, for the crosstab, composite, OLE and rich-text styles, and for a
 // statement that is missing, joins several selects or is no select at all.
-int rpCanEditQuery(const RPInstance& instance);
+bool rpCanEditQuery(const RPInstance& instance);
 // The statement part of that answer: a structured statement without " UNION ", or a plain one with one top-level
 // select and no union.
 bool rpQueryStatementAllows(std::u16string_view statement);
@@ -80,8 +80,8 @@ RPQueryRequiredColumn rpQueryFindRequired(const RPInstance& instance, int startC
 bool rpQueryToggleSortRow(RPInstance& instance);
 
 // Drops every criterion and the sort row: the criteria rows become 24 empty ones, whether query mode is on or off.
-// 0; -1 when query mode cannot be switched on to rebuild them. Nothing happens (0) without a criteria set.
-int rpQueryClearCriteria(RPInstance& instance);
+// False when query mode cannot be switched on to rebuild them. Nothing happens (true) without a criteria set.
+[[nodiscard]] bool rpQueryClearCriteria(RPInstance& instance);
 
 // Which form the query texts take: that of the retrieve statement (the clause form for a structured statement,
 // SQL otherwise), or SQL whatever the statement is (for the SQL that a structured statement converts into).

@@ -198,9 +198,9 @@ int RPRecordpane::ShareData(RPInstance& target) {
   return result;
 }
 
-int RPRecordpane::ShareDataOff() {
+void RPRecordpane::ShareDataOff() {
   if (instance_.table == nullptr) {
-    return 0;
+    return;
   }
   RPTableRecord& table = *instance_.table;
   // Sharing is dissolved on the data rows: query mode stays off meanwhile.
@@ -229,7 +229,6 @@ int RPRecordpane::ShareDataOff() {
     rpRichTextRelayout(instance_);
     platform::SendMessage(instance_.window, kRichTextSetCurrent, 0, 1);
   }
-  return 0;
 }
 
 int RPRecordpane::GetSQLSelect(std::u16string& statement) {

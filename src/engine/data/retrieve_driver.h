@@ -29,13 +29,13 @@ class RPRetrieveBase {
   // Ends a retrieval that retrieve-as-needed left open.
   virtual void CloseCursor(RPInstance& instance) = 0;
   // Makes the source ready for a retrieval: 0, or a negative code when it cannot be.
-  virtual int Connect(RPInstance& instance) = 0;
+  [[nodiscard]] virtual int Connect(RPInstance& instance) = 0;
   // Lets go of what Connect took: 0.
   virtual int Disconnect(RPInstance& instance) = 0;
   // 1 when rows were retrieved (or a cursor was left open); 0 on failure or when nothing was done; another value
   // is the answer of the statement-preview event that stopped it.
-  virtual int Retrieve(RPInstance& instance, const RPRetrieveArgValues* arguments, bool refresh, bool interactive,
-                       bool crosstabPass) = 0;
+  [[nodiscard]] virtual int Retrieve(RPInstance& instance, const RPRetrieveArgValues* arguments, bool refresh,
+                                     bool interactive, bool crosstabPass) = 0;
   virtual RetrieveDriverKind GetKind() const = 0;
   // Fetches up to `maxRows` rows into the Primary buffer: the outcome code of the source (0 success, 1 end of
   // data, anything else a failure).
@@ -53,7 +53,7 @@ class RPRetrieveBase {
 
   // Checks the caller's argument values against the table's definitions and keeps the checked copy: true when
   // accepted; false when refused, with the message in the table's last database error.
-  bool SetRetrieveArgs(RPInstance& instance, const RPRetrieveArgValues& arguments);
+  [[nodiscard]] bool SetRetrieveArgs(RPInstance& instance, const RPRetrieveArgValues& arguments);
   // The values of the last accepted call; empty when none were given.
   const RPRetrieveArgValues& RetrieveArgs() const { return arguments_; }
   // Puts back values accepted before (a nested child's, kept with the parent row they were retrieved for).

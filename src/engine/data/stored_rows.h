@@ -21,7 +21,7 @@ bool rpIsDataColumn(const RPColumnDef& column);
 
 // Appends the stored rows to the table's Primary buffer, item by item without change bookkeeping. Returns the
 // number of rows appended, or -1 when the table has no Primary buffer or an item does not fit its column.
-std::int32_t rpLoadStoredRows(RPTableRecord& table);
+[[nodiscard]] std::int32_t rpLoadStoredRows(RPTableRecord& table);
 
 // Brings the rows of an instance's table up when the instance is brought up (its control window is made, or it is
 // set up without one): opens the swap file of disk storage, moves the definition's own rows into the Primary buffer

@@ -27,9 +27,9 @@ class RPTable : public RPObject {
 
   RPAnswer Describe(RPSyntaxOutput& output, std::u16string_view attribute) override;
   RPAnswer Modify(RPModifyContext& context, std::u16string_view attribute) override;
-  // Replaces the table definition with the clause body ("(" ... ")") that the context's tokens hold. Returns 0
-  // when replaced; 1 when the clause does not read, and then the old definition stays in place.
-  int ModifyDefinition(RPModifyContext& context);
+  // Replaces the table definition with the clause body ("(" ... ")") that the context's tokens hold. Done when
+  // replaced; Refused when the clause does not read, and then the old definition stays in place.
+  RPAnswer ModifyDefinition(RPModifyContext& context);
   void WriteSyntax(RPSyntaxOutput& output) override;
 
   bool IsSharingData() const { return record_ != nullptr && record_->shareMaster != nullptr; }

@@ -180,15 +180,14 @@ int RPRecordpane::DBCancel() {
   return transaction.db != nullptr && transaction.db->ErrorCode() != 0 ? kTransactionError : 1;
 }
 
-int RPRecordpane::ResetTrans() {
+void RPRecordpane::ResetTrans() {
   RPTableRecord* table = instance_.table.get();
-  if (table == nullptr) return 0;
+  if (table == nullptr) return;
   if (table->flags.Has(TableFlag::Retrieving) || table->flags.Has(TableFlag::RetrievingMore)) {
     DBCancel();
   }
   table->hostTransaction = nullptr;
   table->activeTransaction = nullptr;
-  return 0;
 }
 
 int RPRecordpane::GetColumnNumber(const char16_t* name) {
@@ -436,10 +435,9 @@ int RPRecordpane::SelectRow(int row, bool select, bool redraw) {
   return 0;
 }
 
-int RPRecordpane::SetEventFlags(std::uint32_t first, std::uint32_t second) {
+void RPRecordpane::SetEventFlags(std::uint32_t first, std::uint32_t second) {
   instance_.events.firstMask = first;
   instance_.events.secondMask = second;
-  return 0;
 }
 
 }  // namespace rp

@@ -34,8 +34,8 @@ std::optional<std::u16string> ReadName(RPCompileContext& context) {
 
 // "(" n ")" after CHAR or DECIMAL.
 bool ReadTypeLength(RPCompileContext& context, std::int32_t& n) {
-  return context.tokenizer->Accept(TokenKind::OpenParen) && rpSyntaxReadLong(context, n) == 0 && n >= 0 &&
-         n < 0x7FFFFFFF && context.tokenizer->Accept(TokenKind::CloseParen);
+  return context.tokenizer->Accept(TokenKind::OpenParen) && rpSyntaxReadLong(context, n) && n >= 0 && n < 0x7FFFFFFF &&
+         context.tokenizer->Accept(TokenKind::CloseParen);
 }
 
 bool ReadColumnType(RPCompileContext& context, RPColumnDef& column) {
@@ -165,7 +165,7 @@ bool ReadTableValue(RPCompileContext& context, TableWord word, TableParts& parts
       return !error;
     case TableWord::UpdateWhere: {
       std::int32_t mode = 0;
-      if (rpSyntaxReadLong(context, mode) != 0 || mode < 0 || mode > 2) {
+      if (!rpSyntaxReadLong(context, mode) || mode < 0 || mode > 2) {
         return false;
       }
       parts.updateWhere = static_cast<std::int16_t>(mode);
@@ -350,7 +350,7 @@ std::optional<RPColumnDef> rpReadColumnDef(RPCompileContext& context) {
         plain(column.dbName);
         break;
       case ColumnWord::Id:
-        error = error || rpSyntaxReadLong(context, column.number) != 0;
+        error = error || !rpSyntaxReadLong(context, column.number);
         break;
       case ColumnWord::Identity:
         flagB(ColumnFlagB::Identity);
@@ -489,7 +489,7 @@ void rpReadWebServiceSettings(RPCompileContext& context, RPWebServiceSettings& s
     }
     const auto setting = static_cast<WebServiceWord>(code);
     if (setting == WebServiceWord::ResultSetParm) {
-      if (rpSyntaxReadLong(context, settings.resultSetParameter) != 0) {
+      if (!rpSyntaxReadLong(context, settings.resultSetParameter)) {
         return;
       }
       continue;
@@ -635,7 +635,7 @@ int rpReadTableClause(RPCompileContext& context) {
     const auto tableWord = static_cast<TableWord>(code);
     std::int32_t crosstabIndex = 0;
     if (tableWord == TableWord::CrosstabData && context.tokenizer->Accept(TokenKind::OpenParen)) {
-      if (rpSyntaxReadLong(context, crosstabIndex) != 0 || crosstabIndex < 0 || crosstabIndex > kMaxCrosstabIndex ||
+      if (!rpSyntaxReadLong(context, crosstabIndex) || crosstabIndex < 0 || crosstabIndex > kMaxCrosstabIndex ||
           !context.tokenizer->Accept(TokenKind::CloseParen)) {
         return 1;
       }

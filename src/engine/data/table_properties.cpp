@@ -97,7 +97,7 @@ std::unique_ptr<RPUpdateMethod>& MethodSlot(RPTableRecord& record, TableWord wor
 // "(" index ")" behind CROSSTABDATA; nothing when the index is missing, negative or beyond 16 bits.
 std::optional<std::int32_t> ReadCrosstabIndex(RPSyntaxInput& input, bool signedForm) {
   std::int32_t index = 0;
-  const bool read = signedForm ? RPObject::ReadCoordinate(input, index) : rpSyntaxModifyReadLong(input, index) == 0;
+  const bool read = signedForm ? RPObject::ReadCoordinate(input, index) : rpSyntaxModifyReadLong(input, index);
   if (!read || index < 0 || index > kMaxCrosstabIndex || !input.tokenizer->Accept(TokenKind::CloseParen)) {
     return std::nullopt;
   }
@@ -495,7 +495,7 @@ RPAnswer RPTable::Modify(RPModifyContext& context, std::u16string_view attribute
     }
     case TableWord::UpdateWhere: {
       std::int32_t value = 0;
-      if (rpSyntaxModifyReadLong(context, value) != 0 || value < 0 || value > 2) {
+      if (!rpSyntaxModifyReadLong(context, value) || value < 0 || value > 2) {
         return RPAnswer::Refused;
       }
       record.updateWhere = static_cast<UpdateWhere>(value);
@@ -515,11 +515,11 @@ RPAnswer RPTable::Modify(RPModifyContext& context, std::u16string_view attribute
   }
 }
 
-int RPTable::ModifyDefinition(RPModifyContext& context) {
+RPAnswer RPTable::ModifyDefinition(RPModifyContext& context) {
   RPInstance& instance = instance_;
   runtime::Tokenizer& lexer = *context.tokenizer;
   if (!lexer.Accept(TokenKind::OpenParen)) {
-    return 1;
+    return RPAnswer::Refused;
   }
   // The definition changes under the data rows: query mode is left meanwhile, and comes back only when the old
   // record stays.
@@ -539,11 +539,11 @@ int RPTable::ModifyDefinition(RPModifyContext& context) {
     instance.table.reset();
     restoreOld();
     instance.table->currentEntry = 65535;
-    return 1;
+    return RPAnswer::Refused;
   }
   if (!lexer.Accept(TokenKind::CloseParen)) {
     restoreOld();
-    return 1;
+    return RPAnswer::Refused;
   }
   // The editors were made for the old columns: each column gets its editor again when it is next edited.
   for (RPColumnDef& column : old->columns) {
@@ -701,7 +701,7 @@ int RPTable::ModifyDefinition(RPModifyContext& context) {
     instance.presentation->Rebuild();
   }
   rpQueryAdoptCriteria(instance, std::move(criteria));
-  return 0;
+  return RPAnswer::Done;
 }
 
 }  // namespace rp

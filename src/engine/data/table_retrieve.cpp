@@ -181,7 +181,8 @@ class BackToQueryMode {
   BackToQueryMode& operator=(const BackToQueryMode&) = delete;
   ~BackToQueryMode() {
     if (on_ && IsLiveInstance(&instance_) && instance_.table != nullptr && !rpInQueryMode(&instance_)) {
-      rpToggleQueryMode(instance_, redraw_ && rpNestedParent(instance_) == nullptr);
+      // A destructor has no one to tell: the rows are whole either way, only the mode stays off.
+      (void)rpToggleQueryMode(instance_, redraw_ && rpNestedParent(instance_) == nullptr);
     }
   }
 
@@ -267,7 +268,7 @@ std::int32_t rpTableRetrieve(RPInstance& instance, bool redraw, const RPRetrieve
   // A retrieve from query mode fetches the rows that the criteria select into the data rows, which come back for
   // it; on every way out query mode comes back on, with the criteria rows on screen and the retrieved rows aside.
   const bool fromQueryMode = rpInQueryMode(&instance);
-  if (fromQueryMode && rpSetQueryMode(instance, false) != 0) {
+  if (fromQueryMode && !rpSetQueryMode(instance, false)) {
     return -1;
   }
   const BackToQueryMode backToQueryMode(instance, fromQueryMode, redraw);

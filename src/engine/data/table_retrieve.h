@@ -17,7 +17,7 @@ struct RPTransaction;
 // retrieve start; -17 when a web-service source failed (reported as a web-service error, the rows kept as they
 // were). A table that defines arguments fails without values (there is no one to ask for them).
 inline constexpr std::int32_t kRetrieveWebServiceFailed = -17;
-std::int32_t rpTableRetrieve(RPInstance& instance, bool redraw, const RPRetrieveArgValues* values);
+[[nodiscard]] std::int32_t rpTableRetrieve(RPInstance& instance, bool redraw, const RPRetrieveArgValues* values);
 // What newly retrieved rows need: the set filter, the sort, the groups and the aggregates; the instance and its
 // sharing clients then count a change of rows and the clients show the rows as they are.
 void rpArrangeRetrievedRows(RPInstance& instance, RPTableRecord& table);

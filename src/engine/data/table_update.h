@@ -19,6 +19,6 @@ inline constexpr std::uint32_t kMaskUpdateEnd = 0x2000000;    // second mask
 // (committed on success, rolled back on failure). `resetFlags` off keeps the row and item statuses after success.
 // 0 success; -1 failure (no update table, no connection, a row failed); -9 when the host refused at update start.
 // A table with web-service methods calls them instead (engine/data/update_ws.h): -17 after a failure.
-std::int32_t rpTableUpdate(RPInstance& instance, bool accept, bool resetFlags);
+[[nodiscard]] std::int32_t rpTableUpdate(RPInstance& instance, bool accept, bool resetFlags);
 
 }  // namespace rp

@@ -63,8 +63,9 @@ struct RPUpdateCounts {
 // buffer is emptied and every row is not modified.
 // The instance's side of an update (the pending edit texts, the host's events) is rpTableUpdate's; a table with
 // web-service methods is updated through them instead (engine/data/update_ws.h).
-std::int32_t rpUpdateTable(RPTableRecord& table, runtime::DbTransaction& db, UpdateTransaction kind,
-                           bool keepStatus = false, const RPUpdateHooks& hooks = {}, RPUpdateCounts* counts = nullptr);
+[[nodiscard]] std::int32_t rpUpdateTable(RPTableRecord& table, runtime::DbTransaction& db, UpdateTransaction kind,
+                                         bool keepStatus = false, const RPUpdateHooks& hooks = {},
+                                         RPUpdateCounts* counts = nullptr);
 
 // Fetches the updatable and timestamp columns of a Primary row (1-based) again by its key (the key's original
 // values) and stores them; the row is then neither modified nor key-changed (a new row stays new) and has no
@@ -72,8 +73,9 @@ std::int32_t rpUpdateTable(RPTableRecord& table, runtime::DbTransaction& db, Upd
 // failed or gave no row (the reason in `why` when given: "Select Error: " and the database's text or "Row changed
 // between retrieve and reselect.", or "Select Error: Column lists do not match."). `preview`, when given, sees the
 // statement before it runs and may replace it; its false abandons the reselect (-1) before anything is sent.
-std::int32_t rpReselectRow(RPTableRecord& table, runtime::DbTransaction& db, std::int32_t row,
-                           std::u16string* why = nullptr, const std::function<bool(std::u16string& sql)>& preview = {});
+[[nodiscard]] std::int32_t rpReselectRow(RPTableRecord& table, runtime::DbTransaction& db, std::int32_t row,
+                                         std::u16string* why = nullptr,
+                                         const std::function<bool(std::u16string& sql)>& preview = {});
 
 // An item as the database layer takes it (a BINARYHEX text as the bytes its hex digits give); nothing for a value
 // that has no database form.

@@ -24,7 +24,7 @@ bool rpHasWebServiceMethods(const RPTableRecord& table);
 
 // Sends the changes: 0 success, -17 after a reported failure. `keepStatus`: a successful update leaves the row
 // statuses as they are. `counts`, when given, receives the rows inserted, updated and deleted.
-std::int32_t rpUpdateTableWS(RPInstance& instance, RPTableRecord& table, bool keepStatus,
-                             RPUpdateCounts* counts = nullptr);
+[[nodiscard]] std::int32_t rpUpdateTableWS(RPInstance& instance, RPTableRecord& table, bool keepStatus,
+                                           RPUpdateCounts* counts = nullptr);
 
 }  // namespace rp

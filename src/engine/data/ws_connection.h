@@ -63,7 +63,7 @@ class RPWSConnection {
   // EnsureEngine, then the settings' service description and service (namespace "." classname): 0 or the failure.
   int Attach(const RPWebServiceSettings& settings);
   // Each sends its text unless it equals the one last sent: 0 or the engine's failure (its text fetched).
-  int LoadAssembly(std::u16string_view text);
+  [[nodiscard]] int LoadAssembly(std::u16string_view text);
   int CreateClassInstance(std::u16string_view text);
   int SetMethodDefinition(std::u16string_view text);
   // Sends the options, stopping at the first the engine refuses: 0 or the failure.

@@ -217,7 +217,8 @@ bool rpCriteriaFormSetup(RPInstance& source, RPInstance& form, bool keepData, st
     RPImportRequest request{};
     request.source = reinterpret_cast<const RPChar*>(source.rememberedCriteria->c_str());
     request.type = RP_IMPORT_TEXT;
-    RPRecordpane::ImportFile(form, &request);
+    // Remembered criteria that no longer fit the columns leave the criteria rows empty.
+    (void)RPRecordpane::ImportFile(form, &request);
   }
   if (first != 0) form.presentation->SetCurrentRowCol(1, first);
   return true;

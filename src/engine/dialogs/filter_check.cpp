@@ -7,7 +7,7 @@
 
 namespace rp {
 
-int rpVerifyFilterText(RPInstance& instance, RPTableRecord& table, std::u16string_view text, RPExprError& error) {
+bool rpVerifyFilterText(RPInstance& instance, RPTableRecord& table, std::u16string_view text, RPExprError& error) {
   RPExprContext context;
   context.instance = &instance;
   context.script = instance.script;

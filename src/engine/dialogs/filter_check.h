@@ -10,8 +10,9 @@ namespace rp {
 struct RPInstance;
 struct RPTableRecord;
 
-// 1 when `text` is a true/false expression over the table's columns (with the instance's object names and the
-// table's retrieval arguments) without aggregate functions; else 0 with the reason in `error`.
-int rpVerifyFilterText(RPInstance& instance, RPTableRecord& table, std::u16string_view text, RPExprError& error);
+// True when `text` is a true/false expression over the table's columns (with the instance's object names and the
+// table's retrieval arguments) without aggregate functions; else false with the reason in `error`.
+[[nodiscard]] bool rpVerifyFilterText(RPInstance& instance, RPTableRecord& table, std::u16string_view text,
+                                      RPExprError& error);
 
 }  // namespace rp

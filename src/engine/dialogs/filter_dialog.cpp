@@ -102,7 +102,7 @@ std::optional<std::u16string> rpFilterCheck(platform::Hwnd dialog, RPFilterDlgBl
   if (rpIsBlank(text)) return std::u16string();
   if (block.table == nullptr) return std::nullopt;
   RPExprError error;
-  if (rpVerifyFilterText(*block.instance, *block.table, text, error) != 0) return text;
+  if (rpVerifyFilterText(*block.instance, *block.table, text, error)) return text;
   rpDialogNoticeBox(*block.instance, dialog, error.text);
   return std::nullopt;
 }

@@ -11,19 +11,19 @@ namespace {
 
 constexpr std::size_t kLongestErrorText = 256;
 
-int Refuse(RPExprError& error, int id) {
+bool Refuse(RPExprError& error, int id) {
   if (!error.IsSet() || error.text.empty()) {
     error.id = id;
     error.text = runtime::MessageText(id).value_or(std::u16string());
   }
   if (error.text.size() > kLongestErrorText) error.text.resize(kLongestErrorText);
   error.position = 0;
-  return 0;
+  return false;
 }
 
 }  // namespace
 
-int rpVerifyFilterExpression(RPExprContext& context, RPExprError& error) {
+bool rpVerifyFilterExpression(RPExprContext& context, RPExprError& error) {
   error = {};
   // Compiled for its own kind first, so that a valid expression of another kind is told apart from one that does
   // not compile: the root must then be a true/false holder.
@@ -36,7 +36,7 @@ int rpVerifyFilterExpression(RPExprContext& context, RPExprError& error) {
   if (rpExprHasAggregate(compiled.get()) || rpExprHasAggregate(compiled->expression.get())) {
     return Refuse(error, runtime::string_id::kExpressionCannotContainAnAggregateFunction);
   }
-  return 1;
+  return true;
 }
 
 }  // namespace rp

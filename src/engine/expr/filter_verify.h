@@ -6,10 +6,10 @@
 
 namespace rp {
 
-// 1 when the context's text compiles as a true/false expression without aggregate functions, else 0 with the
-// error: the compiler's own when it left one, else "Expression is not valid." (a failed compile), "Expression
+// True when the context's text compiles as a true/false expression without aggregate functions, else false with
+// the error: the compiler's own when it left one, else "Expression is not valid." (a failed compile), "Expression
 // cannot contain an aggregate function." or "Expression does not evaluate to true/false.". The error's position
 // is 0 and its text at most 256 units.
-int rpVerifyFilterExpression(RPExprContext& context, RPExprError& error);
+[[nodiscard]] bool rpVerifyFilterExpression(RPExprContext& context, RPExprError& error);
 
 }  // namespace rp

@@ -143,7 +143,7 @@ int ReadStyleKeyword(RPCompileContext& context, RPColumnPart& part, const Column
     case V::Columns:
     case V::ImeMode: {
       std::int32_t value = 0;
-      if (rpSyntaxReadLong(context, value) != 0) {
+      if (!rpSyntaxReadLong(context, value)) {
         return 0;
       }
       (row.value == V::Limit ? draft.limit : row.value == V::Columns ? draft.columns : draft.imeMode) = value;
@@ -151,7 +151,7 @@ int ReadStyleKeyword(RPCompileContext& context, RPColumnPart& part, const Column
     }
     case V::SubNumber: {
       std::int32_t value = 0;
-      if (rpSyntaxReadLong(context, value) != 0) {
+      if (!rpSyntaxReadLong(context, value)) {
         return 0;
       }
       *row.number(draft.records) = value;
@@ -205,7 +205,7 @@ int ReadStyleKeyword(RPCompileContext& context, RPColumnPart& part, const Column
     }
     case V::Ignored: {
       std::int32_t value = 0;
-      return rpSyntaxReadLong(context, value) == 0 ? 1 : 0;
+      return rpSyntaxReadLong(context, value) ? 1 : 0;
     }
     case V::Refused:
       return 0;
@@ -228,7 +228,7 @@ int ReadInkKeyword(RPCompileContext& context, RPColumnPart& part, const ColumnIn
     return 1;
   }
   std::int32_t value = 0;
-  if (rpSyntaxReadLong(context, value) != 0) {
+  if (!rpSyntaxReadLong(context, value)) {
     return 0;
   }
   (*part.ink).*(row.field) = value & row.mask;
@@ -245,21 +245,21 @@ int ReadOwnKeyword(RPCompileContext& context, RPObjectRecord& record, RPColumnPa
   std::int32_t value = 0;
   switch (own) {
     case Own::Id:
-      if (rpSyntaxReadLong(context, value) != 0 || ColumnOf(context.instance, value) == nullptr) {
+      if (!rpSyntaxReadLong(context, value) || ColumnOf(context.instance, value) == nullptr) {
         return 0;
       }
       part.column = static_cast<std::int16_t>(value);
       draft.idGiven = true;
       return 1;
     case Own::RowInDetail:
-      if (rpSyntaxReadLong(context, value) != 0 || value - 1 < 0 ||
+      if (!rpSyntaxReadLong(context, value) || value - 1 < 0 ||
           (context.instance != nullptr && value - 1 > context.instance->rowsPerDetail)) {
         return 0;
       }
       part.rowInDetail = value - 1;
       return 1;
     case Own::TabSequence:
-      if (rpSyntaxReadLong(context, value) != 0) {
+      if (!rpSyntaxReadLong(context, value)) {
         return 0;
       }
       draft.tabSequence = value;

@@ -242,7 +242,7 @@ RPAnswer RPColumnGob::ModifyStyle(RPModifyContext& context, const ColumnStyleRow
       if (!word) {
         word = rpSyntaxModifyReadString(context);
       }
-      if (std::int32_t digit = 0; !word && rpSyntaxModifyReadLong(context, digit) == 0) {
+      if (std::int32_t digit = 0; !word && rpSyntaxModifyReadLong(context, digit)) {
         word = std::u16string(1, static_cast<char16_t>(u'0' + std::clamp(digit, 0, 9)));
       }
       const int code = word ? CaseOf(*word, row.style == kE || row.style == kI) : -1;

@@ -262,7 +262,7 @@ int rpParseGobClause(RPCompileContext& context, const GobKindTable& table) {
       }
       case GobRead::FlagNumber: {
         std::int32_t value = 0;
-        if (rpSyntaxReadLong(context, value) != 0) {
+        if (!rpSyntaxReadLong(context, value)) {
           failed = true;
         } else if (value != 0) {
           record->flags.Set(row.flag);
@@ -294,7 +294,7 @@ int rpParseGobClause(RPCompileContext& context, const GobKindTable& table) {
       }
       case GobRead::Number: {
         std::int32_t value = 0;
-        failed = rpSyntaxReadLong(context, value) != 0;
+        failed = !rpSyntaxReadLong(context, value);
         *row.number(*record) = value;
         break;
       }
@@ -324,7 +324,7 @@ int rpParseGobClause(RPCompileContext& context, const GobKindTable& table) {
       case GobRead::Option:
       case GobRead::BlobColumn: {
         std::int32_t value = 0;
-        failed = rpSyntaxReadLong(context, value) != 0;
+        failed = !rpSyntaxReadLong(context, value);
         *row.number(*record) = value;
         break;
       }

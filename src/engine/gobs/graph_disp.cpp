@@ -2,13 +2,13 @@
 
 namespace rp {
 
-int rpParseGraphDispAttribute(RPCompileContext& context, std::u16string_view keyword, RPGraphDispPart& part) {
+bool rpParseGraphDispAttribute(RPCompileContext& context, std::u16string_view keyword, RPGraphDispPart& part) {
   const int row = rpAttributeRowOf(rpRows(kGraphDispAttributes), keyword);
   if (row < 0) {
-    return 1;
+    return false;
   }
   const auto& each = kGraphDispAttributes[row];
-  return rpReadAttributeValue(context, part.*(each.slot), each.valueKind, each.unit) == 1 ? 0 : 1;
+  return rpReadAttributeValue(context, part.*(each.slot), each.valueKind, each.unit) == 1;
 }
 
 }  // namespace rp

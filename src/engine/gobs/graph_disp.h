@@ -43,8 +43,9 @@ class RPGraphDisp final : public RPAttributeObject<RPGraphDispPart> {
   void WriteSyntax(RPSyntaxOutput& output) override { WriteSyntax(output, {}); }
 };
 
-// Reads one display attribute whose keyword (the graph's prefix taken off) is `keyword`: 0 read, 1 an unknown
-// keyword, a missing "=" or an unreadable value.
-int rpParseGraphDispAttribute(RPCompileContext& context, std::u16string_view keyword, RPGraphDispPart& part);
+// Reads one display attribute whose keyword (the graph's prefix taken off) is `keyword`: true read; false for an
+// unknown keyword, a missing "=" or an unreadable value.
+[[nodiscard]] bool rpParseGraphDispAttribute(RPCompileContext& context, std::u16string_view keyword,
+                                             RPGraphDispPart& part);
 
 }  // namespace rp

@@ -113,10 +113,10 @@ int rpParseOleClause(RPCompileContext& context, RPObjectRecord* /*parent*/) {
   return rpParseGobClause(context, kOleKind);
 }
 
-int rpOleGobReleaseOrMark(RPOlePart& part, bool release) {
+void rpOleGobReleaseOrMark(RPOlePart& part, bool release) {
   if (!release) {
     part.state.Set(OleState::RefreshRows);
-    return 0;
+    return;
   }
   for (RPOleServerEntry& entry : part.servers) {
     part.state.Set(OleState::Releasing);
@@ -125,7 +125,6 @@ int rpOleGobReleaseOrMark(RPOlePart& part, bool release) {
     part.state.Clear(OleState::Releasing);
   }
   part.servers.clear();
-  return 0;
 }
 
 void rpOleRefreshObject(RPObjectRecord& record, bool release) {

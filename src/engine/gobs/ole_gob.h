@@ -75,8 +75,7 @@ class RPOleGob final : public RPGob {
 bool rpBindOleTargetAggregates(RPInstance& instance, RPObjectRecord& record);
 
 // With `release`, releases the object's server objects and empties its table; without, sets the refresh mark.
-// Returns 0.
-int rpOleGobReleaseOrMark(RPOlePart& part, bool release);
+void rpOleGobReleaseOrMark(RPOlePart& part, bool release);
 // The same for every OLE object of an instance that holds any; with `release` the instance then holds none.
 // The ink window over a row comes down with them.
 void rpOleRefreshObjects(RPInstance& instance, bool release);

@@ -51,18 +51,17 @@ bool PaintBackgroundPicture(RPInstance& instance, platform::DeviceContext& dc, c
 
 }  // namespace
 
-int rpPaintControlBackground(RPInstance& instance, platform::DeviceContext& dc, const platform::Rect& rect) {
+void rpPaintControlBackground(RPInstance& instance, platform::DeviceContext& dc, const platform::Rect& rect) {
   const std::uint32_t colour = instance.backgroundSettings.colour;
   if (!instance.state.Has(State::PrintPreview) && PaintBackgroundPicture(instance, dc, rect)) {
-    return 1;
+    return;
   }
   if (rpIsTransparentColour(colour) && !instance.state.Has(State::PrintPreview)) {
-    return 1;  // the null brush: what the area held stays
+    return;  // the null brush: what the area held stays
   }
   const platform::Colour fill = instance.state.Has(State::PrintPreview) ? platform::GetSysColor(platform::COLOR_BTNFACE)
                                                                         : rpResolveColour(colour);
   dc.FillSolidRect(rect, fill);
-  return 1;
 }
 
 void rpAnchorPointOfRect(int mode, const platform::Rect& rect, double& x, double& y) {

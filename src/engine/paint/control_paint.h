@@ -12,8 +12,8 @@ namespace rp {
 struct RPInstance;
 
 // Fills `rect` of `dc` with the control's background: nothing for a transparent colour, the button face in print
-// preview, else the resolved background colour. 1.
-int rpPaintControlBackground(RPInstance& instance, platform::DeviceContext& dc, const platform::Rect& rect);
+// preview, else the resolved background colour.
+void rpPaintControlBackground(RPInstance& instance, platform::DeviceContext& dc, const platform::Rect& rect);
 // A point of the rectangle by anchor mode: 1 (right, top), 2 the centre (integer halves), others (left, bottom).
 void rpAnchorPointOfRect(int mode, const platform::Rect& rect, double& x, double& y);
 // Makes the helper objects, records the client size (band rectangles, detail area) and the rows on screen.

@@ -245,8 +245,8 @@ class RPPaintService final : public IRPPaintService, public IRPVisitor {
   void SetObjectPainter(int kind, std::unique_ptr<IRPObjectPainter> painter);
 
   // The walks.
-  // The objects of a band painted once per screen or page (header, footer, foreground, background). 1.
-  int PaintBandObjects(RPBand& band);
+  // The objects of a band painted once per screen or page (header, footer, foreground, background).
+  void PaintBandObjects(RPBand& band);
   // The objects of a band for one row, at the context's band y. 1, or 0 when the paint was cancelled.
   int PaintBandObjectsForRow(RPBand& band, std::int32_t row);
   // The background of a band (or row) over the context's clip region; `highlight` paints the selection colour.
@@ -258,8 +258,8 @@ class RPPaintService final : public IRPPaintService, public IRPVisitor {
   // Whether the paint was cancelled.
   bool Aborted() const;
   // Two horizontal lines at the rectangle's top, from x 0 to its right edge, in 3-D colours chosen against the
-  // band colour. 1.
-  int DrawPageBreakSeparator(const platform::Rect& rect, platform::Colour bandColour);
+  // band colour.
+  void DrawPageBreakSeparator(const platform::Rect& rect, platform::Colour bandColour);
   // A tree connecting line (dotted on the screen); 0 when the tree settings suppress it.
   int DrawTreeConnectLine(int x1, int y1, int x2, int y2, bool leaf);
   // The top and bottom of the detail area in window pixels, never negative.

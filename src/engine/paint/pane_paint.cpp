@@ -195,18 +195,18 @@ int RPPaintService::VisitBackgroundBand(RPBand& band) {
   return VisitFixedBand(&band, band.Record(), 5, false, true);
 }
 
-int RPPaintService::PaintBandObjects(RPBand& band) {
+void RPPaintService::PaintBandObjects(RPBand& band) {
   RPInstance& instance = Instance();
   RPPaintContext& context = Context();
   RPBandRecord* record = band.Record();
   if (record == nullptr) {
-    return 1;
+    return;
   }
   const std::int32_t dy =
       static_cast<std::int16_t>(instance.view.marginTop) - static_cast<std::int16_t>(instance.view.previewScrollY);
   const Rect rect{record->left, record->top + dy, record->right, record->bottom + dy};
   if (!OffScreen() && !context.NeedsPaint(rect) && instance.presentationStyle != PresentationStyle::Crosstab) {
-    return 1;
+    return;
   }
   if (record->background.colour) {
     PaintRowBackground(band, false);
@@ -228,7 +228,6 @@ int RPPaintService::PaintBandObjects(RPBand& band) {
     }
     gob->Accept(*this);
   }
-  return 1;
 }
 
 int RPPaintService::PaintBandObjectsForRow(RPBand& band, std::int32_t row) {
@@ -320,7 +319,7 @@ void RPPaintService::PaintSummaryBackground(RPBand& band, const Rect& rect) {
   }
 }
 
-int RPPaintService::DrawPageBreakSeparator(const Rect& rect, platform::Colour bandColour) {
+void RPPaintService::DrawPageBreakSeparator(const Rect& rect, platform::Colour bandColour) {
   using namespace platform;
   DeviceContext& dc = *Context().dc;
   const Colour light = GetSysColor(COLOR_3DLIGHT);
@@ -334,7 +333,6 @@ int RPPaintService::DrawPageBreakSeparator(const Rect& rect, platform::Colour ba
     dc.LineTo({rect.right, y});
   }
   dc.SelectPen(previous);
-  return 1;
 }
 
 int RPPaintService::DrawTreeConnectLine(int x1, int y1, int x2, int y2, bool leaf) {

@@ -155,7 +155,7 @@ int rpParseXmlGenClause(RPCompileContext& context) {
     if (code >= 0 || runtime::shCompareKeyword(word, u"paging") != 0 || !rpSyntaxExpectEquals(context)) {
       return 1;
     }
-    return rpSyntaxReadLong(context, dropped);
+    return rpSyntaxReadLong(context, dropped) ? 0 : 1;
   });
 }
 

@@ -303,7 +303,7 @@ int rpParseHtmlGenClause(RPCompileContext& context) {
       rpParseSettingWords(context, std::span<const Row>(kRows), kKeywords, values, [&](std::int16_t code, auto) {
         switch (code) {
           case kPagingMethod:
-            return rpSyntaxReadLong(context, pagingMethod);
+            return rpSyntaxReadLong(context, pagingMethod) ? 0 : 1;
           case kSelfLink:
             selfLink = rpReadSettingValue(context, kString);
             selfLinkGiven = true;

@@ -84,7 +84,7 @@ int rpParseExportPdfClause(RPCompileContext& context) {
       return 1;
     }
     if (word->code == kMethod) {
-      if (rpSyntaxReadLong(context, method) != 0) {
+      if (!rpSyntaxReadLong(context, method)) {
         return 1;
       }
     } else if (!(values[word->code] = rpReadSettingValue(context, attr_kind::kBoolean))) {

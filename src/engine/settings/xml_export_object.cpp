@@ -145,10 +145,10 @@ int rpParseExportXmlClause(RPCompileContext& context) {
         read = (includeWhitespace = rpReadSettingValue(context, attr_kind::kBoolean)) != nullptr;
         break;
       case kMetadataType:
-        read = rpSyntaxReadLong(context, metadataType) == 0;
+        read = rpSyntaxReadLong(context, metadataType);
         break;
       case kSaveMetadata:
-        read = rpSyntaxReadLong(context, saveMetadata) == 0;
+        read = rpSyntaxReadLong(context, saveMetadata);
         break;
       default: {
         auto entry =

@@ -189,7 +189,8 @@ std::int16_t RPRecordpane::SetHTMLAction(std::u16string_view action, std::u16str
     case WebAction::Retrieve: {
       if (words.firstRow == -1 || instance.state.Has(State::QueryMode)) return 0;
       const std::int32_t rows = Retrieve(false, nullptr);
-      if (transaction != nullptr && RowCount() > 0) rpDbCommitChanges(*transaction);
+      // The answer is the retrieve's: a commit that fails leaves what the transaction holds pending, to its host.
+      if (transaction != nullptr && RowCount() > 0) (void)rpDbCommitChanges(*transaction);
       return static_cast<std::int16_t>(std::clamp<std::int32_t>(rows, INT16_MIN, INT16_MAX));
     }
     case WebAction::Sort: {
@@ -215,8 +216,9 @@ std::int16_t RPRecordpane::SetHTMLAction(std::u16string_view action, std::u16str
       const bool committed = transaction == nullptr || rpDbCommitChanges(*transaction);
       if (!committed) rpDbRollbackChanges(*transaction);
       const std::int32_t first = words.firstRow;
-      Retrieve(false, nullptr);
-      if (transaction != nullptr && RowCount() > 0) rpDbCommitChanges(*transaction);
+      // The answer is the post's; a read that fails has told the host, and its commit has nothing to lose.
+      (void)Retrieve(false, nullptr);
+      if (transaction != nullptr && RowCount() > 0) (void)rpDbCommitChanges(*transaction);
       words.firstRow = first;
       return committed ? 1 : -1;
     }

@@ -122,16 +122,45 @@ TEST_F(ButtonActions, RetrieveCommitsAndCancelRollsBackTheHostTransaction) {
   std::remove(path.c_str());
 }
 
-TEST_F(ButtonActions, UpdateCommitsWhatItWroteOnceAndRollsBackAFailure) {
-  const std::string path = fmt::format("{}/rp-button-update-{}.db", ::testing::TempDir(), getpid());
-  std::remove(path.c_str());
-  const std::u16string target(path.begin(), path.end());
-  std::unique_ptr<RPTransaction> transaction = rpOpenHostTransaction(target);
-  ASSERT_TRUE(transaction->Db().ExecSql(u"create table t (id integer primary key)"));
-  ASSERT_TRUE(transaction->Db().ExecSql(u"insert into t values (1)"));
-  ASSERT_TRUE(rpDbCommitChanges(*transaction));
-  const auto committedRows = [&] {
-    auto other = runtime::DbTransaction::Open(target);
+// The update button over table t (one key column, id) of a database file, through a host transaction.
+class UpdateButton : public ButtonActions {
+ protected:
+  // Makes the file with `statements`, committed, and the control whose table updates t in it.
+  void Open(const char* name, std::initializer_list<const char16_t*> statements) {
+    path_ = fmt::format("{}/rp-button-{}-{}.db", ::testing::TempDir(), name, getpid());
+    std::remove(path_.c_str());
+    target_.assign(path_.begin(), path_.end());
+    transaction = rpOpenHostTransaction(target_);
+    for (const char16_t* statement : statements) ASSERT_TRUE(transaction->Db().ExecSql(statement));
+    ASSERT_TRUE(rpDbCommitChanges(*transaction));
+    auto compiled = Compile(
+        "release 11.5;\ntable(column=(type=long update=yes key=yes name=id dbname=\"t.id\") "
+        "retrieve=\"select id from t\" update=\"t\" updatewhere=0)");
+    ASSERT_TRUE(compiled.instance) << compiled.error;
+    const InstanceHandle handle = AdoptInstance(std::move(compiled.instance));
+    handles.push_back(handle);
+    data = ResolveInstance(handle);
+    ASSERT_TRUE(NewControl(*data));
+    rpSetTableTransaction(*data, transaction.get());
+  }
+  void TearDown() override {
+    if (data != nullptr) rpSetTableTransaction(*data, nullptr);
+    transaction.reset();
+    if (!path_.empty()) std::remove(path_.c_str());
+    ButtonActions::TearDown();
+  }
+  std::int32_t PressOn(ButtonAction action) {
+    return data->control->PerformButtonAction(button, static_cast<std::int32_t>(action), 0, false, true);
+  }
+  // A new last row holding `id`: 0 when it took the text.
+  int Append(const char16_t* id) {
+    const std::int32_t row = data->presentation->InsertRow(0, 0, 0);
+    const std::u16string text(id);
+    return row > 0 ? rpSetItemFromText(*data->table, row, 1, &text, 0) : -1;
+  }
+  // The rows of t that another connection sees.
+  double CommittedRows() const {
+    auto other = runtime::DbTransaction::Open(target_);
     std::vector<runtime::DbValue> row;
     if (!other->Prepare(u"select count(*) from t") || !other->Execute() || !other->Fetch(row)) return -1.0;
     return std::visit(
@@ -140,41 +169,47 @@ TEST_F(ButtonActions, UpdateCommitsWhatItWroteOnceAndRollsBackAFailure) {
           return -2.0;
         },
         row[0]);
-  };
+  }
 
-  auto compiled = Compile(
-      "release 11.5;\ntable(column=(type=long update=yes key=yes name=id dbname=\"t.id\") "
-      "retrieve=\"select id from t\" update=\"t\" updatewhere=0)");
-  ASSERT_TRUE(compiled.instance) << compiled.error;
-  const InstanceHandle handle = AdoptInstance(std::move(compiled.instance));
-  handles.push_back(handle);
-  RPInstance& data = *ResolveInstance(handle);
-  ASSERT_TRUE(NewControl(data));
-  rpSetTableTransaction(data, transaction.get());
-  auto press = [&](ButtonAction action) {
-    return data.control->PerformButtonAction(button, static_cast<std::int32_t>(action), 0, false, true);
-  };
-  auto append = [&](const char16_t* id) {
-    const std::int32_t row = data.presentation->InsertRow(0, 0, 0);
-    const std::u16string text(id);
-    return row > 0 ? rpSetItemFromText(*data.table, row, 1, &text, 0) : -1;
-  };
-  ASSERT_EQ(press(ButtonAction::Retrieve), 1);
+  std::unique_ptr<RPTransaction> transaction;
+  RPInstance* data = nullptr;
 
-  ASSERT_EQ(append(u"2"), 0);
-  EXPECT_EQ(press(ButtonAction::Update), 1);
-  EXPECT_EQ(committedRows(), 2) << "the update was committed";
-  EXPECT_EQ(press(ButtonAction::Update), 1) << "a second press writes nothing again";
-  EXPECT_EQ(committedRows(), 2);
+ private:
+  std::string path_;
+  std::u16string target_;
+};
 
-  ASSERT_EQ(append(u"3"), 0);
-  ASSERT_EQ(append(u"1"), 0);  // the key is taken: the update fails
-  EXPECT_EQ(press(ButtonAction::Update), -1);
-  EXPECT_EQ(committedRows(), 2) << "what the failed update wrote was rolled back";
+TEST_F(UpdateButton, CommitsWhatItWroteOnceAndRollsBackAFailure) {
+  Open("update", {u"create table t (id integer primary key)", u"insert into t values (1)"});
+  ASSERT_EQ(PressOn(ButtonAction::Retrieve), 1);
 
-  rpSetTableTransaction(data, nullptr);
-  transaction.reset();
-  std::remove(path.c_str());
+  ASSERT_EQ(Append(u"2"), 0);
+  EXPECT_EQ(PressOn(ButtonAction::Update), 1);
+  EXPECT_EQ(CommittedRows(), 2) << "the update was committed";
+  EXPECT_EQ(PressOn(ButtonAction::Update), 1) << "a second press writes nothing again";
+  EXPECT_EQ(CommittedRows(), 2);
+
+  ASSERT_EQ(Append(u"3"), 0);
+  ASSERT_EQ(Append(u"1"), 0);  // the key is taken: the update fails
+  EXPECT_EQ(PressOn(ButtonAction::Update), -1);
+  EXPECT_EQ(CommittedRows(), 2) << "what the failed update wrote was rolled back";
+}
+
+// A commit that the database refuses (here a deferred key check) stores nothing: the update fails and what it
+// wrote is rolled back, so that the next update starts clean.
+TEST_F(UpdateButton, ACommitTheDatabaseRefusesFailsTheUpdate) {
+  Open("refused", {u"pragma foreign_keys = on", u"create table parent (id integer primary key)",
+                   u"insert into parent values (1), (2)",
+                   u"create table t (id integer primary key references parent (id) deferrable initially deferred)",
+                   u"insert into t values (1)"});
+  ASSERT_EQ(PressOn(ButtonAction::Retrieve), 1);
+  ASSERT_EQ(Append(u"5"), 0);  // no parent 5: only the commit checks
+  EXPECT_EQ(PressOn(ButtonAction::Update), -1);
+  EXPECT_EQ(CommittedRows(), 1);
+  ASSERT_EQ(PressOn(ButtonAction::Retrieve), 1) << "the refused row is gone with the rollback";
+  ASSERT_EQ(Append(u"2"), 0);
+  EXPECT_EQ(PressOn(ButtonAction::Update), 1);
+  EXPECT_EQ(CommittedRows(), 2);
 }
 
 TEST_F(ButtonActions, InsertGoesBeforeTheButtonsRowOrTheCurrentRow) {

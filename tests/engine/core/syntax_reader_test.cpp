@@ -40,12 +40,12 @@ TEST(SyntaxReaders, ReadLongTakesSignAndParentheses) {
   for (const auto& [text, value] : cases) {
     Reader reader(text);
     std::int32_t out = 0;
-    EXPECT_EQ(rpSyntaxReadLong(reader.context, out), 0) << text;
+    EXPECT_TRUE(rpSyntaxReadLong(reader.context, out)) << text;
     EXPECT_EQ(out, value) << text;
   }
   Reader word("- abc");
   std::int32_t out = 5;
-  EXPECT_EQ(rpSyntaxReadLong(word.context, out), 1);
+  EXPECT_FALSE(rpSyntaxReadLong(word.context, out));
   EXPECT_EQ(out, 5);
 }
 
@@ -91,7 +91,7 @@ TEST(SyntaxReaders, ModifyNumbersAndCoordinates) {
   }
   Reader sign("-3");
   std::int32_t out = 0;
-  EXPECT_EQ(rpSyntaxModifyReadLong(sign.context, out), 1);
+  EXPECT_FALSE(rpSyntaxModifyReadLong(sign.context, out));
 }
 
 TEST(SyntaxReaders, EqualsHandsBackAnotherSymbol) {

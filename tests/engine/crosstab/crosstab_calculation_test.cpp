@@ -169,7 +169,7 @@ TEST_F(Crosstab, StaticColumnsThatNoLongerFitAskForANewDefinition) {
   for (const Case& c : cases) {
     messages_.clear();
     RPInstance& instance = Define(c.definition);
-    rpTableRetrieve(instance, false, nullptr);
+    (void)rpTableRetrieve(instance, false, nullptr);  // the messages are what counts
     EXPECT_EQ(messages_, std::vector<std::string>{refresh}) << c.why;
     RetireInstance(instance_);
     instance_ = nullptr;
@@ -178,7 +178,7 @@ TEST_F(Crosstab, StaticColumnsThatNoLongerFitAskForANewDefinition) {
   messages_.clear();
   RPInstance& quiet = Define(StaticDefinition("char(10)"));
   quiet.state2.Set(State2::NoMessageBoxes);
-  rpTableRetrieve(quiet, false, nullptr);
+  (void)rpTableRetrieve(quiet, false, nullptr);
   EXPECT_TRUE(messages_.empty());
 }
 
@@ -188,7 +188,7 @@ TEST_F(Crosstab, ColumnGroupsBeyondTheCapacityWarnAStaticCrosstabToo) {
                                  u"insert into sale select 'west', 'p' || i, i from n"));
   ASSERT_TRUE(rpDbCommitChanges(*transaction_));
   RPInstance& instance = Define(StaticDefinition());
-  rpTableRetrieve(instance, false, nullptr);
+  (void)rpTableRetrieve(instance, false, nullptr);
   EXPECT_EQ(messages_, std::vector<std::string>{"Warning: Crosstab can hold only up to 300 columns."});
 }
 
@@ -338,14 +338,14 @@ TEST_F(Crosstab, ProgressEventsCarryTheirTextOnlyWhileTheyRun) {
     seen->push_back((text != nullptr ? Utf16ToUtf8(text) : "<null>") + (source ? " source" : "") +
                     (result ? " result" : ""));
   };
-  rpTableRetrieve(instance, false, nullptr);
+  (void)rpTableRetrieve(instance, false, nullptr);
   EXPECT_EQ(steps, (std::vector<std::string>{"Calculating crosstab columns. source",
                                              "Calculating crosstab rows. source", "Populating crosstab. result"}));
   EXPECT_EQ(instance.events.args[0], 0);
   // Without the enable bit the host hears nothing.
   steps.clear();
   instance.events.firstMask = 0;
-  rpTableRetrieve(instance, false, nullptr);
+  (void)rpTableRetrieve(instance, false, nullptr);
   EXPECT_TRUE(steps.empty());
 }
 

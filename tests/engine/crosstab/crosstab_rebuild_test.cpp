@@ -204,13 +204,13 @@ TEST_F(DynamicCrosstab, MoreGroupsThanTheCapacityWarnUnlessQuiet) {
   std::vector<std::string> rows;
   for (int i = 0; i < 305; ++i) rows.push_back(fmt::format("('north', 'p{:03}', 1)", i));
   Sales(rows);
-  rpTableRetrieve(*instance_, false, nullptr);
+  (void)rpTableRetrieve(*instance_, false, nullptr);
   EXPECT_EQ(messages_, std::vector<std::string>{"Warning: Crosstab can hold only up to 300 columns."});
   EXPECT_EQ(instance_->table->ColumnCount(), 301);  // the row column and 299 groups
 
   messages_.clear();
   instance_->state2.Set(State2::NoMessageBoxes);
-  rpTableRetrieve(*instance_, false, nullptr);
+  (void)rpTableRetrieve(*instance_, false, nullptr);
   EXPECT_TRUE(messages_.empty());
 }
 

@@ -81,7 +81,7 @@ class BlobColumns : public ::testing::TestWithParam<Backend> {
     if (instance_ != nullptr) RetireInstance(instance_);
     instance_ = nullptr;
     if (transaction_) transaction_->Db().ExecSql(u"drop table if exists \"Pics\"");
-    if (transaction_) rpDbCommitChanges(*transaction_);
+    if (transaction_) (void)rpDbCommitChanges(*transaction_);
     transaction_.reset();
     if (!GetParam().postgres) std::remove(Path().c_str());
   }

@@ -30,7 +30,7 @@ std::string Definition(std::string_view columns, std::string_view data) {
 std::string DataAnswer(RPInstance& instance) {
   RPSyntaxOutput output;
   output.instance = &instance;
-  EXPECT_EQ(instance.presentation->DescribeDataSyntax(output), 0);
+  EXPECT_EQ(instance.presentation->DescribeDataSyntax(output), RPAnswer::Done);
   return A(output.text);
 }
 

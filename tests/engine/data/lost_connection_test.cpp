@@ -122,7 +122,7 @@ class LostConnection : public ::testing::TestWithParam<Backend> {
       ASSERT_TRUE(check.Fetch(row));
       check.Close();
       // The server shows a transaction one picture of its sessions: end it so that the next look is fresh.
-      rpDbCommitChanges(*other);
+      (void)rpDbCommitChanges(*other);
       if (std::get<std::int64_t>(row[0]) == 0) return;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -144,7 +144,7 @@ class LostConnection : public ::testing::TestWithParam<Backend> {
     std::vector<runtime::DbValue> row;
     while (db.Fetch(row)) names.push_back(Utf16ToUtf8(std::get<std::u16string>(row[0])));
     db.Close();
-    rpDbCommitChanges(*other);
+    EXPECT_TRUE(rpDbCommitChanges(*other));
     return names;
   }
 

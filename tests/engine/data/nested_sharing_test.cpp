@@ -129,7 +129,7 @@ TEST_F(NestedSharing, TheChildShowsTheMastersRowsForTheCurrentParentRowOnly) {
   for (RPInstance* side : {child_, master_.get()}) {
     ASSERT_EQ(Share(), 0);
     ASSERT_EQ(Acquire(0), child_);
-    EXPECT_EQ(side->presentation->ShareDataOff(), 0);
+    side->presentation->ShareDataOff();
     EXPECT_EQ(Ids(*child_), (IdList{11}));
     rpReleaseNestedChild(*child_);
     EXPECT_FALSE(Shares());
@@ -197,7 +197,7 @@ TEST_F(NestedSharing, AClientThatLeavesHasItsOwnStorageModeAgain) {
                                         << (side == client ? ", off from the client" : ", off from the master"));
       ASSERT_EQ(master_->presentation->ShareData(*client), 0);
       EXPECT_EQ(client->table->storageMode, StorageMode::Disk);
-      EXPECT_EQ(side->presentation->ShareDataOff(), 0);
+      side->presentation->ShareDataOff();
       EXPECT_EQ(client->table->storageMode, StorageMode::Memory);
       EXPECT_EQ(client->table->primary->storageMode, StorageMode::Memory);
       EXPECT_EQ(master_->table->storageMode, StorageMode::Disk);

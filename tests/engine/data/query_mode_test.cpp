@@ -322,7 +322,7 @@ TEST_F(QueryMode, FindRequiredNamesAColumnWhoseCriteriaDoNotPinItDown) {
     std::int32_t row = 1;
     int column = 1;
     std::u16string name;
-    EXPECT_EQ(Instance().presentation->FindRequired(0, row, column, name, false), 0);
+    Instance().presentation->FindRequired(0, row, column, name, false);
     const std::string label =
         std::string(c.first.begin(), c.first.end()) + " / " + std::string(c.second.begin(), c.second.end());
     EXPECT_EQ(column, c.column) << label;
@@ -407,7 +407,9 @@ TEST_F(QueryMode, SharingClientsKeepTheDataRows) {
   EXPECT_EQ(client.instance->table->primary->RowCount(), 3);
   EXPECT_EQ(Rows(), kCriteriaRows);
   ASSERT_EQ(Modify("recordpane.querymode=no"), "");
-  EXPECT_EQ(Instance().presentation->ShareDataOff(), 0);
+  Instance().presentation->ShareDataOff();
+  EXPECT_TRUE(Instance().table->sharingClients.empty());
+  EXPECT_EQ(Rows(), 3) << "the master keeps its data rows";
 }
 
 TEST_F(QueryMode, TypedCriteriaCannotChangeTheStatement) {
@@ -503,15 +505,15 @@ TEST(QueryModeUse, OnlyOneSelectWithoutUnionCanBeQueried) {
 }
 
 TEST_F(QueryMode, CanBeUsedOnlyWhereTheTableOwnsItsRows) {
-  EXPECT_EQ(rpCanEditQuery(Instance()), 1);
+  EXPECT_TRUE(rpCanEditQuery(Instance()));
   Instance().presentationStyle = PresentationStyle::Crosstab;
-  EXPECT_EQ(rpCanEditQuery(Instance()), 0);
+  EXPECT_FALSE(rpCanEditQuery(Instance()));
   Instance().presentationStyle = PresentationStyle::Grid;
   Instance().table->flags.Set(TableFlag::RetrievingMore);
-  EXPECT_EQ(rpCanEditQuery(Instance()), 0);
+  EXPECT_FALSE(rpCanEditQuery(Instance()));
   Instance().table->flags.Clear(TableFlag::RetrievingMore);
   Instance().table->retrieveStatement.clear();
-  EXPECT_EQ(rpCanEditQuery(Instance()), 0);
+  EXPECT_FALSE(rpCanEditQuery(Instance()));
 }
 
 TEST(QueryMerge, JoinsTheCriteriaToTheStatementsOwnClauses) {

@@ -684,16 +684,16 @@ TEST_P(Retrieve, SharingClientsSeeTheRowsTheMasterRetrieves) {
   EXPECT_EQ(client->table->primary->RowCount(), all);
   EXPECT_FALSE(instance_->table->flags.Has(TableFlag::Retrieving));
   // Sharing is dissolved on the data rows, also in query mode, which then comes back with its criteria rows.
-  ASSERT_EQ(rpToggleQueryMode(*instance_, false), 1);
+  ASSERT_TRUE(rpToggleQueryMode(*instance_, false));
   EXPECT_EQ(instance_->table->primary->RowCount(), kCriteriaRows);
-  EXPECT_EQ(instance_->presentation->ShareDataOff(), 0);
+  instance_->presentation->ShareDataOff();
   EXPECT_EQ(client->table->primary->RowCount(), 0);
   EXPECT_TRUE(instance_->state.Has(State::QueryMode));
   EXPECT_EQ(instance_->table->primary->RowCount(), kCriteriaRows);
-  ASSERT_EQ(rpToggleQueryMode(*instance_, false), 1);
+  ASSERT_TRUE(rpToggleQueryMode(*instance_, false));
   EXPECT_EQ(instance_->table->primary->RowCount(), all);
   // A client in query mode leaves it, and drops its criteria, to show the master's rows.
-  ASSERT_EQ(rpToggleQueryMode(*client, false), 1);
+  ASSERT_TRUE(rpToggleQueryMode(*client, false));
   EXPECT_EQ(instance_->presentation->ShareData(*client), 0);
   EXPECT_FALSE(client->state.Has(State::QueryMode));
   EXPECT_EQ(client->table->queryCriteria, nullptr);

@@ -146,7 +146,7 @@ TEST(TableApi, CancelAndResetNeedATransaction) {
   auto* transaction = reinterpret_cast<RPTransaction*>(&table);  // any non-null work record
   table.hostTransaction = transaction;
   table.activeTransaction = transaction;
-  EXPECT_EQ(pane.ResetTrans(), 0);
+  pane.ResetTrans();
   EXPECT_EQ(table.hostTransaction, nullptr);
   EXPECT_EQ(table.activeTransaction, nullptr);
 
@@ -243,7 +243,7 @@ TEST(TableApi, ModifiedRowsSelectionAndTheCurrentItem) {
   instance.presentationStyle = PresentationStyle::Crosstab;
   EXPECT_EQ(pane.SetCurrentText(u"other"), -3);
 
-  EXPECT_EQ(pane.SetEventFlags(0x5, 0x80000000u), 0);
+  pane.SetEventFlags(0x5, 0x80000000u);
   EXPECT_EQ(instance.events.firstMask, 0x5u);
   EXPECT_EQ(instance.events.secondMask, 0x80000000u);
 }

@@ -163,7 +163,9 @@ std::vector<SaveCase> SaveCases() {
                    [](RPInstance& instance, InstanceHandle, const std::string& directory, const std::string& path) {
                      // The source is written by the first, fault-free call and read by every later one.
                      const std::string source = directory + "/copy-source.tqr";
-                     if (!runtime::ReadWholeFile(source)) rpSaveReportFile(instance, runtime::Utf8ToUtf16(source));
+                     if (!runtime::ReadWholeFile(source)) {
+                       EXPECT_GE(rpSaveReportFile(instance, runtime::Utf8ToUtf16(source)), 0);
+                     }
                      return rpSaveDataCopy(runtime::Utf8ToUtf16(path), runtime::Utf8ToUtf16(source));
                    }});
   cases.push_back({"compound storage committed with rows", "storage.tqr", 1, -1, false,

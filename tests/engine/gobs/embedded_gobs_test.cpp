@@ -261,7 +261,7 @@ TEST(OleObject, DefaultsRangesAndTheDragTarget) {
   EXPECT_TRUE(Contains(written, "isdragtarget=yes binaryindex=3 ")) << written;
   EXPECT_TRUE(Contains(written, "clientname=\"doc ~\"1~\"\" ")) << written;
   // Releasing an object without server objects leaves an empty table; without release it marks the rows.
-  EXPECT_EQ(rpOleGobReleaseOrMark(o, true), 0);
+  rpOleGobReleaseOrMark(o, true);
   EXPECT_TRUE(o.servers.empty());
   rpOleGobReleaseOrMark(o, false);
   EXPECT_TRUE(o.state.Has(OleState::RefreshRows));

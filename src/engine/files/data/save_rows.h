@@ -31,6 +31,7 @@ bool rpIsRowSaveType(int type);
 // column, the format cannot hold the rows (an Excel 2 sheet holds 65,535 rows, header included; an Excel 2007
 // workbook 999,999 rows), an item cannot be read, or the file cannot be written. A failed save leaves an earlier
 // file whole. A cell or heading that the format cannot hold leaves its reason in `failure` (when given).
-std::int32_t rpSaveRows(RPTableRecord& table, const RPSaveRowsRequest& request, std::u16string* failure = nullptr);
+[[nodiscard]] std::int32_t rpSaveRows(RPTableRecord& table, const RPSaveRowsRequest& request,
+                                      std::u16string* failure = nullptr);
 
 }  // namespace rp

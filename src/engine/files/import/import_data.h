@@ -65,7 +65,7 @@ class RPImportData {
   // Answers 0, or kNewRow (XML templates) at the first field of a new row.
   virtual int NextColumn(std::int16_t& column);
   // Opens the source and positions on the start row: 0, or a negative code.
-  virtual int Open() = 0;
+  [[nodiscard]] virtual int Open() = 0;
   virtual void Close() = 0;
   // 0: the next row is current; kEndOfRows when there is none.
   virtual int NextRow();
@@ -77,7 +77,7 @@ class RPImportData {
 
   // Runs the whole import: the number of rows imported, or the first negative code. Rows imported before a
   // failure stay, marked new and modified.
-  int ImportRows();
+  [[nodiscard]] int ImportRows();
 
   std::int32_t StartRow() const { return startRow_; }
   std::int32_t EndRow() const { return endRow_; }
@@ -88,7 +88,7 @@ class RPImportData {
 
   // Makes the source text (file or clipboard) ready for the text form: a clipboard or given text whole, a file's
   // text piece by piece as reading goes on.
-  int LoadSourceText();
+  [[nodiscard]] int LoadSourceText();
   // Ends the reading of the source text.
   void EndSourceText();
   // Whether the text form has a character at `at`, decoding more of a file when reading has come that far.

@@ -13,6 +13,7 @@ struct RPInstance;
 // `graphName` (names compare without case) and exports the copy as a PDF into `target`. The source is not touched.
 // Answers the PDF export's answer (the Primary row count); -1, with the target untouched, when the copy cannot be
 // made, no graph has that name, the graph cannot be painted or the export fails.
-std::int32_t rpGraphSaveAsPdf(RPInstance& instance, std::u16string_view graphName, const std::string& target);
+[[nodiscard]] std::int32_t rpGraphSaveAsPdf(RPInstance& instance, std::u16string_view graphName,
+                                            const std::string& target);
 
 }  // namespace rp

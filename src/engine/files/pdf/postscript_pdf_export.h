@@ -18,6 +18,6 @@ using RPPostScriptPrint = std::function<std::int32_t(const std::string& postScri
 
 // Exports into the PDF file `target` (as PDF 1.3). Answers the conversion's result (0) on success and -1 when
 // the temporary directory cannot be made, the print fails or makes no file, or the conversion fails.
-std::int32_t rpExportPdfThroughPostScript(const std::string& target, const RPPostScriptPrint& print);
+[[nodiscard]] std::int32_t rpExportPdfThroughPostScript(const std::string& target, const RPPostScriptPrint& print);
 
 }  // namespace rp

@@ -18,7 +18,7 @@ inline constexpr const char* kXslFoFormatter = "fop";
 // queue. Answers the Primary row count, or -1. A formatter that fails sets the instance's message text to its
 // error and keeps its document in the temporary directory, which the message names; any earlier failure (no
 // document, no formatter) leaves the message text as it was and nothing behind.
-std::int32_t rpExportPdfThroughFormatter(RPInstance& instance, const std::string& target, bool print);
+[[nodiscard]] std::int32_t rpExportPdfThroughFormatter(RPInstance& instance, const std::string& target, bool print);
 
 // The environment's KF_FOP_SUPPRESSLOG as a number: its leading decimal integer, 0 when it has none.
 std::int32_t rpFormatterLogSuppression();

@@ -14,8 +14,8 @@ struct RPInstance;
 
 // The PDF export of the instance into `target`, by the method of its PDF settings. The row count of the Primary
 // buffer on success, -1 on failure.
-std::int32_t rpExportPdf(RPInstance& instance, const std::string& target);
+[[nodiscard]] std::int32_t rpExportPdf(RPInstance& instance, const std::string& target);
 // The PDF export through PostScript, whatever the settings' method.
-std::int32_t rpExportPdfThroughPrint(RPInstance& instance, const std::string& target);
+[[nodiscard]] std::int32_t rpExportPdfThroughPrint(RPInstance& instance, const std::string& target);
 
 }  // namespace rp

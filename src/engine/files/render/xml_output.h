@@ -12,6 +12,6 @@ struct RPInstance;
 // metadata is external (named after the XML file, with ".xsd" or ".dtd", and referenced by its bare name). A
 // document element that the template does not name is named after the file (its name up to the first period,
 // blanks made underscores) when that is an XML name. 1, or -1.
-std::int32_t rpSaveXml(RPInstance& instance, const std::u16string& fileName);
+[[nodiscard]] std::int32_t rpSaveXml(RPInstance& instance, const std::u16string& fileName);
 
 }  // namespace rp

@@ -797,7 +797,7 @@ std::int16_t rpReadDataBlock(runtime::RPStream& stream, RPInstance& instance, Bu
   }
   if (!arguments.empty() && table.table != nullptr && table.table->Driver() != nullptr) {
     // Values that no longer match the definition's arguments are not kept.
-    table.table->Driver()->SetRetrieveArgs(instance, arguments);
+    (void)table.table->Driver()->SetRetrieveArgs(instance, arguments);
   }
   return kReportOk;
 }

@@ -26,6 +26,7 @@ void rpMakeNestedChildrenFromFile(RPInstance& parent);
 // A nested child is being made for parent row `row` of report `nestedNumber`: when the kept nested-data storage
 // of the top instance holds its rows, they go into the child's (empty) buffers, and so do the rows of its own
 // children below. False when there are none to take, or they are damaged; the child then retrieves.
-bool rpLoadNestedRows(RPInstance& parent, RPInstance& child, std::uint16_t nestedNumber, std::int32_t row);
+[[nodiscard]] bool rpLoadNestedRows(RPInstance& parent, RPInstance& child, std::uint16_t nestedNumber,
+                                    std::int32_t row);
 
 }  // namespace rp

@@ -18,11 +18,11 @@ class RPStorage;
 
 // Saves the whole Recordpane with its rows into a new flat report file. The Primary row count; -1 when the file
 // cannot be made, the save fails or the commit fails.
-std::int32_t rpSaveReportFile(RPInstance& instance, std::u16string_view path);
+[[nodiscard]] std::int32_t rpSaveReportFile(RPInstance& instance, std::u16string_view path);
 // Writes the definition alone into a new compound file: "olestg", "source" (the text) and "object" (the compiled
 // form of the instance). 1; 0 when a stream cannot be written or the compiled form cannot be had; -1 when the
 // file cannot be made or committed; -8 without "olestg"; -5 without a file name.
-std::int32_t rpSaveFile(std::u16string_view path, std::u16string_view syntax, RPInstance& instance);
+[[nodiscard]] std::int32_t rpSaveFile(std::u16string_view path, std::u16string_view syntax, RPInstance& instance);
 // The Recordpane of a report file (without its rows); null when the file cannot be read or holds none. The
 // instance keeps what it needs of the file for later loads of its rows.
 std::unique_ptr<RPInstance> rpLoadFile(std::u16string_view path, runtime::ScriptContext* script);
@@ -45,19 +45,20 @@ void rpRecordReportFile(RPInstance& instance, std::u16string_view path);
 // Replaces the instance's rows by those of a storage (a report file's root, or a memory image's), through the
 // report-file object the instance keeps, else one chosen by the storage's "data" block; `rowState` reads the
 // rows' states too. 0; -8 without a "data" stream; else the failing block's result.
-std::int16_t rpLoadDataStorage(const std::shared_ptr<runtime::RPStorage>& storage, RPInstance& instance, bool rowState);
+[[nodiscard]] std::int16_t rpLoadDataStorage(const std::shared_ptr<runtime::RPStorage>& storage, RPInstance& instance,
+                                             bool rowState);
 // Replaces the instance's rows by those of the report file (without row states). 0; -5 without a name; -8 when
 // the file cannot be read or has no data; else the failing block's result.
-std::int16_t rpLoadDataFromFile(RPInstance& instance, std::u16string_view path);
+[[nodiscard]] std::int16_t rpLoadDataFromFile(RPInstance& instance, std::u16string_view path);
 // With an instance: saves its rows into the existing report file. Without one: prepares the file for rows to
 // come (a "data" stream holding a 32-bit 0, "neststg" and "olestg"). 0; -5 without a name; -8 when the file
 // cannot be read, written or committed.
-std::int16_t rpSaveData(std::u16string_view path, RPInstance* instance);
+[[nodiscard]] std::int16_t rpSaveData(std::u16string_view path, RPInstance* instance);
 // Copies the rows ("data" and "neststg") of one report file into another, existing one. 0; -5 without either
 // name; -8 on any failure, which leaves the destination prepared as rpSaveData without instance does.
-std::int16_t rpSaveDataCopy(std::u16string_view destination, std::u16string_view source);
+[[nodiscard]] std::int16_t rpSaveDataCopy(std::u16string_view destination, std::u16string_view source);
 // Adds the child objects of the instance to a report file saved before. 0; -5 without a name; -8.
-std::int16_t rpSaveObjects(std::u16string_view path, RPInstance& instance);
+[[nodiscard]] std::int16_t rpSaveObjects(std::u16string_view path, RPInstance& instance);
 // ---- Storages that the host holds (nothing here commits them) ----
 
 // The Recordpane of the storage, from its compiled form or its source text (RPTQRFile::LoadStorageObject); null
@@ -66,14 +67,14 @@ std::unique_ptr<RPInstance> rpLoadStorage(runtime::RPStorage& storage, runtime::
 // Writes the definition into the storage: "olestg", "source" (the text), "object" (the compiled form of the
 // instance) and "RSM". 1; 0 when a stream cannot be written or the compiled form cannot be had; -8 without
 // "olestg".
-std::int16_t rpSaveStorage(runtime::RPStorage& storage, std::u16string_view syntax, RPInstance& instance);
+[[nodiscard]] std::int16_t rpSaveStorage(runtime::RPStorage& storage, std::u16string_view syntax, RPInstance& instance);
 // With an instance: its Primary rows, with their children's rows in "neststg". Without one: prepares the
 // storage for rows to come (a "data" stream holding a 32-bit 0, and "neststg"). 0, or -8.
-std::int16_t rpSaveDataStorage(runtime::RPStorage& storage, RPInstance* instance);
+[[nodiscard]] std::int16_t rpSaveDataStorage(runtime::RPStorage& storage, RPInstance* instance);
 // Copies the rows of one storage into another: "data" byte for byte, then each of "neststg", "rpstg" and
 // "olestg" that the source holds. 0; -8 on any failure, which leaves the destination prepared as
 // rpSaveDataStorage without instance does.
-std::int16_t rpSaveDataCopyStorage(runtime::RPStorage& destination, const runtime::RPStorage& source);
+[[nodiscard]] std::int16_t rpSaveDataCopyStorage(runtime::RPStorage& destination, const runtime::RPStorage& source);
 
 // The version of the report file's "data" block, or -1.
 std::int32_t rpGetTqrDataVersion(std::u16string_view path);

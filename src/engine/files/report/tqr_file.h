@@ -41,17 +41,18 @@ class RPTQRFile {
 
   // The whole Recordpane: "FSInfo", the definition ("olestg", "source", "object", "RSM"), the child objects and
   // the rows. The Primary row count; -1 when anything could not be written; -5 without an instance.
-  static std::int32_t SaveToStorage(runtime::RPStorage& storage, RPInstance& instance, bool rowState);
+  [[nodiscard]] static std::int32_t SaveToStorage(runtime::RPStorage& storage, RPInstance& instance, bool rowState);
   // The definition: "olestg" (empty), "source" (the text), "object" (the compiled form of `compiled`), "RSM".
   // 1; 0 when a stream cannot be made or written, or the compiled form cannot be had; -8 without "olestg".
-  static std::int16_t SaveDefinition(runtime::RPStorage& storage, std::u16string_view syntax, RPInstance& compiled);
+  [[nodiscard]] static std::int16_t SaveDefinition(runtime::RPStorage& storage, std::u16string_view syntax,
+                                                   RPInstance& compiled);
   // "rpstg" with its name table "rplookup" beside the existing "olestg" (nothing is saved without one). 0; -8 when
   // an element cannot be made or written.
-  static std::int16_t SaveChildObjectsToStorage(runtime::RPStorage& storage, RPInstance& instance);
+  [[nodiscard]] static std::int16_t SaveChildObjectsToStorage(runtime::RPStorage& storage, RPInstance& instance);
   // The rows of the three buffers and their original values. 0, or -8.
-  static std::int16_t SaveRowsToStorage(runtime::RPStorage& storage, RPInstance& instance, bool rowState);
+  [[nodiscard]] static std::int16_t SaveRowsToStorage(runtime::RPStorage& storage, RPInstance& instance, bool rowState);
   // The Primary rows alone ("data", with the children's rows in "neststg"), without row states. 0, or -8.
-  static std::int16_t SavePrimaryRowsToStorage(runtime::RPStorage& storage, RPInstance& instance);
+  [[nodiscard]] static std::int16_t SavePrimaryRowsToStorage(runtime::RPStorage& storage, RPInstance& instance);
 
   // ---- Loading ----
 
@@ -68,7 +69,7 @@ class RPTQRFile {
   std::unique_ptr<RPInstance> LoadChild(RPInstance& instance, std::u16string_view name) const;
   // Replaces the instance's rows by those of the storage and brings the view up to date. 0; -8 without a "data"
   // stream; else the first failing block's result (the blocks read before it stay).
-  std::int16_t LoadData(runtime::RPStorage& storage, RPInstance& instance, bool rowState);
+  [[nodiscard]] std::int16_t LoadData(runtime::RPStorage& storage, RPInstance& instance, bool rowState);
 
   // The blocks of one buffer (data_block.h) in this object's form.
   std::int16_t ReadData(runtime::RPStream& stream, RPInstance& instance, BufferId kind, bool rowState) const;

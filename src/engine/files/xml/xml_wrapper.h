@@ -30,9 +30,10 @@ class RPXML {
 
   // Parses a text into the document and hands out its document element; a parse failure keeps its text for
   // GetParseErrorText.
-  std::int32_t LoadAndGetRoot(std::u16string_view text, XmlNode** root, const runtime::XmlParseOptions& options = {});
+  [[nodiscard]] std::int32_t LoadAndGetRoot(std::u16string_view text, XmlNode** root,
+                                            const runtime::XmlParseOptions& options = {});
   // The same from a file (its bytes in the encoding they declare).
-  std::int32_t LoadFileAndGetRoot(const std::string& path, XmlNode** root);
+  [[nodiscard]] std::int32_t LoadFileAndGetRoot(const std::string& path, XmlNode** root);
   // The reason, source text, line and position of the last parse failure; nothing when there was none.
   const std::optional<runtime::XmlParseError>& LastParseError() const { return parseError_; }
   std::optional<std::u16string> GetParseErrorText() const;
@@ -54,7 +55,7 @@ class RPXML {
   static std::unique_ptr<XmlNode> CreateProcessingInstruction(std::u16string_view target, std::u16string_view data);
   static std::unique_ptr<XmlNode> CreateDocumentFragment() { return runtime::XmlDocument::CreateDocumentFragment(); }
   // A copy of a node of another document for this one (see XmlDocument::ImportNode); E_FAIL when it cannot be made.
-  static std::int32_t ImportNode(const XmlNode* node, bool deep, std::unique_ptr<XmlNode>& imported);
+  [[nodiscard]] static std::int32_t ImportNode(const XmlNode* node, bool deep, std::unique_ptr<XmlNode>& imported);
   static std::unique_ptr<XmlNode> CreateXmlDeclaration(const std::optional<std::u16string>& version,
                                                        const std::optional<std::u16string>& encoding,
                                                        const std::optional<std::u16string>& standalone);
@@ -91,10 +92,12 @@ class RPXML {
   static std::int32_t IsEncodingSupported(const std::optional<std::u16string>& encoding, bool& supported);
 
   // Serialises the document; `includeWhitespace` lays elements that hold only elements out one per line.
-  std::int32_t SaveToFile(const std::string& path, std::u16string_view encoding, bool includeWhitespace) const;
+  [[nodiscard]] std::int32_t SaveToFile(const std::string& path, std::u16string_view encoding,
+                                        bool includeWhitespace) const;
   // Why the last save failed on a character that no XML holds; else empty.
   const std::u16string& WriteFailure() const { return document_.WriteFailure(); }
-  std::int32_t SaveToText(bool includeWhitespace, std::u16string_view encoding, std::u16string& text) const;
+  [[nodiscard]] std::int32_t SaveToText(bool includeWhitespace, std::u16string_view encoding,
+                                        std::u16string& text) const;
   // Writes a plain text file in an encoding, beside the target and renamed.
   static std::int32_t WriteTextFile(std::u16string_view text, const std::string& path, std::u16string_view encoding);
 
