@@ -146,6 +146,7 @@ class SqliteStatement final : public DriverStatement {
         column.type = type.type;
         column.length = type.length;
         column.scale = type.scale;
+        column.wide = type.wide;
         if (type.type == DbType::Decimal && !type.scaleGiven) {
           // Such a column keeps what it is given, mostly as a double: a number loses nothing of it.
           column.type = DbType::Number;
