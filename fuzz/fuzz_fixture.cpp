@@ -9,7 +9,7 @@
 #include "engine/core/compile.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_flags.h"
-#include "engine/files/render/import_file.h"
+#include "engine/core/recordpane.h"
 #include "recordpane/import.h"
 #include "runtime/files/text_encoding.h"
 
@@ -55,7 +55,7 @@ std::unique_ptr<RPInstance> NewOrders() {
       u"1\tbolt\t0.25\t2024-01-31\r\n2\tnut\t0.10\t2024-02-29\r\n3\tbolt\t1.50\t1999-12-31\r\n";
   RPImportRequest request{
       reinterpret_cast<const RPChar*>(kRows.c_str()), RP_IMPORT_TEXT | RP_IMPORT_TAB, 1, 0, 1, 0, 1};
-  if (rpImportFile(*instance, &request) != 3) {
+  if (RPRecordpane::ImportFile(*instance, &request) != 3) {
     std::fprintf(stderr, "the fixed rows do not import\n");
     std::abort();
   }

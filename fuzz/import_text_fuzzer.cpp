@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/instance.h"
-#include "engine/files/render/import_file.h"
+#include "engine/core/recordpane.h"
 #include "fuzz_fixture.h"
 #include "recordpane/import.h"
 
@@ -26,6 +26,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                           startColumn,
                           endColumn,
                           destination};
-  rp::rpImportFile(*instance, &request);
+  rp::RPRecordpane::ImportFile(*instance, &request);
   return 0;
 }

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/core/instance.h"
+#include "engine/core/recordpane.h"
 #include "engine/core/template_lists.h"
-#include "engine/files/render/import_file.h"
 #include "engine/settings/settings_object.h"
 #include "fuzz_fixture.h"
 #include "recordpane/import.h"
@@ -15,7 +15,7 @@ namespace {
 
 std::int32_t ImportXml(rp::RPInstance& instance, const std::u16string& text) {
   RPImportRequest request{reinterpret_cast<const RPChar*>(text.c_str()), RP_IMPORT_TEXT | RP_IMPORT_XML, 1, 0, 1, 0, 1};
-  return rp::rpImportFile(instance, &request);
+  return rp::RPRecordpane::ImportFile(instance, &request);
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 
 #include "engine/control/host_text.h"
 #include "engine/core/host_call_in.h"
+#include "engine/core/recordpane.h"
 #include "engine/dialogs/criteria_grid.h"
-#include "engine/generate/grid_from_columns.h"
 
 namespace rp::callin::external {
 
@@ -29,7 +29,7 @@ std::int32_t BuildCriteriaFormSyntax(Self*, ::RPObject object, intptr_t, const R
     const std::u16string statement = source != nullptr ? std::u16string(HostText(source))
                                      : instance.table  ? instance.table->retrieveStatement
                                                        : std::u16string();
-    const std::optional<std::u16string> syntax = rpGridSyntaxFromColumns(instance, &statement, nullptr);
+    const std::optional<std::u16string> syntax = RPRecordpane::GridSyntaxFromColumns(instance, &statement, nullptr);
     if (out != nullptr) *out = syntax ? reinterpret_cast<RPChar*>(HandOutText(*syntax)) : nullptr;
     return 1;
   });

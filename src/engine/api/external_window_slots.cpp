@@ -9,12 +9,12 @@
 #include <optional>
 
 #include "engine/api/window_dc_exports.h"
-#include "engine/control/control_paint.h"
 #include "engine/control/recordpane_ctrl.h"
 #include "engine/control/richtext/rich_text_window.h"
 #include "engine/core/object_walk.h"
 #include "engine/core/rich_text_settings.h"
 #include "engine/gobs/graph_gob.h"
+#include "engine/paint/control_paint.h"
 #include "recordpane/messages.h"
 
 namespace rp::callin::external {

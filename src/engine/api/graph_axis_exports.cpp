@@ -175,7 +175,8 @@ RP_API double BGR_GetAxisRoundTo(BGRGraphHandle handle, std::int32_t selector) {
 RP_API std::int32_t BGR_SetAxisRoundTo(BGRGraphHandle handle, std::int32_t selector, double value) {
   return AxisDoor(handle, selector, kRefused, [&](BGRGraph& graph, BGRAxis& axis) {
     graph.MarkDirty();
-    return axis.SetRoundTo(value);
+    axis.SetRoundTo(value);
+    return 0;
   });
 }
 RP_API std::int32_t BGR_GetAxisRoundToUnit(BGRGraphHandle handle, std::int32_t selector, std::int32_t* unit) {
@@ -187,7 +188,7 @@ RP_API std::int32_t BGR_GetAxisRoundToUnit(BGRGraphHandle handle, std::int32_t s
 }
 RP_API std::int32_t BGR_SetAxisRoundToUnit(BGRGraphHandle handle, std::int32_t selector, std::int32_t unit) {
   return AxisDoor(handle, selector, kRefused, [&](BGRGraph&, BGRAxis& axis) {
-    return unit < 0 ? -1 : axis.SetRoundToUnit(static_cast<std::uint32_t>(unit));
+    return unit < 0 ? -1 : axis.SetRoundToUnit(static_cast<BGRRoundUnit>(unit));
   });
 }
 
@@ -213,7 +214,8 @@ RP_API std::int32_t BGR_SetAxisLabel(BGRGraphHandle handle, std::int32_t selecto
 RP_API std::int32_t BGR_GetAxisValues(BGRGraphHandle handle, std::int32_t selector, BGRAxisValues* values) {
   return AxisDoor(handle, selector, kRefused, [&](BGRGraph&, BGRAxis& axis) {
     if (values == nullptr) return -1;
-    return axis.GetValues(*values);
+    axis.GetValues(*values);
+    return 0;
   });
 }
 RP_API std::int32_t BGR_SetAxisValues(BGRGraphHandle handle, std::int32_t selector, const BGRAxisValues* values) {
@@ -221,7 +223,8 @@ RP_API std::int32_t BGR_SetAxisValues(BGRGraphHandle handle, std::int32_t select
     if (values == nullptr) return -1;
     graph.MarkDirty();
     graph.DropD3DChart();
-    return axis.SetValues(BGRKeptAxisValues(*values).record);
+    axis.SetValues(BGRKeptAxisValues(*values).record);
+    return 0;
   });
 }
 

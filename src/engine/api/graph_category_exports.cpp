@@ -106,13 +106,16 @@ RP_API const RPChar* BGR_GetCategoryLabel(BGRGraphHandle handle, std::int32_t po
 RP_API std::int32_t BGR_GetCategorySort(BGRGraphHandle handle, std::int32_t* mode) {
   return GraphDoor(handle, kRefused, [&](BGRGraph& graph) {
     if (mode == nullptr) return -1;
-    *mode = graph.Categories().Sort();
+    *mode = static_cast<std::int32_t>(graph.Categories().Sort());
     return 0;
   });
 }
 
 RP_API std::int32_t BGR_SetCategorySort(BGRGraphHandle handle, std::int32_t mode) {
-  return GraphDoor(handle, kRefused, [&](BGRGraph& graph) { return graph.Categories().SetSort(mode); });
+  return GraphDoor(handle, kRefused, [&](BGRGraph& graph) {
+    graph.Categories().SetSort(static_cast<BGRSort>(mode));
+    return 0;
+  });
 }
 
 namespace {

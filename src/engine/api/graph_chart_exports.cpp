@@ -4,5 +4,6 @@
 #include "recordpane/graph.h"
 
 RP_API std::int32_t BGR_ResetDirectXInstaller(std::intptr_t /*unused*/) {
-  return rp::bgrResetDirectXInstaller();
+  rp::bgrResetDirectXInstaller();
+  return 0;
 }

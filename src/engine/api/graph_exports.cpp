@@ -115,7 +115,10 @@ RP_API std::int32_t BGR_ForceNoCoprocessor(std::int32_t) {
 }
 
 RP_API std::int32_t BGR_DumpStorage(BGRGraphHandle handle, std::int32_t) {
-  return GraphDoor(handle, kRefused, [&](BGRGraph& graph) { return bgrDumpObjectCounts(graph, stderr); });
+  return GraphDoor(handle, kRefused, [&](BGRGraph& graph) {
+    bgrDumpObjectCounts(graph, stderr);
+    return 0;
+  });
 }
 
 RP_API std::int32_t BGR_Reset(BGRGraphHandle handle, std::int32_t mode) {
@@ -175,7 +178,7 @@ RP_API std::int32_t BGR_GetLegend(BGRGraphHandle handle) {
 
 RP_API std::int32_t BGR_SetLegend(BGRGraphHandle handle, std::int32_t position) {
   return GraphDoor(handle, kRefused, [&](BGRGraph& graph) {
-    graph.legend->position = static_cast<std::uint32_t>(position);
+    graph.legend->position = static_cast<BGRLegendPosition>(position);
     graph.MarkDirty();
     graph.DropD3DChart();
     return 0;
@@ -314,7 +317,8 @@ RP_API std::int32_t BGR_GetDisplayAttributes(BGRGraphHandle handle, std::int32_t
   return GraphDoor(handle, kRefused, [&](BGRGraph& graph) {
     BGRText* text = graph.TextObject(kind);
     if (text == nullptr || attributes == nullptr) return -1;
-    return text->GetDisplayAttributes(*attributes);
+    text->GetDisplayAttributes(*attributes);
+    return 0;
   });
 }
 

@@ -14,9 +14,9 @@ RP_API int32_t BGR_GetClickedObject(BGRGraphHandle graph, BGRPoint point, int32_
   if (type == nullptr || series == nullptr || index == nullptr) return -1;
   return GraphDoor(graph, -1, [&](BGRGraph& g) {
     std::int32_t t = *type, s = 0, i = 0;
-    const int result = bgrGetClickedObject(g, {point.x, point.y}, t, s, i);
+    bgrGetClickedObject(g, {point.x, point.y}, t, s, i);
     *type = t, *series = s, *index = i;
-    return result;
+    return 0;
   });
 }
 
@@ -28,9 +28,9 @@ RP_API int32_t BGR_GetPainterObject(BGRGraphHandle graph, BGRPoint point, int32_
   if (type == nullptr) return -1;
   return GraphDoor(graph, -1, [&](BGRGraph& g) {
     std::int32_t t = *type;
-    const int result = bgrGetPainterObject(g, {point.x, point.y}, t);
+    bgrGetPainterObject(g, {point.x, point.y}, t);
     *type = t;
-    return result;
+    return 0;
   });
 }
 

@@ -23,7 +23,7 @@ std::unique_ptr<BGRGraph> ReCreate(void* owner, const BGRGraphDescription& recor
     graph->SetType(record.type);
     graph->new3DRendering = record.new3DRendering;
     graph->border = record.border;
-    graph->legend->position = static_cast<std::uint32_t>(record.legendPosition);
+    graph->legend->position = static_cast<BGRLegendPosition>(record.legendPosition);
     graph->overlapRatio = record.overlapPercent * 0.01;
     graph->gapRatio = record.gapPercent * 0.01;
     graph->depthRatio = record.depthPercent * 0.01;
@@ -40,8 +40,8 @@ std::unique_ptr<BGRGraph> ReCreate(void* owner, const BGRGraphDescription& recor
     graph->seriesAxis->SetValues(BGRKeptAxisValues(record.seriesAxis).record);
     graph->categoryAxis->SetValues(BGRKeptAxisValues(record.categoryAxis).record);
     graph->valueAxis->SetValues(BGRKeptAxisValues(record.valueAxis).record);
-    graph->Categories().SetSort(record.categorySort);
-    graph->SetSeriesSort(record.seriesSort);
+    graph->Categories().SetSort(static_cast<BGRSort>(record.categorySort));
+    graph->SetSeriesSort(static_cast<BGRSort>(record.seriesSort));
     graph->pieLabelText->SetDisplayAttributes(record.pieLabelAttributes, 0);
   }
   bgrDefaultTextExpressions(*graph);

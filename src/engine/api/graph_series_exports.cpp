@@ -297,13 +297,13 @@ RP_API std::int32_t BGR_SetSeriesBitmapEnum(BGRGraphHandle handle, std::int32_t 
 RP_API std::int32_t BGR_GetSeriesSort(BGRGraphHandle handle, std::int32_t* mode) {
   return GraphDoor(handle, kRefused, [&](BGRGraph& graph) {
     if (mode == nullptr) return -1;
-    *mode = graph.seriesSort;
+    *mode = static_cast<std::int32_t>(graph.seriesSort);
     return 0;
   });
 }
 
 RP_API std::int32_t BGR_SetSeriesSort(BGRGraphHandle handle, std::int32_t mode) {
-  return GraphDoor(handle, kRefused, [&](BGRGraph& graph) { return graph.SetSeriesSort(mode); });
+  return GraphDoor(handle, kRefused, [&](BGRGraph& graph) { return graph.SetSeriesSort(static_cast<BGRSort>(mode)); });
 }
 
 RP_API std::int32_t BGR_GetItemCount(BGRGraphHandle handle, std::int32_t position) {

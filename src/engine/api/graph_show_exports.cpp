@@ -15,7 +15,9 @@ RP_API std::int32_t BGR_ShowGraph(BGRGraphHandle handle, RPHdc dc, std::int32_t 
   using namespace rp;
   return GraphDoor(handle, kRefused, [&](BGRGraph& graph) {
     platform::DeviceContext* target = rpResolveHostDc(dc);
-    return target ? bgrShowGraph(graph, *target, x, y, cx, cy) : kRefused;
+    if (target == nullptr) return kRefused;
+    bgrShowGraph(graph, *target, x, y, cx, cy);
+    return 0;
   });
 }
 
@@ -25,7 +27,9 @@ RP_API std::int32_t BGR_ShowGraphDirect(BGRGraphHandle handle, RPHdc reference, 
   return GraphDoor(handle, kRefused, [&](BGRGraph& graph) {
     platform::DeviceContext* measure = rpResolveHostDc(reference);
     platform::DeviceContext* draw = rpResolveHostDc(target);
-    return measure && draw ? bgrShowGraphDirect(graph, *measure, *draw, x, y, cx, cy) : kRefused;
+    if (measure == nullptr || draw == nullptr) return kRefused;
+    bgrShowGraphDirect(graph, *measure, *draw, x, y, cx, cy);
+    return 0;
   });
 }
 

@@ -14,6 +14,7 @@
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
+#include "engine/core/recordpane.h"
 #include "engine/data/filter_buffer.h"
 #include "engine/dialogs/filter_check.h"
 #include "engine/dialogs/help_viewer.h"
@@ -22,7 +23,6 @@
 #include "engine/expr/filter_verify.h"
 #include "engine/expr/function_templates.h"
 #include "engine/expr/opcode.h"
-#include "engine/files/compiled/library_load.h"
 #include "engine/files/report/report_files.h"
 #include "engine/gobs/bitmap_gob.h"
 #include "engine/gobs/column_gob.h"
@@ -310,7 +310,8 @@ RP_API const RPInfoList* rpInfoResourceNames(void* /*pool*/, void* /*group*/, co
     const std::u16string_view libraryName = HostText(library), entry = HostText(object);
     if (!libraryName.empty() && !entry.empty()) {
       EngineState();
-      if (std::unique_ptr<RPInstance> loaded = rpLoadFromLibraries({std::u16string(libraryName)}, entry, nullptr)) {
+      if (std::unique_ptr<RPInstance> loaded =
+              RPRecordpane::LoadFromLibraries({std::u16string(libraryName)}, entry, nullptr)) {
         names = ResourceNames(*loaded);
       }
     }

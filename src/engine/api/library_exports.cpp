@@ -9,10 +9,10 @@
 #include "engine/core/definition_ops.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
+#include "engine/core/recordpane.h"
 #include "engine/core/recovery.h"
 #include "engine/files/compiled/compiled_blocks.h"
 #include "engine/files/compiled/library_entry.h"
-#include "engine/files/compiled/library_load.h"
 #include "recordpane/recordpane.h"
 #include "runtime/files/text_encoding.h"
 #include "runtime/library/object_library.h"
@@ -21,25 +21,26 @@ using namespace rp;
 
 extern "C" {
 
-RP_API RPObject rpLoadLibrary(const RPChar* const* libraries, int count, const RPChar* entry,
-                              RPScriptContext* scriptContext) {
-  return Guarded(RPObject{nullptr}, [&] {
+RP_API ::RPObject rpLoadLibrary(const RPChar* const* libraries, int count, const RPChar* entry,
+                                RPScriptContext* scriptContext) {
+  return Guarded(::RPObject{nullptr}, [&] {
     EngineState();
     const std::u16string_view entryName = HostText(entry);
-    if (libraries == nullptr || count <= 0 || entryName.empty()) return RPObject{nullptr};
+    if (libraries == nullptr || count <= 0 || entryName.empty()) return ::RPObject{nullptr};
     std::vector<std::u16string> names;
     for (int i = 0; i < count; ++i) {
       if (libraries[i] != nullptr) names.emplace_back(HostText(libraries[i]));
     }
-    std::unique_ptr<RPInstance> instance = rpLoadFromLibraries(names, entryName, ScriptContextOf(scriptContext));
-    if (instance == nullptr) return RPObject{nullptr};
+    std::unique_ptr<RPInstance> instance =
+        RPRecordpane::LoadFromLibraries(names, entryName, ScriptContextOf(scriptContext));
+    if (instance == nullptr) return ::RPObject{nullptr};
     instance->librarySearch = std::move(names);
     instance->loadedEntry = std::u16string(entryName);
-    return reinterpret_cast<RPObject>(AdoptInstance(std::move(instance)));
+    return reinterpret_cast<::RPObject>(AdoptInstance(std::move(instance)));
   });
 }
 
-RP_API int16_t rpSaveLibrary(RPObject object, const RPChar* library, const RPChar* entry) {
+RP_API int16_t rpSaveLibrary(::RPObject object, const RPChar* library, const RPChar* entry) {
   return Guarded(int16_t{0}, [&]() -> int16_t {
     RPInstance* instance = ResolveInstance(reinterpret_cast<InstanceHandle>(object));
     const std::u16string_view libraryName = HostText(library);
@@ -68,17 +69,17 @@ RP_API int16_t rpSaveLibrary(RPObject object, const RPChar* library, const RPCha
   });
 }
 
-RP_API RPObject rpLoadMemory(const void* image, int64_t length) {
-  return Guarded(RPObject{nullptr}, [&] {
+RP_API ::RPObject rpLoadMemory(const void* image, int64_t length) {
+  return Guarded(::RPObject{nullptr}, [&] {
     EngineState();
-    if (image == nullptr || length <= 0) return RPObject{nullptr};
+    if (image == nullptr || length <= 0) return ::RPObject{nullptr};
     const std::string_view bytes(static_cast<const char*>(image), static_cast<std::size_t>(length));
     // A memory image is taken by its version; its letters are not compared.
     std::optional<RPCompiledBlocks> blocks = rpReadCompiledBlocks(bytes, false);
-    if (!blocks) return RPObject{nullptr};
+    if (!blocks) return ::RPObject{nullptr};
     std::unique_ptr<RPInstance> instance = rpReadInstanceBlocks(std::move(*blocks), {}, nullptr);
-    if (instance == nullptr) return RPObject{nullptr};
-    return reinterpret_cast<RPObject>(AdoptInstance(std::move(instance)));
+    if (instance == nullptr) return ::RPObject{nullptr};
+    return reinterpret_cast<::RPObject>(AdoptInstance(std::move(instance)));
   });
 }
 

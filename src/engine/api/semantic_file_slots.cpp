@@ -6,7 +6,7 @@
 
 #include "engine/api/callin_door.h"
 #include "engine/api/semantic_slots.h"
-#include "engine/files/render/import_file.h"
+#include "engine/core/recordpane.h"
 #include "engine/files/render/save_as.h"
 #include "recordpane/callin.h"
 #include "recordpane/messages.h"
@@ -39,7 +39,7 @@ std::int32_t SaveThroughRequest(RPInstance& instance, std::int32_t type, std::u1
 
 std::int32_t ImportFile(Self*, ::RPObject object, intptr_t first, RPImportRequest* request, std::int32_t* out) {
   return Redirected(object, out, {RPM_IMPORTFILE, static_cast<RPWParam>(first), reinterpret_cast<RPLParam>(request)},
-                    [&](RPInstance& instance, RPRecordpane&) { return rpImportFile(instance, request); });
+                    [&](RPInstance& instance, RPRecordpane&) { return RPRecordpane::ImportFile(instance, request); });
 }
 
 std::int32_t SaveAs(Self*, ::RPObject object, std::int32_t type, const RPChar* fileName, std::int32_t flags,

@@ -5,11 +5,11 @@
 
 #include "engine/api/export_support.h"
 #include "engine/api/window_door.h"
-#include "engine/control/control_paint.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/recovery.h"
+#include "engine/paint/control_paint.h"
 #include "engine/paint/print_document.h"
 #include "platform/draw/device_context.h"
 #include "platform/window/window_system.h"

@@ -24,8 +24,6 @@
 #include "engine/layout/hit_test.h"
 #include "engine/layout/object_geometry.h"
 #include "engine/layout/rows_on_screen.h"
-#include "engine/paint/paint_context.h"
-#include "engine/paint/paint_service.h"
 #include "engine/paint/screen_renderer.h"
 #include "platform/window/input.h"
 #include "platform/window/keys.h"
@@ -111,25 +109,6 @@ int SelectionHitObject(RPRecordpane& presentation, RPGob& gob, void* argument) {
 }
 
 }  // namespace
-
-void rpPaintSelectedCell(RPPaintService& service, const RPObjectRecord& object) {
-  RPInstance& instance = service.Instance();
-  if (!instance.cellSelection) return;
-  const std::int32_t row = instance.evaluationRow;
-  const auto holds = [&](const RPSelectionRange& range) {
-    return row >= range.LowRow() && row <= range.HighRow() && range.Holds(&object);
-  };
-  if (std::ranges::none_of(*instance.cellSelection, holds)) return;
-  RPPaintContext& context = service.Context();
-  if (context.dc == nullptr) return;
-  constexpr std::uint32_t kWhite = 0xFFFFFF;
-  constexpr std::uint32_t kBlack = 0;
-  service.SetTextColour(kWhite, context);
-  context.backgroundColour = kBlack;
-  context.backgroundMode = 0;
-  context.dc->SetBackgroundColour(platform::Colour(kBlack));
-  context.dc->SetBackgroundMode(platform::BackgroundMode::Opaque);
-}
 
 void rpClearSelection(RPInstance& instance) {
   if (!instance.cellSelection) return;

@@ -14,12 +14,7 @@ namespace rp {
 
 struct RPInstance;
 struct RPObjectRecord;
-class RPPaintService;
 
-// Paints the item of `object` in the instance's evaluation row as selected when a range holds both: white text on
-// an opaque black background, set on the service's current paint context and its device context. Without such a
-// range nothing changes.
-void rpPaintSelectedCell(RPPaintService& service, const RPObjectRecord& object);
 // Removes every range and repaints what was selected.
 void rpClearSelection(RPInstance& instance);
 // Replaces the selection by the ranges of a text: 1 accepted (an empty text or one of blanks clears), 0 refused

@@ -35,7 +35,6 @@
 #include "engine/data/sort_filter.h"
 #include "engine/data/table.h"
 #include "engine/data/table_record.h"
-#include "engine/files/render/import_file.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/object_record.h"
 #include "engine/layout/layout_state.h"
@@ -54,6 +53,7 @@
 #include "platform/window/message_queue.h"
 #include "platform/window/messages.h"
 #include "platform/window/paint.h"
+#include "recordpane/import.h"
 #include "recordpane/messages.h"
 #include "recordpane/window.h"
 #include "runtime/settings/settings.h"
@@ -958,13 +958,13 @@ LResult RPRecordpaneCtrl::HandleMessageGroup(unsigned message, WParam wParam, LP
     case RPM_RESELECTROW:
       return instance_->presentation ? instance_->presentation->RowBufferOp(static_cast<std::int32_t>(lParam)) : 0;
     case RPM_IMPORTFILE:
-      return rpImportFile(*instance_, reinterpret_cast<RPImportRequest*>(lParam));
+      return RPRecordpane::ImportFile(*instance_, reinterpret_cast<RPImportRequest*>(lParam));
     case RPM_VALUETABLE: {
       const auto* values = reinterpret_cast<const RPValueTable*>(lParam);
       if (values == nullptr || (values->flags & RP_VALUES_TRANSFER) != RP_VALUES_TRANSFER) {
         return 0;
       }
-      return rpLoadValueTable(*instance_, *values);
+      return RPRecordpane::LoadValueTable(*instance_, *values);
     }
     case RPM_GETSQLSELECT: {
       // lParam: where the statement goes, a text the host frees with rpStgFree; null when there is none.

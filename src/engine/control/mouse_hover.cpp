@@ -242,6 +242,13 @@ void RPRecordpaneCtrl::RelayToTooltip(unsigned message, platform::WParam wParam,
   platform::SendMessage(currentChild_, platform::TTM_RELAYEVENT, 0, reinterpret_cast<platform::LParam>(&relayed));
 }
 
+RPRecordpane::ButtonHold RPRecordpane::PressedButtonState(const RPObjectRecord& object, std::int32_t row) const {
+  const RPInstance& instance = Instance();
+  const RPRecordpaneCtrl* control = instance.window ? rpCtrlFromWindow(instance.window) : nullptr;
+  if (control == nullptr || control->PressedButton() != &object || control->PressedButtonRow() != row) return {};
+  return {true, control->PressedButtonShown()};
+}
+
 void RPRecordpaneCtrl::ReleasePressedButton() {
   if (pressedButton_ == nullptr) return;
   pressedButton_ = nullptr;

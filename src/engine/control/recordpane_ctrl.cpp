@@ -18,7 +18,6 @@
 #include "engine/data/table_record.h"
 #include "engine/dialogs/builtin_lists.h"
 #include "engine/expr/format_cache.h"
-#include "engine/files/compiled/library_load.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/messages.h"
 #include "platform/window/styles.h"
@@ -62,7 +61,7 @@ RPInstance* LoadNamedObject(std::u16string_view text) {
     if (loaded == nullptr) return nullptr;
   } else {
     const std::u16string library(type);
-    loaded = rpLoadFromLibraries({library}, name, nullptr);
+    loaded = RPRecordpane::LoadFromLibraries({library}, name, nullptr);
     if (loaded == nullptr) return nullptr;
     loaded->librarySearch = {library};
   }

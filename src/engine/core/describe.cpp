@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cassert>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,6 +49,8 @@ std::u16string Lowered(std::u16string_view text, std::size_t limit) {
 // or over none when the column has no column object (a table-blob object shows a blob column with a record of
 // its own kind, which a column object cannot read).
 int DescribeColumn(RPSyntaxOutput& output, std::u16string_view path, std::int16_t column) {
+  assert(output.instance->table != nullptr && column > 0 && column < output.instance->table->ColumnCount() &&
+         "a data column of the instance's table");
   RPObjectRecord* object = output.instance->table->columns[static_cast<std::size_t>(column)].columnObject;
   if (object != nullptr && object->kind != ObjectKind::Column) object = nullptr;
   RPColumnGob gob(object, column);

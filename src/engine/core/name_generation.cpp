@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <cassert>
+
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/expr/expr_context.h"
@@ -141,6 +143,8 @@ std::u16string rpGenUniqueObjectName(RPInstance& instance, RPObjectRecord* recor
 }
 
 const std::u16string& rpEnsureColumnName(RPInstance& instance, int column) {
+  assert(instance.table != nullptr && column > 0 && column < instance.table->ColumnCount() &&
+         "a data column of the instance's table");
   RPColumnDef& def = instance.table->columns[static_cast<std::size_t>(column)];
   if (def.name.empty()) {
     def.name = rpGenUniqueObjectName(instance, nullptr, nullptr);

@@ -21,11 +21,16 @@
 #include "platform/draw/geometry.h"
 #include "platform/window/window_types.h"
 
+struct RPImportRequest;
+struct RPValueTable;
+
 namespace rp {
 class RPPaintService;
 class RPEditService;
+class RPDocumentPages;
 namespace platform {
 class DeviceContext;
+class Font;
 namespace embed {
 class RPContainer;
 }
@@ -239,6 +244,20 @@ class RPRecordpane : public RPVisualObject {
   // The readable text of a stored rich value (plain text as it stands), as the object's hidden rich-text window
   // makes it; the window is made on first use. Empty without the rich-text module.
   std::u16string RtfPlainText(std::u16string_view value);
+  // A cell's stored rich value as that window measures and draws it (RPRichTextEdit::MeasureCell, PaintCell): its
+  // height in pixels laid out `width` pixels wide for a device of the resolution given, and its paint into `cell` at
+  // `zoom` percent, text of the automatic colour in `textColour`. Height 0 and nothing drawn without the rich-text
+  // module. Defined beside the hidden window.
+  std::int32_t RichTextCellHeight(std::u16string_view value, std::int32_t row, int column, int width, int dpiX,
+                                  int dpiY);
+  void PaintRichTextCell(platform::DeviceContext& dc, std::u16string_view value, const platform::Rect& cell,
+                         platform::Colour textColour, int zoom);
+  // The rich-text presentation's document: its pages painted into `area` of the target from the current page on
+  // (rpPaintRichTextDocument), defined beside the document's window; and its pages laid out on the instance's paper
+  // and margins at their printed size (RPRichTextPages), which makes the instance's page count the number of pages
+  // found, defined beside the pages.
+  int PaintRichTextDocument(platform::DeviceContext& target, const platform::Rect& area);
+  std::unique_ptr<RPDocumentPages> RichTextPages();
   // The validation rule's source: 0, or -2 for a column not in 1 .. count - 1.
   int GetColumnValidation(int column, char16_t* buffer, int length) const;
   int GetColumnValidationLength(int column) const;
@@ -506,6 +525,18 @@ class RPRecordpane : public RPVisualObject {
   // After a modify changed `object`: the control takes down a child window it shows for the object (its tooltip).
   // Nothing without a control. Defined with the control.
   void ControlObjectChanged(const RPObjectRecord& object);
+  // Whether the control holds button `object` in 0-based `row` as clicked (a press or a mnemonic, not yet
+  // released), and whether it shows it pressed (the mouse holds it down over it). Neither without a control.
+  // Defined with the control.
+  struct ButtonHold {
+    bool held = false;
+    bool shown = false;
+  };
+  ButtonHold PressedButtonState(const RPObjectRecord& object, std::int32_t row) const;
+  // Paints graph `object` into `box` of `dc` (rpPaintGraphObject), measuring with `reference` (null: `dc` itself).
+  // Answers 1, or -1 when the graph cannot be painted. Defined beside the graph's paint.
+  int PaintGraphObject(RPObjectRecord& object, platform::DeviceContext& dc, const platform::Rect& box,
+                       platform::DeviceContext* reference);
   // With the printing mark, the smaller of the two print scales; else 1.0.
   double GetZoomScale() const;
   // With the printing mark, the printer's resolution over the screen's in that direction; else 1.0.
@@ -555,7 +586,7 @@ class RPRecordpane : public RPVisualObject {
   // New ink from the ink control for the Primary row (0-based) of the blob column: the row's item takes it, is
   // marked to be written and its row becomes modified. 1; 0 without table or when the row cannot take it.
   std::int32_t InkPicSetData(std::int32_t row, std::int32_t column, std::span<const std::uint8_t> data);
-  // Table blobs and ink pictures (defined with their painters, engine/paint) draw the object's document for the
+  // Table blobs and ink pictures (defined with the control, engine/control) draw the object's document for the
   // Primary row (0-based) into `rect` of the context's device context: a table blob through its item's container
   // and control site, an ink picture as its background and strokes. Nothing without a device context.
   void TableBlobPaint(RPPaintContext& context, std::int32_t row, RPObjectRecord& object, const platform::Rect& rect);
@@ -580,6 +611,10 @@ class RPRecordpane : public RPVisualObject {
   std::shared_ptr<platform::embed::RPContainer> PositionOleObject(RPObjectRecord* object, std::int32_t row,
                                                                   const platform::Rect& rect);
   bool OleWindowRect(RPObjectRecord* object);
+  // Draws the OLE object's stored document for a paint of `row` into `rect` of the context's device context
+  // through its server object, which the object gives up again when it shows a page, a row or a group of rows.
+  // Nothing without a device context or a stored document, and while the object is painted or released already.
+  void OlePaint(RPPaintContext& context, std::int32_t row, RPObjectRecord& object, const platform::Rect& rect);
   // The host's call to the document edited in place, two values of its server's meaning: true when the server
   // carried it out; false when no object is active in place or its server refused.
   bool OleControlCall(std::int64_t a, std::int64_t b);
@@ -689,6 +724,32 @@ class RPRecordpane : public RPVisualObject {
   // came from, else from the object libraries of the object (else of the nearest drop-down parent that has any).
   // Null when none holds it or it does not compile. Defined beside the report files.
   std::unique_ptr<RPInstance> LoadDropDownDefinition(std::u16string_view name);
+
+  // Work of the outputs for an instance, which may have no presentation yet.
+  // Appends rows from tab- or comma-separated text, a dBASE file or an XML document, as the request's type word
+  // says: the number of rows imported, or the reader's negative code; -3 for a type word that selects no reader,
+  // -8 for a file whose kind is to come from an unknown or missing extension. Without a request the import dialog asks
+  // for a file (0 when cancelled); an ask-only request (type bit 0x8000) receives the dialog's answer, its source
+  // pointing at a name the instance keeps until the next such answer: 1, or 0 when cancelled. The request's type word
+  // receives the kind an extension gave. Defined beside the importers.
+  static std::int32_t ImportFile(RPInstance& instance, RPImportRequest* request);
+  // Appends the rows of a value table to the Primary buffer, converting each value to its column's type: 0, or
+  // -10 a value kind that does not fit its column, -11 a column count that differs from the table's, -12 a date or
+  // time text that cannot be read. Every call checks the column count and the value kinds before it resets or
+  // appends anything. Defined beside the importers.
+  static std::int16_t LoadValueTable(RPInstance& instance, const RPValueTable& values);
+  // The instance of entry `entry` from the first of `libraries` (directories, opened by the names given) that holds
+  // it; the compiled form (NAME.rpo) wins over the definition (NAME.rps). Null when no library holds it, the name is
+  // not a valid entry name, or the entry does not compile. Defined beside the compiled form's reader.
+  static std::unique_ptr<RPInstance> LoadFromLibraries(const std::vector<std::u16string>& libraries,
+                                                       std::u16string_view entry, runtime::ScriptContext* script);
+  // A grid-style object definition with one column ("column_N", labelled with the column's name, else its database
+  // name) for every column of the instance's table, its retrieve source `source`, and the texts and columns in
+  // `font` (without one, Tahoma of 8 points), for a host that shows the rows in a grid of its own columns. The
+  // recordpane takes the button-face colour, the texts the window-text colour and the columns the window's
+  // background. Nothing without a source or when generation fails. Defined with the syntax generators.
+  static std::optional<std::u16string> GridSyntaxFromColumns(RPInstance& instance, const std::u16string* source,
+                                                             const platform::Font* font);
 
   // Style hooks that the label and crosstab presentations override; the defaults do nothing.
   // Called once when the control window of a label-style object is created.

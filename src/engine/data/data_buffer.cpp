@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
@@ -199,6 +200,7 @@ std::int32_t RPDataBuffer::AppendRow(RPRowRecord* row) {
 }
 
 RPRowRecord* RPDataBuffer::CreateRow(std::int32_t index) {
+  assert(index >= 0 && static_cast<std::uint32_t>(index) < capacity_ && "a new row's slot lies below the capacity");
   ++changes_;
   if (instance_ != nullptr && instance_->table != nullptr && instance_->table.get() != table_) {
     table_ = instance_->table.get();
@@ -382,6 +384,7 @@ void RPDataBuffer::SetRowCount(std::int32_t count) {
 }
 
 const RPRowLayout& RPDataBuffer::Layout() const {
+  assert(table_ != nullptr && "the row layout is that of the buffer's table");
   return rpEnsureRowLayout(rpRowOwner(*table_));
 }
 
@@ -398,6 +401,7 @@ const RPRowLayout* RPDataBuffer::LayoutAt(std::int32_t row, int column) const {
 }
 
 ColumnType RPDataBuffer::TypeOf(int column) const {
+  assert(column > 0 && column < Layout().ColumnCount() && "a data column of the table");
   return Layout().types[static_cast<std::size_t>(column)];
 }
 
@@ -469,6 +473,7 @@ ItemAccess RPDataBuffer::PutItem(std::int32_t row, int column, RPItemValue value
 
 ItemAccess RPDataBuffer::PlaceItem(std::int32_t row, int column, ColumnType type, const RPRowLayout& layout,
                                    RPItemValue value) {
+  assert(ValidPosition(row, column) && "an item of an existing row");
   RPRowRecord& record = *rows_[static_cast<std::size_t>(row)];
   RPTableRecord& owner = rpRowOwner(*table_);
   if (IsNullItem(value)) {
@@ -674,6 +679,7 @@ bool RPDataBuffer::FreeAllRowsTogether(std::initializer_list<RPDataBuffer*> buff
 }
 
 RPRowView& RPDataBuffer::View(std::int32_t row, int slot) {
+  assert(row >= 0 && row < count_ && "the view of an existing row");
   RPRowRecord& record = *Row(row);
   auto& views = record.header.views;
   const auto at = static_cast<std::size_t>(std::max(slot, 0));

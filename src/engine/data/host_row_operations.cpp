@@ -2,6 +2,7 @@
 // (flat exports and control messages). The rows themselves are the table's.
 
 #include <algorithm>
+#include <cassert>
 #include <memory>
 #include <optional>
 #include <span>
@@ -87,6 +88,7 @@ bool Selected(const RPTableRecord& table, const RPDataBuffer& primary, std::int3
 
 // The tab-order entry of a table column (1 .. count - 1) whose object takes part in the tab order; nothing otherwise.
 std::optional<std::uint16_t> TabEntryOf(const RPTableRecord& table, int column) {
+  assert(column > 0 && column < table.ColumnCount() && "a data column of the table");
   RPObjectRecord* object = table.columns[static_cast<std::size_t>(column)].columnObject;
   if (object == nullptr || object->kind != ObjectKind::Column || object->part == nullptr ||
       object->KindPart<RPColumnPart>().tabSequence == kOutsideTabOrder) {

@@ -1,6 +1,7 @@
 #include "engine/data/query_criteria.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "engine/data/data_buffer.h"
 
@@ -49,6 +50,7 @@ const RPCriterionTokenList& RPQueryCriteria::Cell(int row, int column) const {
 }
 
 RPCriterionTokenList& RPQueryCriteria::CellToWrite(int row, int column) {
+  assert(row >= 0 && column > 0 && column < ColumnCount() && "a criteria cell inside the grid");
   std::vector<RPCriterionTokenList>& column_cells = cells.at(Index(column));
   if (column_cells.empty()) column_cells.resize(kCriteriaRowsWithSort);
   return column_cells.at(static_cast<std::size_t>(row));

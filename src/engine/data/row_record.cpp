@@ -1,5 +1,6 @@
 #include "engine/data/row_record.h"
 
+#include <cassert>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -295,10 +296,12 @@ void rpDestroyRow(RPRowRecord* row, const RPRowLayout& layout) {
 }
 
 bool rpSlotPresent(const RPRowRecord& row, const RPRowLayout& layout, int column) {
+  assert(column > 0 && column < layout.ColumnCount() && "a slot of one of the layout's data columns");
   return Bit(row, layout.presentBitsAt, column);
 }
 
 bool rpSlotSwapped(const RPRowRecord& row, const RPRowLayout& layout, int column) {
+  assert(column > 0 && column < layout.ColumnCount() && "a slot of one of the layout's data columns");
   return Bit(row, layout.swappedBitsAt, column);
 }
 
@@ -378,6 +381,8 @@ void rpWriteResidentSlot(RPRowRecord& row, const RPRowLayout& layout, int column
 }
 
 void rpFillEmptySlot(RPRowRecord& row, const RPRowLayout& layout, int column, RPItemValue&& value) {
+  assert(!IsNullItem(value) && "a null value is written by clearing the slot");
+  assert(!rpSlotPresent(row, layout, column) && "the slot holds nothing yet");
   void* slot = SlotAt(row, layout, column);
   std::visit(
       [&](auto& v) {
@@ -393,6 +398,7 @@ void rpFillEmptySlot(RPRowRecord& row, const RPRowLayout& layout, int column, RP
 }
 
 void rpWriteSwappedSlot(RPRowRecord& row, const RPRowLayout& layout, int column, std::uint32_t offset) {
+  assert(offset != 0 && "a swap-file offset is never 0");
   rpClearSlot(row, layout, column);
   std::memcpy(SlotAt(row, layout, column), &offset, sizeof(offset));
   SetBit(row, layout.presentBitsAt, column, true);

@@ -1,5 +1,6 @@
 #include "engine/data/swap_file.h"
 
+#include <cassert>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -86,6 +87,7 @@ bool RPSwapFile::Flush() {
 }
 
 std::uint32_t RPSwapFile::Write(ColumnType type, const RPItemValue& value) {
+  assert(!IsNullItem(value) && !IsBlobType(type) && "a null item or a blob stays in memory");
   std::uint64_t at = writeAt_;
   const std::uint32_t start = writeAt_;
   bool written = false;

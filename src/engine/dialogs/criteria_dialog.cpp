@@ -11,7 +11,6 @@
 #include "engine/data/table_record.h"
 #include "engine/dialogs/criteria_grid.h"
 #include "engine/dialogs/dialog_conventions.h"
-#include "engine/generate/grid_from_columns.h"
 #include "platform/controls/button_control.h"
 #include "platform/controls/controls.h"
 #include "platform/controls/static_control.h"
@@ -92,7 +91,7 @@ bool rpCriteriaGridCreate(Hwnd dialog, RPCriteriaDlgBlock& block) {
   // The grid's texts take the font of the OK button: the dialog's, or on a page the sheet's.
   const Hwnd fontSource = platform::GetDlgItem(block.page ? platform::GetParent(dialog) : dialog, platform::IDOK);
   const auto* font = reinterpret_cast<const platform::Font*>(platform::SendMessage(fontSource, platform::WM_GETFONT));
-  const std::optional<std::u16string> syntax = rpGridSyntaxFromColumns(instance, &block.statement, font);
+  const std::optional<std::u16string> syntax = RPRecordpane::GridSyntaxFromColumns(instance, &block.statement, font);
   if (!syntax) return false;
   std::u16string error;
   std::unique_ptr<RPInstance> compiled = rpCompile(*syntax, &error, instance.script);

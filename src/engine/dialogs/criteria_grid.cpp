@@ -12,11 +12,11 @@
 #include "engine/data/query_mode.h"
 #include "engine/data/table_record.h"
 #include "engine/data/table_retrieve.h"
-#include "engine/files/render/import_file.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/edit_style_options.h"
 #include "engine/gobs/object_record.h"
 #include "platform/window/system_metrics.h"
+#include "recordpane/import.h"
 #include "runtime/syntax/syntax_escape.h"
 #include "runtime/text/case_mapping.h"
 #include "runtime/text/text_basics.h"
@@ -217,7 +217,7 @@ bool rpCriteriaFormSetup(RPInstance& source, RPInstance& form, bool keepData, st
     RPImportRequest request{};
     request.source = reinterpret_cast<const RPChar*>(source.rememberedCriteria->c_str());
     request.type = RP_IMPORT_TEXT;
-    rpImportFile(form, &request);
+    RPRecordpane::ImportFile(form, &request);
   }
   if (first != 0) form.presentation->SetCurrentRowCol(1, first);
   return true;

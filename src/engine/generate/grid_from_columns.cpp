@@ -1,10 +1,13 @@
-#include "engine/generate/grid_from_columns.h"
+// A grid definition over the columns of an existing table, for a host that wants to show the rows of a Recordpane
+// in a grid of its own columns.
 
 #include <fmt/format.h>
 
+#include <optional>
 #include <string>
 
 #include "engine/core/instance.h"
+#include "engine/core/recordpane.h"
 #include "engine/data/table_record.h"
 #include "engine/generate/generation_context.h"
 #include "engine/generate/syntax_generation.h"
@@ -67,8 +70,8 @@ std::string FontPart(const StyleFont& font) {
 
 }  // namespace
 
-std::optional<std::u16string> rpGridSyntaxFromColumns(RPInstance& instance, const std::u16string* source,
-                                                      const platform::Font* font) {
+std::optional<std::u16string> RPRecordpane::GridSyntaxFromColumns(RPInstance& instance, const std::u16string* source,
+                                                                  const platform::Font* font) {
   if (source == nullptr || instance.table == nullptr) return std::nullopt;
   const RPTableRecord& table = *instance.table;
   RPGenDescription description;

@@ -3,6 +3,7 @@
 // parser, owned by its band's object list and stored in the compiled form; the live gob (RPGob) reads and writes
 // its attributes. This header holds what every kind shares; each kind adds its own part.
 
+#include <cassert>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -102,6 +103,7 @@ struct RPObjectRecord {
 
   template <class Part>
   Part& KindPart() {
+    assert(dynamic_cast<Part*>(part.get()) != nullptr && "the record has a kind part of this kind");
     return static_cast<Part&>(*part);
   }
 };

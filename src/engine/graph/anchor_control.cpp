@@ -461,17 +461,16 @@ int bgrReadComputedValue(BGRGraph* graph, std::shared_ptr<BGRText> text, std::ui
   }
 }
 
-int bgrDefaultTextExpressions(BGRGraph& graph) {
+void bgrDefaultTextExpressions(BGRGraph& graph) {
   for (int kind = 1; kind <= 9; ++kind) {
     BGRText* text = graph.TextObject(kind);
     if (text == nullptr || !text->displayExpression.empty()) continue;
     const std::u16string expression = DefaultExpression(graph, kind);
     text->SetDisplayExpression(&expression);
   }
-  return 0;
 }
 
-int bgrResetTextExpressions(BGRGraph& graph) {
+void bgrResetTextExpressions(BGRGraph& graph) {
   for (int kind = 1; kind <= 9; ++kind) {
     BGRText* text = graph.TextObject(kind);
     if (text == nullptr) continue;
@@ -479,7 +478,6 @@ int bgrResetTextExpressions(BGRGraph& graph) {
         kind == bgr_display_kind::kLegend ? Text(sid::kDefaultExpressionSeries3508) : DefaultExpression(graph, kind);
     text->SetDisplayExpression(&expression);
   }
-  return 0;
 }
 
 int bgrMaxPieLabelSize(BGRGraph& graph, int& width, int& height) {

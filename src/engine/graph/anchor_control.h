@@ -59,10 +59,10 @@ int bgrSetAnchorFormat(BGRGraph& graph, int kind, const std::u16string* format);
 int bgrReadComputedValue(BGRGraph* graph, std::shared_ptr<BGRText> text, std::uint64_t window, std::int32_t row,
                          std::uint16_t column, std::unique_ptr<BGRValue>* out);
 
-// Gives every text of kinds 1-9 without a display expression its default one. 0.
-int bgrDefaultTextExpressions(BGRGraph& graph);
-// Sets the default display expressions of all texts. 0.
-int bgrResetTextExpressions(BGRGraph& graph);
+// Gives every text of kinds 1-9 without a display expression its default one.
+void bgrDefaultTextExpressions(BGRGraph& graph);
+// Sets the default display expressions of all texts.
+void bgrResetTextExpressions(BGRGraph& graph);
 // The largest pie label of the graph's series (two or more) or of the points of its one series. 0; -1 when the
 // label cannot be read.
 int bgrMaxPieLabelSize(BGRGraph& graph, int& width, int& height);

@@ -86,7 +86,7 @@ BGRAxis::BGRAxis(const BGRAxis& other, BGRGraph& owner)
       maxValue(other.maxValue ? CloneOnText(*other.maxValue, labelText) : nullptr) {
   if (title) title->OwnText();
   divisions = 0;
-  stepUnit = 0;
+  stepUnit = BGRRoundUnit::Default;
   majorTicLength = minorTicLength = 0;
   labelIndex = 0;
 }
@@ -105,7 +105,7 @@ int BGRAxis::ClickedObjectType() const {
   return 0;
 }
 
-void BGRAxis::ApplyKindDefaults(std::int32_t family) {
+void BGRAxis::ApplyKindDefaults(BGRFamily family) {
   BGRText& titleText = title->Text();
   BGRText& labels = *labelText;
   auto across = [&] {
@@ -122,7 +122,7 @@ void BGRAxis::ApplyKindDefaults(std::int32_t family) {
     labels.alignment = bgr_alignment::kRight;
     labels.verticalAnchoring = bgr_anchoring::kBaseline;
   };
-  const bool bars = family == bgr_family::kBar;
+  const bool bars = family == BGRFamily::Bar;
   switch (kind) {
     case BGRAxisKind::Series:
       titleText.alignment = bgr_alignment::kCentre;
@@ -134,11 +134,11 @@ void BGRAxis::ApplyKindDefaults(std::int32_t family) {
       break;
     case BGRAxisKind::Category:
       bars ? upright() : across();
-      if (family == bgr_family::kScatter) {
+      if (family == BGRFamily::Scatter) {
         max = 100.0;
         dataType = bgr_data_type::kNumber;
         majorDivs = 0;
-        originLine = bgr_axis_line::kSolid;
+        originLine = BGRAxisLine::Solid;
         SetTextFormatType(labels, bgr_data_type::kNumber);
       } else {
         dataType = bgr_data_type::kString;
@@ -183,9 +183,9 @@ int BGRAxis::SetDataType(std::uint32_t type) {
       break;
   }
   dataType = type;
-  roundToUnit = type == bgr_data_type::kString   ? bgr_round_unit::kDefaultForText
-                : type == bgr_data_type::kNumber ? bgr_round_unit::kUnits
-                                                 : bgr_round_unit::kDefault;
+  roundToUnit = type == bgr_data_type::kString   ? BGRRoundUnit::DefaultForText
+                : type == bgr_data_type::kNumber ? BGRRoundUnit::Units
+                                                 : BGRRoundUnit::Default;
   BGRText& labels = *labelText;
   if (type == bgr_data_type::kTime && runtime::shEqualsKeyword(labels.format, u"[general]")) {
     const std::u16string time = u"[TIME]";
@@ -449,7 +449,9 @@ int BGRAxis::NextLabel(BGRExpressionAnchor* anchor) {
     runtime::DateTime* record = stepValue->DateTimeRecord();
     if (!record) return -1;
     const auto n = static_cast<std::int32_t>(majorStep + 0.5);
-    if (bgrAddUnits(*record, stepUnit, n) == -1 && (stepUnit < 1 || stepUnit > 7)) return -1;
+    if (bgrAddUnits(*record, stepUnit, n) == -1 &&
+        (stepUnit < BGRRoundUnit::Years || stepUnit > BGRRoundUnit::Microseconds))
+      return -1;
     stepValue->SetDateTime(*record);
     if (maxValue && stepValue->Compare(*maxValue) > 0) return -1;
   } else {
@@ -504,7 +506,7 @@ void BGRAxis::EndLabels() {
 int BGRAxis::MeasureLabels(BGRExpressionAnchor* anchor, int& width, int& height) {
   width = 0;
   height = 0;
-  if (primaryLine == bgr_axis_line::kNone) return 1;
+  if (primaryLine == BGRAxisLine::None) return 1;
   auto measure = [&] {
     int w = 0, h = 0;
     bgrMeasureText(*currentLabel, w, h);

@@ -19,6 +19,7 @@ namespace rp {
 class BGRExpressionAnchor;
 class BGRGraph;
 class BGRValue;
+enum class BGRFamily;
 
 class BGRAxis final : public BGRAxisScale, public BGRAttrObject {
  public:
@@ -35,17 +36,17 @@ class BGRAxis final : public BGRAxisScale, public BGRAttrObject {
   int ClickedObjectType() const override;
 
   // Alignment, anchoring and rotation of the title and labels, and the data types, of the kind in `family`.
-  void ApplyKindDefaults(std::int32_t family);
+  void ApplyKindDefaults(BGRFamily family);
 
   // Changes the data type, clearing the data that no longer fits (series: all series; category: series data and
   // categories; value: series data). 1 when unchanged; -1 refused; 0 done.
   int SetDataType(std::uint32_t type);
 
   // All the settings at once: the record's bounds, rounding, divisions, styles, data type and unit, title and the
-  // two text records. 0.
-  int SetValues(const ::BGRAxisValues& values);
-  // Fills the record; the bounds only while automatic scaling is off. The title text stays owned by the axis. 0.
-  int GetValues(::BGRAxisValues& values) const;
+  // two text records.
+  void SetValues(const ::BGRAxisValues& values);
+  // Fills the record; the bounds only while automatic scaling is off. The title text stays owned by the axis.
+  void GetValues(::BGRAxisValues& values) const;
 
   // The bounds of a date/time axis, on the label format. See the checks of each.
   int SetMinDateTime(const runtime::DateTime& value);
@@ -72,11 +73,11 @@ class BGRAxis final : public BGRAxisScale, public BGRAttrObject {
   // wrappers hand a copy of it to the caller. First: -1 nothing to label, -2 no anchor. Next: -1 at the end, -2
   // no anchor. Previous (number axes only): -1 at the end, -2 no label yet, -3 not a number axis, -4 a category
   // axis outside scatter graphs, -5 no anchor.
-  int FirstLabel(BGRExpressionAnchor* anchor);
-  int NextLabel(BGRExpressionAnchor* anchor);
-  int PreviousLabel(BGRExpressionAnchor* anchor);
-  int GetFirstLabel(BGRExpressionAnchor* anchor, std::unique_ptr<BGRValue>& label);
-  int GetNextLabel(BGRExpressionAnchor* anchor, std::unique_ptr<BGRValue>& label);
+  [[nodiscard]] int FirstLabel(BGRExpressionAnchor* anchor);
+  [[nodiscard]] int NextLabel(BGRExpressionAnchor* anchor);
+  [[nodiscard]] int PreviousLabel(BGRExpressionAnchor* anchor);
+  [[nodiscard]] int GetFirstLabel(BGRExpressionAnchor* anchor, std::unique_ptr<BGRValue>& label);
+  [[nodiscard]] int GetNextLabel(BGRExpressionAnchor* anchor, std::unique_ptr<BGRValue>& label);
   int GetPreviousLabel(BGRExpressionAnchor* anchor, std::unique_ptr<BGRValue>& label);
   void EndLabels();
   // The largest width and height of the labels. 1 (0, 0) when the axis shows none; else 0.

@@ -35,16 +35,16 @@ void SetMidnight(DateTime& value) {
 }
 
 // Clears the fields below a unit and answers whether that removed anything.
-bool CutBelow(DateTime& value, std::uint32_t unit) {
+bool CutBelow(DateTime& value, BGRRoundUnit unit) {
   bool removed = false;
   auto clear = [&removed](auto& field) {
     if (field != 0) removed = true;
     field = 0;
   };
-  if (unit <= bgr_round_unit::kSeconds) clear(value.microseconds);
-  if (unit <= bgr_round_unit::kMinutes) clear(value.second);
-  if (unit <= bgr_round_unit::kHours) clear(value.minute);
-  if (unit <= bgr_round_unit::kDays) {
+  if (unit <= BGRRoundUnit::Seconds) clear(value.microseconds);
+  if (unit <= BGRRoundUnit::Minutes) clear(value.second);
+  if (unit <= BGRRoundUnit::Hours) clear(value.minute);
+  if (unit <= BGRRoundUnit::Days) {
     if (value.HasTime() && value.hour != 0) removed = true;
     value.hour = 0;
   }
@@ -52,7 +52,7 @@ bool CutBelow(DateTime& value, std::uint32_t unit) {
 }
 
 // Raises `value` by the units that bring `remainder` (of a division by n) to a whole step.
-void RaiseToStep(DateTime& value, std::uint32_t unit, std::int32_t remainder, std::int32_t n) {
+void RaiseToStep(DateTime& value, BGRRoundUnit unit, std::int32_t remainder, std::int32_t n) {
   if (remainder != 0) bgrAddUnits(value, unit, n - remainder);
 }
 
@@ -92,15 +92,15 @@ void BGRAxisScale::ScaleDateTimeBounds(DateTime& minimum, DateTime& maximum) {
         const std::int32_t y = days / 365;
         const std::int32_t years = (days - (y % 4) - 1) / 365 + 1;
         n = RoundCount(years);
-        stepUnit = bgr_round_unit::kYears;
+        stepUnit = BGRRoundUnit::Years;
         secondsRule = n == 0;
       } else if (days > 122) {
         const std::int32_t months = 1 - static_cast<std::int32_t>(std::trunc((days - 1) * -0.03278688524590164));
         n = Steps(months, {32, 16, 8, 8}, {6, 4, 2, 2, 1});
-        stepUnit = bgr_round_unit::kMonths;
+        stepUnit = BGRRoundUnit::Months;
       } else if (days > 4 || dateAxis) {
         n = Steps(days, {56, 28, 16, 8}, {14, 7, 4, 2, 1});
-        stepUnit = bgr_round_unit::kDays;
+        stepUnit = BGRRoundUnit::Days;
       } else {
         secondsRule = true;
       }
@@ -112,17 +112,17 @@ void BGRAxisScale::ScaleDateTimeBounds(DateTime& minimum, DateTime& maximum) {
       const std::int32_t s = static_cast<std::int32_t>(seconds);
       if (seconds > 14400) {
         n = Steps(static_cast<std::int32_t>((seconds - 1) / 3600 + 1), {48, 32, 16, 8}, {12, 6, 4, 2, 1});
-        stepUnit = bgr_round_unit::kHours;
+        stepUnit = BGRRoundUnit::Hours;
       } else if (seconds > 240) {
         n = Steps((s - 1) / 60 + 1, {160, 40, 16, 8}, {30, 10, 5, 2, 1});
-        stepUnit = bgr_round_unit::kMinutes;
+        stepUnit = BGRRoundUnit::Minutes;
       } else if (seconds > 4) {
         n = Steps(s, {160, 40, 16, 8}, {30, 10, 5, 2, 1});
-        stepUnit = bgr_round_unit::kSeconds;
+        stepUnit = BGRRoundUnit::Seconds;
       } else {
         const double micro = static_cast<double>(seconds) * 1'000'000.0 - minimum.microseconds + maximum.microseconds;
         n = RoundCount(micro);
-        stepUnit = bgr_round_unit::kMicroseconds;
+        stepUnit = BGRRoundUnit::Microseconds;
       }
     }
   }
@@ -130,22 +130,22 @@ void BGRAxisScale::ScaleDateTimeBounds(DateTime& minimum, DateTime& maximum) {
   if (n <= 0) n = 1;
 
   switch (stepUnit) {
-    case bgr_round_unit::kMicroseconds:
+    case BGRRoundUnit::Microseconds:
       RaiseToStep(maximum, stepUnit, static_cast<std::int32_t>(maximum.microseconds % n), n);
       break;
-    case bgr_round_unit::kSeconds:
+    case BGRRoundUnit::Seconds:
       if (CutBelow(maximum, stepUnit)) bgrAddSeconds(maximum, 1);
       RaiseToStep(maximum, stepUnit, maximum.second % n, n);
       break;
-    case bgr_round_unit::kMinutes:
+    case BGRRoundUnit::Minutes:
       if (CutBelow(maximum, stepUnit)) bgrAddMinutes(maximum, 1);
       RaiseToStep(maximum, stepUnit, maximum.minute % n, n);
       break;
-    case bgr_round_unit::kHours:
+    case BGRRoundUnit::Hours:
       if (CutBelow(maximum, stepUnit)) bgrAddHours(maximum, 1);
       RaiseToStep(maximum, stepUnit, maximum.hour % n, n);
       break;
-    case bgr_round_unit::kDays:
+    case BGRRoundUnit::Days:
       if (!dateAxis) {
         const bool removed = CutBelow(maximum, stepUnit);
         CutBelow(minimum, stepUnit);
@@ -153,11 +153,11 @@ void BGRAxisScale::ScaleDateTimeBounds(DateTime& minimum, DateTime& maximum) {
       }
       RaiseToStep(maximum, stepUnit, runtime::shDaysBetween(maximum, minimum) % n, n);
       break;
-    case bgr_round_unit::kMonths: {
+    case BGRRoundUnit::Months: {
       if (!dateAxis) SetMidnight(minimum);
       minimum.month = static_cast<std::uint8_t>(minimum.month - minimum.month % n);
       minimum.day = 1;
-      const bool removed = !dateAxis && CutBelow(maximum, bgr_round_unit::kDays);
+      const bool removed = !dateAxis && CutBelow(maximum, BGRRoundUnit::Days);
       if (!dateAxis) SetMidnight(maximum);
       if (maximum.day != 1 || removed) {
         maximum.day = 1;
@@ -166,11 +166,11 @@ void BGRAxisScale::ScaleDateTimeBounds(DateTime& minimum, DateTime& maximum) {
       RaiseToStep(maximum, stepUnit, maximum.month % n, n);
       break;
     }
-    case bgr_round_unit::kYears: {
+    case BGRRoundUnit::Years: {
       if (!dateAxis) SetMidnight(minimum);
       minimum.month = 0;
       minimum.day = 1;
-      const bool removed = !dateAxis && CutBelow(maximum, bgr_round_unit::kDays);
+      const bool removed = !dateAxis && CutBelow(maximum, BGRRoundUnit::Days);
       if (!dateAxis) SetMidnight(maximum);
       if (maximum.month != 0 || maximum.day != 1 || removed) bgrAddYears(maximum, 1);
       maximum.month = 0;
@@ -197,25 +197,25 @@ void BGRAxisScale::ScaleDateTimeBounds(DateTime& minimum, DateTime& maximum) {
   } else {
     std::int64_t count = -1;
     switch (stepUnit) {
-      case bgr_round_unit::kMicroseconds:
+      case BGRRoundUnit::Microseconds:
         count = (seconds * 1'000'000 + maximum.microseconds) / n;
         break;
-      case bgr_round_unit::kSeconds:
+      case BGRRoundUnit::Seconds:
         count = seconds / n;
         break;
-      case bgr_round_unit::kMinutes:
+      case BGRRoundUnit::Minutes:
         count = seconds / 60 / n;
         break;
-      case bgr_round_unit::kHours:
+      case BGRRoundUnit::Hours:
         count = seconds / 3600 / n;
         break;
-      case bgr_round_unit::kDays:
+      case BGRRoundUnit::Days:
         count = days / n;
         break;
-      case bgr_round_unit::kMonths:
+      case BGRRoundUnit::Months:
         count = ((maximum.year - minimum.year) * 12 - minimum.month + maximum.month) / n;
         break;
-      case bgr_round_unit::kYears:
+      case BGRRoundUnit::Years:
         count = (maximum.year - minimum.year) / n;
         break;
       default:
@@ -264,23 +264,23 @@ std::int32_t BGRAxisScale::DateTimeToPosition(std::int32_t start, std::int32_t e
   double span = 0;
   double offset = 0;
   switch (stepUnit) {
-    case bgr_round_unit::kYears:
+    case BGRRoundUnit::Years:
       span = runtime::shDaysBetween(maximum, minimum);
       offset = runtime::shDaysBetween(value, minimum);
       break;
-    case bgr_round_unit::kMonths:
+    case BGRRoundUnit::Months:
       span = (maximum.year * 12 + maximum.month) - (minimum.year * 12 + minimum.month);
       offset = (value.year - minimum.year) * 12 - minimum.month + value.month +
                (value.day - 1) / static_cast<double>(DaysInMonth(value.year, value.month));
       break;
-    case bgr_round_unit::kDays:
+    case BGRRoundUnit::Days:
       span = DaySpan(maximum, minimum);
       offset = DaySpan(value, minimum);
       break;
-    case bgr_round_unit::kHours:
-    case bgr_round_unit::kMinutes:
-    case bgr_round_unit::kSeconds:
-    case bgr_round_unit::kMicroseconds:
+    case BGRRoundUnit::Hours:
+    case BGRRoundUnit::Minutes:
+    case BGRRoundUnit::Seconds:
+    case BGRRoundUnit::Microseconds:
       span = FineSpan(maximum, minimum);
       offset = FineSpan(value, minimum);
       break;

@@ -80,7 +80,7 @@ struct BGRAxisPageState final : BGRDialogPageState {
 // The seven line-style combos and the axis field each edits.
 constexpr struct {
   int id;
-  std::uint32_t BGRAxisScale::*field;
+  BGRAxisLine BGRAxisScale::*field;
 } kLineStyleCombos[] = {
     {kDropLinesId, &BGRAxisScale::dropLines},         {kMajorGridId, &BGRAxisScale::majorGridLine},
     {kMinorGridId, &BGRAxisScale::minorGridLine},     {kPrimaryLineId, &BGRAxisScale::primaryLine},
@@ -100,15 +100,14 @@ constexpr struct {
 };
 
 // The round-to units offered for a data type, in list order.
-std::span<const std::uint32_t> RoundToUnits(std::uint32_t dataType) {
-  using namespace bgr_round_unit;
-  static constexpr std::uint32_t kText[] = {kDefaultForText};
-  static constexpr std::uint32_t kNumber[] = {kUnits};
-  static constexpr std::uint32_t kDate[] = {kYears, kMonths, kDays, kDefault};
-  static constexpr std::uint32_t kTime[] = {kHours, kMinutes, kSeconds, kMicroseconds, kDefault};
-  static constexpr std::uint32_t kDateTime[] = {kYears,   kMonths,  kDays,         kHours,
-                                                kMinutes, kSeconds, kMicroseconds, kDefault};
-  static constexpr std::uint32_t kOther[] = {kDefault};
+std::span<const BGRRoundUnit> RoundToUnits(std::uint32_t dataType) {
+  using enum BGRRoundUnit;
+  static constexpr BGRRoundUnit kText[] = {DefaultForText};
+  static constexpr BGRRoundUnit kNumber[] = {Units};
+  static constexpr BGRRoundUnit kDate[] = {Years, Months, Days, Default};
+  static constexpr BGRRoundUnit kTime[] = {Hours, Minutes, Seconds, Microseconds, Default};
+  static constexpr BGRRoundUnit kDateTime[] = {Years, Months, Days, Hours, Minutes, Seconds, Microseconds, Default};
+  static constexpr BGRRoundUnit kOther[] = {Default};
   switch (dataType) {
     case bgr_data_type::kString:
       return kText;
@@ -204,8 +203,8 @@ bool HasBounds(const BGRGraph& graph, std::int32_t selector) {
 void RefreshRoundToAndBounds(Hwnd page, BGRAxisPageState& state, BGRAxis& axis) {
   const Hwnd units = Control(page, kRoundToUnitId);
   platform::SendMessage(units, platform::CB_RESETCONTENT);
-  const std::span<const std::uint32_t> offered = RoundToUnits(state.shownDataType);
-  for (std::uint32_t unit : offered) {
+  const std::span<const BGRRoundUnit> offered = RoundToUnits(state.shownDataType);
+  for (BGRRoundUnit unit : offered) {
     const std::u16string text(bgrNameOfCode(BGRCodeList::RoundToUnit, static_cast<std::int32_t>(unit)).value_or(u""));
     platform::SendMessage(units, platform::CB_ADDSTRING, 0, reinterpret_cast<LParam>(text.c_str()));
   }
@@ -289,10 +288,9 @@ void Refresh(Hwnd page, BGRAxisPageState& state) {
       Enable(page, id, graph->IsScatter());
     }
   }
-  const std::int32_t family = graph->family;
-  Enable(
-      page, kDropLinesId,
-      selector != 0 && (family == bgr_family::kArea || family == bgr_family::kLine || family == bgr_family::kScatter));
+  const BGRFamily family = graph->family;
+  Enable(page, kDropLinesId,
+         selector != 0 && (family == BGRFamily::Area || family == BGRFamily::Line || family == BGRFamily::Scatter));
   Enable(page, kFrameId, graph->is3D != 0);
   Enable(page, kShadeBackEdgeId, graph->is3D != 0);
 }
@@ -434,19 +432,19 @@ void OnCommand(Hwnd page, BGRAxisPageState& state, BGRAxis& axis, int id, unsign
       return;
     }
     case kRoundToUnitId:
-      axis.SetRoundToUnit(static_cast<std::uint32_t>(ChosenCode(page, kRoundToUnitId, BGRCodeList::RoundToUnit)));
+      axis.SetRoundToUnit(static_cast<BGRRoundUnit>(ChosenCode(page, kRoundToUnitId, BGRCodeList::RoundToUnit)));
       changed();
       return;
     case kScaleId:
-      axis.scaleType = static_cast<std::uint32_t>(ChosenCode(page, kScaleId, BGRCodeList::ScaleType));
+      axis.scaleType = static_cast<BGRScaleType>(ChosenCode(page, kScaleId, BGRCodeList::ScaleType));
       changed();
       return;
     case kMajorTicId:
-      axis.majorTic = static_cast<std::uint32_t>(ChosenCode(page, kMajorTicId, BGRCodeList::TicType));
+      axis.majorTic = static_cast<BGRTicType>(ChosenCode(page, kMajorTicId, BGRCodeList::TicType));
       changed();
       return;
     case kMinorTicId:
-      axis.minorTic = static_cast<std::uint32_t>(ChosenCode(page, kMinorTicId, BGRCodeList::TicType));
+      axis.minorTic = static_cast<BGRTicType>(ChosenCode(page, kMinorTicId, BGRCodeList::TicType));
       changed();
       return;
     default:
@@ -456,7 +454,7 @@ void OnCommand(Hwnd page, BGRAxisPageState& state, BGRAxis& axis, int id, unsign
     if (combo.id != id) continue;
     const LResult at = platform::SendMessage(control, platform::CB_GETCURSEL);
     const LResult item = platform::SendMessage(control, platform::CB_GETITEMDATA, static_cast<WParam>(at));
-    axis.*combo.field = static_cast<std::uint32_t>(bgrLineStyleOfItem(at < 0 ? 0 : item));
+    axis.*combo.field = static_cast<BGRAxisLine>(bgrLineStyleOfItem(at < 0 ? 0 : item));
     changed();
   }
 }
@@ -466,7 +464,7 @@ int Validate(Hwnd page, const BGRAxisPageState& state, BGRAxis& axis) {
   if (axis.title) axis.title->FromText(bgrControlText(page, kLabelId));
   if (axis.SetNumberFromText(bgrControlText(page, kRoundToId)) < 0) return kRoundToId;
   const std::int32_t unit = ChosenCode(page, kRoundToUnitId, BGRCodeList::RoundToUnit);
-  if (axis.SetRoundToUnit(static_cast<std::uint32_t>(unit)) < 0) return kRoundToUnitId;
+  if (axis.SetRoundToUnit(static_cast<BGRRoundUnit>(unit)) < 0) return kRoundToUnitId;
   // Only an axis of numbers or dates has bounds to check: on a text axis the bound edits stay empty.
   const BGRGraph* graph = bgrWorkingGraph(state);
   if (axis.autoScale == 0 && graph != nullptr && HasBounds(*graph, state.axisSelector) &&

@@ -21,7 +21,7 @@ namespace rp {
 
 namespace {
 
-using bgr_axis_line::kNone;
+constexpr BGRAxisLine kNone = BGRAxisLine::None;
 
 constexpr double kRadiansPerTenth = 0.001745328888888889;
 constexpr double kLog10Of[10] = {0,           0,          0.301029995, 0.477121254, 0.602059991,
@@ -60,7 +60,7 @@ PlotEdges PlotEdgesOf(const BGRGraph& graph) {
 // (upright in bar graphs), then the value axis upright (along the bottom in bar graphs).
 template <class Series, class Upright, class Lying>
 void ForEachAxis(BGRGraph& graph, Series series, Upright upright, Lying lying) {
-  const bool bars = graph.family == bgr_family::kBar;
+  const bool bars = graph.family == BGRFamily::Bar;
   if (graph.seriesAxis) series(*graph.seriesAxis);
   if (BGRAxis* category = graph.categoryAxis.get()) {
     if (bars)
@@ -78,13 +78,13 @@ void ForEachAxis(BGRGraph& graph, Series series, Upright upright, Lying lying) {
 
 }  // namespace
 
-std::pair<int, int> bgrTicExtent(std::uint32_t ticType, int length, int c, int d) {
+std::pair<int, int> bgrTicExtent(BGRTicType ticType, int length, int c, int d) {
   switch (ticType) {
-    case bgr_tic_type::kInside:
+    case BGRTicType::Inside:
       return d == 1 ? std::pair{c - length, c} : std::pair{c, c + length};
-    case bgr_tic_type::kOutside:
+    case BGRTicType::Outside:
       return d == -1 ? std::pair{c - length, c} : std::pair{c, c + length};
-    case bgr_tic_type::kStraddle:
+    case BGRTicType::Straddle:
       return {c - length, c + length};
     default:
       return {c, c};
@@ -123,7 +123,7 @@ std::vector<int> BGRAxisPainter::Walk::MinorPositions(const BGRAxis& axis, int a
   for (int i = 1; i <= axis.minorDivs; ++i) {
     const int p = RoundHalfUp(at + step * i * m);
     if (upright ? p < end : p > end) break;
-    if (axis.scaleType == bgr_scale_type::kLog10) {
+    if (axis.scaleType == BGRScaleType::Log10) {
       const int from = p - step * RoundHalfUp(m);
       for (int k = 2; k <= 9; ++k) positions.push_back(bgrLogMinorTicPosition(from, p, k));
     }
@@ -164,36 +164,34 @@ void BGRAxisPainter::AddLine(BGRAxis& owner, BGRPoint3 from, BGRPoint3 to, std::
 }
 
 void BGRAxisPainter::AddTic(BGRAxis& owner, BGRPoint3 from, BGRPoint3 to) {
-  sink_.AddLine(owner, from, to, threeD_, bgr_axis_line::kSolid, kBgrAxisTicTag);
+  sink_.AddLine(owner, from, to, threeD_, static_cast<std::int32_t>(BGRAxisLine::Solid), kBgrAxisTicTag);
 }
 
 // The passes.
 
-int BGRAxisPainter::PaintBack() {
-  if (bgrUsesD3DRendering(graph_) || !graph_.HasAxes()) return 0;
+void BGRAxisPainter::PaintBack() {
+  if (bgrUsesD3DRendering(graph_) || !graph_.HasAxes()) return;
   const PlotEdges e = PlotEdgesOf(graph_);
   ForEachAxis(
       graph_, [&](BGRAxis& axis) { PaintSeriesBack(axis, e.left, e.right, e.bottom, e.top, 0, e.depth); },
       [&](BGRAxis& axis) { PaintVerticalBack(axis, e.left, e.right, e.bottom, e.top, 0, e.depth); },
       [&](BGRAxis& axis) { PaintHorizontalBack(axis, e.left, e.right, e.bottom, e.top, 0, e.depth); });
   if (graph_.seriesAxis) PaintSeriesGrid(*graph_.seriesAxis, e.left, e.right, e.bottom, e.top, 0, e.depth);
-  return 0;
 }
 
-int BGRAxisPainter::PaintFront() {
-  if (bgrUsesD3DRendering(graph_) || !graph_.HasAxes()) return 0;
+void BGRAxisPainter::PaintFront() {
+  if (bgrUsesD3DRendering(graph_) || !graph_.HasAxes()) return;
   const PlotEdges e = PlotEdgesOf(graph_);
   ForEachAxis(
       graph_, [&](BGRAxis& axis) { PaintSeries(axis, e.left, e.right, e.bottom, e.top, 0, e.depth); },
       [&](BGRAxis& axis) { PaintVertical(axis, e.left, e.right, e.bottom, e.top, 0, e.depth); },
       [&](BGRAxis& axis) { PaintHorizontal(axis, e.left, e.right, e.bottom, e.top, 0, e.depth); });
-  return 0;
 }
 
 // Walls, floor and the series grid.
 
-int BGRAxisPainter::PaintVerticalBack(BGRAxis& axis, int left, int right, int bottom, int top, int front, int depth) {
-  if (!threeD_ || axis.primaryLine == kNone || axis.frame == kNone) return 0;
+void BGRAxisPainter::PaintVerticalBack(BGRAxis& axis, int left, int right, int bottom, int top, int front, int depth) {
+  if (!threeD_ || axis.primaryLine == kNone || axis.frame == kNone) return;
   const double x = uprightOnRight_ ? right : left;
   sink_.AddWall(axis,
                 {BGRPoint3{x, double(top), double(front)},
@@ -201,11 +199,11 @@ int BGRAxisPainter::PaintVerticalBack(BGRAxis& axis, int left, int right, int bo
                  {x, double(bottom), double(depth)},
                  {x, double(bottom), double(front)}},
                 static_cast<std::int32_t>(axis.frame), axis.shadeBackEdge != 0);
-  return 0;
 }
 
-int BGRAxisPainter::PaintHorizontalBack(BGRAxis& axis, int left, int right, int bottom, int top, int front, int depth) {
-  if (!threeD_ || axis.primaryLine == kNone || axis.frame == kNone) return 0;
+void BGRAxisPainter::PaintHorizontalBack(BGRAxis& axis, int left, int right, int bottom, int top, int front,
+                                         int depth) {
+  if (!threeD_ || axis.primaryLine == kNone || axis.frame == kNone) return;
   const double y = lyingOnTop_ ? top : bottom;
   sink_.AddWall(axis,
                 {BGRPoint3{double(left), y, double(depth)},
@@ -213,7 +211,6 @@ int BGRAxisPainter::PaintHorizontalBack(BGRAxis& axis, int left, int right, int 
                  {double(right), y, double(front)},
                  {double(left), y, double(front)}},
                 static_cast<std::int32_t>(axis.frame), axis.shadeBackEdge != 0);
-  return 0;
 }
 
 int BGRAxisPainter::PaintSeriesBack(BGRAxis& axis, int left, int right, int bottom, int top, int front, int depth) {
@@ -237,7 +234,7 @@ int BGRAxisPainter::PaintSeriesGrid(BGRAxis& axis, int left, int right, int bott
   const int n = graph_.SeriesCount();
   // A series axis that is not shown draws no grid either.
   if (!threeD_ || n < 1 || axis.primaryLine == kNone || axis.majorGridLine == kNone) return 1;
-  const bool bars = graph_.family == bgr_family::kBar;
+  const bool bars = graph_.family == BGRFamily::Bar;
   const BGRAxis* floorAxis = bars ? graph_.valueAxis.get() : graph_.categoryAxis.get();
   const BGRAxis* wallAxis = bars ? graph_.categoryAxis.get() : graph_.valueAxis.get();
   const bool floor = floorAxis && floorAxis->frame != kNone;
@@ -333,9 +330,9 @@ void BGRAxisPainter::PaintTics(BGRAxis& axis, const Walk& walk, int at, double p
       AddTic(axis, {double(p), double(ends.first), z}, {double(p), double(ends.second + 1), z});
   };
   tic(bgrTicExtent(axis.majorTic, axis.majorTickLength, edge, walk.direction), at);
-  if (graph_.family == bgr_family::kBar) return;
+  if (graph_.family == BGRFamily::Bar) return;
   if (axis.kind != BGRAxisKind::Value && !graph_.IsScatter()) return;
-  if (axis.minorTic == bgr_tic_type::kNone) return;
+  if (axis.minorTic == BGRTicType::None) return;
   for (int p : walk.MinorPositions(axis, at, pitch))
     tic(bgrTicExtent(axis.minorTic, axis.minorTickLength, edge, walk.direction), p);
 }
@@ -360,7 +357,7 @@ void BGRAxisPainter::PaintGrid(BGRAxis& axis, const Walk& walk, int at, double p
   // Not on the axis line itself.
   const bool offEdge = walk.upright ? at < walk.start : at > walk.start;
   if (axis.majorGridLine != kNone && offEdge) gridAt(at, static_cast<std::int32_t>(axis.majorGridLine));
-  if (graph_.family == bgr_family::kBar || axis.minorGridLine == kNone) return;
+  if (graph_.family == BGRFamily::Bar || axis.minorGridLine == kNone) return;
   for (int p : walk.MinorPositions(axis, at, pitch)) gridAt(p, static_cast<std::int32_t>(axis.minorGridLine));
 }
 
@@ -513,32 +510,42 @@ int BGRAxisPainter::PaintVertical(BGRAxis& axis, int left, int right, int bottom
   if (axis.kind == BGRAxisKind::Series) return -1;
   if (axis.primaryLine == kNone) return 0;
   const Plot plot{left, right, bottom, top, front, depth};
-  return UsesCategoryPainter(axis) ? PaintCategories(axis, plot, true) : PaintNumbers(axis, plot, true);
+  if (UsesCategoryPainter(axis)) {
+    PaintCategories(axis, plot, true);
+  } else {
+    PaintNumbers(axis, plot, true);
+  }
+  return 0;
 }
 
 int BGRAxisPainter::PaintHorizontal(BGRAxis& axis, int left, int right, int bottom, int top, int front, int depth) {
   if (axis.kind == BGRAxisKind::Series) return -1;
   if (axis.primaryLine == kNone) return 0;
   const Plot plot{left, right, bottom, top, front, depth};
-  return UsesCategoryPainter(axis) ? PaintCategories(axis, plot, false) : PaintNumbers(axis, plot, false);
+  if (UsesCategoryPainter(axis)) {
+    PaintCategories(axis, plot, false);
+  } else {
+    PaintNumbers(axis, plot, false);
+  }
+  return 0;
 }
 
 bool BGRAxisPainter::UsesCategoryPainter(const BGRAxis& axis) const {
   if (axis.kind != BGRAxisKind::Category || graph_.IsScatter()) return false;
   // Dates and times of a category axis that spans a range of dates stand where their dates fall, as the lines and
   // areas put their data; without that range (a single category) they stand on the division points, as the data do.
-  const bool slots = graph_.family == bgr_family::kColumn || graph_.family == bgr_family::kBar;
+  const bool slots = graph_.family == BGRFamily::Column || graph_.family == BGRFamily::Bar;
   return slots || !IsDateTimeType(axis.dataType) || !axis.minValue || !axis.maxValue;
 }
 
-int BGRAxisPainter::PaintNumbers(BGRAxis& axis, const Plot& plot, bool upright) {
+void BGRAxisPainter::PaintNumbers(BGRAxis& axis, const Plot& plot, bool upright) {
   int width = 0, height = 0;
   axis.MeasureLabels(anchor_, width, height);
   if (upright) width = graph_.layout.cx[bgr_layout_area::kVerticalLabels];
   const Walk walk = MakeWalk(axis, plot, upright, width, height);
   PaintLines(axis, plot, upright);
   const bool dates = IsDateTimeType(axis.dataType);
-  if (axis.kind != BGRAxisKind::Value && !graph_.IsScatter() && !dates) return 0;
+  if (axis.kind != BGRAxisKind::Value && !graph_.IsScatter() && !dates) return;
   PaintOriginLine(axis, plot, upright);
 
   const double length = std::abs(walk.end - walk.start);
@@ -553,7 +560,7 @@ int BGRAxisPainter::PaintNumbers(BGRAxis& axis, const Plot& plot, bool upright) 
 
   if (axis.FirstLabel(anchor_) != 0) {
     axis.EndLabels();
-    return 0;
+    return;
   }
   double first = walk.start;
   if (numbers) {
@@ -568,7 +575,7 @@ int BGRAxisPainter::PaintNumbers(BGRAxis& axis, const Plot& plot, bool upright) 
   for (;;) {
     const int at = dates ? axis.DateTimeToPosition(walk.start, walk.end, axis.stepValue.get()) : RoundHalfUp(position);
     if (axis.LabelIsShown()) AddLabel(axis, walk, at, boxPitch, axis.currentLabel->Clone());
-    if (axis.majorTic != bgr_tic_type::kNone) {
+    if (axis.majorTic != BGRTicType::None) {
       PaintTics(axis, walk, at, pitch, false);
       if (ticsAlongOrigin) PaintTics(axis, walk, at, pitch, true);
     }
@@ -588,21 +595,20 @@ int BGRAxisPainter::PaintNumbers(BGRAxis& axis, const Plot& plot, bool upright) 
     }
   }
   axis.EndLabels();
-  return 0;
 }
 
-int BGRAxisPainter::PaintCategories(BGRAxis& axis, const Plot& plot, bool upright) {
+void BGRAxisPainter::PaintCategories(BGRAxis& axis, const Plot& plot, bool upright) {
   int width = 0, height = 0;
   axis.MeasureLabels(anchor_, width, height);
   if (upright) width = graph_.layout.cx[bgr_layout_area::kVerticalLabels];
   const Walk walk = MakeWalk(axis, plot, upright, width, height);
   PaintLines(axis, plot, upright);
   const int n = bgrGetMaxDataCount(graph_);
-  if (n < 1) return 0;
+  if (n < 1) return;
   const double length = std::abs(walk.end - walk.start);
   const int step = upright ? -1 : 1;
   double pitch = 0, first = walk.start;
-  if (graph_.family == bgr_family::kColumn || (upright && graph_.family == bgr_family::kBar)) {
+  if (graph_.family == BGRFamily::Column || (upright && graph_.family == BGRFamily::Bar)) {
     // In the middle of each category's group of bars.
     pitch = bgrGetCategoryPitch(graph_, length);
     first = walk.start + step * (bgrGetCategoryGapWidth(graph_, length) + pitch) / 2;
@@ -619,14 +625,14 @@ int BGRAxisPainter::PaintCategories(BGRAxis& axis, const Plot& plot, bool uprigh
       other && OriginLineAt(*other, upright ? plot.left : plot.bottom, upright ? plot.right : plot.top, originAcross);
   if (axis.FirstLabel(anchor_) != 0) {
     axis.EndLabels();
-    return 0;
+    return;
   }
   double position = first;
   do {
     const int at = RoundHalfUp(position);
     const bool shown = axis.LabelIsShown();
     if (shown) AddLabel(axis, walk, at, boxPitch, axis.currentLabel->Clone());
-    if (shown && axis.majorTic != bgr_tic_type::kNone) {
+    if (shown && axis.majorTic != BGRTicType::None) {
       PaintTics(axis, walk, at, pitch, false);
       if (ticsAlongOrigin) PaintTics(axis, walk, at, pitch, true);
     }
@@ -634,7 +640,6 @@ int BGRAxisPainter::PaintCategories(BGRAxis& axis, const Plot& plot, bool uprigh
     position += step * pitch;
   } while (axis.NextLabel(anchor_) == 0);
   axis.EndLabels();
-  return 0;
 }
 
 int BGRAxisPainter::PaintSeries(BGRAxis& axis, int left, int right, int bottom, int top, int front, int depth) {
@@ -665,7 +670,7 @@ int BGRAxisPainter::PaintSeries(BGRAxis& axis, int left, int right, int bottom, 
   const int y = lyingOnTop_ ? top : bottom;
 
   std::vector<std::int32_t> order;
-  const bool overlaysFirst = graph_.family != bgr_family::kLine && !graph_.IsScatter();
+  const bool overlaysFirst = graph_.family != BGRFamily::Line && !graph_.IsScatter();
   if (overlaysFirst)
     for (std::int32_t s = 1; s <= n; ++s)
       if (graph_.Series(s) && graph_.Series(s)->overlay) order.push_back(s);
@@ -685,7 +690,7 @@ int BGRAxisPainter::PaintSeries(BGRAxis& axis, int left, int right, int bottom, 
       if (series.key) anchor_->WriteValue(valueColumn, *series.key);
       AddLabel(axis, walk, y, height, anchor_->ReadComputed(computeColumn, axis.labelText));
     }
-    if (axis.majorTic != bgr_tic_type::kNone) {
+    if (axis.majorTic != BGRTicType::None) {
       const auto [a, b] = bgrTicExtent(axis.majorTic, axis.majorTickLength, walk.edge, walk.direction);
       AddTic(axis, {double(a), double(y), double(walk.z)}, {double(b + 1), double(y), double(walk.z)});
     }
@@ -695,14 +700,14 @@ int BGRAxisPainter::PaintSeries(BGRAxis& axis, int left, int right, int bottom, 
 
 // The passes that the paint pipeline calls.
 
-int bgrPaintAxesBackTo(BGRGraph& graph, BGRAxisElementSink& sink, BGRExpressionAnchor* anchor,
-                       const BGRProjection* projection) {
-  return BGRAxisPainter(graph, sink, anchor, projection).PaintBack();
+void bgrPaintAxesBackTo(BGRGraph& graph, BGRAxisElementSink& sink, BGRExpressionAnchor* anchor,
+                        const BGRProjection* projection) {
+  BGRAxisPainter(graph, sink, anchor, projection).PaintBack();
 }
 
-int bgrPaintAxesFrontTo(BGRGraph& graph, BGRAxisElementSink& sink, BGRExpressionAnchor* anchor,
-                        const BGRProjection* projection) {
-  return BGRAxisPainter(graph, sink, anchor, projection).PaintFront();
+void bgrPaintAxesFrontTo(BGRGraph& graph, BGRAxisElementSink& sink, BGRExpressionAnchor* anchor,
+                         const BGRProjection* projection) {
+  BGRAxisPainter(graph, sink, anchor, projection).PaintFront();
 }
 
 namespace {
@@ -754,18 +759,18 @@ class AxisElementMaker final : public BGRAxisElementSink {
 
 }  // namespace
 
-int bgrPaintAxesBack(BGRGraph& graph) {
+void bgrPaintAxesBack(BGRGraph& graph) {
   BGRPainterContext& painter = graph.Painter();
   AxisElementMaker sink(painter);
   BGRAnchorControl anchor(graph);
-  return bgrPaintAxesBackTo(graph, sink, &anchor, painter.projection.get());
+  bgrPaintAxesBackTo(graph, sink, &anchor, painter.projection.get());
 }
 
-int bgrPaintAxesFront(BGRGraph& graph) {
+void bgrPaintAxesFront(BGRGraph& graph) {
   BGRPainterContext& painter = graph.Painter();
   AxisElementMaker sink(painter);
   BGRAnchorControl anchor(graph);
-  return bgrPaintAxesFrontTo(graph, sink, &anchor, painter.projection.get());
+  bgrPaintAxesFrontTo(graph, sink, &anchor, painter.projection.get());
 }
 
 }  // namespace rp

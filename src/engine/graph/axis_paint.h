@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/graph/axis_scale.h"
 #include "engine/graph/painter_context.h"
 #include "engine/graph/text.h"
 
@@ -52,7 +53,7 @@ class BGRAxisElementSink {
 
 // The tic extents of an axis for coordinate c and direction d (+1 or -1, toward the labels), by tic type: inside
 // and outside reach L one way or the other, straddle both ways, none not at all.
-std::pair<int, int> bgrTicExtent(std::uint32_t ticType, int length, int c, int d);
+std::pair<int, int> bgrTicExtent(BGRTicType ticType, int length, int c, int d);
 // The position of the log sub-tic for k (2-9) between `start` and `end`: start + round((end - start) * log10 k).
 int bgrLogMinorTicPosition(int start, int end, int k);
 
@@ -62,13 +63,14 @@ class BGRAxisPainter {
   BGRAxisPainter(BGRGraph& graph, BGRAxisElementSink& sink, BGRExpressionAnchor* anchor,
                  const BGRProjection* projection);
 
-  // The two passes: walls, floor and series grid before the data; lines, tics, grids and labels around them. 0.
-  int PaintBack();
-  int PaintFront();
+  // The two passes: walls, floor and series grid before the data; lines, tics, grids and labels around them.
+  void PaintBack();
+  void PaintFront();
 
-  // Each painter takes the plot rectangle and the front and back depth; 0, -1 for an axis kind it does not serve.
-  int PaintVerticalBack(BGRAxis& axis, int left, int right, int bottom, int top, int front, int depth);
-  int PaintHorizontalBack(BGRAxis& axis, int left, int right, int bottom, int top, int front, int depth);
+  // Each painter takes the plot rectangle and the front and back depth; those that answer give 0, or -1 for an
+  // axis kind they do not serve.
+  void PaintVerticalBack(BGRAxis& axis, int left, int right, int bottom, int top, int front, int depth);
+  void PaintHorizontalBack(BGRAxis& axis, int left, int right, int bottom, int top, int front, int depth);
   int PaintSeriesBack(BGRAxis& axis, int left, int right, int bottom, int top, int front, int depth);
   // 1 when there is nothing to draw (no series, or no grid).
   int PaintSeriesGrid(BGRAxis& axis, int left, int right, int bottom, int top, int front, int depth);
@@ -96,8 +98,8 @@ class BGRAxisPainter {
   void AddLine(BGRAxis& owner, BGRPoint3 from, BGRPoint3 to, std::int32_t style, std::int32_t tag);
   void AddTic(BGRAxis& owner, BGRPoint3 from, BGRPoint3 to);
   void PaintLines(BGRAxis& axis, const Plot& plot, bool upright);
-  int PaintNumbers(BGRAxis& axis, const Plot& plot, bool upright);
-  int PaintCategories(BGRAxis& axis, const Plot& plot, bool upright);
+  void PaintNumbers(BGRAxis& axis, const Plot& plot, bool upright);
+  void PaintCategories(BGRAxis& axis, const Plot& plot, bool upright);
   void PaintOriginLine(BGRAxis& axis, const Plot& plot, bool upright);
   void PaintTics(BGRAxis& axis, const Walk& walk, int at, double pitch, bool alongOrigin);
   void PaintGrid(BGRAxis& axis, const Walk& walk, int at, double pitch);
@@ -117,10 +119,10 @@ class BGRAxisPainter {
 };
 
 // The two passes of a paint into `sink`, with the anchor that computes the labels and the view's projection
-// (null in flat graphs). 0.
-int bgrPaintAxesBackTo(BGRGraph& graph, BGRAxisElementSink& sink, BGRExpressionAnchor* anchor,
-                       const BGRProjection* projection);
-int bgrPaintAxesFrontTo(BGRGraph& graph, BGRAxisElementSink& sink, BGRExpressionAnchor* anchor,
+// (null in flat graphs).
+void bgrPaintAxesBackTo(BGRGraph& graph, BGRAxisElementSink& sink, BGRExpressionAnchor* anchor,
                         const BGRProjection* projection);
+void bgrPaintAxesFrontTo(BGRGraph& graph, BGRAxisElementSink& sink, BGRExpressionAnchor* anchor,
+                         const BGRProjection* projection);
 
 }  // namespace rp

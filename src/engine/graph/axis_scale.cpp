@@ -41,8 +41,8 @@ double Widened(double bound, double unit, double toward) {
 }
 
 // The nominal unit of a range: a round figure near a tenth to a half of it.
-double NominalUnit(std::uint32_t scaleType, double range) {
-  if (scaleType == bgr_scale_type::kLog10) return 1.0;
+double NominalUnit(BGRScaleType scaleType, double range) {
+  if (scaleType == BGRScaleType::Log10) return 1.0;
   const BGRFixedDigits fixed = bgrFixedDigits7(range);
   const int p = fixed.point;
   const int d = fixed.digits.empty() ? -1 : fixed.digits[0] - '0';
@@ -52,7 +52,7 @@ double NominalUnit(std::uint32_t scaleType, double range) {
   } else if (p < -1) {
     unit = std::pow(10.0, p + 1);
   }
-  if (scaleType == bgr_scale_type::kLinear) {
+  if (scaleType == BGRScaleType::Linear) {
     if (p >= 1) {
       if (d < 4) unit /= 2;
     } else if (d == 1) {
@@ -113,24 +113,24 @@ BGRFixedDigits bgrFixedDigits7(double value) {
   return result;
 }
 
-double bgrAxisValueToScale(std::uint32_t scaleType, double value) {
+double bgrAxisValueToScale(BGRScaleType scaleType, double value) {
   switch (scaleType) {
-    case bgr_scale_type::kLog10:
+    case BGRScaleType::Log10:
       return value > 0 ? std::log10(value) : 0.0;
-    case bgr_scale_type::kLogE:
+    case BGRScaleType::LogE:
       return value > 0 ? std::log(value) : 0.0;
     default:
       return value;
   }
 }
 
-double bgrAxisScaleToValue(std::uint32_t scaleType, double value) {
+double bgrAxisScaleToValue(BGRScaleType scaleType, double value) {
   switch (scaleType) {
-    case bgr_scale_type::kLinear:
+    case BGRScaleType::Linear:
       return value;
-    case bgr_scale_type::kLog10:
+    case BGRScaleType::Log10:
       return std::pow(10.0, value);
-    case bgr_scale_type::kLogE:
+    case BGRScaleType::LogE:
       return std::exp(value);
     default:
       return 0.0;
@@ -138,7 +138,7 @@ double bgrAxisScaleToValue(std::uint32_t scaleType, double value) {
 }
 
 void BGRAxisScale::ScaleNumbers(std::optional<double> dataMin, std::optional<double> dataMax) {
-  const bool linear = scaleType == bgr_scale_type::kLinear;
+  const bool linear = scaleType == BGRScaleType::Linear;
   double lo = UsableBound(dataMin);
   double hi = UsableBound(dataMax);
   if (autoScale != 0) {
@@ -211,8 +211,8 @@ void BGRAxisScale::ScaleNumbers(std::optional<double> dataMin, std::optional<dou
 
 namespace {
 
-bool IsLogarithmic(std::uint32_t scaleType) {
-  return scaleType == bgr_scale_type::kLog10 || scaleType == bgr_scale_type::kLogE;
+bool IsLogarithmic(BGRScaleType scaleType) {
+  return scaleType == BGRScaleType::Log10 || scaleType == BGRScaleType::LogE;
 }
 
 // Integer positions round half away from the start.

@@ -15,24 +15,25 @@ namespace rp {
 
 enum class BGRAxisKind : std::uint32_t { Series = 0, Category = 1, Value = 2 };
 
-namespace bgr_scale_type {
-inline constexpr std::uint32_t kLinear = 0, kLog10 = 1, kLogE = 2;
-}
-namespace bgr_value_type {
-inline constexpr std::uint32_t kActual = 0, kCumulative = 1, kPercentage = 2, kCumPercent = 3;
-}
-namespace bgr_tic_type {
-inline constexpr std::uint32_t kNone = 0, kInside = 1, kOutside = 2, kStraddle = 3;
-}
-// Line styles of axis lines: 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot, 5 none.
-namespace bgr_axis_line {
-inline constexpr std::uint32_t kSolid = 0, kDash = 1, kDot = 2, kDashDot = 3, kDashDotDot = 4, kNone = 5;
-}
+// The scale, value type, tic and line codes of an axis keep their numbers: a host reads and sets them.
+enum class BGRScaleType : std::uint32_t { Linear = 0, Log10 = 1, LogE = 2 };
+enum class BGRValueType : std::uint32_t { Actual = 0, Cumulative = 1, Percentage = 2, CumPercent = 3 };
+enum class BGRTicType : std::uint32_t { None = 0, Inside = 1, Outside = 2, Straddle = 3 };
+enum class BGRAxisLine : std::uint32_t { Solid = 0, Dash = 1, Dot = 2, DashDot = 3, DashDotDot = 4, None = 5 };
 // Round-to units; scaling of a date/time axis steps in units 1 to 7.
-namespace bgr_round_unit {
-inline constexpr std::uint32_t kDefault = 0, kYears = 1, kMonths = 2, kDays = 3, kHours = 4, kMinutes = 5, kSeconds = 6,
-                               kMicroseconds = 7, kUnits = 8, kDefaultForText = 9;
-}
+// Numbered as a host reads and sets them.
+enum class BGRRoundUnit : std::uint32_t {
+  Default = 0,
+  Years = 1,
+  Months = 2,
+  Days = 3,
+  Hours = 4,
+  Minutes = 5,
+  Seconds = 6,
+  Microseconds = 7,
+  Units = 8,
+  DefaultForText = 9
+};
 
 // The scalar settings and scaled state of an axis, with the scaling that works on them alone: what the paint
 // computes before each layout from the data range, and the positions and number labels that follow from it.
@@ -45,36 +46,36 @@ struct BGRAxisScale {
   double roundTo = 0;
   std::int16_t majorDivs = 0, minorDivs = 0;
   std::int16_t divisions = 0;
-  std::uint32_t valueType = bgr_value_type::kActual;  // kept for the renderers
-  std::uint32_t scaleType = bgr_scale_type::kLinear;
-  std::uint32_t frame = 0, primaryLine = 0, secondaryLine = bgr_axis_line::kNone, majorGridLine = bgr_axis_line::kNone,
-                minorGridLine = bgr_axis_line::kNone, dropLines = bgr_axis_line::kNone,
-                originLine = bgr_axis_line::kNone;
-  std::uint32_t majorTic = bgr_tic_type::kOutside, minorTic = bgr_tic_type::kNone;
+  BGRValueType valueType = BGRValueType::Actual;  // kept for the renderers
+  BGRScaleType scaleType = BGRScaleType::Linear;
+  BGRAxisLine frame = BGRAxisLine::Solid, primaryLine = BGRAxisLine::Solid, secondaryLine = BGRAxisLine::None,
+              majorGridLine = BGRAxisLine::None, minorGridLine = BGRAxisLine::None, dropLines = BGRAxisLine::None,
+              originLine = BGRAxisLine::None;
+  BGRTicType majorTic = BGRTicType::Outside, minorTic = BGRTicType::None;
   std::int32_t majorTicLength = 0, minorTicLength = 0;
   std::uint32_t shadeBackEdge = 0;
   std::uint32_t dataType = bgr_data_type::kString;
   std::uint32_t labelIndex = 0;  // 1-based: the series or category, or the upward steps, of the label walk
   std::uint16_t labelEveryN = 0;
-  std::uint32_t roundToUnit = bgr_round_unit::kDefault;
-  std::uint32_t stepUnit = 0;  // the unit a date/time axis steps in (1 years ... 7 microseconds)
+  BGRRoundUnit roundToUnit = BGRRoundUnit::Default;
+  BGRRoundUnit stepUnit = BGRRoundUnit::Default;  // the unit a date/time axis steps in (1 years ... 7 microseconds)
 
   // The settings of a new axis of its kind.
   void SetDefaults();
 
   // The number bounds; each 1 (nothing changed) unless the data type is number, -1 for bounds out of order, else 0.
-  int SetMin(double value);
-  int SetMax(double value);
+  [[nodiscard]] int SetMin(double value);
+  [[nodiscard]] int SetMax(double value);
   int SetMinMax(double minimum, double maximum);
-  int SetRoundTo(double value);
+  void SetRoundTo(double value);
   // A bound or the round-to typed as text: -1 not a number (or its parse code), -2 a bound out of order; 1 when
   // the axis is not a number axis (bounds only); 0 stored.
-  int SetMinFromText(std::u16string_view text);
-  int SetMaxFromText(std::u16string_view text);
-  int SetNumberFromText(std::u16string_view text);
+  [[nodiscard]] int SetMinFromText(std::u16string_view text);
+  [[nodiscard]] int SetMaxFromText(std::u16string_view text);
+  [[nodiscard]] int SetNumberFromText(std::u16string_view text);
   // 0 is always taken; else the unit must fit the data type (text 9, number 8, date-time 1-7, date 1-3, time
   // 4-7): -1 when not; 0 done.
-  int SetRoundToUnit(std::uint32_t unit);
+  int SetRoundToUnit(BGRRoundUnit unit);
 
   // Numeric scaling on the data range (none: 0).
   void ScaleNumbers(std::optional<double> dataMin, std::optional<double> dataMax);
@@ -87,7 +88,7 @@ struct BGRAxisScale {
   double ValueToPositionExact(double start, double end, double value) const;
   // The position of the origin, or -1 when the range does not hold it.
   std::int32_t OriginPosition(std::int32_t start, std::int32_t end) const;
-  int OriginPositionExact(double start, double end, double& position) const;
+  [[nodiscard]] int OriginPositionExact(double start, double end, double& position) const;
   // The device position of a date/time between `start` (at `minimum`) and `end` (at `maximum`), counted in the
   // step unit.
   std::int32_t DateTimeToPosition(std::int32_t start, std::int32_t end, const runtime::DateTime& minimum,
@@ -104,8 +105,8 @@ struct BGRAxisScale {
 
 // The scale mapping: log10 or ln for the logarithmic scales (0 for a value of 0 or below), unchanged on a linear
 // scale; back again (0 for an unknown scale type).
-double bgrAxisValueToScale(std::uint32_t scaleType, double value);
-double bgrAxisScaleToValue(std::uint32_t scaleType, double value);
+double bgrAxisValueToScale(BGRScaleType scaleType, double value);
+double bgrAxisScaleToValue(BGRScaleType scaleType, double value);
 
 // The digits of a number written with seven decimals, and the position of the decimal point: the count of digits
 // before it for 1 or more, else minus the zeros after it. All seven decimals 0: no digits and point -7.

@@ -14,7 +14,7 @@ void BGRAxisScale::SetDefaults() {
     dataType = bgr_data_type::kNumber;
     max = 100.0;
     majorDivs = 0;
-    originLine = bgr_axis_line::kSolid;
+    originLine = BGRAxisLine::Solid;
   }
 }
 
@@ -40,9 +40,8 @@ int BGRAxisScale::SetMinMax(double minimum, double maximum) {
   return 0;
 }
 
-int BGRAxisScale::SetRoundTo(double value) {
+void BGRAxisScale::SetRoundTo(double value) {
   roundTo = value;
-  return 0;
 }
 
 int BGRAxisScale::SetMinFromText(std::u16string_view text) {
@@ -67,23 +66,23 @@ int BGRAxisScale::SetNumberFromText(std::u16string_view text) {
   return bgrParseDouble(roundTo, text);
 }
 
-int BGRAxisScale::SetRoundToUnit(std::uint32_t unit) {
-  bool fits = unit == bgr_round_unit::kDefault;
+int BGRAxisScale::SetRoundToUnit(BGRRoundUnit unit) {
+  bool fits = unit == BGRRoundUnit::Default;
   switch (dataType) {
     case bgr_data_type::kString:
-      fits = fits || unit == bgr_round_unit::kDefaultForText;
+      fits = fits || unit == BGRRoundUnit::DefaultForText;
       break;
     case bgr_data_type::kNumber:
-      fits = fits || unit == bgr_round_unit::kUnits;
+      fits = fits || unit == BGRRoundUnit::Units;
       break;
     case bgr_data_type::kDateTime:
-      fits = fits || (unit >= bgr_round_unit::kYears && unit <= bgr_round_unit::kMicroseconds);
+      fits = fits || (unit >= BGRRoundUnit::Years && unit <= BGRRoundUnit::Microseconds);
       break;
     case bgr_data_type::kDate:
-      fits = fits || (unit >= bgr_round_unit::kYears && unit <= bgr_round_unit::kDays);
+      fits = fits || (unit >= BGRRoundUnit::Years && unit <= BGRRoundUnit::Days);
       break;
     case bgr_data_type::kTime:
-      fits = fits || (unit >= bgr_round_unit::kHours && unit <= bgr_round_unit::kMicroseconds);
+      fits = fits || (unit >= BGRRoundUnit::Hours && unit <= BGRRoundUnit::Microseconds);
       break;
     default:
       // A unit of 0 is taken on any axis.

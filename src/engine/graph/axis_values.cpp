@@ -59,7 +59,7 @@ std::optional<std::u16string> HostText(const RPChar* text) {
 
 }  // namespace
 
-int BGRAxis::SetValues(const ::BGRAxisValues& values) {
+void BGRAxis::SetValues(const ::BGRAxisValues& values) {
   // A record read from this axis points into it: its texts are copied before anything changes.
   const std::optional<std::u16string> titleText = HostText(values.title);
   const std::optional<std::u16string> labelFormat = HostText(values.labelAttributes.format);
@@ -83,29 +83,28 @@ int BGRAxis::SetValues(const ::BGRAxisValues& values) {
   labelEveryN = values.labelEveryN;
   majorDivs = values.majorDivs;
   minorDivs = values.minorDivs;
-  valueType = values.valueType;
-  scaleType = values.scaleType;
-  frame = values.frame;
-  primaryLine = values.primaryLine;
-  secondaryLine = values.secondaryLine;
-  majorGridLine = values.majorGridLine;
-  minorGridLine = values.minorGridLine;
-  dropLines = values.dropLines;
-  originLine = values.originLine;
-  majorTic = values.majorTic;
-  minorTic = values.minorTic;
+  valueType = static_cast<BGRValueType>(values.valueType);
+  scaleType = static_cast<BGRScaleType>(values.scaleType);
+  frame = static_cast<BGRAxisLine>(values.frame);
+  primaryLine = static_cast<BGRAxisLine>(values.primaryLine);
+  secondaryLine = static_cast<BGRAxisLine>(values.secondaryLine);
+  majorGridLine = static_cast<BGRAxisLine>(values.majorGridLine);
+  minorGridLine = static_cast<BGRAxisLine>(values.minorGridLine);
+  dropLines = static_cast<BGRAxisLine>(values.dropLines);
+  originLine = static_cast<BGRAxisLine>(values.originLine);
+  majorTic = static_cast<BGRTicType>(values.majorTic);
+  minorTic = static_cast<BGRTicType>(values.minorTic);
   shadeBackEdge = values.shadeBackEdge;
   SetDataType(values.dataType);
-  SetRoundToUnit(values.roundToUnit);
+  SetRoundToUnit(static_cast<BGRRoundUnit>(values.roundToUnit));
 
   if (titleText) title->FromText(*titleText);
   labelText->SetDisplayAttributes(Pointing(values.labelAttributes, labelFormat, labelExpression), dataType);
   title->OwnText().SetDisplayAttributes(Pointing(values.titleAttributes, titleFormat, titleExpression),
                                         bgr_data_type::kString);
-  return 0;
 }
 
-int BGRAxis::GetValues(::BGRAxisValues& values) const {
+void BGRAxis::GetValues(::BGRAxisValues& values) const {
   values.autoScale = autoScale;
   values.min = 0;
   values.max = 0;
@@ -124,26 +123,25 @@ int BGRAxis::GetValues(::BGRAxisValues& values) const {
   values.roundTo = roundTo;
   values.majorDivs = majorDivs;
   values.minorDivs = minorDivs;
-  values.valueType = valueType;
-  values.scaleType = scaleType;
-  values.frame = frame;
-  values.primaryLine = primaryLine;
-  values.secondaryLine = secondaryLine;
-  values.majorGridLine = majorGridLine;
-  values.minorGridLine = minorGridLine;
-  values.dropLines = dropLines;
-  values.originLine = originLine;
-  values.majorTic = majorTic;
-  values.minorTic = minorTic;
+  values.valueType = static_cast<std::uint32_t>(valueType);
+  values.scaleType = static_cast<std::uint32_t>(scaleType);
+  values.frame = static_cast<std::uint32_t>(frame);
+  values.primaryLine = static_cast<std::uint32_t>(primaryLine);
+  values.secondaryLine = static_cast<std::uint32_t>(secondaryLine);
+  values.majorGridLine = static_cast<std::uint32_t>(majorGridLine);
+  values.minorGridLine = static_cast<std::uint32_t>(minorGridLine);
+  values.dropLines = static_cast<std::uint32_t>(dropLines);
+  values.originLine = static_cast<std::uint32_t>(originLine);
+  values.majorTic = static_cast<std::uint32_t>(majorTic);
+  values.minorTic = static_cast<std::uint32_t>(minorTic);
   values.shadeBackEdge = shadeBackEdge;
   values.dataType = dataType;
   values.labelEveryN = labelEveryN;
-  values.roundToUnit = roundToUnit;
+  values.roundToUnit = static_cast<std::uint32_t>(roundToUnit);
   const std::u16string* text = title ? title->GetText() : nullptr;
   values.title = text ? reinterpret_cast<const RPChar*>(text->c_str()) : nullptr;
   labelText->GetDisplayAttributes(values.labelAttributes);
   if (title) title->Text().GetDisplayAttributes(values.titleAttributes);
-  return 0;
 }
 
 }  // namespace rp

@@ -66,20 +66,19 @@ std::int32_t bgrScaleByGap(const BGRGraph& graph, double value) {
   return static_cast<std::int32_t>((graph.gapRatio + 1.0) * value + 0.5);
 }
 
-int bgrGet3DObjectDepthOffset(const BGRGraph& graph, double& offset) {
+void bgrGet3DObjectDepthOffset(const BGRGraph& graph, double& offset) {
   offset = 0.0;
-  if (graph.objects3D == 0) return 0;
+  if (graph.objects3D == 0) return;
   double length = 0;
-  if (graph.family == bgr_family::kColumn)
+  if (graph.family == BGRFamily::Column)
     length = graph.layout.cx[bgr_layout_area::kPlot];
-  else if (graph.family == bgr_family::kBar)
+  else if (graph.family == BGRFamily::Bar)
     length = graph.layout.cy[bgr_layout_area::kPlot];
   else
-    return 0;
+    return;
   const auto bar = static_cast<std::int32_t>(bgrGetBarWidth(graph, length));
   const auto diagonal = static_cast<std::int32_t>(std::sqrt(0.5 * bar * bar));
   offset = diagonal / 2;
-  return 0;
 }
 
 BGRDepthRows bgrDepthRows(const BGRGraph& graph, double depthLength, bool pie) {

@@ -23,8 +23,8 @@ double bgrGetSeriesDepthUnit(const BGRGraph& graph, double length);
 // A length grown by the gap ratio, rounded.
 std::int32_t bgrScaleByGap(const BGRGraph& graph, double value);
 // How far bars drawn as three-dimensional objects reach back (Column and Bar families only, else 0), measured on
-// the graph's current plot area. 0.
-int bgrGet3DObjectDepthOffset(const BGRGraph& graph, double& offset);
+// the graph's current plot area.
+void bgrGet3DObjectDepthOffset(const BGRGraph& graph, double& offset);
 
 // The depth rows of a three-dimensional scene: row `unit` thick, one `spacing` apart, the last series at
 // `lastZ` and series 1 in front.

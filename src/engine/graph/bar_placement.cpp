@@ -139,7 +139,7 @@ int bgrPlaceStackedBars(const BGRGraph& graph, BGRBarOrientation orientation, st
   const double pitch = bgrGetCategoryPitch(graph, frame.length);
   const double gap = bgrGetCategoryGapWidth(graph, frame.length);
   const std::int32_t base = BaseLine(axis, frame);
-  const bool negativesStack = axis.scaleType == bgr_scale_type::kLinear;
+  const bool negativesStack = axis.scaleType == BGRScaleType::Linear;
   double along = frame.columns ? frame.left + gap : frame.top + frame.height - gap;
   for (std::int32_t c = 1; c <= slots; ++c) {
     double positiveSum = 0.0, negativeSum = 0.0;

@@ -36,35 +36,34 @@ int bgrAddHours(runtime::DateTime& value, std::int32_t n) {
   return 0;
 }
 
-int bgrAddMinutes(runtime::DateTime& value, std::int32_t n) {
+void bgrAddMinutes(runtime::DateTime& value, std::int32_t n) {
   const std::int32_t minutes = value.minute + n;
   if (minutes < 60) {
     value.minute = static_cast<std::uint8_t>(minutes);
-    return 0;
+    return;
   }
   value.minute = static_cast<std::uint8_t>(minutes % 60);
   bgrAddHours(value, minutes / 60);
-  return 0;
 }
 
-int bgrAddSeconds(runtime::DateTime& value, std::int32_t n) {
+void bgrAddSeconds(runtime::DateTime& value, std::int32_t n) {
   const std::int32_t seconds = value.second + n;
   if (seconds < 60) {
     value.second = static_cast<std::uint8_t>(seconds);
-    return 0;
+    return;
   }
   value.second = static_cast<std::uint8_t>(seconds % 60);
-  return bgrAddMinutes(value, seconds / 60);
+  bgrAddMinutes(value, seconds / 60);
 }
 
-int bgrAddMicroseconds(runtime::DateTime& value, std::int64_t n) {
+void bgrAddMicroseconds(runtime::DateTime& value, std::int64_t n) {
   const std::int64_t microseconds = static_cast<std::int64_t>(value.microseconds) + n;
   if (microseconds < 1'000'000) {
     value.microseconds = static_cast<std::uint32_t>(microseconds);
-    return 0;
+    return;
   }
   value.microseconds = static_cast<std::uint32_t>(microseconds % 1'000'000);
-  return bgrAddSeconds(value, static_cast<std::int32_t>(microseconds / 1'000'000));
+  bgrAddSeconds(value, static_cast<std::int32_t>(microseconds / 1'000'000));
 }
 
 namespace {
@@ -87,25 +86,28 @@ int bgrCompareDateTime(const runtime::DateTime& a, const runtime::DateTime& b) {
   return Order(a.microseconds, b.microseconds);
 }
 
-int bgrAddUnits(runtime::DateTime& value, std::uint32_t unit, std::int32_t n) {
+int bgrAddUnits(runtime::DateTime& value, BGRRoundUnit unit, std::int32_t n) {
   switch (unit) {
-    case bgr_round_unit::kYears:
+    case BGRRoundUnit::Years:
       bgrAddYears(value, n);
       return 0;
-    case bgr_round_unit::kMonths:
+    case BGRRoundUnit::Months:
       bgrAddMonths(value, n);
       return 0;
-    case bgr_round_unit::kDays:
+    case BGRRoundUnit::Days:
       bgrAddDays(value, n);
       return 0;
-    case bgr_round_unit::kHours:
+    case BGRRoundUnit::Hours:
       return bgrAddHours(value, n);
-    case bgr_round_unit::kMinutes:
-      return bgrAddMinutes(value, n);
-    case bgr_round_unit::kSeconds:
-      return bgrAddSeconds(value, n);
-    case bgr_round_unit::kMicroseconds:
-      return bgrAddMicroseconds(value, n);
+    case BGRRoundUnit::Minutes:
+      bgrAddMinutes(value, n);
+      return 0;
+    case BGRRoundUnit::Seconds:
+      bgrAddSeconds(value, n);
+      return 0;
+    case BGRRoundUnit::Microseconds:
+      bgrAddMicroseconds(value, n);
+      return 0;
     default:
       return -1;
   }

@@ -83,7 +83,7 @@ std::string BGRCategoryList::TextIdentity(std::u16string_view text) {
 }
 
 bool BGRCategoryList::Sorted() const {
-  return sort_ == bgr_sort::kAscending || sort_ == bgr_sort::kDescending;
+  return sort_ == BGRSort::Ascending || sort_ == BGRSort::Descending;
 }
 
 bool BGRCategoryList::Searchable() const {
@@ -96,7 +96,7 @@ bool BGRCategoryList::Searchable() const {
 
 std::int32_t BGRCategoryList::LowerBound(const BGRValue& value) const {
   // The keys stand in order: those before `value` in the list's direction come first.
-  const int before = sort_ == bgr_sort::kDescending ? 1 : -1;
+  const int before = sort_ == BGRSort::Descending ? 1 : -1;
   return keys_.PartitionPoint([&](const BGRValue* key) { return key->Compare(value) == before; });
 }
 
@@ -161,7 +161,7 @@ void BGRCategoryList::Stored(std::int32_t n) {
     }
   }
   if (Sorted() && ordered_) {
-    int before = sort_ == bgr_sort::kDescending ? 1 : -1;
+    int before = sort_ == BGRSort::Descending ? 1 : -1;
     if (n > 1 && keys_.At(n - 1)->Compare(*key) != before) ordered_ = false;
     if (n < Count() && key->Compare(*keys_.At(n + 1)) != before) ordered_ = false;
   }
@@ -210,7 +210,7 @@ bool BGRCategoryList::AppendInOrder(std::vector<std::unique_ptr<BGRValue>> keys)
   for (const auto& key : keys) {
     if (key->DataType() != type || !Identity(*key)) return false;
   }
-  const bool descending = sort_ == bgr_sort::kDescending;
+  const bool descending = sort_ == BGRSort::Descending;
   bgrMergeSort(keys, [&](const std::unique_ptr<BGRValue>& later, const std::unique_ptr<BGRValue>& earlier) {
     const int c = later->Compare(*earlier);
     return descending ? c > 0 : c < 0;
@@ -237,7 +237,7 @@ std::int32_t BGRCategoryList::InsertValue(const BGRValue& value, std::int32_t n,
     if (at <= count && keys_.At(at)->Compare(value) == 0) return at;
     return at <= count ? InsertAt(value, at, false) : SetValueAt(count + 1, value);
   }
-  if (sort_ == bgr_sort::kAscending) {
+  if (sort_ == BGRSort::Ascending) {
     for (std::int32_t i = 1; i <= count; ++i) {
       int c = keys_.At(i) ? keys_.At(i)->Compare(value) : -1;
       if (c > 0) return InsertAt(value, i, false);
@@ -276,7 +276,7 @@ int BGRCategoryList::DeleteText(std::u16string_view text) {
   return DeleteValue(BGRStringValue(graph_->defaultText, text));
 }
 
-int BGRCategoryList::Clear() {
+void BGRCategoryList::Clear() {
   keys_.Clear();
   typeCounts_.fill(0);
   withoutIdentity_ = 0;
@@ -286,20 +286,18 @@ int BGRCategoryList::Clear() {
   for (const auto& series : graph_->series) {
     if (series) series->DeleteAllItems();
   }
-  return 0;
 }
 
-int BGRCategoryList::SetSort(std::int32_t mode) {
-  if (mode == sort_) return 0;
+void BGRCategoryList::SetSort(BGRSort mode) {
+  if (mode == sort_) return;
   sort_ = mode;
   graph_->MarkDirty();
   graph_->DropD3DChart();
   if (graph_->RefreshSampleData() == 0) {
     ordered_ = false;
-    return 0;
+    return;
   }
   SortKeys();
-  return 0;
 }
 
 int BGRCategoryList::SortKeys() {
@@ -307,7 +305,7 @@ int BGRCategoryList::SortKeys() {
   std::int32_t count = Count();
   std::vector<std::int32_t> order(count);
   std::iota(order.begin(), order.end(), 1);
-  bool descending = sort_ == bgr_sort::kDescending;
+  bool descending = sort_ == BGRSort::Descending;
   bgrMergeSort(order, [&](std::int32_t later, std::int32_t earlier) {
     const BGRValue* a = keys_.At(later);
     const BGRValue* b = keys_.At(earlier);

@@ -20,6 +20,10 @@
 
 namespace rp {
 
+// Sort modes of the series and the categories, numbered as a host reads and sets them: 1 ascending, 2 descending,
+// anything else unsorted.
+enum class BGRSort : std::int32_t { Unsorted = 0, Ascending = 1, Descending = 2 };
+
 class BGRGraph;
 class BGRValue;
 
@@ -62,13 +66,13 @@ class BGRCategoryList {
   int DeleteValue(const BGRValue& value);
   int DeleteText(std::u16string_view text);
   // Removes every key and every point of every series; the series stay.
-  int Clear();
+  void Clear();
 
-  std::int32_t Sort() const { return sort_; }
+  BGRSort Sort() const { return sort_; }
   // Whether the mode is ascending or descending.
   bool Sorted() const;
   // Stores the mode and reorders the keys, the points following, unless test or sample data are made instead.
-  int SetSort(std::int32_t mode);
+  void SetSort(BGRSort mode);
   // Sorts by the mode: 0, or -1 when the list is unsorted.
   int SortKeys();
 
@@ -89,7 +93,7 @@ class BGRCategoryList {
 
   BGRGraph* graph_;
   BGRSlotArray<BGRValue> keys_;
-  std::int32_t sort_ = 1;
+  BGRSort sort_ = BGRSort::Ascending;
   // Keys by type (1-5) and those without identity.
   std::array<std::int32_t, 6> typeCounts_{};
   std::int32_t withoutIdentity_ = 0;

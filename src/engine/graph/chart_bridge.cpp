@@ -64,20 +64,20 @@ int bgrLoadD3DChartLibrary() {
   return 0;
 }
 
-int bgrEnsureD3DAvailable(BGRGraph& graph) {
-  if (graph.is3D == 0 || graph.new3DRendering == 0) return 0;
+void bgrEnsureD3DAvailable(BGRGraph& graph) {
+  if (graph.is3D == 0 || graph.new3DRendering == 0) return;
   LibraryState& state = State();
   switch (state.availability) {
     case BGRChartAvailability::Available:
-      return 0;
+      return;
     case BGRChartAvailability::Installing:
       graph.new3DRendering = 0;
       graph.MarkDirty();
-      return 0;
+      return;
     case BGRChartAvailability::NoLibrary:
     case BGRChartAvailability::NoSession:
       graph.new3DRendering = 0;
-      return 0;
+      return;
     case BGRChartAvailability::NotTried:
       break;
   }
@@ -98,13 +98,11 @@ int bgrEnsureD3DAvailable(BGRGraph& graph) {
     graph.new3DRendering = 0;
     state.availability = BGRChartAvailability::NoSession;
   }
-  return 0;
 }
 
-int bgrResetDirectXInstaller() {
+void bgrResetDirectXInstaller() {
   LibraryState& state = State();
   if (state.availability == BGRChartAvailability::NoLibrary) state.availability = BGRChartAvailability::NotTried;
-  return 0;
 }
 
 namespace {
@@ -161,9 +159,9 @@ int bgrShowD3DChart(BGRGraph& graph, platform::DeviceContext& target) {
   return 0;
 }
 
-int bgrGetClickedObjectD3D(const BGRGraph& graph, std::int32_t x, std::int32_t y, std::int32_t* type,
-                           std::int32_t* series, std::int32_t* point) {
-  if (graph.d3dChart == nullptr || !State().held) return 0;
+void bgrGetClickedObjectD3D(const BGRGraph& graph, std::int32_t x, std::int32_t y, std::int32_t* type,
+                            std::int32_t* series, std::int32_t* point) {
+  if (graph.d3dChart == nullptr || !State().held) return;
   ChartRect rect = ChartRectangle(graph, false);
   SetChartView(graph);
   std::int32_t hitSeries = -1, hitPoint = -1;
@@ -174,7 +172,6 @@ int bgrGetClickedObjectD3D(const BGRGraph& graph, std::int32_t x, std::int32_t y
     if (series != nullptr) *series = hitSeries;
     if (point != nullptr) *point = hitPoint;
   }
-  return 0;
 }
 
 }  // namespace rp

@@ -52,12 +52,12 @@ int bgrLoadD3DChartLibrary();
 
 // At the start of every paint: for a three-dimensional graph with the new rendering, makes sure that the library
 // is available, clearing the graph's flag when it is not (see BGRChartAvailability). Does nothing for other
-// graphs. 0.
-int bgrEnsureD3DAvailable(BGRGraph& graph);
+// graphs.
+void bgrEnsureD3DAvailable(BGRGraph& graph);
 
 // After a failed search: lets the next paint look for the library, and the installer, again. Only a missing
-// library is forgotten; other states stay. 0.
-int bgrResetDirectXInstaller();
+// library is forgotten; other states stay.
+void bgrResetDirectXInstaller();
 
 // The renderers of the families drawn through the library, called by the paint in place of the graph's own
 // three-dimensional renderers while bgrUsesD3DRendering holds: each builds the graph's scene when it has none and
@@ -73,8 +73,8 @@ int bgrRenderPieD3D(BGRGraph& graph, platform::DeviceContext& target);
 int bgrShowD3DChart(BGRGraph& graph, platform::DeviceContext& target);
 
 // What the graph's chart shows at the client point (x, y): writes the clicked-object type, and the series and
-// data point when it names a series. Without a chart nothing is written. 0.
-int bgrGetClickedObjectD3D(const BGRGraph& graph, std::int32_t x, std::int32_t y, std::int32_t* type,
-                           std::int32_t* series, std::int32_t* point);
+// data point when it names a series. Without a chart nothing is written.
+void bgrGetClickedObjectD3D(const BGRGraph& graph, std::int32_t x, std::int32_t y, std::int32_t* type,
+                            std::int32_t* series, std::int32_t* point);
 
 }  // namespace rp

@@ -18,23 +18,22 @@ std::intptr_t bgrResetD3DChart(BGRGraph& graph) {
   return destroy != nullptr ? destroy(chart) : 0;
 }
 
-int bgrDestroyD3DChart(BGRGraph& graph) {
+void bgrDestroyD3DChart(BGRGraph& graph) {
   bgrResetD3DChart(graph);
-  return 0;
 }
 
-int bgrReleaseD3DChart(BGRGraph& graph) {
-  return bgrDestroyD3DChart(graph);
+void bgrReleaseD3DChart(BGRGraph& graph) {
+  bgrDestroyD3DChart(graph);
 }
 
 int bgrUsesD3DRendering(const BGRGraph& graph) {
   if (graph.new3DRendering == 0 || graph.is3D == 0) return 0;
   switch (graph.family) {
-    case bgr_family::kArea:
-    case bgr_family::kBar:
-    case bgr_family::kColumn:
-    case bgr_family::kLine:
-    case bgr_family::kPie:
+    case BGRFamily::Area:
+    case BGRFamily::Bar:
+    case BGRFamily::Column:
+    case BGRFamily::Line:
+    case BGRFamily::Pie:
       return 1;
     default:
       return 0;

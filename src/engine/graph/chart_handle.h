@@ -16,10 +16,10 @@ class BGRGraph;
 // loaded. The library's loader fills them in (chart_bridge.h); nothing here loads it.
 BGRChartLibrary& bgrChartLibrary();
 
-// Destroys the graph's chart through the library and clears the handle; without a chart nothing happens. 0.
-int bgrDestroyD3DChart(BGRGraph& graph);
-// The same, where the graph is destroyed or changes its type. 0.
-int bgrReleaseD3DChart(BGRGraph& graph);
+// Destroys the graph's chart through the library and clears the handle; without a chart nothing happens.
+void bgrDestroyD3DChart(BGRGraph& graph);
+// The same, where the graph is destroyed or changes its type.
+void bgrReleaseD3DChart(BGRGraph& graph);
 // The same, answering what the library answered for the destroyed chart; 0 when there was no chart.
 std::intptr_t bgrResetD3DChart(BGRGraph& graph);
 // 1 when the graph is drawn through the chart library: the new three-dimensional rendering and the 3D flag are both

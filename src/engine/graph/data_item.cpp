@@ -28,27 +28,24 @@ BGRDataItem::BGRDataItem(const BGRDataItem& source)
 
 BGRDataItem::~BGRDataItem() = default;
 
-int BGRDataItem::MakeNull() {
+void BGRDataItem::MakeNull() {
   x.reset();
   y.reset();
   isNull = true;
-  return 0;
 }
 
-int BGRDataItem::SetX(const BGRValue* value) {
+void BGRDataItem::SetX(const BGRValue* value) {
   x = value ? value->Clone() : nullptr;
   if (value) isNull = false;
-  return 0;
 }
 
-int BGRDataItem::SetY(const BGRValue* value) {
+void BGRDataItem::SetY(const BGRValue* value) {
   y = value ? value->Clone() : nullptr;
   if (value) {
     isNull = false;
   } else if (!x) {
     isNull = true;
   }
-  return 0;
 }
 
 namespace {
@@ -63,16 +60,14 @@ void StoreNumber(std::unique_ptr<BGRValue>& slot, const std::shared_ptr<BGRText>
 
 }  // namespace
 
-int BGRDataItem::SetXDouble(const std::shared_ptr<BGRText>& format, double value) {
+void BGRDataItem::SetXDouble(const std::shared_ptr<BGRText>& format, double value) {
   StoreNumber(x, format, value);
   isNull = false;
-  return 0;
 }
 
-int BGRDataItem::SetYDouble(const std::shared_ptr<BGRText>& format, double value) {
+void BGRDataItem::SetYDouble(const std::shared_ptr<BGRText>& format, double value) {
   StoreNumber(y, format, value);
   isNull = false;
-  return 0;
 }
 
 int BGRDataItem::SetTransparency(std::int32_t value) {

@@ -25,14 +25,14 @@ class BGRDataItem final : public BGRAttrObject {
   int ClickedObjectType() const override { return 2; }
 
   // Drops both values; the point becomes a gap.
-  int MakeNull();
+  void MakeNull();
   // Replace the x or y value by a copy of `value` (none: no value). Setting no y without an x makes the point
   // null; a value clears the null flag.
-  int SetX(const BGRValue* value);
-  int SetY(const BGRValue* value);
+  void SetX(const BGRValue* value);
+  void SetY(const BGRValue* value);
   // Store a number: an existing number takes it, another value is replaced by a number made on `format`.
-  int SetXDouble(const std::shared_ptr<BGRText>& format, double value);
-  int SetYDouble(const std::shared_ptr<BGRText>& format, double value);
+  void SetXDouble(const std::shared_ptr<BGRText>& format, double value);
+  void SetYDouble(const std::shared_ptr<BGRText>& format, double value);
   // -1 outside -1..100, else stores it and answers 0.
   int SetTransparency(std::int32_t value);
 

@@ -62,7 +62,7 @@ int BGRBarElement::Draw(bool paintNow) {
                               BGRPoints{{x, y}, {x + width, y}, {x + width, y + height}, {x, y + height}, {x, y}});
     if (!objects3D) return;
     const int o = static_cast<int>(std::trunc(std::sqrt(boxDepth * boxDepth * 0.5))) / 2;
-    const bool barFamily = Context()->Graph() != nullptr && Context()->Graph()->family == bgr_family::kBar;
+    const bool barFamily = Context()->Graph() != nullptr && Context()->Graph()->family == BGRFamily::Bar;
     const BGROrderKey topKey = Offset(Tag().key, barFamily ? 1 : 2), sideKey = Offset(Tag().key, barFamily ? 2 : 1);
     NewShape<BGRPolygonShape>(WithKey(Style(which), topKey),
                               BGRPoints{{x, y}, {x + o, y - o}, {x + width + o, y - o}, {x + width, y}, {x, y}});

@@ -22,13 +22,6 @@ namespace rp {
 
 class BGRValue;
 
-// Element class codes.
-namespace bgr_element_class {
-inline constexpr int kMarker = 1, kBar = 2, kPieSlice = 3, kLine = 4, kArea = 5, kLegendKey = 6, kText = 7, kBar3D = 9,
-                     kQuadOutline3D = 10, kPieSlice3D = 11, kLine3D = 12, kQuad3D = 14, kLeader3D = 15, kLabel = 16,
-                     kRibbon = 17, kAreaProfile3D = 18, kPolyline = 19;
-}
-
 using BGRAttrs = std::unique_ptr<BGRDisplayAttributes>;
 
 // An element that reports a series and a data index to hit tests, and may own its attribute group.
@@ -66,7 +59,7 @@ class BGRMarkerElement final : public BGRPaintedElement {
         which(which),
         symbol(symbol) {}
   int Draw(bool paintNow) override;
-  int ClassCode() const override { return bgr_element_class::kMarker; }
+  BGRElementClass ClassCode() const override { return BGRElementClass::Marker; }
 
   int x, y, width, height;
   BGRWhichPart which;
@@ -87,7 +80,7 @@ class BGRBarElement final : public BGRPaintedElement {
         which(which),
         objects3D(objects3D) {}
   int Draw(bool paintNow) override;
-  int ClassCode() const override { return bgr_element_class::kBar; }
+  BGRElementClass ClassCode() const override { return BGRElementClass::Bar; }
 
   int x, y, width, height, boxDepth;
   BGRWhichPart which;
@@ -107,7 +100,7 @@ class BGRPieSliceElement final : public BGRPaintedElement {
         startAngle(startAngle) {}
   // -1 without shapes when the arc has less than one point.
   int Draw(bool paintNow) override;
-  int ClassCode() const override { return bgr_element_class::kPieSlice; }
+  BGRElementClass ClassCode() const override { return BGRElementClass::PieSlice; }
   // The polygon of the slice: the arc points, the centre and the first point again; empty below one arc point.
   BGRPoints Polygon() const;
 
@@ -128,7 +121,7 @@ class BGRLineElement final : public BGRPaintedElement {
         lineStyle(lineStyle),
         which(which) {}
   int Draw(bool paintNow) override;
-  int ClassCode() const override { return bgr_element_class::kLine; }
+  BGRElementClass ClassCode() const override { return BGRElementClass::Line; }
 
   int x1, y1, x2, y2;
   std::int32_t lineStyle;
@@ -142,7 +135,7 @@ class BGRAreaElement final : public BGRPaintedElement {
                  BGRAttrs attrs = nullptr)
       : BGRPaintedElement(context, tag, std::move(attrs)), points(std::move(points)), which(which) {}
   int Draw(bool paintNow) override;
-  int ClassCode() const override { return bgr_element_class::kArea; }
+  BGRElementClass ClassCode() const override { return BGRElementClass::Area; }
 
   BGRPoints points;
   BGRWhichPart which;
@@ -155,7 +148,7 @@ class BGRLegendKeyElement final : public BGRPaintedElement {
                       BGRWhichPart which, BGRAttrs attrs = nullptr)
       : BGRPaintedElement(context, tag, std::move(attrs)), x(x), y(y), width(width), height(height), which(which) {}
   int Draw(bool paintNow) override;
-  int ClassCode() const override { return bgr_element_class::kLegendKey; }
+  BGRElementClass ClassCode() const override { return BGRElementClass::LegendKey; }
 
   int x, y, width, height;
   BGRWhichPart which;
@@ -171,7 +164,7 @@ class BGRPolylineElement final : public BGRPaintedElement {
         lineStyle(lineStyle),
         which(which) {}
   int Draw(bool paintNow) override;
-  int ClassCode() const override { return bgr_element_class::kPolyline; }
+  BGRElementClass ClassCode() const override { return BGRElementClass::Polyline; }
 
   BGRPoints points;
   std::int32_t lineStyle;
@@ -189,7 +182,7 @@ class BGRTextElement : public BGRPaintedElement {
   ~BGRTextElement() override;
   int Draw(bool paintNow) override;
   int Hook() override;
-  int ClassCode() const override { return bgr_element_class::kText; }
+  BGRElementClass ClassCode() const override { return BGRElementClass::Text; }
 
   std::unique_ptr<BGRValue> text;
   int textWidth, textHeight;
@@ -209,7 +202,7 @@ class BGRLabelElement final : public BGRPaintedElement {
                   BGRPoint3 anchor, int dx, int dy, std::int32_t rotation = 0, std::int32_t baseLine = 0);
   ~BGRLabelElement() override;
   int Draw(bool paintNow) override;
-  int ClassCode() const override { return bgr_element_class::kLabel; }
+  BGRElementClass ClassCode() const override { return BGRElementClass::Label; }
 
   std::unique_ptr<BGRValue> text;
   int textWidth, textHeight;
@@ -239,7 +232,7 @@ class BGRBar3DElement final : public BGRPaintedElement {
         height(height),
         depth(depth) {}
   int Draw(bool paintNow) override;
-  int ClassCode() const override { return bgr_element_class::kBar3D; }
+  BGRElementClass ClassCode() const override { return BGRElementClass::Bar3D; }
 
   int x, y, z, width, height, depth;
 };
@@ -251,7 +244,7 @@ class BGRQuadOutline3DElement final : public BGRPaintedElement {
                           std::int32_t lineStyle, BGRWhichPart which, BGRAttrs attrs = nullptr)
       : BGRPaintedElement(context, tag, std::move(attrs)), corners(corners), lineStyle(lineStyle), which(which) {}
   int Draw(bool paintNow) override;
-  int ClassCode() const override { return bgr_element_class::kQuadOutline3D; }
+  BGRElementClass ClassCode() const override { return BGRElementClass::QuadOutline3D; }
 
   std::array<BGRPoint3, 4> corners;
   std::int32_t lineStyle;
@@ -265,7 +258,7 @@ class BGRQuad3DElement final : public BGRPaintedElement {
                    BGRWhichPart which, BGRAttrs attrs = nullptr)
       : BGRPaintedElement(context, tag, std::move(attrs)), corners(corners), which(which) {}
   int Draw(bool paintNow) override;
-  int ClassCode() const override { return bgr_element_class::kQuad3D; }
+  BGRElementClass ClassCode() const override { return BGRElementClass::Quad3D; }
 
   std::array<BGRPoint3, 4> corners;
   BGRWhichPart which;
@@ -285,7 +278,7 @@ class BGRPieSlice3DElement final : public BGRPaintedElement {
         startAngle(startAngle),
         endAngle(endAngle) {}
   int Draw(bool paintNow) override;
-  int ClassCode() const override { return bgr_element_class::kPieSlice3D; }
+  BGRElementClass ClassCode() const override { return BGRElementClass::PieSlice3D; }
 
   int cx, cy, z, thickness, radius;
   double startAngle, endAngle;
@@ -300,7 +293,7 @@ class BGRLine3DElement final : public BGRPaintedElement {
                    std::int32_t lineStyle, BGRWhichPart which, BGRAttrs attrs = nullptr)
       : BGRPaintedElement(context, tag, std::move(attrs)), from(from), to(to), lineStyle(lineStyle), which(which) {}
   int Draw(bool paintNow) override;
-  int ClassCode() const override { return bgr_element_class::kLine3D; }
+  BGRElementClass ClassCode() const override { return BGRElementClass::Line3D; }
 
   BGRPoint3 from, to;
   std::int32_t lineStyle;
@@ -314,7 +307,7 @@ class BGRLeader3DElement final : public BGRPaintedElement {
                      std::int32_t lineStyle, BGRWhichPart which, BGRAttrs attrs = nullptr)
       : BGRPaintedElement(context, tag, std::move(attrs)), x(x), y(y), to(to), lineStyle(lineStyle), which(which) {}
   int Draw(bool paintNow) override;
-  int ClassCode() const override { return bgr_element_class::kLeader3D; }
+  BGRElementClass ClassCode() const override { return BGRElementClass::Leader3D; }
 
   int x, y;
   BGRPoint3 to;
@@ -329,7 +322,7 @@ class BGRRibbonElement final : public BGRPaintedElement {
                    int thickness, BGRAttrs attrs = nullptr)
       : BGRPaintedElement(context, tag, std::move(attrs)), x1(x1), y1(y1), x2(x2), y2(y2), z(z), thickness(thickness) {}
   int Draw(bool paintNow) override;
-  int ClassCode() const override { return bgr_element_class::kRibbon; }
+  BGRElementClass ClassCode() const override { return BGRElementClass::Ribbon; }
 
   int x1, y1, x2, y2, z, thickness;
 };
@@ -341,7 +334,7 @@ class BGRAreaProfile3DElement final : public BGRPaintedElement {
   BGRAreaProfile3DElement(BGRPainterContext& context, const BGRElementTag& tag, int z, int thickness, BGRPoints points,
                           BGRAttrs attrs = nullptr);
   int Draw(bool paintNow) override;
-  int ClassCode() const override { return bgr_element_class::kAreaProfile3D; }
+  BGRElementClass ClassCode() const override { return BGRElementClass::AreaProfile3D; }
 
   int z, thickness;
   BGRPoints points;

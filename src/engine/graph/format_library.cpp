@@ -35,14 +35,14 @@ constexpr std::u16string_view kSampleText = u"Sample text";
 // The longest sample written.
 constexpr int kSampleRoom = 511;
 
-runtime::DateTime SampleDateTime(int kind) {
+runtime::DateTime SampleDateTime(BGRFormatKind kind) {
   runtime::DateTime value;
-  if (kind != bgr_format_kind::kTime) {
+  if (kind != BGRFormatKind::Time) {
     value.year = 126;
     value.month = 11;
     value.day = 31;
   }
-  if (kind != bgr_format_kind::kDate) {
+  if (kind != BGRFormatKind::Date) {
     value.hour = 13;
     value.minute = 45;
     value.second = 30;
@@ -58,7 +58,7 @@ platform::DialogItem Item(std::u16string_view className, std::u16string_view tex
 // One run of the dialog, kept in the dialog's user data while it is shown.
 struct FormatDialogRun {
   std::u16string_view current;
-  int kind = 0;
+  BGRFormatKind kind = BGRFormatKind::String;
   std::optional<std::u16string> answer;
 };
 
@@ -121,24 +121,24 @@ LResult FormatDialogProc(Hwnd dialog, unsigned message, WParam wParam, LParam lP
 
 }  // namespace
 
-std::span<const std::u16string_view> bgrFormatTexts(int kind) {
+std::span<const std::u16string_view> bgrFormatTexts(BGRFormatKind kind) {
   switch (kind) {
-    case bgr_format_kind::kString:
+    case BGRFormatKind::String:
       return kStringFormats;
-    case bgr_format_kind::kNumber:
+    case BGRFormatKind::Number:
       return kNumberFormats;
-    case bgr_format_kind::kDateTime:
+    case BGRFormatKind::DateTime:
       return kDateTimeFormats;
-    case bgr_format_kind::kDate:
+    case BGRFormatKind::Date:
       return kDateFormats;
-    case bgr_format_kind::kTime:
+    case BGRFormatKind::Time:
       return kTimeFormats;
     default:
       return {};
   }
 }
 
-int shFormatLoad(Hwnd combo, int kind) {
+int shFormatLoad(Hwnd combo, BGRFormatKind kind) {
   const std::span<const std::u16string_view> texts = bgrFormatTexts(kind);
   if (texts.empty()) return -1;
   for (const std::u16string_view text : texts) {
@@ -150,22 +150,22 @@ int shFormatLoad(Hwnd combo, int kind) {
   return static_cast<int>(texts.size());
 }
 
-std::optional<std::u16string> bgrFormatSample(int kind, std::u16string_view format) {
+std::optional<std::u16string> bgrFormatSample(BGRFormatKind kind, std::u16string_view format) {
   runtime::DisplayFormat prepared;
   std::u16string sample;
   int written = runtime::kFormatFailed;
   switch (kind) {
-    case bgr_format_kind::kString:
+    case BGRFormatKind::String:
       if (runtime::shPrepareStringFormat(prepared, format) != runtime::kFormatPrepared) return std::nullopt;
       written = runtime::shFormatString(sample, kSampleRoom, prepared, kSampleText, 0);
       break;
-    case bgr_format_kind::kNumber:
+    case BGRFormatKind::Number:
       if (runtime::shPrepareNumberFormat(prepared, format) != runtime::kFormatPrepared) return std::nullopt;
       written = runtime::shFormatNumber(sample, kSampleRoom, prepared, kSampleNumber, 0);
       break;
-    case bgr_format_kind::kDateTime:
-    case bgr_format_kind::kDate:
-    case bgr_format_kind::kTime:
+    case BGRFormatKind::DateTime:
+    case BGRFormatKind::Date:
+    case BGRFormatKind::Time:
       if (runtime::shPrepareDateFormat(prepared, format) != runtime::kFormatPrepared) return std::nullopt;
       written = runtime::shFormatDateTime(sample, kSampleRoom, prepared, SampleDateTime(kind), 0);
       break;
@@ -196,7 +196,7 @@ platform::DialogTemplate bgrFormatDialogTemplate() {
   return t;
 }
 
-std::optional<std::u16string> shFormatDlg(Hwnd owner, std::u16string_view current, int kind) {
+std::optional<std::u16string> shFormatDlg(Hwnd owner, std::u16string_view current, BGRFormatKind kind) {
   if (bgrFormatTexts(kind).empty()) return std::nullopt;
   FormatDialogRun run{current, kind, std::nullopt};
   const std::intptr_t result = platform::DialogBoxIndirectParam(bgrFormatDialogTemplate(), owner, FormatDialogProc,

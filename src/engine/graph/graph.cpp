@@ -40,34 +40,34 @@ std::shared_ptr<BGRText> ClearText(const BGRDisplayAttributes& look, std::uint32
 
 }  // namespace
 
-std::int32_t bgrFamilyOfType(std::int32_t type) {
+std::optional<BGRFamily> bgrFamilyOfType(std::int32_t type) {
   using namespace bgr_graph_type;
   switch (type) {
     case kArea:
     case k3DArea:
-      return bgr_family::kArea;
+      return BGRFamily::Area;
     case kBar:
     case k3DBar:
     case kBar3DObjects:
     case kStackedBar:
     case kStackedBar3DObjects:
-      return bgr_family::kBar;
+      return BGRFamily::Bar;
     case kColumn:
     case k3DColumn:
     case kColumn3DObjects:
     case kStackedColumn:
     case kStackedColumn3DObjects:
-      return bgr_family::kColumn;
+      return BGRFamily::Column;
     case kLine:
     case k3DLine:
-      return bgr_family::kLine;
+      return BGRFamily::Line;
     case kPie:
     case k3DPie:
-      return bgr_family::kPie;
+      return BGRFamily::Pie;
     case kScatter:
-      return bgr_family::kScatter;
+      return BGRFamily::Scatter;
     default:
-      return -1;
+      return std::nullopt;
   }
 }
 
@@ -84,7 +84,7 @@ BGRGraph::BGRGraph(void* graphOwner, std::uint64_t graphWindow, std::int32_t gra
   MakeSubObjects();
   // The defaults run through the type setter from a blank type, so that the view of a Column graph applies.
   type = bgr_graph_type::kArea;
-  family = bgr_family::kArea;
+  family = BGRFamily::Area;
   ApplyDefaults();
   dirty = true;
 }
@@ -166,14 +166,14 @@ void BGRGraph::ApplyDefaults() {
   bool wasPainted = painted;
   painted = false;
   SetType(bgr_graph_type::kColumn);
-  if (legend->position != bgr_legend_position::kNone) {
-    legend->position = IsPie() ? bgr_legend_position::kLeft : bgr_legend_position::kBottom;
+  if (legend->position != BGRLegendPosition::None) {
+    legend->position = IsPie() ? BGRLegendPosition::Left : BGRLegendPosition::Bottom;
   }
   overlapRatio = 0.0;
   gapRatio = 1.0;
   border = 1;
-  seriesSort = bgr_sort::kAscending;
-  categories->SetSort(bgr_sort::kAscending);
+  seriesSort = BGRSort::Ascending;
+  categories->SetSort(BGRSort::Ascending);
   std::u16string none = NoneText();
   title->FromText(none);
   for (std::int32_t selector = 0; selector <= 2; ++selector) SetAxisTitleText(selector, none);
@@ -203,7 +203,7 @@ int BGRGraph::SetType(std::int32_t newType, bool newTestData) {
   const std::uint32_t categoryType = categoryAxis ? categoryAxis->dataType : 0;
   const std::uint32_t categoryLabelType = categoryAxis ? categoryAxis->labelText->dataType : 0;
   type = newType;
-  if (std::int32_t newFamily = bgrFamilyOfType(newType); newFamily != -1) family = newFamily;
+  if (const std::optional<BGRFamily> newFamily = bgrFamilyOfType(newType)) family = *newFamily;
   bgrApplyTypeDefaults(*this);
   if (keepCategoryType) {
     categoryAxis->dataType = categoryType;
@@ -290,12 +290,12 @@ int BGRGraph::SetAxisTitleText(std::int32_t selector, std::u16string_view text) 
   return axis->title->FromText(text);
 }
 
-int BGRGraph::SetSeriesSort(std::int32_t mode) {
+int BGRGraph::SetSeriesSort(BGRSort mode) {
   if (mode == seriesSort) return 0;
   MarkDirty();
   DropD3DChart();
   seriesSort = mode;
-  if (RefreshSampleData() == 1 && (mode == bgr_sort::kAscending || mode == bgr_sort::kDescending)) {
+  if (RefreshSampleData() == 1 && (mode == BGRSort::Ascending || mode == BGRSort::Descending)) {
     std::vector<std::unique_ptr<BGRSeries>> sorted = series.TakeAll();
     bgrMergeSort(sorted, [&](const std::unique_ptr<BGRSeries>& later, const std::unique_ptr<BGRSeries>& earlier) {
       return later && earlier && bgrCompareSeriesByName(*this, *later, *earlier) < 0;

@@ -6,9 +6,11 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
+#include "engine/graph/category_list.h"
 #include "engine/graph/chart_handle.h"
 #include "engine/graph/display_attributes.h"
 #include "engine/graph/layout.h"
@@ -33,16 +35,9 @@ inline constexpr std::int32_t kArea = 0, kBar = 1, k3DBar = 2, kBar3DObjects = 3
                               kStackedColumn = 9, kStackedColumn3DObjects = 10, kLine = 11, kPie = 12, kScatter = 13,
                               k3DPie = 14, k3DArea = 15, k3DLine = 16, kLast = 16;
 }
-namespace bgr_family {
-inline constexpr std::int32_t kArea = 0, kBar = 1, kColumn = 6, kLine = 11, kPie = 12, kScatter = 13;
-}
-// The family of a type; -1 for a type outside 0-16.
-std::int32_t bgrFamilyOfType(std::int32_t type);
-
-// Sort modes of the series and the categories: 1 ascending, 2 descending, anything else unsorted.
-namespace bgr_sort {
-inline constexpr std::int32_t kUnsorted = 0, kAscending = 1, kDescending = 2;
-}
+enum class BGRFamily { Area, Bar, Column, Line, Pie, Scatter };
+// The family of a type; none for a type outside 0-16.
+std::optional<BGRFamily> bgrFamilyOfType(std::int32_t type);
 
 // Text kinds: the graph's text slots.
 namespace bgr_text_kind {
@@ -74,10 +69,10 @@ class BGRGraph final : public BGRAttrObject {
   // Sets the type and its family, with the view defaults of the type and every series' set-up again. 1 when the
   // type equals the current one (nothing happens), else 0. A type outside 0-16 keeps the family.
   int SetType(std::int32_t newType, bool newTestData = false);
-  bool IsScatter() const { return family == bgr_family::kScatter; }
+  bool IsScatter() const { return family == BGRFamily::Scatter; }
   // The families that draw overlay series and own axes: all but Line, Pie and Scatter, all but Pie.
-  bool AllowsOverlays() const { return family != bgr_family::kLine && !IsPie() && !IsScatter(); }
-  bool IsPie() const { return family == bgr_family::kPie; }
+  bool AllowsOverlays() const { return family != BGRFamily::Line && !IsPie() && !IsScatter(); }
+  bool IsPie() const { return family == BGRFamily::Pie; }
   bool HasAxes() const { return !IsPie(); }
 
   void MarkDirty() { dirty = true; }
@@ -98,7 +93,7 @@ class BGRGraph final : public BGRAttrObject {
 
   // Series sort mode: an unchanged mode does nothing; else stores it and sorts the series unless sample data
   // were made again instead. Sorting keeps the palette colours with the series.
-  int SetSeriesSort(std::int32_t mode);
+  int SetSeriesSort(BGRSort mode);
   // The title's text; the title of an axis (selector 0-2).
   const std::u16string& TitleText() const;
   int SetTitleText(std::u16string_view text);
@@ -114,7 +109,7 @@ class BGRGraph final : public BGRAttrObject {
   std::uint64_t window = 0;
   void* owner = nullptr;
   std::int32_t type = bgr_graph_type::kColumn;
-  std::int32_t family = bgr_family::kColumn;
+  BGRFamily family = BGRFamily::Column;
   std::int32_t width = 0, height = 0;
   // The areas of the last layout, and the plot centre and size it found.
   BGRLayout layout;
@@ -132,7 +127,7 @@ class BGRGraph final : public BGRAttrObject {
   double overlapRatio = 0.0, gapRatio = 1.0;
   std::int16_t elevation = 20, rotation = -20, perspective = 2;
   double depthRatio = 1.0;
-  std::int32_t seriesSort = bgr_sort::kAscending;
+  BGRSort seriesSort = BGRSort::Ascending;
   std::unique_ptr<BGRAxis> categoryAxis, valueAxis, seriesAxis;
   std::unique_ptr<BGRCategoryList> categories;
   BGRSlotArray<BGRSeries> series;

@@ -16,6 +16,6 @@ std::int32_t bgrValidItemDataType(BGRGraph& graph, std::int32_t axis, std::int32
 // Imports the rows of `request` into the graph (see BGR_Import): the rows imported, or a negative code. The
 // request's type word is rewritten when it is chosen by the extension, and its last and destination columns are
 // set.
-std::int32_t bgrImport(BGRGraph& graph, RPImportRequest& request);
+[[nodiscard]] std::int32_t bgrImport(BGRGraph& graph, RPImportRequest& request);
 
 }  // namespace rp

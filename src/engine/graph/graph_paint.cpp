@@ -3,6 +3,7 @@
 #include "engine/core/graph_cache.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_flags.h"
+#include "engine/core/recordpane.h"
 #include "engine/gobs/object_record.h"
 #include "engine/graph/graph.h"
 #include "engine/graph/graph_table.h"
@@ -55,6 +56,11 @@ std::string rpGraphObjectPng(RPInstance& instance, RPObjectRecord& object, std::
   const GraphPaintGuard guard(instance, object);
   BGRGraph* graph = bgrResolveGraph(rpGetObjectGraph(instance, object, width, height));
   return graph != nullptr ? bgrGraphPicturePng(*graph) : std::string();
+}
+
+int RPRecordpane::PaintGraphObject(RPObjectRecord& object, platform::DeviceContext& dc, const platform::Rect& box,
+                                   platform::DeviceContext* reference) {
+  return rpPaintGraphObject(Instance(), object, dc, box, reference);
 }
 
 }  // namespace rp

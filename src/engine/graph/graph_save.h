@@ -24,7 +24,7 @@ using BGRSaveDialog = std::function<int(BGRSaveRequest& request)>;
 
 // Saves the graph's data (see BGR_SaveAs): 1 written, or the dialog not completed; -1 when the type is no save
 // type, the file cannot be written or a row cannot be formed (an earlier file is then kept whole).
-std::int32_t bgrSaveAs(BGRGraph& graph, const std::u16string& fileName, std::int16_t type, std::int16_t headings,
-                       std::int16_t encoding, const BGRSaveDialog& askFile);
+[[nodiscard]] std::int32_t bgrSaveAs(BGRGraph& graph, const std::u16string& fileName, std::int16_t type,
+                                     std::int16_t headings, std::int16_t encoding, const BGRSaveDialog& askFile);
 
 }  // namespace rp

@@ -85,12 +85,12 @@ std::int32_t bgrRatioPercent(double ratio) {
 int bgrSetLegendByName(BGRGraph& graph, std::u16string_view name) {
   std::int32_t position = bgrCodeFromName(BGRCodeList::LegendPosition, name);
   if (position == kBgrNoCode) return -1;
-  graph.legend->position = static_cast<std::uint32_t>(position);
+  graph.legend->position = static_cast<BGRLegendPosition>(position);
   graph.MarkDirty();
   return 0;
 }
 
-int bgrCopyGraphSettings(BGRGraph& target, const BGRGraph& source) {
+void bgrCopyGraphSettings(BGRGraph& target, const BGRGraph& source) {
   target.SetType(source.type);
   bgrSetGap(target, static_cast<std::int16_t>(bgrRatioPercent(source.gapRatio)));
   bgrSetOverlap(target, static_cast<std::int16_t>(bgrRatioPercent(source.overlapRatio)));
@@ -103,16 +103,14 @@ int bgrCopyGraphSettings(BGRGraph& target, const BGRGraph& source) {
   target.SetSeriesSort(source.seriesSort);
   target.Categories().SetSort(source.Categories().Sort());
   target.MarkDirty();
-  return 0;
 }
 
-int bgrCopyViewSettings(BGRGraph& target, const BGRGraph& source) {
+void bgrCopyViewSettings(BGRGraph& target, const BGRGraph& source) {
   bgrSetElevation(target, source.elevation);
   bgrSetRotation(target, source.rotation);
   bgrSetPerspective(target, source.perspective);
   bgrSetDepth(target, bgrRatioPercent(source.depthRatio));
   target.MarkDirty();
-  return 0;
 }
 
 int bgrCopyAxisSettings(BGRGraph& target, const BGRGraph& source, std::int32_t selector) {

@@ -26,9 +26,9 @@ int bgrSetLegendByName(BGRGraph& graph, std::u16string_view name);
 
 // Applies an edited copy: type, gap, overlap, the legend's, title's and pie labels' text attributes, legend
 // position, title, series and category sort.
-int bgrCopyGraphSettings(BGRGraph& target, const BGRGraph& source);
+void bgrCopyGraphSettings(BGRGraph& target, const BGRGraph& source);
 // Elevation, rotation and perspective with their clamps, and depth.
-int bgrCopyViewSettings(BGRGraph& target, const BGRGraph& source);
+void bgrCopyViewSettings(BGRGraph& target, const BGRGraph& source);
 // The settings of one axis (0-2) through its values record. -1 for another selector.
 int bgrCopyAxisSettings(BGRGraph& target, const BGRGraph& source, std::int32_t selector);
 

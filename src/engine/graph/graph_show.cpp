@@ -71,24 +71,21 @@ std::unique_ptr<DeviceContext> ScreenContext() {
 
 }  // namespace
 
-int bgrSetGraphWidth(BGRGraph& graph, std::int32_t width) {
+void bgrSetGraphWidth(BGRGraph& graph, std::int32_t width) {
   graph.SetWidth(width);
   bgrSizeAutomaticTexts(graph);
   bgrDropBitmap(graph);
-  return 0;
 }
 
-int bgrSetGraphHeight(BGRGraph& graph, std::int32_t height) {
+void bgrSetGraphHeight(BGRGraph& graph, std::int32_t height) {
   graph.SetHeight(height);
   bgrSizeAutomaticTexts(graph);
   bgrDropBitmap(graph);
-  return 0;
 }
 
-int bgrDropBitmap(BGRGraph& graph) {
+void bgrDropBitmap(BGRGraph& graph) {
   graph.bitmap.reset();
   graph.MarkDirty();
-  return 0;
 }
 
 int bgrUpdateGraph(BGRGraph& graph, DeviceContext& dc) {
@@ -111,7 +108,8 @@ int bgrUpdateGraph(BGRGraph& graph, DeviceContext& dc) {
   return 0;
 }
 
-int bgrShowGraphDirect(BGRGraph& graph, DeviceContext& reference, DeviceContext& target, int x, int y, int cx, int cy) {
+void bgrShowGraphDirect(BGRGraph& graph, DeviceContext& reference, DeviceContext& target, int x, int y, int cx,
+                        int cy) {
   bgrDestroyD3DChart(graph);
   AdoptSize(graph, cx, cy);
   const platform::Point origin = target.ViewportOrigin();
@@ -122,10 +120,9 @@ int bgrShowGraphDirect(BGRGraph& graph, DeviceContext& reference, DeviceContext&
   }
   target.SetViewportOrigin(origin);
   bgrDestroyD3DChart(graph);
-  return 0;
 }
 
-int bgrShowGraph(BGRGraph& graph, DeviceContext& dc, int x, int y, int cx, int cy) {
+void bgrShowGraph(BGRGraph& graph, DeviceContext& dc, int x, int y, int cx, int cy) {
   if (graph.bitmap && (cx != graph.width || cy != graph.height)) {
     bgrDropBitmap(graph);
     bgrReleaseD3DChart(graph);
@@ -138,7 +135,6 @@ int bgrShowGraph(BGRGraph& graph, DeviceContext& dc, int x, int y, int cx, int c
   } else {
     bgrShowGraphDirect(graph, dc, dc, x, y, cx, cy);
   }
-  return 0;
 }
 
 std::string bgrGraphPicturePng(BGRGraph& graph, DeviceContext* dc) {
@@ -169,10 +165,9 @@ int bgrBeginBitmapPaint(BGRGraph& graph) {
   return 0;
 }
 
-int bgrEndBitmapPaint(BGRGraph& graph) {
+void bgrEndBitmapPaint(BGRGraph& graph) {
   graph.Painter().referenceDc = nullptr;
   graph.Painter().targetDc = nullptr;
-  return 0;
 }
 
 }  // namespace rp

@@ -72,9 +72,8 @@ BGRPoint3 WorldAtScreen(const BGRViewProjection& projection, double x, double y,
 }
 
 bool HasAxisLabels(const BGRGraph& graph) {
-  return !graph.IsPie() &&
-         (graph.family == bgr_family::kArea || graph.family == bgr_family::kBar ||
-          graph.family == bgr_family::kColumn || graph.family == bgr_family::kLine || graph.IsScatter());
+  return !graph.IsPie() && (graph.family == BGRFamily::Area || graph.family == BGRFamily::Bar ||
+                            graph.family == BGRFamily::Column || graph.family == BGRFamily::Line || graph.IsScatter());
 }
 
 int LayoutAxisLabel(BGRGraph& graph, const AxisLabel& label) {
@@ -192,14 +191,14 @@ int bgrLayoutTitle(BGRGraph& graph) {
 }
 
 int bgrLayoutHorizontalAxisLabel(BGRGraph& graph) {
-  const bool bar = graph.family == bgr_family::kBar;
+  const bool bar = graph.family == BGRFamily::Bar;
   return LayoutAxisLabel(graph, {bar ? graph.valueAxis.get() : graph.categoryAxis.get(),
                                  bar ? bgr_display_kind::kValueAxisTitle : bgr_display_kind::kCategoryAxisTitle,
                                  bar ? kValueLabelType : kCategoryLabelType, area::kHorizontalTitle});
 }
 
 int bgrLayoutVerticalAxisLabel(BGRGraph& graph) {
-  const bool bar = graph.family == bgr_family::kBar;
+  const bool bar = graph.family == BGRFamily::Bar;
   return LayoutAxisLabel(graph, {bar ? graph.categoryAxis.get() : graph.valueAxis.get(),
                                  bar ? bgr_display_kind::kCategoryAxisTitle : bgr_display_kind::kValueAxisTitle,
                                  bar ? kCategoryLabelType : kValueLabelType, area::kVerticalTitle});

@@ -21,7 +21,7 @@ namespace area = bgr_layout_area;
 using platform::Point;
 
 bool IsBarFamily(const BGRGraph& graph) {
-  return graph.family == bgr_family::kBar;
+  return graph.family == BGRFamily::Bar;
 }
 
 // The projection of the last paint; none for a flat graph, which keeps its points.
@@ -104,8 +104,8 @@ int bgrAreaPolygon(const BGRGraph& graph, int a, int dx, int dy, BGRAreaOutline&
   return 0;
 }
 
-int bgrHitTestAxes(const BGRGraph& graph, int x, int y, std::int32_t& type) {
-  if (graph.IsPie() || graph.d3dChart != nullptr) return 0;
+void bgrHitTestAxes(const BGRGraph& graph, int x, int y, std::int32_t& type) {
+  if (graph.IsPie() || graph.d3dChart != nullptr) return;
   const bool bar = IsBarFamily(graph);
   struct Band {
     int area;
@@ -121,13 +121,12 @@ int bgrHitTestAxes(const BGRGraph& graph, int x, int y, std::int32_t& type) {
     BGRAreaOutline outline;
     if (bgrAreaPolygon(graph, band.area, 0, 0, outline) == 0 && InOutline(outline, x, y)) {
       type = band.axis->ClickedObjectType();
-      return 0;
+      return;
     }
   }
-  return 0;
 }
 
-int bgrGetClickedObject(BGRGraph& graph, Point p, std::int32_t& type, std::int32_t& series, std::int32_t& index) {
+void bgrGetClickedObject(BGRGraph& graph, Point p, std::int32_t& type, std::int32_t& series, std::int32_t& index) {
   series = 0;
   index = 0;
   BGRElement* element = nullptr;
@@ -141,25 +140,24 @@ int bgrGetClickedObject(BGRGraph& graph, Point p, std::int32_t& type, std::int32
       }
     }
     index = element->DataIndex();
-    return 0;
+    return;
   }
   bgrHitTestAxes(graph, p.x, p.y, type);
   // Nothing of ours: what the chart library drew, when it drew the graph.
-  if (type == bgr_object_type::kGraph) return bgrGetClickedObjectD3D(graph, p.x, p.y, &type, &series, &index);
-  return 0;
+  if (type == bgr_object_type::kGraph) bgrGetClickedObjectD3D(graph, p.x, p.y, &type, &series, &index);
 }
 
-int bgrGetPainterObject(const BGRGraph& graph, Point p, std::int32_t& type) {
+void bgrGetPainterObject(const BGRGraph& graph, Point p, std::int32_t& type) {
   BGRElement* element = nullptr;
   if (graph.painter && graph.painter->FindElementAt(p, element) == 0) {
     type = element->PainterType();
-    return 0;
+    return;
   }
-  return bgrHitTestAxes(graph, p.x, p.y, type);
+  bgrHitTestAxes(graph, p.x, p.y, type);
 }
 
-int bgrInvertArea(std::int32_t family, std::int32_t type) {
-  const bool bar = family == bgr_family::kBar;
+int bgrInvertArea(BGRFamily family, std::int32_t type) {
+  const bool bar = family == BGRFamily::Bar;
   switch (type) {
     case bgr_object_type::kTitle:
       return area::kTitle;

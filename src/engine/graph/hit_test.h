@@ -11,6 +11,7 @@ namespace rp {
 
 class BGRGraph;
 class BGRElement;
+enum class BGRFamily;
 
 // Clicked-object type codes.
 namespace bgr_object_type {
@@ -26,17 +27,17 @@ using BGRAreaOutline = std::array<platform::Point, 5>;
 int bgrAreaPolygon(const BGRGraph& graph, int area, int dx, int dy, BGRAreaOutline& outline);
 // The axis whose band holds the point: the category axis' band, then the value axis' (swapped in Bar graphs), then
 // in a three-dimensional graph the series axis'. Sets `type` only on a hit; never for pies or while the chart
-// library draws the graph. 0.
-int bgrHitTestAxes(const BGRGraph& graph, int x, int y, std::int32_t& type);
+// library draws the graph.
+void bgrHitTestAxes(const BGRGraph& graph, int x, int y, std::int32_t& type);
 // The hit test of a host: the element under the point gives its type, its series' number (searched from the last)
 // and its data index; else the axes; else, while the type is still 0, the chart library's hit test of a graph it
-// drew (its answer). `series` and `index` become 0 first. 0.
-int bgrGetClickedObject(BGRGraph& graph, platform::Point p, std::int32_t& type, std::int32_t& series,
-                        std::int32_t& index);
-// The painter-object type of the element under the point; else the axes' type. 0.
-int bgrGetPainterObject(const BGRGraph& graph, platform::Point p, std::int32_t& type);
+// drew. `series` and `index` become 0 first.
+void bgrGetClickedObject(BGRGraph& graph, platform::Point p, std::int32_t& type, std::int32_t& series,
+                         std::int32_t& index);
+// The painter-object type of the element under the point; else the axes' type.
+void bgrGetPainterObject(const BGRGraph& graph, platform::Point p, std::int32_t& type);
 // The layout area that an object type outlines in `family`; -1 for a type without one (12 and outside 4-11).
-int bgrInvertArea(std::int32_t family, std::int32_t type);
+int bgrInvertArea(BGRFamily family, std::int32_t type);
 // The name of a clicked-object type, in one buffer that a code without a name leaves as it was.
 const char16_t* bgrClickedObjectTypeName(std::int32_t type);
 

@@ -29,10 +29,10 @@ namespace {
 
 // The axis selectors of the horizontal and vertical axes: category and value, exchanged for the Bar family.
 int HorizontalAxis(const BGRGraph& graph) {
-  return graph.family == bgr_family::kBar ? 2 : 1;
+  return graph.family == BGRFamily::Bar ? 2 : 1;
 }
 int VerticalAxis(const BGRGraph& graph) {
-  return graph.family == bgr_family::kBar ? 1 : 2;
+  return graph.family == BGRFamily::Bar ? 1 : 2;
 }
 constexpr int kSeriesAxis = 0;
 
@@ -46,8 +46,8 @@ bool PlaceLegend(BGRGraph& graph, BGRLayoutTexts& texts, std::int32_t titleBotto
   const std::int32_t mx3 = graph.horizontalMargin / 3, my3 = graph.verticalMargin / 3;
   const bool pie = graph.IsPie();
   const std::int32_t entries = pie ? graph.Categories().Count() : graph.SeriesCount();
-  const std::uint32_t position = graph.legend ? graph.legend->position : bgr_legend_position::kNone;
-  const bool shown = position != bgr_legend_position::kNone && (pie ? entries >= 1 : entries >= 2);
+  const BGRLegendPosition position = graph.legend ? graph.legend->position : BGRLegendPosition::None;
+  const bool shown = position != BGRLegendPosition::None && (pie ? entries >= 1 : entries >= 2);
   if (!shown) {
     body = {mx3, titleBottom + my3, W - 2 * mx3, 0};
     body.cy = H - 2 * my3 - body.y;
@@ -65,33 +65,33 @@ bool PlaceLegend(BGRGraph& graph, BGRLayoutTexts& texts, std::int32_t titleBotto
   const std::int32_t text = std::max<std::int32_t>(entryHeight, 1);
   const std::int32_t rows = std::max<std::int32_t>(1, (H - 7 * my3) / text);
   const std::int32_t columns = std::max<std::int32_t>(1, (W - 4 * mx3) / text);
-  const bool upright = position == bgr_legend_position::kLeft || position == bgr_legend_position::kRight;
+  const bool upright = position == BGRLegendPosition::Left || position == BGRLegendPosition::Right;
   graph.legend->entriesShown = std::min(entries, upright ? rows : columns);
   const std::int32_t h = 5 * my3 + graph.legend->entriesShown * entryHeight;
   BGRLayout& layout = graph.layout;
   switch (position) {
-    case bgr_legend_position::kLeft:
+    case BGRLegendPosition::Left:
       layout.SetArea(kLegend, mx3, (H - h) / 2, w, h);
       body.x = 2 * mx3 + w;
       body.y = titleBottom + my3;
       body.cx = W - mx3 - body.x;
       body.cy = H - 2 * my3 - body.y;
       return true;
-    case bgr_legend_position::kRight:
+    case BGRLegendPosition::Right:
       layout.SetArea(kLegend, W - 2 * mx3 - w, (H - h) / 2, w, h);
       body.x = mx3;
       body.y = titleBottom + my3;
       body.cx = layout.x[kLegend] - 2 * mx3;
       body.cy = H - 2 * my3 - body.y;
       return true;
-    case bgr_legend_position::kTop:
+    case BGRLegendPosition::Top:
       layout.SetArea(kLegend, 2 * mx3, titleBottom + my3, W - 4 * mx3, band);
       body.x = mx3;
       body.y = titleBottom + my3 + band + 3 * my3;
       body.cx = W - 2 * mx3;
       body.cy = H - my3 - body.y;
       return true;
-    case bgr_legend_position::kBottom:
+    case BGRLegendPosition::Bottom:
       layout.SetArea(kLegend, 2 * mx3, H - graph.verticalMargin - band, W - 4 * mx3, band);
       body.x = mx3;
       body.y = titleBottom + my3;
@@ -162,9 +162,9 @@ int bgrLayoutGraph(BGRGraph& graph, BGRLayoutTexts& texts) {
   const std::int32_t leftOffset = mx / 5 + titleWide + labelsWide;
   const std::int32_t rightReserve = std::max(seriesTick + seriesTitleWide, seriesLabelsWide);
   std::int32_t plotWidth = body.cx - (rightReserve + leftOffset);
-  const std::int32_t family = graph.family;
-  if ((family == bgr_family::kColumn && threeD) || family == bgr_family::kArea || family == bgr_family::kBar ||
-      family == bgr_family::kLine || family == bgr_family::kScatter)
+  const BGRFamily family = graph.family;
+  if ((family == BGRFamily::Column && threeD) || family == BGRFamily::Area || family == BGRFamily::Bar ||
+      family == BGRFamily::Line || family == BGRFamily::Scatter)
     plotWidth -= mx / 3;
 
   layout.SetArea(kHorizontalTitle, body.x + leftOffset, body.y + body.cy - titleHigh, plotWidth, titleHigh);
@@ -205,8 +205,8 @@ int bgrLayoutGraph(BGRGraph& graph, BGRLayoutTexts& texts) {
   return 0;
 }
 
-int bgrAdjust3DLayout(BGRGraph& graph, int seriesTick) {
-  if (graph.is3D == 0 || graph.IsPie()) return 0;
+void bgrAdjust3DLayout(BGRGraph& graph, int seriesTick) {
+  if (graph.is3D == 0 || graph.IsPie()) return;
   BGRLayout& l = graph.layout;
   if (!bgrBackShiftsUp(graph) && graph.elevation < 0) {
     // Seen from below: the horizontal bands go above the plot.
@@ -231,7 +231,6 @@ int bgrAdjust3DLayout(BGRGraph& graph, int seriesTick) {
   }
   graph.plotCentreX = l.x[kPlot] + l.cx[kPlot] / 2;
   graph.plotCentreY = l.y[kPlot] + l.cy[kPlot] / 2;
-  return 0;
 }
 
 namespace {

@@ -74,12 +74,12 @@ enum class BGRShrinkMode { Magnitude, PositiveOnly };
 int bgrShrinkFontHeight(std::int32_t& height, BGRShrinkMode mode, int limit, const std::function<int()>& measure);
 
 // Fills the graph's layout and its plot centre and size. 0, -1 or 1001.
-int bgrLayoutGraph(BGRGraph& graph, BGRLayoutTexts& texts);
+[[nodiscard]] int bgrLayoutGraph(BGRGraph& graph, BGRLayoutTexts& texts);
 
 // The three-dimensional adjustments of a laid-out graph other than a pie: the horizontal bands above the plot
 // when the view is from below, the series bands left and the vertical bands right when it is from the right.
-// `seriesTick` is the series axis' major tick length. 0.
-int bgrAdjust3DLayout(BGRGraph& graph, int seriesTick);
+// `seriesTick` is the series axis' major tick length.
+void bgrAdjust3DLayout(BGRGraph& graph, int seriesTick);
 
 // Whether the back of the scene lies above its front (seen from above), or right of it (seen from the left).
 // A flat graph: false.

@@ -23,7 +23,7 @@ BGRLegend::BGRLegend(const BGRText& defaultText) : legendText(defaultText) {}
 int BGRLegend::Measure(const BGRGraph& graph, BGRExpressionAnchor* anchor, int& width, int& height) {
   width = 0;
   height = 0;
-  if (position == bgr_legend_position::kNone) return 1;
+  if (position == BGRLegendPosition::None) return 1;
   if (!anchor) return -1;
   const std::uint16_t column = anchor->ComputeColumn(bgr_display_kind::kLegend);
   const auto format = std::make_shared<BGRText>(legendText);
@@ -58,7 +58,7 @@ std::uint32_t PieKeyColour(const BGRGraph& graph, std::int32_t i) {
 }  // namespace
 
 int BGRLegend::Paint(BGRGraph& graph, BGRExpressionAnchor* anchor, BGRLegendElementSink& sink) {
-  if (position == bgr_legend_position::kNone) return 1;
+  if (position == BGRLegendPosition::None) return 1;
   const bool pie = graph.IsPie();
   // The series in the order they are listed: overlays first where they are drawn apart as lines.
   std::vector<std::int32_t> listed;
@@ -220,7 +220,7 @@ BGRLegendGeometry BGRLegend::Geometry(int left, int top, int width, int height, 
     g.keyHeight = g.keyHeight * 7 / 8;
   }
   int listWidth = width;
-  if (position == bgr_legend_position::kLeft || position == bgr_legend_position::kRight) {
+  if (position == BGRLegendPosition::Left || position == BGRLegendPosition::Right) {
     g.rowStep = (height - 3 * (g.padding / 2)) / count;
     g.keyHeight = std::min(g.keyHeight, g.rowStep * 7 / 8);
     g.firstRowBottom = top + g.rowStep;

@@ -16,10 +16,8 @@ class BGRGraph;
 class BGRSeries;
 class BGRValue;
 
-// Legend positions: 0 none, 1 left, 2 right, 3 top, 4 bottom.
-namespace bgr_legend_position {
-inline constexpr std::uint32_t kNone = 0, kLeft = 1, kRight = 2, kTop = 3, kBottom = 4;
-}
+// Legend positions, numbered as a host reads and sets them.
+enum class BGRLegendPosition : std::uint32_t { None = 0, Left = 1, Right = 2, Top = 3, Bottom = 4 };
 
 // Where the keys and texts of the entries of a legend go, in device units.
 struct BGRLegendGeometry {
@@ -89,7 +87,7 @@ class BGRLegend {
                              int graphMargin, bool smallKeys) const;
 
   BGRText legendText;
-  std::uint32_t position = bgr_legend_position::kBottom;
+  BGRLegendPosition position = BGRLegendPosition::Bottom;
   // How many entries the legend box of the last layout holds, one text apart; 0 for all. The entries past them
   // are not listed, so that a legend of thousands of entries stays inside the graph.
   std::int32_t entriesShown = 0;

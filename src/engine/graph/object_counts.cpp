@@ -22,11 +22,10 @@ BGRObjectCounts bgrCountObjects(const BGRGraph& graph) {
   return counts;
 }
 
-int bgrDumpObjectCounts(const BGRGraph& graph, std::FILE* out) {
+void bgrDumpObjectCounts(const BGRGraph& graph, std::FILE* out) {
   const BGRObjectCounts counts = bgrCountObjects(graph);
   std::fprintf(out, "graph: %d series, %ld data points, %ld values, %d categories\n", counts.series, counts.dataPoints,
                counts.values, counts.categories);
-  return 0;
 }
 
 }  // namespace rp

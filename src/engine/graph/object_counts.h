@@ -16,7 +16,7 @@ struct BGRObjectCounts {
 };
 
 BGRObjectCounts bgrCountObjects(const BGRGraph& graph);
-// Writes the counts as one line ("graph: 2 series, 5 data points, 8 values, 3 categories"). 0.
-int bgrDumpObjectCounts(const BGRGraph& graph, std::FILE* out);
+// Writes the counts as one line ("graph: 2 series, 5 data points, 8 values, 3 categories").
+void bgrDumpObjectCounts(const BGRGraph& graph, std::FILE* out);
 
 }  // namespace rp

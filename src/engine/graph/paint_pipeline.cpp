@@ -24,7 +24,6 @@
 namespace rp {
 namespace {
 
-using namespace bgr_family;
 namespace area = bgr_layout_area;
 
 // Margins of a graph of that size.
@@ -40,14 +39,14 @@ void ScaleAxes(BGRGraph& graph) {
       const BGRNumberValue high(values->labelText, bgrGraphMaxStackedSum(graph));
       values->Scale(&low, &high);
     } else {
-      const bool log = values->scaleType != bgr_scale_type::kLinear;
+      const bool log = values->scaleType != BGRScaleType::Linear;
       values->Scale(log ? bgrGraphMinNonNegativeY(graph) : bgrGraphMinY(graph), bgrGraphMaxY(graph));
     }
   }
   if (BGRAxis* categories = graph.categoryAxis.get()) {
     if (graph.IsScatter()) {
       // Negative x values are left out of the smallest only where the x axis itself cannot show them.
-      const bool log = categories->scaleType != bgr_scale_type::kLinear;
+      const bool log = categories->scaleType != BGRScaleType::Linear;
       categories->Scale(log ? bgrGraphMinNonNegativeX(graph) : bgrGraphMinX(graph), bgrGraphMaxX(graph));
     } else {
       BGRCategoryList& list = graph.Categories();
@@ -59,7 +58,7 @@ void ScaleAxes(BGRGraph& graph) {
 
 }  // namespace
 
-int bgrSizeAutomaticTexts(BGRGraph& graph) {
+void bgrSizeAutomaticTexts(BGRGraph& graph) {
   const std::int32_t base = static_cast<std::int16_t>(std::min(graph.width, graph.height)) / 20;
   if (bgrGetDefaultAutosize() != 0) bgrGetDefaultFont().height = base;
   if (BGRText* title = graph.TextObject(bgr_text_kind::kTitle); title && title->autosize != 0) {
@@ -75,7 +74,6 @@ int bgrSizeAutomaticTexts(BGRGraph& graph) {
     axis->majorTickLength = graph.height / 75;
     axis->minorTickLength = graph.height / 150;
   }
-  return 0;
 }
 
 namespace {
@@ -91,25 +89,25 @@ void RenderFamily(BGRGraph& graph) {
   platform::DeviceContext& target = *graph.Painter().targetDc;
   const bool chart = ChartDraws(graph);
   switch (graph.family) {
-    case kArea:
+    case BGRFamily::Area:
       chart ? bgrRenderAreaD3D(graph, target) : solid ? bgrRenderArea3D(graph) : bgrRenderArea2D(graph);
       bgrPaintAxesFront(graph);
       break;
-    case kBar:
+    case BGRFamily::Bar:
       chart                ? bgrRenderBarD3D(graph, target)
       : solid              ? bgrRenderBar3D(graph)
       : graph.stacked != 0 ? bgrRenderStackedBar(graph)
                            : bgrRenderBar(graph);
       bgrPaintAxesFront(graph);
       break;
-    case kColumn:
+    case BGRFamily::Column:
       chart                ? bgrRenderColumnD3D(graph, target)
       : solid              ? bgrRenderColumn3D(graph)
       : graph.stacked != 0 ? bgrRenderStackedColumn(graph)
                            : bgrRenderColumn(graph);
       bgrPaintAxesFront(graph);
       break;
-    case kLine:
+    case BGRFamily::Line:
       if (solid) {
         chart ? bgrRenderLineD3D(graph, target) : bgrRenderLine3D(graph, 0);
         bgrPaintAxesFront(graph);
@@ -119,10 +117,10 @@ void RenderFamily(BGRGraph& graph) {
         bgrRenderLine2D(graph, 0);
       }
       break;
-    case kPie:
+    case BGRFamily::Pie:
       chart ? bgrRenderPieD3D(graph, target) : solid ? bgrRenderPie3D(graph) : bgrRenderPie2D(graph);
       break;
-    case kScatter:
+    case BGRFamily::Scatter:
       bgrPaintAxesFront(graph);
       bgrRenderScatter(graph);
       break;
@@ -136,11 +134,11 @@ void RenderOverlays(BGRGraph& graph) {
   if (graph.d3dChart != nullptr) return;
   const bool solid = graph.is3D != 0;
   switch (graph.family) {
-    case kArea:
-    case kColumn:
+    case BGRFamily::Area:
+    case BGRFamily::Column:
       solid ? bgrRenderLine3D(graph, 1) : bgrRenderLine2D(graph, 1);
       break;
-    case kBar:
+    case BGRFamily::Bar:
       solid ? bgrRenderBarOverlay3D(graph) : bgrRenderBarOverlay2D(graph);
       break;
     default:
@@ -165,9 +163,9 @@ class PaintScope {
 
 }  // namespace
 
-int bgrPaint(BGRGraph& graph) {
+void bgrPaint(BGRGraph& graph) {
   BGRPainterContext& painter = graph.Painter();
-  if (painter.targetDc == nullptr || painter.referenceDc == nullptr) return 0;
+  if (painter.targetDc == nullptr || painter.referenceDc == nullptr) return;
   bgrEnsureD3DAvailable(graph);
   graph.painted = false;
   const PaintScope scope(graph);
@@ -213,20 +211,17 @@ int bgrPaint(BGRGraph& graph) {
     RenderOverlays(graph);
   }
   painter.Flush(BGRPaintState::Build);
-  return 0;
 }
 
-int bgrSetDefaultTextHeight(BGRGraph& graph) {
+void bgrSetDefaultTextHeight(BGRGraph& graph) {
   bgrGetDefaultFont().height = static_cast<std::int16_t>(graph.height) / 20;
-  return 0;
 }
 
-int bgrClearLayoutArea(BGRGraph& graph, int index) {
-  if (graph.Painter().targetDc == nullptr || index < 0 || index >= area::kCount) return 0;
+void bgrClearLayoutArea(BGRGraph& graph, int index) {
+  if (graph.Painter().targetDc == nullptr || index < 0 || index >= area::kCount) return;
   const BGRLayout& layout = graph.layout;
   bgrFillRectAttrs(*graph.Attributes(), *graph.Painter().targetDc, layout.x[index], layout.y[index], layout.cx[index],
                    layout.cy[index] + 1, false);
-  return 0;
 }
 
 const char16_t* bgrGraphTypeName(std::int32_t type) {
@@ -246,7 +241,7 @@ BGRAxis* bgrGetAxis(const BGRGraph& graph, std::int32_t selector) {
 }
 
 BGRAxis* bgrVerticalAxis(const BGRGraph& graph) {
-  return graph.family == kBar ? graph.categoryAxis.get() : graph.valueAxis.get();
+  return graph.family == BGRFamily::Bar ? graph.categoryAxis.get() : graph.valueAxis.get();
 }
 
 std::int32_t bgrDepthPixelsInner(const BGRGraph& graph) {

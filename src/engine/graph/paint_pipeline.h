@@ -15,8 +15,8 @@ class BGRAxis;
 class BGRGraph;
 
 // The pipeline: draws the whole graph into its painter context's target context, measuring with its reference
-// context. 0.
-int bgrPaint(BGRGraph& graph);
+// context.
+void bgrPaint(BGRGraph& graph);
 
 // The title element in layout area 0, from the computed title. 0; -1 when the title cannot be read. After a paint
 // (the painted flag set) the title is drawn at once over a cleared area 0.
@@ -31,12 +31,12 @@ int bgrLayoutSeriesAxisLabel(BGRGraph& graph);
 int bgrRepaintTitle(BGRGraph& graph);
 
 // Shows the graph at (x, y) of `dc` with size (cx, cy): the kept picture when the graph is clean, else a new one
-// painted first; without a picture the graph is drawn straight into `dc`. 0.
-int bgrShowGraph(BGRGraph& graph, platform::DeviceContext& dc, int x, int y, int cx, int cy);
+// painted first; without a picture the graph is drawn straight into `dc`.
+void bgrShowGraph(BGRGraph& graph, platform::DeviceContext& dc, int x, int y, int cx, int cy);
 // Draws the graph straight into `target` with its origin at (x, y), measuring with `reference`; no picture is made
-// or used. 0.
-int bgrShowGraphDirect(BGRGraph& graph, platform::DeviceContext& reference, platform::DeviceContext& target, int x,
-                       int y, int cx, int cy);
+// or used.
+void bgrShowGraphDirect(BGRGraph& graph, platform::DeviceContext& reference, platform::DeviceContext& target, int x,
+                        int y, int cx, int cy);
 // Paints the kept picture anew, as a memory context compatible with `dc`. 0; -1 when no picture can be made (the
 // graph then stays dirty). A paged target never gets a picture.
 int bgrUpdateGraph(BGRGraph& graph, platform::DeviceContext& dc);
@@ -45,24 +45,24 @@ int bgrUpdateGraph(BGRGraph& graph, platform::DeviceContext& dc);
 std::string bgrGraphPicturePng(BGRGraph& graph, platform::DeviceContext* dc = nullptr);
 // Puts a copy of the picture on the clipboard as a PNG. 0; -1 when the picture cannot be painted; -2 when the
 // clipboard cannot take it.
-int bgrCopyGraphToClipboard(BGRGraph& graph);
+[[nodiscard]] int bgrCopyGraphToClipboard(BGRGraph& graph);
 
 // Makes the kept picture the reference and target of the painter context, to draw one text into it in place. 0;
-// -1 without a picture. bgrEndBitmapPaint gives the contexts back. 0.
-int bgrBeginBitmapPaint(BGRGraph& graph);
-int bgrEndBitmapPaint(BGRGraph& graph);
-// Drops the kept picture and marks the graph dirty. 0.
-int bgrDropBitmap(BGRGraph& graph);
+// -1 without a picture. bgrEndBitmapPaint gives the contexts back.
+[[nodiscard]] int bgrBeginBitmapPaint(BGRGraph& graph);
+void bgrEndBitmapPaint(BGRGraph& graph);
+// Drops the kept picture and marks the graph dirty.
+void bgrDropBitmap(BGRGraph& graph);
 
-// Store a size, recompute the automatic text sizes and drop the picture. 0.
-int bgrSetGraphWidth(BGRGraph& graph, std::int32_t width);
-int bgrSetGraphHeight(BGRGraph& graph, std::int32_t height);
-// The heights of the texts that size themselves and the axes' tick lengths, from the graph's size. 0.
-int bgrSizeAutomaticTexts(BGRGraph& graph);
-// The engine-wide default text height: the graph's height / 20. 0.
-int bgrSetDefaultTextHeight(BGRGraph& graph);
-// Fills layout area `area` (one pixel taller) with the graph's own look, unframed. 0.
-int bgrClearLayoutArea(BGRGraph& graph, int area);
+// Store a size, recompute the automatic text sizes and drop the picture.
+void bgrSetGraphWidth(BGRGraph& graph, std::int32_t width);
+void bgrSetGraphHeight(BGRGraph& graph, std::int32_t height);
+// The heights of the texts that size themselves and the axes' tick lengths, from the graph's size.
+void bgrSizeAutomaticTexts(BGRGraph& graph);
+// The engine-wide default text height: the graph's height / 20.
+void bgrSetDefaultTextHeight(BGRGraph& graph);
+// Fills layout area `area` (one pixel taller) with the graph's own look, unframed.
+void bgrClearLayoutArea(BGRGraph& graph, int area);
 
 // The name of a graph type 0-17 ("Area" ... "3D Line", "Invalid"); null for another.
 const char16_t* bgrGraphTypeName(std::int32_t type);

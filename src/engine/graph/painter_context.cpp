@@ -54,12 +54,11 @@ BGRElement::~BGRElement() {
   }
 }
 
-int bgrFreeElementShapes(BGRElement& element) {
+void bgrFreeElementShapes(BGRElement& element) {
   if (element.context_ != nullptr) {
     for (BGRShape* shape : element.shapes_) element.context_->RemoveShape(*shape);
   }
   element.shapes_.clear();
-  return 0;
 }
 
 int bgrPaintElementShapes(BGRElement& element) {
@@ -72,7 +71,7 @@ int bgrPaintElementShapes(BGRElement& element) {
     shape->ComputeBounds();
     if (shape->DepthSorted()) {
       // A facet that faces away is neither drawn nor hit.
-      if (shape->Kind() == BGRShape::kFaceted && shape->NormalZ() >= 1) continue;
+      if (shape->Kind() == BGRShapeKind::Faceted && shape->NormalZ() >= 1) continue;
       context->AddDepthShape(*shape);
     } else {
       context->AddFlatShape(*shape);
@@ -150,7 +149,7 @@ BGRPainterContext::~BGRPainterContext() {
   Reset();
 }
 
-int BGRPainterContext::Reset() {
+void BGRPainterContext::Reset() {
   flat_.clear();
   depth_.clear();
   // The shapes go with the context's list, not one by one with their elements.
@@ -158,7 +157,6 @@ int BGRPainterContext::Reset() {
   elements_.clear();
   shapes_.clear();
   vertices_.clear();
-  return 0;
 }
 
 int BGRPainterContext::Flush(BGRPaintState state) {
@@ -201,7 +199,7 @@ void BGRPainterContext::BuildDrawLists() {
       shape.ComputeBounds();
       if (shape.DepthSorted()) {
         // A facet that faces away is neither drawn nor hit.
-        if (shape.Kind() == BGRShape::kFaceted && shape.NormalZ() >= 1) continue;
+        if (shape.Kind() == BGRShapeKind::Faceted && shape.NormalZ() >= 1) continue;
         (pass == 0 ? keyedDepth : unkeyedDepth).push_back(&shape);
       } else {
         (pass == 0 ? keyedFlat : unkeyedFlat).push_back(&shape);

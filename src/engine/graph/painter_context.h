@@ -87,19 +87,41 @@ struct BGRShapeStyle {
   BGROrderKey key;
 };
 
+// The kinds of shape; only faceted shapes can face away from the viewer.
+enum class BGRShapeKind { Marker, Polyline, Polygon, Compound, Faceted, Segment, Text };
+
+// The classes of painted element.
+enum class BGRElementClass {
+  None,
+  Marker,
+  Bar,
+  PieSlice,
+  Line,
+  Area,
+  LegendKey,
+  Text,
+  Bar3D,
+  QuadOutline3D,
+  PieSlice3D,
+  Line3D,
+  Quad3D,
+  Leader3D,
+  Label,
+  Ribbon,
+  AreaProfile3D,
+  Polyline
+};
+
 // A shape that an element made. The painter context owns it; the element lists it.
 class BGRShape {
  public:
-  // The faceted shapes, the only ones that can face away from the viewer.
-  static constexpr int kFaceted = 5;
-
   BGRShape() = default;
   BGRShape(BGRElement* owner, const BGRShapeStyle& style) : owner_(owner), style_(style) {}
   virtual ~BGRShape() = default;
   BGRShape(const BGRShape&) = delete;
   BGRShape& operator=(const BGRShape&) = delete;
 
-  virtual int Kind() const = 0;
+  virtual BGRShapeKind Kind() const = 0;
   // The drawing order among flat shapes, larger first; none: drawn after every keyed flat shape. "No key" is kept
   // apart from the numbers, since long runs of bars count their keys down past any number.
   virtual BGROrderKey OrderKey() const { return style_.key; }
@@ -165,8 +187,8 @@ class BGRElement {
   virtual int Draw(bool paintNow) = 0;
   // A per-class step after the shapes are made; 0 unless a class has one.
   virtual int Hook() { return 0; }
-  // The element class code.
-  virtual int ClassCode() const { return 0; }
+  // The element's class.
+  virtual BGRElementClass ClassCode() const { return BGRElementClass::None; }
 
   BGRPainterContext* Context() const { return context_; }
   BGRAttrObject* Model() const { return tag_.model; }
@@ -191,7 +213,7 @@ class BGRElement {
 
  private:
   friend class BGRPainterContext;
-  friend int bgrFreeElementShapes(BGRElement& element);
+  friend void bgrFreeElementShapes(BGRElement& element);
 
   BGRPainterContext* context_ = nullptr;
   BGRElementTag tag_;
@@ -199,8 +221,8 @@ class BGRElement {
   std::vector<BGRShape*> shapes_;
 };
 
-// Deletes every shape of the element (out of the context and its draw lists) and clears its list. 0.
-int bgrFreeElementShapes(BGRElement& element);
+// Deletes every shape of the element (out of the context and its draw lists) and clears its list.
+void bgrFreeElementShapes(BGRElement& element);
 // Paints the element's shapes at once: each is put again into its draw list, projected, bounded and drawn with the
 // context's device contexts. 0; -1 without a context or device contexts.
 int bgrPaintElementShapes(BGRElement& element);
@@ -241,8 +263,8 @@ class BGRPainterContext {
   // Takes a shape out of both draw lists.
   void Unlist(const BGRShape& shape);
 
-  // Drops the draw lists, the elements, the shapes and the vertices. 0.
-  int Reset();
+  // Drops the draw lists, the elements, the shapes and the vertices.
+  void Reset();
   // Runs the state machine from `state` (Keep leaves the state as it is): build, sort and draw in turn down to
   // Done, or Reset. Answers 1 after a reset, else 0.
   int Flush(BGRPaintState state);

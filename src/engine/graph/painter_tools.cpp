@@ -89,12 +89,11 @@ int bgrPrepareShapeDC(const BGRAttrObject& owner, const platform::DeviceContext&
   return 0;
 }
 
-int bgrRestoreShapeDC(platform::DeviceContext& target, const BGRDCSaveRecord& save) {
+void bgrRestoreShapeDC(platform::DeviceContext& target, const BGRDCSaveRecord& save) {
   target.SelectPen(save.pen);
   target.SelectBrush(save.brush);
   target.SetBackgroundColour(save.backgroundColour & kRgb);
   target.SetBackgroundMode(save.backgroundMode);
-  return 0;
 }
 
 int bgrPrepareLineDC(const BGRAttrObject& owner, const platform::DeviceContext& reference,
@@ -109,26 +108,24 @@ int bgrPrepareLineDC(const BGRAttrObject& owner, const platform::DeviceContext& 
   return 0;
 }
 
-int bgrRestoreLineDC(platform::DeviceContext& target, const BGRDCSaveRecord& save) {
+void bgrRestoreLineDC(platform::DeviceContext& target, const BGRDCSaveRecord& save) {
   target.SelectPen(save.pen);
   target.SetBackgroundColour(save.backgroundColour & kRgb);
   target.SetBackgroundMode(save.backgroundMode);
-  return 0;
 }
 
-int bgrFillRectAttrs(const BGRDisplayAttributes& attrs, platform::DeviceContext& dc, int x, int y, int cx, int cy,
-                     bool frame) {
+void bgrFillRectAttrs(const BGRDisplayAttributes& attrs, platform::DeviceContext& dc, int x, int y, int cx, int cy,
+                      bool frame) {
   const platform::Rect rect{x, y, x + cx, y + cy};
   const platform::Brush fill = bgrPartBrush(attrs.Part(BGRColourRole::Background), attrs.Pattern());
   const platform::Brush previous = dc.SelectBrush(fill);
   dc.FillRect(rect, fill);
   if (frame) dc.FrameRect(rect, bgrPartBrush(attrs.Part(BGRColourRole::Foreground), attrs.Pattern()));
   dc.SelectBrush(previous);
-  return 0;
 }
 
-int bgrFillOriginRect(const BGRDisplayAttributes& attrs, platform::DeviceContext& dc, int cx, int cy, bool frame) {
-  return bgrFillRectAttrs(attrs, dc, 0, 0, cx, cy, frame);
+void bgrFillOriginRect(const BGRDisplayAttributes& attrs, platform::DeviceContext& dc, int cx, int cy, bool frame) {
+  bgrFillRectAttrs(attrs, dc, 0, 0, cx, cy, frame);
 }
 
 unsigned bgrTextAlignFlags(std::int32_t horizontal, std::int32_t vertical) {

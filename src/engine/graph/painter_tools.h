@@ -35,17 +35,17 @@ platform::Pen bgrPartPen(const BGRColorPart& part, std::int32_t lineStyleWord, b
 int bgrPrepareShapeDC(const BGRAttrObject& owner, const platform::DeviceContext& reference,
                       platform::DeviceContext& target, BGRDCSaveRecord& save, BGRWhichPart which,
                       const BGRDisplayAttributes* attrs);
-int bgrRestoreShapeDC(platform::DeviceContext& target, const BGRDCSaveRecord& save);
+void bgrRestoreShapeDC(platform::DeviceContext& target, const BGRDCSaveRecord& save);
 // For lines: transparent background and the pen of `which` with the line-style word. 0, or -1 as above.
 int bgrPrepareLineDC(const BGRAttrObject& owner, const platform::DeviceContext& reference,
                      platform::DeviceContext& target, BGRDCSaveRecord& save, BGRWhichPart which,
                      std::int32_t lineStyleWord, const BGRDisplayAttributes* attrs);
-int bgrRestoreLineDC(platform::DeviceContext& target, const BGRDCSaveRecord& save);
+void bgrRestoreLineDC(platform::DeviceContext& target, const BGRDCSaveRecord& save);
 // Fills (x, y, x + cx, y + cy) with the background part's brush and, with `frame`, frames it with the foreground
-// part's. 0.
-int bgrFillRectAttrs(const BGRDisplayAttributes& attrs, platform::DeviceContext& dc, int x, int y, int cx, int cy,
-                     bool frame);
-int bgrFillOriginRect(const BGRDisplayAttributes& attrs, platform::DeviceContext& dc, int cx, int cy, bool frame);
+// part's.
+void bgrFillRectAttrs(const BGRDisplayAttributes& attrs, platform::DeviceContext& dc, int x, int y, int cx, int cy,
+                      bool frame);
+void bgrFillOriginRect(const BGRDisplayAttributes& attrs, platform::DeviceContext& dc, int cx, int cy, bool frame);
 
 // Small mappings of the text painting and the dialogs.
 // Text alignment bits: horizontal 0 left, 1 centre, 2 right (others as they are); vertical 1 bottom, 2 baseline.

@@ -59,7 +59,7 @@ struct PieStyle {
   std::int32_t spacing = 0;
 };
 
-int WalkPie(BGRGraph& graph, const PieStyle& style, std::int32_t firstZ, BGRPieSink& sink) {
+void WalkPie(BGRGraph& graph, const PieStyle& style, std::int32_t firstZ, BGRPieSink& sink) {
   const std::int32_t count = graph.SeriesCount();
   BGRAnchorControl anchor(graph);
   const std::uint16_t column = anchor.ComputeColumn(9);
@@ -172,7 +172,6 @@ int WalkPie(BGRGraph& graph, const PieStyle& style, std::int32_t firstZ, BGRPieS
     }
     z -= style.spacing;
   }
-  return 0;
 }
 
 }  // namespace
@@ -202,18 +201,19 @@ double bgrGetPieRadius(const BGRGraph& graph, double outer) {
 
 int bgrPlacePie2D(BGRGraph& graph, BGRPieSink& sink) {
   if (graph.SeriesCount() == 0) return 1;
-  return WalkPie(graph, PieStyle{}, 0, sink);
+  WalkPie(graph, PieStyle{}, 0, sink);
+  return 0;
 }
 
-int bgrPlacePie3D(BGRGraph& graph, BGRPieSink& sink) {
-  if (graph.SeriesCount() == 0) return 0;
+void bgrPlacePie3D(BGRGraph& graph, BGRPieSink& sink) {
+  if (graph.SeriesCount() == 0) return;
   const double radius = bgrGetPieRadius(graph, graph.plotSize / 2);
   const BGRDepthRows rows = bgrDepthRows(graph, 2 * radius * graph.depthRatio, true);
   PieStyle style;
   style.threeD = true;
   style.thickness = Trunc(rows.unit + 0.5);
   style.spacing = rows.spacing;
-  return WalkPie(graph, style, rows.lastZ, sink);
+  WalkPie(graph, style, rows.lastZ, sink);
 }
 
 }  // namespace rp

@@ -68,7 +68,7 @@ class BGRPieSink {
 // rings, made later, paint over the middle of the outer ones. 0; 1 without series.
 int bgrPlacePie2D(BGRGraph& graph, BGRPieSink& sink);
 // The three-dimensional pie: rings of equal area stacked in depth, the outer ones deeper, each slice keyed by its
-// depth. 0, also without series.
-int bgrPlacePie3D(BGRGraph& graph, BGRPieSink& sink);
+// depth.
+void bgrPlacePie3D(BGRGraph& graph, BGRPieSink& sink);
 
 }  // namespace rp

@@ -82,7 +82,7 @@ BGRView bgrViewOf(const BGRGraph& graph) {
   return view;
 }
 
-int BGRViewProjection::SetUp(const BGRView& view) {
+void BGRViewProjection::SetUp(const BGRView& view) {
   m_ = Identity();
   width_ = view.bodyWidth;
   height_ = view.bodyHeight;
@@ -112,7 +112,6 @@ int BGRViewProjection::SetUp(const BGRView& view) {
   m_ = Multiply(Diagonal(scale_, scale_, scale_), m_);
   m_ = Multiply(flip, m_);
   m_ = Multiply(Translation(-centreX_, -centreY_, -depthHalf_), m_);
-  return 0;
 }
 
 BGRPoint3 BGRViewProjection::Project(const BGRPoint3& world) const {
@@ -138,7 +137,8 @@ int bgrSetUpProjection(BGRPainterContext& context) {
     view = made.get();
     context.projection = std::move(made);
   }
-  return view->SetUp(bgrViewOf(*graph));
+  view->SetUp(bgrViewOf(*graph));
+  return 0;
 }
 
 }  // namespace rp

@@ -37,8 +37,8 @@ class BGRViewProjection final : public BGRProjection {
   static constexpr double kFitMargin = 1.3;
   static constexpr double kPerspectiveStep = 0.04;
 
-  // Rebuilds the transforms from a view. 0.
-  int SetUp(const BGRView& view);
+  // Rebuilds the transforms from a view.
+  void SetUp(const BGRView& view);
   // World to device: x and y rounded, depth in z.
   BGRPoint3 Project(const BGRPoint3& world) const override;
   double GetScale() const { return scale_; }

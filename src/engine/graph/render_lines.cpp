@@ -153,8 +153,8 @@ std::int32_t OverlaySeriesCount(const BGRGraph& graph) {
   return overlays;
 }
 
-bool HasLine(std::uint32_t axisLineStyle) {
-  return axisLineStyle != bgr_axis_line::kNone;
+bool HasLine(BGRAxisLine axisLineStyle) {
+  return axisLineStyle != BGRAxisLine::None;
 }
 
 bool DateTimeType(std::uint32_t type) {
@@ -215,7 +215,7 @@ int bgrRenderLine2D(BGRGraph& graph, int overlayMode) {
 
   double x0 = plot.left;
   double step = 0;
-  const bool onColumns = overlayMode != 0 && graph.family == bgr_family::kColumn;
+  const bool onColumns = overlayMode != 0 && graph.family == BGRFamily::Column;
   if (onColumns) {
     step = bgrGetCategoryPitch(graph, plot.width);
     x0 += Trunc(step + bgrGetCategoryGapWidth(graph, plot.width)) / 2;
@@ -384,7 +384,7 @@ int bgrRenderLine3D(BGRGraph& graph, int overlayMode) {
   double step = 0;
   // The end the value drop lines run to: the left edge, or the right one seen from the right.
   std::int32_t dropEnd = plot.left;
-  const bool onColumns = overlayMode != 0 && graph.family == bgr_family::kColumn;
+  const bool onColumns = overlayMode != 0 && graph.family == BGRFamily::Column;
   if (onColumns) {
     step = bgrGetCategoryPitch(graph, plot.width);
     const std::int32_t half = Trunc(step + bgrGetCategoryGapWidth(graph, plot.width)) / 2;

@@ -86,7 +86,8 @@ int bgrRenderPie2D(BGRGraph& graph) {
 
 int bgrRenderPie3D(BGRGraph& graph) {
   PieElements elements(graph, true);
-  return bgrPlacePie3D(graph, elements);
+  bgrPlacePie3D(graph, elements);
+  return 0;
 }
 
 }  // namespace rp

@@ -32,7 +32,7 @@ int bgrRenderPie3D(BGRGraph& graph);
 
 // The axis passes (axis_paint.cpp): the back pass (walls, floor, grid lines) before the data, the front pass (axis
 // lines, tics and labels) around them. Both return at once while the chart library draws the graph.
-int bgrPaintAxesBack(BGRGraph& graph);
-int bgrPaintAxesFront(BGRGraph& graph);
+void bgrPaintAxesBack(BGRGraph& graph);
+void bgrPaintAxesFront(BGRGraph& graph);
 
 }  // namespace rp

@@ -97,10 +97,10 @@ int BGRSeries::SetLabel(std::u16string_view text) {
   return key->FromText(text);
 }
 
-int BGRSeries::SetUp(std::int32_t position) {
-  std::int32_t family = graph_->family;
-  bool marked = family == bgr_family::kLine || family == bgr_family::kScatter;
-  lineType = family == bgr_family::kLine ? bgr_line_style::kSolid : bgr_line_style::kNone;
+void BGRSeries::SetUp(std::int32_t position) {
+  const BGRFamily family = graph_->family;
+  bool marked = family == BGRFamily::Line || family == BGRFamily::Scatter;
+  lineType = family == BGRFamily::Line ? bgr_line_style::kSolid : bgr_line_style::kNone;
   if (marker != bgr_marker::kNamed) {
     if (!marked && marker != bgr_marker::kNone) {
       markerName.clear();
@@ -111,7 +111,6 @@ int BGRSeries::SetUp(std::int32_t position) {
     }
   }
   SetOverlay(overlay, position);
-  return 0;
 }
 
 int BGRSeries::SetOverlay(bool flag, std::int32_t position) {
@@ -139,7 +138,7 @@ int BGRSeries::SetMarker(std::int32_t number) {
   return 0;
 }
 
-int BGRSeries::SetMarkerByName(const char16_t* bitmapName) {
+void BGRSeries::SetMarkerByName(const char16_t* bitmapName) {
   if (bitmapName != nullptr) {
     markerName = bitmapName;
     marker = bgr_marker::kNamed;
@@ -148,7 +147,6 @@ int BGRSeries::SetMarkerByName(const char16_t* bitmapName) {
     markerName.clear();
     marker = bgr_marker::kNone;
   }
-  return 0;
 }
 
 std::int32_t BGRSeries::SetTransparency(std::int32_t value) {
@@ -307,12 +305,12 @@ int BGRSeries::MakeItemNull(std::int32_t n) {
   BGRDataItem* point = Point(n);
   if (point == nullptr) return 0;
   graph_->MarkDirty();
-  return point->MakeNull();
+  point->MakeNull();
+  return 0;
 }
 
-int BGRSeries::DeleteAllItems() {
+void BGRSeries::DeleteAllItems() {
   points.Clear();
-  return 0;
 }
 
 int BGRSeries::ItemTransparency(std::int32_t n, std::int32_t& out) const {
@@ -515,15 +513,15 @@ std::int32_t InsertPosition(const BGRGraph& graph, std::u16string_view name, std
   if (count == 0) return 1;
   // Keys in order give the place the walk below finds by a binary search: a graph of a series per customer.
   CatchUpSeriesIndex(graph);
-  if (graph.seriesSort == bgr_sort::kAscending && graph.seriesKeysAscending) return OrderedBound(graph, name, false);
-  if (graph.seriesSort == bgr_sort::kDescending && graph.seriesKeysDescending) return OrderedBound(graph, name, true);
-  if (graph.seriesSort == bgr_sort::kAscending) {
+  if (graph.seriesSort == BGRSort::Ascending && graph.seriesKeysAscending) return OrderedBound(graph, name, false);
+  if (graph.seriesSort == BGRSort::Descending && graph.seriesKeysDescending) return OrderedBound(graph, name, true);
+  if (graph.seriesSort == BGRSort::Ascending) {
     for (std::int32_t i = 1; i <= count; ++i) {
       if (graph.Series(i)->key->Value() > name) return i;
     }
     return count + 1;
   }
-  if (graph.seriesSort == bgr_sort::kDescending) {
+  if (graph.seriesSort == BGRSort::Descending) {
     for (std::int32_t i = count; i >= 1; --i) {
       if (graph.Series(i)->key->Value() > name) return i + 1;
     }
@@ -552,7 +550,7 @@ std::int32_t bgrCreateSeries(BGRGraph& graph, const char16_t* name, std::int32_t
   }
   std::int32_t count = graph.SeriesCount();
   if (position > count) position = count + 1;
-  if (graph.seriesSort == bgr_sort::kAscending || graph.seriesSort == bgr_sort::kDescending) {
+  if (graph.seriesSort == BGRSort::Ascending || graph.seriesSort == BGRSort::Descending) {
     position = InsertPosition(graph, given, position);
   } else if (position == 0) {
     position = count + 1;
@@ -597,12 +595,11 @@ std::int32_t bgrFindSeriesByName(const BGRGraph& graph, std::u16string_view name
   return found != graph.seriesIndex.end() ? found->second : -1;
 }
 
-int bgrRecolorSeries(BGRGraph& graph) {
+void bgrRecolorSeries(BGRGraph& graph) {
   for (std::int32_t n = 1; n <= graph.SeriesCount(); ++n) {
     if (BGRSeries* series = graph.Series(n)) GivePaletteColours(graph, *series, n);
   }
   graph.MarkDirty();
-  return 0;
 }
 
 std::int32_t bgrCountOverlaySeries(const BGRGraph& graph) {
@@ -694,7 +691,7 @@ int bgrCompareSeriesByName(const BGRGraph& graph, const BGRSeries& a, const BGRS
   std::u16string left = runtime::shFoldText(bgrNameWithoutOverlayPrefix(a.name));
   std::u16string right = runtime::shFoldText(bgrNameWithoutOverlayPrefix(b.name));
   int c = left < right ? -1 : (right < left ? 1 : 0);
-  return graph.seriesSort == bgr_sort::kDescending ? -c : c;
+  return graph.seriesSort == BGRSort::Descending ? -c : c;
 }
 
 namespace {

@@ -42,14 +42,14 @@ class BGRSeries final : public BGRAttrObject {
   // Stores the text in the series' key.
   int SetLabel(std::u16string_view text);
   // The line type and marker that the graph's family gives the series at `position`.
-  int SetUp(std::int32_t position);
+  void SetUp(std::int32_t position);
   // 1 in the families without overlays (the flag becomes 0); else stores the flag, and an overlay draws as a solid
   // line with the marker of its position; 0.
   int SetOverlay(bool flag, std::int32_t position);
   // 0; -1 for 77; -2 for a number without a marker bitmap. The same number changes nothing.
   int SetMarker(std::int32_t number);
   // Point the marker at a named bitmap (marker 77), or with null drop it (marker 0).
-  int SetMarkerByName(const char16_t* name);
+  void SetMarkerByName(const char16_t* name);
   std::int32_t SetTransparency(std::int32_t value);
   std::int32_t SetLabelling(std::int32_t flag);
 
@@ -68,7 +68,7 @@ class BGRSeries final : public BGRAttrObject {
   int DeleteItem(std::int32_t n);
   int MakeItemNull(std::int32_t n);
   int SwapItems(std::int32_t a, std::int32_t b) { return points.Swap(a, b); }
-  int DeleteAllItems();
+  void DeleteAllItems();
   // A point's own transparency and labelling, or the series' where the point holds -1. -1 without a point.
   int ItemTransparency(std::int32_t n, std::int32_t& out) const;
   int ItemLabelling(std::int32_t n, std::int32_t& out) const;
@@ -132,7 +132,7 @@ int bgrDestroySeries(BGRGraph& graph, std::int32_t position);
 // The first position whose series matches `name`; -1 when none.
 std::int32_t bgrFindSeriesByName(const BGRGraph& graph, std::u16string_view name);
 // Every series takes the palette colour of its position and its set-up again.
-int bgrRecolorSeries(BGRGraph& graph);
+void bgrRecolorSeries(BGRGraph& graph);
 // The overlay series at the head of the list.
 std::int32_t bgrCountOverlaySeries(const BGRGraph& graph);
 // The larger of the category count and the longest series.

@@ -102,17 +102,17 @@ class ClipToPolygon {
 
 }  // namespace
 
-int bgrLineHit(int px, int py, int x1, int y1, int x2, int y2) {
+bool bgrLineHit(int px, int py, int x1, int y1, int x2, int y2) {
   if (px < std::min(x1, x2) - kLineSlack || px > std::max(x1, x2) + kLineSlack || py < std::min(y1, y2) - kLineSlack ||
       py > std::max(y1, y2) + kLineSlack) {
-    return 0;
+    return false;
   }
-  if (x1 == x2) return 1;
+  if (x1 == x2) return true;
   // The distance from the line through the two points, whatever its slope: measured upright, a steep line would
   // leave a target narrower than a pixel.
   const double dx = x2 - x1, dy = y2 - y1;
   const double cross = dx * (py - y1) - dy * (px - x1);
-  return cross * cross <= kLineSlack * kLineSlack * (dx * dx + dy * dy) ? 1 : 0;
+  return cross * cross <= kLineSlack * kLineSlack * (dx * dx + dy * dy);
 }
 
 bool bgrPointInPolygon(const BGRPoints& points, platform::Point p) {
@@ -244,8 +244,8 @@ void BGRTextShape::Draw(platform::DeviceContext& reference, platform::DeviceCont
 
 int BGRTextShape::Prepare(platform::DeviceContext& reference, platform::DeviceContext& target) {
   if (text == nullptr) return 0;
-  return bgrPrepareShapeText(*text, reference, target, x, y, horizontal, vertical, boxLeft, boxTop, boxWidth,
-                             boxHeight);
+  bgrPrepareShapeText(*text, reference, target, x, y, horizontal, vertical, boxLeft, boxTop, boxWidth, boxHeight);
+  return 0;
 }
 
 bool BGRTextShape::HitTest(platform::Point p) const {
@@ -282,7 +282,7 @@ void BGR3DPolylineShape::Draw(platform::DeviceContext& reference, platform::Devi
 
 bool BGR3DPolylineShape::HitTest(platform::Point p) const {
   const BGRPoints points = bgrDevicePoints(vertices);
-  if (points.size() == 2) return bgrLineHit(p.x, p.y, points[0].x, points[0].y, points[1].x, points[1].y) != 0;
+  if (points.size() == 2) return bgrLineHit(p.x, p.y, points[0].x, points[0].y, points[1].x, points[1].y);
   return geometry_.BoxContains(p.x, p.y) && bgrPointInPolygon(points, p);
 }
 
@@ -396,7 +396,7 @@ void BGR3DSegmentShape::Draw(platform::DeviceContext& reference, platform::Devic
 bool BGR3DSegmentShape::HitTest(platform::Point p) const {
   if (end == nullptr) return false;
   const platform::Point e = end->DevicePoint();
-  return bgrLineHit(p.x, p.y, x, y, e.x, e.y) != 0;
+  return bgrLineHit(p.x, p.y, x, y, e.x, e.y);
 }
 
 // Three-dimensional text.

@@ -18,17 +18,12 @@ namespace rp {
 
 class BGRValue;
 
-// Shape kinds.
-namespace bgr_shape_kind {
-inline constexpr int kMarker = 0, kPolyline = 2, kPolygon = 3, kCompound = 4, kFaceted = 5, kSegment = 6, kText = 7;
-}
-
 using BGRPoints = std::vector<platform::Point>;
 using BGRVertexList = std::vector<BGRVertex*>;
 
 // Whether (px, py) lies within 2 units of the segment: outside its box enlarged by 2 never; a vertical segment
-// anywhere in that box; else when its distance from the line through the segment is at most 2. 1 hit, 0 not.
-int bgrLineHit(int px, int py, int x1, int y1, int x2, int y2);
+// anywhere in that box; else when its distance from the line through the segment is at most 2.
+bool bgrLineHit(int px, int py, int x1, int y1, int x2, int y2);
 // Whether `p` lies inside the polygon of `points` filled with the winding rule.
 bool bgrPointInPolygon(const BGRPoints& points, platform::Point p);
 
@@ -53,7 +48,7 @@ class BGRMarkerShape final : public BGRFlatShape {
   BGRMarkerShape(BGRElement* owner, const BGRShapeStyle& style, int x, int y, int width, int height,
                  std::int32_t symbol)
       : BGRFlatShape(owner, style), x(x), y(y), width(width), height(height), symbol(symbol) {}
-  int Kind() const override { return bgr_shape_kind::kMarker; }
+  BGRShapeKind Kind() const override { return BGRShapeKind::Marker; }
   void ComputeBounds() override;
   void Draw(platform::DeviceContext& reference, platform::DeviceContext& target, BGRDCSaveRecord& save) override;
 
@@ -67,7 +62,7 @@ class BGRPolylineShape final : public BGRFlatShape {
  public:
   BGRPolylineShape(BGRElement* owner, const BGRShapeStyle& style, std::int32_t lineStyle, BGRPoints points)
       : BGRFlatShape(owner, style), lineStyle(lineStyle), points(std::move(points)) {}
-  int Kind() const override { return bgr_shape_kind::kPolyline; }
+  BGRShapeKind Kind() const override { return BGRShapeKind::Polyline; }
   void ComputeBounds() override;
   void Draw(platform::DeviceContext& reference, platform::DeviceContext& target, BGRDCSaveRecord& save) override;
   // Within 2 of one of the segments.
@@ -82,7 +77,7 @@ class BGRPolygonShape final : public BGRFlatShape {
  public:
   BGRPolygonShape(BGRElement* owner, const BGRShapeStyle& style, BGRPoints points)
       : BGRFlatShape(owner, style), points(std::move(points)) {}
-  int Kind() const override { return bgr_shape_kind::kPolygon; }
+  BGRShapeKind Kind() const override { return BGRShapeKind::Polygon; }
   void ComputeBounds() override;
   void Draw(platform::DeviceContext& reference, platform::DeviceContext& target, BGRDCSaveRecord& save) override;
   bool HitTest(platform::Point p) const override;
@@ -106,7 +101,7 @@ class BGRTextShape final : public BGRFlatShape {
         boxTop(boxTop),
         boxWidth(boxWidth),
         boxHeight(boxHeight) {}
-  int Kind() const override { return bgr_shape_kind::kText; }
+  BGRShapeKind Kind() const override { return BGRShapeKind::Text; }
   void ComputeBounds() override;
   void Draw(platform::DeviceContext& reference, platform::DeviceContext& target, BGRDCSaveRecord& save) override;
   int Prepare(platform::DeviceContext& reference, platform::DeviceContext& target) override;
@@ -134,7 +129,7 @@ class BGR3DPolylineShape final : public BGRDepthShape {
  public:
   BGR3DPolylineShape(BGRElement* owner, const BGRShapeStyle& style, std::int32_t lineStyle, BGRVertexList vertices)
       : BGRDepthShape(owner, style), lineStyle(lineStyle), vertices(std::move(vertices)) {}
-  int Kind() const override { return bgr_shape_kind::kPolyline; }
+  BGRShapeKind Kind() const override { return BGRShapeKind::Polyline; }
   void Transform(const BGRProjection* projection) override;
   void ComputeBounds() override;
   void Draw(platform::DeviceContext& reference, platform::DeviceContext& target, BGRDCSaveRecord& save) override;
@@ -149,7 +144,7 @@ class BGR3DPolygonShape final : public BGRDepthShape {
  public:
   BGR3DPolygonShape(BGRElement* owner, const BGRShapeStyle& style, BGRVertexList vertices)
       : BGRDepthShape(owner, style), vertices(std::move(vertices)) {}
-  int Kind() const override { return bgr_shape_kind::kPolygon; }
+  BGRShapeKind Kind() const override { return BGRShapeKind::Polygon; }
   void Transform(const BGRProjection* projection) override;
   void ComputeBounds() override;
   void Draw(platform::DeviceContext& reference, platform::DeviceContext& target, BGRDCSaveRecord& save) override;
@@ -162,7 +157,7 @@ class BGR3DPolygonShape final : public BGRDepthShape {
 class BGRCompoundShape final : public BGRDepthShape {
  public:
   BGRCompoundShape(BGRElement* owner, const BGRShapeStyle& style) : BGRDepthShape(owner, style) {}
-  int Kind() const override { return bgr_shape_kind::kCompound; }
+  BGRShapeKind Kind() const override { return BGRShapeKind::Compound; }
   void Transform(const BGRProjection* projection) override;
   void ComputeBounds() override;
   void Draw(platform::DeviceContext&, platform::DeviceContext&, BGRDCSaveRecord&) override {}
@@ -177,7 +172,7 @@ class BGRFacetedShape final : public BGRDepthShape {
  public:
   BGRFacetedShape(BGRElement* owner, const BGRShapeStyle& style, std::vector<BGRVertexList> edges = {})
       : BGRDepthShape(owner, style), edges(std::move(edges)) {}
-  int Kind() const override { return bgr_shape_kind::kFaceted; }
+  BGRShapeKind Kind() const override { return BGRShapeKind::Faceted; }
   void Transform(const BGRProjection* projection) override;
   void ComputeBounds() override;
   void Draw(platform::DeviceContext& reference, platform::DeviceContext& target, BGRDCSaveRecord& save) override;
@@ -195,7 +190,7 @@ class BGR3DSegmentShape final : public BGRShape {
  public:
   BGR3DSegmentShape(BGRElement* owner, const BGRShapeStyle& style, int x, int y, std::int32_t lineStyle, BGRVertex* end)
       : BGRShape(owner, style), x(x), y(y), lineStyle(lineStyle), end(end) {}
-  int Kind() const override { return bgr_shape_kind::kSegment; }
+  BGRShapeKind Kind() const override { return BGRShapeKind::Segment; }
   void Transform(const BGRProjection* projection) override;
   void ComputeBounds() override;
   void Draw(platform::DeviceContext& reference, platform::DeviceContext& target, BGRDCSaveRecord& save) override;
@@ -223,7 +218,7 @@ class BGR3DTextShape final : public BGRDepthShape {
         boxY(boxY),
         boxWidth(boxWidth),
         boxHeight(boxHeight) {}
-  int Kind() const override { return bgr_shape_kind::kText; }
+  BGRShapeKind Kind() const override { return BGRShapeKind::Text; }
   void Transform(const BGRProjection* projection) override;
   void ComputeBounds() override;
   void Draw(platform::DeviceContext& reference, platform::DeviceContext& target, BGRDCSaveRecord& save) override;

@@ -127,9 +127,9 @@ int BGRText::SetValueFormat(const std::u16string* newFormat, std::uint32_t newDa
   return 0;
 }
 
-int BGRText::CheckFormat(const std::u16string* text, std::uint32_t type) const {
-  if (text == nullptr) return 0;
-  return bgrPrepareFormat(*text, type == 0 ? dataType : type) ? 1 : 0;
+bool BGRText::CheckFormat(const std::u16string* text, std::uint32_t type) const {
+  if (text == nullptr) return false;
+  return bgrPrepareFormat(*text, type == 0 ? dataType : type).has_value();
 }
 
 const runtime::DisplayFormat* BGRText::PreparedFormat() {

@@ -80,8 +80,8 @@ class BGRText {
   // neither changes; -2 when the format cannot be prepared for the type (the old format then stays, without a
   // prepared form); 0 when done. The format text is stored only when `store` is set.
   int SetValueFormat(const std::u16string* newFormat, std::uint32_t newDataType, bool store);
-  // 1 when `text` can be prepared as a format of `type` (0: the text's own type), else 0.
-  int CheckFormat(const std::u16string* text, std::uint32_t type) const;
+  // Whether `text` can be prepared as a format of `type` (0: the text's own type).
+  bool CheckFormat(const std::u16string* text, std::uint32_t type) const;
   // The format prepared for the data type, made on demand: a text without format takes the default format text;
   // "[General]" and "[TIME]" follow a change to or from the time type. Null when it cannot be prepared.
   const runtime::DisplayFormat* PreparedFormat();
@@ -89,11 +89,11 @@ class BGRText {
   int SetDisplayExpression(const std::u16string* text);
 
   // The exchange record of the text: alignment, automatic sizing, the font (height 0 while it sizes itself), the
-  // format and expression texts (valid while the text is unchanged), the colours resolved and the pattern. 0.
-  int GetDisplayAttributes(::BGRTextAttributes& record) const;
+  // format and expression texts (valid while the text is unchanged), the colours resolved and the pattern.
+  void GetDisplayAttributes(::BGRTextAttributes& record) const;
   // Takes a record: an alignment outside 0-2 is 0; the format is set with `newDataType` (0 keeps the type); the
-  // expression when given; the colours and pattern into a group of the text's own. 0.
-  int SetDisplayAttributes(const ::BGRTextAttributes& record, std::uint32_t newDataType);
+  // expression when given; the colours and pattern into a group of the text's own.
+  void SetDisplayAttributes(const ::BGRTextAttributes& record, std::uint32_t newDataType);
 
   // Brings the escapement into 0..3599 and sets the output precision to match (7 when rotated, else 0).
   void NormalizeRotation();

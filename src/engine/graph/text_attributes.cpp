@@ -25,7 +25,7 @@ std::u16string FromHostText(const RPChar* text) {
 
 }  // namespace
 
-int BGRText::GetDisplayAttributes(::BGRTextAttributes& record) const {
+void BGRText::GetDisplayAttributes(::BGRTextAttributes& record) const {
   record.alignment = alignment;
   record.autosize = autosize;
   record.font.height = autosize != 0 ? 0 : font.height;
@@ -49,10 +49,9 @@ int BGRText::GetDisplayAttributes(::BGRTextAttributes& record) const {
   record.textColor = attributes ? attributes->Color(BGRColourRole::Foreground) : 0;
   record.backColor = attributes ? attributes->Color(BGRColourRole::Background) : 0;
   record.pattern = static_cast<std::uint16_t>(attributes ? attributes->Pattern() : 0);
-  return 0;
 }
 
-int BGRText::SetDisplayAttributes(const ::BGRTextAttributes& record, std::uint32_t newDataType) {
+void BGRText::SetDisplayAttributes(const ::BGRTextAttributes& record, std::uint32_t newDataType) {
   // The record's texts may point into this very text object (a record read, changed and given back): copied first.
   const std::optional<std::u16string> newFormat =
       record.format ? std::optional<std::u16string>(FromHostText(record.format)) : std::nullopt;
@@ -81,7 +80,6 @@ int BGRText::SetDisplayAttributes(const ::BGRTextAttributes& record, std::uint32
   if (expression && *expression != displayExpression) SetDisplayExpression(&*expression);
   attributes = std::make_shared<BGRDisplayAttributes>(
       record.textColor, record.backColor, attributes ? attributes->Color(BGRColourRole::Shade) : 0, record.pattern);
-  return 0;
 }
 
 }  // namespace rp

@@ -199,8 +199,7 @@ int RefreshFormatList(Hwnd page, BGRTextPageState& state) {
   const Hwnd combo = Control(page, id::kFormat);
   const std::u16string remembered = platform::GetWindowText(combo);
   platform::SendMessage(combo, platform::CB_RESETCONTENT);
-  const int kind = bgrFormatKindOfDataType(dataType);
-  shFormatLoad(combo, kind >= 0 ? kind : bgr_format_kind::kString);
+  shFormatLoad(combo, bgrFormatKindOfDataType(dataType).value_or(BGRFormatKind::String));
   if (SelectExact(page, id::kFormat, remembered) < 0) {
     platform::SetWindowText(combo,
                             dataType == static_cast<std::int16_t>(bgr_data_type::kTime) ? u"[TIME]" : u"[General]");
@@ -342,7 +341,7 @@ int ApplyToWorkingCopy(Hwnd page, BGRTextPageState& state) {
   record.font.underline = IsChecked(page, id::kUnderline) ? 1 : 0;
 
   const std::u16string format = platform::GetWindowText(Control(page, id::kFormat));
-  if (format != state.format && text->CheckFormat(&format, 0) != 0) state.format = format;
+  if (format != state.format && text->CheckFormat(&format, 0)) state.format = format;
 
   const std::u16string expression = bgrControlText(page, id::kExpression);
   if (expression != state.expression) {
@@ -494,10 +493,9 @@ void OnCommand(Hwnd page, BGRTextPageState& state, int controlId, unsigned code)
     }
     case id::kFormats: {
       if (code != platform::BN_CLICKED) return;
-      const int kind = bgrFormatKindOfDataType(state.formatListDataType);
       const std::optional<std::u16string> chosen =
           shFormatDlg(platform::GetParent(page), platform::GetWindowText(Control(page, id::kFormat)),
-                      kind >= 0 ? kind : bgr_format_kind::kString);
+                      bgrFormatKindOfDataType(state.formatListDataType).value_or(BGRFormatKind::String));
       if (!chosen) return;
       platform::SetWindowText(Control(page, id::kFormat), *chosen);
       bgrSetAnchorFormat(*graph, state.textKind, &*chosen);

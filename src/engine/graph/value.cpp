@@ -293,32 +293,29 @@ void BGRDateTimeValue::UpdateKind() {
   OwnText().SetValueFormat(&wanted, kind_, true);
 }
 
-int BGRDateTimeValue::AddYears(std::int32_t n) {
+void BGRDateTimeValue::AddYears(std::int32_t n) {
   bgrAddYears(value_, n);
-  return 0;
 }
 
-int BGRDateTimeValue::AddMonths(std::int32_t n) {
+void BGRDateTimeValue::AddMonths(std::int32_t n) {
   bgrAddMonths(value_, n);
-  return 0;
 }
 
-int BGRDateTimeValue::AddDays(std::int32_t n) {
+void BGRDateTimeValue::AddDays(std::int32_t n) {
   bgrAddDays(value_, n);
-  return 0;
 }
 
 int BGRDateTimeValue::AddHours(std::int32_t n) {
   return bgrAddHours(value_, n);
 }
-int BGRDateTimeValue::AddMinutes(std::int32_t n) {
-  return bgrAddMinutes(value_, n);
+void BGRDateTimeValue::AddMinutes(std::int32_t n) {
+  bgrAddMinutes(value_, n);
 }
-int BGRDateTimeValue::AddSeconds(std::int32_t n) {
-  return bgrAddSeconds(value_, n);
+void BGRDateTimeValue::AddSeconds(std::int32_t n) {
+  bgrAddSeconds(value_, n);
 }
-int BGRDateTimeValue::AddMicroseconds(std::int64_t n) {
-  return bgrAddMicroseconds(value_, n);
+void BGRDateTimeValue::AddMicroseconds(std::int64_t n) {
+  bgrAddMicroseconds(value_, n);
 }
 
 std::unique_ptr<BGRValue> bgrValueFromText(std::shared_ptr<BGRText> text, std::u16string_view input,

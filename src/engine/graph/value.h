@@ -135,15 +135,14 @@ class BGRDateTimeValue final : public BGRValue {
   void UpdateKind();
 
   // Calendar steps by N >= 0, in place. Months keep the day; hours of a time-only value may reach 128, beyond
-  // which AddHours refuses (-1) and changes nothing. The finer steps answer 0 even when the hours they carry into
-  // are refused.
-  int AddYears(std::int32_t n);
-  int AddMonths(std::int32_t n);
-  int AddDays(std::int32_t n);
+  // which AddHours refuses (-1) and changes nothing. The finer steps drop a carry that the hours refuse.
+  void AddYears(std::int32_t n);
+  void AddMonths(std::int32_t n);
+  void AddDays(std::int32_t n);
   int AddHours(std::int32_t n);
-  int AddMinutes(std::int32_t n);
-  int AddSeconds(std::int32_t n);
-  int AddMicroseconds(std::int64_t n);
+  void AddMinutes(std::int32_t n);
+  void AddSeconds(std::int32_t n);
+  void AddMicroseconds(std::int64_t n);
 
  private:
   runtime::DateTime value_{};

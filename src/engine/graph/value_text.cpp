@@ -14,8 +14,8 @@ namespace {
 constexpr std::int32_t kDrawCapacity = 2048;
 constexpr std::int32_t kMeasureCapacity = 1024;
 
-int DrawLines(BGRValue& value, platform::DeviceContext& target, int x, int y, std::uint32_t horizontal,
-              std::uint32_t vertical, int boxX, int boxY, int boxWidth, int boxHeight, bool orientationFollows) {
+void DrawLines(BGRValue& value, platform::DeviceContext& target, int x, int y, std::uint32_t horizontal,
+               std::uint32_t vertical, int boxX, int boxY, int boxWidth, int boxHeight, bool orientationFollows) {
   std::int32_t formatResult = 0;
   const std::u16string raw = value.ToText(kDrawCapacity, &formatResult);
   BGRText& text = value.Text();
@@ -32,31 +32,29 @@ int DrawLines(BGRValue& value, platform::DeviceContext& target, int x, int y, st
     if (boxWidth > 0) bgrClipTextToBox(text, sx, sy, boxX, boxY, boxWidth, boxHeight, &line);
     target.TextOut({sx, sy}, line);
   }
-  return 0;
 }
 
 }  // namespace
 
-int bgrNextTextLine(std::u16string_view expanded, std::size_t& cursor, std::u16string& line) {
+void bgrNextTextLine(std::u16string_view expanded, std::size_t& cursor, std::u16string& line) {
   line.clear();
-  if (cursor >= expanded.size()) return 0;
+  if (cursor >= expanded.size()) return;
   const std::size_t feed = expanded.find(u'\n', cursor);
   const std::size_t end = feed == std::u16string_view::npos ? expanded.size() : feed;
   line.assign(expanded.substr(cursor, end - cursor));
   cursor = feed == std::u16string_view::npos ? expanded.size() : feed + 1;
-  return 0;
 }
 
-int bgrDrawShapeText(BGRValue& value, platform::DeviceContext& /*reference*/, platform::DeviceContext& target, int x,
-                     int y, std::uint32_t horizontal, std::uint32_t vertical, int boxX, int boxY, int boxWidth,
-                     int boxHeight) {
-  return DrawLines(value, target, x, y, horizontal, vertical, boxX, boxY, boxWidth, boxHeight, false);
+void bgrDrawShapeText(BGRValue& value, platform::DeviceContext& /*reference*/, platform::DeviceContext& target, int x,
+                      int y, std::uint32_t horizontal, std::uint32_t vertical, int boxX, int boxY, int boxWidth,
+                      int boxHeight) {
+  DrawLines(value, target, x, y, horizontal, vertical, boxX, boxY, boxWidth, boxHeight, false);
 }
 
-int bgrPrepareShapeText(BGRValue& value, platform::DeviceContext& /*reference*/, platform::DeviceContext& target, int x,
-                        int y, std::uint32_t horizontal, std::uint32_t vertical, int boxX, int boxY, int boxWidth,
-                        int boxHeight) {
-  return DrawLines(value, target, x, y, horizontal, vertical, boxX, boxY, boxWidth, boxHeight, true);
+void bgrPrepareShapeText(BGRValue& value, platform::DeviceContext& /*reference*/, platform::DeviceContext& target,
+                         int x, int y, std::uint32_t horizontal, std::uint32_t vertical, int boxX, int boxY,
+                         int boxWidth, int boxHeight) {
+  DrawLines(value, target, x, y, horizontal, vertical, boxX, boxY, boxWidth, boxHeight, true);
 }
 
 int bgrMeasureValueText(BGRValue& value, platform::DeviceContext& /*reference*/, platform::DeviceContext& /*target*/,
@@ -119,9 +117,8 @@ int bgrFitValueText(BGRValue& value, platform::DeviceContext& /*reference*/, pla
   return 0;
 }
 
-int bgrSetTextColorOverride(BGRText& text, std::uint32_t colour) {
+void bgrSetTextColorOverride(BGRText& text, std::uint32_t colour) {
   text.textColourOverride = colour;
-  return 0;
 }
 
 }  // namespace rp

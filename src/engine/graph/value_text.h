@@ -14,17 +14,18 @@ class BGRText;
 class BGRValue;
 
 // Copies the line at `cursor` of an expanded text (up to a line feed or the end) into `line` and moves the cursor
-// past the line feed. 0.
-int bgrNextTextLine(std::u16string_view expanded, std::size_t& cursor, std::u16string& line);
+// past the line feed.
+void bgrNextTextLine(std::u16string_view expanded, std::size_t& cursor, std::u16string& line);
 // Draws the value's text at (x, y) with the horizontal and vertical codes (88: the text's own), line after line
 // until an empty one; with boxWidth above 0 each line is cut to what fits in the box from its start. The colour
-// its display format names becomes the text's colour override. 0.
-int bgrDrawShapeText(BGRValue& value, platform::DeviceContext& reference, platform::DeviceContext& target, int x, int y,
-                     std::uint32_t horizontal, std::uint32_t vertical, int boxX, int boxY, int boxWidth, int boxHeight);
+// its display format names becomes the text's colour override.
+void bgrDrawShapeText(BGRValue& value, platform::DeviceContext& reference, platform::DeviceContext& target, int x,
+                      int y, std::uint32_t horizontal, std::uint32_t vertical, int boxX, int boxY, int boxWidth,
+                      int boxHeight);
 // The same drawing, glyphs turned with the baseline: what a text shape's preparation step uses.
-int bgrPrepareShapeText(BGRValue& value, platform::DeviceContext& reference, platform::DeviceContext& target, int x,
-                        int y, std::uint32_t horizontal, std::uint32_t vertical, int boxX, int boxY, int boxWidth,
-                        int boxHeight);
+void bgrPrepareShapeText(BGRValue& value, platform::DeviceContext& reference, platform::DeviceContext& target, int x,
+                         int y, std::uint32_t horizontal, std::uint32_t vertical, int boxX, int boxY, int boxWidth,
+                         int boxHeight);
 // The block that the value's text occupies when drawn at (x, y). 0; -1 when it cannot be measured. Texts are
 // measured with their own font, whatever the contexts.
 int bgrMeasureTextBlock(BGRValue& value, platform::DeviceContext& reference, platform::DeviceContext& target, int x,
@@ -41,7 +42,7 @@ int bgrFitValueText(BGRValue& value, platform::DeviceContext& reference, platfor
 // The value's text measured with its text object.
 int bgrMeasureValueText(BGRValue& value, platform::DeviceContext& reference, platform::DeviceContext& target,
                         int& width, int& height);
-// Stores the colour override of a text object. 0.
-int bgrSetTextColorOverride(BGRText& text, std::uint32_t colour);
+// Stores the colour override of a text object.
+void bgrSetTextColorOverride(BGRText& text, std::uint32_t colour);
 
 }  // namespace rp

@@ -2,6 +2,7 @@
 #include "engine/layout/paginator.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -57,6 +58,7 @@ bool RPPaginator::RepeatedHeaderStands(std::size_t level) const {
 }
 
 std::int32_t RPPaginator::GroupHeaderUnits(std::size_t level, bool stands, std::int64_t& offset) {
+  assert(level < instance_.groups.size() && "a group level of the instance");
   RPBandRecord* header = instance_.groups[level]->header.get();
   std::int32_t units = 0;
   if (stands && header != nullptr && header->heightAutosize && state_ != nullptr && layout_ != nullptr && device_ &&

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <iterator>
 
 namespace rp {
@@ -201,6 +202,7 @@ std::int64_t RPRowGeometry::LineTop(std::int32_t line) {
 
 std::int32_t RPRowGeometry::LineHeight(std::int32_t line) {
   if (blocks_.empty()) return shape_.detailHeight;
+  assert(line >= 0 && line < lineCount_ && "a line of the rows");
   auto& block = blocks_[static_cast<std::size_t>(line >> kBlockShift)];
   if (block == nullptr) block = std::make_unique<Block>();
   const auto slot = static_cast<std::size_t>(line & (kBlockSize - 1));

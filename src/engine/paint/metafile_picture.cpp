@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "engine/control/control_paint.h"
 #include "engine/core/flag_word.h"
 #include "engine/core/instance.h"
 #include "engine/core/object_walk.h"
@@ -18,6 +17,7 @@
 #include "engine/layout/object_geometry.h"
 #include "engine/layout/row_geometry.h"
 #include "engine/layout/rows_on_screen.h"
+#include "engine/paint/control_paint.h"
 #include "engine/paint/paint_context.h"
 #include "platform/draw/device_context.h"
 #include "platform/draw/wmf_conversion.h"

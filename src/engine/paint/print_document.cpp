@@ -4,8 +4,7 @@
 #include <optional>
 #include <utility>
 
-#include "engine/control/control_paint.h"
-#include "engine/control/richtext/rich_text_pages.h"
+#include "engine/core/document_pages.h"
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
@@ -17,6 +16,7 @@
 #include "engine/layout/page_table.h"
 #include "engine/layout/paginator.h"
 #include "engine/layout/rows_on_screen.h"
+#include "engine/paint/control_paint.h"
 #include "engine/paint/nested_report_sync.h"
 #include "engine/paint/page_range.h"
 #include "engine/paint/paint_context.h"
@@ -557,16 +557,16 @@ bool PrintPages(RPInstance& instance, const JobLayout& job, PageOutput& output, 
 
 // The rich-text document's pages, one row each, into the output.
 bool PrintRichTextPages(RPInstance& instance, PageOutput& output) {
-  const RPRichTextPages pages(instance);
+  const std::unique_ptr<RPDocumentPages> pages = instance.presentation->RichTextPages();
   const std::u16string name = instance.print.documentName.empty()
                                   ? std::u16string(kDefaultDocumentName)
                                   : instance.print.documentName.substr(0, kDocumentNameLength);
   if (!output.StartDocument(name)) return false;
-  for (int page = 1; page <= pages.PageCount(); ++page) {
+  for (int page = 1; page <= pages->PageCount(); ++page) {
     instance.currentPrintPage = page;
     instance.richText->currentPage = page;
     if (output.StartPage() <= 0) return false;
-    pages.DrawPage(output.Dc(), page, platform::Point{0, 0});
+    pages->DrawPage(output.Dc(), page, platform::Point{0, 0});
     if (output.EndPage() <= 0) return false;
   }
   instance.currentPrintPage = 0;
@@ -596,7 +596,8 @@ int PrintRichTextDocument(RPInstance& instance, platform::DeviceContext* callerD
   if (pagesToCome) return kFailed;
   PrintingScope printing(instance);
   std::string outputFile;
-  if (printDialog && !AskPrintDialog(instance, RPRichTextPages(instance).PageCount(), {}, outputFile)) return kFailed;
+  if (printDialog && !AskPrintDialog(instance, instance.presentation->RichTextPages()->PageCount(), {}, outputFile))
+    return kFailed;
   if (!outputFile.empty()) instance.print.fileName = runtime::Utf8ToUtf16(outputFile);
   std::unique_ptr<platform::PrinterContext> printer = rpCreatePrinterDC(instance, true);
   if (!outputFile.empty()) instance.print.fileName.clear();

@@ -1,6 +1,7 @@
 #include "engine/paint/print_preview.h"
 
 #include <algorithm>
+#include <cassert>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,7 @@ std::int16_t Coordinate(std::int32_t value) {
 bool ShowPreviewPart(RPInstance& instance, std::int32_t target, std::int32_t part);
 
 std::int32_t PartsOf(const RPPageTable& pages, std::int32_t entry) {
+  assert(entry >= 0 && static_cast<std::size_t>(entry) < pages.entries.size() && "an entry of the page table");
   return std::max(pages.entries[static_cast<std::size_t>(entry)].pageCount, 1);
 }
 

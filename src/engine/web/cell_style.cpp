@@ -16,4 +16,24 @@ void rpRenumberCellStyle(RPCellStyle& style) {
   style.uniqueNumber = runtime::shUniqueNumber();
 }
 
+void rpSetThinBorderWidth(RPCellStyle& style, bool internetExplorer) {
+  switch (style.borderKind) {
+    case -1:
+    case 0:
+    case 1:
+    case 3:
+      return;
+    case 2:
+    case 4:
+      style.borderWidth = 1;
+      return;
+    default:
+      if (internetExplorer) {
+        style.namedBorderWidth = 1;
+      } else {
+        style.borderWidth = 2;
+      }
+  }
+}
+
 }  // namespace rp

@@ -66,5 +66,9 @@ struct RPCellStyle {
 void rpInitCellStyle(RPCellStyle& style);
 // Gives a copy of a style a fresh unique number of its own.
 void rpRenumberCellStyle(RPCellStyle& style);
+// The border width a page in thin-border mode gives a cell for its border kind: kinds 1 and 3 and a cell without
+// a border keep theirs, kinds 2 and 4 take 1 pixel, the others the named thin width under Internet Explorer and
+// 2 pixels elsewhere.
+void rpSetThinBorderWidth(RPCellStyle& style, bool internetExplorer);
 
 }  // namespace rp

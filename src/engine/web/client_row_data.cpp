@@ -74,6 +74,30 @@ std::string GeneralNumber(double value, int precision) {
 
 }  // namespace
 
+RPClientValueFunctions rpClientValueFunctions(ColumnType type) {
+  switch (type) {
+    case ColumnType::Char:
+      return {u"StringManagement", u"RP_FormatString", u"RP_IsString", u"RP_StringParse"};
+    case ColumnType::Number:
+    case ColumnType::Decimal:
+    case ColumnType::Real:
+      return {u"NumberManagement", u"RP_FormatNumber", u"RP_IsNumber", u"RP_FloatParse"};
+    case ColumnType::Long:
+      return {u"NumberManagement", u"RP_FormatNumber", u"RP_IsNumber", u"RP_IntParse"};
+    case ColumnType::ULong:
+      return {u"NumberManagement", u"RP_FormatNumber", u"RP_IsNonNegativeNumber", u"RP_IntParse"};
+    case ColumnType::DateTime:
+    case ColumnType::Timestamp:
+      return {u"DatetimeManagement", u"", u"RP_IsDatetime", u"RP_DatetimeParse"};
+    case ColumnType::Date:
+      return {u"DatetimeManagement", u"", u"RP_IsDate", u"RP_DateParse"};
+    case ColumnType::Time:
+      return {u"DatetimeManagement", u"", u"RP_IsTime", u"RP_TimeParse"};
+    default:
+      return {u"", u"", u"null", u"null"};
+  }
+}
+
 RPClientRowData::RPClientRowData(const RPWebGenArgs& args, RPInstance& instance, RPRecordpane* presentation,
                                  RPHTMLTemplateArgs& templateArgs, Hooks hooks)
     : args_(args),

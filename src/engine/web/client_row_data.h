@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/data/column_type.h"
 #include "engine/data/item_value.h"
 
 namespace rp {
@@ -19,6 +20,13 @@ class RPRecordpane;
 class RPDataBuffer;
 class RPWebGenArgs;
 class RPHTMLTemplateArgs;
+
+// The client functions of a column's value kind, alike on HTML and XHTML pages: the script sections its data
+// management and its format need (empty: none), and the names of its test and parse functions ("null": none).
+struct RPClientValueFunctions {
+  std::u16string_view management, format, test, parse;
+};
+RPClientValueFunctions rpClientValueFunctions(ColumnType type);
 
 class RPClientRowData {
  public:

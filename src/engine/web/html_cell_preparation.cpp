@@ -64,24 +64,7 @@ int RPHTMLRenderer::GetBorderThickness(const RPCellStyle& cell) {
 }
 
 void RPHTMLRenderer::SetBorderFlags(RPCellStyle& cell) {
-  if (!ThinBorder()) return;
-  switch (cell.borderKind) {
-    case -1:
-    case 0:
-    case 1:
-    case 3:
-      return;
-    case 2:
-    case 4:
-      cell.borderWidth = 1;
-      return;
-    default:
-      if (genArgs_->isInternetExplorer) {
-        cell.namedBorderWidth = 1;
-      } else {
-        cell.borderWidth = 2;
-      }
-  }
+  if (ThinBorder()) rpSetThinBorderWidth(cell, genArgs_->isInternetExplorer);
 }
 
 void RPHTMLRenderer::MoveForBorder(RPCellStyle& cell, int sides) {

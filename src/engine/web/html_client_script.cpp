@@ -467,42 +467,9 @@ void RPHTMLRenderer::WriteColumnCreation(std::u16string& buffer, int column) {
   if (column < 1 || column >= table.ColumnCount()) return;
   RPColumnDef& def = table.columns[static_cast<std::size_t>(column)];
   buffer.clear();
-  std::u16string_view parse = u"null", test = u"null";
-  switch (def.type) {
-    case ColumnType::Char:
-      IncludeSection(buffer, u"StringManagement");
-      IncludeSection(buffer, u"RP_FormatString");
-      parse = u"RP_StringParse", test = u"RP_IsString";
-      break;
-    case ColumnType::Number:
-    case ColumnType::Decimal:
-    case ColumnType::Real:
-      IncludeSection(buffer, u"NumberManagement");
-      IncludeSection(buffer, u"RP_FormatNumber");
-      parse = u"RP_FloatParse", test = u"RP_IsNumber";
-      break;
-    case ColumnType::DateTime:
-    case ColumnType::Timestamp:
-      IncludeSection(buffer, u"DatetimeManagement");
-      parse = u"RP_DatetimeParse", test = u"RP_IsDatetime";
-      break;
-    case ColumnType::Date:
-      IncludeSection(buffer, u"DatetimeManagement");
-      parse = u"RP_DateParse", test = u"RP_IsDate";
-      break;
-    case ColumnType::Time:
-      IncludeSection(buffer, u"DatetimeManagement");
-      parse = u"RP_TimeParse", test = u"RP_IsTime";
-      break;
-    case ColumnType::Long:
-    case ColumnType::ULong:
-      IncludeSection(buffer, u"NumberManagement");
-      IncludeSection(buffer, u"RP_FormatNumber");
-      parse = u"RP_IntParse", test = def.type == ColumnType::ULong ? u"RP_IsNonNegativeNumber" : u"RP_IsNumber";
-      break;
-    default:
-      break;
-  }
+  const RPClientValueFunctions functions = rpClientValueFunctions(def.type);
+  if (!functions.management.empty()) IncludeSection(buffer, functions.management);
+  if (!functions.format.empty()) IncludeSection(buffer, functions.format);
   const std::u16string v =
       WriteExpressionFunction(buffer, def.name, u"validate", def.validation.get(), ScriptResultKind::Boolean);
   const std::u16string m =
@@ -512,9 +479,9 @@ void RPHTMLRenderer::WriteColumnCreation(std::u16string& buffer, int column) {
   rpInitObjectInfo(templateArgs_, -1, column, std::nullopt, 0);
   Expand(u"ColumnCreation", &buffer);
   buffer += u"'" + ScriptEscaped(def.name) + u"',";
-  buffer += parse;
+  buffer += functions.parse;
   buffer += u",";
-  buffer += test;
+  buffer += functions.test;
   buffer += u"," + v + u"," + m + u",null," + objectArgument + u");\r\n";
   // The object that shows the column, and the computed fields that read it.
   if (def.columnObject != nullptr && def.columnObject->kind == ObjectKind::Column) {

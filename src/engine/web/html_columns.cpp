@@ -2,6 +2,7 @@
 // column control (inline event sections, or the data attributes that the client hooks its handlers to) and its
 // id, the border correction of a select, and the events of a read-only choice.
 
+#include "engine/core/instance.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/web/html/html32_writer.h"
 #include "engine/web/html_renderer.h"
@@ -87,6 +88,17 @@ void RPHTMLRenderer::SelectBorderCorrection(RPCellStyle* cell) {
   cell->borderKind = 5;
   MoveForBorder(*cell, 2);
   cell->borderKind = 0;
+}
+
+bool RPHTMLRenderer::ChoiceTabbing(const RPCellStyle* cell, bool readOnly, std::optional<std::int32_t>& tab) const {
+  if (cell == nullptr) return readOnly;
+  if (cell->tabStop == TabStop::Index) tab = cell->tabOrder;
+  if (!readOnly) readOnly = cell->readOnly || instance_->state.Has(State::ReadOnly);
+  if (cell->tabStop == TabStop::NotInSequence) {
+    tab = -1;  // out of the tab sequence
+    readOnly = true;
+  }
+  return readOnly;
 }
 
 // The read-only events of a radio button or check box: the flag attribute when hooked, else the sections.

@@ -2,24 +2,10 @@
 
 #include <vector>
 
+#include "engine/web/html/html_escaping.h"
+
 namespace rp {
 namespace {
-
-// The entity of a character that markup reads; empty for any other character.
-std::u16string_view MarkupEntity(char16_t c) {
-  switch (c) {
-    case u'<':
-      return u"&lt;";
-    case u'>':
-      return u"&gt;";
-    case u'&':
-      return u"&amp;";
-    case u'"':
-      return u"&quot;";
-    default:
-      return {};
-  }
-}
 
 // Walks a label by the accelerator rules; `literal` receives what stays, the kept "&" of "&&" and "&nbsp;" as '&'.
 template <class Literal>
@@ -55,7 +41,7 @@ void rpLabelToMarkup(std::u16string& buffer, std::u16string_view label, bool kee
       buffer.append(u"&nbsp;");
       continue;
     }
-    const std::u16string_view entity = MarkupEntity(c);
+    const std::u16string_view entity = rpMarkupEntity(c);
     if (entityStarts[i] || entity.empty()) {
       buffer.push_back(c);
     } else {
@@ -75,7 +61,7 @@ void rpSpacesToNbsp(std::u16string& destination, std::u16string_view text, std::
   const std::size_t n = text.size() < count ? text.size() : count;
   for (std::size_t i = 0; i < n; ++i) {
     const char16_t c = text[i];
-    std::u16string_view piece = c == u' ' ? std::u16string_view(u"&nbsp;") : MarkupEntity(c);
+    std::u16string_view piece = c == u' ' ? std::u16string_view(u"&nbsp;") : rpMarkupEntity(c);
     const std::u16string_view single(&text[i], 1);
     if (piece.empty()) piece = single;
     if (limit != 0 && destination.size() + piece.size() + 1 > limit) continue;

@@ -74,27 +74,17 @@ bool RPHTMLRenderer::IsKindRendered(RPObjectRecord* object, const RPCellStyle* c
         return false;
       }
       const std::int32_t action = EvaluateNumber(object->KindPart<RPButtonPart>().action.get());
-      switch (action) {
-        case 3:
-        case 8:
-        case 9:
-        case 14:
-        case 15:
-        case 16:
-        case 17:
+      switch (rpWebButtonSwitch(action)) {
+        case RPWebButtonSwitch::ButtonRendering:
           return genArgs_->kfNetButtonRendering;
-        case 10:
-        case 11:
-        case 12:
-        case 13:
+        case RPWebButtonSwitch::InputForm:
           return genArgs_->kfNetButtonRendering || genArgs_->inputForm;
-        case 18:
-        case 19:
-        case 20:
+        case RPWebButtonSwitch::QueryMode:
           return genArgs_->queryModeRendering;
-        default:
+        case RPWebButtonSwitch::None:
           return true;
       }
+      return true;
     }
     default:
       return false;
@@ -271,7 +261,7 @@ std::u16string RPHTMLRenderer::GetControlId() {
 }
 
 void RPHTMLRenderer::WriteArgumentList(std::u16string& buffer, const RPHtmlLink& link, bool first) {
-  WriteArgumentPairs(buffer, link.pairs, first);
+  rpAppendLinkArguments(buffer, *instance_, link.pairs, first);
 }
 
 void RPHTMLRenderer::GetBandKind(const RPBandRecord* band, std::int32_t& kind, std::int32_t& level) {

@@ -7,6 +7,7 @@
 #include "engine/data/data_buffer.h"
 #include "engine/data/item_operations.h"
 #include "engine/data/table_record.h"
+#include "engine/expr/attr_eval.h"
 #include "engine/expr/opcode.h"
 #include "engine/gobs/bitmap_gob.h"
 #include "engine/gobs/button_gob.h"
@@ -17,6 +18,7 @@
 #include "engine/gobs/object_record.h"
 #include "engine/gobs/shape_gob.h"
 #include "engine/gobs/text_gob.h"
+#include "engine/web/html/html_escaping.h"
 
 namespace rp {
 namespace {
@@ -194,6 +196,30 @@ void rpWebBandKind(const RPInstance& i, const RPBandRecord* band, std::int32_t& 
   }
 }
 
+RPWebButtonSwitch rpWebButtonSwitch(std::int32_t code) {
+  switch (code) {
+    case 3:
+    case 8:
+    case 9:
+    case 14:
+    case 15:
+    case 16:
+    case 17:
+      return RPWebButtonSwitch::ButtonRendering;
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+      return RPWebButtonSwitch::InputForm;
+    case 18:
+    case 19:
+    case 20:
+      return RPWebButtonSwitch::QueryMode;
+    default:
+      return RPWebButtonSwitch::None;
+  }
+}
+
 const char16_t* rpWebButtonActionName(std::int32_t code, bool k, bool q) {
   switch (code) {
     case 1:
@@ -237,6 +263,18 @@ const char16_t* rpWebButtonActionName(std::int32_t code, bool k, bool q) {
       return q ? u"QueryClear" : nullptr;
     default:
       return nullptr;
+  }
+}
+
+void rpAppendLinkArguments(std::u16string& buffer, RPInstance& instance,
+                           const std::vector<std::pair<std::u16string, AttrRef>>& pairs, bool first) {
+  for (const auto& [name, value] : pairs) {
+    if (!first) buffer.push_back(u'&');
+    first = false;
+    buffer += name;
+    buffer.push_back(u'=');
+    const TextRef text = value != nullptr ? rpEvalStrAttr(instance, value.get()) : TextRef();
+    rpAppendUrlEscaped(buffer, text.IsNull() ? std::u16string_view(u"NULL") : text.View());
   }
 }
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/expr/expr_node.h"
 
@@ -62,6 +64,18 @@ enum class RPWebBandKind : std::int32_t {
 // The action a button posts, by its action code; null for none. `k` and `q` say whether the actions of the
 // button rendering and of the query mode are written.
 const char16_t* rpWebButtonActionName(std::int32_t code, bool k, bool q);
+// The switch of the generation arguments that lets a page write a button of action `code`.
+enum class RPWebButtonSwitch {
+  None,             // the button is always written
+  ButtonRendering,  // cancel, sort, filter, save rows as, print, preview, ruler
+  InputForm,        // delete, append and insert a row, update
+  QueryMode,        // query mode on, query sort on, query clear
+};
+RPWebButtonSwitch rpWebButtonSwitch(std::int32_t code);
+// The argument part of a URL from a link's argument pairs: "&" before each pair but the first where `first` is
+// set, every value evaluated for the instance's current row and URL-escaped, "NULL" for a null value.
+void rpAppendLinkArguments(std::u16string& buffer, RPInstance& instance,
+                           const std::vector<std::pair<std::u16string, AttrRef>>& pairs, bool first);
 // The kind of `band` and, for a group's band, the group's level (left as it is for other bands).
 void rpWebBandKind(const RPInstance& instance, const RPBandRecord* band, std::int32_t& kind, std::int32_t& level);
 

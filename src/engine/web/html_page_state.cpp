@@ -19,25 +19,6 @@ RPClientRowData RPHTMLRenderer::ClientRowData() {
   return RPClientRowData(*genArgs_, *instance_, presentation_, templateArgs_, std::move(hooks));
 }
 
-void RPHTMLRenderer::WriteContextText(std::u16string& buffer, std::u16string_view text) {
-  RPClientRowData::WriteContextText(buffer, text);
-}
-
-void RPHTMLRenderer::WriteContextItem(std::u16string& buffer, const RPTableRecord& table, std::int16_t column,
-                                      const RPItemValue& value) {
-  RPClientRowData::WriteContextItem(buffer, table, column, value);
-}
-
-void RPHTMLRenderer::WriteScriptValue(std::u16string& buffer, const RPTableRecord& table, std::int16_t column,
-                                      const RPItemValue& value) {
-  RPClientRowData::WriteScriptValue(buffer, table, column, value);
-}
-
-void RPHTMLRenderer::WriteContextKey(std::u16string& buffer, RPTableRecord& table, std::int32_t index,
-                                     const RPDataBuffer* rows) {
-  ClientRowData().WriteContextKey(buffer, table, index, rows);
-}
-
 std::u16string RPHTMLRenderer::RowKey(RPTableRecord& table, std::int32_t index, const RPDataBuffer* rows) {
   return ClientRowData().RowKey(table, index, rows);
 }

@@ -17,7 +17,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/data/item_value.h"
 #include "engine/expr/expr_node.h"
 #include "engine/web/cell_style.h"
 #include "engine/web/client_row_data.h"
@@ -141,13 +140,6 @@ class RPHTMLRenderer : public RPTextRenderer {
 
   // The page state text and the client row data. Rows are 0-based here.
   virtual void WriteRowChanges(std::u16string& buffer);
-  virtual void WriteContextText(std::u16string& buffer, std::u16string_view text);
-  virtual void WriteContextItem(std::u16string& buffer, const RPTableRecord& table, std::int16_t column,
-                                const RPItemValue& value);
-  virtual void WriteScriptValue(std::u16string& buffer, const RPTableRecord& table, std::int16_t column,
-                                const RPItemValue& value);
-  virtual void WriteContextKey(std::u16string& buffer, RPTableRecord& table, std::int32_t index,
-                               const RPDataBuffer* rows);
   virtual void WriteContext(std::u16string& buffer);
   virtual void WriteRowCreation(std::u16string& buffer, RPTableRecord& table, std::int32_t index,
                                 const RPDataBuffer* rows);
@@ -262,13 +254,19 @@ class RPHTMLRenderer : public RPTextRenderer {
   std::u16string ColumnEvents(RPObjectRecord* object, std::u16string_view section, std::u16string_view middle,
                               std::u16string_view late, std::u16string_view last, bool tabSequence);
   std::u16string CellControlId();
-  // None when the page writes no read-only events: the tag writer then gives the disabled control its own click
-  // handler.
   void WriteSharedDropDownObject(const RPObjectRecord& object, std::int32_t columnNumber, const RPInstance& child,
                                  int dataColumn, int displayColumn);
+  // The tab index of a checkbox's or radio buttons' inputs, and whether they are read-only: the cell's tab index
+  // where it has one; read-only where `readOnly` asks it or the cell or the instance is; out of the tab sequence,
+  // index -1 and read-only.
+  bool ChoiceTabbing(const RPCellStyle* cell, bool readOnly, std::optional<std::int32_t>& tab) const;
+  // None when the page writes no read-only events: the tag writer then gives the disabled control its own click
+  // handler.
   std::optional<std::u16string> ReadOnlyChoiceEvents(const std::u16string& events, bool readOnly,
                                                      std::u16string_view section);
-  int WriteTextControl(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text, bool ink);
+  // The column kinds written as a text control.
+  enum class TextControl { Edit, InkEdit, EditMask };
+  int WriteTextControl(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text, TextControl kind);
   void SelectBorderCorrection(RPCellStyle* cell);
   void ArrowBorderCorrection(RPCellStyle& cell);
   void ThinBorderCorrections(RPCellStyle& cell);
@@ -283,8 +281,6 @@ class RPHTMLRenderer : public RPTextRenderer {
                        bool richText = false);
   // The most characters a cell text may hold (0: no limit).
   std::size_t TextLimit() const;
-  void WriteArgumentPairs(std::u16string& buffer, const std::vector<std::pair<std::u16string, AttrRef>>& pairs,
-                          bool first);
   void WriteImageOf(std::u16string_view name, RPCellStyle* cell, std::u16string_view events);
   std::u16string EvaluateText(RPAttrValue* attribute);
   std::int32_t EvaluateNumber(RPAttrValue* attribute);

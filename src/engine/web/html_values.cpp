@@ -7,7 +7,6 @@
 #include "engine/core/recordpane.h"
 #include "engine/core/units.h"
 #include "engine/data/view_metrics.h"
-#include "engine/expr/attr_eval.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/web/html/html32_writer.h"
 #include "engine/web/html_label_text.h"
@@ -15,19 +14,6 @@
 #include "engine/web/web_gen_args.h"
 
 namespace rp {
-
-void RPHTMLRenderer::WriteArgumentPairs(std::u16string& buffer,
-                                        const std::vector<std::pair<std::u16string, AttrRef>>& pairs, bool first) {
-  bool firstWritten = true;
-  for (const auto& [name, value] : pairs) {
-    if (!(firstWritten && first)) buffer.push_back(u'&');
-    firstWritten = false;
-    buffer += name;
-    buffer.push_back(u'=');
-    const TextRef text = value != nullptr ? rpEvalStrAttr(*instance_, value.get()) : TextRef();
-    Writer().AppendUrlEscaped(buffer, text.IsNull() ? std::u16string_view(u"NULL") : text.View());
-  }
-}
 
 std::u16string RPHTMLRenderer::LinkHref(const RPHtmlLink& link) {
   std::u16string href = EvaluateText(link.link.get());

@@ -1,5 +1,4 @@
 #include "engine/web/render_driver.h"
-#include "engine/web/html_abs_position_renderer.h"
 
 #include <utility>
 
@@ -19,6 +18,7 @@
 #include "engine/web/html_abs_position_renderer.h"
 #include "engine/web/html_grid_renderer.h"
 #include "engine/web/html_table_renderer.h"
+#include "engine/web/output_state.h"
 #include "engine/web/render_job.h"
 #include "engine/web/web_gen_args.h"
 #include "engine/xml/xslfo/xslfo_abs_position_renderer.h"
@@ -28,22 +28,6 @@
 namespace rp {
 
 namespace {
-
-// Sets one output state of the instance for the life of the scope.
-class OutputState {
- public:
-  OutputState(RPInstance& instance, State3 bit) : instance_(instance), bit_(bit), was_(instance.state3.Has(bit)) {
-    instance.state3.Set(bit, true);
-  }
-  ~OutputState() { instance_.state3.Set(bit_, was_); }
-  OutputState(const OutputState&) = delete;
-  OutputState& operator=(const OutputState&) = delete;
-
- private:
-  RPInstance& instance_;
-  State3 bit_;
-  bool was_;
-};
 
 std::int32_t ObjectCount(const RPInstance& in) {
   std::size_t count = 0;
@@ -78,20 +62,6 @@ const RPObjectRecord* SingleObject(const RPInstance& in) {
     if (group->trailer && !group->trailer->objects.empty()) return group->trailer->objects.front().get();
   }
   return nullptr;
-}
-
-// Styles a web page can show: not composite, OLE or rich text, and graphs only when asked for.
-bool StyleRenders(const RPInstance& in, const RPHTMLGenArgs& args) {
-  switch (in.presentationStyle) {
-    case PresentationStyle::Composite:
-    case PresentationStyle::Ole:
-    case PresentationStyle::RichText:
-      return false;
-    case PresentationStyle::Graph:
-      return args.renderGraph;
-    default:
-      return true;
-  }
 }
 
 bool HasResourceCallback(const RPInstance& in) {
@@ -160,6 +130,20 @@ bool NamesMatch(std::u16string_view stored, std::u16string_view asked) {
 
 }  // namespace
 
+bool rpWebShowsStyle(const RPInstance& instance, bool renderGraph, bool composite) {
+  switch (instance.presentationStyle) {
+    case PresentationStyle::Composite:
+      return composite;
+    case PresentationStyle::Ole:
+    case PresentationStyle::RichText:
+      return false;
+    case PresentationStyle::Graph:
+      return renderGraph;
+    default:
+      return true;
+  }
+}
+
 std::int32_t rpObjectCount(const RPInstance& instance) {
   return ObjectCount(instance);
 }
@@ -177,7 +161,7 @@ std::unique_ptr<RPHTMLRenderer> rpMakeHTMLAbsPositionRenderer(std::unique_ptr<RP
 
 void rpGenerateHTML(RPInstance& in, bool tableOnly, bool plainPage, std::u16string& head, std::u16string& body,
                     RPPageStream* stream) {
-  OutputState web(in, State3::GeneratingWeb);
+  RPOutputState web(in, State3::GeneratingWeb);
   auto args = std::make_unique<RPHTMLGenArgs>(in, true);
   if (tableOnly || plainPage) {
     args->webControl = false;
@@ -190,7 +174,7 @@ void rpGenerateHTML(RPInstance& in, bool tableOnly, bool plainPage, std::u16stri
     head += u"</title>\r\n";
   }
   std::u16string page;
-  if ((ObjectCount(in) != 0 || args->webControl) && StyleRenders(in, *args)) {
+  if ((ObjectCount(in) != 0 || args->webControl) && rpWebShowsStyle(in, args->renderGraph, false)) {
     const RPHTMLGenArgs& a = *args;
     const bool html40 = a.html40, grid = a.gridStyle, webControl = a.webControl;
     std::unique_ptr<RPHTMLRenderer> renderer;
@@ -250,14 +234,15 @@ std::int32_t rpGenerateHTMLFormText(RPInstance& in, std::u16string& form, std::u
   form.clear();
   style.clear();
   if (in.presentationStyle == PresentationStyle::Graph) return -5;
-  OutputState web(in, State3::GeneratingWeb);
+  RPOutputState web(in, State3::GeneratingWeb);
   auto args = std::make_unique<RPHTMLGenArgs>(in, true);
   if (action) args->formAction = TextRef(*action);
   args->webControl = false;
   args->inputForm = true;
   args->firstRowOverride = firstRow < 1 ? -1 : firstRow - 1;
   args->endRowOverride = lastRow < 1 ? -1 : lastRow;
-  if (ObjectCount(in) == 0 || !StyleRenders(in, *args) || in.presentationStyle == PresentationStyle::Graph) {
+  if (ObjectCount(in) == 0 || !rpWebShowsStyle(in, args->renderGraph, false) ||
+      in.presentationStyle == PresentationStyle::Graph) {
     return -5;
   }
   const auto first = static_cast<std::int16_t>(firstTab <= 0 ? 0 : firstTab);
@@ -289,7 +274,7 @@ std::optional<std::u16string> rpGenerateDropDownHTML(RPInstance& in, std::u16str
     }
   }
   if (child == nullptr) return std::nullopt;
-  OutputState web(*child, State3::GeneratingWeb);
+  RPOutputState web(*child, State3::GeneratingWeb);
   auto args = std::make_unique<RPHTMLGenArgs>(*child, false);
   args->webControl = false;
   args->inputForm = false;
@@ -298,7 +283,7 @@ std::optional<std::u16string> rpGenerateDropDownHTML(RPInstance& in, std::u16str
   NameAfterParent(*args, *child, parentArgs.objectName, objectName);
   CopyGeneratorState(*child, &in);
   std::u16string page;
-  if (ObjectCount(*child) != 0 && StyleRenders(*child, *args)) {
+  if (ObjectCount(*child) != 0 && rpWebShowsStyle(*child, args->renderGraph, false)) {
     if (auto renderer = rpChooseHTMLRenderer(*child, std::move(args))) page = RunPage(*renderer, *child);
   }
   if (page.empty()) return std::nullopt;
@@ -324,7 +309,7 @@ std::u16string rpXslFoAbsence(const RPInstance& in) {
 
 std::optional<std::u16string> rpGenerateXSLFO(RPInstance& in, std::u16string* failure) {
   if (!rpXslFoAbsence(in).empty()) return std::nullopt;
-  OutputState xslFo(in, State3::GeneratingXslFo);
+  RPOutputState xslFo(in, State3::GeneratingXslFo);
   std::u16string document;
   RPXSLFOAbsPositionRenderer renderer;
   RPRenderJob(renderer, in).Run(&document, false);
@@ -345,7 +330,7 @@ bool RPRecordpane::GenerateXSLFO(std::u16string& text) {
 std::int32_t rpSaveAsFormattedText(RPInstance& in, std::u16string_view path, std::u16string_view separator,
                                    std::u16string_view quote, std::u16string_view lineEnd, bool keepLineBreaks,
                                    runtime::TextEncoding encoding) {
-  OutputState text(in, State3::ExportingText);
+  RPOutputState text(in, State3::ExportingText);
   in.messageText.clear();  // a failure of this export leaves its own
   // The texts put around every field must fit the encoding as the fields must.
   for (const auto& [name, piece] :
@@ -371,14 +356,14 @@ std::int32_t rpRenderDropDownChildHTML(RPInstance& child, std::u16string& markup
                                        std::u16string_view parentName, std::u16string_view columnName,
                                        std::int32_t width, std::int32_t height, std::int32_t lineCount,
                                        const RPInstance* parent) {
-  OutputState web(child, State3::GeneratingWeb);
+  RPOutputState web(child, State3::GeneratingWeb);
   CopyGeneratorState(child, parent);
   auto args = std::make_unique<RPHTMLGenArgs>(child, false);
   args->webControl = false;
   args->inputForm = false;
   args->forceElementEvents = true;
   NameAfterParent(*args, child, parentName, columnName);
-  if (ObjectCount(child) == 0 || !StyleRenders(child, *args)) {
+  if (ObjectCount(child) == 0 || !rpWebShowsStyle(child, args->renderGraph, false)) {
     RPHTMLTableRenderer table(std::move(args), -1, -1, 8, 8, true);
     table.WriteDataTable(child, markup);
     return 0;
@@ -397,7 +382,7 @@ std::int32_t rpRenderDropDownChildRows(RPInstance& in, RPObjectRecord& column, s
                                        std::u16string& script, std::u16string_view parentName,
                                        std::u16string_view columnName, std::int32_t width, std::int32_t height,
                                        std::int32_t unused, const RPCellStyle& cell, std::int32_t entryCount) {
-  OutputState web(in, State3::GeneratingWeb);
+  RPOutputState web(in, State3::GeneratingWeb);
   auto makeArgs = [&] {
     auto args = std::make_unique<RPHTMLGenArgs>(in, false);
     args->forceElementEvents = true;

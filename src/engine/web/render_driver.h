@@ -53,6 +53,10 @@ std::int32_t rpGenerateHTMLFormText(RPInstance& instance, std::u16string& form, 
 // The page of a drop-down column's child, for the host to show in a frame; none when nothing was rendered.
 std::optional<std::u16string> rpGenerateDropDownHTML(RPInstance& instance, std::u16string_view objectName);
 
+// Whether a page can show the instance's presentation style: never OLE or rich text, a graph only with
+// `renderGraph`, a composite only where `composite` says that the page takes one (XHTML pages do, HTML pages not).
+bool rpWebShowsStyle(const RPInstance& instance, bool renderGraph, bool composite);
+
 // How many presentation objects the instance's bands hold.
 std::int32_t rpObjectCount(const RPInstance& instance);
 

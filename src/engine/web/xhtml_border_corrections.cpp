@@ -33,24 +33,7 @@ bool rpXHTMLThinBorderMode() {
 }
 
 void RPXHTMLRenderer::SetBorderFlags(RPCellStyle& cell) {
-  if (!rpXHTMLThinBorderMode()) return;
-  switch (cell.borderKind) {
-    case -1:
-    case 0:
-    case 1:
-    case 3:
-      return;
-    case 2:
-    case 4:
-      cell.borderWidth = 1;
-      return;
-    default:
-      if (genArgs_ != nullptr && genArgs_->isInternetExplorer) {
-        cell.namedBorderWidth = 1;
-      } else {
-        cell.borderWidth = 2;
-      }
-  }
+  if (rpXHTMLThinBorderMode()) rpSetThinBorderWidth(cell, genArgs_ != nullptr && genArgs_->isInternetExplorer);
 }
 
 void RPXHTMLRenderer::ShrinkForBorder(RPCellStyle& cell, int sides) {

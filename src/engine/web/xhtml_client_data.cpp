@@ -97,25 +97,6 @@ RPClientRowData RPXHTMLRenderer::ClientRowData() {
   return RPClientRowData(*genArgs_, *instance_, presentation_, templateArgs_, std::move(hooks));
 }
 
-void RPXHTMLRenderer::WriteContextText(std::u16string& buffer, std::u16string_view text) {
-  RPClientRowData::WriteContextText(buffer, text);
-}
-
-void RPXHTMLRenderer::WriteContextItem(std::u16string& buffer, const RPTableRecord& table, std::int16_t column,
-                                       const RPItemValue& value) {
-  RPClientRowData::WriteContextItem(buffer, table, column, value);
-}
-
-void RPXHTMLRenderer::WriteScriptValue(std::u16string& buffer, const RPTableRecord& table, std::int16_t column,
-                                       const RPItemValue& value) {
-  RPClientRowData::WriteScriptValue(buffer, table, column, value);
-}
-
-void RPXHTMLRenderer::WriteContextKey(std::u16string& buffer, RPTableRecord& table, std::int32_t index,
-                                      const RPDataBuffer* rows) {
-  ClientRowData().WriteContextKey(buffer, table, index, rows);
-}
-
 void RPXHTMLRenderer::WriteContext(std::u16string& buffer) {
   buffer.push_back(u'(');
   buffer += genArgs_->objectName;

@@ -63,35 +63,6 @@ std::u16string Quoted(std::u16string_view text) {
   return u"\"" + std::u16string(text) + u"\"";
 }
 
-// The column's client parse and test functions and the sections its value kind needs.
-struct ValueFunctions {
-  std::u16string_view management, format, test, parse;
-};
-
-ValueFunctions FunctionsOf(ColumnType type) {
-  switch (type) {
-    case ColumnType::Char:
-      return {u"StringManagement", u"RP_FormatString", u"RP_IsString", u"RP_StringParse"};
-    case ColumnType::Number:
-    case ColumnType::Decimal:
-    case ColumnType::Real:
-      return {u"NumberManagement", u"RP_FormatNumber", u"RP_IsNumber", u"RP_FloatParse"};
-    case ColumnType::Long:
-      return {u"NumberManagement", u"RP_FormatNumber", u"RP_IsNumber", u"RP_IntParse"};
-    case ColumnType::ULong:
-      return {u"NumberManagement", u"RP_FormatNumber", u"RP_IsNonNegativeNumber", u"RP_IntParse"};
-    case ColumnType::DateTime:
-    case ColumnType::Timestamp:
-      return {u"DatetimeManagement", u"", u"RP_IsDatetime", u"RP_DatetimeParse"};
-    case ColumnType::Date:
-      return {u"DatetimeManagement", u"", u"RP_IsDate", u"RP_DateParse"};
-    case ColumnType::Time:
-      return {u"DatetimeManagement", u"", u"RP_IsTime", u"RP_TimeParse"};
-    default:
-      return {u"", u"", u"null", u"null"};
-  }
-}
-
 }  // namespace
 
 std::u16string RPXHTMLRenderer::FormatArgument(std::u16string& buffer, RPObjectRecord& object,
@@ -272,7 +243,7 @@ void RPXHTMLRenderer::WriteColumnCreation(std::u16string& buffer, RPObjectRecord
   if (table == nullptr || columnNumber < 1 || columnNumber >= table->ColumnCount() || Writer() == nullptr) return;
   RPColumnDef& def = table->columns[static_cast<std::size_t>(columnNumber)];
   if (def.name.empty()) return;
-  const ValueFunctions functions = FunctionsOf(def.type);
+  const RPClientValueFunctions functions = rpClientValueFunctions(def.type);
   if (!functions.management.empty()) IncludeSection(buffer, functions.management);
   if (!functions.format.empty()) IncludeSection(buffer, functions.format);
   std::u16string validate, message;

@@ -11,6 +11,7 @@
 #include "engine/data/new_row.h"
 #include "engine/data/table_record.h"
 #include "engine/web/html/xhtml10_writer.h"
+#include "engine/web/output_state.h"
 #include "engine/web/render_driver.h"
 #include "engine/web/render_job.h"
 #include "engine/web/web_gen_args.h"
@@ -20,34 +21,6 @@
 
 namespace rp {
 namespace {
-
-// Sets the instance's web output state for the life of the scope.
-class WebOutput {
- public:
-  explicit WebOutput(RPInstance& instance) : instance_(instance), was_(instance.state3.Has(State3::GeneratingWeb)) {
-    instance.state3.Set(State3::GeneratingWeb, true);
-  }
-  ~WebOutput() { instance_.state3.Set(State3::GeneratingWeb, was_); }
-  WebOutput(const WebOutput&) = delete;
-  WebOutput& operator=(const WebOutput&) = delete;
-
- private:
-  RPInstance& instance_;
-  bool was_;
-};
-
-// Styles that make an XHTML page: not OLE or rich text, and graphs only when asked for.
-bool StyleRenders(const RPInstance& in, const RPXHTMLGenArgs& args) {
-  switch (in.presentationStyle) {
-    case PresentationStyle::Ole:
-    case PresentationStyle::RichText:
-      return false;
-    case PresentationStyle::Graph:
-      return args.renderGraph;
-    default:
-      return true;
-  }
-}
 
 // The empty row that a client-paged page ends with, there while the page is rendered: a new row, not modified,
 // that the rows of the table lose again without a trace.
@@ -90,8 +63,8 @@ bool rpGenerateXHTMLPage(RPInstance& in, bool xmlWeb, std::u16string& out) {
     out += u"<XSL-Required />";
     return true;
   }
-  if (!StyleRenders(in, *args)) return true;
-  WebOutput web(in);
+  if (!rpWebShowsStyle(in, args->renderGraph, true)) return true;
+  RPOutputState web(in, State3::GeneratingWeb);
   if (in.presentationStyle == PresentationStyle::Composite) args->inputForm = false;
   if (in.presentation != nullptr) args->writer->SetResourceCallback(in.presentation->webHost.output);
   // The page's bands go out as text as they end, unless the transform of an XML web page walks them.
@@ -142,7 +115,7 @@ std::int32_t rpBuildXHTMLTemplate(RPInstance& in, std::u16string& text) {
   // form of its own, no row numbers in the ids.
   const bool showedNames = in.state.Has(State::ShowNames);
   in.state.Set(State::ShowNames, true);
-  WebOutput web(in);
+  RPOutputState web(in, State3::GeneratingWeb);
   RPXHTMLGenOptions options;
   options.xmlWeb = true;
   options.noTemplate = true;
@@ -197,10 +170,10 @@ std::int32_t rpGenerateXHTML(RPInstance& child, const RPXHTMLGenOptions& options
     if (parentState != nullptr) *html->runtime = *parentState;
     html->runtime->pageSetNumber = 0;  // the child's files belong to its parent's page
   }
-  WebOutput web(child);
+  RPOutputState web(child, State3::GeneratingWeb);
   auto args = std::make_unique<RPXHTMLGenArgs>(child, options);
   args->inputForm = false;
-  if (rpObjectCount(child) == 0 || !StyleRenders(child, *args)) return -5;
+  if (rpObjectCount(child) == 0 || !rpWebShowsStyle(child, args->renderGraph, true)) return -5;
   if (child.presentation != nullptr) args->writer->SetResourceCallback(child.presentation->webHost.output);
   std::unique_ptr<RPXHTMLRenderer> renderer = rpMakeXHTMLAbsPositionRenderer(std::move(args));
   if (renderer == nullptr) return -5;

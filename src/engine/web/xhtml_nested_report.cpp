@@ -8,29 +8,12 @@
 #include "engine/data/nested_report.h"
 #include "engine/gobs/object_record.h"
 #include "engine/web/html/xhtml10_writer.h"
+#include "engine/web/output_state.h"
 #include "engine/web/render_job.h"
 #include "engine/web/web_gen_args.h"
 #include "engine/web/xhtml_abs_position_renderer.h"
 
 namespace rp {
-namespace {
-
-// Sets one output state of the instance for the life of the scope.
-class GeneratingWeb {
- public:
-  explicit GeneratingWeb(RPInstance& instance) : instance_(instance), was_(instance.state3.Has(State3::GeneratingWeb)) {
-    instance.state3.Set(State3::GeneratingWeb, true);
-  }
-  ~GeneratingWeb() { instance_.state3.Set(State3::GeneratingWeb, was_); }
-  GeneratingWeb(const GeneratingWeb&) = delete;
-  GeneratingWeb& operator=(const GeneratingWeb&) = delete;
-
- private:
-  RPInstance& instance_;
-  bool was_;
-};
-
-}  // namespace
 
 std::int32_t rpXHTMLConvertOutputHeight(std::int32_t height, bool fromPixels, bool toPixels, std::int32_t dpi) {
   if (fromPixels == toPixels) return height;
@@ -49,7 +32,7 @@ std::shared_ptr<runtime::XmlDocument> rpXHTMLGenerateNestedReport(RPXHTMLRendere
   RPNestedReport nest(true);
   RPInstance* child = nest.AttachOrCreate(*parentInstance, report, row);
   if (child == nullptr) return nullptr;
-  GeneratingWeb web(*child);
+  RPOutputState web(*child, State3::GeneratingWeb);
 
   RPXHTMLGenOptions options;
   options.quiet = true;

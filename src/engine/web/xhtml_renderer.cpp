@@ -22,6 +22,7 @@
 #include "engine/web/html/objects/writer_rules.h"
 #include "engine/web/html/xhtml10_writer.h"
 #include "engine/web/html/xhtml_template.h"
+#include "engine/web/html_object_parts.h"
 #include "engine/web/html_renderer.h"
 #include "engine/web/page_rows.h"
 #include "engine/web/text_buffer.h"
@@ -236,23 +237,7 @@ std::u16string RPXHTMLRenderer::GetRecordpaneId() {
 }
 
 void RPXHTMLRenderer::WriteLinkArguments(std::u16string& buffer, const RPHtmlLink& link, bool first) {
-  WriteArgumentPairs(buffer, link.pairs, first);
-}
-
-void RPXHTMLRenderer::WriteArgumentPairs(std::u16string& buffer,
-                                         const std::vector<std::pair<std::u16string, AttrRef>>& pairs, bool first) {
-  for (const auto& [name, value] : pairs) {
-    if (!first) buffer.push_back(u'&');
-    first = false;
-    buffer += name;
-    buffer.push_back(u'=');
-    const TextRef text = value != nullptr ? rpEvalStrAttr(*instance_, value.get()) : TextRef();
-    std::u16string escaped;
-    if (RPXHTML10* writer = Writer()) {
-      writer->AppendUrlEscaped(escaped, text.IsNull() ? std::u16string_view(u"NULL") : text.View());
-    }
-    buffer += escaped;
-  }
+  rpAppendLinkArguments(buffer, *instance_, link.pairs, first);
 }
 
 bool RPXHTMLRenderer::WantObject(RPObjectRecord* object, const RPCellStyle* cell, const RPCellStyle* area) {
@@ -279,28 +264,17 @@ bool RPXHTMLRenderer::WantObject(RPObjectRecord* object, const RPCellStyle* cell
     case ObjectKind::Button: {
       RPAttrValue* action = object->KindPart<RPButtonPart>().action.get();
       const std::int32_t code = action != nullptr ? rpEvalNumAttr(*instance_, action) : 0;
-      switch (code) {
-        case 3:
-        case 8:
-        case 9:
-        case 14:
-        case 15:
-        case 16:
-        case 17:
+      switch (rpWebButtonSwitch(code)) {
+        case RPWebButtonSwitch::ButtonRendering:
           if (!a.kfNetButtonRendering) return false;
           break;
-        case 10:
-        case 11:
-        case 12:
-        case 13:
+        case RPWebButtonSwitch::InputForm:
           if (!a.inputForm) return false;
           break;
-        case 18:
-        case 19:
-        case 20:
+        case RPWebButtonSwitch::QueryMode:
           if (!a.queryModeRendering) return false;
           break;
-        default:
+        case RPWebButtonSwitch::None:
           break;
       }
       break;

@@ -15,7 +15,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/data/item_value.h"
 #include "engine/expr/expr_node.h"
 #include "engine/web/cell_style.h"
 #include "engine/web/client_row_data.h"
@@ -103,13 +102,6 @@ class RPXHTMLRenderer : public RPTextRenderer {
 
   // The page context and the client row data. Rows are 0-based here.
   virtual void WriteRowChanges(std::u16string& buffer);
-  virtual void WriteContextText(std::u16string& buffer, std::u16string_view text);
-  virtual void WriteContextItem(std::u16string& buffer, const RPTableRecord& table, std::int16_t column,
-                                const RPItemValue& value);
-  virtual void WriteScriptValue(std::u16string& buffer, const RPTableRecord& table, std::int16_t column,
-                                const RPItemValue& value);
-  virtual void WriteContextKey(std::u16string& buffer, RPTableRecord& table, std::int32_t index,
-                               const RPDataBuffer* rows);
   virtual void WriteContext(std::u16string& buffer);
   virtual void WriteRowCreation(std::u16string& buffer, RPTableRecord& table, std::int32_t index,
                                 const RPDataBuffer* rows);
@@ -178,10 +170,6 @@ class RPXHTMLRenderer : public RPTextRenderer {
   // section; nothing without the client script.
   std::u16string ColumnEvents(RPObjectRecord& object, std::u16string_view section,
                               const std::function<void()>& arguments);
-  // Argument pairs as the argument part of a URL: "&" between pairs unless `first`, values URL-escaped, "NULL"
-  // for a null value.
-  void WriteArgumentPairs(std::u16string& buffer, const std::vector<std::pair<std::u16string, AttrRef>>& pairs,
-                          bool first);
   // The page state and row data writer over this page's arguments, template arguments and writer.
   RPClientRowData ClientRowData();
   // A format argument of the client: a constant format as a quoted text, an expression's client function, "null".

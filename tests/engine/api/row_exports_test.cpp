@@ -13,7 +13,6 @@
 #include <fmt/format.h>
 
 #include "engine/api/engine_fixture.h"
-#include "engine/control/control_paint.h"
 #include "engine/core/instance_lookup.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/units.h"
@@ -21,6 +20,7 @@
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/object_record.h"
 #include "engine/layout/rows_on_screen.h"
+#include "engine/paint/control_paint.h"
 #include "engine/paint/paint_state.h"
 #include "platform/window/input.h"
 #include "platform/window/message_queue.h"

@@ -5,7 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/control/control_paint.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_flags.h"
 #include "engine/core/nested_link.h"
@@ -20,6 +19,7 @@
 #include "engine/expr/aggregate_list.h"
 #include "engine/gobs/object_record.h"
 #include "engine/layout/rows_on_screen.h"
+#include "engine/paint/control_paint.h"
 #include "support/compile_fixture.h"
 
 namespace rp {

@@ -19,7 +19,6 @@
 #include "engine/data/table_record.h"
 #include "engine/data/table_retrieve.h"
 #include "engine/data/view_metrics.h"
-#include "engine/files/render/import_file.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/object_record.h"
 #include "engine/layout/rows_on_screen.h"
@@ -390,7 +389,7 @@ TEST_F(QueryMode, ImportedFieldsBecomeTheCriteriaOfTheirCells) {
   std::u16string source = u"> 2,\r\n,Smith\r\nnone,x\r\n";
   RPImportRequest request{
       reinterpret_cast<const RPChar*>(source.c_str()), RP_IMPORT_CSV | RP_IMPORT_TEXT, 1, 0, 1, 0, 1};
-  EXPECT_EQ(rpImportFile(Instance(), &request), 3);
+  EXPECT_EQ(RPRecordpane::ImportFile(Instance(), &request), 3);
   EXPECT_EQ(Rows(), kCriteriaRows) << "the criteria rows take the fields";
   EXPECT_EQ(Item(1, 1), u"> 2");
   EXPECT_EQ(Item(2, 2), u"Smith");

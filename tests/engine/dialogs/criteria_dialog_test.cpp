@@ -18,7 +18,6 @@
 #include "engine/core/recordpane.h"
 #include "engine/core/units.h"
 #include "engine/dialogs/criteria_grid.h"
-#include "engine/generate/grid_from_columns.h"
 #include "platform/controls/button_control.h"
 #include "platform/controls/controls.h"
 #include "platform/controls/scroll_bar_control.h"
@@ -137,7 +136,7 @@ TEST_F(CriteriaDialog, NamesFromTheDefinitionAreEscapedInTheGridsModifyText) {
   ASSERT_TRUE(source) << runtime::Utf16ToUtf8(error);
   // The grid the dialog makes over the source's columns.
   const std::u16string statement = u"select id, customer, kind from orders";
-  const std::optional<std::u16string> grid = rpGridSyntaxFromColumns(*source, &statement, nullptr);
+  const std::optional<std::u16string> grid = RPRecordpane::GridSyntaxFromColumns(*source, &statement, nullptr);
   ASSERT_TRUE(grid);
   std::unique_ptr<RPInstance> form = rpCompile(*grid, &error);
   ASSERT_TRUE(form);

@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "engine/core/recordpane.h"
 #include "engine/data/table_record.h"
-#include "engine/generate/grid_from_columns.h"
 #include "platform/text/font.h"
 #include "support/compile_fixture.h"
 
@@ -20,10 +20,10 @@ TEST(GridFromColumns, AGridOfTheTablesColumnsThatCompiles) {
       "release 11.5;\ntable(column=(type=long name=id dbname=\"emp.id\") "
       "column=(type=char(20) name=name dbname=\"emp.name\") column=(type=decimal(2) dbname=\"emp.pay\"))\n");
   ASSERT_TRUE(source.instance) << source.error;
-  EXPECT_FALSE(rpGridSyntaxFromColumns(*source.instance, nullptr, nullptr)) << "nothing without a source";
+  EXPECT_FALSE(RPRecordpane::GridSyntaxFromColumns(*source.instance, nullptr, nullptr)) << "nothing without a source";
 
   const std::u16string statement = u"select id, name, pay from emp";
-  const std::optional<std::u16string> made = rpGridSyntaxFromColumns(*source.instance, &statement, nullptr);
+  const std::optional<std::u16string> made = RPRecordpane::GridSyntaxFromColumns(*source.instance, &statement, nullptr);
   ASSERT_TRUE(made);
   const std::string text = A(*made);
   EXPECT_NE(text.find("font.face=\"Tahoma\""), std::string::npos) << text;
@@ -53,7 +53,8 @@ TEST(GridFromColumns, TheTextsAndColumnsTakeTheGivenFont) {
   description.pitchAndFamily = 0x12;  // variable pitch, roman
   const auto font = platform::Font::Create(description);
   const std::u16string statement = u"select id from t";
-  const std::optional<std::u16string> made = rpGridSyntaxFromColumns(*source.instance, &statement, font.get());
+  const std::optional<std::u16string> made =
+      RPRecordpane::GridSyntaxFromColumns(*source.instance, &statement, font.get());
   ASSERT_TRUE(made);
   const std::string text = A(*made);
   for (const char* expected : {"font.face=\"Liberation Serif\"", "font.height=\"-12\"", "font.italic=\"1\"",
@@ -85,12 +86,13 @@ TEST(GridFromColumns, PitchAndFamilyAreThoseOfTheFontAsDrawn) {
     description.height = -11;
     description.pitchAndFamily = c.pitchAndFamily;
     const auto font = platform::Font::Create(description);
-    const std::string text = A(rpGridSyntaxFromColumns(*source.instance, &statement, font.get()).value_or(u""));
+    const std::string text =
+        A(RPRecordpane::GridSyntaxFromColumns(*source.instance, &statement, font.get()).value_or(u""));
     EXPECT_NE(text.find(std::string("font.pitch=\"") + c.pitch + "\""), std::string::npos) << A(c.face) << text;
     EXPECT_NE(text.find(std::string("font.family=\"") + c.family + "\""), std::string::npos) << A(c.face) << text;
   }
   // Without a font: Tahoma, variable and swiss.
-  const std::string plain = A(rpGridSyntaxFromColumns(*source.instance, &statement, nullptr).value_or(u""));
+  const std::string plain = A(RPRecordpane::GridSyntaxFromColumns(*source.instance, &statement, nullptr).value_or(u""));
   EXPECT_NE(plain.find("font.pitch=\"2\" font.family=\"2\""), std::string::npos) << plain;
 }
 

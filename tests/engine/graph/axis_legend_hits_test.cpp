@@ -58,8 +58,8 @@ class AxisHits : public ::testing::Test {
     BGRPainterContext& painter = graph->Painter();
     painter.Reset();
     bgrSetUpProjection(painter);
-    ASSERT_EQ(bgrPaintAxesBack(*graph), 0);
-    ASSERT_EQ(bgrPaintAxesFront(*graph), 0);
+    bgrPaintAxesBack(*graph);
+    bgrPaintAxesFront(*graph);
     ASSERT_EQ(bgrPaintLegend(*graph), 0);
     painter.Flush(BGRPaintState::Build);
   }

@@ -96,7 +96,7 @@ struct PaintedGraph {
       axis->minorTickLength = 2;
     }
   }
-  int Front() { return bgrPaintAxesFrontTo(graph, sink, &anchor, nullptr); }
+  void Front() { bgrPaintAxesFrontTo(graph, sink, &anchor, nullptr); }
 
   BGRGraph graph;
   EchoAnchor anchor;
@@ -105,16 +105,16 @@ struct PaintedGraph {
 
 TEST(GraphAxisPaint, TicExtentsAndLogSubTics) {
   struct Case {
-    std::uint32_t type;
+    BGRTicType type;
     int direction;
     std::pair<int, int> ends;
   };
   const Case cases[] = {
-      {bgr_tic_type::kInside, 1, {96, 100}},   {bgr_tic_type::kInside, -1, {100, 104}},
-      {bgr_tic_type::kOutside, -1, {96, 100}}, {bgr_tic_type::kOutside, 1, {100, 104}},
-      {bgr_tic_type::kStraddle, 1, {96, 104}}, {bgr_tic_type::kNone, -1, {100, 100}},
+      {BGRTicType::Inside, 1, {96, 100}},   {BGRTicType::Inside, -1, {100, 104}}, {BGRTicType::Outside, -1, {96, 100}},
+      {BGRTicType::Outside, 1, {100, 104}}, {BGRTicType::Straddle, 1, {96, 104}}, {BGRTicType::None, -1, {100, 100}},
   };
-  for (const Case& c : cases) EXPECT_EQ(bgrTicExtent(c.type, 4, 100, c.direction), c.ends) << c.type << c.direction;
+  for (const Case& c : cases)
+    EXPECT_EQ(bgrTicExtent(c.type, 4, 100, c.direction), c.ends) << static_cast<int>(c.type) << c.direction;
   // log10 of 2..9 of a decade 100 long, rounded half away from zero; k outside 2-9 gives an end.
   const int expected[] = {30, 48, 60, 70, 78, 85, 90, 95};
   for (int k = 2; k <= 9; ++k) EXPECT_EQ(bgrLogMinorTicPosition(0, 100, k), expected[k - 2]) << k;
@@ -127,7 +127,7 @@ TEST(GraphAxisPaint, ValueLabelsWalkUpFromTheOriginThenDownAndSkipByLabelEveryN)
   PaintedGraph p;
   BGRAxis& values = *p.graph.valueAxis;
   values.labelEveryN = 2;
-  ASSERT_EQ(p.Front(), 0);
+  p.Front();
   std::vector<std::u16string> texts;
   std::vector<int> anchorsY;
   for (const LabelRecord& l : p.sink.labels) {
@@ -162,7 +162,7 @@ TEST(GraphAxisPaint, ValueLabelsWalkUpFromTheOriginThenDownAndSkipByLabelEveryN)
   EXPECT_EQ(origin.front().from.y, 153);
   EXPECT_EQ(origin.front().from.x, 50);
   EXPECT_EQ(origin.front().to.x, 350);
-  EXPECT_EQ(origin.front().style, bgr_axis_line::kSolid);
+  EXPECT_EQ(origin.front().style, static_cast<std::int32_t>(BGRAxisLine::Solid));
 
   // The value axis line on the left edge.
   const std::vector<LineRecord> axisLines = p.sink.Lines(kValueAxis, kBgrAxisLineTag);
@@ -174,17 +174,17 @@ TEST(GraphAxisPaint, ValueLabelsWalkUpFromTheOriginThenDownAndSkipByLabelEveryN)
 
 TEST(GraphAxisPaint, AnAxisWithoutLineAddsNothingAndAPieHasNoAxes) {
   PaintedGraph p;
-  p.graph.valueAxis->primaryLine = bgr_axis_line::kNone;
-  p.graph.valueAxis->majorGridLine = bgr_axis_line::kSolid;
-  ASSERT_EQ(p.Front(), 0);
+  p.graph.valueAxis->primaryLine = BGRAxisLine::None;
+  p.graph.valueAxis->majorGridLine = BGRAxisLine::Solid;
+  p.Front();
   EXPECT_EQ(p.sink.Count(kValueAxis), 0u);
   EXPECT_GT(p.sink.Count(kCategoryAxis), 0u);
 
   PaintedGraph pie;
   pie.graph.SetType(bgr_graph_type::kPie);
   pie.graph.layout.SetArea(kPlot, 50, 20, 300, 200);
-  EXPECT_EQ(pie.Front(), 0);
-  EXPECT_EQ(bgrPaintAxesBackTo(pie.graph, pie.sink, &pie.anchor, nullptr), 0);
+  pie.Front();
+  bgrPaintAxesBackTo(pie.graph, pie.sink, &pie.anchor, nullptr);
   EXPECT_TRUE(pie.sink.lines.empty() && pie.sink.walls.empty() && pie.sink.labels.empty());
 }
 
@@ -205,7 +205,7 @@ TEST(GraphAxisPaint, RotatedLabelsChangeAlignmentAndAnchoring) {
   for (const Case& c : cases) {
     PaintedGraph p;
     p.graph.valueAxis->labelText->font.escapement = c.escapement;
-    ASSERT_EQ(p.Front(), 0);
+    p.Front();
     bool seen = false;
     for (const LabelRecord& l : p.sink.labels) {
       if (l.owner != kValueAxis) continue;
@@ -234,7 +234,7 @@ TEST(GraphAxisPaint, LabelsAlongALyingAxisAreCentredOnTheirDivisions) {
     p.graph.layout.SetArea(kPlot, 50, 20, 300, 200);
     BGRAxis& lying = type == bgr_graph_type::kBar ? *p.graph.valueAxis : *p.graph.categoryAxis;
     lying.labelText->alignment = bgr_alignment::kLeft;
-    ASSERT_EQ(p.Front(), 0);
+    p.Front();
     int seen = 0;
     for (const LabelRecord& l : p.sink.labels)
       if (l.owner == lying.ClickedObjectType()) {
@@ -262,7 +262,7 @@ TEST(GraphAxisPaint, TurnedLabelsUnderALyingAxisEndAtTheLabelLine) {
     PaintedGraph p;
     p.graph.categoryAxis->labelText->font.escapement = c.escapement;
     p.graph.categoryAxis->labelText->font.height = -12;
-    ASSERT_EQ(p.Front(), 0);
+    p.Front();
     std::vector<int> xs;
     for (const LabelRecord& l : p.sink.labels) {
       if (l.owner != kCategoryAxis) continue;
@@ -280,14 +280,14 @@ TEST(GraphAxisPaint, TurnedLabelsUnderALyingAxisEndAtTheLabelLine) {
 TEST(GraphAxisPaint, LogAxisMinorTicsFallOnTheDecadeFractions) {
   PaintedGraph p;
   BGRAxis& values = *p.graph.valueAxis;
-  values.scaleType = bgr_scale_type::kLog10;
+  values.scaleType = BGRScaleType::Log10;
   values.min = 1;
   values.max = 1000;
   values.majorStep = 1;
   values.divisions = 3;
   values.minorDivs = 1;
-  values.minorTic = bgr_tic_type::kOutside;
-  ASSERT_EQ(p.Front(), 0);
+  values.minorTic = BGRTicType::Outside;
+  p.Front();
   std::vector<int> minor;
   int majors = 0;
   for (const LineRecord& l : p.sink.Lines(kValueAxis, kBgrAxisTicTag)) {
@@ -307,7 +307,7 @@ TEST(GraphAxisPaint, LogAxisMinorTicsFallOnTheDecadeFractions) {
 
 TEST(GraphAxisPaint, CategoryLabelsStandInTheirGroupsOrOnTheDivisions) {
   PaintedGraph column;
-  ASSERT_EQ(column.Front(), 0);
+  column.Front();
   std::vector<std::pair<std::u16string, int>> placed;
   for (const LabelRecord& l : column.sink.labels)
     if (l.owner == kCategoryAxis) placed.emplace_back(l.text, static_cast<int>(l.label.anchor.x));
@@ -324,7 +324,7 @@ TEST(GraphAxisPaint, CategoryLabelsStandInTheirGroupsOrOnTheDivisions) {
   line.graph.SetType(bgr_graph_type::kLine);
   line.graph.layout.SetArea(kPlot, 50, 20, 300, 200);
   line.graph.categoryAxis->labelEveryN = 2;
-  ASSERT_EQ(line.Front(), 0);
+  line.Front();
   std::vector<int> xs, ticsX;
   for (const LabelRecord& l : line.sink.labels)
     if (l.owner == kCategoryAxis) xs.push_back(static_cast<int>(l.label.anchor.x));
@@ -342,7 +342,7 @@ TEST(GraphAxisPaint, ThreeDimensionalWallsBelongToTheirAxesAndTheSeriesLabelsSta
   p.graph.layout.SetArea(kPlot, 50, 20, 300, 200);
   BGRViewProjection projection;
   projection.SetUp(bgrViewOf(p.graph));
-  ASSERT_EQ(bgrPaintAxesBackTo(p.graph, p.sink, &p.anchor, &projection), 0);
+  bgrPaintAxesBackTo(p.graph, p.sink, &p.anchor, &projection);
   const int depth = bgrDepthPixels(p.graph);
   ASSERT_EQ(depth, 300);
   std::set<int> owners;
@@ -365,7 +365,7 @@ TEST(GraphAxisPaint, ThreeDimensionalWallsBelongToTheirAxesAndTheSeriesLabelsSta
   EXPECT_EQ(seriesLine[0].to.z, depth);
 
   RecordingSink front;
-  ASSERT_EQ(bgrPaintAxesFrontTo(p.graph, front, &p.anchor, &projection), 0);
+  bgrPaintAxesFrontTo(p.graph, front, &p.anchor, &projection);
   std::vector<std::pair<std::u16string, int>> rows;
   for (const LabelRecord& l : front.labels)
     if (l.owner == kSeriesAxis) rows.emplace_back(l.text, static_cast<int>(l.label.anchor.z));
@@ -393,13 +393,13 @@ TEST(GraphAxisPaint, ThePassesGoFromTheSeriesToTheCategoryToTheValueAxis) {
     p.graph.layout.SetArea(kPlot, 50, 20, 300, 200);
     BGRViewProjection projection;
     projection.SetUp(bgrViewOf(p.graph));
-    ASSERT_EQ(bgrPaintAxesBackTo(p.graph, p.sink, &p.anchor, &projection), 0);
+    bgrPaintAxesBackTo(p.graph, p.sink, &p.anchor, &projection);
     std::vector<int> walls;
     for (const WallRecord& w : p.sink.walls) walls.push_back(w.owner);
     EXPECT_EQ(walls, (std::vector<int>{kSeriesAxis, kCategoryAxis, kValueAxis})) << type;
 
     RecordingSink front;
-    ASSERT_EQ(bgrPaintAxesFrontTo(p.graph, front, &p.anchor, &projection), 0);
+    bgrPaintAxesFrontTo(p.graph, front, &p.anchor, &projection);
     std::vector<int> owners;
     for (const LabelRecord& l : front.labels)
       if (owners.empty() || owners.back() != l.owner) owners.push_back(l.owner);
@@ -409,12 +409,12 @@ TEST(GraphAxisPaint, ThePassesGoFromTheSeriesToTheCategoryToTheValueAxis) {
   PaintedGraph hidden;
   hidden.graph.SetType(bgr_graph_type::k3DColumn);
   hidden.graph.layout.SetArea(kPlot, 50, 20, 300, 200);
-  hidden.graph.seriesAxis->primaryLine = bgr_axis_line::kNone;
-  hidden.graph.seriesAxis->majorGridLine = bgr_axis_line::kSolid;
+  hidden.graph.seriesAxis->primaryLine = BGRAxisLine::None;
+  hidden.graph.seriesAxis->majorGridLine = BGRAxisLine::Solid;
   BGRViewProjection projection;
   projection.SetUp(bgrViewOf(hidden.graph));
-  ASSERT_EQ(bgrPaintAxesBackTo(hidden.graph, hidden.sink, &hidden.anchor, &projection), 0);
-  ASSERT_EQ(bgrPaintAxesFrontTo(hidden.graph, hidden.sink, &hidden.anchor, &projection), 0);
+  bgrPaintAxesBackTo(hidden.graph, hidden.sink, &hidden.anchor, &projection);
+  bgrPaintAxesFrontTo(hidden.graph, hidden.sink, &hidden.anchor, &projection);
   EXPECT_EQ(hidden.sink.Count(kSeriesAxis), 0u);
   EXPECT_GT(hidden.sink.Count(kValueAxis), 0u);
 }
@@ -430,11 +430,11 @@ TEST(GraphAxisPaint, DateLabelsStandWhereTheirDatesFall) {
   runtime::shDateTimeBuild(last, 2026, 11, 20, runtime::kNoTime, 0, 0, 0);
   auto dates = std::make_shared<BGRText>();
   BGRDateTimeValue from(dates, &first), to(dates, &last);
-  ASSERT_EQ(values.SetRoundToUnit(bgr_round_unit::kMonths), 0);
+  ASSERT_EQ(values.SetRoundToUnit(BGRRoundUnit::Months), 0);
   ASSERT_EQ(values.Scale(&from, &to), 0);
-  ASSERT_EQ(values.stepUnit, bgr_round_unit::kMonths);
+  ASSERT_EQ(values.stepUnit, BGRRoundUnit::Months);
   ASSERT_EQ(values.majorStep, 2);
-  ASSERT_EQ(p.Front(), 0);
+  p.Front();
   std::vector<int> ticsY;
   for (const LineRecord& l : p.sink.Lines(kValueAxis, kBgrAxisTicTag)) ticsY.push_back(static_cast<int>(l.from.y));
   ASSERT_GE(ticsY.size(), 4u);
@@ -468,7 +468,7 @@ TEST(GraphAxisPaint, DateCategoriesOfALineGraphStandAtTheirDatesAsTheirData) {
   }
   ASSERT_EQ(p.graph.categories->Count(), 3);
   months.Scale(p.graph.categories->At(1), p.graph.categories->At(3));
-  ASSERT_EQ(p.Front(), 0);
+  p.Front();
   std::vector<int> xs;
   for (const LabelRecord& l : p.sink.labels)
     if (l.owner == kCategoryAxis) xs.push_back(static_cast<int>(l.label.anchor.x));
@@ -484,8 +484,8 @@ TEST(GraphAxisPaint, AScatterGraphsXAxisIsANumberAxisWithItsOriginLineOnTheValue
   auto numbers = std::make_shared<BGRText>();
   BGRNumberValue low(numbers, -10), high(numbers, 20);
   x.Scale(&low, &high);
-  x.originLine = bgr_axis_line::kDash;
-  ASSERT_EQ(p.Front(), 0);
+  x.originLine = BGRAxisLine::Dash;
+  p.Front();
   std::vector<std::u16string> labels;
   for (const LabelRecord& l : p.sink.labels)
     if (l.owner == kCategoryAxis) labels.push_back(l.text);
@@ -494,7 +494,7 @@ TEST(GraphAxisPaint, AScatterGraphsXAxisIsANumberAxisWithItsOriginLineOnTheValue
   // The x axis' origin line runs up the plot and is the value axis' part.
   bool found = false;
   for (const LineRecord& l : p.sink.Lines(kValueAxis, kBgrAxisTicTag, false))
-    if (l.style == bgr_axis_line::kDash && l.from.y == 220 && l.to.y == 20) found = true;
+    if (l.style == static_cast<std::int32_t>(BGRAxisLine::Dash) && l.from.y == 220 && l.to.y == 20) found = true;
   EXPECT_TRUE(found);
 }
 

@@ -22,7 +22,7 @@ BGRAxisScale ValueAxis() {
 struct ScaleCase {
   const char* name;
   double lo, hi;
-  std::uint32_t scaleType;
+  BGRScaleType scaleType;
   double roundTo;
   double min, max, step;
   int divisions;
@@ -30,15 +30,15 @@ struct ScaleCase {
 
 TEST(AxisScale, AutomaticScalingOfTheWorkedRanges) {
   const ScaleCase cases[] = {
-      {"all zero", 0, 0, bgr_scale_type::kLinear, 0, 0, 10, 5, 2},
-      {"single value", 12, 12, bgr_scale_type::kLinear, 0, 0, 15, 5, 3},
-      {"3 to 87", 3, 87, bgr_scale_type::kLinear, 0, 0, 90, 30, 3},
-      {"origin on a division", -40, 95, bgr_scale_type::kLinear, 0, -50, 100, 50, 3},
-      {"small range", 0.12, 0.37, bgr_scale_type::kLinear, 0, 0, 0.5, 0.125, 4},
-      {"coarse unit of a tiny range", 0, 0.05, bgr_scale_type::kLinear, 0, 0, 1, 0.25, 4},
-      {"widened to the origin", -5, -1, bgr_scale_type::kLinear, 0, -5, 0, 1, 5},
-      {"decades", 5, 5000, bgr_scale_type::kLog10, 0, 1, 10000, 1, 4},
-      {"round to 25", 0, 130, bgr_scale_type::kLinear, 25, 0, 150, 25, 6},
+      {"all zero", 0, 0, BGRScaleType::Linear, 0, 0, 10, 5, 2},
+      {"single value", 12, 12, BGRScaleType::Linear, 0, 0, 15, 5, 3},
+      {"3 to 87", 3, 87, BGRScaleType::Linear, 0, 0, 90, 30, 3},
+      {"origin on a division", -40, 95, BGRScaleType::Linear, 0, -50, 100, 50, 3},
+      {"small range", 0.12, 0.37, BGRScaleType::Linear, 0, 0, 0.5, 0.125, 4},
+      {"coarse unit of a tiny range", 0, 0.05, BGRScaleType::Linear, 0, 0, 1, 0.25, 4},
+      {"widened to the origin", -5, -1, BGRScaleType::Linear, 0, -5, 0, 1, 5},
+      {"decades", 5, 5000, BGRScaleType::Log10, 0, 1, 10000, 1, 4},
+      {"round to 25", 0, 130, BGRScaleType::Linear, 25, 0, 150, 25, 6},
   };
   for (const ScaleCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -88,23 +88,24 @@ TEST(AxisScale, SettersRefuseBoundsOutOfOrderAndOtherTypes) {
   EXPECT_EQ(axis.min, -3);
 
   struct UnitCase {
-    std::uint32_t dataType, unit;
+    std::uint32_t dataType;
+    BGRRoundUnit unit;
     int result;
   };
-  const UnitCase units[] = {{bgr_data_type::kNumber, bgr_round_unit::kDays, -1},
-                            {bgr_data_type::kNumber, bgr_round_unit::kUnits, 0},
-                            {bgr_data_type::kString, bgr_round_unit::kDefault, 0},
-                            {bgr_data_type::kString, bgr_round_unit::kDefaultForText, 0},
-                            {bgr_data_type::kDate, bgr_round_unit::kHours, -1},
-                            {bgr_data_type::kTime, bgr_round_unit::kHours, 0},
-                            {bgr_data_type::kTime, bgr_round_unit::kDays, -1},
-                            {bgr_data_type::kDateTime, bgr_round_unit::kMicroseconds, 0},
-                            {9, bgr_round_unit::kUnits, -1}};
+  const UnitCase units[] = {{bgr_data_type::kNumber, BGRRoundUnit::Days, -1},
+                            {bgr_data_type::kNumber, BGRRoundUnit::Units, 0},
+                            {bgr_data_type::kString, BGRRoundUnit::Default, 0},
+                            {bgr_data_type::kString, BGRRoundUnit::DefaultForText, 0},
+                            {bgr_data_type::kDate, BGRRoundUnit::Hours, -1},
+                            {bgr_data_type::kTime, BGRRoundUnit::Hours, 0},
+                            {bgr_data_type::kTime, BGRRoundUnit::Days, -1},
+                            {bgr_data_type::kDateTime, BGRRoundUnit::Microseconds, 0},
+                            {9, BGRRoundUnit::Units, -1}};
   for (const UnitCase& c : units) {
     axis.dataType = c.dataType;
-    axis.roundToUnit = 77;
-    EXPECT_EQ(axis.SetRoundToUnit(c.unit), c.result) << c.dataType << " " << c.unit;
-    EXPECT_EQ(axis.roundToUnit, c.result == 0 ? c.unit : 77u);
+    axis.roundToUnit = static_cast<BGRRoundUnit>(77);
+    EXPECT_EQ(axis.SetRoundToUnit(c.unit), c.result) << c.dataType << " " << static_cast<int>(c.unit);
+    EXPECT_EQ(axis.roundToUnit, c.result == 0 ? c.unit : static_cast<BGRRoundUnit>(77));
   }
 }
 
@@ -157,13 +158,13 @@ TEST(AxisScale, PositionsOnLinearAndLogarithmicScales) {
   EXPECT_EQ(axis.OriginPosition(300, 0), 200);
   EXPECT_DOUBLE_EQ(axis.ValueToPositionExact(0, 100, 0), 100.0 / 3);
 
-  axis.scaleType = bgr_scale_type::kLog10;
+  axis.scaleType = BGRScaleType::Log10;
   axis.ScaleNumbers(5, 5000);  // 1 to 10000
   EXPECT_EQ(axis.ValueToPosition(0, 400, 100), 200);
   EXPECT_EQ(axis.ValueToPosition(0, 400, 0), 0);  // 0 and below sit where 1 sits
   EXPECT_EQ(axis.ValueToPosition(0, 400, -7), axis.ValueToPosition(0, 400, 1));
 
-  axis.scaleType = bgr_scale_type::kLinear;
+  axis.scaleType = BGRScaleType::Linear;
   axis.autoScale = 0;
   axis.SetMinMax(10, 20);
   EXPECT_EQ(axis.OriginPosition(0, 100), -1);
@@ -257,17 +258,17 @@ TEST(AxisScale, HugeAndNonFiniteDataGiveAnAxisWhoseWalkEnds) {
   struct Case {
     const char* name;
     double lo, hi;
-    std::uint32_t scaleType;
+    BGRScaleType scaleType;
     std::vector<double> up;  // the labels upward, when they are worth stating
   };
   const Case cases[] = {
-      {"near the largest double", 0, 1.5e308, bgr_scale_type::kLinear, {0, 5e307, 1e308, 1.5e308}},
-      {"both ends huge", -1.5e308, 1.5e308, bgr_scale_type::kLinear, {}},
-      {"the largest double itself", 0, largest, bgr_scale_type::kLinear, {}},
-      {"an overflowed sum", 0, inf, bgr_scale_type::kLinear, {0, 5, 10}},
-      {"overflowed both ways", -inf, inf, bgr_scale_type::kLinear, {0, 5, 10}},
-      {"no number", nan, nan, bgr_scale_type::kLinear, {0, 5, 10}},
-      {"decades up to the largest double", 5, 1.5e308, bgr_scale_type::kLog10, {}},
+      {"near the largest double", 0, 1.5e308, BGRScaleType::Linear, {0, 5e307, 1e308, 1.5e308}},
+      {"both ends huge", -1.5e308, 1.5e308, BGRScaleType::Linear, {}},
+      {"the largest double itself", 0, largest, BGRScaleType::Linear, {}},
+      {"an overflowed sum", 0, inf, BGRScaleType::Linear, {0, 5, 10}},
+      {"overflowed both ways", -inf, inf, BGRScaleType::Linear, {0, 5, 10}},
+      {"no number", nan, nan, BGRScaleType::Linear, {0, 5, 10}},
+      {"decades up to the largest double", 5, 1.5e308, BGRScaleType::Log10, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -38,7 +38,7 @@ TEST(GraphAxis, KindDefaultsFollowTheFamily) {
   BGRAxis& categories = *graph.categoryAxis;
   EXPECT_EQ(values.dataType, bgr_data_type::kNumber);
   EXPECT_EQ(values.max, 100);
-  EXPECT_EQ(values.originLine, bgr_axis_line::kSolid);
+  EXPECT_EQ(values.originLine, BGRAxisLine::Solid);
   EXPECT_EQ(values.labelText->alignment, bgr_alignment::kRight);  // upright
   EXPECT_EQ(values.title->Text().font.escapement, 900);
   EXPECT_EQ(categories.dataType, bgr_data_type::kString);
@@ -78,10 +78,10 @@ TEST(GraphAxis, DataTypeChangesClearWhatNoLongerFits) {
   EXPECT_EQ(graph.Series(1)->PointCount(), 0);
   EXPECT_EQ(graph.categories->Count(), 2);
   EXPECT_EQ(graph.valueAxis->labelText->format, u"[TIME]");
-  EXPECT_EQ(graph.valueAxis->roundToUnit, bgr_round_unit::kDefault);
+  EXPECT_EQ(graph.valueAxis->roundToUnit, BGRRoundUnit::Default);
   EXPECT_EQ(graph.valueAxis->SetDataType(0), 0);  // 0 is number again
   EXPECT_EQ(graph.valueAxis->labelText->format, u"[General]");
-  EXPECT_EQ(graph.valueAxis->roundToUnit, bgr_round_unit::kUnits);
+  EXPECT_EQ(graph.valueAxis->roundToUnit, BGRRoundUnit::Units);
 
   EXPECT_EQ(graph.categoryAxis->SetDataType(bgr_data_type::kDate), 0);
   EXPECT_EQ(graph.categories->Count(), 0);
@@ -121,7 +121,7 @@ TEST(GraphAxis, ScalingOnDataValues) {
   runtime::shDateTimeBuild(last, 2010, 2, 1, runtime::kNoTime, 0, 0, 0);
   BGRDateTimeValue from(numbers, &first), to(numbers, &last);
   EXPECT_EQ(graph.valueAxis->Scale(&from, &to), 0);
-  EXPECT_EQ(graph.valueAxis->stepUnit, bgr_round_unit::kYears);
+  EXPECT_EQ(graph.valueAxis->stepUnit, BGRRoundUnit::Years);
   EXPECT_EQ(graph.valueAxis->divisions, 5);
   runtime::DateTime bound;
   graph.valueAxis->maxValue->GetDateTime(bound);
@@ -146,15 +146,15 @@ TEST(GraphAxis, LabelsAreReadThroughTheAnchor) {
   bgrCreateSeries(graph, u"Süd", 0);
   graph.seriesAxis->Scale(&low, &high);
   EXPECT_EQ(Labels(*graph.seriesAxis, &anchor), (std::vector<std::u16string>{u"1:Nord", u"2:Süd"}));
-  graph.seriesAxis->FirstLabel(&anchor);
+  ASSERT_EQ(graph.seriesAxis->FirstLabel(&anchor), 0);
   EXPECT_EQ(graph.seriesAxis->PreviousLabel(&anchor), -3);
 
   int width = -1, height = -1;
-  values.primaryLine = bgr_axis_line::kNone;
+  values.primaryLine = BGRAxisLine::None;
   EXPECT_EQ(values.MeasureLabels(&anchor, width, height), 1);
   EXPECT_EQ(width, 0);
   EXPECT_EQ(height, 0);
-  values.primaryLine = bgr_axis_line::kSolid;
+  values.primaryLine = BGRAxisLine::Solid;
   EXPECT_EQ(values.MeasureLabels(&anchor, width, height), 0);
   EXPECT_GT(width, 0);
   EXPECT_GT(height, 0);
@@ -200,7 +200,7 @@ TEST(GraphAxis, DateLabelWalkStopsWhereNoPictureCouldShowMore) {
   BGRAxis& values = *graph.valueAxis;
   ASSERT_EQ(values.SetDataType(bgr_data_type::kDateTime), 0);
   values.roundTo = 1;
-  values.roundToUnit = bgr_round_unit::kSeconds;
+  values.roundToUnit = BGRRoundUnit::Seconds;
   runtime::DateTime first, last;
   runtime::shDateTimeBuild(first, 1990, 1, 1, 0, 0, 0, 0);
   runtime::shDateTimeBuild(last, 2010, 1, 1, 0, 0, 0, 0);
@@ -248,9 +248,9 @@ TEST(GraphAxis, DateBoundsAndTheSettingsRecord) {
   BGRAxisValues record{};
   values.autoScale = 0;
   values.labelEveryN = 3;
-  values.majorGridLine = bgr_axis_line::kDot;
+  values.majorGridLine = BGRAxisLine::Dot;
   values.labelText->font.faceName = u"Liberation Serif";
-  ASSERT_EQ(values.GetValues(record), 0);
+  values.GetValues(record);
   EXPECT_EQ(record.min, -5);
   EXPECT_EQ(record.max, 12.5);
   EXPECT_EQ(record.labelEveryN, 3);
@@ -261,9 +261,9 @@ TEST(GraphAxis, DateBoundsAndTheSettingsRecord) {
   const RPChar title[] = {u'M', u'o', u'n', u'a', u't', 0};
   record.title = title;
   record.dataType = bgr_data_type::kString;
-  ASSERT_EQ(categories.SetValues(record), 0);
+  categories.SetValues(record);
   EXPECT_EQ(categories.labelEveryN, 3);
-  EXPECT_EQ(categories.majorGridLine, bgr_axis_line::kDot);
+  EXPECT_EQ(categories.majorGridLine, BGRAxisLine::Dot);
   EXPECT_EQ(categories.labelText->font.faceName, u"Liberation Serif");
   EXPECT_EQ(*categories.title->GetText(), u"Monat");
   EXPECT_EQ(categories.min, 0);  // number bounds only on a number axis

@@ -80,13 +80,13 @@ TEST(GraphBarGeometry, DepthOffsetOfThreeDimensionalObjects) {
   Fill(graph, bgr_graph_type::kBar3DObjects, 3, 2);
   graph.layout.SetArea(9, 0, 0, 50, 100);  // bars run across: the plot's height counts
   double offset = -1;
-  EXPECT_EQ(bgrGet3DObjectDepthOffset(graph, offset), 0);
+  bgrGet3DObjectDepthOffset(graph, offset);
   EXPECT_EQ(offset, 3.0);  // bar 10: (int)sqrt(50) / 2 in integers
   graph.SetType(bgr_graph_type::kColumn);
-  EXPECT_EQ(bgrGet3DObjectDepthOffset(graph, offset), 0);
+  bgrGet3DObjectDepthOffset(graph, offset);
   EXPECT_EQ(offset, 0.0);
   graph.SetType(bgr_graph_type::kColumn3DObjects);
-  EXPECT_EQ(bgrGet3DObjectDepthOffset(graph, offset), 0);
+  bgrGet3DObjectDepthOffset(graph, offset);
   EXPECT_EQ(offset, 1.0);  // across 50: bar 5, (int)sqrt(12.5) / 2
 }
 

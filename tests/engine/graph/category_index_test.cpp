@@ -47,7 +47,7 @@ TEST(GraphCategoryIndex, AnswersAsAScanDoes) {
     BGRGraph graph(nullptr, 0, 400, 300);
     bgrCreateSeries(graph, u"S", 0);
     BGRCategoryList& list = graph.Categories();
-    list.SetSort(static_cast<std::int32_t>(random() % 3));
+    list.SetSort(static_cast<BGRSort>(random() % 3));
     for (int step = 0; step < 300; ++step) {
       std::unique_ptr<BGRValue> key = RandomKey(random);
       switch (random() % 8) {
@@ -71,7 +71,7 @@ TEST(GraphCategoryIndex, AnswersAsAScanDoes) {
           list.DeleteValue(*key);
           break;
         case 5:
-          list.SetSort(static_cast<std::int32_t>(random() % 3));
+          list.SetSort(static_cast<BGRSort>(random() % 3));
           break;
         case 6:
           list.InsertText(u"x", static_cast<std::int32_t>(random() % 3), true);
@@ -102,7 +102,7 @@ TEST(GraphCategoryIndex, KeysAppendedInOrderAheadOfAFillChangeNothingThatItMakes
     }
     return keys;
   };
-  const auto fill = [&](unsigned seed, int kinds, std::int32_t sort, bool appendFirst, bool& appended) {
+  const auto fill = [&](unsigned seed, int kinds, BGRSort sort, bool appendFirst, bool& appended) {
     auto graph = std::make_unique<BGRGraph>(nullptr, 0, 400, 300);
     bgrCreateSeries(*graph, u"S", 0);
     graph->Categories().SetSort(sort);
@@ -142,13 +142,14 @@ TEST(GraphCategoryIndex, KeysAppendedInOrderAheadOfAFillChangeNothingThatItMakes
     bool appends;
   };
   for (const Case& c : {Case{0, true}, Case{1, true}, Case{2, false}, Case{3, false}}) {
-    for (std::int32_t sort : {1, 2}) {
+    for (BGRSort sort : {BGRSort::Ascending, BGRSort::Descending}) {
       for (unsigned seed = 1; seed <= 10; ++seed) {
         bool appended = false, unused = false;
         const auto ahead = fill(seed, c.kinds, sort, true, appended);
         const auto alone = fill(seed, c.kinds, sort, false, unused);
         EXPECT_EQ(appended, c.appends) << "kinds " << c.kinds << " seed " << seed;
-        EXPECT_EQ(describe(*ahead), describe(*alone)) << "kinds " << c.kinds << " sort " << sort << " seed " << seed;
+        EXPECT_EQ(describe(*ahead), describe(*alone))
+            << "kinds " << c.kinds << " sort " << static_cast<int>(sort) << " seed " << seed;
       }
     }
   }
@@ -156,13 +157,13 @@ TEST(GraphCategoryIndex, KeysAppendedInOrderAheadOfAFillChangeNothingThatItMakes
 
 TEST(GraphCategoryIndex, SortingMovesThePointsWithTheirKeys) {
   BGRGraph graph(nullptr, 0, 400, 300);
-  graph.Categories().SetSort(0);
+  graph.Categories().SetSort(BGRSort::Unsorted);
   bgrCreateSeries(graph, u"Long", 0);
   bgrCreateSeries(graph, u"Short", 0);
   const char16_t* cities[] = {u"Zürich", u"Aachen", u"Köln", u"Bonn"};
   for (int i = 0; i < 4; ++i) graph.Series(1)->SetItem(0, cities[i], i + 1);
   graph.Series(2)->SetItem(0, u"Aachen", 20);  // a series with fewer points than categories
-  graph.Categories().SetSort(1);
+  graph.Categories().SetSort(BGRSort::Ascending);
   std::u16string order;
   for (std::int32_t n = 1; n <= 4; ++n) order += *graph.Categories().At(n)->GetText() + u" ";
   EXPECT_EQ(order, u"Aachen Bonn Köln Zürich ");

@@ -92,7 +92,7 @@ TEST_F(ChartHandle, ResettingAnswersTheLibrarysResult) {
   // Without the library's entry the handle still goes.
   rp::bgrChartLibrary().destroyChart = nullptr;
   Model().d3dChart = &chart;
-  EXPECT_EQ(rp::bgrDestroyD3DChart(Model()), 0);
+  rp::bgrDestroyD3DChart(Model());
   EXPECT_EQ(Model().d3dChart, nullptr);
 }
 

@@ -49,7 +49,7 @@ class Elements : public ::testing::Test {
 
 TEST_F(Elements, ABarWithThreeDimensionalObjectsRisesByHalfTheDiagonalOfItsDepth) {
   // 20 wide, depth taken from the width: o = trunc(sqrt(200)) / 2 = 7.
-  for (const std::int32_t family : {bgr_family::kColumn, bgr_family::kBar}) {
+  for (const BGRFamily family : {BGRFamily::Column, BGRFamily::Bar}) {
     graph.family = family;
     auto& bar = context.Make<BGRBarElement>(Tag(5), 10, 50, 20, 40, 0, 0, true);
     ASSERT_EQ(bar.Draw(false), 0);
@@ -59,8 +59,9 @@ TEST_F(Elements, ABarWithThreeDimensionalObjectsRisesByHalfTheDiagonalOfItsDepth
     EXPECT_EQ(PointsOf(bar.Shapes()[2]), (BGRPoints{{30, 50}, {37, 43}, {37, 83}, {30, 90}, {30, 50}}));
     EXPECT_EQ(bar.Shapes()[2]->Which(), 2) << "the side is shaded";
     // Bars draw their side over their top, the other families the top over the side.
-    const bool barFamily = family == bgr_family::kBar;
-    EXPECT_EQ(Keys(bar), (std::vector<BGROrderKey>{5, barFamily ? 6 : 7, barFamily ? 7 : 6})) << family;
+    const bool barFamily = family == BGRFamily::Bar;
+    EXPECT_EQ(Keys(bar), (std::vector<BGROrderKey>{5, barFamily ? 6 : 7, barFamily ? 7 : 6}))
+        << static_cast<int>(family);
   }
   auto& flat = context.Make<BGRBarElement>(Tag(), 0, 0, 5, 5, 0, 1, false);
   flat.Draw(false);
@@ -247,7 +248,7 @@ TEST_F(Elements, AValueIsDrawnLineByLineUntilAnEmptyLine) {
   auto textOuts = [&](std::u16string_view text, int boxWidth) {
     auto dc = platform::DeviceContext::CreateRecorder();
     BGRStringValue value(nullptr, text);
-    EXPECT_EQ(bgrDrawShapeText(value, *dc, *dc, 10, 20, 0, 0, 0, 0, boxWidth, 100), 0);
+    bgrDrawShapeText(value, *dc, *dc, 10, 20, 0, 0, 0, 0, boxWidth, 100);
     std::vector<platform::RecordedCall> calls;
     for (const auto& call : dc->Recorded()) {
       if (call.name.find("Text") != std::string::npos) calls.push_back(call);

@@ -52,39 +52,39 @@ TEST_F(FormatLibrary, EachKindFillsItsFormatsAfterWhatTheComboHolds) {
                                               platform::WS_CHILD | platform::CBS_DROPDOWN, 0, 0, 120, 200, parent, 7);
   ASSERT_TRUE(combo);
   const struct {
-    int kind;
+    BGRFormatKind kind;
     std::vector<std::u16string> texts;
   } cases[] = {
-      {80, {u"[General]"}},
-      {81, {u"[General]", u"0", u"0.00", u"#,##0", u"#,##0.00", u"0%", u"0.00%", u"[Currency]"}},
-      {82, {u"[ShortDate] [Time]", u"yyyy-mm-dd hh:mm:ss"}},
-      {83, {u"[ShortDate]", u"[LongDate]", u"yyyy-mm-dd", u"mmm yyyy"}},
-      {84, {u"[Time]", u"hh:mm", u"hh:mm:ss", u"h:mm AM/PM"}},
+      {BGRFormatKind::String, {u"[General]"}},
+      {BGRFormatKind::Number, {u"[General]", u"0", u"0.00", u"#,##0", u"#,##0.00", u"0%", u"0.00%", u"[Currency]"}},
+      {BGRFormatKind::DateTime, {u"[ShortDate] [Time]", u"yyyy-mm-dd hh:mm:ss"}},
+      {BGRFormatKind::Date, {u"[ShortDate]", u"[LongDate]", u"yyyy-mm-dd", u"mmm yyyy"}},
+      {BGRFormatKind::Time, {u"[Time]", u"hh:mm", u"hh:mm:ss", u"h:mm AM/PM"}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(bgrFormatKindOfDataType(c.kind - 79), c.kind);
+    EXPECT_EQ(bgrFormatKindOfDataType(static_cast<int>(c.kind) - 79), c.kind);
     platform::SendMessage(combo, platform::CB_RESETCONTENT);
-    EXPECT_EQ(shFormatLoad(combo, c.kind), static_cast<int>(c.texts.size())) << c.kind;
-    EXPECT_EQ(ComboTexts(combo), c.texts) << c.kind;
+    EXPECT_EQ(shFormatLoad(combo, c.kind), static_cast<int>(c.texts.size())) << static_cast<int>(c.kind);
+    EXPECT_EQ(ComboTexts(combo), c.texts) << static_cast<int>(c.kind);
   }
   // Loading adds to what is there; an unknown kind adds nothing.
-  EXPECT_EQ(shFormatLoad(combo, 80), 1);
+  EXPECT_EQ(shFormatLoad(combo, BGRFormatKind::String), 1);
   EXPECT_EQ(ComboTexts(combo).size(), 5u);
-  EXPECT_EQ(shFormatLoad(combo, 79), -1);
-  EXPECT_EQ(shFormatLoad(combo, 85), -1);
-  EXPECT_EQ(bgrFormatKindOfDataType(0), -1);
-  EXPECT_EQ(bgrFormatKindOfDataType(6), -1);
+  EXPECT_EQ(shFormatLoad(combo, static_cast<BGRFormatKind>(79)), -1);
+  EXPECT_EQ(shFormatLoad(combo, static_cast<BGRFormatKind>(85)), -1);
+  EXPECT_EQ(bgrFormatKindOfDataType(0), std::nullopt);
+  EXPECT_EQ(bgrFormatKindOfDataType(6), std::nullopt);
   EXPECT_EQ(ComboTexts(combo).size(), 5u);
 }
 
 TEST_F(FormatLibrary, TheSampleIsTheKindsValueWrittenWithTheFormat) {
-  EXPECT_EQ(bgrFormatSample(81, u"0.00"), u"1234.57");
-  EXPECT_EQ(bgrFormatSample(81, u"#,##0"), u"1,235");
-  EXPECT_EQ(bgrFormatSample(82, u"yyyy-mm-dd hh:mm:ss"), u"2026-12-31 13:45:30");
-  EXPECT_EQ(bgrFormatSample(83, u"yyyy-mm-dd"), u"2026-12-31");
-  EXPECT_EQ(bgrFormatSample(84, u"hh:mm"), u"13:45");
-  EXPECT_EQ(bgrFormatSample(80, u"[General]"), u"Sample text");
-  EXPECT_FALSE(bgrFormatSample(99, u"0"));
+  EXPECT_EQ(bgrFormatSample(BGRFormatKind::Number, u"0.00"), u"1234.57");
+  EXPECT_EQ(bgrFormatSample(BGRFormatKind::Number, u"#,##0"), u"1,235");
+  EXPECT_EQ(bgrFormatSample(BGRFormatKind::DateTime, u"yyyy-mm-dd hh:mm:ss"), u"2026-12-31 13:45:30");
+  EXPECT_EQ(bgrFormatSample(BGRFormatKind::Date, u"yyyy-mm-dd"), u"2026-12-31");
+  EXPECT_EQ(bgrFormatSample(BGRFormatKind::Time, u"hh:mm"), u"13:45");
+  EXPECT_EQ(bgrFormatSample(BGRFormatKind::String, u"[General]"), u"Sample text");
+  EXPECT_FALSE(bgrFormatSample(static_cast<BGRFormatKind>(99), u"0"));
 }
 
 TEST_F(FormatLibrary, TheDialogAnswersTheChosenOrTypedFormat) {
@@ -112,7 +112,7 @@ TEST_F(FormatLibrary, TheDialogAnswersTheChosenOrTypedFormat) {
       });
     });
   });
-  const std::optional<std::u16string> answer = shFormatDlg(parent, u"#,##0", 81);
+  const std::optional<std::u16string> answer = shFormatDlg(parent, u"#,##0", BGRFormatKind::Number);
   EXPECT_EQ(listed.size(), 8u);
   EXPECT_EQ(opened, u"1,235");
   EXPECT_EQ(picked, u"1234.57");
@@ -125,8 +125,8 @@ TEST_F(FormatLibrary, CancelAndUnknownKindsAnswerNothing) {
     platform::InjectText(u"hh");
     Then([] { Press(platform::VK_ESCAPE); });
   });
-  EXPECT_FALSE(shFormatDlg(parent, u"[Time]", 84));
-  EXPECT_FALSE(shFormatDlg(parent, u"0", 12));
+  EXPECT_FALSE(shFormatDlg(parent, u"[Time]", BGRFormatKind::Time));
+  EXPECT_FALSE(shFormatDlg(parent, u"0", static_cast<BGRFormatKind>(12)));
 }
 
 }  // namespace

@@ -254,9 +254,14 @@ TEST(GraphValues, CalendarSteps) {
   };
   for (const Case& c : cases) {
     BGRDateTimeValue value(nullptr, &c.start);
-    int result = c.unit == 1   ? value.AddMonths(static_cast<std::int32_t>(c.n))
-                 : c.unit == 2 ? value.AddHours(static_cast<std::int32_t>(c.n))
-                               : value.AddMicroseconds(c.n);
+    int result = 0;
+    if (c.unit == 1) {
+      value.AddMonths(static_cast<std::int32_t>(c.n));
+    } else if (c.unit == 2) {
+      result = value.AddHours(static_cast<std::int32_t>(c.n));
+    } else {
+      value.AddMicroseconds(c.n);
+    }
     EXPECT_EQ(result, c.result);
     const runtime::DateTime& got = value.Value();
     EXPECT_EQ(got.year, c.end.year);
@@ -432,7 +437,7 @@ TEST(GraphSettingsCopy, AnEditedCopyIsAppliedBack) {
   EXPECT_EQ(graph.elevation, 90);
   EXPECT_EQ(graph.rotation, 45);
   EXPECT_EQ(bgrRatioPercent(graph.depthRatio), 300);
-  EXPECT_EQ(graph.legend->position, 3u);
+  EXPECT_EQ(graph.legend->position, BGRLegendPosition::Top);
   EXPECT_EQ(graph.TitleText(), u"Umsätze");
   EXPECT_EQ(graph.legend->legendText.font.weight, 900);
   EXPECT_EQ(graph.valueAxis->majorDivs, 7);

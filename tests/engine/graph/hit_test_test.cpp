@@ -134,10 +134,10 @@ TEST_F(GraphHits, APaintedLineGraphIsHitAlongItsLine) {
   const char16_t* months[] = {u"Jan", u"Feb", u"Mär", u"Apr", u"Mai"};
   for (int j = 0; j < 5; ++j) BGR_InsertItem(handle, 1, 0, values[j], reinterpret_cast<const RPChar*>(months[j]));
   auto screen = platform::DeviceContext::CreateRaster(400, 300);
-  ASSERT_EQ(bgrShowGraph(*graph, *screen, 0, 0, 400, 300), 0);
+  bgrShowGraph(*graph, *screen, 0, 0, 400, 300);
   const BGRPolylineElement* line = nullptr;
   for (const BGRElement* e : graph->Painter().Elements()) {
-    if (e->ClassCode() == bgr_element_class::kPolyline) line = static_cast<const BGRPolylineElement*>(e);
+    if (e->ClassCode() == BGRElementClass::Polyline) line = static_cast<const BGRPolylineElement*>(e);
   }
   ASSERT_NE(line, nullptr);
   ASSERT_EQ(line->points.size(), 5u);
@@ -199,10 +199,10 @@ TEST_F(GraphHits, AClickOnNothingFindsTheAxisBands) {
 }
 
 TEST_F(GraphHits, OutlinesFollowTheObjectTypeAndTheFamily) {
-  EXPECT_EQ(bgrInvertArea(bgr_family::kBar, 10), bgr_layout_area::kVerticalLabels);
-  EXPECT_EQ(bgrInvertArea(bgr_family::kColumn, 10), bgr_layout_area::kHorizontalLabels);
-  EXPECT_EQ(bgrInvertArea(bgr_family::kBar, 6), bgr_layout_area::kVerticalTitle);
-  EXPECT_EQ(bgrInvertArea(bgr_family::kColumn, 4), bgr_layout_area::kTitle);
+  EXPECT_EQ(bgrInvertArea(BGRFamily::Bar, 10), bgr_layout_area::kVerticalLabels);
+  EXPECT_EQ(bgrInvertArea(BGRFamily::Column, 10), bgr_layout_area::kHorizontalLabels);
+  EXPECT_EQ(bgrInvertArea(BGRFamily::Bar, 6), bgr_layout_area::kVerticalTitle);
+  EXPECT_EQ(bgrInvertArea(BGRFamily::Column, 4), bgr_layout_area::kTitle);
   graph->layout.SetArea(bgr_layout_area::kVerticalLabels, 10, 40, 40, 200);
   BGRAreaOutline outline;
   ASSERT_EQ(bgrAreaPolygon(*graph, bgr_layout_area::kVerticalLabels, 5, 7, outline), 0);
@@ -251,7 +251,7 @@ TEST_F(GraphHits, APieLabelIsHitWhereItIsDrawnOnEitherSideOfThePie) {
   BGR_SetGraphType(handle, bgr_graph_type::kPie);
   ASSERT_EQ(BGR_CreateTestData(handle), 0);
   auto screen = platform::DeviceContext::CreateRaster(400, 300);
-  ASSERT_EQ(bgrShowGraph(*graph, *screen, 0, 0, 400, 300), 0);
+  bgrShowGraph(*graph, *screen, 0, 0, 400, 300);
   int left = 0, right = 0;
   for (const BGRElement* e : graph->Painter().Elements()) {
     const auto* label = dynamic_cast<const BGRTextElement*>(e);

@@ -102,7 +102,7 @@ void Prepare(BGRGraph& graph, int series) {
 TEST(GraphLayout, FlatColumnGraphOfOneSeries) {
   BGRGraph graph(nullptr, 0, 400, 300);
   Prepare(graph, 1);
-  graph.legend->position = 5;  // ignored: one series shows no legend
+  graph.legend->position = static_cast<BGRLegendPosition>(5);  // ignored: one series shows no legend
   FixedTexts texts;
   ASSERT_EQ(bgrLayoutGraph(graph, texts), 0);
   // The title: y = 24/5, width 400 - 64; its zone ends at 8 + 4 + 20.
@@ -126,29 +126,29 @@ TEST(GraphLayout, FlatColumnGraphOfOneSeries) {
 
 TEST(GraphLayout, LegendOnEachSide) {
   struct Case {
-    std::uint32_t position;
+    BGRLegendPosition position;
     Area legend, body;
   };
   // Legend width 50 + 400/35 + 4 * 10 = 101; entries 10 + 1 high, three of them below 5 * 8.
   const Case cases[] = {
-      {bgr_legend_position::kLeft, {10, 113, 101, 73}, {121, 40, 269, 244}},
-      {bgr_legend_position::kRight, {279, 113, 101, 73}, {10, 40, 259, 244}},
-      {bgr_legend_position::kTop, {20, 40, 360, 32}, {10, 96, 380, 196}},
-      {bgr_legend_position::kBottom, {20, 244, 360, 32}, {10, 40, 380, 196}},
+      {BGRLegendPosition::Left, {10, 113, 101, 73}, {121, 40, 269, 244}},
+      {BGRLegendPosition::Right, {279, 113, 101, 73}, {10, 40, 259, 244}},
+      {BGRLegendPosition::Top, {20, 40, 360, 32}, {10, 96, 380, 196}},
+      {BGRLegendPosition::Bottom, {20, 244, 360, 32}, {10, 40, 380, 196}},
   };
   for (const Case& c : cases) {
     BGRGraph graph(nullptr, 0, 400, 300);
     Prepare(graph, 3);
     graph.legend->position = c.position;
     FixedTexts texts;
-    ASSERT_EQ(bgrLayoutGraph(graph, texts), 0) << c.position;
-    EXPECT_EQ(AreaOf(graph, kLegend), c.legend) << c.position;
-    EXPECT_EQ(AreaOf(graph, kBody), c.body) << c.position;
+    ASSERT_EQ(bgrLayoutGraph(graph, texts), 0) << static_cast<int>(c.position);
+    EXPECT_EQ(AreaOf(graph, kLegend), c.legend) << static_cast<int>(c.position);
+    EXPECT_EQ(AreaOf(graph, kBody), c.body) << static_cast<int>(c.position);
   }
   // A tall entry widens the band at the top or bottom, unless it would take half the height.
   BGRGraph graph(nullptr, 0, 400, 300);
   Prepare(graph, 3);
-  graph.legend->position = bgr_legend_position::kBottom;
+  graph.legend->position = BGRLegendPosition::Bottom;
   FixedTexts texts;
   texts.legendEntry = 40;  // 44
   ASSERT_EQ(bgrLayoutGraph(graph, texts), 0);
@@ -161,9 +161,9 @@ TEST(GraphLayout, LegendOnEachSide) {
 // A legend of more entries than the graph can list keeps its box inside the graph and lists those that fit, one
 // text height apart.
 TEST(GraphLayout, ALegendOfThousandsOfEntriesStaysInsideTheGraph) {
-  for (const std::uint32_t position : {bgr_legend_position::kLeft, bgr_legend_position::kRight,
-                                       bgr_legend_position::kTop, bgr_legend_position::kBottom}) {
-    SCOPED_TRACE(position);
+  for (const BGRLegendPosition position :
+       {BGRLegendPosition::Left, BGRLegendPosition::Right, BGRLegendPosition::Top, BGRLegendPosition::Bottom}) {
+    SCOPED_TRACE(static_cast<int>(position));
     BGRGraph graph(nullptr, 0, 400, 300);
     Prepare(graph, 2000);
     graph.legend->position = position;
@@ -174,7 +174,7 @@ TEST(GraphLayout, ALegendOfThousandsOfEntriesStaysInsideTheGraph) {
     EXPECT_GE(legend.y, 0);
     EXPECT_LE(legend.x + legend.cx, 400);
     EXPECT_LE(legend.y + legend.cy, 300);
-    const bool upright = position == bgr_legend_position::kLeft || position == bgr_legend_position::kRight;
+    const bool upright = position == BGRLegendPosition::Left || position == BGRLegendPosition::Right;
     const std::int32_t shown = graph.legend->entriesShown;
     EXPECT_GT(shown, 1);
     EXPECT_LE(shown * 11, upright ? legend.cy : legend.cx);
@@ -185,7 +185,7 @@ TEST(GraphLayout, Failures) {
   {
     BGRGraph graph(nullptr, 0, 400, 300);
     Prepare(graph, 2);
-    graph.legend->position = 5;
+    graph.legend->position = static_cast<BGRLegendPosition>(5);
     FixedTexts texts;
     EXPECT_EQ(bgrLayoutGraph(graph, texts), -1);
     EXPECT_EQ(AreaOf(graph, kTitle), (Area{32, 4, 336, 20}));  // the title is laid out all the same
@@ -286,7 +286,7 @@ TEST(GraphLayout, PieFillsTheBodyLessItsLabels) {
   BGRGraph graph(nullptr, 0, 400, 300);
   Prepare(graph, 1);
   graph.SetType(bgr_graph_type::kPie);
-  graph.legend->position = bgr_legend_position::kNone;
+  graph.legend->position = BGRLegendPosition::None;
   FixedTexts texts;
   texts.pieFont = 12;  // 120 wide > 380 / 4: shrinks to 9
   ASSERT_EQ(bgrLayoutGraph(graph, texts), 0);

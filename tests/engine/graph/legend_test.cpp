@@ -19,7 +19,7 @@ TEST(GraphLegend, StartsAtTheBottomWithACopyOfTheDefaultText) {
   BGRText defaults;
   defaults.font.faceName = u"Arial";
   BGRLegend legend(defaults);
-  EXPECT_EQ(legend.position, bgr_legend_position::kBottom);
+  EXPECT_EQ(legend.position, BGRLegendPosition::Bottom);
   EXPECT_EQ(legend.legendText.font.faceName, u"Arial");
   legend.SetFontHeight(-11);
   EXPECT_EQ(legend.legendText.font.height, -11);
@@ -31,7 +31,7 @@ TEST(GraphLegend, StartsAtTheBottomWithACopyOfTheDefaultText) {
 
 TEST(GraphLegend, EntryGeometryOfAListOnTheLeftAndAlongTheBottom) {
   BGRLegend legend{BGRText()};
-  legend.position = bgr_legend_position::kLeft;
+  legend.position = BGRLegendPosition::Left;
   BGRLegendGeometry g = legend.Geometry(10, 20, 100, 200, 4, 400, 300, 32, false);
   EXPECT_EQ(g.padding, 16);
   EXPECT_EQ(g.rowStep, 44);
@@ -42,7 +42,7 @@ TEST(GraphLegend, EntryGeometryOfAListOnTheLeftAndAlongTheBottom) {
   EXPECT_EQ(g.textX, 10 + 20 + 16);
   EXPECT_EQ(g.columnStep, 0);
 
-  legend.position = bgr_legend_position::kBottom;
+  legend.position = BGRLegendPosition::Bottom;
   g = legend.Geometry(0, 250, 400, 50, 5, 400, 300, 32, true);  // line keys are 7/8 as big
   EXPECT_EQ(g.columnStep, (400 - 30) / 5);
   EXPECT_EQ(g.keyWidth, 14);
@@ -94,7 +94,7 @@ TEST(GraphLegend, MeasuresTheWidestEntryAsTheAnchorComputesIt) {
   bgrMeasureText(pieWidest, w, h);
   EXPECT_EQ(width, w);
 
-  graph.legend->position = bgr_legend_position::kNone;
+  graph.legend->position = BGRLegendPosition::None;
   EXPECT_EQ(graph.legend->Measure(graph, &anchor, width, height), 1);
   EXPECT_EQ(width, 0);
 }
@@ -164,7 +164,7 @@ struct LegendGraph {
     for (int s = 1; s <= series; ++s) bgrCreateSeries(graph, std::u16string(1, char16_t(u'A' + s - 1)).c_str(), 0);
     graph.horizontalMargin = 30;
     graph.layout.SetArea(bgr_layout_area::kLegend, 10, 50, 100, 200);
-    graph.legend->position = bgr_legend_position::kLeft;
+    graph.legend->position = BGRLegendPosition::Left;
   }
   int Paint() { return graph.legend->Paint(graph, &anchor, sink); }
   BGRGraph graph;
@@ -202,30 +202,30 @@ TEST(GraphLegendPaint, EntriesOfAListOnTheLeftFollowTheWorkedExample) {
 
 TEST(GraphLegendPaint, EachPositionListsDownOrAcross) {
   struct Case {
-    std::uint32_t position;
+    BGRLegendPosition position;
     int dx, dy;
   };
   // Across: c = (100 - 30) / 4 = 17.
-  const Case cases[] = {{bgr_legend_position::kLeft, 0, 44},
-                        {bgr_legend_position::kRight, 0, 44},
-                        {bgr_legend_position::kTop, 17, 0},
-                        {bgr_legend_position::kBottom, 17, 0}};
+  const Case cases[] = {{BGRLegendPosition::Left, 0, 44},
+                        {BGRLegendPosition::Right, 0, 44},
+                        {BGRLegendPosition::Top, 17, 0},
+                        {BGRLegendPosition::Bottom, 17, 0}};
   for (const Case& c : cases) {
     LegendGraph g;
     g.graph.legend->position = c.position;
-    ASSERT_EQ(g.Paint(), 0) << c.position;
+    ASSERT_EQ(g.Paint(), 0) << static_cast<int>(c.position);
     const std::vector<LegendPart> keys = g.sink.Of("key"), texts = g.sink.Of("text");
     ASSERT_EQ(keys.size(), 4u);
-    EXPECT_EQ(keys[1].x - keys[0].x, c.dx) << c.position;
-    EXPECT_EQ(keys[1].y - keys[0].y, c.dy) << c.position;
-    EXPECT_EQ(texts[3].x - texts[0].x, 3 * c.dx) << c.position;
+    EXPECT_EQ(keys[1].x - keys[0].x, c.dx) << static_cast<int>(c.position);
+    EXPECT_EQ(keys[1].y - keys[0].y, c.dy) << static_cast<int>(c.position);
+    EXPECT_EQ(texts[3].x - texts[0].x, 3 * c.dx) << static_cast<int>(c.position);
     // A row along the bottom of the box stands 3 t above its bottom edge.
     if (c.dy == 0) {
-      EXPECT_EQ(texts[0].y, 50 + 200 - 3 * 16) << c.position;
+      EXPECT_EQ(texts[0].y, 50 + 200 - 3 * 16) << static_cast<int>(c.position);
     }
   }
   LegendGraph none;
-  none.graph.legend->position = bgr_legend_position::kNone;
+  none.graph.legend->position = BGRLegendPosition::None;
   EXPECT_EQ(none.Paint(), 1);
   EXPECT_TRUE(none.sink.parts.empty());
 }
@@ -274,7 +274,7 @@ TEST(GraphLegendPaint, FewEntriesAndMissingTexts) {
 TEST(GraphLegendPaint, OverlaysComeFirstWithLineOrMarkerKeys) {
   LegendGraph g(3);
   g.graph.SetType(bgr_graph_type::kBar);
-  g.graph.legend->position = bgr_legend_position::kLeft;
+  g.graph.legend->position = BGRLegendPosition::Left;
   BGRSeries& overlay = *g.graph.Series(3);
   ASSERT_EQ(overlay.SetOverlay(true, 3), 0);
   ASSERT_EQ(g.Paint(), 0);
@@ -305,7 +305,7 @@ TEST(GraphLegendPaint, OverlaysComeFirstWithLineOrMarkerKeys) {
 TEST(GraphLegendPaint, PieKeysTakeAPointsOwnColourElseThePalettes) {
   LegendGraph g(1);
   g.graph.SetType(bgr_graph_type::kPie);
-  g.graph.legend->position = bgr_legend_position::kLeft;
+  g.graph.legend->position = BGRLegendPosition::Left;
   BGRSeries& series = *g.graph.Series(1);
   for (const char16_t* name : {u"a", u"b", u"c", u"d"}) g.graph.categories->InsertText(name, 0, true);
   for (int n = 1; n <= 4; ++n) series.PointMade(n);

@@ -24,7 +24,7 @@ TEST(GraphObjectCounts, CountSeriesPointsValuesAndCategories) {
   EXPECT_EQ(counts.categories, 2);
   std::FILE* sink = std::tmpfile();
   ASSERT_NE(sink, nullptr);
-  EXPECT_EQ(bgrDumpObjectCounts(graph, sink), 0);
+  bgrDumpObjectCounts(graph, sink);
   std::rewind(sink);
   char line[128] = {};
   ASSERT_NE(std::fgets(line, sizeof line, sink), nullptr);

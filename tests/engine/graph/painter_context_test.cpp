@@ -118,9 +118,9 @@ TEST(PainterTools, TwoColourHatchesFollowThePaletteAndTransparencyStaysWhite) {
 // A shape that logs its drawing.
 struct LoggedShape final : BGRShape {
   LoggedShape(std::string name, std::optional<std::int32_t> key, bool depth, double minZ, double maxZ,
-              std::vector<std::string>& log, int kind = 1, double normalZ = 0)
+              std::vector<std::string>& log, BGRShapeKind kind = BGRShapeKind::Polygon, double normalZ = 0)
       : name(std::move(name)), key(key), depth(depth), minZ(minZ), maxZ(maxZ), kind(kind), normalZ(normalZ), log(log) {}
-  int Kind() const override { return kind; }
+  BGRShapeKind Kind() const override { return kind; }
   std::optional<std::int32_t> OrderKey() const override { return key; }
   bool DepthSorted() const override { return depth; }
   void ComputeBounds() override { ++boundsComputed; }
@@ -133,7 +133,7 @@ struct LoggedShape final : BGRShape {
   std::optional<std::int32_t> key;
   bool depth;
   double minZ, maxZ;
-  int kind;
+  BGRShapeKind kind;
   double normalZ;
   std::vector<std::string>& log;
   int boundsComputed = 0;
@@ -175,8 +175,9 @@ TEST(PainterContext, APaintBuildsSortsAndDrawsDepthBeforeFlatThenResets) {
     element->makes.push_back([&log, n, k, d, lo, hi] { return std::make_unique<LoggedShape>(n, k, d, lo, hi, log); });
   }
   // A facet that faces away is neither drawn nor in a list.
-  element->makes.push_back(
-      [&log] { return std::make_unique<LoggedShape>("away", std::nullopt, true, 0, 9, log, BGRShape::kFaceted, 1.0); });
+  element->makes.push_back([&log] {
+    return std::make_unique<LoggedShape>("away", std::nullopt, true, 0, 9, log, BGRShapeKind::Faceted, 1.0);
+  });
   context.AddElement(std::move(element));
 
   EXPECT_EQ(context.Flush(BGRPaintState::Build), 0);

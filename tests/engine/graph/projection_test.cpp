@@ -26,7 +26,7 @@ BGRView FrontView(std::int16_t perspective) {
 
 TEST(GraphProjection, FacingTheViewerPointsShrinkTowardTheCentreWithDepth) {
   BGRViewProjection projection;
-  ASSERT_EQ(projection.SetUp(FrontView(2)), 0);
+  projection.SetUp(FrontView(2));
   EXPECT_DOUBLE_EQ(projection.GetScale(), 0.8);  // nothing turned leaves the body
   // (cx + s k (x - cx), cy + s k (y - cy)), k = 1 / max(1, 2 (s (z - Dh) + Dh) / D2 * P + 1), P = 0.08.
   struct Case {
@@ -114,7 +114,7 @@ TEST(GraphProjection, ThreeDimensionalLayoutTurnsForViewsFromBelowAndFromTheRigh
   // The default view (elevation 20, rotation -20) sees the back above and right of the front: nothing moves.
   EXPECT_TRUE(bgrBackShiftsUp(graph));
   EXPECT_TRUE(bgrBackShiftsRight(graph));
-  ASSERT_EQ(bgrAdjust3DLayout(graph, 6), 0);
+  bgrAdjust3DLayout(graph, 6);
   EXPECT_EQ(l.x, before.x);
   EXPECT_EQ(l.y, before.y);
 
@@ -122,7 +122,7 @@ TEST(GraphProjection, ThreeDimensionalLayoutTurnsForViewsFromBelowAndFromTheRigh
   graph.rotation = 20;
   EXPECT_FALSE(bgrBackShiftsUp(graph));
   EXPECT_FALSE(bgrBackShiftsRight(graph));
-  ASSERT_EQ(bgrAdjust3DLayout(graph, 6), 0);
+  bgrAdjust3DLayout(graph, 6);
   // From below: title band, label band, then the plot, which every vertical band follows.
   EXPECT_EQ(l.y[3], 40);
   EXPECT_EQ(l.y[6], 54);

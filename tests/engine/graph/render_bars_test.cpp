@@ -46,7 +46,7 @@ class BarRenderers : public ::testing::Test {
   // A graph of `type` whose series hold `data` (nullopt: a null point), on a value axis from `low` to `high`.
   void Make(std::int32_t type, const std::vector<Values>& data, double low = 0, double high = 100) {
     graph.SetType(type);
-    graph.seriesSort = bgr_sort::kUnsorted;
+    graph.seriesSort = BGRSort::Unsorted;
     const char16_t* months[] = {u"Jan", u"Feb", u"Mär", u"Apr"};
     const char16_t* names[] = {u"Nord", u"Süd", u"Ost", u"West"};
     for (std::size_t s = 0; s < data.size(); ++s) {
@@ -63,7 +63,7 @@ class BarRenderers : public ::testing::Test {
     graph.overlapRatio = 0.0;
     graph.depthRatio = 1.0;
     BGRAxis& axis = *graph.valueAxis;
-    axis.scaleType = bgr_scale_type::kLinear;
+    axis.scaleType = BGRScaleType::Linear;
     axis.min = low;
     axis.max = high;
   }
@@ -161,7 +161,7 @@ TEST_F(BarRenderers, StackedSumsGrowBothWaysFromTheBaseLine) {
                                                                 {60, 40, 0, 10, 20, 20, 75008, 2, 2},
                                                                 {90, 40, 0, 5, 20, 20, 74996, 3, 2}}));
   // A logarithmic axis stacks the positive values only.
-  graph.valueAxis->scaleType = bgr_scale_type::kLog10;
+  graph.valueAxis->scaleType = BGRScaleType::Log10;
   graph.valueAxis->min = 1;
   graph.valueAxis->max = 100;
   const std::vector<Box> logarithmic = Place(bgrPlaceStackedBars, Columns);

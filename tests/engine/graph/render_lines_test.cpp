@@ -221,7 +221,7 @@ TEST(LineRenderer, OwnLooksStartNewPolylinesAndAPointWithoutLineIsPassedOver) {
     LineGraph g(bgr_graph_type::kLine);
     BGRSeries& series = g.Add(u"North", {10, 20, 30, 40});
     series.Point(3)->lineType = bgr_line_style::kNone;
-    g.graph.categoryAxis->dropLines = bgr_axis_line::kSolid;
+    g.graph.categoryAxis->dropLines = BGRAxisLine::Solid;
     const std::vector<Drawn> drawn = g.Render(Line2D);
     const std::vector<Drawn> polylines = Of(drawn, ElementKind::Polyline);
     ASSERT_EQ(polylines.size(), 1u);
@@ -233,18 +233,18 @@ TEST(LineRenderer, OwnLooksStartNewPolylinesAndAPointWithoutLineIsPassedOver) {
 }
 
 TEST(LineRenderer, DropLinesLeaveOutTheFirstPointAndTheLastBesideASecondaryLine) {
-  for (const std::uint32_t secondary : {bgr_axis_line::kNone, bgr_axis_line::kSolid}) {
+  for (const BGRAxisLine secondary : {BGRAxisLine::None, BGRAxisLine::Solid}) {
     LineGraph g(bgr_graph_type::kLine);
     g.Add(u"North", {10, 20, 30, 40});
-    g.graph.categoryAxis->dropLines = bgr_axis_line::kSolid;
+    g.graph.categoryAxis->dropLines = BGRAxisLine::Solid;
     g.graph.categoryAxis->secondaryLine = secondary;
-    g.graph.valueAxis->dropLines = bgr_axis_line::kDash;
+    g.graph.valueAxis->dropLines = BGRAxisLine::Dash;
     std::vector<Drawn> down, across;
     for (const Drawn& d : Of(g.Render(Line2D), ElementKind::Line)) (d.key == 25000 ? down : across).push_back(d);
     std::vector<int> downIndexes, acrossIndexes;
     for (const Drawn& d : down) downIndexes.push_back(d.index);
     for (const Drawn& d : across) acrossIndexes.push_back(d.index);
-    EXPECT_EQ(downIndexes, secondary == bgr_axis_line::kNone ? (std::vector<int>{2, 3, 4}) : (std::vector<int>{2, 3}));
+    EXPECT_EQ(downIndexes, secondary == BGRAxisLine::None ? (std::vector<int>{2, 3, 4}) : (std::vector<int>{2, 3}));
     EXPECT_EQ(acrossIndexes, (std::vector<int>{2, 3, 4}));
     ASSERT_FALSE(down.empty());
     EXPECT_EQ(down.front().points, (Points{{110, 180}, {110, 220}}));
@@ -353,14 +353,14 @@ TEST(LineRenderer, ThreeDimensionalDropLinesRunToBothAxesInTheBackgroundColour) 
   for (const Case& c : cases) {
     LineGraph g(c.type);
     g.Add(u"North", {10, 20, 30, 40}).SetOverlay(c.type == bgr_graph_type::k3DBar, 1);
-    g.graph.categoryAxis->dropLines = bgr_axis_line::kDot;
-    g.graph.valueAxis->dropLines = bgr_axis_line::kDash;
+    g.graph.categoryAxis->dropLines = BGRAxisLine::Dot;
+    g.graph.valueAxis->dropLines = BGRAxisLine::Dash;
     std::vector<int> dotted, dashed;
     for (const Drawn& d : g.Render(c.renderer)) {
       if (d.kind != ElementKind::Line3D || d.hidden) continue;
       EXPECT_EQ(d.which, 1) << c.what;
       EXPECT_FALSE(d.key.has_value()) << c.what;
-      (d.style == bgr_axis_line::kDot ? dotted : dashed).push_back(d.index);
+      (d.style == static_cast<std::int32_t>(BGRAxisLine::Dot) ? dotted : dashed).push_back(d.index);
     }
     std::sort(dotted.begin(), dotted.end());
     std::sort(dashed.begin(), dashed.end());
@@ -426,7 +426,7 @@ TEST(LineRenderer, DateCategoriesStandWhereTheCategoryAxisPutsTheirDates) {
   LineGraph g(bgr_graph_type::kLine, 0);
   BGRAxis& axis = *g.graph.categoryAxis;
   axis.dataType = bgr_data_type::kDate;
-  axis.stepUnit = bgr_round_unit::kDays;
+  axis.stepUnit = BGRRoundUnit::Days;
   auto date = [&](int day) {
     runtime::DateTime at;
     at.year = 126;
@@ -548,7 +548,7 @@ TEST(ScatterRenderer, LinesJoinConsecutiveValidPointsAndDropLinesFollowEachPoint
   series.MakeItemNull(2);
   series.SetItemXY(3, 3, 30);
   series.SetItemXY(4, 4, 40);
-  g.graph.valueAxis->dropLines = bgr_axis_line::kDot;
+  g.graph.valueAxis->dropLines = BGRAxisLine::Dot;
   const std::vector<Drawn> drawn = g.Render(bgrRenderScatter);
   std::vector<Drawn> joins, drops;
   for (const Drawn& d : Of(drawn, ElementKind::Line)) (d.objectType == 1 ? joins : drops).push_back(d);
@@ -579,7 +579,7 @@ TEST(LineRenderer, PaintedMarkersShowTheirSeriesColourAndAnswerClicks) {
     BGRGraph& graph = *bgrResolveGraph(reinterpret_cast<BGRHandleValue>(handle));
     auto dc = platform::DeviceContext::CreateRaster(400, 300);
     dc->SetMonochrome(monochrome);
-    ASSERT_EQ(bgrShowGraphDirect(graph, *dc, *dc, 0, 0, 400, 300), 0);
+    bgrShowGraphDirect(graph, *dc, *dc, 0, 0, 400, 300);
     std::vector<Drawn> markers = Of(Collect(graph), ElementKind::Marker);
     ASSERT_EQ(markers.size(), 3u);
     for (const Drawn& marker : markers) {

@@ -197,7 +197,7 @@ TEST_F(PieRenderers, ThreeDimensionalRingsOfEqualAreaStackInDepth) {
   AddSeries(u"Nord", {3});
   AddSeries(u"Süd", {1, 1});
   Recorder got;
-  ASSERT_EQ(bgrPlacePie3D(*graph, got), 0);
+  bgrPlacePie3D(*graph, got);
   ASSERT_EQ(got.slices.size(), 3u);
   // Depth 200: rows 40 thick and 80 apart, the back one at trunc(200 - 0.5 - 40) - 40 - 1.
   const Slice& back = got.slices[0];
@@ -218,7 +218,7 @@ TEST_F(PieRenderers, ThreeDimensionalRingsOfEqualAreaStackInDepth) {
 TEST_F(PieRenderers, WithoutSeries) {
   Recorder got;
   EXPECT_EQ(bgrPlacePie2D(*graph, got), 1);
-  EXPECT_EQ(bgrPlacePie3D(*graph, got), 0);
+  bgrPlacePie3D(*graph, got);
   EXPECT_TRUE(got.order.empty());
   EXPECT_EQ(bgrRenderPie2D(*graph), 1);
   EXPECT_EQ(bgrRenderPie3D(*graph), 0);
@@ -226,19 +226,19 @@ TEST_F(PieRenderers, WithoutSeries) {
 }
 
 // The class codes of the elements, in the order they were made.
-std::vector<int> Classes(const BGRPainterContext& painter) {
-  std::vector<int> codes;
+std::vector<BGRElementClass> Classes(const BGRPainterContext& painter) {
+  std::vector<BGRElementClass> codes;
   for (const BGRElement* element : painter.Elements()) codes.push_back(element->ClassCode());
   return codes;
 }
 
 TEST_F(PieRenderers, RenderersMakeASliceElementPerSliceAndALeaderAndTextPerLabel) {
-  using namespace bgr_element_class;
+  using enum BGRElementClass;
   BGRSeries& series = AddSeries(u"Obst", {1, 1, 2});
   BGRPainterContext& painter = graph->Painter();
   ASSERT_EQ(bgrRenderPie2D(*graph), 0);
   EXPECT_EQ(Classes(painter),
-            (std::vector<int>{kPieSlice, kLine, kText, kPieSlice, kLine, kText, kPieSlice, kLine, kText}));
+            (std::vector<BGRElementClass>{PieSlice, Line, Text, PieSlice, Line, Text, PieSlice, Line, Text}));
   const std::vector<BGRElement*> elements = painter.Elements();
   const auto& slice = dynamic_cast<const BGRPieSliceElement&>(*elements[6]);
   EXPECT_EQ(slice.Tag().model, series.Point(3));
@@ -265,8 +265,8 @@ TEST_F(PieRenderers, RenderersMakeASliceElementPerSliceAndALeaderAndTextPerLabel
   painter.Reset();
   BGR_SetGraphType(handle, bgr_graph_type::k3DPie);
   ASSERT_EQ(bgrRenderPie3D(*graph), 0);
-  EXPECT_EQ(Classes(painter), (std::vector<int>{kPieSlice3D, kLeader3D, kText, kPieSlice3D, kLeader3D, kText,
-                                                kPieSlice3D, kLeader3D, kText}));
+  EXPECT_EQ(Classes(painter), (std::vector<BGRElementClass>{PieSlice3D, Leader3D, Text, PieSlice3D, Leader3D, Text,
+                                                            PieSlice3D, Leader3D, Text}));
 }
 
 TEST_F(PieRenderers, DrawnRingsAnswerTheClickForTheirSlices) {

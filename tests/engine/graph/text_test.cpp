@@ -75,8 +75,8 @@ TEST(GraphText, DisplayFormatsFollowTheDataType) {
   const std::u16string unstored = u"0.0";
   EXPECT_EQ(text.SetValueFormat(&unstored, 0, false), 0);
   EXPECT_EQ(text.format, money);
-  EXPECT_EQ(text.CheckFormat(&money, bgr_data_type::kNumber), 1);
-  EXPECT_EQ(text.CheckFormat(nullptr, 0), 0);
+  EXPECT_TRUE(text.CheckFormat(&money, bgr_data_type::kNumber));
+  EXPECT_FALSE(text.CheckFormat(nullptr, 0));
 
   const std::u16string general = u"[general]";
   text.SetValueFormat(&general, bgr_data_type::kTime, true);
@@ -178,7 +178,7 @@ TEST(GraphText, TheExchangeRecordRoundTrips) {
   text.displayExpression = u"'Umsatz ' + string(value)";
   ::BGRTextAttributes record;
   std::fill(std::begin(record.reserved), std::end(record.reserved), std::uint8_t{0xAB});
-  ASSERT_EQ(text.GetDisplayAttributes(record), 0);
+  text.GetDisplayAttributes(record);
   EXPECT_EQ(record.reserved[0], 0xAB);  // left alone
   EXPECT_EQ(record.font.height, 0);     // the text sizes itself
   EXPECT_EQ(record.textColor, 0x0000FFu);
@@ -190,7 +190,7 @@ TEST(GraphText, TheExchangeRecordRoundTrips) {
   record.autosize = 0;
   record.font.height = -20;
   record.textColor = 0x00FF00;
-  ASSERT_EQ(other.SetDisplayAttributes(record, bgr_data_type::kNumber), 0);
+  other.SetDisplayAttributes(record, bgr_data_type::kNumber);
   EXPECT_EQ(other.alignment, bgr_alignment::kLeft);
   EXPECT_EQ(other.font.height, -20);
   EXPECT_EQ(other.font.faceName, u"Liberation Mono");

@@ -17,7 +17,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/control/control_paint.h"
 #include "engine/control/scroll/scroll_service.h"
 #include "engine/core/compile.h"
 #include "engine/core/instance.h"
@@ -30,6 +29,7 @@
 #include "engine/layout/object_geometry.h"
 #include "engine/layout/page_table.h"
 #include "engine/layout/paginator.h"
+#include "engine/paint/control_paint.h"
 #include "engine/paint/paint_context.h"
 #include "engine/paint/print_document.h"
 #include "engine/paint/print_page.h"

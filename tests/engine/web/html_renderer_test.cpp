@@ -266,11 +266,11 @@ TEST(HtmlRenderer, PageStateWritesEveryTypeAsTheParserReadsIt) {
 
   // Items by type, null, and the date and time stamp quoted.
   std::u16string items;
-  renderer->WriteContextItem(items, table, 2, RPItemValue{});
+  RPClientRowData::WriteContextItem(items, table, 2, RPItemValue{});
   RPItemValue date;
   ColumnType type{};
   tblGetItemValue(table, 0, 1, 3, false, date, type);
-  renderer->WriteContextItem(items, table, 3, date);
+  RPClientRowData::WriteContextItem(items, table, 3, date);
   EXPECT_EQ(A(items), "(2 1 )(3 0 '2024-03-09')");
 }
 
@@ -315,7 +315,7 @@ TEST(HtmlRenderer, ClientRowLiteralsCountFromTheStoredYearAndMonth) {
     ColumnType type{};
     tblGetItemValue(table, 0, c.row, c.column, false, value, type);
     std::u16string out;
-    renderer->WriteScriptValue(out, table, static_cast<std::int16_t>(c.column), value);
+    RPClientRowData::WriteScriptValue(out, table, static_cast<std::int16_t>(c.column), value);
     EXPECT_EQ(A(out), c.literal) << c.column << " " << c.row;
   }
 }

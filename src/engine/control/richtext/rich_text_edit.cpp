@@ -163,4 +163,14 @@ std::u16string RPRecordpane::RtfPlainText(std::u16string_view value) {
   return text;
 }
 
+std::int32_t RPRecordpane::RichTextCellHeight(std::u16string_view value, std::int32_t row, int column, int width,
+                                              int dpiX, int dpiY) {
+  return rpRichTextEdit(Instance()).MeasureCell(value, row, column, width, dpiX, dpiY);
+}
+
+void RPRecordpane::PaintRichTextCell(platform::DeviceContext& dc, std::u16string_view value, const platform::Rect& cell,
+                                     platform::Colour textColour, int zoom) {
+  rpRichTextEdit(Instance()).PaintCell(dc, value, cell, textColour, zoom);
+}
+
 }  // namespace rp

@@ -230,4 +230,8 @@ std::optional<RPRichTextPages::Field> RPRichTextPages::FieldAt(int page, platfor
   return std::nullopt;
 }
 
+std::unique_ptr<RPDocumentPages> RPRecordpane::RichTextPages() {
+  return std::make_unique<RPRichTextPages>(Instance());
+}
+
 }  // namespace rp

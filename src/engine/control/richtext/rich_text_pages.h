@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/document_pages.h"
 #include "platform/draw/device_context.h"
 #include "platform/richtext/rich_layout.h"
 
@@ -18,19 +19,19 @@ namespace rp {
 
 struct RPInstance;
 
-class RPRichTextPages {
+class RPRichTextPages final : public RPDocumentPages {
  public:
   // Lays the document out on the instance's paper and margins, at `zoom` percent of their printed size. The
   // instance's page count is answered as the number of pages found, so that computed fields that show it agree
   // with the pages.
   explicit RPRichTextPages(RPInstance& instance, int zoom = 100);
 
-  int PageCount() const { return static_cast<int>(pages_.size()); }
+  int PageCount() const override { return static_cast<int>(pages_.size()); }
   platform::Size Paper() const { return paper_; }
   // The row of a page (0-based), or -1.
   std::int32_t RowOfPage(int page) const;
   // Draws page `page` (from 1) with its top left corner at `origin`, in pixels of the zoom.
-  void DrawPage(platform::DeviceContext& dc, int page, platform::Point origin) const;
+  void DrawPage(platform::DeviceContext& dc, int page, platform::Point origin) const override;
 
   // An input field of a page's detail: its name, the row it shows and where it stands on the page.
   struct Field {

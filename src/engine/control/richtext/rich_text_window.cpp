@@ -16,6 +16,7 @@
 #include "engine/core/instance_flags.h"
 #include "engine/core/instance_lookup.h"
 #include "engine/core/instance_table.h"
+#include "engine/core/recordpane.h"
 #include "engine/core/recovery.h"
 #include "engine/core/rich_text_settings.h"
 #include "engine/data/table_record.h"
@@ -447,6 +448,10 @@ int rpPaintRichTextDocument(RPInstance& instance, platform::DeviceContext& targe
   instance.richText->currentPage = state->firstPage;
   instance.richText->shownRow = pages.RowOfPage(state->firstPage);
   return 1;
+}
+
+int RPRecordpane::PaintRichTextDocument(platform::DeviceContext& target, const platform::Rect& area) {
+  return rpPaintRichTextDocument(Instance(), target, area);
 }
 
 }  // namespace rp

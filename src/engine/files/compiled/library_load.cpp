@@ -1,8 +1,14 @@
-#include "engine/files/compiled/library_load.h"
+// Objects read from object libraries: an entry NAME is the compiled form NAME.rpo or the definition NAME.rps.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/compile.h"
 #include "engine/core/instance.h"
 #include "engine/core/library_list.h"
+#include "engine/core/recordpane.h"
 #include "engine/files/compiled/compiled_blocks.h"
 #include "engine/files/compiled/library_entry.h"
 #include "runtime/files/text_encoding.h"
@@ -32,8 +38,8 @@ std::string ReadEntry(runtime::ObjectLibrary& library, const std::string& name) 
 
 }  // namespace
 
-std::unique_ptr<RPInstance> rpLoadFromLibraries(const std::vector<std::u16string>& libraries, std::u16string_view entry,
-                                                runtime::ScriptContext* script) {
+std::unique_ptr<RPInstance> RPRecordpane::LoadFromLibraries(const std::vector<std::u16string>& libraries,
+                                                            std::u16string_view entry, runtime::ScriptContext* script) {
   const std::string name = runtime::Utf16ToUtf8(entry);
   if (!runtime::IsValidLibraryEntryName(name + ".rps")) return nullptr;
   for (const std::u16string& path : libraries) {

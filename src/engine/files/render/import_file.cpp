@@ -1,5 +1,6 @@
-#include "engine/files/render/import_file.h"
+// Import of data files by type, and rows handed over as a table of typed values.
 
+#include <cstdint>
 #include <fstream>
 #include <memory>
 
@@ -15,6 +16,7 @@
 #include "engine/data/sort_filter.h"
 #include "engine/data/table_record.h"
 #include "engine/files/import/import_readers.h"
+#include "recordpane/import.h"
 #include "runtime/files/text_encoding.h"
 #include "runtime/text/case_mapping.h"
 
@@ -28,7 +30,7 @@ bool FileExists(std::u16string_view name) {
 
 }  // namespace
 
-std::int32_t rpImportFile(RPInstance& instance, RPImportRequest* request) {
+std::int32_t RPRecordpane::ImportFile(RPInstance& instance, RPImportRequest* request) {
   // Without a request the user chooses the file: its kind comes from its extension, all of it is imported.
   RPImportRequest asked{};
   std::u16string chosen;
@@ -213,7 +215,7 @@ std::optional<RPItemValue> ConvertValue(const RPColumnDef& column, std::uint16_t
 
 }  // namespace
 
-std::int16_t rpLoadValueTable(RPInstance& instance, const RPValueTable& values) {
+std::int16_t RPRecordpane::LoadValueTable(RPInstance& instance, const RPValueTable& values) {
   RPTableRecord* table = instance.table.get();
   if (table == nullptr || table->primary == nullptr) {
     return kKindMismatch;

@@ -10,7 +10,6 @@
 #include "engine/core/library_list.h"
 #include "engine/core/nested_link.h"
 #include "engine/core/recordpane.h"
-#include "engine/files/compiled/library_load.h"
 #include "engine/files/report/report_files.h"
 
 namespace rp {
@@ -22,10 +21,10 @@ namespace {
 std::unique_ptr<RPInstance> LoadChild(RPInstance& parent, RPInstance& root, std::u16string_view name) {
   if (auto child = rpLoadChildFromReportFile(parent, name)) return child;
   if (!root.librarySearch.empty()) {
-    if (auto child = rpLoadFromLibraries(root.librarySearch, name, parent.script)) return child;
+    if (auto child = RPRecordpane::LoadFromLibraries(root.librarySearch, name, parent.script)) return child;
   }
   const std::vector<std::u16string> libraries = rpSplitLibraryList(parent.libraryList);
-  if (!libraries.empty()) return rpLoadFromLibraries(libraries, name, parent.script);
+  if (!libraries.empty()) return RPRecordpane::LoadFromLibraries(libraries, name, parent.script);
   return nullptr;
 }
 
@@ -57,7 +56,7 @@ std::unique_ptr<RPInstance> RPRecordpane::LoadNestedDefinition(std::u16string_vi
 std::unique_ptr<RPInstance> RPRecordpane::LoadDropDownDefinition(std::u16string_view name) {
   RPInstance& parent = Instance();
   std::unique_ptr<RPInstance> loaded = rpLoadChildFromReportFile(parent, name);
-  if (loaded == nullptr) loaded = rpLoadFromLibraries(LibrariesOf(parent), name, parent.script);
+  if (loaded == nullptr) loaded = RPRecordpane::LoadFromLibraries(LibrariesOf(parent), name, parent.script);
   return loaded;
 }
 

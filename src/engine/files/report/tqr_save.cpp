@@ -15,7 +15,6 @@
 #include "engine/data/delete_buffer.h"
 #include "engine/data/filter_buffer.h"
 #include "engine/data/nested_children.h"
-#include "engine/files/compiled/library_load.h"
 #include "engine/files/report/compiled_object_seam.h"
 #include "engine/files/report/data_block.h"
 #include "engine/files/report/drop_down_rows.h"
@@ -150,7 +149,7 @@ bool SaveChildrenOf(RPInstance& instance, ChildObjectSave& save) {
     RPInstance* source = child.live != nullptr && IsLiveInstance(child.live) ? child.live : nullptr;
     if (source == nullptr) {
       loaded = rpLoadChildFromReportFile(save.top, child.name);
-      if (loaded == nullptr) loaded = rpLoadFromLibraries(save.libraries, child.name, save.top.script);
+      if (loaded == nullptr) loaded = RPRecordpane::LoadFromLibraries(save.libraries, child.name, save.top.script);
       source = loaded.get();
     }
     if (source == nullptr) continue;

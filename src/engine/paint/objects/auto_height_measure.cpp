@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "engine/control/richtext/rich_text_edit.h"
 #include "engine/core/host_call_in.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
@@ -95,7 +94,7 @@ std::unique_ptr<platform::DeviceContext> MeasureContext(const RPInstance& instan
 }  // namespace
 
 std::int32_t rpColumnRichTextMeasure(RPInstance& instance, RPObjectRecord& object, std::int32_t row) {
-  if (object.part == nullptr || rpRichTextOff(instance)) return 0;
+  if (object.part == nullptr || rpRichTextOff(instance) || instance.presentation == nullptr) return 0;
   const auto& part = object.KindPart<RPColumnPart>();
   const auto value = rpColumnItemText(instance, part.column, row);
   if (!value) return 0;
@@ -104,7 +103,7 @@ std::int32_t rpColumnRichTextMeasure(RPInstance& instance, RPObjectRecord& objec
   const int dpiX = printer ? instance.resolution.printerDpiX : instance.resolution.screenDpiX;
   const int dpiY = printer ? instance.resolution.printerDpiY : instance.resolution.screenDpiY;
   const std::int32_t width = std::max(rpGeometryValue(instance, object, GobGeometry::Width), 1);
-  return rpRichTextEdit(instance).MeasureCell(*value, row, part.column, width, dpiX, dpiY);
+  return instance.presentation->RichTextCellHeight(*value, row, part.column, width, dpiX, dpiY);
 }
 
 std::int32_t rpMeasureAutoHeight(RPInstance& instance, RPObjectRecord& object, std::int32_t row) {

@@ -1,11 +1,10 @@
 #include "engine/paint/objects/column_painter.h"
 
-#include "engine/control/cell_selection.h"
-#include "engine/control/richtext/rich_text_edit.h"
 #include "engine/core/cell_range.h"
 #include "engine/core/instance.h"
 #include "engine/core/keyword_table.h"
 #include "engine/core/object_walk.h"
+#include "engine/core/recordpane.h"
 #include "engine/data/code_table.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/drop_down_child_index.h"
@@ -25,6 +24,7 @@
 #include "engine/paint/objects/object_text_rules.h"
 #include "engine/paint/objects/object_visit.h"
 #include "engine/paint/objects/radio_button_painter.h"
+#include "engine/paint/objects/selected_cell.h"
 #include "engine/paint/objects/text_painters.h"
 #include "engine/paint/stored_colour.h"
 #include "platform/window/system_metrics.h"
@@ -381,8 +381,8 @@ class RPColumnPainter final : public IRPObjectPainter {
           int zoom = instance.zoom > 0 ? instance.zoom : 100;
           if (instance.state.Has(State::PrintPreview) && instance.previewZoom > 0)
             zoom = zoom * instance.previewZoom / 100;
-          rpRichTextEdit(instance).PaintCell(dc, *item, rect, rpResolveColour(selected ? kHighlightText : colour),
-                                             zoom);
+          service.Presentation().PaintRichTextCell(dc, *item, rect, rpResolveColour(selected ? kHighlightText : colour),
+                                                   zoom);
         }
       }
       return 1;

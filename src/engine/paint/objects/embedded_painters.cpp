@@ -2,13 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/control/control_sites.h"
-#include "engine/control/ole_objects.h"
-#include "engine/control/table_blob_edit.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
-#include "engine/data/data_buffer.h"
-#include "engine/data/table_record.h"
 #include "engine/gobs/gob.h"
 #include "engine/gobs/ink_picture_gob.h"
 #include "engine/gobs/object_record.h"
@@ -45,15 +40,6 @@ std::optional<Rect> PaintedRect(RPPaintService& service, RPGob& gob, const Rect&
   return rect;
 }
 
-// The row's document of a blob column; null without one.
-std::shared_ptr<RPBlobValue> RowDocument(RPInstance& instance, std::int32_t row, std::int32_t column) {
-  if (instance.table == nullptr || instance.table->primary == nullptr) return nullptr;
-  RPItemValue value;
-  if (instance.table->primary->GetItem(row, column, value) != ItemAccess::Done) return nullptr;
-  auto* held = std::get_if<std::shared_ptr<RPBlobValue>>(&value);
-  return held != nullptr ? *held : nullptr;
-}
-
 class RPOlePainter final : public IRPObjectPainter {
  public:
   int Paint(RPPaintService& service, RPGob& gob) override {
@@ -64,18 +50,7 @@ class RPOlePainter final : public IRPObjectPainter {
     const Rect rect = fills ? rpSizeToDisplayRect(service, gob, true) : service.ObjectWindowRect(gob);
     const std::optional<Rect> inner = PaintedRect(service, gob, rect, part.border, !fills);
     if (!inner) return fills ? 1 : 0;
-    if (part.state.Has(OleState::Painting) || part.state.Has(OleState::Releasing) || part.storedData.empty()) {
-      return 1;
-    }
-    rpOleActivation(service.Instance());
-    part.state.Set(OleState::Painting);
-    if (const std::shared_ptr<RPContainer> container =
-            service.Presentation().PositionOleObject(record, service.Instance().evaluationRow, *inner)) {
-      container->Draw(*service.Context().dc, *inner);
-    }
-    // An object that shows a page, a row or a group builds its server object anew for the rows of the next paint.
-    if (rpOleReleasesAfterPaint(*record)) rpOleGobReleaseOrMark(part, true);
-    part.state.Clear(OleState::Painting);
+    service.Presentation().OlePaint(service.Context(), service.Instance().evaluationRow, *record, *inner);
     return 1;
   }
 };
@@ -148,24 +123,6 @@ void rpDrawInkPicture(platform::DeviceContext& dc, const Rect& rect, const RPInk
     }
   }
   dc.Restore(saved);
-}
-
-void RPRecordpane::TableBlobPaint(RPPaintContext& context, std::int32_t row, RPObjectRecord& object, const Rect& rect) {
-  if (context.dc == nullptr || object.kind != ObjectKind::TableBlob || !object.part) return;
-  RPInstance& instance = Instance();
-  const std::shared_ptr<RPBlobValue> document = RowDocument(instance, row, object.KindPart<RPTableBlobPart>().column);
-  const std::shared_ptr<RPContainer> container = rpTableBlobContainer(instance, object, row, document);
-  if (container == nullptr) return;
-  // The item is being painted: its container's repaint requests wait.
-  const RPSitePainting painting(container->ControlSite());
-  container->Draw(*context.dc, rect);
-}
-
-void RPRecordpane::InkPicPaint(RPPaintContext& context, std::int32_t row, RPObjectRecord& object, const Rect& rect) {
-  if (context.dc == nullptr || object.kind != ObjectKind::InkPicture || !object.part) return;
-  const auto& part = object.KindPart<RPInkPicturePart>();
-  const std::shared_ptr<RPBlobValue> document = RowDocument(Instance(), row, part.column);
-  rpDrawInkPicture(*context.dc, rect, part, document.get());
 }
 
 std::unique_ptr<IRPObjectPainter> rpMakeOlePainter() {

@@ -4,11 +4,11 @@
 #include "engine/core/instance.h"
 #include "engine/core/instance_flags.h"
 #include "engine/core/nested_link.h"
+#include "engine/core/recordpane.h"
 #include "engine/core/units.h"
 #include "engine/gobs/gob.h"
 #include "engine/gobs/graph_gob.h"
 #include "engine/gobs/object_record.h"
-#include "engine/graph/graph_paint.h"
 #include "engine/paint/objects/object_visit.h"
 #include "engine/paint/paint_context.h"
 #include "platform/window/system_metrics.h"
@@ -71,7 +71,7 @@ class RPGraphPainter final : public IRPObjectPainter {
       platform::Region own(rect);
       context.dc->SelectClipRegion(context.updateRegion ? own.Intersect(*context.updateRegion) : own);
     }
-    rpPaintGraphObject(instance, *record, *context.dc, rect, offscreen ? context.referenceDc : nullptr);
+    service.Presentation().PaintGraphObject(*record, *context.dc, rect, offscreen ? context.referenceDc : nullptr);
     if (fills) context.dc->SelectClipRegion(bandClip);
     return 1;
   }

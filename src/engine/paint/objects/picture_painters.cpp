@@ -3,8 +3,8 @@
 
 #include "engine/core/object_walk.h"
 
-#include "engine/control/recordpane_ctrl.h"
 #include "engine/core/instance.h"
+#include "engine/core/recordpane.h"
 #include "engine/gobs/bitmap_gob.h"
 #include "engine/gobs/button_gob.h"
 #include "engine/paint/objects/builtin_bitmaps.h"
@@ -135,11 +135,12 @@ class RPButtonPainter final : public IRPObjectPainter {
     // 2. States: the button the control holds as clicked (a press or a mnemonic), in this row, is focused while
     // the control has the keyboard focus, and pressed while the mouse holds it down over it.
     const bool disabled = part.enabled == 0;
-    const RPRecordpaneCtrl* control = instance.window ? rpCtrlFromWindow(instance.window) : nullptr;
-    const bool held = control != nullptr && !printing && control->PressedButton() == record &&
-                      control->PressedButtonRow() == instance.evaluationRow;
+    const RPRecordpane::ButtonHold hold =
+        printing ? RPRecordpane::ButtonHold{}
+                 : service.Presentation().PressedButtonState(*record, instance.evaluationRow);
+    const bool held = hold.held;
     const bool focused = held && !disabled && instance.state.Has(State::Focus);
-    const bool pressed = held && control->PressedButtonShown();
+    const bool pressed = held && hold.shown;
     // 3. Rectangle and clip test.
     const Rect rect = service.ObjectWindowRect(gob);
     if (!offscreen && !context.NeedsPaint(rect)) {

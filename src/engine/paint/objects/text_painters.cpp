@@ -1,8 +1,8 @@
 #include "engine/paint/objects/text_painters.h"
 #include "engine/core/host_call_in.h"
 
-#include "engine/control/cell_selection.h"
-#include "engine/control/control_paint.h"
+#include "engine/paint/control_paint.h"
+#include "engine/paint/objects/selected_cell.h"
 
 #include "engine/core/instance.h"
 #include "engine/core/object_walk.h"

@@ -184,13 +184,9 @@ void RPHTML32::WriteImage(std::u16string_view source, std::u16string_view altern
     WriteAttributeValue(alternative);
     body_ += u'"';
   }
-  if (height != -1) {
-    body_ += u" HEIGHT="sv;
-    runtime::shAppendNumber(body_, height);
-  }
+  if (height != -1) WriteNumberAttribute(u" HEIGHT=", height);
   if (width != -1) {
-    body_ += u" WIDTH="sv;
-    runtime::shAppendNumber(body_, width);
+    WriteNumberAttribute(u" WIDTH=", width);
     if (style != nullptr) style->widthGivenAsAttribute = 1;
   }
   if (style != nullptr) WriteStyleAttributes(*style, true, noClass);
@@ -213,15 +209,14 @@ void RPHTML32::WriteValueAttribute(std::u16string_view value) {
   body_ += u'"';
 }
 
+void RPHTML32::WriteNumberAttribute(std::u16string_view name, std::int32_t value) {
+  body_ += name;
+  runtime::shAppendNumber(body_, value);
+}
+
 void RPHTML32::WriteSizeAndValue(std::int32_t size, std::int32_t maxLength, std::u16string_view value) {
-  if (size > 0) {
-    body_ += u" SIZE="sv;
-    runtime::shAppendNumber(body_, size);
-  }
-  if (maxLength > 0) {
-    body_ += u" MAXLENGTH="sv;
-    runtime::shAppendNumber(body_, maxLength);
-  }
+  if (size > 0) WriteNumberAttribute(u" SIZE=", size);
+  if (maxLength > 0) WriteNumberAttribute(u" MAXLENGTH=", maxLength);
   if (Given(value)) WriteValueAttribute(value);
 }
 
@@ -237,6 +232,10 @@ void RPHTML32::WriteInputButton(std::u16string_view name, std::u16string_view va
                                 RPCellStyle& style, std::u16string_view leadAttributes) {
   WriteInputStart(u"button", name, leadAttributes);
   WriteValueAttribute(value);
+  WriteButtonStyleAndEvents(style, events);
+}
+
+void RPHTML32::WriteButtonStyleAndEvents(RPCellStyle& style, std::u16string_view events) {
   if (ControlsTakeStyle()) {
     ClearButtonFace(style);
     WriteStyleAttributes(style, true, false);
@@ -259,46 +258,39 @@ constexpr std::u16string_view kDisabledClick =
 
 }  // namespace
 
-void RPHTML32::WriteInputCheckbox(std::u16string_view name, std::u16string_view value, bool checked,
-                                  std::u16string_view events, std::optional<std::int32_t> tabIndex, bool disabled,
-                                  std::u16string_view extra, std::u16string_view leadAttributes,
-                                  std::u16string_view disabledEvents, RPCellStyle* style) {
-  WriteInputStart(u"checkbox", name, leadAttributes);
+void RPHTML32::WriteChoiceInput(std::u16string_view type, std::u16string_view name, std::u16string_view value,
+                                bool checked, std::u16string_view events, std::optional<std::int32_t> tabIndex,
+                                bool disabled, std::u16string_view extra, std::u16string_view leadAttributes,
+                                std::u16string_view disabledEvents, RPCellStyle* style, bool styleFirst) {
+  WriteInputStart(type, name, leadAttributes);
   if (checked) body_ += u" CHECKED"sv;
   WriteValueAttribute(value);
-  if (tabIndex) {
-    body_ += u" TABINDEX="sv;
-    runtime::shAppendNumber(body_, *tabIndex);
-  }
+  if (tabIndex) WriteNumberAttribute(u" TABINDEX=", *tabIndex);
+  if (styleFirst && style != nullptr) WriteStyleAttributes(*style, false, false);
   if (disabled) {
     body_ += u" DISABLED"sv;
     body_ += Given(disabledEvents) ? disabledEvents : kDisabledClick;
   } else {
     body_ += events;
   }
-  if (style != nullptr) WriteStyleAttributes(*style, true, false);
+  if (!styleFirst && style != nullptr) WriteStyleAttributes(*style, true, false);
   WriteExtraAndClose(extra);
+}
+
+void RPHTML32::WriteInputCheckbox(std::u16string_view name, std::u16string_view value, bool checked,
+                                  std::u16string_view events, std::optional<std::int32_t> tabIndex, bool disabled,
+                                  std::u16string_view extra, std::u16string_view leadAttributes,
+                                  std::u16string_view disabledEvents, RPCellStyle* style) {
+  WriteChoiceInput(u"checkbox", name, value, checked, events, tabIndex, disabled, extra, leadAttributes, disabledEvents,
+                   style, false);
 }
 
 void RPHTML32::WriteInputRadio(std::u16string_view name, std::u16string_view value, bool checked,
                                std::u16string_view events, std::optional<std::int32_t> tabIndex, bool disabled,
                                std::u16string_view extra, std::u16string_view leadAttributes, RPCellStyle* style,
                                std::u16string_view disabledEvents) {
-  WriteInputStart(u"radio", name, leadAttributes);
-  if (checked) body_ += u" CHECKED"sv;
-  WriteValueAttribute(value);
-  if (tabIndex) {
-    body_ += u" TABINDEX="sv;
-    runtime::shAppendNumber(body_, *tabIndex);
-  }
-  if (style != nullptr) WriteStyleAttributes(*style, false, false);
-  if (disabled) {
-    body_ += u" DISABLED"sv;
-    body_ += Given(disabledEvents) ? disabledEvents : kDisabledClick;
-  } else {
-    body_ += events;
-  }
-  WriteExtraAndClose(extra);
+  WriteChoiceInput(u"radio", name, value, checked, events, tabIndex, disabled, extra, leadAttributes, disabledEvents,
+                   style, true);
 }
 
 void RPHTML32::WriteInputHidden(std::u16string_view name, std::u16string_view value, std::u16string_view attributes,
@@ -321,7 +313,14 @@ void RPHTML32::WriteInputHidden(std::u16string_view name, std::u16string_view va
 
 void RPHTML32::WriteInputImage(std::u16string_view name, std::u16string_view source, std::u16string_view alternative,
                                std::u16string_view events, RPCellStyle& style, std::u16string_view leadAttributes) {
-  const auto writeAlternative = [&] {
+  // The name and source of the element, with its alternative text where given: the tag itself is written first.
+  const auto writeNameAndSource = [&] {
+    body_ += name;
+    body_ += u"\" "sv;
+    body_ += leadAttributes;
+    body_ += u" SRC=\""sv;
+    WriteAttributeValue(source);
+    body_ += u'"';
     if (Given(alternative)) {
       body_ += u" ALT=\""sv;
       WriteAttributeValue(alternative);
@@ -330,13 +329,7 @@ void RPHTML32::WriteInputImage(std::u16string_view name, std::u16string_view sou
   };
   if (!isNetscape_) {
     body_ += u"<INPUT TYPE=\"image\" NAME=\""sv;
-    body_ += name;
-    body_ += u"\" "sv;
-    body_ += leadAttributes;
-    body_ += u" SRC=\""sv;
-    WriteAttributeValue(source);
-    body_ += u'"';
-    writeAlternative();
+    writeNameAndSource();
     if (BorderKindOf(style) == kBorderUnset) style.borderKind = 7;
     WriteStyleAttributes(style, true, false);
     if (!style.enabled) {
@@ -357,17 +350,9 @@ void RPHTML32::WriteInputImage(std::u16string_view name, std::u16string_view sou
     body_ += u'>';
   }
   body_ += u"<IMG NAME=\""sv;
-  body_ += name;
-  body_ += u"\" "sv;
-  body_ += leadAttributes;
-  body_ += u" SRC=\""sv;
-  WriteAttributeValue(source);
-  body_ += u'"';
-  writeAlternative();
-  body_ += u" WIDTH="sv;
-  runtime::shAppendNumber(body_, style.width);
-  body_ += u" HEIGHT="sv;
-  runtime::shAppendNumber(body_, style.height);
+  writeNameAndSource();
+  WriteNumberAttribute(u" WIDTH=", style.width);
+  WriteNumberAttribute(u" HEIGHT=", style.height);
   body_ += style.enabled ? u"> </A>" : u"> ";
   body_ += u"</DIV>"sv;
 }
@@ -528,27 +513,17 @@ void RPHTML32::WriteTableBegin(bool borderFlag, RPCellStyle* style, std::int32_t
   WriteIdAttribute(id);
   if (width != -1 && style != nullptr) style->widthGivenAsAttribute = 1;
   if (style != nullptr) WriteStyleAttributes(*style, false, false);
-  if (cellSpacing != -1) {
-    body_ += u" CELLSPACING="sv;
-    runtime::shAppendNumber(body_, cellSpacing);
-  }
-  if (cellPadding != -1) {
-    body_ += u" CELLPADDING="sv;
-    runtime::shAppendNumber(body_, cellPadding);
-  }
+  if (cellSpacing != -1) WriteNumberAttribute(u" CELLSPACING=", cellSpacing);
+  if (cellPadding != -1) WriteNumberAttribute(u" CELLPADDING=", cellPadding);
   if (border != -1) {
-    body_ += u" BORDER="sv;
-    runtime::shAppendNumber(body_, border);
+    WriteNumberAttribute(u" BORDER=", border);
   } else if (borderFlag) {
     body_ += u" BORDER"sv;
   }
   constexpr std::u16string_view kRules[] = {u" RULES=ALL", u" RULES=COLS", u" RULES=GROUPS", u" RULES=NONE",
                                             u" RULES=ROWS"};
   if (rules >= 0 && rules < 5) body_ += kRules[rules];
-  if (width != -1) {
-    body_ += u" WIDTH="sv;
-    runtime::shAppendNumber(body_, width);
-  }
+  if (width != -1) WriteNumberAttribute(u" WIDTH=", width);
   body_ += u'>';
   WriteNewLine();
 }
@@ -595,18 +570,9 @@ void RPHTML32::WriteCellStart(std::u16string_view tag, std::u16string_view attri
     }
     if (style->hidden) body_ += u" Style='visibility:hidden;'"sv;
   }
-  if (columnSpan > 1) {
-    body_ += u" COLSPAN="sv;
-    runtime::shAppendNumber(body_, columnSpan);
-  }
-  if (rowSpan > 1) {
-    body_ += u" ROWSPAN="sv;
-    runtime::shAppendNumber(body_, rowSpan);
-  }
-  if (width > 0) {
-    body_ += u" WIDTH="sv;
-    runtime::shAppendNumber(body_, width);
-  }
+  if (columnSpan > 1) WriteNumberAttribute(u" COLSPAN=", columnSpan);
+  if (rowSpan > 1) WriteNumberAttribute(u" ROWSPAN=", rowSpan);
+  if (width > 0) WriteNumberAttribute(u" WIDTH=", width);
   body_ += attributes;
   body_ += u'>';
 }
@@ -628,14 +594,8 @@ void RPHTML32::WriteTextAreaBegin(std::u16string_view name, std::int32_t rows, s
   body_ += name;
   body_ += u"\" "sv;
   body_ += leadAttributes;
-  if (rows > 0) {
-    body_ += u" ROWS="sv;
-    runtime::shAppendNumber(body_, rows);
-  }
-  if (columns > 0) {
-    body_ += u" COLS="sv;
-    runtime::shAppendNumber(body_, columns);
-  }
+  if (rows > 0) WriteNumberAttribute(u" ROWS=", rows);
+  if (columns > 0) WriteNumberAttribute(u" COLS=", columns);
   body_ += wrap ? u" WRAP" : u" WRAP=\"off\"";
   if (style != nullptr) {
     ClearWindowColour(*style);

@@ -218,10 +218,22 @@ class RPHTML32 {
   void WriteInputStart(std::u16string_view type, std::u16string_view name, std::u16string_view leadAttributes);
   // A VALUE attribute, its text escaped.
   void WriteValueAttribute(std::u16string_view value);
+  // A numeric attribute: its name with the leading blank and the "=", then the number.
+  void WriteNumberAttribute(std::u16string_view name, std::int32_t value);
   // The SIZE and MAXLENGTH of a text field where set, then its value where given.
   void WriteSizeAndValue(std::int32_t size, std::int32_t maxLength, std::u16string_view value);
   // The extra attributes where given, then the end of the tag.
   void WriteExtraAndClose(std::u16string_view extra);
+  // The rest of a button's start tag after its value or title: its style (a button-face background left to the
+  // browser), DISABLED or no events where a disabled control cannot be written, the events, the closing bracket.
+  void WriteButtonStyleAndEvents(RPCellStyle& style, std::u16string_view events);
+  // A checkbox or radio input: checked, value and tab index, the DISABLED mark with its events (a click that
+  // refuses without them) or the events, then the extra attributes. A radio button's style goes before its events,
+  // a checkbox's (with its tab index) after them.
+  void WriteChoiceInput(std::u16string_view type, std::u16string_view name, std::u16string_view value, bool checked,
+                        std::u16string_view events, std::optional<std::int32_t> tabIndex, bool disabled,
+                        std::u16string_view extra, std::u16string_view leadAttributes,
+                        std::u16string_view disabledEvents, RPCellStyle* style, bool styleFirst);
   // The text controls' clean-up of a window-coloured inset border.
   void ClearWindowColour(RPCellStyle& style);
   // What goes in front of the body, after `output`'s text: the style element where a writer keeps one, the leading

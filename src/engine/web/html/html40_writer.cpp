@@ -11,7 +11,6 @@
 #include "engine/paint/stored_colour.h"
 #include "engine/web/cell_style.h"
 #include "engine/web/text_buffer.h"
-#include "platform/window/system_metrics.h"
 #include "runtime/script/host_runtime.h"
 #include "runtime/text/text_basics.h"
 
@@ -138,22 +137,7 @@ void RPHTML40::WriteButton(std::u16string_view name, std::u16string_view title, 
   body_ += u" TITLE=\""sv;
   WriteAttributeValue(title);
   body_ += u'"';
-  if (ControlsTakeStyle()) {
-    if (static_cast<std::uint32_t>(style.backgroundColour) == platform::GetSysColor(platform::COLOR_BTNFACE) &&
-        !style.transparentBackground) {
-      style.backgroundColour = -1;
-    }
-    WriteStyleAttributes(style, true, false);
-  }
-  if (!style.enabled) {
-    if (ControlsCanBeDisabled()) {
-      body_ += u" DISABLED"sv;
-    } else {
-      events = {};
-    }
-  }
-  body_ += events;
-  body_ += u'>';
+  WriteButtonStyleAndEvents(style, events);
   if (!imageSource.empty()) {
     RPCellStyle image = style;
     image.uniqueNumber = runtime::shUniqueNumber();

@@ -1,6 +1,7 @@
 #include "engine/web/html/html_escaping.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace rp {
 
@@ -19,10 +20,48 @@ bool IsUrlReserved(char16_t c) {
   return c < 0x20 || c == 0x7F || kReserved.find(c) != std::u16string_view::npos;
 }
 
+// The entity of a character, as a replacement; none where the character has no entity.
+std::optional<std::u16string_view> EntityOf(char16_t c) {
+  const std::u16string_view entity = rpMarkupEntity(c);
+  if (entity.empty()) return std::nullopt;
+  return entity;
+}
+
+// Appends `text` with every character for which `replacementOf` (given the character's index) answers a text
+// replaced by that text, an empty one dropping it. The runs of characters that stand as they are go in in one
+// piece.
+template <class ReplacementOf>
+void AppendReplacing(std::u16string& out, std::u16string_view text, ReplacementOf replacementOf) {
+  const std::size_t n = text.size();
+  std::size_t run = 0;  // the first character not yet written
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::optional<std::u16string_view> replacement = replacementOf(i);
+    if (!replacement) continue;
+    out.append(text.data() + run, i - run);
+    out.append(*replacement);
+    run = i + 1;
+  }
+  out.append(text.data() + run, n - run);
+}
+
 }  // namespace
 
-// The escapers copy the runs of characters that stand as they are in one piece: every character they replace is
-// at most '>'.
+std::u16string_view rpMarkupEntity(char16_t c) {
+  switch (c) {
+    case u'"':
+      return u"&quot;";
+    case u'&':
+      return u"&amp;";
+    case u'<':
+      return u"&lt;";
+    case u'>':
+      return u"&gt;";
+    default:
+      return {};
+  }
+}
+
+// Every character the markup escapers replace is at most '>'.
 void rpAppendHtmlEscaped(std::u16string& out, std::u16string_view text, bool keepLineBreaks, bool keepSpaces) {
   // The characters that may be replaced or dropped, as bits of a word: most texts hold none of them, and a blank
   // is one only where blanks are kept.
@@ -38,85 +77,41 @@ void rpAppendHtmlEscaped(std::u16string& out, std::u16string_view text, bool kee
     out.append(text);
     return;
   }
-  std::size_t run = 0;  // the first character not yet written
-  for (std::size_t i = 0; i < n; ++i) {
+  AppendReplacing(out, text, [&](std::size_t i) -> std::optional<std::u16string_view> {
     const char16_t c = text[i];
-    if (c >= 64 || ((special >> c) & 1) == 0) continue;
-    std::u16string_view replacement;
+    if (c >= 64 || ((special >> c) & 1) == 0) return std::nullopt;
     switch (c) {
       case u'\n':
-        if (keepLineBreaks) continue;
-        replacement = u"<BR>";
-        break;
+        if (keepLineBreaks) return std::nullopt;
+        return u"<BR>";
       case u'\r':
-        if ((i + 1 < n && text[i + 1] == u'\n') || (i > 0 && text[i - 1] == u'\n')) break;  // dropped
-        if (keepLineBreaks) continue;
-        replacement = u"<BR>";
-        break;
-      case u'"':
-        replacement = u"&quot;";
-        break;
-      case u'&':
-        replacement = u"&amp;";
-        break;
-      case u'<':
-        replacement = u"&lt;";
-        break;
-      case u'>':
-        replacement = u"&gt;";
-        break;
+        if ((i + 1 < n && text[i + 1] == u'\n') || (i > 0 && text[i - 1] == u'\n')) return u"";  // dropped
+        if (keepLineBreaks) return std::nullopt;
+        return u"<BR>";
       case u' ':
-        if (!(keepSpaces && i > 0 && text[i - 1] == u' ' && i + 1 < n && text[i + 1] == u' ')) continue;
-        replacement = u"&nbsp;";
-        break;
+        if (!(keepSpaces && i > 0 && text[i - 1] == u' ' && i + 1 < n && text[i + 1] == u' ')) return std::nullopt;
+        return u"&nbsp;";
       default:
-        continue;
+        return EntityOf(c);
     }
-    out.append(text.data() + run, i - run);
-    out.append(replacement);
-    run = i + 1;
-  }
-  out.append(text.data() + run, n - run);
+  });
 }
 
 void rpAppendAttributeEscaped(std::u16string& out, std::u16string_view text) {
-  const std::size_t n = text.size();
-  std::size_t run = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    std::u16string_view replacement;
+  AppendReplacing(out, text, [&](std::size_t i) -> std::optional<std::u16string_view> {
     switch (text[i]) {
-      case u'&':
-        replacement = u"&amp;";
-        break;
-      case u'<':
-        replacement = u"&lt;";
-        break;
-      case u'>':
-        replacement = u"&gt;";
-        break;
-      case u'"':
-        replacement = u"&quot;";
-        break;
       case u'\'':
-        replacement = u"&#39;";
-        break;
+        return u"&#39;";
       case u'\n':
-        replacement = u"&#10;";
-        break;
+        return u"&#10;";
       case u'\r':
-        replacement = u"&#13;";
-        break;
+        return u"&#13;";
       case u'\t':
-        replacement = u"&#9;";
-        break;
+        return u"&#9;";
       default:
-        continue;
+        return EntityOf(text[i]);
     }
-    out.append(text.data() + run, i - run);
-    out.append(replacement);
-    run = i + 1;
-  }
-  out.append(text.data() + run, n - run);
+  });
 }
 
 void rpAppendUrlEscaped(std::u16string& out, std::u16string_view text) {

@@ -7,6 +7,10 @@
 
 namespace rp {
 
+// The entity of a character that would end an attribute value or open markup ("&", "<", ">", '"'); empty for any
+// other character.
+std::u16string_view rpMarkupEntity(char16_t c);
+
 // Element content. Every "&", "<", ">" and '"' is escaped, an entity already spelled in the text included, so the
 // page shows the text as it stands. Line feeds become "<BR>" unless `keepLineBreaks` is set; a carriage return
 // beside a line feed is dropped, a lone one becomes "<BR>" too (or stays, with `keepLineBreaks`). With `keepSpaces`, a

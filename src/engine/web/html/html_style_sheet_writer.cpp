@@ -356,8 +356,7 @@ void RPHTML32WithStyleSheet::WriteStyleAttributes(RPCellStyle& style, bool withT
     // An element out of the tab sequence, or one whose client sets its tab index, gets a negative index.
     switch (style.tabStop) {
       case TabStop::Index:
-        body_ += u" TABINDEX="sv;
-        runtime::shAppendNumber(body_, style.tabOrder);
+        WriteNumberAttribute(u" TABINDEX=", style.tabOrder);
         break;
       case TabStop::NotInSequence:
         body_ += u" TABINDEX=-32766"sv;

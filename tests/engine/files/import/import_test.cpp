@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/instance.h"
+#include "engine/core/recordpane.h"
 #include "engine/core/template_lists.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/item_primitives.h"
@@ -20,7 +21,6 @@
 #include "engine/data/stored_rows.h"
 #include "engine/data/table_record.h"
 #include "engine/files/data/save_rows.h"
-#include "engine/files/render/import_file.h"
 #include "engine/files/render/save_as.h"
 #include "engine/settings/settings_object.h"
 #include "recordpane/import.h"
@@ -55,7 +55,7 @@ class Import : public ::testing::Test {
                    std::int16_t startColumn = 1, std::int16_t endColumn = 0, std::int16_t destination = 1) {
     RPImportRequest request{
         reinterpret_cast<const RPChar*>(source.c_str()), type, startRow, endRow, startColumn, endColumn, destination};
-    return rpImportFile(*instance_, &request);
+    return RPRecordpane::ImportFile(*instance_, &request);
   }
 
   // Row r (0-based) as "id|name|price|day", null as "~".
@@ -293,7 +293,7 @@ TEST_F(Import, FindsFilesByExtensionInAnyCase) {
   const std::string csv = File("rp-import-DATA.CSV", "1,a\n2,b\n");
   std::u16string name = runtime::Utf8ToUtf16(csv);
   RPImportRequest request{reinterpret_cast<const RPChar*>(name.c_str()), RP_IMPORT_BY_EXTENSION, 1, 0, 1, 0, 1};
-  EXPECT_EQ(rpImportFile(*instance_, &request), 2);
+  EXPECT_EQ(RPRecordpane::ImportFile(*instance_, &request), 2);
   EXPECT_EQ(request.type, 0x0808);
   EXPECT_EQ(runtime::Utf16ToUtf8(name), csv);  // the caller's name is left as it was
   // A name without an extension that does not exist is looked for with the kind's extension.
@@ -532,27 +532,27 @@ TEST_F(Import, TakesTypedValueTables) {
   const void* const* rows[] = {row1, row2};
   RPValueDescriptor kinds[] = {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}};
   RPValueTable table{4, 1, rows, kinds, RP_VALUES_REPLACE | RP_VALUES_LAST | RP_VALUES_TRANSFER};
-  EXPECT_EQ(rpLoadValueTable(*instance_, table), 0);
+  EXPECT_EQ(RPRecordpane::LoadValueTable(*instance_, table), 0);
   EXPECT_EQ(Rows(), (std::vector<std::string>{"5|far too |3.75|2024-12-24"}));
   // The checks run on every call and before anything is reset.
   table.columnCount = 3;
-  EXPECT_EQ(rpLoadValueTable(*instance_, table), -11);
+  EXPECT_EQ(RPRecordpane::LoadValueTable(*instance_, table), -11);
   table.columnCount = 4;
   kinds[0].kind = 7;  // a whole number for a long column: only number columns take them
-  EXPECT_EQ(rpLoadValueTable(*instance_, table), -10);
+  EXPECT_EQ(RPRecordpane::LoadValueTable(*instance_, table), -10);
   EXPECT_EQ(Rows().size(), 1u);
   (void)number;
   kinds[0].kind = 1;
   table.rowCount = 2;
   table.flags = 0;
-  EXPECT_EQ(rpLoadValueTable(*instance_, table), -12);
+  EXPECT_EQ(RPRecordpane::LoadValueTable(*instance_, table), -12);
   // A date record counts its years from 1900, as the engine's does, and its months from 1.
   const RPValueDateTime christmas{0, 124, 12, 24, 0, 0, 0, 0};
   const void* row3[] = {id.c_str(), id.c_str(), price.c_str(), &christmas};
   const void* const* dated[] = {row3};
   kinds[3].kind = 4;
   RPValueTable records{4, 1, dated, kinds, RP_VALUES_REPLACE | RP_VALUES_TRANSFER};
-  EXPECT_EQ(rpLoadValueTable(*instance_, records), 0);
+  EXPECT_EQ(RPRecordpane::LoadValueTable(*instance_, records), 0);
   EXPECT_EQ(Rows(), (std::vector<std::string>{"5|5|3.75|2024-12-24"}));
 }
 

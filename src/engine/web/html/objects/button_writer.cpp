@@ -71,7 +71,7 @@ int RPHTMLRenderer::WriteButton(RPObjectRecord* object, RPCellStyle* cell, const
     const bool hadQuestion = href.find(u'?') != std::u16string::npos;
     if (!hadQuestion) href.push_back(u'?');
     if (a.selfLink != nullptr && !a.selfLink->pairs.empty()) {
-      WriteArgumentPairs(href, a.selfLink->pairs, !hadQuestion);
+      rpAppendLinkArguments(href, *instance_, a.selfLink->pairs, !hadQuestion);
       href.push_back(u'&');
     } else if (hadQuestion) {
       href.push_back(u'&');
@@ -155,7 +155,7 @@ int RPXHTMLRenderer::WriteButton(RPObjectRecord* object, RPCellStyle* cell, cons
   const bool added = href.find(u'?') == std::u16string::npos;
   if (added) href.push_back(u'?');
   if (a.selfLink != nullptr && !a.selfLink->pairs.empty()) {
-    WriteArgumentPairs(href, a.selfLink->pairs, added);
+    rpAppendLinkArguments(href, *instance_, a.selfLink->pairs, added);
     href.push_back(u'&');
   } else if (!added) {
     href.push_back(u'&');

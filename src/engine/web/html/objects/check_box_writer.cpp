@@ -15,11 +15,6 @@
 #include "runtime/script/host_runtime.h"
 
 namespace rp {
-namespace {
-
-using namespace edit_options;
-
-}  // namespace
 
 int RPHTMLRenderer::WriteCheckBox(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text,
                                   bool readOnlyIn) {
@@ -67,13 +62,7 @@ int RPHTMLRenderer::WriteCheckBox(RPObjectRecord* object, RPCellStyle* cell, con
   }
   // No tab index is written for a cell without one.
   std::optional<std::int32_t> tab;
-  if (cs.tabStop == TabStop::Index) tab = cs.tabOrder;
-  bool readOnly = readOnlyIn;
-  if (!readOnly && cell != nullptr) readOnly = cs.readOnly || instance_->state.Has(State::ReadOnly);
-  if (cs.tabStop == TabStop::NotInSequence) {
-    tab = -1;  // out of the tab sequence
-    readOnly = true;
-  }
+  const bool readOnly = ChoiceTabbing(cell, readOnlyIn, tab);
   const std::optional<std::u16string> readOnlyEvents =
       ReadOnlyChoiceEvents(events, readOnly, u"ReadOnlyCheckboxEvents");
   const std::u16string_view disabledEvents =
@@ -109,7 +98,7 @@ int RPHTMLRenderer::WriteCheckBox(RPObjectRecord* object, RPCellStyle* cell, con
   }
   std::u16string labelMarkup;
   rpLabelToMarkup(labelMarkup, labelText, false);
-  const bool leftText = (rpWebEditStyle(*instance_, *column) & kCheckBoxLeftText) != 0;
+  const bool leftText = (rpWebEditStyle(*instance_, *column) & edit_options::kCheckBoxLeftText) != 0;
   auto writeLabel = [&](std::u16string_view markup) {
     Writer().WriteSpanBegin({}, &label, {}, controlId + u"_t");
     Writer().WriteText(markup);
@@ -181,7 +170,7 @@ int RPXHTMLRenderer::WriteCheckBox(RPObjectRecord* object, RPCellStyle* cell, co
   }
   const std::u16string label = rpLabelToPlainText(box != nullptr && box->text ? *box->text : std::u16string());
   const std::uint32_t word = rpWebEditStyle(*instance_, *column);
-  const bool leftText = (word & kCheckBoxLeftText) != 0;
+  const bool leftText = (word & edit_options::kCheckBoxLeftText) != 0;
   const std::u16string classId = id + u"_css";
   const std::u16string contentId = id + u"_content";
   RPCellStyle base;

@@ -19,7 +19,6 @@ namespace {
 
 using namespace edit_options;
 
-// The look of the drop-down arrows that the host chose (1: the other arrow), else 0.
 // One entry of a select list: the option with its value, the shown text, a line end.
 void WriteOptionLine(RPHTML32& writer, std::u16string_view value, bool selected, std::u16string_view display) {
   writer.WriteOption(value, selected);
@@ -31,6 +30,27 @@ void WriteOptionLine(RPHTML32& writer, std::u16string_view value, bool selected,
 void EndSelectList(RPHTML32& writer, const std::u16string& text, bool unmatched) {
   if (unmatched) WriteOptionLine(writer, text, true, text);
   writer.WriteSelectEnd();
+}
+
+// The look of the drop-down arrows that the host chose (1: the other arrow), else 0.
+// One entry of a drop-down frame's option array: its shown text and its value as script strings.
+void AppendOptionEntry(RPHTML32& writer, std::u16string& script, std::u16string_view display,
+                       std::u16string_view data) {
+  script += u" [\"";
+  writer.AppendScriptEscaped(script, display);
+  script += u"\",\"";
+  writer.AppendScriptEscaped(script, data);
+  script += u"\"]";
+}
+
+// Closes a drop-down frame's option array and writes it as a script block of its own.
+void WriteOptionArray(RPHTML32& writer, std::u16string& script) {
+  script += u" ];";
+  writer.WriteNewLine();
+  writer.WriteScriptBegin(u"JavaScript", {});
+  writer.WriteScriptText(script);
+  writer.WriteNewLine();
+  writer.WriteScriptEnd();
 }
 
 std::int32_t DropDownLook(const RPInstance& instance) {
@@ -51,6 +71,33 @@ void BeginSelectCell(RPXHTMLRenderer& renderer, RPObjectRecord* object, RPCellSt
     }
   }
   renderer.Writer()->BeginSelect(renderer.GetObjectId(object, cell, -1), events, cell, appended);
+}
+
+// One entry of an XHTML select list: the option with its value and its shown text.
+void WriteXhtmlOption(RPXHTML10& writer, std::u16string_view value, bool selected, bool notInList,
+                      std::u16string_view display) {
+  writer.BeginOption(value, selected, notInList);
+  writer.WriteText(display);
+  writer.EndOption();
+}
+
+// The select list of a drop-down cell on an XHTML page. `entries` is called with an `add(value, display)` that
+// writes one entry: the first entry that shows the cell's text is the chosen one. Where none is, the text itself
+// follows as the chosen entry (marked not in the list where `notInList`), then the list is closed.
+template <class Entries>
+void WriteXhtmlSelectList(RPXHTMLRenderer& renderer, RPObjectRecord* object, RPCellStyle* cell,
+                          const std::u16string& text, const std::u16string& events, const std::u16string& appended,
+                          bool notInList, Entries entries) {
+  RPXHTML10& writer = *renderer.Writer();
+  BeginSelectCell(renderer, object, cell, events, appended);
+  bool selected = false;
+  entries([&](std::u16string_view value, std::u16string_view display) {
+    const bool match = !selected && display == text;
+    selected = selected || match;
+    WriteXhtmlOption(writer, value, match, false, display);
+  });
+  if (!selected) WriteXhtmlOption(writer, text, true, notInList, text);
+  writer.EndSelect();
 }
 
 }  // namespace
@@ -85,18 +132,9 @@ int RPHTMLRenderer::WriteDropDownListBox(RPObjectRecord* object, RPCellStyle* ce
       for (const RPCodeTableEntry& entry : codes->entries) {
         if (!first) script.push_back(u',');
         first = false;
-        script += u" [\"";
-        Writer().AppendScriptEscaped(script, entry.display);
-        script += u"\",\"";
-        Writer().AppendScriptEscaped(script, codes->DataOf(entry));
-        script += u"\"]";
+        AppendOptionEntry(Writer(), script, entry.display, codes->DataOf(entry));
       }
-      script += u" ];";
-      Writer().WriteNewLine();
-      Writer().WriteScriptBegin(u"JavaScript", {});
-      Writer().WriteScriptText(script);
-      Writer().WriteNewLine();
-      Writer().WriteScriptEnd();
+      WriteOptionArray(Writer(), script);
       pendingListFrame = true;
     }
     std::u16string arrowEvents = events;
@@ -185,19 +223,10 @@ int RPHTMLRenderer::WriteDropDownRecordpane(RPObjectRecord* object, RPCellStyle*
           continue;
         }
         rpWebChildItem(*child, i, dataColumn, data);
-        script += u" [\"";
-        Writer().AppendScriptEscaped(script, display);
-        script += u"\",\"";
-        Writer().AppendScriptEscaped(script, data);
-        script += u"\"]";
+        AppendOptionEntry(Writer(), script, display, data);
       }
       if (wantsEmpty && !childHasEmptyDisplay && !emptyWritten) script += first ? u" [\"\",\"\"]" : u", [\"\",\"\"]";
-      script += u" ];";
-      Writer().WriteNewLine();
-      Writer().WriteScriptBegin(u"JavaScript", {});
-      Writer().WriteScriptText(script);
-      Writer().WriteNewLine();
-      Writer().WriteScriptEnd();
+      WriteOptionArray(Writer(), script);
       pendingChildFrame = child != nullptr && ddrp != nullptr;
       if (genArgs_->shareDataRendering && child != nullptr)
         WriteSharedDropDownObject(*object, column->column, *child, dataColumn, displayColumn);
@@ -274,24 +303,10 @@ int RPXHTMLRenderer::WriteDropDownListBox(RPObjectRecord* object, RPCellStyle* c
   std::u16string events = ColumnEvents(*object, u"InputEventsWithAcceptText", {});
   if (TreeMarker(*object)) events += u" __kfband=\"detail\"";
   const std::u16string appended = EvaluateText(parts.appendedHtml);
-  RPXHTML10& writer = *Writer();
-  BeginSelectCell(*this, object, cell, events, appended);
-  bool selected = false;
-  if (!instance_->state.Has(State::ShowNames)) {
-    for (const RPCodeTableEntry& entry : table->entries) {
-      const bool match = !selected && entry.display == text;
-      selected = selected || match;
-      writer.BeginOption(table->DataOf(entry), match, false);
-      writer.WriteText(entry.display);
-      writer.EndOption();
-    }
-  }
-  if (!selected) {
-    writer.BeginOption(text, true, false);
-    writer.WriteText(text);
-    writer.EndOption();
-  }
-  writer.EndSelect();
+  WriteXhtmlSelectList(*this, object, cell, text, events, appended, false, [&](const auto& add) {
+    if (instance_->state.Has(State::ShowNames)) return;
+    for (const RPCodeTableEntry& entry : table->entries) add(table->DataOf(entry), entry.display);
+  });
   return 1;
 }
 
@@ -304,33 +319,20 @@ int RPXHTMLRenderer::WriteDropDownRecordpane(RPObjectRecord* object, RPCellStyle
   }
   const std::u16string events = ColumnEvents(*object, u"InputEventsWithAcceptText", {});
   const std::u16string appended = EvaluateText(parts.appendedHtml);
-  RPXHTML10& writer = *Writer();
-  BeginSelectCell(*this, object, cell, events, appended);
-  bool selected = false;
-  RPInstance* child = rpWebDropDownChild(*instance_, *column);
-  const RPColumnDdrpRecord* ddrp = column->styleRecord.ddrp.get();
-  if (child != nullptr && ddrp != nullptr && !instance_->state.Has(State::ShowNames)) {
+  WriteXhtmlSelectList(*this, object, cell, text, events, appended, genArgs_->xmlWeb, [&](const auto& add) {
+    RPInstance* child = rpWebDropDownChild(*instance_, *column);
+    const RPColumnDdrpRecord* ddrp = column->styleRecord.ddrp.get();
+    if (child == nullptr || ddrp == nullptr || instance_->state.Has(State::ShowNames)) return;
     const int dataColumn = rpWebChildColumn(*child, ddrp->dataColumn);
     const int displayColumn = rpWebChildColumn(*child, ddrp->displayColumn);
     const std::int32_t rows = rpWebChildRowCount(*child);
     std::u16string display, data;
     for (std::int32_t i = 1; i <= rows; ++i) {
-      if (!rpWebChildItem(*child, i, displayColumn, display) || !rpWebChildItem(*child, i, dataColumn, data)) {
-        continue;
+      if (rpWebChildItem(*child, i, displayColumn, display) && rpWebChildItem(*child, i, dataColumn, data)) {
+        add(data, display);
       }
-      const bool match = !selected && display == text;
-      selected = selected || match;
-      writer.BeginOption(data, match, false);
-      writer.WriteText(display);
-      writer.EndOption();
     }
-  }
-  if (!selected) {
-    writer.BeginOption(text, true, genArgs_->xmlWeb);
-    writer.WriteText(text);
-    writer.EndOption();
-  }
-  writer.EndSelect();
+  });
   return 1;
 }
 

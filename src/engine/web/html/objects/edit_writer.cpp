@@ -24,16 +24,22 @@ bool OnKeyPress() {
 }  // namespace
 
 int RPHTMLRenderer::WriteEdit(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text) {
-  return WriteTextControl(object, cell, text, false);
+  return WriteTextControl(object, cell, text, TextControl::Edit);
 }
 
 int RPHTMLRenderer::WriteInkEdit(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text) {
-  return WriteTextControl(object, cell, text, true);
+  return WriteTextControl(object, cell, text, TextControl::InkEdit);
+}
+
+int RPHTMLRenderer::WriteEditMask(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text) {
+  return WriteTextControl(object, cell, text, TextControl::EditMask);
 }
 
 // The edit and the ink edit: a text area for a multi-line cell, a password input for a password, else a text
-// input.
-int RPHTMLRenderer::WriteTextControl(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text, bool ink) {
+// input. The edit mask: a text input, with the calendar where its style asks for one.
+int RPHTMLRenderer::WriteTextControl(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text,
+                                     TextControl kind) {
+  const bool ink = kind == TextControl::InkEdit;
   RPColumnPart& column = object->KindPart<RPColumnPart>();
   const std::uint32_t word = rpWebEditStyle(*instance_, column);
   const RPWebObjectParts parts = rpWebObjectParts(*object);
@@ -42,31 +48,42 @@ int RPHTMLRenderer::WriteTextControl(RPObjectRecord* object, RPCellStyle* cell, 
   std::u16string events, lead;
   if (genArgs_->webControl && genArgs_->generateJavaScript) {
     rpInitObjectInfo(templateArgs_, currentRow_, column.column, object->name, 0);
-    const bool autoSelect = (word & (ink ? kInkAutoSelect : kEditAutoSelect)) != 0;
-    templateArgs_.autoSelect = autoSelect;
-    templateArgs_.booleans[1] = (word & (ink ? kInkNilIsNull : kEditNilIsNull)) != 0;  // $6
-    if ((word & kEditUpper) != 0) {
-      templateArgs_.numbers[0] = 1;
-    } else if ((word & kEditLower) != 0) {
-      templateArgs_.numbers[0] = 2;
+    if (kind == TextControl::EditMask) {
+      templateArgs_.autoSelect = true;
+      const bool calendar = (word & kMaskCalendar) != 0;
+      templateArgs_.booleans[2] = column.styleRecord.editMask != nullptr && column.styleRecord.editMask->focusRectangle;
+      templateArgs_.booleans[3] = calendar;
+      if (calendar) calendarUsed_ = true;
+      std::u16string middle = u" autoselect=1";
+      if (calendar) middle += u" iscalendar=1";
+      events = ColumnEvents(object, calendar ? u"InputEventsCalendar" : u"InputEvents", middle, {}, {}, true);
+    } else {
+      const bool autoSelect = (word & (ink ? kInkAutoSelect : kEditAutoSelect)) != 0;
+      templateArgs_.autoSelect = autoSelect;
+      templateArgs_.booleans[1] = (word & (ink ? kInkNilIsNull : kEditNilIsNull)) != 0;  // $6
+      if ((word & kEditUpper) != 0) {
+        templateArgs_.numbers[0] = 1;
+      } else if ((word & kEditLower) != 0) {
+        templateArgs_.numbers[0] = 2;
+      }
+      std::int32_t focus = 0;
+      if (ink) {
+        focus = column.styleRecord.inkEdit != nullptr &&
+                (column.styleRecord.inkEdit->flags & RPColumnInkEditRecord::kFocusRectangle) != 0;
+      } else if (column.styleRecord.edit != nullptr) {
+        focus = column.styleRecord.edit->focusRectangle;
+      }
+      templateArgs_.booleans[2] = focus != 0;  // $7
+      templateArgs_.booleans[3] = false;       // $8
+      std::u16string middle;
+      if (autoSelect) middle += u" autoselect=1";
+      const bool onKey = OnKeyPress();
+      if (onKey) {
+        middle += u" casetype=";
+        rpBufAppendInt(middle, templateArgs_.numbers[0]);
+      }
+      events = ColumnEvents(object, onKey ? u"InputEventsEdit" : u"InputEvents", middle, {}, {}, true);
     }
-    std::int32_t focus = 0;
-    if (ink) {
-      focus = column.styleRecord.inkEdit != nullptr &&
-              (column.styleRecord.inkEdit->flags & RPColumnInkEditRecord::kFocusRectangle) != 0;
-    } else if (column.styleRecord.edit != nullptr) {
-      focus = column.styleRecord.edit->focusRectangle;
-    }
-    templateArgs_.booleans[2] = focus != 0;  // $7
-    templateArgs_.booleans[3] = false;       // $8
-    std::u16string middle;
-    if (autoSelect) middle += u" autoselect=1";
-    const bool onKey = OnKeyPress();
-    if (onKey) {
-      middle += u" casetype=";
-      rpBufAppendInt(middle, templateArgs_.numbers[0]);
-    }
-    events = ColumnEvents(object, onKey ? u"InputEventsEdit" : u"InputEvents", middle, {}, {}, true);
     if (genArgs_->shareDataRendering) lead = CellControlId();
   }
   const std::u16string extra = EvaluateText(parts.appendedHtml);
@@ -75,11 +92,11 @@ int RPHTMLRenderer::WriteTextControl(RPObjectRecord* object, RPCellStyle* cell, 
   const std::int32_t average = cs.averageCharWidth > 0 ? cs.averageCharWidth : 1;
   const std::int32_t size = cs.width > 0 ? cs.width / average : -1;
   const std::u16string id = GetObjectId(object, -1);
-  const bool password = !ink && (word & kEditPassword) != 0;
+  const bool password = kind == TextControl::Edit && (word & kEditPassword) != 0;
   if (password) {
     // A password is never shown: a password input, however high the cell.
     Writer().WriteInputPassword(id, size, column.limit, text, events, cell, extra, lead);
-  } else if (cs.multiLine) {
+  } else if (kind != TextControl::EditMask && cs.multiLine) {
     const bool hScroll = (word & (ink ? kInkAutoHScroll : kEditAutoHScroll)) != 0;
     const bool hBar = !ink && (word & kEditHScrollBar) != 0;
     if (!object->flags.Has(ObjectFlag::HeightAutosize) && cs.overflowKind == 6) {
@@ -97,36 +114,6 @@ int RPHTMLRenderer::WriteTextControl(RPObjectRecord* object, RPCellStyle* cell, 
     Writer().WriteInputText(id, size, column.limit, text, events, cell, instance_->state.Has(State::ReadOnly), extra,
                             lead);
   }
-  CloseLayerForm(false);
-  return 1;
-}
-
-int RPHTMLRenderer::WriteEditMask(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text) {
-  RPColumnPart& column = object->KindPart<RPColumnPart>();
-  const std::uint32_t word = rpWebEditStyle(*instance_, column);
-  const RPWebObjectParts parts = rpWebObjectParts(*object);
-  RPCellStyle fallback;
-  RPCellStyle& cs = cell != nullptr ? *cell : fallback;
-  std::u16string events, lead;
-  if (genArgs_->webControl && genArgs_->generateJavaScript) {
-    rpInitObjectInfo(templateArgs_, currentRow_, column.column, object->name, 0);
-    templateArgs_.autoSelect = true;
-    const bool calendar = (word & kMaskCalendar) != 0;
-    templateArgs_.booleans[2] = column.styleRecord.editMask != nullptr && column.styleRecord.editMask->focusRectangle;
-    templateArgs_.booleans[3] = calendar;
-    if (calendar) calendarUsed_ = true;
-    std::u16string middle = u" autoselect=1";
-    if (calendar) middle += u" iscalendar=1";
-    events = ColumnEvents(object, calendar ? u"InputEventsCalendar" : u"InputEvents", middle, {}, {}, true);
-    if (genArgs_->shareDataRendering) lead = CellControlId();
-  }
-  const std::u16string extra = EvaluateText(parts.appendedHtml);
-  if (genArgs_->controlDisable) cs.enabled = false;
-  OpenLayerForm(cell, false);
-  const std::int32_t average = cs.averageCharWidth > 0 ? cs.averageCharWidth : 1;
-  const std::int32_t size = cs.width > 0 ? cs.width / average : -1;
-  Writer().WriteInputText(GetObjectId(object, -1), size, column.limit, text, events, cell,
-                          instance_->state.Has(State::ReadOnly), extra, lead);
   CloseLayerForm(false);
   return 1;
 }

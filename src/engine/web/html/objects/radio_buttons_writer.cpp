@@ -17,11 +17,6 @@
 #include "runtime/text/text_basics.h"
 
 namespace rp {
-namespace {
-
-using namespace edit_options;
-
-}  // namespace
 
 int RPHTMLRenderer::WriteRadioButtons(RPObjectRecord* object, RPCellStyle* cell, const std::u16string& text,
                                       bool readOnlyIn) {
@@ -47,13 +42,7 @@ int RPHTMLRenderer::WriteRadioButtons(RPObjectRecord* object, RPCellStyle* cell,
   const std::u16string extra = EvaluateText(parts.appendedHtml);
   // No tab index is written for a cell without one.
   std::optional<std::int32_t> tab;
-  if (cs.tabStop == TabStop::Index) tab = cs.tabOrder;
-  bool readOnly = readOnlyIn;
-  if (!readOnly && cell != nullptr) readOnly = cs.readOnly || instance_->state.Has(State::ReadOnly);
-  if (cs.tabStop == TabStop::NotInSequence) {
-    tab = -1;  // out of the tab sequence
-    readOnly = true;
-  }
+  const bool readOnly = ChoiceTabbing(cell, readOnlyIn, tab);
   const std::int32_t columns = std::max<std::int32_t>(column->limit, 1);
   const auto n = static_cast<std::int32_t>(count);
   const std::int32_t rows = std::max<std::int32_t>((n + columns - 1) / columns, 1);
@@ -82,7 +71,7 @@ int RPHTMLRenderer::WriteRadioButtons(RPObjectRecord* object, RPCellStyle* cell,
     group = genArgs_->objectName + u"_" + object->name + u"_";
     rpBufAppendInt(group, currentRow_);
   }
-  const bool leftText = (rpWebEditStyle(*instance_, *column) & kRadioLeftText) != 0;
+  const bool leftText = (rpWebEditStyle(*instance_, *column) & edit_options::kRadioLeftText) != 0;
   const bool positioned = genArgs_->webControl && genArgs_->html40 && (callback || !genArgs_->gridStyle);
   const std::optional<std::u16string> readOnlyEvents = ReadOnlyChoiceEvents(events, readOnly, u"ReadOnlyRadioEvents");
   const std::u16string_view disabledEvents =
@@ -140,7 +129,7 @@ int RPXHTMLRenderer::WriteRadioButtons(RPObjectRecord* object, RPCellStyle* cell
   RPXHTML10& writer = *Writer();
   const std::u16string groupId = GetObjectId(object, cell, -1);
   const std::uint32_t word = rpWebEditStyle(*instance_, *column);
-  const bool leftText = (word & kRadioLeftText) != 0;
+  const bool leftText = (word & edit_options::kRadioLeftText) != 0;
   cell->alignment = 0;
   writer.BeginDiv(groupId, {}, cell, {}, {});
   const RPCodeTable* table = rpWebCodeTable(*instance_, *column);
