@@ -90,28 +90,14 @@ TEST(GeneratedDefinition, IntegerColumnsHoldSixtyFourBits) {
                   "CREATE TABLE k(id INTEGER PRIMARY KEY, n INT, small SMALLINT);"
                   "INSERT INTO k VALUES (9007199254740993, -9223372036854775808, 7), (1, 2147483648, 8);"});
   ASSERT_EQ(created.exitCode, 0) << created.err;
-  const ProgramRun run = RunProgram({"--db",
-                                     script,
-                                     "--from-sql",
-                                     "select id, n, small from k order by id desc",
-                                     "style(type=grid)",
-                                     "--retrieve",
-                                     "--get",
-                                     "1",
-                                     "id",
-                                     "--get",
-                                     "1",
-                                     "n",
-                                     "--get",
-                                     "2",
-                                     "n",
-                                     "--set",
-                                     "2",
-                                     "n",
-                                     "9223372036854775807",
-                                     "--update",
-                                     "--query",
-                                     "select n from k where id = 1"});
+  const std::vector<std::string> steps = {"--retrieve", "--get", "1", "id",    "--get", "1", "n",
+                                          "--get",      "2",     "n", "--set", "2",     "n", "9223372036854775807",
+                                          "--update"};
+  std::vector<std::string> args = {"--db", script, "--from-sql", "select id, n, small from k order by id desc",
+                                   "style(type=grid)"};
+  args.insert(args.end(), steps.begin(), steps.end());
+  args.insert(args.end(), {"--query", "select n from k where id = 1"});
+  const ProgramRun run = RunProgram(args);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out, "9007199254740993\n-9223372036854775808\n2147483648\n9223372036854775807\n");
   std::remove(script.c_str());
