@@ -80,6 +80,29 @@ TEST(GeneratedDefinition, DecimalColumnsShowTheirPlaces) {
   std::remove(script.c_str());
 }
 
+// An INTEGER column keeps whole numbers of 64 bits: the generated column holds the widest of them, reads them as
+// stored and writes them back as given.
+TEST(GeneratedDefinition, IntegerColumnsHoldSixtyFourBits) {
+  const std::string script = ::testing::TempDir() + "generation_cli_integers.db";
+  std::remove(script.c_str());
+  const auto created = rp::test::RunCommand(
+      "sqlite3", {script,
+                  "CREATE TABLE k(id INTEGER PRIMARY KEY, n INT, small SMALLINT);"
+                  "INSERT INTO k VALUES (9007199254740993, -9223372036854775808, 7), (1, 2147483648, 8);"});
+  ASSERT_EQ(created.exitCode, 0) << created.err;
+  const std::vector<std::string> steps = {"--retrieve", "--get", "1", "id",    "--get", "1", "n",
+                                          "--get",      "2",     "n", "--set", "2",     "n", "9223372036854775807",
+                                          "--update"};
+  std::vector<std::string> args = {"--db", script, "--from-sql", "select id, n, small from k order by id desc",
+                                   "style(type=grid)"};
+  args.insert(args.end(), steps.begin(), steps.end());
+  args.insert(args.end(), {"--query", "select n from k where id = 1"});
+  const ProgramRun run = RunProgram(args);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "9007199254740993\n-9223372036854775808\n2147483648\n9223372036854775807\n");
+  std::remove(script.c_str());
+}
+
 // A generated tabular report as a user reads it: a right-aligned amount stands clear of the text of the column
 // after it, and a note with a line break in a one-line cell is shown on that one line, not with the top of its
 // second line cut off below it.

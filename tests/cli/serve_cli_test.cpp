@@ -233,6 +233,22 @@ TEST_F(Serve, TheServedXhtmlPageIsWellFormed) {
   EXPECT_EQ(lint.exitCode, 0) << lint.err;
 }
 
+// The rows on the page hold no lock on the file: while the page is served another connection writes, and the rows
+// that a posted update retrieves again show what it wrote and leave the file as free.
+TEST_F(Serve, TheServedRowsLeaveTheFileFreeToWrite) {
+  Served served({definition_, "--db", db_, "--retrieve", "--serve", "html", "127.0.0.1:0"});
+  ASSERT_GT(served.Port(), 0);
+  const auto write = [&](const std::string& name) {
+    return RunCommand("sqlite3", {db_, ".timeout 0", "update t set name = '" + name + "' where id = 3"});
+  };
+  const auto first = write("elsewhere");
+  EXPECT_EQ(first.exitCode, 0) << first.err;
+  served.Request("POST", "/", Post("Update", "(orders 0)(0 )"));
+  EXPECT_NE(served.Request("GET", "/").find("\"elsewhere\""), std::string::npos);
+  const auto second = write("again");
+  EXPECT_EQ(second.exitCode, 0) << second.err;
+}
+
 TEST_F(Serve, ListensOnTheLoopbackAddressOnly) {
   for (const char* address : {"0.0.0.0:8080", "example.org:80", "127.0.0.1:", "127.0.0.1:99999"}) {
     const auto run = RunProgram({definition_, "--serve", "html", address});

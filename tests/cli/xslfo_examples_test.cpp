@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -57,6 +59,38 @@ TEST(XslFoExamples, EachIsADocumentTheFormatterReads) {
     const ProgramRun text = RunCommand("pdftotext", {"-layout", stem + ".pdf", "-"});
     EXPECT_NE(text.out.find(example.shown), std::string::npos) << example.definition << ":\n" << text.out;
     for (const char* suffix : {".fo", ".pdf"}) std::remove((stem + suffix).c_str());
+  }
+}
+
+// A definition that makes no XSL-FO document fails its save with the reason, and leaves no file; a PDF made
+// through the formatter goes the same way.
+TEST(XslFoExamples, ADefinitionWithoutADocumentSaysWhy) {
+  struct Case {
+    std::string style, objects, reason;
+  };
+  const std::string text = "text(name=t band=detail x=\"1\" y=\"1\" width=\"80\" height=\"16\" text=\"x\")\n";
+  const Case cases[] = {
+      {"3", text, "a graph presentation has no XSL-FO document"},
+      {"5", text, "a composite presentation has no XSL-FO document"},
+      {"6", text, "an OLE presentation has no XSL-FO document"},
+      {"7", text, "a rich-text presentation has no XSL-FO document"},
+      {"0", "", "the definition has no objects to write as XSL-FO"},
+  };
+  for (const Case& c : cases) {
+    const std::string stem = ::testing::TempDir() + "fo_absent_" + c.style + (c.objects.empty() ? "_empty" : "");
+    std::ofstream(stem + ".rps") << "release 11.5;\nrecordpane(units=1 processing=" << c.style
+                                 << ")\ndetail(height=20)\n"
+                                    "table(column=(type=char(10) name=a dbname=\"a\"))\nexport.pdf(method=1)\n"
+                                 << c.objects;
+    for (const char* type : {"xslfo", "pdf"}) {
+      const std::string target = stem + "." + type;
+      const ProgramRun saved = RunProgram({stem + ".rps", "--save-as", type, target});
+      EXPECT_EQ(saved.exitCode, 1) << c.style << " " << type;
+      EXPECT_NE(saved.err.find("into " + target + ": " + c.reason + "\n"), std::string::npos)
+          << c.style << " " << type << ": " << saved.err;
+      EXPECT_FALSE(std::filesystem::exists(target)) << target;
+    }
+    std::remove((stem + ".rps").c_str());
   }
 }
 

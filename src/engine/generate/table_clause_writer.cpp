@@ -83,6 +83,10 @@ std::vector<RPGenColumn> DescribedColumns(const RPSynGenContext& context,
         column.decimals = from.scale;
         column.format = DecimalFormat(from.scale);
         break;
+      case DbType::Long:
+        // A whole number of 64 bits does not fit a long: a whole decimal holds it.
+        column.type = from.wide ? gen_type::kDecimal : gen_type::kLong;
+        break;
       case DbType::Date:
         column.type = gen_type::kDate;
         break;
@@ -107,9 +111,6 @@ std::vector<RPGenColumn> DescribedColumns(const RPSynGenContext& context,
         break;
       case DbType::Real:
         column.type = gen_type::kReal;
-        break;
-      case DbType::Long:
-        column.type = gen_type::kLong;
         break;
     }
     if (context.attributes != nullptr && column.hasTableRecord) {

@@ -290,17 +290,25 @@ std::optional<std::u16string> rpGenerateDropDownHTML(RPInstance& in, std::u16str
   return page;
 }
 
-std::optional<std::u16string> rpGenerateXSLFO(RPInstance& in, std::u16string* failure) {
+std::u16string rpXslFoAbsence(const RPInstance& in) {
   switch (in.presentationStyle) {
     case PresentationStyle::Graph:
+      return u"a graph presentation has no XSL-FO document";
     case PresentationStyle::Composite:
+      return u"a composite presentation has no XSL-FO document";
     case PresentationStyle::Ole:
+      return u"an OLE presentation has no XSL-FO document";
     case PresentationStyle::RichText:
-      return std::nullopt;
+      return u"a rich-text presentation has no XSL-FO document";
     default:
       break;
   }
-  if (!in.presentation || ObjectCount(in) == 0) return std::nullopt;
+  if (!in.presentation || ObjectCount(in) == 0) return u"the definition has no objects to write as XSL-FO";
+  return {};
+}
+
+std::optional<std::u16string> rpGenerateXSLFO(RPInstance& in, std::u16string* failure) {
+  if (!rpXslFoAbsence(in).empty()) return std::nullopt;
   RPOutputState xslFo(in, State3::GeneratingXslFo);
   std::u16string document;
   RPXSLFOAbsPositionRenderer renderer;

@@ -83,6 +83,9 @@ std::int32_t rpGenerateXHTML(RPInstance& child, const RPXHTMLGenOptions& options
 // rich text) or an instance without objects. `failure`, when given, receives why no document could be made of the
 // rows (a value holding a character that no XML document can hold); the result is then nothing too.
 std::optional<std::u16string> rpGenerateXSLFO(RPInstance& instance, std::u16string* failure = nullptr);
+// Why the instance has no XSL-FO document whatever its rows (its presentation style makes none, or it has no
+// objects); empty when it has one.
+std::u16string rpXslFoAbsence(const RPInstance& instance);
 
 // The laid-out report as separated text in `path`: 1, or -1 when the file cannot be written (a file there before
 // stays whole). The texts are written as given: `separator` after every field, `quote` around its text,

@@ -65,6 +65,7 @@ DeclaredType ReadDeclaredType(std::u16string_view declared) {
   struct Entry {
     std::string_view prefix;
     DbType type;
+    bool wide = false;
   };
   // Longer names first where one begins with another ("datetime" before "date", "timestamp" before "time").
   static constexpr Entry kTypes[] = {
@@ -82,8 +83,10 @@ DeclaredType ReadDeclaredType(std::u16string_view declared) {
       {"int8", DbType::Decimal},
       {"smallint", DbType::Long},
       {"tinyint", DbType::Long},
-      {"integer", DbType::Long},
-      {"int", DbType::Long},
+      {"int2", DbType::Long},
+      {"int4", DbType::Long},
+      {"integer", DbType::Long, true},
+      {"int", DbType::Long, true},
       {"serial", DbType::Long},
       {"double", DbType::Number},
       {"float", DbType::Number},
@@ -102,6 +105,7 @@ DeclaredType ReadDeclaredType(std::u16string_view declared) {
   for (const Entry& entry : kTypes) {
     if (StartsWith(name, entry.prefix)) {
       DeclaredType result{entry.type, 0, 0};
+      result.wide = entry.wide;
       if (entry.type == DbType::Char) {
         result.length = std::max(args[0], 0);
       } else if (entry.type == DbType::Decimal && entry.prefix != "decimal" && entry.prefix != "numeric") {

@@ -22,6 +22,9 @@ struct ColumnDescription {
   // ODBC's float, real and double types): a decimal read from it may differ from the stored value beyond the
   // places of the column that reads it.
   bool binaryFloat = false;
+  // A Long column whose declared type keeps whole numbers of 64 bits (SQLite's INTEGER and INT): its values may
+  // lie beyond 32 bits, so a definition made for it holds them as a whole decimal.
+  bool wide = false;
 };
 
 // A column type as a declaration names it: length and places where the type has them.
@@ -30,9 +33,11 @@ struct DeclaredType {
   int length = 0;
   int scale = 0;
   bool scaleGiven = false;  // a decimal declared with its places: "numeric(8,2)", not "numeric" or "numeric(8)"
+  bool wide = false;        // integer/int: a Long that keeps whole numbers of 64 bits
 };
 
-// Reads a declared SQL type, case ignored: char/varchar/text(n) -> Char with length n; int/integer/smallint -> Long;
+// Reads a declared SQL type, case ignored: char/varchar/text(n) -> Char with length n; int/integer (wide),
+// smallint, tinyint, int2, int4 -> Long;
 // bigint/int8 (64 bits) -> Decimal of 19 digits and scale 0; double/float/real -> Number; decimal/numeric(p,s) ->
 // Decimal with scale s; date, time, datetime/timestamp -> Date, Time, DateTime; blob/bytea/binary -> Binary. Anything
 // else is text of no length.

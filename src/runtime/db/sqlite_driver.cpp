@@ -146,6 +146,7 @@ class SqliteStatement final : public DriverStatement {
         column.type = type.type;
         column.length = type.length;
         column.scale = type.scale;
+        column.wide = type.wide;
         if (type.type == DbType::Decimal && !type.scaleGiven) {
           // Such a column keeps what it is given, mostly as a double: a number loses nothing of it.
           column.type = DbType::Number;
@@ -764,6 +765,21 @@ class SqliteConnection final : public DriverConnection {
     }
   }
 
+  // A transaction that has only read ends once no statement reads any more: it holds no change, and while open it
+  // keeps every other connection from writing to the file. One that has written waits for its commit or rollback.
+  void EndIdleRead() {
+    if (sqlite3_get_autocommit(db_) || sqlite3_txn_state(db_, nullptr) != SQLITE_TXN_READ) {
+      return;
+    }
+    for (sqlite3_stmt* open = sqlite3_next_stmt(db_, nullptr); open != nullptr; open = sqlite3_next_stmt(db_, open)) {
+      if (sqlite3_stmt_busy(open)) {
+        return;
+      }
+    }
+    // Ending a read cannot lose anything; one that does not end stays open, as it would have without this.
+    sqlite3_exec(db_, "commit", nullptr, nullptr, nullptr);
+  }
+
  private:
   class TransactionalStatement final : public DriverStatement {
    public:
@@ -782,10 +798,17 @@ class SqliteConnection final : public DriverConnection {
       inner_.Execute();
     }
     bool Fetch(const std::vector<ColumnDescription>& columns, std::vector<DbValue>& row) override {
-      return inner_.Fetch(columns, row);
+      if (inner_.Fetch(columns, row)) {
+        return true;
+      }
+      owner_.EndIdleRead();  // the rows are all in
+      return false;
     }
     std::int64_t RowsAffected() override { return inner_.RowsAffected(); }
-    void Reset() override { inner_.Reset(); }
+    void Reset() override {
+      inner_.Reset();
+      owner_.EndIdleRead();
+    }
 
    private:
     SqliteConnection& owner_;

@@ -122,7 +122,7 @@ std::int32_t rpExportPdfThroughFormatter(RPInstance& instance, const std::string
   std::u16string refusal;
   const std::optional<std::u16string> document = rpGenerateXSLFO(instance, &refusal);
   if (!document) {
-    if (!refusal.empty()) instance.messageText = refusal;
+    instance.messageText = !refusal.empty() ? refusal : rpXslFoAbsence(instance);
     return kFailed;
   }
   std::optional<runtime::TempDirectory> directory = runtime::TempDirectory::Create("rpe");

@@ -204,9 +204,7 @@ std::int32_t SaveXslFo(RPInstance& instance, const SaveAsState& state) {
   std::u16string refusal;
   const std::optional<std::u16string> document = rpGenerateXSLFO(instance, &refusal);
   if (!document) {
-    if (!refusal.empty()) {
-      instance.messageText = refusal;
-    }
+    instance.messageText = !refusal.empty() ? refusal : rpXslFoAbsence(instance);
     return kFailed;
   }
   return runtime::shWriteTextToFile(runtime::Utf16ToUtf8(state.fileName), *document, runtime::TextEncoding::Utf16LE)
