@@ -118,7 +118,8 @@ class NestedReportsConnection {
  public:
   NestedReportsConnection(RPInstance& instance, RPRetrieveBase& driver, bool connect)
       : instance_(instance), driver_(connect ? &driver : nullptr) {
-    if (driver_ != nullptr) driver_->Connect(instance_);
+    // A connection that fails leaves each nested retrieve to fail and report on its own.
+    if (driver_ != nullptr) (void)driver_->Connect(instance_);
   }
   NestedReportsConnection(const NestedReportsConnection&) = delete;
   NestedReportsConnection& operator=(const NestedReportsConnection&) = delete;
