@@ -110,26 +110,26 @@ void BGRAxis::ApplyKindDefaults(BGRFamily family) {
   BGRText& labels = *labelText;
   auto across = [&] {
     titleText.alignment = bgr_alignment::kCentre;
-    titleText.verticalAnchoring = bgr_anchoring::kTop;
+    titleText.verticalAnchoring = BGRAnchoring::Top;
     titleText.font.escapement = 0;
     labels.alignment = bgr_alignment::kCentre;
-    labels.verticalAnchoring = bgr_anchoring::kTop;
+    labels.verticalAnchoring = BGRAnchoring::Top;
   };
   auto upright = [&] {
     titleText.alignment = bgr_alignment::kCentre;
-    titleText.verticalAnchoring = bgr_anchoring::kBaseline;
+    titleText.verticalAnchoring = BGRAnchoring::Baseline;
     titleText.font.escapement = 900;
     labels.alignment = bgr_alignment::kRight;
-    labels.verticalAnchoring = bgr_anchoring::kBaseline;
+    labels.verticalAnchoring = BGRAnchoring::Baseline;
   };
   const bool bars = family == BGRFamily::Bar;
   switch (kind) {
     case BGRAxisKind::Series:
       titleText.alignment = bgr_alignment::kCentre;
-      titleText.verticalAnchoring = bgr_anchoring::kTop;
+      titleText.verticalAnchoring = BGRAnchoring::Top;
       titleText.font.escapement = 0;
       labels.alignment = bgr_alignment::kLeft;
-      labels.verticalAnchoring = bgr_anchoring::kBaseline;
+      labels.verticalAnchoring = BGRAnchoring::Baseline;
       SetTextFormatType(labels, bgr_data_type::kString);
       break;
     case BGRAxisKind::Category:

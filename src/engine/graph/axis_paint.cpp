@@ -108,7 +108,8 @@ struct BGRAxisPainter::Walk {
   int z = 0, depth = 0;
   int labelWidth = 0, labelHeight = 0, across = 0;
   int escapement = 0;
-  std::uint32_t alignment = bgr_alignment::kLeft, anchoring = bgr_anchoring::kTop;
+  std::uint32_t alignment = bgr_alignment::kLeft;
+  BGRAnchoring anchoring = BGRAnchoring::Top;
   int offset = 0;  // how far an upright axis' label is lifted
   int shift = 0;   // how far a lying axis' label is moved along it
   // The positions of the minor tics and grid lines that follow a division at `at`.
@@ -376,7 +377,7 @@ void BGRAxisPainter::AddLabel(BGRAxis& axis, const Walk& walk, int at, double pi
   if (walk.upright) {
     const int y = at - walk.offset;
     label.anchor = {double(walk.labelAt), double(y), double(walk.z)};
-    label.boxTop = centred ? y - along / 2 : walk.anchoring == bgr_anchoring::kBottom ? y - along : y;
+    label.boxTop = centred ? y - along / 2 : walk.anchoring == BGRAnchoring::Bottom ? y - along : y;
     label.boxHeight = along;
     label.boxLeft = walk.alignment == bgr_alignment::kRight ? walk.labelAt - w
                     : centred                               ? walk.labelAt - w / 2
@@ -454,20 +455,20 @@ void BGRAxisPainter::SetRotation(Walk& walk, const BGRText& labels) const {
   const bool right = walk.alignment == bgr_alignment::kRight, left = walk.alignment == bgr_alignment::kLeft;
   if (e == 900) {
     walk.alignment = bgr_alignment::kCentre;
-    walk.anchoring = right ? bgr_anchoring::kBottom : bgr_anchoring::kTop;
+    walk.anchoring = right ? BGRAnchoring::Bottom : BGRAnchoring::Top;
   } else if (e == 2700) {
     walk.alignment = bgr_alignment::kCentre;
-    walk.anchoring = left ? bgr_anchoring::kBottom : bgr_anchoring::kTop;
+    walk.anchoring = left ? BGRAnchoring::Bottom : BGRAnchoring::Top;
   } else if (e >= 1 && e <= 1800) {
-    walk.anchoring = right ? bgr_anchoring::kBottom : e > 450 ? bgr_anchoring::kBaseline : bgr_anchoring::kTop;
+    walk.anchoring = right ? BGRAnchoring::Bottom : e > 450 ? BGRAnchoring::Baseline : BGRAnchoring::Top;
   } else if (e > 1800) {
-    walk.anchoring = !right ? bgr_anchoring::kBottom : e < 3150 ? bgr_anchoring::kBaseline : bgr_anchoring::kTop;
+    walk.anchoring = !right ? BGRAnchoring::Bottom : e < 3150 ? BGRAnchoring::Baseline : BGRAnchoring::Top;
   } else if (walk.upright) {
     // Unrotated labels beside an upright axis are centred on their division.
-    walk.anchoring = bgr_anchoring::kTop;
+    walk.anchoring = BGRAnchoring::Top;
     walk.offset = walk.labelHeight / 2;
   } else {
-    walk.anchoring = lyingOnTop_ ? bgr_anchoring::kBottom : bgr_anchoring::kTop;
+    walk.anchoring = lyingOnTop_ ? BGRAnchoring::Bottom : BGRAnchoring::Top;
   }
 }
 
@@ -481,17 +482,17 @@ void BGRAxisPainter::SetLyingRotation(Walk& walk, int halfLine) const {
   walk.offset = 0;
   if (e == 900 || e == 2700) {
     walk.alignment = e == 900 ? towardAxis : awayFromAxis;
-    walk.anchoring = bgr_anchoring::kBottom;
+    walk.anchoring = BGRAnchoring::Bottom;
     walk.shift = e == 900 ? halfLine : -halfLine;
   } else if (e == 1800) {
     walk.alignment = bgr_alignment::kCentre;
-    walk.anchoring = below ? bgr_anchoring::kBottom : bgr_anchoring::kTop;
+    walk.anchoring = below ? BGRAnchoring::Bottom : BGRAnchoring::Top;
   } else if (e < 1800) {
     walk.alignment = towardAxis;
-    walk.anchoring = below ? bgr_anchoring::kTop : bgr_anchoring::kBottom;
+    walk.anchoring = below ? BGRAnchoring::Top : BGRAnchoring::Bottom;
   } else {
     walk.alignment = awayFromAxis;
-    walk.anchoring = below ? bgr_anchoring::kTop : bgr_anchoring::kBottom;
+    walk.anchoring = below ? BGRAnchoring::Top : BGRAnchoring::Bottom;
   }
 }
 
@@ -741,11 +742,12 @@ class AxisElementMaker final : public BGRAxisElementSink {
     // The text is not cut to its box, nor clipped by a turned label's outline, which the glyphs of a turned text
     // reach past: its hit box is the text itself.
     if (threeD) {
-      context_.Make<BGRLabelElement>(tag, std::move(label.text), width, height, label.alignment, label.anchoring, -1,
-                                     -1, -1, -1, label.anchor, 0, 0, owner.labelText->font.escapement);
+      context_.Make<BGRLabelElement>(tag, std::move(label.text), width, height, label.alignment,
+                                     static_cast<std::uint32_t>(label.anchoring), -1, -1, -1, -1, label.anchor, 0, 0,
+                                     owner.labelText->font.escapement);
     } else {
-      context_.Make<BGRTextElement>(tag, std::move(label.text), width, height, label.alignment, label.anchoring, x, y,
-                                    -1, -1);
+      context_.Make<BGRTextElement>(tag, std::move(label.text), width, height, label.alignment,
+                                    static_cast<std::uint32_t>(label.anchoring), x, y, -1, -1);
     }
   }
 

@@ -33,8 +33,8 @@ struct BGRAxisLabel {
   std::unique_ptr<BGRValue> text;
   BGRPoint3 anchor;  // where the text is anchored (z in three-dimensional graphs)
   int boxLeft = 0, boxTop = 0, boxWidth = 0, boxHeight = 0;
-  std::uint32_t alignment = 0;               // 0 left, 1 centre, 2 right
-  std::uint32_t anchoring = 0;               // 0 top, 1 bottom, 2 baseline
+  std::uint32_t alignment = 0;  // 0 left, 1 centre, 2 right
+  BGRAnchoring anchoring = BGRAnchoring::Top;
   std::vector<std::pair<int, int>> outline;  // five points of a rotated label's box; empty otherwise
 };
 

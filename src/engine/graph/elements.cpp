@@ -135,7 +135,7 @@ int BGRTextElement::Draw(bool paintNow) {
     // The output point in the box, by the codes the text is drawn with.
     BGRText placed = text->Text();
     if (horizontal != bgr_alignment::kOwn) placed.alignment = horizontal;
-    if (vertical != bgr_alignment::kOwn) placed.verticalAnchoring = vertical;
+    if (vertical != bgr_alignment::kOwn) placed.verticalAnchoring = static_cast<BGRAnchoring>(vertical);
     bgrPlaceText(placed, text->ToText(kTextCapacity), width, height, anchorX, anchorY);
   }
   return Redraw(paintNow, [&] {

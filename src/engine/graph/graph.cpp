@@ -28,7 +28,7 @@ std::u16string NoneText() {
 }
 
 // A text object on a copy of `look` whose background is clear, with the given alignment and anchoring.
-std::shared_ptr<BGRText> ClearText(const BGRDisplayAttributes& look, std::uint32_t alignment, std::uint32_t anchoring) {
+std::shared_ptr<BGRText> ClearText(const BGRDisplayAttributes& look, std::uint32_t alignment, BGRAnchoring anchoring) {
   auto attributes = std::make_shared<BGRDisplayAttributes>(look);
   attributes->SetColor(BGRColourRole::Background, kClearBackground);
   auto text = std::make_shared<BGRText>(attributes);
@@ -90,14 +90,14 @@ BGRGraph::BGRGraph(void* graphOwner, std::uint64_t graphWindow, std::int32_t gra
 }
 
 void BGRGraph::MakeSubObjects() {
-  defaultText = ClearText(*Attributes(), bgr_alignment::kLeft, bgr_anchoring::kBottom);
-  pieLabelText = ClearText(*Attributes(), bgr_alignment::kLeft, bgr_anchoring::kBottom);
+  defaultText = ClearText(*Attributes(), bgr_alignment::kLeft, BGRAnchoring::Bottom);
+  pieLabelText = ClearText(*Attributes(), bgr_alignment::kLeft, BGRAnchoring::Bottom);
   legend = std::make_unique<BGRLegend>(*defaultText);
   categoryAxis = std::make_unique<BGRAxis>(*this, BGRAxisKind::Category, Attributes(), *defaultText);
   valueAxis = std::make_unique<BGRAxis>(*this, BGRAxisKind::Value, Attributes(), *defaultText);
   seriesAxis = std::make_unique<BGRAxis>(*this, BGRAxisKind::Series, Attributes(), *defaultText);
   categories = std::make_unique<BGRCategoryList>(*this);
-  auto titleText = ClearText(*Attributes(), bgr_alignment::kCentre, bgr_anchoring::kTop);
+  auto titleText = ClearText(*Attributes(), bgr_alignment::kCentre, BGRAnchoring::Top);
   titleText->font.height = static_cast<std::int32_t>(titleText->font.height * 1.5);
   titleText->font.weight = 700;
   title = std::make_unique<BGRStringValue>(titleText, u"");
@@ -181,7 +181,7 @@ void BGRGraph::ApplyDefaults() {
   auto look = std::make_shared<BGRDisplayAttributes>(*Attributes());
   look->SetColor(BGRColourRole::Background, kClearBackground);
   pieLabelText->attributes = look;
-  pieLabelText->verticalAnchoring = bgr_anchoring::kBottom;
+  pieLabelText->verticalAnchoring = BGRAnchoring::Bottom;
   pieLabelText->alignment = bgr_alignment::kLeft;
   painted = wasPainted;
 }

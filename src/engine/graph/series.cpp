@@ -36,7 +36,7 @@ BGRSeries::BGRSeries(BGRGraph& graph, std::u16string_view seriesName, std::int32
     : BGRAttrObject(graph.Attributes()), name(bgrNameWithoutOverlayPrefix(seriesName)), graph_(&graph) {
   auto keyText = TextOnGraphLook(*graph.defaultText, graph);
   keyText->alignment = bgr_alignment::kLeft;
-  keyText->verticalAnchoring = bgr_anchoring::kBottom;
+  keyText->verticalAnchoring = BGRAnchoring::Bottom;
   key = std::make_unique<BGRStringValue>(keyText, name);
   labelText = TextOnGraphLook(*graph.defaultText, graph);
   SetUp(position);

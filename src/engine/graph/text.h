@@ -26,10 +26,9 @@ inline constexpr std::uint32_t kString = 1, kNumber = 2, kDateTime = 3, kDate = 
 namespace bgr_alignment {
 inline constexpr std::uint32_t kLeft = 0, kCentre = 1, kRight = 2, kOwn = 88, kOwnToo = 99;
 }
-// Vertical anchoring codes: 1 bottom, 2 baseline, anything else top.
-namespace bgr_anchoring {
-inline constexpr std::uint32_t kTop = 0, kBottom = 1, kBaseline = 2;
-}
+// Vertical anchoring of a text object. The codes that text elements are drawn with carry these values (88 and 99:
+// the text's own); any other value anchors at the top.
+enum class BGRAnchoring : std::uint32_t { Top = 0, Bottom = 1, Baseline = 2 };
 
 // The logical font of a text object, field by field as the text-attributes record carries it.
 struct BGRLogFont {
@@ -61,7 +60,7 @@ class BGRText {
   ~BGRText();
 
   std::uint32_t alignment = bgr_alignment::kLeft;
-  std::uint32_t verticalAnchoring = bgr_anchoring::kBottom;
+  BGRAnchoring verticalAnchoring = BGRAnchoring::Bottom;
   std::uint32_t autosize = 1;
   BGRLogFont font;
   std::uint32_t dataType = bgr_data_type::kString;

@@ -111,7 +111,7 @@ int bgrPlaceText(BGRText& text, std::u16string_view input, int boxWidth, int box
       break;
   }
   int dy = h / 2;
-  if (text.verticalAnchoring == bgr_anchoring::kBottom) dy = -dy;
+  if (text.verticalAnchoring == BGRAnchoring::Bottom) dy = -dy;
   const int referenceY = y + boxHeight / 2 + 1;
   if (text.font.escapement == 0) {
     x = referenceX;

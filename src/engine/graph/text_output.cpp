@@ -28,8 +28,9 @@ unsigned bgrTextAlignFlags(std::uint32_t horizontal, std::uint32_t vertical) {
     default:
       break;
   }
-  if (vertical == bgr_anchoring::kBottom) flags |= platform::text_align::kBottom;
-  if (vertical == bgr_anchoring::kBaseline) flags |= platform::text_align::kBaseline;
+  const auto anchoring = static_cast<BGRAnchoring>(vertical);
+  if (anchoring == BGRAnchoring::Bottom) flags |= platform::text_align::kBottom;
+  if (anchoring == BGRAnchoring::Baseline) flags |= platform::text_align::kBaseline;
   return flags;
 }
 
@@ -53,8 +54,9 @@ BGRTextOutput::BGRTextOutput(const BGRText& text, platform::DeviceContext& targe
   const std::uint32_t colour = text.textColourOverride != 0 ? text.textColourOverride : foreground;
   target.SetTextColour(colour & 0xFFFFFF);
   target.SetBackgroundColour(background & 0xFFFFFF);
-  target.SetTextAlign(bgrTextAlignFlags(horizontal == kOwnCode ? text.alignment : horizontal,
-                                        vertical == kOwnCode ? text.verticalAnchoring : vertical));
+  target.SetTextAlign(
+      bgrTextAlignFlags(horizontal == kOwnCode ? text.alignment : horizontal,
+                        vertical == kOwnCode ? static_cast<std::uint32_t>(text.verticalAnchoring) : vertical));
 }
 
 BGRTextOutput::~BGRTextOutput() {

@@ -79,8 +79,10 @@ int bgrMeasureTextBlock(BGRValue& value, int x, int y, std::uint32_t horizontal,
   BGRText placed = value.Text();
   if (horizontal <= bgr_alignment::kRight) placed.alignment = horizontal;
   // A text on its base line stands above it, as one anchored at its bottom does (its descenders aside).
-  if (vertical <= bgr_anchoring::kBaseline)
-    placed.verticalAnchoring = vertical == bgr_anchoring::kBaseline ? bgr_anchoring::kBottom : vertical;
+  if (vertical <= static_cast<std::uint32_t>(BGRAnchoring::Baseline)) {
+    const auto anchoring = static_cast<BGRAnchoring>(vertical);
+    placed.verticalAnchoring = anchoring == BGRAnchoring::Baseline ? BGRAnchoring::Bottom : anchoring;
+  }
   int dx = 0, dy = 0;
   bgrPlaceText(placed, text, w, h, dx, dy);
   left = x - dx;

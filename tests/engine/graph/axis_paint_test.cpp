@@ -136,7 +136,7 @@ TEST(GraphAxisPaint, ValueLabelsWalkUpFromTheOriginThenDownAndSkipByLabelEveryN)
     anchorsY.push_back(static_cast<int>(l.label.anchor.y));
     EXPECT_EQ(l.label.anchor.x, 50 - 6);  // left of the plot by one and a half tics
     EXPECT_EQ(l.label.alignment, bgr_alignment::kRight);
-    EXPECT_EQ(l.label.anchoring, bgr_anchoring::kTop);
+    EXPECT_EQ(l.label.anchoring, BGRAnchoring::Top);
     EXPECT_TRUE(l.label.outline.empty());
     EXPECT_FALSE(l.threeD);
   }
@@ -191,16 +191,17 @@ TEST(GraphAxisPaint, AnAxisWithoutLineAddsNothingAndAPieHasNoAxes) {
 TEST(GraphAxisPaint, RotatedLabelsChangeAlignmentAndAnchoring) {
   struct Case {
     int escapement;
-    std::uint32_t alignment, anchoring;
+    std::uint32_t alignment;
+    BGRAnchoring anchoring;
     bool outline;
   };
   const Case cases[] = {
-      {0, bgr_alignment::kRight, bgr_anchoring::kTop, false},
-      {900, bgr_alignment::kCentre, bgr_anchoring::kBottom, false},
-      {-900, bgr_alignment::kCentre, bgr_anchoring::kTop, false},  // 2700: left-aligned labels would anchor below
-      {300, bgr_alignment::kRight, bgr_anchoring::kBottom, true},
-      {3000, bgr_alignment::kRight, bgr_anchoring::kBaseline, true},
-      {3300, bgr_alignment::kRight, bgr_anchoring::kTop, true},
+      {0, bgr_alignment::kRight, BGRAnchoring::Top, false},
+      {900, bgr_alignment::kCentre, BGRAnchoring::Bottom, false},
+      {-900, bgr_alignment::kCentre, BGRAnchoring::Top, false},  // 2700: left-aligned labels would anchor below
+      {300, bgr_alignment::kRight, BGRAnchoring::Bottom, true},
+      {3000, bgr_alignment::kRight, BGRAnchoring::Baseline, true},
+      {3300, bgr_alignment::kRight, BGRAnchoring::Top, true},
   };
   for (const Case& c : cases) {
     PaintedGraph p;
@@ -249,14 +250,15 @@ TEST(GraphAxisPaint, LabelsAlongALyingAxisAreCentredOnTheirDivisions) {
 TEST(GraphAxisPaint, TurnedLabelsUnderALyingAxisEndAtTheLabelLine) {
   struct Case {
     int escapement;
-    std::uint32_t alignment, anchoring;
+    std::uint32_t alignment;
+    BGRAnchoring anchoring;
     bool moved;  // a label turned upright is centred on its division
   };
   const Case cases[] = {
-      {450, bgr_alignment::kRight, bgr_anchoring::kTop, false},
-      {900, bgr_alignment::kRight, bgr_anchoring::kBottom, true},
-      {2700, bgr_alignment::kLeft, bgr_anchoring::kBottom, true},
-      {3150, bgr_alignment::kLeft, bgr_anchoring::kTop, false},
+      {450, bgr_alignment::kRight, BGRAnchoring::Top, false},
+      {900, bgr_alignment::kRight, BGRAnchoring::Bottom, true},
+      {2700, bgr_alignment::kLeft, BGRAnchoring::Bottom, true},
+      {3150, bgr_alignment::kLeft, BGRAnchoring::Top, false},
   };
   for (const Case& c : cases) {
     PaintedGraph p;

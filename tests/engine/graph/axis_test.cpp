@@ -44,7 +44,7 @@ TEST(GraphAxis, KindDefaultsFollowTheFamily) {
   EXPECT_EQ(categories.dataType, bgr_data_type::kString);
   EXPECT_EQ(categories.shadeBackEdge, 1u);
   EXPECT_EQ(categories.labelText->alignment, bgr_alignment::kCentre);
-  EXPECT_EQ(graph.seriesAxis->labelText->verticalAnchoring, bgr_anchoring::kBaseline);
+  EXPECT_EQ(graph.seriesAxis->labelText->verticalAnchoring, BGRAnchoring::Baseline);
   EXPECT_EQ(values.ClickedObjectType(), 11);
   EXPECT_EQ(values.labelText->attributes->Color(BGRColourRole::Background), 0x20000000u);
 

@@ -261,7 +261,8 @@ TEST_F(GraphHits, APieLabelIsHitWhereItIsDrawnOnEitherSideOfThePie) {
     (leftSide ? left : right) += 1;
     const int x = label->x + (leftSide ? -4 : 4);
     const int y =
-        label->y + (label->vertical == bgr_anchoring::kBottom ? -label->textHeight / 2 : label->textHeight / 2);
+        label->y + (label->vertical == static_cast<std::uint32_t>(BGRAnchoring::Bottom) ? -label->textHeight / 2
+                                                                                        : label->textHeight / 2);
     std::int32_t series = 0;
     for (std::int32_t n = 1; n <= graph->SeriesCount(); ++n) {
       if (static_cast<const BGRAttrObject*>(graph->Series(n)) == e->SeriesObject()) series = n;

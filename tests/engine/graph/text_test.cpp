@@ -122,13 +122,14 @@ TEST(GraphText, PlacingByAlignmentAndAnchoring) {
   int w = 0, h = 0;
   bgrMeasureTextLines(text, u"Total", w, h);
   struct Case {
-    std::uint32_t alignment, anchoring;
+    std::uint32_t alignment;
+    BGRAnchoring anchoring;
     int x, y;
   };
-  const Case cases[] = {{bgr_alignment::kLeft, bgr_anchoring::kBottom, 11, 20 + 50 + 1 + h / 2},
-                        {bgr_alignment::kCentre, bgr_anchoring::kTop, 10 + 50, 20 + 50 + 1 - h / 2},
-                        {bgr_alignment::kOwn, bgr_anchoring::kTop, 10 + 50, 20 + 50 + 1 - h / 2},
-                        {bgr_alignment::kRight, bgr_anchoring::kBaseline, 10 + 100 - 1, 20 + 50 + 1 - h / 2}};
+  const Case cases[] = {{bgr_alignment::kLeft, BGRAnchoring::Bottom, 11, 20 + 50 + 1 + h / 2},
+                        {bgr_alignment::kCentre, BGRAnchoring::Top, 10 + 50, 20 + 50 + 1 - h / 2},
+                        {bgr_alignment::kOwn, BGRAnchoring::Top, 10 + 50, 20 + 50 + 1 - h / 2},
+                        {bgr_alignment::kRight, BGRAnchoring::Baseline, 10 + 100 - 1, 20 + 50 + 1 - h / 2}};
   for (const Case& c : cases) {
     text.alignment = c.alignment;
     text.verticalAnchoring = c.anchoring;
@@ -208,7 +209,7 @@ TEST(GraphText, OutputPreparesTheContextAndRestoresIt) {
   BGRText text(std::make_shared<BGRDisplayAttributes>(0x0000FF, 0x20FFFFFF, 0, 0));
   text.font.escapement = 450;
   text.alignment = bgr_alignment::kRight;
-  text.verticalAnchoring = bgr_anchoring::kBaseline;
+  text.verticalAnchoring = BGRAnchoring::Baseline;
   {
     BGRTextOutput output(text, *dc, 88, 88, true);
     EXPECT_EQ(dc->GetBackgroundMode(), platform::BackgroundMode::Transparent);
@@ -223,7 +224,7 @@ TEST(GraphText, OutputPreparesTheContextAndRestoresIt) {
   EXPECT_EQ(dc->BackgroundColour(), 0x654321u);
   EXPECT_EQ(dc->CurrentFont(), before);
   text.textColourOverride = 0x00AA00;
-  BGRTextOutput output(text, *dc, bgr_alignment::kCentre, bgr_anchoring::kBottom, false);
+  BGRTextOutput output(text, *dc, bgr_alignment::kCentre, static_cast<std::uint32_t>(BGRAnchoring::Bottom), false);
   EXPECT_EQ(dc->TextColour(), 0x00AA00u);
   EXPECT_EQ(dc->GetTextAlign(), platform::text_align::kCenter | platform::text_align::kBottom);
   EXPECT_EQ(dc->CurrentFont()->Description().orientation, 0);
