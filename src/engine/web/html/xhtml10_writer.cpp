@@ -610,12 +610,12 @@ std::int32_t RPXHTML10::WriteHtmlValue(RPOptText text, bool mark) {
   return kXhtmlOk;
 }
 
-std::int32_t RPXHTML10::WriteDetailStyle(const runtime::XmlDocument& child, const RPCellStyle& cell, bool detail) {
+bool RPXHTML10::WriteDetailStyle(const runtime::XmlDocument& child, const RPCellStyle& cell, bool detail) {
   const XmlNode* root = child.DocumentElement();
   std::unique_ptr<XmlNode> copy = root != nullptr ? runtime::XmlDocument::ImportNode(*root, true) : nullptr;
   if (copy == nullptr || current_ == nullptr) {
     ReportError(runtime::string_id::kUnknownDOMExceptionAppendingXHTMLElement);
-    return kXhtmlFail;
+    return false;
   }
   if (const XmlNode* style = copy->Attribute(u"style"); style != nullptr && !style->Value().empty()) {
     std::u16string value = style->Value();
@@ -628,7 +628,7 @@ std::int32_t RPXHTML10::WriteDetailStyle(const runtime::XmlDocument& child, cons
   }
   if (detail) copy->SetAttribute(u"__kfband", u"detail");
   current_->AppendChild(std::move(copy));
-  return kXhtmlOk;
+  return true;
 }
 
 // --- Form controls.
@@ -899,13 +899,12 @@ std::int32_t RPXHTML10::WriteButton(RPOptText className, RPOptText picture, RPOp
 
 // --- Raw markup.
 
-std::int32_t RPXHTML10::WriteRawLine(std::u16string_view text) {
+void RPXHTML10::WriteRawLine(std::u16string_view text) {
   raw_ += u"\r\n"sv;
   raw_ += text;
-  return kXhtmlOk;
 }
 
-std::int32_t RPXHTML10::WriteCalendarFrame(std::u16string& destination) {
+void RPXHTML10::WriteCalendarFrame(std::u16string& destination) {
   destination +=
       u"<iframe src=\"javascript:false;\" "
       u"style=\"display:none;position:absolute;width:172px;height:182px;z-index:32767;\" id=\""sv;
@@ -913,10 +912,9 @@ std::int32_t RPXHTML10::WriteCalendarFrame(std::u16string& destination) {
   destination +=
       u"_calFrame\" marginheight=\"0\" marginwidth=\"0\" noresize=\"noresize\" frameborder=\"0\" scrolling=\"no\" "
       u"onblur=\"{this.style.display='none';}\"></iframe>\r\n"sv;
-  return kXhtmlOk;
 }
 
-std::int32_t RPXHTML10::WriteFormStartTag(RPOptText name, RPOptText method, RPOptText action) {
+void RPXHTML10::WriteFormStartTag(RPOptText name, RPOptText method, RPOptText action) {
   raw_ += u"<form name=\""sv;
   if (name) rpAppendAttributeEscaped(raw_, *name);
   raw_ += u"\" method=\""sv;
@@ -924,24 +922,21 @@ std::int32_t RPXHTML10::WriteFormStartTag(RPOptText name, RPOptText method, RPOp
   raw_ += u"\" action=\""sv;
   if (action) rpAppendAttributeEscaped(raw_, *action);
   raw_ += u"\">\r\n"sv;
-  return kXhtmlOk;
 }
 
-std::int32_t RPXHTML10::WriteFormEndTag() {
+void RPXHTML10::WriteFormEndTag() {
   raw_ += u"</form>\r\n"sv;
-  return kXhtmlOk;
 }
 
-std::int32_t RPXHTML10::WriteHiddenField(RPOptText name, RPOptText value) {
+void RPXHTML10::WriteHiddenField(RPOptText name, RPOptText value) {
   raw_ += u"<input type=\"hidden\" name=\""sv;
   if (name) rpAppendAttributeEscaped(raw_, *name);
   raw_ += u"\" value=\""sv;
   if (value) rpAppendAttributeEscaped(raw_, *value);
   raw_ += u"\" />\r\n"sv;
-  return kXhtmlOk;
 }
 
-std::int32_t RPXHTML10::WriteScriptStartTag(std::u16string_view type, RPOptText address, RPOptText id) {
+void RPXHTML10::WriteScriptStartTag(std::u16string_view type, RPOptText address, RPOptText id) {
   raw_ += u"<script "sv;
   if (id) {
     raw_ += u"id=\""sv;
@@ -960,7 +955,6 @@ std::int32_t RPXHTML10::WriteScriptStartTag(std::u16string_view type, RPOptText 
     }
   }
   raw_ += u">\r\n"sv;
-  return kXhtmlOk;
 }
 
 std::int32_t RPXHTML10::WriteScriptEndTag(const std::u16string* script, RPOptText fileName, bool publish) {
@@ -997,12 +991,12 @@ std::int32_t RPXHTML10::PublishScriptFile(std::u16string_view script, std::u16st
 
 // --- Template sections.
 
-std::int32_t RPXHTML10::ExpandTemplateSection(const char16_t* templateText, std::u16string_view section,
-                                              RPHTMLTemplateArgs& arguments, std::u16string* destination) {
-  if (templateText == nullptr) return kXhtmlOk;  // no template: every section is empty
+void RPXHTML10::ExpandTemplateSection(const char16_t* templateText, std::u16string_view section,
+                                      RPHTMLTemplateArgs& arguments, std::u16string* destination) {
+  if (templateText == nullptr) return;  // no template: every section is empty
   runtime::TemplateExpander& expander = expander_;
   std::u16string& out = destination != nullptr ? *destination : raw_;
-  if (!expander.ExpandSection(templateText, section, out, arguments)) return kXhtmlOk;  // no such section
+  if (!expander.ExpandSection(templateText, section, out, arguments)) return;  // no such section
   constexpr std::u16string_view kTransforms[] = {u"TransformInlineMozilla", u"TransformMozilla", u"TransformMSXML25",
                                                  u"TransformMSXML40", u"TransformInlineMSXML40"};
   const bool transform = std::any_of(std::begin(kTransforms), std::end(kTransforms),
@@ -1025,13 +1019,10 @@ std::int32_t RPXHTML10::ExpandTemplateSection(const char16_t* templateText, std:
     deferredScript_ += scratch;
     deferredScript_ += u";KF_HideMask();\", 200);"sv;
   }
-  return kXhtmlOk;
 }
 
-std::int32_t RPXHTML10::ExpandTemplate(RPHTMLTemplateArgs& arguments, std::u16string_view text,
-                                       std::u16string* destination) {
+void RPXHTML10::ExpandTemplate(RPHTMLTemplateArgs& arguments, std::u16string_view text, std::u16string* destination) {
   expander_.ExpandText(text, destination != nullptr ? *destination : raw_, arguments);
-  return kXhtmlOk;
 }
 
 // --- Escapers.
