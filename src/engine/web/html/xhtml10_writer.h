@@ -328,7 +328,7 @@ class RPXHTML10 {
   virtual std::int32_t ApplyCellStyle(runtime::XmlNode& element, RPCellStyle& cell, RPOptText className,
                                       bool withTabOrder);
   // Sets the name=value pairs, quoted values and bare names of an attribute text on an element.
-  std::int32_t ParseAttributeText(runtime::XmlNode& element, std::u16string_view text);
+  void ParseAttributeText(runtime::XmlNode& element, std::u16string_view text);
 
   RPInstance& Instance() const { return instance_; }
   const std::u16string& ControlName() const { return controlName_; }
@@ -338,7 +338,7 @@ class RPXHTML10 {
   std::int32_t AddElement(std::u16string_view name, bool open,
                           const std::function<std::int32_t(runtime::XmlNode&)>& fill);
   std::int32_t CloseElement();
-  std::int32_t SetAttributeText(runtime::XmlNode& element, RPOptText text);
+  void SetAttributeText(runtime::XmlNode& element, RPOptText text);
   void ApplyButtonBackground(RPCellStyle& cell) const;
   // The shared forms of the check box and radio button, the text and password inputs, the reset and submit
   // buttons: `type` is the input's type.
