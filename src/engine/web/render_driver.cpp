@@ -352,10 +352,9 @@ std::int32_t rpSaveAsFormattedText(RPInstance& in, std::u16string_view path, std
   return file.Commit() ? 1 : -1;
 }
 
-std::int32_t rpRenderDropDownChildHTML(RPInstance& child, std::u16string& markup, std::u16string& script,
-                                       std::u16string_view parentName, std::u16string_view columnName,
-                                       std::int32_t width, std::int32_t height, std::int32_t lineCount,
-                                       const RPInstance* parent) {
+void rpRenderDropDownChildHTML(RPInstance& child, std::u16string& markup, std::u16string& script,
+                               std::u16string_view parentName, std::u16string_view columnName, std::int32_t width,
+                               std::int32_t height, std::int32_t lineCount, const RPInstance* parent) {
   RPOutputState web(child, State3::GeneratingWeb);
   CopyGeneratorState(child, parent);
   auto args = std::make_unique<RPHTMLGenArgs>(child, false);
@@ -366,22 +365,21 @@ std::int32_t rpRenderDropDownChildHTML(RPInstance& child, std::u16string& markup
   if (ObjectCount(child) == 0 || !rpWebShowsStyle(child, args->renderGraph, false)) {
     RPHTMLTableRenderer table(std::move(args), -1, -1, 8, 8, true);
     table.WriteDataTable(child, markup);
-    return 0;
+    return;
   }
   std::unique_ptr<RPHTMLRenderer> renderer = rpChooseHTMLRenderer(child, std::move(args));
-  if (renderer == nullptr) return 0;
+  if (renderer == nullptr) return;
   std::u16string page;
   RPRenderJob(*renderer, child).Run(&page, false);
   renderer->WriteDropDownFrame(markup, page, script, parentName, columnName, width, height, lineCount,
                                renderer->GetContentHeight() + 300,
                                static_cast<std::int16_t>(rpTableRowCount(child) - 1));
-  return 0;
 }
 
-std::int32_t rpRenderDropDownChildRows(RPInstance& in, RPObjectRecord& column, std::u16string& markup,
-                                       std::u16string& script, std::u16string_view parentName,
-                                       std::u16string_view columnName, std::int32_t width, std::int32_t height,
-                                       std::int32_t unused, const RPCellStyle& cell, std::int32_t entryCount) {
+void rpRenderDropDownChildRows(RPInstance& in, RPObjectRecord& column, std::u16string& markup, std::u16string& script,
+                               std::u16string_view parentName, std::u16string_view columnName, std::int32_t width,
+                               std::int32_t height, std::int32_t unused, const RPCellStyle& cell,
+                               std::int32_t entryCount) {
   RPOutputState web(in, State3::GeneratingWeb);
   auto makeArgs = [&] {
     auto args = std::make_unique<RPHTMLGenArgs>(in, false);
@@ -397,11 +395,10 @@ std::int32_t rpRenderDropDownChildRows(RPInstance& in, RPObjectRecord& column, s
   table.Begin(in);
   table.WriteCodeTable(column, rows, cell);
   std::unique_ptr<RPHTMLRenderer> renderer = rpChooseHTMLRenderer(in, makeArgs());
-  if (renderer == nullptr) return 0;
+  if (renderer == nullptr) return;
   renderer->Begin(in);
   renderer->WriteDropDownFrame(markup, rows, script, parentName, columnName, width, height, unused,
                                renderer->GetContentHeight(), static_cast<std::int16_t>(entryCount));
-  return 0;
 }
 
 }  // namespace rp

@@ -96,14 +96,13 @@ std::int32_t rpSaveAsFormattedText(RPInstance& instance, std::u16string_view pat
 
 // The drop-down frame of a column whose list is a drop-down child's rows: the child page's hidden frame into
 // `markup`, its script into `script`. `parentWords` is the parent's generator state, copied into the child's.
-std::int32_t rpRenderDropDownChildHTML(RPInstance& child, std::u16string& markup, std::u16string& script,
-                                       std::u16string_view parentName, std::u16string_view columnName,
-                                       std::int32_t width, std::int32_t height, std::int32_t lineCount,
-                                       const RPInstance* parent);
+void rpRenderDropDownChildHTML(RPInstance& child, std::u16string& markup, std::u16string& script,
+                               std::u16string_view parentName, std::u16string_view columnName, std::int32_t width,
+                               std::int32_t height, std::int32_t lineCount, const RPInstance* parent);
 // The drop-down frame of a column whose list is its code table: the entries as table rows.
-std::int32_t rpRenderDropDownChildRows(RPInstance& instance, RPObjectRecord& column, std::u16string& markup,
-                                       std::u16string& script, std::u16string_view parentName,
-                                       std::u16string_view columnName, std::int32_t width, std::int32_t height,
-                                       std::int32_t unused, const RPCellStyle& cell, std::int32_t entryCount);
+void rpRenderDropDownChildRows(RPInstance& instance, RPObjectRecord& column, std::u16string& markup,
+                               std::u16string& script, std::u16string_view parentName, std::u16string_view columnName,
+                               std::int32_t width, std::int32_t height, std::int32_t unused, const RPCellStyle& cell,
+                               std::int32_t entryCount);
 
 }  // namespace rp

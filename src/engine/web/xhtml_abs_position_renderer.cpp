@@ -152,7 +152,7 @@ int RPXHTMLAbsPositionRenderer::WriteNestedReport(RPObjectRecord* object, RPCell
   nestedState_.Clear();
   if (object == nullptr || cell == nullptr || child == nullptr || Writer() == nullptr) return 0;
   const bool detail = object->band == instance_->detail.get() && IsTree(instance_->presentationStyle);
-  return Writer()->WriteDetailStyle(*child, *cell, detail) >= 0 ? 1 : 0;
+  return Writer()->WriteDetailStyle(*child, *cell, detail) ? 1 : 0;
 }
 
 RPXHTMLAbsPositionRegion::RPXHTMLAbsPositionRegion(RPXHTMLAbsPositionRenderer& renderer, RPInstance& instance,

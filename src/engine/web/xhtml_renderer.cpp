@@ -310,14 +310,13 @@ void RPXHTMLRenderer::CloseDocument(std::u16string* output) {
   // wherever they were built.
   if ((a.startsPageSet || a.writesStyleFiles) && !a.quiet && writer->StyleSheet() != nullptr) {
     RPCSSWriter css(instance_);
-    std::int32_t status = 0;
     if (linked) {
-      status = css.WriteFile(*writer->StyleSheet(), a.cssFile.path, a.secondCssFile.path, split);
+      if (css.WriteFile(*writer->StyleSheet(), a.cssFile.path, a.secondCssFile.path, split) < 0)
+        writer->ReportError(static_cast<std::uint16_t>(css.ErrorId()));
     } else {
       inlineStyle.emplace();
-      status = css.ToText(*writer->StyleSheet(), *inlineStyle);
+      css.ToText(*writer->StyleSheet(), *inlineStyle);
     }
-    if (status < 0) writer->ReportError(static_cast<std::uint16_t>(css.ErrorId()));
   }
   if (split) writer->WriteStyleSheetLink(a.secondCssFile.url, a.objectName + u"_stylesheet1");
   if (!a.quiet) {

@@ -57,7 +57,7 @@ void RPXHTMLRenderer::CloseXmlWebPage(RPXHTML10& writer, std::u16string* output)
       templateArgs_.body = a.xmlFile.url;
     } else {
       std::u16string text;
-      dataStatus = builder.DataText(text);
+      builder.DataText(text);
       writer.AppendScriptEscaped(data, text);
       templateArgs_.body = data;
     }

@@ -74,11 +74,10 @@ void RPCSSWriter::WriteRules(std::string& out, const runtime::XmlDocument& style
   if (const XmlNode* root = styleDocument.DocumentElement()) WriteRulesUnder(out, *root, {});
 }
 
-std::int32_t RPCSSWriter::ToText(const runtime::XmlDocument& styleDocument, std::u16string& out) {
+void RPCSSWriter::ToText(const runtime::XmlDocument& styleDocument, std::u16string& out) {
   std::string text;
   WriteRules(text, styleDocument);
   out = runtime::Utf8ToUtf16(text);
-  return 0;
 }
 
 void RPCSSWriter::WriteSheet(std::string& out, const RPXHTMLStyleSheet& sheet) {
@@ -110,11 +109,10 @@ void RPCSSWriter::WriteSheet(std::string& out, const RPXHTMLStyleSheet& sheet) {
   }
 }
 
-std::int32_t RPCSSWriter::ToText(const RPXHTMLStyleSheet& sheet, std::u16string& out) {
+void RPCSSWriter::ToText(const RPXHTMLStyleSheet& sheet, std::u16string& out) {
   std::string text;
   WriteSheet(text, sheet);
   out = runtime::Utf8ToUtf16(text);
-  return 0;
 }
 
 std::int32_t RPCSSWriter::WriteFile(const runtime::XmlDocument& styleDocument, std::u16string_view path,

@@ -26,9 +26,9 @@ class RPCSSWriter {
   static void WriteRules(std::string& out, const runtime::XmlDocument& styleDocument);
   // A page's sheet: the rules of its tree, then its place rules.
   static void WriteSheet(std::string& out, const RPXHTMLStyleSheet& sheet);
-  // The rules as text: 0.
-  std::int32_t ToText(const runtime::XmlDocument& styleDocument, std::u16string& out);
-  std::int32_t ToText(const RPXHTMLStyleSheet& sheet, std::u16string& out);
+  // The rules as text.
+  void ToText(const runtime::XmlDocument& styleDocument, std::u16string& out);
+  void ToText(const RPXHTMLStyleSheet& sheet, std::u16string& out);
   // Writes the rules to `path`; a text above kCssSplitSize bytes is split at the first line end at or after a
   // third of it, the rest going to `secondPath` (`secondWritten` then true). 0, or E_FAIL with ErrorId() 139 when
   // a file cannot be written (the old files then stay as they were).

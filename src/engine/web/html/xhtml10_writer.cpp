@@ -130,11 +130,11 @@ XmlNode* RPXHTML10::GetLastChild() const {
   return current_ != nullptr ? current_->LastChild() : nullptr;
 }
 
-std::int32_t RPXHTML10::SetAttributeText(XmlNode& element, RPOptText text) {
-  return text ? ParseAttributeText(element, *text) : kXhtmlOk;
+void RPXHTML10::SetAttributeText(XmlNode& element, RPOptText text) {
+  if (text) ParseAttributeText(element, *text);
 }
 
-std::int32_t RPXHTML10::ParseAttributeText(XmlNode& element, std::u16string_view text) {
+void RPXHTML10::ParseAttributeText(XmlNode& element, std::u16string_view text) {
   std::size_t i = 0;
   const std::size_t n = text.size();
   while (true) {
@@ -169,7 +169,6 @@ std::int32_t RPXHTML10::ParseAttributeText(XmlNode& element, std::u16string_view
     if (name.empty() || !runtime::XmlDocument::IsValidName(name)) continue;  // no attribute can carry it
     element.SetAttribute(name, value);
   }
-  return kXhtmlOk;
 }
 
 // --- The document.
@@ -221,7 +220,8 @@ std::int32_t RPXHTML10::BeginAnchor(RPOptText id, RPOptText href, RPOptText targ
     a.SetAttribute(u"name", id ? std::u16string(*id) + u"_a" : std::u16string());
     if (target) a.SetAttribute(u"target", *target);
     SetAttributeText(a, attr1);
-    return SetAttributeText(a, attr2);
+    SetAttributeText(a, attr2);
+    return kXhtmlOk;
   });
 }
 
@@ -269,7 +269,8 @@ std::int32_t RPXHTML10::BeginDiv(RPOptText className, RPOptText attr1, RPCellSty
     }
     if (id) div.SetAttribute(u"id", *id);
     SetAttributeText(div, attr1);
-    return SetAttributeText(div, attr2);
+    SetAttributeText(div, attr2);
+    return kXhtmlOk;
   });
 }
 
@@ -282,7 +283,8 @@ std::int32_t RPXHTML10::BeginForm(RPOptText name, RPOptText method, RPOptText ac
     form.SetAttribute(u"name", TextOf(name));
     if (method) form.SetAttribute(u"method", *method);
     if (action) form.SetAttribute(u"action", *action);
-    return SetAttributeText(form, attr);
+    SetAttributeText(form, attr);
+    return kXhtmlOk;
   });
 }
 
@@ -317,7 +319,8 @@ std::int32_t RPXHTML10::WriteImage(RPOptText className, RPOptText src, RPOptText
       const std::int32_t status = ApplyCellStyle(img, *cell, className, true);
       if (status < 0) return status;
     }
-    return SetAttributeText(img, attr);
+    SetAttributeText(img, attr);
+    return kXhtmlOk;
   });
 }
 
@@ -393,7 +396,8 @@ std::int32_t RPXHTML10::BeginSpan(RPOptText attr1, RPCellStyle* cell, RPOptText 
     }
     if (id) span.SetAttribute(u"id", *id);
     SetAttributeText(span, attr1);
-    return SetAttributeText(span, attr2);
+    SetAttributeText(span, attr2);
+    return kXhtmlOk;
   });
 }
 
@@ -492,7 +496,8 @@ std::int32_t RPXHTML10::BeginCell(RPOptText attr, RPCellStyle* cell, std::int32_
       if (cell->alignment == 2) td.SetAttribute(u"align", u"center");
     }
     SetSpans(td, columnSpan, rowSpan, widthPercent);
-    return SetAttributeText(td, attr);
+    SetAttributeText(td, attr);
+    return kXhtmlOk;
   });
 }
 
@@ -514,7 +519,8 @@ std::int32_t RPXHTML10::BeginHeaderCell(RPOptText attr, RPCellStyle* cell, std::
       }
     }
     SetSpans(th, columnSpan, rowSpan, widthPercent);
-    return SetAttributeText(th, attr);
+    SetAttributeText(th, attr);
+    return kXhtmlOk;
   });
 }
 
@@ -529,7 +535,8 @@ std::int32_t RPXHTML10::BeginRow(RPOptText attr, RPCellStyle* cell, RPOptText id
       if (status < 0) return status;
     }
     if (id) tr.SetAttribute(u"id", *id);
-    return SetAttributeText(tr, attr);
+    SetAttributeText(tr, attr);
+    return kXhtmlOk;
   });
 }
 
@@ -544,7 +551,8 @@ std::int32_t RPXHTML10::BeginFieldSet(RPOptText className, RPOptText attr, RPCel
       if (status < 0) return status;
     }
     if (id) fieldset.SetAttribute(u"id", *id);
-    return SetAttributeText(fieldset, attr);
+    SetAttributeText(fieldset, attr);
+    return kXhtmlOk;
   });
 }
 
@@ -559,7 +567,8 @@ std::int32_t RPXHTML10::BeginLegend(RPOptText className, RPOptText attr, RPCellS
       if (status < 0) return status;
     }
     if (id) legend.SetAttribute(u"id", *id);
-    return SetAttributeText(legend, attr);
+    SetAttributeText(legend, attr);
+    return kXhtmlOk;
   });
 }
 
@@ -610,12 +619,12 @@ std::int32_t RPXHTML10::WriteHtmlValue(RPOptText text, bool mark) {
   return kXhtmlOk;
 }
 
-std::int32_t RPXHTML10::WriteDetailStyle(const runtime::XmlDocument& child, const RPCellStyle& cell, bool detail) {
+bool RPXHTML10::WriteDetailStyle(const runtime::XmlDocument& child, const RPCellStyle& cell, bool detail) {
   const XmlNode* root = child.DocumentElement();
   std::unique_ptr<XmlNode> copy = root != nullptr ? runtime::XmlDocument::ImportNode(*root, true) : nullptr;
   if (copy == nullptr || current_ == nullptr) {
     ReportError(runtime::string_id::kUnknownDOMExceptionAppendingXHTMLElement);
-    return kXhtmlFail;
+    return false;
   }
   if (const XmlNode* style = copy->Attribute(u"style"); style != nullptr && !style->Value().empty()) {
     std::u16string value = style->Value();
@@ -628,7 +637,7 @@ std::int32_t RPXHTML10::WriteDetailStyle(const runtime::XmlDocument& child, cons
   }
   if (detail) copy->SetAttribute(u"__kfband", u"detail");
   current_->AppendChild(std::move(copy));
-  return kXhtmlOk;
+  return true;
 }
 
 // --- Form controls.
@@ -649,7 +658,8 @@ std::int32_t RPXHTML10::WriteInputButton(RPOptText name, RPOptText value, RPOptT
     const std::int32_t status = ApplyCellStyle(input, cell, name, true);
     if (status < 0) return status;
     if (!cell.enabled) input.SetAttribute(u"disabled", u"disabled");
-    return SetAttributeText(input, attr);
+    SetAttributeText(input, attr);
+    return kXhtmlOk;
   });
 }
 
@@ -704,7 +714,8 @@ std::int32_t RPXHTML10::WriteHiddenInput(RPOptText name, RPOptText value, RPOptT
       const std::int32_t status = ApplyCellStyle(input, *cell, name, false);
       if (status < 0) return status;
     }
-    return SetAttributeText(input, attr);
+    SetAttributeText(input, attr);
+    return kXhtmlOk;
   });
 }
 
@@ -720,7 +731,8 @@ std::int32_t RPXHTML10::WritePictureButton(RPOptText name, RPOptText picture, RP
     if (enabled) {
       status = AddElement(u"a", true, [&](XmlNode& a) {
         a.SetAttribute(u"href", u"#");
-        return SetAttributeText(a, attr);
+        SetAttributeText(a, attr);
+        return kXhtmlOk;
       });
       if (status < 0) return status;
     }
@@ -754,7 +766,8 @@ std::int32_t RPXHTML10::WritePictureButton(RPOptText name, RPOptText picture, RP
       input.SetAttribute(u"disabled", u"disabled");
       input.SetAttribute(u"style", u"filter:gray");
     }
-    return SetAttributeText(input, attr);
+    SetAttributeText(input, attr);
+    return kXhtmlOk;
   });
 }
 
@@ -781,7 +794,8 @@ std::int32_t RPXHTML10::WriteTextInput(RPOptText name, std::int32_t size, std::i
       if (status < 0) return status;
     }
     SetAttributeText(input, attr1);
-    return SetAttributeText(input, attr2);
+    SetAttributeText(input, attr2);
+    return kXhtmlOk;
   });
 }
 
@@ -854,7 +868,8 @@ std::int32_t RPXHTML10::BeginTextArea(RPOptText name, std::int32_t rows, std::in
       if (status < 0) return status;
     }
     SetAttributeText(area, attr1);
-    return SetAttributeText(area, attr2);
+    SetAttributeText(area, attr2);
+    return kXhtmlOk;
   });
 }
 
@@ -871,7 +886,8 @@ std::int32_t RPXHTML10::WriteButton(RPOptText className, RPOptText picture, RPOp
     const std::int32_t applied = ApplyCellStyle(button, cell, className, true);
     if (applied < 0) return applied;
     if (!cell.enabled) button.SetAttribute(u"disabled", u"disabled");
-    return SetAttributeText(button, attr);
+    SetAttributeText(button, attr);
+    return kXhtmlOk;
   });
   if (status < 0) return status;
   // The content has a look of its own: no background, the default cursor, a little inside the button's edge.
@@ -899,13 +915,12 @@ std::int32_t RPXHTML10::WriteButton(RPOptText className, RPOptText picture, RPOp
 
 // --- Raw markup.
 
-std::int32_t RPXHTML10::WriteRawLine(std::u16string_view text) {
+void RPXHTML10::WriteRawLine(std::u16string_view text) {
   raw_ += u"\r\n"sv;
   raw_ += text;
-  return kXhtmlOk;
 }
 
-std::int32_t RPXHTML10::WriteCalendarFrame(std::u16string& destination) {
+void RPXHTML10::WriteCalendarFrame(std::u16string& destination) {
   destination +=
       u"<iframe src=\"javascript:false;\" "
       u"style=\"display:none;position:absolute;width:172px;height:182px;z-index:32767;\" id=\""sv;
@@ -913,10 +928,9 @@ std::int32_t RPXHTML10::WriteCalendarFrame(std::u16string& destination) {
   destination +=
       u"_calFrame\" marginheight=\"0\" marginwidth=\"0\" noresize=\"noresize\" frameborder=\"0\" scrolling=\"no\" "
       u"onblur=\"{this.style.display='none';}\"></iframe>\r\n"sv;
-  return kXhtmlOk;
 }
 
-std::int32_t RPXHTML10::WriteFormStartTag(RPOptText name, RPOptText method, RPOptText action) {
+void RPXHTML10::WriteFormStartTag(RPOptText name, RPOptText method, RPOptText action) {
   raw_ += u"<form name=\""sv;
   if (name) rpAppendAttributeEscaped(raw_, *name);
   raw_ += u"\" method=\""sv;
@@ -924,24 +938,21 @@ std::int32_t RPXHTML10::WriteFormStartTag(RPOptText name, RPOptText method, RPOp
   raw_ += u"\" action=\""sv;
   if (action) rpAppendAttributeEscaped(raw_, *action);
   raw_ += u"\">\r\n"sv;
-  return kXhtmlOk;
 }
 
-std::int32_t RPXHTML10::WriteFormEndTag() {
+void RPXHTML10::WriteFormEndTag() {
   raw_ += u"</form>\r\n"sv;
-  return kXhtmlOk;
 }
 
-std::int32_t RPXHTML10::WriteHiddenField(RPOptText name, RPOptText value) {
+void RPXHTML10::WriteHiddenField(RPOptText name, RPOptText value) {
   raw_ += u"<input type=\"hidden\" name=\""sv;
   if (name) rpAppendAttributeEscaped(raw_, *name);
   raw_ += u"\" value=\""sv;
   if (value) rpAppendAttributeEscaped(raw_, *value);
   raw_ += u"\" />\r\n"sv;
-  return kXhtmlOk;
 }
 
-std::int32_t RPXHTML10::WriteScriptStartTag(std::u16string_view type, RPOptText address, RPOptText id) {
+void RPXHTML10::WriteScriptStartTag(std::u16string_view type, RPOptText address, RPOptText id) {
   raw_ += u"<script "sv;
   if (id) {
     raw_ += u"id=\""sv;
@@ -960,7 +971,6 @@ std::int32_t RPXHTML10::WriteScriptStartTag(std::u16string_view type, RPOptText 
     }
   }
   raw_ += u">\r\n"sv;
-  return kXhtmlOk;
 }
 
 std::int32_t RPXHTML10::WriteScriptEndTag(const std::u16string* script, RPOptText fileName, bool publish) {
@@ -997,12 +1007,12 @@ std::int32_t RPXHTML10::PublishScriptFile(std::u16string_view script, std::u16st
 
 // --- Template sections.
 
-std::int32_t RPXHTML10::ExpandTemplateSection(const char16_t* templateText, std::u16string_view section,
-                                              RPHTMLTemplateArgs& arguments, std::u16string* destination) {
-  if (templateText == nullptr) return kXhtmlOk;  // no template: every section is empty
+void RPXHTML10::ExpandTemplateSection(const char16_t* templateText, std::u16string_view section,
+                                      RPHTMLTemplateArgs& arguments, std::u16string* destination) {
+  if (templateText == nullptr) return;  // no template: every section is empty
   runtime::TemplateExpander& expander = expander_;
   std::u16string& out = destination != nullptr ? *destination : raw_;
-  if (!expander.ExpandSection(templateText, section, out, arguments)) return kXhtmlOk;  // no such section
+  if (!expander.ExpandSection(templateText, section, out, arguments)) return;  // no such section
   constexpr std::u16string_view kTransforms[] = {u"TransformInlineMozilla", u"TransformMozilla", u"TransformMSXML25",
                                                  u"TransformMSXML40", u"TransformInlineMSXML40"};
   const bool transform = std::any_of(std::begin(kTransforms), std::end(kTransforms),
@@ -1025,13 +1035,10 @@ std::int32_t RPXHTML10::ExpandTemplateSection(const char16_t* templateText, std:
     deferredScript_ += scratch;
     deferredScript_ += u";KF_HideMask();\", 200);"sv;
   }
-  return kXhtmlOk;
 }
 
-std::int32_t RPXHTML10::ExpandTemplate(RPHTMLTemplateArgs& arguments, std::u16string_view text,
-                                       std::u16string* destination) {
+void RPXHTML10::ExpandTemplate(RPHTMLTemplateArgs& arguments, std::u16string_view text, std::u16string* destination) {
   expander_.ExpandText(text, destination != nullptr ? *destination : raw_, arguments);
-  return kXhtmlOk;
 }
 
 // --- Escapers.

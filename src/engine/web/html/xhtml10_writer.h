@@ -244,7 +244,8 @@ class RPXHTML10 {
   // valueishtml="1" on the current element.
   virtual std::int32_t WriteHtmlValue(RPOptText text, bool mark);
   // Places a nested report's document element (deep copy) at the cell's place; `detail` marks it a detail band.
-  virtual std::int32_t WriteDetailStyle(const runtime::XmlDocument& child, const RPCellStyle& cell, bool detail);
+  // False, with the error reported, when there is no element to copy or none open to take it.
+  virtual bool WriteDetailStyle(const runtime::XmlDocument& child, const RPCellStyle& cell, bool detail);
 
   // --- The controls of the page's form. Select, option and text area open; the others are leaves.
   virtual std::int32_t WriteInputButton(RPOptText name, RPOptText value, RPOptText attr, RPCellStyle& cell);
@@ -274,13 +275,13 @@ class RPXHTML10 {
                                    RPCellStyle& cell);
 
   // --- Raw markup (into the raw buffer, or the buffer given).
-  virtual std::int32_t WriteRawLine(std::u16string_view text);
-  virtual std::int32_t WriteCalendarFrame(std::u16string& destination);
-  virtual std::int32_t WriteFormStartTag(RPOptText name, RPOptText method, RPOptText action);
-  virtual std::int32_t WriteFormEndTag();
+  virtual void WriteRawLine(std::u16string_view text);
+  virtual void WriteCalendarFrame(std::u16string& destination);
+  virtual void WriteFormStartTag(RPOptText name, RPOptText method, RPOptText action);
+  virtual void WriteFormEndTag();
   // A hidden input whose value is attribute-escaped (line feeds kept as character references).
-  virtual std::int32_t WriteHiddenField(RPOptText name, RPOptText value);
-  virtual std::int32_t WriteScriptStartTag(std::u16string_view type, RPOptText address, RPOptText id);
+  virtual void WriteHiddenField(RPOptText name, RPOptText value);
+  virtual void WriteScriptStartTag(std::u16string_view type, RPOptText address, RPOptText id);
   virtual std::int32_t WriteScriptEndTag(const std::u16string* script, RPOptText fileName, bool publish);
   // Writes a script file: UTF-8 without a byte-order mark, beside the file and renamed. E_FAIL when it cannot.
   std::int32_t PublishScriptFile(std::u16string_view script, std::u16string_view fileName);
@@ -289,10 +290,9 @@ class RPXHTML10 {
 
   // --- Script template sections, expanded with the renderer's arguments into `destination` (null: the raw
   // buffer).
-  virtual std::int32_t ExpandTemplateSection(const char16_t* templateText, std::u16string_view section,
-                                             RPHTMLTemplateArgs& arguments, std::u16string* destination);
-  virtual std::int32_t ExpandTemplate(RPHTMLTemplateArgs& arguments, std::u16string_view text,
-                                      std::u16string* destination);
+  virtual void ExpandTemplateSection(const char16_t* templateText, std::u16string_view section,
+                                     RPHTMLTemplateArgs& arguments, std::u16string* destination);
+  virtual void ExpandTemplate(RPHTMLTemplateArgs& arguments, std::u16string_view text, std::u16string* destination);
 
   // --- Escapers: a URL part, a script string.
   virtual void AppendUrlEscaped(std::u16string& buffer, std::u16string_view text);
@@ -328,7 +328,7 @@ class RPXHTML10 {
   virtual std::int32_t ApplyCellStyle(runtime::XmlNode& element, RPCellStyle& cell, RPOptText className,
                                       bool withTabOrder);
   // Sets the name=value pairs, quoted values and bare names of an attribute text on an element.
-  std::int32_t ParseAttributeText(runtime::XmlNode& element, std::u16string_view text);
+  void ParseAttributeText(runtime::XmlNode& element, std::u16string_view text);
 
   RPInstance& Instance() const { return instance_; }
   const std::u16string& ControlName() const { return controlName_; }
@@ -338,7 +338,7 @@ class RPXHTML10 {
   std::int32_t AddElement(std::u16string_view name, bool open,
                           const std::function<std::int32_t(runtime::XmlNode&)>& fill);
   std::int32_t CloseElement();
-  std::int32_t SetAttributeText(runtime::XmlNode& element, RPOptText text);
+  void SetAttributeText(runtime::XmlNode& element, RPOptText text);
   void ApplyButtonBackground(RPCellStyle& cell) const;
   // The shared forms of the check box and radio button, the text and password inputs, the reset and submit
   // buttons: `type` is the input's type.

@@ -58,7 +58,7 @@ class RPXSLTBuilder {
   // and the foreground fragment as text. ForegroundText answers 1 and leaves `out` alone when the fragment is empty.
   std::int32_t SaveStylesheet(const std::u16string& path) const;
   std::int32_t SaveData(const std::u16string& path) const;
-  std::int32_t DataText(std::u16string& out) const;
+  void DataText(std::u16string& out) const;
   std::int32_t ForegroundText(std::u16string& out) const;
   std::u16string StylesheetText() const;
 

@@ -384,9 +384,8 @@ std::int32_t RPXSLTBuilder::SaveData(const std::u16string& path) const {
   return dataDoc_.SaveToFile(runtime::Utf16ToUtf8(path), Utf8()) ? kXsltOk : kXsltFail;
 }
 
-std::int32_t RPXSLTBuilder::DataText(std::u16string& out) const {
+void RPXSLTBuilder::DataText(std::u16string& out) const {
   out = dataDoc_.Serialize();
-  return kXsltOk;
 }
 
 std::int32_t RPXSLTBuilder::ForegroundText(std::u16string& out) const {
