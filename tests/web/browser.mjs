@@ -26,9 +26,9 @@ export function run(args, settings) {
 }
 
 // Starts the program's --serve step with `args`; the running process and the address it prints.
-export async function startServer(args) {
+export async function startServer(args, env = {}) {
   const server = spawn(program, args,
-    { env: { ...process.env, ASAN_OPTIONS: 'detect_leaks=0' }, stdio: ['ignore', 'pipe', 'pipe'] });
+    { env: { ...process.env, ASAN_OPTIONS: 'detect_leaks=0', ...env }, stdio: ['ignore', 'pipe', 'pipe'] });
   const base = await new Promise((resolve, reject) => {
     let out = '';
     server.stdout.on('data', (chunk) => {

@@ -42,11 +42,14 @@ test.before(async () => {
   if (skip) return;
   sql("create table t (id integer primary key, name varchar(20), amount decimal(10,2));" +
       "insert into t values (1, 'one', 10.5), (2, 'two', null), (9007199254740993, 'Ärger & Co', 20);");
-  // The server's private folder is found among the temporary folders that appear while it starts.
-  const before = new Set(fs.readdirSync(os.tmpdir()));
-  ({ server, base } = await startServer([definition, '--db', db, '--retrieve', '--serve', 'xhtml', '127.0.0.1:0']));
-  files = fs.readdirSync(os.tmpdir()).filter((name) => !before.has(name) && name.startsWith('recordpane-page.'))
-    .map((name) => path.join(os.tmpdir(), name));
+  // The server's private folder is the one it makes in a temporary folder of its own, where no other test's
+  // server makes one at the same time.
+  const temporary = path.join(folder, 'tmp');
+  fs.mkdirSync(temporary);
+  ({ server, base } = await startServer([definition, '--db', db, '--retrieve', '--serve', 'xhtml', '127.0.0.1:0'],
+    { TMPDIR: temporary }));
+  files = fs.readdirSync(temporary).filter((name) => name.startsWith('recordpane-page.'))
+    .map((name) => path.join(temporary, name));
   const args = ['--disable-gpu', '--no-first-run'];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args });
