@@ -181,7 +181,7 @@ TEST(GraphAxisPaint, AnAxisWithoutLineAddsNothingAndAPieHasNoAxes) {
   EXPECT_GT(p.sink.Count(kCategoryAxis), 0u);
 
   PaintedGraph pie;
-  pie.graph.SetType(bgr_graph_type::kPie);
+  pie.graph.SetType(BGRGraphType::Pie);
   pie.graph.layout.SetArea(kPlot, 50, 20, 300, 200);
   pie.Front();
   bgrPaintAxesBackTo(pie.graph, pie.sink, &pie.anchor, nullptr);
@@ -229,21 +229,22 @@ TEST(GraphAxisPaint, RotatedLabelsChangeAlignmentAndAnchoring) {
 TEST(GraphAxisPaint, LabelsAlongALyingAxisAreCentredOnTheirDivisions) {
   // A text object that is left-aligned (as one read from a definition is) still centres the labels under their
   // tics, in the column and the bar family alike.
-  for (std::int32_t type : {bgr_graph_type::kColumn, bgr_graph_type::kBar}) {
+  for (BGRGraphType type : {BGRGraphType::Column, BGRGraphType::Bar}) {
     PaintedGraph p;
     p.graph.SetType(type);
     p.graph.layout.SetArea(kPlot, 50, 20, 300, 200);
-    BGRAxis& lying = type == bgr_graph_type::kBar ? *p.graph.valueAxis : *p.graph.categoryAxis;
+    BGRAxis& lying = type == BGRGraphType::Bar ? *p.graph.valueAxis : *p.graph.categoryAxis;
     lying.labelText->alignment = bgr_alignment::kLeft;
     p.Front();
     int seen = 0;
     for (const LabelRecord& l : p.sink.labels)
       if (l.owner == lying.ClickedObjectType()) {
         ++seen;
-        EXPECT_EQ(l.label.alignment, bgr_alignment::kCentre) << type;
-        EXPECT_EQ(l.label.boxLeft + l.label.boxWidth / 2, static_cast<int>(l.label.anchor.x)) << type;
+        EXPECT_EQ(l.label.alignment, bgr_alignment::kCentre) << static_cast<std::int32_t>(type);
+        EXPECT_EQ(l.label.boxLeft + l.label.boxWidth / 2, static_cast<int>(l.label.anchor.x))
+            << static_cast<std::int32_t>(type);
       }
-    EXPECT_GE(seen, 3) << type;
+    EXPECT_GE(seen, 3) << static_cast<std::int32_t>(type);
   }
 }
 
@@ -323,7 +324,7 @@ TEST(GraphAxisPaint, CategoryLabelsStandInTheirGroupsOrOnTheDivisions) {
     }
 
   PaintedGraph line;
-  line.graph.SetType(bgr_graph_type::kLine);
+  line.graph.SetType(BGRGraphType::Line);
   line.graph.layout.SetArea(kPlot, 50, 20, 300, 200);
   line.graph.categoryAxis->labelEveryN = 2;
   line.Front();
@@ -340,7 +341,7 @@ TEST(GraphAxisPaint, CategoryLabelsStandInTheirGroupsOrOnTheDivisions) {
 
 TEST(GraphAxisPaint, ThreeDimensionalWallsBelongToTheirAxesAndTheSeriesLabelsStandInTheirRows) {
   PaintedGraph p;
-  p.graph.SetType(bgr_graph_type::k3DColumn);
+  p.graph.SetType(BGRGraphType::Column3D);
   p.graph.layout.SetArea(kPlot, 50, 20, 300, 200);
   BGRViewProjection projection;
   projection.SetUp(bgrViewOf(p.graph));
@@ -389,7 +390,7 @@ TEST(GraphAxisPaint, ThreeDimensionalWallsBelongToTheirAxesAndTheSeriesLabelsSta
 TEST(GraphAxisPaint, ThePassesGoFromTheSeriesToTheCategoryToTheValueAxis) {
   // Equal order keys paint in the order they were made: the category axis comes before the value axis also where
   // it stands upright.
-  for (std::int32_t type : {bgr_graph_type::k3DColumn, bgr_graph_type::k3DBar}) {
+  for (BGRGraphType type : {BGRGraphType::Column3D, BGRGraphType::Bar3D}) {
     PaintedGraph p;
     p.graph.SetType(type);
     p.graph.layout.SetArea(kPlot, 50, 20, 300, 200);
@@ -398,18 +399,18 @@ TEST(GraphAxisPaint, ThePassesGoFromTheSeriesToTheCategoryToTheValueAxis) {
     bgrPaintAxesBackTo(p.graph, p.sink, &p.anchor, &projection);
     std::vector<int> walls;
     for (const WallRecord& w : p.sink.walls) walls.push_back(w.owner);
-    EXPECT_EQ(walls, (std::vector<int>{kSeriesAxis, kCategoryAxis, kValueAxis})) << type;
+    EXPECT_EQ(walls, (std::vector<int>{kSeriesAxis, kCategoryAxis, kValueAxis})) << static_cast<std::int32_t>(type);
 
     RecordingSink front;
     bgrPaintAxesFrontTo(p.graph, front, &p.anchor, &projection);
     std::vector<int> owners;
     for (const LabelRecord& l : front.labels)
       if (owners.empty() || owners.back() != l.owner) owners.push_back(l.owner);
-    EXPECT_EQ(owners, (std::vector<int>{kSeriesAxis, kCategoryAxis, kValueAxis})) << type;
+    EXPECT_EQ(owners, (std::vector<int>{kSeriesAxis, kCategoryAxis, kValueAxis})) << static_cast<std::int32_t>(type);
   }
   // A series axis that is not shown has no grid either.
   PaintedGraph hidden;
-  hidden.graph.SetType(bgr_graph_type::k3DColumn);
+  hidden.graph.SetType(BGRGraphType::Column3D);
   hidden.graph.layout.SetArea(kPlot, 50, 20, 300, 200);
   hidden.graph.seriesAxis->primaryLine = BGRAxisLine::None;
   hidden.graph.seriesAxis->majorGridLine = BGRAxisLine::Solid;
@@ -423,7 +424,7 @@ TEST(GraphAxisPaint, ThePassesGoFromTheSeriesToTheCategoryToTheValueAxis) {
 
 TEST(GraphAxisPaint, DateLabelsStandWhereTheirDatesFall) {
   PaintedGraph p;
-  p.graph.SetType(bgr_graph_type::kLine);
+  p.graph.SetType(BGRGraphType::Line);
   p.graph.layout.SetArea(kPlot, 50, 20, 300, 200);
   BGRAxis& values = *p.graph.valueAxis;
   ASSERT_EQ(values.SetDataType(bgr_data_type::kDate), 0);
@@ -457,7 +458,7 @@ TEST(GraphAxisPaint, DateCategoriesOfALineGraphStandAtTheirDatesAsTheirData) {
   // Scaled as a paint scales it, the category axis spans its first to its last date: its months stand where the
   // line's points do, at their dates (1 February is 31 of the 90 days in), and not all at the left edge.
   PaintedGraph p;
-  p.graph.SetType(bgr_graph_type::kLine);
+  p.graph.SetType(BGRGraphType::Line);
   p.graph.layout.SetArea(kPlot, 50, 20, 300, 200);
   BGRAxis& months = *p.graph.categoryAxis;
   ASSERT_EQ(months.SetDataType(bgr_data_type::kDate), 0);
@@ -479,7 +480,7 @@ TEST(GraphAxisPaint, DateCategoriesOfALineGraphStandAtTheirDatesAsTheirData) {
 
 TEST(GraphAxisPaint, AScatterGraphsXAxisIsANumberAxisWithItsOriginLineOnTheValueAxis) {
   PaintedGraph p;
-  p.graph.SetType(bgr_graph_type::kScatter);
+  p.graph.SetType(BGRGraphType::Scatter);
   p.graph.layout.SetArea(kPlot, 50, 20, 300, 200);
   BGRAxis& x = *p.graph.categoryAxis;
   ASSERT_EQ(x.dataType, bgr_data_type::kNumber);
