@@ -50,6 +50,9 @@ enum class BGRGraphType : std::int32_t {
   Area3D = 15,
   Line3D = 16
 };
+// The number that names no type, given for a type that is not known (an entry outside the type list, a number
+// outside 0-16 that is checked).
+inline constexpr auto kBgrNoGraphType = static_cast<BGRGraphType>(88);
 enum class BGRFamily { Area, Bar, Column, Line, Pie, Scatter };
 // The family of a type; none for a number that names no type.
 std::optional<BGRFamily> bgrFamilyOfType(BGRGraphType type);

@@ -78,8 +78,6 @@ constexpr std::array<BGRGraphType, kTypeIconCount> kEntryTypes = {BGRGraphType::
                                                                   BGRGraphType::Column3DObjects,
                                                                   BGRGraphType::StackedBar3DObjects,
                                                                   BGRGraphType::StackedColumn3DObjects};
-// A number that names no type: the type of an entry outside the list.
-constexpr auto kNoType = static_cast<BGRGraphType>(88);
 // The legend positions in the order of the legend list.
 constexpr std::array<std::int32_t, 5> kLegendOrder = {0, 4, 3, 1, 2};
 
@@ -94,7 +92,7 @@ struct GraphPageState final : BGRDialogPageState {
 
 BGRGraphType TypeOfEntry(int entry) {
   return entry >= 0 && entry < static_cast<int>(kEntryTypes.size()) ? kEntryTypes[static_cast<std::size_t>(entry)]
-                                                                    : kNoType;
+                                                                    : kBgrNoGraphType;
 }
 
 int EntryOfType(BGRGraphType type) {

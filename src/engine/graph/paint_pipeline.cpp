@@ -235,9 +235,8 @@ const char16_t* bgrGraphTypeName(BGRGraphType type) {
 }
 
 BGRGraphType bgrCheckGraphType(std::int32_t number) {
-  constexpr std::int32_t kNoType = 88;
   const auto type = static_cast<BGRGraphType>(number);
-  return bgrFamilyOfType(type) ? type : static_cast<BGRGraphType>(kNoType);
+  return bgrFamilyOfType(type) ? type : kBgrNoGraphType;
 }
 
 BGRAxis* bgrGetAxis(const BGRGraph& graph, std::int32_t selector) {

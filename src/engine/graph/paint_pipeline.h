@@ -67,7 +67,7 @@ void bgrClearLayoutArea(BGRGraph& graph, int area);
 
 // The name of a graph type ("Area" ... "3D Line"), "Invalid" for the number 17; null for another number.
 const char16_t* bgrGraphTypeName(BGRGraphType type);
-// The type of a number from outside: the type for 0-16, else 88, a number that names no type.
+// The type of a number from outside: the type for 0-16, else kBgrNoGraphType (88).
 BGRGraphType bgrCheckGraphType(std::int32_t number);
 // The axis of a selector: 0 series, 1 category, 2 value; null for another.
 BGRAxis* bgrGetAxis(const BGRGraph& graph, std::int32_t selector);
