@@ -229,22 +229,22 @@ TEST(GraphAxisPaint, RotatedLabelsChangeAlignmentAndAnchoring) {
 TEST(GraphAxisPaint, LabelsAlongALyingAxisAreCentredOnTheirDivisions) {
   // A text object that is left-aligned (as one read from a definition is) still centres the labels under their
   // tics, in the column and the bar family alike.
-  for (BGRGraphType type : {BGRGraphType::Column, BGRGraphType::Bar}) {
+  for (BGRGraphType kind : {BGRGraphType::Column, BGRGraphType::Bar}) {
+    const auto type = static_cast<std::int32_t>(kind);
     PaintedGraph p;
-    p.graph.SetType(type);
+    p.graph.SetType(kind);
     p.graph.layout.SetArea(kPlot, 50, 20, 300, 200);
-    BGRAxis& lying = type == BGRGraphType::Bar ? *p.graph.valueAxis : *p.graph.categoryAxis;
+    BGRAxis& lying = kind == BGRGraphType::Bar ? *p.graph.valueAxis : *p.graph.categoryAxis;
     lying.labelText->alignment = bgr_alignment::kLeft;
     p.Front();
     int seen = 0;
     for (const LabelRecord& l : p.sink.labels)
       if (l.owner == lying.ClickedObjectType()) {
         ++seen;
-        EXPECT_EQ(l.label.alignment, bgr_alignment::kCentre) << static_cast<std::int32_t>(type);
-        EXPECT_EQ(l.label.boxLeft + l.label.boxWidth / 2, static_cast<int>(l.label.anchor.x))
-            << static_cast<std::int32_t>(type);
+        EXPECT_EQ(l.label.alignment, bgr_alignment::kCentre) << type;
+        EXPECT_EQ(l.label.boxLeft + l.label.boxWidth / 2, static_cast<int>(l.label.anchor.x)) << type;
       }
-    EXPECT_GE(seen, 3) << static_cast<std::int32_t>(type);
+    EXPECT_GE(seen, 3) << type;
   }
 }
 
@@ -390,23 +390,24 @@ TEST(GraphAxisPaint, ThreeDimensionalWallsBelongToTheirAxesAndTheSeriesLabelsSta
 TEST(GraphAxisPaint, ThePassesGoFromTheSeriesToTheCategoryToTheValueAxis) {
   // Equal order keys paint in the order they were made: the category axis comes before the value axis also where
   // it stands upright.
-  for (BGRGraphType type : {BGRGraphType::Column3D, BGRGraphType::Bar3D}) {
+  for (BGRGraphType kind : {BGRGraphType::Column3D, BGRGraphType::Bar3D}) {
+    const auto type = static_cast<std::int32_t>(kind);
     PaintedGraph p;
-    p.graph.SetType(type);
+    p.graph.SetType(kind);
     p.graph.layout.SetArea(kPlot, 50, 20, 300, 200);
     BGRViewProjection projection;
     projection.SetUp(bgrViewOf(p.graph));
     bgrPaintAxesBackTo(p.graph, p.sink, &p.anchor, &projection);
     std::vector<int> walls;
     for (const WallRecord& w : p.sink.walls) walls.push_back(w.owner);
-    EXPECT_EQ(walls, (std::vector<int>{kSeriesAxis, kCategoryAxis, kValueAxis})) << static_cast<std::int32_t>(type);
+    EXPECT_EQ(walls, (std::vector<int>{kSeriesAxis, kCategoryAxis, kValueAxis})) << type;
 
     RecordingSink front;
     bgrPaintAxesFrontTo(p.graph, front, &p.anchor, &projection);
     std::vector<int> owners;
     for (const LabelRecord& l : front.labels)
       if (owners.empty() || owners.back() != l.owner) owners.push_back(l.owner);
-    EXPECT_EQ(owners, (std::vector<int>{kSeriesAxis, kCategoryAxis, kValueAxis})) << static_cast<std::int32_t>(type);
+    EXPECT_EQ(owners, (std::vector<int>{kSeriesAxis, kCategoryAxis, kValueAxis})) << type;
   }
   // A series axis that is not shown has no grid either.
   PaintedGraph hidden;
