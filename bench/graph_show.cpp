@@ -72,9 +72,10 @@ int main(int argc, char** argv) {
       }
     }
   } else if (mode == "line" || mode == "pie" || mode == "fill" || mode == "column3d") {
-    BGR_SetGraphType(handle, mode == "pie"        ? bgr_graph_type::kPie
-                             : mode == "column3d" ? bgr_graph_type::k3DColumn
-                                                  : bgr_graph_type::kLine);
+    const BGRGraphType type = mode == "pie"        ? BGRGraphType::Pie
+                              : mode == "column3d" ? BGRGraphType::Column3D
+                                                   : BGRGraphType::Line;
+    BGR_SetGraphType(handle, static_cast<std::int32_t>(type));
     FillSeries(handle, count);
     if (mode != "fill") bgrShowGraph(*graph, *screen, 0, 0, kWidth, kHeight);
   } else {

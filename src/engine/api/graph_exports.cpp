@@ -47,9 +47,9 @@ std::int32_t SetGraphColour(BGRGraphHandle handle, BGRColourRole role, std::uint
   });
 }
 
-bool Is3DType(std::int32_t type) {
-  using namespace bgr_graph_type;
-  return type == k3DBar || type == k3DColumn || type == k3DPie || type == k3DArea || type == k3DLine;
+bool Is3DType(BGRGraphType type) {
+  using enum BGRGraphType;
+  return type == Bar3D || type == Column3D || type == Pie3D || type == Area3D || type == Line3D;
 }
 
 }  // namespace
@@ -126,11 +126,12 @@ RP_API std::int32_t BGR_Reset(BGRGraphHandle handle, std::int32_t mode) {
 }
 
 RP_API std::int32_t BGR_GetGraphType(BGRGraphHandle handle) {
-  return ReadField(handle, &BGRGraph::type);
+  return GraphDoor(handle, kRefused, [&](BGRGraph& graph) { return static_cast<std::int32_t>(graph.type); });
 }
 
+// Any number is stored, one that names no type too (graph.h).
 RP_API std::int32_t BGR_SetGraphType(BGRGraphHandle handle, std::int32_t type) {
-  return GraphDoor(handle, kRefused, [&](BGRGraph& graph) { return graph.SetType(type); });
+  return GraphDoor(handle, kRefused, [&](BGRGraph& graph) { return graph.SetType(static_cast<BGRGraphType>(type)); });
 }
 
 RP_API std::int32_t BGR_Get3D(BGRGraphHandle handle) {

@@ -20,7 +20,7 @@ std::unique_ptr<BGRGraph> ReCreate(void* owner, const BGRGraphDescription& recor
   auto graph = std::make_unique<BGRGraph>(owner, record.window, record.width, record.height,
                                           BGRGraphColours{record.color, record.bkColor, shade});
   if (record.useDefaults == 0) {
-    graph->SetType(record.type);
+    graph->SetType(static_cast<BGRGraphType>(record.type));
     graph->new3DRendering = record.new3DRendering;
     graph->border = record.border;
     graph->legend->position = static_cast<BGRLegendPosition>(record.legendPosition);

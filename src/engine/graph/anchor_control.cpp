@@ -116,10 +116,11 @@ std::u16string ColumnTypeText(const BGRGraph& graph, int column) {
 }
 
 // The column number written into `graphtype`: the syntax's numbering of the graph types.
-double SyntaxGraphType(std::int32_t type) {
-  if (type >= 0 && type <= 13) return type + 1;
-  if (type == bgr_graph_type::k3DPie) return 17;
-  return type;
+double SyntaxGraphType(BGRGraphType type) {
+  const std::int32_t number = static_cast<std::int32_t>(type);
+  if (number >= 0 && number <= static_cast<std::int32_t>(BGRGraphType::Scatter)) return number + 1;
+  if (type == BGRGraphType::Pie3D) return 17;
+  return number;
 }
 
 // The default display expression of a kind; the legend's follows the family.

@@ -117,7 +117,7 @@ ChartRect ChartRectangle(const BGRGraph& graph, bool showing) {
   using namespace bgr_layout_area;
   const BGRLayout& layout = graph.layout;
   ChartRect rect;
-  if (graph.type == bgr_graph_type::k3DPie) {
+  if (graph.type == BGRGraphType::Pie3D) {
     std::int32_t x = layout.x[kBody], y = layout.y[kBody], cx = layout.cx[kBody], cy = layout.cy[kBody];
     auto a = static_cast<std::int32_t>(cx * 0.05), b = static_cast<std::int32_t>(cy * 0.05);
     rect.top = y + b;

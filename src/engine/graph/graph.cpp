@@ -40,35 +40,33 @@ std::shared_ptr<BGRText> ClearText(const BGRDisplayAttributes& look, std::uint32
 
 }  // namespace
 
-std::optional<BGRFamily> bgrFamilyOfType(std::int32_t type) {
-  using namespace bgr_graph_type;
+std::optional<BGRFamily> bgrFamilyOfType(BGRGraphType type) {
   switch (type) {
-    case kArea:
-    case k3DArea:
+    case BGRGraphType::Area:
+    case BGRGraphType::Area3D:
       return BGRFamily::Area;
-    case kBar:
-    case k3DBar:
-    case kBar3DObjects:
-    case kStackedBar:
-    case kStackedBar3DObjects:
+    case BGRGraphType::Bar:
+    case BGRGraphType::Bar3D:
+    case BGRGraphType::Bar3DObjects:
+    case BGRGraphType::StackedBar:
+    case BGRGraphType::StackedBar3DObjects:
       return BGRFamily::Bar;
-    case kColumn:
-    case k3DColumn:
-    case kColumn3DObjects:
-    case kStackedColumn:
-    case kStackedColumn3DObjects:
+    case BGRGraphType::Column:
+    case BGRGraphType::Column3D:
+    case BGRGraphType::Column3DObjects:
+    case BGRGraphType::StackedColumn:
+    case BGRGraphType::StackedColumn3DObjects:
       return BGRFamily::Column;
-    case kLine:
-    case k3DLine:
+    case BGRGraphType::Line:
+    case BGRGraphType::Line3D:
       return BGRFamily::Line;
-    case kPie:
-    case k3DPie:
+    case BGRGraphType::Pie:
+    case BGRGraphType::Pie3D:
       return BGRFamily::Pie;
-    case kScatter:
+    case BGRGraphType::Scatter:
       return BGRFamily::Scatter;
-    default:
-      return std::nullopt;
   }
+  return std::nullopt;
 }
 
 BGRGraph::BGRGraph(void* graphOwner, std::uint64_t graphWindow, std::int32_t graphWidth, std::int32_t graphHeight,
@@ -83,7 +81,7 @@ BGRGraph::BGRGraph(void* graphOwner, std::uint64_t graphWindow, std::int32_t gra
   SetOwnDisplayAttributes(colours.foreground, colours.background, colours.shade, 0);
   MakeSubObjects();
   // The defaults run through the type setter from a blank type, so that the view of a Column graph applies.
-  type = bgr_graph_type::kArea;
+  type = BGRGraphType::Area;
   family = BGRFamily::Area;
   ApplyDefaults();
   dirty = true;
@@ -165,7 +163,7 @@ void BGRGraph::DropD3DChart() {
 void BGRGraph::ApplyDefaults() {
   bool wasPainted = painted;
   painted = false;
-  SetType(bgr_graph_type::kColumn);
+  SetType(BGRGraphType::Column);
   if (legend->position != BGRLegendPosition::None) {
     legend->position = IsPie() ? BGRLegendPosition::Left : BGRLegendPosition::Bottom;
   }
@@ -186,12 +184,12 @@ void BGRGraph::ApplyDefaults() {
   painted = wasPainted;
 }
 
-int BGRGraph::SetType(std::int32_t newType, bool newTestData) {
+int BGRGraph::SetType(BGRGraphType newType, bool newTestData) {
   if (newType == type) return 1;
   MarkDirty();
   bgrReleaseD3DChart(*this);
   if (anchorReleasable != 0) bgrDestroyAnchorControl(*this);
-  if ((newType == bgr_graph_type::kScatter) != (type == bgr_graph_type::kScatter) && categoryAxis) {
+  if ((newType == BGRGraphType::Scatter) != (type == BGRGraphType::Scatter) && categoryAxis) {
     std::u16string general(runtime::StringTableText(runtime::string_id::kGeneral1006).value_or(u"[General]"));
     categoryAxis->labelText->SetValueFormat(&general, 0, true);
   }
@@ -199,7 +197,7 @@ int BGRGraph::SetType(std::int32_t newType, bool newTestData) {
   // kind defaults would make an axis of dates a text axis while its categories stay dates, and every text drawn
   // from them (the labels, a pie's legend) would come out empty.
   const bool keepCategoryType = categoryAxis && categories && categories->Count() > 0 &&
-                                type != bgr_graph_type::kScatter && newType != bgr_graph_type::kScatter;
+                                type != BGRGraphType::Scatter && newType != BGRGraphType::Scatter;
   const std::uint32_t categoryType = categoryAxis ? categoryAxis->dataType : 0;
   const std::uint32_t categoryLabelType = categoryAxis ? categoryAxis->labelText->dataType : 0;
   type = newType;

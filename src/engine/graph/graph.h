@@ -28,16 +28,34 @@ class BGRStringValue;
 class BGRText;
 class BGRValue;
 
-// Graph types 0-16 and the families they belong to.
-namespace bgr_graph_type {
-inline constexpr std::int32_t kArea = 0, kBar = 1, k3DBar = 2, kBar3DObjects = 3, kStackedBar = 4,
-                              kStackedBar3DObjects = 5, kColumn = 6, k3DColumn = 7, kColumn3DObjects = 8,
-                              kStackedColumn = 9, kStackedColumn3DObjects = 10, kLine = 11, kPie = 12, kScatter = 13,
-                              k3DPie = 14, k3DArea = 15, k3DLine = 16, kLast = 16;
-}
+// The graph types, numbered as a host reads and sets them and as a stored graph holds them. A graph keeps a number
+// outside 0-16 that a host sets and gives it back when read, but that number names no type: it has no family and
+// brings no view.
+enum class BGRGraphType : std::int32_t {
+  Area = 0,
+  Bar = 1,
+  Bar3D = 2,
+  Bar3DObjects = 3,
+  StackedBar = 4,
+  StackedBar3DObjects = 5,
+  Column = 6,
+  Column3D = 7,
+  Column3DObjects = 8,
+  StackedColumn = 9,
+  StackedColumn3DObjects = 10,
+  Line = 11,
+  Pie = 12,
+  Scatter = 13,
+  Pie3D = 14,
+  Area3D = 15,
+  Line3D = 16
+};
+// The number that names no type, given for a type that is not known (an entry outside the type list, a number
+// outside 0-16 that is checked).
+inline constexpr auto kBgrNoGraphType = static_cast<BGRGraphType>(88);
 enum class BGRFamily { Area, Bar, Column, Line, Pie, Scatter };
-// The family of a type; none for a type outside 0-16.
-std::optional<BGRFamily> bgrFamilyOfType(std::int32_t type);
+// The family of a type; none for a number that names no type.
+std::optional<BGRFamily> bgrFamilyOfType(BGRGraphType type);
 
 // Text kinds: the graph's text slots.
 namespace bgr_text_kind {
@@ -67,8 +85,8 @@ class BGRGraph final : public BGRAttrObject {
   int ClickedObjectType() const override { return 0; }
 
   // Sets the type and its family, with the view defaults of the type and every series' set-up again. 1 when the
-  // type equals the current one (nothing happens), else 0. A type outside 0-16 keeps the family.
-  int SetType(std::int32_t newType, bool newTestData = false);
+  // type equals the current one (nothing happens), else 0. A number that names no type keeps the family.
+  int SetType(BGRGraphType newType, bool newTestData = false);
   bool IsScatter() const { return family == BGRFamily::Scatter; }
   // The families that draw overlay series and own axes: all but Line, Pie and Scatter, all but Pie.
   bool AllowsOverlays() const { return family != BGRFamily::Line && !IsPie() && !IsScatter(); }
@@ -108,7 +126,7 @@ class BGRGraph final : public BGRAttrObject {
 
   std::uint64_t window = 0;
   void* owner = nullptr;
-  std::int32_t type = bgr_graph_type::kColumn;
+  BGRGraphType type = BGRGraphType::Column;
   BGRFamily family = BGRFamily::Column;
   std::int32_t width = 0, height = 0;
   // The areas of the last layout, and the plot centre and size it found.

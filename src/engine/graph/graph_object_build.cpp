@@ -271,6 +271,10 @@ class GraphBuild {
   std::int32_t ApplyDisplayAttributes(BGRGraphHandle graph, const RPGraphDispPart& group, std::int32_t kind);
   void ApplyFontHeights(BGRGraphHandle graph);
   void ApplyPieLabels(BGRGraphHandle graph);
+  // The graph type that the object's graphtype stands for.
+  BGRGraphType Type() const {
+    return static_cast<BGRGraphType>(rpGraphTypeFromSyntax(Number(instance_, part_.graphType)));
+  }
   // Keeps the preview-fonts flag in step with the instance's printing state.
   void RecordPreview(bool preview) {
     if (preview) {
@@ -302,7 +306,7 @@ std::pair<std::int32_t, std::int32_t> GraphBuild::RangeRowsOf(std::int32_t count
 void GraphBuild::ApplySettings(BGRGraphHandle graph) {
   RPInstance& in = instance_;
   const P& p = part_;
-  BGR_SetGraphType(graph, rpGraphTypeFromSyntax(Number(in, p.graphType)));
+  BGR_SetGraphType(graph, static_cast<std::int32_t>(Type()));
   BGR_SetBorder(graph, 0);
   BGR_SetAllColors(graph, rpResolveColour(static_cast<std::uint32_t>(Number(in, p.colour))));
   BGR_SetAllBkColors(graph, BackColour(in, p.backColour));
@@ -331,14 +335,14 @@ void GraphBuild::ApplySettings(BGRGraphHandle graph) {
 // Pie labels take the pie group where a pie graph gives it a colour, else the legend group; a 3D pie's own display
 // expression still shows through the legend group.
 void GraphBuild::ApplyPieLabels(BGRGraphHandle graph) {
-  constexpr std::int32_t kPie = 12, kPie3d = 14, kPieLabels = 9;
-  const std::int32_t type = rpGraphTypeFromSyntax(Number(instance_, part_.graphType));
+  constexpr std::int32_t kPieLabels = 9;
+  const BGRGraphType type = Type();
   const RPGraphDispPart& pie = Group(GraphDispGroup::Pie);
-  if ((type == kPie || type == kPie3d) && (Set(pie.backColour) || Set(pie.textColour))) {
+  if ((type == BGRGraphType::Pie || type == BGRGraphType::Pie3D) && (Set(pie.backColour) || Set(pie.textColour))) {
     ApplyDisplayAttributes(graph, pie, kPieLabels);
     return;
   }
-  if (type == kPie3d && Set(pie.displayExpression)) {
+  if (type == BGRGraphType::Pie3D && Set(pie.displayExpression)) {
     RPGraphDispPart legend = Group(GraphDispGroup::Legend);
     legend.displayExpression = pie.displayExpression;
     ApplyDisplayAttributes(graph, legend, kPieLabels);
@@ -537,7 +541,7 @@ void GraphBuild::LoadData(BGRGraphHandle graph, RangeRows& rows, std::size_t s) 
   const ValueKind seriesKind = series != nullptr ? rpEvalKindOf(context, series) : ValueKind::String;
   const bool aggregates = rpExprHasAggregate(value);
   const bool onePerPoint = !aggregates && !part_.series;
-  const bool scatter = rpGraphTypeFromSyntax(Number(instance_, part_.graphType)) == 13;
+  const bool scatter = Type() == BGRGraphType::Scatter;
   const auto n = static_cast<std::int32_t>(rows.order.size());
 
   // The keys of every row, evaluated once: the category, and the series where the list has expression s.

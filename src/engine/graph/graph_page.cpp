@@ -61,10 +61,23 @@ enum : int {
 };
 
 // The graph type of each entry of the type list.
-constexpr std::array<std::int32_t, kTypeIconCount> kEntryTypes = {0,  1,  6, 11, 12, 13, 15, 2, 7,
-                                                                  16, 14, 4, 9,  3,  8,  5,  10};
-// A type that no graph has: the type of an entry outside the list.
-constexpr std::int32_t kNoType = 88;
+constexpr std::array<BGRGraphType, kTypeIconCount> kEntryTypes = {BGRGraphType::Area,
+                                                                  BGRGraphType::Bar,
+                                                                  BGRGraphType::Column,
+                                                                  BGRGraphType::Line,
+                                                                  BGRGraphType::Pie,
+                                                                  BGRGraphType::Scatter,
+                                                                  BGRGraphType::Area3D,
+                                                                  BGRGraphType::Bar3D,
+                                                                  BGRGraphType::Column3D,
+                                                                  BGRGraphType::Line3D,
+                                                                  BGRGraphType::Pie3D,
+                                                                  BGRGraphType::StackedBar,
+                                                                  BGRGraphType::StackedColumn,
+                                                                  BGRGraphType::Bar3DObjects,
+                                                                  BGRGraphType::Column3DObjects,
+                                                                  BGRGraphType::StackedBar3DObjects,
+                                                                  BGRGraphType::StackedColumn3DObjects};
 // The legend positions in the order of the legend list.
 constexpr std::array<std::int32_t, 5> kLegendOrder = {0, 4, 3, 1, 2};
 
@@ -77,12 +90,12 @@ struct GraphPageState final : BGRDialogPageState {
   std::unique_ptr<platform::ImageList> typeImages;
 };
 
-std::int32_t TypeOfEntry(int entry) {
+BGRGraphType TypeOfEntry(int entry) {
   return entry >= 0 && entry < static_cast<int>(kEntryTypes.size()) ? kEntryTypes[static_cast<std::size_t>(entry)]
-                                                                    : kNoType;
+                                                                    : kBgrNoGraphType;
 }
 
-int EntryOfType(std::int32_t type) {
+int EntryOfType(BGRGraphType type) {
   const auto found = std::find(kEntryTypes.begin(), kEntryTypes.end(), type);
   return found != kEntryTypes.end() ? static_cast<int>(found - kEntryTypes.begin()) : -1;
 }
@@ -182,10 +195,13 @@ void Refresh(Hwnd page, const BGRDialogPageState& state) {
 
   SetNumber(page, kOverlapId, static_cast<std::uint32_t>(BGR_GetOverlap(handle)));
   SetNumber(page, kGapId, static_cast<std::uint32_t>(BGR_GetGap(handle)));
-  const std::int32_t type = graph->type;
-  const bool gap = (type >= 1 && type <= 10) || (type >= 14 && type <= 16);
+  // Every type has a gap but Scatter and the flat Area, Line and Pie.
+  const BGRGraphType type = graph->type;
+  const std::optional<BGRFamily> family = bgrFamilyOfType(type);
+  const bool gap = family && type != BGRGraphType::Area && type != BGRGraphType::Line && type != BGRGraphType::Pie &&
+                   type != BGRGraphType::Scatter;
   Enable(page, kGapId, gap);
-  Enable(page, kOverlapId, type == bgr_graph_type::kBar || type == bgr_graph_type::kColumn);
+  Enable(page, kOverlapId, type == BGRGraphType::Bar || type == BGRGraphType::Column);
 
   const bool threeD = BGR_Get3D(handle) != 0;
   for (const int id : {kRotationId, kElevationId, kPerspectiveId, kDepthSpinId, kDepthId}) Enable(page, id, threeD);
@@ -504,7 +520,7 @@ int Validate(Hwnd page, BGRDialogPageState& state) {
   if (bgrSetLegendByName(*graph, bgrControlText(page, kLegendId)) < 0) return kLegendId;
   const std::optional<std::uint32_t> gap = bgrReadUnsigned(bgrControlText(page, kGapId));
   if (!gap || BGR_SetGap(handle, Percent16(*gap)) < 0) return kGapId;
-  if (graph->type == bgr_graph_type::kBar || graph->type == bgr_graph_type::kColumn) {
+  if (graph->type == BGRGraphType::Bar || graph->type == BGRGraphType::Column) {
     const std::optional<std::uint32_t> overlap = bgrReadUnsigned(bgrControlText(page, kOverlapId));
     if (!overlap || BGR_SetOverlap(handle, Percent16(*overlap)) < 0) return kOverlapId;
   }
@@ -521,9 +537,9 @@ LResult OnNotify(Hwnd page, BGRDialogPageState& state, LParam lParam) {
     const auto* change = reinterpret_cast<const platform::NMLISTVIEW*>(lParam);
     if ((change->uNewState & platform::LVIS_SELECTED) == 0) return 0;
     BGRGraph* graph = bgrWorkingGraph(state);
-    const std::int32_t type = TypeOfEntry(change->iItem);
+    const BGRGraphType type = TypeOfEntry(change->iItem);
     if (graph == nullptr || type == graph->type) return 0;
-    BGR_SetGraphType(state.working, type);
+    BGR_SetGraphType(state.working, static_cast<std::int32_t>(type));
     Refresh(page, state);
     bgrPageChanged(page);
     return 0;

@@ -73,7 +73,7 @@ int bgrSetGap(BGRGraph& graph, std::int16_t percent) {
 }
 
 int bgrSetOverlap(BGRGraph& graph, std::int16_t percent) {
-  if (graph.type != bgr_graph_type::kBar && graph.type != bgr_graph_type::kColumn) return -1;
+  if (graph.type != BGRGraphType::Bar && graph.type != BGRGraphType::Column) return -1;
   graph.MarkDirty();
   return ClampRatio(graph.overlapRatio, percent, 0, 0.0, 100, 1.0);
 }

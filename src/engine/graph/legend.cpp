@@ -76,7 +76,7 @@ int BGRLegend::Paint(BGRGraph& graph, BGRExpressionAnchor* anchor, BGRLegendElem
         if (!graph.Series(s)->overlay) listed.push_back(s);
     } else {
       for (std::int32_t s = 1; s <= n; ++s)
-        if (graph.type != bgr_graph_type::k3DLine || !graph.Series(s)->overlay) listed.push_back(s);
+        if (graph.type != BGRGraphType::Line3D || !graph.Series(s)->overlay) listed.push_back(s);
     }
   }
   const std::int32_t all = pie ? graph.categories->Count() : static_cast<std::int32_t>(listed.size());
@@ -85,7 +85,7 @@ int BGRLegend::Paint(BGRGraph& graph, BGRExpressionAnchor* anchor, BGRLegendElem
   const int area = bgr_layout_area::kLegend;
   const int left = graph.layout.x[area], top = graph.layout.y[area];
   const int width = graph.layout.cx[area], height = graph.layout.cy[area];
-  const bool smallKeys = graph.IsScatter() || graph.type == bgr_graph_type::kLine;
+  const bool smallKeys = graph.IsScatter() || graph.type == BGRGraphType::Line;
   const BGRLegendGeometry g =
       Geometry(left, top, width, height, entries, graph.width, graph.height, graph.horizontalMargin, smallKeys);
 
@@ -129,8 +129,8 @@ int BGRLegend::Paint(BGRGraph& graph, BGRExpressionAnchor* anchor, BGRLegendElem
     std::unique_ptr<BGRValue> text = anchor->ReadComputed(column, format);
     if (!text) return -1;
     sink.AddEntryText(std::move(text), textX, rowBottom, textBox, 1, &series, s);
-    const bool drawnAsLine = static_cast<std::size_t>(e) < overlays || graph.type == bgr_graph_type::kLine ||
-                             graph.type == bgr_graph_type::kScatter;
+    const bool drawnAsLine = static_cast<std::size_t>(e) < overlays || graph.type == BGRGraphType::Line ||
+                             graph.type == BGRGraphType::Scatter;
     if (!drawnAsLine) {
       if (series.Attributes()) sink.AddKeyBox(key, *series.Attributes(), 1, &series, s);
       continue;

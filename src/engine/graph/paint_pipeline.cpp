@@ -224,16 +224,19 @@ void bgrClearLayoutArea(BGRGraph& graph, int index) {
                    layout.cy[index] + 1, false);
 }
 
-const char16_t* bgrGraphTypeName(std::int32_t type) {
-  if (type < 0 || type > bgr_graph_type::kLast + 1) return nullptr;
+const char16_t* bgrGraphTypeName(BGRGraphType type) {
+  // The names run from Area to 3D Line, then "Invalid" one past the last type.
+  const std::int32_t number = static_cast<std::int32_t>(type);
+  if (number < 0 || number > static_cast<std::int32_t>(BGRGraphType::Line3D) + 1) return nullptr;
   static std::u16string buffer;
-  buffer = std::u16string(runtime::StringTableText(runtime::string_id::kGraphTypeArea + type).value_or(u""));
+  buffer = std::u16string(runtime::StringTableText(runtime::string_id::kGraphTypeArea + number).value_or(u""));
   if (buffer.size() > 64) buffer.resize(64);
   return buffer.c_str();
 }
 
-std::int32_t bgrCheckGraphType(std::int32_t type) {
-  return type >= 0 && type <= bgr_graph_type::kLast ? type : 88;
+BGRGraphType bgrCheckGraphType(std::int32_t number) {
+  const auto type = static_cast<BGRGraphType>(number);
+  return bgrFamilyOfType(type) ? type : kBgrNoGraphType;
 }
 
 BGRAxis* bgrGetAxis(const BGRGraph& graph, std::int32_t selector) {

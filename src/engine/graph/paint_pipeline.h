@@ -13,6 +13,7 @@ namespace rp {
 
 class BGRAxis;
 class BGRGraph;
+enum class BGRGraphType : std::int32_t;
 
 // The pipeline: draws the whole graph into its painter context's target context, measuring with its reference
 // context.
@@ -64,10 +65,10 @@ void bgrSetDefaultTextHeight(BGRGraph& graph);
 // Fills layout area `area` (one pixel taller) with the graph's own look, unframed.
 void bgrClearLayoutArea(BGRGraph& graph, int area);
 
-// The name of a graph type 0-17 ("Area" ... "3D Line", "Invalid"); null for another.
-const char16_t* bgrGraphTypeName(std::int32_t type);
-// The type for 0-16, else 88.
-std::int32_t bgrCheckGraphType(std::int32_t type);
+// The name of a graph type ("Area" ... "3D Line"), "Invalid" for the number 17; null for another number.
+const char16_t* bgrGraphTypeName(BGRGraphType type);
+// The type of a number from outside: the type for 0-16, else kBgrNoGraphType (88).
+BGRGraphType bgrCheckGraphType(std::int32_t number);
 // The axis of a selector: 0 series, 1 category, 2 value; null for another.
 BGRAxis* bgrGetAxis(const BGRGraph& graph, std::int32_t selector);
 // The axis drawn upright: the value axis, the category axis in the bar family.

@@ -9,24 +9,22 @@
 namespace rp {
 
 int bgrApplyTypeDefaults(BGRGraph& graph) {
-  using namespace bgr_graph_type;
-  const std::int32_t type = graph.type;
-  if (type < 0 || type > kLast) return -1;
-  const bool threeD = type == k3DBar || type == k3DColumn || type == k3DArea || type == k3DLine || type == k3DPie;
+  using enum BGRGraphType;
+  const BGRGraphType type = graph.type;
+  if (!bgrFamilyOfType(type)) return -1;
+  const bool threeD = type == Bar3D || type == Column3D || type == Area3D || type == Line3D || type == Pie3D;
   graph.is3D = threeD ? 1 : 0;
-  graph.elevation = type == k3DPie ? -60 : 20;
-  graph.perspective = type == k3DPie ? 1 : 2;
-  graph.depthRatio = type == k3DPie ? 0.5 : 1.0;
+  graph.elevation = type == Pie3D ? -60 : 20;
+  graph.perspective = type == Pie3D ? 1 : 2;
+  graph.depthRatio = type == Pie3D ? 0.5 : 1.0;
   graph.rotation = -20;
-  graph.stacked =
-      type == kStackedBar || type == kStackedBar3DObjects || type == kStackedColumn || type == kStackedColumn3DObjects
-          ? 1
-          : 0;
-  graph.objects3D = type == kBar3DObjects || type == kStackedBar3DObjects || type == kColumn3DObjects ||
-                            type == kStackedColumn3DObjects
-                        ? 1
-                        : 0;
-  if (type == kLine) graph.nullDataPlotOption = 0;
+  const bool stacked =
+      type == StackedBar || type == StackedBar3DObjects || type == StackedColumn || type == StackedColumn3DObjects;
+  const bool boxes =
+      type == Bar3DObjects || type == StackedBar3DObjects || type == Column3DObjects || type == StackedColumn3DObjects;
+  graph.stacked = stacked ? 1 : 0;
+  graph.objects3D = boxes ? 1 : 0;
+  if (type == Line) graph.nullDataPlotOption = 0;
   if (graph.legend) {
     const int id = graph.IsPie() ? runtime::string_id::kDefaultExpressionCategory3510
                                  : runtime::string_id::kDefaultExpressionSeries3508;

@@ -40,7 +40,7 @@ class AxisHits : public ::testing::Test {
 
   // Lays the graph out by hand: the plot from (60, 30) to (360, 230), the legend along the bottom.
   // `adjust` changes the graph once its type has set its defaults.
-  void Paint(std::int32_t type, const std::function<void()>& adjust = {}) {
+  void Paint(BGRGraphType type, const std::function<void()>& adjust = {}) {
     graph->SetType(type);
     if (adjust) adjust();
     graph->horizontalMargin = 30;
@@ -79,7 +79,7 @@ class AxisHits : public ::testing::Test {
 };
 
 TEST_F(AxisHits, FlatAxesAndLegendEntriesReportWhatTheyBelongTo) {
-  Paint(bgr_graph_type::kColumn);
+  Paint(BGRGraphType::Column);
   // The value axis line on the left edge, 2 pixels off still; its tic at the top; the category axis at the bottom.
   EXPECT_EQ(Click(60, 100), (Clicked{11, 0, 0}));
   EXPECT_EQ(Click(62, 100), (Clicked{11, 0, 0}));
@@ -104,7 +104,7 @@ TEST_F(AxisHits, FlatAxesAndLegendEntriesReportWhatTheyBelongTo) {
 
 TEST_F(AxisHits, CategoryLabelsAreHitOnBothSidesOfTheirDivision) {
   // Centred under the middle of their group though their text object is left-aligned.
-  Paint(bgr_graph_type::kColumn, [&] {
+  Paint(BGRGraphType::Column, [&] {
     graph->categoryAxis->labelText->alignment = bgr_alignment::kLeft;
     graph->categoryAxis->Scale(graph->categories->At(1), graph->categories->At(2));
   });
@@ -120,7 +120,7 @@ TEST_F(AxisHits, CategoryLabelsAreHitOnBothSidesOfTheirDivision) {
 }
 
 TEST_F(AxisHits, ValueLabelsAreTheAnchorsTextsOfTheirNumbers) {
-  Paint(bgr_graph_type::kColumn);
+  Paint(BGRGraphType::Column);
   std::vector<std::u16string> texts;
   for (BGRElement* element : graph->Painter().Elements())
     if (auto* text = dynamic_cast<BGRTextElement*>(element); text && element->ClickedType() == 11)
@@ -129,7 +129,7 @@ TEST_F(AxisHits, ValueLabelsAreTheAnchorsTextsOfTheirNumbers) {
 }
 
 TEST_F(AxisHits, WallsOfAThreeDimensionalPlotReportTheirAxes) {
-  Paint(bgr_graph_type::k3DColumn);
+  Paint(BGRGraphType::Column3D);
   const BGRProjection& view = *graph->Painter().projection;
   const double depth = bgrDepthPixels(*graph);
   // The back wall belongs to the series axis, the floor to the category axis, the side wall to the value axis.

@@ -98,23 +98,23 @@ TEST_F(AxisPage, TheFamilyAndTheAxisDecideWhichControlsAreUsable) {
     bool label, autoScale, dataType, scale, majorDivs, dropLines, frame, shade;
   };
   const struct {
-    std::int32_t type;
+    BGRGraphType type;
     int page;
     Shown expected;
   } cases[] = {
       // A pie: every axis page is disabled.
-      {bgr_graph_type::kPie, kValuePage, {false, false, false, false, false, false, false, false}},
-      {bgr_graph_type::kPie, kCategoryPage, {false, false, false, false, false, false, false, false}},
+      {BGRGraphType::Pie, kValuePage, {false, false, false, false, false, false, false, false}},
+      {BGRGraphType::Pie, kCategoryPage, {false, false, false, false, false, false, false, false}},
       // A flat column graph: the series axis is not there; the value axis has no drop lines, frame or shading.
-      {bgr_graph_type::kColumn, kSeriesPage, {false, false, false, false, false, false, false, false}},
-      {bgr_graph_type::kColumn, kValuePage, {true, true, true, true, true, false, false, false}},
-      {bgr_graph_type::kColumn, kCategoryPage, {true, false, true, false, false, false, false, false}},
+      {BGRGraphType::Column, kSeriesPage, {false, false, false, false, false, false, false, false}},
+      {BGRGraphType::Column, kValuePage, {true, true, true, true, true, false, false, false}},
+      {BGRGraphType::Column, kCategoryPage, {true, false, true, false, false, false, false, false}},
       // A three-dimensional area graph: drop lines, the frame and the back edge's shade.
-      {bgr_graph_type::k3DArea, kValuePage, {true, true, true, true, true, true, true, true}},
-      {bgr_graph_type::k3DArea, kSeriesPage, {true, false, false, false, false, false, true, true}},
+      {BGRGraphType::Area3D, kValuePage, {true, true, true, true, true, true, true, true}},
+      {BGRGraphType::Area3D, kSeriesPage, {true, false, false, false, false, false, true, true}},
   };
   for (const auto& c : cases) {
-    ASSERT_EQ(BGR_SetGraphType(graph, c.type) >= 0, true);
+    ASSERT_EQ(BGR_SetGraphType(graph, static_cast<std::int32_t>(c.type)) >= 0, true);
     Shown seen{};
     Then([&] {
       seen = {Enabled(kLabel),     Enabled(kAutoScale), Enabled(kDataType), Enabled(kScale),
@@ -125,7 +125,7 @@ TEST_F(AxisPage, TheFamilyAndTheAxisDecideWhichControlsAreUsable) {
     const auto row = [](const Shown& s) {
       return std::vector<bool>{s.label, s.autoScale, s.dataType, s.scale, s.majorDivs, s.dropLines, s.frame, s.shade};
     };
-    EXPECT_EQ(row(seen), row(c.expected)) << "type " << c.type << " page " << c.page;
+    EXPECT_EQ(row(seen), row(c.expected)) << "type " << static_cast<std::int32_t>(c.type) << " page " << c.page;
   }
 }
 
@@ -169,7 +169,7 @@ TEST_F(AxisPage, AutomaticScalingHidesTheTypedBoundsAndGivesThemBack) {
 }
 
 TEST_F(AxisPage, ADateAxisOffersCalendarUnitsEndingWithDefault) {
-  ASSERT_EQ(BGR_SetGraphType(graph, bgr_graph_type::kScatter) >= 0, true);
+  ASSERT_EQ(BGR_SetGraphType(graph, static_cast<std::int32_t>(BGRGraphType::Scatter)) >= 0, true);
   std::vector<std::u16string> types, units;
   std::u16string selected;
   bool unitsEnabled = false;
@@ -197,7 +197,7 @@ TEST_F(AxisPage, AfterATypeChangeTheBoundsFollowTheEditedGraphsFamily) {
   std::u16string minimum = u"?";
   bool unitsEnabled = true;
   Then([&] {
-    ASSERT_GE(Working()->SetType(bgr_graph_type::kScatter), 0);
+    ASSERT_GE(Working()->SetType(BGRGraphType::Scatter), 0);
     ShowPage(kCategoryPage);
     types = Entries(kDataType);
     Choose(kDataType, u"Date");
@@ -209,7 +209,7 @@ TEST_F(AxisPage, AfterATypeChangeTheBoundsFollowTheEditedGraphsFamily) {
   EXPECT_EQ(types, (std::vector<std::u16string>{u"Number", u"Date", u"Time", u"DateTime"}));
   EXPECT_EQ(minimum, u"");
   EXPECT_FALSE(unitsEnabled);
-  EXPECT_EQ(BGR_GetGraphType(graph), bgr_graph_type::kColumn);
+  EXPECT_EQ(BGR_GetGraphType(graph), static_cast<std::int32_t>(BGRGraphType::Column));
 }
 
 TEST_F(AxisPage, ApplyCopiesOnlyThisAxisAndRefusesASignedCount) {

@@ -181,7 +181,7 @@ TEST(GraphAxisPaint, AnAxisWithoutLineAddsNothingAndAPieHasNoAxes) {
   EXPECT_GT(p.sink.Count(kCategoryAxis), 0u);
 
   PaintedGraph pie;
-  pie.graph.SetType(bgr_graph_type::kPie);
+  pie.graph.SetType(BGRGraphType::Pie);
   pie.graph.layout.SetArea(kPlot, 50, 20, 300, 200);
   pie.Front();
   bgrPaintAxesBackTo(pie.graph, pie.sink, &pie.anchor, nullptr);
@@ -229,11 +229,12 @@ TEST(GraphAxisPaint, RotatedLabelsChangeAlignmentAndAnchoring) {
 TEST(GraphAxisPaint, LabelsAlongALyingAxisAreCentredOnTheirDivisions) {
   // A text object that is left-aligned (as one read from a definition is) still centres the labels under their
   // tics, in the column and the bar family alike.
-  for (std::int32_t type : {bgr_graph_type::kColumn, bgr_graph_type::kBar}) {
+  for (BGRGraphType kind : {BGRGraphType::Column, BGRGraphType::Bar}) {
+    const auto type = static_cast<std::int32_t>(kind);
     PaintedGraph p;
-    p.graph.SetType(type);
+    p.graph.SetType(kind);
     p.graph.layout.SetArea(kPlot, 50, 20, 300, 200);
-    BGRAxis& lying = type == bgr_graph_type::kBar ? *p.graph.valueAxis : *p.graph.categoryAxis;
+    BGRAxis& lying = kind == BGRGraphType::Bar ? *p.graph.valueAxis : *p.graph.categoryAxis;
     lying.labelText->alignment = bgr_alignment::kLeft;
     p.Front();
     int seen = 0;
@@ -323,7 +324,7 @@ TEST(GraphAxisPaint, CategoryLabelsStandInTheirGroupsOrOnTheDivisions) {
     }
 
   PaintedGraph line;
-  line.graph.SetType(bgr_graph_type::kLine);
+  line.graph.SetType(BGRGraphType::Line);
   line.graph.layout.SetArea(kPlot, 50, 20, 300, 200);
   line.graph.categoryAxis->labelEveryN = 2;
   line.Front();
@@ -340,7 +341,7 @@ TEST(GraphAxisPaint, CategoryLabelsStandInTheirGroupsOrOnTheDivisions) {
 
 TEST(GraphAxisPaint, ThreeDimensionalWallsBelongToTheirAxesAndTheSeriesLabelsStandInTheirRows) {
   PaintedGraph p;
-  p.graph.SetType(bgr_graph_type::k3DColumn);
+  p.graph.SetType(BGRGraphType::Column3D);
   p.graph.layout.SetArea(kPlot, 50, 20, 300, 200);
   BGRViewProjection projection;
   projection.SetUp(bgrViewOf(p.graph));
@@ -389,9 +390,10 @@ TEST(GraphAxisPaint, ThreeDimensionalWallsBelongToTheirAxesAndTheSeriesLabelsSta
 TEST(GraphAxisPaint, ThePassesGoFromTheSeriesToTheCategoryToTheValueAxis) {
   // Equal order keys paint in the order they were made: the category axis comes before the value axis also where
   // it stands upright.
-  for (std::int32_t type : {bgr_graph_type::k3DColumn, bgr_graph_type::k3DBar}) {
+  for (BGRGraphType kind : {BGRGraphType::Column3D, BGRGraphType::Bar3D}) {
+    const auto type = static_cast<std::int32_t>(kind);
     PaintedGraph p;
-    p.graph.SetType(type);
+    p.graph.SetType(kind);
     p.graph.layout.SetArea(kPlot, 50, 20, 300, 200);
     BGRViewProjection projection;
     projection.SetUp(bgrViewOf(p.graph));
@@ -409,7 +411,7 @@ TEST(GraphAxisPaint, ThePassesGoFromTheSeriesToTheCategoryToTheValueAxis) {
   }
   // A series axis that is not shown has no grid either.
   PaintedGraph hidden;
-  hidden.graph.SetType(bgr_graph_type::k3DColumn);
+  hidden.graph.SetType(BGRGraphType::Column3D);
   hidden.graph.layout.SetArea(kPlot, 50, 20, 300, 200);
   hidden.graph.seriesAxis->primaryLine = BGRAxisLine::None;
   hidden.graph.seriesAxis->majorGridLine = BGRAxisLine::Solid;
@@ -423,7 +425,7 @@ TEST(GraphAxisPaint, ThePassesGoFromTheSeriesToTheCategoryToTheValueAxis) {
 
 TEST(GraphAxisPaint, DateLabelsStandWhereTheirDatesFall) {
   PaintedGraph p;
-  p.graph.SetType(bgr_graph_type::kLine);
+  p.graph.SetType(BGRGraphType::Line);
   p.graph.layout.SetArea(kPlot, 50, 20, 300, 200);
   BGRAxis& values = *p.graph.valueAxis;
   ASSERT_EQ(values.SetDataType(bgr_data_type::kDate), 0);
@@ -457,7 +459,7 @@ TEST(GraphAxisPaint, DateCategoriesOfALineGraphStandAtTheirDatesAsTheirData) {
   // Scaled as a paint scales it, the category axis spans its first to its last date: its months stand where the
   // line's points do, at their dates (1 February is 31 of the 90 days in), and not all at the left edge.
   PaintedGraph p;
-  p.graph.SetType(bgr_graph_type::kLine);
+  p.graph.SetType(BGRGraphType::Line);
   p.graph.layout.SetArea(kPlot, 50, 20, 300, 200);
   BGRAxis& months = *p.graph.categoryAxis;
   ASSERT_EQ(months.SetDataType(bgr_data_type::kDate), 0);
@@ -479,7 +481,7 @@ TEST(GraphAxisPaint, DateCategoriesOfALineGraphStandAtTheirDatesAsTheirData) {
 
 TEST(GraphAxisPaint, AScatterGraphsXAxisIsANumberAxisWithItsOriginLineOnTheValueAxis) {
   PaintedGraph p;
-  p.graph.SetType(bgr_graph_type::kScatter);
+  p.graph.SetType(BGRGraphType::Scatter);
   p.graph.layout.SetArea(kPlot, 50, 20, 300, 200);
   BGRAxis& x = *p.graph.categoryAxis;
   ASSERT_EQ(x.dataType, bgr_data_type::kNumber);

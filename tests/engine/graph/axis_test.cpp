@@ -48,19 +48,19 @@ TEST(GraphAxis, KindDefaultsFollowTheFamily) {
   EXPECT_EQ(values.ClickedObjectType(), 11);
   EXPECT_EQ(values.labelText->attributes->Color(BGRColourRole::Background), 0x20000000u);
 
-  graph.SetType(bgr_graph_type::kBar);  // horizontal bars: the value axis lies across
+  graph.SetType(BGRGraphType::Bar);  // horizontal bars: the value axis lies across
   EXPECT_EQ(values.labelText->alignment, bgr_alignment::kCentre);
   EXPECT_EQ(values.title->Text().font.escapement, 0);
   EXPECT_EQ(categories.title->Text().font.escapement, 900);
 
-  graph.SetType(bgr_graph_type::kScatter);
+  graph.SetType(BGRGraphType::Scatter);
   EXPECT_EQ(categories.dataType, bgr_data_type::kNumber);
   EXPECT_EQ(categories.labelText->dataType, bgr_data_type::kNumber);
   EXPECT_EQ(graph.legend->legendText.displayExpression, u"series");
-  graph.SetType(bgr_graph_type::kPie);
+  graph.SetType(BGRGraphType::Pie);
   EXPECT_EQ(graph.legend->legendText.displayExpression, u"category");
 
-  graph.type = 17;
+  graph.type = static_cast<BGRGraphType>(17);  // a number that names no type
   EXPECT_EQ(bgrApplyTypeDefaults(graph), -1);
 }
 
@@ -88,9 +88,9 @@ TEST(GraphAxis, DataTypeChangesClearWhatNoLongerFits) {
   EXPECT_EQ(graph.seriesAxis->SetDataType(bgr_data_type::kNumber), -1);
   EXPECT_EQ(graph.SeriesCount(), 1);
 
-  graph.SetType(bgr_graph_type::kPie);
+  graph.SetType(BGRGraphType::Pie);
   EXPECT_EQ(graph.valueAxis->SetDataType(bgr_data_type::kDateTime), -1);
-  graph.SetType(bgr_graph_type::kScatter);
+  graph.SetType(BGRGraphType::Scatter);
   EXPECT_EQ(graph.categoryAxis->SetDataType(bgr_data_type::kString), -1);
 }
 
@@ -114,7 +114,7 @@ TEST(GraphAxis, ScalingOnDataValues) {
   EXPECT_EQ(graph.seriesAxis->Scale(&a, &a), -2);
 
   // A date value axis on a Line graph.
-  graph.SetType(bgr_graph_type::kLine);
+  graph.SetType(BGRGraphType::Line);
   ASSERT_EQ(graph.valueAxis->SetDataType(bgr_data_type::kDate), 0);
   runtime::DateTime first, last;
   runtime::shDateTimeBuild(first, 1990, 5, 10, runtime::kNoTime, 0, 0, 0);
@@ -162,7 +162,7 @@ TEST(GraphAxis, LabelsAreReadThroughTheAnchor) {
 
 TEST(GraphAxis, DateLabelsStepInTheScaledUnit) {
   BGRGraph graph(nullptr, 0, 400, 300);
-  graph.SetType(bgr_graph_type::kLine);
+  graph.SetType(BGRGraphType::Line);
   BGRAxis& values = *graph.valueAxis;
   ASSERT_EQ(values.SetDataType(bgr_data_type::kDate), 0);
   runtime::DateTime first, last;
@@ -196,7 +196,7 @@ TEST(GraphAxis, AutomaticFontHeightsOfTheAxisTexts) {
 
 TEST(GraphAxis, DateLabelWalkStopsWhereNoPictureCouldShowMore) {
   BGRGraph graph(nullptr, 0, 40, 30);
-  graph.SetType(bgr_graph_type::kLine);
+  graph.SetType(BGRGraphType::Line);
   BGRAxis& values = *graph.valueAxis;
   ASSERT_EQ(values.SetDataType(bgr_data_type::kDateTime), 0);
   values.roundTo = 1;
@@ -232,7 +232,7 @@ TEST(GraphAxis, DateBoundsAndTheSettingsRecord) {
   EXPECT_EQ(graph.seriesAxis->SetMinFromText(u"1"), 1);
   EXPECT_EQ(values.SetMaxFromText(u"-7"), -2);
 
-  graph.SetType(bgr_graph_type::kLine);
+  graph.SetType(BGRGraphType::Line);
   ASSERT_EQ(values.SetDataType(bgr_data_type::kDate), 0);
   values.minValue.reset();  // the number bounds typed above
   values.maxValue.reset();

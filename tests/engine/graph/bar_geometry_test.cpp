@@ -12,7 +12,7 @@ namespace rp {
 namespace {
 
 // A graph of `type` with `categories` categories and `series` series, the first `overlays` of them overlays.
-void Fill(BGRGraph& graph, std::int32_t type, int categories, int series, int overlays = 0) {
+void Fill(BGRGraph& graph, BGRGraphType type, int categories, int series, int overlays = 0) {
   graph.SetType(type);
   const char16_t* months[] = {u"Jan", u"Feb", u"Mär", u"Apr"};
   for (int c = 0; c < categories; ++c) graph.Categories().InsertText(months[c], 0, true);
@@ -22,25 +22,25 @@ void Fill(BGRGraph& graph, std::int32_t type, int categories, int series, int ov
 }
 
 TEST(GraphBarGeometry, WidthsOfBarsGroupsAndGaps) {
-  using namespace bgr_graph_type;
+  using enum BGRGraphType;
   struct Case {
     const char* what;
-    std::int32_t type;
+    BGRGraphType type;
     int categories, series, overlays;
     double overlap, gap, length;
     double bar, group, gapWidth;
   };
   const Case cases[] = {
       // 100 / (2 * 3 + 4): the groups of two bars fill 60, the four gaps share 40.
-      {"flat", kColumn, 3, 2, 0, 0.0, 1.0, 100, 10, 20, 10},
-      {"overlay series take no slot", kColumn, 3, 3, 1, 0.0, 1.0, 100, 10, 20, 10},
-      {"half overlap", kColumn, 3, 2, 0, 0.5, 1.0, 100, 100.0 / 8.5, 11 + 6, (100 - 3 * 17) / 4.0},
-      {"stacked: one bar a slot", kStackedColumn, 3, 2, 0, 0.0, 1.0, 100, 100.0 / 7, 14, (100 - 42) / 4.0},
-      {"three-dimensional", k3DColumn, 3, 2, 0, 0.0, 1.0, 100, 100.0 / 7, 14, (100 - 42) / 4.0},
-      {"3D objects: bars side by side", kColumn3DObjects, 3, 2, 0, 0.5, 1.0, 100, 10, 20, 10},
-      {"no gap: groups fill the length", kColumn, 1, 1, 0, 0.0, 0.0, 100, 100, 100, 0},
-      {"a rest of 0.1 is no gap", kColumn, 1, 1, 0, 0.0, 0.0, 100.1, 100.1, 100, 0},
-      {"a larger rest is shared", kColumn, 1, 1, 0, 0.0, 0.0, 100.5, 100.5, 100, 0.25},
+      {"flat", Column, 3, 2, 0, 0.0, 1.0, 100, 10, 20, 10},
+      {"overlay series take no slot", Column, 3, 3, 1, 0.0, 1.0, 100, 10, 20, 10},
+      {"half overlap", Column, 3, 2, 0, 0.5, 1.0, 100, 100.0 / 8.5, 11 + 6, (100 - 3 * 17) / 4.0},
+      {"stacked: one bar a slot", StackedColumn, 3, 2, 0, 0.0, 1.0, 100, 100.0 / 7, 14, (100 - 42) / 4.0},
+      {"three-dimensional", Column3D, 3, 2, 0, 0.0, 1.0, 100, 100.0 / 7, 14, (100 - 42) / 4.0},
+      {"3D objects: bars side by side", Column3DObjects, 3, 2, 0, 0.5, 1.0, 100, 10, 20, 10},
+      {"no gap: groups fill the length", Column, 1, 1, 0, 0.0, 0.0, 100, 100, 100, 0},
+      {"a rest of 0.1 is no gap", Column, 1, 1, 0, 0.0, 0.0, 100.1, 100.1, 100, 0},
+      {"a larger rest is shared", Column, 1, 1, 0, 0.0, 0.0, 100.5, 100.5, 100, 0.25},
   };
   for (const Case& c : cases) {
     BGRGraph graph(nullptr, 0, 400, 300);
@@ -61,7 +61,7 @@ TEST(GraphBarGeometry, EmptyGraphsAndDepthRows) {
   EXPECT_EQ(bgrCountBarSeries(empty), 1);
 
   BGRGraph graph(nullptr, 0, 400, 300);
-  Fill(graph, bgr_graph_type::k3DColumn, 3, 3);
+  Fill(graph, BGRGraphType::Column3D, 3, 3);
   graph.gapRatio = 1.0;
   // 100 / (4 + 3) thick, (1 + 1) * u + 0.5 apart; the last row at trunc(100 - 1 - (u + 0.5) - u).
   const BGRDepthRows rows = bgrDepthRows(graph, 100.7, false);
@@ -77,15 +77,15 @@ TEST(GraphBarGeometry, EmptyGraphsAndDepthRows) {
 
 TEST(GraphBarGeometry, DepthOffsetOfThreeDimensionalObjects) {
   BGRGraph graph(nullptr, 0, 400, 300);
-  Fill(graph, bgr_graph_type::kBar3DObjects, 3, 2);
+  Fill(graph, BGRGraphType::Bar3DObjects, 3, 2);
   graph.layout.SetArea(9, 0, 0, 50, 100);  // bars run across: the plot's height counts
   double offset = -1;
   bgrGet3DObjectDepthOffset(graph, offset);
   EXPECT_EQ(offset, 3.0);  // bar 10: (int)sqrt(50) / 2 in integers
-  graph.SetType(bgr_graph_type::kColumn);
+  graph.SetType(BGRGraphType::Column);
   bgrGet3DObjectDepthOffset(graph, offset);
   EXPECT_EQ(offset, 0.0);
-  graph.SetType(bgr_graph_type::kColumn3DObjects);
+  graph.SetType(BGRGraphType::Column3DObjects);
   bgrGet3DObjectDepthOffset(graph, offset);
   EXPECT_EQ(offset, 1.0);  // across 50: bar 5, (int)sqrt(12.5) / 2
 }

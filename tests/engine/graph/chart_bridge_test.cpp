@@ -604,8 +604,9 @@ TEST_F(ChartBridge, WithoutALibraryTheNewRenderingPaintsPixelForPixelAsWithoutIt
     EXPECT_EQ(graph.new3DRendering, 0);
     return screen->Pixels();
   };
-  for (std::int32_t type : {rp::bgr_graph_type::k3DColumn, rp::bgr_graph_type::k3DBar, rp::bgr_graph_type::k3DLine,
-                            rp::bgr_graph_type::k3DArea, rp::bgr_graph_type::k3DPie}) {
+  for (rp::BGRGraphType kind : {rp::BGRGraphType::Column3D, rp::BGRGraphType::Bar3D, rp::BGRGraphType::Line3D,
+                                rp::BGRGraphType::Area3D, rp::BGRGraphType::Pie3D}) {
+    const auto type = static_cast<std::int32_t>(kind);
     SCOPED_TRACE(type);
     const std::vector<std::uint32_t> plain = picture(type, false);
     // The graph's own three-dimensional renderers drew something to compare.

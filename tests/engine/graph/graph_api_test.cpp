@@ -160,9 +160,10 @@ TEST_F(GraphApi, EachTypeBringsItsView) {
     // A line graph starts by leaving gaps for missing data.
     EXPECT_EQ(BGR_GetNullDataPlotOption(graph), type == 11 ? 0 : 2) << type;
   }
-  // A type beyond the table is stored, but brings no view.
+  // A type beyond the table is stored and read back, but brings no view.
   BGR_SetElevation(graph, 45);
   EXPECT_EQ(BGR_SetGraphType(graph, 17), 0);
+  EXPECT_EQ(BGR_GetGraphType(graph), 17);
   EXPECT_EQ(BGR_GetElevation(graph), 45);
   EXPECT_EQ(BGR_Get3D(graph), 1);
 }

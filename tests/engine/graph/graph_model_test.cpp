@@ -415,7 +415,7 @@ TEST(GraphSettingsCopy, ACopyKeepsOrTakesTheOwner) {
 TEST(GraphSettingsCopy, AnEditedCopyIsAppliedBack) {
   BGRGraph graph(nullptr, 0, 500, 300);
   BGRGraph edited(graph, nullptr);
-  edited.SetType(bgr_graph_type::kBar);
+  edited.SetType(BGRGraphType::Bar);
   bgrSetGap(edited, 250);
   bgrSetOverlap(edited, 40);
   edited.elevation = 120;  // as a record may hold it: the copy clamps
@@ -431,7 +431,7 @@ TEST(GraphSettingsCopy, AnEditedCopyIsAppliedBack) {
   bgrCopyViewSettings(graph, edited);
   EXPECT_EQ(bgrCopyAxisSettings(graph, edited, 3), -1);
   EXPECT_EQ(bgrCopyAxisSettings(graph, edited, 2), 0);
-  EXPECT_EQ(graph.type, bgr_graph_type::kBar);
+  EXPECT_EQ(graph.type, BGRGraphType::Bar);
   EXPECT_EQ(bgrRatioPercent(graph.gapRatio), 250);
   EXPECT_EQ(bgrRatioPercent(graph.overlapRatio), 40);
   EXPECT_EQ(graph.elevation, 90);

@@ -128,7 +128,7 @@ TEST_F(GraphHits, PolylinesAreHitNearTheirSegmentsOnEitherSide) {
 }
 
 TEST_F(GraphHits, APaintedLineGraphIsHitAlongItsLine) {
-  BGR_SetGraphType(handle, bgr_graph_type::kLine);
+  BGR_SetGraphType(handle, static_cast<std::int32_t>(BGRGraphType::Line));
   BGR_DestroySeries(handle, 2);
   const double values[] = {10, 30, 20, 20, 20};
   const char16_t* months[] = {u"Jan", u"Feb", u"Mär", u"Apr", u"Mai"};
@@ -191,10 +191,10 @@ TEST_F(GraphHits, AClickOnNothingFindsTheAxisBands) {
   EXPECT_EQ(Click(100, 260).type, 10);
   EXPECT_EQ(Click(20, 100).type, 11);
   EXPECT_EQ(Click(200, 100).type, 0);
-  BGR_SetGraphType(handle, bgr_graph_type::kBar);
+  BGR_SetGraphType(handle, static_cast<std::int32_t>(BGRGraphType::Bar));
   EXPECT_EQ(Click(100, 260).type, 11);
   EXPECT_EQ(Click(20, 100).type, 10);
-  BGR_SetGraphType(handle, bgr_graph_type::kPie);
+  BGR_SetGraphType(handle, static_cast<std::int32_t>(BGRGraphType::Pie));
   EXPECT_EQ(Click(100, 260).type, 0) << "pies have no axes";
 }
 
@@ -223,7 +223,7 @@ TEST_F(GraphHits, InvertingAnAxisOfABarGraphInvertsItsBandInTheWindow) {
   rpwRegisterClass(kHostClass, &rpwDefWindowProc);
   const RPHwnd window = rpwCreateWindow(0, kHostClass, nullptr, RP_WS_POPUP | RP_WS_VISIBLE, 0, 0, 200, 200, 0, 0, 0);
   ASSERT_NE(window, 0u);
-  BGR_SetGraphType(handle, bgr_graph_type::kBar);
+  BGR_SetGraphType(handle, static_cast<std::int32_t>(BGRGraphType::Bar));
   // The category axis of a Bar graph labels the vertical band, area 7.
   graph->layout.SetArea(bgr_layout_area::kVerticalLabels, 10, 20, 30, 40);
   graph->layout.SetArea(bgr_layout_area::kHorizontalLabels, 60, 150, 100, 20);
@@ -248,7 +248,7 @@ TEST(GraphHitNames, TypeNamesComeFromTheStringTable) {
 }
 
 TEST_F(GraphHits, APieLabelIsHitWhereItIsDrawnOnEitherSideOfThePie) {
-  BGR_SetGraphType(handle, bgr_graph_type::kPie);
+  BGR_SetGraphType(handle, static_cast<std::int32_t>(BGRGraphType::Pie));
   ASSERT_EQ(BGR_CreateTestData(handle), 0);
   auto screen = platform::DeviceContext::CreateRaster(400, 300);
   bgrShowGraph(*graph, *screen, 0, 0, 400, 300);

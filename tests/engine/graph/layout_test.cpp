@@ -249,7 +249,7 @@ TEST(GraphLayout, ShrinkStopsAtFiveAndLeavesCharacterHeightsOnlyByMagnitude) {
 TEST(GraphLayout, BarGraphsExchangeTheAxesAndLoseAMarginThird) {
   BGRGraph graph(nullptr, 0, 400, 300);
   Prepare(graph, 1);
-  graph.SetType(bgr_graph_type::kBar);
+  graph.SetType(BGRGraphType::Bar);
   FixedTexts texts;
   ASSERT_EQ(bgrLayoutGraph(graph, texts), 0);
   // The vertical axis is the category axis (labels 40 wide, title 60 wide) and the horizontal one the value axis
@@ -260,7 +260,7 @@ TEST(GraphLayout, BarGraphsExchangeTheAxesAndLoseAMarginThird) {
 TEST(GraphLayout, ThreeDimensionalBandsAndObjectDepth) {
   BGRGraph graph(nullptr, 0, 400, 300);
   Prepare(graph, 1);
-  graph.SetType(bgr_graph_type::k3DColumn);
+  graph.SetType(BGRGraphType::Column3D);
   FixedTexts texts;
   texts.titleShown[0] = true;
   texts.titleWidth[0] = 25;
@@ -274,7 +274,7 @@ TEST(GraphLayout, ThreeDimensionalBandsAndObjectDepth) {
   // Columns drawn as 3D objects: the body loses the bars' depth offset at its top and right.
   BGRGraph objects(nullptr, 0, 400, 300);
   Prepare(objects, 1);
-  objects.SetType(bgr_graph_type::kColumn3DObjects);
+  objects.SetType(BGRGraphType::Column3DObjects);
   objects.Categories().InsertText(u"Jan", 0, true);
   FixedTexts flat;
   ASSERT_EQ(bgrLayoutGraph(objects, flat), 0);
@@ -285,7 +285,7 @@ TEST(GraphLayout, ThreeDimensionalBandsAndObjectDepth) {
 TEST(GraphLayout, PieFillsTheBodyLessItsLabels) {
   BGRGraph graph(nullptr, 0, 400, 300);
   Prepare(graph, 1);
-  graph.SetType(bgr_graph_type::kPie);
+  graph.SetType(BGRGraphType::Pie);
   graph.legend->position = BGRLegendPosition::None;
   FixedTexts texts;
   texts.pieFont = 12;  // 120 wide > 380 / 4: shrinks to 9

@@ -88,7 +88,7 @@ TEST(GraphLegend, MeasuresTheWidestEntryAsTheAnchorComputesIt) {
   EXPECT_EQ(width, w);
   EXPECT_EQ(height, h);
 
-  graph.SetType(bgr_graph_type::kPie);  // one entry per category
+  graph.SetType(BGRGraphType::Pie);  // one entry per category
   ASSERT_EQ(graph.legend->Measure(graph, &anchor, width, height), 0);
   BGRStringValue pieWidest(std::make_shared<BGRText>(graph.legend->legendText), u"entry 22");
   bgrMeasureText(pieWidest, w, h);
@@ -245,12 +245,12 @@ TEST(GraphLegendPaint, ListsOnlyTheEntriesItsBoxHolds) {
 
 TEST(GraphLegendPaint, FewEntriesAndMissingTexts) {
   LegendGraph line(1);
-  line.graph.SetType(bgr_graph_type::kLine);
+  line.graph.SetType(BGRGraphType::Line);
   EXPECT_EQ(line.Paint(), 3);  // one series: no legend
   EXPECT_TRUE(line.sink.parts.empty());
 
   LegendGraph pie(1);
-  pie.graph.SetType(bgr_graph_type::kPie);
+  pie.graph.SetType(BGRGraphType::Pie);
   EXPECT_EQ(pie.Paint(), 2);  // no category
   pie.graph.categories->InsertText(u"Jan", 0, true);
   ASSERT_EQ(pie.Paint(), 0);
@@ -273,7 +273,7 @@ TEST(GraphLegendPaint, FewEntriesAndMissingTexts) {
 
 TEST(GraphLegendPaint, OverlaysComeFirstWithLineOrMarkerKeys) {
   LegendGraph g(3);
-  g.graph.SetType(bgr_graph_type::kBar);
+  g.graph.SetType(BGRGraphType::Bar);
   g.graph.legend->position = BGRLegendPosition::Left;
   BGRSeries& overlay = *g.graph.Series(3);
   ASSERT_EQ(overlay.SetOverlay(true, 3), 0);
@@ -304,7 +304,7 @@ TEST(GraphLegendPaint, OverlaysComeFirstWithLineOrMarkerKeys) {
 
 TEST(GraphLegendPaint, PieKeysTakeAPointsOwnColourElseThePalettes) {
   LegendGraph g(1);
-  g.graph.SetType(bgr_graph_type::kPie);
+  g.graph.SetType(BGRGraphType::Pie);
   g.graph.legend->position = BGRLegendPosition::Left;
   BGRSeries& series = *g.graph.Series(1);
   for (const char16_t* name : {u"a", u"b", u"c", u"d"}) g.graph.categories->InsertText(name, 0, true);

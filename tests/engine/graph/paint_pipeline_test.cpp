@@ -100,7 +100,7 @@ TEST_F(PaintPipeline, AShownGraphIsPaintedOnceAndShownAgainByOneBlockTransfer) {
   EXPECT_EQ(graph->Painter().Elements(), painted) << "a clean graph is not painted again";
 
   // A change paints once more, at the next show.
-  BGR_SetGraphType(handle, bgr_graph_type::kLine);
+  BGR_SetGraphType(handle, static_cast<std::int32_t>(BGRGraphType::Line));
   EXPECT_TRUE(graph->dirty);
   auto changed = DeviceContext::CreateRecorder();
   bgrShowGraph(*graph, *changed, 10, 20, 400, 300);
@@ -159,13 +159,13 @@ TEST_F(PaintPipeline, TheTitleAndLegendComeFirstAndFlatLinesLieOverTheirAxes) {
   const auto isAxis = [](std::int32_t type) { return type >= 9 && type <= 11; };
   const auto isData = [](std::int32_t type) { return type == 2; };
   struct Case {
-    std::int32_t type;
+    BGRGraphType type;
     bool axesAfterData;  // the front pass of the axes follows the data
   };
   for (const Case& c :
-       {Case{bgr_graph_type::kLine, false}, Case{bgr_graph_type::k3DLine, true}, Case{bgr_graph_type::kColumn, true}}) {
-    SCOPED_TRACE(c.type);
-    BGR_SetGraphType(handle, c.type);
+       {Case{BGRGraphType::Line, false}, Case{BGRGraphType::Line3D, true}, Case{BGRGraphType::Column, true}}) {
+    SCOPED_TRACE(static_cast<std::int32_t>(c.type));
+    BGR_SetGraphType(handle, static_cast<std::int32_t>(c.type));
     BGR_CreateTestData(handle);
     auto screen = DeviceContext::CreateRaster(400, 300);
     bgrShowGraph(*graph, *screen, 0, 0, 400, 300);
@@ -232,7 +232,7 @@ TEST_F(PaintPipeline, ATitleOfAsManyLinesIsDrawnIntoTheKeptPictureInPlace) {
 // Scatter x values below zero are left out of the x axis' range only when that axis is logarithmic; a logarithmic
 // value axis does not change the x axis.
 TEST_F(PaintPipeline, ScatterXAxesLeaveOutNegativeXOnlyWhenTheyAreLogarithmic) {
-  BGR_SetGraphType(handle, bgr_graph_type::kScatter);
+  BGR_SetGraphType(handle, static_cast<std::int32_t>(BGRGraphType::Scatter));
   BGR_Reset(handle, 1);
   ASSERT_GE(BGR_CreateSeries(handle, Chars(u"Messung"), 0), 1);
   for (const auto& [x, y] : {std::pair{-40.0, 12.0}, std::pair{5.0, 30.0}, std::pair{60.0, 250.0}}) {
@@ -284,14 +284,14 @@ TEST(GraphPaintNames, TypeNamesAndChecks) {
                {17, u"Invalid", 88}, {18, nullptr, 88}, {-1, nullptr, 88}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
-    const char16_t* name = bgrGraphTypeName(c.type);
+    const char16_t* name = bgrGraphTypeName(static_cast<BGRGraphType>(c.type));
     if (c.name == nullptr) {
       EXPECT_EQ(name, nullptr);
     } else {
       ASSERT_NE(name, nullptr);
       EXPECT_EQ(std::u16string(name), std::u16string(c.name));
     }
-    EXPECT_EQ(bgrCheckGraphType(c.type), c.checked);
+    EXPECT_EQ(static_cast<std::int32_t>(bgrCheckGraphType(c.type)), c.checked);
   }
 }
 

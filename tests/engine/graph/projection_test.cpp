@@ -96,7 +96,7 @@ TEST(GraphProjection, ThreeDimensionalLayoutTurnsForViewsFromBelowAndFromTheRigh
   graph.horizontalMargin = 32;
   graph.verticalMargin = 24;
   bgrCreateSeries(graph, u"Nörth", 0);
-  graph.SetType(bgr_graph_type::k3DColumn);
+  graph.SetType(BGRGraphType::Column3D);
   BGRLayout& l = graph.layout;
   // The bands of a 3D column graph laid out on the default texts of the layout's own tests.
   l.SetArea(2, 10, 40, 380, 244);
@@ -139,7 +139,7 @@ TEST(GraphProjection, ThreeDimensionalLayoutTurnsForViewsFromBelowAndFromTheRigh
   EXPECT_EQ(graph.plotCentreY, 75 + 104);
 
   // Flat graphs and pies are left as they are.
-  graph.SetType(bgr_graph_type::kColumn);
+  graph.SetType(BGRGraphType::Column);
   graph.elevation = -20;
   graph.rotation = 20;
   EXPECT_FALSE(bgrBackShiftsUp(graph));
@@ -151,7 +151,7 @@ TEST(GraphProjection, ThreeDimensionalLayoutTurnsForViewsFromBelowAndFromTheRigh
 
 TEST(GraphProjection, APaintProjectsThroughTheViewOnlyWhenTheGraphIsThreeDimensional) {
   BGRGraph graph(nullptr, 0, 400, 300);
-  graph.SetType(bgr_graph_type::k3DColumn);
+  graph.SetType(BGRGraphType::Column3D);
   graph.layout.SetArea(2, 0, 0, 400, 300);
   graph.layout.SetArea(9, 50, 50, 300, 200);
   graph.plotCentreX = 200;
@@ -166,7 +166,7 @@ TEST(GraphProjection, APaintProjectsThroughTheViewOnlyWhenTheGraphIsThreeDimensi
   EXPECT_EQ(context.projection->Project(world).x, expected.Project(world).x);
   EXPECT_NE(context.projection->Project(world).x, 300);
 
-  graph.SetType(bgr_graph_type::kColumn);
+  graph.SetType(BGRGraphType::Column);
   ASSERT_EQ(bgrSetUpProjection(context), 0);
   EXPECT_EQ(context.projection, nullptr);
   BGRPainterContext orphan;

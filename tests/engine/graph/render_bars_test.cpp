@@ -44,7 +44,7 @@ std::ostream& operator<<(std::ostream& out, const Box& b) {
 class BarRenderers : public ::testing::Test {
  protected:
   // A graph of `type` whose series hold `data` (nullopt: a null point), on a value axis from `low` to `high`.
-  void Make(std::int32_t type, const std::vector<Values>& data, double low = 0, double high = 100) {
+  void Make(BGRGraphType type, const std::vector<Values>& data, double low = 0, double high = 100) {
     graph.SetType(type);
     graph.seriesSort = BGRSort::Unsorted;
     const char16_t* months[] = {u"Jan", u"Feb", u"Mär", u"Apr"};
@@ -83,11 +83,11 @@ class BarRenderers : public ::testing::Test {
 };
 
 using enum BGRBarOrientation;
-using namespace bgr_graph_type;
+using enum BGRGraphType;
 
 // Three categories of two bars: bars 10 wide, the groups 20, the gaps and the bars' own distance 10, pitch 30.
 TEST_F(BarRenderers, PlainColumnsAndBarsByTheirSeriesSlot) {
-  Make(kColumn, {{10, 20, 30}, {40, std::nullopt, 60}});
+  Make(Column, {{10, 20, 30}, {40, std::nullopt, 60}});
   // The last series first; a null point leaves its slot empty but still takes its key.
   EXPECT_EQ(Place(bgrPlacePlainBars, Columns), (std::vector<Box>{{60, 80, 0, 10, 40, 10, 75010, 2, 1},
                                                                  {120, 60, 0, 10, 60, 10, 75004, 2, 3},
@@ -103,7 +103,7 @@ TEST_F(BarRenderers, PlainColumnsAndBarsByTheirSeriesSlot) {
 }
 
 TEST_F(BarRenderers, AnOverlayAnywhereInTheListLeavesNoEmptySlot) {
-  Make(kColumn, {{10}, {50}, {30}});
+  Make(Column, {{10}, {50}, {30}});
   // A sorted list may put the overlay between the bars: the third series still takes the second slot.
   graph.Series(2)->overlay = true;
   // One category of two bars 25 wide, with gaps of 25.
@@ -126,7 +126,7 @@ TEST_F(BarRenderers, BaseLineFollowsTheValueAxis) {
       {"positive range without 0: from the bottom", 10, 50, 30, 70, 50},
       {"negative range: from the top", -50, -10, -30, 20, 50},
   };
-  Make(kColumn, {{0}});
+  Make(Column, {{0}});
   for (const Case& c : cases) {
     graph.valueAxis->min = c.low;
     graph.valueAxis->max = c.high;
@@ -139,7 +139,7 @@ TEST_F(BarRenderers, BaseLineFollowsTheValueAxis) {
 }
 
 TEST_F(BarRenderers, ThreeDimensionalObjectsNeverOverlapAndCountKeysUp) {
-  Make(kColumn3DObjects, {{10}, {20}});
+  Make(Column3DObjects, {{10}, {20}});
   graph.overlapRatio = 0.5;
   // Bars 100 / (2 + 2) = 25 side by side, whatever the overlap, with gaps of 25.
   EXPECT_EQ(Place(bgrPlacePlainBars, Columns),
@@ -148,7 +148,7 @@ TEST_F(BarRenderers, ThreeDimensionalObjectsNeverOverlapAndCountKeysUp) {
 
 TEST_F(BarRenderers, StackedSumsGrowBothWaysFromTheBaseLine) {
   // Two categories of one bar 20 wide, gaps 20, pitch 40; 0 stands at 70.
-  Make(kStackedColumn, {{10, -20}, {30, -10}, {0, 5}}, -50, 50);
+  Make(StackedColumn, {{10, -20}, {30, -10}, {0, 5}}, -50, 50);
   EXPECT_EQ(Place(bgrPlaceStackedBars, Columns), (std::vector<Box>{{60, 60, 0, 20, 10, 20, 74996, 1, 1},
                                                                    {60, 30, 0, 20, 30, 20, 74992, 2, 1},
                                                                    {100, 70, 0, 20, 20, 20, 75004, 1, 2},
@@ -171,7 +171,7 @@ TEST_F(BarRenderers, StackedSumsGrowBothWaysFromTheBaseLine) {
 
 TEST_F(BarRenderers, ThreeDimensionalPointsKeepTheirCategorySlot) {
   // Bars 100 / 7 (14 drawn), gaps 14.5, pitch 28.5; rows 98 / 5 = 19.6 deep, 39 apart, the back one at 57.
-  Make(k3DColumn, {{10, 20, 30}, {40}});
+  Make(Column3D, {{10, 20, 30}, {40}});
   graph.rotation = 20;
   // Seen from the right each series is built from its last point, but a short series still starts at the left.
   EXPECT_EQ(Place(bgrPlaceBars3D, Columns), (std::vector<Box>{{55, 120, 57, 14, 40, 19, 75000, 2, 1},
@@ -185,7 +185,7 @@ TEST_F(BarRenderers, ThreeDimensionalPointsKeepTheirCategorySlot) {
   EXPECT_EQ(fromLeft[3], (Box{112, 120, 18, 14, 30, 19, 74982, 1, 3}));
 
   // Bars: rows 100 / 5 = 20 deep, 40 apart, the back one at 58. Seen from above point 1 is the bottom bar.
-  graph.SetType(k3DBar);
+  graph.SetType(Bar3D);
   graph.gapRatio = 1.0;
   graph.depthRatio = 1.0;
   graph.elevation = 20;
@@ -217,7 +217,7 @@ TEST_F(BarRenderers, NothingToPlace) {
 }
 
 TEST_F(BarRenderers, RenderersMakeOneTaggedElementPerPlacement) {
-  Make(kColumn, {{10, -20, 30}, {40, std::nullopt, 60}}, -50, 100);
+  Make(Column, {{10, -20, 30}, {40, std::nullopt, 60}}, -50, 100);
   struct Case {
     const char* what;
     int (*render)(BGRGraph&);
@@ -270,7 +270,7 @@ TEST_F(BarRenderers, RenderersMakeOneTaggedElementPerPlacement) {
 }
 
 TEST_F(BarRenderers, ADrawnColumnAnswersTheClickForItsPoint) {
-  Make(kColumn, {{10, 20, 30}, {40, std::nullopt, 60}});
+  Make(Column, {{10, 20, 30}, {40, std::nullopt, 60}});
   BGRPainterContext& painter = graph.Painter();
   auto reference = platform::DeviceContext::CreateRecorder();
   auto target = platform::DeviceContext::CreateRecorder();
@@ -306,7 +306,7 @@ TEST(BarAndPieClicks, AClickOnAShownColumnOrSliceReportsItsItem) {
   ASSERT_NE(window, 0u);
   BGRGraphHandle handle = BGR_CreateGraph(nullptr, nullptr, window, 400, 300);
   BGRGraph& graph = *bgrResolveGraph(reinterpret_cast<BGRHandleValue>(handle));
-  BGR_SetGraphType(handle, kColumn);
+  BGR_SetGraphType(handle, static_cast<std::int32_t>(Column));
   ASSERT_EQ(BGR_CreateSeries(handle, T(u"Nord"), 0), 1);
   ASSERT_EQ(BGR_CreateSeries(handle, T(u"Süd"), 0), 2);
   const double values[2][3] = {{120.5, 80, 150}, {90, 130, 60}};
@@ -329,7 +329,7 @@ TEST(BarAndPieClicks, AClickOnAShownColumnOrSliceReportsItsItem) {
   }
 
   // The pie of the first series: a click half-way out in the middle of each slice.
-  BGR_SetGraphType(handle, kPie);
+  BGR_SetGraphType(handle, static_cast<std::int32_t>(Pie));
   ASSERT_EQ(BGR_DestroySeries(handle, 2), 0);
   ASSERT_EQ(BGR_ShowGraph(handle, dc, 0, 0, 400, 300), 0);
   double start = kBgrPieTwelveOClock;

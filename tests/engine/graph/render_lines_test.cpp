@@ -133,7 +133,7 @@ bool Find(const std::vector<Drawn>& drawn, ElementKind kind, std::int32_t index)
 // A graph of 400 x 300 (markers 7 pixels) whose plot runs from (10, 20) to (310, 220), over a value axis of
 // 0 .. 100.
 struct LineGraph {
-  explicit LineGraph(std::int32_t type, int categories = 4) : graph(nullptr, 0, 400, 300) {
+  explicit LineGraph(BGRGraphType type, int categories = 4) : graph(nullptr, 0, 400, 300) {
     graph.SetType(type);
     graph.layout.SetArea(bgr_layout_area::kPlot, 10, 20, 300, 200);
     graph.valueAxis->min = 0;
@@ -181,7 +181,7 @@ TEST(LineRenderer, NullPointsBreakTheLineUnlessTheyAreToBeJoined) {
       {"joined", 1, {{{10, 200}, {85, 180}, {235, 140}, {310, 120}}}},
   };
   for (const Case& c : cases) {
-    LineGraph g(bgr_graph_type::kLine, 5);
+    LineGraph g(BGRGraphType::Line, 5);
     g.Add(u"North", {10, 20, kNull, 40, 50});
     g.graph.nullDataPlotOption = c.option;
     const std::vector<Drawn> drawn = g.Render(Line2D);
@@ -209,7 +209,7 @@ TEST(LineRenderer, NullPointsBreakTheLineUnlessTheyAreToBeJoined) {
 TEST(LineRenderer, OwnLooksStartNewPolylinesAndAPointWithoutLineIsPassedOver) {
   // x: 10, 110, 210, 310; y: 200, 180, 160, 140.
   {
-    LineGraph g(bgr_graph_type::kLine);
+    LineGraph g(BGRGraphType::Line);
     BGRSeries& series = g.Add(u"North", {10, 20, 30, 40});
     series.Point(3)->SetColor(BGRColourRole::Foreground, 0x00FF00);
     std::vector<Points> polylines;
@@ -218,7 +218,7 @@ TEST(LineRenderer, OwnLooksStartNewPolylinesAndAPointWithoutLineIsPassedOver) {
               (std::vector<Points>{{{10, 200}, {110, 180}}, {{110, 180}, {210, 160}}, {{210, 160}, {310, 140}}}));
   }
   {
-    LineGraph g(bgr_graph_type::kLine);
+    LineGraph g(BGRGraphType::Line);
     BGRSeries& series = g.Add(u"North", {10, 20, 30, 40});
     series.Point(3)->lineType = bgr_line_style::kNone;
     g.graph.categoryAxis->dropLines = BGRAxisLine::Solid;
@@ -234,7 +234,7 @@ TEST(LineRenderer, OwnLooksStartNewPolylinesAndAPointWithoutLineIsPassedOver) {
 
 TEST(LineRenderer, DropLinesLeaveOutTheFirstPointAndTheLastBesideASecondaryLine) {
   for (const BGRAxisLine secondary : {BGRAxisLine::None, BGRAxisLine::Solid}) {
-    LineGraph g(bgr_graph_type::kLine);
+    LineGraph g(BGRGraphType::Line);
     g.Add(u"North", {10, 20, 30, 40});
     g.graph.categoryAxis->dropLines = BGRAxisLine::Solid;
     g.graph.categoryAxis->secondaryLine = secondary;
@@ -273,7 +273,7 @@ struct ScopedSettings {
 
 TEST(LineRenderer, OverlaysOnColumnsStandOverTheirCategoriesWithTheSetLineWidth) {
   ScopedSettings settings("[Record Pane]\nOverlayLineWidth=3\n");
-  LineGraph g(bgr_graph_type::kColumn, 3);
+  LineGraph g(BGRGraphType::Column, 3);
   g.Add(u"Bars", {10, 20, 30});
   BGRSeries& overlay = g.Add(u"Target", {15, 25, 35});
   overlay.SetOverlay(true, 2);
@@ -296,7 +296,7 @@ TEST(LineRenderer, OverlaysOnColumnsStandOverTheirCategoriesWithTheSetLineWidth)
 TEST(LineRenderer, ThreeDimensionalPointsStandInTheirOwnSlotsFromEitherSide) {
   for (const std::int16_t rotation : {-20, 30}) {
     // Four slots a hundred apart; a series of two points.
-    LineGraph g(bgr_graph_type::k3DLine);
+    LineGraph g(BGRGraphType::Line3D);
     g.graph.rotation = rotation;
     g.Add(u"North", {10, 20});
     const std::vector<Drawn> drawn = g.Render(Line3D);
@@ -318,7 +318,7 @@ TEST(LineRenderer, ThreeDimensionalPointsStandInTheirOwnSlotsFromEitherSide) {
 TEST(LineRenderer, ThreeDimensionalOverlaysStandOverTheirColumnsFromEitherSide) {
   for (const std::int16_t rotation : {-20, 30}) {
     // Four categories, a short bar series of three and an overlay of two.
-    LineGraph g(bgr_graph_type::k3DColumn, 4);
+    LineGraph g(BGRGraphType::Column3D, 4);
     g.graph.rotation = rotation;
     g.Add(u"Bars", {10, 20, 30});
     g.Add(u"Target", {15, 25}).SetOverlay(true, 2);
@@ -344,15 +344,15 @@ TEST(LineRenderer, ThreeDimensionalDropLinesRunToBothAxesInTheBackgroundColour) 
   // the point's background part and sorted by depth alone.
   struct Case {
     const char* what;
-    std::int32_t type;
+    BGRGraphType type;
     int (*renderer)(BGRGraph&);
   };
-  const std::vector<Case> cases = {{"3D line", bgr_graph_type::k3DLine, Line3D},
-                                   {"3D area", bgr_graph_type::k3DArea, bgrRenderArea3D},
-                                   {"3D bar overlay", bgr_graph_type::k3DBar, bgrRenderBarOverlay3D}};
+  const std::vector<Case> cases = {{"3D line", BGRGraphType::Line3D, Line3D},
+                                   {"3D area", BGRGraphType::Area3D, bgrRenderArea3D},
+                                   {"3D bar overlay", BGRGraphType::Bar3D, bgrRenderBarOverlay3D}};
   for (const Case& c : cases) {
     LineGraph g(c.type);
-    g.Add(u"North", {10, 20, 30, 40}).SetOverlay(c.type == bgr_graph_type::k3DBar, 1);
+    g.Add(u"North", {10, 20, 30, 40}).SetOverlay(c.type == BGRGraphType::Bar3D, 1);
     g.graph.categoryAxis->dropLines = BGRAxisLine::Dot;
     g.graph.valueAxis->dropLines = BGRAxisLine::Dash;
     std::vector<int> dotted, dashed;
@@ -370,7 +370,7 @@ TEST(LineRenderer, ThreeDimensionalDropLinesRunToBothAxesInTheBackgroundColour) 
 }
 
 TEST(LineRenderer, ThreeDimensionalLonePointsGetShortPieces) {
-  LineGraph g(bgr_graph_type::k3DLine, 1);
+  LineGraph g(BGRGraphType::Line3D, 1);
   g.Add(u"North", {50});
   const std::vector<Drawn> ribbons = Of(g.Render(Line3D), ElementKind::Ribbon);
   ASSERT_EQ(ribbons.size(), 1u);
@@ -385,12 +385,12 @@ TEST(LineRenderer, LonePiecesRunAlongTheSeriesOfLinesAndOfBarOverlays) {
   // inner one a sixteenth both ways; lines step along x, bar overlays along y.
   struct Case {
     const char* what;
-    std::int32_t type;
+    BGRGraphType type;
     int (*renderer)(BGRGraph&);
     bool vertical;
   };
-  const std::vector<Case> cases = {{"3D line", bgr_graph_type::k3DLine, Line3D, false},
-                                   {"3D bar overlay", bgr_graph_type::k3DBar, bgrRenderBarOverlay3D, true}};
+  const std::vector<Case> cases = {{"3D line", BGRGraphType::Line3D, Line3D, false},
+                                   {"3D bar overlay", BGRGraphType::Bar3D, bgrRenderBarOverlay3D, true}};
   for (const Case& c : cases) {
     LineGraph g(c.type, 5);
     g.Add(u"North", {10, kNull, 30, kNull, 50}).SetOverlay(c.vertical, 1);
@@ -423,7 +423,7 @@ TEST(LineRenderer, LonePiecesRunAlongTheSeriesOfLinesAndOfBarOverlays) {
 
 TEST(LineRenderer, DateCategoriesStandWhereTheCategoryAxisPutsTheirDates) {
   // The 1st, 2nd and 11th of a month on a day axis from the 1st to the 11th: 30 pixels a day, not an even pitch.
-  LineGraph g(bgr_graph_type::kLine, 0);
+  LineGraph g(BGRGraphType::Line, 0);
   BGRAxis& axis = *g.graph.categoryAxis;
   axis.dataType = bgr_data_type::kDate;
   axis.stepUnit = BGRRoundUnit::Days;
@@ -452,7 +452,7 @@ TEST(LineRenderer, DateCategoriesStandWhereTheCategoryAxisPutsTheirDates) {
 
 TEST(BarOverlayRenderer, ThreeDimensionalPointsStandAtTheirBarsFromAboveAndBelow) {
   for (const std::int16_t elevation : {20, -20}) {
-    LineGraph g(bgr_graph_type::k3DBar, 3);
+    LineGraph g(BGRGraphType::Bar3D, 3);
     g.graph.elevation = elevation;
     g.Add(u"Bars", {10, 20, 30});
     g.Add(u"Target", {15, 25, 35}).SetOverlay(true, 2);
@@ -471,7 +471,7 @@ TEST(BarOverlayRenderer, ThreeDimensionalPointsStandAtTheirBarsFromAboveAndBelow
 }
 
 TEST(BarOverlayRenderer, FlatSegmentsJoinValidNeighboursOnly) {
-  LineGraph g(bgr_graph_type::kBar, 4);
+  LineGraph g(BGRGraphType::Bar, 4);
   g.Add(u"Bars", {10, 20, 30, 40});
   g.Add(u"Target", {10, 20, kNull, 40}).SetOverlay(true, 2);
   const std::vector<Drawn> drawn = g.Render(bgrRenderBarOverlay2D);
@@ -486,7 +486,7 @@ TEST(BarOverlayRenderer, FlatSegmentsJoinValidNeighboursOnly) {
 
 TEST(AreaRenderer, SegmentsStripsAndClickableLines) {
   // x: 10, 160, 309 (steps of 149.5); y on 219 .. 21: 10 -> 199, 30 -> 160, 20 -> 179; base 0 -> 219.
-  LineGraph g(bgr_graph_type::kArea, 3);
+  LineGraph g(BGRGraphType::Area, 3);
   g.Add(u"North", {10, 30, 20});
   const std::vector<Drawn> drawn = g.Render(bgrRenderArea2D);
   const std::vector<Drawn> areas = Of(drawn, ElementKind::Area);
@@ -506,7 +506,7 @@ TEST(AreaRenderer, SegmentsStripsAndClickableLines) {
   EXPECT_EQ(hidden, (std::vector<int>{1, 2, 3}));
 
   // Lone points get narrow strips: the first one right of it, the last one left of it.
-  LineGraph lone(bgr_graph_type::kArea, 3);
+  LineGraph lone(BGRGraphType::Area, 3);
   lone.Add(u"North", {10, kNull, 20});
   const std::vector<Drawn> strips = Of(lone.Render(bgrRenderArea2D), ElementKind::Area);
   ASSERT_EQ(strips.size(), 2u);
@@ -516,7 +516,7 @@ TEST(AreaRenderer, SegmentsStripsAndClickableLines) {
 
 TEST(AreaRenderer, ThreeDimensionalProfilesMeetWhereTheValueCrossesTheBase) {
   // Axis -10 .. 10 over 220 .. 21: base 0 -> 120, +5 -> 71, -5 -> 170; x 10 and 310.
-  LineGraph g(bgr_graph_type::k3DArea, 2);
+  LineGraph g(BGRGraphType::Area3D, 2);
   g.graph.valueAxis->min = -10;
   g.graph.valueAxis->max = 10;
   g.Add(u"North", {5, -5});
@@ -537,7 +537,7 @@ TEST(AreaRenderer, ThreeDimensionalProfilesMeetWhereTheValueCrossesTheBase) {
 }
 
 TEST(ScatterRenderer, LinesJoinConsecutiveValidPointsAndDropLinesFollowEachPoint) {
-  LineGraph g(bgr_graph_type::kScatter, 0);
+  LineGraph g(BGRGraphType::Scatter, 0);
   g.graph.categoryAxis->min = 0;
   g.graph.categoryAxis->max = 4;
   const std::int32_t position = bgrCreateSeries(g.graph, u"North", 0);
@@ -567,7 +567,7 @@ TEST(LineRenderer, PaintedMarkersShowTheirSeriesColourAndAnswerClicks) {
   for (const bool monochrome : {false, true}) {
     BGRGraphHandle handle = BGR_CreateGraph(nullptr, nullptr, 0, 400, 300);
     ASSERT_NE(handle, nullptr);
-    ASSERT_EQ(BGR_SetGraphType(handle, bgr_graph_type::kLine), 0);
+    ASSERT_EQ(BGR_SetGraphType(handle, static_cast<std::int32_t>(BGRGraphType::Line)), 0);
     const auto name = reinterpret_cast<const RPChar*>(u"Nord");
     const std::int32_t series = BGR_CreateSeries(handle, name, 0);
     ASSERT_EQ(series, 1);
@@ -598,7 +598,7 @@ TEST(LineRenderer, PaintedMarkersShowTheirSeriesColourAndAnswerClicks) {
 }
 
 TEST(LineRenderers, WithoutDataSlotsOrSeries) {
-  LineGraph empty(bgr_graph_type::kLine, 0);
+  LineGraph empty(BGRGraphType::Line, 0);
   EXPECT_EQ(bgrRenderLine2D(empty.graph, 0), 1);
   EXPECT_EQ(bgrRenderLine3D(empty.graph, 1), 1);
   EXPECT_EQ(bgrRenderBarOverlay2D(empty.graph), 1);
@@ -606,7 +606,7 @@ TEST(LineRenderers, WithoutDataSlotsOrSeries) {
   EXPECT_EQ(bgrRenderArea2D(empty.graph), -1);
   EXPECT_EQ(bgrRenderArea3D(empty.graph), -1);
   EXPECT_EQ(bgrRenderScatter(empty.graph), 0);
-  LineGraph noSeries(bgr_graph_type::k3DArea, 3);
+  LineGraph noSeries(BGRGraphType::Area3D, 3);
   EXPECT_EQ(bgrRenderArea3D(noSeries.graph), -2);
   EXPECT_TRUE(Collect(empty.graph).empty());
   EXPECT_TRUE(Collect(noSeries.graph).empty());

@@ -72,7 +72,7 @@ class PieRenderers : public ::testing::Test {
     handle = BGR_CreateGraph(nullptr, nullptr, 0, 500, 300);
     graph = bgrResolveGraph(reinterpret_cast<BGRHandleValue>(handle));
     ASSERT_NE(graph, nullptr);
-    BGR_SetGraphType(handle, bgr_graph_type::kPie);
+    BGR_SetGraphType(handle, static_cast<std::int32_t>(BGRGraphType::Pie));
     graph->plotSize = 200;
     graph->plotCentreX = 150;
     graph->plotCentreY = 120;
@@ -191,7 +191,7 @@ TEST_F(PieRenderers, TwoRingsOfEqualWidthWithTheirSeriesLabels) {
 }
 
 TEST_F(PieRenderers, ThreeDimensionalRingsOfEqualAreaStackInDepth) {
-  BGR_SetGraphType(handle, bgr_graph_type::k3DPie);
+  BGR_SetGraphType(handle, static_cast<std::int32_t>(BGRGraphType::Pie3D));
   graph->gapRatio = 1.0;
   graph->depthRatio = 1.0;
   AddSeries(u"Nord", {3});
@@ -263,7 +263,7 @@ TEST_F(PieRenderers, RenderersMakeASliceElementPerSliceAndALeaderAndTextPerLabel
   EXPECT_GT(text.textWidth, 0);
 
   painter.Reset();
-  BGR_SetGraphType(handle, bgr_graph_type::k3DPie);
+  BGR_SetGraphType(handle, static_cast<std::int32_t>(BGRGraphType::Pie3D));
   ASSERT_EQ(bgrRenderPie3D(*graph), 0);
   EXPECT_EQ(Classes(painter), (std::vector<BGRElementClass>{PieSlice3D, Leader3D, Text, PieSlice3D, Leader3D, Text,
                                                             PieSlice3D, Leader3D, Text}));

@@ -64,13 +64,13 @@ TEST_F(GraphSampleData, TestDataOnColumnPieAndScatter) {
   EXPECT_EQ(graph->Series(1)->PointCount(), 5);
 
   // A change of type makes the test data again for the new family: one series in a Pie graph.
-  BGR_SetGraphType(handle, bgr_graph_type::kPie);
+  BGR_SetGraphType(handle, static_cast<std::int32_t>(BGRGraphType::Pie));
   EXPECT_EQ(Names(), std::vector<std::u16string>{u"Unix"});
   EXPECT_EQ(Numbers(1, false), (std::vector<double>{250, 150, 200, 130, 100}));
   EXPECT_EQ(Categories(), (std::vector<std::u16string>{u"A", u"B", u"C", u"D", u"E"}));
 
   // Scatter with a numeric category axis: each series takes its own row of x values.
-  BGR_SetGraphType(handle, bgr_graph_type::kScatter);
+  BGR_SetGraphType(handle, static_cast<std::int32_t>(BGRGraphType::Scatter));
   ASSERT_EQ(graph->categoryAxis->dataType, bgr_data_type::kNumber);
   EXPECT_EQ(Names(), (std::vector<std::u16string>{u"Mac", u"Unix", u"Windows"}));
   EXPECT_EQ(Numbers(1, true), (std::vector<double>{10, 45, 30, 62, 17}));
@@ -87,7 +87,7 @@ TEST_F(GraphSampleData, SampleDataOfOneOrThreeSeries) {
   EXPECT_EQ(graph->dataMode, BGRDataMode::SampleOther);
   EXPECT_EQ(Numbers(2, false), (std::vector<double>{500, 450, 300, 200, 175}));
   // Sample data of three series stay three after a change of type, even to Pie.
-  BGR_SetGraphType(handle, bgr_graph_type::kPie);
+  BGR_SetGraphType(handle, static_cast<std::int32_t>(BGRGraphType::Pie));
   EXPECT_EQ(graph->SeriesCount(), 3);
 }
 

@@ -153,7 +153,7 @@ TEST_F(TextPage, EachTextAllowsItsOwnAlignmentAndRotation) {
 }
 
 TEST_F(TextPage, APieListsItsOwnTextsAndAnAxisTextFallsBackToTheTitle) {
-  ASSERT_GE(BGR_SetGraphType(graph, bgr_graph_type::kPie), 0);
+  ASSERT_GE(BGR_SetGraphType(graph, static_cast<std::int32_t>(BGRGraphType::Pie)), 0);
   std::vector<std::u16string> texts;
   std::u16string selected, formatAfterCancel;
   bool formatDialogShown = false, changedAfterCancel = true;
