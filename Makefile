@@ -39,7 +39,7 @@ bench: packages-test
 	sh bench/run.sh -b build/bench $(BENCH)
 
 # Each fuzz target (the fuzz build lists them all in build/fuzz/fuzz-targets.txt) runs FUZZ_SECONDS in turn over
-# its seeds and kept findings. New inputs and crashes go to FUZZ_SCRATCH, never into the tree: a finding worth
+# its seeds and kept findings, with the engine's asserts on (the fuzz preset leaves NDEBUG out). New inputs and crashes go to FUZZ_SCRATCH, never into the tree: a finding worth
 # keeping is copied to fuzz/regressions/TARGET by hand.
 FUZZ_SECONDS ?= 600
 FUZZ_SCRATCH ?= build/fuzz-scratch
