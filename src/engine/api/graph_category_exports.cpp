@@ -33,8 +33,10 @@ int bgrSetAxisDataType(BGRGraph& graph, std::int32_t selector, std::int32_t type
   BGRAxis* axis = graph.Axis(selector);
   if (axis == nullptr) return -2;
   if (type == static_cast<std::int32_t>(axis->dataType)) return 1;
-  if (type < 0) return -1;
-  return axis->SetDataType(static_cast<std::uint32_t>(type));
+  // 0 asks for the kind's default type; a number that names no type is refused.
+  if (type == 0) return axis->SetDataType(std::nullopt);
+  const std::optional<BGRDataType> named = bgrDataTypeOf(type);
+  return named ? axis->SetDataType(*named) : -1;
 }
 
 }  // namespace rp

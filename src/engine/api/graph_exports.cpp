@@ -330,7 +330,7 @@ RP_API std::int32_t BGR_SetDisplayAttributes(BGRGraphHandle handle, std::int32_t
     if (text == nullptr || attributes == nullptr) return -1;
     bool wasPainted = graph.painted;
     graph.painted = false;
-    text->SetDisplayAttributes(*attributes, 0);
+    text->SetDisplayAttributes(*attributes, std::nullopt);
     graph.painted = wasPainted;
     bgrDefaultTextExpressions(graph);
     graph.MarkDirty();

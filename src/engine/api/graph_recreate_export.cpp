@@ -34,15 +34,15 @@ std::unique_ptr<BGRGraph> ReCreate(void* owner, const BGRGraphDescription& recor
     graph->nullDataPlotOption = record.nullDataPlotOption;
     graph->SetTitleText(record.title ? std::u16string_view(reinterpret_cast<const char16_t*>(record.title))
                                      : std::u16string_view());
-    graph->defaultText->SetDisplayAttributes(record.textAttributes, 0);
-    graph->legend->legendText.SetDisplayAttributes(record.textAttributes, 0);
-    graph->title->OwnText().SetDisplayAttributes(record.titleAttributes, 0);
+    graph->defaultText->SetDisplayAttributes(record.textAttributes, std::nullopt);
+    graph->legend->legendText.SetDisplayAttributes(record.textAttributes, std::nullopt);
+    graph->title->OwnText().SetDisplayAttributes(record.titleAttributes, std::nullopt);
     graph->seriesAxis->SetValues(BGRKeptAxisValues(record.seriesAxis).record);
     graph->categoryAxis->SetValues(BGRKeptAxisValues(record.categoryAxis).record);
     graph->valueAxis->SetValues(BGRKeptAxisValues(record.valueAxis).record);
     graph->Categories().SetSort(static_cast<BGRSort>(record.categorySort));
     graph->SetSeriesSort(static_cast<BGRSort>(record.seriesSort));
-    graph->pieLabelText->SetDisplayAttributes(record.pieLabelAttributes, 0);
+    graph->pieLabelText->SetDisplayAttributes(record.pieLabelAttributes, std::nullopt);
   }
   bgrDefaultTextExpressions(*graph);
   graph->anchorReleasable = 1;

@@ -63,13 +63,13 @@ BGRDisplayAttributes* OwnLineAttributes(Owner& owner) {
 // Whether a value of `type` suits the category (kind 1) or value (kind 2) axis; an accepted change of the axis'
 // type drops the data that no longer fit. The allow flag is asked before any data go.
 bool CategoryTypeFits(BGRGraph& graph, std::int32_t type) {
-  if (graph.IsScatter() && type == static_cast<std::int32_t>(bgr_data_type::kString)) return false;
+  if (graph.IsScatter() && type == static_cast<std::int32_t>(BGRDataType::String)) return false;
   if (type == static_cast<std::int32_t>(graph.categoryAxis->dataType)) return true;
   return bgrSetAxisDataType(graph, 1, type) == 0;
 }
 bool ValueTypeFits(BGRGraph& graph, std::int32_t type) {
-  if (type == static_cast<std::int32_t>(bgr_data_type::kString)) return false;
-  if ((graph.IsPie() || graph.stacked != 0) && type != static_cast<std::int32_t>(bgr_data_type::kNumber)) {
+  if (type == static_cast<std::int32_t>(BGRDataType::String)) return false;
+  if ((graph.IsPie() || graph.stacked != 0) && type != static_cast<std::int32_t>(BGRDataType::Number)) {
     return false;
   }
   if (type == static_cast<std::int32_t>(graph.valueAxis->dataType)) return true;
@@ -134,7 +134,7 @@ std::int32_t HostValueDoor(BGRGraphHandle handle, std::int32_t position, std::in
 std::int32_t bgrValidItemDataType(BGRGraph& graph, std::int32_t axis, std::int32_t type) {
   switch (axis) {
     case 0:
-      return type == static_cast<std::int32_t>(bgr_data_type::kString) ? 1 : 0;
+      return type == static_cast<std::int32_t>(BGRDataType::String) ? 1 : 0;
     case 1:
       return CategoryTypeFits(graph, type) ? 1 : 0;
     case 2:

@@ -81,25 +81,25 @@ RPHwnd Window(const BGRGraph& graph) {
 }
 
 // The column type text of a graph data type; empty for another type.
-std::u16string TypeText(std::uint32_t dataType) {
+std::u16string TypeText(BGRDataType dataType) {
   switch (dataType) {
-    case bgr_data_type::kString:
+    case BGRDataType::String:
       return Text(sid::kColumnTypeChar255);
-    case bgr_data_type::kNumber:
+    case BGRDataType::Number:
       return Text(sid::kColumnTypeNumber);
-    case bgr_data_type::kDateTime:
+    case BGRDataType::DateTime:
       return Text(sid::kColumnTypeDatetime);
-    case bgr_data_type::kDate:
+    case BGRDataType::Date:
       return Text(sid::kColumnTypeDate);
-    case bgr_data_type::kTime:
+    case BGRDataType::Time:
       return Text(sid::kColumnTypeTime);
     default:
       return {};
   }
 }
 
-std::uint32_t AxisType(const BGRAxis* axis) {
-  return axis != nullptr ? axis->dataType : bgr_data_type::kString;
+BGRDataType AxisType(const BGRAxis* axis) {
+  return axis != nullptr ? axis->dataType : BGRDataType::String;
 }
 
 std::u16string ColumnTypeText(const BGRGraph& graph, int column) {
@@ -150,12 +150,12 @@ int WriteValueInto(const BGRGraph& graph, int column, const BGRValue* value) {
   const RPHwnd window = Window(graph);
   if (value == nullptr) return rpSetItemFromText(window, kRow, column, nullptr, 0);
   switch (value->DataType()) {
-    case bgr_data_type::kString: {
+    case BGRDataType::String: {
       const std::u16string* text = value->GetText();
       const std::u16string copy = text != nullptr ? *text : std::u16string();
       return rpSetItemString(window, kRow, column, Host(copy));
     }
-    case bgr_data_type::kNumber: {
+    case BGRDataType::Number: {
       double number = 0.0;
       value->GetDouble(number);
       return rpSetItemDouble(window, kRow, column, &number);

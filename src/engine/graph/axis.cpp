@@ -36,11 +36,11 @@ std::shared_ptr<BGRText> WithClearBackground(const BGRText& text) {
 // The same datum as `value`, shown by `text`.
 std::unique_ptr<BGRValue> CloneOnText(const BGRValue& value, const std::shared_ptr<BGRText>& text) {
   switch (value.DataType()) {
-    case bgr_data_type::kString: {
+    case BGRDataType::String: {
       const std::u16string* own = value.GetText();
       return std::make_unique<BGRStringValue>(text, own ? std::u16string_view(*own) : std::u16string_view());
     }
-    case bgr_data_type::kNumber: {
+    case BGRDataType::Number: {
       double number = 0;
       value.GetDouble(number);
       return std::make_unique<BGRNumberValue>(text, number);
@@ -53,11 +53,7 @@ std::unique_ptr<BGRValue> CloneOnText(const BGRValue& value, const std::shared_p
   }
 }
 
-bool IsDateTimeType(std::uint32_t type) {
-  return type == bgr_data_type::kDateTime || type == bgr_data_type::kDate || type == bgr_data_type::kTime;
-}
-
-void SetTextFormatType(BGRText& text, std::uint32_t type) {
+void SetTextFormatType(BGRText& text, BGRDataType type) {
   const std::u16string format = text.format;
   text.SetValueFormat(&format, type, true);
 }
@@ -109,88 +105,88 @@ void BGRAxis::ApplyKindDefaults(BGRFamily family) {
   BGRText& titleText = title->Text();
   BGRText& labels = *labelText;
   auto across = [&] {
-    titleText.alignment = bgr_alignment::kCentre;
+    titleText.alignment = BGRAlignment::Centre;
     titleText.verticalAnchoring = BGRAnchoring::Top;
     titleText.font.escapement = 0;
-    labels.alignment = bgr_alignment::kCentre;
+    labels.alignment = BGRAlignment::Centre;
     labels.verticalAnchoring = BGRAnchoring::Top;
   };
   auto upright = [&] {
-    titleText.alignment = bgr_alignment::kCentre;
+    titleText.alignment = BGRAlignment::Centre;
     titleText.verticalAnchoring = BGRAnchoring::Baseline;
     titleText.font.escapement = 900;
-    labels.alignment = bgr_alignment::kRight;
+    labels.alignment = BGRAlignment::Right;
     labels.verticalAnchoring = BGRAnchoring::Baseline;
   };
   const bool bars = family == BGRFamily::Bar;
   switch (kind) {
     case BGRAxisKind::Series:
-      titleText.alignment = bgr_alignment::kCentre;
+      titleText.alignment = BGRAlignment::Centre;
       titleText.verticalAnchoring = BGRAnchoring::Top;
       titleText.font.escapement = 0;
-      labels.alignment = bgr_alignment::kLeft;
+      labels.alignment = BGRAlignment::Left;
       labels.verticalAnchoring = BGRAnchoring::Baseline;
-      SetTextFormatType(labels, bgr_data_type::kString);
+      SetTextFormatType(labels, BGRDataType::String);
       break;
     case BGRAxisKind::Category:
       bars ? upright() : across();
       if (family == BGRFamily::Scatter) {
         max = 100.0;
-        dataType = bgr_data_type::kNumber;
+        dataType = BGRDataType::Number;
         majorDivs = 0;
         originLine = BGRAxisLine::Solid;
-        SetTextFormatType(labels, bgr_data_type::kNumber);
+        SetTextFormatType(labels, BGRDataType::Number);
       } else {
-        dataType = bgr_data_type::kString;
-        SetTextFormatType(labels, bgr_data_type::kString);
+        dataType = BGRDataType::String;
+        SetTextFormatType(labels, BGRDataType::String);
       }
       break;
     case BGRAxisKind::Value:
-      dataType = bgr_data_type::kNumber;
-      SetTextFormatType(labels, bgr_data_type::kNumber);
+      dataType = BGRDataType::Number;
+      SetTextFormatType(labels, BGRDataType::Number);
       bars ? across() : upright();
       break;
   }
 }
 
 bool BGRAxis::IsNumberAxis() const {
-  if (dataType != bgr_data_type::kNumber) return false;
+  if (dataType != BGRDataType::Number) return false;
   return kind == BGRAxisKind::Value || (kind == BGRAxisKind::Category && graph->IsScatter());
 }
 
-int BGRAxis::SetDataType(std::uint32_t type) {
-  if (type == dataType) return 1;
+int BGRAxis::SetDataType(std::optional<BGRDataType> wanted) {
+  if (wanted == dataType) return 1;
+  BGRDataType type = BGRDataType::String;
   switch (kind) {
     case BGRAxisKind::Series:
-      if (type == 0) type = bgr_data_type::kString;
-      if (type != bgr_data_type::kString) return -1;
+      type = wanted.value_or(BGRDataType::String);
+      if (type != BGRDataType::String) return -1;
       if (type == dataType) return 1;
       bgrResetGraph(*graph, 1);
       break;
     case BGRAxisKind::Category:
-      if (type == 0) type = graph->IsScatter() ? bgr_data_type::kNumber : bgr_data_type::kString;
-      if (type == bgr_data_type::kString && graph->IsScatter()) return -1;
-      if (type < 1 || type > 5) return -1;
+      type = wanted.value_or(graph->IsScatter() ? BGRDataType::Number : BGRDataType::String);
+      if (type == BGRDataType::String && graph->IsScatter()) return -1;
       if (type == dataType) return 1;
       bgrResetGraph(*graph, 2);
       break;
     case BGRAxisKind::Value:
-      if (type == 0) type = bgr_data_type::kNumber;
-      if (type == bgr_data_type::kString || type > 5) return -1;
-      if ((graph->IsPie() || graph->stacked != 0) && type != bgr_data_type::kNumber) return -1;
+      type = wanted.value_or(BGRDataType::Number);
+      if (type == BGRDataType::String) return -1;
+      if ((graph->IsPie() || graph->stacked != 0) && type != BGRDataType::Number) return -1;
       if (type == dataType) return 1;
       bgrResetGraph(*graph, 3);
       break;
   }
   dataType = type;
-  roundToUnit = type == bgr_data_type::kString   ? BGRRoundUnit::DefaultForText
-                : type == bgr_data_type::kNumber ? BGRRoundUnit::Units
-                                                 : BGRRoundUnit::Default;
+  roundToUnit = type == BGRDataType::String   ? BGRRoundUnit::DefaultForText
+                : type == BGRDataType::Number ? BGRRoundUnit::Units
+                                              : BGRRoundUnit::Default;
   BGRText& labels = *labelText;
-  if (type == bgr_data_type::kTime && runtime::shEqualsKeyword(labels.format, u"[general]")) {
+  if (type == BGRDataType::Time && runtime::shEqualsKeyword(labels.format, u"[general]")) {
     const std::u16string time = u"[TIME]";
     labels.SetValueFormat(&time, type, true);
-  } else if (type != bgr_data_type::kTime && runtime::shEqualsKeyword(labels.format, u"[time]")) {
+  } else if (type != BGRDataType::Time && runtime::shEqualsKeyword(labels.format, u"[time]")) {
     const std::u16string general = u"[General]";
     labels.SetValueFormat(&general, type, true);
   } else {
@@ -205,9 +201,9 @@ namespace {
 // A date/time value on the label format; the label format takes the default date-time format when it is not one.
 std::unique_ptr<BGRDateTimeValue> DateTimeOnLabels(const std::shared_ptr<BGRText>& labels,
                                                    const runtime::DateTime& record) {
-  if (!IsDateTimeType(labels->dataType)) {
+  if (!bgrIsDateTimeType(labels->dataType)) {
     const std::u16string general = bgrGetDefaultFormatText();
-    labels->SetValueFormat(&general, bgr_data_type::kDateTime, true);
+    labels->SetValueFormat(&general, BGRDataType::DateTime, true);
   }
   return std::make_unique<BGRDateTimeValue>(labels, &record);
 }
@@ -243,7 +239,7 @@ int BGRAxis::SetMinMaxDateTime(const runtime::DateTime& minimum, const runtime::
 }
 
 int BGRAxis::SetMinFromText(std::u16string_view text) {
-  if (!IsDateTimeType(dataType)) return BGRAxisScale::SetMinFromText(text);
+  if (!bgrIsDateTimeType(dataType)) return BGRAxisScale::SetMinFromText(text);
   auto made = std::make_unique<BGRDateTimeValue>(labelText);
   if (made->FromText(text) != 0) return -1;
   if (maxValue && !(maxValue->Compare(*made) > 0)) return -2;
@@ -252,7 +248,7 @@ int BGRAxis::SetMinFromText(std::u16string_view text) {
 }
 
 int BGRAxis::SetMaxFromText(std::u16string_view text) {
-  if (!IsDateTimeType(dataType)) return BGRAxisScale::SetMaxFromText(text);
+  if (!bgrIsDateTimeType(dataType)) return BGRAxisScale::SetMaxFromText(text);
   auto made = std::make_unique<BGRDateTimeValue>(labelText);
   if (made->FromText(text) != 0) return -1;
   if (minValue && !(made->Compare(*minValue) > 0)) return -2;
@@ -263,9 +259,9 @@ int BGRAxis::SetMaxFromText(std::u16string_view text) {
 std::optional<std::u16string> BGRAxis::BoundText(bool ofMax, std::int32_t capacity) const {
   if (capacity < 1) return std::nullopt;
   std::u16string text;
-  if (dataType == bgr_data_type::kNumber) {
+  if (dataType == BGRDataType::Number) {
     text = bgrFormatGeneralNumber(ofMax ? max : min, capacity - 1).value_or(u"");
-  } else if (IsDateTimeType(dataType)) {
+  } else if (bgrIsDateTimeType(dataType)) {
     BGRValue* bound = (ofMax ? maxValue : minValue).get();
     if (bound != nullptr) text = bound->ToText(capacity);
   } else {
@@ -277,10 +273,10 @@ std::optional<std::u16string> BGRAxis::BoundText(bool ofMax, std::int32_t capaci
 
 int BGRAxis::SetMinMaxFromText(std::u16string_view minimum, std::u16string_view maximum) {
   std::unique_ptr<BGRValue> low, high;
-  if (dataType == bgr_data_type::kNumber) {
+  if (dataType == BGRDataType::Number) {
     low = std::make_unique<BGRNumberValue>(labelText, 0.0);
     high = std::make_unique<BGRNumberValue>(labelText, 0.0);
-  } else if (IsDateTimeType(dataType)) {
+  } else if (bgrIsDateTimeType(dataType)) {
     low = std::make_unique<BGRDateTimeValue>(labelText);
     high = std::make_unique<BGRDateTimeValue>(labelText);
   } else {
@@ -291,7 +287,7 @@ int BGRAxis::SetMinMaxFromText(std::u16string_view minimum, std::u16string_view 
   if (!(high->Compare(*low) > 0)) return -3;
   minValue = std::move(low);
   maxValue = std::move(high);
-  if (dataType == bgr_data_type::kNumber) {
+  if (dataType == BGRDataType::Number) {
     minValue->GetDouble(min);
     maxValue->GetDouble(max);
   }
@@ -299,7 +295,7 @@ int BGRAxis::SetMinMaxFromText(std::u16string_view minimum, std::u16string_view 
 }
 
 int BGRAxis::Scale(const BGRValue* dataMin, const BGRValue* dataMax) {
-  if (dataType != bgr_data_type::kNumber || (kind == BGRAxisKind::Category && !graph->IsScatter())) {
+  if (dataType != BGRDataType::Number || (kind == BGRAxisKind::Category && !graph->IsScatter())) {
     return ScaleNonNumeric(dataMin, dataMax);
   }
   std::optional<double> lo, hi;
@@ -328,11 +324,11 @@ int BGRAxis::ScaleNonNumeric(const BGRValue* dataMin, const BGRValue* dataMax) {
     const BGRValue* key = graph->categories->At(1);
     if (!key) return -4;
     minValue = CloneOnText(*key, labelText);
-    if (IsDateTimeType(dataType)) ScaleDateCategories();
+    if (bgrIsDateTimeType(dataType)) ScaleDateCategories();
     return 0;
   }
-  if (dataType == bgr_data_type::kNumber) return Scale(dataMin, dataMax);
-  if (IsDateTimeType(dataType)) return ScaleDateTime(dataMin, dataMax);
+  if (dataType == BGRDataType::Number) return Scale(dataMin, dataMax);
+  if (bgrIsDateTimeType(dataType)) return ScaleDateTime(dataMin, dataMax);
   return -1;
 }
 
@@ -357,7 +353,7 @@ int BGRAxis::ScaleDateTime(const BGRValue* dataMin, const BGRValue* dataMax) {
     runtime::DateTime low, high;
     dataMin->GetDateTime(low);
     dataMax->GetDateTime(high);
-    if (dataType == bgr_data_type::kDateTime || dataType == bgr_data_type::kTime) {
+    if (dataType == BGRDataType::DateTime || dataType == BGRDataType::Time) {
       low.hour = low.minute = low.second = 0;
       low.microseconds = 0;
     }
@@ -444,7 +440,7 @@ int BGRAxis::NextLabel(BGRExpressionAnchor* anchor) {
     if (!key) return -1;
     anchor->SetCategory(static_cast<std::int32_t>(labelIndex));
     if (stepValue->Assign(*key) != 0) stepValue = CloneOnText(*key, labelText);
-  } else if (IsDateTimeType(dataType)) {
+  } else if (bgrIsDateTimeType(dataType)) {
     if (labelIndex > WalkLimit()) return -1;
     runtime::DateTime* record = stepValue->DateTimeRecord();
     if (!record) return -1;
@@ -467,7 +463,7 @@ int BGRAxis::NextLabel(BGRExpressionAnchor* anchor) {
 
 int BGRAxis::PreviousLabel(BGRExpressionAnchor* anchor) {
   if (!currentLabel || !stepValue) return -2;
-  if (dataType != bgr_data_type::kNumber) return -3;
+  if (dataType != BGRDataType::Number) return -3;
   if (kind == BGRAxisKind::Category && !graph->IsScatter()) return -4;
   if (!anchor) return -5;
   if (++labelsBelow > WalkLimit()) return -1;

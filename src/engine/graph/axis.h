@@ -38,9 +38,10 @@ class BGRAxis final : public BGRAxisScale, public BGRAttrObject {
   // Alignment, anchoring and rotation of the title and labels, and the data types, of the kind in `family`.
   void ApplyKindDefaults(BGRFamily family);
 
-  // Changes the data type, clearing the data that no longer fits (series: all series; category: series data and
+  // Changes the data type (none: the kind's default, Number on a value axis and on the category axis of a scatter
+  // graph, else String), clearing the data that no longer fits (series: all series; category: series data and
   // categories; value: series data). 1 when unchanged; -1 refused; 0 done.
-  int SetDataType(std::uint32_t type);
+  int SetDataType(std::optional<BGRDataType> type);
 
   // All the settings at once: the record's bounds, rounding, divisions, styles, data type and unit, title and the
   // two text records.

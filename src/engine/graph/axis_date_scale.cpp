@@ -64,8 +64,8 @@ std::int64_t SpanSeconds(const DateTime& later, const DateTime& earlier) {
 }  // namespace
 
 void BGRAxisScale::ScaleDateTimeBounds(DateTime& minimum, DateTime& maximum) {
-  const bool timeAxis = dataType == bgr_data_type::kTime;
-  const bool dateAxis = dataType == bgr_data_type::kDate;
+  const bool timeAxis = dataType == BGRDataType::Time;
+  const bool dateAxis = dataType == BGRDataType::Date;
 
   if (bgrCompareDateTime(minimum, maximum) == 0) {
     if (timeAxis) {
@@ -186,7 +186,7 @@ void BGRAxisScale::ScaleDateTimeBounds(DateTime& minimum, DateTime& maximum) {
     days = runtime::shDaysBetween(maximum, minimum);
   else if (!daysComputed)
     days = 0;
-  if (timeAxis || (dataType == bgr_data_type::kDateTime && days <= 4)) {
+  if (timeAxis || (dataType == BGRDataType::DateTime && days <= 4)) {
     seconds = SpanSeconds(maximum, minimum);
   } else if (!secondsComputed) {
     seconds = 0;

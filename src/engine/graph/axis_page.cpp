@@ -73,8 +73,8 @@ struct BGRAxisPageState final : BGRDialogPageState {
   std::int32_t axisSelector = 0;
   std::u16string savedMinimum, savedMaximum;
   std::int32_t allowDataTypeChange = 0;
-  std::uint32_t shownDataType = 0;
-  std::uint32_t roundToListDataType = 0;
+  BGRDataType shownDataType = BGRDataType::String;
+  BGRDataType roundToListDataType = BGRDataType::String;
 };
 
 // The seven line-style combos and the axis field each edits.
@@ -100,7 +100,7 @@ constexpr struct {
 };
 
 // The round-to units offered for a data type, in list order.
-std::span<const BGRRoundUnit> RoundToUnits(std::uint32_t dataType) {
+std::span<const BGRRoundUnit> RoundToUnits(BGRDataType dataType) {
   using enum BGRRoundUnit;
   static constexpr BGRRoundUnit kText[] = {DefaultForText};
   static constexpr BGRRoundUnit kNumber[] = {Units};
@@ -109,15 +109,15 @@ std::span<const BGRRoundUnit> RoundToUnits(std::uint32_t dataType) {
   static constexpr BGRRoundUnit kDateTime[] = {Years, Months, Days, Hours, Minutes, Seconds, Microseconds, Default};
   static constexpr BGRRoundUnit kOther[] = {Default};
   switch (dataType) {
-    case bgr_data_type::kString:
+    case BGRDataType::String:
       return kText;
-    case bgr_data_type::kNumber:
+    case BGRDataType::Number:
       return kNumber;
-    case bgr_data_type::kDate:
+    case BGRDataType::Date:
       return kDate;
-    case bgr_data_type::kTime:
+    case BGRDataType::Time:
       return kTime;
-    case bgr_data_type::kDateTime:
+    case BGRDataType::DateTime:
       return kDateTime;
     default:
       return kOther;
@@ -210,8 +210,8 @@ void RefreshRoundToAndBounds(Hwnd page, BGRAxisPageState& state, BGRAxis& axis) 
   }
   const auto last = static_cast<WParam>(offered.size() - 1);
   platform::SendMessage(units, platform::CB_SETCURSEL, last);
-  platform::EnableWindow(
-      units, state.shownDataType != bgr_data_type::kString && state.shownDataType != bgr_data_type::kNumber);
+  platform::EnableWindow(units,
+                         state.shownDataType != BGRDataType::String && state.shownDataType != BGRDataType::Number);
   state.roundToListDataType = state.shownDataType;
 
   // This one test reads the family of the edited graph, not of the working copy.
@@ -424,8 +424,8 @@ void OnCommand(Hwnd page, BGRAxisPageState& state, BGRAxis& axis, int id, unsign
   if (code != platform::CBN_SELCHANGE) return;
   switch (id) {
     case kDataTypeId: {
-      const std::int32_t type = ChosenCode(page, kDataTypeId, BGRCodeList::DataType);
-      if (axis.SetDataType(static_cast<std::uint32_t>(type)) < 0) return;
+      const std::optional<BGRDataType> type = bgrDataTypeOf(ChosenCode(page, kDataTypeId, BGRCodeList::DataType));
+      if (!type || axis.SetDataType(*type) < 0) return;
       state.shownDataType = axis.dataType;
       RefreshRoundToAndBounds(page, state, axis);
       changed();

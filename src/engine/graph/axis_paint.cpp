@@ -34,10 +34,6 @@ int RoundHalfUp(double value) {
   return Trunc(value + 0.5);
 }
 
-bool IsDateTimeType(std::uint32_t type) {
-  return type == bgr_data_type::kDateTime || type == bgr_data_type::kDate || type == bgr_data_type::kTime;
-}
-
 // The tangent of a label rotation, with the half-right angles exact and tiny slopes flat.
 double ShearTangent(int tenths) {
   if (tenths == 450) return 1;
@@ -108,7 +104,7 @@ struct BGRAxisPainter::Walk {
   int z = 0, depth = 0;
   int labelWidth = 0, labelHeight = 0, across = 0;
   int escapement = 0;
-  std::uint32_t alignment = bgr_alignment::kLeft;
+  BGRAlignment alignment = BGRAlignment::Left;
   BGRAnchoring anchoring = BGRAnchoring::Top;
   int offset = 0;  // how far an upright axis' label is lifted
   int shift = 0;   // how far a lying axis' label is moved along it
@@ -372,20 +368,20 @@ void BGRAxisPainter::AddLabel(BGRAxis& axis, const Walk& walk, int at, double pi
   label.text = std::move(text);
   label.alignment = walk.alignment;
   label.anchoring = walk.anchoring;
-  const bool centred = walk.alignment == bgr_alignment::kCentre;
+  const bool centred = walk.alignment == BGRAlignment::Centre;
   const int w = walk.labelWidth;
   if (walk.upright) {
     const int y = at - walk.offset;
     label.anchor = {double(walk.labelAt), double(y), double(walk.z)};
     label.boxTop = centred ? y - along / 2 : walk.anchoring == BGRAnchoring::Bottom ? y - along : y;
     label.boxHeight = along;
-    label.boxLeft = walk.alignment == bgr_alignment::kRight ? walk.labelAt - w
-                    : centred                               ? walk.labelAt - w / 2
-                                                            : walk.labelAt;
+    label.boxLeft = walk.alignment == BGRAlignment::Right ? walk.labelAt - w
+                    : centred                             ? walk.labelAt - w / 2
+                                                          : walk.labelAt;
     label.boxWidth = w;
   } else {
     label.anchor = {double(at + walk.shift), double(walk.labelAt), double(walk.z)};
-    label.boxLeft = centred ? at - along / 2 : walk.alignment == bgr_alignment::kRight ? at - along : at;
+    label.boxLeft = centred ? at - along / 2 : walk.alignment == BGRAlignment::Right ? at - along : at;
     label.boxWidth = along;
     label.boxTop = lyingOnTop_ ? walk.labelAt - walk.across : walk.labelAt;
     label.boxHeight = walk.across;
@@ -397,7 +393,7 @@ void BGRAxisPainter::AddLabel(BGRAxis& axis, const Walk& walk, int at, double pi
     const double tangent = ShearTangent(e);
     if (walk.upright) {
       const int s = Trunc(w * tangent);
-      const int leftDrop = walk.alignment == bgr_alignment::kRight ? s : centred ? s / 2 : 0;
+      const int leftDrop = walk.alignment == BGRAlignment::Right ? s : centred ? s / 2 : 0;
       const int rightDrop = leftDrop - s;
       label.outline = {
           {x0, y0 + leftDrop}, {x1, y0 + rightDrop}, {x1, y1 + rightDrop}, {x0, y1 + leftDrop}, {x0, y0 + leftDrop}};
@@ -427,7 +423,7 @@ BGRAxisPainter::Walk BGRAxisPainter::MakeWalk(BGRAxis& axis, const Plot& plot, b
     walk.far = uprightOnRight_ ? plot.left : plot.right;
     walk.direction = uprightOnRight_ ? 1 : -1;
     walk.labelAt = uprightOnRight_ ? plot.right + reach : plot.left - reach;
-    walk.alignment = uprightOnRight_ ? bgr_alignment::kLeft : bgr_alignment::kRight;
+    walk.alignment = uprightOnRight_ ? BGRAlignment::Left : BGRAlignment::Right;
   } else {
     walk.start = plot.left;
     walk.end = plot.right;
@@ -437,7 +433,7 @@ BGRAxisPainter::Walk BGRAxisPainter::MakeWalk(BGRAxis& axis, const Plot& plot, b
     walk.labelAt = lyingOnTop_ ? plot.top - reach : plot.bottom + reach;
     // Labels along a lying axis are centred on their divisions, as those beside an upright axis are, whatever
     // alignment their text object keeps for other uses.
-    walk.alignment = bgr_alignment::kCentre;
+    walk.alignment = BGRAlignment::Centre;
     walk.across = std::max(graph_.layout.cy[bgr_layout_area::kHorizontalLabels], labelHeight);
   }
   SetRotation(walk, *axis.labelText);
@@ -452,12 +448,12 @@ void BGRAxisPainter::SetRotation(Walk& walk, const BGRText& labels) const {
     SetLyingRotation(walk, std::abs(labels.font.height) / 2);
     return;
   }
-  const bool right = walk.alignment == bgr_alignment::kRight, left = walk.alignment == bgr_alignment::kLeft;
+  const bool right = walk.alignment == BGRAlignment::Right, left = walk.alignment == BGRAlignment::Left;
   if (e == 900) {
-    walk.alignment = bgr_alignment::kCentre;
+    walk.alignment = BGRAlignment::Centre;
     walk.anchoring = right ? BGRAnchoring::Bottom : BGRAnchoring::Top;
   } else if (e == 2700) {
-    walk.alignment = bgr_alignment::kCentre;
+    walk.alignment = BGRAlignment::Centre;
     walk.anchoring = left ? BGRAnchoring::Bottom : BGRAnchoring::Top;
   } else if (e >= 1 && e <= 1800) {
     walk.anchoring = right ? BGRAnchoring::Bottom : e > 450 ? BGRAnchoring::Baseline : BGRAnchoring::Top;
@@ -477,15 +473,15 @@ void BGRAxisPainter::SetLyingRotation(Walk& walk, int halfLine) const {
   // label line, and a label turned upright is centred on its division.
   const int e = walk.escapement;
   const bool below = !lyingOnTop_;
-  const std::uint32_t towardAxis = below ? bgr_alignment::kRight : bgr_alignment::kLeft;
-  const std::uint32_t awayFromAxis = below ? bgr_alignment::kLeft : bgr_alignment::kRight;
+  const BGRAlignment towardAxis = below ? BGRAlignment::Right : BGRAlignment::Left;
+  const BGRAlignment awayFromAxis = below ? BGRAlignment::Left : BGRAlignment::Right;
   walk.offset = 0;
   if (e == 900 || e == 2700) {
     walk.alignment = e == 900 ? towardAxis : awayFromAxis;
     walk.anchoring = BGRAnchoring::Bottom;
     walk.shift = e == 900 ? halfLine : -halfLine;
   } else if (e == 1800) {
-    walk.alignment = bgr_alignment::kCentre;
+    walk.alignment = BGRAlignment::Centre;
     walk.anchoring = below ? BGRAnchoring::Bottom : BGRAnchoring::Top;
   } else if (e < 1800) {
     walk.alignment = towardAxis;
@@ -536,7 +532,7 @@ bool BGRAxisPainter::UsesCategoryPainter(const BGRAxis& axis) const {
   // Dates and times of a category axis that spans a range of dates stand where their dates fall, as the lines and
   // areas put their data; without that range (a single category) they stand on the division points, as the data do.
   const bool slots = graph_.family == BGRFamily::Column || graph_.family == BGRFamily::Bar;
-  return slots || !IsDateTimeType(axis.dataType) || !axis.minValue || !axis.maxValue;
+  return slots || !bgrIsDateTimeType(axis.dataType) || !axis.minValue || !axis.maxValue;
 }
 
 void BGRAxisPainter::PaintNumbers(BGRAxis& axis, const Plot& plot, bool upright) {
@@ -545,7 +541,7 @@ void BGRAxisPainter::PaintNumbers(BGRAxis& axis, const Plot& plot, bool upright)
   if (upright) width = graph_.layout.cx[bgr_layout_area::kVerticalLabels];
   const Walk walk = MakeWalk(axis, plot, upright, width, height);
   PaintLines(axis, plot, upright);
-  const bool dates = IsDateTimeType(axis.dataType);
+  const bool dates = bgrIsDateTimeType(axis.dataType);
   if (axis.kind != BGRAxisKind::Value && !graph_.IsScatter() && !dates) return;
   PaintOriginLine(axis, plot, upright);
 
@@ -666,7 +662,7 @@ int BGRAxisPainter::PaintSeries(BGRAxis& axis, int left, int right, int bottom, 
   walk.far = labelsRight ? left : right;
   walk.direction = labelsRight ? 1 : -1;
   walk.labelAt = labelsRight ? right + reach : left - reach;
-  walk.alignment = labelsRight ? bgr_alignment::kLeft : bgr_alignment::kRight;
+  walk.alignment = labelsRight ? BGRAlignment::Left : BGRAlignment::Right;
   SetRotation(walk, *axis.labelText);
   const int y = lyingOnTop_ ? top : bottom;
 
@@ -742,12 +738,11 @@ class AxisElementMaker final : public BGRAxisElementSink {
     // The text is not cut to its box, nor clipped by a turned label's outline, which the glyphs of a turned text
     // reach past: its hit box is the text itself.
     if (threeD) {
-      context_.Make<BGRLabelElement>(tag, std::move(label.text), width, height, label.alignment,
-                                     static_cast<std::uint32_t>(label.anchoring), -1, -1, -1, -1, label.anchor, 0, 0,
-                                     owner.labelText->font.escapement);
+      context_.Make<BGRLabelElement>(tag, std::move(label.text), width, height, label.alignment, label.anchoring, -1,
+                                     -1, -1, -1, label.anchor, 0, 0, owner.labelText->font.escapement);
     } else {
-      context_.Make<BGRTextElement>(tag, std::move(label.text), width, height, label.alignment,
-                                    static_cast<std::uint32_t>(label.anchoring), x, y, -1, -1);
+      context_.Make<BGRTextElement>(tag, std::move(label.text), width, height, label.alignment, label.anchoring, x, y,
+                                    -1, -1);
     }
   }
 

@@ -33,7 +33,7 @@ struct BGRAxisLabel {
   std::unique_ptr<BGRValue> text;
   BGRPoint3 anchor;  // where the text is anchored (z in three-dimensional graphs)
   int boxLeft = 0, boxTop = 0, boxWidth = 0, boxHeight = 0;
-  std::uint32_t alignment = 0;  // 0 left, 1 centre, 2 right
+  BGRAlignment alignment = BGRAlignment::Left;
   BGRAnchoring anchoring = BGRAnchoring::Top;
   std::vector<std::pair<int, int>> outline;  // five points of a rotated label's box; empty otherwise
 };

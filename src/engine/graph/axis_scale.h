@@ -54,7 +54,7 @@ struct BGRAxisScale {
   BGRTicType majorTic = BGRTicType::Outside, minorTic = BGRTicType::None;
   std::int32_t majorTicLength = 0, minorTicLength = 0;
   std::uint32_t shadeBackEdge = 0;
-  std::uint32_t dataType = bgr_data_type::kString;
+  BGRDataType dataType = BGRDataType::String;
   std::uint32_t labelIndex = 0;  // 1-based: the series or category, or the upward steps, of the label walk
   std::uint16_t labelEveryN = 0;
   BGRRoundUnit roundToUnit = BGRRoundUnit::Default;

@@ -11,7 +11,7 @@ void BGRAxisScale::SetDefaults() {
   kind = keptKind;
   if (kind == BGRAxisKind::Category) shadeBackEdge = 1;
   if (kind == BGRAxisKind::Value) {
-    dataType = bgr_data_type::kNumber;
+    dataType = BGRDataType::Number;
     max = 100.0;
     majorDivs = 0;
     originLine = BGRAxisLine::Solid;
@@ -19,21 +19,21 @@ void BGRAxisScale::SetDefaults() {
 }
 
 int BGRAxisScale::SetMin(double value) {
-  if (dataType != bgr_data_type::kNumber) return 1;
+  if (dataType != BGRDataType::Number) return 1;
   if (!(value < max)) return -1;
   min = value;
   return 0;
 }
 
 int BGRAxisScale::SetMax(double value) {
-  if (dataType != bgr_data_type::kNumber) return 1;
+  if (dataType != BGRDataType::Number) return 1;
   if (!(value > min)) return -1;
   max = value;
   return 0;
 }
 
 int BGRAxisScale::SetMinMax(double minimum, double maximum) {
-  if (dataType != bgr_data_type::kNumber) return 1;
+  if (dataType != BGRDataType::Number) return 1;
   if (!(minimum < maximum)) return -1;
   min = minimum;
   max = maximum;
@@ -45,7 +45,7 @@ void BGRAxisScale::SetRoundTo(double value) {
 }
 
 int BGRAxisScale::SetMinFromText(std::u16string_view text) {
-  if (dataType != bgr_data_type::kNumber) return 1;
+  if (dataType != BGRDataType::Number) return 1;
   double value = 0;
   if (bgrParseDouble(value, text) != 0) return -1;
   if (!(value < max)) return -2;
@@ -54,7 +54,7 @@ int BGRAxisScale::SetMinFromText(std::u16string_view text) {
 }
 
 int BGRAxisScale::SetMaxFromText(std::u16string_view text) {
-  if (dataType != bgr_data_type::kNumber) return 1;
+  if (dataType != BGRDataType::Number) return 1;
   double value = 0;
   if (bgrParseDouble(value, text) != 0) return -1;
   if (!(value > min)) return -2;
@@ -69,19 +69,19 @@ int BGRAxisScale::SetNumberFromText(std::u16string_view text) {
 int BGRAxisScale::SetRoundToUnit(BGRRoundUnit unit) {
   bool fits = unit == BGRRoundUnit::Default;
   switch (dataType) {
-    case bgr_data_type::kString:
+    case BGRDataType::String:
       fits = fits || unit == BGRRoundUnit::DefaultForText;
       break;
-    case bgr_data_type::kNumber:
+    case BGRDataType::Number:
       fits = fits || unit == BGRRoundUnit::Units;
       break;
-    case bgr_data_type::kDateTime:
+    case BGRDataType::DateTime:
       fits = fits || (unit >= BGRRoundUnit::Years && unit <= BGRRoundUnit::Microseconds);
       break;
-    case bgr_data_type::kDate:
+    case BGRDataType::Date:
       fits = fits || (unit >= BGRRoundUnit::Years && unit <= BGRRoundUnit::Days);
       break;
-    case bgr_data_type::kTime:
+    case BGRDataType::Time:
       fits = fits || (unit >= BGRRoundUnit::Hours && unit <= BGRRoundUnit::Microseconds);
       break;
     default:

@@ -69,13 +69,15 @@ void BGRAxis::SetValues(const ::BGRAxisValues& values) {
   min = 0;
   max = 0;
   autoScale = values.autoScale;
+  // The record's 0 asks for the kind's default type; a number that names no type leaves the type as it is.
+  const std::optional<BGRDataType> type = bgrDataTypeOf(values.dataType);
   minValue.reset();
   maxValue.reset();
   if (autoScale == 0) {
     const bool numberAxis = kind == BGRAxisKind::Value || (kind == BGRAxisKind::Category && graph->IsScatter());
-    if (values.dataType == bgr_data_type::kNumber || (values.dataType == 0 && numberAxis)) {
+    if (type == BGRDataType::Number || (values.dataType == 0 && numberAxis)) {
       SetMinMax(values.min, values.max);
-    } else if (values.dataType >= bgr_data_type::kDateTime && values.dataType <= bgr_data_type::kTime) {
+    } else if (type && bgrIsDateTimeType(*type)) {
       SetMinMaxDateTime(FromHost(values.minDateTime), FromHost(values.maxDateTime));
     }
   }
@@ -95,13 +97,13 @@ void BGRAxis::SetValues(const ::BGRAxisValues& values) {
   majorTic = static_cast<BGRTicType>(values.majorTic);
   minorTic = static_cast<BGRTicType>(values.minorTic);
   shadeBackEdge = values.shadeBackEdge;
-  SetDataType(values.dataType);
+  if (type || values.dataType == 0) SetDataType(type);
   SetRoundToUnit(static_cast<BGRRoundUnit>(values.roundToUnit));
 
   if (titleText) title->FromText(*titleText);
   labelText->SetDisplayAttributes(Pointing(values.labelAttributes, labelFormat, labelExpression), dataType);
   title->OwnText().SetDisplayAttributes(Pointing(values.titleAttributes, titleFormat, titleExpression),
-                                        bgr_data_type::kString);
+                                        BGRDataType::String);
 }
 
 void BGRAxis::GetValues(::BGRAxisValues& values) const {
@@ -111,10 +113,10 @@ void BGRAxis::GetValues(::BGRAxisValues& values) const {
   values.minDateTime = ToHost(runtime::DateTime::Null());
   values.maxDateTime = ToHost(runtime::DateTime::Null());
   if (autoScale == 0) {
-    if (dataType == bgr_data_type::kNumber) {
+    if (dataType == BGRDataType::Number) {
       values.min = min;
       values.max = max;
-    } else if (dataType >= bgr_data_type::kDateTime && dataType <= bgr_data_type::kTime) {
+    } else if (bgrIsDateTimeType(dataType)) {
       runtime::DateTime record;
       if (minValue && minValue->GetDateTime(record) == 0) values.minDateTime = ToHost(record);
       if (maxValue && maxValue->GetDateTime(record) == 0) values.maxDateTime = ToHost(record);
@@ -135,7 +137,7 @@ void BGRAxis::GetValues(::BGRAxisValues& values) const {
   values.majorTic = static_cast<std::uint32_t>(majorTic);
   values.minorTic = static_cast<std::uint32_t>(minorTic);
   values.shadeBackEdge = shadeBackEdge;
-  values.dataType = dataType;
+  values.dataType = static_cast<std::uint32_t>(dataType);
   values.labelEveryN = labelEveryN;
   values.roundToUnit = static_cast<std::uint32_t>(roundToUnit);
   const std::u16string* text = title ? title->GetText() : nullptr;

@@ -39,15 +39,15 @@ BGRCategoryList::~BGRCategoryList() = default;
 
 std::optional<std::string> BGRCategoryList::Identity(const BGRValue& value) {
   std::string identity;
-  std::uint32_t type = value.DataType();
+  const BGRDataType type = value.DataType();
   identity.push_back(static_cast<char>(type));
   switch (type) {
-    case bgr_data_type::kString: {
+    case BGRDataType::String: {
       const std::u16string* text = value.GetText();
       if (text == nullptr) return std::nullopt;
       return TextIdentity(*text);
     }
-    case bgr_data_type::kNumber: {
+    case BGRDataType::Number: {
       double number = 0;
       value.GetDouble(number);
       if (std::isnan(number)) return std::nullopt;
@@ -77,7 +77,7 @@ std::optional<std::string> BGRCategoryList::Identity(const BGRValue& value) {
 }
 
 std::string BGRCategoryList::TextIdentity(std::u16string_view text) {
-  std::string identity(1, static_cast<char>(bgr_data_type::kString));
+  std::string identity(1, static_cast<char>(BGRDataType::String));
   identity.append(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t));
   return identity;
 }
@@ -145,8 +145,7 @@ std::unique_ptr<BGRValue> BGRCategoryList::CloneKey(const BGRValue& value) const
 }
 
 void BGRCategoryList::Counted(const BGRValue& key, int delta) {
-  std::uint32_t type = key.DataType();
-  if (type < typeCounts_.size()) typeCounts_[type] += delta;
+  typeCounts_[static_cast<std::size_t>(key.DataType())] += delta;
   if (!Identity(key)) withoutIdentity_ += delta;
 }
 
@@ -205,8 +204,8 @@ std::int32_t BGRCategoryList::InsertAt(const BGRValue& value, std::int32_t n, bo
 
 bool BGRCategoryList::AppendInOrder(std::vector<std::unique_ptr<BGRValue>> keys) {
   if (!Sorted() || Count() != 0 || keys.empty()) return false;
-  const std::uint32_t type = keys.front()->DataType();
-  if (type != bgr_data_type::kString && type != bgr_data_type::kNumber) return false;
+  const BGRDataType type = keys.front()->DataType();
+  if (type != BGRDataType::String && type != BGRDataType::Number) return false;
   for (const auto& key : keys) {
     if (key->DataType() != type || !Identity(*key)) return false;
   }
@@ -232,7 +231,7 @@ std::int32_t BGRCategoryList::InsertValue(const BGRValue& value, std::int32_t n,
     return SetValueAt(Count() + 1, value);
   }
   std::int32_t count = Count();
-  if (Searchable() && Identity(value) && typeCounts_[value.DataType() % typeCounts_.size()] == count) {
+  if (Searchable() && Identity(value) && typeCounts_[static_cast<std::size_t>(value.DataType())] == count) {
     std::int32_t at = LowerBound(value);
     if (at <= count && keys_.At(at)->Compare(value) == 0) return at;
     return at <= count ? InsertAt(value, at, false) : SetValueAt(count + 1, value);

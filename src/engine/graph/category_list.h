@@ -94,7 +94,7 @@ class BGRCategoryList {
   BGRGraph* graph_;
   BGRSlotArray<BGRValue> keys_;
   BGRSort sort_ = BGRSort::Ascending;
-  // Keys by type (1-5) and those without identity.
+  // Keys by the number of their data type (none at 0) and those without identity.
   std::array<std::int32_t, 6> typeCounts_{};
   std::int32_t withoutIdentity_ = 0;
   // Whether the keys stand in the sort order (a key set at a position may break it).

@@ -51,7 +51,7 @@ void BGRDataItem::SetY(const BGRValue* value) {
 namespace {
 
 void StoreNumber(std::unique_ptr<BGRValue>& slot, const std::shared_ptr<BGRText>& format, double value) {
-  if (slot && slot->DataType() == bgr_data_type::kNumber) {
+  if (slot && slot->DataType() == BGRDataType::Number) {
     slot->SetDouble(value);
   } else {
     slot = std::make_unique<BGRNumberValue>(format, value);

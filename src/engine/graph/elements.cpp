@@ -114,8 +114,8 @@ int BGRPolylineElement::Draw(bool paintNow) {
 // Text elements.
 
 BGRTextElement::BGRTextElement(BGRPainterContext& context, const BGRElementTag& tag, std::unique_ptr<BGRValue> text,
-                               int textWidth, int textHeight, std::uint32_t horizontal, std::uint32_t vertical, int x,
-                               int y, int width, int height)
+                               int textWidth, int textHeight, std::optional<BGRAlignment> horizontal,
+                               std::optional<BGRAnchoring> vertical, int x, int y, int width, int height)
     : BGRPaintedElement(context, tag),
       text(std::move(text)),
       textWidth(textWidth),
@@ -132,10 +132,10 @@ BGRTextElement::~BGRTextElement() = default;
 int BGRTextElement::Draw(bool paintNow) {
   int anchorX = x, anchorY = y;
   if (text && width > 0 && height > 0) {
-    // The output point in the box, by the codes the text is drawn with.
+    // The output point in the box, by the alignment and anchoring the text is drawn with.
     BGRText placed = text->Text();
-    if (horizontal != bgr_alignment::kOwn) placed.alignment = horizontal;
-    if (vertical != bgr_alignment::kOwn) placed.verticalAnchoring = static_cast<BGRAnchoring>(vertical);
+    if (horizontal) placed.alignment = *horizontal;
+    if (vertical) placed.verticalAnchoring = *vertical;
     bgrPlaceText(placed, text->ToText(kTextCapacity), width, height, anchorX, anchorY);
   }
   return Redraw(paintNow, [&] {
@@ -154,9 +154,9 @@ int BGRTextElement::Hook() {
 }
 
 BGRLabelElement::BGRLabelElement(BGRPainterContext& context, const BGRElementTag& tag, std::unique_ptr<BGRValue> text,
-                                 int textWidth, int textHeight, std::uint32_t horizontal, std::uint32_t vertical, int x,
-                                 int y, int width, int height, BGRPoint3 anchor, int dx, int dy, std::int32_t rotation,
-                                 std::int32_t baseLine)
+                                 int textWidth, int textHeight, std::optional<BGRAlignment> horizontal,
+                                 std::optional<BGRAnchoring> vertical, int x, int y, int width, int height,
+                                 BGRPoint3 anchor, int dx, int dy, std::int32_t rotation, std::int32_t baseLine)
     : BGRPaintedElement(context, tag),
       text(std::move(text)),
       textWidth(textWidth),

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "engine/graph/display_attributes.h"
 #include "engine/graph/shapes.h"
@@ -172,13 +173,14 @@ class BGRPolylineElement final : public BGRPaintedElement {
 };
 
 // The text of a value (owned): titles, axis labels, value labels. Without a box (width or height below 1) the text
-// is drawn at (x, y) with its alignment codes. With a box at (x, y) (a title's area) it is placed inside the box
-// by those codes (88: the text's own alignment and anchoring) and its lines are cut to the box. Its hook lets the
+// is drawn at (x, y) with its alignment and anchoring (none given: the text's own). With a box at (x, y) (a
+// title's area) it is placed inside the box by them and its lines are cut to the box. Its hook lets the
 // text shape lay out its text before the paint.
 class BGRTextElement : public BGRPaintedElement {
  public:
   BGRTextElement(BGRPainterContext& context, const BGRElementTag& tag, std::unique_ptr<BGRValue> text, int textWidth,
-                 int textHeight, std::uint32_t horizontal, std::uint32_t vertical, int x, int y, int width, int height);
+                 int textHeight, std::optional<BGRAlignment> horizontal, std::optional<BGRAnchoring> vertical, int x,
+                 int y, int width, int height);
   ~BGRTextElement() override;
   int Draw(bool paintNow) override;
   int Hook() override;
@@ -186,7 +188,8 @@ class BGRTextElement : public BGRPaintedElement {
 
   std::unique_ptr<BGRValue> text;
   int textWidth, textHeight;
-  std::uint32_t horizontal, vertical;
+  std::optional<BGRAlignment> horizontal;
+  std::optional<BGRAnchoring> vertical;
   int x, y, width, height;
   // The clipping polygon handed to the text shape (bgrSetTextElementPolygon).
   BGRPoints polygon;
@@ -198,15 +201,17 @@ class BGRTextElement : public BGRPaintedElement {
 class BGRLabelElement final : public BGRPaintedElement {
  public:
   BGRLabelElement(BGRPainterContext& context, const BGRElementTag& tag, std::unique_ptr<BGRValue> text, int textWidth,
-                  int textHeight, std::uint32_t horizontal, std::uint32_t vertical, int x, int y, int width, int height,
-                  BGRPoint3 anchor, int dx, int dy, std::int32_t rotation = 0, std::int32_t baseLine = 0);
+                  int textHeight, std::optional<BGRAlignment> horizontal, std::optional<BGRAnchoring> vertical, int x,
+                  int y, int width, int height, BGRPoint3 anchor, int dx, int dy, std::int32_t rotation = 0,
+                  std::int32_t baseLine = 0);
   ~BGRLabelElement() override;
   int Draw(bool paintNow) override;
   BGRElementClass ClassCode() const override { return BGRElementClass::Label; }
 
   std::unique_ptr<BGRValue> text;
   int textWidth, textHeight;
-  std::uint32_t horizontal, vertical;
+  std::optional<BGRAlignment> horizontal;
+  std::optional<BGRAnchoring> vertical;
   int x, y, width, height;
   BGRPoint3 anchor;
   int dx, dy;

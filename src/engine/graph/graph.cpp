@@ -28,7 +28,7 @@ std::u16string NoneText() {
 }
 
 // A text object on a copy of `look` whose background is clear, with the given alignment and anchoring.
-std::shared_ptr<BGRText> ClearText(const BGRDisplayAttributes& look, std::uint32_t alignment, BGRAnchoring anchoring) {
+std::shared_ptr<BGRText> ClearText(const BGRDisplayAttributes& look, BGRAlignment alignment, BGRAnchoring anchoring) {
   auto attributes = std::make_shared<BGRDisplayAttributes>(look);
   attributes->SetColor(BGRColourRole::Background, kClearBackground);
   auto text = std::make_shared<BGRText>(attributes);
@@ -88,14 +88,14 @@ BGRGraph::BGRGraph(void* graphOwner, std::uint64_t graphWindow, std::int32_t gra
 }
 
 void BGRGraph::MakeSubObjects() {
-  defaultText = ClearText(*Attributes(), bgr_alignment::kLeft, BGRAnchoring::Bottom);
-  pieLabelText = ClearText(*Attributes(), bgr_alignment::kLeft, BGRAnchoring::Bottom);
+  defaultText = ClearText(*Attributes(), BGRAlignment::Left, BGRAnchoring::Bottom);
+  pieLabelText = ClearText(*Attributes(), BGRAlignment::Left, BGRAnchoring::Bottom);
   legend = std::make_unique<BGRLegend>(*defaultText);
   categoryAxis = std::make_unique<BGRAxis>(*this, BGRAxisKind::Category, Attributes(), *defaultText);
   valueAxis = std::make_unique<BGRAxis>(*this, BGRAxisKind::Value, Attributes(), *defaultText);
   seriesAxis = std::make_unique<BGRAxis>(*this, BGRAxisKind::Series, Attributes(), *defaultText);
   categories = std::make_unique<BGRCategoryList>(*this);
-  auto titleText = ClearText(*Attributes(), bgr_alignment::kCentre, BGRAnchoring::Top);
+  auto titleText = ClearText(*Attributes(), BGRAlignment::Centre, BGRAnchoring::Top);
   titleText->font.height = static_cast<std::int32_t>(titleText->font.height * 1.5);
   titleText->font.weight = 700;
   title = std::make_unique<BGRStringValue>(titleText, u"");
@@ -180,7 +180,7 @@ void BGRGraph::ApplyDefaults() {
   look->SetColor(BGRColourRole::Background, kClearBackground);
   pieLabelText->attributes = look;
   pieLabelText->verticalAnchoring = BGRAnchoring::Bottom;
-  pieLabelText->alignment = bgr_alignment::kLeft;
+  pieLabelText->alignment = BGRAlignment::Left;
   painted = wasPainted;
 }
 
@@ -191,15 +191,15 @@ int BGRGraph::SetType(BGRGraphType newType, bool newTestData) {
   if (anchorReleasable != 0) bgrDestroyAnchorControl(*this);
   if ((newType == BGRGraphType::Scatter) != (type == BGRGraphType::Scatter) && categoryAxis) {
     std::u16string general(runtime::StringTableText(runtime::string_id::kGeneral1006).value_or(u"[General]"));
-    categoryAxis->labelText->SetValueFormat(&general, 0, true);
+    categoryAxis->labelText->SetValueFormat(&general, std::nullopt, true);
   }
   // Categories already held keep their axis type across a change that neither enters nor leaves Scatter: the
   // kind defaults would make an axis of dates a text axis while its categories stay dates, and every text drawn
   // from them (the labels, a pie's legend) would come out empty.
   const bool keepCategoryType = categoryAxis && categories && categories->Count() > 0 &&
                                 type != BGRGraphType::Scatter && newType != BGRGraphType::Scatter;
-  const std::uint32_t categoryType = categoryAxis ? categoryAxis->dataType : 0;
-  const std::uint32_t categoryLabelType = categoryAxis ? categoryAxis->labelText->dataType : 0;
+  const BGRDataType categoryType = keepCategoryType ? categoryAxis->dataType : BGRDataType::String;
+  const BGRDataType categoryLabelType = keepCategoryType ? categoryAxis->labelText->dataType : BGRDataType::String;
   type = newType;
   if (const std::optional<BGRFamily> newFamily = bgrFamilyOfType(newType)) family = *newFamily;
   bgrApplyTypeDefaults(*this);

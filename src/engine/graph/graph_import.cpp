@@ -66,12 +66,12 @@ std::unique_ptr<RPImportData> MakeReader(RPImportRequest& request, RPImportSpec&
 // no such value. A date without a time, read for an axis of dates with times, is that date at midnight: it would
 // otherwise make the axis one of dates and drop the data read so far.
 std::unique_ptr<BGRValue> FieldValue(BGRSeries& series, const std::optional<std::u16string>& text,
-                                     std::uint32_t axisType) {
+                                     BGRDataType axisType) {
   if (!text) {
     return nullptr;
   }
   std::unique_ptr<BGRValue> value = bgrValueFromText(series.labelText, *text, axisType);
-  if (value && axisType == bgr_data_type::kDateTime && value->DataType() == bgr_data_type::kDate) {
+  if (value && axisType == BGRDataType::DateTime && value->DataType() == BGRDataType::Date) {
     runtime::DateTime moment;
     value->GetDateTime(moment);
     moment.hour = 0;

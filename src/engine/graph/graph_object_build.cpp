@@ -500,7 +500,7 @@ void PrefillCategories(BGRGraphHandle handle, std::int32_t seriesNumber, ValueKi
   BGRGraph* graph = bgrResolveGraph(reinterpret_cast<std::uintptr_t>(handle));
   if (graph == nullptr || graph->IsScatter() || graph->SeriesCount() != 1) return;
   const BGRSeries* series = graph->Series(seriesNumber);
-  if (series == nullptr || graph->valueAxis->dataType != bgr_data_type::kNumber) return;
+  if (series == nullptr || graph->valueAxis->dataType != BGRDataType::Number) return;
   BGRCategoryList& categories = graph->Categories();
   if (!categories.Sorted() || categories.Count() != 0) return;
   std::vector<std::unique_ptr<BGRValue>> keys;

@@ -58,13 +58,13 @@ std::optional<DataFormat> FormatOfSaveType(std::int32_t type) {
 
 ColumnKind KindOfAxis(const BGRAxis& axis) {
   switch (axis.dataType) {
-    case bgr_data_type::kNumber:
+    case BGRDataType::Number:
       return ColumnKind::Number;
-    case bgr_data_type::kDateTime:
+    case BGRDataType::DateTime:
       return ColumnKind::DateTime;
-    case bgr_data_type::kDate:
+    case BGRDataType::Date:
       return ColumnKind::Date;
-    case bgr_data_type::kTime:
+    case BGRDataType::Time:
       return ColumnKind::Time;
     default:
       return ColumnKind::String;

@@ -40,7 +40,7 @@ void CopyTextAttributes(BGRText& target, const BGRText& source) {
   BGRTextAttributes record{};
   source.GetDisplayAttributes(record);
   // The record points into the source, which stays as it is while the target takes it.
-  target.SetDisplayAttributes(record, 0);
+  target.SetDisplayAttributes(record, std::nullopt);
 }
 
 }  // namespace

@@ -24,8 +24,9 @@ namespace area = bgr_layout_area;
 
 // The clicked-object types of the title and the axis labels.
 constexpr std::int32_t kTitleType = 4, kSeriesLabelType = 5, kCategoryLabelType = 6, kValueLabelType = 7;
-// The alignment code of titles and labels: placed by the text's own alignment.
-constexpr std::uint32_t kOwnAlignment = 88;
+// Titles and labels are placed by the text's own alignment.
+constexpr std::optional<BGRAlignment> kOwnAlignment = std::nullopt;
+constexpr std::optional<BGRAnchoring> kOwnAnchoring = std::nullopt;
 
 // The key of titles and flat labels; the labels of a three-dimensional graph come after every keyed shape.
 constexpr std::int32_t kTextKey = -1, kLabelKey = -99999;
@@ -97,7 +98,7 @@ int LayoutAxisLabel(BGRGraph& graph, const AxisLabel& label) {
       bgrClearLayoutArea(graph, a);
     }
     auto& element = painter.Make<BGRTextElement>(TagOf(graph, label.objectType, kTextKey), std::move(text), width,
-                                                 height, kOwnAlignment, kOwnAlignment, layout.x[a], layout.y[a],
+                                                 height, kOwnAlignment, kOwnAnchoring, layout.x[a], layout.y[a],
                                                  layout.cx[a], layout.cy[a]);
     if (graph.painted) element.Draw(true);
     return 0;
@@ -165,7 +166,7 @@ int LayoutAxisLabel(BGRGraph& graph, const AxisLabel& label) {
     dx = dy = 0;
   }
   painter.Make<BGRLabelElement>(TagOf(graph, label.objectType, kLabelKey), std::move(text), width, height,
-                                kOwnAlignment, kOwnAlignment, boxX, boxY, layout.cx[a], layout.cy[a], at, dx, dy, 0,
+                                kOwnAlignment, kOwnAnchoring, boxX, boxY, layout.cx[a], layout.cy[a], at, dx, dy, 0,
                                 layout.y[plot]);
   return 0;
 }
@@ -180,9 +181,9 @@ int bgrLayoutTitle(BGRGraph& graph) {
   BGRPainterContext& painter = graph.Painter();
   painter.RemoveElements(kTitleType, &graph);
   const BGRLayout& layout = graph.layout;
-  auto& element = painter.Make<BGRTextElement>(TagOf(graph, kTitleType, kTextKey), std::move(text), width, height,
-                                               kOwnAlignment, 0, layout.x[area::kTitle], layout.y[area::kTitle],
-                                               layout.cx[area::kTitle], layout.cy[area::kTitle]);
+  auto& element = painter.Make<BGRTextElement>(
+      TagOf(graph, kTitleType, kTextKey), std::move(text), width, height, kOwnAlignment, BGRAnchoring::Top,
+      layout.x[area::kTitle], layout.y[area::kTitle], layout.cx[area::kTitle], layout.cy[area::kTitle]);
   if (graph.painted) {
     bgrClearLayoutArea(graph, area::kTitle);
     element.Draw(true);

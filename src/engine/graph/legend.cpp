@@ -167,8 +167,8 @@ class LegendElementMaker final : public BGRLegendElementSink {
     const BGRElementTag tag{Model(series), BGRLegend::kClickedObjectType, itemType, series, series ? 0 : number, false,
                             std::nullopt};
     // Not cut to its box: the entry's hit box is its text.
-    context_.Make<BGRTextElement>(tag, std::move(text), width, height, bgr_alignment::kLeft,
-                                  static_cast<std::uint32_t>(BGRAnchoring::Baseline), x, y, -1, -1);
+    context_.Make<BGRTextElement>(tag, std::move(text), width, height, BGRAlignment::Left, BGRAnchoring::Baseline, x, y,
+                                  -1, -1);
   }
   void AddKeyBox(const BGRLegendBox& box, const BGRDisplayAttributes& attrs, int objectType, BGRSeries* series,
                  std::int32_t number) override {

@@ -124,7 +124,7 @@ void WalkPie(BGRGraph& graph, const PieStyle& style, std::int32_t firstZ, BGRPie
         label.fromY = sliceY - Trunc((std::sin(middle) * ro + 1) * 0.5);
         label.fromZ = z - 1;
         label.leaderKey = z - 1;
-        label.vertical = label.anchorY <= cy ? 1 : 0;
+        label.vertical = label.anchorY <= cy ? BGRAnchoring::Bottom : BGRAnchoring::Top;
       } else {
         // From the middle of the slice's ring to a tenth beyond the plot's half size.
         const BGRPiePoint at = bgrPiePoint(cx, cy, middle, 1.1 * outer);
@@ -134,9 +134,9 @@ void WalkPie(BGRGraph& graph, const PieStyle& style, std::int32_t firstZ, BGRPie
         label.fromX = from.x;
         label.fromY = from.y;
         label.leaderKey = -1;
-        label.vertical = label.anchorY < cy ? 1 : 0;
+        label.vertical = label.anchorY < cy ? BGRAnchoring::Bottom : BGRAnchoring::Top;
       }
-      label.horizontal = label.anchorX > cx ? 0 : 2;
+      label.horizontal = label.anchorX > cx ? BGRAlignment::Left : BGRAlignment::Right;
       sink.Label(label);
     }
     if (count > 1) {
@@ -155,7 +155,7 @@ void WalkPie(BGRGraph& graph, const PieStyle& style, std::int32_t firstZ, BGRPie
           label.anchorX = cx - Trunc(std::cos(angle) * outer);
           label.anchorY = cy - Trunc(std::sin(angle) * outer);
           label.leaderKey = std::nullopt;
-          label.vertical = label.anchorY <= cy ? 1 : 0;
+          label.vertical = label.anchorY <= cy ? BGRAnchoring::Bottom : BGRAnchoring::Top;
         } else {
           const BGRPiePoint at = bgrPiePoint(cx, cy, angle, 1.1 * outer);
           const BGRPiePoint from = bgrPiePoint(cx, cy, angle, (Trunc(ri) + ro) / 2);
@@ -164,9 +164,9 @@ void WalkPie(BGRGraph& graph, const PieStyle& style, std::int32_t firstZ, BGRPie
           label.fromX = from.x;
           label.fromY = from.y;
           label.leaderKey = -1;
-          label.vertical = label.anchorY < cy ? 1 : 0;
+          label.vertical = label.anchorY < cy ? BGRAnchoring::Bottom : BGRAnchoring::Top;
         }
-        label.horizontal = label.anchorX > cx ? 0 : 2;
+        label.horizontal = label.anchorX > cx ? BGRAlignment::Left : BGRAlignment::Right;
         sink.Label(label);
       }
     }

@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 
+#include "engine/graph/text.h"
+
 namespace rp {
 
 class BGRDataItem;
@@ -52,8 +54,9 @@ struct BGRPieLabelPlacement {
   std::int32_t anchorX = 0, anchorY = 0;
   // The leader's order key; none for the rings' leaders of the 3D pie, drawn after every keyed shape.
   std::optional<std::int32_t> leaderKey = -1;
-  // Alignment codes of the text at its anchor: horizontal 0 left or 2 right, vertical 1 bottom or 0 top.
-  std::int32_t horizontal = 0, vertical = 0;
+  // How the text stands at its anchor: left or right of it, and above it (bottom) or below it (top).
+  BGRAlignment horizontal = BGRAlignment::Left;
+  BGRAnchoring vertical = BGRAnchoring::Top;
   std::unique_ptr<BGRValue> text;
 };
 

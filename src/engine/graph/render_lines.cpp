@@ -157,10 +157,6 @@ bool HasLine(BGRAxisLine axisLineStyle) {
   return axisLineStyle != BGRAxisLine::None;
 }
 
-bool DateTimeType(std::uint32_t type) {
-  return type == bgr_data_type::kDateTime || type == bgr_data_type::kDate || type == bgr_data_type::kTime;
-}
-
 // Where the data slots stand along the category axis: evenly from `x0` by `step`, or, on a date or time category
 // axis, where the axis puts each category's date, as its labels are.
 struct SlotPlacement {
@@ -172,8 +168,8 @@ struct SlotPlacement {
 
   SlotPlacement(const BGRGraph& g, double start, double pitch, std::int32_t count, bool datesAllowed)
       : graph(g), x0(start), step(pitch), slots(count) {
-    byDate = datesAllowed && g.categoryAxis && DateTimeType(g.categoryAxis->dataType) && g.categoryAxis->minValue &&
-             g.categoryAxis->maxValue;
+    byDate = datesAllowed && g.categoryAxis && bgrIsDateTimeType(g.categoryAxis->dataType) &&
+             g.categoryAxis->minValue && g.categoryAxis->maxValue;
   }
   // The position of slot `index` (1-based), rounded as the even pitch rounds.
   std::int32_t X(std::int32_t index) const {

@@ -66,9 +66,8 @@ class PieElements final : public BGRPieSink {
     }
     const BGRElementTag text{&graph_, label.objectType, kPieLabelPainterType, series, label.index, false, kTextKey};
     // The text shape measures its own block about the anchor: no box is given.
-    painter_.Make<BGRTextElement>(text, std::move(label.text), width, height,
-                                  static_cast<std::uint32_t>(label.horizontal),
-                                  static_cast<std::uint32_t>(label.vertical), label.anchorX, label.anchorY, -1, -1);
+    painter_.Make<BGRTextElement>(text, std::move(label.text), width, height, label.horizontal, label.vertical,
+                                  label.anchorX, label.anchorY, -1, -1);
   }
 
  private:

@@ -50,18 +50,18 @@ runtime::DateTime Moment(int row, int point, bool date, bool time) {
 
 // A value of data type `type` for row `row`, point `point`: date and time types from the calendar, else a number
 // from `numbers` or, for `texts`, a text.
-std::unique_ptr<BGRValue> MakeValue(const std::shared_ptr<BGRText>& format, std::uint32_t type, int row, int point,
+std::unique_ptr<BGRValue> MakeValue(const std::shared_ptr<BGRText>& format, BGRDataType type, int row, int point,
                                     const std::array<std::array<double, kPoints>, 3>& numbers, bool texts) {
   switch (type) {
-    case bgr_data_type::kDateTime:
-    case bgr_data_type::kDate:
-    case bgr_data_type::kTime: {
-      const runtime::DateTime moment = Moment(row, point, type != bgr_data_type::kTime, type != bgr_data_type::kDate);
+    case BGRDataType::DateTime:
+    case BGRDataType::Date:
+    case BGRDataType::Time: {
+      const runtime::DateTime moment = Moment(row, point, type != BGRDataType::Time, type != BGRDataType::Date);
       auto value = std::make_unique<BGRDateTimeValue>(format, &moment);
       value->UpdateKind();
       return value;
     }
-    case bgr_data_type::kNumber:
+    case BGRDataType::Number:
       return std::make_unique<BGRNumberValue>(format,
                                               numbers[static_cast<std::size_t>(row)][static_cast<std::size_t>(point)]);
     default:
@@ -83,8 +83,8 @@ void ClearData(BGRGraph& graph) {
 
 int Fill(BGRGraph& graph, const std::vector<std::u16string>& names, BGRDataMode mode) {
   ClearData(graph);
-  const std::uint32_t keyType = graph.categoryAxis ? graph.categoryAxis->dataType : bgr_data_type::kString;
-  const std::uint32_t valueType = graph.valueAxis ? graph.valueAxis->dataType : bgr_data_type::kNumber;
+  const BGRDataType keyType = graph.categoryAxis ? graph.categoryAxis->dataType : BGRDataType::String;
+  const BGRDataType valueType = graph.valueAxis ? graph.valueAxis->dataType : BGRDataType::Number;
   const std::shared_ptr<BGRText> keyFormat = graph.categoryAxis ? graph.categoryAxis->labelText : nullptr;
   const std::shared_ptr<BGRText> valueFormat = graph.valueAxis ? graph.valueAxis->labelText : nullptr;
   for (std::size_t i = 0; i < names.size(); ++i) {

@@ -35,7 +35,7 @@ std::shared_ptr<BGRText> TextOnGraphLook(const BGRText& source, const BGRGraph& 
 BGRSeries::BGRSeries(BGRGraph& graph, std::u16string_view seriesName, std::int32_t position)
     : BGRAttrObject(graph.Attributes()), name(bgrNameWithoutOverlayPrefix(seriesName)), graph_(&graph) {
   auto keyText = TextOnGraphLook(*graph.defaultText, graph);
-  keyText->alignment = bgr_alignment::kLeft;
+  keyText->alignment = BGRAlignment::Left;
   keyText->verticalAnchoring = BGRAnchoring::Bottom;
   key = std::make_unique<BGRStringValue>(keyText, name);
   labelText = TextOnGraphLook(*graph.defaultText, graph);

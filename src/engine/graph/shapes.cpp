@@ -71,9 +71,9 @@ bool SameWorld(const BGRVertex* a, const BGRVertex* b) {
   return a->world.x == b->world.x && a->world.y == b->world.y && a->world.z == b->world.z;
 }
 
-// The text block at (x, y), placed by the codes it is drawn with, as a box record.
-void TextBlockGeometry(BGRShapeGeometry& geometry, BGRValue* text, int x, int y, std::uint32_t horizontal,
-                       std::uint32_t vertical) {
+// The text block at (x, y), placed as it is drawn, as a box record.
+void TextBlockGeometry(BGRShapeGeometry& geometry, BGRValue* text, int x, int y, std::optional<BGRAlignment> horizontal,
+                       std::optional<BGRAnchoring> vertical) {
   geometry = BGRShapeGeometry{};
   if (text == nullptr) return;
   int left = 0, top = 0, width = 0, height = 0;

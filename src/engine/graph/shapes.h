@@ -9,9 +9,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/graph/painter_context.h"
+#include "engine/graph/text.h"
 #include "platform/draw/geometry.h"
 
 namespace rp {
@@ -85,12 +87,13 @@ class BGRPolygonShape final : public BGRFlatShape {
   BGRPoints points;
 };
 
-// The text of a value at an anchor, with the alignment codes of its element, cut to a box when one is given
-// (width -1: none), or clipped by a polygon.
+// The text of a value at an anchor, with the alignment and anchoring of its element (none: the text's own), cut to
+// a box when one is given (width -1: none), or clipped by a polygon.
 class BGRTextShape final : public BGRFlatShape {
  public:
-  BGRTextShape(BGRElement* owner, const BGRShapeStyle& style, BGRValue* text, int x, int y, std::uint32_t horizontal,
-               std::uint32_t vertical, int boxLeft, int boxTop, int boxWidth, int boxHeight)
+  BGRTextShape(BGRElement* owner, const BGRShapeStyle& style, BGRValue* text, int x, int y,
+               std::optional<BGRAlignment> horizontal, std::optional<BGRAnchoring> vertical, int boxLeft, int boxTop,
+               int boxWidth, int boxHeight)
       : BGRFlatShape(owner, style),
         text(text),
         x(x),
@@ -109,7 +112,8 @@ class BGRTextShape final : public BGRFlatShape {
 
   BGRValue* text;  // the element's
   int x, y;
-  std::uint32_t horizontal, vertical;
+  std::optional<BGRAlignment> horizontal;
+  std::optional<BGRAnchoring> vertical;
   int boxLeft, boxTop, boxWidth, boxHeight;
   BGRPoints polygon;
 };
@@ -206,7 +210,8 @@ class BGR3DSegmentShape final : public BGRShape {
 class BGR3DTextShape final : public BGRDepthShape {
  public:
   BGR3DTextShape(BGRElement* owner, const BGRShapeStyle& style, BGRVertex* anchor, int dx, int dy, BGRValue* text,
-                 std::uint32_t horizontal, std::uint32_t vertical, int boxX, int boxY, int boxWidth, int boxHeight)
+                 std::optional<BGRAlignment> horizontal, std::optional<BGRAnchoring> vertical, int boxX, int boxY,
+                 int boxWidth, int boxHeight)
       : BGRDepthShape(owner, style),
         anchor(anchor),
         dx(dx),
@@ -230,7 +235,8 @@ class BGR3DTextShape final : public BGRDepthShape {
   BGRVertex* anchor;
   int dx, dy;
   BGRValue* text;  // the element's
-  std::uint32_t horizontal, vertical;
+  std::optional<BGRAlignment> horizontal;
+  std::optional<BGRAnchoring> vertical;
   int boxX, boxY, boxWidth, boxHeight;
   BGRPoints polygon;
 };

@@ -61,23 +61,20 @@ std::uint32_t bgrGetDefaultAutosize() {
   return 1;
 }
 
-std::optional<runtime::DisplayFormat> bgrPrepareFormat(std::u16string_view text, std::uint32_t dataType) {
+std::optional<runtime::DisplayFormat> bgrPrepareFormat(std::u16string_view text, BGRDataType dataType) {
   runtime::DisplayFormat prepared;
   int result = runtime::kFormatInvalid;
   switch (dataType) {
-    case 0:
-    case bgr_data_type::kString:
+    case BGRDataType::String:
       result = runtime::shPrepareStringFormat(prepared, text);
       break;
-    case bgr_data_type::kNumber:
+    case BGRDataType::Number:
       result = runtime::shPrepareNumberFormat(prepared, text);
       break;
-    case bgr_data_type::kDateTime:
-    case bgr_data_type::kDate:
-    case bgr_data_type::kTime:
+    case BGRDataType::DateTime:
+    case BGRDataType::Date:
+    case BGRDataType::Time:
       result = runtime::shPrepareDateFormat(prepared, text);
-      break;
-    default:
       break;
   }
   if (result != runtime::kFormatPrepared) return std::nullopt;
@@ -100,44 +97,40 @@ bool BGRText::SameLook(const BGRText& copy) const {
          textColourOverride == copy.textColourOverride && attributes == copy.attributes;
 }
 
-std::shared_ptr<BGRText> BGRText::TypedCopy(std::uint32_t type) const {
+std::shared_ptr<BGRText> BGRText::TypedCopy(BGRDataType type) const {
   const std::u16string& defaultFormat = bgrGetDefaultFormatText();
-  const bool cacheable = type < std::size(typedCopies_);
-  if (cacheable) {
-    const std::shared_ptr<BGRText>& kept = typedCopies_[type];
-    if (kept && kept->dataType == type && kept->format == defaultFormat && SameLook(*kept)) return kept;
-  }
+  std::shared_ptr<BGRText>& slot =
+      typedCopies_[static_cast<std::size_t>(type) - static_cast<std::size_t>(BGRDataType::String)];
+  if (slot && slot->dataType == type && slot->format == defaultFormat && SameLook(*slot)) return slot;
   auto copy = std::make_shared<BGRText>(*this);
   for (auto& nested : copy->typedCopies_) nested.reset();
   // Only a copy whose default format could be prepared stands for every value of the type.
-  if (copy->SetValueFormat(&defaultFormat, type, true) >= 0 && copy->format == defaultFormat && cacheable) {
-    typedCopies_[type] = copy;
-  }
+  if (copy->SetValueFormat(&defaultFormat, type, true) >= 0 && copy->format == defaultFormat) slot = copy;
   return copy;
 }
 
-int BGRText::SetValueFormat(const std::u16string* newFormat, std::uint32_t newDataType, bool store) {
+int BGRText::SetValueFormat(const std::u16string* newFormat, std::optional<BGRDataType> newDataType, bool store) {
   if (newFormat == nullptr) return -1;
-  if (*newFormat == format && (newDataType == 0 || newDataType == dataType)) return 1;
+  if (*newFormat == format && (!newDataType || *newDataType == dataType)) return 1;
   prepared_.reset();
-  if (newDataType != 0) dataType = newDataType;
+  if (newDataType) dataType = *newDataType;
   prepared_ = bgrPrepareFormat(*newFormat, dataType);
   if (!prepared_) return -2;
   if (store) format = *newFormat;
   return 0;
 }
 
-bool BGRText::CheckFormat(const std::u16string* text, std::uint32_t type) const {
+bool BGRText::CheckFormat(const std::u16string* text, std::optional<BGRDataType> type) const {
   if (text == nullptr) return false;
-  return bgrPrepareFormat(*text, type == 0 ? dataType : type).has_value();
+  return bgrPrepareFormat(*text, type.value_or(dataType)).has_value();
 }
 
 const runtime::DisplayFormat* BGRText::PreparedFormat() {
   if (format.empty()) format = bgrGetDefaultFormatText();
-  if (dataType == bgr_data_type::kTime && runtime::shEqualsKeyword(format, u"[General]")) {
+  if (dataType == BGRDataType::Time && runtime::shEqualsKeyword(format, u"[General]")) {
     format = u"[TIME]";
     prepared_.reset();
-  } else if (dataType != bgr_data_type::kTime && runtime::shEqualsKeyword(format, u"[TIME]")) {
+  } else if (dataType != BGRDataType::Time && runtime::shEqualsKeyword(format, u"[TIME]")) {
     format = u"[General]";
     prepared_.reset();
   }

@@ -17,17 +17,26 @@ namespace rp {
 
 class BGRDisplayAttributes;
 
-// Data types of graph values and axes.
-namespace bgr_data_type {
-inline constexpr std::uint32_t kString = 1, kNumber = 2, kDateTime = 3, kDate = 4, kTime = 5;
+// The data type of graph values and axes. The numbers are the ones a host reads and sets and the exchange records
+// carry; the date-time kinds are DateTime, Date and Time.
+enum class BGRDataType : std::uint32_t { String = 1, Number = 2, DateTime = 3, Date = 4, Time = 5 };
+
+// The data type a number from outside the engine names: 1 to 5; empty for any other.
+constexpr std::optional<BGRDataType> bgrDataTypeOf(std::int64_t code) {
+  if (code < static_cast<std::int64_t>(BGRDataType::String) || code > static_cast<std::int64_t>(BGRDataType::Time)) {
+    return std::nullopt;
+  }
+  return static_cast<BGRDataType>(code);
 }
 
-// Horizontal alignment codes of a text object; callers pass kOwn (88, or 99) to mean the text's own alignment.
-namespace bgr_alignment {
-inline constexpr std::uint32_t kLeft = 0, kCentre = 1, kRight = 2, kOwn = 88, kOwnToo = 99;
+// Whether `type` is one of the date-time kinds.
+constexpr bool bgrIsDateTimeType(BGRDataType type) {
+  return type == BGRDataType::DateTime || type == BGRDataType::Date || type == BGRDataType::Time;
 }
-// Vertical anchoring of a text object. The codes that text elements are drawn with carry these values (88 and 99:
-// the text's own); any other value anchors at the top.
+
+// Horizontal alignment of a text object, numbered as the text-attributes record carries it.
+enum class BGRAlignment : std::uint32_t { Left = 0, Centre = 1, Right = 2 };
+// Vertical anchoring of a text object.
 enum class BGRAnchoring : std::uint32_t { Top = 0, Bottom = 1, Baseline = 2 };
 
 // The logical font of a text object, field by field as the text-attributes record carries it.
@@ -59,11 +68,11 @@ class BGRText {
   BGRText& operator=(const BGRText& other);
   ~BGRText();
 
-  std::uint32_t alignment = bgr_alignment::kLeft;
+  BGRAlignment alignment = BGRAlignment::Left;
   BGRAnchoring verticalAnchoring = BGRAnchoring::Bottom;
   std::uint32_t autosize = 1;
   BGRLogFont font;
-  std::uint32_t dataType = bgr_data_type::kString;
+  BGRDataType dataType = BGRDataType::String;
   std::u16string format;
   std::u16string displayExpression;
   // Set before a value's text is drawn from the colour its display format names; 0: the foreground colour.
@@ -75,12 +84,12 @@ class BGRText {
   // The clicked-object type of a text.
   static constexpr int kClickedObjectType = 50;
 
-  // Sets the display format and, when `dataType` is not 0, the data type. Answers -1 for a null format; 1 when
+  // Sets the display format and, when `newDataType` is given, the data type. Answers -1 for a null format; 1 when
   // neither changes; -2 when the format cannot be prepared for the type (the old format then stays, without a
   // prepared form); 0 when done. The format text is stored only when `store` is set.
-  int SetValueFormat(const std::u16string* newFormat, std::uint32_t newDataType, bool store);
-  // Whether `text` can be prepared as a format of `type` (0: the text's own type).
-  bool CheckFormat(const std::u16string* text, std::uint32_t type) const;
+  int SetValueFormat(const std::u16string* newFormat, std::optional<BGRDataType> newDataType, bool store);
+  // Whether `text` can be prepared as a format of `type` (none: the text's own type).
+  bool CheckFormat(const std::u16string* text, std::optional<BGRDataType> type) const;
   // The format prepared for the data type, made on demand: a text without format takes the default format text;
   // "[General]" and "[TIME]" follow a change to or from the time type. Null when it cannot be prepared.
   const runtime::DisplayFormat* PreparedFormat();
@@ -90,9 +99,9 @@ class BGRText {
   // The exchange record of the text: alignment, automatic sizing, the font (height 0 while it sizes itself), the
   // format and expression texts (valid while the text is unchanged), the colours resolved and the pattern.
   void GetDisplayAttributes(::BGRTextAttributes& record) const;
-  // Takes a record: an alignment outside 0-2 is 0; the format is set with `newDataType` (0 keeps the type); the
+  // Takes a record: an alignment outside 0-2 is 0; the format is set with `newDataType` (none keeps the type); the
   // expression when given; the colours and pattern into a group of the text's own.
-  void SetDisplayAttributes(const ::BGRTextAttributes& record, std::uint32_t newDataType);
+  void SetDisplayAttributes(const ::BGRTextAttributes& record, std::optional<BGRDataType> newDataType);
 
   // Brings the escapement into 0..3599 and sets the output precision to match (7 when rotated, else 0).
   void NormalizeRotation();
@@ -100,15 +109,15 @@ class BGRText {
   // A text with this one's look that carries `type` with the default format: what a value of that type made on
   // this text formats with. Made once and handed to every such value while this text's look stays as it was, so
   // that a million numbers on one series' text share one prepared format. Callers must copy it before changing it.
-  std::shared_ptr<BGRText> TypedCopy(std::uint32_t type) const;
+  std::shared_ptr<BGRText> TypedCopy(BGRDataType type) const;
 
  private:
   // Whether `copy` has this text's look: everything but the format and the data type.
   bool SameLook(const BGRText& copy) const;
 
   std::optional<runtime::DisplayFormat> prepared_;
-  // The typed copies by data type (1-5).
-  mutable std::shared_ptr<BGRText> typedCopies_[6];
+  // The typed copies, by data type from String on.
+  mutable std::shared_ptr<BGRText> typedCopies_[5];
 };
 
 // The engine-wide text defaults, made on first use (again when `force` is set): the default font (face from the
@@ -127,8 +136,7 @@ int bgrCountTextLines(std::u16string_view input);
 // Degrees to radians, with pi taken as 3.141592.
 inline constexpr double kBgrRadiansPerDegree = 0.01745328888888889;
 
-// Prepares a format text for a graph data type (1 text, 2 number, 3-5 date and time); nothing for another type or
-// a text that is not a format of it.
-std::optional<runtime::DisplayFormat> bgrPrepareFormat(std::u16string_view text, std::uint32_t dataType);
+// Prepares a format text for a graph data type; nothing for a text that is not a format of it.
+std::optional<runtime::DisplayFormat> bgrPrepareFormat(std::u16string_view text, BGRDataType dataType);
 
 }  // namespace rp

@@ -26,7 +26,7 @@ std::u16string FromHostText(const RPChar* text) {
 }  // namespace
 
 void BGRText::GetDisplayAttributes(::BGRTextAttributes& record) const {
-  record.alignment = alignment;
+  record.alignment = static_cast<std::uint32_t>(alignment);
   record.autosize = autosize;
   record.font.height = autosize != 0 ? 0 : font.height;
   record.font.width = font.width;
@@ -51,13 +51,15 @@ void BGRText::GetDisplayAttributes(::BGRTextAttributes& record) const {
   record.pattern = static_cast<std::uint16_t>(attributes ? attributes->Pattern() : 0);
 }
 
-void BGRText::SetDisplayAttributes(const ::BGRTextAttributes& record, std::uint32_t newDataType) {
+void BGRText::SetDisplayAttributes(const ::BGRTextAttributes& record, std::optional<BGRDataType> newDataType) {
   // The record's texts may point into this very text object (a record read, changed and given back): copied first.
   const std::optional<std::u16string> newFormat =
       record.format ? std::optional<std::u16string>(FromHostText(record.format)) : std::nullopt;
   const std::optional<std::u16string> expression =
       record.displayExpression ? std::optional<std::u16string>(FromHostText(record.displayExpression)) : std::nullopt;
-  alignment = record.alignment <= bgr_alignment::kRight ? record.alignment : bgr_alignment::kLeft;
+  alignment = record.alignment <= static_cast<std::uint32_t>(BGRAlignment::Right)
+                  ? static_cast<BGRAlignment>(record.alignment)
+                  : BGRAlignment::Left;
   autosize = record.autosize;
   font.height = record.font.height;
   font.width = record.font.width;

@@ -98,15 +98,15 @@ int bgrPlaceText(BGRText& text, std::u16string_view input, int boxWidth, int box
   int referenceX = 0;
   int dx = 0;
   switch (text.alignment) {
-    case bgr_alignment::kLeft:
+    case BGRAlignment::Left:
       referenceX = x + 1;
       dx = -(w / 2);
       break;
-    case bgr_alignment::kRight:
+    case BGRAlignment::Right:
       referenceX = x + boxWidth - 1;
       dx = w / 2;
       break;
-    default:  // centre, and the codes that stand for the text's own alignment
+    case BGRAlignment::Centre:
       referenceX = x + boxWidth / 2;
       break;
   }

@@ -9,33 +9,30 @@ namespace rp {
 namespace {
 
 constexpr std::uint32_t kTransparentBackground = 0x20000000;
-constexpr std::uint32_t kOwnCode = 88;
 
 }  // namespace
 
-unsigned bgrTextAlignFlags(std::uint32_t horizontal, std::uint32_t vertical) {
-  unsigned flags = horizontal;
+unsigned bgrTextAlignFlags(BGRAlignment horizontal, BGRAnchoring vertical) {
+  unsigned flags = platform::text_align::kLeft;
   switch (horizontal) {
-    case bgr_alignment::kLeft:
+    case BGRAlignment::Left:
       flags = platform::text_align::kLeft;
       break;
-    case bgr_alignment::kCentre:
+    case BGRAlignment::Centre:
       flags = platform::text_align::kCenter;
       break;
-    case bgr_alignment::kRight:
+    case BGRAlignment::Right:
       flags = platform::text_align::kRight;
       break;
-    default:
-      break;
   }
-  const auto anchoring = static_cast<BGRAnchoring>(vertical);
-  if (anchoring == BGRAnchoring::Bottom) flags |= platform::text_align::kBottom;
-  if (anchoring == BGRAnchoring::Baseline) flags |= platform::text_align::kBaseline;
+  if (vertical == BGRAnchoring::Bottom) flags |= platform::text_align::kBottom;
+  if (vertical == BGRAnchoring::Baseline) flags |= platform::text_align::kBaseline;
   return flags;
 }
 
-BGRTextOutput::BGRTextOutput(const BGRText& text, platform::DeviceContext& target, std::uint32_t horizontal,
-                             std::uint32_t vertical, bool orientationFollowsEscapement)
+BGRTextOutput::BGRTextOutput(const BGRText& text, platform::DeviceContext& target,
+                             std::optional<BGRAlignment> horizontal, std::optional<BGRAnchoring> vertical,
+                             bool orientationFollowsEscapement)
     : target_(target),
       mode_(target.GetBackgroundMode()),
       textColour_(target.TextColour()),
@@ -55,8 +52,7 @@ BGRTextOutput::BGRTextOutput(const BGRText& text, platform::DeviceContext& targe
   target.SetTextColour(colour & 0xFFFFFF);
   target.SetBackgroundColour(background & 0xFFFFFF);
   target.SetTextAlign(
-      bgrTextAlignFlags(horizontal == kOwnCode ? text.alignment : horizontal,
-                        vertical == kOwnCode ? static_cast<std::uint32_t>(text.verticalAnchoring) : vertical));
+      bgrTextAlignFlags(horizontal.value_or(text.alignment), vertical.value_or(text.verticalAnchoring)));
 }
 
 BGRTextOutput::~BGRTextOutput() {

@@ -4,22 +4,22 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "engine/graph/text.h"
 #include "platform/draw/device_context.h"
 
 namespace rp {
 
-// The text-alignment flags of a horizontal code (0 left, 1 centre, 2 right; others pass unchanged) and a vertical
-// code (1 bottom, 2 baseline, others the horizontal part alone).
-unsigned bgrTextAlignFlags(std::uint32_t horizontal, std::uint32_t vertical);
+// The text-alignment flags of an alignment and an anchoring (top adds nothing to the horizontal part).
+unsigned bgrTextAlignFlags(BGRAlignment horizontal, BGRAnchoring vertical);
 
-// Prepares `target` for the text while it lives. The horizontal and vertical codes take 88 for the text's own
-// alignment and anchoring. `orientationFollowsEscapement` turns each glyph with the baseline.
+// Prepares `target` for the text while it lives, with `horizontal` and `vertical` in place of the text's own
+// alignment and anchoring when they are given. `orientationFollowsEscapement` turns each glyph with the baseline.
 class BGRTextOutput {
  public:
-  BGRTextOutput(const BGRText& text, platform::DeviceContext& target, std::uint32_t horizontal, std::uint32_t vertical,
-                bool orientationFollowsEscapement);
+  BGRTextOutput(const BGRText& text, platform::DeviceContext& target, std::optional<BGRAlignment> horizontal,
+                std::optional<BGRAnchoring> vertical, bool orientationFollowsEscapement);
   ~BGRTextOutput();
   BGRTextOutput(const BGRTextOutput&) = delete;
   BGRTextOutput& operator=(const BGRTextOutput&) = delete;

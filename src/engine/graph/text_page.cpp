@@ -201,8 +201,7 @@ int RefreshFormatList(Hwnd page, BGRTextPageState& state) {
   platform::SendMessage(combo, platform::CB_RESETCONTENT);
   shFormatLoad(combo, bgrFormatKindOfDataType(dataType).value_or(BGRFormatKind::String));
   if (SelectExact(page, id::kFormat, remembered) < 0) {
-    platform::SetWindowText(combo,
-                            dataType == static_cast<std::int16_t>(bgr_data_type::kTime) ? u"[TIME]" : u"[General]");
+    platform::SetWindowText(combo, dataType == static_cast<std::int16_t>(BGRDataType::Time) ? u"[TIME]" : u"[General]");
   }
   const std::u16string chosen = platform::GetWindowText(combo);
   bgrSetAnchorFormat(*graph, state.textKind, &chosen);
@@ -341,7 +340,7 @@ int ApplyToWorkingCopy(Hwnd page, BGRTextPageState& state) {
   record.font.underline = IsChecked(page, id::kUnderline) ? 1 : 0;
 
   const std::u16string format = platform::GetWindowText(Control(page, id::kFormat));
-  if (format != state.format && text->CheckFormat(&format, 0)) state.format = format;
+  if (format != state.format && text->CheckFormat(&format, std::nullopt)) state.format = format;
 
   const std::u16string expression = bgrControlText(page, id::kExpression);
   if (expression != state.expression) {

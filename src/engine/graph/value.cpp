@@ -74,7 +74,7 @@ const runtime::DisplayFormat* BGRValue::PreparedFormat() const {
   return text_->PreparedFormat();
 }
 
-void BGRValue::CarryDataType(std::uint32_t type) {
+void BGRValue::CarryDataType(BGRDataType type) {
   if (text_->dataType == type) return;
   text_ = text_->TypedCopy(type);
   ownsText_ = true;
@@ -94,7 +94,7 @@ std::unique_ptr<BGRStringValue> BGRStringValue::WithOwnText(std::shared_ptr<cons
 }
 
 BGRStringValue::BGRStringValue(const BGRStringValue& source) : BGRValue(source), value_(source.value_) {
-  CarryDataType(bgr_data_type::kString);
+  CarryDataType(BGRDataType::String);
 }
 
 int BGRStringValue::Compare(const BGRValue& other) const {
@@ -107,8 +107,7 @@ std::u16string BGRStringValue::ToText(std::int32_t capacity, std::int32_t* forma
   if (formatResult != nullptr) *formatResult = 0;
   // A text that formats numbers or dates (a label expression answering a string on such an axis) has no format for
   // a string: the string stands as it is.
-  const std::uint32_t type = Text().dataType;
-  const bool stringFormat = type == 0 || type == bgr_data_type::kString;
+  const bool stringFormat = Text().dataType == BGRDataType::String;
   if (const runtime::DisplayFormat* format = stringFormat ? PreparedFormat() : nullptr) {
     std::u16string text;
     int colour = runtime::shFormatString(text, capacity < 1 ? 0 : capacity - 1, *format, value_, 0);
@@ -125,7 +124,7 @@ int BGRStringValue::FromText(std::u16string_view text) {
 
 int BGRStringValue::Assign(const BGRValue& other) {
   const std::u16string* text = other.GetText();
-  if (other.DataType() != bgr_data_type::kString || text == nullptr) return -1;
+  if (other.DataType() != BGRDataType::String || text == nullptr) return -1;
   value_ = *text;
   return 0;
 }
@@ -137,11 +136,11 @@ std::unique_ptr<BGRValue> BGRStringValue::Clone() const {
 // Number values.
 
 BGRNumberValue::BGRNumberValue(std::shared_ptr<BGRText> text, double value) : BGRValue(std::move(text)), value_(value) {
-  CarryDataType(bgr_data_type::kNumber);
+  CarryDataType(BGRDataType::Number);
 }
 
 BGRNumberValue::BGRNumberValue(const BGRNumberValue& source) : BGRValue(source), value_(source.value_) {
-  CarryDataType(bgr_data_type::kNumber);
+  CarryDataType(BGRDataType::Number);
 }
 
 int BGRNumberValue::Compare(const BGRValue& other) const {
@@ -178,7 +177,7 @@ int BGRNumberValue::FromText(std::u16string_view text) {
 
 int BGRNumberValue::Assign(const BGRValue& other) {
   double number = 0;
-  if (other.DataType() != bgr_data_type::kNumber || other.GetDouble(number) != 0) return -1;
+  if (other.DataType() != BGRDataType::Number || other.GetDouble(number) != 0) return -1;
   value_ = number;
   return 0;
 }
@@ -202,10 +201,7 @@ int BGRNumberValue::GetDouble(double& out) const {
 BGRDateTimeValue::BGRDateTimeValue(std::shared_ptr<BGRText> text, const runtime::DateTime* value)
     : BGRValue(std::move(text)) {
   // A text already formatting dates or times keeps its format: the kind below only retypes it.
-  const std::uint32_t type = Text().dataType;
-  if (type != bgr_data_type::kDateTime && type != bgr_data_type::kDate && type != bgr_data_type::kTime) {
-    CarryDataType(bgr_data_type::kDateTime);
-  }
+  if (!bgrIsDateTimeType(Text().dataType)) CarryDataType(BGRDataType::DateTime);
   if (value != nullptr) value_ = *value;
   UpdateKind();
 }
@@ -254,8 +250,7 @@ int BGRDateTimeValue::FromText(std::u16string_view text) {
 
 int BGRDateTimeValue::Assign(const BGRValue& other) {
   runtime::DateTime record;
-  std::uint32_t type = other.DataType();
-  if (type < bgr_data_type::kDateTime || type > bgr_data_type::kTime || other.GetDateTime(record) != 0) return -1;
+  if (!bgrIsDateTimeType(other.DataType()) || other.GetDateTime(record) != 0) return -1;
   value_ = record;
   UpdateKind();
   return 0;
@@ -278,17 +273,17 @@ int BGRDateTimeValue::GetDateTime(runtime::DateTime& out) const {
 
 void BGRDateTimeValue::UpdateKind() {
   if (value_.HasDate() && !value_.HasTime()) {
-    kind_ = bgr_data_type::kDate;
+    kind_ = BGRDataType::Date;
   } else if (!value_.HasDate() && value_.HasTime()) {
-    kind_ = bgr_data_type::kTime;
+    kind_ = BGRDataType::Time;
   } else {
-    kind_ = bgr_data_type::kDateTime;
+    kind_ = BGRDataType::DateTime;
   }
   // A general format shows times as "[TIME]" does, and "[TIME]" dates as "[General]" does.
   const std::u16string& format = Text().format;
   std::u16string wanted = format;
-  if (kind_ == bgr_data_type::kTime && EqualsIgnoringCase(format, u"[general]")) wanted = u"[TIME]";
-  if (kind_ != bgr_data_type::kTime && EqualsIgnoringCase(format, u"[time]")) wanted = u"[General]";
+  if (kind_ == BGRDataType::Time && EqualsIgnoringCase(format, u"[general]")) wanted = u"[TIME]";
+  if (kind_ != BGRDataType::Time && EqualsIgnoringCase(format, u"[time]")) wanted = u"[General]";
   if (wanted == format && Text().dataType == kind_) return;
   OwnText().SetValueFormat(&wanted, kind_, true);
 }
@@ -319,9 +314,9 @@ void BGRDateTimeValue::AddMicroseconds(std::int64_t n) {
 }
 
 std::unique_ptr<BGRValue> bgrValueFromText(std::shared_ptr<BGRText> text, std::u16string_view input,
-                                           std::uint32_t wantedType) {
-  bool anyType = wantedType == 0;
-  if (anyType || (wantedType >= bgr_data_type::kDateTime && wantedType <= bgr_data_type::kTime)) {
+                                           std::optional<BGRDataType> wantedType) {
+  const bool anyType = !wantedType;
+  if (anyType || bgrIsDateTimeType(*wantedType)) {
     runtime::DateTime record = runtime::DateTime::Null();
     bool read = input.find(u':') != std::u16string_view::npos &&
                 runtime::shParseDateTime(record, input, runtime::DateTimeKind::Time) == 0;
@@ -333,7 +328,7 @@ std::unique_ptr<BGRValue> bgrValueFromText(std::shared_ptr<BGRText> text, std::u
     if (read) return std::make_unique<BGRDateTimeValue>(std::move(text), &record);
     if (!anyType) return nullptr;
   }
-  if (anyType || wantedType == bgr_data_type::kNumber) {
+  if (anyType || *wantedType == BGRDataType::Number) {
     auto number = std::make_unique<BGRNumberValue>(text, 0.0);
     if (!input.empty() && number->FromText(input) == 0) return number;
     if (!anyType) return nullptr;

@@ -24,8 +24,8 @@ class BGRValue {
   BGRValue& operator=(const BGRValue&) = delete;
   virtual ~BGRValue();
 
-  // 1 string, 2 number, or the date-time kind: 3 date-time, 4 date, 5 time.
-  virtual std::uint32_t DataType() const = 0;
+  // String, Number, or the date-time kind: DateTime, Date or Time.
+  virtual BGRDataType DataType() const = 0;
   // -1, 0 or 1. Values of two data types answer -1 both ways.
   virtual int Compare(const BGRValue& other) const = 0;
   // The text form, at most `capacity` - 1 units, through the text object's display format. `formatResult`
@@ -62,7 +62,7 @@ class BGRValue {
   // The prepared format of the text object, or null when none applies.
   const runtime::DisplayFormat* PreparedFormat() const;
   // Makes the text object carry `type`, with the default format, unless it does already.
-  void CarryDataType(std::uint32_t type);
+  void CarryDataType(BGRDataType type);
 
  private:
   std::shared_ptr<BGRText> text_;
@@ -81,7 +81,7 @@ class BGRStringValue final : public BGRValue {
                                                      std::u16string_view value);
   BGRStringValue(const BGRStringValue& source);
 
-  std::uint32_t DataType() const override { return bgr_data_type::kString; }
+  BGRDataType DataType() const override { return BGRDataType::String; }
   int Compare(const BGRValue& other) const override;
   std::u16string ToText(std::int32_t capacity, std::int32_t* formatResult = nullptr) override;
   int FromText(std::u16string_view text) override;
@@ -100,7 +100,7 @@ class BGRNumberValue final : public BGRValue {
   BGRNumberValue(std::shared_ptr<BGRText> text, double value);
   BGRNumberValue(const BGRNumberValue& source);
 
-  std::uint32_t DataType() const override { return bgr_data_type::kNumber; }
+  BGRDataType DataType() const override { return BGRDataType::Number; }
   int Compare(const BGRValue& other) const override;
   std::u16string ToText(std::int32_t capacity, std::int32_t* formatResult = nullptr) override;
   int FromText(std::u16string_view text) override;
@@ -119,7 +119,7 @@ class BGRDateTimeValue final : public BGRValue {
   BGRDateTimeValue(std::shared_ptr<BGRText> text, const runtime::DateTime* value = nullptr);
   BGRDateTimeValue(const BGRDateTimeValue& source);
 
-  std::uint32_t DataType() const override { return kind_; }
+  BGRDataType DataType() const override { return kind_; }
   int Compare(const BGRValue& other) const override;
   std::u16string ToText(std::int32_t capacity, std::int32_t* formatResult = nullptr) override;
   int FromText(std::u16string_view text) override;
@@ -131,7 +131,8 @@ class BGRDateTimeValue final : public BGRValue {
   int GetDateTime(runtime::DateTime& out) const override;
   const runtime::DateTime& Value() const { return value_; }
 
-  // Derives the kind from the record (date only 4, time only 5, else 3) and fits the display format to it.
+  // Derives the kind from the record (date only Date, time only Time, else DateTime) and fits the display format
+  // to it.
   void UpdateKind();
 
   // Calendar steps by N >= 0, in place. Months keep the day; hours of a time-only value may reach 128, beyond
@@ -146,7 +147,7 @@ class BGRDateTimeValue final : public BGRValue {
 
  private:
   runtime::DateTime value_{};
-  std::uint32_t kind_ = bgr_data_type::kDateTime;
+  BGRDataType kind_ = BGRDataType::DateTime;
 };
 
 // 1 when `value` sorts before / after / not after `other`.
@@ -157,10 +158,10 @@ inline bool bgrValueGreater(const BGRValue& value, const BGRValue& other) {
   return value.Compare(other) > 0;
 }
 
-// A value read from text, for the data import: wanted type 0 takes a time (a text with ":"), a date, a date-time,
-// a number or else a string, in that order; types 3-5 only the date-time forms, 2 only a number, 1 and others a
-// string. Null when the wanted kind cannot be read.
+// A value read from text, for the data import: without a wanted type it takes a time (a text with ":"), a date, a
+// date-time, a number or else a string, in that order; a date-time kind only the date-time forms, Number only a
+// number, String a string. Null when the wanted kind cannot be read.
 std::unique_ptr<BGRValue> bgrValueFromText(std::shared_ptr<BGRText> text, std::u16string_view input,
-                                           std::uint32_t wantedType);
+                                           std::optional<BGRDataType> wantedType);
 
 }  // namespace rp

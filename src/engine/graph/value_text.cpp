@@ -14,8 +14,9 @@ namespace {
 constexpr std::int32_t kDrawCapacity = 2048;
 constexpr std::int32_t kMeasureCapacity = 1024;
 
-void DrawLines(BGRValue& value, platform::DeviceContext& target, int x, int y, std::uint32_t horizontal,
-               std::uint32_t vertical, int boxX, int boxY, int boxWidth, int boxHeight, bool orientationFollows) {
+void DrawLines(BGRValue& value, platform::DeviceContext& target, int x, int y, std::optional<BGRAlignment> horizontal,
+               std::optional<BGRAnchoring> vertical, int boxX, int boxY, int boxWidth, int boxHeight,
+               bool orientationFollows) {
   std::int32_t formatResult = 0;
   const std::u16string raw = value.ToText(kDrawCapacity, &formatResult);
   BGRText& text = value.Text();
@@ -46,14 +47,14 @@ void bgrNextTextLine(std::u16string_view expanded, std::size_t& cursor, std::u16
 }
 
 void bgrDrawShapeText(BGRValue& value, platform::DeviceContext& /*reference*/, platform::DeviceContext& target, int x,
-                      int y, std::uint32_t horizontal, std::uint32_t vertical, int boxX, int boxY, int boxWidth,
-                      int boxHeight) {
+                      int y, std::optional<BGRAlignment> horizontal, std::optional<BGRAnchoring> vertical, int boxX,
+                      int boxY, int boxWidth, int boxHeight) {
   DrawLines(value, target, x, y, horizontal, vertical, boxX, boxY, boxWidth, boxHeight, false);
 }
 
 void bgrPrepareShapeText(BGRValue& value, platform::DeviceContext& /*reference*/, platform::DeviceContext& target,
-                         int x, int y, std::uint32_t horizontal, std::uint32_t vertical, int boxX, int boxY,
-                         int boxWidth, int boxHeight) {
+                         int x, int y, std::optional<BGRAlignment> horizontal, std::optional<BGRAnchoring> vertical,
+                         int boxX, int boxY, int boxWidth, int boxHeight) {
   DrawLines(value, target, x, y, horizontal, vertical, boxX, boxY, boxWidth, boxHeight, true);
 }
 
@@ -68,21 +69,18 @@ int bgrMeasureTextBlock(BGRValue& value, platform::DeviceContext& /*reference*/,
 }
 
 int bgrMeasureTextBlock(BGRValue& value, int x, int y, int& left, int& top, int& width, int& height) {
-  return bgrMeasureTextBlock(value, x, y, bgr_alignment::kOwn, bgr_alignment::kOwn, left, top, width, height);
+  return bgrMeasureTextBlock(value, x, y, std::nullopt, std::nullopt, left, top, width, height);
 }
 
-int bgrMeasureTextBlock(BGRValue& value, int x, int y, std::uint32_t horizontal, std::uint32_t vertical, int& left,
-                        int& top, int& width, int& height) {
+int bgrMeasureTextBlock(BGRValue& value, int x, int y, std::optional<BGRAlignment> horizontal,
+                        std::optional<BGRAnchoring> vertical, int& left, int& top, int& width, int& height) {
   int w = 0, h = 0;
   if (bgrMeasureText(value, w, h) < 0) return -1;
   const std::u16string text = value.ToText(kMeasureCapacity + 1);
   BGRText placed = value.Text();
-  if (horizontal <= bgr_alignment::kRight) placed.alignment = horizontal;
+  if (horizontal) placed.alignment = *horizontal;
   // A text on its base line stands above it, as one anchored at its bottom does (its descenders aside).
-  if (vertical <= static_cast<std::uint32_t>(BGRAnchoring::Baseline)) {
-    const auto anchoring = static_cast<BGRAnchoring>(vertical);
-    placed.verticalAnchoring = anchoring == BGRAnchoring::Baseline ? BGRAnchoring::Bottom : anchoring;
-  }
+  if (vertical) placed.verticalAnchoring = *vertical == BGRAnchoring::Baseline ? BGRAnchoring::Bottom : *vertical;
   int dx = 0, dy = 0;
   bgrPlaceText(placed, text, w, h, dx, dy);
   left = x - dx;

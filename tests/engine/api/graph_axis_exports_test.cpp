@@ -65,6 +65,13 @@ TEST_F(GraphAxisExports, DataTypeChangesKeepOrClearTheData) {
   ASSERT_EQ(BGR_GetItemCount(graph, 1), 3);
   EXPECT_EQ(BGR_SetValueDataType(graph, 3), -1);
   EXPECT_EQ(BGR_GetItemCount(graph, 1), 3);
+
+  // 0 asks for the axis' default type; a number that names no type is refused.
+  EXPECT_EQ(BGR_SetCategoryDataType(graph, 3), 0);
+  EXPECT_EQ(BGR_SetCategoryDataType(graph, -1), -1);
+  EXPECT_EQ(BGR_SetCategoryDataType(graph, 0), 0);
+  BGR_GetCategoryDataType(graph, &type);
+  EXPECT_EQ(type, 1);
 }
 
 TEST_F(GraphAxisExports, TheSettingsRecordRoundTrips) {

@@ -33,7 +33,7 @@ std::string Text(const DateTime& value) {
   return std::string(text.begin(), text.end());
 }
 
-BGRAxisScale DateAxis(std::uint32_t dataType) {
+BGRAxisScale DateAxis(BGRDataType dataType) {
   BGRAxisScale axis;
   axis.SetDefaults();
   axis.dataType = dataType;
@@ -43,7 +43,7 @@ BGRAxisScale DateAxis(std::uint32_t dataType) {
 
 struct DateCase {
   const char* name;
-  std::uint32_t dataType;
+  BGRDataType dataType;
   DateTime min, max;
   double roundTo;
   BGRRoundUnit roundToUnit;
@@ -55,7 +55,7 @@ struct DateCase {
 };
 
 TEST(AxisDateScale, UnitsStepsAndAlignmentOfTheWorkedSpans) {
-  using namespace bgr_data_type;
+  constexpr BGRDataType kDate = BGRDataType::Date, kDateTime = BGRDataType::DateTime, kTime = BGRDataType::Time;
   using enum BGRRoundUnit;
   const DateCase cases[] = {
       {"equal dates widen by six months", kDate, Date(2001, 3, 15), Date(2001, 3, 15), 0, Default, Months, 1,
@@ -97,7 +97,7 @@ TEST(AxisDateScale, UnitsStepsAndAlignmentOfTheWorkedSpans) {
 }
 
 TEST(AxisDateScale, StepCountOfZeroStepsOneUnit) {
-  BGRAxisScale axis = DateAxis(bgr_data_type::kDateTime);
+  BGRAxisScale axis = DateAxis(BGRDataType::DateTime);
   axis.roundTo = 0.5;
   axis.roundToUnit = BGRRoundUnit::Days;
   DateTime min = At(2001, 1, 1, 0, 0), max = At(2001, 1, 5, 12, 0);
@@ -108,7 +108,7 @@ TEST(AxisDateScale, StepCountOfZeroStepsOneUnit) {
 }
 
 TEST(AxisDateScale, PositionsCountInTheStepUnit) {
-  BGRAxisScale axis = DateAxis(bgr_data_type::kDate);
+  BGRAxisScale axis = DateAxis(BGRDataType::Date);
   axis.stepUnit = BGRRoundUnit::Months;
   const DateTime min = Date(2001, 1, 1), max = Date(2001, 5, 1);  // four months
   EXPECT_EQ(axis.DateTimeToPosition(0, 400, min, max, Date(2001, 3, 1)), 200);

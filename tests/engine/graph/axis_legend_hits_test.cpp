@@ -105,7 +105,7 @@ TEST_F(AxisHits, FlatAxesAndLegendEntriesReportWhatTheyBelongTo) {
 TEST_F(AxisHits, CategoryLabelsAreHitOnBothSidesOfTheirDivision) {
   // Centred under the middle of their group though their text object is left-aligned.
   Paint(BGRGraphType::Column, [&] {
-    graph->categoryAxis->labelText->alignment = bgr_alignment::kLeft;
+    graph->categoryAxis->labelText->alignment = BGRAlignment::Left;
     graph->categoryAxis->Scale(graph->categories->At(1), graph->categories->At(2));
   });
   int seen = 0;

@@ -135,7 +135,7 @@ TEST(GraphAxisPaint, ValueLabelsWalkUpFromTheOriginThenDownAndSkipByLabelEveryN)
     texts.push_back(l.text);
     anchorsY.push_back(static_cast<int>(l.label.anchor.y));
     EXPECT_EQ(l.label.anchor.x, 50 - 6);  // left of the plot by one and a half tics
-    EXPECT_EQ(l.label.alignment, bgr_alignment::kRight);
+    EXPECT_EQ(l.label.alignment, BGRAlignment::Right);
     EXPECT_EQ(l.label.anchoring, BGRAnchoring::Top);
     EXPECT_TRUE(l.label.outline.empty());
     EXPECT_FALSE(l.threeD);
@@ -191,17 +191,15 @@ TEST(GraphAxisPaint, AnAxisWithoutLineAddsNothingAndAPieHasNoAxes) {
 TEST(GraphAxisPaint, RotatedLabelsChangeAlignmentAndAnchoring) {
   struct Case {
     int escapement;
-    std::uint32_t alignment;
+    BGRAlignment alignment;
     BGRAnchoring anchoring;
     bool outline;
   };
   const Case cases[] = {
-      {0, bgr_alignment::kRight, BGRAnchoring::Top, false},
-      {900, bgr_alignment::kCentre, BGRAnchoring::Bottom, false},
-      {-900, bgr_alignment::kCentre, BGRAnchoring::Top, false},  // 2700: left-aligned labels would anchor below
-      {300, bgr_alignment::kRight, BGRAnchoring::Bottom, true},
-      {3000, bgr_alignment::kRight, BGRAnchoring::Baseline, true},
-      {3300, bgr_alignment::kRight, BGRAnchoring::Top, true},
+      {0, BGRAlignment::Right, BGRAnchoring::Top, false},     {900, BGRAlignment::Centre, BGRAnchoring::Bottom, false},
+      {-900, BGRAlignment::Centre, BGRAnchoring::Top, false},  // 2700: left-aligned labels would anchor below
+      {300, BGRAlignment::Right, BGRAnchoring::Bottom, true}, {3000, BGRAlignment::Right, BGRAnchoring::Baseline, true},
+      {3300, BGRAlignment::Right, BGRAnchoring::Top, true},
   };
   for (const Case& c : cases) {
     PaintedGraph p;
@@ -235,13 +233,13 @@ TEST(GraphAxisPaint, LabelsAlongALyingAxisAreCentredOnTheirDivisions) {
     p.graph.SetType(kind);
     p.graph.layout.SetArea(kPlot, 50, 20, 300, 200);
     BGRAxis& lying = kind == BGRGraphType::Bar ? *p.graph.valueAxis : *p.graph.categoryAxis;
-    lying.labelText->alignment = bgr_alignment::kLeft;
+    lying.labelText->alignment = BGRAlignment::Left;
     p.Front();
     int seen = 0;
     for (const LabelRecord& l : p.sink.labels)
       if (l.owner == lying.ClickedObjectType()) {
         ++seen;
-        EXPECT_EQ(l.label.alignment, bgr_alignment::kCentre) << type;
+        EXPECT_EQ(l.label.alignment, BGRAlignment::Centre) << type;
         EXPECT_EQ(l.label.boxLeft + l.label.boxWidth / 2, static_cast<int>(l.label.anchor.x)) << type;
       }
     EXPECT_GE(seen, 3) << type;
@@ -251,15 +249,15 @@ TEST(GraphAxisPaint, LabelsAlongALyingAxisAreCentredOnTheirDivisions) {
 TEST(GraphAxisPaint, TurnedLabelsUnderALyingAxisEndAtTheLabelLine) {
   struct Case {
     int escapement;
-    std::uint32_t alignment;
+    BGRAlignment alignment;
     BGRAnchoring anchoring;
     bool moved;  // a label turned upright is centred on its division
   };
   const Case cases[] = {
-      {450, bgr_alignment::kRight, BGRAnchoring::Top, false},
-      {900, bgr_alignment::kRight, BGRAnchoring::Bottom, true},
-      {2700, bgr_alignment::kLeft, BGRAnchoring::Bottom, true},
-      {3150, bgr_alignment::kLeft, BGRAnchoring::Top, false},
+      {450, BGRAlignment::Right, BGRAnchoring::Top, false},
+      {900, BGRAlignment::Right, BGRAnchoring::Bottom, true},
+      {2700, BGRAlignment::Left, BGRAnchoring::Bottom, true},
+      {3150, BGRAlignment::Left, BGRAnchoring::Top, false},
   };
   for (const Case& c : cases) {
     PaintedGraph p;
@@ -377,7 +375,7 @@ TEST(GraphAxisPaint, ThreeDimensionalWallsBelongToTheirAxesAndTheSeriesLabelsSta
   for (const LabelRecord& l : front.labels)
     if (l.owner == kSeriesAxis) {
       EXPECT_EQ(l.label.anchor.x, 350 + 6);
-      EXPECT_EQ(l.label.alignment, bgr_alignment::kLeft);
+      EXPECT_EQ(l.label.alignment, BGRAlignment::Left);
       EXPECT_TRUE(l.threeD);
     }
   // The painters answer -1 for an axis they do not serve.
@@ -428,7 +426,7 @@ TEST(GraphAxisPaint, DateLabelsStandWhereTheirDatesFall) {
   p.graph.SetType(BGRGraphType::Line);
   p.graph.layout.SetArea(kPlot, 50, 20, 300, 200);
   BGRAxis& values = *p.graph.valueAxis;
-  ASSERT_EQ(values.SetDataType(bgr_data_type::kDate), 0);
+  ASSERT_EQ(values.SetDataType(BGRDataType::Date), 0);
   runtime::DateTime first, last;
   runtime::shDateTimeBuild(first, 2026, 1, 1, runtime::kNoTime, 0, 0, 0);
   runtime::shDateTimeBuild(last, 2026, 11, 20, runtime::kNoTime, 0, 0, 0);
@@ -462,7 +460,7 @@ TEST(GraphAxisPaint, DateCategoriesOfALineGraphStandAtTheirDatesAsTheirData) {
   p.graph.SetType(BGRGraphType::Line);
   p.graph.layout.SetArea(kPlot, 50, 20, 300, 200);
   BGRAxis& months = *p.graph.categoryAxis;
-  ASSERT_EQ(months.SetDataType(bgr_data_type::kDate), 0);
+  ASSERT_EQ(months.SetDataType(BGRDataType::Date), 0);
   p.graph.categories->Clear();
   auto dates = std::make_shared<BGRText>();
   for (int month : {1, 2, 4}) {
@@ -484,7 +482,7 @@ TEST(GraphAxisPaint, AScatterGraphsXAxisIsANumberAxisWithItsOriginLineOnTheValue
   p.graph.SetType(BGRGraphType::Scatter);
   p.graph.layout.SetArea(kPlot, 50, 20, 300, 200);
   BGRAxis& x = *p.graph.categoryAxis;
-  ASSERT_EQ(x.dataType, bgr_data_type::kNumber);
+  ASSERT_EQ(x.dataType, BGRDataType::Number);
   auto numbers = std::make_shared<BGRText>();
   BGRNumberValue low(numbers, -10), high(numbers, 20);
   x.Scale(&low, &high);

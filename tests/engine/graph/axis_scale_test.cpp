@@ -83,28 +83,24 @@ TEST(AxisScale, SettersRefuseBoundsOutOfOrderAndOtherTypes) {
   EXPECT_EQ(axis.SetMinMax(5, 5), -1);
   EXPECT_EQ(axis.SetMin(-3), 0);
   EXPECT_EQ(axis.min, -3);
-  axis.dataType = bgr_data_type::kString;
+  axis.dataType = BGRDataType::String;
   EXPECT_EQ(axis.SetMin(-10), 1);
   EXPECT_EQ(axis.min, -3);
 
   struct UnitCase {
-    std::uint32_t dataType;
+    BGRDataType dataType;
     BGRRoundUnit unit;
     int result;
   };
-  const UnitCase units[] = {{bgr_data_type::kNumber, BGRRoundUnit::Days, -1},
-                            {bgr_data_type::kNumber, BGRRoundUnit::Units, 0},
-                            {bgr_data_type::kString, BGRRoundUnit::Default, 0},
-                            {bgr_data_type::kString, BGRRoundUnit::DefaultForText, 0},
-                            {bgr_data_type::kDate, BGRRoundUnit::Hours, -1},
-                            {bgr_data_type::kTime, BGRRoundUnit::Hours, 0},
-                            {bgr_data_type::kTime, BGRRoundUnit::Days, -1},
-                            {bgr_data_type::kDateTime, BGRRoundUnit::Microseconds, 0},
-                            {9, BGRRoundUnit::Units, -1}};
+  const UnitCase units[] = {
+      {BGRDataType::Number, BGRRoundUnit::Days, -1},   {BGRDataType::Number, BGRRoundUnit::Units, 0},
+      {BGRDataType::String, BGRRoundUnit::Default, 0}, {BGRDataType::String, BGRRoundUnit::DefaultForText, 0},
+      {BGRDataType::Date, BGRRoundUnit::Hours, -1},    {BGRDataType::Time, BGRRoundUnit::Hours, 0},
+      {BGRDataType::Time, BGRRoundUnit::Days, -1},     {BGRDataType::DateTime, BGRRoundUnit::Microseconds, 0}};
   for (const UnitCase& c : units) {
     axis.dataType = c.dataType;
     axis.roundToUnit = static_cast<BGRRoundUnit>(77);
-    EXPECT_EQ(axis.SetRoundToUnit(c.unit), c.result) << c.dataType << " " << static_cast<int>(c.unit);
+    EXPECT_EQ(axis.SetRoundToUnit(c.unit), c.result) << static_cast<int>(c.dataType) << " " << static_cast<int>(c.unit);
     EXPECT_EQ(axis.roundToUnit, c.result == 0 ? c.unit : static_cast<BGRRoundUnit>(77));
   }
 }
@@ -128,7 +124,7 @@ TEST(AxisScale, BoundsAndRoundingTypedAsText) {
   EXPECT_EQ(axis.SetMaxFromText(u"-20"), -2);
   EXPECT_EQ(axis.SetMaxFromText(u"250"), 0);
   EXPECT_EQ(axis.max, 250);
-  axis.dataType = bgr_data_type::kDate;
+  axis.dataType = BGRDataType::Date;
   EXPECT_EQ(axis.SetMinFromText(u"5"), 1);
 }
 

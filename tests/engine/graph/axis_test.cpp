@@ -36,26 +36,26 @@ TEST(GraphAxis, KindDefaultsFollowTheFamily) {
   BGRGraph graph(nullptr, 0, 400, 300);  // a Column graph
   BGRAxis& values = *graph.valueAxis;
   BGRAxis& categories = *graph.categoryAxis;
-  EXPECT_EQ(values.dataType, bgr_data_type::kNumber);
+  EXPECT_EQ(values.dataType, BGRDataType::Number);
   EXPECT_EQ(values.max, 100);
   EXPECT_EQ(values.originLine, BGRAxisLine::Solid);
-  EXPECT_EQ(values.labelText->alignment, bgr_alignment::kRight);  // upright
+  EXPECT_EQ(values.labelText->alignment, BGRAlignment::Right);  // upright
   EXPECT_EQ(values.title->Text().font.escapement, 900);
-  EXPECT_EQ(categories.dataType, bgr_data_type::kString);
+  EXPECT_EQ(categories.dataType, BGRDataType::String);
   EXPECT_EQ(categories.shadeBackEdge, 1u);
-  EXPECT_EQ(categories.labelText->alignment, bgr_alignment::kCentre);
+  EXPECT_EQ(categories.labelText->alignment, BGRAlignment::Centre);
   EXPECT_EQ(graph.seriesAxis->labelText->verticalAnchoring, BGRAnchoring::Baseline);
   EXPECT_EQ(values.ClickedObjectType(), 11);
   EXPECT_EQ(values.labelText->attributes->Color(BGRColourRole::Background), 0x20000000u);
 
   graph.SetType(BGRGraphType::Bar);  // horizontal bars: the value axis lies across
-  EXPECT_EQ(values.labelText->alignment, bgr_alignment::kCentre);
+  EXPECT_EQ(values.labelText->alignment, BGRAlignment::Centre);
   EXPECT_EQ(values.title->Text().font.escapement, 0);
   EXPECT_EQ(categories.title->Text().font.escapement, 900);
 
   graph.SetType(BGRGraphType::Scatter);
-  EXPECT_EQ(categories.dataType, bgr_data_type::kNumber);
-  EXPECT_EQ(categories.labelText->dataType, bgr_data_type::kNumber);
+  EXPECT_EQ(categories.dataType, BGRDataType::Number);
+  EXPECT_EQ(categories.labelText->dataType, BGRDataType::Number);
   EXPECT_EQ(graph.legend->legendText.displayExpression, u"series");
   graph.SetType(BGRGraphType::Pie);
   EXPECT_EQ(graph.legend->legendText.displayExpression, u"category");
@@ -71,27 +71,26 @@ TEST(GraphAxis, DataTypeChangesClearWhatNoLongerFits) {
   graph.Series(1)->SetItem(0, u"Birnen", 7);
   ASSERT_EQ(graph.categories->Count(), 2);
 
-  EXPECT_EQ(graph.valueAxis->SetDataType(bgr_data_type::kNumber), 1);
-  EXPECT_EQ(graph.valueAxis->SetDataType(bgr_data_type::kString), -1);
-  EXPECT_EQ(graph.valueAxis->SetDataType(9), -1);
-  EXPECT_EQ(graph.valueAxis->SetDataType(bgr_data_type::kTime), 0);
+  EXPECT_EQ(graph.valueAxis->SetDataType(BGRDataType::Number), 1);
+  EXPECT_EQ(graph.valueAxis->SetDataType(BGRDataType::String), -1);
+  EXPECT_EQ(graph.valueAxis->SetDataType(BGRDataType::Time), 0);
   EXPECT_EQ(graph.Series(1)->PointCount(), 0);
   EXPECT_EQ(graph.categories->Count(), 2);
   EXPECT_EQ(graph.valueAxis->labelText->format, u"[TIME]");
   EXPECT_EQ(graph.valueAxis->roundToUnit, BGRRoundUnit::Default);
-  EXPECT_EQ(graph.valueAxis->SetDataType(0), 0);  // 0 is number again
+  EXPECT_EQ(graph.valueAxis->SetDataType(std::nullopt), 0);  // the default is number again
   EXPECT_EQ(graph.valueAxis->labelText->format, u"[General]");
   EXPECT_EQ(graph.valueAxis->roundToUnit, BGRRoundUnit::Units);
 
-  EXPECT_EQ(graph.categoryAxis->SetDataType(bgr_data_type::kDate), 0);
+  EXPECT_EQ(graph.categoryAxis->SetDataType(BGRDataType::Date), 0);
   EXPECT_EQ(graph.categories->Count(), 0);
-  EXPECT_EQ(graph.seriesAxis->SetDataType(bgr_data_type::kNumber), -1);
+  EXPECT_EQ(graph.seriesAxis->SetDataType(BGRDataType::Number), -1);
   EXPECT_EQ(graph.SeriesCount(), 1);
 
   graph.SetType(BGRGraphType::Pie);
-  EXPECT_EQ(graph.valueAxis->SetDataType(bgr_data_type::kDateTime), -1);
+  EXPECT_EQ(graph.valueAxis->SetDataType(BGRDataType::DateTime), -1);
   graph.SetType(BGRGraphType::Scatter);
-  EXPECT_EQ(graph.categoryAxis->SetDataType(bgr_data_type::kString), -1);
+  EXPECT_EQ(graph.categoryAxis->SetDataType(BGRDataType::String), -1);
 }
 
 TEST(GraphAxis, ScalingOnDataValues) {
@@ -115,7 +114,7 @@ TEST(GraphAxis, ScalingOnDataValues) {
 
   // A date value axis on a Line graph.
   graph.SetType(BGRGraphType::Line);
-  ASSERT_EQ(graph.valueAxis->SetDataType(bgr_data_type::kDate), 0);
+  ASSERT_EQ(graph.valueAxis->SetDataType(BGRDataType::Date), 0);
   runtime::DateTime first, last;
   runtime::shDateTimeBuild(first, 1990, 5, 10, runtime::kNoTime, 0, 0, 0);
   runtime::shDateTimeBuild(last, 2010, 2, 1, runtime::kNoTime, 0, 0, 0);
@@ -164,7 +163,7 @@ TEST(GraphAxis, DateLabelsStepInTheScaledUnit) {
   BGRGraph graph(nullptr, 0, 400, 300);
   graph.SetType(BGRGraphType::Line);
   BGRAxis& values = *graph.valueAxis;
-  ASSERT_EQ(values.SetDataType(bgr_data_type::kDate), 0);
+  ASSERT_EQ(values.SetDataType(BGRDataType::Date), 0);
   runtime::DateTime first, last;
   runtime::shDateTimeBuild(first, 2001, 1, 10, runtime::kNoTime, 0, 0, 0);
   runtime::shDateTimeBuild(last, 2001, 7, 20, runtime::kNoTime, 0, 0, 0);
@@ -198,7 +197,7 @@ TEST(GraphAxis, DateLabelWalkStopsWhereNoPictureCouldShowMore) {
   BGRGraph graph(nullptr, 0, 40, 30);
   graph.SetType(BGRGraphType::Line);
   BGRAxis& values = *graph.valueAxis;
-  ASSERT_EQ(values.SetDataType(bgr_data_type::kDateTime), 0);
+  ASSERT_EQ(values.SetDataType(BGRDataType::DateTime), 0);
   values.roundTo = 1;
   values.roundToUnit = BGRRoundUnit::Seconds;
   runtime::DateTime first, last;
@@ -233,7 +232,7 @@ TEST(GraphAxis, DateBoundsAndTheSettingsRecord) {
   EXPECT_EQ(values.SetMaxFromText(u"-7"), -2);
 
   graph.SetType(BGRGraphType::Line);
-  ASSERT_EQ(values.SetDataType(bgr_data_type::kDate), 0);
+  ASSERT_EQ(values.SetDataType(BGRDataType::Date), 0);
   values.minValue.reset();  // the number bounds typed above
   values.maxValue.reset();
   EXPECT_EQ(values.SetMinFromText(u"2001-03-01"), 0);
@@ -243,7 +242,7 @@ TEST(GraphAxis, DateBoundsAndTheSettingsRecord) {
   runtime::DateTime bound;
   values.maxValue->GetDateTime(bound);
   EXPECT_EQ(bound.month, 11);
-  ASSERT_EQ(values.SetDataType(bgr_data_type::kNumber), 0);
+  ASSERT_EQ(values.SetDataType(BGRDataType::Number), 0);
 
   BGRAxisValues record{};
   values.autoScale = 0;
@@ -254,13 +253,13 @@ TEST(GraphAxis, DateBoundsAndTheSettingsRecord) {
   EXPECT_EQ(record.min, -5);
   EXPECT_EQ(record.max, 12.5);
   EXPECT_EQ(record.labelEveryN, 3);
-  EXPECT_EQ(record.dataType, bgr_data_type::kNumber);
+  EXPECT_EQ(record.dataType, static_cast<std::uint32_t>(BGRDataType::Number));
   EXPECT_EQ(record.labelAttributes.font.height, 0);  // sizes itself
 
   BGRAxis& categories = *graph.categoryAxis;
   const RPChar title[] = {u'M', u'o', u'n', u'a', u't', 0};
   record.title = title;
-  record.dataType = bgr_data_type::kString;
+  record.dataType = static_cast<std::uint32_t>(BGRDataType::String);
   categories.SetValues(record);
   EXPECT_EQ(categories.labelEveryN, 3);
   EXPECT_EQ(categories.majorGridLine, BGRAxisLine::Dot);

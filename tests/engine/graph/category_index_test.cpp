@@ -123,7 +123,7 @@ TEST(GraphCategoryIndex, KeysAppendedInOrderAheadOfAFillChangeNothingThatItMakes
     std::string text;
     for (std::int32_t n = 1; n <= graph.Categories().Count(); ++n) {
       const BGRValue& key = *graph.Categories().At(n);
-      text += std::to_string(key.DataType()) + ":";
+      text += std::to_string(static_cast<int>(key.DataType())) + ":";
       double number = 0;
       runtime::DateTime moment;
       if (const std::u16string* chars = key.GetText()) {

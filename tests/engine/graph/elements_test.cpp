@@ -248,7 +248,7 @@ TEST_F(Elements, AValueIsDrawnLineByLineUntilAnEmptyLine) {
   auto textOuts = [&](std::u16string_view text, int boxWidth) {
     auto dc = platform::DeviceContext::CreateRecorder();
     BGRStringValue value(nullptr, text);
-    bgrDrawShapeText(value, *dc, *dc, 10, 20, 0, 0, 0, 0, boxWidth, 100);
+    bgrDrawShapeText(value, *dc, *dc, 10, 20, BGRAlignment::Left, BGRAnchoring::Top, 0, 0, boxWidth, 100);
     std::vector<platform::RecordedCall> calls;
     for (const auto& call : dc->Recorded()) {
       if (call.name.find("Text") != std::string::npos) calls.push_back(call);
@@ -272,7 +272,7 @@ TEST_F(Elements, AValueIsDrawnLineByLineUntilAnEmptyLine) {
     auto raster = platform::DeviceContext::CreateRaster(120, 50);
     raster->SetTextColour(0x00FF00);
     value.OwnText().font.height = -30;
-    bgrDrawShapeText(value, *raster, *raster, 5, 5, 0, 0, 0, 0, 0, 0);
+    bgrDrawShapeText(value, *raster, *raster, 5, 5, BGRAlignment::Left, BGRAnchoring::Top, 0, 0, 0, 0);
     EXPECT_EQ(raster->TextColour(), 0x00FF00u) << "the colour the context had comes back";
     int count = 0;
     for (int y = 0; y < 50; ++y) {
@@ -302,13 +302,13 @@ TEST_F(Elements, AValueIsDrawnLineByLineUntilAnEmptyLine) {
 }
 
 TEST_F(Elements, ATextWithABoxIsPlacedInsideItAndOneWithoutIsDrawnAtItsAnchor) {
-  auto textAt = [&](int width, int height, std::uint32_t horizontal) {
+  auto textAt = [&](int width, int height, std::optional<BGRAlignment> horizontal) {
     auto dc = platform::DeviceContext::CreateRecorder();
     BGRPainterContext painter{&graph};
     painter.referenceDc = painter.targetDc = dc.get();
     auto value = std::make_unique<BGRStringValue>(nullptr, u"Sales");
-    value->OwnText().alignment = bgr_alignment::kCentre;
-    painter.Make<BGRTextElement>(Tag(), std::move(value), 0, 0, horizontal, 0, 100, 20, width, height);
+    value->OwnText().alignment = BGRAlignment::Centre;
+    painter.Make<BGRTextElement>(Tag(), std::move(value), 0, 0, horizontal, BGRAnchoring::Top, 100, 20, width, height);
     painter.Flush(BGRPaintState::Build);
     for (const auto& call : dc->Recorded()) {
       if (call.name.find("Text") != std::string::npos)
@@ -316,9 +316,9 @@ TEST_F(Elements, ATextWithABoxIsPlacedInsideItAndOneWithoutIsDrawnAtItsAnchor) {
     }
     return Point{-1, -1};
   };
-  EXPECT_EQ(textAt(-1, -1, 88), (Point{100, 20}));
-  EXPECT_EQ(textAt(200, 30, 88).x, 200) << "centred in a box 200 wide from x = 100";
-  EXPECT_EQ(textAt(200, 30, 0).x, 101) << "left in the box";
+  EXPECT_EQ(textAt(-1, -1, std::nullopt), (Point{100, 20}));
+  EXPECT_EQ(textAt(200, 30, std::nullopt).x, 200) << "centred in a box 200 wide from x = 100";
+  EXPECT_EQ(textAt(200, 30, BGRAlignment::Left).x, 101) << "left in the box";
 }
 
 TEST_F(Elements, ATextWithAPolygonIsClippedByItWithinTheClipTheTargetHad) {
@@ -337,8 +337,9 @@ TEST_F(Elements, ATextWithAPolygonIsClippedByItWithinTheClipTheTargetHad) {
     painter.referenceDc = painter.targetDc = raster.get();
     auto value = std::make_unique<BGRStringValue>(nullptr, u"WWWWWWWW");
     value->OwnText().font.height = -30;
-    value->OwnText().alignment = bgr_alignment::kLeft;
-    auto& label = painter.Make<BGRTextElement>(Tag(), std::move(value), 0, 0, 0, 0, 5, 5, -1, -1);
+    value->OwnText().alignment = BGRAlignment::Left;
+    auto& label = painter.Make<BGRTextElement>(Tag(), std::move(value), 0, 0, BGRAlignment::Left, BGRAnchoring::Top, 5,
+                                               5, -1, -1);
     bgrSetTextElementPolygon(label, polygon);
     painter.Flush(BGRPaintState::Build);
     EXPECT_EQ(raster->ClipRegion().has_value(), clip.has_value()) << "the clip comes back";

@@ -149,7 +149,7 @@ TEST_F(ExpressionAnchor, QuotesAndTildesInExpressionsAndFormats) {
   bgrSetAnchorCategory(*graph, 1);
   std::unique_ptr<BGRValue> value;
   ASSERT_EQ(bgrReadComputedValue(graph, nullptr, graph->anchorWindow, 1, graph->anchorComputeColumns[6], &value), 0);
-  EXPECT_EQ(value->DataType(), bgr_data_type::kNumber);
+  EXPECT_EQ(value->DataType(), BGRDataType::Number);
 }
 
 TEST_F(ExpressionAnchor, AnAnchorLackingColumnsStillCompiles) {

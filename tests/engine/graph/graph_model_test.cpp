@@ -179,13 +179,17 @@ TEST(GraphColours, BorrowersTakeACopyOnTheirFirstChange) {
 
 std::shared_ptr<BGRText> NumberFormat(const std::u16string& format) {
   auto text = std::make_shared<BGRText>();
-  text->SetValueFormat(&format, bgr_data_type::kNumber, true);
+  text->SetValueFormat(&format, BGRDataType::Number, true);
   return text;
 }
 
-// A text object of a type that has no formats shows values without a format.
-const std::u16string kNoFormat = u"[General]";
-constexpr std::uint32_t kNoType = 99;
+// Leaves `text` with a format text that cannot be prepared for its type (as a type change can): values on it show
+// without a format.
+void WithoutFormat(BGRText& text) {
+  const std::u16string unusable = u"[RED";
+  text.SetValueFormat(&unusable, std::nullopt, true);  // refused: the prepared form goes, the old text stays
+  text.format = unusable;
+}
 
 TEST(GraphValues, NumbersWithoutFormatRoundHalfUpAtAnySize) {
   struct Case {
@@ -195,7 +199,7 @@ TEST(GraphValues, NumbersWithoutFormatRoundHalfUpAtAnySize) {
   const Case cases[] = {{2.5, u"3"}, {-2.5, u"-2"}, {-3, u"-3"}, {1e12, u"1000000000000"}, {0.4, u"0"}};
   for (const Case& c : cases) {
     BGRNumberValue value(nullptr, c.number);
-    value.OwnText().SetValueFormat(&kNoFormat, kNoType, true);
+    WithoutFormat(value.OwnText());
     EXPECT_EQ(value.ToText(64), c.text) << c.number;
   }
   BGRNumberValue formatted(NumberFormat(u"#,##0.00"), 1234.5);
@@ -203,7 +207,7 @@ TEST(GraphValues, NumbersWithoutFormatRoundHalfUpAtAnySize) {
   EXPECT_EQ(formatted.ToText(4), u"1,2");
 
   BGRStringValue cut(nullptr, u"abcdef");
-  cut.OwnText().SetValueFormat(&kNoFormat, kNoType, true);
+  WithoutFormat(cut.OwnText());
   EXPECT_EQ(cut.ToText(4), u"abc");
 }
 
@@ -228,7 +232,7 @@ TEST(GraphValues, ComparesByTypeAndByThePartsBothHave) {
   runtime::DateTime dateOnly = Moment(2001, 3, 4);
   runtime::DateTime withTime = Moment(2001, 3, 4, 10, 30);
   BGRDateTimeValue date(nullptr, &dateOnly), dateTime(nullptr, &withTime);
-  EXPECT_EQ(date.DataType(), bgr_data_type::kDate);
+  EXPECT_EQ(date.DataType(), BGRDataType::Date);
   EXPECT_EQ(date.Compare(dateTime), -1);
   EXPECT_EQ(dateTime.Compare(date), -1);
   runtime::DateTime both = Moment(2001, 3, 4, 0, 0);
@@ -282,16 +286,16 @@ TEST(GraphValues, ReadFromText) {
   EXPECT_EQ(number.FromText(u"-1.5"), 0);
   EXPECT_EQ(number.Value(), -1.5);
 
-  auto time = bgrValueFromText(nullptr, u"12:30", 0);
+  auto time = bgrValueFromText(nullptr, u"12:30", std::nullopt);
   ASSERT_NE(time, nullptr);
-  EXPECT_EQ(time->DataType(), bgr_data_type::kTime);
-  auto word = bgrValueFromText(nullptr, u"Zürich", 0);
+  EXPECT_EQ(time->DataType(), BGRDataType::Time);
+  auto word = bgrValueFromText(nullptr, u"Zürich", std::nullopt);
   ASSERT_NE(word, nullptr);
-  EXPECT_EQ(word->DataType(), bgr_data_type::kString);
-  EXPECT_EQ(bgrValueFromText(nullptr, u"Zürich", 2), nullptr);
-  auto amount = bgrValueFromText(nullptr, u"42.5", 0);
+  EXPECT_EQ(word->DataType(), BGRDataType::String);
+  EXPECT_EQ(bgrValueFromText(nullptr, u"Zürich", BGRDataType::Number), nullptr);
+  auto amount = bgrValueFromText(nullptr, u"42.5", std::nullopt);
   ASSERT_NE(amount, nullptr);
-  EXPECT_EQ(amount->DataType(), bgr_data_type::kNumber);
+  EXPECT_EQ(amount->DataType(), BGRDataType::Number);
 }
 
 TEST(GraphValues, ADateTimeValueFitsItsFormatToItsKind) {
@@ -299,15 +303,15 @@ TEST(GraphValues, ADateTimeValueFitsItsFormatToItsKind) {
   general->format = u"[general]";
   runtime::DateTime time = Moment(-1, 1, 1, 16, 30);
   BGRDateTimeValue value(general, &time);
-  EXPECT_EQ(value.DataType(), bgr_data_type::kTime);
+  EXPECT_EQ(value.DataType(), BGRDataType::Time);
   EXPECT_EQ(value.Text().format, u"[TIME]");
   EXPECT_EQ(general->format, u"[general]");  // the lender keeps its own
   runtime::DateTime date = Moment(2024, 2, 29);
   value.SetDateTime(date);
-  EXPECT_EQ(value.DataType(), bgr_data_type::kDate);
+  EXPECT_EQ(value.DataType(), BGRDataType::Date);
   EXPECT_EQ(value.Text().format, u"[General]");
   // Without a format the parts are written as numbers.
-  value.OwnText().SetValueFormat(&kNoFormat, kNoType, true);
+  WithoutFormat(value.OwnText());
   EXPECT_EQ(value.ToText(64), u"2024/2/29 255:0 0.0");
 }
 
@@ -330,8 +334,8 @@ TEST(GraphValues, NumbersOnOneTextShareItsTypedCopyUntilOneChanges) {
   BGRNumberValue second(lender, 2.5);
   EXPECT_EQ(&first.Text(), &second.Text()) << "one typed copy for both";
   EXPECT_NE(&first.Text(), lender.get());
-  EXPECT_EQ(first.Text().dataType, bgr_data_type::kNumber);
-  EXPECT_EQ(lender->dataType, bgr_data_type::kString) << "the lender keeps its type";
+  EXPECT_EQ(first.Text().dataType, BGRDataType::Number);
+  EXPECT_EQ(lender->dataType, BGRDataType::String) << "the lender keeps its type";
 
   std::unique_ptr<BGRValue> clone = first.Clone();
   first.SetDisplayFormat(u"0.000", true);

@@ -257,12 +257,10 @@ TEST_F(GraphHits, APieLabelIsHitWhereItIsDrawnOnEitherSideOfThePie) {
     const auto* label = dynamic_cast<const BGRTextElement*>(e);
     if (label == nullptr || e->ClickedType() != bgr_object_type::kItem) continue;
     // Right-aligned labels stand left of their anchor, left-aligned ones right of it; bottom-anchored ones above.
-    const bool leftSide = label->horizontal == bgr_alignment::kRight;
+    const bool leftSide = label->horizontal == BGRAlignment::Right;
     (leftSide ? left : right) += 1;
     const int x = label->x + (leftSide ? -4 : 4);
-    const int y =
-        label->y + (label->vertical == static_cast<std::uint32_t>(BGRAnchoring::Bottom) ? -label->textHeight / 2
-                                                                                        : label->textHeight / 2);
+    const int y = label->y + (label->vertical == BGRAnchoring::Bottom ? -label->textHeight / 2 : label->textHeight / 2);
     std::int32_t series = 0;
     for (std::int32_t n = 1; n <= graph->SeriesCount(); ++n) {
       if (static_cast<const BGRAttrObject*>(graph->Series(n)) == e->SeriesObject()) series = n;

@@ -425,7 +425,7 @@ TEST(LineRenderer, DateCategoriesStandWhereTheCategoryAxisPutsTheirDates) {
   // The 1st, 2nd and 11th of a month on a day axis from the 1st to the 11th: 30 pixels a day, not an even pitch.
   LineGraph g(BGRGraphType::Line, 0);
   BGRAxis& axis = *g.graph.categoryAxis;
-  axis.dataType = bgr_data_type::kDate;
+  axis.dataType = BGRDataType::Date;
   axis.stepUnit = BGRRoundUnit::Days;
   auto date = [&](int day) {
     runtime::DateTime at;

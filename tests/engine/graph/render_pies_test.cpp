@@ -56,7 +56,8 @@ class Recorder final : public BGRPieSink {
   }
   void Label(BGRPieLabelPlacement& l) override {
     labels.push_back({l.series, l.index, l.objectType, l.fromX, l.fromY, l.fromZ, l.anchorX, l.anchorY,
-                      l.leaderKey.value_or(kNoKey), l.horizontal, l.vertical, l.text->ToText(100)});
+                      l.leaderKey.value_or(kNoKey), static_cast<std::int32_t>(l.horizontal),
+                      static_cast<std::int32_t>(l.vertical), l.text->ToText(100)});
     order.push_back('l');
   }
   std::vector<rp::Slice> slices;
@@ -258,7 +259,7 @@ TEST_F(PieRenderers, RenderersMakeASliceElementPerSliceAndALeaderAndTextPerLabel
   EXPECT_EQ(text.Tag().painterType, 12);
   EXPECT_EQ(text.Tag().objectType, 2);
   EXPECT_EQ(text.Tag().dataIndex, 3);
-  EXPECT_EQ(text.horizontal, 2u);
+  EXPECT_EQ(text.horizontal, BGRAlignment::Right);
   EXPECT_EQ(text.text->ToText(100), u"50.00%");
   EXPECT_GT(text.textWidth, 0);
 

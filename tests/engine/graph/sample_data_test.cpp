@@ -71,7 +71,7 @@ TEST_F(GraphSampleData, TestDataOnColumnPieAndScatter) {
 
   // Scatter with a numeric category axis: each series takes its own row of x values.
   BGR_SetGraphType(handle, static_cast<std::int32_t>(BGRGraphType::Scatter));
-  ASSERT_EQ(graph->categoryAxis->dataType, bgr_data_type::kNumber);
+  ASSERT_EQ(graph->categoryAxis->dataType, BGRDataType::Number);
   EXPECT_EQ(Names(), (std::vector<std::u16string>{u"Mac", u"Unix", u"Windows"}));
   EXPECT_EQ(Numbers(1, true), (std::vector<double>{10, 45, 30, 62, 17}));
   EXPECT_EQ(Numbers(2, true), (std::vector<double>{10, 20, 30, 40, 50}));
@@ -93,8 +93,8 @@ TEST_F(GraphSampleData, SampleDataOfOneOrThreeSeries) {
 
 TEST_F(GraphSampleData, DateAndTimeKeysAndValues) {
   BGR_SetAllowDataTypeChange(handle, 1);
-  ASSERT_EQ(BGR_SetCategoryDataType(handle, bgr_data_type::kDate), 0);
-  ASSERT_EQ(BGR_SetValueDataType(handle, bgr_data_type::kTime), 0);
+  ASSERT_EQ(BGR_SetCategoryDataType(handle, static_cast<std::int32_t>(BGRDataType::Date)), 0);
+  ASSERT_EQ(BGR_SetValueDataType(handle, static_cast<std::int32_t>(BGRDataType::Time)), 0);
   ASSERT_EQ(BGR_CreateTestData(handle), 0);
   ASSERT_EQ(graph->categories->Count(), 5);
   runtime::DateTime key, value;
@@ -103,12 +103,12 @@ TEST_F(GraphSampleData, DateAndTimeKeysAndValues) {
   EXPECT_EQ(key.month, 1);
   EXPECT_EQ(key.day, 1);
   EXPECT_FALSE(key.HasTime());
-  EXPECT_EQ(graph->categories->At(2)->DataType(), bgr_data_type::kDate);
+  EXPECT_EQ(graph->categories->At(2)->DataType(), BGRDataType::Date);
   // "Windows", the third series, at its second point: hour 2 + 1 + 8.
   graph->Series(3)->Point(2)->y->GetDateTime(value);
   EXPECT_FALSE(value.HasDate());
   EXPECT_EQ(value.hour, 11);
-  EXPECT_EQ(graph->Series(3)->Point(2)->y->DataType(), bgr_data_type::kTime);
+  EXPECT_EQ(graph->Series(3)->Point(2)->y->DataType(), BGRDataType::Time);
 }
 
 }  // namespace

@@ -64,25 +64,25 @@ TEST(GraphText, RotationIsNormalisedIntoOneTurn) {
 TEST(GraphText, DisplayFormatsFollowTheDataType) {
   BGRText text;
   EXPECT_EQ(text.format, u"[General]");
-  EXPECT_EQ(text.dataType, bgr_data_type::kString);
-  EXPECT_EQ(text.SetValueFormat(nullptr, 0, true), -1);
+  EXPECT_EQ(text.dataType, BGRDataType::String);
+  EXPECT_EQ(text.SetValueFormat(nullptr, std::nullopt, true), -1);
   const std::u16string same = text.format;
-  EXPECT_EQ(text.SetValueFormat(&same, 0, true), 1);
+  EXPECT_EQ(text.SetValueFormat(&same, std::nullopt, true), 1);
 
   const std::u16string money = u"#,##0.00";
-  EXPECT_EQ(text.SetValueFormat(&money, bgr_data_type::kNumber, true), 0);
+  EXPECT_EQ(text.SetValueFormat(&money, BGRDataType::Number, true), 0);
   EXPECT_EQ(text.format, money);
   const std::u16string unstored = u"0.0";
-  EXPECT_EQ(text.SetValueFormat(&unstored, 0, false), 0);
+  EXPECT_EQ(text.SetValueFormat(&unstored, std::nullopt, false), 0);
   EXPECT_EQ(text.format, money);
-  EXPECT_TRUE(text.CheckFormat(&money, bgr_data_type::kNumber));
-  EXPECT_FALSE(text.CheckFormat(nullptr, 0));
+  EXPECT_TRUE(text.CheckFormat(&money, BGRDataType::Number));
+  EXPECT_FALSE(text.CheckFormat(nullptr, std::nullopt));
 
   const std::u16string general = u"[general]";
-  text.SetValueFormat(&general, bgr_data_type::kTime, true);
+  text.SetValueFormat(&general, BGRDataType::Time, true);
   ASSERT_NE(text.PreparedFormat(), nullptr);
   EXPECT_EQ(text.format, u"[TIME]");
-  text.dataType = bgr_data_type::kDate;
+  text.dataType = BGRDataType::Date;
   ASSERT_NE(text.PreparedFormat(), nullptr);
   EXPECT_EQ(text.format, u"[General]");
 
@@ -122,21 +122,20 @@ TEST(GraphText, PlacingByAlignmentAndAnchoring) {
   int w = 0, h = 0;
   bgrMeasureTextLines(text, u"Total", w, h);
   struct Case {
-    std::uint32_t alignment;
+    BGRAlignment alignment;
     BGRAnchoring anchoring;
     int x, y;
   };
-  const Case cases[] = {{bgr_alignment::kLeft, BGRAnchoring::Bottom, 11, 20 + 50 + 1 + h / 2},
-                        {bgr_alignment::kCentre, BGRAnchoring::Top, 10 + 50, 20 + 50 + 1 - h / 2},
-                        {bgr_alignment::kOwn, BGRAnchoring::Top, 10 + 50, 20 + 50 + 1 - h / 2},
-                        {bgr_alignment::kRight, BGRAnchoring::Baseline, 10 + 100 - 1, 20 + 50 + 1 - h / 2}};
+  const Case cases[] = {{BGRAlignment::Left, BGRAnchoring::Bottom, 11, 20 + 50 + 1 + h / 2},
+                        {BGRAlignment::Centre, BGRAnchoring::Top, 10 + 50, 20 + 50 + 1 - h / 2},
+                        {BGRAlignment::Right, BGRAnchoring::Baseline, 10 + 100 - 1, 20 + 50 + 1 - h / 2}};
   for (const Case& c : cases) {
     text.alignment = c.alignment;
     text.verticalAnchoring = c.anchoring;
     int x = 10, y = 20;
     ASSERT_EQ(bgrPlaceText(text, u"Total", 100, 100, x, y), 0);
-    EXPECT_EQ(x, c.x) << c.alignment;
-    EXPECT_EQ(y, c.y) << c.alignment;
+    EXPECT_EQ(x, c.x) << static_cast<int>(c.alignment);
+    EXPECT_EQ(y, c.y) << static_cast<int>(c.alignment);
   }
   int x = 0, y = 0;
   EXPECT_EQ(bgrShiftToLine(text, 0, x, y), -1);
@@ -191,12 +190,12 @@ TEST(GraphText, TheExchangeRecordRoundTrips) {
   record.autosize = 0;
   record.font.height = -20;
   record.textColor = 0x00FF00;
-  other.SetDisplayAttributes(record, bgr_data_type::kNumber);
-  EXPECT_EQ(other.alignment, bgr_alignment::kLeft);
+  other.SetDisplayAttributes(record, BGRDataType::Number);
+  EXPECT_EQ(other.alignment, BGRAlignment::Left);
   EXPECT_EQ(other.font.height, -20);
   EXPECT_EQ(other.font.faceName, u"Liberation Mono");
   EXPECT_EQ(other.displayExpression, text.displayExpression);
-  EXPECT_EQ(other.dataType, bgr_data_type::kNumber);
+  EXPECT_EQ(other.dataType, BGRDataType::Number);
   EXPECT_EQ(other.attributes->Color(BGRColourRole::Foreground), 0x00FF00u);
   EXPECT_EQ(text.attributes->Color(BGRColourRole::Foreground), 0x0000FFu);  // the source keeps its own
 }
@@ -208,10 +207,10 @@ TEST(GraphText, OutputPreparesTheContextAndRestoresIt) {
   const auto before = dc->CurrentFont();
   BGRText text(std::make_shared<BGRDisplayAttributes>(0x0000FF, 0x20FFFFFF, 0, 0));
   text.font.escapement = 450;
-  text.alignment = bgr_alignment::kRight;
+  text.alignment = BGRAlignment::Right;
   text.verticalAnchoring = BGRAnchoring::Baseline;
   {
-    BGRTextOutput output(text, *dc, 88, 88, true);
+    BGRTextOutput output(text, *dc, std::nullopt, std::nullopt, true);
     EXPECT_EQ(dc->GetBackgroundMode(), platform::BackgroundMode::Transparent);
     EXPECT_EQ(dc->TextColour(), 0x0000FFu);
     EXPECT_EQ(dc->BackgroundColour(), 0xFFFFFFu);
@@ -224,7 +223,7 @@ TEST(GraphText, OutputPreparesTheContextAndRestoresIt) {
   EXPECT_EQ(dc->BackgroundColour(), 0x654321u);
   EXPECT_EQ(dc->CurrentFont(), before);
   text.textColourOverride = 0x00AA00;
-  BGRTextOutput output(text, *dc, bgr_alignment::kCentre, static_cast<std::uint32_t>(BGRAnchoring::Bottom), false);
+  BGRTextOutput output(text, *dc, BGRAlignment::Centre, BGRAnchoring::Bottom, false);
   EXPECT_EQ(dc->TextColour(), 0x00AA00u);
   EXPECT_EQ(dc->GetTextAlign(), platform::text_align::kCenter | platform::text_align::kBottom);
   EXPECT_EQ(dc->CurrentFont()->Description().orientation, 0);
