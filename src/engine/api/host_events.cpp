@@ -83,11 +83,11 @@ RPEventArgs ArgsOf(std::initializer_list<std::intptr_t> list) {
   return args;
 }
 
-int Refusable(RPInstance& instance, SecondMaskBit bit, HostEvent event, std::int32_t row, std::int32_t level) {
+bool Refusable(RPInstance& instance, SecondMaskBit bit, HostEvent event, std::int32_t row, std::int32_t level) {
   if (!Enabled(instance, bit)) {
-    return 1;
+    return true;
   }
-  return NotifyHost(instance, event, {row, level}) == 0 ? 1 : 0;
+  return NotifyHost(instance, event, {row, level}) == 0;
 }
 
 void Announce(RPInstance& instance, SecondMaskBit bit, HostEvent event, std::int32_t row, std::int32_t level) {
@@ -253,23 +253,23 @@ std::int32_t FireRichTextTooLong(RPInstance& instance, std::int32_t row, RPObjec
                     {row + 1, static_cast<std::intptr_t>(reference), reinterpret_cast<std::intptr_t>(text.c_str())});
 }
 
-int FireRowFocusChanging(RPInstance& instance, std::int32_t newRow, std::int32_t oldRow) {
+bool FireRowFocusChanging(RPInstance& instance, std::int32_t newRow, std::int32_t oldRow) {
   if (!Enabled(instance, SecondMaskBit::RowFocusChanging)) {
-    return 1;
+    return true;
   }
   if (instance.state2.Has(State2::NestedChildInstance) && !instance.events.noParentNotification) {
-    return 1;
+    return true;
   }
-  return NotifyHost(instance, HostEvent::RowFocusChanging, {newRow + 1, oldRow + 1}) == 0 ? 1 : 0;
+  return NotifyHost(instance, HostEvent::RowFocusChanging, {newRow + 1, oldRow + 1}) == 0;
 }
 
-int FireTreeNodeExpanding(RPInstance& instance, std::int32_t row, std::int32_t level) {
+bool FireTreeNodeExpanding(RPInstance& instance, std::int32_t row, std::int32_t level) {
   return Refusable(instance, SecondMaskBit::TreeNodeExpanding, HostEvent::TreeNodeExpanding, row, level);
 }
-int FireTreeNodeCollapsing(RPInstance& instance, std::int32_t row, std::int32_t level) {
+bool FireTreeNodeCollapsing(RPInstance& instance, std::int32_t row, std::int32_t level) {
   return Refusable(instance, SecondMaskBit::TreeNodeCollapsing, HostEvent::TreeNodeCollapsing, row, level);
 }
-int FireTreeNodeSelecting(RPInstance& instance, std::int32_t row, std::int32_t level) {
+bool FireTreeNodeSelecting(RPInstance& instance, std::int32_t row, std::int32_t level) {
   return Refusable(instance, SecondMaskBit::TreeNodeSelecting, HostEvent::TreeNodeSelecting, row, level);
 }
 void FireTreeNodeExpanded(RPInstance& instance, std::int32_t row, std::int32_t level) {

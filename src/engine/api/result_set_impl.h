@@ -30,11 +30,12 @@ RPInstance& rpRowsOwner(RPInstance& instance);
 IKF_ResultSet* rpMakeResultSet(RPInstance& instance, std::int16_t buffer);
 // Builds an object from the result set in place of the window's object or of `old`; `made` receives it (0 when
 // none was made). 0, or -5 when a window is missing, the definition does not compile or a result-set call failed.
-int rpBuildFromResultSet(platform::Hwnd window, InstanceHandle old, IKF_ResultSet* resultSet, InstanceHandle& made);
+[[nodiscard]] int rpBuildFromResultSet(platform::Hwnd window, InstanceHandle old, IKF_ResultSet* resultSet,
+                                       InstanceHandle& made);
 
 // Sends the rows of a buffer (0 Primary, 1 Deleted, 2 Filter) to the host's application server; an object that shares
 // another's rows sends its master's. 0, or the failure codes of the semantic table's send.
-int rpSendResultSet(RPInstance& instance, int buffer);
+[[nodiscard]] int rpSendResultSet(RPInstance& instance, int buffer);
 // The server's day number of a date (month 0 to 11): days from 1900-01-01, negative before.
 std::int32_t rpServerDayNumber(int year, int month, int day);
 // The server's time of day in three-hundredths of a second; 0 for hour 255 (no time).

@@ -316,14 +316,12 @@ RP_API int rpGetCurrentEditRect(RPHwnd window, int32_t* rect) {
   if (rect == nullptr) return kNoInstance;
   return OnControl<int>(window, [&](RPInstance&, RPRecordpane& presentation) {
     platform::Rect edit;
-    const int found = presentation.GetCurrentEditRect(edit);
-    if (found == 1) {
-      rect[0] = edit.left;
-      rect[1] = edit.top;
-      rect[2] = edit.right;
-      rect[3] = edit.bottom;
-    }
-    return found;
+    if (!presentation.GetCurrentEditRect(edit)) return 0;
+    rect[0] = edit.left;
+    rect[1] = edit.top;
+    rect[2] = edit.right;
+    rect[3] = edit.bottom;
+    return 1;
   });
 }
 

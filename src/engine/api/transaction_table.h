@@ -21,8 +21,8 @@ RPTransaction* FindOpenTransaction(RPDbTransaction handle);
 void NoteAttachment(RPDbTransaction handle, InstanceHandle object);
 // The caller's arguments against the table's definitions: texts are read as the declared type. Nothing when a
 // text does not read as its type.
-std::optional<RPRetrieveArgValues> ReadRetrieveArguments(const RPTableRecord& table,
-                                                         const RPRetrieveArgument* arguments, int count);
+[[nodiscard]] std::optional<RPRetrieveArgValues> ReadRetrieveArguments(const RPTableRecord& table,
+                                                                       const RPRetrieveArgument* arguments, int count);
 // A host's retrieval-argument table (the bytes rpDefaultArgs reads); empty for null or a count below 1.
 std::vector<RPDefaultArgument> ReadArgumentTable(const void* table);
 

@@ -547,9 +547,9 @@ bool rpNotifyMeaning(RPSiteClass siteClass, std::uint32_t code, RPNotifyMeaning&
   return false;
 }
 
-std::int32_t rpTableBlobNotify(IROIControlSite* site, std::uint32_t code, platform::embed::NotifyData& data) {
+void rpTableBlobNotify(IROIControlSite* site, std::uint32_t code, platform::embed::NotifyData& data) {
   RPNotifyMeaning meaning;
-  if (site == nullptr || !rpNotifyMeaning(RPSiteClass::TableBlob, code, meaning)) return 0;
+  if (site == nullptr || !rpNotifyMeaning(RPSiteClass::TableBlob, code, meaning)) return;
   RPSiteCall call;
   call.value = data.value;
   call.rect = data.rect;
@@ -559,7 +559,6 @@ std::int32_t rpTableBlobNotify(IROIControlSite* site, std::uint32_t code, platfo
   } else if (meaning.answer != RPNotifyData::None) {
     data.value = call.value;
   }
-  return 0;
 }
 
 void rpOnControlEvent(RPInstance& instance, std::uintptr_t event) {

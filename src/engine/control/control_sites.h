@@ -54,9 +54,8 @@ struct RPNotifyMeaning {
 };
 // The meaning of `code` to containers of the class (the ink picture's take none); false when it means nothing.
 bool rpNotifyMeaning(RPSiteClass siteClass, std::uint32_t code, RPNotifyMeaning& meaning);
-// A table-blob container's notification, done by its site's slot of the same meaning. Always 0.
-std::int32_t rpTableBlobNotify(platform::embed::IROIControlSite* site, std::uint32_t code,
-                               platform::embed::NotifyData& data);
+// A table-blob container's notification, done by its site's slot of the same meaning.
+void rpTableBlobNotify(platform::embed::IROIControlSite* site, std::uint32_t code, platform::embed::NotifyData& data);
 
 // RPM_CONTROLEVENT: the table-blob site that `event` names (its slot 10) has a changed document; it is fetched into
 // the site's item, which becomes modified, and its row is drawn again. Nothing for an event of no live site of

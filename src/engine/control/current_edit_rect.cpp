@@ -43,29 +43,29 @@ bool MeasureStyledEditor(RPRecordpane& presentation, RPObjectRecord& object, std
 
 }  // namespace
 
-int RPRecordpane::GetCurrentEditRect(platform::Rect& rect) {
+bool RPRecordpane::GetCurrentEditRect(platform::Rect& rect) {
   RPInstance& instance = instance_;
   RPTableRecord* table = instance.table.get();
   if (instance.state.Has(State::Printing) || instance.state.Has(State::QueryMode) ||
       instance.state.Has(State::ReadOnly) || table == nullptr || table->primary == nullptr ||
       table->currentEntry >= table->tabOrder.size() || table->currentRow < 0 ||
       table->currentRow >= table->primary->RowCount()) {
-    return 0;
+    return false;
   }
   RPObjectRecord* object = table->tabOrder[table->currentEntry];
   if (object == nullptr || object->kind != ObjectKind::Column) {
-    return 0;
+    return false;
   }
   const RPColumnPart& column = object->KindPart<RPColumnPart>();
   if (column.tabSequence == kOutsideTabOrder) {
-    return 0;
+    return false;
   }
   if (IsGridStyle(instance.presentationStyle) && column.protect != nullptr) {
     const std::int32_t saved = std::exchange(instance.evaluationRow, table->currentRow + column.rowInDetail);
     const bool readOnly = rpEvalNumAttr(instance, column.protect.get()) != 0;
     instance.evaluationRow = saved;
     if (readOnly) {
-      return 0;
+      return false;
     }
   }
   const EditStyle style = column.Style();
@@ -77,21 +77,21 @@ int RPRecordpane::GetCurrentEditRect(platform::Rect& rect) {
   if (measuredStyle) {
     platform::Rect measured;
     if (!MeasureStyledEditor(*this, *object, table->currentRow, measured)) {
-      return 0;
+      return false;
     }
     rect = measured.Inflate(1, 1);
-    return 1;
+    return true;
   }
   if (!plainEdit) {
-    return 0;
+    return false;
   }
   const int pane = instance.state.Has(State::SecondPane) ? 1 : 0;
   platform::Rect item;
   if (!rpGetItemRect(instance, item, table->currentRow, object, pane)) {
-    return 0;
+    return false;
   }
   rect = {item.left - 1, item.top - 1, item.right + 1, item.bottom + 1};
-  return 1;
+  return true;
 }
 
 }  // namespace rp

@@ -482,7 +482,7 @@ void rpDropDownChildReleased(RPInstance& child, int x, int y) {
   const std::int32_t row = rpRowFromPoint(child, x, y);
   const std::int32_t current = child.table->currentRow;
   if (row >= 0 && row < child.table->primary->RowCount() && row != current &&
-      FireRowFocusChanging(child, row, current) != 0 && entry.Live() && child.presentation) {
+      FireRowFocusChanging(child, row, current) && entry.Live() && child.presentation) {
     child.presentation->ChangeCurrentRow(row, current, true);
   }
   if (!entry.Live()) return;

@@ -528,7 +528,7 @@ void RPEditService::RefreshEditControl(std::int32_t row, std::int16_t column, bo
   const std::int32_t oldRow =
       previousRow != -1 ? previousRow : table.currentRow + (oldPart != nullptr ? oldPart->rowInDetail : 0);
   if (fireEvents && !windowless && row >= 0 && newRow != oldRow) {
-    if (FireRowFocusChanging(instance, newRow, oldRow) == 0) return;
+    if (!FireRowFocusChanging(instance, newRow, oldRow)) return;
     if (!instance.table) return;
     owner_.ChangeCurrentRow(row, table.currentRow, force || notify);
   } else if (row >= 0) {

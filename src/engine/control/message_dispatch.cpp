@@ -309,7 +309,8 @@ void RPRecordpaneCtrl::OnDestroyEditor() {
 LResult RPRecordpaneCtrl::OnPaint() {
   // While a job prints, its page stands in the view: the window keeps the bars it had.
   if (!instance_->state.Has(State::Printing)) RPScrollService(*instance_).UpdateScrollBars();
-  return Paint(nullptr, nullptr);
+  Paint(nullptr, nullptr);
+  return 0;
 }
 
 void RPRecordpaneCtrl::CatchUpPendingRecompute() {
@@ -352,7 +353,8 @@ LResult RPRecordpaneCtrl::OnPrint(WParam wParam) {
     return 0;
   }
   const platform::Rect client = platform::GetClientRect(window_);
-  return Paint(dc, &client);
+  Paint(dc, &client);
+  return 0;
 }
 
 LResult RPRecordpaneCtrl::OnKeyDownMessage(WParam wParam, LParam lParam) {
@@ -423,7 +425,8 @@ LResult RPRecordpaneCtrl::OnKeyDown(unsigned key) {
            key != platform::VK_END && key != platform::VK_HOME) &&
           (!vertical || rpTableRowCount(*instance_) == 1)) {
         const int request = key == platform::VK_LEFT || key == platform::VK_UP ? -1 : -2;
-        return std::max(paint->SelectRadioButton(request, request), 0);
+        paint->SelectRadioButton(request, request);
+        return 0;
       }
       return move();
     }
@@ -437,7 +440,7 @@ LResult RPRecordpaneCtrl::OnKeyDown(unsigned key) {
 
 LResult RPRecordpaneCtrl::OnSystemCharacter(platform::Hwnd defaultWindow, WParam wParam, LParam lParam) {
   const platform::Hwnd window = window_;
-  if (ActivateMnemonic(static_cast<char16_t>(wParam)) != 0) {
+  if (ActivateMnemonic(static_cast<char16_t>(wParam))) {
     if (rpCtrlFromWindow(window) == this) {
       CancelHoverTimer();
     }
@@ -765,15 +768,15 @@ LResult RPRecordpaneCtrl::CustomMessage(unsigned message, WParam wParam, LParam 
       return systemChar_;
     case RPM_ACCELERATOR: {
       const platform::Hwnd window = window_;
-      const int matched = ActivateMnemonic(static_cast<char16_t>(wParam));
+      const bool matched = ActivateMnemonic(static_cast<char16_t>(wParam));
       if (rpCtrlFromWindow(window) != this) {
-        return matched;
+        return matched ? 1 : 0;
       }
       systemKeyHandled_ = false;
-      if (matched != 0) {
+      if (matched) {
         platform::SetFocus(window);
       }
-      return matched;
+      return matched ? 1 : 0;
     }
     case RPM_ISOBJECTNAMED:
       return IsObjectNamed(lParam);

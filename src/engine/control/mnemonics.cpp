@@ -86,11 +86,11 @@ int FindMnemonic(RPRecordpane& presentation, RPGob& gob, void* argument) {
 
 }  // namespace
 
-int RPRecordpaneCtrl::ActivateMnemonic(char16_t character) {
+bool RPRecordpaneCtrl::ActivateMnemonic(char16_t character) {
   RPInstance& instance = *instance_;
   if (character == 0 || presentation_ == nullptr || !instance.table || !instance.table->primary ||
       instance.table->primary->RowCount() == 0) {
-    return 0;
+    return false;
   }
   const char16_t key = runtime::shUpperChar(character);
   MnemonicSearch columns{key};
@@ -98,7 +98,7 @@ int RPRecordpaneCtrl::ActivateMnemonic(char16_t character) {
   if (columns.found != nullptr) {
     const RPColumnPart& column = columns.found->KindPart<RPColumnPart>();
     RPScrollService(instance).Command(ScrollCommand::ToColumn, column.column);
-    if (!IsLiveInstance(&instance)) return 1;
+    if (!IsLiveInstance(&instance)) return true;
     systemKeyHandled_ = true;
     // A check box that the mnemonic made current toggles too; radio buttons select the first button whose text
     // carries the mnemonic.
@@ -110,11 +110,11 @@ int RPRecordpaneCtrl::ActivateMnemonic(char16_t character) {
         if (button >= 0) paint->SelectRadioButton(-3, button);
       }
     }
-    return 1;
+    return true;
   }
   MnemonicSearch buttons{key};
   presentation_->ForEachGobOfKind(&FindMnemonic, &buttons, static_cast<int>(ObjectKind::Button));
-  if (buttons.found == nullptr) return 0;
+  if (buttons.found == nullptr) return false;
   leftButtonDown_ = false;
   RPObjectRecord& button = *buttons.found;
   const std::int32_t row = instance.table->currentRow;
@@ -130,7 +130,7 @@ int RPRecordpaneCtrl::ActivateMnemonic(char16_t character) {
     rpRenderer(instance)->Invalidate(window, nullptr, false);
     rpRenderer(instance)->Update(window);
   }
-  return 1;
+  return true;
 }
 
 }  // namespace rp

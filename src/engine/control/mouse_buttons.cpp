@@ -197,8 +197,7 @@ platform::LResult RPRecordpaneCtrl::OnLButtonDown(int x, int y) {
       }
     }
   } else if (!stopped && validRow && row - 1 != instance.table->currentRow && instance.table->currentEntry == 65535) {
-    if (FireRowFocusChanging(instance, row - 1, instance.table->currentRow) != 0 && alive() &&
-        presentation_ != nullptr) {
+    if (FireRowFocusChanging(instance, row - 1, instance.table->currentRow) && alive() && presentation_ != nullptr) {
       presentation_->ChangeCurrentRow(row - 1, instance.table->currentRow, true);
     }
     if (!alive()) return 0;

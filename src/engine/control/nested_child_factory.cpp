@@ -120,22 +120,22 @@ void CopyOwnRows(RPInstance& child, const RPNestedRowEntry& creating) {
 
 }  // namespace
 
-int RPRecordpane::CreateNestedChildren(RPObjectRecord& record, std::int32_t row, bool retrieve) {
+bool RPRecordpane::CreateNestedChildren(RPObjectRecord& record, std::int32_t row, bool retrieve) {
   RPInstance& parent = Instance();
   if (record.kind != ObjectKind::Report || record.part == nullptr || parent.table == nullptr ||
       parent.table->primary == nullptr || row < 0 || row >= parent.table->primary->RowCount() ||
       parent.table->flags.Has(TableFlag::RetrievingMore)) {
-    return 0;
+    return false;
   }
   auto& part = record.KindPart<RPReportPart>();
-  if (part.nestedNumber == 0) return 0;
+  if (part.nestedNumber == 0) return false;
   RPInstance& root = RootOf(parent);
-  if (RootLink(root).flags.Has(NestedLinkFlag::RecursionDetected)) return 0;
-  if (retrieve && root.nestedLink->flags.Has(NestedLinkFlag::RootCancelled)) return 0;
+  if (RootLink(root).flags.Has(NestedLinkFlag::RecursionDetected)) return false;
+  if (retrieve && root.nestedLink->flags.Has(NestedLinkFlag::RootCancelled)) return false;
   const NestedBand band = rpNestedBandOf(parent, record.band);
   const int number0 = part.nestedNumber - 1;
-  if (RPNestedRowEntry* entry = rpGetNestedRowEntry(parent, number0, row, band); entry && entry->child) return 1;
-  if (part.refusal != 0) return 0;
+  if (RPNestedRowEntry* entry = rpGetNestedRowEntry(parent, number0, row, band); entry && entry->child) return true;
+  if (part.refusal != 0) return false;
 
   const std::int32_t savedRow = std::exchange(parent.evaluationRow, row);
   struct RestoreRow {
@@ -150,18 +150,18 @@ int RPRecordpane::CreateNestedChildren(RPObjectRecord& record, std::int32_t row,
     // A definition that nests itself loads a fresh child per level: the depth bound ends it.
     if (!rpNestedDepthAllowed(parent)) {
       rpReportNestedRecursion(parent, part.dataObject);
-      return 0;
+      return false;
     }
     std::unique_ptr<RPInstance> made = LoadNestedDefinition(part.dataObject);
     if (made == nullptr) {
       part.refusal = static_cast<std::uint16_t>(NestedEntryFlag::LoadFailed);
       rpShowNestedMessage(parent, runtime::string_id::kLoadOfTheNestedReportFailed, part.dataObject);
-      return 0;
+      return false;
     }
     if (made->presentationStyle == PresentationStyle::RichText) {
       part.refusal = static_cast<std::uint16_t>(NestedEntryFlag::Refused);
       rpShowNestedMessage(parent, runtime::string_id::kRTFReportCannotBeUsedAsA, part.dataObject);
-      return 0;
+      return false;
     }
     RPInstance& child = *made;
     // Its own nested reports are looked for where it was found.
@@ -208,7 +208,7 @@ int RPRecordpane::CreateNestedChildren(RPObjectRecord& record, std::int32_t row,
   }
   RPInstance& child = *part.child;
   RPNestedRowEntry* entry = rpMakeNestedRowEntry(parent, number0, row, band, child);
-  if (entry == nullptr) return 0;
+  if (entry == nullptr) return false;
   entry->report = &record;
   if (part.refusal != 0) entry->flags.AddBits(part.refusal);
   const RPNestedRowEntry* creating =
@@ -234,7 +234,7 @@ int RPRecordpane::CreateNestedChildren(RPObjectRecord& record, std::int32_t row,
   }
   rpCaptureNestedRows(child, *entry);
   if (pending) rpShowNestedMessage(parent, *pending, part.dataObject);
-  return pending ? 0 : 1;
+  return !pending;
 }
 
 }  // namespace rp

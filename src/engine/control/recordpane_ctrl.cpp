@@ -159,7 +159,7 @@ platform::LResult RPRecordpaneCtrl::OnCreate(platform::Hwnd window, const platfo
   return 0;
 }
 
-int RPRecordpaneCtrl::Attach(platform::Hwnd window, RPInstance& instance) {
+void RPRecordpaneCtrl::Attach(platform::Hwnd window, RPInstance& instance) {
   window_ = window;
   instance_ = &instance;
   presentation_ = instance.presentation.get();
@@ -167,7 +167,6 @@ int RPRecordpaneCtrl::Attach(platform::Hwnd window, RPInstance& instance) {
     instance.table->instance = &instance;
     rpEnsureRowBuffers(*instance.table);
   }
-  return 0;
 }
 
 platform::LResult RPRecordpaneCtrl::SendMessage(unsigned message, platform::WParam wParam, platform::LParam lParam) {

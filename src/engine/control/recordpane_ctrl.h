@@ -72,8 +72,8 @@ class RPRecordpaneCtrl {
   // WM_CREATE: links the window and the instance named by the creation record. Answers the message result: 0, or
   // the default procedure's when no instance stands behind the record (the window then lives without one).
   platform::LResult OnCreate(platform::Hwnd window, const platform::CreateStruct& create);
-  // Links a control object made without WM_CREATE. Answers 0.
-  int Attach(platform::Hwnd window, RPInstance& instance);
+  // Links a control object made without WM_CREATE.
+  void Attach(platform::Hwnd window, RPInstance& instance);
   // Whether an instance owns this control object.
   bool Linked() const { return instance_ != nullptr; }
 
@@ -138,8 +138,8 @@ class RPRecordpaneCtrl {
   // (event 2308), Escape puts the current item's text back into the editor. Answers 1 when the key was handled.
   platform::LResult OnKeyDown(unsigned key);
   // Makes the column whose accelerator is `character` current, or runs the action of the button whose label
-  // carries it as its mnemonic (compared upper-cased, whole characters). Answers 1 when one matched, else 0.
-  int ActivateMnemonic(char16_t character);
+  // carries it as its mnemonic (compared upper-cased, whole characters). True when one matched.
+  [[nodiscard]] bool ActivateMnemonic(char16_t character);
   // WM_CHAR on the control itself: with the editor hidden, a character on the current cell makes the row current
   // again (which shows the editor) and goes on into the editor as its key down, character and key up; a space
   // toggles a check box, or without a current column reports a click on the current row (event 1281); other
@@ -275,8 +275,8 @@ class RPRecordpaneCtrl {
   unsigned LastShift() const { return lastShift_; }
 
   // Paints the whole Recordpane off-screen and copies it to the window: into `dc` over `rect` (the whole client
-  // area when null) for WM_PRINT and WM_PRINTCLIENT, else through BeginPaint for WM_PAINT. Answers 0.
-  int Paint(platform::DeviceContext* dc, const platform::Rect* rect);
+  // area when null) for WM_PRINT and WM_PRINTCLIENT, else through BeginPaint for WM_PAINT.
+  void Paint(platform::DeviceContext* dc, const platform::Rect* rect);
   // Invalidates the thin frame strips around the current row and the current cell, so that the next paint shows
   // the focus frame in its new place. Answers the screen renderer's update.
   int PaintCurrentCellFrame();

@@ -162,8 +162,10 @@ std::shared_ptr<RPContainer> rpTableBlobContainer(RPInstance& instance, RPObject
   platform::embed::IROIControlSite* site = rpMakeTableBlobSite(instance, part.column, item);
   container->SetSite(site);
   // The site lives as long as the container that holds the callback.
-  container->SetNotify(
-      [site](std::uint32_t code, platform::embed::NotifyData& data) { return rpTableBlobNotify(site, code, data); });
+  container->SetNotify([site](std::uint32_t code, platform::embed::NotifyData& data) {
+    rpTableBlobNotify(site, code, data);
+    return 0;
+  });
   container->Load(*bytes);
   item->container = std::move(container);
   return item->container;

@@ -89,12 +89,12 @@ platform::LResult RPRecordpaneCtrl::OnChar(platform::LParam keyData, char16_t ch
     RPScrollService(instance).Command(ScrollCommand::ToRow, row + 1);
     if (!alive()) return 0;
   }
-  int matched = 0;
+  bool matched = false;
   if (character != u' ' || !editKey) {
     matched = ActivateMnemonic(character);
-    if (!alive()) return matched != 0 ? 1 : 0;
+    if (!alive()) return matched ? 1 : 0;
     systemKeyHandled_ = false;
-    if (character != u' ') return matched != 0 ? 1 : 0;
+    if (character != u' ') return matched ? 1 : 0;
   }
   // A space: without a current column it reports a click on the current row; on a check box it toggles it.
   if (column == nullptr) {
@@ -112,7 +112,7 @@ platform::LResult RPRecordpaneCtrl::OnChar(platform::LParam keyData, char16_t ch
   } else if (eo::Style(CurrentEditFlags(instance, service)) == eo::kCheckBox) {
     if (RPPaintService* paint = presentation_->PaintService()) paint->ToggleCheckBox(-1, -1);
   }
-  return matched != 0 ? 1 : 0;
+  return matched ? 1 : 0;
 }
 
 }  // namespace rp

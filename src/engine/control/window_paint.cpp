@@ -28,7 +28,7 @@ constexpr std::uint32_t kDdrpButtonAsBorder = edit_options::kDdrpUseAsBorder;
 
 }  // namespace
 
-int RPRecordpaneCtrl::Paint(platform::DeviceContext* dc, const platform::Rect* rect) {
+void RPRecordpaneCtrl::Paint(platform::DeviceContext* dc, const platform::Rect* rect) {
   const platform::Rect client = platform::GetClientRect(window_);
   // Nothing is rendered afresh for the window while the instance stands in device output.
   const bool printing = instance_->printJobActive != 0;
@@ -57,7 +57,7 @@ int RPRecordpaneCtrl::Paint(platform::DeviceContext* dc, const platform::Rect* r
       }
       platform::EndPaint(window_, paint);
     }
-    return 0;
+    return;
   }
   // The view takes the window's size less the split-pane bars in it (while a job prints, the job's page stands in
   // its place and is left alone).
@@ -71,7 +71,7 @@ int RPRecordpaneCtrl::Paint(platform::DeviceContext* dc, const platform::Rect* r
     }
     platform::ValidateRect(window_, nullptr);
     rpPaintInto(*instance_, *dc, area, platform::Region(area), true);
-    return 0;
+    return;
   }
   platform::PaintStruct paint;
   platform::DeviceContext* windowDc = platform::BeginPaint(window_, paint);
@@ -85,7 +85,6 @@ int RPRecordpaneCtrl::Paint(platform::DeviceContext* dc, const platform::Rect* r
     }
   }
   platform::EndPaint(window_, paint);
-  return 0;
 }
 
 int RPRecordpaneCtrl::PaintCurrentCellFrame() {

@@ -47,25 +47,25 @@ std::u16string Lowered(std::u16string_view text, std::size_t limit) {
 
 // The attributes of table column `column`, answered by a temporary column object over its column object's record,
 // or over none when the column has no column object (a table-blob object shows a blob column with a record of
-// its own kind, which a column object cannot read).
-int DescribeColumn(RPSyntaxOutput& output, std::u16string_view path, std::int16_t column) {
+// its own kind, which a column object cannot read). True when answered.
+bool DescribeColumn(RPSyntaxOutput& output, std::u16string_view path, std::int16_t column) {
   assert(output.instance->table != nullptr && column > 0 && column < output.instance->table->ColumnCount() &&
          "a data column of the instance's table");
   RPObjectRecord* object = output.instance->table->columns[static_cast<std::size_t>(column)].columnObject;
   if (object != nullptr && object->kind != ObjectKind::Column) object = nullptr;
   RPColumnGob gob(object, column);
-  return gob.Describe(output, path) == RPAnswer::Done ? 0 : 1;
+  return gob.Describe(output, path) == RPAnswer::Done;
 }
 
-// "#n" "." path: 0 answered, nonzero failed; -1 when the item does not begin with a column number.
-int DescribeColumnNumberItem(RPSyntaxOutput& output) {
+// "#n" "." path: true when answered (an item that does not begin with a column number is not).
+bool DescribeColumnNumberItem(RPSyntaxOutput& output) {
   runtime::Tokenizer& lexer = *output.tokenizer;
   auto number = lexer.Next(TokenKind::ColumnNumber);
   if (!number) {
-    return -1;
+    return false;
   }
   if (!lexer.Accept(TokenKind::Dot)) {
-    return 1;
+    return false;
   }
   const RPTableRecord* table = output.instance->table.get();
   const std::u16string digits = number->text.substr(0, kItemWordLength);
@@ -77,11 +77,11 @@ int DescribeColumnNumberItem(RPSyntaxOutput& output) {
   }
   if (table == nullptr || !digitsOnly || n < 1 || n >= table->ColumnCount() ||
       table->columns[static_cast<std::size_t>(n)].IsDropped()) {
-    return 1;
+    return false;
   }
   auto path = lexer.Next(TokenKind::Word);
   if (!path) {
-    return 1;
+    return false;
   }
   output.currentObject = table->columns[static_cast<std::size_t>(n)].columnObject;
   output.currentColumn = static_cast<std::int16_t>(n);
@@ -150,13 +150,13 @@ class AggregateListsMark {
 
 // The value of `text` as text for the 1-based `rowText`, clamped to the Primary rows (rows 0 and below mean the
 // first). The aggregates the expression binds are recomputed for it and removed again afterwards; the current row
-// is restored. 0 answered, 1 when the text does not compile.
-int AnswerEvaluate(RPSyntaxOutput& output, std::u16string_view text, std::u16string_view rowText) {
+// is restored. False when the text does not compile.
+bool AnswerEvaluate(RPSyntaxOutput& output, std::u16string_view text, std::u16string_view rowText) {
   // Expressions are evaluated over the crosstab's own rows, not its definition copy's.
   RPInstance& instance = output.crosstabOwner != nullptr ? *output.crosstabOwner : *output.instance;
   AttrRef holder = rpCompileExprReport(instance, text, op::kAnyKind, true);
   if (holder == nullptr) {
-    return 1;
+    return false;
   }
   std::int64_t row = 0;
   for (char16_t c : rowText.substr(0, 10)) {
@@ -171,7 +171,7 @@ int AnswerEvaluate(RPSyntaxOutput& output, std::u16string_view text, std::u16str
     instance.state3.Clear(State3::AggregatesReevaluate);
     if (!bound) {
       instance.evaluationRow = savedRow;
-      return 1;
+      return false;
     }
     rpRecomputeAggregatesNow(instance);
   }
@@ -183,43 +183,43 @@ int AnswerEvaluate(RPSyntaxOutput& output, std::u16string_view text, std::u16str
   mark.reset();
   output.NewAnswer();
   output.Append(value);
-  return 0;
+  return true;
 }
 
-// "evaluate" "(" quoted expression "," row ")": the value of an expression for one row.
-int DescribeEvaluateItem(RPSyntaxOutput& output) {
+// "evaluate" "(" quoted expression "," row ")": the value of an expression for one row. True when answered.
+bool DescribeEvaluateItem(RPSyntaxOutput& output) {
   runtime::Tokenizer& lexer = *output.tokenizer;
   if (!lexer.Accept(TokenKind::OpenParen)) {
-    return 1;
+    return false;
   }
   auto expression = lexer.Next(TokenKind::QuotedString);
   if (!expression) {
-    return 1;
+    return false;
   }
   auto comma = lexer.Next(TokenKind::Punctuation);
   if (!comma || comma->text != u",") {
     if (comma) {
       lexer.Unget(*comma);
     }
-    return 1;
+    return false;
   }
   auto row = lexer.Next(TokenKind::WholeNumber);
   if (!row || !lexer.Accept(TokenKind::CloseParen)) {
-    return 1;
+    return false;
   }
   return AnswerEvaluate(output, expression->text, row->text);
 }
 
 }  // namespace
 
-int RPRecordpane::DescribeItem(RPSyntaxOutput& output) {
+bool RPRecordpane::DescribeItem(RPSyntaxOutput& output) {
   runtime::Tokenizer& lexer = *output.tokenizer;
   RPInstance& target = *output.instance;
   for (;;) {
     if (lexer.Accept(TokenKind::EndOfText)) {
-      return 0;
+      return true;
     }
-    int result = 1;
+    bool answered = false;
     if (auto word = lexer.Next(TokenKind::Word)) {
       const std::u16string item = Lowered(word->text, kItemWordLength);
       const std::size_t dot = item.find(u'.');
@@ -227,7 +227,7 @@ int RPRecordpane::DescribeItem(RPSyntaxOutput& output) {
         const std::u16string_view name = std::u16string_view(item).substr(0, dot);
         const std::u16string_view path = std::u16string_view(item).substr(dot + 1);
         if (name == u"recordpane") {
-          result = DescribeProperty(output, path) == RPAnswer::Done ? 0 : 1;
+          answered = DescribeProperty(output, path) == RPAnswer::Done;
 
         } else if (RPObjectRecord* record = LookupRecord(name)) {
           output.currentObject = record;
@@ -235,7 +235,7 @@ int RPRecordpane::DescribeItem(RPSyntaxOutput& output) {
             output.currentColumn = record->KindPart<RPColumnPart>().column;
           }
           RPGob* gob = LookupName(name);
-          result = gob != nullptr && gob->Describe(output, path) == RPAnswer::Done ? 0 : 1;
+          answered = gob != nullptr && gob->Describe(output, path) == RPAnswer::Done;
 
         } else {
           if (!target.exprContext && target.table) {
@@ -246,22 +246,19 @@ int RPRecordpane::DescribeItem(RPSyntaxOutput& output) {
               const auto number = static_cast<std::int16_t>(column->second);
               output.currentObject = target.table->columns[static_cast<std::size_t>(number)].columnObject;
               output.currentColumn = number;
-              result = DescribeColumn(output, path, number);
+              answered = DescribeColumn(output, path, number);
             }
           }
         }
       } else if (item == u"evaluate") {
-        result = DescribeEvaluateItem(output);
+        answered = DescribeEvaluateItem(output);
       }
     } else {
-      result = DescribeColumnNumberItem(output);
-      if (result < 0) {
-        result = 1;
-      }
+      answered = DescribeColumnNumberItem(output);
     }
-    if (result != 0) {
+    if (!answered) {
       output.Append(u'!');
-      return result;
+      return false;
     }
   }
 }
@@ -283,14 +280,14 @@ auto DescribeAnswering(RPInstance& instance, std::u16string_view request, Take t
     redirected.crosstabOwner = &instance;
     runtime::Tokenizer lexer{std::u16string(request)};
     redirected.tokenizer = &lexer;
-    if (copy->presentation->DescribeItem(redirected) == 0) return take(redirected, 0);
+    if (copy->presentation->DescribeItem(redirected)) return take(redirected, true);
   }
   RPSyntaxOutput output;
   output.instance = &instance;
   runtime::Tokenizer lexer{std::u16string(request)};
   output.tokenizer = &lexer;
-  const int status = instance.presentation ? instance.presentation->DescribeItem(output) : 0;
-  return take(output, status);
+  const bool answered = instance.presentation ? instance.presentation->DescribeItem(output) : true;
+  return take(output, answered);
 }
 
 }  // namespace
@@ -299,7 +296,7 @@ std::optional<std::u16string> RPRecordpane::GetDescribe(RPInstance* instance, st
   if (instance == nullptr) {
     return std::nullopt;
   }
-  return DescribeAnswering(*instance, request, [](RPSyntaxOutput& output, int) {
+  return DescribeAnswering(*instance, request, [](RPSyntaxOutput& output, bool) {
     return std::optional<std::u16string>(std::move(output.text));
   });
 }
@@ -344,9 +341,9 @@ std::optional<RPPropertyPath> rpPropertyPathResolve(RPInstance* instance, std::u
   if (instance == nullptr) {
     return std::nullopt;
   }
-  return DescribeAnswering(*instance, path, [](RPSyntaxOutput& output, int status) {
+  return DescribeAnswering(*instance, path, [](RPSyntaxOutput& output, bool answered) {
     RPPropertyPath resolved;
-    resolved.status = status;
+    resolved.answered = answered;
     resolved.answer = std::move(output.text);
     resolved.object = output.currentObject;
     resolved.column = output.currentColumn;

@@ -174,13 +174,13 @@ std::int32_t FireItemEvent(RPInstance& instance, HostEvent event, std::int32_t r
 std::int32_t FireRichTextTooLong(RPInstance& instance, std::int32_t row, RPObjectRecord* columnObject,
                                  std::int16_t column, const std::u16string& text);
 
-// The current row is about to change (rows 0-based): 1 when it may, 0 when the host refused.
-int FireRowFocusChanging(RPInstance& instance, std::int32_t newRow, std::int32_t oldRow);
+// The current row is about to change (rows 0-based): true when it may, false when the host refused.
+[[nodiscard]] bool FireRowFocusChanging(RPInstance& instance, std::int32_t newRow, std::int32_t oldRow);
 
-// Tree-node events. The refusable ones answer 1 when the action may go ahead, 0 when the host refused it.
-int FireTreeNodeExpanding(RPInstance& instance, std::int32_t row, std::int32_t level);
-int FireTreeNodeCollapsing(RPInstance& instance, std::int32_t row, std::int32_t level);
-int FireTreeNodeSelecting(RPInstance& instance, std::int32_t row, std::int32_t level);
+// Tree-node events. The refusable ones answer true when the action may go ahead, false when the host refused it.
+[[nodiscard]] bool FireTreeNodeExpanding(RPInstance& instance, std::int32_t row, std::int32_t level);
+[[nodiscard]] bool FireTreeNodeCollapsing(RPInstance& instance, std::int32_t row, std::int32_t level);
+[[nodiscard]] bool FireTreeNodeSelecting(RPInstance& instance, std::int32_t row, std::int32_t level);
 void FireTreeNodeExpanded(RPInstance& instance, std::int32_t row, std::int32_t level);
 void FireTreeNodeCollapsed(RPInstance& instance, std::int32_t row, std::int32_t level);
 void FireTreeNodeSelected(RPInstance& instance, std::int32_t row, std::int32_t level);

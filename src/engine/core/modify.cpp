@@ -156,30 +156,35 @@ class RPModifyItems {
   RPModifyItems(RPRecordpane& presentation, RPModifyContext& context)
       : presentation_(presentation), context_(context), lexer_(*context.tokenizer), target_(*context.instance) {}
 
-  int Run() {
+  void Run() {
     for (;;) {
       if (lexer_.Accept(TokenKind::EndOfText)) {
-        return 0;
+        return;
       }
-      const int result = Item();
-      if (result > 0) {
-        return Fail(result);
+      const Step step = Item();
+      if (step == Step::Failed) {
+        Fail();
+        return;
       }
-      if (result < 0) {
-        return result;
+      if (step == Step::Ended) {
+        return;
       }
       if (context_.crosstabOwner != nullptr && !context_.after.handledInPlace) {
         context_.after.reloadCrosstabData = true;
       }
       context_.after.handledInPlace = false;
       if (context_.after.stop) {
-        return 0;
+        return;
       }
     }
   }
 
  private:
-  int Fail(int status) {
+  // What one item did: applied, failed (the request ends with its error text), or applied and the request ends.
+  enum class Step : std::uint8_t { Applied, Failed, Ended };
+
+  // Stores the error text of the failing item, which names where the lexer stands.
+  void Fail() {
     const auto line = static_cast<std::int32_t>(lexer_.Line());
     const auto column = static_cast<std::int32_t>(lexer_.Column());
     auto text = runtime::MessageText(runtime::string_id::kLineColumnIncorrectSyntax, {line, column});
@@ -189,15 +194,14 @@ class RPModifyItems {
       text = runtime::shWiden(fallback);
     }
     context_.errorText = std::move(*text);
-    return status;
   }
 
-  // One item: 0 applied, positive failed, negative applied and the request ends.
-  int Item() {
+  // One item.
+  Step Item() {
     auto word = lexer_.Next(TokenKind::Word);
     if (!word) {
-      if (const int result = ColumnNumberItem(); result >= 0) {
-        return result;
+      if (const std::optional<Step> step = ColumnNumberItem()) {
+        return *step;
       }
       return AllObjectsItem();
     }
@@ -212,16 +216,16 @@ class RPModifyItems {
         case Verb::Table:
           return TableVerb();
       }
-      return 1;
+      return Step::Failed;
     }
     const std::u16string_view name = std::u16string_view(item).substr(0, dot);
     const std::u16string_view path = std::u16string_view(item).substr(dot + 1);
     if (name == u"recordpane") {
-      return presentation_.Modify(context_, path) == RPAnswer::Done ? 0 : 1;
+      return presentation_.Modify(context_, path) == RPAnswer::Done ? Step::Applied : Step::Failed;
     }
     if (presentation_.LookupRecord(name) != nullptr) {
       if (!rpSyntaxSkipEquals(context_)) {
-        return 1;
+        return Step::Failed;
       }
       if (target_.presentationStyle == PresentationStyle::Label) {
         context_.after.labelRelayout = true;
@@ -229,61 +233,64 @@ class RPModifyItems {
       RPGob* gob = presentation_.LookupName(name);
       context_.passToDisplay = false;
       if (gob == nullptr || gob->Modify(context_, path) != RPAnswer::Done) {
-        return 1;
+        return Step::Failed;
       }
       if (context_.crosstabOwner != nullptr && context_.passToDisplay && gob->Record() != nullptr) {
         HandOnToCrosstab(*gob->Record());
       }
-      return 0;
+      return Step::Applied;
     }
     if (!target_.exprContext && target_.table) {
       rpBuildExprContext(target_);
       context_.exprContext = target_.exprContext.get();
     }
     if (target_.exprContext == nullptr) {
-      return 1;
+      return Step::Failed;
     }
     const auto column = target_.exprContext->columnNames.find(std::u16string(name));
     if (column == target_.exprContext->columnNames.end() || !rpSyntaxSkipEquals(context_)) {
-      return 1;
+      return Step::Failed;
     }
-    return ModifyColumn(path, column->second);
+    return ModifyColumn(path, column->second) ? Step::Applied : Step::Failed;
   }
 
-  // Through the live column object of the table column, or a temporary one without a record when it has none.
-  int ModifyColumn(std::u16string_view path, std::int32_t column) {
+  // Through the live column object of the table column, or a temporary one without a record when it has none. True
+  // when the change was made.
+  bool ModifyColumn(std::u16string_view path, std::int32_t column) {
     const RPTableRecord* table = target_.table.get();
     if (table == nullptr || column < 1 || column >= table->ColumnCount()) {
-      return 1;
+      return false;
     }
     RPObjectRecord* record = table->columns[static_cast<std::size_t>(column)].columnObject;
     RPGob* live = record != nullptr && !record->name.empty() ? presentation_.LookupName(record->name) : nullptr;
     if (live != nullptr && live->Record() == record) {
-      return live->Modify(context_, path) == RPAnswer::Done ? 0 : 1;
+      return live->Modify(context_, path) == RPAnswer::Done;
     }
     RPColumnGob temporary(nullptr, static_cast<std::int16_t>(column));
-    return temporary.Modify(context_, path) == RPAnswer::Done ? 0 : 1;
+    return temporary.Modify(context_, path) == RPAnswer::Done;
   }
 
-  // "#n" "." path "=" value; -1 when the item does not begin with a column number.
-  int ColumnNumberItem() {
+  // "#n" "." path "=" value; none when the item does not begin with a column number.
+  std::optional<Step> ColumnNumberItem() {
     auto number = lexer_.Next(TokenKind::ColumnNumber);
     if (!number) {
-      return -1;
+      return std::nullopt;
     }
     const int n = ColumnNumber(number->text);
     if (!lexer_.Accept(TokenKind::Dot) || n < 0) {
-      return 1;
+      return Step::Failed;
     }
     auto path = lexer_.Next(TokenKind::Word);
     if (!path || !rpSyntaxSkipEquals(context_)) {
-      return 1;
+      return Step::Failed;
     }
-    const int result = ModifyColumn(Lowered(path->text, kNameLength), n);
-    if (result == 0 && target_.presentationStyle == PresentationStyle::Label) {
+    if (!ModifyColumn(Lowered(path->text, kNameLength), n)) {
+      return Step::Failed;
+    }
+    if (target_.presentationStyle == PresentationStyle::Label) {
       context_.after.labelRelayout = true;
     }
-    return result;
+    return Step::Applied;
   }
 
   // The column that a column-number token names: 1 to count - 1 and not removed; -1 otherwise.
@@ -300,17 +307,17 @@ class RPModifyItems {
   }
 
   // "*" "." rest: the rest applied to every named object; the request ends there.
-  int AllObjectsItem() {
+  Step AllObjectsItem() {
     auto star = lexer_.Next(TokenKind::Punctuation);
     if (!star) {
-      return 1;
+      return Step::Failed;
     }
     if (star->text != u"*" || lexer_.CurrentChar() != u'.') {
       lexer_.Unget(*star);
-      return 1;
+      return Step::Failed;
     }
     if (presentation_.applyingToAllObjects_) {
-      return 1;
+      return Step::Failed;
     }
     const std::u16string rest(lexer_.Rest().substr(1));
     std::vector<std::u16string> names;
@@ -327,17 +334,17 @@ class RPModifyItems {
       (void)presentation_.ModifyRequest(name + u"." + rest);
     }
     presentation_.applyingToAllObjects_ = false;
-    return -1;
+    return Step::Ended;
   }
 
-  int CreateVerb() {
+  Step CreateVerb() {
     auto word = lexer_.Next(TokenKind::Word);
     if (!word) {
-      return 1;
+      return Step::Failed;
     }
     const std::int16_t code = rpKeywordLookup(word->text, kCreateClauses);
     if (code < 0) {
-      return 1;
+      return Step::Failed;
     }
     const auto clause = static_cast<CreateClause>(code);
     RPCompileContext& compile = context_.compile;
@@ -345,20 +352,20 @@ class RPModifyItems {
     if (clause == CreateClause::TableColumn) {
       // One pair of parentheses: the column definition's own.
       if (lexer_.CurrentChar() != u'(' || rpAddTableColumn(compile) != 0) {
-        return 1;
+        return Step::Failed;
       }
       context_.exprContext = target_.exprContext.get();
-      return 0;
+      return Step::Applied;
     }
     if (!lexer_.Accept(TokenKind::OpenParen)) {
-      return 1;
+      return Step::Failed;
     }
     // A crosstab makes its own columns only while it rebuilds its result objects.
     const bool crosstab =
         target_.presentationStyle == PresentationStyle::Crosstab && !target_.state3.Has(State3::CrosstabRebuilding);
     if (crosstab && (clause == CreateClause::Column || clause == CreateClause::InkPic ||
                      clause == CreateClause::Report || clause == CreateClause::TableBlob)) {
-      return 1;
+      return Step::Failed;
     }
     // The new record is the one that was not there before: appended to its band, or, in the label style, linked
     // before the label copies that end the detail band.
@@ -370,7 +377,7 @@ class RPModifyItems {
     const bool hadForeground = target_.foreground != nullptr;
     const bool summaryHadObjects = SummaryHasObjects(target_);
     if (RunObjectClause(compile, clause) != 0) {
-      return 1;
+      return Step::Failed;
     }
     RPObjectRecord* created = nullptr;
     rpForEachBandRecord(target_, [&](RPBandRecord& band) {
@@ -398,7 +405,7 @@ class RPModifyItems {
       }
     }
     if (!lexer_.Accept(TokenKind::CloseParen)) {
-      return 1;  // the object stays created
+      return Step::Failed;  // the object stays created
     }
     if (target_.gridLayout) {
       // Stale, so that whoever reads it next (a crosstab's rebuild reads its definition copy's) builds it anew.
@@ -415,16 +422,16 @@ class RPModifyItems {
     if (target_.presentationStyle == PresentationStyle::Label) {
       context_.after.labelRelayout = true;
     }
-    return 0;
+    return Step::Applied;
   }
 
-  int DestroyVerb() {
+  Step DestroyVerb() {
     auto word = lexer_.Next(TokenKind::Word);
     if (!word) {
       if (auto number = lexer_.Next(TokenKind::ColumnNumber)) {
         lexer_.Unget(*number);
       }
-      return 1;
+      return Step::Failed;
     }
     const std::u16string name = Lowered(word->text, kNameLength);
     const bool summaryHadObjects = SummaryHasObjects(target_);
@@ -433,7 +440,7 @@ class RPModifyItems {
     } else {
       RPObjectRecord* record = presentation_.LookupRecord(name);
       if (record == nullptr) {
-        return 1;
+        return Step::Failed;
       }
       presentation_.DestroyObject(record, context_);
       context_.widestExtentChanged = true;
@@ -450,7 +457,7 @@ class RPModifyItems {
     if (summaryHadObjects != SummaryHasObjects(target_)) {
       context_.after.relayout = true;
     }
-    return 0;
+    return Step::Applied;
   }
 
   // "destroy column" name-or-#n: no column of that name or number is no error.
@@ -504,12 +511,12 @@ class RPModifyItems {
     context_.compile.exprContext = context_.exprContext;
   }
 
-  int TableVerb() {
+  Step TableVerb() {
     RPTable* table = presentation_.Table();
     if (table == nullptr) {
-      return 1;
+      return Step::Failed;
     }
-    return table->ModifyDefinition(context_) == RPAnswer::Done ? 0 : 1;
+    return table->ModifyDefinition(context_) == RPAnswer::Done ? Step::Applied : Step::Failed;
   }
 
   // A change of a template object of a crosstab's definition copy that the object can carry over reaches the
@@ -539,8 +546,8 @@ class RPModifyItems {
   RPInstance& target_;
 };
 
-int RPRecordpane::ModifyVerb(RPModifyContext& context) {
-  return RPModifyItems(*this, context).Run();
+void RPRecordpane::ModifyVerb(RPModifyContext& context) {
+  RPModifyItems(*this, context).Run();
 }
 
 namespace {

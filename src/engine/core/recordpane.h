@@ -175,9 +175,9 @@ class RPRecordpane : public RPVisualObject {
   // Selects the node; with `events` the host may refuse (0) and hears of the selection. The strips of the old and
   // the new selected node are repainted.
   int SelectTreeNode(std::int32_t row, std::int32_t level, bool events);
-  // Moves the selection to the previous or next shown node, when the host allows it: 1 when it moved.
-  int SelectPriorTreeNode();
-  int SelectNextTreeNode();
+  // Moves the selection to the previous or next shown node, when the host allows it: true when it moved.
+  bool SelectPriorTreeNode();
+  bool SelectNextTreeNode();
 
   // Makes the band, group and table objects over the instance's records, and the name tables; Destroy drops them.
   void Create();
@@ -214,16 +214,16 @@ class RPRecordpane : public RPVisualObject {
   // (rpLoadDataStorage). 0, else the failing block's result.
   [[nodiscard]] static std::int16_t LoadRowsFromStateImage(RPInstance& instance,
                                                            const std::shared_ptr<runtime::RPStorage>& storage);
-  // Answers every item of the output's token stream: 0 when all were answered, nonzero after appending "!".
-  int DescribeItem(RPSyntaxOutput& output);
+  // Answers every item of the output's token stream: true when all were answered, false after appending "!".
+  bool DescribeItem(RPSyntaxOutput& output);
 
   // Modify requests: applies the items one by one (not atomically) and then brings the instance up to date once.
   // Nothing when every item was applied, else the error text of the first failing item (the items before it
   // stay applied).
   std::optional<std::u16string> ModifyRequest(std::u16string_view request);
-  // Applies the items of the context's token stream: 0 or negative (ended early without an error) when they were
-  // applied, positive after storing the error text of the failing item.
-  int ModifyVerb(RPModifyContext& context);
+  // Applies the items of the context's token stream, up to the first that fails, which stores its error text in the
+  // context (an item may also end the request early without an error).
+  void ModifyVerb(RPModifyContext& context);
 
   // Table operations behind the exported functions. Buffers take at most `length` characters: a shorter text is
   // terminated, a text as long as the buffer or longer fills it without a terminator. Rows and columns count
@@ -403,10 +403,10 @@ class RPRecordpane : public RPVisualObject {
   void SetDrawFlag(bool drawing);
   // The instance's message text: empty when no operation left one.
   const std::u16string& GetMessageText() const;
-  // The window rectangle of the current cell's in-place editor, one pixel wider on each side: 1 when the cell can
-  // be edited and the rectangle was computed, else 0 (nothing while printing, in query mode, without a current
+  // The window rectangle of the current cell's in-place editor, one pixel wider on each side: true when the cell
+  // can be edited and the rectangle was computed (not while printing, in query mode, without a current
   // column, without columns in the tab order, for a read-only object, or for a read-only column of a grid style).
-  int GetCurrentEditRect(platform::Rect& rect);
+  bool GetCurrentEditRect(platform::Rect& rect);
 
   // The current-row indicator (defined with the paint service): kind 0 none (a picture name shows that picture),
   // 1 the focus rectangle, 2 the built-in pointing hand; any other kind names a picture by `pictureName`, and shows
@@ -464,8 +464,8 @@ class RPRecordpane : public RPVisualObject {
   const std::u16string* SQLGetSyntax() const;
   int UpdateSQLGetQ() const;
   std::int32_t UpdateSQLGetRow() const;
-  // 1 when a column takes part in the tab order, else 0.
-  int HasTabColumns() const;
+  // Whether a column takes part in the tab order.
+  bool HasTabColumns() const;
 
   // The gob of the object named `name` (lower-cased), or null.
   RPGob* LookupName(std::u16string_view name) const;
@@ -711,9 +711,9 @@ class RPRecordpane : public RPVisualObject {
 
   // Makes the child of nested report `report` for parent row `row` (0-based) when the row has none: the first row
   // loads the report's definition into the one child instance that serves every row; each row then retrieves it
-  // with its own arguments (with `retrieve`) and keeps the rows in its entry. 1 when the row's entry has a child
-  // and no failure was reported, else 0. Defined with the control window, which sets the child up.
-  int CreateNestedChildren(RPObjectRecord& report, std::int32_t row, bool retrieve);
+  // with its own arguments (with `retrieve`) and keeps the rows in its entry. True when the row's entry has a child
+  // and no failure was reported. Defined with the control window, which sets the child up.
+  bool CreateNestedChildren(RPObjectRecord& report, std::int32_t row, bool retrieve);
   // The definition a nested report of this object names by `name`, loaded where its children are looked for: the
   // report file the object came from, then its object libraries. Null when none holds it or it does not compile.
   // Defined beside the report files.
@@ -769,13 +769,13 @@ class RPRecordpane : public RPVisualObject {
   // Turns the rows just retrieved into the table `result` (whose columns are the result columns) and installs it as
   // the instance's table.
   virtual void CrosstabCalcData(std::unique_ptr<RPTableRecord> result);
-  // 1 when `column` (from 1) of the current table and `valueNumber` are nonzero and the column carries that
-  // crosstab value number, else 0.
-  virtual int IsCrosstabColumnKind(std::int32_t /*column*/, std::int32_t /*valueNumber*/) const { return 0; }
-  // 1 when the column carries `valueNumber` and its header values of `levels` levels read `text`, else 0.
-  virtual int MatchColumnValueText(std::int32_t /*column*/, std::int32_t /*valueNumber*/, std::int32_t /*levels*/,
-                                   std::u16string_view /*text*/) const {
-    return 0;
+  // Whether `column` (from 1) of the current table and `valueNumber` are nonzero and the column carries that
+  // crosstab value number.
+  virtual bool IsCrosstabColumnKind(std::int32_t /*column*/, std::int32_t /*valueNumber*/) const { return false; }
+  // Whether the column carries `valueNumber` and its header values of `levels` levels read `text`.
+  virtual bool MatchColumnValueText(std::int32_t /*column*/, std::int32_t /*valueNumber*/, std::int32_t /*levels*/,
+                                    std::u16string_view /*text*/) const {
+    return false;
   }
   // Frees the instance's current table record (a crosstab result table) with its rows and everything it owns.
   virtual void FreeCrosstabTable() {}
@@ -805,9 +805,10 @@ class RPRecordpane : public RPVisualObject {
   bool ReloadCrosstabSource();
   // A crosstab given new column-field, row-field and value lists (texts over its source columns) is regenerated
   // and pivots its kept rows again, a dynamic one (`dynamic`) or one that stays static with the columns of those
-  // rows: 0; 1 when a list does not compile or the regeneration fails, the old definition then standing. Defined
-  // with the crosstab.
-  int RedefineCrosstab(std::u16string_view columns, std::u16string_view rows, std::u16string_view values, bool dynamic);
+  // rows: true; false when a list does not compile or the regeneration fails, the old definition then standing.
+  // Defined with the crosstab.
+  [[nodiscard]] bool RedefineCrosstab(std::u16string_view columns, std::u16string_view rows, std::u16string_view values,
+                                      bool dynamic);
 
   RPBand* BackgroundBand() const { return background_.get(); }
   RPBand* ForegroundBand() const { return foreground_.get(); }
@@ -877,11 +878,11 @@ std::optional<std::u16string> rpModify(platform::Hwnd window, std::u16string_vie
 std::optional<std::u16string> rpDescribeInstance(RPInstance* instance, std::u16string_view request);
 std::optional<std::u16string> rpModifyInstance(RPInstance* instance, std::u16string_view request);
 
-// What a property path resolves to: the answer, the status of the items (0 when every item was answered), and the
-// object record and column number that answered last.
+// What a property path resolves to: the answer, whether every item was answered, and the object record and column
+// number that answered last.
 struct RPPropertyPath {
   std::u16string answer;
-  int status = 0;
+  bool answered = true;
   RPObjectRecord* object = nullptr;
   std::int16_t column = 0;
 };

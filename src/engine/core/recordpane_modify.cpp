@@ -653,7 +653,7 @@ RPAnswer rpModifyCrosstabDefinition(RPRecordpane& pane, RPModifyContext& context
     if (!text) return RPAnswer::Refused;
     (row.variant == 0 ? columns : row.variant == 1 ? rows : values) = std::move(*text);
   }
-  if (crosstab.presentation->RedefineCrosstab(columns, rows, values, dynamic) != 0) return RPAnswer::Refused;
+  if (!crosstab.presentation->RedefineCrosstab(columns, rows, values, dynamic)) return RPAnswer::Refused;
   // The regenerated crosstab is in place with its rows: nothing of the old definition is to be reloaded.
   context.after.handledInPlace = true;
   context.after.stop = context.crosstabOwner != nullptr;

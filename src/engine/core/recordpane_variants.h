@@ -59,9 +59,9 @@ class RPCrosstabRP final : public RPRecordpane {
   ~RPCrosstabRP() override;
 
   void CrosstabCalcData(std::unique_ptr<RPTableRecord> result) override;
-  int IsCrosstabColumnKind(std::int32_t column, std::int32_t valueNumber) const override;
-  int MatchColumnValueText(std::int32_t column, std::int32_t valueNumber, std::int32_t levels,
-                           std::u16string_view text) const override;
+  bool IsCrosstabColumnKind(std::int32_t column, std::int32_t valueNumber) const override;
+  bool MatchColumnValueText(std::int32_t column, std::int32_t valueNumber, std::int32_t levels,
+                            std::u16string_view text) const override;
   void FreeCrosstabTable() override;
   void FreeResultRows() override;
   RPTableRecord* SwapTable(std::unique_ptr<RPTableRecord>& table, bool back) override;

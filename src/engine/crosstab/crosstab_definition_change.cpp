@@ -10,15 +10,15 @@
 
 namespace rp {
 
-int RPRecordpane::RedefineCrosstab(std::u16string_view columns, std::u16string_view rows, std::u16string_view values,
-                                   bool dynamic) {
+bool RPRecordpane::RedefineCrosstab(std::u16string_view columns, std::u16string_view rows, std::u16string_view values,
+                                    bool dynamic) {
   RPInstance& instance = instance_;
   RPTableRecord* source = rpCrosstabDialogSource(instance);
-  if (source == nullptr) return 1;
+  if (source == nullptr) return false;
   AttrRef columnList = rpCompileOverCrosstabSource(instance, *source, columns);
   AttrRef rowList = rpCompileOverCrosstabSource(instance, *source, rows);
   AttrRef valueList = rpCompileOverCrosstabSource(instance, *source, values);
-  if (columnList == nullptr || rowList == nullptr || valueList == nullptr) return 1;
+  if (columnList == nullptr || rowList == nullptr || valueList == nullptr) return false;
   return rpCrosstabRedefine(instance, std::move(columnList), std::move(rowList), std::move(valueList), *source,
                             dynamic);
 }

@@ -332,17 +332,17 @@ RPTableRecord* rpCrosstabDialogSource(RPInstance& instance) {
   return data.dialogSource.get();
 }
 
-int rpCrosstabApplyDefinition(RPCrosstabDlgBlock& block, std::u16string_view columns, std::u16string_view values,
-                              std::u16string_view rows) {
+bool rpCrosstabApplyDefinition(RPCrosstabDlgBlock& block, std::u16string_view columns, std::u16string_view values,
+                               std::u16string_view rows) {
   RPInstance& instance = *block.instance;
   AttrRef columnsList = CompileList(instance, columns);
-  if (columnsList == nullptr) return 1;
+  if (columnsList == nullptr) return false;
   AttrRef rowsList = CompileList(instance, rows);
-  if (rowsList == nullptr) return 1;
+  if (rowsList == nullptr) return false;
   AttrRef valuesList = CompileList(instance, values);
-  if (valuesList == nullptr) return 1;
+  if (valuesList == nullptr) return false;
   RPCursor wait;
-  if (block.sourceTable == nullptr) return 1;
+  if (block.sourceTable == nullptr) return false;
   return rpCrosstabRedefine(instance, std::move(columnsList), std::move(rowsList), std::move(valuesList),
                             *block.sourceTable, block.dynamic);
 }
@@ -390,7 +390,7 @@ std::int32_t RPRecordpaneCtrl::CrosstabDialog() {
       rpInvalidate(*instance, nullptr, true);
       return 0;
     }
-    result = rpCrosstabApplyDefinition(block, *block.columns, *block.values, *block.rows);
+    result = rpCrosstabApplyDefinition(block, *block.columns, *block.values, *block.rows) ? 0 : 1;
   }
   if (!IsLiveInstance(instance)) return result;
   // The source is described afresh for the next run: the retrieve statement may change meanwhile.

@@ -44,10 +44,10 @@ platform::LResult rpCrosstabDlgProc(platform::Hwnd dialog, unsigned message, pla
                                     platform::LParam lParam);
 
 // Compiles the three lists against the source, regenerates the crosstab from them (through its model when it has
-// a source instance) and reloads its source rows: 0 success, 1 failure (the old definition stands when a list does
-// not compile or the regeneration fails).
-int rpCrosstabApplyDefinition(RPCrosstabDlgBlock& block, std::u16string_view columns, std::u16string_view values,
-                              std::u16string_view rows);
+// a source instance) and reloads its source rows: true on success, false on failure (the old definition stands
+// when a list does not compile or the regeneration fails).
+[[nodiscard]] bool rpCrosstabApplyDefinition(RPCrosstabDlgBlock& block, std::u16string_view columns,
+                                             std::u16string_view values, std::u16string_view rows);
 
 // How a source column is named to the user: its name, but a name that begins with a digit as "#" and the name up
 // to its first "=".

@@ -31,18 +31,17 @@ RPCrosstabRP::~RPCrosstabRP() {
   rpFreeCrosstabSource(Instance());
 }
 
-int RPCrosstabRP::IsCrosstabColumnKind(std::int32_t column, std::int32_t valueNumber) const {
-  if (column == 0 || valueNumber == 0) return 0;
+bool RPCrosstabRP::IsCrosstabColumnKind(std::int32_t column, std::int32_t valueNumber) const {
+  if (column == 0 || valueNumber == 0) return false;
   const RPColumnDef* def = ColumnOf(Instance(), column);
-  return def != nullptr && def->crosstabValue == valueNumber ? 1 : 0;
+  return def != nullptr && def->crosstabValue == valueNumber;
 }
 
-int RPCrosstabRP::MatchColumnValueText(std::int32_t column, std::int32_t valueNumber, std::int32_t levels,
-                                       std::u16string_view text) const {
+bool RPCrosstabRP::MatchColumnValueText(std::int32_t column, std::int32_t valueNumber, std::int32_t levels,
+                                        std::u16string_view text) const {
   const RPInstance& instance = Instance();
-  return instance.table != nullptr && rpCrosstabMatchColumnValueText(*instance.table, column, valueNumber, levels, text)
-             ? 1
-             : 0;
+  return instance.table != nullptr &&
+         rpCrosstabMatchColumnValueText(*instance.table, column, valueNumber, levels, text);
 }
 
 void RPCrosstabRP::FreeResultRows() {

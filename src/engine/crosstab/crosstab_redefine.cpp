@@ -55,12 +55,12 @@ bool InstallDefinitionCopy(RPInstance& instance, std::u16string_view syntax) {
 
 }  // namespace
 
-int rpCrosstabRedefine(RPInstance& instance, AttrRef columns, AttrRef rows, AttrRef values, RPTableRecord& source,
-                       bool dynamic) {
+bool rpCrosstabRedefine(RPInstance& instance, AttrRef columns, AttrRef rows, AttrRef values, RPTableRecord& source,
+                        bool dynamic) {
   RPObjectRecord* record = rpFindCrosstabRecord(instance);
   if (record == nullptr || instance.presentation == nullptr || columns == nullptr || rows == nullptr ||
       values == nullptr) {
-    return 1;
+    return false;
   }
   RPCrosstabPart& part = record->KindPart<RPCrosstabPart>();
   // What stands again when the regeneration fails.
@@ -90,7 +90,7 @@ int rpCrosstabRedefine(RPInstance& instance, AttrRef columns, AttrRef rows, Attr
   if (!syntax || !InstallDefinitionCopy(instance, *syntax)) {
     restore();
     instance.state2.Clear(State2::BuildInProgress);
-    return 1;
+    return false;
   }
   // The regeneration leaves the crosstab object holding what it was written from; the rebuild under way ends with
   // the reload. Selected cells were cells of the objects the rebuild replaces.
@@ -117,7 +117,7 @@ int rpCrosstabRedefine(RPInstance& instance, AttrRef columns, AttrRef rows, Attr
     rpFreeCrosstabSource(instance);
   }
   instance.state2.Clear(State2::BuildInProgress);
-  return reloaded ? 0 : 1;
+  return reloaded;
 }
 
 }  // namespace rp

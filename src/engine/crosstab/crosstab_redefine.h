@@ -12,11 +12,11 @@ struct RPTableRecord;
 
 // The lists are compiled over the crosstab's source columns (`source`). With the crosstab's source instance the
 // regeneration goes through a crosstab model, so that kept row fields and values keep their columns' look and
-// names. 0 when the crosstab was regenerated and its rows pivoted again; 1 otherwise: when the regeneration fails
-// the old definition (lists and dynamic mark) stands; when the source rows cannot be read again the progress text
-// says "Ready" (and a static crosstab keeps its old lists). Without `dynamic` the crosstab stays static: its columns
-// are those of the kept rows' column groups, and later retrieves fill them by their header values.
-int rpCrosstabRedefine(RPInstance& instance, AttrRef columns, AttrRef rows, AttrRef values, RPTableRecord& source,
-                       bool dynamic);
+// names. True when the crosstab was regenerated and its rows pivoted again; false otherwise: when the regeneration
+// fails the old definition (lists and dynamic mark) stands; when the source rows cannot be read again the progress
+// text says "Ready" (and a static crosstab keeps its old lists). Without `dynamic` the crosstab stays static: its
+// columns are those of the kept rows' column groups, and later retrieves fill them by their header values.
+[[nodiscard]] bool rpCrosstabRedefine(RPInstance& instance, AttrRef columns, AttrRef rows, AttrRef values,
+                                      RPTableRecord& source, bool dynamic);
 
 }  // namespace rp

@@ -655,7 +655,7 @@ int RPRecordpane::SetCurrentRowCol(std::int32_t row, int column) {
     MakeColumnCurrent(*instance_.table, column, *entry);
   }
   const std::int32_t oldRow = instance_.table->currentRow;
-  if (row - 1 != oldRow && FireRowFocusChanging(instance_, row - 1, oldRow) != 0) {
+  if (row - 1 != oldRow && FireRowFocusChanging(instance_, row - 1, oldRow)) {
     ChangeCurrentRow(row - 1, oldRow, true);
   }
   // The editor follows the current cell, without events: they ran above.

@@ -213,7 +213,7 @@ std::int32_t rpInsertRowAt(RPTableRecord& table, std::int32_t before, int buffer
     }
     // The current row stays on its data, unless the host refuses the move.
     if (table.currentRow >= 0 && table.currentRow >= index && table.primary->RowCount() > 1 &&
-        (table.instance == nullptr || FireRowFocusChanging(*table.instance, index, table.currentRow) != 0)) {
+        (table.instance == nullptr || FireRowFocusChanging(*table.instance, index, table.currentRow))) {
       ++table.currentRow;
     }
     // The editor follows its row; the rows are laid out when they are next read.

@@ -323,8 +323,8 @@ std::int32_t RPRecordpane::UpdateSQLGetRow() const {
   return instance_.table->statementSlot->row;
 }
 
-int RPRecordpane::HasTabColumns() const {
-  return instance_.table != nullptr && !instance_.table->tabOrder.empty() ? 1 : 0;
+bool RPRecordpane::HasTabColumns() const {
+  return instance_.table != nullptr && !instance_.table->tabOrder.empty();
 }
 
 }  // namespace rp

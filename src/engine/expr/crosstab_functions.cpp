@@ -103,8 +103,8 @@ bool ForEachTakenItem(const RPExprNode& node, const CrosstabFunction& function, 
   for (int column = 1; column < context.table->ColumnCount(); ++column) {
     if (!TakesType(context.table->columns[static_cast<std::size_t>(column)].type, function.decimalOnly)) continue;
     const bool carries = function.longForm
-                             ? presentation->MatchColumnValueText(column, node.column, node.original, node.text) != 0
-                             : presentation->IsCrosstabColumnKind(column, node.column) != 0;
+                             ? presentation->MatchColumnValueText(column, node.column, node.original, node.text)
+                             : presentation->IsCrosstabColumnKind(column, node.column);
     if (!carries) continue;
     RPEvalItem item;
     if (!rpEvalReadItem(context, column, row, false, item) || std::holds_alternative<std::monostate>(item)) continue;

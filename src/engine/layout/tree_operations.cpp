@@ -26,8 +26,8 @@ enum class TreeAction { Expand, Collapse };
 
 // Raises the refusable event of the action: true when it may go ahead.
 bool Allowed(RPInstance& instance, TreeAction action, std::int32_t row, std::int32_t level) {
-  return action == TreeAction::Expand ? FireTreeNodeExpanding(instance, row, level) != 0
-                                      : FireTreeNodeCollapsing(instance, row, level) != 0;
+  return action == TreeAction::Expand ? FireTreeNodeExpanding(instance, row, level)
+                                      : FireTreeNodeCollapsing(instance, row, level);
 }
 
 void Announce(RPInstance& instance, TreeAction action, std::int32_t row, std::int32_t level) {
@@ -157,7 +157,7 @@ int RPRecordpane::SelectTreeNode(std::int32_t row, std::int32_t level, bool even
   if (!instance.treeNodes) {
     return kNoTree;
   }
-  if (events && FireTreeNodeSelecting(instance, row, level) == 0) {
+  if (events && !FireTreeNodeSelecting(instance, row, level)) {
     return 0;
   }
   RPTree& tree = *instance.treeNodes;
@@ -177,30 +177,30 @@ int RPRecordpane::SelectTreeNode(std::int32_t row, std::int32_t level, bool even
 
 namespace {
 
-int MoveTreeSelection(RPInstance& instance, bool down) {
+bool MoveTreeSelection(RPInstance& instance, bool down) {
   if (!instance.treeNodes || instance.treeNodes->Selected() == nullptr) {
-    return 0;
+    return false;
   }
   RPTree& tree = *instance.treeNodes;
   const RPTreeNode* previous = tree.Selected();
   const RPTreeNode* next = down ? tree.NextShownBelow(*previous) : tree.NextShownAbove(*previous);
-  if (next == nullptr || next == previous || FireTreeNodeSelecting(instance, next->row + 1, next->level + 1) == 0 ||
+  if (next == nullptr || next == previous || !FireTreeNodeSelecting(instance, next->row + 1, next->level + 1) ||
       !tree.Select(next->row, next->level, true)) {
-    return 0;
+    return false;
   }
   FireTreeNodeSelected(instance, next->row + 1, next->level + 1);
   InvalidateStrip(instance, previous);
   InvalidateStrip(instance, next);
-  return 1;
+  return true;
 }
 
 }  // namespace
 
-int RPRecordpane::SelectPriorTreeNode() {
+bool RPRecordpane::SelectPriorTreeNode() {
   return MoveTreeSelection(Instance(), false);
 }
 
-int RPRecordpane::SelectNextTreeNode() {
+bool RPRecordpane::SelectNextTreeNode() {
   return MoveTreeSelection(Instance(), true);
 }
 

@@ -118,8 +118,8 @@ namespace {
 constexpr int kNoEditStyles = -1;
 }
 
-int RPPaintService::ToggleCheckBox(int x, int y) {
-  return kit_.editStyles ? kit_.editStyles->ToggleCheckBox(x, y) : kNoEditStyles;
+void RPPaintService::ToggleCheckBox(int x, int y) {
+  if (kit_.editStyles) kit_.editStyles->ToggleCheckBox(x, y);
 }
 int RPPaintService::GetCheckBoxTextRect(std::int32_t row, int column, platform::Rect& rect) {
   return kit_.editStyles ? kit_.editStyles->GetCheckBoxTextRect(row, column, rect) : kNoEditStyles;
@@ -127,11 +127,11 @@ int RPPaintService::GetCheckBoxTextRect(std::int32_t row, int column, platform::
 int RPPaintService::GetCheckBoxRect(std::int32_t row, int column, platform::Rect& rect) {
   return kit_.editStyles ? kit_.editStyles->GetCheckBoxRect(row, column, rect) : kNoEditStyles;
 }
-int RPPaintService::InvalidateCheckBox(const platform::Rect& cell, RPGob& column, bool withText) {
-  return kit_.editStyles ? kit_.editStyles->InvalidateCheckBox(cell, column, withText) : kNoEditStyles;
+void RPPaintService::InvalidateCheckBox(const platform::Rect& cell, RPGob& column, bool withText) {
+  if (kit_.editStyles) kit_.editStyles->InvalidateCheckBox(cell, column, withText);
 }
-int RPPaintService::ToggleDropDown(int x, int y) {
-  return kit_.editStyles ? kit_.editStyles->ToggleDropDown(x, y) : kNoEditStyles;
+void RPPaintService::ToggleDropDown(int x, int y) {
+  if (kit_.editStyles) kit_.editStyles->ToggleDropDown(x, y);
 }
 int RPPaintService::GetDropDownTextRect(std::int32_t row, int column, platform::Rect& rect, int minimumHeight) {
   return kit_.editStyles ? kit_.editStyles->GetDropDownTextRect(row, column, rect, minimumHeight) : kNoEditStyles;
@@ -155,14 +155,14 @@ void RPPaintService::ShowDropDown(platform::Hwnd list, platform::Hwnd edit, bool
 int RPPaintService::PlaceCurrentDropDown(int minimumHeight) {
   return kit_.editStyles ? kit_.editStyles->PlaceCurrentDropDown(minimumHeight) : kNoEditStyles;
 }
-int RPPaintService::SelectRadioButton(int x, int y) {
-  return kit_.editStyles ? kit_.editStyles->SelectRadioButton(x, y) : kNoEditStyles;
+void RPPaintService::SelectRadioButton(int x, int y) {
+  if (kit_.editStyles) kit_.editStyles->SelectRadioButton(x, y);
 }
 int RPPaintService::GetRadioButtonRect(std::int32_t row, int column, platform::Rect& rect) {
   return kit_.editStyles ? kit_.editStyles->GetRadioButtonRect(row, column, rect) : kNoEditStyles;
 }
-int RPPaintService::InvalidateRadioButtons(const platform::Rect& cell, RPGob& column, bool withText) {
-  return kit_.editStyles ? kit_.editStyles->InvalidateRadioButtons(cell, column, withText) : kNoEditStyles;
+void RPPaintService::InvalidateRadioButtons(const platform::Rect& cell, RPGob& column, bool withText) {
+  if (kit_.editStyles) kit_.editStyles->InvalidateRadioButtons(cell, column, withText);
 }
 
 }  // namespace rp

@@ -94,19 +94,19 @@ class IRPObjectPainter {
 class IRPEditStylePainter {
  public:
   virtual ~IRPEditStylePainter() = default;
-  virtual int ToggleCheckBox(int x, int y) = 0;
+  virtual void ToggleCheckBox(int x, int y) = 0;
   virtual int GetCheckBoxTextRect(std::int32_t row, int column, platform::Rect& rect) = 0;
   // The box of a check-box cell itself: 1 when placed.
   virtual int GetCheckBoxRect(std::int32_t row, int column, platform::Rect& rect) = 0;
-  virtual int InvalidateCheckBox(const platform::Rect& cell, RPGob& column, bool withText) = 0;
-  virtual int ToggleDropDown(int x, int y) = 0;
+  virtual void InvalidateCheckBox(const platform::Rect& cell, RPGob& column, bool withText) = 0;
+  virtual void ToggleDropDown(int x, int y) = 0;
   virtual int GetDropDownTextRect(std::int32_t row, int column, platform::Rect& rect, int minimumHeight) = 0;
   virtual int PlaceDropDownWindow(int column, const platform::Rect& cell, int listHeight, int minimumHeight) = 0;
   virtual void ShowDropDown(platform::Hwnd list, platform::Hwnd edit, bool show) = 0;
   virtual int PlaceCurrentDropDown(int minimumHeight) = 0;
-  virtual int SelectRadioButton(int x, int y) = 0;
+  virtual void SelectRadioButton(int x, int y) = 0;
   virtual int GetRadioButtonRect(std::int32_t row, int column, platform::Rect& rect) = 0;
-  virtual int InvalidateRadioButtons(const platform::Rect& cell, RPGob& column, bool withText) = 0;
+  virtual void InvalidateRadioButtons(const platform::Rect& cell, RPGob& column, bool withText) = 0;
 };
 
 // What the object painters provide to a paint service: one painter per object kind (null paints nothing) and the
@@ -141,21 +141,22 @@ class IRPPaintService {
   // The client size: band rectangles and the detail area for the window.
   virtual void SetClientSize(std::int16_t width, std::int32_t height) = 0;
 
-  // Edit styles (answers of the painters; -1 without them).
-  virtual int ToggleCheckBox(int x, int y) = 0;
+  // Edit styles (answers of the painters; -1 without them). The toggles, the radio-button choice and the
+  // invalidations do nothing without painters.
+  virtual void ToggleCheckBox(int x, int y) = 0;
   virtual int GetCheckBoxTextRect(std::int32_t row, int column, platform::Rect& rect) = 0;
   // The box of a check-box cell itself: 1 when placed.
   virtual int GetCheckBoxRect(std::int32_t row, int column, platform::Rect& rect) = 0;
-  virtual int InvalidateCheckBox(const platform::Rect& cell, RPGob& column, bool withText) = 0;
-  virtual int ToggleDropDown(int x, int y) = 0;
+  virtual void InvalidateCheckBox(const platform::Rect& cell, RPGob& column, bool withText) = 0;
+  virtual void ToggleDropDown(int x, int y) = 0;
   virtual int GetDropDownTextRect(std::int32_t row, int column, platform::Rect& rect, int minimumHeight) = 0;
   virtual int InvalidateArea(const platform::Rect& rect) = 0;
   virtual int PlaceDropDownWindow(int column, const platform::Rect& cell, int listHeight, int minimumHeight) = 0;
   virtual void ShowDropDown(platform::Hwnd list, platform::Hwnd edit, bool show) = 0;
   virtual int PlaceCurrentDropDown(int minimumHeight) = 0;
-  virtual int SelectRadioButton(int x, int y) = 0;
+  virtual void SelectRadioButton(int x, int y) = 0;
   virtual int GetRadioButtonRect(std::int32_t row, int column, platform::Rect& rect) = 0;
-  virtual int InvalidateRadioButtons(const platform::Rect& cell, RPGob& column, bool withText) = 0;
+  virtual void InvalidateRadioButtons(const platform::Rect& cell, RPGob& column, bool withText) = 0;
 
   // Borders. `object` may be null; a group box takes other 3-D colours.
   virtual void DrawBorder(RPPaintContext& context, const RPObjectRecord* object, const platform::Rect& rect,
@@ -194,19 +195,19 @@ class RPPaintService final : public IRPPaintService, public IRPVisitor {
   void SetTextColour(std::uint32_t colour, RPPaintContext& context) override;
   void ReleaseBandRegions() override;
   void SetClientSize(std::int16_t width, std::int32_t height) override;
-  int ToggleCheckBox(int x, int y) override;
+  void ToggleCheckBox(int x, int y) override;
   int GetCheckBoxTextRect(std::int32_t row, int column, platform::Rect& rect) override;
   int GetCheckBoxRect(std::int32_t row, int column, platform::Rect& rect) override;
-  int InvalidateCheckBox(const platform::Rect& cell, RPGob& column, bool withText) override;
-  int ToggleDropDown(int x, int y) override;
+  void InvalidateCheckBox(const platform::Rect& cell, RPGob& column, bool withText) override;
+  void ToggleDropDown(int x, int y) override;
   int GetDropDownTextRect(std::int32_t row, int column, platform::Rect& rect, int minimumHeight) override;
   int InvalidateArea(const platform::Rect& rect) override;
   int PlaceDropDownWindow(int column, const platform::Rect& cell, int listHeight, int minimumHeight) override;
   void ShowDropDown(platform::Hwnd list, platform::Hwnd edit, bool show) override;
   int PlaceCurrentDropDown(int minimumHeight) override;
-  int SelectRadioButton(int x, int y) override;
+  void SelectRadioButton(int x, int y) override;
   int GetRadioButtonRect(std::int32_t row, int column, platform::Rect& rect) override;
-  int InvalidateRadioButtons(const platform::Rect& cell, RPGob& column, bool withText) override;
+  void InvalidateRadioButtons(const platform::Rect& cell, RPGob& column, bool withText) override;
   void DrawBorder(RPPaintContext& context, const RPObjectRecord* object, const platform::Rect& rect,
                   std::int16_t border, const platform::Rect* excluded) override;
   void DrawShadedFrame(platform::DeviceContext& dc, int step, platform::Rect outer, platform::Rect inner,

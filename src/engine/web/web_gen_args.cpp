@@ -165,7 +165,8 @@ std::int32_t RPWebGenArgs::MakeResourceUrl(std::u16string_view file, std::u16str
 
 std::int32_t RPWebGenArgs::MakeScriptUrl(const TextRef& file) {
   if (file.IsNull() || file.View().empty()) return kNoScriptFile;
-  MakeResourceUrl(file.View(), lastUrl, static_cast<std::size_t>(-1));
+  // No room limit: the URL always fits.
+  (void)MakeResourceUrl(file.View(), lastUrl, static_cast<std::size_t>(-1));
   return 0;
 }
 

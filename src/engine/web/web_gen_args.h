@@ -42,11 +42,11 @@ class RPWebGenArgs {
 
   // Each builds the URL of its script file into lastUrl: 0, or kNoScriptFile when the file setting is empty
   // (lastUrl untouched).
-  virtual std::int32_t MakeCommonJSUrl();
-  virtual std::int32_t MakeDateJSUrl();
-  virtual std::int32_t MakeNumberJSUrl();
-  virtual std::int32_t MakeStringJSUrl();
-  virtual std::int32_t MakeUserJSUrl();
+  [[nodiscard]] virtual std::int32_t MakeCommonJSUrl();
+  [[nodiscard]] virtual std::int32_t MakeDateJSUrl();
+  [[nodiscard]] virtual std::int32_t MakeNumberJSUrl();
+  [[nodiscard]] virtual std::int32_t MakeStringJSUrl();
+  [[nodiscard]] virtual std::int32_t MakeUserJSUrl();
   // The browser rules, given the text behind "compatible;" (Internet Explorer, Opera) or the Mozilla version
   // text (Netscape). The base sets the browser and its version; the page kinds add their switches.
   virtual void ApplyMSIE(std::u16string_view text);
@@ -55,7 +55,7 @@ class RPWebGenArgs {
 
   // The URL of `file` under resourceBase into `out`, which has room for `capacity` characters (the terminator
   // included): 0, or kUrlDoesNotFit.
-  std::int32_t MakeResourceUrl(std::u16string_view file, std::u16string& out, std::size_t capacity) const;
+  [[nodiscard]] std::int32_t MakeResourceUrl(std::u16string_view file, std::u16string& out, std::size_t capacity) const;
 
   // Script files.
   TextRef resourceBase, commonJSFile, dateJSFile, numberJSFile, stringJSFile, userJSFile;
@@ -106,7 +106,7 @@ class RPWebGenArgs {
   RPHTMLGenRuntime* runtime = nullptr;
 
  private:
-  std::int32_t MakeScriptUrl(const TextRef& file);
+  [[nodiscard]] std::int32_t MakeScriptUrl(const TextRef& file);
 };
 
 class RPHTMLGenArgs : public RPWebGenArgs {

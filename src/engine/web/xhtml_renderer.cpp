@@ -330,7 +330,8 @@ void RPXHTMLRenderer::CloseDocument(std::u16string* output) {
   if (a.xmlWeb) CloseXmlWebPage(*writer, output);
 
   if (output != nullptr && (!a.xmlWeb || (!a.callbackReply && !a.dataPass))) {
-    if (!a.quiet) writer->GetDocumentText(*output, a.xmlWeb);
+    // The document was begun above, so it has its root: the text cannot fail.
+    if (!a.quiet) (void)writer->GetDocumentText(*output, a.xmlWeb);
     if (a.inputForm && a.generateJavaScript) AppendCalendarFrame(*output);
   }
 }

@@ -106,12 +106,12 @@ TEST_F(HostEvents, ClearedMasksLetRefusableActionsGoAhead) {
   RPInstance& instance = NewInstance(&handle);
   const platform::Hwnd control = NewControl(instance);
   onEvent = [&](unsigned) { rpSetRC(H(control), 1, nullptr); };
-  EXPECT_EQ(FireRowFocusChanging(instance, 2, 1), 0) << "refused through rpSetRC";
-  EXPECT_EQ(FireTreeNodeExpanding(instance, 2, 1), 0);
+  EXPECT_FALSE(FireRowFocusChanging(instance, 2, 1)) << "refused through rpSetRC";
+  EXPECT_FALSE(FireTreeNodeExpanding(instance, 2, 1));
   const std::size_t sent = events.size();
   ASSERT_EQ(rpSetEventFlags(H(control), 0, 0, nullptr), 0);
-  EXPECT_EQ(FireRowFocusChanging(instance, 2, 1), 1);
-  EXPECT_EQ(FireTreeNodeExpanding(instance, 2, 1), 1);
+  EXPECT_TRUE(FireRowFocusChanging(instance, 2, 1));
+  EXPECT_TRUE(FireTreeNodeExpanding(instance, 2, 1));
   FireTreeNodeExpanded(instance, 2, 1);
   EXPECT_EQ(events.size(), sent);
 }
@@ -153,7 +153,7 @@ TEST_F(HostEvents, RowFocusChangingCountsRowsFromOne) {
   const platform::Hwnd control = NewControl(instance);
   std::vector<std::intptr_t> seen;
   onEvent = [&](unsigned) { seen = Args(H(control)); };
-  EXPECT_EQ(FireRowFocusChanging(instance, 4, 0), 1);
+  EXPECT_TRUE(FireRowFocusChanging(instance, 4, 0));
   EXPECT_EQ(seen, (std::vector<std::intptr_t>{5, 1, 0, 0, 0, 0, 0, 0}));
 }
 

@@ -400,7 +400,7 @@ TEST_F(DropDownChildren, ThePaintServiceTogglesTheCurrentCellsChildAtAPoint) {
     bool open;
   } cases[] = {{60, 10, true}, {196, 10, false}, {300, 10, false}, {196, 10, true}, {300, 100, false}};
   for (const auto& c : cases) {
-    EXPECT_EQ(paint->ToggleDropDown(c.x, c.y), 0);
+    paint->ToggleDropDown(c.x, c.y);
     EXPECT_EQ(platform::IsWindowVisible(child), c.open) << c.x << "," << c.y;
   }
 }

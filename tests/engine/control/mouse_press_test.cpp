@@ -130,7 +130,7 @@ TEST_F(MousePresses, TheClickedButtonShowsTheFocusedLookWhileTheControlHasTheFoc
     ASSERT_FALSE(instance->presentation->ModifyRequest(u"append.text='&Append'").has_value());
     platform::SetFocus(c.focus ? control : parent);
     if (c.mnemonic) {
-      EXPECT_EQ(instance->control->ActivateMnemonic(u'a'), 1);
+      EXPECT_TRUE(instance->control->ActivateMnemonic(u'a'));
     } else {
       Send(platform::WM_LBUTTONDOWN, 0, platform::MakeLParam(40, 14));
     }

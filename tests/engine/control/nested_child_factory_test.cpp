@@ -141,7 +141,7 @@ class NestedChildFactory : public ::testing::Test {
   // The rows the child of report `name` holds for parent row `row`, made now; -1 when the row has no child.
   std::int32_t ChildRows(std::int32_t row, std::u16string_view name = u"lines") {
     RPObjectRecord& report = Report(name);
-    if (parent_->presentation->CreateNestedChildren(report, row, true) != 1) return -1;
+    if (!parent_->presentation->CreateNestedChildren(report, row, true)) return -1;
     RPNestedReport held(true);
     RPInstance* child =
         held.Attach(*parent_, report.KindPart<RPReportPart>().nestedNumber - 1, row, NestedBand::Detail);
@@ -413,7 +413,7 @@ TEST_F(NestedChildFactory, AnObjectSlidesUpToTheGridChildOfAReportThatSlidesLeft
                                    u"height=\"18\" text=\"after\" slideleft=yes)")
                    .has_value());
   RPObjectRecord& grid = Report(u"grid");
-  ASSERT_EQ(parent_->presentation->CreateNestedChildren(grid, 0, true), 1);
+  ASSERT_TRUE(parent_->presentation->CreateNestedChildren(grid, 0, true));
   auto& objects = parent_->detail->objects;
   const auto after = std::find_if(objects.begin(), objects.end(), [](const auto& o) { return o->name == u"after"; });
   ASSERT_NE(after, objects.end());

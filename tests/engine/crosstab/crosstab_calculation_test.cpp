@@ -129,9 +129,9 @@ TEST_F(Crosstab, StaticCrosstabFillsItsColumnsByHeaderText) {
   ASSERT_EQ(instance.table->columns[3].headerValues.size(), 1u);
   EXPECT_EQ(instance.table->columns[3].headerValues[0], u"pear");
   EXPECT_TRUE(rpCrosstabSourceBlock(instance, u"data").has_value());
-  EXPECT_EQ(instance.presentation->IsCrosstabColumnKind(3, 1), 1);
-  EXPECT_EQ(instance.presentation->MatchColumnValueText(3, 1, 1, u"pear"), 1);
-  EXPECT_EQ(instance.presentation->MatchColumnValueText(3, 1, 1, u"apple"), 0);
+  EXPECT_TRUE(instance.presentation->IsCrosstabColumnKind(3, 1));
+  EXPECT_TRUE(instance.presentation->MatchColumnValueText(3, 1, 1, u"pear"));
+  EXPECT_FALSE(instance.presentation->MatchColumnValueText(3, 1, 1, u"apple"));
 
   // A second retrieve over changed rows starts afresh.
   ASSERT_TRUE(transaction_->Db().ExecSql(u"delete from sale where region = 'north'"));

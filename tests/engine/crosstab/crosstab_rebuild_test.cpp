@@ -709,14 +709,14 @@ TEST_F(GroupedDynamicCrosstab, PropertyPathsResolveAsDescribeAnswers) {
   for (const char* path : {"recordpane.syntax", "#3.name", "recordpane.trailer.1.height"}) {
     const std::optional<RPPropertyPath> resolved = rpPropertyPathResolve(instance_, Utf8ToUtf16(path));
     ASSERT_TRUE(resolved) << path;
-    EXPECT_EQ(resolved->status, 0) << path;
+    EXPECT_TRUE(resolved->answered) << path;
     EXPECT_EQ(Utf16ToUtf8(resolved->answer), Describe(path)) << path;
   }
   // The definition is written without the result columns; the copy has no third column, the crosstab has.
   EXPECT_EQ(Utf16ToUtf8(rpPropertyPathResolve(instance_, u"recordpane.syntax")->answer).find("qty_1"),
             std::string::npos);
   EXPECT_EQ(Utf16ToUtf8(rpPropertyPathResolve(instance_, u"#3.name")->answer), "qty_1");
-  EXPECT_NE(rpPropertyPathResolve(instance_, u"nosuch.x")->status, 0);
+  EXPECT_FALSE(rpPropertyPathResolve(instance_, u"nosuch.x")->answered);
 }
 
 // A static crosstab keeps the columns its definition names: the retrieve shares its connection with their

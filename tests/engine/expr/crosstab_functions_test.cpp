@@ -15,16 +15,14 @@ namespace {
 class PivotedPresentation : public RPRecordpane {
  public:
   using RPRecordpane::RPRecordpane;
-  int IsCrosstabColumnKind(std::int32_t column, std::int32_t valueNumber) const override {
+  bool IsCrosstabColumnKind(std::int32_t column, std::int32_t valueNumber) const override {
     const auto it = valueNumbers.find(column);
-    return it != valueNumbers.end() && valueNumber != 0 && it->second == valueNumber ? 1 : 0;
+    return it != valueNumbers.end() && valueNumber != 0 && it->second == valueNumber;
   }
-  int MatchColumnValueText(std::int32_t column, std::int32_t valueNumber, std::int32_t levels,
-                           std::u16string_view text) const override {
+  bool MatchColumnValueText(std::int32_t column, std::int32_t valueNumber, std::int32_t levels,
+                            std::u16string_view text) const override {
     const auto it = headers.find(column);
-    return IsCrosstabColumnKind(column, valueNumber) != 0 && levels == 1 && it != headers.end() && it->second == text
-               ? 1
-               : 0;
+    return IsCrosstabColumnKind(column, valueNumber) && levels == 1 && it != headers.end() && it->second == text;
   }
   std::map<std::int32_t, std::int32_t> valueNumbers;
   std::map<std::int32_t, std::u16string> headers;

@@ -121,7 +121,7 @@ TEST_F(TreeNodeTable, ThePresentationsTreeOperationsCountFromOne) {
   EXPECT_EQ(presentation.ExpandTreeLevel(2), 1);
   // The selection: the leaf of row 1, then the next shown node below it.
   EXPECT_EQ(presentation.SelectTreeNode(1, 3, true), 1);
-  EXPECT_EQ(presentation.SelectNextTreeNode(), 1);
+  EXPECT_TRUE(presentation.SelectNextTreeNode());
   ASSERT_NE(instance->treeNodes->Selected(), nullptr);
   EXPECT_EQ(instance->treeNodes->Selected()->row, 1);
   EXPECT_EQ(presentation.SelectTreeNode(9, 3, false), -5);
@@ -129,7 +129,7 @@ TEST_F(TreeNodeTable, ThePresentationsTreeOperationsCountFromOne) {
   Load(0, 0);
   rpRowGeometry(*instance);
   EXPECT_EQ(instance->presentation->ExpandTreeNode(1, 1), -16);
-  EXPECT_EQ(instance->presentation->SelectNextTreeNode(), 0);
+  EXPECT_FALSE(instance->presentation->SelectNextTreeNode());
   EXPECT_EQ(instance->presentation->GetTreeNode(1, 1, expanded), -16);
 }
 

@@ -97,12 +97,12 @@ TEST(XhtmlGenArgs, ScriptFilesAreIncludedOnceAsEmptyElements) {
   auto instance = Make("htmlgen(resourceBase=\"http://h/js\" commonJSFile=\"c.js\")");
   ASSERT_NE(instance, nullptr);
   RPXHTMLGenArgs args(*instance, {});
-  args.writer->BeginDocument(false, false, u"f");
+  ASSERT_EQ(args.writer->BeginDocument(false, false, u"f"), kXhtmlOk);
   args.WriteCommonJSElement(false);
   args.WriteCommonJSElement(false);
   args.WriteDateJSElement(false);  // no file: nothing
   std::u16string page;
-  args.writer->GetDocumentText(page, false);
+  EXPECT_EQ(args.writer->GetDocumentText(page, false), kXhtmlOk);
   EXPECT_EQ(Utf8(page), "<div><script type=\"text/javascript\" src=\"http://h/js/c.js\"></script></div>");
 }
 

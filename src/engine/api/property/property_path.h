@@ -40,7 +40,8 @@ int rpInvokeMethod(runtime::ScriptCall& call);
 // Offers a failure to the "error" event of the instance's host object; without one, or when the event asks for it,
 // raises the run-time error in the call. 1 when the event handled it (the call's result then set when `yieldsValue`),
 // 0 when the error was raised. `instance` may be null.
-int RPRuntimeError(RPInstance* instance, runtime::ScriptCall& call, int number, std::u16string text, bool yieldsValue);
+[[nodiscard]] int RPRuntimeError(RPInstance* instance, runtime::ScriptCall& call, int number, std::u16string text,
+                                 bool yieldsValue);
 
 // What the reads and writes share with the steps.
 namespace property {
@@ -63,15 +64,18 @@ RPInstance* ReferenceInstance(const RPObjectRef& reference);
 int ReferenceColumn(const RPObjectRef& reference);
 
 // The four reads and three writes: 0 or a failure code (-1 .. -7). Reads set the call's result.
-int ReadColumn(RPInstance& instance, runtime::ScriptCall& call, const IndexList* indices, RPObjectRef& reference);
-int ReadCompute(RPInstance& instance, runtime::ScriptCall& call, const IndexList* indices, RPObjectRef& reference);
-int ReadData(RPInstance& instance, runtime::ScriptCall& call, const IndexList* indices, RPObjectRef& reference);
-int ReadSelected(RPInstance& instance, runtime::ScriptCall& call, RPObjectRef& reference);
-int WriteColumn(RPInstance& instance, const IndexList* indices, RPObjectRef& reference,
-                const runtime::ScriptValue& value);
-int WriteData(RPInstance& instance, const IndexList* indices, RPObjectRef& reference,
-              const runtime::ScriptValue& value);
-int WriteSelected(RPInstance& instance, RPObjectRef& reference, const runtime::ScriptValue& value);
+[[nodiscard]] int ReadColumn(RPInstance& instance, runtime::ScriptCall& call, const IndexList* indices,
+                             RPObjectRef& reference);
+[[nodiscard]] int ReadCompute(RPInstance& instance, runtime::ScriptCall& call, const IndexList* indices,
+                              RPObjectRef& reference);
+[[nodiscard]] int ReadData(RPInstance& instance, runtime::ScriptCall& call, const IndexList* indices,
+                           RPObjectRef& reference);
+[[nodiscard]] int ReadSelected(RPInstance& instance, runtime::ScriptCall& call, RPObjectRef& reference);
+[[nodiscard]] int WriteColumn(RPInstance& instance, const IndexList* indices, RPObjectRef& reference,
+                              const runtime::ScriptValue& value);
+[[nodiscard]] int WriteData(RPInstance& instance, const IndexList* indices, RPObjectRef& reference,
+                            const runtime::ScriptValue& value);
+[[nodiscard]] int WriteSelected(RPInstance& instance, RPObjectRef& reference, const runtime::ScriptValue& value);
 
 enum class KeywordResult { Accepted, Refused, None };
 // Tries the word as a path keyword on the reference, adding its flag when accepted.

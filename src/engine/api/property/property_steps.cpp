@@ -210,7 +210,7 @@ RPInstance* EnterNestedChild(RPInstance& parent, RPObjectRef& reference) {
 // A described attribute at the end of a path: its text, or a reference to it when it answers without one.
 int DescribeLast(RPInstance& instance, runtime::ScriptCall& call, std::unique_ptr<RPObjectRef>& reference) {
   const auto resolved = rpPropertyPathResolve(&instance, reference->name);
-  if (!resolved || resolved->status != 0) {
+  if (!resolved || !resolved->answered) {
     return -4;
   }
   if (!resolved->answer.empty()) {
@@ -466,7 +466,7 @@ int rpGetPropertyItem(runtime::ScriptCall& call) {
     return 1;
   }
   const auto resolved = rpPropertyPathResolve(&instance, reference->name);
-  if (!resolved || resolved->status != 0 || resolved->answer.empty()) {
+  if (!resolved || !resolved->answered || resolved->answer.empty()) {
     return end.Fail(-4);
   }
   call.SetReturnValue(runtime::ScriptValue::Text(rpSyntaxReadSourceText(resolved->answer)));

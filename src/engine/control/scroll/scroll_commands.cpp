@@ -398,7 +398,7 @@ int RPScrollService::Command(ScrollCommand command, std::int32_t argument) {
   const bool hadColumn = entry >= 0;
   if (r != current || k != entry || edge != 0) {
     if (r != current) {
-      if (FireRowFocusChanging(instance, r, current) == 0) return 0;
+      if (!FireRowFocusChanging(instance, r, current)) return 0;
       if (!Alive()) return 0;
       RPRecordpaneCtrl* control = instance.control.get();
       if (control != nullptr) control->SetGuard();
@@ -697,11 +697,11 @@ int RPScrollService::OnKey(unsigned key, bool shift, bool ctrl, bool alt) {
       const bool up = key == platform::VK_UP;
       // In a tree with a selected node, Up and Down select the node above and below, scrolling it into view.
       if (instance.treeNodes && instance.treeNodes->Selected() != nullptr && instance.presentation) {
-        const int moved =
+        const bool moved =
             up ? instance.presentation->SelectPriorTreeNode() : instance.presentation->SelectNextTreeNode();
         if (!Alive()) return 0;
         const RPTreeNode* node = instance.treeNodes ? instance.treeNodes->Selected() : nullptr;
-        if (moved == 1 && node != nullptr && instance.detail) {
+        if (moved && node != nullptr && instance.detail) {
           const int top = rpBandYToWindow(instance, instance.detail.get(), node->y, true);
           const int bottom = rpBandYToWindow(instance, instance.detail.get(), node->y + node->height, true);
           const int areaTop = rpBandYToWindow(instance, instance.detail.get(), instance.view.vScrollPos, true);

@@ -38,11 +38,11 @@ class RPEditStyles final : public IRPEditStylePainter {
  public:
   explicit RPEditStyles(RPRecordpane& presentation) : presentation_(presentation) {}
 
-  int ToggleCheckBox(int x, int y) override {
+  void ToggleCheckBox(int x, int y) override {
     Cell cell;
     std::int32_t row = 0;
-    if (!FindCurrent(EditStyle::CheckBox, cell, row) || !cell.part->styleRecord.checkBox) return 0;
-    if ((x != -1 || y != -1) && !cell.rect.Contains({x, y})) return 0;
+    if (!FindCurrent(EditStyle::CheckBox, cell, row) || !cell.part->styleRecord.checkBox) return;
+    if ((x != -1 || y != -1) && !cell.rect.Contains({x, y})) return;
     const bool threeStates = (cell.part->editStyle & check_flags::kThreeStates) != 0;
     const auto item = rpColumnItemText(Instance(), cell.part->column, row);
     const std::optional<std::u16string> next = rpCheckBoxNextValue(
@@ -53,28 +53,27 @@ class RPEditStyles final : public IRPEditStylePainter {
       if (RPInstance* instance = ResolveInstance(handle))
         rpAccessibleCellStateChanged(*instance, row, cell.part->column, -1);
     }
-    return 0;
   }
-  int ToggleDropDown(int x, int y) override {
+  void ToggleDropDown(int x, int y) override {
     RPInstance& instance = Instance();
     Cell cell;
     std::int32_t row = 0;
-    if (!FindCurrent(EditStyle::Ddlb, cell, row) && !FindCurrent(EditStyle::Ddrp, cell, row)) return 0;
+    if (!FindCurrent(EditStyle::Ddlb, cell, row) && !FindCurrent(EditStyle::Ddrp, cell, row)) return;
     const RPEditRecord* record = CurrentEditRecord();
-    if (record == nullptr || !platform::IsWindow(record->companion)) return 0;
+    if (record == nullptr || !platform::IsWindow(record->companion)) return;
     const std::uint32_t flags = rpDropDownPainterFlags(record->flags);
-    if ((flags & drop_flags::kShowList) != 0) return 0;
+    if ((flags & drop_flags::kShowList) != 0) return;
     RPObjectRecord* column = CurrentColumnObject();
     const int pane = instance.view.splitX != 0 && x > instance.view.splitX ? 1 : 0;
     Rect rect;
-    if (column == nullptr || !rpGetItemRect(instance, rect, row, column, pane)) return 0;
+    if (column == nullptr || !rpGetItemRect(instance, rect, row, column, pane)) return;
     const bool visible = platform::IsWindowVisible(record->companion);
     if (rect.Contains({x, y})) {
       if ((flags & drop_flags::kAllowEdit) != 0) {
         const double scale = instance.zoom > 0 ? instance.zoom / 100.0 : 1.0;
         const int button = rpDropDownButtonMetrics(rect, scale, scale).width;
         const bool onButton = cell.rightToLeft ? x <= rect.left + button : x >= rect.right - button;
-        if (!onButton) return 0;
+        if (!onButton) return;
       }
       if (!visible) {
         instance.state.Set(State::DropDownOpenedByKey);
@@ -83,16 +82,15 @@ class RPEditStyles final : public IRPEditStylePainter {
         instance.state.Clear(State::DropDownOpenedByKey);
       }
       // The host may end the control while the window updates.
-      if (!IsLiveInstance(&instance)) return 0;
+      if (!IsLiveInstance(&instance)) return;
       const RPEditRecord* now = CurrentEditRecord();
-      if (now == nullptr) return 0;
+      if (now == nullptr) return;
       // The paint just made may have taken the open mark back: the list opens when it was closed.
       ShowDropDown(now->companion, instance.edit.currentEditor, !visible);
     } else if (visible) {
       instance.state.Clear(State::DropDownOpenedByKey);
       ShowDropDown(record->companion, instance.edit.currentEditor, false);
     }
-    return 0;
   }
   int PlaceDropDownWindow(int column, const Rect& cell, int listHeight, int minimumHeight) override {
     RPInstance& instance = Instance();
@@ -155,22 +153,21 @@ class RPEditStyles final : public IRPEditStylePainter {
     const Rect now = platform::GetWindowRect(record->companion);
     return PlaceDropDownWindow(column->KindPart<RPColumnPart>().column, cell, now.Height() - 1, minimumHeight);
   }
-  int SelectRadioButton(int x, int y) override {
+  void SelectRadioButton(int x, int y) override {
     Cell cell;
     std::int32_t row = 0;
-    if (!FindCurrent(EditStyle::RadioButtons, cell, row)) return 0;
+    if (!FindCurrent(EditStyle::RadioButtons, cell, row)) return;
     const RPCodeTable* codes = rpColumnCodeTable(Instance(), cell.part->column);
-    if (codes == nullptr || codes->entries.size() < 2) return 0;
+    if (codes == nullptr || codes->entries.size() < 2) return;
     const auto item = rpColumnItemText(Instance(), cell.part->column, row);
     const int current = rpRadioCurrentIndex(*codes, item ? std::optional<std::u16string_view>(*item) : std::nullopt);
     const RPRadioGrid grid = rpRadioButtonGrid(static_cast<int>(codes->entries.size()), cell.part->limit, cell.rect);
     const std::optional<int> chosen = rpRadioSelection(grid, current, {x, y});
-    if (!chosen) return 0;
+    if (!chosen) return;
     const InstanceHandle handle = HandleOfInstance(&Instance());
     const std::int16_t column = cell.part->column;
     AcceptCellValue(codes->DataOf(codes->entries[static_cast<std::size_t>(*chosen)]));
     if (RPInstance* instance = ResolveInstance(handle)) rpAccessibleCellStateChanged(*instance, row, column, *chosen);
-    return 0;
   }
 
   int GetCheckBoxTextRect(std::int32_t row, int column, Rect& rect) override {
@@ -238,10 +235,10 @@ class RPEditStyles final : public IRPEditStylePainter {
     return 1;
   }
 
-  int InvalidateCheckBox(const Rect& cellRect, RPGob& column, bool withText) override {
+  void InvalidateCheckBox(const Rect& cellRect, RPGob& column, bool withText) override {
     RPObjectRecord* record = column.Record();
     if (record == nullptr || record->kind != ObjectKind::Column) {
-      return 0;
+      return;
     }
     auto& part = record->KindPart<RPColumnPart>();
     auto dc = MeasuringContext(part);
@@ -256,18 +253,17 @@ class RPEditStyles final : public IRPEditStylePainter {
     }
     const int x = (part.editStyle & check_flags::kLeftText) != 0 ? cellRect.right - size : cellRect.left;
     Invalidate({x + 1, cellRect.top + 1, x + size + 1, cellRect.top + size + 1});
-    return 0;
   }
 
-  int InvalidateRadioButtons(const Rect& cellRect, RPGob& column, bool withText) override {
+  void InvalidateRadioButtons(const Rect& cellRect, RPGob& column, bool withText) override {
     RPObjectRecord* record = column.Record();
     if (record == nullptr || record->kind != ObjectKind::Column) {
-      return 0;
+      return;
     }
     auto& part = record->KindPart<RPColumnPart>();
     const RPCodeTable* codes = rpColumnCodeTable(Instance(), part.column);
     if (codes == nullptr) {
-      return 0;
+      return;
     }
     auto dc = MeasuringContext(part);
     const int size = rpEditGlyphSize(*dc, false, false, (part.editStyle & radio_flags::kScale) != 0);
@@ -283,7 +279,6 @@ class RPEditStyles final : public IRPEditStylePainter {
       }
       Invalidate({box.left, box.top, box.left + size, box.top + textHeight});
     }
-    return 0;
   }
 
  private:

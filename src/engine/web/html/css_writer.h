@@ -32,18 +32,18 @@ class RPCSSWriter {
   // Writes the rules to `path`; a text above kCssSplitSize bytes is split at the first line end at or after a
   // third of it, the rest going to `secondPath` (`secondWritten` then true). 0, or E_FAIL with ErrorId() 139 when
   // a file cannot be written (the old files then stay as they were).
-  std::int32_t WriteFile(const runtime::XmlDocument& styleDocument, std::u16string_view path,
-                         std::u16string_view secondPath, bool& secondWritten);
-  std::int32_t WriteFile(const RPXHTMLStyleSheet& sheet, std::u16string_view path, std::u16string_view secondPath,
-                         bool& secondWritten);
+  [[nodiscard]] std::int32_t WriteFile(const runtime::XmlDocument& styleDocument, std::u16string_view path,
+                                       std::u16string_view secondPath, bool& secondWritten);
+  [[nodiscard]] std::int32_t WriteFile(const RPXHTMLStyleSheet& sheet, std::u16string_view path,
+                                       std::u16string_view secondPath, bool& secondWritten);
 
   // The message number of the last failure, 0 when none.
   std::int32_t ErrorId() const { return errorId_; }
   RPInstance* Instance() const { return instance_; }
 
  private:
-  std::int32_t WriteText(const std::string& text, std::u16string_view path, std::u16string_view secondPath,
-                         bool& secondWritten);
+  [[nodiscard]] std::int32_t WriteText(const std::string& text, std::u16string_view path,
+                                       std::u16string_view secondPath, bool& secondWritten);
   RPInstance* instance_;
   std::int32_t errorId_ = 0;
 };

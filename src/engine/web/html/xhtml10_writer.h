@@ -177,11 +177,11 @@ class RPXHTML10 {
 
   // --- The document.
   // Starts the page: root "form" (with `form` and not `noForm`: named `formName`, posting nowhere) or "div".
-  std::int32_t BeginDocument(bool form, bool noForm, std::u16string_view formName);
+  [[nodiscard]] std::int32_t BeginDocument(bool form, bool noForm, std::u16string_view formName);
   // The page's document (null before BeginDocument); shared with whoever imports it.
   const std::shared_ptr<runtime::XmlDocument>& Document() const { return page_; }
   // The page: with `raw` the raw buffer, else the serialised document tree (HTML-compatible XHTML).
-  std::int32_t GetDocumentText(std::u16string& destination, bool raw);
+  [[nodiscard]] std::int32_t GetDocumentText(std::u16string& destination, bool raw);
   // The node the next element goes into.
   runtime::XmlNode* CurrentNode() const { return current_; }
   // The last child of the current node, or null.
@@ -284,7 +284,7 @@ class RPXHTML10 {
   virtual void WriteScriptStartTag(std::u16string_view type, RPOptText address, RPOptText id);
   virtual std::int32_t WriteScriptEndTag(const std::u16string* script, RPOptText fileName, bool publish);
   // Writes a script file: UTF-8 without a byte-order mark, beside the file and renamed. E_FAIL when it cannot.
-  std::int32_t PublishScriptFile(std::u16string_view script, std::u16string_view fileName);
+  [[nodiscard]] std::int32_t PublishScriptFile(std::u16string_view script, std::u16string_view fileName);
   const std::u16string& RawBuffer() const { return raw_; }
   std::u16string& DeferredScript() { return deferredScript_; }
 

@@ -48,8 +48,8 @@ class RPXHTMLTemplateParser {
 
   // Reads the template's XHTML text. A failure is shown (or left as the instance's message text) and answered; the
   // parser is then of no use.
-  std::int32_t Parse(const RPXHTMLExportTemplate* pageTemplate);
-  std::int32_t Parse(std::u16string_view text);
+  [[nodiscard]] std::int32_t Parse(const RPXHTMLExportTemplate* pageTemplate);
+  [[nodiscard]] std::int32_t Parse(std::u16string_view text);
 
   // The object name that the template's root element names ("orders_dataForm" names "orders"); absent when none.
   const std::optional<std::u16string>& GetObjectName() const { return objectName_; }

@@ -194,17 +194,17 @@ TEST_F(ObjectPainters, ClicksAndKeysChangeCheckBoxesAndRadioButtonsThroughTheAcc
   };
   table.currentRow = 0;
   table.currentEntry = entryOf(1);
-  EXPECT_EQ(service.ToggleCheckBox(-1, -1), 0);
+  service.ToggleCheckBox(-1, -1);
   EXPECT_EQ(item(0, 4), u"Y") << "the current cell is no check box";
   table.currentEntry = entryOf(4);
-  EXPECT_EQ(service.ToggleCheckBox(5, 5), 0);
+  service.ToggleCheckBox(5, 5);
   EXPECT_EQ(item(0, 4), u"Y") << "a click outside the cell";
   const struct {
     int x, y;
     std::u16string expected;
   } toggles[] = {{-1, -1, u"N"}, {-1, -1, u"Y"}, {190, 10, u"N"}};
   for (const auto& t : toggles) {
-    EXPECT_EQ(service.ToggleCheckBox(t.x, t.y), 0);
+    service.ToggleCheckBox(t.x, t.y);
     EXPECT_EQ(item(0, 4), t.expected);
   }
   table.currentEntry = entryOf(5);
@@ -213,7 +213,7 @@ TEST_F(ObjectPainters, ClicksAndKeysChangeCheckBoxesAndRadioButtonsThroughTheAcc
     std::u16string expected;
   } choices[] = {{-1, -1, u"G"}, {-1, -1, u"G"}, {-2, -2, u"S"}, {-3, 0, u"G"}, {300 + 20, 10, u"S"}};
   for (const auto& c : choices) {
-    EXPECT_EQ(service.SelectRadioButton(c.x, c.y), 0);
+    service.SelectRadioButton(c.x, c.y);
     EXPECT_EQ(item(0, 5), c.expected) << c.x;
   }
   EXPECT_NE(table.primary->Row(0)->header.status.Bits(), 0) << "the row counts as modified";

@@ -31,7 +31,7 @@ class XhtmlWriter : public ::testing::Test {
   RPXHTML10 Make(bool grid = false) { return RPXHTML10(instance_, u"page", false, u"my_page", true, false, grid); }
   static std::string Page(RPXHTML10& writer) {
     std::u16string text;
-    writer.GetDocumentText(text, false);
+    EXPECT_EQ(writer.GetDocumentText(text, false), kXhtmlOk);
     return Utf8(text);
   }
   static std::string Css(RPXHTML10& writer) {
@@ -44,7 +44,7 @@ class XhtmlWriter : public ::testing::Test {
 
 TEST_F(XhtmlWriter, ServesAsHtmlEmptyElementsWithEndTagsVoidOnesClosedInPlace) {
   RPXHTML10 writer = Make();
-  writer.BeginDocument(false, false, u"f");
+  ASSERT_EQ(writer.BeginDocument(false, false, u"f"), kXhtmlOk);
   writer.BeginDiv(std::nullopt, std::nullopt, nullptr, std::nullopt, u"d");
   writer.EndDiv();
   writer.WriteLineBreak();
@@ -69,7 +69,7 @@ TEST_F(XhtmlWriter, AttributeTextsGivePairsQuotedValuesAndBareNames) {
   };
   for (const Case& c : cases) {
     RPXHTML10 writer = Make();
-    writer.BeginDocument(false, false, u"f");
+    ASSERT_EQ(writer.BeginDocument(false, false, u"f"), kXhtmlOk);
     writer.BeginDiv(std::nullopt, c.text, nullptr, std::nullopt, std::nullopt);
     writer.EndDiv();
     const std::string page = Page(writer);
@@ -79,7 +79,7 @@ TEST_F(XhtmlWriter, AttributeTextsGivePairsQuotedValuesAndBareNames) {
 
 TEST_F(XhtmlWriter, ClosingTheRootKeepsItAndReports) {
   RPXHTML10 writer = Make();
-  writer.BeginDocument(true, false, u"pg_dataForm");
+  ASSERT_EQ(writer.BeginDocument(true, false, u"pg_dataForm"), kXhtmlOk);
   EXPECT_LT(writer.EndDiv(), 0);
   EXPECT_EQ(Utf8(instance_.messageText), "Unknown DOM exception ascending tree.");
   writer.WriteText(u"x");
@@ -88,7 +88,7 @@ TEST_F(XhtmlWriter, ClosingTheRootKeepsItAndReports) {
 
 TEST_F(XhtmlWriter, MarkupValuesAreImportedWhenWellFormedElseText) {
   RPXHTML10 writer = Make();
-  writer.BeginDocument(false, false, u"f");
+  ASSERT_EQ(writer.BeginDocument(false, false, u"f"), kXhtmlOk);
   writer.BeginSpan(std::nullopt, nullptr, std::nullopt, std::nullopt);
   writer.WriteHtmlValue(u"<b>x</b>", true);
   writer.WriteHtmlValue(u"1 < 2", false);
@@ -101,7 +101,7 @@ TEST_F(XhtmlWriter, MarkupValuesAreImportedWhenWellFormedElseText) {
 
 TEST_F(XhtmlWriter, EqualLooksShareOneRuleAndTheFirstCellsClassEachElementItsPlace) {
   RPXHTML10 writer = Make();
-  writer.BeginDocument(false, false, u"f");
+  ASSERT_EQ(writer.BeginDocument(false, false, u"f"), kXhtmlOk);
   writer.InitStyleSheet();
   RPCellStyle first = Style(31);
   first.fontText = u"10pt \"Arial\"";
@@ -129,7 +129,7 @@ TEST_F(XhtmlWriter, EqualLooksShareOneRuleAndTheFirstCellsClassEachElementItsPla
 TEST_F(XhtmlWriter, ElementsAtOnePlaceShareItsRuleAndALaterPlaceStillWins) {
   RPXHTML10 writer = Make();
   instance_.units = Units::Pixels;
-  writer.BeginDocument(false, false, u"f");
+  ASSERT_EQ(writer.BeginDocument(false, false, u"f"), kXhtmlOk);
   writer.InitStyleSheet();
   // Each element's class is its own (an id), as the cells of every row have it.
   auto place = [&](std::u16string_view name, std::int32_t x) {
@@ -164,7 +164,7 @@ TEST_F(XhtmlWriter, ElementsAtOnePlaceShareItsRuleAndALaterPlaceStillWins) {
 // says nothing, and elements so placed share the rule.
 TEST_F(XhtmlWriter, PlacesThatWriteTheSameRuleShareIt) {
   RPXHTML10 writer = Make();
-  writer.BeginDocument(false, false, u"f");
+  ASSERT_EQ(writer.BeginDocument(false, false, u"f"), kXhtmlOk);
   writer.InitStyleSheet();
   const auto place = [&](std::u16string_view name, bool rightToLeft, bool percent, std::int32_t width) {
     RPCellStyle cell = Style(4);
@@ -193,7 +193,7 @@ TEST_F(XhtmlWriter, BandsWrittenOutAsTheyEndGiveThePageOfTheTree) {
   const auto page = [&](bool writeOut) {
     RPXHTML10 writer = Make();
     writer.SetWritesBandsOut(writeOut);
-    writer.BeginDocument(true, false, u"f");
+    EXPECT_EQ(writer.BeginDocument(true, false, u"f"), kXhtmlOk);
     writer.InitStyleSheet();
     for (std::uint32_t row = 0; row < 3; ++row) {
       RPCellStyle band = Style(1);
@@ -254,7 +254,7 @@ TEST_F(XhtmlWriter, LengthsInInchesAndPixels) {
 TEST_F(XhtmlWriter, FormControlsWriteTheirAttributesInOrder) {
   const auto page = [&](bool netscape, const std::function<void(RPXHTML10&, RPCellStyle&)>& write) {
     RPXHTML10 writer(instance_, u"page", true, u"my_page", !netscape, netscape, false);
-    writer.BeginDocument(false, false, u"f");
+    EXPECT_EQ(writer.BeginDocument(false, false, u"f"), kXhtmlOk);
     RPCellStyle cell = Style(3);
     write(writer, cell);
     std::string text = Page(writer);
@@ -327,7 +327,7 @@ TEST_F(XhtmlWriter, FormControlsWriteTheirAttributesInOrder) {
 TEST_F(XhtmlWriter, BackgroundsAndLengthsByTheirRules) {
   RPXHTML10 writer = Make();
   instance_.units = Units::Pixels;
-  writer.BeginDocument(false, false, u"f");
+  ASSERT_EQ(writer.BeginDocument(false, false, u"f"), kXhtmlOk);
   writer.InitStyleSheet();
   RPCellStyle none = Style(1);
   none.backgroundColour = 0;  // transparent
@@ -349,7 +349,7 @@ TEST_F(XhtmlWriter, BackgroundsAndLengthsByTheirRules) {
 
 TEST_F(XhtmlWriter, StyleTextsGoInPiecesCutAtLineEnds) {
   RPXHTML10 writer = Make();
-  writer.BeginDocument(false, false, u"f");
+  ASSERT_EQ(writer.BeginDocument(false, false, u"f"), kXhtmlOk);
   writer.WriteText(u"x");
   std::u16string text;
   while (text.size() < 400000) text += u".a{color:red;}\n";
@@ -370,7 +370,7 @@ TEST_F(XhtmlWriter, ScriptBodyIsACommentedSectionAndFilesAreWrittenWhole) {
   auto folder = runtime::TempDirectory::Create();
   ASSERT_TRUE(folder);
   RPXHTML10 writer = Make();
-  writer.BeginDocument(false, false, u"f");
+  ASSERT_EQ(writer.BeginDocument(false, false, u"f"), kXhtmlOk);
   writer.BeginScript(u"text/javascript", u"", std::nullopt);
   writer.EndScript(u"*/\r\nvar a = 1;\r\n", std::nullopt, false);
   EXPECT_EQ(Page(writer), "<div><script type=\"text/javascript\">/*<![CDATA[*/\r\nvar a = 1;\r\n//]]></script></div>");
@@ -428,7 +428,7 @@ TEST_F(XhtmlWriter, ANestedDocumentStandsAtItsCellsPlace) {
   runtime::XmlDocument child;
   ASSERT_TRUE(child.Parse(u"<div style=\"position:relative;\"><span>x</span></div>", {}, nullptr));
   RPXHTML10 writer = Make();
-  writer.BeginDocument(false, false, u"f");
+  ASSERT_EQ(writer.BeginDocument(false, false, u"f"), kXhtmlOk);
   RPCellStyle cell = Style(1);
   cell.x = 250;
   cell.y = 1000;
@@ -440,7 +440,7 @@ TEST_F(XhtmlWriter, ANestedDocumentStandsAtItsCellsPlace) {
 
 TEST_F(XhtmlWriter, TablesCellsBandsAndTabOrders) {
   RPXHTML10 writer = Make(true);
-  writer.BeginDocument(false, false, u"f");
+  ASSERT_EQ(writer.BeginDocument(false, false, u"f"), kXhtmlOk);
   writer.InitStyleSheet();
   writer.BeginTable(true, nullptr, -1, -1, -1, std::nullopt, std::nullopt);
   writer.BeginRow(std::nullopt, nullptr, std::nullopt);
@@ -491,7 +491,7 @@ TEST_F(XhtmlWriter, TablesCellsBandsAndTabOrders) {
 // box goes. A text box keeps its own.
 TEST_F(XhtmlWriter, ChoiceBoxesStandAtTheirPlacesWithoutTheBrowsersMargin) {
   RPXHTML10 writer = Make();
-  writer.BeginDocument(false, false, u"f");
+  ASSERT_EQ(writer.BeginDocument(false, false, u"f"), kXhtmlOk);
   writer.InitStyleSheet();
   RPCellStyle radio = Style(1), box = Style(2), text = Style(3);
   for (RPCellStyle* cell : {&radio, &box, &text}) {

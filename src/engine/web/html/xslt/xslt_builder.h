@@ -48,18 +48,18 @@ class RPXSLTBuilder {
 
   // Converts one node of the page and its subtree; the renderer calls it once with the page's document node.
   // Negative on failure (kXsltFail for a null node); what was built so far stays.
-  std::int32_t Generate(const XmlNode* node);
+  [[nodiscard]] std::int32_t Generate(const XmlNode* node);
 
   // Regroups the last detail element of the data when a detail band shows several rows and its last instance is
   // incomplete: the cells of its last slots move into a new "detail" with "row" -1.
-  std::int32_t SplitLastAcrossLine();
+  [[nodiscard]] std::int32_t SplitLastAcrossLine();
 
   // The serializers: the stylesheet and the data as UTF-8 files (written beside the target and renamed), the data
   // and the foreground fragment as text. ForegroundText answers 1 and leaves `out` alone when the fragment is empty.
-  std::int32_t SaveStylesheet(const std::u16string& path) const;
-  std::int32_t SaveData(const std::u16string& path) const;
+  [[nodiscard]] std::int32_t SaveStylesheet(const std::u16string& path) const;
+  [[nodiscard]] std::int32_t SaveData(const std::u16string& path) const;
   void DataText(std::u16string& out) const;
-  std::int32_t ForegroundText(std::u16string& out) const;
+  [[nodiscard]] std::int32_t ForegroundText(std::u16string& out) const;
   std::u16string StylesheetText() const;
 
   const XmlDocument& Stylesheet() const { return xslDoc_; }
