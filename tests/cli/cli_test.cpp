@@ -3289,18 +3289,19 @@ TerminalRun RunOnTerminal(std::vector<std::string> args) {
 }
 
 // On a terminal, a long step shows its progress on standard error, with the total of a save, and leaves one
-// summary line when it ends; elsewhere nothing.
+// summary line when it ends; elsewhere nothing. The line comes after a second of work: the rows are enough for a
+// retrieve to take several seconds on a fast machine.
 TEST(RecordpaneProgram, ALongStepShowsItsProgressOnATerminal) {
-  const std::string paths = ManyProducts(150000, "cli_progress");
+  const std::string paths = ManyProducts(400000, "cli_progress");
   const std::string definition = paths.substr(0, paths.find('\n'));
   const std::string script = paths.substr(paths.find('\n') + 1);
   const std::string saved = ::testing::TempDir() + "cli_progress.csv";
   const TerminalRun run = RunOnTerminal({definition, "--db", script, "--retrieve", "--save-as", "csv", saved,
                                          "--save-as", "csv", saved, "--save-as", "csv", saved, "--count"});
   EXPECT_TRUE(run.exitedWell) << run.shown;
-  EXPECT_EQ(run.printed, "150000 0 0\n") << "the progress is no output";
+  EXPECT_EQ(run.printed, "400000 0 0\n") << "the progress is no output";
   EXPECT_NE(run.shown.find("\rrecordpane: --retrieve: "), std::string::npos) << run.shown;
-  EXPECT_NE(run.shown.find("\rrecordpane: --retrieve: 150,000 rows in "), std::string::npos)
+  EXPECT_NE(run.shown.find("\rrecordpane: --retrieve: 400,000 rows in "), std::string::npos)
       << "the summary of a step that showed its line: " << run.shown;
   // Each summary is a line of its own that stays; nothing is left on the line after the last.
   const std::size_t last = run.shown.rfind("\rrecordpane: --");
@@ -3311,7 +3312,7 @@ TEST(RecordpaneProgram, ALongStepShowsItsProgressOnATerminal) {
   // A save that shows its line counts its rows against their total.
   const std::size_t save = run.shown.find("\rrecordpane: --save-as: row ");
   if (save != std::string::npos) {
-    EXPECT_NE(run.shown.find(" of 150,000, ", save), std::string::npos) << run.shown.substr(save, 200);
+    EXPECT_NE(run.shown.find(" of 400,000, ", save), std::string::npos) << run.shown.substr(save, 200);
   }
 
   const ProgramRun piped = RunProgram({definition, "--db", script, "--retrieve", "--count"});
