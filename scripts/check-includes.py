@@ -11,6 +11,7 @@ each other. No header reaches itself through the headers it includes.
     python3 scripts/check-includes.py --count  the same, counted by pair of folders
 """
 import collections
+import os
 import pathlib
 import re
 import sys
@@ -27,7 +28,7 @@ ROOMS = [
     ("api", ["engine/api"]),
     ("cli", ["cli"]),
 ]
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+INCLUDE = re.compile(r'^\s*#\s*include\s+(?:"([^"]+)"|<([^>]+)>)')
 
 
 def folder_of(path):
@@ -36,6 +37,21 @@ def folder_of(path):
         for folder in folders:
             if path == folder or path.startswith(folder + "/"):
                 return folder, rank
+    return None
+
+
+def resolve(src, folder, quoted, angled):
+    """The file of src/ that an include names, as a path under src/ with no "." or ".." left; None for a file
+    outside src/ (a system, third-party or public header). A quoted name is looked for beside the including file
+    first, as the compiler does, then under src/; an angled one under src/ only."""
+    bases = [folder, src] if quoted is not None else [src]
+    for base in bases:
+        candidate = pathlib.Path(os.path.normpath(base / (quoted if quoted is not None else angled)))
+        if candidate.is_file():
+            try:
+                return candidate.relative_to(src).as_posix()
+            except ValueError:
+                return None
     return None
 
 
@@ -53,9 +69,11 @@ def main():
             continue
         for number, line in enumerate(file.read_text(errors="replace").splitlines(), 1):
             match = INCLUDE.match(line)
-            if not match or not (src / match.group(1)).is_file():
+            if not match:
                 continue
-            target = match.group(1)
+            target = resolve(src, file.parent, match.group(1), match.group(2))
+            if target is None:
+                continue
             there = folder_of(target)
             if there is None:
                 continue
