@@ -556,7 +556,7 @@ void RPHTMLRenderer::WriteControlScript() {
     }
     return;
   }
-  // 1. The script files, or the common classes in the page.
+  // The script files, or the common classes in the page.
   a.WriteUserJSInclude(false);
   if (!a.commonJSFile.View().empty()) {
     a.WriteCommonJSInclude(false);
@@ -567,7 +567,7 @@ void RPHTMLRenderer::WriteControlScript() {
     IncludeSection(scratch, u"CommonClass");
     scriptElement(scratch);
   }
-  // 2. The form that posts the page back.
+  // The form that posts the page back.
   if (!a.hostedWeb) {
     std::u16string action = u"****** ERROR NO SELF LINK SPECIFIED! ******";
     if (a.selfLink != nullptr && a.selfLink->link != nullptr) action = EvaluateText(a.selfLink->link.get());
@@ -584,7 +584,7 @@ void RPHTMLRenderer::WriteControlScript() {
     w.WriteNewLine();
     w.WriteFormEnd();
   }
-  // 3. to 11. The control, its state, the page state and the regional formats.
+  // The control, its state, the page state and the regional formats.
   std::u16string text = controlState(u"RP_PAGING_POSTBACK", a.rowFocusIndicator);
   if (presentation_->HasResourceCallback()) {
     text += a.objectName + u".oKFNETData = null;" + a.objectName + u".bSubmitted = false;";
@@ -636,11 +636,11 @@ void RPHTMLRenderer::WriteControlScript() {
     Expand(u"IntlNumberFormats", &text);
   }
   scriptElement(text);
-  // 12. The right-trim that the page's own handlers call.
+  // The right-trim that the page's own handlers call.
   scratch.clear();
   IncludeSection(scratch, u"RP_RightTrim");
   scriptElement(scratch);
-  // 13. The columns' data management and their objects' client definitions.
+  // The columns' data management and their objects' client definitions.
   if (a.inputForm && table != nullptr) {
     w.WriteScriptBegin(u"JavaScript", {});
     for (int c = 1; c < table->ColumnCount(); ++c) {
