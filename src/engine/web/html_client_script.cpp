@@ -256,10 +256,6 @@ bool IsNumberType(ColumnType type) {
          type == ColumnType::Long || type == ColumnType::ULong;
 }
 
-char16_t Upper(char16_t c) {
-  return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
-}
-
 // The edit mask of a host that supplies its resources: the regional forms in place of the date, time and currency
 // keywords, written as the client's mask reads them.
 struct RegionalMask {
@@ -297,7 +293,7 @@ RegionalMask RegionalEditMask(std::u16string argument, ColumnType type) {
     for (std::size_t i = 0; i + 5 <= m.size(); ++i) {
       if (runtime::shFoldKeywordChar(m[i]) == u'a' && runtime::shFoldKeywordChar(m[i + 1]) == u'm' &&
           runtime::shFoldKeywordChar(m[i + 3]) == u'p' && runtime::shFoldKeywordChar(m[i + 4]) == u'm') {
-        for (const std::size_t k : {i, i + 1, i + 3, i + 4}) m[k] = Upper(m[k]);
+        for (const std::size_t k : {i, i + 1, i + 3, i + 4}) m[k] = runtime::shUpperKeywordChar(m[k]);
       }
     }
   } else if (IsTextType(type)) {
