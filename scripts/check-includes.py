@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
-"""Rejects an include against the order of the rooms, and any include circle.
+"""Rejects an include against the order of the rooms, and any circle of headers.
 
 The rooms stand in this order, each including only itself and those before it:
 runtime < platform < the engine's model (core, expr, data, gobs) < the view (layout < paint < control, dialogs)
 < the outputs (files, settings, xml, generate, crosstab, graph, web, resources) < api < cli.
 The public headers (include/recordpane/) may be included from anywhere, and the folders of one room may include
-each other. No header reaches itself through the headers it includes.
+each other. No header reaches itself through the headers it includes (a circle through sources, where a.cpp
+includes b.h and b.cpp a.h, is not looked for).
 
     python3 scripts/check-includes.py          lists what breaks the order; exits 1 if anything does
     python3 scripts/check-includes.py --count  the same, counted by pair of folders
