@@ -1,16 +1,18 @@
 #!/usr/bin/env python3
-"""Rejects an include against the order of the rooms, and any include circle.
+"""Rejects an include against the order of the rooms, and any circle of headers.
 
 The rooms stand in this order, each including only itself and those before it:
 runtime < platform < the engine's model (core, expr, data, gobs) < the view (layout < paint < control, dialogs)
 < the outputs (files, settings, xml, generate, crosstab, graph, web, resources) < api < cli.
 The public headers (include/recordpane/) may be included from anywhere, and the folders of one room may include
-each other. No header reaches itself through the headers it includes.
+each other. No header reaches itself through the headers it includes (a circle through sources, where a.cpp
+includes b.h and b.cpp a.h, is not looked for).
 
     python3 scripts/check-includes.py          lists what breaks the order; exits 1 if anything does
     python3 scripts/check-includes.py --count  the same, counted by pair of folders
 """
 import collections
+import os
 import pathlib
 import re
 import sys
@@ -27,7 +29,7 @@ ROOMS = [
     ("api", ["engine/api"]),
     ("cli", ["cli"]),
 ]
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+INCLUDE = re.compile(r'^\s*#\s*include\s+(?:"([^"]+)"|<([^>]+)>)')
 
 
 def folder_of(path):
@@ -36,6 +38,21 @@ def folder_of(path):
         for folder in folders:
             if path == folder or path.startswith(folder + "/"):
                 return folder, rank
+    return None
+
+
+def resolve(src, folder, quoted, angled):
+    """The file of src/ that an include names, as a path under src/ with no "." or ".." left; None for a file
+    outside src/ (a system, third-party or public header). A quoted name is looked for beside the including file
+    first, as the compiler does, then under src/; an angled one under src/ only."""
+    bases = [folder, src] if quoted is not None else [src]
+    for base in bases:
+        candidate = pathlib.Path(os.path.normpath(base / (quoted if quoted is not None else angled)))
+        if candidate.is_file():
+            try:
+                return candidate.relative_to(src).as_posix()
+            except ValueError:
+                return None
     return None
 
 
@@ -53,9 +70,11 @@ def main():
             continue
         for number, line in enumerate(file.read_text(errors="replace").splitlines(), 1):
             match = INCLUDE.match(line)
-            if not match or not (src / match.group(1)).is_file():
+            if not match:
                 continue
-            target = match.group(1)
+            target = resolve(src, file.parent, match.group(1), match.group(2))
+            if target is None:
+                continue
             there = folder_of(target)
             if there is None:
                 continue

@@ -37,12 +37,9 @@ namespace {
 constexpr std::size_t kItemWordLength = 645;
 constexpr std::size_t kColumnPathLength = 389;
 
+// The text's first `limit` units, folded by the keyword rule.
 std::u16string Lowered(std::u16string_view text, std::size_t limit) {
-  std::u16string lowered(text.substr(0, limit));
-  for (char16_t& c : lowered) {
-    c = runtime::shFoldKeywordChar(c);
-  }
-  return lowered;
+  return runtime::shLowerKeyword(text.substr(0, limit));
 }
 
 // The attributes of table column `column`, answered by a temporary column object over its column object's record,

@@ -51,12 +51,9 @@ constexpr std::size_t kItemWordLength = 511;
 constexpr std::size_t kNameLength = 389;
 constexpr std::u16string_view kNoObjectText = u"There is no Recordpane object to modify.";
 
+// The text's first `limit` units, folded by the keyword rule.
 std::u16string Lowered(std::u16string_view text, std::size_t limit) {
-  std::u16string lowered(text.substr(0, limit));
-  for (char16_t& c : lowered) {
-    c = runtime::shFoldKeywordChar(c);
-  }
-  return lowered;
+  return runtime::shLowerKeyword(text.substr(0, limit));
 }
 
 enum class Verb : std::int16_t { Create = 0, Table = 1, Destroy = 2 };

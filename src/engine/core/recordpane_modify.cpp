@@ -42,14 +42,6 @@ bool IsDigit(char16_t c) {
   return c >= u'0' && c <= u'9';
 }
 
-std::u16string Lowered(std::u16string_view text) {
-  std::u16string lowered(text);
-  for (char16_t& c : lowered) {
-    c = runtime::shFoldKeywordChar(c);
-  }
-  return lowered;
-}
-
 // An optionally signed whole number, or a quoted one.
 bool ReadNumber(RPModifyContext& context, std::int32_t& value) {
   return RPObject::ReadCoordinate(context, value);
@@ -486,7 +478,7 @@ RPAnswer rpModifyStoragePageSize(RPRecordpane& pane, RPModifyContext& context, c
   if (!text) {
     return RPAnswer::Refused;
   }
-  const std::u16string size = Lowered(*text);
+  const std::u16string size = runtime::shLowerKeyword(*text);
   if (size == u"large") {
     instance.storagePageSize = 65535;
   } else if (size == u"medium") {
@@ -544,7 +536,7 @@ RPAnswer rpModifyLabelShape(RPRecordpane& pane, RPModifyContext& context, const 
   if (!shape) {
     return RPAnswer::Done;
   }
-  const std::u16string lowered = Lowered(*shape);
+  const std::u16string lowered = runtime::shLowerKeyword(*shape);
   if (lowered == u"rectangle") {
     label.shape = 5;
   } else if (lowered == u"oval" || lowered == u"ellipse") {
@@ -571,7 +563,7 @@ RPAnswer rpModifyQuerySort(RPRecordpane& pane, RPModifyContext& context, const R
   RPInstance& instance = pane.Instance();
   std::optional<std::u16string> word = rpSyntaxModifyReadString(context);
   if (!word) word = rpSyntaxReadWord(context);
-  const std::u16string value = word ? Lowered(*word) : std::u16string();
+  const std::u16string value = word ? runtime::shLowerKeyword(*word) : std::u16string();
   if ((value != u"yes" && value != u"name" && value != u"no") || !QueryPropertiesAllowed(instance, false))
     return RPAnswer::Refused;
   const bool on = value != u"no";

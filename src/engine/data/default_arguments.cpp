@@ -13,10 +13,6 @@ bool IsLetter(char16_t c) {
 bool IsNameCharacter(char16_t c) {
   return IsLetter(c) || (c >= u'0' && c <= u'9') || c == u'_' || c == u'$';
 }
-char16_t Upper(char16_t c) {
-  return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - (u'a' - u'A')) : c;
-}
-
 std::optional<std::u16string> DefaultLiteral(int type, const runtime::SqlDialect& dialect) {
   runtime::DateTime value;
   switch (type) {
@@ -53,8 +49,7 @@ bool IsWordAt(std::u16string_view upper, std::size_t at, std::u16string_view wor
 
 // "TOP 0 " after SELECT asks for one row instead.
 void AskForOneRow(std::u16string& text) {
-  std::u16string upper(text.size(), u' ');
-  for (std::size_t i = 0; i < text.size(); ++i) upper[i] = Upper(text[i]);
+  const std::u16string upper = runtime::shUpperKeyword(text);
   std::size_t select = upper.find(u"SELECT");
   while (select != std::u16string::npos && !IsWordAt(upper, select, u"SELECT")) {
     select = upper.find(u"SELECT", select + 1);

@@ -62,12 +62,8 @@ std::size_t FindIgnoringCase(std::u16string_view text, std::u16string_view word)
   return std::u16string_view::npos;
 }
 
-bool StartsWithIgnoringCase(std::u16string_view text, std::u16string_view word) {
-  return text.size() >= word.size() && FindIgnoringCase(text.substr(0, word.size()), word) == 0;
-}
-
 bool StartsWithStructuredKeyword(std::u16string_view statement) {
-  return StartsWithIgnoringCase(statement, u"kfselect");
+  return runtime::shStartsWithKeyword(statement, u"kfselect");
 }
 
 // The database name split at its dots into at most three parts, each in the dialect's identifier form.
@@ -262,7 +258,7 @@ void ShowCriteriaFromTheTop(RPInstance& instance, bool firstCell) {
 }  // namespace
 
 bool rpQueryStatementAllows(std::u16string_view statement) {
-  if (StartsWithIgnoringCase(statement, u"kfselect(")) {
+  if (runtime::shStartsWithKeyword(statement, u"kfselect(")) {
     return FindIgnoringCase(statement, u" union ") == std::u16string_view::npos;
   }
   if (runtime::FindSqlClause(statement, u"union")) return false;

@@ -4,20 +4,17 @@
 #include <array>
 
 #include "runtime/db/sql_clause_finder.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 namespace {
-
-char16_t Upper(char16_t c) {
-  return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - (u'a' - u'A')) : c;
-}
 
 bool StartsWithAt(std::u16string_view text, std::size_t at, std::u16string_view keyword) {
   if (text.size() - at < keyword.size()) {
     return false;
   }
   for (std::size_t i = 0; i < keyword.size(); ++i) {
-    if (Upper(text[at + i]) != keyword[i]) {
+    if (runtime::shUpperKeywordChar(text[at + i]) != keyword[i]) {
       return false;
     }
   }

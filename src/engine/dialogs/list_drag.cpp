@@ -6,6 +6,7 @@
 #include "platform/window/input.h"
 #include "platform/window/messages.h"
 #include "platform/window/window_system.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 namespace {
@@ -13,12 +14,6 @@ namespace {
 constexpr std::u16string_view kHiddenMarks = u"r1.visible=0 r2.visible=0 r3.visible=0";
 // The arrows stand 52 thousandths above the slot's edge and are 41 wide.
 constexpr int kArrowRise = 52, kArrowWidth = 41;
-
-std::u16string Number(long value) {
-  std::u16string text;
-  for (const char c : std::to_string(value)) text.push_back(static_cast<char16_t>(c));
-  return text;
-}
 
 }  // namespace
 
@@ -35,7 +30,8 @@ void rpPrepareDropMarks(platform::Hwnd dialog, std::span<const int> lists, std::
   if (!platform::IsWindow(dialog) || pixelsPerInch <= 0) return;
   const long width = static_cast<long>(RPDialogList(dialog, widthFrom).ClientWidth()) * 1000 / pixelsPerInch;
   const long arrowX = 1000 / pixelsPerInch + width - kArrowWidth;
-  const std::u16string request = u"r1.width=" + Number(width) + u" r3.x=" + Number(arrowX);
+  const std::u16string request =
+      u"r1.width=" + runtime::shNumberText(width) + u" r3.x=" + runtime::shNumberText(arrowX);
   for (const int id : dropLists) {
     if (!platform::IsWindow(dialog)) return;
     RPDialogList(dialog, id).Modify(request);
@@ -83,8 +79,8 @@ std::optional<RPDropTarget> rpDlgListDropTarget(platform::Hwnd dialog, const RPL
       insertRow = first + static_cast<std::int32_t>(slot);
     }
     const long y = slot * kListRowHeight;
-    list.Modify(u"r1.visible=1 r2.visible=1 r3.visible=1 r1.y=" + Number(y) + u" r2.y=" + Number(y - kArrowRise) +
-                u" r3.y=" + Number(y - kArrowRise));
+    list.Modify(u"r1.visible=1 r2.visible=1 r3.visible=1 r1.y=" + runtime::shNumberText(y) + u" r2.y=" +
+                runtime::shNumberText(y - kArrowRise) + u" r3.y=" + runtime::shNumberText(y - kArrowRise));
     target = RPDropTarget{id, insertRow};
   }
   return target;

@@ -29,6 +29,7 @@
 #include "platform/window/window_system.h"
 #include "recordpane/messages.h"
 #include "runtime/text/string_table.h"
+#include "runtime/text/text_basics.h"
 #include "runtime/text/trim.h"
 
 namespace rp {
@@ -82,16 +83,10 @@ platform::DialogTemplate SortTemplate() {
   return t;
 }
 
-std::u16string Number(long value) {
-  std::u16string text;
-  for (const char c : std::to_string(value)) text.push_back(static_cast<char16_t>(c));
-  return text;
-}
-
 // The Source Data line of a table column: its name, or "#n" with its database name as a comment.
 std::u16string SourceLine(const RPColumnDef& column, int number) {
   if (!column.name.empty()) return column.name;
-  std::u16string line = u"#" + Number(number);
+  std::u16string line = u"#" + runtime::shNumberText(number);
   if (!column.dbName.empty()) line += u" /* " + column.dbName + u" */";
   return line;
 }
@@ -110,7 +105,7 @@ void AlignAscendingBoxes(platform::Hwnd dialog, const RPDialogList& columns, int
   const Point listOrigin = ClientToScreen(columns.Window(), {0, 0});
   const int centre = (labelRect.left + labelRect.right) / 2 - listOrigin.x;
   const long x = static_cast<long>(centre) * 1000 / pixelsPerInch - kAscendingBoxWidth / 2;
-  columns.Modify(u"ascending.x=" + Number(x > 0 ? x : 0));
+  columns.Modify(u"ascending.x=" + runtime::shNumberText(x > 0 ? x : 0));
 }
 
 void Initialise(platform::Hwnd dialog, RPSortDlgBlock& block) {

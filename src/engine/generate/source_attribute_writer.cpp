@@ -19,7 +19,9 @@ std::u16string_view TextOf(const std::optional<std::u16string>& text) {
   return text ? std::u16string_view(*text) : std::u16string_view();
 }
 
-// Steps 1 to 3 of the width rule.
+// The width of a source column's object: the widest of its source width, `leastWidth`, its label and (for a grand
+// total) the total's text in the description's font. A crosstab also caps a column's at the largest column width
+// and then widens it to its label's (or name's) measured text.
 std::int32_t SourceWidth(RPSynGenContext& context, std::size_t index, std::int32_t leastWidth, bool grandTotal,
                          bool column) {
   const RPGenDescEntry& entry = context.description->entries[index];

@@ -77,7 +77,7 @@ RPGenFont FromTableFont(const RPSynGenContext& context, const runtime::ExtendedF
   return font;
 }
 
-// Step 4 of the font set-up: the stored description in syntax units, the measuring one in pixels, and metrics.
+// Settles a font: the stored description in syntax units, the measuring one in pixels, and its metrics.
 void SettleFont(const RPSynGenContext& context, RPGenFont& stored, RPGenFont& measure, RPGenFontMetrics& metrics) {
   measure = stored;
   if (stored.height < 0) {
@@ -100,7 +100,8 @@ void SettleFont(const RPSynGenContext& context, RPGenFont& stored, RPGenFont& me
   metrics.averageCharWidth = drawn.averageCharWidth;
 }
 
-// Common steps 1 to 6 of both entry points.
+// The set-up that both entry points share: the units of the style text, the description's font and the screen's
+// metrics.
 void PrepareContext(RPSynGenContext& context, const std::u16string* style) {
   // Units pre-scan: the digit right after "units=". Only 0 to 3 are units; any other character gives 0, so that a
   // definition made despite a faulty style text still compiles.

@@ -181,7 +181,7 @@ bool IsNumericWord(std::u16string_view word) {
   return word.starts_with(u"decimal") || word == u"real" || word == u"long" || word == u"ulong" || word == u"number";
 }
 
-// Prepares and describes the statement (step 2 of the clause); false after a message.
+// Prepares and describes the statement; false after a message.
 bool PrepareStatement(RPSynGenContext& context) {
   runtime::DbTransaction* transaction = context.transaction;
   if (transaction == nullptr) {
@@ -223,7 +223,7 @@ bool PrepareStatement(RPSynGenContext& context) {
   return true;
 }
 
-// Steps 5 to 7: whether the clause gets update properties, its update table, and the key marks.
+// Whether the clause gets update properties, its update table, and the key marks.
 std::optional<std::u16string> UpdateTable(RPSynGenContext& context) {
   bool updatable = !context.options.report && context.sql.has_value();
   std::u16string updateTable;

@@ -321,7 +321,7 @@ RPAnswer RPColumnGob::ModifyStyle(RPModifyContext& context, const ColumnStyleRow
       }
       ensure();
       if (row.value == V::SubWord && row.keyword != u"DDRP.NAME") {
-        *text = Lowered(*text);
+        *text = runtime::shLowerKeyword(*text);
       }
       if (row.needs == kCheckBoxOther || row.needs == kSpin) {
         part.editStyle |= row.needs;  // an other value is given; a spin range turns spin on

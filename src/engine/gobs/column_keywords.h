@@ -144,17 +144,9 @@ inline RPColumnDef* ColumnOf(RPInstance* instance, std::int32_t column) {
   return &instance->table->columns[static_cast<std::size_t>(column)];
 }
 
-inline std::u16string Lowered(std::u16string_view text) {
-  std::u16string lower(text);
-  for (char16_t& c : lower) {
-    c = runtime::shFoldKeywordChar(c);
-  }
-  return lower;
-}
-
 // any, upper or lower as 0, 1, 2; -1 for another word. `digits` also takes "0", "1" and "2".
 inline int CaseOf(std::u16string_view word, bool digits) {
-  const std::u16string lower = Lowered(word);
+  const std::u16string lower = runtime::shLowerKeyword(word);
   if (lower == u"any" || (digits && lower == u"0")) {
     return 0;
   }

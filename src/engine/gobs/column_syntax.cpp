@@ -167,7 +167,7 @@ void RPColumnGob::WriteSyntax(RPSyntaxOutput& output) {
           }
           break;
         case W::Expression:
-          rpSyntaxWriteQuoted(output, *row.attribute(part.styleRecord), Lowered(keyword));
+          rpSyntaxWriteQuoted(output, *row.attribute(part.styleRecord), runtime::shLowerKeyword(keyword));
           break;
         case W::Never:
           break;

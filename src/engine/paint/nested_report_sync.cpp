@@ -25,7 +25,7 @@ bool ConstantXAboveZero(RPObjectRecord& object) {
 }  // namespace
 
 void rpSyncNestedReports(RPInstance& instance) {
-  // 1. Only a detail band with a report object and an object placed right of its left edge.
+  // Only a detail band with a report object and an object placed right of its left edge.
   RPBandRecord* detail = instance.detail.get();
   if (detail == nullptr || instance.table == nullptr) return;
   const auto& objects = detail->objects;
@@ -34,11 +34,11 @@ void rpSyncNestedReports(RPInstance& instance) {
   const bool placed =
       std::any_of(objects.begin(), objects.end(), [](const auto& o) { return o != nullptr && ConstantXAboveZero(*o); });
   if (!reports || !placed) return;
-  // 2.
+  // The widest right edge is measured again from nothing; the old one comes back if no child adds width.
   const std::int32_t saved = instance.view.maxObjectRight;
   instance.view.maxObjectRight = 0;
   bool widened = false;
-  // 3. Each child, measured for the parent row it stands for.
+  // Each child, measured for the parent row it stands for.
   for (const auto& each : instance.nestedChildren) {
     RPInstance* child = each.get();
     if (child == nullptr || child->nestedLink == nullptr || child->nestedLink->report == nullptr) continue;
@@ -73,7 +73,7 @@ void rpSyncNestedReports(RPInstance& instance) {
         std::max(instance.view.maxObjectRight, static_cast<std::int32_t>(std::min<std::int64_t>(right, INT32_MAX)));
     widened = widened || width > 0;
   }
-  // 4.
+  // No child with a width: the edge measured before stands.
   if (!widened) instance.view.maxObjectRight = saved;
 }
 

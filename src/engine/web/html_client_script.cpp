@@ -256,10 +256,6 @@ bool IsNumberType(ColumnType type) {
          type == ColumnType::Long || type == ColumnType::ULong;
 }
 
-char16_t Upper(char16_t c) {
-  return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
-}
-
 // The edit mask of a host that supplies its resources: the regional forms in place of the date, time and currency
 // keywords, written as the client's mask reads them.
 struct RegionalMask {
@@ -297,7 +293,7 @@ RegionalMask RegionalEditMask(std::u16string argument, ColumnType type) {
     for (std::size_t i = 0; i + 5 <= m.size(); ++i) {
       if (runtime::shFoldKeywordChar(m[i]) == u'a' && runtime::shFoldKeywordChar(m[i + 1]) == u'm' &&
           runtime::shFoldKeywordChar(m[i + 3]) == u'p' && runtime::shFoldKeywordChar(m[i + 4]) == u'm') {
-        for (const std::size_t k : {i, i + 1, i + 3, i + 4}) m[k] = Upper(m[k]);
+        for (const std::size_t k : {i, i + 1, i + 3, i + 4}) m[k] = runtime::shUpperKeywordChar(m[k]);
       }
     }
   } else if (IsTextType(type)) {
@@ -556,7 +552,7 @@ void RPHTMLRenderer::WriteControlScript() {
     }
     return;
   }
-  // 1. The script files, or the common classes in the page.
+  // The script files, or the common classes in the page.
   a.WriteUserJSInclude(false);
   if (!a.commonJSFile.View().empty()) {
     a.WriteCommonJSInclude(false);
@@ -567,7 +563,7 @@ void RPHTMLRenderer::WriteControlScript() {
     IncludeSection(scratch, u"CommonClass");
     scriptElement(scratch);
   }
-  // 2. The form that posts the page back.
+  // The form that posts the page back.
   if (!a.hostedWeb) {
     std::u16string action = u"****** ERROR NO SELF LINK SPECIFIED! ******";
     if (a.selfLink != nullptr && a.selfLink->link != nullptr) action = EvaluateText(a.selfLink->link.get());
@@ -584,7 +580,7 @@ void RPHTMLRenderer::WriteControlScript() {
     w.WriteNewLine();
     w.WriteFormEnd();
   }
-  // 3. to 11. The control, its state, the page state and the regional formats.
+  // The control, its state, the page state and the regional formats.
   std::u16string text = controlState(u"RP_PAGING_POSTBACK", a.rowFocusIndicator);
   if (presentation_->HasResourceCallback()) {
     text += a.objectName + u".oKFNETData = null;" + a.objectName + u".bSubmitted = false;";
@@ -636,11 +632,11 @@ void RPHTMLRenderer::WriteControlScript() {
     Expand(u"IntlNumberFormats", &text);
   }
   scriptElement(text);
-  // 12. The right-trim that the page's own handlers call.
+  // The right-trim that the page's own handlers call.
   scratch.clear();
   IncludeSection(scratch, u"RP_RightTrim");
   scriptElement(scratch);
-  // 13. The columns' data management and their objects' client definitions.
+  // The columns' data management and their objects' client definitions.
   if (a.inputForm && table != nullptr) {
     w.WriteScriptBegin(u"JavaScript", {});
     for (int c = 1; c < table->ColumnCount(); ++c) {

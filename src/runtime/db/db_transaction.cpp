@@ -7,6 +7,7 @@
 #include "runtime/db/kfselect.h"
 #include "runtime/db/secret_filter.h"
 #include "runtime/files/text_encoding.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp::runtime {
 
@@ -265,11 +266,7 @@ std::u16string Braced(std::u16string_view value) {
 std::unique_ptr<DbTransaction> DbTransaction::Connect(const DbConnectionSettings& settings) {
   ConnectOptions options;
   options.secret = settings.logPassword.empty() ? settings.databasePassword : settings.logPassword;
-  std::u16string dbms;
-  for (char16_t c : settings.dbms) {
-    dbms.push_back(c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c);
-  }
-  if (dbms != u"ODBC") {
+  if (shUpperKeyword(settings.dbms) != u"ODBC") {
     return Open(settings.database, options);
   }
   std::u16string target = u"odbc:";

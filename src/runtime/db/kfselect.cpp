@@ -1,6 +1,7 @@
 #include "runtime/db/kfselect.h"
 
 #include "runtime/db/joined_text.h"
+#include "runtime/text/text_basics.h"
 
 #include <optional>
 
@@ -8,22 +9,6 @@
 
 namespace rp::runtime {
 namespace {
-
-char16_t Upper(char16_t c) {
-  return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
-}
-
-bool SameWord(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (Upper(a[i]) != Upper(b[i])) {
-      return false;
-    }
-  }
-  return true;
-}
 
 struct Failure {
   std::u16string text;
@@ -36,7 +21,7 @@ struct Clause {
 
   std::u16string Field(std::u16string_view name) const {
     for (const auto& [key, value] : fields) {
-      if (SameWord(key, name)) {
+      if (shEqualsKeyword(key, name)) {
         return value;
       }
     }
@@ -44,7 +29,7 @@ struct Clause {
   }
   bool Has(std::u16string_view name) const {
     for (const auto& field : fields) {
-      if (SameWord(field.first, name)) {
+      if (shEqualsKeyword(field.first, name)) {
         return true;
       }
     }
@@ -145,7 +130,7 @@ std::u16string Name(std::u16string_view name, const SqlDialect& dialect) {
 }
 
 bool IsYes(std::u16string_view value) {
-  return SameWord(value, u"yes") || value == u"1";
+  return shEqualsKeyword(value, u"yes") || value == u"1";
 }
 
 // WHERE and HAVING entries: EXP1 OP EXP2, joined by each entry's LOGIC (default "and").
@@ -172,7 +157,7 @@ std::u16string Conditions(const std::vector<Clause>& entries) {
 
 std::u16string Convert(std::u16string_view statement, const SqlDialect& dialect) {
   Reader reader(statement);
-  if (!SameWord(reader.Word(), u"KFSELECT")) {
+  if (!shEqualsKeyword(reader.Word(), u"KFSELECT")) {
     throw Failure{u"The statement does not begin with KFSELECT."};
   }
   if (!reader.Take(u'(')) {
@@ -185,7 +170,7 @@ std::u16string Convert(std::u16string_view statement, const SqlDialect& dialect)
       throw Failure{u"\")\" is missing at the end of KFSELECT."};
     }
     std::u16string keyword = reader.Word();
-    if (SameWord(keyword, u"DISTINCT")) {
+    if (shEqualsKeyword(keyword, u"DISTINCT")) {
       if (!reader.Take(u'=')) {
         throw Failure{u"DISTINCT is not DISTINCT = yes or no."};
       }
@@ -193,17 +178,17 @@ std::u16string Convert(std::u16string_view statement, const SqlDialect& dialect)
       continue;
     }
     Clause clause = reader.ClauseBody(keyword);
-    if (SameWord(keyword, u"TABLE")) {
+    if (shEqualsKeyword(keyword, u"TABLE")) {
       tables.push_back(std::move(clause));
-    } else if (SameWord(keyword, u"COLUMN") || SameWord(keyword, u"COMPUTE")) {
+    } else if (shEqualsKeyword(keyword, u"COLUMN") || shEqualsKeyword(keyword, u"COMPUTE")) {
       columns.push_back(std::move(clause));
-    } else if (SameWord(keyword, u"JOIN")) {
+    } else if (shEqualsKeyword(keyword, u"JOIN")) {
       joins.push_back(std::move(clause));
-    } else if (SameWord(keyword, u"WHERE")) {
+    } else if (shEqualsKeyword(keyword, u"WHERE")) {
       wheres.push_back(std::move(clause));
-    } else if (SameWord(keyword, u"GROUP")) {
+    } else if (shEqualsKeyword(keyword, u"GROUP")) {
       groups.push_back(std::move(clause));
-    } else if (SameWord(keyword, u"HAVING")) {
+    } else if (shEqualsKeyword(keyword, u"HAVING")) {
       havings.push_back(std::move(clause));
     } else {
       throw Failure{Joined({u"Unknown clause ", keyword, u" in KFSELECT."})};
@@ -212,9 +197,9 @@ std::u16string Convert(std::u16string_view statement, const SqlDialect& dialect)
   while (!reader.AtEnd()) {
     std::u16string keyword = reader.Word();
     Clause clause = reader.ClauseBody(keyword);
-    if (SameWord(keyword, u"ORDER")) {
+    if (shEqualsKeyword(keyword, u"ORDER")) {
       orders.push_back(std::move(clause));
-    } else if (!SameWord(keyword, u"ARG") && !SameWord(keyword, u"NEST")) {
+    } else if (!shEqualsKeyword(keyword, u"ARG") && !shEqualsKeyword(keyword, u"NEST")) {
       throw Failure{Joined({u"Unknown clause ", keyword, u" after KFSELECT."})};
     }
   }
@@ -228,7 +213,7 @@ std::u16string Convert(std::u16string_view statement, const SqlDialect& dialect)
       sql += u", ";
     }
     const Clause& column = columns[i];
-    bool computed = SameWord(column.keyword, u"COMPUTE");
+    bool computed = shEqualsKeyword(column.keyword, u"COMPUTE");
     std::u16string name = column.Field(u"NAME");
     sql += computed ? name : Name(name, dialect);
     if (column.Has(u"ALIAS")) {
@@ -254,7 +239,7 @@ std::u16string Convert(std::u16string_view statement, const SqlDialect& dialect)
   auto tableIndex = [&](std::u16string_view name) -> std::optional<std::size_t> {
     for (std::size_t i = 0; i < tables.size(); ++i) {
       std::u16string alias = tables[i].Field(u"ALIAS");
-      if (SameWord(tables[i].Field(u"NAME"), name) || (!alias.empty() && SameWord(alias, name))) {
+      if (shEqualsKeyword(tables[i].Field(u"NAME"), name) || (!alias.empty() && shEqualsKeyword(alias, name))) {
         return i;
       }
     }
@@ -278,7 +263,7 @@ std::u16string Convert(std::u16string_view statement, const SqlDialect& dialect)
     if (!leftTable || !rightTable || *leftTable == *rightTable || joined[*rightTable]) {
       throw Failure{u"An outer JOIN does not join two listed tables."};
     }
-    std::u16string word = SameWord(kind, u"right") ? u" RIGHT OUTER JOIN " : u" LEFT OUTER JOIN ";
+    std::u16string word = shEqualsKeyword(kind, u"right") ? u" RIGHT OUTER JOIN " : u" LEFT OUTER JOIN ";
     fromTexts[*leftTable] += Joined({word, fromTexts[*rightTable], u" ON ", Name(left, dialect), u" ",
                                      join.Field(u"OP"), u" ", Name(right, dialect)});
     joined[*rightTable] = true;

@@ -1,20 +1,17 @@
 #include "runtime/db/secret_filter.h"
+#include "runtime/text/text_basics.h"
 
 #include <array>
 
 namespace rp::runtime {
 namespace {
 
-char16_t Folded(char16_t c) {
-  return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
-}
-
 bool KeyAt(std::u16string_view text, std::size_t at, std::u16string_view key) {
   if (at + key.size() > text.size() || (at > 0 && text[at - 1] != u';' && text[at - 1] != u' ')) {
     return false;
   }
   for (std::size_t i = 0; i < key.size(); ++i) {
-    if (Folded(text[at + i]) != key[i]) {
+    if (shUpperKeywordChar(text[at + i]) != key[i]) {
       return false;
     }
   }

@@ -6,15 +6,13 @@
 #include <utility>
 
 #include "runtime/format/format_sections.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp::runtime::format_detail {
 namespace {
 
 constexpr std::size_t kMaxSections[] = {4, 2, 2};  // by FormatKind
 
-char16_t Upper(char16_t c) {
-  return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c;
-}
 bool IsLetter(char16_t c) {
   return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
@@ -28,7 +26,7 @@ std::u16string UpperTrimmed(std::u16string_view text) {
   }
   std::u16string result;
   for (char16_t c : text) {
-    result += Upper(c);
+    result += shUpperKeywordChar(c);
   }
   return result;
 }
@@ -80,9 +78,9 @@ std::optional<FormatColour> ColourNamed(std::u16string_view name) {
 std::u16string ReorderShortDate(std::u16string_view pattern, DateOrder order, std::u16string_view separator) {
   std::u16string day, month, year;
   for (std::size_t i = 0; i < pattern.size();) {
-    const char16_t c = Upper(pattern[i]);
+    const char16_t c = shUpperKeywordChar(pattern[i]);
     std::size_t run = i;
-    while (run < pattern.size() && Upper(pattern[run]) == c) {
+    while (run < pattern.size() && shUpperKeywordChar(pattern[run]) == c) {
       ++run;
     }
     std::u16string* field = c == u'D' ? &day : c == u'M' ? &month : c == u'Y' ? &year : nullptr;
@@ -300,7 +298,7 @@ class Parser {
   }
 
   void DateCode(Section& section) {
-    const char16_t c = Upper(text_[pos_]);
+    const char16_t c = shUpperKeywordChar(text_[pos_]);
     if (!IsLetter(c)) {
       AddLiteral(section, text_.substr(pos_, 1));
       ++pos_;
@@ -319,7 +317,7 @@ class Parser {
       }
     }
     std::size_t run = pos_;
-    while (run < text_.size() && Upper(text_[run]) == c) {
+    while (run < text_.size() && shUpperKeywordChar(text_[run]) == c) {
       ++run;
     }
     const int count = static_cast<int>(run - pos_);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "runtime/mask/edit_mask_model.h"
+#include "runtime/text/case_mapping.h"
 #include "runtime/text/code_point.h"
 
 namespace rp::runtime {
@@ -230,9 +231,9 @@ bool EditMask::SetText(std::u16string_view text) {
         }
         const std::u16string amWord = DayHalfWord(regional_, false);
         const std::u16string pmWord = DayHalfWord(regional_, true);
-        const std::u16string word{ToUpper(text[i]), ToUpper(text[i + 1])};
-        const std::u16string am{ToUpper(amWord[0]), ToUpper(amWord[1])};
-        const std::u16string pm{ToUpper(pmWord[0]), ToUpper(pmWord[1])};
+        const std::u16string word{shUpperChar(text[i]), shUpperChar(text[i + 1])};
+        const std::u16string am{shUpperChar(amWord[0]), shUpperChar(amWord[1])};
+        const std::u16string pm{shUpperChar(pmWord[0]), shUpperChar(pmWord[1])};
         ok = word == am || word == pm;
         if (ok) {
           const std::u16string& canonical = word == am ? amWord : pmWord;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "runtime/mask/edit_mask_model.h"
+#include "runtime/text/case_mapping.h"
 #include "runtime/text/code_point.h"
 
 namespace rp::runtime {
@@ -13,15 +14,6 @@ namespace mask_model {
 
 bool IsDigit(char16_t c) {
   return c >= u'0' && c <= u'9';
-}
-
-char16_t ToUpper(char16_t c) {
-  const UChar32 u = u_toupper(c);
-  return u <= 0xFFFF ? static_cast<char16_t>(u) : c;
-}
-char16_t ToLower(char16_t c) {
-  const UChar32 u = u_tolower(c);
-  return u <= 0xFFFF ? static_cast<char16_t>(u) : c;
 }
 
 bool IsEditable(const MaskSlot& slot) {
@@ -42,9 +34,9 @@ char16_t Fit(const MaskSlot& slot, char16_t c) {
     case SlotKind::Any:
       return c;
     case SlotKind::Upper:
-      return ToUpper(c);
+      return shUpperChar(c);
     case SlotKind::Lower:
-      return ToLower(c);
+      return shLowerChar(c);
     case SlotKind::AmPm:
       return 0;  // typed through TypeAmPm
     case SlotKind::Literal:

@@ -70,8 +70,6 @@ namespace mask_model {
 using Model = EditMask::Model;
 
 bool IsDigit(char16_t c);
-char16_t ToUpper(char16_t c);
-char16_t ToLower(char16_t c);
 bool IsEditable(const MaskSlot& slot);
 // The character a slot takes for `c` (case applied), or 0 when it takes none.
 char16_t Fit(const MaskSlot& slot, char16_t c);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "runtime/mask/edit_mask_model.h"
+#include "runtime/text/case_mapping.h"
 #include "runtime/text/code_point.h"
 
 namespace rp::runtime {
@@ -160,10 +161,10 @@ EditResult EditMask::Type(char16_t c) {
   const MaskSlot& s = m.pattern.slots[slot];
   if (s.kind == SlotKind::AmPm) {
     const MaskField& f = m.pattern.fields[s.field];
-    const char16_t folded = ToUpper(c);
+    const char16_t folded = shUpperChar(c);
     const std::u16string am = DayHalfWord(regional_, false);
     const std::u16string pm = DayHalfWord(regional_, true);
-    const std::u16string* word = folded == ToUpper(am[0]) ? &am : folded == ToUpper(pm[0]) ? &pm : nullptr;
+    const std::u16string* word = folded == shUpperChar(am[0]) ? &am : folded == shUpperChar(pm[0]) ? &pm : nullptr;
     if (word == nullptr) {
       return done(false);
     }

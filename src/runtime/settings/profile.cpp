@@ -21,14 +21,6 @@ std::u16string_view Trim(std::u16string_view s) {
   return s;
 }
 
-std::u16string Folded(std::u16string_view s) {
-  std::u16string out(s);
-  for (char16_t& c : out) {
-    c = shFoldKeywordChar(c);
-  }
-  return out;
-}
-
 }  // namespace
 
 Profile Profile::Parse(std::u16string_view text) {
@@ -44,7 +36,7 @@ Profile Profile::Parse(std::u16string_view text) {
     if (line.front() == u'[') {
       const auto close = line.find(u']');
       if (close != std::u16string_view::npos) {
-        current = &profile.sections_[Folded(Trim(line.substr(1, close - 1)))];
+        current = &profile.sections_[shLowerKeyword(Trim(line.substr(1, close - 1)))];
       }
       continue;
     }
@@ -58,7 +50,7 @@ Profile Profile::Parse(std::u16string_view text) {
       value = value.substr(1, value.size() - 2);
     }
     if (!key.empty()) {
-      current->values.try_emplace(Folded(key), value);  // the first of equal keys wins
+      current->values.try_emplace(shLowerKeyword(key), value);  // the first of equal keys wins
     }
   }
   return profile;
@@ -73,15 +65,15 @@ std::optional<Profile> Profile::Load(std::string_view path) {
 }
 
 bool Profile::HasSection(std::u16string_view section) const {
-  return sections_.count(Folded(section)) != 0;
+  return sections_.count(shLowerKeyword(section)) != 0;
 }
 
 std::optional<std::u16string> Profile::Find(std::u16string_view section, std::u16string_view key) const {
-  const auto s = sections_.find(Folded(section));
+  const auto s = sections_.find(shLowerKeyword(section));
   if (s == sections_.end()) {
     return std::nullopt;
   }
-  const auto v = s->second.values.find(Folded(key));
+  const auto v = s->second.values.find(shLowerKeyword(key));
   if (v == s->second.values.end()) {
     return std::nullopt;
   }

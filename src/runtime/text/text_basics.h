@@ -41,6 +41,19 @@ constexpr char16_t shFoldKeywordChar(char16_t c) {
   return (c >= u'A' && c <= u'Z') ? char16_t(c + (u'a' - u'A')) : c;
 }
 
+// The keyword rule the other way, for the words that are kept and compared in upper case (SQL words, format codes,
+// connection keys): ASCII lower-case letters to upper case.
+constexpr char16_t shUpperKeywordChar(char16_t c) {
+  return (c >= u'a' && c <= u'z') ? char16_t(c - (u'a' - u'A')) : c;
+}
+
+// The text with its ASCII lower-case letters in upper case.
+inline std::u16string shUpperKeyword(std::u16string_view text) {
+  std::u16string upper(text);
+  std::transform(upper.begin(), upper.end(), upper.begin(), shUpperKeywordChar);
+  return upper;
+}
+
 // The text with its ASCII upper-case letters in lower case (the keyword rule).
 inline std::u16string shLowerKeyword(std::u16string_view text) {
   std::u16string lower(text);

@@ -40,6 +40,8 @@ TEST(TextBasics, EachCaseRuleFoldsItsOwnLetters) {
   EXPECT_GT(shCompareExprName(u"b", u"A"), 0);
   EXPECT_EQ(shLowerExprName(u"ÀB×Ø"), u"àb×ø");
   EXPECT_EQ(shLowerKeyword(u"ÀB×Ø_Zz"), u"Àb×Ø_zz");
+  // Upper case by the keyword rule: ASCII only, and the units between `Z` and `a` stand as they are.
+  EXPECT_EQ(shUpperKeyword(u"select [é]_`z`"), u"SELECT [é]_`Z`");
 }
 
 TEST(TextBasics, WholeNumbersAsText) {

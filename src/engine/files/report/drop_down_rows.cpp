@@ -17,7 +17,7 @@
 #include "engine/gobs/edit_style_options.h"
 #include "engine/gobs/gob.h"
 #include "engine/gobs/object_record.h"
-#include "runtime/files/text_encoding.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 namespace {
@@ -52,17 +52,13 @@ RPInstance* ChildOf(RPInstance& instance, RPObjectRecord& column) {
   return child != nullptr && IsLiveInstance(child) && child->table != nullptr ? child : nullptr;
 }
 
-std::u16string Number(long value) {
-  return runtime::Utf8ToUtf16(std::to_string(value));
-}
-
 // The stream of a column's child: the nesting number, the column number and its row in the detail band, then the
 // nested row path of the shared child of a nested report.
 std::u16string StreamName(const RPInstance& instance, RPObjectRecord& column) {
   const auto& part = column.KindPart<RPColumnPart>();
   const bool nested = instance.nestedLink != nullptr;
-  std::u16string name = u"dataddrp_" + Number(nested ? rpNestedDepth(instance, 0) : 0) + u"_" + Number(part.column) +
-                        u"_" + Number(part.rowInDetail);
+  std::u16string name = u"dataddrp_" + runtime::shNumberText(nested ? rpNestedDepth(instance, 0) : 0) + u"_" +
+                        runtime::shNumberText(part.column) + u"_" + runtime::shNumberText(part.rowInDetail);
   if (nested) {
     if (const std::optional<std::u16string> path = rpMakeNestedRowPath(instance, std::nullopt);
         path && !path->empty()) {

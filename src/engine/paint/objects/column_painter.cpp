@@ -295,7 +295,7 @@ class RPColumnPainter final : public IRPObjectPainter {
         !context.NeedsPaint(service.InflateRectByBorder(arrowAsBorder ? kBorderBox : border, rect))) {
       return 1;
     }
-    // 4. Selected: a label's selected rows whatever the output, else the selected cells outside print preview.
+    // Selected: a label's selected rows whatever the output, else the selected cells outside print preview.
     const bool inDetail = record->band == instance.detail.get();
     const bool selected =
         (inDetail && instance.presentationStyle == PresentationStyle::Label && rpIsRowSelected(instance, row)) ||
@@ -314,7 +314,7 @@ class RPColumnPainter final : public IRPObjectPainter {
     unsigned textFlags =
         rpColumnBaseTextFlags(flags, rightToLeft, part.columnFlags.Has(ColumnFlag::UseInternalLeading));
 
-    // 8. The edit styles that paint the whole cell.
+    // The edit styles that paint the whole cell.
     const RPBackgroundValues background = service.EvaluateBackground(part.background);
     auto cellPaint = [&](bool opaque) {
       RPCellPaint cell{.dc = dc};
@@ -412,7 +412,7 @@ class RPColumnPainter final : public IRPObjectPainter {
       }
     }
 
-    // 9. The display text and its colour.
+    // The display text and its colour.
     RPCellText text;
     if (names) {
       text.text = record->name;
@@ -448,7 +448,7 @@ class RPColumnPainter final : public IRPObjectPainter {
       service.SetBackground(background, context, &rect, rpObjectBackgroundPlacement(rect, alignment, escapement));
     }
 
-    // 12. The themed edit frame. A selected cell counts as not themed after it.
+    // The themed edit frame. A selected cell counts as not themed after it.
     bool themedNow = theme != nullptr;
     if (themedFrame) {
       if (!(record->flags.Has(ObjectFlag::HeightAutosize) && !names && rect.Height() == 0)) {
@@ -459,10 +459,10 @@ class RPColumnPainter final : public IRPObjectPainter {
         themedNow = false;
       }
     }
-    // 13. A cell of the control's cell selection.
+    // A cell of the control's cell selection.
     rpPaintSelectedCell(service, *record);
 
-    // 14. Alignment.
+    // Alignment.
     if (names) {
       textFlags = (textFlags & ~dt::kWordBreak) | dt::kSingleLine;
     } else if (queryMode && row == 0 && instance.state2.Has(State2::QuerySort) && !text.text.empty() &&
@@ -476,9 +476,9 @@ class RPColumnPainter final : public IRPObjectPainter {
       }
       textFlags |= rpAlignmentTextFlags(aligned);
     }
-    // 15. Short cells.
+    // Short cells.
     textFlags = rpShortCellTextFlags(textFlags, rect.Height(), dc.GetTextMetrics().height, printing);
-    // 16. The buttons of an edit mask at the right edge; the text keeps the rest. Query mode types a masked
+    // The buttons of an edit mask at the right edge; the text keeps the rest. Query mode types a masked
     // column's criteria as text (the criteria editor): its cells show no buttons.
     const bool maskButtons = rpHasEditStyle(flags, kEditMask) && !queryMode;
     if (maskButtons && (flags & kMaskSpin) != 0) {
@@ -500,12 +500,12 @@ class RPColumnPainter final : public IRPObjectPainter {
       }
       rect.right -= width;
     }
-    // 17. Ellipsis.
+    // Ellipsis.
     if ((rpHasEditStyle(flags, kEdit) && (flags & kEditUseEllipsis) != 0) ||
         (rpHasEditStyle(flags, kEditMask) && (flags & kMaskUseEllipsis) != 0)) {
       textFlags |= dt::kEndEllipsis;
     }
-    // 18. A cell that names a picture file.
+    // A cell that names a picture file.
     if (part.columnFlags.Has(ColumnFlag::BitmapName) && !names) {
       rpPaintPictureCell(service, record, row, text.text, rect);
       return 1;

@@ -36,7 +36,7 @@ class RPGroupBoxPainter final : public IRPObjectPainter {
     const RPCtrlDrawService* theme = rpActiveTheme(instance);
     RPPainterStateScope keep(context);
 
-    // 1. Geometry, with the caption measured in the object's font.
+    // Geometry, with the caption measured in the object's font.
     const auto border = static_cast<std::int16_t>(rpNumber(instance, part.border));
     if (part.font) {
       service.SelectFont(*part.font, context, false, false);
@@ -80,11 +80,11 @@ class RPGroupBoxPainter final : public IRPObjectPainter {
         service.SetBackground(service.EvaluateBackground(part.background), context, &g.rect, {});
       }
     }
-    // 4. The clip test.
+    // The clip test.
     if (!offscreen && !context.NeedsPaint(g.rect)) {
       return 0;
     }
-    // 5. Colour and effects.
+    // Colour and effects.
     int blur = 0;
     int transparency = 0;
     std::uint32_t colour = 0;
@@ -98,7 +98,7 @@ class RPGroupBoxPainter final : public IRPObjectPainter {
     }
     service.SetTextColour(colour, context);
 
-    // 7. The frame, broken under the caption.
+    // The frame, broken under the caption.
     Rect inner = g.inner;
     if (theme != nullptr) {
       const Rect saved = g.inner;
@@ -123,7 +123,7 @@ class RPGroupBoxPainter final : public IRPObjectPainter {
       service.DrawBorder(context, record, g.inner, border, caption.empty() ? nullptr : &g.caption);
     }
 
-    // 8. The caption.
+    // The caption.
     if (caption.empty()) {
       return 1;
     }

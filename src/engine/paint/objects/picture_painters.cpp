@@ -123,7 +123,7 @@ class RPButtonPainter final : public IRPObjectPainter {
     }
     auto& part = record->KindPart<RPButtonPart>();
     RPInstance& instance = service.Instance();
-    // 1. Buttons appear on paper and in print preview only when asked for.
+    // Buttons appear on paper and in print preview only when asked for.
     if ((rpIsPrinting(instance) && !instance.state3.Has(State3::PrintButtons)) ||
         (rpInPrintPreview(instance) && !instance.state3.Has(State3::PrintPreviewButtons))) {
       return 0;
@@ -132,7 +132,7 @@ class RPButtonPainter final : public IRPObjectPainter {
     platform::DeviceContext& dc = *context.dc;
     const bool offscreen = rpPaintsOffscreen(instance);
     const bool printing = rpIsPrinting(instance);
-    // 2. States: the button the control holds as clicked (a press or a mnemonic), in this row, is focused while
+    // States: the button the control holds as clicked (a press or a mnemonic), in this row, is focused while
     // the control has the keyboard focus, and pressed while the mouse holds it down over it.
     const bool disabled = part.enabled == 0;
     const RPRecordpane::ButtonHold hold =
@@ -141,19 +141,19 @@ class RPButtonPainter final : public IRPObjectPainter {
     const bool held = hold.held;
     const bool focused = held && !disabled && instance.state.Has(State::Focus);
     const bool pressed = held && hold.shown;
-    // 3. Rectangle and clip test.
+    // Rectangle and clip test.
     const Rect rect = service.ObjectWindowRect(gob);
     if (!offscreen && !context.NeedsPaint(rect)) {
       return 0;
     }
     RPPainterStateScope keep(context);
-    // 4. The face and its areas.
+    // The face and its areas.
     platform::Point unit{1, 1};
     const RPBorderMargins margins = service.GetBorderMargins(kBorderRaisedOther, &unit);
     Rect face{rect.left + margins.left, rect.top + margins.top, rect.right - margins.right,
               rect.bottom - margins.bottom};
     RPButtonAreas areas = rpButtonAreas(face, unit);
-    // 5. Font, background mode and colour.
+    // Font, background mode and colour.
     if (part.font) {
       service.SelectFont(*part.font, context, false, false);
     }
@@ -188,7 +188,7 @@ class RPButtonPainter final : public IRPObjectPainter {
     } else if (opaqueFace && !service.PaintBackgroundBlock(background, dc, rect, {})) {
       dc.FillSolidRect(rect, dc.BackgroundColour());
     }
-    // 8. The picture: built in, or loaded once from its file.
+    // The picture: built in, or loaded once from its file.
     const Rect& pictureArea = pressed ? areas.pressedPicture : areas.picture;
     bool hasPicture = false;
     if (part.defaultPicture != 0) {
@@ -216,7 +216,7 @@ class RPButtonPainter final : public IRPObjectPainter {
         store.ReleaseObjectPicture(record);
       }
     }
-    // 9. The disabled look over the picture.
+    // The disabled look over the picture.
     if (disabled && hasPicture) {
       DisabledWash(dc, pictureArea);
     }
@@ -234,7 +234,7 @@ class RPButtonPainter final : public IRPObjectPainter {
     const std::u16string text = rpText(instance, part.text);
     const unsigned flags = rpButtonTextFlags(rpNumber(instance, part.hTextAlign), rpNumber(instance, part.vTextAlign));
     const Rect& textArea = pressed ? areas.pressedText : areas.text;
-    // 12. The text: etched when disabled.
+    // The text: etched when disabled.
     const bool opaque = dc.GetBackgroundMode() == platform::BackgroundMode::Opaque;
     dc.SetBackgroundMode(platform::BackgroundMode::Transparent);
     if (disabled && opaque && !offscreen) {

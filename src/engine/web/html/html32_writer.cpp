@@ -22,17 +22,6 @@ bool Given(std::u16string_view text) {
   return text.data() != nullptr;
 }
 
-bool SameTagIgnoringCase(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char16_t x = a[i], y = b[i];
-    if (x >= u'a' && x <= u'z') x -= 32;
-    if (y >= u'a' && y <= u'z') y -= 32;
-    if (x != y) return false;
-  }
-  return true;
-}
-
 constexpr std::uint16_t kBorderUnset = 65535;
 
 std::uint16_t BorderKindOf(const RPCellStyle& style) {
@@ -696,7 +685,7 @@ void RPHTML32::WriteBlocks(const std::vector<std::unique_ptr<ScriptBlock>>& bloc
   const std::u16string* open = nullptr;
   const auto close = [&] { output += u"-->\r\n</SCRIPT>\r\n"sv; };
   for (const auto& block : blocks) {
-    if (open == nullptr || !SameTagIgnoringCase(block->openTag, *open)) {
+    if (open == nullptr || !runtime::shEqualsKeyword(block->openTag, *open)) {
       if (open != nullptr) close();
       output += block->openTag;
       output += u"\r\n<!--\r\n"sv;

@@ -281,7 +281,7 @@ std::int32_t RPXHTMLTemplateParser::MergeElement(XmlNode& generated, const XmlNo
     }
   }
 
-  // 1. The attributes: a value is set, an empty one takes the attribute away; a value only for a check box shown as
+  // The attributes: a value is set, an empty one takes the attribute away; a value only for a check box shown as
   // radio buttons.
   std::vector<std::pair<std::u16string, std::u16string>> attributes;
   for (const auto& attribute : source->Attributes()) attributes.emplace_back(attribute->Name(), attribute->Value());
@@ -299,14 +299,14 @@ std::int32_t RPXHTMLTemplateParser::MergeElement(XmlNode& generated, const XmlNo
       element.RemoveChild(present);
     }
   };
-  // 2. A check box shown as radio buttons: the button of the box's value is the checked one.
+  // A check box shown as radio buttons: the button of the box's value is the checked one.
   if (x == Conversion::CheckBoxAsRadio && !gValue.empty() && !tValue.empty()) setChecked(generated, gValue == tValue);
-  // 3. A radio group shown as a check box whose label names another choice: the check turns round.
+  // A radio group shown as a check box whose label names another choice: the check turns round.
   if (x == Conversion::RadioAsCheckBox && !gLabel.empty() && !tLabel.empty() && gLabel != tLabel) {
     setChecked(generated, gChecked.empty());
   }
 
-  // 4. Groups: the generated group gives way to the template's.
+  // Groups: the generated group gives way to the template's.
   if (x != Conversion::None) {
     std::vector<std::pair<std::u16string, std::u16string>> generatedEvents;
     if (x == Conversion::CheckBoxAsRadio) {
@@ -360,7 +360,7 @@ std::int32_t RPXHTMLTemplateParser::MergeElement(XmlNode& generated, const XmlNo
     }
   }
 
-  // 5. A list shown as a text box: the selected option's value becomes the box's.
+  // A list shown as a text box: the selected option's value becomes the box's.
   if (x == Conversion::ListAsTextInput) {
     while (XmlNode* option = generated.FirstChild()) {
       std::unique_ptr<XmlNode> gone = generated.RemoveChild(option);

@@ -182,7 +182,7 @@ class RPXSLTBuilder {
   std::int32_t groupLevel_ = 0;
   std::int32_t classCounter_ = 0;
   std::vector<std::pair<std::u16string, std::u16string>> bandRewrite_;  // live attributes of the band box's copy
-  std::u16string idSuffix_;  // the suffix of the last band id split (step 6.4), for the end of the element
+  std::u16string idSuffix_;  // the suffix of the last band id split, for the end of the element
 };
 
 }  // namespace rp
