@@ -28,7 +28,6 @@
 #include "engine/data/table_record.h"
 #include "platform/window/window_system.h"
 #include "recordpane/resultset.h"
-#include "runtime/files/text_encoding.h"
 #include "runtime/text/text_basics.h"
 #include "runtime/value/decimal.h"
 
@@ -345,7 +344,7 @@ std::u16string GeneratedSyntax(IKF_ResultSet* resultSet) {
     const std::u16string raw = ValueText(name.value);
     text += u"column=(type=";
     text += TypeWord(type);
-    if (type == RP_RS_DECIMAL || type == RP_RS_CHAR) text += u"(" + runtime::Utf8ToUtf16(std::to_string(length)) + u")";
+    if (type == RP_RS_DECIMAL || type == RP_RS_CHAR) text += u"(" + runtime::shNumberText(length) + u")";
     const std::u16string valid = rpResultSetColumnName(raw, i);
     // A column without a name takes the one it is given as its database name too.
     text +=
@@ -518,10 +517,10 @@ std::int16_t rpResultSetTypeCode(ColumnType type) {
 }
 
 std::u16string rpResultSetColumnName(std::u16string_view raw, std::int32_t number) {
-  if (raw.empty()) return u"col" + runtime::Utf8ToUtf16(std::to_string(number));
+  if (raw.empty()) return u"col" + runtime::shNumberText(number);
   if (const std::size_t point = raw.find(u'.'); point != std::u16string_view::npos) raw.remove_prefix(point + 1);
   std::u16string name(raw.substr(0, 390));
-  if (name.empty()) return u"col" + runtime::Utf8ToUtf16(std::to_string(number));
+  if (name.empty()) return u"col" + runtime::shNumberText(number);
   if (!IsNameLetter(name.front())) name.front() = u'c';
   if (runtime::shCompareKeyword(name, u"column") == 0) name += u"_c";
   for (char16_t& c : name) {

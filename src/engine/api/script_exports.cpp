@@ -306,7 +306,7 @@ std::optional<std::u16string> ValueText(const ScriptValue& value) {
     return *text;
   }
   if (const auto whole = value.WholeValue()) {
-    return runtime::shWiden(fmt::format("{}", *whole));
+    return runtime::shNumberText(*whole);
   }
   if (const auto* number = std::get_if<double>(&value.data)) {
     if (value.type == ScriptType::Real) {

@@ -18,6 +18,7 @@
 #include "platform/window/paint.h"
 #include "platform/window/system_metrics.h"
 #include "runtime/files/text_encoding.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 namespace {
@@ -162,8 +163,7 @@ void RPRecordpaneCtrl::EndObjectDrag() {
       for (int i : {0, 2, 1, 3}) {
         if (ownHeight && (i == 1 || i == 3)) continue;
         if (!modify.empty()) modify += u' ';
-        modify +=
-            name + u'.' + std::u16string(names[i]) + u"='" + runtime::Utf8ToUtf16(std::to_string(written[i])) + u"'";
+        modify += name + u'.' + std::u16string(names[i]) + u"='" + runtime::shNumberText(written[i]) + u"'";
       }
       presentation_->ModifyRequest(modify);
       if (rpCtrlFromWindow(window) != this) return;

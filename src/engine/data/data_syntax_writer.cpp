@@ -55,8 +55,8 @@ struct ItemWriter {
   void operator()(const std::shared_ptr<RPBlobValue>&) const { output.AppendAscii("null "); }  // never stored
   void operator()(double value) const { Number(runtime::shDoubleToText(value)); }
   void operator()(float value) const { Number(runtime::shWiden(fmt::format("{}", value))); }  // shortest float text
-  void operator()(std::int32_t value) const { Number(runtime::shWiden(fmt::format("{}", value))); }
-  void operator()(std::uint32_t value) const { Number(runtime::shWiden(fmt::format("{}", value))); }
+  void operator()(std::int32_t value) const { Number(runtime::shNumberText(value)); }
+  void operator()(std::uint32_t value) const { Number(runtime::shNumberText(value)); }
   void operator()(const runtime::Decimal& value) const {
     if (value.IsNull()) {
       output.AppendAscii("null ");

@@ -145,7 +145,7 @@ std::optional<RPItemValue> rpItemFromDbValue(const runtime::DbValue& value, Colu
         return RPItemValue{TextRef(*text)};
       }
       if (whole != nullptr) {
-        return RPItemValue{TextRef(runtime::shWiden(std::to_string(*whole)))};
+        return RPItemValue{TextRef(runtime::shNumberText(*whole))};
       }
       if (real != nullptr) {
         if (auto literal = runtime::SqlDialect{}.DoubleLiteral(*real)) {
@@ -188,7 +188,7 @@ std::optional<RPItemValue> rpItemFromDbValue(const runtime::DbValue& value, Colu
       if (decimal != nullptr) {
         result = *decimal;
       } else if (whole != nullptr) {
-        if (runtime::shDecFromText(result, runtime::shWiden(std::to_string(*whole))) != 0) {
+        if (runtime::shDecFromText(result, runtime::shNumberText(*whole)) != 0) {
           return std::nullopt;
         }
       } else if (real != nullptr) {
@@ -261,7 +261,7 @@ std::u16string rpDbValueText(const runtime::DbValue& value) {
     return text->size() > kShownLength ? text->substr(0, kShownLength) + u"..." : *text;
   }
   if (const auto* whole = std::get_if<std::int64_t>(&value)) {
-    return runtime::shWiden(std::to_string(*whole));
+    return runtime::shNumberText(*whole);
   }
   if (const auto* decimal = std::get_if<runtime::Decimal>(&value)) {
     return runtime::shDecToText(*decimal);
@@ -594,7 +594,7 @@ int RPRetrieveDbiSql::FetchRows(RPInstance& instance, std::int32_t maxRows, bool
   }
   if (code == runtime::kDbFailed && work->ErrorCode() == runtime::kDbOk && fetchError_.empty()) {
     // The row could not be stored.
-    fetchError_ = u"Row " + runtime::shWiden(std::to_string(table.primary->RowCount() + 1)) + u" cannot be stored.";
+    fetchError_ = u"Row " + runtime::shNumberText(table.primary->RowCount() + 1) + u" cannot be stored.";
   }
   // A stop ends the result here. A failure keeps the database's code and text for the report, which ends it.
   if (code == runtime::kDbEndOfData) {

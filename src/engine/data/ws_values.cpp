@@ -170,7 +170,7 @@ std::optional<WSVariant> rpWSVariantFor(WSTypeCode code, const RPWSInput& value)
     case WSTypeCode::Int64: {
       const std::optional<std::int64_t> whole = Whole(value);
       if (!whole) return std::nullopt;
-      WSVariant v = WSVariant::OfText(WSVariantKind::Int64, runtime::shWiden(std::to_string(*whole)));
+      WSVariant v = WSVariant::OfText(WSVariantKind::Int64, runtime::shNumberText(*whole));
       v.integer = *whole;
       return v;
     }

@@ -104,7 +104,7 @@ std::u16string rpCriteriaModifyText(RPInstance& source, RPInstance& form, bool k
   const RPTableRecord& table = *source.table;
   for (int c = 1; c < table.ColumnCount(); ++c) {
     const RPColumnDef& column = table.columns[static_cast<std::size_t>(c)];
-    const std::u16string n = runtime::shWiden(std::to_string(c));
+    const std::u16string n = runtime::shNumberText(c);
     text += u"#" + n + u".dbname=" + Quoted(column.dbName) + u" ";
     if (!keepData && (!column.flagsB.Has(ColumnFlagB::CriteriaDialog) || column.dbName.empty())) {
       text += u"#" + n + u".visible=0 #" + n + u".tabsequence=0 ";
@@ -153,8 +153,8 @@ std::u16string rpCriteriaModifyText(RPInstance& source, RPInstance& form, bool k
         text += u"#" + n + u".ddrp.hscrollbar=" + YesNo((word & eo::kDdrpHScrollBar) != 0) + u" ";
         text += u"#" + n + u".ddrp.hsplitscroll=" + YesNo((word & eo::kDdrpHSplitScroll) != 0) + u" ";
         if (ddrp != nullptr && ddrp->name) text += u"#" + n + u".ddrp.name=" + Quoted(*ddrp->name) + u" ";
-        text += u"#" + n + u".ddrp.percentwidth=" +
-                runtime::shWiden(std::to_string(ddrp != nullptr ? ddrp->percentWidth : 0)) + u" ";
+        text +=
+            u"#" + n + u".ddrp.percentwidth=" + runtime::shNumberText(ddrp != nullptr ? ddrp->percentWidth : 0) + u" ";
         text += u"#" + n + u".ddrp.vscrollbar=" + YesNo((word & eo::kDdrpVScrollBar) != 0) + u" ";
       } else if (style == eo::kEditMask) {
         overrideEdit = true;

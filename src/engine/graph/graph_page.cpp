@@ -181,7 +181,8 @@ void SelectSortsAndLegend(Hwnd page, BGRGraphHandle graph) {
   SelectText(page, kLegendId, static_cast<std::uint16_t>(runtime::string_id::kLegendAtNone + BGR_GetLegend(graph)));
 }
 
-// Step 2 of the page: the controls follow the working copy, and the sheet's axis tabs its family.
+// Brings the page's controls in line with the working copy, and enables the sheet's axis tabs that its family and
+// its 3D setting use. Runs when the page opens, when the type changes and whenever the page becomes active.
 void Refresh(Hwnd page, const BGRDialogPageState& state) {
   BGRGraph* graph = bgrWorkingGraph(state);
   if (graph == nullptr) return;

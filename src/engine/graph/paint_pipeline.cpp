@@ -31,7 +31,7 @@ std::int32_t MarginOf(std::int32_t size) {
   return static_cast<std::int32_t>(size * 0.08 + 0.5);
 }
 
-// Step 4: every axis scaled on the data it shows.
+// Scales every axis on the data it shows, before the texts are sized and the graph laid out.
 void ScaleAxes(BGRGraph& graph) {
   if (BGRAxis* values = graph.valueAxis.get()) {
     if (graph.stacked != 0) {
@@ -83,7 +83,8 @@ bool ChartDraws(const BGRGraph& graph) {
   return bgrUsesD3DRendering(graph) != 0;
 }
 
-// Step 18: the renderer of the family and the axis front pass, in the order of the family.
+// Draws the series with the renderer of the graph's family, and the axes' front pass before or after them as the
+// family needs.
 void RenderFamily(BGRGraph& graph) {
   const bool solid = graph.is3D != 0;
   platform::DeviceContext& target = *graph.Painter().targetDc;
@@ -129,7 +130,7 @@ void RenderFamily(BGRGraph& graph) {
   }
 }
 
-// Step 19: the overlay series, drawn as lines over the chart.
+// Draws the overlay series as lines over the family's chart.
 void RenderOverlays(BGRGraph& graph) {
   if (graph.d3dChart != nullptr) return;
   const bool solid = graph.is3D != 0;

@@ -134,7 +134,7 @@ void RPClientRowData::WriteContextText(std::u16string& buffer, std::u16string_vi
 void RPClientRowData::WriteContextItem(std::u16string& buffer, const RPTableRecord& table, std::int16_t column,
                                        const RPItemValue& value) {
   buffer.push_back(u'(');
-  runtime::shAppendAscii(buffer, fmt::format("{}", column));
+  runtime::shAppendNumber(buffer, column);
   if (IsNullItem(value)) {
     buffer += u" 1 )";
     return;
@@ -170,10 +170,10 @@ void RPClientRowData::WriteContextItem(std::u16string& buffer, const RPTableReco
       if (const auto* f = std::get_if<float>(&value)) quoted(runtime::Utf8ToUtf16(GeneralNumber(*f, 10)));
       break;
     case ColumnType::Long:
-      if (const auto* l = std::get_if<std::int32_t>(&value)) quoted(runtime::Utf8ToUtf16(fmt::format("{}", *l)));
+      if (const auto* l = std::get_if<std::int32_t>(&value)) quoted(runtime::shNumberText(*l));
       break;
     case ColumnType::ULong:
-      if (const auto* u = std::get_if<std::uint32_t>(&value)) quoted(runtime::Utf8ToUtf16(fmt::format("{}", *u)));
+      if (const auto* u = std::get_if<std::uint32_t>(&value)) quoted(runtime::shNumberText(*u));
       break;
     default:
       break;  // blobs are left out by the callers
@@ -238,13 +238,13 @@ void RPClientRowData::WriteScriptValue(std::u16string& buffer, const RPTableReco
       break;
     case ColumnType::Long:
       if (const auto* l = std::get_if<std::int32_t>(&value)) {
-        runtime::shAppendAscii(buffer, fmt::format("{}", *l));
+        runtime::shAppendNumber(buffer, *l);
         return;
       }
       break;
     case ColumnType::ULong:
       if (const auto* u = std::get_if<std::uint32_t>(&value)) {
-        runtime::shAppendAscii(buffer, fmt::format("{}", *u));
+        runtime::shAppendNumber(buffer, *u);
         return;
       }
       break;

@@ -188,7 +188,7 @@ void RPExprScriptTranslator::Temporary(std::u16string_view value, Pair& out) {
 }
 
 void RPExprScriptTranslator::ColumnRef(const RPExprNode& node, Pair& out) {
-  const std::u16string column = runtime::shWiden(fmt::format("{}", node.column));
+  const std::u16string column = runtime::shNumberText(node.column);
   const std::u16string row = node.rowOffset == 0
                                  ? std::u16string(u"exprCtx.rp.rows[exprCtx.row]")
                                  : runtime::shWiden(fmt::format("exprCtx.rp.rows[exprCtx.row + ({})]", node.rowOffset));
@@ -564,7 +564,7 @@ void RPExprScriptTranslator::Number(const RPExprNode* node, Pair& out) {
       if (const RPExprNode* child = HolderChild(node)) return Number(child, out);
       const auto* holder = static_cast<const RPAttrValue*>(node);
       if (code == op::kHolderWhole) {
-        out.expr += runtime::shWiden(fmt::format("{}", holder->constantLong));
+        out.expr += runtime::shNumberText(holder->constantLong);
       } else {
         NumberLiteral(
             code == op::kHolderDecimal ? runtime::shDecToDouble(holder->constantDecimal) : holder->constantNumber,

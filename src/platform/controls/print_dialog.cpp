@@ -68,15 +68,14 @@ DialogTemplate PrintDialogTemplate(const PrintDialogChoice& choice) {
   t.caption = u"Print";
   t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER;
   t.rect = {0, 0, 236, 102};
-  const std::u16string pages =
-      choice.pageCount > 0 ? u"Pages (1-" + runtime::shWiden(std::to_string(choice.pageCount)) + u", empty: all):"
-                           : std::u16string(u"Pages (empty: all):");
+  const std::u16string pages = choice.pageCount > 0
+                                   ? u"Pages (1-" + runtime::shNumberText(choice.pageCount) + u", empty: all):"
+                                   : std::u16string(u"Pages (empty: all):");
   t.items = {
       Label(pages, {8, 10, 112, 20}),
       Edit(choice.pageRange, kPrintDialogRangeId, {116, 8, 228, 21}),
       Label(u"Copies:", {8, 30, 112, 40}),
-      Edit(runtime::shWiden(std::to_string(std::max(choice.copies, 1))), kPrintDialogCopiesId, {116, 28, 156, 41},
-           ES_NUMBER),
+      Edit(runtime::shNumberText(std::max(choice.copies, 1)), kPrintDialogCopiesId, {116, 28, 156, 41}, ES_NUMBER),
       Label(u"Printer:", {8, 50, 112, 60}),
       Button(choice.printer, kPrintDialogPrinterId, {116, 48, 228, 61}),
       Button(u"Print", IDOK, {8, 78, 72, 92}, true),

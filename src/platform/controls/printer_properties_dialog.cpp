@@ -12,7 +12,7 @@
 #include "platform/window/beep.h"
 #include "platform/window/message_box.h"
 #include "platform/window/window_system.h"
-#include "runtime/files/text_encoding.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp::platform {
 namespace {
@@ -78,8 +78,7 @@ bool ShowPrinterPropertiesDialog(Hwnd owner, const PrinterInfo& printer, DeviceM
           }
           const bool landscape = chosen.orientation == Orientation::Landscape;
           SendDlgItemMessage(dialog, landscape ? kPrinterLandscapeId : kPrinterPortraitId, BM_SETCHECK, BST_CHECKED);
-          SetWindowText(GetDlgItem(dialog, kPrinterCopiesId),
-                        runtime::Utf8ToUtf16(std::to_string(std::max<int>(1, chosen.copies))));
+          SetWindowText(GetDlgItem(dialog, kPrinterCopiesId), runtime::shNumberText(std::max<int>(1, chosen.copies)));
           return 1;
         }
         if (message == WM_COMMAND && LoWord(wParam) == IDOK) {

@@ -42,7 +42,7 @@ void AppendStyle(std::u16string& out, const CharFormat& f) {
     if (c != u'\'' && c != u'"' && c != u'<' && c != u'>' && c != u'&' && c != u';' && c >= 0x20) out += c;
   }
   runtime::shAppendAscii(out, "';font-size:");
-  runtime::shAppendAscii(out, std::to_string(f.halfPoints / 2));
+  runtime::shAppendNumber(out, f.halfPoints / 2);
   if (f.halfPoints % 2 != 0) runtime::shAppendAscii(out, ".5");
   runtime::shAppendAscii(out, "pt");
   if (f.bold) runtime::shAppendAscii(out, ";font-weight:bold");

@@ -13,7 +13,7 @@ namespace {
 
 void AppendNumber(std::u16string& out, std::string_view word, long long value) {
   runtime::shAppendAscii(out, word);
-  runtime::shAppendAscii(out, std::to_string(value));
+  runtime::shAppendNumber(out, value);
 }
 
 // Text escaped for the format: the three special characters, tabs as words, everything past 7 bits encoded.

@@ -98,7 +98,7 @@ std::optional<std::u16string> SqlDialect::Literal(const DbValue& value) const {
     std::optional<std::u16string> operator()(std::monostate) const { return u"NULL"; }
     std::optional<std::u16string> operator()(const std::u16string& text) const { return dialect.StringLiteral(text); }
     std::optional<std::u16string> operator()(std::int64_t number) const {
-      std::u16string text = Utf8ToUtf16(fmt::format("{}", number));
+      std::u16string text = shNumberText(number);
       return number < 0 ? Joined({u" ", text}) : text;
     }
     std::optional<std::u16string> operator()(double number) const { return dialect.DoubleLiteral(number); }
@@ -243,7 +243,7 @@ std::u16string SqlDialect::UnquotedName(std::u16string_view part) const {
 
 std::u16string SqlDialect::RoundedColumn(std::u16string_view column, int places) const {
   std::u16string out(roundForm);
-  const std::u16string placesText = Utf8ToUtf16(fmt::format("{}", places));
+  const std::u16string placesText = shNumberText(places);
   for (const auto& [mark, text] : {std::pair<std::u16string_view, std::u16string_view>{u"{places}", placesText},
                                    std::pair<std::u16string_view, std::u16string_view>{u"{}", column}}) {
     if (const std::size_t at = out.find(mark); at != std::u16string::npos) {

@@ -526,9 +526,9 @@ std::optional<std::u16string> LexicalFromInteger(XsdType type, std::int64_t valu
       return DurationText(static_cast<double>(value));
     case XsdType::String:
     case XsdType::Decimal:
-      return shWiden(fmt::format("{}", value));
+      return shNumberText(value);
     default:
-      if (RangeOf(type)) return CheckLexical(type, shWiden(fmt::format("{}", value)));
+      if (RangeOf(type)) return CheckLexical(type, shNumberText(value));
       return std::nullopt;
   }
 }

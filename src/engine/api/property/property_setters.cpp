@@ -46,7 +46,7 @@ std::optional<std::u16string> ModifyValueText(const ScriptValue& value, bool ind
   const bool shortEnum = type == 0x4131 || type == 0x4132 || type == 0x4134;
   if (value.type == ScriptType::Integer || value.type == ScriptType::Long ||
       (!indexed && (shortEnum || type == 0x4000))) {
-    return runtime::shWiden(fmt::format("{}", value.WholeValue().value_or(0)));
+    return runtime::shNumberText(value.WholeValue().value_or(0));
   }
   return std::nullopt;
 }

@@ -18,7 +18,7 @@
 #include "engine/gobs/gob.h"
 #include "engine/gobs/object_record.h"
 #include "engine/gobs/report_gob.h"
-#include "runtime/files/text_encoding.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 namespace {
@@ -33,8 +33,8 @@ constexpr std::u16string_view kNestedPrefix = u"datanest_";
 std::u16string StreamName(const RPInstance& parent, std::int32_t row, std::uint16_t nestedNumber, bool rowIdKeys) {
   const RPDataBuffer& primary = *parent.table->primary;
   const std::int64_t key = rowIdKeys ? static_cast<std::int64_t>(primary.Row(row)->header.id) : row;
-  std::u16string name = std::u16string(kNestedPrefix) + runtime::Utf8ToUtf16(std::to_string(key + 1)) + u"_" +
-                        runtime::Utf8ToUtf16(std::to_string(nestedNumber));
+  std::u16string name =
+      std::u16string(kNestedPrefix) + runtime::shNumberText(key + 1) + u"_" + runtime::shNumberText(nestedNumber);
   if (parent.nestedLink != nullptr && parent.nestedLink->parent != nullptr) {
     for (const auto& path : {rpMakeNestedIndexPath(parent, std::nullopt), rpMakeNestedRowPath(parent, std::nullopt)}) {
       if (path && !path->empty()) name += u"_" + *path;

@@ -12,8 +12,8 @@
 #include "engine/gobs/object_record.h"
 #include "engine/gobs/ole_gob.h"
 #include "platform/embed/container.h"
-#include "runtime/files/text_encoding.h"
 #include "runtime/storage/storage_files.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -48,8 +48,8 @@ void ForEachOle(RPInstance& instance, Visit&& visit) {
 }  // namespace
 
 std::u16string rpOleStreamName(std::int32_t number, std::uint16_t child) {
-  std::u16string name = u"ole_" + runtime::Utf8ToUtf16(std::to_string(number));
-  if (child != kTopLevelObject) name += u"_" + runtime::Utf8ToUtf16(std::to_string(child));
+  std::u16string name = u"ole_" + runtime::shNumberText(number);
+  if (child != kTopLevelObject) name += u"_" + runtime::shNumberText(child);
   return name;
 }
 

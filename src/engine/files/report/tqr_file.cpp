@@ -6,6 +6,7 @@
 #include "engine/core/instance.h"
 #include "engine/files/report/data_block.h"
 #include "runtime/files/text_encoding.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 namespace {
@@ -118,7 +119,7 @@ bool rpWriteNameTable(runtime::RPStream& stream, const std::unordered_map<std::u
 std::unique_ptr<RPInstance> RPTQRFile::ReadSource(runtime::RPStorage& storage, std::uint16_t child,
                                                   runtime::ScriptContext* script) const {
   std::u16string name = u"source";
-  if (child != kTopLevelObject) name += u"_" + runtime::Utf8ToUtf16(std::to_string(child));
+  if (child != kTopLevelObject) name += u"_" + runtime::shNumberText(child);
   std::shared_ptr<runtime::RPStream> stream;
   if (!runtime::StgSucceeded(storage.OpenStream(name, stream))) return nullptr;
   const std::span<const std::uint8_t> bytes = stream->Bytes();

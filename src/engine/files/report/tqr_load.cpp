@@ -20,8 +20,8 @@
 #include "engine/files/report/ole_streams.h"
 #include "engine/files/report/tqr_file.h"
 #include "platform/window/window_system.h"
-#include "runtime/files/text_encoding.h"
 #include "runtime/storage/storage_files.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 namespace {
@@ -115,7 +115,7 @@ std::unique_ptr<RPInstance> RPTQRFile::LoadChild(RPInstance& instance, std::u16s
   if (entry == info->nameTable.end()) return nullptr;
   std::shared_ptr<RPStorage> root = info->openRoot, children;
   std::shared_ptr<RPStream> object;
-  const std::u16string number = runtime::Utf8ToUtf16(std::to_string(entry->second));
+  const std::u16string number = runtime::shNumberText(entry->second);
   if ((root == nullptr && !StgSucceeded(runtime::KFStgOpenStorage(info->fileName, root))) ||
       !StgSucceeded(root->OpenStorage(u"rpstg", children)) ||
       !StgSucceeded(children->OpenStream(u"object_" + number, object))) {

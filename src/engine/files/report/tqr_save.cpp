@@ -27,7 +27,7 @@
 #include "engine/gobs/gob.h"
 #include "engine/gobs/object_record.h"
 #include "engine/gobs/report_gob.h"
-#include "runtime/files/text_encoding.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 namespace {
@@ -160,7 +160,7 @@ bool SaveChildrenOf(RPInstance& instance, ChildObjectSave& save) {
     std::u16string error;
     std::unique_ptr<RPInstance> copy = CompileDefinition(*syntax, error, source->script);
     if (copy == nullptr) continue;
-    const std::u16string suffix = u"_" + runtime::Utf8ToUtf16(std::to_string(number));
+    const std::u16string suffix = u"_" + runtime::shNumberText(number);
     const std::optional<std::vector<std::uint8_t>> blocks = rpCompiledObjectBytes(*copy);
     std::shared_ptr<RPStream> object;
     if (!WriteTextStream(save.children, u"source" + suffix, *syntax) || !blocks ||
