@@ -45,13 +45,9 @@ constexpr std::size_t kTypedMax = 19;
 constexpr unsigned kNotifySelected = 1, kNotifyChildSelected = 0x801;
 constexpr int kQuerySortId = 7;
 
-std::u16string Fold(std::u16string_view text) {
-  return runtime::shFoldText(text);
-}
-
 bool StartsWithFolded(std::u16string_view item, const std::u16string& foldedPrefix) {
   return !foldedPrefix.empty() && item.size() >= foldedPrefix.size() &&
-         Fold(item.substr(0, foldedPrefix.size())) == foldedPrefix;
+         runtime::shFoldText(item.substr(0, foldedPrefix.size())) == foldedPrefix;
 }
 
 // The id a list's notification carries: the query-sort static's, or its editor record's index + 10.
@@ -144,7 +140,7 @@ struct ListBox {
     return 0;
   }
   int FindPrefix(int from, std::u16string_view text, bool wrapOneChar) const {
-    const std::u16string folded = Fold(text);
+    const std::u16string folded = runtime::shFoldText(text);
     for (int i = std::max(from, 0); i < Count(); ++i) {
       if (StartsWithFolded(Text(i), folded)) return i;
     }
@@ -325,7 +321,7 @@ LResult ListProc(ListBox& list, unsigned message, WParam wParam, LParam lParam) 
       const auto* text = reinterpret_cast<const char16_t*>(lParam);
       if (text == nullptr) return -1;
       const int found = list.FindPrefix(static_cast<int>(static_cast<std::intptr_t>(wParam)), text, false);
-      list.Select(found >= 0 && Fold(list.Text(found)) == Fold(text) ? found : -1);
+      list.Select(found >= 0 && runtime::shFoldText(list.Text(found)) == runtime::shFoldText(text) ? found : -1);
       return found;
     }
     case kListShow: {

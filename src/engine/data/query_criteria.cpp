@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "engine/data/data_buffer.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -110,8 +111,7 @@ std::int16_t rpCheckRequiredColumn(const RPQueryCriteria& criteria, int column, 
           break;
         case CriterionTokenKind::Logic:
           expecting = true;
-          if (token.text.size() == 2 && (token.text[0] | 0x20) == u'o' && (token.text[1] | 0x20) == u'r')
-            alternative = true;
+          if (runtime::shEqualsKeyword(token.text, u"or")) alternative = true;
           break;
         case CriterionTokenKind::Value:
           if (!expecting) alternative = true;

@@ -38,10 +38,6 @@ constexpr std::array<TypeRow, 16> kTypes = {{
 constexpr std::u16string_view kNullableOpen = u"System.Nullable`1[";
 constexpr std::u16string_view kArrayBrackets = u"[]";
 
-bool EqualNoCase(std::u16string_view a, std::u16string_view b) {
-  return a.size() == b.size() && runtime::shStartsWithNoCase(a, b);
-}
-
 bool EndsWith(std::u16string_view text, std::u16string_view end) {
   return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
@@ -112,7 +108,7 @@ std::optional<RPWSType> rpWSTypeLookup(std::u16string_view name) {
     name.remove_suffix(1);
   }
   for (const TypeRow& row : kTypes) {
-    if ((!array || row.array) && EqualNoCase(name, row.name)) return RPWSType{row.column, row.code};
+    if ((!array || row.array) && runtime::shEqualsNoCase(name, row.name)) return RPWSType{row.column, row.code};
   }
   return std::nullopt;
 }

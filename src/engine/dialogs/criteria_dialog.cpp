@@ -22,6 +22,7 @@
 #include "recordpane/messages.h"
 #include "runtime/text/message_text.h"
 #include "runtime/text/string_table.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 namespace {
@@ -52,7 +53,7 @@ std::u16string RequiredLabel(RPInstance& grid, const std::u16string& name) {
   for (char16_t& c : label) {
     if (c == u'_') c = u' ';
   }
-  if (!label.empty() && label[0] >= u'a' && label[0] <= u'z') label[0] = static_cast<char16_t>(label[0] - 32);
+  if (!label.empty()) label[0] = runtime::shUpperKeywordChar(label[0]);
   return label;
 }
 

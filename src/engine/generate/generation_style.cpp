@@ -8,9 +8,9 @@
 #include "engine/core/instance.h"
 #include "engine/generate/generation_writers.h"
 #include "runtime/syntax/tokenizer.h"
-#include "runtime/text/case_mapping.h"
 #include "runtime/text/message_text.h"
 #include "runtime/text/string_table.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 namespace {
@@ -19,23 +19,11 @@ using runtime::Token;
 using runtime::Tokenizer;
 using runtime::TokenKind;
 
-bool SameWord(std::u16string_view word, std::u16string_view keyword) {
-  if (word.size() != keyword.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < word.size(); ++i) {
-    if (runtime::shUpperChar(word[i]) != keyword[i]) {
-      return false;
-    }
-  }
-  return true;
-}
-
 // rpLookupNameTable over a table of upper-case names: the index of the name, or -1.
 template <std::size_t N>
 int Lookup(std::u16string_view word, const std::array<std::u16string_view, N>& table) {
   for (std::size_t i = 0; i < N; ++i) {
-    if (SameWord(word, table[i])) {
+    if (runtime::shEqualsKeyword(word, table[i])) {
       return static_cast<int>(i);
     }
   }
@@ -544,11 +532,11 @@ bool ParseRecordpaneGroup(OptionReader& reader) {
         if (!word) {
           return false;
         }
-        if (SameWord(word->text, u"OVAL") || SameWord(word->text, u"ELLIPSE")) {
+        if (runtime::shEqualsKeyword(word->text, u"OVAL") || runtime::shEqualsKeyword(word->text, u"ELLIPSE")) {
           o.label.shape = u"oval";
-        } else if (SameWord(word->text, u"RECTANGLE")) {
+        } else if (runtime::shEqualsKeyword(word->text, u"RECTANGLE")) {
           o.label.shape = u"rectangle";
-        } else if (SameWord(word->text, u"ROUNDRECTANGLE")) {
+        } else if (runtime::shEqualsKeyword(word->text, u"ROUNDRECTANGLE")) {
           o.label.shape = u"roundrectangle";
         }
         break;
@@ -680,9 +668,9 @@ bool ParseGroupGroup(OptionReader& reader) {
     if (!word) {
       break;
     }
-    if (SameWord(word->text, u"NEWPAGE")) {
+    if (runtime::shEqualsKeyword(word->text, u"NEWPAGE")) {
       o.newPage = true;
-    } else if (SameWord(word->text, u"RESETPAGECOUNT")) {
+    } else if (runtime::shEqualsKeyword(word->text, u"RESETPAGECOUNT")) {
       o.resetPageCount = true;
     } else {
       return false;

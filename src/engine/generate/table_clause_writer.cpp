@@ -19,18 +19,6 @@ namespace {
 
 using runtime::DbType;
 
-bool EqualsNoCase(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (runtime::shLowerChar(a[i]) != runtime::shLowerChar(b[i])) {
-      return false;
-    }
-  }
-  return true;
-}
-
 std::u16string_view AfterLastPeriod(std::u16string_view name) {
   const std::size_t dot = name.rfind(u'.');
   return dot == std::u16string_view::npos ? name : name.substr(dot + 1);
@@ -259,7 +247,7 @@ std::optional<std::u16string> UpdateTable(RPSynGenContext& context) {
   if (updatable) {
     for (const std::u16string& key : keys) {
       auto match = std::find_if(context.columns.begin(), context.columns.end(), [&](const RPGenColumn& column) {
-        return EqualsNoCase(key, AfterLastPeriod(column.name));
+        return runtime::shEqualsNoCase(key, AfterLastPeriod(column.name));
       });
       if (match == context.columns.end() || match->type == gen_type::kTimestamp) {
         updatable = false;

@@ -20,10 +20,6 @@ std::u16string CutToCapacity(std::u16string text, std::int32_t capacity) {
   return text;
 }
 
-bool EqualsIgnoringCase(std::u16string_view a, std::u16string_view b) {
-  return runtime::shFoldText(a) == runtime::shFoldText(b);
-}
-
 template <class T>
 int Order(const T& a, const T& b) {
   return a < b ? -1 : (b < a ? 1 : 0);
@@ -282,8 +278,8 @@ void BGRDateTimeValue::UpdateKind() {
   // A general format shows times as "[TIME]" does, and "[TIME]" dates as "[General]" does.
   const std::u16string& format = Text().format;
   std::u16string wanted = format;
-  if (kind_ == BGRDataType::Time && EqualsIgnoringCase(format, u"[general]")) wanted = u"[TIME]";
-  if (kind_ != BGRDataType::Time && EqualsIgnoringCase(format, u"[time]")) wanted = u"[General]";
+  if (kind_ == BGRDataType::Time && runtime::shEqualsNoCase(format, u"[general]")) wanted = u"[TIME]";
+  if (kind_ != BGRDataType::Time && runtime::shEqualsNoCase(format, u"[time]")) wanted = u"[General]";
   if (wanted == format && Text().dataType == kind_) return;
   OwnText().SetValueFormat(&wanted, kind_, true);
 }

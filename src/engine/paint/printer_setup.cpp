@@ -10,7 +10,7 @@
 #include "engine/paint/print_page.h"
 #include "platform/print/paper.h"
 #include "platform/print/printers.h"
-#include "runtime/text/text_order.h"
+#include "runtime/text/case_mapping.h"
 
 namespace rp {
 
@@ -26,7 +26,7 @@ constexpr std::int16_t kCustomInUnits = 255, kCustomInMillimetres = 256;
 constexpr std::size_t kComparedDeviceName = 30;
 
 bool SameDevice(std::u16string_view a, std::u16string_view b) {
-  return runtime::CompareFolded(a.substr(0, kComparedDeviceName), b.substr(0, kComparedDeviceName)) == 0;
+  return runtime::shEqualsNoCase(a.substr(0, kComparedDeviceName), b.substr(0, kComparedDeviceName));
 }
 
 std::int16_t Clamp16(std::int64_t value) {

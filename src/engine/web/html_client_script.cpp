@@ -213,10 +213,7 @@ std::u16string QuotedScriptText(std::u16string_view text) {
 }
 
 bool IsQuotedGeneral(std::u16string_view argument) {
-  if (argument.size() != 11) return false;
-  std::u16string lower(argument);
-  for (char16_t& c : lower) c = c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
-  return lower == u"\"[general]\"";
+  return runtime::shEqualsKeyword(argument, u"\"[general]\"");
 }
 
 struct ClientFormat {

@@ -4,6 +4,7 @@
 #include "engine/web/html_renderer.h"
 #include "runtime/settings/regional_settings.h"
 #include "runtime/settings/settings.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 namespace {
@@ -125,7 +126,7 @@ std::u16string RPHTMLRenderer::GetShortDateMask() {
     }
   };
   for (const char16_t c : s) {
-    const char16_t lower = c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
+    const char16_t lower = runtime::shFoldKeywordChar(c);
     if (lower == u'm' || lower == u'd') {
       mask.push_back(lower);
       ++runs[lower == u'm' ? 0 : 1].length;

@@ -24,6 +24,7 @@
 #include "engine/xml/xslfo/xslfo_abs_position_renderer.h"
 #include "runtime/files/text_encoding.h"
 #include "runtime/files/text_file.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 
@@ -116,16 +117,6 @@ void NameAfterParent(RPHTMLGenArgs& args, const RPInstance& child, std::u16strin
   if (ownName) return;
   args.objectName = std::u16string(parentName) + u"_" + std::u16string(columnName);
   rpNameToIdentifier(args.objectName);
-}
-
-// Object names are kept in lower case; a host may name them in any case.
-bool NamesMatch(std::u16string_view stored, std::u16string_view asked) {
-  if (stored.size() != asked.size()) return false;
-  for (std::size_t i = 0; i < stored.size(); ++i) {
-    const char16_t c = asked[i] >= u'A' && asked[i] <= u'Z' ? static_cast<char16_t>(asked[i] + 32) : asked[i];
-    if (c != stored[i]) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -262,10 +253,12 @@ std::int32_t rpGenerateHTMLFormText(RPInstance& in, std::u16string& form, std::u
 }
 
 std::optional<std::u16string> rpGenerateDropDownHTML(RPInstance& in, std::u16string_view objectName) {
-  // The column is found by its name in whichever band it stands.
+  // The column is found by its name in whichever band it stands. Object names are kept in lower case; a host may
+  // name them in any case.
+  const std::u16string name = runtime::shLowerKeyword(objectName);
   const ObjectKind columns = ObjectKind::Column;
   RPObjectRecord* column = rpFindObjectIf(
-      in, [&](RPInstance&, RPObjectRecord& object) { return NamesMatch(object.name, objectName); }, &columns);
+      in, [&](RPInstance&, RPObjectRecord& object) { return object.name == name; }, &columns);
   RPInstance* child = nullptr;
   if (column != nullptr) {
     const RPColumnPart& part = column->KindPart<RPColumnPart>();

@@ -20,6 +20,7 @@
 #include "engine/web/page_rows.h"
 #include "engine/web/page_state.h"
 #include "runtime/script/host_runtime.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp {
 namespace {
@@ -72,10 +73,7 @@ RPHTMLGenRuntime& WebState(RPInstance& instance) {
 
 WebAction FindWebAction(std::u16string_view name) {
   for (const WebActionName& entry : kWebActions) {
-    if (entry.name.size() == name.size() &&
-        std::equal(name.begin(), name.end(), entry.name.begin(), [](char16_t a, char16_t b) {
-          return (a >= u'a' && a <= u'z' ? static_cast<char16_t>(a - 32) : a) == b;
-        })) {
+    if (runtime::shEqualsKeyword(name, entry.name)) {
       return entry.action;
     }
   }

@@ -55,10 +55,6 @@ ClientFormat FormatOf(ColumnType type) {
   }
 }
 
-bool SameIgnoringCase(std::u16string_view a, std::u16string_view b) {
-  return a.size() == b.size() && runtime::shStartsWithNoCase(a, b);
-}
-
 std::u16string Quoted(std::u16string_view text) {
   return u"\"" + std::u16string(text) + u"\"";
 }
@@ -97,7 +93,7 @@ void RPXHTMLRenderer::WriteColumnDefinition(std::u16string& buffer, std::int32_t
       function = formats.function;
       auto orDefault = [&](std::u16string& argument) {
         if (argument == u"null" && !formats.defaultFormat.empty()) argument = Quoted(formats.defaultFormat);
-        if (formats.generalTest && SameIgnoringCase(argument, u"\"[general]\"")) argument = u"null";
+        if (formats.generalTest && runtime::shEqualsNoCase(argument, u"\"[general]\"")) argument = u"null";
       };
       if (style == kEditMask && column->styleRecord.editMask != nullptr) {
         edit = FormatArgument(buffer, *object, u"editformat", column->styleRecord.editMask->mask.get());
@@ -109,7 +105,7 @@ void RPXHTMLRenderer::WriteColumnDefinition(std::u16string& buffer, std::int32_t
         // The regional forms of the masks the host's pages use. A money mask is built from the text it holds,
         // without its quotes; the client learns the symbol and its side from the mask type.
         if (edit.size() >= 10 && edit[0] == u'"' &&
-            SameIgnoringCase(std::u16string_view(edit).substr(1, 9), u"[currency")) {
+            runtime::shEqualsNoCase(std::u16string_view(edit).substr(1, 9), u"[currency")) {
           const std::u16string_view inner =
               std::u16string_view(edit).substr(1, edit.size() - (edit.back() == u'"' ? 2 : 1));
           std::u16string mask, suffix;
@@ -133,9 +129,9 @@ void RPXHTMLRenderer::WriteColumnDefinition(std::u16string& buffer, std::int32_t
         };
         if ((has(u"[date]") || has(u"[SHORTDATE]")) && (has(u"[time]") || has(u"[TIME]"))) {
           edit = quotedMask(shortDate + u" " + time);
-        } else if (SameIgnoringCase(edit, u"\"[date]\"") || SameIgnoringCase(edit, u"\"[SHORTDATE]\"")) {
+        } else if (runtime::shEqualsNoCase(edit, u"\"[date]\"") || runtime::shEqualsNoCase(edit, u"\"[SHORTDATE]\"")) {
           edit = quotedMask(shortDate);
-        } else if (SameIgnoringCase(edit, u"\"[time]\"") || SameIgnoringCase(edit, u"\"[TIME]\"")) {
+        } else if (runtime::shEqualsNoCase(edit, u"\"[time]\"") || runtime::shEqualsNoCase(edit, u"\"[TIME]\"")) {
           edit = quotedMask(time);
         }
       }
@@ -145,7 +141,7 @@ void RPXHTMLRenderer::WriteColumnDefinition(std::u16string& buffer, std::int32_t
         display = FormatArgument(buffer, *object, u"dispformat", column->format.get());
         orDefault(display);
       }
-      if (SameIgnoringCase(display, u"null") && SameIgnoringCase(edit, u"null")) {
+      if (runtime::shEqualsNoCase(display, u"null") && runtime::shEqualsNoCase(edit, u"null")) {
         function = u"null";
       } else {
         IncludeSection(buffer, function);
@@ -219,7 +215,7 @@ void RPXHTMLRenderer::WriteComputeDefinition(std::u16string& buffer, std::int32_
     if (genArgs_->clientFormatting) {
       display = FormatArgument(buffer, *object, u"dispformat", part.format.get());
       if (display == u"null" && !defaultFormat.empty()) display = u"\"" + std::u16string(defaultFormat) + u"\"";
-      if (general && SameIgnoringCase(display, u"\"[general]\"")) display = u"null";
+      if (general && runtime::shEqualsNoCase(display, u"\"[general]\"")) display = u"null";
       if (display != u"null") {
         shownBy = formatFunction;
         IncludeSection(buffer, formatFunction);

@@ -16,6 +16,7 @@
 #include "platform/window/message_queue.h"
 #include "platform/window/system_metrics.h"
 #include "platform/window/window_system.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp::platform {
 namespace {
@@ -455,7 +456,7 @@ bool IsDialogMessage(Hwnd dialog, const Msg& msg) {
       const bool mnemonicKey = msg.message == WM_SYSCHAR || !(code & (DLGC_WANTCHARS | DLGC_WANTALLKEYS));
       const auto key = static_cast<char16_t>(msg.wParam);
       if (mnemonicKey && key > u' ') {
-        char16_t lower = key >= u'A' && key <= u'Z' ? static_cast<char16_t>(key - u'A' + u'a') : key;
+        const char16_t lower = runtime::shFoldKeywordChar(key);
         if (const Hwnd target = MnemonicTarget(dialog, lower)) {
           SetFocus(target);
           SendMessage(target, BM_CLICK);

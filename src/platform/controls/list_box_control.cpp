@@ -236,8 +236,7 @@ LResult Find(const ListBox& list, std::intptr_t start, std::u16string_view text,
   for (int step = 0; step < count; ++step) {
     const int i = (first + step) % count;
     const std::u16string& candidate = list.items[static_cast<std::size_t>(i)].text;
-    const bool hit =
-        exact ? runtime::CompareFolded(candidate, text) == 0 : runtime::shStartsWithNoCase(candidate, text);
+    const bool hit = exact ? runtime::shEqualsNoCase(candidate, text) : runtime::shStartsWithNoCase(candidate, text);
     if (hit) {
       return i;
     }

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "platform/draw/paged_target.h"
-#include "runtime/text/text_order.h"
+#include "runtime/text/case_mapping.h"
 
 namespace rp::platform {
 namespace {
@@ -41,7 +41,7 @@ std::unique_ptr<PrinterContext> PrinterContext::Create(std::u16string_view drive
                                                        std::u16string_view port, const DeviceMode* mode,
                                                        int drawingDpi) {
   std::optional<PrinterInfo> printer = FindPrinter(device);
-  if (!printer || (!driver.empty() && runtime::CompareFolded(driver, printer->driver) != 0)) {
+  if (!printer || (!driver.empty() && !runtime::shEqualsNoCase(driver, printer->driver))) {
     return nullptr;
   }
   std::u16string chosenPort(port.empty() ? std::u16string_view(printer->port) : port);

@@ -6,7 +6,7 @@
 
 #include "platform/print/paper.h"
 #include "platform/print/print_spool.h"
-#include "runtime/text/text_order.h"
+#include "runtime/text/case_mapping.h"
 
 namespace rp::platform {
 namespace {
@@ -16,10 +16,6 @@ namespace field = device_mode_field;
 constexpr int kMaxQueueCopies = 9999;
 constexpr Size kMinimumCustom{100, 100};
 constexpr Size kMaximumCustom{32767, 32767};
-
-bool SameName(std::u16string_view a, std::u16string_view b) {
-  return runtime::CompareFolded(a, b) == 0;
-}
 
 DeviceMode DefaultMode(std::u16string_view device) {
   DeviceMode mode;
@@ -65,7 +61,7 @@ struct PrinterTable {
 
   PrinterInfo* Find(std::u16string_view name) {
     auto found = std::find_if(printers.begin(), printers.end(),
-                              [&](const PrinterInfo& printer) { return SameName(printer.name, name); });
+                              [&](const PrinterInfo& printer) { return runtime::shEqualsNoCase(printer.name, name); });
     return found == printers.end() ? nullptr : &*found;
   }
   PrinterInfo& Default() {
@@ -80,7 +76,7 @@ PrinterTable& Table() {
 }
 
 bool IsBuiltIn(std::u16string_view name) {
-  return SameName(name, kDefaultPrinterName) || SameName(name, kPostScriptPrinterName);
+  return runtime::shEqualsNoCase(name, kDefaultPrinterName) || runtime::shEqualsNoCase(name, kPostScriptPrinterName);
 }
 
 bool Offers(const PrinterInfo& printer, std::int16_t paper) {
@@ -194,7 +190,7 @@ std::vector<PrinterInfo> EnumeratePrinters() {
   std::lock_guard lock(table.mutex);
   std::vector<PrinterInfo> printers = {table.Default()};
   for (const PrinterInfo& printer : table.printers) {
-    if (!SameName(printer.name, printers.front().name)) {
+    if (!runtime::shEqualsNoCase(printer.name, printers.front().name)) {
       printers.push_back(printer);
     }
   }
@@ -240,9 +236,9 @@ bool RemovePrinter(std::u16string_view name) {
   }
   PrinterTable& table = Table();
   std::lock_guard lock(table.mutex);
-  const auto removed =
-      std::erase_if(table.printers, [&](const PrinterInfo& printer) { return SameName(printer.name, name); });
-  if (SameName(table.defaultName, name)) {
+  const auto removed = std::erase_if(
+      table.printers, [&](const PrinterInfo& printer) { return runtime::shEqualsNoCase(printer.name, name); });
+  if (runtime::shEqualsNoCase(table.defaultName, name)) {
     table.defaultName = kDefaultPrinterName;
   }
   return removed > 0;

@@ -7,6 +7,7 @@
 #include <charconv>
 
 #include "runtime/files/text_encoding.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp::runtime {
 namespace {
@@ -15,7 +16,7 @@ std::string Lower(std::u16string_view text) {
   std::string out;
   out.reserve(text.size());
   for (char16_t c : text) {
-    out.push_back(c < 128 ? static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) : '?');
+    out.push_back(c < 128 ? static_cast<char>(shFoldKeywordChar(c)) : '?');
   }
   return out;
 }

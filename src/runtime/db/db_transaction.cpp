@@ -141,20 +141,12 @@ namespace {
 
 constexpr std::u16string_view kOdbcPrefix = u"odbc:";
 
-bool EndsWithSql(std::u16string_view target) {
-  if (target.size() < 4) {
-    return false;
-  }
-  std::u16string_view end = target.substr(target.size() - 4);
-  return end[0] == u'.' && (end[1] | 0x20) == u's' && (end[2] | 0x20) == u'q' && (end[3] | 0x20) == u'l';
-}
-
 std::unique_ptr<DriverConnection> OpenDriver(std::u16string_view target) {
   if (target.substr(0, kOdbcPrefix.size()) == kOdbcPrefix) {
     return db_detail::OpenOdbc(target.substr(kOdbcPrefix.size()));
   }
   std::string path = Utf16ToUtf8(target);
-  if (EndsWithSql(target)) {
+  if (shEndsWithKeyword(target, u".sql")) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
       throw DbFailure{0, Utf8ToUtf16(fmt::format("Cannot read the script {}.", path))};
@@ -220,11 +212,7 @@ namespace {
 std::optional<std::u16string> ConnectStringOf(std::u16string_view parameters) {
   constexpr std::u16string_view kKey = u"connectstring";
   for (std::size_t at = 0; at + kKey.size() < parameters.size(); ++at) {
-    bool match = true;
-    for (std::size_t i = 0; i < kKey.size() && match; ++i) {
-      match = (parameters[at + i] | 0x20) == kKey[i];
-    }
-    if (!match) {
+    if (!shStartsWithKeyword(parameters.substr(at), kKey)) {
       continue;
     }
     std::size_t quote = parameters.find(u'\'', at + kKey.size());

@@ -17,14 +17,6 @@ constexpr std::u16string_view kFontTable = u"rp_table_fonts";
 constexpr std::u16string_view kRuleTable = u"rp_validation_rules";
 constexpr std::u16string_view kEditStyleTable = u"rp_edit_styles";
 
-std::u16string Folded(std::u16string_view text) {
-  std::u16string folded(text);
-  for (char16_t& c : folded) {
-    c = shLowerChar(c);
-  }
-  return folded;
-}
-
 // The part after the last period: catalog rows name tables without their owner.
 std::u16string_view BareName(std::u16string_view name) {
   const std::size_t dot = name.rfind(u'.');
@@ -90,7 +82,7 @@ class CatalogRow {
  private:
   const DbValue* Find(std::u16string_view name) const {
     for (std::size_t i = 0; i < columns_.size() && i < values_.size(); ++i) {
-      if (Folded(columns_[i].name) == name) {
+      if (shFoldText(columns_[i].name) == name) {
         return &values_[i];
       }
     }
@@ -156,12 +148,12 @@ ExtendedAttributes ExtendedAttributes::Load(DbTransaction& transaction) {
     column.editStyle = row.Text(u"edit_style");
     column.bitmap = row.Number(u"bitmap") != 0;
     column.tag = row.Text(u"tag");
-    attributes.columns_[Folded(BareName(row.Text(u"table_name"))) + u"." + Folded(row.Text(u"column_name"))] =
+    attributes.columns_[shFoldText(BareName(row.Text(u"table_name"))) + u"." + shFoldText(row.Text(u"column_name"))] =
         std::move(column);
   });
   ReadCatalog(transaction, kFontTable, [&](const CatalogRow& row) {
-    ExtendedTableFonts& fonts = attributes.fonts_[Folded(BareName(row.Text(u"table_name")))];
-    const std::u16string kind = Folded(row.Text(u"kind"));
+    ExtendedTableFonts& fonts = attributes.fonts_[shFoldText(BareName(row.Text(u"table_name")))];
+    const std::u16string kind = shFoldText(row.Text(u"kind"));
     if (kind == u"data") {
       fonts.data = FontOf(row);
     } else if (kind == u"heading") {
@@ -171,7 +163,7 @@ ExtendedAttributes ExtendedAttributes::Load(DbTransaction& transaction) {
     }
   });
   ReadCatalog(transaction, kRuleTable, [&](const CatalogRow& row) {
-    attributes.rules_[Folded(row.Text(u"name"))] = {row.Text(u"rule"), row.Text(u"message")};
+    attributes.rules_[shFoldText(row.Text(u"name"))] = {row.Text(u"rule"), row.Text(u"message")};
   });
   ReadCatalog(transaction, kEditStyleTable, [&](const CatalogRow& row) {
     EditStyleRecord style;
@@ -199,28 +191,28 @@ ExtendedAttributes ExtendedAttributes::Load(DbTransaction& transaction) {
     style.recognitionTimer = static_cast<std::uint32_t>(row.Number(u"recognition_timer"));
     style.inkMode = Short(row.Number(u"ink_mode"));
     style.inkEditFlags = static_cast<std::uint8_t>(row.Number(u"inkedit_flags"));
-    attributes.editStyles_[Folded(row.Text(u"name"))] = std::move(style);
+    attributes.editStyles_[shFoldText(row.Text(u"name"))] = std::move(style);
   });
   return attributes;
 }
 
 const ExtendedColumn* ExtendedAttributes::Column(std::u16string_view table, std::u16string_view column) const {
-  const auto found = columns_.find(Folded(BareName(table)) + u"." + Folded(column));
+  const auto found = columns_.find(shFoldText(BareName(table)) + u"." + shFoldText(column));
   return found == columns_.end() ? nullptr : &found->second;
 }
 
 const ExtendedTableFonts* ExtendedAttributes::TableFonts(std::u16string_view table) const {
-  const auto found = fonts_.find(Folded(BareName(table)));
+  const auto found = fonts_.find(shFoldText(BareName(table)));
   return found == fonts_.end() ? nullptr : &found->second;
 }
 
 const ValidationRule* ExtendedAttributes::Rule(std::u16string_view name) const {
-  const auto found = rules_.find(Folded(name));
+  const auto found = rules_.find(shFoldText(name));
   return found == rules_.end() ? nullptr : &found->second;
 }
 
 const EditStyleRecord* ExtendedAttributes::EditStyle(std::u16string_view name) const {
-  const auto found = editStyles_.find(Folded(name));
+  const auto found = editStyles_.find(shFoldText(name));
   return found == editStyles_.end() ? nullptr : &found->second;
 }
 

@@ -4,7 +4,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -20,6 +19,7 @@
 #include "runtime/db/db_driver.h"
 #include "runtime/files/text_encoding.h"
 #include "runtime/progress/step_progress.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp::runtime::db_detail {
 namespace {
@@ -42,10 +42,7 @@ DbFailure FailureOf(sqlite3* db, int code) {
 enum class Affinity { Integer, Text, Blob, Real, Numeric };
 
 Affinity AffinityOf(std::string_view declared) {
-  std::string type(declared);
-  for (char& c : type) {
-    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  }
+  const std::string type = shUpperKeyword(declared);
   const auto has = [&](const char* part) { return type.find(part) != std::string::npos; };
   if (has("INT")) return Affinity::Integer;
   if (has("CHAR") || has("CLOB") || has("TEXT")) return Affinity::Text;

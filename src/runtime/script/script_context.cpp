@@ -76,8 +76,7 @@ const HostObject::Event* ScriptContext::FindEvent(std::uintptr_t handle, std::u1
     return nullptr;
   }
   for (const HostObject::Event& event : object->events) {
-    if (event.name.size() == name.size() && shStartsWithNoCase(event.name, name) && event.signature == signature &&
-        event.handler) {
+    if (shEqualsNoCase(event.name, name) && event.signature == signature && event.handler) {
       return &event;
     }
   }

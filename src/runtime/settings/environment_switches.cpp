@@ -1,4 +1,5 @@
 #include "runtime/settings/environment_switches.h"
+#include "runtime/text/text_basics.h"
 
 #include <cstdlib>
 
@@ -39,9 +40,7 @@ int NoPageBreakForNestedReportFrom(std::optional<std::string_view> value) {
 
 int PushCutControlToNextPageFrom(std::optional<std::string_view> value) {
   const auto usable = Usable(value);
-  if (!usable || usable->size() != 3) return 0;
-  auto is = [](char c, char upper) { return c == upper || c == upper + ('a' - 'A'); };
-  return is((*usable)[0], 'Y') && is((*usable)[1], 'E') && is((*usable)[2], 'S') ? 1 : 0;
+  return usable && shEqualsKeyword(*usable, "YES") ? 1 : 0;
 }
 
 int ForcePrintLineBreakSameFrom(std::optional<std::string_view> value) {

@@ -85,4 +85,8 @@ bool shStartsWithNoCase(std::u16string_view text, std::u16string_view prefix) {
   return true;
 }
 
+bool shEqualsNoCase(std::u16string_view a, std::u16string_view b) {
+  return a.size() == b.size() && shStartsWithNoCase(a, b);
+}
+
 }  // namespace rp::runtime

@@ -18,6 +18,9 @@ char16_t shFoldChar(char16_t c);
 
 // Whether `text` begins with `prefix`, case ignored character by character (simple folding).
 bool shStartsWithNoCase(std::u16string_view text, std::u16string_view prefix);
+// Whether `a` and `b` are the same text, case ignored character by character (simple folding): equal lengths, so
+// "Straße" and "STRASSE" differ.
+bool shEqualsNoCase(std::u16string_view a, std::u16string_view b);
 
 std::u16string shUpperText(std::u16string_view text);
 std::u16string shLowerText(std::u16string_view text);

@@ -83,6 +83,30 @@ constexpr bool shStartsWithKeyword(std::u16string_view text, std::u16string_view
   return text.size() >= prefix.size() && shCompareKeyword(text.substr(0, prefix.size()), prefix) == 0;
 }
 
+// Whether `text` ends with `end`, both folded by the keyword rule.
+constexpr bool shEndsWithKeyword(std::u16string_view text, std::u16string_view end) {
+  return text.size() >= end.size() && shCompareKeyword(text.substr(text.size() - end.size()), end) == 0;
+}
+
+// The keyword rule on narrow text (file names, SQL type names, settings values): ASCII letters only, every other byte
+// compares as it stands.
+constexpr bool shEqualsKeyword(std::string_view a, std::string_view b) {
+  constexpr auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; };
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) { return fold(x) == fold(y); });
+}
+
+constexpr bool shEndsWithKeyword(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() && shEqualsKeyword(text.substr(text.size() - end.size()), end);
+}
+
+// The text with its ASCII lower-case letters in upper case.
+inline std::string shUpperKeyword(std::string_view text) {
+  std::string upper(text);
+  std::transform(upper.begin(), upper.end(), upper.begin(),
+                 [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c; });
+  return upper;
+}
+
 // The expression-name rule: ASCII and Latin-1 upper-case letters (not the multiplication sign) to lower case.
 constexpr char16_t shFoldExprNameChar(char16_t c) {
   if (c >= u'A' && c <= u'Z') return static_cast<char16_t>(c + 32);

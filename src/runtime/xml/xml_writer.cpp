@@ -8,7 +8,6 @@
 
 #include "runtime/files/atomic_file.h"
 #include "runtime/files/text_encoding.h"
-#include "runtime/text/case_mapping.h"
 #include "runtime/text/text_basics.h"
 #include "runtime/xml/xml_document.h"
 #include "runtime/xml/xml_spool.h"
@@ -16,14 +15,6 @@
 namespace rp::runtime {
 
 namespace {
-
-std::u16string Folded(std::u16string_view text) {
-  std::u16string folded(text);
-  for (char16_t& c : folded) {
-    c = shUpperChar(c);
-  }
-  return folded;
-}
 
 // Writes nodes as text; `encodable` tells which characters the target encoding holds (none given: all of them).
 // Spooled nodes are read back one at a time from `spool`. With a `sink`, the text goes to it in pieces as it is
@@ -388,7 +379,7 @@ class Writer {
 enum class Target { Utf8, Utf16LE, Utf16BE, Latin1, Cp1252, Ascii };
 
 std::optional<Target> TargetOf(std::u16string_view encoding) {
-  const std::u16string name = Folded(encoding);
+  const std::u16string name = shUpperKeyword(encoding);
   if (name == u"UTF-8" || name == u"UTF8") {
     return Target::Utf8;
   }

@@ -43,6 +43,17 @@ TEST(CaseMapping, TextsUseTheFullMappingsOfNoLocale) {
   ::unsetenv("LC_ALL");
 }
 
+TEST(CaseMapping, WholeTextsAndPrefixesCompareBySimpleFolding) {
+  EXPECT_TRUE(shEqualsNoCase(u"Émile", u"éMILE"));
+  EXPECT_TRUE(shEqualsNoCase(u"\u212a", u"k"));         // the Kelvin sign folds to "k"
+  EXPECT_FALSE(shEqualsNoCase(u"Straße", u"STRASSE"));  // one unit each, so "ß" is not "SS"
+  EXPECT_FALSE(shEqualsNoCase(u"abc", u"ab"));
+  EXPECT_FALSE(shEqualsNoCase(u"ab", u"abc"));
+  EXPECT_TRUE(shEqualsNoCase(u"", u""));
+  EXPECT_TRUE(shStartsWithNoCase(u"SELECT x", u"select"));
+  EXPECT_FALSE(shStartsWithNoCase(u"sel", u"select"));
+}
+
 TEST(CaseMapping, LabelFromName) {
   const std::pair<std::u16string, std::u16string> cases[] = {
       {u"emp_first_name", u"Emp First Name"},

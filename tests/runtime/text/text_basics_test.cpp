@@ -42,6 +42,19 @@ TEST(TextBasics, EachCaseRuleFoldsItsOwnLetters) {
   EXPECT_EQ(shLowerKeyword(u"ÀB×Ø_Zz"), u"Àb×Ø_zz");
   // Upper case by the keyword rule: ASCII only, and the units between `Z` and `a` stand as they are.
   EXPECT_EQ(shUpperKeyword(u"select [é]_`z`"), u"SELECT [é]_`Z`");
+  EXPECT_TRUE(shEndsWithKeyword(u"orders.SQL", u".sql"));
+  EXPECT_FALSE(shEndsWithKeyword(u"sql", u".sql"));
+}
+
+// Narrow text (file names, SQL type names, settings values) folds by the keyword rule too: a UTF-8 byte of a
+// non-ASCII letter compares as it stands.
+TEST(TextBasics, TheKeywordRuleOnNarrowText) {
+  EXPECT_TRUE(shEqualsKeyword("Yes", "YES"));
+  EXPECT_FALSE(shEqualsKeyword("YE", "YES"));
+  EXPECT_FALSE(shEqualsKeyword("\xc3\xa9", "\xc3\x89"));  // "é" and "É" in UTF-8
+  EXPECT_TRUE(shEndsWithKeyword("/data/Forms.KFL", ".kfl"));
+  EXPECT_FALSE(shEndsWithKeyword("kfl", ".kfl"));
+  EXPECT_EQ(shUpperKeyword("varchar(20) \xc3\xa9`z{"), "VARCHAR(20) \xc3\xa9`Z{");
 }
 
 TEST(TextBasics, WholeNumbersAsText) {

@@ -22,10 +22,6 @@ using property::KeywordResult;
 using runtime::ScriptType;
 using runtime::ScriptValue;
 
-bool SameWord(std::u16string_view a, std::u16string_view b) {
-  return a.size() == b.size() && runtime::shStartsWithNoCase(a, b);
-}
-
 // The value as the right-hand side of a modify request; nothing for a kind an attribute does not take. A text is
 // quoted and escaped as the object syntax writes texts, so that no value can end it; only yes and no stay bare.
 std::optional<std::u16string> ModifyValueText(const ScriptValue& value, bool indexed) {
@@ -38,7 +34,7 @@ std::optional<std::u16string> ModifyValueText(const ScriptValue& value, bool ind
     if (text == nullptr) {
       return u"\"\"";
     }
-    if (SameWord(*text, u"yes") || SameWord(*text, u"no")) {
+    if (runtime::shEqualsNoCase(*text, u"yes") || runtime::shEqualsNoCase(*text, u"no")) {
       return *text;
     }
     return u"\"" + rpSyntaxEscape(*text) + u"\"";
@@ -142,7 +138,8 @@ int rpSetProperty(runtime::ScriptCall& call) {
   }
   RPInstance& instance = *setter.instance;
   RPObjectRef& reference = *setter.reference;
-  if (reference.Has(ObjectRefFlag::Data) || reference.Has(ObjectRefFlag::Column) || SameWord(word, u"data")) {
+  if (reference.Has(ObjectRefFlag::Data) || reference.Has(ObjectRefFlag::Column) ||
+      runtime::shEqualsNoCase(word, u"data")) {
     RPObjectRef copy = reference;
     if (property::ApplyKeyword(copy, word) == KeywordResult::Accepted) {
       ReleaseIncoming(setter);
@@ -184,7 +181,7 @@ int rpSetPropertyItem(runtime::ScriptCall& call) {
       reference.name.empty() && !reference.Has(ObjectRefFlag::Data) && !reference.Has(ObjectRefFlag::Column);
   bool probedColumn = false;
   if (fresh) {
-    if (SameWord(word, u"data")) {
+    if (runtime::shEqualsNoCase(word, u"data")) {
       if (!dataCount) {
         return fail(-2);
       }

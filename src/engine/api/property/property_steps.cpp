@@ -50,10 +50,6 @@ constexpr std::array<KeywordRule, 7> kKeywords = {{
     {u"selected", ObjectRefFlag::Selected, Bit(ObjectRefFlag::Selected) | Bit(ObjectRefFlag::Filter)},
 }};
 
-bool SameWord(std::u16string_view a, std::u16string_view b) {
-  return a.size() == b.size() && runtime::shStartsWithNoCase(a, b);
-}
-
 // A reference with no name and none of the flags of a nested row, a column or the data: the root of a control or
 // of a child instance.
 bool IsFresh(const RPObjectRef& reference) {
@@ -292,7 +288,7 @@ int FailureErrorNumber(int code, bool assignment) {
 
 KeywordResult ApplyKeyword(RPObjectRef& reference, std::u16string_view word) {
   for (const KeywordRule& rule : kKeywords) {
-    if (SameWord(word, rule.word)) {
+    if (runtime::shEqualsNoCase(word, rule.word)) {
       if ((reference.flags & rule.refusedBy) != 0) {
         return KeywordResult::Refused;
       }
@@ -321,12 +317,12 @@ int rpGetProperty(runtime::ScriptCall& call) {
   const ReadStepEnd end{instance, call, word, ReadErrorNumber};
 
   if (IsFresh(*reference)) {
-    if (SameWord(word, u"recordpane")) {
+    if (runtime::shEqualsNoCase(word, u"recordpane")) {
       reference->name = u"recordpane";
       SetNewReference(call, std::move(reference));
       return 1;
     }
-    if (SameWord(word, u"data")) {
+    if (runtime::shEqualsNoCase(word, u"data")) {
       ApplyKeyword(*reference, word);
       if (!last) {
         SetNewReference(call, std::move(reference));
@@ -341,7 +337,7 @@ int rpGetProperty(runtime::ScriptCall& call) {
     return 1;
   }
 
-  if (SameWord(word, u"object") && reference->object != nullptr) {
+  if (runtime::shEqualsNoCase(word, u"object") && reference->object != nullptr) {
     if (reference->Has(ObjectRefFlag::Ole)) {
       // No control site of ours holds an automation object: the object goes on as an attribute below.
     } else if (reference->object->kind == ObjectKind::Report) {
@@ -357,7 +353,7 @@ int rpGetProperty(runtime::ScriptCall& call) {
       return 1;
     }
   }
-  if (SameWord(word, u"object") && reference->Has(ObjectRefFlag::Column)) {
+  if (runtime::shEqualsNoCase(word, u"object") && reference->Has(ObjectRefFlag::Column)) {
     if (RPInstance* child = DropDownChildOf(instance, *reference); child != nullptr) {
       reference->flags = 0;
       reference->object = nullptr;
@@ -412,7 +408,7 @@ int rpGetPropertyItem(runtime::ScriptCall& call) {
   const bool dataCount = count == 1 || count == 2 || count == 4;
 
   if (IsFresh(*reference)) {
-    if (SameWord(word, u"data") && last) {
+    if (runtime::shEqualsNoCase(word, u"data") && last) {
       if (!dataCount) {
         return end.Fail(-2);
       }

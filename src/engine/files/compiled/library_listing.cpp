@@ -10,16 +10,6 @@ namespace rp {
 
 namespace {
 
-bool EndsWithNoCase(std::string_view text, std::string_view end) {
-  if (text.size() < end.size()) return false;
-  for (std::size_t i = 0; i < end.size(); ++i) {
-    char c = text[text.size() - end.size() + i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != end[i]) return false;
-  }
-  return true;
-}
-
 // A name of at least one character before the extension.
 bool HasExtension(std::string_view name, std::string_view extension) {
   return name.size() > extension.size() && name.ends_with(extension);
@@ -60,7 +50,7 @@ std::optional<std::u16string> rpLibraryEntryNames(std::string_view library) {
 std::optional<std::u16string> rpLibraryEntryDetails(std::string_view library) {
   std::string_view directory = library;
   while (directory.size() > 1 && directory.ends_with('/')) directory.remove_suffix(1);
-  const std::string_view extension = EndsWithNoCase(directory, ".kfl") ? ".rps" : ".rpo";
+  const std::string_view extension = runtime::shEndsWithKeyword(directory, ".kfl") ? ".rps" : ".rpo";
   std::u16string details;
   bool first = true;
   const bool opened = ForEachEntry(library, [&](const runtime::LibraryEntryInfo& entry) {
