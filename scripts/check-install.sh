@@ -69,3 +69,6 @@ run_twice "install without root" HOME="$work/home" TMPDIR="$work/tmp"
 # The commands of "Trying it", on the release build made above.
 commands=$(readme_block "Trying it" 1 | grep -v '^make$'; readme_block "Trying it" 2; readme_block "Trying it" 3)
 run_twice "first steps" HOME="$work/home" TMPDIR="$work/tmp"
+# The commands of the examples' README, from the top of the tree: they write into build/, never beside the sources.
+commands=$(awk '/^```/ { code = !code; next } code' examples/README.md)
+run_twice "examples' commands" HOME="$work/home" TMPDIR="$work/tmp"

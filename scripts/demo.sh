@@ -1,7 +1,7 @@
 #!/bin/sh
 # The demonstration behind `make demo`: retrieves the grouped example report from the example SQLite database,
 # prints it into a PDF, paints its print preview into a PNG, says where both are, and opens the report in a window
-# for editing when there is a display. Run after the release build (`make`); the files go to $DEMO_DIR (default
+# to look through when there is a display (the report shows rows; examples/stock.rps is one that edits them). Run after the release build (`make`); the files go to $DEMO_DIR (default
 # build/demo).
 set -eu
 program=build/bin/recordpane
@@ -12,9 +12,11 @@ mkdir -p "$out"
 echo "The grouped report, printed:          $out/group.pdf"
 echo "Its first page in print preview:      $out/group.png"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  echo "Opening examples/group.rps for editing; close the window to end."
+  echo "Opening examples/group.rps to look through (it shows rows; it takes no typing); close the window to end."
   "$program" examples/group.rps --db examples/shop.sql --retrieve --show
 else
-  echo "No display: to edit the report in a window, run on a desktop:"
+  echo "No display: to look through the report in a window, run on a desktop:"
   echo "  $program examples/group.rps --db examples/shop.sql --retrieve --show"
 fi
+echo "To edit rows in a window (Tab moves between name, category and stock; the example database is a script run"
+echo "into memory, so nothing is written back): $program examples/stock.rps --db examples/shop.sql --retrieve --show"

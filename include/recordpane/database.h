@@ -19,9 +19,11 @@ extern "C" {
 typedef struct RPDbTransactionTag* RPDbTransaction;
 
 /* Opens a transaction on a target: "odbc:CONNECTION" (an ODBC connection string), a name ending in ".sql" (a
- * script run into a private in-memory SQLite database), or any other name (a SQLite database file, created when
- * missing). Answers the transaction, or null: then errorText (when not null) receives the reason, cut to
- * errorCapacity - 1 units and terminated. No password appears in the reason. */
+ * script run into a private in-memory SQLite database), or any other name (a SQLite database file). A file name
+ * that does not exist is made into a new, empty database, so a mistyped name opens one: to open only a database
+ * that is there, give it as a URI with mode=rw ("file:shop.db?mode=rw"), which fails for a missing file. Answers
+ * the transaction, or null: then errorText (when not null) receives the reason, cut to errorCapacity - 1 units and
+ * terminated. No password appears in the reason. */
 RP_API RPDbTransaction rpOpenTransaction(const RPChar* target, RPChar* errorText, size_t errorCapacity);
 
 /* Makes the changes permanent (rpCommitTransaction) or undoes them (rpRollbackTransaction). Answer 1 on success,

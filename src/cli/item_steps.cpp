@@ -88,6 +88,20 @@ std::string ValueForm(int type) {
   }
 }
 
+// How many characters a text column holds ("char(40)": 40); 0 for a column of another type or no limit.
+std::size_t TextLimit(RPHwnd control, int column) {
+  std::u16string request = u"#";
+  for (const char digit : std::to_string(column)) request += static_cast<char16_t>(digit);
+  const std::u16string type = DescribedValue(control, request + u".coltype");
+  const std::size_t open = type.find(u'(');
+  if (type.rfind(u"char(", 0) != 0 || open == std::u16string::npos) return 0;
+  std::size_t limit = 0;
+  for (std::size_t at = open + 1; at < type.size() && type[at] >= u'0' && type[at] <= u'9'; ++at) {
+    limit = limit * 10 + static_cast<std::size_t>(type[at] - u'0');
+  }
+  return limit;
+}
+
 bool IsDateType(int type) {
   return type == RP_TYPE_DATETIME || type == RP_TYPE_DATE || type == RP_TYPE_TIME;
 }
@@ -134,8 +148,14 @@ bool Session::Set(const Step& step, std::string& error) {
   const int code =
       rpSetItemFromText(control_, std::stoi(row), column, null ? nullptr : Units(*value), RP_BUFFER_PRIMARY);
   if (code == -5) {
-    error = "\"" + step.operands[2] + "\" does not read as the type of column " + step.operands[1] +
-            ValueForm(rpGetItemType(control_, column));
+    const std::size_t limit = TextLimit(control_, column);
+    if (limit > 0 && value->size() > limit) {
+      error = "\"" + step.operands[2] + "\" is too long for column " + step.operands[1] + ": it holds at most " +
+              std::to_string(limit) + " characters, the value has " + std::to_string(value->size());
+    } else {
+      error = "\"" + step.operands[2] + "\" does not read as the type of column " + step.operands[1] +
+              ValueForm(rpGetItemType(control_, column));
+    }
     return false;
   }
   if (code != 0) {
@@ -209,6 +229,10 @@ bool Session::Get(const Step& step, std::string& error) {
     out = kNull;
   } else if (code != 0) {
     error = ItemFailure(code, row, step.operands[1]);
+    return false;
+  }
+  // A value that could not be evaluated reads as null: the step fails before it prints that.
+  if (!EvaluatedAll(error)) {
     return false;
   }
   Print(out + "\n");

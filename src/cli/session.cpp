@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include "engine_text.h"
 #include "info_step.h"
 #include "progress.h"
+#include "property_names.h"
 #include "recordpane/control.h"
 #include "recordpane/generation.h"
 #include "recordpane/graph.h"
@@ -24,6 +26,7 @@
 #include "recordpane/window.h"
 #include "result_set_step.h"
 #include "step_support.h"
+#include "style_fault.h"
 #include "text_convert.h"
 
 namespace recordpane_cli {
@@ -168,7 +171,10 @@ RPLResult HostWindowProc(RPHwnd window, unsigned message, RPWParam wParam, RPLPa
   if (message == RP_WM_COMMAND && echoStatements && ((wParam >> 16) & 0xFFFF) == RP_EVENT_SQL_PREVIEW) {
     const intptr_t* args = rpGetNotifyArgs(static_cast<RPHwnd>(lParam), nullptr);
     if (args != nullptr && args[2] != 0) {
-      Print(Utf16ToUtf8(FromUnits(reinterpret_cast<const RPChar*>(args[2]))) + "\n");
+      // The statement as sent, less the blanks that end it.
+      std::string statement = Utf16ToUtf8(FromUnits(reinterpret_cast<const RPChar*>(args[2])));
+      statement.erase(statement.find_last_not_of(" \t\r\n") + 1);
+      Print(statement + "\n");
     }
     return 0;
   }
@@ -228,9 +234,13 @@ std::string DirectoryOf(const std::string& path) {
   return slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
 }
 
+// How a database error is shown: on one line, or with the engine's line breaks (the message of a refused update
+// is written in lines).
+enum class ReasonLines { One, AsWritten };
+
 // The database error of the step that failed, as a text to follow its failure ("the retrieve failed: ..."): the
 // one its database-error event reported, else the control's last; empty for none.
-std::string DatabaseReason(RPHwnd control) {
+std::string DatabaseReason(RPHwnd control, ReasonLines lines = ReasonLines::One) {
   std::string reason = std::move(lastDatabaseError);
   lastDatabaseError.clear();
   const int length = rpGetDBErrorLength(control);
@@ -239,20 +249,20 @@ std::string DatabaseReason(RPHwnd control) {
     rpGetDBError(control, text.data(), static_cast<int32_t>(text.size()));
     reason = Utf16ToUtf8(FromUnits(text.data()));
   }
-  // On one line: each run of white space (the engine's line breaks among them) becomes one blank.
-  std::string line;
+  // Each run of white space becomes one blank, or a line break where it holds one and the lines are kept.
+  std::string shown;
+  bool pending = false, pendingBreak = false;
   for (const char c : reason) {
-    const bool blank = std::isspace(static_cast<unsigned char>(c)) != 0;
-    if (!blank) {
-      line += c;
-    } else if (!line.empty() && line.back() != ' ') {
-      line += ' ';
+    if (std::isspace(static_cast<unsigned char>(c)) != 0) {
+      pending = true;
+      pendingBreak = pendingBreak || (lines == ReasonLines::AsWritten && (c == '\n' || c == '\r'));
+      continue;
     }
+    if (pending && !shown.empty()) shown += pendingBreak ? '\n' : ' ';
+    pending = pendingBreak = false;
+    shown += c;
   }
-  if (!line.empty() && line.back() == ' ') {
-    line.pop_back();
-  }
-  return line.empty() ? line : ": " + line;
+  return shown.empty() ? shown : ": " + shown;
 }
 
 // Whether a describe answer reports an item that cannot be answered: the engine stops there and appends "!" to the
@@ -350,11 +360,23 @@ RPDbTransaction OpenTarget(const std::string& target, const std::u16string& unit
 
 // The line of the definition that a compile message names, with a mark under its column, on lines of their own
 // after the message; empty when the message names no line of the text. A long line is shown around the column.
+// The engine writes line and column numbers in 16 bits: the number of `lines` or `units` that the written one
+// stands for, the first from 1 whose low 16 bits equal it; 0 when none does.
+long Unwrapped(long written, std::size_t count) {
+  constexpr long kWrap = 65536;
+  long number = written;
+  while (number <= 0) number += kWrap;
+  return static_cast<std::size_t>(number) <= count ? number : 0;
+}
+
 std::string MarkedLine(const std::u16string& definition, const std::string& message) {
   constexpr std::size_t kShownAround = 60;
-  const long lineNumber = NumberAfter(message, "Line ");
-  const long column = NumberAfter(message, "Column ");
-  if (lineNumber <= 0 || column <= 0) return {};
+  const long writtenLine = NumberAfter(message, "Line ");
+  const long writtenColumn = NumberAfter(message, "Column ");
+  if (writtenLine == 0 || writtenColumn == 0) return {};
+  const long lineNumber =
+      Unwrapped(writtenLine, static_cast<std::size_t>(std::count(definition.begin(), definition.end(), u'\n')) + 1);
+  if (lineNumber == 0) return {};
   std::size_t start = 0;
   for (long line = 1; line < lineNumber; ++line) {
     start = definition.find(u'\n', start);
@@ -365,6 +387,12 @@ std::string MarkedLine(const std::u16string& definition, const std::string& mess
   if (end > start && definition[end - 1] == u'\r') --end;
   // The column counts the units of the line from 1; one past its end marks the end of the line.
   const std::u16string_view line(definition.data() + start, end - start);
+  const long column = Unwrapped(writtenColumn, line.size() + 1);
+  if (column == 0) return {};
+  const std::string where =
+      lineNumber != writtenLine || column != writtenColumn
+          ? "\n  (that is line " + std::to_string(lineNumber) + ", column " + std::to_string(column) + ")"
+          : std::string();
   const std::size_t at = std::min(static_cast<std::size_t>(column - 1), line.size());
   const std::size_t from = at > kShownAround ? at - kShownAround : 0;
   const std::size_t to = std::min(line.size(), at + kShownAround);
@@ -379,7 +407,7 @@ std::string MarkedLine(const std::u16string& definition, const std::string& mess
       mark += ' ';
     }
   }
-  return "\n  " + shown + "\n  " + mark + "^";
+  return where + "\n  " + shown + "\n  " + mark + "^";
 }
 
 }  // namespace
@@ -429,8 +457,13 @@ bool Session::Open(const CommandLine& line, std::string& error) {
     // A style text that cannot be read whole still gives a definition, made with what was read before the fault:
     // it is not the one asked for, so the run stops with the message.
     if (made.text == nullptr || generationMessage[0] != 0) {
-      error = generationMessage[0] != 0 ? Utf16ToUtf8(FromUnits(generationMessage))
-                                        : std::string("no definition could be generated from the statement");
+      if (generationMessage[0] == 0) {
+        error = "no definition could be generated from the statement";
+        return false;
+      }
+      const std::string refused = RefusedStyleItem(transaction_, *sql, *style);
+      error = "--from-sql: " + (refused.empty() ? std::string() : refused + ": ") +
+              Utf16ToUtf8(FromUnits(generationMessage));
       return false;
     }
     definition = FromUnits(made.text);
@@ -468,9 +501,10 @@ bool Session::Open(const CommandLine& line, std::string& error) {
       error = line.definition + " is a directory, not a definition file";
       return false;
     }
+    errno = 0;
     std::ifstream file(line.definition, std::ios::binary);
     if (!file) {
-      error = "cannot read " + line.definition;
+      error = "cannot read " + line.definition + ": " + (errno != 0 ? std::strerror(errno) : "it cannot be opened");
       return false;
     }
     std::string bytes;
@@ -560,10 +594,41 @@ bool Session::Open(const CommandLine& line, std::string& error) {
   return true;
 }
 
+namespace {
+
+// The message with each quoted text longer than a line cut to its start: "((((... (10001 characters)".
+std::string WithQuotesCut(const std::u16string& message) {
+  constexpr std::size_t kShown = 60;
+  std::u16string shown;
+  std::size_t at = 0;
+  while (at < message.size()) {
+    const std::size_t open = message.find(u'"', at);
+    const std::size_t close = open == std::u16string::npos ? open : message.find(u'"', open + 1);
+    if (close == std::u16string::npos) {
+      shown += message.substr(at);
+      break;
+    }
+    const std::size_t length = close - open - 1;
+    shown += message.substr(at, open + 1 - at);
+    if (length > 2 * kShown) {
+      shown += message.substr(open + 1, kShown) + u"... (";
+      for (const char digit : std::to_string(length)) shown += static_cast<char16_t>(digit);
+      shown += u" characters)";
+    } else {
+      shown += message.substr(open + 1, length);
+    }
+    shown += u'"';
+    at = close + 1;
+  }
+  return Utf16ToUtf8(shown);
+}
+
+}  // namespace
+
 bool Session::EvaluatedAll(std::string& error) const {
   const RPChar* fault = control_ != 0 ? rpGetEvaluationFault(control_) : nullptr;
   if (fault == nullptr || *fault == 0) return true;
-  error = Utf16ToUtf8(FromUnits(fault));
+  error = WithQuotesCut(FromUnits(fault));
   return false;
 }
 
@@ -579,7 +644,9 @@ bool Session::Describe(const std::string& request, std::string& error) {
   }
   const std::u16string answered = FromUnits(answer.text);
   if (DescribeFailed(control_, *text, answered)) {
-    error = "an item of \"" + request + "\" cannot be answered; the engine answered: " + Utf16ToUtf8(answered);
+    const std::string unknown = UnknownPropertyNote(control_, *text, RequestKind::Describe);
+    error = "an item of \"" + request + "\" cannot be answered" + (unknown.empty() ? "" : ": " + unknown) +
+            "; the engine answered: " + Utf16ToUtf8(answered);
     return false;
   }
   Print(Utf16ToUtf8(answered));
@@ -636,7 +703,10 @@ bool Session::Modify(const std::string& request, std::string& error) {
   }
   EngineText refused(rpModify(control_, Units(*text)));
   if (refused.text != nullptr && refused.text[0] != 0) {
-    error = Utf16ToUtf8(FromUnits(refused.text));
+    const std::string unknown = UnknownPropertyNote(control_, *text, RequestKind::Modify);
+    error =
+        (unknown.empty() ? std::string() : unknown + "; the engine answered: ") + Utf16ToUtf8(FromUnits(refused.text));
+    error += MarkedLine(*text, error);
     return false;
   }
   return true;
@@ -687,7 +757,13 @@ bool Session::Retrieve(std::string& error) {
   const int32_t rows =
       rpRetrieveRows(object_, 0, arguments.empty() ? nullptr : arguments.data(), static_cast<int>(arguments.size()));
   if (rows < 0) {
-    error = rows == -9 ? "the retrieve was refused" : "the retrieve failed" + DatabaseReason(control_);
+    // A web service is the source of its own definition: a database would not help it.
+    const bool needsDatabase =
+        transaction_ == nullptr && rows != -9 && DescribedValue(control_, u"recordpane.table.webservice").empty();
+    error = rows == -9 ? "the retrieve was refused"
+                       : (needsDatabase ? "no database was given (--db TARGET gives one), so the retrieve failed"
+                                        : "the retrieve failed") +
+                             DatabaseReason(control_);
     // Without a reason from the database the arguments are the likely fault: name what the definition takes.
     std::u16string declared = DescribedValue(control_, u"recordpane.table.arguments");
     if (rows != -9 && error.find(':') == std::string::npos && !declared.empty()) {
@@ -695,9 +771,6 @@ bool Session::Retrieve(std::string& error) {
       std::replace(declared.begin(), declared.end(), u'\n', u',');
       error += " (" + std::to_string(arguments_.size()) +
                " --arg given; the definition takes: " + Utf16ToUtf8(declared) + ")";
-    }
-    if (rows != -9 && transaction_ == nullptr) {
-      error += " (no database was given: --db TARGET gives one)";
     }
     return false;
   }
@@ -725,7 +798,7 @@ bool Session::Update(std::string& error) {
     if (transaction_ != nullptr) {
       rpRollbackTransaction(transaction_);
     }
-    const std::string reason = DatabaseReason(control_);
+    const std::string reason = DatabaseReason(control_, ReasonLines::AsWritten);
     error = "the update failed" + (reason.empty() ? std::string("; nothing of it was kept") : reason);
     return false;
   }

@@ -154,9 +154,12 @@ TEST(RecordpaneProgram, ADatabaseFileThatIsNotThereIsNotMade) {
   }
   const ProgramRun without = RunProgram({definition, "--retrieve"});
   EXPECT_EQ(without.exitCode, 1);
-  EXPECT_NE(without.err.find("the retrieve failed: Database transaction information not available."), std::string::npos)
+  // The program's own line leads; the engine's message follows it.
+  EXPECT_NE(without.err.find("--retrieve: no database was given (--db TARGET gives one), so the retrieve failed: "
+                             "Database transaction information not available. Call SetTrans or SetTransObject "
+                             "function."),
+            std::string::npos)
       << without.err;
-  EXPECT_NE(without.err.find("no database was given: --db TARGET gives one"), std::string::npos) << without.err;
 }
 
 TEST(RecordpaneProgram, AConnectionThatFailsShowsItsTargetWithoutThePassword) {
@@ -353,7 +356,7 @@ TEST(RecordpaneProgram, AWideIntegerKeepsItsRowUpdatable) {
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out,
             "9007199254740993\n"
-            "UPDATE Track SET Name = 'Outro' WHERE TrackId = 1 AND Bytes = 9007199254740993 AND Name = 'Intro' \n"
+            "UPDATE Track SET Name = 'Outro' WHERE TrackId = 1 AND Bytes = 9007199254740993 AND Name = 'Intro'\n"
             "9007199254740993\tOutro\n");
 }
 
@@ -2550,8 +2553,8 @@ TEST(RecordpaneProgram, EchoesStatementsAndQueriesTheConnection) {
   EXPECT_EQ(run.exitCode, 0) << run.err;
   // Only the statements of the second update are echoed, each on its line, before the rows of the queries.
   EXPECT_EQ(run.out,
-            "DELETE FROM t WHERE id = 2 \n"
-            "UPDATE t SET name = 'it''s' WHERE id = 1 \n"
+            "DELETE FROM t WHERE id = 2\n"
+            "UPDATE t SET name = 'it''s' WHERE id = 1\n"
             "1\tit's\t2020-01-02\n"
             "1\tnull!\n")
       << run.err;
@@ -3247,6 +3250,38 @@ TEST(RecordpaneProgram, RowsMoreThanAWorkbookHoldsAreRefusedWithItsLimit) {
             std::string::npos)
       << run.err;
   EXPECT_FALSE(std::filesystem::exists(target));
+}
+
+// Each save type whose file holds fewer rows than there are names what it holds; nothing is written.
+TEST(RecordpaneProgram, RowsMoreThanASaveTypeHoldsAreRefusedWithItsLimit) {
+  const std::string dir = ::testing::TempDir();
+  std::ofstream(dir + "cli_limits.sql") << "create table t(id integer primary key);\n"
+                                           "with recursive n(i) as (select 1 union all select i + 1 from n where i < "
+                                           "16400) insert into t select i from n;\n";
+  std::ofstream(dir + "cli_limits.rps") << "release 11.5;\ndetail(height=20)\n"
+                                           "table(column=(type=long name=id dbname=\"t.id\") retrieve=\"select id "
+                                           "from t\")\n";
+  const struct {
+    const char* type;
+    const char* said;
+  } cases[] = {
+      {"wks",
+       "a Lotus 1-2-3 release 1A worksheet holds at most 2,048 rows (the heading row among them), and there are "
+       "16,401"},
+      {"wk1", "a Lotus 1-2-3 release 2 worksheet holds at most 8,192 rows"},
+      {"excel5", "an Excel 5 workbook holds at most 16,384 rows (the heading row among them), and there are 16,401"},
+  };
+  for (const auto& c : cases) {
+    const std::string target = dir + "cli_limits." + c.type;
+    std::filesystem::remove(target);
+    const ProgramRun run =
+        RunProgram({dir + "cli_limits.rps", "--db", dir + "cli_limits.sql", "--retrieve", "--save-as", c.type, target});
+    EXPECT_EQ(run.exitCode, 1) << c.type;
+    EXPECT_NE(run.err.find("cannot save the rows as " + std::string(c.type) + " into " + target + ": " + c.said),
+              std::string::npos)
+        << run.err;
+    EXPECT_FALSE(std::filesystem::exists(target)) << c.type;
+  }
 }
 
 // A run of the program with standard error on a terminal: what the terminal showed, what standard output printed.

@@ -2,8 +2,12 @@
 // that name their reason.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -12,7 +16,9 @@
 namespace {
 
 using rp::test::ProgramRun;
+using rp::test::RunCommand;
 using rp::test::RunProgram;
+using rp::test::SpawnCommand;
 
 const std::string kExamples = std::string(RECORDPANE_SOURCE_DIR) + "/examples/";
 
@@ -232,12 +238,103 @@ TEST(ProgramMessages, AValueWhoseTextNeverCompilesFailsTheStepThatEvaluatesIt) {
     EXPECT_EQ(run.exitCode, 1) << c.said;
     EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
     EXPECT_NE(run.err.find(": Expression is not valid."), std::string::npos) << run.err;
+    // A value that failed is not printed as null before the failure.
+    EXPECT_EQ(run.out, "") << c.said;
   }
   // The same definition with the names right: every value is there.
   const ProgramRun right = RunProgram(
       {definition("price * 2", "name"), "--db", shop, "--retrieve", "--get", "2", "twice", "--snapshot", png});
   EXPECT_EQ(right.exitCode, 0) << right.err;
   EXPECT_EQ(right.out, "6.5\n");
+}
+
+TEST(ProgramMessages, AWordThatIsNotThereIsNamedWithTheNearestOneBesideTheEnginesMessage) {
+  const std::string missing = ::testing::TempDir() + "messages_no_such_file.rps";
+  const std::string examples = std::string(RECORDPANE_SOURCE_DIR) + "/examples/";
+  const struct {
+    std::vector<std::string> args;
+    std::string said;
+  } cases[] = {
+      {{Items(), "--modify", "name.formt='0'"},
+       "--modify: name has no property formt; nearest: format; the engine answered: Line 1  Column 12: incorrect "
+       "syntax.\n  name.formt='0'\n             ^"},
+      {{Items(), "--describe", "name.fnt.face"},
+       "--describe: an item of \"name.fnt.face\" cannot be answered: name has no property fnt.face; nearest: "
+       "font.face; the engine answered: !"},
+      {{Items(), "--describe", "name.width nmae.width"},
+       "there is no object nmae; nearest: name; the engine answered: "},
+      {{Items(), "--describe", "recordpane.unts"}, "recordpane has no property unts; nearest: units"},
+      {{Items(), "--insert", "0", "--set", "1", "name", std::string(21, 'x')},
+       "--set: \"" + std::string(21, 'x') +
+           "\" is too long for column name: it holds at most 20 characters, the value has 21"},
+      {{missing, "--count"}, "cannot read " + missing + ": No such file or directory"},
+      {{"--db", examples + "shop.sql", "--from-sql", "select * from product", "style(type=gird)", "--count"},
+       "--from-sql: the item \"type=gird\" of the style text is not valid: Style string 'style(type=gird)' is not "
+       "valid."},
+      {{"--db", examples + "shop.sql", "--from-sql", "select * from product", "style(type=grid grahptype=1)",
+        "--count"},
+       "the item \"grahptype=1\" of the style text is not valid"},
+      // The engine writes a column past 32767 in 16 bits; the program says which it is and shows it.
+      {{Items(), "--modify", "name.tag='" + std::string(40000, 'a') + "' name.formt='0'"},
+       "Column -25512: incorrect syntax.\n  (that is line 1, column 40024)\n  ..."},
+  };
+  std::filesystem::remove(missing);
+  for (const auto& c : cases) {
+    const ProgramRun run = RunProgram(c.args);
+    EXPECT_EQ(run.exitCode, 1) << c.said;
+    EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err.substr(0, 2000);
+  }
+}
+
+TEST(ProgramMessages, AStepWithoutItsSourceSaysWhichSourceIsMissing) {
+  const std::string examples = std::string(RECORDPANE_SOURCE_DIR) + "/examples/";
+  // A web-service definition whose service does not answer: its address and why, not a database hint.
+  std::ifstream in(examples + "web-service/customers.rps");
+  std::string definition((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (std::size_t at = definition.find("127.0.0.1:8080"); at != std::string::npos;
+       at = definition.find("127.0.0.1:8080", at)) {
+    definition.replace(at, 14, "127.0.0.1:1");
+  }
+  const ProgramRun service = RunProgram({Written("messages_service.rps", definition), "--arg", "Paris", "--retrieve"});
+  EXPECT_EQ(service.exitCode, 1);
+  EXPECT_NE(service.err.find("--retrieve: the retrieve failed: Connect (GetCustomers): The service description "
+                             "cannot be read: Cannot connect to http://127.0.0.1:1/?wsdl"),
+            std::string::npos)
+      << service.err;
+  EXPECT_EQ(service.err.find("--db"), std::string::npos) << service.err;
+}
+
+TEST(ProgramMessages, ARefusedUpdateShowsTheEnginesMessageInItsLines) {
+  const std::string db = ::testing::TempDir() + "messages_locked.db";
+  std::filesystem::remove(db);
+  ASSERT_EQ(RunCommand("sqlite3", {db,
+                                   "create table t (id integer primary key, name text); insert into t "
+                                   "values (1, 'one');"})
+                .exitCode,
+            0);
+  const std::string definition =
+      Written("messages_locked.rps",
+              "release 11.5;\ntable(column=(type=long update=yes key=yes name=id dbname=\"t.id\") "
+              "column=(type=char(20) update=yes name=name dbname=\"t.name\") "
+              "retrieve=\"select id, name from t\" update=\"t\" updatewhere=0)\n");
+  // Another connection holds the write lock while the program updates.
+  const auto holder =
+      SpawnCommand("python3", {"-c",
+                               "import sqlite3, sys, time\nc = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                               "c.execute('begin immediate')\nprint('locked', flush=True)\ntime.sleep(30)\n",
+                               db});
+  ASSERT_GT(holder.pid, 0);
+  char said[8] = {0};
+  ASSERT_GT(read(holder.out, said, 6), 0);
+  const ProgramRun run = RunProgram({definition, "--db", db, "--retrieve", "--set", "1", "name", "two", "--update"});
+  kill(holder.pid, SIGTERM);
+  waitpid(holder.pid, nullptr, 0);
+  close(holder.out);
+  close(holder.err);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("--update: the update failed: database is locked\nNo changes made to database.\nUPDATE t"),
+            std::string::npos)
+      << run.err;
 }
 
 }  // namespace

@@ -63,13 +63,11 @@ constexpr std::uint16_t kBoldFont = 5;  // font number 4 is never written: the f
 constexpr std::size_t kMaxBiff8Record = 8224;
 constexpr WorkbookXfs kXfs{kPlainXf, kDateXf, kDateTimeXf, kTimeXf};
 
-constexpr int kMaxColumns = 256;
 constexpr int kMaxWidth = 255;
 
 struct Version {
   bool biff8;
   const char* stream;
-  std::int64_t maxRows;
   std::size_t maxText;
 };
 // The width that shows a cell of `kind` whole.
@@ -89,8 +87,8 @@ int MinimumWidth(ColumnKind kind) {
   return 1;
 }
 
-constexpr Version kBiff5{false, "Book", 16384, 255};
-constexpr Version kBiff8{true, "Workbook", 65536, 32767};
+constexpr Version kBiff5{false, "Book", 255};
+constexpr Version kBiff8{true, "Workbook", 32767};
 
 class BiffWorkbookWriter final : public RowWriter {
  public:
@@ -378,10 +376,6 @@ class BiffWorkbookWriter final : public RowWriter {
 
 std::unique_ptr<RowWriter> MakeBiffWorkbookWriter(DataFormat format, WriterSetup setup) {
   const Version& version = format == DataFormat::Excel8 ? kBiff8 : kBiff5;
-  const std::int64_t rows = setup.rowCount + (setup.Has(WriterOption::HeaderRow) ? 1 : 0);
-  if (setup.columnCount > kMaxColumns || rows > version.maxRows) {
-    return nullptr;
-  }
   std::optional<ByteOutput> bytes = ByteOutput::Begin(setup.fileName);
   if (!bytes) {
     return nullptr;

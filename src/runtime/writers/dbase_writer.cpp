@@ -34,13 +34,11 @@ namespace {
 
 struct Version {
   bool three;           // dBASE III, else II
-  int maxFields;        // fields a table may hold
   int maxRecordLength;  // bytes of a record, deletion mark included
-  std::int64_t maxRecords;
 };
 
-constexpr Version kDBase2{false, 32, 1000, 65535};
-constexpr Version kDBase3{true, 128, 4000, 0xFFFFFFFFLL};
+constexpr Version kDBase2{false, 1000};
+constexpr Version kDBase3{true, 4000};
 constexpr int kNumberLength = 20;
 constexpr int kNumberPlaces = 6;
 constexpr int kMaxDecimalPlaces = 15;
@@ -263,9 +261,6 @@ class DBaseWriter final : public RowWriter {
 
 std::unique_ptr<RowWriter> MakeDBaseWriter(DataFormat format, WriterSetup setup) {
   const Version& version = format == DataFormat::DBase2 ? kDBase2 : kDBase3;
-  if (setup.columnCount > version.maxFields || setup.rowCount > version.maxRecords) {
-    return nullptr;
-  }
   std::optional<ByteOutput> bytes = ByteOutput::Begin(setup.fileName);
   if (!bytes) {
     return nullptr;

@@ -29,8 +29,6 @@ constexpr char kHeaderAttributes[3] = {0, 0, 0x7A};  // centred, bordered on all
 constexpr char kDataAttributes[3] = {0, 0, 0};
 constexpr std::size_t kMaxLabelBytes = 255;
 constexpr int kMaxWidth = 255;
-constexpr int kMaxColumns = 256;
-constexpr std::int64_t kMaxRows = 65535;
 
 class Excel2Writer final : public RecordSheetWriter {
  public:
@@ -112,10 +110,6 @@ class Excel2Writer final : public RecordSheetWriter {
 }  // namespace
 
 std::unique_ptr<RowWriter> MakeExcel2Writer(WriterSetup setup) {
-  const std::int64_t rows = setup.rowCount + (setup.Has(WriterOption::HeaderRow) ? 1 : 0);
-  if (setup.columnCount > kMaxColumns || rows > kMaxRows) {
-    return nullptr;
-  }
   std::optional<ByteOutput> bytes = ByteOutput::Begin(setup.fileName);
   if (!bytes) {
     return nullptr;

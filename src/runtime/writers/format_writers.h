@@ -1,6 +1,6 @@
 #pragma once
-// The makers of the writers of each data format, for BeginRowWriter. Each returns nothing when the format cannot
-// hold the setup's shape or its file cannot be started.
+// The makers of the writers of each data format, for BeginRowWriter, which has checked the setup's shape against
+// the format's capacity. Each returns nothing when its file cannot be started.
 
 #include <memory>
 

@@ -25,7 +25,6 @@ constexpr std::uint16_t kNumber = 0x000E;
 constexpr std::uint16_t kLabel = 0x000F;
 constexpr char kDefaultFormat = static_cast<char>(0xFF);
 constexpr std::size_t kMaxLabelBytes = 239;
-constexpr int kMaxColumns = 256;
 
 class LotusWriter final : public RecordSheetWriter {
  public:
@@ -94,11 +93,6 @@ class LotusWriter final : public RecordSheetWriter {
 
 std::unique_ptr<RowWriter> MakeLotusWriter(DataFormat format, WriterSetup setup) {
   const bool release2 = format == DataFormat::Wk1;
-  const std::int64_t maxRows = release2 ? 8192 : 2048;
-  const std::int64_t rows = setup.rowCount + (setup.Has(WriterOption::HeaderRow) ? 1 : 0);
-  if (setup.columnCount > kMaxColumns || rows > maxRows) {
-    return nullptr;
-  }
   std::optional<ByteOutput> bytes = ByteOutput::Begin(setup.fileName);
   if (!bytes) {
     return nullptr;

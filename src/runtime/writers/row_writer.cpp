@@ -105,9 +105,73 @@ bool RowWriter::End() {
   return !failed_ && complete && Finish();
 }
 
-std::unique_ptr<RowWriter> BeginRowWriter(DataFormat format, WriterSetup setup) {
+namespace {
+
+// Why a table of the setup's shape does not fit the format; empty when it fits.
+std::string ShapeRefusal(DataFormat format, const WriterSetup& setup) {
+  const FormatCapacity capacity = CapacityOf(format);
+  const bool heading = capacity.headingIsRow && setup.Has(WriterOption::HeaderRow);
+  const std::int64_t rows = setup.rowCount + (heading ? 1 : 0);
+  if (capacity.rows > 0 && rows > capacity.rows) {
+    return fmt::format("{} holds at most {} rows{}, and there are {}", capacity.name, CountText(capacity.rows),
+                       heading ? " (the heading row among them)" : "", CountText(rows));
+  }
+  if (capacity.columns > 0 && setup.columnCount > capacity.columns) {
+    return fmt::format("{} holds at most {} columns, and there are {}", capacity.name, CountText(capacity.columns),
+                       CountText(setup.columnCount));
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string CountText(std::int64_t count) {
+  std::string digits = std::to_string(count);
+  for (std::size_t at = digits.size(); at > 3 && digits[at - 4] != '-'; at -= 3) {
+    digits.insert(at - 3, 1, ',');
+  }
+  return digits;
+}
+
+FormatCapacity CapacityOf(DataFormat format) {
+  switch (format) {
+    case DataFormat::Excel2:
+      return {"an Excel 2.x worksheet", 65535, 256};
+    case DataFormat::Wks:
+      return {"a Lotus 1-2-3 release 1A worksheet", 2048, 256};
+    case DataFormat::Wk1:
+      return {"a Lotus 1-2-3 release 2 worksheet", 8192, 256};
+    case DataFormat::DBase2:
+      return {"a dBASE II table", 65535, 32, false};
+    case DataFormat::DBase3:
+      return {"a dBASE III table", 0xFFFFFFFFLL, 128, false};
+    case DataFormat::Excel5:
+      return {"an Excel 5 workbook", 16384, 256};
+    case DataFormat::Excel8:
+      return {"an Excel 97 workbook", 65536, 256};
+    case DataFormat::Xlsx:
+      return {"an Excel 2007 workbook", 1048576, 16384};
+    case DataFormat::Xlsb:
+      return {"an Excel 2007 binary workbook", 1048576, 16384};
+    case DataFormat::Text:
+    case DataFormat::Csv:
+    case DataFormat::Sylk:
+    case DataFormat::Dif:
+    case DataFormat::Sql:
+    case DataFormat::Xml:
+    case DataFormat::Clipboard:
+      break;
+  }
+  return {};
+}
+
+std::unique_ptr<RowWriter> BeginRowWriter(DataFormat format, WriterSetup setup, std::u16string* refusal) {
   if (setup.rowCount < 0 || setup.columnCount < 0 || (format != DataFormat::Clipboard && setup.fileName.empty()) ||
       (format == DataFormat::Clipboard && !setup.textSink)) {
+    return nullptr;
+  }
+  if (const std::string refused = ShapeRefusal(format, setup); !refused.empty()) {
+    if (refusal != nullptr) *refusal = Utf8ToUtf16(refused);
     return nullptr;
   }
   switch (format) {

@@ -139,8 +139,21 @@ class RowWriter {
   std::u16string failure_;
 };
 
+// What a format can hold: rows and columns, 0 where it sets no limit. A format that writes the heading row as a
+// row of its own counts it among the rows.
+struct FormatCapacity {
+  std::string_view name;  // as a reader names a file of the format: "a Lotus 1-2-3 release 2 worksheet"
+  std::int64_t rows = 0;
+  int columns = 0;
+  bool headingIsRow = true;
+};
+FormatCapacity CapacityOf(DataFormat format);
+// A count as a reader reads it, its thousands set apart by commas: "1,048,576".
+std::string CountText(std::int64_t count);
+
 // Begins a writer of `format`; nothing when the format is unknown, the shape is negative or the format cannot hold
-// it (a worksheet of too many rows or columns), or when no file name is given for a file format.
-std::unique_ptr<RowWriter> BeginRowWriter(DataFormat format, WriterSetup setup);
+// it (too many rows or columns: `refusal`, when given, then says what the format holds and what there is), or when
+// no file name is given for a file format.
+std::unique_ptr<RowWriter> BeginRowWriter(DataFormat format, WriterSetup setup, std::u16string* refusal = nullptr);
 
 }  // namespace rp::runtime

@@ -79,8 +79,6 @@ constexpr std::uint32_t kHeadingXf = 4;
 
 constexpr WorkbookXfs kXfs{kPlainXf, kDateXf, kDateTimeXf, kTimeXf};
 
-constexpr int kMaxColumns = 16384;
-constexpr std::int64_t kMaxRows = 1048576;
 constexpr std::size_t kMaxTextLength = 32767;
 constexpr int kMaxWidth = 255;
 constexpr std::size_t kSheetChunk = 256 * 1024;
@@ -410,10 +408,6 @@ class XlsbWriter final : public RowWriter {
 }  // namespace
 
 std::unique_ptr<RowWriter> MakeXlsbWriter(WriterSetup setup) {
-  const std::int64_t rows = setup.rowCount + (setup.Has(WriterOption::HeaderRow) ? 1 : 0);
-  if (setup.columnCount > kMaxColumns || rows > kMaxRows) {
-    return nullptr;
-  }
   std::optional<ByteOutput> bytes = ByteOutput::Begin(setup.fileName);
   std::optional<TempDirectory> directory = TempDirectory::Create("rpxlsb");
   if (!bytes || !directory) {

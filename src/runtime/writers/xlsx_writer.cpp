@@ -19,8 +19,6 @@ namespace rp::runtime {
 
 namespace {
 
-constexpr int kMaxColumns = 16384;
-constexpr std::int64_t kMaxRows = 1048576;
 constexpr std::size_t kMaxTextLength = 32767;
 
 // Closing a workbook also frees it; a workbook that is dropped unfinished is closed all the same.
@@ -148,10 +146,6 @@ class XlsxWriter final : public RowWriter {
 }  // namespace
 
 std::unique_ptr<RowWriter> MakeXlsxWriter(WriterSetup setup) {
-  const std::int64_t rows = setup.rowCount + (setup.Has(WriterOption::HeaderRow) ? 1 : 0);
-  if (setup.columnCount > kMaxColumns || rows > kMaxRows) {
-    return nullptr;
-  }
   std::optional<ByteOutput> bytes = ByteOutput::Begin(setup.fileName);
   std::optional<TempDirectory> directory = TempDirectory::Create("rpxlsx");
   if (!bytes || !directory) {

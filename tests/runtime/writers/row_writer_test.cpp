@@ -352,9 +352,22 @@ TEST_F(RowWriters, WorksheetSizeLimits) {
     setup.rowCount = c.rows;
     setup.columnCount = c.columns;
     setup.options = c.options;
-    EXPECT_EQ(BeginRowWriter(c.format, std::move(setup)) != nullptr, c.fits)
+    std::u16string refusal;
+    EXPECT_EQ(BeginRowWriter(c.format, std::move(setup), &refusal) != nullptr, c.fits)
         << static_cast<int>(c.format) << " " << c.rows << "x" << c.columns;
+    // A refusal says what the format holds.
+    EXPECT_EQ(refusal.find(u" holds at most ") != std::u16string::npos, !c.fits) << static_cast<int>(c.format);
   }
+  std::u16string refusal;
+  WriterSetup setup;
+  setup.fileName = PathOf("limits");
+  setup.rowCount = 8192;
+  setup.columnCount = 1;
+  setup.options = kHeader;
+  EXPECT_FALSE(BeginRowWriter(DataFormat::Wk1, std::move(setup), &refusal));
+  EXPECT_EQ(refusal,
+            u"a Lotus 1-2-3 release 2 worksheet holds at most 8,192 rows (the heading row among them), and there are "
+            u"8,193");
   EXPECT_FALSE(ReadWholeFile(PathOf("limits"))) << "a refused or abandoned save leaves no file";
 }
 

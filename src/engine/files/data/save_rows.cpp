@@ -117,15 +117,6 @@ CellValue CellOf(const RPItemValue& item) {
       item);
 }
 
-// A count as a reader reads it, its thousands set apart by commas: "1,000,000".
-std::string CountText(std::int64_t count) {
-  std::string digits = std::to_string(count);
-  for (std::size_t at = digits.size(); at > 3 && std::isdigit(static_cast<unsigned char>(digits[at - 4])); at -= 3) {
-    digits.insert(at - 3, 1, ',');
-  }
-  return digits;
-}
-
 bool SqlSourceOfTheSameDbms(const RPTableRecord& table) {
   return (table.sourceKind == SourceKind::Sql || table.sourceKind == SourceKind::Procedure) &&
          runtime::shFoldText(table.connection.dbms) == runtime::shFoldText(u"zelvix");
@@ -156,7 +147,7 @@ std::int32_t rpSaveRows(RPTableRecord& table, const RPSaveRowsRequest& request, 
   if ((*format == DataFormat::Xlsx || *format == DataFormat::Xlsb) && rows > kMaxWorkbookRows) {
     if (failure != nullptr) {
       *failure = runtime::Utf8ToUtf16(fmt::format("an Excel 2007 workbook is given at most {} rows, and there are {}",
-                                                  CountText(kMaxWorkbookRows), CountText(rows)));
+                                                  runtime::CountText(kMaxWorkbookRows), runtime::CountText(rows)));
     }
     return -1;
   }
@@ -179,7 +170,7 @@ std::int32_t rpSaveRows(RPTableRecord& table, const RPSaveRowsRequest& request, 
   if (*format == DataFormat::Excel5 || *format == DataFormat::Excel8) {
     setup.options |= static_cast<std::uint32_t>(WriterOption::ExcelChosen);
   }
-  std::unique_ptr<runtime::RowWriter> writer = runtime::BeginRowWriter(*format, std::move(setup));
+  std::unique_ptr<runtime::RowWriter> writer = runtime::BeginRowWriter(*format, std::move(setup), failure);
   if (!writer) {
     return -1;
   }
