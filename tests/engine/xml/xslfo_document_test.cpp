@@ -533,7 +533,8 @@ TEST_F(XslFoDocument, FieldTextsAreCutToTheDisplayTextLimit) {
   }
 }
 
-// Showing its definition, a column shows its object's name, else the name of its table column.
+// Showing its definition, a column shows its object's name, else the name of its table column, never its database
+// name.
 TEST_F(XslFoDocument, ShownDefinitionsNameTheColumns) {
   compiled_ = testing::Compile(
       "release 11.5;\nrecordpane(units=2)\ndetail(height=300)\n"
@@ -542,6 +543,10 @@ TEST_F(XslFoDocument, ShownDefinitionsNameTheColumns) {
       "column(band=detail id=2 x=\"1000\" y=\"0\" width=\"1000\" height=\"200\" font.height=\"-10\")\ndata(1, 2)\n");
   ASSERT_TRUE(compiled_.instance) << compiled_.error;
   rpBringUpRows(*compiled_.instance);
+  // The compiler names every object; one that code made without a name shows its table column's.
+  ASSERT_EQ(compiled_.instance->detail->objects.size(), 2u);
+  ASSERT_EQ(Ascii(compiled_.instance->detail->objects[1]->name), "qty");
+  compiled_.instance->detail->objects[1]->name.clear();
   compiled_.instance->state.Set(State::ShowNames);
   const std::string document = Document(*compiled_.instance);
   EXPECT_NE(document.find(">id_field</fo:block>"), std::string::npos) << document;
