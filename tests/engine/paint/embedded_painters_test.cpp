@@ -78,6 +78,7 @@ class Embedded : public ::testing::Test {
  protected:
   void SetUp() override { directory_ = runtime::TempDirectory::Create("embedded"); }
   void TearDown() override {
+    if (messagesTold_) platform::SetMessageLog(nullptr);
     if (editorSet_) {
       ::unsetenv(runtime::kSettingsFileVariable);
       runtime::ReloadSettings();
@@ -87,6 +88,14 @@ class Embedded : public ::testing::Test {
     if (transaction_ != nullptr) rpCloseTransaction(transaction_);
   }
   std::string PathOf(const std::string& name) const { return directory_->Path() + "/" + name; }
+  // The texts of the message boxes shown from now on, until the test ends, in place of the boxes.
+  const std::vector<std::string>& TellMessages() {
+    messagesTold_ = true;
+    platform::SetMessageLog([this](std::u16string_view text, std::u16string_view) {
+      told_.push_back(runtime::Utf16ToUtf8(std::u16string(text)));
+    });
+    return told_;
+  }
   // Pictures open in an editor that copies `edited` over the file it is given, which comes last; until the test
   // ends.
   void EditPicturesInto(const Bytes& edited) {
@@ -206,6 +215,8 @@ class Embedded : public ::testing::Test {
 
   std::optional<runtime::TempDirectory> directory_;
   bool editorSet_ = false;
+  bool messagesTold_ = false;
+  std::vector<std::string> told_;
   ::RPObject object_ = nullptr;
   RPHwnd parent_ = 0;
   RPHwnd control_ = 0;
@@ -948,13 +959,7 @@ class BrokenFolder {
 TEST_F(Embedded, AnEditedDocumentThatNoFileTakesIsKeptReportedAndStored) {
   const Bytes edited = Png(6, 6, platform::Rgb(0, 160, 90));
   EditPicturesInto(edited);
-  std::vector<std::string> told;
-  platform::SetMessageLog([&](std::u16string_view text, std::u16string_view) {
-    told.push_back(runtime::Utf16ToUtf8(std::u16string(text)));
-  });
-  struct Unset {
-    ~Unset() { platform::SetMessageLog(nullptr); }
-  } unset;
+  const std::vector<std::string>& told = TellMessages();
   HostPictures();
   const Bytes first = Png(4, 4, platform::Rgb(200, 0, 0));
   Retrieve({u"create table pics (id integer primary key, doc blob)",
@@ -1044,13 +1049,7 @@ TEST_F(Embedded, ADocumentOpensAfterThePendingEditAndWhereItsRowsComeFrom) {
     text.replace(text.find("CLASS"), 5, oleClass);
     return text;
   };
-  std::vector<std::string> told;
-  platform::SetMessageLog([&](std::u16string_view text, std::u16string_view) {
-    told.push_back(runtime::Utf16ToUtf8(std::u16string(text)));
-  });
-  struct Unset {
-    ~Unset() { platform::SetMessageLog(nullptr); }
-  } unset;
+  const std::vector<std::string>& told = TellMessages();
   const auto note = [](RPHwnd control) {
     RPChar text[32] = {0};
     const int16_t got = rpGetItemString(control, 1, 3, text, 32, 0, 0);
