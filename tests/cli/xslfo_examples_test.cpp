@@ -2,8 +2,13 @@
 // the formatter: well-formed, accepted without an error, and its PDF holds the rows.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -92,6 +97,105 @@ TEST(XslFoExamples, ADefinitionWithoutADocumentSaysWhy) {
     }
     std::remove((stem + ".rps").c_str());
   }
+}
+
+// The dark pixels of a gray picture (a binary PGM, as pdftoppm -gray writes it) in the box from (left, top) to
+// (right, bottom); -1 when the file is no such picture.
+int DarkPixels(const std::string& pgm, int left, int top, int right, int bottom) {
+  std::ifstream in(pgm, std::ios::binary);
+  std::string magic;
+  int width = 0, height = 0, most = 0;
+  if (!(in >> magic >> width >> height >> most) || magic != "P5" || most != 255) return -1;
+  in.get();
+  std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  if (!in.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()))) return -1;
+  int dark = 0;
+  for (int y = top; y < std::min(bottom, height); ++y) {
+    for (int x = left; x < std::min(right, width); ++x) {
+      dark += pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] < 128;
+    }
+  }
+  return dark;
+}
+
+// In the formatter's PDF every field keeps to its box, as on the printed page: a value of 10,000 characters does
+// not run over the next fields and off the page, and one that wraps does not cover the rows below.
+TEST(XslFoExamples, FieldsKeepToTheirBoxesInTheFormattersPdf) {
+  if (RunCommand("fop", {"-v"}).exitCode < 0 || RunCommand("pdftoppm", {"-v"}).exitCode < 0) {
+    GTEST_SKIP() << "fop and poppler-utils are needed";
+  }
+  const std::string stem = ::testing::TempDir() + "fo_boxes";
+  std::ofstream(stem + ".sql") << "create table t(id integer, note text, city varchar(20));\n"
+                                  "insert into t values (1, replace(hex(zeroblob(5000)), '0', 'x'), 'Oslo');\n"
+                                  "insert into t values (2, trim(replace(hex(zeroblob(60)), '00', 'word ')), "
+                                  "'Bergen');\n"
+                                  "insert into t values (3, 'short', 'Tromso');\n";
+  std::ofstream(stem + ".rps")
+      << "release 11.5;\nrecordpane(units=1 color=16777215)\ndetail(height=24)\n"
+         "table(column=(type=long name=id dbname=\"t.id\") column=(type=char(10000) name=note dbname=\"t.note\") "
+         "column=(type=char(20) name=city dbname=\"t.city\") retrieve=\"select id, note, city from t order by id\")\n"
+         "export.pdf(method=1)\n"
+         "column(name=note band=detail id=2 x=\"56\" y=\"4\" width=\"200\" height=\"17\" font.height=\"-10\" "
+         "background.mode=\"1\")\n"
+         "column(name=city band=detail id=3 x=\"264\" y=\"4\" width=\"100\" height=\"17\" font.height=\"-10\" "
+         "background.mode=\"1\")\n";
+  const ProgramRun saved =
+      RunProgram({stem + ".rps", "--db", stem + ".sql", "--retrieve", "--save-as", "pdf", stem + ".pdf"});
+  ASSERT_EQ(saved.exitCode, 0) << saved.err;
+  ASSERT_EQ(RunCommand("pdftoppm", {"-gray", "-r", "72", "-f", "1", "-l", "1", stem + ".pdf", stem}).exitCode, 0);
+  // In points from the page's corner: the rows begin below its margin of 18; the notes stand from 60 to 210.
+  EXPECT_GT(DarkPixels(stem + "-1.pgm", 60, 21, 200, 34), 0) << "the first note shows in its box";
+  EXPECT_GT(DarkPixels(stem + "-1.pgm", 216, 21, 240, 34), 0) << "the first city shows";
+  EXPECT_EQ(DarkPixels(stem + "-1.pgm", 250, 21, 612, 34), 0) << "nothing right of the first city";
+  EXPECT_EQ(DarkPixels(stem + "-1.pgm", 40, 76, 612, 792), 0) << "nothing below the last row";
+  for (const char* suffix : {".sql", ".rps", ".pdf", "-1.pgm"}) std::remove((stem + suffix).c_str());
+}
+
+// The most memory (kilobytes) that the program took for the steps; -1 when it failed. The sanitizers keep no freed
+// memory aside for it, so that what it holds is what it uses.
+long PeakKilobytes(const std::vector<std::string>& args) {
+  const char* kept = std::getenv("ASAN_OPTIONS");
+  const std::string before = kept != nullptr ? kept : "";
+  ::setenv("ASAN_OPTIONS", "detect_leaks=0:quarantine_size_mb=0", 1);
+  const rp::test::SpawnedProgram run = rp::test::SpawnCommand(RECORDPANE_PROGRAM, args);
+  if (kept != nullptr) {
+    ::setenv("ASAN_OPTIONS", before.c_str(), 1);
+  } else {
+    ::unsetenv("ASAN_OPTIONS");
+  }
+  if (run.pid < 0) return -1;
+  rp::test::ReadAll(run.out);
+  rp::test::ReadAll(run.err);
+  ::close(run.out);
+  ::close(run.err);
+  int status = 0;
+  struct rusage usage {};
+  if (::wait4(run.pid, &status, 0, &usage) != run.pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return usage.ru_maxrss;
+}
+
+// A long document is written out as it is made: saving it takes little more memory than the rows do, far less
+// than the document would.
+TEST(XslFoExamples, ALongDocumentIsNeverHeldWhole) {
+  const std::string stem = ::testing::TempDir() + "fo_long";
+  std::ofstream(stem + ".sql")
+      << "create table product(id integer primary key, name varchar(30), unit varchar(16), price decimal(10,2), "
+         "stock integer);\n"
+         "with recursive n(i) as (select 1 union all select i + 1 from n where i < 20000)\n"
+         "insert into product select i, 'Product ' || i, 'piece', i % 1000, i % 97 from n;\n";
+  const std::vector<std::string> rows = {kExamples + "tabular.rps", "--db", stem + ".sql", "--retrieve"};
+  std::vector<std::string> count = rows, save = rows;
+  count.push_back("--count");
+  save.insert(save.end(), {"--save-as", "xslfo", stem + ".fo"});
+  const long held = PeakKilobytes(count);
+  const long saving = PeakKilobytes(save);
+  ASSERT_GT(held, 0);
+  ASSERT_GT(saving, 0);
+  const auto document = static_cast<long>(std::filesystem::file_size(stem + ".fo") / 1024);
+  EXPECT_GT(document, 50000) << "a document of some 70 MB";
+  EXPECT_LT(saving - held, document / 4) << "rows " << held << " KB, saving " << saving << " KB, document " << document
+                                         << " KB";
+  for (const char* suffix : {".sql", ".fo"}) std::remove((stem + suffix).c_str());
 }
 
 }  // namespace

@@ -19,7 +19,6 @@
 #include "engine/gobs/gob.h"
 #include "engine/gobs/object_record.h"
 #include "engine/gobs/ole_gob.h"
-#include "engine/layout/rows_on_screen.h"
 #include "platform/embed/container.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/window_system.h"
@@ -64,7 +63,7 @@ enum class Act : std::uint8_t {
   TopLevelFlag,      // the activation record's top-level flag
   ObjectRect,        // the OLE object's rectangle
   ObjectRectOf45,    // slot 45
-  ItemRect,          // the table-blob item's rectangle in its row
+  ItemRect,          // where the table-blob item was last painted
   SiteRect,          // the rectangle the site keeps
   ClipRect,          // the client rectangle of the control window's parent
   AskEventValue,     // host event 2344, then its result
@@ -183,7 +182,7 @@ struct Subject {
   RPObjectRecord* record = nullptr;  // the OLE object
   std::int32_t column = 0;           // the table blob's column
   std::shared_ptr<RPBlobValue> item;
-  Rect* siteRect = nullptr;  // the ink site's rectangle
+  Rect* siteRect = nullptr;  // the ink site's rectangle; where the table blob's item was last painted
   bool painting = false;     // the item or picture is being painted
   RPControlSite* site = nullptr;
 };
@@ -209,6 +208,7 @@ class RPControlSite final : public IROIControlSite {
     item_ = item;
   }
   int& Painting() { return painting_; }
+  void SetRect(const Rect& rect) { rect_ = rect; }
 
  private:
   ~RPControlSite() override { LiveSites().erase(serial_); }
@@ -242,6 +242,7 @@ bool RPControlSite::Resolve(Subject& subject) {
     case RPSiteClass::TableBlob:
       subject.column = column_;
       subject.item = item_.lock();
+      subject.siteRect = &rect_;
       return true;
     case RPSiteClass::Ink:
       subject.siteRect = &rect_;
@@ -362,16 +363,10 @@ std::int32_t Run(Act act, Subject& subject, RPSiteSlot slot, RPSiteCall& call) {
     case Act::ObjectRectOf45:
       RunSlot(subject, RPSiteSlot::GetObjectRect, call);
       return kSiteOk;
-    case Act::ItemRect: {
-      Rect rect;
-      const RPColumnDef* column = rpBlobColumn(&instance, subject.column);
-      if (subject.item == nullptr || column == nullptr || column->columnObject == nullptr ||
-          !rpGetItemRect(instance, rect, subject.item->rowIndex, column->columnObject, 0)) {
-        rect = {};
-      }
-      call.rect = rect;
+    case Act::ItemRect:
+      // Where the item was last painted; an empty rectangle before that.
+      call.rect = subject.item != nullptr ? *subject.siteRect : Rect{};
       return kSiteOk;
-    }
     case Act::SiteRect:
       call.rect = *subject.siteRect;
       return kSiteOk;
@@ -472,8 +467,11 @@ bool rpSiteClassOf(IROIControlSite* site, RPSiteClass& siteClass) {
   return true;
 }
 
-RPSitePainting::RPSitePainting(IROIControlSite* site) : site_(SiteOf(site)) {
-  if (site_) ++static_cast<RPControlSite*>(site_.get())->Painting();
+RPSitePainting::RPSitePainting(IROIControlSite* site, const Rect* rect) : site_(SiteOf(site)) {
+  if (!site_) return;
+  auto* painted = static_cast<RPControlSite*>(site_.get());
+  ++painted->Painting();
+  if (rect != nullptr && painted->Class() == RPSiteClass::TableBlob) painted->SetRect(*rect);
 }
 
 RPSitePainting::~RPSitePainting() {

@@ -28,10 +28,12 @@ platform::embed::IROIControlSite* rpMakeInkSite(RPInstance& instance);
 // The class of a site made here; nothing else is asked of a site of another origin.
 bool rpSiteClassOf(platform::embed::IROIControlSite* site, RPSiteClass& siteClass);
 
-// While it lives, the site's repaint requests are ignored: its item (or picture) is being painted.
+// While it lives, the site's repaint requests are ignored: its item (or picture) is being painted. A table blob's
+// item is painted in `rect` (control-window coordinates), which its site answers from then on as the item's
+// rectangle.
 class RPSitePainting {
  public:
-  explicit RPSitePainting(platform::embed::IROIControlSite* site);
+  explicit RPSitePainting(platform::embed::IROIControlSite* site, const platform::Rect* rect = nullptr);
   ~RPSitePainting();
   RPSitePainting(const RPSitePainting&) = delete;
   RPSitePainting& operator=(const RPSitePainting&) = delete;

@@ -58,7 +58,7 @@ void RPRecordpane::TableBlobPaint(RPPaintContext& context, std::int32_t row, RPO
   const std::shared_ptr<RPContainer> container = rpTableBlobContainer(instance, object, row, document);
   if (container == nullptr) return;
   // The item is being painted: its container's repaint requests wait.
-  const RPSitePainting painting(container->ControlSite());
+  const RPSitePainting painting(container->ControlSite(), &rect);
   container->Draw(*context.dc, rect);
 }
 

@@ -15,9 +15,11 @@
 #include "engine/core/instance_lookup.h"
 #include "engine/core/instance_table.h"
 #include "engine/core/recordpane.h"
+#include "engine/core/scoped_cursor.h"
 #include "engine/data/blob_statements.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/item_value.h"
+#include "engine/data/table.h"
 #include "engine/data/table_record.h"
 #include "engine/gobs/blob_items.h"
 #include "engine/gobs/object_record.h"
@@ -116,10 +118,24 @@ std::u16string RowText(RPInstance& instance, const AttrRef& attribute, std::int3
   return text;
 }
 
+// Takes the user's pending edit into its cell and brings the control up to date before a document opens. False
+// when the edit is refused: nothing opens then.
+bool AcceptPendingEdit(RPInstance& instance) {
+  if (instance.presentation != nullptr) {
+    if (RPTable* table = instance.presentation->Table(); table != nullptr && table->AcceptText(std::nullopt, 0) == 0) {
+      return false;
+    }
+  }
+  if (instance.window) platform::UpdateWindow(instance.window);
+  return true;
+}
+
 // A new document for an empty cell: the template's file when the object names one, else a new document of the
-// class, of the object's size. Null when neither gives one.
+// class, of the object's size. Null when neither gives one, or the pending edit is refused.
 std::shared_ptr<RPBlobValue> NewDocument(RPInstance& instance, RPObjectRecord& record, std::int32_t row,
                                          const std::u16string& className) {
+  if (!AcceptPendingEdit(instance)) return nullptr;
+  const RPCursor wait;
   const auto& part = record.KindPart<RPTableBlobPart>();
   std::vector<std::uint8_t> bytes;
   const std::u16string templatePath = RowText(instance, part.templateFile, row);
@@ -196,11 +212,21 @@ void RPRecordpane::TableBlobReset(bool withFilter) {
 }
 
 bool rpTableBlobOpen(RPInstance& instance, RPObjectRecord& record, std::int32_t row) {
+  // A nested report's documents are not opened from its rows.
+  if (instance.state2.Has(State2::NestedChildInstance)) return false;
   if (record.kind != ObjectKind::TableBlob || !record.part || !instance.window || instance.table == nullptr ||
       instance.table->primary == nullptr) {
     return false;
   }
+  if (!AcceptPendingEdit(instance)) return false;
   const auto& part = record.KindPart<RPTableBlobPart>();
+  // Rows shared from another control open there, with its object of the column (a master without a window of its
+  // own leaves them to open here).
+  if (RPInstance* master = instance.table->shareMaster; master != nullptr && IsLiveInstance(master) && master->window) {
+    const RPColumnDef* column = rpBlobColumn(master, part.column);
+    if (column == nullptr || column->columnObject == nullptr) return false;
+    return rpTableBlobOpen(*master, *column->columnObject, row);
+  }
   RPDataBuffer& primary = *instance.table->primary;
   RPItemValue value;
   if (row < 0 || row >= primary.RowCount() || primary.GetItem(row, part.column, value) != ItemAccess::Done) {

@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/instance.h"
@@ -94,6 +95,13 @@ std::optional<std::int64_t> WholeNumberOfParts(const runtime::NumberTextParts& p
 }
 
 }  // namespace
+
+std::int32_t rpDisplayTextLimit(const RPTableRecord& table) {
+  constexpr std::int32_t kLeast = 512;
+  std::int32_t limit = kLeast;
+  for (const RPColumnDef& column : table.columns) limit = std::max(limit, column.size);
+  return limit;
+}
 
 std::u16string rpFormatItemValue(const RPInstance* instance, const RPItemValue& value, ColumnType type,
                                  const runtime::DisplayFormat* columnFormat, bool editMask) {

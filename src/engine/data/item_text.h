@@ -19,6 +19,10 @@ namespace runtime {
 class DisplayFormat;
 }
 
+// The characters that an item's or a field's display text may fill, its end included: 512, or the size of the
+// table's largest column when that is more. The documents that lay out fields cut their texts to one less.
+std::int32_t rpDisplayTextLimit(const RPTableRecord& table);
+
 // The display text: the column's display format when it has one, else the instance's default format of the type,
 // as long as the format makes it (nothing is cut). An empty text for null. `columnFormat` may be null; so may
 // `instance` (every value then as "[GENERAL]" writes it). For a column of the edit-mask style (`editMask`) dates,

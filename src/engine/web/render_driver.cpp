@@ -313,6 +313,19 @@ std::optional<std::u16string> rpGenerateXSLFO(RPInstance& in, std::u16string* fa
   return document;
 }
 
+bool rpWriteXSLFO(RPInstance& in, const std::function<bool(std::u16string_view)>& piece, std::u16string* failure) {
+  if (!rpXslFoAbsence(in).empty()) return false;
+  RPOutputState xslFo(in, State3::GeneratingXslFo);
+  RPXSLFOAbsPositionRenderer renderer;
+  renderer.StreamTo(piece);
+  RPRenderJob(renderer, in).Run(nullptr, false);
+  if (!renderer.Failure().empty()) {
+    if (failure != nullptr) *failure = renderer.Failure();
+    return false;
+  }
+  return renderer.Streamed();
+}
+
 bool RPRecordpane::GenerateXSLFO(std::u16string& text) {
   std::u16string failure;
   const std::optional<std::u16string> document = rpGenerateXSLFO(Instance(), &failure);

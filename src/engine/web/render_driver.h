@@ -4,6 +4,7 @@
 // output (or text output) state is set while one runs and cleared on every path.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -83,6 +84,11 @@ std::int32_t rpGenerateXHTML(RPInstance& child, const RPXHTMLGenOptions& options
 // rich text) or an instance without objects. `failure`, when given, receives why no document could be made of the
 // rows (a value holding a character that no XML document can hold); the result is then nothing too.
 std::optional<std::u16string> rpGenerateXSLFO(RPInstance& instance, std::u16string* failure = nullptr);
+// The same document handed to `piece` in order, a piece at a time, and set aside in a temporary file while it is
+// made, so that a long one is never held whole. False when there is none (as above; `failure` as above, and
+// nothing is handed on) or a piece was refused.
+bool rpWriteXSLFO(RPInstance& instance, const std::function<bool(std::u16string_view)>& piece,
+                  std::u16string* failure = nullptr);
 // Why the instance has no XSL-FO document whatever its rows (its presentation style makes none, or it has no
 // objects); empty when it has one.
 std::u16string rpXslFoAbsence(const RPInstance& instance);

@@ -78,6 +78,7 @@ class Embedded : public ::testing::Test {
  protected:
   void SetUp() override { directory_ = runtime::TempDirectory::Create("embedded"); }
   void TearDown() override {
+    if (messagesTold_) platform::SetMessageLog(nullptr);
     if (editorSet_) {
       ::unsetenv(runtime::kSettingsFileVariable);
       runtime::ReloadSettings();
@@ -87,6 +88,14 @@ class Embedded : public ::testing::Test {
     if (transaction_ != nullptr) rpCloseTransaction(transaction_);
   }
   std::string PathOf(const std::string& name) const { return directory_->Path() + "/" + name; }
+  // The texts of the message boxes shown from now on, until the test ends, in place of the boxes.
+  const std::vector<std::string>& TellMessages() {
+    messagesTold_ = true;
+    platform::SetMessageLog([this](std::u16string_view text, std::u16string_view) {
+      told_.push_back(runtime::Utf16ToUtf8(std::u16string(text)));
+    });
+    return told_;
+  }
   // Pictures open in an editor that copies `edited` over the file it is given, which comes last; until the test
   // ends.
   void EditPicturesInto(const Bytes& edited) {
@@ -206,6 +215,8 @@ class Embedded : public ::testing::Test {
 
   std::optional<runtime::TempDirectory> directory_;
   bool editorSet_ = false;
+  bool messagesTold_ = false;
+  std::vector<std::string> told_;
   ::RPObject object_ = nullptr;
   RPHwnd parent_ = 0;
   RPHwnd control_ = 0;
@@ -948,13 +959,7 @@ class BrokenFolder {
 TEST_F(Embedded, AnEditedDocumentThatNoFileTakesIsKeptReportedAndStored) {
   const Bytes edited = Png(6, 6, platform::Rgb(0, 160, 90));
   EditPicturesInto(edited);
-  std::vector<std::string> told;
-  platform::SetMessageLog([&](std::u16string_view text, std::u16string_view) {
-    told.push_back(runtime::Utf16ToUtf8(std::u16string(text)));
-  });
-  struct Unset {
-    ~Unset() { platform::SetMessageLog(nullptr); }
-  } unset;
+  const std::vector<std::string>& told = TellMessages();
   HostPictures();
   const Bytes first = Png(4, 4, platform::Rgb(200, 0, 0));
   Retrieve({u"create table pics (id integer primary key, doc blob)",
@@ -1025,6 +1030,124 @@ TEST_F(Embedded, AnEmptyCellOpensANewDocumentOfItsClass) {
   ASSERT_TRUE(check->PrepareWithArgs(u"select doc from pics where id = ?", {std::int64_t{1}}));
   ASSERT_TRUE(check->Execute() && check->Fetch(stored));
   EXPECT_EQ(std::get<runtime::DbBytes>(stored.front()), edited);
+}
+
+// A document opens only once the edit waiting in the current cell is accepted, and not at all when it is refused
+// or the control is a nested report's; rows shared from another control open there, with its object.
+TEST_F(Embedded, ADocumentOpensAfterThePendingEditAndWhereItsRowsComeFrom) {
+  EditPicturesInto(Png(6, 6, platform::Rgb(250, 200, 0)));
+  const std::string definition =
+      "release 11.5;\nrecordpane(units=1 color=16777215)\ndetail(height=50)\n"
+      "table(column=(type=long name=id dbname=\"pics.id\" key=yes) column=(type=blob name=doc dbname=\"pics.doc\") "
+      "column=(type=char(20) name=note dbname=\"pics.note\" validation=\"len(gettext()) < 5\") "
+      "retrieve=\"select id, note from pics order by id\" update=\"pics\" updatewhere=0)\n"
+      "tableblob(name=tb band=detail id=2 x=\"10\" y=\"5\" width=\"40\" height=\"40\" table=\"pics\" "
+      "keyclause=\"id = :id\" clientname=\"'Pictures'\" oleclass=\"'CLASS'\")\n"
+      "column(name=note band=detail id=3 x=\"60\" y=\"5\" width=\"100\" height=\"20\" tabsequence=10)\n";
+  const auto hosted = [&](const std::string& oleClass) {
+    std::string text = definition;
+    text.replace(text.find("CLASS"), 5, oleClass);
+    return text;
+  };
+  const std::vector<std::string>& told = TellMessages();
+  const auto note = [](RPHwnd control) {
+    RPChar text[32] = {0};
+    const int16_t got = rpGetItemString(control, 1, 3, text, 32, 0, 0);
+    return got == 0 ? runtime::Utf16ToUtf8(reinterpret_cast<const char16_t*>(text)) : std::string("null");
+  };
+  // Waits until the editor opened on the first row of the control has left its document there: no edit is left
+  // under way for the next case.
+  const auto edited = [](RPHwnd control) {
+    RPInstance* instance = rpWindowInstance(platform::Hwnd::FromParam(control));
+    const auto modified = [&] {
+      RPItemValue value;
+      return instance->table->primary->GetItem(0, 2, value) == ItemAccess::Done &&
+             std::get<std::shared_ptr<RPBlobValue>>(value)->modified;
+    };
+    for (int i = 0; i < 200 && !modified(); ++i) {
+      platform::PumpMessages();
+      ::usleep(20000);
+    }
+    return modified();
+  };
+  const struct Case {
+    const char* pending;  // typed into the first row's note, not yet accepted
+    int opened;           // what opening the first row's document answers
+    const char* stored;   // the first row's note then
+  } cases[] = {{"ok", 0, "ok"}, {"far too long", -1, "null"}};
+  for (const Case& c : cases) {
+    Host(hosted("Recordpane.Picture"));
+    Retrieve({u"create table pics (id integer primary key, doc blob, note varchar(20))",
+              u"insert into pics values (1, x'89504E470D0A1A0A', null)"});
+    ASSERT_EQ(rpSetCurrentRowCol(control_, 1, 3), 0);
+    const std::u16string pending = runtime::Utf8ToUtf16(c.pending);
+    ASSERT_EQ(rpSetCurrentText(control_, Units(pending)), 0);
+    EXPECT_EQ(rpOleActivateItem(control_, 1, 2, 0), c.opened) << c.pending;
+    EXPECT_EQ(note(control_), c.stored) << c.pending;
+    if (c.opened == 0) {
+      EXPECT_TRUE(edited(control_));
+    }
+    Unhost();
+    std::filesystem::remove(PathOf("rows.db"));
+  }
+  EXPECT_EQ(told.size(), 1u) << "the refusal is told: " << (told.empty() ? std::string() : told.back());
+
+  // A nested report's rows open nothing.
+  Host(hosted("Recordpane.Picture"));
+  Retrieve({u"create table pics (id integer primary key, doc blob, note varchar(20))",
+            u"insert into pics values (1, x'89504E470D0A1A0A', null)"});
+  RPInstance* instance = rpWindowInstance(platform::Hwnd::FromParam(control_));
+  ASSERT_NE(instance, nullptr);
+  instance->state2.Set(State2::NestedChildInstance);
+  EXPECT_EQ(rpOleActivateItem(control_, 1, 2, 0), -1);
+  instance->state2.Clear(State2::NestedChildInstance);
+
+  // A control that shares these rows opens them with this control's object, whose class has an editor.
+  const std::u16string other = runtime::Utf8ToUtf16(hosted("Recordpane.Unknown"));
+  RPChar message[256] = {0};
+  ::RPObject shared = ::rpCompile(Units(other), message, 256, nullptr);
+  ASSERT_NE(shared, nullptr);
+  const RPHwnd sharing =
+      ::rpCreateWindow(kControlClass, nullptr, RP_WS_CHILD, 0, 0, 320, 240, parent_, 2, nullptr, shared);
+  ASSERT_NE(sharing, 0);
+  EXPECT_EQ(rpOleActivateItem(sharing, 1, 2, 0), -1) << "its own class has no editor";
+  ASSERT_EQ(rpShareData(control_, sharing), 0);
+  EXPECT_EQ(rpOleActivateItem(sharing, 1, 2, 0), 0);
+  EXPECT_TRUE(edited(control_));
+  rpwDestroyWindow(sharing);
+  ::rpFree(shared);
+}
+
+// A table blob's container asks where its item stands, and is told where it was last painted: in a label, the
+// label's place.
+TEST_F(Embedded, AnItemIsWhereItWasLastPainted) {
+  Host(
+      "release 11.5;\nrecordpane(units=1 color=16777215 processing=2 label.width=60 label.height=40 label.rows=1 "
+      "label.columns=3 label.columns.spacing=10)\nheader(height=0)\ndetail(height=40)\nsummary(height=0)\n"
+      "footer(height=0)\n"
+      "table(column=(type=long name=id dbname=\"pics.id\") column=(type=blob name=doc dbname=\"pics.doc\") "
+      "retrieve=\"select id from pics order by id\")\n"
+      "tableblob(name=tb band=detail id=2 x=\"0\" y=\"0\" width=\"30\" height=\"40\" table=\"pics\" "
+      "keyclause=\"id = :id\" clientname=\"'Label'\" oleclass=\"'Recordpane.Picture'\")\n");
+  Retrieve({u"create table pics (id integer primary key, doc blob)",
+            u"insert into pics values (1, " + Hex(Png(4, 4, platform::Rgb(220, 0, 0))) + u")",
+            u"insert into pics values (2, " + Hex(Png(4, 4, platform::Rgb(0, 160, 0))) + u")"});
+  const std::shared_ptr<const platform::Picture> painted = Paint();
+  ASSERT_NE(painted, nullptr);
+  RPInstance* instance = rpWindowInstance(platform::Hwnd::FromParam(control_));
+  ASSERT_NE(instance, nullptr);
+  for (std::int32_t label = 0; label < 2; ++label) {
+    RPItemValue value;
+    ASSERT_EQ(instance->table->primary->GetItem(label, 2, value), ItemAccess::Done);
+    const auto item = std::get<std::shared_ptr<RPBlobValue>>(value);
+    ASSERT_NE(item->container, nullptr);
+    platform::embed::NotifyData data;
+    EXPECT_EQ(item->container->Notify(52, data), 0);
+    EXPECT_EQ(painted->PixelAt(0, {data.rect.left + 15, data.rect.top + 20}),
+              painted->PixelAt(0, {label * 70 + 15, 20}))
+        << label;
+    EXPECT_EQ(data.rect.left, label * 70) << label;
+  }
 }
 
 // Ink over 10,240 bytes waits in a file until the ink window is placed over its row: the window's ink is held in

@@ -474,8 +474,111 @@ TEST_F(XslFoDocument, PixelUnitsLayOutAsInches) {
     return at == std::string::npos ? std::string() : document.substr(at, document.find('>', at) - at);
   };
   EXPECT_EQ(place("1", "96"),
-            "position=\"absolute\" left=\"1.000in\" top=\"0.000in\" width=\"1.000in\" height=\"1.000in\"");
+            "position=\"absolute\" left=\"1.000in\" top=\"0.000in\" width=\"1.000in\" height=\"1.000in\" "
+            "overflow=\"hidden\"");
   EXPECT_EQ(place("2", "1000"), place("1", "96"));
+}
+
+// The longest run of `c` in the text.
+std::size_t LongestRun(std::string_view text, char c) {
+  std::size_t longest = 0, run = 0;
+  for (const char d : text) {
+    run = d == c ? run + 1 : 0;
+    longest = std::max(longest, run);
+  }
+  return longest;
+}
+
+// A column's and a computed field's texts are cut to one character less than the table's display-text limit (512,
+// or the size of its largest column when that is more), never inside a character of two code units; a text object
+// keeps its text whole.
+TEST_F(XslFoDocument, FieldTextsAreCutToTheDisplayTextLimit) {
+  const std::string emoji = "\xF0\x9F\x98\x80";
+  const struct Case {
+    int size;           // of the table's column
+    std::string value;  // of its row
+    int computed;       // characters of the computed field's text
+    std::size_t shown, computedShown;
+    bool emojiShown;
+  } cases[] = {
+      {40, std::string(600, 'Q'), 600, 511, 511, false},
+      {40, std::string(300, 'Q'), 300, 300, 300, false},
+      {40, std::string(510, 'Q') + emoji, 0, 510, 0, false},
+      {40, std::string(509, 'Q') + emoji, 0, 509, 0, true},
+      {10000, std::string(10000, 'Q'), 10005, 10000, 10000, false},
+  };
+  for (const Case& c : cases) {
+    // UTF-8, the source of the row's value.
+    const std::string source =
+        "release 11.5;\nrecordpane(units=2)\ndetail(height=300)\n"
+        "table(column=(type=char(" +
+        std::to_string(c.size) +
+        ") name=v dbname=\"t.v\"))\n"
+        "column(band=detail id=1 x=\"0\" y=\"0\" width=\"1000\" height=\"200\" name=v font.height=\"-10\")\n"
+        "compute(band=detail x=\"1000\" y=\"0\" width=\"1000\" height=\"200\" name=c font.height=\"-10\" "
+        "expression=\"fill('W', " +
+        std::to_string(c.computed) +
+        ")\")\n"
+        "text(band=detail x=\"2000\" y=\"0\" width=\"1000\" height=\"200\" name=t font.height=\"-10\" text=\"" +
+        std::string(600, 'K') + "\")\ndata(\"" + c.value + "\")\n";
+    std::u16string error;
+    compiled_.instance = rpCompile(runtime::Utf8ToUtf16(source), &error);
+    ASSERT_TRUE(compiled_.instance) << Ascii(error);
+    rpBringUpRows(*compiled_.instance);
+    const std::string document = Document(*compiled_.instance);
+    EXPECT_EQ(LongestRun(document, 'Q'), c.shown) << c.size << " " << c.value.size();
+    EXPECT_EQ(LongestRun(document, 'W'), c.computedShown) << c.size << " " << c.computed;
+    EXPECT_EQ(LongestRun(document, 'K'), 600u);
+    EXPECT_EQ(document.find(emoji) != std::string::npos, c.emojiShown) << c.value.size();
+  }
+}
+
+// Showing its definition, a column shows its object's name, else the name of its table column, never its database
+// name.
+TEST_F(XslFoDocument, ShownDefinitionsNameTheColumns) {
+  compiled_ = testing::Compile(
+      "release 11.5;\nrecordpane(units=2)\ndetail(height=300)\n"
+      "table(column=(type=long name=id dbname=\"orders.id\") column=(type=long name=qty dbname=\"orders.qty\"))\n"
+      "column(band=detail id=1 x=\"0\" y=\"0\" width=\"1000\" height=\"200\" name=id_field font.height=\"-10\")\n"
+      "column(band=detail id=2 x=\"1000\" y=\"0\" width=\"1000\" height=\"200\" font.height=\"-10\")\ndata(1, 2)\n");
+  ASSERT_TRUE(compiled_.instance) << compiled_.error;
+  rpBringUpRows(*compiled_.instance);
+  // The compiler names every object; one that code made without a name shows its table column's.
+  ASSERT_EQ(compiled_.instance->detail->objects.size(), 2u);
+  ASSERT_EQ(Ascii(compiled_.instance->detail->objects[1]->name), "qty");
+  compiled_.instance->detail->objects[1]->name.clear();
+  compiled_.instance->state.Set(State::ShowNames);
+  const std::string document = Document(*compiled_.instance);
+  EXPECT_NE(document.find(">id_field</fo:block>"), std::string::npos) << document;
+  EXPECT_NE(document.find(">qty</fo:block>"), std::string::npos) << document;
+  EXPECT_EQ(document.find("orders."), std::string::npos) << document;
+}
+
+// The height a wrapping text needs follows the font as shown: the zoom, and in print preview the preview's zoom.
+TEST_F(XslFoDocument, WrappedHeightsFollowTheZoomOfThePreview) {
+  const auto height = [this](std::initializer_list<std::u16string_view> requests) {
+    // 1000 wide at 10 points holds 12 characters a line: the text wraps to two lines, 400 high.
+    compiled_ = testing::Compile(
+        "release 11.5;\nrecordpane(units=2)\ndetail(height=300 height.autosize=yes)\n"
+        "table(column=(type=char(40) name=v dbname=\"t.v\"))\n"
+        "column(band=detail id=1 x=\"0\" y=\"0\" width=\"1000\" height=\"200\" name=v font.height=\"-10\")\n"
+        "data(\"aaaa bbbb cccc dddd\")\n");
+    EXPECT_TRUE(compiled_.instance) << compiled_.error;
+    if (!compiled_.instance) return std::string();
+    rpBringUpRows(*compiled_.instance);
+    for (std::u16string_view request : requests) {
+      EXPECT_FALSE(compiled_.instance->presentation->ModifyRequest(request)) << Ascii(request);
+    }
+    const std::string document = Document(*compiled_.instance);
+    const std::size_t at = document.find("left=\"0.000in\"");
+    if (at == std::string::npos) return std::string();
+    const std::size_t h = document.find("height=\"", at);
+    return document.substr(h + 8, document.find('"', h + 8) - h - 8);
+  };
+  EXPECT_EQ(height({}), "0.400in");
+  EXPECT_EQ(height({u"recordpane.print.preview.zoom=200"}), "0.400in") << "outside the preview";
+  EXPECT_EQ(height({u"recordpane.print.preview=yes", u"recordpane.print.preview.zoom=200"}), "0.800in");
+  EXPECT_EQ(height({u"recordpane.print.preview=yes", u"recordpane.print.preview.zoom=100"}), "0.400in");
 }
 
 TEST_F(XslFoDocument, GroupsOnNewPagesPastThirtyOnePagesAreAllNumbered) {

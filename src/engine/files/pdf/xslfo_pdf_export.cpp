@@ -119,10 +119,9 @@ std::int32_t rpFormatterLogSuppression() {
 
 std::int32_t rpExportPdfThroughFormatter(RPInstance& instance, const std::string& target, bool print) {
   if (target.empty()) return kFailed;
-  std::u16string refusal;
-  const std::optional<std::u16string> document = rpGenerateXSLFO(instance, &refusal);
-  if (!document) {
-    instance.messageText = !refusal.empty() ? refusal : rpXslFoAbsence(instance);
+  const std::u16string absence = rpXslFoAbsence(instance);
+  if (!absence.empty()) {
+    instance.messageText = absence;
     return kFailed;
   }
   std::optional<runtime::TempDirectory> directory = runtime::TempDirectory::Create("rpe");
@@ -130,10 +129,23 @@ std::int32_t rpExportPdfThroughFormatter(RPInstance& instance, const std::string
   const std::string foFile = directory->Path() + "/report.fo";
   const std::string configFile = directory->Path() + "/fop.xconf";
   const std::string pdfFile = directory->Path() + "/report.pdf";
-  if (!runtime::shWriteTextToFile(foFile, *document, runtime::TextEncoding::Utf16LE, false) ||
-      !runtime::WriteFileAtomically(configFile, Configuration(rpHasNonAnsiChars(*document)))) {
+  // The document goes to its file as it is made; whether it holds text beyond code page 1252 is seen on the way.
+  runtime::TextFileWriter fo;
+  if (!fo.Open(foFile, runtime::TextEncoding::Utf16LE, false)) return kFailed;
+  bool wideText = false;
+  std::u16string refusal;
+  const bool written = rpWriteXSLFO(
+      instance,
+      [&](std::u16string_view piece) {
+        wideText = wideText || rpHasNonAnsiChars(std::u16string(piece));
+        return fo.Write(piece);
+      },
+      &refusal);
+  if (!written) {
+    if (!refusal.empty()) instance.messageText = refusal;
     return kFailed;
   }
+  if (!fo.Commit() || !runtime::WriteFileAtomically(configFile, Configuration(wideText))) return kFailed;
   const bool quiet = rpFormatterLogSuppression() == 1;
 
   // Runs the formatter into `pdf`; false with the message text set when it fails.

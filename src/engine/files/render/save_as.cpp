@@ -199,17 +199,23 @@ bool PdfSettingOn(RPInstance& instance, const RPPDFSettings* settings, RPNumbere
   return entry.number != 0;
 }
 
-// The XSL-FO document with its byte-order mark, written beside the target and renamed over it once whole.
+// The XSL-FO document with its byte-order mark, written beside the target as it is made and renamed over it once
+// whole.
 std::int32_t SaveXslFo(RPInstance& instance, const SaveAsState& state) {
-  std::u16string refusal;
-  const std::optional<std::u16string> document = rpGenerateXSLFO(instance, &refusal);
-  if (!document) {
-    instance.messageText = !refusal.empty() ? refusal : rpXslFoAbsence(instance);
+  const std::u16string absence = rpXslFoAbsence(instance);
+  if (!absence.empty()) {
+    instance.messageText = absence;
     return kFailed;
   }
-  return runtime::shWriteTextToFile(runtime::Utf16ToUtf8(state.fileName), *document, runtime::TextEncoding::Utf16LE)
-             ? PrimaryRows(instance)
-             : kFailed;
+  runtime::TextFileWriter file;
+  if (!file.Open(runtime::Utf16ToUtf8(state.fileName), runtime::TextEncoding::Utf16LE)) return kFailed;
+  std::u16string refusal;
+  if (!rpWriteXSLFO(
+          instance, [&file](std::u16string_view piece) { return file.Write(piece); }, &refusal)) {
+    if (!refusal.empty()) instance.messageText = refusal;
+    return kFailed;
+  }
+  return file.Commit() ? PrimaryRows(instance) : kFailed;
 }
 
 // Prints into `postScript` through the printer that the object's print settings name (the default printer when

@@ -48,6 +48,11 @@ RPXSLFOAbsPositionRenderer::RPXSLFOAbsPositionRenderer() {
   paged_ = true;
 }
 
+void RPXSLFOAbsPositionRenderer::Begin(RPInstance& instance) {
+  RPXSLFORenderer::Begin(instance);
+  if (stream_) writer_->SpillLongBody();
+}
+
 std::unique_ptr<RPTextRegion> RPXSLFOAbsPositionRenderer::CreateRegion(RPBandRecord& band) {
   return std::make_unique<RPXSLFOBandRegion>(*this, band);
 }
@@ -111,6 +116,7 @@ std::int32_t RPXSLFOAbsPositionRenderer::RenderObjects(RPBandRecord& band, std::
     RenderObject(object, style, text);
     writer_->NewLine();
   }
+  writer_->SpillBody();
   return std::max(bandDepth_, bandHeight);
 }
 
@@ -165,19 +171,40 @@ void RPXSLFOAbsPositionRenderer::RenderGroupHeadersForNewPage(std::int32_t row, 
 }
 
 void RPXSLFOAbsPositionRenderer::CloseDocument(std::u16string* out) {
+  if (stream_) {
+    // A document that cannot be made is not begun.
+    streamed_ = Failure().empty() && WriteDocument(stream_);
+    return;
+  }
   if (out == nullptr) return;
   std::u16string document;
-  writer_->WriteLayout(document, pageWidth_, kXslFoBodyHeight, afterExtent_);
-  writer_->AppendStaticContent(document);
-  writer_->Finish(document);
-  document += u"\r\n";
-  rpStrReplace(document, kFoFreshPage, writer_->RestartSequenceText());
-  rpStrReplace(document, kFoPageCount, runtime::shNumberText(pageCount_));
+  WriteDocument([&document](std::u16string_view piece) {
+    document += piece;
+    return true;
+  });
   if (out->empty()) {
     *out = std::move(document);
   } else {
     *out += document;
   }
+}
+
+bool RPXSLFOAbsPositionRenderer::WriteDocument(const std::function<bool(std::u16string_view)>& piece) {
+  std::u16string head;
+  writer_->WriteLayout(head, pageWidth_, kXslFoBodyHeight, afterExtent_);
+  writer_->AppendStaticContent(head);
+  // The layout says whether the static content after the body is written: a new page sequence repeats it then.
+  const std::u16string pageCount = runtime::shNumberText(pageCount_);
+  std::u16string restart = writer_->RestartSequenceText();
+  rpStrReplace(restart, kFoPageCount, pageCount);
+  std::u16string text;
+  const auto replaced = [&](std::u16string_view part) {
+    text.assign(part);
+    rpStrReplace(text, kFoFreshPage, restart);
+    rpStrReplace(text, kFoPageCount, pageCount);
+    return piece(text);
+  };
+  return replaced(head) && writer_->FinishInto(replaced) && piece(u"\r\n");
 }
 
 }  // namespace rp

@@ -8,6 +8,7 @@
 #include "engine/core/band_record.h"
 #include "engine/core/instance.h"
 #include "engine/core/units.h"
+#include "engine/data/item_text.h"
 #include "engine/data/table.h"
 #include "engine/data/table_record.h"
 #include "engine/expr/attr_eval.h"
@@ -55,6 +56,16 @@ void Geometry(RPCellStyle& style, Part& part, const auto& x, const auto& y) {
 }
 
 }  // namespace
+
+void RPXSLFORenderer::CutToDisplayTextLimit() {
+  if (instance_->table == nullptr) return;
+  const auto most = static_cast<std::size_t>(std::max(rpDisplayTextLimit(*instance_->table) - 1, 0));
+  if (scratchText_.size() <= most) return;
+  std::size_t keep = most;
+  // A character of two code units is kept whole or not at all.
+  if (keep > 0 && scratchText_[keep - 1] >= 0xD800 && scratchText_[keep - 1] < 0xDC00) --keep;
+  scratchText_.resize(keep);
+}
 
 const std::u16string& RPXSLFORenderer::LayoutObject(RPObjectRecord* object, RPCellStyle& style, std::int32_t row,
                                                     std::uint32_t bandColour) {
@@ -136,6 +147,7 @@ void RPXSLFORenderer::LayoutCompute(RPObjectRecord* object, RPCellStyle& style, 
   } else {
     scratchText_ = rpEvalToDisplayText(*instance_, part.format.get(), part.expression.get(), &colour);
   }
+  CutToDisplayTextLimit();
   Geometry(
       style, part, [this](RPAttrValue* a) { return EvaluateX(a); }, [this](RPAttrValue* a) { return EvaluateY(a); });
   style.borderKind = static_cast<std::int16_t>(Evaluate(part.border.get()));
@@ -161,7 +173,7 @@ void RPXSLFORenderer::LayoutColumn(RPObjectRecord* object, RPCellStyle& style, s
     scratchText_ = object->name;
     RPTableRecord* table = instance_->table.get();
     if (scratchText_.empty() && table != nullptr && column.column >= 1 && column.column < table->ColumnCount()) {
-      scratchText_ = table->columns[static_cast<std::size_t>(column.column)].dbName;
+      scratchText_ = table->columns[static_cast<std::size_t>(column.column)].name;
     }
   } else if (instance_->state.Has(State::QueryMode)) {
     scratchText_ = rpColumnItemText(*instance_, column.column, r).value_or(std::u16string());
@@ -169,6 +181,7 @@ void RPXSLFORenderer::LayoutColumn(RPObjectRecord* object, RPCellStyle& style, s
     // Formatted by its type, its code table or its edit mask; a password as a row of mask characters, as painted.
     colour = rpColumnDisplayTextInto(*instance_, column, r, scratchText_);
   }
+  CutToDisplayTextLimit();
   if (instance_->state.Has(State::QueryMode) && instance_->state2.Has(State2::QuerySort) && r == 0 &&
       scratchText_.starts_with(u"(")) {
     scratchText_.clear();
@@ -229,6 +242,10 @@ void RPXSLFORenderer::ApplyFontAndColors(RPCellStyle& style, const RPFontRecord*
   if (points == 0) points = kDefaultPoints;
   std::int32_t fontHeight = points * instance_->resolution.screenDpiY / 72;
   if (instance_->zoom != 0) fontHeight = fontHeight * instance_->zoom / 100;
+  // The print preview shows the pages at its own zoom.
+  if (instance_->state.Has(State::PrintPreview) && instance_->previewZoom > 0) {
+    fontHeight = fontHeight * instance_->previewZoom / 100;
+  }
   style.fontHeight = fontHeight;
   style.averageCharWidth = fontHeight * 60 / 100;
   const std::string size = fmt::format("{}pt ", points);

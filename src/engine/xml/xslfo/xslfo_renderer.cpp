@@ -357,7 +357,7 @@ void RPXSLFORenderer::WriteButton(RPObjectRecord* object, RPCellStyle& style, co
 
 void RPXSLFORenderer::WriteLine(RPCellStyle& style) {
   style.transparentBackground = true;
-  writer_->OpenBlockContainer(&style);
+  writer_->OpenBlockContainer(&style, false);
   writer_->Line(&style);
   writer_->CloseBlockContainer();
 }

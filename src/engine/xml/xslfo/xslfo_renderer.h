@@ -133,6 +133,8 @@ class RPXSLFORenderer : public RPTextRenderer {
   void ApplyFontAndColors(RPCellStyle& style, const RPFontRecord* font, const RPGobBackground* background,
                           RPAttrValue* alignment, std::uint32_t colour, std::uint32_t bandColour, bool nonAnsi);
   void EstimateWrappedHeight(const std::u16string& text, RPCellStyle& style);
+  // Cuts the scratch text to one character less than the table's display-text limit.
+  void CutToDisplayTextLimit();
   // Whether the detail band sizes itself to its objects.
   bool DetailAutosizes() const;
   bool ShowsDefinitions() const;

@@ -23,6 +23,8 @@ constexpr std::u16string_view kSvgNamespace = u"http://www.w3.org/2000/svg";
 constexpr std::u16string_view kLineEnd = u"\r\n";
 // What every flow and static content starts with: a flow without a block is refused.
 constexpr std::u16string_view kEmptyBlock = u"<fo:block/>\r\n";
+// A box clips what does not fit in it, as the printed page clips an object's text.
+constexpr std::u16string_view kClip = u" overflow=\"hidden\"";
 constexpr std::u16string_view kBodyFlow = u"<fo:flow flow-name=\"xsl-region-body\">\r\n";
 
 // The number a font text ("10pt Helvetica") begins with.
@@ -366,10 +368,13 @@ void RPXSLFO::CloseBefore() {
   CloseAfter();
 }
 
-void RPXSLFO::OpenBlockContainer(RPCellStyle* style) {
+void RPXSLFO::OpenBlockContainer(RPCellStyle* style, bool clip) {
   std::u16string& out = Current();
   out += u"<fo:block-container";
-  if (style != nullptr) BoxAttributes(out, *style);
+  if (style != nullptr) {
+    BoxAttributes(out, *style);
+    if (clip) out += kClip;
+  }
   out += u">\r\n";
 }
 
@@ -461,6 +466,7 @@ void RPXSLFO::Button(std::u16string_view text, RPCellStyle& style) {
   style.borderKind = -1;
   BoxAttributes(out, style, !style.transparentBackground);
   if (style.transparentBackground) out += u" background-color=\"silver\" border-color=\"silver\"";
+  out += kClip;
   out += u">\r\n<fo:block";
   FontAttributes(out, style);
   out += u">\r\n";
@@ -474,6 +480,7 @@ void RPXSLFO::FramedText(std::u16string_view text, RPCellStyle& style) {
   const std::int16_t border = std::exchange(style.borderKind, std::int16_t{-1});
   out += u"<fo:block-container border-color=\"black\" border-style=\"solid\" border-width=\"0.001in\"";
   BoxAttributes(out, style);
+  out += kClip;
   out += u">\r\n<fo:block";
   FontAttributes(out, style);
   style.borderKind = border;
@@ -648,6 +655,7 @@ void RPXSLFO::OpenTextBlock(std::int32_t height, bool wrap, RPCellStyle* style) 
     style->borderKind = border;
   }
   if (height > 0) out += u" height=\"" + Inches(height) + u"\"";
+  out += kClip;
   out += u">\r\n<fo:block";
   if (style != nullptr) {
     const std::int16_t border = std::exchange(style->borderKind, std::int16_t{-1});
@@ -719,6 +727,54 @@ void RPXSLFO::Finish(std::u16string& out) {
   Current() += u"</fo:flow>\r\n</fo:page-sequence>\r\n</fo:root>";
   out += body_;
   std::u16string().swap(body_);  // a long document is held once
+}
+
+void RPXSLFO::SpillBody() {
+  // About four megabytes of text at a time.
+  constexpr std::size_t kSpillAt = std::size_t{1} << 21;
+  if (!spills_ || body_.size() < kSpillAt) return;
+  if (!bodySpool_) {
+    bodySpool_ = runtime::SpoolFile::Create();
+    if (!bodySpool_) {
+      spills_ = false;
+      return;
+    }
+  }
+  // What does not go into the file stays in memory, in order after what did.
+  if (!bodySpool_->Append({reinterpret_cast<const char*>(body_.data()), body_.size() * sizeof(char16_t)})) {
+    spills_ = false;
+    return;
+  }
+  body_.clear();
+}
+
+bool RPXSLFO::FinishInto(const std::function<bool(std::u16string_view)>& piece) {
+  Current() += u"</fo:flow>\r\n</fo:page-sequence>\r\n</fo:root>";
+  if (bodySpool_) {
+    constexpr std::size_t kChunk = std::size_t{1} << 20;
+    std::string bytes;
+    std::u16string text;
+    std::u16string carry;
+    for (std::uint64_t at = 0; at < bodySpool_->Size();) {
+      const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, bodySpool_->Size() - at));
+      if (!bodySpool_->Read(at, length, bytes)) return false;
+      at += length;
+      text.assign(carry);
+      text.append(reinterpret_cast<const char16_t*>(bytes.data()), bytes.size() / sizeof(char16_t));
+      // A piece ends before a tag that it does not close: a marker is never cut.
+      std::size_t end = text.size();
+      const std::size_t open = text.rfind(u'<');
+      if (open != std::u16string::npos && text.find(u'>', open) == std::u16string::npos) end = open;
+      carry.assign(text, end);
+      text.resize(end);
+      if (!text.empty() && !piece(text)) return false;
+    }
+    body_.insert(0, carry);
+    bodySpool_.reset();
+  }
+  const bool handed = piece(body_);
+  std::u16string().swap(body_);
+  return handed;
 }
 
 std::u16string RPXSLFO::RestartSequenceText() const {

@@ -9,10 +9,13 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/web/cell_style.h"
+#include "runtime/files/spool_file.h"
 
 namespace rp {
 
@@ -47,8 +50,9 @@ class RPXSLFO {
   void CloseAfter();
   void OpenBefore();
   void CloseBefore();
-  // A block container with the style's box attributes (none without a style).
-  void OpenBlockContainer(RPCellStyle* style);
+  // A block container with the style's box attributes (none without a style). A styled box clips the text that
+  // does not fit in it, unless `clip` is false (a line's box, which may have no height, holds only the line).
+  void OpenBlockContainer(RPCellStyle* style, bool clip = true);
   void CloseBlockContainer();
   void PageBreak();
   // A picture in the flow; with a frame whose left is set, in a table that places it.
@@ -92,6 +96,15 @@ class RPXSLFO {
   void AppendStaticContent(std::u16string& out);
   // Ends the flow, the page sequence and the root, and appends the body to `out`.
   void Finish(std::u16string& out);
+  // From now on a long body is set aside in a temporary file as it grows (SpillBody), and must be taken back with
+  // FinishInto, not Finish.
+  void SpillLongBody() { spills_ = true; }
+  // Sets the body written so far aside when it has grown long. Where no temporary file takes it, it stays in memory.
+  void SpillBody();
+  // As Finish, with the body handed to `piece` in order, a piece at a time; a marker of the page functions or of a
+  // fresh page always lies whole in one piece. False when the body set aside cannot be read back or `piece`
+  // refuses one; the rest is then not handed on.
+  bool FinishInto(const std::function<bool(std::u16string_view)>& piece);
   // What ends a page sequence and opens the next: both static contents and a new body flow.
   std::u16string RestartSequenceText() const;
 
@@ -127,6 +140,9 @@ class RPXSLFO {
   RPInstance& instance_;
   bool gridStyle_;
   std::u16string body_, after_, before_;
+  // The start of the body, once it has been set aside.
+  std::optional<runtime::SpoolFile> bodySpool_;
+  bool spills_ = false;
   RPXSLFOWriterState state_ = RPXSLFOWriterState::Body;
   std::array<std::int16_t, 4> savedResolution_{};
   std::int32_t breakCount_ = 0;
