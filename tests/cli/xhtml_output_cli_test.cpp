@@ -92,6 +92,26 @@ TEST(XhtmlOutput, PagesOfTheExamplesAreWellFormed) {
   }
 }
 
+TEST(XhtmlOutput, AHardBlankInALabelIsANoBreakSpace) {
+  // A label's "&nbsp;" is a hard blank, as on an HTML page: the text shows one no-break space, not the entity's
+  // letters; the accelerator mark goes.
+  // Made in a folder of its own: the page's files go beside it.
+  const std::string folder = ::testing::TempDir() + "xhtml_hard_blank";
+  std::filesystem::create_directories(folder);
+  const std::string definition = folder + "/label.rps";
+  std::ofstream(definition) << "release 11.5;\nrecordpane(units=1)\nheader(height=28)\ndetail(height=24)\n"
+                               "table(column=(type=long name=id dbname=\"id\"))\n"
+                               "text(name=title_t band=header x=\"2\" y=\"2\" width=\"200\" height=\"20\" "
+                               "text=\"Total&nbsp;due &Now\")\n"
+                               "column(band=detail id=1 x=\"2\" y=\"2\" height=\"20\" width=\"60\" name=id)\n"
+                               "data(1)\n";
+  const ProgramRun run =
+      RunCommand("/usr/bin/env", {"-C", folder, RECORDPANE_PROGRAM, definition, "--describe", "recordpane.data.xhtml"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find(">Total\u00A0due Now<"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("nbsp"), std::string::npos);
+}
+
 TEST(XhtmlOutput, TheHeaderRuleStandsWhereTheLineIs) {
   const std::string folder = ::testing::TempDir() + "xhtml_rule";
   const ProgramRun run = Page("web/positioned.rps", folder);

@@ -282,7 +282,7 @@ test('a callback refreshes the rows, a drop-down child arrives by callback, and 
     assert.deepEqual(errors, []);
   });
 
-test('a computed field of dates shows dates, from the server and recomputed on the page', { skip }, async () => {
+test('a computed field of dates shows date-times, from the server and on the page alike', { skip }, async () => {
   site.write('dates.sql', "create table t (id integer primary key, d date, dt datetime);" +
     "insert into t values (1, '2024-03-05', '2024-03-05 10:20:30'), (2, '2023-12-31', '2023-12-31 23:59:00');");
   const cell = (x, width, more) => `(band=detail x="${x}" y="2" height="20" width="${width}" ${more})\n`;
@@ -297,15 +297,16 @@ test('a computed field of dates shows dates, from the server and recomputed on t
     '--save-as', 'html', site.file('dates.html')]);
   const { page, errors } = await site.open('dates.html');
   const shown = (names) => Promise.all(names.map((name) => page.inputValue(`input[name="${name}"]`)));
+  // A date is a date-time at midnight, shown in the date-time's default format.
   assert.deepEqual(await shown(['nextday_0', 'dayof_0', 'nextday_1', 'dayof_1']),
-    ['3/6/2024', '3/5/2024', '1/1/2024', '12/31/2023']);
+    ['3/6/2024 12:00:00 AM', '3/5/2024 12:00:00 AM', '1/1/2024 12:00:00 AM', '12/31/2023 12:00:00 AM']);
   assert.equal(await page.inputValue('input[name="stamp_0"]'), '3/6/2024 12:00:00 AM');
   await page.fill('input[name="d_0"]', '4/1/2024');
   await page.focus('input[name="d_0"]');
   await page.keyboard.press('Tab');
   await page.fill('input[name="dt_1"]', '5/2/2024 1:02:03 PM');
   await page.keyboard.press('Tab');
-  assert.deepEqual(await shown(['nextday_0', 'dayof_1']), ['4/2/2024', '5/2/2024']);
+  assert.deepEqual(await shown(['nextday_0', 'dayof_1']), ['4/2/2024 12:00:00 AM', '5/2/2024 12:00:00 AM']);
   assert.equal(await page.inputValue('input[name="stamp_0"]'), '4/2/2024 12:00:00 AM');
   assert.deepEqual(errors, []);
 });

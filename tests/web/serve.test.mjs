@@ -189,3 +189,64 @@ test('query mode is switched on and off by its action', { skip }, async () => {
   assert.deepEqual(errors, []);
   await page.close();
 });
+
+test('criteria typed in query mode pick the rows and their order of the next retrieve, on every kind of page',
+  { skip }, async () => {
+    const queried = path.join(folder, 'query.db');
+    execFileSync('sqlite3', [queried, 'create table t (id integer primary key, name varchar(20), amount decimal(10,2));' +
+      "insert into t values (1, 'one', 10.5), (2, 'two', null), (3, 'three', 20), (4, 'four', 4), (5, 'five', 5);"]);
+    const queries = path.join(folder, 'query.rps');
+    fs.writeFileSync(queries,
+      'release 11.5;\nrecordpane(units=1)\nheader(height=28)\ndetail(height=24)\n' +
+      'table(column=(type=long name=id dbname="t.id" key=yes update=yes) ' +
+      'column=(type=char(20) name=name dbname="t.name" update=yes) ' +
+      'column=(type=decimal(2) name=amount dbname="t.amount" update=yes) ' +
+      'retrieve="select id, name, amount from t order by id" update="t" updatewhere=0)\n' +
+      button('query_b', 2, 18, 'Query') + button('sort_b', 80, 19, 'Sort') + button('retrieve_b', 158, 2, 'Retrieve') +
+      'column(band=detail id=1 x="2" y="2" height="20" width="60" name=id tabsequence=10)\n' +
+      'column(band=detail id=2 x="70" y="2" height="20" width="120" name=name tabsequence=20)\n' +
+      'column(band=detail id=3 x="200" y="2" height="20" width="80" name=amount tabsequence=30)\n' +
+      'htmlgen(objectName="orders")\n');
+    for (const kind of ['html', 'xhtml', 'xmlweb']) {
+      const served = await startServer([queries, '--db', queried, '--retrieve', '--modify',
+        'recordpane.htmlgen.queryModeRendering=yes', '--serve', kind, '127.0.0.1:0']);
+      try {
+        const { page, errors } = await openPage(browser, served.base);
+        const messages = [];
+        page.on('dialog', (dialog) => {
+          messages.push(dialog.message());
+          dialog.dismiss();
+        });
+        const click = (name) => Promise.all([page.waitForNavigation({ waitUntil: 'load' }),
+          page.click(`input[name$="${name}"]`)]);
+        // A cell of the sort row is a list on some pages; the criteria are typed.
+        const enter = async (name, text) => {
+          const cell = page.locator(`[name$="${name}"]`);
+          if (await cell.evaluate((element) => element.tagName === 'SELECT')) {
+            await cell.selectOption(text);
+            await cell.focus();
+          } else {
+            await cell.click();
+            await cell.fill(text);
+          }
+          await page.keyboard.press('Tab');
+        };
+        // Query mode with its sort row: names descending, then the rows of an amount below 6 or the name "one".
+        await click('sort_b');
+        await enter('name_0', 'Descending');
+        await enter('amount_1', '< 6');
+        await enter('name_2', 'one');
+        await click('query_b');
+        await click('retrieve_b');
+        const names = await page.$$eval('input[name*="name_"]', (inputs) => inputs.map((i) => i.value));
+        assert.deepEqual(names, ['one', 'four', 'five'], kind);
+        assert.deepEqual(messages, [], kind);
+        assert.deepEqual(errors, [], kind);
+        await page.close();
+      } finally {
+        const ended = new Promise((resolve) => served.server.on('exit', resolve));
+        served.server.kill('SIGTERM');
+        await ended;
+      }
+    }
+  });

@@ -458,11 +458,38 @@ test('with two rows to a band, each check box, radio group and list is named for
   await page.close();
 });
 
+// The tree example, or `text` made of it, with every node closed on its first page (the example opens its first
+// level), as a definition file of the folder.
+function closedTree(name, text = fs.readFileSync(path.join(sourceRoot, 'examples', 'tree.rps'), 'utf8')) {
+  const definition = path.join(folder, name);
+  fs.writeFileSync(definition, text.replace('defaultexpandtolevel=2', 'defaultexpandtolevel=1'));
+  return definition;
+}
+
+test('a tree opens to its default level on its first page, and a post keeps the nodes the user closed', { skip },
+  async () => {
+    const own = path.join(folder, 'tree-default.db');
+    execFileSync('sqlite3', [own, `.read ${path.join(sourceRoot, 'examples', 'shop.sql')}`]);
+    // The example opens two levels, as in the window: every category shows its products.
+    const base = await serveFile(path.join(sourceRoot, 'examples', 'tree.rps'), own);
+    const { page, errors } = await open(base);
+    const shown = () => page.evaluate(() => document.body.innerText);
+    assert.match(await shown(), /Butter croissant[\s\S]*Whole milk[\s\S]*Vine tomatoes/);
+    assert.match(await page.evaluate(() => webRP.context), /\(tree( \d+)+\)/);
+    // Closed by the user and posted, the nodes stay closed: the default is for a tree nobody has opened yet.
+    assert.equal(await page.evaluate(() => webRP.xmlRenderer.TVCollapseAll()), 1);
+    await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.evaluate(() => webRP.performAction('none'))]);
+    assert.doesNotMatch(await shown(), /Butter croissant|Whole milk|Vine tomatoes/);
+    assert.match(await page.evaluate(() => webRP.context), /\(tree\)/);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
 test('a tree opens, closes and selects its nodes, and keeps them across a post', { skip }, async () => {
   // The tree example over the shop's database: products grouped by category.
   const own = path.join(folder, 'tree.db');
   execFileSync('sqlite3', [own, `.read ${path.join(sourceRoot, 'examples', 'shop.sql')}`]);
-  const definition = path.join(sourceRoot, 'examples', 'tree.rps');
+  const definition = closedTree('tree.rps');
   const base = await serveFile(definition, own);
   const { page, errors } = await open(base);
   const shown = () => page.evaluate(() => document.body.innerText);
@@ -505,9 +532,7 @@ test('a value typed into a tree row stays shown when its node closes and opens, 
     .replace('band=detail id=2', 'band=detail id=3 tabsequence=10')
     .replace('band=detail id=3 x', 'band=detail id=4 tabsequence=20 x')
     .replace('band=detail id=4 x', 'band=detail id=5 x');
-  const definition = path.join(folder, 'edit-tree.rps');
-  fs.writeFileSync(definition, text);
-  const base = await serveFile(definition, own);
+  const base = await serveFile(closedTree('edit-tree.rps', text), own);
   const { page, errors } = await open(base);
   const click = (id) => page.evaluate((i) => document.getElementById(i).click(), id);
   const names = () => page.$$eval('#webRP_detail_0 input, #webRP_detail_1 input', (inputs) => inputs.map((i) => i.value));
@@ -565,7 +590,7 @@ test('the column lines of a grid tree reach the last row shown, as its nodes ope
 test("a tree's script methods open and close nodes by row and level, and answer -5 for what is not there", { skip }, async () => {
   const own = path.join(folder, 'tree-methods.db');
   execFileSync('sqlite3', [own, `.read ${path.join(sourceRoot, 'examples', 'shop.sql')}`]);
-  const base = await serveFile(path.join(sourceRoot, 'examples', 'tree.rps'), own);
+  const base = await serveFile(closedTree('tree-methods.rps'), own);
   const { page, errors } = await open(base);
   const shown = () => page.evaluate(() => document.body.innerText);
   const call = (method, ...args) => page.evaluate(([m, a]) => webRP.xmlRenderer[m](...a), [method, args]);

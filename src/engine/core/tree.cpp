@@ -15,7 +15,7 @@ RPTree::RPTree(const RPTreeSettings* settings, std::int32_t groupCount) : settin
 }
 
 bool RPTree::StartsCollapsed(std::int32_t level) const {
-  return settings_ != nullptr && level >= settings_->defaultExpandToLevel && level != leafLevel_;
+  return settings_ != nullptr && !settings_->OpensExpanded(level) && level != leafLevel_;
 }
 
 RPTreeNode* RPTree::FindNode(std::int32_t row, std::int32_t level) const {

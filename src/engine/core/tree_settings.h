@@ -33,6 +33,10 @@ struct RPTreeSettings {
   std::int32_t defaultExpandToLevel = 0;  // the written value minus 1, never below 0
   std::int16_t stateIconAlignMode = 0;
 
+  // Whether a node of group `level` (from 0) opens expanded where nothing else says: the levels above the default
+  // expand-to level, in the window and on a web page alike.
+  bool OpensExpanded(std::int32_t level) const { return level < defaultExpandToLevel; }
+
   RPTreeExtraSettings& Extra() {
     if (extra == nullptr) extra = std::make_unique<RPTreeExtraSettings>();
     return *extra;

@@ -73,6 +73,35 @@ std::optional<CurrentCell> FindCurrentCell(RPInstance& instance) {
   return cell;
 }
 
+// The cell of table column `column` in the 0-based Primary `row`, shown by the column's own column object.
+std::optional<CurrentCell> CellAt(RPInstance& instance, int column, std::int32_t row) {
+  if (!instance.table || instance.table->primary == nullptr) return std::nullopt;
+  RPTableRecord& table = *instance.table;
+  if (column < 1 || column >= table.ColumnCount() || row < 0) return std::nullopt;
+  CurrentCell cell;
+  cell.def = &table.columns[static_cast<std::size_t>(column)];
+  cell.object = cell.def->columnObject;
+  if (cell.object == nullptr || cell.object->kind != ObjectKind::Column || cell.object->part == nullptr) {
+    return std::nullopt;
+  }
+  cell.part = &cell.object->KindPart<RPColumnPart>();
+  cell.row = row;
+  cell.flags = eo::Effective(cell.part->editStyle, !cell.def->values.empty());
+  return cell;
+}
+
+// Where the accepted text comes from: the in-place editor, which counts as changed while its edit-changed flag is
+// set and is settled by clearing it; or a text stored as if it had been typed into the cell, always a change, which
+// leaves the editor's flag alone.
+struct TextSource {
+  bool typed = false;
+
+  bool Changed(const RPInstance& instance) const { return typed || instance.state.Has(State::EditTextModified); }
+  void Settle(RPInstance& instance) const {
+    if (!typed) instance.state.Clear(State::EditTextModified);
+  }
+};
+
 // The instance that reports a missing required value: for a window-less instance, the first view of the same rows
 // whose current cell is the same row and column with a required edit style (`cell` becomes that view's cell);
 // else the instance itself.
@@ -243,7 +272,7 @@ void InvalidateRow(RPInstance& instance, std::int32_t row) {
 }
 
 // Stores the value and brings what shows it up to date.
-void Store(RPInstance& instance, const CurrentCell& cell, const RPItemValue& value) {
+void Store(RPInstance& instance, const CurrentCell& cell, const RPItemValue& value, const TextSource& source) {
   RedrawForChange(instance, cell);
   RPTableRecord& table = *instance.table;
   // The item primitives count rows from 1; the redraws around the store are this path's own.
@@ -260,45 +289,21 @@ void Store(RPInstance& instance, const CurrentCell& cell, const RPItemValue& val
     if (instance.presentation) instance.presentation->CatchUpRows(false, false);
     if (instance.window) platform::InvalidateRect(instance.window, nullptr, true);
   }
-  instance.state.Clear(State::EditTextModified);
-  instance.hasPendingEditText = false;
+  if (!source.typed) {
+    instance.state.Clear(State::EditTextModified);
+    instance.hasPendingEditText = false;
+  }
   // The other views of the same rows show the new value.
   rpRowChanged(table, &instance, cell.row, cell.part->column);
 }
 
-}  // namespace
-
-bool rpIsNullSentinel(std::u16string_view text) {
-  return runtime::shEqualsKeyword(text, kNullSentinel);
-}
-
-int RPTable::AcceptText(std::optional<std::u16string> given, int dropDownIndex) {
-  RPInstance& instance = instance_;
-  if (instance.state.Has(State::QueryModeSwitching) || instance.state.Has(State::ReadOnly)) return 1;
-  const std::optional<CurrentCell> found = FindCurrentCell(instance);
-  if (!found || found->row >= instance.table->primary->RowCount()) return 1;
-  const CurrentCell& cell = *found;
-  if (instance.state.Has(State::QueryMode)) {
-    return rpAcceptCriterionText(instance, std::move(given), cell.part->column, cell.row, dropDownIndex);
-  }
+// Accepts `text` (already read: nothing for null) into the item of `cell`: the type check, the rules and the
+// item-changed event, then the store. 1 accepted, 0 refused.
+int AcceptItemText(RPInstance& instance, const CurrentCell& cell, std::optional<std::u16string> text,
+                   const TextSource& source) {
   RPTableRecord& table = *instance.table;
-  if (rpRowOwner(table).primary->Row(cell.row)->header.status.Has(RowStatus::Deleted)) return 1;
-
-  std::optional<std::u16string> text;
-  if (given) {
-    text = GivenText(std::move(given), cell.flags);
-  } else {
-    text = instance.presentation ? instance.presentation->GetEditText() : std::nullopt;
-    if (text && text->empty() && eo::EmptyIsNull(cell.flags)) text.reset();
-    if (text && rpIsNullSentinel(*text)) text.reset();
-    if (instance.state.Has(State::EditTextModified) && eo::Style(cell.flags) == eo::kDdrp && dropDownIndex >= 1 &&
-        instance.presentation) {
-      const std::optional<std::u16string> item = instance.presentation->GetDropDownItem(*cell.object, dropDownIndex);
-      if (item && item != text) text = item;
-    }
-  }
   const bool required = eo::RequiresValue(cell.flags);
-  if (!instance.state.Has(State::EditTextModified)) {
+  if (!source.Changed(instance)) {
     if (!ItemIsNull(table, cell.row, cell.part->column) || !required) return 1;
     CurrentCell reported = cell;
     RPInstance& reporter = RequiredValueReporter(instance, reported);
@@ -310,14 +315,14 @@ int RPTable::AcceptText(std::optional<std::u16string> given, int dropDownIndex) 
   RPItemValue value;
   if (eo::Style(cell.flags) == eo::kEditMask && cell.def->type == ColumnType::Decimal && text && text->empty()) {
     if (ItemIsNull(table, cell.row, cell.part->column) || required) {
-      instance.state.Clear(State::EditTextModified);
+      source.Settle(instance);
       return 1;
     }
     // Otherwise the item becomes null.
   } else {
     const RPEditValue conversion = ConvertEditText(instance, cell, text, value);
     if (!conversion.changed) {
-      if (conversion.accepted) instance.state.Clear(State::EditTextModified);
+      if (conversion.accepted) source.Settle(instance);
       return conversion.accepted ? 1 : 0;
     }
   }
@@ -332,36 +337,27 @@ int RPTable::AcceptText(std::optional<std::u16string> given, int dropDownIndex) 
     return report == ItemErrorAnswer::KeepOldValue ? 1 : 0;
   }
   if (answer == 2 || instance.retrievals != retrievals) {
-    instance.state.Clear(State::EditTextModified);
+    source.Settle(instance);
     return 1;
   }
   // The event may have moved or removed rows: the cell is looked up again.
-  const std::optional<CurrentCell> after = FindCurrentCell(instance);
+  const std::optional<CurrentCell> after =
+      source.typed ? CellAt(instance, cell.part->column, cell.row) : FindCurrentCell(instance);
   if (!after || after->object != cell.object || after->row >= instance.table->primary->RowCount()) {
-    instance.state.Clear(State::EditTextModified);
+    source.Settle(instance);
     return 1;
   }
-  Store(instance, *after, value);
+  Store(instance, *after, value, source);
   return 1;
 }
 
-bool rpPassesValidationRule(RPInstance& instance, RPColumnDef& def, std::int32_t row,
-                            const std::optional<std::u16string>& text) {
-  if (!def.validation) return true;
-  EditTextSlot slot(instance, text);
-  ScopedValue<std::int32_t> evaluating(instance.evaluationRow, row);
-  return rpEvalBool(def.validation.get(), rpEvalContextFor(instance)) == 1;
-}
-
-int rpAcceptCriterionText(RPInstance& instance, std::optional<std::u16string> given, int column, std::int32_t row,
-                          int /*dropDownIndex*/) {
-  if (instance.state.Has(State::QueryModeSwitching)) return 1;
-  const std::optional<CurrentCell> found = FindCurrentCell(instance);
-  if (!found || instance.presentation == nullptr) return 1;
-  const CurrentCell& cell = *found;
-  std::optional<std::u16string> text =
-      given ? GivenText(std::move(given), cell.flags) : instance.presentation->GetEditText();
-  if (!instance.state.Has(State::EditTextModified)) return 1;
+// Accepts `text` (already read: nothing for an empty criterion) as the criterion of the criteria cell `cell`.
+// 1 accepted, 0 refused.
+int AcceptCriterion(RPInstance& instance, const CurrentCell& cell, const std::optional<std::u16string>& text,
+                    const TextSource& source) {
+  if (!source.Changed(instance)) return 1;
+  const int column = cell.part->column;
+  const std::int32_t row = cell.row;
   std::u16string criterion = text.value_or(std::u16string());
   static constexpr std::array<std::u16string_view, 4> kWords = {u"and", u"or", u"in", u"like"};
   const std::u16string lower = runtime::shLowerText(criterion);
@@ -398,8 +394,81 @@ int rpAcceptCriterionText(RPInstance& instance, std::optional<std::u16string> gi
       rpRedrawChangedItems(instance, lists.columns[static_cast<std::size_t>(column)], row);
     }
   }
-  instance.state.Clear(State::EditTextModified);
+  source.Settle(instance);
   return 1;
+}
+
+// The editor's text for the current cell: its text with the null rules of the edit style, or for a `ddrp` column
+// with a list the drop-down's value of entry `dropDownIndex` when it differs.
+std::optional<std::u16string> EditorText(RPInstance& instance, const CurrentCell& cell, int dropDownIndex) {
+  std::optional<std::u16string> text = instance.presentation ? instance.presentation->GetEditText() : std::nullopt;
+  if (text && text->empty() && eo::EmptyIsNull(cell.flags)) text.reset();
+  if (text && rpIsNullSentinel(*text)) text.reset();
+  if (instance.state.Has(State::EditTextModified) && eo::Style(cell.flags) == eo::kDdrp && dropDownIndex >= 1 &&
+      instance.presentation) {
+    const std::optional<std::u16string> item = instance.presentation->GetDropDownItem(*cell.object, dropDownIndex);
+    if (item && item != text) text = item;
+  }
+  return text;
+}
+
+}  // namespace
+
+bool rpIsNullSentinel(std::u16string_view text) {
+  return runtime::shEqualsKeyword(text, kNullSentinel);
+}
+
+int RPTable::AcceptText(std::optional<std::u16string> given, int dropDownIndex) {
+  RPInstance& instance = instance_;
+  if (instance.state.Has(State::QueryModeSwitching) || instance.state.Has(State::ReadOnly)) return 1;
+  const std::optional<CurrentCell> found = FindCurrentCell(instance);
+  if (!found || found->row >= instance.table->primary->RowCount()) return 1;
+  const CurrentCell& cell = *found;
+  if (instance.state.Has(State::QueryMode)) {
+    return rpAcceptCriterionText(instance, std::move(given), cell.part->column, cell.row, dropDownIndex);
+  }
+  if (rpRowOwner(*instance.table).primary->Row(cell.row)->header.status.Has(RowStatus::Deleted)) return 1;
+  std::optional<std::u16string> text =
+      given ? GivenText(std::move(given), cell.flags) : EditorText(instance, cell, dropDownIndex);
+  return AcceptItemText(instance, cell, std::move(text), TextSource{});
+}
+
+int RPTable::StoreText(std::optional<std::u16string> text, int column, std::int32_t row, int /*dropDownIndex*/) {
+  RPInstance& instance = instance_;
+  if (instance.state.Has(State::QueryModeSwitching)) return 1;
+  if (!instance.table || instance.table->primary == nullptr) return -5;
+  if (column < 1 || column >= instance.table->ColumnCount()) return -2;
+  if (row < 1 || row > instance.table->primary->RowCount()) return -1;
+  const std::optional<CurrentCell> found = CellAt(instance, column, row - 1);
+  if (!found || instance.presentation == nullptr) return -2;
+  const CurrentCell& cell = *found;
+  const TextSource typed{.typed = true};
+  if (instance.state.Has(State::QueryMode)) return AcceptCriterion(instance, cell, GivenText(text, cell.flags), typed);
+  if (instance.state.Has(State::ReadOnly)) return 1;
+  if (rpRowOwner(*instance.table).primary->Row(cell.row)->header.status.Has(RowStatus::Deleted)) return 1;
+  return AcceptItemText(instance, cell, GivenText(std::move(text), cell.flags), typed);
+}
+
+bool rpPassesValidationRule(RPInstance& instance, RPColumnDef& def, std::int32_t row,
+                            const std::optional<std::u16string>& text) {
+  if (!def.validation) return true;
+  EditTextSlot slot(instance, text);
+  ScopedValue<std::int32_t> evaluating(instance.evaluationRow, row);
+  return rpEvalBool(def.validation.get(), rpEvalContextFor(instance)) == 1;
+}
+
+int rpAcceptCriterionText(RPInstance& instance, std::optional<std::u16string> given, int column, std::int32_t row,
+                          int /*dropDownIndex*/) {
+  if (instance.state.Has(State::QueryModeSwitching)) return 1;
+  const std::optional<CurrentCell> current = FindCurrentCell(instance);
+  if (!current || instance.presentation == nullptr) return 1;
+  std::optional<std::u16string> text =
+      given ? GivenText(std::move(given), current->flags) : instance.presentation->GetEditText();
+  if (!instance.state.Has(State::EditTextModified)) return 1;
+  const std::optional<CurrentCell> cell =
+      current->part->column == column && current->row == row ? current : CellAt(instance, column, row);
+  if (!cell) return 1;
+  return AcceptCriterion(instance, *cell, text, TextSource{});
 }
 
 }  // namespace rp

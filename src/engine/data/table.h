@@ -61,6 +61,12 @@ class RPTable : public RPObject {
   // 1 accepted, 0 refused. The host may destroy the instance during the events: the operation then ends through
   // the recovery point.
   int AcceptText(std::optional<std::u16string> text, int dropDownIndex);
+  // Stores `text` (nothing for null) into the item of table column `column` in the 1-based Primary `row` as if it
+  // had been typed there: the null sentinel, the edit style's code table and rules, the item-changed event; in
+  // query mode the item is a criteria cell and the text its criterion. The in-place editor is left as it is.
+  // `dropDownIndex` as for AcceptText. 1 stored or left by the host, 0 refused, -1 bad row, -2 bad column or a
+  // column without a column object, -5 no rows.
+  int StoreText(std::optional<std::u16string> text, int column, std::int32_t row, int dropDownIndex);
 
  private:
   RPInstance& instance_;

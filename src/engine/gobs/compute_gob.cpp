@@ -15,7 +15,6 @@
 #include "engine/core/visitor.h"
 #include "engine/expr/expr_node.h"
 #include "engine/expr/expr_tree.h"
-#include "engine/expr/opcode.h"
 #include "engine/gobs/background.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/effects.h"
@@ -232,36 +231,6 @@ void rpStampComputeType(RPObjectRecord& record) {
   }
 }
 
-namespace {
-
-// Whether every value the tree can yield is a date without a time: a date column, a date constant, a date made
-// of a text, a date-time or its parts, a relative date of a date, or a choice between such. The value kinds hold
-// dates as date-times, so the compiled root alone cannot tell.
-bool YieldsDateOnly(const RPExprNode* node) {
-  if (node == nullptr) return false;
-  auto child = [node](std::size_t i) { return i < node->children.size() ? node->children[i].get() : nullptr; };
-  switch (node->opcode) {
-    case op::kColumnDate:
-    case op::kLiteralDate:
-    case op::kDateOfString:
-    case op::kDateOfDateTime:
-    case op::kDateOfParts:
-      return true;
-    case op::kRelativeDate:
-      return YieldsDateOnly(child(0));
-    case op::kIfDateTime:
-      return YieldsDateOnly(child(1)) && YieldsDateOnly(child(2));
-    case op::kHolderDate:
-      return true;
-    case op::kHolderDateTime:
-      return YieldsDateOnly(static_cast<const RPAttrValue*>(node)->expression.get());
-    default:
-      return false;
-  }
-}
-
-}  // namespace
-
 std::int16_t rpComputeDataType(const RPAttrValue* expression) {
   if (Uncompiled(expression)) {
     return 1;
@@ -274,7 +243,7 @@ std::int16_t rpComputeDataType(const RPAttrValue* expression) {
     case 40:
       return 5;
     case 41:
-      return YieldsDateOnly(expression) ? 4 : 3;
+      return 3;
     case 299:
       return 10;
     default:
@@ -295,7 +264,7 @@ std::u16string_view rpComputeTypeName(const RPAttrValue* expression) {
     case 40:
       return u"time";
     case 41:
-      return YieldsDateOnly(expression) ? u"date" : u"datetime";
+      return u"datetime";
     case 299:
       return u"decimal";
     case 34:

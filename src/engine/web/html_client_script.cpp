@@ -177,9 +177,7 @@ RPClientComputeFormat rpClientComputeFormat(const RPAttrValue* expression) {
       format = {ScriptResultKind::DateTime, u"RP_FormatDate", u"[TIME]", false};
       break;
     case ValueKind::DateTime:
-      // A field of dates shows no time, as on the server.
-      format = {ScriptResultKind::DateTime, u"RP_FormatDate",
-                rpComputeDataType(expression) == 4 ? u"[SHORTDATE]" : u"[SHORTDATE] [TIME]", false};
+      format = {ScriptResultKind::DateTime, u"RP_FormatDate", u"[SHORTDATE] [TIME]", false};
       break;
     default:
       break;

@@ -7,6 +7,8 @@
 namespace rp {
 namespace {
 
+constexpr std::u16string_view kHardBlankEntity = u"&nbsp;";
+
 // Walks a label by the accelerator rules; `literal` receives what stays, the kept "&" of "&&" and "&nbsp;" as '&'.
 template <class Literal>
 void WalkLabel(std::u16string_view label, Literal&& literal) {
@@ -18,7 +20,7 @@ void WalkLabel(std::u16string_view label, Literal&& literal) {
     }
     if (i + 1 < label.size() && label[i + 1] == u'&') {
       literal(u'&', false);  // the second "&" is looked at by itself on the next step
-    } else if (label.substr(i).starts_with(u"&nbsp;")) {
+    } else if (label.substr(i).starts_with(kHardBlankEntity)) {
       literal(u'&', true);  // the entity is kept; its other characters follow as they are
     }
     // Any other "&" marks the accelerator and is dropped.
@@ -52,7 +54,17 @@ void rpLabelToMarkup(std::u16string& buffer, std::u16string_view label, bool kee
 
 std::u16string rpLabelToPlainText(std::u16string_view label) {
   std::u16string text;
-  WalkLabel(label, [&text](char16_t c, bool) { text.push_back(c); });
+  std::size_t entityLeft = 0;  // the characters of a kept "&nbsp;" still to come after its "&"
+  WalkLabel(label, [&](char16_t c, bool entityStart) {
+    if (entityStart) {
+      text.push_back(u'\u00A0');
+      entityLeft = kHardBlankEntity.size() - 1;
+    } else if (entityLeft > 0) {
+      --entityLeft;
+    } else {
+      text.push_back(c);
+    }
+  });
   return text;
 }
 

@@ -13,8 +13,8 @@ namespace rp {
 // any other "&" is an accelerator mark and is dropped; "<", ">" and '"' become their entities. With `keepSpaces`,
 // a blank between two blanks becomes "&nbsp;", so that a run of blanks keeps its width.
 void rpLabelToMarkup(std::u16string& buffer, std::u16string_view label, bool keepSpaces);
-// The label with its accelerator marks dropped by the same rules, as plain text (for attribute values, which the
-// tag writer escapes).
+// The label with its accelerator marks dropped by the same rules, as plain text (for attribute values and text
+// nodes, which the writers escape): its "&nbsp;" is the hard blank it stands for (U+00A0).
 std::u16string rpLabelToPlainText(std::u16string_view label);
 
 // At most `count` characters of `text` as markup, blanks as "&nbsp;", into `destination` (emptied first). With a

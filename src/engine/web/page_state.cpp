@@ -16,6 +16,7 @@
 #include "engine/data/item_operations.h"
 #include "engine/data/item_text.h"
 #include "engine/data/row.h"
+#include "engine/data/table.h"
 #include "engine/data/table_record.h"
 #include "runtime/syntax/tokenizer.h"
 #include "runtime/text/text_basics.h"
@@ -552,6 +553,8 @@ std::int16_t RPHTMLRowChange::Apply(RPInstance& instance, RPPostedKeyIndex& inde
       return 0;
     case RowChangeCode::QueryCriteria: {
       EnsureQueryMode(instance, false);
+      // An object that cannot take criteria keeps its rows as they are.
+      if (!instance.state.Has(State::QueryMode)) return 0;
       const RPHTMLRowChange* match = EarlierChange(earlier, *this, true);
       if (positional) {
         target = posted;
@@ -561,14 +564,18 @@ std::int16_t RPHTMLRowChange::Apply(RPInstance& instance, RPPostedKeyIndex& inde
         target = byKeys(*primary);
         if (target <= 0) target = posted;
       }
-      for (const RPHTMLContextItem& item : values) {
-        rpAcceptCriterionText(instance, item.text, item.column, target - 1, 0);
+      if (RPTable* table = presentation.Table()) {
+        for (const RPHTMLContextItem& item : values) table->StoreText(item.text, item.column, target, 0);
       }
       return 0;
     }
     case RowChangeCode::QuerySort:
       EnsureQueryMode(instance, true);
-      for (const RPHTMLContextItem& item : values) rpAcceptCriterionText(instance, item.text, item.column, 0, 0);
+      if (!instance.state.Has(State::QueryMode)) return 0;
+      // The sort row leads the criteria rows.
+      if (RPTable* table = presentation.Table()) {
+        for (const RPHTMLContextItem& item : values) table->StoreText(item.text, item.column, 1, 0);
+      }
       return 0;
     case RowChangeCode::KeyedRow:
       target = byKeys(*primary);

@@ -491,6 +491,7 @@ RPXHTMLGenArgs::RPXHTMLGenArgs(RPInstance& in, const RPXHTMLGenOptions& options)
     }
     if (r->keptRowList && firstRow == pagingState1 && !resetRequested) {
       keptRowList = r->keptRowList;
+      treeStateKept = true;
     } else {
       r->keptRowList.reset();
     }

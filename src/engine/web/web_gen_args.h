@@ -204,6 +204,7 @@ class RPXHTMLGenArgs : public RPWebGenArgs {
   bool templateBuild = false;  // the page is built for the page template (the instance's template build state)
   std::u16string controlName;  // the first part of every element id and class
   std::optional<std::list<std::int32_t>> keptRowList;
+  bool treeStateKept = false;  // keptRowList is the one a page or a posted state left, not a new one
   bool resetRequested = false;
   bool resourceCallbackData = false;  // the style sheet and scripts go to the host's resource callback, inline
   bool sessionSpecific = false;

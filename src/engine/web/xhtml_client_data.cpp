@@ -261,6 +261,12 @@ void RPXHTMLRenderer::WriteRowScript() {
   templateArgs_.numbers[1] = a.xmlWeb ? 2 : 1;
   templateArgs_.booleans[0] = instance_->state.Has(State::PrintPreview);
   section(u"ControlInfo");
+  // A page made in query mode stays in it on the client: its cells take criteria, not values.
+  if (a.queryModeRendering && instance_->state.Has(State::QueryMode)) {
+    rpInitObjectInfo(templateArgs_, -1, -1, std::nullopt, 0);
+    section(u"QueryModeOn");
+    if (instance_->state2.Has(State2::QuerySort)) section(u"QuerySortOn");
+  }
   // The page's elements are named after the control name, which differs from the client control's own name for
   // the default name: the control finds them by it.
   s += a.objectName;

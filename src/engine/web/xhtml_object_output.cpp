@@ -183,7 +183,9 @@ void RPXHTMLRenderer::WriteTreeIcons(std::int32_t level, std::int32_t bandHeight
   icon(minusClass, minusId, u"TVCollapseIconEvents", u"{$minusicon}");
   if (level > iconLevel_) iconLevel_ = static_cast<std::int16_t>(level);
   const bool reused = a.firstRow == a.pagingState1 && !a.resetRequested;
-  if (!reused && level < static_cast<std::int32_t>(instance_->groups.size())) {
+  // A tree that no page or post has opened yet opens to its default level, as in the window.
+  const bool opensByDefault = reused && !a.treeStateKept && tree.OpensExpanded(level);
+  if ((!reused || opensByDefault) && level < static_cast<std::int32_t>(instance_->groups.size())) {
     if (!genArgs_->keptRowList) genArgs_->keptRowList.emplace();
     std::int32_t value = 0;
     for (const char16_t c : nodeValue) {

@@ -97,41 +97,41 @@ TEST(Computes, TheDataTypeFollowsTheExpressionAndStampsTheFormat) {
   EXPECT_EQ(rpComputeTypeName(nullptr), u"?");
 }
 
-TEST(Computes, AnExpressionOfDatesIsADateField) {
-  // The value kinds know no date apart from a date-time: a field is a date when every value it can yield is one,
-  // and then its default format shows no time.
+TEST(Computes, AnExpressionOfDatesIsADateTimeField) {
+  // One value kind holds dates and date-times alike: whatever dates the expression yields, the field is a
+  // date-time, with the date-time's default format.
   const std::string head =
       "release 11.5;\nrecordpane(units=1)\nheader(height=20)\ndetail(height=60)\n"
       "table(column=(type=date name=d dbname=\"d\") column=(type=datetime name=dt dbname=\"dt\") "
       "column=(type=number name=b dbname=\"b\"))\n";
-  const std::pair<std::string_view, std::string_view> cases[] = {
-      {"d", "date"},
-      {"relativedate(d, 1)", "date"},
-      {"date(dt)", "date"},
-      {"date(2024, 3, 5)", "date"},
-      {"date('2024-03-05')", "date"},
-      {"if(b > 0, d, date(dt))", "date"},
-      {"dt", "datetime"},
-      {"relativedate(dt, 1)", "datetime"},
-      {"if(b > 0, d, dt)", "datetime"},
-      {"datetime(d)", "datetime"},
-      {"today()", "datetime"},
+  const std::string_view cases[] = {
+      "d",
+      "relativedate(d, 1)",
+      "date(dt)",
+      "date(2024, 3, 5)",
+      "date('2024-03-05')",
+      "if(b > 0, d, date(dt))",
+      "dt",
+      "relativedate(dt, 1)",
+      "if(b > 0, d, dt)",
+      "datetime(d)",
+      "today()",
   };
   std::string source = head;
   int i = 0;
-  for (const auto& [expression, type] : cases) {
+  for (const std::string_view expression : cases) {
     source += Field("name=f" + std::to_string(i++) + " expression=\"" + std::string(expression) + "\"");
   }
   Compiled compiled = Compile(source);
   ASSERT_TRUE(compiled.instance) << compiled.error;
   RPInstance& instance = *compiled.instance;
   i = 0;
-  for (const auto& [expression, type] : cases) {
+  for (const std::string_view expression : cases) {
     RPGob* gob = instance.presentation->LookupName(U("f" + std::to_string(i++)));
     ASSERT_NE(gob, nullptr) << expression;
-    EXPECT_EQ(Describe(instance, *gob, "coltype"), type) << expression;
-    EXPECT_EQ(Describe(instance, *gob, "format"), type == "date" ? "[general]" : "[shortdate] [time]") << expression;
-    EXPECT_EQ(rpComputeDataType(PartOf(*gob).expression.get()), type == "date" ? 4 : 3) << expression;
+    EXPECT_EQ(Describe(instance, *gob, "coltype"), "datetime") << expression;
+    EXPECT_EQ(Describe(instance, *gob, "format"), "[shortdate] [time]") << expression;
+    EXPECT_EQ(rpComputeDataType(PartOf(*gob).expression.get()), 3) << expression;
   }
 }
 

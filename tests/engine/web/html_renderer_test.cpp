@@ -120,24 +120,26 @@ TEST(HtmlLabelText, LabelsAndBlanksLeaveAsMarkup) {
   struct Case {
     std::u16string_view label;
     std::string markup;
-    std::string plain;
+    std::u16string_view plain;
     bool keepSpaces = false;
   };
   const Case cases[] = {
-      {u"Save && Exit", "Save &amp; Exit", "Save & Exit"},
-      {u"&Open", "Open", "Open"},
-      {u"a&nbsp;b", "a&nbsp;b", "a&nbsp;b"},
-      {u"<b>\"x\"</b>", "&lt;b&gt;&quot;x&quot;&lt;/b&gt;", "<b>\"x\"</b>"},
+      {u"Save && Exit", "Save &amp; Exit", u"Save & Exit"},
+      {u"&Open", "Open", u"Open"},
+      // The hard blank: kept as its entity in markup, the character itself in plain text.
+      {u"a&nbsp;b", "a&nbsp;b", u"a\u00A0b"},
+      {u"a&&nbsp;b", "a&amp;&nbsp;b", u"a&\u00A0b"},
+      {u"<b>\"x\"</b>", "&lt;b&gt;&quot;x&quot;&lt;/b&gt;", u"<b>\"x\"</b>"},
       // Kept blanks: one between two blanks becomes "&nbsp;", the neighbours counted once the marks are gone.
-      {u"a   b  c", "a &nbsp; b  c", "a   b  c", true},
-      {u"a  & b", "a &nbsp; b", "a   b", true},
-      {u"a   b", "a   b", "a   b", false},
+      {u"a   b  c", "a &nbsp; b  c", u"a   b  c", true},
+      {u"a  & b", "a &nbsp; b", u"a   b", true},
+      {u"a   b", "a   b", u"a   b", false},
   };
   for (const Case& c : cases) {
     std::u16string markup;
     rpLabelToMarkup(markup, c.label, c.keepSpaces);
     EXPECT_EQ(A(markup), c.markup) << A(c.label);
-    EXPECT_EQ(A(rpLabelToPlainText(c.label)), c.plain) << A(c.label);
+    EXPECT_EQ(rpLabelToPlainText(c.label), c.plain) << A(c.label);
   }
   std::u16string out;
   rpSpacesToNbsp(out, u"a b", 3, 0);

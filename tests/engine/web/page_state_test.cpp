@@ -355,6 +355,16 @@ TEST_F(PageState, CraftedPostsStopWithTheirCodeAndApplyNothingAfter) {
   EXPECT_EQ(Post("PageNext", "(d_rp"), -5);
 }
 
+TEST_F(PageState, PostedCriteriaChangeNoRowOfAnObjectThatCannotQuery) {
+  // Without a retrieve statement there is no query mode: the criteria are not values of the rows.
+  std::string definition = Definition(false);
+  const std::string retrieve = " retrieve=\"select id, name, amount, day from t\"";
+  definition.erase(definition.find(retrieve), retrieve.size());
+  Open(definition);
+  EXPECT_EQ(Post("", State(0, "", "(Query 0 ((1 1 )) ((2 0 'x')))(QuerySort 0 ((1 1 )) ((2 0 'y')))")), 0);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"one", "it's", "three"}));
+}
+
 TEST_F(PageState, AnEditOfAFilteredRowFindsItInTheFilterBuffer) {
   Open(Definition(false));
   const std::u16string filter = U("id <> 2");
