@@ -3,8 +3,10 @@
 #include "page_files.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string_view>
 
@@ -141,23 +143,48 @@ void PageFiles::ServeGraphs(RPHwnd control) {
   rpSetGraphImageCallback(control, &PageFiles::WriteGraph, reinterpret_cast<intptr_t>(this));
 }
 
+void PageFiles::BeginPage() {
+  std::error_code ignored;
+  for (const std::string& name : shownGraphs_) {
+    if (!drawnGraphs_.contains(name)) std::filesystem::remove(folder_ / name, ignored);
+  }
+  shownGraphs_ = std::move(drawnGraphs_);
+  drawnGraphs_.clear();
+}
+
+std::string PageFiles::GraphName(std::string_view png) {
+  // Named for the bytes: a page made again draws the same picture into the same file, and the picture that a
+  // browser shows never changes under it. Two drawings that share a hash take numbered names.
+  char hash[17];
+  std::snprintf(hash, sizeof hash, "%016zx", std::hash<std::string_view>{}(png));
+  const std::string name = "graph-" + std::string(hash) + "-" + std::to_string(png.size()) + ".png";
+  std::ifstream existing(folder_ / name, std::ios::binary);
+  if (!existing) return name;
+  const std::string bytes((std::istreambuf_iterator<char>(existing)), std::istreambuf_iterator<char>());
+  return bytes == png ? name : "graph" + std::to_string(++graphCount_) + ".png";
+}
+
 int32_t PageFiles::WriteGraph(intptr_t context, const unsigned char* png, int64_t length, const RPChar* /*objectName*/,
                               int32_t /*row*/, RPChar* source, int32_t capacity) {
   auto& files = *reinterpret_cast<PageFiles*>(context);
-  // Every drawing is a file of its own: a page made again never changes a picture that a browser still shows.
-  const std::string name = "graph" + std::to_string(++files.graphCount_) + ".png";
-  const std::filesystem::path partial = files.folder_ / (name + ".part");
-  bool written = false;
-  {
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    written = out.write(reinterpret_cast<const char*>(png), static_cast<std::streamsize>(length)) && out.flush();
-  }
+  if (length < 0) return 0;
+  const std::string_view bytes(reinterpret_cast<const char*>(png), static_cast<std::size_t>(length));
+  const std::string name = files.GraphName(bytes);
   std::error_code failed;
-  if (written) std::filesystem::rename(partial, files.folder_ / name, failed);
-  if (!written || failed) {
-    std::filesystem::remove(partial, failed);
-    return 0;
+  if (!std::filesystem::exists(files.folder_ / name, failed)) {
+    const std::filesystem::path partial = files.folder_ / (name + ".part");
+    bool written = false;
+    {
+      std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+      written = out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) && out.flush();
+    }
+    if (written) std::filesystem::rename(partial, files.folder_ / name, failed);
+    if (!written || failed) {
+      std::filesystem::remove(partial, failed);
+      return 0;
+    }
   }
+  files.drawnGraphs_.insert(name);
   const std::string address = "/files/" + name;
   if (capacity <= 0 || address.size() >= static_cast<std::size_t>(capacity)) return 0;
   for (std::size_t i = 0; i < address.size(); ++i) source[i] = static_cast<RPChar>(address[i]);

@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
+#include <string_view>
 
 #include "page_server.h"
 #include "recordpane/control.h"
@@ -35,14 +37,23 @@ class PageFiles {
   // Has the pictures of the object's graphs written into the folder while the page is served, each answered under
   // /files/ like the page's other files; the destructor takes the callback back.
   void ServeGraphs(RPHwnd control);
+  // Called before each page (or callback answer) is made: the pictures drawn from here on are that page's. A
+  // picture that neither the page before it nor this one draws is removed, so that the folder holds the pictures
+  // of two pages at most, however often the page is asked for.
+  void BeginPage();
 
  private:
   static int32_t WriteGraph(intptr_t context, const unsigned char* png, int64_t length, const RPChar* objectName,
                             int32_t row, RPChar* source, int32_t capacity);
 
+  // The name of a picture file for these bytes: one of the same bytes already written, else a new one.
+  std::string GraphName(std::string_view png);
+
   std::filesystem::path folder_;
   RPHwnd graphsOf_ = 0;
   std::uint64_t graphCount_ = 0;
+  std::set<std::string> shownGraphs_;  // the pictures the page before this one drew
+  std::set<std::string> drawnGraphs_;  // the pictures drawn for the page being made
   bool treeIcons_ = false;
 };
 

@@ -187,6 +187,7 @@ bool Session::Serve(const std::string& kind, const std::string& address, std::st
   std::string message;  // what the last post answered, when it failed
 
   const auto described = [&] {
+    files.BeginPage();
     const EngineText html(rpDescribe(control_, Units(xmlWeb  ? u"recordpane.data.xmlweb"
                                                      : xhtml ? u"recordpane.data.xhtml"
                                                              : u"recordpane.data.html")));
