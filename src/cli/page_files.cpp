@@ -72,6 +72,16 @@ std::string TreeIcon(bool plus) {
   return out;
 }
 
+// A text as a string of a modify request: in apostrophes, with a tilde before each apostrophe and tilde.
+std::u16string Quoted(std::u16string_view text) {
+  std::u16string out = u"'";
+  for (const char16_t c : text) {
+    if (c == u'\'' || c == u'~') out.push_back(u'~');
+    out.push_back(c);
+  }
+  return out + u"'";
+}
+
 }  // namespace
 
 PageFiles::~PageFiles() {
@@ -81,27 +91,45 @@ PageFiles::~PageFiles() {
   std::filesystem::remove_all(folder_, ignored);
 }
 
-bool PageFiles::Prepare(RPHwnd control, const std::function<std::u16string(const std::u16string&)>& describe,
-                        std::string& error) {
+std::filesystem::path MakePageFolder(std::string& error) {
   std::error_code failure;
   std::string pattern = (std::filesystem::temp_directory_path(failure) / "recordpane-page.XXXXXX").string();
   if (failure || mkdtemp(pattern.data()) == nullptr) {
     error = "cannot make a folder for the page's files";
-    return false;
+    return {};
   }
-  folder_ = pattern;
-  const std::u16string folder = Utf8ToUtf16(folder_.string()).value_or(u"");
-  for (const std::u16string_view kind : {u"cssgen", u"jsgen", u"xmlgen", u"xsltgen"}) {
+  return pattern;
+}
+
+std::vector<PointedFiles> PointPageFiles(RPHwnd control,
+                                         const std::function<std::u16string(const std::u16string&)>& describe,
+                                         std::span<const std::u16string_view> kinds,
+                                         const std::filesystem::path& folder, std::u16string_view resourceBase) {
+  std::vector<PointedFiles> pointed;
+  const std::u16string path = Utf8ToUtf16(folder.string()).value_or(u"");
+  for (const std::u16string_view kind : kinds) {
     const std::u16string prefix = u"recordpane." + std::u16string(kind) + u".";
     if (!describe(prefix + u"publishpath").empty()) continue;
-    std::u16string quoted;
-    for (const char16_t c : folder) {
-      if (c == u'\'' || c == u'~') quoted.push_back(u'~');
-      quoted.push_back(c);
-    }
-    const EngineText refused(
-        rpModify(control, Units(prefix + u"publishPath='" + quoted + u"' " + prefix + u"resourceBase='/files'")));
+    pointed.push_back({std::u16string(kind), describe(prefix + u"resourcebase")});
+    const EngineText refused(rpModify(control, Units(prefix + u"publishPath=" + Quoted(path) + u" " + prefix +
+                                                     u"resourceBase=" + Quoted(resourceBase))));
   }
+  return pointed;
+}
+
+void RestorePageFiles(RPHwnd control, const std::vector<PointedFiles>& pointed) {
+  for (const PointedFiles& kind : pointed) {
+    const std::u16string prefix = u"recordpane." + kind.kind + u".";
+    const EngineText refused(
+        rpModify(control, Units(prefix + u"publishPath='' " + prefix + u"resourceBase=" + Quoted(kind.resourceBase))));
+  }
+}
+
+bool PageFiles::Prepare(RPHwnd control, const std::function<std::u16string(const std::u16string&)>& describe,
+                        std::string& error) {
+  folder_ = MakePageFolder(error);
+  if (folder_.empty()) return false;
+  static_cast<void>(PointPageFiles(control, describe, kPageFileKinds, folder_, u"/files"));
   return true;
 }
 

@@ -7,14 +7,40 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "page_server.h"
 #include "recordpane/control.h"
 #include "recordpane/recordpane.h"
 
 namespace recordpane_cli {
+
+// Makes a private folder for a page's files in the temporary folder; an empty path, with the reason in `error`,
+// when it cannot.
+std::filesystem::path MakePageFolder(std::string& error);
+
+// A kind of file that PointPageFiles pointed at a folder ("cssgen", "jsgen", "xmlgen", "xsltgen"), with the
+// resource base it had.
+struct PointedFiles {
+  std::u16string kind;
+  std::u16string resourceBase;
+};
+
+// The kinds of file an XHTML page publishes; an XML web page publishes all of kPageFileKinds.
+inline constexpr std::u16string_view kPageFileKinds[] = {u"cssgen", u"jsgen", u"xmlgen", u"xsltgen"};
+inline constexpr std::size_t kXhtmlFileKinds = 2;
+
+// Points the publish path of each of `kinds` at `folder`, and its resource base at `resourceBase`, unless the
+// definition names a publish path of its own for that kind. The kinds it pointed.
+std::vector<PointedFiles> PointPageFiles(RPHwnd control,
+                                         const std::function<std::u16string(const std::u16string&)>& describe,
+                                         std::span<const std::u16string_view> kinds,
+                                         const std::filesystem::path& folder, std::u16string_view resourceBase);
+// Gives the kinds back their empty publish path and their resource base.
+void RestorePageFiles(RPHwnd control, const std::vector<PointedFiles>& pointed);
 
 class PageFiles {
  public:
