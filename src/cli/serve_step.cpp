@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -129,22 +130,30 @@ class MadePages {
 
   void Made(std::optional<std::int64_t> number) {
     if (!number) return;
-    if (!first_) first_ = *number;
-    last_ = *number;
+    if (!firstMade_) firstMade_ = *number;
+    made_.insert(*number);
+    if (made_.size() > kKept) {
+      made_.erase(made_.begin());
+      forgottenBelow_ = *made_.begin();
+    }
   }
   // The rows may have changed: a page made before now is out of date.
   void Changed() {
-    if (last_) currentFrom_ = *last_ + 1;
+    if (!made_.empty()) currentFrom_ = *made_.rbegin() + 1;
   }
-  // A page of this server made since its rows last changed, or made before that; a number it never made (a page
-  // of another host, a state written by hand) is foreign, left to the engine's rule.
+  // A page of this server made since its rows last changed, or made before that (or so long ago that its number
+  // is forgotten); a number it never made (a page of another host or an earlier run, a state written by hand) is
+  // foreign, left to the engine's rule.
   Post Classify(std::int64_t number) const {
-    if (!first_ || number < *first_ || number > *last_) return Post::Foreign;
-    return number >= currentFrom_ ? Post::Current : Post::OutOfDate;
+    if (made_.contains(number)) return number >= currentFrom_ ? Post::Current : Post::OutOfDate;
+    return forgottenBelow_ && number >= *firstMade_ && number < *forgottenBelow_ ? Post::OutOfDate : Post::Foreign;
   }
 
  private:
-  std::optional<std::int64_t> first_, last_;
+  static constexpr std::size_t kKept = 4096;  // the numbers of the pages made last
+  std::set<std::int64_t> made_;
+  std::optional<std::int64_t> firstMade_;
+  std::optional<std::int64_t> forgottenBelow_;  // the numbers made below this one are forgotten
   std::int64_t currentFrom_ = 0;
 };
 
