@@ -310,6 +310,7 @@ bool Session::Serve(const std::string& kind, const std::string& address, std::st
           message =
               "This page was out of date: its rows had changed since it was made, so nothing of it was "
               "applied. It shows the rows as they are now; make the change again.";
+          std::fprintf(stderr, "recordpane: %s\n", message.c_str());
           return;
         case MadePages::Post::Current:
           // The object holds the page's own changes: only the user's are applied.
