@@ -350,7 +350,8 @@ test('under client paging a value typed with keys stays as the pages turn and Up
   'follows the page, its buttons whole, as a form and as a grid', { skip }, async () => {
   const withFooter = products.replace('detail(height=24)\n', 'detail(height=24)\nfooter(height=28)\n')
     .replace('htmlgen(', 'button(name=update_b band=footer x="2" y="2" width="70" height="22" text="Update" ' +
-      'action="13")\nbutton(name=next_b band=footer x="210" y="2" width="70" height="22" text="Next" action="4")\n' +
+      'action="13")\nbutton(name=prior_b band=footer x="130" y="2" width="70" height="22" text="Prior" action="5")\n' +
+      'button(name=next_b band=footer x="210" y="2" width="70" height="22" text="Next" action="4")\n' +
       'htmlgen(');
   for (const [style, text] of [['form', withFooter],
     ['grid', withFooter.replace('recordpane(units=1)', 'recordpane(units=1 processing=1)')]]) {
@@ -364,19 +365,20 @@ test('under client paging a value typed with keys stays as the pages turn and Up
     await page.keyboard.press('Tab');
     await page.click('[name="shop_next_b"]');
     assert.deepEqual(await shownRows(page, 'shop'), ['4|Milk|1.29', '5|Cheese|4.75', '6|Coffee|9.9'], style);
-    await page.evaluate(() => shop.performAction('PagePrior'));
+    await page.click('[name="shop_prior_b"]');
     assert.deepEqual(await shownRows(page, 'shop'), ['1|Tea|3.4', '2|Rye bread|4.2', '3|Apples|2.7'], style);
     // The footer stands under the page's last row, and what the control clips leaves its buttons whole.
     const placed = await page.evaluate(() => {
       const box = (e) => e.getBoundingClientRect();
       const last = box(document.getElementById('shop_detail_2'));
       const control = box(document.getElementById('shop_recordpane'));
-      return [...document.querySelectorAll('[name="shop_update_b"], [name="shop_next_b"]')].map((button) => {
+      return [...document.querySelectorAll('[name$="_b"]')].map((button) => {
         const b = box(button);
         return [b.top - last.bottom, b.bottom <= control.bottom && b.right <= control.right,
           document.elementFromPoint(b.left + b.width / 2, b.bottom - 2) === button];
       });
     });
+    assert.equal(placed.length, 3, style);
     for (const [gap, inside, hit] of placed) {
       assert.ok(gap >= 0 && gap < 10 && inside && hit, `${style}: ${JSON.stringify(placed)}`);
     }
