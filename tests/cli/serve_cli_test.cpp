@@ -250,6 +250,40 @@ TEST_F(Serve, TheServedRowsLeaveTheFileFreeToWrite) {
   EXPECT_EQ(second.exitCode, 0) << second.err;
 }
 
+// The changes a served page carries as its own are the object's already: a post that names a page the server made,
+// though another was made since, applies only the user's part, whatever form the page's number stands in; a page
+// the server never made (a host that keeps no object) has its own changes made again.
+TEST_F(Serve, APostFromAServedPageMakesNoneOfThePagesOwnChangesAgain) {
+  struct Case {
+    std::string kind, head;  // the main part before its number ("N" stands for the page's number)
+    bool made;               // whether the number is the page's
+    std::string rows;        // the rows in the database after the post
+  };
+  const std::string three = "3\n";
+  for (const Case& c :
+       {Case{"html", "N", true, three}, Case{"xhtml", "xsl 0 0 N", true, three},
+        Case{"xhtml", "xsl 0 0 (tree 1 4)(SelectNode r1_0) N", true, three}, Case{"html", "0", false, "4\n"}}) {
+    SetUp();
+    Served served({definition_, "--db", db_, "--retrieve", "--serve", c.kind, "127.0.0.1:0"});
+    ASSERT_GT(served.Port(), 0);
+    std::string page = served.Request("GET", "/");
+    std::smatch script;
+    if (std::regex_search(page, script, std::regex("/files/[A-Za-z0-9_]*rows[0-9]*\\.js"))) {
+      page = served.Request("GET", script[0]);
+    }
+    std::smatch number;
+    ASSERT_TRUE(std::regex_search(page, number, std::regex("\\(orders -?[0-9]+\\)\\((?:xsl [0-9]+ [0-9]+ )?([0-9]+) ")))
+        << page;
+    std::string head = c.head;
+    if (c.made) head.replace(head.find('N'), 1, number[1].str());
+    // Another tab opens the page: the page of the post is no longer the last one made.
+    served.Request("GET", "/");
+    served.Request("POST", "/",
+                   Post("Update", "(orders 0)(" + head + " (InsertRow 3 ((1 0 '77')(2 0 'again')(3 1))))()"));
+    EXPECT_EQ(Sql("select count(*) from t"), c.rows) << c.kind << " " << head;
+  }
+}
+
 // However often a page with a graph is asked for, and however often its rows change, the server's folder holds the
 // pictures of the last pages only, and the picture the page names is answered.
 TEST_F(Serve, AServedGraphLeavesThePicturesOfTheLastPagesOnly) {
