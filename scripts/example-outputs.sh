@@ -25,7 +25,11 @@ if [ "${1:-}" = --one ]; then
   log="$file.log"
   case $suffix in syntax | xhtml | xmlweb) log=$file ;; esac
   status=0
-  RECORDPANE_SETTINGS=$settings "$program" "$definition" "$@" >"$log" 2>&1 || status=$?
+  # A described page's files go to a folder the program makes in the temporary folder: here, under one name.
+  TMPDIR="$file.files" RECORDPANE_SETTINGS=$settings "$program" "$definition" "$@" >"$log" 2>&1 || status=$?
+  for made in "$file.files"/recordpane-page.*; do
+    [ -d "$made" ] && mv "$made" "$file.files/page-files" && sed -i "s|$made|$file.files/page-files|g" "$log"
+  done
   if [ $status -ne 0 ]; then
     echo "exit $status" >>"$log"
   elif [ "$suffix" = pdf.txt ]; then

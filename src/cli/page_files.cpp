@@ -3,8 +3,10 @@
 #include "page_files.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string_view>
 
@@ -70,6 +72,16 @@ std::string TreeIcon(bool plus) {
   return out;
 }
 
+// A text as a string of a modify request: in apostrophes, with a tilde before each apostrophe and tilde.
+std::u16string Quoted(std::u16string_view text) {
+  std::u16string out = u"'";
+  for (const char16_t c : text) {
+    if (c == u'\'' || c == u'~') out.push_back(u'~');
+    out.push_back(c);
+  }
+  return out + u"'";
+}
+
 }  // namespace
 
 PageFiles::~PageFiles() {
@@ -79,27 +91,45 @@ PageFiles::~PageFiles() {
   std::filesystem::remove_all(folder_, ignored);
 }
 
-bool PageFiles::Prepare(RPHwnd control, const std::function<std::u16string(const std::u16string&)>& describe,
-                        std::string& error) {
+std::filesystem::path MakePageFolder(std::string& error) {
   std::error_code failure;
   std::string pattern = (std::filesystem::temp_directory_path(failure) / "recordpane-page.XXXXXX").string();
   if (failure || mkdtemp(pattern.data()) == nullptr) {
     error = "cannot make a folder for the page's files";
-    return false;
+    return {};
   }
-  folder_ = pattern;
-  const std::u16string folder = Utf8ToUtf16(folder_.string()).value_or(u"");
-  for (const std::u16string_view kind : {u"cssgen", u"jsgen", u"xmlgen", u"xsltgen"}) {
+  return pattern;
+}
+
+std::vector<PointedFiles> PointPageFiles(RPHwnd control,
+                                         const std::function<std::u16string(const std::u16string&)>& describe,
+                                         std::span<const std::u16string_view> kinds,
+                                         const std::filesystem::path& folder, std::u16string_view resourceBase) {
+  std::vector<PointedFiles> pointed;
+  const std::u16string path = Utf8ToUtf16(folder.string()).value_or(u"");
+  for (const std::u16string_view kind : kinds) {
     const std::u16string prefix = u"recordpane." + std::u16string(kind) + u".";
     if (!describe(prefix + u"publishpath").empty()) continue;
-    std::u16string quoted;
-    for (const char16_t c : folder) {
-      if (c == u'\'' || c == u'~') quoted.push_back(u'~');
-      quoted.push_back(c);
-    }
-    const EngineText refused(
-        rpModify(control, Units(prefix + u"publishPath='" + quoted + u"' " + prefix + u"resourceBase='/files'")));
+    pointed.push_back({std::u16string(kind), describe(prefix + u"resourcebase")});
+    const EngineText refused(rpModify(control, Units(prefix + u"publishPath=" + Quoted(path) + u" " + prefix +
+                                                     u"resourceBase=" + Quoted(resourceBase))));
   }
+  return pointed;
+}
+
+void RestorePageFiles(RPHwnd control, const std::vector<PointedFiles>& pointed) {
+  for (const PointedFiles& kind : pointed) {
+    const std::u16string prefix = u"recordpane." + kind.kind + u".";
+    const EngineText refused(
+        rpModify(control, Units(prefix + u"publishPath='' " + prefix + u"resourceBase=" + Quoted(kind.resourceBase))));
+  }
+}
+
+bool PageFiles::Prepare(RPHwnd control, const std::function<std::u16string(const std::u16string&)>& describe,
+                        std::string& error) {
+  folder_ = MakePageFolder(error);
+  if (folder_.empty()) return false;
+  static_cast<void>(PointPageFiles(control, describe, kPageFileKinds, folder_, u"/files"));
   return true;
 }
 
@@ -141,23 +171,48 @@ void PageFiles::ServeGraphs(RPHwnd control) {
   rpSetGraphImageCallback(control, &PageFiles::WriteGraph, reinterpret_cast<intptr_t>(this));
 }
 
+void PageFiles::BeginPage() {
+  std::error_code ignored;
+  for (const std::string& name : shownGraphs_) {
+    if (!drawnGraphs_.contains(name)) std::filesystem::remove(folder_ / name, ignored);
+  }
+  shownGraphs_ = std::move(drawnGraphs_);
+  drawnGraphs_.clear();
+}
+
+std::string PageFiles::GraphName(std::string_view png) {
+  // Named for the bytes: a page made again draws the same picture into the same file, and the picture that a
+  // browser shows never changes under it. Two drawings that share a hash take numbered names.
+  char hash[17];
+  std::snprintf(hash, sizeof hash, "%016zx", std::hash<std::string_view>{}(png));
+  const std::string name = "graph-" + std::string(hash) + "-" + std::to_string(png.size()) + ".png";
+  std::ifstream existing(folder_ / name, std::ios::binary);
+  if (!existing) return name;
+  const std::string bytes((std::istreambuf_iterator<char>(existing)), std::istreambuf_iterator<char>());
+  return bytes == png ? name : "graph" + std::to_string(++graphCount_) + ".png";
+}
+
 int32_t PageFiles::WriteGraph(intptr_t context, const unsigned char* png, int64_t length, const RPChar* /*objectName*/,
                               int32_t /*row*/, RPChar* source, int32_t capacity) {
   auto& files = *reinterpret_cast<PageFiles*>(context);
-  // Every drawing is a file of its own: a page made again never changes a picture that a browser still shows.
-  const std::string name = "graph" + std::to_string(++files.graphCount_) + ".png";
-  const std::filesystem::path partial = files.folder_ / (name + ".part");
-  bool written = false;
-  {
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    written = out.write(reinterpret_cast<const char*>(png), static_cast<std::streamsize>(length)) && out.flush();
-  }
+  if (length < 0) return 0;
+  const std::string_view bytes(reinterpret_cast<const char*>(png), static_cast<std::size_t>(length));
+  const std::string name = files.GraphName(bytes);
   std::error_code failed;
-  if (written) std::filesystem::rename(partial, files.folder_ / name, failed);
-  if (!written || failed) {
-    std::filesystem::remove(partial, failed);
-    return 0;
+  if (!std::filesystem::exists(files.folder_ / name, failed)) {
+    const std::filesystem::path partial = files.folder_ / (name + ".part");
+    bool written = false;
+    {
+      std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+      written = out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) && out.flush();
+    }
+    if (written) std::filesystem::rename(partial, files.folder_ / name, failed);
+    if (!written || failed) {
+      std::filesystem::remove(partial, failed);
+      return 0;
+    }
   }
+  files.drawnGraphs_.insert(name);
   const std::string address = "/files/" + name;
   if (capacity <= 0 || address.size() >= static_cast<std::size_t>(capacity)) return 0;
   for (std::size_t i = 0; i < address.size(); ++i) source[i] = static_cast<RPChar>(address[i]);

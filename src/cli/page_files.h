@@ -6,13 +6,41 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "page_server.h"
 #include "recordpane/control.h"
 #include "recordpane/recordpane.h"
 
 namespace recordpane_cli {
+
+// Makes a private folder for a page's files in the temporary folder; an empty path, with the reason in `error`,
+// when it cannot.
+std::filesystem::path MakePageFolder(std::string& error);
+
+// A kind of file that PointPageFiles pointed at a folder ("cssgen", "jsgen", "xmlgen", "xsltgen"), with the
+// resource base it had.
+struct PointedFiles {
+  std::u16string kind;
+  std::u16string resourceBase;
+};
+
+// The kinds of file an XHTML page publishes; an XML web page publishes all of kPageFileKinds.
+inline constexpr std::u16string_view kPageFileKinds[] = {u"cssgen", u"jsgen", u"xmlgen", u"xsltgen"};
+inline constexpr std::size_t kXhtmlFileKinds = 2;
+
+// Points the publish path of each of `kinds` at `folder`, and its resource base at `resourceBase`, unless the
+// definition names a publish path of its own for that kind. The kinds it pointed.
+std::vector<PointedFiles> PointPageFiles(RPHwnd control,
+                                         const std::function<std::u16string(const std::u16string&)>& describe,
+                                         std::span<const std::u16string_view> kinds,
+                                         const std::filesystem::path& folder, std::u16string_view resourceBase);
+// Gives the kinds back their empty publish path and their resource base.
+void RestorePageFiles(RPHwnd control, const std::vector<PointedFiles>& pointed);
 
 class PageFiles {
  public:
@@ -35,14 +63,23 @@ class PageFiles {
   // Has the pictures of the object's graphs written into the folder while the page is served, each answered under
   // /files/ like the page's other files; the destructor takes the callback back.
   void ServeGraphs(RPHwnd control);
+  // Called before each page (or callback answer) is made: the pictures drawn from here on are that page's. A
+  // picture that neither the page before it nor this one draws is removed, so that the folder holds the pictures
+  // of two pages at most, however often the page is asked for.
+  void BeginPage();
 
  private:
   static int32_t WriteGraph(intptr_t context, const unsigned char* png, int64_t length, const RPChar* objectName,
                             int32_t row, RPChar* source, int32_t capacity);
 
+  // The name of a picture file for these bytes: one of the same bytes already written, else a new one.
+  std::string GraphName(std::string_view png);
+
   std::filesystem::path folder_;
   RPHwnd graphsOf_ = 0;
   std::uint64_t graphCount_ = 0;
+  std::set<std::string> shownGraphs_;  // the pictures the page before this one drew
+  std::set<std::string> drawnGraphs_;  // the pictures drawn for the page being made
   bool treeIcons_ = false;
 };
 

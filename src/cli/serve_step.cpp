@@ -2,14 +2,18 @@
 // the object's rows before the page is generated again.
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <initializer_list>
+#include <optional>
+#include <set>
 #include <string>
 #include <utility>
 
 #include "engine_text.h"
 #include "page_files.h"
 #include "page_server.h"
+#include "page_state_head.h"
 #include "recordpane/control.h"
 #include "recordpane/recordpane.h"
 #include "session.h"
@@ -108,20 +112,61 @@ std::string CallbackScript(const std::string& name) {
          "</script>\n";
 }
 
-// Whether a page state carries the mark of a client that transforms an XML web page's data itself: after the
-// state's header "(name first-row)" its main part opens with the word "xsl".
+// Whether a page state carries the mark of a client that transforms an XML web page's data itself: its main part
+// opens with the word "xsl".
 bool CarriesTransformMark(std::u16string_view state) {
-  const std::size_t header = state.find(u')');
-  if (header == std::u16string_view::npos) return false;
-  std::u16string_view rest = state.substr(header + 1);
-  const auto skipBlanks = [&] {
-    while (!rest.empty() && (rest.front() == u' ' || rest.front() == u'\t')) rest.remove_prefix(1);
-  };
-  skipBlanks();
-  if (!rest.starts_with(u"(")) return false;
-  rest.remove_prefix(1);
-  skipBlanks();
-  return rest.starts_with(u"xsl") && rest.size() > 3 && (rest[3] == u' ' || rest[3] == u'\t');
+  const std::string text = Utf16ToUtf8(state);
+  const std::optional<PageStateHead> head = ReadPageStateHead(text);
+  return head && head->word == "xsl";
+}
+
+// The numbers of the pages this server made. A page carries its number in its state, and a post names the page it
+// came from by it. The engine replays a page's own changes when the page names another number than the last page
+// made, which a host that keeps no object between requests needs; this server keeps its object, which holds those
+// changes already, so that a replay would write them twice (two tabs on one page, a page made again by a reload).
+class MadePages {
+ public:
+  enum class Post { Foreign, Current, OutOfDate };
+
+  void Made(std::optional<std::int64_t> number) {
+    if (!number) return;
+    if (!firstMade_) firstMade_ = *number;
+    made_.insert(*number);
+    if (made_.size() > kKept) {
+      made_.erase(made_.begin());
+      forgottenBelow_ = *made_.begin();
+    }
+  }
+  // The rows may have changed: a page made before now is out of date.
+  void Changed() {
+    if (!made_.empty()) currentFrom_ = *made_.rbegin() + 1;
+  }
+  // A page of this server made since its rows last changed, or made before that (or so long ago that its number
+  // is forgotten); a number it never made (a page of another host or an earlier run, a state written by hand) is
+  // foreign, left to the engine's rule.
+  Post Classify(std::int64_t number) const {
+    if (made_.contains(number)) return number >= currentFrom_ ? Post::Current : Post::OutOfDate;
+    return forgottenBelow_ && number >= *firstMade_ && number < *forgottenBelow_ ? Post::OutOfDate : Post::Foreign;
+  }
+
+ private:
+  static constexpr std::size_t kKept = 4096;  // the numbers of the pages made last
+  std::set<std::int64_t> made_;
+  std::optional<std::int64_t> firstMade_;
+  std::optional<std::int64_t> forgottenBelow_;  // the numbers made below this one are forgotten
+  std::int64_t currentFrom_ = 0;
+};
+
+// Whether an action only turns the page, which changes no row.
+bool TurnsPage(std::u16string_view action) {
+  const std::string text = Utf16ToUtf8(std::u16string(action));
+  for (const std::string_view turn : {"pagenext", "pageprior", "pagefirst", "pagelast"}) {
+    if (text.size() == turn.size() &&
+        std::equal(text.begin(), text.end(), turn.begin(), [](char a, char b) { return std::tolower(a) == b; })) {
+      return true;
+    }
+  }
+  return false;
 }
 
 constexpr std::string_view kXslRequired = "<XSL-Required />";
@@ -187,21 +232,36 @@ bool Session::Serve(const std::string& kind, const std::string& address, std::st
   std::string message;  // what the last post answered, when it failed
 
   const auto described = [&] {
+    files.BeginPage();
     const EngineText html(rpDescribe(control_, Units(xmlWeb  ? u"recordpane.data.xmlweb"
                                                      : xhtml ? u"recordpane.data.xhtml"
                                                              : u"recordpane.data.html")));
     return Utf16ToUtf8(FromUnits(html.text));
   };
+  MadePages made;
+  // The number of a page just made, from its state text: in the page, or in a script of the page's own files.
+  const auto madeNumber = [&](const std::string& body) {
+    std::optional<std::int64_t> number = MadePageNumber(body, name);
+    constexpr std::string_view kFiles = "/files/";
+    for (std::size_t at = body.find(kFiles); !number && at != std::string::npos; at = body.find(kFiles, at + 1)) {
+      const std::string path = body.substr(at, body.find_first_of("\"' <>", at) - at);
+      if (!path.ends_with(".js")) continue;
+      const std::optional<PageAnswer> script = files.Answer(PageRequest{"GET", path, {}});
+      if (script && script->status == 200) number = MadePageNumber(script->body, name);
+    }
+    made.Made(number);
+  };
   auto page = [&](bool whole) {
     std::string body = described();
-    if (!whole) return body;
-    if (xmlWeb && body == kXslRequired) {
+    if (xmlWeb && whole && body == kXslRequired) {
       // A page request is no callback: the state left by the last request (a first page, or a post from a client
       // without the transform mark) asks a callback to post instead. The page starts a page set of its own, as
       // a page without a posted state does.
       static_cast<void>(rpSetHTMLAction(control_, Units(u""), Units(u"(page -1)")));
       body = described();
     }
+    madeNumber(body);
+    if (!whole) return body;
     std::string out =
         std::string(xhtml ? "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
                             "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">\n"
@@ -222,6 +282,7 @@ bool Session::Serve(const std::string& kind, const std::string& address, std::st
     const std::u16string before = Described(control_, u"recordpane.htmlgen.pageCallbackRendering");
     const EngineText on(rpModify(control_, Units(u"recordpane.htmlgen.pageCallbackRendering=yes")));
     std::string body = described();
+    madeNumber(body);
     const EngineText back(rpModify(control_, Units(std::u16string(u"recordpane.htmlgen.pageCallbackRendering=") +
                                                    (before == u"yes" ? u"yes" : u"no"))));
     // The row script at the end of the data also shows what the action answered, as a page shows it above itself:
@@ -239,10 +300,31 @@ bool Session::Serve(const std::string& kind, const std::string& address, std::st
   };
   auto act = [&](const PageRequest& request) {
     const std::u16string action = field(request, "_action");
-    const std::u16string state = field(request, "_context");
+    std::u16string state = field(request, "_context");
     const std::u16string posted = action == u"none" ? std::u16string() : action;
-    const int answer = rpSetHTMLAction(control_, Units(posted), Units(state));
     message.clear();
+    std::string utf8 = Utf16ToUtf8(state);
+    if (const std::optional<PageStateHead> head = ReadPageStateHead(utf8)) {
+      switch (made.Classify(head->pageNumber)) {
+        case MadePages::Post::OutOfDate:
+          message =
+              "This page was out of date: its rows had changed since it was made, so nothing of it was "
+              "applied. It shows the rows as they are now; make the change again.";
+          std::fprintf(stderr, "recordpane: %s\n", message.c_str());
+          return;
+        case MadePages::Post::Current:
+          // The object holds the page's own changes: only the user's are applied.
+          if (head->changesEnd) {
+            utf8.erase(head->changesBegin, *head->changesEnd - head->changesBegin);
+            state = Utf8ToUtf16(utf8).value_or(state);
+          }
+          break;
+        case MadePages::Post::Foreign:
+          break;
+      }
+    }
+    if (!TurnsPage(posted)) made.Changed();
+    const int answer = rpSetHTMLAction(control_, Units(posted), Units(state));
     if (answer < 0) {
       message = "The action \"" + Utf16ToUtf8(posted) + "\" was refused (" + std::to_string(answer) + ")";
       const std::string reason = Utf16ToUtf8(FromUnits(rpGetMessageText(control_)));

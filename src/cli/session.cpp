@@ -11,10 +11,13 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "engine_text.h"
 #include "info_step.h"
+#include "page_files.h"
 #include "progress.h"
 #include "property_names.h"
 #include "recordpane/control.h"
@@ -632,11 +635,58 @@ bool Session::EvaluatedAll(std::string& error) const {
   return false;
 }
 
+namespace {
+
+// The kinds of file that the pages a describe request asks for publish beside themselves: those of an XHTML page
+// or an XML web page; none for another request.
+std::span<const std::u16string_view> PageFileKinds(const std::string& request) {
+  std::string folded = request;
+  for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::span<const std::u16string_view> kinds;
+  std::size_t at = 0;
+  while (at < folded.size()) {
+    const std::size_t start = folded.find_first_not_of(" \t\r\n", at);
+    if (start == std::string::npos) break;
+    at = std::min(folded.find_first_of(" \t\r\n", start), folded.size());
+    const std::string_view word = std::string_view(folded).substr(start, at - start);
+    if (word == "recordpane.data.xmlweb") return kPageFileKinds;
+    if (word == "recordpane.data.xhtml") kinds = std::span(kPageFileKinds).first(kXhtmlFileKinds);
+  }
+  return kinds;
+}
+
+}  // namespace
+
 bool Session::Describe(const std::string& request, std::string& error) {
   const auto text = Operand(request, error);
   if (!text) {
     return false;
   }
+  // The files of a page go to the folder that the definition (or a modify) names; without one, to a folder of
+  // the program's own, not over files of the same names in the current folder. It stays when the program ends:
+  // the page printed links its files there.
+  std::vector<PointedFiles> pointed;
+  const std::span<const std::u16string_view> kinds = PageFileKinds(request);
+  const auto describe = [&](const std::u16string& item) { return DescribedValue(control_, item); };
+  const bool unnamed = std::any_of(kinds.begin(), kinds.end(), [&](std::u16string_view kind) {
+    return describe(u"recordpane." + std::u16string(kind) + u".publishpath").empty();
+  });
+  if (unnamed) {
+    if (pageFolder_.empty()) pageFolder_ = MakePageFolder(error);
+    if (pageFolder_.empty()) return false;
+    pointed = PointPageFiles(control_, describe, kinds, pageFolder_,
+                             Utf8ToUtf16("file://" + pageFolder_.string()).value_or(u""));
+    std::fprintf(stderr,
+                 "recordpane: warning: the page's files are written to %s (the publishPath of cssgen(, jsgen(, "
+                 "xmlgen( and xsltgen( names a folder of your own)\n",
+                 pageFolder_.c_str());
+  }
+  // Whatever the describe answers, the definition gets its own settings back after it.
+  struct Restore {
+    RPHwnd control;
+    const std::vector<PointedFiles>& pointed;
+    ~Restore() { RestorePageFiles(control, pointed); }
+  } restore{control_, pointed};
   EngineText answer(rpDescribe(control_, Units(*text)));
   if (answer.text == nullptr) {
     error = "the describe could not be run";

@@ -1,6 +1,7 @@
 #pragma once
 // One run of the program: the compiled object in a hidden control whose parent window takes its events.
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,7 @@ class Session {
   int encoding_ = 4;                       // the text encoding code of the saves (--encoding), UTF-8 by default
   std::u16string reportFile_;              // the report file the object and its rows came from; empty when none
   std::u16string libraryFolder_;           // the folder of the definition, where its child objects are found
+  std::filesystem::path pageFolder_;       // where a described web page's files go when nothing names a folder
 };
 
 }  // namespace recordpane_cli

@@ -45,7 +45,9 @@ const std::vector<StepForm>& Steps() {
       {StepKind::Import, "--import", "FILE", 1, &OneOperand<&Session::Import>, "imports rows from a file", false, true},
       {StepKind::Describe, "--describe", "REQUEST", 1, &OneOperand<&Session::Describe>,
        "prints the answer as it stands and a line feed; an item that cannot be answered (the engine's \"!\") is a "
-       "failure"},
+       "failure. The files of an XHTML or XML web page (recordpane.data.xhtml, recordpane.data.xmlweb) go to the "
+       "folders that the publishPath of cssgen(, jsgen(, xmlgen( and xsltgen( name, else to a folder of the "
+       "program's own in the temporary folder, kept when the program ends and named by a warning"},
       {StepKind::Modify, "--modify", "REQUEST", 1, &OneOperand<&Session::Modify>,
        "applies a modify request; an error text is a failure"},
       {StepKind::Sort, "--sort", "TEXT", 1, &OneOperand<&Session::Sort>, "sets and applies the sort"},
@@ -132,13 +134,15 @@ const std::vector<StepForm>& Steps() {
        "shows, its files under /files/), on ADDRESS, 127.0.0.1:PORT (0 picks a free port; the address is "
        "printed), until the program is ended: GET / answers the page, and what the page posts to / (its action "
        "and page state) is applied to the rows, the page then shown again; a refused action is shown above the "
-       "page and printed on standard error. A hosted page (htmlgen.hostedweb) posts its partial refreshes to "
+       "page and printed on standard error. A post from a page made before the rows last changed (a second tab "
+       "on the page) is out of date: the page says so and nothing of it is applied. A hosted page "
+       "(htmlgen.hostedweb) posts its partial refreshes to "
        "/callback; an xmlweb callback is answered the next page's data, which the page transforms itself, or, "
        "when its page state lacks the transform mark, <XSL-Required /> and not applied, and the page then "
        "posts. Posts over 8 MiB are refused. An xhtml page's style sheet and "
        "scripts "
        "go, unless cssgen( and jsgen( say where, to a private folder served under /files/ and removed when the "
-       "program ends; the pictures of its graphs go there too"},
+       "program ends; the pictures of its graphs go there too, those of the last two pages made"},
   };
   return steps;
 }

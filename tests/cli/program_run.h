@@ -25,4 +25,9 @@ ProgramRun RunCommand(std::string program, const std::vector<std::string>& args)
 // Runs the recordpane program of this build.
 ProgramRun RunProgram(const std::vector<std::string>& args);
 
+// A modify request that names the folder the program runs in as where a described web page writes its files.
+inline constexpr const char* kPageFilesHere =
+    "recordpane.cssgen.publishPath='.' recordpane.jsgen.publishPath='.' recordpane.xmlgen.publishPath='.' "
+    "recordpane.xsltgen.publishPath='.'";
+
 }  // namespace rp::test

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -247,6 +248,89 @@ TEST_F(Serve, TheServedRowsLeaveTheFileFreeToWrite) {
   EXPECT_NE(served.Request("GET", "/").find("\"elsewhere\""), std::string::npos);
   const auto second = write("again");
   EXPECT_EQ(second.exitCode, 0) << second.err;
+}
+
+// The changes a served page carries as its own are the object's already: a post that names a page the server made,
+// though another was made since, applies only the user's part, whatever form the page's number stands in; a page
+// the server never made (a host that keeps no object) has its own changes made again.
+TEST_F(Serve, APostFromAServedPageMakesNoneOfThePagesOwnChangesAgain) {
+  struct Case {
+    std::string kind, head;  // the main part before its number ("N" stands for the page's number)
+    bool made;               // whether the number is the page's
+    std::string rows;        // the rows in the database after the post
+  };
+  const std::string three = "3\n";
+  for (const Case& c :
+       {Case{"html", "N", true, three}, Case{"xhtml", "xsl 0 0 N", true, three},
+        Case{"xhtml", "xsl 0 0 (tree 1 4)(SelectNode r1_0) N", true, three}, Case{"html", "0", false, "4\n"}}) {
+    SetUp();
+    Served served({definition_, "--db", db_, "--retrieve", "--serve", c.kind, "127.0.0.1:0"});
+    ASSERT_GT(served.Port(), 0);
+    std::string page = served.Request("GET", "/");
+    std::smatch script;
+    if (std::regex_search(page, script, std::regex("/files/[A-Za-z0-9_]*rows[0-9]*\\.js"))) {
+      page = served.Request("GET", script[0]);
+    }
+    std::smatch number;
+    ASSERT_TRUE(std::regex_search(page, number, std::regex("\\(orders -?[0-9]+\\)\\((?:xsl [0-9]+ [0-9]+ )?([0-9]+) ")))
+        << page;
+    std::string head = c.head;
+    if (c.made) head.replace(head.find('N'), 1, number[1].str());
+    // Another tab opens the page: the page of the post is no longer the last one made.
+    served.Request("GET", "/");
+    served.Request("POST", "/",
+                   Post("Update", "(orders 0)(" + head + " (InsertRow 3 ((1 0 '77')(2 0 'again')(3 1))))()"));
+    EXPECT_EQ(Sql("select count(*) from t"), c.rows) << c.kind << " " << head;
+  }
+}
+
+// However often a page with a graph is asked for, and however often its rows change, the server's folder holds the
+// pictures of the last pages only, and the picture the page names is answered.
+TEST_F(Serve, AServedGraphLeavesThePicturesOfTheLastPagesOnly) {
+  std::ofstream(definition_) << "release 11.5;\nrecordpane(units=1)\ndetail(height=0)\nsummary(height=220)\n"
+                                "table(column=(type=decimal(0) name=id dbname=\"t.id\" key=yes update=yes) "
+                                "column=(type=char(12) name=name dbname=\"t.name\") "
+                                "column=(type=decimal(2) name=amount dbname=\"t.amount\" update=yes) "
+                                "retrieve=\"select id, name, amount from t order by id\" update=\"t\")\n"
+                                "graph(name=sums band=summary x=\"10\" y=\"10\" width=\"300\" height=\"200\" "
+                                "graphtype=\"2\" category=\"name\" values=\"sum(amount for graph)\")\n"
+                                "htmlgen(objectName=\"orders\")\n";
+  const std::filesystem::path temporary = dir_ / "tmp";
+  std::filesystem::remove_all(temporary);
+  std::filesystem::create_directories(temporary);
+  const char* before = std::getenv("TMPDIR");
+  const std::string kept = before != nullptr ? before : "";
+  setenv("TMPDIR", temporary.c_str(), 1);
+  Served served({definition_, "--db", db_, "--retrieve", "--serve", "xhtml", "127.0.0.1:0"});
+  if (before != nullptr) {
+    setenv("TMPDIR", kept.c_str(), 1);
+  } else {
+    unsetenv("TMPDIR");
+  }
+  ASSERT_GT(served.Port(), 0);
+  std::string page;
+  for (int i = 0; i < 24; ++i) {
+    // Every third request changes an amount, and with it the picture.
+    if (i % 3 == 2) {
+      served.Request(
+          "POST", "/",
+          Post("none", "(orders 0)(xsl 0 0 0 )((ModifyRow 0 ((1 0 '1')) ((3 0 '" + std::to_string(i) + "'))))"));
+    }
+    page = served.Request("GET", "/");
+  }
+  std::vector<std::string> pictures;
+  for (const auto& folder : std::filesystem::directory_iterator(temporary)) {
+    for (const auto& file : std::filesystem::directory_iterator(folder.path())) {
+      if (file.path().extension() == ".png") pictures.push_back(file.path().filename().string());
+    }
+  }
+  EXPECT_GE(pictures.size(), 1u);
+  EXPECT_LE(pictures.size(), 2u) << ::testing::PrintToString(pictures);
+  std::smatch named;
+  ASSERT_TRUE(std::regex_search(page, named, std::regex("/files/[^\"]+\\.png"))) << page;
+  const std::string picture = served.Request("GET", named[0]);
+  EXPECT_NE(picture.find("HTTP/1.1 200"), std::string::npos);
+  EXPECT_NE(picture.find("image/png"), std::string::npos);
 }
 
 TEST_F(Serve, ListensOnTheLoopbackAddressOnly) {

@@ -41,15 +41,16 @@ ProgramRun NestedPage(const std::string& folder, const std::string& childSetting
       << ReadAll(examples / "customer-orders-lines.rps") << childSettings;
   return RunCommand("/usr/bin/env",
                     {"-C", folder, RECORDPANE_PROGRAM, "customer-orders.rps", "--db", (examples / "shop.sql").string(),
-                     "--retrieve", "--describe", "recordpane.data.xhtml"});
+                     "--retrieve", "--modify", rp::test::kPageFilesHere, "--describe", "recordpane.data.xhtml"});
 }
 
-// The page of a definition over the shop database, made in a folder of its own (its files go beside it).
+// The page of a definition over the shop database, made in a folder of its own, which its files go to.
 ProgramRun Page(const std::string& definition, const std::string& folder) {
   const std::string examples = std::string(RECORDPANE_SOURCE_DIR) + "/examples/";
   std::filesystem::create_directories(folder);
-  return RunCommand("/usr/bin/env", {"-C", folder, RECORDPANE_PROGRAM, examples + definition, "--db",
-                                     examples + "shop.sql", "--retrieve", "--describe", "recordpane.data.xhtml"});
+  return RunCommand("/usr/bin/env",
+                    {"-C", folder, RECORDPANE_PROGRAM, examples + definition, "--db", examples + "shop.sql",
+                     "--retrieve", "--modify", rp::test::kPageFilesHere, "--describe", "recordpane.data.xhtml"});
 }
 
 TEST(XhtmlOutput, ANestedReportShowsInsideItsRow) {
@@ -165,6 +166,56 @@ TEST(XhtmlOutput, NestedReportsLinkOnlyWrittenScriptsAndDeclareEachControlOnce) 
       EXPECT_NE(scripts.find("lines.submitForm = HTRP_findForm(\"webRP_submitForm\");"), std::string::npos) << scripts;
     }
   }
+}
+
+// A described XHTML or XML web page writes its files into a folder of the program's own, which the warning names
+// and the page links, never over files of the same names in the folder it runs in; a folder the user names takes
+// them instead.
+TEST(XhtmlOutput, ADescribedPageWritesItsFilesWhereTheWarningSays) {
+  const std::string examples = std::string(RECORDPANE_SOURCE_DIR) + "/examples/";
+  for (const char* request : {"recordpane.data.xhtml", "recordpane.data.xmlweb"}) {
+    const std::string folder = ::testing::TempDir() + "xhtml_files_" + request;
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder + "/tmp");
+    for (const char* name : {"webRP2.css", "webRP_control.js"}) std::ofstream(folder + "/" + name) << "mine";
+    const ProgramRun run = RunCommand(
+        "/usr/bin/env", {"-C", folder, "TMPDIR=" + folder + "/tmp", RECORDPANE_PROGRAM, examples + "tabular.rps",
+                         "--db", examples + "shop.sql", "--retrieve", "--describe", request, "--describe", request});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    for (const char* name : {"webRP2.css", "webRP_control.js"}) EXPECT_EQ(ReadAll(folder + "/" + name), "mine");
+    std::smatch named;
+    ASSERT_TRUE(std::regex_search(run.err, named, std::regex("files are written to (/[^ ]+)"))) << run.err;
+    const std::string written = named[1];
+    EXPECT_EQ(written.rfind(folder + "/tmp/", 0), 0u) << written;
+    // Both pages went to the one folder, and the page links its files there.
+    EXPECT_EQ(CountOf(run.err, written), 2u) << run.err;
+    EXPECT_EQ(run.err.find("not specified"), std::string::npos) << run.err;
+    const std::regex linked("(?:href|src|loadDocument\\(|loadStylesheet\\()=?\"file://([^\"]+)\"");
+    std::size_t links = 0;
+    for (std::sregex_iterator it(run.out.begin(), run.out.end(), linked), end; it != end; ++it, ++links) {
+      const std::string file = (*it)[1];
+      EXPECT_EQ(file.rfind(written + "/", 0), 0u) << file;
+    }
+    EXPECT_GE(links, 2u) << run.out;
+    // The second page's files are all there.
+    const std::string last = run.out.substr(run.out.find(run.out.substr(0, 40), 1));
+    for (std::sregex_iterator it(last.begin(), last.end(), linked), end; it != end; ++it) {
+      EXPECT_TRUE(std::filesystem::exists(std::string((*it)[1]))) << (*it)[1];
+    }
+  }
+  // A folder the definition's settings name.
+  const std::string folder = ::testing::TempDir() + "xhtml_files_named";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder + "/site");
+  const ProgramRun run =
+      RunCommand("/usr/bin/env",
+                 {"-C", folder, RECORDPANE_PROGRAM, examples + "tabular.rps", "--db", examples + "shop.sql",
+                  "--retrieve", "--modify", "recordpane.cssgen.publishPath='site' recordpane.jsgen.publishPath='site'",
+                  "--describe", "recordpane.data.xhtml", "--describe", "recordpane.cssgen.publishPath"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(std::filesystem::exists(folder + "/site/webRP_control.js"));
+  EXPECT_EQ(run.err.find("files are written to"), std::string::npos) << run.err;
+  EXPECT_TRUE(run.out.ends_with("\nsite\n")) << run.out.substr(run.out.size() - 40);
 }
 
 }  // namespace

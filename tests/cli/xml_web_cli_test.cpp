@@ -27,12 +27,13 @@ void WriteFile(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-// The page of a definition described in a folder of its own, where its files go.
+// The page of a definition described in a folder of its own, which its files go to.
 ProgramRun Describe(const std::string& definition, const std::string& database, const std::string& folder,
                     const std::string& what) {
   std::filesystem::create_directories(folder);
-  return RunCommand("/usr/bin/env", {"-C", folder, "ASAN_OPTIONS=detect_leaks=0", RECORDPANE_PROGRAM, definition,
-                                     "--db", database, "--retrieve", "--describe", what});
+  return RunCommand("/usr/bin/env",
+                    {"-C", folder, "ASAN_OPTIONS=detect_leaks=0", RECORDPANE_PROGRAM, definition, "--db", database,
+                     "--retrieve", "--modify", rp::test::kPageFilesHere, "--describe", what});
 }
 
 // The one file of the folder with that extension, or empty.

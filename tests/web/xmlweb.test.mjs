@@ -310,7 +310,8 @@ test('the summary shows under the last page of rows, sorted or not', { skip }, a
     return page.evaluate(() => {
       const row = document.querySelector('[id^="shop_detail_"]');
       const total = [...document.querySelectorAll('#shop *')].find((e) => !e.children.length && e.textContent.trim() === '7');
-      return [row.className, row.textContent.includes('Yoghurt'), total ? total.getBoundingClientRect().top : null,
+      return [row.className, [...row.querySelectorAll('input')].some((input) => input.value === 'Yoghurt'),
+        total ? total.getBoundingClientRect().top : null,
         row.getBoundingClientRect().top];
     });
   };
@@ -345,6 +346,49 @@ test('a value typed into a row is still shown after the page turns away and back
   await page.close();
 });
 
+test('under client paging a value typed with keys stays as the pages turn and Update stores it; the footer ' +
+  'follows the page, its buttons whole, as a form and as a grid', { skip }, async () => {
+  const withFooter = products.replace('detail(height=24)\n', 'detail(height=24)\nfooter(height=28)\n')
+    .replace('htmlgen(', 'button(name=update_b band=footer x="2" y="2" width="70" height="22" text="Update" ' +
+      'action="13")\nbutton(name=prior_b band=footer x="130" y="2" width="70" height="22" text="Prior" action="5")\n' +
+      'button(name=next_b band=footer x="210" y="2" width="70" height="22" text="Next" action="4")\n' +
+      'htmlgen(');
+  for (const [style, text] of [['form', withFooter],
+    ['grid', withFooter.replace('recordpane(units=1)', 'recordpane(units=1 processing=1)')]]) {
+    const { base, db: rows } = await serve(`typed-${style}.rps`, text);
+    const { page, errors } = await open(base);
+    // One-line edits, each on a line of its own.
+    assert.deepEqual(await page.$$eval('#shop textarea', (areas) => areas.length), 0, style);
+    await page.click('[name="shop_name_1"]');
+    await page.keyboard.press('Control+A');
+    await page.keyboard.type('Rye bread');
+    await page.keyboard.press('Tab');
+    await page.click('[name="shop_next_b"]');
+    assert.deepEqual(await shownRows(page, 'shop'), ['4|Milk|1.29', '5|Cheese|4.75', '6|Coffee|9.9'], style);
+    await page.click('[name="shop_prior_b"]');
+    assert.deepEqual(await shownRows(page, 'shop'), ['1|Tea|3.4', '2|Rye bread|4.2', '3|Apples|2.7'], style);
+    // The footer stands under the page's last row, and what the control clips leaves its buttons whole.
+    const placed = await page.evaluate(() => {
+      const box = (e) => e.getBoundingClientRect();
+      const last = box(document.getElementById('shop_detail_2'));
+      const control = box(document.getElementById('shop_recordpane'));
+      return [...document.querySelectorAll('[name$="_b"]')].map((button) => {
+        const b = box(button);
+        return [b.top - last.bottom, b.bottom <= control.bottom && b.right <= control.right,
+          document.elementFromPoint(b.left + b.width / 2, b.bottom - 2) === button];
+      });
+    });
+    assert.equal(placed.length, 3, style);
+    for (const [gap, inside, hit] of placed) {
+      assert.ok(gap >= 0 && gap < 10 && inside && hit, `${style}: ${JSON.stringify(placed)}`);
+    }
+    await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.click('[name="shop_update_b"]')]);
+    assert.equal(sql('select name from product where id = 2', rows), 'Rye bread\n', style);
+    assert.deepEqual(errors, [], style);
+    await page.close();
+  }
+});
+
 test('a row inserted and a row deleted on the client reach the database on Update', { skip }, async () => {
   const { base, db: rows } = await serve('edit.rps', products);
   const { page, errors } = await open(base);
@@ -352,7 +396,7 @@ test('a row inserted and a row deleted on the client reach the database on Updat
   await page.evaluate(() => { shop.actionRow = 1; shop.performAction('DeleteRow'); });
   assert.deepEqual(await shownRows(page, 'shop'), ['1|Tea|3.4', '3|Apples|2.7', '4|Milk|1.29']);
   await page.evaluate(() => { shop.actionRow = 0; shop.performAction('InsertRow'); });
-  assert.deepEqual(await shownRows(page, 'shop'), ['', '1|Tea|3.4', '3|Apples|2.7']);
+  assert.deepEqual(await shownRows(page, 'shop'), ['||', '1|Tea|3.4', '3|Apples|2.7']);
   assert.deepEqual(await xsltprocRows(page, 'shop'), await shownRows(page, 'shop'));
   // The client's rows follow: the deleted row is gone and the new one waits, empty, in its place.
   assert.deepEqual(await page.evaluate(() => [shop.rows.length, shop.rows[0][0].itemStatus, shop.rows[2][2]]),
@@ -392,7 +436,7 @@ test('with two rows to a band, rows inserted and deleted on the client move acro
     assert.deepEqual(await ids(), ['1', '3', '4', '', '5', '6', '7']);
     assert.deepEqual(await bands(), ['0:111222', '2:111222', '4:111222', '6:111']);
     // The page shows the bands of the rows; the last page holds the three last rows.
-    assert.deepEqual(await shownRows(page, 'shop'), ['1|Tea|3.4|3|Apples|2.7', '4|Milk|1.29']);
+    assert.deepEqual(await shownRows(page, 'shop'), ['1|Tea|3.4|3|Apples|2.7', '4|Milk|1.29|||']);
     assert.deepEqual(await xsltprocRows(page, 'shop'), await shownRows(page, 'shop'));
     await page.evaluate(() => shop.performAction('PageLast'));
     assert.deepEqual(await shownRows(page, 'shop'), ['5|Cheese|4.75|6|Coffee|9.9', '7|Yoghurt|2.49']);

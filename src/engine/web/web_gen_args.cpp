@@ -503,8 +503,10 @@ RPXHTMLGenArgs::RPXHTMLGenArgs(RPInstance& in, const RPXHTMLGenOptions& options)
   if (xmlWeb) {
     if (callbackReply) {
       dataIsland = secondDataIsland = true;
-    } else if (xmlPagingMethod == XmlPaging::ClientSide) {
-      (dataPass ? dataIsland : secondDataIsland) = true;
+    } else if (xmlPagingMethod == XmlPaging::ClientSide && !dataPass) {
+      // The pass that makes the stylesheet renders one page of rows as the client shows it, with its events,
+      // fonts and style rules: a stylesheet made without them edits nothing. The page itself only carries data.
+      secondDataIsland = true;
     }
   }
 
