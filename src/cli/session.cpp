@@ -464,9 +464,11 @@ bool Session::Open(const CommandLine& line, std::string& error) {
         error = "no definition could be generated from the statement";
         return false;
       }
-      const std::string refused = RefusedStyleItem(transaction_, *sql, *style);
-      error = "--from-sql: " + (refused.empty() ? std::string() : refused + ": ") +
-              Utf16ToUtf8(FromUnits(generationMessage));
+      const std::string message = Utf16ToUtf8(FromUnits(generationMessage));
+      // A style text that the engine refuses is searched for the item that it refuses.
+      const std::string refused =
+          message.starts_with("Style string '") ? RefusedStyleItem(transaction_, *sql, *style) : std::string();
+      error = "--from-sql: " + (refused.empty() ? std::string() : refused + ": ") + message;
       return false;
     }
     definition = FromUnits(made.text);

@@ -337,4 +337,27 @@ TEST(ProgramMessages, ARefusedUpdateShowsTheEnginesMessageInItsLines) {
       << run.err;
 }
 
+TEST(ProgramMessages, AGenerationFromALockedDatabaseNamesItsStep) {
+  const std::string db = ::testing::TempDir() + "messages_locked_generation.db";
+  std::filesystem::remove(db);
+  ASSERT_EQ(RunCommand("sqlite3", {db, "create table t (id integer primary key, name text);"}).exitCode, 0);
+  // Another connection holds the database whole: not even its tables can be read.
+  const auto holder =
+      SpawnCommand("python3", {"-c",
+                               "import sqlite3, sys, time\nc = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                               "c.execute('begin exclusive')\nprint('locked', flush=True)\ntime.sleep(60)\n",
+                               db});
+  ASSERT_GT(holder.pid, 0);
+  char said[8] = {0};
+  ASSERT_GT(read(holder.out, said, 6), 0);
+  const ProgramRun run = RunProgram({"--db", db, "--from-sql", "select * from t", "style(type=grid)", "--count"});
+  kill(holder.pid, SIGTERM);
+  waitpid(holder.pid, nullptr, 0);
+  close(holder.out);
+  close(holder.err);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("recordpane: --from-sql: database is locked"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("style text"), std::string::npos) << run.err;
+}
+
 }  // namespace

@@ -10,8 +10,10 @@
 #include "platform/text/font.h"
 #include "platform/window/system_metrics.h"
 #include "runtime/db/db_transaction.h"
+#include "runtime/format/format_calls.h"
 #include "runtime/text/message_text.h"
 #include "runtime/text/string_table.h"
+#include "runtime/value/date_time.h"
 
 namespace rp {
 namespace {
@@ -420,6 +422,34 @@ void rpSynGenResolveFonts(RPSynGenContext& context, int labelMode) {
   SettleFont(context, o.textFont, o.textMeasureFont, o.textMetrics);
 }
 
+namespace {
+
+// The pixels of the widest value that a date, time or date-time column shows in its default format: December 28
+// and 10:58:58 in the morning and the evening, so that every field that can take two digits does; 0 for another
+// type.
+std::int32_t WidestDefaultValuePixels(const RPSynGenContext& context, std::int16_t type) {
+  const bool date = type == gen_type::kDate || type == gen_type::kDateTime || type == gen_type::kTimestamp;
+  const bool time = type == gen_type::kTime || type == gen_type::kDateTime || type == gen_type::kTimestamp;
+  if (!date && !time) return 0;
+  runtime::DisplayFormat format;
+  if (runtime::shPrepareDateFormat(format, date && time ? u"[shortdate] [time]"
+                                           : date       ? u"[shortdate]"
+                                                        : u"[time]") != 0) {
+    return 0;
+  }
+  std::int32_t widest = 0;
+  for (const int hour : {10, 22}) {
+    runtime::DateTime value;
+    runtime::shDateTimeBuild(value, date ? 2000 : runtime::kNoDate, 12, 28, time ? hour : runtime::kNoTime, 58, 58, 0);
+    std::u16string text;
+    runtime::shFormatDateTime(text, 64, format, value, 0);
+    widest = std::max(widest, rpSynGenTextPixels(context.options.columnMeasureFont, text));
+  }
+  return widest;
+}
+
+}  // namespace
+
 std::int32_t rpSynGenColumnWidth(const RPSynGenContext& context, const RPGenColumn& column) {
   std::int32_t width = 0;
   if (column.width != 0) {
@@ -434,7 +464,9 @@ std::int32_t rpSynGenColumnWidth(const RPSynGenContext& context, const RPGenColu
       characters = 22;
     }
     const std::int32_t perCharacter = context.options.columnMetrics.averageCharWidth + (column.IsBinary() ? 1 : 0);
-    width = std::min(context.PixelsToUnitsX(characters * perCharacter), context.maxColumnWidth);
+    // A date or a time is never narrower than its widest value: its digits are wider than the average character.
+    const std::int32_t pixels = std::max(characters * perCharacter, WidestDefaultValuePixels(context, column.type));
+    width = std::min(context.PixelsToUnitsX(pixels), context.maxColumnWidth);
   }
   if (context.options.query) {
     width = std::max(width, context.PixelsToUnitsX(context.dpiX));

@@ -93,21 +93,23 @@ class CatalogRow {
   const std::vector<DbValue>& values_;
 };
 
-// Hands every row of a catalog table to `take`; nothing when the database has no such table.
-void ReadCatalog(DbTransaction& transaction, std::u16string_view table,
+// Hands every row of a catalog table to `take`; nothing when the database has no such table. False when the
+// database did not answer whether it has one (a lock held past the wait): the next catalog would wait for nothing.
+bool ReadCatalog(DbTransaction& transaction, std::u16string_view table,
                  const std::function<void(const CatalogRow&)>& take) {
   if (!transaction.HasTable(table)) {
-    return;
+    return transaction.ErrorCode() == kDbOk;
   }
   std::unique_ptr<DbWork> cursor = transaction.OpenCursor();
   if (!cursor || !cursor->Prepare(std::u16string(u"select * from ") + std::u16string(table)) || !cursor->Execute()) {
-    return;
+    return true;
   }
   std::vector<DbValue> values;
   while (cursor->Fetch(values)) {
     take(CatalogRow(cursor->Columns(), values));
   }
   cursor->Close();
+  return true;
 }
 
 std::int16_t Short(std::int64_t value) {
@@ -132,39 +134,46 @@ ExtendedFont FontOf(const CatalogRow& row) {
 
 ExtendedAttributes ExtendedAttributes::Load(DbTransaction& transaction) {
   ExtendedAttributes attributes;
-  ReadCatalog(transaction, kColumnTable, [&](const CatalogRow& row) {
-    ExtendedColumn column;
-    column.label = row.Text(u"label");
-    column.labelPosition = static_cast<int>(row.Number(u"label_position"));
-    column.heading = row.Text(u"heading");
-    column.headingAlignment = static_cast<int>(row.Number(u"heading_alignment"));
-    column.alignment = static_cast<int>(row.Number(u"alignment"));
-    column.format = row.Text(u"format");
-    column.textCase = static_cast<int>(row.Number(u"text_case"));
-    column.height = static_cast<int>(row.Number(u"height"));
-    column.width = static_cast<int>(row.Number(u"width"));
-    column.validation = row.Text(u"validation");
-    column.initial = row.Text(u"initial_value");
-    column.editStyle = row.Text(u"edit_style");
-    column.bitmap = row.Number(u"bitmap") != 0;
-    column.tag = row.Text(u"tag");
-    attributes.columns_[shFoldText(BareName(row.Text(u"table_name"))) + u"." + shFoldText(row.Text(u"column_name"))] =
-        std::move(column);
-  });
-  ReadCatalog(transaction, kFontTable, [&](const CatalogRow& row) {
-    ExtendedTableFonts& fonts = attributes.fonts_[shFoldText(BareName(row.Text(u"table_name")))];
-    const std::u16string kind = shFoldText(row.Text(u"kind"));
-    if (kind == u"data") {
-      fonts.data = FontOf(row);
-    } else if (kind == u"heading") {
-      fonts.heading = FontOf(row);
-    } else if (kind == u"label") {
-      fonts.label = FontOf(row);
-    }
-  });
-  ReadCatalog(transaction, kRuleTable, [&](const CatalogRow& row) {
-    attributes.rules_[shFoldText(row.Text(u"name"))] = {row.Text(u"rule"), row.Text(u"message")};
-  });
+  if (!ReadCatalog(transaction, kColumnTable, [&](const CatalogRow& row) {
+        ExtendedColumn column;
+        column.label = row.Text(u"label");
+        column.labelPosition = static_cast<int>(row.Number(u"label_position"));
+        column.heading = row.Text(u"heading");
+        column.headingAlignment = static_cast<int>(row.Number(u"heading_alignment"));
+        column.alignment = static_cast<int>(row.Number(u"alignment"));
+        column.format = row.Text(u"format");
+        column.textCase = static_cast<int>(row.Number(u"text_case"));
+        column.height = static_cast<int>(row.Number(u"height"));
+        column.width = static_cast<int>(row.Number(u"width"));
+        column.validation = row.Text(u"validation");
+        column.initial = row.Text(u"initial_value");
+        column.editStyle = row.Text(u"edit_style");
+        column.bitmap = row.Number(u"bitmap") != 0;
+        column.tag = row.Text(u"tag");
+        attributes
+            .columns_[shFoldText(BareName(row.Text(u"table_name"))) + u"." + shFoldText(row.Text(u"column_name"))] =
+            std::move(column);
+      })) {
+    return attributes;
+  }
+  if (!ReadCatalog(transaction, kFontTable, [&](const CatalogRow& row) {
+        ExtendedTableFonts& fonts = attributes.fonts_[shFoldText(BareName(row.Text(u"table_name")))];
+        const std::u16string kind = shFoldText(row.Text(u"kind"));
+        if (kind == u"data") {
+          fonts.data = FontOf(row);
+        } else if (kind == u"heading") {
+          fonts.heading = FontOf(row);
+        } else if (kind == u"label") {
+          fonts.label = FontOf(row);
+        }
+      })) {
+    return attributes;
+  }
+  if (!ReadCatalog(transaction, kRuleTable, [&](const CatalogRow& row) {
+        attributes.rules_[shFoldText(row.Text(u"name"))] = {row.Text(u"rule"), row.Text(u"message")};
+      })) {
+    return attributes;
+  }
   ReadCatalog(transaction, kEditStyleTable, [&](const CatalogRow& row) {
     EditStyleRecord style;
     style.flags = static_cast<std::uint32_t>(row.Number(u"flags"));

@@ -674,6 +674,33 @@ TEST(GenerationExports, MeasuresTheDefaultFaceAsItsOwnCell) {
   std::remove(script.c_str());
 }
 
+// A date, time or date-time column is as wide as its widest value in its default format: "12/28/2000 10:58:58 PM"
+// takes 118 pixels of the 8-point Tahoma (539 units), more than 22 average characters (110 pixels, 503 units), and
+// "10:58:58 PM" 61 pixels (279 units); a date of 12 characters (274 units) holds "12/28/2000" already.
+TEST(GenerationExports, DateAndTimeColumnsAreAsWideAsTheirWidestValue) {
+  const std::string script = ::testing::TempDir() + "rp-generation-date-widths.sql";
+  std::ofstream(script) << "create table \"T\" (\"Id\" integer primary key, \"At\" datetime, \"Day\" date, "
+                           "\"Clock\" time);\n";
+  const std::u16string target = rp::testing::U(script);
+  RPChar error[RP_SYNTAX_ERROR_CAPACITY] = {0};
+  RPDbTransaction transaction = rpOpenTransaction(reinterpret_cast<const RPChar*>(target.c_str()), error, 256);
+  ASSERT_NE(transaction, nullptr);
+  const std::u16string sql = u"select \"Id\", \"At\", \"Day\", \"Clock\" from \"T\"";
+  RPChar* made = rpSyntaxFromSQL(nullptr, nullptr, transaction, reinterpret_cast<const RPChar*>(sql.c_str()), nullptr,
+                                 reinterpret_cast<const RPChar*>(u"style(type=grid)"), error);
+  ASSERT_NE(made, nullptr);
+  const std::string text = rp::testing::A(std::u16string(reinterpret_cast<const char16_t*>(made)));
+  rpSyntaxFree(nullptr, made);
+  for (const auto& [column, width] :
+       {std::pair{"id=2 ", "width=\"539\""}, {"id=3 ", "width=\"274\""}, {"id=4 ", "width=\"279\""}}) {
+    const std::size_t at = text.find(column);
+    ASSERT_NE(at, std::string::npos) << text;
+    EXPECT_NE(text.substr(at, text.find('\n', at) - at).find(width), std::string::npos) << column << text;
+  }
+  rpCloseTransaction(transaction);
+  std::remove(script.c_str());
+}
+
 // A crosstab rebuilt from a description: the width that an entry's former object gives it is the width of its
 // totals too, through the host's export.
 TEST(GenerationExports, CrosstabTotalsTakeTheWidthOfTheFormerObject) {
