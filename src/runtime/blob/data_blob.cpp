@@ -1,5 +1,6 @@
 #include "runtime/blob/data_blob.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -32,6 +33,11 @@ void DataBlob::Advance(std::uint32_t n) {
   stream_.Seek(stream_.Position() + n);
 }
 
+std::uint8_t* DataBlob::WritePointer(std::uint32_t n) {
+  Reserve(n);
+  return stream_.MutableBytes().data() + stream_.Position();
+}
+
 DataBlobIterator DataBlob::CreateIterator() const {
   return DataBlobIterator(stream_.Bytes(), IsUnicode(), 0);
 }
@@ -44,9 +50,7 @@ DataBlobIterator DataBlob::OpenFromHeader() {
 }
 
 DataBlobIterator::DataBlobIterator(std::span<const std::uint8_t> bytes, bool unicode, std::uint32_t position)
-    : bytes_(bytes), unicode_(unicode) {
-  Seek(position);
-}
+    : bytes_(bytes), unicode_(unicode), position_(std::min<std::uint32_t>(position, Length())) {}
 
 BlobResult DataBlobIterator::Seek(std::uint32_t offset) {
   if (offset >= bytes_.size()) return kBlobShort;
