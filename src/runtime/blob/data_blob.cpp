@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <limits>
+#include <stdexcept>
 
 namespace rp::runtime {
 namespace {
@@ -19,6 +21,10 @@ DataBlob::DataBlob() : stream_(0) {
 void DataBlob::Reserve(std::uint32_t n) {
   const std::uint32_t at = stream_.Position();
   if (n == 0) return;
+  // Positions and lengths are 32-bit: a reservation past them is refused whole, before anything is made.
+  if (at + std::uint64_t{n} > std::numeric_limits<std::uint32_t>::max()) {
+    throw std::length_error("blob larger than 4 GiB");
+  }
   if (at + std::uint64_t{n} > stream_.Length()) {
     // Writing zeros up to the new end raises the length; the write position is put back.
     stream_.Seek(stream_.Length());

@@ -203,6 +203,12 @@ static void WritingInPlace(void) {
   CHECK(rpMIBlobIterReadByte(in, &byte) == RP_MIBLOB_OK && byte == 0);
   CHECK(rpMIBlobIterRelease(in) == 0);
 
+  /* A reservation past 4 GiB is refused whole: nothing changes. */
+  rpMIBlobReserve(blob, 0xFFFFFFFFu);
+  CHECK(rpMIBlobGetLength(blob) == 20010);
+  CHECK(rpMIBlobGetWritePointer(blob, 0xFFFFFFFFu) == NULL && rpMIBlobAdvance(blob, 0xFFFFFFFFu) == 0);
+  CHECK(rpMIBlobGetLength(blob) == 20010);
+
   /* A received blob whose flags do not mark UTF-16: its texts and units are refused, nothing consumed. */
   rpMIBlobRewindToHeader(blob);
   CHECK(rpMIBlobGetHeaderMode(blob) == 1);
