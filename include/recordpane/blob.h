@@ -132,8 +132,6 @@ RP_API uint32_t rpMIBlobIterReadDecimal(RPMIBlobIter iterator, RPDecimal* value)
 RP_API uint32_t rpMIBlobIterReadCountedBytes(RPMIBlobIter iterator, void* pool, void* group, void** block);
 /* n bytes into a new block of n bytes, to be freed with rpStgFree. `pool` and `group` are not used. */
 RP_API uint32_t rpMIBlobIterReadBytes(RPMIBlobIter iterator, void* pool, void* group, void** block, uint32_t n);
-/* 11 bytes into the date-time record (its reserved byte is left as it was). */
-RP_API uint32_t rpMIBlobIterReadDateTime(RPMIBlobIter iterator, RPDateTime* value);
 
 #ifdef __cplusplus
 }

@@ -406,17 +406,4 @@ RP_API uint32_t rpMIBlobIterReadBytes(RPMIBlobIter iterator, void* /*pool*/, voi
   });
 }
 
-RP_API uint32_t rpMIBlobIterReadDateTime(RPMIBlobIter iterator, RPDateTime* value) {
-  return ReadInto(iterator, value, [](DataBlobIterator& reader, RPDateTime& out) {
-    rp::runtime::DateTime moment;
-    const BlobResult result = reader.ReadDateTime(moment);
-    if (result == rp::runtime::kBlobOk) {
-      const std::uint8_t reserved = out.reserved;
-      out = rp::ToHost(moment);
-      out.reserved = reserved;
-    }
-    return result;
-  });
-}
-
 }  // extern "C"

@@ -60,7 +60,7 @@ static void ValuesRoundTrip(void) {
     uint8_t bytes[2];
   } counted = {2, {0xAB, 0xCD}};
   RPDecimal decimal, decimalRead;
-  RPDateTime moment, momentRead;
+  RPDateTime moment;
   RPMIBlob blob = rpMIBlobCreate();
   RPMIBlobIter in;
   uint8_t byte = 0, *block = NULL;
@@ -131,11 +131,10 @@ static void ValuesRoundTrip(void) {
   rpStgFree((RPChar*)any);
   CHECK(rpMIBlobIterReadBytes(in, NULL, NULL, &any, 3) == RP_MIBLOB_OK && memcmp(any, raw, 3) == 0);
   rpStgFree((RPChar*)any);
-  memset(&momentRead, 0x5A, sizeof momentRead);
-  CHECK(rpMIBlobIterReadDateTime(in, &momentRead) == RP_MIBLOB_OK);
-  CHECK(momentRead.microseconds == 123456 && momentRead.year == 104 && momentRead.month == 1 && momentRead.day == 9 &&
-        momentRead.hour == 13 && momentRead.minute == 5 && momentRead.second == 59);
-  CHECK(momentRead.reserved == 0x5A); /* the twelfth byte is neither written nor read */
+  /* The date and time: microseconds, year, then month, day, hour, minute and second, one byte each. */
+  CHECK(rpMIBlobIterReadBytes(in, NULL, NULL, &any, 11) == RP_MIBLOB_OK &&
+        memcmp(any, "\x00\x01\xE2\x40\x00\x68\x01\x09\x0D\x05\x3B", 11) == 0);
+  rpStgFree((RPChar*)any);
   CHECK(rpMIBlobIterGetPosition(in) == rpMIBlobGetLength(blob));
   CHECK(rpMIBlobIterReadByte(in, &byte) == RP_MIBLOB_E_SHORT);
   /* Seek to exactly the length fails although reading the last value left the position there. */
