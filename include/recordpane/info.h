@@ -192,6 +192,11 @@ RP_API RPInfoObject rpInfoGetFirstObject(RPInfoScan* scan);
 RP_API RPInfoObject rpInfoGetNextObject(RPInfoScan* scan);
 /* The object's kind 0 to 15 (RP_INFO_KIND_...), or -1 for anything that is not an object of the scan. */
 RP_API int32_t rpInfoGetObjectType(RPInfoScan* scan, RPInfoObject object);
+/* A compare function for sorting objects of open scans by tab order: the 16-bit difference of their tab sequences
+ * (first minus second; a column without a tab stop and any other kind count 0). A null object sorts after every
+ * other (1 when only the first is null, 0 when both are, -1 when only the second is); an object of no open scan
+ * counts as null. */
+RP_API int32_t rpTabSortCmp(RPInfoObject first, RPInfoObject second);
 /* 1 and column 1 (the next column), or 0 at the end. A blob column is skipped. */
 RP_API int32_t rpInfoGetFirstColumn(RPInfoScan* scan, RPInfoTableColumn* column);
 RP_API int32_t rpInfoGetNextColumn(RPInfoScan* scan, RPInfoTableColumn* column);

@@ -59,6 +59,11 @@ RP_API void rpLoadDataOle(const RPChar* file, RPObject object);
 /* The version of the rows of a report file (110 for files this engine writes), or -1. */
 RP_API int32_t rpGetTqrDataVersion(const RPChar* file);
 
+/* Writes the object's definition alone into a new report file, a compound document: `syntax` as its source text
+ * beside the object's compiled form, as rpSaveStorage writes them into a storage. 1; 0 when a stream cannot be
+ * written; -1 when the file cannot be made or written; -5 without a file name or a live object. */
+RP_API int32_t rpSaveFile(const RPChar* file, const RPChar* syntax, RPObject object);
+
 /* ---- Storages that the host holds ----
  *
  * A storage is a tree of named streams and sub-storages in memory: the root of a report file (written back only by

@@ -314,6 +314,49 @@ TEST(RecordpaneProgram, ABadDefinitionNamesItsLineAndColumn) {
       << marked.err;
 }
 
+// The storage figures count what the object's rows, their texts and its objects hold: a row is one block, a text
+// item another of its own (a count, a length and its units with the terminator, two bytes each); nothing is kept
+// free, and the total is what is held.
+TEST(RecordpaneProgram, TheStorageFiguresCountTheRowsTextsAndObjectsHeld) {
+  const std::string path = ::testing::TempDir() + "cli_storage.rps";
+  std::ofstream(path)
+      << "release 11.5;\nrecordpane(units=1)\ndetail(height=20)\n"
+         "table(column=(type=char(20) name=name dbname=\"name\") column=(type=long name=n dbname=\"n\"))\n"
+         "text(name=t band=detail x=\"1\" y=\"1\" width=\"50\" height=\"10\" text=\"x\")\n";
+  const std::string figures = "recordpane.storage recordpane.storagefull";
+  const ProgramRun run =
+      RunProgram({path, "--describe", figures, "--insert", "0", "--describe", figures, "--set", "1", "name", "abc",
+                  "--describe", figures, "--set", "1", "name", "abcdefg", "--describe", figures});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  struct Figures {
+    long storage, total, count, alloc, free;
+  };
+  std::vector<Figures> seen;
+  std::istringstream lines(run.out);
+  std::string storage, full;
+  while (std::getline(lines, storage) && std::getline(lines, full)) {
+    Figures f{};
+    ASSERT_EQ(
+        std::sscanf(full.c_str(), "Total:%ld,Count:%ld,Alloc:%ld,Free:%ld", &f.total, &f.count, &f.alloc, &f.free), 4)
+        << full;
+    f.storage = std::stol(storage);
+    seen.push_back(f);
+  }
+  ASSERT_EQ(seen.size(), 4u) << run.out;
+  for (const Figures& f : seen) {
+    EXPECT_EQ(f.free, 0);
+    EXPECT_EQ(f.total, f.alloc);
+    EXPECT_EQ(f.storage, f.total);
+  }
+  EXPECT_EQ(seen[0].count, 1) << "the text object, no rows";
+  EXPECT_EQ(seen[1].count, 2) << "a new row";
+  EXPECT_GT(seen[1].alloc, seen[0].alloc);
+  EXPECT_EQ(seen[2].count, 3) << "its text";
+  EXPECT_EQ(seen[2].alloc - seen[1].alloc, 8 + 2 * 4);
+  EXPECT_EQ(seen[3].count, 3) << "the text replaced";
+  EXPECT_EQ(seen[3].alloc - seen[2].alloc, 2 * 4);
+}
+
 // The program's own settings (prompts off) do not count as a change of the definition; a user's modify does.
 TEST(RecordpaneProgram, OnlyTheUsersModifyMarksTheDefinitionChanged) {
   const std::string path = ::testing::TempDir() + "cli_modified.rps";

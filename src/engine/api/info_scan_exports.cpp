@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "engine/core/instance_table.h"
 #include "engine/core/tree_settings.h"
 #include "engine/data/table_record.h"
+#include "engine/gobs/column_gob.h"
 #include "engine/gobs/crosstab_gob.h"
 #include "engine/gobs/gob.h"
 #include "recordpane/info.h"
@@ -52,8 +54,8 @@ ScanState* StateOf(const RPInfoScan* scan) {
   auto found = g_scans.find(scan->state);
   if (found == g_scans.end()) return nullptr;
   ScanState& state = *found->second;
-  if (ResolveInstance(state.owner) == nullptr) return nullptr;
-  if (reinterpret_cast<InstanceHandle>(scan->instance) != state.owner) return nullptr;
+  if (ResolveInstance(state.owner) == nullptr || ResolveInstance(state.walked) == nullptr) return nullptr;
+  if (reinterpret_cast<InstanceHandle>(scan->instance) != state.walked) return nullptr;
   return &state;
 }
 
@@ -131,6 +133,21 @@ RPInstance& DescribedInstance(RPInstance& instance) {
     }
   }
   return instance;
+}
+
+// The tab sequence of an object of an open scan whose instance lives, as hosts read it (0 for no tab stop and for
+// another kind); nothing for null and for an object that no open scan hands out.
+std::optional<std::int16_t> TabSequenceOf(RPInfoObject object) {
+  if (object == nullptr) return std::nullopt;
+  const auto* record = reinterpret_cast<const RPObjectRecord*>(object);
+  std::lock_guard lock(g_scansMutex);
+  for (const auto& [number, state] : g_scans) {
+    if (!state->objects.contains(record) || ResolveInstance(state->walked) == nullptr) continue;
+    if (record->kind != ObjectKind::Column || record->part == nullptr) return std::int16_t{0};
+    const std::int16_t sequence = static_cast<const RPColumnPart&>(*record->part).tabSequence;
+    return sequence == kTabSequenceOutside ? std::int16_t{0} : sequence;
+  }
+  return std::nullopt;
 }
 
 // The tree record and its levels, linked in definition order, for a tree of type 1.
@@ -281,10 +298,14 @@ RP_API void rpInfoBegin(::RPObject instance, RPInfoScan* scan) {
     BuildRegions(*state, *state->described);
     BuildTree(*state, *state->described);
     const RPInfoTree* tree = state->tree.get();
+    // The scan names the instance it walks: the source of a dynamic crosstab is lent to the host for it, and the
+    // other doors take it as they take any instance.
+    state->walked = state->described == entry.Instance() ? handle : LendInstance(state->described);
+    const InstanceHandle walked = state->walked;
     std::lock_guard lock(g_scansMutex);
     const std::uint64_t number = g_nextScan++;
     g_scans.emplace(number, std::move(state));
-    scan->instance = instance;
+    scan->instance = reinterpret_cast<::RPObject>(walked);
     scan->state = number;
     scan->tree = tree;
     return 0;
@@ -345,6 +366,16 @@ RP_API int32_t rpInfoGetObjectType(RPInfoScan* scan, RPInfoObject object) {
     if (record == nullptr) return -1;
     const auto kind = static_cast<int32_t>(record->kind);
     return kind >= 0 && kind < kObjectKindCount ? kind : -1;
+  });
+}
+
+RP_API int32_t rpTabSortCmp(RPInfoObject first, RPInfoObject second) {
+  return Guarded(int32_t{0}, [&]() -> int32_t {
+    const std::optional<std::int16_t> a = TabSequenceOf(first);
+    const std::optional<std::int16_t> b = TabSequenceOf(second);
+    if (!a) return b ? 1 : 0;
+    if (!b) return -1;
+    return static_cast<std::int16_t>(*a - *b);
   });
 }
 

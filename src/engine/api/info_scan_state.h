@@ -56,6 +56,7 @@ InstanceRecords& InstanceRecordsOf(const RPInstance& instance);
 struct ScanState : TextKeeper {
   InstanceHandle owner = 0;         // the instance the caller named; its life bounds the scan's
   RPInstance* described = nullptr;  // the instance walked: the owner, or the source of its dynamic crosstab
+  InstanceHandle walked = 0;        // its handle, which the caller's scan record holds
   std::vector<RegionEntry> regions;
   std::size_t regionCursor = 0;
   bool regionStarted = false;

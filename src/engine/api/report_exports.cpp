@@ -77,6 +77,11 @@ RP_API ::RPObject rpLoadFile(const RPChar* file, RPScriptContext* scriptContext)
   });
 }
 
+RP_API int32_t rpSaveFile(const RPChar* file, const RPChar* syntax, ::RPObject object) {
+  return OnObject<std::int32_t>(
+      object, [&](RPInstance& instance) { return rp::rpSaveFile(HostText(file), HostText(syntax), instance); });
+}
+
 RP_API ::RPObject rpLoadRP(::RPObject object, const RPChar* name) {
   return Guarded(::RPObject{nullptr}, [&] {
     InstanceEntry entry(ResolveInstance(reinterpret_cast<InstanceHandle>(object)));

@@ -346,9 +346,8 @@ std::u16string GeneratedSyntax(IKF_ResultSet* resultSet) {
     text += TypeWord(type);
     if (type == RP_RS_DECIMAL || type == RP_RS_CHAR) text += u"(" + runtime::shNumberText(length) + u")";
     const std::u16string valid = rpResultSetColumnName(raw, i);
-    // A column without a name takes the one it is given as its database name too.
-    text +=
-        u" updatewhereclause=yes name=" + valid + u" dbname=\"" + rpSyntaxEscape(raw.empty() ? valid : raw) + u"\")\n";
+    // The database name is the name as the result set gives it: empty for a column without one.
+    text += u" updatewhereclause=yes name=" + valid + u" dbname=\"" + rpSyntaxEscape(raw) + u"\")\n";
   }
   text += u")\nhtmltable()\n";
   return text;

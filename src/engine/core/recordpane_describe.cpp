@@ -1,9 +1,11 @@
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "engine/core/band.h"
 #include "engine/core/band_keywords.h"
+#include "engine/core/band_walk.h"
 #include "engine/core/group.h"
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
@@ -19,6 +21,7 @@
 #include "engine/core/tree_settings.h"
 #include "engine/core/units.h"
 #include "engine/data/item_primitives.h"
+#include "engine/data/row_memory.h"
 #include "engine/data/table.h"
 #include "engine/data/table_keywords.h"
 #include "engine/expr/expr_context.h"
@@ -253,7 +256,6 @@ RPAnswer RPRecordpane::DescribeProperty(RPSyntaxOutput& output, std::u16string_v
   if (row->describe != nullptr) {
     return row->describe(*this, output, *row);
   }
-  // The storage statistics (STORAGE, STORAGEFULL) fail: an instance keeps no memory pool of its own to report on.
   if (row->notDescribed) {
     return RPAnswer::Refused;
   }
@@ -532,6 +534,32 @@ RPAnswer rpDescribeStoragePageSize(RPRecordpane& pane, RPSyntaxOutput& output, c
   rpSyntaxWriteText(output, instance.storagePageSize == 32767   ? u"medium"
                             : instance.storagePageSize == 65535 ? u"large"
                                                                 : u"default");
+  return RPAnswer::Done;
+}
+
+// The instance owns its rows, texts and objects rather than a memory pool: the figures count what they hold now.
+// Alloc is their bytes and Count their blocks (rpAddRowMemory; each object record of the bands one block of its
+// record's size); nothing keeps freed blocks, so Free is 0 and Total is Alloc.
+RPAnswer rpDescribeStorage(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty& row) {
+  RPInstance& instance = pane.Instance();
+  RPMemoryFigures figures;
+  if (instance.table != nullptr) rpAddRowMemory(*instance.table, figures);
+  rpForEachBandRecord(instance, [&](const RPBandRecord& band) {
+    for (std::size_t i = 0; i < band.objects.size(); ++i) figures.Add(sizeof(RPObjectRecord));
+  });
+  const auto figure = [](std::int64_t value) {
+    return static_cast<std::int32_t>(std::min<std::int64_t>(value, std::numeric_limits<std::int32_t>::max()));
+  };
+  constexpr std::int64_t kFree = 0;
+  const std::int64_t total = figures.bytes + kFree;
+  if (row.variant == 0) {
+    rpSyntaxWriteLong(output, figure(total));
+  } else {
+    using runtime::shNumberText;
+    rpSyntaxWriteText(output, u"Total:" + shNumberText(figure(total)) + u",Count:" +
+                                  shNumberText(figure(figures.blocks)) + u",Alloc:" +
+                                  shNumberText(figure(figures.bytes)) + u",Free:" + shNumberText(kFree));
+  }
   return RPAnswer::Done;
 }
 

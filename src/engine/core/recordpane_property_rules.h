@@ -37,6 +37,8 @@ RPAnswer rpDescribeZoom(RPRecordpane& pane, RPSyntaxOutput& output, const RPReco
 RPAnswer rpDescribeLabelShape(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty& row);
 RPAnswer rpDescribeQuerySort(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty& row);
 RPAnswer rpDescribeStoragePageSize(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty& row);
+// STORAGE and STORAGEFULL (variant 1): the memory the instance's rows and objects hold (rpInstanceMemory).
+RPAnswer rpDescribeStorage(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty& row);
 RPAnswer rpDescribeCrosstabList(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty& row);
 RPAnswer rpDescribeCrosstabStaticMode(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty& row);
 RPAnswer rpDescribeRichTextProperty(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty& row);

@@ -314,6 +314,7 @@ std::optional<RPColumnDef> rpReadColumnDef(RPCompileContext& context) {
   }
   RPColumnDef column;
   bool hasType = false;
+  bool hasDbName = false;  // given, even as an empty text
   bool error = false;
   std::optional<std::u16string> compute, validation, validationMessage;
   while (auto word = rpSyntaxReadWord(context)) {
@@ -348,6 +349,7 @@ std::optional<RPColumnDef> rpReadColumnDef(RPCompileContext& context) {
         break;
       case ColumnWord::DbName:
         plain(column.dbName);
+        hasDbName = true;
         break;
       case ColumnWord::Id:
         error = error || !rpSyntaxReadLong(context, column.number);
@@ -399,8 +401,7 @@ std::optional<RPColumnDef> rpReadColumnDef(RPCompileContext& context) {
       return std::nullopt;
     }
   }
-  if ((!hasType && !compute) || (column.dbName.empty() && !compute) ||
-      !context.tokenizer->Accept(TokenKind::CloseParen)) {
+  if ((!hasType && !compute) || (!hasDbName && !compute) || !context.tokenizer->Accept(TokenKind::CloseParen)) {
     return std::nullopt;
   }
   if (compute) {

@@ -112,7 +112,8 @@ void WriteColumn(RPSyntaxOutput& output, int number, RPColumnDef& column) {
     WriteName(output, column.name);
     output.Append(u' ');
   }
-  if (!column.dbName.empty()) {
+  // A column that is not computed needs its database name, an empty one too.
+  if (!column.dbName.empty() || !column.compute) {
     output.AppendAscii("dbname=");
     output.AppendQuoted(column.dbName);
     output.Append(u' ');

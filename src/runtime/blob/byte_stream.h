@@ -47,6 +47,8 @@ class ByteStream {
   std::uint32_t Length() const { return static_cast<std::uint32_t>(bytes_.size()); }
   // The bytes from 0 to the length.
   std::span<const std::uint8_t> Bytes() const { return bytes_; }
+  // The same, to be written in place: valid until the next write that raises the length.
+  std::span<std::uint8_t> MutableBytes() { return bytes_; }
 
  private:
   std::uint8_t* Reserve(std::size_t count);

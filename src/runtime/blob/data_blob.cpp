@@ -1,7 +1,10 @@
 #include "runtime/blob/data_blob.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
+#include <limits>
+#include <stdexcept>
 
 namespace rp::runtime {
 namespace {
@@ -18,6 +21,10 @@ DataBlob::DataBlob() : stream_(0) {
 void DataBlob::Reserve(std::uint32_t n) {
   const std::uint32_t at = stream_.Position();
   if (n == 0) return;
+  // Positions and lengths are 32-bit: a reservation past them is refused whole, before anything is made.
+  if (at + std::uint64_t{n} > std::numeric_limits<std::uint32_t>::max()) {
+    throw std::length_error("blob larger than 4 GiB");
+  }
   if (at + std::uint64_t{n} > stream_.Length()) {
     // Writing zeros up to the new end raises the length; the write position is put back.
     stream_.Seek(stream_.Length());
@@ -32,6 +39,11 @@ void DataBlob::Advance(std::uint32_t n) {
   stream_.Seek(stream_.Position() + n);
 }
 
+std::uint8_t* DataBlob::WritePointer(std::uint32_t n) {
+  Reserve(n);
+  return stream_.MutableBytes().data() + stream_.Position();
+}
+
 DataBlobIterator DataBlob::CreateIterator() const {
   return DataBlobIterator(stream_.Bytes(), IsUnicode(), 0);
 }
@@ -44,9 +56,7 @@ DataBlobIterator DataBlob::OpenFromHeader() {
 }
 
 DataBlobIterator::DataBlobIterator(std::span<const std::uint8_t> bytes, bool unicode, std::uint32_t position)
-    : bytes_(bytes), unicode_(unicode) {
-  Seek(position);
-}
+    : bytes_(bytes), unicode_(unicode), position_(std::min<std::uint32_t>(position, Length())) {}
 
 BlobResult DataBlobIterator::Seek(std::uint32_t offset) {
   if (offset >= bytes_.size()) return kBlobShort;

@@ -56,11 +56,17 @@ class DataBlob {
   void Reserve(std::uint32_t n);
   // Reserves n bytes and moves the write position over them.
   void Advance(std::uint32_t n);
+  // The write position's address, after Reserve(n) when n is not 0; the position does not move. Valid until the
+  // next write that raises the length.
+  std::uint8_t* WritePointer(std::uint32_t n);
+  // The write position.
+  std::uint32_t Position() const { return stream_.Position(); }
   bool IsUnicode() const { return (flags_ & 1) != 0; }
 
   // An iterator on the header (offset 0).
   DataBlobIterator CreateIterator() const;
-  // Takes the flags and byte 8 from the header as written, then an iterator on the first value (offset 10).
+  // Takes the flags and byte 8 from the header as written, then an iterator on the first value (offset 10, where a
+  // blob of its header only has nothing left to read).
   DataBlobIterator OpenFromHeader();
 
  private:
@@ -73,6 +79,7 @@ class DataBlob {
 // Reads a blob as it was when the iterator was made: later writes are not seen. The blob must outlive it.
 class DataBlobIterator {
  public:
+  // Stands at `position`, or at the end when it lies beyond: at the end no byte is left to read.
   DataBlobIterator(std::span<const std::uint8_t> bytes, bool unicode, std::uint32_t position);
 
   std::uint32_t Length() const { return static_cast<std::uint32_t>(bytes_.size()); }

@@ -433,5 +433,17 @@ TEST_F(AccessibleChildren, ARadioButtonChosenSaysWhichChildChanged) {
   rpwUnhookWinEvent(hook);
 }
 
+// The host's block names the control's accessible object until that object goes: when its last reference is let
+// go after the control was freed, with its window still there, the block no longer points at it.
+TEST_F(AccessibleChildren, TheHostsBlockLetsGoOfTheObjectAlsoAfterTheControlWasFreed) {
+  ASSERT_NO_FATAL_FAILURE(Open(kGroups));
+  data.accessible = accessible;
+  rpFree(reinterpret_cast<::RPObject>(handles.back()));
+  ASSERT_TRUE(platform::IsWindow(platform::Hwnd::FromParam(window)));
+  EXPECT_EQ(accessible->lpVtbl->Release(accessible), 0u);
+  accessible = nullptr;
+  EXPECT_EQ(data.accessible, nullptr);
+}
+
 }  // namespace
 }  // namespace rp::testing

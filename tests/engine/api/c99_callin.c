@@ -941,6 +941,8 @@ static void ResultSets(IKF_RP_SemanticFunctions* s, RPObject windowed, RPHwnd wi
   /* Names: prefixed, unnamed, not starting with a letter, "column", quoted; the dbname keeps the name as given. */
   CHECK(Described(s, made, "#1.name #2.name #3.name #4.name #11.name", "name\ncol2\nc_o_clock\ncolumn_c\nsay__hi_"));
   CHECK(Described(s, made, "#1.dbname #3.dbname #11.dbname #4.coltype", "t.Name\n9 o'clock\nsay \"hi\"\ndecimal(2)"));
+  /* An unnamed column's dbname is its name as given: none ("?"). */
+  CHECK(Described(s, made, "#2.dbname #1.dbname", "?\nt.Name"));
   CHECK(Described(s, made, "#11.coltype #10.coltype #9.coltype", "number\nblob\nulong"));
 
   CHECK(t->GetResultSet(s, made, 0, (void**)&view, &out) == 1 && out == 0 && view != NULL);

@@ -3,13 +3,17 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
 #include "engine/api/engine_fixture.h"
+#include "engine/core/instance_table.h"
+#include "engine/crosstab/crosstab_source.h"
 #include "engine/expr/function_templates.h"
+#include "engine/gobs/object_record.h"
 #include "platform/controls/controls.h"
 #include "platform/controls/list_box_control.h"
 #include "recordpane/info.h"
@@ -574,6 +578,73 @@ TEST_F(InfoScan, ATreeOfTypeOneComesWithItsLevelsInOrder) {
     rpInfoEnd(&scan);
     EXPECT_EQ(scan.tree, nullptr);
   }
+}
+
+// A host sorts the objects a scan hands out by tab order: the difference of their tab sequences, columns without a
+// tab stop and other kinds counting 0, null (and what no open scan handed out) after everything.
+TEST_F(InfoScan, ObjectsSortByTabSequenceWithNullLast) {
+  std::string definition =
+      "release 11.5;\nrecordpane(units=1 processing=0)\ndetail(height=20)\n"
+      "table(column=(type=long name=a dbname=\"a\") column=(type=long name=b dbname=\"b\")\n"
+      " column=(type=long name=c dbname=\"c\"))\n";
+  for (const char* column : {"a tabsequence=30", "b tabsequence=10", "c tabsequence=0"}) {
+    const std::string name(column, 1);
+    definition += "column(name=" + std::string(column) + " band=detail id=" + std::to_string(name[0] - 'a' + 1) +
+                  " x=\"0\" y=\"0\" width=\"9\" height=\"9\")\n";
+  }
+  definition += "text(name=t band=detail x=\"0\" y=\"0\" width=\"9\" height=\"9\" text=\"t\")\n";
+  RPInfoScan scan;
+  rpInfoBegin(O(AdoptDefinition(definition)), &scan);
+  RPInfoRegion region;
+  std::map<std::string, RPInfoObject> objects;
+  for (int32_t more = rpInfoRegionFirst(&scan, &region); more == 1; more = rpInfoRegionNext(&scan, &region)) {
+    for (RPInfoObject o = rpInfoGetFirstObject(&scan); o != nullptr; o = rpInfoGetNextObject(&scan)) {
+      objects[A(reinterpret_cast<const RPObjectRecord*>(o)->name)] = o;
+    }
+  }
+  ASSERT_EQ(objects.size(), 4u);
+  int foreign = 0;
+  const auto stranger = reinterpret_cast<RPInfoObject>(&foreign);
+  const struct {
+    RPInfoObject first, second;
+    int32_t order;
+  } cases[] = {
+      {objects["a"], objects["b"], 20}, {objects["b"], objects["a"], -20},
+      {objects["a"], objects["c"], 30}, {objects["t"], objects["b"], -10},
+      {objects["c"], objects["t"], 0},  {nullptr, objects["a"], 1},
+      {objects["a"], nullptr, -1},      {nullptr, nullptr, 0},
+      {stranger, objects["b"], 1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(rpTabSortCmp(c.first, c.second), c.order);
+  rpInfoEnd(&scan);
+  EXPECT_EQ(rpTabSortCmp(objects["a"], nullptr), 0) << "the scan ended: both count as null";
+}
+
+// The scan of a crosstab with a dynamic crosstab names the source it walks, an instance the other doors take.
+TEST_F(InfoScan, ADynamicCrosstabsScanNamesItsSource) {
+  const InstanceHandle handle = AdoptDefinition(
+      "release 11.5;\nrecordpane(units=1 processing=4 crosstab.dynamic=yes)\nheader(height=20)\ndetail(height=20)\n"
+      "table(column=(type=char(20) name=region dbname=\"region\") column=(type=number name=qty dbname=\"qty\"))\n"
+      "column(name=region band=detail id=1 x=\"4\" y=\"2\" width=\"100\" height=\"16\")\n"
+      "column(name=qty band=detail id=2 x=\"110\" y=\"2\" width=\"60\" height=\"16\")\n"
+      "crosstab(band=foreground crosstabonly=yes columns=\"product\" rows=\"region\" values=\"sum(qty for crosstab)\" "
+      "sourcenames=\"region, product, qty\")\n");
+  ASSERT_NE(handle, 0u);
+  RPInstance* crosstab = ResolveInstance(handle);
+  ASSERT_NE(crosstab, nullptr);
+  RPInstance* source = rpEnsureCrosstabSource(*crosstab);
+  ASSERT_NE(source, nullptr);
+  RPInfoScan scan;
+  rpInfoBegin(O(handle), &scan);
+  ASSERT_NE(scan.instance, nullptr);
+  EXPECT_NE(scan.instance, O(handle));
+  EXPECT_EQ(ResolveInstance(reinterpret_cast<InstanceHandle>(scan.instance)), source);
+  EXPECT_NE(rpInfoTableExtract(scan.instance), nullptr);
+  EXPECT_NE(rpInfoTableExtract(scan.instance), rpInfoTableExtract(O(handle))) << "the source's own table";
+  EXPECT_EQ(rpInfoProcessType(scan.instance), 4);
+  RPInfoRegion region;
+  EXPECT_EQ(rpInfoRegionFirst(&scan, &region), 1) << "the scan goes on with it";
+  rpInfoEnd(&scan);
 }
 
 TEST_F(InfoScan, TheSparseNamesAndTheTableOfTheInstance) {

@@ -95,6 +95,12 @@ TEST(TableClause, RefusesBadDefinitions) {
   }
 }
 
+// A column needs a database name unless it is computed; one given as an empty text counts, and is written back.
+TEST(TableClause, AnEmptyDatabaseNameIsOneAndIsWrittenBack) {
+  const std::string clause = TableClause("column=(type=long name=a dbname=\"\")");
+  EXPECT_NE(clause.find("name=a dbname=\"\""), std::string::npos) << clause;
+}
+
 TEST(TableClause, AThousandColumnsAndNoMore) {
   auto columns = [](int count) {
     std::string body;

@@ -28,6 +28,14 @@ TEST(DataBlob, ANewBlobHoldsItsHeaderOnly) {
   EXPECT_EQ(values.Position(), 0u);
 }
 
+TEST(DataBlob, OpenedFromTheHeaderABlobWithoutValuesHasNothingToRead) {
+  DataBlob blob;
+  DataBlobIterator in = blob.OpenFromHeader();
+  EXPECT_EQ(in.Position(), 10u);
+  std::uint8_t byte = 0;
+  EXPECT_EQ(in.ReadByte(byte), kBlobShort) << "the header is not a value";
+}
+
 TEST(DataBlob, ValuesReadBackInTheirOrder) {
   DataBlob blob;
   ByteStream& out = blob.Writer();

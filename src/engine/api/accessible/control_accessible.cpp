@@ -118,14 +118,13 @@ std::uint32_t Release(Self* self) {
     object->frame = nullptr;
   }
   object->ReleaseChildren();
-  if (RPInstance* instance = object->Instance()) {
-    if (instance->table != nullptr) {
-      instance->table->flags.Clear(kAccessibleExists);
-    }
-    if (platform::IsWindow(object->window)) {
-      if (RPControlData* data = ControlData(*object); data != nullptr && data->accessible == self) {
-        data->accessible = nullptr;
-      }
+  if (RPInstance* instance = object->Instance(); instance != nullptr && instance->table != nullptr) {
+    instance->table->flags.Clear(kAccessibleExists);
+  }
+  // The host's block is the window's, which may outlive the instance.
+  if (platform::IsWindow(object->window)) {
+    if (RPControlData* data = ControlData(*object); data != nullptr && data->accessible == self) {
+      data->accessible = nullptr;
     }
   }
   object->link->object = nullptr;

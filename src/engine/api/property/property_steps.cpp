@@ -461,12 +461,7 @@ int rpGetPropertyItem(runtime::ScriptCall& call) {
     SetNewReference(call, std::move(reference));
     return 1;
   }
-  const auto resolved = rpPropertyPathResolve(&instance, reference->name);
-  if (!resolved || !resolved->answered || resolved->answer.empty()) {
-    return end.Fail(-4);
-  }
-  call.SetReturnValue(runtime::ScriptValue::Text(rpSyntaxReadSourceText(resolved->answer)));
-  return 1;
+  return end.Done(DescribeLast(instance, call, reference));
 }
 
 int rpInvokeMethod(runtime::ScriptCall& call) {

@@ -467,6 +467,25 @@ TEST_F(ReportFile, TheDoorsRefuseWhatTheyCannotDo) {
   EXPECT_EQ(rpSaveRowsToFile(shop->Control(), "/no/such/folder/x.tqr", 12, 4), -1);
 }
 
+// A definition saved alone through the host's door is a report file that loads the object, without rows; the door
+// refuses what it cannot save.
+TEST_F(ReportFile, TheDefinitionAloneGoesIntoAFileOfItsOwn) {
+  std::unique_ptr<Hosted> shop = Open("tabular.rps");
+  ASSERT_GT(rpGetRowCount(shop->Object(), RP_BUFFER_PRIMARY), 0);
+  const std::u16string syntax = runtime::Utf8ToUtf16(shop->Describe(u"recordpane.syntax"));
+  const std::u16string path = runtime::Utf8ToUtf16(PathOf("definition.tqr"));
+  ASSERT_EQ(::rpSaveFile(Units(path), Units(syntax), shop->Object()), 1);
+  Hosted loaded(::rpLoadFile(Units(path), nullptr));
+  ASSERT_NE(loaded.Object(), nullptr);
+  EXPECT_EQ(loaded.Describe(u"recordpane.syntax"), shop->Describe(u"recordpane.syntax"));
+  EXPECT_EQ(rpGetRowCount(loaded.Object(), RP_BUFFER_PRIMARY), 0);
+
+  const std::u16string none;
+  EXPECT_EQ(::rpSaveFile(Units(none), Units(syntax), shop->Object()), kReportMissing);
+  EXPECT_EQ(::rpSaveFile(Units(path), Units(syntax), nullptr), kReportMissing);
+  EXPECT_EQ(::rpSaveFile(Units(u"/no/such/folder/x.tqr"), Units(syntax), shop->Object()), -1);
+}
+
 TEST_F(ReportFile, AFileWithoutObjectStreamLoadsNothing) {
   const std::u16string path = runtime::Utf8ToUtf16(PathOf("bare.tqr"));
   std::shared_ptr<runtime::RPStorage> root;
