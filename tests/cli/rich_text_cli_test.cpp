@@ -98,6 +98,30 @@ TEST(RichTextColumns, AWebPageShowsACellFormatted) {
   }
 }
 
+// An output that cannot carry rich text carries a rich-text cell's readable text, as striprtf gives it.
+TEST(RichTextColumns, OutputsWithoutRichTextCarryTheReadableText) {
+  const std::string dir = ::testing::TempDir();
+  const struct {
+    std::vector<std::string> step;
+    std::string file;
+  } cases[] = {
+      {{"--save-text", dir + "rich_notes.txt", "\\t", "", "\\n", "no"}, dir + "rich_notes.txt"},
+      {{"--save-as", "html", dir + "rich_notes32.html"}, dir + "rich_notes32.html"},
+      {{"--save-as", "xslfo", dir + "rich_notes.fo"}, dir + "rich_notes.fo"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {kNotes, "--db", kShop, "--retrieve"};
+    args.insert(args.end(), c.step.begin(), c.step.end());
+    const ProgramRun run = RunProgram(args);
+    ASSERT_EQ(run.exitCode, 0) << c.file << ": " << run.err;
+    std::string written = ReadFile(c.file);
+    // The XSL-FO document is UTF-16: its ASCII reads without the high bytes.
+    if (written.starts_with("\xFF\xFE")) std::erase(written, '\0');
+    EXPECT_EQ(written.find("rtf1"), std::string::npos) << c.file;
+    EXPECT_NE(written.find("Organic sencha, first flush."), std::string::npos) << written.substr(0, 3000);
+  }
+}
+
 }  // namespace
 
 namespace {

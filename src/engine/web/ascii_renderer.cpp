@@ -4,13 +4,16 @@
 
 #include <algorithm>
 
+#include "engine/control/richtext/rich_text_edit.h"
 #include "engine/core/band_record.h"
 #include "engine/core/instance.h"
 #include "engine/data/table.h"
 #include "engine/data/view_metrics.h"
 #include "engine/expr/attr_eval.h"
+#include "engine/gobs/column_gob.h"
 #include "engine/gobs/object_record.h"
 #include "engine/layout/object_geometry.h"
+#include "engine/web/html_object_parts.h"
 #include "engine/web/web_gen_args.h"
 #include "runtime/files/text_file.h"
 
@@ -154,6 +157,15 @@ void RPASCIIRenderer::AppendFieldText(std::u16string_view text) {
 }
 
 void RPASCIIRenderer::AppendField(const std::u16string* text, const RPObjectRecord* object) {
+  // A text file cannot carry rich text: a rich-text cell gives its readable text.
+  std::u16string plain;
+  const RPColumnPart* column = object != nullptr && object->kind == ObjectKind::Column
+                                   ? rpWebColumnPart(const_cast<RPObjectRecord*>(object))
+                                   : nullptr;
+  if (text != nullptr && column != nullptr && column->HasStyle(EditStyle::RichEdit)) {
+    plain = rpRichValueAsPlainText(*instance_, *text);
+    text = &plain;
+  }
   if (text != nullptr && !writeFailed_) {
     if (std::string reason = rpTextFileRefusal(*text, encoding_); !reason.empty()) {
       const std::string name = object != nullptr ? runtime::Utf16ToUtf8(object->name) : std::string();

@@ -72,14 +72,20 @@ int RPHTMLRenderer::WriteValueText(RPObjectRecord* object, RPCellStyle* cell, co
   }
   std::u16string richMarkup;
   bool html = false;
-  if (object != nullptr && object->kind == ObjectKind::Column && a.html40 && !a.webControl) {
+  if (object != nullptr && object->kind == ObjectKind::Column) {
     RPColumnPart* column = rpWebColumnPart(object);
     if (column != nullptr && column->HasStyle(EditStyle::RichEdit) && !text.empty()) {
-      rpRichTextEdit(*instance_).CellToHtml(richMarkup, text);
-      html = true;
+      // An HTML 4.0 page carries the formatting; another shows the readable text.
+      if (a.html40 && !a.webControl) {
+        rpRichTextEdit(*instance_).CellToHtml(richMarkup, text);
+        html = true;
+      } else {
+        richMarkup = rpRichValueAsPlainText(*instance_, text);
+      }
     }
   }
-  const std::u16string& value = html ? richMarkup : text;
+  const bool plain = !html && !richMarkup.empty();
+  const std::u16string& value = html || plain ? richMarkup : text;
   if (!html) html = EvaluateNumber(valueIsHtml) != 0;
   // The positioned texts of Netscape pages had their blanks made "&nbsp;" by the cell preparation: markup already.
   const bool preparedMarkup = a.isNetscape && a.freeLayout && object != nullptr &&

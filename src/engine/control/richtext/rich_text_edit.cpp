@@ -11,6 +11,7 @@
 #include "platform/module/module_table.h"
 #include "platform/richtext/rich_edit_control.h"
 #include "platform/richtext/rich_text_module.h"
+#include "platform/richtext/rtf_reader.h"
 #include "platform/window/window_system.h"
 
 void std::default_delete<rp::RPRichTextEdit>::operator()(rp::RPRichTextEdit* edit) const noexcept {
@@ -152,6 +153,12 @@ void RPRichTextEdit::SetCachedHeight(int column, std::int32_t row, std::int32_t 
 RPRichTextEdit& rpRichTextEdit(RPInstance& instance) {
   if (!instance.richTextEdit) instance.richTextEdit.reset(new RPRichTextEdit(instance));
   return *instance.richTextEdit;
+}
+
+std::u16string rpRichValueAsPlainText(RPInstance& instance, std::u16string_view value) {
+  if (!platform::richtext::IsRichText(value)) return std::u16string(value);
+  return instance.presentation != nullptr ? instance.presentation->RtfPlainText(value)
+                                          : platform::richtext::StoredPlainText(value);
 }
 
 std::u16string RPRecordpane::RtfPlainText(std::u16string_view value) {

@@ -73,4 +73,8 @@ class RPRichTextEdit {
 // The object's hidden rich-text window, made on first use.
 RPRichTextEdit& rpRichTextEdit(RPInstance& instance);
 
+// What an output that cannot carry rich text shows for a cell's value: a rich value's readable text, as striprtf
+// gives it; any other value as it stands.
+std::u16string rpRichValueAsPlainText(RPInstance& instance, std::u16string_view value);
+
 }  // namespace rp

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engine/control/richtext/rich_text_edit.h"
 #include "engine/core/band_record.h"
 #include "engine/core/instance.h"
 #include "engine/core/units.h"
@@ -180,6 +181,8 @@ void RPXSLFORenderer::LayoutColumn(RPObjectRecord* object, RPCellStyle& style, s
   } else {
     // Formatted by its type, its code table or its edit mask; a password as a row of mask characters, as painted.
     colour = rpColumnDisplayTextInto(*instance_, column, r, scratchText_);
+    // The document cannot carry rich text: a rich-text cell shows its readable text.
+    if (column.HasStyle(EditStyle::RichEdit)) scratchText_ = rpRichValueAsPlainText(*instance_, scratchText_);
   }
   CutToDisplayTextLimit();
   if (instance_->state.Has(State::QueryMode) && instance_->state2.Has(State2::QuerySort) && r == 0 &&
