@@ -47,6 +47,11 @@ std::vector<std::u16string> ChildNames(RPHwnd control) {
   return names;
 }
 
+// The file that holds an entry of a library folder: ENTRY.rpo, or the entry's own name when it has a dot.
+std::string EntryFile(const std::string& library, const std::string& entry) {
+  return (std::filesystem::path(library) / (entry.find('.') == std::string::npos ? entry + ".rpo" : entry)).string();
+}
+
 }  // namespace
 
 bool Session::SaveLibrary(const std::string& library, const std::string& entry, std::string& error) {
@@ -56,7 +61,7 @@ bool Session::SaveLibrary(const std::string& library, const std::string& entry, 
     return false;
   }
   if (rpSaveLibrary(object_, Units(*libraryName), Units(*entryName)) != 1) {
-    error = "cannot write entry " + entry + " of library " + library;
+    error = "cannot write entry " + entry + " of library " + library + WriteFailure(EntryFile(library, entry));
     return false;
   }
   std::vector<std::u16string> written = {*entryName};
@@ -95,7 +100,8 @@ bool Session::SaveChildEntries(RPHwnd control, const std::u16string& library, st
       rpwDestroyWindow(childControl);
     }
     if (!saved) {
-      error = "cannot write entry " + Utf16ToUtf8(name) + " of library " + Utf16ToUtf8(library);
+      error = "cannot write entry " + Utf16ToUtf8(name) + " of library " + Utf16ToUtf8(library) +
+              WriteFailure(EntryFile(Utf16ToUtf8(library), Utf16ToUtf8(name)));
       return false;
     }
     if (!below) {

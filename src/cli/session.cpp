@@ -922,7 +922,7 @@ bool Session::GenJS(const std::string& path, std::string& error) {
   }
   const RPGenJSOptions everything{1, 1, 1, 1, 1, 1, 1};
   if (rpGenJSFile(Units(*name), &everything) != 0) {
-    error = "cannot write the script file " + path;
+    error = "cannot write the script file " + path + WriteFailure(path);
     return false;
   }
   return true;
@@ -931,7 +931,7 @@ bool Session::GenJS(const std::string& path, std::string& error) {
 bool Session::Snapshot(const std::string& path, std::string& error) {
   const int result = rpPaintToPng(control_, path.c_str());
   if (result != 1) {
-    error = "cannot write the snapshot " + path;
+    error = "cannot write the snapshot " + path + WriteFailure(path);
     return false;
   }
   return true;

@@ -3184,6 +3184,20 @@ TEST(RecordpaneProgram, ASaveOrPrintTheSystemRefusesGivesTheSystemsReason) {
     EXPECT_EQ(ReadFile(target), "earlier");
     EXPECT_EQ(HiddenFilesBeside(target), std::vector<std::string>());
   }
+  // The other files the program writes say the same reason.
+  for (const auto& [steps, said] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+           {{"--snapshot", dir + "rows.png"}, "cannot write the snapshot " + dir + "rows.png: File too large"},
+           {{"--gen-js", dir + "rows.js"}, "cannot write the script file " + dir + "rows.js: File too large"},
+           {{"--save-library", dir + "lib", "rows"},
+            "cannot write entry rows of library " + dir + "lib: File too large"},
+       }) {
+    std::vector<std::string> args = {"-c", "ulimit -f 1 && trap '' XFSZ && exec \"$0\" \"$@\"", RECORDPANE_PROGRAM,
+                                     file};
+    args.insert(args.end(), steps.begin(), steps.end());
+    const ProgramRun run = RunCommand("sh", args);
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find(said), std::string::npos) << run.err;
+  }
 }
 
 // A pipe or a device as the target is written into, not replaced by a file: the reader at the other end gets the
