@@ -151,6 +151,40 @@ TEST(XslFoExamples, FieldsKeepToTheirBoxesInTheFormattersPdf) {
   for (const char* suffix : {".sql", ".rps", ".pdf", "-1.pgm"}) std::remove((stem + suffix).c_str());
 }
 
+// The formatter's route says why it failed: a print queue that refuses the copy for paper leaves the PDF written,
+// and a formatter that is not there is named.
+TEST(XslFoExamples, TheFormattersRouteSaysWhyItFailed) {
+  if (RunCommand("fop", {"-v"}).exitCode < 0) GTEST_SKIP() << "fop is needed";
+  const std::string dir = ::testing::TempDir() + "fo_route/";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir + "bin");
+  // An lp that refuses every job, ahead of the system's on the PATH.
+  std::ofstream(dir + "bin/lp") << "#!/bin/sh\nexit 1\n";
+  std::filesystem::permissions(dir + "bin/lp", std::filesystem::perms::owner_all);
+  const std::string examples = std::string(RECORDPANE_SOURCE_DIR) + "/examples/";
+  const std::string run = "exec \"$0\" \"$@\"";
+  const struct {
+    std::string path, setting, said;
+    bool written;
+  } cases[] = {
+      {dir + "bin:" + std::getenv("PATH"),
+       "recordpane.export.pdf.method=xslfop! recordpane.export.pdf.xslfop.print='1'",
+       "the PDF was written, but its copy for the printer was refused", true},
+      {dir + "bin", "recordpane.export.pdf.method=xslfop!", "the formatter \"fop\" cannot be started", false},
+  };
+  for (const auto& c : cases) {
+    const std::string pdf = dir + "out.pdf";
+    std::filesystem::remove(pdf);
+    const ProgramRun saved =
+        RunCommand("sh", {"-c", "PATH=\"$1\"; shift; " + run, RECORDPANE_PROGRAM, c.path, examples + "tabular.rps",
+                          "--db", examples + "shop.sql", "--retrieve", "--modify", c.setting, "--save-as", "pdf", pdf});
+    EXPECT_EQ(saved.exitCode, 1) << c.said;
+    EXPECT_NE(saved.err.find("cannot save the rows as pdf into " + pdf + ": " + c.said), std::string::npos)
+        << saved.err;
+    EXPECT_EQ(std::filesystem::exists(pdf), c.written) << c.said;
+  }
+}
+
 // The most memory (kilobytes) that the program took for the steps; -1 when it failed. The sanitizers keep no freed
 // memory aside for it, so that what it holds is what it uses.
 long PeakKilobytes(const std::vector<std::string>& args) {

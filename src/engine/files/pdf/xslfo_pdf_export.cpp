@@ -172,9 +172,15 @@ std::int32_t rpExportPdfThroughFormatter(RPInstance& instance, const std::string
       // The document stays for the user to look into, and the message says where.
       const std::string kept = directory->Keep();
       instance.messageText += runtime::Utf8ToUtf16(" (the document stays in " + kept + "/report.fo)");
+    } else {
+      instance.messageText = runtime::Utf8ToUtf16(std::string("the formatter \"") + kXslFoFormatter +
+                                                  "\" cannot be started: it is not on the PATH");
     }
     return kFailed;
   }
+  // The PDF is put in place first: a print queue that refuses the copy for paper does not take it away.
+  const std::optional<std::string> pdf = runtime::ReadWholeFile(pdfFile);
+  if (!pdf || !runtime::WriteFileAtomically(target, *pdf)) return kFailed;
   if (print) {
     // The formatter's PDF of the same document goes to lp's default queue.
     platform::PrintSpool spool;
@@ -185,11 +191,12 @@ std::int32_t rpExportPdfThroughFormatter(RPInstance& instance, const std::string
     bool printStarted = false;
     if (!printed || !format(*printed, printStarted) || spool.Finish() < 0) {
       if (printed) spool.Abort();
+      instance.messageText = runtime::Utf8ToUtf16(
+          "the PDF was written, but its copy for the printer was refused: the queue refused the job or lp is "
+          "missing");
       return kFailed;
     }
   }
-  const std::optional<std::string> pdf = runtime::ReadWholeFile(pdfFile);
-  if (!pdf || !runtime::WriteFileAtomically(target, *pdf)) return kFailed;
   return PrimaryRows(instance);
 }
 
